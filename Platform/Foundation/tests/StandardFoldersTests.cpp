@@ -1,0 +1,51 @@
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/StandardFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace Fnd = QorPlatform::Foundation;
+
+TEST(StandardFolders, XdgVariablesWinOverHome)
+{
+    setenv("HOME", "/home/someone", 1);
+    setenv("XDG_DATA_HOME", "/xdg/data", 1);
+    setenv("XDG_CONFIG_HOME", "relative/is/ignored", 1);
+    EXPECT_EQ(Fnd::UserDataFolder(), "/xdg/data");
+    EXPECT_EQ(Fnd::UserConfigFolder(), "/home/someone/.config");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(Fnd::UserDataFolder(), "/home/someone/.local/share");
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(Fnd::UserDataFolder(), "");
+    EXPECT_EQ(Fnd::UserConfigFolder(), "");
+}
+
+TEST(StandardFolders, InstallDataFolderIsBesideTheExecutablesFolder)
+{
+    const std::filesystem::path exe = Fnd::ExecutableFolder();
+    ASSERT_FALSE(exe.empty());
+    EXPECT_EQ(Fnd::InstallDataFolder(), (exe.parent_path() / "share").string());
+    Fnd::SetInstallPrefixForTesting("/opt/qor");
+    EXPECT_EQ(Fnd::InstallDataFolder(), "/opt/qor/share");
+    Fnd::SetInstallPrefixForTesting("");
+    EXPECT_FALSE(Fnd::LoadedLibraryFolder("SkeinhubUI1").has_value());
+    EXPECT_TRUE(Fnd::LoadedLibraryFolder("c").has_value()); // libc is always loaded
+}
+
+TEST(FileManager, CreatesFoldersAndLeavesExistingFiles)
+{
+    char pattern[] = "/tmp/qor-fm-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    EXPECT_TRUE(Fnd::CreateDirectories(root + "/a/b/c"));
+    EXPECT_TRUE(Fnd::IsDirectory(root + "/a/b/c"));
+    EXPECT_TRUE(Fnd::CreateEmptyFileIfMissing(root + "/a/f"));
+    EXPECT_TRUE(Fnd::CreateEmptyFileIfMissing(root + "/a/f"));
+    EXPECT_TRUE(Fnd::IsReadable(root + "/a/f"));
+    EXPECT_FALSE(Fnd::IsReadable(root + "/missing"));
+    EXPECT_FALSE(Fnd::CreateEmptyFileIfMissing(root + "/missing/f"));
+    std::filesystem::remove_all(root);
+}

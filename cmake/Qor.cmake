@@ -1,0 +1,59 @@
+# Helpers shared by every module's CMakeLists.txt.
+set(QOR_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
+
+# qor_add_module(<target> SOURCES ... [DEPENDS ...])
+# One static library per engine module; code includes "Module/File.h" from CommonCode/
+# and "Platform/Family/File.h" from the repository root.
+function(qor_add_module target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_include_directories(${target} PUBLIC ${QOR_SOURCE_ROOT}/CommonCode ${QOR_SOURCE_ROOT})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# qor_add_tests(<executable> SOURCES ... [DEPENDS ...])
+# One GoogleTest executable per module, each test registered with CTest.
+function(qor_add_tests target)
+    if(NOT QOR_BUILD_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main Threads::Threads)
+    target_compile_definitions(${target} PRIVATE QOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 600)
+endfunction()
+
+# qor_add_benchmark(<executable> SOURCES ... [DEPENDS ...])
+# Built with the rest, never run by CI.
+function(qor_add_benchmark target)
+    if(NOT QOR_BUILD_BENCHMARKS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} benchmark::benchmark_main Threads::Threads)
+endfunction()
+
+# qor_add_fuzzer(<name> SOURCE <file.cpp> [DEPENDS ...])
+# The file defines LLVMFuzzerTestOneInput. Ordinary builds link it with a replay
+# driver that feeds every file of fuzz/seeds/<name>/ through it as a CTest test, so
+# CI runs the seeds under the sanitizers; QOR_FUZZ=ON under clang builds the fuzzer.
+function(qor_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "SOURCE" "DEPENDS" ${ARGN})
+    if(QOR_FUZZ)
+        add_executable(fuzz_${name} ${ARG_SOURCE})
+        target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+        target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+        target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPENDS})
+    else()
+        add_executable(fuzz_${name} ${ARG_SOURCE} ${QOR_SOURCE_ROOT}/fuzz/ReplayMain.cpp)
+        target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPENDS})
+        if(QOR_BUILD_TESTS)
+            add_test(NAME FuzzReplay.${name}
+                     COMMAND fuzz_${name} ${QOR_SOURCE_ROOT}/fuzz/seeds/${name})
+            set_tests_properties(FuzzReplay.${name} PROPERTIES TIMEOUT 600)
+        endif()
+    endif()
+endfunction()
