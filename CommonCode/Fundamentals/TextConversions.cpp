@@ -70,9 +70,14 @@ std::wstring ExpandUtf8(const std::string& text)
             extra = 3;
             value = b & 0x07;
         }
+        // A lead byte whose sequence the end of the text cuts short stands for
+        // itself, as a stray byte does (Latin-1 text passes through).
+        if (extra > n - i - 1) {
+            extra = 0;
+            value = b;
+        }
         ++i;
-        // A sequence cut off by the end of the text takes the bytes that remain.
-        for (size_t k = 0; k < extra && i < n; ++k, ++i)
+        for (size_t k = 0; k < extra; ++k, ++i)
             value = (value << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
         out += static_cast<wchar_t>(value);
     }
@@ -100,6 +105,61 @@ int findAndReplace(std::wstring& text, const std::wstring& find, const std::wstr
         ++count;
     }
     return count;
+}
+
+} // namespace QorSoftware
+
+// Windows-1252 and line breaks.
+#include "Fundamentals/TextEncodings.h"
+
+namespace QorSoftware {
+
+namespace {
+// Code page characters of the bytes 0x80-0x9F; 0 marks the five unassigned bytes.
+constexpr char32_t kWin1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+} // namespace
+
+char32_t Win1252ByteToCodePoint(unsigned char byte)
+{
+    if (byte < 0x80 || byte > 0x9F)
+        return byte;
+    const char32_t c = kWin1252High[byte - 0x80];
+    return c ? c : U'?';
+}
+
+int CodePointToWin1252Byte(uint32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<int>(c);
+    if (c <= 0xFF)
+        return -1;
+    for (int i = 0; i < 32; ++i)
+        if (kWin1252High[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+std::string Win1252ToUtf8(const std::string& bytes)
+{
+    bool high = false;
+    for (char b : bytes)
+        high = high || (static_cast<unsigned char>(b) & 0x80);
+    if (!high)
+        return bytes;
+    std::string out;
+    for (char32_t c : Win1252ToUnicode<char32_t>(bytes.c_str()))
+        AppendUtf8(static_cast<unsigned int>(c), out);
+    return out;
+}
+
+std::string ConvertNewLinesUtf8(const std::string& text, const std::wstring& newLine)
+{
+    const std::wstring wide = Utf8ToUtf16(text);
+    return Utf16ToUtf8(ConvertNewLines<wchar_t>(wide.c_str(), newLine.c_str()));
 }
 
 } // namespace QorSoftware

@@ -15,7 +15,8 @@ void AppendUtf8(unsigned int codePoint, std::string& out);
 std::string Utf16ToUtf8(const std::wstring& text);
 
 // UTF-8 to one element per sequence. Continuation bytes are not checked; a stray
-// continuation byte or 0xF8-0xFF becomes one element of its own value.
+// continuation byte, 0xF8-0xFF, or a lead byte whose sequence the end of the text
+// cuts short becomes one element of its own value.
 std::wstring ExpandUtf8(const std::string& text);
 
 // A platform string (UTF-8 text, or null for "nil") to code-point wide text.
@@ -25,5 +26,87 @@ std::wstring makeWString(const std::string& platformString);
 // Replaces every occurrence left to right, never searching inserted text again;
 // returns the number of replacements. An empty search text replaces nothing.
 int findAndReplace(std::wstring& text, const std::wstring& find, const std::wstring& replacement);
+
+} // namespace QorSoftware
+
+// Windows-1252, the single-byte text of legacy colour records and machine files,
+// and line-break normalisation.
+#include <cstdint>
+
+namespace QorSoftware {
+
+// The character of one Windows-1252 byte; the five unassigned bytes give '?'.
+char32_t Win1252ByteToCodePoint(unsigned char byte);
+// The byte of one code point, or -1 when the code page has none (surrogates and
+// C1 controls included).
+int CodePointToWin1252Byte(uint32_t codePoint);
+
+// Bytes up to the first zero byte, one code point each. Null gives empty.
+template <class Out>
+std::basic_string<Out> Win1252ToUnicode(const char* bytes)
+{
+    std::basic_string<Out> out;
+    if (bytes == nullptr)
+        return out;
+    for (const char* p = bytes; *p != 0; ++p)
+        out.push_back(static_cast<Out>(Win1252ByteToCodePoint(static_cast<unsigned char>(*p))));
+    return out;
+}
+
+// Code points up to the first zero. A high surrogate and any character outside the
+// code page give the replacement's low byte (nothing when it is -1); a low surrogate
+// gives nothing, so a pair makes one replacement. Null gives empty.
+template <class In>
+std::string UnicodeToWin1252(const In* text, int replacement)
+{
+    std::string out;
+    if (text == nullptr)
+        return out;
+    for (const In* p = text; *p != 0; ++p) {
+        const auto c = static_cast<uint32_t>(*p);
+        if (c >= 0xDC00 && c <= 0xDFFF)
+            continue;
+        const int b = (c >= 0xD800 && c <= 0xDBFF) ? -1 : CodePointToWin1252Byte(c);
+        if (b >= 0)
+            out.push_back(static_cast<char>(b));
+        else if (replacement != -1)
+            out.push_back(static_cast<char>(replacement & 0xFF));
+    }
+    return out;
+}
+
+// A byte string with no byte above 0x7F is returned as it is (zero bytes kept);
+// otherwise it is decoded up to its first zero byte and encoded as UTF-8.
+std::string Win1252ToUtf8(const std::string& bytes);
+
+// Every line break replaced by `newLine`; tried in this order at each position:
+// CR LF, LF CR, LF, VT, FF, CR, U+0085, U+2028, U+2029. Null text gives empty.
+template <class Ch>
+std::basic_string<Ch> ConvertNewLines(const Ch* text, const Ch* newLine)
+{
+    std::basic_string<Ch> out;
+    if (text == nullptr)
+        return out;
+    const std::basic_string<Ch> replacement = newLine ? std::basic_string<Ch>(newLine) : std::basic_string<Ch>();
+    for (const Ch* p = text; *p != 0;) {
+        const auto c = static_cast<uint32_t>(*p);
+        const auto next = static_cast<uint32_t>(p[1]);
+        size_t breakLength = 0;
+        if ((c == '\r' && next == '\n') || (c == '\n' && next == '\r'))
+            breakLength = 2;
+        else if (c == '\n' || c == 0x0B || c == 0x0C || c == '\r' || c == 0x85 || c == 0x2028 || c == 0x2029)
+            breakLength = 1;
+        if (breakLength) {
+            out += replacement;
+            p += breakLength;
+        } else {
+            out.push_back(*p++);
+        }
+    }
+    return out;
+}
+
+// ConvertNewLines over UTF-8 text, through UTF-16 wide text and back.
+std::string ConvertNewLinesUtf8(const std::string& text, const std::wstring& newLine);
 
 } // namespace QorSoftware

@@ -38,8 +38,10 @@ TEST(TextConversions, ExpandUtf8DecodesWithoutCheckingContinuations)
     // A three-byte surrogate yields its 16-bit value; stray bytes stand for themselves.
     EXPECT_EQ(ExpandUtf8("\xED\xA0\x80"), std::wstring{0xD800});
     EXPECT_EQ(ExpandUtf8("\x80\xFF"), (std::wstring{0x80, 0xFF}));
-    // A sequence cut short by the end of the text does not read past it.
-    EXPECT_EQ(ExpandUtf8("\xE2\x82"), std::wstring{0x82 | (0x2 << 6)});
+    // A sequence cut short by the end of the text does not read past it: its bytes
+    // stand for themselves.
+    EXPECT_EQ(ExpandUtf8("\xE2\x82"), (std::wstring{0xE2, 0x82}));
+    EXPECT_EQ(ExpandUtf8("\xE9" "A"), (std::wstring{0xE9, 0x41}));
     EXPECT_EQ(ExpandUtf8(""), L"");
 }
 

@@ -1,0 +1,89 @@
+#include "FontDataManager/ArchiverStream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sys/types.h>
+
+namespace QorSoftware::Archivers {
+
+FileStreamRW::~FileStreamRW()
+{
+    Close();
+}
+
+bool FileStreamRW::Close()
+{
+    bool ok = true;
+    if (m_owns && m_file != nullptr)
+        ok = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    return ok;
+}
+
+std::size_t FileStreamRW::Read(void* buffer, std::size_t count)
+{
+    return m_file != nullptr && count != 0 ? std::fread(buffer, 1, count, m_file) : 0;
+}
+
+std::size_t FileStreamRW::Write(const void* buffer, std::size_t count)
+{
+    return m_file != nullptr && count != 0 ? std::fwrite(buffer, 1, count, m_file) : 0;
+}
+
+std::uint64_t FileStreamRW::GetPos()
+{
+    if (m_file == nullptr)
+        return 0;
+    const off_t pos = ftello(m_file);
+    return pos < 0 ? 0 : static_cast<std::uint64_t>(pos);
+}
+
+void FileStreamRW::SetPos(std::uint64_t position)
+{
+    if (m_file != nullptr)
+        fseeko(m_file, static_cast<off_t>(position), SEEK_SET);
+}
+
+bool FileStreamRW::Flush()
+{
+    return m_file != nullptr && std::fflush(m_file) == 0 && !std::ferror(m_file);
+}
+
+std::uint64_t FileStreamRW::GetSize()
+{
+    if (m_file == nullptr)
+        return 0;
+    const off_t here = ftello(m_file);
+    fseeko(m_file, 0, SEEK_END);
+    const off_t end = ftello(m_file);
+    fseeko(m_file, here, SEEK_SET);
+    return end < 0 ? 0 : static_cast<std::uint64_t>(end);
+}
+
+bool FileStreamRW::IsEOF()
+{
+    return GetPos() >= GetSize();
+}
+
+std::size_t MemoryStreamRW::Read(void* buffer, std::size_t count)
+{
+    if (m_pos >= m_bytes.size())
+        return 0;
+    const std::size_t n = std::min<std::uint64_t>(count, m_bytes.size() - m_pos);
+    std::memcpy(buffer, m_bytes.data() + m_pos, n);
+    m_pos += n;
+    return n;
+}
+
+std::size_t MemoryStreamRW::Write(const void* buffer, std::size_t count)
+{
+    if (count == 0)
+        return 0;
+    if (m_pos + count > m_bytes.size())
+        m_bytes.resize(m_pos + count); // a position past the end leaves zeros between
+    std::memcpy(m_bytes.data() + m_pos, buffer, count);
+    m_pos += count;
+    return count;
+}
+
+} // namespace QorSoftware::Archivers

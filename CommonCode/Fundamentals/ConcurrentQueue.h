@@ -1,0 +1,36 @@
+#pragma once
+// A queue between threads: push wakes one waiting consumer, pop waits for an element.
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace QorSoftware {
+
+template <class T>
+class concurrent_queue {
+public:
+    void push(T value)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_items.push_back(std::move(value));
+        }
+        m_ready.notify_one();
+    }
+
+    T pop()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ready.wait(lock, [this] { return !m_items.empty(); });
+        T value = std::move(m_items.front());
+        m_items.pop_front();
+        return value;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<T> m_items;
+};
+
+} // namespace QorSoftware

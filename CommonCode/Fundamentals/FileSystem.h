@@ -1,0 +1,38 @@
+#pragma once
+// File access by wide path, the search for removable writable volumes (machine media
+// are written there), and the always-on trace to the platform log.
+#include "Platform/Foundation/Url.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace QorSoftware {
+
+// Whether the file at the UTF-16 wide path can be opened for reading; every failure is false.
+bool waccess_read(const wchar_t* path);
+
+// The C library's fopen of a wide path and mode; null on failure. The caller closes the file.
+FILE* wfopen(const wchar_t* path, const wchar_t* mode);
+
+namespace FileSystem {
+
+enum EMountType : int {
+    // FAT of at most 2 MiB: a volume the size of a floppy disk.
+    FloppySizedFat = 0,
+    // Larger FAT, or HFS.
+    LargeFatOrHfs = 1,
+    Other = 2,
+};
+
+// Removable, writable volumes in the platform's order, with their kind. Never fails:
+// volumes whose information cannot be read are skipped. Verbose logs each one.
+std::vector<std::pair<QorPlatform::Foundation::Url, EMountType>> EnumerateRemovableWritableMounts(bool verbose);
+
+} // namespace FileSystem
+
+namespace Debugging {
+void TraceAlways0(const char* utf8);
+} // namespace Debugging
+
+} // namespace QorSoftware

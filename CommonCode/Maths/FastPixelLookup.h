@@ -1,0 +1,44 @@
+#pragma once
+// Nearest point of a set under an approximate integer distance, fast for large sets:
+// the points are sorted by y and the search scans outwards from the query's row.
+#include "Fundamentals/CommonTypes.h"
+
+#include <memory>
+
+namespace QorSoftware::Maths {
+
+using CommonTypes::PointI;
+
+class CFastPixelLookup {
+public:
+    CFastPixelLookup() = default;
+    ~CFastPixelLookup() = default;
+    CFastPixelLookup(const CFastPixelLookup&) = delete;
+    CFastPixelLookup& operator=(const CFastPixelLookup&) = delete;
+
+    void ResetLookup();
+    // Keeps pointers into points: the caller keeps the array alive and unchanged.
+    void SetPoints(const PointI* points, int count);
+
+    // Index of the nearest point in the array given to SetPoints; 0 when empty.
+    int GetNearestPoint(PointI query) const;
+
+    struct SlowResult {
+        bool found = false;
+        int index = 0;
+    };
+    // Full scan, ties to the lower index; the reference for GetNearestPoint.
+    SlowResult GetNearestPointSlow(PointI query) const;
+
+    // |dx| + |dy| - min(|dx|, |dy|) / 2, never below max(|dx|, |dy|).
+    static int ApproxDistance(int dx, int dy);
+
+private:
+    static int ApproxDistance64(int64_t dx, int64_t dy);
+
+    std::unique_ptr<const PointI*[]> m_sorted;
+    const PointI** m_sortedEnd = nullptr;
+    const PointI* m_base = nullptr;
+};
+
+} // namespace QorSoftware::Maths

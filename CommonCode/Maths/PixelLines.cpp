@@ -1,0 +1,167 @@
+#include "Maths/PixelLines.h"
+
+#include "Maths/Rounding.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace QorSoftware::Maths {
+
+namespace {
+
+int Sign(int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+// Visits the Bresenham points from a to b inclusive. 64-bit arithmetic keeps the
+// error terms exact over the whole 32-bit coordinate range.
+template <class Sink>
+void WalkLine(PointI a, PointI b, Sink&& sink)
+{
+    const int sx = Sign(int64_t(b.x) - a.x);
+    const int sy = Sign(int64_t(b.y) - a.y);
+    const int64_t ax = 2 * std::llabs(int64_t(b.x) - a.x);
+    const int64_t ay = 2 * std::llabs(int64_t(b.y) - a.y);
+    int x = a.x;
+    int y = a.y;
+    sink(PointI{x, y});
+    if (ay < ax) {
+        int64_t err = ay - (ax >> 1);
+        while (x != b.x) {
+            if (err >= 0) {
+                y += sy;
+                err -= ax;
+            }
+            x += sx;
+            err += ay;
+            sink(PointI{x, y});
+        }
+    } else {
+        int64_t err = ax - (ay >> 1);
+        while (y != b.y) {
+            if (err >= 0) {
+                x += sx;
+                err -= ay;
+            }
+            y += sy;
+            err += ax;
+            sink(PointI{x, y});
+        }
+    }
+}
+
+} // namespace
+
+int GetPointsInLineCount(PointI a, PointI b)
+{
+    const int64_t dx = std::llabs(int64_t(b.x) - a.x);
+    const int64_t dy = std::llabs(int64_t(b.y) - a.y);
+    return static_cast<int>((dx > dy ? dx : dy) + 1);
+}
+
+int GetPointsInLine(PointI a, PointI b, PointI* out)
+{
+    int n = 0;
+    WalkLine(a, b, [&](PointI p) { out[n++] = p; });
+    return n;
+}
+
+void LineToPointsArray(std::vector<PointI>* points, PointI a, PointI b)
+{
+    if (points == nullptr || a == b)
+        return;
+    WalkLine(a, b, [&](PointI p) { points->push_back(p); });
+    points->pop_back();
+}
+
+void AppendPointsInLineAfterStart(std::vector<PointI>& points, PointI a, PointI b)
+{
+    if (a == b)
+        return;
+    bool first = true;
+    WalkLine(a, b, [&](PointI p) {
+        if (!first)
+            points.push_back(p);
+        first = false;
+    });
+}
+
+void GetStitchPointsAlongLine(PointI a, PointI b, std::vector<PointI>& points, double length)
+{
+    points.clear();
+    if (a == b)
+        return;
+    const double dx = double(b.x) - a.x;
+    const double dy = double(b.y) - a.y;
+    const double len = std::hypot(dx, dy);
+    // A non-positive or NaN length would ask for endless stitches: one stitch to b.
+    if (!(len >= length) || !(length > 0.0)) {
+        points.push_back(b);
+        return;
+    }
+    const double steps = std::trunc(len / length);
+    const double stepX = dx * length / len;
+    const double stepY = dy * length / len;
+    double x = a.x;
+    double y = a.y;
+    PointI last = a;
+    for (double i = 0; i < steps; i += 1) {
+        x += stepX;
+        y += stepY;
+        last = PointI{RoundHalfAwayFromZero(x), RoundHalfAwayFromZero(y)};
+        points.push_back(last);
+    }
+    if (std::llabs(int64_t(last.x) - b.x) <= 5 && std::llabs(int64_t(last.y) - b.y) <= 5)
+        points.back() = b;
+    else
+        points.push_back(b);
+}
+
+void GetPointsOfEllipse(std::vector<PointI>* points, int xc, int yc, int a, int b)
+{
+    if (points == nullptr || a < 0 || b < 0)
+        return;
+    const int64_t a2 = int64_t(a) * a;
+    const int64_t b2 = int64_t(b) * b;
+    const int64_t crit1 = -(a2 / 4 + a % 2 + b2);
+    const int64_t crit2 = -(b2 / 4 + b % 2 + a2);
+    const int64_t crit3 = -(b2 / 4 + b % 2);
+    int64_t x = 0;
+    int64_t y = b;
+    int64_t t = -a2 * y;
+    int64_t dxt = 0;
+    int64_t dyt = -2 * a2 * y;
+    const int64_t d2xt = 2 * b2;
+    const int64_t d2yt = 2 * a2;
+    std::vector<PointI> p, q, r;
+    auto at = [](int64_t c, int64_t d) { return static_cast<int>(c + d); };
+    while (y >= 0 && x <= a) {
+        points->push_back(PointI{at(xc, x), at(yc, y)});
+        if (x != 0 || y != 0)
+            p.push_back(PointI{at(xc, -x), at(yc, -y)});
+        if (x != 0 && y != 0) {
+            q.push_back(PointI{at(xc, x), at(yc, -y)});
+            r.push_back(PointI{at(xc, -x), at(yc, y)});
+        }
+        if (t + b2 * x <= crit1 || t + a2 * y <= crit3) {
+            x += 1;
+            dxt += d2xt;
+            t += dxt;
+        } else if (t - a2 * y > crit2) {
+            y -= 1;
+            dyt += d2yt;
+            t += dyt;
+        } else {
+            x += 1;
+            dxt += d2xt;
+            t += dxt;
+            y -= 1;
+            dyt += d2yt;
+            t += dyt;
+        }
+    }
+    points->insert(points->end(), q.rbegin(), q.rend());
+    points->insert(points->end(), p.begin(), p.end());
+    points->insert(points->end(), r.rbegin(), r.rend());
+}
+
+} // namespace QorSoftware::Maths

@@ -1,0 +1,51 @@
+#pragma once
+// Polygon area, point containment, bounding rectangles (including the exact bounds
+// of cubic Bézier segments), rectangle fitting and picture scale limits.
+#include "Fundamentals/CommonTypes.h"
+
+#include <utility>
+#include <vector>
+
+namespace QorSoftware::Maths {
+
+using CommonTypes::PointF;
+using CommonTypes::PointI;
+using CommonTypes::RectF;
+using CommonTypes::RectI;
+
+// Half the shoelace sum in single precision; a repeated closing point is ignored and
+// fewer than 3 points give 0. Positive for outlines that run clockwise on screen (y down).
+float AreaOfPolygon(const PointI* points, unsigned count, bool absolute);
+float AreaOfPolygon(const PointF* points, unsigned count, bool absolute);
+
+// Even-odd crossing test; the smaller end y of an edge is included, the larger excluded.
+bool CheckPointInPolygon(const PointI* points, int count, PointI point);
+
+// Non-zero winding over several outlines (holes are further outlines).
+using PolygonListI = std::vector<std::pair<const PointI*, unsigned>>;
+using PolygonListF = std::vector<std::pair<const PointF*, unsigned>>;
+bool PointInPolygons_Winding(PolygonListI polygons, PointI point);
+bool PointInPolygons_Winding(PolygonListF polygons, PointF point);
+
+float Sign3(PointF p1, PointF p2, PointF p3);
+bool IsPointInTri(PointF point, PointF q1, PointF q2, PointF q3);
+bool IsPointInsideRect(const RectF& rect, PointI point);
+// Corners a, b, c, d in order: rotated rectangles and convex quadrilaterals.
+bool IsPointInsideRect(PointF a, PointF b, PointF c, PointF d, PointI point);
+
+// Inclusive bounds; no points give left = top = 2^30 - 1, right = bottom = -(2^30 - 1).
+RectI GetBoundingRectangle(const PointI* points, int count);
+inline constexpr RectI kEmptyBoundingRectangle{1073741823, 1073741823, -1073741823, -1073741823};
+
+// Widens the bounds to the exact extremes of one cubic segment; never narrows them.
+void UpdateBoundsWithCubicBezier(const float* x4, const float* y4, float& minX, float& minY, float& maxX,
+                                 float& maxY);
+void UpdateBoundsWithCubicBezier(const PointI* points4, RectI& rect);
+
+// The source's aspect ratio, centred inside the target.
+RectI FitRectInsideRect(const RectI& source, const RectI& target);
+
+// Scale that brings a picture within [smallest, largest] where possible.
+double GetScaleForImageMinMaxDimension(double width, double height, double smallest, double largest);
+
+} // namespace QorSoftware::Maths

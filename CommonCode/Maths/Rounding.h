@@ -1,0 +1,32 @@
+#pragma once
+// Rounding half away from zero, the engine's one rule for float-to-integer points:
+// v > 0 gives trunc(v + 0.5), otherwise -trunc(0.5 - v). Values beyond the int range
+// saturate and NaN gives 0, so corrupt coordinates cannot make the conversion undefined.
+#include <cstdint>
+
+namespace QorSoftware::Maths {
+
+inline int32_t RoundHalfAwayFromZero(double v) noexcept
+{
+    if (!(v == v))
+        return 0;
+    const double r = v > 0 ? v + 0.5 : 0.5 - v;
+    if (!(r < 2147483648.0))
+        return v > 0 ? INT32_MAX : INT32_MIN;
+    const int32_t t = static_cast<int32_t>(r);
+    return v > 0 ? t : -t;
+}
+
+// Truncation toward zero with the same saturation.
+inline int32_t TruncateToInt(double v) noexcept
+{
+    if (!(v == v))
+        return 0;
+    if (!(v < 2147483648.0))
+        return INT32_MAX;
+    if (!(v > -2147483649.0))
+        return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+} // namespace QorSoftware::Maths

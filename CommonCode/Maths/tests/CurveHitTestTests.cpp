@@ -1,0 +1,63 @@
+#include "Maths/CurveHitTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace QorSoftware::Maths;
+
+namespace {
+constexpr float kBisection = 9.5367431640625e-07f * 4;
+}
+
+TEST(ClosestApproach, EndsAndInteriorPoints)
+{
+    const PointF line[4] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+    auto r = ClosestApproachToCubicBezier(line, PointF{1.5f, 2}, 0, 1);
+    EXPECT_NEAR(r.distance, 2.0f, kBisection);
+    EXPECT_NEAR(r.t, 0.5f, kBisection);
+
+    const PointF arch[4] = {{0, 0}, {0, 50}, {50, 50}, {50, 0}};
+    r = ClosestApproachToCubicBezier(arch, PointF{0, 0}, 0, 1);
+    EXPECT_EQ(r.distance, 0.0f);
+    EXPECT_EQ(r.t, 0.0f);
+    r = ClosestApproachToCubicBezier(arch, PointF{50, 0}, 0, 1);
+    EXPECT_EQ(r.distance, 0.0f);
+    EXPECT_EQ(r.t, 1.0f);
+    // Apex of the symmetric arch at t = 1/2, y = 37.5.
+    r = ClosestApproachToCubicBezier(arch, PointF{25, 60}, 0, 1);
+    EXPECT_NEAR(r.t, 0.5f, 1e-4f);
+    EXPECT_NEAR(r.distance, 22.5f, 1e-3f);
+}
+
+TEST(HitTest, NearestSegmentOfAChain)
+{
+    const std::vector<PointF> chain{{0, 0}, {10, 0}, {20, 0}, {30, 0}, {30, 10}, {30, 20}, {30, 30}};
+    auto get = [&](uint32_t i) { return chain.at(i); };
+    auto hit = QorPolyCubicBezierHitTest(get, 7, PointF{28, 25});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->segment, 1u);
+    EXPECT_NEAR(hit->distance, 2.0f, 1e-3f);
+    // Equally near both: the earlier segment.
+    hit = QorPolyCubicBezierHitTest(get, 7, PointF{40, -10});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->segment, 0u);
+    // Far away still reports the nearest.
+    hit = QorPolyCubicBezierHitTest(get, 7, PointF{1000, 1000});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->segment, 1u);
+    EXPECT_FALSE(QorPolyCubicBezierHitTest(get, 3, PointF{0, 0}));
+}
+
+TEST(HitTest, CurveThroughItsControlPoints)
+{
+    const std::vector<PointF> pts{{0, 0}, {100, 0}, {100, 100}};
+    auto point = [&](uint32_t i) { return pts.at(i); };
+    auto corner = [](uint32_t) { return false; };
+    const auto hit = QorCurveHitTest(point, corner, 3, PointF{100, 60});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->segment, 1u);
+    EXPECT_NEAR(hit->distance, 0.0f, 1e-3f);
+    EXPECT_FALSE(QorCurveHitTest(point, corner, 1, PointF{0, 0}));
+}

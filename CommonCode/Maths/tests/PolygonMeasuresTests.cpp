@@ -1,0 +1,112 @@
+#include "Maths/PolygonMeasures.h"
+
+#include <gtest/gtest.h>
+
+using namespace QorSoftware::Maths;
+
+namespace {
+const PointI kSquare[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+const PointI kSquareReversed[] = {{0, 10}, {10, 10}, {10, 0}, {0, 0}};
+const PointI kSquareClosed[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+} // namespace
+
+TEST(PolygonArea, SignFollowsOrientationAndClosingPointIsIgnored)
+{
+    EXPECT_FLOAT_EQ(AreaOfPolygon(kSquare, 4, false), 100.0f);
+    EXPECT_FLOAT_EQ(AreaOfPolygon(kSquareReversed, 4, false), -100.0f);
+    EXPECT_FLOAT_EQ(AreaOfPolygon(kSquareReversed, 4, true), 100.0f);
+    EXPECT_FLOAT_EQ(AreaOfPolygon(kSquareClosed, 5, false), 100.0f);
+    EXPECT_FLOAT_EQ(AreaOfPolygon(kSquare, 2, false), 0.0f);
+    EXPECT_FLOAT_EQ(AreaOfPolygon(static_cast<const PointI*>(nullptr), 7, false), 0.0f);
+    const PointF tri[] = {{0, 0}, {4, 0}, {0, 3}};
+    EXPECT_FLOAT_EQ(AreaOfPolygon(tri, 3, false), 6.0f);
+}
+
+TEST(PointInPolygon, CrossingRuleIncludesLeftAndTopEdges)
+{
+    struct Case {
+        PointI p;
+        bool inside;
+    } cases[] = {{{5, 5}, true}, {{0, 5}, true}, {{10, 5}, false}, {{5, 0}, true}, {{5, 10}, false}, {{-1, 5}, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CheckPointInPolygon(kSquare, 4, c.p), c.inside) << c.p;
+        EXPECT_EQ(CheckPointInPolygon(kSquareClosed, 5, c.p), c.inside) << c.p;
+    }
+    EXPECT_FALSE(CheckPointInPolygon(kSquare, 0, {5, 5}));
+    EXPECT_FALSE(CheckPointInPolygon(kSquare, -3, {5, 5}));
+}
+
+TEST(PointInPolygon, WindingRuleWithHoles)
+{
+    const PointI outer[] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    const PointI innerOpposite[] = {{40, 40}, {40, 60}, {60, 60}, {60, 40}};
+    const PointI innerSame[] = {{40, 40}, {60, 40}, {60, 60}, {40, 60}};
+    EXPECT_FALSE(PointInPolygons_Winding({{outer, 4}, {innerOpposite, 4}}, PointI{50, 50}));
+    EXPECT_TRUE(PointInPolygons_Winding({{outer, 4}, {innerOpposite, 4}}, PointI{20, 50}));
+    EXPECT_TRUE(PointInPolygons_Winding({{outer, 4}, {innerSame, 4}}, PointI{50, 50}));
+    EXPECT_FALSE(PointInPolygons_Winding({{outer, 4}}, PointI{150, 50}));
+    EXPECT_FALSE(PointInPolygons_Winding({{outer, 2}}, PointI{50, 50})) << "two-point outlines are skipped";
+
+    const PointF outerF[] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
+    EXPECT_TRUE(PointInPolygons_Winding({{outerF, 5}}, PointF{50.5f, 1.5f}));
+    EXPECT_FALSE(PointInPolygons_Winding({{outerF, 5}}, PointF{-0.5f, 50.0f}));
+}
+
+TEST(PointInRect, TrianglesAndRectangleCornersCount)
+{
+    const RectF r{0, 0, 10, 10};
+    for (PointI p : {PointI{5, 5}, PointI{0, 0}, PointI{10, 0}, PointI{10, 10}, PointI{0, 10}})
+        EXPECT_TRUE(IsPointInsideRect(r, p)) << p;
+    EXPECT_FALSE(IsPointInsideRect(r, {11, 5}));
+    // A diamond given by its corners.
+    EXPECT_TRUE(IsPointInsideRect(PointF{5, 0}, PointF{10, 5}, PointF{5, 10}, PointF{0, 5}, {5, 5}));
+    EXPECT_FALSE(IsPointInsideRect(PointF{5, 0}, PointF{10, 5}, PointF{5, 10}, PointF{0, 5}, {1, 1}));
+    EXPECT_FLOAT_EQ(Sign3({0, 0}, {1, 0}, {0, 1}), 1.0f);
+}
+
+TEST(BoundingRectangle, EmptyAndInclusive)
+{
+    EXPECT_EQ(GetBoundingRectangle(kSquare, 0), (RectI{1073741823, 1073741823, -1073741823, -1073741823}));
+    const PointI one[] = {{3, 4}};
+    EXPECT_EQ(GetBoundingRectangle(one, 1), (RectI{3, 4, 3, 4}));
+    const PointI pts[] = {{3, 4}, {-2, 9}, {7, -1}};
+    EXPECT_EQ(GetBoundingRectangle(pts, 3), (RectI{-2, -1, 7, 9}));
+}
+
+TEST(CubicBezierBounds, TakesTheCurveExtremesNotTheControlPoints)
+{
+    const float bulge[] = {0, 10, 10, 0}, flat[] = {0, 1, 2, 3};
+    float lo = 0, hi = 0, lo2 = 0, hi2 = 0;
+    UpdateBoundsWithCubicBezier(bulge, flat, lo, lo2, hi, hi2);
+    EXPECT_FLOAT_EQ(hi, 7.5f);
+    EXPECT_FLOAT_EQ(lo, 0.0f);
+    EXPECT_FLOAT_EQ(lo2, 0.0f);
+    EXPECT_FLOAT_EQ(hi2, 3.0f);
+
+    // Integer form: an empty rectangle starts a fresh bound; extremes round outwards.
+    const PointI seg[] = {{0, 0}, {10, 10}, {20, 10}, {30, 0}};
+    RectI r = kEmptyBoundingRectangle;
+    UpdateBoundsWithCubicBezier(seg, r);
+    EXPECT_EQ(r, (RectI{0, 0, 30, 8})); // y peaks at 7.5
+    // Only widens.
+    RectI big{-5, -5, 50, 50};
+    UpdateBoundsWithCubicBezier(seg, big);
+    EXPECT_EQ(big, (RectI{-5, -5, 50, 50}));
+}
+
+TEST(FitRect, KeepsAspectRatioAndCentres)
+{
+    EXPECT_EQ(FitRectInsideRect({0, 0, 200, 100}, {0, 0, 100, 100}), (RectI{0, 25, 100, 75}));
+    EXPECT_EQ(FitRectInsideRect({0, 0, 100, 200}, {0, 0, 100, 100}), (RectI{25, 0, 75, 100}));
+    // Degenerate sources give a zero extent, never a division by zero.
+    EXPECT_EQ(FitRectInsideRect({0, 0, 0, 50}, {0, 0, 100, 100}), (RectI{50, 0, 50, 100}));
+    EXPECT_EQ(FitRectInsideRect({0, 0, 0, 0}, {0, 0, 100, 100}), (RectI{50, 0, 50, 100}));
+}
+
+TEST(ImageScale, BetweenSmallestAndLargest)
+{
+    EXPECT_DOUBLE_EQ(GetScaleForImageMinMaxDimension(4000, 3000, 500, 2000), 0.5);
+    EXPECT_DOUBLE_EQ(GetScaleForImageMinMaxDimension(300, 200, 500, 2000), 2.5);
+    EXPECT_DOUBLE_EQ(GetScaleForImageMinMaxDimension(1000, 800, 500, 2000), 1.0);
+    EXPECT_DOUBLE_EQ(GetScaleForImageMinMaxDimension(100, 1000, 500, 2000), 2.0);
+}

@@ -1,0 +1,171 @@
+#include "Qh4/IO/Qh4Chunk.h"
+
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <shared_mutex>
+
+namespace QorSoftware::libQh4 {
+
+namespace {
+
+struct Registry {
+    std::shared_mutex mutex;
+    std::vector<_chunkInfo> entries;
+};
+
+Registry& RawRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+// Built on first use, which the static below makes happen before main: two first
+// loads on two threads never race to fill it.
+Registry& TheRegistry()
+{
+    static const bool filled = [] {
+        RegisterStartupChunks();
+        return true;
+    }();
+    (void)filled;
+    return RawRegistry();
+}
+
+[[maybe_unused]] const bool s_registeredAtStartup = (TheRegistry(), true);
+
+struct Match {
+    std::unique_ptr<Qh4Chunk> chunk;
+    bool expected = false;
+};
+
+// The object for a tag, and whether its entry holds the expected record or data type.
+Match CreateForTag(const std::string& tag, const std::type_info& expected)
+{
+    Registry& r = TheRegistry();
+    std::shared_lock lock(r.mutex);
+    Match m;
+    for (const auto& e : r.entries) {
+        if (tag == e.getName()) {
+            m.chunk = e.createInstance();
+            break;
+        }
+    }
+    if (!m.chunk)
+        return m;
+    const char* name = m.chunk->GetName();
+    for (const auto& e : r.entries) {
+        if (std::strcmp(e.getName(), name) == 0) {
+            m.expected = *e.recordType == expected || *e.dataType == expected;
+            break;
+        }
+    }
+    return m;
+}
+
+thread_local int t_nesting = 0;
+
+struct NestingGuard {
+    NestingGuard()
+    {
+        if (++t_nesting > Qh4Chunk::kMaxNesting) {
+            --t_nesting;
+            throw Qh4Exception{-2};
+        }
+    }
+    ~NestingGuard() { --t_nesting; }
+};
+
+} // namespace
+
+void RegisterChunk(const std::type_info& recordType, ChunkFactory factory, const std::type_info& dataType,
+                   ChunkNameFn getName)
+{
+    Registry& r = RawRegistry();
+    std::unique_lock lock(r.mutex);
+    for (const auto& e : r.entries)
+        if (std::strcmp(e.recordType->name(), recordType.name()) == 0)
+            return;
+    r.entries.push_back(_chunkInfo{&recordType, factory, &dataType, getName});
+}
+
+std::vector<_chunkInfo> RegisteredChunks()
+{
+    Registry& r = TheRegistry();
+    std::shared_lock lock(r.mutex);
+    return r.entries;
+}
+
+std::unique_ptr<Qh4Chunk> Qh4Chunk::CreateChunk(const std::type_info& recordType)
+{
+    Registry& r = TheRegistry();
+    std::shared_lock lock(r.mutex);
+    for (const auto& e : r.entries)
+        if (std::strcmp(e.recordType->name(), recordType.name()) == 0)
+            return e.createInstance();
+    return nullptr;
+}
+
+bool Qh4Chunk::WriteChunk(IStreamArchiver& ar, const Qh4Chunk* chunk)
+{
+    if (!chunk)
+        return false;
+    std::vector<uint8_t> body;
+    MemoryStreamWrapper memory(body);
+    auto bodyArchiver = ar.Clone(memory);
+    if (!bodyArchiver)
+        return false;
+    const uint32_t version = chunk->GetWriteVersion();
+    // Serialize is not const in the interface: writing leaves the record unchanged.
+    if (!const_cast<Qh4Chunk*>(chunk)->Serialize(*bodyArchiver, int(version)))
+        return false;
+    if (body.size() > std::numeric_limits<uint32_t>::max())
+        return false;
+    ar.WriteChunkHeader(chunk->GetName(), version, uint32_t(body.size()));
+    ar.Wvui8(body);
+    return true;
+}
+
+std::unique_ptr<Qh4Chunk> Qh4Chunk::ReadChunk(IStreamArchiver& ar, const std::type_info& expected)
+{
+    NestingGuard nesting;
+    std::string tag;
+    uint32_t version = 0, size = 0;
+    ar.ReadChunkHeader(tag, version, size);
+    Match m = CreateForTag(tag, expected);
+    if (!m.chunk) {
+        ar.Skip(size);
+        ar.FinishChunkHeader();
+        return nullptr;
+    }
+    if (!m.expected) {
+        if (m.chunk->IsMandatory())
+            throw Qh4Exception{-3};
+        ar.Skip(size);
+        ar.FinishChunkHeader();
+        return nullptr;
+    }
+    std::vector<uint8_t> body;
+    ar.Rvui8(body, size);
+    BufferStreamRO buffer(body.data(), body.size());
+    std::unique_ptr<Qh4Chunk> result;
+    if (auto bodyArchiver = ar.Clone(buffer)) {
+        if (m.chunk->Serialize(*bodyArchiver, int(version)))
+            result = std::move(m.chunk);
+    }
+    ar.FinishChunkHeader();
+    return result;
+}
+
+bool Qh4Chunk::SkipChunk(IStreamArchiver& ar, const std::type_info& expected)
+{
+    std::string tag;
+    uint32_t version = 0, size = 0;
+    ar.ReadChunkHeader(tag, version, size);
+    const bool result = CreateForTag(tag, expected).expected;
+    ar.Skip(size);
+    ar.FinishChunkHeader();
+    return result;
+}
+
+} // namespace QorSoftware::libQh4

@@ -1,0 +1,90 @@
+#pragma once
+// Chunk framing of the container: a four-character tag, an unsigned 32-bit version,
+// an unsigned 32-bit body size, then the body, which may hold further chunks. Each
+// chunk kind is a class that holds one record; a process-wide registry maps record
+// types, data types (a common base of several records) and tags to chunk classes.
+#include "Qh4/IO/StreamArchiver.h"
+
+#include <cstdint>
+#include <memory>
+#include <typeinfo>
+
+namespace QorSoftware::libQh4 {
+
+class Qh4Chunk {
+public:
+    virtual ~Qh4Chunk() = default;
+    virtual uint32_t GetWriteVersion() const = 0;
+    virtual const char* GetName() const = 0;
+    // Whether a reader may not silently skip this kind where another was expected.
+    virtual bool IsMandatory() const = 0;
+    // Writes the held record when the archiver is storing, else reads it; false when
+    // the class does not handle the body (a version it cannot read).
+    virtual bool Serialize(IStreamArchiver& ar, int version) = 0;
+    virtual void SetData(const void* record) = 0;
+    virtual void GetData(void* record) const = 0;
+    // A new heap copy of the record, owned by the caller.
+    virtual void GetDataForPtr(void*& record) const = 0;
+
+    // A new chunk for the first registered class of that record type, or null.
+    static std::unique_ptr<Qh4Chunk> CreateChunk(const std::type_info& recordType);
+    // Serialises the body in memory first, so the size is exact and a refused record
+    // leaves nothing behind; false when the chunk is null or refuses.
+    static bool WriteChunk(IStreamArchiver& ar, const Qh4Chunk* chunk);
+    // The next chunk when its class holds `expected` as record or data type; null for
+    // an unknown tag, an optional chunk of another kind, or a refused version. The
+    // stream always ends up behind the chunk. A mandatory chunk of another kind
+    // throws Qh4Exception -3; chunks nested deeper than kMaxNesting throw -2.
+    static std::unique_ptr<Qh4Chunk> ReadChunk(IStreamArchiver& ar, const std::type_info& expected);
+    // Skips the next chunk; true when it was of the expected type. Never throws -3.
+    static bool SkipChunk(IStreamArchiver& ar, const std::type_info& expected);
+
+    static constexpr int kMaxNesting = 32;
+};
+
+using ChunkFactory = std::unique_ptr<Qh4Chunk> (*)();
+using ChunkNameFn = const char* (*)();
+
+struct _chunkInfo {
+    const std::type_info* recordType;
+    ChunkFactory createInstance;
+    const std::type_info* dataType;
+    ChunkNameFn getName;
+};
+
+// Appends an entry unless one with the same record type (by type name) exists: the
+// first registration wins. Safe from any thread.
+void RegisterChunk(const std::type_info& recordType, ChunkFactory factory, const std::type_info& dataType,
+                   ChunkNameFn getName);
+
+template <class ChunkClass, class Record, class Data = Record>
+void RegisterChunkClass()
+{
+    RegisterChunk(typeid(Record), &ChunkClass::CreateInstance, typeid(Data), &ChunkClass::_GetName);
+}
+
+// A copy of the registry, in registration order.
+std::vector<_chunkInfo> RegisteredChunks();
+
+// The chunk classes of the container, registered when the program's static data is
+// initialised (defined with the start-up table; record chunk classes add themselves
+// there).
+void RegisterStartupChunks();
+
+// Base of the usual chunk class: holds one record by value and copies it in and out.
+// Derived must provide static _GetName() and CreateInstance(), GetWriteVersion,
+// IsMandatory and Serialize.
+template <class Derived, class Record>
+class Qh4ChunkOf : public Qh4Chunk {
+public:
+    const char* GetName() const override { return Derived::_GetName(); }
+    void SetData(const void* record) override { m_record = *static_cast<const Record*>(record); }
+    void GetData(void* record) const override { *static_cast<Record*>(record) = m_record; }
+    void GetDataForPtr(void*& record) const override { record = new Record(m_record); }
+    static std::unique_ptr<Qh4Chunk> CreateInstance() { return std::make_unique<Derived>(); }
+
+protected:
+    Record m_record{};
+};
+
+} // namespace QorSoftware::libQh4

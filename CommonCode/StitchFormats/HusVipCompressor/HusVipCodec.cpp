@@ -1,0 +1,819 @@
+#include "StitchFormats/HusVipCompressor/HusVipCodec.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace QorSoftware::StitchFormats {
+namespace HusVip {
+namespace {
+
+constexpr int kMaxMatch = 256;
+constexpr int kThreshold = 3;
+constexpr int kNC = 511; // 256 literals, 254 lengths, the end code
+constexpr int kEndCode = 510;
+constexpr int kNT = 19;
+constexpr int kNP = 15;
+constexpr int kCBit = 9;
+constexpr int kTBit = 5;
+constexpr int kPBit = 5;
+constexpr int kBufSize = 8192;
+constexpr int kBufLimit = 8162;
+constexpr int kHashSize = 4096;
+constexpr int kChainLimit = 128;
+constexpr int kMirror = 255; // ring positions copied past the end so compares can run on
+
+class BitWriter {
+public:
+    explicit BitWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
+    void Put(int n, unsigned value)
+    {
+        if (n <= 0)
+            return;
+        m_acc = (m_acc << n) | (value & ((1u << n) - 1u));
+        m_count += n;
+        while (m_count >= 8) {
+            m_count -= 8;
+            m_out.push_back(static_cast<std::uint8_t>(m_acc >> m_count));
+        }
+        m_acc &= (1u << m_count) - 1u;
+    }
+    void PadToByte()
+    {
+        if (m_count > 0)
+            Put(8 - m_count, 0);
+    }
+
+private:
+    std::vector<std::uint8_t>& m_out;
+    std::uint32_t m_acc = 0;
+    int m_count = 0;
+};
+
+// Huffman code construction shared by the three alphabets.
+class TreeMaker {
+public:
+    // Returns the root; a root below n means at most one symbol occurs (its length
+    // is then 0). freq must have room for 2n - 1 entries.
+    int Make(int n, std::uint16_t* freq, std::uint8_t* len, std::uint16_t* code)
+    {
+        m_n = n;
+        m_freq = freq;
+        m_len = len;
+        int heapSize = 0;
+        m_heap[1] = 0;
+        for (int i = 0; i < n; ++i) {
+            len[i] = 0;
+            if (freq[i] != 0)
+                m_heap[++heapSize] = static_cast<std::int16_t>(i);
+        }
+        m_heapSize = heapSize;
+        if (m_heapSize < 2) {
+            code[m_heap[1]] = 0;
+            return m_heap[1];
+        }
+        for (int i = m_heapSize / 2; i >= 1; --i)
+            DownHeap(i);
+        std::uint16_t* sortPtr = code;
+        int avail = n;
+        int k = 0;
+        do {
+            const int i = m_heap[1];
+            if (i < n)
+                *sortPtr++ = static_cast<std::uint16_t>(i);
+            m_heap[1] = m_heap[m_heapSize--];
+            DownHeap(1);
+            const int j = m_heap[1];
+            if (j < n)
+                *sortPtr++ = static_cast<std::uint16_t>(j);
+            k = avail++;
+            freq[k] = static_cast<std::uint16_t>(freq[i] + freq[j]);
+            m_heap[1] = static_cast<std::int16_t>(k);
+            DownHeap(1);
+            m_left[k] = static_cast<std::int16_t>(i);
+            m_right[k] = static_cast<std::int16_t>(j);
+        } while (m_heapSize > 1);
+        MakeLen(k, code);
+        MakeCode(n, len, code);
+        return k;
+    }
+
+private:
+    void DownHeap(int i)
+    {
+        const int k = m_heap[i];
+        int j;
+        while ((j = 2 * i) <= m_heapSize) {
+            if (j < m_heapSize && m_freq[m_heap[j]] > m_freq[m_heap[j + 1]])
+                ++j;
+            if (m_freq[k] <= m_freq[m_heap[j]])
+                break;
+            m_heap[i] = m_heap[j];
+            i = j;
+        }
+        m_heap[i] = static_cast<std::int16_t>(k);
+    }
+    void CountLen(int i, int depth)
+    {
+        if (i < m_n) {
+            ++m_lenCount[depth < 16 ? depth : 16];
+        } else {
+            CountLen(m_left[i], depth + 1);
+            CountLen(m_right[i], depth + 1);
+        }
+    }
+    void MakeLen(int root, const std::uint16_t* sorted)
+    {
+        m_lenCount.fill(0);
+        CountLen(root, 0);
+        unsigned cum = 0;
+        for (int i = 16; i > 0; --i)
+            cum += static_cast<unsigned>(m_lenCount[i]) << (16 - i);
+        while (cum != (1u << 16)) {
+            --m_lenCount[16];
+            for (int i = 15; i > 0; --i) {
+                if (m_lenCount[i] != 0) {
+                    --m_lenCount[i];
+                    m_lenCount[i + 1] += 2;
+                    break;
+                }
+            }
+            --cum;
+        }
+        for (int i = 16; i > 0; --i)
+            for (int k = m_lenCount[i]; k > 0; --k)
+                m_len[*sorted++] = static_cast<std::uint8_t>(i);
+    }
+    void MakeCode(int n, const std::uint8_t* len, std::uint16_t* code)
+    {
+        std::array<std::uint16_t, 18> start{};
+        for (int i = 1; i <= 16; ++i)
+            start[i + 1] = static_cast<std::uint16_t>((start[i] + m_lenCount[i]) << 1);
+        for (int i = 0; i < n; ++i)
+            code[i] = start[len[i]]++;
+    }
+
+    int m_n = 0;
+    int m_heapSize = 0;
+    std::uint16_t* m_freq = nullptr;
+    std::uint8_t* m_len = nullptr;
+    std::array<std::int16_t, kNC + 1> m_heap{};
+    std::array<std::int16_t, 2 * kNC> m_left{};
+    std::array<std::int16_t, 2 * kNC> m_right{};
+    std::array<int, 17> m_lenCount{};
+};
+
+int PositionClass(unsigned d)
+{
+    int c = 0;
+    while (d != 0) {
+        d >>= 1;
+        ++c;
+    }
+    return c;
+}
+
+class RCompress {
+public:
+    RCompress(const std::uint8_t* in, std::size_t n, std::vector<std::uint8_t>& out, int level)
+        : m_in(in), m_inSize(n), m_bits(out), m_w(1 << (level + 10)),
+          m_window(static_cast<std::size_t>(m_w) + 258, 0), m_slots(static_cast<std::size_t>(m_w) + kHashSize, -1),
+          m_back(static_cast<std::size_t>(m_w), -1)
+    {
+    }
+
+    void Compress()
+    {
+        int r = 0;
+        while (r < m_w && m_inPos < m_inSize)
+            m_window[r++] = m_in[m_inPos++];
+        int p = 0;
+        int e = r % m_w;
+        unsigned h = ((m_window[0] & 0x0Fu) << 8) ^ (static_cast<unsigned>(m_window[1]) << 4) ^ m_window[2];
+
+        while (r > 260) {
+            Search(p, h);
+            const int covered = m_best < kThreshold ? 1 : m_best;
+            Emit(p, covered);
+            for (int k = 0; k < covered; ++k) {
+                Enter(p, h);
+                ++p;
+                h = ((h & 0xFFu) << 4) ^ m_window[p + 2];
+            }
+            r -= covered;
+        }
+        while (r < 256 && m_inPos < m_inSize) {
+            ReadInto(e);
+            e = (e + 1) % m_w;
+            ++r;
+        }
+        while (r >= 1) {
+            Search(p, h);
+            if (m_best > r)
+                m_best = r;
+            const int covered = m_best >= kThreshold ? m_best : 1;
+            Emit(p, covered);
+            for (int k = 0; k < covered; ++k) {
+                if (m_inPos < m_inSize) {
+                    ReadInto(e);
+                    e = (e + 1) % m_w;
+                } else {
+                    --r;
+                }
+                Enter(p, h);
+                p = (p + 1) % m_w;
+                h = ((h & 0xFFu) << 4) ^ m_window[p + 2];
+            }
+        }
+        Output(kEndCode, 0);
+        SendBlock();
+        m_bits.PadToByte();
+    }
+
+private:
+    void Emit(int p, int covered)
+    {
+        if (covered >= kThreshold)
+            Output(static_cast<unsigned>(covered + 253), m_bestD);
+        else
+            Output(m_window[p], 0);
+    }
+
+    void Enter(int p, unsigned h)
+    {
+        if (m_back[p] != -1)
+            Remove(p);
+        const int head = m_w + static_cast<int>(h);
+        const int old = m_slots[head];
+        m_slots[p] = old;
+        if (old != -1)
+            m_back[old] = p;
+        m_slots[head] = p;
+        m_back[p] = head;
+    }
+
+    void Remove(int pos)
+    {
+        if (m_back[pos] == -1)
+            return;
+        m_slots[m_back[pos]] = -1;
+        m_back[pos] = -1;
+        // Normally the oldest entry of its chain; cut anything older loose cleanly.
+        const int older = m_slots[pos];
+        if (older != -1) {
+            m_back[older] = -1;
+            m_slots[pos] = -1;
+        }
+    }
+
+    void ReadInto(int e)
+    {
+        Remove(e);
+        const std::uint8_t b = m_in[m_inPos++];
+        m_window[e] = b;
+        if (e < kMirror)
+            m_window[m_w + e] = b;
+    }
+
+    void Search(int p, unsigned h)
+    {
+        m_best = kThreshold - 1;
+        m_bestD = 0;
+        const std::uint8_t* wp = &m_window[p];
+        int c = m_slots[m_w + static_cast<int>(h)];
+        for (int count = 0; c != -1 && count < kChainLimit; ++count, c = m_slots[c]) {
+            const std::uint8_t* wc = &m_window[c];
+            if (wc[m_best] != wp[m_best] || wc[0] != wp[0] || wc[1] != wp[1] || wc[2] != wp[2])
+                continue;
+            int len = 3;
+            while (len < kMaxMatch && wc[len] == wp[len])
+                ++len;
+            if (len > m_best) {
+                int d = p - c - 1;
+                if (c > p)
+                    d += m_w;
+                if (d < 0 || d >= m_w)
+                    break;
+                m_best = len;
+                m_bestD = static_cast<unsigned>(d);
+                if (m_best == kMaxMatch)
+                    break;
+            }
+        }
+    }
+
+    void Output(unsigned c, unsigned d)
+    {
+        m_mask >>= 1;
+        if (m_mask == 0) {
+            m_mask = 0x80;
+            if (m_pos >= kBufLimit) {
+                SendBlock();
+                m_pos = 0;
+            }
+            m_flagPos = m_pos++;
+            m_buf[m_flagPos] = 0;
+        }
+        ++m_cFreq[c];
+        if (c >= 256) {
+            m_buf[m_flagPos] |= static_cast<std::uint8_t>(m_mask);
+            m_buf[m_pos++] = static_cast<std::uint8_t>(c - 256);
+            m_buf[m_pos++] = static_cast<std::uint8_t>(d & 0xFF);
+            m_buf[m_pos++] = static_cast<std::uint8_t>(d >> 8);
+            ++m_pFreq[PositionClass(d)];
+        } else {
+            m_buf[m_pos++] = static_cast<std::uint8_t>(c);
+        }
+    }
+
+    void CountTFreq()
+    {
+        std::fill(m_tFreq.begin(), m_tFreq.end(), 0);
+        int n = kNC;
+        while (n > 0 && m_cLen[n - 1] == 0)
+            --n;
+        int i = 0;
+        while (i < n) {
+            const int k = m_cLen[i++];
+            if (k == 0) {
+                int count = 1;
+                while (i < n && m_cLen[i] == 0) {
+                    ++i;
+                    ++count;
+                }
+                if (count <= 2)
+                    m_tFreq[0] = static_cast<std::uint16_t>(m_tFreq[0] + count);
+                else if (count <= 18)
+                    ++m_tFreq[1];
+                else if (count == 19) {
+                    ++m_tFreq[0];
+                    ++m_tFreq[1];
+                } else
+                    ++m_tFreq[2];
+            } else {
+                ++m_tFreq[k + 2];
+            }
+        }
+    }
+
+    void WritePtLen(int n, int nbit, int special)
+    {
+        while (n > 0 && m_ptLen[n - 1] == 0)
+            --n;
+        m_bits.Put(nbit, static_cast<unsigned>(n));
+        int i = 0;
+        while (i < n) {
+            const int k = m_ptLen[i++];
+            if (k <= 6)
+                m_bits.Put(3, static_cast<unsigned>(k));
+            else
+                m_bits.Put(k - 3, (1u << (k - 3)) - 2);
+            if (i == special) {
+                while (i < 6 && m_ptLen[i] == 0)
+                    ++i;
+                m_bits.Put(2, static_cast<unsigned>((i - 3) & 3));
+            }
+        }
+    }
+
+    void PutT(int symbol) { m_bits.Put(m_ptLen[symbol], m_ptCode[symbol]); }
+
+    void WriteCLen()
+    {
+        int n = kNC;
+        while (n > 0 && m_cLen[n - 1] == 0)
+            --n;
+        m_bits.Put(kCBit, static_cast<unsigned>(n));
+        int i = 0;
+        while (i < n) {
+            const int k = m_cLen[i++];
+            if (k == 0) {
+                int count = 1;
+                while (i < n && m_cLen[i] == 0) {
+                    ++i;
+                    ++count;
+                }
+                if (count <= 2) {
+                    for (int j = 0; j < count; ++j)
+                        PutT(0);
+                } else if (count <= 18) {
+                    PutT(1);
+                    m_bits.Put(4, static_cast<unsigned>(count - 3));
+                } else if (count == 19) {
+                    PutT(0);
+                    PutT(1);
+                    m_bits.Put(4, 15);
+                } else {
+                    PutT(2);
+                    m_bits.Put(kCBit, static_cast<unsigned>(count - 20));
+                }
+            } else {
+                PutT(k + 2);
+            }
+        }
+    }
+
+    void SendBlock()
+    {
+        int root = m_tree.Make(kNC, m_cFreq.data(), m_cLen.data(), m_cCode.data());
+        const unsigned size = m_cFreq[root];
+        m_bits.Put(16, size);
+        if (root >= kNC) {
+            CountTFreq();
+            root = m_tree.Make(kNT, m_tFreq.data(), m_ptLen.data(), m_ptCode.data());
+            if (root >= kNT) {
+                WritePtLen(kNT, kTBit, 3);
+            } else {
+                m_bits.Put(kTBit, 0);
+                m_bits.Put(kTBit, static_cast<unsigned>(root));
+            }
+            WriteCLen();
+        } else {
+            m_bits.Put(kTBit, 0);
+            m_bits.Put(kTBit, 0);
+            m_bits.Put(kCBit, 0);
+            m_bits.Put(kCBit, static_cast<unsigned>(root));
+        }
+        root = m_tree.Make(kNP, m_pFreq.data(), m_ptLen.data(), m_ptCode.data());
+        if (root >= kNP) {
+            WritePtLen(kNP, kPBit, -1);
+        } else {
+            m_bits.Put(kPBit, 0);
+            m_bits.Put(kPBit, static_cast<unsigned>(root));
+        }
+        int pos = 0;
+        unsigned flags = 0;
+        for (unsigned i = 0; i < size; ++i) {
+            if (i % 8 == 0)
+                flags = m_buf[pos++];
+            else
+                flags <<= 1;
+            if (flags & 0x80u) {
+                const int c = m_buf[pos++] + 256;
+                m_bits.Put(m_cLen[c], m_cCode[c]);
+                unsigned d = m_buf[pos++];
+                d |= static_cast<unsigned>(m_buf[pos++]) << 8;
+                const int cls = PositionClass(d);
+                m_bits.Put(m_ptLen[cls], m_ptCode[cls]);
+                if (cls > 1)
+                    m_bits.Put(cls - 1, d & ((1u << (cls - 1)) - 1u));
+            } else {
+                const int c = m_buf[pos++];
+                m_bits.Put(m_cLen[c], m_cCode[c]);
+            }
+        }
+        std::fill(m_cFreq.begin(), m_cFreq.end(), 0);
+        std::fill(m_pFreq.begin(), m_pFreq.end(), 0);
+    }
+
+    const std::uint8_t* m_in;
+    std::size_t m_inSize;
+    std::size_t m_inPos = 0;
+    BitWriter m_bits;
+    int m_w;
+    std::vector<std::uint8_t> m_window;
+    std::vector<int> m_slots; // chain links per position, then the hash heads
+    std::vector<int> m_back;  // the slot that points to each position
+    int m_best = 0;
+    unsigned m_bestD = 0;
+
+    std::array<std::uint8_t, kBufSize> m_buf{};
+    int m_pos = 0;
+    int m_flagPos = 0;
+    unsigned m_mask = 1;
+
+    std::array<std::uint16_t, 2 * kNC - 1> m_cFreq{};
+    std::array<std::uint16_t, 2 * kNP - 1> m_pFreq{};
+    std::array<std::uint16_t, 2 * kNT - 1> m_tFreq{};
+    std::array<std::uint8_t, kNC> m_cLen{};
+    std::array<std::uint16_t, kNC> m_cCode{};
+    std::array<std::uint8_t, kNT> m_ptLen{};
+    std::array<std::uint16_t, kNT> m_ptCode{};
+    TreeMaker m_tree;
+};
+
+// Canonical Huffman decoding table: a direct table for short codes, a walk over the
+// per-length counts for the longer ones.
+class DecodeTable {
+public:
+    // Lengths must fill the code space exactly; false otherwise.
+    bool Build(const std::uint8_t* len, int n, int tableBits)
+    {
+        m_tableBits = tableBits;
+        m_single = -1;
+        std::array<unsigned, 17> count{};
+        for (int i = 0; i < n; ++i)
+            ++count[len[i]];
+        unsigned kraft = 0;
+        for (int l = 1; l <= 16; ++l)
+            kraft += count[l] << (16 - l);
+        if (kraft != (1u << 16))
+            return false;
+        unsigned code = 0;
+        unsigned index = 0;
+        for (int l = 1; l <= 16; ++l) {
+            m_first[l] = code;
+            m_offset[l] = index;
+            m_count[l] = count[l];
+            index += count[l];
+            code = (code + count[l]) << 1;
+        }
+        std::array<unsigned, 17> next{};
+        for (int l = 1; l <= 16; ++l)
+            next[l] = m_offset[l];
+        m_sorted.assign(index, 0);
+        for (int i = 0; i < n; ++i)
+            if (len[i] != 0)
+                m_sorted[next[len[i]]++] = static_cast<std::uint16_t>(i);
+        m_fast.assign(std::size_t{1} << tableBits, Entry{0, 0});
+        for (int l = 1; l <= tableBits; ++l) {
+            for (unsigned k = 0; k < m_count[l]; ++k) {
+                const unsigned c = m_first[l] + k;
+                const unsigned lo = c << (tableBits - l);
+                const unsigned hi = (c + 1) << (tableBits - l);
+                for (unsigned x = lo; x < hi; ++x)
+                    m_fast[x] = Entry{m_sorted[m_offset[l] + k], static_cast<std::uint8_t>(l)};
+            }
+        }
+        return true;
+    }
+    void SetSingle(int symbol) { m_single = symbol; }
+    // peek16 holds the next 16 bits; returns the symbol and its length.
+    int Decode(unsigned peek16, int& length) const
+    {
+        if (m_single >= 0) {
+            length = 0;
+            return m_single;
+        }
+        const Entry& e = m_fast[peek16 >> (16 - m_tableBits)];
+        if (e.length != 0) {
+            length = e.length;
+            return e.symbol;
+        }
+        for (int l = m_tableBits + 1; l <= 16; ++l) {
+            const unsigned c = peek16 >> (16 - l);
+            if (c - m_first[l] < m_count[l]) {
+                length = l;
+                return m_sorted[m_offset[l] + (c - m_first[l])];
+            }
+        }
+        length = 16; // cannot happen with a complete code
+        return 0;
+    }
+
+private:
+    struct Entry {
+        std::uint16_t symbol;
+        std::uint8_t length;
+    };
+    int m_tableBits = 8;
+    int m_single = -1;
+    std::array<unsigned, 17> m_first{};
+    std::array<unsigned, 17> m_offset{};
+    std::array<unsigned, 17> m_count{};
+    std::vector<std::uint16_t> m_sorted;
+    std::vector<Entry> m_fast;
+};
+
+class RExpand {
+public:
+    RExpand(const std::uint8_t* in, std::size_t n, std::vector<std::uint8_t>& out, std::size_t maxOutput, int level)
+        : m_in(in), m_inSize(n), m_out(out), m_maxOutput(maxOutput), m_w(1u << (level + 10))
+    {
+    }
+
+    int Expand()
+    {
+        Fill(16);
+        while (!m_stopped) {
+            if (m_blockLeft == 0) {
+                m_blockLeft = GetBits(16);
+                if (m_blockLeft == 0)
+                    m_blockLeft = 0x10000; // a 16-bit count of 0 wraps
+                if (!ReadPtLen(kNT, kTBit, 3, m_tTable) || !ReadCLen() || !ReadPtLen(kNP, kPBit, -1, m_pTable))
+                    return m_status;
+                if (m_stopped)
+                    break;
+            }
+            --m_blockLeft;
+            int len = 0;
+            const int c = m_cTable.Decode(Peek16(), len);
+            Fill(len);
+            if (m_stopped)
+                break;
+            if (c < 256) {
+                if (m_out.size() >= m_maxOutput)
+                    return kStatusCorrupt;
+                m_out.push_back(static_cast<std::uint8_t>(c));
+                continue;
+            }
+            if (c == kEndCode)
+                return m_status;
+            const int count = c - 253;
+            int plen = 0;
+            const int cls = m_pTable.Decode(Peek16(), plen);
+            Fill(plen);
+            unsigned d = 0;
+            if (cls != 0)
+                d = (1u << (cls - 1)) + GetBits(cls - 1);
+            if (m_stopped)
+                break;
+            // A distance outside the window or before the start of the data is corrupt.
+            if (d >= m_w || d + 1 > m_out.size())
+                return kStatusCorrupt;
+            if (m_out.size() + static_cast<std::size_t>(count) > m_maxOutput)
+                return kStatusCorrupt;
+            std::size_t from = m_out.size() - d - 1;
+            for (int k = 0; k < count; ++k)
+                m_out.push_back(m_out[from++]);
+        }
+        return m_status == kStatusOk ? kStatusCorrupt : m_status;
+    }
+
+private:
+    unsigned Peek16() const { return static_cast<unsigned>(m_bitBuf >> (m_bitCount - 16)) & 0xFFFFu; }
+
+    // Consumes n bits and keeps at least 16 in the buffer. Past the end of the input
+    // zero bytes come in; five such reads stop decoding.
+    void Fill(int n)
+    {
+        m_bitCount -= n;
+        while (m_bitCount < 16) {
+            std::uint8_t b = 0;
+            if (m_inPos < m_inSize) {
+                b = m_in[m_inPos++];
+            } else if (++m_failedReads >= 5) {
+                m_stopped = true;
+            }
+            m_bitBuf = (m_bitBuf << 8) | b;
+            m_bitCount += 8;
+        }
+        m_bitBuf &= (std::uint64_t{1} << m_bitCount) - 1u;
+    }
+
+    unsigned GetBits(int n)
+    {
+        if (n == 0)
+            return 0;
+        const unsigned v = Peek16() >> (16 - n);
+        Fill(n);
+        return v;
+    }
+
+    bool Fail(int status)
+    {
+        m_status = status;
+        return false;
+    }
+
+    bool ReadPtLen(int nn, int nbit, int special, DecodeTable& table)
+    {
+        const int n = static_cast<int>(GetBits(nbit));
+        if (n == 0) {
+            const int c = static_cast<int>(GetBits(nbit));
+            if (c >= nn)
+                return Fail(kStatusCorrupt);
+            m_ptLen.fill(0);
+            table.SetSingle(c);
+            return true;
+        }
+        if (n > nn)
+            return Fail(kStatusCorrupt);
+        m_ptLen.fill(0);
+        int i = 0;
+        while (i < n) {
+            const unsigned peek = Peek16();
+            int c = static_cast<int>(peek >> 13);
+            if (c == 7) {
+                unsigned mask = 1u << 12;
+                while ((mask & peek) != 0) {
+                    mask >>= 1;
+                    ++c;
+                }
+            }
+            if (c > 16)
+                return Fail(kStatusCorrupt);
+            Fill(c < 7 ? 3 : c - 3);
+            m_ptLen[i++] = static_cast<std::uint8_t>(c);
+            if (i == special) {
+                int zeros = static_cast<int>(GetBits(2));
+                while (--zeros >= 0 && i < nn)
+                    m_ptLen[i++] = 0;
+            }
+        }
+        if (!table.Build(m_ptLen.data(), nn, 8))
+            return Fail(kStatusBadTable);
+        return true;
+    }
+
+    bool ReadCLen()
+    {
+        const int n = static_cast<int>(GetBits(kCBit));
+        if (n == 0) {
+            const int c = static_cast<int>(GetBits(kCBit));
+            if (c >= kNC)
+                return Fail(kStatusCorrupt);
+            m_cLen.fill(0);
+            m_cTable.SetSingle(c);
+            return true;
+        }
+        m_cLen.fill(0);
+        int i = 0;
+        while (i < n) {
+            int len = 0;
+            int c = m_tTable.Decode(Peek16(), len);
+            Fill(len);
+            if (c <= 2) {
+                int run;
+                if (c == 0)
+                    run = 1;
+                else if (c == 1)
+                    run = static_cast<int>(GetBits(4)) + 3;
+                else
+                    run = static_cast<int>(GetBits(kCBit)) + 20;
+                if (i + run > kNC)
+                    return Fail(kStatusCorrupt);
+                i += run; // lengths are already zero
+            } else {
+                m_cLen[i++] = static_cast<std::uint8_t>(c - 2);
+            }
+            if (m_stopped)
+                return Fail(kStatusCorrupt);
+        }
+        if (!m_cTable.Build(m_cLen.data(), kNC, 12))
+            return Fail(kStatusBadTable);
+        return true;
+    }
+
+    const std::uint8_t* m_in;
+    std::size_t m_inSize;
+    std::size_t m_inPos = 0;
+    std::vector<std::uint8_t>& m_out;
+    std::size_t m_maxOutput;
+    unsigned m_w;
+    std::uint64_t m_bitBuf = 0;
+    int m_bitCount = 16; // Fill(16) at the start brings in the first two bytes
+    int m_failedReads = 0;
+    bool m_stopped = false;
+    int m_status = kStatusOk;
+    unsigned m_blockLeft = 0;
+    std::array<std::uint8_t, kNC> m_cLen{};
+    std::array<std::uint8_t, kNT> m_ptLen{};
+    DecodeTable m_cTable;
+    DecodeTable m_tTable;
+    DecodeTable m_pTable;
+};
+
+} // namespace
+
+int CompressBytes(const std::uint8_t* input, std::size_t length, std::vector<std::uint8_t>& output, int level)
+{
+    if (level < 0 || level > 4)
+        return kStatusBadLevel;
+    output.clear();
+    auto coder = std::make_unique<RCompress>(input, length, output, level);
+    coder->Compress();
+    return kStatusOk;
+}
+
+int ExpandBytes(const std::uint8_t* input, std::size_t length, std::vector<std::uint8_t>& output,
+                std::size_t maxOutput, int level)
+{
+    if (level < 0 || level > 4)
+        return kStatusBadLevel;
+    output.clear();
+    auto decoder = std::make_unique<RExpand>(input, length, output, maxOutput, level);
+    return decoder->Expand();
+}
+
+} // namespace HusVip
+
+bool HusVipCodec::Compress(const char*, const std::uint8_t* input, std::size_t length,
+                           std::vector<std::uint8_t>& output) const
+{
+    std::vector<std::uint8_t> packed;
+    if (HusVip::CompressBytes(input, length, packed) != HusVip::kStatusOk)
+        return false;
+    output = std::move(packed);
+    return true;
+}
+
+bool HusVipCodec::Decompress(const char*, const std::uint8_t* input, std::size_t length, std::uint8_t* output,
+                             std::size_t expectedLength) const
+{
+    std::vector<std::uint8_t> plain;
+    // One byte of slack tells "exactly as expected" from "more than expected".
+    const int status = HusVip::ExpandBytes(input, length, plain, expectedLength + 1);
+    if (status != HusVip::kStatusOk || plain.size() != expectedLength)
+        return false;
+    if (expectedLength != 0)
+        std::memcpy(output, plain.data(), expectedLength);
+    return true;
+}
+
+std::unique_ptr<IHusVipCodec> MakeHusVipCodec()
+{
+    return std::make_unique<HusVipCodec>();
+}
+
+} // namespace QorSoftware::StitchFormats

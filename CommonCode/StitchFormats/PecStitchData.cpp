@@ -1,0 +1,462 @@
+#include "StitchFormats/PecStitchData.h"
+
+#include "StitchFormats/MachinePalettes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace QorSoftware::StitchFormats {
+
+int GetSignedSeven(std::uint8_t b)
+{
+    const int v = b & 0x7F;
+    return v >= 0x40 ? v - 0x80 : v;
+}
+
+void MakeSignedSeven(int value, std::uint8_t& b)
+{
+    b = static_cast<std::uint8_t>(value & 0x7F);
+}
+
+int GetSignedTwelve(std::uint8_t first, std::uint8_t second)
+{
+    const int v = ((first & 0x0F) << 8) | second;
+    return v >= 0x800 ? v - 0x1000 : v;
+}
+
+void MakeSignedTwelve(int value, std::uint8_t& first, std::uint8_t& second)
+{
+    first = static_cast<std::uint8_t>((value >> 8) & 0x0F);
+    second = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+void WriteStitch(int value, std::vector<std::uint8_t>& out)
+{
+    if (value >= -64 && value <= 63) {
+        out.push_back(static_cast<std::uint8_t>(value & 0x7F));
+    } else {
+        std::uint8_t a, b;
+        MakeSignedTwelve(value, a, b);
+        out.push_back(static_cast<std::uint8_t>(0x80 | a));
+        out.push_back(b);
+    }
+}
+
+void WriteFeed(int value, bool trim, std::vector<std::uint8_t>& out)
+{
+    std::uint8_t a, b;
+    MakeSignedTwelve(value, a, b);
+    out.push_back(static_cast<std::uint8_t>((trim ? 0xA0 : 0x90) | a));
+    out.push_back(b);
+}
+
+namespace {
+
+void MovePair(int x, int y, BrotherCardDataXyFlip flip, int& outX, int& outY)
+{
+    switch (flip) {
+    case FlipSwap:
+        outX = y;
+        outY = x;
+        break;
+    case FlipSwapNegate:
+        outX = -y;
+        outY = -x;
+        break;
+    default:
+        outX = x;
+        outY = -y;
+        break;
+    }
+}
+
+void WritePieces(int x, int y, bool trim, BrotherCardDataXyFlip flip, std::vector<std::uint8_t>& out)
+{
+    x = static_cast<std::int16_t>(x);
+    y = static_cast<std::int16_t>(y);
+    int n = 1;
+    for (;; ++n) {
+        const int px = x / n, py = y / n;
+        const int lx = x - (n - 1) * px, ly = y - (n - 1) * py;
+        auto fits = [](int v) { return v >= -2048 && v <= 2047; };
+        if (fits(px) && fits(py) && fits(lx) && fits(ly))
+            break;
+    }
+    const int px = x / n, py = y / n;
+    for (int i = 0; i < n; ++i) {
+        const int vx = i + 1 < n ? px : x - (n - 1) * px;
+        const int vy = i + 1 < n ? py : y - (n - 1) * py;
+        int fx, fy;
+        MovePair(vx, vy, flip, fx, fy);
+        WriteFeed(fx, trim, out);
+        WriteFeed(fy, trim, out);
+    }
+}
+
+void WriteStitchPair(int dx, int dy, BrotherCardDataXyFlip flip, std::vector<std::uint8_t>& out)
+{
+    int x, y;
+    MovePair(dx, dy, flip, x, y);
+    WriteStitch(x, out);
+    WriteStitch(y, out);
+}
+
+} // namespace
+
+void WriteFeedXY(int x, int y, BrotherCardDataXyFlip flip, std::vector<std::uint8_t>& out)
+{
+    WritePieces(x, y, true, flip, out);
+}
+
+void WriteLeftOverJump(bool& pending, int x, int y, BrotherCardDataXyFlip flip, std::vector<std::uint8_t>& out)
+{
+    if (!pending)
+        return;
+    WritePieces(x, y, false, flip, out);
+    pending = false;
+}
+
+template <class Design>
+bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourList, BrotherCardDataXyFlip flip,
+                         const int* areaWidthMm, const int* areaHeightMm)
+{
+    using A = PecDesignAccess<Design>;
+    const bool area = areaWidthMm != nullptr && areaHeightMm != nullptr;
+    int minX, minY, maxX, maxY;
+    A::Extents(design, minX, minY, maxX, maxY);
+    int startX, startY, width, height;
+    if (flip == FlipNone) {
+        startX = area ? 5 * *areaWidthMm : -minX;
+        startY = area ? 5 * *areaHeightMm : maxY;
+        width = area ? 10 * *areaWidthMm : maxX - minX;
+        height = area ? 10 * *areaHeightMm : maxY - minY;
+    } else {
+        startX = area ? 5 * *areaHeightMm : -minY;
+        startY = area ? 5 * *areaWidthMm : -minX;
+        width = area ? 10 * *areaHeightMm : maxY - minY;
+        height = area ? 10 * *areaWidthMm : maxX - minX;
+    }
+
+    std::vector<std::uint8_t> buf{0xE0, 0x01, 0xB0, 0x01};
+    WriteFeed(startX, false, buf);
+    WriteFeed(startY, false, buf);
+
+    const int count = A::Count(design);
+    bool pending = false;
+    int px = 0, py = 0;
+    bool blockStart = true;
+    bool lastWasStitch = false;
+    int colourChanges = 0;
+    int toggle = 1;
+    for (int i = 0; i < count; ++i) {
+        const CStitch r = A::At(design, i);
+        bool stop = false;
+        switch (r.type) {
+        case kStitchJump:
+            if (pending) {
+                px += r.dx;
+                py += r.dy;
+            } else {
+                px = r.dx;
+                py = r.dy;
+            }
+            pending = true;
+            lastWasStitch = false;
+            break;
+        case kStitchNormal:
+            if (pending) {
+                const int sx = px + r.dx, sy = py + r.dy;
+                if (sx < -2048 || sx > 2047 || sy < -2048 || sy > 2047 || blockStart) {
+                    WriteLeftOverJump(pending, sx, sy, flip, buf);
+                    WriteStitchPair(0, 0, flip, buf);
+                } else {
+                    WriteStitchPair(sx, sy, flip, buf);
+                }
+            } else {
+                WriteStitchPair(r.dx, r.dy, flip, buf);
+            }
+            pending = false;
+            blockStart = false;
+            lastWasStitch = true;
+            break;
+        case kStitchStop:
+            WriteLeftOverJump(pending, px, py, flip, buf);
+            break;
+        case kStitchColour: {
+            WriteLeftOverJump(pending, px, py, flip, buf);
+            toggle ^= 3;
+            buf.insert(buf.end(), {0xFE, 0xB0, static_cast<std::uint8_t>(toggle)});
+            ++colourChanges;
+            blockStart = true;
+            if (i + 1 >= count || A::At(design, i + 1).type != kStitchJump)
+                buf.insert(buf.end(), {0x90, 0x00, 0x90, 0x00});
+            break;
+        }
+        case kStitchTrim: {
+            WriteLeftOverJump(pending, px, py, flip, buf);
+            if (i + 1 < count) {
+                const CStitch next = A::At(design, i + 1);
+                if (next.type == kStitchNormal) {
+                    WriteFeedXY(next.dx, next.dy, flip, buf);
+                    buf.insert(buf.end(), {0x00, 0x00});
+                    ++i;
+                } else if (next.type == kStitchJump) {
+                    int sx = 0, sy = 0;
+                    int j = i + 1;
+                    while (j < count && A::At(design, j).type == kStitchJump) {
+                        const CStitch jr = A::At(design, j);
+                        sx += jr.dx;
+                        sy += jr.dy;
+                        ++j;
+                    }
+                    bool withStitch = false;
+                    if (j < count && A::At(design, j).type == kStitchNormal) {
+                        const CStitch sr = A::At(design, j);
+                        sx += sr.dx;
+                        sy += sr.dy;
+                        withStitch = true;
+                        ++j;
+                    }
+                    WriteFeedXY(sx, sy, flip, buf);
+                    if (withStitch)
+                        buf.insert(buf.end(), {0x00, 0x00});
+                    i = j - 1;
+                } else {
+                    buf.insert(buf.end(), {0xA0, 0x00, 0xA0, 0x00});
+                }
+            }
+            pending = false;
+            lastWasStitch = false;
+            break;
+        }
+        case kStitchEnd:
+            WriteLeftOverJump(pending, px, py, flip, buf);
+            stop = true;
+            break;
+        default:
+            break;
+        }
+        if (stop)
+            break;
+    }
+    WriteLeftOverJump(pending, px, py, flip, buf);
+    if (!lastWasStitch)
+        buf.insert(buf.end(), {0x00, 0x00});
+    buf.push_back(0xFF);
+
+    if (colourChanges > 255)
+        return false;
+    out.Put16(0);
+    out.Put24(static_cast<unsigned>(buf.size() + 12));
+    out.Put8(0x31);
+    out.Put8(0xFF);
+    out.Put8(0xF0);
+    out.Put16(static_cast<unsigned>(width) & 0xFFFF);
+    out.Put16(static_cast<unsigned>(height) & 0xFFFF);
+    out.Put(buf.data(), buf.size());
+
+    colourList[0] = static_cast<std::uint8_t>(colourChanges);
+    for (int k = 0; k <= colourChanges; ++k)
+        colourList[k + 1] = static_cast<std::uint8_t>(
+            GetClosestBrotherToRGB(A::Colour(design, k), nullptr, nullptr, nullptr) + 1);
+    return true;
+}
+
+template bool SaveBrotherCardData<CStitches>(CStitches&, ByteWriter&, std::uint8_t*, BrotherCardDataXyFlip, const int*,
+                                             const int*);
+
+std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, bool swapAxes, bool standAlone)
+{
+    std::uint8_t a = 0, b = 0;
+    if (!in.Get8(a) || !in.Get8(b))
+        return {LoadUnrecognizedExtension, 0};
+    if (a == 0 && b == 0 && !in.Skip(3))
+        return {LoadUnrecognizedExtension, 0};
+    records.SetSize(50000, 2000);
+    std::uint8_t head[3];
+    if (!in.Get(head, 3))
+        return {LoadUnrecognizedExtension, 0};
+    if (head[0] != 0x31)
+        return {LoadCorrupt, 0};
+    const int scale = head[1] == 0xFF ? 1 : 10;
+    int width = 0, height = 0;
+    if (head[2] == 0xF0) {
+        std::uint16_t w = 0, h = 0;
+        in.Get16(w);
+        in.Get16(h);
+        width = w;
+        height = h;
+    } else {
+        std::uint8_t h = 0;
+        in.Get8(h);
+        width = head[2];
+        height = h;
+    }
+    if (swapAxes)
+        records.SetMask(height * scale, width * scale);
+    else
+        records.SetMask(width * scale, height * scale);
+
+    bool dataSeen = !standAlone;
+    bool ended = false;
+    int lastY = 0;
+    // A value byte: 7-bit or 12-bit coordinate; false for a command byte (left unread).
+    auto coordinate = [&](std::uint8_t first, int& value) {
+        if (first < 0x80) {
+            value = GetSignedSeven(first);
+            return true;
+        }
+        if (first <= 0x8F) {
+            std::uint8_t second = 0;
+            in.Get8(second);
+            value = GetSignedTwelve(first, second);
+            return true;
+        }
+        return false;
+    };
+    while (!ended && !in.AtEnd() && ValidateStitchCount(records.GetCount())) {
+        std::uint8_t c = 0;
+        in.Get8(c);
+        if (c <= 0x8F) {
+            int x = 0, y = lastY;
+            coordinate(c, x);
+            std::uint8_t c2 = 0;
+            if (in.Get8(c2) && !coordinate(c2, y))
+                y = lastY; // not a coordinate: that byte is taken and the last y kept
+            lastY = y;
+            const int mx = swapAxes ? y : x;
+            const int my = swapAxes ? x : -y;
+            records.AddLongStitch(0, 0, mx, my, 80.0, kStitchNormal, true);
+            dataSeen = true;
+        } else if (c <= 0xAF) {
+            std::uint8_t second = 0;
+            in.Get8(second);
+            const int x = GetSignedTwelve(c, second);
+            int y = lastY;
+            bool trim = false;
+            std::uint8_t c2 = 0;
+            if (in.Get8(c2) && c2 >= 0x90 && c2 <= 0xAF) {
+                std::uint8_t s2 = 0;
+                in.Get8(s2);
+                y = GetSignedTwelve(c2, s2);
+                trim = (c2 & 0x20) != 0;
+            }
+            lastY = y;
+            if (!dataSeen) {
+                dataSeen = true; // the start jump of a stand-alone block
+                continue;
+            }
+            if (trim) {
+                const auto& recs = records.Records();
+                size_t k = recs.size();
+                size_t jumpsAfter = 0;
+                while (k > 0 && recs[k - 1].type == kStitchJump) {
+                    --k;
+                    ++jumpsAfter;
+                }
+                const bool trimmed = k > 0 && recs[k - 1].type == kStitchTrim && jumpsAfter > 0;
+                if (!trimmed)
+                    records.Add(CStitch{kStitchTrim, 0, 0});
+            }
+            const int mx = swapAxes ? y : x;
+            const int my = swapAxes ? x : -y;
+            records.AddLongStitch(0, 0, mx, my, 80.0, kStitchJump, false);
+        } else if (c == 0xB0) {
+            std::uint8_t ignored = 0;
+            in.Get8(ignored);
+            if (records.GetCount() > 0)
+                records.Add(CStitch{kStitchColour, 0, 0});
+        } else if (c == 0xE0) {
+            std::uint8_t ignored = 0;
+            in.Get8(ignored);
+        } else if (c == 0xFE) {
+        } else if (c == 0xFF) {
+            ended = true;
+            if (standAlone)
+                records.Add(CStitch{kStitchEnd, 0, 0});
+        } else {
+            return {LoadCorrupt, 0};
+        }
+    }
+    if (dataSeen && ValidateStitchCount(records.GetCount()))
+        return {LoadOk, records.GetCount()};
+    return {LoadUnrecognizedExtension, 0};
+}
+
+int CountStops(CStitches& design)
+{
+    int n = 0;
+    for (int i = 0; i < design.GetCount(); ++i)
+        if (design.GetStitch(i)->type == kStitchStop)
+            ++n;
+    return n;
+}
+
+void MakeStopless(CStitches& source, CStitches& target, int stops)
+{
+    const int n = source.GetNumberColours() + stops;
+    std::vector<int> table;
+    table.reserve(static_cast<size_t>(std::max(n, 1)));
+    table.push_back(0);
+    int current = 0;
+    std::vector<CStitch> records;
+    records.reserve(static_cast<size_t>(source.GetCount()));
+    for (int i = 0; i < source.GetCount(); ++i) {
+        CStitch r = *source.GetStitch(i);
+        if (r.type == kStitchStop) {
+            table.push_back(current);
+            r.type = kStitchColour;
+        } else if (r.type == kStitchColour) {
+            ++current;
+            table.push_back(current);
+        }
+        records.push_back(r);
+    }
+    // More colour changes than colours is out of contract; extra blocks repeat the
+    // source's last colour rather than read past its table.
+    target.SetNumberColours(std::max(n, static_cast<int>(table.size())));
+    for (int j = 0; j < target.GetNumberColours(); ++j) {
+        const int src = j < static_cast<int>(table.size()) ? table[j] : current;
+        target.SetColour(j, source.GetColour(src));
+        target.SetManufacturer(j, source.GetManufacturer(src));
+    }
+    target.AssignRecords(records);
+    target.SetNote(source.GetNote());
+    target.SizeDesign();
+}
+
+int PutName(char* label, const std::string& path)
+{
+    const size_t sep = path.find_last_of("/\\");
+    const size_t start = sep == std::string::npos ? 0 : sep + 1;
+    size_t end = path.find('.', start);
+    if (end == std::string::npos)
+        end = path.size();
+    const size_t n = std::min<size_t>(end - start, 8);
+    std::memcpy(label, path.data() + start, n);
+    return static_cast<int>(n);
+}
+
+double AngleTri(int x1, int y1, int x2, int y2)
+{
+    if ((x1 == 0 && y1 == 0) || (x2 == 0 && y2 == 0) || (x1 == x2 && y1 == y2))
+        return 180.0;
+    const double l1 = std::sqrt(static_cast<double>(x1) * x1 + static_cast<double>(y1) * y1);
+    const double l2 = std::sqrt(static_cast<double>(x2) * x2 + static_cast<double>(y2) * y2);
+    double c = (-static_cast<double>(x1) * x2 - static_cast<double>(y1) * y2) / (l1 * l2);
+    c = std::clamp(c, -1.0, 1.0);
+    return std::acos(c) * 57.29577950560105;
+}
+
+void CStitches::HandleBrotherColours(CStitches& design, const std::uint8_t* colourList)
+{
+    const int n = colourList[0];
+    design.SetNumberColours(n + 1);
+    for (int k = 0; k <= n; ++k) {
+        design.SetColour(k, GetBrotherRGB(static_cast<int>(colourList[k + 1]) - 1));
+        design.SetManufacturer(k, 1);
+    }
+}
+
+} // namespace QorSoftware::StitchFormats

@@ -1,0 +1,75 @@
+#include "StitchFormats/StitchBuildingArray.h"
+
+#include "Maths/Rounding.h"
+
+#include <cmath>
+
+namespace QorSoftware::StitchFormats {
+
+void CStitchBuildingArray::SetSize(int capacity, int growthStep)
+{
+    m_records.clear();
+    m_records.shrink_to_fit();
+    m_records.reserve(capacity > 0 ? static_cast<size_t>(capacity) : 0);
+    m_growthStep = growthStep;
+}
+
+void CStitchBuildingArray::AddLongStitch(int x0, int y0, int x1, int y1, double maxLength, std::uint8_t lastType,
+                                         bool addZeroMove)
+{
+    if (x0 == x1 && y0 == y1) {
+        if (addZeroMove)
+            Add(CStitch{lastType, 0, 0});
+        return;
+    }
+    const int dx = x1 - x0, dy = y1 - y0;
+    const double length = std::hypot(static_cast<double>(dx), static_cast<double>(dy));
+    const int stepX = Maths::RoundHalfAwayFromZero(dx * maxLength / length);
+    const int stepY = Maths::RoundHalfAwayFromZero(dy * maxLength / length);
+    const int n = static_cast<int>(length / maxLength);
+    for (int i = 0; i < n; ++i)
+        Add(CStitch{kStitchJump, static_cast<std::int8_t>(stepX), static_cast<std::int8_t>(stepY)});
+    const int rx = dx - n * stepX, ry = dy - n * stepY;
+    if (rx >= -5 && rx <= 5 && ry >= -5 && ry <= 5) {
+        if (n > 0) {
+            CStitch& last = m_records.back();
+            last.type = lastType;
+            last.dx = static_cast<std::int8_t>(last.dx + rx);
+            last.dy = static_cast<std::int8_t>(last.dy + ry);
+            return;
+        }
+        if (rx == 0 && ry == 0)
+            return;
+    }
+    Add(CStitch{lastType, static_cast<std::int8_t>(rx), static_cast<std::int8_t>(ry)});
+}
+
+void CStitchBuildingArray::GetNeedlePosition(int& x, int& y) const
+{
+    x = 0;
+    y = 0;
+    for (const CStitch& r : m_records) {
+        if (r.type == kStitchNormal || r.type == kStitchJump) {
+            x += r.dx;
+            y += r.dy;
+        }
+    }
+}
+
+void CStitchBuildingArray::RemoveInitialJumpStitches()
+{
+    size_t run = 0;
+    while (run < m_records.size() && m_records[run].type == kStitchJump)
+        ++run;
+    m_records.erase(m_records.begin(), m_records.begin() + static_cast<std::ptrdiff_t>(run));
+}
+
+void CStitchBuildingArray::Rotate180Degree()
+{
+    for (CStitch& r : m_records) {
+        r.dx = static_cast<std::int8_t>(-r.dx);
+        r.dy = static_cast<std::int8_t>(-r.dy);
+    }
+}
+
+} // namespace QorSoftware::StitchFormats

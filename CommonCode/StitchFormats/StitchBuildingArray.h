@@ -1,0 +1,45 @@
+#pragma once
+// A growable list of relative records that readers fill while decoding, with long
+// moves split into 8 mm pieces.
+#include "StitchFormats/Stitches.h"
+
+#include <vector>
+
+namespace QorSoftware::StitchFormats {
+
+class CStitchBuildingArray {
+public:
+    virtual ~CStitchBuildingArray() = default;
+
+    // Capacity hint and growth step; storage grows geometrically whatever the step.
+    void SetSize(int capacity, int growthStep);
+    void Add(CStitch record) { m_records.push_back(record); }
+    void Resize() { m_records.reserve(m_records.capacity() + static_cast<size_t>(m_growthStep)); }
+    void ClearStitches() { m_records.clear(); }
+    int GetCount() const { return static_cast<int>(m_records.size()); }
+    const std::vector<CStitch>& Records() const { return m_records; }
+    std::vector<CStitch>& Records() { return m_records; }
+
+    // Adds the move from (x0, y0) to (x1, y1): jumps of at most maxLength, the last
+    // piece of lastType (a remainder within 5 units folds into the last jump).
+    void AddLongStitch(int x0, int y0, int x1, int y1, double maxLength, std::uint8_t lastType, bool addZeroMove);
+    // Sum of the moves of normal stitches and jumps.
+    void GetNeedlePosition(int& x, int& y) const;
+    void RemoveInitialJumpStitches();
+    void Rotate180Degree();
+    void SetMask(int width, int height)
+    {
+        m_maskWidth = width;
+        m_maskHeight = height;
+    }
+    int GetMaskX() const { return m_maskWidth; }
+    int GetMaskY() const { return m_maskHeight; }
+
+private:
+    std::vector<CStitch> m_records;
+    int m_growthStep = 4000;
+    int m_maskWidth = 0;
+    int m_maskHeight = 0;
+};
+
+} // namespace QorSoftware::StitchFormats

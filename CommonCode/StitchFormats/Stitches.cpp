@@ -1,0 +1,473 @@
+#include "StitchFormats/Stitches.h"
+
+#include "StitchFormats/LegacyDesignAccess.h"
+#include "Maths/Rounding.h"
+#include "StitchFormats/MachinePalettes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace QorSoftware::StitchFormats {
+
+
+CStitches::CStitches(int defaultManufacturer) : m_defaultManufacturer(defaultManufacturer)
+{
+}
+
+CStitches::~CStitches()
+{
+    ClearStitches();
+}
+
+int CStitches::AllocStorage(int n)
+{
+    if (m_count > 0)
+        return 1;
+    const size_t size = n > 0 ? static_cast<size_t>(n) : 0;
+    m_types.assign(size, 0);
+    m_dx.assign(size, 0);
+    m_dy.assign(size, 0);
+    m_count = static_cast<long>(size);
+    return 0;
+}
+
+void CStitches::SetCount(int n)
+{
+    // Never claims more records than the arrays hold.
+    m_count = std::clamp<long>(n, 0, static_cast<long>(m_types.size()));
+}
+
+CStitch* CStitches::GetStitch(int i)
+{
+    if (i < 0 || i >= m_count) {
+        m_current = CStitch{0xFF, -1, -1};
+    } else {
+        m_current = CStitch{m_types[i], m_dx[i], m_dy[i]};
+    }
+    return &m_current;
+}
+
+int CStitches::PutStitch(int i, CStitch s)
+{
+    if (i < 0 || i >= m_count)
+        return 1;
+    m_types[i] = s.type;
+    m_dx[i] = s.dx;
+    m_dy[i] = s.dy;
+    return 0;
+}
+
+int CStitches::PutStitchRealloc(int i, CStitch s, unsigned grow)
+{
+    if (grow != 0 && i >= m_count && i >= 0) {
+        // The record count grows by the step as before; the arrays themselves grow
+        // geometrically (std::vector) so that appending stays linear.
+        const size_t wanted = static_cast<size_t>(m_count) + grow;
+        m_types.resize(wanted, 0);
+        m_dx.resize(wanted, 0);
+        m_dy.resize(wanted, 0);
+        m_count = static_cast<long>(wanted);
+    }
+    return PutStitch(i, s);
+}
+
+void CStitches::ClearStitches()
+{
+    m_types.clear();
+    m_dx.clear();
+    m_dy.clear();
+    m_colours.clear();
+    m_manufacturers.clear();
+    m_count = 0;
+}
+
+void CStitches::AssignRecords(const std::vector<CStitch>& records)
+{
+    const size_t n = records.size();
+    m_types.resize(n);
+    m_dx.resize(n);
+    m_dy.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        m_types[i] = records[i].type;
+        m_dx[i] = records[i].dx;
+        m_dy[i] = records[i].dy;
+    }
+    m_count = static_cast<long>(n);
+}
+
+void CStitches::AppendRecord(CStitch s)
+{
+    m_types.resize(static_cast<size_t>(m_count));
+    m_dx.resize(static_cast<size_t>(m_count));
+    m_dy.resize(static_cast<size_t>(m_count));
+    m_types.push_back(s.type);
+    m_dx.push_back(s.dx);
+    m_dy.push_back(s.dy);
+    ++m_count;
+}
+
+void CStitches::SetNumberColours(int n)
+{
+    const size_t size = n > 0 ? static_cast<size_t>(n) : 0;
+    m_colours.assign(size, 0);
+    m_manufacturers.assign(size, 1);
+}
+
+void CStitches::SetColour(int i, unsigned colour)
+{
+    if (i >= 0 && i < GetNumberColours())
+        m_colours[i] = colour;
+}
+
+unsigned CStitches::GetColour(int i) const
+{
+    return i >= 0 && i < GetNumberColours() ? m_colours[i] : 0;
+}
+
+void CStitches::SetManufacturer(int i, int code)
+{
+    if (i >= 0 && i < GetNumberColours())
+        m_manufacturers[i] = code;
+}
+
+int CStitches::GetManufacturer(int i) const
+{
+    return i >= 0 && i < GetNumberColours() ? m_manufacturers[i] : 1;
+}
+
+int CStitches::GetActualColourCount() const
+{
+    int n = 0;
+    for (long i = 0; i < m_count; ++i)
+        if (m_types[i] == kStitchColour)
+            ++n;
+    return n;
+}
+
+void CStitches::SetNotes(const char* name)
+{
+    std::memset(m_header.name, 0, sizeof m_header.name);
+    m_header.afterName &= 0xFF00; // the byte after the name ends an 8-character name
+    if (name != nullptr)
+        std::strncpy(m_header.name, name, sizeof m_header.name);
+}
+
+void CStitches::GetNotes(char* out) const
+{
+    size_t n = 0;
+    while (n < sizeof m_header.name && m_header.name[n] != 0)
+        ++n;
+    std::memcpy(out, m_header.name, n);
+    out[n] = 0;
+}
+
+void CStitches::ClearNotes()
+{
+    std::memset(m_header.name, 0, sizeof m_header.name);
+    m_header.afterName &= 0xFF00;
+}
+
+void CStitches::SetHoopSize(int halfWidth, int halfHeight)
+{
+    m_hoopHalfWidth = halfWidth;
+    m_hoopHalfHeight = halfHeight;
+}
+
+int CStitches::CheckFitHoop() const
+{
+    return (m_header.maxX > m_hoopHalfWidth || m_header.maxY > m_hoopHalfHeight || m_header.minX < -m_hoopHalfWidth ||
+            m_header.minY < -m_hoopHalfHeight)
+               ? 1
+               : 0;
+}
+
+int CStitches::SizeDesign()
+{
+    int x = 0, y = 0, minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (long i = 0; i < m_count; ++i) {
+        x += m_dx[i];
+        y += m_dy[i];
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    m_header.minX = static_cast<std::int16_t>(minX);
+    m_header.maxX = static_cast<std::int16_t>(maxX);
+    m_header.minY = static_cast<std::int16_t>(minY);
+    m_header.maxY = static_cast<std::int16_t>(maxY);
+    return x + y;
+}
+
+void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType,
+                             double maxLength, std::vector<CStitch>& out)
+{
+    if (x0 == x1 && y0 == y1)
+        return;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double length = std::hypot(dx, dy);
+    const int stepX = Maths::RoundHalfAwayFromZero(dx * maxLength / length);
+    const int stepY = Maths::RoundHalfAwayFromZero(dy * maxLength / length);
+    const int n = static_cast<int>(length / maxLength);
+    if (n > 0) {
+        for (int i = 0; i < n; ++i)
+            out.push_back(CStitch{longType, static_cast<std::int8_t>(stepX), static_cast<std::int8_t>(stepY)});
+        x0 += n * stepX;
+        y0 += n * stepY;
+        const int rx = x1 - x0, ry = y1 - y0;
+        if (out.size() >= 2 && rx >= -5 && rx <= 5 && ry >= -5 && ry <= 5) {
+            CStitch& last = out.back();
+            last.type = lastType;
+            last.dx = static_cast<std::int8_t>(last.dx + rx);
+            last.dy = static_cast<std::int8_t>(last.dy + ry);
+            return;
+        }
+    }
+    const int rx = x1 - x0, ry = y1 - y0;
+    if (rx == 0 && ry == 0)
+        return;
+    out.push_back(CStitch{lastType, static_cast<std::int8_t>(rx), static_cast<std::int8_t>(ry)});
+}
+
+int CStitches::ConvertToAbsolute(IDesign& out, PointI start, bool manufacturersFromFile, bool addJumps)
+{
+    const int fallback = manufacturersFromFile ? 1 : m_defaultManufacturer;
+    ColourData colour;
+    const int firstManufacturer =
+        (manufacturersFromFile && GetNumberColours() > 0) ? m_manufacturers[0] : fallback;
+    GetNearestColourData(colour, GetNumberColours() > 0 ? m_colours[0] : 0, firstManufacturer);
+    out.AddColourStitch(colour, start, false);
+
+    CAbsStitch current;
+    current.position = start;
+    current.colourIndex = 0;
+    current.command = 0;
+    current.markFlag = 0;
+    current.visible = 1;
+    if (m_count == 0)
+        return 1;
+    int k = 1;
+    for (long i = 0; i < m_count; ++i) {
+        switch (m_types[i]) {
+        case kStitchNormal:
+            current.position.x += m_dx[i];
+            current.position.y -= m_dy[i];
+            current.command = 0;
+            out.AddStitch(current);
+            break;
+        case kStitchJump:
+            current.position.x += m_dx[i];
+            current.position.y -= m_dy[i];
+            if (addJumps) {
+                current.command = 1;
+                out.AddStitch(current);
+            }
+            break;
+        case kStitchStop:
+            current.command = 3;
+            out.AddStitch(current);
+            break;
+        case kStitchTrim:
+            current.command = 4;
+            out.AddStitch(current);
+            break;
+        case kStitchColour: {
+            const unsigned rgb = k < GetNumberColours() ? m_colours[k] : 0;
+            const int manufacturer = manufacturersFromFile ? (k < GetNumberColours() ? m_manufacturers[k] : 1) : fallback;
+            GetNearestColourData(colour, rgb, manufacturer);
+            current.colourIndex = static_cast<std::uint32_t>(k);
+            out.AddColourStitch(colour, current.position, false);
+            ++k;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return k;
+}
+
+void CStitches::ConvertFromAbsolute(const IDesign& in, bool noTrailingJump)
+{
+    const int n = static_cast<int>(in.GetColourCount());
+    SetNumberColours(n);
+    PointI last{0, 0};
+    PointI finalPoint{0, 0};
+    bool pending = false;
+    bool firstColour = true;
+    int slot = 0;
+    std::vector<CStitch> records;
+    records.reserve(in.GetStitchCount() + 16);
+    VisitStitches(in, [&](const CAbsStitch& s) {
+        finalPoint = s.position;
+        switch (s.command) {
+        case 0:
+            StitchOutPut(last.x, last.y, s.position.x, s.position.y, kStitchJump, kStitchNormal, 80.0, records);
+            pending = false;
+            last = s.position;
+            break;
+        case 1:
+            pending = true;
+            break;
+        case 2: {
+            unsigned rgb = 0;
+            int manufacturer = 1;
+            if (s.colourIndex < in.GetColourCount())
+                manufacturer = GetVipFormatColours(rgb, in.GetColour(s.colourIndex));
+            if (slot < n) {
+                m_colours[slot] = rgb;
+                m_manufacturers[slot] = manufacturer;
+            }
+            ++slot;
+            if (firstColour) {
+                pending = true;
+                firstColour = false;
+                last = s.position;
+            } else {
+                records.push_back(CStitch{kStitchColour, 0, 0});
+            }
+            break;
+        }
+        case 3:
+            records.push_back(CStitch{kStitchStop, 0, 0});
+            break;
+        case 4:
+            records.push_back(CStitch{kStitchTrim, 0, 0});
+            break;
+        default:
+            break;
+        }
+    });
+    if (pending && !noTrailingJump)
+        StitchOutPut(last.x, last.y, finalPoint.x, finalPoint.y, kStitchJump, kStitchNormal, 80.0, records);
+    records.push_back(CStitch{kStitchEnd, 0, 0});
+    if (m_count == 0) {
+        for (CStitch& r : records)
+            r.dy = static_cast<std::int8_t>(-r.dy);
+        AssignRecords(records);
+    }
+}
+
+int CStitches::Load(IArchiverStream& in, Format format, const DesignDecodingSupport& support, DesignInfo& info)
+{
+    (void)support;
+    int result;
+    switch (format) {
+    case Tajima:
+        result = TajimaLoad(in);
+        break;
+    case Toyota:
+        result = ToyotaLoad(in);
+        break;
+    case Melco:
+        result = MelcoLoad(in);
+        break;
+    case Pec:
+        result = BrotherPECLoad(in);
+        break;
+    case Sew:
+        result = SewLoad(in);
+        break;
+    case Jef:
+        result = JefLoad(in, info);
+        break;
+    case Xxx:
+        result = xxxLoad(in);
+        break;
+    default:
+        return LoadUnrecognizedExtension;
+    }
+    if (result > 0)
+        return result;
+    if (GetActualColourCount() + 1 != GetNumberColours())
+        return LoadCorrupt;
+    return result;
+}
+
+int CStitches::Save(IArchiverRetriever& out, Format format, const ISaveInformation* options, const IHusVipCodec* codec)
+{
+    (void)codec;
+    if (m_count == 0)
+        return SaveNothingToSave;
+    switch (format) {
+    case Tajima:
+        return TajimaSave(out, options);
+    case Toyota:
+        return ToyotaSave(out);
+    case Melco:
+        return MelcoSave(out);
+    case Pec:
+        return BrotherPECSave(out, options);
+    case Sew:
+        return SewSave(out);
+    case Jef:
+        return JefSave(out, options);
+    case Xxx:
+        return xxxSave(out);
+    default:
+        return SaveUnsupportedFormat;
+    }
+}
+
+unsigned CStitches::GetRGBFromBrennIndex(int index)
+{
+    return GetBrennRGB(index);
+}
+
+int CStitches::GetClosestBrennToRGB(unsigned colour)
+{
+    return StitchFormats::GetClosestBrennToRGB(colour);
+}
+
+void CStitches::ReduceMolnePalette(CStitches& design, std::vector<unsigned>& colours)
+{
+    const int n = design.GetNumberColours();
+    colours.assign(design.m_colours.begin(), design.m_colours.end());
+    std::vector<rgbData> distinct(static_cast<size_t>(n));
+    const int count = NumberDistinctRGB(design.m_colours.data(), n, distinct.data());
+    if (count <= 15)
+        return;
+    for (int i = 0; i < n; ++i)
+        colours[i] = distinct[GetNearestColourA(colours[i], 15, distinct.data())];
+}
+
+void CStitches::ConvertRGBOut(CStitches& design, std::vector<unsigned>& colours, ConvertType type)
+{
+    const int n = design.GetNumberColours();
+    if (type == ConvertMolne) {
+        ReduceMolnePalette(design, colours);
+        return;
+    }
+    colours.assign(design.m_colours.begin(), design.m_colours.end());
+    for (int i = 0; i < n; ++i) {
+        const unsigned c = colours[i];
+        switch (type) {
+        case ConvertBrother:
+        case ConvertBrotherPes:
+        case ConvertBrotherPec:
+            colours[i] = GetBrotherRGB(GetClosestBrotherToRGB(c, nullptr, nullptr, nullptr));
+            break;
+        case ConvertBrennmark:
+            colours[i] = GetBrennRGB(StitchFormats::GetClosestBrennToRGB(c));
+            break;
+        case ConvertSewJef:
+            colours[i] = GetExtendedSewRGB(GetClosestSewToRGB(c));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CStitches::ConvertRGBToFormat(ConvertType type)
+{
+    std::vector<unsigned> colours;
+    ConvertRGBOut(*this, colours, type);
+    for (int i = 0; i < GetNumberColours(); ++i) {
+        m_colours[i] = colours[i];
+        m_manufacturers[i] = m_defaultManufacturer;
+    }
+}
+
+} // namespace QorSoftware::StitchFormats

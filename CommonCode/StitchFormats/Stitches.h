@@ -1,0 +1,164 @@
+#pragma once
+// The in-between form of a design on its way into or out of a machine stitch file:
+// relative 3-byte records (y up), one colour and thread-chart code per colour block,
+// the notes, a short design name, hoop half-sizes and the HUS/VIP header fields.
+// Every machine format but PES is read into and written from one of these.
+#include "Fundamentals/CommonTypes.h"
+#include "StitchFormats/Format.h"
+#include "StitchFormats/ReadWriteContracts.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace QorSoftware {
+class IDesign;
+struct ColourData;
+class IArchiverStream;
+} // namespace QorSoftware
+
+namespace QorSoftware::StitchFormats {
+
+class ISaveInformation;
+
+enum StitchType : std::uint8_t {
+    kStitchNormal = 0x80,
+    kStitchJump = 0x81,
+    kStitchStop = 0x82,
+    kStitchColour = 0x84,
+    kStitchTrim = 0x88,
+    kStitchEnd = 0x90,
+};
+
+struct CStitch {
+    std::uint8_t type = 0;
+    std::int8_t dx = 0;
+    std::int8_t dy = 0; // positive upward
+    friend bool operator==(const CStitch&, const CStitch&) = default;
+};
+
+// Palette targets of ConvertRGBOut.
+enum ConvertType : int {
+    ConvertNone = 0,
+    ConvertBrennmark = 1,
+    ConvertMolne = 4,
+    ConvertBrother = 6,
+    ConvertBrotherPes = 7,
+    ConvertBrotherPec = 8,
+    ConvertSewJef = 10,
+};
+
+class CStitches {
+public:
+    struct FileHeader {
+        std::uint16_t codeNumber = 0xFC5D;
+        std::int16_t version = 400;
+        std::uint32_t numberOfStitches = 0;
+        std::int16_t numberOfColours = 0;
+        std::int16_t hoopNumber = 0;
+        std::int16_t maxX = 0, maxY = 0, minX = 0, minY = 0;
+        std::uint32_t commandOffset = 0, xOffset = 0, yOffset = 0;
+        char name[8] = {};
+        std::uint16_t afterName = 0;
+    };
+
+    explicit CStitches(int defaultManufacturer);
+    ~CStitches();
+    CStitches(const CStitches&) = delete;
+    CStitches& operator=(const CStitches&) = delete;
+
+    // Storage; the store is filled once.
+    int AllocStorage(int n);
+    long GetCount() const { return m_count; }
+    void SetCount(int n);
+    CStitch* GetStitch(int i);
+    int PutStitch(int i, CStitch s);
+    int PutStitchRealloc(int i, CStitch s, unsigned grow);
+    void ClearStitches();
+    // Replaces the records by the given ones (readers collect theirs in a vector).
+    void AssignRecords(const std::vector<CStitch>& records);
+    void AppendRecord(CStitch s);
+
+    void SetNumberColours(int n);
+    int GetNumberColours() const { return static_cast<int>(m_colours.size()); }
+    void SetColour(int i, unsigned colour);
+    unsigned GetColour(int i) const;
+    void SetManufacturer(int i, int code);
+    int GetManufacturer(int i) const;
+    int GetActualColourCount() const;
+    int GetDefaultManufacturer() const { return m_defaultManufacturer; }
+
+    void SetNotes(const char* name);
+    void GetNotes(char* out) const;
+    void ClearNotes();
+    const std::wstring& GetNote() const { return m_note; }
+    void SetNote(const std::wstring& note) { m_note = note; }
+
+    void SetHoopSize(int halfWidth, int halfHeight);
+    int CheckFitHoop() const;
+    int GetHoopNumber() const { return m_header.hoopNumber; }
+    void SetHoopNumber(int n) { m_header.hoopNumber = static_cast<std::int16_t>(n); }
+    int GetVersion() const { return m_header.version; }
+    unsigned GetCodeNumber() const { return m_header.codeNumber; }
+    int GetMaxX() const { return m_header.maxX; }
+    int GetMaxY() const { return m_header.maxY; }
+    int GetMinX() const { return m_header.minX; }
+    int GetMinY() const { return m_header.minY; }
+    int GetDesignWidth() const { return m_header.maxX - m_header.minX; }
+    int GetDesignHeight() const { return m_header.maxY - m_header.minY; }
+    int SizeDesign();
+    FileHeader& Header() { return m_header; }
+
+    int ConvertToAbsolute(IDesign& out, PointI start, bool manufacturersFromFile, bool addJumps);
+    void ConvertFromAbsolute(const IDesign& in, bool noTrailingJump);
+    static void StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType,
+                             double maxLength, std::vector<CStitch>& out);
+
+    int Load(IArchiverStream& in, Format format, const DesignDecodingSupport& support, DesignInfo& info);
+    int Save(IArchiverRetriever& out, Format format, const ISaveInformation* options, const IHusVipCodec* codec);
+
+    static void GetNearestColourData(ColourData& out, unsigned colour, int manufacturer);
+    static int GetVipFormatColours(unsigned& colour, const ColourData& record);
+    static unsigned GetOldColourRGB(int chart, int number);
+    static unsigned GetRGBFromBrennIndex(int index);
+    static int GetClosestBrennToRGB(unsigned colour);
+    static void ReduceMolnePalette(CStitches& design, std::vector<unsigned>& colours);
+    static void ConvertRGBOut(CStitches& design, std::vector<unsigned>& colours, ConvertType type);
+    void ConvertRGBToFormat(ConvertType type);
+
+    // Formats (each in the file of its format).
+    int BrotherPECLoad(IArchiverStream& in);
+    int BrotherPECSave(IArchiverRetriever& out, const ISaveInformation* options);
+    static void HandleBrotherColours(CStitches& design, const std::uint8_t* colourList);
+    int TajimaLoad(IArchiverStream& in);
+    int TajimaSave(IArchiverRetriever& out, const ISaveInformation* options);
+    int MelcoLoad(IArchiverStream& in);
+    int MelcoSave(IArchiverRetriever& out);
+    int ToyotaLoad(IArchiverStream& in);
+    int ToyotaSave(IArchiverRetriever& out);
+    int xxxLoad(IArchiverStream& in);
+    int xxxSave(IArchiverRetriever& out);
+    int JefLoad(IArchiverStream& in, DesignInfo& info);
+    int JefSave(IArchiverRetriever& out, const ISaveInformation* options);
+    int SewLoad(IArchiverStream& in);
+    int SewSave(IArchiverRetriever& out);
+
+private:
+    void InsertTrim();
+
+    int m_keys[3] = {0x5A3C, 0x1F2E, 0x6B4D};
+    int m_hoopHalfWidth = 500;
+    int m_hoopHalfHeight = 500;
+    long m_count = 0;
+    CStitch m_current;
+    FileHeader m_header;
+    std::vector<std::uint8_t> m_types;
+    std::vector<std::int8_t> m_dx;
+    std::vector<std::int8_t> m_dy;
+    std::vector<unsigned> m_colours;
+    std::vector<int> m_manufacturers;
+    int m_defaultManufacturer;
+    std::wstring m_note;
+};
+
+} // namespace QorSoftware::StitchFormats

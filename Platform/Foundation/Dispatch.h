@@ -1,0 +1,30 @@
+#pragma once
+// The main-thread run loop: work queued for the main thread and file descriptors
+// watched on its behalf run only when the main thread pumps the loop (a program's
+// event loop, or a test that drives it).
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace QorPlatform::Foundation {
+
+// The process's initial thread.
+bool IsMainThread();
+
+// Queues work for the main thread; callable from any thread.
+void DispatchAsyncMain(std::function<void()> work);
+
+// Runs queued work and the callbacks of ready descriptors once, first waiting up to
+// timeout for something to do. Returns the number of items run. Main thread only.
+std::size_t RunMainLoopOnce(std::chrono::milliseconds timeout);
+
+// Pumps until done() is true (checked after every pass) or the timeout ends; returns done().
+bool RunMainLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+using MainLoopSourceId = std::uint64_t;
+// Calls onReadable on the main thread whenever fd is readable (level triggered).
+MainLoopSourceId AddMainLoopFdSource(int fd, std::function<void()> onReadable);
+// After it returns the callback is not started again.
+void RemoveMainLoopFdSource(MainLoopSourceId id);
+
+} // namespace QorPlatform::Foundation

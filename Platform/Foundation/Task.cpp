@@ -1,0 +1,71 @@
+#include "Platform/Foundation/Task.h"
+
+#include "Platform/Foundation/Log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace QorPlatform::Foundation {
+
+std::optional<pid_t> LaunchProcess(const std::string& executable, const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(executable.c_str()));
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int result = ::posix_spawn(&pid, executable.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (result != 0) {
+        Log("Task - cannot start %s: %s\n", executable.c_str(), std::strerror(result));
+        return std::nullopt;
+    }
+    return pid;
+}
+
+ProcessMonitor::ProcessMonitor(pid_t pid) : m_pid(pid)
+{
+#ifdef SYS_pidfd_open
+    m_pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (m_pidfd < 0 && errno == ESRCH)
+        m_ended = true;
+#endif
+}
+
+ProcessMonitor::~ProcessMonitor()
+{
+    if (m_pidfd >= 0)
+        ::close(m_pidfd);
+}
+
+bool ProcessMonitor::HasEnded()
+{
+    if (m_ended)
+        return true;
+    if (m_pidfd >= 0) {
+        pollfd fd{m_pidfd, POLLIN, 0};
+        m_ended = ::poll(&fd, 1, 0) > 0;
+    } else {
+        // Without process descriptors: a child of ours stays a zombie until reaped.
+        int status = 0;
+        if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
+            return m_ended = true;
+        m_ended = ::kill(m_pid, 0) != 0 && errno == ESRCH;
+    }
+    if (m_ended) {
+        int status = 0;
+        (void)::waitpid(m_pid, &status, WNOHANG); // not our child: ECHILD, nothing done
+    }
+    return m_ended;
+}
+
+} // namespace QorPlatform::Foundation

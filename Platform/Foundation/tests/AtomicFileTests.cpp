@@ -1,0 +1,50 @@
+#include "Platform/Foundation/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+using QorPlatform::Foundation::WriteFileAtomically;
+
+namespace {
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+size_t EntryCount(const fs::path& dir)
+{
+    return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+} // namespace
+
+TEST(AtomicFile, ReplacesContentAndLeavesNoTemporary)
+{
+    char pattern[] = "/tmp/qor-atomic-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    const fs::path target = dir / "a.qorres";
+    EXPECT_TRUE(WriteFileAtomically(target.string(), "first"));
+    EXPECT_TRUE(WriteFileAtomically(target.string(), std::string("second\0bytes", 12)));
+    EXPECT_EQ(ReadAll(target), std::string("second\0bytes", 12));
+    EXPECT_EQ(EntryCount(dir), 1u);
+    EXPECT_TRUE(WriteFileAtomically(target.string(), ""));
+    EXPECT_EQ(ReadAll(target), "");
+
+    // Failures report false and keep what was there.
+    fs::create_directory(dir / "folder");
+    std::ofstream(dir / "folder" / "keep") << "x";
+    EXPECT_FALSE(WriteFileAtomically((dir / "folder").string(), "data"));
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    EXPECT_FALSE(WriteFileAtomically((dir / "missing" / "a.qorres").string(), "data"));
+    EXPECT_FALSE(WriteFileAtomically("", "data"));
+    EXPECT_EQ(EntryCount(dir), 2u);
+    fs::remove_all(dir);
+}

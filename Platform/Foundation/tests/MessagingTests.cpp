@@ -1,0 +1,124 @@
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/DistributedNotifications.h"
+#include "Platform/Foundation/Task.h"
+#include "Platform/Foundation/TestSessionBus.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <unistd.h>
+
+using namespace QorPlatform::Foundation;
+using namespace std::chrono_literals;
+
+TEST(Dispatch, WorkQueuedFromAnotherThreadRunsWhenTheMainThreadPumps)
+{
+    EXPECT_TRUE(IsMainThread());
+    bool ran = false;
+    bool offMain = true;
+    std::thread worker([&] {
+        offMain = !IsMainThread();
+        DispatchAsyncMain([&] { ran = IsMainThread(); });
+    });
+    worker.join();
+    EXPECT_TRUE(offMain);
+    EXPECT_FALSE(ran); // nothing runs until the loop is pumped
+    EXPECT_TRUE(RunMainLoopUntil([&] { return ran; }, 2s));
+}
+
+TEST(Dispatch, ReadableDescriptorCallsItsSourceUntilRemoved)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    int calls = 0;
+    const auto id = AddMainLoopFdSource(fds[0], [&] {
+        char c;
+        (void)!::read(fds[0], &c, 1);
+        ++calls;
+    });
+    ASSERT_EQ(::write(fds[1], "x", 1), 1);
+    EXPECT_TRUE(RunMainLoopUntil([&] { return calls == 1; }, 2s));
+    RemoveMainLoopFdSource(id);
+    ASSERT_EQ(::write(fds[1], "y", 1), 1);
+    RunMainLoopOnce(50ms);
+    EXPECT_EQ(calls, 1);
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
+class SessionBus : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_bus = new TestSessionBus; }
+    static void TearDownTestSuite()
+    {
+        delete s_bus;
+        s_bus = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!s_bus->IsRunning())
+            GTEST_SKIP() << "dbus-daemon could not be started";
+    }
+    static TestSessionBus* s_bus;
+};
+TestSessionBus* SessionBus::s_bus = nullptr;
+
+TEST_F(SessionBus, PostedTextReachesObserversOfTheSignalOnTheMainThread)
+{
+    const NotificationSignal ping{"/org/example/Test", "org.example.Test", "Ping"};
+    const NotificationSignal other{"/org/example/Test", "org.example.Test", "Other"};
+    std::vector<std::string> received;
+    std::vector<std::string> others;
+    const auto a = AddDistributedNotificationObserver(ping, [&](const std::string& text) {
+        EXPECT_TRUE(IsMainThread());
+        received.push_back(text);
+    });
+    const auto b = AddDistributedNotificationObserver(other, [&](const std::string& text) { others.push_back(text); });
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+
+    std::thread poster([&] { EXPECT_TRUE(PostDistributedNotification(ping, "first")); });
+    poster.join();
+    EXPECT_TRUE(PostDistributedNotification(ping, std::string(100000, 'x')));
+    EXPECT_TRUE(RunMainLoopUntil([&] { return received.size() == 2; }, 5s));
+    EXPECT_EQ(received[0], "first");
+    EXPECT_EQ(received[1].size(), 100000u);
+    EXPECT_TRUE(others.empty());
+
+    RemoveDistributedNotificationObserver(a);
+    RemoveDistributedNotificationObserver(b);
+    EXPECT_TRUE(PostDistributedNotification(ping, "late"));
+    RunMainLoopOnce(200ms);
+    EXPECT_EQ(received.size(), 2u);
+    EXPECT_FALSE(PostDistributedNotification({"bad path", "org.example.Test", "Ping"}, "x"));
+}
+
+TEST_F(SessionBus, ObserverMayRemoveAnotherObserverOfTheSameSignal)
+{
+    const NotificationSignal ping{"/org/example/Test", "org.example.Test", "Remove"};
+    int firstCalls = 0, secondCalls = 0;
+    DistributedObserverId second = 0;
+    const auto first = AddDistributedNotificationObserver(ping, [&](const std::string&) {
+        ++firstCalls;
+        RemoveDistributedNotificationObserver(second);
+    });
+    second = AddDistributedNotificationObserver(ping, [&](const std::string&) { ++secondCalls; });
+    EXPECT_TRUE(PostDistributedNotification(ping, "x"));
+    EXPECT_TRUE(RunMainLoopUntil([&] { return firstCalls == 1; }, 5s));
+    RunMainLoopOnce(100ms);
+    EXPECT_EQ(secondCalls, 0);
+    RemoveDistributedNotificationObserver(first);
+}
+
+TEST(Task, LaunchesWithArgumentsAndNoticesTheEnd)
+{
+    EXPECT_FALSE(LaunchProcess("/nonexistent/program", {}).has_value());
+    const auto pid = LaunchProcess("/bin/sleep", {"0.2"});
+    ASSERT_TRUE(pid.has_value());
+    ProcessMonitor monitor(*pid);
+    EXPECT_FALSE(monitor.HasEnded());
+    for (int i = 0; i < 100 && !monitor.HasEnded(); ++i)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(monitor.HasEnded());
+    EXPECT_NE(::kill(*pid, 0), 0); // reaped, no zombie left
+}

@@ -1,0 +1,367 @@
+#include "Platform/Graphics/BitmapImageRep.h"
+
+#include "Platform/Graphics/CodecShims.h"
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace QorPlatform::Graphics {
+
+namespace {
+
+std::atomic<uint64_t> g_maxPixels{100u * 1000u * 1000u};
+
+bool IsRGBSpace(ColorSpaceName cs)
+{
+    return cs == ColorSpaceName::CalibratedRGB || cs == ColorSpaceName::DeviceRGB || cs == ColorSpaceName::SRGB;
+}
+
+int ColourSamples(ColorSpaceName cs)
+{
+    if (IsRGBSpace(cs))
+        return 3;
+    if (cs == ColorSpaceName::DeviceCMYK)
+        return 4;
+    return 1;
+}
+
+struct DecodedGuard {
+    qor_decoded d{};
+    ~DecodedGuard() { qor_decoded_free(&d); }
+};
+
+struct BufferGuard {
+    qor_buffer b{};
+    ~BufferGuard() { qor_buffer_free(&b); }
+};
+
+// Converts ink or profiled colour into sRGB in place; false when the profile is unusable
+// for these pixels (they are then taken as they are, or by the plain ink formula).
+bool TransformWithProfile(qor_decoded& d, std::vector<uint8_t>& rgba)
+{
+    if (!d.icc || d.icc_size < 128 || d.icc_size > 0x7FFFFFFF)
+        return false;
+    cmsHPROFILE in = cmsOpenProfileFromMem(d.icc, static_cast<cmsUInt32Number>(d.icc_size));
+    if (!in)
+        return false;
+    const cmsColorSpaceSignature space = cmsGetColorSpace(in);
+    cmsHPROFILE out = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM t = nullptr;
+    const size_t count = size_t(d.width) * d.height;
+    if (d.is_cmyk && space == cmsSigCmykData) {
+        t = cmsCreateTransform(in, d.cmyk_inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8, out, TYPE_RGBA_8,
+                               INTENT_PERCEPTUAL, 0);
+        if (t) {
+            rgba.assign(count * 4, 0xFF);
+            for (uint32_t y = 0; y < d.height; ++y)
+                cmsDoTransform(t, d.pixels + size_t(y) * d.width * 4, rgba.data() + size_t(y) * d.width * 4,
+                               d.width);
+            for (size_t i = 0; i < count; ++i)
+                rgba[i * 4 + 3] = 0xFF;
+        }
+    } else if (!d.is_cmyk && space == cmsSigRgbData) {
+        const cmsUInt32Number fmt = d.channels == 4 ? TYPE_RGBA_8 : TYPE_RGB_8;
+        t = cmsCreateTransform(in, fmt, out, fmt, INTENT_PERCEPTUAL, d.channels == 4 ? cmsFLAGS_COPY_ALPHA : 0);
+        if (t) {
+            rgba.assign(d.pixels, d.pixels + count * d.channels);
+            for (uint32_t y = 0; y < d.height; ++y) {
+                uint8_t* row = rgba.data() + size_t(y) * d.width * d.channels;
+                cmsDoTransform(t, row, row, d.width);
+            }
+        }
+    }
+    if (t)
+        cmsDeleteTransform(t);
+    cmsCloseProfile(out);
+    cmsCloseProfile(in);
+    return t != nullptr;
+}
+
+} // namespace
+
+uint64_t BitmapImageRep::MaxPixels() { return g_maxPixels.load(); }
+void BitmapImageRep::SetMaxPixelsForTesting(uint64_t limit) { g_maxPixels.store(limit); }
+
+std::shared_ptr<BitmapImageRep> BitmapImageRep::Create(int32_t w, int32_t h, int32_t bps, int32_t spp, bool hasAlpha,
+                                                       bool isPlanar, ColorSpaceName cs, uint32_t format,
+                                                       int32_t bytesPerRow, int32_t bitsPerPixel)
+{
+    if (w <= 0 || h <= 0 || isPlanar || (bps != 8 && bps != 16) || (format & BitmapFormatFloatingPoint))
+        return nullptr;
+    if (spp != ColourSamples(cs) + (hasAlpha ? 1 : 0))
+        return nullptr;
+    if (uint64_t(w) * uint64_t(h) > MaxPixels())
+        return nullptr;
+    const int32_t minBpp = bps * spp;
+    if (bitsPerPixel == 0)
+        bitsPerPixel = minBpp;
+    if (bitsPerPixel < minBpp || bitsPerPixel % 8 != 0 || bitsPerPixel > 128)
+        return nullptr;
+    const uint64_t minRow = uint64_t(w) * (bitsPerPixel / 8);
+    if (bytesPerRow == 0)
+        bytesPerRow = int32_t(std::min<uint64_t>((minRow + 15) / 16 * 16, INT32_MAX));
+    if (uint64_t(bytesPerRow) < minRow)
+        return nullptr;
+    auto rep = std::shared_ptr<BitmapImageRep>(new BitmapImageRep());
+    rep->m_data.assign(size_t(bytesPerRow) * size_t(h), 0);
+    rep->m_width = w;
+    rep->m_height = h;
+    rep->m_bitsPerSample = bps;
+    rep->m_samples = spp;
+    rep->m_bitsPerPixel = bitsPerPixel;
+    rep->m_bytesPerRow = bytesPerRow;
+    rep->m_hasAlpha = hasAlpha;
+    rep->m_format = format;
+    rep->m_colorSpace = cs;
+    rep->m_size = SizeF{double(w), double(h)};
+    return rep;
+}
+
+std::shared_ptr<BitmapImageRep> BitmapImageRep::ImageRepWithData(const uint8_t* bytes, size_t count)
+{
+    if (!bytes || count < 4)
+        return nullptr;
+    DecodedGuard g;
+    const uint64_t limit = MaxPixels();
+    int ok = 0;
+    if (count > 7 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G')
+        ok = qor_png_decode(bytes, count, limit, &g.d);
+    else if (bytes[0] == 0xFF && bytes[1] == 0xD8)
+        ok = qor_jpeg_decode(bytes, count, limit, &g.d);
+    else if ((bytes[0] == 'I' && bytes[1] == 'I' && bytes[2] == 0x2A && bytes[3] == 0) ||
+             (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && bytes[3] == 0x2A))
+        ok = qor_tiff_decode(bytes, count, limit, &g.d);
+    if (!ok || g.d.width > INT32_MAX || g.d.height > INT32_MAX)
+        return nullptr;
+    qor_decoded& d = g.d;
+    const size_t pixels = size_t(d.width) * d.height;
+
+    std::vector<uint8_t> converted;
+    const bool profiled = TransformWithProfile(d, converted);
+    int32_t samples = int32_t(d.channels);
+    if (d.is_cmyk) {
+        samples = 3;
+        if (!profiled) {
+            // Without a profile: the plain ink formula.
+            converted.assign(pixels * 3, 0);
+            for (size_t i = 0; i < pixels; ++i) {
+                const uint8_t* p = d.pixels + i * 4;
+                uint32_t ink[4];
+                for (int c = 0; c < 4; ++c)
+                    ink[c] = d.cmyk_inverted ? 255u - p[c] : p[c];
+                for (int c = 0; c < 3; ++c)
+                    converted[i * 3 + c] = uint8_t((255 - ink[c]) * (255 - ink[3]) / 255);
+            }
+        } else {
+            // The transform wrote RGBA; keep three samples.
+            std::vector<uint8_t> rgb(pixels * 3);
+            for (size_t i = 0; i < pixels; ++i)
+                std::memcpy(&rgb[i * 3], &converted[i * 4], 3);
+            converted.swap(rgb);
+        }
+    } else if (!profiled) {
+        converted.assign(d.pixels, d.pixels + pixels * d.channels);
+    }
+
+    const bool alpha = samples == 4;
+    auto rep = Create(int32_t(d.width), int32_t(d.height), 8, samples, alpha, false, ColorSpaceName::CalibratedRGB,
+                      alpha ? BitmapFormatAlphaNonpremultiplied : 0, int32_t(d.width) * samples, 0);
+    if (!rep)
+        return nullptr;
+    rep->m_data.swap(converted);
+    const double dpiX = d.dpi_x > 0 ? d.dpi_x : 72.0, dpiY = d.dpi_y > 0 ? d.dpi_y : 72.0;
+    rep->m_size = SizeF{d.width * 72.0 / dpiX, d.height * 72.0 / dpiY};
+    return rep;
+}
+
+void BitmapImageRep::SetSize(SizeF points)
+{
+    m_size = points;
+    m_sizeSet = true;
+}
+
+std::shared_ptr<BitmapImageRep> BitmapImageRep::Copy() const
+{
+    return std::shared_ptr<BitmapImageRep>(new BitmapImageRep(*this));
+}
+
+std::shared_ptr<BitmapImageRep> BitmapImageRep::RetaggedWithColorSpace(ColorSpaceName colorSpace) const
+{
+    if (!IsRGBSpace(m_colorSpace) || !IsRGBSpace(colorSpace))
+        return nullptr;
+    auto copy = Copy();
+    copy->m_colorSpace = colorSpace;
+    return copy;
+}
+
+void BitmapImageRep::GetSamples8(int32_t x, int32_t y, uint8_t samples[4]) const
+{
+    std::memset(samples, 0, 4);
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return;
+    const uint8_t* p = m_data.data() + size_t(y) * m_bytesPerRow + size_t(x) * (m_bitsPerPixel / 8);
+    for (int s = 0; s < std::min(m_samples, 4); ++s) {
+        if (m_bitsPerSample == 8) {
+            samples[s] = p[s];
+        } else {
+            uint16_t v;
+            std::memcpy(&v, p + 2 * s, 2);
+            samples[s] = uint8_t(v >> 8);
+        }
+    }
+}
+
+std::vector<uint32_t> BitmapImageRep::ToPremultipliedARGB32() const
+{
+    std::vector<uint32_t> out(size_t(m_width) * m_height);
+    const int colours = ColourSamples(m_colorSpace);
+    const bool alphaFirst = (m_format & BitmapFormatAlphaFirst) != 0;
+    const bool straight = (m_format & BitmapFormatAlphaNonpremultiplied) != 0;
+    for (int32_t y = 0; y < m_height; ++y)
+        for (int32_t x = 0; x < m_width; ++x) {
+            uint8_t s[4];
+            GetSamples8(x, y, s);
+            uint32_t a = 255;
+            const uint8_t* c = s;
+            uint8_t five[5] = {};
+            if (m_samples == 5) { // CMYK with alpha: read the fifth sample too
+                const uint8_t* p = m_data.data() + size_t(y) * m_bytesPerRow + size_t(x) * (m_bitsPerPixel / 8);
+                for (int i = 0; i < 5; ++i)
+                    five[i] = m_bitsPerSample == 8 ? p[i] : p[2 * i + 1];
+                c = five;
+            }
+            if (m_hasAlpha) {
+                a = alphaFirst ? c[0] : c[m_samples - 1];
+                if (alphaFirst)
+                    ++c;
+            }
+            uint32_t r, g, b;
+            if (colours == 3) {
+                r = c[0], g = c[1], b = c[2];
+            } else if (colours == 4) {
+                r = (255u - c[0]) * (255u - c[3]) / 255u;
+                g = (255u - c[1]) * (255u - c[3]) / 255u;
+                b = (255u - c[2]) * (255u - c[3]) / 255u;
+            } else {
+                r = g = b = c[0];
+            }
+            if (straight && a != 255) {
+                r = (r * a + 127) / 255;
+                g = (g * a + 127) / 255;
+                b = (b * a + 127) / 255;
+            } else {
+                // Premultiplied samples never exceed alpha in a consistent picture.
+                r = std::min(r, a), g = std::min(g, a), b = std::min(b, a);
+            }
+            out[size_t(y) * m_width + x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    return out;
+}
+
+void BitmapImageRep::FromPremultipliedARGB32(const uint32_t* argb, int32_t stridePixels)
+{
+    const int colours = ColourSamples(m_colorSpace);
+    if (m_bitsPerSample != 8 || colours == 4)
+        return;
+    const bool alphaFirst = (m_format & BitmapFormatAlphaFirst) != 0;
+    const bool straight = (m_format & BitmapFormatAlphaNonpremultiplied) != 0;
+    const int32_t step = m_bitsPerPixel / 8;
+    for (int32_t y = 0; y < m_height; ++y)
+        for (int32_t x = 0; x < m_width; ++x) {
+            const uint32_t w = argb[size_t(y) * stridePixels + x];
+            uint32_t a = w >> 24, r = (w >> 16) & 0xFF, g = (w >> 8) & 0xFF, b = w & 0xFF;
+            if (!m_hasAlpha && a != 255 && a != 0) {
+                // Without alpha the picture shows what was drawn over black.
+            } else if (straight && a != 255 && a != 0) {
+                r = std::min(255u, (r * 255 + a / 2) / a);
+                g = std::min(255u, (g * 255 + a / 2) / a);
+                b = std::min(255u, (b * 255 + a / 2) / a);
+            }
+            uint8_t* p = m_data.data() + size_t(y) * m_bytesPerRow + size_t(x) * step;
+            if (m_hasAlpha && alphaFirst)
+                *p++ = uint8_t(a);
+            if (colours == 3) {
+                p[0] = uint8_t(r), p[1] = uint8_t(g), p[2] = uint8_t(b);
+                p += 3;
+            } else {
+                *p++ = uint8_t((r * 30 + g * 59 + b * 11) / 100);
+            }
+            if (m_hasAlpha && !alphaFirst)
+                *p = uint8_t(a);
+        }
+}
+
+void BitmapImageRep::Draw(cairo_t* cr, double x, double y, double width, double height, double opacity) const
+{
+    if (m_width <= 0 || m_height <= 0 || !(width > 0) || !(height > 0))
+        return;
+    std::vector<uint32_t> argb = ToPremultipliedARGB32();
+    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(argb.data()),
+                                                             CAIRO_FORMAT_ARGB32, m_width, m_height, m_width * 4);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return;
+    }
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_clip(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, width / m_width, height / m_height);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint_with_alpha(cr, opacity);
+    cairo_restore(cr);
+    cairo_surface_flush(cairo_get_target(cr));
+    cairo_surface_destroy(s);
+}
+
+std::vector<uint8_t> BitmapImageRep::RepresentationUsingType(BitmapFileType type,
+                                                             const BitmapEncodeProperties& properties) const
+{
+    if (m_width <= 0 || m_height <= 0)
+        return {};
+    // Straight RGBA rows (RGBX for JPEG, where alpha is ignored).
+    const std::vector<uint32_t> argb = ToPremultipliedARGB32();
+    std::vector<uint8_t> rgba(size_t(m_width) * m_height * 4);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const uint32_t w = argb[i], a = w >> 24;
+        uint32_t r = (w >> 16) & 0xFF, g = (w >> 8) & 0xFF, b = w & 0xFF;
+        if (a != 255 && a != 0) {
+            r = std::min(255u, (r * 255 + a / 2) / a);
+            g = std::min(255u, (g * 255 + a / 2) / a);
+            b = std::min(255u, (b * 255 + a / 2) / a);
+        }
+        rgba[i * 4] = uint8_t(r), rgba[i * 4 + 1] = uint8_t(g), rgba[i * 4 + 2] = uint8_t(b),
+                 rgba[i * 4 + 3] = uint8_t(a);
+    }
+    const float dpi = (m_sizeSet && m_size.width > 0) ? float(m_width * 72.0 / m_size.width) : 0.0f;
+    BufferGuard g;
+    int ok = 0;
+    const size_t stride = size_t(m_width) * 4;
+    switch (type) {
+    case BitmapFileType::Png:
+        ok = qor_png_encode(rgba.data(), uint32_t(m_width), uint32_t(m_height), stride, dpi, &g.b);
+        break;
+    case BitmapFileType::Tiff:
+        ok = qor_tiff_encode(rgba.data(), uint32_t(m_width), uint32_t(m_height), stride, dpi, &g.b);
+        break;
+    case BitmapFileType::Jpeg: {
+        const float factor = properties.compressionFactor.value_or(0.75f);
+        int quality = properties.qualityForFactor ? properties.qualityForFactor(factor)
+                                                  : int(std::lround(double(factor) * 100.0));
+        quality = std::clamp(quality, 0, 100);
+        ok = qor_jpeg_encode(rgba.data(), uint32_t(m_width), uint32_t(m_height), stride, quality, dpi, &g.b);
+        break;
+    }
+    }
+    if (!ok || !g.b.data)
+        return {};
+    return std::vector<uint8_t>(g.b.data, g.b.data + g.b.size);
+}
+
+} // namespace QorPlatform::Graphics

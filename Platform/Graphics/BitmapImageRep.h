@@ -1,0 +1,92 @@
+#pragma once
+// A bitmap representation of a picture: rows of samples in memory order with a colour
+// space, an alpha layout and a size in points, decoded from and encoded to PNG, JPEG
+// and TIFF bytes. Colour profiles and ink pictures are converted to sRGB on decoding.
+#include "Platform/Graphics/ImageRep.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace QorPlatform::Graphics {
+
+enum BitmapFormat : uint32_t {
+    BitmapFormatAlphaFirst = 1,
+    BitmapFormatAlphaNonpremultiplied = 2,
+    BitmapFormatFloatingPoint = 4,
+};
+
+enum class BitmapFileType { Tiff, Png, Jpeg };
+
+struct BitmapEncodeProperties {
+    // 0.0 smallest file to 1.0 best quality (JPEG only).
+    std::optional<float> compressionFactor;
+    // How the factor becomes the encoder's 0-100 quality; 100 x factor when empty.
+    std::function<int(float)> qualityForFactor;
+};
+
+class BitmapImageRep final : public ImageRep {
+public:
+    // Decoded pictures larger than this many pixels are refused.
+    static uint64_t MaxPixels();
+    static void SetMaxPixelsForTesting(uint64_t limit);
+
+    // Null when the layout is inconsistent, the size is not positive or over the limit.
+    // bytesPerRow and bitsPerPixel 0 let the representation choose.
+    static std::shared_ptr<BitmapImageRep> Create(int32_t pixelsWide, int32_t pixelsHigh, int32_t bitsPerSample,
+                                                  int32_t samplesPerPixel, bool hasAlpha, bool isPlanar,
+                                                  ColorSpaceName colorSpace, uint32_t bitmapFormat,
+                                                  int32_t bytesPerRow, int32_t bitsPerPixel);
+    // Decodes PNG, JPEG or TIFF bytes; null when they cannot be decoded.
+    static std::shared_ptr<BitmapImageRep> ImageRepWithData(const uint8_t* bytes, size_t count);
+
+    Kind GetKind() const override { return Kind::Bitmap; }
+    int32_t PixelsWide() const override { return m_width; }
+    int32_t PixelsHigh() const override { return m_height; }
+    ColorSpaceName GetColorSpaceName() const override { return m_colorSpace; }
+    void Draw(cairo_t* cr, double x, double y, double width, double height, double opacity) const override;
+
+    int32_t BitsPerSample() const { return m_bitsPerSample; }
+    int32_t SamplesPerPixel() const { return m_samples; }
+    int32_t BitsPerPixel() const { return m_bitsPerPixel; }
+    int32_t BytesPerRow() const { return m_bytesPerRow; }
+    bool HasAlpha() const { return m_hasAlpha; }
+    bool IsPlanar() const { return m_planar; }
+    uint32_t GetBitmapFormat() const { return m_format; }
+    uint8_t* BitmapData() { return m_data.data(); }
+    const uint8_t* BitmapData() const { return m_data.data(); }
+
+    void SetSize(SizeF points) override;
+
+    std::shared_ptr<BitmapImageRep> Copy() const;
+    // The same pixels tagged with another RGB colour space.
+    std::shared_ptr<BitmapImageRep> RetaggedWithColorSpace(ColorSpaceName colorSpace) const;
+    // File bytes; empty when the representation cannot be encoded so.
+    std::vector<uint8_t> RepresentationUsingType(BitmapFileType type, const BitmapEncodeProperties& properties) const;
+
+    // The first four samples of one pixel as 8-bit values, 0 where absent (row 0 at the top).
+    void GetSamples8(int32_t x, int32_t y, uint8_t samples[4]) const;
+    // Whole picture as cairo's premultiplied ARGB32 words, and back.
+    std::vector<uint32_t> ToPremultipliedARGB32() const;
+    void FromPremultipliedARGB32(const uint32_t* argb, int32_t stridePixels);
+
+private:
+    BitmapImageRep() = default;
+
+    std::vector<uint8_t> m_data;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    int32_t m_bitsPerSample = 8;
+    int32_t m_samples = 4;
+    int32_t m_bitsPerPixel = 32;
+    int32_t m_bytesPerRow = 0;
+    bool m_hasAlpha = true;
+    bool m_planar = false;
+    bool m_sizeSet = false;
+    uint32_t m_format = 0;
+    ColorSpaceName m_colorSpace = ColorSpaceName::CalibratedRGB;
+};
+
+} // namespace QorPlatform::Graphics

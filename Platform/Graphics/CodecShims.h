@@ -1,0 +1,50 @@
+#pragma once
+/* Small C layers over libpng, libjpeg and libtiff. The libraries report errors by
+ * long jumps; these never leave the shim, which returns a status instead. Sizes are
+ * checked in 64-bit arithmetic against a pixel limit and against what the input can
+ * hold before any pixel buffer is allocated. */
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct qor_decoded {
+    uint8_t* pixels;   /* malloc'd, rows top first, width * channels bytes per row */
+    uint32_t width;
+    uint32_t height;
+    uint32_t channels; /* 3: R G B; 4: R G B A (straight) or C M Y K */
+    int is_cmyk;       /* channels holds C M Y K */
+    int cmyk_inverted; /* Adobe JPEG: 0 means full ink */
+    float dpi_x;       /* 0 when the file records none */
+    float dpi_y;
+    uint8_t* icc;      /* malloc'd embedded colour profile, or null */
+    size_t icc_size;
+} qor_decoded;
+
+typedef struct qor_buffer {
+    uint8_t* data;
+    size_t size;
+    size_t capacity;
+    int failed;
+} qor_buffer;
+
+/* 1 on success; 0 with *out cleared otherwise. */
+int qor_png_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out);
+int qor_jpeg_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out);
+int qor_tiff_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out);
+void qor_decoded_free(qor_decoded* d);
+
+/* rgba: 4 bytes per pixel R G B A, straight alpha; rows stride bytes apart.
+ * dpi <= 0 records no resolution. 1 on success, bytes in *out. */
+int qor_png_encode(const uint8_t* rgba, uint32_t width, uint32_t height, size_t stride, float dpi, qor_buffer* out);
+/* rgbx: 4 bytes per pixel R G B and a padding byte. quality 0-100. */
+int qor_jpeg_encode(const uint8_t* rgbx, uint32_t width, uint32_t height, size_t stride, int quality, float dpi,
+                    qor_buffer* out);
+int qor_tiff_encode(const uint8_t* rgba, uint32_t width, uint32_t height, size_t stride, float dpi, qor_buffer* out);
+void qor_buffer_free(qor_buffer* b);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,32 @@
+#pragma once
+// An image with a size in points and one or more representations (bitmaps, vector
+// pages); drawing picks the widest representation.
+#include "Platform/Graphics/ImageRep.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace QorPlatform::Graphics {
+
+class Image {
+public:
+    Image() = default;
+    explicit Image(SizeF size) : m_size(size) {}
+
+    // A bitmap (PNG, JPEG, TIFF) or the first page of a PDF; null otherwise.
+    static std::shared_ptr<Image> WithData(const uint8_t* bytes, size_t count);
+
+    SizeF Size() const { return m_size; }
+    void SetSize(SizeF size) { m_size = size; }
+    const std::vector<std::shared_ptr<ImageRep>>& Representations() const { return m_reps; }
+    void AddRepresentation(std::shared_ptr<ImageRep> rep);
+    // The representation drawing uses, or null.
+    const ImageRep* BestRepresentation() const;
+
+private:
+    SizeF m_size;
+    std::vector<std::shared_ptr<ImageRep>> m_reps;
+};
+
+} // namespace QorPlatform::Graphics

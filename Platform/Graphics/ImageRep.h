@@ -1,0 +1,44 @@
+#pragma once
+// One representation of an image (a bitmap or a vector page), drawable into a cairo
+// context. Sizes are in points (1/72 inch).
+#include <cairo.h>
+
+#include <cstdint>
+
+namespace QorPlatform::Graphics {
+
+struct SizeF {
+    double width = 0;
+    double height = 0;
+};
+
+struct RectF {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+enum class ColorSpaceName { CalibratedRGB, DeviceRGB, SRGB, DeviceWhite, CalibratedWhite, DeviceCMYK };
+
+class ImageRep {
+public:
+    enum class Kind { Bitmap, Pdf, Eps };
+
+    virtual ~ImageRep() = default;
+    virtual Kind GetKind() const = 0;
+    virtual int32_t PixelsWide() const = 0;
+    virtual int32_t PixelsHigh() const = 0;
+    virtual ColorSpaceName GetColorSpaceName() const = 0;
+    // Draws the whole representation into the rectangle, in device pixels of cr with
+    // the origin at the top left, with the context's operator at the given opacity.
+    virtual void Draw(cairo_t* cr, double x, double y, double width, double height, double opacity) const = 0;
+
+    SizeF Size() const { return m_size; }
+    virtual void SetSize(SizeF points) { m_size = points; }
+
+protected:
+    SizeF m_size;
+};
+
+} // namespace QorPlatform::Graphics
