@@ -1,6 +1,7 @@
 #include "Maths/BezierCurve.h"
 
 #include "Maths/BezierChain.h"
+#include "Maths/ControlPointFitting.h"
 #include "Maths/CurveToPolyCubicBezier.h"
 #include "Maths/Rounding.h"
 
@@ -146,6 +147,22 @@ std::vector<PointI> CQorBezierCurve::GetPolyCubicBezierPointsI(bool closed, std:
     for (const PointF& p : GetPolyCubicBezierPointsF(closed, corners))
         chain.push_back(PointI{RoundHalfAwayFromZero(p.x), RoundHalfAwayFromZero(p.y)});
     return chain;
+}
+
+std::pair<std::vector<PointI>, std::vector<int32_t>> CQorBezierCurve::ConvertToQorCurve(bool closed) const
+{
+    std::pair<std::vector<PointI>, std::vector<int32_t>> result;
+    std::vector<uint64_t> corners, positions;
+    const std::vector<PointI> chain = GetPolyCubicBezierPointsI(closed, &corners);
+    const std::vector<PointI> pixels =
+        PolyBezierToPolyline(chain, true, closed, 0.25, InputOutputCornerIndices{&corners, &positions});
+    if (pixels.empty())
+        return result;
+    std::vector<int> types;
+    GetControlPointsFromPixelLine(pixels.data(), int(pixels.size()), result.first, types,
+                                  ReduceControlPointsPrecision::Medium, &positions);
+    result.second.assign(types.begin(), types.end());
+    return result;
 }
 
 void CQorBezierCurve::Move(uint64_t index, EPointTripleIndex which, PointF p, optional<EPointTripleType> type)

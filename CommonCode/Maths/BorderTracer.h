@@ -75,6 +75,7 @@ public:
 private:
     bool TestDirection(PointI current, int code, std::vector<int32_t>& labels, PointI& next) const;
     bool m_anyKept = false;
+    int m_shapeBeingTraced = 0;
 };
 
 } // namespace QorSoftware::Maths

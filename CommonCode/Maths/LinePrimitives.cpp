@@ -1,5 +1,7 @@
 #include "Maths/LinePrimitives.h"
 
+#include "Maths/PolygonIntersect.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -197,6 +199,14 @@ double GetInternalAngleAtMidPoint(PointI a, PointI m, PointI b)
     if (c < -1)
         return 180.0;
     return std::acos(c) * 180.0 / kPi;
+}
+
+bool CheckPolygonIntersectsPolygon(const PointI* a, int countA, const PointI* b, int countB)
+{
+    CPolygonIntersect intersect;
+    intersect.SetPolygonData1(a, countA);
+    intersect.SetPolygonData2(b, countB);
+    return intersect.CheckIntersectionOnly();
 }
 
 } // namespace QorSoftware::Maths

@@ -50,4 +50,7 @@ double SignedDotProductSquared(PointI a, PointI vertex, PointI b);
 // Degrees 0 ... 180: 180 for a straight continuation, 0 for a full turn back.
 double GetInternalAngleAtMidPoint(PointI a, PointI m, PointI b);
 
+// Whether an edge of polygon A crosses an edge of polygon B.
+bool CheckPolygonIntersectsPolygon(const PointI* a, int countA, const PointI* b, int countB);
+
 } // namespace QorSoftware::Maths

@@ -37,7 +37,7 @@ ClipperLib::Path ToClipperPath(const OffsetContour& contour)
             // A point on the line through the last two (a repeat included) replaces the last.
             const ClipperLib::IntPoint& l1 = path[path.size() - 2];
             const ClipperLib::IntPoint& l2 = path.back();
-            if ((l2.Y - ip.Y) * (l2.X - l1.X) == (l2.X - ip.X) * (l2.Y - l1.Y)) {
+            if (__int128(l2.Y - ip.Y) * (l2.X - l1.X) == __int128(l2.X - ip.X) * (l2.Y - l1.Y)) {
                 path.back() = ip;
                 continue;
             }

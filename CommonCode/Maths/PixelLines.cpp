@@ -120,18 +120,20 @@ void GetPointsOfEllipse(std::vector<PointI>* points, int xc, int yc, int a, int 
 {
     if (points == nullptr || a < 0 || b < 0)
         return;
-    const int64_t a2 = int64_t(a) * a;
-    const int64_t b2 = int64_t(b) * b;
-    const int64_t crit1 = -(a2 / 4 + a % 2 + b2);
-    const int64_t crit2 = -(b2 / 4 + b % 2 + a2);
-    const int64_t crit3 = -(b2 / 4 + b % 2);
+    // The error terms grow like a^2 * b^2: 128 bits keep them exact for every int radius.
+    using Wide = __int128;
+    const Wide a2 = Wide(a) * a;
+    const Wide b2 = Wide(b) * b;
+    const Wide crit1 = -(a2 / 4 + a % 2 + b2);
+    const Wide crit2 = -(b2 / 4 + b % 2 + a2);
+    const Wide crit3 = -(b2 / 4 + b % 2);
     int64_t x = 0;
     int64_t y = b;
-    int64_t t = -a2 * y;
-    int64_t dxt = 0;
-    int64_t dyt = -2 * a2 * y;
-    const int64_t d2xt = 2 * b2;
-    const int64_t d2yt = 2 * a2;
+    Wide t = -a2 * y;
+    Wide dxt = 0;
+    Wide dyt = -2 * a2 * y;
+    const Wide d2xt = 2 * b2;
+    const Wide d2yt = 2 * a2;
     std::vector<PointI> p, q, r;
     auto at = [](int64_t c, int64_t d) { return static_cast<int>(c + d); };
     while (y >= 0 && x <= a) {

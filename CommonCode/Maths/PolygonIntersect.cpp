@@ -132,7 +132,7 @@ bool CPolygonIntersect::CheckIntersection(std::vector<PolygonPoint>& events1, st
         r.positionQ = cd + Parameter(c, d, x, y);
         if (r.positionQ >= n2)
             r.positionQ -= n2;
-        r.side = (int64_t(b.y) - a.y) * (int64_t(d.x) - a.x) < (int64_t(b.x) - a.x) * (int64_t(d.y) - a.y);
+        r.side = __int128(int64_t(b.y) - a.y) * (int64_t(d.x) - a.x) < __int128(int64_t(b.x) - a.x) * (int64_t(d.y) - a.y);
         if (records.empty() || !(records.back().point == r.point) || records.back().side != r.side)
             records.push_back(r);
         return false;

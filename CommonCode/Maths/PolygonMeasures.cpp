@@ -204,17 +204,18 @@ RectI FitRectInsideRect(const RectI& source, const RectI& target)
 {
     // 32-bit products as stored; wrap rather than overflow.
     auto mul32 = [](int32_t a, int32_t b) { return static_cast<int32_t>(int64_t(a) * int64_t(b)); };
-    const int32_t sw = source.right - source.left;
-    const int32_t sh = source.bottom - source.top;
-    const int32_t a = mul32(target.right - target.left, sh);
-    const int32_t b = mul32(target.bottom - target.top, sw);
+    auto sub32 = [](int32_t a, int32_t b) { return static_cast<int32_t>(uint32_t(a) - uint32_t(b)); };
+    const int32_t sw = sub32(source.right, source.left);
+    const int32_t sh = sub32(source.bottom, source.top);
+    const int32_t a = mul32(sub32(target.right, target.left), sh);
+    const int32_t b = mul32(sub32(target.bottom, target.top), sw);
     if (a < b) {
         const int h = RoundedRatio(a, sw);
-        const int top = (target.top + target.bottom) / 2 - h / 2;
+        const int top = int32_t((int64_t(target.top) + target.bottom) / 2 - h / 2);
         return RectI{target.left, top, target.right, top + h};
     }
     const int w = RoundedRatio(b, sh);
-    const int left = (target.left + target.right) / 2 - w / 2;
+    const int left = int32_t((int64_t(target.left) + target.right) / 2 - w / 2);
     return RectI{left, target.top, left + w, target.bottom};
 }
 

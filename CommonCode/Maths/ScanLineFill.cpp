@@ -37,7 +37,11 @@ void GetSortedWindingPoints(const std::vector<PointI>& points, const std::vector
         s += n;
     }
     out.resize(s);
-    std::sort(out.begin(), out.end(), CompareWindingPoint);
+    // Rows then x as one 64-bit key: the same order as CompareWindingPoint, sorted faster.
+    auto key = [](const WindingPoint& w) {
+        return (uint64_t(uint32_t(w.y) ^ 0x80000000u) << 32) | uint64_t(uint32_t(w.x) ^ 0x80000000u);
+    };
+    std::sort(out.begin(), out.end(), [&](const WindingPoint& a, const WindingPoint& b) { return key(a) < key(b); });
 }
 
 bool GetScanLinesToFillPolygon(const std::vector<PointI>& points, const std::vector<int32_t>& counts,

@@ -219,7 +219,8 @@ void CTriangulate_Impl::RemoveZeroTriangles()
         const PointIEx& a = m_vertices[size_t(t.v[0])];
         const PointIEx& b = m_vertices[size_t(t.v[1])];
         const PointIEx& c = m_vertices[size_t(t.v[2])];
-        if ((int64_t(a.y) - c.y) * (int64_t(a.x) - b.x) == (int64_t(a.x) - c.x) * (int64_t(a.y) - b.y))
+        // Differences of 32-bit coordinates take 33 bits, their products 66.
+        if (__int128(int64_t(a.y) - c.y) * (int64_t(a.x) - b.x) == __int128(int64_t(a.x) - c.x) * (int64_t(a.y) - b.y))
             RemoveTriangle(j);
         else
             ++j;

@@ -169,7 +169,7 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::ImageRepWithData(const uint8_t* 
 
     const bool alpha = samples == 4;
     auto rep = Create(int32_t(d.width), int32_t(d.height), 8, samples, alpha, false, ColorSpaceName::CalibratedRGB,
-                      alpha ? BitmapFormatAlphaNonpremultiplied : 0, int32_t(d.width) * samples, 0);
+                      alpha ? uint32_t(BitmapFormatAlphaNonpremultiplied) : 0u, int32_t(d.width) * samples, 0);
     if (!rep)
         return nullptr;
     rep->m_data.swap(converted);
@@ -325,19 +325,34 @@ std::vector<uint8_t> BitmapImageRep::RepresentationUsingType(BitmapFileType type
 {
     if (m_width <= 0 || m_height <= 0)
         return {};
-    // Straight RGBA rows (RGBX for JPEG, where alpha is ignored).
-    const std::vector<uint32_t> argb = ToPremultipliedARGB32();
+    // Straight RGBA rows (for JPEG the alpha byte is ignored).
     std::vector<uint8_t> rgba(size_t(m_width) * m_height * 4);
-    for (size_t i = 0; i < argb.size(); ++i) {
-        const uint32_t w = argb[i], a = w >> 24;
-        uint32_t r = (w >> 16) & 0xFF, g = (w >> 8) & 0xFF, b = w & 0xFF;
-        if (a != 255 && a != 0) {
-            r = std::min(255u, (r * 255 + a / 2) / a);
-            g = std::min(255u, (g * 255 + a / 2) / a);
-            b = std::min(255u, (b * 255 + a / 2) / a);
+    const bool plainRGBA = m_bitsPerSample == 8 && m_samples == 4 && m_hasAlpha && IsRGBSpace(m_colorSpace) &&
+                           m_format == BitmapFormatAlphaNonpremultiplied;
+    const bool plainRGB = m_bitsPerSample == 8 && m_samples == 3 && IsRGBSpace(m_colorSpace);
+    if (plainRGBA || plainRGB) {
+        const int32_t step = m_bitsPerPixel / 8;
+        for (int32_t y = 0; y < m_height; ++y) {
+            const uint8_t* src = m_data.data() + size_t(y) * m_bytesPerRow;
+            uint8_t* dst = rgba.data() + size_t(y) * m_width * 4;
+            for (int32_t x = 0; x < m_width; ++x, src += step, dst += 4) {
+                std::memcpy(dst, src, 3);
+                dst[3] = plainRGBA ? src[3] : 255;
+            }
         }
-        rgba[i * 4] = uint8_t(r), rgba[i * 4 + 1] = uint8_t(g), rgba[i * 4 + 2] = uint8_t(b),
-                 rgba[i * 4 + 3] = uint8_t(a);
+    } else {
+        const std::vector<uint32_t> argb = ToPremultipliedARGB32();
+        for (size_t i = 0; i < argb.size(); ++i) {
+            const uint32_t w = argb[i], a = w >> 24;
+            uint32_t r = (w >> 16) & 0xFF, g = (w >> 8) & 0xFF, b = w & 0xFF;
+            if (a != 255 && a != 0) {
+                r = std::min(255u, (r * 255 + a / 2) / a);
+                g = std::min(255u, (g * 255 + a / 2) / a);
+                b = std::min(255u, (b * 255 + a / 2) / a);
+            }
+            rgba[i * 4] = uint8_t(r), rgba[i * 4 + 1] = uint8_t(g), rgba[i * 4 + 2] = uint8_t(b),
+                     rgba[i * 4 + 3] = uint8_t(a);
+        }
     }
     const float dpi = (m_sizeSet && m_size.width > 0) ? float(m_width * 72.0 / m_size.width) : 0.0f;
     BufferGuard g;

@@ -1,10 +1,11 @@
 /* JPEG through libjpeg(-turbo), from and to memory. */
 #include "CodecShims.h"
 
+#include <stdio.h> /* before jpeglib.h, which uses FILE */
+
 #include <jpeglib.h>
 #include <jerror.h>
 #include <setjmp.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 

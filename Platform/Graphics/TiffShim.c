@@ -165,7 +165,22 @@ int qor_tiff_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_d
             }
         }
     }
-    if (photometric == PHOTOMETRIC_SEPARATED && inkset == INKSET_CMYK && spp == 4 && bps == 8 &&
+    uint16_t extraCount = 0;
+    uint16_t* extraKinds = NULL;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds);
+    if (photometric == PHOTOMETRIC_RGB && spp == 4 && bps == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif) &&
+        extraCount == 1 && extraKinds && extraKinds[0] == EXTRASAMPLE_UNASSALPHA) {
+        /* Straight alpha as stored: the general reader would premultiply it. */
+        if (TIFFScanlineSize(tif) != (tmsize_t)w * 4)
+            goto done;
+        out->pixels = (uint8_t*)malloc((size_t)count * 4);
+        if (!out->pixels)
+            goto done;
+        for (uint32_t y = 0; y < h; ++y)
+            if (TIFFReadScanline(tif, out->pixels + (size_t)y * w * 4, y, 0) < 0)
+                goto done;
+        out->channels = 4;
+    } else if (photometric == PHOTOMETRIC_SEPARATED && inkset == INKSET_CMYK && spp == 4 && bps == 8 &&
         planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif)) {
         /* Kept as ink values so that the embedded profile can convert them. */
         const tmsize_t line = TIFFScanlineSize(tif);

@@ -191,3 +191,20 @@ TEST(BezierNodeEditing, InsertPositionsBetweenNodes)
     EXPECT_EQ(before, (PointF{1, 1}));
     EXPECT_EQ(after, (PointF{1, 1}));
 }
+
+TEST(BezierCurveToQorCurve, RoundTripKeepsCornersAndShape)
+{
+    // A square of corners comes back as its four corners.
+    const std::vector<PointF> square{{0, 0}, {200, 0}, {200, 200}, {0, 200}};
+    const auto c = Make(square, {1, 1, 1, 1});
+    const auto [pts, types] = c.ConvertToQorCurve(true);
+    ASSERT_EQ(pts.size(), types.size());
+    ASSERT_GE(pts.size(), 4u);
+    for (const PointF& corner : square) {
+        bool found = false;
+        for (size_t i = 0; i < pts.size(); ++i)
+            found = found || (pts[i] == PointI{int(corner.x), int(corner.y)} && types[i] == 1);
+        EXPECT_TRUE(found) << corner;
+    }
+    EXPECT_TRUE(CQorBezierCurve().ConvertToQorCurve(false).first.empty());
+}

@@ -1,5 +1,7 @@
 #include "Maths/BorderTracer.h"
 
+#include "PolygonTestShapes.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -65,11 +67,7 @@ TEST(ContourCorners, ClosedSquareHasItsFourCorners)
 
 TEST(ContourCorners, OpenLShapeFindsTheBend)
 {
-    std::vector<PointI> l;
-    for (int y = 20; y > 0; --y)
-        l.push_back({0, y});
-    for (int x = 0; x <= 20; ++x)
-        l.push_back({x, 0});
+    const auto l = PolygonTestShapes::OpenLPixelLine();
     std::vector<int> corners;
     CBorderTracer::FindCorners(l.data(), int(l.size()), corners, 8, 90.0, 135.0);
     EXPECT_EQ(corners, (std::vector<int>{0, 20, 40}));

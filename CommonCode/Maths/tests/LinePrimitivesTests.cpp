@@ -108,3 +108,14 @@ TEST(Angles, VertexAnglesAndDirections)
     EXPECT_DOUBLE_EQ(SignedDotProductSquared({10, 0}, {0, 0}, {10, 10}), 0.5);
     EXPECT_DOUBLE_EQ(SignedDotProductSquared({10, 0}, {0, 0}, {-10, 10}), -0.5);
 }
+
+TEST(PolygonCrossing, EdgesOfTwoPolygons)
+{
+    const PointI a[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const PointI crossing[] = {{5, 5}, {15, 5}, {15, 15}, {5, 15}};
+    const PointI inside[] = {{2, 2}, {8, 2}, {8, 8}, {2, 8}};
+    const PointI apart[] = {{20, 20}, {30, 20}, {30, 30}};
+    EXPECT_TRUE(CheckPolygonIntersectsPolygon(a, 4, crossing, 4));
+    EXPECT_FALSE(CheckPolygonIntersectsPolygon(a, 4, inside, 4));
+    EXPECT_FALSE(CheckPolygonIntersectsPolygon(a, 4, apart, 3));
+}

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 using QorSoftware::CommonTypes::PointI;
 using namespace QorSoftware::Maths;
@@ -94,15 +95,19 @@ TEST(EllipseRing, SmallRingsInDocumentedOrder)
     EXPECT_TRUE(none.empty());
 }
 
-TEST(EllipseRing, LargerRingIsClosedAndConnected)
+TEST(EllipseRing, LargerRingsAreClosedAndConnected)
 {
-    Points pts;
-    GetPointsOfEllipse(&pts, 0, 0, 40, 25);
-    ASSERT_GT(pts.size(), 8u);
-    EXPECT_EQ(pts.front(), (PointI{0, 25}));
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const PointI p = pts[i], n = pts[(i + 1) % pts.size()];
-        EXPECT_LE(std::abs(p.x - n.x), 1) << i;
-        EXPECT_LE(std::abs(p.y - n.y), 1) << i;
+    // The second radius pair squares past 64 bits in the error terms.
+    for (auto [a, b] : {std::pair{40, 25}, std::pair{100000, 60000}}) {
+        Points pts;
+        GetPointsOfEllipse(&pts, 0, 0, a, b);
+        ASSERT_GT(pts.size(), 8u);
+        EXPECT_EQ(pts.front(), (PointI{0, b}));
+        size_t gaps = 0;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const PointI p = pts[i], n = pts[(i + 1) % pts.size()];
+            gaps += std::abs(p.x - n.x) > 1 || std::abs(p.y - n.y) > 1;
+        }
+        EXPECT_EQ(gaps, 0u) << a << "x" << b;
     }
 }

@@ -41,4 +41,26 @@ inline std::vector<int32_t> BitmapFromText(const std::vector<const char*>& rows,
     return cells;
 }
 
+// An open L-shaped pixel line: up the left side from (0, 20), then right to (20, 0);
+// the bend is at index 20.
+inline std::vector<PointI> OpenLPixelLine()
+{
+    std::vector<PointI> l;
+    for (int y = 20; y > 0; --y)
+        l.push_back({0, y});
+    for (int x = 0; x <= 20; ++x)
+        l.push_back({x, 0});
+    return l;
+}
+
+// Rows of text for a filled w x h rectangle with one empty pixel around it.
+inline std::vector<std::string> FilledRectRows(int w, int h)
+{
+    std::vector<std::string> rows(size_t(h + 2), std::string(size_t(w + 2), '.'));
+    for (int y = 1; y <= h; ++y)
+        for (int x = 1; x <= w; ++x)
+            rows[size_t(y)][size_t(x)] = '#';
+    return rows;
+}
+
 } // namespace PolygonTestShapes

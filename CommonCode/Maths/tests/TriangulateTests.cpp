@@ -1,4 +1,5 @@
 #include "Maths/Triangulate.h"
+#include "Maths/TriangulateImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -153,4 +154,30 @@ TEST(Triangulate, GridOfPointsIsAValidTriangulation)
     ASSERT_TRUE(t.Triangulate());
     EXPECT_GE(t.CheckAndFixTriangulation(2), 1);
     EXPECT_GT(t.GetNumberOfTriangles(), 150);
+}
+
+TEST(Triangulate, RepairLeavesTheVerticesWhereTheyWere)
+{
+    const std::vector<PointI> l{{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}};
+    const int count = 6;
+    QorSoftware::CTriangulate_Impl impl;
+    ASSERT_TRUE(impl.InitializePoints(1, &count, l.data(), true));
+    ASSERT_TRUE(impl.Triangulate());
+    const auto vertices = impl.m_vertices;
+    const int good = impl.m_numTriangles;
+    // A copied triangle makes its edges border three triangles.
+    impl.m_triangles[size_t(impl.m_numTriangles)] = impl.m_triangles[0];
+    ++impl.m_numTriangles;
+    EXPECT_EQ(impl.CheckAndFixTriangulation(0), 0);
+    EXPECT_EQ(impl.CheckAndFixTriangulation(2), 2);
+    EXPECT_EQ(impl.m_numTriangles, good);
+    ASSERT_EQ(impl.m_vertices.size(), vertices.size());
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(impl.m_vertices[size_t(i)].x, vertices[size_t(i)].x);
+        EXPECT_EQ(impl.m_vertices[size_t(i)].y, vertices[size_t(i)].y);
+    }
+    // A filter after the repair still finds the L's four triangles.
+    QorSoftware::CTriangulate_Filter filter(&impl);
+    filter.FilterContour(0);
+    EXPECT_EQ(impl.m_numTriangles, 4);
 }

@@ -1,0 +1,160 @@
+#include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
+#include "Platform/Graphics/PdfImageRep.h"
+
+#include <cairo-pdf.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace QorPlatform::Graphics;
+
+namespace {
+
+std::shared_ptr<BitmapImageRep> Gradient(int w, int h)
+{
+    auto rep = BitmapImageRep::Create(w, h, 8, 4, true, false, ColorSpaceName::DeviceRGB,
+                                      BitmapFormatAlphaNonpremultiplied, w * 4, 32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = rep->BitmapData() + y * w * 4 + x * 4;
+            p[0] = uint8_t(x * 7), p[1] = uint8_t(y * 11), p[2] = uint8_t(x + y), p[3] = uint8_t(255 - x);
+        }
+    return rep;
+}
+
+std::vector<uint8_t> MakePdf(double w, double h)
+{
+    std::vector<uint8_t> bytes;
+    auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+        auto* v = static_cast<std::vector<uint8_t>*>(closure);
+        v->insert(v->end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    cairo_surface_t* s = cairo_pdf_surface_create_for_stream(write, &bytes, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return bytes;
+}
+
+} // namespace
+
+TEST(BitmapImageRep, PngAndTiffRoundTripStraightPixelsAndResolution)
+{
+    auto rep = Gradient(13, 7);
+    rep->SetSize({13 * 72.0 / 300.0, 7 * 72.0 / 300.0});
+    for (auto type : {BitmapFileType::Png, BitmapFileType::Tiff}) {
+        const std::vector<uint8_t> bytes = rep->RepresentationUsingType(type, {});
+        ASSERT_FALSE(bytes.empty());
+        auto back = BitmapImageRep::ImageRepWithData(bytes.data(), bytes.size());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->PixelsWide(), 13);
+        EXPECT_EQ(back->PixelsHigh(), 7);
+        EXPECT_NEAR(back->Size().width, 13 * 72.0 / 300.0, 1e-3);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 13; ++x) {
+                uint8_t a[4], b[4];
+                rep->GetSamples8(x, y, a);
+                back->GetSamples8(x, y, b);
+                EXPECT_EQ(std::memcmp(a, b, 4), 0) << x << "," << y;
+            }
+    }
+}
+
+TEST(BitmapImageRep, JpegKeepsSizeAndDensity)
+{
+    auto rep = BitmapImageRep::Create(16, 8, 8, 3, false, false, ColorSpaceName::DeviceRGB, 0, 64, 32);
+    std::memset(rep->BitmapData(), 200, 16 * 8 * 4);
+    rep->SetSize({16 * 72.0 / 150.0, 8 * 72.0 / 150.0});
+    BitmapEncodeProperties props;
+    props.compressionFactor = 0.9f;
+    const auto bytes = rep->RepresentationUsingType(BitmapFileType::Jpeg, props);
+    ASSERT_GT(bytes.size(), 100u);
+    auto back = BitmapImageRep::ImageRepWithData(bytes.data(), bytes.size());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->SamplesPerPixel(), 3);
+    EXPECT_NEAR(back->Size().width, 16 * 72.0 / 150.0, 1e-3);
+    uint8_t s[4];
+    back->GetSamples8(5, 5, s);
+    EXPECT_NEAR(s[0], 200, 2);
+}
+
+TEST(BitmapImageRep, CorruptTruncatedAndOversizedFilesAreRefused)
+{
+    auto rep = Gradient(40, 30);
+    for (auto type : {BitmapFileType::Png, BitmapFileType::Tiff, BitmapFileType::Jpeg}) {
+        std::vector<uint8_t> bytes = rep->RepresentationUsingType(type, {});
+        ASSERT_FALSE(bytes.empty());
+        for (size_t cut : {size_t(8), bytes.size() / 2, bytes.size() - 3})
+            EXPECT_FALSE(BitmapImageRep::ImageRepWithData(bytes.data(), cut)) << int(type) << " cut " << cut;
+        std::vector<uint8_t> noisy = bytes;
+        for (size_t i = 20; i < noisy.size(); i += 7)
+            noisy[i] ^= 0x5A;
+        (void)BitmapImageRep::ImageRepWithData(noisy.data(), noisy.size()); // must not crash
+    }
+    // A PNG header promising 40000 x 40000 pixels, with almost no data behind it.
+    std::vector<uint8_t> png = rep->RepresentationUsingType(BitmapFileType::Png, {});
+    const uint8_t huge[8] = {0x00, 0x00, 0x9C, 0x40, 0x00, 0x00, 0x9C, 0x40};
+    std::memcpy(png.data() + 16, huge, 8);
+    EXPECT_FALSE(BitmapImageRep::ImageRepWithData(png.data(), png.size()));
+    // The pixel limit applies to every format.
+    BitmapImageRep::SetMaxPixelsForTesting(100);
+    std::vector<uint8_t> tiff = rep->RepresentationUsingType(BitmapFileType::Tiff, {});
+    BitmapImageRep::SetMaxPixelsForTesting(40 * 30 - 1);
+    EXPECT_FALSE(BitmapImageRep::ImageRepWithData(tiff.data(), tiff.size()));
+    BitmapImageRep::SetMaxPixelsForTesting(100u * 1000u * 1000u);
+    EXPECT_TRUE(BitmapImageRep::ImageRepWithData(tiff.data(), tiff.size()));
+    EXPECT_FALSE(BitmapImageRep::ImageRepWithData(nullptr, 0));
+}
+
+TEST(BitmapImageRep, CreateRefusesInconsistentLayouts)
+{
+    EXPECT_FALSE(BitmapImageRep::Create(0, 5, 8, 4, true, false, ColorSpaceName::DeviceRGB, 0, 0, 0));
+    EXPECT_FALSE(BitmapImageRep::Create(4, 4, 8, 3, true, false, ColorSpaceName::DeviceRGB, 0, 0, 0));
+    EXPECT_FALSE(BitmapImageRep::Create(4, 4, 8, 4, true, false, ColorSpaceName::DeviceRGB, 0, 8, 0));
+    EXPECT_FALSE(BitmapImageRep::Create(1 << 20, 1 << 20, 8, 4, true, false, ColorSpaceName::DeviceRGB, 0, 0, 0));
+    auto rep = BitmapImageRep::Create(3, 2, 8, 4, true, false, ColorSpaceName::CalibratedRGB, 0, 0, 0);
+    ASSERT_TRUE(rep);
+    EXPECT_EQ(rep->BytesPerRow() % 16, 0);
+    EXPECT_EQ(rep->RetaggedWithColorSpace(ColorSpaceName::SRGB)->GetColorSpaceName(), ColorSpaceName::SRGB);
+}
+
+TEST(GraphicsContext, DrawsWithBottomLeftOriginAndWritesBack)
+{
+    auto rep = BitmapImageRep::Create(4, 4, 8, 4, true, false, ColorSpaceName::CalibratedRGB, 0, 0, 0);
+    auto ctx = GraphicsContext::WithBitmapImageRep(rep);
+    ASSERT_TRUE(ctx);
+    ctx->FillRect({0, 0, 1, 1}, Color{0, 0, 1, 1}, CompositingOperation::SourceOver);
+    ctx->Flush();
+    uint8_t s[4];
+    rep->GetSamples8(0, 3, s); // bottom-left pixel is the last row
+    EXPECT_EQ(s[2], 255);
+    EXPECT_EQ(s[3], 255);
+    rep->GetSamples8(0, 0, s);
+    EXPECT_EQ(s[3], 0);
+}
+
+TEST(PdfImageRep, FirstPageHasItsSizeInPointsAndRenders)
+{
+    const std::vector<uint8_t> pdf = MakePdf(100, 50);
+    auto image = Image::WithData(pdf.data(), pdf.size());
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->Representations().size(), 1u);
+    EXPECT_EQ(image->Representations()[0]->GetKind(), ImageRep::Kind::Pdf);
+    EXPECT_DOUBLE_EQ(image->Size().width, 100);
+    auto rep = BitmapImageRep::Create(20, 10, 8, 4, true, false, ColorSpaceName::CalibratedRGB, 0, 0, 0);
+    {
+        auto ctx = GraphicsContext::WithBitmapImageRep(rep);
+        ctx->DrawImage(*image, {0, 0, 20, 10}, CompositingOperation::SourceOver, 1.0);
+    }
+    uint8_t s[4];
+    rep->GetSamples8(10, 5, s);
+    EXPECT_EQ(s[0], 255);
+    EXPECT_EQ(s[3], 255);
+    const std::vector<uint8_t> notPdf(pdf.begin(), pdf.begin() + pdf.size() / 3);
+    EXPECT_FALSE(PdfImageRep::WithData(notPdf.data(), notPdf.size()));
+}
