@@ -14,25 +14,24 @@ void CStitchBuildingArray::SetSize(int capacity, int growthStep)
     m_growthStep = growthStep;
 }
 
-void CStitchBuildingArray::AddLongStitch(int x0, int y0, int x1, int y1, double maxLength, std::uint8_t lastType,
-                                         bool addZeroMove)
+void AppendLongMove(std::vector<CStitch>& records, int dx, int dy, double maxLength, std::uint8_t lastType,
+                    bool addZeroMove)
 {
-    if (x0 == x1 && y0 == y1) {
+    if (dx == 0 && dy == 0) {
         if (addZeroMove)
-            Add(CStitch{lastType, 0, 0});
+            records.push_back(CStitch{lastType, 0, 0});
         return;
     }
-    const int dx = x1 - x0, dy = y1 - y0;
     const double length = std::hypot(static_cast<double>(dx), static_cast<double>(dy));
     const int stepX = Maths::RoundHalfAwayFromZero(dx * maxLength / length);
     const int stepY = Maths::RoundHalfAwayFromZero(dy * maxLength / length);
     const int n = static_cast<int>(length / maxLength);
     for (int i = 0; i < n; ++i)
-        Add(CStitch{kStitchJump, static_cast<std::int8_t>(stepX), static_cast<std::int8_t>(stepY)});
+        records.push_back(CStitch{kStitchJump, static_cast<std::int8_t>(stepX), static_cast<std::int8_t>(stepY)});
     const int rx = dx - n * stepX, ry = dy - n * stepY;
     if (rx >= -5 && rx <= 5 && ry >= -5 && ry <= 5) {
         if (n > 0) {
-            CStitch& last = m_records.back();
+            CStitch& last = records.back();
             last.type = lastType;
             last.dx = static_cast<std::int8_t>(last.dx + rx);
             last.dy = static_cast<std::int8_t>(last.dy + ry);
@@ -41,7 +40,13 @@ void CStitchBuildingArray::AddLongStitch(int x0, int y0, int x1, int y1, double 
         if (rx == 0 && ry == 0)
             return;
     }
-    Add(CStitch{lastType, static_cast<std::int8_t>(rx), static_cast<std::int8_t>(ry)});
+    records.push_back(CStitch{lastType, static_cast<std::int8_t>(rx), static_cast<std::int8_t>(ry)});
+}
+
+void CStitchBuildingArray::AddLongStitch(int x0, int y0, int x1, int y1, double maxLength, std::uint8_t lastType,
+                                         bool addZeroMove)
+{
+    AppendLongMove(m_records, x1 - x0, y1 - y0, maxLength, lastType, addZeroMove);
 }
 
 void CStitchBuildingArray::GetNeedlePosition(int& x, int& y) const

@@ -7,6 +7,23 @@
 
 namespace QorSoftware::StitchFormats {
 
+// Appends the move (dx, dy) split into jumps of at most maxLength (step rounded half
+// away from zero); the remainder becomes a record of lastType, or folds into the last
+// jump when it lies within 5 units and a jump was added. A zero move adds one
+// (lastType, 0, 0) record only with addZeroMove.
+void AppendLongMove(std::vector<CStitch>& records, int dx, int dy, double maxLength, std::uint8_t lastType,
+                    bool addZeroMove);
+
+// The moves from (x0, y0) to (x1, y1) of the XXX, ART, JEF and SEW readers.
+inline void LongStitchPut(std::vector<CStitch>& records, int x0, int y0, int x1, int y1, double maxLength)
+{
+    AppendLongMove(records, x1 - x0, y1 - y0, maxLength, kStitchNormal, false);
+}
+inline void LongJumpStitchPut(std::vector<CStitch>& records, int x0, int y0, int x1, int y1, double maxLength)
+{
+    AppendLongMove(records, x1 - x0, y1 - y0, maxLength, kStitchJump, false);
+}
+
 class CStitchBuildingArray {
 public:
     virtual ~CStitchBuildingArray() = default;

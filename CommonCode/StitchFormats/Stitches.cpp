@@ -1,6 +1,6 @@
 #include "StitchFormats/Stitches.h"
 
-#include "StitchFormats/LegacyDesignAccess.h"
+#include "StitchFormats/SimpleDesign.h"
 #include "Maths/Rounding.h"
 #include "StitchFormats/MachinePalettes.h"
 
@@ -299,7 +299,8 @@ void CStitches::ConvertFromAbsolute(const IDesign& in, bool noTrailingJump)
     int slot = 0;
     std::vector<CStitch> records;
     records.reserve(in.GetStitchCount() + 16);
-    VisitStitches(in, [&](const CAbsStitch& s) {
+    for (StitchReader it = in.GetStitchReader(); !it->IsDone(); it->Next()) {
+        const CAbsStitch s = it->GetCurrentItem();
         finalPoint = s.position;
         switch (s.command) {
         case 0:
@@ -338,7 +339,7 @@ void CStitches::ConvertFromAbsolute(const IDesign& in, bool noTrailingJump)
         default:
             break;
         }
-    });
+    }
     if (pending && !noTrailingJump)
         StitchOutPut(last.x, last.y, finalPoint.x, finalPoint.y, kStitchJump, kStitchNormal, 80.0, records);
     records.push_back(CStitch{kStitchEnd, 0, 0});
@@ -365,9 +366,6 @@ int CStitches::Load(IArchiverStream& in, Format format, const DesignDecodingSupp
         break;
     case Pec:
         result = BrotherPECLoad(in);
-        break;
-    case Sew:
-        result = SewLoad(in);
         break;
     case Jef:
         result = JefLoad(in, info);
@@ -399,8 +397,6 @@ int CStitches::Save(IArchiverRetriever& out, Format format, const ISaveInformati
         return MelcoSave(out);
     case Pec:
         return BrotherPECSave(out, options);
-    case Sew:
-        return SewSave(out);
     case Jef:
         return JefSave(out, options);
     case Xxx:

@@ -20,6 +20,7 @@ class IArchiverStream;
 namespace QorSoftware::StitchFormats {
 
 class ISaveInformation;
+using CommonTypes::PointI;
 
 enum StitchType : std::uint8_t {
     kStitchNormal = 0x80,

@@ -68,25 +68,34 @@ void DeliverPending();
 void ProcessIncoming()
 {
     auto& r = receiver();
+    bool more = false;
     {
         std::lock_guard<std::recursive_mutex> guard(r.mutex);
         if (r.bus == nullptr)
             return;
-        for (int i = 0; i < 1000; ++i) {
+        more = true;
+        for (int i = 0; i < 1000 && more; ++i) {
             const size_t before = r.pending.size();
             const int result = sd_bus_process(r.bus, nullptr);
             // One message may match several observers: call them in registration order.
             std::stable_sort(r.pending.begin() + static_cast<std::ptrdiff_t>(before), r.pending.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
             if (result < 0) {
+                // A lost bus would keep its descriptor readable for ever: stop watching
+                // it. Observers added later open a new connection.
                 Log("DistributedNotifications - session bus failed: %s\n", strerror(-result));
-                break;
+                RemoveMainLoopFdSource(r.source);
+                r.source = 0;
+                sd_bus_flush_close_unref(r.bus);
+                r.bus = nullptr;
             }
-            if (result == 0)
-                break;
+            more = result > 0;
         }
     }
     DeliverPending();
+    // Messages already read into sd-bus's queue do not make the descriptor readable.
+    if (more)
+        DispatchAsyncMain(ProcessIncoming);
 }
 
 void DeliverPending()
@@ -151,6 +160,10 @@ bool PostDistributedNotification(const NotificationSignal& signal, const std::st
     if (r < 0) {
         Log("DistributedNotifications - cannot post %s.%s: %s\n", signal.interfaceName.c_str(),
             signal.memberName.c_str(), strerror(-r));
+        if (!sd_bus_is_open(s.bus)) {
+            sd_bus_flush_close_unref(s.bus); // the next post connects again
+            s.bus = nullptr;
+        }
         return false;
     }
     // Nothing is read on this connection; drop what the bus sends it (its name).

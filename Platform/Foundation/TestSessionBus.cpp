@@ -12,6 +12,12 @@ extern char** environ;
 
 namespace QorPlatform::Foundation {
 
+TestSessionBus& TestSessionBus::Shared()
+{
+    static TestSessionBus bus;
+    return bus;
+}
+
 TestSessionBus::TestSessionBus()
 {
     int out[2];

@@ -1,7 +1,8 @@
 #pragma once
 // A private D-Bus session bus for tests: starts its own dbus-daemon, points
 // DBUS_SESSION_BUS_ADDRESS at it (so children started later use it too) and stops
-// the daemon when destroyed.
+// the daemon when destroyed. The process keeps its bus connections once made, so a
+// test program uses one bus throughout: Shared().
 #include <string>
 #include <sys/types.h>
 
@@ -9,6 +10,9 @@ namespace QorPlatform::Foundation {
 
 class TestSessionBus {
 public:
+    // Started on first use, stopped when the process exits.
+    static TestSessionBus& Shared();
+
     TestSessionBus();
     ~TestSessionBus();
     TestSessionBus(const TestSessionBus&) = delete;

@@ -86,10 +86,10 @@ void CEditBwdInBrushwiseSession::Impl::StartThreadLoop(std::uint32_t pid)
         }
         if (stepsSinceDeath >= 0 && ++stepsSinceDeath > kDeathGraceSteps) {
             stepsSinceDeath = -1;
-            pf::Log("BwdEditSession - the editor (process %u) ended without finishing the session\n", pid);
-            ReportOnMainThread([](Impl& impl) {
+            ReportOnMainThread([pid](Impl& impl) {
                 if (impl.finishReported.exchange(true))
                     return;
+                pf::Log("BwdEditSession - the editor (process %u) ended without finishing the session\n", pid);
                 const auto onEditorFinished = impl.owner->m_delegate.onEditorFinished;
                 onEditorFinished();
             });

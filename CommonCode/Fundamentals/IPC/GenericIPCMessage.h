@@ -19,6 +19,8 @@ struct BwdEditName {
 };
 
 struct IPCMessageBase {
+    bool operator==(const IPCMessageBase&) const = default;
+
     // A read past the end of the buffer.
     struct pull_out_of_data_exception : std::exception {
         const char* what() const noexcept override { return "IPC message: out of data"; }

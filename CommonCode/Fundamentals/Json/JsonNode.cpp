@@ -19,17 +19,6 @@ bool IsCSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Shorter names are smaller; equal lengths compare bytewise.
 bool BiggestNumberStringLess(const std::string& a, const std::string& b)
 {
@@ -42,23 +31,42 @@ bool BiggestNumberStringLess(const std::string& a, const std::string& b)
 
 Node::~Node() = default;
 
+Node::Members::const_iterator Node::lowerBound(std::string_view name) const
+{
+    return std::lower_bound(m_members.begin(), m_members.end(), name,
+                            [](const Member& m, std::string_view n) { return std::string_view(m.first.name) < n; });
+}
+
 bool Node::insert(Key key, CShNode child)
 {
-    return m_members.emplace(std::move(key), std::move(child)).second;
+    const auto it = lowerBound(key.name);
+    if (it != m_members.end() && it->first.name == key.name)
+        return false;
+    m_members.emplace(it, std::move(key), std::move(child));
+    return true;
 }
 
 const CShNode* Node::find(std::string_view name) const
 {
-    const auto it = m_members.find(name);
-    return it == m_members.end() ? nullptr : &it->second;
+    const auto it = lowerBound(name);
+    return it != m_members.end() && it->first.name == name ? &it->second : nullptr;
 }
 
 CShNode& Node::findOrAdd(const std::string& name)
 {
-    auto it = m_members.find(std::string_view(name));
-    if (it == m_members.end())
-        it = m_members.emplace(Key{name, 0}, CShNode()).first;
+    auto it = m_members.begin() + (lowerBound(name) - m_members.cbegin());
+    if (it == m_members.end() || it->first.name != name)
+        it = m_members.emplace(it, Key{name, 0}, CShNode());
     return it->second;
+}
+
+void Node::finishAppending()
+{
+    std::stable_sort(m_members.begin(), m_members.end(),
+                     [](const Member& a, const Member& b) { return a.first.name < b.first.name; });
+    m_members.erase(std::unique(m_members.begin(), m_members.end(),
+                                [](const Member& a, const Member& b) { return a.first.name == b.first.name; }),
+                    m_members.end());
 }
 
 CShNode CShNode::New(std::string value)
@@ -130,7 +138,7 @@ uint64_t CShNode::seqLength() const
     if (*biggest == std::to_string(count - 1))
         return count;
     uint64_t k = 0;
-    while (k < count && members.find(std::string_view(std::to_string(k))) != members.end())
+    while (k < count && node().find(std::to_string(k)))
         ++k;
     return k;
 }
@@ -197,6 +205,17 @@ void CShNode::AddValue(const CShNode& target, const std::string& name, const std
     n.insert(Key{name, order}, CShNode::New(escapedValue));
 }
 
+int asHex(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 uint64_t asHex(const CShNode& node)
 {
     std::istringstream in(node.asString());
@@ -244,7 +263,7 @@ void UnescapeI(std::string& text)
             unsigned int u = 0;
             bool ok = true;
             for (size_t k = 2; k < 6; ++k) {
-                const int h = HexValue(text[i + k]);
+                const int h = asHex(text[i + k]);
                 if (h < 0) {
                     ok = false;
                     break;

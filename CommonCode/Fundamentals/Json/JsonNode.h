@@ -64,13 +64,9 @@ private:
 
 class Node {
 public:
-    struct KeyLess {
-        using is_transparent = void;
-        bool operator()(const Key& a, const Key& b) const { return a.name < b.name; }
-        bool operator()(const Key& a, std::string_view b) const { return std::string_view(a.name) < b; }
-        bool operator()(std::string_view a, const Key& b) const { return a < std::string_view(b.name); }
-    };
-    using Members = std::map<Key, CShNode, KeyLess>;
+    // Members sorted by name (bytewise), unique by name.
+    using Member = std::pair<Key, CShNode>;
+    using Members = std::vector<Member>;
 
     explicit Node(std::string value = {}) : m_value(std::move(value)) {}
     ~Node();
@@ -84,11 +80,20 @@ public:
     const CShNode* find(std::string_view name) const;
     CShNode& findOrAdd(const std::string& name);
 
+    // For readers that build a node in one go: append members in any order, then
+    // finish once, which sorts them and keeps the first of each name.
+    void append(Key key, CShNode child) { m_members.emplace_back(std::move(key), std::move(child)); }
+    void finishAppending();
+
 private:
+    Members::const_iterator lowerBound(std::string_view name) const;
+
     Members m_members;
     std::string m_value;
 };
 
+// The hexadecimal digit value of the character, or -1.
+int asHex(char c);
 // asString read as hexadecimal by stream extraction; 0 when no number can be read.
 uint64_t asHex(const CShNode& node);
 // Resolves the backslash escapes of JSON text in place.

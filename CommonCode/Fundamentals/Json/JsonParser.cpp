@@ -89,6 +89,10 @@ public:
                 objectByte(c);
             }
         }
+        // Objects left open at the end stay as they are.
+        while (m_stack.size() > 1)
+            pop();
+        root.get()->finishAppending();
         return root.TryGetNodeForKey("");
     }
 
@@ -107,7 +111,7 @@ private:
         case '}':
             // A brace that finds only the document root is ignored.
             if (m_stack.size() > 1)
-                m_stack.pop_back();
+                pop();
             ++m_p;
             break;
         case '[':
@@ -122,7 +126,7 @@ private:
     void arrayByte(char c)
     {
         if (c == ']') {
-            m_stack.pop_back();
+            pop();
             ++m_p;
             return;
         }
@@ -167,7 +171,7 @@ private:
             // Line breaks between colon and string are not counted (as the writer never makes them).
             std::string text;
             readString(m_text, v, false, text);
-            m_stack.back().node.get()->insert(Key{m_lastName, m_order}, CShNode::New(std::move(text)));
+            m_stack.back().node.get()->append(Key{m_lastName, m_order}, CShNode::New(std::move(text)));
             m_p = v;
             return;
         }
@@ -197,7 +201,7 @@ private:
         if (c == '"') {
             std::string text;
             readString(m_text, m_p, false, text);
-            target->insert(Key{name, m_order}, CShNode::New(std::move(text)));
+            target->append(Key{name, m_order}, CShNode::New(std::move(text)));
             return true;
         }
         size_t e = m_p;
@@ -206,7 +210,7 @@ private:
         const std::string_view literal(m_text.data() + m_p, e - m_p);
         if (literal.empty() || !IsJsonLiteral(literal))
             ThrowUnexpected(m_text, tokenStart);
-        target->insert(Key{name, m_order}, CShNode::New(std::string(literal)));
+        target->append(Key{name, m_order}, CShNode::New(std::string(literal)));
         m_p = e;
         return true;
     }
@@ -216,9 +220,16 @@ private:
         if (m_stack.size() > kMaxJsonDepth)
             ThrowUnexpected(m_text, at);
         CShNode child = CShNode::New();
-        // A name already present keeps its first member; the new one is filled and dropped.
-        m_stack.back().node.get()->insert(Key{name, m_order}, child);
+        // A name already present keeps its first member; the later one is filled and
+        // dropped when its object is finished.
+        m_stack.back().node.get()->append(Key{name, m_order}, child);
         m_stack.push_back(Frame{child, isArray, 0});
+    }
+
+    void pop()
+    {
+        m_stack.back().node.get()->finishAppending();
+        m_stack.pop_back();
     }
 
     void countLineBreaks(size_t from, size_t to)
@@ -289,8 +300,10 @@ void readString(const std::string& text, size_t& pos, bool keyMode, std::string&
     ++pos;
     bool closed = false;
     while (pos < n) {
-        const size_t special = text.find_first_of("\\\"", pos);
-        if (special == std::string::npos) {
+        size_t special = pos;
+        while (special < n && text[special] != '"' && text[special] != '\\')
+            ++special;
+        if (special == n) {
             out.append(text, pos, n - pos);
             pos = n;
             break;
@@ -344,17 +357,6 @@ char* append(uint32_t cp, char* out)
         put(0x80 | (cp & 0x3F));
     }
     return out;
-}
-
-int asHex(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 void UTF8Decode4BytesUnicode(const std::string& bytes, std::vector<uint32_t>& codePoints)

@@ -37,8 +37,6 @@ void readString(const std::string& text, size_t& pos, bool keyMode, std::string&
 
 // Writes the UTF-8 form of the code point; returns the position after it.
 char* append(uint32_t codePoint, char* buffer6);
-// The hexadecimal digit value of the character, or -1.
-int asHex(char c);
 // Appends one code point per sequence (lead bytes up to six-byte forms).
 void UTF8Decode4BytesUnicode(const std::string& bytes, std::vector<uint32_t>& codePoints);
 

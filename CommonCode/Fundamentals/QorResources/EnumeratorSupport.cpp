@@ -32,6 +32,30 @@ bool HasQorresFile(const bfs::path& folder)
     return false;
 }
 
+void ForEachCategoryFolder(const std::wstring& root, const SubFolderCallback& callback)
+{
+    const bfs::path rootPath = ToFsPath(root);
+    if (root.empty() || !bfs::is_directory(rootPath))
+        return;
+    for (const auto& entry : bfs::directory_iterator(rootPath)) {
+        if (!bfs::is_directory(entry.path()))
+            continue;
+        if (!callback(Utf8ToUtf16(entry.path().string()), Utf8ToUtf16(entry.path().filename().string()),
+                      !HasQorresFile(entry.path())))
+            return;
+    }
+}
+
+bfs::path MakeUserRoot(const std::wstring& root)
+{
+    if (root.empty())
+        return {};
+    const bfs::path rootPath = ToFsPath(root);
+    if (!bfs::is_directory(rootPath))
+        bfs::create_directory(rootPath);
+    return rootPath;
+}
+
 std::wstring Lowercased(std::wstring text)
 {
     MakeLower(text);

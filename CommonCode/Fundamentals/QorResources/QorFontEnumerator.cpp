@@ -16,7 +16,6 @@ namespace QorSoftware {
 
 namespace bfs = boost::filesystem;
 
-using QorResources::HasQorresFile;
 using QorResources::Lowercased;
 using QorResources::SettingsRoot;
 using QorResources::ToFsPath;
@@ -144,23 +143,17 @@ struct CQorFontEnumerator::Impl {
 
     void WalkRoot(const std::wstring& root, bool isSystem, const FolderCallback& callback)
     {
-        const bfs::path rootPath = ToFsPath(root);
-        Parse(rootPath / "fontLoc.ini");
-        if (root.empty() || !bfs::is_directory(rootPath))
-            return;
+        Parse(ToFsPath(root) / "fontLoc.ini");
         EnumInfo info;
-        for (const auto& entry : bfs::directory_iterator(rootPath)) {
-            if (!bfs::is_directory(entry.path()))
-                continue;
-            info.path = Utf8ToUtf16(entry.path().string());
-            info.name = Utf8ToUtf16(entry.path().filename().string());
-            info.type = FolderType(info.name);
-            info.localizedName = ConvertToLocalizedFolderName(info.name);
-            info.isEmpty = !HasQorresFile(entry.path());
+        QorResources::ForEachCategoryFolder(root, [&](const std::wstring& path, const std::wstring& name, bool isEmpty) {
+            info.path = path;
+            info.name = name;
+            info.type = FolderType(name);
+            info.localizedName = ConvertToLocalizedFolderName(name);
+            info.isEmpty = isEmpty;
             info.isSystem = isSystem;
-            if (!callback(info))
-                return;
-        }
+            return callback(info);
+        });
     }
 };
 
@@ -240,12 +233,9 @@ void CQorFontEnumerator::EnumerateAllFonts(const FontCallback& callback,
 bool CQorFontEnumerator::MakeEssentialFolders()
 {
     SettingsProvider::Singleton::Lock lock;
-    const std::wstring root = SettingsRoot(lock, "UsrFontsRootFolder");
-    if (root.empty())
+    const bfs::path rootPath = QorResources::MakeUserRoot(SettingsRoot(lock, "UsrFontsRootFolder"));
+    if (rootPath.empty())
         return false;
-    const bfs::path rootPath = ToFsPath(root);
-    if (!bfs::is_directory(rootPath))
-        bfs::create_directory(rootPath);
     bool ok = true;
     for (const char* name : {"MyFonts", "Nearest Point", "Script"}) {
         const bfs::path folder = rootPath / name;

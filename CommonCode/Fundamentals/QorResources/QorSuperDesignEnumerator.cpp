@@ -54,20 +54,14 @@ CQorSuperDesignEnumerator::CQorSuperDesignEnumerator(const std::string& language
 void CQorSuperDesignEnumerator::EnumerateFolders(const FolderCallback& callback)
 {
     SettingsProvider::Singleton::Lock lock;
-    const std::wstring root = QorResources::SettingsRoot(lock, kRootKey);
-    const bfs::path rootPath = QorResources::ToFsPath(root);
-    if (root.empty() || !bfs::is_directory(rootPath))
-        return;
     EnumInfo info;
-    for (const auto& entry : bfs::directory_iterator(rootPath)) {
-        if (!bfs::is_directory(entry.path()))
-            continue;
-        info.path = Utf8ToUtf16(entry.path().string());
-        info.name = Utf8ToUtf16(entry.path().filename().string());
-        info.isEmpty = !QorResources::HasQorresFile(entry.path());
-        if (!callback(info))
-            return;
-    }
+    QorResources::ForEachCategoryFolder(QorResources::SettingsRoot(lock, kRootKey),
+                                        [&](const std::wstring& path, const std::wstring& name, bool isEmpty) {
+                                            info.path = path;
+                                            info.name = name;
+                                            info.isEmpty = isEmpty;
+                                            return callback(info);
+                                        });
 }
 
 void CQorSuperDesignEnumerator::EnumerateSuperDesigns(const SuperDesignCallback& callback,

@@ -54,6 +54,13 @@ TEST(GenericIPCMessage, ByteFormIsLittleEndianWithLengthPrefixes)
     EXPECT_EQ(buffer, (MessageBytes{0xBE, 0xBA, 0xFE, 0xCA}));
 }
 
+TEST(GenericIPCMessage, CheckValueIsPinned)
+{
+    // Every program of the suite must compute the same value: FNV-1a 32 over the
+    // leading block, the fields and the trailing block.
+    EXPECT_EQ(Sample().hash, 0xDB1E4AFAu);
+}
+
 TEST(GenericIPCMessage, FormedRecordParsesToTheSameFields)
 {
     for (const auto& m : {Sample(), Sample({})}) {
@@ -92,11 +99,8 @@ TEST(GenericIPCMessage, TruncatedOrOversizedBuffersGiveNoRecord)
 TEST(GenericIPCMessage, ChangedBitInAnyCheckedFieldGivesNoRecord)
 {
     const MessageBytes bytes = FormInstigatorEditorMessage(Sample());
-    // Every byte but the length prefixes; a changed length fails another way.
+    // Every byte: hashed fields, the hash itself, and the length prefixes.
     for (size_t i = 0; i < bytes.size(); ++i) {
-        const bool isLength = i < 4 || (i >= 15 && i < 19) || (i >= 64 && i < 68);
-        if (isLength)
-            continue;
         MessageBytes flipped = bytes;
         flipped[i] ^= 0x01;
         EIPCParseResult why = EIPCParseResult::Record;

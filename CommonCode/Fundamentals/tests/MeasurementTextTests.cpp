@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 using namespace QorSoftware;
 
 TEST(MeasurementText, ReadsNumbersFractionsAndUnits)
@@ -34,6 +37,15 @@ TEST(MeasurementText, ReadsNumbersFractionsAndUnits)
     }
     signed char unit = 0;
     EXPECT_DOUBLE_EQ(ParseMeasurementText(L"1,5", unit, L','), 1.5);
+    // Separator 0: the user's locale, here the classic one.
+    const char* saved = std::getenv("LC_ALL");
+    const std::string savedText = saved != nullptr ? saved : "";
+    ::setenv("LC_ALL", "C", 1);
+    EXPECT_DOUBLE_EQ(ParseMeasurementText(L"2.25 mm", unit, 0), 2.25);
+    if (saved != nullptr)
+        ::setenv("LC_ALL", savedText.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
     EXPECT_DOUBLE_EQ(ParseMeasurementText(nullptr, unit, L'.'), 0);
     EXPECT_EQ(unit, -1);
 }

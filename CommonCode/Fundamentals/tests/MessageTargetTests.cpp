@@ -89,21 +89,13 @@ TEST(MessageTarget, NotificationNamesOfTheChannels)
 
 class MessageTargetOnBus : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_bus = new pf::TestSessionBus; }
-    static void TearDownTestSuite()
-    {
-        CleanupAllMessageTargetMacSingletonInstances();
-        delete s_bus;
-    }
     void SetUp() override
     {
-        if (!s_bus->IsRunning())
+        if (!pf::TestSessionBus::Shared().IsRunning())
             GTEST_SKIP() << "dbus-daemon could not be started";
     }
     void TearDown() override { CleanupAllMessageTargetMacSingletonInstances(); }
-    static pf::TestSessionBus* s_bus;
 };
-pf::TestSessionBus* MessageTargetOnBus::s_bus = nullptr;
 
 TEST_F(MessageTargetOnBus, OneTargetPerChannel)
 {

@@ -1,9 +1,9 @@
 #include "Qh4/IO/Qh4Stream.h"
 
+#include "Platform/Foundation/AtomicFile.h"
+
 #include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace QorSoftware::libQh4 {
 
@@ -86,108 +86,10 @@ size_t BufferStreamRO::Read(void* destination, size_t count)
 
 // ---- AtomicFileStream ---------------------------------------------------------------
 
-AtomicFileStream::AtomicFileStream(std::string targetPath) : m_target(std::move(targetPath))
-{
-    std::string pattern = m_target + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return;
-    m_temp = pattern;
-    // mkstemp makes the file private; the saved file keeps the target's permissions.
-    struct stat st {};
-    ::fchmod(fd, ::stat(m_target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    m_file = ::fdopen(fd, "w+b");
-    if (!m_file) {
-        ::close(fd);
-        ::unlink(m_temp.c_str());
-        m_temp.clear();
-    }
-}
-
-AtomicFileStream::~AtomicFileStream() { Discard(); }
-
-void AtomicFileStream::Discard()
-{
-    if (m_file) {
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
-    if (!m_temp.empty()) {
-        ::unlink(m_temp.c_str());
-        m_temp.clear();
-    }
-}
-
-size_t AtomicFileStream::Read(void* destination, size_t count)
-{
-    return m_file ? std::fread(destination, 1, count, m_file) : 0;
-}
-
-size_t AtomicFileStream::Write(const void* source, size_t count)
-{
-    if (!m_file) {
-        m_failed = true;
-        return 0;
-    }
-    const size_t n = std::fwrite(source, 1, count, m_file);
-    if (n != count)
-        m_failed = true;
-    return n;
-}
-
-size_t AtomicFileStream::GetPos()
-{
-    const long pos = m_file ? std::ftell(m_file) : -1;
-    return pos < 0 ? 0 : size_t(pos);
-}
-
-void AtomicFileStream::SetPos(size_t position)
-{
-    if (!m_file || std::fseek(m_file, long(position), SEEK_SET) != 0)
-        m_failed = true;
-}
-
-bool AtomicFileStream::Flush()
-{
-    if (!m_file || std::fflush(m_file) != 0)
-        m_failed = true;
-    return !m_failed;
-}
-
-size_t AtomicFileStream::GetSize()
-{
-    if (!m_file)
-        return 0;
-    const long here = std::ftell(m_file);
-    std::fseek(m_file, 0, SEEK_END);
-    const long end = std::ftell(m_file);
-    std::fseek(m_file, here < 0 ? 0 : here, SEEK_SET);
-    return end < 0 ? 0 : size_t(end);
-}
-
-bool AtomicFileStream::IsEOF()
-{
-    if (!m_file)
-        return true;
-    const int c = std::fgetc(m_file);
-    if (c != EOF)
-        std::ungetc(c, m_file);
-    return std::feof(m_file) != 0;
-}
-
 bool AtomicFileStream::Commit()
 {
-    if (!m_file)
-        return false;
-    bool ok = !m_failed && std::fflush(m_file) == 0 && ::fsync(::fileno(m_file)) == 0;
-    ok = (std::fclose(m_file) == 0) && ok;
-    m_file = nullptr;
-    if (ok)
-        ok = std::rename(m_temp.c_str(), m_target.c_str()) == 0;
-    if (ok)
-        m_temp.clear();
-    Discard();
-    return ok;
+    const auto& bytes = Bytes();
+    return QorPlatform::Foundation::WriteFileAtomically(m_target, std::string(bytes.begin(), bytes.end()));
 }
 
 } // namespace QorSoftware::libQh4

@@ -98,33 +98,17 @@ private:
     size_t m_pos = 0;
 };
 
-// Writes into a temporary file beside `targetPath` (UTF-8). Commit() checks every
-// write, the flush and the close, then renames the temporary over the target;
-// without a successful Commit() the temporary is removed and the target is as it was.
-class AtomicFileStream : public IStream {
+// Collects a file's bytes in memory; Commit() puts them in place of `targetPath`
+// (UTF-8) through a temporary file beside it, checking every write, the flush and the
+// close. Without a successful Commit() the target is as it was.
+class AtomicFileStream : public MemoryStream {
 public:
-    explicit AtomicFileStream(std::string targetPath);
-    ~AtomicFileStream() override;
-    AtomicFileStream(const AtomicFileStream&) = delete;
-    AtomicFileStream& operator=(const AtomicFileStream&) = delete;
-
-    bool IsOpen() const { return m_file != nullptr; }
-    size_t Read(void* destination, size_t count) override;
-    size_t Write(const void* source, size_t count) override;
-    size_t GetPos() override;
-    void SetPos(size_t position) override;
-    bool Flush() override;
-    size_t GetSize() override;
-    bool IsEOF() override;
+    explicit AtomicFileStream(std::string targetPath) : m_target(std::move(targetPath)) {}
     // True when the target now holds everything written.
     bool Commit();
 
 private:
-    void Discard();
     std::string m_target;
-    std::string m_temp;
-    std::FILE* m_file = nullptr;
-    bool m_failed = false;
 };
 
 } // namespace QorSoftware::libQh4

@@ -2,9 +2,12 @@
 
 namespace QorSoftware::libQh4 {
 
-// The container's own chunk classes, in registry order ("info", "nttn", "hoop", "bkgd",
-// "sbds", "sbdn", "thrd", the seven colour effects, "aplq", "splt", "muhp", "cut_",
-// "cuts"). Each record's chunk class adds its RegisterChunkClass line here.
+// Every chunk class, registered before main so that no load or save ever fills the
+// registry while another thread reads it. The container's own classes come first, in
+// registry order ("info", "nttn", "hoop", "bkgd", "sbds", "sbdn", "thrd", the seven
+// colour effects, "aplq", "splt", "muhp", "cut_", "cuts"), then the recreation records
+// ("trns", "ltrg", "bead", "ribn", "supd", "emng", "vod_", "yarn", "purl"). Each chunk
+// class adds its RegisterChunkClass line here.
 void RegisterStartupChunks() {}
 
 } // namespace QorSoftware::libQh4

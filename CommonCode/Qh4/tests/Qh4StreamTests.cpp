@@ -98,7 +98,6 @@ TEST(Qh4Stream, AtomicFileReplacesTargetOnlyOnCommit)
     Spit(path, "old");
     {
         AtomicFileStream s(path.string());
-        ASSERT_TRUE(s.IsOpen());
         s.Write("new!", 4);
         // Destroyed without Commit: the old file stays, no temporary is left.
     }
@@ -118,10 +117,9 @@ TEST(Qh4Stream, AtomicFileReplacesTargetOnlyOnCommit)
 
 TEST(Qh4Stream, AtomicFileReportsAFailedWriteAndKeepsTheOldFile)
 {
-    AtomicFileStream unopened("/proc/no-such-folder/x.qh4");
-    EXPECT_FALSE(unopened.IsOpen());
-    EXPECT_EQ(unopened.Write("x", 1), 0u);
-    EXPECT_FALSE(unopened.Commit());
+    AtomicFileStream unplaceable("/proc/no-such-folder/x.qh4");
+    unplaceable.Write("x", 1);
+    EXPECT_FALSE(unplaceable.Commit());
 
     // A file-size limit makes the writes fail the way a full disk does.
     const auto path = TempDir() / "target.qh4";

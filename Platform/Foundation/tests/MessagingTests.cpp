@@ -48,20 +48,12 @@ TEST(Dispatch, ReadableDescriptorCallsItsSourceUntilRemoved)
 
 class SessionBus : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_bus = new TestSessionBus; }
-    static void TearDownTestSuite()
-    {
-        delete s_bus;
-        s_bus = nullptr;
-    }
     void SetUp() override
     {
-        if (!s_bus->IsRunning())
+        if (!TestSessionBus::Shared().IsRunning())
             GTEST_SKIP() << "dbus-daemon could not be started";
     }
-    static TestSessionBus* s_bus;
 };
-TestSessionBus* SessionBus::s_bus = nullptr;
 
 TEST_F(SessionBus, PostedTextReachesObserversOfTheSignalOnTheMainThread)
 {

@@ -1,0 +1,42 @@
+#pragma once
+// Perceptual colour comparison: RGB to CIE XYZ and L*a*b* (two methods), the CIE 1994
+// difference with a cache of converted colours, and nearest-palette searches.
+// Colour words hold red in the lowest byte; alpha is ignored.
+#include <cstdint>
+#include <unordered_map>
+
+namespace QorSoftware::Graphics {
+
+class CCIELabColours {
+public:
+    struct LabColours {
+        double L = 0;
+        double a = 0;
+        double b = 0;
+    };
+
+    static void RGBtoXYZv1(int32_t red, int32_t green, int32_t blue, double& X, double& Y, double& Z);
+    static void XYZtoLABv1(double X, double Y, double Z, double& L, double& a, double& b);
+    static void RGBtoLABv1(uint32_t colour, double& L, double& a, double& b);
+    static void RGBtoXYZv2(int32_t red, int32_t green, int32_t blue, double& X, double& Y, double& Z);
+    static void XYZtoLABv2(double X, double Y, double Z, double& L, double& a, double& b);
+    static void RGBtoLABv2(uint32_t colour, double& L, double& a, double& b);
+    // Delta E 1994 with the first colour as reference (not symmetric).
+    static double cielab94(double L1, double a1, double b1, double L2, double a2, double b2);
+    static double cielab(double L1, double a1, double b1, double L2, double a2, double b2);
+
+    void SetLookupColour(uint32_t colour);
+    double ColourDifference(uint32_t reference, uint32_t other) const;
+
+private:
+    LabColours Lookup(uint32_t colour) const;
+    std::unordered_map<uint32_t, LabColours> m_cache;
+};
+
+uint64_t FindBestMatchingColour_CIELab(const uint32_t& colour, const uint32_t* palette, uint64_t count);
+uint64_t FindBestMatchingColour_RGB(const uint32_t& colour, const uint32_t* palette, uint64_t count);
+uint64_t FindBestMatchingColour_Custom(const uint32_t& colour, const uint32_t* palette, uint64_t count);
+// Luma-weighted RGB distance, 0 for equal colours, about 1 between black and white.
+double CompareColours(const uint32_t& a, const uint32_t& b);
+
+} // namespace QorSoftware::Graphics

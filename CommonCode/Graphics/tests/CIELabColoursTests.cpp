@@ -1,0 +1,57 @@
+#include "Graphics/CIELabColours.h"
+
+#include <gtest/gtest.h>
+
+using namespace QorSoftware::Graphics;
+
+TEST(CIELabColours, ConversionsGiveTheReferenceValues)
+{
+    double L, a, b;
+    CCIELabColours::RGBtoLABv2(0xFFFFFFu, L, a, b);
+    EXPECT_NEAR(L, 100.0, 1e-3);
+    EXPECT_NEAR(a, 0.0053, 1e-3);
+    EXPECT_NEAR(b, -0.0104, 1e-3);
+    CCIELabColours::RGBtoLABv2(0x0000FFu, L, a, b);
+    EXPECT_NEAR(L, 53.23, 0.01);
+    EXPECT_NEAR(a, 80.11, 0.01);
+    EXPECT_NEAR(b, 67.22, 0.01);
+    CCIELabColours::RGBtoLABv2(0, L, a, b);
+    EXPECT_DOUBLE_EQ(L, 0);
+
+    double X, Y, Z;
+    CCIELabColours::RGBtoXYZv1(255, 255, 255, X, Y, Z);
+    EXPECT_NEAR(X, 0.951, 1e-9);
+    EXPECT_NEAR(Z, 1.089, 1e-9);
+    CCIELabColours::RGBtoLABv1(0xFFFFFFu, L, a, b);
+    EXPECT_NEAR(L, 100, 1e-9);
+    EXPECT_NEAR(a, -8.30, 0.01);
+    EXPECT_NEAR(b, -5.77, 0.01);
+
+    // The linear branch at exactly the threshold (the test is strictly greater).
+    // 0.8855999999999999 / 100 is exactly the double nearest 0.008856.
+    CCIELabColours::XYZtoLABv2(95.047, 0.8855999999999999, 108.883, L, a, b);
+    EXPECT_NEAR(L, 116.0 * (7.787 * 0.008856 + 16.0 / 116.0) - 16.0, 1e-9);
+}
+
+TEST(CIELabColours, Delta94IsAsymmetricAndCachesByWholeWord)
+{
+    CCIELabColours c;
+    EXPECT_NEAR(c.ColourDifference(0x0000FFu, 0xFF0000u), 70.58, 0.01);
+    EXPECT_NEAR(c.ColourDifference(0xFF0000u, 0x0000FFu), 61.24, 0.01);
+    EXPECT_EQ(c.ColourDifference(0x123456u, 0x123456u), 0.0);
+    c.SetLookupColour(0x00123456u);
+    c.SetLookupColour(0xFF123456u);
+    EXPECT_EQ(c.ColourDifference(0x00123456u, 0xFF123456u), 0.0);
+    EXPECT_EQ(CompareColours(0x123456u, 0x123456u), 0.0);
+    EXPECT_NEAR(CompareColours(0x000000u, 0xFFFFFFu), 1.0, 1e-4);
+}
+
+TEST(CIELabColours, SearchesPickTheFirstOfEqualMatches)
+{
+    const uint32_t palette[] = {0x000000u, 0x3366CCu, 0x3366CCu, 0xFFFFFFu};
+    EXPECT_EQ(FindBestMatchingColour_CIELab(0x3366CCu, palette, 4), 1u);
+    EXPECT_EQ(FindBestMatchingColour_RGB(0x3366CCu, palette, 4), 1u);
+    EXPECT_EQ(FindBestMatchingColour_CIELab(0x3366CCu, palette, 0), 0u);
+    EXPECT_EQ(FindBestMatchingColour_RGB(0x3366CCu, nullptr, 0), 0u);
+
+}

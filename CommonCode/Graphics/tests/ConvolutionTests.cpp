@@ -1,0 +1,97 @@
+#include "Graphics/ImageEnhance.h"
+
+#include <gtest/gtest.h>
+
+using namespace QorSoftware::Graphics;
+
+namespace {
+
+std::unique_ptr<CColourMap32bit> Uniform(uint32_t w, uint32_t h, uint32_t word)
+{
+    auto p = std::make_unique<CColourMap32bit>(w, h);
+    p->Fill(word);
+    return p;
+}
+
+uint32_t At(const CColourMap32bit& p, int x, int y) { return p.GetData()[y * p.GetSize().width + x]; }
+
+} // namespace
+
+TEST(Convolution, MeanKernelCompensatesBordersAndTransparency)
+{
+    auto pic = Uniform(4, 4, 0xFF505050u);
+    CImageEnhance::ApplyConvolutionFilters(pic.get(), CImageEnhance::eConvMean, false);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(pic->GetData()[i], 0xFF505050u) << i;
+    auto clear = Uniform(3, 3, 0x00808080u);
+    CImageEnhance::Conv3x3(clear.get(), CConvMatrix{{1, 1, 1, 1, 1, 1, 1, 1, 1}, 9, 0});
+    EXPECT_EQ(clear->GetData()[4], 0x00808080u);
+    CConvMatrix zero{{1, 1, 1, 1, 1, 1, 1, 1, 1}, 0, 0};
+    auto same = Uniform(3, 3, 0xFF101010u);
+    same->GetData()[0] = 0xFFFFFFFFu;
+    CImageEnhance::Conv3x3(same.get(), zero);
+    EXPECT_EQ(same->GetData()[0], 0xFFFFFFFFu);
+}
+
+TEST(Convolution, StrongSharpenBrightensEdgesAndCorners)
+{
+    auto pic = Uniform(5, 5, 0xFF202020u); // v = 32
+    CImageEnhance::ApplyConvolutionFilters(pic.get(), CImageEnhance::eConvStrongSharpen, false);
+    EXPECT_EQ(At(*pic, 2, 2), 0xFF202020u);
+    EXPECT_EQ(At(*pic, 2, 0), 0xFF505050u); // 2.5 v = 80
+    EXPECT_EQ(At(*pic, 0, 0), 0xFFA8A8A8u); // 5.25 v = 168
+    auto none = Uniform(2, 2, 0xFF202020u);
+    none->GetData()[0] = 0xFFFFFFFFu;
+    CImageEnhance::ApplyConvolutionFilters(none.get(), CImageEnhance::eConvNone, false);
+    EXPECT_EQ(none->GetData()[0], 0xFFFFFFFFu);
+    CImageEnhance::ApplyConvolutionFilters(none.get(), CImageEnhance::ConvFilterType(14), false);
+    EXPECT_EQ(none->GetData()[0], 0xFFFFFFFFu); // identity kernel
+}
+
+TEST(Convolution, GaussianLeavesTheBorderBandAndSmallPictures)
+{
+    auto narrow = Uniform(6, 20, 0xFF000000u);
+    narrow->GetData()[10 * 6 + 3] = 0xFFFFFFFFu;
+    auto before = narrow->Clone();
+    CImageEnhance::GaussianBlur(*narrow, 1.0f); // r = 3: 2r is not below the width
+    EXPECT_TRUE(std::equal(narrow->GetData(), narrow->GetData() + 120, before->GetData()));
+
+    auto pic = Uniform(15, 15, 0xFF000000u);
+    pic->GetData()[7 * 15 + 7] = 0xFFFFFFFFu;
+    CImageEnhance::GaussianBlur(*pic, 1.0f);
+    EXPECT_LT(At(*pic, 7, 7) & 0xFF, 255u);
+    EXPECT_GT(At(*pic, 8, 7) & 0xFF, 0u);
+    EXPECT_EQ(At(*pic, 0, 0), 0xFF000000u);
+    EXPECT_EQ(At(*pic, 7, 7) >> 24, 0xFFu);
+}
+
+TEST(Convolution, BilateralSmoothsAndMakesVisiblePixelsOpaque)
+{
+    auto pic = Uniform(6, 6, 0xFF808080u);
+    pic->GetData()[14] = 0x80808080u;
+    auto same = CImageEnhance::ApplyBilateralFilter(*pic, 1, 10, 10);
+    EXPECT_TRUE(std::equal(same->GetData(), same->GetData() + 36, pic->GetData()));
+    auto out = CImageEnhance::ApplyBilateralFilter(*pic, 3, 20, 5);
+    EXPECT_EQ(out->GetData()[0], 0xFF808080u);
+    EXPECT_EQ(out->GetData()[14], 0xFF808080u);
+    EXPECT_EQ(pic->GetData()[14], 0x80808080u); // source unchanged
+}
+
+TEST(Convolution, SubtractionAndEdgeEnhancement)
+{
+    auto target = Uniform(3, 3, 0xFF101010u);
+    auto source = Uniform(3, 3, 0xFF303030u);
+    source->GetData()[4] = 0xFF303030u;
+    CImageEnhance::BitmapSubstractFrom(target.get(), source.get(), true);
+    EXPECT_EQ(target->GetData()[4], 0xFF202020u);
+    EXPECT_EQ(target->GetData()[0], 0xFF303030u); // border: the source pixel
+
+    auto thin = Uniform(1, 4, 0xFF000000u);
+    auto src = Uniform(1, 4, 0xFF123456u);
+    CImageEnhance::BitmapSubstractFrom(thin.get(), src.get(), false);
+    EXPECT_EQ(thin->GetData()[2], 0xFF123456u);
+
+    auto flat = Uniform(5, 5, 0xFF606060u);
+    CImageEnhance::ApplyEdgeEnhance1(flat.get());
+    EXPECT_EQ(At(*flat, 2, 2), 0xFF606060u); // no edges: nothing subtracted
+}

@@ -1,0 +1,198 @@
+#include "Graphics/OSX/ImageIO.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+using namespace QorSoftware;
+using namespace QorSoftware::Graphics;
+
+namespace {
+
+std::unique_ptr<CColourMap32bit> Sample(uint32_t w, uint32_t h, uint8_t alpha)
+{
+    auto p = std::make_unique<CColourMap32bit>(w, h);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            p->GetData()[y * w + x] = uint32_t(alpha) << 24 | (x * 20) << 16 | (y * 30) << 8 | 0x40;
+    return p;
+}
+
+class RefusingStream final : public IArchiverStream {
+public:
+    size_t Read(void*, size_t) override { return 0; }
+    size_t Write(const void*, size_t count) override { return count / 2; }
+    uint64_t GetPos() override { return 0; }
+    void SetPos(uint64_t) override {}
+    bool Flush() override { return true; }
+    uint64_t GetSize() override { return 0; }
+    bool IsEOF() override { return true; }
+};
+
+} // namespace
+
+TEST(ImageIO, RecognisesFormatsFromTheirFirstBytes)
+{
+    struct Case {
+        std::vector<uint8_t> bytes;
+        ImageFileFormat format;
+    };
+    const Case cases[] = {
+        {{0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A}, ImageFileFormat::Png},
+        {{0xFF, 0xD8}, ImageFileFormat::Jpeg},
+        {{0x49, 0x49, 0x2A, 0x00}, ImageFileFormat::Tiff},
+        {{0x4D, 0x4D, 0x00, 0x2A}, ImageFileFormat::Tiff},
+        {{0x4D, 0x4D, 0x00, 0x2B}, ImageFileFormat::Other},
+        {{0x89}, ImageFileFormat::Other},
+        {{0x49, 0x49, 0x2A}, ImageFileFormat::Other},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RecogniseImageFileFormat(c.bytes.data(), c.bytes.size()), c.format);
+}
+
+TEST(ImageIO, JpegQualityMapsThroughTheFactorTable)
+{
+    ImageIOParameters p;
+    EXPECT_EQ(JpegQualityOf(p), 90);
+    EXPECT_DOUBLE_EQ(JpegCompressionFactorForQuality(90), 0.675);
+    EXPECT_DOUBLE_EQ(JpegCompressionFactorForQuality(100), 1.0);
+    EXPECT_DOUBLE_EQ(JpegCompressionFactorForQuality(20), 0.0);
+    p.jpegQualityPreset = uint8_t(1);
+    p.jpegQuality = uint8_t(30);
+    EXPECT_EQ(JpegQualityOf(p), 80);
+    EXPECT_NEAR(JpegCompressionFactorForQuality(80), 0.52, 1e-12);
+    p.jpegQualityPreset = uint8_t(7);
+    EXPECT_EQ(JpegQualityOf(p), 30);
+    p.jpegQuality = uint8_t(250);
+    EXPECT_EQ(JpegQualityOf(p), 100);
+    EXPECT_EQ(JpegQualityForCompressionFactor(0.675), 90);
+    EXPECT_EQ(JpegQualityForCompressionFactor(0.52), 80);
+}
+
+TEST(ImageIO, MakeOpaqueFlattensOverTheBackground)
+{
+    const uint32_t px[3] = {0x00123456u, 0x80000000u, 0xFF010203u};
+    const auto out = IImageIO::MakeOpaqueARGB({255, 255, 255}, 3, 1, reinterpret_cast<const uint8_t*>(px), 12, false);
+    ASSERT_EQ(out.size(), 12u);
+    uint32_t w[3];
+    std::memcpy(w, out.data(), 12);
+    EXPECT_EQ(w[0], 0xFFFFFFFFu);
+    EXPECT_EQ(w[1], 0xFF7F7F7Fu);
+    EXPECT_EQ(w[2], 0xFF010203u);
+    // Rows that do not hold the width are refused, not read past.
+    EXPECT_TRUE(IImageIO::MakeOpaqueARGB({0, 0, 0}, 3, 1, reinterpret_cast<const uint8_t*>(px), 8, false).empty());
+}
+
+TEST(ImageIO, DibConversionsSwapRedAndBlueAndKeepTheFlag)
+{
+    DIB_ARGB empty;
+    EXPECT_EQ(Cm32FromDIB(std::move(empty)), nullptr);
+    auto pic = Sample(3, 2, 200);
+    pic->premultiplied = true;
+    DIB_ARGB dib = DIBFromCm32(*pic);
+    EXPECT_EQ(dib.pixels[1], SwapRedBlue(pic->GetData()[1]));
+    EXPECT_EQ(dib.format, ImageFileFormat::Other);
+    auto back = Cm32FromDIB(std::move(dib));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->premultiplied);
+    EXPECT_TRUE(std::equal(back->GetData(), back->GetData() + 6, pic->GetData()));
+    const uint32_t pm[2] = {0x80201008u, 0x00FFFFFFu};
+    const auto straight = ConvertToNonPMA(reinterpret_cast<const uint8_t*>(pm), 2, 1, 8);
+    uint32_t w[2];
+    std::memcpy(w, straight.data(), 8);
+    EXPECT_EQ(w[0], 0x80402010u);
+    EXPECT_EQ(w[1], 0u);
+}
+
+TEST(ImageIO, PngRoundTripKeepsStraightPixelsAndResolution)
+{
+    auto pic = Sample(9, 5, 128);
+    Archivers::MemoryStreamRW stream;
+    ImageIOParameters params;
+    params.resolution = 254.0f;
+    ASSERT_TRUE(SaveAsPng(*pic, stream, params));
+    DIB_ARGB dib;
+    auto io = MakeImageIO();
+    const auto& bytes = stream.GetBytes();
+    ASSERT_TRUE(io->CreateDIBFromImageFileBytes(bytes.data(), uint32_t(bytes.size()), dib));
+    EXPECT_EQ(dib.format, ImageFileFormat::Png);
+    EXPECT_EQ(dib.width, 9u);
+    EXPECT_NEAR(dib.dpiX, 254.0f, 0.05f);
+    EXPECT_EQ(dib.pixels[7], SwapRedBlue(pic->GetData()[7]));
+
+    CColourMap32bit loaded;
+    ASSERT_TRUE(LoadFromPng(loaded, stream));
+    EXPECT_TRUE(std::equal(loaded.GetData(), loaded.GetData() + 45, pic->GetData()));
+
+    // Asking for premultiplied pixels premultiplies them.
+    DIB_ARGB pm;
+    pm.premultiplied = true;
+    ASSERT_TRUE(io->CreateDIBFromImageFileBytes(bytes.data(), uint32_t(bytes.size()), pm));
+    EXPECT_EQ(pm.pixels[7], SwapRedBlue(PremultiplyARGB(pic->GetData()[7])));
+}
+
+TEST(ImageIO, JpegFlattensTransparencyAndLoadsThroughLoadFromPng)
+{
+    auto pic = Sample(16, 16, 255);
+    pic->GetData()[0] = 0x00000000u; // one transparent pixel: flattened over white
+    Archivers::MemoryStreamRW stream;
+    ImageIOParameters params;
+    params.jpegQuality = uint8_t(100);
+    ASSERT_TRUE(SaveAsJpg(*pic, stream, params));
+    CColourMap32bit loaded;
+    ASSERT_TRUE(LoadFromPng(loaded, stream));
+    EXPECT_EQ(loaded.GetSize(), (SizeI{16, 16}));
+    const uint32_t corner = loaded.GetData()[0];
+    EXPECT_GT(corner & 0xFF, 200u);
+    EXPECT_EQ(corner >> 24, 0xFFu);
+}
+
+TEST(ImageIO, TiffLayoutsAndUnknownLayout)
+{
+    const uint32_t abgr[2] = {0x80402010u, 0xFF0000FFu};
+    auto io = MakeImageIO();
+    const auto* px = reinterpret_cast<const uint8_t*>(abgr);
+    EXPECT_FALSE(io->EncodedTiffBytesFromPixelData(2, 1, PixelDataFormat(4), px, 8, {}).has_value());
+    auto tiff = io->EncodedTiffBytesFromPixelData(2, 1, ePixelData_RGBA_Straight, px, 8, {});
+    ASSERT_TRUE(tiff.has_value());
+    ASSERT_FALSE(tiff->empty());
+    DIB_ARGB dib;
+    ASSERT_TRUE(io->CreateDIBFromImageFileBytes(tiff->data(), uint32_t(tiff->size()), dib));
+    EXPECT_EQ(dib.format, ImageFileFormat::Tiff);
+    EXPECT_EQ(dib.pixels[0], SwapRedBlue(abgr[0]));
+    EXPECT_EQ(dib.pixels[1], SwapRedBlue(abgr[1]));
+}
+
+TEST(ImageIO, SaversFailOnEmptyPicturesShortWritesAndBadPaths)
+{
+    Archivers::MemoryStreamRW stream;
+    EXPECT_FALSE(SaveAsPng(CColourMap32bit(), stream, {}));
+    RefusingStream refusing;
+    EXPECT_FALSE(SaveAsPng(*Sample(4, 4, 255), refusing, {}));
+    EXPECT_FALSE(SaveAsJpg(*Sample(4, 4, 255), refusing, {}));
+    EXPECT_FALSE(SaveAsPng(*Sample(4, 4, 255), "/nonexistent-dir/x.png", {}));
+
+    const std::string path = (std::filesystem::temp_directory_path() / "qor_imageio.png").string();
+    ASSERT_TRUE(SaveAsPng(*Sample(4, 4, 255), path, {}));
+    CColourMap32bit loaded;
+    ASSERT_TRUE(LoadFromPng(loaded, path));
+    EXPECT_EQ(loaded.GetSize(), (SizeI{4, 4}));
+    DIB_ARGB dib;
+    EXPECT_TRUE(MakeImageIO()->CreateDIBFromFilePath(std::wstring(path.begin(), path.end()), dib));
+    std::filesystem::remove(path);
+    EXPECT_FALSE(LoadFromPng(loaded, path));
+    EXPECT_FALSE(MakeImageIO()->CreateDIBFromFilePath(L"/nonexistent/file.png", dib));
+}
+
+TEST(ImageIO, UndecodableBytesGiveFalse)
+{
+    const uint8_t junk[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F'};
+    DIB_ARGB dib;
+    EXPECT_FALSE(MakeImageIO()->CreateDIBFromImageFileBytes(junk, sizeof junk, dib));
+    EXPECT_FALSE(MakeImageIO()->CreateDIBFromImageFileBytes(nullptr, 0, dib));
+    Archivers::MemoryStreamRW empty;
+    CColourMap32bit pic;
+    EXPECT_FALSE(LoadFromPng(pic, empty));
+}

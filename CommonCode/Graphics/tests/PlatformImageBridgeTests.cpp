@@ -1,0 +1,143 @@
+#include "Graphics/PlatformImageBridge.h"
+
+#include "Platform/Graphics/PdfImageRep.h"
+
+#include <cairo-pdf.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace QorSoftware::Graphics;
+namespace QP = QorPlatform::Graphics;
+
+namespace {
+
+const NSBitmapImageRep& FirstBitmap(const NSImage& image)
+{
+    return dynamic_cast<const NSBitmapImageRep&>(*image.Representations().front());
+}
+
+std::vector<uint8_t> MakePdf(double w, double h)
+{
+    std::vector<uint8_t> bytes;
+    auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+        auto* v = static_cast<std::vector<uint8_t>*>(closure);
+        v->insert(v->end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    cairo_surface_t* s = cairo_pdf_surface_create_for_stream(write, &bytes, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return bytes;
+}
+
+} // namespace
+
+TEST(PlatformImageBridge, PixelsLandPremultipliedAndFlippedOnRequest)
+{
+    const uint32_t abgr[2] = {0x80402010u, 0xFF000000u};
+    NSImage image;
+    ASSERT_TRUE(NSImageFromABGR(image, 1, 2, abgr, false, eNSImageColorspace_CalibratedRGB, eNSImageFlipped));
+    const NSBitmapImageRep& rep = FirstBitmap(image);
+    uint8_t s[4];
+    rep.GetSamples8(0, 1, s); // flipped: the first source row is the last bitmap row
+    EXPECT_EQ(std::vector<uint8_t>(s, s + 4), (std::vector<uint8_t>{0x08, 0x10, 0x20, 0x80}));
+    EXPECT_DOUBLE_EQ(image.Size().height, 2);
+
+    const uint32_t argb = 0x80102040u;
+    NSImage fromArgb;
+    ASSERT_TRUE(NSImageFromARGB(fromArgb, 1, 1, &argb, false, eNSImageColorspace_sRGB, eNSImageNotFlipped));
+    FirstBitmap(fromArgb).GetSamples8(0, 0, s);
+    EXPECT_EQ(std::vector<uint8_t>(s, s + 4), (std::vector<uint8_t>{0x08, 0x10, 0x20, 0x80}));
+    EXPECT_EQ(FirstBitmap(fromArgb).GetColorSpaceName(), QP::ColorSpaceName::SRGB);
+
+    NSImage none;
+    EXPECT_FALSE(NSImageFromABGR(none, 0, 0, abgr, false, eNSImageColorspace_CalibratedRGB, eNSImageNotFlipped));
+    EXPECT_TRUE(none.Representations().empty());
+}
+
+TEST(PlatformImageBridge, CopyPixelsConvertsBetweenAlphaForms)
+{
+    auto rep = NSBitmapImageRep::Create(1, 1, 8, 4, true, false, QP::ColorSpaceName::DeviceRGB, 0, 4, 32);
+    uint8_t* p = rep->BitmapData();
+    p[0] = 64, p[1] = 0, p[2] = 0, p[3] = 128; // premultiplied source
+    CColourMap32bit straight;
+    ASSERT_TRUE(NSBitmapImageRepToCM32(*rep, straight));
+    EXPECT_EQ(straight.GetData()[0] & 0xFF, 128u); // (64 x 255 + 64) / 128
+    EXPECT_FALSE(straight.premultiplied);
+
+    CColourMap32bit pm;
+    pm.premultiplied = true;
+    CopyPixelsToCm32(*rep, pm);
+    EXPECT_EQ(pm.GetData()[0], 0x80000040u);
+
+    auto rgb = NSBitmapImageRep::Create(2, 1, 8, 3, false, false, QP::ColorSpaceName::CalibratedRGB, 0, 6, 24);
+    std::memcpy(rgb->BitmapData(), "\x01\x02\x03\x04\x05\x06", 6);
+    CColourMap32bit out;
+    ASSERT_TRUE(NSBitmapImageRepToCM32(*rgb, out));
+    EXPECT_EQ(out.GetData()[1], 0xFF060504u);
+}
+
+TEST(PlatformImageBridge, OtherLayoutsAreDrawnInsteadOfCopied)
+{
+    // 16 bits per sample: not copied directly.
+    auto rep = NSBitmapImageRep::Create(2, 2, 16, 4, true, false, QP::ColorSpaceName::DeviceRGB,
+                                        QP::BitmapFormatAlphaNonpremultiplied, 0, 0);
+    ASSERT_TRUE(rep);
+    auto* s = reinterpret_cast<uint16_t*>(rep->BitmapData());
+    for (int i = 0; i < 2 * rep->BytesPerRow() / 2; ++i)
+        s[i] = 0xFFFF;
+    CColourMap32bit out;
+    ASSERT_TRUE(NSBitmapImageRepToCM32(*rep, out));
+    EXPECT_EQ(out.GetSize(), (SizeI{2, 2}));
+    EXPECT_EQ(out.GetData()[0], 0xFFFFFFFFu);
+}
+
+TEST(PlatformImageBridge, VectorPagesRenderAt600PixelsPerInchWithinLimits)
+{
+    const auto pdf = MakePdf(100, 50);
+    auto page = QP::PdfImageRep::WithData(pdf.data(), pdf.size());
+    ASSERT_TRUE(page);
+    NSImage image(page->Size());
+    image.AddRepresentation(page);
+    CColourMap32bit pic;
+    ASSERT_TRUE(NSImageToCM32LimitSize(image, pic, 0, 1048576));
+    EXPECT_EQ(pic.GetSize(), (SizeI{833, 416}));
+    EXPECT_EQ(pic.GetData()[200 * 833 + 400], 0xFFFF0000u); // opaque blue
+    ASSERT_TRUE(NSImageToCM32LimitSize(image, pic, 50, 200));
+    EXPECT_EQ(pic.GetSize(), (SizeI{200, 100}));
+
+    NSImage empty;
+    CColourMap32bit unchanged(3, 3);
+    EXPECT_FALSE(NSImageToCM32LimitSize(empty, unchanged, 0, 1048576));
+    EXPECT_EQ(unchanged.GetSize(), (SizeI{3, 3}));
+}
+
+TEST(PlatformImageBridge, AutoCropRemovesTransparentBorders)
+{
+    CColourMap32bit pic(40, 30);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 30; ++x)
+            pic.GetData()[y * 40 + x] = 0xFF00FF00u;
+    auto image = std::make_shared<NSImage>();
+    ASSERT_TRUE(NSImageFromCM32(*image, pic, eNSImageColorspace_CalibratedRGB, eNSImageNotFlipped));
+    auto cropped = AutoCropTransparencyInNSImage(image);
+    EXPECT_DOUBLE_EQ(cropped->Size().width, 20);
+    EXPECT_DOUBLE_EQ(cropped->Size().height, 10);
+
+    auto clear = std::make_shared<NSImage>();
+    CColourMap32bit transparent(8, 6);
+    ASSERT_TRUE(NSImageFromCM32(*clear, transparent, eNSImageColorspace_CalibratedRGB, eNSImageNotFlipped));
+    EXPECT_DOUBLE_EQ(AutoCropTransparencyInNSImage(clear)->Size().width, 8);
+    EXPECT_EQ(AutoCropTransparencyInNSImage(nullptr), nullptr);
+}
+
+TEST(PlatformImageBridge, ColourIsReadBackThroughABitmap)
+{
+    const RGBA fallback{1, 2, 3, 4};
+    EXPECT_EQ(NSColorToRGBAViaBitmap(NSColor{1, 0, 0, 1}, fallback), (RGBA{255, 0, 0, 255}));
+    EXPECT_EQ(NSColorToRGBAViaBitmap(NSColor{0, 0.5, 1, 1}, fallback), (RGBA{0, 128, 255, 255}));
+}

@@ -1,0 +1,439 @@
+#include "StitchFormats/LoadSave.h"
+
+#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/FileSystem.h"
+#include "Fundamentals/TextConversions.h"
+#include "Qh4/Emb/LegacyDesignConversion.h"
+#include "StitchFormats/Export/OldColourRules.h"
+#include "StitchFormats/Stitches.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace QorSoftware::StitchAlgorithms {
+
+void ConvertStitchesToNewColourRules(std::vector<CAbsStitch>& stitches, std::vector<ColourData>&)
+{
+    std::vector<CAbsStitch> kept;
+    kept.reserve(stitches.size());
+    for (const CAbsStitch& s : stitches)
+        if (s.command != uint8_t(EAbsStitchCommand::Jump))
+            kept.push_back(s);
+    for (size_t i = 1; i < kept.size(); ++i)
+        if (kept[i].command == uint8_t(EAbsStitchCommand::Stop) || kept[i].command == uint8_t(EAbsStitchCommand::Trim))
+            kept[i].position = kept[i - 1].position;
+    std::vector<CAbsStitch> out;
+    out.reserve(kept.size());
+    constexpr uint8_t kChange = uint8_t(EAbsStitchCommand::ColourChange);
+    size_t i = 0;
+    if (!kept.empty())
+        out.push_back(kept[i++]);
+    while (i < kept.size()) {
+        if (out.back().command == kChange && kept[i].command != kChange) {
+            // The colour change moves onto the block's first needle point, which it replaces.
+            out.back().position = kept[i].position;
+            ++i;
+            if (i < kept.size())
+                out.push_back(kept[i++]);
+        } else {
+            out.push_back(kept[i++]);
+        }
+    }
+    stitches = std::move(out);
+}
+
+} // namespace QorSoftware::StitchAlgorithms
+
+namespace QorSoftware::StitchFormats {
+
+LoadReturn LoadReturn::MakeFromStitchFormatsLoadValue(int value)
+{
+    LoadReturn r;
+    if (value == 0)
+        return r;
+    r.error = (value >= 1 && value <= 6) ? value - 1 : ErrLoadCorrupt;
+    return r;
+}
+
+LoadReturn LoadReturn::MakeFromVp3LoadValue(int status)
+{
+    LoadReturn r;
+    switch (status) {
+    case 0: break;
+    case 1: r.error = ErrVp3CannotOpen; break;
+    case 2: r.warning = WarnVp3UnexpectedRoot; break;
+    case 3: r.warning = WarnVp3UnsupportedVersion; break;
+    case 4: r.error = ErrVp3Corrupt; break;
+    case 5: r.error = ErrVp3NoStitches; break;
+    case 6: r.error = ErrVp3NotVp3; break;
+    default: r.error = ErrVp3NoStitches; break;
+    }
+    return r;
+}
+
+SaveReturn SaveReturn::MakeFromStitchFormatsSaveValue(int value)
+{
+    SaveReturn r;
+    if (value == 0)
+        return r;
+    r.error = (value >= 1 && value <= 6) ? value : ErrSaveCannotWrite;
+    return r;
+}
+
+SaveReturn SaveReturn::MakeFromVp3SaveValue(int status)
+{
+    SaveReturn r;
+    if (status == 0)
+        return r;
+    r.error = status == 1 ? ErrVp3SaveCannotOpen : status == 2 ? ErrVp3SaveFailed : ErrVp3SaveUnknown;
+    return r;
+}
+
+void ConvertStitchesForColourRules(IDesign& design, EColourRulesType rules)
+{
+    std::vector<CAbsStitch> stitches;
+    stitches.reserve(design.GetStitchCount());
+    for (StitchReader it = design.GetStitchReader(); !it->IsDone(); it->Next())
+        stitches.push_back(it->GetCurrentItem());
+    std::vector<ColourData> colours;
+    CSimpleDesign::GrabColours(design, std::back_inserter(colours));
+    if (rules == OldColourRules)
+        StitchAlgorithms::ConvertStitchesToOldColourRules<CAbsStitch, ColourData>(stitches, colours);
+    else
+        StitchAlgorithms::ConvertStitchesToNewColourRules(stitches, colours);
+    design.ClearStitchesAndColours();
+    size_t next = 0;
+    for (const CAbsStitch& s : stitches) {
+        if (s.command == uint8_t(EAbsStitchCommand::ColourChange)) {
+            const ColourData c = next < colours.size() ? colours[next] : ColourData{};
+            ++next;
+            design.AddColourStitch(c, s.position, s.markFlag != 0);
+        } else {
+            design.AddStitch(s);
+        }
+    }
+}
+
+namespace {
+
+int LoadIntoDesign(IDesign& design, IArchiverStream& stream, int threadChart, Format format,
+                   const DesignDecodingSupport& support, DesignInfo& info)
+{
+    // Pes has no class-based reader in this module yet; the store answers it as unknown.
+    CStitches store(threadChart);
+    const int status = store.Load(stream, format, support, info);
+    if (status != 0)
+        return status;
+    store.ConvertToAbsolute(design, PointI{0, 0}, format == Vip, false);
+    design.SetDesignNotes(store.GetNote());
+    ConvertStitchesForColourRules(design, NewColourRules);
+    return status;
+}
+
+} // namespace
+
+int Load(DesignList& designs, IArchiverStream& stream, int threadChart, Format format,
+         const DesignDecodingSupport& support, DesignInfo& info)
+{
+    auto design = std::make_shared<CSimpleDesign>();
+    const int status = LoadIntoDesign(*design, stream, threadChart, format, support, info);
+    if (status == 0)
+        designs.push_back(design);
+    return status;
+}
+
+int Load(IDesign& design, IArchiverStream& stream, int threadChart, Format format,
+         const DesignDecodingSupport& support, DesignInfo& info)
+{
+    return LoadIntoDesign(design, stream, threadChart, format, support, info);
+}
+
+namespace Private {
+
+int SaveImpl(const IDesign& design, IArchiverRetriever& retriever, Format format, const ISaveInformation* options,
+             const IHusVipCodec* codec)
+{
+    CStitches store(1);
+    store.ConvertFromAbsolute(design, false);
+    const std::wstring notes = design.GetDesignNotes();
+    if (!notes.empty())
+        store.SetNote(notes);
+    store.SizeDesign();
+    return store.Save(retriever, format, options, codec);
+}
+
+} // namespace Private
+
+int Save(const IDesign& design, IArchiverRetriever& retriever, Format format, const ISaveInformation* options,
+         const IHusVipCodec* codec)
+{
+    std::unique_ptr<IDesign> clone = design.Clone();
+    if (!clone || clone->GetStitchCount() == 0)
+        return SaveNothingToSave;
+    ConvertStitchesForColourRules(*clone, OldColourRules);
+    StitchReader first = clone->GetStitchReader();
+    if (first->IsDone())
+        return SaveNothingToSave;
+    const CAbsStitch head = first->GetCurrentItem();
+    first.reset();
+    if (head.position == PointI{0, 0})
+        return Private::SaveImpl(*clone, retriever, format, options, codec);
+    // Files written by the store start at the origin: the first stitch moves there and
+    // a normal stitch at its real place follows it.
+    CSimpleDesign shifted;
+    CSimpleDesign::Copy(*clone, shifted, true);
+    std::vector<CAbsStitch> stitches;
+    for (StitchReader it = shifted.GetStitchReader(); !it->IsDone(); it->Next())
+        stitches.push_back(it->GetCurrentItem());
+    CAbsStitch lead = stitches[0];
+    lead.command = uint8_t(EAbsStitchCommand::Stitch);
+    stitches.insert(stitches.begin() + 1, lead);
+    stitches[0].position = PointI{0, 0};
+    CSimpleDesign rebuilt;
+    rebuilt.SetDesignNotes(shifted.GetDesignNotes());
+    std::vector<ColourData> colours;
+    CSimpleDesign::GrabColours(shifted, std::back_inserter(colours));
+    size_t next = 0;
+    for (const CAbsStitch& s : stitches) {
+        if (s.command == uint8_t(EAbsStitchCommand::ColourChange) && next < colours.size())
+            rebuilt.AddColourStitch(colours[next++], s.position, s.markFlag != 0);
+        else
+            rebuilt.AddStitch(s);
+    }
+    return Private::SaveImpl(rebuilt, retriever, format, options, codec);
+}
+
+int Save(const DesignList& designs, IArchiverRetriever& retriever, Format format, const ISaveInformation* options,
+         const IHusVipCodec* codec)
+{
+    std::vector<std::unique_ptr<IDesign>> clones;
+    for (const auto& d : designs) {
+        if (!d)
+            continue;
+        clones.push_back(d->Clone());
+        ConvertStitchesForColourRules(*clones.back(), OldColourRules);
+    }
+    if (clones.empty())
+        return SaveNothingToSave;
+    if (clones.size() == 1)
+        return Save(*clones.front(), retriever, format, options, codec);
+    CSimpleDesign merged;
+    for (const auto& c : clones)
+        CSimpleDesign::MergeDesign(merged, *c, true, false);
+    return Save(merged, retriever, format, options, codec);
+}
+
+namespace {
+
+struct DecodingObjects {
+    std::unique_ptr<ICharEncoding> encoding = MakeWin1252Encoding();
+    std::unique_ptr<IHusVipCodec> codec = MakeHusVipCodec();
+    std::unique_ptr<IZLib> zlib = MakeCustomZLib();
+    DesignDecodingSupport Support() const { return DesignDecodingSupport{encoding.get(), codec.get(), zlib.get()}; }
+};
+
+template <class Target>
+LoadReturn LoadFromStream(IArchiverStream& stream, Target& target, int threadChart, Format format, DesignInfo& info)
+{
+    DecodingObjects objects;
+    return LoadReturn::MakeFromStitchFormatsLoadValue(Load(target, stream, threadChart, format, objects.Support(), info));
+}
+
+LoadReturn Error(std::int32_t code)
+{
+    LoadReturn r;
+    r.error = code;
+    return r;
+}
+
+template <class Target>
+LoadReturn LoadPath(const std::wstring& path, Target& target, int threadChart, DesignInfo& info)
+{
+    Format format;
+    std::wstring extension;
+    if (EndsWithNoCase(path, L".vp3") || !GetFormat(path, format, extension))
+        return Error(ErrLoadUnrecognizedExtension); // VP3 files have their own reader
+    std::FILE* file = wfopen(path.c_str(), L"rb");
+    if (file == nullptr)
+        return Error(ErrLoadCannotOpen);
+    Archivers::FileStreamRW stream(file, true);
+    return LoadFromStream(stream, target, threadChart, format, info);
+}
+
+} // namespace
+
+LoadReturn Load(const std::wstring& path, DesignList& designs, int threadChart, DesignInfo& info)
+{
+    return LoadPath(path, designs, threadChart, info);
+}
+
+LoadReturn Load(const std::wstring& path, IDesign& design, int threadChart, DesignInfo& info)
+{
+    return LoadPath(path, design, threadChart, info);
+}
+
+LoadReturn Load(const std::vector<std::uint8_t>& bytes, const std::wstring& fileName, DesignList& designs,
+                int threadChart, DesignInfo& info)
+{
+    Format format;
+    std::wstring extension;
+    if (EndsWithNoCase(fileName, L".vp3") || !GetFormat(fileName, format, extension))
+        return Error(ErrLoadUnrecognizedExtension);
+    Archivers::MemoryStreamRW stream(bytes);
+    return LoadFromStream(stream, designs, threadChart, format, info);
+}
+
+// The retriever's files.
+struct CFileArchiverRetriever::File {
+    std::wstring target;
+    std::string tempPath;
+    std::unique_ptr<Archivers::FileStreamRW> stream;
+    bool opened = false;
+};
+
+CFileArchiverRetriever::CFileArchiverRetriever(std::wstring basePath, std::wstring extension)
+    : m_base(std::move(basePath)), m_extension(std::move(extension))
+{
+}
+
+CFileArchiverRetriever::~CFileArchiverRetriever()
+{
+    Discard();
+}
+
+void CFileArchiverRetriever::CreateAnotherArchiver(bool numbered)
+{
+    const size_t n = m_files.size() + (numbered ? 1 : 0);
+    auto file = std::make_unique<File>();
+    file->target = m_base + (n != 0 ? L"_" + std::to_wstring(n) : std::wstring()) + m_extension;
+    // The temporary file lives beside its target so the final rename stays on one volume.
+    std::string temp = Utf16ToUtf8(file->target) + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd >= 0) {
+        std::FILE* f = fdopen(fd, "wb");
+        if (f != nullptr) {
+            file->tempPath = temp;
+            file->stream = std::make_unique<Archivers::FileStreamRW>(f, true);
+            file->opened = true;
+        } else {
+            close(fd);
+            std::remove(temp.c_str());
+        }
+    }
+    m_files.push_back(std::move(file));
+}
+
+IArchiverStream* CFileArchiverRetriever::GetArchiver()
+{
+    if (m_files.empty())
+        CreateAnotherArchiver(false);
+    return m_files.back()->stream.get();
+}
+
+bool CFileArchiverRetriever::IsArchiverValid()
+{
+    return !m_files.empty() && m_files.back()->opened;
+}
+
+bool CFileArchiverRetriever::Commit()
+{
+    bool ok = !m_files.empty();
+    for (auto& f : m_files) {
+        if (!f->opened) {
+            ok = false;
+            continue;
+        }
+        const bool flushed = f->stream->Flush() && fsync(fileno(f->stream->GetFile())) == 0;
+        const bool closed = f->stream->Close();
+        ok = ok && flushed && closed;
+    }
+    if (!ok) {
+        Discard();
+        return false;
+    }
+    for (auto& f : m_files) {
+        if (std::rename(f->tempPath.c_str(), Utf16ToUtf8(f->target).c_str()) != 0) {
+            Discard();
+            return false;
+        }
+        f->tempPath.clear();
+    }
+    m_files.clear();
+    return true;
+}
+
+void CFileArchiverRetriever::Discard()
+{
+    for (auto& f : m_files) {
+        if (f->stream)
+            f->stream->Close();
+        if (!f->tempPath.empty())
+            std::remove(f->tempPath.c_str());
+    }
+    m_files.clear();
+}
+
+std::vector<std::wstring> CFileArchiverRetriever::TargetPaths() const
+{
+    std::vector<std::wstring> paths;
+    for (const auto& f : m_files)
+        paths.push_back(f->target);
+    return paths;
+}
+
+namespace {
+
+template <class Designs>
+SaveReturn SavePath(const std::wstring& path, const Designs& designs, const ISaveInformation* options)
+{
+    Format format;
+    std::wstring extension;
+    SaveReturn unsupported;
+    unsupported.error = ErrSaveUnsupportedFormat;
+    if (EndsWithNoCase(path, L".vp3") || !GetFormat(path, format, extension))
+        return unsupported; // VP3 files have their own writer
+    CFileArchiverRetriever retriever(path.substr(0, path.size() - extension.size()), extension);
+    std::unique_ptr<IHusVipCodec> codec = MakeHusVipCodec();
+    const int status = Save(designs, retriever, format, options, codec.get());
+    if (status != SaveOk)
+        return SaveReturn::MakeFromStitchFormatsSaveValue(status);
+    if (!retriever.Commit())
+        return SaveReturn::MakeFromStitchFormatsSaveValue(SaveCannotWrite);
+    return SaveReturn{};
+}
+
+} // namespace
+
+SaveReturn Save(const std::wstring& path, const DesignList& designs, const ISaveInformation* options)
+{
+    return SavePath(path, designs, options);
+}
+
+SaveReturn Save(const std::wstring& path, const IDesign& design, const ISaveInformation* options)
+{
+    return SavePath(path, design, options);
+}
+
+SaveReturn Save(const std::wstring& path, const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
+                const ISaveInformation* options)
+{
+    DesignList list;
+    for (const auto& sub : designs) {
+        if (!sub)
+            continue;
+        auto d = std::make_shared<CSimpleDesign>();
+        Qh4::Convert_EmbSubDesignToIDesign(*sub, *d);
+        list.push_back(d);
+    }
+    return SavePath(path, list, options);
+}
+
+SaveReturn Save(const std::wstring& path, Qh4::IEmbSubDesign& design, const ISaveInformation* options)
+{
+    auto d = std::make_shared<CSimpleDesign>();
+    Qh4::Convert_EmbSubDesignToIDesign(design, *d);
+    return SavePath(path, DesignList{d}, options);
+}
+
+} // namespace QorSoftware::StitchFormats

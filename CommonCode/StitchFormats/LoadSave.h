@@ -1,0 +1,125 @@
+#pragma once
+// The public load and save entry points of the machine stitch files: the format comes
+// from the file name, the readers' and writers' statuses become result records.
+#include "Fundamentals/Optional.h"
+#include "StitchFormats/Format.h"
+#include "StitchFormats/ReadWriteContracts.h"
+#include "StitchFormats/SaveInformation.h"
+#include "StitchFormats/SimpleDesign.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QorSoftware::Qh4 {
+class IEmbSubDesign;
+}
+
+namespace QorSoftware::StitchFormats {
+
+enum LoadErrorCode : std::int32_t {
+    ErrLoadOutOfMemory = 0,
+    ErrLoadUnrecognizedFormat = 1,
+    ErrLoadCannotOpen = 2,
+    ErrLoadUnrecognizedExtension = 3,
+    ErrLoadCorrupt = 4,
+    ErrLoadBadCoordinates = 5,
+    ErrVp3CannotOpen = 6,
+    ErrVp3Corrupt = 7,
+    ErrVp3NoStitches = 8,
+    ErrVp3NotVp3 = 9,
+};
+
+enum LoadWarningCode : std::int32_t { WarnVp3UnexpectedRoot = 0, WarnVp3UnsupportedVersion = 1 };
+
+enum SaveErrorCode : std::int32_t {
+    ErrSaveCodecFailed = 1,
+    ErrSaveNothingToSave = 2,
+    ErrSaveCannotWrite = 3,
+    ErrSaveTooManyStitches = 4,
+    ErrSaveTooLarge = 5,
+    ErrSaveUnsupportedFormat = 6,
+    ErrVp3SaveCannotOpen = 8,
+    ErrVp3SaveFailed = 9,
+    ErrVp3SaveUnknown = 10,
+};
+
+struct LoadReturn {
+    optional<std::int32_t> error;
+    optional<std::int32_t> warning;
+    bool Succeeded() const { return !error.has_value(); }
+    static LoadReturn MakeFromStitchFormatsLoadValue(int value);
+    static LoadReturn MakeFromVp3LoadValue(int status);
+};
+
+struct SaveReturn {
+    optional<std::int32_t> error;
+    bool Succeeded() const { return !error.has_value(); }
+    static SaveReturn MakeFromStitchFormatsSaveValue(int value);
+    static SaveReturn MakeFromVp3SaveValue(int status);
+};
+
+enum EColourRulesType : int { OldColourRules = 0, NewColourRules = 1 };
+
+using DesignList = std::vector<std::shared_ptr<IDesign>>;
+
+// Stream forms: the format is known.
+int Load(DesignList& designs, IArchiverStream& stream, int threadChart, Format format,
+         const DesignDecodingSupport& support, DesignInfo& info);
+int Load(IDesign& design, IArchiverStream& stream, int threadChart, Format format,
+         const DesignDecodingSupport& support, DesignInfo& info);
+int Save(const DesignList& designs, IArchiverRetriever& retriever, Format format, const ISaveInformation* options,
+         const IHusVipCodec* codec);
+int Save(const IDesign& design, IArchiverRetriever& retriever, Format format, const ISaveInformation* options,
+         const IHusVipCodec* codec);
+
+namespace Private {
+int SaveImpl(const IDesign& design, IArchiverRetriever& retriever, Format format, const ISaveInformation* options,
+             const IHusVipCodec* codec);
+}
+
+// Path and byte forms.
+LoadReturn Load(const std::wstring& path, DesignList& designs, int threadChart, DesignInfo& info);
+LoadReturn Load(const std::vector<std::uint8_t>& bytes, const std::wstring& fileName, DesignList& designs,
+                int threadChart, DesignInfo& info);
+LoadReturn Load(const std::wstring& path, IDesign& design, int threadChart, DesignInfo& info);
+// A save writes temporary files beside the target and renames them only when the whole
+// save succeeded, so a refused or failed save leaves existing files as they were.
+SaveReturn Save(const std::wstring& path, const DesignList& designs, const ISaveInformation* options);
+SaveReturn Save(const std::wstring& path, const IDesign& design, const ISaveInformation* options);
+SaveReturn Save(const std::wstring& path, const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
+                const ISaveInformation* options);
+SaveReturn Save(const std::wstring& path, Qh4::IEmbSubDesign& design, const ISaveInformation* options);
+
+void ConvertStitchesForColourRules(IDesign& design, EColourRulesType rules);
+
+// Retriever of the path saves: base + ("_n") + extension, each written to a temporary
+// file beside its target until Commit renames them all.
+class CFileArchiverRetriever final : public IArchiverRetriever {
+public:
+    CFileArchiverRetriever(std::wstring basePath, std::wstring extension);
+    ~CFileArchiverRetriever() override;
+    IArchiverStream* GetArchiver() override;
+    void CreateAnotherArchiver(bool numbered) override;
+    bool IsArchiverValid() override;
+    // Flushes and closes every file (each step checked) and renames them over their
+    // targets; false (and nothing renamed) when any step fails.
+    bool Commit();
+    std::vector<std::wstring> TargetPaths() const;
+
+private:
+    struct File;
+    void Discard();
+    std::wstring m_base;
+    std::wstring m_extension;
+    std::vector<std::unique_ptr<File>> m_files;
+};
+
+} // namespace QorSoftware::StitchFormats
+
+namespace QorSoftware::StitchAlgorithms {
+// Jumps removed, stops and trims on the point where the needle is, and each colour
+// block's colour change on its first needle point.
+void ConvertStitchesToNewColourRules(std::vector<CAbsStitch>& stitches, std::vector<ColourData>& colours);
+} // namespace QorSoftware::StitchAlgorithms

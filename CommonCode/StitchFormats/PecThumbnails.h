@@ -1,0 +1,36 @@
+#pragma once
+// The one-bit thumbnails behind the PEC stitch data, their outline filter and the bit
+// routines the SEW and JEF pictures share.
+#include "StitchFormats/PecStitchData.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace QorSoftware::StitchFormats {
+
+void ReverseBits(std::uint8_t& byte);
+void ReverseBitArray(std::uint8_t* bytes, std::size_t n);
+bool CheckBitSet(std::uint8_t byte, int bit);
+void SetBit(std::uint8_t& byte, int bit);
+
+// Draws records [first, end) into a framed rows x 8*bytesPerRow bitmap (leftmost pixel
+// in the most significant bit) and copies it to dest; x, y is the design position
+// before the first record and comes back as the position after the last.
+template <class Design>
+void MakeCardBmp(Design& design, int rows, int bytesPerRow, int first, int end, int x, int y, int* endX, int* endY,
+                 bool drawAll, std::uint8_t* dest, const int* areaWidthMm, const int* areaHeightMm);
+
+// Replaces the bitmap (most significant bit leftmost) by the outline of its runs.
+void GetOutline(std::uint8_t* image, int rows, int bytesPerRow);
+
+// Appends the combined thumbnail (outlines of every colour block) and, with perColour,
+// one picture per block, each stored least significant bit leftmost.
+template <class Design>
+bool WriteDisplayData(Design& design, int rows, int bytesPerRow, bool perColour, ByteWriter& out,
+                      const int* areaWidthMm, const int* areaHeightMm);
+
+extern template void MakeCardBmp<CStitches>(CStitches&, int, int, int, int, int, int, int*, int*, bool,
+                                            std::uint8_t*, const int*, const int*);
+extern template bool WriteDisplayData<CStitches>(CStitches&, int, int, bool, ByteWriter&, const int*, const int*);
+
+} // namespace QorSoftware::StitchFormats

@@ -1,0 +1,233 @@
+// Tajima DST: a 512-byte text header, then 3-byte triplets with the moves in balanced
+// ternary. No colour table, stop or trim: stops travel as colour changes and trims as
+// three small jumps that return to the same point.
+#include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/PecStitchData.h"
+#include "StitchFormats/SaveInformation.h"
+#include "StitchFormats/Stitches.h"
+#include "StitchFormats/StreamBytes.h"
+
+#include "FontDataManager/ArchiverStream.h"
+
+#include <cstdio>
+#include <string>
+
+namespace QorSoftware::StitchFormats {
+
+namespace {
+
+constexpr int kWeights[5] = {1, 3, 9, 27, 81};
+
+// Bits of the plus and minus digit of each weight: {byte index, plus mask, minus mask}.
+struct DigitBits {
+    int byte;
+    std::uint8_t plus, minus;
+};
+constexpr DigitBits kYBits[5] = {{0, 0x80, 0x40}, {1, 0x80, 0x40}, {0, 0x20, 0x10}, {1, 0x20, 0x10}, {2, 0x20, 0x10}};
+constexpr DigitBits kXBits[5] = {{0, 0x01, 0x02}, {1, 0x01, 0x02}, {0, 0x04, 0x08}, {1, 0x04, 0x08}, {2, 0x04, 0x08}};
+
+void EncodeAxis(int v, const DigitBits* bits, std::uint8_t* b)
+{
+    for (int i = 0; i < 5; ++i) {
+        int d = v % 3; // balanced ternary digit
+        v /= 3;
+        if (d == 2) {
+            d = -1;
+            ++v;
+        } else if (d == -2) {
+            d = 1;
+            --v;
+        }
+        if (d == 1)
+            b[bits[i].byte] |= bits[i].plus;
+        else if (d == -1)
+            b[bits[i].byte] |= bits[i].minus;
+    }
+}
+
+int DecodeAxis(const std::uint8_t* b, const DigitBits* bits)
+{
+    int v = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (b[bits[i].byte] & bits[i].plus)
+            v += kWeights[i];
+        if (b[bits[i].byte] & bits[i].minus)
+            v -= kWeights[i];
+    }
+    return v;
+}
+
+void PutTriplet(ByteWriter& out, int dx, int dy, bool jump)
+{
+    std::uint8_t b[3] = {0, 0, 0x03};
+    if (jump)
+        b[2] |= 0x80;
+    EncodeAxis(dx, kXBits, b);
+    EncodeAxis(dy, kYBits, b);
+    out.Put(b, 3);
+}
+
+void ConvertStitch(ByteWriter& out, int dx, int dy, bool jump)
+{
+    if (dx < -121 || dx > 121 || dy < -121 || dy > 121) {
+        PutTriplet(out, dx / 2, dy / 2, jump);
+        PutTriplet(out, dx - dx / 2, dy - dy / 2, jump);
+    } else {
+        PutTriplet(out, dx, dy, jump);
+    }
+}
+
+// A header line: the label, the number right-aligned in its places, cut to the line.
+void PutNumberLine(ByteWriter& out, const char* label, int places, long value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%*ld", label, places, value);
+    std::string line(text);
+    const size_t length = std::string(label).size() + static_cast<size_t>(places);
+    line.resize(length, ' ');
+    out.Put(line);
+    out.Put8(0x0D);
+}
+
+} // namespace
+
+int CStitches::TajimaSave(IArchiverRetriever& retriever, const ISaveInformation* options)
+{
+    IArchiverStream* stream = retriever.GetArchiver();
+    if (!retriever.IsArchiverValid() || stream == nullptr)
+        return SaveCannotWrite;
+    char name[9] = {};
+    std::string path;
+    if (options != nullptr && options->GetStringParameter(SaveKeys::kFilename, path))
+        PutName(name, path);
+
+    SizeDesign();
+    ByteWriter out;
+    char label[24];
+    std::snprintf(label, sizeof label, "LA:%-16s", name);
+    out.Put(label, 19);
+    out.Put8(0x0D);
+    PutNumberLine(out, "ST:", 7, m_count);
+    PutNumberLine(out, "CO:", 3, GetNumberColours());
+    PutNumberLine(out, "+X:", 5, static_cast<std::int16_t>(GetMaxX()));
+    PutNumberLine(out, "-X:", 5, -static_cast<std::int16_t>(GetMinX()));
+    PutNumberLine(out, "+Y:", 5, static_cast<std::int16_t>(GetMaxY()));
+    PutNumberLine(out, "-Y:", 5, -static_cast<std::int16_t>(GetMinY()));
+    PutNumberLine(out, "AX:+", 5, 0);
+    PutNumberLine(out, "AY:", 6, 0);
+    PutNumberLine(out, "MX:+", 5, 0);
+    PutNumberLine(out, "MY:+", 5, 0);
+    out.Put(std::string("PD:******"));
+    out.Put8(0x0D);
+    out.Put8(0x1A);
+    out.Fill(' ', 387);
+
+    PutTriplet(out, 0, 0, true);
+    for (long i = 0; i < m_count; ++i) {
+        const std::uint8_t type = m_types[i];
+        if (type == kStitchEnd)
+            break;
+        switch (type) {
+        case kStitchNormal:
+            ConvertStitch(out, m_dx[i], m_dy[i], false);
+            break;
+        case kStitchJump:
+            ConvertStitch(out, m_dx[i], m_dy[i], true);
+            break;
+        case kStitchStop:
+        case kStitchColour:
+            out.Put8(0x00), out.Put8(0x00), out.Put8(0xC3);
+            break;
+        case kStitchTrim:
+            PutTriplet(out, 3, 0, true);
+            PutTriplet(out, -2, 0, true);
+            PutTriplet(out, -1, 0, true);
+            break;
+        default:
+            break;
+        }
+    }
+    out.Put8(0x00), out.Put8(0x00), out.Put8(0xF3);
+    out.Put8(0x1A);
+    return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+}
+
+int CStitches::TajimaLoad(IArchiverStream& in)
+{
+    if (IsCanFileData(in))
+        return LoadCorrupt;
+    ByteReader bytes = ByteReader::WholeStream(in);
+    bytes.SetPos(512);
+    std::vector<CStitch> records;
+    records.reserve(bytes.Remaining() / 3 + 16);
+    std::vector<int> palette{1};
+    long lastColourChange = -1;
+    std::uint8_t b[3];
+    while (bytes.Get(b, 3)) {
+        if ((b[2] & 0xF0) == 0xF0)
+            break;
+        if ((b[2] & 0xC0) == 0xC0) {
+            if (!records.empty() && static_cast<long>(records.size()) - 1 == lastColourChange)
+                continue;
+            // Every colour change gets its colour (the palette repeats every 28), up to
+            // the system's colour limit.
+            if (!ValidateNumCols(static_cast<int>(palette.size()) + 1))
+                return LoadCorrupt;
+            records.push_back(CStitch{kStitchColour, 0, 0});
+            lastColourChange = static_cast<long>(records.size()) - 1;
+            const int k = static_cast<int>(palette.size());
+            palette.push_back(k % 28 + 1);
+            continue;
+        }
+        const int dx = DecodeAxis(b, kXBits);
+        const int dy = DecodeAxis(b, kYBits);
+        if (dx == 0 && dy == 0)
+            continue;
+        records.push_back(CStitch{static_cast<std::uint8_t>((b[2] & 0x80) ? kStitchJump : kStitchNormal),
+                                  static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
+    }
+    records.push_back(CStitch{kStitchEnd, 0, 0});
+    AssignRecords(records);
+    SetNumberColours(static_cast<int>(palette.size()));
+    for (int k = 0; k < GetNumberColours(); ++k) {
+        SetColour(k, GetBrennRGB(palette[k]));
+        SetManufacturer(k, m_defaultManufacturer);
+    }
+    InsertTrim();
+    SizeDesign();
+    return LoadOk;
+}
+
+void CStitches::InsertTrim()
+{
+    std::vector<CStitch> out;
+    out.reserve(static_cast<size_t>(m_count) + 64);
+    bool afterBreak = true;
+    for (long i = 0; i < m_count; ++i) {
+        const CStitch r{m_types[i], m_dx[i], m_dy[i]};
+        if (r.type == kStitchColour) {
+            out.push_back(r);
+            afterBreak = true;
+        } else if (r.type == kStitchJump) {
+            if (!afterBreak) {
+                int run = 0;
+                for (long j = i; j < m_count && m_types[j] == kStitchJump; ++j) {
+                    if (m_dx[j] == 0 && m_dy[j] == 0)
+                        break;
+                    ++run;
+                }
+                if (run >= 3) {
+                    out.push_back(CStitch{kStitchTrim, 0, 0});
+                    afterBreak = true;
+                }
+            }
+            out.push_back(r);
+        } else {
+            out.push_back(r);
+            afterBreak = false;
+        }
+    }
+    AssignRecords(out);
+}
+
+} // namespace QorSoftware::StitchFormats

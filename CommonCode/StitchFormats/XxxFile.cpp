@@ -1,0 +1,344 @@
+// Compucon XXX: a 256-byte header, 2-byte stitches with escapes for long moves, jumps,
+// trims and colour changes, and a trailer with up to 20 thread colours.
+#include "Maths/LinePrimitives.h"
+#include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/StitchBuildingArray.h"
+#include "StitchFormats/Stitches.h"
+#include "StitchFormats/StreamBytes.h"
+
+#include "FontDataManager/ArchiverStream.h"
+
+#include <algorithm>
+
+namespace QorSoftware::StitchFormats {
+
+namespace {
+
+constexpr int kSlots = 20;
+
+unsigned SlotCode(int slot)
+{
+    if (slot <= 10)
+        return static_cast<unsigned>(slot + 9);
+    if (slot <= 13)
+        return static_cast<unsigned>(slot + 14);
+    return static_cast<unsigned>(slot + 31);
+}
+
+// The slot a colour code names; -2 for "the next slot" (0x08), -1 for no colour code.
+int SlotOfCode(std::uint8_t code)
+{
+    if (code == 0x08)
+        return -2;
+    if (code >= 0x09 && code <= 0x13)
+        return code - 9;
+    if (code >= 0x19 && code <= 0x1B)
+        return code - 14;
+    if (code >= 0x2D && code <= 0x32)
+        return code - 31;
+    return -1;
+}
+
+bool NeedsLongForm(int dx, int dy)
+{
+    return dx >= 121 || dy >= 121 || dx == -128 || dy == -128;
+}
+
+void PutLong(ByteWriter& out, unsigned escape, int x, int y)
+{
+    out.Put8(escape);
+    out.Put16(static_cast<unsigned>(x) & 0xFFFF);
+    out.Put16(static_cast<unsigned>(y) & 0xFFFF);
+}
+
+bool Get16s(ByteReader& in, int& v)
+{
+    std::uint16_t u = 0;
+    if (!in.Get16(u))
+        return false;
+    v = static_cast<std::int16_t>(u);
+    return true;
+}
+
+// One pass over the stitch data; false when the record limit is passed.
+bool ReadXXXStitches(ByteReader& in, std::vector<CStitch>& records, std::vector<int>& codes)
+{
+    auto jumpAfter = [&](bool& ok) {
+        // A jump: a byte pair, or a long jump behind 0x7E.
+        std::uint8_t a = 0;
+        if (!in.Get8(a)) {
+            ok = false;
+            return;
+        }
+        if (a == 0x7E) {
+            int x = 0, y = 0;
+            if (!Get16s(in, x) || !Get16s(in, y)) {
+                ok = false;
+                return;
+            }
+            LongJumpStitchPut(records, 0, 0, x, y, 80.0);
+            return;
+        }
+        std::uint8_t b = 0;
+        if (!in.Get8(b)) {
+            ok = false;
+            return;
+        }
+        if (a != 0 || b != 0)
+            records.push_back(CStitch{kStitchJump, static_cast<std::int8_t>(a), static_cast<std::int8_t>(b)});
+    };
+    bool ok = true;
+    while (ok && !in.AtEnd()) {
+        if (!ValidateStitchCount(static_cast<int>(std::min<size_t>(records.size(), 0x7FFFFFFF))))
+            return false;
+        std::uint8_t a = 0, b = 0;
+        in.Get8(a);
+        if (a == 0x7D || a == 0x7E) {
+            int x = 0, y = 0;
+            if (!Get16s(in, x) || !Get16s(in, y))
+                break;
+            if (a == 0x7D)
+                LongStitchPut(records, 0, 0, x, y, 80.0);
+            else
+                LongJumpStitchPut(records, 0, 0, x, y, 80.0);
+            continue;
+        }
+        if (!in.Get8(b))
+            break;
+        if (a != 0x7F) {
+            if (a != 0 || b != 0)
+                records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(a), static_cast<std::int8_t>(b)});
+            continue;
+        }
+        if (b == 0x7F)
+            break;
+        if (b == 0x01) {
+            jumpAfter(ok);
+        } else if (b == 0x03) {
+            records.push_back(CStitch{kStitchTrim, 0, 0});
+            jumpAfter(ok);
+        } else {
+            const int slot = SlotOfCode(b);
+            if (slot == -1)
+                continue; // other escapes carry nothing
+            codes.push_back(slot == -2 ? 0 : slot + 1);
+            std::uint8_t next = 0;
+            ByteReader peek = in;
+            if (peek.Get8(next) && (next == 0x7D || next == 0x7E)) {
+                records.push_back(CStitch{kStitchColour, 0, 0});
+                in.Skip(1);
+                int x = 0, y = 0;
+                if (!Get16s(in, x) || !Get16s(in, y))
+                    break;
+                if (next == 0x7D)
+                    LongStitchPut(records, 0, 0, x, y, 80.0);
+                else
+                    LongJumpStitchPut(records, 0, 0, x, y, 80.0);
+                continue;
+            }
+            std::uint8_t j[2];
+            if (!in.Get(j, 2)) {
+                records.push_back(CStitch{kStitchColour, 0, 0});
+                break;
+            }
+            const CStitch jump{kStitchJump, static_cast<std::int8_t>(j[0]), static_cast<std::int8_t>(j[1])};
+            const bool zero = j[0] == 0 && j[1] == 0;
+            if (slot == -2 && !zero)
+                records.push_back(jump);
+            records.push_back(CStitch{kStitchColour, 0, 0});
+            if (slot != -2 && !zero)
+                records.push_back(jump);
+        }
+    }
+    if (!records.empty() && records.back().type == kStitchNormal && records.back().dx == 0 && records.back().dy == 0)
+        records.pop_back();
+    if (!records.empty() && records.back().type == kStitchColour) {
+        records.pop_back();
+        if (codes.size() > 1)
+            codes.pop_back();
+    }
+    records.push_back(CStitch{kStitchEnd, 0, 0});
+    return ValidateStitchCount(static_cast<int>(std::min<size_t>(records.size(), 0x7FFFFFFF)));
+}
+
+} // namespace
+
+int CStitches::xxxSave(IArchiverRetriever& retriever)
+{
+    IArchiverStream* stream = retriever.GetArchiver();
+    if (!retriever.IsArchiverValid() || stream == nullptr)
+        return SaveCannotWrite;
+    const int n = GetNumberColours();
+    std::vector<rgbData> distinct(static_cast<size_t>(std::max(n, 1)));
+    const int d = std::min(NumberDistinctRGB(m_colours.data(), n, distinct.data()), kSlots);
+    std::vector<std::uint32_t> useCount(kSlots, 0);
+
+    ByteWriter out;
+    out.Fill(0, 256);
+    const unsigned records = static_cast<unsigned>(std::max<long>(m_count - 1, 0));
+    out.Bytes()[23] = records & 0xFF;
+    out.Bytes()[24] = (records >> 8) & 0xFF;
+    out.Bytes()[25] = (records >> 16) & 0xFF;
+    out.Poke16(45, static_cast<unsigned>(std::abs(GetDesignWidth())) & 0xFFFF);
+    out.Poke16(47, static_cast<unsigned>(std::abs(GetDesignHeight())) & 0xFFFF);
+
+    int slot = 0;
+    int next = 1;
+    bool walking = true;
+    for (long i = 0; i < m_count && walking; ++i) {
+        const int dx = m_dx[i], dy = m_dy[i];
+        switch (m_types[i]) {
+        case kStitchJump: {
+            int jx = dx, jy = dy;
+            long last = i;
+            while (last + 1 < m_count && (m_types[last + 1] == kStitchNormal || m_types[last + 1] == kStitchJump)) {
+                const PointI on{jx + m_dx[last + 1], jy + m_dy[last + 1]};
+                if (Maths::GetInternalAngleAtMidPoint(PointI{0, 0}, PointI{jx, jy}, on) < 175.0)
+                    break;
+                jx = on.x;
+                jy = on.y;
+                ++last;
+            }
+            if (last > i) {
+                PutLong(out, m_types[last] == kStitchJump ? 0x7E : 0x7D, jx, jy);
+                i = last;
+            } else if (NeedsLongForm(dx, dy)) {
+                PutLong(out, 0x7E, dx, dy);
+            } else {
+                out.Put8(0x7F), out.Put8(0x01);
+                out.Put8(static_cast<unsigned>(dx) & 0xFF), out.Put8(static_cast<unsigned>(dy) & 0xFF);
+            }
+            break;
+        }
+        case kStitchNormal:
+            if (NeedsLongForm(dx, dy)) {
+                PutLong(out, 0x7D, dx, dy);
+            } else {
+                out.Put8(static_cast<unsigned>(dx) & 0xFF);
+                out.Put8(static_cast<unsigned>(dy) & 0xFF);
+            }
+            break;
+        case kStitchStop:
+            out.Put8(0x7F), out.Put8(SlotCode(slot)), out.Put8(0), out.Put8(0);
+            break;
+        case kStitchColour: {
+            const int newSlot = d > 0 ? GetNearestColourA(GetColour(next), d, distinct.data()) : 0;
+            out.Put8(0x7F);
+            out.Put8(newSlot == slot + 1 ? 0x08 : SlotCode(newSlot));
+            out.Put8(0), out.Put8(0);
+            slot = newSlot;
+            ++next;
+            break;
+        }
+        case kStitchTrim:
+            out.Put8(0x7F), out.Put8(0x03), out.Put8(0), out.Put8(0);
+            break;
+        default:
+            walking = false;
+            continue;
+        }
+        ++useCount[static_cast<size_t>(slot)];
+    }
+    out.Poke32(252, static_cast<std::uint32_t>(out.Size()));
+    std::uint32_t total = 0;
+    for (std::uint32_t c : useCount)
+        total += c;
+    if (total != records) {
+        out.Bytes()[23] = total & 0xFF;
+        out.Bytes()[24] = (total >> 8) & 0xFF;
+        out.Bytes()[25] = (total >> 16) & 0xFF;
+    }
+    out.Put8(0x7F), out.Put8(0x7F);
+    out.Put8(0x03);
+    out.Put32(kSlots);
+    for (int s = 0; s < kSlots; ++s)
+        out.Put32(s < d ? distinct[static_cast<size_t>(s)] : 0);
+    out.Put32(0);
+    out.Put32(0x00FFFFFF);
+    out.Put32(1);
+    out.Fill(0, 90);
+    for (int s = 0; s < kSlots; ++s) {
+        out.Fill(0, 8);
+        out.Put32(s < d ? useCount[static_cast<size_t>(s)] : 0);
+        out.Fill(0, 50);
+    }
+    out.Fill(0, 400);
+    out.Put32(10);
+    out.Fill(0, 40);
+    return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+}
+
+int CStitches::xxxLoad(IArchiverStream& in)
+{
+    if (IsCanFileData(in))
+        return LoadCorrupt;
+    ByteReader bytes = ByteReader::WholeStream(in);
+    std::uint32_t trailer = 0;
+    bytes.SetPos(252);
+    if (!bytes.Get32(trailer))
+        trailer = 0;
+    if (trailer == 0)
+        trailer = static_cast<std::uint32_t>(std::min<size_t>(bytes.Size(), 0xFFFFFFFF));
+    if (trailer > 5000000)
+        return LoadCorrupt;
+    bytes.SetPos(256);
+    std::vector<CStitch> records;
+    std::vector<int> codes{0};
+    if (!ReadXXXStitches(bytes, records, codes))
+        return LoadCorrupt;
+
+    std::vector<unsigned> colours;
+    colours.reserve(codes.size());
+    if (bytes.AtEnd()) {
+        int q = 0;
+        for (size_t i = 0; i < codes.size(); ++i) {
+            if (i > 0)
+                q = codes[i] == 0 ? q + 1 : codes[i] - 1;
+            colours.push_back(GetBrennRGB(q % 28 + 1));
+        }
+    } else {
+        std::uint32_t n = 0;
+        if (!bytes.Skip(1) || !bytes.Get32(n) || n == 0 || n > bytes.Remaining() / 4)
+            return LoadCorrupt;
+        std::vector<unsigned> table(n);
+        for (auto& c : table)
+            bytes.Get32(c);
+        std::uint32_t s = 0;
+        for (size_t i = 0; i < codes.size(); ++i) {
+            if (i > 0)
+                s = codes[i] == 0 ? (s + 1) % n : static_cast<std::uint32_t>(codes[i] - 1) % n;
+            colours.push_back(table[s]);
+        }
+    }
+    // A colour change straight after another one gives its colour to the block.
+    std::vector<CStitch> collapsed;
+    collapsed.reserve(records.size());
+    std::vector<unsigned> blockColours{colours.empty() ? 0u : colours[0]};
+    size_t colourIndex = 0;
+    for (const CStitch& r : records) {
+        if (r.type == kStitchColour) {
+            ++colourIndex;
+            const unsigned c = colourIndex < colours.size() ? colours[colourIndex] : 0;
+            if (!collapsed.empty() && collapsed.back().type == kStitchColour) {
+                blockColours.back() = c;
+                continue;
+            }
+            collapsed.push_back(r);
+            blockColours.push_back(c);
+            continue;
+        }
+        collapsed.push_back(r);
+    }
+    if (!ValidateNumCols(static_cast<int>(blockColours.size())))
+        return LoadCorrupt;
+    AssignRecords(collapsed);
+    SetNumberColours(static_cast<int>(blockColours.size()));
+    for (int k = 0; k < GetNumberColours(); ++k) {
+        SetColour(k, blockColours[static_cast<size_t>(k)]);
+        SetManufacturer(k, m_defaultManufacturer);
+    }
+    SizeDesign();
+    return LoadOk;
+}
+
+} // namespace QorSoftware::StitchFormats

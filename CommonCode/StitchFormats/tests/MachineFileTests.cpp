@@ -1,0 +1,321 @@
+// Byte layouts and round trips of the DST, EXP, 10O, XXX and JEF files.
+#include "StitchFormats/JanomeJef.h"
+#include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/SaveInformation.h"
+#include "StitchFormatsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace StitchFormatsTest;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Tail(const Bytes& b, size_t from) { return Bytes(b.begin() + static_cast<std::ptrdiff_t>(from), b.end()); }
+
+int LoadBytes(CStitches& store, Format format, const Bytes& bytes)
+{
+    Archivers::MemoryStreamRW stream(bytes);
+    DesignInfo info;
+    return store.Load(stream, format, DesignDecodingSupport{}, info);
+}
+
+// Saves the records, loads them back and returns the loaded records.
+std::vector<CStitch> RoundTrip(Format format, const std::vector<CStitch>& records, const std::vector<unsigned>& colours,
+                               int* status = nullptr)
+{
+    CStitches store(1);
+    Fill(store, records, colours);
+    MemoryRetriever r;
+    EXPECT_EQ(store.Save(r, format, nullptr, nullptr), SaveOk);
+    CStitches back(1);
+    const int s = LoadBytes(back, format, r.Bytes());
+    if (status)
+        *status = s;
+    EXPECT_EQ(s, LoadOk);
+    return Records(back);
+}
+
+} // namespace
+
+TEST(TajimaFile, TripletsAreBalancedTernary)
+{
+    CStitches store(1);
+    Fill(store, {{kStitchNormal, 5, -13}, {kStitchJump, 3, 0}, {kStitchNormal, 127, 0}, {kStitchEnd, 0, 0}}, {0});
+    MemoryRetriever r;
+    auto options = MakeSaveInformation(false);
+    options->SetS("Filename", "/designs/Rose.dst");
+    ASSERT_EQ(store.Save(r, Tajima, options.get(), nullptr), SaveOk);
+    const Bytes& b = r.Bytes();
+    ASSERT_EQ(b.size(), 512u + 3 * 6 + 1);
+    // Label line: "LA:", the name padded to 16, CR.
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 20), std::string("LA:Rose            \r"));
+    EXPECT_EQ(std::string(b.begin() + 20, b.begin() + 31), std::string("ST:      4\r"));
+    EXPECT_EQ(std::string(b.begin() + 84, b.begin() + 94), std::string("AY:     0\r"));
+    EXPECT_EQ(b[124], 0x1A);
+    const Bytes data = Tail(b, 512);
+    const Bytes expected{
+        0x00, 0x00, 0x83, // zero jump opening the data
+        0x56, 0x42, 0x03, // (5, -13): x +9 -3 -1, y -9 -3 -1
+        0x00, 0x01, 0x83, // jump (3, 0)
+        0x00, 0x00, 0x03, // placeholder, replaced below
+        0x00, 0x00, 0x03, //
+        0x00, 0x00, 0xF3, 0x1A}; // end triplet and EOF byte
+    EXPECT_EQ(Bytes(data.begin(), data.begin() + 9), Bytes(expected.begin(), expected.begin() + 9));
+    EXPECT_EQ(Tail(data, data.size() - 4), (Bytes{0x00, 0x00, 0xF3, 0x1A}));
+    // 127 is too long for one triplet: 63 then 64.
+    CStitches back(1);
+    ASSERT_EQ(LoadBytes(back, Tajima, b), LoadOk);
+    const auto rec = Records(back);
+    ASSERT_GE(rec.size(), 4u);
+    EXPECT_EQ(rec[2], (CStitch{kStitchNormal, 63, 0}));
+    EXPECT_EQ(rec[3], (CStitch{kStitchNormal, 64, 0}));
+}
+
+TEST(TajimaFile, ExtentLinesAreRightAligned)
+{
+    CStitches store(1);
+    Fill(store, {{kStitchJump, -100, 0}, {kStitchJump, -100, 0}, {kStitchJump, -100, 0}, {kStitchNormal, 100, 0},
+                 {kStitchNormal, 100, 0}, {kStitchNormal, 100, 0}, {kStitchNormal, 100, 0}, {kStitchNormal, 100, 0},
+                 {kStitchNormal, 100, 0}, {kStitchNormal, 100, 0}, {kStitchNormal, 100, 0}, {kStitchEnd, 0, 0}},
+         {0});
+    MemoryRetriever r;
+    ASSERT_EQ(store.Save(r, Tajima, nullptr, nullptr), SaveOk);
+    const Bytes& b = r.Bytes();
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 20), "LA:" + std::string(16, ' ') + "\r"); // no name
+    EXPECT_EQ(std::string(b.begin() + 38, b.begin() + 47), "+X:  500\r");
+    EXPECT_EQ(std::string(b.begin() + 47, b.begin() + 56), "-X:  300\r");
+    EXPECT_EQ(std::string(b.begin() + 114, b.begin() + 124), "PD:******\r");
+}
+
+TEST(TajimaFile, ColourChangesStopsAndTrimsRoundTrip)
+{
+    const auto rec = RoundTrip(Tajima,
+                               {{kStitchNormal, 10, 0}, {kStitchColour, 0, 0}, {kStitchNormal, 10, 0}, {kStitchStop, 0, 0},
+                                {kStitchNormal, 10, 0}, {kStitchTrim, 0, 0}, {kStitchJump, 40, 0}, {kStitchNormal, 1, 0},
+                                {kStitchEnd, 0, 0}},
+                               {1, 2, 3});
+    // The stop comes back as a colour change; the trim signal as a trim before its jumps.
+    const std::vector<CStitch> expected{{kStitchNormal, 10, 0}, {kStitchColour, 0, 0}, {kStitchNormal, 10, 0},
+                                        {kStitchColour, 0, 0},  {kStitchNormal, 10, 0}, {kStitchTrim, 0, 0},
+                                        {kStitchJump, 3, 0},    {kStitchJump, -2, 0},   {kStitchJump, -1, 0},
+                                        {kStitchJump, 40, 0},   {kStitchNormal, 1, 0},  {kStitchEnd, 0, 0}};
+    EXPECT_EQ(rec, expected);
+}
+
+TEST(TajimaFile, ManyColourChangesStayReadable)
+{
+    // 120 colour changes: the store's colour check must still pass.
+    std::vector<CStitch> records;
+    for (int i = 0; i < 120; ++i) {
+        records.push_back({kStitchNormal, 5, 5});
+        records.push_back({kStitchColour, 0, 0});
+    }
+    records.push_back({kStitchNormal, 5, 5});
+    records.push_back({kStitchEnd, 0, 0});
+    int status = -1;
+    const auto rec = RoundTrip(Tajima, records, std::vector<unsigned>(121, 0), &status);
+    EXPECT_EQ(status, LoadOk);
+    EXPECT_EQ(rec.size(), records.size());
+}
+
+TEST(TajimaFile, ObjectFilesAreRefused)
+{
+    Bytes b(600, 0);
+    const std::string marker = "SColourStitch";
+    std::copy(marker.begin(), marker.end(), b.begin() + 100);
+    CStitches store(1);
+    EXPECT_EQ(LoadBytes(store, Tajima, b), LoadCorrupt);
+}
+
+TEST(MelcoFile, EscapesForColourJumpAndTrim)
+{
+    // Colour change with its zero pair, then a jump of 20.
+    CStitches a(1);
+    ASSERT_EQ(LoadBytes(a, Melco, {0x05, 0x00, 0x80, 0x01, 0x00, 0x00, 0x80, 0x04, 0x14, 0x00, 0x01, 0x00}), LoadOk);
+    EXPECT_EQ(Records(a), (std::vector<CStitch>{{kStitchNormal, 5, 0}, {kStitchColour, 0, 0}, {kStitchJump, 20, 0},
+                                                {kStitchNormal, 1, 0}, {kStitchEnd, 0, 0}}));
+    EXPECT_EQ(a.GetNumberColours(), 2);
+    // Stitches then three escaped jumps: one trim, three jumps; a fourth adds no trim.
+    CStitches b(1);
+    ASSERT_EQ(LoadBytes(b, Melco, {0x01, 0x01, 0x80, 0x04, 0x05, 0x00, 0x80, 0x04, 0x05, 0x00, 0x80, 0x04, 0x05, 0x00,
+                                    0x80, 0x04, 0x05, 0x00}),
+              LoadOk);
+    const auto rb = Records(b);
+    ASSERT_EQ(rb.size(), 7u);
+    EXPECT_EQ(rb[1].type, kStitchTrim);
+    EXPECT_EQ(rb[5].type, kStitchJump);
+}
+
+TEST(MelcoFile, ADiagonalStitchAfterAColourChangeIsKept)
+{
+    // (10, -10) adds up to zero but is a real stitch: it must not vanish.
+    CStitches a(1);
+    ASSERT_EQ(LoadBytes(a, Melco, {0x05, 0x00, 0x80, 0x01, 0x0A, 0xF6, 0x03, 0x00}), LoadOk);
+    EXPECT_EQ(Records(a), (std::vector<CStitch>{{kStitchNormal, 5, 0}, {kStitchColour, 0, 0}, {kStitchNormal, 10, -10},
+                                                {kStitchNormal, 3, 0}, {kStitchEnd, 0, 0}}));
+    // A trailing colour change is undone: one colour fewer than changes plus one.
+    CStitches b(1);
+    ASSERT_EQ(LoadBytes(b, Melco, {0x05, 0x00, 0x80, 0x01, 0x00, 0x00}), LoadOk);
+    EXPECT_EQ(Records(b), (std::vector<CStitch>{{kStitchNormal, 5, 0}, {kStitchNormal, 0, 0}, {kStitchEnd, 0, 0}}));
+    EXPECT_EQ(b.GetNumberColours(), 1);
+}
+
+TEST(MelcoFile, RoundTripKeepsStitchesColoursAndTrims)
+{
+    const std::vector<CStitch> in{{kStitchNormal, 10, -10}, {kStitchColour, 0, 0}, {kStitchNormal, 20, 5},
+                                  {kStitchTrim, 0, 0},      {kStitchJump, 30, 0},  {kStitchNormal, -7, 7},
+                                  {kStitchEnd, 0, 0}};
+    const auto rec = RoundTrip(Melco, in, {1, 2});
+    const std::vector<CStitch> expected{{kStitchNormal, 10, -10}, {kStitchColour, 0, 0}, {kStitchNormal, 20, 5},
+                                        {kStitchTrim, 0, 0},      {kStitchJump, -4, 0},  {kStitchJump, 2, 0},
+                                        {kStitchJump, 2, 0},      {kStitchJump, 30, 0},  {kStitchNormal, -7, 7},
+                                        {kStitchEnd, 0, 0}};
+    EXPECT_EQ(rec, expected);
+}
+
+TEST(ToyotaFile, FlagByteCarriesSignsAndKind)
+{
+    CStitches a(1);
+    ASSERT_EQ(LoadBytes(a, Toyota, {0x60, 0x05, 0x03, 0x10, 0x00, 0x7F, 0x85, 0, 0, 0x87, 0, 0, 0x80, 1, 1}), LoadOk);
+    EXPECT_EQ(Records(a), (std::vector<CStitch>{{kStitchNormal, -3, -5}, {kStitchJump, 127, 0}, {kStitchColour, 0, 0},
+                                                {kStitchEnd, 0, 0}}));
+    EXPECT_EQ(a.GetNumberColours(), 2);
+    EXPECT_EQ(a.GetColour(1), GetBrennRGB(2));
+    const std::vector<CStitch> in{{kStitchNormal, -3, 4}, {kStitchJump, 50, -50}, {kStitchStop, 0, 0},
+                                  {kStitchTrim, 0, 0},    {kStitchColour, 0, 0}, {kStitchNormal, 1, 1},
+                                  {kStitchEnd, 0, 0}};
+    EXPECT_EQ(RoundTrip(Toyota, in, {1, 2}), in);
+}
+
+TEST(XxxFile, ShortAndLongStitchForms)
+{
+    CStitches store(1);
+    Fill(store, {{kStitchNormal, 120, -127}, {kStitchNormal, 121, 0}, {kStitchEnd, 0, 0}}, {0x0000FF});
+    MemoryRetriever r;
+    ASSERT_EQ(store.Save(r, Xxx, nullptr, nullptr), SaveOk);
+    const Bytes& b = r.Bytes();
+    const Bytes data(b.begin() + 256, b.begin() + 256 + 7);
+    EXPECT_EQ(data, (Bytes{0x78, 0x81, 0x7D, 0x79, 0x00, 0x00, 0x00}));
+    // Trailer offset at 252 points at the end code.
+    const std::uint32_t trailer = b[252] | (b[253] << 8) | (b[254] << 16) | (b[255] << 24);
+    EXPECT_EQ(b[trailer], 0x7F);
+    EXPECT_EQ(b[trailer + 1], 0x7F);
+}
+
+TEST(XxxFile, CollinearJumpsMergeIntoOneLongMove)
+{
+    CStitches store(1);
+    Fill(store, {{kStitchJump, 10, 0}, {kStitchJump, 20, 0}, {kStitchJump, 30, 0}, {kStitchNormal, 5, 0},
+                 {kStitchEnd, 0, 0}},
+         {0});
+    MemoryRetriever r;
+    ASSERT_EQ(store.Save(r, Xxx, nullptr, nullptr), SaveOk);
+    EXPECT_EQ(Bytes(r.Bytes().begin() + 256, r.Bytes().begin() + 261), (Bytes{0x7D, 65, 0, 0, 0}));
+}
+
+TEST(XxxFile, ColourCodesNameTrailerSlots)
+{
+    // Colours red, blue, red: two slots; the first change uses "next", the second names slot 0.
+    CStitches store(1);
+    Fill(store, {{kStitchNormal, 1, 0}, {kStitchColour, 0, 0}, {kStitchNormal, 1, 0}, {kStitchColour, 0, 0},
+                 {kStitchNormal, 1, 0}, {kStitchEnd, 0, 0}},
+         {0x0000FF, 0xFF0000, 0x0000FF});
+    MemoryRetriever r;
+    ASSERT_EQ(store.Save(r, Xxx, nullptr, nullptr), SaveOk);
+    const Bytes& b = r.Bytes();
+    EXPECT_EQ(Bytes(b.begin() + 258, b.begin() + 262), (Bytes{0x7F, 0x08, 0x00, 0x00}));
+    EXPECT_EQ(Bytes(b.begin() + 264, b.begin() + 268), (Bytes{0x7F, 0x09, 0x00, 0x00}));
+    CStitches back(1);
+    ASSERT_EQ(LoadBytes(back, Xxx, b), LoadOk);
+    ASSERT_EQ(back.GetNumberColours(), 3);
+    EXPECT_EQ(back.GetColour(1), 0xFF0000u);
+    EXPECT_EQ(back.GetColour(2), 0x0000FFu);
+}
+
+TEST(XxxFile, ColourCodeAfterColourCodeCollapses)
+{
+    Bytes b(256, 0);
+    const Bytes data{0x01, 0x01, 0x7F, 0x0A, 0x00, 0x00, 0x7F, 0x0B, 0x05, 0x05, 0x7F, 0x7F};
+    b.insert(b.end(), data.begin(), data.end());
+    CStitches store(1);
+    ASSERT_EQ(LoadBytes(store, Xxx, b), LoadOk);
+    EXPECT_EQ(Records(store), (std::vector<CStitch>{{kStitchNormal, 1, 1}, {kStitchColour, 0, 0}, {kStitchJump, 5, 5},
+                                                    {kStitchEnd, 0, 0}}));
+    ASSERT_EQ(store.GetNumberColours(), 2);
+    EXPECT_EQ(store.GetColour(1), GetBrennRGB(3)); // slot 2 of the old palette
+}
+
+TEST(JefFile, LongJumpsAndColourChangeWords)
+{
+    Bytes out;
+    ByteWriter w;
+    EXPECT_EQ(InsertSewLongJump(w, 130, 0), 6);
+    EXPECT_EQ(w.Bytes(), (Bytes{0x80, 0x02, 43, 0, 0x80, 0x02, 43, 0, 0x80, 0x02, 44, 0}));
+    const std::vector<CStitch> in{{kStitchJump, 60, 0}, {kStitchNormal, 10, 10}, {kStitchColour, 0, 0},
+                                  {kStitchNormal, 0, 0}, {kStitchNormal, -5, 3}, {kStitchEnd, 0, 0}};
+    const auto rec = RoundTrip(Jef, in, {0x000000, 0xFFFFFF});
+    // The reader keeps the zero stitch after a colour change and appends no end record.
+    EXPECT_EQ(rec, (std::vector<CStitch>{{kStitchJump, 60, 0}, {kStitchNormal, 10, 10}, {kStitchColour, 0, 0},
+                                         {kStitchNormal, 0, 0}, {kStitchNormal, -5, 3}}));
+}
+
+TEST(JefFile, HeaderForTheDefaultHoop)
+{
+    CStitches store(1);
+    Fill(store, {{kStitchNormal, 100, 100}, {kStitchNormal, 100, 100}, {kStitchEnd, 0, 0}}, {0x000000});
+    MemoryRetriever r;
+    auto options = MakeSaveInformation(false);
+    options->SetS("JEFSaveTime", "20240102030405");
+    ASSERT_EQ(store.Save(r, Jef, options.get(), nullptr), SaveOk);
+    const Bytes& b = r.Bytes();
+    auto u32 = [&](size_t at) { return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24); };
+    EXPECT_EQ(u32(0), 124u);  // stitch data at 116 + 8
+    EXPECT_EQ(u32(4), 20u);   // hoop id 10 is a version-20 hoop
+    EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 22), "20240102030405");
+    EXPECT_EQ(u32(24), 1u);   // colours
+    EXPECT_EQ(u32(28), 3u);   // two stitches and the end word
+    EXPECT_EQ(u32(32), 3u);   // hoop code
+    EXPECT_EQ(u32(44), 200u); // right extent
+    EXPECT_EQ(static_cast<int>(u32(52)), 550);         // 110 x 110 margins: 550 + min x
+    EXPECT_EQ(static_cast<int>(u32(56)), 550 - 200);   // version 20: 550 - max x
+    EXPECT_EQ(static_cast<int>(u32(68)), 250);         // 50 x 50 block present
+    EXPECT_EQ(u32(116), 1u);                           // black is palette entry 0
+    EXPECT_EQ(u32(120), 13u);
+}
+
+TEST(JefFile, HoopShapesRefuseDesignsOutside)
+{
+    CStitches store(1);
+    Fill(store, {{kStitchNormal, 100, 100}, {kStitchNormal, 100, 100}, {kStitchEnd, 0, 0}}, {0});
+    EXPECT_FALSE(DesignFitJanomeHoop(14, store));
+    EXPECT_TRUE(DesignFitJanomeHoop(28, store));
+    EXPECT_TRUE(DesignFitJanomeHoop(51, store));
+    EXPECT_TRUE(DesignFitJanomeHoop(10, store));
+    EXPECT_FALSE(DesignFitJanomeHoop(45, store)); // 34 mm circle: (200, 200) is outside
+    MemoryRetriever r;
+    auto options = MakeSaveInformation(false);
+    options->SetI("JEFSaveHoopWidth", 34);
+    options->SetI("JEFSaveHoopHeight", 34);
+    options->SetI("JEFSaveMachineType", 0);
+    options->SetI("JEFSaveHoopID", 14);
+    options->SetB("JEFSaveRotate90", false);
+    EXPECT_EQ(store.Save(r, Jef, options.get(), nullptr), SaveTooLarge);
+    EXPECT_TRUE(r.streams.empty());
+}
+
+TEST(MachineFiles, InvalidRetrieverIsRefusedWithoutWriting)
+{
+    for (Format f : {Tajima, Melco, Toyota, Xxx, Jef}) {
+        CStitches store(1);
+        Fill(store, {{kStitchNormal, 1, 1}, {kStitchEnd, 0, 0}}, {0});
+        MemoryRetriever r;
+        r.valid = false;
+        EXPECT_EQ(store.Save(r, f, nullptr, nullptr), SaveCannotWrite) << f;
+        for (const auto& s : r.streams)
+            EXPECT_TRUE(s->GetBytes().empty());
+    }
+}

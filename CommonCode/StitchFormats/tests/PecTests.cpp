@@ -1,0 +1,198 @@
+// The PEC stitch block, its thumbnails and PEC files.
+#include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/PecStitchData.h"
+#include "StitchFormats/PecThumbnails.h"
+#include "StitchFormats/SaveInformation.h"
+#include "StitchFormatsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace StitchFormatsTest;
+
+namespace {
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Block(const std::vector<CStitch>& records, const std::vector<unsigned>& colours, std::uint8_t* list = nullptr)
+{
+    CStitches store(1);
+    Fill(store, records, colours);
+    ByteWriter out;
+    std::uint8_t scratch[464] = {};
+    EXPECT_TRUE(SaveBrotherCardData(store, out, list ? list : scratch, FlipNone, nullptr, nullptr));
+    return out.Bytes();
+}
+
+// The command bytes after the 20-byte block head.
+Bytes Commands(const Bytes& block) { return Bytes(block.begin() + 20, block.end()); }
+} // namespace
+
+TEST(PecStitchBlock, EmptyDesignHasTheFixedBytesOnly)
+{
+    std::uint8_t list[464] = {};
+    const Bytes b = Block({}, {0x000000}, list);
+    const Bytes expected{0x00, 0x00,             // block start
+                         23,   0x00, 0x00,       // length 23, 24-bit little-endian
+                         0x31, 0xFF, 0xF0,       // fixed
+                         0x00, 0x00, 0x00, 0x00, // width, height
+                         0xE0, 0x01, 0xB0, 0x01, // fixed
+                         0x90, 0x00, 0x90, 0x00, // start jump (0, 0)
+                         0x00, 0x00,             // closing zero stitch
+                         0xFF};                  // end of data
+    EXPECT_EQ(b, expected);
+    EXPECT_EQ(list[0], 0);
+    EXPECT_EQ(list[1], 20); // black is Brother entry 19, stored plus 1
+}
+
+TEST(PecStitchBlock, JumpMergesIntoTheNextStitchExceptAfterAColourChange)
+{
+    // Inside a block: one 12-bit stitch (100 = 0x064, y flipped).
+    EXPECT_EQ(Commands(Block({{kStitchNormal, 1, 0}, {kStitchJump, 60, 0}, {kStitchNormal, 40, 0}}, {0})),
+              (Bytes{0x01, 0x00, 0x80, 0x64, 0x00, 0xFF}));
+    // Right after a colour change: jump pieces then a zero stitch.
+    EXPECT_EQ(Commands(Block({{kStitchNormal, 1, 0}, {kStitchColour, 0, 0}, {kStitchJump, 60, 0}, {kStitchNormal, 40, 0}},
+                             {0, 0})),
+              (Bytes{0x01, 0x00, 0xFE, 0xB0, 0x02, 0x90, 0x64, 0x90, 0x00, 0x00, 0x00, 0xFF}));
+}
+
+TEST(PecStitchBlock, ColourChangesAlternateAndLongMovesSplit)
+{
+    EXPECT_EQ(Commands(Block({{kStitchColour, 0, 0}, {kStitchColour, 0, 0}, {kStitchColour, 0, 0}}, {0, 0, 0, 0})),
+              (Bytes{0xFE, 0xB0, 0x02, 0x90, 0x00, 0x90, 0x00, 0xFE, 0xB0, 0x01, 0x90, 0x00, 0x90, 0x00, 0xFE, 0xB0,
+                     0x02, 0x90, 0x00, 0x90, 0x00, 0x00, 0x00, 0xFF}));
+    struct Case {
+        int move;
+        std::vector<int> pieces;
+    } cases[] = {{5000, {1666, 1666, 1668}}, {4095, {1365, 1365, 1365}}, {8191, {1638, 1638, 1638, 1638, 1639}}};
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> out;
+        bool pending = true;
+        WriteLeftOverJump(pending, c.move, 0, FlipNone, out);
+        ASSERT_EQ(out.size(), 4 * c.pieces.size()) << c.move;
+        for (size_t i = 0; i < c.pieces.size(); ++i)
+            EXPECT_EQ(GetSignedTwelve(out[4 * i], out[4 * i + 1]), c.pieces[i]);
+        EXPECT_FALSE(pending);
+    }
+}
+
+TEST(PecStitchBlock, TrimsBecomeTrimFeeds)
+{
+    // Trim then stitch: the stitch's move as trim feeds and a zero stitch.
+    EXPECT_EQ(Commands(Block({{kStitchNormal, 1, 0}, {kStitchTrim, 0, 0}, {kStitchNormal, 5, 0}}, {0})),
+              (Bytes{0x01, 0x00, 0xA0, 0x05, 0xA0, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF}));
+    // A trim as the last record writes nothing more than the closing bytes.
+    EXPECT_EQ(Commands(Block({{kStitchNormal, 1, 0}, {kStitchTrim, 0, 0}}, {0})), (Bytes{0x01, 0x00, 0x00, 0x00, 0xFF}));
+}
+
+TEST(PecStitchBlock, ReadingDropsTheStartJumpOnlyInStandAloneBlocks)
+{
+    const Bytes block = Block({{kStitchNormal, 1, 2}, {kStitchTrim, 0, 0}, {kStitchJump, 30, 0}, {kStitchNormal, 2, 2}},
+                              {0});
+    {
+        ByteReader in(block);
+        CStitchBuildingArray records;
+        const auto [status, count] = ReadCardData(in, records, false, true);
+        EXPECT_EQ(status, 0);
+        // The trim's feeds carry the jump and the stitch; a zero stitch follows, and
+        // since a trim leaves no stitch last, the block closes with another one.
+        EXPECT_EQ(records.Records(), (std::vector<CStitch>{{kStitchNormal, 1, 2}, {kStitchTrim, 0, 0},
+                                                           {kStitchJump, 32, 2}, {kStitchNormal, 0, 0},
+                                                           {kStitchNormal, 0, 0}, {kStitchEnd, 0, 0}}));
+        EXPECT_EQ(count, 6);
+    }
+    {
+        ByteReader in(block);
+        CStitchBuildingArray records;
+        EXPECT_EQ(ReadCardData(in, records, false, false).first, 0);
+        EXPECT_EQ(records.Records().front().type, kStitchJump); // start jump kept
+        EXPECT_NE(records.Records().back().type, kStitchEnd);
+    }
+    Bytes bad = Block({{kStitchNormal, 1, 0}}, {0});
+    bad[20] = 0xC0;
+    ByteReader in(bad);
+    CStitchBuildingArray records;
+    EXPECT_EQ(ReadCardData(in, records, false, true).first, LoadCorrupt);
+}
+
+TEST(PecStitchBlock, FourTrimFeedPairsGiveOneTrim)
+{
+    Bytes b{0x00, 0x00, 0, 0, 0, 0x31, 0xFF, 0xF0, 0, 0, 0, 0, 0xE0, 0x01, 0xB0, 0x01, 0x90, 0x00, 0x90, 0x00, 0x01, 0x01};
+    for (int i = 0; i < 4; ++i)
+        b.insert(b.end(), {0xA0, 0x10, 0xA0, 0x00});
+    b.push_back(0xFF);
+    ByteReader in(b);
+    CStitchBuildingArray records;
+    ASSERT_EQ(ReadCardData(in, records, false, true).first, 0);
+    const auto& r = records.Records();
+    ASSERT_EQ(r.size(), 7u);
+    EXPECT_EQ(r[1].type, kStitchTrim);
+    for (int i = 2; i < 6; ++i)
+        EXPECT_EQ(r[i], (CStitch{kStitchJump, 16, 0}));
+}
+
+TEST(PecStitchBlock, NamesAndJointAngles)
+{
+    char label[9] = {};
+    EXPECT_EQ(PutName(label, "/x/My.Design.pec"), 2);
+    EXPECT_EQ(std::string(label, 2), "My");
+    EXPECT_EQ(PutName(label, "C:\\d\\Flowers-large.pec"), 8);
+    EXPECT_EQ(std::string(label, 8), "Flowers-");
+    EXPECT_DOUBLE_EQ(AngleTri(3, 4, 3, 4), 180.0);
+    EXPECT_DOUBLE_EQ(AngleTri(1, 0, 2, 0), 179.99999997649687);
+    EXPECT_DOUBLE_EQ(AngleTri(1, 0, 0, 1), 89.99999998824843);
+    EXPECT_DOUBLE_EQ(AngleTri(1, 0, -1, 0), 0.0);
+}
+
+TEST(PecThumbnails, OutlineKeepsTheBorderOfAFilledSquare)
+{
+    std::uint8_t image[5] = {0x00, 0x70, 0x70, 0x70, 0x00}; // 3 x 3 square inside a 8 x 5 image
+    GetOutline(image, 5, 1);
+    EXPECT_EQ(image[1], 0x70);
+    EXPECT_EQ(image[2], 0x50);
+    EXPECT_EQ(image[3], 0x70);
+    std::uint8_t run[1] = {0x03}; // a run that reaches the row's end keeps its first pixel
+    GetOutline(run, 1, 1);
+    EXPECT_EQ(run[0], 0x03); // the vertical pass marks both (each is its column's run start)
+    EXPECT_TRUE(CheckBitSet(0x00, 9));
+    std::uint8_t b = 0;
+    SetBit(b, -3);
+    EXPECT_EQ(b, 1);
+}
+
+TEST(PecFile, SavedFileHasHeaderBlockAndOneThumbnail)
+{
+    CStitches store(1);
+    Fill(store, {{kStitchNormal, 20, 10}, {kStitchStop, 0, 0}, {kStitchNormal, -20, 10}, {kStitchEnd, 0, 0}},
+         {0x0000FF, 0x0000FF});
+    MemoryRetriever r;
+    ASSERT_EQ(store.Save(r, Pec, nullptr, nullptr), SaveOk);
+    const Bytes& b = r.Bytes();
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 8), "#PEC0001");
+    EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 11), "LA:");
+    EXPECT_EQ(b[8 + 3], 0x00);
+    EXPECT_EQ(b[8 + 4], ' ');
+    EXPECT_EQ(b[8 + 19], 0x0D);
+    EXPECT_EQ(Bytes(b.begin() + 8 + 32, b.begin() + 8 + 36), (Bytes{0xFF, 0x00, 0x06, 0x26}));
+    // The stop became a colour change: two colour blocks of the same palette colour.
+    EXPECT_EQ(b[8 + 48], 1);
+    EXPECT_EQ(b[8 + 49], b[8 + 50]);
+    const size_t length = b[520 + 2] | (b[520 + 3] << 8) | (b[520 + 4] << 16);
+    EXPECT_EQ(b.size(), 8 + 512 + length + 228);
+
+    CStitches back(1);
+    Archivers::MemoryStreamRW stream(b);
+    DesignInfo info;
+    ASSERT_EQ(back.Load(stream, Pec, DesignDecodingSupport{}, info), LoadOk);
+    EXPECT_EQ(Records(back), (std::vector<CStitch>{{kStitchNormal, 20, 10}, {kStitchColour, 0, 0},
+                                                   {kStitchNormal, -20, 10}, {kStitchEnd, 0, 0}}));
+    EXPECT_EQ(back.GetNumberColours(), 2);
+}
+
+TEST(PecFile, OtherMagicIsRefused)
+{
+    CStitches store(1);
+    Archivers::MemoryStreamRW stream(Bytes{'#', 'P', 'E', 'S', '0', '0', '0', '1'});
+    DesignInfo info;
+    EXPECT_EQ(store.Load(stream, Pec, DesignDecodingSupport{}, info), LoadUnrecognizedExtension);
+}

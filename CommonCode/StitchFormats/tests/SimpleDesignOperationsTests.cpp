@@ -1,0 +1,183 @@
+#include "StitchFormats/SimpleDesign.h"
+
+#include "StitchFormats/Export/MergedNotes.h"
+#include "StitchFormats/Export/OldColourRules.h"
+#include "StitchFormats/LoadSave.h"
+#include "StitchFormatsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace StitchFormatsTest;
+
+namespace {
+ColourData Thread(const char* manufacturer, const char* code)
+{
+    ColourData c;
+    std::strncpy(c.manufacturer, manufacturer, sizeof c.manufacturer - 1);
+    std::strncpy(c.code, code, sizeof c.code - 1);
+    return c;
+}
+
+std::vector<PointI> Positions(const std::vector<CAbsStitch>& s, size_t from = 0)
+{
+    std::vector<PointI> p;
+    for (size_t i = from; i < s.size(); ++i)
+        p.push_back(s[i].position);
+    return p;
+}
+} // namespace
+
+TEST(LegacyOperations, SplitStitchesEndExactlyOnTheTarget)
+{
+    std::vector<CAbsStitch> out{Stitch(0, 0)};
+    CSimpleDesign::AddSplitStitches({0, 0}, {100, 0}, 1, 0, 30.0, out, nullptr);
+    EXPECT_EQ(Positions(out, 1), (std::vector<PointI>{{30, 0}, {60, 0}, {90, 0}, {100, 0}}));
+    EXPECT_EQ(out[1].command, 1);
+    EXPECT_EQ(out.back().command, 0);
+    out.assign(1, Stitch(0, 0));
+    CSimpleDesign::AddSplitStitches({0, 0}, {100, 0}, 0, 0, 33.0, out, nullptr);
+    EXPECT_EQ(Positions(out, 1), (std::vector<PointI>{{33, 0}, {66, 0}, {100, 0}}));
+    out.assign(1, Stitch(0, 0));
+    CSimpleDesign::AddSplitStitches({0, 0}, {10, 0}, 1, 0, 30.0, out, nullptr);
+    EXPECT_EQ(Positions(out, 1), (std::vector<PointI>{{10, 0}}));
+}
+
+TEST(LegacyOperations, StitchOutputFollowsTheLastStitch)
+{
+    CSimpleDesign d;
+    d.AddColourStitch(Colour(1), {0, 0}, false);
+    CSimpleDesign::StitchOutPut({0, 0}, 0, 0, 30.0, d);
+    EXPECT_EQ(d.GetStitchCount(), 1u);
+    CSimpleDesign::StitchesOutPut({{0, 0}, {60, 0}, {60, 0}, {60, 30}}, 0, 0, 30.0, d);
+    const auto s = Stitches(d);
+    EXPECT_EQ(Positions(s, 1), (std::vector<PointI>{{30, 0}, {60, 0}, {60, 30}}));
+    EXPECT_EQ(s[1].command, 0); // the commands are the given ones
+    EXPECT_EQ(s[1].colourIndex, s[0].colourIndex);
+}
+
+TEST(LegacyOperations, RotateOffsetAndNeedlePoint)
+{
+    CSimpleDesign d;
+    d.AddColourStitch(Colour(1), {10, 0}, false);
+    CSimpleDesign::RotateDesign(d, {0, 0}, M_PI / 2);
+    EXPECT_EQ(Stitches(d)[0].position, (PointI{0, 10}));
+    CSimpleDesign::Offset(d, 5, -5);
+    EXPECT_EQ(Stitches(d)[0].position, (PointI{5, 5}));
+    CSimpleDesign::AddNeedlePoint({5, 5}, d, true, true, false);
+    EXPECT_EQ(d.GetStitchCount(), 1u);
+    CSimpleDesign::AddNeedlePoint({7, 5}, d, true, false, true);
+    const auto s = Stitches(d);
+    EXPECT_EQ(s[1].command, 0);
+    EXPECT_EQ(s[1].visible, 0);
+    EXPECT_EQ(s[1].markFlag, 1);
+}
+
+TEST(LegacyOperations, CopyOrdersColoursByTheirColourChanges)
+{
+    CSimpleDesign src;
+    src.AddColourStitch(Colour(1), {0, 0}, false);
+    src.AddColourStitch(Colour(2), {1, 0}, true);
+    {
+        StitchReader it = src.GetStitchReader();
+        CAbsStitch s = it->GetCurrentItem();
+        s.colourIndex = 7; // out of order on purpose
+        it->SetCurrentItem(s);
+    }
+    src.SetDesignNotes(L"n");
+    CSimpleDesign dst;
+    CSimpleDesign::Copy(src, dst, true);
+    ASSERT_EQ(dst.GetColourCount(), 2u);
+    EXPECT_EQ(dst.GetColour(0).colours[0], 1u);
+    EXPECT_EQ(Stitches(dst)[0].colourIndex, 0u);
+    EXPECT_EQ(Stitches(dst)[1].markFlag, 1);
+    EXPECT_EQ(dst.GetDesignNotes(), L"n");
+}
+
+TEST(LegacyOperations, MergeJoinsTheSameThreadWithATrimOnlyWhenFar)
+{
+    for (double gap : {4.0, 4.1}) {
+        CSimpleDesign a, b;
+        a.AddColourStitch(Thread("M", "1"), {0, 0}, false);
+        a.AddStitch(Stitch(10, 0));
+        const int x = gap == 4.0 ? 14 : 14;
+        const int y = gap == 4.0 ? 0 : 1; // (4, 0) is 4.0 away, (4, 1) about 4.12
+        b.AddColourStitch(Thread("M", "1"), {x, y}, false);
+        b.AddStitch(Stitch(20, 0));
+        CSimpleDesign::MergeDesign(a, b, false, true);
+        const auto s = Stitches(a);
+        if (gap == 4.0) {
+            ASSERT_EQ(s.size(), 4u);
+            EXPECT_EQ(s[2].command, 0);
+            EXPECT_EQ(s[2].position, (PointI{x, y}));
+        } else {
+            ASSERT_EQ(s.size(), 5u);
+            EXPECT_EQ(s[2].command, 4);
+            EXPECT_EQ(s[3].visible, 0);
+        }
+        EXPECT_EQ(a.GetColourCount(), 1u);
+    }
+}
+
+TEST(LegacyOperations, MergeOfLeadingColourChangesAddsOnlyTheLast)
+{
+    CSimpleDesign a, b;
+    a.AddColourStitch(Colour(1), {0, 0}, false);
+    a.AddStitch(Stitch(1, 0));
+    a.AddColourStitch(Colour(9), {1, 0}, false); // a trailing colour change goes
+    b.AddColourStitch(Colour(2), {5, 5}, false);
+    b.AddColourStitch(Colour(3), {5, 5}, false);
+    b.AddColourStitch(Colour(4), {5, 5}, false);
+    b.AddStitch(Stitch(6, 6));
+    b.AddColourStitch(Colour(5), {7, 7}, false);
+    CSimpleDesign::MergeDesign(a, b, false, false);
+    ASSERT_EQ(a.GetColourCount(), 3u);
+    EXPECT_EQ(a.GetColour(1).colours[0], 4u);
+    EXPECT_EQ(a.GetColour(2).colours[0], 5u);
+    const auto s = Stitches(a);
+    EXPECT_EQ(s[3].colourIndex, 1u);
+}
+
+TEST(LegacyOperations, MergedNotesJoinNotesAndSettingsApart)
+{
+    EXPECT_EQ(MakeMergedNotes(L"a", L"", false), L"a");
+    EXPECT_EQ(MakeMergedNotes(L"", L"b", false), L"b");
+    EXPECT_EQ(MakeMergedNotes(L"a Settings:x", L"b Settings:y", false), L"a \nb Settings:x\ny");
+}
+
+TEST(ColourRules, OldRulesPutColourChangesWhereThePreviousColourEnded)
+{
+    std::vector<CAbsStitch> s{Stitch(0, 0, 2), Stitch(100, 0), Stitch(100, 0, 1), Stitch(50, 50, 3),
+                              Stitch(200, 0, 2), Stitch(210, 0)};
+    std::vector<ColourData> colours(2);
+    StitchAlgorithms::ConvertStitchesToOldColourRules<CAbsStitch, ColourData>(s, colours);
+    // Jump gone, stop on the previous point, the first change at the centre (105, 0),
+    // the second on the previous stitch, each followed by a stitch at its own place.
+    ASSERT_EQ(s.size(), 7u);
+    EXPECT_EQ(s[0].position, (PointI{105, 0}));
+    EXPECT_EQ(s[1].position, (PointI{0, 0}));
+    EXPECT_EQ(s[3].position, (PointI{100, 0}));
+    EXPECT_EQ(s[4].command, 2);
+    EXPECT_EQ(s[4].position, (PointI{100, 0}));
+    EXPECT_EQ(s[5].position, (PointI{200, 0}));
+    EXPECT_EQ(s[5].command, 0);
+}
+
+TEST(ColourRules, NewRulesMoveColourChangesOntoTheFirstNeedlePoint)
+{
+    std::vector<CAbsStitch> s{Stitch(0, 0, 2), Stitch(10, 0), Stitch(20, 0, 1), Stitch(30, 0),
+                              Stitch(99, 99, 4), Stitch(40, 0, 2), Stitch(50, 0)};
+    std::vector<ColourData> colours(2);
+    StitchAlgorithms::ConvertStitchesToNewColourRules(s, colours);
+    // The first needle point of each block is absorbed by its colour change.
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0].command, 2);
+    EXPECT_EQ(s[0].position, (PointI{10, 0}));
+    EXPECT_EQ(s[1].position, (PointI{30, 0}));
+    EXPECT_EQ(s[2].command, 4);
+    EXPECT_EQ(s[2].position, (PointI{30, 0})); // the trim sits where the needle is
+    EXPECT_EQ(s[3].command, 2);
+    EXPECT_EQ(s[3].position, (PointI{50, 0}));
+}

@@ -1,0 +1,95 @@
+#include "StitchFormats/Stitches.h"
+
+#include "StitchFormatsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace StitchFormatsTest;
+
+TEST(StitchStore, LongMovesSplitIntoEightMillimetreJumps)
+{
+    std::vector<CStitch> out;
+    CStitches::StitchOutPut(0, 0, 163, 0, kStitchJump, kStitchNormal, 80.0, out);
+    // Two jumps of 80; the remainder 3 folds into the second, which becomes a stitch.
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0], (CStitch{kStitchJump, 80, 0}));
+    EXPECT_EQ(out[1], (CStitch{kStitchNormal, 83, 0}));
+    out.clear();
+    // With only one jump in the vector the remainder is a record of its own.
+    CStitches::StitchOutPut(0, 0, 83, 0, kStitchJump, kStitchNormal, 80.0, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1], (CStitch{kStitchNormal, 3, 0}));
+}
+
+TEST(StitchStore, ConvertsFromTheLegacyListStartingAtTheFirstColourStitch)
+{
+    CSimpleDesign d;
+    d.AddColourStitch(Colour(0x0000FF), PointI{10, 10}, false);
+    d.AddStitch(Stitch(210, 10));
+    CStitches store(1);
+    store.ConvertFromAbsolute(d, false);
+    // 20 mm to the right: two jumps of 80 and a normal stitch of 40, then the end.
+    const std::vector<CStitch> expected{{kStitchJump, 80, 0}, {kStitchJump, 80, 0}, {kStitchNormal, 40, 0}, {kStitchEnd, 0, 0}};
+    EXPECT_EQ(Records(store), expected);
+    EXPECT_EQ(store.GetNumberColours(), 1);
+}
+
+TEST(StitchStore, ConvertToAbsoluteKeepsTheMovesOfDroppedJumps)
+{
+    CStitches store(3);
+    Fill(store, {{kStitchNormal, 10, 5}, {kStitchJump, 50, 0}, {kStitchNormal, 1, -2}, {kStitchColour, 0, 0},
+                 {kStitchTrim, 0, 0}, {kStitchNormal, 3, 3}, {kStitchEnd, 0, 0}},
+         {0x0000FF, 0x00FF00});
+    CSimpleDesign d;
+    EXPECT_EQ(store.ConvertToAbsolute(d, PointI{0, 0}, false, false), 2);
+    const auto s = Stitches(d);
+    ASSERT_EQ(s.size(), 6u);
+    EXPECT_EQ(s[0].command, 2);
+    EXPECT_EQ(s[1].position, (PointI{10, -5}));
+    EXPECT_EQ(s[2].position, (PointI{61, -3})); // the jump itself is not kept
+    EXPECT_EQ(s[3].command, 2);
+    EXPECT_EQ(s[3].colourIndex, 1u);
+    EXPECT_EQ(s[4].command, 4);
+    EXPECT_EQ(s[5].position, (PointI{64, -6}));
+    EXPECT_EQ(d.GetColourCount(), 2u);
+}
+
+TEST(StitchStore, AccessorsAnswerOutOfRangeWithFixedValues)
+{
+    CStitches store(1);
+    EXPECT_EQ(*store.GetStitch(-1), (CStitch{0xFF, -1, -1}));
+    EXPECT_EQ(store.GetColour(4), 0u);
+    EXPECT_EQ(store.GetManufacturer(4), 1);
+    EXPECT_EQ(store.PutStitch(0, CStitch{}), 1);
+    EXPECT_EQ(store.PutStitchRealloc(0, CStitch{kStitchNormal, 1, 1}, 100), 0);
+    EXPECT_EQ(store.GetCount(), 100);
+    EXPECT_EQ(store.AllocStorage(5), 1); // the store is filled once
+    CStitches right(1);
+    Fill(right, {{kStitchNormal, 10, 10}}, {0});
+    EXPECT_EQ(right.GetMinX(), 0); // extents always include the origin
+    EXPECT_EQ(right.GetMaxX(), 10);
+}
+
+TEST(StitchStore, SaveOfAnEmptyStoreWritesNothing)
+{
+    CStitches store(1);
+    MemoryRetriever r;
+    EXPECT_EQ(store.Save(r, Tajima, nullptr, nullptr), SaveNothingToSave);
+    EXPECT_TRUE(r.streams.empty());
+    Fill(store, {{kStitchNormal, 1, 1}}, {0});
+    EXPECT_EQ(store.Save(r, Dxw, nullptr, nullptr), SaveUnsupportedFormat);
+}
+
+TEST(StitchStore, MolnePaletteKeepsTheFirstFifteenDistinctColours)
+{
+    CStitches store(1);
+    std::vector<unsigned> colours;
+    for (unsigned i = 0; i < 16; ++i)
+        colours.push_back(i * 0x101010);
+    Fill(store, {{kStitchNormal, 1, 1}}, colours);
+    std::vector<unsigned> out;
+    CStitches::ReduceMolnePalette(store, out);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(out[i], colours[i]);
+    EXPECT_EQ(out[15], colours[14]); // nearest of the first fifteen
+}
