@@ -8,11 +8,27 @@ namespace {
 
 constexpr double kCubeRoot = 0.3333333333333333;
 
-inline double ExpandChannel(int32_t byte)
+double ExpandChannelExact(int32_t byte)
 {
     double c = byte / 255.0;
     c = c > 0.04045 ? std::pow((c + 0.055) / 1.055, 2.4) : c / 12.92;
     return c * 100.0;
+}
+
+// The same values, computed once per byte.
+struct ExpansionTable {
+    double value[256];
+    ExpansionTable()
+    {
+        for (int i = 0; i < 256; ++i)
+            value[i] = ExpandChannelExact(i);
+    }
+};
+
+inline double ExpandChannel(int32_t byte)
+{
+    static const ExpansionTable table;
+    return (byte >= 0 && byte < 256) ? table.value[byte] : ExpandChannelExact(byte);
 }
 
 inline double LabF(double t) { return t > 0.008856 ? std::pow(t, kCubeRoot) : 7.787 * t + 0.13793103448275862; }

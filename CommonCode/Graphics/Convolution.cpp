@@ -146,26 +146,33 @@ void CImageEnhance::GaussianBlur(CColourMap32bit& image, float sigma)
         const int shift = 8 * c;
         for (size_t i = 0; i < n; ++i)
             plane[i] = float((px[i] >> shift) & 0xFF);
+        // Each sum runs over j in order; the loops run j outside x so that neighbouring
+        // pixels are summed side by side without changing any pixel's order of terms.
         pass = plane;
+        std::vector<float> acc(size_t(std::max(w, 0)));
         if (inner)
             for (int32_t y = r; y < h - r; ++y) {
                 const float* row = plane.data() + size_t(y) * w;
-                for (int32_t x = r; x < w - r; ++x) {
-                    float sum = 0;
-                    for (int32_t j = -r; j <= r; ++j)
-                        sum += row[x + j] * k[size_t(j + r)];
-                    pass[size_t(y) * w + x] = sum;
+                std::fill(acc.begin(), acc.end(), 0.0f);
+                for (int32_t j = -r; j <= r; ++j) {
+                    const float kj = k[size_t(j + r)];
+                    for (int32_t x = r; x < w - r; ++x)
+                        acc[size_t(x)] += row[x + j] * kj;
                 }
+                std::copy(acc.begin() + r, acc.begin() + (w - r), pass.begin() + ptrdiff_t(size_t(y) * w + r));
             }
         result = pass;
         if (inner)
-            for (int32_t y = r; y < h - r; ++y)
-                for (int32_t x = r; x < w - r; ++x) {
-                    float sum = 0;
-                    for (int32_t j = -r; j <= r; ++j)
-                        sum += pass[size_t(y + j) * w + x] * k[size_t(j + r)];
-                    result[size_t(y) * w + x] = sum;
+            for (int32_t y = r; y < h - r; ++y) {
+                std::fill(acc.begin(), acc.end(), 0.0f);
+                for (int32_t j = -r; j <= r; ++j) {
+                    const float kj = k[size_t(j + r)];
+                    const float* row = pass.data() + size_t(y + j) * w;
+                    for (int32_t x = r; x < w - r; ++x)
+                        acc[size_t(x)] += row[x] * kj;
                 }
+                std::copy(acc.begin() + r, acc.begin() + (w - r), result.begin() + ptrdiff_t(size_t(y) * w + r));
+            }
         for (size_t i = 0; i < n; ++i) {
             const float v = result[i];
             const uint32_t b = v < 0 ? 0u : v > 255 ? 255u : uint32_t(v + 0.5f);

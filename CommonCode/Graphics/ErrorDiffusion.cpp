@@ -33,10 +33,13 @@ void CImageEnhance::ColourErrorDiffusion(CColourMap32bit* image, const uint32_t*
     if (w == 0 || h == 0)
         return;
     const size_t n = size_t(count);
-    std::vector<double> pl(n), pa(n), pb(n), pc(n);
+    std::vector<double> pl(n), pa(n), pb(n), pc(n), sc2(n), sh2(n);
     for (int32_t j = 0; j < count; ++j) {
         CCIELabColours::RGBtoLABv2(palette[j], pl[j], pa[j], pb[j]);
         pc[j] = std::sqrt(pa[j] * pa[j] + pb[j] * pb[j]);
+        const double sc = 1 + 0.045 * pc[j], sh = 1 + 0.015 * pc[j];
+        sc2[j] = sc * sc;
+        sh2[j] = sh * sh;
     }
     std::vector<int32_t> local;
     std::vector<int32_t>& idx = indices ? *indices : local;
@@ -57,18 +60,23 @@ void CImageEnhance::ColourErrorDiffusion(CColourMap32bit* image, const uint32_t*
             CCIELabColours::RGBtoXYZv2(p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF, X, Y, Z);
             CCIELabColours::XYZtoLABv2(X, Y, Z, L, a, b);
             const double C = std::sqrt(a * a + b * b);
-            double best = std::numeric_limits<double>::max();
+            // The distances are compared squared; the root is taken only where a smaller
+            // square might be the same root, so the choice is that of comparing roots.
+            double best = std::numeric_limits<double>::max(), bestSquare = best;
             int32_t chosen = 0;
             for (int32_t j = 0; j < count; ++j) {
                 const double dL = L - pl[j], dC = C - pc[j];
                 double dH2 = (a - pa[j]) * (a - pa[j]) + (b - pb[j]) * (b - pb[j]) - dC * dC;
                 if (dH2 < 0)
                     dH2 = 0;
-                const double sc = 1 + 0.045 * pc[j], sh = 1 + 0.015 * pc[j];
-                const double d = std::sqrt(dL * dL + dC * dC / (sc * sc) + dH2 / (sh * sh));
-                if (d < best) {
-                    best = d;
-                    chosen = j;
+                const double square = dL * dL + dC * dC / sc2[j] + dH2 / sh2[j];
+                if (square < bestSquare) {
+                    const double d = std::sqrt(square);
+                    if (d < best) {
+                        best = d;
+                        chosen = j;
+                    }
+                    bestSquare = square;
                 }
             }
             idx[size_t(y) * w + x] = chosen;

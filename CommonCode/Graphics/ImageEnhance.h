@@ -6,6 +6,7 @@
 #include "Graphics/ColorMatrix.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/EffectMask.h"
+#include "Graphics/PlatformImageBridge.h"
 
 #include <memory>
 #include <vector>
@@ -104,6 +105,10 @@ public:
     static void ColourErrorDiffusion(CColourMap32bit* image, const uint32_t* palette, int32_t count,
                                      bool skipTransparent, std::vector<int32_t>* indices);
     static void RemapNearestColour(CColourMap32bit* image, const uint32_t* palette, int32_t count);
+
+    // Flood fill (FloodFill.cpp): the 4-connected area of the seed's colour, each byte
+    // within tolerance percent x 255 of the seed's. Null pictures and seeds outside are ignored.
+    static void FloodFill(CColourMap32bit* image, uint32_t x, uint32_t y, RGBA colour, int tolerance);
 };
 
 // Contrast, brightness, saturation and hue through one colour matrix.

@@ -170,7 +170,8 @@ bool CColorBinaryTree::Descend(unsigned long n) const
     return lower && upper && lower->data && uint64_t(n) >= lower->data->splitIndex + 1;
 }
 
-void CColorBinaryTree::GetSE(unsigned long n, uint64_t& sum) const
+template <class Visit>
+void CColorBinaryTree::ForEachCutLeaf(unsigned long n, Visit visit) const
 {
     std::vector<const CColorBinaryTree*> stack{this};
     while (!stack.empty()) {
@@ -180,25 +181,22 @@ void CColorBinaryTree::GetSE(unsigned long n, uint64_t& sum) const
             stack.push_back(node->upper.get());
             stack.push_back(node->lower.get());
         } else if (node->data) {
-            sum += node->data->squaredError;
+            visit(*node->data);
         }
     }
 }
 
+void CColorBinaryTree::GetSE(unsigned long n, uint64_t& sum) const
+{
+    ForEachCutLeaf(n, [&sum](const CNodeLocalData& d) { sum += d.squaredError; });
+}
+
 void CColorBinaryTree::FillColorRange(ColorRange& out, unsigned long n, bool withCounts) const
 {
-    std::vector<const CColorBinaryTree*> stack{this};
-    while (!stack.empty()) {
-        const CColorBinaryTree* node = stack.back();
-        stack.pop_back();
-        if (node->Descend(n)) {
-            stack.push_back(node->upper.get());
-            stack.push_back(node->lower.get());
-        } else if (node->data) {
-            const uint32_t count = uint32_t(std::min<uint64_t>(node->data->stat.pixelCount, UINT32_MAX));
-            out.emplace_back(node->data->stat.mean, withCounts ? count : 1u);
-        }
-    }
+    ForEachCutLeaf(n, [&](const CNodeLocalData& d) {
+        const uint32_t count = uint32_t(std::min<uint64_t>(d.stat.pixelCount, UINT32_MAX));
+        out.emplace_back(d.stat.mean, withCounts ? count : 1u);
+    });
 }
 
 void CColorBinaryTree::MatchColor(const ARGBu32le& colour, ColorRangeEntry& out) const

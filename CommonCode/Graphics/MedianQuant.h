@@ -65,6 +65,9 @@ public:
 
 private:
     bool Descend(unsigned long n) const;
+    // The leaves of the cut for n colours, lower before upper.
+    template <class Visit>
+    void ForEachCutLeaf(unsigned long n, Visit visit) const;
 };
 
 class CNodeGlobalData {

@@ -102,23 +102,22 @@ bool NSImageFromCM32(NSImage& image, const CColourMap32bit& picture, ENSImageCol
                            colorspace, flipped);
 }
 
-void CopyPixelsToCm32(const NSBitmapImageRep& rep, CColourMap32bit& picture)
+void CopyBitmapPixels(const NSBitmapImageRep& rep, uint32_t* out, bool premultipliedResult, bool argbResult)
 {
     const uint32_t w = uint32_t(rep.PixelsWide()), h = uint32_t(rep.PixelsHigh());
-    picture.SetData(nullptr, w, h);
-    uint32_t* out = picture.GetData();
-    if (!out)
-        return;
     const uint8_t* data = rep.BitmapData();
     const int32_t bpr = rep.BytesPerRow();
+    // Red goes to the low byte of a picture word, to the third byte of an ARGB word.
+    const int redShift = argbResult ? 16 : 0, blueShift = argbResult ? 0 : 16;
     if (rep.SamplesPerPixel() == 3) {
         const int32_t step = rep.BitsPerPixel() == 24 ? 3 : rep.BitsPerPixel() == 32 ? 4 : 0;
         if (step == 0)
             return;
         for (uint32_t y = 0; y < h; ++y) {
             const uint8_t* p = data + size_t(y) * bpr;
+            uint32_t* o = out + size_t(y) * w;
             for (uint32_t x = 0; x < w; ++x, p += step)
-                out[size_t(y) * w + x] = p[0] | p[1] << 8 | p[2] << 16 | 0xFF000000u;
+                o[x] = uint32_t(p[0]) << redShift | uint32_t(p[1]) << 8 | uint32_t(p[2]) << blueShift | 0xFF000000u;
         }
         return;
     }
@@ -127,34 +126,45 @@ void CopyPixelsToCm32(const NSBitmapImageRep& rep, CColourMap32bit& picture)
     const bool sourceStraight = (rep.GetBitmapFormat() & QP::BitmapFormatAlphaNonpremultiplied) != 0;
     for (uint32_t y = 0; y < h; ++y) {
         const uint8_t* p = data + size_t(y) * bpr;
+        uint32_t* o = out + size_t(y) * w;
         for (uint32_t x = 0; x < w; ++x, p += 4) {
             uint32_t r = p[0], g = p[1], b = p[2];
             const uint32_t a = p[3];
-            if (picture.premultiplied && sourceStraight) {
+            if (premultipliedResult && sourceStraight) {
                 if (a != 255) {
                     r = (r * a + 127) / 255;
                     g = (g * a + 127) / 255;
                     b = (b * a + 127) / 255;
                 }
-            } else if (!picture.premultiplied && !sourceStraight && a != 0) {
+            } else if (!premultipliedResult && !sourceStraight && a != 0) {
                 r = ((r * 255 + a / 2) / a) & 0xFF;
                 g = ((g * 255 + a / 2) / a) & 0xFF;
                 b = ((b * 255 + a / 2) / a) & 0xFF;
             }
-            out[size_t(y) * w + x] = r | g << 8 | b << 16 | a << 24;
+            o[x] = r << redShift | g << 8 | b << blueShift | a << 24;
         }
     }
 }
 
-bool NSBitmapImageRepToCM32(const NSBitmapImageRep& rep, CColourMap32bit& picture)
+void CopyPixelsToCm32(const NSBitmapImageRep& rep, CColourMap32bit& picture)
+{
+    picture.SetData(nullptr, uint32_t(rep.PixelsWide()), uint32_t(rep.PixelsHigh()));
+    if (uint32_t* out = picture.GetData())
+        CopyBitmapPixels(rep, out, picture.premultiplied, false);
+}
+
+bool IsDirectlyCopyable(const NSBitmapImageRep& rep)
 {
     const auto cs = rep.GetColorSpaceName();
     const uint32_t fmt = rep.GetBitmapFormat();
-    const bool direct = rep.BitsPerSample() == 8 && !rep.IsPlanar() &&
-                        (cs == QP::ColorSpaceName::CalibratedRGB || cs == QP::ColorSpaceName::DeviceRGB) &&
-                        ((rep.SamplesPerPixel() == 4 && (fmt == 0 || fmt == 2)) ||
-                         (rep.SamplesPerPixel() == 3 && fmt == 0));
-    if (direct) {
+    return rep.BitsPerSample() == 8 && !rep.IsPlanar() &&
+           (cs == QP::ColorSpaceName::CalibratedRGB || cs == QP::ColorSpaceName::DeviceRGB) &&
+           ((rep.SamplesPerPixel() == 4 && (fmt == 0 || fmt == 2)) || (rep.SamplesPerPixel() == 3 && fmt == 0));
+}
+
+bool NSBitmapImageRepToCM32(const NSBitmapImageRep& rep, CColourMap32bit& picture)
+{
+    if (IsDirectlyCopyable(rep)) {
         CopyPixelsToCm32(rep, picture);
         return true;
     }
@@ -181,10 +191,10 @@ bool NSImageToCM32LimitSize(const NSImage& image, CColourMap32bit& picture, int3
         if (w > bestW && w > 0.01) {
             bestW = w;
             bestH = h;
+            const auto rcs = rep->GetColorSpaceName();
+            if (rcs == QP::ColorSpaceName::DeviceRGB || rcs == QP::ColorSpaceName::DeviceWhite)
+                cs = QP::ColorSpaceName::DeviceRGB;
         }
-        const auto rcs = rep->GetColorSpaceName();
-        if (rcs == QP::ColorSpaceName::DeviceRGB || rcs == QP::ColorSpaceName::DeviceWhite)
-            cs = QP::ColorSpaceName::DeviceRGB;
     }
     if (bestW < 0) {
         bestW = image.Size().width;

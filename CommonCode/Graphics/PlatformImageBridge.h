@@ -47,6 +47,10 @@ bool NSImageFromCM32(NSImage& image, const CColourMap32bit& picture, ENSImageCol
 bool NSBitmapImageRepToCM32(const NSBitmapImageRep& rep, CColourMap32bit& picture);
 // The picture's premultiplied flag decides the form of the result; it is not changed.
 void CopyPixelsToCm32(const NSBitmapImageRep& rep, CColourMap32bit& picture);
+// The copy itself, into width x height words: picture words (ABGR) or ARGB words.
+void CopyBitmapPixels(const NSBitmapImageRep& rep, uint32_t* out, bool premultipliedResult, bool argbResult);
+// 8-bit RGB layouts that are copied rather than drawn.
+bool IsDirectlyCopyable(const NSBitmapImageRep& rep);
 // Renders the image (vector pages at 600 pixels per inch) scaled into the limits.
 bool NSImageToCM32LimitSize(const NSImage& image, CColourMap32bit& picture, int32_t minimumDimension,
                             int32_t maximumDimension);

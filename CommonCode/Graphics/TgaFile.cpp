@@ -1,5 +1,6 @@
 #include "Graphics/TgaFile.h"
 
+#include "Graphics/FileBytes.h"
 #include "Platform/Foundation/AtomicFile.h"
 
 #include <algorithm>
@@ -161,17 +162,8 @@ bool LoadFromTgaARGB32(CColourMap32bit& image, const uint8_t* bytes, size_t coun
 
 bool LoadFromTgaARGB32(CColourMap32bit& image, const std::string& path)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
     std::vector<uint8_t> bytes;
-    uint8_t chunk[1 << 16];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool readError = std::ferror(f) != 0;
-    std::fclose(f);
-    return !readError && LoadFromTgaARGB32(image, bytes.data(), bytes.size());
+    return ReadFileBytes(path, bytes, UINT64_MAX) && LoadFromTgaARGB32(image, bytes.data(), bytes.size());
 }
 
 } // namespace QorSoftware::Graphics

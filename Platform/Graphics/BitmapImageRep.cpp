@@ -126,6 +126,18 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::ImageRepWithData(const uint8_t* 
     if (!bytes || count < 4)
         return nullptr;
     DecodedGuard g;
+    // The decoders write straight into the vector that the representation keeps.
+    std::vector<uint8_t> decoded;
+    g.d.alloc = [](void* context, size_t bytes) -> uint8_t* {
+        auto* v = static_cast<std::vector<uint8_t>*>(context);
+        try {
+            v->resize(bytes);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        return v->data();
+    };
+    g.d.alloc_context = &decoded;
     const uint64_t limit = MaxPixels();
     int ok = 0;
     if (count > 7 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G')
@@ -164,15 +176,21 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::ImageRepWithData(const uint8_t* 
             converted.swap(rgb);
         }
     } else if (!profiled) {
-        converted.assign(d.pixels, d.pixels + pixels * d.channels);
+        converted.swap(decoded);
     }
 
     const bool alpha = samples == 4;
-    auto rep = Create(int32_t(d.width), int32_t(d.height), 8, samples, alpha, false, ColorSpaceName::CalibratedRGB,
-                      alpha ? uint32_t(BitmapFormatAlphaNonpremultiplied) : 0u, int32_t(d.width) * samples, 0);
-    if (!rep)
+    if (converted.size() != pixels * size_t(samples))
         return nullptr;
+    auto rep = std::shared_ptr<BitmapImageRep>(new BitmapImageRep());
     rep->m_data.swap(converted);
+    rep->m_width = int32_t(d.width);
+    rep->m_height = int32_t(d.height);
+    rep->m_samples = samples;
+    rep->m_bitsPerPixel = 8 * samples;
+    rep->m_bytesPerRow = int32_t(d.width) * samples;
+    rep->m_hasAlpha = alpha;
+    rep->m_format = alpha ? uint32_t(BitmapFormatAlphaNonpremultiplied) : 0u;
     const double dpiX = d.dpi_x > 0 ? d.dpi_x : 72.0, dpiY = d.dpi_y > 0 ? d.dpi_y : 72.0;
     rep->m_size = SizeF{d.width * 72.0 / dpiX, d.height * 72.0 / dpiY};
     return rep;

@@ -21,6 +21,10 @@ typedef struct qor_decoded {
     float dpi_y;
     uint8_t* icc;      /* malloc'd embedded colour profile, or null */
     size_t icc_size;
+    /* When set before decoding, pixel memory comes from here and belongs to the
+     * caller (it is not freed by the shim); otherwise it is malloc'd. */
+    uint8_t* (*alloc)(void* context, size_t bytes);
+    void* alloc_context;
 } qor_decoded;
 
 typedef struct qor_buffer {
@@ -30,11 +34,14 @@ typedef struct qor_buffer {
     int failed;
 } qor_buffer;
 
-/* 1 on success; 0 with *out cleared otherwise. */
+/* 1 on success; 0 otherwise, with the pixels and profile released (the allocator
+ * fields are kept). */
 int qor_png_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out);
 int qor_jpeg_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out);
 int qor_tiff_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out);
 void qor_decoded_free(qor_decoded* d);
+/* Pixel memory through the caller's allocator or malloc. */
+uint8_t* qor_decoded_alloc_pixels(qor_decoded* d, size_t bytes);
 
 /* rgba: 4 bytes per pixel R G B A, straight alpha; rows stride bytes apart.
  * dpi <= 0 records no resolution. 1 on success, bytes in *out. */

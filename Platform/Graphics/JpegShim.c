@@ -10,6 +10,7 @@
 #include <string.h>
 
 int qor_buffer_append(qor_buffer* b, const void* bytes, size_t count);
+void qor_decoded_reset(qor_decoded* d);
 
 /* Working memory of the library (progressive coefficient buffers) is capped too. */
 #define QOR_JPEG_MAX_MEMORY (768L * 1024L * 1024L)
@@ -33,22 +34,29 @@ static void jpeg_quiet(j_common_ptr cinfo, int level)
         err->premature_end = 1;
 }
 
+static struct jpeg_error_mgr* jpeg_errors(qor_jpeg_error* err)
+{
+    memset(err, 0, sizeof(*err));
+    jpeg_std_error(&err->base);
+    err->base.error_exit = jpeg_fail;
+    err->base.emit_message = jpeg_quiet;
+    return &err->base;
+}
+
 int qor_jpeg_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out)
 {
-    memset(out, 0, sizeof(*out));
+    qor_decoded_reset(out);
     if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8 || size > (size_t)0xFFFFFFFFu)
         return 0;
     struct jpeg_decompress_struct cinfo;
     qor_jpeg_error err;
     uint8_t* volatile pixels = NULL;
     memset(&cinfo, 0, sizeof(cinfo));
-    memset(&err, 0, sizeof(err));
-    cinfo.err = jpeg_std_error(&err.base);
-    err.base.error_exit = jpeg_fail;
-    err.base.emit_message = jpeg_quiet;
+    cinfo.err = jpeg_errors(&err);
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
-        free(pixels);
+        if (!out->alloc)
+            free(pixels);
         qor_decoded_free(out);
         return 0;
     }
@@ -100,7 +108,7 @@ int qor_jpeg_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_d
     if (cinfo.output_components != (int)out->channels)
         longjmp(err.jump, 1);
     const size_t row = (size_t)cinfo.output_width * out->channels;
-    pixels = (uint8_t*)malloc(row * cinfo.output_height);
+    pixels = qor_decoded_alloc_pixels(out, row * cinfo.output_height);
     if (!pixels)
         longjmp(err.jump, 1);
     while (cinfo.output_scanline < cinfo.output_height) {
@@ -132,10 +140,7 @@ int qor_jpeg_encode(const uint8_t* rgbx, uint32_t width, uint32_t height, size_t
     unsigned char* target = NULL;
     unsigned long memSize = 0;
     memset(&cinfo, 0, sizeof(cinfo));
-    memset(&err, 0, sizeof(err));
-    cinfo.err = jpeg_std_error(&err.base);
-    err.base.error_exit = jpeg_fail;
-    err.base.emit_message = jpeg_quiet;
+    cinfo.err = jpeg_errors(&err);
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
         free(target);

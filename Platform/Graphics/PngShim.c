@@ -11,14 +11,35 @@
 #define QOR_DEFLATE_MAX_RATIO 1032u
 
 int qor_buffer_append(qor_buffer* b, const void* bytes, size_t count);
+void qor_decoded_reset(qor_decoded* d);
 
 void qor_decoded_free(qor_decoded* d)
 {
     if (!d)
         return;
-    free(d->pixels);
+    if (!d->alloc)
+        free(d->pixels);
     free(d->icc);
+    uint8_t* (*alloc)(void*, size_t) = d->alloc;
+    void* context = d->alloc_context;
     memset(d, 0, sizeof(*d));
+    d->alloc = alloc;
+    d->alloc_context = context;
+}
+
+uint8_t* qor_decoded_alloc_pixels(qor_decoded* d, size_t bytes)
+{
+    return d->alloc ? d->alloc(d->alloc_context, bytes) : (uint8_t*)malloc(bytes);
+}
+
+/* Clears the record for a new decoding, keeping the caller's allocator. */
+void qor_decoded_reset(qor_decoded* d)
+{
+    uint8_t* (*alloc)(void*, size_t) = d->alloc;
+    void* context = d->alloc_context;
+    memset(d, 0, sizeof(*d));
+    d->alloc = alloc;
+    d->alloc_context = context;
 }
 
 void qor_buffer_free(qor_buffer* b)
@@ -88,7 +109,7 @@ static void png_fail(png_structp png, png_const_charp msg)
 
 int qor_png_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out)
 {
-    memset(out, 0, sizeof(*out));
+    qor_decoded_reset(out);
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0)
         return 0;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, png_fail, png_quiet_warning);
@@ -104,10 +125,11 @@ int qor_png_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_de
     uint8_t* volatile pixels = NULL;
     uint8_t* volatile icc = NULL;
     if (setjmp(png_jmpbuf(png))) {
-        free(pixels);
+        if (!out->alloc)
+            free(pixels);
         free(icc);
         png_destroy_read_struct(&png, &info, NULL);
-        memset(out, 0, sizeof(*out));
+        qor_decoded_reset(out);
         return 0;
     }
     png_set_read_fn(png, &src, png_read_mem);
@@ -159,7 +181,7 @@ int qor_png_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_de
     if (png_get_rowbytes(png, info) != (size_t)w * 4)
         png_longjmp(png, 1);
 
-    pixels = (uint8_t*)malloc((size_t)count * 4);
+    pixels = qor_decoded_alloc_pixels(out, (size_t)count * 4);
     if (!pixels)
         png_longjmp(png, 1);
     for (int p = 0; p < passes; ++p)

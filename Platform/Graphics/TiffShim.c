@@ -6,6 +6,7 @@
 #include <tiffio.h>
 
 int qor_buffer_append(qor_buffer* b, const void* bytes, size_t count);
+void qor_decoded_reset(qor_decoded* d);
 
 /* Largest expansion we accept from compressed strips (LZW and Deflate stay far below). */
 #define QOR_TIFF_MAX_RATIO 8192u
@@ -121,9 +122,22 @@ static float tiff_dpi(float value, uint16_t unit)
     return 0;
 }
 
+static int tiff_read_rows(TIFF* tif, qor_decoded* out, uint32_t w, uint32_t h)
+{
+    if (TIFFScanlineSize(tif) != (tmsize_t)w * 4)
+        return 0;
+    out->pixels = qor_decoded_alloc_pixels(out, (size_t)w * h * 4);
+    if (!out->pixels)
+        return 0;
+    for (uint32_t y = 0; y < h; ++y)
+        if (TIFFReadScanline(tif, out->pixels + (size_t)y * w * 4, y, 0) < 0)
+            return 0;
+    return 1;
+}
+
 int qor_tiff_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out)
 {
-    memset(out, 0, sizeof(*out));
+    qor_decoded_reset(out);
     if (!data || size < 8)
         return 0;
     tiff_mem mem = {data, NULL, size, 0};
@@ -168,37 +182,22 @@ int qor_tiff_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_d
     uint16_t extraCount = 0;
     uint16_t* extraKinds = NULL;
     TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds);
-    if (photometric == PHOTOMETRIC_RGB && spp == 4 && bps == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif) &&
-        extraCount == 1 && extraKinds && extraKinds[0] == EXTRASAMPLE_UNASSALPHA) {
-        /* Straight alpha as stored: the general reader would premultiply it. */
-        if (TIFFScanlineSize(tif) != (tmsize_t)w * 4)
+    const int contig8x4 = spp == 4 && bps == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif);
+    const int straightRGBA =
+        photometric == PHOTOMETRIC_RGB && extraCount == 1 && extraKinds && extraKinds[0] == EXTRASAMPLE_UNASSALPHA;
+    const int inks = photometric == PHOTOMETRIC_SEPARATED && inkset == INKSET_CMYK;
+    if (contig8x4 && (straightRGBA || inks)) {
+        /* Read as stored: straight alpha (the general reader would premultiply it) or
+         * ink values (so that an embedded profile can convert them). */
+        if (!tiff_read_rows(tif, out, w, h))
             goto done;
-        out->pixels = (uint8_t*)malloc((size_t)count * 4);
-        if (!out->pixels)
-            goto done;
-        for (uint32_t y = 0; y < h; ++y)
-            if (TIFFReadScanline(tif, out->pixels + (size_t)y * w * 4, y, 0) < 0)
-                goto done;
-        out->channels = 4;
-    } else if (photometric == PHOTOMETRIC_SEPARATED && inkset == INKSET_CMYK && spp == 4 && bps == 8 &&
-        planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif)) {
-        /* Kept as ink values so that the embedded profile can convert them. */
-        const tmsize_t line = TIFFScanlineSize(tif);
-        if (line != (tmsize_t)w * 4)
-            goto done;
-        out->pixels = (uint8_t*)malloc((size_t)count * 4);
-        if (!out->pixels)
-            goto done;
-        for (uint32_t y = 0; y < h; ++y)
-            if (TIFFReadScanline(tif, out->pixels + (size_t)y * w * 4, y, 0) < 0)
-                goto done;
-        out->is_cmyk = 1;
+        out->is_cmyk = inks;
         out->channels = 4;
     } else {
         char message[1024];
         if (!TIFFRGBAImageOK(tif, message))
             goto done;
-        out->pixels = (uint8_t*)malloc((size_t)count * 4);
+        out->pixels = qor_decoded_alloc_pixels(out, (size_t)count * 4);
         if (!out->pixels)
             goto done;
         if (!TIFFReadRGBAImageOriented(tif, w, h, (uint32_t*)out->pixels, ORIENTATION_TOPLEFT, 1))

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } catch (const IItem::NotFoundException&) {
         } catch (const std::invalid_argument&) {
         } catch (const std::out_of_range&) {
+        } catch (const std::runtime_error&) {
+            // an associated file with an empty key: "Using unassigned ItemKey value"
         }
     };
     item->GetDisplayName("de");

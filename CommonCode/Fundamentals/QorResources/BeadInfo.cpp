@@ -2,6 +2,7 @@
 
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/Tokenize.h"
+#include "Graphics/ImageEnhance.h"
 #include "Graphics/OSX/ImageIO.h"
 
 #include <algorithm>
@@ -179,8 +180,7 @@ private:
 
     void Tint(Graphics::CColourMap32bit& image, uint32_t colour) const
     {
-        (void)image;
-        (void)colour;
+        Graphics::CImageEnhance::Colorize(image, colour, m_blendMultiplyOverlay, m_blendSolid);
     }
 
     std::string m_displayName;

@@ -113,3 +113,33 @@ TEST_F(BeadInfo, MissingRequiredValuesRaise)
     EXPECT_EQ(minimal->GetTooltip(), "");
     EXPECT_EQ(minimal->GetDefaultRGB(), 0x00010000u);
 }
+
+TEST_F(BeadInfo, PicturesAreDecodedAndTinted)
+{
+    // White and black opaque pixels, written as the bead's top-down picture.
+    QorSoftware::Graphics::CColourMap32bit grey(2, 1);
+    grey.ResizeAndFill(2, 0xFFFFFFFFu);
+    grey.GetData()[1] = 0xFF000000u;
+    m_dir.mkdir("beads/img");
+    ASSERT_TRUE(QorSoftware::Graphics::SaveAsPng(grey, m_dir.path("beads/img/top30.png"), {}));
+    ASSERT_TRUE(QorSoftware::Graphics::SaveAsPng(grey, m_dir.path("beads/p30.png"), {}));
+    std::string body = kBody;
+    body.replace(body.find("\"blendMultiplyOverlay\":\"0.25\""), 29, "\"blendMultiplyOverlay\":\"0\"   ");
+    const auto bead = ExtractBeadInfo(*Item(body), "en");
+    const uint32_t colour = 0x00336699u; // 0x00BBGGRR
+    const auto tinted = bead->GetColorizedBead2dImage(30, colour);
+    ASSERT_NE(tinted, nullptr);
+    EXPECT_EQ(tinted->renderingSizeX, 3.5f);
+    EXPECT_EQ(tinted->imgCentreY, 9);
+    EXPECT_TRUE(tinted->image.premultiplied);
+    ASSERT_EQ(tinted->image.GetSize().width, 2);
+    // Multiply tint: white becomes the colour (within rounding), black stays black.
+    const uint32_t white = tinted->image.GetData()[0];
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(static_cast<int>((white >> shift) & 0xFF), static_cast<int>((colour >> shift) & 0xFF), 1);
+    EXPECT_EQ(white >> 24, 0xFFu);
+    EXPECT_EQ(tinted->image.GetData()[1], 0xFF000000u);
+    const auto thumb = bead->GetColorizedThumbnail(30, colour, false);
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(thumb->GetData()[1], 0xFF000000u);
+}

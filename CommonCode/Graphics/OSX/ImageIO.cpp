@@ -2,6 +2,7 @@
 
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/Tokenize.h"
+#include "Graphics/FileBytes.h"
 #include "Graphics/PlatformImageBridge.h"
 #include "Platform/Foundation/AtomicFile.h"
 
@@ -110,21 +111,31 @@ public:
         if (!rep)
             return false;
         dib.format = RecogniseImageFileFormat(bytes, count);
+        const QP::SizeF points = rep->Size();
+        if (IsDirectlyCopyable(*rep)) {
+            // Straight into the record's words, in the form the caller asked for.
+            dib.width = uint32_t(rep->PixelsWide());
+            dib.height = uint32_t(rep->PixelsHigh());
+            dib.dpiX = points.width > 0 ? float(dib.width * 72.0 / points.width) : 0.0f;
+            dib.dpiY = points.height > 0 ? float(dib.height * 72.0 / points.height) : 0.0f;
+            dib.pixels.resize(size_t(dib.width) * dib.height);
+            CopyBitmapPixels(*rep, dib.pixels.data(), dib.premultiplied, true);
+            return true;
+        }
         CColourMap32bit picture;
         if (!NSBitmapImageRepToCM32(*rep, picture))
             return false;
         const SizeI s = picture.GetSize();
         dib.width = uint32_t(s.width);
         dib.height = uint32_t(s.height);
-        const QP::SizeF points = rep->Size();
         dib.dpiX = points.width > 0 ? float(s.width * 72.0 / points.width) : 0.0f;
         dib.dpiY = points.height > 0 ? float(s.height * 72.0 / points.height) : 0.0f;
-        const uint32_t* px = picture.GetData();
-        dib.pixels.assign(px, px + size_t(dib.width) * dib.height);
+        const bool picturePremultiplied = picture.premultiplied;
+        dib.pixels = picture.detach().pixels;
         for (uint32_t& w : dib.pixels) {
-            if (dib.premultiplied && !picture.premultiplied)
+            if (dib.premultiplied && !picturePremultiplied)
                 w = PremultiplyARGB(w);
-            else if (!dib.premultiplied && picture.premultiplied)
+            else if (!dib.premultiplied && picturePremultiplied)
                 w = UnPremultiplyARGB(w);
             w = SwapRedBlue(w);
         }
@@ -133,24 +144,8 @@ public:
 
     bool CreateDIBFromFilePath(const std::wstring& path, DIB_ARGB& dib) override
     {
-        const std::string utf8 = Utf16ToUtf8(path);
-        FILE* f = std::fopen(utf8.c_str(), "rb");
-        if (!f)
-            return false;
         std::vector<uint8_t> bytes;
-        uint8_t chunk[1 << 16];
-        size_t n;
-        bool ok = true;
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-            if (bytes.size() + n > UINT32_MAX) {
-                ok = false;
-                break;
-            }
-            bytes.insert(bytes.end(), chunk, chunk + n);
-        }
-        if (std::ferror(f))
-            ok = false;
-        std::fclose(f);
+        const bool ok = ReadFileBytes(Utf16ToUtf8(path), bytes, UINT32_MAX);
         return ok && CreateDIBFromImageFileBytes(bytes.data(), uint32_t(bytes.size()), dib);
     }
 

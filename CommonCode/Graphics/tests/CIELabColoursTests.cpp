@@ -53,5 +53,4 @@ TEST(CIELabColours, SearchesPickTheFirstOfEqualMatches)
     EXPECT_EQ(FindBestMatchingColour_RGB(0x3366CCu, palette, 4), 1u);
     EXPECT_EQ(FindBestMatchingColour_CIELab(0x3366CCu, palette, 0), 0u);
     EXPECT_EQ(FindBestMatchingColour_RGB(0x3366CCu, nullptr, 0), 0u);
-
 }

@@ -1,17 +1,12 @@
 #include "Graphics/ImageEnhance.h"
+#include "Graphics/tests/Pictures.h"
 
 #include <gtest/gtest.h>
 
 using namespace QorSoftware::Graphics;
+using Testing::Uniform;
 
 namespace {
-
-std::unique_ptr<CColourMap32bit> Uniform(uint32_t w, uint32_t h, uint32_t word)
-{
-    auto p = std::make_unique<CColourMap32bit>(w, h);
-    p->Fill(word);
-    return p;
-}
 
 uint32_t At(const CColourMap32bit& p, int x, int y) { return p.GetData()[y * p.GetSize().width + x]; }
 

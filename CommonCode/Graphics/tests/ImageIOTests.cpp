@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -195,4 +197,55 @@ TEST(ImageIO, UndecodableBytesGiveFalse)
     Archivers::MemoryStreamRW empty;
     CColourMap32bit pic;
     EXPECT_FALSE(LoadFromPng(pic, empty));
+}
+
+namespace {
+
+bool HaveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
+
+std::string RunCommand(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[512];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        if (pclose(p) != 0)
+            out += "\nEXIT-FAILURE";
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ImageIO, IndependentDecodersAcceptWhatWeWrite)
+{
+    if (!HaveTool("pngcheck") || !HaveTool("tiffinfo"))
+        GTEST_SKIP() << "pngcheck or tiffinfo not installed";
+    auto pic = Sample(7, 3, 128);
+    ImageIOParameters params;
+    params.resolution = 300.0f;
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string png = (dir / "qor_check.png").string(), tif = (dir / "qor_check.tif").string();
+    ASSERT_TRUE(SaveAsPng(*pic, png, params));
+    const std::string pngReport = RunCommand("pngcheck -v " + png);
+    EXPECT_EQ(pngReport.find("EXIT-FAILURE"), std::string::npos) << pngReport;
+    EXPECT_NE(pngReport.find("11811 pixels/meter"), std::string::npos) << pngReport; // 300 dpi
+
+    DIB_ARGB dib = DIBFromCm32(*pic);
+    auto bytes = MakeImageIO()->EncodedTiffBytesFromPixelData(
+        7, 3, ePixelData_BGRA_Straight, reinterpret_cast<const uint8_t*>(dib.pixels.data()), 28, params);
+    ASSERT_TRUE(bytes.has_value());
+    std::filesystem::remove(tif);
+    {
+        std::ofstream(tif, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()),
+                                                   std::streamsize(bytes->size()));
+    }
+    const std::string tiffReport = RunCommand("tiffinfo " + tif + " 2>&1");
+    EXPECT_EQ(tiffReport.find("EXIT-FAILURE"), std::string::npos) << tiffReport;
+    EXPECT_NE(tiffReport.find("Image Width: 7 Image Length: 3"), std::string::npos) << tiffReport;
+    EXPECT_NE(tiffReport.find("Resolution: 300, 300 pixels/inch"), std::string::npos) << tiffReport;
+    std::filesystem::remove(png);
+    std::filesystem::remove(tif);
 }

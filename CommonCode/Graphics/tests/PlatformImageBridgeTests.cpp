@@ -1,8 +1,8 @@
 #include "Graphics/PlatformImageBridge.h"
 
 #include "Platform/Graphics/PdfImageRep.h"
+#include "Platform/Graphics/tests/PdfFixture.h"
 
-#include <cairo-pdf.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,23 +15,6 @@ namespace {
 const NSBitmapImageRep& FirstBitmap(const NSImage& image)
 {
     return dynamic_cast<const NSBitmapImageRep&>(*image.Representations().front());
-}
-
-std::vector<uint8_t> MakePdf(double w, double h)
-{
-    std::vector<uint8_t> bytes;
-    auto write = [](void* closure, const unsigned char* data, unsigned int length) {
-        auto* v = static_cast<std::vector<uint8_t>*>(closure);
-        v->insert(v->end(), data, data + length);
-        return CAIRO_STATUS_SUCCESS;
-    };
-    cairo_surface_t* s = cairo_pdf_surface_create_for_stream(write, &bytes, w, h);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, 0, 0, 1);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-    return bytes;
 }
 
 } // namespace
@@ -98,7 +81,7 @@ TEST(PlatformImageBridge, OtherLayoutsAreDrawnInsteadOfCopied)
 
 TEST(PlatformImageBridge, VectorPagesRenderAt600PixelsPerInchWithinLimits)
 {
-    const auto pdf = MakePdf(100, 50);
+    const auto pdf = QorPlatform::Graphics::Testing::MakePdf(100, 50, 0, 0, 1);
     auto page = QP::PdfImageRep::WithData(pdf.data(), pdf.size());
     ASSERT_TRUE(page);
     NSImage image(page->Size());

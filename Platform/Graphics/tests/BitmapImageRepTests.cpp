@@ -2,9 +2,14 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/Graphics/PdfImageRep.h"
+#include "Platform/Graphics/tests/PdfFixture.h"
 
-#include <cairo-pdf.h>
 #include <gtest/gtest.h>
+#include <lcms2.h>
+#include <png.h>
+
+#include <cstdio>
+#include <jpeglib.h>
 
 #include <cstring>
 
@@ -22,23 +27,6 @@ std::shared_ptr<BitmapImageRep> Gradient(int w, int h)
             p[0] = uint8_t(x * 7), p[1] = uint8_t(y * 11), p[2] = uint8_t(x + y), p[3] = uint8_t(255 - x);
         }
     return rep;
-}
-
-std::vector<uint8_t> MakePdf(double w, double h)
-{
-    std::vector<uint8_t> bytes;
-    auto write = [](void* closure, const unsigned char* data, unsigned int length) {
-        auto* v = static_cast<std::vector<uint8_t>*>(closure);
-        v->insert(v->end(), data, data + length);
-        return CAIRO_STATUS_SUCCESS;
-    };
-    cairo_surface_t* s = cairo_pdf_surface_create_for_stream(write, &bytes, w, h);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, 1, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-    return bytes;
 }
 
 } // namespace
@@ -140,7 +128,7 @@ TEST(GraphicsContext, DrawsWithBottomLeftOriginAndWritesBack)
 
 TEST(PdfImageRep, FirstPageHasItsSizeInPointsAndRenders)
 {
-    const std::vector<uint8_t> pdf = MakePdf(100, 50);
+    const std::vector<uint8_t> pdf = QorPlatform::Graphics::Testing::MakePdf(100, 50, 1, 0, 0);
     auto image = Image::WithData(pdf.data(), pdf.size());
     ASSERT_TRUE(image);
     ASSERT_EQ(image->Representations().size(), 1u);
@@ -157,4 +145,93 @@ TEST(PdfImageRep, FirstPageHasItsSizeInPointsAndRenders)
     EXPECT_EQ(s[3], 255);
     const std::vector<uint8_t> notPdf(pdf.begin(), pdf.begin() + pdf.size() / 3);
     EXPECT_FALSE(PdfImageRep::WithData(notPdf.data(), notPdf.size()));
+}
+
+namespace {
+
+// An Adobe-style CMYK JPEG (inverted inks), written with libjpeg itself.
+std::vector<uint8_t> CmykJpeg(uint8_t c, uint8_t m, uint8_t y, uint8_t k)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &mem, &size);
+    cinfo.image_width = 8;
+    cinfo.image_height = 8;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(8 * 4);
+    for (int x = 0; x < 8; ++x) {
+        row[x * 4] = uint8_t(255 - c), row[x * 4 + 1] = uint8_t(255 - m);
+        row[x * 4 + 2] = uint8_t(255 - y), row[x * 4 + 3] = uint8_t(255 - k);
+    }
+    while (cinfo.next_scanline < 8) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::vector<uint8_t> bytes(mem, mem + size);
+    jpeg_destroy_compress(&cinfo);
+    free(mem);
+    return bytes;
+}
+
+} // namespace
+
+TEST(BitmapImageRep, InkJpegsBecomeRGB)
+{
+    const auto cyan = CmykJpeg(255, 0, 0, 0);
+    auto rep = BitmapImageRep::ImageRepWithData(cyan.data(), cyan.size());
+    ASSERT_TRUE(rep);
+    EXPECT_EQ(rep->SamplesPerPixel(), 3);
+    uint8_t s[4];
+    rep->GetSamples8(3, 3, s);
+    EXPECT_LE(s[0], 3);
+    EXPECT_GE(s[1], 252);
+    EXPECT_GE(s[2], 252);
+}
+
+TEST(BitmapImageRep, EmbeddedRGBProfilesAreApplied)
+{
+    // A PNG carrying an sRGB profile: converting sRGB to sRGB keeps the colours.
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsUInt32Number len = 0;
+    cmsSaveProfileToMem(srgb, nullptr, &len);
+    std::vector<uint8_t> icc(len);
+    cmsSaveProfileToMem(srgb, icc.data(), &len);
+    cmsCloseProfile(srgb);
+
+    std::vector<uint8_t> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, size_t n) {
+            auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            v->insert(v->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, 2, 1, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_iCCP(png, info, "sRGB", 0, icc.data(), png_uint_32(icc.size()));
+    png_write_info(png, info);
+    uint8_t row[6] = {200, 100, 50, 10, 20, 30};
+    png_write_row(png, row);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+
+    auto rep = BitmapImageRep::ImageRepWithData(bytes.data(), bytes.size());
+    ASSERT_TRUE(rep);
+    uint8_t s[4];
+    rep->GetSamples8(0, 0, s);
+    EXPECT_NEAR(s[0], 200, 1);
+    EXPECT_NEAR(s[1], 100, 1);
+    EXPECT_NEAR(s[2], 50, 1);
+    EXPECT_EQ(s[3], 255);
 }
