@@ -10,6 +10,7 @@ namespace QorSoftware {
 
 namespace {
 constexpr std::uint64_t kFloppySizeLimit = 2097152;
+} // namespace
 
 // Surrogate pairs are joined so that a name above the basic plane becomes valid UTF-8;
 // any other element is encoded as it is, so distinct names stay distinct.
@@ -30,7 +31,6 @@ std::string WidePathToUtf8(const wchar_t* text)
     }
     return out;
 }
-} // namespace
 
 bool waccess_read(const wchar_t* path)
 {

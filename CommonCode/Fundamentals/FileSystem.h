@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Url.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,10 @@ bool waccess_read(const wchar_t* path);
 
 // The C library's fopen of a wide path and mode; null on failure. The caller closes the file.
 FILE* wfopen(const wchar_t* path, const wchar_t* mode);
+
+// The UTF-8 name wfopen opens for a wide path: surrogate pairs joined, every other
+// element encoded as it is. Null gives empty.
+std::string WidePathToUtf8(const wchar_t* path);
 
 namespace FileSystem {
 

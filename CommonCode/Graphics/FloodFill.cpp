@@ -1,6 +1,7 @@
 #include "Graphics/FloodFill.h"
 
 #include "Graphics/ImageEnhance.h"
+#include "Graphics/PlatformImageBridge.h"
 
 #include <cstring>
 

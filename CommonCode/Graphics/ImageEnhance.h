@@ -6,12 +6,14 @@
 #include "Graphics/ColorMatrix.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/EffectMask.h"
-#include "Graphics/PlatformImageBridge.h"
 
 #include <memory>
 #include <vector>
 
 namespace QorSoftware::Graphics {
+
+struct RGBA;
+class CRgn;
 
 using CommonTypes::RectF;
 using CommonTypes::SizeF;
@@ -107,8 +109,34 @@ public:
     static void RemapNearestColour(CColourMap32bit* image, const uint32_t* palette, int32_t count);
 
     // Flood fill (FloodFill.cpp): the 4-connected area of the seed's colour, each byte
-    // within tolerance percent x 255 of the seed's. Null pictures and seeds outside are ignored.
+    // within tolerance percent x 255 of the seed's. Null pictures and seeds outside are
+    // ignored. RGBA comes from PlatformImageBridge.h.
     static void FloodFill(CColourMap32bit* image, uint32_t x, uint32_t y, RGBA colour, int tolerance);
+
+    // Distance dilation and pixel-line offsetting (DistanceDilation.cpp). Grids hold one
+    // int per cell, row by row; 1 marks an object cell before a transform.
+    struct DilateDiff {
+        int32_t dx = 0;
+        int32_t dy = 0;
+        int32_t cost = 0;
+    };
+    enum DilateStyle : int32_t { DilateRound = 0, DilateSquare = 1, DilateDiamond = 2 };
+    static const std::vector<DilateDiff>& RoundDilateMask();
+    static const std::vector<DilateDiff>& SquareDilateMask();
+    static void TwoPassDilateDistanceMarking(std::vector<int32_t>& grid, uint32_t width, uint32_t height);
+    static void FourPassDilateDistanceMarking(std::vector<int32_t>& grid, uint32_t width, uint32_t height,
+                                              const std::vector<DilateDiff>& mask, int32_t scale);
+    static void DilateBWBitmapByN(std::vector<int32_t>& grid, uint32_t width, uint32_t height, uint32_t n,
+                                  DilateStyle style);
+    static void OffsetShapePixelLinesZorv(std::vector<PointI>& lines, std::vector<int32_t>& lengths,
+                                          int32_t distance, DilateStyle style);
+
+    // Red-eye correction (RedEye.cpp) inside a rectangle (right and bottom exclusive),
+    // optionally only where a region holds; a rectangle not wholly inside is ignored.
+    static void ApplyRedEyeCorrection(CColourMap32bit& image, const RectI& rect, const CRgn* region);
+    static void RemoveRedEyeEllipseSelection(CColourMap32bit& image, const RectI& rect);
+    static void RemoveRedEyeFreehandSelection(CColourMap32bit& image, const RectI& rect, const PointI* points,
+                                              int count);
 };
 
 // Contrast, brightness, saturation and hue through one colour matrix.

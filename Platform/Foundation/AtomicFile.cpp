@@ -9,6 +9,27 @@
 
 namespace QorPlatform::Foundation {
 
+namespace {
+
+// Read, not set and restored: umask(2) changes it for every thread of the process,
+// and a file another thread creates meanwhile would get no mask at all.
+mode_t ProcessUmask()
+{
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned int mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr)
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return static_cast<mode_t>(mask & 0777);
+    }
+    return 022;
+}
+
+} // namespace
+
 bool WriteFileAtomically(const std::string& utf8Path, const std::string& bytes)
 {
     if (utf8Path.empty())
@@ -20,9 +41,7 @@ bool WriteFileAtomically(const std::string& utf8Path, const std::string& bytes)
     if (fd < 0)
         return false;
     // mkstemp makes the file private; a replaced descriptor keeps the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd, 0666 & ~ProcessUmask());
 
     bool ok = true;
     size_t done = 0;

@@ -69,13 +69,50 @@ bool HasOption(const std::string& options, const std::string& option)
     return false;
 }
 
+// A mount point is at most PATH_MAX bytes, four times that when escaped: a longer
+// line is no line of the mount table and is not held in memory.
+constexpr size_t kMaxMountLine = 64 * 1024;
+
+// False at the end of the input; tooLong tells that the line was cut.
+bool ReadBoundedLine(std::istream& in, std::string& line, bool& tooLong)
+{
+    line.clear();
+    tooLong = false;
+    bool any = false;
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        any = true;
+        if (c == '\n')
+            return true;
+        if (line.size() < kMaxMountLine)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
+    }
+    return any;
+}
+
+// "major:minor", nothing else: the field names a node below the sysfs root.
+bool IsDeviceNumber(const std::string& field)
+{
+    const size_t colon = field.find(':');
+    if (colon == 0 || colon == std::string::npos || colon + 1 == field.size())
+        return false;
+    for (size_t i = 0; i < field.size(); ++i)
+        if (i != colon && (field[i] < '0' || field[i] > '9'))
+            return false;
+    return true;
+}
+
 // Lines that do not have the documented layout are skipped.
 std::vector<MountEntry> ReadMountTable(const std::string& path)
 {
     std::vector<MountEntry> entries;
     std::ifstream in(path);
     std::string line;
-    while (std::getline(in, line)) {
+    bool tooLong = false;
+    while (ReadBoundedLine(in, line, tooLong)) {
+        if (tooLong)
+            continue;
         std::vector<std::string> fields;
         std::stringstream words(line);
         std::string word;
@@ -84,7 +121,7 @@ std::vector<MountEntry> ReadMountTable(const std::string& path)
         size_t separator = 6;
         while (separator < fields.size() && fields[separator] != "-")
             ++separator;
-        if (separator + 1 >= fields.size())
+        if (separator + 1 >= fields.size() || !IsDeviceNumber(fields[2]))
             continue;
         MountEntry entry;
         entry.device = fields[2];

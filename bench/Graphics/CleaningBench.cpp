@@ -1,7 +1,8 @@
-// Throughput of the cleaning filters on a 4 MP line drawing, and of the flood fill on
-// 16 MP; figures in pixels per second.
+// Throughput of the cleaning filters on a 4 MP line drawing, and of the flood fill and
+// the round distance dilation on 16 MP; figures in pixels per second.
 #include "Graphics/BitmapFilters/FiltersHandler.h"
 #include "Graphics/ImageEnhance.h"
+#include "Graphics/PlatformImageBridge.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,8 +76,27 @@ void BM_FloodFillTolerance10_16MP(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * w * h);
 }
 
+void BM_RoundDilateN15_16MP(benchmark::State& state)
+{
+    const uint32_t w = 4096, h = 4096;
+    std::vector<int32_t> source(size_t(w) * h, 0);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            source[size_t(y) * w + x] = (x % 200 < 2 || (x * 7 + y * 3) % 1013 == 0) ? 1 : 0;
+    std::vector<int32_t> grid;
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid = source;
+        state.ResumeTiming();
+        CImageEnhance::DilateBWBitmapByN(grid, w, h, 15, CImageEnhance::DilateRound);
+        benchmark::DoNotOptimize(grid.data());
+    }
+    state.SetItemsProcessed(state.iterations() * w * h);
+}
+
 } // namespace
 
+BENCHMARK(BM_RoundDilateN15_16MP)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThinOutlines4MP)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindOutlines4MP)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Depixelate4MP)->Unit(benchmark::kMillisecond);

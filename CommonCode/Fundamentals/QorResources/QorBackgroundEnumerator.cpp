@@ -114,11 +114,14 @@ std::vector<CQorBackgroundEnumerator::FolderPtr> CQorBackgroundEnumerator::GetSu
     auto scan = [&](const bfs::path& dir, const std::wstring& root, bool system) {
         if (dir.empty() || !bfs::is_directory(dir))
             return;
+        // Cut in UTF-8: the root may hold code points where the listing holds surrogate pairs.
+        const size_t rootBytes = Utf16ToUtf8(root.c_str()).size();
         for (const auto& entry : bfs::directory_iterator(dir)) {
             if (!bfs::is_directory(entry.path()))
                 continue;
-            const std::wstring full = FromFsPath(entry.path());
-            const std::wstring relative = full.size() > root.size() ? full.substr(root.size()) : std::wstring();
+            const std::string& full = entry.path().native();
+            const std::wstring relative =
+                full.size() > rootBytes ? Utf8ToUtf16(full.substr(rootBytes)) : std::wstring();
             FolderPtr& f = merged[relative];
             if (!f)
                 f = std::make_shared<BkgndFolder>(

@@ -1,5 +1,6 @@
 #include "Fundamentals/QorResources/QorResourceWriter.h"
 
+#include "Fundamentals/FileSystem.h"
 #include "Fundamentals/Json/JsonParser.h"
 #include "Fundamentals/TextEncodings.h"
 #include "Platform/Foundation/AtomicFile.h"
@@ -15,8 +16,8 @@ using Json::EscapizeForJson;
 
 std::string NativePath(const std::wstring& path)
 {
-    // The same per-element encoding as the suite's wide-path file open.
-    return MakeUtf8<char, wchar_t>(path.c_str());
+    // The name the suite's wide-path file open reads, so a rewrite replaces that file.
+    return WidePathToUtf8(path.c_str());
 }
 
 char FoldAscii(char c)

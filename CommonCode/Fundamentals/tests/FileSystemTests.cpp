@@ -153,6 +153,19 @@ TEST_F(RemovableMounts, MissingMountTableListsNothing)
     EXPECT_TRUE(FileSystem::EnumerateRemovableWritableMounts(false).empty());
 }
 
+TEST_F(RemovableMounts, MalformedMountTableLinesAreSkipped)
+{
+    // An overlong line, a device field that climbs out of sysfs, and a cut-off line.
+    std::ofstream(m_tmp.path() / "mountinfo")
+        << "40 20 8:32 / " << m_media << "/" << std::string(100000, 'x') << " rw - vfat /dev/sdc rw\n"
+        << "41 20 ../../devices/usb/block/sdc / " << m_media << "/stick rw - vfat /dev/sdc rw\n"
+        << "30 20 8:17 / " << m_media << "/floppy rw - vfat /dev/sdb1 rw\n"
+        << "42 20 8:32 / " << m_media << "/mac rw -";
+    const auto mounts = FileSystem::EnumerateRemovableWritableMounts(false);
+    ASSERT_EQ(mounts.size(), 1u);
+    EXPECT_EQ(mounts[0].first.path, m_media + "/floppy");
+}
+
 TEST(Debugging, TraceAlwaysGoesToThePlatformLog)
 {
     std::vector<std::string> log;

@@ -56,6 +56,20 @@ protected:
 
 } // namespace
 
+TEST_F(BackgroundEnumerator, RootNamesAboveTheBasicPlaneKeepRelativePaths)
+{
+    // The settings provider gives one element per code point, the listing UTF-16 units.
+    m_dir.mkdir("sys\xF0\x9F\x98\x80/Fabrics/Cotton");
+    QorTest::InstallSettings({{"SysBackgroundRootFolder", QorSoftware::ExpandUtf8(m_dir.path("sys\xF0\x9F\x98\x80"))},
+                              {"UsrBackgroundRootFolder", m_dir.wpath("usr")}});
+    const auto fabrics = Bg::GetRootFolder(Bg::Fabrics);
+    ASSERT_TRUE(fabrics);
+    EXPECT_EQ(fabrics->relativePath, L"/Fabrics");
+    const auto cotton = Bg::GetSubFolders(fabrics);
+    ASSERT_EQ(cotton.size(), 1u);
+    EXPECT_EQ(QorSoftware::Utf16ToUtf8(cotton[0]->GetFullPath(true)), m_dir.path("sys\xF0\x9F\x98\x80/Fabrics/Cotton"));
+}
+
 TEST_F(BackgroundEnumerator, MergesSystemAndUserTrees)
 {
     m_dir.mkdir("sys/Fabrics/Cotton");

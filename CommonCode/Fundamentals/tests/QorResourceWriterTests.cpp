@@ -1,5 +1,6 @@
 #include "Fundamentals/QorResources/QorResourceWriter.h"
 #include "Fundamentals/QorResources/ResourceSearch.h"
+#include "Fundamentals/TextEncodings.h"
 
 #include "ResourceTestFolder.h"
 
@@ -164,4 +165,16 @@ TEST(SortItems, ByPathCaseFoldedAndStable)
         many.push_back(i % 3 ? nullptr : std::make_unique<PathItem>(i % 2 ? "/Same" : "/same"));
     SortItems(many, ByPath);
     EXPECT_EQ(std::count(many.begin(), many.end(), nullptr), 133);
+}
+
+TEST_F(QorResourceWriter, UtfSixteenPathsNameTheFileTheReaderOpens)
+{
+    // A name above the basic plane as a surrogate pair: written and rewritten under
+    // the same valid UTF-8 name that the wide-path reader opens.
+    const std::wstring path = QorSoftware::Utf8ToUtf16(m_dir.path("f\xF0\x9F\x98\x80.qorres"));
+    ASSERT_TRUE(MakeQorResourceFile(path, "F", "u", Font, {}, {}));
+    EXPECT_TRUE(fs::exists(m_dir.path("f\xF0\x9F\x98\x80.qorres")));
+    ASSERT_TRUE(ChangeQorResFontSizeValues(path, "10", "30"));
+    EXPECT_EQ(MakeItemFromPath(path)->GetFloat("maximumSize"), 30.0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir.root()), fs::directory_iterator()), 1);
 }

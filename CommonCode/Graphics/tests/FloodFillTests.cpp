@@ -1,5 +1,8 @@
 #include "Graphics/FloodFill.h"
 #include "Graphics/ImageEnhance.h"
+#include "Graphics/PlatformImageBridge.h"
+
+#include "PictureWords.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +14,8 @@ using namespace QorSoftware::Graphics;
 
 namespace {
 
-std::unique_ptr<CColourMap32bit> Picture(int w, int h, const std::vector<uint32_t>& words)
-{
-    auto p = std::make_unique<CColourMap32bit>();
-    p->SetData(words.data(), w, h);
-    return p;
-}
-
-std::vector<uint32_t> Words(const std::unique_ptr<CColourMap32bit>& p)
-{
-    return std::vector<uint32_t>(p->GetData(), p->GetData() + p->GetSize().width * p->GetSize().height);
-}
+const auto Picture = Testing::PictureOf;
+std::vector<uint32_t> Words(const std::unique_ptr<CColourMap32bit>& p) { return Testing::WordsOf(*p); }
 
 RGBA Colour(uint32_t word)
 {

@@ -321,6 +321,29 @@ TEST(DxfWriter, HeaderTablesAndPolylines)
     EXPECT_EQ(Text(stream), expected);
 }
 
+TEST(DxfWriter, AnIndependentReaderAcceptsTheDrawing)
+{
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    MemoryStreamRW stream;
+    ASSERT_TRUE(WriteDXF({Shape({{{0, 0}, {100, 0}, {100, 50}, {0, 0}}, {{10, 10}, {20, 20}}})}, stream, Units(1)));
+    const auto path = std::filesystem::temp_directory_path() / ("dxf_writer_" + std::to_string(::getpid()) + ".dxf");
+    std::ofstream(path, std::ios::binary) << Text(stream);
+    // Two polylines; the first has 4 vertices, its third at (10, -5) mm.
+    const std::string script =
+        "import ezdxf,sys\n"
+        "doc=ezdxf.readfile(sys.argv[1])\n"
+        "p=[e for e in doc.modelspace() if e.dxftype()=='POLYLINE']\n"
+        "v=[x.dxf.location for x in p[0].vertices]\n"
+        "ok=len(p)==2 and len(v)==4 and abs(v[2][0]-10)<1e-6 and abs(v[2][1]+5)<1e-6\n"
+        "sys.exit(0 if ok else 1)\n";
+    const auto scriptPath = path.string() + ".py";
+    std::ofstream(scriptPath) << script;
+    EXPECT_EQ(std::system(("/usr/bin/python3 '" + scriptPath + "' '" + path.string() + "'").c_str()), 0);
+    std::filesystem::remove(path);
+    std::filesystem::remove(scriptPath);
+}
+
 TEST(DxfWriter, UnitsAndEmptyDrawings)
 {
     const VectorShape shape = Shape({{{125, 0}, {254, 0}}});

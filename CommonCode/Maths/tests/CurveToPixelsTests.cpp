@@ -131,6 +131,11 @@ TEST(ConvertShapeToPolygon, StraightAndSampledRuns)
     for (size_t i = 1; i < out.size(); ++i)
         EXPECT_LE(std::max(std::abs(out[i].x - out[i - 1].x), std::abs(out[i].y - out[i - 1].y)), 8);
 
+    // A run of 21 pixels with step 8: c = ceil(20 / 8) = 3 samples at 20/3, 40/3 and 20.
+    const Points run{{0, 0}, {10, 0}, {20, 0}};
+    ConvertShapeToPolygon(out, run.data(), Types{0, 0, 0}.data(), 3, 8);
+    EXPECT_EQ(out, (Points{{0, 0}, {6, 0}, {13, 0}, {20, 0}}));
+
     // A non-positive step samples every pixel instead of looping.
     ConvertShapeToPolygon(out, kWave.data(), Types(5, 0).data(), 5, 0);
     EXPECT_EQ(out, pixels);

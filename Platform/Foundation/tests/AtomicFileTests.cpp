@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using QorPlatform::Foundation::WriteFileAtomically;
@@ -47,4 +48,20 @@ TEST(AtomicFile, ReplacesContentAndLeavesNoTemporary)
     EXPECT_FALSE(WriteFileAtomically("", "data"));
     EXPECT_EQ(EntryCount(dir), 2u);
     fs::remove_all(dir);
+}
+
+TEST(AtomicFile, NewFileTakesTheProcessUmask)
+{
+    char pattern[] = "/tmp/qor-atomic-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path target = fs::path(pattern) / "a.qorres";
+    const mode_t saved = ::umask(027);
+    const bool written = WriteFileAtomically(target.string(), "x");
+    const mode_t during = ::umask(saved);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(during, 027u); // left as it was
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    fs::remove_all(pattern);
 }

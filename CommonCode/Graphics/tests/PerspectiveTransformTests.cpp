@@ -1,0 +1,100 @@
+#include "Graphics/PerspectiveTransform.h"
+
+#include "PictureWords.h"
+
+#include <gtest/gtest.h>
+
+using namespace QorSoftware::Graphics;
+
+namespace {
+
+std::unique_ptr<CColourMap32bit> Gradient(int w, int h)
+{
+    std::vector<uint32_t> words;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            words.push_back(0xFF000000u | uint32_t(x * 20) | uint32_t(y * 30) << 8);
+    return Testing::PictureOf(w, h, words);
+}
+
+std::vector<uint32_t> Words(const CColourMap32bit& p) { return Testing::WordsOf(p); }
+
+PerspectiveParams Sized(int w, int h, int interpolation = 0)
+{
+    PerspectiveParams p;
+    p.interpolation = interpolation;
+    p.targetSize = SizeI{w, h};
+    return p;
+}
+
+} // namespace
+
+TEST(PerspectiveTransform, IdentityCornersReproduceTheSource)
+{
+    const auto src = Gradient(8, 6);
+    const auto out = PerspectiveTransform(*src, {{{0, 0}, {8, 0}, {8, 6}, {0, 6}}}, Sized(8, 6));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(Words(*out), Words(*src));
+    EXPECT_FALSE(out->premultiplied);
+    const auto bilinear = PerspectiveTransform(*src, {{{0, 0}, {8, 0}, {8, 6}, {0, 6}}}, Sized(8, 6, 1));
+    ASSERT_TRUE(bilinear);
+    EXPECT_EQ(bilinear->GetData()[0], src->GetData()[0]);
+}
+
+TEST(PerspectiveTransform, RulesAndRefusals)
+{
+    const auto src = Gradient(8, 6);
+    const PerspectiveCorners c{{{0, 0}, {100, 0}, {100, 50}, {0, 50}}}; // area 5000
+    EXPECT_FALSE(PerspectiveTransform(*src, c, Sized(4, 4, 2)));
+    EXPECT_FALSE(PerspectiveTransform(*src, c, PerspectiveParams{}));
+    PerspectiveParams aspect;
+    aspect.aspectRatio = 2.0;
+    const auto byAspect = PerspectiveTransform(*src, c, aspect);
+    ASSERT_TRUE(byAspect);
+    EXPECT_EQ(byAspect->GetSize(), (SizeI{101, 51}));
+    aspect.aspectRatio = -1.0;
+    EXPECT_FALSE(PerspectiveTransform(*src, c, aspect));
+    CColourMap32bit empty;
+    EXPECT_FALSE(PerspectiveTransform(empty, c, Sized(4, 4)));
+    // Outside the source: the nearest edge pixel.
+    const auto far = PerspectiveTransform(*src, {{{-10, -10}, {20, -10}, {20, 20}, {-10, 20}}}, Sized(3, 3));
+    EXPECT_EQ(far->GetData()[0], src->GetData()[0]);
+    EXPECT_EQ(far->GetData()[8], src->GetData()[6 * 8 - 1]);
+}
+
+TEST(PerspectiveTransform, SizeEstimates)
+{
+    const PerspectiveCorners rect{{{0, 0}, {200, 0}, {200, 100}, {0, 100}}};
+    PerspectiveSizeAuto automatic;
+    EXPECT_EQ(automatic.CalculateTargetImageSize(rect, {}), (SizeI{200, 100}));
+    automatic.bias = 0.5f;
+    const SizeI wide = automatic.CalculateTargetImageSize(rect, {});
+    EXPECT_GT(wide.width, 200);
+    EXPECT_LT(wide.height, 100);
+    EXPECT_NEAR(double(wide.width) * wide.height, 20000, 400);
+
+    EXPECT_EQ(EstimateDestImageSize(rect, {100, 50}), (SizeI{200, 100}));
+    EXPECT_EQ(EstimateDestImageSize({{{5, 5}, {5, 5}, {5, 5}, {5, 5}}}, {100, 50}), (SizeI{100, 100}));
+}
+
+TEST(PerspectiveTransform, BilinearWeightTable)
+{
+    const auto& t = CPerspectiveTransform::BilinearWeights();
+    EXPECT_EQ(t[0], (std::array<uint16_t, 4>{256, 0, 0, 0}));
+    EXPECT_EQ(t[1], (std::array<uint16_t, 4>{220, 0, 36, 0}));
+    EXPECT_EQ(t[9], (std::array<uint16_t, 4>{189, 31, 31, 5}));
+    EXPECT_EQ(t[36], (std::array<uint16_t, 4>{47, 62, 62, 85}));
+    EXPECT_EQ(t[63], (std::array<uint16_t, 4>{0, 0, 0, 256}));
+}
+
+TEST(PerspectiveTransform, PremultipliedSourceToStraightOutput)
+{
+    std::vector<uint32_t> words{0x80404040u};
+    CColourMap32bit src;
+    src.SetData(words.data(), 1, 1);
+    src.premultiplied = true;
+    const auto out = PerspectiveTransform(src, {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}, Sized(1, 1));
+    ASSERT_TRUE(out);
+    EXPECT_FALSE(out->premultiplied);
+    EXPECT_EQ(out->GetData()[0], UnPremultiplyARGB(0x80404040u));
+}
