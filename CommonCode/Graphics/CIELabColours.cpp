@@ -87,7 +87,9 @@ double CCIELabColours::cielab94(double L1, double a1, double b1, double L2, doub
     const double C1 = std::sqrt(a1 * a1 + b1 * b1), C2 = std::sqrt(a2 * a2 + b2 * b2);
     const double dC = C2 - C1;
     const double da = a2 - a1, db = b2 - b1;
-    const double dE2 = dL * dL + da * da + db * db;
+    // The difference is squared back from its root, as the measure is defined.
+    const double dE = std::sqrt(dL * dL + da * da + db * db);
+    const double dE2 = dE * dE;
     const double dH = dE2 > dL * dL + dC * dC ? std::sqrt(dE2 - dL * dL - dC * dC) : 0.0;
     const double sc = dC / (1.0 + 0.045 * C1), sh = dH / (1.0 + 0.015 * C1);
     return std::sqrt(dL * dL + sc * sc + sh * sh);

@@ -150,7 +150,8 @@ ColorRange CollectMainColoursOfClipArt(CICRMedianQuant& q)
     uint64_t top = 0;
     for (size_t i = 0; i < std::min<size_t>(10, full.size()); ++i)
         top += full[i].second;
-    if (float(top) < 0.6f * float(n))
+    // The share is a single-precision quotient: exactly 60 % passes.
+    if (float(top) / float(n) < 0.6f)
         return {};
     const uint64_t minor = std::max<uint64_t>(100, n / 5000);
     size_t keep = 0;

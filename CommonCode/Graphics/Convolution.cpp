@@ -80,7 +80,7 @@ void CImageEnhance::Conv3x3(CColourMap32bit* image, CConvMatrix k)
                     const int32_t weight = k.weights[(dy + 1) * 3 + dx + 1];
                     const double f = a / 255.0;
                     for (int c = 0; c < 3; ++c)
-                        sum[c] += int64_t(weight * int64_t(double((p >> (8 * c)) & 0xFF) * f));
+                        sum[c] += int64_t(double(weight) * (double((p >> (8 * c)) & 0xFF) * f));
                 }
             if (n == 0)
                 continue;

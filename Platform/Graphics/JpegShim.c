@@ -70,11 +70,26 @@ int qor_jpeg_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_d
     const uint64_t count = (uint64_t)cinfo.image_width * cinfo.image_height;
     if (cinfo.image_width == 0 || cinfo.image_height == 0 || count > max_pixels)
         longjmp(err.jump, 1);
-    /* A baseline scan codes every 8x8 block of every component in at least two bits. */
-    if (!cinfo.progressive_mode) {
-        const uint64_t blocks = ((uint64_t)cinfo.image_width + 7) / 8 * (((uint64_t)cinfo.image_height + 7) / 8);
-        if ((uint64_t)size * 4 < blocks)
-            longjmp(err.jump, 1);
+    /* Huffman coding spends at least two bits on every 8x8 block of a sequential scan, and
+     * at least one bit per block of the component coded by a progressive file's first
+     * (DC) scan; a header promising more blocks than the bytes can hold is refused before
+     * the library allocates for it. Arithmetic coding can go below a bit per block. */
+    if (!cinfo.arith_code) {
+        if (!cinfo.progressive_mode) {
+            const uint64_t blocks = ((uint64_t)cinfo.image_width + 7) / 8 * (((uint64_t)cinfo.image_height + 7) / 8);
+            if ((uint64_t)size * 4 < blocks)
+                longjmp(err.jump, 1);
+        } else {
+            uint64_t fewest = UINT64_MAX;
+            for (int ci = 0; ci < cinfo.num_components; ++ci) {
+                const jpeg_component_info* comp = &cinfo.comp_info[ci];
+                const uint64_t blocks = (uint64_t)comp->width_in_blocks * comp->height_in_blocks;
+                if (blocks < fewest)
+                    fewest = blocks;
+            }
+            if ((uint64_t)size * 8 < fewest)
+                longjmp(err.jump, 1);
+        }
     }
 
     if (cinfo.density_unit == 1) {

@@ -166,6 +166,11 @@ void AutoDespeckleColourFixer::Restore()
 std::unique_ptr<CColourMap32bit> ApplyCleaningAutoDespeckle(const CColourMap32bit& picture, int size,
                                                            optional<EffectMask> mask)
 {
+    // A mask that does not fit the picture selects nothing; the framework alone would
+    // despeckle the whole picture.
+    const SizeI extent = picture.GetSize();
+    if (mask.has_value() && mask->mask.size() != uint64_t(uint32_t(extent.width)) * uint32_t(extent.height))
+        return picture.Clone();
     return CreateImageWithEffectApplied(picture, std::move(mask), [size](CColourMap32bit& p) {
         uint32_t found = 0;
         const CMyRGB background = p.FindBackgroundColor(found) ? CMyRGB(found) : CMyRGB(0, 0, 0, 0);

@@ -246,6 +246,10 @@ TEST(AutoDespeckle, MergesEveryColourAndRestoresReservedOnes)
     auto keep = Picture({"mmmm", "mmmm", "gggg"});
     EXPECT_EQ(Rows(*ApplyCleaningAutoDespeckle(*keep, 2, {})), (std::vector<std::string>{"mmmm", "mmmm", "gggg"}));
 
+    // A mask of the wrong length selects nothing.
+    EXPECT_EQ(Rows(*ApplyCleaningAutoDespeckle(*speck, 2, EffectMask{std::vector<PixelMaskType>(11, 1), 255}))[1],
+              "gmgg");
+
     auto clear = Picture({"__", "__"});
     const auto opaque = ApplyCleaningAutoDespeckle(*clear, 2, {});
     for (int i = 0; i < 4; ++i)

@@ -153,3 +153,17 @@ TEST(ColourReduction, DiffusionRemapsScaleToTheirLimits)
     SizeI zero{0, 100};
     EXPECT_EQ(RemapToColourRangeErrorDiffusion(big.get(), range, &zero), nullptr);
 }
+
+TEST(ColourReduction, MainColoursAcceptExactlySixtyPercentCoverage)
+{
+    // 200 pixels: one colour 111 times, 89 colours once; the first ten cover 120 = 60 %.
+    CColourMap32bit picture(200, 1);
+    uint32_t* px = picture.GetData();
+    for (uint32_t i = 0; i < 200; ++i)
+        px[i] = 0xFF000000u | (i < 111 ? 0x336699u : 0x010000u * (i - 110) + 0x80u);
+    CICRMedianQuant q(&picture, eAllPixels);
+    ASSERT_TRUE(q.FillRangeFromBitmapABGR(&picture));
+    const ColorRange main = CollectMainColoursOfClipArt(q);
+    ASSERT_EQ(main.size(), 1u);
+    EXPECT_EQ(main[0].second, 111u);
+}

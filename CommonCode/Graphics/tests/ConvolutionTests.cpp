@@ -28,6 +28,15 @@ TEST(Convolution, MeanKernelCompensatesBordersAndTransparency)
     EXPECT_EQ(same->GetData()[0], 0xFFFFFFFFu);
 }
 
+TEST(Convolution, WeightedProductIsTruncatedAsAWhole)
+{
+    // Red 10 at alpha 128 weighs 10 * 128/255 = 5.0196; times 100 is 501.96, truncated to
+    // 501 (not 100 * 5); 501 * 9 / 27 = 167.
+    auto pic = Uniform(1, 1, 0x8000000Au);
+    CImageEnhance::Conv3x3(pic.get(), CConvMatrix{{0, 0, 0, 0, 100, 0, 0, 0, 0}, 27, 0});
+    EXPECT_EQ(pic->GetData()[0], 0x800000A7u);
+}
+
 TEST(Convolution, StrongSharpenBrightensEdgesAndCorners)
 {
     auto pic = Uniform(5, 5, 0xFF202020u); // v = 32

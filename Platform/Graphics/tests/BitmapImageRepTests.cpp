@@ -182,6 +182,38 @@ std::vector<uint8_t> CmykJpeg(uint8_t c, uint8_t m, uint8_t y, uint8_t k)
     return bytes;
 }
 
+
+// A uniform grey RGB JPEG, arithmetic-coded or progressive, written with libjpeg itself.
+std::vector<uint8_t> GreyJpeg(JDIMENSION w, JDIMENSION h, bool arithmetic, bool progressive)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &mem, &size);
+    cinfo.image_width = w;
+    cinfo.image_height = h;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    cinfo.arith_code = arithmetic ? TRUE : FALSE;
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(size_t(w) * 3, 128);
+    while (cinfo.next_scanline < h) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::vector<uint8_t> bytes(mem, mem + size);
+    jpeg_destroy_compress(&cinfo);
+    free(mem);
+    return bytes;
+}
+
 } // namespace
 
 TEST(BitmapImageRep, InkJpegsBecomeRGB)
@@ -234,4 +266,27 @@ TEST(BitmapImageRep, EmbeddedRGBProfilesAreApplied)
     EXPECT_NEAR(s[1], 100, 1);
     EXPECT_NEAR(s[2], 50, 1);
     EXPECT_EQ(s[3], 255);
+}
+
+TEST(BitmapImageRep, SmallJpegsOfLargeUniformPicturesFollowTheirCoding)
+{
+    // Arithmetic coding needs far less than a bit per block: 2000 x 2000 grey in a few
+    // hundred bytes is a valid file.
+    const auto arithmetic = GreyJpeg(2000, 2000, true, false);
+    ASSERT_LT(arithmetic.size(), 1000u);
+    auto rep = BitmapImageRep::ImageRepWithData(arithmetic.data(), arithmetic.size());
+    ASSERT_TRUE(rep);
+    EXPECT_EQ(rep->PixelsWide(), 2000);
+
+    const auto progressive = GreyJpeg(64, 48, false, true);
+    ASSERT_TRUE(BitmapImageRep::ImageRepWithData(progressive.data(), progressive.size()));
+    // The same progressive file claiming 10000 x 10000 pixels cannot hold a bit per block.
+    std::vector<uint8_t> huge = progressive;
+    size_t sof = 2;
+    while (sof + 9 < huge.size() && !(huge[sof] == 0xFF && huge[sof + 1] == 0xC2))
+        sof += 2 + (size_t(huge[sof + 2]) << 8 | huge[sof + 3]);
+    ASSERT_LT(sof + 9, huge.size());
+    const uint8_t dims[4] = {0x27, 0x10, 0x27, 0x10}; // height, width: 10000 each
+    std::memcpy(huge.data() + sof + 5, dims, 4);
+    EXPECT_FALSE(BitmapImageRep::ImageRepWithData(huge.data(), huge.size()));
 }
