@@ -295,6 +295,17 @@ bool ReadSewWords(ByteReader& in, std::vector<CStitch>& records, const std::vect
     return ValidateStitchCount(static_cast<int>(std::min<size_t>(records.size(), 0x7FFFFFFF)));
 }
 
+bool ReadSewBody(ByteReader& in, const std::vector<int>& threadIndices, int shiftX, int shiftY,
+                 std::vector<CStitch>& records, std::vector<unsigned>& colours)
+{
+    records.reserve(in.Remaining() / 2 + 10);
+    int jx = 0, jy = 0;
+    GetLengthFirstSewJump(in, jx, jy);
+    LongJumpStitchPut(records, 0, 0, jx + shiftX, jy + shiftY, 80.0);
+    colours.assign(1, GetExtendedSewRGB(threadIndices.empty() ? -1 : threadIndices[0] - 1));
+    return ReadSewWords(in, records, threadIndices, colours);
+}
+
 int CStitches::JefLoad(IArchiverStream& in, DesignInfo& info)
 {
     if (IsCanFileData(in))
@@ -341,20 +352,10 @@ int CStitches::JefLoad(IArchiverStream& in, DesignInfo& info)
         return LoadCorrupt;
     bytes.SetPos(dataOffset);
     std::vector<CStitch> records;
-    records.reserve(bytes.Remaining() / 2 + 10);
-    int jx = 0, jy = 0;
-    GetLengthFirstSewJump(bytes, jx, jy);
-    LongJumpStitchPut(records, 0, 0, jx, jy, 80.0);
-    std::vector<unsigned> colours{GetExtendedSewRGB(threads[0] - 1)};
-    if (!ReadSewWords(bytes, records, threads, colours))
+    std::vector<unsigned> colours;
+    if (!ReadSewBody(bytes, threads, 0, 0, records, colours))
         return LoadCorrupt;
-    AssignRecords(records);
-    SetNumberColours(static_cast<int>(colours.size()));
-    for (int k = 0; k < GetNumberColours(); ++k) {
-        SetColour(k, colours[static_cast<size_t>(k)]);
-        SetManufacturer(k, m_defaultManufacturer);
-    }
-    SizeDesign();
+    SetLoadedDesign(records, colours);
     return LoadOk;
 }
 

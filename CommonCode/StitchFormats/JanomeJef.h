@@ -41,5 +41,9 @@ bool DesignFitJanomeHoop(JanomeHoopId id, CStitches& design);
 // the file's thread list, already looked up). Returns false past the record limit.
 bool ReadSewWords(ByteReader& in, std::vector<CStitch>& records, const std::vector<int>& threadIndices,
                   std::vector<unsigned>& colours);
+// The whole body at the reader's position: the leading jumps as one move shifted by
+// (shiftX, shiftY) and split into 8 mm pieces, then the words. False past the limit.
+bool ReadSewBody(ByteReader& in, const std::vector<int>& threadIndices, int shiftX, int shiftY,
+                 std::vector<CStitch>& records, std::vector<unsigned>& colours);
 
 } // namespace QorSoftware::StitchFormats

@@ -5,10 +5,14 @@
 #include "Fundamentals/TextConversions.h"
 #include "Qh4/Emb/LegacyDesignConversion.h"
 #include "StitchFormats/Export/OldColourRules.h"
+#include "StitchFormats/PesFile.h"
 #include "StitchFormats/Stitches.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace QorSoftware::StitchAlgorithms {
@@ -90,19 +94,10 @@ SaveReturn SaveReturn::MakeFromVp3SaveValue(int status)
     return r;
 }
 
-void ConvertStitchesForColourRules(IDesign& design, EColourRulesType rules)
+namespace {
+// Appends the converted stitches to the design, one colour record per colour change.
+void AppendStitches(IDesign& design, const std::vector<CAbsStitch>& stitches, const std::vector<ColourData>& colours)
 {
-    std::vector<CAbsStitch> stitches;
-    stitches.reserve(design.GetStitchCount());
-    for (StitchReader it = design.GetStitchReader(); !it->IsDone(); it->Next())
-        stitches.push_back(it->GetCurrentItem());
-    std::vector<ColourData> colours;
-    CSimpleDesign::GrabColours(design, std::back_inserter(colours));
-    if (rules == OldColourRules)
-        StitchAlgorithms::ConvertStitchesToOldColourRules<CAbsStitch, ColourData>(stitches, colours);
-    else
-        StitchAlgorithms::ConvertStitchesToNewColourRules(stitches, colours);
-    design.ClearStitchesAndColours();
     size_t next = 0;
     for (const CAbsStitch& s : stitches) {
         if (s.command == uint8_t(EAbsStitchCommand::ColourChange)) {
@@ -115,20 +110,70 @@ void ConvertStitchesForColourRules(IDesign& design, EColourRulesType rules)
     }
 }
 
+} // namespace
+
+void ConvertStitchesForColourRules(IDesign& design, EColourRulesType rules)
+{
+    std::vector<CAbsStitch> stitches;
+    ReadAllStitches(design, stitches);
+    std::vector<ColourData> colours;
+    CSimpleDesign::GrabColours(design, std::back_inserter(colours));
+    if (rules == OldColourRules)
+        StitchAlgorithms::ConvertStitchesToOldColourRules<CAbsStitch, ColourData>(stitches, colours);
+    else
+        StitchAlgorithms::ConvertStitchesToNewColourRules(stitches, colours);
+    design.ClearStitchesAndColours();
+    AppendStitches(design, stitches, colours);
+}
+
 namespace {
 
 int LoadIntoDesign(IDesign& design, IArchiverStream& stream, int threadChart, Format format,
                    const DesignDecodingSupport& support, DesignInfo& info)
 {
-    // Pes has no class-based reader in this module yet; the store answers it as unknown.
     CStitches store(threadChart);
     const int status = store.Load(stream, format, support, info);
     if (status != 0)
         return status;
-    store.ConvertToAbsolute(design, PointI{0, 0}, format == Vip, false);
+    if (design.GetStitchCount() == 0 && design.GetColourCount() == 0) {
+        // An empty design is filled once, already under the new rules.
+        std::vector<CAbsStitch> stitches;
+        std::vector<ColourData> colours;
+        store.ConvertToAbsolute(stitches, colours, PointI{0, 0}, format == Vip, false);
+        StitchAlgorithms::ConvertStitchesToNewColourRules(stitches, colours);
+        AppendStitches(design, stitches, colours);
+    } else {
+        store.ConvertToAbsolute(design, PointI{0, 0}, format == Vip, false);
+        ConvertStitchesForColourRules(design, NewColourRules);
+    }
     design.SetDesignNotes(store.GetNote());
-    ConvertStitchesForColourRules(design, NewColourRules);
     return status;
+}
+
+int SaveStitchList(std::vector<CAbsStitch> stitches, const std::vector<ColourData>& colours, const std::wstring& notes,
+                   IArchiverRetriever& retriever, Format format, const ISaveInformation* options,
+                   const IHusVipCodec* codec)
+{
+    if (stitches.empty())
+        return SaveNothingToSave;
+    std::vector<ColourData> scratch = colours;
+    StitchAlgorithms::ConvertStitchesToOldColourRules<CAbsStitch, ColourData>(stitches, scratch);
+    if (stitches.empty())
+        return SaveNothingToSave;
+    if (!(stitches.front().position == PointI{0, 0})) {
+        // Files written by the store start at the origin: the first stitch moves there
+        // and a normal stitch at its real place follows it.
+        CAbsStitch lead = stitches.front();
+        lead.command = uint8_t(EAbsStitchCommand::Stitch);
+        stitches.insert(stitches.begin() + 1, lead);
+        stitches.front().position = PointI{0, 0};
+    }
+    CStitches store(1);
+    store.ConvertFromAbsolute(stitches, colours, false);
+    if (!notes.empty())
+        store.SetNote(notes);
+    store.SizeDesign();
+    return store.Save(retriever, format, options, codec);
 }
 
 } // namespace
@@ -136,6 +181,8 @@ int LoadIntoDesign(IDesign& design, IArchiverStream& stream, int threadChart, Fo
 int Load(DesignList& designs, IArchiverStream& stream, int threadChart, Format format,
          const DesignDecodingSupport& support, DesignInfo& info)
 {
+    if (format == Pes)
+        return LoadPesDesigns(designs, stream, threadChart, support, info);
     auto design = std::make_shared<CSimpleDesign>();
     const int status = LoadIntoDesign(*design, stream, threadChart, format, support, info);
     if (status == 0)
@@ -146,6 +193,8 @@ int Load(DesignList& designs, IArchiverStream& stream, int threadChart, Format f
 int Load(IDesign& design, IArchiverStream& stream, int threadChart, Format format,
          const DesignDecodingSupport& support, DesignInfo& info)
 {
+    if (format == Pes)
+        return LoadPesDesign(design, stream, threadChart, support, info);
     return LoadIntoDesign(design, stream, threadChart, format, support, info);
 }
 
@@ -168,45 +217,20 @@ int SaveImpl(const IDesign& design, IArchiverRetriever& retriever, Format format
 int Save(const IDesign& design, IArchiverRetriever& retriever, Format format, const ISaveInformation* options,
          const IHusVipCodec* codec)
 {
-    std::unique_ptr<IDesign> clone = design.Clone();
-    if (!clone || clone->GetStitchCount() == 0)
-        return SaveNothingToSave;
-    ConvertStitchesForColourRules(*clone, OldColourRules);
-    StitchReader first = clone->GetStitchReader();
-    if (first->IsDone())
-        return SaveNothingToSave;
-    const CAbsStitch head = first->GetCurrentItem();
-    first.reset();
-    if (head.position == PointI{0, 0})
-        return Private::SaveImpl(*clone, retriever, format, options, codec);
-    // Files written by the store start at the origin: the first stitch moves there and
-    // a normal stitch at its real place follows it.
-    CSimpleDesign shifted;
-    CSimpleDesign::Copy(*clone, shifted, true);
+    if (format == Pes)
+        return SavePesDesigns({std::shared_ptr<IDesign>(design.Clone())}, retriever, options);
     std::vector<CAbsStitch> stitches;
-    for (StitchReader it = shifted.GetStitchReader(); !it->IsDone(); it->Next())
-        stitches.push_back(it->GetCurrentItem());
-    CAbsStitch lead = stitches[0];
-    lead.command = uint8_t(EAbsStitchCommand::Stitch);
-    stitches.insert(stitches.begin() + 1, lead);
-    stitches[0].position = PointI{0, 0};
-    CSimpleDesign rebuilt;
-    rebuilt.SetDesignNotes(shifted.GetDesignNotes());
+    ReadAllStitches(design, stitches);
     std::vector<ColourData> colours;
-    CSimpleDesign::GrabColours(shifted, std::back_inserter(colours));
-    size_t next = 0;
-    for (const CAbsStitch& s : stitches) {
-        if (s.command == uint8_t(EAbsStitchCommand::ColourChange) && next < colours.size())
-            rebuilt.AddColourStitch(colours[next++], s.position, s.markFlag != 0);
-        else
-            rebuilt.AddStitch(s);
-    }
-    return Private::SaveImpl(rebuilt, retriever, format, options, codec);
+    CSimpleDesign::GrabColours(design, std::back_inserter(colours));
+    return SaveStitchList(std::move(stitches), colours, design.GetDesignNotes(), retriever, format, options, codec);
 }
 
 int Save(const DesignList& designs, IArchiverRetriever& retriever, Format format, const ISaveInformation* options,
          const IHusVipCodec* codec)
 {
+    if (format == Pes)
+        return SavePesDesigns(designs, retriever, options);
     std::vector<std::unique_ptr<IDesign>> clones;
     for (const auto& d : designs) {
         if (!d)
@@ -284,6 +308,27 @@ LoadReturn Load(const std::vector<std::uint8_t>& bytes, const std::wstring& file
     return LoadFromStream(stream, designs, threadChart, format, info);
 }
 
+CMemoryArchiverRetriever::CMemoryArchiverRetriever() = default;
+CMemoryArchiverRetriever::~CMemoryArchiverRetriever() = default;
+
+IArchiverStream* CMemoryArchiverRetriever::GetArchiver()
+{
+    if (m_streams.empty())
+        CreateAnotherArchiver(false);
+    return m_streams.back().get();
+}
+
+void CMemoryArchiverRetriever::CreateAnotherArchiver(bool numbered)
+{
+    m_numberedCalls += numbered ? 1 : 0;
+    m_streams.push_back(std::make_unique<Archivers::MemoryStreamRW>());
+}
+
+const std::vector<std::uint8_t>& CMemoryArchiverRetriever::Bytes(std::size_t i) const
+{
+    return m_streams.at(i)->GetBytes();
+}
+
 // The retriever's files.
 struct CFileArchiverRetriever::File {
     std::wstring target;
@@ -307,19 +352,27 @@ void CFileArchiverRetriever::CreateAnotherArchiver(bool numbered)
     const size_t n = m_files.size() + (numbered ? 1 : 0);
     auto file = std::make_unique<File>();
     file->target = m_base + (n != 0 ? L"_" + std::to_wstring(n) : std::wstring()) + m_extension;
-    // The temporary file lives beside its target so the final rename stays on one volume.
-    std::string temp = Utf16ToUtf8(file->target) + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd >= 0) {
+    // The temporary file lives beside its target so the final rename stays on one
+    // volume; created with the usual permissions (0666 less the umask), never shared.
+    static std::atomic<unsigned> counter{0};
+    const std::string target = Utf16ToUtf8(file->target);
+    for (int attempt = 0; attempt < 100 && !file->opened; ++attempt) {
+        const std::string temp = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            break;
+        }
         std::FILE* f = fdopen(fd, "wb");
-        if (f != nullptr) {
-            file->tempPath = temp;
-            file->stream = std::make_unique<Archivers::FileStreamRW>(f, true);
-            file->opened = true;
-        } else {
+        if (f == nullptr) {
             close(fd);
             std::remove(temp.c_str());
+            break;
         }
+        file->tempPath = temp;
+        file->stream = std::make_unique<Archivers::FileStreamRW>(f, true);
+        file->opened = true;
     }
     m_files.push_back(std::move(file));
 }

@@ -15,6 +15,9 @@
 namespace QorSoftware::Qh4 {
 class IEmbSubDesign;
 }
+namespace QorSoftware::Archivers {
+class MemoryStreamRW;
+}
 
 namespace QorSoftware::StitchFormats {
 
@@ -93,6 +96,26 @@ SaveReturn Save(const std::wstring& path, const std::vector<std::shared_ptr<Qh4:
 SaveReturn Save(const std::wstring& path, Qh4::IEmbSubDesign& design, const ISaveInformation* options);
 
 void ConvertStitchesForColourRules(IDesign& design, EColourRulesType rules);
+
+// Retriever of in-memory saves (machine media, previews): one memory stream per file.
+class CMemoryArchiverRetriever : public IArchiverRetriever {
+public:
+    CMemoryArchiverRetriever();
+    ~CMemoryArchiverRetriever() override;
+    IArchiverStream* GetArchiver() override;
+    void CreateAnotherArchiver(bool numbered) override;
+    bool IsArchiverValid() override { return m_valid && !m_streams.empty(); }
+    // Makes the retriever refuse every stream (tests of the writers' refusal).
+    void SetValid(bool valid) { m_valid = valid; }
+    std::size_t Count() const { return m_streams.size(); }
+    int NumberedCalls() const { return m_numberedCalls; }
+    const std::vector<std::uint8_t>& Bytes(std::size_t i = 0) const;
+
+private:
+    std::vector<std::unique_ptr<Archivers::MemoryStreamRW>> m_streams;
+    bool m_valid = true;
+    int m_numberedCalls = 0;
+};
 
 // Retriever of the path saves: base + ("_n") + extension, each written to a temporary
 // file beside its target until Commit renames them all.

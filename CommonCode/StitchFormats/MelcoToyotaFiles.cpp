@@ -17,24 +17,23 @@ bool IsJumpEscape(std::uint8_t a, std::uint8_t b)
 
 // A run of three jumps after a stitch is a trim: this jump's pair, then two more
 // escaped jumps.
-bool MelcoCheckForTrim(const ByteReader& bytes)
+bool MelcoCheckForTrim(ByteReader& r)
 {
-    ByteReader r = bytes;
+    const std::size_t at = r.Pos();
     std::uint8_t p[2];
-    if (!r.Get(p, 2) || !r.Get(p, 2) || !IsJumpEscape(p[0], p[1]))
-        return false;
-    if (!r.Get(p, 2) || !r.Get(p, 2) || !IsJumpEscape(p[0], p[1]))
-        return false;
-    return true;
+    bool trim = r.Get(p, 2) && r.Get(p, 2) && IsJumpEscape(p[0], p[1]) && r.Get(p, 2) && r.Get(p, 2) &&
+                IsJumpEscape(p[0], p[1]);
+    r.SetPos(at);
+    return trim;
 }
 
-void SetOldPaletteColours(CStitches& store, int count, int manufacturer)
+// Files that name no threads cycle through the old machine palette.
+std::vector<unsigned> OldPaletteColours(int count)
 {
-    store.SetNumberColours(count);
-    for (int k = 0; k < count; ++k) {
-        store.SetColour(k, GetBrennRGB(k % 28 + 1));
-        store.SetManufacturer(k, manufacturer);
-    }
+    std::vector<unsigned> colours;
+    for (int k = 0; k < count; ++k)
+        colours.push_back(GetBrennRGB(k % 28 + 1));
+    return colours;
 }
 
 } // namespace
@@ -70,9 +69,7 @@ int CStitches::MelcoLoad(IArchiverStream& in)
         } else if (p[1] == 0x01 || p[1] == 0x03) {
             records.push_back(CStitch{kStitchColour, 0, 0});
             // The escape covers the zero pair the writers put after it, nothing more.
-            std::uint8_t q[2];
-            ByteReader peek = bytes;
-            if (peek.Get(q, 2) && q[0] == 0 && q[1] == 0)
+            if (bytes.Remaining() >= 2 && bytes.Data()[bytes.Pos()] == 0 && bytes.Data()[bytes.Pos() + 1] == 0)
                 bytes.Skip(2);
             ++colours;
             if (!ValidateNumCols(colours))
@@ -102,9 +99,7 @@ int CStitches::MelcoLoad(IArchiverStream& in)
         --colours;
     }
     records.push_back(CStitch{kStitchEnd, 0, 0});
-    AssignRecords(records);
-    SetOldPaletteColours(*this, colours, m_defaultManufacturer);
-    SizeDesign();
+    SetLoadedDesign(records, OldPaletteColours(colours));
     return LoadOk;
 }
 
@@ -178,9 +173,7 @@ int CStitches::ToyotaLoad(IArchiverStream& in)
                                       static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
         }
     }
-    AssignRecords(records);
-    SetOldPaletteColours(*this, colours, m_defaultManufacturer);
-    SizeDesign();
+    SetLoadedDesign(records, OldPaletteColours(colours));
     return LoadOk;
 }
 

@@ -1,6 +1,7 @@
 #include "StitchFormats/PecStitchData.h"
 
 #include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/ReadWriteBase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -265,6 +266,8 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
 
 template bool SaveBrotherCardData<CStitches>(CStitches&, ByteWriter&, std::uint8_t*, BrotherCardDataXyFlip, const int*,
                                              const int*);
+template bool SaveBrotherCardData<CRelativeStitches>(CRelativeStitches&, ByteWriter&, std::uint8_t*,
+                                                     BrotherCardDataXyFlip, const int*, const int*);
 
 std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, bool swapAxes, bool standAlone)
 {

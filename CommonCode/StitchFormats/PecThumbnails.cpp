@@ -2,6 +2,7 @@
 
 #include "Graphics/BWMap.h"
 #include "Maths/Rounding.h"
+#include "StitchFormats/ReadWriteBase.h"
 
 #include <cstring>
 
@@ -68,24 +69,11 @@ void MakeCardBmp(Design& design, int rows, int bytesPerRow, int first, int end, 
         const double sx = aw / dw, sy = ah / dh;
         const double left = area ? -5.0 * *areaWidthMm : minX;
         const double top = area ? 5.0 * *areaHeightMm : maxY;
-        auto px = [&](int vx) { return Maths::TruncateToInt((vx - left) * sx + 0.5) + offX; };
-        auto py = [&](int vy) { return Maths::TruncateToInt((top - vy) * sy + 0.5) + offY; };
-        int lastX = px(x), lastY = py(y);
-        bool afterJump = false;
-        for (int i = first; i < end; ++i) {
-            const CStitch r = A::At(design, i);
-            x += r.dx;
-            y += r.dy;
-            const int nx = px(x), ny = py(y);
-            if (r.type == kStitchNormal && (drawAll || !afterJump))
-                map.DrawOnePixelLine(lastX, lastY, nx, ny, true, true);
-            if (r.type == kStitchNormal)
-                afterJump = false;
-            else if (r.type == kStitchJump)
-                afterJump = true;
-            lastX = nx;
-            lastY = ny;
-        }
+        auto toPixel = [&](int vx, int vy) {
+            return std::pair{Maths::TruncateToInt((vx - left) * sx + 0.5) + offX,
+                             Maths::TruncateToInt((top - vy) * sy + 0.5) + offY};
+        };
+        DrawRecordLines(map, [&](int i) { return A::At(design, i); }, first, first, end, x, y, toPixel, drawAll);
     }
     if (endX)
         *endX = x;
@@ -170,5 +158,9 @@ bool WriteDisplayData(Design& design, int rows, int bytesPerRow, bool perColour,
 template void MakeCardBmp<CStitches>(CStitches&, int, int, int, int, int, int, int*, int*, bool, std::uint8_t*,
                                      const int*, const int*);
 template bool WriteDisplayData<CStitches>(CStitches&, int, int, bool, ByteWriter&, const int*, const int*);
+template void MakeCardBmp<CRelativeStitches>(CRelativeStitches&, int, int, int, int, int, int, int*, int*, bool,
+                                             std::uint8_t*, const int*, const int*);
+template bool WriteDisplayData<CRelativeStitches>(CRelativeStitches&, int, int, bool, ByteWriter&, const int*,
+                                                  const int*);
 
 } // namespace QorSoftware::StitchFormats

@@ -1,6 +1,6 @@
 #include "StitchFormats/SaveInformation.h"
 
-#include "Platform/Foundation/Log.h"
+#include "Fundamentals/FileSystem.h"
 
 #include <cstdio>
 #include <sstream>
@@ -13,7 +13,7 @@ void TraceLine(const char* format, const char* key, const char* text)
     char line[512];
     std::snprintf(line, sizeof line, format, key, text);
     if (line[0] != 0)
-        QorPlatform::Foundation::Log("%s", line);
+        Debugging::TraceAlways0(line);
 }
 
 } // namespace
@@ -30,7 +30,7 @@ void CustomSaveInformation::SetI(const char* key, int value)
     if (m_trace) {
         char line[512];
         std::snprintf(line, sizeof line, "CustomSaveInformation.%s <= %d", key, value);
-        QorPlatform::Foundation::Log("%s", line);
+        Debugging::TraceAlways0(line);
     }
     m_ints[key] = value;
 }
@@ -40,7 +40,7 @@ void CustomSaveInformation::SetF(const char* key, float value)
     if (m_trace) {
         char line[512];
         std::snprintf(line, sizeof line, "CustomSaveInformation.%s <= %g", key, static_cast<double>(value));
-        QorPlatform::Foundation::Log("%s", line);
+        Debugging::TraceAlways0(line);
     }
     m_floats[key] = value;
 }

@@ -73,6 +73,9 @@ public:
     virtual std::unique_ptr<IDesign> Clone() const = 0;
 };
 
+// Every stitch of a design, in order (a direct copy for CSimpleDesign).
+void ReadAllStitches(const IDesign& design, std::vector<CAbsStitch>& out);
+
 class CSimpleDesign : public IDesign {
 public:
     struct BadAccess {};
@@ -102,6 +105,8 @@ public:
     StitchReader GetReverseStitchReader() override;
     StitchReader GetReverseStitchReader() const override;
     std::unique_ptr<IDesign> Clone() const override { return std::make_unique<CSimpleDesign>(*this); }
+    // Direct read access for bulk converters (readers and writers of large designs).
+    const std::vector<CAbsStitch>& GetStitches() const { return m_stitches; }
 
     // Writes every colour record, in order.
     template <class Out>

@@ -34,6 +34,18 @@ bool SameThread(const ColourData& a, const ColourData& b)
 
 } // namespace
 
+void ReadAllStitches(const IDesign& design, std::vector<CAbsStitch>& out)
+{
+    if (const auto* simple = dynamic_cast<const CSimpleDesign*>(&design)) {
+        out = simple->GetStitches();
+        return;
+    }
+    out.clear();
+    out.reserve(design.GetStitchCount());
+    for (StitchReader it = design.GetStitchReader(); !it->IsDone(); it->Next())
+        out.push_back(it->GetCurrentItem());
+}
+
 void CSimpleDesign::Copy(const IDesign& source, IDesign& destination, bool withNotes)
 {
     destination.ClearOtherData();

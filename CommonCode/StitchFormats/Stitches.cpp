@@ -96,6 +96,17 @@ void CStitches::AssignRecords(const std::vector<CStitch>& records)
     m_count = static_cast<long>(n);
 }
 
+void CStitches::SetLoadedDesign(const std::vector<CStitch>& records, const std::vector<unsigned>& colours)
+{
+    AssignRecords(records);
+    SetNumberColours(static_cast<int>(colours.size()));
+    for (size_t k = 0; k < colours.size(); ++k) {
+        m_colours[k] = colours[k];
+        m_manufacturers[k] = m_defaultManufacturer;
+    }
+    SizeDesign();
+}
+
 void CStitches::AppendRecord(CStitch s)
 {
     m_types.resize(static_cast<size_t>(m_count));
@@ -205,6 +216,12 @@ void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longTy
 {
     if (x0 == x1 && y0 == y1)
         return;
+    const long long ddx = static_cast<long long>(x1) - x0, ddy = static_cast<long long>(y1) - y0;
+    if (maxLength == 80.0 && ddx * ddx + ddy * ddy < 6400) {
+        // Shorter than one piece: the move itself (the usual case, kept off the slow path).
+        out.push_back(CStitch{lastType, static_cast<std::int8_t>(ddx), static_cast<std::int8_t>(ddy)});
+        return;
+    }
     const double dx = x1 - x0, dy = y1 - y0;
     const double length = std::hypot(dx, dy);
     const int stepX = Maths::RoundHalfAwayFromZero(dx * maxLength / length);
@@ -230,14 +247,24 @@ void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longTy
     out.push_back(CStitch{lastType, static_cast<std::int8_t>(rx), static_cast<std::int8_t>(ry)});
 }
 
-int CStitches::ConvertToAbsolute(IDesign& out, PointI start, bool manufacturersFromFile, bool addJumps)
+int CStitches::ConvertToAbsolute(std::vector<CAbsStitch>& out, std::vector<ColourData>& colours, PointI start,
+                                 bool manufacturersFromFile, bool addJumps)
 {
+    auto addColourStitch = [&](const ColourData& c, PointI p) {
+        CAbsStitch s;
+        s.position = p;
+        s.colourIndex = static_cast<std::uint32_t>(colours.size());
+        s.command = 2;
+        out.push_back(s);
+        colours.push_back(c);
+    };
+    out.reserve(out.size() + static_cast<size_t>(m_count) + 1);
     const int fallback = manufacturersFromFile ? 1 : m_defaultManufacturer;
     ColourData colour;
     const int firstManufacturer =
         (manufacturersFromFile && GetNumberColours() > 0) ? m_manufacturers[0] : fallback;
     GetNearestColourData(colour, GetNumberColours() > 0 ? m_colours[0] : 0, firstManufacturer);
-    out.AddColourStitch(colour, start, false);
+    addColourStitch(colour, start);
 
     CAbsStitch current;
     current.position = start;
@@ -254,30 +281,30 @@ int CStitches::ConvertToAbsolute(IDesign& out, PointI start, bool manufacturersF
             current.position.x += m_dx[i];
             current.position.y -= m_dy[i];
             current.command = 0;
-            out.AddStitch(current);
+            out.push_back(current);
             break;
         case kStitchJump:
             current.position.x += m_dx[i];
             current.position.y -= m_dy[i];
             if (addJumps) {
                 current.command = 1;
-                out.AddStitch(current);
+                out.push_back(current);
             }
             break;
         case kStitchStop:
             current.command = 3;
-            out.AddStitch(current);
+            out.push_back(current);
             break;
         case kStitchTrim:
             current.command = 4;
-            out.AddStitch(current);
+            out.push_back(current);
             break;
         case kStitchColour: {
             const unsigned rgb = k < GetNumberColours() ? m_colours[k] : 0;
             const int manufacturer = manufacturersFromFile ? (k < GetNumberColours() ? m_manufacturers[k] : 1) : fallback;
             GetNearestColourData(colour, rgb, manufacturer);
             current.colourIndex = static_cast<std::uint32_t>(k);
-            out.AddColourStitch(colour, current.position, false);
+            addColourStitch(colour, current.position);
             ++k;
             break;
         }
@@ -288,9 +315,25 @@ int CStitches::ConvertToAbsolute(IDesign& out, PointI start, bool manufacturersF
     return k;
 }
 
-void CStitches::ConvertFromAbsolute(const IDesign& in, bool noTrailingJump)
+int CStitches::ConvertToAbsolute(IDesign& out, PointI start, bool manufacturersFromFile, bool addJumps)
 {
-    const int n = static_cast<int>(in.GetColourCount());
+    std::vector<CAbsStitch> stitches;
+    std::vector<ColourData> colours;
+    const int k = ConvertToAbsolute(stitches, colours, start, manufacturersFromFile, addJumps);
+    size_t next = 0;
+    for (const CAbsStitch& s : stitches) {
+        if (s.command == 2)
+            out.AddColourStitch(colours[next++], s.position, false);
+        else
+            out.AddStitch(s);
+    }
+    return k;
+}
+
+void CStitches::ConvertFromAbsolute(const std::vector<CAbsStitch>& stitches, const std::vector<ColourData>& colourRecords,
+                                    bool noTrailingJump)
+{
+    const int n = static_cast<int>(colourRecords.size());
     SetNumberColours(n);
     PointI last{0, 0};
     PointI finalPoint{0, 0};
@@ -298,9 +341,8 @@ void CStitches::ConvertFromAbsolute(const IDesign& in, bool noTrailingJump)
     bool firstColour = true;
     int slot = 0;
     std::vector<CStitch> records;
-    records.reserve(in.GetStitchCount() + 16);
-    for (StitchReader it = in.GetStitchReader(); !it->IsDone(); it->Next()) {
-        const CAbsStitch s = it->GetCurrentItem();
+    records.reserve(stitches.size() + stitches.size() / 8 + 16);
+    for (const CAbsStitch& s : stitches) {
         finalPoint = s.position;
         switch (s.command) {
         case 0:
@@ -314,8 +356,8 @@ void CStitches::ConvertFromAbsolute(const IDesign& in, bool noTrailingJump)
         case 2: {
             unsigned rgb = 0;
             int manufacturer = 1;
-            if (s.colourIndex < in.GetColourCount())
-                manufacturer = GetVipFormatColours(rgb, in.GetColour(s.colourIndex));
+            if (s.colourIndex < colourRecords.size())
+                manufacturer = GetVipFormatColours(rgb, colourRecords[s.colourIndex]);
             if (slot < n) {
                 m_colours[slot] = rgb;
                 m_manufacturers[slot] = manufacturer;
@@ -350,11 +392,41 @@ void CStitches::ConvertFromAbsolute(const IDesign& in, bool noTrailingJump)
     }
 }
 
+void CStitches::ConvertFromAbsolute(const IDesign& in, bool noTrailingJump)
+{
+    std::vector<CAbsStitch> stitches;
+    ReadAllStitches(in, stitches);
+    std::vector<ColourData> colours;
+    CSimpleDesign::GrabColours(in, std::back_inserter(colours));
+    ConvertFromAbsolute(stitches, colours, noTrailingJump);
+}
+
 int CStitches::Load(IArchiverStream& in, Format format, const DesignDecodingSupport& support, DesignInfo& info)
 {
-    (void)support;
     int result;
     switch (format) {
+    case Vip:
+        result = VIPLoad(in, support.codec);
+        break;
+    case Hus:
+        result = BrennmarkLoad(in, support.charEncoding, support.codec);
+        break;
+    case Molne:
+        result = MolneLoad(in, support.charEncoding);
+        break;
+    case Shv: {
+        std::wstring name;
+        result = ShvLoad(in, &name);
+        if (result == LoadOk)
+            info.designName = name;
+        break;
+    }
+    case Dxw:
+        result = DxwLoad(in, nullptr);
+        break;
+    case Art:
+        result = BerninaLoad(in, support.zlib);
+        break;
     case Tajima:
         result = TajimaLoad(in);
         break;
@@ -366,6 +438,9 @@ int CStitches::Load(IArchiverStream& in, Format format, const DesignDecodingSupp
         break;
     case Pec:
         result = BrotherPECLoad(in);
+        break;
+    case Sew:
+        result = SewLoad(in);
         break;
     case Jef:
         result = JefLoad(in, info);
@@ -385,10 +460,17 @@ int CStitches::Load(IArchiverStream& in, Format format, const DesignDecodingSupp
 
 int CStitches::Save(IArchiverRetriever& out, Format format, const ISaveInformation* options, const IHusVipCodec* codec)
 {
-    (void)codec;
     if (m_count == 0)
         return SaveNothingToSave;
     switch (format) {
+    case Vip:
+        return VIPSave(out, codec);
+    case Hus:
+        return BrennmarkSave(out, codec);
+    case Molne:
+        return MolneSave(out);
+    case Shv:
+        return ShvSave(out, options);
     case Tajima:
         return TajimaSave(out, options);
     case Toyota:
@@ -397,6 +479,8 @@ int CStitches::Save(IArchiverRetriever& out, Format format, const ISaveInformati
         return MelcoSave(out);
     case Pec:
         return BrotherPECSave(out, options);
+    case Sew:
+        return SewSave(out);
     case Jef:
         return JefSave(out, options);
     case Xxx:

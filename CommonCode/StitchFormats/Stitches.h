@@ -14,6 +14,7 @@
 namespace QorSoftware {
 class IDesign;
 struct ColourData;
+struct CAbsStitch;
 class IArchiverStream;
 } // namespace QorSoftware
 
@@ -78,6 +79,9 @@ public:
     void ClearStitches();
     // Replaces the records by the given ones (readers collect theirs in a vector).
     void AssignRecords(const std::vector<CStitch>& records);
+    // What a reader ends with: the records, one colour per block with the store's
+    // default manufacturer, and the extents.
+    void SetLoadedDesign(const std::vector<CStitch>& records, const std::vector<unsigned>& colours);
     void AppendRecord(CStitch s);
 
     void SetNumberColours(int n);
@@ -111,7 +115,13 @@ public:
     FileHeader& Header() { return m_header; }
 
     int ConvertToAbsolute(IDesign& out, PointI start, bool manufacturersFromFile, bool addJumps);
+    // The same into a stitch list and its colour records (appended).
+    int ConvertToAbsolute(std::vector<CAbsStitch>& stitches, std::vector<ColourData>& colours, PointI start,
+                          bool manufacturersFromFile, bool addJumps);
     void ConvertFromAbsolute(const IDesign& in, bool noTrailingJump);
+    // The same from a stitch list and its colour records.
+    void ConvertFromAbsolute(const std::vector<CAbsStitch>& stitches, const std::vector<ColourData>& colours,
+                             bool noTrailingJump);
     static void StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType,
                              double maxLength, std::vector<CStitch>& out);
 
@@ -143,9 +153,38 @@ public:
     int JefSave(IArchiverRetriever& out, const ISaveInformation* options);
     int SewLoad(IArchiverStream& in);
     int SewSave(IArchiverRetriever& out);
+    // HUS and VIP (HusVipFiles.cpp).
+    int BrennmarkLoad(IArchiverStream& in, const ICharEncoding* encoding, const IHusVipCodec* codec);
+    int BrennmarkSave(IArchiverRetriever& out, const IHusVipCodec* codec);
+    int VIPLoad(IArchiverStream& in, const IHusVipCodec* codec);
+    int VIPSave(IArchiverRetriever& out, const IHusVipCodec* codec);
+    // The colour-table password of VIP files, built from the key integers.
+    std::string VipPassword() const;
+    // PCS (MolnePcsFile.cpp).
+    int MolneLoad(IArchiverStream& in, const ICharEncoding* encoding);
+    int MolneSave(IArchiverRetriever& out);
+    // SHV and Dxw (ShvFile.cpp, DxwFile.cpp); the name text receives the design name.
+    int ShvLoad(IArchiverStream& in, std::wstring* name);
+    int ShvSave(IArchiverRetriever& out, const ISaveInformation* options);
+    int DxwLoad(IArchiverStream& in, std::wstring* name);
+    // Appends one SHV design image read at base, turned by (sine, cosine), mirrored and
+    // scaled; lastX/lastY give the move to its start and return its last position.
+    // Throws QorSoftware::Shv::BadSeekException when the image is too short for its header.
+    void ReadShvFile(const std::vector<std::uint8_t>& file, std::size_t base, std::vector<CStitch>& records,
+                     int& colourCount, int& lastX, int& lastY, std::wstring* name, bool mirror, int sine, int cosine,
+                     double xScale, double yScale);
+    // A long move (y down) as 80-point jump pieces and a final normal stitch.
+    static void ConvertToJumpStitch(int dx, int dy, std::vector<CStitch>& records);
+    // ART (BerninaArt.cpp); read only.
+    int BerninaLoad(IArchiverStream& in, const IZLib* zlib);
 
 private:
     void InsertTrim();
+    bool ReadHusVipSections(IArchiverStream& in, const IHusVipCodec* codec);
+    int WriteHusVip(IArchiverRetriever& out, const IHusVipCodec* codec, bool vip);
+    // The SHV design images at the offsets (Dxw: each behind its placement record).
+    int ReadShvImages(const std::vector<std::uint8_t>& file, const std::vector<std::uint32_t>& offsets, bool placed,
+                      std::wstring* name);
 
     int m_keys[3] = {0x5A3C, 0x1F2E, 0x6B4D};
     int m_hoopHalfWidth = 500;

@@ -16,6 +16,11 @@ class ByteReader {
 public:
     ByteReader() = default;
     explicit ByteReader(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+    // Owns its bytes; copies are whole copies, so look ahead with Pos and SetPos.
+    ByteReader(const ByteReader&) = delete;
+    ByteReader& operator=(const ByteReader&) = delete;
+    ByteReader(ByteReader&&) = default;
+    ByteReader& operator=(ByteReader&&) = default;
     // The bytes from the stream's position to its end.
     static ByteReader FromStream(IArchiverStream& stream);
     // The whole stream, read from position 0.

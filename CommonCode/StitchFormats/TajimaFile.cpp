@@ -57,13 +57,37 @@ int DecodeAxis(const std::uint8_t* b, const DigitBits* bits)
     return v;
 }
 
+// The bits of every value from -121 to 121, for x and for y, indexed by value + 121.
+struct TernaryTable {
+    std::uint8_t x[243][3];
+    std::uint8_t y[243][3];
+    TernaryTable()
+    {
+        for (int v = -121; v <= 121; ++v) {
+            std::uint8_t bx[3] = {0, 0, 0}, by[3] = {0, 0, 0};
+            EncodeAxis(v, kXBits, bx);
+            EncodeAxis(v, kYBits, by);
+            for (int i = 0; i < 3; ++i) {
+                x[v + 121][i] = bx[i];
+                y[v + 121][i] = by[i];
+            }
+        }
+    }
+};
+
+const TernaryTable& Ternary()
+{
+    static const TernaryTable table;
+    return table;
+}
+
 void PutTriplet(ByteWriter& out, int dx, int dy, bool jump)
 {
-    std::uint8_t b[3] = {0, 0, 0x03};
-    if (jump)
-        b[2] |= 0x80;
-    EncodeAxis(dx, kXBits, b);
-    EncodeAxis(dy, kYBits, b);
+    const TernaryTable& t = Ternary();
+    const std::uint8_t* bx = t.x[dx + 121];
+    const std::uint8_t* by = t.y[dy + 121];
+    const std::uint8_t b[3] = {static_cast<std::uint8_t>(bx[0] | by[0]), static_cast<std::uint8_t>(bx[1] | by[1]),
+                               static_cast<std::uint8_t>(bx[2] | by[2] | 0x03 | (jump ? 0x80 : 0))};
     out.Put(b, 3);
 }
 
@@ -103,6 +127,7 @@ int CStitches::TajimaSave(IArchiverRetriever& retriever, const ISaveInformation*
 
     SizeDesign();
     ByteWriter out;
+    out.Bytes().reserve(512 + 3 * static_cast<size_t>(m_count) + 64);
     char label[24];
     std::snprintf(label, sizeof label, "LA:%-16s", name);
     out.Put(label, 19);
@@ -187,12 +212,10 @@ int CStitches::TajimaLoad(IArchiverStream& in)
                                   static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
     }
     records.push_back(CStitch{kStitchEnd, 0, 0});
-    AssignRecords(records);
-    SetNumberColours(static_cast<int>(palette.size()));
-    for (int k = 0; k < GetNumberColours(); ++k) {
-        SetColour(k, GetBrennRGB(palette[k]));
-        SetManufacturer(k, m_defaultManufacturer);
-    }
+    std::vector<unsigned> colours;
+    for (int number : palette)
+        colours.push_back(GetBrennRGB(number));
+    SetLoadedDesign(records, colours);
     InsertTrim();
     SizeDesign();
     return LoadOk;

@@ -122,9 +122,8 @@ bool ReadXXXStitches(ByteReader& in, std::vector<CStitch>& records, std::vector<
             if (slot == -1)
                 continue; // other escapes carry nothing
             codes.push_back(slot == -2 ? 0 : slot + 1);
-            std::uint8_t next = 0;
-            ByteReader peek = in;
-            if (peek.Get8(next) && (next == 0x7D || next == 0x7E)) {
+            const std::uint8_t next = in.AtEnd() ? 0 : in.Data()[in.Pos()];
+            if (next == 0x7D || next == 0x7E) {
                 records.push_back(CStitch{kStitchColour, 0, 0});
                 in.Skip(1);
                 int x = 0, y = 0;
@@ -331,13 +330,7 @@ int CStitches::xxxLoad(IArchiverStream& in)
     }
     if (!ValidateNumCols(static_cast<int>(blockColours.size())))
         return LoadCorrupt;
-    AssignRecords(collapsed);
-    SetNumberColours(static_cast<int>(blockColours.size()));
-    for (int k = 0; k < GetNumberColours(); ++k) {
-        SetColour(k, blockColours[static_cast<size_t>(k)]);
-        SetManufacturer(k, m_defaultManufacturer);
-    }
-    SizeDesign();
+    SetLoadedDesign(collapsed, blockColours);
     return LoadOk;
 }
 

@@ -2,6 +2,9 @@
 
 #include "Fundamentals/TextConversions.h"
 #include "Qh4/IO/RecreationParameters.h"
+#include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
+#include "Qh4/Emb/RecreationParams/EmbRibbonParam.h"
+#include "Qh4/Emb/RecreationParams/EmbYarnPearlParam.h"
 
 #include <stdexcept>
 
@@ -23,8 +26,16 @@ namespace {
 constexpr unsigned kNoColour = 0xFFFFFFFFu;
 }
 
-optional<EmbSubDesignType> DecorationTypeOfRecord(const libQh4::RecreationParameters&)
+optional<EmbSubDesignType> DecorationTypeOfRecord(const libQh4::RecreationParameters& record)
 {
+    if (dynamic_cast<const RecreationParams::CEmbBeadParam*>(&record))
+        return EmbSubDesignType::Beads;
+    if (dynamic_cast<const RecreationParams::CEmbRibbonParam*>(&record))
+        return EmbSubDesignType::Ribbon;
+    if (dynamic_cast<const RecreationParams::CEmbYarnParam*>(&record))
+        return EmbSubDesignType::Yarn;
+    if (dynamic_cast<const RecreationParams::CEmbPearlParam*>(&record))
+        return EmbSubDesignType::Pearls;
     return {};
 }
 

@@ -21,6 +21,12 @@ namespace QorSoftware::libQh4 {
 class RecreationParameters;
 }
 
+namespace QorSoftware::Qh4::RecreationParams {
+class CEmbRibbonParam;
+class CEmbYarnParam;
+class CEmbPearlParam;
+}
+
 namespace QorSoftware {
 // True for fewer than two elements or when every element exceeds the one before.
 bool is_strictly_ascending(const std::vector<unsigned>& v);
@@ -169,6 +175,14 @@ public:
         return recreationParams;
     }
     void SetRecreationParams(std::shared_ptr<const libQh4::RecreationParameters> params) override;
+    // The attached record's kind; the getters share the record, null for another kind.
+    bool IsBeadParams() const;
+    bool IsRibbonParams() const;
+    bool IsYarnParams() const;
+    bool IsPearlParams() const;
+    std::shared_ptr<const RecreationParams::CEmbRibbonParam> GetRibbonParams() const;
+    std::shared_ptr<const RecreationParams::CEmbYarnParam> GetYarnParams() const;
+    std::shared_ptr<const RecreationParams::CEmbPearlParam> GetPearlParams() const;
 
     EmbSubDesignType subDesignType = EmbSubDesignType::Embroidery;
     EmbHoopSide hoopSide = EmbHoopSide::First;

@@ -1,4 +1,6 @@
 #include "Qh4/IO/Qh4Chunk.h"
+#include "Qh4/IO/chunks/ContainerChunks.h"
+#include "Qh4/Emb/RecreationParams/RecreationRecordChunks.h"
 
 namespace QorSoftware::libQh4 {
 
@@ -8,6 +10,14 @@ namespace QorSoftware::libQh4 {
 // colour effects, "aplq", "splt", "muhp", "cut_", "cuts"), then the recreation records
 // ("trns", "ltrg", "bead", "ribn", "supd", "emng", "vod_", "yarn", "purl"). Each chunk
 // class adds its RegisterChunkClass line here.
-void RegisterStartupChunks() {}
+void RegisterStartupChunks()
+{
+    RegisterInfoRecordChunks();
+    RegisterSubDesignRecordChunks();
+    RegisterThreadRecordChunks();
+    RegisterAppliqueRecordChunk();
+    RegisterSplittingRecordChunks();
+    Qh4::RecreationParams::RegisterRecreationRecordChunks();
+}
 
 } // namespace QorSoftware::libQh4

@@ -1,5 +1,7 @@
 #include "StitchFormats/HusVipCompressor/HusVipCodec.h"
 
+#include "FontDataManager/ArchiverStream.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -814,6 +816,37 @@ bool HusVipCodec::Decompress(const char*, const std::uint8_t* input, std::size_t
 std::unique_ptr<IHusVipCodec> MakeHusVipCodec()
 {
     return std::make_unique<HusVipCodec>();
+}
+
+namespace {
+std::vector<std::uint8_t> RestOf(IArchiverStream& from)
+{
+    const std::uint64_t size = from.GetSize(), pos = from.GetPos();
+    std::vector<std::uint8_t> bytes(pos < size ? static_cast<std::size_t>(size - pos) : 0);
+    bytes.resize(bytes.empty() ? 0 : from.Read(bytes.data(), bytes.size()));
+    return bytes;
+}
+bool WriteAll(IArchiverStream& to, const std::vector<std::uint8_t>& bytes)
+{
+    return bytes.empty() || to.Write(bytes.data(), bytes.size()) == bytes.size();
+}
+} // namespace
+
+bool GLCompress(IArchiverStream& from, IArchiverStream& to)
+{
+    const std::vector<std::uint8_t> plain = RestOf(from);
+    std::vector<std::uint8_t> packed;
+    return HusVip::CompressBytes(plain.data(), plain.size(), packed) == HusVip::kStatusOk && WriteAll(to, packed);
+}
+
+bool GLDecompress(IArchiverStream& from, IArchiverStream& to)
+{
+    const std::vector<std::uint8_t> packed = RestOf(from);
+    std::vector<std::uint8_t> plain;
+    // No expected size here, so a fixed bound: a stitch section holds at most
+    // 5,000,000 one-byte records, and crafted input must not expand without limit.
+    const std::size_t limit = std::size_t{16} << 20;
+    return HusVip::ExpandBytes(packed.data(), packed.size(), plain, limit) == HusVip::kStatusOk && WriteAll(to, plain);
 }
 
 } // namespace QorSoftware::StitchFormats

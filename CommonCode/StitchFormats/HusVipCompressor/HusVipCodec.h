@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+namespace QorSoftware {
+class IArchiverStream;
+}
+
 namespace QorSoftware::StitchFormats {
 
 class IHusVipCodec {
@@ -29,6 +33,11 @@ public:
 };
 
 std::unique_ptr<IHusVipCodec> MakeHusVipCodec();
+
+// The same coding between two streams: everything from the source's position to its
+// end, appended at the destination's position. True on success.
+bool GLCompress(IArchiverStream& from, IArchiverStream& to);
+bool GLDecompress(IArchiverStream& from, IArchiverStream& to);
 
 namespace HusVip {
 // Status values of the coder.

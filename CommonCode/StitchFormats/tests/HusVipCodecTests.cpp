@@ -1,5 +1,7 @@
 #include "StitchFormats/HusVipCompressor/HusVipCodec.h"
 
+#include "FontDataManager/ArchiverStream.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -128,4 +130,16 @@ TEST(HusVipCodec, TruncatedOrCorruptStreamsFailWithoutOverrun)
     // Maximal count fields: a code-length table count of 31 and a long zero run.
     const std::vector<std::uint8_t> hostile{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_FALSE(codec->Decompress("Command", hostile.data(), hostile.size(), out.data(), out.size()));
+}
+
+TEST(HusVipCodec, StreamFormsRoundTrip)
+{
+    std::vector<std::uint8_t> plain(3000);
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        plain[i] = static_cast<std::uint8_t>(i % 17);
+    QorSoftware::Archivers::MemoryStreamRW source(plain), packed, back;
+    ASSERT_TRUE(GLCompress(source, packed));
+    packed.SetPos(0);
+    ASSERT_TRUE(GLDecompress(packed, back));
+    EXPECT_EQ(back.GetBytes(), plain);
 }

@@ -313,9 +313,9 @@ TEST(MachineFiles, InvalidRetrieverIsRefusedWithoutWriting)
         CStitches store(1);
         Fill(store, {{kStitchNormal, 1, 1}, {kStitchEnd, 0, 0}}, {0});
         MemoryRetriever r;
-        r.valid = false;
+        r.SetValid(false);
         EXPECT_EQ(store.Save(r, f, nullptr, nullptr), SaveCannotWrite) << f;
-        for (const auto& s : r.streams)
-            EXPECT_TRUE(s->GetBytes().empty());
+        for (size_t i = 0; i < r.Count(); ++i)
+            EXPECT_TRUE(r.Bytes(i).empty());
     }
 }

@@ -2,6 +2,7 @@
 // Small helpers shared by the format tests: designs built from moves, an in-memory
 // retriever, and the records of a store as a vector.
 #include "FontDataManager/ArchiverStream.h"
+#include "StitchFormats/LoadSave.h"
 #include "StitchFormats/ReadWriteContracts.h"
 #include "StitchFormats/SimpleDesign.h"
 #include "StitchFormats/Stitches.h"
@@ -14,25 +15,15 @@ namespace StitchFormatsTest {
 using namespace QorSoftware;
 using namespace QorSoftware::StitchFormats;
 
-class MemoryRetriever : public IArchiverRetriever {
+// Writers see the library's in-memory retriever; the tests read its streams.
+class MemoryRetriever : public CMemoryArchiverRetriever {
 public:
-    IArchiverStream* GetArchiver() override
-    {
-        if (streams.empty())
-            CreateAnotherArchiver(false);
-        return streams.back().get();
-    }
-    void CreateAnotherArchiver(bool numbered) override
-    {
-        numberedCalls += numbered ? 1 : 0;
-        streams.push_back(std::make_unique<Archivers::MemoryStreamRW>());
-    }
-    bool IsArchiverValid() override { return valid && !streams.empty(); }
-    const std::vector<std::uint8_t>& Bytes(size_t i = 0) const { return streams.at(i)->GetBytes(); }
-
-    std::vector<std::unique_ptr<Archivers::MemoryStreamRW>> streams;
-    bool valid = true;
-    int numberedCalls = 0;
+    struct Streams {
+        const MemoryRetriever& r;
+        size_t size() const { return r.Count(); }
+        bool empty() const { return r.Count() == 0; }
+    };
+    Streams streams{*this};
 };
 
 inline ColourData Colour(unsigned rgb)

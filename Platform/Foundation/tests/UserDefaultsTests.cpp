@@ -1,8 +1,8 @@
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/tests/ScopedConfigFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -12,25 +12,8 @@ namespace {
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/qor-defaults-XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern));
-        m_folder = pattern;
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        m_old = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_old)
-            setenv("XDG_CONFIG_HOME", m_old->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        std::filesystem::remove_all(m_folder);
-    }
-    std::string m_folder;
-    std::optional<std::string> m_old;
+    QorTest::ScopedConfigFolder m_config;
+    const std::string m_folder = m_config.path();
 };
 
 } // namespace

@@ -1,0 +1,166 @@
+#pragma once
+// The pixel side of the thread drawer: squares in design units, mapped to a bitmap by
+// the renderer, plus the premultiplied-alpha bitmap renderer that views draw into.
+#include "Fundamentals/CommonTypes.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace QorSoftware::Qh4::Drawing {
+
+class IDD3DRenderer {
+public:
+    virtual ~IDD3DRenderer() = default;
+    // Opaque rectangle, top-left corner and size in document units; colour 0..255.
+    virtual void operator()(float x, float y, float width, float height, unsigned r, unsigned g, unsigned b) = 0;
+    // The same with an opacity out of 256 before the colour.
+    virtual void operator()(float x, float y, float width, float height, unsigned alpha, unsigned r, unsigned g,
+                            unsigned b) = 0;
+    virtual void Flush() {}
+    // A renderer that wants its own section count stores it and answers true.
+    virtual bool CalculateNbOfSections(CommonTypes::PointI, CommonTypes::PointI, int32_t&) { return false; }
+    virtual void DocToBmp(float& x, float& y) const = 0;
+    virtual void BmpToDoc(float& x, float& y) const = 0;
+};
+
+// Draws into caller memory of 32-bit words 0xAABBGGRR (bytes R, G, B, A), premultiplied.
+// Rectangle edges are taken in 1/256 pixel and partly covered pixels blend by coverage.
+template <class Interface = IDD3DRenderer>
+class DibPmaRendererT : public Interface {
+public:
+    DibPmaRendererT(uint32_t* data, int32_t strideBytes, int32_t width, int32_t height, float bitmapCentreX,
+                    float bitmapCentreY, float docCentreX, float docCentreY, float scaleX, float scaleY)
+        : m_data(reinterpret_cast<uint8_t*>(data)), m_stride(strideBytes), m_width(width), m_height(height),
+          m_bcx(bitmapCentreX), m_bcy(bitmapCentreY), m_dcx(docCentreX), m_dcy(docCentreY), m_sx(scaleX),
+          m_sy(scaleY)
+    {
+    }
+
+    void DocToBmp(float& x, float& y) const override
+    {
+        x = (x - m_dcx) * m_sx + m_bcx;
+        y = (y - m_dcy) * m_sy + m_bcy;
+    }
+    void BmpToDoc(float& x, float& y) const override
+    {
+        x = (x - m_bcx) / m_sx + m_dcx;
+        y = (y - m_bcy) / m_sy + m_dcy;
+    }
+
+    void operator()(float x, float y, float width, float height, unsigned r, unsigned g, unsigned b) override
+    {
+        FillRect(x, y, width, height, r, g, b, [](int32_t cw, int32_t ch) { return (cw * ch) / 256; });
+    }
+    void operator()(float x, float y, float width, float height, unsigned alpha, unsigned r, unsigned g,
+                    unsigned b) override
+    {
+        const int64_t a = alpha;
+        FillRect(x, y, width, height, r, g, b,
+                 [a](int32_t cw, int32_t ch) { return int32_t((a * ch * cw + 32512) / 65536); });
+    }
+
+    // One pixel at an opacity out of 256.
+    void operator()(int32_t x, int32_t y, unsigned opacity, unsigned r, unsigned g, unsigned b)
+    {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height || opacity == 0)
+            return;
+        Blend(Pixel(x, y), int32_t(std::min(opacity, 256u)), r, g, b);
+    }
+
+    // Composites a row of premultiplied words over the bitmap, clipped to it.
+    void SetPixelRow255_PMA(int32_t x, int32_t count, const uint32_t* row, int32_t y)
+    {
+        if (y < 0 || y >= m_height || count <= 0)
+            return;
+        for (int32_t i = 0; i < count; ++i) {
+            const int64_t px = int64_t(x) + i;
+            if (px < 0 || px >= m_width)
+                continue;
+            const uint32_t s = row[i];
+            const uint32_t sa = s >> 24;
+            if (sa == 0)
+                continue;
+            uint8_t* d = Pixel(int32_t(px), y);
+            if (sa == 255) {
+                d[0] = uint8_t(s);
+                d[1] = uint8_t(s >> 8);
+                d[2] = uint8_t(s >> 16);
+                d[3] = 255;
+                continue;
+            }
+            const uint32_t a = sa + (sa >= 128 ? 1 : 0);
+            for (int c = 0; c < 3; ++c)
+                d[c] = uint8_t(std::min<uint32_t>(255, (((s >> (8 * c)) & 0xFF) * 256 + d[c] * (256 - a)) / 256));
+            d[3] = uint8_t(std::min<uint32_t>(255, (a * 256 + d[3] * (256 - a)) / 256));
+        }
+    }
+
+    int32_t Width() const { return m_width; }
+    int32_t Height() const { return m_height; }
+
+private:
+    uint8_t* Pixel(int32_t x, int32_t y) const { return m_data + int64_t(y) * m_stride + int64_t(x) * 4; }
+
+    // Both channel pairs at once: each 16-bit lane holds at most 255 x 256 + 128, so
+    // the result is the per-byte (c x new + (256 - c) x old + 128) / 256 exactly.
+    static void Blend(uint8_t* bytes, int32_t c, unsigned r, unsigned g, unsigned b)
+    {
+        uint32_t d;
+        std::memcpy(&d, bytes, 4);
+        const uint32_t s = (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16 | 0xFF000000u;
+        uint32_t out = s;
+        if (c < 256) {
+            const uint32_t n = uint32_t(c), o = 256 - n;
+            const uint32_t rb = (((s & 0x00FF00FFu) * n + (d & 0x00FF00FFu) * o + 0x00800080u) >> 8) & 0x00FF00FFu;
+            const uint32_t ga = (((s >> 8) & 0x00FF00FFu) * n + ((d >> 8) & 0x00FF00FFu) * o + 0x00800080u) & 0xFF00FF00u;
+            out = rb | ga;
+        }
+        std::memcpy(bytes, &out, 4);
+    }
+
+    // Edges in 1/256 pixel; far-off values are clamped so the shifts stay defined.
+    static int32_t Fixed(float v)
+    {
+        const float f = v * 256.0f;
+        if (!(f > -1.0e9f))
+            return -1000000000;
+        if (f > 1.0e9f)
+            return 1000000000;
+        return int32_t(f);
+    }
+
+    template <class Coverage>
+    void FillRect(float x, float y, float width, float height, unsigned r, unsigned g, unsigned b,
+                  Coverage coverage)
+    {
+        float x0 = x, y0 = y, x1 = x + width, y1 = y + height;
+        DocToBmp(x0, y0);
+        DocToBmp(x1, y1);
+        const int32_t fx0 = Fixed(x0), fy0 = Fixed(y0), fx1 = Fixed(x1), fy1 = Fixed(y1);
+        if (fx1 <= fx0 || fy1 <= fy0)
+            return;
+        const int32_t colFirst = std::max(fx0 >> 8, 0), colLast = std::min((fx1 - 1) >> 8, m_width - 1);
+        const int32_t rowFirst = std::max(fy0 >> 8, 0), rowLast = std::min((fy1 - 1) >> 8, m_height - 1);
+        for (int32_t py = rowFirst; py <= rowLast; ++py) {
+            const int32_t ch = std::min(fy1, (py + 1) * 256) - std::max(fy0, py * 256);
+            uint8_t* d = Pixel(colFirst, py);
+            for (int32_t px = colFirst; px <= colLast; ++px, d += 4) {
+                const int32_t cw = std::min(fx1, (px + 1) * 256) - std::max(fx0, px * 256);
+                const int32_t c = coverage(cw, ch);
+                if (c > 0)
+                    Blend(d, c, r, g, b);
+            }
+        }
+    }
+
+    uint8_t* m_data;
+    int32_t m_stride;
+    int32_t m_width;
+    int32_t m_height;
+    float m_bcx, m_bcy, m_dcx, m_dcy, m_sx, m_sy;
+};
+
+using DibPmaRenderer = DibPmaRendererT<IDD3DRenderer>;
+
+} // namespace QorSoftware::Qh4::Drawing

@@ -1,0 +1,256 @@
+#include "Qh4/Drawing/DesignBitmap.h"
+
+#include "Qh4/Drawing/BeadRendering.h"
+#include "Qh4/Drawing/DesignBounds.h"
+#include "Qh4/Drawing/DrawEmbDesign3D.h"
+#include "Qh4/Drawing/DrawLoop.h"
+#include "Qh4/Drawing/SpecialThreadDrawing.h"
+#include "Qh4/Drawing/ThreadEffectInfo.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+#include "Qh4/Emb/MergeDesigns.h"
+#include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace QorSoftware::Qh4::Drawing {
+
+using CommonTypes::RectI;
+
+void ApplyAmbientLight(CDrawEmbDesign3D& drawer, float ambientLight)
+{
+    if (double(ambientLight) >= -0.00000001)
+        drawer.m_ambient = std::clamp(ambientLight, 0.0f, 1.0f);
+}
+
+RectI EmbStitchDrawingParams::CalculateBoundsRect3D(const IEmbSubDesign& design) const
+{
+    if (thumbnailRendering)
+        if (const optional<RectI> r = thumbnailRendering->pictureBounds(design))
+            return *r;
+    return GetBoundsIncludingOtherDrawables(design, effectAngle);
+}
+
+RectI EmbStitchDrawingParams::CalculateBoundsRect3D(const std::vector<std::shared_ptr<IEmbSubDesign>>& designs) const
+{
+    optional<RectI> result;
+    for (const auto& design : designs) {
+        if (!design)
+            continue;
+        optional<RectI> contribution;
+        if (thumbnailRendering && thumbnailRendering->usesPicture(*design))
+            contribution = thumbnailRendering->pictureBounds(*design);
+        else
+            contribution = GetBoundsIncludingOtherDrawables(*design, effectAngle);
+        if (!contribution)
+            continue;
+        if (!result) {
+            result = contribution;
+        } else {
+            result->left = std::min(result->left, contribution->left);
+            result->top = std::min(result->top, contribution->top);
+            result->right = std::max(result->right, contribution->right);
+            result->bottom = std::max(result->bottom, contribution->bottom);
+        }
+    }
+    return result ? *result : RectI{0, 0, 0, 0};
+}
+
+void PrepareDrawingParamsForEmptySpaceDrawing(EmbStitchDrawingParams& params, float factor,
+                                              const COneOrManyDesigns& designs)
+{
+    const RectI r = GetBoundsIncludingOtherDrawables(designs.AsMany(), 2147483647);
+    const int32_t dx = int32_t(std::round(float(r.right - r.left) * (factor - 1)));
+    const int32_t dy = int32_t(std::round(float(r.bottom - r.top) * (factor - 1)));
+    params.boundsOverride = RectI{r.left - dx, r.top - dy, r.right + dx, r.bottom + dy};
+}
+
+} // namespace QorSoftware::Qh4::Drawing
+
+namespace QorSoftware {
+
+using CommonTypes::PointI;
+using CommonTypes::RectI;
+using namespace Qh4::Drawing;
+
+namespace {
+
+// Pictures larger than this are not made: a design of absurd bounds must not take
+// all memory.
+constexpr int64_t kMaxPixels = int64_t(1) << 28;
+
+bool IsDrawable(const RectI& r)
+{
+    return r.left <= r.right && r.top <= r.bottom;
+}
+
+// Source over for premultiplied words, alpha rounded up from 128 on.
+uint32_t SourceOver(uint32_t s, uint32_t t)
+{
+    const uint32_t sa = s >> 24;
+    const uint32_t a = sa + (sa >= 128 ? 1 : 0);
+    uint32_t out = 0;
+    for (int c = 0; c < 3; ++c) {
+        const uint32_t sc = (s >> (8 * c)) & 0xFF, tc = (t >> (8 * c)) & 0xFF;
+        out |= std::min<uint32_t>(255, (sc * 256 + tc * (256 - a)) >> 8) << (8 * c);
+    }
+    return out | std::min<uint32_t>(255, (a * 256 + (t >> 24) * (256 - a)) >> 8) << 24;
+}
+
+void Composite(uint32_t s, uint32_t& t)
+{
+    if (s == 0)
+        return;
+    if (t == 0) {
+        t = s;
+        return;
+    }
+    const uint32_t sa = s >> 24;
+    if (sa == 0)
+        return;
+    t = sa == 255 ? s : SourceOver(s, t);
+}
+
+// The picture of the makePicture hook sampled into a zeroed layer.
+void SamplePicture(const ThumbnailWithLocation* picture, const Qh4::BitmapFromDesignTransform& transform, int width,
+                   int height, std::vector<uint32_t>& layer)
+{
+    if (!picture)
+        return;
+    const auto size = picture->picture.GetSize();
+    const RectI& loc = picture->location;
+    if (size.width <= 0 || size.height <= 0 || loc.right == loc.left || loc.bottom == loc.top)
+        return;
+    const uint32_t* src = picture->picture.GetData();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float dx = float(x), dy = float(y);
+            transform.TransformPoint(dx, dy, true);
+            const double px = std::floor((double(dx) - loc.left) * size.width / (double(loc.right) - loc.left));
+            const double py = std::floor((double(dy) - loc.top) * size.height / (double(loc.bottom) - loc.top));
+            if (px < 0 || py < 0 || px >= size.width || py >= size.height)
+                continue;
+            const uint32_t s = src[size_t(py) * size_t(size.width) + size_t(px)];
+            if (s == 0 || (s >> 24) == 0)
+                continue;
+            uint32_t& t = layer[size_t(y) * size_t(width) + size_t(x)];
+            t = (s >> 24) == 255 ? s : SourceOver(s, t);
+        }
+}
+
+} // namespace
+
+void Make3dBitmapFromDesign_(const Qh4::IEmbSubDesign& design, const EmbStitchDrawingParams& inParams, float zoom,
+                             int width, int height, const float& halfWidth, const float& halfHeight,
+                             const PointI& offset, std::vector<uint32_t>& pixels, uint32_t background,
+                             Qh4::BitmapFromDesignTransform* transform)
+{
+    optional<RectI> clip = inParams.clipRect;
+    if (clip)
+        *clip = RectI{clip->left + offset.x, clip->top + offset.y, clip->right + offset.x, clip->bottom + offset.y};
+    const EmbStitchDrawingParams& params = inParams;
+    const auto effects = CThreadEffectInfo::PrepareNewThreadEffectInfo(design, params.renderMode == 0);
+    const int W = std::max(width, 0), H = std::max(height, 0);
+    pixels.assign(size_t(W) * size_t(H), background);
+    if (W == 0 || H == 0)
+        return;
+    if (params.renderMode != 0 && design.GetType() == Qh4::EmbSubDesignType::Beads)
+        return;
+    CDrawEmbDesign3D drawer(-1.0f);
+    ApplyAmbientLight(drawer, params.ambientLight);
+    drawer.m_renderMode = params.renderMode;
+    DibPmaRenderer renderer(pixels.data(), W * 4, W, H, float(W) * 0.5f, float(H) * 0.5f, halfWidth, halfHeight, zoom,
+                            zoom);
+    drawer.m_renderer = &renderer;
+    const Qh4::BitmapFromDesignTransform mapping = Qh4::BitmapFromDesignTransform::FromScaleAndOffset(
+        zoom, (float(offset.x) - halfWidth) * zoom + float(W) * 0.5f,
+        (float(offset.y) - halfHeight) * zoom + float(H) * 0.5f);
+    if (transform)
+        *transform = mapping;
+
+    bool beadDesign = false;
+    if (params.beadDrawing == BeadDrawing::Automatic || params.beadDrawing == BeadDrawing::BeadsOnly ||
+        params.beadDrawing == BeadDrawing::BeadsAndStitches) {
+        const auto record = design.GetRecreationParams();
+        if (const auto* beads = dynamic_cast<const Qh4::RecreationParams::CEmbBeadParam*>(record.get())) {
+            beadDesign = true;
+            if (!beads->elements.empty())
+                Qh4::RenderBeads(renderer, mapping, *beads);
+        }
+    }
+    const bool stitches = params.beadDrawing == BeadDrawing::StitchesOnly ||
+                          params.beadDrawing == BeadDrawing::BeadsAndStitches ||
+                          (params.beadDrawing == BeadDrawing::Automatic && !beadDesign);
+    if (!stitches)
+        return;
+    if (effects) {
+        CThreadEffectInfo::DrawDesign(&design, effects.get(), drawer, params.effectAngle);
+        DrawDesign3DSpecial(design, offset, drawer, mapping, params.cutOutFill, params.drawOpCallback, params.flags);
+    } else {
+        DrawLoop::drawLoopT(design, offset, drawer, params.drawOpCallback, params.flags, params.stitchFilter, mapping,
+                            params.cutOutFill, 0, DrawLoop::kLastStitch, clip ? *clip : DrawLoop::kNoClip);
+    }
+}
+
+void Make3dBitmapFromDesigns(const Qh4::COneOrManyDesigns& designs, const EmbStitchDrawingParams& params, int width,
+                             int height, std::vector<uint32_t>& pixels, uint32_t background,
+                             Qh4::BitmapFromDesignTransform* transform)
+{
+    std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> list = designs.AsMany();
+    if (!params.thumbnailRendering)
+        list = Qh4::StitchAlgorithms::MergeMultipleDesigns(list, false, true,
+                                                           Qh4::StitchAlgorithms::AlignmentBehaviour::MergeAlignment);
+    std::erase(list, nullptr);
+    const RectI b = params.boundsOverride ? *params.boundsOverride : params.CalculateBoundsRect3D(list);
+    if (list.empty() || !IsDrawable(b) || width <= 0 || height <= 0 || int64_t(width) * height > kMaxPixels) {
+        const int W = std::max(width, 1), H = std::max(height, 1);
+        pixels.assign(int64_t(W) * H > kMaxPixels ? 1 : size_t(W) * size_t(H), background);
+        return;
+    }
+    const float w = float(b.right - b.left), h = float(b.bottom - b.top);
+    const float halfW = w * 0.5f, halfH = h * 0.5f;
+    pixels.assign(size_t(width) * size_t(height), background);
+    const float s = std::min(float(width) / (w + 4), float(height) / (h + 4));
+    const auto mapping = Qh4::BitmapFromDesignTransform::FromScaleAndOffset(
+        s, (float(-b.left) - halfW) * s + float(width) * 0.5f, (float(-b.top) - halfH) * s + float(height) * 0.5f);
+    if (transform)
+        *transform = mapping;
+    const PointI offset{-b.left, -b.top};
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Qh4::IEmbSubDesign& d = *list[i];
+        const bool picture = params.thumbnailRendering && params.thumbnailRendering->usesPicture(d);
+        if (i == 0 && !picture) {
+            Make3dBitmapFromDesign_(d, params, s, width, height, halfW, halfH, offset, pixels, background, nullptr);
+            continue;
+        }
+        std::vector<uint32_t> layer;
+        if (picture) {
+            layer.assign(size_t(width) * size_t(height), 0u);
+            const auto made = params.thumbnailRendering->makePicture(d);
+            SamplePicture(made.get(), mapping, width, height, layer);
+        } else {
+            Make3dBitmapFromDesign_(d, params, s, width, height, halfW, halfH, offset, layer, 0u, nullptr);
+        }
+        for (size_t k = 0; k < pixels.size() && k < layer.size(); ++k)
+            Composite(layer[k], pixels[k]);
+    }
+}
+
+void Make3dBitmapFromDesigns(const Qh4::COneOrManyDesigns& designs, const EmbStitchDrawingParams& params, float zoom,
+                             std::vector<uint32_t>& pixels, CommonTypes::SizeI& size, uint32_t background,
+                             Qh4::BitmapFromDesignTransform* transform)
+{
+    const RectI b = params.boundsOverride ? *params.boundsOverride : params.CalculateBoundsRect3D(designs.AsMany());
+    int width = 0, height = 0;
+    if (IsDrawable(b)) {
+        const float fw = float(b.right - b.left + 8) * zoom, fh = float(b.bottom - b.top + 8) * zoom;
+        if (fw >= 0 && fh >= 0 && double(fw) * double(fh) <= double(kMaxPixels)) {
+            width = int(fw);
+            height = int(fh);
+        }
+    }
+    Make3dBitmapFromDesigns(designs, params, width, height, pixels, background, transform);
+    size = {width, height};
+}
+
+} // namespace QorSoftware

@@ -1,0 +1,337 @@
+#include "Qh4/Drawing/DrawEmbDesign3D.h"
+
+#include "Qh4/Drawing/AlternativeColourLookup.h"
+#include "Qh4/Emb/ColourEffect.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace QorSoftware::Qh4::Drawing {
+
+using CommonTypes::PointI;
+
+namespace {
+
+uint32_t ToDisplay(float linear)
+{
+    return gamma().toDisplay[int(linear)];
+}
+
+float Clamp255(float v)
+{
+    return std::min(255.0f, std::max(0.0f, v));
+}
+
+// The stitch cut into n sections; the points are p1 + k (sx, sy), k = 1 .. n.
+struct SectionWalk {
+    SectionWalk(PointI p1, PointI p2, int32_t n, int32_t curvePoints)
+        : sx(n > 0 ? float(p2.x - p1.x) / float(n) : 0.0f), sy(n > 0 ? float(p2.y - p1.y) / float(n) : 0.0f),
+          tStep(n > 0 ? (float(curvePoints) - 0.01f) / float(n) : 0.0f), x(float(p1.x)), y(float(p1.y))
+    {
+    }
+    void Step()
+    {
+        x += sx;
+        y += sy;
+        t += tStep;
+    }
+    float sx, sy, tStep;
+    float x, y, t = 0;
+};
+
+// Saves the colour iterator's position for the length of one drawing mode.
+class PositionKeeper {
+public:
+    explicit PositionKeeper(IDD3DColourIterator& it) : m_it(it), m_position(it.GetPosition()) {}
+    ~PositionKeeper() { m_it.SetPosition(m_position); }
+
+private:
+    IDD3DColourIterator& m_it;
+    uint32_t m_position;
+};
+
+} // namespace
+
+CDrawEmbDesign3D::CDrawEmbDesign3D(float ambient) : m_ambient(std::min(ambient < 0 ? 0.5f : ambient, 1.0f)) {}
+
+CDrawEmbDesign3D::~CDrawEmbDesign3D() = default;
+
+void CDrawEmbDesign3D::SetThread(const CEmbThread& thread)
+{
+    m_wingNeedle = thread.colourEffect && thread.colourEffect->Type() == ColourEffectType::WingNeedle;
+    m_thread = thread;
+    const unsigned weight = thread.threadWeight;
+    if (weight <= 25)
+        m_params.m_renderSize = 6.0f, m_params.m_renderOffset = 3.0f, m_params.m_sizeWhole = 6;
+    else if (weight <= 35)
+        m_params.m_renderSize = 5.0f, m_params.m_renderOffset = 2.5f, m_params.m_sizeWhole = 5;
+    else if (weight <= 50)
+        m_params.m_renderSize = 4.0f, m_params.m_renderOffset = 2.0f, m_params.m_sizeWhole = 4;
+    else
+        m_params.m_renderSize = 3.0f, m_params.m_renderOffset = 1.5f, m_params.m_sizeWhole = 3;
+    m_colourIterator.reset();
+    m_colourIterator = MakeColourIteratorFromThread(thread);
+    m_params.m_material = FromQh4Material(thread.materialType);
+    m_params.m_preset = CMaterialPreset::GetMaterialPreset(m_params.m_material);
+    const CMaterialPreset& p = m_params.m_preset;
+    if (m_renderMode != Shaded)
+        m_curve.BuildCurvePoints(17, 17, 25, 10.0f);
+    else if (thread.colourEffect && thread.colourEffect->Type() == ColourEffectType::PuffyFoam)
+        m_curve.BuildCurvePointsForPuffyFoam(p.m_heightNearStart, p.m_heightNearEnd, p.m_heightMiddle,
+                                             static_cast<const CE_PuffyFoam&>(*thread.colourEffect).height,
+                                             m_curveScale);
+    else
+        m_curve.BuildCurvePoints(p.m_heightNearStart, p.m_heightNearEnd, p.m_heightMiddle, m_curveScale);
+}
+
+int32_t CDrawEmbDesign3D::GetNumberOfThreadSections(const PointI& from, const PointI& to) const
+{
+    const double step = m_params.m_sizeWhole >= 4 ? 3.0 : double(m_params.m_sizeWhole - 1);
+    const double length = std::hypot(double(from.x) - double(to.x), double(from.y) - double(to.y));
+    if (length == 0)
+        return 0;
+    const double n = std::ceil(length / step);
+    return n >= 2147483647.0 ? 2147483647 : int32_t(n);
+}
+
+void CDrawEmbDesign3D::UpdateThreadUsed(PointI from, PointI to)
+{
+    if (m_colourIterator)
+        m_colourIterator->Move(3u * uint32_t(GetNumberOfThreadSections(from, to)));
+}
+
+float CDrawEmbDesign3D::ThreadRenderSize() const
+{
+    return m_params.m_renderSize;
+}
+
+void CDrawEmbDesign3D::SetLightVector(float x, float y, float z)
+{
+    m_lightVector = {x, y, z};
+}
+
+int32_t CDrawEmbDesign3D::Sections(PointI p1, PointI p2) const
+{
+    const double step = std::min(3.0, double(m_params.m_renderSize) - 1.0);
+    const double n = std::ceil(std::hypot(double(p1.x) - double(p2.x), double(p1.y) - double(p2.y)) / step);
+    if (!(n >= 1.0))
+        return 1;
+    return n >= 2147483647.0 ? 2147483647 : int32_t(n);
+}
+
+float CDrawEmbDesign3D::CurveHeight(float t) const
+{
+    if (m_curve.m_points.empty())
+        return 0.0f;
+    const size_t last = m_curve.m_points.size() - 1;
+    const size_t index = t > 0 ? std::min(size_t(t), last) : 0;
+    return float(m_curve.m_points[index].y) / m_curveScale;
+}
+
+void CDrawEmbDesign3D::DrawHole(float x, float y)
+{
+    const float o = m_params.m_renderOffset;
+    (*m_renderer)(x - o - 0.75f, y - o - 0.75f, m_params.m_renderSize + 1.5f, m_params.m_renderSize + 1.5f, 0, 0, 0);
+}
+
+void CDrawEmbDesign3D::DrawStitch3D(const PointI& from, const PointI& to, const SpecialDrawData* special)
+{
+    if (from == to || !m_colourIterator)
+        return;
+    PointI p1 = from, p2 = to;
+    float heightParameter = 0;
+    if (special) {
+        const PointI d = special->offsets[size_t(std::clamp(special->passIndex, 0, 9))];
+        p1 = {p1.x + d.x, p1.y + d.y};
+        p2 = {p2.x + d.x, p2.y + d.y};
+        heightParameter = float(special->heightParameter);
+    }
+    if (m_renderer) {
+        switch (m_renderMode) {
+        case Shaded:
+            DrawShaded(p1, p2);
+            break;
+        case Albedo:
+            DrawAlbedo(p1, p2, 0);
+            break;
+        case GlowMask:
+            DrawAlbedo(p1, p2, 1);
+            break;
+        case GlowColour:
+            DrawAlbedo(p1, p2, 2);
+            break;
+        case NormalMap:
+            DrawNormalMap(p1, p2, heightParameter);
+            break;
+        case HeightMap:
+            DrawHeightMap(p1, p2, heightParameter);
+            break;
+        case MaterialParams:
+            DrawMaterialParams(p1, p2);
+            break;
+        default:
+            break;
+        }
+    }
+    UpdateThreadUsed(p1, p2);
+}
+
+void CDrawEmbDesign3D::DrawShaded(PointI p1, PointI p2)
+{
+    int32_t n = 1;
+    if (!m_renderer->CalculateNbOfSections(p1, p2, n))
+        n = Sections(p1, p2);
+    PositionKeeper keep(*m_colourIterator);
+    if (n < 0)
+        return;
+    const int32_t curvePoints = int32_t(m_curve.m_points.size());
+    SectionWalk walk(p1, p2, n, curvePoints);
+    const float u = walk.sx + walk.sy, v = walk.sy - walk.sx, c = walk.sx * walk.sx + walk.sy * walk.sy;
+    const CMaterialPreset& preset = m_params.m_preset;
+    const float size = m_params.m_renderSize, offset = m_params.m_renderOffset;
+    const float L0 = m_lightVector[0], L1 = m_lightVector[1], L2 = m_lightVector[2];
+    float hPrev = 0;
+    for (int32_t i = 0; i <= n; ++i) {
+        const float r = float(m_rand());
+        const float h = CurveHeight(walk.t) + r * preset.m_noise * 0.015625f;
+        if (i >= 1) {
+            if (m_wingNeedle && (i == 1 || i == n)) {
+                DrawHole(walk.x, walk.y);
+            } else {
+                const float dh = h - hPrev;
+                const float A = u * dh, B = v * dh;
+                const float k = 1.0f / (std::sqrt(A * A + B * B + c * c) + 1e-10f);
+                const float d = (-L0 * A + L1 * B + L2 * c) * k;
+                float s = std::max(0.0f, m_ambient + d - d * m_ambient);
+                s = s + preset.m_specularStrength * float(std::pow(double(s), double(preset.m_specularPower)));
+                float cr, cg, cb;
+                m_colourIterator->Get(cr, cg, cb);
+                (*m_renderer)(walk.x - offset, walk.y - offset, size, size, ToDisplay(std::min(cr * s, 4095.0f)),
+                              ToDisplay(std::min(cg * s, 4095.0f)), ToDisplay(std::min(cb * s, 4095.0f)));
+            }
+            m_colourIterator->Move(3);
+        }
+        walk.Step();
+        hPrev = h;
+    }
+}
+
+void CDrawEmbDesign3D::DrawAlbedo(PointI p1, PointI p2, int kind)
+{
+    const int32_t n = Sections(p1, p2);
+    uint32_t colour = m_thread.colours.empty() ? 0u : m_thread.colours[0].rgb;
+    bool fixed = false;
+    if (kind != 0) {
+        bool glows = false;
+        const bool found = CAlternativeColourLookup::instance().LookupAlternativeColour(m_thread, colour, glows);
+        if (kind == 1) {
+            colour = glows ? 0xFFFFFFu : 0u;
+            fixed = true;
+        } else {
+            fixed = found;
+        }
+    }
+    PositionKeeper keep(*m_colourIterator);
+    SectionWalk walk(p1, p2, n, int32_t(m_curve.m_points.size()));
+    const float size = m_params.m_renderSize, offset = m_params.m_renderOffset;
+    for (int32_t k = 1; k <= n; ++k) {
+        walk.Step();
+        if (m_wingNeedle && (k == 1 || k == n)) {
+            DrawHole(walk.x, walk.y);
+        } else {
+            unsigned r, g, b;
+            if (fixed) {
+                r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+            } else {
+                float cr, cg, cb;
+                m_colourIterator->Get(cr, cg, cb);
+                r = ToDisplay(cr), g = ToDisplay(cg), b = ToDisplay(cb);
+            }
+            (*m_renderer)(walk.x - offset, walk.y - offset, size, size, r, g, b);
+        }
+        m_colourIterator->Move(3);
+    }
+}
+
+void CDrawEmbDesign3D::DrawNormalMap(PointI p1, PointI p2, float heightParameter)
+{
+    const int32_t n = Sections(p1, p2);
+    static const float kRipple[8] = {4, 4, 1, 1, 1, 0.5f, 1, 4};
+    const unsigned material = unsigned(m_params.m_material);
+    const float f = material < 8 ? kRipple[material] : 2.0f;
+    const int32_t c = m_normalPhase;
+    const float ph = float(c % 10) * 0.1f - 0.5f;
+    const float hs = heightParameter / 6.0f * 9.2f + 0.8f;
+    PositionKeeper keep(*m_colourIterator);
+    SectionWalk walk(p1, p2, n, int32_t(m_curve.m_points.size()));
+    const float size = m_params.m_renderSize, offset = m_params.m_renderOffset;
+    float hPrev = 0;
+    for (int32_t i = 0; i <= n; ++i) {
+        float h = CurveHeight(walk.t) + 0.25f * std::sin(float(i + c) * f);
+        if (i >= 1) {
+            const float a1 = std::sin((walk.x * 0.1f + float(c)) * f);
+            const float a2 = std::sin((walk.y * 0.1f + float(c)) * f);
+            h = h * hs;
+            const float e = (h - hPrev) * 0.23529412f;
+            const float w = walk.sx - 2 * a1, q = walk.sy - 2 * a2;
+            const float N0 = -e * (q + w), N1 = e * (w - q), N2 = q * q + w * w;
+            const float k2 = 1.0f / (std::sqrt(N0 * N0 + N1 * N1 + N2 * N2) + 1e-10f);
+            const float k1 = 1.0f / std::sqrt(q * q + w * w + 1e-10f);
+            const float X = k2 * N0 - ph / 2 * k1 * q;
+            const float Y = k2 * N1 + ph / 2 * k1 * w;
+            const float Z = k2 * N2;
+            const float k3 = 1.0f / (std::sqrt(X * X + Y * Y + Z * Z) + 1e-10f);
+            (*m_renderer)(walk.x - offset, walk.y - offset, size, size, unsigned(Clamp255(X * k3 * 127 + 127)),
+                          unsigned(Clamp255(Y * k3 * 127 + 127)), unsigned(Clamp255(Z * k3 * 127 + 127)));
+            m_colourIterator->Move(3);
+        }
+        walk.Step();
+        hPrev = h;
+    }
+    const int64_t phase = int64_t(m_normalPhase) + n;
+    m_normalPhase = phase > 1000000 ? 0 : int32_t(phase);
+}
+
+void CDrawEmbDesign3D::DrawHeightMap(PointI p1, PointI p2, float heightParameter)
+{
+    const int32_t n = Sections(p1, p2);
+    const float hs = heightParameter / 6.0f * 9.2f + 0.8f;
+    float ex = float(p2.x - p1.x), ey = float(p2.y - p1.y);
+    if (p2.y - p1.y < 0)
+        ex = -ex, ey = -ey;
+    const float k = 1.0f / (std::sqrt(ex * ex + ey * ey) + 1e-10f);
+    float red = Clamp255(ex * k * 127 + 127), green = Clamp255(ey * k * 127 + 127);
+    if (k > 10000)
+        red = green = 127;
+    PositionKeeper keep(*m_colourIterator);
+    SectionWalk walk(p1, p2, n, int32_t(m_curve.m_points.size()));
+    const float size = m_params.m_renderSize, offset = m_params.m_renderOffset;
+    for (int32_t s = 1; s <= n; ++s) {
+        walk.Step();
+        const float blue = Clamp255(CurveHeight(walk.t) * hs);
+        (*m_renderer)(walk.x - offset, walk.y - offset, size, size, unsigned(red), unsigned(green), unsigned(blue));
+        m_colourIterator->Move(3);
+    }
+}
+
+void CDrawEmbDesign3D::DrawMaterialParams(PointI p1, PointI p2)
+{
+    static const float kParams[11][2] = {{127.5f, 76.5f}, {127.5f, 76.5f}, {102, 102},      {229.5f, 178.5f},
+                                         {255, 204},      {229.5f, 229.5f}, {229.5f, 153},  {153, 76.5f},
+                                         {153, 102},      {153, 102},       {76.5f, 51}};
+    const unsigned material = unsigned(m_params.m_material);
+    const float red = material <= 10 ? kParams[material][0] : 0.0f;
+    const float green = material <= 10 ? kParams[material][1] : 0.0f;
+    const int32_t n = Sections(p1, p2);
+    PositionKeeper keep(*m_colourIterator);
+    SectionWalk walk(p1, p2, n, int32_t(m_curve.m_points.size()));
+    const float size = m_params.m_renderSize, offset = m_params.m_renderOffset;
+    for (int32_t s = 1; s <= n; ++s) {
+        walk.Step();
+        (*m_renderer)(walk.x - offset, walk.y - offset, size, size, unsigned(Clamp255(red)), unsigned(Clamp255(green)),
+                      0);
+        m_colourIterator->Move(3);
+    }
+}
+
+} // namespace QorSoftware::Qh4::Drawing

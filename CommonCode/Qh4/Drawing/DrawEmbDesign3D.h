@@ -1,0 +1,102 @@
+#pragma once
+// Draws one stitch at a time as a realistic piece of thread: short sections with a
+// height from the thread profile and a little noise, lit per material, in the thread's
+// colour at that point of its length; or writes the texture channels of the 3D view.
+#include "Fundamentals/CommonTypes.h"
+#include "Qh4/Drawing/ColourIterator.h"
+#include "Qh4/Drawing/DD3DRenderer.h"
+#include "Qh4/Drawing/MaterialPreset.h"
+#include "Qh4/Drawing/ThreadCurveModel.h"
+#include "Qh4/Emb/EmbThread.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace QorSoftware::Qh4::Drawing {
+
+enum DD3DRenderMode : int32_t {
+    Shaded = 0,
+    Albedo = 1,
+    NormalMap = 2,
+    HeightMap = 3,
+    MaterialParams = 4,
+    GlowMask = 5,
+    GlowColour = 6,
+};
+
+struct SpecialDrawData {
+    std::array<CEmbThread, 10> threads;
+    std::array<CommonTypes::PointI, 10> offsets{};
+    double heightParameter = 0;
+    int32_t passCount = 0;
+    int32_t passIndex = 0;
+    bool shufflePasses = false;
+    bool felting = false;
+};
+
+struct ThreadRenderParams {
+    CMaterialPreset m_preset = CMaterialPreset::GetMaterialPreset(MaterialType::Rayon);
+    float m_renderSize = 0;
+    float m_renderOffset = 0;
+    int32_t m_sizeWhole = 0;
+    MaterialType m_material = MaterialType::Rayon;
+};
+
+class CDrawEmbDesign3D {
+public:
+    struct Rand64 {
+        uint32_t m_seed = 0;
+        uint32_t operator()()
+        {
+            m_seed = m_seed * 214013u + 2531011u;
+            return (m_seed >> 16) & 63;
+        }
+    };
+
+    // A negative ambient level takes the default 0.5; at most 1.
+    explicit CDrawEmbDesign3D(float ambient);
+    virtual ~CDrawEmbDesign3D();
+    CDrawEmbDesign3D(const CDrawEmbDesign3D&) = delete;
+    CDrawEmbDesign3D& operator=(const CDrawEmbDesign3D&) = delete;
+
+    void SetThread(const CEmbThread& thread);
+    void DrawStitch3D(const CommonTypes::PointI& from, const CommonTypes::PointI& to,
+                      const SpecialDrawData* special = nullptr);
+    void UpdateThreadUsed(CommonTypes::PointI from, CommonTypes::PointI to);
+    int32_t GetNumberOfThreadSections(const CommonTypes::PointI& from, const CommonTypes::PointI& to) const;
+    float ThreadRenderSize() const;
+    void SetLightVector(float x, float y, float z);
+
+    int32_t m_renderMode = Shaded;
+    float m_ambient = 0.5f;
+    IDD3DRenderer* m_renderer = nullptr;
+    std::vector<SpecialDrawData> m_specialDrawData;
+    Rand64 m_rand;
+
+    const CCurveModel& Curve() const { return m_curve; }
+    const ThreadRenderParams& Params() const { return m_params; }
+    IDD3DColourIterator* ColourIterator() const { return m_colourIterator.get(); }
+
+private:
+    int32_t Sections(CommonTypes::PointI p1, CommonTypes::PointI p2) const;
+    float CurveHeight(float t) const;
+    void DrawHole(float x, float y);
+    void DrawShaded(CommonTypes::PointI p1, CommonTypes::PointI p2);
+    void DrawAlbedo(CommonTypes::PointI p1, CommonTypes::PointI p2, int kind);
+    void DrawNormalMap(CommonTypes::PointI p1, CommonTypes::PointI p2, float heightParameter);
+    void DrawHeightMap(CommonTypes::PointI p1, CommonTypes::PointI p2, float heightParameter);
+    void DrawMaterialParams(CommonTypes::PointI p1, CommonTypes::PointI p2);
+
+    std::unique_ptr<IDD3DColourIterator> m_colourIterator;
+    std::array<float, 3> m_lightVector{0.2236068f, 0.2236068f, 0.9486833f};
+    float m_curveScale = 10.0f;
+    CEmbThread m_thread;
+    bool m_wingNeedle = false;
+    CCurveModel m_curve;
+    ThreadRenderParams m_params;
+    int32_t m_normalPhase = 0;
+};
+
+} // namespace QorSoftware::Qh4::Drawing

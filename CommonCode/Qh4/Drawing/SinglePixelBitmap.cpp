@@ -1,0 +1,222 @@
+#include "Qh4/Drawing/SinglePixelBitmap.h"
+
+#include "Qh4/Drawing/DesignBounds.h"
+#include "Qh4/Drawing/DrawLoop.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace QorSoftware::DrawLoop {
+
+// The flat drawer: one-pixel lines straight into the bitmap.
+struct CFakeDD3D {
+    DibPmaRenderer* renderer = nullptr;
+    uint32_t red = 0, green = 0, blue = 0;
+    bool drawAppliques = false;
+    uint32_t* pixels = nullptr;
+    int32_t width = 0, height = 0;
+
+    void SetThread(const Qh4::CEmbThread& thread)
+    {
+        const uint32_t c = thread.colours.empty() ? 0u : thread.colours[0].rgb;
+        red = c & 0xFF, green = (c >> 8) & 0xFF, blue = (c >> 16) & 0xFF;
+    }
+    void UpdateThreadUsed(PointI, PointI) {}
+    // Opacity 255 of 256 on all four bytes at once: each 16-bit lane holds at most
+    // 255 x 255 + 255 + 128, so this is min(255, (c x 255 + d + 128) >> 8) per byte,
+    // and for alpha (a + 65153) >> 8.
+    void Plot(int32_t x, int32_t y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return;
+        uint32_t* p = pixels + (size_t(y) * size_t(width) + size_t(x));
+        const uint32_t d = *p;
+        const uint32_t s = red | green << 8 | blue << 16 | 0xFF000000u;
+        const uint32_t rb = (((s & 0x00FF00FFu) * 255 + (d & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
+        const uint32_t ga = (((s >> 8) & 0x00FF00FFu) * 255 + ((d >> 8) & 0x00FF00FFu) + 0x00800080u) & 0xFF00FF00u;
+        *p = rb | ga;
+    }
+    void Line(PointI a, PointI b) const
+    {
+        const auto round = [](float v) { return v > 0 ? int32_t(std::floor(v + 0.5f)) : -int32_t(std::floor(0.5f - v)); };
+        float ax = float(a.x), ay = float(a.y), bx = float(b.x), by = float(b.y);
+        renderer->DocToBmp(ax, ay);
+        renderer->DocToBmp(bx, by);
+        int32_t x = round(ax), y = round(ay);
+        const int32_t x1 = round(bx), y1 = round(by);
+        const int32_t dx = x1 - x, dy = y1 - y;
+        const int32_t stepX = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
+        const int32_t stepY = dy > 0 ? 1 : (dy < 0 ? -1 : (dx == 0 ? 1 : 0));
+        const int32_t adx = std::abs(dx), ady = std::abs(dy);
+        Plot(x, y);
+        if (2 * ady < 2 * adx) {
+            int32_t e = 2 * ady - adx;
+            for (int32_t i = 0; i < adx; ++i) {
+                x += stepX;
+                if (e >= 0)
+                    y += stepY, e += 2 * ady - 2 * adx;
+                else
+                    e += 2 * ady;
+                Plot(x, y);
+            }
+        } else {
+            int32_t e = 2 * adx - ady;
+            for (int32_t i = 0; i < ady; ++i) {
+                y += stepY;
+                if (e >= 0)
+                    x += stepX, e += 2 * adx - 2 * ady;
+                else
+                    e += 2 * adx;
+                Plot(x, y);
+            }
+        }
+    }
+};
+
+inline void DrawStitch(CFakeDD3D& d, PointI a, PointI b)
+{
+    d.Line(a, b);
+}
+inline Qh4::Drawing::IDD3DRenderer* RendererOf(CFakeDD3D& d)
+{
+    return d.renderer;
+}
+inline DibPmaRenderer* TryGetPmaRendererForApplique(CFakeDD3D& d)
+{
+    return d.drawAppliques ? d.renderer : nullptr;
+}
+inline optional<uint32_t> CutOutColour(const CFakeDD3D&)
+{
+    return {};
+}
+
+} // namespace QorSoftware::DrawLoop
+
+namespace QorSoftware {
+
+using CommonTypes::PointI;
+using CommonTypes::RectI;
+using Qh4::Drawing::DibPmaRenderer;
+
+namespace {
+
+bool HasStitches(const RectI& r)
+{
+    return r.left <= r.right && r.top <= r.bottom;
+}
+
+void DrawFlat(const Qh4::IEmbSubDesign& design, const RectI& bounds, float zoom, int32_t W, int32_t H,
+              bool drawAppliques, std::vector<uint32_t>& pixels, Qh4::BitmapFromDesignTransform* transform,
+              float needlePointSize)
+{
+    const float w = float(bounds.right - bounds.left), h = float(bounds.bottom - bounds.top);
+    DibPmaRenderer renderer(pixels.data(), W * 4, W, H, float(W) * 0.5f, float(H) * 0.5f, w * 0.5f, h * 0.5f, zoom,
+                            zoom);
+    if (transform) {
+        const float ox = (float(-bounds.left) - w * 0.5f) * zoom + float(W) * 0.5f;
+        const float oy = (float(-bounds.top) - h * 0.5f) * zoom + float(H) * 0.5f;
+        transform->designToBitmap = {zoom, zoom, ox, oy};
+        transform->bitmapToDesign = {1 / zoom, 1 / zoom, -ox / zoom, -oy / zoom};
+    }
+    DrawLoop::CFakeDD3D drawer;
+    drawer.renderer = &renderer;
+    drawer.drawAppliques = drawAppliques;
+    drawer.pixels = pixels.data();
+    drawer.width = W;
+    drawer.height = H;
+    const Qh4::BitmapFromDesignTransform mapping = transform ? *transform : Qh4::BitmapFromDesignTransform();
+    DrawLoop::drawLoopT(design, PointI{-bounds.left, -bounds.top}, drawer, {}, Qh4::Drawing::NoFlags, {}, mapping,
+                        Qh4::Drawing::CutOutFill(0x0000FF00, -1), 0, DrawLoop::kLastStitch, DrawLoop::kNoClip);
+    if (!(needlePointSize > 0))
+        return;
+
+    // Needle-point marks at half opacity over everything drawn.
+    auto reader = design.GetStitchReader();
+    if (!reader)
+        return;
+    uint32_t red = 0, green = 0, blue = 255;
+    size_t block = 0;
+    bool started = false;
+    const float s = needlePointSize;
+    for (reader->First(); !reader->IsDone(); reader->Next()) {
+        const Qh4::CEmbStitch st = reader->GetCurrentItem();
+        if (st.stitchType == Qh4::EmbStitchType::ColourChange) {
+            block = started ? block + 1 : 0;
+            started = true;
+            if (block < design.GetColourCount()) {
+                const Qh4::CEmbThread t = design.GetColour(block);
+                const uint32_t c = t.colours.empty() ? 0u : t.colours[0].rgb;
+                red = c & 0xFF, green = (c >> 8) & 0xFF, blue = (c >> 16) & 0xFF;
+            }
+        }
+        if (st.stitchType != Qh4::EmbStitchType::Stitch)
+            continue;
+        float x0 = float(st.pt.x - bounds.left) - s / 2, y0 = float(st.pt.y - bounds.top) - s / 2;
+        float x1 = x0 + s, y1 = y0 + s;
+        renderer.DocToBmp(x0, y0);
+        renderer.DocToBmp(x1, y1);
+        const auto fixed = [](float v) {
+            const float f = v * 256.0f;
+            return f > 1.0e9f ? 1000000000 : (f < -1.0e9f ? -1000000000 : int32_t(f));
+        };
+        const int32_t fx0 = fixed(x0), fy0 = fixed(y0), fx1 = fixed(x1), fy1 = fixed(y1);
+        if (fy1 <= fy0 || fx1 <= fx0)
+            continue;
+        for (int32_t row = fy0 >> 8; row * 256 < fy1 && row < H; ++row) {
+            if (row < 0)
+                continue;
+            const int32_t rc = (std::min((row + 1) * 256, fy1) - std::max(row * 256, fy0)) * 128;
+            for (int32_t col = fx0 >> 8; col * 256 < fx1 && col < W; ++col) {
+                if (col < 0)
+                    continue;
+                const int32_t cc = std::min((col + 1) * 256, fx1) - std::max(col * 256, fx0);
+                renderer(col, row, unsigned((int64_t(cc) * rc + 32512) >> 16), red, green, blue);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void MakeSinglePixel2dBitmapFromDesign(const Qh4::IEmbSubDesign& design, float zoom, bool drawAppliques,
+                                       std::vector<uint32_t>& pixels, CommonTypes::SizeI& size, uint32_t background,
+                                       Qh4::BitmapFromDesignTransform* transform, float needlePointSize)
+{
+    const RectI bounds = Qh4::GetBounds(design, Qh4::EGetBounds::StitchesOnly);
+    std::vector<uint32_t>().swap(pixels);
+    if (!HasStitches(bounds) || !(zoom > 0)) {
+        size = {0, 0};
+        return;
+    }
+    const float w = float(bounds.right - bounds.left), h = float(bounds.bottom - bounds.top);
+    const float fw = w * zoom + 2, fh = h * zoom + 2;
+    if (!(fw < 65536.0f && fh < 65536.0f)) {
+        size = {0, 0};
+        return;
+    }
+    const int32_t W = int32_t(fw), H = int32_t(fh);
+    pixels.assign(size_t(W) * size_t(H), background);
+    size = {W, H};
+    DrawFlat(design, bounds, zoom, W, H, drawAppliques, pixels, transform, needlePointSize);
+}
+
+void MakeSinglePixel2dBitmapFromDesign(const Qh4::IEmbSubDesign& design, int width, int height, bool drawAppliques,
+                                       std::vector<uint32_t>& pixels, uint32_t background,
+                                       Qh4::BitmapFromDesignTransform* transform, float needlePointSize)
+{
+    std::fill(pixels.begin(), pixels.end(), background);
+    const int32_t W = std::max(width, 0), H = std::max(height, 0);
+    pixels.resize(size_t(W) * size_t(H), background);
+    const RectI bounds = Qh4::GetBounds(design, Qh4::EGetBounds::StitchesOnly);
+    if (!HasStitches(bounds) || W == 0 || H == 0)
+        return;
+    const float w = float(bounds.right - bounds.left), h = float(bounds.bottom - bounds.top);
+    const float zoom = std::min(float(W - 3) / (w + 4), float(H - 3) / (h + 4));
+    if (!(zoom > 0))
+        return;
+    DrawFlat(design, bounds, zoom, W, H, drawAppliques, pixels, transform, needlePointSize);
+}
+
+} // namespace QorSoftware

@@ -1,0 +1,530 @@
+// Draw loop, design bitmaps, flat bitmaps, swatches, bounds and thread effects.
+#include "Fundamentals/tests/ResourceTestFolder.h"
+#include "Graphics/OSX/ImageIO.h"
+#include "Qh4/Drawing/DesignBitmap.h"
+#include "Qh4/Drawing/DesignBounds.h"
+#include "Qh4/Drawing/DrawLoop.h"
+#include "Qh4/Drawing/SatinSwatch.h"
+#include "Qh4/Drawing/SinglePixelBitmap.h"
+#include "Qh4/Drawing/SpecialThreadDrawing.h"
+#include "Qh4/Drawing/ThreadEffectInfo.h"
+#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+#include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
+#include "RecordingRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace QorSoftware;
+using namespace QorSoftware::Qh4;
+using namespace QorSoftware::Qh4::Drawing;
+using CommonTypes::PointI;
+using CommonTypes::RectI;
+
+namespace {
+
+CEmbThread Plain(uint32_t colour, uint8_t weight = 40)
+{
+    CEmbThread t;
+    t.colours = {{colour, 1}};
+    t.threadWeight = weight;
+    return t;
+}
+
+std::shared_ptr<CEmbSubDesign> Design(const std::vector<std::pair<PointI, EmbStitchType>>& stitches,
+                                      CEmbThread thread = Plain(0x2040C0))
+{
+    auto d = std::make_shared<CEmbSubDesign>();
+    for (const auto& [p, type] : stitches) {
+        if (type == EmbStitchType::ColourChange)
+            d->AddColourStitch(thread, p, true, true);
+        else
+            d->AddStitch(CEmbStitch(p, type, true, true));
+    }
+    return d;
+}
+
+std::shared_ptr<CEmbSubDesign> Line(int n, int step = 10)
+{
+    auto d = Design({{{0, 0}, EmbStitchType::ColourChange}});
+    for (int i = 1; i <= n; ++i)
+        d->AddStitch(CEmbStitch({i * step, 0}, EmbStitchType::Stitch, true, true));
+    return d;
+}
+
+} // namespace
+
+namespace QorSoftware::DrawLoop {
+// A drawer that records which segments the loop sews and which it skips.
+struct SegmentDrawer {
+    std::vector<std::pair<PointI, PointI>> drawn, skipped;
+    int threads = 0;
+    void SetThread(const CEmbThread&) { ++threads; }
+    void UpdateThreadUsed(PointI a, PointI b) { skipped.emplace_back(a, b); }
+};
+inline void DrawStitch(SegmentDrawer& d, PointI a, PointI b)
+{
+    d.drawn.emplace_back(a, b);
+}
+inline Qh4::Drawing::IDD3DRenderer* RendererOf(SegmentDrawer&)
+{
+    return nullptr;
+}
+inline DibPmaRenderer* TryGetPmaRendererForApplique(SegmentDrawer&)
+{
+    return nullptr;
+}
+inline optional<uint32_t> CutOutColour(const SegmentDrawer&)
+{
+    return {};
+}
+} // namespace QorSoftware::DrawLoop
+
+using QorSoftware::DrawLoop::SegmentDrawer;
+
+namespace {
+
+SegmentDrawer Walk(const IEmbSubDesign& d, int first = 0, int last = DrawLoop::kLastStitch,
+                   RectI clip = DrawLoop::kNoClip, EmbStitchDrawOpCallback callback = {},
+                   EmbStitchDrawingFlags flags = NoFlags)
+{
+    SegmentDrawer drawer;
+    DrawLoop::drawLoopT(d, PointI{0, 0}, drawer, callback, flags, {}, BitmapFromDesignTransform(), CutOutFill(),
+                        first, last, clip);
+    return drawer;
+}
+
+// Writes the picture beside the test's temporary files and says where.
+std::string SaveForInspection(const std::vector<uint32_t>& px, int w, int h, const std::string& name)
+{
+    Graphics::CColourMap32bit map;
+    map.SetData(px.data(), uint32_t(w), uint32_t(h));
+    const auto path = std::filesystem::temp_directory_path() / (name + ".png");
+    Graphics::SaveAsPng(map, path.string(), {});
+    return path.string();
+}
+
+} // namespace
+
+TEST(DrawLoop, SewsOnlyStitchedSegments)
+{
+    using T = EmbStitchType;
+    auto d = Design({{{0, 0}, T::ColourChange},
+                     {{10, 0}, T::Stitch},
+                     {{20, 0}, T::Stitch},
+                     {{30, 0}, T::Trim},
+                     {{40, 0}, T::Stitch},
+                     {{50, 0}, T::Stitch}});
+    d->stitches.insert(d->stitches.begin() + 5, CEmbStitch({45, 9}, T::Stitch, true, false)); // a jump
+    const SegmentDrawer w = Walk(*d);
+    // 0-10, 10-20, 20-30 (into the trim), not 30-40, not into the jump, jump-50.
+    ASSERT_EQ(w.drawn.size(), 4u);
+    EXPECT_EQ(w.drawn[2].second, (PointI{30, 0}));
+    EXPECT_EQ(w.drawn[3].first, (PointI{45, 9}));
+    EXPECT_EQ(w.skipped.size(), 2u);
+
+    auto noBlock = Design({{{0, 0}, T::Stitch}});
+    EXPECT_TRUE(Walk(*noBlock).drawn.empty());
+}
+
+TEST(DrawLoop, RangeClipAndCutworkRules)
+{
+    auto d = Line(300, 1);
+    int calls = 0, lastCalled = -1;
+    const SegmentDrawer w = Walk(*d, 100, 200, DrawLoop::kNoClip, [&](EmbStitchDrawOpData& data) {
+        ++calls;
+        lastCalled = data.stitchIndex;
+        return EEmbStitchDrawOpCont::Continue;
+    });
+    EXPECT_EQ(w.drawn.size(), 101u);
+    EXPECT_EQ(w.drawn.front().second, (PointI{100, 0}));
+    EXPECT_EQ(calls, 101);
+    EXPECT_EQ(lastCalled, 200);
+
+    auto clipped = Design({{{-10, 5}, EmbStitchType::ColourChange}, {{-20, 5}, EmbStitchType::Stitch},
+                           {{-10, 5}, EmbStitchType::Stitch}, {{0, 5}, EmbStitchType::Stitch}});
+    EXPECT_EQ(Walk(*clipped, 0, DrawLoop::kLastStitch, RectI{0, 0, 100, 100}).drawn.size(), 1u);
+
+    CEmbThread cutwork = Plain(0);
+    auto needle = std::make_shared<CE_CutworkNeedle>();
+    needle->needleType = 1;
+    cutwork.colourEffect = needle;
+    auto moves = Design({{{0, 0}, EmbStitchType::ColourChange}, {{61, 0}, EmbStitchType::Stitch},
+                         {{121, 0}, EmbStitchType::Stitch}},
+                        cutwork);
+    const SegmentDrawer cw = Walk(*moves, 0, DrawLoop::kLastStitch, DrawLoop::kNoClip, {}, HideCutworkMoves);
+    ASSERT_EQ(cw.drawn.size(), 1u);
+    EXPECT_EQ(cw.drawn[0].second, (PointI{121, 0}));
+
+    const SegmentDrawer stopped = Walk(*d, 0, DrawLoop::kLastStitch, DrawLoop::kNoClip,
+                                       [](EmbStitchDrawOpData&) { return EEmbStitchDrawOpCont::Stop; });
+    EXPECT_TRUE(stopped.drawn.empty());
+}
+
+TEST(DesignBitmap, EmptySetGivesBackgroundOnly)
+{
+    const COneOrManyDesigns none(COneOrManyDesigns::DesignList{});
+    const auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
+    std::vector<uint32_t> px;
+    CommonTypes::SizeI size;
+    Make3dBitmapFromDesigns(none, params, 1.0f, px, size, 0xFF112233u, nullptr);
+    EXPECT_EQ(size, (CommonTypes::SizeI{8, 8}));
+    EXPECT_EQ(px, std::vector<uint32_t>(64, 0xFF112233u));
+    Make3dBitmapFromDesigns(none, params, 0, 0, px, 7u, nullptr);
+    EXPECT_EQ(px, std::vector<uint32_t>(1, 7u));
+
+    // A sub-design without stitches has inverted bounds: an empty picture, not a huge one.
+    const COneOrManyDesigns empty(COneOrManyDesigns::DesignList{std::make_shared<CEmbSubDesign>()});
+    Make3dBitmapFromDesigns(empty, params, 1.0f, px, size, 7u, nullptr);
+    EXPECT_EQ(size, (CommonTypes::SizeI{0, 0}));
+    EXPECT_EQ(px.size(), 1u);
+}
+
+TEST(DesignBitmap, SizeAndTransformFollowTheBounds)
+{
+    auto d = Design({{{0, 0}, EmbStitchType::ColourChange}, {{1000, 500}, EmbStitchType::Stitch}});
+    const auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
+    std::vector<uint32_t> px;
+    CommonTypes::SizeI size;
+    BitmapFromDesignTransform t;
+    Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, 1.0f, px, size, 0, &t);
+    EXPECT_EQ(size, (CommonTypes::SizeI{1008, 508}));
+    const float s = std::min(1008.0f / 1004.0f, 508.0f / 504.0f);
+    EXPECT_FLOAT_EQ(t.designToBitmap.scaleX, s);
+    float x = 500, y = 250;
+    t.TransformPoint(x, y, false);
+    EXPECT_FLOAT_EQ(x, 504.0f);
+    EXPECT_FLOAT_EQ(y, 254.0f);
+    t.TransformPoint(x, y, true);
+    EXPECT_NEAR(x, 500.0f, 1e-3);
+}
+
+TEST(DesignBitmap, AmbientLightRule)
+{
+    for (auto [in, out] : {std::pair{-1.0f, 0.5f}, {1.5f, 1.0f}, {0.0f, 0.0f}, {-0.000000001f, 0.0f}}) {
+        CDrawEmbDesign3D d(-1);
+        ApplyAmbientLight(d, in);
+        EXPECT_EQ(d.m_ambient, out) << in;
+    }
+    const auto p2 = EmbStitchDrawingParams::Make2D(2.0f, NoFlags, {});
+    EXPECT_FALSE(p2.is3D);
+    EXPECT_EQ(p2.ambientLight, 0.0f);
+    EXPECT_EQ(p2.cutOutFill.colour, 0x0000FF00u);
+    EXPECT_EQ(p2.cutOutFill.texture, -1);
+}
+
+TEST(DesignBitmap, BeadSubDesignInTextureModeIsBackgroundOnly)
+{
+    auto d = Line(5);
+    d->SetRecreationParams(std::make_shared<RecreationParams::CEmbBeadParam>());
+    ASSERT_EQ(d->GetType(), EmbSubDesignType::Beads);
+    auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
+    params.renderMode = NormalMap;
+    std::vector<uint32_t> px;
+    Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, 32, 32, px, 9u, nullptr);
+    EXPECT_EQ(px, std::vector<uint32_t>(32 * 32, 9u));
+}
+
+TEST(DesignBitmap, GoldenShadedPicture)
+{
+    // Three stitches of a blue rayon thread and a red one, 64 x 64, transparent.
+    auto d = Design({{{0, 0}, EmbStitchType::ColourChange},
+                     {{200, 100}, EmbStitchType::Stitch},
+                     {{0, 200}, EmbStitchType::Stitch}});
+    d->AddColourStitch(Plain(0x1010E0), {200, 0}, true, true);
+    d->AddStitch(CEmbStitch({0, 100}, EmbStitchType::Stitch, true, true));
+    const auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
+    std::vector<uint32_t> px;
+    Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, 64, 64, px, 0u, nullptr);
+    const std::string golden = QOR_TEST_DATA_DIR "/golden_shaded_64.rgba";
+    if (std::getenv("QOR_UPDATE_GOLDEN")) {
+        std::ofstream(golden, std::ios::binary).write(reinterpret_cast<const char*>(px.data()), px.size() * 4);
+    }
+    std::vector<uint32_t> expected(px.size());
+    std::ifstream in(golden, std::ios::binary);
+    in.read(reinterpret_cast<char*>(expected.data()), expected.size() * 4);
+    ASSERT_TRUE(in) << "missing " << golden;
+    // The arithmetic is pinned: the picture must match exactly.
+    EXPECT_EQ(px, expected) << "picture saved as " << SaveForInspection(px, 64, 64, "golden_shaded_64");
+    int drawn = 0;
+    for (uint32_t p : px)
+        drawn += p != 0;
+    EXPECT_GT(drawn, 200);
+}
+
+TEST(DesignBitmap, SecondDesignLiesOnTop)
+{
+    auto a = Design({{{0, 0}, EmbStitchType::ColourChange}, {{100, 0}, EmbStitchType::Stitch}}, Plain(0x0000FF));
+    auto b = Design({{{0, 0}, EmbStitchType::ColourChange}, {{100, 0}, EmbStitchType::Stitch}}, Plain(0xFF0000));
+    const auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
+    std::vector<uint32_t> px;
+    Make3dBitmapFromDesigns(COneOrManyDesigns(COneOrManyDesigns::DesignList{a, b}), params, 64, 16, px, 0u, nullptr);
+    const uint32_t middle = px[8 * 64 + 32];
+    EXPECT_GT((middle >> 16) & 0xFF, middle & 0xFF); // blue over red
+}
+
+TEST(DrawableBounds, MarginsOfTwinAndFeltingNeedles)
+{
+    CEmbThread twin = Plain(0);
+    auto effect = std::make_shared<CE_TwinNeedle>();
+    effect->width = 20;
+    twin.colourEffect = effect;
+    DrawablesMargin m;
+    m.UpdateMarginForColour(twin, 0);
+    EXPECT_EQ(m.margin, (PointI{11, 0}));
+    m.UpdateMarginForColour(twin, 90);
+    EXPECT_EQ(m.margin, (PointI{0, -11}));
+    m.UpdateMarginForColour(twin, 45);
+    EXPECT_EQ(m.margin, (PointI{7, -7}));
+
+    auto d = Design({{{0, 0}, EmbStitchType::ColourChange}, {{100, 50}, EmbStitchType::Stitch}}, twin);
+    d->AddColourStitch(Plain(0), {300, 50}, true, true);
+    EXPECT_EQ(GetBoundsIncludingOtherDrawables(*d, 0), (RectI{-11, 0, 300, 50}));
+
+    CEmbThread felt = Plain(0);
+    felt.colourEffect = std::make_shared<CE_FeltingNeedle>();
+    auto f = Design({{{0, 0}, EmbStitchType::ColourChange}, {{10, 10}, EmbStitchType::Stitch}}, felt);
+    EXPECT_EQ(GetBoundsIncludingOtherDrawables(*f, 0), (RectI{-13, -13, 23, 23}));
+
+    const std::vector<std::shared_ptr<IEmbSubDesign>> list{std::make_shared<CEmbSubDesign>(), Line(3), f};
+    EXPECT_EQ(GetBoundsIncludingOtherDrawables(list, 0), (RectI{-13, -13, 30, 23}));
+    EXPECT_EQ(GetBounds(CEmbSubDesign(), EGetBounds::StitchesOnly),
+              (RectI{536870911, 536870911, -536870912, -536870912}));
+}
+
+TEST(ThreadEffectInfo, PassesPerEffect)
+{
+    auto plain = Line(2);
+    EXPECT_FALSE(CThreadEffectInfo::PrepareNewThreadEffectInfo(*plain, true));
+    const auto kept = CThreadEffectInfo::PrepareNewThreadEffectInfo(*plain, false);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->m_values, std::vector<int32_t>{30});
+
+    struct Case {
+        uint16_t gap;
+        int angle;
+        PointI first, second;
+    };
+    const Case cases[] = {{20, 0, {-10, 0}, {10, 0}},  {25, 0, {-13, 0}, {13, 0}}, {81, 0, {-40, 0}, {40, 0}},
+                          {20, 90, {0, 10}, {0, -10}}, {40, 45, {-14, 14}, {14, -14}}};
+    for (const Case& c : cases) {
+        CEmbThread twin = Plain(0);
+        auto effect = std::make_shared<CE_TwinNeedle>();
+        effect->width = c.gap;
+        effect->secondThread = Plain(0xFF);
+        twin.colourEffect = effect;
+        auto d = Design({{{0, 0}, EmbStitchType::ColourChange}}, twin);
+        const auto info = CThreadEffectInfo::PrepareNewThreadEffectInfo(*d, true);
+        ASSERT_TRUE(info);
+        CDrawEmbDesign3D drawer(-1);
+        CThreadEffectInfo::DrawDesign(d.get(), info.get(), drawer, c.angle);
+        ASSERT_EQ(drawer.m_specialDrawData.size(), 1u);
+        EXPECT_EQ(drawer.m_specialDrawData[0].offsets[0], c.first) << c.gap << " " << c.angle;
+        EXPECT_EQ(drawer.m_specialDrawData[0].offsets[1], c.second) << c.gap << " " << c.angle;
+        EXPECT_EQ(drawer.m_specialDrawData[0].passCount, 2);
+    }
+
+    for (auto [height, expected] : {std::pair{30, 3.0}, {15, 2.0}}) {
+        CEmbThread foam = Plain(0);
+        auto effect = std::make_shared<CE_PuffyFoam>();
+        effect->height = uint16_t(height);
+        foam.colourEffect = effect;
+        auto d = Design({{{0, 0}, EmbStitchType::ColourChange}}, foam);
+        CDrawEmbDesign3D drawer(-1);
+        CThreadEffectInfo::DrawDesign(d.get(), CThreadEffectInfo::PrepareNewThreadEffectInfo(*d, true).get(), drawer,
+                                      0);
+        EXPECT_DOUBLE_EQ(drawer.m_specialDrawData[0].heightParameter, expected);
+    }
+    EXPECT_EQ(CThreadEffectInfo::GetPfIndex(40), 2);
+    EXPECT_EQ(CThreadEffectInfo::GetPfIndex(45), 5);
+    EXPECT_EQ(CThreadEffectInfo::GetGapSize(6), 80);
+}
+
+TEST(FeltingRenderer, SpreadsEachSquareIntoSixteen)
+{
+    QorTest::RecordingRenderer target;
+    FeltingRenderer<IDD3DRenderer> felt(&target, true);
+    felt(10.0f, 10.0f, 4.0f, 4.0f, 1u, 2u, 3u);
+    ASSERT_EQ(target.squares.size(), 16u);
+    unsigned sum = 0;
+    for (const auto& s : target.squares)
+        sum += s.alpha;
+    EXPECT_EQ(sum, 644u);
+    EXPECT_EQ(target.squares[10].x, 10.0f);
+    EXPECT_EQ(target.squares[10].alpha, 38u);
+    EXPECT_EQ(target.squares[12].x, 2.0f);
+    EXPECT_EQ(target.squares[12].y, 14.0f);
+    EXPECT_EQ(target.squares[12].alpha, 76u);
+    int32_t count = 7;
+    EXPECT_TRUE(felt.CalculateNbOfSections({}, {}, count));
+    EXPECT_EQ(count, 1);
+    FeltingRenderer<IDD3DRenderer> plain(&target, false);
+    count = 7;
+    EXPECT_FALSE(plain.CalculateNbOfSections({}, {}, count));
+    EXPECT_EQ(count, 7);
+}
+
+TEST(SpecialThreadDrawing, TwinNeedleDrawsBothPassesShifted)
+{
+    CEmbThread twin = Plain(0x00FF00);
+    auto effect = std::make_shared<CE_TwinNeedle>();
+    effect->width = 20;
+    effect->secondThread = Plain(0xFF0000);
+    twin.colourEffect = effect;
+    auto d = Design({{{0, 0}, EmbStitchType::ColourChange}, {{30, 0}, EmbStitchType::Stitch}}, twin);
+    CDrawEmbDesign3D main(-1);
+    QorTest::RecordingRenderer r;
+    main.m_renderer = &r;
+    main.m_renderMode = Albedo;
+    CThreadEffectInfo::DrawDesign(d.get(), CThreadEffectInfo::PrepareNewThreadEffectInfo(*d, false).get(), main, 0);
+    DrawDesign3DSpecial(*d, {0, 0}, main, BitmapFromDesignTransform(), CutOutFill(), {}, NoFlags);
+    ASSERT_EQ(r.squares.size(), 20u);
+    EXPECT_EQ(r.squares[0].x, 3.0f - 2.0f - 10.0f);
+    EXPECT_EQ(r.squares[0].g, 255u);
+    EXPECT_EQ(r.squares[10].x, 3.0f - 2.0f + 10.0f);
+    EXPECT_EQ(r.squares[10].b, 255u);
+}
+
+TEST(SinglePixelBitmap, SizesLinesAndBlending)
+{
+    auto d = Design({{{0, 0}, EmbStitchType::ColourChange}, {{100, 50}, EmbStitchType::Stitch}}, Plain(0xFFFFFF));
+    std::vector<uint32_t> px;
+    CommonTypes::SizeI size;
+    MakeSinglePixel2dBitmapFromDesign(*d, 0.5f, false, px, size, 0u, nullptr, 0);
+    EXPECT_EQ(size, (CommonTypes::SizeI{52, 27}));
+    BitmapFromDesignTransform t;
+    MakeSinglePixel2dBitmapFromDesign(*d, 1.0f, false, px, size, 0u, &t, 0);
+    EXPECT_EQ(size, (CommonTypes::SizeI{102, 52}));
+    float x = 0, y = 0;
+    t.TransformPoint(x, y, false);
+    EXPECT_EQ(x, 1.0f);
+    EXPECT_EQ(px[1 * 102 + 1], 0xFEFEFEFEu); // white over transparent
+    MakeSinglePixel2dBitmapFromDesign(*d, 1.0f, false, px, size, 0xFFFFFFFFu, nullptr, 0);
+    EXPECT_EQ(px[1 * 102 + 1], 0xFFFFFFFFu);
+
+    // Line rule: (0,0) to (5,2) in a 6 x 3 bitmap of zoom 1.
+    auto l = Design({{{0, 0}, EmbStitchType::ColourChange}, {{5, 2}, EmbStitchType::Stitch}}, Plain(0));
+    MakeSinglePixel2dBitmapFromDesign(*l, 1.0f, false, px, size, 0xFFFFFFFFu, nullptr, 0);
+    ASSERT_EQ(size, (CommonTypes::SizeI{7, 4}));
+    const PointI expected[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}};
+    for (const PointI& p : expected)
+        EXPECT_EQ(px[size_t(p.y + 1) * 7 + size_t(p.x + 1)], 0xFF010101u) << p.x << "," << p.y;
+
+    MakeSinglePixel2dBitmapFromDesign(CEmbSubDesign(), 1.0f, false, px, size, 0u, nullptr, 0);
+    EXPECT_EQ(size, (CommonTypes::SizeI{0, 0}));
+    EXPECT_TRUE(px.empty());
+}
+
+TEST(SinglePixelBitmap, SizeFormFitsAndMarksNeedlePoints)
+{
+    auto d = Design({{{0, 0}, EmbStitchType::ColourChange}, {{100, 50}, EmbStitchType::Stitch}}, Plain(0xFFFFFF));
+    std::vector<uint32_t> px(5, 1u);
+    BitmapFromDesignTransform t;
+    MakeSinglePixel2dBitmapFromDesign(*d, 103, 53, false, px, 0u, &t, 0);
+    EXPECT_EQ(px.size(), 103u * 53u);
+    EXPECT_FLOAT_EQ(t.designToBitmap.scaleX, std::min(100.0f / 104.0f, 50.0f / 54.0f));
+
+    // A mark one pixel in size aligned to pixel boundaries blends at opacity 128.
+    auto p = Design({{{0, 0}, EmbStitchType::ColourChange}, {{4, 0}, EmbStitchType::Stitch},
+                     {{4, 4}, EmbStitchType::Stitch}},
+                    Plain(0x0000FF));
+    CommonTypes::SizeI size;
+    std::vector<uint32_t> marked, plain;
+    MakeSinglePixel2dBitmapFromDesign(*p, 1.0f, false, plain, size, 0xFF000000u, nullptr, 0);
+    MakeSinglePixel2dBitmapFromDesign(*p, 1.0f, false, marked, size, 0xFF000000u, nullptr, 1.0f);
+    EXPECT_NE(plain, marked);
+}
+
+TEST(SatinSwatch, StripGeometryAndFailures)
+{
+    std::vector<uint32_t> px{42};
+    EXPECT_TRUE(MakeSatinBmp(125, 25, Plain(0x2040C0), px, 0u, 250.0f / 36.0f));
+    EXPECT_EQ(px.size(), 125u * 25u);
+    int drawn = 0;
+    for (uint32_t p : px)
+        drawn += p != 0;
+    EXPECT_GT(drawn, 125 * 10);
+
+    std::vector<uint32_t> kept{42};
+    EXPECT_FALSE(MakeSatinBmp(125, 25, Plain(0), kept, 0u, 1.0e6f));
+    EXPECT_EQ(kept, std::vector<uint32_t>{42});
+}
+
+TEST(SatinSwatch, ThreadBitmapFormats)
+{
+    std::vector<uint32_t> abgr, argb, untouched{5};
+    MakeSatinThreadBitmap(100, 25, Plain(0x2040C0), 1, 1, abgr, EBitmapFormat::ABGR);
+    MakeSatinThreadBitmap(100, 25, Plain(0x2040C0), 1, 1, argb, EBitmapFormat::ARGB);
+    ASSERT_EQ(abgr.size(), 2500u);
+    ASSERT_EQ(abgr.size(), argb.size());
+    int drawn = 0;
+    for (size_t i = 0; i < abgr.size(); ++i) {
+        const uint32_t p = abgr[i];
+        EXPECT_EQ(argb[i], (p & 0xFF00FF00u) | (p & 0xFF) << 16 | (p >> 16 & 0xFF));
+        drawn += p != 0;
+    }
+    EXPECT_GT(drawn, 2000);
+    MakeSatinThreadBitmap(0, 25, Plain(0), 1, 1, untouched, EBitmapFormat::ABGR);
+    EXPECT_EQ(untouched, std::vector<uint32_t>{5});
+}
+
+TEST(DesignBitmap, ThumbnailPictureStandsInForStitches)
+{
+    auto d = Line(3);
+    auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
+    EmbStitchDrawingParams::ThumbnailRendering hooks;
+    hooks.usesPicture = [](const IEmbSubDesign&) { return true; };
+    hooks.pictureBounds = [](const IEmbSubDesign&) { return optional<RectI>(RectI{0, 0, 100, 100}); };
+    hooks.makePicture = [](const IEmbSubDesign&) {
+        auto t = std::make_shared<ThumbnailWithLocation>();
+        const uint32_t words[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0x80404040u};
+        t->picture.SetData(words, 2, 2);
+        t->location = {0, 0, 100, 100};
+        return t;
+    };
+    params.thumbnailRendering = hooks;
+    std::vector<uint32_t> px;
+    Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, 52, 52, px, 0xFF000000u, nullptr);
+    EXPECT_EQ(px[10 * 52 + 10], 0xFF0000FFu);
+    EXPECT_EQ(px[10 * 52 + 40], 0xFF00FF00u);
+    EXPECT_EQ(px[40 * 52 + 10], 0xFFFF0000u);
+    // A half-transparent picture pixel over the black background.
+    EXPECT_EQ(px[40 * 52 + 40], 0xFF404040u);
+    EXPECT_EQ(px[0], 0xFF000000u); // outside the picture
+}
+
+TEST(DesignBitmap, EmptySpaceWidensTheBounds)
+{
+    auto d = Design({{{0, 0}, EmbStitchType::ColourChange}, {{100, 50}, EmbStitchType::Stitch}});
+    auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
+    PrepareDrawingParamsForEmptySpaceDrawing(params, 1.2f, COneOrManyDesigns(*d));
+    ASSERT_TRUE(params.boundsOverride);
+    EXPECT_EQ(*params.boundsOverride, (RectI{-20, -10, 120, 60}));
+}
+
+TEST(ThreadEffectInfo, GlowAndSunlightThreadsIncludingSecondThreads)
+{
+    QorTest::ScratchFolder folder;
+    const std::string path = folder.write("AlternativeColour.txt", "N1,Glow,1,2,3,1\nS1,Sun,4,5,6,0\n");
+    QorTest::InstallSettings({{"SysAlternativeColours", std::wstring(path.begin(), path.end())}});
+    CEmbThread night = Plain(0), sun = Plain(0), plain = Plain(0);
+    night.serialNumber = "N1", night.manufacturerName = "Glow";
+    sun.serialNumber = "S1", sun.manufacturerName = "Sun";
+
+    auto both = Design({{{0, 0}, EmbStitchType::ColourChange}}, night);
+    both->AddColourStitch(sun, {0, 0}, true, true);
+    auto info = CThreadEffectInfo::PrepareNewThreadEffectInfo(*both, false);
+    EXPECT_EQ(CThreadEffectInfo::DesignContainsGlowThread(both.get(), info.get()), 3u);
+
+    // The sunlight thread as the second thread of a dual needle still counts.
+    auto dual = std::make_shared<CE_DualNeedle>();
+    dual->secondThread = sun;
+    plain.colourEffect = dual;
+    auto second = Design({{{0, 0}, EmbStitchType::ColourChange}}, plain);
+    info = CThreadEffectInfo::PrepareNewThreadEffectInfo(*second, false);
+    EXPECT_EQ(CThreadEffectInfo::DesignContainsGlowThread(second.get(), info.get()), 2u);
+}

@@ -1,0 +1,227 @@
+// The realistic thread drawer and the premultiplied bitmap renderer.
+#include "Qh4/Drawing/DD3DRenderer.h"
+#include "Qh4/Drawing/DrawEmbDesign3D.h"
+#include "Qh4/Emb/ColourEffect.h"
+#include "RecordingRenderer.h"
+
+#include <gtest/gtest.h>
+
+using namespace QorSoftware::Qh4;
+using namespace QorSoftware::Qh4::Drawing;
+using QorSoftware::CommonTypes::PointI;
+using QorTest::RecordingRenderer;
+
+namespace {
+
+CEmbThread Weighted(uint8_t weight, uint32_t colour = 0x3060C0)
+{
+    CEmbThread t;
+    t.threadWeight = weight;
+    t.colours = {{colour, 1}};
+    return t;
+}
+
+CEmbThread Variegated()
+{
+    CEmbThread t;
+    t.colours = {{0x0000FF, 10}, {0xFF0000, 10}};
+    return t;
+}
+
+} // namespace
+
+TEST(DibPmaRenderer, CoverageWeightsPartlyCoveredPixels)
+{
+    std::vector<uint32_t> px(4 * 4, 0);
+    DibPmaRenderer r(px.data(), 16, 4, 4, 0, 0, 0, 0, 1, 1);
+    r(0.5f, 0.0f, 2.0f, 1.0f, 255, 0, 0);
+    EXPECT_EQ(px[0], 0x80000080u); // half covered: (128 x 255 + 128) / 256 = 128
+    EXPECT_EQ(px[1], 0xFF0000FFu);
+    EXPECT_EQ(px[2], 0x80000080u);
+    EXPECT_EQ(px[3], 0u);
+
+    std::vector<uint32_t> one(1, 0);
+    DibPmaRenderer s(one.data(), 4, 1, 1, 0, 0, 0, 0, 1, 1);
+    s(0.0f, 0.0f, 1.0f, 1.0f, 128, 255, 255, 255); // (128 x 256 x 256 + 32512) / 65536 = 128
+    EXPECT_EQ(one[0], 0x80808080u);
+    s(0.0f, 0.0f, 0.0f, 1.0f, 255, 0, 0); // empty
+    EXPECT_EQ(one[0], 0x80808080u);
+}
+
+TEST(DibPmaRenderer, PixelAndRowOperations)
+{
+    std::vector<uint32_t> px(3, 0xFF000000u);
+    DibPmaRenderer r(px.data(), 12, 3, 1, 0, 0, 0, 0, 1, 1);
+    r(int32_t(0), int32_t(0), 256u, 10u, 20u, 30u);
+    EXPECT_EQ(px[0], 0xFF1E140Au);
+    r(int32_t(5), int32_t(0), 256u, 1u, 1u, 1u); // outside
+    r(int32_t(1), int32_t(0), 0u, 255u, 255u, 255u);
+    EXPECT_EQ(px[1], 0xFF000000u);
+
+    const uint32_t row[4] = {0x00FFFFFFu, 0x80808080u, 0xFF102030u, 0xFFFFFFFFu};
+    r.SetPixelRow255_PMA(0, 4, row, 0);
+    EXPECT_EQ(px[0], 0xFF1E140Au); // alpha 0 leaves the pixel
+    EXPECT_EQ(px[1], 0xFF808080u); // a = 129: (128 x 256 + 0) / 256, alpha (129 x 256 + 255 x 127) / 256 -> 255
+    EXPECT_EQ(px[2], 0xFF102030u);
+    r.SetPixelRow255_PMA(0, 1, row + 3, 1); // row outside
+    r.SetPixelRow255_PMA(-1, 2, row + 2, 0);
+    EXPECT_EQ(px[0], 0xFFFFFFFFu);
+}
+
+TEST(DrawEmbDesign3D, WeightSetsSizeAndSections)
+{
+    struct Case {
+        uint8_t weight;
+        float size;
+        int sectionsFor3;
+    };
+    const Case cases[] = {{25, 6, 1}, {26, 5, 1}, {35, 5, 1}, {36, 4, 1}, {40, 4, 1}, {50, 4, 1}, {51, 3, 2}, {60, 3, 2}};
+    for (const Case& c : cases) {
+        CDrawEmbDesign3D d(-1);
+        d.SetThread(Weighted(c.weight));
+        EXPECT_EQ(d.ThreadRenderSize(), c.size) << int(c.weight);
+        EXPECT_EQ(d.GetNumberOfThreadSections({0, 0}, {3, 0}), c.sectionsFor3) << int(c.weight);
+    }
+}
+
+TEST(DrawEmbDesign3D, StitchOfTenUnitsIsFourSquares)
+{
+    CDrawEmbDesign3D d(-1);
+    RecordingRenderer r;
+    d.m_renderer = &r;
+    d.SetThread(Variegated());
+    d.DrawStitch3D({0, 0}, {10, 0});
+    ASSERT_EQ(r.squares.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_FLOAT_EQ(r.squares[k].x, 2.5f * float(k + 1) - 2.0f);
+        EXPECT_FLOAT_EQ(r.squares[k].y, -2.0f);
+        EXPECT_EQ(r.squares[k].width, 4.0f);
+    }
+    EXPECT_EQ(d.ColourIterator()->GetPosition(), 1u); // 12 wraps in a cycle of 11
+    EXPECT_EQ(d.m_rand.m_seed != 0, true);
+
+    // Equal points draw nothing and keep the iterator; counting gives 0.
+    d.DrawStitch3D({5, 5}, {5, 5});
+    EXPECT_EQ(r.squares.size(), 4u);
+    EXPECT_EQ(d.ColourIterator()->GetPosition(), 1u);
+    EXPECT_EQ(d.GetNumberOfThreadSections({5, 5}, {5, 5}), 0);
+}
+
+TEST(DrawEmbDesign3D, RendererSectionCountInShadedMode)
+{
+    for (int32_t own : {1, 0, -1}) {
+        CDrawEmbDesign3D d(-1);
+        RecordingRenderer r;
+        r.ownCount = &own;
+        d.m_renderer = &r;
+        d.SetThread(Variegated());
+        d.DrawStitch3D({0, 0}, {10, 0});
+        EXPECT_EQ(d.ColourIterator()->GetPosition(), 1u) << own;
+        CDrawEmbDesign3D::Rand64 expected;
+        for (int i = 0; i < own + 1; ++i)
+            expected();
+        EXPECT_EQ(d.m_rand.m_seed, expected.m_seed) << own;
+        if (own == 1) {
+            ASSERT_EQ(r.squares.size(), 1u);
+            EXPECT_FLOAT_EQ(r.squares[0].x, 8.0f); // at the end point
+        } else {
+            EXPECT_TRUE(r.squares.empty()) << own;
+        }
+    }
+}
+
+TEST(DrawEmbDesign3D, WingNeedleDrawsHolesAtBothEnds)
+{
+    CEmbThread t = Weighted(40);
+    t.colourEffect = std::make_shared<CE_WingNeedle>();
+    for (int mode : {int(Shaded), int(Albedo), int(NormalMap)}) {
+        CDrawEmbDesign3D d(-1);
+        RecordingRenderer r;
+        d.m_renderer = &r;
+        d.m_renderMode = mode;
+        d.SetThread(t);
+        d.DrawStitch3D({0, 0}, {10, 0});
+        ASSERT_EQ(r.squares.size(), 4u);
+        const bool holes = mode != NormalMap;
+        for (size_t k : {size_t(0), size_t(3)}) {
+            EXPECT_EQ(r.squares[k].width == 5.5f, holes) << mode;
+            if (holes) {
+                EXPECT_EQ(r.squares[k].r + r.squares[k].g + r.squares[k].b, 0u);
+            }
+        }
+        EXPECT_EQ(r.squares[1].width, 4.0f);
+    }
+}
+
+TEST(DrawEmbDesign3D, WhiteLitAboveOneSaturates)
+{
+    CDrawEmbDesign3D d(1.0f);
+    RecordingRenderer r;
+    d.m_renderer = &r;
+    d.SetThread(Weighted(40, 0xFFFFFF));
+    d.DrawStitch3D({0, 0}, {30, 0});
+    ASSERT_FALSE(r.squares.empty());
+    for (const auto& s : r.squares)
+        EXPECT_EQ(s.r, 255u);
+}
+
+namespace {
+// One stitch drawn in a mode; the squares and what the drawer kept.
+struct OneStitch {
+    std::vector<QorTest::Square> squares;
+    uint32_t position = 0;
+    uint32_t seed = 0;
+};
+OneStitch DrawOne(int mode, const CEmbThread& t, PointI from, PointI to)
+{
+    CDrawEmbDesign3D d(-1);
+    RecordingRenderer r;
+    d.m_renderer = &r;
+    d.m_renderMode = mode;
+    d.SetThread(t);
+    d.DrawStitch3D(from, to);
+    return {r.squares, d.ColourIterator()->GetPosition(), d.m_rand.m_seed};
+}
+} // namespace
+
+TEST(DrawEmbDesign3D, TextureModesWriteTheirChannels)
+{
+    CEmbThread t = Weighted(40, 0x0000FF);
+    t.materialType = QorSoftware::Qh4::MaterialType::MetallicNormal;
+
+    const OneStitch params = DrawOne(MaterialParams, t, {0, 0}, {10, 0});
+    ASSERT_EQ(params.squares.size(), 4u);
+    EXPECT_EQ(params.squares[0].r, 229u);
+    EXPECT_EQ(params.squares[0].g, 178u);
+    EXPECT_EQ(params.squares[0].b, 0u);
+    EXPECT_EQ(params.seed, 0u); // texture modes use no noise
+
+    const OneStitch height = DrawOne(HeightMap, t, {0, 10}, {0, 0}); // upward: direction negated
+    ASSERT_EQ(height.squares.size(), 4u);
+    EXPECT_EQ(height.squares[0].r, 127u);
+    EXPECT_EQ(height.squares[0].g, 254u);
+    EXPECT_GT(height.squares[1].b, 0u);
+
+    const OneStitch albedo = DrawOne(Albedo, t, {0, 0}, {10, 0});
+    EXPECT_EQ(albedo.squares[0].r, 255u);
+    EXPECT_EQ(albedo.squares[0].b, 0u);
+
+    const OneStitch unknown = DrawOne(7, Variegated(), {0, 0}, {10, 0}); // nothing drawn, iterator moves
+    EXPECT_TRUE(unknown.squares.empty());
+    EXPECT_EQ(unknown.position, 1u);
+}
+
+TEST(DrawEmbDesign3D, SameCallsGiveTheSamePicture)
+{
+    const auto draw = [] {
+        std::vector<uint32_t> px(32 * 32, 0);
+        DibPmaRenderer renderer(px.data(), 128, 32, 32, 16, 16, 0, 0, 1, 1);
+        CDrawEmbDesign3D d(-1);
+        d.m_renderer = &renderer;
+        d.SetThread(Variegated());
+        d.DrawStitch3D({-12, -5}, {12, 6});
+        d.DrawStitch3D({12, 6}, {-12, 9});
+        return px;
+    };
+    EXPECT_EQ(draw(), draw());
+}

@@ -1,0 +1,364 @@
+#include "Qh4/Emb/IOConversion.h"
+
+#include "Maths/CurveToPolyCubicBezier.h"
+#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4/IO/StitchReadWrite.h"
+
+#include <map>
+
+namespace QorSoftware::Qh4::IOConversion {
+
+using libQh4::Qh4Exception;
+
+namespace {
+
+libQh4::Qh4Rgb ToRgb(uint32_t bgr) { return {uint8_t(bgr), uint8_t(bgr >> 8), uint8_t(bgr >> 16)}; }
+uint32_t FromRgb(const libQh4::Qh4Rgb& c) { return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16; }
+
+uint8_t MaterialToRecord(MaterialType m) { return uint8_t(m) <= 10 ? uint8_t(m) : uint8_t(MaterialType::Rayon); }
+MaterialType MaterialFromRecord(uint8_t m) { return m <= 10 ? MaterialType(m) : MaterialType::Rayon; }
+
+const std::map<uint8_t, AppliqueType>& AppliqueTypes()
+{
+    static const std::map<uint8_t, AppliqueType> table{{0, AppliqueType::FabricApplique},
+                                                       {1, AppliqueType::PictureApplique},
+                                                       {2, AppliqueType::CutOutApplique},
+                                                       {3, AppliqueType::QuickApplique}};
+    return table;
+}
+
+class StitchReader final : public libQh4::IStitchReader {
+public:
+    explicit StitchReader(std::shared_ptr<IEmbSubDesign> design) : m_design(std::move(design)) {}
+    void OnCmdStitch(int16_t x, int16_t y) override { Add(x, y, EmbStitchType::Stitch); }
+    void OnCmdTrim(int16_t x, int16_t y) override { Add(x, y, EmbStitchType::Trim); }
+    void OnCmdStop(int16_t x, int16_t y, std::string text) override
+    {
+        CEmbStitch s = Make(x, y, EmbStitchType::Stop);
+        s.stitchData = std::make_unique<StopData>(std::move(text));
+        m_design->AddStitch(std::move(s));
+    }
+    void OnCmdApplique(int16_t x, int16_t y, const libQh4::Applique& record) override
+    {
+        CEmbStitch s = Make(x, y, EmbStitchType::Applique);
+        s.stitchData = ConvertApplique(record).Clone();
+        m_design->AddStitch(std::move(s));
+    }
+
+private:
+    static CEmbStitch Make(int16_t x, int16_t y, EmbStitchType type)
+    {
+        return CEmbStitch(CommonTypes::PointI{x, y}, type, true, true);
+    }
+    void Add(int16_t x, int16_t y, EmbStitchType type) { m_design->AddStitch(Make(x, y, type)); }
+
+    std::shared_ptr<IEmbSubDesign> m_design;
+};
+
+std::unique_ptr<libQh4::ColourEffect> ConvertEffect(const IColourEffect* effect)
+{
+    if (auto* e = dynamic_cast<const CE_PuffyFoam*>(effect)) {
+        auto r = std::make_unique<libQh4::PuffyFoam>();
+        r->Height = e->height;
+        return r;
+    }
+    if (auto* e = dynamic_cast<const CE_TwinNeedle*>(effect)) {
+        auto r = std::make_unique<libQh4::TwinNeedle>();
+        r->Width = e->width;
+        r->thread = ConvertThread(e->secondThread);
+        return r;
+    }
+    if (auto* e = dynamic_cast<const CE_DualNeedle*>(effect)) {
+        auto r = std::make_unique<libQh4::DualNeedle>();
+        r->thread = ConvertThread(e->secondThread);
+        return r;
+    }
+    if (auto* e = dynamic_cast<const CE_WingNeedle*>(effect)) {
+        auto r = std::make_unique<libQh4::WingNeedle>();
+        r->Width = e->width;
+        return r;
+    }
+    if (auto* e = dynamic_cast<const CE_FeltingNeedle*>(effect)) {
+        auto r = std::make_unique<libQh4::FeltingNeedle>();
+        r->colour = ToRgb(e->colour);
+        return r;
+    }
+    if (auto* e = dynamic_cast<const CE_CutworkNeedle*>(effect)) {
+        auto r = std::make_unique<libQh4::CutworkNeedle>();
+        r->Type = e->needleType;
+        return r;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const IColourEffect> ConvertEffect(const libQh4::ColourEffect* effect)
+{
+    if (auto* e = dynamic_cast<const libQh4::PuffyFoam*>(effect)) {
+        auto r = std::make_shared<CE_PuffyFoam>();
+        r->height = e->Height;
+        return r;
+    }
+    if (auto* e = dynamic_cast<const libQh4::TwinNeedle*>(effect)) {
+        auto r = std::make_shared<CE_TwinNeedle>();
+        r->width = e->Width;
+        r->SetSecondThread(ConvertThread(e->thread));
+        return r;
+    }
+    if (auto* e = dynamic_cast<const libQh4::DualNeedle*>(effect)) {
+        auto r = std::make_shared<CE_DualNeedle>();
+        r->SetSecondThread(ConvertThread(e->thread));
+        return r;
+    }
+    if (auto* e = dynamic_cast<const libQh4::WingNeedle*>(effect)) {
+        auto r = std::make_shared<CE_WingNeedle>();
+        r->width = e->Width;
+        return r;
+    }
+    if (auto* e = dynamic_cast<const libQh4::FeltingNeedle*>(effect)) {
+        auto r = std::make_shared<CE_FeltingNeedle>();
+        r->colour = FromRgb(e->colour);
+        return r;
+    }
+    if (auto* e = dynamic_cast<const libQh4::CutworkNeedle*>(effect)) {
+        auto r = std::make_shared<CE_CutworkNeedle>();
+        r->needleType = e->Type;
+        return r;
+    }
+    return nullptr; // cording and ribbon has no model counterpart
+}
+
+int16_t To16(int32_t v) { return int16_t(uint16_t(uint32_t(v))); }
+
+} // namespace
+
+AppliqueType ConvertAppliqueType(uint8_t type)
+{
+    auto it = AppliqueTypes().find(type);
+    return it != AppliqueTypes().end() ? it->second : AppliqueType::FabricApplique;
+}
+
+uint8_t ConvertAppliqueType(AppliqueType type)
+{
+    for (const auto& [byte, t] : AppliqueTypes())
+        if (t == type)
+            return byte;
+    return 0;
+}
+
+AppliqueData::TextureType ConvertAppliqueTexture(uint8_t texture)
+{
+    return texture <= 7 ? AppliqueData::TextureType(texture) : AppliqueData::TextureType::Woven;
+}
+
+uint8_t ConvertAppliqueTexture(AppliqueData::TextureType texture)
+{
+    return uint8_t(texture) <= 7 ? uint8_t(texture) : 7;
+}
+
+AppliqueData::ImageType ConvertImageType(libQh4::EQh4ImgFmt type)
+{
+    return type == libQh4::Qh4ImgPng ? AppliqueData::ImageType::Png
+        : type == libQh4::Qh4ImgJpeg ? AppliqueData::ImageType::Jpeg
+                                     : AppliqueData::ImageType::NoImage;
+}
+
+libQh4::EQh4ImgFmt ConvertImageType(AppliqueData::ImageType type)
+{
+    return type == AppliqueData::ImageType::Png ? libQh4::Qh4ImgPng
+        : type == AppliqueData::ImageType::Jpeg ? libQh4::Qh4ImgJpeg
+                                                : libQh4::Qh4ImgNone;
+}
+
+libQh4::Applique ConvertApplique(const AppliqueData& data)
+{
+    libQh4::Applique r;
+    for (const auto& shape : data.shapes) {
+        std::vector<libQh4::QorCurve> points;
+        for (const auto& p : shape)
+            points.push_back({{p.point.x, p.point.y}, uint8_t(p.corner ? 1 : 0)});
+        r.shapes.push_back(std::move(points));
+        const auto chain = Maths::QorCurveToPolyCubicBezier([&shape](uint32_t i) { return shape[i].point; },
+                                                            [&shape](uint32_t i) { return shape[i].corner; },
+                                                            uint32_t(shape.size()), 0.6f);
+        std::vector<libQh4::Qh4PointF> bezier;
+        for (const auto& p : chain)
+            bezier.push_back({p.x, p.y});
+        r.beziers.push_back(std::move(bezier));
+    }
+    r.Type = ConvertAppliqueType(data.type);
+    r.Thickness = data.thickness;
+    r.ImageType = ConvertImageType(data.imageType);
+    r.RenderingSize = {data.renderingSize.width, data.renderingSize.height};
+    r.Position = {data.position.x, data.position.y};
+    r.Rotation = data.rotation;
+    r.FabricUUID = data.fabricUUID;
+    r.QuickAppliqueColor = {data.quickAppliqueColor.red, data.quickAppliqueColor.green, data.quickAppliqueColor.blue};
+    r.QuickAppliqueTexture = ConvertAppliqueTexture(data.quickAppliqueTexture);
+    if (data.imageData)
+        r.ImageData = *data.imageData;
+    return r;
+}
+
+AppliqueData ConvertApplique(const libQh4::Applique& record)
+{
+    AppliqueData d;
+    d.type = ConvertAppliqueType(record.Type);
+    d.imageType = ConvertImageType(libQh4::EQh4ImgFmt(record.ImageType));
+    d.renderingSize = {record.RenderingSize.cx, record.RenderingSize.cy};
+    d.position = {record.Position.x, record.Position.y};
+    d.rotation = record.Rotation;
+    d.thickness = record.Thickness;
+    d.fabricUUID = record.FabricUUID;
+    d.quickAppliqueColor = {record.QuickAppliqueColor.r, record.QuickAppliqueColor.g, record.QuickAppliqueColor.b};
+    d.quickAppliqueTexture = ConvertAppliqueTexture(record.QuickAppliqueTexture);
+    for (const auto& shape : record.shapes) {
+        std::vector<AppliqueData::Point_Corner> points;
+        for (const auto& p : shape)
+            points.push_back({{p.point.x, p.point.y}, p.corner != 0});
+        d.shapes.push_back(std::move(points));
+    }
+    d.imageData = std::make_shared<const std::vector<uint8_t>>(record.ImageData);
+    return d;
+}
+
+libQh4::Thread ConvertThread(const CEmbThread& thread)
+{
+    libQh4::Thread r;
+    r.Manufacturer = thread.manufacturerName;
+    r.Identifier = thread.serialNumber;
+    r.Name = thread.nickName;
+    r.IsBlended = thread.blend == 1 ? 1 : 0;
+    r.Weight = thread.threadWeight;
+    r.MaterialType = MaterialToRecord(thread.materialType);
+    if (!thread.colours.empty()) {
+        r.PrimaryColour = ToRgb(thread.colours[0].rgb);
+        if (thread.colours.size() >= 2) {
+            r.PrimaryColourLength = uint16_t(thread.colours[0].length);
+            for (size_t i = 1; i < thread.colours.size(); ++i)
+                r.variegation.push_back({ToRgb(thread.colours[i].rgb), uint16_t(thread.colours[i].length)});
+        }
+    }
+    r.colourEffect = ConvertEffect(thread.colourEffect.get());
+    return r;
+}
+
+CEmbThread ConvertThread(const libQh4::Thread& record)
+{
+    CEmbThread t;
+    t.colours.clear();
+    t.manufacturerName = record.Manufacturer;
+    t.serialNumber = record.Identifier;
+    t.nickName = record.Name;
+    t.blend = record.IsBlended ? 1 : 0;
+    t.threadWeight = record.Weight;
+    t.materialType = MaterialFromRecord(record.MaterialType);
+    t.colours.push_back({FromRgb(record.PrimaryColour), record.variegation.empty() ? 1u : record.PrimaryColourLength});
+    for (const auto& v : record.variegation)
+        t.colours.push_back({FromRgb(v.colour), v.length});
+    t.colourEffect = ConvertEffect(record.colourEffect.get());
+    return t;
+}
+
+std::pair<uint32_t, uint32_t> ConvertSubDesign(const std::shared_ptr<IEmbSubDesign>& design, libQh4::SubDesign& record,
+                                               bool keepHoopSide)
+{
+    const uint8_t type = uint8_t(design->GetType());
+    if (type <= 2)
+        record.Type = type;
+    else if (type <= 6)
+        record.Type = 0; // decorations travel in their recreation record
+    record.HoopSide = keepHoopSide && design->GetHoopSide() == EmbHoopSide::Second ? 1 : 0;
+    record.GroupID = design->GetGroupId();
+    if (auto params = design->GetRecreationParams())
+        record.recreationParams = params->Clone();
+    for (EmbTextType t : design->EnumerateTextTypes()) {
+        if (t != EmbTextType::Notes && t != EmbTextType::Settings)
+            continue;
+        record.notation.blocks.push_back(
+            {uint8_t(t), design->GetDesignText(t, optional<std::wstring>(std::wstring(1, L'\u2028')))});
+    }
+
+    std::vector<uint8_t> bytes;
+    libQh4::StitchReadWrite writer(bytes);
+    bool open = false;
+    libQh4::Qh4Point start;
+    CEmbThread thread;
+    uint32_t ordinary = 0, visited = 0;
+    auto close = [&] {
+        if (open)
+            record.colourBlocks.push_back({start, ConvertThread(thread), bytes});
+    };
+    auto begin = [&](const CommonTypes::PointI& pt, CEmbThread blockThread) {
+        close();
+        start = {To16(pt.x), To16(pt.y)};
+        thread = std::move(blockThread);
+        writer.Init(start.x, start.y);
+        bytes.clear();
+        open = true;
+    };
+    design->VisitStitches([&](const CEmbStitch& s, unsigned, unsigned colour) {
+        ++visited;
+        if (s.stitchType == EmbStitchType::ColourChange) {
+            begin(s.pt, colour < design->GetColourCount() ? design->GetColour(colour) : CEmbThread());
+            return IEmbSubDesign::VisitContinuation::Continue;
+        }
+        if (!open) // stitches before the first colour change get a block of their own
+            begin(s.pt, design->GetColourCount() ? design->GetColour(0) : CEmbThread());
+        switch (s.stitchType) {
+        case EmbStitchType::Stitch:
+            writer.WriteStitch(To16(s.pt.x), To16(s.pt.y));
+            ++ordinary;
+            break;
+        case EmbStitchType::Stop: {
+            auto* stop = dynamic_cast<const StopData*>(s.GetEmbStitchData());
+            if (!writer.WriteStop(stop ? stop->text : std::string()))
+                throw Qh4Exception{-4};
+            break;
+        }
+        case EmbStitchType::Trim: writer.WriteTrim(); break;
+        case EmbStitchType::Applique:
+            if (auto* data = dynamic_cast<const AppliqueData*>(s.GetEmbStitchData())) {
+                if (!writer.WriteApplique(ConvertApplique(*data)))
+                    throw Qh4Exception{-4};
+            }
+            break;
+        default: break;
+        }
+        return IEmbSubDesign::VisitContinuation::Continue;
+    });
+    close();
+    return {ordinary, visited};
+}
+
+std::shared_ptr<IEmbSubDesign> ConvertSubDesign(const libQh4::SubDesign& record)
+{
+    auto sub = std::make_shared<CEmbSubDesign>();
+    std::shared_ptr<const libQh4::RecreationParameters> params;
+    if (record.recreationParams)
+        params = std::shared_ptr<const libQh4::RecreationParameters>(record.recreationParams->Clone());
+    sub->SetRecreationParams(params);
+    optional<EmbSubDesignType> decoration;
+    if (params)
+        decoration = DecorationTypeOfRecord(*params);
+    sub->SetType(decoration ? *decoration : EmbSubDesignType(record.Type));
+    for (const auto& block : record.notation.blocks) {
+        if (block.type == 1)
+            sub->SetDesignText(EmbTextType::Settings, optional<std::string>(block.text));
+        else if (block.type == 0)
+            sub->SetDesignText(EmbTextType::Notes, optional<std::string>(block.text));
+    }
+    sub->SetHoopSide(record.HoopSide == 1 ? EmbHoopSide::Second : EmbHoopSide::First);
+    sub->SetGroupId(record.GroupID);
+    StitchReader reader(sub);
+    for (const auto& block : record.colourBlocks) {
+        sub->AddColourStitch(ConvertThread(block.thread), CommonTypes::PointI{block.start.x, block.start.y}, true,
+                             true);
+        libQh4::StitchReadWrite decoder(block.stitchData);
+        decoder.Init(block.start.x, block.start.y);
+        if (!decoder.ReadStitches(&reader))
+            throw Qh4Exception{-2};
+    }
+    return sub;
+}
+
+} // namespace QorSoftware::Qh4::IOConversion

@@ -1,0 +1,136 @@
+#include "Qh4/IO/chunks/SubDesignRecords.h"
+
+#include "Qh4/IO/chunks/ContainerChunks.h"
+
+namespace QorSoftware::libQh4 {
+
+SubDesign::SubDesign(const SubDesign& other)
+    : Type(other.Type), HoopSide(other.HoopSide), GroupID(other.GroupID), notation(other.notation),
+      colourBlocks(other.colourBlocks),
+      recreationParams(other.recreationParams ? other.recreationParams->Clone() : nullptr)
+{
+}
+
+SubDesign& SubDesign::operator=(const SubDesign& other)
+{
+    if (this != &other) {
+        SubDesign copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+namespace {
+
+class SubDesignChunk : public Qh4ChunkOf<SubDesignChunk, SubDesign> {
+public:
+    static const char* _GetName() { return "sbdn"; }
+    uint32_t GetWriteVersion() const override { return m_record.HoopSide == 1 ? 1 : 0; }
+    bool IsMandatory() const override { return true; }
+    bool Serialize(IStreamArchiver& ar, int version) override
+    {
+        if (version != 0 && version != 1) {
+            if (ar.IsStoring())
+                throw Qh4Exception{-4};
+            return false;
+        }
+        SubDesign& r = m_record;
+        if (ar.IsStoring()) {
+            ar.Wui8(r.Type).WriteUUID(r.GroupID);
+            if (version == 1)
+                ar.Wui8(r.HoopSide);
+            WriteNestedChunk(ar, r.notation);
+            ar.Wbool(r.recreationParams ? 1 : 0);
+            if (r.recreationParams) {
+                // A record that cannot travel refuses the sub-design, so the file
+                // never says a record follows where none does.
+                auto chunk = Qh4Chunk::CreateChunk(typeid(*r.recreationParams));
+                if (!chunk)
+                    throw Qh4Exception{-4};
+                chunk->SetData(r.recreationParams.get());
+                if (!Qh4Chunk::WriteChunk(ar, chunk.get()))
+                    throw Qh4Exception{-4};
+            }
+            ar.Wui32(CheckedCount<uint32_t>(r.colourBlocks.size()));
+            for (const auto& b : r.colourBlocks) {
+                ar.WPoint(b.start);
+                WriteNestedChunk(ar, b.thread);
+                ar.Wui32(CheckedCount<uint32_t>(b.stitchData.size())).Wvui8(b.stitchData);
+            }
+            return true;
+        }
+        ar.Rui8Ex("Type", r.Type);
+        ar.ReadUUIDEx("GroupID", r.GroupID);
+        r.HoopSide = 0;
+        if (version == 1)
+            ar.Rui8Ex("HoopSide", r.HoopSide);
+        ReadNestedChunk(ar, r.notation);
+        uint8_t hasParams = 0;
+        ar.RboolEx("HasRecreationParameters", hasParams);
+        r.recreationParams.reset();
+        if (hasParams) {
+            if (auto chunk = Qh4Chunk::ReadChunk(ar, typeid(RecreationParameters))) {
+                void* p = nullptr;
+                chunk->GetDataForPtr(p);
+                r.recreationParams.reset(static_cast<RecreationParameters*>(p));
+            }
+        }
+        uint32_t count = 0;
+        ar.Rui32Ex("NumberOfColourBlocks", count);
+        ar.BeginVectorOf("ColorBlocks");
+        for (uint32_t i = 0; i < count; ++i) {
+            ar.BeginVectorItem();
+            ColourBlock b;
+            ar.RPointEx("ColourBlock-Start", b.start);
+            ReadNestedChunk(ar, b.thread);
+            uint32_t size = 0;
+            ar.Rui32Ex("ColourBlock-StitchDataSize", size);
+            ar.Rvui8Ex("ColourBlock-StitchData", b.stitchData, size);
+            r.colourBlocks.push_back(std::move(b));
+            ar.EndVectorItem();
+        }
+        ar.EndVectorOf("ColorBlocks");
+        return true;
+    }
+};
+
+class SubDesignsChunk : public Qh4ChunkOf<SubDesignsChunk, SubDesigns> {
+public:
+    static const char* _GetName() { return "sbds"; }
+    uint32_t GetWriteVersion() const override { return 0; }
+    bool IsMandatory() const override { return true; }
+    bool Serialize(IStreamArchiver& ar, int version) override
+    {
+        if (version != 0)
+            return false;
+        auto& list = m_record.designs;
+        if (ar.IsStoring()) {
+            ar.Wui16(CheckedCount<uint16_t>(list.size()));
+            for (const auto& d : list)
+                WriteNestedChunk(ar, d);
+            return true;
+        }
+        uint16_t count = 0;
+        ar.Rui16Ex("NumberOfDesigns", count);
+        ar.BeginVectorOf("SubDesigns");
+        for (uint16_t i = 0; i < count; ++i) {
+            ar.BeginVectorItem();
+            SubDesign d;
+            if (ReadNestedChunk(ar, d))
+                list.push_back(std::move(d));
+            ar.EndVectorItem();
+        }
+        ar.EndVectorOf("SubDesigns");
+        return true;
+    }
+};
+
+} // namespace
+
+void RegisterSubDesignRecordChunks()
+{
+    RegisterChunkClass<SubDesignsChunk, SubDesigns>();
+    RegisterChunkClass<SubDesignChunk, SubDesign>();
+}
+
+} // namespace QorSoftware::libQh4

@@ -1,0 +1,201 @@
+#include "Maths/CurveToPixels.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+#include "Qh4/Emb/RecreationParams/YarnStitchAlgorithm.h"
+#include "Qh4/Emb/RecreationParams/YarnStitches.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace QorSoftware;
+using namespace QorSoftware::Qh4;
+using namespace QorSoftware::Qh4::RecreationParams;
+using CommonTypes::PointI;
+using YPoint = YarnStitchAlgorithm::PointF;
+using RibbonTestJoin::Point;
+using RibbonTestJoin::VPoint;
+using RibbonTestJoin::YarnAttachmentLogic;
+
+namespace {
+double Dist(YPoint a, YPoint b) { return std::hypot(double(b.x) - a.x, double(b.y) - a.y); }
+
+YarnOrPearlObject Line(std::vector<YarnOrPearlPoint> pts)
+{
+    YarnOrPearlObject o;
+    o.points = std::move(pts);
+    return o;
+}
+
+std::vector<PointI> NeedlePoints(const std::vector<PointI>& control, std::vector<int32_t> types, int length)
+{
+    std::vector<int32_t> anchors;
+    const auto pixels = Maths::QorCurveToPixels(control.data(), types.data(), int(control.size()), &anchors);
+    std::vector<PointI> out;
+    CollectRunningStitchNeedlePointsImpl(pixels.data(), int(pixels.size()), anchors.data(), int(anchors.size()),
+                                         length, out);
+    return out;
+}
+} // namespace
+
+TEST(YarnAttachment, EmptyAndOnePointLinesPassEveryStep)
+{
+    const std::vector<YPoint> empty, one{{3, 4}};
+    for (const auto& line : {empty, one}) {
+        EXPECT_EQ(YarnStitchAlgorithm::RemoveShortStitches(line), line);
+        EXPECT_EQ(YarnStitchAlgorithm::SmoothTightCorners(line), line);
+        EXPECT_EQ(YarnStitchAlgorithm::AddTieStitches(line, 10), line);
+    }
+}
+
+TEST(YarnAttachment, ShortTwoPointLineKeepsOnlyItsLastPointUnlessItRoundsToTen)
+{
+    EXPECT_EQ(YarnStitchAlgorithm::RemoveShortStitches({{0, 0}, {9.4f, 0}}), (std::vector<YPoint>{{9.4f, 0}}));
+    const std::vector<YPoint> kept{{0, 0}, {9.5f, 0}};
+    EXPECT_EQ(YarnStitchAlgorithm::RemoveShortStitches(kept), kept);
+}
+
+TEST(YarnAttachment, ShortInteriorStitchLosesTheEndAtTheMilderCorner)
+{
+    // The stitch (100,0)-(105,0) is short; its end (105,0) turns sharply, its start
+    // not at all, so the start goes.
+    const std::vector<YPoint> line{{0, 0}, {100, 0}, {105, 0}, {105, 100}};
+    EXPECT_EQ(YarnStitchAlgorithm::RemoveShortStitches(line), (std::vector<YPoint>{{0, 0}, {105, 0}, {105, 100}}));
+}
+
+TEST(YarnAttachment, InsertStraightStitchesUsesATruncatedIntegerStep)
+{
+    const VPoint v = YarnAttachmentLogic::InsertStraightStitches({0, 0}, {23, 0}, 4, 5);
+    EXPECT_EQ(v.points, (std::vector<Point>{{0, 0}, {5, 0}, {10, 0}, {15, 0}, {23, 0}}));
+    EXPECT_EQ(YarnAttachmentLogic::InsertStraightStitches({0, 0}, {8.4, 0}, 4, 5).Length(), 2);
+}
+
+TEST(YarnAttachment, SmoothTightCornersByTurnAngle)
+{
+    auto corner = [](double degrees) {
+        const double a = degrees * 3.14159265358979 / 180;
+        return std::vector<YPoint>{{0, 0}, {100, 0}, {float(100 + 100 * std::cos(a)), float(100 * std::sin(a))}};
+    };
+    EXPECT_EQ(YarnStitchAlgorithm::SmoothTightCorners(corner(74)).size(), 3u);
+    const auto right = YarnStitchAlgorithm::SmoothTightCorners(corner(90));
+    ASSERT_EQ(right.size(), 4u); // corner point replaced by two
+    EXPECT_NE(right[1], (YPoint{100, 0}));
+    EXPECT_NE(right[2], (YPoint{100, 0}));
+    const auto sharp = YarnStitchAlgorithm::SmoothTightCorners(corner(150));
+    ASSERT_EQ(sharp.size(), 5u); // two points around the kept corner point
+    EXPECT_EQ(sharp[2], (YPoint{100, 0}));
+}
+
+TEST(YarnAttachment, RightAngleIsSmoothedOnItsInnerSide)
+{
+    // Travel +x then +y: a counter-clockwise turn in y-up axes. Q = (99, 1) lies 2 units
+    // inside the corner and the new points straddle it 3 units along the mean direction.
+    const auto out = YarnStitchAlgorithm::SmoothTightCorners({{0, 0}, {100, 0}, {100, 100}});
+    EXPECT_EQ(out, (std::vector<YPoint>{{0, 0}, {97, -1}, {101, 3}, {100, 100}}));
+}
+
+TEST(YarnAttachment, TieStitchesAtBothEndsAreShort)
+{
+    const auto out = YarnStitchAlgorithm::AddTieStitches({{0, 0}, {200, 0}}, 10);
+    ASSERT_GE(out.size(), 20u);
+    EXPECT_EQ(out.front(), (YPoint{0, 0}));
+    EXPECT_EQ(out.back(), (YPoint{200, 0}));
+    for (size_t i = 1; i < 10; ++i) {
+        EXPECT_LT(Dist(out[i - 1], out[i]), 9) << i;
+        EXPECT_LT(Dist(out[out.size() - i - 1], out[out.size() - i]), 9) << i;
+    }
+    // A line too short for ten head points: its points so far and the last point.
+    const auto shortLine = YarnStitchAlgorithm::AddTieStitches({{0, 0}, {20, 0}}, 10);
+    EXPECT_EQ(shortLine, (std::vector<YPoint>{{0, 0}, {5, 0}, {10, 0}, {15, 0}, {20, 0}}));
+}
+
+TEST(YarnAttachment, ListEditsAndCopyErrors)
+{
+    const VPoint v({{1, 1}, {2, 2}, {3, 3}});
+    EXPECT_EQ(YarnAttachmentLogic::DeletePoints(v, 0, 1).points, (std::vector<Point>{{2, 2}, {3, 3}}));
+    EXPECT_EQ(YarnAttachmentLogic::InsertPoints(v, 1, 1, VPoint({{7, 7}, {8, 8}})).points,
+              (std::vector<Point>{{1, 1}, {7, 7}, {8, 8}, {3, 3}}));
+    VPoint dst({{0, 0}, {0, 0}});
+    try {
+        RibbonTestJoin::ArrayMethods::Copy(v, 0, dst, 0, 0);
+        FAIL();
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "Copy(...length...) parameter is <1 - unexpected condition.");
+    }
+    EXPECT_THROW(RibbonTestJoin::ArrayMethods::Copy(v, 3, dst, 0, 1), std::out_of_range);
+    EXPECT_THROW(RibbonTestJoin::ArrayMethods::Copy(v, 0, dst, 1, 2), std::out_of_range);
+}
+
+TEST(YarnNeedlePoints, GoldenWalksAlongPixelLines)
+{
+    struct Case {
+        std::vector<PointI> control;
+        std::vector<PointI> expected;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {100, 0}}, {{0, 0}, {25, 0}, {50, 0}, {75, 0}, {100, 0}}},
+        // The last pixel is an anchor, taken when the next candidate (50) passes it.
+        {{{0, 0}, {30, 0}}, {{0, 0}, {25, 0}, {30, 0}}},
+        // Every corner is an anchor; the walk restarts from it.
+        {{{0, 0}, {40, 0}, {40, 40}}, {{0, 0}, {25, 0}, {40, 0}, {40, 25}, {40, 40}}},
+        // A diagonal: the candidate moves nearer until its truncated distance is 25
+        // (18 pixels); the next candidate lies beyond the line, so the last pixel ends it.
+        {{{0, 0}, {60, 60}}, {{0, 0}, {18, 18}, {36, 36}, {60, 60}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int32_t> types(c.control.size(), 1);
+        EXPECT_EQ(NeedlePoints(c.control, types, 25), c.expected);
+    }
+}
+
+TEST(YarnNeedlePoints, DegenerateLinesAndAnchors)
+{
+    const PointI one[] = {{5, 5}};
+    std::vector<PointI> out;
+    CollectRunningStitchNeedlePointsImpl(one, 1, nullptr, 0, 25, out);
+    EXPECT_TRUE(out.empty());
+    std::vector<PointI> line;
+    for (int x = 0; x < 10; ++x)
+        line.push_back({x, 0});
+    CollectRunningStitchNeedlePointsImpl(line.data(), int(line.size()), nullptr, 0, 25, out);
+    EXPECT_EQ(out, (std::vector<PointI>{{0, 0}, {9, 0}}));
+    // Exactly 25 between pixel centres is taken; 24.9999 is not.
+    const PointI exact[] = {{0, 0}, {7, 24}, {14, 48}};
+    out.clear();
+    CollectRunningStitchNeedlePointsImpl(exact, 3, nullptr, 0, 1, out);
+    EXPECT_EQ(out, (std::vector<PointI>{{0, 0}, {7, 24}, {14, 48}}));
+}
+
+TEST(YarnStitches, StraightYarnStartsWithAColourChange)
+{
+    const auto stitches = YarnStitches(Line({{0, 0, 0}, {100, 0, 0}}));
+    ASSERT_FALSE(stitches.empty());
+    EXPECT_EQ(stitches.front().stitchType, EmbStitchType::ColourChange);
+    EXPECT_EQ(stitches.front().pt, (PointI{0, 0}));
+    EXPECT_EQ(stitches.back().pt, (PointI{100, 0}));
+    for (size_t i = 1; i < stitches.size(); ++i) {
+        EXPECT_EQ(stitches[i].stitchType, EmbStitchType::Stitch);
+        EXPECT_TRUE(stitches[i].selected && stitches[i].visible);
+    }
+    EXPECT_TRUE(YarnStitches(Line({{4, 4, 0}})).empty());
+}
+
+TEST(YarnStitches, ReplaceAppendsAfterWhatTheSubDesignHolds)
+{
+    CEmbSubDesign sub;
+    sub.AddColourStitch(MakeSoldierBlue(), PointI{1, 1});
+    sub.AddStitch(CEmbStitch(PointI{2, 2}, EmbStitchType::Stitch, true, true));
+    auto yarn = Line({{0, 0, 0}, {100, 0, 0}});
+    yarn.red = 10;
+    yarn.green = 20;
+    yarn.blue = 30;
+    ReplaceEmbSubDesignStitchesFromYarn(yarn, sub);
+    ASSERT_EQ(sub.GetColourCount(), 2u);
+    EXPECT_EQ(sub.GetStitchAt(1).pt, (PointI{2, 2}));
+    EXPECT_EQ(sub.GetStitchAt(2).stitchType, EmbStitchType::ColourChange);
+    const CEmbThread t = sub.GetColour(1);
+    EXPECT_EQ(t.manufacturerName, "Embellishment Attachment - Yarn");
+    EXPECT_EQ(t.nickName, "Yarn");
+    EXPECT_EQ(t.colours.front().rgb, 0x1E140Au);
+    EXPECT_EQ(sub.GetStitchCount(), 2 + YarnStitches(yarn).size());
+}

@@ -1,0 +1,72 @@
+// Dxw: the disk form of a multi-design layout of the Brennmark machines, a table of
+// design offsets and per design a placement record and a whole SHV design image.
+#include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/ShvFile.h"
+#include "StitchFormats/Stitches.h"
+#include "StitchFormats/StreamBytes.h"
+
+#include <algorithm>
+
+namespace QorSoftware::Shv {
+using namespace StitchFormats;
+
+namespace {
+std::uint8_t At(const std::vector<std::uint8_t>& file, size_t i)
+{
+    if (i >= file.size())
+        throw BadSeekException();
+    return file[i];
+}
+} // namespace
+
+int GetDesignAddresses(const std::vector<std::uint8_t>& file, std::vector<std::uint32_t>* offsets)
+{
+    const size_t nameLength = At(file, 86);
+    const int d = At(file, 96 + nameLength);
+    if (offsets != nullptr) {
+        offsets->clear();
+        for (int i = 0; i < d; ++i) {
+            const size_t p = 97 + nameLength + 4 * static_cast<size_t>(i);
+            offsets->push_back((static_cast<std::uint32_t>(At(file, p)) << 24) | (At(file, p + 1) << 16) |
+                               (At(file, p + 2) << 8) | At(file, p + 3));
+        }
+    }
+    return d;
+}
+
+void ReadDesignHeader(const std::vector<std::uint8_t>& file, std::size_t at, bool& mirror, int& sine, int& cosine,
+                      int& x, int& y, double& xScale, double& yScale)
+{
+    const std::uint8_t flags = At(file, at);
+    mirror = (flags & 0x04) != 0;
+    static const int turns[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    sine = turns[flags & 3][0];
+    cosine = turns[flags & 3][1];
+    x = static_cast<std::int16_t>((At(file, at + 1) << 8) | At(file, at + 2));
+    y = static_cast<std::int16_t>((At(file, at + 3) << 8) | At(file, at + 4));
+    xScale = (static_cast<std::int8_t>(At(file, at + 5)) + 100) / 100.0;
+    yScale = (static_cast<std::int8_t>(At(file, at + 6)) + 100) / 100.0;
+}
+
+} // namespace QorSoftware::Shv
+
+namespace QorSoftware::StitchFormats {
+
+int CStitches::DxwLoad(IArchiverStream& in, std::wstring* name)
+{
+    if (IsCanFileData(in))
+        return LoadCorrupt;
+    const ByteReader whole = ByteReader::WholeStream(in);
+    const std::vector<std::uint8_t> file(whole.Data(), whole.Data() + whole.Size());
+    std::vector<std::uint32_t> offsets;
+    try {
+        QorSoftware::Shv::GetDesignAddresses(file, &offsets);
+    } catch (const QorSoftware::Shv::BadSeekException&) {
+        return LoadCorrupt;
+    }
+    if (offsets.empty())
+        return LoadOk;
+    return ReadShvImages(file, offsets, true, name);
+}
+
+} // namespace QorSoftware::StitchFormats

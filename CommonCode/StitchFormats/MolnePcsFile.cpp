@@ -1,0 +1,249 @@
+// Molne PCS: absolute positions in sixths of a millimetre with an 8-bit fraction, a
+// palette of up to 16 colours and colour records that name a palette entry.
+#include "FontDataManager/ArchiverStream.h"
+#include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/StitchBuildingArray.h"
+#include "StitchFormats/Stitches.h"
+#include "StitchFormats/StreamBytes.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace QorSoftware::StitchFormats {
+
+namespace {
+
+constexpr int kMaxPcsColourBlocks = 1000;
+
+int FromPcs(std::int32_t v)
+{
+    return static_cast<int>(static_cast<double>(v) * 1.6667 / 256.0 + 0.5);
+}
+
+std::int32_t ToPcs(int v)
+{
+    return static_cast<std::int32_t>(static_cast<double>(v) / 1.6667 * 256.0);
+}
+
+void StartPosition(std::int8_t code, int& x, int& y)
+{
+    static const int starts[4][2] = {{830, 45}, {830, 450}, {400, 400}, {600, 575}};
+    x = y = 0;
+    if (code >= 0 && code <= 3) {
+        x = starts[code][0];
+        y = starts[code][1];
+    }
+}
+
+void PutStitchRecord(ByteWriter& out, int x, int y)
+{
+    out.Put32(static_cast<std::uint32_t>(ToPcs(x)));
+    out.Put32(static_cast<std::uint32_t>(ToPcs(y)));
+    out.Put8(0);
+}
+
+void PutColourRecord(ByteWriter& out, int index)
+{
+    out.Put8(static_cast<unsigned>(index));
+    out.Fill(0, 7);
+    out.Put8(3);
+}
+
+} // namespace
+
+int CStitches::MolneLoad(IArchiverStream& in, const ICharEncoding* encoding)
+{
+    ByteReader r = ByteReader::WholeStream(in);
+    std::uint8_t head[4];
+    if (!r.Get(head, 4))
+        return LoadCannotOpen;
+    int paletteCount = 0;
+    if (head[0] == '2') {
+        if (head[1] > 3)
+            return LoadUnrecognizedFormat;
+        paletteCount = head[2] | (head[3] << 8);
+    } else if (head[0] == '1') {
+        r.SetPos(1);
+    } else {
+        return LoadUnrecognizedFormat;
+    }
+    if (paletteCount > 16 || IsCanFileData(r.Data(), r.Size()))
+        return LoadCorrupt;
+    std::uint8_t palette[64] = {};
+    if (!r.Get(palette, 4 * static_cast<size_t>(paletteCount)))
+        return LoadCorrupt;
+    std::uint16_t stitchCount = 0;
+    if (!r.Get16(stitchCount))
+        return LoadCorrupt;
+
+    int prevX = 0, prevY = 0;
+    StartPosition(static_cast<std::int8_t>(head[1]), prevX, prevY);
+    std::vector<int> blockIndices{0};
+    bool stitchSeen = false;
+    bool firstColourSeen = false;
+    CStitchBuildingArray records;
+    std::uint8_t rec[9];
+    while (stitchCount != 0 && records.GetCount() < kMaxStitchRecords + 1) {
+        if (!r.Get(rec, 9))
+            break; // shorter than its stitch count says
+        if (rec[8] == 3) {
+            if (paletteCount == 0)
+                continue;
+            // A palette index the file does not hold, or more colour blocks than kept.
+            if (rec[0] >= paletteCount)
+                return LoadCorrupt;
+            if (!stitchSeen && !firstColourSeen) {
+                blockIndices[0] = rec[0];
+            } else {
+                if (static_cast<int>(blockIndices.size()) >= kMaxPcsColourBlocks)
+                    return LoadCorrupt;
+                records.Add(CStitch{kStitchColour, 0, 0});
+                blockIndices.push_back(rec[0]);
+            }
+            firstColourSeen = true;
+            continue;
+        }
+        const auto s32 = [&](int at) {
+            return static_cast<std::int32_t>(rec[at] | (rec[at + 1] << 8) | (rec[at + 2] << 16) |
+                                             (static_cast<std::uint32_t>(rec[at + 3]) << 24));
+        };
+        const int x = FromPcs(s32(0)), y = FromPcs(s32(4));
+        records.AddLongStitch(prevX, prevY, x, y, 80.0, kStitchNormal, false);
+        --stitchCount;
+        stitchSeen = true;
+        prevX = x;
+        prevY = y;
+    }
+    r.Skip(std::min<size_t>(13, r.Remaining()));
+    std::string note;
+    std::uint8_t c = 0;
+    while (note.size() < 1024 && r.Get8(c) && c != 0)
+        note.push_back(static_cast<char>(c));
+    if (encoding != nullptr)
+        m_note = encoding->ConvertToWChars(note);
+    if (records.GetCount() >= kMaxStitchRecords + 1)
+        return LoadCorrupt;
+    records.Add(CStitch{kStitchEnd, 0, 0});
+    if (m_count != 0)
+        return LoadCorrupt; // a store is filled once
+    AssignRecords(records.Records());
+    if (paletteCount > 0) {
+        SetNumberColours(static_cast<int>(blockIndices.size()));
+        for (size_t k = 0; k < blockIndices.size(); ++k) {
+            const std::uint8_t* e = palette + 4 * blockIndices[k];
+            SetColour(static_cast<int>(k), MakeRgb(e[0], e[1], e[2]));
+            SetManufacturer(static_cast<int>(k), m_defaultManufacturer);
+        }
+    } else {
+        SetNumberColours(1);
+        SetColour(0, 0);
+        SetManufacturer(0, m_defaultManufacturer);
+    }
+    InsertTrim();
+    SizeDesign();
+    return LoadOk;
+}
+
+int CStitches::MolneSave(IArchiverRetriever& out)
+{
+    if (GetDesignWidth() > 1200 || GetDesignHeight() > 1150)
+        return SaveTooLarge;
+    const int colourCount = GetNumberColours();
+    std::vector<unsigned> reduced;
+    ConvertRGBOut(*this, reduced, ConvertMolne);
+    std::vector<rgbData> distinct(reduced.size() + 1);
+    const int distinctCount = NumberDistinctRGB(reduced.data(), static_cast<int>(reduced.size()), distinct.data());
+    std::uint8_t palette[64];
+    SetToPcsCols(palette);
+    for (int i = 0; i < distinctCount && i < 15; ++i) {
+        palette[4 * i] = static_cast<std::uint8_t>(RedOf(distinct[i]));
+        palette[4 * i + 1] = static_cast<std::uint8_t>(GreenOf(distinct[i]));
+        palette[4 * i + 2] = static_cast<std::uint8_t>(BlueOf(distinct[i]));
+    }
+    std::uint8_t entries[45];
+    for (int i = 0; i < 15; ++i)
+        for (int k = 0; k < 3; ++k)
+            entries[3 * i + k] = palette[4 * i + k];
+    std::vector<int> blockIndex(static_cast<size_t>(colourCount));
+    for (int k = 0; k < colourCount; ++k) {
+        const unsigned c = m_colours[k];
+        blockIndex[k] = GetNearestColour(RedOf(c), GreenOf(c), BlueOf(c), 15, entries);
+    }
+    const auto indexOf = [&](int k) { return k < colourCount ? blockIndex[k] : 0; };
+
+    IArchiverStream* stream = out.GetArchiver();
+    if (stream == nullptr || !out.IsArchiverValid())
+        return SaveCannotWrite;
+    ByteWriter w;
+    w.Put8(0x32);
+    w.Put8(0x03);
+    w.Put16(15);
+    w.Put(palette, 60);
+    const size_t countAt = w.Size();
+    w.Put16(0);
+    int block = 0;
+    PutColourRecord(w, indexOf(block));
+
+    long i = 0;
+    int x = 0, y = 0;
+    // Adds the moves of jumps up to and including the next normal stitch.
+    const auto throughNextStitch = [&]() {
+        while (i < m_count && (m_types[i] == kStitchNormal || m_types[i] == kStitchJump)) {
+            x += m_dx[i];
+            y += m_dy[i];
+            const bool normal = m_types[i] == kStitchNormal;
+            ++i;
+            if (normal)
+                break;
+        }
+    };
+    throughNextStitch();
+    const int shiftX = 600 - (GetMaxX() + GetMinX()) / 2;
+    const int shiftY = 575 - (GetMaxY() + GetMinY()) / 2;
+    PutStitchRecord(w, x + shiftX, y + shiftY);
+    long count = 1;
+    const auto addStitch = [&]() {
+        if (++count > 65535)
+            return false;
+        PutStitchRecord(w, x + shiftX, y + shiftY);
+        return true;
+    };
+    bool done = false;
+    while (i < m_count && !done) {
+        const std::uint8_t type = m_types[i];
+        switch (type) {
+        case kStitchNormal:
+            x += m_dx[i];
+            y += m_dy[i];
+            ++i;
+            if (!addStitch())
+                return SaveTooManyStitches;
+            break;
+        case kStitchJump:
+            throughNextStitch();
+            if (!addStitch())
+                return SaveTooManyStitches;
+            break;
+        case kStitchStop:
+            PutColourRecord(w, indexOf(block));
+            ++i;
+            break;
+        case kStitchColour:
+            ++block;
+            PutColourRecord(w, indexOf(block));
+            ++i;
+            break;
+        case kStitchEnd:
+            done = true;
+            break;
+        default:
+            ++i;
+            break;
+        }
+    }
+    w.Poke16(countAt, static_cast<unsigned>(count));
+    return w.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+}
+
+} // namespace QorSoftware::StitchFormats

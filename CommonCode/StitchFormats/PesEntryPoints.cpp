@@ -1,0 +1,53 @@
+#include "StitchFormats/LoadSave.h"
+#include "StitchFormats/PesFile.h"
+
+namespace QorSoftware::StitchFormats {
+
+int LoadPesDesigns(std::vector<std::shared_ptr<IDesign>>& designs, IArchiverStream& stream, int threadChart,
+                   const DesignDecodingSupport& support, DesignInfo& info)
+{
+    CPESReadWrite reader;
+    reader.SetDefaultManufacturer(threadChart);
+    const int status = reader.Load(stream, support, info);
+    if (status != LoadOk)
+        return status;
+    std::vector<std::shared_ptr<IDesign>> read;
+    reader.GetDesigns(read);
+    for (const auto& d : read) {
+        ConvertStitchesForColourRules(*d, NewColourRules);
+        designs.push_back(d);
+    }
+    return status;
+}
+
+int LoadPesDesign(IDesign& design, IArchiverStream& stream, int threadChart, const DesignDecodingSupport& support,
+                  DesignInfo& info)
+{
+    CPESReadWrite reader;
+    reader.SetDefaultManufacturer(threadChart);
+    const int status = reader.Load(stream, support, info);
+    if (status != LoadOk)
+        return status;
+    reader.GetDesign(design);
+    ConvertStitchesForColourRules(design, NewColourRules);
+    return status;
+}
+
+int SavePesDesigns(const std::vector<std::shared_ptr<IDesign>>& designs, IArchiverRetriever& retriever,
+                   const ISaveInformation* options)
+{
+    std::vector<std::shared_ptr<IDesign>> clones;
+    for (const auto& d : designs) {
+        if (!d || d->GetStitchCount() == 0)
+            continue;
+        std::shared_ptr<IDesign> clone = d->Clone();
+        ConvertStitchesForColourRules(*clone, OldColourRules);
+        clones.push_back(clone);
+    }
+    if (clones.empty())
+        return SaveNothingToSave;
+    CPESReadWrite writer(clones);
+    return writer.Save(retriever, options, nullptr);
+}
+
+} // namespace QorSoftware::StitchFormats

@@ -1,0 +1,324 @@
+#include "StitchFormats/PesSections.h"
+
+#include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/PecStitchData.h"
+#include "StitchFormats/PecThumbnails.h"
+
+#include <cstdlib>
+
+namespace QorSoftware::StitchFormats {
+
+namespace {
+
+struct FoldedRun {
+    int start, end, sumX, sumY;
+};
+
+bool Zero(const CStitch& r)
+{
+    return r.dx == 0 && r.dy == 0;
+}
+
+double Angle(const CStitch& a, const CStitch& b)
+{
+    return AngleTri(a.dx, a.dy, b.dx, b.dy);
+}
+
+// Runs of jumps that turn back and forth, taken as one point of a stitch segment.
+std::vector<FoldedRun> FindFoldedRuns(const std::vector<CStitch>& r)
+{
+    std::vector<FoldedRun> runs;
+    const int n = static_cast<int>(r.size());
+    if (n < 4)
+        return runs;
+    int i = 1;
+    while (i < n - 2) {
+        if (r[i].type != kStitchNormal || r[i + 1].type != kStitchJump) {
+            ++i;
+            continue;
+        }
+        const CStitch& u = Zero(r[i]) ? r[i - 1] : r[i];
+        const CStitch& v = Zero(r[i + 1]) ? r[i + 2] : r[i + 1];
+        if (Angle(u, v) >= 30) {
+            ++i;
+            continue;
+        }
+        int s;
+        if (i == n - 3) {
+            s = i + 1;
+        } else {
+            bool failed = false;
+            int m = i + 2;
+            s = n - 2;
+            for (; m <= n - 2; ++m) {
+                if (r[m].type != kStitchJump) {
+                    s = m;
+                    break;
+                }
+                if (Angle(r[m], r[m + 1]) < 170) {
+                    failed = true;
+                    break;
+                }
+            }
+            if (failed) {
+                i = m + 1;
+                continue;
+            }
+        }
+        const CStitch& t = r[s + 1];
+        bool record = Angle(r[s], t) < 30;
+        if (!record && std::abs(r[s].dx) <= 1 && std::abs(r[s].dy) <= 1) {
+            const bool small = std::abs(r[s - 1].dx) <= 1 && std::abs(r[s - 1].dy) <= 1;
+            const CStitch& w = small && s >= 2 ? r[s - 2] : r[s - 1];
+            record = Angle(w, t) < 30;
+        }
+        if (record) {
+            FoldedRun run{i + 1, s, 0, 0};
+            for (int k = i + 1; k <= s; ++k) {
+                run.sumX += r[k].dx;
+                run.sumY -= r[k].dy;
+            }
+            runs.push_back(run);
+        }
+        i = s;
+    }
+    return runs;
+}
+
+bool Moves(std::uint8_t t)
+{
+    return t == kStitchNormal || t == kStitchJump || t == kStitchColour || t == kStitchEnd;
+}
+
+} // namespace
+
+void WriteSewSegHeader(int colourValue, bool jump, std::size_t& position, ByteWriter& w, bool first)
+{
+    if (!first)
+        w.Put16(0x8003);
+    w.Put16(jump ? 1 : 0);
+    w.Put16(static_cast<unsigned>(colourValue) & 0xFF);
+    position = w.Size();
+    w.Put16(0);
+}
+
+int WriteSewSegSection(const std::vector<CStitch>& r, const std::vector<unsigned>& colours, int version, ByteWriter& w)
+{
+    const int n = static_cast<int>(r.size());
+    const auto colourValue = [&](int c) {
+        if (version >= 6)
+            return c;
+        return c >= 0 && c < static_cast<int>(colours.size())
+                   ? GetClosestBrotherToRGB(colours[static_cast<size_t>(c)], nullptr, nullptr, nullptr) + 1
+                   : 0;
+    };
+    const std::vector<FoldedRun> runs = FindFoldedRuns(r);
+    size_t k = 0;
+    const auto runAt = [&](int pos) { return k < runs.size() && runs[k].start == pos; };
+    std::int16_t x = 0, y = 0;
+    int c = -1, s = 0, pos = 0;
+    bool pending = true, jumpMode = false;
+    std::vector<int> table;
+    const auto point = [&]() {
+        w.Put16(static_cast<std::uint16_t>(x));
+        w.Put16(static_cast<std::uint16_t>(y));
+    };
+    while (pos < n) {
+        if (r[pos].type == kStitchEnd) {
+            pending = true;
+            ++pos;
+            continue;
+        }
+        if (pending) {
+            table.push_back(s);
+            ++c;
+            pending = false;
+        }
+        while (pos < n && !Moves(r[pos].type))
+            ++pos;
+        if (pos >= n)
+            break;
+        bool jump;
+        if (runAt(pos)) {
+            jump = false;
+        } else if (r[pos].type == kStitchNormal) {
+            jump = false;
+        } else if (r[pos].type == kStitchJump) {
+            jumpMode = true;
+            jump = true;
+        } else if (r[pos].type == kStitchColour) {
+            table.push_back(s);
+            ++pos;
+            while (pos < n && r[pos].type != kStitchNormal && r[pos].type != kStitchJump && r[pos].type != kStitchColour)
+                ++pos;
+            ++c;
+            jumpMode = pos < n && r[pos].type == kStitchJump;
+            jump = jumpMode;
+        } else {
+            jump = jumpMode;
+        }
+        std::size_t countAt = 0;
+        WriteSewSegHeader(colourValue(c), jump, countAt, w, s == 0);
+        int points = 1;
+        point();
+        if (!jump) {
+            while (pos < n) {
+                const std::uint8_t t = r[pos].type;
+                if ((t == kStitchJump || t == kStitchColour || t == kStitchEnd) && !runAt(pos))
+                    break;
+                if (runAt(pos)) {
+                    x = static_cast<std::int16_t>(x + runs[k].sumX);
+                    y = static_cast<std::int16_t>(y + runs[k].sumY);
+                    pos = runs[k].end;
+                    ++k;
+                } else {
+                    x = static_cast<std::int16_t>(x + r[pos].dx);
+                    y = static_cast<std::int16_t>(y - r[pos].dy);
+                }
+                point();
+                ++points;
+                ++pos;
+            }
+        } else {
+            while (pos < n && r[pos].type != kStitchNormal && r[pos].type != kStitchColour && r[pos].type != kStitchEnd &&
+                   !runAt(pos)) {
+                x = static_cast<std::int16_t>(x + r[pos].dx);
+                y = static_cast<std::int16_t>(y - r[pos].dy);
+                ++pos;
+            }
+            point();
+            ++points;
+        }
+        w.Poke16(countAt, static_cast<unsigned>(points));
+        ++s;
+    }
+    w.Put16(static_cast<unsigned>(table.size()));
+    for (size_t j = 0; j < table.size(); ++j) {
+        w.Put16(static_cast<unsigned>(table[j]));
+        w.Put16(static_cast<unsigned>(colourValue(static_cast<int>(j))));
+    }
+    w.Put32(0);
+    w.Put32(0);
+    if (version == 6) {
+        for (size_t i = 0; i < colours.size(); ++i) {
+            w.Put32(0);
+            w.Put32(static_cast<std::uint32_t>(i));
+        }
+    } else if (version >= 9) {
+        w.Put32(0);
+        w.Put32(0);
+        for (size_t i = 0; i < colours.size(); ++i) {
+            w.Put32(0);
+            w.Put32(static_cast<std::uint32_t>(i));
+            w.Put32(1);
+        }
+    }
+    return s;
+}
+
+bool WriteAllDesignsBitmap(ByteWriter& w, int rows, int bytesPerRow, int areaWidth, int areaHeight,
+                           const std::vector<std::shared_ptr<CRelativeStitches>>& forms)
+{
+    const size_t size = static_cast<size_t>(rows) * static_cast<size_t>(bytesPerRow);
+    std::vector<std::uint8_t> image(size, 0), one(size, 0);
+    int x = 0, y = 0;
+    for (const auto& form : forms) {
+        std::fill(one.begin(), one.end(), 0);
+        MakeCardBmp(*form, rows, bytesPerRow, 0, static_cast<int>(form->Records().size()), x, y, &x, &y, true,
+                    one.data(), &areaWidth, &areaHeight);
+        for (size_t i = 0; i < size; ++i)
+            image[i] |= one[i];
+    }
+    ReverseBitArray(image.data(), size);
+    w.Put(image.data(), size);
+    return true;
+}
+
+bool WriteThumbnailTrailer(const std::vector<std::shared_ptr<CRelativeStitches>>& forms,
+                           const std::vector<std::shared_ptr<IDesign>>& designs, const std::vector<unsigned>& colours,
+                           int hoopW, int hoopH, int hoopId, RectI allDesigns, ByteWriter& w)
+{
+    static const std::uint8_t kEmbroidery[7][6] = {
+        {0x2e, 0x3a, 0xc7, 0x74, 0xee, 0x44}, {0x62, 0x4b, 0x29, 0x95, 0x22, 0x45},
+        {0x62, 0x4b, 0x29, 0x95, 0x22, 0x29}, {0xae, 0x3a, 0x27, 0x95, 0xee, 0x10},
+        {0xa2, 0x4a, 0x29, 0x95, 0x22, 0x11}, {0x22, 0x4a, 0x29, 0x95, 0x22, 0x11},
+        {0x2e, 0x3a, 0xc9, 0x74, 0x2e, 0x11}};
+    for (const auto& form : forms) {
+        const int n = form->GetColorCount();
+        w.Put8(static_cast<unsigned>(n - 1) & 0xFF);
+        for (int j = 0; j < 127; ++j)
+            w.Put8(j < n ? static_cast<unsigned>(GetClosestBrotherToRGB(form->GetColorRGB(j), nullptr, nullptr, nullptr) + 1)
+                         : 0x20u);
+    }
+    for (const auto& form : forms)
+        for (int j = 0; j < form->GetColorCount(); ++j) {
+            std::uint8_t label[27];
+            GetClosestBrotherToRGB(form->GetColorRGB(j), nullptr, nullptr, label);
+            w.Fill(0, 12);
+            for (int row = 0; row < 9; ++row) {
+                w.Put(label + 3 * row, 3);
+                w.Fill(0, 3);
+            }
+            w.Fill(0, 24);
+            for (const auto& row : kEmbroidery)
+                w.Put(row, 6);
+            w.Fill(0, 12);
+        }
+    for (const auto& form : forms)
+        for (int j = 0; j < form->GetColorCount(); ++j) {
+            std::uint8_t rgb[3];
+            GetClosestBrotherToRGB(form->GetColorRGB(j), rgb, nullptr, nullptr);
+            w.Put(rgb, 3);
+        }
+    if (forms.size() < 2) {
+        w.Put16(0);
+        return true;
+    }
+    const size_t countAt = w.Size();
+    w.Put16(0);
+    int images = 0;
+    std::vector<std::uint8_t> block(759);
+    for (size_t k = 0; k < forms.size(); ++k) {
+        CRelativeStitches& form = *forms[k];
+        if (hoopId == 19 && k == 1)
+            form.Rotate180(); // back to the orientation before its PEC block
+        const auto& r = form.Records();
+        const int count = static_cast<int>(r.size());
+        int x = 0, y = 0;
+        int first = 0;
+        while (first < count || (first == 0 && count == 0)) {
+            int end = first + 1;
+            while (end < count && r[static_cast<size_t>(end)].type != kStitchColour)
+                ++end;
+            end = std::min(end, count);
+            std::fill(block.begin(), block.end(), 0);
+            MakeCardBmp(form, 69, 11, first, end, x, y, &x, &y, true, block.data(), &hoopH, &hoopW);
+            ReverseBitArray(block.data(), block.size());
+            w.Put(block.data(), block.size());
+            ++images;
+            if (end >= count)
+                break;
+            first = end;
+        }
+    }
+    ByteWriter stretch;
+    WriteAllDesignsBitmap(stretch, 69, 11, hoopW, hoopH, forms);
+    for (size_t i = 0; i < colours.size() && 3 * i + 3 <= stretch.Size(); ++i)
+        GetClosestBrotherToRGB(colours[i], stretch.Bytes().data() + 3 * i, nullptr, nullptr);
+    w.Put(stretch.Bytes().data(), stretch.Size());
+    w.Poke16(countAt, static_cast<unsigned>(images));
+    w.Fill(0, 3 * static_cast<size_t>(images));
+    (void)designs;
+    w.Put16(static_cast<unsigned>(allDesigns.right - allDesigns.left) & 0xFFFF);
+    w.Put16(static_cast<unsigned>(allDesigns.bottom - allDesigns.top) & 0xFFFF);
+    WriteAllDesignsBitmap(w, 456, 30, hoopW, hoopH, forms);
+    for (unsigned c : colours) {
+        std::uint8_t code[3];
+        GetClosestBrotherToRGB(c, nullptr, code, nullptr);
+        w.Put8(0x0D);
+        w.Put16(100u * code[0] + 10u * code[1] + code[2]);
+    }
+    return true;
+}
+
+} // namespace QorSoftware::StitchFormats

@@ -1,0 +1,297 @@
+#include "StitchFormats/ReadWriteBase.h"
+
+#include "StitchFormats/PecThumbnails.h"
+#include "StitchFormats/ThreadChartColours.h"
+
+#include <algorithm>
+
+namespace QorSoftware::StitchFormats {
+
+void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTrailingJump, bool stopsAsColourChanges)
+{
+    m_records.clear();
+    m_colours.clear();
+    PointI last{0, 0}, finalPoint{0, 0};
+    bool pending = false;
+    bool firstColour = true;
+    auto addColour = [&](unsigned long index) {
+        unsigned rgb = 0;
+        int manufacturer = 1;
+        if (index < design.GetColourCount())
+            manufacturer = GetVipFormatColours(rgb, design.GetColour(index));
+        SetColInfo(GetColorCount(), rgb, manufacturer);
+    };
+    for (StitchReader it = design.GetStitchReader(); !it->IsDone(); it->Next()) {
+        const CAbsStitch s = it->GetCurrentItem();
+        finalPoint = s.position;
+        switch (s.command) {
+        case 0:
+            StitchOutPut(last.x, last.y, s.position.x, s.position.y, kStitchJump, kStitchNormal, 80.0);
+            pending = false;
+            last = s.position;
+            break;
+        case 1:
+            pending = true;
+            break;
+        case 2:
+            addColour(s.colourIndex);
+            if (firstColour) {
+                // The records start at the design's origin: the first needle point is
+                // reached from there.
+                pending = true;
+                firstColour = false;
+            } else {
+                m_records.push_back(CStitch{kStitchColour, 0, 0});
+            }
+            break;
+        case 3:
+            if (stopsAsColourChanges) {
+                addColour(s.colourIndex);
+                m_records.push_back(CStitch{kStitchColour, 0, 0});
+            } else {
+                m_records.push_back(CStitch{kStitchStop, 0, 0});
+            }
+            break;
+        case 4:
+            m_records.push_back(CStitch{kStitchTrim, 0, 0});
+            break;
+        default:
+            break;
+        }
+    }
+    if (pending && !noTrailingJump)
+        StitchOutPut(last.x, last.y, finalPoint.x, finalPoint.y, kStitchJump, kStitchNormal, 80.0);
+    m_records.push_back(CStitch{kStitchEnd, 0, 0});
+    for (CStitch& r : m_records)
+        r.dy = static_cast<std::int8_t>(-r.dy);
+    m_minX = m_minY = m_maxX = m_maxY = 0;
+}
+
+void CRelativeStitches::SetColInfo(int i, unsigned colour, int manufacturer)
+{
+    if (i < 0)
+        return;
+    if (static_cast<size_t>(i) >= m_colours.size())
+        m_colours.resize(static_cast<size_t>(i) + 1);
+    m_colours[static_cast<size_t>(i)] = ColInfo{manufacturer, colour};
+}
+
+RectI CRelativeStitches::GetRect()
+{
+    if (!(m_minX < m_maxX && m_minY < m_maxY) && !m_records.empty()) {
+        int x = 0, y = 0;
+        for (const CStitch& r : m_records) {
+            x += r.dx;
+            y += r.dy;
+            m_minX = std::min(m_minX, x);
+            m_maxX = std::max(m_maxX, x);
+            m_minY = std::min(m_minY, y);
+            m_maxY = std::max(m_maxY, y);
+        }
+    }
+    return RectI{m_minX, m_minY, m_maxX, m_maxY};
+}
+
+std::uint32_t CRelativeStitches::GetStitch(int i) const
+{
+    if (i < 0 || i >= static_cast<int>(m_records.size()))
+        return 0;
+    const CStitch& r = m_records[static_cast<size_t>(i)];
+    return static_cast<std::uint32_t>(r.type) | (static_cast<std::uint32_t>(static_cast<std::uint8_t>(r.dx)) << 8) |
+           (static_cast<std::uint32_t>(static_cast<std::uint8_t>(r.dy)) << 16);
+}
+
+void CRelativeStitches::Rotate180()
+{
+    for (CStitch& r : m_records) {
+        r.dx = static_cast<std::int8_t>(-r.dx);
+        r.dy = static_cast<std::int8_t>(-r.dy);
+    }
+    m_minX = m_minY = m_maxX = m_maxY = 0;
+}
+
+CBaseReadWrite::CBaseReadWrite(const std::vector<std::shared_ptr<IDesign>>& designs)
+{
+    for (const auto& d : designs)
+        if (d)
+            AddDesign(*d);
+    CalculateRelativeStitches();
+}
+
+CBaseReadWrite::CBaseReadWrite(const std::shared_ptr<IDesign>& design)
+{
+    if (design)
+        AddDesign(*design);
+    CalculateRelativeStitches();
+}
+
+CBaseReadWrite::CBaseReadWrite(const IDesign& design)
+{
+    AddDesign(design);
+    CalculateRelativeStitches();
+}
+
+void CBaseReadWrite::AddDesign(const IDesign& design)
+{
+    auto copy = std::make_shared<CSimpleDesign>();
+    CSimpleDesign::Copy(design, *copy, true);
+    m_designs.push_back(copy);
+}
+
+void CBaseReadWrite::CalculateRelativeStitches()
+{
+    for (size_t i = m_relative.size(); i < m_designs.size(); ++i)
+        m_relative.push_back(std::make_shared<CRelativeStitches>(*m_designs[i], true));
+    CalculateRelativeRect();
+}
+
+void CBaseReadWrite::CalculateRelativeRect()
+{
+    if (m_minX < m_maxX && m_minY < m_maxY)
+        return;
+    for (const auto& r : m_relative) {
+        const RectI rect = r->GetRect();
+        m_minX = std::min(m_minX, rect.left);
+        m_minY = std::min(m_minY, rect.top);
+        m_maxX = std::max(m_maxX, rect.right);
+        m_maxY = std::max(m_maxY, rect.bottom);
+    }
+}
+
+void CBaseReadWrite::AddStitchToDesign(IDesign& design, CStitch record, const std::vector<unsigned>& colours,
+                                       CAbsStitch& current, bool addJumps) const
+{
+    auto colourData = [&](std::uint32_t index) {
+        ColourData c;
+        GetNearestColourData(c, index < colours.size() ? colours[index] : 0, m_defaultManufacturer);
+        return c;
+    };
+    if (design.GetStitchCount() == 0)
+        design.AddColourStitch(colourData(current.colourIndex), current.position, false);
+    switch (record.type) {
+    case kStitchNormal:
+        current.position.x += record.dx;
+        current.position.y -= record.dy;
+        current.command = 0;
+        design.AddStitch(current);
+        break;
+    case kStitchJump:
+        current.position.x += record.dx;
+        current.position.y -= record.dy;
+        if (addJumps) {
+            current.command = 1;
+            design.AddStitch(current);
+        }
+        break;
+    case kStitchStop:
+        current.command = 3;
+        design.AddStitch(current);
+        break;
+    case kStitchColour:
+        ++current.colourIndex;
+        design.AddColourStitch(colourData(current.colourIndex), current.position, false);
+        break;
+    case kStitchTrim:
+        current.command = 4;
+        design.AddStitch(current);
+        break;
+    default:
+        break;
+    }
+}
+
+void CBaseReadWrite::AddOutputDesign(const IDesign& design)
+{
+    AddDesign(design);
+}
+
+void CBaseReadWrite::GetDesigns(std::vector<std::shared_ptr<IDesign>>& out) const
+{
+    for (const auto& d : m_designs) {
+        auto copy = std::make_shared<CSimpleDesign>();
+        CSimpleDesign::Copy(*d, *copy, true);
+        out.push_back(copy);
+    }
+}
+
+void CBaseReadWrite::GetDesign(IDesign& out) const
+{
+    for (const auto& d : m_designs)
+        CSimpleDesign::MergeDesign(out, *d, true, false);
+}
+
+void CBaseReadWrite::OffsetDesigns(int dx, int dy)
+{
+    for (const auto& d : m_designs)
+        CSimpleDesign::Offset(*d, dx, dy);
+}
+
+RectI CBaseReadWrite::GetDesignRectangle() const
+{
+    RectI result{0, 0, 0, 0};
+    bool first = true;
+    for (const auto& d : m_designs) {
+        const RectI r = d->GetDesignRectangle();
+        if (first || !(result.left < result.right && result.top < result.bottom)) {
+            result = r;
+            first = false;
+            continue;
+        }
+        result.left = std::min(result.left, r.left);
+        result.top = std::min(result.top, r.top);
+        result.right = std::max(result.right, r.right);
+        result.bottom = std::max(result.bottom, r.bottom);
+    }
+    return result;
+}
+
+int CBaseReadWrite::GetDesignWidth() const
+{
+    const RectI r = GetDesignRectangle();
+    return r.right - r.left;
+}
+
+int CBaseReadWrite::GetDesignHeight() const
+{
+    const RectI r = GetDesignRectangle();
+    return r.bottom - r.top;
+}
+
+int CBaseReadWrite::GetColorCount() const
+{
+    int n = 0;
+    for (const auto& r : m_relative)
+        n += r->GetColorCount();
+    return n;
+}
+
+unsigned CBaseReadWrite::GetColorRGB(int i) const
+{
+    for (const auto& r : m_relative) {
+        if (i < r->GetColorCount())
+            return r->GetColorRGB(i);
+        i -= r->GetColorCount();
+    }
+    return 0;
+}
+
+int CBaseReadWrite::GetStitchCount() const
+{
+    int n = 0;
+    for (const auto& r : m_relative)
+        n += static_cast<int>(r->Records().size());
+    return n;
+}
+
+std::uint32_t CBaseReadWrite::GetStitch(int i) const
+{
+    for (const auto& r : m_relative) {
+        const int n = static_cast<int>(r->Records().size());
+        if (i < n)
+            return r->GetStitch(i);
+        i -= n;
+    }
+    return 0;
+}
+
+} // namespace QorSoftware::StitchFormats

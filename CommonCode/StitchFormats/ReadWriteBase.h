@@ -1,0 +1,119 @@
+#pragma once
+// What the class-based readers and writers (PES) share: private copies of several
+// designs as legacy lists with their relative forms and overall extents.
+#include "StitchFormats/PecStitchData.h"
+#include "StitchFormats/PecThumbnails.h"
+#include "StitchFormats/SimpleDesign.h"
+#include "StitchFormats/Stitches.h"
+
+#include <memory>
+#include <vector>
+
+namespace QorSoftware::StitchFormats {
+
+class ISaveInformation;
+
+// The relative form of one design: records from the design's origin, y up.
+class CRelativeStitches {
+public:
+    struct ColInfo {
+        int manufacturer = 1;
+        unsigned colour = 0;
+    };
+
+    CRelativeStitches() = default;
+    CRelativeStitches(const IDesign& design, bool noTrailingJump) { ConvertFromAbsolute(design, noTrailingJump, true); }
+
+    void ConvertFromAbsolute(const IDesign& design, bool noTrailingJump, bool stopsAsColourChanges);
+    void StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType, double maxLength)
+    {
+        CStitches::StitchOutPut(x0, y0, x1, y1, longType, lastType, maxLength, m_records);
+    }
+    void SetColInfo(int i, unsigned colour, int manufacturer);
+    RectI GetRect();
+    int GetColorCount() const { return static_cast<int>(m_colours.size()); }
+    unsigned GetColorRGB(int i) const { return i >= 0 && i < GetColorCount() ? m_colours[i].colour : 0; }
+    // Type in bits 0-7, dx in 8-15, dy in 16-23; 0 outside.
+    std::uint32_t GetStitch(int i) const;
+    const std::vector<CStitch>& Records() const { return m_records; }
+    const std::vector<ColInfo>& Colours() const { return m_colours; }
+    void Rotate180();
+
+private:
+    std::vector<CStitch> m_records;
+    std::vector<ColInfo> m_colours;
+    int m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
+};
+
+class CBaseReadWrite {
+public:
+    CBaseReadWrite() = default;
+    explicit CBaseReadWrite(const std::vector<std::shared_ptr<IDesign>>& designs);
+    explicit CBaseReadWrite(const std::shared_ptr<IDesign>& design);
+    explicit CBaseReadWrite(const IDesign& design);
+    virtual ~CBaseReadWrite() = default;
+
+    virtual int Save(IArchiverRetriever& out, const ISaveInformation* options, const IHusVipCodec* codec) = 0;
+    virtual int Load(IArchiverStream& in, const DesignDecodingSupport& support, DesignInfo& info) = 0;
+
+    void SetDefaultManufacturer(int m) { m_defaultManufacturer = m; }
+    int GetDefaultManufacturer() const { return m_defaultManufacturer; }
+
+    void CalculateRelativeStitches();
+    void CalculateRelativeRect();
+    // One record of a design being read; current holds its position, colour index
+    // and command.
+    void AddStitchToDesign(IDesign& design, CStitch record, const std::vector<unsigned>& colours, CAbsStitch& current,
+                           bool addJumps) const;
+    void AddOutputDesign(const IDesign& design);
+    void GetDesigns(std::vector<std::shared_ptr<IDesign>>& out) const;
+    void GetDesign(IDesign& out) const;
+    void OffsetDesigns(int dx, int dy);
+    RectI GetDesignRectangle() const;
+    int GetDesignWidth() const;
+    int GetDesignHeight() const;
+    int GetMinX() const { return m_minX; }
+    int GetMinY() const { return m_minY; }
+    int GetMaxX() const { return m_maxX; }
+    int GetMaxY() const { return m_maxY; }
+    int GetColorCount() const;
+    unsigned GetColorRGB(int i) const;
+    int GetStitchCount() const;
+    std::uint32_t GetStitch(int i) const;
+
+protected:
+    void AddDesign(const IDesign& design);
+
+    int m_defaultManufacturer = 0;
+    std::vector<std::shared_ptr<IDesign>> m_designs;
+    std::vector<std::shared_ptr<CRelativeStitches>> m_relative;
+    int m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
+};
+
+template <>
+struct PecDesignAccess<CRelativeStitches> {
+    static int Count(CRelativeStitches& d) { return static_cast<int>(d.Records().size()); }
+    static CStitch At(CRelativeStitches& d, int i)
+    {
+        return i >= 0 && i < Count(d) ? d.Records()[static_cast<size_t>(i)] : CStitch{0x00, 0, 0};
+    }
+    static void Extents(CRelativeStitches& d, int& minX, int& minY, int& maxX, int& maxY)
+    {
+        const RectI r = d.GetRect();
+        minX = r.left;
+        minY = r.top;
+        maxX = r.right;
+        maxY = r.bottom;
+    }
+    static int ColourCount(CRelativeStitches& d) { return d.GetColorCount(); }
+    static unsigned Colour(CRelativeStitches& d, int k) { return d.GetColorRGB(k); }
+};
+
+extern template void MakeCardBmp<CRelativeStitches>(CRelativeStitches&, int, int, int, int, int, int, int*, int*, bool,
+                                                    std::uint8_t*, const int*, const int*);
+extern template bool WriteDisplayData<CRelativeStitches>(CRelativeStitches&, int, int, bool, ByteWriter&, const int*,
+                                                         const int*);
+extern template bool SaveBrotherCardData<CRelativeStitches>(CRelativeStitches&, ByteWriter&, std::uint8_t*,
+                                                            BrotherCardDataXyFlip, const int*, const int*);
+
+} // namespace QorSoftware::StitchFormats

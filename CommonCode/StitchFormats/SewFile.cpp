@@ -1,0 +1,326 @@
+// Janome SEW: at most twelve colours and 122 x 89 mm, a 7544-byte header with one-bit
+// pictures for the machine's screen, and the two-byte stitch words of JEF. Larger
+// colour counts are written as several files of at most twelve colours each.
+#include "Graphics/BWMap.h"
+#include "Maths/Rounding.h"
+#include "StitchFormats/JanomeJef.h"
+#include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/PecStitchData.h"
+#include "StitchFormats/PecThumbnails.h"
+#include "StitchFormats/StitchBuildingArray.h"
+#include "StitchFormats/Stitches.h"
+
+#include "FontDataManager/ArchiverStream.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace QorSoftware::StitchFormats {
+
+namespace {
+
+constexpr int kMaxColoursPerFile = 12;
+constexpr std::size_t kDataOffset = 7544;
+
+void AddVerticalLine(int bytesPerRow, int x, int firstRow, int rowCount, int width, std::vector<std::uint8_t>& bmp)
+{
+    if (x >= 8 * bytesPerRow)
+        return;
+    const int rows = static_cast<int>(bmp.size()) / bytesPerRow;
+    for (int y = firstRow; y < firstRow + rowCount; ++y)
+        for (int px = x; px < x + width; ++px)
+            if (y >= 0 && y < rows && px >= 0 && px < 8 * bytesPerRow)
+                bmp[static_cast<size_t>(y * bytesPerRow + px / 8)] |= static_cast<std::uint8_t>(0x80u >> (px % 8));
+}
+
+void AddHorizontalLine(int rows, int bytesPerRow, int x, int y, int length, int thickness, std::vector<std::uint8_t>& bmp)
+{
+    if (y >= rows || length <= 0 || thickness <= 0)
+        return;
+    for (int row = y; row < y + thickness && row < rows; ++row)
+        for (int px = x; px < x + length; ++px)
+            if (row >= 0 && px >= 0 && px < 8 * bytesPerRow)
+                bmp[static_cast<size_t>(row * bytesPerRow + px / 8)] |= static_cast<std::uint8_t>(0x80u >> (px % 8));
+}
+
+bool GetBitmapExtremes(int& left, int& top, int& right, int& bottom, const std::vector<std::uint8_t>& bmp,
+                       int bytesPerRow, int rows)
+{
+    left = top = 1 << 30;
+    right = bottom = -1;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < 8 * bytesPerRow; ++x)
+            if (bmp[static_cast<size_t>(y * bytesPerRow + x / 8)] & (0x80u >> (x % 8))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right >= 0;
+}
+
+void PutPicture(ByteWriter& out, int bytesPerRow, int rows, const std::vector<std::uint8_t>& bmp)
+{
+    out.Put8(static_cast<unsigned>(bytesPerRow));
+    out.Put8(static_cast<unsigned>(rows));
+    out.Put(bmp.data(), bmp.size());
+}
+
+} // namespace
+
+// Draws records [first, last) of the store into a rows x 8*bytesPerRow bitmap with the
+// design centred in the box.
+static std::vector<std::uint8_t> MakeCardPlainBmp(CStitches& d, int rows, int bytesPerRow, int first, int last,
+                                                  int x0, int y0, int x1, int y1, bool drawAfterJump)
+{
+    const int D = std::max(std::abs(d.GetMaxX()), std::abs(d.GetMinX()));
+    const int C = std::max(std::abs(d.GetMaxY()), std::abs(d.GetMinY()));
+    double F, G;
+    if (D > 610 || C > 445) {
+        F = 2.0 * D;
+        G = (y1 - y0) / (2.0 * C);
+    } else {
+        F = 1220.0;
+        G = (y1 - y0) / 890.0;
+    }
+    Graphics::BWMap map(8 * bytesPerRow, rows);
+    if (last > 0) {
+        const double H = std::min((x1 - x0) / F, G);
+        const int xb = Maths::TruncateToInt(D * H) + (x0 + x1) / 2;
+        const int yb = (y0 + y1) / 2 - Maths::TruncateToInt(C * H);
+        auto toPixel = [&](int x, int y) {
+            return std::pair{Maths::TruncateToInt((x - D) * H + 0.5) + xb, Maths::TruncateToInt((C - y) * H + 0.5) + yb};
+        };
+        int x = 0, y = 0;
+        DrawRecordLines(map, [&](int i) { return *d.GetStitch(i); }, 0, first, std::min<int>(last, d.GetCount()), x, y,
+                        toPixel, drawAfterJump);
+    }
+    return map.GetBits();
+}
+
+static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, int yOffset, bool offsetsGiven)
+{
+    const int n = std::min(d.GetNumberColours(), kMaxColoursPerFile);
+    if (d.GetDesignWidth() > 1220 || d.GetDesignHeight() > 890)
+        return SaveTooLarge;
+    out.Put16(static_cast<unsigned>(n));
+    for (int k = 0; k < kMaxColoursPerFile; ++k)
+        out.Put16(k < n ? static_cast<unsigned>(GetClosestSewToRGB(d.GetColour(k)) + 1) : 0);
+    for (int k = 0; k < kMaxColoursPerFile; ++k)
+        out.Put16(k < n ? 7 : 0);
+    const std::size_t countsAt = out.Size();
+    out.Fill(0, 2 * kMaxColoursPerFile);
+
+    const int count = static_cast<int>(d.GetCount());
+    std::vector<int> starts{0}, ends;
+    for (int i = 0; i < count; ++i)
+        if (d.GetStitch(i)->type == kStitchColour) {
+            ends.push_back(i);
+            starts.push_back(i + 1);
+        }
+    ends.push_back(count);
+    auto blockStart = [&](int k) { return k < static_cast<int>(starts.size()) ? starts[k] : count; };
+    auto blockEnd = [&](int k) { return k < static_cast<int>(ends.size()) ? ends[k] : count; };
+
+    {
+        auto bmp = MakeCardPlainBmp(d, 32, 6, 0, count, 3, 3, 45, 29, true);
+        AddVerticalLine(6, 1, 3, 27, 1, bmp);
+        AddVerticalLine(6, 47, 3, 27, 1, bmp);
+        AddHorizontalLine(32, 6, 3, 1, 43, 1, bmp);
+        AddHorizontalLine(32, 6, 3, 31, 43, 1, bmp);
+        for (auto [px, py] : {std::pair{2, 2}, std::pair{46, 2}, std::pair{2, 30}, std::pair{46, 30}})
+            bmp[static_cast<size_t>(py * 6 + px / 8)] |= static_cast<std::uint8_t>(0x80u >> (px % 8));
+        PutPicture(out, 6, 32, bmp);
+    }
+    {
+        std::vector<std::uint8_t> last(66, 0);
+        for (int k = 0; k < kMaxColoursPerFile; ++k) {
+            if (k < n)
+                last = MakeCardPlainBmp(d, 22, 3, blockStart(k), blockEnd(k), 0, 0, 23, 21, true);
+            PutPicture(out, 3, 22, last);
+        }
+    }
+    auto withSides = [&](std::vector<std::uint8_t> bmp) {
+        AddVerticalLine(8, 0, 2, 45, 1, bmp);
+        AddVerticalLine(8, 63, 2, 45, 1, bmp);
+        return bmp;
+    };
+    PutPicture(out, 8, 48, withSides(MakeCardPlainBmp(d, 48, 8, blockStart(0), blockEnd(n - 1), 2, 2, 61, 45, true)));
+    {
+        std::vector<std::uint8_t> last(384, 0);
+        for (int k = 0; k < kMaxColoursPerFile; ++k) {
+            if (k < n)
+                last = withSides(MakeCardPlainBmp(d, 48, 8, blockStart(k), blockEnd(k), 2, 2, 61, 45, true));
+            PutPicture(out, 8, 48, last);
+        }
+    }
+    {
+        auto bmp = MakeCardPlainBmp(d, 88, 15, 0, count, 1, 1, 118, 86, true);
+        GetOutline(bmp.data(), 88, 15);
+        int left, top, right, bottom;
+        if (GetBitmapExtremes(left, top, right, bottom, bmp, 15, 88)) {
+            const int w = right / 8 - left / 8 + 1;
+            const int rows = bottom - top + 3;
+            std::vector<std::uint8_t> cropped(static_cast<size_t>(w * rows), 0);
+            for (int y = top; y <= bottom; ++y)
+                std::memcpy(cropped.data() + static_cast<size_t>((y - top + 1) * w),
+                            bmp.data() + static_cast<size_t>(y * 15 + left / 8), static_cast<size_t>(w));
+            PutPicture(out, w, rows, cropped);
+        } else {
+            PutPicture(out, 0, 0, {}); // nothing drawn: an empty picture
+        }
+    }
+    out.Fill(0, kDataOffset - out.Size());
+
+    int i = 0, jx = 0, jy = 0;
+    while (i < count && d.GetStitch(i)->type == kStitchJump) {
+        jx += d.GetStitch(i)->dx;
+        jy += d.GetStitch(i)->dy;
+        ++i;
+    }
+    if (!offsetsGiven) {
+        xOffset = 174 - (d.GetMinX() + d.GetMaxX()) / 2;
+        yOffset = -100 - (d.GetMinY() + d.GetMaxY()) / 2;
+    }
+    InsertSewLongJump(out, jx + xOffset, jy + yOffset);
+    std::vector<std::size_t> changeAt, afterChange;
+    for (; i < count; ++i) {
+        const CStitch r = *d.GetStitch(i);
+        switch (r.type) {
+        case kStitchNormal:
+            out.Put8(static_cast<unsigned>(r.dx) & 0xFF);
+            out.Put8(static_cast<unsigned>(r.dy) & 0xFF);
+            break;
+        case kStitchJump:
+            out.Put(SewJumpStch, 2);
+            out.Put8(static_cast<unsigned>(r.dx) & 0xFF);
+            out.Put8(static_cast<unsigned>(r.dy) & 0xFF);
+            break;
+        case kStitchColour: {
+            changeAt.push_back(out.Size());
+            out.Put(SewColourStch, 2);
+            afterChange.push_back(out.Size());
+            out.Put(SewZero, 2);
+            if (i + 1 < count) {
+                const CStitch next = *d.GetStitch(i + 1);
+                if (next.type == kStitchNormal && next.dx == 0 && next.dy == 0)
+                    ++i;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    const std::size_t endAt = out.Size();
+    out.Put(SewEndStch, 2);
+    auto P = [&](int k) { return k < static_cast<int>(changeAt.size()) ? changeAt[static_cast<size_t>(k)] : endAt; };
+    for (int k = 0; k < n; ++k) {
+        unsigned words;
+        if (k == 0) {
+            words = static_cast<unsigned>(((P(0) - kDataOffset) & 0xFFFF) / 2);
+        } else {
+            const std::size_t q = k - 1 < static_cast<int>(afterChange.size()) ? afterChange[static_cast<size_t>(k - 1)] : endAt;
+            words = static_cast<unsigned>(((P(k) - q) & 0xFFFF) / 2 - 1);
+        }
+        out.Poke16(countsAt + 2 * static_cast<size_t>(k), words & 0xFFFF);
+    }
+    return SaveOk;
+}
+
+int CStitches::SewSave(IArchiverRetriever& retriever)
+{
+    const int stops = CountStops(*this);
+    if (stops > 0) {
+        CStitches copy(1);
+        MakeStopless(*this, copy, stops);
+        return copy.SewSave(retriever);
+    }
+    if (GetDesignWidth() > 1220 || GetDesignHeight() > 890)
+        return SaveTooLarge;
+    const int n = GetNumberColours();
+    if (n < kMaxColoursPerFile) {
+        IArchiverStream* stream = retriever.GetArchiver();
+        if (!retriever.IsArchiverValid() || stream == nullptr)
+            return SaveCannotWrite;
+        ByteWriter out;
+        const int status = SewSaveTwelveColDesign(*this, out, 0, 0, false);
+        if (status != SaveOk)
+            return status;
+        return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+    }
+    struct Part {
+        long first, end;
+        int x, y;
+    };
+    std::vector<Part> parts;
+    long first = 0;
+    int sx = 0, sy = 0, startX = 0, startY = 0, changes = 0;
+    for (long i = 0; i < m_count; ++i) {
+        if (m_types[i] == kStitchNormal || m_types[i] == kStitchJump) {
+            sx += m_dx[i];
+            sy += m_dy[i];
+        } else if (m_types[i] == kStitchColour && ++changes % kMaxColoursPerFile == 0) {
+            parts.push_back(Part{first, i, startX, startY});
+            first = i + 1;
+            startX = sx;
+            startY = sy;
+        }
+    }
+    parts.push_back(Part{first, m_count, startX, startY});
+    const int centreX = (GetMaxX() + GetMinX()) / 2, centreY = (GetMaxY() + GetMinY()) / 2;
+    for (size_t p = 0; p < parts.size(); ++p) {
+        CStitches part(1);
+        std::vector<CStitch> records;
+        for (long i = parts[p].first; i < parts[p].end; ++i)
+            records.push_back(CStitch{m_types[i], m_dx[i], m_dy[i]});
+        records.push_back(CStitch{kStitchEnd, 0, 0});
+        part.AssignRecords(records);
+        const int from = static_cast<int>(p) * kMaxColoursPerFile;
+        const int colours = std::clamp(n - from, 0, kMaxColoursPerFile);
+        part.SetNumberColours(colours);
+        for (int k = 0; k < colours; ++k) {
+            part.SetColour(k, GetColour(from + k));
+            part.SetManufacturer(k, GetManufacturer(from + k));
+        }
+        part.SizeDesign();
+        retriever.CreateAnotherArchiver(true);
+        IArchiverStream* stream = retriever.GetArchiver();
+        if (!retriever.IsArchiverValid() || stream == nullptr)
+            return SaveCannotWrite;
+        ByteWriter out;
+        const int status = SewSaveTwelveColDesign(part, out, parts[p].x - centreX + 174, parts[p].y - centreY - 100, true);
+        if (status != SaveOk)
+            return status;
+        if (!out.WriteTo(*stream))
+            return SaveCannotWrite;
+    }
+    return SaveOk;
+}
+
+int CStitches::SewLoad(IArchiverStream& in)
+{
+    ByteReader bytes = ByteReader::WholeStream(in);
+    std::uint16_t n = 0;
+    if (!bytes.Get16(n) || n == 0 || n > kMaxColoursPerFile || IsCanFileData(in))
+        return LoadCorrupt;
+    std::vector<int> threads(kMaxColoursPerFile, 0);
+    for (int& t : threads) {
+        std::uint16_t v = 0;
+        bytes.Get16(v);
+        t = v;
+    }
+    if (bytes.Size() < kDataOffset)
+        return LoadCorrupt;
+    bytes.SetPos(kDataOffset);
+    std::vector<CStitch> records;
+    std::vector<unsigned> colours;
+    // The machine's start offset (174, -100) comes off the leading jumps.
+    if (!ReadSewBody(bytes, threads, -174, 100, records, colours))
+        return LoadCorrupt;
+    SetLoadedDesign(records, colours);
+    return LoadOk;
+}
+
+} // namespace QorSoftware::StitchFormats

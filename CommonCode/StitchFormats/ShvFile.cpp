@@ -1,0 +1,529 @@
+#include "StitchFormats/ShvFile.h"
+
+#include "FontDataManager/ArchiverStream.h"
+#include "StitchFormats/ColourData.h"
+#include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/SaveInformation.h"
+#include "StitchFormats/ShvImage.h"
+#include "StitchFormats/Stitches.h"
+#include "StitchFormats/StreamBytes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+namespace QorSoftware::Shv {
+using namespace StitchFormats;
+
+const char* const c_pszShvSignature = "Embroidery disk created using software licensed from Corvel Sewing Machines";
+
+namespace {
+
+constexpr size_t kSignatureLength = 86;
+
+constexpr int kCardCol[NumBrennCols] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 33, 34,
+                                        35, 19, 36, 20, 37, 21, 38, 22, 41, 25, 42, 26, 43, 27};
+
+void Put16BE(ByteWriter& w, unsigned v)
+{
+    w.Put8((v >> 8) & 0xFF);
+    w.Put8(v & 0xFF);
+}
+void Put32BE(ByteWriter& w, std::uint32_t v)
+{
+    Put16BE(w, v >> 16);
+    Put16BE(w, v & 0xFFFF);
+}
+void Poke32BE(ByteWriter& w, size_t at, std::uint32_t v)
+{
+    auto& b = w.Bytes();
+    b[at] = static_cast<std::uint8_t>(v >> 24);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 16);
+    b[at + 2] = static_cast<std::uint8_t>(v >> 8);
+    b[at + 3] = static_cast<std::uint8_t>(v);
+}
+
+// Bounds-checked big-endian reads of a design image; a read past the end throws.
+struct ImageIn {
+    const std::vector<std::uint8_t>& bytes;
+    std::uint8_t U8(size_t at) const
+    {
+        if (at >= bytes.size())
+            throw BadSeekException();
+        return bytes[at];
+    }
+    unsigned U16(size_t at) const { return (U8(at) << 8) | U8(at + 1); }
+    std::uint32_t U32(size_t at) const { return (static_cast<std::uint32_t>(U16(at)) << 16) | U16(at + 2); }
+};
+
+// Offset of the colour count behind the name and the picture, from the design base.
+size_t HeaderOffset(const ImageIn& in, size_t base, int& nameLength)
+{
+    if (base + kSignatureLength >= in.bytes.size())
+        throw BadSeekException();
+    nameLength = in.U8(base + 86);
+    size_t at = base + 87 + static_cast<size_t>(nameLength);
+    size_t block;
+    if (in.U8(at) == 0xFF && in.U8(at + 1) == 0xFF) {
+        const size_t w = in.U16(at + 3), h = in.U16(at + 5);
+        block = 15 + (h + 1) / 2 * w;
+    } else {
+        const size_t w = in.U8(at), h = in.U8(at + 1);
+        block = 6 + (h + 1) / 2 * w;
+    }
+    return at + block;
+}
+
+std::string Upper(const std::string& s)
+{
+    std::string u = s;
+    for (char& c : u)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+// The design name of a "Filename" option: the file's name without folder or extension.
+std::string NameFromPath(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    if (name.size() > 255)
+        name.resize(255);
+    return name;
+}
+
+unsigned LeadingNumber(const char* text)
+{
+    unsigned n = 0;
+    for (int i = 0; i < 14 && text[i] >= '0' && text[i] <= '9'; ++i)
+        n = n * 10 + static_cast<unsigned>(text[i] - '0');
+    return n;
+}
+
+} // namespace
+
+int CardCol(int brennIndex)
+{
+    return brennIndex >= 0 && brennIndex < NumBrennCols ? kCardCol[brennIndex] : 0;
+}
+
+int CardToBrennCol(int cardIndex)
+{
+    if (cardIndex < 1 || cardIndex > 43)
+        return 0;
+    for (int b = 1; b < NumBrennCols; ++b)
+        if (kCardCol[b] == cardIndex)
+            return b;
+    return 0;
+}
+
+int GetCardIndexFromRGB(unsigned colour)
+{
+    return CardCol(StitchFormats::GetClosestBrennToRGB(colour));
+}
+
+void NumberToBcd(unsigned number, std::uint8_t* bytes, int byteCount)
+{
+    for (int i = byteCount - 1; i >= 0; --i) {
+        const unsigned low = number % 10;
+        number /= 10;
+        const unsigned high = number % 10;
+        number /= 10;
+        bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+}
+
+unsigned BcdToNumber(const std::uint8_t* bytes, int byteCount)
+{
+    unsigned n = 0;
+    for (int i = 0; i < byteCount; ++i)
+        n = n * 100 + (bytes[i] >> 4) * 10 + (bytes[i] & 0x0F);
+    return n;
+}
+
+int GetShvHoopType(CStitches& design, const std::string& name)
+{
+    const std::string upper = Upper(name);
+    const auto variant = [&](int base, int plain) {
+        if (upper.rfind("P1", 0) == 0)
+            return base + 1;
+        if (upper.rfind("P2", 0) == 0)
+            return base + 2;
+        if (upper.rfind("P3", 0) == 0)
+            return base + 3;
+        return plain;
+    };
+    struct Hoop {
+        int halfWidth, halfHeight, type, named;
+    };
+    static const Hoop hoops[] = {
+        {200, 200, 0x10, 0x70}, {500, 500, 0x30, 0x70}, {750, 750, 0x50, 0xB0}, {750, 1200, 0x90, 0xB0},
+        {750, 1800, 0xB7, 0}};
+    for (const Hoop& h : hoops) {
+        design.SetHoopSize(h.halfWidth, h.halfHeight);
+        if (design.CheckFitHoop() == 0)
+            return h.named != 0 ? variant(h.named, h.type) : h.type;
+    }
+    return 0;
+}
+
+int ConvertJumpToLine(CStitches& design, ByteWriter& out, int& index, int& sumX, int& sumY)
+{
+    const int count = static_cast<int>(design.GetCount());
+    int x = 0, y = 0;
+    while (index < count && design.GetStitch(index)->type == kStitchJump) {
+        x += design.GetStitch(index)->dx;
+        y += design.GetStitch(index)->dy;
+        ++index;
+    }
+    if (x == 0 && y == 0) {
+        --index;
+        return 0;
+    }
+    if (index < count && design.GetStitch(index)->type == kStitchNormal) {
+        x += design.GetStitch(index)->dx;
+        y += design.GetStitch(index)->dy;
+    } else {
+        --index;
+    }
+    out.Put8(0x80);
+    out.Put8(0x01);
+    Put16BE(out, static_cast<unsigned>(x) & 0xFFFF);
+    Put16BE(out, static_cast<unsigned>(-y) & 0xFFFF);
+    out.Put8(0x80);
+    out.Put8(0x02);
+    sumX += x;
+    sumY -= y;
+    return 4;
+}
+
+void GetPixelsInLine(int x0, int y0, int x1, int y1, std::vector<std::pair<int, int>>& points, int& index)
+{
+    int i = index;
+    ForEachLinePoint(x0, y0, x1, y1, [&](int x, int y) {
+        if (static_cast<size_t>(i) >= points.size())
+            points.resize(static_cast<size_t>(i) + 1);
+        points[static_cast<size_t>(i)] = {x, y};
+        ++i;
+    });
+    index = i - 1;
+}
+
+void GetSizes(const std::vector<std::uint8_t>& file, std::size_t base, long& recordCount, int& colourCount)
+{
+    const ImageIn in{file};
+    int nameLength = 0;
+    const size_t o = HeaderOffset(in, base, nameLength);
+    if (o + 19 >= file.size())
+        throw BadSeekException();
+    colourCount += in.U8(o);
+    // The word total is the file's claim; the records really read decide the size.
+    const std::uint32_t total = in.U32(o + 15);
+    recordCount += static_cast<long>(std::min<std::uint32_t>(total, static_cast<std::uint32_t>(file.size()))) + 1000;
+}
+
+} // namespace QorSoftware::Shv
+
+namespace QorSoftware::StitchFormats {
+
+void CStitches::ConvertToJumpStitch(int dx, int dy, std::vector<CStitch>& records)
+{
+    const int tx = dx, ty = -dy;
+    const int n = std::max(std::abs(dx), std::abs(dy));
+    int lastX = 0, lastY = 0;
+    int k = 0;
+    QorSoftware::Shv::ForEachLinePoint(0, 0, tx, ty, [&](int x, int y) {
+        if (k > 0 && k % 80 == 0 && k < n) {
+            records.push_back(CStitch{kStitchJump, static_cast<std::int8_t>(x - lastX),
+                                      static_cast<std::int8_t>(y - lastY)});
+            lastX = x;
+            lastY = y;
+        }
+        ++k;
+    });
+    records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(tx - lastX), static_cast<std::int8_t>(ty - lastY)});
+}
+
+void CStitches::ReadShvFile(const std::vector<std::uint8_t>& file, std::size_t base, std::vector<CStitch>& records,
+                            int& colourCount, int& lastX, int& lastY, std::wstring* name, bool mirror, int sine,
+                            int cosine, double xScale, double yScale)
+{
+    const QorSoftware::Shv::ImageIn in{file};
+    int nameLength = 0;
+    const size_t o = QorSoftware::Shv::HeaderOffset(in, base, nameLength);
+    if (name != nullptr) {
+        name->clear();
+        for (int i = 0; i < nameLength; ++i)
+            name->push_back(static_cast<wchar_t>(in.U8(base + 87 + static_cast<size_t>(i))));
+    }
+    if (o >= file.size() || o + 15 >= file.size() || o + 19 >= file.size())
+        throw QorSoftware::Shv::BadSeekException();
+    const int r = in.U8(o);
+    std::vector<std::uint32_t> blockWords(static_cast<size_t>(r));
+    size_t at = o + 19;
+    for (int j = 0; j < r; ++j, at += 14) {
+        const int g = colourCount + j;
+        blockWords[j] = in.U32(at);
+        const int card = in.U8(at + 4);
+        const int m = in.U8(at + 5);
+        std::uint8_t bcd[3] = {in.U8(at + 7), in.U8(at + 8), in.U8(at + 9)};
+        unsigned colour;
+        int manufacturer;
+        if (m >= 1 && m <= 9) {
+            colour = GetOldColourRGB(m - 1, static_cast<int>(QorSoftware::Shv::BcdToNumber(bcd, 3)));
+            manufacturer = m - 1;
+        } else {
+            colour = GetRGBFromBrennIndex(QorSoftware::Shv::CardToBrennCol(card));
+            manufacturer = m_defaultManufacturer;
+        }
+        if (g >= GetNumberColours()) {
+            m_colours.resize(static_cast<size_t>(g) + 1, 0);
+            m_manufacturers.resize(static_cast<size_t>(g) + 1, 1);
+        }
+        m_colours[g] = colour;
+        m_manufacturers[g] = manufacturer;
+        if (at + 14 >= file.size())
+            throw QorSoftware::Shv::BadSeekException();
+    }
+    if (r == 0) {
+        records.push_back(CStitch{kStitchEnd, 0, 0});
+        lastX = lastY = 0;
+        return;
+    }
+    const double tx = cosine != 0 ? xScale : yScale;
+    const double ty = cosine != 0 ? yScale : xScale;
+    int x = 0, y = 0, u = 0, v = 0;
+    const auto turned = [&](int& outU, int& outV) {
+        double uu = cosine * x - sine * y;
+        double vv = sine * x + cosine * y;
+        if (mirror) {
+            if (cosine != 0)
+                uu = -uu;
+            else
+                vv = -vv;
+        }
+        outU = static_cast<int>(uu * tx);
+        outV = static_cast<int>(vv * ty);
+    };
+    for (int j = 0; j < r; ++j) {
+        const int g = colourCount + j;
+        if (g > 0)
+            records.push_back(CStitch{kStitchColour, 0, 0});
+        if (j == 0)
+            ConvertToJumpStitch(lastX, lastY, records);
+        std::uint64_t words = blockWords[j];
+        // The block counts come from the file: reading stops at the end of its bytes.
+        while (words > 0 && at + 1 < file.size()) {
+            const std::uint8_t a = file[at], b = file[at + 1];
+            if (a != 0x80) {
+                x += static_cast<std::int8_t>(a);
+                y += static_cast<std::int8_t>(b);
+                int nu, nv;
+                turned(nu, nv);
+                const int ddx = nu - u, ddy = v - nv;
+                // A scaled move beyond the record range becomes several equal stitches.
+                const int pieces = std::max(1, (std::max(std::abs(ddx), std::abs(ddy)) + 126) / 127);
+                int doneX = 0, doneY = 0;
+                for (int p = 1; p <= pieces; ++p) {
+                    const int px = ddx * p / pieces, py = ddy * p / pieces;
+                    records.push_back(
+                        CStitch{kStitchNormal, static_cast<std::int8_t>(px - doneX), static_cast<std::int8_t>(py - doneY)});
+                    doneX = px;
+                    doneY = py;
+                }
+                u = nu;
+                v = nv;
+                at += 2;
+                --words;
+            } else if (b == 0x00) {
+                records.push_back(CStitch{kStitchStop, 0, 0});
+                at += 2;
+                --words;
+            } else if (b == 0x01) {
+                if (at + 7 >= file.size()) {
+                    at = file.size();
+                    break;
+                }
+                x += static_cast<std::int16_t>((file[at + 2] << 8) | file[at + 3]);
+                y += static_cast<std::int16_t>((file[at + 4] << 8) | file[at + 5]);
+                int nu, nv;
+                turned(nu, nv);
+                ConvertToJumpStitch(nu - u, nv - v, records);
+                u = nu;
+                v = nv;
+                at += 8;
+                words = words > 4 ? words - 4 : 0;
+            } else {
+                at += 2;
+                --words;
+            }
+        }
+    }
+    records.push_back(CStitch{kStitchEnd, 0, 0});
+    colourCount += r;
+    lastX = u;
+    lastY = v;
+}
+
+int CStitches::ShvLoad(IArchiverStream& in, std::wstring* name)
+{
+    if (IsCanFileData(in))
+        return LoadCorrupt;
+    const ByteReader whole = ByteReader::WholeStream(in);
+    const std::vector<std::uint8_t> file(whole.Data(), whole.Data() + whole.Size());
+    return ReadShvImages(file, {0}, false, name);
+}
+
+int CStitches::ReadShvImages(const std::vector<std::uint8_t>& file, const std::vector<std::uint32_t>& offsets,
+                             bool placed, std::wstring* name)
+{
+    const size_t skip = placed ? 7 : 0;
+    try {
+        long records = 0;
+        int colours = 0;
+        for (std::uint32_t a : offsets)
+            QorSoftware::Shv::GetSizes(file, static_cast<size_t>(a) + skip, records, colours);
+        std::vector<CStitch> out;
+        out.reserve(static_cast<size_t>(std::min<long>(records, 4 * static_cast<long>(file.size()) + 1000)));
+        int count = 0, prevX = 0, prevY = 0, lastU = 0, lastV = 0;
+        for (std::uint32_t a : offsets) {
+            bool mirror = false;
+            int sine = 0, cosine = 1, x = 0, y = 0;
+            double xs = 1, ys = 1;
+            if (placed)
+                QorSoftware::Shv::ReadDesignHeader(file, a, mirror, sine, cosine, x, y, xs, ys);
+            // The move from the end of the previous design to this one's placed start.
+            int lastX = x - prevX - lastU, lastY = y - prevY - lastV;
+            ReadShvFile(file, static_cast<size_t>(a) + skip, out, count, lastX, lastY, name, mirror, sine, cosine, xs,
+                        ys);
+            prevX = x;
+            prevY = y;
+            lastU = lastX;
+            lastV = lastY;
+            if (!ValidateStitchCount(static_cast<int>(std::min<size_t>(out.size(), 0x7FFFFFFF))))
+                return LoadCorrupt;
+        }
+        AssignRecords(out);
+        m_colours.resize(static_cast<size_t>(count));
+        m_manufacturers.resize(static_cast<size_t>(count), 1);
+    } catch (const QorSoftware::Shv::BadSeekException&) {
+        ClearStitches();
+        return LoadCorrupt;
+    }
+    SizeDesign();
+    return LoadOk;
+}
+
+int CStitches::ShvSave(IArchiverRetriever& out, const ISaveInformation* options)
+{
+    IArchiverStream* stream = out.GetArchiver();
+    if (stream == nullptr || !out.IsArchiverValid())
+        return SaveCannotWrite;
+    std::string path;
+    if (options == nullptr || !options->GetStringParameter(SaveKeys::kFilename, path) || path.empty())
+        return SaveCannotWrite;
+    const std::string name = QorSoftware::Shv::NameFromPath(path);
+    // One byte holds the colour count.
+    if (name.empty() || GetNumberColours() > 255)
+        return SaveCannotWrite;
+    const int hoopType = QorSoftware::Shv::GetShvHoopType(*this, name);
+    QorSoftware::Shv::CShvImage image;
+    image.DrawImage(*this);
+
+    ByteWriter w;
+    w.Put(QorSoftware::Shv::c_pszShvSignature, std::strlen(QorSoftware::Shv::c_pszShvSignature));
+    w.Fill(0, QorSoftware::Shv::kSignatureLength - std::strlen(QorSoftware::Shv::c_pszShvSignature));
+    w.Put8(static_cast<unsigned>(name.size()));
+    w.Put(name);
+    const int values[6] = {image.Width(),
+                           image.Height(),
+                           (std::abs(GetMinX()) + 5) / 10,
+                           (std::abs(GetMinY()) + 5) / 10,
+                           image.EndColumn(),
+                           image.EndRow()};
+    if (hoopType == 0xB7) {
+        w.Put8(0xFF);
+        w.Put8(0xFF);
+        w.Put8(0x01);
+        for (int v : values)
+            QorSoftware::Shv::Put16BE(w, static_cast<unsigned>(v) & 0xFFFF);
+    } else {
+        for (int v : values)
+            w.Put8(static_cast<unsigned>(v) & 0xFF);
+    }
+    image.AppendTo(w.Bytes());
+    w.Put8(static_cast<unsigned>(GetNumberColours()));
+    w.Put8(0xC4);
+    w.Put8(0x28);
+    w.Put8(0x00);
+    w.Put8(static_cast<unsigned>(hoopType));
+    w.Put8(0);
+    w.Put8(0);
+    for (int v : {GetMaxX(), GetMaxY(), GetMinX(), GetMinY()})
+        QorSoftware::Shv::Put16BE(w, static_cast<unsigned>(v) & 0xFFFF);
+    const size_t totalAt = w.Size();
+    QorSoftware::Shv::Put32BE(w, 0);
+
+    ByteWriter stitches;
+    std::uint32_t c = 0, total = 0;
+    int sx = 0, sy = 0, bx = 0, by = 0, k = 0;
+    const auto colourRecord = [&]() {
+        const unsigned colour = GetColour(k);
+        const int manufacturer = GetManufacturer(k);
+        ColourData data;
+        GetNearestColourData(data, colour, manufacturer);
+        QorSoftware::Shv::Put32BE(w, c);
+        w.Put8(static_cast<unsigned>(QorSoftware::Shv::GetCardIndexFromRGB(colour)));
+        w.Put8(static_cast<unsigned>(manufacturer + 1) & 0xFF);
+        w.Put8(0);
+        std::uint8_t bcd[3];
+        QorSoftware::Shv::NumberToBcd(QorSoftware::Shv::LeadingNumber(data.code), bcd, 3);
+        w.Put(bcd, 3);
+        QorSoftware::Shv::Put16BE(w, static_cast<unsigned>(bx) & 0xFFFF);
+        QorSoftware::Shv::Put16BE(w, static_cast<unsigned>(by) & 0xFFFF);
+    };
+    for (int i = 0; i < m_count; ++i) {
+        switch (m_types[i]) {
+        case kStitchNormal:
+            stitches.Put8(static_cast<std::uint8_t>(m_dx[i]));
+            stitches.Put8(static_cast<std::uint8_t>(-m_dy[i]));
+            sx += m_dx[i];
+            sy -= m_dy[i];
+            ++c;
+            break;
+        case kStitchJump:
+            c += static_cast<std::uint32_t>(QorSoftware::Shv::ConvertJumpToLine(*this, stitches, i, sx, sy));
+            break;
+        case kStitchStop:
+            stitches.Put8(0x80);
+            stitches.Put8(0x00);
+            ++c;
+            break;
+        case kStitchTrim:
+            stitches.Put8(0x80);
+            stitches.Put8(0x03);
+            ++c;
+            break;
+        case kStitchColour:
+            colourRecord();
+            total += c;
+            ++k;
+            bx = sx;
+            by = sy;
+            c = 0;
+            break;
+        default:
+            break;
+        }
+    }
+    colourRecord();
+    w.Put(stitches.Bytes().data(), stitches.Size());
+    QorSoftware::Shv::Poke32BE(w, totalAt, total + c);
+    return w.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+}
+
+} // namespace QorSoftware::StitchFormats

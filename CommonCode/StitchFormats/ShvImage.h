@@ -1,0 +1,89 @@
+#pragma once
+// The machine-screen picture of SHV files: one pixel per millimetre, sixteen values
+// per pixel held in four bit planes, written two pixels per byte column by column.
+#include <cstdint>
+#include <vector>
+
+namespace QorSoftware {
+class IArchiverStream;
+}
+
+namespace QorSoftware::StitchFormats {
+class CStitches;
+}
+
+namespace QorSoftware::Shv {
+using namespace StitchFormats;
+
+int sign(int v);
+
+// The points from (x0, y0) to (x1, y1) by the picture's line rule, in order.
+template <class F>
+void ForEachLinePoint(int x0, int y0, int x1, int y1, F&& emit)
+{
+    const int dx = x1 - x0, dy = y1 - y0;
+    const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    const int sx = sign(dx), sy = sign(dy);
+    int x = x0, y = y0, e = 0;
+    for (int i = 0; i <= major; ++i) {
+        e += minor;
+        if (e >= major && minor != 0) {
+            if (xMajor)
+                y += sy;
+            else
+                x += sx;
+            e -= major;
+        }
+        emit(x, y);
+        if (xMajor)
+            x += sx;
+        else
+            y += sy;
+    }
+}
+
+struct Jump {
+    int x = 0;
+    int y = 0;
+    std::uint8_t type = 0;
+};
+
+class CShvImage {
+public:
+    // Sets the sizes and the clip rectangle (0 to W and 0 to H, both inclusive).
+    int Create(int width, int height);
+    void ClearScreen();
+    void SetPixel(int x, int y, int value);
+    int GetPixel(int x, int y) const;
+    static int GetMachineColour(unsigned colour);
+    void DrawLine(int x0, int y0, int x1, int y1, int value);
+    static int GetJumpAngle(int x1, int y1, int x2, int y2, int x3, int y3);
+    // The array holds count + 1 entries; the last one stands after the last record.
+    static void ProcessJumps(Jump* jumps, int count);
+    void DrawImage(CStitches& design);
+    // W x ceil(H / 2) bytes.
+    bool Write(IArchiverStream& stream) const;
+    void AppendTo(std::vector<std::uint8_t>& out) const;
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int BytesPerRow() const { return m_bytesPerRow; }
+    int EndColumn() const { return m_endColumn; }
+    int EndRow() const { return m_endRow; }
+
+private:
+    // The planes keep room for the clip rectangle's column W and row H.
+    std::vector<std::uint8_t> m_planes[4];
+    int m_stride = 0;
+    int m_width = 0;
+    int m_height = 0;
+    int m_widthMod8 = 0;
+    int m_endColumn = 0;
+    int m_endRow = 0;
+    int m_bytesPerRow = 0;
+    int m_clipLeft = 0, m_clipRight = 0, m_clipTop = 0, m_clipBottom = 0;
+};
+
+} // namespace QorSoftware::Shv

@@ -1,0 +1,190 @@
+#include "StitchFormats/MachinePalettes.h"
+
+#include "StitchFormatsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace StitchFormatsTest;
+
+namespace {
+
+std::vector<std::uint8_t> Save(const std::vector<CStitch>& records, const std::vector<unsigned>& colours,
+                               int expected = SaveOk)
+{
+    CStitches store(1);
+    Fill(store, records, colours);
+    MemoryRetriever out;
+    EXPECT_EQ(store.Save(out, Molne, nullptr, nullptr), expected);
+    return out.streams.empty() ? std::vector<std::uint8_t>{} : out.Bytes();
+}
+
+int Load(const std::vector<std::uint8_t>& bytes, CStitches& store)
+{
+    Archivers::MemoryStreamRW in(bytes);
+    DesignDecodingSupport support;
+    DesignInfo info;
+    return store.Load(in, Molne, support, info);
+}
+
+struct PcsFile {
+    std::vector<std::uint8_t> b;
+    size_t countAt = 0;
+    explicit PcsFile(char version, std::vector<unsigned> palette = {})
+    {
+        b.push_back(static_cast<std::uint8_t>(version));
+        if (version == '2') {
+            b.push_back(3);
+            b.push_back(static_cast<std::uint8_t>(palette.size()));
+            b.push_back(0);
+            for (unsigned c : palette) {
+                b.push_back(static_cast<std::uint8_t>(RedOf(c)));
+                b.push_back(static_cast<std::uint8_t>(GreenOf(c)));
+                b.push_back(static_cast<std::uint8_t>(BlueOf(c)));
+                b.push_back(0);
+            }
+        }
+        countAt = b.size();
+        b.push_back(0);
+        b.push_back(0);
+    }
+    void Count(unsigned n)
+    {
+        b[countAt] = static_cast<std::uint8_t>(n);
+        b[countAt + 1] = static_cast<std::uint8_t>(n >> 8);
+    }
+    // Position in 0.1 mm, stored as sixths of a millimetre times 256.
+    void Stitch(int x, int y)
+    {
+        for (int v : {x, y}) {
+            const auto p = static_cast<std::uint32_t>(static_cast<std::int32_t>(v / 1.6667 * 256.0));
+            for (int k = 0; k < 4; ++k)
+                b.push_back(static_cast<std::uint8_t>(p >> (8 * k)));
+        }
+        b.push_back(0);
+    }
+    void Colour(int index)
+    {
+        b.push_back(static_cast<std::uint8_t>(index));
+        b.insert(b.end(), 7, 0);
+        b.push_back(3);
+    }
+};
+
+} // namespace
+
+TEST(MolnePcsFile, RoundTripIsCentredOnTheOrigin)
+{
+    const std::vector<CStitch> records = {{kStitchNormal, 40, 20},  {kStitchNormal, -20, 10},
+                                          {kStitchColour, 0, 0},    {kStitchNormal, 30, -50},
+                                          {kStitchStop, 0, 0},      {kStitchNormal, -10, 0},
+                                          {kStitchEnd, 0, 0}};
+    const auto bytes = Save(records, {0x0000FF, 0x00FF00});
+    // Version "2", hoop code 3, 15 palette entries.
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4),
+              (std::vector<std::uint8_t>{0x32, 0x03, 0x0F, 0x00}));
+    // Stitch count (colour records not counted): 4.
+    EXPECT_EQ(bytes[64], 4);
+    EXPECT_EQ(bytes[65], 0);
+    CStitches back(1);
+    ASSERT_EQ(Load(bytes, back), LoadOk);
+    // Extents run x 0..50, y -20..30: the centre (25, 5) becomes the new origin.
+    const std::vector<CStitch> expected = {{kStitchNormal, 15, 15}, {kStitchNormal, -20, 10},
+                                           {kStitchColour, 0, 0},   {kStitchNormal, 30, -50},
+                                           {kStitchColour, 0, 0},   {kStitchNormal, -10, 0},
+                                           {kStitchEnd, 0, 0}};
+    EXPECT_EQ(Records(back), expected);
+    ASSERT_EQ(back.GetNumberColours(), 3);
+    EXPECT_EQ(back.GetColour(0), 0x0000FFu);
+    EXPECT_EQ(back.GetColour(1), 0x00FF00u);
+    EXPECT_EQ(back.GetColour(2), 0x00FF00u); // the stop repeats its block's entry
+}
+
+TEST(MolnePcsFile, JumpsMergeIntoTheNextStitchAndSizeIsLimited)
+{
+    const auto bytes = Save({{kStitchNormal, 0, 0}, {kStitchJump, 80, 0}, {kStitchJump, 20, 0},
+                             {kStitchNormal, 5, 0}, {kStitchEnd, 0, 0}},
+                            {0});
+    EXPECT_EQ(bytes[64], 2); // the first stitch, then one record at 105
+    std::vector<CStitch> wide = {{kStitchNormal, 0, 0}};
+    for (int i = 0; i < 12; ++i)
+        wide.push_back({kStitchNormal, 100, 0});
+    wide.push_back({kStitchEnd, 0, 0});
+    Save(wide, {0}); // 1200 wide
+    wide.insert(wide.begin() + 1, CStitch{kStitchNormal, 1, 0});
+    Save(wide, {0}, SaveTooLarge);
+}
+
+TEST(MolnePcsFile, TwentyColoursKeepTheFirstFifteenDistinct)
+{
+    std::vector<CStitch> records;
+    std::vector<unsigned> colours;
+    for (int i = 0; i < 20; ++i) {
+        if (i > 0)
+            records.push_back({kStitchColour, 0, 0});
+        records.push_back({kStitchNormal, 1, 0});
+        colours.push_back(MakeRgb(static_cast<unsigned>(i * 12), static_cast<unsigned>(255 - i * 12), 7));
+    }
+    records.push_back({kStitchEnd, 0, 0});
+    const auto bytes = Save(records, colours);
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(bytes[4 + 4 * i], i * 12) << i;
+        EXPECT_EQ(bytes[5 + 4 * i], 255 - i * 12) << i;
+    }
+}
+
+TEST(MolnePcsFile, ReaderColourRules)
+{
+    // Version 1: no palette, colour records ignored, one black block.
+    PcsFile v1('1');
+    v1.Count(2);
+    v1.Stitch(0, 0);
+    v1.Colour(1);
+    v1.Stitch(50, 0);
+    CStitches a(1);
+    ASSERT_EQ(Load(v1.b, a), LoadOk);
+    EXPECT_EQ(a.GetNumberColours(), 1);
+    EXPECT_EQ(a.GetActualColourCount(), 0);
+
+    // A colour record before the first stitch chooses the first block's entry.
+    PcsFile v2('2', {0x111111, 0x222222});
+    v2.Count(2);
+    v2.Colour(1);
+    v2.Stitch(600, 575);
+    v2.Colour(0);
+    v2.Stitch(650, 575);
+    CStitches b(1);
+    ASSERT_EQ(Load(v2.b, b), LoadOk);
+    ASSERT_EQ(b.GetNumberColours(), 2);
+    EXPECT_EQ(b.GetColour(0), 0x222222u);
+    EXPECT_EQ(b.GetColour(1), 0x111111u);
+    // The first stitch lies on the start position and adds no move.
+    EXPECT_EQ(Records(b), (std::vector<CStitch>{{kStitchColour, 0, 0}, {kStitchNormal, 50, 0}, {kStitchEnd, 0, 0}}));
+}
+
+TEST(MolnePcsFile, BadInputIsRefused)
+{
+    CStitches s(1);
+    EXPECT_EQ(Load({0x32, 0x03}, s), LoadCannotOpen);
+    CStitches t(1);
+    EXPECT_EQ(Load({0x33, 0, 0, 0}, t), LoadUnrecognizedFormat);
+    CStitches u(1);
+    EXPECT_EQ(Load({0x32, 4, 0, 0}, u), LoadUnrecognizedFormat);
+    CStitches v(1);
+    EXPECT_EQ(Load({0x32, 0, 17, 0}, v), LoadCorrupt);
+    // A colour record naming an entry the palette does not have.
+    PcsFile bad('2', {0x111111});
+    bad.Count(2);
+    bad.Stitch(0, 0);
+    bad.Colour(5);
+    bad.Stitch(10, 0);
+    CStitches w(1);
+    EXPECT_EQ(Load(bad.b, w), LoadCorrupt);
+    // A stitch count larger than the records present ends at the end of the file.
+    PcsFile cut('2', {0x111111});
+    cut.Count(500);
+    cut.Stitch(600, 575);
+    cut.Stitch(610, 575);
+    CStitches x(1);
+    ASSERT_EQ(Load(cut.b, x), LoadOk);
+    EXPECT_EQ(Records(x), (std::vector<CStitch>{{kStitchNormal, 10, 0}, {kStitchEnd, 0, 0}}));
+}

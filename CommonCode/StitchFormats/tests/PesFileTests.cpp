@@ -1,0 +1,330 @@
+#include "StitchFormats/LoadSave.h"
+#include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/PesFile.h"
+#include "StitchFormats/PesSections.h"
+#include "StitchFormats/SaveInformation.h"
+
+#include "StitchFormatsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace StitchFormatsTest;
+
+namespace {
+
+// A design under the old colour rules: colour stitch, then stitches; a second colour.
+std::shared_ptr<CSimpleDesign> MakeDesign(const std::vector<PointI>& first, const std::vector<PointI>& second,
+                                          unsigned c1 = GetBrotherRGB(4), unsigned c2 = GetBrotherRGB(9))
+{
+    auto d = std::make_shared<CSimpleDesign>();
+    d->AddColourStitch(Colour(c1), first.front(), false);
+    for (const PointI& p : first)
+        d->AddStitch(Stitch(p.x, p.y));
+    if (!second.empty()) {
+        d->AddColourStitch(Colour(c2), second.front(), false);
+        for (const PointI& p : second)
+            d->AddStitch(Stitch(p.x, p.y));
+    }
+    return d;
+}
+
+std::vector<std::uint8_t> SavePes(const std::vector<std::shared_ptr<IDesign>>& designs,
+                                  const ISaveInformation* options = nullptr, int expected = SaveOk)
+{
+    CPESReadWrite writer(designs);
+    MemoryRetriever out;
+    EXPECT_EQ(writer.Save(out, options, nullptr), expected);
+    return out.streams.empty() ? std::vector<std::uint8_t>{} : out.Bytes();
+}
+
+int LoadPes(const std::vector<std::uint8_t>& bytes, std::vector<std::shared_ptr<IDesign>>& designs,
+            DesignInfo* infoOut = nullptr)
+{
+    CPESReadWrite reader;
+    Archivers::MemoryStreamRW in(bytes);
+    DesignDecodingSupport support;
+    DesignInfo info;
+    const int r = reader.Load(in, support, info);
+    reader.GetDesigns(designs);
+    if (infoOut)
+        *infoOut = info;
+    return r;
+}
+
+std::unique_ptr<CustomSaveInformation> Options(int version, int hoopW, int hoopH, int machine, int hoopId,
+                                               bool rotate = false)
+{
+    auto o = std::make_unique<CustomSaveInformation>(false);
+    o->SetI("PESSaveVersion", version);
+    o->SetI("PESSaveHoopWidth", hoopW);
+    o->SetI("PESSaveHoopHeight", hoopH);
+    o->SetI("PESSaveMachineType", machine);
+    o->SetI("PESSaveHoopID", hoopId);
+    o->SetB("PESSaveRotate90", rotate);
+    o->SetI("PESUserHoopWidth", 120);
+    o->SetI("PESUserHoopHeight", 120);
+    return o;
+}
+
+std::vector<PointI> NeedlePoints(const IDesign& d)
+{
+    std::vector<PointI> out;
+    for (const CAbsStitch& s : Stitches(d))
+        if (s.command == 0)
+            out.push_back(s.position);
+    return out;
+}
+
+std::uint32_t U32At(const std::vector<std::uint8_t>& b, size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+}
+
+} // namespace
+
+TEST(PesFile, RoundTripKeepsNeedlePointsAndPaletteColours)
+{
+    const auto design = MakeDesign({{-100, -50}, {0, 0}, {120, 30}, {-200, 300}}, {{-200, 300}, {250, -400}});
+    for (int version : {1, 2, 4, 6, 9, 10, 11}) {
+        const auto options = Options(version, 100, 100, 0, 0);
+        const auto bytes = SavePes({design}, options.get());
+        ASSERT_FALSE(bytes.empty()) << version;
+        std::vector<std::shared_ptr<IDesign>> back;
+        DesignInfo info;
+        ASSERT_EQ(LoadPes(bytes, back, &info), LoadOk) << version;
+        ASSERT_EQ(back.size(), 1u);
+        // A needle point repeated on the same place leaves no move in the stitch block.
+        auto expected = NeedlePoints(*design);
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        EXPECT_EQ(NeedlePoints(*back[0]), expected) << version;
+        ASSERT_EQ(back[0]->GetColourCount(), 2u);
+        const unsigned written = CRelativeStitches(*design, true).GetColorRGB(1);
+        ColourData named;
+        CStitches::GetNearestColourData(named, GetBrotherRGB(GetClosestBrotherToRGB(written, nullptr, nullptr, nullptr)),
+                                        0);
+        EXPECT_EQ(back[0]->GetColour(1).colours[0], named.colours[0]);
+        EXPECT_EQ(*info.brotherHoopId, 0);
+        EXPECT_EQ(*info.hoopId, "BrotherInnov_100x100");
+        EXPECT_EQ(*info.hoopSizeMm, std::make_pair(100, 100));
+    }
+}
+
+TEST(PesFile, DefaultsAndLayoutOfAVersion10File)
+{
+    const auto bytes = SavePes({MakeDesign({{0, 0}, {500, 0}}, {})});
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), "#PES0100");
+    // The PEC block offset points at the first PEC header, just after "CSewSeg".
+    const std::uint32_t pec = U32At(bytes, 8);
+    ASSERT_LT(pec + 3, bytes.size());
+    EXPECT_EQ(std::string(bytes.begin() + pec, bytes.begin() + pec + 3), "LA:");
+    SavePes({MakeDesign({{0, 0}, {501, 0}}, {})}, nullptr, SaveTooLarge);
+}
+
+TEST(PesFile, WriterRefusals)
+{
+    const auto design = MakeDesign({{0, 0}, {10, 0}}, {});
+    for (int version : {3, 5, 7, 8})
+        SavePes({design}, Options(version, 100, 100, 0, 0).get(), SaveCannotWrite);
+    // The octagonal frames: inside the square but outside the octagon.
+    SavePes({MakeDesign({{0, 0}, {400, 400}}, {})}, Options(10, 100, 100, 1, 22).get(), SaveTooLarge);
+    for (PointI p : {PointI{500, 0}, PointI{0, 500}, PointI{500, -210}})
+        SavePes({MakeDesign({{0, 0}, p}, {})}, Options(10, 100, 100, 1, 22).get(), SaveOk);
+    auto many = std::make_shared<CSimpleDesign>();
+    for (int i = 0; i < 251; ++i) {
+        many->AddColourStitch(Colour(GetBrotherRGB(i % 60)), PointI{i, 0}, false);
+        many->AddStitch(Stitch(i, 0));
+    }
+    SavePes({many}, nullptr, SaveCannotWrite);
+}
+
+TEST(PesFile, VersionTagsFollowTheHoop)
+{
+    const auto design = MakeDesign({{0, 0}, {10, 0}}, {});
+    struct Case {
+        int version, hoopId;
+        const char* tag;
+    } cases[] = {{9, 26, "#PES0091"}, {9, 27, "#PES0093"}, {10, 35, "#PES0102"}, {10, 30, "#PES0101"},
+                 {11, 37, "#PES0111"}, {11, 1, "#PES0110"}};
+    for (const Case& c : cases) {
+        const auto bytes = SavePes({design}, Options(c.version, 200, 200, 1, c.hoopId).get());
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), c.tag);
+    }
+    // A user hoop of 120 x 120 mm writes 120, 120, 47, 47.
+    const auto user = SavePes({design}, Options(10, 100, 100, 0, 254).get());
+    const std::vector<std::uint8_t> sizes = {120, 0, 120, 0, 47, 0, 47, 0};
+    EXPECT_EQ(std::vector<std::uint8_t>(user.begin() + 27, user.begin() + 35), sizes);
+}
+
+TEST(PesFile, ManyColourBlocksLoadBackWhole)
+{
+    auto design = std::make_shared<CSimpleDesign>();
+    for (int i = 0; i < 140; ++i) {
+        design->AddColourStitch(Colour(GetBrotherRGB(i % 2 == 0 ? 4 : 9)), PointI{i, 0}, false);
+        design->AddStitch(Stitch(i, 0));
+        design->AddStitch(Stitch(i, 10));
+    }
+    const auto bytes = SavePes({design});
+    std::vector<std::shared_ptr<IDesign>> back;
+    ASSERT_EQ(LoadPes(bytes, back), LoadOk);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]->GetColourCount(), 140u);
+}
+
+TEST(PesFile, TwoDesignsEachOpenColourTableEntries)
+{
+    const auto a = MakeDesign({{0, 0}, {100, 0}}, {{100, 0}, {100, 100}});
+    const auto b = MakeDesign({{-100, 0}, {-50, 50}}, {});
+    const auto bytes = SavePes({a, b});
+    std::vector<std::shared_ptr<IDesign>> back;
+    // Two designs on an ordinary hoop are not a multi-position layout.
+    EXPECT_EQ(LoadPes(bytes, back), LoadUnrecognizedFormat);
+}
+
+TEST(PesFile, TwoPartHoopDesignsComeBackInPlace)
+{
+    // The industrial 350 x 350 mm frame: design 1 is stored turned and placed by its
+    // reference point.
+    const auto a = MakeDesign({{-600, -300}, {-100, 200}, {-500, 400}}, {});
+    const auto b = MakeDesign({{200, -400}, {700, 100}, {300, 600}}, {});
+    const auto bytes = SavePes({a, b}, Options(10, 350, 350, 1, 19).get());
+    ASSERT_FALSE(bytes.empty());
+    std::vector<std::shared_ptr<IDesign>> back;
+    DesignInfo info;
+    ASSERT_EQ(LoadPes(bytes, back, &info), LoadOk);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(*info.hoopId, "BrotherPR1000_350");
+    EXPECT_EQ(NeedlePoints(*back[0]), NeedlePoints(*a));
+    EXPECT_EQ(NeedlePoints(*back[1]), NeedlePoints(*b));
+}
+
+TEST(PesFile, ReaderRefusesDamagedHeaders)
+{
+    const auto good = SavePes({MakeDesign({{0, 0}, {100, 0}}, {})});
+    std::vector<std::shared_ptr<IDesign>> back;
+    auto can = good;
+    std::memcpy(can.data() + 200, "SColourStitch", 13);
+    EXPECT_EQ(LoadPes(can, back), LoadCorrupt);
+    auto v65 = good;
+    std::memcpy(v65.data() + 4, "0065", 4);
+    EXPECT_EQ(LoadPes(v65, back), LoadUnrecognizedFormat);
+    auto noBlock = good;
+    noBlock[12] = 0; // block count 0
+    EXPECT_EQ(LoadPes(noBlock, back), LoadCorrupt);
+    EXPECT_EQ(LoadPes(std::vector<std::uint8_t>(good.begin(), good.begin() + 7), back), LoadCorrupt);
+    EXPECT_EQ(LoadPes(std::vector<std::uint8_t>(good.begin(), good.begin() + 40), back), LoadCorrupt);
+    auto farOffset = good;
+    farOffset[11] = 0x7F;
+    EXPECT_EQ(LoadPes(farOffset, back), LoadCorrupt);
+    EXPECT_TRUE(back.empty());
+}
+
+TEST(PesFile, CustomLayoutWithATinyHoopIsRefused)
+{
+    // Version 6, two blocks, custom size: page 300 x 300 mm, custom hoop 20 x 20 mm,
+    // which leaves no step between the hoopings.
+    std::vector<std::uint8_t> b = {'#', 'P', 'E', 'S', '0', '0', '6', '0', 0, 1, 0, 0, // tag, PEC offset 256
+                                   2, 0, '0', '1',                                   // blocks, machine code
+                                   0, 0, 0, 0, 0,                                    // five empty texts
+                                   0, 0, 1, 0,                                       // ignored, custom code 1
+                                   100, 0, 100, 0, 0, 0,                             // hoop, rotation
+                                   44, 1, 44, 1, 20, 0, 20, 0,                       // page, custom hoop
+                                   0, 0};                                            // ignored
+    b.resize(600, 0);
+    std::vector<std::shared_ptr<IDesign>> back;
+    EXPECT_EQ(LoadPes(b, back), LoadCorrupt);
+}
+
+TEST(PesSegments, ABackAndForthJumpRunFoldsIntoOnePoint)
+{
+    const std::vector<CStitch> records = {{kStitchNormal, 10, 0},  {kStitchNormal, 100, 0}, {kStitchJump, -100, 0},
+                                          {kStitchJump, -100, 0}, {kStitchNormal, -50, 0}, {kStitchNormal, 100, 0},
+                                          {kStitchNormal, 10, 0},  {kStitchEnd, 0, 0}};
+    ByteWriter w;
+    EXPECT_EQ(WriteSewSegSection(records, {0x0000FF}, 10, w), 1);
+    const auto& b = w.Bytes();
+    // Type 0 (stitch), colour 0, 6 points: (0,0) (10,0) (110,0) (-140,0) (-40,0) (-30,0).
+    const std::vector<std::uint8_t> expected = {0, 0, 0, 0, 6, 0,    0, 0, 0, 0,    10, 0, 0, 0,
+                                                110, 0, 0, 0, 0x74, 0xFF, 0, 0, 0xD8, 0xFF, 0, 0,
+                                                0xE2, 0xFF, 0, 0};
+    EXPECT_EQ(std::vector<std::uint8_t>(b.begin(), b.begin() + static_cast<long>(expected.size())), expected);
+
+    auto bent = records;
+    bent[3] = CStitch{kStitchJump, 0, -100};
+    ByteWriter w2;
+    EXPECT_EQ(WriteSewSegSection(bent, {0x0000FF}, 10, w2), 3);
+    // The jump segment after the first stitch segment: separator 03 80, type 1, two points.
+    const auto& b2 = w2.Bytes();
+    const size_t second = 6 + 4 * 3;
+    EXPECT_EQ(std::vector<std::uint8_t>(b2.begin() + second, b2.begin() + second + 8),
+              (std::vector<std::uint8_t>{0x03, 0x80, 1, 0, 0, 0, 2, 0}));
+}
+
+TEST(PesSegments, ColourValuesArePaletteNumbersBeforeVersion6)
+{
+    const std::vector<CStitch> records = {{kStitchNormal, 1, 0}, {kStitchColour, 0, 0}, {kStitchNormal, 1, 0},
+                                          {kStitchEnd, 0, 0}};
+    const std::vector<unsigned> colours = {GetBrotherRGB(4), GetBrotherRGB(9)};
+    ByteWriter v4, v10;
+    WriteSewSegSection(records, colours, 4, v4);
+    WriteSewSegSection(records, colours, 10, v10);
+    EXPECT_EQ(v4.Bytes()[2], 5);
+    EXPECT_EQ(v10.Bytes()[2], 0);
+    // Second segment: separator, type, colour value.
+    EXPECT_EQ(v4.Bytes()[6 + 8 + 4], 10);
+    EXPECT_EQ(v10.Bytes()[6 + 8 + 4], 1);
+}
+
+TEST(PesThumbnailTrailer, SizesOfOneAndTwoDesigns)
+{
+    const auto one = MakeDesign({{0, 0}, {50, 0}}, {{50, 0}, {50, 50}});
+    one->AddColourStitch(Colour(GetBrotherRGB(20)), PointI{50, 50}, false);
+    one->AddStitch(Stitch(0, 50));
+    std::vector<std::shared_ptr<CRelativeStitches>> forms = {std::make_shared<CRelativeStitches>(*one, true)};
+    ByteWriter w;
+    WriteThumbnailTrailer(forms, {one}, CollectAllColours(forms), 100, 100, 0, one->GetDesignRectangle(), w);
+    EXPECT_EQ(w.Size(), 571u);
+    EXPECT_EQ(w.Bytes()[0], 2);
+
+    const auto a = MakeDesign({{0, 0}, {50, 0}}, {{50, 0}, {50, 50}});
+    const auto b = MakeDesign({{0, 0}, {-50, 0}}, {});
+    std::vector<std::shared_ptr<CRelativeStitches>> two = {std::make_shared<CRelativeStitches>(*a, true),
+                                                           std::make_shared<CRelativeStitches>(*b, true)};
+    ByteWriter w2;
+    WriteThumbnailTrailer(two, {a, b}, CollectAllColours(two), 100, 100, 0, RectI{-50, 0, 50, 50}, w2);
+    EXPECT_EQ(w2.Size(), 2u * 128 + 3 * 144 + 3 * 3 + 16740);
+    // The second design's list holds its own colour; a design of 2 colours pads with spaces.
+    EXPECT_EQ(w2.Bytes()[128 + 1], GetClosestBrotherToRGB(two[1]->GetColorRGB(0), nullptr, nullptr, nullptr) + 1);
+    EXPECT_EQ(w2.Bytes()[3], 0x20);
+    // N, the number of block images, follows the per-colour parts.
+    const size_t n = 2 * 128 + 3 * 144 + 9;
+    EXPECT_EQ(w2.Bytes()[n], 3);
+}
+
+TEST(PesFile, DigitsOfNumbers)
+{
+    EXPECT_EQ(breakNumberIntoSingleDigits(61), (std::vector<int>{6, 1}));
+    EXPECT_TRUE(breakNumberIntoSingleDigits(0).empty());
+}
+
+TEST(PesFile, EntryPointsLoadAndSavePes)
+{
+    // Under the new colour rules as the entry points hand designs over.
+    auto design = MakeDesign({{-30, -20}, {100, 0}, {100, 100}}, {{100, 100}, {-100, 100}, {-100, -100}});
+    ConvertStitchesForColourRules(*design, NewColourRules);
+    MemoryRetriever out;
+    ASSERT_EQ(Save(*design, out, Pes, nullptr, nullptr), SaveOk);
+    EXPECT_EQ(std::string(out.Bytes().begin(), out.Bytes().begin() + 8), "#PES0100");
+    DesignList designs;
+    DesignInfo info;
+    const LoadReturn r = Load(out.Bytes(), L"rose.PES", designs, 0, info);
+    ASSERT_TRUE(r.Succeeded());
+    ASSERT_EQ(designs.size(), 1u);
+    EXPECT_EQ(designs[0]->GetColourCount(), 2u);
+    const auto stitches = Stitches(*designs[0]);
+    ASSERT_FALSE(stitches.empty());
+    EXPECT_EQ(stitches.front().position, (PointI{-30, -20}));
+    EXPECT_EQ(stitches.back().position, (PointI{-100, -100}));
+}

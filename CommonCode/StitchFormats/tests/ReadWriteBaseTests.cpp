@@ -1,0 +1,70 @@
+#include "StitchFormats/ReadWriteBase.h"
+
+#include "StitchFormatsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace StitchFormatsTest;
+
+namespace {
+class TestReadWrite : public CBaseReadWrite {
+public:
+    using CBaseReadWrite::CBaseReadWrite;
+    int Save(IArchiverRetriever&, const ISaveInformation*, const IHusVipCodec*) override { return 0; }
+    int Load(IArchiverStream&, const DesignDecodingSupport&, DesignInfo&) override { return 0; }
+};
+} // namespace
+
+TEST(RelativeStitches, StartAtTheDesignOriginAndTurnStopsIntoColourChanges)
+{
+    CSimpleDesign d;
+    d.AddColourStitch(Colour(0x0000FF), {100, 0}, false);
+    d.AddStitch(Stitch(110, 0));
+    d.AddStitch(Stitch(110, 0, 3));
+    d.AddStitch(Stitch(120, 0));
+    CRelativeStitches rel(d, true);
+    // The first needle point is reached from (0, 0); the stop becomes a colour change
+    // that repeats the colour.
+    EXPECT_EQ(rel.Records(), (std::vector<CStitch>{{kStitchJump, 80, 0}, {kStitchNormal, 30, 0}, {kStitchColour, 0, 0},
+                                                   {kStitchNormal, 10, 0}, {kStitchEnd, 0, 0}}));
+    EXPECT_EQ(rel.GetColorCount(), 2);
+    EXPECT_EQ(rel.GetColorRGB(1), rel.GetColorRGB(0));
+    EXPECT_EQ(rel.GetStitch(1), 0x00001E80u);
+    EXPECT_EQ(rel.GetStitch(99), 0u);
+    // The store starts the same design at its first colour stitch instead.
+    CStitches store(1);
+    store.ConvertFromAbsolute(d, true);
+    EXPECT_EQ(Records(store).front(), (CStitch{kStitchNormal, 10, 0}));
+}
+
+TEST(ReadWriteBase, RectangleAndRecordsAcrossDesigns)
+{
+    auto empty = std::make_shared<CSimpleDesign>();
+    auto square = std::make_shared<CSimpleDesign>();
+    square->AddColourStitch(Colour(1), {0, 0}, false);
+    square->AddStitch(Stitch(100, 100));
+    TestReadWrite rw(std::vector<std::shared_ptr<IDesign>>{empty, square});
+    EXPECT_EQ(rw.GetDesignRectangle(), (RectI{0, 0, 100, 100}));
+    EXPECT_EQ(rw.GetStitch(rw.GetStitchCount()), 0u);
+    EXPECT_EQ(rw.GetColorCount(), 1);
+    CSimpleDesign merged;
+    rw.GetDesign(merged);
+    EXPECT_EQ(merged.GetStitchCount(), 2u);
+}
+
+TEST(StitchBuildingArray, LongStitchesFoldAndZeroMovesAreKeptOnRequest)
+{
+    CStitchBuildingArray a;
+    a.AddLongStitch(0, 0, 0, 0, 80.0, kStitchNormal, true);
+    a.AddLongStitch(0, 0, 83, 0, 80.0, kStitchNormal, false);
+    EXPECT_EQ(a.Records(), (std::vector<CStitch>{{kStitchNormal, 0, 0}, {kStitchNormal, 83, 0}}));
+    a.Add(CStitch{kStitchColour, 0, 0});
+    a.Add(CStitch{0x55, 7, 7});
+    int x = 0, y = 0;
+    a.GetNeedlePosition(x, y);
+    EXPECT_EQ(x, 83);
+    CStitchBuildingArray jumps;
+    jumps.Add(CStitch{kStitchJump, 1, 1});
+    jumps.RemoveInitialJumpStitches();
+    EXPECT_EQ(jumps.GetCount(), 0);
+}

@@ -1,0 +1,98 @@
+// SEW files: header words, pictures, start jump and the split into twelve-colour files.
+#include "StitchFormats/JanomeJef.h"
+#include "StitchFormatsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace StitchFormatsTest;
+
+namespace {
+using Bytes = std::vector<std::uint8_t>;
+unsigned U16(const Bytes& b, size_t at) { return b[at] | (b[at + 1] << 8); }
+} // namespace
+
+TEST(SewFile, OneStitchDesignLayout)
+{
+    CStitches store(1);
+    Fill(store, {{kStitchNormal, 10, 0}, {kStitchEnd, 0, 0}}, {0x000000});
+    MemoryRetriever r;
+    ASSERT_EQ(store.Save(r, Sew, nullptr, nullptr), SaveOk);
+    ASSERT_EQ(r.streams.size(), 1u);
+    EXPECT_EQ(r.NumberedCalls(), 0);
+    const Bytes& b = r.Bytes();
+    EXPECT_EQ(U16(b, 0), 1u);        // colours
+    EXPECT_EQ(U16(b, 2), 1u);        // black: palette entry 0, stored plus 1
+    EXPECT_EQ(U16(b, 26), 7u);       // thread type of the used slot
+    EXPECT_EQ(U16(b, 28), 0u);       // unused slot
+    EXPECT_EQ(U16(b, 50), 7u);       // six start-jump words and the stitch
+    EXPECT_EQ(b[74], 6);             // first picture: 6 bytes per row
+    EXPECT_EQ(b[75], 32);            // 32 rows
+    EXPECT_EQ(b[268], 3);            // per-colour pictures
+    EXPECT_EQ(b[1084], 8);
+    EXPECT_EQ(b[1470], 8);
+    // Start jump (169, -100) as (56, -33), (56, -33), (57, -34), then the stitch and the end.
+    const Bytes data(b.begin() + 7544, b.end());
+    EXPECT_EQ(data, (Bytes{0x80, 0x02, 56, 0xDF, 0x80, 0x02, 56, 0xDF, 0x80, 0x02, 57, 0xDE, 0x0A, 0x00, 0x80, 0x10}));
+    // Slots beyond the colours repeat the last picture drawn.
+    EXPECT_EQ(Bytes(b.begin() + 268, b.begin() + 336), Bytes(b.begin() + 336, b.begin() + 404));
+}
+
+TEST(SewFile, ReadingBackCentresTheDesign)
+{
+    CStitches store(1);
+    Fill(store, {{kStitchNormal, 40, 20}, {kStitchColour, 0, 0}, {kStitchNormal, 0, 0}, {kStitchNormal, 30, -10},
+                 {kStitchEnd, 0, 0}},
+         {0x000000, 0xFFFFFF});
+    MemoryRetriever r;
+    ASSERT_EQ(store.Save(r, Sew, nullptr, nullptr), SaveOk);
+    CStitches back(1);
+    Archivers::MemoryStreamRW stream(r.Bytes());
+    DesignInfo info;
+    ASSERT_EQ(back.Load(stream, Sew, DesignDecodingSupport{}, info), LoadOk);
+    // Centre of x 0..70 is 35, of y 0..20 is 10: the start jump comes back as (-35, -10).
+    const auto rec = Records(back);
+    ASSERT_EQ(rec.size(), 5u);
+    EXPECT_EQ(rec[0], (CStitch{kStitchJump, -35, -10}));
+    EXPECT_EQ(rec[1], (CStitch{kStitchNormal, 40, 20}));
+    EXPECT_EQ(rec[2].type, kStitchColour);
+    EXPECT_EQ(rec[3], (CStitch{kStitchNormal, 0, 0})); // one zero stitch, not two
+    EXPECT_EQ(back.GetNumberColours(), 2);
+    EXPECT_EQ(back.GetColour(1), 0xFFFFFFu);
+}
+
+TEST(SewFile, DesignsBeyondTheAreaAreRefused)
+{
+    for (int width : {1220, 1221}) {
+        std::vector<CStitch> records;
+        for (int left = width; left > 0; left -= 100)
+            records.push_back({kStitchNormal, static_cast<std::int8_t>(std::min(left, 100)), 0});
+        records.push_back({kStitchEnd, 0, 0});
+        CStitches store(1);
+        Fill(store, records, {0});
+        MemoryRetriever r;
+        EXPECT_EQ(store.Save(r, Sew, nullptr, nullptr), width == 1220 ? SaveOk : SaveTooLarge);
+        if (width > 1220)
+            EXPECT_TRUE(r.streams.empty());
+    }
+}
+
+TEST(SewFile, TwelveColoursOrMoreSplitIntoNumberedFiles)
+{
+    for (int colours : {12, 13, 25}) {
+        std::vector<CStitch> records;
+        for (int c = 0; c < colours; ++c) {
+            if (c > 0)
+                records.push_back({kStitchColour, 0, 0});
+            records.push_back({kStitchNormal, 10, 1});
+        }
+        records.push_back({kStitchEnd, 0, 0});
+        CStitches store(1);
+        Fill(store, records, std::vector<unsigned>(static_cast<size_t>(colours), 0));
+        MemoryRetriever r;
+        ASSERT_EQ(store.Save(r, Sew, nullptr, nullptr), SaveOk);
+        const size_t files = static_cast<size_t>((colours - 1) / 12 + 1);
+        ASSERT_EQ(r.streams.size(), files) << colours;
+        EXPECT_EQ(r.NumberedCalls(), static_cast<int>(files));
+        EXPECT_EQ(U16(r.Bytes(files - 1), 0), static_cast<unsigned>(colours - 12 * static_cast<int>(files - 1)));
+    }
+}

@@ -1,0 +1,361 @@
+#include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/SaveInformation.h"
+#include "StitchFormats/ShvFile.h"
+#include "StitchFormats/ShvImage.h"
+
+#include "StitchFormatsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace StitchFormatsTest;
+namespace ShvNs = QorSoftware::Shv;
+
+namespace {
+
+std::vector<std::uint8_t> SaveShv(const std::vector<CStitch>& records, const std::vector<unsigned>& colours,
+                                  const std::string& filename = "/home/user/Designs/rose.shv", int expected = SaveOk)
+{
+    CStitches store(1);
+    Fill(store, records, colours);
+    MemoryRetriever out;
+    CustomSaveInformation options(false);
+    if (!filename.empty())
+        options.SetS("Filename", filename);
+    EXPECT_EQ(store.Save(out, Format::Shv, &options, nullptr), expected);
+    return out.streams.empty() ? std::vector<std::uint8_t>{} : out.Bytes();
+}
+
+int LoadAs(const std::vector<std::uint8_t>& bytes, Format f, CStitches& store, DesignInfo* infoOut = nullptr)
+{
+    Archivers::MemoryStreamRW in(bytes);
+    DesignDecodingSupport support;
+    DesignInfo info;
+    const int r = store.Load(in, f, support, info);
+    if (infoOut)
+        *infoOut = info;
+    return r;
+}
+
+// Offset of the colour count: signature, name, short picture header and picture.
+size_t HeaderAt(const std::vector<std::uint8_t>& b)
+{
+    const size_t l = b[86];
+    const size_t at = 87 + l;
+    if (b[at] == 0xFF && b[at + 1] == 0xFF) {
+        const size_t w = (b[at + 3] << 8) | b[at + 4], h = (b[at + 5] << 8) | b[at + 6];
+        return at + 15 + w * ((h + 1) / 2);
+    }
+    return at + 6 + b[at] * ((b[at + 1] + 1) / 2);
+}
+
+std::vector<CStitch> Square(int half)
+{
+    return {{kStitchJump, static_cast<std::int8_t>(-half), static_cast<std::int8_t>(-half)},
+            {kStitchNormal, 0, 0}, {kStitchNormal, static_cast<std::int8_t>(2 * half), 0},
+            {kStitchNormal, 0, static_cast<std::int8_t>(2 * half)}, {kStitchEnd, 0, 0}};
+}
+
+// Repeats a move to cover long distances.
+void Repeat(std::vector<CStitch>& r, std::uint8_t type, int dx, int dy, int n)
+{
+    for (int i = 0; i < n; ++i)
+        r.push_back({type, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
+}
+
+} // namespace
+
+TEST(ShvImage, SizesAndBytesPerRow)
+{
+    ShvNs::CShvImage image;
+    EXPECT_EQ(image.Create(26, 10), 4);
+    EXPECT_EQ(image.Create(20, 4), 4);
+    EXPECT_EQ(image.Create(8, 4), 2);
+    // A design 25.3 mm wide and 10 mm high: 26 x 10 pixels, 130 picture bytes.
+    CStitches store(1);
+    Fill(store, {{kStitchNormal, 0, 0}, {kStitchNormal, 120, 50}, {kStitchNormal, 120, 50},
+                 {kStitchNormal, 13, 0}, {kStitchEnd, 0, 0}},
+         {GetBrennRGB(12)});
+    image.DrawImage(store);
+    EXPECT_EQ(image.Width(), 26);
+    EXPECT_EQ(image.Height(), 10);
+    EXPECT_EQ(image.BytesPerRow(), 4);
+    std::vector<std::uint8_t> bytes;
+    image.AppendTo(bytes);
+    EXPECT_EQ(bytes.size(), 130u);
+    // White (Brennmark 12) draws with value 2; the first point lies at pixel (0, 0).
+    EXPECT_EQ(image.GetPixel(0, 0), 2);
+    EXPECT_EQ(bytes[0] >> 4, 2);
+}
+
+TEST(ShvImage, OddHeightKeepsRowHInTheLastLowNibble)
+{
+    ShvNs::CShvImage image;
+    image.Create(2, 3);
+    image.SetPixel(0, 3, 9); // row H, inside the clip rectangle
+    image.SetPixel(1, 4, 9); // outside
+    std::vector<std::uint8_t> bytes;
+    image.AppendTo(bytes);
+    ASSERT_EQ(bytes.size(), 4u);
+    EXPECT_EQ(bytes[1], 0x09);
+    EXPECT_EQ(image.GetPixel(1, 4), 0);
+    // W a multiple of 16: column W still has its own room.
+    image.Create(16, 2);
+    image.SetPixel(16, 0, 5);
+    EXPECT_EQ(image.GetPixel(16, 0), 5);
+    EXPECT_EQ(image.GetPixel(0, 1), 0);
+}
+
+TEST(ShvImage, JumpAnglesAndLineRule)
+{
+    EXPECT_EQ(ShvNs::CShvImage::GetJumpAngle(0, 0, 10, 0, 20, 0), 179);
+    EXPECT_EQ(ShvNs::CShvImage::GetJumpAngle(0, 0, 10, 0, 0, 0), 0);
+    const int right = ShvNs::CShvImage::GetJumpAngle(0, 0, 10, 0, 10, 10);
+    EXPECT_TRUE(right == 90 || right == 89) << right;
+    std::vector<std::pair<int, int>> points;
+    ShvNs::ForEachLinePoint(0, 0, 3, 3, [&](int x, int y) { points.emplace_back(x, y); });
+    EXPECT_EQ(points, (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}, {3, 4}}));
+    points.clear();
+    ShvNs::ForEachLinePoint(5, 5, 5, 5, [&](int x, int y) { points.emplace_back(x, y); });
+    EXPECT_EQ(points, (std::vector<std::pair<int, int>>{{5, 5}}));
+}
+
+TEST(ShvImage, ShortStraightJumpRunsBetweenSharpTurnsAreDrawn)
+{
+    // A stitch path that turns back sharply, runs on straight through two jumps and
+    // turns back again: the jumps are drawn like stitches.
+    std::vector<ShvNs::Jump> j = {{0, 0, kStitchNormal},   {100, 0, kStitchNormal}, {0, 1, kStitchJump},
+                                  {-100, 2, kStitchJump}, {-200, 3, kStitchNormal}, {0, 4, kStitchNormal},
+                                  {100, 5, kStitchNormal}, {100, 5, kStitchEnd}};
+    ShvNs::CShvImage::ProcessJumps(j.data(), 7);
+    EXPECT_EQ(j[2].type, kStitchNormal);
+    EXPECT_EQ(j[3].type, kStitchNormal);
+    // A jump with right-angle turns around it stays a jump.
+    std::vector<ShvNs::Jump> k = {{0, 0, kStitchNormal}, {10, 0, kStitchNormal}, {10, 10, kStitchJump},
+                                  {20, 10, kStitchNormal}, {20, 20, kStitchNormal}, {20, 20, kStitchEnd}};
+    ShvNs::CShvImage::ProcessJumps(k.data(), 5);
+    EXPECT_EQ(k[2].type, kStitchJump);
+}
+
+TEST(ShvFiles, HoopTypeFollowsSizeAndName)
+{
+    CStitches store(1);
+    Fill(store, Square(175), {0});
+    EXPECT_EQ(ShvNs::GetShvHoopType(store, "p2rose"), 0x72);
+    EXPECT_EQ(ShvNs::GetShvHoopType(store, "rose"), 0x10);
+    std::vector<CStitch> big = {{kStitchNormal, 0, 0}};
+    Repeat(big, kStitchJump, -125, 0, 5);
+    Repeat(big, kStitchJump, 0, -125, 12);
+    Repeat(big, kStitchNormal, 125, 0, 10);
+    Repeat(big, kStitchNormal, -5, 0, 10);
+    Repeat(big, kStitchNormal, 0, 125, 24);
+    big.push_back({kStitchEnd, 0, 0});
+    const auto bytes = SaveShv(big, {0}, "P1tall.shv");
+    const size_t at = 87 + bytes[86];
+    // 145 x 300 mm: the long picture header.
+    EXPECT_EQ(bytes[at], 0xFF);
+    EXPECT_EQ(bytes[at + 1], 0xFF);
+    EXPECT_EQ(bytes[at + 2], 0x01);
+    EXPECT_EQ(bytes[HeaderAt(bytes) + 4], 0xB7);
+}
+
+TEST(ShvFiles, JumpRunsBecomeOneLongJumpAndReadBackInPieces)
+{
+    const auto bytes = SaveShv({{kStitchNormal, 0, 0}, {kStitchJump, 60, 0}, {kStitchJump, 60, 0},
+                                {kStitchJump, 60, 0}, {kStitchNormal, 5, 0}, {kStitchJump, 10, 0},
+                                {kStitchJump, -10, 0}, {kStitchNormal, 1, 1}, {kStitchEnd, 0, 0}},
+                               {0x0000FF});
+    // Name: the file's name without folder or extension.
+    EXPECT_EQ(bytes[86], 4);
+    EXPECT_EQ(std::string(bytes.begin() + 87, bytes.begin() + 91), "rose");
+    const size_t o = HeaderAt(bytes);
+    // Total words: stitch, long jump (4), stitch (the zero run adds nothing).
+    EXPECT_EQ(bytes[o + 18], 6);
+    const size_t stitches = o + 19 + 14;
+    const std::vector<std::uint8_t> expected = {0x00, 0x00,                          // stitch (0, 0)
+                                                0x80, 0x01, 0x00, 0xB9, 0x00, 0x00, // long jump x 185
+                                                0x80, 0x02,                          //
+                                                0x01, 0xFF};                         // stitch (1, -1 down)
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + static_cast<long>(stitches), bytes.end()), expected);
+
+    CStitches back(1);
+    DesignInfo info;
+    ASSERT_EQ(LoadAs(bytes, Format::Shv, back, &info), LoadOk);
+    EXPECT_EQ(Records(back),
+              (std::vector<CStitch>{{kStitchNormal, 0, 0}, {kStitchNormal, 0, 0}, {kStitchJump, 80, 0},
+                                    {kStitchJump, 80, 0}, {kStitchNormal, 25, 0}, {kStitchNormal, 1, 1},
+                                    {kStitchEnd, 0, 0}}));
+    ASSERT_TRUE(info.designName.has_value());
+    EXPECT_EQ(*info.designName, L"rose");
+}
+
+TEST(ShvFiles, ColourRecordsCountTheirBlocksWords)
+{
+    const unsigned red = GetBrennRGB(13);
+    const auto bytes = SaveShv({{kStitchNormal, 0, 0}, {kStitchNormal, 10, 0}, {kStitchColour, 0, 0},
+                                {kStitchNormal, 0, 10}, {kStitchTrim, 0, 0}, {kStitchNormal, 3, 3},
+                                {kStitchEnd, 0, 0}},
+                               {0, red});
+    const size_t o = HeaderAt(bytes);
+    EXPECT_EQ(bytes[o], 2);                                                           // R
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + o + 1, bytes.begin() + o + 4), // fixed bytes
+              (std::vector<std::uint8_t>{0xC4, 0x28, 0x00}));
+    EXPECT_EQ(bytes[o + 18], 5);          // total words
+    EXPECT_EQ(bytes[o + 19 + 3], 2);      // block 0: two stitches
+    EXPECT_EQ(bytes[o + 33 + 3], 3);      // block 1: stitch, trim, stitch
+    EXPECT_EQ(bytes[o + 33 + 4], 33);     // card index of Brennmark 13
+    EXPECT_EQ(bytes[o + 33 + 11], 10);    // block 1 starts at x 10
+    CStitches back(1);
+    ASSERT_EQ(LoadAs(bytes, Format::Shv, back), LoadOk);
+    EXPECT_EQ(back.GetNumberColours(), 2);
+}
+
+TEST(ShvFiles, ManufacturerZeroTakesTheCardColour)
+{
+    auto bytes = SaveShv({{kStitchNormal, 0, 0}, {kStitchNormal, 10, 0}, {kStitchEnd, 0, 0}}, {0});
+    const size_t o = HeaderAt(bytes);
+    bytes[o + 19 + 4] = 33;
+    bytes[o + 19 + 5] = 0;
+    CStitches back(1);
+    ASSERT_EQ(LoadAs(bytes, Format::Shv, back), LoadOk);
+    EXPECT_EQ(back.GetColour(0), GetBrennRGB(13));
+}
+
+TEST(ShvFiles, RefusalsAndDamagedFiles)
+{
+    SaveShv({{kStitchNormal, 1, 0}, {kStitchEnd, 0, 0}}, {0}, "", SaveCannotWrite);
+    std::vector<CStitch> many = {{kStitchNormal, 1, 0}};
+    std::vector<unsigned> colours = {0};
+    for (int i = 0; i < 256; ++i) {
+        many.push_back({kStitchColour, 0, 0});
+        many.push_back({kStitchNormal, 1, 0});
+        colours.push_back(0);
+    }
+    many.push_back({kStitchEnd, 0, 0});
+    SaveShv(many, colours, "many.shv", SaveCannotWrite);
+
+    const auto good = SaveShv({{kStitchNormal, 0, 0}, {kStitchNormal, 10, 0}, {kStitchEnd, 0, 0}}, {0});
+    for (size_t cut : {size_t(50), size_t(90), HeaderAt(good) + 10, HeaderAt(good) + 20}) {
+        CStitches s(1);
+        EXPECT_EQ(LoadAs(std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(cut)), Format::Shv, s),
+                  LoadCorrupt)
+            << cut;
+    }
+    // A block word count far beyond the bytes present stops at the end of the file.
+    auto huge = good;
+    const size_t o = HeaderAt(huge);
+    huge[o + 19] = 0x7F;
+    CStitches s(1);
+    ASSERT_EQ(LoadAs(huge, Format::Shv, s), LoadOk);
+    EXPECT_EQ(Records(s).back().type, kStitchEnd);
+}
+
+namespace {
+
+// A Dxw layout of SHV images, each with its placement record.
+struct Placed {
+    std::vector<std::uint8_t> shv;
+    std::uint8_t flags = 0;
+    int x = 0, y = 0;
+    int xScale = 0, yScale = 0;
+};
+
+std::vector<std::uint8_t> MakeDxw(const std::vector<Placed>& designs)
+{
+    std::vector<std::uint8_t> b(86, 0);
+    b.push_back(3);
+    b.insert(b.end(), {'L', 'a', 'y'});
+    b.insert(b.end(), 9, 0);
+    b.push_back(static_cast<std::uint8_t>(designs.size()));
+    const size_t table = b.size();
+    b.insert(b.end(), 4 * designs.size(), 0);
+    for (size_t i = 0; i < designs.size(); ++i) {
+        const auto a = static_cast<std::uint32_t>(b.size());
+        for (int k = 0; k < 4; ++k)
+            b[table + 4 * i + static_cast<size_t>(k)] = static_cast<std::uint8_t>(a >> (24 - 8 * k));
+        const Placed& d = designs[i];
+        b.push_back(d.flags);
+        b.push_back(static_cast<std::uint8_t>(d.x >> 8));
+        b.push_back(static_cast<std::uint8_t>(d.x));
+        b.push_back(static_cast<std::uint8_t>(d.y >> 8));
+        b.push_back(static_cast<std::uint8_t>(d.y));
+        b.push_back(static_cast<std::uint8_t>(d.xScale));
+        b.push_back(static_cast<std::uint8_t>(d.yScale));
+        b.insert(b.end(), d.shv.begin(), d.shv.end());
+    }
+    return b;
+}
+
+const std::vector<CStitch> kArrow = {{kStitchNormal, 0, 0}, {kStitchNormal, 40, 0}, {kStitchNormal, 0, 20},
+                                     {kStitchEnd, 0, 0}};
+
+} // namespace
+
+TEST(DxwFiles, OnePlainDesignLoadsLikeItsShvFile)
+{
+    const auto shv = SaveShv(kArrow, {0x00FF00});
+    CStitches a(1), b(1);
+    ASSERT_EQ(LoadAs(shv, Format::Shv, a), LoadOk);
+    ASSERT_EQ(LoadAs(MakeDxw({{shv}}), Dxw, b), LoadOk);
+    EXPECT_EQ(Records(a), Records(b));
+    EXPECT_EQ(a.GetColour(0), b.GetColour(0));
+}
+
+TEST(DxwFiles, PlacementTurnsMirrorsAndScales)
+{
+    const auto shv = SaveShv(kArrow, {0});
+    struct Case {
+        std::uint8_t flags;
+        int xs, ys;
+        std::vector<CStitch> expected;
+    } cases[] = {
+        // Mirrored left to right.
+        {0x04, 0, 0, {{kStitchNormal, 0, 0}, {kStitchNormal, 0, 0}, {kStitchNormal, -40, 0}, {kStitchNormal, 0, 20}}},
+        // Scale -50 halves x, 100 doubles y.
+        {0x00, -50, 100, {{kStitchNormal, 0, 0}, {kStitchNormal, 0, 0}, {kStitchNormal, 20, 0}, {kStitchNormal, 0, 40}}},
+        // A quarter turn swaps the scales: the x byte applies to the turned y.
+        {0x01, -50, 0, {{kStitchNormal, 0, 0}, {kStitchNormal, 0, 0}, {kStitchNormal, 0, -20}, {kStitchNormal, 20, 0}}},
+    };
+    for (const Case& c : cases) {
+        CStitches s(1);
+        ASSERT_EQ(LoadAs(MakeDxw({{shv, c.flags, 0, 0, c.xs, c.ys}}), Dxw, s), LoadOk);
+        auto records = Records(s);
+        records.pop_back();
+        EXPECT_EQ(records, c.expected) << int(c.flags);
+    }
+}
+
+TEST(DxwFiles, LaterDesignsStartFromTheEndOfThePreviousOne)
+{
+    const auto first = SaveShv({{kStitchNormal, 0, 0}, {kStitchNormal, 100, 0}, {kStitchNormal, 100, 0},
+                                {kStitchEnd, 0, 0}},
+                               {0});
+    const auto second = SaveShv({{kStitchNormal, 0, 0}, {kStitchNormal, 5, 0}, {kStitchEnd, 0, 0}}, {0x0000FF});
+    CStitches s(1);
+    ASSERT_EQ(LoadAs(MakeDxw({{first, 0, 0, 0}, {second, 0, 500, 0}}), Dxw, s), LoadOk);
+    const auto r = Records(s);
+    // After the first design's end record: the colour change and the move of 300 right.
+    const std::vector<CStitch> tail = {{kStitchEnd, 0, 0},    {kStitchColour, 0, 0}, {kStitchJump, 80, 0},
+                                       {kStitchJump, 80, 0},  {kStitchJump, 80, 0},  {kStitchNormal, 60, 0},
+                                       {kStitchNormal, 0, 0}, {kStitchNormal, 5, 0}, {kStitchEnd, 0, 0}};
+    ASSERT_GE(r.size(), tail.size());
+    EXPECT_EQ(std::vector<CStitch>(r.end() - static_cast<long>(tail.size()), r.end()), tail);
+    EXPECT_EQ(s.GetNumberColours(), 2);
+    CStitches alone(1);
+    ASSERT_EQ(LoadAs(second, Format::Shv, alone), LoadOk);
+    EXPECT_EQ(s.GetColour(1), alone.GetColour(0));
+}
+
+TEST(DxwFiles, EmptyAndTruncatedLayouts)
+{
+    CStitches empty(1);
+    Archivers::MemoryStreamRW in(MakeDxw({}));
+    EXPECT_EQ(empty.DxwLoad(in, nullptr), LoadOk);
+    EXPECT_EQ(empty.GetCount(), 0);
+    const auto layout = MakeDxw({{SaveShv(kArrow, {0})}});
+    for (size_t cut : {size_t(50), size_t(98), size_t(120), layout.size() - 20}) {
+        CStitches s(1);
+        EXPECT_EQ(LoadAs(std::vector<std::uint8_t>(layout.begin(), layout.begin() + static_cast<long>(cut)), Dxw, s),
+                  LoadCorrupt)
+            << cut;
+    }
+}

@@ -1,0 +1,110 @@
+// Stitch rendering throughput: realistic thread, texture channels, flat lines, swatches.
+#include "Qh4/Drawing/DesignBitmap.h"
+#include "Qh4/Drawing/DrawEmbDesign3D.h"
+#include "Qh4/Drawing/SatinSwatch.h"
+#include "Qh4/Drawing/SinglePixelBitmap.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+using namespace QorSoftware;
+using namespace QorSoftware::Qh4;
+using namespace QorSoftware::Qh4::Drawing;
+using CommonTypes::PointI;
+
+namespace {
+
+// 50,000 stitches of 3 mm as satin bands over a 100 x 100 mm field, four colours.
+const CEmbSubDesign& BigDesign()
+{
+    static const CEmbSubDesign design = [] {
+        CEmbSubDesign d;
+        const uint32_t colours[4] = {0x2040C0, 0x20C040, 0xC04020, 0x808080};
+        constexpr int kStitches = 50000, kPerBand = 1000;
+        for (int i = 0; i < kStitches; ++i) {
+            const int band = i / kPerBand, along = i % kPerBand;
+            const int top = band * 20;
+            const PointI p{along, (along % 2) ? top + 30 : top};
+            if (i % (kStitches / 4) == 0) {
+                CEmbThread t;
+                t.colours = {{colours[i / (kStitches / 4)], 1}};
+                d.AddColourStitch(t, p, true, true);
+            } else {
+                d.AddStitch(CEmbStitch(p, EmbStitchType::Stitch, true, true));
+            }
+        }
+        return d;
+    }();
+    return design;
+}
+
+void RenderMode(benchmark::State& state, int mode)
+{
+    const CEmbSubDesign& d = BigDesign();
+    auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
+    params.renderMode = mode;
+    std::vector<uint32_t> pixels;
+    for (auto _ : state) {
+        Make3dBitmapFromDesigns(COneOrManyDesigns(d), params, 1024, 1024, pixels, 0u, nullptr);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.counters["stitches/s"] =
+        benchmark::Counter(double(d.GetStitchCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_Shaded50kStitches1024(benchmark::State& state)
+{
+    RenderMode(state, Shaded);
+}
+BENCHMARK(BM_Shaded50kStitches1024)->Unit(benchmark::kMillisecond);
+
+void BM_TextureMode50kStitches1024(benchmark::State& state)
+{
+    RenderMode(state, int(state.range(0)));
+}
+BENCHMARK(BM_TextureMode50kStitches1024)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
+
+void BM_FlatOnePixel(benchmark::State& state)
+{
+    const CEmbSubDesign& d = BigDesign();
+    std::vector<uint32_t> pixels;
+    for (auto _ : state) {
+        MakeSinglePixel2dBitmapFromDesign(d, 1024, 1024, false, pixels, 0u, nullptr, 0);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.counters["pixels/s"] =
+        benchmark::Counter(1024.0 * 1024.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["stitches/s"] =
+        benchmark::Counter(double(d.GetStitchCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FlatOnePixel)->Unit(benchmark::kMillisecond);
+
+void BM_SatinSwatch125x25(benchmark::State& state)
+{
+    CEmbThread t;
+    t.colours = {{0x2040C0, 1}};
+    std::vector<uint32_t> pixels;
+    for (auto _ : state) {
+        MakeSatinBmp(125, 25, t, pixels, 0u, 250.0f / 36.0f);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.counters["swatches/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SatinSwatch125x25)->Unit(benchmark::kMicrosecond);
+
+void BM_SatinThreadBitmap100x25(benchmark::State& state)
+{
+    CEmbThread t;
+    t.colours = {{0x2040C0, 1}};
+    std::vector<uint32_t> pixels;
+    for (auto _ : state) {
+        MakeSatinThreadBitmap(100, 25, t, 1, 1, pixels, EBitmapFormat::ABGR);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.counters["swatches/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SatinThreadBitmap100x25)->Unit(benchmark::kMicrosecond);
+
+} // namespace
