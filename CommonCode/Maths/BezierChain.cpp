@@ -98,7 +98,9 @@ std::vector<PointI> PolyBezierToPolyline(const std::vector<PointF>& chain, bool 
 std::pair<std::vector<PointF>, std::vector<PointF>> PolyBezierToPolylineAndVectors(const std::vector<PointF>& chain)
 {
     std::pair<std::vector<PointF>, std::vector<PointF>> result;
-    auto& [pts, dirs] = result;
+    // Plain references, not a structured binding: lambdas capture them on every compiler.
+    std::vector<PointF>& pts = result.first;
+    std::vector<PointF>& dirs = result.second;
     for (size_t k = 0; 3 * k + 3 < chain.size(); ++k) {
         const PointF* p = &chain[3 * k];
         const size_t start = pts.size();

@@ -114,19 +114,20 @@ void DrawFlat(const Qh4::IEmbSubDesign& design, const RectI& bounds, float zoom,
     const float w = float(bounds.right - bounds.left), h = float(bounds.bottom - bounds.top);
     DibPmaRenderer renderer(pixels.data(), W * 4, W, H, float(W) * 0.5f, float(H) * 0.5f, w * 0.5f, h * 0.5f, zoom,
                             zoom);
-    if (transform) {
-        const float ox = (float(-bounds.left) - w * 0.5f) * zoom + float(W) * 0.5f;
-        const float oy = (float(-bounds.top) - h * 0.5f) * zoom + float(H) * 0.5f;
-        transform->designToBitmap = {zoom, zoom, ox, oy};
-        transform->bitmapToDesign = {1 / zoom, 1 / zoom, -ox / zoom, -oy / zoom};
-    }
+    // Appliqué pieces are placed with this mapping whether or not the caller asks for it.
+    Qh4::BitmapFromDesignTransform mapping;
+    const float ox = (float(-bounds.left) - w * 0.5f) * zoom + float(W) * 0.5f;
+    const float oy = (float(-bounds.top) - h * 0.5f) * zoom + float(H) * 0.5f;
+    mapping.designToBitmap = {zoom, zoom, ox, oy};
+    mapping.bitmapToDesign = {1 / zoom, 1 / zoom, -ox / zoom, -oy / zoom};
+    if (transform)
+        *transform = mapping;
     DrawLoop::CFakeDD3D drawer;
     drawer.renderer = &renderer;
     drawer.drawAppliques = drawAppliques;
     drawer.pixels = pixels.data();
     drawer.width = W;
     drawer.height = H;
-    const Qh4::BitmapFromDesignTransform mapping = transform ? *transform : Qh4::BitmapFromDesignTransform();
     DrawLoop::drawLoopT(design, PointI{-bounds.left, -bounds.top}, drawer, {}, Qh4::Drawing::NoFlags, {}, mapping,
                         Qh4::Drawing::CutOutFill(0x0000FF00, -1), 0, DrawLoop::kLastStitch, DrawLoop::kNoClip);
     if (!(needlePointSize > 0))

@@ -367,3 +367,209 @@ TEST(SplittingRecords, LyingPointCountIsAShortRead)
     const Bytes cut = ChunkBuilder().Chunk("cut_", 0, ChunkBuilder().Raw(Bytes(8 + 32 + 4 + 1, 0)).U32(0xFFFFFFFF));
     EXPECT_EQ(ErrorCode([&] { ReadRecordChunk<Cut>(cut); }), -2);
 }
+
+// Round trips cannot catch a field order that the writer and the reader share by
+// mistake; these pin the bytes.
+TEST(ThreadRecords, VariegatedThreadWithEffectHasTheExactLayout)
+{
+    Thread t;
+    t.Manufacturer = "M";
+    t.Identifier = "7";
+    t.Name = "N";
+    t.MaterialType = 9;
+    t.Weight = 40;
+    t.PrimaryColour = {1, 2, 3};
+    t.IsBlended = 1;
+    t.PrimaryColourLength = 0x0102;
+    t.variegation = {{{4, 5, 6}, 0x0304}};
+    auto twin = std::make_unique<TwinNeedle>();
+    twin->Width = 0x0506;
+    t.colourEffect = std::move(twin);
+    const Bytes emptyThread = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // three empty strings
+                               0x00, 0x00,                         // MaterialType, Weight
+                               0x00, 0x00, 0x00,                   // PrimaryColour
+                               0x00, 0x00};                        // no variegation, no effect
+    const Bytes expected = ChunkBuilder().Chunk(
+        "thrd", 0,
+        ChunkBuilder()
+            .Raw({0x01, 0x00, 'M', 0x01, 0x00, '7', 0x01, 0x00, 'N'}) // Manufacturer, Identifier, Name
+            .Raw({0x09, 0x28})                                       // MaterialType, Weight
+            .Raw({0x01, 0x02, 0x03})                                 // PrimaryColour r, g, b
+            .Raw({0x01})                                             // NumberOfVariegationColors
+            .Raw({0x01, 0x02, 0x01})                                 // IsBlended, PrimaryColourLength
+            .Raw({0x04, 0x05, 0x06, 0x04, 0x03})                     // colour, length
+            .Raw({0x01})                                             // HasColourEffect
+            .Chunk("ceTN", 0, ChunkBuilder().Raw({0x06, 0x05}).Chunk("thrd", 0, emptyThread))); // Width, thread
+    EXPECT_EQ(WriteRecordChunk(t), expected);
+    EXPECT_TRUE(ReadRecordChunk<Thread>(expected).value() == t);
+
+    Thread felt;
+    auto fn = std::make_unique<FeltingNeedle>();
+    fn->colour = {7, 8, 9};
+    felt.colourEffect = std::move(fn);
+    const Bytes bytes = WriteRecordChunk(felt);
+    EXPECT_EQ(Bytes(bytes.end() - 16, bytes.end()),
+              (Bytes{0x01,                   // HasColourEffect
+                     'c', 'e', 'F', 'N',     // tag
+                     0x00, 0x00, 0x00, 0x00, // version 0
+                     0x03, 0x00, 0x00, 0x00, // body size
+                     0x07, 0x08, 0x09}));    // colour r, g, b
+}
+
+TEST(SubDesignRecords, VersionOneRecordHasTheExactLayout)
+{
+    SubDesign d;
+    d.Type = 2;
+    d.GroupID = "000102030405060708090a0b0c0d0e0f";
+    d.HoopSide = 1;
+    ColourBlock block;
+    block.start = {-3, 4};
+    block.stitchData = {0x05, 0xFB};
+    d.colourBlocks = {block};
+    Bytes groupId(16);
+    for (int i = 0; i < 16; ++i)
+        groupId[i] = uint8_t(i);
+    const Bytes expected =
+        ChunkBuilder().Chunk("sbdn", 1,
+                             ChunkBuilder()
+                                 .U8(2)                                   // Type
+                                 .Raw(groupId)                            // GroupID
+                                 .U8(1)                                   // HoopSide, version 1 only
+                                 .Chunk("nttn", 0, Bytes{0x00, 0x00})     // no text blocks
+                                 .U8(0)                                   // HasRecreationParameters
+                                 .Raw({0x01, 0x00, 0x00, 0x00})           // NumberOfColourBlocks
+                                 .Raw({0xFD, 0xFF, 0x04, 0x00})           // ColourBlock-Start
+                                 .Chunk("thrd", 0, Bytes(13, 0x00))       // empty thread
+                                 .Raw({0x02, 0x00, 0x00, 0x00, 0x05, 0xFB})); // stitch data size and bytes
+    EXPECT_EQ(WriteRecordChunk(d), expected);
+    const auto back = ReadRecordChunk<SubDesign>(expected).value();
+    EXPECT_EQ(back.HoopSide, 1);
+    EXPECT_EQ(back.colourBlocks, d.colourBlocks);
+}
+
+TEST(AppliqueRecord, TypeFieldsStandBetweenImageTypeAndPicture)
+{
+    Applique a;
+    a.shapes = {{{{1.5f, -2}, 1}}};
+    a.beziers = {{{0.5f, 0}}};
+    a.Type = 3;
+    a.Thickness = 0x0102;
+    a.ImageType = 1;
+    a.QuickAppliqueTexture = 4;
+    a.QuickAppliqueColor = {7, 8, 9};
+    a.ImageData = {0xAA, 0xBB};
+    a.RenderingSize = {1, 2};
+    a.Position = {0, -1};
+    a.Rotation = 900;
+    const Bytes shapes = {0x01, 0x00,                                     // NumberOfShapes
+                          0x01, 0x00,                                     // NumberOfQorPoints
+                          0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x00, 0xC0, // (1.5, -2)
+                          0x01,                                           // corner
+                          0x01, 0x00,                                     // NumberOfBeziersPoints
+                          0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x00}; // (0.5, 0)
+    const Bytes picture = {0x02, 0x00, 0x00, 0x00, 0xAA, 0xBB,             // ImageSize, ImageData
+                           0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40, // RenderingSize (1, 2)
+                           0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0xBF, // Position (0, -1)
+                           0x84, 0x03};                                    // Rotation 900
+    const Bytes quick = ChunkBuilder()
+                            .Raw(shapes)
+                            .Raw({0x03, 0x02, 0x01, 0x01}) // Type, Thickness, ImageType
+                            .Raw({0x04, 0x07, 0x08, 0x09}) // QuickAppliqueTexture, QuickAppliqueColor
+                            .Raw(picture);
+    EXPECT_EQ(WriteRecordChunk(a), ChunkBuilder().Chunk("aplq", 0, quick).Get());
+
+    a.Type = 0;
+    a.FabricUUID = "0f";
+    Bytes uuid(16, 0x00);
+    uuid[15] = 0x0F;
+    const Bytes fabric = ChunkBuilder().Raw(shapes).Raw({0x00, 0x02, 0x01, 0x01}).Raw(uuid).Raw(picture);
+    const Bytes bytes = ChunkBuilder().Chunk("aplq", 0, fabric);
+    EXPECT_EQ(WriteRecordChunk(a), bytes);
+    EXPECT_EQ(ReadRecordChunk<Applique>(bytes).value().FabricUUID, "0000000000000000000000000000000f");
+}
+
+TEST(SplittingRecords, SplittingHasTheExactLayout)
+{
+    Splitting s;
+    s.Alignment = 1;
+    s.Compensation = 2;
+    s.Divivirion = 3;
+    s.multiHoop = {{0x100, 0xFFFFFFFF}, 4, 5, 6, {"", "", 7, 8, 9}};
+    Cut c;
+    c.RectOverlap = {1, -2, 3, 4};
+    c.vxTang = 1;
+    c.vyPerp = -0.5;
+    c.Captured = -2;
+    c.CutSize = 9;
+    c.polyPoints = {{1, -1}};
+    s.cuts = {c};
+    const Bytes hoop = ChunkBuilder().Chunk("hoop", 0, Bytes{0x00, 0x00, 0x00, 0x00, 0x07, 0x08, 0x00, 0x09, 0x00});
+    const Bytes cut = ChunkBuilder().Chunk(
+        "cut_", 0,
+        ChunkBuilder()
+            .Raw({0x01, 0x00, 0xFE, 0xFF, 0x03, 0x00, 0x04, 0x00})             // RectOverlap l, t, r, b
+            .Raw({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F})             // vxTang 1
+            .Raw(Bytes(16, 0x00))                                              // vyTang, vxPerp
+            .Raw({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE0, 0xBF})             // vyPerp -0.5
+            .Raw({0xFE, 0xFF, 0xFF, 0xFF, 0x09})                               // Captured, CutSize
+            .Raw({0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}) // one poly point
+            .Raw({0x00, 0x00, 0x00, 0x00}));                                   // no temporary points
+    const Bytes expected = ChunkBuilder().Chunk(
+        "splt", 0,
+        ChunkBuilder()
+            .Raw({0x01, 0x00, 0x02, 0x00, 0x03, 0x00}) // Alignment, Compensation, Divivirion
+            .Chunk("muhp", 0,
+                   ChunkBuilder()
+                       .Raw({0x00, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}) // HoopSize cx, cy
+                       .Raw({0x04, 0x00, 0x05, 0x00, 0x06, 0x00})             // NumHoopsX, NumHoopsY, Overlap
+                       .Raw(hoop))
+            .Chunk("cuts", 0, ChunkBuilder().Raw({0x01, 0x00}).Raw(cut))); // NumberOfCuts, the cut
+    EXPECT_EQ(WriteRecordChunk(s), expected);
+    EXPECT_EQ(ReadRecordChunk<Splitting>(expected).value(), s);
+}
+
+TEST(InfoRecords, BackgroundHasTheExactLayout)
+{
+    Background b;
+    b.Type = 1;
+    b.ImageFormat = 2;
+    b.ImageData = {0xAA};
+    b.MaskData = {0xBB};
+    b.ImageID = "i";
+    b.RenderingSize = {1, 2};
+    b.IsTiled = 1;
+    b.ImageOffset = {-5, 6};
+    b.Rotation = 3599;
+    b.Thickness = 0x0102;
+    b.Alpha = 200;
+    const Bytes expected = ChunkBuilder().Chunk(
+        "bkgd", 0,
+        Bytes{0x01, 0x02,                                     // Type, ImageFormat
+              0x01, 0x00, 0x00, 0x00, 0xAA,                   // ImageDataSize, ImageData
+              0x01, 0x00, 0x00, 0x00, 0xBB,                   // MaskDataSize, MaskData
+              0x01, 0x00, 'i',                                // ImageID
+              0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40, // RenderingSize (1, 2)
+              0x01,                                           // IsTiled
+              0xFB, 0xFF, 0x06, 0x00,                         // ImageOffset (-5, 6)
+              0x0F, 0x0E,                                     // Rotation 3599
+              0x02, 0x01,                                     // Thickness
+              0xC8});                                         // Alpha
+    EXPECT_EQ(WriteRecordChunk(b), expected);
+    EXPECT_EQ(ReadRecordChunk<Background>(expected).value(), b);
+}
+
+TEST(ThreadRecords, CordingAndRibbonWritesMaterialBeforeWidth)
+{
+    Thread t;
+    auto cr = std::make_unique<CordingAndRibbon>();
+    cr->MaterialType = 0x0102;
+    cr->Width = 0x0304;
+    t.colourEffect = std::move(cr);
+    const Bytes bytes = WriteRecordChunk(t);
+    EXPECT_EQ(Bytes(bytes.end() - 17, bytes.end()),
+              (Bytes{0x01,                   // HasColourEffect
+                     'c', 'e', 'C', 'R',     // tag
+                     0x00, 0x00, 0x00, 0x00, // version 0
+                     0x04, 0x00, 0x00, 0x00, // body size
+                     0x02, 0x01, 0x04, 0x03})); // MaterialType, Width
+}

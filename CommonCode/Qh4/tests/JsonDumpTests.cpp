@@ -135,3 +135,32 @@ TEST(JsonDump, ValuesAsTheArchiverWritesThem)
     EXPECT_EQ(b, 2);
     EXPECT_EQ(out, "\t\"B\": true,\n\t\"F\": 0.5,\n\t\"G\": 1e+06,\n\t\"D\": null,\n\t\"S\": -3,\n");
 }
+
+TEST(JsonDump, ChunksListsAndADroppedBlockAsTheArchiverWritesThem)
+{
+    // A notation whose one block has an unknown tag: the block is dropped on reading
+    // and still shows as a closed list item.
+    const std::vector<uint8_t> bytes = {'n',  't',  't',  'n',  // tag
+                                        0x00, 0x00, 0x00, 0x00, // version 0
+                                        0x09, 0x00, 0x00, 0x00, // body size
+                                        0x01, 0x00,             // NumberOfBlocks
+                                        'x',  'x',  'x',  'x',  // Block-Type
+                                        0x01, 0x00, 'b'};       // Block-Text
+    libQh4::BufferStreamRO stream(bytes.data(), bytes.size());
+    std::string out;
+    libQh4::JsonArchiver ar(stream, out, 1);
+    auto chunk = libQh4::Qh4Chunk::ReadChunk(ar, typeid(libQh4::Notation));
+    ASSERT_TRUE(chunk);
+    libQh4::Notation n;
+    chunk->GetData(&n);
+    EXPECT_TRUE(n.blocks.empty());
+    EXPECT_EQ(out, "\t\"nttn\": {\n"
+                   "\t\t\"NumberOfBlocks\": 1,\n"
+                   "\t\t\"Blocks\": [\n"
+                   "\t\t\t{\n"
+                   "\t\t\t\t\"Block-Type\": \"xxxx\",\n"
+                   "\t\t\t\t\"Block-Text\": \"b\",\n"
+                   "\t\t\t},\n"
+                   "\t\t],\n"
+                   "\t},\n");
+}

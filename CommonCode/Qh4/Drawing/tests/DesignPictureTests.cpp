@@ -439,6 +439,45 @@ TEST(SinglePixelBitmap, SizeFormFitsAndMarksNeedlePoints)
     EXPECT_NE(plain, marked);
 }
 
+TEST(SinglePixelBitmap, PixelAlignedMarkBlendsAtHalfOpacity)
+{
+    // Bounds 0..4 at zoom 0.5: a 4 x 4 bitmap with design x at 0.5 x + 0.5, so a mark of
+    // side 2 around (1, 1) covers bitmap pixel (1, 1) exactly: (256 x 256 x 128 + 32512) >> 16 = 128.
+    auto d = Design({{{0, 0}, EmbStitchType::ColourChange}, {{1, 1}, EmbStitchType::Stitch},
+                     {{4, 4}, EmbStitchType::Stitch}},
+                    Plain(0x0000FF));
+    CommonTypes::SizeI size;
+    std::vector<uint32_t> plain, marked;
+    MakeSinglePixel2dBitmapFromDesign(*d, 0.5f, false, plain, size, 0xFF000000u, nullptr, 0);
+    MakeSinglePixel2dBitmapFromDesign(*d, 0.5f, false, marked, size, 0xFF000000u, nullptr, 2.0f);
+    ASSERT_EQ(size, (CommonTypes::SizeI{4, 4}));
+    std::vector<uint32_t> expected = plain;
+    DibPmaRenderer r(expected.data(), 16, 4, 4, 0, 0, 0, 0, 1, 1);
+    r(int32_t(1), int32_t(1), 128u, 255u, 0u, 0u);
+    EXPECT_EQ(marked[1 * 4 + 1], expected[1 * 4 + 1]);
+    EXPECT_NE(marked[1 * 4 + 1], plain[1 * 4 + 1]);
+}
+
+TEST(SinglePixelBitmap, AppliquePiecesLieWhereTheStitchesAreWithOrWithoutTransform)
+{
+    AppliqueData piece;
+    piece.shapes = {{{{0, 0}, true}, {{20, 0}, true}, {{20, 20}, true}, {{0, 20}, true}, {{0, 0}, true}}};
+    piece.type = AppliqueType::CutOutApplique;
+    auto d = Design({{{0, 0}, EmbStitchType::ColourChange}});
+    CEmbStitch s({10, 10}, EmbStitchType::Applique, true, true);
+    s.stitchData = std::make_unique<AppliqueData>(piece);
+    d->AddStitch(std::move(s));
+    d->AddStitch(CEmbStitch({20, 20}, EmbStitchType::Stitch, true, true));
+    CommonTypes::SizeI size;
+    std::vector<uint32_t> without, with, none;
+    BitmapFromDesignTransform t;
+    MakeSinglePixel2dBitmapFromDesign(*d, 1.0f, true, without, size, 0u, nullptr, 0);
+    MakeSinglePixel2dBitmapFromDesign(*d, 1.0f, true, with, size, 0u, &t, 0);
+    MakeSinglePixel2dBitmapFromDesign(*d, 1.0f, false, none, size, 0u, nullptr, 0);
+    EXPECT_NE(with, none);
+    EXPECT_EQ(without, with);
+}
+
 TEST(SatinSwatch, StripGeometryAndFailures)
 {
     std::vector<uint32_t> px{42};
