@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace QorSoftware::Graphics {
@@ -41,6 +42,126 @@ CConvMatrix FilterKernel(CImageEnhance::ConvFilterType type)
     case 11: return Kernel({0, -2, 0, -2, 23, -2, 0, -2, 0}, 15);
     case 12: return Kernel({0, -2, 0, -2, 15, -2, 0, -2, 0}, 7);
     default: return Kernel({0, 0, 0, 0, 1, 0, 0, 0, 0}, 1);
+    }
+}
+
+using Float4 = float __attribute__((vector_size(16)));
+
+inline Float4 Load4(const float* p)
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
+
+inline Float4 Broadcast4(float f) { return Float4{f, f, f, f}; }
+
+// out[i] = sum over t of rows[t][i] * k[t], each sum from 0 in the order of t; k holds
+// each weight in all four lanes. Lanes and several sums at a time only regroup
+// independent sums, never the terms of one.
+void WeightedRows(const float* const* rows, const Float4* k, size_t taps, size_t count, float* out)
+{
+    size_t i = 0;
+    // Named sums so that they stay in registers.
+    for (; i + 48 <= count; i += 48) {
+        Float4 a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {}, a8 = {}, a9 = {}, a10 = {},
+               a11 = {};
+        for (size_t t = 0; t < taps; ++t) {
+            const float* p = rows[t] + i;
+            const Float4 kt = k[t];
+            a0 += Load4(p) * kt;
+            a1 += Load4(p + 4) * kt;
+            a2 += Load4(p + 8) * kt;
+            a3 += Load4(p + 12) * kt;
+            a4 += Load4(p + 16) * kt;
+            a5 += Load4(p + 20) * kt;
+            a6 += Load4(p + 24) * kt;
+            a7 += Load4(p + 28) * kt;
+            a8 += Load4(p + 32) * kt;
+            a9 += Load4(p + 36) * kt;
+            a10 += Load4(p + 40) * kt;
+            a11 += Load4(p + 44) * kt;
+        }
+        Store4(out + i, a0);
+        Store4(out + i + 4, a1);
+        Store4(out + i + 8, a2);
+        Store4(out + i + 12, a3);
+        Store4(out + i + 16, a4);
+        Store4(out + i + 20, a5);
+        Store4(out + i + 24, a6);
+        Store4(out + i + 28, a7);
+        Store4(out + i + 32, a8);
+        Store4(out + i + 36, a9);
+        Store4(out + i + 40, a10);
+        Store4(out + i + 44, a11);
+    }
+    for (; i + 4 <= count; i += 4) {
+        Float4 a = {};
+        for (size_t t = 0; t < taps; ++t)
+            a += Load4(rows[t] + i) * k[t];
+        Store4(out + i, a);
+    }
+    for (; i < count; ++i) {
+        float a = 0;
+        for (size_t t = 0; t < taps; ++t)
+            a += rows[t][i] * k[t][0];
+        out[i] = a;
+    }
+}
+
+using Int4 = int32_t __attribute__((vector_size(16)));
+
+inline Int4 LoadWords4(const uint32_t* p)
+{
+    Int4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The red, green and blue bytes of count words as floats, one row per channel.
+void SplitChannels(const uint32_t* words, size_t count, float* const dst[3])
+{
+    size_t x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const Int4 p = LoadWords4(words + x);
+        const Int4 mask = {0xFF, 0xFF, 0xFF, 0xFF};
+        Store4(dst[0] + x, __builtin_convertvector(p & mask, Float4));
+        Store4(dst[1] + x, __builtin_convertvector((p >> 8) & mask, Float4));
+        Store4(dst[2] + x, __builtin_convertvector((p >> 16) & mask, Float4));
+    }
+    for (; x < count; ++x)
+        for (int c = 0; c < 3; ++c)
+            dst[c][x] = float((words[x] >> (8 * c)) & 0xFF);
+}
+
+// Writes the blurred channels (rows count apart) into the words' colour bytes: 0 below
+// 0, 255 above 255, else the integer part of v + 0.5; alpha is kept.
+void PackChannels(const float* channels, size_t count, uint32_t* words)
+{
+    size_t x = 0;
+    const Float4 zero = {}, top = Broadcast4(255.0f), half = Broadcast4(0.5f);
+    for (; x + 4 <= count; x += 4) {
+        Int4 word = LoadWords4(words + x) & Int4{-16777216, -16777216, -16777216, -16777216};
+        for (int c = 0; c < 3; ++c) {
+            const Float4 v = Load4(channels + size_t(c) * count + x);
+            // Truncation of v + 0.5 is exact wherever it is used (0 <= v <= 255).
+            Int4 b = __builtin_convertvector(v + half, Int4);
+            b &= ~(v < zero);
+            b = (b & ~(v > top)) | ((v > top) & Int4{255, 255, 255, 255});
+            word |= b << (8 * c);
+        }
+        std::memcpy(words + x, &word, sizeof word);
+    }
+    for (; x < count; ++x) {
+        uint32_t word = words[x] & 0xFF000000u;
+        for (int c = 0; c < 3; ++c) {
+            const float v = channels[size_t(c) * count + x];
+            const uint32_t b = v < 0 ? 0u : v > 255 ? 255u : uint32_t(v + 0.5f);
+            word |= b << (8 * c);
+        }
+        words[x] = word;
     }
 }
 
@@ -138,46 +259,49 @@ void CImageEnhance::GaussianBlur(CColourMap32bit& image, float sigma)
         v *= inv;
     const SizeI s = image.GetSize();
     const int32_t w = s.width, h = s.height;
-    const bool inner = 2 * r < h && 2 * r < w;
-    const size_t n = PixelCount(image);
-    std::vector<float> plane(n), pass(n), result(n);
+    // Outside the inner rectangle every value goes back as it came (byte to float and
+    // back is exact), so a picture without one is unchanged and borders need no work.
+    if (!(2 * r < h && 2 * r < w))
+        return;
+    const size_t taps = size_t(2 * r + 1), m = size_t(w - 2 * r);
+    // Per channel, the horizontal results of the last 2r + 1 rows, inner columns only;
+    // border rows keep their plain values there, as the vertical pass reads them. The
+    // channels are independent, so one sweep serves all three.
+    std::vector<float> ring(3 * taps * m), line(3 * size_t(w)), column(3 * m);
+    std::vector<const float*> rows(taps);
+    std::vector<Float4> k4(taps);
+    for (size_t t = 0; t < taps; ++t)
+        k4[t] = Broadcast4(k[t]);
     uint32_t* px = image.GetData();
-    for (int c = 0; c < 3; ++c) {
-        const int shift = 8 * c;
-        for (size_t i = 0; i < n; ++i)
-            plane[i] = float((px[i] >> shift) & 0xFF);
-        // Each sum runs over j in order; the loops run j outside x so that neighbouring
-        // pixels are summed side by side without changing any pixel's order of terms.
-        pass = plane;
-        std::vector<float> acc(size_t(std::max(w, 0)));
-        if (inner)
-            for (int32_t y = r; y < h - r; ++y) {
-                const float* row = plane.data() + size_t(y) * w;
-                std::fill(acc.begin(), acc.end(), 0.0f);
-                for (int32_t j = -r; j <= r; ++j) {
-                    const float kj = k[size_t(j + r)];
-                    for (int32_t x = r; x < w - r; ++x)
-                        acc[size_t(x)] += row[x + j] * kj;
-                }
-                std::copy(acc.begin() + r, acc.begin() + (w - r), pass.begin() + ptrdiff_t(size_t(y) * w + r));
+    for (int32_t y = 0; y < h; ++y) {
+        const uint32_t* in = px + size_t(y) * w;
+        const size_t slot = size_t(y % int32_t(taps)) * m;
+        if (y >= r && y < h - r) {
+            float* const split[3] = {line.data(), line.data() + w, line.data() + 2 * size_t(w)};
+            SplitChannels(in, size_t(w), split);
+            for (size_t c = 0; c < 3; ++c) {
+                for (size_t t = 0; t < taps; ++t)
+                    rows[t] = line.data() + c * size_t(w) + t;
+                WeightedRows(rows.data(), k4.data(), taps, m, ring.data() + c * taps * m + slot);
             }
-        result = pass;
-        if (inner)
-            for (int32_t y = r; y < h - r; ++y) {
-                std::fill(acc.begin(), acc.end(), 0.0f);
-                for (int32_t j = -r; j <= r; ++j) {
-                    const float kj = k[size_t(j + r)];
-                    const float* row = pass.data() + size_t(y + j) * w;
-                    for (int32_t x = r; x < w - r; ++x)
-                        acc[size_t(x)] += row[x] * kj;
-                }
-                std::copy(acc.begin() + r, acc.begin() + (w - r), result.begin() + ptrdiff_t(size_t(y) * w + r));
-            }
-        for (size_t i = 0; i < n; ++i) {
-            const float v = result[i];
-            const uint32_t b = v < 0 ? 0u : v > 255 ? 255u : uint32_t(v + 0.5f);
-            px[i] = (px[i] & ~(0xFFu << shift)) | b << shift;
+        } else {
+            float* const split[3] = {ring.data() + slot, ring.data() + taps * m + slot,
+                                     ring.data() + 2 * taps * m + slot};
+            SplitChannels(in + r, m, split);
         }
+        // Row y - r has all its sources now; its own source row was read long ago.
+        const int32_t out = y - r;
+        if (out < r)
+            continue;
+        if (out >= h - r)
+            break;
+        for (size_t c = 0; c < 3; ++c) {
+            const float* channelRing = ring.data() + c * taps * m;
+            for (size_t t = 0; t < taps; ++t)
+                rows[t] = channelRing + size_t((out - r + int32_t(t)) % int32_t(taps)) * m;
+            WeightedRows(rows.data(), k4.data(), taps, m, column.data() + c * m);
+        }
+        PackChannels(column.data(), m, px + size_t(out) * w + r);
     }
 }
 

@@ -6,34 +6,110 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace QorSoftware::Graphics {
 
 namespace {
 
-// Each pass handles a row at a time: first the steps from rows already done (one
-// vectorisable loop per step), then the one step along the row, which must be serial.
-// Steps whose source falls outside the grid are skipped, as the plain per-cell loop does.
+// Sixteen bytes of cells; the vector lanes wrap like the cells' own arithmetic would not
+// need to (no sum exceeds the type, see FourPass).
+template <class T>
+struct CellVector;
+template <>
+struct CellVector<int16_t> {
+    using type = int16_t __attribute__((vector_size(16)));
+};
+template <>
+struct CellVector<int32_t> {
+    using type = int32_t __attribute__((vector_size(16)));
+};
+template <class T>
+using Cells = typename CellVector<T>::type;
+
+template <class T>
+inline Cells<T> LoadCells(const T* p)
+{
+    Cells<T> v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class T>
+inline Cells<T> MinCells(Cells<T> a, Cells<T> b)
+{
+    return a < b ? a : b;
+}
+
+// Each pass handles a row at a time: first the steps from rows already done, then the
+// one step along the row, which must be serial. The steps from other rows only read
+// finished rows, and a minimum does not depend on the order of its terms, so all of
+// them are taken in one sweep over the row, several cells at a time. Steps whose
+// source falls outside the grid are skipped, as the plain per-cell loop does.
 template <class T>
 void RowSteps(T* __restrict row, const T* grid, int64_t W, int64_t H, int64_t y,
               const std::vector<CImageEnhance::DilateDiff>& mask, int rowSign, int colSign)
 {
+    constexpr int64_t kLanes = int64_t(sizeof(Cells<T>) / sizeof(T));
+    constexpr size_t kMaxSteps = 64;
+    const T* from[kMaxSteps];
+    int64_t dxs[kMaxSteps];
+    T costs[kMaxSteps];
+    size_t n = 0;
+    int64_t reach = 0; // the largest dx taken
     for (const auto& step : mask) {
         if (step.dy == 0)
             continue;
         const int64_t sy = y + rowSign * step.dy;
         if (sy < 0 || sy >= H || step.dx >= W)
             continue;
-        const T* __restrict src = grid + sy * W;
-        const T cost = static_cast<T>(step.cost);
-        if (colSign < 0) { // source dx to the left
-            for (int64_t x = step.dx; x < W; ++x)
-                row[x] = std::min<T>(row[x], static_cast<T>(src[x - step.dx] + cost));
-        } else { // source dx to the right
-            for (int64_t x = 0; x + step.dx < W; ++x)
-                row[x] = std::min<T>(row[x], static_cast<T>(src[x + step.dx] + cost));
+        if (n == kMaxSteps) { // more steps than the sweep holds: one sweep per batch
+            std::vector<CImageEnhance::DilateDiff> rest(&step, mask.data() + mask.size());
+            RowSteps(row, grid, W, H, y, rest, rowSign, colSign);
+            break;
         }
+        from[n] = grid + sy * W;
+        dxs[n] = step.dx;
+        costs[n] = static_cast<T>(step.cost);
+        reach = std::max<int64_t>(reach, step.dx);
+        ++n;
     }
+    if (n == 0)
+        return;
+    // Source of cell x for step i: from[i][x - dx] (colSign < 0) or from[i][x + dx].
+    auto cell = [&](int64_t x) {
+        T v = row[x];
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t sx = colSign < 0 ? x - dxs[i] : x + dxs[i];
+            if (sx >= 0 && sx < W)
+                v = std::min<T>(v, static_cast<T>(from[i][sx] + costs[i]));
+        }
+        row[x] = v;
+    };
+    // Cells whose every source lies inside the row: [lo, hi).
+    const int64_t lo = colSign < 0 ? reach : 0, hi = colSign < 0 ? W : W - reach;
+    if (hi - lo < kLanes) {
+        for (int64_t x = 0; x < W; ++x)
+            cell(x);
+        return;
+    }
+    const T* base[kMaxSteps];
+    Cells<T> add[kMaxSteps];
+    for (size_t i = 0; i < n; ++i) {
+        base[i] = from[i] + (colSign < 0 ? -dxs[i] : dxs[i]);
+        add[i] = Cells<T>{} + costs[i];
+    }
+    for (int64_t x = 0; x < lo; ++x)
+        cell(x);
+    int64_t x = lo;
+    for (; x + kLanes <= hi; x += kLanes) {
+        Cells<T> v = LoadCells<T>(row + x);
+        for (size_t i = 0; i < n; ++i)
+            v = MinCells<T>(v, LoadCells<T>(base[i] + x) + add[i]);
+        std::memcpy(row + x, &v, sizeof v);
+    }
+    for (; x < W; ++x)
+        cell(x);
 }
 
 template <class T>

@@ -9,12 +9,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace QorSoftware::Graphics {
 
 namespace {
 
 constexpr uint32_t kMaxResampleSide = 16384;
+
+using Float4 = float __attribute__((vector_size(16)));
+
+inline Float4 Broadcast4(float f) { return Float4{f, f, f, f}; }
 
 std::unique_ptr<CColourMap32bit> RotateCore(const CColourMap32bit& image, uint32_t fillWord, float degrees)
 {
@@ -153,43 +158,59 @@ std::unique_ptr<CColourMap32bit> CImageEnhance::ResampleBitmap(const CColourMap3
                                                                                : "tent";
     const uint32_t sw = uint32_t(s.width), sh = uint32_t(s.height);
     const uint32_t tw = uint32_t(target.width), th = uint32_t(target.height);
-    CResampler red(sw, sh, tw, th, filter);
-    if (!red.IsValid())
+    const CResampler lists(sw, sh, tw, th, filter);
+    if (!lists.IsValid())
         return nullptr;
-    CResampler green(sw, sh, tw, th, filter, red.GetContributors());
-    CResampler blue(sw, sh, tw, th, filter, red.GetContributors());
-    CResampler alpha(sw, sh, tw, th, filter, red.GetContributors());
-    CResampler* channels[4] = {&red, &green, &blue, &alpha};
+    // The four channels share the contributor lists, so they run side by side in the
+    // four lanes of a vector; each lane does the operations of one channel's resampler
+    // in the same order.
+    const CResampler::Contributors& k = *lists.GetContributors();
+    // A target row is finished once its last source row and those of the rows before it
+    // have arrived; the filtered rows kept are the last `window` ones.
+    size_t window = 1;
+    int32_t arrived = 0;
+    for (const auto& c : k.vertical) {
+        arrived = std::max(arrived, c.back().index);
+        window = std::max(window, size_t(arrived - c.front().index + 1));
+    }
+    std::vector<Float4> row(sw), filtered(window * size_t(tw)), line(tw);
 
     const GammaTables& g = Gamma();
     auto out = std::make_unique<CColourMap32bit>(tw, th);
     uint32_t* dst = out->GetData();
     const uint32_t* src = image->GetData();
-    std::vector<float> row(sw);
     uint32_t outRow = 0;
     for (uint32_t y = 0; y < sh; ++y) {
         const uint32_t* in = src + size_t(y) * sw;
-        for (int c = 0; c < 4; ++c) {
-            for (uint32_t x = 0; x < sw; ++x) {
-                const uint32_t b = (in[x] >> (8 * c)) & 0xFF;
-                row[x] = c < 3 ? g.decode[b] : float(b) * 0.003921569f;
-            }
-            if (!channels[c]->PutLine(row.data()))
-                return nullptr;
+        for (uint32_t x = 0; x < sw; ++x) {
+            const uint32_t p = in[x];
+            row[x] = Float4{g.decode[p & 0xFF], g.decode[(p >> 8) & 0xFF], g.decode[(p >> 16) & 0xFF],
+                            float(p >> 24) * 0.003921569f};
         }
-        for (;;) {
-            const float* lines[4];
-            bool ready = true;
-            for (int c = 0; c < 4 && ready; ++c)
-                ready = (lines[c] = channels[c]->GetLine()) != nullptr;
-            if (!ready)
-                break;
+        Float4* h = filtered.data() + size_t(y % window) * tw;
+        for (uint32_t x = 0; x < tw; ++x) {
+            Float4 sum = {};
+            for (const CResampler::Contributor& c : k.horizontal[x])
+                sum += row[size_t(c.index)] * Broadcast4(c.weight);
+            h[x] = sum;
+        }
+        while (outRow < th && uint32_t(k.vertical[outRow].back().index) <= y) {
+            std::fill(line.begin(), line.end(), Float4{});
+            for (const CResampler::Contributor& c : k.vertical[outRow]) {
+                const Float4* from = filtered.data() + size_t(uint32_t(c.index) % window) * tw;
+                const Float4 weight = Broadcast4(c.weight);
+                for (uint32_t x = 0; x < tw; ++x)
+                    line[x] += from[x] * weight;
+            }
             uint32_t* o = dst + size_t(outRow) * tw;
             for (uint32_t x = 0; x < tw; ++x) {
+                float v[4];
+                std::memcpy(v, &line[x], sizeof v);
                 uint32_t w = 0;
                 for (int c = 0; c < 3; ++c)
-                    w |= uint32_t(g.encode[std::clamp(int(lines[c][x] * 4096.0f + 0.5f), 0, 4095)]) << (8 * c);
-                w |= uint32_t(std::clamp(int(lines[3][x] * 255.0f + 0.5f), 0, 255)) << 24;
+                    w |= uint32_t(g.encode[std::clamp(int(std::clamp(v[c], 0.0f, 1.0f) * 4096.0f + 0.5f), 0, 4095)])
+                         << (8 * c);
+                w |= uint32_t(std::clamp(int(std::clamp(v[3], 0.0f, 1.0f) * 255.0f + 0.5f), 0, 255)) << 24;
                 o[x] = w;
             }
             ++outRow;

@@ -147,7 +147,7 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::ImageRepWithData(const uint8_t* 
     else if ((bytes[0] == 'I' && bytes[1] == 'I' && bytes[2] == 0x2A && bytes[3] == 0) ||
              (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && bytes[3] == 0x2A))
         ok = qor_tiff_decode(bytes, count, limit, &g.d);
-    if (!ok || g.d.width > INT32_MAX || g.d.height > INT32_MAX)
+    if (ok != 1 || g.d.width > INT32_MAX || g.d.height > INT32_MAX)
         return nullptr;
     qor_decoded& d = g.d;
     const size_t pixels = size_t(d.width) * d.height;
@@ -194,6 +194,41 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::ImageRepWithData(const uint8_t* 
     const double dpiX = d.dpi_x > 0 ? d.dpi_x : 72.0, dpiY = d.dpi_y > 0 ? d.dpi_y : 72.0;
     rep->m_size = SizeF{d.width * 72.0 / dpiX, d.height * 72.0 / dpiY};
     return rep;
+}
+
+BitmapImageRep::WordsResult BitmapImageRep::DecodeJpegToWords(const uint8_t* bytes, size_t count, bool argb,
+                                                              std::vector<uint32_t>& words, int32_t& width,
+                                                              int32_t& height, SizeF& points)
+{
+    DecodedGuard g;
+    std::vector<uint32_t> decoded;
+    g.d.alloc = [](void* context, size_t bytes) -> uint8_t* {
+        auto* v = static_cast<std::vector<uint32_t>*>(context);
+        if (bytes % 4 != 0)
+            return nullptr;
+        try {
+            v->resize(bytes / 4);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        return reinterpret_cast<uint8_t*>(v->data());
+    };
+    g.d.alloc_context = &decoded;
+    g.d.words = argb ? 1 : 2;
+    const int ok = bytes && count >= 4 ? qor_jpeg_decode(bytes, count, MaxPixels(), &g.d) : 0;
+    if (ok == -1)
+        return WordsResult::NeedsConversion;
+    const qor_decoded& d = g.d;
+    if (ok != 1 || d.words == 0 || d.channels != 4 || d.width > INT32_MAX || d.height > INT32_MAX ||
+        decoded.size() != size_t(d.width) * d.height)
+        return WordsResult::Failed;
+    words.swap(decoded);
+    width = int32_t(d.width);
+    height = int32_t(d.height);
+    // As ImageRepWithData records it.
+    const double dpiX = d.dpi_x > 0 ? d.dpi_x : 72.0, dpiY = d.dpi_y > 0 ? d.dpi_y : 72.0;
+    points = SizeF{d.width * 72.0 / dpiX, d.height * 72.0 / dpiY};
+    return WordsResult::Decoded;
 }
 
 void BitmapImageRep::SetSize(SizeF points)

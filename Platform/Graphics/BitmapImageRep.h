@@ -41,6 +41,12 @@ public:
                                                   int32_t bytesPerRow, int32_t bitsPerPixel);
     // Decodes PNG, JPEG or TIFF bytes; null when they cannot be decoded.
     static std::shared_ptr<BitmapImageRep> ImageRepWithData(const uint8_t* bytes, size_t count);
+    // JPEG bytes straight into opaque 32-bit words (argb: red in the third byte, else in
+    // the lowest), the same pixels and size in points that ImageRepWithData gives, without
+    // its copy. NeedsConversion: ink or profiled colour; decode through ImageRepWithData.
+    enum class WordsResult { Decoded, NeedsConversion, Failed };
+    static WordsResult DecodeJpegToWords(const uint8_t* bytes, size_t count, bool argb, std::vector<uint32_t>& words,
+                                         int32_t& width, int32_t& height, SizeF& points);
 
     Kind GetKind() const override { return Kind::Bitmap; }
     int32_t PixelsWide() const override { return m_width; }

@@ -25,6 +25,10 @@ typedef struct qor_decoded {
      * caller (it is not freed by the shim); otherwise it is malloc'd. */
     uint8_t* (*alloc)(void* context, size_t bytes);
     void* alloc_context;
+    /* JPEG only, set before decoding: 1 asks for B G R A bytes (ARGB words), 2 for
+     * R G B A (picture words), alpha 255, straight from the library (channels 4). A
+     * file that needs colour conversion (ink, embedded profile) is then not decoded. */
+    int words;
 } qor_decoded;
 
 typedef struct qor_buffer {
@@ -37,6 +41,7 @@ typedef struct qor_buffer {
 /* 1 on success; 0 otherwise, with the pixels and profile released (the allocator
  * fields are kept). */
 int qor_png_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out);
+/* JPEG: -1 when words were asked for and the file needs colour conversion. */
 int qor_jpeg_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out);
 int qor_tiff_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out);
 void qor_decoded_free(qor_decoded* d);

@@ -45,6 +45,7 @@ static struct jpeg_error_mgr* jpeg_errors(qor_jpeg_error* err)
 
 int qor_jpeg_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out)
 {
+    const int words = out->words;
     qor_decoded_reset(out);
     if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8 || size > (size_t)0xFFFFFFFFu)
         return 0;
@@ -110,7 +111,18 @@ int qor_jpeg_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_d
         }
     }
 
-    if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
+    const int ink = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    if (words && (ink || out->icc)) {
+        jpeg_destroy_decompress(&cinfo);
+        qor_decoded_free(out);
+        return -1;
+    }
+    if (words) {
+        /* The library's own colour conversion, in the word's byte order: no copy. */
+        cinfo.out_color_space = words == 1 ? JCS_EXT_BGRA : JCS_EXT_RGBA;
+        out->channels = 4;
+        out->words = words;
+    } else if (ink) {
         cinfo.out_color_space = JCS_CMYK;
         out->is_cmyk = 1;
         out->cmyk_inverted = cinfo.saw_Adobe_marker;

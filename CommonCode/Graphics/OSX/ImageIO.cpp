@@ -107,6 +107,26 @@ class ImageIO_OSX final : public IImageIO {
 public:
     bool CreateDIBFromImageFileBytes(const uint8_t* bytes, uint32_t count, DIB_ARGB& dib) override
     {
+        if (RecogniseImageFileFormat(bytes, count) == ImageFileFormat::Jpeg) {
+            // Opaque words straight from the decoder (premultiplied or not is the same).
+            std::vector<uint32_t> words;
+            int32_t w = 0, h = 0;
+            QP::SizeF points;
+            switch (NSBitmapImageRep::DecodeJpegToWords(bytes, count, true, words, w, h, points)) {
+            case NSBitmapImageRep::WordsResult::Failed:
+                return false;
+            case NSBitmapImageRep::WordsResult::NeedsConversion:
+                break;
+            case NSBitmapImageRep::WordsResult::Decoded:
+                dib.format = ImageFileFormat::Jpeg;
+                dib.width = uint32_t(w);
+                dib.height = uint32_t(h);
+                dib.dpiX = points.width > 0 ? float(dib.width * 72.0 / points.width) : 0.0f;
+                dib.dpiY = points.height > 0 ? float(dib.height * 72.0 / points.height) : 0.0f;
+                dib.pixels = std::move(words);
+                return true;
+            }
+        }
         auto rep = NSBitmapImageRep::ImageRepWithData(bytes, count);
         if (!rep)
             return false;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 using namespace QorSoftware::Graphics;
+using Testing::PictureChecksum;
+using Testing::SeededPhoto;
 using Testing::Uniform;
 
 namespace {
@@ -67,6 +69,25 @@ TEST(Convolution, GaussianLeavesTheBorderBandAndSmallPictures)
     EXPECT_GT(At(*pic, 8, 7) & 0xFF, 0u);
     EXPECT_EQ(At(*pic, 0, 0), 0xFF000000u);
     EXPECT_EQ(At(*pic, 7, 7) >> 24, 0xFFu);
+}
+
+TEST(Convolution, GaussianGoldenChecksums)
+{
+    struct Case {
+        uint32_t width, height;
+        float sigma;
+        uint64_t checksum;
+    };
+    // 31 wide with sigma 5 (r = 15) blurs a single column.
+    const Case cases[] = {{123, 87, 5.0f, 0xcfedd23138a0e91full},
+                          {123, 87, 1.0f, 0xb2701012407b8f82ull},
+                          {123, 87, 2.3f, 0x2a2ab66b000aa2eeull},
+                          {31, 40, 5.0f, 0x7f09cecb44395c36ull}};
+    for (const Case& c : cases) {
+        auto pic = SeededPhoto(c.width, c.height, 7);
+        CImageEnhance::GaussianBlur(*pic, c.sigma);
+        EXPECT_EQ(PictureChecksum(*pic), c.checksum) << c.width << " " << c.sigma;
+    }
 }
 
 TEST(Convolution, BilateralSmoothsAndMakesVisiblePixelsOpaque)

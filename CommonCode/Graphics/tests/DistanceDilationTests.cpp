@@ -144,6 +144,36 @@ TEST(DistanceDilation, RowWiseTransformMatchesCellByCell)
     EXPECT_EQ(g, (std::vector<int32_t>{0, 1, 2, 1, 2, 3}));
 }
 
+TEST(DistanceDilation, GrowByNMatchesTheFullTransform)
+{
+    // Small limits take the capped short-cell path, N = 400 the full one.
+    struct Case {
+        CImageEnhance::DilateStyle style;
+        uint32_t n;
+    };
+    const Case cases[] = {{CImageEnhance::DilateRound, 15}, {CImageEnhance::DilateRound, 4},
+                          {CImageEnhance::DilateRound, 400}, {CImageEnhance::DilateSquare, 3}};
+    std::mt19937 rng(5);
+    const int W = 141, H = 97;
+    std::vector<int32_t> source(W * H);
+    for (auto& v : source)
+        v = rng() % 211 == 0 ? 1 : 0;
+    for (int x = 0; x < W; ++x)
+        source[40 * W + x] = x % 50 < 30 ? 1 : 0;
+    for (const Case& c : cases) {
+        const bool round = c.style == CImageEnhance::DilateRound;
+        auto expected = source;
+        NaiveFourPass(expected, W, H, round ? CImageEnhance::RoundDilateMask() : CImageEnhance::SquareDilateMask(),
+                      round ? 100 : 1);
+        const int64_t limit = int64_t(c.n) * (round ? 100 : 1);
+        for (auto& v : expected)
+            v = limit >= v ? 1 : 0;
+        auto g = source;
+        CImageEnhance::DilateBWBitmapByN(g, W, H, c.n, c.style);
+        EXPECT_EQ(g, expected) << c.style << " " << c.n;
+    }
+}
+
 TEST(DistanceDilation, OffsetOutlinesOutAndIn)
 {
     const auto outline = RectOutline(10, 10, 20, 16);

@@ -1,12 +1,17 @@
 #include "Graphics/OSX/ImageIO.h"
+#include "Graphics/PlatformImageBridge.h"
+#include "Graphics/tests/Pictures.h"
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include <jpeglib.h>
 
 using namespace QorSoftware;
 using namespace QorSoftware::Graphics;
@@ -32,6 +37,74 @@ public:
     uint64_t GetSize() override { return 0; }
     bool IsEOF() override { return true; }
 };
+
+// A seeded JPEG written with libjpeg itself: grey, RGB or CMYK samples, optionally
+// with an embedded colour profile.
+std::vector<uint8_t> LibraryJpeg(JDIMENSION w, JDIMENSION h, J_COLOR_SPACE space, const std::vector<uint8_t>& icc)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &mem, &size);
+    cinfo.image_width = w;
+    cinfo.image_height = h;
+    cinfo.input_components = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
+    cinfo.in_color_space = space;
+    jpeg_set_defaults(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    if (!icc.empty())
+        jpeg_write_icc_profile(&cinfo, icc.data(), unsigned(icc.size()));
+    std::vector<uint8_t> row(size_t(w) * cinfo.input_components);
+    uint32_t seed = 77;
+    while (cinfo.next_scanline < h) {
+        for (size_t i = 0; i < row.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            row[i] = uint8_t(i * 3 + cinfo.next_scanline * 2 + (seed >> 28));
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::vector<uint8_t> bytes(mem, mem + size);
+    jpeg_destroy_compress(&cinfo);
+    free(mem);
+    return bytes;
+}
+
+// The library's own decoding to R G B bytes.
+std::vector<uint8_t> LibraryRGB(const std::vector<uint8_t>& jpg)
+{
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, jpg.data(), jpg.size());
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    std::vector<uint8_t> rgb(size_t(cinfo.output_width) * cinfo.output_height * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = rgb.data() + size_t(cinfo.output_scanline) * cinfo.output_width * 3;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return rgb;
+}
+
+std::vector<uint8_t> SrgbProfile()
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsUInt32Number len = 0;
+    cmsSaveProfileToMem(srgb, nullptr, &len);
+    std::vector<uint8_t> icc(len);
+    cmsSaveProfileToMem(srgb, icc.data(), &len);
+    cmsCloseProfile(srgb);
+    return icc;
+}
 
 } // namespace
 
@@ -149,6 +222,61 @@ TEST(ImageIO, JpegFlattensTransparencyAndLoadsThroughLoadFromPng)
     const uint32_t corner = loaded.GetData()[0];
     EXPECT_GT(corner & 0xFF, 200u);
     EXPECT_EQ(corner >> 24, 0xFFu);
+}
+
+TEST(ImageIO, JpegWordsAreExactlyTheLibraryDecoding)
+{
+    Archivers::MemoryStreamRW stream;
+    ImageIOParameters params;
+    params.resolution = 150.0f;
+    ASSERT_TRUE(SaveAsJpg(*Testing::SeededPhoto(203, 150, 9), stream, params));
+    const std::vector<uint8_t> ours(stream.GetBytes().begin(), stream.GetBytes().end());
+    const std::vector<uint8_t> plain[] = {ours, LibraryJpeg(37, 21, JCS_GRAYSCALE, {}), LibraryJpeg(64, 9, JCS_RGB, {})};
+    auto io = MakeImageIO();
+    for (const auto& jpg : plain) {
+        const std::vector<uint8_t> rgb = LibraryRGB(jpg);
+        for (bool premultiplied : {false, true}) {
+            DIB_ARGB dib;
+            dib.premultiplied = premultiplied;
+            ASSERT_TRUE(io->CreateDIBFromImageFileBytes(jpg.data(), uint32_t(jpg.size()), dib));
+            EXPECT_EQ(dib.format, ImageFileFormat::Jpeg);
+            EXPECT_EQ(dib.premultiplied, premultiplied);
+            ASSERT_EQ(dib.pixels.size() * 3, rgb.size());
+            for (size_t i = 0; i < dib.pixels.size(); ++i)
+                ASSERT_EQ(dib.pixels[i], 0xFF000000u | uint32_t(rgb[i * 3]) << 16 | uint32_t(rgb[i * 3 + 1]) << 8 |
+                                             rgb[i * 3 + 2])
+                    << i;
+        }
+        Archivers::MemoryStreamRW in;
+        in.Write(jpg.data(), jpg.size());
+        CColourMap32bit picture;
+        ASSERT_TRUE(LoadFromPng(picture, in));
+        for (size_t i = 0; i < rgb.size() / 3; ++i)
+            ASSERT_EQ(picture.GetData()[i], 0xFF000000u | uint32_t(rgb[i * 3 + 2]) << 16 |
+                                                uint32_t(rgb[i * 3 + 1]) << 8 | rgb[i * 3])
+                << i;
+    }
+    DIB_ARGB dib;
+    ASSERT_TRUE(io->CreateDIBFromImageFileBytes(ours.data(), uint32_t(ours.size()), dib));
+    EXPECT_EQ(dib.width, 203u);
+    EXPECT_EQ(dib.height, 150u);
+    const double points = 203 * 72.0 / 150.0, pointsHigh = 150 * 72.0 / 150.0;
+    EXPECT_EQ(dib.dpiX, float(203 * 72.0 / points));
+    EXPECT_EQ(dib.dpiY, float(150 * 72.0 / pointsHigh));
+
+    // Ink and profiled files are converted before the copy into words.
+    const std::vector<uint8_t> converted[] = {LibraryJpeg(19, 13, JCS_CMYK, {}),
+                                              LibraryJpeg(19, 13, JCS_RGB, SrgbProfile())};
+    for (const auto& jpg : converted) {
+        auto rep = NSBitmapImageRep::ImageRepWithData(jpg.data(), jpg.size());
+        ASSERT_TRUE(rep);
+        std::vector<uint32_t> expected(19 * 13);
+        CopyBitmapPixels(*rep, expected.data(), false, true);
+        DIB_ARGB words;
+        ASSERT_TRUE(io->CreateDIBFromImageFileBytes(jpg.data(), uint32_t(jpg.size()), words));
+        EXPECT_EQ(words.pixels, expected);
+        EXPECT_EQ(words.dpiX, 72.0f); // no density recorded
+    }
 }
 
 TEST(ImageIO, TiffLayoutsAndUnknownLayout)

@@ -1,4 +1,5 @@
 #include "Graphics/ImageEnhance.h"
+#include "Graphics/tests/Pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,28 @@ TEST(ImageRotation, BoxResampleOfTwoColumnsAveragesInLinearLight)
     // Mean of 0 and 1 in gamma 1.75 light: 0.5^(1/1.75) * 255 = 172.
     EXPECT_NEAR(int(one->GetData()[0] & 0xFF), 172, 1);
     EXPECT_EQ(one->GetData()[0] >> 24, 0xFFu);
+}
+
+TEST(ImageRotation, ResampleGoldenChecksums)
+{
+    struct Case {
+        SizeI target;
+        bool highQuality;
+        uint64_t checksum;
+    };
+    // Tent and box minify; b-spline enlarges, also when only one side grows.
+    const Case cases[] = {{{53, 39}, true, 0xf2ca34163b1c9821ull},
+                          {{53, 39}, false, 0x985531f24f8804b8ull},
+                          {{300, 170}, true, 0x489020a44c2d1029ull},
+                          {{100, 200}, true, 0x903db2f400c7d7d5ull},
+                          {{1, 1}, false, 0x7563812d600fff71ull}};
+    const auto pic = Testing::SeededPhoto(211, 157, 3);
+    for (const Case& c : cases) {
+        auto out = CImageEnhance::ResampleBitmap(pic.get(), c.target, false, c.highQuality);
+        ASSERT_TRUE(out);
+        ASSERT_EQ(out->GetSize(), c.target);
+        EXPECT_EQ(Testing::PictureChecksum(*out), c.checksum) << c.target.width << "x" << c.target.height;
+    }
 }
 
 TEST(ImageRotation, SizeFormPicksTheScaleFromTheLimits)
