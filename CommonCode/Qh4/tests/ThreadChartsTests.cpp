@@ -19,10 +19,12 @@ TEST(ThreadCharts, RowCountsAndEndRows)
     for (const auto& c : cases) {
         const auto& rows = std::get<0>(GetThreadTableEntry(c.chart));
         EXPECT_EQ(rows.size(), c.rows) << c.chart;
-        if (c.first)
+        if (c.first) {
             EXPECT_EQ(rows.front().code, c.first);
-        if (c.last)
+        }
+        if (c.last) {
             EXPECT_EQ(rows.back().code, c.last);
+        }
     }
     EXPECT_EQ(IsacordPolyColours.front().name, "White "); // the trailing blank is kept
 }

@@ -191,3 +191,33 @@ TEST(HusVipFiles, UnicodeNoteReaderRefusesTruncatedAndHugeCounts)
     EXPECT_EQ(HusVipHelpers::ReadUnicodeCharacters(in3, 4, text), 3);
     EXPECT_EQ(HusVipHelpers::ReadUnicodeCharacters(in3, 0, text), 2);
 }
+
+TEST(HusVipFiles, HeaderAndVipTableBytes)
+{
+    // Extents of the records with the origin: x -10..73, y -29..35.
+    const std::vector<std::uint8_t> extents = {73, 0, 35, 0, 0xF6, 0xFF, 0xE3, 0xFF}; // max x, max y, min x, min y
+    const auto hus = SaveStore(Hus, {GetBrennRGB(3), GetBrennRGB(7)});
+    EXPECT_EQ(std::vector<std::uint8_t>(hus.begin() + 12, hus.begin() + 20), extents);
+    // Command section right after the 2-byte colour indices; x and y follow in order.
+    const auto u32 = [](const std::vector<std::uint8_t>& b, size_t at) {
+        return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+    };
+    EXPECT_EQ(u32(hus, 20), 46u);
+    EXPECT_GT(u32(hus, 24), u32(hus, 20));
+    EXPECT_GT(u32(hus, 28), u32(hus, 24));
+    EXPECT_LT(u32(hus, 28), hus.size());
+    EXPECT_EQ(std::vector<std::uint8_t>(hus.begin() + 32, hus.begin() + 42), std::vector<std::uint8_t>(10, 0)); // name, word
+
+    const auto vip = SaveStore(Vip, {0x123456, 0xABCDEF}, L"ab");
+    EXPECT_EQ(std::vector<std::uint8_t>(vip.begin() + 12, vip.begin() + 20), extents);
+    EXPECT_EQ(u32(vip, 42), 62u); // note after 42 + 4 + 2 x 4 + 2 x 4 bytes
+    CStitches store(1);
+    Fill(store, kRecords, {0x123456, 0xABCDEF});
+    // The manufacturer table is not enciphered.
+    EXPECT_EQ(u32(vip, 54), static_cast<std::uint32_t>(store.GetManufacturer(0)));
+    EXPECT_EQ(u32(vip, 58), static_cast<std::uint32_t>(store.GetManufacturer(1)));
+    // Note block: 3 units with the terminating 0, UTF-16LE; the command section follows.
+    EXPECT_EQ(std::vector<std::uint8_t>(vip.begin() + 62, vip.begin() + 72),
+              (std::vector<std::uint8_t>{3, 0, 0, 0, 'a', 0, 'b', 0, 0, 0}));
+    EXPECT_EQ(u32(vip, 20), 72u);
+}

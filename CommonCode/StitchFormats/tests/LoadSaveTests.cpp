@@ -3,10 +3,16 @@
 
 #include "StitchFormatsTestSupport.h"
 
+#include "Qh4/Emb/EmbIO.h"
+#include "Qh4/Emb/LegacyDesignConversion.h"
+#include "Qh4/Emb/Qh4DesignData.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,4 +177,296 @@ TEST_F(LoadSaveFiles, SavedFilesGetTheUsualPermissions)
     umask(old);
     EXPECT_EQ(fs::status(dir / "p.dst").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::shared_ptr<Qh4::IEmbSubDesign> SubDesign(const IDesign& d)
+{
+    auto sub = std::make_shared<Qh4::CEmbSubDesign>();
+    Qh4::Convert_IDesignToEmbSubDesign(d, *sub);
+    return sub;
+}
+
+std::vector<PointI> Positions(const Qh4::IEmbSubDesign& d)
+{
+    std::vector<PointI> out;
+    auto it = d.GetStitchReader();
+    for (it->First(); !it->IsDone(); it->Next())
+        out.push_back(it->GetCurrentItem().pt);
+    return out;
+}
+
+// A record that already holds something, so that a failed load can be seen to leave it.
+Qh4::Qh4DesignData Occupied()
+{
+    Qh4::Qh4DesignData r;
+    r.subDesigns = {SubDesign(Sample(1))};
+    r.hoop = std::make_shared<libQh4::Hoop>();
+    r.hoop->ID = "before";
+    return r;
+}
+
+void ExpectUnchanged(const Qh4::Qh4DesignData& r, const Qh4::Qh4DesignData& before, const std::string& what)
+{
+    EXPECT_EQ(r.subDesigns, before.subDesigns) << what;
+    EXPECT_EQ(r.hoop, before.hoop) << what;
+    EXPECT_TRUE(r.info.notation.blocks.empty()) << what;
+}
+
+struct MachineCase {
+    const char* name;
+    bool keepsColours; // files without a colour table read back the reader's own colours
+};
+
+const MachineCase kMachineCases[] = {
+    {"a.dst", false}, {"a.exp", false}, {"a.10o", false}, {"a.xxx", true}, {"a.jef", true}, {"a.sew", true},
+    {"a.pec", true},  {"a.pes", true},  {"a.hus", true},  {"a.vip", true}, {"a.pcs", true}, {"a.shv", true},
+};
+
+} // namespace
+
+TEST_F(LoadSaveFiles, EveryMachineFormatLoadsIntoTheDesignRecord)
+{
+    CustomSaveInformation options(false);
+    options.SetS("Filename", "a"); // SHV files need a design name
+    const CSimpleDesign d = Sample();
+    const auto in = Stitches(d);
+    for (const MachineCase& c : kMachineCases) {
+        ASSERT_TRUE(Save(Path(c.name), d, &options).Succeeded()) << c.name;
+        const std::vector<std::uint8_t> bytes = ReadFile(dir / c.name);
+        // The legacy load of the same file is what each sub-design must hold.
+        CSimpleDesign legacy;
+        DesignInfo info;
+        ASSERT_TRUE(Load(Path(c.name), legacy, 0, info).Succeeded()) << c.name;
+        for (bool fromBytes : {false, true}) {
+            const std::string what = std::string(c.name) + (fromBytes ? " bytes" : " path");
+            Qh4::Qh4DesignData r;
+            const LoadReturn result = fromBytes ? Load(bytes, Path(c.name), r, 0, false, nullptr)
+                                                : Load(Path(c.name), r, 0, false, nullptr);
+            ASSERT_TRUE(result.Succeeded()) << what << " " << *result.error;
+            ASSERT_EQ(r.subDesigns.size(), 1u) << what;
+            const Qh4::IEmbSubDesign& sub = *r.subDesigns[0];
+            ASSERT_EQ(sub.GetColourCount(), 2u) << what;
+            for (size_t k = 0; k < 2; ++k)
+                EXPECT_EQ(sub.GetColour(k).colours.at(0).rgb, legacy.GetColour(k).colours[0]) << what;
+            if (c.keepsColours) {
+                // Red, then green, or the palette's nearest to them.
+                const unsigned red = sub.GetColour(0).colours[0].rgb, green = sub.GetColour(1).colours[0].rgb;
+                EXPECT_GT(red & 0xFF, (red >> 8) & 0xFF) << what;
+                EXPECT_GT((green >> 8) & 0xFF, green & 0xFF) << what;
+            }
+            // The stitches the legacy load gives, and every normal stitch of the design in
+            // order under one shift (some formats centre the design).
+            const auto out = Positions(sub);
+            std::vector<PointI> expected;
+            for (const auto& st : Stitches(legacy))
+                expected.push_back(st.position);
+            EXPECT_EQ(out, expected) << what;
+            const PointI shift{out.back().x - in.back().position.x, out.back().y - in.back().position.y};
+            size_t j = 0, normal = 0;
+            for (const PointI& p : out) {
+                while (j < in.size() && in[j].command != 0)
+                    ++j;
+                if (j < in.size() && p == PointI{in[j].position.x + shift.x, in[j].position.y + shift.y}) {
+                    ++j;
+                    ++normal;
+                }
+            }
+            EXPECT_EQ(normal, 4u) << what;
+            // Only the byte form rebuilds the notation.
+            EXPECT_EQ(r.info.notation.blocks.size(), fromBytes ? 2u : 0u) << what;
+        }
+    }
+}
+
+TEST_F(LoadSaveFiles, DesignRecordTakesTheFileHoopNameAndMerge)
+{
+    // A JEF file names its hoop: the byte form takes it, the path form does not.
+    ASSERT_TRUE(Save(Path("h.jef"), Sample(), nullptr).Succeeded());
+    Qh4::Qh4DesignData byBytes, byPath;
+    ASSERT_TRUE(Load(ReadFile(dir / "h.jef"), L"h.JEF", byBytes, 0, false, nullptr).Succeeded());
+    ASSERT_TRUE(byBytes.hoop);
+    EXPECT_FALSE(byBytes.hoop->ID.empty());
+    EXPECT_EQ(byBytes.hoop->Width, 1260);
+    EXPECT_EQ(byBytes.hoop->Height, 1100);
+    ASSERT_TRUE(Load(Path("h.jef"), byPath, 0, false, nullptr).Succeeded());
+    EXPECT_FALSE(byPath.hoop);
+
+    // An SHV file stores the design name.
+    CustomSaveInformation options(false);
+    options.SetS("Filename", "ROSE");
+    ASSERT_TRUE(Save(Path("n.shv"), Sample(), &options).Succeeded());
+    std::wstring name = L"unset";
+    Qh4::Qh4DesignData named;
+    ASSERT_TRUE(Load(Path("n.shv"), named, 0, false, &name).Succeeded());
+    EXPECT_EQ(name, L"ROSE");
+
+    // A PES file on a two-position hoop keeps two designs: merge folds them into one; one
+    // design stays alone.
+    auto part = [](int x0) {
+        auto d = std::make_shared<CSimpleDesign>();
+        d->AddColourStitch(Colour(0x0000FF), {x0, -300}, false);
+        for (const PointI& p : {PointI{x0, -300}, PointI{x0 + 500, 200}, PointI{x0 + 100, 400}})
+            d->AddStitch(Stitch(p.x, p.y));
+        return d;
+    };
+    CustomSaveInformation twoPart(false);
+    for (const auto& [key, value] : {std::pair{"PESSaveVersion", 10}, {"PESSaveHoopWidth", 350},
+                                     {"PESSaveHoopHeight", 350}, {"PESSaveMachineType", 1}, {"PESSaveHoopID", 19},
+                                     {"PESUserHoopWidth", 120}, {"PESUserHoopHeight", 120}})
+        twoPart.SetI(key, value);
+    twoPart.SetB("PESSaveRotate90", false);
+    ASSERT_TRUE(Save(Path("m.pes"), DesignList{part(-600), part(200)}, &twoPart).Succeeded());
+    ASSERT_TRUE(Save(Path("one.pes"), Sample(2), nullptr).Succeeded());
+    struct Case {
+        const char* file;
+        bool merge;
+        size_t subDesigns;
+        size_t colours; // of the first sub-design
+    };
+    for (const Case& c : {Case{"m.pes", false, 2, 1}, Case{"m.pes", true, 1, 2}, Case{"one.pes", true, 1, 2}}) {
+        Qh4::Qh4DesignData r;
+        const LoadReturn lr = Load(ReadFile(dir / c.file), Path(c.file), r, 0, c.merge, nullptr);
+        ASSERT_TRUE(lr.Succeeded()) << c.file << *lr.error;
+        ASSERT_EQ(r.subDesigns.size(), c.subDesigns) << c.file << c.merge;
+        EXPECT_EQ(r.subDesigns[0]->GetColourCount(), c.colours) << c.file << c.merge;
+        // The PES header's hoop travels with the byte form.
+        ASSERT_TRUE(r.hoop) << c.file;
+        if (std::string(c.file) == "m.pes") {
+            EXPECT_EQ(r.hoop->ID, "BrotherPR1000_350");
+            EXPECT_EQ(r.hoop->Width, 3500);
+        }
+    }
+}
+
+TEST(LoadSaveRecords, HoopFromDesignInfo)
+{
+    struct Case {
+        optional<std::string> id;
+        optional<bool> rotated;
+        std::string expectedId;
+        int orientation, width, height;
+    };
+    const Case cases[] = {
+        {{}, {}, "ENTER_SIZE_HOOP", 0, 1260, 1100},
+        {std::string(), true, "ENTER_SIZE_HOOP", 0, 1100, 1260}, // an empty id still turns the size
+        {std::string("SQ14"), true, "SQ14", 1, 1100, 1260},
+        {std::string("SQ14"), false, "SQ14", 0, 1260, 1100},
+        {std::string("ENTER_SIZE_HOOP"), true, "ENTER_SIZE_HOOP", 0, 1100, 1260},
+    };
+    for (const Case& c : cases) {
+        DesignInfo info;
+        info.hoopId = c.id;
+        info.hoopRotated = c.rotated;
+        info.hoopSizeMm = std::make_pair(126, 110);
+        const auto hoop = Private::HoopFromDesignInfo(info);
+        EXPECT_EQ(hoop->ID, c.expectedId);
+        EXPECT_EQ(hoop->Orientation, c.orientation) << c.expectedId;
+        EXPECT_EQ(hoop->Width, c.width) << c.expectedId;
+        EXPECT_EQ(hoop->Height, c.height) << c.expectedId;
+    }
+    // Sizes from a hostile file neither overflow nor fail: they are cut to 16 bits.
+    DesignInfo huge;
+    huge.hoopSizeMm = std::make_pair(std::numeric_limits<std::int32_t>::max(), -7);
+    EXPECT_EQ(Private::HoopFromDesignInfo(huge)->Height, std::uint16_t(-70));
+}
+
+TEST_F(LoadSaveFiles, Qh4NamesLoadThroughTheContainer)
+{
+    Qh4::Qh4DesignData saved;
+    saved.subDesigns = {SubDesign(Sample(1)), SubDesign(Sample(2))};
+    saved.hoop = std::make_shared<libQh4::Hoop>();
+    saved.hoop->ID = "SQ14";
+    saved.hoop->Width = 1400;
+    ASSERT_TRUE(Qh4::EmbIO::Save(Path("c.Qh4"), saved, Qh4::EmbIO::OverwriteCountsAndBounds));
+    const std::vector<std::uint8_t> bytes = ReadFile(dir / "c.Qh4");
+    for (bool fromBytes : {false, true})
+        for (bool merge : {false, true}) {
+            const std::string what = std::string(fromBytes ? "bytes" : "path") + (merge ? " merged" : "");
+            Qh4::Qh4DesignData r;
+            const LoadReturn result =
+                fromBytes ? Load(bytes, L"C.QH4", r, 0, merge, nullptr) : Load(Path("c.Qh4"), r, 0, merge, nullptr);
+            ASSERT_TRUE(result.Succeeded()) << what;
+            ASSERT_TRUE(r.hoop) << what;
+            EXPECT_EQ(r.hoop->ID, "SQ14") << what;
+            ASSERT_EQ(r.subDesigns.size(), merge ? 1u : 2u) << what;
+            size_t stitches = 0, colours = 0;
+            for (const auto& sub : r.subDesigns) {
+                stitches += sub->GetStitchCount();
+                colours += sub->GetColourCount();
+            }
+            EXPECT_EQ(stitches, 9u) << what;
+            EXPECT_EQ(colours, 3u) << what;
+        }
+}
+
+TEST_F(LoadSaveFiles, BadInputLeavesTheDesignRecordUnchanged)
+{
+    {
+        std::ofstream junk(dir / "junk.qh4", std::ios::binary);
+        junk << "not a container";
+    }
+    const std::vector<std::uint8_t> junk{1, 2, 3};
+    const std::string object = "....SColourStitch"; // the digitizer's object files are refused
+    struct Case {
+        std::string file; // a path in the test folder, or bytes under this name
+        bool fromBytes;
+        std::int32_t error;
+    };
+    const Case cases[] = {
+        {"x.abc", false, ErrLoadUnrecognizedExtension}, {"x.abc", true, ErrLoadUnrecognizedExtension},
+        {"x.vp3", false, ErrLoadUnrecognizedExtension}, {"x.vp3", true, ErrLoadUnrecognizedExtension},
+        {"missing.dst", false, ErrLoadCannotOpen},      {"x.pec", true, ErrLoadUnrecognizedExtension},
+        {"object.dst", true, ErrLoadCorrupt},           {"junk.qh4", false, ErrLoadCorrupt},
+        {"missing.qh4", false, ErrLoadCorrupt},         {"x.qh4", true, ErrLoadCorrupt},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.file + (c.fromBytes ? " bytes" : " path");
+        const Qh4::Qh4DesignData before = Occupied();
+        Qh4::Qh4DesignData r = before;
+        std::wstring name = L"kept";
+        const std::vector<std::uint8_t> bytes =
+            c.file == "object.dst" ? std::vector<std::uint8_t>(object.begin(), object.end()) : junk;
+        const LoadReturn result = c.fromBytes ? Load(bytes, Path(c.file), r, 0, true, &name)
+                                              : Load(Path(c.file), r, 0, true, &name);
+        ASSERT_TRUE(result.error.has_value()) << what;
+        EXPECT_EQ(*result.error, c.error) << what;
+        ExpectUnchanged(r, before, what);
+        EXPECT_EQ(name, L"kept") << what;
+    }
+}
+
+TEST_F(LoadSaveFiles, TruncatedFilesNeverCrashTheDesignRecordLoad)
+{
+    CustomSaveInformation options(false);
+    options.SetS("Filename", "a");
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    for (const MachineCase& c : kMachineCases) {
+        ASSERT_TRUE(Save(Path(c.name), Sample(3), &options).Succeeded()) << c.name;
+        files.emplace_back(c.name, ReadFile(dir / c.name));
+    }
+    Qh4::Qh4DesignData container;
+    container.subDesigns = {SubDesign(Sample(3))};
+    std::vector<std::uint8_t> qh4;
+    ASSERT_TRUE(Qh4::EmbIO::Save(qh4, container, Qh4::EmbIO::OverwriteCountsAndBounds));
+    files.emplace_back("a.qh4", qh4);
+    for (const auto& [name, bytes] : files) {
+        // Every cut of small files, some 400 cuts of larger ones.
+        const size_t step = std::max<size_t>(1, bytes.size() / 400);
+        for (size_t n = 0; n < bytes.size(); n += step) {
+            const Qh4::Qh4DesignData before = Occupied();
+            Qh4::Qh4DesignData r = before;
+            const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(n));
+            const LoadReturn result = Load(cut, Path(name), r, 0, true, nullptr);
+            if (!result.Succeeded())
+                ExpectUnchanged(r, before, name + " cut at " + std::to_string(n));
+        }
+    }
 }

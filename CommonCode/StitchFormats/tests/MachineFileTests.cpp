@@ -61,11 +61,10 @@ TEST(TajimaFile, TripletsAreBalancedTernary)
         0x00, 0x00, 0x83, // zero jump opening the data
         0x56, 0x42, 0x03, // (5, -13): x +9 -3 -1, y -9 -3 -1
         0x00, 0x01, 0x83, // jump (3, 0)
-        0x00, 0x00, 0x03, // placeholder, replaced below
-        0x00, 0x00, 0x03, //
+        0x04, 0x08, 0x07, // 127 halved: (63, 0) = x +81 -27 +9
+        0x05, 0x08, 0x07, // then (64, 0) = x +81 -27 +9 +1
         0x00, 0x00, 0xF3, 0x1A}; // end triplet and EOF byte
-    EXPECT_EQ(Bytes(data.begin(), data.begin() + 9), Bytes(expected.begin(), expected.begin() + 9));
-    EXPECT_EQ(Tail(data, data.size() - 4), (Bytes{0x00, 0x00, 0xF3, 0x1A}));
+    EXPECT_EQ(data, expected);
     // 127 is too long for one triplet: 63 then 64.
     CStitches back(1);
     ASSERT_EQ(LoadBytes(back, Tajima, b), LoadOk);
@@ -120,6 +119,61 @@ TEST(TajimaFile, ManyColourChangesStayReadable)
     const auto rec = RoundTrip(Tajima, records, std::vector<unsigned>(121, 0), &status);
     EXPECT_EQ(status, LoadOk);
     EXPECT_EQ(rec.size(), records.size());
+}
+
+TEST(TajimaFile, ControlTripletsAndRepeatedColourChanges)
+{
+    CStitches store(1);
+    Fill(store,
+         {{kStitchNormal, 1, 0}, {kStitchColour, 0, 0}, {kStitchStop, 0, 0}, {kStitchTrim, 0, 0}, {kStitchEnd, 0, 0}},
+         {0, 0});
+    MemoryRetriever r;
+    ASSERT_EQ(store.Save(r, Tajima, nullptr, nullptr), SaveOk);
+    EXPECT_EQ(Tail(r.Bytes(), 512), (Bytes{0x00, 0x00, 0x83,      // zero jump opening the data
+                                           0x01, 0x00, 0x03,      // stitch (1, 0): x +1
+                                           0x00, 0x00, 0xC3,      // colour change
+                                           0x00, 0x00, 0xC3,      // the stop, written as a colour change
+                                           0x00, 0x01, 0x83,      // trim signal: jump x +3
+                                           0x01, 0x02, 0x83,      //   jump x -2 (+1 -3)
+                                           0x02, 0x00, 0x83,      //   jump x -1
+                                           0x00, 0x00, 0xF3, 0x1A})); // end triplet and EOF byte
+    // Two colour-change triplets in a row load as one record and one new colour.
+    Bytes file(512, ' ');
+    const Bytes data{0x01, 0x00, 0x03, 0x00, 0x00, 0xC3, 0x00, 0x00, 0xC3, 0x01, 0x00, 0x03, 0x00, 0x00, 0xF3};
+    file.insert(file.end(), data.begin(), data.end());
+    CStitches back(1);
+    ASSERT_EQ(LoadBytes(back, Tajima, file), LoadOk);
+    EXPECT_EQ(Records(back), (std::vector<CStitch>{{kStitchNormal, 1, 0}, {kStitchColour, 0, 0}, {kStitchNormal, 1, 0},
+                                                   {kStitchEnd, 0, 0}}));
+    EXPECT_EQ(back.GetNumberColours(), 2);
+}
+
+TEST(MachineFiles, UnnamedThreadsCycleThroughTheOldPalette)
+{
+    // Colour k takes old-palette number (k mod 28) + 1: DST, 10O, and XXX without a
+    // trailer when every change names the next slot.
+    struct Case {
+        Format format;
+        Bytes head, stitch, change, tail;
+    } cases[] = {
+        {Tajima, Bytes(512, ' '), {0x01, 0x00, 0x03}, {0x00, 0x00, 0xC3}, {0x00, 0x00, 0xF3}},
+        {Toyota, {}, {0x80, 0x01, 0x01}, {0x85, 0x00, 0x00}, {0x87, 0x00, 0x00}},
+        {Xxx, Bytes(256, 0), {0x01, 0x01}, {0x7F, 0x08, 0x00, 0x00}, {0x7F, 0x7F}},
+    };
+    for (const Case& c : cases) {
+        Bytes file = c.head;
+        for (int k = 0; k < 30; ++k) {
+            file.insert(file.end(), c.stitch.begin(), c.stitch.end());
+            file.insert(file.end(), c.change.begin(), c.change.end());
+        }
+        file.insert(file.end(), c.stitch.begin(), c.stitch.end());
+        file.insert(file.end(), c.tail.begin(), c.tail.end());
+        CStitches store(1);
+        ASSERT_EQ(LoadBytes(store, c.format, file), LoadOk) << c.format;
+        ASSERT_EQ(store.GetNumberColours(), 31) << c.format;
+        for (int k : {0, 1, 27, 28, 29, 30})
+            EXPECT_EQ(store.GetColour(k), GetBrennRGB(k % 28 + 1)) << c.format << " colour " << k;
+    }
 }
 
 TEST(TajimaFile, ObjectFilesAreRefused)
@@ -285,6 +339,93 @@ TEST(JefFile, HeaderForTheDefaultHoop)
     EXPECT_EQ(static_cast<int>(u32(68)), 250);         // 50 x 50 block present
     EXPECT_EQ(u32(116), 1u);                           // black is palette entry 0
     EXPECT_EQ(u32(120), 13u);
+}
+
+TEST(JefFile, LeadingJumpsAndAColourChangeBeforeAnyRecord)
+{
+    auto file = [](const Bytes& data) {
+        ByteWriter w;
+        w.Put32(116 + 8 * 2); // stitch data offset
+        w.Put32(20);          // version
+        w.Fill('0', 14);      // save time
+        w.Fill(0, 2);
+        w.Put32(2);           // colours
+        w.Put32(0);           // word count: not read
+        w.Put32(3);           // hoop code
+        w.Fill(0, 116 - 36);  // extents and margin blocks: not read
+        w.Put32(1), w.Put32(3);   // thread indices
+        w.Put32(13), w.Put32(13); // thread types
+        w.Put(data.data(), data.size());
+        return w.Bytes();
+    };
+    struct Case {
+        Bytes data;
+        std::vector<CStitch> records;
+        int colours;
+    } cases[] = {
+        // 180 units of leading jumps come back in pieces of at most 80.
+        {{0x80, 0x02, 0x3C, 0x00, 0x80, 0x02, 0x3C, 0x00, 0x80, 0x02, 0x3C, 0x00, // three jumps (60, 0)
+          0x0A, 0x00,                                                             // stitch (10, 0)
+          0x80, 0x10},                                                            // end
+         {{kStitchJump, 80, 0}, {kStitchJump, 80, 0}, {kStitchJump, 20, 0}, {kStitchNormal, 10, 0}},
+         1},
+        // A colour change before any record only moves the thread index on; its
+        // zero word is read as a stitch.
+        {{0x80, 0x01, 0x00, 0x00, // colour change, zero word
+          0x0A, 0x00,             // stitch (10, 0)
+          0x80, 0x10},            // end
+         {{kStitchNormal, 0, 0}, {kStitchNormal, 10, 0}},
+         1},
+    };
+    for (const Case& c : cases) {
+        CStitches store(1);
+        ASSERT_EQ(LoadBytes(store, Jef, file(c.data)), LoadOk);
+        EXPECT_EQ(Records(store), c.records);
+        ASSERT_EQ(store.GetNumberColours(), c.colours);
+        EXPECT_EQ(store.GetColour(0), GetExtendedSewRGB(0));
+    }
+}
+
+TEST(JefFile, MarginBlocksByFitClass)
+{
+    auto u32 = [](const Bytes& b, size_t at) {
+        return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+    };
+    // 40 x 40 mm in the default hoop: all four blocks, the last repeating the 140 x 200 one.
+    {
+        CStitches store(1);
+        Fill(store, {{kStitchNormal, 100, 100}, {kStitchNormal, 100, 100}, {kStitchEnd, 0, 0}}, {0});
+        MemoryRetriever r;
+        ASSERT_EQ(store.Save(r, Jef, nullptr, nullptr), SaveOk);
+        const Bytes& b = r.Bytes();
+        const std::uint32_t v20[4] = {700 + 0, 1000 - 200, 700 - 200, 1000 + 0}; // minX, maxX, maxY, minY
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(u32(b, 84 + 4 * i), v20[i]) << i;  // 140 x 200 margins
+            EXPECT_EQ(u32(b, 100 + 4 * i), v20[i]) << i; // version 20 repeats them
+        }
+    }
+    // 120 x 190 mm centred in the 140 x 200 hoop: it fits, but in version 20 only a
+    // largest y of at most 700 gives class C, so all four blocks are -1.
+    {
+        std::vector<CStitch> records(10, CStitch{kStitchJump, -60, -95});
+        records.insert(records.end(), 20, CStitch{kStitchNormal, 60, 95});
+        records.push_back({kStitchEnd, 0, 0});
+        CStitches store(1);
+        Fill(store, records, {0});
+        auto options = MakeSaveInformation(false);
+        options->SetI("JEFSaveHoopWidth", 140);
+        options->SetI("JEFSaveHoopHeight", 200);
+        options->SetI("JEFSaveMachineType", 0);
+        options->SetI("JEFSaveHoopID", 11);
+        options->SetB("JEFSaveRotate90", false);
+        MemoryRetriever r;
+        ASSERT_EQ(store.Save(r, Jef, options.get(), nullptr), SaveOk);
+        const Bytes& b = r.Bytes();
+        EXPECT_EQ(u32(b, 4), 20u);  // version
+        EXPECT_EQ(u32(b, 32), 2u);  // hoop code of id 11
+        for (size_t at = 52; at < 116; at += 4)
+            EXPECT_EQ(u32(b, at), 0xFFFFFFFFu) << at;
+    }
 }
 
 TEST(JefFile, HoopShapesRefuseDesignsOutside)

@@ -85,6 +85,13 @@ TEST(MolnePcsFile, RoundTripIsCentredOnTheOrigin)
     // Stitch count (colour records not counted): 4.
     EXPECT_EQ(bytes[64], 4);
     EXPECT_EQ(bytes[65], 0);
+    // Colour record of palette entry 0, then the first stitch centred on (600, 575):
+    // x 40 - 25 + 600 = 615, y 20 - 5 + 575 = 590, in sixths of a mm times 256.
+    const std::vector<std::uint8_t> firstRecords = {0, 0, 0, 0, 0, 0, 0, 0, 3,        // colour record
+                                                    0xFE, 0x70, 0x01, 0x00,           // x 94462
+                                                    0xFE, 0x61, 0x01, 0x00,           // y 90622
+                                                    0};                               // stitch record
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 66, bytes.begin() + 84), firstRecords);
     CStitches back(1);
     ASSERT_EQ(Load(bytes, back), LoadOk);
     // Extents run x 0..50, y -20..30: the centre (25, 5) becomes the new origin.

@@ -196,3 +196,46 @@ TEST(PecFile, OtherMagicIsRefused)
     DesignInfo info;
     EXPECT_EQ(store.Load(stream, Pec, DesignDecodingSupport{}, info), LoadUnrecognizedExtension);
 }
+
+TEST(PecThumbnails, EmptyDesignHoldsTheFrameAlone)
+{
+    CStitches store(1);
+    Fill(store, {{kStitchEnd, 0, 0}}, {0});
+    ByteWriter out;
+    ASSERT_TRUE(WriteDisplayData(store, 38, 6, false, out, nullptr, nullptr));
+    // 48 x 38 pixels, pixel x in bit x mod 8 of byte x / 8: an octagon with corners cut
+    // by 3 pixels, from (1, 4) over (4, 1), (43, 1), (46, 4) and round again.
+    const Bytes top{0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F};    // pixels 4 to 43
+    const Bytes second{0x08, 0x00, 0x00, 0x00, 0x00, 0x10}; // pixels 3 and 44
+    const Bytes third{0x04, 0x00, 0x00, 0x00, 0x00, 0x20};  // pixels 2 and 45
+    const Bytes side{0x02, 0x00, 0x00, 0x00, 0x00, 0x40};   // pixels 1 and 46
+    const Bytes blank(6, 0x00);
+    Bytes expected = blank;                                 // row 0
+    for (const Bytes* row : {&top, &second, &third})
+        expected.insert(expected.end(), row->begin(), row->end());
+    for (int y = 4; y <= 33; ++y)
+        expected.insert(expected.end(), side.begin(), side.end());
+    for (const Bytes* row : {&third, &second, &top, &blank}) // rows 34 to 37
+        expected.insert(expected.end(), row->begin(), row->end());
+    EXPECT_EQ(out.Bytes(), expected);
+}
+
+TEST(PecFile, LabelAndVersionDigits)
+{
+    CStitches store(1);
+    Fill(store, {{kStitchNormal, 20, 10}, {kStitchEnd, 0, 0}}, {0});
+    auto options = MakeSaveInformation(false);
+    options->SetS("Filename", "C:\\designs\\Flowers-large.pec");
+    MemoryRetriever r;
+    ASSERT_EQ(store.Save(r, Pec, options.get(), nullptr), SaveOk);
+    Bytes b = r.Bytes();
+    // Header bytes 0 to 19: "LA:", 8 characters of the name, spaces to 18, CR.
+    EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 28), std::string("LA:Flowers-        \r"));
+    // The four digits after "#PEC" are not compared.
+    std::copy_n("0100", 4, b.begin() + 4);
+    CStitches back(1);
+    Archivers::MemoryStreamRW stream(b);
+    DesignInfo info;
+    ASSERT_EQ(back.Load(stream, Pec, DesignDecodingSupport{}, info), LoadOk);
+    EXPECT_EQ(Records(back), (std::vector<CStitch>{{kStitchNormal, 20, 10}, {kStitchEnd, 0, 0}}));
+}

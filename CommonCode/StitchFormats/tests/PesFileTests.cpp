@@ -328,3 +328,130 @@ TEST(PesFile, EntryPointsLoadAndSavePes)
     EXPECT_EQ(stitches.front().position, (PointI{-30, -20}));
     EXPECT_EQ(stitches.back().position, (PointI{-100, -100}));
 }
+
+TEST(PesFile, VersionHeadersAndColourListBytes)
+{
+    using Bytes = std::vector<std::uint8_t>;
+    const auto cat = [](std::initializer_list<Bytes> parts) {
+        Bytes all;
+        for (const Bytes& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const Bytes fields8 = {7, 0, 19, 0, 0, 0, 1, 0, 0, 0, 25, 0, 0, 0, 0, 0}; // 7, 19, 0, 1, 0, 25, 0, 0
+    const Bytes transform = {0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0,        // 1.0f, 0, 0
+                             0, 0, 0x80, 0x3F, 0, 0, 0x7A, 0x44, 0, 0, 0x7A, 0x44}; // 1.0f, 1000.0f, 1000.0f
+    const Bytes cEmbOneStart = {1, 0, 0xFF, 0xFF};                             // uint16 1, class tag
+    // One colour: palette entry 49 (19, 43, 26, thread "519", palette number 50).
+    const Bytes colours = cat({{1, 0},                                         // colour count
+                               {3, '5', '1', '9'},                             // thread code text
+                               {0x13, 0x2B, 0x1A},                             // red, green, blue
+                               {0x00, 0x0A, 0x00, 0x00, 0x00},
+                               {2, '5', '0'},                                  // palette number text
+                               {10, 'E', 'M', 'B', 'R', 'O', 'I', 'D', 'E', 'R', 'Y'},
+                               {0}});                                          // empty text
+    const Bytes wideColours = cat({{1, 0},
+                                   {0xFF, 0xFE, 0xFF, 3, '5', 0, '1', 0, '9', 0},
+                                   {0x13, 0x2B, 0x1A},
+                                   {0x00, 0x0A, 0x00, 0x00, 0x00},
+                                   {0xFF, 0xFE, 0xFF, 2, '5', 0, '0', 0},
+                                   {0xFF, 0xFE, 0xFF, 10, 'E', 0, 'M', 0, 'B', 0, 'R', 0, 'O', 0, 'I', 0, 'D', 0,
+                                    'E', 0, 'R', 0, 'Y', 0},
+                                   {0xFF, 0xFE, 0xFF, 0}});
+    const Bytes v6Tail = {0, 0, 0,                                             // 3 bytes 0
+                          0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3F,     // 0x3F80, 0, 0, 0, 0, 0x3F80
+                          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};                 // six 0
+    const Bytes v9Tail = cat({{0, 0, 10, 0, 0, 0, 0, 0, 0},                     // area type 0, 10, 0, 3 bytes 0
+                              transform, Bytes(16, 0)});
+    struct Case {
+        int version, hoopW, hoopH, machine, hoopId;
+        bool rotate;
+        int userW, userH, pageW, pageH;
+        Bytes expected; // from offset 12, after the tag and the PEC offset
+    } cases[] = {
+        {1, 130, 180, 0, 1, false, 120, 120, 0, 0,
+         cat({{1, 0, 1, 0, 0}, cEmbOneStart})},                                // hoop code 1, 1, byte 0
+        {2, 130, 180, 0, 1, true, 120, 120, 0, 0,
+         cat({{0xB4, 0, 0x82, 0, 1, 0},                                        // 180 x 130, rotated
+              Bytes(fields8.begin(), fields8.begin() + 14), {0, 0}, cEmbOneStart})},
+        {4, 160, 260, 0, 2, true, 120, 120, 0, 0,
+         cat({{1, 0, '0', '1', 0, 0, 0, 0, 0, 0, 0},                           // blocks, "01", 7 bytes 0
+              {0x04, 0x01, 0xA0, 0, 1, 0},                                     // 260 x 160, rotated
+              fields8, {0, 0, 0, 0}, cEmbOneStart})},
+        {6, 130, 180, 0, 1, true, 130, 140, 150, 250,
+         cat({{1, 0, '0', '1', 0, 0, 0, 0, 0, 1, 0, 0, 0},                     // blocks, "01", texts, 1, custom 0
+              {0xB4, 0, 0x82, 0, 0, 0},                                        // 180 x 130 swapped, rotation 0
+              {0xFA, 0, 0x96, 0, 0x8C, 0, 0x82, 0},                            // page 250 x 150, user 140 x 130
+              {100, 0}, fields8, v6Tail, colours})},
+        {6, 100, 100, 0, 254, false, 120, 120, 0, 0,
+         cat({{1, 0, '0', '1', 0, 0, 0, 0, 0, 1, 0, 1, 0},                     // custom code 1
+              {0x2C, 0x01, 0xC8, 0, 0, 0},                                     // 300 x 200, rotation 0
+              {0, 0, 0, 0, 0x2C, 0x01, 0xC8, 0},                               // no page, user 300 x 200
+              {100, 0}, fields8, v6Tail, colours})},
+        {9, 350, 350, 1, 19, false, 120, 120, 0, 0,
+         cat({{1, 0, '2', '0', 0, 0, 0, 0, 0, 1, 0, 0, 0, 19, 0},              // designs, "20", texts, 1, page 0, id
+              {200, 0, 200, 0, 190, 0, 190, 0, 0},                             // sizes, empty text
+              {0, 0, 200, 0, 200, 0, 7, 0},                                    // rotation, page, index 7
+              {100, 0, 7, 0, 19, 0, 0, 0, 1, 0, 0, 0, 25, 0}, v9Tail, colours})},
+        {10, 130, 180, 0, 1, true, 120, 120, 150, 250,
+         cat({{1, 0, '0', '1', 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0},               // custom page 1, hoop id 1
+              {200, 0, 200, 0, 190, 0, 190, 0, 0},
+              {1, 0, 150, 0, 250, 0, 1, 0},                                    // rotated, page, index = hoop id
+              {100, 0, 7, 0, 19, 0, 0, 0, 1, 0, 0, 0, 25, 0},
+              {1, 0, 1, 0, 0, 0, 0, 0}, v9Tail, colours})},
+        {11, 272, 272, 0, 37, true, 120, 120, 0, 0,
+         cat({{1, 0, '0', '1', 0, 0, 0, 0, 0, 1, 0, 0, 0, 37, 0},
+              {100, 0, 100, 0, 39, 0, 39, 0, 0},
+              {0, 0, 0, 0, 0, 0, 0, 0},                                        // field, two empty lists, field
+              {0, 0, 200, 0, 200, 0, 0, 0},                                    // rotation ignored for id 37
+              {100, 0, 7, 0, 19, 0, 0, 0, 1, 0, 0, 0, 25, 0},
+              {1, 0, 1, 0, 0, 0, 0, 0}, v9Tail, wideColours})},
+    };
+    // Black reaches the writer as the thread chart's nearest row, whose nearest palette
+    // entry is 49.
+    const auto design = MakeDesign({{0, 0}, {10, 0}}, {}, 0x000000);
+    ASSERT_EQ(GetClosestBrotherToRGB(CRelativeStitches(*design, true).GetColorRGB(0), nullptr, nullptr, nullptr), 49);
+    for (const Case& c : cases) {
+        auto options = Options(c.version, c.hoopW, c.hoopH, c.machine, c.hoopId, c.rotate);
+        options->SetI("PESUserHoopWidth", c.userW);
+        options->SetI("PESUserHoopHeight", c.userH);
+        if (c.pageW != 0) {
+            options->SetI("PESCustomPageWidth", c.pageW);
+            options->SetI("PESCustomPageHeight", c.pageH);
+        }
+        const auto bytes = SavePes({design}, options.get());
+        ASSERT_GE(bytes.size(), 12 + c.expected.size()) << c.version;
+        EXPECT_EQ(Bytes(bytes.begin() + 12, bytes.begin() + 12 + static_cast<long>(c.expected.size())), c.expected)
+            << "version " << c.version << ", hoop id " << c.hoopId;
+        // The PES additions to the PEC header.
+        const std::uint32_t pec = U32At(bytes, 8);
+        ASSERT_LT(pec + 48, bytes.size());
+        EXPECT_EQ(Bytes(bytes.begin() + pec, bytes.begin() + pec + 4), (Bytes{'L', 'A', ':', 0}));
+        EXPECT_EQ(bytes[pec + 19], 0x0D);
+        EXPECT_EQ(bytes[pec + 31], c.version >= 6 ? 0xFF : ' ');
+        EXPECT_EQ(Bytes(bytes.begin() + pec + 32, bytes.begin() + pec + 36), (Bytes{0xFF, 0x00, 0x06, 0x26}));
+    }
+}
+
+TEST(PesFile, ObjectSectionBytes)
+{
+    // Rectangle (-20, -10) to (30, 40): w = h = 50, centre (5, 15), box 980, 960, 1030, 1010.
+    const auto bytes = SavePes({MakeDesign({{-20, -10}, {30, 40}}, {})}, Options(1, 100, 100, 0, 0).get());
+    const std::vector<std::uint8_t> box = {0xD4, 0x03, 0xC0, 0x03, 0x06, 0x04, 0xF2, 0x03};
+    std::vector<std::uint8_t> expected = {1, 0, 0xFF, 0xFF, 0, 0, 7, 0, 'C', 'E', 'm', 'b', 'O', 'n', 'e'};
+    expected.insert(expected.end(), box.begin(), box.end());
+    expected.insert(expected.end(), box.begin(), box.end());
+    const std::vector<std::uint8_t> rest = {0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3F, // transform
+                                            0, 0, 0x7A, 0x44, 0, 0, 0x7A, 0x44,
+                                            0, 0,                                  // 0
+                                            0xEC, 0xFF, 0x28, 0, 0x32, 0, 0x32, 0, // left -20, bottom 40, w, h
+                                            0, 0, 0, 0, 0, 0, 0, 0};
+    expected.insert(expected.end(), rest.begin(), rest.end());
+    const size_t at = 12 + 5; // after the version 1 header
+    ASSERT_GE(bytes.size(), at + expected.size() + 15);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + at, bytes.begin() + at + static_cast<long>(expected.size())),
+              expected);
+    const size_t sewSeg = at + expected.size() + 2; // after the segment count
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + sewSeg, bytes.begin() + sewSeg + 13),
+              (std::vector<std::uint8_t>{0xFF, 0xFF, 0, 0, 7, 0, 'C', 'S', 'e', 'w', 'S', 'e', 'g'}));
+}

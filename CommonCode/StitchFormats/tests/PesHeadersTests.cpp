@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -244,4 +245,96 @@ TEST(PesHeaders, FactoryCoversEveryKnownVersion)
         EXPECT_NE(MakePesHeader(v), nullptr) << v;
     for (int v : {0, 2, 65, 94, 103, 112})
         EXPECT_EQ(MakePesHeader(v), nullptr) << v;
+}
+
+TEST(PesHeaders, Versions4To8LayoutsPlaceTheHoopFieldsAfterTheTexts)
+{
+    // Versions 4 and 5: fixed part, five texts, a kept field, w, h, rotation, eight fields.
+    const auto v45 = [](const char* tag, unsigned w, unsigned h, unsigned rot) {
+        Bytes b;
+        b.Tag(tag).U32(500).U16(1).Code("01").Text("Rose").Text("").Text("").Text("").Text("");
+        b.U16(0).U16(w).U16(h).U16(rot).Zeros(16);
+        return b;
+    };
+    const auto v4 = Load<PES4Header>(v45("#PES0040", 130, 180, 0));
+    uint16_t w = 0, h = 0;
+    bool rot = true;
+    v4.GetWorkArea(w, h, rot);
+    EXPECT_EQ(w, 130);
+    EXPECT_EQ(h, 180);
+    EXPECT_FALSE(rot);
+    EXPECT_EQ(v4.GetBrotherHoopId(), 1);
+    EXPECT_EQ(v4.GetDesignName(), L"Rose");
+    EXPECT_EQ(v4.GetCardDataPos(), 500);
+    auto shortV4 = v45("#PES0040", 130, 180, 0);
+    shortV4.b.pop_back();
+    Load<PES4Header>(shortV4, false);
+
+    const auto v5 = Load<PES5Header>(v45("#PES0055", 300, 200, 1));
+    v5.GetWorkArea(w, h, rot);
+    EXPECT_FALSE(rot); // (300, 200, 1) reports not rotated
+    EXPECT_TRUE(v5.IsIndustrialMachine());
+    EXPECT_EQ(v5.GetVersion(), 55);
+    EXPECT_TRUE(Load<PES5Header>(v45("#PES0050", 200, 300, 0)).Requires180Rotate());
+
+    // Version 7 reads the version 6 layout and corrects (90, 80, 0) to not rotated.
+    auto v7bytes = V6(90, 80, 0, 0, {"", "", "", "", ""});
+    std::memcpy(v7bytes.b.data(), "#PES0070", 8);
+    Load<PES6Header>(v7bytes).GetWorkArea(w, h, rot);
+    EXPECT_TRUE(rot);
+    Load<PES7Header>(v7bytes).GetWorkArea(w, h, rot);
+    EXPECT_FALSE(rot);
+    auto v7turned = V6(300, 200, 1, 0, {"", "", "", "", ""});
+    EXPECT_TRUE(Load<PES7Header>(v7turned).Requires180Rotate());
+
+    // Version 8: a kept field, custom code, w, h, rotation, one more uint16, page and
+    // custom hoop sizes, ignored, eight fields (unchecked), then a text read and dropped.
+    Bytes v8;
+    v8.Tag("#PES0080").U32(600).U16(1).Code("01").Text("").Text("").Text("").Text("").Text("");
+    v8.U16(0).U16(0).U16(100).U16(172).U16(1).U16(0xEEEE).U16(250).U16(260).U16(130).U16(180).U16(0);
+    const size_t fieldsAt = v8.b.size();
+    v8.Zeros(16).Text("xy");
+    const auto h8 = Load<PES8Header>(v8);
+    EXPECT_EQ(h8.GetMultiPartHoopType(), 3); // (100, 172, 1)
+    int pw = 0, ph = 0, hw = 0, hh = 0;
+    h8.GetCustomHoop(pw, ph, hw, hh);
+    EXPECT_EQ(pw, 2500);
+    EXPECT_EQ(ph, 2600);
+    EXPECT_EQ(hw, 1300);
+    EXPECT_EQ(hh, 1800);
+    auto cutText = v8;
+    cutText.b.pop_back();
+    Load<PES8Header>(cutText, false);
+    auto noFields = v8;
+    noFields.b.resize(fieldsAt);
+    Load<PES8Header>(noFields, true);
+}
+
+TEST(PesHeaders, Version11ReadsTwoValueListsBeforeTheLastBlock)
+{
+    Bytes b;
+    b.Tag("#PES0110").U32(700).U16(1).Code("01").Text("A").Text("").Text("").Text("").Text("");
+    b.U16(0).U16(0).U16(37).U16(100).U16(100).U16(39).U16(39);
+    b.Text("");
+    b.U16(0).U16(2).U16(11).U16(12).U16(0).U16(0); // field, list of 2 values, empty list, field
+    b.U16(1).U16(300).U16(200).U16(7).Zeros(63);   // rotation, page 300 x 200, custom hoop index 7
+    const auto h = Load<PES11Header>(b);
+    EXPECT_EQ(h.GetVersion(), 110);
+    EXPECT_EQ(h.GetBrotherHoopId(), 37);
+    EXPECT_EQ(h.GetCardDataPos(), 700);
+    int pw = 0, ph = 0, hw = 0, hh = 0;
+    h.GetCustomHoop(pw, ph, hw, hh);
+    EXPECT_EQ(pw, 3000);
+    EXPECT_EQ(ph, 2000);
+    EXPECT_EQ(hw, 3000);
+    EXPECT_EQ(hh, 2000);
+    uint16_t w = 0, hgt = 0;
+    bool rot = false;
+    h.GetWorkArea(w, hgt, rot);
+    EXPECT_TRUE(rot);
+    EXPECT_EQ(w, 272);
+    EXPECT_EQ(hgt, 272);
+    auto cut = b;
+    cut.b.pop_back();
+    Load<PES11Header>(cut, false);
 }

@@ -71,8 +71,9 @@ TEST(SewFile, DesignsBeyondTheAreaAreRefused)
         Fill(store, records, {0});
         MemoryRetriever r;
         EXPECT_EQ(store.Save(r, Sew, nullptr, nullptr), width == 1220 ? SaveOk : SaveTooLarge);
-        if (width > 1220)
+        if (width > 1220) {
             EXPECT_TRUE(r.streams.empty());
+        }
     }
 }
 
@@ -95,4 +96,33 @@ TEST(SewFile, TwelveColoursOrMoreSplitIntoNumberedFiles)
         EXPECT_EQ(r.NumberedCalls(), static_cast<int>(files));
         EXPECT_EQ(U16(r.Bytes(files - 1), 0), static_cast<unsigned>(colours - 12 * static_cast<int>(files - 1)));
     }
+}
+
+TEST(SewFile, LaterSplitFilesStartFromTheCentreOfTheWholeDesign)
+{
+    // 13 colour blocks of one stitch (10, 1): the design spans x 0..130, y 0..13, centre
+    // (65, 6); the 13th block starts at (120, 12).
+    std::vector<CStitch> records;
+    for (int c = 0; c < 13; ++c) {
+        if (c > 0)
+            records.push_back({kStitchColour, 0, 0});
+        records.push_back({kStitchNormal, 10, 1});
+    }
+    records.push_back({kStitchEnd, 0, 0});
+    CStitches store(1);
+    Fill(store, records, std::vector<unsigned>(13, 0));
+    MemoryRetriever r;
+    ASSERT_EQ(store.Save(r, Sew, nullptr, nullptr), SaveOk);
+    ASSERT_EQ(r.streams.size(), 2u);
+    const Bytes& b = r.Bytes(1);
+    EXPECT_EQ(U16(b, 0), 1u);  // one colour left for the second file
+    EXPECT_EQ(U16(b, 50), 9u); // eight start-jump words and the stitch
+    // Start jump (120 - 65 + 174, 12 - 6 - 100) = (229, -94): four pieces (57, -23) x 3
+    // and the rest (58, -25).
+    EXPECT_EQ(Bytes(b.begin() + 7544, b.end()), (Bytes{0x80, 0x02, 0x39, 0xE9,   // jump (57, -23)
+                                                       0x80, 0x02, 0x39, 0xE9,   // jump (57, -23)
+                                                       0x80, 0x02, 0x39, 0xE9,   // jump (57, -23)
+                                                       0x80, 0x02, 0x3A, 0xE7,   // jump (58, -25)
+                                                       0x0A, 0x01,               // stitch (10, 1)
+                                                       0x80, 0x10}));            // end
 }

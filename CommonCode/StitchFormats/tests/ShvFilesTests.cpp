@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace StitchFormatsTest;
 namespace ShvNs = QorSoftware::Shv;
 
@@ -358,4 +360,61 @@ TEST(DxwFiles, EmptyAndTruncatedLayouts)
                   LoadCorrupt)
             << cut;
     }
+}
+
+TEST(ShvFiles, FrontMatterAndColourRecordBytes)
+{
+    // Needle points (0, 0), (100, 0), (100, 50) in Brennmark colour 13.
+    const auto bytes = SaveShv({{kStitchNormal, 0, 0}, {kStitchNormal, 100, 0}, {kStitchNormal, 0, 50},
+                                {kStitchEnd, 0, 0}},
+                               {GetBrennRGB(13)}, "rose.shv");
+    const std::string signature = ShvNs::c_pszShvSignature;
+    ASSERT_EQ(bytes.size(), 166u); // 86 + 1 + 4 + 6 + 30 + 19 + 14 + 6
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<long>(signature.size())), signature);
+    EXPECT_TRUE(std::all_of(bytes.begin() + static_cast<long>(signature.size()), bytes.begin() + 86,
+                            [](std::uint8_t b) { return b == 0; }));
+    const std::vector<std::uint8_t> front = {4, 'r', 'o', 's', 'e', // name length, name
+                                             10, 5,                 // W = 10, H = 5 pixels
+                                             0, 0,                  // start column, start row
+                                             10, 5};                // end column, end row
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 86, bytes.begin() + 97), front);
+    const size_t o = 97 + 10 * 3; // picture: W x ceil(H / 2) bytes
+    ASSERT_EQ(HeaderAt(bytes), o);
+    const std::vector<std::uint8_t> header = {1,                      // R
+                                              0xC4, 0x28, 0x00,       //
+                                              0x10,                   // hoop type: 40 x 40 mm
+                                              0x00, 0x00,             //
+                                              0x00, 100, 0x00, 50,    // largest x, largest y (big-endian)
+                                              0x00, 0x00, 0x00, 0x00, // smallest x, smallest y
+                                              0, 0, 0, 3};            // total words
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + static_cast<long>(o), bytes.begin() + static_cast<long>(o) + 19),
+              header);
+    const size_t rec = o + 19;
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + static_cast<long>(rec), bytes.begin() + static_cast<long>(rec) + 5),
+              (std::vector<std::uint8_t>{0, 0, 0, 3, 33})); // word count, card index of Brennmark 13
+    EXPECT_EQ(bytes[rec + 6], 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + static_cast<long>(rec) + 10, bytes.begin() + static_cast<long>(rec) + 14),
+              (std::vector<std::uint8_t>{0, 0, 0, 0})); // first block starts at the design's start
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + static_cast<long>(rec) + 14, bytes.end()),
+              (std::vector<std::uint8_t>{0, 0, 100, 0, 0, 0xCE})); // dx, dy down: (0, 0), (100, 0), (0, -50)
+}
+
+TEST(ShvFiles, CardIndicesAndBcdThreadNumbers)
+{
+    // Brennmark index -> card index, and back.
+    const int card[29] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 33, 34,
+                          35, 19, 36, 20, 37, 21, 38, 22, 41, 25, 42, 26, 43, 27};
+    for (int b = 0; b < 29; ++b) {
+        EXPECT_EQ(ShvNs::CardCol(b), card[b]) << b;
+        if (b > 0) {
+            EXPECT_EQ(ShvNs::CardToBrennCol(card[b]), b) << b;
+        }
+    }
+    for (int c : {0, 13, 18, 23, 24, 28, 32, 39, 40, 44, -1})
+        EXPECT_EQ(ShvNs::CardToBrennCol(c), 0) << c;
+    // The last six digits, two per byte, most significant byte first, tens in the high nibble.
+    std::uint8_t bcd[3];
+    ShvNs::NumberToBcd(1234567, bcd, 3);
+    EXPECT_EQ(std::vector<std::uint8_t>(bcd, bcd + 3), (std::vector<std::uint8_t>{0x23, 0x45, 0x67}));
+    EXPECT_EQ(ShvNs::BcdToNumber(bcd, 3), 234567u);
 }

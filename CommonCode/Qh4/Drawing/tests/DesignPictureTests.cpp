@@ -458,6 +458,22 @@ TEST(SinglePixelBitmap, PixelAlignedMarkBlendsAtHalfOpacity)
     EXPECT_NE(marked[1 * 4 + 1], plain[1 * 4 + 1]);
 }
 
+TEST(SinglePixelBitmap, HalfPixelEndPointsRoundAwayFromZero)
+{
+    // Bounds 0..4 at zoom 0.5: design x maps to 0.5 x + 1, so (3, 0) lands on 2.5 and the
+    // line from (0, 0) ends on pixel 3; the jump after it draws nothing.
+    auto d = Design({{{0, 0}, EmbStitchType::ColourChange}, {{3, 0}, EmbStitchType::Stitch}}, Plain(0xFFFFFF));
+    d->AddStitch(CEmbStitch({4, 4}, EmbStitchType::Stitch, true, false));
+    std::vector<uint32_t> px;
+    CommonTypes::SizeI size;
+    MakeSinglePixel2dBitmapFromDesign(*d, 0.5f, false, px, size, 0u, nullptr, 0);
+    ASSERT_EQ(size, (CommonTypes::SizeI{4, 4}));
+    EXPECT_EQ(px[1 * 4 + 1], 0xFEFEFEFEu);
+    EXPECT_EQ(px[1 * 4 + 2], 0xFEFEFEFEu);
+    EXPECT_EQ(px[1 * 4 + 3], 0xFEFEFEFEu);
+    EXPECT_EQ(px[1 * 4 + 0], 0u);
+}
+
 TEST(SinglePixelBitmap, AppliquePiecesLieWhereTheStitchesAreWithOrWithoutTransform)
 {
     AppliqueData piece;

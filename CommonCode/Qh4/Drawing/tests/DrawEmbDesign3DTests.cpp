@@ -211,6 +211,43 @@ TEST(DrawEmbDesign3D, TextureModesWriteTheirChannels)
     EXPECT_EQ(unknown.position, 1u);
 }
 
+TEST(DrawEmbDesign3D, NormalMapPhaseRestartsPastAMillionSections)
+{
+    // Squares of a short stitch drawn after a stitch of `sections` sections (weight 40:
+    // step 3, so 3 x sections units long).
+    const auto after = [](int32_t sections) {
+        struct Quiet : RecordingRenderer {
+            bool on = false;
+            void operator()(float x, float y, float w, float h, unsigned r, unsigned g, unsigned b) override
+            {
+                if (on)
+                    RecordingRenderer::operator()(x, y, w, h, r, g, b);
+            }
+        } r;
+        CDrawEmbDesign3D d(-1);
+        d.m_renderer = &r;
+        d.m_renderMode = NormalMap;
+        d.SetThread(Weighted(40));
+        if (sections > 0)
+            d.DrawStitch3D({0, 0}, {3 * sections, 0});
+        r.on = true;
+        d.DrawStitch3D({0, 0}, {10, 7});
+        return r.squares;
+    };
+    const auto fresh = after(0);
+    ASSERT_FALSE(fresh.empty());
+    const auto same = [](const std::vector<QorTest::Square>& a, const std::vector<QorTest::Square>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(same(after(1000001), fresh)); // 0 + 1000001 exceeds 1000000: back to 0
+    EXPECT_FALSE(same(after(999999), fresh)); // the phase stays at 999999
+}
+
 TEST(DrawEmbDesign3D, SameCallsGiveTheSamePicture)
 {
     const auto draw = [] {
