@@ -1,7 +1,7 @@
 #pragma once
 // Exchanged forms of one-bit maps: run-length bytes, thresholded pictures, black and
 // white colour pictures and TGA files. The archived form is BWMap::Serialize.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "Graphics/BWMap.h"
 #include "Graphics/ColourMap32bit.h"
 

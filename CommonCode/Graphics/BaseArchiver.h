@@ -2,7 +2,7 @@
 // The least of a little-endian binary archiver that the graphics library stores its
 // values through. The design model's archiver sits above this library and can offer
 // this interface; CStreamBaseArchiver serves it over a plain byte stream.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 
 #include <cstdint>
 #include <stdexcept>

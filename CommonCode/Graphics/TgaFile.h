@@ -1,7 +1,7 @@
 #pragma once
 // Uncompressed 32-bit true-colour TGA pictures: writing pictures and raw ARGB words,
 // and reading such files back.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "Graphics/ColourMap32bit.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "StitchFormats/BerninaArt.h"
 
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ReadWriteContracts.h"
 #include "StitchFormats/StitchBuildingArray.h"

@@ -1,7 +1,7 @@
 // HUS and VIP: a 42-byte header, a colour table (VIP: enciphered, with a manufacturer
 // table and a UTF-16 note) and three compressed sections holding the record types,
 // x moves and y moves column by column.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/TextEncodings.h"
 #include "StitchFormats/CryptoBlackBox.h"
 #include "StitchFormats/HusVipHelpers.h"

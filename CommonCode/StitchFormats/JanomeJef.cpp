@@ -5,7 +5,7 @@
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/StitchBuildingArray.h"
 
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "StitchFormats/LoadSave.h"
 
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
 #include "Qh4/Emb/EmbIO.h"

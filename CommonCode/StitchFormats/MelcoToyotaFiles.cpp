@@ -4,7 +4,7 @@
 #include "StitchFormats/Stitches.h"
 #include "StitchFormats/StreamBytes.h"
 
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 
 namespace QorSoftware::StitchFormats {
 

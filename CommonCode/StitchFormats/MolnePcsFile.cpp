@@ -1,6 +1,6 @@
 // Molne PCS: absolute positions in sixths of a millimetre with an 8-bit fraction, a
 // palette of up to 16 colours and colour records that name a palette entry.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/StitchBuildingArray.h"
 #include "StitchFormats/Stitches.h"

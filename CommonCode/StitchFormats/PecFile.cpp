@@ -6,7 +6,7 @@
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/Stitches.h"
 
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "StitchFormats/PesHeaders.h"
 
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/TextEncodings.h"
 
 #include <algorithm>

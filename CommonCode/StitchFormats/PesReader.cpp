@@ -1,6 +1,6 @@
 // Reading PES files: the header says where the PEC blocks are and how the hoopings
 // lie; each PEC block becomes one design placed at its hoop position.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/PesFile.h"
 #include "StitchFormats/StreamBytes.h"

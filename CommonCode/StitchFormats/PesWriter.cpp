@@ -1,7 +1,7 @@
 // Writing PES files: tag and PEC offset, the version header, the colour list, the
 // "CEmbOne" and "CSewSeg" object sections, one PEC block per design and, from
 // version 6 on, the trailer of per-design colour lists and images.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "Maths/Rounding.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/PesFile.h"

@@ -10,7 +10,7 @@
 #include "StitchFormats/StitchBuildingArray.h"
 #include "StitchFormats/Stitches.h"
 
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 
 #include <algorithm>
 #include <cstdlib>

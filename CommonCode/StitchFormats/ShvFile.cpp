@@ -1,6 +1,6 @@
 #include "StitchFormats/ShvFile.h"
 
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/ColourData.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/SaveInformation.h"

@@ -1,6 +1,6 @@
 #include "StitchFormats/ShvImage.h"
 
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/Stitches.h"
 

@@ -1,6 +1,6 @@
 #include "StitchFormats/StreamBytes.h"
 
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 
 namespace QorSoftware::StitchFormats {
 

@@ -7,7 +7,7 @@
 #include "StitchFormats/Stitches.h"
 #include "StitchFormats/StreamBytes.h"
 
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 
 #include <cstdio>
 #include <string>

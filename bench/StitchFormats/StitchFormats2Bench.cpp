@@ -1,7 +1,7 @@
 // Read and write of a 1,000,000-stitch design in HUS, VIP, SHV and PES (PES with its
 // stitch segments and trailer), PCS at its 65,535-stitch limit, and the HUS/VIP codec
 // over 1 MB of incompressible bytes; figures are stitches or bytes per second.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/HusVipCompressor/HusVipCodec.h"
 #include "StitchFormats/LoadSave.h"
 #include "StitchFormats/PesFile.h"

@@ -1,6 +1,6 @@
 // Read and write of a 1,000,000-stitch design in every machine format, and the HUS/VIP
 // codec over 1 MB; figures are stitches or bytes per second.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/HusVipCompressor/HusVipCodec.h"
 #include "StitchFormats/LoadSave.h"
 #include "StitchFormats/Stitches.h"

@@ -1,5 +1,5 @@
 // The PES reader fed arbitrary bytes; a design it accepts must write back as PES.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/PesFile.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 // The picture codec: PNG, JPEG and TIFF bytes to ARGB pixel records and back, and the
 // picture-level savers and loader built on it.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/Optional.h"
 #include "Graphics/ColourMap32bit.h"
 

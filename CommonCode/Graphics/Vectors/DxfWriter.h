@@ -1,7 +1,7 @@
 #pragma once
 // ASCII DXF drawings of vector shapes: header extents, one layer, one POLYLINE per
 // outline with y turned upwards. Numbers are written without regard to the locale.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "Graphics/Vectors/SvgWriter.h"
 #include "Graphics/Vectors/VectorShape.h"
 

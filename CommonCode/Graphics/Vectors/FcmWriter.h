@@ -2,7 +2,7 @@
 // FCM cutting files for home cutting machines: a header with names and a 92 x 100
 // one-bit thumbnail, then one piece per outline, in 0.01 mm file units. Outlines are
 // first placed on the cutting area with OffsetAndCheckFCMPoints.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/CommonTypes.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // SVG 1.1 documents of vector shapes: one path per shape in one group, outlines filled
 // with the even-odd rule, design units converted to the chosen output unit. Numbers
 // are written without regard to the process locale.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "Graphics/Vectors/VectorShape.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "Qh4/Drawing/AppliqueRendering.h"
 
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "Graphics/OSX/ImageIO.h"
 #include "Graphics/Textures/Textures.h"
 #include "Maths/CurveToPixels.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A thread stored as one complete container "thrd" chunk inside an older archiver
 // stream, as object records keep their threads.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "Qh4/Emb/EmbThread.h"
 
 namespace QorSoftware::Qh4 {

@@ -3,7 +3,7 @@
 // IArchiverStream, used by object, font and several recreation records, with its
 // memory-backed forms and the adapter that lets the container's chunk code write
 // into such a stream.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "Qh4/IO/Qh4Stream.h"
 
 #include <cstdint>

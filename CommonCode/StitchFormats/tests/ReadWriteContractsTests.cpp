@@ -1,7 +1,7 @@
 #include "StitchFormats/ReadWriteContracts.h"
 #include "StitchFormats/DesignNotes.h"
 
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 
 #include <gtest/gtest.h>
 

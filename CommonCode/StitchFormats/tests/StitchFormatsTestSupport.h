@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the format tests: designs built from moves, an in-memory
 // retriever, and the records of a store as a vector.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/LoadSave.h"
 #include "StitchFormats/ReadWriteContracts.h"
 #include "StitchFormats/SimpleDesign.h"

@@ -1,5 +1,5 @@
 // Appliqué pieces drawn with their fabric, hit tests, cut-out settings and colour bridges.
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 #include "Graphics/OSX/ImageIO.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/tests/ScopedConfigFolder.h"

@@ -1,4 +1,4 @@
-#include "FontDataManager/ArchiverStream.h"
+#include "Fundamentals/ArchiverStream.h"
 
 #include <algorithm>
 #include <cstring>
