@@ -11,6 +11,7 @@
 #include "StitchFormats/PesFile.h"
 #include "StitchFormats/Stitches.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <atomic>
@@ -23,32 +24,29 @@ namespace QorSoftware::StitchAlgorithms {
 
 void ConvertStitchesToNewColourRules(std::vector<CAbsStitch>& stitches, std::vector<ColourData>&)
 {
-    std::vector<CAbsStitch> kept;
-    kept.reserve(stitches.size());
-    for (const CAbsStitch& s : stitches)
-        if (s.command != uint8_t(EAbsStitchCommand::Jump))
-            kept.push_back(s);
+    // In place: the list only shrinks, and each write lands at or before the read.
+    std::vector<CAbsStitch>& kept = stitches;
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [](const CAbsStitch& s) { return s.command == uint8_t(EAbsStitchCommand::Jump); }),
+               kept.end());
     for (size_t i = 1; i < kept.size(); ++i)
         if (kept[i].command == uint8_t(EAbsStitchCommand::Stop) || kept[i].command == uint8_t(EAbsStitchCommand::Trim))
             kept[i].position = kept[i - 1].position;
-    std::vector<CAbsStitch> out;
-    out.reserve(kept.size());
     constexpr uint8_t kChange = uint8_t(EAbsStitchCommand::ColourChange);
-    size_t i = 0;
-    if (!kept.empty())
-        out.push_back(kept[i++]);
-    while (i < kept.size()) {
-        if (out.back().command == kChange && kept[i].command != kChange) {
+    const size_t n = kept.size();
+    size_t w = n > 0 ? 1 : 0, i = w;
+    while (i < n) {
+        if (kept[w - 1].command == kChange && kept[i].command != kChange) {
             // The colour change moves onto the block's first needle point, which it replaces.
-            out.back().position = kept[i].position;
+            kept[w - 1].position = kept[i].position;
             ++i;
-            if (i < kept.size())
-                out.push_back(kept[i++]);
+            if (i < n)
+                kept[w++] = kept[i++];
         } else {
-            out.push_back(kept[i++]);
+            kept[w++] = kept[i++];
         }
     }
-    stitches = std::move(out);
+    kept.resize(w);
 }
 
 } // namespace QorSoftware::StitchAlgorithms
@@ -102,6 +100,10 @@ namespace {
 // Appends the converted stitches to the design, one colour record per colour change.
 void AppendStitches(IDesign& design, const std::vector<CAbsStitch>& stitches, const std::vector<ColourData>& colours)
 {
+    if (CSimpleDesign* plain = CSimpleDesign::AsPlain(design)) {
+        plain->AppendStitchList(stitches.data(), stitches.data() + stitches.size(), colours);
+        return;
+    }
     size_t next = 0;
     for (const CAbsStitch& s : stitches) {
         if (s.command == uint8_t(EAbsStitchCommand::ColourChange)) {

@@ -135,6 +135,7 @@ std::unique_ptr<IDesign> CPESReadWrite::CreateDesignFromStitches(const CStitchBu
                                                                  CAbsStitch& current) const
 {
     auto design = std::make_unique<CSimpleDesign>();
+    design->Reserve(records.Records().size() + 1);
     for (CStitch r : records.Records()) {
         if (turn) {
             r.dx = static_cast<std::int8_t>(-r.dx);

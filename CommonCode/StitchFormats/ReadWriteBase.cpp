@@ -11,6 +11,8 @@ void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTraili
 {
     m_records.clear();
     m_colours.clear();
+    const size_t stitches = design.GetStitchCount();
+    m_records.reserve(stitches + stitches / 8 + 16);
     PointI last{0, 0}, finalPoint{0, 0};
     bool pending = false;
     bool firstColour = true;
@@ -21,8 +23,7 @@ void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTraili
             manufacturer = GetVipFormatColours(rgb, design.GetColour(index));
         SetColInfo(GetColorCount(), rgb, manufacturer);
     };
-    for (StitchReader it = design.GetStitchReader(); !it->IsDone(); it->Next()) {
-        const CAbsStitch s = it->GetCurrentItem();
+    auto one = [&](const CAbsStitch& s) {
         finalPoint = s.position;
         switch (s.command) {
         case 0:
@@ -58,6 +59,14 @@ void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTraili
         default:
             break;
         }
+    };
+    if (const CSimpleDesign* plain = CSimpleDesign::AsPlain(design)) {
+        // Straight over the list: no virtual calls per stitch.
+        for (const CAbsStitch& s : plain->GetStitches())
+            one(s);
+    } else {
+        for (StitchReader it = design.GetStitchReader(); !it->IsDone(); it->Next())
+            one(it->GetCurrentItem());
     }
     if (pending && !noTrailingJump)
         StitchOutPut(last.x, last.y, finalPoint.x, finalPoint.y, kStitchJump, kStitchNormal, 80.0);

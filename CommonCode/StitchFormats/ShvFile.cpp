@@ -233,18 +233,23 @@ namespace QorSoftware::StitchFormats {
 void CStitches::ConvertToJumpStitch(int dx, int dy, std::vector<CStitch>& records)
 {
     const int tx = dx, ty = -dy;
-    const int n = std::max(std::abs(dx), std::abs(dy));
+    const int adx = std::abs(tx), ady = std::abs(ty);
+    const int n = std::max(adx, ady);
     int lastX = 0, lastY = 0;
-    int k = 0;
-    QorSoftware::Shv::ForEachLinePoint(0, 0, tx, ty, [&](int x, int y) {
-        if (k > 0 && k % 80 == 0 && k < n) {
-            records.push_back(CStitch{kStitchJump, static_cast<std::int8_t>(x - lastX),
-                                      static_cast<std::int8_t>(y - lastY)});
-            lastX = x;
-            lastY = y;
-        }
-        ++k;
-    });
+    // A jump ends at every 80th point of the line walk (Shv::ForEachLinePoint) before
+    // its last; point k lies k along the major axis and floor((k + 1) * minor / major)
+    // along the minor one, so the walk itself is not needed.
+    const bool xMajor = adx >= ady;
+    const int minor = xMajor ? ady : adx;
+    const int sx = QorSoftware::Shv::sign(tx), sy = QorSoftware::Shv::sign(ty);
+    for (long long k = 80; k < n; k += 80) {
+        const int m = static_cast<int>((k + 1) * minor / n);
+        const int x = xMajor ? sx * static_cast<int>(k) : sx * m;
+        const int y = xMajor ? sy * m : sy * static_cast<int>(k);
+        records.push_back(CStitch{kStitchJump, static_cast<std::int8_t>(x - lastX), static_cast<std::int8_t>(y - lastY)});
+        lastX = x;
+        lastY = y;
+    }
     records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(tx - lastX), static_cast<std::int8_t>(ty - lastY)});
 }
 

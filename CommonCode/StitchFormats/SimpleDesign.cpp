@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 
 namespace QorSoftware {
 
@@ -68,6 +69,31 @@ void CSimpleDesign::AddColourStitch(const ColourData& colour, const PointI& poin
     s.visible = 1;
     m_stitches.push_back(s);
     m_colours.push_back(colour);
+}
+
+void CSimpleDesign::AppendStitchList(const CAbsStitch* first, const CAbsStitch* last,
+                                     const std::vector<ColourData>& colours)
+{
+    m_stitches.reserve(m_stitches.size() + static_cast<size_t>(last - first));
+    size_t next = 0;
+    for (const CAbsStitch* p = first; p != last; ++p) {
+        if (p->command == uint8_t(EAbsStitchCommand::ColourChange)) {
+            AddColourStitch(next < colours.size() ? colours[next] : ColourData{}, p->position, p->markFlag != 0);
+            ++next;
+        } else {
+            m_stitches.push_back(*p);
+        }
+    }
+}
+
+CSimpleDesign* CSimpleDesign::AsPlain(IDesign& design)
+{
+    return typeid(design) == typeid(CSimpleDesign) ? static_cast<CSimpleDesign*>(&design) : nullptr;
+}
+
+const CSimpleDesign* CSimpleDesign::AsPlain(const IDesign& design)
+{
+    return typeid(design) == typeid(CSimpleDesign) ? static_cast<const CSimpleDesign*>(&design) : nullptr;
 }
 
 void CSimpleDesign::PopLastStitch()

@@ -107,6 +107,13 @@ public:
     std::unique_ptr<IDesign> Clone() const override { return std::make_unique<CSimpleDesign>(*this); }
     // Direct read access for bulk converters (readers and writers of large designs).
     const std::vector<CAbsStitch>& GetStitches() const { return m_stitches; }
+    void Reserve(size_t stitches) { m_stitches.reserve(stitches); }
+    // What AddColourStitch / AddStitch give for each of [first, last), colour changes
+    // taking the next record (a default one past the end), without a call per stitch.
+    void AppendStitchList(const CAbsStitch* first, const CAbsStitch* last, const std::vector<ColourData>& colours);
+    // The design itself when it is exactly a CSimpleDesign (whose virtuals are these).
+    static CSimpleDesign* AsPlain(IDesign& design);
+    static const CSimpleDesign* AsPlain(const IDesign& design);
 
     // Writes every colour record, in order.
     template <class Out>

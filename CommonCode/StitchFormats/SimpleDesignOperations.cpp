@@ -52,6 +52,13 @@ void CSimpleDesign::Copy(const IDesign& source, IDesign& destination, bool withN
     destination.ClearStitchesAndColours();
     if (withNotes)
         destination.SetDesignNotes(source.GetDesignNotes());
+    const CSimpleDesign* plainSource = AsPlain(source);
+    CSimpleDesign* plainDestination = AsPlain(destination);
+    if (plainSource != nullptr && plainDestination != nullptr && plainSource != plainDestination) {
+        const std::vector<CAbsStitch>& list = plainSource->m_stitches;
+        plainDestination->AppendStitchList(list.data(), list.data() + list.size(), plainSource->m_colours);
+        return;
+    }
     std::vector<ColourData> colours;
     GrabColours(source, std::back_inserter(colours));
     size_t next = 0;

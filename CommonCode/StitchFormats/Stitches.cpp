@@ -38,16 +38,6 @@ void CStitches::SetCount(int n)
     m_count = std::clamp<long>(n, 0, static_cast<long>(m_types.size()));
 }
 
-CStitch* CStitches::GetStitch(int i)
-{
-    if (i < 0 || i >= m_count) {
-        m_current = CStitch{0xFF, -1, -1};
-    } else {
-        m_current = CStitch{m_types[i], m_dx[i], m_dy[i]};
-    }
-    return &m_current;
-}
-
 int CStitches::PutStitch(int i, CStitch s)
 {
     if (i < 0 || i >= m_count)
@@ -88,10 +78,16 @@ void CStitches::AssignRecords(const std::vector<CStitch>& records)
     m_types.resize(n);
     m_dx.resize(n);
     m_dy.resize(n);
+    // Local pointers: a byte store could alias the vectors' own pointers otherwise.
+    std::uint8_t* types = m_types.data();
+    std::int8_t* dx = m_dx.data();
+    std::int8_t* dy = m_dy.data();
+    const CStitch* from = records.data();
     for (size_t i = 0; i < n; ++i) {
-        m_types[i] = records[i].type;
-        m_dx[i] = records[i].dx;
-        m_dy[i] = records[i].dy;
+        const CStitch r = from[i];
+        types[i] = r.type;
+        dx[i] = r.dx;
+        dy[i] = r.dy;
     }
     m_count = static_cast<long>(n);
 }
@@ -275,17 +271,22 @@ int CStitches::ConvertToAbsolute(std::vector<CAbsStitch>& out, std::vector<Colou
     if (m_count == 0)
         return 1;
     int k = 1;
-    for (long i = 0; i < m_count; ++i) {
-        switch (m_types[i]) {
+    // Local pointers: the byte fields stored per stitch could alias the vectors' own.
+    const std::uint8_t* types = m_types.data();
+    const std::int8_t* dxs = m_dx.data();
+    const std::int8_t* dys = m_dy.data();
+    const long count = m_count;
+    for (long i = 0; i < count; ++i) {
+        switch (types[i]) {
         case kStitchNormal:
-            current.position.x += m_dx[i];
-            current.position.y -= m_dy[i];
+            current.position.x += dxs[i];
+            current.position.y -= dys[i];
             current.command = 0;
             out.push_back(current);
             break;
         case kStitchJump:
-            current.position.x += m_dx[i];
-            current.position.y -= m_dy[i];
+            current.position.x += dxs[i];
+            current.position.y -= dys[i];
             if (addJumps) {
                 current.command = 1;
                 out.push_back(current);

@@ -73,7 +73,15 @@ public:
     int AllocStorage(int n);
     long GetCount() const { return m_count; }
     void SetCount(int n);
-    CStitch* GetStitch(int i);
+    // Inline: the writers call it once per record.
+    CStitch* GetStitch(int i)
+    {
+        if (i < 0 || i >= m_count)
+            m_current = CStitch{0xFF, -1, -1};
+        else
+            m_current = CStitch{m_types[i], m_dx[i], m_dy[i]};
+        return &m_current;
+    }
     int PutStitch(int i, CStitch s);
     int PutStitchRealloc(int i, CStitch s, unsigned grow);
     void ClearStitches();

@@ -100,6 +100,16 @@ public:
     void Put(const void* data, std::size_t n)
     {
         const auto* p = static_cast<const std::uint8_t*>(data);
+        if (n <= 4) {
+            // The records' few bytes: cheaper than a range insert. Copied first, as the
+            // source may lie in the buffer itself.
+            std::uint8_t few[4];
+            for (std::size_t i = 0; i < n; ++i)
+                few[i] = p[i];
+            for (std::size_t i = 0; i < n; ++i)
+                m_bytes.push_back(few[i]);
+            return;
+        }
         m_bytes.insert(m_bytes.end(), p, p + n);
     }
     void Put(const std::string& text) { Put(text.data(), text.size()); }

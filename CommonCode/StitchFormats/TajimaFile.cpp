@@ -57,6 +57,22 @@ int DecodeAxis(const std::uint8_t* b, const DigitBits* bits)
     return v;
 }
 
+// Every digit lies in one byte, so an axis is the sum of what each byte gives on its own.
+struct ByteDigits {
+    std::int16_t x[3][256];
+    std::int16_t y[3][256];
+    ByteDigits()
+    {
+        for (int j = 0; j < 3; ++j)
+            for (int v = 0; v < 256; ++v) {
+                std::uint8_t b[3] = {0, 0, 0};
+                b[j] = static_cast<std::uint8_t>(v);
+                x[j][v] = static_cast<std::int16_t>(DecodeAxis(b, kXBits));
+                y[j][v] = static_cast<std::int16_t>(DecodeAxis(b, kYBits));
+            }
+    }
+};
+
 // The bits of every value from -121 to 121, for x and for y, indexed by value + 121.
 struct TernaryTable {
     std::uint8_t x[243][3];
@@ -187,6 +203,7 @@ int CStitches::TajimaLoad(IArchiverStream& in)
     records.reserve(bytes.Remaining() / 3 + 16);
     std::vector<int> palette{1};
     long lastColourChange = -1;
+    static const ByteDigits digits;
     std::uint8_t b[3];
     while (bytes.Get(b, 3)) {
         if ((b[2] & 0xF0) == 0xF0)
@@ -204,8 +221,8 @@ int CStitches::TajimaLoad(IArchiverStream& in)
             palette.push_back(k % 28 + 1);
             continue;
         }
-        const int dx = DecodeAxis(b, kXBits);
-        const int dy = DecodeAxis(b, kYBits);
+        const int dx = digits.x[0][b[0]] + digits.x[1][b[1]] + digits.x[2][b[2]];
+        const int dy = digits.y[0][b[0]] + digits.y[1][b[1]] + digits.y[2][b[2]];
         if (dx == 0 && dy == 0)
             continue;
         records.push_back(CStitch{static_cast<std::uint8_t>((b[2] & 0x80) ? kStitchJump : kStitchNormal),

@@ -106,9 +106,16 @@ private:
     // the result is the per-byte (c x new + (256 - c) x old + 128) / 256 exactly.
     static void Blend(uint8_t* bytes, int32_t c, unsigned r, unsigned g, unsigned b)
     {
+        Blend(bytes, c, Opaque(r, g, b));
+    }
+    static uint32_t Opaque(unsigned r, unsigned g, unsigned b)
+    {
+        return (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16 | 0xFF000000u;
+    }
+    static void Blend(uint8_t* bytes, int32_t c, uint32_t s)
+    {
         uint32_t d;
         std::memcpy(&d, bytes, 4);
-        const uint32_t s = (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16 | 0xFF000000u;
         uint32_t out = s;
         if (c < 256) {
             const uint32_t n = uint32_t(c), o = 256 - n;
@@ -142,15 +149,33 @@ private:
             return;
         const int32_t colFirst = std::max(fx0 >> 8, 0), colLast = std::min((fx1 - 1) >> 8, m_width - 1);
         const int32_t rowFirst = std::max(fy0 >> 8, 0), rowLast = std::min((fy1 - 1) >> 8, m_height - 1);
+        if (colFirst > colLast)
+            return;
+        // Only the first and last columns can be partly covered; the ones between are whole.
+        const uint32_t s = Opaque(r, g, b);
+        const int32_t cwFirst = std::min(fx1, (colFirst + 1) * 256) - std::max(fx0, colFirst * 256);
+        const int32_t cwLast = std::min(fx1, (colLast + 1) * 256) - std::max(fx0, colLast * 256);
         for (int32_t py = rowFirst; py <= rowLast; ++py) {
             const int32_t ch = std::min(fy1, (py + 1) * 256) - std::max(fy0, py * 256);
             uint8_t* d = Pixel(colFirst, py);
-            for (int32_t px = colFirst; px <= colLast; ++px, d += 4) {
-                const int32_t cw = std::min(fx1, (px + 1) * 256) - std::max(fx0, px * 256);
-                const int32_t c = coverage(cw, ch);
-                if (c > 0)
-                    Blend(d, c, r, g, b);
+            const int32_t cFirst = coverage(cwFirst, ch);
+            if (cFirst > 0)
+                Blend(d, cFirst, s);
+            if (colFirst == colLast)
+                continue;
+            const int32_t cMid = coverage(256, ch);
+            uint8_t* const last = d + int64_t(colLast - colFirst) * 4;
+            d += 4;
+            if (cMid >= 256) {
+                for (; d < last; d += 4)
+                    std::memcpy(d, &s, 4);
+            } else if (cMid > 0) {
+                for (; d < last; d += 4)
+                    Blend(d, cMid, s);
             }
+            const int32_t cLast = coverage(cwLast, ch);
+            if (cLast > 0)
+                Blend(last, cLast, s);
         }
     }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace QorSoftware::Qh4::Drawing {
 
@@ -176,6 +177,19 @@ void CDrawEmbDesign3D::DrawStitch3D(const PointI& from, const PointI& to, const 
     UpdateThreadUsed(p1, p2);
 }
 
+float CDrawEmbDesign3D::SpecularPow(float s, int32_t power)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &s, 4);
+    PowEntry& e = m_powCache[((bits ^ uint32_t(power)) * 2654435761u) >> 20];
+    if (e.bits != bits || e.power != power) {
+        e.bits = bits;
+        e.power = power;
+        e.value = float(std::pow(double(s), double(power)));
+    }
+    return e.value;
+}
+
 void CDrawEmbDesign3D::DrawShaded(PointI p1, PointI p2)
 {
     int32_t n = 1;
@@ -203,7 +217,7 @@ void CDrawEmbDesign3D::DrawShaded(PointI p1, PointI p2)
                 const float k = 1.0f / (std::sqrt(A * A + B * B + c * c) + 1e-10f);
                 const float d = (-L0 * A + L1 * B + L2 * c) * k;
                 float s = std::max(0.0f, m_ambient + d - d * m_ambient);
-                s = s + preset.m_specularStrength * float(std::pow(double(s), double(preset.m_specularPower)));
+                s = s + preset.m_specularStrength * SpecularPow(s, preset.m_specularPower);
                 float cr, cg, cb;
                 m_colourIterator->Get(cr, cg, cb);
                 (*m_renderer)(walk.x - offset, walk.y - offset, size, size, ToDisplay(std::min(cr * s, 4095.0f)),

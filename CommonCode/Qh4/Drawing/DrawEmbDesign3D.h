@@ -88,6 +88,7 @@ private:
     void DrawNormalMap(CommonTypes::PointI p1, CommonTypes::PointI p2, float heightParameter);
     void DrawHeightMap(CommonTypes::PointI p1, CommonTypes::PointI p2, float heightParameter);
     void DrawMaterialParams(CommonTypes::PointI p1, CommonTypes::PointI p2);
+    float SpecularPow(float s, int32_t power);
 
     std::unique_ptr<IDD3DColourIterator> m_colourIterator;
     std::array<float, 3> m_lightVector{0.2236068f, 0.2236068f, 0.9486833f};
@@ -97,6 +98,14 @@ private:
     CCurveModel m_curve;
     ThreadRenderParams m_params;
     int32_t m_normalPhase = 0;
+    // pow is dear and a design repeats few shading values: remembered per value, so
+    // the results are the same. The key pattern is a NaN, which shading never gives.
+    struct PowEntry {
+        uint32_t bits = 0xFFFFFFFFu;
+        int32_t power = 0;
+        float value = 0;
+    };
+    std::array<PowEntry, 4096> m_powCache{};
 };
 
 } // namespace QorSoftware::Qh4::Drawing

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 
 namespace QorSoftware::DrawLoop {
@@ -38,6 +39,42 @@ struct CFakeDD3D {
         const uint32_t ga = (((s >> 8) & 0x00FF00FFu) * 255 + ((d >> 8) & 0x00FF00FFu) + 0x00800080u) & 0xFF00FF00u;
         *p = rb | ga;
     }
+    // Plot's blend with the colour terms added up front (same sums, modulo 2^32).
+    static void Over(uint32_t* p, uint32_t kRB, uint32_t kGA)
+    {
+        const uint32_t d = *p;
+        *p = (((kRB + (d & 0x00FF00FFu)) >> 8) & 0x00FF00FFu) | ((kGA + ((d >> 8) & 0x00FF00FFu)) & 0xFF00FF00u);
+    }
+    void InsideLine(int32_t x, int32_t y, int32_t stepX, int32_t stepY, int32_t adx, int32_t ady) const
+    {
+        const uint32_t s = red | green << 8 | blue << 16 | 0xFF000000u;
+        const uint32_t kRB = (s & 0x00FF00FFu) * 255 + 0x00800080u;
+        const uint32_t kGA = ((s >> 8) & 0x00FF00FFu) * 255 + 0x00800080u;
+        uint32_t* p = pixels + (size_t(y) * size_t(width) + size_t(x));
+        const ptrdiff_t rowStep = ptrdiff_t(stepY) * width;
+        Over(p, kRB, kGA);
+        if (2 * ady < 2 * adx) {
+            int32_t e = 2 * ady - adx;
+            for (int32_t i = 0; i < adx; ++i) {
+                p += stepX;
+                if (e >= 0)
+                    p += rowStep, e += 2 * ady - 2 * adx;
+                else
+                    e += 2 * ady;
+                Over(p, kRB, kGA);
+            }
+        } else {
+            int32_t e = 2 * adx - ady;
+            for (int32_t i = 0; i < ady; ++i) {
+                p += rowStep;
+                if (e >= 0)
+                    p += stepX, e += 2 * adx - 2 * ady;
+                else
+                    e += 2 * adx;
+                Over(p, kRB, kGA);
+            }
+        }
+    }
     void Line(PointI a, PointI b) const
     {
         const auto round = [](float v) { return v > 0 ? int32_t(std::floor(v + 0.5f)) : -int32_t(std::floor(0.5f - v)); };
@@ -50,6 +87,12 @@ struct CFakeDD3D {
         const int32_t stepX = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
         const int32_t stepY = dy > 0 ? 1 : (dy < 0 ? -1 : (dx == 0 ? 1 : 0));
         const int32_t adx = std::abs(dx), ady = std::abs(dy);
+        // Bresenham points stay within the box of the two ends, so a line whose ends
+        // lie inside needs no clipping per pixel.
+        if (x >= 0 && y >= 0 && x < width && y < height && x1 >= 0 && y1 >= 0 && x1 < width && y1 < height) {
+            InsideLine(x, y, stepX, stepY, adx, ady);
+            return;
+        }
         Plot(x, y);
         if (2 * ady < 2 * adx) {
             int32_t e = 2 * ady - adx;

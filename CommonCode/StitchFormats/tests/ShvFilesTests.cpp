@@ -418,3 +418,37 @@ TEST(ShvFiles, CardIndicesAndBcdThreadNumbers)
     EXPECT_EQ(std::vector<std::uint8_t>(bcd, bcd + 3), (std::vector<std::uint8_t>{0x23, 0x45, 0x67}));
     EXPECT_EQ(ShvNs::BcdToNumber(bcd, 3), 234567u);
 }
+
+TEST(ShvFile, LongMovesSplitWhereTheLineWalkPutsEvery80thPoint)
+{
+    // The jumps of a long move, found by walking the line as the picture does.
+    auto walked = [](int dx, int dy) {
+        std::vector<CStitch> out;
+        const int tx = dx, ty = -dy;
+        const int n = std::max(std::abs(dx), std::abs(dy));
+        int lastX = 0, lastY = 0, k = 0;
+        QorSoftware::Shv::ForEachLinePoint(0, 0, tx, ty, [&](int x, int y) {
+            if (k > 0 && k % 80 == 0 && k < n) {
+                out.push_back(CStitch{kStitchJump, static_cast<std::int8_t>(x - lastX),
+                                      static_cast<std::int8_t>(y - lastY)});
+                lastX = x;
+                lastY = y;
+            }
+            ++k;
+        });
+        out.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(tx - lastX),
+                              static_cast<std::int8_t>(ty - lastY)});
+        return out;
+    };
+    std::vector<std::pair<int, int>> moves;
+    for (int dx = -250; dx <= 250; dx += 1)
+        for (int dy : {-250, -161, -160, -81, -80, -79, -7, 0, 1, 79, 80, 81, 159, 160, 161, 240, 241})
+            moves.push_back({dx, dy}), moves.push_back({dy, dx});
+    for (auto [dx, dy] : std::vector<std::pair<int, int>>{{3000, 1}, {-2999, 2998}, {1234, -5678}, {0, -4001}})
+        moves.push_back({dx, dy});
+    for (auto [dx, dy] : moves) {
+        std::vector<CStitch> got;
+        CStitches::ConvertToJumpStitch(dx, dy, got);
+        ASSERT_EQ(got, walked(dx, dy)) << dx << ", " << dy;
+    }
+}

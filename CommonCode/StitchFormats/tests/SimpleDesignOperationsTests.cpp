@@ -181,3 +181,123 @@ TEST(ColourRules, NewRulesMoveColourChangesOntoTheFirstNeedlePoint)
     EXPECT_EQ(s[3].command, 2);
     EXPECT_EQ(s[3].position, (PointI{50, 0}));
 }
+
+namespace {
+bool SameStitches(const std::vector<CAbsStitch>& a, const std::vector<CAbsStitch>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i].position == b[i].position) || a[i].colourIndex != b[i].colourIndex ||
+            a[i].command != b[i].command || a[i].markFlag != b[i].markFlag || a[i].visible != b[i].visible)
+            return false;
+    return true;
+}
+
+// The new rules written the plain way, with separate lists.
+std::vector<CAbsStitch> NewRulesReference(const std::vector<CAbsStitch>& in)
+{
+    std::vector<CAbsStitch> kept;
+    for (const CAbsStitch& s : in)
+        if (s.command != 1)
+            kept.push_back(s);
+    for (size_t i = 1; i < kept.size(); ++i)
+        if (kept[i].command == 3 || kept[i].command == 4)
+            kept[i].position = kept[i - 1].position;
+    std::vector<CAbsStitch> out;
+    size_t i = 0;
+    if (!kept.empty())
+        out.push_back(kept[i++]);
+    while (i < kept.size()) {
+        if (out.back().command == 2 && kept[i].command != 2) {
+            out.back().position = kept[i].position;
+            ++i;
+            if (i < kept.size())
+                out.push_back(kept[i++]);
+        } else {
+            out.push_back(kept[i++]);
+        }
+    }
+    return out;
+}
+} // namespace
+
+TEST(ColourRules, NewRulesInPlaceMatchTheTwoListForm)
+{
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<CAbsStitch> s;
+        const int n = static_cast<int>(next() % 40);
+        for (int i = 0; i < n; ++i) {
+            CAbsStitch t = Stitch(static_cast<int>(next() % 100), static_cast<int>(next() % 100),
+                                  static_cast<uint8_t>(next() % 6));
+            t.colourIndex = next() % 4;
+            t.markFlag = static_cast<uint8_t>(next() % 2);
+            s.push_back(t);
+        }
+        const auto expected = NewRulesReference(s);
+        std::vector<ColourData> colours(3);
+        StitchAlgorithms::ConvertStitchesToNewColourRules(s, colours);
+        EXPECT_TRUE(SameStitches(s, expected)) << "round " << round;
+    }
+}
+
+TEST(LegacyOperations, CopyBetweenSimpleDesignsMatchesTheGenericCopy)
+{
+    CSimpleDesign src;
+    src.AddColourStitch(Colour(1), {0, 0}, false);
+    CAbsStitch odd = Stitch(5, 6, 7); // an unknown command is kept as it is
+    odd.markFlag = 3;
+    odd.visible = 0;
+    src.AddStitch(odd);
+    src.AddStitch(Stitch(7, 8, 4));
+    src.AddColourStitch(Colour(2), {9, 9}, true);
+    src.AddStitch(Stitch(10, 10, 1));
+    src.AddStitch(Stitch(11, 10));
+    {
+        // A colour change beyond the records and one with a stray index and mark.
+        StitchReader it = src.GetStitchReader();
+        it->Next();
+        it->Next();
+        CAbsStitch s = it->GetCurrentItem();
+        s.command = 2;
+        s.colourIndex = 9;
+        s.markFlag = 2;
+        it->SetCurrentItem(s);
+        it->Next();
+        it->Next();
+        it->Next();
+        s = it->GetCurrentItem();
+        s.command = 2;
+        it->SetCurrentItem(s);
+    }
+    src.SetDesignNotes(L"notes");
+    ForwardingDesign generic;
+    generic.AddStitch(Stitch(1, 1)); // replaced by the copy
+    CSimpleDesign::Copy(src, generic, true);
+    CSimpleDesign direct;
+    direct.AddStitch(Stitch(1, 1));
+    direct.SetDesignNotes(L"old");
+    CSimpleDesign::Copy(src, direct, true);
+    EXPECT_TRUE(SameStitches(Stitches(direct), Stitches(generic.d)));
+    ASSERT_EQ(direct.GetColourCount(), generic.d.GetColourCount());
+    for (unsigned long i = 0; i < direct.GetColourCount(); ++i)
+        EXPECT_EQ(std::memcmp(direct.GetColour(i).colours, generic.d.GetColour(i).colours,
+                              sizeof direct.GetColour(i).colours),
+                  0);
+    EXPECT_EQ(direct.GetDesignNotes(), generic.d.GetDesignNotes());
+    CSimpleDesign noNotes;
+    noNotes.SetDesignNotes(L"old");
+    CSimpleDesign::Copy(src, noNotes, false);
+    EXPECT_EQ(noNotes.GetDesignNotes(), L""); // the destination's own notes go in both forms
+    CSimpleDesign::Copy(direct, direct, true); // onto itself: what the generic form gives
+    ForwardingDesign self;
+    CSimpleDesign::Copy(src, self, true);
+    CSimpleDesign::Copy(self, self, true);
+    EXPECT_TRUE(SameStitches(Stitches(direct), Stitches(self.d)));
+    EXPECT_EQ(direct.GetDesignNotes(), self.d.GetDesignNotes());
+}

@@ -26,6 +26,34 @@ public:
     Streams streams{*this};
 };
 
+// Forwards to a CSimpleDesign: any other design type, so the generic paths run.
+class ForwardingDesign : public IDesign {
+public:
+    CSimpleDesign d;
+    void ClearOtherData() override { d.ClearOtherData(); }
+    void ClearStitchesAndColours() override { d.ClearStitchesAndColours(); }
+    RectI GetDesignRectangle() const override { return d.GetDesignRectangle(); }
+    void AddColourStitch(const ColourData& c, const PointI& p, bool m) override { d.AddColourStitch(c, p, m); }
+    void AddStitch(const CAbsStitch& s) override { d.AddStitch(s); }
+    void PopLastStitch() override { d.PopLastStitch(); }
+    unsigned long GetStitchCount() const override { return d.GetStitchCount(); }
+    unsigned long GetColourCount() const override { return d.GetColourCount(); }
+    ColourData GetColour(unsigned long i) const override { return d.GetColour(i); }
+    void SetColour(unsigned long i, const ColourData& c) override { d.SetColour(i, c); }
+    std::wstring GetDesignNotes() const override { return d.GetDesignNotes(); }
+    void SetDesignNotes(const std::wstring& n) override { d.SetDesignNotes(n); }
+    StitchReader GetStitchReader() override { return d.GetStitchReader(); }
+    StitchReader GetStitchReader() const override { return d.GetStitchReader(); }
+    StitchReader GetReverseStitchReader() override { return d.GetReverseStitchReader(); }
+    StitchReader GetReverseStitchReader() const override { return d.GetReverseStitchReader(); }
+    std::unique_ptr<IDesign> Clone() const override
+    {
+        auto c = std::make_unique<ForwardingDesign>();
+        c->d = d;
+        return c;
+    }
+};
+
 inline ColourData Colour(unsigned rgb)
 {
     ColourData c;

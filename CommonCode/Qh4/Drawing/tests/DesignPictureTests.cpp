@@ -583,3 +583,70 @@ TEST(ThreadEffectInfo, GlowAndSunlightThreadsIncludingSecondThreads)
     info = CThreadEffectInfo::PrepareNewThreadEffectInfo(*second, false);
     EXPECT_EQ(CThreadEffectInfo::DesignContainsGlowThread(second.get(), info.get()), 2u);
 }
+
+namespace {
+
+// A seeded design of mixed stitch lengths, directions, weights and materials, with a
+// two-colour variegated thread, so that checksums pin every pixel path of the renderers.
+std::shared_ptr<CEmbSubDesign> SeededDesign()
+{
+    auto d = std::make_shared<CEmbSubDesign>();
+    uint32_t seed = 12345;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(range));
+    };
+    const uint8_t weights[4] = {20, 30, 40, 60};
+    PointI p{0, 0};
+    for (int block = 0; block < 8; ++block) {
+        CEmbThread t = Plain(0x102030u * uint32_t(block + 1) ^ 0x00C0A0u, weights[block % 4]);
+        t.materialType = Qh4::MaterialType(block % 6);
+        if (block == 3)
+            t.colours = {{0x2040C0, 40}, {0xE0E020, 60}};
+        d->AddColourStitch(t, p, true, true);
+        for (int i = 0; i < 60; ++i) {
+            p = {std::clamp(p.x + next(121) - 60, -400, 400), std::clamp(p.y + next(121) - 60, -300, 300)};
+            d->AddStitch(CEmbStitch(p, EmbStitchType::Stitch, true, true));
+        }
+    }
+    return d;
+}
+
+uint64_t Checksum(const std::vector<uint32_t>& px)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (uint32_t v : px)
+        for (int b = 0; b < 4; ++b)
+            h = (h ^ ((v >> (8 * b)) & 0xFF)) * 1099511628211ull;
+    return h ^ px.size();
+}
+
+} // namespace
+
+TEST(DesignBitmap, SeededDesignPicturesInEveryModeAreExact)
+{
+    // Pixel-exact pins over many stitches; any change of arithmetic or order shows here.
+    const auto d = SeededDesign();
+    // Glow colour without an alternative colour draws the albedo picture.
+    const uint64_t expected[7] = {13718949936659479496ull, 8496616451853206594ull, 10522560061350593870ull,
+                                  9121012231413442282ull,  1355122226954807917ull, 11261486610395355291ull,
+                                  8496616451853206594ull};
+    for (int mode = 0; mode <= 6; ++mode) {
+        auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
+        params.renderMode = mode;
+        std::vector<uint32_t> px;
+        Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, 203, 157, px, 0x40302010u, nullptr);
+        EXPECT_EQ(Checksum(px), expected[mode]) << "mode " << mode;
+    }
+}
+
+TEST(SinglePixelBitmap, SeededDesignFlatPicturesAreExact)
+{
+    const auto d = SeededDesign();
+    std::vector<uint32_t> px;
+    MakeSinglePixel2dBitmapFromDesign(*d, 211, 163, false, px, 0x80402010u, nullptr, 0);
+    EXPECT_EQ(Checksum(px), 4616028654635881323ull);
+    CommonTypes::SizeI size{};
+    MakeSinglePixel2dBitmapFromDesign(*d, 0.37f, false, px, size, 0u, nullptr, 7.5f);
+    EXPECT_EQ(Checksum(px), 8854815133108418604ull);
+}
