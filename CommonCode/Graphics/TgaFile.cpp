@@ -20,7 +20,7 @@ void AppendHeader(std::vector<uint8_t>& out, uint32_t width, uint32_t height)
         0,    // ID length
         0,    // colour map type
         2,    // uncompressed true-colour
-        0,    0, 0, 0, 0, // colour map specification
+        0,    0, 0, 0, 0, // colour map: first entry, length, entry size
         0,    0,        // x origin
         0,    0,        // y origin
         uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8),

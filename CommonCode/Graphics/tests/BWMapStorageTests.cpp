@@ -171,7 +171,7 @@ TEST(BWMapConversion, PicturesAndTgaAreBlackAndWhite)
     ASSERT_TRUE(SaveAsTga(m, stream));
     const std::vector<uint8_t> expected{
         0x00, 0x00, 0x02,                                     // no id, no colour map, true colour
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // colour map spec, origin
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // colour map fields, origin
         0x02, 0x00,                                           // width 2
         0x01, 0x00,                                           // height 1
         0x20,                                                 // 32 bits per pixel

@@ -36,7 +36,7 @@ const std::vector<uint8_t> kHeader1x1 = {
     0x00,                         // ID length
     0x00,                         // no colour map
     0x02,                         // uncompressed true-colour
-    0x00, 0x00, 0x00, 0x00, 0x00, // colour map specification
+    0x00, 0x00, 0x00, 0x00, 0x00, // colour map: first entry, length, entry size
     0x00, 0x00, 0x00, 0x00,       // x and y origin
     0x01, 0x00, 0x01, 0x00,       // width 1, height 1
     0x20,                         // 32 bits per pixel
