@@ -195,20 +195,20 @@ TEST(MachineFilePins, EveryFormatFromASimpleDesign)
     auto src = std::make_shared<CSimpleDesign>();
     Make(*src, 3500, 8, true);
     CheckPins(src, {
-        {Format(0), 0xaf13bd69426e581cull, 0xd21b7d39ac8005c7ull, 0xd21b7d39ac8005c7ull, 0xc2c0c2cd235be748ull, 0xa1559d1722e0a6e7ull},
-        {Format(1), 0x6a4f5bbe81d18755ull, 0x65b83d8b87a0a205ull, 0x6a156ee78cbcf65dull, 0x3a18e5961e3f5112ull, 0xaa6f40058555a80cull},
-        {Format(2), 0xb33ee63f7abd6af3ull, 0xa418369927b5f4a4ull, 0x67cb2fb9ed372741ull, 0x41fd62245d3ac125ull, 0xa46e6b5874e13b27ull},
-        {Format(3), 0xc99b811ebc96e7f9ull, 0x946f2cc2baecc14full, 0xa39ff75710ebcd46ull, 0x3262b6b23fe9e11cull, 0xa5c697f151c0d9a7ull},
-        {Format(4), 0xac959733e86cd5d3ull, 0xfafa515c8d63353aull, 0x2ae01abef610f505ull, 0x46abdb85ce774d47ull, 0x75dfe6145031af43ull},
-        {Format(5), 0x1d84b2c00d94bec0ull, 0x7577831999c94614ull, 0x14cd7061bc57adbfull, 0xd87eb26b64fe9547ull, 0x8d49cd532a109f72ull},
-        {Format(6), 0xb78c3798876b498dull, 0x1e1822f6ad986bcdull, 0xa6dce76670f324b9ull, 0x9dd197c6ef1e03ebull, 0xfff490ec1b2234d5ull},
-        {Format(7), 0xaf246907db2f0ae2ull, 0xbabd04ed3ff7a9c7ull, 0xba812f1b869f3329ull, 0xe126ef66a0a4f662ull, 0x2d4a977a714bf4ccull},
-        {Format(8), 0xd4f86312a31f8e06ull, 0x57bfe883a8a274dfull, 0xed30e66364cf1d8eull, 0x9d7989b1892334acull, 0xae84eab4e7892bd6ull},
-        {Format(9), 0x498afeb101fcdf57ull, 0x4e222b610998eb4dull, 0x1049193cc439764cull, 0xa12ac8d93866e354ull, 0x8689d8f17ba50f54ull},
-        {Format(10), 0xbc849b5ba5d940d2ull, 0x3ea805ba2a814f80ull, 0xa4577bcc17e101e9ull, 0x41c1b9db4b1f02ddull, 0x8a48efe110d4812aull},
-        {Format(11), 0xab0c259835f937ddull, 0xeb80f346b6916543ull, 0xc45d2b1bdd3aac48ull, 0x6b15904512479eaeull, 0x2d827ebc11224d74ull},
+        {Format(0), 0x56cccf8ef2967563ull, 0x465ac7af82fdd9a9ull, 0x465ac7af82fdd9a9ull, 0xc0f6b3f862d05e0aull, 0x3f439278ba4ae71full},
+        {Format(1), 0x1f4105b44e5f726aull, 0xc825850142ab4818ull, 0xfbe02234ada0be71ull, 0x2029979ca7c741d3ull, 0xca275cea25c970ccull},
+        {Format(2), 0xb33ee63f7abd6af3ull, 0xa3f52c435d54f283ull, 0x958a922a8edb01b5ull, 0x2ad23ab656deb6d2ull, 0xa46e6b5874e13b27ull},
+        {Format(3), 0xc99b811ebc96e7f9ull, 0x535d797eba7d3599ull, 0x83192ac0d5d59439ull, 0x84e55bfcdf408e1aull, 0xa5c697f151c0d9a7ull},
+        {Format(4), 0x669faae485acabacull, 0x9bd008b249f5534dull, 0xc04ce8aa67662f48ull, 0xb988806df4eb4190ull, 0x34090086021ad1b2ull},
+        {Format(5), 0x1d84b2c00d94bec0ull, 0xfd3cb9396161acebull, 0xca2c2fa0d5dbe23bull, 0xe254f9b380a55f3cull, 0x8d49cd532a109f72ull},
+        {Format(6), 0x5192ab33ea705e86ull, 0xe6616af024ecd00aull, 0x143347dad285a3a3ull, 0xb5f4ac00e1aa33b0ull, 0x087054c74edb41f5ull},
+        {Format(7), 0x30f0f8b8bf005c25ull, 0x2d3e569456b64a9full, 0x6912d53eef23f1c1ull, 0x71602e88f14a586eull, 0x32756e225f891558ull},
+        {Format(8), 0x4cbb454c682fc5a7ull, 0x68abb6b745b8796cull, 0x6a8f38b7dbc33c18ull, 0x67e9bd681db71313ull, 0xd972fa43ece38df6ull},
+        {Format(9), 0xcd2070e41274aea6ull, 0x65954c2cd8ce70ecull, 0x4be134da62231af7ull, 0x0877aab25a87e879ull, 0xdbbef238e65b8974ull},
+        {Format(10), 0x38e79f54f8484411ull, 0x694860f93374b875ull, 0xa24917941a5c65d9ull, 0xa8ced681d2db66b4ull, 0xc9ffafeee3fa7b26ull},
+        {Format(11), 0x394bd75cd24dee46ull, 0x647b62c5132cadf4ull, 0x7f09185ae35ae958ull, 0xb2a0df29b764a32dull, 0x00a416a103a3dde6ull},
     });
-    CheckPesPins(src, 0x1c05f5571d215e29ull, 0xd2b95c4bcbbadd5full);
+    CheckPesPins(src, 0x35a36a84be50e6aaull, 0x6fd2744b4fcd9ca5ull);
 }
 
 TEST(MachineFilePins, EveryFormatFromAnotherDesignType)
@@ -216,18 +216,18 @@ TEST(MachineFilePins, EveryFormatFromAnotherDesignType)
     auto src = std::make_shared<ForwardingDesign>();
     Make(*src, 4500, 10, true);
     CheckPins(src, {
-        {Format(0), 0xfa8208537e9f2bb2ull, 0xc708c881365f2fe7ull, 0xc708c881365f2fe7ull, 0x2a8fe92123572252ull, 0xb1ea2fce0c934c94ull},
-        {Format(1), 0x1082d655540b1f2aull, 0xd0564ccebb01d8a3ull, 0x53f8b9fe9d7232b5ull, 0x21afb94110640222ull, 0x28fd9dd886cc6f0aull},
-        {Format(2), 0x46499055f245eee3ull, 0x1a907df0a8e9231full, 0x018b8537dfb913eaull, 0x58844f7dd84bc30eull, 0x3cf74ebe8f0cb6eeull},
-        {Format(3), 0x0f3ff73284c07cb1ull, 0xc25a6ff255cde974ull, 0x244bb2d388258f21ull, 0x517a883e18e5e209ull, 0xa5c545373f2d971dull},
-        {Format(4), 0x74d4967591227ac8ull, 0xa3180ed368c43368ull, 0x6818ab412a253a91ull, 0x968fdc49f20bb64dull, 0x1473849157ccbb9aull},
-        {Format(5), 0xdc7fd9a3092549e2ull, 0x1a907df0a8e9231full, 0x018b8537dfb913eaull, 0x58844f7dd84bc30eull, 0x0af27c8c8b857f54ull},
-        {Format(6), 0xf1c640b5237dc549ull, 0xc3a86b8444565e3bull, 0x1f91b918caafc768ull, 0x0f24bfa4bd7987d1ull, 0xf155c61bd486d88cull},
-        {Format(7), 0x0db7b9d399f19682ull, 0x46244eeafa073489ull, 0x6d24e2229fa72c52ull, 0x80f72f7335e049d8ull, 0xb7a50d8a31e42649ull},
-        {Format(8), 0x36839f3ec0a08e77ull, 0xcef3461d0be36ce2ull, 0x4ca98d11843998d6ull, 0x43716a290488874aull, 0x471be8446b3b149full},
-        {Format(9), 0xdd99b5696bd5f7d5ull, 0x88bce9ea494af6dbull, 0x4cb4035c881ec71dull, 0x12bda3aa89ccfac0ull, 0x76c89672d0d61f42ull},
-        {Format(10), 0x401116a59079d5daull, 0xcda39a4367bcae3eull, 0xb55b8ca146c88a3bull, 0x12e0571076b417cbull, 0xf77b207b97b38b0cull},
-        {Format(11), 0xed0bc980c5173a50ull, 0x1d0ddbb3191e56f7ull, 0x253dc3291785f9ebull, 0x8c8c8637fd306984ull, 0x8227308ff722d1c9ull},
+        {Format(0), 0xa713ac0f69faf87bull, 0xcbd12a94064626d7ull, 0xcbd12a94064626d7ull, 0x9ce5435eda7246aaull, 0xae7443d321add57cull},
+        {Format(1), 0xbb9eac60705320cbull, 0xf0db98435410701aull, 0x6099705974e1f12full, 0x04e833e6aa5bed4full, 0x29058671a7f9c1daull},
+        {Format(2), 0x46499055f245eee3ull, 0xceb4bd83de56f62bull, 0x2d8e55e68c3a6934ull, 0x94dd5500c54245c6ull, 0x3cf74ebe8f0cb6eeull},
+        {Format(3), 0x0f3ff73284c07cb1ull, 0xddfddacb6e028ab2ull, 0xced245e84902da92ull, 0xcc8d9525ac318a03ull, 0xa5c545373f2d971dull},
+        {Format(4), 0xaed267020e15c0e2ull, 0x5c58c44a5862d22eull, 0xb3c302efaaf616f8ull, 0x31246d6fc1e2997full, 0x7abd731366cd2268ull},
+        {Format(5), 0xdc7fd9a3092549e2ull, 0xceb4bd83de56f62bull, 0x2d8e55e68c3a6934ull, 0x94dd5500c54245c6ull, 0x0af27c8c8b857f54ull},
+        {Format(6), 0xfa87667aae6b7040ull, 0x9cc04979cd9a0970ull, 0x6637329e823dcadfull, 0xe2517c8e7a2fc92eull, 0x7a750b6c41889554ull},
+        {Format(7), 0x23161f37cb6f2b99ull, 0xb05907de78b4c703ull, 0x6e0f5bc6caeaad74ull, 0xeb8ad1b4c10d8d82ull, 0xe2dab8c6dc0ae72dull},
+        {Format(8), 0xd01b89909aaca68cull, 0x87dd8466aa3ceed4ull, 0x6e06effa94475fe2ull, 0xedb9a44f1df9b5dcull, 0x85fc89fecf0a67ebull},
+        {Format(9), 0x604cf09f3de8bd82ull, 0x85ebe96e8f1998fbull, 0xeee6a8c477d6ab25ull, 0x0c5bd25d168f4628ull, 0x536af4fd5e6c3da2ull},
+        {Format(10), 0xcf038f8d85e3903cull, 0xd3bee129c4127104ull, 0xe2cc46c7e290459aull, 0xc4086814d3ae7ac5ull, 0x14c079528813f0caull},
+        {Format(11), 0x13898edbb48816d1ull, 0x946b3db49fdaf47aull, 0xdd3c6ec1796cddffull, 0xae4855a9712960b1ull, 0xb0b8f84ca90437cbull},
     });
-    CheckPesPins(src, 0x5c6b39f7dbf5a5a3ull, 0x84dd7d264101f3e7ull);
+    CheckPesPins(src, 0xee629a2a9fbc308aull, 0x914913654d4b5413ull);
 }

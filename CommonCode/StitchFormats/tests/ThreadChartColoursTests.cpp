@@ -1,5 +1,7 @@
 #include "StitchFormats/ThreadChartColours.h"
 
+#include "Qh4/Other/GetNearestOldColour.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -44,4 +46,44 @@ TEST(ThreadChartColours, OldColourByCodeNumber)
     EXPECT_EQ(GetOldColourRGB(7, 15), 0x00FFFFFFu);  // "0015"
     EXPECT_EQ(GetOldColourRGB(8, 761), 0x0000FFFFu); // "761"
     EXPECT_EQ(GetOldColourRGB(8, 5), 0x00FF0000u);   // no such code: blue
+}
+
+TEST(ThreadChartColours, LegacyRecordsComeFromTheBuiltInCharts)
+{
+    struct Case {
+        int chart;
+        int number;
+        unsigned colour;
+        const char* code;
+        const char* name;
+    } const cases[] = {
+        {0, 1022, 0x0089F9FF, "1022", "Lemonade"},
+        {0, 1023, 0x0044F5FF, "1023", "Daylily"},
+        {1, 1001, 0x00FEFEFE, "1001", "Bright White"},
+        {8, 488, 0x009EFDFA, "488", "Buttermilk"},
+        {3, 2527, 0x00B14300, "2527", "Soldier Blue"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetOldColourRGB(c.chart, c.number), c.colour) << c.code;
+        ColourData record;
+        GetNearestColourData(record, c.colour, c.chart);
+        EXPECT_STREQ(record.code, c.code);
+        EXPECT_STREQ(record.name, c.name);
+        EXPECT_EQ(record.weightIndex, 5u);
+    }
+    // Every row of every chart names the same thread both ways.
+    for (unsigned chart = 0; chart < 9; ++chart) {
+        const auto& [rows, manufacturer, material, weight] = ThreadTables[chart];
+        for (const SThreadDbRGB& row : rows) {
+            const unsigned colour = row.r | (row.g << 8) | (row.b << 16);
+            const Qh4::CEmbThread thread = GetNearestOldColour(colour, static_cast<OldManufacturers>(chart));
+            ColourData record;
+            GetNearestColourData(record, colour, static_cast<int>(chart));
+            EXPECT_EQ(record.code, thread.serialNumber);
+            EXPECT_EQ(record.name, thread.nickName);
+            EXPECT_EQ(record.manufacturer, manufacturer);
+            EXPECT_EQ(record.materialType, static_cast<unsigned>(material));
+            EXPECT_EQ(record.colours[0], colour);
+        }
+    }
 }
