@@ -352,7 +352,8 @@ Farthest FarthestColour(const std::vector<SThreadDbRGB>& rows)
             box.hi[a] = hi[a];
             half += (hi[a] - lo[a]) * (hi[a] - lo[a]) / 4.0;
         }
-        const double centre = NearestDistance(rows, (lo[0] + hi[0]) / 2.0, (lo[1] + hi[1]) / 2.0, (lo[2] + hi[2]) / 2.0);
+        const double centre =
+            NearestDistance(rows, (lo[0] + hi[0]) / 2.0, (lo[1] + hi[1]) / 2.0, (lo[2] + hi[2]) / 2.0);
         box.bound = centre + (half > 0 ? lipschitz * std::sqrt(half) : 0.0);
         queue.push(box);
     };
@@ -605,6 +606,22 @@ TEST(ThreadCharts, NamesAreTheCardsOrEmpty)
         const auto rep = repeated.find(chart);
         for (const auto& [name, n] : count)
             EXPECT_EQ(n, rep != repeated.end() && rep->second.count(name) ? 2 : 1) << chart << " " << name;
+    }
+}
+
+TEST(ThreadCharts, DarkestWhiteAndGreyRowsAreTheStatedOnes)
+{
+    auto brightness = [](const SThreadDbRGB& row) { return 0.349 * row.r + 0.537 * row.g + 0.114 * row.b; };
+    auto darkest = [&](const std::vector<SThreadDbRGB>& rows) {
+        auto darker = [&](const SThreadDbRGB& a, const SThreadDbRGB& b) { return brightness(a) < brightness(b); };
+        return std::min_element(rows.begin(), rows.end(), darker)->code;
+    };
+    EXPECT_EQ(darkest(AlcazarRayonColours), "624"); // "Conifer"
+    EXPECT_EQ(darkest(IsacordPolyColours), "3344"); // "Midnight"
+    for (const SThreadDbRGB& row : AlcazarRayonColours) {
+        const int spread = std::max({row.r, row.g, row.b}) - std::min({row.r, row.g, row.b});
+        EXPECT_EQ(spread < 16, row.code == "487") << row.code; // "Silver" is the card's only grey
+        EXPECT_FALSE(std::min({row.r, row.g, row.b}) >= 240) << row.code; // and it has no white
     }
 }
 
