@@ -205,19 +205,6 @@ void AffineTransform::PreciseTransformVector(Coordinate_T<int> const& in, Coordi
     remainder.y = f.y - static_cast<float>(out.y);
 }
 
-void AffineTransform::TransformPoint(Coordinate_T<int> const& in, Coordinate_T<int>& out) const
-{
-    if (!m_useQuick) {
-        PreciseTransformPoint(in, out);
-        return;
-    }
-    int x = 0;
-    int y = 0;
-    quickPoint(in.x, in.y, x, y);
-    out.x = x;
-    out.y = y;
-}
-
 void AffineTransform::TransformVector(Coordinate_T<int> const& in, Coordinate_T<int>& out) const
 {
     if (!m_useQuick) {

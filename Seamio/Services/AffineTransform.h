@@ -110,7 +110,19 @@ public:
     void PreciseTransformVector(Coordinate_T<int> const& in, Coordinate_T<VFIXED>& out) const;
     void PreciseTransformVector(Coordinate_T<int> const& in, Coordinate_T<VFIXED>& out, Coordinate_T<float>& remainder) const;
 
-    void TransformPoint(Coordinate_T<int> const& in, Coordinate_T<int>& out) const;
+    // Inline: the callers map many points.
+    void TransformPoint(Coordinate_T<int> const& in, Coordinate_T<int>& out) const
+    {
+        if (!m_useQuick) {
+            PreciseTransformPoint(in, out);
+            return;
+        }
+        int x = 0;
+        int y = 0;
+        quickPoint(in.x, in.y, x, y);
+        out.x = x;
+        out.y = y;
+    }
     void TransformPoint(Coordinate_T<int>& point) const { TransformPoint(point, point); }
     void Transform(Coordinate_T<int>& point) { TransformPoint(point, point); }
     void TransformVector(Coordinate_T<int> const& in, Coordinate_T<int>& out) const;
