@@ -1,11 +1,13 @@
 #pragma once
-// Colour blocks (the stitches a design sews with one thread), their cutwork-needle
-// setting, and the embroidery shapes that texts and basting are laid on.
-#include <list>
+// The stitches a design sews with one thread, with that thread or a colour effect.
+// Setting either on a block that has one resets its cutwork-needle technique.
 
-#include "Seamio/Interfaces/ifcSDDesign.h"
+#include "Seamio/Interfaces/SDTypes.h"
+#include "Seamio/Services/AffineTransform.h"
 
+class ifcSDColourEffect;
 class ifcSDCuttingNeedleTechniqueColourBlock;
+class ifcSDThread;
 
 class ifcSDColourBlock {
 public:
@@ -35,46 +37,4 @@ public:
     virtual void SetOffset(Coordinate_T<int> const& offset) = 0;
     virtual void SetThread(ifcSDThread const* thread) = 0;
     virtual void SetUserOptions(SD_DESIGN_OPTIONS const& options) = 0;
-};
-
-class ifcSDCuttingNeedleTechniqueColourBlock {
-public:
-    virtual ~ifcSDCuttingNeedleTechniqueColourBlock() = default;
-    virtual void GetType(SD_CUTTING_NEEDLE_TECHNIQUE_TYPE& type) const = 0;
-};
-
-class ifcSDEmbroideryShape {
-public:
-    // Defined with the shape classes.
-    struct ControlPoint_T;
-    struct LinePoint_T;
-    enum Shape_T : int;
-
-    virtual ~ifcSDEmbroideryShape() = default;
-    virtual ifcSDEmbroideryShape* Clone() const = 0;
-    virtual void GetAlignment(SD_ALIGNMENT_WIDTH& width, SD_ALIGNMENT_HEIGHT& height, int& gap) const = 0;
-    virtual void GetAlignmentFixAngle(bool& fixed, short& angle) const = 0;
-    virtual void GetAlignmentGap(int& gap) const = 0;
-    virtual void GetAlignmentHeight(SD_ALIGNMENT_HEIGHT& height) const = 0;
-    virtual void GetAlignmentSide(SD_ALIGNMENT_SIDE& side) const = 0;
-    virtual void GetAlignmentWidth(SD_ALIGNMENT_WIDTH& width) const = 0;
-    virtual int GetControlPointAt(int index, ControlPoint_T& point) const = 0;
-    virtual void GetControlPoints(std::list<ControlPoint_T>& points) const = 0;
-    virtual void GetLine(std::list<LinePoint_T>& line) const = 0;
-    virtual void GetLineLength(unsigned int& length) const = 0;
-    virtual void GetName(OMString& name) const = 0;
-    virtual void GetNodeId(unsigned int& nodeId) const = 0;
-    virtual void GetType(Shape_T& type) const = 0;
-    virtual void GetUserId(unsigned int& userId) const = 0;
-    virtual void SetAlignment(SD_ALIGNMENT_WIDTH width, SD_ALIGNMENT_HEIGHT height, int gap) = 0;
-    virtual void SetAlignmentFixAngle(bool fixed, short angle) = 0;
-    virtual void SetAlignmentGap(int gap) = 0;
-    virtual void SetAlignmentHeight(SD_ALIGNMENT_HEIGHT height) = 0;
-    virtual void SetAlignmentSide(SD_ALIGNMENT_SIDE side) = 0;
-    virtual void SetAlignmentWidth(SD_ALIGNMENT_WIDTH width) = 0;
-    virtual void SetControlPoints(std::list<ControlPoint_T> const& points) = 0;
-    virtual void SetLineFragments(int fragments) = 0;
-    virtual void SetUserId(unsigned int userId) = 0;
-    virtual void Transform(AffineTransform const& transform) = 0;
-    virtual int operator==(ifcSDEmbroideryShape const& other) const = 0;
 };

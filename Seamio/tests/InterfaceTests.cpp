@@ -6,10 +6,12 @@
 #include <string>
 
 #include "Seamio/Interfaces/SDTypes.h"
-#include "Seamio/Interfaces/ifcSDEmbroideryIterator.h"
-#include "Seamio/Interfaces/ifcSDFactories.h"
-#include "Seamio/Interfaces/ifcSDIterators.h"
-#include "Seamio/Interfaces/ifcSDValues.h"
+#include "Seamio/Interfaces/ifcSDCompositeDesignFactory.h"
+#include "Seamio/Interfaces/ifcSDFontUniqueVal.h"
+#include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
+#include "Seamio/Interfaces/ifcSDPatternSequenceFactory.h"
+#include "Seamio/Interfaces/ifcSDStitchXy.h"
+#include "Seamio/Interfaces/ifcSDStitchXyz.h"
 
 TEST(SDTypes, NamesKindsAndCommands)
 {

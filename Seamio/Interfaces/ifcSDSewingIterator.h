@@ -1,53 +1,15 @@
 #pragma once
-// Walking a pattern stitch by stitch (stitch iterator), what the machine sews
-// (sewing iterator), the items of a sequence (pattern iterator), the stitches a
-// prefetching iterator computed ahead, and part programming while sewing.
-#include "Seamio/Interfaces/ifcSDPattern.h"
+// What the machine sews, item by item and stitch by stitch, with balance,
+// tapering, prefetch and thread-portion calculation applied.
+
+#include "Seamio/Services/Coordinate.h"
+#include "Seamio/Interfaces/ifcSDPatternProperty.h"
 
 class ifcSDCommand;
+class ifcSDPattern;
 class ifcSDPrefetchIterator;
 class ifcSDProgrammableIterator;
-
-class ifcSDStitchIterator : public ifcSDPatternProperty {
-public:
-    virtual void First(SD_DIRECTION direction) = 0;
-    virtual void GetCurrentStitch(ifcSDStitchXyz& stitch) const = 0;
-    virtual void GetCurrentStitch(SD_STITCH_UM& stitch) const = 0;
-    virtual unsigned int GetCurrentStitchIndex() const = 0;
-    virtual Coordinate3D_T<int> GetCurrentStitchPosition() const = 0;
-    virtual ifcSDProgrammableIterator* GetProgrammableIteratorIfc() = 0;
-    virtual int GetScaleCenter() const = 0;
-    virtual unsigned int GoToStitch(unsigned int index) = 0;
-    virtual unsigned int GoToStitch(ifcSDStitchIterator* other) = 0;
-    virtual int IsDone(SD_DIRECTION direction) const = 0;
-    virtual int IsFirstStitch(SD_DIRECTION direction) const = 0;
-    virtual void NeedleIsPositioned() = 0;
-    virtual int NextStitch(SD_DIRECTION direction) = 0;
-    virtual void Refresh() = 0;
-    virtual void SetAutoRefreshMode(unsigned int options) = 0;
-    virtual void SetLengthBalanceMode(SD_BALANCE_MODE mode) = 0;
-    virtual void SetWidthBalanceMode(SD_BALANCE_MODE mode) = 0;
-};
-
-class ifcSDPatternIterator {
-public:
-    virtual ~ifcSDPatternIterator() = default;
-    virtual void First(SD_DIRECTION direction) = 0;
-    virtual void FirstLengthMirrored() = 0;
-    virtual ifcSDCommand* GetCommandIfc() = 0;
-    virtual unsigned short GetCurrentNodeId() const = 0;
-    virtual void GetNodes(unsigned short* nodes, unsigned int capacity, int option) = 0;
-    virtual ifcSDPattern* GetPatternIfc() = 0;
-    virtual unsigned int GetPosition() const = 0;
-    virtual int GoToNodeId(unsigned short nodeId) = 0;
-    virtual int IsCurrentCommand() const = 0;
-    virtual int IsCurrentPattern() const = 0;
-    virtual int IsDone(SD_DIRECTION direction) const = 0;
-    virtual int IsDoneLengthMirrored() const = 0;
-    virtual int IsFirst(SD_DIRECTION direction) const = 0;
-    virtual void Next(SD_DIRECTION direction) = 0;
-    virtual void NextLengthMirrored() = 0;
-};
+class ifcSDStitchXyz;
 
 class ifcSDSewingIterator : public ifcSDPatternProperty {
 public:
@@ -102,26 +64,4 @@ public:
     virtual int TaperingEndActivate() = 0;
     virtual int TaperingEndActivateEndOfRep(unsigned int repetition) = 0;
     virtual int TaperingEndActive() const = 0;
-};
-
-class ifcSDPrefetchIterator {
-public:
-    virtual ~ifcSDPrefetchIterator() = default;
-    virtual int GetStitchAt(unsigned int offset, ifcSDStitchXyz& stitch) const = 0;
-    virtual int GetStitchAt(unsigned int offset, SD_STITCH_UM& stitch) const = 0;
-};
-
-class ifcSDProgrammableIterator {
-public:
-    virtual ~ifcSDProgrammableIterator() = default;
-    virtual unsigned int GetNumberOfParts() const = 0;
-    virtual unsigned int GetNumberOfRepetitions(unsigned int part) const = 0;
-    virtual int GetPartArrow() const = 0;
-    virtual unsigned int GetPartNr() const = 0;
-    virtual int GetProgrammingMode() const = 0;
-    virtual int IsFirstStitchInPart(SD_DIRECTION direction) const = 0;
-    virtual int IsPartProgrammable(unsigned int part) const = 0;
-    virtual void NextPart(SD_DIRECTION direction) = 0;
-    virtual void SetNumberOfRepetitions(unsigned int part, unsigned int count) = 0;
-    virtual int SetProgrammingMode(int mode) = 0;
 };
