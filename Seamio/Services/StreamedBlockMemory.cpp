@@ -44,9 +44,9 @@ unsigned int StreamedBlockMemory::Write(const unsigned char* bytes, unsigned int
     unsigned int done = 0;
     while (done < length) {
         unsigned int room = n - m_streamPointer % n;
-        unsigned int piece = std::min(room, length - done);
-        writeToBlock(m_streamPointer / n, bytes + done, piece);
-        done += piece;
+        unsigned int chunk = std::min(room, length - done);
+        writeToBlock(m_streamPointer / n, bytes + done, chunk);
+        done += chunk;
     }
     return length;
 }
@@ -59,9 +59,9 @@ unsigned int StreamedBlockMemory::Read(unsigned char* bytes, unsigned int length
     unsigned int done = 0;
     while (done < count) {
         unsigned int room = n - m_streamPointer % n;
-        unsigned int piece = std::min(room, count - done);
-        readFromBlock(m_streamPointer / n, bytes + done, piece);
-        done += piece;
+        unsigned int chunk = std::min(room, count - done);
+        readFromBlock(m_streamPointer / n, bytes + done, chunk);
+        done += chunk;
     }
     return count;
 }

@@ -232,3 +232,75 @@ TEST(VFileSystemLifecycle, StartUpTearDownStartUpLeavesNothingBehind)
     VFile_MacOS_FileDevice::SetHomeFolder(nullptr);
     std::filesystem::remove_all(pattern);
 }
+
+namespace {
+// The smallest device: nothing on it but the base behaviour.
+class BareDevice : public VFileDevice {
+public:
+    unsigned short CloseFile(ifcVFile*) override { return 0; }
+    unsigned short GetStatus() override { return 0; }
+    unsigned short MakeDir(const char*) override { return 6; }
+    ifcVFile* OpenFile(const char*, unsigned short) override { return nullptr; }
+    ifcVFileIterator* OpenFileIterator(const char*) override { return nullptr; }
+    unsigned short RemoveDir(const char*) override { return 6; }
+    unsigned short RemoveFile(const char*) override { return 6; }
+    unsigned short Rename(const char*, const char*) override { return 6; }
+    unsigned int UserAdd() override { return baseUserAdd(); }
+    unsigned int UserGet() override { return baseUserGet(); }
+    unsigned int UserRemove() override { return baseUserRemove(); }
+    int VerifyDriveIsOperational() override { return 1; }
+};
+
+class BareFile : public VFile {
+public:
+    int Flush() override { return 1; }
+    void GetSize(unsigned int& size) override { size = 0; }
+    int IsEOF() override { return 1; }
+    unsigned int Read(unsigned char*, unsigned int) override { return 0; }
+    unsigned short Seek(int, unsigned short) override { return 0; }
+    unsigned int Tell() override { return 0; }
+    unsigned int Write(unsigned char*, unsigned int count) override { return count; }
+    using VFile::Read;
+    using VFile::Write;
+};
+} // namespace
+
+TEST(VFileBases, UseCountsStopAtTheirLimits)
+{
+    BareDevice device;
+    EXPECT_EQ(device.UserRemove(), 0u);
+    EXPECT_EQ(device.UserAdd(), 1u);
+    device.setM_users(0xFFFFFFFFu);
+    EXPECT_EQ(device.UserAdd(), 0xFFFFFFFFu);
+    unsigned int freeKiB = 0;
+    unsigned int totalKiB = 0;
+    EXPECT_EQ(device.GetDriveUsage(freeKiB, totalKiB), 6);
+    EXPECT_EQ(freeKiB, 0xFFFFFFFFu);
+    unsigned int attributes = 5;
+    EXPECT_EQ(device.GetFileAttributes("a", attributes), 0);
+    EXPECT_EQ(attributes, 5u);
+}
+
+TEST(VFileBases, FilesBelongToOneDeviceAtATime)
+{
+    BareDevice first;
+    BareDevice second;
+    auto file = std::make_unique<BareFile>();
+    first.addItsVFile(file.get());
+    EXPECT_EQ(first.getItsVFileCount(), 1u);
+    file->setItsVFileDevice(&second);
+    EXPECT_EQ(first.getItsVFileCount(), 0u);
+    EXPECT_EQ(second.getItsVFileCount(), 1u);
+    EXPECT_EQ(file->getItsVFileDevice(), &second);
+    file.reset(); // a destroyed file leaves its device's list
+    EXPECT_EQ(second.getItsVFileCount(), 0u);
+
+    auto orphan = std::make_unique<BareFile>();
+    {
+        BareDevice shortLived;
+        shortLived.addItsVFile(orphan.get());
+    }
+    EXPECT_EQ(orphan->getItsVFileDevice(), nullptr); // a destroyed device lets its files go
+    unsigned char byte = 0;
+    EXPECT_EQ(orphan->Read(byte), 0u); // a typed read at the end moves nothing
+}
