@@ -1,0 +1,3 @@
+#include "Seamio/Interfaces/ifcSDCompositeDesignFactory.h"
+
+SEAMIO_FACTORY_REGISTRATION_BODY(ifcSDCompositeDesignFactory)

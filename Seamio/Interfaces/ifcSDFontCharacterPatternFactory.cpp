@@ -1,0 +1,3 @@
+#include "Seamio/Interfaces/ifcSDFontCharacterPatternFactory.h"
+
+SEAMIO_FACTORY_REGISTRATION_BODY(ifcSDFontCharacterPatternFactory)

@@ -1,0 +1,3 @@
+#include "Seamio/Interfaces/ifcSDPatternSequenceFactory.h"
+
+SEAMIO_FACTORY_REGISTRATION_BODY(ifcSDPatternSequenceFactory)

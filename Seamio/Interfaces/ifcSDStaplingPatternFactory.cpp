@@ -1,0 +1,3 @@
+#include "Seamio/Interfaces/ifcSDStaplingPatternFactory.h"
+
+SEAMIO_FACTORY_REGISTRATION_BODY(ifcSDStaplingPatternFactory)
