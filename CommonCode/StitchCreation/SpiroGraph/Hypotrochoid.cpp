@@ -72,18 +72,19 @@ void AppendJoined(std::vector<CPoint>& result, const std::vector<CPoint>& piece)
 }
 
 // The leaf ends of a bisection of [t0, t1] into pieces no wider than one pixel; the
-// start of the interval is not included.
-void ShortPixelLine(const Curve& c, float t0, float t1, const Rotation& rot, int depth, std::vector<CPoint>& out)
+// start of the interval is not included. a and b are the rounded ends, handed down so
+// that each curve point is computed once.
+void ShortPixelLine(const Curve& c, float t0, float t1, CPoint a, CPoint b, const Rotation& rot, int depth,
+                    std::vector<CPoint>& out)
 {
-    const CPoint a = Round(rot.Apply(c.At(t0)));
-    const CPoint b = Round(rot.Apply(c.At(t1)));
     const float tm = (t0 + t1) * 0.5f;
     if ((std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1) || tm == t0 || tm == t1 || depth >= kMaxBisectionDepth) {
         out.push_back(b);
         return;
     }
-    ShortPixelLine(c, t0, tm, rot, depth + 1, out);
-    ShortPixelLine(c, tm, t1, rot, depth + 1, out);
+    const CPoint m = Round(rot.Apply(c.At(tm)));
+    ShortPixelLine(c, t0, tm, a, m, rot, depth + 1, out);
+    ShortPixelLine(c, tm, t1, m, b, rot, depth + 1, out);
 }
 
 std::vector<CPoint> PixelLineOfSection(const Curve& c, float t0, float t1, const Rotation& rot)
@@ -91,10 +92,15 @@ std::vector<CPoint> PixelLineOfSection(const Curve& c, float t0, float t1, const
     std::vector<CPoint> result;
     const float q = (t1 - t0) * 0.25f;
     std::vector<CPoint> quarter;
+    CPoint start = Round(rot.Apply(c.At(t0)));
     for (int j = 0; j < 4; ++j) {
+        const float from = t0 + static_cast<float>(j) * q, to = t0 + static_cast<float>(j + 1) * q;
+        // The quarters' shared ends are the same float parameters, so the same points.
+        const CPoint end = Round(rot.Apply(c.At(to)));
         quarter.clear();
-        ShortPixelLine(c, t0 + static_cast<float>(j) * q, t0 + static_cast<float>(j + 1) * q, rot, 0, quarter);
+        ShortPixelLine(c, from, to, start, end, rot, 0, quarter);
         AppendJoined(result, quarter);
+        start = end;
     }
     return result;
 }
