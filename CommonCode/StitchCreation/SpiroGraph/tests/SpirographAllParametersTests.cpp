@@ -57,7 +57,7 @@ protected:
 
 } // namespace
 
-TEST_F(Spirograph, DefaultModelHasOneCrimsonLayerWithThePartsDefaults)
+TEST_F(Spirograph, DefaultModelHasOneCrimsonLayerWithDefaultSettings)
 {
     SpirographAllParameters model;
     ASSERT_EQ(model.GetColourParameters().size(), 1u);
@@ -176,7 +176,7 @@ TEST_F(Spirograph, RandomLeavesOneCrimsonLayerAndRemembersItsChoice)
     EXPECT_FALSE(model.ValuesSameAsLastRandom());
 }
 
-TEST_F(Spirograph, RandomDrawsInThePartsOrder)
+TEST_F(Spirograph, RandomDrawsInAFixedOrder)
 {
     struct Case {
         const char* what;
