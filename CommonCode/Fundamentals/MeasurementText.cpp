@@ -2,9 +2,9 @@
 
 #include "Fundamentals/TextConversions.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <locale>
 #include <sstream>
 
@@ -57,11 +57,12 @@ std::int32_t RoundToInt32(float x)
 
 float RoundAtScale(float value, float scale) { return static_cast<float>(RoundToInt32(value * scale)) / scale; }
 
+// "%g" without the C library's locale, which may hold another separator.
 std::wstring FormatG(float value, wchar_t decimalPoint)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    std::wstring out = makeWString(text);
+    const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::general, 6);
+    std::wstring out = makeWString(std::string(text, end.ptr));
     for (auto& c : out)
         if (c == L'.')
             c = decimalPoint;
@@ -121,10 +122,15 @@ namespace Localization {
 
 std::wstring MeasurementGetValueString(float mm, bool metric, bool precise, bool both)
 {
+    return MeasurementGetValueString(mm, metric, precise, both, UserLocale());
+}
+
+std::wstring MeasurementGetValueString(float mm, bool metric, bool precise, bool both, const std::locale& locale)
+{
     static const float kScales[] = {1.0f, 10.0f, 100.0f, 1000.0f};
     const float mmShown = RoundAtScale(mm, kScales[precise ? 1 : 0]);
     const float inchShown = RoundAtScale(mm / 25.4f, kScales[precise ? 3 : 2]);
-    const wchar_t point = std::use_facet<std::numpunct<char>>(UserLocale()).decimal_point();
+    const wchar_t point = std::use_facet<std::numpunct<char>>(locale).decimal_point();
     const std::wstring mmText = FormatG(mmShown, point) + L" mm";
     const std::wstring inchText = FormatG(inchShown, point) + L"\"";
     if (!both)

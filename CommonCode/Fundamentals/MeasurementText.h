@@ -2,6 +2,7 @@
 // Lengths as users type and read them, in millimetres or inches: a number, a simple
 // fraction, or a whole number followed by a fraction, with an optional unit mark
 // ("mm" or the inch mark '"'). Never fails: text without a number reads as 0.
+#include <locale>
 #include <string>
 
 namespace QorSoftware {
@@ -20,6 +21,9 @@ namespace Localization {
 // shows tenths of millimetres and thousandths of inches. Single precision throughout,
 // halves rounded away from zero, the user's decimal separator.
 std::wstring MeasurementGetValueString(float mm, bool metric, bool precise, bool both);
+// The same with the decimal separator of the given locale; the classic locale gives
+// text that reads the same everywhere (settings stored in designs).
+std::wstring MeasurementGetValueString(float mm, bool metric, bool precise, bool both, const std::locale& locale);
 } // namespace Localization
 
 } // namespace QorSoftware

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
+#include <locale>
 #include <string>
 
 using namespace QorSoftware;
@@ -74,4 +76,22 @@ TEST(MeasurementText, ShowsLengthsInOneOrBothUnits)
     EXPECT_EQ(MeasurementGetValueString(0.0f, true, false, false), L"0 mm");
     // Far beyond the 32-bit range: saturated, no crash.
     EXPECT_FALSE(MeasurementGetValueString(1e30f, false, true, false).empty());
+}
+
+TEST(MeasurementText, SeparatorComesFromTheGivenLocaleOnly)
+{
+    using QorSoftware::Localization::MeasurementGetValueString;
+    struct Comma : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+    };
+    const std::locale comma(std::locale::classic(), new Comma);
+    EXPECT_EQ(MeasurementGetValueString(2.5f, true, true, false, comma), L"2,5 mm");
+    EXPECT_EQ(MeasurementGetValueString(25.4f, true, true, true, comma), L"25,4 mm (1\")");
+    // The C library's own locale has no say in the digits.
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no German locale installed";
+    EXPECT_EQ(MeasurementGetValueString(2.5f, true, true, false, std::locale::classic()), L"2.5 mm");
+    EXPECT_EQ(MeasurementGetValueString(0.1f, false, true, false, std::locale::classic()), L"0.004\"");
+    std::setlocale(LC_NUMERIC, previous.c_str());
 }

@@ -46,6 +46,11 @@ CEmbThread MakeSoldierBlue()
     return MakeEmbThread(0, 67, 177, 40, MaterialType::Rayon, "Robison-Anton Rayon 40", "2527", "Soldier Blue");
 }
 
+CEmbThread MakeCrimson()
+{
+    return MakeEmbThread(196, 0, 113, 40, MaterialType::Rayon, "Robison-Anton Rayon 40", "2416", "Crimson");
+}
+
 bool Equal_Simple(const CEmbThread& a, const CEmbThread& b, bool compareEffects)
 {
     if (a.manufacturerName != b.manufacturerName || a.serialNumber != b.serialNumber)

@@ -56,6 +56,8 @@ CEmbThread MakeEmbThread(unsigned char red, unsigned char green, unsigned char b
 
 // The standard default thread: Robison-Anton Rayon 40, 2527, Soldier Blue.
 CEmbThread MakeSoldierBlue();
+// Robison-Anton Rayon 40, 2416, Crimson: the first thread of a spirograph layer.
+CEmbThread MakeCrimson();
 
 // Same manufacturer and code (and first colour for ribbon attachments); effects,
 // including the second threads of twin and dual needles, when asked.
