@@ -3,6 +3,7 @@
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
+#include "Platform/Foundation/SaveTransaction.h"
 #include "StitchFormats/Export/OldColourRules.h"
 #include "StitchFormats/PesFile.h"
 #include "StitchFormats/Stitches.h"
@@ -10,10 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <atomic>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace QorSoftware::StitchAlgorithms {
 
@@ -330,12 +327,10 @@ const std::vector<std::uint8_t>& CMemoryArchiverRetriever::Bytes(std::size_t i) 
     return m_streams.at(i)->GetBytes();
 }
 
-// The retriever's files.
+// The retriever's files, held in memory until the save transaction writes them.
 struct CFileArchiverRetriever::File {
     std::wstring target;
-    std::string tempPath;
-    std::unique_ptr<Archivers::FileStreamRW> stream;
-    bool opened = false;
+    Archivers::MemoryStreamRW stream;
 };
 
 CFileArchiverRetriever::CFileArchiverRetriever(std::wstring basePath, std::wstring extension)
@@ -343,38 +338,13 @@ CFileArchiverRetriever::CFileArchiverRetriever(std::wstring basePath, std::wstri
 {
 }
 
-CFileArchiverRetriever::~CFileArchiverRetriever()
-{
-    Discard();
-}
+CFileArchiverRetriever::~CFileArchiverRetriever() = default;
 
 void CFileArchiverRetriever::CreateAnotherArchiver(bool numbered)
 {
     const size_t n = m_files.size() + (numbered ? 1 : 0);
     auto file = std::make_unique<File>();
     file->target = m_base + (n != 0 ? L"_" + std::to_wstring(n) : std::wstring()) + m_extension;
-    // The temporary file lives beside its target so the final rename stays on one
-    // volume; created with the usual permissions (0666 less the umask), never shared.
-    static std::atomic<unsigned> counter{0};
-    const std::string target = Utf16ToUtf8(file->target);
-    for (int attempt = 0; attempt < 100 && !file->opened; ++attempt) {
-        const std::string temp = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            break;
-        }
-        std::FILE* f = fdopen(fd, "wb");
-        if (f == nullptr) {
-            close(fd);
-            std::remove(temp.c_str());
-            break;
-        }
-        file->tempPath = temp;
-        file->stream = std::make_unique<Archivers::FileStreamRW>(f, true);
-        file->opened = true;
-    }
     m_files.push_back(std::move(file));
 }
 
@@ -382,50 +352,24 @@ IArchiverStream* CFileArchiverRetriever::GetArchiver()
 {
     if (m_files.empty())
         CreateAnotherArchiver(false);
-    return m_files.back()->stream.get();
+    return &m_files.back()->stream;
 }
 
 bool CFileArchiverRetriever::IsArchiverValid()
 {
-    return !m_files.empty() && m_files.back()->opened;
+    return !m_files.empty();
 }
 
 bool CFileArchiverRetriever::Commit()
 {
-    bool ok = !m_files.empty();
-    for (auto& f : m_files) {
-        if (!f->opened) {
-            ok = false;
-            continue;
-        }
-        const bool flushed = f->stream->Flush() && fsync(fileno(f->stream->GetFile())) == 0;
-        const bool closed = f->stream->Close();
-        ok = ok && flushed && closed;
-    }
-    if (!ok) {
-        Discard();
-        return false;
-    }
-    for (auto& f : m_files) {
-        if (std::rename(f->tempPath.c_str(), Utf16ToUtf8(f->target).c_str()) != 0) {
-            Discard();
+    QorPlatform::Foundation::SaveTransaction save;
+    for (const auto& f : m_files)
+        if (!save.Stage(Utf16ToUtf8(f->target), f->stream.GetBytes()))
             return false;
-        }
-        f->tempPath.clear();
-    }
-    m_files.clear();
-    return true;
-}
-
-void CFileArchiverRetriever::Discard()
-{
-    for (auto& f : m_files) {
-        if (f->stream)
-            f->stream->Close();
-        if (!f->tempPath.empty())
-            std::remove(f->tempPath.c_str());
-    }
-    m_files.clear();
+    const bool committed = save.Commit();
+    if (committed)
+        m_files.clear();
+    return committed;
 }
 
 std::vector<std::wstring> CFileArchiverRetriever::TargetPaths() const

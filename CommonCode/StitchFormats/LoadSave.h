@@ -85,8 +85,8 @@ LoadReturn Load(const std::vector<std::uint8_t>& bytes, const std::wstring& file
                 int threadChart, DesignInfo& info);
 LoadReturn Load(const std::wstring& path, IDesign& design, int threadChart, DesignInfo& info);
 // The design-record forms are in DesignRecordLoadSave.h.
-// A save writes temporary files beside the target and renames them only when the whole
-// save succeeded, so a refused or failed save leaves existing files as they were.
+// A save goes through one save transaction: a refused or failed save leaves existing
+// files as they were.
 SaveReturn Save(const std::wstring& path, const DesignList& designs, const ISaveInformation* options);
 SaveReturn Save(const std::wstring& path, const IDesign& design, const ISaveInformation* options);
 
@@ -112,8 +112,8 @@ private:
     int m_numberedCalls = 0;
 };
 
-// Retriever of the path saves: base + ("_n") + extension, each written to a temporary
-// file beside its target until Commit renames them all.
+// Retriever of the path saves: base + ("_n") + extension, each held in memory until
+// Commit writes them all in one save transaction.
 class CFileArchiverRetriever final : public IArchiverRetriever {
 public:
     CFileArchiverRetriever(std::wstring basePath, std::wstring extension);
@@ -121,14 +121,13 @@ public:
     IArchiverStream* GetArchiver() override;
     void CreateAnotherArchiver(bool numbered) override;
     bool IsArchiverValid() override;
-    // Flushes and closes every file (each step checked) and renames them over their
-    // targets; false (and nothing renamed) when any step fails.
+    // Puts every file in place of its target; false (and every target as it was) when
+    // any write, sync or rename fails.
     bool Commit();
     std::vector<std::wstring> TargetPaths() const;
 
 private:
     struct File;
-    void Discard();
     std::wstring m_base;
     std::wstring m_extension;
     std::vector<std::unique_ptr<File>> m_files;

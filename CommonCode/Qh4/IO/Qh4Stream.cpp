@@ -89,7 +89,7 @@ size_t BufferStreamRO::Read(void* destination, size_t count)
 bool AtomicFileStream::Commit()
 {
     const auto& bytes = Bytes();
-    return QorPlatform::Foundation::WriteFileAtomically(m_target, std::string(bytes.begin(), bytes.end()));
+    return QorPlatform::Foundation::WriteFileAtomically(m_target, bytes);
 }
 
 } // namespace QorSoftware::libQh4
