@@ -3,7 +3,7 @@
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ShvFile.h"
 #include "StitchFormats/Stitches.h"
-#include "StitchFormats/StreamBytes.h"
+#include "Fundamentals/ByteReader.h"
 
 #include <algorithm>
 

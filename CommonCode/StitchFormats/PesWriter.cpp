@@ -7,7 +7,7 @@
 #include "StitchFormats/PesFile.h"
 #include "StitchFormats/PesSections.h"
 #include "StitchFormats/SaveInformation.h"
-#include "StitchFormats/StreamBytes.h"
+#include "Fundamentals/ByteReader.h"
 
 #include <cmath>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/ShvImage.h"
 #include "StitchFormats/Stitches.h"
-#include "StitchFormats/StreamBytes.h"
+#include "Fundamentals/ByteReader.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "StitchFormats/StreamBytes.h"
+#include "Fundamentals/ByteReader.h"
 
 #include "Fundamentals/ArchiverStream.h"
 
