@@ -1,5 +1,6 @@
 # Helpers shared by every module's CMakeLists.txt.
 set(QOR_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
+include(QorLayering)
 
 # qor_add_module(<target> SOURCES ... [DEPENDS ...])
 # One static library per engine module; code includes "Module/File.h" from CommonCode/
@@ -9,6 +10,7 @@ function(qor_add_module target)
     add_library(${target} STATIC ${ARG_SOURCES})
     target_include_directories(${target} PUBLIC ${QOR_SOURCE_ROOT}/CommonCode ${QOR_SOURCE_ROOT})
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+    qor_record_library(${target})
 endfunction()
 
 # qor_add_tests(<executable> SOURCES ... [DEPENDS ...])

@@ -65,25 +65,36 @@ bool FileStreamRW::IsEOF()
     return GetPos() >= GetSize();
 }
 
-std::size_t MemoryStreamRW::Read(void* buffer, std::size_t count)
+std::size_t MemoryStreamWrapper::Read(void* buffer, std::size_t count)
 {
-    if (m_pos >= m_bytes.size())
+    const std::size_t size = m_bytes->size();
+    if (m_pos >= size)
         return 0;
-    const std::size_t n = std::min<std::uint64_t>(count, m_bytes.size() - m_pos);
-    std::memcpy(buffer, m_bytes.data() + m_pos, n);
+    const std::size_t n = std::min<std::uint64_t>(count, size - m_pos);
+    if (n != 0)
+        std::memcpy(buffer, m_bytes->data() + m_pos, n);
     m_pos += n;
     return n;
 }
 
-std::size_t MemoryStreamRW::Write(const void* buffer, std::size_t count)
+std::size_t MemoryStreamWrapper::Write(const void* buffer, std::size_t count)
 {
     if (count == 0)
         return 0;
-    if (m_pos + count > m_bytes.size())
-        m_bytes.resize(m_pos + count); // a position past the end leaves zeros between
-    std::memcpy(m_bytes.data() + m_pos, buffer, count);
+    if (m_pos + count > m_bytes->size())
+        m_bytes->resize(m_pos + count); // a position past the end leaves zeros between
+    std::memcpy(m_bytes->data() + m_pos, buffer, count);
     m_pos += count;
     return count;
+}
+
+std::size_t BufferStreamRO::Read(void* buffer, std::size_t count)
+{
+    const std::size_t n = std::min(count, Remaining());
+    if (n != 0)
+        std::memcpy(buffer, m_data + m_pos, n);
+    m_pos += n;
+    return n;
 }
 
 } // namespace QorSoftware::Archivers

@@ -1,6 +1,7 @@
 #pragma once
-// The older byte stream of the engine and its file and memory implementations, on
-// which the machine stitch-file readers and writers (and the font database) work.
+// The engine's one byte stream and its implementations: a C file, an owned byte
+// vector, a caller's byte vector and a read-only byte range. The machine stitch
+// files, the Qh4 container (as libQh4::IStream) and the font database work on it.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -49,30 +50,69 @@ private:
     bool m_owns;
 };
 
-class MemoryStreamRW final : public IArchiverStream {
+// Reads and writes a caller's vector: overwrites inside it and appends past its end;
+// a position beyond the end first fills the gap with zero bytes.
+class MemoryStreamWrapper : public IArchiverStream {
 public:
-    MemoryStreamRW() = default;
-    explicit MemoryStreamRW(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {}
-    MemoryStreamRW(const std::uint8_t* bytes, std::size_t count) : m_bytes(bytes, bytes + count) {}
+    explicit MemoryStreamWrapper(std::vector<std::uint8_t>& bytes, std::uint64_t position = 0)
+        : m_bytes(&bytes), m_pos(position)
+    {
+    }
+    MemoryStreamWrapper(const MemoryStreamWrapper&) = delete;
+    MemoryStreamWrapper& operator=(const MemoryStreamWrapper&) = delete;
 
     std::size_t Read(void* buffer, std::size_t count) override;
     std::size_t Write(const void* buffer, std::size_t count) override;
     std::uint64_t GetPos() override { return m_pos; }
     void SetPos(std::uint64_t position) override { m_pos = position; }
     bool Flush() override { return true; }
-    std::uint64_t GetSize() override { return m_bytes.size(); }
-    bool IsEOF() override { return m_pos == m_bytes.size(); }
+    std::uint64_t GetSize() override { return m_bytes->size(); }
+    bool IsEOF() override { return m_pos == m_bytes->size(); }
+
+protected:
+    MemoryStreamWrapper() = default;
+    std::vector<std::uint8_t>* m_bytes = nullptr;
+    std::uint64_t m_pos = 0;
+};
+
+// The same over a vector of its own.
+class MemoryStreamRW : public MemoryStreamWrapper {
+public:
+    MemoryStreamRW() { m_bytes = &m_own; }
+    explicit MemoryStreamRW(std::vector<std::uint8_t> bytes) : m_own(std::move(bytes)) { m_bytes = &m_own; }
+    MemoryStreamRW(const std::uint8_t* bytes, std::size_t count) : m_own(bytes, bytes + count) { m_bytes = &m_own; }
 
     void Assign(const std::uint8_t* bytes, std::size_t count)
     {
-        m_bytes.assign(bytes, bytes + count);
+        m_own.assign(bytes, bytes + count);
         m_pos = 0;
     }
-    const std::vector<std::uint8_t>& GetBytes() const { return m_bytes; }
-    std::vector<std::uint8_t>& GetBytes() { return m_bytes; }
+    const std::vector<std::uint8_t>& GetBytes() const { return m_own; }
+    std::vector<std::uint8_t>& GetBytes() { return m_own; }
+    const std::vector<std::uint8_t>& Bytes() const { return m_own; }
+    std::vector<std::uint8_t>& Bytes() { return m_own; }
 
 private:
-    std::vector<std::uint8_t> m_bytes;
+    std::vector<std::uint8_t> m_own;
+};
+
+// Reads a caller's bytes, which must outlive the stream; writes nothing.
+class BufferStreamRO final : public IArchiverStream {
+public:
+    BufferStreamRO(const void* data, std::size_t size) : m_data(static_cast<const std::uint8_t*>(data)), m_size(size) {}
+    std::size_t Read(void* buffer, std::size_t count) override;
+    std::size_t Write(const void*, std::size_t) override { return 0; }
+    std::uint64_t GetPos() override { return m_pos; }
+    void SetPos(std::uint64_t position) override { m_pos = position; }
+    bool Flush() override { return true; }
+    std::uint64_t GetSize() override { return m_size; }
+    bool IsEOF() override { return m_pos == m_size; }
+    // Bytes from the position to the end; 0 when the position lies beyond it.
+    std::size_t Remaining() const { return m_pos < m_size ? static_cast<std::size_t>(m_size - m_pos) : 0; }
+
+private:
+    const std::uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
     std::uint64_t m_pos = 0;
 };
 

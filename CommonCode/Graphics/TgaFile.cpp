@@ -79,7 +79,7 @@ bool WriteAll(IArchiverStream& stream, const std::vector<uint8_t>& bytes)
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    return QorPlatform::Foundation::WriteFileAtomically(path, std::string(bytes.begin(), bytes.end()));
+    return QorPlatform::Foundation::WriteFileAtomically(path, bytes);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "StitchFormats/ReadWriteContracts.h"
 #include "StitchFormats/StitchBuildingArray.h"
 #include "StitchFormats/Stitches.h"
-#include "StitchFormats/StreamBytes.h"
+#include "Fundamentals/ByteReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,20 +17,7 @@ namespace BerninaART {
 
 namespace {
 
-std::uint32_t U32(const std::uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-double F64(const std::uint8_t* p)
-{
-    double d;
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | p[i];
-    std::memcpy(&d, &v, 8);
-    return d;
-}
+using ByteOrder::LoadLE;
 
 constexpr std::uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 constexpr std::uint8_t kPropertyClass[16] = {0x16, 0x2D, 0xE1, 0xD8, 0x20, 0x12, 0x99, 0x86,
@@ -60,14 +47,14 @@ struct Container {
             const std::uint8_t* p = directory.data() + e;
             std::u16string entryName;
             for (int i = 0; i < 64; i += 2) {
-                const char16_t c = static_cast<char16_t>(p[i] | (p[i + 1] << 8));
+                const char16_t c = static_cast<char16_t>(LoadLE<std::uint16_t>(p + i));
                 if (c == 0)
                     break;
                 entryName.push_back(c);
             }
             if (entryName == name) {
-                start = U32(p + 116);
-                size = U32(p + 120);
+                start = LoadLE<std::uint32_t>(p + 116);
+                size = LoadLE<std::uint32_t>(p + 120);
                 return true;
             }
         }
@@ -123,14 +110,14 @@ constexpr KnownProperty kKnown[] = {
 
 void Store(PropertiesARTFile& p, int which, const std::uint8_t* value, std::size_t available)
 {
-    const auto i32 = [&]() { return static_cast<int>(U32(value + 4)); };
-    const auto f64 = [&]() { return F64(value + 4); };
+    const auto i32 = [&]() { return static_cast<int>(LoadLE<std::uint32_t>(value + 4)); };
+    const auto f64 = [&]() { return LoadLE<double>(value + 4); };
     const std::uint32_t type = kKnown[which].type;
     if ((type == 3 && available < 8) || (type == 5 && available < 12) || ((type == 30 || type == 65) && available < 8))
         return;
     std::uint32_t count = 0;
     if (type == 30 || type == 65) {
-        count = U32(value + 4);
+        count = LoadLE<std::uint32_t>(value + 4);
         if (count > available - 8)
             return; // the block runs past the property set
     }
@@ -164,8 +151,8 @@ void Store(PropertiesARTFile& p, int which, const std::uint8_t* value, std::size
     }
     case 17:
         if (count == 16) {
-            p.unitConversion[0] = F64(bytes);
-            p.unitConversion[1] = F64(bytes + 8);
+            p.unitConversion[0] = LoadLE<double>(bytes);
+            p.unitConversion[1] = LoadLE<double>(bytes + 8);
         }
         break;
     case 18: p.numberOfFunctions = i32(); break;
@@ -191,12 +178,12 @@ std::u16string U16(const char* s)
 
 int PropertiesARTFile::BlockPointCount(int block) const
 {
-    return static_cast<int>(U32(colourBlocks.data() + static_cast<size_t>(block) * kColourBlockSize + 8));
+    return static_cast<int>(LoadLE<std::uint32_t>(colourBlocks.data() + static_cast<size_t>(block) * kColourBlockSize + 8));
 }
 
 unsigned PropertiesARTFile::BlockColour(int block) const
 {
-    return U32(colourBlocks.data() + static_cast<size_t>(block) * kColourBlockSize + 792) & 0x00FFFFFF;
+    return LoadLE<std::uint32_t>(colourBlocks.data() + static_cast<size_t>(block) * kColourBlockSize + 792) & 0x00FFFFFF;
 }
 
 bool ReadWindowsCompoundBinaryFormatHeader(IArchiverStream& stream, WCBFHeader& h)
@@ -205,16 +192,16 @@ bool ReadWindowsCompoundBinaryFormatHeader(IArchiverStream& stream, WCBFHeader& 
     if (stream.Read(h.raw, 512) != 512 || std::memcmp(h.raw, kSignature, 8) != 0)
         return false;
     const std::uint8_t* p = h.raw;
-    h.sectorShift = static_cast<std::uint16_t>(p[30] | (p[31] << 8));
-    h.miniSectorShift = static_cast<std::uint16_t>(p[32] | (p[33] << 8));
-    h.firstDirectorySector = U32(p + 48);
-    h.miniStreamCutoff = U32(p + 56);
-    h.firstMiniFatSector = U32(p + 60);
-    h.miniFatSectorCount = U32(p + 64);
-    h.firstDifatSector = U32(p + 68);
-    h.difatSectorCount = U32(p + 72);
+    h.sectorShift = LoadLE<std::uint16_t>(p + 30);
+    h.miniSectorShift = LoadLE<std::uint16_t>(p + 32);
+    h.firstDirectorySector = LoadLE<std::uint32_t>(p + 48);
+    h.miniStreamCutoff = LoadLE<std::uint32_t>(p + 56);
+    h.firstMiniFatSector = LoadLE<std::uint32_t>(p + 60);
+    h.miniFatSectorCount = LoadLE<std::uint32_t>(p + 64);
+    h.firstDifatSector = LoadLE<std::uint32_t>(p + 68);
+    h.difatSectorCount = LoadLE<std::uint32_t>(p + 72);
     for (int i = 0; i < 109; ++i)
-        h.difat[i] = U32(p + 76 + 4 * i);
+        h.difat[i] = LoadLE<std::uint32_t>(p + 76 + 4 * i);
     return true;
 }
 
@@ -264,7 +251,7 @@ std::vector<std::uint8_t> DecompressData(const std::uint8_t* bytes, std::size_t 
 {
     if (zlib == nullptr || length <= 4)
         return {};
-    std::uint32_t contentLength = U32(bytes);
+    std::uint32_t contentLength = LoadLE<std::uint32_t>(bytes);
     if (contentLength > 50000000)
         return {};
     // zlib never expands beyond about 1032 to 1: a larger claim cannot be honest.
@@ -284,15 +271,15 @@ bool VerifyContentDataHeader(const std::uint8_t* p, std::size_t length)
 {
     if (length < 117)
         return false;
-    const std::uint32_t w16 = U32(p + 16);
+    const std::uint32_t w16 = LoadLE<std::uint32_t>(p + 16);
     if (w16 >= 73 && w16 <= 58275169)
         return false;
-    if (!(p[0] == 0xDE && p[1] == 0x66 && p[2] == 0x38 && p[3] == 0x19) || U32(p + 4) != 116)
+    if (!(p[0] == 0xDE && p[1] == 0x66 && p[2] == 0x38 && p[3] == 0x19) || LoadLE<std::uint32_t>(p + 4) != 116)
         return false;
     std::uint64_t sum = 0;
     for (int i = 0; i < 28; ++i)
-        sum += U32(p + 4 * i);
-    const auto check = static_cast<std::int32_t>(U32(p + 112));
+        sum += LoadLE<std::uint32_t>(p + 4 * i);
+    const auto check = static_cast<std::int32_t>(LoadLE<std::uint32_t>(p + 112));
     return check >= 0 && sum < (1ull << 31) && sum == static_cast<std::uint64_t>(check);
 }
 
@@ -352,29 +339,29 @@ void DecodingStitchData(const std::uint8_t* bytes, std::size_t length, std::vect
 bool VerifyPropertySetStreamHeader(const std::uint8_t* p, std::size_t length)
 {
     return length >= 48 && p[0] == 0xFE && p[1] == 0xFF && p[2] == 0 && p[3] == 0 &&
-           std::memcmp(p + 8, kPropertyClass, 16) == 0 && U32(p + 24) == 1;
+           std::memcmp(p + 8, kPropertyClass, 16) == 0 && LoadLE<std::uint32_t>(p + 24) == 1;
 }
 
 bool ReadPropertySet(const std::uint8_t* s, std::size_t length, PropertiesARTFile& props)
 {
-    if (length < 8 || U32(s) > length)
+    if (length < 8 || LoadLE<std::uint32_t>(s) > length)
         return false;
-    const std::uint32_t count = U32(s + 4);
+    const std::uint32_t count = LoadLE<std::uint32_t>(s + 4);
     if (count == 0)
         return false;
     // Only the pairs that lie inside the section are looked at.
     const std::size_t pairs = std::min<std::size_t>(count, (length - 8) / 8);
     const auto pairOffset = [&](std::uint32_t id) -> std::uint32_t {
         for (std::size_t i = 0; i < pairs; ++i)
-            if (U32(s + 8 + 8 * i) == id)
-                return U32(s + 12 + 8 * i);
+            if (LoadLE<std::uint32_t>(s + 8 + 8 * i) == id)
+                return LoadLE<std::uint32_t>(s + 12 + 8 * i);
         return 0;
     };
     std::size_t dictionary = 0;
     bool found = false;
     for (std::size_t i = 0; i < pairs; ++i)
-        if (U32(s + 8 + 8 * i) == 0) {
-            dictionary = U32(s + 12 + 8 * i);
+        if (LoadLE<std::uint32_t>(s + 8 + 8 * i) == 0) {
+            dictionary = LoadLE<std::uint32_t>(s + 12 + 8 * i);
             found = true;
             break;
         }
@@ -382,13 +369,13 @@ bool ReadPropertySet(const std::uint8_t* s, std::size_t length, PropertiesARTFil
         return true;
     if (dictionary + 4 > length)
         return true;
-    const auto entries = static_cast<std::int32_t>(U32(s + dictionary));
+    const auto entries = static_cast<std::int32_t>(LoadLE<std::uint32_t>(s + dictionary));
     std::size_t at = dictionary + 4;
     for (std::int32_t e = 0; e < entries; ++e) {
         if (at + 8 > length)
             break;
-        const std::uint32_t id = U32(s + at);
-        const std::uint32_t nameLength = U32(s + at + 4);
+        const std::uint32_t id = LoadLE<std::uint32_t>(s + at);
+        const std::uint32_t nameLength = LoadLE<std::uint32_t>(s + at + 4);
         if (nameLength > length - at - 8)
             break;
         const char* name = reinterpret_cast<const char*>(s + at + 8);
@@ -404,7 +391,7 @@ bool ReadPropertySet(const std::uint8_t* s, std::size_t length, PropertiesARTFil
         const std::uint32_t offset = pairOffset(id);
         if (offset == 0 || offset > length - 4)
             continue;
-        if (U32(s + offset) != kKnown[which].type)
+        if (LoadLE<std::uint32_t>(s + offset) != kKnown[which].type)
             continue;
         Store(props, which, s + offset, length - offset);
     }
@@ -507,8 +494,8 @@ int CStitches::BerninaLoad(IArchiverStream& in, const IZLib* zlib)
                 if (!box.ReadSector(next, sector.data()))
                     return LoadCorrupt;
                 for (std::uint32_t k = 0; k + 1 < n; ++k)
-                    difat.push_back(U32(sector.data() + 4 * k));
-                next = U32(sector.data() + 4 * (n - 1));
+                    difat.push_back(LoadLE<std::uint32_t>(sector.data() + 4 * k));
+                next = LoadLE<std::uint32_t>(sector.data() + 4 * (n - 1));
             }
         }
         std::vector<std::uint8_t> sector(box.sectorSize);
@@ -520,7 +507,7 @@ int CStitches::BerninaLoad(IArchiverStream& in, const IZLib* zlib)
                 break;
             ++fatSectors;
             for (std::uint32_t k = 0; k < n; ++k)
-                box.fat.push_back(U32(sector.data() + 4 * k));
+                box.fat.push_back(LoadLE<std::uint32_t>(sector.data() + 4 * k));
         }
         const auto fatCount = static_cast<std::uint32_t>(box.fat.size());
         if (fatCount > 0) {
@@ -528,7 +515,7 @@ int CStitches::BerninaLoad(IArchiverStream& in, const IZLib* zlib)
             if (m > 0 && CalculateSectorSize(box.fat.data(), fatCount, header.firstMiniFatSector) == m) {
                 const auto raw = ReadRawData(box.fat.data(), fatCount, header.firstMiniFatSector, m, box.sectorSize, file);
                 for (size_t k = 0; k + 4 <= raw.size(); k += 4)
-                    box.miniFat.push_back(U32(raw.data() + k));
+                    box.miniFat.push_back(LoadLE<std::uint32_t>(raw.data() + k));
             }
             const std::uint32_t dirSectors = CalculateSectorSize(box.fat.data(), fatCount, header.firstDirectorySector);
             box.directory =
@@ -544,14 +531,14 @@ int CStitches::BerninaLoad(IArchiverStream& in, const IZLib* zlib)
             const auto set = box.Gather(propertyName);
             if (VerifyPropertySetStreamHeader(set.data(), set.size())) {
                 std::memcpy(props.formatId, set.data() + 28, 16);
-                const std::uint32_t offset = U32(set.data() + 44);
+                const std::uint32_t offset = LoadLE<std::uint32_t>(set.data() + 44);
                 if (offset < set.size())
                     ReadPropertySet(set.data() + offset, set.size() - offset, props);
             }
             std::uint32_t auxSize = 0;
             const auto aux = box.Gather(U16("AUX_INFO"), &auxSize);
             if ((auxSize == 5 || auxSize == 9) && aux.size() >= 4) {
-                const std::uint32_t mode = U32(aux.data());
+                const std::uint32_t mode = LoadLE<std::uint32_t>(aux.data());
                 if (mode == 3)
                     return LoadUnrecognizedFormat;
                 wanted = mode == 1;
@@ -562,9 +549,9 @@ int CStitches::BerninaLoad(IArchiverStream& in, const IZLib* zlib)
                 const auto content = DecompressData(contents.data(), contents.size(), zlib);
                 if (VerifyContentDataHeader(content.data(), content.size())) {
                     haveContent = true;
-                    const auto points = static_cast<std::int32_t>(U32(content.data() + 20));
-                    const std::uint32_t dataAt = U32(content.data() + 24);
-                    const std::uint32_t dataLength = U32(content.data() + 28);
+                    const auto points = static_cast<std::int32_t>(LoadLE<std::uint32_t>(content.data() + 20));
+                    const std::uint32_t dataAt = LoadLE<std::uint32_t>(content.data() + 24);
+                    const std::uint32_t dataLength = LoadLE<std::uint32_t>(content.data() + 28);
                     if (points >= 1 && dataAt < content.size()) {
                         const size_t len = std::min<size_t>(dataLength, content.size() - dataAt);
                         std::vector<int> xs, ys;

@@ -3,7 +3,7 @@
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ShvFile.h"
 #include "StitchFormats/Stitches.h"
-#include "StitchFormats/StreamBytes.h"
+#include "Fundamentals/ByteReader.h"
 
 #include <algorithm>
 
@@ -11,11 +11,14 @@ namespace QorSoftware::Shv {
 using namespace StitchFormats;
 
 namespace {
-std::uint8_t At(const std::vector<std::uint8_t>& file, size_t i)
+// Big-endian values of the layout; a read past the end throws.
+template <class T = std::uint8_t>
+T At(const std::vector<std::uint8_t>& file, size_t at)
 {
-    if (i >= file.size())
+    T v;
+    if (!ByteOrder::PeekBE(file, at, v))
         throw BadSeekException();
-    return file[i];
+    return v;
 }
 } // namespace
 
@@ -27,8 +30,7 @@ int GetDesignAddresses(const std::vector<std::uint8_t>& file, std::vector<std::u
         offsets->clear();
         for (int i = 0; i < d; ++i) {
             const size_t p = 97 + nameLength + 4 * static_cast<size_t>(i);
-            offsets->push_back((static_cast<std::uint32_t>(At(file, p)) << 24) | (At(file, p + 1) << 16) |
-                               (At(file, p + 2) << 8) | At(file, p + 3));
+            offsets->push_back(At<std::uint32_t>(file, p));
         }
     }
     return d;
@@ -42,8 +44,8 @@ void ReadDesignHeader(const std::vector<std::uint8_t>& file, std::size_t at, boo
     static const int turns[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
     sine = turns[flags & 3][0];
     cosine = turns[flags & 3][1];
-    x = static_cast<std::int16_t>((At(file, at + 1) << 8) | At(file, at + 2));
-    y = static_cast<std::int16_t>((At(file, at + 3) << 8) | At(file, at + 4));
+    x = At<std::int16_t>(file, at + 1);
+    y = At<std::int16_t>(file, at + 3);
     xScale = (static_cast<std::int8_t>(At(file, at + 5)) + 100) / 100.0;
     yScale = (static_cast<std::int8_t>(At(file, at + 6)) + 100) / 100.0;
 }

@@ -2,6 +2,7 @@
 // table and a UTF-16 note) and three compressed sections holding the record types,
 // x moves and y moves column by column.
 #include "Fundamentals/ArchiverStream.h"
+#include "Fundamentals/ByteReader.h"
 #include "Fundamentals/TextEncodings.h"
 #include "StitchFormats/CryptoBlackBox.h"
 #include "StitchFormats/HusVipHelpers.h"
@@ -19,8 +20,8 @@ namespace HusVipHelpers {
 namespace {
 void Put32(IArchiverStream& out, std::uint32_t v)
 {
-    const std::uint8_t b[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-                               static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+    std::uint8_t b[4];
+    ByteOrder::StoreLE(b, v);
     out.Write(b, 4);
 }
 } // namespace
@@ -74,8 +75,8 @@ bool WriteUnicodeCharacters(IArchiverStream& out, const std::wstring& text, int&
     std::vector<std::uint8_t> bytes;
     bytes.reserve(units.size() * 2 + 2);
     for (unsigned short u : units) {
-        bytes.push_back(static_cast<std::uint8_t>(u));
-        bytes.push_back(static_cast<std::uint8_t>(u >> 8));
+        bytes.resize(bytes.size() + 2);
+        ByteOrder::StoreLE(bytes.data() + bytes.size() - 2, static_cast<std::uint16_t>(u));
     }
     bytes.push_back(0);
     bytes.push_back(0);
@@ -92,7 +93,7 @@ int ReadUnicodeCharacters(IArchiverStream& in, int offset, std::wstring& text)
     std::uint8_t b[4];
     if (in.Read(b, 4) != 4)
         return 3;
-    const std::uint32_t n = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    const std::uint32_t n = ByteOrder::LoadLE<std::uint32_t>(b);
     if (n == 0)
         return 1;
     if (n >= 1000000)
@@ -106,7 +107,7 @@ int ReadUnicodeCharacters(IArchiverStream& in, int offset, std::wstring& text)
         return 3;
     std::wstring result;
     for (std::uint32_t i = 0; i < n; ++i) {
-        const wchar_t u = static_cast<wchar_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        const wchar_t u = static_cast<wchar_t>(ByteOrder::LoadLE<std::uint16_t>(bytes.data() + 2 * i));
         if (u == 0)
             break;
         result.push_back(u);
@@ -123,39 +124,32 @@ namespace {
 
 constexpr int kHeaderSize = 42;
 
+using ByteOrder::LoadLE;
+using ByteOrder::StoreLE;
+
 std::int16_t S16(const std::uint8_t* p)
 {
-    return static_cast<std::int16_t>(p[0] | (p[1] << 8));
-}
-std::uint32_t U32(const std::uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return LoadLE<std::int16_t>(p);
 }
 void Poke16(std::uint8_t* p, unsigned v)
 {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void Poke32(std::uint8_t* p, std::uint32_t v)
-{
-    Poke16(p, v & 0xFFFF);
-    Poke16(p + 2, v >> 16);
+    StoreLE(p, static_cast<std::uint16_t>(v));
 }
 
 void ParseHeader(const std::uint8_t* p, CStitches::FileHeader& h)
 {
     h.codeNumber = static_cast<std::uint16_t>(S16(p));
     h.version = S16(p + 2);
-    h.numberOfStitches = U32(p + 4);
+    h.numberOfStitches = LoadLE<std::uint32_t>(p + 4);
     h.numberOfColours = S16(p + 8);
     h.hoopNumber = S16(p + 10);
     h.maxX = S16(p + 12);
     h.maxY = S16(p + 14);
     h.minX = S16(p + 16);
     h.minY = S16(p + 18);
-    h.commandOffset = U32(p + 20);
-    h.xOffset = U32(p + 24);
-    h.yOffset = U32(p + 28);
+    h.commandOffset = LoadLE<std::uint32_t>(p + 20);
+    h.xOffset = LoadLE<std::uint32_t>(p + 24);
+    h.yOffset = LoadLE<std::uint32_t>(p + 28);
     std::memcpy(h.name, p + 32, 8);
     h.afterName = static_cast<std::uint16_t>(S16(p + 40));
 }
@@ -164,16 +158,16 @@ void FormatHeader(const CStitches::FileHeader& h, std::uint8_t* p)
 {
     Poke16(p, h.codeNumber);
     Poke16(p + 2, static_cast<std::uint16_t>(h.version));
-    Poke32(p + 4, h.numberOfStitches);
+    StoreLE<std::uint32_t>(p + 4, h.numberOfStitches);
     Poke16(p + 8, static_cast<std::uint16_t>(h.numberOfColours));
     Poke16(p + 10, static_cast<std::uint16_t>(h.hoopNumber));
     Poke16(p + 12, static_cast<std::uint16_t>(h.maxX));
     Poke16(p + 14, static_cast<std::uint16_t>(h.maxY));
     Poke16(p + 16, static_cast<std::uint16_t>(h.minX));
     Poke16(p + 18, static_cast<std::uint16_t>(h.minY));
-    Poke32(p + 20, h.commandOffset);
-    Poke32(p + 24, h.xOffset);
-    Poke32(p + 28, h.yOffset);
+    StoreLE<std::uint32_t>(p + 20, h.commandOffset);
+    StoreLE<std::uint32_t>(p + 24, h.xOffset);
+    StoreLE<std::uint32_t>(p + 28, h.yOffset);
     std::memcpy(p + 32, h.name, 8);
     Poke16(p + 40, h.afterName);
 }
@@ -256,7 +250,7 @@ int CStitches::VIPLoad(IArchiverStream& in, const IHusVipCodec* codec)
     if (in.Read(raw, sizeof raw) != sizeof raw)
         return LoadCorrupt;
     ParseHeader(raw, m_header);
-    const int noteOffset = static_cast<std::int32_t>(U32(raw + kHeaderSize));
+    const int noteOffset = static_cast<std::int32_t>(LoadLE<std::uint32_t>(raw + kHeaderSize));
     if (m_header.maxX < m_header.minX || m_header.maxY < m_header.minY)
         return LoadBadCoordinates;
     if (!ValidateNumCols(m_header.numberOfColours) ||
@@ -276,8 +270,8 @@ int CStitches::VIPLoad(IArchiverStream& in, const IHusVipCodec* codec)
         in.Read(makers.data(), makers.size());
     }
     for (int i = 0; i < colours; ++i) {
-        SetColour(i, U32(&table[4 * i]) & 0x00FFFFFF);
-        SetManufacturer(i, static_cast<std::int32_t>(U32(&makers[4 * i])));
+        SetColour(i, LoadLE<std::uint32_t>(&table[4 * i]) & 0x00FFFFFF);
+        SetManufacturer(i, static_cast<std::int32_t>(LoadLE<std::uint32_t>(&makers[4 * i])));
     }
     std::wstring note;
     HusVipHelpers::ReadUnicodeCharacters(in, noteOffset, note);
@@ -308,8 +302,8 @@ int CStitches::WriteHusVip(IArchiverRetriever& out, const IHusVipCodec* codec, b
     if (vip) {
         std::vector<std::uint8_t> table(4 * static_cast<size_t>(colours)), makers(table.size());
         for (int i = 0; i < colours; ++i) {
-            Poke32(&table[4 * i], m_colours[i] & 0x00FFFFFF);
-            Poke32(&makers[4 * i], static_cast<std::uint32_t>(m_manufacturers[i]));
+            StoreLE<std::uint32_t>(&table[4 * i], m_colours[i] & 0x00FFFFFF);
+            StoreLE<std::uint32_t>(&makers[4 * i], static_cast<std::uint32_t>(m_manufacturers[i]));
         }
         cipher.SetPassword(VipPassword());
         cipher.SetDir(CryptoBlackBox::Encrypt);
@@ -336,7 +330,7 @@ int CStitches::WriteHusVip(IArchiverRetriever& out, const IHusVipCodec* codec, b
     m_header.xOffset = static_cast<std::uint32_t>(x);
     m_header.yOffset = static_cast<std::uint32_t>(y);
     FormatHeader(m_header, raw);
-    Poke32(raw + kHeaderSize, static_cast<std::uint32_t>(noteOffset));
+    StoreLE<std::uint32_t>(raw + kHeaderSize, static_cast<std::uint32_t>(noteOffset));
     std::vector<std::uint8_t>& bytes = file.GetBytes();
     std::memcpy(bytes.data(), raw, vip ? kHeaderSize + 4 : kHeaderSize);
     if (stream->Write(bytes.data(), bytes.size()) != bytes.size())

@@ -2,7 +2,7 @@
 // Janome JEF: the hoop map from catalogue hoops to file version and hoop code, the hoop
 // shape test, and the two-byte stitch code JEF shares with SEW.
 #include "StitchFormats/Stitches.h"
-#include "StitchFormats/StreamBytes.h"
+#include "Fundamentals/ByteReader.h"
 
 #include <string>
 #include <vector>

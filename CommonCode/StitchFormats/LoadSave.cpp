@@ -3,10 +3,7 @@
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
-#include "Qh4/Emb/EmbIO.h"
-#include "Qh4/Emb/LegacyDesignConversion.h"
-#include "Qh4/Emb/MergeDesigns.h"
-#include "Qh4/Emb/Qh4DesignData.h"
+#include "Platform/Foundation/SaveTransaction.h"
 #include "StitchFormats/Export/OldColourRules.h"
 #include "StitchFormats/PesFile.h"
 #include "StitchFormats/Stitches.h"
@@ -14,11 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <atomic>
-#include <cerrno>
-#include <type_traits>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace QorSoftware::StitchAlgorithms {
 
@@ -314,92 +306,6 @@ LoadReturn Load(const std::vector<std::uint8_t>& bytes, const std::wstring& file
     return LoadFromStream(stream, designs, threadChart, format, info);
 }
 
-std::shared_ptr<libQh4::Hoop> Private::HoopFromDesignInfo(const DesignInfo& info)
-{
-    constexpr const char* kSizedByDesign = "ENTER_SIZE_HOOP";
-    auto hoop = std::make_shared<libQh4::Hoop>();
-    hoop->ID = kSizedByDesign;
-    const bool rotated = info.hoopRotated.has_value() && *info.hoopRotated;
-    if (info.hoopId.has_value() && !info.hoopId->empty()) {
-        hoop->ID = *info.hoopId;
-        hoop->Orientation = rotated ? 1 : 0;
-    }
-    if (hoop->ID == kSizedByDesign)
-        hoop->Orientation = 0;
-    auto [width, height] = *info.hoopSizeMm;
-    if (rotated)
-        std::swap(width, height);
-    // Sizes come from the file: widened so that no value overflows, then cut to 16 bits.
-    hoop->Width = static_cast<std::uint16_t>(std::int64_t(width) * 10);
-    hoop->Height = static_cast<std::uint16_t>(std::int64_t(height) * 10);
-    return hoop;
-}
-
-namespace {
-
-// Path and byte forms differ only in where the file comes from and in the byte form's
-// hoop and notation. The work happens on a copy so that a failure changes nothing.
-template <class Source>
-LoadReturn LoadRecord(const Source& source, const std::wstring& name, Qh4::Qh4DesignData& record, int threadChart,
-                      bool merge, std::wstring* designName, bool fromBytes)
-{
-    Qh4::Qh4DesignData loaded = record;
-    std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> working;
-    const bool container = EndsWithNoCase(name, L".qh4");
-    LoadReturn result;
-    if (container) {
-        if (!Qh4::EmbIO::Load(source, loaded))
-            return Error(ErrLoadCorrupt);
-        working = loaded.subDesigns;
-    } else {
-        DesignList designs;
-        DesignInfo info;
-        if constexpr (std::is_same_v<Source, std::wstring>)
-            result = Load(source, designs, threadChart, info);
-        else
-            result = Load(source, name, designs, threadChart, info);
-        if (!result.Succeeded())
-            return result;
-        if (designName != nullptr && info.designName.has_value())
-            *designName = *info.designName;
-        if (fromBytes && info.hoopSizeMm.has_value())
-            loaded.hoop = Private::HoopFromDesignInfo(info);
-        for (const auto& d : designs) {
-            if (!d)
-                continue;
-            auto sub = std::make_shared<Qh4::CEmbSubDesign>();
-            Qh4::Convert_IDesignToEmbSubDesign(*d, *sub);
-            working.push_back(sub);
-        }
-    }
-    loaded.subDesigns = working;
-    if (merge && working.size() >= 2) {
-        // Without grouping by kind the merge gives one sub-design, so nothing is dropped.
-        namespace Merge = Qh4::StitchAlgorithms;
-        auto merged = Merge::MergeMultipleDesigns(working, true, false, Merge::AlignmentBehaviour::KeepAlignment);
-        if (!merged.empty())
-            loaded.subDesigns = {merged.front()};
-    }
-    if (fromBytes && !container && !loaded.subDesigns.empty())
-        loaded.CalculateNotation();
-    record = std::move(loaded);
-    return result;
-}
-
-} // namespace
-
-LoadReturn Load(const std::wstring& path, Qh4::Qh4DesignData& design, int threadChart, bool merge,
-                std::wstring* designName)
-{
-    return LoadRecord(path, path, design, threadChart, merge, designName, false);
-}
-
-LoadReturn Load(const std::vector<std::uint8_t>& bytes, const std::wstring& fileName, Qh4::Qh4DesignData& design,
-                int threadChart, bool merge, std::wstring* designName)
-{
-    return LoadRecord(bytes, fileName, design, threadChart, merge, designName, true);
-}
-
 CMemoryArchiverRetriever::CMemoryArchiverRetriever() = default;
 CMemoryArchiverRetriever::~CMemoryArchiverRetriever() = default;
 
@@ -421,12 +327,10 @@ const std::vector<std::uint8_t>& CMemoryArchiverRetriever::Bytes(std::size_t i) 
     return m_streams.at(i)->GetBytes();
 }
 
-// The retriever's files.
+// The retriever's files, held in memory until the save transaction writes them.
 struct CFileArchiverRetriever::File {
     std::wstring target;
-    std::string tempPath;
-    std::unique_ptr<Archivers::FileStreamRW> stream;
-    bool opened = false;
+    Archivers::MemoryStreamRW stream;
 };
 
 CFileArchiverRetriever::CFileArchiverRetriever(std::wstring basePath, std::wstring extension)
@@ -434,38 +338,13 @@ CFileArchiverRetriever::CFileArchiverRetriever(std::wstring basePath, std::wstri
 {
 }
 
-CFileArchiverRetriever::~CFileArchiverRetriever()
-{
-    Discard();
-}
+CFileArchiverRetriever::~CFileArchiverRetriever() = default;
 
 void CFileArchiverRetriever::CreateAnotherArchiver(bool numbered)
 {
     const size_t n = m_files.size() + (numbered ? 1 : 0);
     auto file = std::make_unique<File>();
     file->target = m_base + (n != 0 ? L"_" + std::to_wstring(n) : std::wstring()) + m_extension;
-    // The temporary file lives beside its target so the final rename stays on one
-    // volume; created with the usual permissions (0666 less the umask), never shared.
-    static std::atomic<unsigned> counter{0};
-    const std::string target = Utf16ToUtf8(file->target);
-    for (int attempt = 0; attempt < 100 && !file->opened; ++attempt) {
-        const std::string temp = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            break;
-        }
-        std::FILE* f = fdopen(fd, "wb");
-        if (f == nullptr) {
-            close(fd);
-            std::remove(temp.c_str());
-            break;
-        }
-        file->tempPath = temp;
-        file->stream = std::make_unique<Archivers::FileStreamRW>(f, true);
-        file->opened = true;
-    }
     m_files.push_back(std::move(file));
 }
 
@@ -473,50 +352,24 @@ IArchiverStream* CFileArchiverRetriever::GetArchiver()
 {
     if (m_files.empty())
         CreateAnotherArchiver(false);
-    return m_files.back()->stream.get();
+    return &m_files.back()->stream;
 }
 
 bool CFileArchiverRetriever::IsArchiverValid()
 {
-    return !m_files.empty() && m_files.back()->opened;
+    return !m_files.empty();
 }
 
 bool CFileArchiverRetriever::Commit()
 {
-    bool ok = !m_files.empty();
-    for (auto& f : m_files) {
-        if (!f->opened) {
-            ok = false;
-            continue;
-        }
-        const bool flushed = f->stream->Flush() && fsync(fileno(f->stream->GetFile())) == 0;
-        const bool closed = f->stream->Close();
-        ok = ok && flushed && closed;
-    }
-    if (!ok) {
-        Discard();
-        return false;
-    }
-    for (auto& f : m_files) {
-        if (std::rename(f->tempPath.c_str(), Utf16ToUtf8(f->target).c_str()) != 0) {
-            Discard();
+    QorPlatform::Foundation::SaveTransaction save;
+    for (const auto& f : m_files)
+        if (!save.Stage(Utf16ToUtf8(f->target), f->stream.GetBytes()))
             return false;
-        }
-        f->tempPath.clear();
-    }
-    m_files.clear();
-    return true;
-}
-
-void CFileArchiverRetriever::Discard()
-{
-    for (auto& f : m_files) {
-        if (f->stream)
-            f->stream->Close();
-        if (!f->tempPath.empty())
-            std::remove(f->tempPath.c_str());
-    }
-    m_files.clear();
+    const bool committed = save.Commit();
+    if (committed)
+        m_files.clear();
+    return committed;
 }
 
 std::vector<std::wstring> CFileArchiverRetriever::TargetPaths() const
@@ -558,27 +411,6 @@ SaveReturn Save(const std::wstring& path, const DesignList& designs, const ISave
 SaveReturn Save(const std::wstring& path, const IDesign& design, const ISaveInformation* options)
 {
     return SavePath(path, design, options);
-}
-
-SaveReturn Save(const std::wstring& path, const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
-                const ISaveInformation* options)
-{
-    DesignList list;
-    for (const auto& sub : designs) {
-        if (!sub)
-            continue;
-        auto d = std::make_shared<CSimpleDesign>();
-        Qh4::Convert_EmbSubDesignToIDesign(*sub, *d);
-        list.push_back(d);
-    }
-    return SavePath(path, list, options);
-}
-
-SaveReturn Save(const std::wstring& path, Qh4::IEmbSubDesign& design, const ISaveInformation* options)
-{
-    auto d = std::make_shared<CSimpleDesign>();
-    Qh4::Convert_EmbSubDesignToIDesign(design, *d);
-    return SavePath(path, DesignList{d}, options);
 }
 
 } // namespace QorSoftware::StitchFormats

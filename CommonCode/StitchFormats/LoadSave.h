@@ -12,15 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace QorSoftware::Qh4 {
-class IEmbSubDesign;
-class Qh4DesignData;
-}
 namespace QorSoftware::Archivers {
 class MemoryStreamRW;
-}
-namespace QorSoftware::libQh4 {
-struct Hoop;
 }
 
 namespace QorSoftware::StitchFormats {
@@ -84,8 +77,6 @@ int Save(const IDesign& design, IArchiverRetriever& retriever, Format format, co
 namespace Private {
 int SaveImpl(const IDesign& design, IArchiverRetriever& retriever, Format format, const ISaveInformation* options,
              const IHusVipCodec* codec);
-// The hoop the file names, or one the design itself sizes; needs hoopSizeMm.
-std::shared_ptr<libQh4::Hoop> HoopFromDesignInfo(const DesignInfo& info);
 }
 
 // Path and byte forms.
@@ -93,21 +84,11 @@ LoadReturn Load(const std::wstring& path, DesignList& designs, int threadChart, 
 LoadReturn Load(const std::vector<std::uint8_t>& bytes, const std::wstring& fileName, DesignList& designs,
                 int threadChart, DesignInfo& info);
 LoadReturn Load(const std::wstring& path, IDesign& design, int threadChart, DesignInfo& info);
-// Into the design record: ".qh4" names go to the container, every other name to the
-// machine readers, each design read becoming a sub-design. With merge, two or more
-// sub-designs become one. Only the byte form takes the file's hoop and rebuilds the
-// notation. A failed load leaves the record as it was.
-LoadReturn Load(const std::wstring& path, Qh4::Qh4DesignData& design, int threadChart, bool merge,
-                std::wstring* designName);
-LoadReturn Load(const std::vector<std::uint8_t>& bytes, const std::wstring& fileName, Qh4::Qh4DesignData& design,
-                int threadChart, bool merge, std::wstring* designName);
-// A save writes temporary files beside the target and renames them only when the whole
-// save succeeded, so a refused or failed save leaves existing files as they were.
+// The design-record forms are in DesignRecordLoadSave.h.
+// A save goes through one save transaction: a refused or failed save leaves existing
+// files as they were.
 SaveReturn Save(const std::wstring& path, const DesignList& designs, const ISaveInformation* options);
 SaveReturn Save(const std::wstring& path, const IDesign& design, const ISaveInformation* options);
-SaveReturn Save(const std::wstring& path, const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
-                const ISaveInformation* options);
-SaveReturn Save(const std::wstring& path, Qh4::IEmbSubDesign& design, const ISaveInformation* options);
 
 void ConvertStitchesForColourRules(IDesign& design, EColourRulesType rules);
 
@@ -131,8 +112,8 @@ private:
     int m_numberedCalls = 0;
 };
 
-// Retriever of the path saves: base + ("_n") + extension, each written to a temporary
-// file beside its target until Commit renames them all.
+// Retriever of the path saves: base + ("_n") + extension, each held in memory until
+// Commit writes them all in one save transaction.
 class CFileArchiverRetriever final : public IArchiverRetriever {
 public:
     CFileArchiverRetriever(std::wstring basePath, std::wstring extension);
@@ -140,14 +121,13 @@ public:
     IArchiverStream* GetArchiver() override;
     void CreateAnotherArchiver(bool numbered) override;
     bool IsArchiverValid() override;
-    // Flushes and closes every file (each step checked) and renames them over their
-    // targets; false (and nothing renamed) when any step fails.
+    // Puts every file in place of its target; false (and every target as it was) when
+    // any write, sync or rename fails.
     bool Commit();
     std::vector<std::wstring> TargetPaths() const;
 
 private:
     struct File;
-    void Discard();
     std::wstring m_base;
     std::wstring m_extension;
     std::vector<std::unique_ptr<File>> m_files;

@@ -2,7 +2,7 @@
 // flag byte). Neither names its threads: colours cycle through the old machine palette.
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/Stitches.h"
-#include "StitchFormats/StreamBytes.h"
+#include "Fundamentals/ByteReader.h"
 
 #include "Fundamentals/ArchiverStream.h"
 

@@ -4,7 +4,7 @@
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/StitchBuildingArray.h"
 #include "StitchFormats/Stitches.h"
-#include "StitchFormats/StreamBytes.h"
+#include "Fundamentals/ByteReader.h"
 
 #include <algorithm>
 #include <string>
@@ -62,7 +62,7 @@ int CStitches::MolneLoad(IArchiverStream& in, const ICharEncoding* encoding)
     if (head[0] == '2') {
         if (head[1] > 3)
             return LoadUnrecognizedFormat;
-        paletteCount = head[2] | (head[3] << 8);
+        paletteCount = ByteOrder::LoadLE<std::uint16_t>(head + 2);
     } else if (head[0] == '1') {
         r.SetPos(1);
     } else {
@@ -104,10 +104,7 @@ int CStitches::MolneLoad(IArchiverStream& in, const ICharEncoding* encoding)
             firstColourSeen = true;
             continue;
         }
-        const auto s32 = [&](int at) {
-            return static_cast<std::int32_t>(rec[at] | (rec[at + 1] << 8) | (rec[at + 2] << 16) |
-                                             (static_cast<std::uint32_t>(rec[at + 3]) << 24));
-        };
+        const auto s32 = [&](int at) { return ByteOrder::LoadLE<std::int32_t>(rec + at); };
         const int x = FromPcs(s32(0)), y = FromPcs(s32(4));
         records.AddLongStitch(prevX, prevY, x, y, 80.0, kStitchNormal, false);
         --stitchCount;

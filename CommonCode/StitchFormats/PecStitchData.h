@@ -4,7 +4,7 @@
 // and the small routines the PES, SEW and JEF code shares.
 #include "StitchFormats/StitchBuildingArray.h"
 #include "StitchFormats/Stitches.h"
-#include "StitchFormats/StreamBytes.h"
+#include "Fundamentals/ByteReader.h"
 
 #include <cstdint>
 #include <string>

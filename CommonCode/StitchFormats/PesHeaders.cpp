@@ -1,6 +1,7 @@
 #include "StitchFormats/PesHeaders.h"
 
 #include "Fundamentals/ArchiverStream.h"
+#include "Fundamentals/ByteReader.h"
 #include "Fundamentals/TextEncodings.h"
 
 #include <algorithm>
@@ -53,14 +54,14 @@ public:
     {
         std::uint8_t b[2];
         const bool ok = Bytes(b, 2);
-        v = static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+        v = ByteOrder::LoadLE<std::uint16_t>(b);
         return ok;
     }
     bool S32(std::int32_t& v)
     {
         std::uint8_t b[4];
         const bool ok = Bytes(b, 4);
-        v = static_cast<std::int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
+        v = ByteOrder::LoadLE<std::int32_t>(b);
         return ok;
     }
     bool U16s(std::uint16_t* v, int n)
@@ -628,10 +629,10 @@ bool PES9Header::LoadTail(IArchiverStream& stream)
     HeaderIn in(stream);
     if (!in.Bytes(m_tail, sizeof m_tail))
         return false;
-    m_rotation = static_cast<std::uint16_t>(m_tail[0] | (m_tail[1] << 8));
-    m_pageWidth = static_cast<std::uint16_t>(m_tail[2] | (m_tail[3] << 8));
-    m_pageHeight = static_cast<std::uint16_t>(m_tail[4] | (m_tail[5] << 8));
-    m_customHoopIndex = static_cast<std::uint16_t>(m_tail[6] | (m_tail[7] << 8));
+    m_rotation = ByteOrder::LoadLE<std::uint16_t>(m_tail);
+    m_pageWidth = ByteOrder::LoadLE<std::uint16_t>(m_tail + 2);
+    m_pageHeight = ByteOrder::LoadLE<std::uint16_t>(m_tail + 4);
+    m_customHoopIndex = ByteOrder::LoadLE<std::uint16_t>(m_tail + 6);
     return true;
 }
 

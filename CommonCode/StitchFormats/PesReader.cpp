@@ -3,7 +3,7 @@
 #include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/PesFile.h"
-#include "StitchFormats/StreamBytes.h"
+#include "Fundamentals/ByteReader.h"
 
 #include <cctype>
 #include <cstring>
@@ -238,8 +238,8 @@ int CPESReadWrite::BrotherPESLoad(IArchiverStream& in, DesignInfo& info, const I
         if (type == 5 && i == 1)
             block.records.Rotate180Degree();
         if (type == 5) {
-            block.refX = static_cast<std::int16_t>(pec[41] | (pec[42] << 8));
-            block.refY = static_cast<std::int16_t>(pec[43] | (pec[44] << 8));
+            block.refX = ByteOrder::LoadLE<std::int16_t>(pec + 41);
+            block.refY = ByteOrder::LoadLE<std::int16_t>(pec + 43);
         }
         if (i < blockCount - 1) {
             block.records.Add(CStitch{kStitchColour, 0, 0});

@@ -2,7 +2,7 @@
 // The parts of a PES file besides the PEC blocks: the version headers, the "CSewSeg"
 // stitch-segment section and the thumbnail trailer of versions 6 and later.
 #include "StitchFormats/ReadWriteBase.h"
-#include "StitchFormats/StreamBytes.h"
+#include "Fundamentals/ByteReader.h"
 
 #include <memory>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "StitchFormats/PesFile.h"
 #include "StitchFormats/PesSections.h"
 #include "StitchFormats/SaveInformation.h"
-#include "StitchFormats/StreamBytes.h"
+#include "Fundamentals/ByteReader.h"
 
 #include <cmath>
 #include <cstring>
@@ -379,10 +379,8 @@ int CPESReadWrite::BrotherPESSave(IArchiverRetriever& out, const ISaveInformatio
             }
             header[40] = hoopId == 19 ? 0 : 100;
             const unsigned rx = static_cast<unsigned>(5 * W + x) & 0xFFFF, ry = static_cast<unsigned>(5 * H + y) & 0xFFFF;
-            header[41] = static_cast<std::uint8_t>(rx);
-            header[42] = static_cast<std::uint8_t>(rx >> 8);
-            header[43] = static_cast<std::uint8_t>(ry);
-            header[44] = static_cast<std::uint8_t>(ry >> 8);
+            ByteOrder::StoreLE(header + 41, static_cast<std::uint16_t>(rx));
+            ByteOrder::StoreLE(header + 43, static_cast<std::uint16_t>(ry));
         }
         const size_t headerAt = w.Size();
         w.Put(header, 512);

@@ -6,7 +6,7 @@
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/ShvImage.h"
 #include "StitchFormats/Stitches.h"
-#include "StitchFormats/StreamBytes.h"
+#include "Fundamentals/ByteReader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,36 +25,20 @@ constexpr size_t kSignatureLength = 86;
 constexpr int kCardCol[NumBrennCols] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 33, 34,
                                         35, 19, 36, 20, 37, 21, 38, 22, 41, 25, 42, 26, 43, 27};
 
-void Put16BE(ByteWriter& w, unsigned v)
-{
-    w.Put8((v >> 8) & 0xFF);
-    w.Put8(v & 0xFF);
-}
-void Put32BE(ByteWriter& w, std::uint32_t v)
-{
-    Put16BE(w, v >> 16);
-    Put16BE(w, v & 0xFFFF);
-}
-void Poke32BE(ByteWriter& w, size_t at, std::uint32_t v)
-{
-    auto& b = w.Bytes();
-    b[at] = static_cast<std::uint8_t>(v >> 24);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 16);
-    b[at + 2] = static_cast<std::uint8_t>(v >> 8);
-    b[at + 3] = static_cast<std::uint8_t>(v);
-}
-
 // Bounds-checked big-endian reads of a design image; a read past the end throws.
 struct ImageIn {
     const std::vector<std::uint8_t>& bytes;
-    std::uint8_t U8(size_t at) const
+    template <class T>
+    T Get(size_t at) const
     {
-        if (at >= bytes.size())
+        T v;
+        if (!ByteOrder::PeekBE(bytes, at, v))
             throw BadSeekException();
-        return bytes[at];
+        return v;
     }
-    unsigned U16(size_t at) const { return (U8(at) << 8) | U8(at + 1); }
-    std::uint32_t U32(size_t at) const { return (static_cast<std::uint32_t>(U16(at)) << 16) | U16(at + 2); }
+    std::uint8_t U8(size_t at) const { return Get<std::uint8_t>(at); }
+    unsigned U16(size_t at) const { return Get<std::uint16_t>(at); }
+    std::uint32_t U32(size_t at) const { return Get<std::uint32_t>(at); }
 };
 
 // Offset of the colour count behind the name and the picture, from the design base.
@@ -192,8 +176,8 @@ int ConvertJumpToLine(CStitches& design, ByteWriter& out, int& index, int& sumX,
     }
     out.Put8(0x80);
     out.Put8(0x01);
-    Put16BE(out, static_cast<unsigned>(x) & 0xFFFF);
-    Put16BE(out, static_cast<unsigned>(-y) & 0xFFFF);
+    out.Put16BE(static_cast<unsigned>(x) & 0xFFFF);
+    out.Put16BE(static_cast<unsigned>(-y) & 0xFFFF);
     out.Put8(0x80);
     out.Put8(0x02);
     sumX += x;
@@ -353,8 +337,8 @@ void CStitches::ReadShvFile(const std::vector<std::uint8_t>& file, std::size_t b
                     at = file.size();
                     break;
                 }
-                x += static_cast<std::int16_t>((file[at + 2] << 8) | file[at + 3]);
-                y += static_cast<std::int16_t>((file[at + 4] << 8) | file[at + 5]);
+                x += ByteOrder::LoadBE<std::int16_t>(file.data() + at + 2);
+                y += ByteOrder::LoadBE<std::int16_t>(file.data() + at + 4);
                 int nu, nv;
                 turned(nu, nv);
                 ConvertToJumpStitch(nu - u, nv - v, records);
@@ -455,7 +439,7 @@ int CStitches::ShvSave(IArchiverRetriever& out, const ISaveInformation* options)
         w.Put8(0xFF);
         w.Put8(0x01);
         for (int v : values)
-            QorSoftware::Shv::Put16BE(w, static_cast<unsigned>(v) & 0xFFFF);
+            w.Put16BE(static_cast<unsigned>(v) & 0xFFFF);
     } else {
         for (int v : values)
             w.Put8(static_cast<unsigned>(v) & 0xFF);
@@ -469,9 +453,9 @@ int CStitches::ShvSave(IArchiverRetriever& out, const ISaveInformation* options)
     w.Put8(0);
     w.Put8(0);
     for (int v : {GetMaxX(), GetMaxY(), GetMinX(), GetMinY()})
-        QorSoftware::Shv::Put16BE(w, static_cast<unsigned>(v) & 0xFFFF);
+        w.Put16BE(static_cast<unsigned>(v) & 0xFFFF);
     const size_t totalAt = w.Size();
-    QorSoftware::Shv::Put32BE(w, 0);
+    w.Put32BE(0);
 
     ByteWriter stitches;
     std::uint32_t c = 0, total = 0;
@@ -481,15 +465,15 @@ int CStitches::ShvSave(IArchiverRetriever& out, const ISaveInformation* options)
         const int manufacturer = GetManufacturer(k);
         ColourData data;
         GetNearestColourData(data, colour, manufacturer);
-        QorSoftware::Shv::Put32BE(w, c);
+        w.Put32BE(c);
         w.Put8(static_cast<unsigned>(QorSoftware::Shv::GetCardIndexFromRGB(colour)));
         w.Put8(static_cast<unsigned>(manufacturer + 1) & 0xFF);
         w.Put8(0);
         std::uint8_t bcd[3];
         QorSoftware::Shv::NumberToBcd(QorSoftware::Shv::LeadingNumber(data.code), bcd, 3);
         w.Put(bcd, 3);
-        QorSoftware::Shv::Put16BE(w, static_cast<unsigned>(bx) & 0xFFFF);
-        QorSoftware::Shv::Put16BE(w, static_cast<unsigned>(by) & 0xFFFF);
+        w.Put16BE(static_cast<unsigned>(bx) & 0xFFFF);
+        w.Put16BE(static_cast<unsigned>(by) & 0xFFFF);
     };
     for (int i = 0; i < m_count; ++i) {
         switch (m_types[i]) {
@@ -527,7 +511,7 @@ int CStitches::ShvSave(IArchiverRetriever& out, const ISaveInformation* options)
     }
     colourRecord();
     w.Put(stitches.Bytes().data(), stitches.Size());
-    QorSoftware::Shv::Poke32BE(w, totalAt, total + c);
+    w.Poke32BE(totalAt, total + c);
     return w.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+namespace QorSoftware {
+class ByteWriter;
+}
 namespace QorSoftware::StitchFormats {
 class CStitches;
-class ByteWriter;
 }
 
 namespace QorSoftware::Shv {

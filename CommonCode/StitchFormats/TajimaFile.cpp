@@ -5,7 +5,7 @@
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/Stitches.h"
-#include "StitchFormats/StreamBytes.h"
+#include "Fundamentals/ByteReader.h"
 
 #include "Fundamentals/ArchiverStream.h"
 

@@ -4,7 +4,7 @@
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/StitchBuildingArray.h"
 #include "StitchFormats/Stitches.h"
-#include "StitchFormats/StreamBytes.h"
+#include "Fundamentals/ByteReader.h"
 
 #include "Fundamentals/ArchiverStream.h"
 
@@ -175,9 +175,7 @@ int CStitches::xxxSave(IArchiverRetriever& retriever)
     ByteWriter out;
     out.Fill(0, 256);
     const unsigned records = static_cast<unsigned>(std::max<long>(m_count - 1, 0));
-    out.Bytes()[23] = records & 0xFF;
-    out.Bytes()[24] = (records >> 8) & 0xFF;
-    out.Bytes()[25] = (records >> 16) & 0xFF;
+    out.Poke24(23, records);
     out.Poke16(45, static_cast<unsigned>(std::abs(GetDesignWidth())) & 0xFFFF);
     out.Poke16(47, static_cast<unsigned>(std::abs(GetDesignHeight())) & 0xFFFF);
 
@@ -243,9 +241,7 @@ int CStitches::xxxSave(IArchiverRetriever& retriever)
     for (std::uint32_t c : useCount)
         total += c;
     if (total != records) {
-        out.Bytes()[23] = total & 0xFF;
-        out.Bytes()[24] = (total >> 8) & 0xFF;
-        out.Bytes()[25] = (total >> 16) & 0xFF;
+        out.Poke24(23, total);
     }
     out.Put8(0x7F), out.Put8(0x7F);
     out.Put8(0x03);

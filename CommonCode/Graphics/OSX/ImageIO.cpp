@@ -285,7 +285,7 @@ bool SaveToPath(const CColourMap32bit& picture, const std::string& path, const I
     const std::vector<uint8_t> bytes = EncodePicture(picture, parameters, jpeg);
     if (bytes.empty())
         return false;
-    return QorPlatform::Foundation::WriteFileAtomically(path, std::string(bytes.begin(), bytes.end()));
+    return QorPlatform::Foundation::WriteFileAtomically(path, bytes);
 }
 
 } // namespace

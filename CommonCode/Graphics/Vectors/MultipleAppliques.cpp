@@ -131,7 +131,7 @@ bool WriteMultipleAppliques(const std::vector<VectorShape>& pieces, EWriteAplq_F
                 return true;
         }
         const std::vector<uint8_t> bytes = WritePiece(piece, format, units, name, path);
-        if (!QorPlatform::Foundation::WriteFileAtomically(path, std::string(bytes.begin(), bytes.end())))
+        if (!QorPlatform::Foundation::WriteFileAtomically(path, bytes))
             throw WriteAplq_BadWriteException(path);
         ++number;
     }

@@ -2,7 +2,7 @@
 // Bead decorations drawn from their coloured bead pictures into a premultiplied pixel
 // block and composited into a picture, with one process-wide cache of bead pictures.
 #include "Fundamentals/Optional.h"
-#include "Fundamentals/QorResources/BeadInfo.h"
+#include "Graphics/QorResources/BeadInfo.h"
 #include "Qh4/Drawing/AppliqueRendering.h"
 #include "Qh4/Drawing/DD3DRenderer.h"
 #include "Qh4/Drawing/EmbStitchDrawingParams.h"

@@ -5,7 +5,7 @@
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 #include "Qh4/Emb/EmbStitch.h"
-#include "Skeinhub/Synchronized.h"
+#include "Fundamentals/Synchronized.h"
 
 #include <cstdint>
 #include <map>

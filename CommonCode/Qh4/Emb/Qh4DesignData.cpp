@@ -2,7 +2,7 @@
 
 #include "Qh4/Emb/IOConversion.h"
 #include "Qh4/Emb/SubDesignQueries.h"
-#include "Skeinhub/Synchronized.h"
+#include "Fundamentals/Synchronized.h"
 
 #include <mutex>
 #include <set>

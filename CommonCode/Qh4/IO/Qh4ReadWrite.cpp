@@ -1,5 +1,7 @@
 #include "Qh4/IO/Qh4ReadWrite.h"
 
+#include "Fundamentals/ByteReader.h"
+
 #include <cstring>
 
 namespace QorSoftware::libQh4 {
@@ -75,10 +77,9 @@ int32_t Qh4ReadWrite::Read(IStream& stream, Info& info)
         return -1;
     if (got < sizeof header)
         return -2;
-    Version = uint16_t(header[5] | header[6] << 8);
-    Subversion = uint16_t(header[7] | header[8] << 8);
-    DevelopmentVersion = uint32_t(header[9]) | uint32_t(header[10]) << 8 | uint32_t(header[11]) << 16 |
-                         uint32_t(header[12]) << 24;
+    Version = ByteOrder::LoadLE<uint16_t>(header + 5);
+    Subversion = ByteOrder::LoadLE<uint16_t>(header + 7);
+    DevelopmentVersion = ByteOrder::LoadLE<uint32_t>(header + 9);
     Originator.assign(header + 13, header + 29);
     try {
         StreamArchiver ar(stream, false);

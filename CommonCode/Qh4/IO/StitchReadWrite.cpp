@@ -1,5 +1,7 @@
 #include "Qh4/IO/StitchReadWrite.h"
 
+#include "Fundamentals/ByteReader.h"
+
 #include "Qh4/IO/Qh4Chunk.h"
 
 namespace QorSoftware::libQh4 {
@@ -10,8 +12,9 @@ enum : uint8_t { kCmdStop = 0, kCmdLongStitch = 1, kCmdTrim = 3, kCmdApplique = 
 
 void Put16(std::vector<uint8_t>& out, int16_t v)
 {
-    out.push_back(uint8_t(uint16_t(v)));
-    out.push_back(uint8_t(uint16_t(v) >> 8));
+    uint8_t b[2];
+    ByteOrder::StoreLE(b, v);
+    out.insert(out.end(), b, b + 2);
 }
 } // namespace
 
@@ -52,8 +55,7 @@ bool StitchReadWrite::WriteStop(const std::string& text)
         return false;
     m_bytes->push_back(kEscape);
     m_bytes->push_back(kCmdStop);
-    m_bytes->push_back(uint8_t(text.size()));
-    m_bytes->push_back(uint8_t(text.size() >> 8));
+    Put16(*m_bytes, int16_t(uint16_t(text.size())));
     m_bytes->insert(m_bytes->end(), text.begin(), text.end());
     return true;
 }

@@ -1,29 +1,15 @@
 #include "Qh4/IO/StreamArchiver.h"
 
+#include "Fundamentals/ByteReader.h"
+
 #include <cstdlib>
 #include <cstring>
-#include <type_traits>
 
 namespace QorSoftware::libQh4 {
 
 namespace {
 [[noreturn]] void ThrowCode(int32_t code) { throw Qh4Exception{code}; }
 
-template <class T>
-auto AsUnsigned(T v)
-{
-    if constexpr (std::is_same_v<T, float>) {
-        uint32_t u;
-        std::memcpy(&u, &v, 4);
-        return u;
-    } else if constexpr (std::is_same_v<T, double>) {
-        uint64_t u;
-        std::memcpy(&u, &v, 8);
-        return u;
-    } else {
-        return static_cast<std::make_unsigned_t<T>>(v);
-    }
-}
 } // namespace
 
 void StreamArchiver::WriteBytes(const void* data, size_t count)
@@ -41,10 +27,8 @@ void StreamArchiver::ReadBytes(void* data, size_t count)
 template <class T>
 void StreamArchiver::WriteLE(T v)
 {
-    auto u = AsUnsigned(v);
     uint8_t bytes[sizeof(T)];
-    for (size_t i = 0; i < sizeof(T); ++i)
-        bytes[i] = uint8_t(u >> (8 * i));
+    ByteOrder::StoreLE(bytes, v);
     WriteBytes(bytes, sizeof(T));
 }
 
@@ -53,13 +37,7 @@ void StreamArchiver::ReadLE(T& v)
 {
     uint8_t bytes[sizeof(T)];
     ReadBytes(bytes, sizeof(T));
-    decltype(AsUnsigned(v)) u = 0;
-    for (size_t i = sizeof(T); i-- > 0;)
-        u = decltype(u)((u << 8) | bytes[i]);
-    if constexpr (std::is_floating_point_v<T>)
-        std::memcpy(&v, &u, sizeof(T));
-    else
-        v = static_cast<T>(u);
+    v = ByteOrder::LoadLE<T>(bytes);
 }
 
 size_t StreamArchiver::Remaining() const

@@ -263,3 +263,17 @@ TEST(DesignFile, LoadThatLosesStitchesFails)
     EXPECT_EQ(Load(bytes, back).Code(), -2);
     EXPECT_TRUE(back.subDesigns.empty());
 }
+
+// A digest of the container written for the rich design: a trip-wire for changes to
+// the byte layer, beside the field-by-field expectations above.
+TEST(DesignFile, RichDesignBytesArePinned)
+{
+    const auto bytes = SaveBytes(Qh4Test::MakeRichDesign());
+    unsigned long long h = 1469598103934665603ull;
+    for (uint8_t b : bytes) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
+    EXPECT_EQ(bytes.size(), 2712u);
+    EXPECT_EQ(h, 0x21aef80cb3cc7144ull);
+}

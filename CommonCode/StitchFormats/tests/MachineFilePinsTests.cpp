@@ -1,16 +1,25 @@
 // Pinned digests of every machine format: the bytes written for a seeded design with
 // jumps, trims, stops, long moves and marks, and every stitch, colour and note read back
-// (into an empty design, a design list and a design that already holds stitches).
+// (into an empty design, a design list and a design that already holds stitches), and
+// the files a path save of design records writes with what the record reads back.
 #include "StitchFormats/HusVipCompressor/HusVipCodec.h"
 #include "StitchFormats/PesFile.h"
 #include "StitchFormats/SaveInformation.h"
+#include "StitchFormats/DesignRecordLoadSave.h"
 #include "StitchFormatsTestSupport.h"
+
+#include "Qh4/Emb/EmbSubDesign.h"
+#include "Qh4/Emb/LegacyDesignConversion.h"
+#include "Qh4/Emb/Qh4DesignData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <unistd.h>
 
 using namespace StitchFormatsTest;
 
@@ -230,4 +239,100 @@ TEST(MachineFilePins, EveryFormatFromAnotherDesignType)
         {Format(11), 0x13898edbb48816d1ull, 0x946b3db49fdaf47aull, 0xdd3c6ec1796cddffull, 0xae4855a9712960b1ull, 0xb0b8f84ca90437cbull},
     });
     CheckPesPins(src, 0xee629a2a9fbc308aull, 0x914913654d4b5413ull);
+}
+
+namespace {
+
+// Every file a path save wrote (sorted by name), then what the design record reads
+// back from the first of them: sub-designs converted back to the legacy list, and the
+// hoop the byte form takes from the file.
+struct RecordPin {
+    const char* extension;
+    unsigned long long files, record;
+    size_t fileCount; // a SEW file holds at most twelve colour blocks, the rest go to d_1, d_2...
+};
+
+void CheckRecordPins(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& subs, const std::vector<RecordPin>& pins)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("record-pins-" + std::to_string(getpid()));
+    auto options = MakeSaveInformation(false);
+    options->SetS("Filename", "digest");
+    options->SetS(SaveKeys::kJefTime, "20260101120000");
+    for (const RecordPin& pin : pins) {
+        SCOPED_TRACE(pin.extension);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path file = dir / (std::string("d") + pin.extension);
+        const std::wstring path = file.wstring();
+        ASSERT_TRUE(Save(path, subs, options.get()).Succeeded());
+        std::vector<fs::path> written;
+        for (const auto& e : fs::directory_iterator(dir))
+            written.push_back(e.path());
+        std::sort(written.begin(), written.end());
+        Fnv hf, hr;
+        for (const auto& p : written) {
+            const std::string name = p.filename().string();
+            hf.Add(name.data(), name.size());
+            std::ifstream in(p, std::ios::binary);
+            const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            hf.Add(bytes.data(), bytes.size());
+        }
+        EXPECT_EQ(hf.h, pin.files);
+        EXPECT_EQ(written.size(), pin.fileCount);
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (bool merge : {false, true}) {
+            Qh4::Qh4DesignData record;
+            std::wstring name;
+            const LoadReturn loaded = Load(bytes, path, record, 0, merge, &name);
+            // A PES file of several designs without a multi-hoop type is refused on reading.
+            hr.Value(loaded.error.value_or(-1));
+            hr.Value(record.subDesigns.size());
+            for (const auto& sub : record.subDesigns) {
+                CSimpleDesign back;
+                Qh4::Convert_EmbSubDesignToIDesign(*sub, back);
+                HashDesign(hr, back);
+            }
+            if (record.hoop) {
+                hr.Add(record.hoop->ID.data(), record.hoop->ID.size());
+                hr.Value(record.hoop->Width);
+                hr.Value(record.hoop->Height);
+                hr.Value(record.hoop->Orientation);
+            }
+            hr.Add(name.data(), name.size() * sizeof(wchar_t));
+        }
+        EXPECT_EQ(hr.h, pin.record);
+    }
+    fs::remove_all(dir);
+}
+
+} // namespace
+
+TEST(MachineFilePins, EveryFormatThroughTheDesignRecord)
+{
+    // Three sub-designs of six colours each, with stops: more than twelve colour blocks,
+    // so a SEW save splits.
+    std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> subs;
+    for (unsigned seed : {21u, 22u, 23u}) {
+        CSimpleDesign d;
+        Make(d, 1200, seed, seed != 22u);
+        auto sub = std::make_shared<Qh4::CEmbSubDesign>();
+        Qh4::Convert_IDesignToEmbSubDesign(d, *sub);
+        subs.push_back(sub);
+    }
+    CheckRecordPins(subs, {
+        {".vip", 0xca69545824a5d79full, 0x0e6190ac561b3ca3ull, 1},
+        {".hus", 0xcd8894079f259498ull, 0x77609209c22755a3ull, 1},
+        {".dst", 0x921fd53434bd04baull, 0x0064c8796e53e743ull, 1},
+        {".10o", 0x134e65c211eb684bull, 0x253f49cce60aa7dbull, 1},
+        {".pcs", 0x11f1b2baf7bb8cb1ull, 0x8bea622ef7bdcf33ull, 1},
+        {".exp", 0xa581a350c58e1714ull, 0xa91c507fc372a7dfull, 1},
+        {".pes", 0x5f112fc1e7066a7dull, 0xa6eeb71d18d360f3ull, 1},
+        {".pec", 0xaaad7aa86b4bc27aull, 0x780b2422a164e783ull, 1},
+        {".sew", 0x5839fbf69f781fceull, 0x9de3732605ddd963ull, 4},
+        {".jef", 0x58d19f197d0be496ull, 0x3d136c7c3b3c7467ull, 1},
+        {".xxx", 0xe22d5e2b396fd34aull, 0x6388a6f7ae39f123ull, 1},
+        {".shv", 0xf73f1aa56edc2c09ull, 0xa119c1e073377dc5ull, 1},
+    });
 }

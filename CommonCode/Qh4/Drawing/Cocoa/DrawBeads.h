@@ -2,7 +2,7 @@
 // The canvas one block of bead pictures is drawn on: each bead picture scaled, turned
 // about its centre and composited source-over, in pixels with y down.
 #include "Fundamentals/CommonTypes.h"
-#include "Fundamentals/QorResources/BeadInfo.h"
+#include "Graphics/QorResources/BeadInfo.h"
 #include "Platform/Graphics/BitmapContext.h"
 
 #include <cstdint>

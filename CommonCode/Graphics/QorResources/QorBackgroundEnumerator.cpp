@@ -1,4 +1,4 @@
-#include "Fundamentals/QorResources/QorBackgroundEnumerator.h"
+#include "Graphics/QorResources/QorBackgroundEnumerator.h"
 
 #include "Fundamentals/QorResources/EnumeratorSupport.h"
 #include "Fundamentals/QorResources/QorResourceWriter.h"

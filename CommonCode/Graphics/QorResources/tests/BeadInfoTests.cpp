@@ -1,7 +1,7 @@
-#include "Fundamentals/QorResources/BeadInfo.h"
+#include "Graphics/QorResources/BeadInfo.h"
 #include "Graphics/OSX/ImageIO.h"
 
-#include "ResourceTestFolder.h"
+#include "Fundamentals/tests/ResourceTestFolder.h"
 
 #include <gtest/gtest.h>
 

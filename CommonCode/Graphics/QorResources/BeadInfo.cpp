@@ -1,4 +1,4 @@
-#include "Fundamentals/QorResources/BeadInfo.h"
+#include "Graphics/QorResources/BeadInfo.h"
 
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/Tokenize.h"

@@ -1,8 +1,8 @@
-#include "StitchFormats/StreamBytes.h"
+#include "Fundamentals/ByteReader.h"
 
 #include "Fundamentals/ArchiverStream.h"
 
-namespace QorSoftware::StitchFormats {
+namespace QorSoftware {
 
 ByteReader ByteReader::FromStream(IArchiverStream& stream)
 {
@@ -27,4 +27,4 @@ bool ByteWriter::WriteTo(IArchiverStream& stream) const
     return stream.Write(m_bytes.data(), m_bytes.size()) == m_bytes.size();
 }
 
-} // namespace QorSoftware::StitchFormats
+} // namespace QorSoftware

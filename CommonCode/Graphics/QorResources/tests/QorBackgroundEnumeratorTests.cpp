@@ -1,10 +1,10 @@
-#include "Fundamentals/QorResources/QorBackgroundEnumerator.h"
+#include "Graphics/QorResources/QorBackgroundEnumerator.h"
 #include "Fundamentals/QorResources/ResourceSearch.h"
 #include "Fundamentals/TextConversions.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/OSX/ImageIO.h"
 
-#include "ResourceTestFolder.h"
+#include "Fundamentals/tests/ResourceTestFolder.h"
 
 #include <gtest/gtest.h>
 

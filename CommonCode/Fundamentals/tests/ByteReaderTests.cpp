@@ -1,0 +1,87 @@
+#include "Fundamentals/ByteReader.h"
+
+#include "Fundamentals/ArchiverStream.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace QorSoftware;
+
+TEST(ByteReader, ReadsBothByteOrdersAndStopsAtTheEnd)
+{
+    const std::vector<std::uint8_t> bytes{0x01, 0x02, 0x03, 0x04, 0xFF, 0xFE};
+    ByteReader r{std::span<const std::uint8_t>(bytes)};
+    std::uint16_t le = 0, be = 0;
+    std::uint32_t le32 = 0;
+    ASSERT_TRUE(r.Get16(le));
+    ASSERT_TRUE(r.Get16BE(be));
+    EXPECT_EQ(le, 0x0201);
+    EXPECT_EQ(be, 0x0304);
+    std::int16_t negative = 0;
+    ASSERT_TRUE(r.PeekLE(4, negative));
+    EXPECT_EQ(negative, std::int16_t(-257)); // 0xFEFF
+    // Four bytes wanted, two there: false, and neither the value nor the position moves.
+    le32 = 7;
+    EXPECT_FALSE(r.Get32(le32));
+    EXPECT_EQ(le32, 7u);
+    EXPECT_EQ(r.Pos(), 4u);
+    EXPECT_TRUE(r.Skip(2));
+    EXPECT_TRUE(r.AtEnd());
+    std::uint8_t b = 0;
+    EXPECT_FALSE(r.Get8(b));
+}
+
+TEST(ByteReader, OffsetsNearTheLimitAreRefusedNotWrapped)
+{
+    const std::vector<std::uint8_t> bytes(8, 0xAA);
+    std::uint32_t v = 0;
+    for (std::size_t at : {std::size_t(5), std::size_t(9), std::numeric_limits<std::size_t>::max(),
+                           std::numeric_limits<std::size_t>::max() - 2})
+        EXPECT_FALSE(ByteOrder::PeekBE(bytes, at, v)) << at;
+    EXPECT_TRUE(ByteOrder::PeekBE(bytes, 4, v));
+}
+
+TEST(ByteReader, WriterAndReaderAgreeOnEveryType)
+{
+    ByteWriter w;
+    w.PutLE<std::int32_t>(-123456);
+    w.PutBE<std::uint32_t>(0xA1B2C3D4u);
+    w.PutLE(1.5f);
+    w.PutBE(-2.25);
+    w.Put24(0x123456);
+    // Little-endian first, big-endian second, as stored.
+    EXPECT_EQ(w.Bytes()[0], 0xC0);
+    EXPECT_EQ(w.Bytes()[4], 0xA1);
+    EXPECT_EQ(w.Bytes()[20], 0x56);
+    w.Poke32BE(4, 0x01020304u);
+    Archivers::MemoryStreamRW stream;
+    ASSERT_TRUE(w.WriteTo(stream));
+    ByteReader r = ByteReader::WholeStream(stream);
+    std::int32_t i = 0;
+    std::uint32_t u = 0;
+    float f = 0;
+    double d = 0;
+    ASSERT_TRUE(r.GetLE(i) && r.GetBE(u) && r.GetLE(f) && r.GetBE(d));
+    EXPECT_EQ(i, -123456);
+    EXPECT_EQ(u, 0x01020304u);
+    EXPECT_EQ(f, 1.5f);
+    EXPECT_EQ(d, -2.25);
+    EXPECT_EQ(r.Remaining(), 3u);
+}
+
+TEST(ByteStreams, MemoryStreamsFillGapsAndReadOnlyStreamsRefuseWrites)
+{
+    std::vector<std::uint8_t> caller{1, 2};
+    Archivers::MemoryStreamWrapper wrapper(caller);
+    wrapper.SetPos(4);
+    const std::uint8_t x = 9;
+    EXPECT_EQ(wrapper.Write(&x, 1), 1u);
+    EXPECT_EQ(caller, (std::vector<std::uint8_t>{1, 2, 0, 0, 9}));
+    Archivers::BufferStreamRO ro(caller.data(), caller.size());
+    EXPECT_EQ(ro.Write(&x, 1), 0u);
+    ro.SetPos(10);
+    std::uint8_t out[2];
+    EXPECT_EQ(ro.Read(out, 2), 0u);
+    EXPECT_EQ(ro.Remaining(), 0u);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// One save of one or more files (a design with its side files, a design split over
+// several files): every file is first written to a temporary file beside its target
+// and synced, then all are renamed over their targets. When any step fails, the files
+// already renamed are put back, so the user's old files stay as they were and no
+// temporary file is left behind.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace QorPlatform::Foundation {
+
+// The system calls a save makes. The defaults are the POSIX calls; tests override one
+// to inject a failure.
+class SaveFileCalls {
+public:
+    virtual ~SaveFileCalls() = default;
+    // mkstemp: fills the XXXXXX of the template, returns a descriptor or -1.
+    virtual int MakeTemporary(std::vector<char>& nameTemplate);
+    virtual ssize_t Write(int fd, const void* data, std::size_t size);
+    virtual int Fsync(int fd);
+    virtual int Close(int fd);
+    virtual int Link(const char* from, const char* to);
+    virtual int Rename(const char* from, const char* to);
+    virtual int Unlink(const char* path);
+};
+
+class SaveTransaction {
+public:
+    // calls: nullptr for the POSIX calls; else used (not owned) for the whole save.
+    explicit SaveTransaction(SaveFileCalls* calls = nullptr);
+    // Without a successful Commit every staged temporary file is removed.
+    ~SaveTransaction();
+    SaveTransaction(const SaveTransaction&) = delete;
+    SaveTransaction& operator=(const SaveTransaction&) = delete;
+
+    // Writes the bytes to a temporary file beside the UTF-8 target and syncs it. False
+    // when any step failed; the transaction then fails as a whole.
+    bool Stage(const std::string& utf8Path, std::span<const std::uint8_t> bytes);
+    bool Stage(const std::string& utf8Path, std::string_view bytes);
+    // Puts every staged file in place of its target. False (and every target as it
+    // was before) when a staging or any rename failed, or nothing was staged.
+    bool Commit();
+    // Removes what was staged; the targets are untouched.
+    void Abort();
+
+private:
+    struct Entry;
+    void RollBack(std::size_t renamed);
+    SaveFileCalls* m_calls;
+    std::vector<Entry> m_entries;
+    bool m_failed = false;
+};
+
+} // namespace QorPlatform::Foundation

@@ -1,0 +1,157 @@
+#include "Platform/Foundation/SaveTransaction.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace QorPlatform::Foundation;
+
+namespace {
+
+// Fails the n-th call of one kind (counted from 1); optionally a volume without hard
+// links, so that old files are renamed aside instead.
+class FailingCalls : public SaveFileCalls {
+public:
+    FailingCalls(std::string kind, int n, bool links) : m_kind(std::move(kind)), m_n(n), m_links(links) {}
+    int MakeTemporary(std::vector<char>& t) override { return Fail("mkstemp") ? -1 : SaveFileCalls::MakeTemporary(t); }
+    ssize_t Write(int fd, const void* d, std::size_t n) override { return Fail("write") ? -1 : SaveFileCalls::Write(fd, d, n); }
+    int Fsync(int fd) override { return Fail("fsync") ? -1 : SaveFileCalls::Fsync(fd); }
+    int Close(int fd) override
+    {
+        const int r = SaveFileCalls::Close(fd);
+        return Fail("close") ? -1 : r;
+    }
+    int Link(const char* a, const char* b) override
+    {
+        if (!m_links) {
+            errno = EPERM;
+            return -1;
+        }
+        return Fail("link") ? -1 : SaveFileCalls::Link(a, b);
+    }
+    int Rename(const char* a, const char* b) override { return Fail("rename") ? -1 : SaveFileCalls::Rename(a, b); }
+
+private:
+    bool Fail(const char* kind)
+    {
+        if (m_kind != kind || ++m_count != m_n)
+            return false;
+        errno = EIO;
+        return true;
+    }
+    std::string m_kind;
+    int m_n;
+    bool m_links;
+    int m_count = 0;
+};
+
+class SaveTransactionFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/qor-save-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+    void Put(const char* name, const std::string& text) const { std::ofstream(dir / name, std::ios::binary) << text; }
+    std::map<std::string, std::string> Contents() const
+    {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            out[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        }
+        return out;
+    }
+    // A split save: two files replace old ones, the middle one is new.
+    bool SaveThree(SaveFileCalls* calls) const
+    {
+        SaveTransaction save(calls);
+        const std::vector<std::uint8_t> first{'n', 'e', 'w', ' ', 'a'};
+        save.Stage(Path("a.sew"), first);
+        save.Stage(Path("a_1.sew"), std::string_view("new b"));
+        save.Stage(Path("a_2.sew"), std::string_view("new c"));
+        return save.Commit();
+    }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(SaveTransactionFiles, EveryFileIsReplacedAndNoTemporaryIsLeft)
+{
+    for (bool links : {true, false}) {
+        SCOPED_TRACE(links ? "hard links" : "no hard links");
+        Put("a.sew", "old a");
+        Put("a_2.sew", "old c");
+        std::filesystem::remove(dir / "a_1.sew");
+        FailingCalls calls("", 0, links);
+        ASSERT_TRUE(SaveThree(&calls));
+        const std::map<std::string, std::string> expected{{"a.sew", "new a"}, {"a_1.sew", "new b"}, {"a_2.sew", "new c"}};
+        EXPECT_EQ(Contents(), expected);
+    }
+}
+
+TEST_F(SaveTransactionFiles, AnyFailingStepLeavesTheOldFilesAsTheyWere)
+{
+    struct Case {
+        const char* kind;
+        int n;
+    };
+    // Renames count both the swaps and (without hard links) the moves aside, so the
+    // last cases fail after one or two files are already in place.
+    const Case cases[] = {{"mkstemp", 2}, {"write", 1}, {"write", 3}, {"fsync", 2}, {"close", 3}, {"link", 1},
+                          {"link", 2},    {"rename", 1}, {"rename", 2}, {"rename", 3}, {"rename", 4}, {"rename", 5}};
+    const std::map<std::string, std::string> old{{"a.sew", "old a"}, {"a_2.sew", "old c"}};
+    for (bool links : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.n) + (links ? " links" : " no links"));
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            Put("a.sew", "old a");
+            Put("a_2.sew", "old c");
+            FailingCalls calls(c.kind, c.n, links);
+            const bool saved = SaveThree(&calls);
+            // Without links, a failed link is not a failure: it is how such volumes work.
+            if (std::string(c.kind) == "link" || (std::string(c.kind) == "rename" && c.n > (links ? 3 : 5))) {
+                EXPECT_TRUE(saved);
+                continue;
+            }
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(Contents(), old);
+        }
+    }
+}
+
+TEST_F(SaveTransactionFiles, NothingStagedOrAnEmptyPathIsAFailure)
+{
+    SaveTransaction none;
+    EXPECT_FALSE(none.Commit());
+    SaveTransaction empty;
+    EXPECT_FALSE(empty.Stage("", std::string_view("x")));
+    EXPECT_FALSE(empty.Commit());
+    SaveTransaction missing;
+    EXPECT_FALSE(missing.Stage(Path("no-folder/a.sew"), std::string_view("x")));
+    EXPECT_FALSE(missing.Commit());
+    EXPECT_TRUE(Contents().empty());
+}
+
+TEST_F(SaveTransactionFiles, AbandonedTransactionRemovesItsTemporaries)
+{
+    Put("a.sew", "old a");
+    {
+        SaveTransaction save;
+        ASSERT_TRUE(save.Stage(Path("a.sew"), std::string_view("new a")));
+        ASSERT_TRUE(save.Stage(Path("b.sew"), std::string_view("new b")));
+    }
+    const std::map<std::string, std::string> old{{"a.sew", "old a"}};
+    EXPECT_EQ(Contents(), old);
+}
