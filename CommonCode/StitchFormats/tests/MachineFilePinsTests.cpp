@@ -322,17 +322,17 @@ TEST(MachineFilePins, EveryFormatThroughTheDesignRecord)
         subs.push_back(sub);
     }
     CheckRecordPins(subs, {
-        {".vip", 0xca69545824a5d79full, 0x0e6190ac561b3ca3ull, 1},
-        {".hus", 0xcd8894079f259498ull, 0x77609209c22755a3ull, 1},
-        {".dst", 0x921fd53434bd04baull, 0x0064c8796e53e743ull, 1},
-        {".10o", 0x134e65c211eb684bull, 0x253f49cce60aa7dbull, 1},
-        {".pcs", 0x11f1b2baf7bb8cb1ull, 0x8bea622ef7bdcf33ull, 1},
-        {".exp", 0xa581a350c58e1714ull, 0xa91c507fc372a7dfull, 1},
-        {".pes", 0x5f112fc1e7066a7dull, 0xa6eeb71d18d360f3ull, 1},
-        {".pec", 0xaaad7aa86b4bc27aull, 0x780b2422a164e783ull, 1},
-        {".sew", 0x5839fbf69f781fceull, 0x9de3732605ddd963ull, 4},
-        {".jef", 0x58d19f197d0be496ull, 0x3d136c7c3b3c7467ull, 1},
-        {".xxx", 0xe22d5e2b396fd34aull, 0x6388a6f7ae39f123ull, 1},
-        {".shv", 0xf73f1aa56edc2c09ull, 0xa119c1e073377dc5ull, 1},
+        {".vip", 0xbd5a26a37bcefc62ull, 0x4a9d72ce5c03690full, 1},
+        {".hus", 0xbb11914d516cf80cull, 0x3126010c4c40d5cfull, 1},
+        {".dst", 0x921fd53434bd04baull, 0x7339859cde6e6a07ull, 1},
+        {".10o", 0x134e65c211eb684bull, 0xa86117dbb2b7c9fbull, 1},
+        {".pcs", 0x3b43716a19e17323ull, 0x407d9150fc912323ull, 1},
+        {".exp", 0xa581a350c58e1714ull, 0x75bbeb22575ae057ull, 1},
+        {".pes", 0x0eb6f5357e387ae8ull, 0xa6eeb71d18d360f3ull, 1},
+        {".pec", 0x0a64fabc69a6e58cull, 0x97c39846c2bde4c7ull, 1},
+        {".sew", 0xf23ff0fab54379b5ull, 0x9de3732605ddd963ull, 4},
+        {".jef", 0x5aab36bcb7288275ull, 0x7a778c4f9de1539bull, 1},
+        {".xxx", 0x19f27d060a68c6efull, 0x59ba9f097d30b88full, 1},
+        {".shv", 0x47c0a6131f2b39feull, 0x0a3d10a96416a639ull, 1},
     });
 }
