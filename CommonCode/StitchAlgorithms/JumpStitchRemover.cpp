@@ -63,8 +63,8 @@ bool CJumpStitchRemoverBase::JoinToGroupCriteria(const CStitchLine& line) const
     const double dot = ax * bx + ay * by;
     if (!(a2 * b2 * -kCos2TurnBack >= dot * std::fabs(dot)))
         return false;
-    const double a = std::sqrt(a2), b = std::sqrt(b2);
-    return std::min(a, b) / std::max(a, b) > kLeastLengthRatio;
+    // min(|A|, |B|) / max(|A|, |B|) > 0.5, on the squares.
+    return std::min(a2, b2) > kLeastLengthRatio * kLeastLengthRatio * std::max(a2, b2);
 }
 
 void CJumpStitchRemoverBase::ProcessFinishedStitchLine(CStitchLine& line)

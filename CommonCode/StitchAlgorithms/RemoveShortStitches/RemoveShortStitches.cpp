@@ -26,6 +26,8 @@ double CRemoveShortStitches::Score(const CommonTypes::PointI& p, const CommonTyp
     const double b = Maths::DistanceBetween2Points(c, n);
     if (a == 0.0 || b == 0.0)
         return -1.0;
+    if (a > double(m_minLength) && b > double(m_minLength))
+        return 0.0; // neither segment counts, whatever the angle
     const double theta = Maths::GetInternalAngleAtMidPoint(p, c, n);
     return ShortSegmentTerm(b, theta, m_angle, m_minLength) + ShortSegmentTerm(a, theta, m_angle, m_minLength);
 }

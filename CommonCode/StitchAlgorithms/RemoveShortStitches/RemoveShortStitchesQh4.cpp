@@ -6,6 +6,7 @@
 #include "StitchAlgorithms/RemoveShortStitches/ShortStitchThinning.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace QorSoftware::StitchAlgorithms {
 
@@ -26,6 +27,8 @@ double CRemoveShortStitchesQh4::Score(const float& px, const float& py, const fl
     const double b = DistanceBetween2Points(cx, cy, nx, ny);
     if (a == 0.0 || b == 0.0)
         return -1.0;
+    if (a > double(m_minLength) && b > double(m_minLength))
+        return 0.0; // neither segment counts, whatever the angle
     using Maths::RoundHalfAwayFromZero;
     const CommonTypes::PointI p{RoundHalfAwayFromZero(px), RoundHalfAwayFromZero(py)};
     const CommonTypes::PointI c{RoundHalfAwayFromZero(cx), RoundHalfAwayFromZero(cy)};
@@ -72,32 +75,65 @@ void CRemoveShortStitchesQh4::ProcessBlock(std::vector<CEmbStitch>& block, std::
     block.clear();
 }
 
+size_t CRemoveShortStitchesQh4::MarkRemovals(const CEmbStitch* stitches, size_t count,
+                                             const std::pair<unsigned, unsigned>& range, ProcessingScope scope,
+                                             uint8_t* keep) const
+{
+    auto inBlock = [&](size_t k) {
+        const CEmbStitch& s = stitches[k];
+        if (s.stitchType != EmbStitchType::Stitch)
+            return false;
+        return scope == ProcessingScope::Visible    ? range.first <= k && k <= range.second
+               : scope == ProcessingScope::Selected ? s.selected
+                                                    : false;
+    };
+    size_t removed = 0;
+    for (size_t k = 0; k < count;) {
+        if (!inBlock(k)) {
+            ++k;
+            continue;
+        }
+        const size_t a = k;
+        while (k < count && inBlock(k))
+            ++k;
+        const CEmbStitch* block = stitches + a;
+        const auto flags = ThinBlock(k - a, [&](size_t p, size_t c, size_t q) {
+            return Score(float(block[p].pt.x), float(block[p].pt.y), float(block[c].pt.x), float(block[c].pt.y),
+                         float(block[q].pt.x), float(block[q].pt.y));
+        });
+        for (size_t j = 0; j < flags.size(); ++j)
+            if (flags[j] == 0) {
+                keep[a + j] = 0;
+                ++removed;
+            }
+    }
+    return removed;
+}
+
+namespace {
+// Closes up the vector over the stitches whose flag is 0.
+void Compact(std::vector<CEmbStitch>& stitches, const std::vector<uint8_t>& keep)
+{
+    size_t w = 0;
+    for (size_t k = 0; k < stitches.size(); ++k)
+        if (keep[k] != 0) {
+            if (w != k)
+                stitches[w] = std::move(stitches[k]);
+            ++w;
+        }
+    stitches.resize(w);
+}
+} // namespace
+
 bool CRemoveShortStitchesQh4::RemoveShortStitches(std::vector<CEmbStitch>& stitches,
                                                   const std::pair<unsigned, unsigned>& range,
                                                   ProcessingScope scope) const
 {
-    std::vector<CEmbStitch> block, out;
-    out.reserve(stitches.size());
-    for (size_t k = 0; k < stitches.size(); ++k) {
-        CEmbStitch& s = stitches[k];
-        if (s.stitchType != EmbStitchType::Stitch) {
-            ProcessBlock(block, out);
-            out.push_back(std::move(s));
-            continue;
-        }
-        const bool inScope = scope == ProcessingScope::Visible    ? range.first <= k && k <= range.second
-                             : scope == ProcessingScope::Selected ? s.selected
-                                                                  : false;
-        if (inScope) {
-            block.push_back(std::move(s));
-        } else {
-            ProcessBlock(block, out);
-            out.push_back(std::move(s));
-        }
-    }
-    ProcessBlock(block, out);
-    if (!out.empty())
-        stitches = std::move(out);
+    // Blocks are thinned where they stand and the vector closed up once: the same result
+    // as collecting each block and appending it to a new vector, without the copies.
+    std::vector<uint8_t> keep(stitches.size(), 1);
+    if (MarkRemovals(stitches.data(), stitches.size(), range, scope, keep.data()) != 0)
+        Compact(stitches, keep);
     return true;
 }
 
@@ -126,47 +162,53 @@ bool RemoveShortStitches(Qh4::IEmbSubDesign* design, int angle, int minLength, b
 {
     if (design == nullptr || design->GetColourCount() == 0)
         return false;
-    std::vector<CEmbStitch> original;
-    original.reserve(design->GetStitchCount());
-    {
+    // A plain sub-design is read in place and closed up with moves, which cannot fail;
+    // any other is read through its reader and restored should the rewrite fail.
+    auto* plain = typeid(*design) == typeid(Qh4::CEmbSubDesign) ? static_cast<Qh4::CEmbSubDesign*>(design) : nullptr;
+    std::vector<CEmbStitch> copy;
+    if (plain == nullptr) {
+        copy.reserve(design->GetStitchCount());
         auto reader = static_cast<const Qh4::IEmbSubDesign*>(design)->GetStitchReader();
         for (reader->First(); !reader->IsDone(); reader->Next())
-            original.push_back(reader->GetCurrentItem());
+            copy.push_back(reader->GetCurrentItem());
     }
+    const std::vector<CEmbStitch>& original = plain != nullptr ? plain->stitches : copy;
     std::vector<Qh4::CEmbThread> threads;
     for (size_t k = 0; k < design->GetColourCount(); ++k)
         threads.push_back(design->GetColour(k));
 
     const CRemoveShortStitchesQh4 worker(angle, minLength);
     const ProcessingScope scope = selectedOnly ? ProcessingScope::Selected : ProcessingScope::Visible;
-    std::vector<CEmbStitch> result;
-    result.reserve(original.size());
+    std::vector<uint8_t> keep(original.size(), 1);
     size_t removed = 0, k = 0, colour = 0;
-    // Stitches before the first colour change belong to no block: copied as they are.
+    // Stitches before the first colour change belong to no block: kept as they are.
     while (k < original.size() && original[k].stitchType != EmbStitchType::ColourChange)
-        result.push_back(original[k++]);
+        ++k;
     while (k < original.size()) {
         size_t end = k + 1;
         while (end < original.size() && original[end].stitchType != EmbStitchType::ColourChange)
             ++end;
-        std::vector<CEmbStitch> block(original.begin() + std::ptrdiff_t(k), original.begin() + std::ptrdiff_t(end));
-        const bool keep = colour < threads.size() && KeptUnchanged(threads[colour]);
-        if (!keep) {
-            const size_t n = block.size();
-            worker.RemoveShortStitches(block, {0u, unsigned(n - 1)}, scope);
-            removed += n - block.size();
-        }
-        for (auto& s : block)
-            result.push_back(std::move(s));
+        if (!(colour < threads.size() && KeptUnchanged(threads[colour])))
+            removed += worker.MarkRemovals(original.data() + k, end - k, {0u, unsigned(end - k - 1)}, scope,
+                                           keep.data() + k);
         k = end;
         ++colour;
     }
     if (removed == 0)
         return false;
+    if (plain != nullptr) {
+        Compact(plain->stitches, keep);
+        return true;
+    }
+    std::vector<CEmbStitch> result;
+    result.reserve(copy.size() - removed);
+    for (size_t j = 0; j < copy.size(); ++j)
+        if (keep[j] != 0)
+            result.push_back(copy[j]);
     try {
         WriteStitchesAndThreads(*design, result, threads);
     } catch (...) {
-        WriteStitchesAndThreads(*design, original, threads);
+        WriteStitchesAndThreads(*design, copy, threads);
         throw;
     }
     return true;

@@ -26,6 +26,9 @@ public:
     // Thins every block of in-scope ordinary stitches of the vector in place.
     bool RemoveShortStitches(std::vector<Qh4::CEmbStitch>& stitches, const std::pair<unsigned, unsigned>& range,
                              ProcessingScope scope) const;
+    // Clears keep[k] for every stitch of the run that the thinning removes; the number removed.
+    size_t MarkRemovals(const Qh4::CEmbStitch* stitches, size_t count, const std::pair<unsigned, unsigned>& range,
+                        ProcessingScope scope, uint8_t* keep) const;
     void ProcessBlock(std::vector<Qh4::CEmbStitch>& block, std::vector<Qh4::CEmbStitch>& out) const;
     void RemoveShortStitchesInBlock(std::vector<Qh4::CEmbStitch>& block) const;
     double GetScoreFromCurrentPosition(const std::vector<Qh4::CEmbStitch>& block, int index) const;
