@@ -55,18 +55,6 @@ constexpr uint8_t kJump = uint8_t(EAbsStitchCommand::Jump);
 constexpr uint8_t kColourChange = uint8_t(EAbsStitchCommand::ColourChange);
 constexpr uint8_t kTrim = uint8_t(EAbsStitchCommand::Trim);
 
-int Side(PointI a, PointI b, PointI x)
-{
-    const int64_t l = (int64_t(x.y) - a.y) * (int64_t(b.x) - a.x);
-    const int64_t r = (int64_t(x.x) - a.x) * (int64_t(b.y) - a.y);
-    return l > r ? 1 : -1;
-}
-
-bool Cross(PointI p, PointI q, PointI r, PointI s)
-{
-    return Side(p, q, r) * Side(p, q, s) <= 0 && Side(r, s, p) * Side(r, s, q) <= 0;
-}
-
 bool SamePoint(PointI a, PointI b)
 {
     return a.x == b.x && a.y == b.y;
@@ -169,7 +157,7 @@ bool CColorSort::OverlapBlock(size_t ia, size_t ib)
             (p.x > box.right && q.x > box.right) || (p.y > box.bottom && q.y > box.bottom))
             continue;
         for (const auto& [r, s] : sewn)
-            if (Cross(p, q, r, s))
+            if (SegmentsCross(p, q, r, s))
                 return true;
     }
     return false;
@@ -303,31 +291,7 @@ bool CColorSort::ColourSortDesign(IDesign* design, ISubThreadProgress* progress)
     m_colours.clear();
     for (size_t k = 0; k < colourCount; ++k)
         m_colours.push_back(design->GetColour(k));
-    ReportProgress(20);
-    SplitColBlocks();
-    int32_t first = 0, last = 0;
-    FindProcessRange(first, last);
-    const size_t n = last >= first ? size_t(last - first + 1) : 0;
-    m_lastProgress = -1;
-    m_overlaps->CleanUp();
-    m_overlaps->SetOverlapCalculationCounters(n);
-    m_overlaps->SetSize(size_t(m_blockCount));
-    if (ToStop()) {
-        m_reporter.MarkStopped();
-        return false;
-    }
-    ReportProgress(30);
-    std::vector<int> order(size_t(m_blockCount), 0);
-    GetOptimalColourOrdering(order.data());
-    if (ToStop()) {
-        m_reporter.MarkStopped();
-        return false;
-    }
-    ReportProgress(70);
-    const ProgressBlock stage{0.7, 0.3};
-    RecombineDesignBlocks(design, order.data(), m_blockCount, &stage);
-    ReportProgress(100);
-    return true;
+    return SortCopiedDesign(design);
 }
 
 bool ColourSortDesign(IDesign* design, ISubThreadProgress* progress)

@@ -40,6 +40,8 @@ public:
     void GetOptimalColourOrdering(int* order);
     void RecombineDesignBlocks(IDesign* design, const int32_t* order, int32_t count, const ProgressBlock* block);
     bool ColourSortDesign(IDesign* design, ISubThreadProgress* progress);
+    // The legacy sort pins no block.
+    void PinBlocks() {}
 
     CAbsStitchList m_stitchList;
     std::vector<ColourData> m_colours;

@@ -3,6 +3,7 @@
 // filled overlap matrix, the progress operations and the colour ordering. Owner is the
 // sorter class, which supplies OverlapBlock(a, b); Index is the index type it asks
 // the matrix with.
+#include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/SubThreadProgress.h"
 
@@ -18,6 +19,21 @@
 #include <vector>
 
 namespace QorSoftware::StitchAlgorithms {
+
+// +1 when x lies on the positive side of a->b, -1 otherwise (on the line included).
+inline int SegmentSide(CommonTypes::PointI a, CommonTypes::PointI b, CommonTypes::PointI x)
+{
+    const int64_t l = (int64_t(x.y) - a.y) * (int64_t(b.x) - a.x);
+    const int64_t r = (int64_t(x.x) - a.x) * (int64_t(b.y) - a.y);
+    return l > r ? 1 : -1;
+}
+
+// Whether two sewn segments cross; touching or collinear ones only when an end point
+// lies strictly on the positive side of the other.
+inline bool SegmentsCross(CommonTypes::PointI p, CommonTypes::PointI q, CommonTypes::PointI r, CommonTypes::PointI s)
+{
+    return SegmentSide(p, q, r) * SegmentSide(p, q, s) <= 0 && SegmentSide(r, s, p) * SegmentSide(r, s, q) <= 0;
+}
 
 template <class Owner, class Index, bool TraceInferred>
 class COverlapArrayT {
@@ -445,6 +461,40 @@ public:
         }
         m_orderingPasses = passes;
         std::copy(current.begin(), current.end(), order);
+    }
+
+    // The driver from the copied design on: blocks, matrix, pins, ordering and the
+    // rebuilt design, with the sort's progress and its two stop checks.
+    template <class Design>
+    bool SortCopiedDesign(Design* design)
+    {
+        Derived& self = static_cast<Derived&>(*this);
+        ReportProgress(20);
+        self.SplitColBlocks();
+        int32_t first = 0, last = 0;
+        FindProcessRange(first, last);
+        const size_t n = last >= first ? size_t(last - first + 1) : 0;
+        m_lastProgress = -1;
+        m_overlaps->CleanUp();
+        m_overlaps->SetOverlapCalculationCounters(n);
+        m_overlaps->SetSize(size_t(m_blockCount));
+        self.PinBlocks();
+        if (ToStop()) {
+            m_reporter.MarkStopped();
+            return false;
+        }
+        ReportProgress(30);
+        std::vector<int> order(size_t(m_blockCount), 0);
+        self.GetOptimalColourOrdering(order.data());
+        if (ToStop()) {
+            m_reporter.MarkStopped();
+            return false;
+        }
+        ReportProgress(70);
+        const ProgressBlock stage{0.7, 0.3};
+        self.RecombineDesignBlocks(design, order.data(), m_blockCount, &stage);
+        ReportProgress(100);
+        return true;
     }
 
     int32_t CountColourRuns(const int* order) const

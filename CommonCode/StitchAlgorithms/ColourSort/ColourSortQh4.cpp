@@ -19,19 +19,6 @@ using Qh4::EmbStitchType;
 
 namespace {
 
-// +1 when X lies on the positive side of A->B, -1 otherwise (on the line included).
-int Side(PointI a, PointI b, PointI x)
-{
-    const int64_t l = int64_t(x.y - int64_t(a.y)) * (int64_t(b.x) - a.x);
-    const int64_t r = int64_t(x.x - int64_t(a.x)) * (int64_t(b.y) - a.y);
-    return l > r ? 1 : -1;
-}
-
-bool Cross(PointI p, PointI q, PointI r, PointI s)
-{
-    return Side(p, q, r) * Side(p, q, s) <= 0 && Side(r, s, p) * Side(r, s, q) <= 0;
-}
-
 bool BoxesApart(const RectI& a, const RectI& b)
 {
     return a.left > b.right || b.left > a.right || a.top > b.bottom || b.top > a.bottom;
@@ -148,7 +135,7 @@ void CColorSortQh4::SplitColBlocks()
         m_blocks[size_t(block)].stitchCount = count;
 }
 
-bool CColorSortQh4::SegmentsCross(const ColBlock& a, const ColBlock& b) const
+bool CColorSortQh4::BlockSegmentsCross(const ColBlock& a, const ColBlock& b) const
 {
     const CEmbStitch* sa = m_stitches.data() + a.firstStitch;
     const CEmbStitch* sb = m_stitches.data() + b.firstStitch;
@@ -161,7 +148,7 @@ bool CColorSortQh4::SegmentsCross(const ColBlock& a, const ColBlock& b) const
             (p.x > box.right && q.x > box.right) || (p.y > box.bottom && q.y > box.bottom))
             continue;
         for (int32_t j = 1; j < b.stitchCount; ++j)
-            if (IsSewnEnd(sb[j]) && Cross(p, q, sb[j - 1].pt, sb[j].pt))
+            if (IsSewnEnd(sb[j]) && StitchAlgorithms::SegmentsCross(p, q, sb[j - 1].pt, sb[j].pt))
                 return true;
     }
     return false;
@@ -247,7 +234,7 @@ bool CColorSortQh4::OverlapBlock(size_t ia, size_t ib)
     const ColBlock& b = m_blocks[ib];
     if (a.stitchCount == 0 || b.stitchCount == 0)
         return false;
-    if (!BoxesApart(a.bounds, b.bounds) && a.stitchCount >= 2 && SegmentsCross(a, b))
+    if (!BoxesApart(a.bounds, b.bounds) && a.stitchCount >= 2 && BlockSegmentsCross(a, b))
         return true;
     if (!a.hasApplique && !b.hasApplique)
         return false;
@@ -342,14 +329,11 @@ bool CColorSortQh4::ColourSortDesign(Qh4::IEmbSubDesign& design, ISubThreadProgr
     m_threads.clear();
     for (size_t k = 0; k < colourCount; ++k)
         m_threads.push_back(design.GetColour(k));
-    ReportProgress(20);
-    SplitColBlocks();
-    int32_t first = 0, last = 0;
-    FindProcessRange(first, last);
-    const size_t n = last >= first ? size_t(last - first + 1) : 0;
-    m_lastProgress = -1;
-    m_overlaps->SetOverlapCalculationCounters(n);
-    m_overlaps->SetSize(size_t(m_blockCount));
+    return SortCopiedDesign(&design);
+}
+
+void CColorSortQh4::PinBlocks()
+{
     for (size_t j = 0; j < m_threads.size(); ++j) {
         if (!PinsItsPlace(m_threads[j]))
             continue;
@@ -357,22 +341,6 @@ bool CColorSortQh4::ColourSortDesign(Qh4::IEmbSubDesign& design, ISubThreadProgr
             if (k != j)
                 m_overlaps->SetNoSwapable(j, k);
     }
-    if (ToStop()) {
-        m_reporter.MarkStopped();
-        return false;
-    }
-    ReportProgress(30);
-    std::vector<int> order(size_t(m_blockCount), 0);
-    GetOptimalColourOrdering(order.data());
-    if (ToStop()) {
-        m_reporter.MarkStopped();
-        return false;
-    }
-    ReportProgress(70);
-    const ProgressBlock stage{0.7, 0.3};
-    RecombineDesignBlocks(&design, order.data(), m_blockCount, &stage);
-    ReportProgress(100);
-    return true;
 }
 
 bool ColourSortDesign(Qh4::IEmbSubDesign& design, ISubThreadProgress* progress)

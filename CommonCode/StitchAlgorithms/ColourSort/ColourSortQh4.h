@@ -33,13 +33,15 @@ public:
     void RecombineDesignBlocks(Qh4::IEmbSubDesign* design, const int32_t* order, int32_t count,
                                const ProgressBlock* block);
     bool ColourSortDesign(Qh4::IEmbSubDesign& design, ISubThreadProgress* progress);
+    // Blocks sewn with a cutwork, twin or wing needle keep their place.
+    void PinBlocks();
 
     std::vector<Qh4::CEmbStitch> m_stitches;
     std::vector<Qh4::CEmbThread> m_threads;
     std::vector<ColBlock> m_blocks;
 
 private:
-    bool SegmentsCross(const ColBlock& a, const ColBlock& b) const;
+    bool BlockSegmentsCross(const ColBlock& a, const ColBlock& b) const;
     bool AppliquesOverlap(const ColBlock& a, const ColBlock& b, size_t ia, size_t ib);
 };
 

@@ -6,7 +6,6 @@
 #include "Maths/OffsetPolygonZorv.h"
 #include "StitchAlgorithms/RemoveOverlapStitches/RemoveOverlapStitchesQh4.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -14,20 +13,13 @@ namespace QorSoftware::StitchAlgorithms {
 
 namespace {
 
-constexpr int kWeights[9] = {6, 6, 6, 5, 5, 4, 4, 3, 3};
 using Shared = StitchAlgorithmsQh4::CRemoveOverlapStitches;
-
-RectI Grown(const RectI& r, int64_t by)
-{
-    auto clamp = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    return RectI{clamp(r.left - by), clamp(r.top - by), clamp(r.right + by), clamp(r.bottom + by)};
-}
 
 } // namespace
 
 int CRemoveOverlapStitches::GetThreadWidth(const ColourData& colour)
 {
-    return colour.weightIndex <= 8 ? kWeights[colour.weightIndex] : 4;
+    return Shared::WidthForWeight(colour.weightIndex);
 }
 
 bool CRemoveOverlapStitches::IsLongCutworkStitch(const PointI& a, const PointI& b)
@@ -139,10 +131,7 @@ void CRemoveOverlapStitches::GetDesignCutlines(const IDesign* design, std::vecto
     int margin = 4;
     for (unsigned long k = 0; k < design->GetColourCount(); ++k)
         margin = std::max(margin, GetThreadWidth(design->GetColour(k)));
-    ++margin;
-    RectI rect = Grown(bounds, margin);
-    if (offset < 0)
-        rect = Grown(rect, -int64_t(offset));
+    const RectI rect = Shared::CutlineRect(bounds, margin + 1, offset);
     const auto drawing = CreateDesignMonoDrawing(design, rect);
     if (!drawing)
         return;

@@ -43,9 +43,20 @@ bool CRemoveOverlapStitches::MaskSizeAllowed(const RectI& rect)
     return w > 0 && h > 0 && w <= kMaxMaskPixels && h <= kMaxMaskPixels && w * h <= kMaxMaskPixels;
 }
 
+int CRemoveOverlapStitches::WidthForWeight(int64_t weight)
+{
+    return weight >= 0 && weight <= 8 ? kWeights[weight] : 4;
+}
+
 int CRemoveOverlapStitches::GetThreadWidth(const Qh4::CEmbThread& thread)
 {
-    return thread.threadWeight <= 8 ? kWeights[thread.threadWeight] : 4;
+    return WidthForWeight(thread.threadWeight);
+}
+
+RectI CRemoveOverlapStitches::CutlineRect(const RectI& bounds, int margin, int offset)
+{
+    RectI rect = Grown(bounds, margin);
+    return offset < 0 ? Grown(rect, -int64_t(offset)) : rect;
 }
 
 bool CRemoveOverlapStitches::IsLongCutworkStitch(const PointI& a, const PointI& b)
@@ -228,10 +239,7 @@ void CRemoveOverlapStitches::GetDesignCutlines(const Qh4::IEmbSubDesign& design,
     int margin = 4;
     for (size_t k = 0; k < design.GetColourCount(); ++k)
         margin = std::max(margin, GetThreadWidth(design.GetColour(k)));
-    ++margin;
-    RectI rect = Grown(bounds, margin);
-    if (offset < 0)
-        rect = Grown(rect, -int64_t(offset));
+    const RectI rect = CutlineRect(bounds, margin + 1, offset);
     const auto drawing = CreateDesignMonoDrawing(design, rect);
     if (!drawing)
         return;

@@ -28,6 +28,11 @@ public:
     static std::unique_ptr<Graphics::BWMap> CreateDesignMonoDrawing(const Qh4::IEmbSubDesign& design,
                                                                     const RectI& rect);
     static int GetThreadWidth(const Qh4::CEmbThread& thread);
+    // Line width in pixels for a weight value (0 to 8; any other gives 4).
+    static int WidthForWeight(int64_t weight);
+    // The rectangle a design's cut lines are drawn in: its bounds grown by the margin,
+    // and by -offset more when the offset is negative.
+    static RectI CutlineRect(const RectI& bounds, int margin, int offset);
     // Longer than 6 mm.
     static bool IsLongCutworkStitch(const PointI& a, const PointI& b);
     static bool StrictLineOutsideRect(const PointI& a, const PointI& b, const RectI& rect);

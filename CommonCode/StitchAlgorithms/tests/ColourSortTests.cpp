@@ -5,6 +5,7 @@
 
 #include "StitchAlgorithmsTestSupport.h"
 
+#include "Qh4/Emb/AppliqueData.h"
 #include "Qh4/Emb/ColourEffect.h"
 
 #include <gtest/gtest.h>
@@ -383,4 +384,56 @@ TEST(ColourSortDesign, LegacyListJoinsBlocksAndHidesTheMoveIntoEachBlock)
     CSimpleDesign j = LegacyDesign({withJumps, Rows(100, 0), second}, {Colour("A"), Colour("B"), Colour("A")});
     ASSERT_TRUE(StitchAlgorithms::ColourSortDesign(&j, nullptr));
     EXPECT_EQ(Kinds(j), "chss" "chs" "t" "j" "shss");
+}
+
+namespace {
+
+// A block whose appliqué piece is the square (x, y) to (x + 100, y + 100), tacked down
+// along its edge.
+std::vector<CEmbStitch> AppliqueBlock(int x, int y)
+{
+    auto data = std::make_unique<Qh4::AppliqueData>();
+    std::vector<Qh4::AppliqueData::Point_Corner> square;
+    for (auto [px, py] : {std::pair{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}})
+        square.push_back({CommonTypes::PointF{float(x + px), float(y + py)}, true});
+    data->shapes.push_back(square);
+    data->type = Qh4::AppliqueType::CutOutApplique; // drawn with the cut-out fill the sort asks for
+    std::vector<CEmbStitch> v;
+    v.emplace_back(PointI{x, y}, EmbStitchType::ColourChange, true, true);
+    CEmbStitch applique(PointI{x, y}, EmbStitchType::Applique, true, true);
+    applique.stitchData = std::move(data);
+    v.push_back(std::move(applique));
+    for (auto [px, py] : {std::pair{100, 0}, {100, 100}, {0, 100}, {0, 0}})
+        v.emplace_back(PointI{x + px, y + py}, EmbStitchType::Stitch, true, true);
+    return v;
+}
+
+} // namespace
+
+TEST(ColourOverlapMatrix, AppliquePiecesUnderAnotherBlockOverlapIt)
+{
+    // Block 1 is sewn inside the piece without crossing its tacking stitches.
+    const std::vector<S> inside{{'c', 30, 30}, {'s', 70, 30}, {'s', 30, 50}, {'s', 70, 50}};
+    const std::vector<S> away{{'c', 300, 300}, {'s', 340, 300}, {'s', 300, 320}, {'s', 340, 320}};
+    for (const auto& [other, overlap] : {std::pair{inside, true}, std::pair{away, false}}) {
+        CEmbSubDesign d;
+        for (auto& s : AppliqueBlock(0, 0)) {
+            if (s.stitchType == EmbStitchType::ColourChange)
+                d.AddColourStitch(Thread("A"), s.pt, true, true);
+            else
+                d.AddStitch(s);
+        }
+        const auto tail = Design({other}, {Thread("B")});
+        for (const auto& s : tail.stitches) {
+            if (s.stitchType == EmbStitchType::ColourChange)
+                d.AddColourStitch(Thread("B"), s.pt, true, true);
+            else
+                d.AddStitch(s);
+        }
+        CColorSortQh4 sorter;
+        Prepare(sorter, d);
+        ASSERT_TRUE(sorter.m_blocks[0].hasApplique);
+        EXPECT_EQ(sorter.OverlapBlock(0, 1), overlap);
+        EXPECT_EQ(sorter.OverlapBlock(1, 0), overlap);
+    }
 }

@@ -222,3 +222,71 @@ TEST(ShortStitchRemoval, LegacyListKeepsJumpsCutworkAndStopsOnRequest)
     EXPECT_TRUE(StitchAlgorithms::RemoveShortStitchesSelected(&unselected, 160, 8, nullptr));
     EXPECT_EQ(unselected.GetStitchCount(), 4u);
 }
+
+namespace {
+
+// The thinning walk as a plain scan over a vector, for comparison.
+std::vector<PointI> ReferenceThin(std::vector<PointI> block, const CRemoveShortStitchesQh4& w)
+{
+    auto score = [&](size_t i) {
+        if (i == 0 || i + 1 >= block.size())
+            return 0.0;
+        const PointI p = block[i - 1], c = block[i], n = block[i + 1];
+        return w.Score(float(p.x), float(p.y), float(c.x), float(c.y), float(n.x), float(n.y));
+    };
+    if (block.size() < 3)
+        return block;
+    size_t i = 1;
+    while (i + 1 < block.size()) {
+        const double s = score(i);
+        if (s == 0.0) {
+            ++i;
+            continue;
+        }
+        size_t candidate = i;
+        double best = s;
+        if (s > 0.0)
+            for (size_t j = i + 1; j + 2 <= block.size(); ++j) {
+                const double sj = score(j);
+                if (sj == 0.0)
+                    break;
+                if (sj > best || sj == -1.0) {
+                    candidate = j;
+                    best = sj;
+                }
+                if (best == -1.0)
+                    break;
+            }
+        block.erase(block.begin() + std::ptrdiff_t(candidate));
+        if (candidate == i)
+            i = i - 1 == 0 ? 1 : i - 1;
+    }
+    return block;
+}
+
+} // namespace
+
+TEST(ShortStitchRemoval, LongRunsGiveWhatThePlainScanGives)
+{
+    // Dense wandering running stitch: runs of scoring stitches far longer than the
+    // look-ahead that is scanned directly, with repeated points now and then.
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % 7);
+    };
+    for (int round = 0; round < 6; ++round) {
+        std::vector<PointI> points{{0, 0}};
+        for (int k = 1; k < 600; ++k) {
+            const PointI last = points.back();
+            const int r = next();
+            points.push_back(r == 0 ? last : PointI{last.x + 1 + r % 3, last.y + (r % 2 == 0 ? 1 : -1) * (r / 3)});
+        }
+        std::vector<CEmbStitch> v;
+        for (const PointI& p : points)
+            v.emplace_back(p, EmbStitchType::Stitch, true, true);
+        const CRemoveShortStitchesQh4 w(140 + 10 * (round % 3), 8 + round);
+        w.RemoveShortStitches(v, {0u, unsigned(v.size())}, ProcessingScope::Visible);
+        EXPECT_EQ(Points(v), ReferenceThin(points, w)) << round;
+    }
+}
