@@ -1,6 +1,7 @@
 #include "StitchFormats/DesignRecordLoadSave.h"
 
 #include "Qh4/Emb/EmbIO.h"
+#include "Qh4/Emb/HideIrrelevantLongStitches.h"
 #include "Qh4/Emb/LegacyDesignConversion.h"
 #include "Qh4/Emb/MergeDesigns.h"
 #include "Qh4/Emb/Qh4DesignData.h"
@@ -75,6 +76,8 @@ LoadReturn LoadRecord(const Source& source, const std::wstring& name, Qh4::Qh4De
                 continue;
             auto sub = std::make_shared<Qh4::CEmbSubDesign>();
             Qh4::Convert_IDesignToEmbSubDesign(*d, *sub);
+            // The conversion drops jumps, so a travel arrives as one long stitch.
+            StitchAlgorithms::HideIrrelevantLongStitches(*sub);
             working.push_back(sub);
         }
     }

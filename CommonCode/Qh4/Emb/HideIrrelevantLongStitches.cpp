@@ -15,6 +15,12 @@ void SetIrrelevantLongStitchFinder(LongStitchFinder finder)
     g_finder = std::move(finder);
 }
 
+bool HasIrrelevantLongStitchFinder()
+{
+    std::lock_guard lock(g_mutex);
+    return bool(g_finder);
+}
+
 void HideIrrelevantLongStitches(Qh4::IEmbSubDesign& design)
 {
     LongStitchFinder finder;
@@ -24,15 +30,16 @@ void HideIrrelevantLongStitches(Qh4::IEmbSubDesign& design)
     }
     if (!finder)
         return;
-    for (unsigned index : finder(design)) {
-        if (index >= design.GetStitchCount())
-            continue;
-        Qh4::CEmbStitch s = design.GetStitchAt(index);
-        if (s.visible) {
-            s.visible = false;
-            design.SetStitchAt(s, index);
-        }
-    }
+    const std::vector<uint8_t> flags = finder(design);
+    if (flags.size() != design.GetStitchCount())
+        return;
+    design.MutateStitches([&](Qh4::CEmbStitch& s, unsigned index, unsigned) {
+        const bool visible = flags[index] != 0;
+        if (s.visible == visible)
+            return Qh4::MutateDidChange::Unchanged;
+        s.visible = visible;
+        return Qh4::MutateDidChange::Changed;
+    });
 }
 
 } // namespace QorSoftware::StitchAlgorithms

@@ -1,0 +1,34 @@
+#pragma once
+// The nearest-thread lookup of the thread-colour database, as the stitch optimisation
+// sees it. The database module implements it and installs the factory that
+// MakeThreadLookupForPlatform calls; until then there is no lookup.
+#include "Fundamentals/Optional.h"
+#include "Qh4/Emb/EmbThread.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace QorSoftware::Data {
+
+class IThreadLookup {
+public:
+    virtual ~IThreadLookup() = default;
+    // Among the threads whose manufacturer text equals `manufacturer` exactly, writes
+    // the one nearest to the colour into `thread` and answers true; false, with
+    // `thread` untouched, when there is no thread of that name.
+    virtual bool GetNearestThread(uint8_t red, uint8_t green, uint8_t blue, std::string manufacturer,
+                                  Qh4::CEmbThread& thread) = 0;
+};
+
+using ThreadDatabasePaths = std::pair<std::wstring, std::wstring>;
+using ThreadLookupFactory = std::function<std::unique_ptr<IThreadLookup>(const optional<ThreadDatabasePaths>&)>;
+
+void SetThreadLookupFactory(ThreadLookupFactory factory);
+// A new lookup over the given databases, or the installed system and user ones; null
+// while no factory is installed.
+std::unique_ptr<IThreadLookup> MakeThreadLookupForPlatform(const optional<ThreadDatabasePaths>& paths = nullopt);
+
+} // namespace QorSoftware::Data

@@ -1,0 +1,100 @@
+#include "StitchAlgorithms/JumpStitchRemoverQh4.h"
+
+#include "Qh4/Emb/HideIrrelevantLongStitches.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace QorSoftware::StitchAlgorithms {
+
+using Qh4::EmbStitchType;
+
+CJumpStitchRemoverQh4::CJumpStitchRemoverQh4(const Qh4::IEmbSubDesign& design)
+{
+    const size_t n = design.GetStitchCount();
+    m_points.reserve(n);
+    m_kinds.reserve(n);
+    m_types.reserve(n);
+    auto add = [&](const Qh4::CEmbStitch& s) {
+        const auto type = uint8_t(s.stitchType);
+        m_points.push_back(s.pt);
+        m_types.push_back(type);
+        m_kinds.push_back(type == 0 ? Kind::Normal : type <= 4 ? Kind::Breaker : Kind::JumpLike);
+    };
+    if (const auto* plain = dynamic_cast<const Qh4::CEmbSubDesign*>(&design)) {
+        // Read in place: a copy of every stitch would clone its supplementary data.
+        for (const auto& s : plain->stitches)
+            add(s);
+        return;
+    }
+    auto reader = design.GetStitchReader();
+    for (reader->First(); !reader->IsDone(); reader->Next())
+        add(reader->GetCurrentItem());
+}
+
+void CJumpStitchRemoverQh4::ProcessOutTrimJumps()
+{
+    bool afterTrim = false, hiding = false;
+    for (size_t i = 0; i < m_types.size(); ++i) {
+        switch (EmbStitchType(m_types[i])) {
+        case EmbStitchType::Trim:
+            afterTrim = true;
+            break;
+        case EmbStitchType::ColourChange:
+        case EmbStitchType::Stop:
+        case EmbStitchType::Applique:
+            afterTrim = hiding = false;
+            break;
+        case EmbStitchType::Stitch: {
+            bool travel = false;
+            if (i > 0) {
+                const int64_t dx = int64_t(m_points[i].x) - m_points[i - 1].x;
+                const int64_t dy = int64_t(m_points[i].y) - m_points[i - 1].y;
+                if (std::llabs(dx) + std::llabs(dy) >= 101) {
+                    const float fx = float(dx), fy = float(dy);
+                    travel = std::sqrt(fx * fx + fy * fy) > kTravelAfterTrim;
+                }
+            }
+            if (travel) {
+                if (afterTrim) {
+                    m_drawFlags[i] = 0;
+                    hiding = true;
+                    afterTrim = false;
+                } else if (hiding) {
+                    m_drawFlags[i] = 0;
+                }
+            } else {
+                if (hiding)
+                    m_drawFlags[i] = 0;
+                afterTrim = hiding = false;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void CJumpStitchRemoverQh4::RemoveJumps(const Qh4::IEmbSubDesign& design, std::vector<uint8_t>& flags)
+{
+    CJumpStitchRemoverQh4 remover(design);
+    remover.ProcessAll();
+    flags = remover.DrawFlags();
+}
+
+void HideIrrelevantLongStitches(const Qh4::IEmbSubDesign& design, std::vector<uint8_t>& flags)
+{
+    CJumpStitchRemoverQh4::RemoveJumps(design, flags);
+}
+
+void InstallIrrelevantLongStitchFinder()
+{
+    SetIrrelevantLongStitchFinder([](const Qh4::IEmbSubDesign& design) {
+        std::vector<uint8_t> flags;
+        CJumpStitchRemoverQh4::RemoveJumps(design, flags);
+        return flags;
+    });
+}
+
+} // namespace QorSoftware::StitchAlgorithms

@@ -1,0 +1,23 @@
+#include "StitchFormats/AbsStitchList.h"
+
+namespace QorSoftware {
+
+IIterator<CAbsStitch>* CAbsStitchList::Assign(IIterator<CAbsStitch>* reader, bool release)
+{
+    clear();
+    m_counter = 0;
+    if (reader == nullptr)
+        return nullptr;
+    for (reader->First(); !reader->IsDone(); reader->Next()) {
+        push_back(reader->GetCurrentItem());
+        if (m_counter < kCounterLimit)
+            ++m_counter;
+    }
+    if (release) {
+        reader->Release();
+        return nullptr;
+    }
+    return reader;
+}
+
+} // namespace QorSoftware

@@ -1,0 +1,23 @@
+#pragma once
+// A doubly linked list of legacy stitches, for algorithms that insert and erase
+// stitches while they walk. It keeps a counter of the stitches assigned to it that
+// saturates at 2^30.
+#include "StitchFormats/SimpleDesign.h"
+
+#include <cstdint>
+#include <list>
+
+namespace QorSoftware {
+
+class CAbsStitchList : public std::list<CAbsStitch> {
+public:
+    static constexpr uint32_t kCounterLimit = 1073741824u;
+
+    // Empties the list and copies every stitch of the reader, from its first item on.
+    // With release the reader is destroyed and null returned, otherwise it is returned.
+    IIterator<CAbsStitch>* Assign(IIterator<CAbsStitch>* reader, bool release);
+
+    uint32_t m_counter = kCounterLimit;
+};
+
+} // namespace QorSoftware
