@@ -1,5 +1,6 @@
 #include "CanFileManager/DesignObjectsFactory.h"
 
+#include "CanFileManager/DesignObjects1.h"
 #include "Fundamentals/CriticalSection.h"
 
 #include <algorithm>
@@ -84,9 +85,10 @@ std::set<uint32_t> FactorySingleton::RegisteredTypes() const
 
 namespace ShapeListObjects {
 
-void RegisterCanTypes(const Factory::FactoryLock&)
+void RegisterCanTypes(const Factory::FactoryLock& lock)
 {
-    // The object core's own classes register here as they are added.
+    // The object core's own classes; the others come through registrars.
+    RegisterSimpleObjects(lock);
 }
 
 } // namespace ShapeListObjects

@@ -1,5 +1,7 @@
 #include "CanFileManager/DesignObjectsLineType.h"
 
+#include "Qh4/Emb/ColourEffect.h"
+
 #include <charconv>
 
 namespace ShapeListObjects {
@@ -70,6 +72,44 @@ void WriteSelfPointData(IKeyValueTreeWriter& writer, const std::string& scope, c
     WritePointEnumData receiver(std::move(filter), writer, &object);
     // The receiver never answers true, so the object is not changed.
     const_cast<MyObject&>(object).EnumPointData(receiver, nullptr, EnumPointParameters());
+}
+
+void WriteEmbThread(IKeyValueTreeWriter& writer, const std::string& scope, const QorSoftware::Qh4::CEmbThread& thread)
+{
+    using namespace QorSoftware::Qh4;
+    AutoKVTScope outer(writer, scope);
+    writer.WriteKeyValue("manufacturerName", thread.manufacturerName);
+    writer.WriteKeyValue("serialNumber", thread.serialNumber);
+    writer.WriteKeyValue("nickName", thread.nickName);
+    writer.WriteKeyValue("materialType", ToString(int32_t(thread.materialType)));
+    writer.WriteKeyValue("threadWeight", ToString(int32_t(thread.threadWeight)));
+    writer.WriteKeyValue("blend", ToString(int32_t(thread.blend)));
+    {
+        AutoKVTScope colours(writer, "colours");
+        for (size_t i = 0; i < thread.colours.size(); ++i) {
+            AutoKVTScope entry(writer, ToString(uint32_t(i)));
+            writer.WriteKeyValue("colour", ToString(thread.colours[i].rgb));
+            writer.WriteKeyValue("length", ToString(thread.colours[i].length));
+        }
+    }
+    const IColourEffect* effect = thread.colourEffect.get();
+    if (!effect)
+        return;
+    AutoKVTScope effectScope(writer, "colourEffect");
+    if (const auto* dual = dynamic_cast<const CE_DualNeedle*>(effect)) {
+        AutoKVTScope s(writer, "DualNeedle");
+        WriteEmbThread(writer, "colour", dual->secondThread);
+    } else if (const auto* wing = dynamic_cast<const CE_WingNeedle*>(effect)) {
+        AutoKVTScope s(writer, "WingNeedle");
+        writer.WriteKeyValue("wingWidth", ToString(uint32_t(wing->width)));
+    } else if (const auto* twin = dynamic_cast<const CE_TwinNeedle*>(effect)) {
+        AutoKVTScope s(writer, "TwinNeedle");
+        WriteEmbThread(writer, "colour", twin->secondThread);
+        writer.WriteKeyValue("distanceBetweenNeedles", ToString(uint32_t(twin->width)));
+    } else if (const auto* puffy = dynamic_cast<const CE_PuffyFoam*>(effect)) {
+        AutoKVTScope s(writer, "PuffyFoam");
+        writer.WriteKeyValue("height", ToString(uint32_t(puffy->height)));
+    }
 }
 
 } // namespace ShapeListObjects

@@ -3,6 +3,7 @@
 // writer of an object's own point groups.
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/MyObject.h"
+#include "Qh4/Emb/EmbThread.h"
 
 #include <cstdint>
 #include <exception>
@@ -74,5 +75,9 @@ private:
 
 void WriteSelfPointData(IKeyValueTreeWriter& writer, const std::string& scope, const MyObject& object,
                         PointGroupFilter filter);
+
+// One thread as a scope of that name: texts, material, weight, blend, colours and
+// the colour effect.
+void WriteEmbThread(IKeyValueTreeWriter& writer, const std::string& scope, const QorSoftware::Qh4::CEmbThread& thread);
 
 } // namespace ShapeListObjects

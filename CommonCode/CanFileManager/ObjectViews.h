@@ -34,7 +34,7 @@ public:
 class IColourChangeView {
 public:
     virtual ~IColourChangeView() = default;
-    virtual const QorSoftware::Qh4::CEmbThread& GetEmbThread() const = 0;
+    virtual QorSoftware::Qh4::CEmbThread GetEmbThread() const = 0;
 };
 
 } // namespace ShapeListObjects

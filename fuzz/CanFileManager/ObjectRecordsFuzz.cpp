@@ -1,13 +1,16 @@
-// Reads a stream of object records until the data ends or a record is refused. Next
-// to whatever classes the factory registers, a probe class (id 28) reads one point
+// Reads a stream of object records until the data ends or a record is refused; every
+// object read is described and written again. Next to the classes the factory
+// registers, a probe class (id 28) reads one point
 // store per schema (0 points, 1 typed points, 2 shape with holes, 3 multi-lines, 4
 // multi-lines of a schema that is refused), then edits and writes back what it read.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
+#include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjectsFactory.h"
 #include "CanFileManager/MyObjPts.h"
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/PointRecords.h"
+#include "Qh4/IO/Qh4Exception.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -108,17 +111,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         } catch (const std::out_of_range&) {
             break;
+        } catch (const QorSoftware::libQh4::Qh4Exception&) {
+            break; // a thread chunk cut short
         }
-        if (auto* probe = dynamic_cast<Probe*>(object.get())) {
+        if (!object)
+            continue;
+        if (auto* probe = dynamic_cast<Probe*>(object.get()))
             probe->Edit();
+        StringKeyValueTreeWriter text;
+        object->WriteKeyValue(text);
+        for (int version = 0; version < 3; ++version) {
             QorSoftware::MemoryWriteArchiverT<CBaseArchiver> out;
-            try {
-                WriteObject(out, probe, SchemaTriple{});
-            } catch (const std::out_of_range&) {
-                // A typed store read with fewer types than points cannot happen; a
-                // write failure here is a fault.
-                __builtin_trap();
-            }
+            // A store read always has as many types as points, so writing cannot fail.
+            WriteObject(out, object.get(), SchemaTriple{0, 0, SchemaWriteVersion(version)});
         }
     }
     return 0;

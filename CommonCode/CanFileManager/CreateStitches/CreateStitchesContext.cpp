@@ -153,7 +153,7 @@ void CCreateStitchesContext::SetFeltingNeedleState(const MyObject& object)
         return;
     m_state.inFeltingBlock = false;
     if (const auto* colour = dynamic_cast<const IColourChangeView*>(&object)) {
-        const auto& effect = colour->GetEmbThread().colourEffect;
+        const auto effect = colour->GetEmbThread().colourEffect;
         if (effect && effect->Type() == QorSoftware::Qh4::ColourEffectType::FeltingNeedle)
             m_state.inFeltingBlock = true;
     }

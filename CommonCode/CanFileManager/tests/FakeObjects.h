@@ -171,7 +171,7 @@ private:
 class FakeColourChange : public Plain<ObjectTypes::ColourStitch>, public IColourChangeView {
 public:
     QorSoftware::Qh4::CEmbThread thread;
-    const QorSoftware::Qh4::CEmbThread& GetEmbThread() const override { return thread; }
+    QorSoftware::Qh4::CEmbThread GetEmbThread() const override { return thread; }
 };
 
 // The satin-like wrapper: a one-object composite reporting type 37.
