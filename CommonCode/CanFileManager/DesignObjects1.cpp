@@ -71,10 +71,10 @@ void TwoPointObjectT<N, V>::EnumPointData(const MyObject::EnumCallback& callback
     if (!GroupAsked(group, "outline"))
         return;
     PointI copy[2] = {start, end};
-    static const int32_t kTypes[2] = {1, 1};
+    int32_t types[2] = {1, 1};
     EnumData d;
     d.points = copy;
-    d.intTypes = kTypes;
+    d.intTypes = types;
     d.count = 2;
     d.type = EnumData::Type::OpenLine;
     d.flags = EnumData::kFlagGeometry;

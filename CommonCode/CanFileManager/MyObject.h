@@ -73,9 +73,11 @@ struct EnumData {
     // Derived handles ("startEndIndex"); point collectors skip these.
     static constexpr uint32_t kFlagAuxiliary = 2;
 
+    // The object's or the enumerating call's memory: a receiver that answers true
+    // may have changed points and types in place.
     PointI* points = nullptr;
-    const int32_t* intTypes = nullptr;
-    const ECurvePointType* curveTypes = nullptr;
+    int32_t* intTypes = nullptr;
+    ECurvePointType* curveTypes = nullptr;
     uint32_t count = 0;
     Type type = Type::ClosedOutline;
     uint32_t flags = 0;

@@ -60,3 +60,10 @@ struct CurvePointType {
 };
 
 } // namespace ShapeListObjects
+
+namespace ShapeListObjects {
+
+// The form of a typed line, decided by its first point's type.
+enum class ECurveType : int32_t { ProgramCurve = 0, BezierCurve = 1 };
+
+} // namespace ShapeListObjects

@@ -1,7 +1,9 @@
 // The stitch-creation context and the point stores: stitches added one by one, a
-// cached object added after a full recent window, and a typed line of a million
-// points written to and read from memory. Figures are stitches or points per second.
+// cached object added after a full recent window, a typed line of a million points
+// written to and read from memory, and the curve forms of a 100,000-point line.
+// Figures are stitches or points per second.
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/CreateStitches/CurveRep.h"
 #include "CanFileManager/MyObjPts.h"
 #include "CanFileManager/MyObject.h"
 
@@ -107,5 +109,43 @@ void BM_TypedStoreRead(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kMillion);
 }
 BENCHMARK(BM_TypedStoreRead)->Unit(benchmark::kMillisecond);
+
+// A wavy line of n points, every seventh a corner, or n / 3 straight Bézier triples.
+std::pair<std::vector<PointI>, std::vector<ECurvePointType>> TypedLine(int n, bool bezier)
+{
+    std::vector<PointI> pts;
+    std::vector<ECurvePointType> types;
+    for (int i = 0; i < n; ++i) {
+        pts.push_back({i * 20, (i % 2) * 15});
+        if (bezier)
+            types.push_back(i % 3 == 1 ? ECurvePointType::BezierSmooth : ECurvePointType::BezierHandle);
+        else
+            types.push_back(i % 7 ? ECurvePointType::CurvePoint : ECurvePointType::CornerPoint);
+    }
+    return {pts, types};
+}
+
+void BM_CurveRepPolyline(benchmark::State& state)
+{
+    const auto [pts, types] = TypedLine(int(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        CCurveRep rep(pts.data(), types.data(), pts.size(), false);
+        benchmark::DoNotOptimize(rep.Polyline(false).first.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_CurveRepPolyline)->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({99999, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CurveRepProgramCurveOfBezier(benchmark::State& state)
+{
+    const auto [pts, types] = TypedLine(int(state.range(0)), true);
+    for (auto _ : state) {
+        CCurveRep rep(pts.data(), types.data(), pts.size(), false);
+        benchmark::DoNotOptimize(rep.AsQorCurve().first.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_CurveRepProgramCurveOfBezier)->Arg(9999)->Arg(99999)->Unit(benchmark::kMillisecond);
 
 } // namespace
