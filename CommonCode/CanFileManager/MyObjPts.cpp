@@ -271,6 +271,24 @@ void MyObjShapeWithHoles::SetOutline(const MyObjPtsWithCorners& store)
     outline = std::make_unique<MyObjPtsWithCorners>(store);
 }
 
+bool MyObjShapeWithHoles::RemoveHole(uint32_t index)
+{
+    if (index >= holes.size())
+        return false;
+    holes.erase(holes.begin() + std::ptrdiff_t(index));
+    return true;
+}
+
+std::vector<const MyObjPtsWithCorners*> MyObjShapeWithHoles::OutlineAndHoles() const
+{
+    std::vector<const MyObjPtsWithCorners*> out;
+    if (outline)
+        out.push_back(outline.get());
+    for (const auto& h : holes)
+        out.push_back(&h);
+    return out;
+}
+
 bool MyObjShapeWithHoles::SetHole(int32_t index, const MyObjPtsWithCorners& store)
 {
     if (index < 0 || size_t(index) >= holes.size())

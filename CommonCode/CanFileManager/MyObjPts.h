@@ -52,6 +52,10 @@ public:
     int32_t endIndex = 0;
 
     void SetOutline(const MyObjPtsWithCorners& store);
+    // False for an index without a hole.
+    bool RemoveHole(uint32_t index);
+    // The outline first when there is one, then every hole in order.
+    std::vector<const MyObjPtsWithCorners*> OutlineAndHoles() const;
     bool SetHole(int32_t index, const MyObjPtsWithCorners& store);
     // Outline and holes of the source; the start and end indices stay.
     void CopyHoleData(const MyObjShapeWithHoles* source);
