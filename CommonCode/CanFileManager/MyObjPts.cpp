@@ -1,5 +1,6 @@
 #include "CanFileManager/MyObjPts.h"
 
+#include "CanFileManager/PointConversions.h"
 #include "CanFileManager/PointRecords.h"
 #include "Maths/BezierCurve.h"
 #include "Maths/Rounding.h"
@@ -109,11 +110,8 @@ TypeChange ChangeType(MyObjPtsWithCorners& store, size_t index, int32_t newType)
     return TypeChange::NotAsked;
 }
 
-QorSoftware::CommonTypes::PointF ToF(const PointI& p) { return {float(p.x), float(p.y)}; }
-PointI ToI(const QorSoftware::CommonTypes::PointF& p)
-{
-    return {RoundHalfAwayFromZero(p.x), RoundHalfAwayFromZero(p.y)};
-}
+using Private::ToF;
+using Private::ToI;
 
 // Loads the triples whose first point index the list gives, while the triple's last
 // point lies inside the line; moves one member and writes that triple back.

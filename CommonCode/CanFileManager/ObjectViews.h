@@ -3,6 +3,7 @@
 // and switches, the speciality fill's sub-type and a colour change's thread. Those
 // classes implement these beside MyObject.
 #include "CanFileManager/ObjectTypes.h"
+#include "Fundamentals/CommonTypes.h"
 #include "Qh4/Emb/EmbThread.h"
 
 #include <cstdint>
@@ -21,6 +22,18 @@ public:
     virtual const MyObject* GetLineObject() const = 0;
     // 0: no appliqué.
     virtual uint8_t GetAppliqueMethod() const = 0;
+};
+
+// The satin area's (type 13) direction lines.
+class ISatinAreaDirectionLines {
+public:
+    virtual ~ISatinAreaDirectionLines() = default;
+    // True when the line was added and the lines are still consistent.
+    virtual bool AddDirectionLine(const QorSoftware::CommonTypes::PointI& a, const QorSoftware::CommonTypes::PointI& b) = 0;
+    virtual void ClearDirectionLines() = 0;
+    virtual void GenerateArbitraryDirectionLine() = 0;
+    // True asks the caller for an arbitrary direction line as well.
+    virtual bool GenerateDirectionLines() = 0;
 };
 
 // The speciality fill (type 20): 21 plus its sub-type.

@@ -4,6 +4,7 @@
 #include "Maths/BezierChain.h"
 #include "Maths/CurveToPolyCubicBezier.h"
 #include "Maths/LinePrimitives.h"
+#include "CanFileManager/PointConversions.h"
 #include "Maths/Rounding.h"
 
 #include <algorithm>
@@ -17,8 +18,8 @@ using QorSoftware::optional;
 
 namespace {
 
-PointF ToF(const PointI& p) { return {float(p.x), float(p.y)}; }
-PointI ToI(const PointF& p) { return {RoundHalfAwayFromZero(p.x), RoundHalfAwayFromZero(p.y)}; }
+using Private::ToF;
+using Private::ToI;
 
 // Half away from zero in single precision.
 int32_t RoundF(float v)

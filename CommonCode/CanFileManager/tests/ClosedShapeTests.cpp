@@ -2,16 +2,15 @@
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/MyObjectWithHoles.h"
 
+#include "PointTypeNames.h"
+
 #include <gtest/gtest.h>
 
 using namespace ShapeListObjects;
+using namespace PointTypeNames;
 
 namespace {
 
-constexpr auto C = ECurvePointType::CurvePoint;
-constexpr auto K = ECurvePointType::CornerPoint;
-constexpr auto H = ECurvePointType::BezierHandle;
-constexpr auto BC = ECurvePointType::BezierCorner;
 
 class Shape : public MyObjectWithHolesT<ObjectTypes(28), 0> {
 public:

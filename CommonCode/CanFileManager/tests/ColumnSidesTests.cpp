@@ -2,17 +2,16 @@
 
 #include "CanFileManager/DesignObjectsReverse.h"
 
+#include "PointTypeNames.h"
+
 #include <gtest/gtest.h>
 
 using namespace ShapeListObjects;
+using namespace PointTypeNames;
 using namespace FakeObjects;
 
 namespace {
 
-constexpr auto C = ECurvePointType::CurvePoint;
-constexpr auto K = ECurvePointType::CornerPoint;
-constexpr auto H = ECurvePointType::BezierHandle;
-constexpr auto BC = ECurvePointType::BezierCorner;
 
 // An object with one typed group of a chosen name.
 struct Column : Plain<ObjectTypes(28)> {

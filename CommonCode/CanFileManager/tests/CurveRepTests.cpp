@@ -1,18 +1,16 @@
 #include "CanFileManager/CreateStitches/CurveRep.h"
 
+#include "PointTypeNames.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace ShapeListObjects;
+using namespace PointTypeNames;
 
 namespace {
 
-constexpr auto C = ECurvePointType::CurvePoint;
-constexpr auto K = ECurvePointType::CornerPoint;
-constexpr auto H = ECurvePointType::BezierHandle;
-constexpr auto BC = ECurvePointType::BezierCorner;
-constexpr auto BS = ECurvePointType::BezierSmooth;
 
 CCurveRep Rep(const std::vector<PointI>& pts, const std::vector<ECurvePointType>& types, bool closed)
 {

@@ -1,11 +1,14 @@
 #include "CanFileManager/MyObjPts.h"
 #include "CanFileManager/PointRecords.h"
 
+#include "PointTypeNames.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
 using namespace ShapeListObjects;
+using namespace PointTypeNames;
 using QorSoftware::CBaseArchiver;
 using Bytes = std::vector<uint8_t>;
 using Reader = QorSoftware::MemoryReadArchiverT<CBaseArchiver>;
@@ -29,12 +32,6 @@ Bytes Written(Store store)
     return w.GetBytes();
 }
 
-constexpr auto C = ECurvePointType::CurvePoint;
-constexpr auto K = ECurvePointType::CornerPoint;
-constexpr auto H = ECurvePointType::BezierHandle;
-constexpr auto BC = ECurvePointType::BezierCorner;
-constexpr auto BS = ECurvePointType::BezierSmooth;
-constexpr auto BY = ECurvePointType::BezierSymmetric;
 
 } // namespace
 
