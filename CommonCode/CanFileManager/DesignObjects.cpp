@@ -7,6 +7,8 @@
 #include "Qh4/IO/BaseArchiver.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <cstdio>
 #include <stdexcept>
 #include <typeinfo>
@@ -47,13 +49,21 @@ QorSoftware::Json::Writer& Need(const std::unique_ptr<QorSoftware::Json::Writer>
 }
 } // namespace
 
-void JSONKeyValueTreeWriter::OpenScope(std::string name) { Need(m_writer).OpenScope(name); }
+// The JSON writer leaves escaping to its callers; texts such as stop messages and
+// thread names come from files and may hold quotes or control bytes.
+void JSONKeyValueTreeWriter::OpenScope(std::string name)
+{
+    Need(m_writer).OpenScope(QorSoftware::Json::EscapizeForJson(name));
+}
 
-void JSONKeyValueTreeWriter::CloseScope(std::string name) { Need(m_writer).CloseScope(name); }
+void JSONKeyValueTreeWriter::CloseScope(std::string name)
+{
+    Need(m_writer).CloseScope(QorSoftware::Json::EscapizeForJson(name));
+}
 
 void JSONKeyValueTreeWriter::WriteKeyValue(std::string key, std::string value)
 {
-    Need(m_writer).WriteKeyValue(key, value);
+    Need(m_writer).WriteKeyValue(QorSoftware::Json::EscapizeForJson(key), QorSoftware::Json::EscapizeForJson(value));
 }
 
 std::string JSONKeyValueTreeWriter::buffer() const { return m_writer ? m_writer->text() : std::string(); }
@@ -64,8 +74,11 @@ void Dump(const MyObject& object, bool silent, std::function<bool(const std::str
         return;
     char line[512];
     std::string text;
-    const int n = std::snprintf(line, sizeof line, "MyObject (%s): %p\n", typeid(object).name(),
-                                static_cast<const void*>(&object));
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status),
+                                                     std::free);
+    const char* className = status == 0 && demangled ? demangled.get() : typeid(object).name();
+    const int n = std::snprintf(line, sizeof line, "MyObject (%s): %p\n", className, static_cast<const void*>(&object));
     if (n >= 0 && size_t(n) < sizeof line)
         text = line;
     StringKeyValueTreeWriter writer;

@@ -99,7 +99,9 @@ struct CCurveRep::Impl {
     // The program curve as an integer chain with its corners' positions.
     std::pair<std::vector<PointI>, std::vector<uint64_t>> ProgramChain() const
     {
-        const auto& [pts, flags] = *programCurve;
+        // Plain references: lambdas cannot capture structured bindings on every compiler.
+        const std::vector<PointI>& pts = programCurve->first;
+        const std::vector<int32_t>& flags = programCurve->second;
         const auto floats = QorCurveToPolyCubicBezier([&](uint32_t i) { return ToF(pts[i]); },
                                                       [&](uint32_t i) { return flags[i] != 0; },
                                                       uint32_t(pts.size()), 0.6f);

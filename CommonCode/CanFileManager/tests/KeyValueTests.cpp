@@ -2,6 +2,7 @@
 
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjectsFactory.h"
+#include "Fundamentals/Json/JsonParser.h"
 #include "Fundamentals/Json/JsonWriter.h"
 #include "Platform/Foundation/Log.h"
 
@@ -35,6 +36,15 @@ TEST(KeyValueWriters, JsonThroughTheJsonWriter)
     expected.CloseScope("pointData");
     expected.CloseScope("PairStitch");
     EXPECT_EQ(w.buffer(), expected.text());
+
+    // Texts from files are escaped, so the output stays JSON.
+    JSONKeyValueTreeWriter quoted;
+    quoted.InitWriter(2, "\n");
+    quoted.OpenScope("SStopStitch");
+    quoted.WriteKeyValue("stopText", "say \"now\"\n");
+    quoted.CloseScope("SStopStitch");
+    const auto root = QorSoftware::Json::Parse("{" + quoted.buffer() + "}");
+    EXPECT_EQ(root["SStopStitch"]["stopText"].asString(), "say \"now\"\n") << quoted.buffer();
 }
 
 TEST(KeyValueValues, TextForms)
@@ -110,7 +120,7 @@ TEST(ObjectDump, SendsAcceptedLinesToTheLog)
     // Header, four lines of description, and the empty piece after the last line feed.
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[5].find_first_not_of("\n"), std::string::npos);
-    EXPECT_EQ(lines[0].rfind("MyObject (", 0), 0u);
+    EXPECT_EQ(lines[0].rfind("MyObject (FakeObjects::PairStitch): ", 0), 0u) << lines[0];
     EXPECT_NE(lines[1].find("PairStitch: "), std::string::npos);
     EXPECT_NE(lines[4].find("outline: 1,2,1;3,4,1;"), std::string::npos);
     lines.clear();
