@@ -110,7 +110,8 @@ void BM_TypedStoreRead(benchmark::State& state)
 }
 BENCHMARK(BM_TypedStoreRead)->Unit(benchmark::kMillisecond);
 
-// A wavy line of n points, every seventh a corner, or n / 3 straight Bézier triples.
+// A wavy line of n points, every seventh a corner, or n / 3 Bézier triples (n a
+// multiple of 3, so that every triple is whole).
 std::pair<std::vector<PointI>, std::vector<ECurvePointType>> TypedLine(int n, bool bezier)
 {
     std::vector<PointI> pts;
@@ -134,7 +135,7 @@ void BM_CurveRepPolyline(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_CurveRepPolyline)->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({99999, 1})
+BENCHMARK(BM_CurveRepPolyline)->Args({10000, 0})->Args({100000, 0})->Args({9999, 1})->Args({99999, 1})
     ->Unit(benchmark::kMillisecond);
 
 void BM_CurveRepProgramCurveOfBezier(benchmark::State& state)
@@ -146,6 +147,6 @@ void BM_CurveRepProgramCurveOfBezier(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_CurveRepProgramCurveOfBezier)->Arg(9999)->Arg(99999)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurveRepProgramCurveOfBezier)->Arg(9999)->Arg(30000)->Arg(99999)->Unit(benchmark::kMillisecond);
 
 } // namespace
