@@ -21,13 +21,18 @@ std::vector<PointI> PolyBezierToPolylineT(const std::vector<P>& chain, bool pixe
     const float tolerance = flatness ? float(*flatness) : 0.25f;
     const bool tracking = indices && indices->input != nullptr && indices->output != nullptr;
     std::vector<PointI> poly;
+    // Sorted once, so that a chain with many tracked nodes stays linear.
+    std::vector<uint64_t> sortedNodes;
+    if (tracking) {
+        sortedNodes = *indices->input;
+        std::sort(sortedNodes.begin(), sortedNodes.end());
+    }
     auto track = [&](uint64_t node, bool clear) {
         if (!tracking)
             return;
         if (clear)
             indices->output->clear();
-        const auto& in = *indices->input;
-        if (std::find(in.begin(), in.end(), node) != in.end())
+        if (std::binary_search(sortedNodes.begin(), sortedNodes.end(), node))
             indices->output->push_back(poly.empty() ? 0 : uint64_t(poly.size() - 1));
     };
     track(0, true);

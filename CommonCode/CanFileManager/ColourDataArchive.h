@@ -1,0 +1,13 @@
+#pragma once
+// The older colour record in object records: its fields in order, little-endian,
+// the texts as their fixed-size byte fields.
+#include "Qh4/IO/BaseArchiver.h"
+#include "StitchFormats/ColourData.h"
+
+namespace QorSoftware {
+
+void Write(CBaseArchiver& ar, const ColourData& record);
+// Checked: too few bytes throw Archivers::ReadRanOutOfBytes before anything is read.
+void Read(CBaseArchiver& ar, ColourData& record);
+
+} // namespace QorSoftware

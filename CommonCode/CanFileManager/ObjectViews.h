@@ -1,0 +1,53 @@
+#pragma once
+// What the object core asks of object classes that live above it: the area's parts
+// and switches, the speciality fill's sub-type and a colour change's thread. Those
+// classes implement these beside MyObject.
+#include "CanFileManager/ObjectTypes.h"
+#include "Fundamentals/CommonTypes.h"
+#include "Qh4/Emb/EmbThread.h"
+
+#include <cstdint>
+
+namespace ShapeListObjects {
+
+class MyObject;
+
+// The area (type 30): a fill part and a line part, each with its switch.
+class IAreaPartsView {
+public:
+    virtual ~IAreaPartsView() = default;
+    virtual bool HasFill() const = 0;
+    virtual bool HasLine() const = 0;
+    virtual const MyObject* GetFillObject() const = 0;
+    virtual const MyObject* GetLineObject() const = 0;
+    // 0: no appliqué.
+    virtual uint8_t GetAppliqueMethod() const = 0;
+};
+
+// The satin area's (type 13) direction lines.
+class ISatinAreaDirectionLines {
+public:
+    virtual ~ISatinAreaDirectionLines() = default;
+    // True when the line was added and the lines are still consistent.
+    virtual bool AddDirectionLine(const QorSoftware::CommonTypes::PointI& a, const QorSoftware::CommonTypes::PointI& b) = 0;
+    virtual void ClearDirectionLines() = 0;
+    virtual void GenerateArbitraryDirectionLine() = 0;
+    // True asks the caller for an arbitrary direction line as well.
+    virtual bool GenerateDirectionLines() = 0;
+};
+
+// The speciality fill (type 20): 21 plus its sub-type.
+class ISpecialityFillView {
+public:
+    virtual ~ISpecialityFillView() = default;
+    virtual ObjectTypes ObjectNameWithSpecialitySubType() const = 0;
+};
+
+// The colour change (type 9).
+class IColourChangeView {
+public:
+    virtual ~IColourChangeView() = default;
+    virtual QorSoftware::Qh4::CEmbThread GetEmbThread() const = 0;
+};
+
+} // namespace ShapeListObjects

@@ -1,0 +1,303 @@
+#include "CanFileManager/StitchManager.h"
+
+#include "Maths/PixelLines.h"
+#include "Maths/Rounding.h"
+
+#include <cmath>
+
+namespace ShapeListObjects {
+
+using QorSoftware::Qh4::CEmbStitch;
+using QorSoftware::Qh4::CEmbThread;
+using QorSoftware::Qh4::EmbStitchType;
+
+namespace {
+
+bool Previous(const ICreateStitchesContext& ctx, CEmbStitch& out) { return ctx.GetRecentStitches(1, &out) == 1; }
+
+void AddStitch(ICreateStitchesContext& ctx, const PointI& p, EmbStitchType type, bool first, bool visible)
+{
+    ctx.Add(CEmbStitch(p, type, first, visible));
+}
+
+constexpr PointI kTieOffsets[9][4] = {
+    {{0, 8}, {-4, 4}, {4, 4}, {0, 0}},     {{-8, 0}, {-2, 0}, {-6, 0}, {0, 0}},  {{8, 0}, {2, 0}, {6, 0}, {0, 0}},
+    {{0, -8}, {0, -2}, {0, -6}, {0, 0}},   {{0, 8}, {0, 2}, {0, 6}, {0, 0}},     {{-8, -8}, {-2, -2}, {-6, -6}, {0, 0}},
+    {{8, -8}, {2, -2}, {6, -6}, {0, 0}},   {{-8, 8}, {-2, 2}, {-6, 6}, {0, 0}},  {{8, 8}, {2, 2}, {6, 6}, {0, 0}},
+};
+
+struct Moves {
+    const PointI* moves;
+    size_t count;
+};
+
+constexpr PointI kCross[] = {{-50, 0}, {50, 0}, {50, 0}, {-50, 0}, {0, -50}, {0, 50}, {0, 50}, {0, -50}};
+constexpr PointI kTopLeft[] = {{0, 50}, {0, -50}, {50, 0}, {-50, 0}};
+constexpr PointI kTopRight[] = {{-50, 0}, {50, 0}, {0, 50}, {0, -50}};
+constexpr PointI kBottomLeft[] = {{50, 0}, {-50, 0}, {0, -50}, {0, 50}};
+constexpr PointI kBottomRight[] = {{0, -50}, {0, 50}, {-50, 0}, {50, 0}};
+constexpr PointI kPoint[] = {{0, 0}};
+
+Moves AlignmentMoves(uint8_t kind)
+{
+    switch (kind) {
+    case 0: return {kCross, 8};
+    case 1: return {kTopLeft, 4};
+    case 2: return {kTopRight, 4};
+    case 3: return {kBottomLeft, 4};
+    case 4: return {kBottomRight, 4};
+    case 5: return {kPoint, 1};
+    default: return {nullptr, 0};
+    }
+}
+
+PointI Offset(const PointI& p, double dx, double dy)
+{
+    using QorSoftware::Maths::RoundHalfAwayFromZero;
+    return {int32_t(int64_t(p.x) + RoundHalfAwayFromZero(dx)), int32_t(int64_t(p.y) + RoundHalfAwayFromZero(dy))};
+}
+
+// Four copies of the reference stitch, type 0, along -8u, -2u, -6u and at the point.
+void WriteAutoTie(ICreateStitchesContext& ctx, const CEmbStitch& reference, const PointI& at, double ux, double uy)
+{
+    for (double f : {-8.0, -2.0, -6.0}) {
+        CEmbStitch s(reference);
+        s.stitchType = EmbStitchType::Stitch;
+        s.pt = Offset(at, f * ux, f * uy);
+        ctx.Add(s);
+    }
+    CEmbStitch s(reference);
+    s.stitchType = EmbStitchType::Stitch;
+    s.pt = at;
+    ctx.Add(s);
+}
+
+} // namespace
+
+void CStitchManager::EnsureNeedleDown(ICreateStitchesContext& ctx, const PointI& point, EIsFirstStitch kind)
+{
+    switch (kind) {
+    case EIsFirstStitch::Yes:
+        AddStitch(ctx, point, EmbStitchType::Stitch, true, false);
+        return;
+    case EIsFirstStitch::Auto:
+        if (ctx.StitchesInCurrentObject() == 0) {
+            AddStitch(ctx, point, EmbStitchType::Stitch, true, false);
+            return;
+        }
+        [[fallthrough]];
+    case EIsFirstStitch::No: {
+        CEmbStitch previous;
+        if (Previous(ctx, previous) && previous.pt == point && previous.stitchType == EmbStitchType::Stitch)
+            AddStitch(ctx, point, EmbStitchType::Stitch, true, false);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void CStitchManager::AddNeedlePoint0(ICreateStitchesContext& ctx, const PointI& point)
+{
+    AddStitch(ctx, point, EmbStitchType::Stitch, true, true);
+}
+
+void CStitchManager::AddNeedlePoint(ICreateStitchesContext& ctx, const PointI&, const PointI& to)
+{
+    AddStitch(ctx, to, EmbStitchType::Stitch, true, true);
+}
+
+void CStitchManager::StitchOutPutImpl(ICreateStitchesContext& ctx, const PointI& from, const PointI& to,
+                                      EmbStitchType first, EmbStitchType last, double maxLength,
+                                      std::vector<PointI>& scratch)
+{
+    if (to == from)
+        return;
+    scratch.clear();
+    QorSoftware::Maths::GetStitchPointsAlongLine(from, to, scratch, maxLength);
+    for (size_t i = 0; i < scratch.size(); ++i)
+        AddStitch(ctx, scratch[i], i + 1 == scratch.size() ? last : first, true, true);
+}
+
+void CStitchManager::StitchOutPut(ICreateStitchesContext& ctx, const PointI& to, EmbStitchType first,
+                                  EmbStitchType last, double maxLength)
+{
+    CEmbStitch previous;
+    if (!Previous(ctx, previous)) {
+        AddStitch(ctx, to, last, true, true);
+        return;
+    }
+    std::vector<PointI> scratch;
+    StitchOutPutImpl(ctx, previous.pt, to, first, last, maxLength, scratch);
+}
+
+void CStitchManager::StitchOutPut(ICreateStitchesContext& ctx, const PointI& from, const PointI& to,
+                                  EmbStitchType first, EmbStitchType last, double maxLength)
+{
+    std::vector<PointI> scratch;
+    StitchOutPutImpl(ctx, from, to, first, last, maxLength, scratch);
+}
+
+PointI CStitchManager::PolylineOutPut_(ICreateStitchesContext& ctx, PointI start, const PointI* points,
+                                       uint64_t count, EmbStitchType first, EmbStitchType last, double maxLength,
+                                       bool triple)
+{
+    PointI current = start;
+    std::vector<PointI> scratch;
+    for (uint64_t i = 0; i < count; ++i) {
+        const PointI& p = points[i];
+        if (p == current)
+            continue;
+        StitchOutPutImpl(ctx, current, p, first, last, maxLength, scratch);
+        if (triple) {
+            StitchOutPutImpl(ctx, p, current, first, last, maxLength, scratch);
+            StitchOutPutImpl(ctx, current, p, first, last, maxLength, scratch);
+        }
+        current = p;
+    }
+    return current;
+}
+
+PointI CStitchManager::PolylineOutPut(ICreateStitchesContext& ctx, PointI start, const PointI* points,
+                                      uint64_t count, EmbStitchType type, bool triple)
+{
+    return PolylineOutPut_(ctx, start, points, count, type, type, 1048576.0, triple);
+}
+
+void CStitchManager::StitchOutPutPointSet(ICreateStitchesContext& ctx, const std::vector<PointI>& points,
+                                          const double* maxLengths)
+{
+    if (points.empty())
+        return;
+    std::vector<PointI> scratch;
+    scratch.reserve(16);
+    CEmbStitch previous;
+    const bool have = Previous(ctx, previous);
+    size_t from = 0;
+    PointI current;
+    if (!have || previous.stitchType == EmbStitchType::ColourChange) {
+        AddStitch(ctx, points[0], EmbStitchType::Stitch, have ? previous.selected : true, true);
+        current = points[0];
+        from = 1;
+    } else {
+        current = previous.pt;
+    }
+    for (size_t i = from; i < points.size(); ++i) {
+        StitchOutPutImpl(ctx, current, points[i], EmbStitchType::Stitch, EmbStitchType::Stitch, maxLengths[i],
+                         scratch);
+        current = points[i];
+    }
+}
+
+void CStitchManager::ColourOutPut(ICreateStitchesContext& ctx, const CEmbThread& thread, const PointI& point)
+{
+    ctx.Add(thread);
+    AddStitch(ctx, point, EmbStitchType::ColourChange, true, true);
+}
+
+void CStitchManager::ColourOutPut(ICreateStitchesContext& ctx, const CEmbThread& thread)
+{
+    CEmbStitch previous;
+    if (!Previous(ctx, previous))
+        return;
+    ColourOutPut(ctx, thread, previous.pt);
+}
+
+void CStitchManager::StopOutPut(ICreateStitchesContext& ctx, std::string message)
+{
+    CEmbStitch previous;
+    if (!Previous(ctx, previous))
+        return;
+    previous.stitchType = EmbStitchType::Stop;
+    previous.stitchData = std::make_unique<QorSoftware::Qh4::StopData>(std::move(message));
+    ctx.Add(previous);
+}
+
+void CStitchManager::TieStitch(ICreateStitchesContext& ctx, int32_t kind, const PointF* direction)
+{
+    CEmbStitch previous;
+    const bool have = Previous(ctx, previous);
+    if (!have && !direction)
+        return;
+    if (have)
+        EnsureNeedleDown(ctx, previous.pt, EIsFirstStitch::Auto);
+    if (kind >= 0 && kind <= 8) {
+        if (!have)
+            return;
+        for (const PointI& o : kTieOffsets[kind]) {
+            CEmbStitch s(previous);
+            s.stitchType = EmbStitchType::Stitch;
+            s.pt = {previous.pt.x + o.x, previous.pt.y + o.y};
+            ctx.Add(s);
+        }
+    } else if (kind == 9) {
+        AutoTieStitch(ctx, nullptr);
+    } else if (kind == 10) {
+        AutoTieStitch(ctx, direction);
+    }
+}
+
+void CStitchManager::AutoTieStitch(ICreateStitchesContext& ctx, const PointF* direction)
+{
+    if (direction) {
+        CEmbStitch previous;
+        if (Previous(ctx, previous)) {
+            WriteAutoTie(ctx, previous, previous.pt, -double(direction->x), -double(direction->y));
+            return;
+        }
+    }
+    CEmbStitch recent[6];
+    if (ctx.GetRecentStitches(2, recent) < 2)
+        return;
+    const CEmbStitch last = recent[1];
+    const PointI at = last.pt;
+    double ux = 0.7071067811865475, uy = 0.7071067811865475;
+    auto towards = [&](const PointI& older) {
+        const double dx = double(at.x) - older.x, dy = double(at.y) - older.y;
+        const double len = std::sqrt(dx * dx + dy * dy);
+        ux = dx / len;
+        uy = dy / len;
+    };
+    if (!(recent[0].pt == at)) {
+        towards(recent[0].pt);
+    } else {
+        for (uint64_t k = 3; k <= 6; ++k) {
+            if (ctx.GetRecentStitches(k, recent) < k)
+                break;
+            if (!(recent[0].pt == at)) {
+                towards(recent[0].pt);
+                break;
+            }
+        }
+    }
+    WriteAutoTie(ctx, last, at, ux, uy);
+}
+
+void CStitchManager::AlignmentStitch(ICreateStitchesContext& ctx, int32_t kind)
+{
+    const Moves moves = AlignmentMoves(uint8_t(kind & 0xFF));
+    if (!moves.count)
+        return;
+    CEmbStitch s;
+    if (!Previous(ctx, s))
+        return;
+    s.stitchType = EmbStitchType::Stitch;
+    s.visible = true;
+    for (size_t i = 0; i < moves.count; ++i) {
+        s.pt.x += moves.moves[i].x;
+        s.pt.y += moves.moves[i].y;
+        ctx.Add(s);
+    }
+}
+
+void CStitchManager::WidenStitch(PointI& a, PointI& b, int32_t percent)
+{
+    const int64_t dx = int64_t(percent) * (int64_t(b.x) - a.x) / 100;
+    const int64_t dy = int64_t(percent) * (int64_t(b.y) - a.y) / 100;
+    a.x = int32_t(a.x - dx);
+    a.y = int32_t(a.y - dy);
+    b.x = int32_t(b.x + dx);
+    b.y = int32_t(b.y + dy);
+}
+
+} // namespace ShapeListObjects

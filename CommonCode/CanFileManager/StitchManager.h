@@ -1,0 +1,62 @@
+#pragma once
+// The output primitives through which generators and object types write stitches,
+// colour changes, stops, ties and alignment marks into a stitch-creation context.
+// Stateless: all they know of earlier stitches is the context's most recent one.
+#include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "Fundamentals/CommonTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ShapeListObjects {
+
+using QorSoftware::CommonTypes::PointF;
+using QorSoftware::CommonTypes::PointI;
+
+// 0 not the object's first stitch, 1 the context decides, 2 the object's first stitch.
+enum class EIsFirstStitch : int32_t { No = 0, Auto = 1, Yes = 2 };
+
+class CStitchManager {
+public:
+    CStitchManager() = delete;
+
+    static void EnsureNeedleDown(ICreateStitchesContext& ctx, const PointI& point, EIsFirstStitch kind);
+    static void AddNeedlePoint0(ICreateStitchesContext& ctx, const PointI& point);
+    // The first point is not used.
+    static void AddNeedlePoint(ICreateStitchesContext& ctx, const PointI& from, const PointI& to);
+    // From the previous stitch (a single stitch when there is none).
+    static void StitchOutPut(ICreateStitchesContext& ctx, const PointI& to, QorSoftware::Qh4::EmbStitchType first,
+                             QorSoftware::Qh4::EmbStitchType last, double maxLength);
+    static void StitchOutPut(ICreateStitchesContext& ctx, const PointI& from, const PointI& to,
+                             QorSoftware::Qh4::EmbStitchType first, QorSoftware::Qh4::EmbStitchType last,
+                             double maxLength);
+    static PointI PolylineOutPut_(ICreateStitchesContext& ctx, PointI start, const PointI* points, uint64_t count,
+                                  QorSoftware::Qh4::EmbStitchType first, QorSoftware::Qh4::EmbStitchType last,
+                                  double maxLength, bool triple);
+    static PointI PolylineOutPut(ICreateStitchesContext& ctx, PointI start, const PointI* points, uint64_t count,
+                                 QorSoftware::Qh4::EmbStitchType type, bool triple);
+    // maxLengths[i] limits the stitch that ends at points[i].
+    static void StitchOutPutPointSet(ICreateStitchesContext& ctx, const std::vector<PointI>& points,
+                                     const double* maxLengths);
+    static void ColourOutPut(ICreateStitchesContext& ctx, const QorSoftware::Qh4::CEmbThread& thread,
+                             const PointI& point);
+    static void ColourOutPut(ICreateStitchesContext& ctx, const QorSoftware::Qh4::CEmbThread& thread);
+    static void StopOutPut(ICreateStitchesContext& ctx, std::string message);
+
+    // Kinds 0 to 8 fixed figures, 9 automatic, 10 automatic along the direction.
+    static void TieStitch(ICreateStitchesContext& ctx, int32_t kind, const PointF* direction);
+    static void AutoTieStitch(ICreateStitchesContext& ctx, const PointF* direction);
+    // Kinds 0 cross, 1 to 4 corners, 5 a point (low byte); others nothing.
+    static void AlignmentStitch(ICreateStitchesContext& ctx, int32_t kind);
+
+    // Moves both ends apart by percent of their distance, in integer arithmetic.
+    static void WidenStitch(PointI& a, PointI& b, int32_t percent);
+
+private:
+    static void StitchOutPutImpl(ICreateStitchesContext& ctx, const PointI& from, const PointI& to,
+                                 QorSoftware::Qh4::EmbStitchType first, QorSoftware::Qh4::EmbStitchType last,
+                                 double maxLength, std::vector<PointI>& scratch);
+};
+
+} // namespace ShapeListObjects

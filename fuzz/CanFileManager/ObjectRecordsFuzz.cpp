@@ -1,0 +1,130 @@
+// Reads a stream of object records until the data ends or a record is refused; every
+// object read is described and written again. Next to the classes the factory
+// registers, a probe class (id 28) reads one point
+// store per schema (0 points, 1 typed points, 2 shape with holes, 3 multi-lines, 4
+// multi-lines of a schema that is refused), then edits and writes back what it read.
+// Any input must end in objects, skipped records or a reported failure; never a crash,
+// a hang or an allocation larger than the input.
+#include "CanFileManager/DesignObjects.h"
+#include "CanFileManager/DesignObjectsFactory.h"
+#include "CanFileManager/MyObjPts.h"
+#include "CanFileManager/MyObjectRW.h"
+#include "CanFileManager/PointRecords.h"
+#include "Qh4/IO/Qh4Exception.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+using namespace ShapeListObjects;
+using QorSoftware::CBaseArchiver;
+
+namespace {
+
+class Probe : public MyObjectT<ObjectTypes(28), 1> {
+public:
+    MyObjPts points;
+    MyObjPtsWithCorners typed;
+    MyObjShapeWithHoles shape;
+    Private::MyObjMultiLines lines;
+    unsigned schema = 1;
+
+    void Serialize(CBaseArchiver& ar, SchemaTriple s) override
+    {
+        if (ar.IsStoring()) {
+            Write(ar);
+            return;
+        }
+        schema = s.readSchema;
+        switch (schema) {
+        case 0: points.Serialize(ar); break;
+        case 1: typed.Serialize(ar); break;
+        case 2: shape.Serialize(ar); break;
+        case 3: lines.Serialize(ar, Private::MyObjMultiLines::ReadSchemaType::Schema0); break;
+        case 4: lines.Serialize(ar, Private::MyObjMultiLines::ReadSchemaType(1)); break;
+        default: throw CBaseArchiver::BadSchema{};
+        }
+    }
+    void Write(CBaseArchiver& ar)
+    {
+        switch (schema) {
+        case 0: points.Serialize(ar); break;
+        case 1: typed.Serialize(ar); break;
+        case 2: shape.Serialize(ar); break;
+        default: lines.Serialize(ar, Private::MyObjMultiLines::ReadSchemaType::Schema0); break;
+        }
+    }
+    // Moves the second point of every typed line read, in both path forms.
+    void Edit()
+    {
+        const PointI to{7, -7};
+        auto edit = [&](MyObjPtsWithCorners& s) {
+            try {
+                SetPointFn_Outline(&s, ".1", &to, kKeepPointType);
+                SetPointFn_Column(&s, "..4", &to, 4);
+            } catch (const std::out_of_range&) {
+            }
+            (void)s.PerpendicularAt(0, 5.0);
+            (void)s.GetScaledPoints(0.5, 3.0);
+        };
+        edit(typed);
+        if (shape.outline)
+            edit(*shape.outline);
+        for (auto& h : shape.holes)
+            edit(h);
+        for (auto& l : lines.lines)
+            edit(l);
+    }
+
+    std::vector<ExposedPointGroup> ExposedPoints() const override { return {}; }
+    std::unique_ptr<MyObject> Create() const override { return std::make_unique<Probe>(); }
+    void CopyProperties(const MyObject*) override {}
+    std::unique_ptr<MyObject> ConvertObject(unsigned, unsigned) const override { return nullptr; }
+    std::unique_ptr<MyObject> Clone() const override { return nullptr; }
+    QorSoftware::optional<unsigned> AdjustedWriteSchema(SchemaTriple) const override { return schema; }
+    void WriteKeyValue(IKeyValueTreeWriter&) const override {}
+    const PointI* GetFirstPoint(std::string*) const override { return nullptr; }
+    const PointI* GetLastPoint(std::string*) const override { return nullptr; }
+    void CreateStitches(ICreateStitchesContext&) const override {}
+    void Accept(MyObjectVisitorBase& v) override { AcceptVisitor(*this, v); }
+    void AcceptConst(MyObjectVisitorBase& v) const override { AcceptVisitor(*this, v); }
+};
+
+void RegisterProbe(const Factory::FactoryLock&)
+{
+    Factory::FactorySingleton::instance().Register(28, &Factory::ProductCreatorT<Probe>);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Factory::FactorySingleton::AddRegistrar(&RegisterProbe);
+    QorSoftware::MemoryReadArchiverT<CBaseArchiver> ar(std::vector<uint8_t>(data, data + size));
+    while (ar.BytesRemaining() > 0) {
+        std::unique_ptr<MyObject> object;
+        try {
+            object = ReadObject(ar);
+        } catch (const QorSoftware::Archivers::ReadRanOutOfBytes&) {
+            break;
+        } catch (const CorruptPointRecord&) {
+            break;
+        } catch (const std::out_of_range&) {
+            break;
+        } catch (const QorSoftware::libQh4::Qh4Exception&) {
+            break; // a thread chunk cut short
+        }
+        if (!object)
+            continue;
+        if (auto* probe = dynamic_cast<Probe*>(object.get()))
+            probe->Edit();
+        StringKeyValueTreeWriter text;
+        object->WriteKeyValue(text);
+        for (int version = 0; version < 3; ++version) {
+            QorSoftware::MemoryWriteArchiverT<CBaseArchiver> out;
+            // A store read always has as many types as points, so writing cannot fail.
+            WriteObject(out, object.get(), SchemaTriple{0, 0, SchemaWriteVersion(version)});
+        }
+    }
+    return 0;
+}
