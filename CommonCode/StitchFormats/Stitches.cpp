@@ -1,5 +1,7 @@
 #include "StitchFormats/Stitches.h"
 
+#include "StitchFormats/FormatTable.h"
+
 #include "StitchFormats/SimpleDesign.h"
 #include "Maths/Rounding.h"
 #include "StitchFormats/MachinePalettes.h"
@@ -404,91 +406,16 @@ void CStitches::ConvertFromAbsolute(const IDesign& in, bool noTrailingJump)
 
 int CStitches::Load(IArchiverStream& in, Format format, const DesignDecodingSupport& support, DesignInfo& info)
 {
-    int result;
-    switch (format) {
-    case Vip:
-        result = VIPLoad(in, support.codec);
-        break;
-    case Hus:
-        result = BrennmarkLoad(in, support.charEncoding, support.codec);
-        break;
-    case Molne:
-        result = MolneLoad(in, support.charEncoding);
-        break;
-    case Shv: {
-        std::wstring name;
-        result = ShvLoad(in, &name);
-        if (result == LoadOk)
-            info.designName = name;
-        break;
-    }
-    case Dxw:
-        result = DxwLoad(in, nullptr);
-        break;
-    case Art:
-        result = BerninaLoad(in, support.zlib);
-        break;
-    case Tajima:
-        result = TajimaLoad(in);
-        break;
-    case Toyota:
-        result = ToyotaLoad(in);
-        break;
-    case Melco:
-        result = MelcoLoad(in);
-        break;
-    case Pec:
-        result = BrotherPECLoad(in);
-        break;
-    case Sew:
-        result = SewLoad(in);
-        break;
-    case Jef:
-        result = JefLoad(in, info);
-        break;
-    case Xxx:
-        result = xxxLoad(in);
-        break;
-    default:
-        return LoadUnrecognizedExtension;
-    }
-    if (result > 0)
-        return result;
-    if (GetActualColourCount() + 1 != GetNumberColours())
-        return LoadCorrupt;
-    return result;
+    const CStoreFormat* reader = FindStoreFormat(format);
+    return reader != nullptr ? reader->Read(*this, in, support, info) : LoadUnrecognizedExtension;
 }
 
 int CStitches::Save(IArchiverRetriever& out, Format format, const ISaveInformation* options, const IHusVipCodec* codec)
 {
     if (m_count == 0)
         return SaveNothingToSave;
-    switch (format) {
-    case Vip:
-        return VIPSave(out, codec);
-    case Hus:
-        return BrennmarkSave(out, codec);
-    case Molne:
-        return MolneSave(out);
-    case Shv:
-        return ShvSave(out, options);
-    case Tajima:
-        return TajimaSave(out, options);
-    case Toyota:
-        return ToyotaSave(out);
-    case Melco:
-        return MelcoSave(out);
-    case Pec:
-        return BrotherPECSave(out, options);
-    case Sew:
-        return SewSave(out);
-    case Jef:
-        return JefSave(out, options);
-    case Xxx:
-        return xxxSave(out);
-    default:
-        return SaveUnsupportedFormat;
-    }
+    const CStoreFormat* writer = FindStoreFormat(format);
+    return writer != nullptr ? writer->Write(*this, out, options, codec) : SaveUnsupportedFormat;
 }
 
 unsigned CStitches::GetRGBFromBrennIndex(int index)
