@@ -97,4 +97,15 @@ std::size_t BufferStreamRO::Read(void* buffer, std::size_t count)
     return n;
 }
 
+std::size_t StreamWindow::Read(void* buffer, std::size_t count)
+{
+    if (m_pos >= m_size || count == 0)
+        return 0;
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_size - m_pos));
+    m_stream.SetPos(m_start + m_pos);
+    const std::size_t got = m_stream.Read(buffer, n);
+    m_pos += got;
+    return got;
+}
+
 } // namespace QorSoftware::Archivers

@@ -116,5 +116,29 @@ private:
     std::uint64_t m_pos = 0;
 };
 
+// A read-only window of another stream: bytes [start, start + size) of it, read in
+// place (nested container chunks are read this way without copying their bodies).
+// Reads move the other stream's position.
+class StreamWindow final : public IArchiverStream {
+public:
+    StreamWindow(IArchiverStream& stream, std::uint64_t start, std::uint64_t size)
+        : m_stream(stream), m_start(start), m_size(size)
+    {
+    }
+    std::size_t Read(void* buffer, std::size_t count) override;
+    std::size_t Write(const void*, std::size_t) override { return 0; }
+    std::uint64_t GetPos() override { return m_pos; }
+    void SetPos(std::uint64_t position) override { m_pos = position; }
+    bool Flush() override { return true; }
+    std::uint64_t GetSize() override { return m_size; }
+    bool IsEOF() override { return m_pos == m_size; }
+
+private:
+    IArchiverStream& m_stream;
+    std::uint64_t m_start;
+    std::uint64_t m_size;
+    std::uint64_t m_pos = 0;
+};
+
 } // namespace Archivers
 } // namespace QorSoftware

@@ -1,5 +1,6 @@
 #include "StitchFormats/BerninaArt.h"
 
+#include "StitchFormats/FormatTable.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ReadWriteContracts.h"
@@ -577,6 +578,16 @@ int CStitches::BerninaLoad(IArchiverStream& in, const IZLib* zlib)
     AssignRecords(records);
     SizeDesign();
     return LoadOk;
+}
+
+const CStoreFormat& ArtFileFormat()
+{
+    static const CStoreFunctionsFormat format(
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport& support, DesignInfo&) {
+            return s.BerninaLoad(in, support.zlib);
+        },
+        nullptr);
+    return format;
 }
 
 } // namespace QorSoftware::StitchFormats

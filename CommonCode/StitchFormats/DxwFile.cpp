@@ -1,5 +1,6 @@
 // Dxw: the disk form of a multi-design layout of the Brennmark machines, a table of
 // design offsets and per design a placement record and a whole SHV design image.
+#include "StitchFormats/FormatTable.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ShvFile.h"
 #include "StitchFormats/Stitches.h"
@@ -69,6 +70,16 @@ int CStitches::DxwLoad(IArchiverStream& in, std::wstring* name)
     if (offsets.empty())
         return LoadOk;
     return ReadShvImages(file, offsets, true, name);
+}
+
+const CStoreFormat& DxwFileFormat()
+{
+    static const CStoreFunctionsFormat format(
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) {
+            return s.DxwLoad(in, nullptr);
+        },
+        nullptr);
+    return format;
 }
 
 } // namespace QorSoftware::StitchFormats

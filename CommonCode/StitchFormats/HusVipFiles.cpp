@@ -1,6 +1,7 @@
 // HUS and VIP: a 42-byte header, a colour table (VIP: enciphered, with a manufacturer
 // table and a UTF-16 note) and three compressed sections holding the record types,
 // x moves and y moves column by column.
+#include "StitchFormats/FormatTable.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/ByteReader.h"
 #include "Fundamentals/TextEncodings.h"
@@ -346,6 +347,29 @@ int CStitches::BrennmarkSave(IArchiverRetriever& out, const IHusVipCodec* codec)
 int CStitches::VIPSave(IArchiverRetriever& out, const IHusVipCodec* codec)
 {
     return WriteHusVip(out, codec, true);
+}
+
+const CStoreFormat& VipFileFormat()
+{
+    static const CStoreFunctionsFormat format(
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport& support, DesignInfo&) {
+            return s.VIPLoad(in, support.codec);
+        },
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec* codec) {
+            return s.VIPSave(out, codec);
+        },
+        true);
+    return format;
+}
+
+const CStoreFormat& HusFileFormat()
+{
+    static const CStoreFunctionsFormat format(
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport& support, DesignInfo&) {
+            return s.BrennmarkLoad(in, support.charEncoding, support.codec);
+        },
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec* codec) { return s.BrennmarkSave(out, codec); });
+    return format;
 }
 
 } // namespace QorSoftware::StitchFormats

@@ -5,6 +5,7 @@
 #include "Fundamentals/TextConversions.h"
 #include "Platform/Foundation/SaveTransaction.h"
 #include "StitchFormats/Export/OldColourRules.h"
+#include "StitchFormats/FormatTable.h"
 #include "StitchFormats/PesFile.h"
 #include "StitchFormats/Stitches.h"
 
@@ -124,34 +125,64 @@ void ConvertStitchesForColourRules(IDesign& design, EColourRulesType rules)
     AppendStitches(design, stitches, colours);
 }
 
-namespace {
+int CStoreFormat::Read(CStitches& store, IArchiverStream& in, const DesignDecodingSupport& support,
+                       DesignInfo& info) const
+{
+    const int result = LoadStore(store, in, support, info);
+    if (result > 0)
+        return result;
+    if (store.GetActualColourCount() + 1 != store.GetNumberColours())
+        return LoadCorrupt;
+    return result;
+}
 
-int LoadIntoDesign(IDesign& design, IArchiverStream& stream, int threadChart, Format format,
-                   const DesignDecodingSupport& support, DesignInfo& info)
+int CStoreFormat::Write(CStitches& store, IArchiverRetriever& out, const ISaveInformation* options,
+                        const IHusVipCodec* codec) const
+{
+    if (store.GetCount() == 0)
+        return SaveNothingToSave;
+    return SaveStore(store, out, options, codec);
+}
+
+int CStoreFormat::Load(IDesign& design, IArchiverStream& stream, int threadChart, const DesignDecodingSupport& support,
+                       DesignInfo& info) const
 {
     CStitches store(threadChart);
-    const int status = store.Load(stream, format, support, info);
+    const int status = Read(store, stream, support, info);
     if (status != 0)
         return status;
     if (design.GetStitchCount() == 0 && design.GetColourCount() == 0) {
         // An empty design is filled once, already under the new rules.
         std::vector<CAbsStitch> stitches;
         std::vector<ColourData> colours;
-        store.ConvertToAbsolute(stitches, colours, PointI{0, 0}, format == Vip, false);
+        store.ConvertToAbsolute(stitches, colours, PointI{0, 0}, ManufacturersFromFile(), false);
         StitchAlgorithms::ConvertStitchesToNewColourRules(stitches, colours);
         AppendStitches(design, stitches, colours);
     } else {
-        store.ConvertToAbsolute(design, PointI{0, 0}, format == Vip, false);
+        store.ConvertToAbsolute(design, PointI{0, 0}, ManufacturersFromFile(), false);
         ConvertStitchesForColourRules(design, NewColourRules);
     }
     design.SetDesignNotes(store.GetNote());
     return status;
 }
 
-int SaveStitchList(std::vector<CAbsStitch> stitches, const std::vector<ColourData>& colours, const std::wstring& notes,
-                   IArchiverRetriever& retriever, Format format, const ISaveInformation* options,
-                   const IHusVipCodec* codec)
+int CStoreFormat::Load(DesignList& designs, IArchiverStream& stream, int threadChart,
+                       const DesignDecodingSupport& support, DesignInfo& info) const
 {
+    auto design = std::make_shared<CSimpleDesign>();
+    const int status = Load(*design, stream, threadChart, support, info);
+    if (status == 0)
+        designs.push_back(design);
+    return status;
+}
+
+int CStoreFormat::Save(const IDesign& design, IArchiverRetriever& retriever, const ISaveInformation* options,
+                       const IHusVipCodec* codec) const
+{
+    std::vector<CAbsStitch> stitches;
+    ReadAllStitches(design, stitches);
+    std::vector<ColourData> colours;
+    CSimpleDesign::GrabColours(design, std::back_inserter(colours));
     if (stitches.empty())
         return SaveNothingToSave;
     std::vector<ColourData> scratch = colours;
@@ -168,32 +199,43 @@ int SaveStitchList(std::vector<CAbsStitch> stitches, const std::vector<ColourDat
     }
     CStitches store(1);
     store.ConvertFromAbsolute(stitches, colours, false);
+    const std::wstring notes = design.GetDesignNotes();
     if (!notes.empty())
         store.SetNote(notes);
     store.SizeDesign();
-    return store.Save(retriever, format, options, codec);
+    return Write(store, retriever, options, codec);
 }
 
-} // namespace
+int CStoreFormat::Save(const DesignList& designs, IArchiverRetriever& retriever, const ISaveInformation* options,
+                       const IHusVipCodec* codec) const
+{
+    std::vector<std::unique_ptr<IDesign>> clones;
+    for (const auto& d : designs) {
+        if (!d)
+            continue;
+        clones.push_back(d->Clone());
+        ConvertStitchesForColourRules(*clones.back(), OldColourRules);
+    }
+    if (clones.empty())
+        return SaveNothingToSave;
+    if (clones.size() == 1)
+        return Save(*clones.front(), retriever, options, codec);
+    CSimpleDesign merged;
+    for (const auto& c : clones)
+        CSimpleDesign::MergeDesign(merged, *c, true, false);
+    return Save(merged, retriever, options, codec);
+}
 
 int Load(DesignList& designs, IArchiverStream& stream, int threadChart, Format format,
          const DesignDecodingSupport& support, DesignInfo& info)
 {
-    if (format == Pes)
-        return LoadPesDesigns(designs, stream, threadChart, support, info);
-    auto design = std::make_shared<CSimpleDesign>();
-    const int status = LoadIntoDesign(*design, stream, threadChart, format, support, info);
-    if (status == 0)
-        designs.push_back(design);
-    return status;
+    return GetMachineFormat(format).Load(designs, stream, threadChart, support, info);
 }
 
 int Load(IDesign& design, IArchiverStream& stream, int threadChart, Format format,
          const DesignDecodingSupport& support, DesignInfo& info)
 {
-    if (format == Pes)
-        return LoadPesDesign(design, stream, threadChart, support, info);
-    return LoadIntoDesign(design, stream, threadChart, format, support, info);
+    return GetMachineFormat(format).Load(design, stream, threadChart, support, info);
 }
 
 namespace Private {
@@ -215,35 +257,13 @@ int SaveImpl(const IDesign& design, IArchiverRetriever& retriever, Format format
 int Save(const IDesign& design, IArchiverRetriever& retriever, Format format, const ISaveInformation* options,
          const IHusVipCodec* codec)
 {
-    if (format == Pes)
-        return SavePesDesigns({std::shared_ptr<IDesign>(design.Clone())}, retriever, options);
-    std::vector<CAbsStitch> stitches;
-    ReadAllStitches(design, stitches);
-    std::vector<ColourData> colours;
-    CSimpleDesign::GrabColours(design, std::back_inserter(colours));
-    return SaveStitchList(std::move(stitches), colours, design.GetDesignNotes(), retriever, format, options, codec);
+    return GetMachineFormat(format).Save(design, retriever, options, codec);
 }
 
 int Save(const DesignList& designs, IArchiverRetriever& retriever, Format format, const ISaveInformation* options,
          const IHusVipCodec* codec)
 {
-    if (format == Pes)
-        return SavePesDesigns(designs, retriever, options);
-    std::vector<std::unique_ptr<IDesign>> clones;
-    for (const auto& d : designs) {
-        if (!d)
-            continue;
-        clones.push_back(d->Clone());
-        ConvertStitchesForColourRules(*clones.back(), OldColourRules);
-    }
-    if (clones.empty())
-        return SaveNothingToSave;
-    if (clones.size() == 1)
-        return Save(*clones.front(), retriever, format, options, codec);
-    CSimpleDesign merged;
-    for (const auto& c : clones)
-        CSimpleDesign::MergeDesign(merged, *c, true, false);
-    return Save(merged, retriever, format, options, codec);
+    return GetMachineFormat(format).Save(designs, retriever, options, codec);
 }
 
 namespace {

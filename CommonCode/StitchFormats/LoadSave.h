@@ -3,6 +3,7 @@
 // from the file name, the readers' and writers' statuses become result records.
 #include "Fundamentals/Optional.h"
 #include "StitchFormats/Format.h"
+#include "StitchFormats/FormatTable.h"
 #include "StitchFormats/ReadWriteContracts.h"
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/SimpleDesign.h"
@@ -62,7 +63,6 @@ struct SaveReturn {
 
 enum EColourRulesType : int { OldColourRules = 0, NewColourRules = 1 };
 
-using DesignList = std::vector<std::shared_ptr<IDesign>>;
 
 // Stream forms: the format is known.
 int Load(DesignList& designs, IArchiverStream& stream, int threadChart, Format format,

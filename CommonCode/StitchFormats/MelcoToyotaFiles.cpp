@@ -1,5 +1,6 @@
 // Melco EXP (2-byte moves with an escape byte) and Toyota 10O (3-byte records with a
 // flag byte). Neither names its threads: colours cycle through the old machine palette.
+#include "StitchFormats/FormatTable.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"
@@ -215,6 +216,22 @@ int CStitches::ToyotaSave(IArchiverRetriever& retriever)
         }
     }
     return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+}
+
+const CStoreFormat& ToyotaFileFormat()
+{
+    static const CStoreFunctionsFormat format(
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) { return s.ToyotaLoad(in); },
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec*) { return s.ToyotaSave(out); });
+    return format;
+}
+
+const CStoreFormat& MelcoFileFormat()
+{
+    static const CStoreFunctionsFormat format(
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) { return s.MelcoLoad(in); },
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec*) { return s.MelcoSave(out); });
+    return format;
 }
 
 } // namespace QorSoftware::StitchFormats

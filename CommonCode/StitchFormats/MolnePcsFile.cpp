@@ -1,5 +1,6 @@
 // Molne PCS: absolute positions in sixths of a millimetre with an 8-bit fraction, a
 // palette of up to 16 colours and colour records that name a palette entry.
+#include "StitchFormats/FormatTable.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/StitchBuildingArray.h"
@@ -241,6 +242,16 @@ int CStitches::MolneSave(IArchiverRetriever& out)
     }
     w.Poke16(countAt, static_cast<unsigned>(count));
     return w.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+}
+
+const CStoreFormat& MolneFileFormat()
+{
+    static const CStoreFunctionsFormat format(
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport& support, DesignInfo&) {
+            return s.MolneLoad(in, support.charEncoding);
+        },
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec*) { return s.MolneSave(out); });
+    return format;
 }
 
 } // namespace QorSoftware::StitchFormats

@@ -1,5 +1,6 @@
 // Brother PEC: "#PEC0001", the 512-byte PEC header, the stitch block and one
 // combined thumbnail.
+#include "StitchFormats/FormatTable.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/PecThumbnails.h"
@@ -69,6 +70,16 @@ int CStitches::BrotherPECSave(IArchiverRetriever& retriever, const ISaveInformat
     out.Put(header, sizeof header);
     out.Put(block.Bytes().data(), block.Size());
     return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+}
+
+const CStoreFormat& PecFileFormat()
+{
+    static const CStoreFunctionsFormat format(
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) {
+            return s.BrotherPECLoad(in);
+        },
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation* options, const IHusVipCodec*) { return s.BrotherPECSave(out, options); });
+    return format;
 }
 
 } // namespace QorSoftware::StitchFormats

@@ -4,6 +4,7 @@
 // and the small routines the PES, SEW and JEF code shares.
 #include "StitchFormats/StitchBuildingArray.h"
 #include "StitchFormats/Stitches.h"
+#include "StitchFormats/StoplessStitches.h"
 #include "Fundamentals/ByteReader.h"
 
 #include <cstdint>
@@ -56,8 +57,6 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
 // Reads a stitch block at the reader's position. Status 0, 4 (no data) or 5 (malformed).
 std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, bool swapAxes, bool standAlone);
 
-int CountStops(CStitches& design);
-void MakeStopless(CStitches& source, CStitches& target, int stops);
 
 // The name part of a path (after the last '/' or '\\', before the next '.'), at most
 // 8 characters, copied without a terminating zero; returns the count copied.

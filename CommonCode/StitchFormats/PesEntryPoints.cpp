@@ -1,5 +1,6 @@
 #include "StitchFormats/LoadSave.h"
 #include "StitchFormats/PesFile.h"
+#include "StitchFormats/FormatTable.h"
 
 namespace QorSoftware::StitchFormats {
 
@@ -48,6 +49,38 @@ int SavePesDesigns(const std::vector<std::shared_ptr<IDesign>>& designs, IArchiv
         return SaveNothingToSave;
     CPESReadWrite writer(clones);
     return writer.Save(retriever, options, nullptr);
+}
+
+namespace {
+class PesFormat final : public IMachineFormat {
+public:
+    int Load(DesignList& designs, IArchiverStream& stream, int threadChart, const DesignDecodingSupport& support,
+             DesignInfo& info) const override
+    {
+        return LoadPesDesigns(designs, stream, threadChart, support, info);
+    }
+    int Load(IDesign& design, IArchiverStream& stream, int threadChart, const DesignDecodingSupport& support,
+             DesignInfo& info) const override
+    {
+        return LoadPesDesign(design, stream, threadChart, support, info);
+    }
+    int Save(const DesignList& designs, IArchiverRetriever& retriever, const ISaveInformation* options,
+             const IHusVipCodec*) const override
+    {
+        return SavePesDesigns(designs, retriever, options);
+    }
+    int Save(const IDesign& design, IArchiverRetriever& retriever, const ISaveInformation* options,
+             const IHusVipCodec*) const override
+    {
+        return SavePesDesigns({std::shared_ptr<IDesign>(design.Clone())}, retriever, options);
+    }
+};
+} // namespace
+
+const IMachineFormat& PesFileFormat()
+{
+    static const PesFormat format;
+    return format;
 }
 
 } // namespace QorSoftware::StitchFormats

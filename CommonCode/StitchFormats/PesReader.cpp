@@ -269,7 +269,7 @@ int CPESReadWrite::BrotherPESLoad(IArchiverStream& in, DesignInfo& info, const I
     CAbsStitch current;
     current.position = PointI{0, 0};
     current.colourIndex = 0;
-    current.command = 0;
+    current.command = uint8_t(EAbsStitchCommand::Stitch);
     current.markFlag = 0;
     current.visible = 1;
     const int w = workW, h = workH;

@@ -1,6 +1,7 @@
 #include "StitchFormats/ReadWriteBase.h"
 
 #include "StitchFormats/PecThumbnails.h"
+#include "StitchFormats/RelativeStitchEncoder.h"
 #include "StitchFormats/ThreadChartColours.h"
 
 #include <algorithm>
@@ -13,66 +14,25 @@ void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTraili
     m_colours.clear();
     const size_t stitches = design.GetStitchCount();
     m_records.reserve(stitches + stitches / 8 + 16);
-    PointI last{0, 0}, finalPoint{0, 0};
-    bool pending = false;
-    bool firstColour = true;
-    auto addColour = [&](unsigned long index) {
-        unsigned rgb = 0;
-        int manufacturer = 1;
-        if (index < design.GetColourCount())
-            manufacturer = GetVipFormatColours(rgb, design.GetColour(index));
-        SetColInfo(GetColorCount(), rgb, manufacturer);
-    };
-    auto one = [&](const CAbsStitch& s) {
-        finalPoint = s.position;
-        switch (s.command) {
-        case 0:
-            StitchOutPut(last.x, last.y, s.position.x, s.position.y, kStitchJump, kStitchNormal, 80.0);
-            pending = false;
-            last = s.position;
-            break;
-        case 1:
-            pending = true;
-            break;
-        case 2:
-            addColour(s.colourIndex);
-            if (firstColour) {
-                // The records start at the design's origin: the first needle point is
-                // reached from there.
-                pending = true;
-                firstColour = false;
-            } else {
-                m_records.push_back(CStitch{kStitchColour, 0, 0});
-            }
-            break;
-        case 3:
-            if (stopsAsColourChanges) {
-                addColour(s.colourIndex);
-                m_records.push_back(CStitch{kStitchColour, 0, 0});
-            } else {
-                m_records.push_back(CStitch{kStitchStop, 0, 0});
-            }
-            break;
-        case 4:
-            m_records.push_back(CStitch{kStitchTrim, 0, 0});
-            break;
-        default:
-            break;
-        }
+    std::vector<EncodedColour> blocks;
+    RelativeEncoding options;
+    options.noTrailingJump = noTrailingJump;
+    options.stopsAsColourChanges = stopsAsColourChanges;
+    RelativeStitchEncoder encoder(options, m_records, blocks);
+    const auto colourOf = [&](unsigned long index) {
+        return index < design.GetColourCount() ? RelativeStitchEncoder::Encode(design.GetColour(index)) : EncodedColour{};
     };
     if (const CSimpleDesign* plain = CSimpleDesign::AsPlain(design)) {
         // Straight over the list: no virtual calls per stitch.
         for (const CAbsStitch& s : plain->GetStitches())
-            one(s);
+            encoder.Add(s, colourOf);
     } else {
         for (StitchReader it = design.GetStitchReader(); !it->IsDone(); it->Next())
-            one(it->GetCurrentItem());
+            encoder.Add(it->GetCurrentItem(), colourOf);
     }
-    if (pending && !noTrailingJump)
-        StitchOutPut(last.x, last.y, finalPoint.x, finalPoint.y, kStitchJump, kStitchNormal, 80.0);
-    m_records.push_back(CStitch{kStitchEnd, 0, 0});
-    for (CStitch& r : m_records)
-        r.dy = static_cast<std::int8_t>(-r.dy);
+    encoder.Finish();
+    for (const EncodedColour& c : blocks)
+        SetColInfo(GetColorCount(), c.rgb, c.manufacturer);
     m_minX = m_minY = m_maxX = m_maxY = 0;
 }
 
@@ -181,19 +141,19 @@ void CBaseReadWrite::AddStitchToDesign(IDesign& design, CStitch record, const st
     case kStitchNormal:
         current.position.x += record.dx;
         current.position.y -= record.dy;
-        current.command = 0;
+        current.command = uint8_t(EAbsStitchCommand::Stitch);
         design.AddStitch(current);
         break;
     case kStitchJump:
         current.position.x += record.dx;
         current.position.y -= record.dy;
         if (addJumps) {
-            current.command = 1;
+            current.command = uint8_t(EAbsStitchCommand::Jump);
             design.AddStitch(current);
         }
         break;
     case kStitchStop:
-        current.command = 3;
+        current.command = uint8_t(EAbsStitchCommand::Stop);
         design.AddStitch(current);
         break;
     case kStitchColour:
@@ -201,7 +161,7 @@ void CBaseReadWrite::AddStitchToDesign(IDesign& design, CStitch record, const st
         design.AddColourStitch(colourData(current.colourIndex), current.position, false);
         break;
     case kStitchTrim:
-        current.command = 4;
+        current.command = uint8_t(EAbsStitchCommand::Trim);
         design.AddStitch(current);
         break;
     default:

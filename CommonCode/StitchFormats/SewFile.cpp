@@ -1,6 +1,7 @@
 // Janome SEW: at most twelve colours and 122 x 89 mm, a 7544-byte header with one-bit
 // pictures for the machine's screen, and the two-byte stitch words of JEF. Larger
 // colour counts are written as several files of at most twelve colours each.
+#include "StitchFormats/FormatTable.h"
 #include "Graphics/BWMap.h"
 #include "Maths/Rounding.h"
 #include "StitchFormats/JanomeJef.h"
@@ -321,6 +322,14 @@ int CStitches::SewLoad(IArchiverStream& in)
         return LoadCorrupt;
     SetLoadedDesign(records, colours);
     return LoadOk;
+}
+
+const CStoreFormat& SewFileFormat()
+{
+    static const CStoreFunctionsFormat format(
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) { return s.SewLoad(in); },
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec*) { return s.SewSave(out); });
+    return format;
 }
 
 } // namespace QorSoftware::StitchFormats

@@ -1,5 +1,6 @@
 #include "StitchFormats/ShvFile.h"
 
+#include "StitchFormats/FormatTable.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/ColourData.h"
 #include "StitchFormats/MachinePalettes.h"
@@ -513,6 +514,20 @@ int CStitches::ShvSave(IArchiverRetriever& out, const ISaveInformation* options)
     w.Put(stitches.Bytes().data(), stitches.Size());
     w.Poke32BE(totalAt, total + c);
     return w.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+}
+
+const CStoreFormat& ShvFileFormat()
+{
+    static const CStoreFunctionsFormat format(
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo& info) {
+            std::wstring name;
+            const int result = s.ShvLoad(in, &name);
+            if (result == LoadOk)
+                info.designName = name; // the machine's own name for the design
+            return result;
+        },
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation* options, const IHusVipCodec*) { return s.ShvSave(out, options); });
+    return format;
 }
 
 } // namespace QorSoftware::StitchFormats

@@ -1,5 +1,8 @@
 #include "StitchFormats/Stitches.h"
 
+#include "StitchFormats/FormatTable.h"
+#include "StitchFormats/RelativeStitchEncoder.h"
+
 #include "StitchFormats/SimpleDesign.h"
 #include "Maths/Rounding.h"
 #include "StitchFormats/MachinePalettes.h"
@@ -250,7 +253,7 @@ int CStitches::ConvertToAbsolute(std::vector<CAbsStitch>& out, std::vector<Colou
         CAbsStitch s;
         s.position = p;
         s.colourIndex = static_cast<std::uint32_t>(colours.size());
-        s.command = 2;
+        s.command = uint8_t(EAbsStitchCommand::ColourChange);
         out.push_back(s);
         colours.push_back(c);
     };
@@ -265,7 +268,7 @@ int CStitches::ConvertToAbsolute(std::vector<CAbsStitch>& out, std::vector<Colou
     CAbsStitch current;
     current.position = start;
     current.colourIndex = 0;
-    current.command = 0;
+    current.command = uint8_t(EAbsStitchCommand::Stitch);
     current.markFlag = 0;
     current.visible = 1;
     if (m_count == 0)
@@ -281,23 +284,23 @@ int CStitches::ConvertToAbsolute(std::vector<CAbsStitch>& out, std::vector<Colou
         case kStitchNormal:
             current.position.x += dxs[i];
             current.position.y -= dys[i];
-            current.command = 0;
+            current.command = uint8_t(EAbsStitchCommand::Stitch);
             out.push_back(current);
             break;
         case kStitchJump:
             current.position.x += dxs[i];
             current.position.y -= dys[i];
             if (addJumps) {
-                current.command = 1;
+                current.command = uint8_t(EAbsStitchCommand::Jump);
                 out.push_back(current);
             }
             break;
         case kStitchStop:
-            current.command = 3;
+            current.command = uint8_t(EAbsStitchCommand::Stop);
             out.push_back(current);
             break;
         case kStitchTrim:
-            current.command = 4;
+            current.command = uint8_t(EAbsStitchCommand::Trim);
             out.push_back(current);
             break;
         case kStitchColour: {
@@ -323,7 +326,7 @@ int CStitches::ConvertToAbsolute(IDesign& out, PointI start, bool manufacturersF
     const int k = ConvertToAbsolute(stitches, colours, start, manufacturersFromFile, addJumps);
     size_t next = 0;
     for (const CAbsStitch& s : stitches) {
-        if (s.command == 2)
+        if (s.command == uint8_t(EAbsStitchCommand::ColourChange))
             out.AddColourStitch(colours[next++], s.position, false);
         else
             out.AddStitch(s);
@@ -336,61 +339,26 @@ void CStitches::ConvertFromAbsolute(const std::vector<CAbsStitch>& stitches, con
 {
     const int n = static_cast<int>(colourRecords.size());
     SetNumberColours(n);
-    PointI last{0, 0};
-    PointI finalPoint{0, 0};
-    bool pending = false;
-    bool firstColour = true;
-    int slot = 0;
     std::vector<CStitch> records;
     records.reserve(stitches.size() + stitches.size() / 8 + 16);
-    for (const CAbsStitch& s : stitches) {
-        finalPoint = s.position;
-        switch (s.command) {
-        case 0:
-            StitchOutPut(last.x, last.y, s.position.x, s.position.y, kStitchJump, kStitchNormal, 80.0, records);
-            pending = false;
-            last = s.position;
-            break;
-        case 1:
-            pending = true;
-            break;
-        case 2: {
-            unsigned rgb = 0;
-            int manufacturer = 1;
-            if (s.colourIndex < colourRecords.size())
-                manufacturer = GetVipFormatColours(rgb, colourRecords[s.colourIndex]);
-            if (slot < n) {
-                m_colours[slot] = rgb;
-                m_manufacturers[slot] = manufacturer;
-            }
-            ++slot;
-            if (firstColour) {
-                pending = true;
-                firstColour = false;
-                last = s.position;
-            } else {
-                records.push_back(CStitch{kStitchColour, 0, 0});
-            }
-            break;
-        }
-        case 3:
-            records.push_back(CStitch{kStitchStop, 0, 0});
-            break;
-        case 4:
-            records.push_back(CStitch{kStitchTrim, 0, 0});
-            break;
-        default:
-            break;
-        }
+    std::vector<EncodedColour> blocks;
+    RelativeEncoding options;
+    options.noTrailingJump = noTrailingJump;
+    options.startAtFirstColour = true;
+    RelativeStitchEncoder encoder(options, records, blocks);
+    const auto colourOf = [&](unsigned long index) {
+        return index < colourRecords.size() ? RelativeStitchEncoder::Encode(colourRecords[index]) : EncodedColour{};
+    };
+    for (const CAbsStitch& s : stitches)
+        encoder.Add(s, colourOf);
+    encoder.Finish();
+    // The colour table keeps its size; blocks beyond it have no slot.
+    for (int slot = 0; slot < n && slot < static_cast<int>(blocks.size()); ++slot) {
+        m_colours[slot] = blocks[slot].rgb;
+        m_manufacturers[slot] = blocks[slot].manufacturer;
     }
-    if (pending && !noTrailingJump)
-        StitchOutPut(last.x, last.y, finalPoint.x, finalPoint.y, kStitchJump, kStitchNormal, 80.0, records);
-    records.push_back(CStitch{kStitchEnd, 0, 0});
-    if (m_count == 0) {
-        for (CStitch& r : records)
-            r.dy = static_cast<std::int8_t>(-r.dy);
-        AssignRecords(records);
-    }
+    // A store that already holds records gets the new ones in their place.
+    AssignRecords(records);
 }
 
 void CStitches::ConvertFromAbsolute(const IDesign& in, bool noTrailingJump)
@@ -404,91 +372,16 @@ void CStitches::ConvertFromAbsolute(const IDesign& in, bool noTrailingJump)
 
 int CStitches::Load(IArchiverStream& in, Format format, const DesignDecodingSupport& support, DesignInfo& info)
 {
-    int result;
-    switch (format) {
-    case Vip:
-        result = VIPLoad(in, support.codec);
-        break;
-    case Hus:
-        result = BrennmarkLoad(in, support.charEncoding, support.codec);
-        break;
-    case Molne:
-        result = MolneLoad(in, support.charEncoding);
-        break;
-    case Shv: {
-        std::wstring name;
-        result = ShvLoad(in, &name);
-        if (result == LoadOk)
-            info.designName = name;
-        break;
-    }
-    case Dxw:
-        result = DxwLoad(in, nullptr);
-        break;
-    case Art:
-        result = BerninaLoad(in, support.zlib);
-        break;
-    case Tajima:
-        result = TajimaLoad(in);
-        break;
-    case Toyota:
-        result = ToyotaLoad(in);
-        break;
-    case Melco:
-        result = MelcoLoad(in);
-        break;
-    case Pec:
-        result = BrotherPECLoad(in);
-        break;
-    case Sew:
-        result = SewLoad(in);
-        break;
-    case Jef:
-        result = JefLoad(in, info);
-        break;
-    case Xxx:
-        result = xxxLoad(in);
-        break;
-    default:
-        return LoadUnrecognizedExtension;
-    }
-    if (result > 0)
-        return result;
-    if (GetActualColourCount() + 1 != GetNumberColours())
-        return LoadCorrupt;
-    return result;
+    const CStoreFormat* reader = FindStoreFormat(format);
+    return reader != nullptr ? reader->Read(*this, in, support, info) : LoadUnrecognizedExtension;
 }
 
 int CStitches::Save(IArchiverRetriever& out, Format format, const ISaveInformation* options, const IHusVipCodec* codec)
 {
     if (m_count == 0)
         return SaveNothingToSave;
-    switch (format) {
-    case Vip:
-        return VIPSave(out, codec);
-    case Hus:
-        return BrennmarkSave(out, codec);
-    case Molne:
-        return MolneSave(out);
-    case Shv:
-        return ShvSave(out, options);
-    case Tajima:
-        return TajimaSave(out, options);
-    case Toyota:
-        return ToyotaSave(out);
-    case Melco:
-        return MelcoSave(out);
-    case Pec:
-        return BrotherPECSave(out, options);
-    case Sew:
-        return SewSave(out);
-    case Jef:
-        return JefSave(out, options);
-    case Xxx:
-        return xxxSave(out);
-    default:
-        return SaveUnsupportedFormat;
-    }
+    const CStoreFormat* writer = FindStoreFormat(format);
+    return writer != nullptr ? writer->Write(*this, out, options, codec) : SaveUnsupportedFormat;
 }
 
 unsigned CStitches::GetRGBFromBrennIndex(int index)

@@ -1,6 +1,7 @@
 // Tajima DST: a 512-byte text header, then 3-byte triplets with the moves in balanced
 // ternary. No colour table, stop or trim: stops travel as colour changes and trims as
 // three small jumps that return to the same point.
+#include "StitchFormats/FormatTable.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/SaveInformation.h"
@@ -268,6 +269,14 @@ void CStitches::InsertTrim()
         }
     }
     AssignRecords(out);
+}
+
+const CStoreFormat& TajimaFileFormat()
+{
+    static const CStoreFunctionsFormat format(
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) { return s.TajimaLoad(in); },
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation* options, const IHusVipCodec*) { return s.TajimaSave(out, options); });
+    return format;
 }
 
 } // namespace QorSoftware::StitchFormats

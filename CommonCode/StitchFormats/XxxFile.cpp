@@ -1,5 +1,6 @@
 // Compucon XXX: a 256-byte header, 2-byte stitches with escapes for long moves, jumps,
 // trims and colour changes, and a trailer with up to 20 thread colours.
+#include "StitchFormats/FormatTable.h"
 #include "Maths/LinePrimitives.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/StitchBuildingArray.h"
@@ -328,6 +329,14 @@ int CStitches::xxxLoad(IArchiverStream& in)
         return LoadCorrupt;
     SetLoadedDesign(collapsed, blockColours);
     return LoadOk;
+}
+
+const CStoreFormat& XxxFileFormat()
+{
+    static const CStoreFunctionsFormat format(
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) { return s.xxxLoad(in); },
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec*) { return s.xxxSave(out); });
+    return format;
 }
 
 } // namespace QorSoftware::StitchFormats

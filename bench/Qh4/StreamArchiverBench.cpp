@@ -70,7 +70,7 @@ std::vector<uint8_t> Archive(const Qh4::CEmbSubDesign& d)
     Block block;
     for (size_t i = 0; i <= d.stitches.size(); ++i) {
         if (i == d.stitches.size() || (i % kBlock == 0 && i != 0)) {
-            chunk->SetData(&block);
+            chunk->Set(block);
             Qh4Chunk::WriteChunk(ar, chunk.get());
             block = Block();
         }
@@ -108,7 +108,7 @@ void BM_ReadDesign(benchmark::State& state)
         while (!ar.IsEOF()) {
             auto chunk = Qh4Chunk::ReadChunk(ar, typeid(Block));
             Block b;
-            chunk->GetData(&b);
+            chunk->Get(b);
             stitches += b.points.size();
         }
         benchmark::DoNotOptimize(stitches);

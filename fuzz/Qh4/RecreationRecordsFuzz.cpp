@@ -28,9 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         auto chunk = libQh4::Qh4Chunk::ReadChunk(ar, typeid(libQh4::RecreationParameters));
         if (!chunk)
             return 0;
-        void* p = nullptr;
-        chunk->GetDataForPtr(p);
-        record.reset(static_cast<libQh4::RecreationParameters*>(p));
+        record = chunk->Copy<libQh4::RecreationParameters>();
     } catch (const libQh4::Qh4Exception&) {
         return 0;
     }

@@ -85,3 +85,20 @@ TEST(ByteStreams, MemoryStreamsFillGapsAndReadOnlyStreamsRefuseWrites)
     EXPECT_EQ(ro.Read(out, 2), 0u);
     EXPECT_EQ(ro.Remaining(), 0u);
 }
+
+TEST(ByteStreams, WindowReadsOnlyItsRangeOfTheOtherStream)
+{
+    Archivers::MemoryStreamRW whole(std::vector<std::uint8_t>{0, 1, 2, 3, 4, 5, 6, 7});
+    Archivers::StreamWindow window(whole, 2, 4);
+    std::uint8_t out[8] = {};
+    EXPECT_EQ(window.GetSize(), 4u);
+    EXPECT_EQ(window.Read(out, 8), 4u); // clipped at the window's end, not the stream's
+    EXPECT_EQ(out[0], 2);
+    EXPECT_EQ(out[3], 5);
+    EXPECT_TRUE(window.IsEOF());
+    EXPECT_EQ(window.Read(out, 1), 0u);
+    window.SetPos(1);
+    ASSERT_EQ(window.Read(out, 2), 2u);
+    EXPECT_EQ(out[0], 3);
+    EXPECT_EQ(window.Write(out, 1), 0u);
+}

@@ -14,7 +14,7 @@ void SerializeWriteAsChunk(const CEmbThread& thread, IArchiverStream& stream)
     auto chunk = libQh4::Qh4Chunk::CreateChunk(typeid(libQh4::Thread));
     if (!chunk)
         return;
-    chunk->SetData(&record);
+    chunk->Set(record);
     try {
         libQh4::Qh4Chunk::WriteChunk(ar, chunk.get());
     } catch (const libQh4::Qh4Exception&) {
@@ -30,7 +30,7 @@ bool SerializeReadAsChunk(CEmbThread& thread, IArchiverStream& stream)
     if (!chunk)
         return false;
     libQh4::Thread record;
-    chunk->GetData(&record);
+    chunk->Get(record);
     thread = IOConversion::ConvertThread(record);
     return true;
 }

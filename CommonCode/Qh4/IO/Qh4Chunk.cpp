@@ -4,6 +4,7 @@
 #include <limits>
 #include <mutex>
 #include <shared_mutex>
+#include <typeindex>
 
 namespace QorSoftware::libQh4 {
 
@@ -84,9 +85,21 @@ void RegisterChunk(const std::type_info& recordType, ChunkFactory factory, const
     Registry& r = RawRegistry();
     std::unique_lock lock(r.mutex);
     for (const auto& e : r.entries)
-        if (std::strcmp(e.recordType->name(), recordType.name()) == 0)
+        if (std::type_index(*e.recordType) == std::type_index(recordType))
             return;
     r.entries.push_back(_chunkInfo{&recordType, factory, &dataType, getName});
+}
+
+bool Qh4Chunk::Holds(const std::type_info& type) const
+{
+    Registry& r = TheRegistry();
+    std::shared_lock lock(r.mutex);
+    const char* name = GetName();
+    for (const auto& e : r.entries)
+        if (std::strcmp(e.getName(), name) == 0)
+            return std::type_index(*e.recordType) == std::type_index(type) ||
+                   std::type_index(*e.dataType) == std::type_index(type);
+    return false;
 }
 
 std::vector<_chunkInfo> RegisteredChunks()
@@ -101,7 +114,7 @@ std::unique_ptr<Qh4Chunk> Qh4Chunk::CreateChunk(const std::type_info& recordType
     Registry& r = TheRegistry();
     std::shared_lock lock(r.mutex);
     for (const auto& e : r.entries)
-        if (std::strcmp(e.recordType->name(), recordType.name()) == 0)
+        if (std::type_index(*e.recordType) == std::type_index(recordType))
             return e.createInstance();
     return nullptr;
 }
@@ -145,13 +158,31 @@ std::unique_ptr<Qh4Chunk> Qh4Chunk::ReadChunk(IStreamArchiver& ar, const std::ty
         ar.FinishChunkHeader();
         return nullptr;
     }
-    std::vector<uint8_t> body;
-    ar.Rvui8(body, size);
-    BufferStreamRO buffer(body.data(), body.size());
     std::unique_ptr<Qh4Chunk> result;
-    if (auto bodyArchiver = ar.Clone(buffer)) {
-        if (m.chunk->Serialize(*bodyArchiver, int(version)))
-            result = std::move(m.chunk);
+    if (IStream* stream = ar.GetStream()) {
+        // The body is read where it lies: nested chunks copy nothing at any level.
+        if (size > ar.RemainingBytes())
+            throw Qh4Exception{-2};
+        const uint64_t start = stream->GetPos();
+        // Behind the chunk afterwards, even when its body throws.
+        struct Behind {
+            IStream& stream;
+            uint64_t end;
+            ~Behind() { stream.SetPos(end); }
+        } behind{*stream, start + size};
+        Archivers::StreamWindow body(*stream, start, size);
+        if (auto bodyArchiver = ar.Clone(body)) {
+            if (m.chunk->Serialize(*bodyArchiver, int(version)))
+                result = std::move(m.chunk);
+        }
+    } else {
+        std::vector<uint8_t> body;
+        ar.Rvui8(body, size);
+        BufferStreamRO buffer(body.data(), body.size());
+        if (auto bodyArchiver = ar.Clone(buffer)) {
+            if (m.chunk->Serialize(*bodyArchiver, int(version)))
+                result = std::move(m.chunk);
+        }
     }
     ar.FinishChunkHeader();
     return result;

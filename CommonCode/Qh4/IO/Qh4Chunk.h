@@ -21,10 +21,37 @@ public:
     // Writes the held record when the archiver is storing, else reads it; false when
     // the class does not handle the body (a version it cannot read).
     virtual bool Serialize(IStreamArchiver& ar, int version) = 0;
-    virtual void SetData(const void* record) = 0;
-    virtual void GetData(void* record) const = 0;
-    // A new heap copy of the record, owned by the caller.
-    virtual void GetDataForPtr(void*& record) const = 0;
+
+    // The held record, typed: R is the kind's record type or its data type (a common
+    // base of several records). Refused (false, null, nothing copied) for other types.
+    template <class R>
+    bool Set(const R& record)
+    {
+        if (!Holds(typeid(R)))
+            return false;
+        SetData(&record);
+        return true;
+    }
+    template <class R>
+    bool Get(R& record) const
+    {
+        if (!Holds(typeid(R)))
+            return false;
+        GetData(&record);
+        return true;
+    }
+    // A new copy of the record, as R.
+    template <class R>
+    std::unique_ptr<R> Copy() const
+    {
+        if (!Holds(typeid(R)))
+            return nullptr;
+        void* p = nullptr;
+        GetDataForPtr(p);
+        return std::unique_ptr<R>(static_cast<R*>(p));
+    }
+    // Whether the kind registered under this chunk's name has that record or data type.
+    bool Holds(const std::type_info& type) const;
 
     // A new chunk for the first registered class of that record type, or null.
     static std::unique_ptr<Qh4Chunk> CreateChunk(const std::type_info& recordType);
@@ -40,6 +67,14 @@ public:
     static bool SkipChunk(IStreamArchiver& ar, const std::type_info& expected);
 
     static constexpr int kMaxNesting = 32;
+
+protected:
+    // The record behind the typed accessors, which have checked its type: as the record
+    // type, or as the data type where the kind's class says so.
+    virtual void SetData(const void* record) = 0;
+    virtual void GetData(void* record) const = 0;
+    // A new heap copy of the record, owned by the caller.
+    virtual void GetDataForPtr(void*& record) const = 0;
 };
 
 using ChunkFactory = std::unique_ptr<Qh4Chunk> (*)();
@@ -52,8 +87,8 @@ struct _chunkInfo {
     ChunkNameFn getName;
 };
 
-// Appends an entry unless one with the same record type (by type name) exists: the
-// first registration wins. Safe from any thread.
+// Appends an entry unless one with the same record type exists: the first
+// registration wins. Safe from any thread.
 void RegisterChunk(const std::type_info& recordType, ChunkFactory factory, const std::type_info& dataType,
                    ChunkNameFn getName);
 
@@ -78,12 +113,12 @@ template <class Derived, class Record>
 class Qh4ChunkOf : public Qh4Chunk {
 public:
     const char* GetName() const override { return Derived::_GetName(); }
-    void SetData(const void* record) override { m_record = *static_cast<const Record*>(record); }
-    void GetData(void* record) const override { *static_cast<Record*>(record) = m_record; }
-    void GetDataForPtr(void*& record) const override { record = new Record(m_record); }
     static std::unique_ptr<Qh4Chunk> CreateInstance() { return std::make_unique<Derived>(); }
 
 protected:
+    void SetData(const void* record) override { m_record = *static_cast<const Record*>(record); }
+    void GetData(void* record) const override { *static_cast<Record*>(record) = m_record; }
+    void GetDataForPtr(void*& record) const override { record = new Record(m_record); }
     Record m_record{};
 };
 

@@ -26,9 +26,7 @@ void ReadOptional(IStreamArchiver& ar, const char* flagKey, std::unique_ptr<Reco
         return;
     }
     if (auto chunk = Qh4Chunk::ReadChunk(ar, typeid(Record))) {
-        void* p = nullptr;
-        chunk->GetDataForPtr(p);
-        out->reset(static_cast<Record*>(p));
+        *out = chunk->Copy<Record>();
     }
 }
 

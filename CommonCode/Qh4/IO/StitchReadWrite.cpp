@@ -70,7 +70,7 @@ bool StitchReadWrite::WriteApplique(const Applique& record)
         auto chunk = Qh4Chunk::CreateChunk(typeid(Applique));
         if (!chunk)
             return false;
-        chunk->SetData(&record);
+        chunk->Set(record);
         MemoryStreamWrapper stream(chunkBytes);
         StreamArchiver ar(stream, true);
         if (!Qh4Chunk::WriteChunk(ar, chunk.get()))
@@ -125,7 +125,7 @@ bool StitchReadWrite::ReadStitches(IStitchReader* reader) const
             case kCmdApplique: {
                 Applique record;
                 if (auto chunk = Qh4Chunk::ReadChunk(ar, typeid(Applique)))
-                    chunk->GetData(&record);
+                    chunk->Get(record);
                 reader->OnCmdApplique(x, y, record);
                 break;
             }

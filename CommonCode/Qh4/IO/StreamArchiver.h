@@ -125,6 +125,10 @@ public:
     virtual bool IsEOF() const = 0;
     // A new archiver of the same kind and direction on another stream.
     virtual std::unique_ptr<IStreamArchiver> Clone(IStream& stream) const = 0;
+    // The stream read or written, or null when the archiver has none.
+    virtual IStream* GetStream() const { return nullptr; }
+    // Bytes from the stream's position to its end.
+    virtual size_t RemainingBytes() const { return 0; }
 };
 
 // The binary encoding of the container. Reads that find fewer bytes than they need
@@ -180,6 +184,8 @@ public:
     bool IsStoring() const override { return m_storing; }
     bool IsEOF() const override { return m_stream->IsEOF(); }
     std::unique_ptr<IStreamArchiver> Clone(IStream& stream) const override;
+    IStream* GetStream() const override { return m_stream; }
+    size_t RemainingBytes() const override { return Remaining(); }
 
     // Bytes between the stream's position and its end.
     size_t Remaining() const;

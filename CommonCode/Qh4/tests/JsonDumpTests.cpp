@@ -152,7 +152,7 @@ TEST(JsonDump, ChunksListsAndADroppedBlockAsTheArchiverWritesThem)
     auto chunk = libQh4::Qh4Chunk::ReadChunk(ar, typeid(libQh4::Notation));
     ASSERT_TRUE(chunk);
     libQh4::Notation n;
-    chunk->GetData(&n);
+    chunk->Get(n);
     EXPECT_TRUE(n.blocks.empty());
     EXPECT_EQ(out, "\t\"nttn\": {\n"
                    "\t\t\"NumberOfBlocks\": 1,\n"

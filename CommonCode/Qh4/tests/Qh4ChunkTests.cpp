@@ -68,7 +68,7 @@ public:
             if (m_record.hasInner) {
                 auto chunk = Qh4Chunk::CreateChunk(typeid(Inner));
                 Inner inner{m_record.inner};
-                chunk->SetData(&inner);
+                chunk->Set(inner);
                 Qh4Chunk::WriteChunk(ar, chunk.get());
             }
         } else {
@@ -78,7 +78,7 @@ public:
             if (m_record.hasInner) {
                 if (auto chunk = Qh4Chunk::ReadChunk(ar, typeid(Inner))) {
                     Inner inner;
-                    chunk->GetData(&inner);
+                    chunk->Get(inner);
                     m_record.inner = inner.value;
                 }
             }
@@ -128,7 +128,7 @@ public:
         if (!ar.IsStoring() && !ar.IsEOF()) {
             auto inner = Qh4Chunk::ReadChunk(ar, typeid(Nest));
             Nest n;
-            inner->GetData(&n);
+            inner->Get(n);
             m_record.depth += n.depth;
         }
         return true;
@@ -171,7 +171,7 @@ TEST_F(Qh4ChunkTest, WriteFramesBodyWithExactSizeIncludingNestedChunks)
     auto chunk = Qh4Chunk::CreateChunk(typeid(Outer));
     ASSERT_TRUE(chunk);
     Outer outer{7, true, 0x1234};
-    chunk->SetData(&outer);
+    chunk->Set(outer);
     MemoryStream s;
     StreamArchiver ar(s, true);
     ASSERT_TRUE(Qh4Chunk::WriteChunk(ar, chunk.get()));
@@ -187,11 +187,18 @@ TEST_F(Qh4ChunkTest, WriteFramesBodyWithExactSizeIncludingNestedChunks)
     StreamArchiver reader(in, false);
     auto back = Qh4Chunk::ReadChunk(reader, typeid(Outer));
     ASSERT_TRUE(back);
-    void* copy = nullptr;
-    back->GetDataForPtr(copy);
-    std::unique_ptr<Outer> owned(static_cast<Outer*>(copy));
+    std::unique_ptr<Outer> owned = back->Copy<Outer>();
+    ASSERT_TRUE(owned);
     EXPECT_EQ(owned->value, 7u);
     EXPECT_EQ(owned->inner, 0x1234);
+    // The typed accessors refuse a record type the kind does not hold.
+    Inner wrong{};
+    EXPECT_FALSE(back->Get(wrong));
+    EXPECT_FALSE(back->Set(wrong));
+    EXPECT_FALSE(back->Copy<Inner>());
+    Outer again{};
+    ASSERT_TRUE(back->Get(again));
+    EXPECT_EQ(again.value, 7u);
 }
 
 TEST_F(Qh4ChunkTest, RefusingWriterAndNullChunkWriteNothing)
@@ -201,7 +208,7 @@ TEST_F(Qh4ChunkTest, RefusingWriterAndNullChunkWriteNothing)
     EXPECT_FALSE(Qh4Chunk::WriteChunk(ar, nullptr));
     auto chunk = Qh4Chunk::CreateChunk(typeid(Outer));
     Outer refused{0xDEAD};
-    chunk->SetData(&refused);
+    chunk->Set(refused);
     EXPECT_FALSE(Qh4Chunk::WriteChunk(ar, chunk.get()));
     EXPECT_TRUE(s.Bytes().empty());
     EXPECT_FALSE(Qh4Chunk::CreateChunk(typeid(int)));
@@ -230,7 +237,7 @@ TEST_F(Qh4ChunkTest, ReaderAlwaysLandsBehindTheChunk)
         auto next = Qh4Chunk::ReadChunk(ar, typeid(Outer));
         ASSERT_TRUE(next) << c.what;
         Outer o;
-        next->GetData(&o);
+        next->Get(o);
         EXPECT_EQ(o.value, 42u);
         EXPECT_TRUE(in.IsEOF());
     }
@@ -294,7 +301,7 @@ TEST_F(Qh4ChunkTest, DeepNestingIsCapped)
         const int32_t code = CodeOf([&] {
             auto chunk = Qh4Chunk::ReadChunk(ar, typeid(Nest));
             Nest n;
-            chunk->GetData(&n);
+            chunk->Get(n);
             depth = n.depth;
         });
         if (levels <= Qh4Chunk::kMaxNesting) {

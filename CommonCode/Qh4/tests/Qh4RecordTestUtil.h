@@ -19,7 +19,7 @@ std::vector<uint8_t> WriteRecordChunk(const Record& record)
     auto chunk = Qh4Chunk::CreateChunk(typeid(Record));
     EXPECT_TRUE(chunk);
     if (chunk) {
-        chunk->SetData(&record);
+        chunk->Set(record);
         EXPECT_TRUE(Qh4Chunk::WriteChunk(ar, chunk.get()));
     }
     return bytes;
@@ -36,7 +36,7 @@ QorSoftware::optional<Record> ReadRecordChunk(const std::vector<uint8_t>& bytes,
     auto chunk = Qh4Chunk::ReadChunk(ar, typeid(Record));
     if (chunk) {
         Record r;
-        chunk->GetData(&r);
+        chunk->Get(r);
         out = std::move(r);
     }
     if (endPosition)

@@ -62,7 +62,7 @@ std::vector<uint8_t> ChunkBytes(const Record& record)
     auto chunk = libQh4::Qh4Chunk::CreateChunk(typeid(Record));
     EXPECT_TRUE(chunk != nullptr);
     const libQh4::RecreationParameters* base = &record;
-    chunk->SetData(base);
+    chunk->Set(*base);
     EXPECT_TRUE(libQh4::Qh4Chunk::WriteChunk(ar, chunk.get()));
     return stream.Bytes();
 }
@@ -83,9 +83,7 @@ inline std::unique_ptr<libQh4::RecreationParameters> ReadRecordChunk(const std::
     auto chunk = libQh4::Qh4Chunk::ReadChunk(ar, typeid(libQh4::RecreationParameters));
     if (!chunk)
         return nullptr;
-    void* p = nullptr;
-    chunk->GetDataForPtr(p);
-    return std::unique_ptr<libQh4::RecreationParameters>(static_cast<libQh4::RecreationParameters*>(p));
+    return chunk->Copy<libQh4::RecreationParameters>();
 }
 
 } // namespace Qh4Test

@@ -82,7 +82,7 @@ std::vector<uint8_t> WriteSubDesign(const libQh4::SubDesign& record)
     libQh4::MemoryStreamWrapper stream(bytes);
     libQh4::StreamArchiver ar(stream, true);
     auto chunk = Qh4Chunk::CreateChunk(typeid(libQh4::SubDesign));
-    chunk->SetData(&record);
+    chunk->Set(record);
     EXPECT_TRUE(Qh4Chunk::WriteChunk(ar, chunk.get()));
     return bytes;
 }
@@ -94,7 +94,7 @@ optional<libQh4::SubDesign> ReadSubDesign(const std::vector<uint8_t>& bytes)
     optional<libQh4::SubDesign> out;
     if (auto chunk = Qh4Chunk::ReadChunk(ar, typeid(libQh4::SubDesign))) {
         libQh4::SubDesign r;
-        chunk->GetData(&r);
+        chunk->Get(r);
         out = std::move(r);
     }
     return out;

@@ -1,7 +1,15 @@
 #include "StitchFormats/Format.h"
 
+#include "Fundamentals/ArchiverStream.h"
+#include "StitchFormats/FormatTable.h"
+#include "StitchFormats/LoadSave.h"
+#include "StitchFormats/SimpleDesign.h"
+
 #include <gtest/gtest.h>
 
+#include <set>
+
+using namespace QorSoftware;
 using namespace QorSoftware::StitchFormats;
 
 TEST(StitchFormatIdentification, ExtensionDecidesTheFormatWithoutRegardToCase)
@@ -32,5 +40,37 @@ TEST(StitchFormatIdentification, OtherNamesLeaveTheOutputsUntouched)
         EXPECT_FALSE(GetFormat(name, f, ext)) << name;
         EXPECT_EQ(f, Qh4);
         EXPECT_EQ(ext, L"keep");
+    }
+}
+
+TEST(StitchFormatTable, EveryFormatHasItsOwnReaderAndTheRestAreRefused)
+{
+    std::set<const IMachineFormat*> seen;
+    for (int f = Vip; f <= Art; ++f) {
+        const IMachineFormat& reader = GetMachineFormat(Format(f));
+        EXPECT_TRUE(seen.insert(&reader).second) << f;
+        // PES reads and writes design lists itself; every other format goes through the store.
+        EXPECT_EQ(FindStoreFormat(Format(f)) == nullptr, f == Pes) << f;
+    }
+    QorSoftware::CSimpleDesign d;
+    ColourData c;
+    d.AddColourStitch(c, {0, 0}, false);
+    CAbsStitch s;
+    s.position = {10, 10};
+    d.AddStitch(s);
+    for (Format f : {Vp3, Qh4, Format(99)}) {
+        const IMachineFormat& none = GetMachineFormat(f);
+        EXPECT_FALSE(seen.count(&none)) << f;
+        Archivers::MemoryStreamRW in;
+        DesignInfo info;
+        QorSoftware::CSimpleDesign out;
+        EXPECT_EQ(none.Load(out, in, 0, DesignDecodingSupport{}, info), LoadUnrecognizedExtension) << f;
+        CMemoryArchiverRetriever r;
+        EXPECT_EQ(none.Save(d, r, nullptr, nullptr), SaveUnsupportedFormat) << f;
+    }
+    // Read-only formats refuse to write.
+    for (Format f : {Dxw, Art}) {
+        CMemoryArchiverRetriever r;
+        EXPECT_EQ(GetMachineFormat(f).Save(d, r, nullptr, nullptr), SaveUnsupportedFormat) << f;
     }
 }

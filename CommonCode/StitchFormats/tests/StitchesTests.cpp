@@ -1,5 +1,7 @@
 #include "StitchFormats/Stitches.h"
 
+#include "StitchFormats/ReadWriteBase.h"
+
 #include "StitchFormatsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -92,4 +94,47 @@ TEST(StitchStore, MolnePaletteKeepsTheFirstFifteenDistinctColours)
     for (int i = 0; i < 15; ++i)
         EXPECT_EQ(out[i], colours[i]);
     EXPECT_EQ(out[15], colours[14]); // nearest of the first fifteen
+}
+
+TEST(StitchStore, ConvertingIntoAFilledStoreReplacesItsRecords)
+{
+    CSimpleDesign first, second;
+    first.AddColourStitch(Colour(0x0000FF), PointI{0, 0}, false);
+    first.AddStitch(Stitch(30, 0));
+    second.AddColourStitch(Colour(0x00FF00), PointI{0, 0}, false);
+    second.AddStitch(Stitch(0, 20));
+    CStitches store(1);
+    store.ConvertFromAbsolute(first, false);
+    store.ConvertFromAbsolute(second, false);
+    // The second design's move (y up in the store), not the first one's records.
+    const std::vector<CStitch> expected{{kStitchNormal, 0, -20}, {kStitchEnd, 0, 0}};
+    EXPECT_EQ(Records(store), expected);
+    CStitches fresh(1);
+    fresh.ConvertFromAbsolute(second, false);
+    EXPECT_EQ(store.GetColour(0), fresh.GetColour(0));
+    EXPECT_EQ(store.GetNumberColours(), 1);
+}
+
+TEST(RelativeForms, StoreAndClassWritersDifferOnlyWhereTheirMachinesDo)
+{
+    // A first colour away from the origin, and a stop.
+    CSimpleDesign d;
+    d.AddColourStitch(Colour(0x0000FF), PointI{100, 0}, false);
+    d.AddStitch(Stitch(110, 0));
+    d.AddStitch(Stitch(110, 0, 3));
+    d.AddStitch(Stitch(120, 0));
+    CStitches store(1);
+    store.ConvertFromAbsolute(d, false);
+    CRelativeStitches relative(d, false);
+    // The store begins at the first colour's point (its writers move that point to
+    // the origin first); the relative form begins at the origin and jumps there.
+    const std::vector<CStitch> fromStore{{kStitchNormal, 10, 0}, {kStitchStop, 0, 0}, {kStitchNormal, 10, 0},
+                                         {kStitchEnd, 0, 0}};
+    EXPECT_EQ(Records(store), fromStore);
+    // The relative form reaches 110 from the origin in one move, and turns the stop into
+    // a colour change of a second block.
+    const std::vector<CStitch> fromRelative{
+        {kStitchJump, 80, 0}, {kStitchNormal, 30, 0}, {kStitchColour, 0, 0}, {kStitchNormal, 10, 0}, {kStitchEnd, 0, 0}};
+    EXPECT_EQ(relative.Records(), fromRelative);
+    EXPECT_EQ(relative.GetColorCount(), 2);
 }

@@ -45,6 +45,9 @@ class RecreationParamChunk : public libQh4::Qh4Chunk {
 public:
     const char* GetName() const override { return Derived::_GetName(); }
     bool IsMandatory() const override { return false; }
+    static std::unique_ptr<libQh4::Qh4Chunk> CreateInstance() { return std::make_unique<Derived>(); }
+
+protected:
     void SetData(const void* record) override
     {
         m_record = dynamic_cast<const Record&>(*static_cast<const libQh4::RecreationParameters*>(record));
@@ -58,9 +61,6 @@ public:
         libQh4::RecreationParameters* base = new Record(m_record);
         record = base;
     }
-    static std::unique_ptr<libQh4::Qh4Chunk> CreateInstance() { return std::make_unique<Derived>(); }
-
-protected:
     Record m_record{};
 };
 

@@ -99,7 +99,7 @@ std::vector<uint8_t> CEmbRibbonParam::CreateRibbonChunkBytes() const
     libQh4::StreamArchiver ar(stream, true);
     auto chunk = libQh4::Qh4Chunk::CreateChunk(typeid(*this));
     const libQh4::RecreationParameters* self = this;
-    chunk->SetData(self);
+    chunk->Set(*self);
     if (!libQh4::Qh4Chunk::WriteChunk(ar, chunk.get()))
         return {};
     return base.GetBytes();
@@ -116,7 +116,7 @@ void CEmbRibbonParam::ReadFromRibbonChunkBytes(const std::vector<uint8_t>& bytes
         return;
     CEmbRibbonParam read;
     libQh4::RecreationParameters* target = &read;
-    chunk->GetData(target);
+    chunk->Get(*target);
     ribbons = std::move(read.ribbons);
 }
 

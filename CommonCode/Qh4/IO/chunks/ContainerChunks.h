@@ -15,7 +15,7 @@ void RegisterSplittingRecordChunks(); // "splt", "muhp", "cut_", "cuts"
 // out a pointer to that base, so readers that asked for the base can take it.
 template <class Derived, class Record, class Base>
 class Qh4PolyChunkOf : public Qh4ChunkOf<Derived, Record> {
-public:
+protected:
     void GetDataForPtr(void*& record) const override
     {
         Base* base = new Record(this->m_record);

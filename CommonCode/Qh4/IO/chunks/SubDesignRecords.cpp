@@ -47,7 +47,7 @@ public:
                 auto chunk = Qh4Chunk::CreateChunk(typeid(*r.recreationParams));
                 if (!chunk)
                     throw Qh4Exception{-4};
-                chunk->SetData(r.recreationParams.get());
+                chunk->Set(*r.recreationParams);
                 if (!Qh4Chunk::WriteChunk(ar, chunk.get()))
                     throw Qh4Exception{-4};
             }
@@ -70,9 +70,7 @@ public:
         r.recreationParams.reset();
         if (hasParams) {
             if (auto chunk = Qh4Chunk::ReadChunk(ar, typeid(RecreationParameters))) {
-                void* p = nullptr;
-                chunk->GetDataForPtr(p);
-                r.recreationParams.reset(static_cast<RecreationParameters*>(p));
+                r.recreationParams = chunk->Copy<RecreationParameters>();
             }
         }
         uint32_t count = 0;

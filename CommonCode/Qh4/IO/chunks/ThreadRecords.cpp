@@ -65,7 +65,7 @@ public:
                 auto chunk = Qh4Chunk::CreateChunk(typeid(*r.colourEffect));
                 if (!chunk)
                     throw Qh4Exception{-4};
-                chunk->SetData(r.colourEffect.get());
+                chunk->Set(*r.colourEffect);
                 if (!Qh4Chunk::WriteChunk(ar, chunk.get()))
                     throw Qh4Exception{-4};
             }
@@ -103,9 +103,7 @@ public:
             auto chunk = Qh4Chunk::ReadChunk(ar, typeid(ColourEffect));
             if (!chunk)
                 return false; // the whole thread is dropped
-            void* p = nullptr;
-            chunk->GetDataForPtr(p);
-            r.colourEffect.reset(static_cast<ColourEffect*>(p));
+            r.colourEffect = chunk->Copy<ColourEffect>();
         }
         return true;
     }
@@ -116,17 +114,19 @@ class EffectChunk : public Qh4PolyChunkOf<Derived, Record, ColourEffect> {
 public:
     uint32_t GetWriteVersion() const override { return 0; }
     bool IsMandatory() const override { return true; }
-    // SetData receives the effect as the base the thread holds.
-    void SetData(const void* record) override
-    {
-        this->m_record = dynamic_cast<const Record&>(*static_cast<const ColourEffect*>(record));
-    }
     bool Serialize(IStreamArchiver& ar, int version) override
     {
         if (version != 0)
             return false;
         static_cast<Derived*>(this)->Fields(ar, this->m_record);
         return true;
+    }
+
+protected:
+    // The effect comes as the base the thread holds.
+    void SetData(const void* record) override
+    {
+        this->m_record = dynamic_cast<const Record&>(*static_cast<const ColourEffect*>(record));
     }
 };
 
