@@ -68,39 +68,82 @@ public:
         Blend(Pixel(x, y), int32_t(std::min(opacity, 256u)), r, g, b);
     }
 
-    // Composites a row of premultiplied words over the bitmap, clipped to it.
-    void SetPixelRow255_PMA(int32_t x, int32_t count, const uint32_t* row, int32_t y)
+    // Composites a row of premultiplied words over the bitmap, clipped to it: values[i]
+    // lands on pixel x0 + i of the row.
+    void SetPixelRow255_PMA(int32_t x0, int32_t count, const uint32_t* values, int32_t row)
     {
-        if (y < 0 || y >= m_height || count <= 0)
+        int32_t first = 0, last = 0;
+        if (!ClipRow(x0, count, row, first, last))
             return;
-        for (int32_t i = 0; i < count; ++i) {
-            const int64_t px = int64_t(x) + i;
-            if (px < 0 || px >= m_width)
+        uint8_t* d = Pixel(first, row);
+        const uint32_t* src = values + (int64_t(first) - x0);
+        for (int32_t x = first; x < last; ++x, d += 4)
+            SourceOver(d, *src++);
+    }
+
+    // The same with every source byte first scaled by multiplier / 255 (0 ... 255).
+    void PaintSourceOverPixelRowWithAlphaMultiplier(int32_t x0, int32_t count, const uint32_t* values,
+                                                    uint32_t multiplier, int32_t row)
+    {
+        int32_t first = 0, last = 0;
+        if (!ClipRow(x0, count, row, first, last))
+            return;
+        if (multiplier == 0)
+            return;
+        uint8_t* d = Pixel(first, row);
+        const uint32_t* src = values + (int64_t(first) - x0);
+        for (int32_t x = first; x < last; ++x, d += 4) {
+            const uint32_t s = *src++;
+            if (s == 0)
                 continue;
-            const uint32_t s = row[i];
-            const uint32_t sa = s >> 24;
-            if (sa == 0)
-                continue;
-            uint8_t* d = Pixel(int32_t(px), y);
-            if (sa == 255) {
-                d[0] = uint8_t(s);
-                d[1] = uint8_t(s >> 8);
-                d[2] = uint8_t(s >> 16);
-                d[3] = 255;
-                continue;
-            }
-            const uint32_t a = sa + (sa >= 128 ? 1 : 0);
-            for (int c = 0; c < 3; ++c)
-                d[c] = uint8_t(std::min<uint32_t>(255, (((s >> (8 * c)) & 0xFF) * 256 + d[c] * (256 - a)) / 256));
-            d[3] = uint8_t(std::min<uint32_t>(255, (a * 256 + d[3] * (256 - a)) / 256));
+            uint32_t scaled = 0;
+            for (int c = 0; c < 4; ++c)
+                scaled |= ((((s >> (8 * c)) & 0xFF) * multiplier + 128) / 255) << (8 * c);
+            SourceOver(d, scaled);
         }
+    }
+
+    // Premultiplied source-over of one word onto the pixel at d (bytes R, G, B, A).
+    static void SourceOver(uint8_t* d, uint32_t s)
+    {
+        const uint32_t sa = s >> 24;
+        if (sa == 0)
+            return;
+        if (sa == 255) {
+            std::memcpy(d, &s, 4);
+            return;
+        }
+        const uint32_t a = sa + (sa >= 128 ? 1 : 0), inverse = 256 - a;
+        d[0] = uint8_t(std::min<uint32_t>(255, ((s & 0xFF) * 256 + d[0] * inverse) >> 8));
+        d[1] = uint8_t(std::min<uint32_t>(255, (((s >> 8) & 0xFF) * 256 + d[1] * inverse) >> 8));
+        d[2] = uint8_t(std::min<uint32_t>(255, (((s >> 16) & 0xFF) * 256 + d[2] * inverse) >> 8));
+        d[3] = uint8_t(std::min<uint32_t>(255, ((a + d[3]) * 256 - a * d[3]) >> 8));
     }
 
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
+    uint8_t* Bits() const { return m_data; }
+    int32_t Stride() const { return m_stride; }
+    float CentreX() const { return m_bcx; }
+    float CentreY() const { return m_bcy; }
+    float OriginX() const { return m_dcx; }
+    float OriginY() const { return m_dcy; }
+    float ScaleX() const { return m_sx; }
+    float ScaleY() const { return m_sy; }
+    // The first byte of a row (rows are Stride() bytes apart, which may be negative).
+    uint8_t* Row(int32_t y) const { return m_data + int64_t(y) * m_stride; }
 
 private:
     uint8_t* Pixel(int32_t x, int32_t y) const { return m_data + int64_t(y) * m_stride + int64_t(x) * 4; }
+
+    bool ClipRow(int32_t x0, int32_t count, int32_t row, int32_t& first, int32_t& last) const
+    {
+        if (row < 0 || row >= m_height || count <= 0)
+            return false;
+        first = int32_t(std::max<int64_t>(x0, 0));
+        last = int32_t(std::min<int64_t>(int64_t(x0) + count, m_width));
+        return first < last;
+    }
 
     // Both channel pairs at once: each 16-bit lane holds at most 255 x 256 + 128, so
     // the result is the per-byte (c x new + (256 - c) x old + 128) / 256 exactly.
