@@ -88,22 +88,32 @@ public:
         int32_t first = 0, last = 0;
         if (!ClipRow(x0, count, row, first, last))
             return;
+        multiplier &= 0xFF;
         if (multiplier == 0)
             return;
         uint8_t* d = Pixel(first, row);
         const uint32_t* src = values + (int64_t(first) - x0);
         for (int32_t x = first; x < last; ++x, d += 4) {
             const uint32_t s = *src++;
-            if (s == 0)
-                continue;
-            uint32_t scaled = 0;
-            for (int c = 0; c < 4; ++c)
-                scaled |= ((((s >> (8 * c)) & 0xFF) * multiplier + 128) / 255) << (8 * c);
-            SourceOver(d, scaled);
+            if (s != 0)
+                SourceOver(d, ScaleBytes(s, multiplier));
         }
     }
 
-    // Premultiplied source-over of one word onto the pixel at d (bytes R, G, B, A).
+    // Each byte b becomes (b x m + 128) / 255, two bytes per 16-bit lane; the division
+    // by 255 is exact for every sum below 65535.
+    static uint32_t ScaleBytes(uint32_t s, uint32_t m)
+    {
+        const uint32_t lanes = 0x00FF00FFu, half = 0x00800080u, one = 0x00010001u;
+        uint32_t rb = (s & lanes) * m + half;
+        uint32_t ga = ((s >> 8) & lanes) * m + half;
+        rb = ((rb + ((rb >> 8) & lanes) + one) >> 8) & lanes;
+        ga = ((ga + ((ga >> 8) & lanes) + one) >> 8) & lanes;
+        return rb | ga << 8;
+    }
+
+    // Premultiplied source-over of one word onto the pixel at d (bytes R, G, B, A): a
+    // transparent source leaves the pixel, an opaque one replaces it.
     static void SourceOver(uint8_t* d, uint32_t s)
     {
         const uint32_t sa = s >> 24;
@@ -113,11 +123,29 @@ public:
             std::memcpy(d, &s, 4);
             return;
         }
-        const uint32_t a = sa + (sa >= 128 ? 1 : 0), inverse = 256 - a;
-        d[0] = uint8_t(std::min<uint32_t>(255, ((s & 0xFF) * 256 + d[0] * inverse) >> 8));
-        d[1] = uint8_t(std::min<uint32_t>(255, (((s >> 8) & 0xFF) * 256 + d[1] * inverse) >> 8));
-        d[2] = uint8_t(std::min<uint32_t>(255, (((s >> 16) & 0xFF) * 256 + d[2] * inverse) >> 8));
-        d[3] = uint8_t(std::min<uint32_t>(255, ((a + d[3]) * 256 - a * d[3]) >> 8));
+        uint32_t old;
+        std::memcpy(&old, d, 4);
+        const uint32_t out = BlendTranslucent(old, s, sa);
+        std::memcpy(d, &out, 4);
+    }
+
+    // With a' = alpha mapped onto 0 ... 256, every channel c becomes
+    // min(255, s + c (256 - a') / 256) (the source's colour bytes, and a' for alpha), two
+    // channels per 16-bit lane.
+    static uint32_t BlendTranslucent(uint32_t old, uint32_t s, uint32_t sa)
+    {
+        const uint32_t lanes = 0x00FF00FFu;
+        const uint32_t a = sa + (sa >> 7), inverse = 256 - a;
+        const uint32_t rb = (s & lanes) + ((((old & lanes) * inverse) >> 8) & lanes);
+        const uint32_t ga = (((s >> 8) & 0xFFu) | a << 16) + (((((old >> 8) & lanes) * inverse) >> 8) & lanes);
+        return Saturate(rb) | Saturate(ga) << 8;
+    }
+
+    // Lanes of at most 511 clamped to 255.
+    static uint32_t Saturate(uint32_t v)
+    {
+        const uint32_t over = v & 0x01000100u;
+        return (v | (over - (over >> 8))) & 0x00FF00FFu;
     }
 
     int32_t Width() const { return m_width; }

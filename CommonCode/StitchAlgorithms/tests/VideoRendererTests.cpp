@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <unistd.h>
 
@@ -278,4 +279,37 @@ TEST(VideoRenderer, FlatDrawingParameters)
     const auto p = Qh4::Drawing::EmbStitchDrawingParams::Make2D(2.0f, Qh4::Drawing::NoFlags, {});
     EXPECT_FALSE(p.is3D);
     EXPECT_EQ(p.lineWidth, 2.0f);
+}
+
+// The packed blend against the rules written out channel by channel.
+TEST(VideoRenderer, PackedBlendMatchesTheChannelRules)
+{
+    std::mt19937 rng(5);
+    for (int i = 0; i < 200000; ++i) {
+        const uint32_t s = rng(), d = rng(), m = rng() & 0xFF;
+        auto reference = [&](uint32_t src) {
+            Px out;
+            std::memcpy(out.data(), &d, 4);
+            const uint32_t sa = src >> 24;
+            if (src == 0 || sa == 0)
+                return out;
+            if (sa == 255) {
+                std::memcpy(out.data(), &src, 4);
+                return out;
+            }
+            const uint32_t a = sa >= 128 ? sa + 1 : sa, inverse = 256 - a;
+            for (int c = 0; c < 3; ++c)
+                out[size_t(c)] = uint8_t(std::min<uint32_t>(255, (((src >> (8 * c)) & 0xFF) * 256 + out[size_t(c)] * inverse) >> 8));
+            out[3] = uint8_t(std::min<uint32_t>(255, ((a + out[3]) * 256 - a * out[3]) >> 8));
+            return out;
+        };
+        Px got;
+        std::memcpy(got.data(), &d, 4);
+        VideoRenderer::SourceOver(got.data(), s);
+        ASSERT_EQ(got, reference(s)) << std::hex << s << " over " << d;
+        uint32_t scaled = 0;
+        for (int c = 0; c < 4; ++c)
+            scaled |= ((((s >> (8 * c)) & 0xFF) * m + 128) / 255) << (8 * c);
+        ASSERT_EQ(VideoRenderer::ScaleBytes(s, m), scaled) << std::hex << s << " by " << m;
+    }
 }
