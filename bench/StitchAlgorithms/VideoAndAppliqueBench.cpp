@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 
 using namespace QorSoftware;
 using namespace QorSoftware::StitchAlgorithms;
@@ -89,10 +90,11 @@ void BM_CompositeThreeLayers720p(benchmark::State& state)
 BENCHMARK(BM_CompositeThreeLayers720p)->Unit(benchmark::kMillisecond);
 
 // 200,000 stitches: fill-like runs between square placement lines, each closed at a stop.
-const Qh4::CEmbSubDesign& LegacyDesign()
+std::unique_ptr<Qh4::CEmbSubDesign> MakeLegacyDesign(int fillStitches)
 {
-    static const Qh4::CEmbSubDesign design = [] {
-        Qh4::CEmbSubDesign d;
+    auto design = std::make_unique<Qh4::CEmbSubDesign>();
+    Qh4::CEmbSubDesign& d = *design;
+    {
         auto add = [&](PointI p, Qh4::EmbStitchType t) { d.AddStitch(Qh4::CEmbStitch(p, t, true, true)); };
         int piece = 0;
         while (d.GetStitchCount() < 200000) {
@@ -107,25 +109,29 @@ const Qh4::CEmbSubDesign& LegacyDesign()
             }
             add({ox, oy}, Qh4::EmbStitchType::Stitch);
             add({ox, oy}, Qh4::EmbStitchType::Stop);
-            for (int i = 0; i < 800; ++i)
-                add({ox + (i % 2) * 180 + 10, oy + 10 + i / 5}, Qh4::EmbStitchType::Stitch);
+            // A tatami-like fill of 4 mm stitches in rows across the piece.
+            for (int i = 0; i < fillStitches; ++i) {
+                const int row = i / 5, along = i % 5;
+                add({ox + 10 + (row % 2 ? 4 - along : along) * 45, oy + 10 + row}, Qh4::EmbStitchType::Stitch);
+            }
             add({ox + 250, oy + 250}, Qh4::EmbStitchType::Trim);
             ++piece;
         }
-        return d;
-    }();
+    }
     return design;
 }
 
+// Pieces with fills of 800 stitches, or four pieces with fills of 50,000.
 void BM_FindLegacyAppliquePieces(benchmark::State& state)
 {
-    const auto& design = LegacyDesign();
+    const auto made = MakeLegacyDesign(int(state.range(0)));
+    const auto& design = *made;
     size_t pieces = 0;
     for (auto _ : state)
         pieces = FindAppliquePieces(design).size();
     state.counters["pieces"] = double(pieces);
     state.SetItemsProcessed(int64_t(state.iterations() * design.GetStitchCount()));
 }
-BENCHMARK(BM_FindLegacyAppliquePieces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindLegacyAppliquePieces)->Arg(800)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 using namespace QorSoftware;
@@ -188,4 +189,26 @@ TEST(DrawRibbonElement, RealRenderersDrawAPicture)
                         const float&, const float&) { pixels = px.size(); };
     DrawRibbonElement(Record({Ribbon({{0, 0}, {300, 80}}, 40)}), params);
     EXPECT_GT(pixels, 0u);
+}
+
+// Ribbons from users' files: any points and widths draw or draw nothing, never crash.
+TEST(DrawRibbonElement, RandomRibbonsDrawInEveryMode)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> coord(-800, 800);
+    for (int round = 0; round < 60; ++round) {
+        std::vector<RibbonObject> objects;
+        const int n = int(rng() % 4);
+        for (int k = 0; k < n; ++k) {
+            std::vector<std::pair<float, float>> points;
+            const int m = int(rng() % 6);
+            for (int i = 0; i < m; ++i)
+                points.push_back(i > 0 && rng() % 3 == 0 ? points.back() : std::pair{coord(rng), coord(rng)});
+            objects.push_back(Ribbon(points, uint16_t(rng() % 80)));
+            for (auto& p : objects.back().points)
+                p.second = uint8_t(rng() & 1);
+        }
+        Recorder r(uint32_t(rng() % 6), 0.5f + float(rng() % 4));
+        EXPECT_NO_THROW(r.Draw(Record(objects)));
+    }
 }

@@ -261,6 +261,8 @@ TEST(VideoRenderer, DebugAndTgaDumps)
     std::ostringstream out;
     Debug(p, out);
     EXPECT_EQ(out.str(), ".*.\n...\n");
+    Debug(WrappedQh4DrawingRenderer{}, out); // an empty picture prints nothing
+    EXPECT_EQ(out.str(), ".*.\n...\n");
 
     const std::string path =
         (std::filesystem::temp_directory_path() / ("video-frame-" + std::to_string(getpid()) + ".tga")).string();

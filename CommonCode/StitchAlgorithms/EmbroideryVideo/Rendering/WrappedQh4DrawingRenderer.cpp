@@ -68,6 +68,8 @@ WrappedQh4DrawingRenderer MakePartialQh4DrawingRenderer(int32_t width, int32_t h
 void PaintSourceOver(const WrappedQh4DrawingRenderer& source, WrappedQh4DrawingRenderer& destination,
                      optional<float> opacity, optional<Qh4::LTRB> rect)
 {
+    if (!source.renderer || !destination.renderer)
+        return;
     const VideoRenderer& src = *source.renderer;
     VideoRenderer& dst = *destination.renderer;
     if (!rect && source.bbox) {
@@ -118,6 +120,8 @@ void Debug(const WrappedQh4DrawingRenderer& picture) { Debug(picture, std::cout)
 
 void Debug(const WrappedQh4DrawingRenderer& picture, std::ostream& out)
 {
+    if (!picture.renderer)
+        return;
     const VideoRenderer& r = *picture.renderer;
     for (int32_t y = 0; y < r.Height(); ++y) {
         const uint8_t* row = r.Row(y);

@@ -45,15 +45,16 @@ WrappedQh4DrawingRenderer MakePartialQh4DrawingRenderer(int32_t width, int32_t h
                                                         const std::vector<uint32_t>& pixels, const Qh4::LTRB& rect);
 
 // Source-over of every row of source that lies within the rectangle's top and bottom
-// (inclusive) or, without a rectangle, within the source's box grown by one. Both
-// pictures must have renderers.
+// (inclusive) or, without a rectangle, within the source's box grown by one. Nothing
+// when either picture is empty.
 void PaintSourceOver(const WrappedQh4DrawingRenderer& source, WrappedQh4DrawingRenderer& destination,
                      optional<float> opacity, optional<Qh4::LTRB> rect);
 
 // The premultiplied words as they are; nothing without a renderer, failures ignored.
 void SaveFrameAsTga(const WrappedQh4DrawingRenderer& picture, const std::string& path);
 
-// One character per pixel, '*' for a non-zero word, '.' for zero; standard output by default.
+// One character per pixel, '*' for a non-zero word, '.' for zero; standard output by
+// default; nothing for an empty picture.
 void Debug(const WrappedQh4DrawingRenderer& picture);
 void Debug(const WrappedQh4DrawingRenderer& picture, std::ostream& out);
 
