@@ -22,6 +22,8 @@ public:
     virtual bool CalculateNbOfSections(CommonTypes::PointI, CommonTypes::PointI, int32_t&) { return false; }
     virtual void DocToBmp(float& x, float& y) const = 0;
     virtual void BmpToDoc(float& x, float& y) const = 0;
+    // One bitmap pixel at a coverage out of 256; renderers without pixels ignore it.
+    virtual void operator()(int32_t, int32_t, unsigned, unsigned, unsigned, unsigned) {}
 };
 
 // Draws into caller memory of 32-bit words 0xAABBGGRR (bytes R, G, B, A), premultiplied.
@@ -61,7 +63,7 @@ public:
     }
 
     // One pixel at an opacity out of 256.
-    void operator()(int32_t x, int32_t y, unsigned opacity, unsigned r, unsigned g, unsigned b)
+    void operator()(int32_t x, int32_t y, unsigned opacity, unsigned r, unsigned g, unsigned b) override
     {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height || opacity == 0)
             return;

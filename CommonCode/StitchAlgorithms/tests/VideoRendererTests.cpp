@@ -68,6 +68,9 @@ TEST(VideoRenderer, PixelCallBlendsByCoverage)
     r(4, 0, 256, 9, 9, 9);
     r(0, 1, 256, 9, 9, 9);
     EXPECT_EQ(Show(Pixels(p)), Show({{10, 20, 30, 255}, {5, 10, 15, 128}, {150, 75, 64, 255}, O}));
+    Qh4::Drawing::IDD3DRenderer& drawer = r; // the thread drawer's view of the renderer
+    drawer(3, 0, 256, 7, 8, 9);
+    EXPECT_EQ(Pixels(p)[3], (Px{7, 8, 9, 255}));
 }
 
 TEST(VideoRenderer, RectanglesCoverInQuarterPixelsOfA4x4Bitmap)
