@@ -22,6 +22,8 @@ public:
     virtual bool CalculateNbOfSections(CommonTypes::PointI, CommonTypes::PointI, int32_t&) { return false; }
     virtual void DocToBmp(float& x, float& y) const = 0;
     virtual void BmpToDoc(float& x, float& y) const = 0;
+    // One bitmap pixel at a coverage out of 256; renderers without pixels ignore it.
+    virtual void operator()(int32_t, int32_t, unsigned, unsigned, unsigned, unsigned) {}
 };
 
 // Draws into caller memory of 32-bit words 0xAABBGGRR (bytes R, G, B, A), premultiplied.
@@ -61,46 +63,117 @@ public:
     }
 
     // One pixel at an opacity out of 256.
-    void operator()(int32_t x, int32_t y, unsigned opacity, unsigned r, unsigned g, unsigned b)
+    void operator()(int32_t x, int32_t y, unsigned opacity, unsigned r, unsigned g, unsigned b) override
     {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height || opacity == 0)
             return;
         Blend(Pixel(x, y), int32_t(std::min(opacity, 256u)), r, g, b);
     }
 
-    // Composites a row of premultiplied words over the bitmap, clipped to it.
-    void SetPixelRow255_PMA(int32_t x, int32_t count, const uint32_t* row, int32_t y)
+    // Composites a row of premultiplied words over the bitmap, clipped to it: values[i]
+    // lands on pixel x0 + i of the row.
+    void SetPixelRow255_PMA(int32_t x0, int32_t count, const uint32_t* values, int32_t row)
     {
-        if (y < 0 || y >= m_height || count <= 0)
+        int32_t first = 0, last = 0;
+        if (!ClipRow(x0, count, row, first, last))
             return;
-        for (int32_t i = 0; i < count; ++i) {
-            const int64_t px = int64_t(x) + i;
-            if (px < 0 || px >= m_width)
-                continue;
-            const uint32_t s = row[i];
-            const uint32_t sa = s >> 24;
-            if (sa == 0)
-                continue;
-            uint8_t* d = Pixel(int32_t(px), y);
-            if (sa == 255) {
-                d[0] = uint8_t(s);
-                d[1] = uint8_t(s >> 8);
-                d[2] = uint8_t(s >> 16);
-                d[3] = 255;
-                continue;
-            }
-            const uint32_t a = sa + (sa >= 128 ? 1 : 0);
-            for (int c = 0; c < 3; ++c)
-                d[c] = uint8_t(std::min<uint32_t>(255, (((s >> (8 * c)) & 0xFF) * 256 + d[c] * (256 - a)) / 256));
-            d[3] = uint8_t(std::min<uint32_t>(255, (a * 256 + d[3] * (256 - a)) / 256));
+        uint8_t* d = Pixel(first, row);
+        const uint32_t* src = values + (int64_t(first) - x0);
+        for (int32_t x = first; x < last; ++x, d += 4)
+            SourceOver(d, *src++);
+    }
+
+    // The same with every source byte first scaled by multiplier / 255 (0 ... 255).
+    void PaintSourceOverPixelRowWithAlphaMultiplier(int32_t x0, int32_t count, const uint32_t* values,
+                                                    uint32_t multiplier, int32_t row)
+    {
+        int32_t first = 0, last = 0;
+        if (!ClipRow(x0, count, row, first, last))
+            return;
+        multiplier &= 0xFF;
+        if (multiplier == 0)
+            return;
+        uint8_t* d = Pixel(first, row);
+        const uint32_t* src = values + (int64_t(first) - x0);
+        for (int32_t x = first; x < last; ++x, d += 4) {
+            const uint32_t s = *src++;
+            if (s != 0)
+                SourceOver(d, ScaleBytes(s, multiplier));
         }
+    }
+
+    // Each byte b becomes (b x m + 128) / 255, two bytes per 16-bit lane; the division
+    // by 255 is exact for every sum below 65535.
+    static uint32_t ScaleBytes(uint32_t s, uint32_t m)
+    {
+        const uint32_t lanes = 0x00FF00FFu, half = 0x00800080u, one = 0x00010001u;
+        uint32_t rb = (s & lanes) * m + half;
+        uint32_t ga = ((s >> 8) & lanes) * m + half;
+        rb = ((rb + ((rb >> 8) & lanes) + one) >> 8) & lanes;
+        ga = ((ga + ((ga >> 8) & lanes) + one) >> 8) & lanes;
+        return rb | ga << 8;
+    }
+
+    // Premultiplied source-over of one word onto the pixel at d (bytes R, G, B, A): a
+    // transparent source leaves the pixel, an opaque one replaces it.
+    static void SourceOver(uint8_t* d, uint32_t s)
+    {
+        const uint32_t sa = s >> 24;
+        if (sa == 0)
+            return;
+        if (sa == 255) {
+            std::memcpy(d, &s, 4);
+            return;
+        }
+        uint32_t old;
+        std::memcpy(&old, d, 4);
+        const uint32_t out = BlendTranslucent(old, s, sa);
+        std::memcpy(d, &out, 4);
+    }
+
+    // With a' = alpha mapped onto 0 ... 256, every channel c becomes
+    // min(255, s + c (256 - a') / 256) (the source's colour bytes, and a' for alpha), two
+    // channels per 16-bit lane.
+    static uint32_t BlendTranslucent(uint32_t old, uint32_t s, uint32_t sa)
+    {
+        const uint32_t lanes = 0x00FF00FFu;
+        const uint32_t a = sa + (sa >> 7), inverse = 256 - a;
+        const uint32_t rb = (s & lanes) + ((((old & lanes) * inverse) >> 8) & lanes);
+        const uint32_t ga = (((s >> 8) & 0xFFu) | a << 16) + (((((old >> 8) & lanes) * inverse) >> 8) & lanes);
+        return Saturate(rb) | Saturate(ga) << 8;
+    }
+
+    // Lanes of at most 511 clamped to 255.
+    static uint32_t Saturate(uint32_t v)
+    {
+        const uint32_t over = v & 0x01000100u;
+        return (v | (over - (over >> 8))) & 0x00FF00FFu;
     }
 
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
+    uint8_t* Bits() const { return m_data; }
+    int32_t Stride() const { return m_stride; }
+    float CentreX() const { return m_bcx; }
+    float CentreY() const { return m_bcy; }
+    float OriginX() const { return m_dcx; }
+    float OriginY() const { return m_dcy; }
+    float ScaleX() const { return m_sx; }
+    float ScaleY() const { return m_sy; }
+    // The first byte of a row (rows are Stride() bytes apart, which may be negative).
+    uint8_t* Row(int32_t y) const { return m_data + int64_t(y) * m_stride; }
 
 private:
     uint8_t* Pixel(int32_t x, int32_t y) const { return m_data + int64_t(y) * m_stride + int64_t(x) * 4; }
+
+    bool ClipRow(int32_t x0, int32_t count, int32_t row, int32_t& first, int32_t& last) const
+    {
+        if (row < 0 || row >= m_height || count <= 0)
+            return false;
+        first = int32_t(std::max<int64_t>(x0, 0));
+        last = int32_t(std::min<int64_t>(int64_t(x0) + count, m_width));
+        return first < last;
+    }
 
     // Both channel pairs at once: each 16-bit lane holds at most 255 x 256 + 128, so
     // the result is the per-byte (c x new + (256 - c) x old + 128) / 256 exactly.

@@ -159,6 +159,16 @@ optional<CEmbStitch> LastStitch(const IEmbSubDesign& design)
     return result;
 }
 
+void AddNeedlePoint(const PointI& point, IEmbSubDesign& design, bool skipIfSame, bool visible, bool firstFlag)
+{
+    auto last = LastStitch(design);
+    if (!last || (skipIfSame && last->pt == point))
+        return;
+    CEmbStitch s(point, EmbStitchType::Stitch, firstFlag, visible);
+    s.stitchData = std::move(last->stitchData);
+    design.AddStitch(std::move(s));
+}
+
 void StitchOutPut(const PointI& to, EmbStitchType typeBetween, EmbStitchType typeLast, double maxLength,
                   IEmbSubDesign& design)
 {

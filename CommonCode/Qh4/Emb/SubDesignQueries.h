@@ -51,6 +51,12 @@ void Copy(const IEmbSubDesign& source, IEmbSubDesign& target, bool withTexts);
 void CopyTexts(const IEmbSubDesign& source, IEmbSubDesign& target);
 optional<CEmbStitch> LastStitch(const IEmbSubDesign& design);
 
+// Appends a normal stitch carrying a copy of the last stitch's supplementary data;
+// nothing on a design without stitches, or with skipIfSame when the last stitch is
+// already at the point.
+void AddNeedlePoint(const CommonTypes::PointI& point, IEmbSubDesign& design, bool skipIfSame, bool visible,
+                    bool firstFlag);
+
 // Appends stitches from the last stitch to `to`, none much longer than maxLength
 // (> 0); nothing on an empty design or when the last stitch is already at `to`.
 void StitchOutPut(const CommonTypes::PointI& to, EmbStitchType typeBetween, EmbStitchType typeLast, double maxLength,

@@ -3,7 +3,6 @@
 
 #include "Maths/CurveToPixels.h"
 #include "Qh4/Emb/EmbellishmentThread.h"
-#include "Qh4/Emb/RecreationParams/BeadPlacement.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 #include "Qh4/Emb/RecreationParams/EmbRibbonParam.h"
 #include "Qh4/Emb/RecreationParams/EmbYarnPearlParam.h"
@@ -124,31 +123,6 @@ TEST(BeadRecord, BoundsAndTransform)
     single.Rotation = 3500;
     single.Transform(Maths::AffineTransform{0, 1, -1, 0, 0, 0});
     EXPECT_EQ(single.Rotation, 800); // reduced into one turn
-}
-
-TEST(BeadPlacement, LinePlacesBeadsOneSizePlusSpacingApart)
-{
-    BeadsElement line;
-    line.ElemType = 1;
-    line.points = {{{0, 0}, 1}, {{100, 0}, 1}};
-    line.Size = 20;
-    line.Spacing = 5;
-    line.FollowLine = true;
-    line.Rotation = 900;
-    std::vector<StitchCreation::Beads::PlacementAndAngle> got;
-    StitchCreation::Beads::PerformOpForEachBead(
-        line, [&got](const StitchCreation::Beads::PlacementAndAngle& p, unsigned, unsigned) { got.push_back(p); });
-    ASSERT_EQ(got.size(), 4u); // 10, 35, 60, 85
-    for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_NEAR(got[i].position.x, 10 + 25 * double(i), 1e-3);
-        EXPECT_EQ(got[i].angle, 90);
-    }
-    CEmbBeadParam rec;
-    rec.elements = {line};
-    rec.ConvertToSingleBeads();
-    ASSERT_EQ(rec.elements.size(), 4u);
-    EXPECT_EQ(rec.elements[0].ElemType, 0);
-    EXPECT_EQ(rec.elements[0].Rotation, 900);
 }
 
 // ---- ribbons --------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "Qh4/Drawing/BeadRendering.h"
 #include "Qh4/Drawing/DesignBitmap.h"
 #include "Qh4/Emb/EmbSubDesign.h"
+#include "Qh4/Emb/RecreationParams/BeadPlacement.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 
 #include <gtest/gtest.h>
@@ -113,5 +114,28 @@ TEST(BeadDrawing, BeadsOnlyDrawsTheBeadsOfABeadDesign)
     params.beadDrawing = Drawing::BeadDrawing::BeadsAndStitches;
     Make3dBitmapFromDesigns(COneOrManyDesigns(design), params, 104, 104, px, 0u, nullptr);
     EXPECT_NE(px[10 * 104 + 10], 0u);
+    CullBeadImageCache(0);
+}
+
+TEST(BeadDrawing, ChosenBeadsExistExactlyForThePlacedCount)
+{
+    CullBeadImageCache(0);
+    CacheBead("found", 10, 0x302010);
+    BeadsElement row;
+    row.ElemType = 1;
+    row.BeadType = "found";
+    row.points = {{{0, 0}, 0}, {{150, 60}, 0}, {{300, 0}, 0}};
+    row.Size = 10;
+    row.Spacing = 24;
+    CEmbBeadParam beads;
+    beads.elements = {row};
+    unsigned count = 0;
+    StitchCreation::Beads::PerformOpForEachBead(row, [&](const auto&, unsigned, unsigned n) { count = n; });
+    ASSERT_GT(count, 5u);
+    std::vector<uint32_t> px;
+    LTRB r;
+    const auto key = [](int32_t bead) { return optional<std::pair<int32_t, int32_t>>(std::pair{0, bead}); };
+    EXPECT_TRUE(Qh4::Graphics::MakeImageOfBeadsDrawing(beads, BitmapFromDesignTransform(), px, r, key(int32_t(count) - 1)));
+    EXPECT_FALSE(Qh4::Graphics::MakeImageOfBeadsDrawing(beads, BitmapFromDesignTransform(), px, r, key(int32_t(count))));
     CullBeadImageCache(0);
 }

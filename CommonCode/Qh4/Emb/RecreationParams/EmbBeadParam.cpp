@@ -116,7 +116,7 @@ void CEmbBeadParam::ConvertToSingleBeads()
                     BeadsElement single = e;
                     single.ElemType = 0;
                     single.PtIndividual = libQh4::Qh4PointF{p.position.x, p.position.y};
-                    single.Size = p.size;
+                    single.Size = uint16_t(p.size);
                     single.Rotation = uint16_t(p.angle * 10);
                     singles.push_back(std::move(single));
                 });
