@@ -1,0 +1,1061 @@
+#include "StitchAlgorithms/DesignCutter/DesignSplitterCore.h"
+
+#include "Maths/CurveToPixels.h"
+#include "Maths/LinePrimitives.h"
+#include "Maths/PolygonMeasures.h"
+#include "Maths/Rounding.h"
+#include "Qh4/Emb/AppliqueData.h"
+#include "Qh4/Emb/EmbStitch.h"
+#include "StitchAlgorithms/DesignCutter/SplitterGeometry.h"
+#include "StitchFormats/SimpleDesign.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace QorSoftware::StitchAlgorithmsCommon {
+
+namespace {
+
+using Qh4::CEmbStitch;
+using Qh4::EmbStitchType;
+
+enum class Kind { Stitch, Jump, ColourChange, Stop, Trim, Applique };
+
+PointI Pos(const CEmbStitch& s) { return s.pt; }
+PointI Pos(const CAbsStitch& s) { return s.position; }
+void SetPos(CEmbStitch& s, PointI p) { s.pt = p; }
+void SetPos(CAbsStitch& s, PointI p) { s.position = p; }
+bool Visible(const CEmbStitch& s) { return s.visible; }
+bool Visible(const CAbsStitch& s) { return s.visible != 0; }
+void SetVisible(CEmbStitch& s, bool v) { s.visible = v; }
+void SetVisible(CAbsStitch& s, bool v) { s.visible = v ? 1 : 0; }
+
+Kind KindOf(const CEmbStitch& s)
+{
+    switch (s.stitchType) {
+    case EmbStitchType::ColourChange: return Kind::ColourChange;
+    case EmbStitchType::Stop: return Kind::Stop;
+    case EmbStitchType::Trim: return Kind::Trim;
+    case EmbStitchType::Applique: return Kind::Applique;
+    default: return Kind::Stitch;
+    }
+}
+
+Kind KindOf(const CAbsStitch& s)
+{
+    switch (EAbsStitchCommand(s.command)) {
+    case EAbsStitchCommand::Jump: return Kind::Jump;
+    case EAbsStitchCommand::ColourChange: return Kind::ColourChange;
+    case EAbsStitchCommand::Stop: return Kind::Stop;
+    case EAbsStitchCommand::Trim: return Kind::Trim;
+    default: return Kind::Stitch;
+    }
+}
+
+// A plain stitch owns no appliqué or stop record, so a copy turned plain drops it.
+void MakePlain(CEmbStitch& s)
+{
+    s.stitchType = EmbStitchType::Stitch;
+    s.stitchData.reset();
+}
+void MakePlain(CAbsStitch& s) { s.command = uint8_t(EAbsStitchCommand::Stitch); }
+void MakeColourChange(CEmbStitch& s) { s.stitchType = EmbStitchType::ColourChange; }
+void MakeColourChange(CAbsStitch& s) { s.command = uint8_t(EAbsStitchCommand::ColourChange); }
+void MakeJump(CAbsStitch& s) { s.command = uint8_t(EAbsStitchCommand::Jump); }
+
+int SaturatedInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+
+template <class Stitch>
+void PushStitch(IBackContainer<Stitch>& target, std::vector<int>& colours, const Stitch& s)
+{
+    target.push_back(s);
+    colours.push_back(colours.empty() ? 0 : colours.back());
+}
+
+} // namespace
+
+int64_t PolylinePixelCount(const PointI* points, int count)
+{
+    int64_t total = 0;
+    for (int i = 1; i < count; ++i) {
+        const int64_t dx = std::llabs(int64_t(points[i].x) - points[i - 1].x);
+        const int64_t dy = std::llabs(int64_t(points[i].y) - points[i - 1].y);
+        total += std::max(dx, dy) + 1;
+    }
+    return total;
+}
+
+// ---------------------------------------------------------------------------------
+// Navigation along the cut line.
+
+template <class Stitch>
+void CDesignSplitterNavi<Stitch>::AddLongStitchToNewPosition(IBackContainer<Stitch>& target, PointI point,
+                                                            bool visible)
+{
+    if (target.empty())
+        return;
+    Stitch s = target.back();
+    SetPos(s, point);
+    MakePlain(s);
+    SetVisible(s, visible);
+    target.push_back(s);
+}
+
+template <class Stitch>
+void CDesignSplitterNavi<Stitch>::AddNavigationStitches(IBackContainer<Stitch>& target, std::vector<int>& colours,
+                                                        int from, int to, const PointI& targetPoint,
+                                                        bool noSkirt) const
+{
+    if (!noSkirt && skirtEnabled) {
+        Skirt(target, colours, from, to);
+        return;
+    }
+    if (target.empty())
+        return;
+    Stitch s = target.back();
+    SetPos(s, targetPoint);
+    MakePlain(s);
+    SetVisible(s, false);
+    PushStitch(target, colours, s);
+}
+
+template <class Stitch>
+int CDesignSplitterNavi<Stitch>::NearestVertexAlong(int position) const
+{
+    for (int i = 0; i < cutPointCount; ++i) {
+        if (cutDistances[i] >= position) {
+            if (i == 0)
+                return 0;
+            const int64_t after = int64_t(cutDistances[i]) - position;
+            const int64_t before = int64_t(position) - cutDistances[i - 1];
+            return after < before ? i : i - 1;
+        }
+    }
+    return 0;
+}
+
+template <class Stitch>
+void CDesignSplitterNavi<Stitch>::Skirt(IBackContainer<Stitch>& target, std::vector<int>& colours, int a,
+                                        int b) const
+{
+    if (target.empty() || cutPointCount < 2)
+        return;
+    const int f = NearestVertexAlong(a);
+    const int v = NearestVertexAlong(b);
+    const int last = cutPointCount - 1;
+    const int64_t perimeter = cutDistances[last];
+    auto dist = [&](int i) { return cutDistances[i]; };
+    std::vector<int> vertices;
+    vertices.reserve(200);
+    if (f == v) {
+        const bool bothBefore = a <= dist(f) && b <= dist(f);
+        const bool bothAfter = a >= dist(f) && b >= dist(f);
+        if (!bothBefore && !bothAfter)
+            vertices.push_back(f);
+    } else {
+        const int64_t direct = std::llabs(int64_t(a) - b);
+        if (direct < perimeter - direct) {
+            if (f < v) {
+                if (a < dist(f))
+                    vertices.push_back(f);
+                for (int i = f + 1; i <= v - 1; ++i)
+                    vertices.push_back(i);
+                if (dist(v) < b)
+                    vertices.push_back(v);
+            } else {
+                if (dist(f) < a)
+                    vertices.push_back(f);
+                for (int i = f - 1; i >= v + 1; --i)
+                    vertices.push_back(i);
+                if (b < dist(v))
+                    vertices.push_back(v);
+            }
+        } else if (f < v) {
+            if (dist(f) < a)
+                vertices.push_back(f);
+            for (int i = f - 1; i >= 1; --i)
+                vertices.push_back(i);
+            for (int i = last; i >= v + 1; --i)
+                vertices.push_back(i);
+            if (b < dist(v))
+                vertices.push_back(v);
+        } else {
+            if (a < dist(f))
+                vertices.push_back(f);
+            for (int i = f + 1; i <= last; ++i)
+                vertices.push_back(i);
+            for (int i = 1; i <= v - 1; ++i)
+                vertices.push_back(i);
+            if (dist(v) < b)
+                vertices.push_back(v);
+        }
+    }
+    if (vertices.empty())
+        return;
+    auto emit = [&](int vertex) {
+        Stitch s = target.back();
+        SetPos(s, cutPoints[vertex]);
+        MakePlain(s);
+        PushStitch(target, colours, s);
+    };
+    emit(vertices.front());
+    PointI lastEmitted = cutPoints[vertices.front()];
+    for (size_t k = 1; k + 1 < vertices.size(); ++k) {
+        const PointI p = cutPoints[vertices[k]];
+        if (Maths::DistanceBetween2Points(p, lastEmitted) > 10.0) {
+            emit(vertices[k]);
+            lastEmitted = p;
+        }
+    }
+    if (vertices.size() > 1) {
+        const PointI p = cutPoints[vertices.back()];
+        if (Maths::DistanceBetween2Points(p, lastEmitted) < 5.0) {
+            target.pop_back();
+            colours.pop_back();
+        }
+        emit(vertices.back());
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Cut-line geometry.
+
+template <class Stitch>
+void CDesignSplitterCore<Stitch>::CalculateDistanceToShapeStart()
+{
+    m_distanceToShapeStart.assign(m_cutLine.size(), 0);
+    int64_t total = 0;
+    for (size_t i = 1; i < m_cutLine.size(); ++i) {
+        total += Maths::RoundHalfAwayFromZero(Maths::DistanceBetween2Points(m_cutLine[i - 1], m_cutLine[i]));
+        m_distanceToShapeStart[i] = SaturatedInt(total);
+    }
+}
+
+template <class Stitch>
+void CDesignSplitterCore<Stitch>::GetSortedShapePixels(std::vector<PointI>& pixels) const
+{
+    pixels.clear();
+    if (m_cutLine.empty())
+        return;
+    const std::vector<int32_t> corners(m_cutLine.size(), 1);
+    Maths::QorCurveToPixels2(pixels, m_cutLine.data(), corners.data(), int(m_cutLine.size()), nullptr);
+    std::sort(pixels.begin(), pixels.end(), CommonTypes::LessYX());
+}
+
+template <class Stitch>
+bool CDesignSplitterCore<Stitch>::CheckPointOnCutLine(const std::vector<PointI>& sortedPixels, PointI point)
+{
+    const auto it = std::lower_bound(sortedPixels.begin(), sortedPixels.end(), point, CommonTypes::LessYX());
+    return it != sortedPixels.end() && *it == point;
+}
+
+template <class Stitch>
+void CDesignSplitterCore<Stitch>::FindCutPositionsOnStitch(const PointI& a, const PointI& b,
+                                                           VectorOfIntersects& crossings) const
+{
+    const int count = int(m_cutLine.size());
+    if (count < 2)
+        return;
+    const int32_t sMinX = std::min(a.x, b.x), sMaxX = std::max(a.x, b.x);
+    const int32_t sMinY = std::min(a.y, b.y), sMaxY = std::max(a.y, b.y);
+    const double length = Maths::DistanceBetween2Points(a, b);
+    for (int i = 0; i + 1 < count; ++i) {
+        const PointI& c0 = m_cutLine[i];
+        const PointI& c1 = m_cutLine[i + 1];
+        if (std::max(c0.x, c1.x) < sMinX || std::min(c0.x, c1.x) > sMaxX || std::max(c0.y, c1.y) < sMinY ||
+            std::min(c0.y, c1.y) > sMaxY)
+            continue;
+        double x = 0, y = 0;
+        if (Maths::LineIntersectExt(a, b, c0, c1, x, y) != 1)
+            continue;
+        Intersect cross;
+        cross.crossPoint = {Maths::RoundHalfAwayFromZero(x), Maths::RoundHalfAwayFromZero(y)};
+        cross.segmentIndex = i;
+        if (cross.crossPoint == c1)
+            cross.segmentIndex = (i + 1 == count - 1) ? 0 : i + 1;
+        cross.stitchFraction = length > 0 ? std::hypot(x - double(a.x), y - double(a.y)) / length : 0.0;
+        auto it = crossings.begin();
+        bool dropped = false;
+        for (; it != crossings.end(); ++it) {
+            if (it->crossPoint == cross.crossPoint) {
+                dropped = true;
+                break;
+            }
+            if (!(it->stitchFraction < cross.stitchFraction))
+                break;
+        }
+        if (!dropped)
+            crossings.insert(it, cross);
+    }
+}
+
+template <class Stitch>
+int CDesignSplitterCore<Stitch>::LocatePointOnCutLine(PointI p) const
+{
+    const int count = int(m_cutLine.size());
+    if (count < 2 || m_distanceToShapeStart.size() != m_cutLine.size())
+        return -1;
+    const double tolerance = kLegacy ? 80.0 : 40.0;
+    int k = 0;
+    int best = INT_MAX;
+    for (int i = 0; i < count; ++i) {
+        const int d = Maths::RoundHalfAwayFromZero(Maths::DistanceBetween2Points(m_cutLine[i], p));
+        if (d < best) {
+            best = d;
+            k = i;
+        }
+    }
+    if (best == 0)
+        return m_distanceToShapeStart[k];
+    const int prev = k == 0 ? count - 2 : k - 1;
+    const int next = k == count - 1 ? 1 : k + 1;
+    if (best > tolerance) {
+        double d = 0;
+        const double t = StitchAlgorithms::GetDistancePointToLine(m_cutLine[prev], m_cutLine[k], p, d);
+        if (!(t >= 0 && t <= 1 && d <= tolerance)) {
+            const double t2 = StitchAlgorithms::GetDistancePointToLine(m_cutLine[next], m_cutLine[k], p, d);
+            if (!(t2 >= 0 && t2 <= 1) || d > tolerance)
+                return -1;
+        }
+    }
+    auto unit = [&](PointI to) {
+        const double dx = double(to.x) - m_cutLine[k].x, dy = double(to.y) - m_cutLine[k].y;
+        const double len = std::hypot(dx, dy);
+        return len > 0 ? std::array<double, 2>{dx / len, dy / len} : std::array<double, 2>{0, 0};
+    };
+    const auto toNext = unit(m_cutLine[next]);
+    const auto toPrev = unit(m_cutLine[prev]);
+    const auto toP = unit(p);
+    const double dotNext = toP[0] * toNext[0] + toP[1] * toNext[1];
+    const double dotPrev = toP[0] * toPrev[0] + toP[1] * toPrev[1];
+    const int base = dotNext < dotPrev ? (k == 0 ? count - 2 : k - 1) : k;
+    const int64_t along = Maths::TruncateToInt(Maths::DistanceBetween2Points(m_cutLine[base], p));
+    return SaturatedInt(along + m_distanceToShapeStart[base]);
+}
+
+// ---------------------------------------------------------------------------------
+// Elements and links.
+
+template <class Stitch>
+void CDesignSplitterCore<Stitch>::CalculateBoundingRectangle(Element<Stitch>& e)
+{
+    const std::vector<Stitch>& s = *e.sideStitches;
+    int32_t l = INT32_MAX, t = INT32_MAX, r = INT32_MIN, b = INT32_MIN;
+    for (int i = e.firstIndex; i <= e.lastIndex && i < int(s.size()); ++i) {
+        const PointI p = Pos(s[size_t(i)]);
+        l = std::min(l, p.x);
+        t = std::min(t, p.y);
+        r = std::max(r, p.x);
+        b = std::max(b, p.y);
+    }
+    // Saturating, so stitches at the edge of the coordinate range keep a valid box.
+    auto widen = [](int32_t v, int by) { return SaturatedInt(int64_t(v) + by); };
+    e.boundingRect = {widen(l, -1), widen(t, -1), widen(r, 1), widen(b, 1)};
+}
+
+template <class Stitch>
+bool CDesignSplitterCore<Stitch>::CheckStitchesOverlapping(const Element<Stitch>& a, const Element<Stitch>& b,
+                                                           const RectI& r)
+{
+    using Segment = std::pair<PointI, PointI>;
+    auto collect = [&](const Element<Stitch>& e, std::vector<Segment>& out) {
+        const std::vector<Stitch>& s = *e.sideStitches;
+        for (int i = e.firstIndex; i < e.lastIndex && i + 1 < int(s.size()); ++i) {
+            const PointI p = Pos(s[size_t(i)]), q = Pos(s[size_t(i) + 1]);
+            if ((p.x < r.left && q.x < r.left) || (p.x > r.right && q.x > r.right) ||
+                (p.y < r.top && q.y < r.top) || (p.y > r.bottom && q.y > r.bottom))
+                continue;
+            out.emplace_back(p, q);
+        }
+    };
+    std::vector<Segment> sa, sb;
+    collect(a, sa);
+    if (sa.empty())
+        return false;
+    collect(b, sb);
+    for (const Segment& x : sa)
+        for (const Segment& y : sb)
+            if (Maths::LineIntersect(x.first, x.second, y.first, y.second))
+                return true;
+    return false;
+}
+
+template <class Stitch>
+void CDesignSplitterCore<Stitch>::GetLinks(VectorOfElements<Stitch>& elements,
+                                           std::vector<OverlapElementPair>& links) const
+{
+    const int count = int(elements.size());
+    if (count < 3)
+        return;
+    const Element<Stitch>& last = elements[size_t(count - 1)];
+    const RectI& lb = last.boundingRect;
+    for (int j = 1; j <= count - 2; ++j) {
+        const Element<Stitch>& e = elements[size_t(j)];
+        if (e.colourBlock != last.colourBlock)
+            continue;
+        const RectI& eb = e.boundingRect;
+        if (!(eb.left <= lb.right && lb.left <= eb.right && eb.top <= lb.bottom && lb.top <= eb.bottom))
+            continue;
+        const RectI overlap{std::max(eb.left, lb.left), std::max(eb.top, lb.top), std::min(eb.right, lb.right),
+                            std::min(eb.bottom, lb.bottom)};
+        if (CheckStitchesOverlapping(e, last, overlap))
+            links.push_back({j, count - 1});
+    }
+}
+
+template <class Stitch>
+int CDesignSplitterCore<Stitch>::DistanceAt(int segment, PointI p) const
+{
+    if (segment < 0 || size_t(segment) >= m_cutLine.size())
+        return -1;
+    const int64_t d = Maths::RoundHalfAwayFromZero(Maths::DistanceBetween2Points(m_cutLine[size_t(segment)], p));
+    return SaturatedInt(d + m_distanceToShapeStart[size_t(segment)]);
+}
+
+template <class Stitch>
+void CDesignSplitterCore<Stitch>::OpenElement(Element<Stitch>& e, std::vector<Stitch>& stitches, int colourBlock,
+                                              int segment)
+{
+    if (e.isOpen || stitches.empty())
+        return;
+    e.isOpen = true;
+    e.sideStitches = &stitches;
+    e.firstIndex = int(stitches.size()) - 1;
+    e.startDistance = segment == -1 ? -1 : DistanceAt(segment, Pos(stitches.back()));
+    e.colourBlock = colourBlock;
+    if constexpr (kLegacy) {
+        // A visible jump that begins an element is sewn.
+        Stitch& first = stitches.back();
+        if (KindOf(first) == Kind::Jump && Visible(first))
+            MakePlain(first);
+    }
+}
+
+template <class Stitch>
+void CDesignSplitterCore<Stitch>::CloseElement(Element<Stitch>& e, std::vector<Stitch>& stitches, int segment,
+                                               VectorOfElements<Stitch>& elements,
+                                               std::vector<OverlapElementPair>& links, bool endDistance)
+{
+    if (!e.isOpen)
+        return;
+    e.lastIndex = int(stitches.size()) - 1;
+    if (e.firstIndex != e.lastIndex && e.lastIndex >= 0) {
+        e.endDistance = (segment != -1 && endDistance) ? DistanceAt(segment, Pos(stitches.back())) : -1;
+        CalculateBoundingRectangle(e);
+        elements.push_back(e);
+        if (m_bOptimize)
+            GetLinks(elements, links);
+    }
+    e.startDistance = -1;
+    e.endDistance = -1;
+    e.isUsed = false;
+    e.boundingRect = {};
+    e.colourBlock = -1;
+    e.isOpen = false;
+}
+
+template <class Stitch>
+bool CDesignSplitterCore<Stitch>::IsOnSide0(PointI p) const
+{
+    return Maths::CheckPointInPolygon(m_cutLine.data(), int(m_cutLine.size()), p) == m_bFirstStitchInside;
+}
+
+template <class Stitch>
+CDesignSplitterNavi<Stitch> CDesignSplitterCore<Stitch>::MakeNavi() const
+{
+    CDesignSplitterNavi<Stitch> navi;
+    navi.cutPoints = m_cutLine.data();
+    navi.cutPointCount = int(m_cutLine.size());
+    navi.cutDistances = m_distanceToShapeStart.data();
+    navi.skirtEnabled = m_bSkirt;
+    return navi;
+}
+
+template <class Stitch>
+void CDesignSplitterCore<Stitch>::FromCutlineToSide(int side, std::array<Element<Stitch>, 2>& current,
+                                                    PointI cutPoint, int segment, const Stitch& next,
+                                                    int colourBlock)
+{
+    const int other = 1 - side;
+    if (m_bWantSide[size_t(other)]) {
+        SideData<Stitch>& o = m_side[size_t(other)];
+        CloseElement(current[size_t(other)], o.workStitches, segment, *o.sideElements, o.sideLinks, true);
+    }
+    if (!m_bWantSide[size_t(side)])
+        return;
+    std::vector<Stitch>& work = m_side[size_t(side)].workStitches;
+    if (side == 1 && work.empty()) {
+        Stitch first = next;
+        SetPos(first, cutPoint);
+        MakePlain(first);
+        work.push_back(first);
+    }
+    if (!work.empty() && !(Pos(work.back()) == cutPoint)) {
+        CBackContainer<Stitch> back(work);
+        CDesignSplitterNavi<Stitch>::AddLongStitchToNewPosition(back, cutPoint, kLegacy ? true : Visible(next));
+    }
+    if (!current[size_t(side)].isOpen)
+        OpenElement(current[size_t(side)], work, colourBlock, segment);
+    if (work.empty() || !(Pos(work.back()) == Pos(next)))
+        work.push_back(next);
+}
+
+template <class Stitch>
+int CDesignSplitterCore<Stitch>::AppliquePlacement(const Stitch& stitch) const
+{
+    if constexpr (kLegacy) {
+        (void)stitch;
+        return -1;
+    } else {
+        const auto* data = dynamic_cast<const Qh4::AppliqueData*>(stitch.GetEmbStitchData());
+        if (data == nullptr)
+            return -1;
+        const PointI* firstPixel = nullptr;
+        std::vector<PointI> firstLine;
+        for (const auto& shape : data->shapes) {
+            std::vector<PointI> points;
+            std::vector<int32_t> types;
+            points.reserve(shape.size());
+            for (const auto& pc : shape) {
+                points.push_back({Maths::RoundHalfAwayFromZero(pc.point.x), Maths::RoundHalfAwayFromZero(pc.point.y)});
+                types.push_back(pc.corner ? 1 : 0);
+            }
+            std::vector<PointI> pixels;
+            // Curves stay within a few times their control polygon; an outline too large to
+            // rasterise is tested by its control polygon instead.
+            if (PolylinePixelCount(points.data(), int(points.size())) * 4 <= kMaxCutLinePixels)
+                pixels = Maths::QorCurveToPixels(points.data(), types.data(), int(points.size()));
+            else
+                pixels = points;
+            if (pixels.empty())
+                continue;
+            if (Maths::CheckPolygonIntersectsPolygon(pixels.data(), int(pixels.size()), m_cutLine.data(),
+                                                     int(m_cutLine.size())))
+                return 2;
+            if (firstPixel == nullptr) {
+                firstLine = std::move(pixels);
+                firstPixel = &firstLine.front();
+            }
+        }
+        if (firstPixel == nullptr)
+            return 0;
+        return Maths::CheckPointInPolygon(m_cutLine.data(), int(m_cutLine.size()), *firstPixel) ? 1 : 0;
+    }
+}
+
+template <class Stitch>
+void CDesignSplitterCore<Stitch>::PlaceApplique(const Stitch& n, int currentSide)
+{
+    const int placement = AppliquePlacement(n);
+    if (placement < 0) {
+        if (currentSide >= 0 && m_bWantSide[size_t(currentSide)])
+            m_side[size_t(currentSide)].workStitches.push_back(n);
+        return;
+    }
+    const int insideSide = m_bFirstStitchInside ? 0 : 1;
+    for (int side = 0; side < 2; ++side) {
+        const bool goes = placement == 2 || (placement == 1 ? side == insideSide : side != insideSide);
+        if (!goes || !m_bWantSide[size_t(side)])
+            continue;
+        std::vector<Stitch>& work = m_side[size_t(side)].workStitches;
+        Stitch copy = n;
+        if (!work.empty())
+            SetPos(copy, Pos(work.back()));
+        work.push_back(copy);
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// The walk.
+
+namespace {
+
+template <class Stitch>
+void AssociateUnattachedAppliques(VectorOfElements<Stitch>& elements)
+{
+    if (elements.empty() || elements.front().sideStitches == nullptr)
+        return;
+    std::vector<Stitch>& work = *elements.front().sideStitches;
+    std::vector<int> stray;
+    for (int g = 0; g < int(work.size()); ++g) {
+        if (KindOf(work[size_t(g)]) != Kind::Applique)
+            continue;
+        const bool inside = std::any_of(elements.begin(), elements.end(), [&](const Element<Stitch>& e) {
+            return e.firstIndex <= g && g <= e.lastIndex;
+        });
+        if (!inside)
+            stray.push_back(g);
+    }
+    for (const int g : stray) {
+        if (g >= int(work.size()))
+            return;
+        for (size_t j = 0; j < elements.size(); ++j) {
+            const bool afterThis = elements[j].lastIndex < g;
+            const bool beforeNext = j + 1 == elements.size() || elements[j + 1].firstIndex > g;
+            if (afterThis && beforeNext) {
+                const int at = elements[j].lastIndex + 1;
+                if (at >= int(work.size()))
+                    return;
+                elements[j].lastIndex = at;
+                if (at != g)
+                    work[size_t(at)] = work[size_t(g)];
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+template <class Stitch>
+void CDesignSplitterCore<Stitch>::Split(const std::vector<Stitch>& stitches)
+{
+    enum class State { Side0, Side1, OnCutLine };
+    for (auto& side : m_side) {
+        side.workStitches.clear();
+        side.sideElements->clear();
+        side.sideLinks.clear();
+    }
+    if (stitches.empty() || m_cutLine.size() < 2)
+        return;
+    std::vector<PointI> pixels;
+    GetSortedShapePixels(pixels);
+    auto onLine = [&](PointI p) { return CheckPointOnCutLine(pixels, p); };
+
+    std::array<Element<Stitch>, 2> E;
+    int S[2] = {-1, -1};
+    int c = -1;
+    State state = onLine(Pos(stitches[0])) ? State::OnCutLine : State::Side0;
+    std::vector<Stitch>& work0 = m_side[0].workStitches;
+    if (m_bWantSide[0]) {
+        work0.push_back(stitches[0]);
+        if (state == State::Side0)
+            OpenElement(E[0], work0, 0, -1);
+    }
+    auto currentSide = [&]() { return state == State::Side0 ? 0 : state == State::Side1 ? 1 : -1; };
+    auto closeSide = [&](int side, int segment, bool endDistance) {
+        if (!m_bWantSide[size_t(side)])
+            return;
+        SideData<Stitch>& d = m_side[size_t(side)];
+        CloseElement(E[size_t(side)], d.workStitches, segment, *d.sideElements, d.sideLinks, endDistance);
+    };
+    VectorOfIntersects X;
+    for (size_t i = 0; i + 1 < stitches.size(); ++i) {
+        const Stitch& si = stitches[i];
+        bool colourChange = false;
+        if constexpr (kLegacy)
+            colourChange = i == 0 || si.colourIndex != stitches[i - 1].colourIndex;
+        else
+            colourChange = KindOf(si) == Kind::ColourChange;
+        if (colourChange) {
+            if constexpr (kLegacy)
+                c = int(si.colourIndex);
+            else
+                ++c;
+            for (int side = 0; side < 2; ++side) {
+                std::vector<Stitch>& work = m_side[size_t(side)].workStitches;
+                if (!m_bWantSide[size_t(side)] || work.empty())
+                    continue;
+                Stitch K = si;
+                MakeColourChange(K);
+                SetPos(K, Pos(work.back()));
+                if (E[size_t(side)].isOpen) {
+                    closeSide(side, S[side], false);
+                    work.push_back(K);
+                    S[side] = -1;
+                    OpenElement(E[size_t(side)], work, c, -1);
+                } else {
+                    work.push_back(K);
+                    S[side] = -1;
+                }
+            }
+        }
+        const PointI P = Pos(si);
+        const PointI Q = Pos(stitches[i + 1]);
+        Stitch N = stitches[i + 1];
+        const Kind nk = KindOf(N);
+        if (P == Q) {
+            if (nk == Kind::Stop || nk == Kind::Trim) {
+                const int side = currentSide();
+                if (side >= 0 && m_bWantSide[size_t(side)])
+                    m_side[size_t(side)].workStitches.push_back(N);
+            } else if (nk == Kind::Applique) {
+                PlaceApplique(N, currentSide());
+            }
+            continue;
+        }
+        if (nk == Kind::Applique) {
+            PlaceApplique(N, currentSide());
+            continue;
+        }
+        if (!kLegacy && KindOf(si) == Kind::Trim) {
+            SetVisible(N, false);
+            const int side = IsOnSide0(Q) ? 0 : 1;
+            const int other = 1 - side;
+            closeSide(other, S[other], true);
+            state = side == 0 ? State::Side0 : State::Side1;
+            S[side] = -1;
+            if (m_bWantSide[size_t(side)]) {
+                std::vector<Stitch>& work = m_side[size_t(side)].workStitches;
+                if (work.empty() || !(Pos(work.back()) == Q))
+                    work.push_back(N);
+                if (!E[size_t(side)].isOpen)
+                    OpenElement(E[size_t(side)], work, c, S[other]);
+            }
+            continue;
+        }
+        X.clear();
+        FindCutPositionsOnStitch(P, Q, X);
+        if (state == State::OnCutLine && (E[0].isOpen || E[1].isOpen) && (X.empty() || !(X.front().crossPoint == P)) &&
+            onLine(P)) {
+            Intersect at;
+            at.crossPoint = P;
+            at.stitchFraction = 0.0;
+            at.segmentIndex = E[1].isOpen ? S[1] : S[0];
+            X.insert(X.begin(), at);
+        }
+        if (X.empty()) {
+            if (state == State::OnCutLine) {
+                if (onLine(Q))
+                    continue;
+                if (IsOnSide0(Q)) {
+                    FromCutlineToSide(0, E, P, S[1], stitches[i + 1], c);
+                    state = State::Side0;
+                    S[0] = -1;
+                } else {
+                    FromCutlineToSide(1, E, P, S[0], stitches[i + 1], c);
+                    state = State::Side1;
+                    S[1] = -1;
+                }
+            } else {
+                const int side = currentSide();
+                if (m_bWantSide[size_t(side)])
+                    m_side[size_t(side)].workStitches.push_back(stitches[i + 1]);
+            }
+            continue;
+        }
+        Stitch M = stitches[i + 1];
+        PointI R = P;
+        for (size_t k = 0; k < X.size(); ++k) {
+            SetPos(M, X[k].crossPoint);
+            if (k == 0) {
+                const int side = currentSide();
+                if (side >= 0) {
+                    if (m_bWantSide[size_t(side)])
+                        m_side[size_t(side)].workStitches.push_back(M);
+                    S[side] = X[k].segmentIndex;
+                }
+            } else {
+                const PointI mid{Maths::RoundHalfAwayFromZero((double(R.x) + X[k].crossPoint.x) / 2.0),
+                                 Maths::RoundHalfAwayFromZero((double(R.y) + X[k].crossPoint.y) / 2.0)};
+                if (IsOnSide0(mid)) {
+                    FromCutlineToSide(0, E, R, X[k - 1].segmentIndex, M, c);
+                    S[1] = X[k - 1].segmentIndex;
+                    S[0] = X[k].segmentIndex;
+                } else {
+                    FromCutlineToSide(1, E, R, X[k - 1].segmentIndex, M, c);
+                    S[0] = X[k - 1].segmentIndex;
+                    S[1] = X[k].segmentIndex;
+                }
+            }
+            R = X[k].crossPoint;
+        }
+        const Intersect& lastCross = X.back();
+        if (lastCross.crossPoint == Q) {
+            state = State::OnCutLine;
+        } else if (IsOnSide0(Q)) {
+            FromCutlineToSide(0, E, lastCross.crossPoint, lastCross.segmentIndex, stitches[i + 1], c);
+            state = State::Side0;
+            S[1] = lastCross.segmentIndex;
+            S[0] = -1;
+        } else {
+            FromCutlineToSide(1, E, lastCross.crossPoint, lastCross.segmentIndex, stitches[i + 1], c);
+            state = State::Side1;
+            S[0] = lastCross.segmentIndex;
+            S[1] = -1;
+        }
+    }
+    closeSide(0, S[0], false);
+    closeSide(1, S[1], false);
+    if constexpr (!kLegacy) {
+        AssociateUnattachedAppliques(*m_side[0].sideElements);
+        AssociateUnattachedAppliques(*m_side[1].sideElements);
+    }
+    CreateOutputStitchList();
+}
+
+// ---------------------------------------------------------------------------------
+// Re-stitching.
+
+template <class Stitch>
+void CDesignSplitterCore<Stitch>::CreateOutputStitchList()
+{
+    for (int side = 0; side < 2; ++side) {
+        m_output[size_t(side)].clear();
+        m_outputColours[size_t(side)].clear();
+        if (!m_bWantSide[size_t(side)])
+            continue;
+        SideData<Stitch>& d = m_side[size_t(side)];
+        if (side == 1 && d.workStitches.empty())
+            continue;
+        if (m_bOptimize)
+            CreateOptimizedStitchList(m_output[size_t(side)], m_outputColours[size_t(side)], *d.sideElements,
+                                      d.sideLinks);
+        else
+            CreateNoOptimizedStitchList(m_output[size_t(side)], m_outputColours[size_t(side)], *d.sideElements);
+    }
+}
+
+template <class Stitch>
+int CDesignSplitterCore<Stitch>::StitchAnElement(std::vector<Stitch>& out, std::vector<int>& colours,
+                                                 Element<Stitch>& e, bool startsColourBlock)
+{
+    const std::vector<Stitch>& s = *e.sideStitches;
+    int added = 0;
+    for (int i = e.firstIndex; i <= e.lastIndex && i < int(s.size()); ++i) {
+        Stitch copy = s[size_t(i)];
+        if constexpr (kLegacy) {
+            // A short jump into an element of the same colour is sewn instead.
+            if (i == e.firstIndex && !startsColourBlock && !out.empty() && KindOf(copy) == Kind::Jump &&
+                Maths::DistanceBetween2Points(Pos(copy), Pos(out.back())) < 30.0) {
+                MakePlain(copy);
+                SetVisible(copy, true);
+            }
+        } else {
+            (void)startsColourBlock;
+        }
+        out.push_back(std::move(copy));
+        colours.push_back(e.colourBlock);
+        ++added;
+    }
+    e.isUsed = true;
+    return added;
+}
+
+template <class Stitch>
+int CDesignSplitterCore<Stitch>::StitchAnElementReversed(std::vector<Stitch>& out, std::vector<int>& colours,
+                                                         Element<Stitch>& e)
+{
+    const std::vector<Stitch>& s = *e.sideStitches;
+    int added = 0;
+    for (int i = std::min(e.lastIndex, int(s.size()) - 1); i >= e.firstIndex; --i) {
+        Stitch copy = s[size_t(i)];
+        if constexpr (kLegacy) {
+            if (i == e.lastIndex && !out.empty() && KindOf(copy) == Kind::Jump &&
+                Maths::DistanceBetween2Points(Pos(copy), Pos(out.back())) < 30.0) {
+                MakePlain(copy);
+                SetVisible(copy, true);
+            }
+        }
+        out.push_back(std::move(copy));
+        colours.push_back(e.colourBlock);
+        ++added;
+    }
+    e.isUsed = true;
+    return added;
+}
+
+template <class Stitch>
+void CDesignSplitterCore<Stitch>::CreateOptimizedStitchList(std::vector<Stitch>& out, std::vector<int>& colours,
+                                                            VectorOfElements<Stitch>& elements,
+                                                            std::vector<OverlapElementPair>& links)
+{
+    out.clear();
+    colours.clear();
+    if (elements.empty())
+        return;
+    StitchAnElement(out, colours, elements[0], true);
+    if (elements.size() == 1)
+        return;
+    const CDesignSplitterNavi<Stitch> navi = MakeNavi();
+    const int64_t perimeter = m_distanceToShapeStart.empty() ? 0 : m_distanceToShapeStart.back();
+    int position = elements[0].endDistance;
+    int colour = elements[0].colourBlock;
+    CBackContainer<Stitch> back(out);
+    auto removeLinksFrom = [&](int o) {
+        links.erase(std::remove_if(links.begin(), links.end(),
+                                   [o](const OverlapElementPair& l) { return l.earlierIndex == o; }),
+                    links.end());
+    };
+    // Elements blocked by a remaining link, counted so the test is one lookup.
+    std::vector<int> blockedBy(elements.size(), 0);
+    for (const OverlapElementPair& l : links)
+        if (l.laterIndex >= 0 && size_t(l.laterIndex) < elements.size())
+            ++blockedBy[size_t(l.laterIndex)];
+    auto release = [&](int o) {
+        for (const OverlapElementPair& l : links)
+            if (l.earlierIndex == o && l.laterIndex >= 0 && size_t(l.laterIndex) < elements.size())
+                --blockedBy[size_t(l.laterIndex)];
+        removeLinksFrom(o);
+    };
+    auto wayRound = [&](int from, int to) {
+        const int64_t d = std::llabs(int64_t(from) - to);
+        return std::min(d, perimeter - d);
+    };
+    release(0);
+    const int count = int(elements.size());
+    int runStart = 1;
+    while (runStart < count) {
+        int runEnd = runStart;
+        while (runEnd < count && elements[size_t(runEnd)].colourBlock == elements[size_t(runStart)].colourBlock)
+            ++runEnd;
+        const int runColour = elements[size_t(runStart)].colourBlock;
+        for (int placed = 0; placed < runEnd - runStart; ++placed) {
+            const int remaining = runEnd - runStart - placed;
+            if (runColour != colour) {
+                Element<Stitch>& e = elements[size_t(runStart)];
+                StitchAnElement(out, colours, e, true);
+                colour = runColour;
+                position = e.endDistance;
+                release(runStart);
+                continue;
+            }
+            int best = -1;
+            bool reversed = false;
+            int64_t bestDistance = 0;
+            for (int j = runStart; j < runEnd; ++j) {
+                const Element<Stitch>& e = elements[size_t(j)];
+                if (e.isUsed || blockedBy[size_t(j)] > 0)
+                    continue;
+                if (remaining >= 2 && e.endDistance == -1)
+                    continue;
+                const int64_t forward = wayRound(position, e.startDistance);
+                if (best < 0 || forward < bestDistance) {
+                    best = j;
+                    reversed = false;
+                    bestDistance = forward;
+                }
+                if (m_bAllowReverse && e.endDistance != -1) {
+                    const int64_t backward = wayRound(position, e.endDistance);
+                    if (backward < bestDistance) {
+                        best = j;
+                        reversed = true;
+                        bestDistance = backward;
+                    }
+                }
+                if (bestDistance >= 0 && bestDistance < 3)
+                    break;
+            }
+            if (best < 0) {
+                for (int j = runStart; j < runEnd; ++j)
+                    if (!elements[size_t(j)].isUsed) {
+                        best = j;
+                        break;
+                    }
+                reversed = false;
+            }
+            if (best < 0)
+                break;
+            Element<Stitch>& e = elements[size_t(best)];
+            if (!reversed) {
+                navi.AddNavigationStitches(back, colours, position, e.startDistance,
+                                           Pos((*e.sideStitches)[size_t(e.firstIndex)]),
+                                           position == -1 || e.startDistance == -1);
+                StitchAnElement(out, colours, e, false);
+                position = e.endDistance;
+            } else {
+                navi.AddNavigationStitches(back, colours, position, e.endDistance,
+                                           Pos((*e.sideStitches)[size_t(e.lastIndex)]),
+                                           position == -1 || e.endDistance == -1);
+                StitchAnElementReversed(out, colours, e);
+                position = e.startDistance;
+            }
+            release(best);
+        }
+        runStart = runEnd;
+    }
+    if (m_pStartPoint != nullptr || m_pEndPoint != nullptr)
+        AdjustStartAndEnd(out, colours, elements);
+}
+
+template <class Stitch>
+void CDesignSplitterCore<Stitch>::CreateNoOptimizedStitchList(std::vector<Stitch>& out, std::vector<int>& colours,
+                                                              VectorOfElements<Stitch>& elements)
+{
+    out.clear();
+    colours.clear();
+    if (elements.empty())
+        return;
+    StitchAnElement(out, colours, elements[0], true);
+    if (elements.size() == 1)
+        return;
+    const CDesignSplitterNavi<Stitch> navi = MakeNavi();
+    CBackContainer<Stitch> back(out);
+    for (size_t j = 1; j < elements.size(); ++j) {
+        Element<Stitch>& prev = elements[j - 1];
+        Element<Stitch>& e = elements[j];
+        const bool sameBlock = e.colourBlock == prev.colourBlock;
+        if (sameBlock)
+            navi.AddNavigationStitches(back, colours, prev.endDistance, e.startDistance,
+                                       Pos((*e.sideStitches)[size_t(e.firstIndex)]),
+                                       prev.endDistance == -1 || e.startDistance == -1);
+        StitchAnElement(out, colours, e, !sameBlock);
+    }
+    if (m_pStartPoint != nullptr || m_pEndPoint != nullptr)
+        AdjustStartAndEnd(out, colours, elements);
+}
+
+template <class Stitch>
+void CDesignSplitterCore<Stitch>::AdjustStartAndEnd(std::vector<Stitch>& out, std::vector<int>& colours,
+                                                    VectorOfElements<Stitch>&)
+{
+    if (out.empty())
+        return;
+    const CDesignSplitterNavi<Stitch> navi = MakeNavi();
+    if (m_pStartPoint != nullptr) {
+        const PointI start = *m_pStartPoint;
+        const PointI p = Pos(out.front());
+        const int startAt = LocatePointOnCutLine(start);
+        const int pAt = LocatePointOnCutLine(p);
+        if (!(p == start) && startAt != -1 && pAt != -1) {
+            std::vector<Stitch> prefix;
+            std::vector<int> prefixColours{colours.front()};
+            Stitch first = out.front();
+            SetPos(first, start);
+            MakePlain(first);
+            if constexpr (kLegacy)
+                MakeJump(first);
+            prefix.push_back(first);
+            CBackContainer<Stitch> prefixBack(prefix);
+            navi.AddNavigationStitches(prefixBack, prefixColours, startAt, pAt, p, false);
+            std::vector<Stitch> joined;
+            std::vector<int> joinedColours;
+            joined.reserve(out.size() + prefix.size() + 1);
+            size_t skip = 0;
+            if (KindOf(out.front()) == Kind::ColourChange) {
+                Stitch change = out.front();
+                SetPos(change, start);
+                joined.push_back(change);
+                joinedColours.push_back(colours.front());
+                skip = 1;
+            }
+            for (Stitch& s : prefix)
+                joined.push_back(std::move(s));
+            joinedColours.insert(joinedColours.end(), prefixColours.begin(), prefixColours.end());
+            for (size_t i = skip; i < out.size(); ++i)
+                joined.push_back(std::move(out[i]));
+            joinedColours.insert(joinedColours.end(), colours.begin() + std::ptrdiff_t(skip), colours.end());
+            out = std::move(joined);
+            colours = std::move(joinedColours);
+        }
+    }
+    if (m_pEndPoint != nullptr) {
+        const PointI end = *m_pEndPoint;
+        const PointI last = Pos(out.back());
+        const int lastAt = LocatePointOnCutLine(last);
+        const int endAt = LocatePointOnCutLine(end);
+        if (!(last == end) && lastAt != -1 && endAt != -1) {
+            CBackContainer<Stitch> back(out);
+            navi.AddNavigationStitches(back, colours, lastAt, endAt, end, false);
+        }
+    }
+}
+
+template class CDesignSplitterNavi<Qh4::CEmbStitch>;
+template class CDesignSplitterNavi<CAbsStitch>;
+template class CDesignSplitterCore<Qh4::CEmbStitch>;
+template class CDesignSplitterCore<CAbsStitch>;
+
+} // namespace QorSoftware::StitchAlgorithmsCommon

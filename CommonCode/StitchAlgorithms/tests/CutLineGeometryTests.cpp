@@ -1,0 +1,119 @@
+#include "StitchAlgorithms/DesignCutter/DesignSplitter.h"
+#include "StitchAlgorithms/DesignCutter/DesignSplitterQh4.h"
+#include "SplitTestDesigns.h"
+
+#include <gtest/gtest.h>
+
+namespace QorSoftware::SplitTests {
+namespace {
+
+template <class Splitter>
+void SetCutLine(Splitter& s, std::vector<PointI> line)
+{
+    s.m_cutLine = std::move(line);
+    s.CalculateDistanceToShapeStart();
+}
+
+TEST(CutLineGeometry, DistancesRunAlongThePolygonToThePerimeter)
+{
+    StitchAlgorithmsQh4::CDesignSplitter s;
+    SetCutLine(s, {{0, 0}, {100, 0}, {100, 50}, {0, 0}});
+    // 111.8 rounds to 112.
+    EXPECT_EQ(s.m_distanceToShapeStart, (std::vector<int>{0, 100, 150, 262}));
+}
+
+TEST(CutLineGeometry, CrossingsAreSortedAlongTheStitchAndBelongToTheSegmentStartingAtAVertex)
+{
+    StitchAlgorithmsQh4::CDesignSplitter s;
+    SetCutLine(s, Square(0, 0, 100, 100));
+    struct Case {
+        PointI a, b;
+        std::vector<std::pair<PointI, int>> expected; // crossing point, segment
+    };
+    const Case cases[] = {
+        // Across the square: left edge (segment 3) then right edge (segment 1).
+        {{-50, 50}, {150, 50}, {{{0, 50}, 3}, {{100, 50}, 1}}},
+        // The other way round keeps the order along the stitch.
+        {{150, 50}, {-50, 50}, {{{100, 50}, 1}, {{0, 50}, 3}}},
+        // Through the vertex (100, 0): one crossing, on segment 1 that starts there.
+        {{50, -50}, {150, 50}, {{{100, 0}, 1}}},
+        // Through the closing point (0, 0): segment 0.
+        {{-50, -50}, {50, 50}, {{{0, 0}, 0}}},
+        // Touching the line with its end point only.
+        {{50, 150}, {50, 100}, {{{50, 100}, 2}}},
+        // Missing the polygon.
+        {{200, 200}, {300, 300}, {}},
+    };
+    for (const Case& c : cases) {
+        StitchAlgorithmsCommon::VectorOfIntersects x;
+        s.FindCutPositionsOnStitch(c.a, c.b, x);
+        ASSERT_EQ(x.size(), c.expected.size()) << c.a.x << "," << c.a.y;
+        for (size_t i = 0; i < x.size(); ++i) {
+            EXPECT_EQ(x[i].crossPoint, c.expected[i].first);
+            EXPECT_EQ(x[i].segmentIndex, c.expected[i].second);
+            if (i > 0) {
+                EXPECT_GT(x[i].stitchFraction, x[i - 1].stitchFraction);
+            }
+        }
+    }
+}
+
+TEST(CutLineGeometry, ACutLineOfOnePointHasNoCrossings)
+{
+    StitchAlgorithmsQh4::CDesignSplitter s;
+    SetCutLine(s, {{0, 0}});
+    StitchAlgorithmsCommon::VectorOfIntersects x;
+    s.FindCutPositionsOnStitch({-10, 0}, {10, 0}, x);
+    EXPECT_TRUE(x.empty());
+}
+
+TEST(CutLineGeometry, SortedPixelsAnswerWhetherAPointLiesOnTheLine)
+{
+    StitchAlgorithmsQh4::CDesignSplitter s;
+    SetCutLine(s, Square(0, 0, 10, 10));
+    std::vector<PointI> pixels;
+    s.GetSortedShapePixels(pixels);
+    EXPECT_TRUE(std::is_sorted(pixels.begin(), pixels.end(), CommonTypes::LessYX()));
+    EXPECT_TRUE(s.CheckPointOnCutLine(pixels, {5, 0}));
+    EXPECT_TRUE(s.CheckPointOnCutLine(pixels, {10, 7}));
+    EXPECT_FALSE(s.CheckPointOnCutLine(pixels, {5, 5}));
+    EXPECT_FALSE(s.CheckPointOnCutLine(pixels, {11, 0}));
+}
+
+TEST(CutLineGeometry, LocatingPointsAlongTheLine)
+{
+    StitchAlgorithmsQh4::CDesignSplitter qh4;
+    StitchAlgorithms::CDesignSplitter legacy;
+    SetCutLine(qh4, Square(0, 0, 1000, 1000));
+    SetCutLine(legacy, Square(0, 0, 1000, 1000));
+    struct Case {
+        PointI p;
+        int qh4, legacy;
+    };
+    const Case cases[] = {
+        {{1000, 0}, 1000, 1000},    // on a vertex: its own entry
+        {{1000, 1000}, 2000, 2000}, // on a vertex
+        {{0, 0}, 0, 0},             // the closing point is vertex 0
+        {{900, 0}, 900, 900},       // on the segment before vertex 1: vertex 0 plus 900
+        {{1000, 300}, 1300, 1300},  // after vertex 1
+        {{500, 30}, 500, 500},      // 30 off the line, within both tolerances
+        {{500, 60}, -1, 503},       // 60 off: only the legacy tolerance of 80 reaches; distance from the vertex
+        {{500, 500}, -1, -1},       // the middle is far from every segment
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(qh4.LocatePointOnCutLine(c.p), c.qh4) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(legacy.LocatePointOnCutLine(c.p), c.legacy) << c.p.x << "," << c.p.y;
+    }
+}
+
+TEST(CutLineGeometry, ProjectionOntoALine)
+{
+    double d = 0;
+    EXPECT_DOUBLE_EQ(StitchAlgorithms::GetDistancePointToLine({0, 0}, {100, 0}, {25, 10}, d), 0.25);
+    EXPECT_DOUBLE_EQ(d, 10.0);
+    EXPECT_DOUBLE_EQ(StitchAlgorithms::GetDistancePointToLine({5, 5}, {5, 5}, {8, 9}, d), 0.5);
+    EXPECT_DOUBLE_EQ(d, 5.0);
+}
+
+} // namespace
+} // namespace QorSoftware::SplitTests

@@ -1,0 +1,305 @@
+#include "Qh4/Emb/AppliqueData.h"
+#include "Qh4/Emb/RecreationParams/BeadPlacement.h"
+#include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
+#include "StitchAlgorithms/DesignCutter/BeadStitches.h"
+#include "StitchAlgorithms/DesignCutter/DesignSplitter.h"
+#include "StitchAlgorithms/DesignCutter/DesignSplitterQh4.h"
+#include "StitchAlgorithms/DesignCutter/SplitDesignIntoTwo.h"
+#include "SplitTestDesigns.h"
+
+#include <gtest/gtest.h>
+
+namespace QorSoftware::SplitTests {
+namespace {
+
+using StitchAlgorithmsQh4::CDesignSplitter;
+using StitchAlgorithmsQh4::eSplitBoth;
+using StitchAlgorithmsQh4::eSplitInside;
+using StitchAlgorithmsQh4::eSplitOutside;
+using StitchAlgorithmsQh4::SplitResult;
+
+const std::vector<PointI> kSquare = Square(0, 0, 100, 100);
+
+std::unique_ptr<SplitResult> SplitQh4(const Qh4::IEmbSubDesign& d, bool skirt = true,
+                                      StitchAlgorithmsQh4::ESplitDesignContains contains = eSplitBoth)
+{
+    CDesignSplitter splitter;
+    splitter.m_bSkirt = skirt;
+    const int n = int(kSquare.size());
+    return splitter.SplitDesign(d, kSquare.data(), n, contains);
+}
+
+TEST(DesignSplitter, RefusesEmptyDesignsAndOpenOrTinyPolygons)
+{
+    const auto design = Qh4Run({{-50, 50}, {150, 50}});
+    CDesignSplitter a, b, c;
+    const std::vector<PointI> open{{0, 0}, {100, 0}, {100, 100}};
+    EXPECT_EQ(a.SplitDesign(*design, open.data(), 3, eSplitBoth), nullptr);
+    EXPECT_EQ(b.SplitDesign(*design, kSquare.data(), 1, eSplitBoth), nullptr);
+    Qh4::CEmbSubDesign empty;
+    const int n = int(kSquare.size());
+    EXPECT_EQ(c.SplitDesign(empty, kSquare.data(), n, eSplitBoth), nullptr);
+}
+
+TEST(DesignSplitter, AStitchCrossingTheSquareTwiceIsCutIntoThreePieces)
+{
+    const auto design = Qh4Run({{-50, 50}, {150, 50}, {150, 80}});
+    struct Case {
+        bool skirt;
+        std::vector<PointI> outside;
+    };
+    const Case cases[] = {
+        // Along the cut line round the top corners, then into the second element.
+        {true, {{-50, 50}, {0, 50}, {0, 0}, {100, 0}, {100, 50}, {150, 50}, {150, 80}}},
+        // One hidden stitch to the second element.
+        {false, {{-50, 50}, {0, 50}, {100, 50}, {150, 50}, {150, 80}}},
+    };
+    for (const Case& c : cases) {
+        const auto parts = SplitQh4(*design, c.skirt);
+        ASSERT_TRUE(parts && parts->first && parts->second);
+        EXPECT_EQ(Positions(*parts->first), (std::vector<PointI>{{0, 50}, {100, 50}}));
+        EXPECT_EQ(Positions(*parts->second), c.outside) << "skirt " << c.skirt;
+        const auto outside = Stitches(*parts->second);
+        EXPECT_EQ(outside.front().stitchType, EmbStitchType::ColourChange);
+        if (!c.skirt) {
+            EXPECT_FALSE(outside[2].visible) << "the join is a hidden jump";
+        } else {
+            for (const CEmbStitch& s : outside)
+                EXPECT_TRUE(s.visible);
+        }
+        EXPECT_EQ(parts->first->GetColourCount(), 1u);
+        EXPECT_EQ(parts->second->GetColourCount(), 1u);
+    }
+}
+
+TEST(DesignSplitter, AStitchEndingOnTheLineOpensTheNextElementThere)
+{
+    const auto design = Qh4Run({{50, -50}, {50, 0}, {50, 50}, {50, 60}});
+    CDesignSplitter splitter;
+    const int n = int(kSquare.size());
+    const auto parts = splitter.SplitDesign(*design, kSquare.data(), n, eSplitBoth);
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(Positions(*parts->first), (std::vector<PointI>{{50, 0}, {50, 50}, {50, 60}}));
+    EXPECT_EQ(Positions(*parts->second), (std::vector<PointI>{{50, -50}, {50, 0}}));
+    // Side 1 (the inside) has one element that leaves the cut line 50 along it.
+    const auto& inside = *splitter.m_side[1].sideElements;
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(inside[0].startDistance, 50);
+    EXPECT_EQ((*splitter.m_side[0].sideElements).back().endDistance, 50);
+}
+
+TEST(DesignSplitter, AfterATrimTheNextStitchIsPlacedWholeAndHidden)
+{
+    auto design = Qh4Run({{-50, 50}, {-20, 50}});
+    design->stitches.emplace_back(PointI{-20, 50}, EmbStitchType::Trim, false, true);
+    design->stitches.emplace_back(PointI{50, 50}, EmbStitchType::Stitch, false, true);
+    design->stitches.emplace_back(PointI{60, 50}, EmbStitchType::Stitch, false, true);
+    const auto parts = SplitQh4(*design);
+    ASSERT_TRUE(parts);
+    // Not cut at the left edge: the inside begins at the stitch after the trim.
+    EXPECT_EQ(Positions(*parts->first), (std::vector<PointI>{{50, 50}, {60, 50}}));
+    const auto outside = Stitches(*parts->second);
+    ASSERT_EQ(outside.size(), 3u);
+    EXPECT_EQ(outside[2].stitchType, EmbStitchType::Trim);
+    EXPECT_EQ(outside[2].pt, (PointI{-20, 50}));
+}
+
+TEST(DesignSplitter, ZeroLengthStitchesKeepStopsAndTrimsAndDropTheRest)
+{
+    auto design = Qh4Run({{-50, 50}, {-30, 50}});
+    design->stitches.emplace_back(PointI{-30, 50}, EmbStitchType::Stop, false, true);
+    design->stitches.emplace_back(PointI{-30, 50}, EmbStitchType::Stitch, false, true);
+    design->stitches.emplace_back(PointI{-10, 50}, EmbStitchType::Stitch, false, true);
+    const auto parts = SplitQh4(*design);
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(parts->first->GetStitchCount(), 0u);
+    const auto outside = Stitches(*parts->second);
+    ASSERT_EQ(outside.size(), 4u);
+    EXPECT_EQ(outside[0].stitchType, EmbStitchType::ColourChange);
+    EXPECT_EQ(outside[2].stitchType, EmbStitchType::Stop);
+    EXPECT_EQ(outside[3].pt, (PointI{-10, 50}));
+}
+
+TEST(DesignSplitter, AnAppliqueStraddlingTheCutGoesToBothPartsAtTheirNeedlePositions)
+{
+    auto design = Qh4Run({{-50, 50}, {50, 50}});
+    CEmbStitch applique(PointI{50, 50}, EmbStitchType::Applique, false, true);
+    auto data = std::make_unique<Qh4::AppliqueData>();
+    data->shapes.push_back({{{-20, 20}, true}, {{20, 20}, true}, {{20, 80}, true}, {{-20, 80}, true}, {{-20, 20}, true}});
+    applique.stitchData = std::move(data);
+    design->stitches.push_back(applique);
+    design->stitches.emplace_back(PointI{60, 50}, EmbStitchType::Stitch, false, true);
+    const auto parts = SplitQh4(*design);
+    ASSERT_TRUE(parts);
+    auto appliques = [](const Qh4::IEmbSubDesign& d) {
+        std::vector<PointI> at;
+        for (const CEmbStitch& s : Stitches(d))
+            if (s.stitchType == EmbStitchType::Applique) {
+                EXPECT_NE(dynamic_cast<const Qh4::AppliqueData*>(s.GetEmbStitchData()), nullptr);
+                at.push_back(s.pt);
+            }
+        return at;
+    };
+    EXPECT_EQ(appliques(*parts->first), (std::vector<PointI>{{50, 50}}));
+    EXPECT_EQ(appliques(*parts->second), (std::vector<PointI>{{0, 50}}));
+}
+
+TEST(DesignSplitter, OnlyTheWantedPartGetsStitches)
+{
+    const auto design = Qh4Run({{-50, 50}, {150, 50}, {150, 80}});
+    const auto inside = SplitQh4(*design, true, eSplitInside);
+    ASSERT_TRUE(inside && inside->first && inside->second);
+    EXPECT_EQ(inside->first->GetStitchCount(), 2u);
+    EXPECT_EQ(inside->second->GetStitchCount(), 0u);
+    const auto outside = SplitQh4(*design, true, StitchAlgorithmsQh4::eSplitOutside);
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->first->GetStitchCount(), 0u);
+    EXPECT_GT(outside->second->GetStitchCount(), 0u);
+}
+
+TEST(DesignSplitter, AWantedStartPointBeforeAColourChangeMovesTheColourChangeThere)
+{
+    // Starts 10 inside the left edge, leaves through the right edge and comes back.
+    const auto design = Qh4Run({{10, 50}, {150, 50}, {150, 20}, {10, 20}});
+    const PointI start{0, 80}, end{0, 20};
+    const auto part = StitchAlgorithmsQh4::CutOutDesignWithPolygon(*design, kSquare.data(), int(kSquare.size()), true,
+                                                                   true, false, true, &start, &end);
+    ASSERT_TRUE(part);
+    const auto stitches = Stitches(*part);
+    ASSERT_FALSE(stitches.empty());
+    EXPECT_EQ(stitches.front().stitchType, EmbStitchType::ColourChange);
+    EXPECT_EQ(stitches.front().pt, start);
+    for (size_t i = 1; i < stitches.size(); ++i)
+        EXPECT_NE(stitches[i].stitchType, EmbStitchType::ColourChange);
+    // Without wanted points the part begins where the design does.
+    const auto plain = StitchAlgorithmsQh4::CutOutDesignWithPolygon(*design, kSquare.data(), int(kSquare.size()),
+                                                                    true, true, false, false, &start, &end);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(Stitches(*plain).front().pt, (PointI{10, 50}));
+}
+
+TEST(DesignSplitter, ElementsOfTheSameColourAreJoinedTheShortWayRound)
+{
+    // Three excursions below the square's bottom edge; the walk leaves them in the
+    // order 1, 3, 2 along the line, so re-ordering joins 1 and 2 first.
+    const auto design = Qh4Run({{10, 50}, {10, 150}, {20, 150}, {20, 50}, {80, 50}, {80, 150}, {90, 150},
+                                {90, 50}, {40, 50}, {40, 150}, {50, 150}, {50, 50}});
+    CDesignSplitter splitter;
+    splitter.m_bSkirt = false;
+    const auto parts = splitter.SplitDesign(*design, kSquare.data(), int(kSquare.size()), eSplitOutside);
+    ASSERT_TRUE(parts && parts->second);
+    const auto out = Positions(*parts->second);
+    const auto at = [&](PointI p) { return std::find(out.begin(), out.end(), p) - out.begin(); };
+    EXPECT_LT(at({10, 150}), at({40, 150}));
+    EXPECT_LT(at({40, 150}), at({80, 150}));
+}
+
+struct FakeBeadStitches : StitchCreation::Beads::IStitchesForBeads {
+    std::unique_ptr<Qh4::IEmbSubDesign> StitchesForBeads(const Qh4::RecreationParams::CEmbBeadParam& beads, bool,
+                                                         optional<unsigned>) const override
+    {
+        auto d = std::make_unique<Qh4::CEmbSubDesign>();
+        d->threads.push_back(beads.thread);
+        for (const auto& e : beads.elements)
+            d->stitches.emplace_back(PointI{int(e.PtIndividual.x), int(e.PtIndividual.y)},
+                                     d->stitches.empty() ? EmbStitchType::ColourChange : EmbStitchType::Stitch, false,
+                                     true);
+        return d;
+    }
+};
+
+TEST(DesignSplitter, BeadDesignsAreDividedBeadByBead)
+{
+    StitchCreation::Beads::SetStitchesForBeadsMaker(std::make_shared<FakeBeadStitches>());
+    Qh4::RecreationParams::CEmbBeadParam record;
+    Qh4::RecreationParams::BeadsElement single;
+    single.ElemType = 0;
+    single.PtIndividual = {20, 20};
+    single.Size = 10;
+    Qh4::RecreationParams::BeadsElement line;
+    line.ElemType = 1;
+    line.Size = 20;
+    line.Spacing = 0;
+    line.points = {{{-60, 50}, 1}, {{60, 50}, 1}};
+    record.elements = {single, line};
+    std::vector<StitchCreation::Beads::PlacementAndAngle> beads;
+    StitchCreation::Beads::PerformOpForEachBead(
+        line, [&](const StitchCreation::Beads::PlacementAndAngle& p, unsigned, unsigned) { beads.push_back(p); });
+    size_t lineInside = 0;
+    for (const auto& b : beads)
+        lineInside += (b.position.x >= 0) ? 1 : 0;
+    ASSERT_GT(lineInside, 0u);
+    ASSERT_LT(lineInside, beads.size());
+
+    Qh4::CEmbSubDesign design;
+    design.stitches.emplace_back(PointI{20, 20}, EmbStitchType::ColourChange, false, true);
+    design.threads.push_back(Thread(1));
+    design.SetRecreationParams(std::make_shared<Qh4::RecreationParams::CEmbBeadParam>(record));
+    design.SetDesignText(Qh4::EmbTextType::Notes, std::string("beads"));
+    ASSERT_EQ(design.GetType(), Qh4::EmbSubDesignType::Beads);
+    const std::vector<PointI> cut = Square(0, 0, 100, 100);
+    CDesignSplitter splitter;
+    const auto parts = splitter.SplitDesign(design, cut.data(), int(cut.size()), eSplitBoth);
+    ASSERT_TRUE(parts && parts->first && parts->second);
+    auto record_of = [](const Qh4::IEmbSubDesign& d) {
+        return std::dynamic_pointer_cast<const Qh4::RecreationParams::CEmbBeadParam>(d.GetRecreationParams());
+    };
+    const auto in = record_of(*parts->first), out = record_of(*parts->second);
+    ASSERT_TRUE(in && out);
+    ASSERT_EQ(in->elements.size(), 1 + lineInside);
+    EXPECT_EQ(in->elements[0], single);
+    EXPECT_EQ(out->elements.size(), beads.size() - lineInside);
+    for (const auto& e : in->elements) {
+        EXPECT_EQ(e.ElemType, 0);
+        EXPECT_TRUE(e.points.empty());
+    }
+    EXPECT_EQ(parts->first->GetStitchCount(), in->elements.size());
+    EXPECT_EQ(parts->second->GetDesignText(Qh4::EmbTextType::Notes, nullopt), "beads");
+    StitchCreation::Beads::SetStitchesForBeadsMaker(nullptr);
+
+    // Beads all on one side leave the other part absent.
+    auto onlySingle = std::make_shared<Qh4::RecreationParams::CEmbBeadParam>(record);
+    onlySingle->elements = {single};
+    design.SetRecreationParams(onlySingle);
+    CDesignSplitter again;
+    const auto onlyInside = again.SplitDesign(design, cut.data(), int(cut.size()), eSplitBoth);
+    ASSERT_TRUE(onlyInside);
+    EXPECT_TRUE(onlyInside->first);
+    EXPECT_FALSE(onlyInside->second);
+}
+
+TEST(LegacyDesignSplitter, AStitchCrossingTheSquareTwiceIsCutIntoThreePieces)
+{
+    const auto design = LegacyRun({{-50, 50}, {150, 50}, {150, 80}});
+    StitchAlgorithms::CDesignSplitter splitter;
+    splitter.m_bSkirt = false;
+    CSimpleDesign inside, outside;
+    const int n = int(kSquare.size());
+    ASSERT_TRUE(splitter.SplitDesign(design.get(), &inside, &outside, kSquare.data(), n));
+    EXPECT_EQ(Positions(inside), (std::vector<PointI>{{0, 50}, {100, 50}}));
+    EXPECT_EQ(Positions(outside), (std::vector<PointI>{{-50, 50}, {0, 50}, {100, 50}, {150, 50}, {150, 80}}));
+    ASSERT_EQ(inside.GetColourCount(), 1u);
+    EXPECT_EQ(inside.GetColour(0).colours[0], 0x00112233u);
+    EXPECT_EQ(inside.GetStitches().front().command, uint8_t(EAbsStitchCommand::ColourChange));
+    EXPECT_EQ(outside.GetStitches()[2].visible, 0);
+    // Refusals: no outputs, open polygon.
+    StitchAlgorithms::CDesignSplitter b, c;
+    EXPECT_FALSE(b.SplitDesign(design.get(), nullptr, nullptr, kSquare.data(), n));
+    EXPECT_FALSE(c.SplitDesign(design.get(), &inside, nullptr, kSquare.data(), n - 1));
+}
+
+TEST(LegacyDesignSplitter, JumpsInsideAPartStayJumps)
+{
+    auto design = LegacyRun({{-50, 50}, {-40, 50}});
+    design->AddStitch(Abs({-40, 80}, EAbsStitchCommand::Jump, 0, false));
+    design->AddStitch(Abs({-30, 80}, EAbsStitchCommand::Stitch));
+    CSimpleDesign outside;
+    StitchAlgorithms::CDesignSplitter splitter;
+    const int n = int(kSquare.size());
+    ASSERT_TRUE(splitter.SplitDesign(design.get(), nullptr, &outside, kSquare.data(), n));
+    ASSERT_EQ(Positions(outside), (std::vector<PointI>{{-50, 50}, {-40, 50}, {-40, 80}, {-30, 80}}));
+    EXPECT_EQ(outside.GetStitches()[2].command, uint8_t(EAbsStitchCommand::Jump));
+}
+
+} // namespace
+} // namespace QorSoftware::SplitTests
