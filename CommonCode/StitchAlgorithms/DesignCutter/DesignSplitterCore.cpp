@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace QorSoftware::StitchAlgorithmsCommon {
 
@@ -382,25 +383,196 @@ bool CDesignSplitterCore<Stitch>::CheckStitchesOverlapping(const Element<Stitch>
     return false;
 }
 
+// The stitch segments of one element bucketed in a grid over its bounds.
+class CElementSegments {
+public:
+    using Segment = std::pair<PointI, PointI>;
+
+    template <class Stitch>
+    explicit CElementSegments(const Element<Stitch>& e)
+    {
+        const std::vector<Stitch>& s = *e.sideStitches;
+        for (int i = e.firstIndex; i < e.lastIndex && i + 1 < int(s.size()); ++i)
+            m_segments.emplace_back(Pos(s[size_t(i)]), Pos(s[size_t(i) + 1]));
+        m_box = e.boundingRect;
+        const int64_t w = int64_t(m_box.right) - m_box.left + 1, h = int64_t(m_box.bottom) - m_box.top + 1;
+        m_cells = int(std::clamp<int64_t>(int64_t(std::sqrt(double(m_segments.size()))) / 2, 1, 64));
+        m_cellW = std::max<int64_t>(1, (w + m_cells - 1) / m_cells);
+        m_cellH = std::max<int64_t>(1, (h + m_cells - 1) / m_cells);
+        m_buckets.resize(size_t(m_cells) * size_t(m_cells));
+        for (size_t k = 0; k < m_segments.size(); ++k) {
+            const Segment& g = m_segments[k];
+            const auto [c0, c1, r0, r1] = CellsOf(std::min(g.first.x, g.second.x), std::max(g.first.x, g.second.x),
+                                                  std::min(g.first.y, g.second.y), std::max(g.first.y, g.second.y));
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c)
+                    m_buckets[size_t(r) * size_t(m_cells) + size_t(c)].push_back(uint32_t(k));
+        }
+        m_stamp.assign(m_segments.size(), 0);
+    }
+
+    // Calls fn for every segment whose bounds may meet [x0, x1] x [y0, y1], each once.
+    template <class Fn>
+    bool AnyNear(int64_t x0, int64_t x1, int64_t y0, int64_t y1, Fn&& fn) const
+    {
+        if (x1 < m_box.left || x0 > m_box.right || y1 < m_box.top || y0 > m_box.bottom)
+            return false;
+        ++m_epoch;
+        const auto [c0, c1, r0, r1] = CellsOf(x0, x1, y0, y1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                for (const uint32_t k : m_buckets[size_t(r) * size_t(m_cells) + size_t(c)]) {
+                    if (m_stamp[k] == m_epoch)
+                        continue;
+                    m_stamp[k] = m_epoch;
+                    if (fn(m_segments[k]))
+                        return true;
+                }
+        return false;
+    }
+
+private:
+    std::array<int, 4> CellsOf(int64_t x0, int64_t x1, int64_t y0, int64_t y1) const
+    {
+        auto cell = [&](int64_t v, int64_t origin, int64_t size) {
+            return int(std::clamp<int64_t>((v - origin) / size, 0, m_cells - 1));
+        };
+        return {cell(std::max<int64_t>(x0, m_box.left), m_box.left, m_cellW),
+                cell(std::min<int64_t>(x1, m_box.right), m_box.left, m_cellW),
+                cell(std::max<int64_t>(y0, m_box.top), m_box.top, m_cellH),
+                cell(std::min<int64_t>(y1, m_box.bottom), m_box.top, m_cellH)};
+    }
+
+    std::vector<Segment> m_segments;
+    RectI m_box{};
+    int m_cells = 1;
+    int64_t m_cellW = 1, m_cellH = 1;
+    std::vector<std::vector<uint32_t>> m_buckets;
+    mutable std::vector<uint32_t> m_stamp;
+    mutable uint32_t m_epoch = 0;
+};
+
+// The bounds of a side's elements in a coarse grid; elements spanning many cells
+// are kept apart and always visited.
+class CElementBoxes {
+public:
+    static constexpr int64_t kCell = 64;
+
+    void Add(int index, const RectI& box)
+    {
+        const int64_t c0 = Cell(box.left), c1 = Cell(box.right), r0 = Cell(box.top), r1 = Cell(box.bottom);
+        if ((c1 - c0 + 1) * (r1 - r0 + 1) > 64) {
+            m_large.push_back(index);
+            return;
+        }
+        for (int64_t r = r0; r <= r1; ++r)
+            for (int64_t c = c0; c <= c1; ++c)
+                m_cells[Key(c, r)].push_back(index);
+    }
+
+    // Indices of the elements whose cells meet the box, ascending, each once.
+    void Near(const RectI& box, std::vector<int>& out) const
+    {
+        out = m_large;
+        const int64_t c0 = Cell(box.left), c1 = Cell(box.right), r0 = Cell(box.top), r1 = Cell(box.bottom);
+        if ((c1 - c0 + 1) * (r1 - r0 + 1) > 4096 || int64_t(m_cells.size()) < (c1 - c0 + 1) * (r1 - r0 + 1)) {
+            for (const auto& cell : m_cells)
+                out.insert(out.end(), cell.second.begin(), cell.second.end());
+        } else {
+            for (int64_t r = r0; r <= r1; ++r)
+                for (int64_t c = c0; c <= c1; ++c) {
+                    const auto it = m_cells.find(Key(c, r));
+                    if (it != m_cells.end())
+                        out.insert(out.end(), it->second.begin(), it->second.end());
+                }
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+private:
+    static int64_t Cell(int32_t v) { return v >= 0 ? v / kCell : -((-int64_t(v) + kCell - 1) / kCell); }
+    static uint64_t Key(int64_t c, int64_t r) { return (uint64_t(uint32_t(c)) << 32) | uint32_t(r); }
+
+    std::unordered_map<uint64_t, std::vector<int>> m_cells;
+    std::vector<int> m_large;
+};
+
+template <class Stitch>
+const CElementSegments& CDesignSplitterCore<Stitch>::SegmentsOf(int side, const VectorOfElements<Stitch>& elements,
+                                                                 int index) const
+{
+    auto& cache = m_elementSegments[size_t(side)];
+    if (cache.size() < elements.size())
+        cache.resize(elements.size());
+    if (!cache[size_t(index)])
+        cache[size_t(index)] = std::make_shared<const CElementSegments>(elements[size_t(index)]);
+    return *cache[size_t(index)];
+}
+
 template <class Stitch>
 void CDesignSplitterCore<Stitch>::GetLinks(VectorOfElements<Stitch>& elements,
                                            std::vector<OverlapElementPair>& links) const
 {
     const int count = int(elements.size());
+    int side = -1;
+    for (int k = 0; k < 2; ++k)
+        if (&elements == m_side[size_t(k)].sideElements.get())
+            side = k;
+    if (side >= 0) {
+        auto& boxes = m_elementBoxes[size_t(side)];
+        if (!boxes)
+            boxes = std::make_shared<CElementBoxes>();
+        // Element 0 is never linked; every other is added once, as it is closed.
+        if (count >= 2)
+            boxes->Add(count - 1, elements[size_t(count - 1)].boundingRect);
+    }
     if (count < 3)
         return;
     const Element<Stitch>& last = elements[size_t(count - 1)];
     const RectI& lb = last.boundingRect;
-    for (int j = 1; j <= count - 2; ++j) {
+    std::vector<int> candidates;
+    if (side >= 0) {
+        m_elementBoxes[size_t(side)]->Near(lb, candidates);
+    } else {
+        for (int j = 1; j <= count - 2; ++j)
+            candidates.push_back(j);
+    }
+    for (const int j : candidates) {
+        if (j < 1 || j > count - 2)
+            continue;
         const Element<Stitch>& e = elements[size_t(j)];
         if (e.colourBlock != last.colourBlock)
             continue;
         const RectI& eb = e.boundingRect;
         if (!(eb.left <= lb.right && lb.left <= eb.right && eb.top <= lb.bottom && lb.top <= eb.bottom))
             continue;
-        const RectI overlap{std::max(eb.left, lb.left), std::max(eb.top, lb.top), std::min(eb.right, lb.right),
-                            std::min(eb.bottom, lb.bottom)};
-        if (CheckStitchesOverlapping(e, last, overlap))
+        const RectI r{std::max(eb.left, lb.left), std::max(eb.top, lb.top), std::min(eb.right, lb.right),
+                      std::min(eb.bottom, lb.bottom)};
+        bool crosses = false;
+        if (side < 0) {
+            crosses = CheckStitchesOverlapping(e, last, r);
+        } else {
+            // The same test through the indexes: segments left entirely to one side of
+            // the rectangle are never paired.
+            auto touches = [&](const CElementSegments::Segment& g) {
+                const PointI p = g.first, q = g.second;
+                return !((p.x < r.left && q.x < r.left) || (p.x > r.right && q.x > r.right) ||
+                         (p.y < r.top && q.y < r.top) || (p.y > r.bottom && q.y > r.bottom));
+            };
+            const CElementSegments& ea = SegmentsOf(side, elements, j);
+            const CElementSegments& eb2 = SegmentsOf(side, elements, count - 1);
+            crosses = ea.AnyNear(r.left, r.right, r.top, r.bottom, [&](const CElementSegments::Segment& a) {
+                if (!touches(a))
+                    return false;
+                return eb2.AnyNear(std::min(a.first.x, a.second.x), std::max(a.first.x, a.second.x),
+                                   std::min(a.first.y, a.second.y), std::max(a.first.y, a.second.y),
+                                   [&](const CElementSegments::Segment& b) {
+                                       return touches(b) && Maths::LineIntersect(a.first, a.second, b.first, b.second);
+                                   });
+            });
+        }
+        if (crosses)
             links.push_back({j, count - 1});
     }
 }
@@ -840,8 +1012,20 @@ int CDesignSplitterCore<Stitch>::StitchAnElementReversed(std::vector<Stitch>& ou
 {
     const std::vector<Stitch>& s = *e.sideStitches;
     int added = 0;
-    for (int i = std::min(e.lastIndex, int(s.size()) - 1); i >= e.firstIndex; --i) {
+    const int last = std::min(e.lastIndex, int(s.size()) - 1);
+    for (int i = last; i >= e.firstIndex; --i) {
         Stitch copy = s[size_t(i)];
+        // A stitch's visible flag belongs to the way into it; sewn backwards, that way
+        // runs from the stitch after it.
+        if (i < last) {
+            const Stitch& after = s[size_t(i) + 1];
+            SetVisible(copy, Visible(after));
+            if constexpr (kLegacy) {
+                const Kind k = KindOf(copy), ka = KindOf(after);
+                if ((k == Kind::Stitch || k == Kind::Jump) && (ka == Kind::Stitch || ka == Kind::Jump))
+                    copy.command = after.command;
+            }
+        }
         if constexpr (kLegacy) {
             if (i == e.lastIndex && !out.empty() && KindOf(copy) == Kind::Jump &&
                 Maths::DistanceBetween2Points(Pos(copy), Pos(out.back())) < 30.0) {
@@ -855,6 +1039,20 @@ int CDesignSplitterCore<Stitch>::StitchAnElementReversed(std::vector<Stitch>& ou
     }
     e.isUsed = true;
     return added;
+}
+
+// Stops, trims and appliqués belong after the way into them; an element holding one
+// is sewn forwards only.
+template <class Stitch>
+bool CanSewBackwards(const Element<Stitch>& e)
+{
+    const std::vector<Stitch>& s = *e.sideStitches;
+    for (int i = e.firstIndex + 1; i <= e.lastIndex && i < int(s.size()); ++i) {
+        const Kind k = KindOf(s[size_t(i)]);
+        if (k == Kind::Stop || k == Kind::Trim || k == Kind::Applique)
+            return false;
+    }
+    return true;
 }
 
 template <class Stitch>
@@ -927,7 +1125,7 @@ void CDesignSplitterCore<Stitch>::CreateOptimizedStitchList(std::vector<Stitch>&
                     reversed = false;
                     bestDistance = forward;
                 }
-                if (m_bAllowReverse && e.endDistance != -1) {
+                if (m_bAllowReverse && e.endDistance != -1 && CanSewBackwards(e)) {
                     const int64_t backward = wayRound(position, e.endDistance);
                     if (backward < bestDistance) {
                         best = j;
@@ -1023,20 +1221,22 @@ void CDesignSplitterCore<Stitch>::AdjustStartAndEnd(std::vector<Stitch>& out, st
             std::vector<Stitch> joined;
             std::vector<int> joinedColours;
             joined.reserve(out.size() + prefix.size() + 1);
-            size_t skip = 0;
-            if (KindOf(out.front()) == Kind::ColourChange) {
+            const bool colourChange = KindOf(out.front()) == Kind::ColourChange;
+            if (colourChange) {
                 Stitch change = out.front();
                 SetPos(change, start);
                 joined.push_back(change);
                 joinedColours.push_back(colours.front());
-                skip = 1;
+                // The part still passes through its old first stitch, which a skirt stops short of.
+                MakePlain(out.front());
+                SetVisible(out.front(), true);
             }
             for (Stitch& s : prefix)
                 joined.push_back(std::move(s));
             joinedColours.insert(joinedColours.end(), prefixColours.begin(), prefixColours.end());
-            for (size_t i = skip; i < out.size(); ++i)
-                joined.push_back(std::move(out[i]));
-            joinedColours.insert(joinedColours.end(), colours.begin() + std::ptrdiff_t(skip), colours.end());
+            for (Stitch& s : out)
+                joined.push_back(std::move(s));
+            joinedColours.insert(joinedColours.end(), colours.begin(), colours.end());
             out = std::move(joined);
             colours = std::move(joinedColours);
         }

@@ -5,6 +5,7 @@
 #include "StitchAlgorithms/DesignCutter/DesignSplitterTypes.h"
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,9 @@ inline constexpr int64_t kMaxCutLinePixels = int64_t(1) << 22;
 
 // Pixels of the straight pixel lines through the points, computed without overflow.
 int64_t PolylinePixelCount(const PointI* points, int count);
+
+class CElementSegments;
+class CElementBoxes;
 
 template <class Stitch>
 class CDesignSplitterCore {
@@ -91,6 +95,12 @@ protected:
     CDesignSplitterNavi<Stitch> MakeNavi() const;
 
 private:
+    // Spatial indexes of each side's elements and their stitches, so that the links of
+    // a new element are found without comparing it with every earlier one.
+    mutable std::array<std::vector<std::shared_ptr<const CElementSegments>>, 2> m_elementSegments;
+    mutable std::array<std::shared_ptr<CElementBoxes>, 2> m_elementBoxes;
+    const CElementSegments& SegmentsOf(int side, const VectorOfElements<Stitch>& elements, int index) const;
+
     void OpenElement(Element<Stitch>& element, std::vector<Stitch>& stitches, int colourBlock, int segment);
     void CloseElement(Element<Stitch>& element, std::vector<Stitch>& stitches, int segment,
                       VectorOfElements<Stitch>& elements, std::vector<OverlapElementPair>& links, bool endDistance);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace QorSoftware::SplitTests {
 namespace {
 
@@ -194,6 +196,33 @@ TEST(DesignSplitter, ElementsOfTheSameColourAreJoinedTheShortWayRound)
     EXPECT_LT(at({40, 150}), at({80, 150}));
 }
 
+TEST(DesignSplitter, AnElementSewnBackwardsKeepsWhichOfItsStitchesAreHidden)
+{
+    // Two excursions below the square; the second is nearer by its end, so it is sewn
+    // backwards. Its stitch from 90 to 60 along y 150 is a hidden jump.
+    auto design = Qh4Run({{10, 50}, {10, 150}, {20, 150}, {20, 50}, {90, 50}, {90, 150}});
+    design->stitches.emplace_back(PointI{60, 150}, EmbStitchType::Stitch, false, false);
+    design->stitches.emplace_back(PointI{30, 150}, EmbStitchType::Stitch, false, true);
+    design->stitches.emplace_back(PointI{30, 50}, EmbStitchType::Stitch, false, true);
+    CDesignSplitter splitter;
+    splitter.m_bAllowReverse = true;
+    splitter.m_bSkirt = false;
+    const auto parts = splitter.SplitDesign(*design, kSquare.data(), int(kSquare.size()), eSplitOutside);
+    ASSERT_TRUE(parts && parts->second);
+    const auto out = Stitches(*parts->second);
+    auto visibleInto = [&](PointI from, PointI to) {
+        for (size_t i = 1; i < out.size(); ++i)
+            if (out[i - 1].pt == from && out[i].pt == to)
+                return optional<bool>(out[i].visible);
+        return optional<bool>();
+    };
+    // Sewn backwards: 60 -> 90 is still the hidden one, 30 -> 60 is still sewn.
+    ASSERT_TRUE(visibleInto({60, 150}, {90, 150}).has_value());
+    EXPECT_FALSE(*visibleInto({60, 150}, {90, 150}));
+    ASSERT_TRUE(visibleInto({30, 150}, {60, 150}).has_value());
+    EXPECT_TRUE(*visibleInto({30, 150}, {60, 150}));
+}
+
 struct FakeBeadStitches : StitchCreation::Beads::IStitchesForBeads {
     std::unique_ptr<Qh4::IEmbSubDesign> StitchesForBeads(const Qh4::RecreationParams::CEmbBeadParam& beads, bool,
                                                          optional<unsigned>) const override
@@ -299,6 +328,51 @@ TEST(LegacyDesignSplitter, JumpsInsideAPartStayJumps)
     ASSERT_TRUE(splitter.SplitDesign(design.get(), nullptr, &outside, kSquare.data(), n));
     ASSERT_EQ(Positions(outside), (std::vector<PointI>{{-50, 50}, {-40, 50}, {-40, 80}, {-30, 80}}));
     EXPECT_EQ(outside.GetStitches()[2].command, uint8_t(EAbsStitchCommand::Jump));
+}
+
+} // namespace
+} // namespace QorSoftware::SplitTests
+
+namespace QorSoftware::SplitTests {
+namespace {
+
+// The links found through the splitter's spatial indexes are those of comparing every
+// pair of elements.
+TEST(DesignSplitter, IndexedOverlapLinksMatchComparingEveryPair)
+{
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> coord(-400, 400), len(2, 12), colour(0, 1);
+    for (int trial = 0; trial < 20; ++trial) {
+        StitchAlgorithmsQh4::CDesignSplitter splitter;
+        auto& side = splitter.m_side[0];
+        side.workStitches.reserve(5000);
+        StitchAlgorithmsCommon::VectorOfElements<CEmbStitch> plain;
+        std::vector<StitchAlgorithmsCommon::OverlapElementPair> plainLinks;
+        for (int e = 0; e < 120; ++e) {
+            StitchAlgorithmsCommon::Element<CEmbStitch> element;
+            element.sideStitches = &side.workStitches;
+            element.firstIndex = int(side.workStitches.size());
+            PointI p{coord(rng), coord(rng)};
+            const int n = len(rng);
+            for (int k = 0; k < n; ++k) {
+                side.workStitches.emplace_back(p, EmbStitchType::Stitch, false, true);
+                p = {p.x + coord(rng) / 8, p.y + coord(rng) / 8};
+            }
+            element.lastIndex = int(side.workStitches.size()) - 1;
+            element.colourBlock = colour(rng);
+            StitchAlgorithmsQh4::CDesignSplitter::CalculateBoundingRectangle(element);
+            side.sideElements->push_back(element);
+            splitter.GetLinks(*side.sideElements, side.sideLinks);
+            plain.push_back(element);
+            splitter.GetLinks(plain, plainLinks);
+        }
+        ASSERT_EQ(side.sideLinks.size(), plainLinks.size());
+        EXPECT_FALSE(plainLinks.empty());
+        for (size_t i = 0; i < plainLinks.size(); ++i) {
+            EXPECT_EQ(side.sideLinks[i].earlierIndex, plainLinks[i].earlierIndex);
+            EXPECT_EQ(side.sideLinks[i].laterIndex, plainLinks[i].laterIndex);
+        }
+    }
 }
 
 } // namespace
