@@ -117,3 +117,77 @@ TEST(CutLineGeometry, ProjectionOntoALine)
 
 } // namespace
 } // namespace QorSoftware::SplitTests
+
+namespace QorSoftware::SplitTests {
+namespace {
+
+TEST(CutLineNavigation, SkirtsRunAlongTheCutTheShortWayWithoutReachingTheTarget)
+{
+    struct Case {
+        std::vector<PointI> cut;
+        int from, to;
+        std::vector<PointI> expected;
+    };
+    const std::vector<PointI> square = Square(0, 0, 100, 100);
+    const Case cases[] = {
+        {square, 60, 140, {{100, 0}}},              // round one corner
+        {square, 110, 190, {}},                     // along one edge: no corner to pass
+        {square, 20, 30, {}},
+        {square, 50, 250, {{0, 0}, {0, 100}}},      // equal ways: backwards over the closing point
+        {square, 350, 50, {{0, 0}}},                // forwards over the closing point, counted once
+        {square, 150, 350, {{100, 0}, {0, 0}}},     // equal ways: backwards
+        {square, 150, 330, {{100, 100}, {0, 100}}}, // the direct way is shorter
+        // A corner within 5 of the one before replaces it.
+        {{{0, 0}, {100, 0}, {100, 3}, {100, 100}, {0, 100}, {0, 0}}, 60, 150, {{100, 3}}},
+        // Corners within 10 of the last stitch are skipped.
+        {{{0, 0}, {100, 0}, {100, 8}, {100, 100}, {0, 100}, {0, 0}}, 60, 250, {{100, 0}, {100, 100}}},
+    };
+    for (const Case& c : cases) {
+        StitchAlgorithmsQh4::CDesignSplitter splitter;
+        splitter.m_cutLine = c.cut;
+        splitter.CalculateDistanceToShapeStart();
+        StitchAlgorithmsQh4::CDesignSplitterQh4Navi navi;
+        navi.cutPoints = splitter.m_cutLine.data();
+        navi.cutPointCount = int(splitter.m_cutLine.size());
+        navi.cutDistances = splitter.m_distanceToShapeStart.data();
+        std::vector<CEmbStitch> out{CEmbStitch({-5, -5}, EmbStitchType::Stitch, false, true)};
+        std::vector<int> colours{3};
+        StitchAlgorithmsQh4::CBackContainer back(out);
+        navi.Skirt(back, colours, c.from, c.to);
+        std::vector<PointI> got;
+        for (size_t i = 1; i < out.size(); ++i)
+            got.push_back(out[i].pt);
+        EXPECT_EQ(got, c.expected) << c.from << " -> " << c.to;
+        EXPECT_EQ(colours, std::vector<int>(out.size(), 3));
+    }
+}
+
+TEST(CutLineNavigation, WithoutASkirtOneHiddenStitchGoesToTheTarget)
+{
+    const std::vector<PointI> square = Square(0, 0, 100, 100);
+    for (const bool skirtEnabled : {true, false}) {
+        StitchAlgorithmsQh4::CDesignSplitterQh4Navi navi;
+        navi.cutPoints = square.data();
+        navi.cutPointCount = int(square.size());
+        const std::vector<int> distances{0, 100, 200, 300, 400};
+        navi.cutDistances = distances.data();
+        navi.skirtEnabled = skirtEnabled;
+        std::vector<CEmbStitch> out{CEmbStitch({60, 0}, EmbStitchType::ColourChange, false, true)};
+        std::vector<int> colours{1};
+        StitchAlgorithmsQh4::CBackContainer back(out);
+        // A forbidden skirt always gives the hidden stitch.
+        navi.AddNavigationStitches(back, colours, 60, 140, {100, 40}, true);
+        ASSERT_EQ(out.size(), 2u);
+        EXPECT_EQ(out[1].pt, (PointI{100, 40}));
+        EXPECT_EQ(out[1].stitchType, EmbStitchType::Stitch);
+        EXPECT_FALSE(out[1].visible);
+        navi.AddNavigationStitches(back, colours, 140, 260, {40, 100}, false);
+        EXPECT_EQ(out.back().pt, (skirtEnabled ? PointI{100, 100} : PointI{40, 100}));
+        // A skirt copies the flags of the stitch it starts from, here the hidden one.
+        EXPECT_FALSE(out.back().visible);
+        EXPECT_EQ(colours.size(), out.size());
+    }
+}
+
+} // namespace
+} // namespace QorSoftware::SplitTests

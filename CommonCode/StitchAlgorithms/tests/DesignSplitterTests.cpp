@@ -173,6 +173,9 @@ TEST(DesignSplitter, AWantedStartPointBeforeAColourChangeMovesTheColourChangeThe
     EXPECT_EQ(stitches.front().pt, start);
     for (size_t i = 1; i < stitches.size(); ++i)
         EXPECT_NE(stitches[i].stitchType, EmbStitchType::ColourChange);
+    // It still passes through its old first stitch before leaving the square.
+    const auto positions = Positions(*part);
+    EXPECT_NE(std::find(positions.begin(), positions.end(), PointI{10, 50}), positions.end());
     // Without wanted points the part begins where the design does.
     const auto plain = StitchAlgorithmsQh4::CutOutDesignWithPolygon(*design, kSquare.data(), int(kSquare.size()),
                                                                     true, true, false, false, &start, &end);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <fstream>
 #include <cmath>
 #include <random>
 
@@ -69,6 +71,24 @@ public:
         }
         if (!Chance(8))
             p.push_back(p.front());
+        return p;
+    }
+
+    // Corners sorted by angle round the origin: a polygon without self-crossings.
+    std::vector<PointI> SimplePolygon()
+    {
+        const int n = Int(3, 16);
+        std::vector<int> angles;
+        for (int i = 0; i < n; ++i)
+            angles.push_back(Int(0, 3599));
+        std::sort(angles.begin(), angles.end());
+        angles.erase(std::unique(angles.begin(), angles.end()), angles.end());
+        std::vector<PointI> p;
+        for (const int a : angles) {
+            const double r = Int(40, 280), t = a * 3.141592653589793 / 1800;
+            p.push_back({int(std::lround(r * std::cos(t))), int(std::lround(r * std::sin(t)))});
+        }
+        p.push_back(p.front());
         return p;
     }
 
@@ -193,12 +213,13 @@ std::vector<Segment> SewnSegments(const std::vector<CEmbStitch>& part)
     return out;
 }
 
-// Every visible source stitch between plain stitches is found again, cut at the
-// crossings, in one of the parts.
-void ExpectCovered(const std::vector<CEmbStitch>& source, const std::vector<Segment>& parts,
-                   const std::vector<PointI>& pixels)
+// The visible source stitches between plain stitches, which the parts must hold again
+// cut at the crossings. Stitches after a trim are reached by a jump, and a stitch
+// touching a pixel of the cut line may be taken as lying on it.
+std::vector<Segment> SewnSourceSegments(const std::vector<CEmbStitch>& source, const std::vector<PointI>& pixels)
 {
     auto onPixel = [&](PointI p) { return std::binary_search(pixels.begin(), pixels.end(), p, CommonTypes::LessYX()); };
+    std::vector<Segment> out;
     for (size_t i = 1; i < source.size(); ++i) {
         const CEmbStitch& from = source[i - 1];
         const CEmbStitch& to = source[i];
@@ -208,15 +229,22 @@ void ExpectCovered(const std::vector<CEmbStitch>& source, const std::vector<Segm
             continue;
         if (i >= 2 && source[i - 2].stitchType == EmbStitchType::Trim)
             continue;
+        out.push_back({from.pt, to.pt});
+    }
+    return out;
+}
+
+void ExpectCovered(const std::vector<Segment>& source, const std::vector<Segment>& parts)
+{
+    for (const Segment& g : source)
         for (const double t : {0.2, 0.5, 0.8}) {
-            const double px = from.pt.x + t * (double(to.pt.x) - from.pt.x);
-            const double py = from.pt.y + t * (double(to.pt.y) - from.pt.y);
+            const double px = g.a.x + t * (double(g.b.x) - g.a.x);
+            const double py = g.a.y + t * (double(g.b.y) - g.a.y);
             double best = 1e300;
             for (const Segment& s : parts)
                 best = std::min(best, DistanceToSegment(px, py, s.a, s.b));
-            EXPECT_LE(best, 2.0) << "source stitch " << i << " at " << px << "," << py;
+            EXPECT_LE(best, 2.0) << "source stitch at " << px << "," << py;
         }
-    }
 }
 
 TEST(SplitProperties, PartsLieOnTheirSideAndTogetherHoldEveryStitch)
@@ -249,7 +277,7 @@ TEST(SplitProperties, PartsLieOnTheirSideAndTogetherHoldEveryStitch)
         all.insert(all.end(), more.begin(), more.end());
         std::vector<PointI> pixels;
         splitter.GetSortedShapePixels(pixels);
-        ExpectCovered(design->stitches, all, pixels);
+        ExpectCovered(SewnSourceSegments(design->stitches, pixels), all);
         if (HasFailure()) {
             ADD_FAILURE() << "seed " << seed;
             return;
@@ -338,6 +366,49 @@ TEST(SplitProperties, RandomDesignsSplitIntoTwoAtARandomZone)
                 EXPECT_LE(vertical ? s.pt.x : s.pt.y, vertical ? zone.right : zone.bottom) << "seed " << seed;
             }
     }
+}
+
+// The same properties as seen by an independent geometry library (simple polygons only).
+TEST(SplitProperties, AnIndependentGeometryLibraryAgrees)
+{
+    if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    const std::string path = ::testing::TempDir() + "split_cases.txt";
+    {
+        std::ofstream f(path);
+        auto write = [&](const char* key, const std::vector<Segment>& segments) {
+            f << key;
+            for (const Segment& g : segments)
+                f << ' ' << g.a.x << ' ' << g.a.y << ' ' << g.b.x << ' ' << g.b.y;
+            f << '\n';
+        };
+        for (unsigned seed = 1; seed <= 200; ++seed) {
+            Generator g(seed + 20000);
+            const auto design = g.Qh4Design(false);
+            const std::vector<PointI> polygon = g.SimplePolygon();
+            CDesignSplitter splitter;
+            splitter.m_bOptimize = g.Chance(70);
+            splitter.m_bAllowReverse = g.Chance(50);
+            splitter.m_bSkirt = g.Chance(50);
+            const int count = int(polygon.size());
+            const auto parts = splitter.SplitDesign(*design, polygon.data(), count, StitchAlgorithmsQh4::eSplitBoth);
+            if (!parts || count < 4)
+                continue;
+            f << "case " << seed << "\npoly";
+            for (int i = 0; i + 1 < count; ++i)
+                f << ' ' << polygon[size_t(i)].x << ' ' << polygon[size_t(i)].y;
+            f << '\n';
+            write("inside", SewnSegments(Stitches(*parts->first)));
+            write("outside", SewnSegments(Stitches(*parts->second)));
+            std::vector<PointI> pixels;
+            splitter.GetSortedShapePixels(pixels);
+            write("source", SewnSourceSegments(design->stitches, pixels));
+            f << "end\n";
+        }
+    }
+    const std::string command = std::string("/usr/bin/python3 '") + QOR_TEST_DATA_DIR + "/check_split.py' '" + path + "' 12";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::remove(path.c_str());
 }
 
 } // namespace
