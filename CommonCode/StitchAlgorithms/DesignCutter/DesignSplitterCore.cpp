@@ -252,6 +252,83 @@ bool CDesignSplitterCore<Stitch>::CheckPointOnCutLine(const std::vector<PointI>&
     return it != sortedPixels.end() && *it == point;
 }
 
+// The cut segments bucketed in a grid of cells about one segment long, so that a
+// stitch is tested only against the segments near it. Segments spanning many cells
+// are kept apart and always tested.
+class CCutSegmentIndex {
+public:
+    explicit CCutSegmentIndex(const std::vector<PointI>& cut) : m_cut(cut), m_source(cut.data())
+    {
+        const int segments = int(cut.size()) - 1;
+        int64_t total = 0;
+        for (int i = 0; i < segments; ++i)
+            total += std::max(std::llabs(int64_t(cut[size_t(i) + 1].x) - cut[size_t(i)].x),
+                              std::llabs(int64_t(cut[size_t(i) + 1].y) - cut[size_t(i)].y));
+        m_cell = std::clamp<int64_t>(segments > 0 ? total / segments : 1, 16, int64_t(1) << 24);
+        for (int i = 0; i < segments; ++i) {
+            const PointI a = cut[size_t(i)], b = cut[size_t(i) + 1];
+            const int64_t c0 = Cell(std::min(a.x, b.x)), c1 = Cell(std::max(a.x, b.x));
+            const int64_t r0 = Cell(std::min(a.y, b.y)), r1 = Cell(std::max(a.y, b.y));
+            if ((c1 - c0 + 1) * (r1 - r0 + 1) > 64) {
+                m_large.push_back(i);
+                continue;
+            }
+            for (int64_t r = r0; r <= r1; ++r)
+                for (int64_t c = c0; c <= c1; ++c)
+                    m_cells[Key(c, r)].push_back(i);
+        }
+    }
+
+    bool IsCurrent(const std::vector<PointI>& cut) const
+    {
+        return cut.size() == m_cut.size() && (cut.empty() || (cut.data() == m_source && cut.front() == m_cut.front()));
+    }
+
+    // The segments whose cells meet the box, ascending; false when the box is too large
+    // for the grid to help.
+    bool Near(int32_t x0, int32_t x1, int32_t y0, int32_t y1, std::vector<int>& out) const
+    {
+        const int64_t c0 = Cell(x0), c1 = Cell(x1), r0 = Cell(y0), r1 = Cell(y1);
+        const int64_t cells = (c1 - c0 + 1) * (r1 - r0 + 1);
+        if (cells > 256 || cells > int64_t(m_cut.size()))
+            return false;
+        out = m_large;
+        for (int64_t r = r0; r <= r1; ++r)
+            for (int64_t c = c0; c <= c1; ++c) {
+                const auto it = m_cells.find(Key(c, r));
+                if (it != m_cells.end())
+                    out.insert(out.end(), it->second.begin(), it->second.end());
+            }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return true;
+    }
+
+private:
+    int64_t Cell(int32_t v) const { return v >= 0 ? v / m_cell : -((-int64_t(v) + m_cell - 1) / m_cell); }
+    static uint64_t Key(int64_t c, int64_t r) { return (uint64_t(uint32_t(c)) << 32) | uint32_t(r); }
+
+    std::vector<PointI> m_cut;
+    const PointI* m_source = nullptr;
+    int64_t m_cell = 16;
+    std::unordered_map<uint64_t, std::vector<int>> m_cells;
+    std::vector<int> m_large;
+};
+
+template <class Stitch>
+void CDesignSplitterCore<Stitch>::PrepareCutLineIndex()
+{
+    m_cutIndex.reset();
+    if (m_cutLine.size() > 16)
+        m_cutIndex = std::make_shared<const CCutSegmentIndex>(m_cutLine);
+}
+
+template <class Stitch>
+void CDesignSplitterCore<Stitch>::ReleaseCutLineIndex()
+{
+    m_cutIndex.reset();
+}
+
 template <class Stitch>
 void CDesignSplitterCore<Stitch>::FindCutPositionsOnStitch(const PointI& a, const PointI& b,
                                                            VectorOfIntersects& crossings) const
@@ -262,7 +339,14 @@ void CDesignSplitterCore<Stitch>::FindCutPositionsOnStitch(const PointI& a, cons
     const int32_t sMinX = std::min(a.x, b.x), sMaxX = std::max(a.x, b.x);
     const int32_t sMinY = std::min(a.y, b.y), sMaxY = std::max(a.y, b.y);
     const double length = Maths::DistanceBetween2Points(a, b);
-    for (int i = 0; i + 1 < count; ++i) {
+    // In ascending order, as a full scan would meet them: of two crossings at the same
+    // point the first one stays.
+    thread_local std::vector<int> near;
+    const bool indexed =
+        m_cutIndex && m_cutIndex->IsCurrent(m_cutLine) && m_cutIndex->Near(sMinX, sMaxX, sMinY, sMaxY, near);
+    const int candidates = indexed ? int(near.size()) : count - 1;
+    for (int n = 0; n < candidates; ++n) {
+        const int i = indexed ? near[size_t(n)] : n;
         const PointI& c0 = m_cutLine[i];
         const PointI& c1 = m_cutLine[i + 1];
         if (std::max(c0.x, c1.x) < sMinX || std::min(c0.x, c1.x) > sMaxX || std::max(c0.y, c1.y) < sMinY ||
@@ -794,6 +878,7 @@ void CDesignSplitterCore<Stitch>::Split(const std::vector<Stitch>& stitches)
         return;
     std::vector<PointI> pixels;
     GetSortedShapePixels(pixels);
+    PrepareCutLineIndex();
     auto onLine = [&](PointI p) { return CheckPointOnCutLine(pixels, p); };
 
     std::array<Element<Stitch>, 2> E;
@@ -955,6 +1040,7 @@ void CDesignSplitterCore<Stitch>::Split(const std::vector<Stitch>& stitches)
         AssociateUnattachedAppliques(*m_side[0].sideElements);
         AssociateUnattachedAppliques(*m_side[1].sideElements);
     }
+    ReleaseCutLineIndex();
     CreateOutputStitchList();
 }
 

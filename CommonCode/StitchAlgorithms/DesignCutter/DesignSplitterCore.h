@@ -39,6 +39,7 @@ int64_t PolylinePixelCount(const PointI* points, int count);
 
 class CElementSegments;
 class CElementBoxes;
+class CCutSegmentIndex;
 
 template <class Stitch>
 class CDesignSplitterCore {
@@ -68,6 +69,10 @@ public:
     void GetSortedShapePixels(std::vector<PointI>& pixels) const;
     static bool CheckPointOnCutLine(const std::vector<PointI>& sortedPixels, PointI point);
     void FindCutPositionsOnStitch(const PointI& from, const PointI& to, VectorOfIntersects& crossings) const;
+    // While prepared, crossings are looked for only among the cut segments near a
+    // stitch; the cut line must stay unchanged until the index is released.
+    void PrepareCutLineIndex();
+    void ReleaseCutLineIndex();
     int LocatePointOnCutLine(PointI point) const;
 
     // The walk over the source stitches; ends with CreateOutputStitchList.
@@ -99,6 +104,8 @@ private:
     // a new element are found without comparing it with every earlier one.
     mutable std::array<std::vector<std::shared_ptr<const CElementSegments>>, 2> m_elementSegments;
     mutable std::array<std::shared_ptr<CElementBoxes>, 2> m_elementBoxes;
+    // The cut segments in a grid, built for the walk over the cut line it was made from.
+    std::shared_ptr<const CCutSegmentIndex> m_cutIndex;
     const CElementSegments& SegmentsOf(int side, const VectorOfElements<Stitch>& elements, int index) const;
 
     void OpenElement(Element<Stitch>& element, std::vector<Stitch>& stitches, int colourBlock, int segment);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace QorSoftware::SplitTests {
 namespace {
 
@@ -187,6 +190,49 @@ TEST(CutLineNavigation, WithoutASkirtOneHiddenStitchGoesToTheTarget)
         EXPECT_FALSE(out.back().visible);
         EXPECT_EQ(colours.size(), out.size());
     }
+}
+
+} // namespace
+} // namespace QorSoftware::SplitTests
+
+namespace QorSoftware::SplitTests {
+namespace {
+
+TEST(CutLineGeometry, CrossingsThroughTheSegmentIndexAreThoseOfAFullScan)
+{
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> coord(-3000, 3000), step(-400, 400);
+    size_t total = 0;
+    for (int trial = 0; trial < 10; ++trial) {
+        StitchAlgorithmsQh4::CDesignSplitter s;
+        PointI p{coord(rng), coord(rng)};
+        for (int i = 0; i < 300; ++i) {
+            s.m_cutLine.push_back(p);
+            p = {std::clamp(p.x + step(rng), -3000, 3000), std::clamp(p.y + step(rng), -3000, 3000)};
+            if (i % 50 == 0)
+                s.m_cutLine.push_back(s.m_cutLine.back()); // a repeated corner
+        }
+        s.m_cutLine.push_back({2147483000, -2147483000}); // a segment far across everything
+        s.m_cutLine.push_back(s.m_cutLine.front());
+        s.CalculateDistanceToShapeStart();
+        for (int k = 0; k < 400; ++k) {
+            const PointI a{coord(rng), coord(rng)};
+            const PointI b = k % 5 == 0 ? PointI{coord(rng), coord(rng)} : PointI{a.x + step(rng) / 8, a.y + step(rng) / 8};
+            StitchAlgorithmsCommon::VectorOfIntersects full, indexed;
+            s.FindCutPositionsOnStitch(a, b, full);
+            s.PrepareCutLineIndex();
+            s.FindCutPositionsOnStitch(a, b, indexed);
+            s.ReleaseCutLineIndex();
+            ASSERT_EQ(full.size(), indexed.size());
+            total += full.size();
+            for (size_t i = 0; i < full.size(); ++i) {
+                EXPECT_EQ(full[i].crossPoint, indexed[i].crossPoint);
+                EXPECT_EQ(full[i].segmentIndex, indexed[i].segmentIndex);
+                EXPECT_EQ(full[i].stitchFraction, indexed[i].stitchFraction);
+            }
+        }
+    }
+    EXPECT_GT(total, 500u);
 }
 
 } // namespace

@@ -77,7 +77,7 @@ public:
     // Corners sorted by angle round the origin: a polygon without self-crossings.
     std::vector<PointI> SimplePolygon()
     {
-        const int n = Int(3, 16);
+        const int n = Int(3, 40);
         std::vector<int> angles;
         for (int i = 0; i < n; ++i)
             angles.push_back(Int(0, 3599));
@@ -252,7 +252,7 @@ TEST(SplitProperties, PartsLieOnTheirSideAndTogetherHoldEveryStitch)
     for (unsigned seed = 1; seed <= 500; ++seed) {
         Generator g(seed);
         const auto design = g.Qh4Design(false);
-        const std::vector<PointI> polygon = g.Polygon(false);
+        const std::vector<PointI> polygon = seed % 3 == 0 ? g.SimplePolygon() : g.Polygon(false);
         CDesignSplitter splitter;
         splitter.m_bOptimize = g.Chance(70);
         splitter.m_bAllowReverse = g.Chance(50);
@@ -290,7 +290,7 @@ TEST(SplitProperties, LegacyPartsLieOnTheirSide)
     for (unsigned seed = 1; seed <= 500; ++seed) {
         Generator g(seed + 1000);
         const auto design = g.LegacyDesign(false);
-        const std::vector<PointI> polygon = g.Polygon(false);
+        const std::vector<PointI> polygon = seed % 3 == 0 ? g.SimplePolygon() : g.Polygon(false);
         StitchAlgorithms::CDesignSplitter splitter;
         splitter.m_bOptimize = g.Chance(70);
         splitter.m_bAllowReverse = g.Chance(50);
