@@ -252,45 +252,30 @@ bool CDesignSplitterCore<Stitch>::CheckPointOnCutLine(const std::vector<PointI>&
     return it != sortedPixels.end() && *it == point;
 }
 
-// The cut segments bucketed in a grid of cells about one segment long, so that a
-// stitch is tested only against the segments near it. Segments spanning many cells
-// are kept apart and always tested.
-class CCutSegmentIndex {
+// Indices of boxes bucketed in a hash grid of square cells. A box spanning many
+// cells is kept apart and always reported.
+class CBoxGrid {
 public:
-    explicit CCutSegmentIndex(const std::vector<PointI>& cut) : m_cut(cut), m_source(cut.data())
-    {
-        const int segments = int(cut.size()) - 1;
-        int64_t total = 0;
-        for (int i = 0; i < segments; ++i)
-            total += std::max(std::llabs(int64_t(cut[size_t(i) + 1].x) - cut[size_t(i)].x),
-                              std::llabs(int64_t(cut[size_t(i) + 1].y) - cut[size_t(i)].y));
-        m_cell = std::clamp<int64_t>(segments > 0 ? total / segments : 1, 16, int64_t(1) << 24);
-        for (int i = 0; i < segments; ++i) {
-            const PointI a = cut[size_t(i)], b = cut[size_t(i) + 1];
-            const int64_t c0 = Cell(std::min(a.x, b.x)), c1 = Cell(std::max(a.x, b.x));
-            const int64_t r0 = Cell(std::min(a.y, b.y)), r1 = Cell(std::max(a.y, b.y));
-            if ((c1 - c0 + 1) * (r1 - r0 + 1) > 64) {
-                m_large.push_back(i);
-                continue;
-            }
-            for (int64_t r = r0; r <= r1; ++r)
-                for (int64_t c = c0; c <= c1; ++c)
-                    m_cells[Key(c, r)].push_back(i);
-        }
-    }
+    explicit CBoxGrid(int64_t cell) : m_cell(std::max<int64_t>(1, cell)) {}
 
-    bool IsCurrent(const std::vector<PointI>& cut) const
-    {
-        return cut.size() == m_cut.size() && (cut.empty() || (cut.data() == m_source && cut.front() == m_cut.front()));
-    }
-
-    // The segments whose cells meet the box, ascending; false when the box is too large
-    // for the grid to help.
-    bool Near(int32_t x0, int32_t x1, int32_t y0, int32_t y1, std::vector<int>& out) const
+    void Add(int index, int32_t x0, int32_t x1, int32_t y0, int32_t y1)
     {
         const int64_t c0 = Cell(x0), c1 = Cell(x1), r0 = Cell(y0), r1 = Cell(y1);
-        const int64_t cells = (c1 - c0 + 1) * (r1 - r0 + 1);
-        if (cells > 256 || cells > int64_t(m_cut.size()))
+        if ((c1 - c0 + 1) * (r1 - r0 + 1) > 64) {
+            m_large.push_back(index);
+            return;
+        }
+        for (int64_t r = r0; r <= r1; ++r)
+            for (int64_t c = c0; c <= c1; ++c)
+                m_cells[Key(c, r)].push_back(index);
+    }
+
+    // The boxes whose cells meet the box, ascending, each once; false when the box
+    // spans more than maxCells cells.
+    bool Near(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int64_t maxCells, std::vector<int>& out) const
+    {
+        const int64_t c0 = Cell(x0), c1 = Cell(x1), r0 = Cell(y0), r1 = Cell(y1);
+        if ((c1 - c0 + 1) * (r1 - r0 + 1) > maxCells)
             return false;
         out = m_large;
         for (int64_t r = r0; r <= r1; ++r)
@@ -299,20 +284,67 @@ public:
                 if (it != m_cells.end())
                     out.insert(out.end(), it->second.begin(), it->second.end());
             }
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
+        SortUnique(out);
         return true;
     }
+
+    void All(std::vector<int>& out) const
+    {
+        out = m_large;
+        for (const auto& cell : m_cells)
+            out.insert(out.end(), cell.second.begin(), cell.second.end());
+        SortUnique(out);
+    }
+
+    int64_t CellCount() const { return int64_t(m_cells.size()); }
 
 private:
     int64_t Cell(int32_t v) const { return v >= 0 ? v / m_cell : -((-int64_t(v) + m_cell - 1) / m_cell); }
     static uint64_t Key(int64_t c, int64_t r) { return (uint64_t(uint32_t(c)) << 32) | uint32_t(r); }
+    static void SortUnique(std::vector<int>& v)
+    {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+    }
 
-    std::vector<PointI> m_cut;
-    const PointI* m_source = nullptr;
-    int64_t m_cell = 16;
+    int64_t m_cell;
     std::unordered_map<uint64_t, std::vector<int>> m_cells;
     std::vector<int> m_large;
+};
+
+// The cut segments in a grid of cells about one segment long, so that a stitch is
+// tested only against the segments near it.
+class CCutSegmentIndex {
+public:
+    explicit CCutSegmentIndex(const std::vector<PointI>& cut)
+        : m_source(cut.data()), m_count(cut.size()), m_grid(AverageLength(cut))
+    {
+        for (size_t i = 0; i + 1 < cut.size(); ++i)
+            m_grid.Add(int(i), std::min(cut[i].x, cut[i + 1].x), std::max(cut[i].x, cut[i + 1].x),
+                       std::min(cut[i].y, cut[i + 1].y), std::max(cut[i].y, cut[i + 1].y));
+    }
+
+    bool IsCurrent(const std::vector<PointI>& cut) const { return cut.data() == m_source && cut.size() == m_count; }
+
+    // The segments near the box, ascending; false when the box is too large for the
+    // grid to help.
+    bool Near(int32_t x0, int32_t x1, int32_t y0, int32_t y1, std::vector<int>& out) const
+    {
+        return m_grid.Near(x0, x1, y0, y1, std::min<int64_t>(256, int64_t(m_count)), out);
+    }
+
+private:
+    static int64_t AverageLength(const std::vector<PointI>& cut)
+    {
+        int64_t total = 0;
+        for (size_t i = 0; i + 1 < cut.size(); ++i)
+            total += std::max(std::llabs(int64_t(cut[i + 1].x) - cut[i].x), std::llabs(int64_t(cut[i + 1].y) - cut[i].y));
+        return std::clamp<int64_t>(cut.size() > 1 ? total / int64_t(cut.size() - 1) : 1, 16, int64_t(1) << 24);
+    }
+
+    const PointI* m_source;
+    size_t m_count;
+    CBoxGrid m_grid;
 };
 
 template <class Stitch>
@@ -536,50 +568,20 @@ private:
     mutable uint32_t m_epoch = 0;
 };
 
-// The bounds of a side's elements in a coarse grid; elements spanning many cells
-// are kept apart and always visited.
+// The bounds of a side's elements in a grid of 6.4 mm cells.
 class CElementBoxes {
 public:
-    static constexpr int64_t kCell = 64;
-
-    void Add(int index, const RectI& box)
-    {
-        const int64_t c0 = Cell(box.left), c1 = Cell(box.right), r0 = Cell(box.top), r1 = Cell(box.bottom);
-        if ((c1 - c0 + 1) * (r1 - r0 + 1) > 64) {
-            m_large.push_back(index);
-            return;
-        }
-        for (int64_t r = r0; r <= r1; ++r)
-            for (int64_t c = c0; c <= c1; ++c)
-                m_cells[Key(c, r)].push_back(index);
-    }
+    void Add(int index, const RectI& box) { m_grid.Add(index, box.left, box.right, box.top, box.bottom); }
 
     // Indices of the elements whose cells meet the box, ascending, each once.
     void Near(const RectI& box, std::vector<int>& out) const
     {
-        out = m_large;
-        const int64_t c0 = Cell(box.left), c1 = Cell(box.right), r0 = Cell(box.top), r1 = Cell(box.bottom);
-        if ((c1 - c0 + 1) * (r1 - r0 + 1) > 4096 || int64_t(m_cells.size()) < (c1 - c0 + 1) * (r1 - r0 + 1)) {
-            for (const auto& cell : m_cells)
-                out.insert(out.end(), cell.second.begin(), cell.second.end());
-        } else {
-            for (int64_t r = r0; r <= r1; ++r)
-                for (int64_t c = c0; c <= c1; ++c) {
-                    const auto it = m_cells.find(Key(c, r));
-                    if (it != m_cells.end())
-                        out.insert(out.end(), it->second.begin(), it->second.end());
-                }
-        }
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
+        if (!m_grid.Near(box.left, box.right, box.top, box.bottom, std::min<int64_t>(4096, m_grid.CellCount()), out))
+            m_grid.All(out);
     }
 
 private:
-    static int64_t Cell(int32_t v) { return v >= 0 ? v / kCell : -((-int64_t(v) + kCell - 1) / kCell); }
-    static uint64_t Key(int64_t c, int64_t r) { return (uint64_t(uint32_t(c)) << 32) | uint32_t(r); }
-
-    std::unordered_map<uint64_t, std::vector<int>> m_cells;
-    std::vector<int> m_large;
+    CBoxGrid m_grid{64};
 };
 
 template <class Stitch>
