@@ -131,6 +131,8 @@ TEST(DesignSplitter, AnAppliqueStraddlingTheCutGoesToBothPartsAtTheirNeedlePosit
     applique.stitchData = std::move(data);
     design->stitches.push_back(applique);
     design->stitches.emplace_back(PointI{60, 50}, EmbStitchType::Stitch, false, true);
+    // Out through the top edge: the outside part travels there from its appliqué.
+    design->stitches.emplace_back(PointI{60, -30}, EmbStitchType::Stitch, false, true);
     const auto parts = SplitQh4(*design);
     ASSERT_TRUE(parts);
     auto appliques = [](const Qh4::IEmbSubDesign& d) {
@@ -144,6 +146,24 @@ TEST(DesignSplitter, AnAppliqueStraddlingTheCutGoesToBothPartsAtTheirNeedlePosit
     };
     EXPECT_EQ(appliques(*parts->first), (std::vector<PointI>{{50, 50}}));
     EXPECT_EQ(appliques(*parts->second), (std::vector<PointI>{{0, 50}}));
+    // Plain stitches copied from the appliqué stitch do not carry its outlines.
+    for (const auto* part : {parts->first.get(), parts->second.get()})
+        for (const CEmbStitch& s : Stitches(*part))
+            if (s.stitchType != EmbStitchType::Applique) {
+                EXPECT_EQ(s.GetEmbStitchData(), nullptr) << s.pt.x << "," << s.pt.y;
+            }
+}
+
+TEST(DesignSplitter, ACutLineTooLongToRasteriseIsRefused)
+{
+    const auto design = Qh4Run({{-50, 50}, {150, 50}});
+    const std::vector<PointI> huge = Square(-1000000000, -1000000000, 1000000000, 1000000000);
+    CDesignSplitter splitter;
+    EXPECT_EQ(splitter.SplitDesign(*design, huge.data(), int(huge.size()), eSplitBoth), nullptr);
+    const auto legacy = LegacyRun({{-50, 50}, {150, 50}});
+    CSimpleDesign inside, outside;
+    StitchAlgorithms::CDesignSplitter legacySplitter;
+    EXPECT_FALSE(legacySplitter.SplitDesign(legacy.get(), &inside, &outside, huge.data(), int(huge.size())));
 }
 
 TEST(DesignSplitter, OnlyTheWantedPartGetsStitches)
