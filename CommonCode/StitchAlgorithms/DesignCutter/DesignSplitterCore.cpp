@@ -876,6 +876,10 @@ void CDesignSplitterCore<Stitch>::Split(const std::vector<Stitch>& stitches)
         side.sideElements->clear();
         side.sideLinks.clear();
     }
+    for (int side = 0; side < 2; ++side) {
+        m_elementSegments[size_t(side)].clear();
+        m_elementBoxes[size_t(side)].reset();
+    }
     if (stitches.empty() || m_cutLine.size() < 2)
         return;
     std::vector<PointI> pixels;

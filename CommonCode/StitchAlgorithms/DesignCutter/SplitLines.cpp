@@ -43,7 +43,8 @@ int ClosingFrameFor(const RectI& bounds, const RectI& zone, int minimum)
     int64_t reach = minimum;
     for (const int64_t v : {int64_t(bounds.left), int64_t(bounds.top), int64_t(bounds.right), int64_t(bounds.bottom),
                             int64_t(zone.left), int64_t(zone.top), int64_t(zone.right), int64_t(zone.bottom)})
-        reach = std::max<int64_t>(reach, std::llabs(v) + 1);
+        if (std::llabs(v) > minimum) // within the minimum frame nothing changes
+            reach = std::max<int64_t>(reach, std::llabs(v) + 1);
     return int(std::min<int64_t>(reach, INT_MAX));
 }
 

@@ -1,5 +1,6 @@
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "StitchAlgorithms/DesignCutter/SplitDesignIntoTwo.h"
+#include "StitchAlgorithms/DesignCutter/SplitLines.h"
 #include "SplitTestDesigns.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,23 @@ TEST(SplitDesignIntoTwo, StitchesBeyondTheOldClosingFrameGoToTheirOwnSide)
     StitchAlgorithms::CDesignSplitter::GetStraightSplitLine({0, 0, 1000, 100}, false, line);
     EXPECT_EQ(line, (std::vector<PointI>{{0, 50}, {1000, 50}, {6000, 50}, {6000, -6000}, {-6000, -6000}, {-6000, 50},
                                          {0, 50}}));
+}
+
+TEST(SplitDesignIntoTwo, TheClosingFrameGrowsOnlyPastTheOldOne)
+{
+    struct Case {
+        RectI bounds;
+        int frame;
+    };
+    const Case cases[] = {
+        {{-5000, -100, 5000, 100}, 6000},
+        {{-6000, -6000, 6000, 6000}, 6000},
+        {{-9000, 0, 100, 7000}, 9001},
+        {{0, 0, 100, 2147483647}, 2147483647},
+        {{-2147483647 - 1, 0, 0, 0}, 2147483647},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StitchAlgorithmsCommon::ClosingFrameFor(c.bounds, {0, 0, 10, 10}, 6000), c.frame) << c.frame;
 }
 
 TEST(SplitDesignIntoTwo, APartWithoutExtentAcrossTheCutIsLeftUnscaled)
