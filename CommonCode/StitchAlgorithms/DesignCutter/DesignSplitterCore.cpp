@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <unordered_map>
 
 namespace QorSoftware::StitchAlgorithmsCommon {
@@ -1164,38 +1165,111 @@ void CDesignSplitterCore<Stitch>::CreateOptimizedStitchList(std::vector<Stitch>&
     int position = elements[0].endDistance;
     int colour = elements[0].colourBlock;
     CBackContainer<Stitch> back(out);
-    auto removeLinksFrom = [&](int o) {
-        links.erase(std::remove_if(links.begin(), links.end(),
-                                   [o](const OverlapElementPair& l) { return l.earlierIndex == o; }),
-                    links.end());
-    };
     // Elements blocked by a remaining link, counted so the test is one lookup.
+    const int count = int(elements.size());
     std::vector<int> blockedBy(elements.size(), 0);
+    std::vector<std::vector<int>> laterOf(elements.size());
     for (const OverlapElementPair& l : links)
-        if (l.laterIndex >= 0 && size_t(l.laterIndex) < elements.size())
+        if (l.laterIndex >= 0 && l.laterIndex < count && l.earlierIndex >= 0 && l.earlierIndex < count) {
             ++blockedBy[size_t(l.laterIndex)];
-    auto release = [&](int o) {
-        for (const OverlapElementPair& l : links)
-            if (l.earlierIndex == o && l.laterIndex >= 0 && size_t(l.laterIndex) < elements.size())
-                --blockedBy[size_t(l.laterIndex)];
-        removeLinksFrom(o);
-    };
-    auto wayRound = [&](int from, int to) {
-        const int64_t d = std::llabs(int64_t(from) - to);
+            laterOf[size_t(l.earlierIndex)].push_back(l.laterIndex);
+        }
+    std::vector<char> canReverse(elements.size(), 0);
+    for (size_t j = 0; j < elements.size(); ++j)
+        canReverse[j] = m_bAllowReverse && elements[j].endDistance != -1 && CanSewBackwards(elements[j]);
+    auto wayRound = [&](int64_t from, int64_t to) {
+        const int64_t d = std::llabs(from - to);
         return std::min(d, perimeter - d);
     };
+    auto onLine = [&](int64_t v) { return v >= 0 && v <= perimeter; };
+
+    // The candidates of the current run by their positions along the cut line, so that
+    // the nearest is found without visiting every one. Only used while every position
+    // involved lies on the line, where the distances cannot be negative.
+    using Entry = std::pair<int, int>; // position, element
+    std::set<Entry> forwards, backwards;
+    int runStart = 1, runEnd = 1;
+    bool runIndexed = false;
+    auto candidate = [&](int j) {
+        const Element<Stitch>& e = elements[size_t(j)];
+        return !e.isUsed && blockedBy[size_t(j)] == 0 && e.endDistance != -1;
+    };
+    auto index = [&](int j) {
+        if (!runIndexed || j < runStart || j >= runEnd || !candidate(j))
+            return;
+        forwards.insert({elements[size_t(j)].startDistance, j});
+        if (canReverse[size_t(j)])
+            backwards.insert({elements[size_t(j)].endDistance, j});
+    };
+    auto unindex = [&](int j) {
+        forwards.erase({elements[size_t(j)].startDistance, j});
+        backwards.erase({elements[size_t(j)].endDistance, j});
+    };
+    auto release = [&](int o) {
+        for (const int later : laterOf[size_t(o)])
+            if (--blockedBy[size_t(later)] == 0)
+                index(later);
+    };
+    // The first element (by index) with a way shorter than 3, or -1.
+    auto firstNear = [&](const std::set<Entry>& set, int64_t position) {
+        int found = -1;
+        auto scan = [&](int64_t lo, int64_t hi) {
+            for (auto it = set.lower_bound({int(std::max<int64_t>(lo, INT_MIN)), INT_MIN});
+                 it != set.end() && it->first <= hi; ++it)
+                if (wayRound(position, it->first) < 3 && (found < 0 || it->second < found))
+                    found = it->second;
+        };
+        scan(position - 2, position + 2);
+        scan(0, position - perimeter + 2);
+        scan(position + perimeter - 2, perimeter);
+        return found;
+    };
+    // The nearest element, the lowest index among equally near ones.
+    auto nearest = [&](const std::set<Entry>& set, int64_t position, int64_t& distance) {
+        int found = -1;
+        auto consider = [&](std::set<Entry>::const_iterator it) {
+            const auto first = set.lower_bound({it->first, INT_MIN});
+            const int64_t d = wayRound(position, it->first);
+            if (found < 0 || d < distance || (d == distance && first->second < found)) {
+                distance = d;
+                found = first->second;
+            }
+        };
+        if (set.empty())
+            return found;
+        const auto it = set.lower_bound({int(position), INT_MIN});
+        if (it != set.end())
+            consider(it);
+        if (it != set.begin())
+            consider(std::prev(it));
+        consider(set.begin());
+        consider(std::prev(set.end()));
+        return found;
+    };
+
     release(0);
-    const int count = int(elements.size());
-    int runStart = 1;
     while (runStart < count) {
-        int runEnd = runStart;
+        runEnd = runStart;
         while (runEnd < count && elements[size_t(runEnd)].colourBlock == elements[size_t(runStart)].colourBlock)
             ++runEnd;
+        forwards.clear();
+        backwards.clear();
+        runIndexed = true;
+        // A run of a new colour begins with its first element, whatever its distances.
+        const int firstChoice = elements[size_t(runStart)].colourBlock != colour ? runStart + 1 : runStart;
+        for (int j = firstChoice; j < runEnd; ++j) {
+            const Element<Stitch>& e = elements[size_t(j)];
+            if (e.endDistance != -1 && !(onLine(e.startDistance) && onLine(e.endDistance)))
+                runIndexed = false;
+        }
+        for (int j = firstChoice; runIndexed && j < runEnd; ++j)
+            index(j);
         const int runColour = elements[size_t(runStart)].colourBlock;
         for (int placed = 0; placed < runEnd - runStart; ++placed) {
             const int remaining = runEnd - runStart - placed;
             if (runColour != colour) {
                 Element<Stitch>& e = elements[size_t(runStart)];
+                unindex(runStart);
                 StitchAnElement(out, colours, e, true);
                 colour = runColour;
                 position = e.endDistance;
@@ -1204,29 +1278,52 @@ void CDesignSplitterCore<Stitch>::CreateOptimizedStitchList(std::vector<Stitch>&
             }
             int best = -1;
             bool reversed = false;
-            int64_t bestDistance = 0;
-            for (int j = runStart; j < runEnd; ++j) {
-                const Element<Stitch>& e = elements[size_t(j)];
-                if (e.isUsed || blockedBy[size_t(j)] > 0)
-                    continue;
-                if (remaining >= 2 && e.endDistance == -1)
-                    continue;
-                const int64_t forward = wayRound(position, e.startDistance);
-                if (best < 0 || forward < bestDistance) {
-                    best = j;
-                    reversed = false;
-                    bestDistance = forward;
-                }
-                if (m_bAllowReverse && e.endDistance != -1 && CanSewBackwards(e)) {
-                    const int64_t backward = wayRound(position, e.endDistance);
-                    if (backward < bestDistance) {
-                        best = j;
+            if (runIndexed && remaining >= 2 && onLine(position)) {
+                const int nearForwards = firstNear(forwards, position);
+                const int nearBackwards = firstNear(backwards, position);
+                if (nearForwards >= 0 || nearBackwards >= 0) {
+                    best = nearForwards < 0 ? nearBackwards
+                                            : (nearBackwards < 0 ? nearForwards : std::min(nearForwards, nearBackwards));
+                    const Element<Stitch>& e = elements[size_t(best)];
+                    const int64_t forward = wayRound(position, e.startDistance);
+                    const int64_t backward = canReverse[size_t(best)] ? wayRound(position, e.endDistance) : INT64_MAX;
+                    reversed = forward < 3 ? backward < forward : true;
+                } else {
+                    int64_t dForwards = 0, dBackwards = 0;
+                    const int f = nearest(forwards, position, dForwards);
+                    const int b = nearest(backwards, position, dBackwards);
+                    if (f >= 0 && (b < 0 || dForwards < dBackwards || (dForwards == dBackwards && f <= b))) {
+                        best = f;
+                    } else if (b >= 0) {
+                        best = b;
                         reversed = true;
-                        bestDistance = backward;
                     }
                 }
-                if (bestDistance >= 0 && bestDistance < 3)
-                    break;
+            } else {
+                int64_t bestDistance = 0;
+                for (int j = runStart; j < runEnd; ++j) {
+                    const Element<Stitch>& e = elements[size_t(j)];
+                    if (e.isUsed || blockedBy[size_t(j)] > 0)
+                        continue;
+                    if (remaining >= 2 && e.endDistance == -1)
+                        continue;
+                    const int64_t forward = wayRound(position, e.startDistance);
+                    if (best < 0 || forward < bestDistance) {
+                        best = j;
+                        reversed = false;
+                        bestDistance = forward;
+                    }
+                    if (canReverse[size_t(j)]) {
+                        const int64_t backward = wayRound(position, e.endDistance);
+                        if (backward < bestDistance) {
+                            best = j;
+                            reversed = true;
+                            bestDistance = backward;
+                        }
+                    }
+                    if (bestDistance >= 0 && bestDistance < 3)
+                        break;
+                }
             }
             if (best < 0) {
                 for (int j = runStart; j < runEnd; ++j)
@@ -1238,6 +1335,7 @@ void CDesignSplitterCore<Stitch>::CreateOptimizedStitchList(std::vector<Stitch>&
             }
             if (best < 0)
                 break;
+            unindex(best);
             Element<Stitch>& e = elements[size_t(best)];
             if (!reversed) {
                 navi.AddNavigationStitches(back, colours, position, e.startDistance,
@@ -1254,8 +1352,16 @@ void CDesignSplitterCore<Stitch>::CreateOptimizedStitchList(std::vector<Stitch>&
             }
             release(best);
         }
+        runIndexed = false;
         runStart = runEnd;
     }
+    // The links of every placed element are consumed.
+    links.erase(std::remove_if(links.begin(), links.end(),
+                               [&](const OverlapElementPair& l) {
+                                   return l.earlierIndex >= 0 && l.earlierIndex < count &&
+                                          elements[size_t(l.earlierIndex)].isUsed;
+                               }),
+                links.end());
     if (m_pStartPoint != nullptr || m_pEndPoint != nullptr)
         AdjustStartAndEnd(out, colours, elements);
 }

@@ -400,3 +400,138 @@ TEST(DesignSplitter, IndexedOverlapLinksMatchComparingEveryPair)
 
 } // namespace
 } // namespace QorSoftware::SplitTests
+
+namespace QorSoftware::SplitTests {
+namespace {
+
+// The order in which elements are sewn, by the rule written out plainly: the nearest
+// unblocked element of the colour block along the cut line, stopping at the first
+// closer than 3, sewn backwards when its end is strictly nearer.
+std::vector<std::pair<int, bool>> ReferenceOrder(const StitchAlgorithmsCommon::VectorOfElements<CEmbStitch>& elements,
+                                                 std::vector<StitchAlgorithmsCommon::OverlapElementPair> links,
+                                                 int64_t perimeter, bool allowReverse)
+{
+    std::vector<std::pair<int, bool>> order{{0, false}};
+    std::vector<bool> used(elements.size(), false);
+    used[0] = true;
+    int64_t position = elements[0].endDistance;
+    int colour = elements[0].colourBlock;
+    auto way = [&](int64_t a, int64_t b) { return std::min(std::llabs(a - b), perimeter - std::llabs(a - b)); };
+    auto place = [&](int j, bool reversed) {
+        order.push_back({j, reversed});
+        used[size_t(j)] = true;
+        position = reversed ? elements[size_t(j)].startDistance : elements[size_t(j)].endDistance;
+        links.erase(std::remove_if(links.begin(), links.end(), [j](const auto& l) { return l.earlierIndex == j; }),
+                    links.end());
+    };
+    const int count = int(elements.size());
+    for (int runStart = 1; runStart < count;) {
+        int runEnd = runStart;
+        while (runEnd < count && elements[size_t(runEnd)].colourBlock == elements[size_t(runStart)].colourBlock)
+            ++runEnd;
+        for (int placed = 0; placed < runEnd - runStart; ++placed) {
+            const int remaining = runEnd - runStart - placed;
+            if (elements[size_t(runStart)].colourBlock != colour) {
+                colour = elements[size_t(runStart)].colourBlock;
+                place(runStart, false);
+                continue;
+            }
+            int best = -1;
+            bool reversed = false;
+            int64_t bestWay = 0;
+            for (int j = runStart; j < runEnd; ++j) {
+                const auto& e = elements[size_t(j)];
+                const bool blocked =
+                    std::any_of(links.begin(), links.end(), [j](const auto& l) { return l.laterIndex == j; });
+                if (used[size_t(j)] || blocked || (remaining >= 2 && e.endDistance == -1))
+                    continue;
+                const int64_t f = way(position, e.startDistance);
+                if (best < 0 || f < bestWay) {
+                    best = j;
+                    reversed = false;
+                    bestWay = f;
+                }
+                if (allowReverse && e.endDistance != -1 && way(position, e.endDistance) < bestWay) {
+                    best = j;
+                    reversed = true;
+                    bestWay = way(position, e.endDistance);
+                }
+                if (bestWay >= 0 && bestWay < 3)
+                    break;
+            }
+            if (best < 0) {
+                for (int j = runStart; j < runEnd && best < 0; ++j)
+                    if (!used[size_t(j)])
+                        best = j;
+                reversed = false;
+            }
+            if (best < 0)
+                break;
+            place(best, reversed);
+        }
+        runStart = runEnd;
+    }
+    return order;
+}
+
+TEST(DesignSplitter, ElementsAreOrderedByTheNearestWayAlongTheCut)
+{
+    std::mt19937 rng(23);
+    for (int trial = 0; trial < 300; ++trial) {
+        StitchAlgorithmsQh4::CDesignSplitter splitter;
+        splitter.m_cutLine = Square(0, 0, 1000, 1000);
+        splitter.CalculateDistanceToShapeStart();
+        splitter.m_bSkirt = false;
+        splitter.m_bAllowReverse = trial % 2 == 1;
+        auto& side = splitter.m_side[0];
+        const int n = std::uniform_int_distribution<int>(2, 60)(rng);
+        side.workStitches.reserve(size_t(n) * 3);
+        auto distance = [&]() {
+            const int kind = std::uniform_int_distribution<int>(0, 19)(rng);
+            if (kind == 0)
+                return -1;
+            if (kind == 1 && trial % 5 == 0)
+                return 4000 + std::uniform_int_distribution<int>(1, 300)(rng); // a stray position past the line
+            return std::uniform_int_distribution<int>(0, 40)(rng) * 100 + std::uniform_int_distribution<int>(0, 3)(rng);
+        };
+        int colour = 0;
+        for (int j = 0; j < n; ++j) {
+            StitchAlgorithmsCommon::Element<CEmbStitch> e;
+            e.sideStitches = &side.workStitches;
+            e.firstIndex = int(side.workStitches.size());
+            for (int y = 0; y < 3; ++y)
+                side.workStitches.emplace_back(PointI{1000 + j, y}, EmbStitchType::Stitch, false, true);
+            e.lastIndex = e.firstIndex + 2;
+            e.startDistance = distance();
+            e.endDistance = distance();
+            if (std::uniform_int_distribution<int>(0, 9)(rng) == 0)
+                ++colour;
+            e.colourBlock = colour;
+            side.sideElements->push_back(e);
+        }
+        std::vector<StitchAlgorithmsCommon::OverlapElementPair> links;
+        for (int k = 0; k < n / 3; ++k) {
+            const int later = std::uniform_int_distribution<int>(2, std::max(2, n - 1))(rng);
+            const int earlier = std::uniform_int_distribution<int>(1, later - 1)(rng);
+            if (later < n && (*side.sideElements)[size_t(earlier)].colourBlock ==
+                                 (*side.sideElements)[size_t(later)].colourBlock)
+                links.push_back({earlier, later});
+        }
+        const auto expected = ReferenceOrder(*side.sideElements, links, 4000, splitter.m_bAllowReverse);
+        std::vector<CEmbStitch> out;
+        std::vector<int> colours;
+        splitter.CreateOptimizedStitchList(out, colours, *side.sideElements, links);
+        std::vector<std::pair<int, bool>> got;
+        for (size_t i = 0; i < out.size(); ++i) {
+            if (!out[i].visible)
+                continue; // a hidden jump to the next element
+            const int j = out[i].pt.x - 1000;
+            if (got.empty() || got.back().first != j)
+                got.push_back({j, out[i].pt.y == 2});
+        }
+        ASSERT_EQ(got, expected) << "trial " << trial;
+    }
+}
+
+} // namespace
+} // namespace QorSoftware::SplitTests
