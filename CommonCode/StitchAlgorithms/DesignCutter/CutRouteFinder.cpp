@@ -347,6 +347,75 @@ int64_t GreedyWalk(int x0, const CCutRouteFinderCore::CIntensityImage& img, bool
     }
 }
 
+// The cost of the greedy walk from every start column at once. A walk's next step
+// depends only on where it is and whether its last step went sideways, so walks that
+// meet go on together: the costs to the end are worked out row by row from the far
+// end, and sideways runs along a row from their far ends.
+std::vector<int64_t> WalkCosts(const CCutRouteFinderCore::CIntensityImage& img, bool down,
+                               CCutRouteFinderCore::Direction pref)
+{
+    using D = CCutRouteFinderCore::Direction;
+    const int w = img.width, h = img.height;
+    if (h < 2)
+        return std::vector<int64_t>(size_t(w), 0);
+    // Rest costs of the row after the current one, for arrival by a vertical step.
+    const size_t n = static_cast<size_t>(w);
+    std::vector<int64_t> nextRow(n, 0), vertical(n, 0), afterRight(n, 0), afterLeft(n, 0), plain(n, 0);
+    std::vector<uint64_t> verticalCost(n, 0);
+    for (int step = h - 2; step >= 0; --step) {
+        const int y = down ? step : h - 1 - step;
+        const int ny = down ? y + 1 : y - 1;
+        const bool lastRow = step == h - 2;
+        for (int x = 0; x < w; ++x) {
+            // The vertical choice, as the walk makes it.
+            int bestX = -1;
+            uint64_t bestCost = 0;
+            auto consider = [&](int cx) {
+                if (cx < 0 || cx >= w)
+                    return;
+                const uint64_t c = PixelCost(img.at(cx, ny));
+                if (bestX < 0 || c < bestCost) {
+                    bestX = cx;
+                    bestCost = c;
+                }
+            };
+            if (pref == D::Down || pref == D::Up) {
+                consider(x);
+                consider(x + 1);
+                consider(x - 1);
+            } else if (pref == D::Right) {
+                consider(x + 1);
+                consider(x);
+                consider(x - 1);
+            } else {
+                consider(x - 1);
+                consider(x);
+                consider(x + 1);
+            }
+            verticalCost[size_t(x)] = bestCost;
+            vertical[size_t(x)] = int64_t(bestCost) + (lastRow ? 0 : nextRow[size_t(bestX)]);
+        }
+        auto canSlide = [&](int x, int dir) {
+            const int nx = x + dir;
+            return nx >= 0 && nx < w && img.at(nx, y) == 0 && verticalCost[size_t(x)] > 1;
+        };
+        // After a step right only right or down may follow; after a step left only left or down.
+        for (int x = w - 1; x >= 0; --x)
+            afterRight[size_t(x)] = canSlide(x, 1) ? 1 + afterRight[size_t(x) + 1] : vertical[size_t(x)];
+        for (int x = 0; x < w; ++x)
+            afterLeft[size_t(x)] = canSlide(x, -1) ? 1 + afterLeft[size_t(x) - 1] : vertical[size_t(x)];
+        for (int x = 0; x < w; ++x) {
+            const bool right = canSlide(x, 1), left = canSlide(x, -1);
+            if (pref == D::Left)
+                plain[size_t(x)] = left ? 1 + afterLeft[size_t(x) - 1] : right ? 1 + afterRight[size_t(x) + 1] : vertical[size_t(x)];
+            else
+                plain[size_t(x)] = right ? 1 + afterRight[size_t(x) + 1] : left ? 1 + afterLeft[size_t(x) - 1] : vertical[size_t(x)];
+        }
+        nextRow.swap(plain);
+    }
+    return nextRow;
+}
+
 int64_t NearestNeighbourRoute(int first, int lastColumn, const CCutRouteFinderCore::CIntensityImage& img,
                               std::vector<PointI>& route, bool down, CCutRouteFinderCore::Direction pref)
 {
@@ -358,18 +427,14 @@ int64_t NearestNeighbourRoute(int first, int lastColumn, const CCutRouteFinderCo
         return kNoRoute;
     first = std::max(first, 0);
     lastColumn = std::min(lastColumn, img.width - 1);
-    int64_t best = kNoRoute;
-    bool found = false;
-    std::vector<PointI> walk;
-    for (int x0 = first; x0 <= lastColumn; ++x0) {
-        const int64_t cost = GreedyWalk(x0, img, down, pref, walk);
-        if (!found || cost < best) {
-            best = cost;
-            found = true;
-            route.swap(walk);
-        }
-    }
-    return best;
+    const std::vector<int64_t> costs = WalkCosts(img, down, pref);
+    int bestStart = -1;
+    for (int x0 = first; x0 <= lastColumn; ++x0)
+        if (bestStart < 0 || costs[size_t(x0)] < costs[size_t(bestStart)])
+            bestStart = x0;
+    if (bestStart < 0)
+        return kNoRoute;
+    return GreedyWalk(bestStart, img, down, pref, route);
 }
 
 } // namespace

@@ -239,3 +239,49 @@ TEST(CutRouteFinder, LinesDrawTheSameBresenhamPointsWhereverTheyReach)
 
 } // namespace
 } // namespace QorSoftware::SplitTests
+
+namespace QorSoftware::SplitTests {
+namespace {
+
+// The cheapest of all greedy walks, found at once, is the one found by walking from
+// every column in turn.
+TEST(CutRouteFinder, TheCheapestWalkIsTheOneOfWalkingFromEveryColumn)
+{
+    std::mt19937 rng(17);
+    using D = CCutRouteFinderCore::Direction;
+    for (int trial = 0; trial < 60; ++trial) {
+        CCutRouteFinderCore::CIntensityImage image;
+        image.width = std::uniform_int_distribution<int>(1, 30)(rng);
+        image.height = std::uniform_int_distribution<int>(2, 30)(rng);
+        image.pixels.resize(size_t(image.width) * size_t(image.height));
+        const int zeros = std::uniform_int_distribution<int>(0, 80)(rng);
+        for (uint32_t& v : image.pixels)
+            v = std::uniform_int_distribution<int>(0, 99)(rng) < zeros ? 0u : uint32_t(std::uniform_int_distribution<int>(1, 9)(rng));
+        for (int y = 0; y < image.height; y += 3) // whole empty rows to slide along
+            if (trial % 2 == 0)
+                for (int x = 0; x + 1 < image.width; ++x)
+                    image.at(x, y) = 0;
+        for (const bool down : {true, false})
+            for (const D pref : {down ? D::Down : D::Up, D::Right, D::Left}) {
+                int best = -1, bestCost = 0;
+                std::vector<PointI> bestRoute;
+                for (int x0 = 0; x0 < image.width; ++x0) {
+                    std::vector<PointI> walk;
+                    const int cost = CCutRouteFinderCore::GetRouteByNearestNeighbour(x0, x0, image, walk, down, pref);
+                    if (best < 0 || cost < bestCost) {
+                        best = x0;
+                        bestCost = cost;
+                        bestRoute = walk;
+                    }
+                }
+                std::vector<PointI> route;
+                const int cost =
+                    CCutRouteFinderCore::GetRouteByNearestNeighbour(0, image.width - 1, image, route, down, pref);
+                ASSERT_EQ(cost, bestCost) << "trial " << trial;
+                ASSERT_EQ(route, bestRoute) << "trial " << trial;
+            }
+    }
+}
+
+} // namespace
+} // namespace QorSoftware::SplitTests
