@@ -837,32 +837,33 @@ void AssociateUnattachedAppliques(VectorOfElements<Stitch>& elements)
     if (elements.empty() || elements.front().sideStitches == nullptr)
         return;
     std::vector<Stitch>& work = *elements.front().sideStitches;
+    // Elements follow one another along the working list, so the one at or before a
+    // stitch is found by its first index.
+    auto atOrBefore = [&](int g) {
+        const auto it = std::upper_bound(elements.begin(), elements.end(), g,
+                                         [](int v, const Element<Stitch>& e) { return v < e.firstIndex; });
+        return int(it - elements.begin()) - 1;
+    };
     std::vector<int> stray;
     for (int g = 0; g < int(work.size()); ++g) {
         if (KindOf(work[size_t(g)]) != Kind::Applique)
             continue;
-        const bool inside = std::any_of(elements.begin(), elements.end(), [&](const Element<Stitch>& e) {
-            return e.firstIndex <= g && g <= e.lastIndex;
-        });
-        if (!inside)
+        const int k = atOrBefore(g);
+        if (k < 0 || elements[size_t(k)].lastIndex < g)
             stray.push_back(g);
     }
     for (const int g : stray) {
         if (g >= int(work.size()))
             return;
-        for (size_t j = 0; j < elements.size(); ++j) {
-            const bool afterThis = elements[j].lastIndex < g;
-            const bool beforeNext = j + 1 == elements.size() || elements[j + 1].firstIndex > g;
-            if (afterThis && beforeNext) {
-                const int at = elements[j].lastIndex + 1;
-                if (at >= int(work.size()))
-                    return;
-                elements[j].lastIndex = at;
-                if (at != g)
-                    work[size_t(at)] = work[size_t(g)];
-                break;
-            }
-        }
+        const int k = atOrBefore(g);
+        if (k < 0 || elements[size_t(k)].lastIndex >= g)
+            continue; // before the first element, or reached by an element grown over it
+        const int at = elements[size_t(k)].lastIndex + 1;
+        if (at >= int(work.size()))
+            return;
+        elements[size_t(k)].lastIndex = at;
+        if (at != g)
+            work[size_t(at)] = work[size_t(g)];
     }
 }
 
