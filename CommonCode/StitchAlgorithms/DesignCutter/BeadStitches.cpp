@@ -1,6 +1,6 @@
 #include "StitchAlgorithms/DesignCutter/BeadStitches.h"
 
-namespace QorSoftware::StitchCreation::Beads {
+namespace QorSoftware::StitchAlgorithmsQh4 {
 
 namespace {
 std::shared_ptr<const IStitchesForBeads>& Maker()
@@ -12,13 +12,13 @@ std::shared_ptr<const IStitchesForBeads>& Maker()
 
 void SetStitchesForBeadsMaker(std::shared_ptr<const IStitchesForBeads> maker) { Maker() = std::move(maker); }
 
-std::unique_ptr<Qh4::IEmbSubDesign> StitchesForBeads(const Qh4::RecreationParams::CEmbBeadParam& beads, bool along,
-                                                     optional<unsigned> colour)
+std::unique_ptr<Qh4::IEmbSubDesign> InstalledStitchesForBeads(const Qh4::RecreationParams::CEmbBeadParam& beads,
+                                                              bool along, optional<unsigned> option)
 {
     const std::shared_ptr<const IStitchesForBeads> maker = Maker();
     if (!maker)
         return nullptr;
-    return maker->StitchesForBeads(beads, along, colour);
+    return maker->StitchesForBeads(beads, along, option);
 }
 
-} // namespace QorSoftware::StitchCreation::Beads
+} // namespace QorSoftware::StitchAlgorithmsQh4

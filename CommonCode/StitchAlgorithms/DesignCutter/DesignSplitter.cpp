@@ -3,7 +3,6 @@
 #include "Maths/PolygonMeasures.h"
 #include "StitchAlgorithms/DesignCutter/CutRouteFinder.h"
 #include "StitchAlgorithms/DesignCutter/SplitLines.h"
-#include "StitchFormats/AbsStitchList.h"
 
 namespace QorSoftware::StitchAlgorithms {
 
@@ -15,8 +14,8 @@ bool CDesignSplitter::SplitDesign(const IDesign* source, IDesign* inside, IDesig
         return false;
     if (StitchAlgorithmsCommon::PolylinePixelCount(cutPoints, count) > StitchAlgorithmsCommon::kMaxCutLinePixels)
         return false;
-    const CAbsStitchList list(*source);
-    std::vector<CAbsStitch> stitches(list.begin(), list.end());
+    std::vector<CAbsStitch> stitches;
+    ReadAllStitches(*source, stitches);
     m_cutLine.assign(cutPoints, cutPoints + count);
     CalculateDistanceToShapeStart();
     m_bFirstStitchInside = Maths::CheckPointInPolygon(m_cutLine.data(), count, stitches.front().position);

@@ -70,7 +70,7 @@ std::unique_ptr<SplitResult> SplitDesignDeco(const Qh4::IEmbSubDesign& source, c
     auto make = [&](CEmbBeadParam& record) -> std::unique_ptr<Qh4::IEmbSubDesign> {
         if (record.elements.empty())
             return nullptr;
-        std::unique_ptr<Qh4::IEmbSubDesign> part = StitchCreation::Beads::StitchesForBeads(record, true, nullopt);
+        std::unique_ptr<Qh4::IEmbSubDesign> part = InstalledStitchesForBeads(record, true, nullopt);
         if (!part)
             part = std::make_unique<Qh4::CEmbSubDesign>();
         Qh4::StitchAlgorithms::CopyTexts(source, *part);

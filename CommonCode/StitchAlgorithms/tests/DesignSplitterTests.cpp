@@ -246,7 +246,7 @@ TEST(DesignSplitter, AnElementSewnBackwardsKeepsWhichOfItsStitchesAreHidden)
     EXPECT_TRUE(*visibleInto({30, 150}, {60, 150}));
 }
 
-struct FakeBeadStitches : StitchCreation::Beads::IStitchesForBeads {
+struct FakeBeadStitches : StitchAlgorithmsQh4::IStitchesForBeads {
     std::unique_ptr<Qh4::IEmbSubDesign> StitchesForBeads(const Qh4::RecreationParams::CEmbBeadParam& beads, bool,
                                                          optional<unsigned>) const override
     {
@@ -262,7 +262,7 @@ struct FakeBeadStitches : StitchCreation::Beads::IStitchesForBeads {
 
 TEST(DesignSplitter, BeadDesignsAreDividedBeadByBead)
 {
-    StitchCreation::Beads::SetStitchesForBeadsMaker(std::make_shared<FakeBeadStitches>());
+    StitchAlgorithmsQh4::SetStitchesForBeadsMaker(std::make_shared<FakeBeadStitches>());
     Qh4::RecreationParams::CEmbBeadParam record;
     Qh4::RecreationParams::BeadsElement single;
     single.ElemType = 0;
@@ -307,7 +307,7 @@ TEST(DesignSplitter, BeadDesignsAreDividedBeadByBead)
     }
     EXPECT_EQ(parts->first->GetStitchCount(), in->elements.size());
     EXPECT_EQ(parts->second->GetDesignText(Qh4::EmbTextType::Notes, nullopt), "beads");
-    StitchCreation::Beads::SetStitchesForBeadsMaker(nullptr);
+    StitchAlgorithmsQh4::SetStitchesForBeadsMaker(nullptr);
 
     // Beads all on one side leave the other part absent.
     auto onlySingle = std::make_shared<Qh4::RecreationParams::CEmbBeadParam>(record);
