@@ -157,4 +157,9 @@ std::unique_ptr<IEmbSubDesign> StitchesForBeadsMaker::StitchesForBeads(
     return Beads::StitchesForBeads(beads, along, trimDistance);
 }
 
+void InstallStitchesForBeadsMaker()
+{
+    StitchAlgorithmsQh4::SetStitchesForBeadsMaker(std::make_shared<StitchesForBeadsMaker>());
+}
+
 } // namespace QorSoftware::StitchCreation::Beads

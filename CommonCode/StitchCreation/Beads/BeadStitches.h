@@ -7,6 +7,7 @@
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/RecreationParams/BeadPlacement.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
+#include "StitchAlgorithms/DesignCutter/BeadStitches.h"
 
 #include <memory>
 
@@ -26,12 +27,15 @@ void MakeCenterPlacementStitches(Qh4::IEmbSubDesign& design, optional<uint32_t> 
 void MakeLinePlacementStitches(Qh4::IEmbSubDesign& design, optional<uint32_t> trimDistance,
                                const PlacementAndAngle& bead);
 
-// The maker that design splitting installs for its bead stitches.
-class StitchesForBeadsMaker {
+// The maker that design splitting calls for the bead stitches of split parts.
+class StitchesForBeadsMaker : public StitchAlgorithmsQh4::IStitchesForBeads {
 public:
-    virtual ~StitchesForBeadsMaker() = default;
-    virtual std::unique_ptr<Qh4::IEmbSubDesign> StitchesForBeads(const Qh4::RecreationParams::CEmbBeadParam& beads,
-                                                                 bool along, optional<unsigned> trimDistance) const;
+    std::unique_ptr<Qh4::IEmbSubDesign> StitchesForBeads(const Qh4::RecreationParams::CEmbBeadParam& beads,
+                                                         bool along, optional<unsigned> trimDistance) const override;
 };
+
+// Programs call this once at start; design splitting sits below this library and
+// cannot reach the bead stitches otherwise.
+void InstallStitchesForBeadsMaker();
 
 } // namespace QorSoftware::StitchCreation::Beads

@@ -187,6 +187,12 @@ TEST(BeadStitches, MakerGivesTheSameStitches)
     rec.elements = {Row(0, 0, 60, 0, 20, 30)};
     const StitchCreation::Beads::StitchesForBeadsMaker maker;
     EXPECT_EQ(Stitches(*maker.StitchesForBeads(rec, true, {})), Stitches(*StitchesForBeads(rec, true, {})));
+    // Installed, design splitting reaches the same stitches through its interface.
+    StitchCreation::Beads::InstallStitchesForBeadsMaker();
+    const auto installed = StitchAlgorithmsQh4::InstalledStitchesForBeads(rec, true, {});
+    StitchAlgorithmsQh4::SetStitchesForBeadsMaker(nullptr);
+    ASSERT_TRUE(installed);
+    EXPECT_EQ(Stitches(*installed), Stitches(*StitchesForBeads(rec, true, {})));
 }
 
 TEST(BeadStitches, RandomRecordsNeverBreakTheStitchRules)
