@@ -22,7 +22,16 @@ function(qor_add_tests target)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main Threads::Threads)
-    target_compile_definitions(${target} PRIVATE QOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    # Only the files that name the data folder get it, so the others stay cacheable
+    # across clones in other folders.
+    foreach(src ${ARG_SOURCES})
+        get_filename_component(path ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        file(STRINGS ${path} uses REGEX "QOR_TEST_DATA_DIR" LIMIT_COUNT 1)
+        if(uses)
+            set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS
+                         QOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+        endif()
+    endforeach()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES TIMEOUT 600)
 endfunction()

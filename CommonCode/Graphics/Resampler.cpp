@@ -81,7 +81,7 @@ CResampler::ContributorList MakeList(uint32_t src, uint32_t dst, const Filter& f
 
 CResampler::CResampler(uint32_t srcWidth, uint32_t srcHeight, uint32_t dstWidth, uint32_t dstHeight,
                        const std::string& filterName, std::shared_ptr<const Contributors> shared)
-    : m_srcW(srcWidth), m_srcH(srcHeight), m_dstW(dstWidth), m_dstH(dstHeight)
+    : m_srcH(srcHeight), m_dstW(dstWidth), m_dstH(dstHeight)
 {
     Filter filter;
     if (!srcWidth || !srcHeight || !dstWidth || !dstHeight || !FindFilter(filterName, filter))

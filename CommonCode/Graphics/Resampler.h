@@ -35,7 +35,7 @@ public:
     const float* GetLine();
 
 private:
-    uint32_t m_srcW, m_srcH, m_dstW, m_dstH;
+    uint32_t m_srcH, m_dstW, m_dstH;
     std::shared_ptr<const Contributors> m_lists;
     uint32_t m_rowsIn = 0;
     uint32_t m_rowsOut = 0;

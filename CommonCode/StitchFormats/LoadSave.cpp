@@ -13,37 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace QorSoftware::StitchAlgorithms {
-
-void ConvertStitchesToNewColourRules(std::vector<CAbsStitch>& stitches, std::vector<ColourData>&)
-{
-    // In place: the list only shrinks, and each write lands at or before the read.
-    std::vector<CAbsStitch>& kept = stitches;
-    kept.erase(std::remove_if(kept.begin(), kept.end(),
-                              [](const CAbsStitch& s) { return s.command == uint8_t(EAbsStitchCommand::Jump); }),
-               kept.end());
-    for (size_t i = 1; i < kept.size(); ++i)
-        if (kept[i].command == uint8_t(EAbsStitchCommand::Stop) || kept[i].command == uint8_t(EAbsStitchCommand::Trim))
-            kept[i].position = kept[i - 1].position;
-    constexpr uint8_t kChange = uint8_t(EAbsStitchCommand::ColourChange);
-    const size_t n = kept.size();
-    size_t w = n > 0 ? 1 : 0, i = w;
-    while (i < n) {
-        if (kept[w - 1].command == kChange && kept[i].command != kChange) {
-            // The colour change moves onto the block's first needle point, which it replaces.
-            kept[w - 1].position = kept[i].position;
-            ++i;
-            if (i < n)
-                kept[w++] = kept[i++];
-        } else {
-            kept[w++] = kept[i++];
-        }
-    }
-    kept.resize(w);
-}
-
-} // namespace QorSoftware::StitchAlgorithms
-
 namespace QorSoftware::StitchFormats {
 
 LoadReturn LoadReturn::MakeFromStitchFormatsLoadValue(int value)

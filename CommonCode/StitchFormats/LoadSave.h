@@ -6,6 +6,7 @@
 #include "StitchFormats/FormatTable.h"
 #include "StitchFormats/ReadWriteContracts.h"
 #include "StitchFormats/SaveInformation.h"
+#include "StitchFormats/Export/OldColourRules.h"
 #include "StitchFormats/SimpleDesign.h"
 
 #include <cstdint>
@@ -134,9 +135,3 @@ private:
 };
 
 } // namespace QorSoftware::StitchFormats
-
-namespace QorSoftware::StitchAlgorithms {
-// Jumps removed, stops and trims on the point where the needle is, and each colour
-// block's colour change on its first needle point.
-void ConvertStitchesToNewColourRules(std::vector<CAbsStitch>& stitches, std::vector<ColourData>& colours);
-} // namespace QorSoftware::StitchAlgorithms

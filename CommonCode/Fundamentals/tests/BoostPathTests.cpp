@@ -61,7 +61,8 @@ TEST(BoostPath, JoinsByTheLibraryRules)
     EXPECT_EQ(native(BoostPath("a") / L"w"), "a/w");
 
     BoostPath self("x/y");
-    self /= self;
+    const BoostPath& alias = self; // appending a path to itself
+    self /= alias;
     EXPECT_EQ(native(self), "x/y");
     self /= BoostPath::StrView(std::string("z"));
     EXPECT_EQ(native(self), "x/y/z");

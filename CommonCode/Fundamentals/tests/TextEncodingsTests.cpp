@@ -121,7 +121,9 @@ TEST(TextEncodings, NaturalSortKeyPadsEveryDigitRun)
 
 TEST(TextEncodings, LetterCaseTableHoldsUnicode6UpperAndLowerLetters)
 {
-    const auto [first, last] = Unicode::lcuc_map();
+    // Plain variables, not a structured binding: older clang cannot capture those.
+    const auto [begin, end] = Unicode::lcuc_map();
+    const auto first = begin, last = end;
     ASSERT_EQ(last - first, 3195);
     EXPECT_EQ(std::count_if(first, last, [](std::uint32_t w) { return (w & 0x80000000u) != 0; }), 1436);
     EXPECT_EQ(std::count_if(first, last, [](std::uint32_t w) { return (w & 0x40000000u) != 0; }), 1759);

@@ -32,7 +32,7 @@ int32_t RoundHalfAway(float v)
 
 optional<RectI> GetBoundsForThumbnailDesign(const IEmbSubDesign&)
 {
-    return {};
+    return {}; // no stored thumbnail rectangle in the design model yet
 }
 
 void DrawablesMargin::UpdateMarginForColour(const CEmbThread& thread, int angle)

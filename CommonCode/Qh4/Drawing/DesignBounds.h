@@ -14,8 +14,9 @@ namespace QorSoftware::Qh4 {
 class IEmbSubDesign;
 
 
-// The rectangle stored with the sub-design for its thumbnail. The design model keeps
-// none yet, so this is always empty.
+// The rectangle stored with the sub-design for its thumbnail. Not done yet: the design
+// model keeps no such rectangle, so this always answers nothing and callers size
+// thumbnails by the stitches.
 optional<CommonTypes::RectI> GetBoundsForThumbnailDesign(const IEmbSubDesign& design);
 
 struct DrawablesMargin {

@@ -8,8 +8,7 @@ namespace QorSoftware::Qh4 {
 
 void SerializeWriteAsChunk(const CEmbThread& thread, IArchiverStream& stream)
 {
-    libQh4::StreamOnArchiverStream adapter(stream);
-    libQh4::StreamArchiver ar(adapter, true);
+    libQh4::StreamArchiver ar(stream, true);
     const libQh4::Thread record = IOConversion::ConvertThread(thread);
     auto chunk = libQh4::Qh4Chunk::CreateChunk(typeid(libQh4::Thread));
     if (!chunk)
@@ -24,8 +23,7 @@ void SerializeWriteAsChunk(const CEmbThread& thread, IArchiverStream& stream)
 
 bool SerializeReadAsChunk(CEmbThread& thread, IArchiverStream& stream)
 {
-    libQh4::StreamOnArchiverStream adapter(stream);
-    libQh4::StreamArchiver ar(adapter, false);
+    libQh4::StreamArchiver ar(stream, false);
     auto chunk = libQh4::Qh4Chunk::ReadChunk(ar, typeid(libQh4::Thread));
     if (!chunk)
         return false;

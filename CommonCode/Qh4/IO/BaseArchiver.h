@@ -172,23 +172,3 @@ private:
 };
 
 } // namespace QorSoftware
-
-namespace QorSoftware::libQh4 {
-
-// The container's byte stream over an older archiver stream.
-class StreamOnArchiverStream : public IStream {
-public:
-    explicit StreamOnArchiverStream(IArchiverStream& stream) : m_stream(stream) {}
-    size_t Read(void* destination, size_t count) override { return m_stream.Read(destination, count); }
-    size_t Write(const void* source, size_t count) override { return m_stream.Write(source, count); }
-    size_t GetPos() override { return size_t(m_stream.GetPos()); }
-    void SetPos(size_t position) override { m_stream.SetPos(position); }
-    bool Flush() override { return m_stream.Flush(); }
-    size_t GetSize() override { return size_t(m_stream.GetSize()); }
-    bool IsEOF() override { return m_stream.IsEOF(); }
-
-private:
-    IArchiverStream& m_stream;
-};
-
-} // namespace QorSoftware::libQh4

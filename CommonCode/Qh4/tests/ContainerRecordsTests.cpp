@@ -208,7 +208,9 @@ TEST(ThreadRecords, EveryColourEffectComesBackAsItsOwnType)
         t.colourEffect = e->Clone();
         auto back = ReadRecordChunk<Thread>(WriteRecordChunk(t)).value();
         ASSERT_TRUE(back.colourEffect);
-        EXPECT_EQ(typeid(*back.colourEffect), typeid(*e));
+        const auto& read = *back.colourEffect;
+        const auto& written = *e;
+        EXPECT_EQ(typeid(read), typeid(written));
         EXPECT_TRUE(back == t);
     }
 }

@@ -155,7 +155,9 @@ TEST(ColourEffect, CloneKeepsClassAndFields)
         const auto copy = e->Clone();
         EXPECT_EQ(copy->Type(), e->Type());
         EXPECT_TRUE(copy->Equals(*e, yes));
-        EXPECT_EQ(typeid(*copy), typeid(*e));
+        const auto& copied = *copy;
+        const auto& original = *e;
+        EXPECT_EQ(typeid(copied), typeid(original));
     }
     EXPECT_EQ(static_cast<const CE_TwinNeedle&>(*twin.Clone()).secondThread.manufacturerName, "S");
 }

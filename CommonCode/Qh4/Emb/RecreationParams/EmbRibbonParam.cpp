@@ -95,8 +95,7 @@ std::vector<uint8_t> CEmbRibbonParam::CreateRibbonChunkBytes() const
 {
     Register();
     MemoryWriteArchiverT<CBaseArchiver> base;
-    libQh4::StreamOnArchiverStream stream(*base.GetUnderlyingStream());
-    libQh4::StreamArchiver ar(stream, true);
+    libQh4::StreamArchiver ar(*base.GetUnderlyingStream(), true);
     auto chunk = libQh4::Qh4Chunk::CreateChunk(typeid(*this));
     const libQh4::RecreationParameters* self = this;
     chunk->Set(*self);
@@ -109,8 +108,7 @@ void CEmbRibbonParam::ReadFromRibbonChunkBytes(const std::vector<uint8_t>& bytes
 {
     Register();
     MemoryReadArchiverT<CBaseArchiver> base(bytes);
-    libQh4::StreamOnArchiverStream stream(*base.GetUnderlyingStream());
-    libQh4::StreamArchiver ar(stream, false);
+    libQh4::StreamArchiver ar(*base.GetUnderlyingStream(), false);
     auto chunk = libQh4::Qh4Chunk::ReadChunk(ar, typeid(CEmbRibbonParam));
     if (!chunk)
         return;

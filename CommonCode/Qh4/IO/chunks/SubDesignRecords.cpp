@@ -44,7 +44,8 @@ public:
             if (r.recreationParams) {
                 // A record that cannot travel refuses the sub-design, so the file
                 // never says a record follows where none does.
-                auto chunk = Qh4Chunk::CreateChunk(typeid(*r.recreationParams));
+                const RecreationParameters& params = *r.recreationParams;
+                auto chunk = Qh4Chunk::CreateChunk(typeid(params));
                 if (!chunk)
                     throw Qh4Exception{-4};
                 chunk->Set(*r.recreationParams);

@@ -62,7 +62,8 @@ public:
             }
             ar.Wbool(r.colourEffect ? 1 : 0);
             if (r.colourEffect) {
-                auto chunk = Qh4Chunk::CreateChunk(typeid(*r.colourEffect));
+                const ColourEffect& effect = *r.colourEffect;
+                auto chunk = Qh4Chunk::CreateChunk(typeid(effect));
                 if (!chunk)
                     throw Qh4Exception{-4};
                 chunk->Set(*r.colourEffect);
