@@ -362,29 +362,6 @@ void SetLength(CBmpStCreator::Node* n)
     n->length = n->next ? Dist(n->pos, n->next->pos) : -1;
 }
 
-// Reverses the open path segment first .. last (first before last) in place.
-void ReverseSegment(CBmpStCreator::Node* first, CBmpStCreator::Node* last)
-{
-    using Node = CBmpStCreator::Node;
-    Node* before = first->prev;
-    Node* after = last->next;
-    Node* n = first;
-    while (true) {
-        Node* next = n->next;
-        std::swap(n->prev, n->next);
-        if (n == last)
-            break;
-        n = next;
-    }
-    // first and last have swapped roles.
-    last->prev = before;
-    first->next = after;
-    if (before)
-        before->next = last;
-    if (after)
-        after->prev = first;
-}
-
 } // namespace
 
 double CBmpStCreator::TryReverseSection(Node* first)
@@ -416,82 +393,124 @@ double CBmpStCreator::TryReverseSection(Node* first)
     return gain;
 }
 
+namespace {
+
+// The long-leg pass of the route improvement over the path held as an array in path
+// order: a segment turns round in place, the scan for a pair runs through memory in
+// order, and the long legs are kept sorted by place so that a walk restarted at the
+// first leg goes straight to the first long one. It finds the pairs a walk over the
+// linked nodes would.
+class CRouteImprover {
+public:
+    CRouteImprover(std::vector<PointI>& path, double threshold) : m_p(path), m_threshold(threshold)
+    {
+        const size_t n = path.size();
+        m_length.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            m_length[i] = LengthAt(i);
+            if (m_length[i] > m_threshold)
+                m_long.insert(i);
+        }
+    }
+
+    void Run()
+    {
+        auto it = m_long.begin();
+        while (it != m_long.end()) {
+            const size_t a = *it;
+            const size_t d = Search(a);
+            if (d == kNone) {
+                ++it;
+                continue;
+            }
+            Apply(a, d);
+            it = m_long.begin();
+        }
+    }
+
+private:
+    static constexpr size_t kNone = SIZE_MAX;
+
+    double LengthAt(size_t i) const { return i + 1 < m_p.size() ? Dist(m_p[i], m_p[i + 1]) : -1; }
+
+    static double Square(PointI a, PointI b)
+    {
+        const double dx = double(a.x) - b.x, dy = double(a.y) - b.y;
+        return dx * dx + dy * dy;
+    }
+
+    // The first pair D -> C in the path that betters the leg A -> B (A at place a).
+    size_t Search(size_t a) const
+    {
+        const size_t b = a + 1, n = m_p.size();
+        const PointI pa = m_p[a], pb = m_p[b];
+        const double ab = m_length[a], ab2 = Square(pa, pb);
+        for (size_t d = 0; d + 1 < n; ++d) {
+            if (d == a || d == b)
+                continue;
+            const PointI pc = m_p[d + 1];
+            if (!(Square(pc, pb) < ab2))
+                continue;
+            const double gain = ab - Dist(pc, pb) + m_length[d] - Dist(m_p[d], pa);
+            if (gain > 1.0)
+                return d;
+        }
+        return kNone;
+    }
+
+    void Apply(size_t a, size_t d)
+    {
+        // After B: B .. D turns round (A -> D ... B -> C); before A: C .. A does (D -> A ... C -> B).
+        const size_t first = d > a ? a + 1 : d + 1;
+        const size_t last = d > a ? d : a;
+        m_long.erase(m_long.lower_bound(first - 1), m_long.upper_bound(last));
+        std::reverse(m_p.begin() + std::ptrdiff_t(first), m_p.begin() + std::ptrdiff_t(last) + 1);
+        for (size_t i = first - 1; i <= last; ++i) {
+            m_length[i] = LengthAt(i);
+            if (m_length[i] > m_threshold)
+                m_long.insert(i);
+        }
+    }
+
+    std::vector<PointI>& m_p;
+    double m_threshold;
+    std::vector<double> m_length;
+    std::set<size_t> m_long;
+};
+
+} // namespace
+
 void CBmpStCreator::BasicLK(std::vector<PointI>& points, int threshold)
 {
     if (points.empty())
         return;
     const size_t n = points.size();
     std::vector<Node> nodes(n);
-    for (size_t i = 0; i < n; ++i) {
+    auto link = [&] {
+        for (size_t i = 0; i < n; ++i) {
+            nodes[i].prev = i > 0 ? &nodes[i - 1] : nullptr;
+            nodes[i].next = i + 1 < n ? &nodes[i + 1] : nullptr;
+        }
+        for (Node& node : nodes)
+            SetLength(&node);
+    };
+    for (size_t i = 0; i < n; ++i)
         nodes[i].pos = points[i];
-        nodes[i].prev = i > 0 ? &nodes[i - 1] : nullptr;
-        nodes[i].next = i + 1 < n ? &nodes[i + 1] : nullptr;
-    }
-    for (Node& node : nodes)
-        SetLength(&node);
+    link();
+    // The first node never moves: swaps and reversals keep both ends of the path.
     Node* head = &nodes[0];
-    auto headOf = [&]() {
-        while (head->prev)
-            head = head->prev;
-        return head;
-    };
-    TryReverseSection(headOf());
-    const double t = threshold;
-    auto sq = [](PointI a, PointI b) {
-        const double dx = double(a.x) - b.x, dy = double(a.y) - b.y;
-        return dx * dx + dy * dy;
-    };
-    Node* a = headOf();
-    while (a && a->next) {
-        Node* b = a->next;
-        if (!(a->length > t)) {
-            a = b;
-            continue;
-        }
-        const double ab = a->length, ab2 = sq(a->pos, b->pos);
-        Node* foundD = nullptr;
-        bool afterB = false;
-        bool passedB = false;
-        for (Node* d = headOf(); d && d->next; d = d->next) {
-            if (d == b)
-                passedB = true;
-            if (d == a || d == b)
-                continue;
-            Node* c = d->next;
-            if (!(sq(c->pos, b->pos) < ab2))
-                continue;
-            const double gain = ab - Dist(c->pos, b->pos) + d->length - Dist(d->pos, a->pos);
-            if (gain > 1.0) {
-                foundD = d;
-                afterB = passedB;
-                break;
-            }
-        }
-        if (!foundD) {
-            a = b;
-            continue;
-        }
-        Node* d = foundD;
-        Node* c = d->next;
-        if (afterB) {
-            // A -> B ... D -> C becomes A -> D ... B -> C.
-            ReverseSegment(b, d);
-            SetLength(a);
-            for (Node* x = d; x != c; x = x->next)
-                SetLength(x);
-        } else {
-            // D -> C ... A -> B becomes D -> A ... C -> B.
-            ReverseSegment(c, a);
-            SetLength(d);
-            for (Node* x = a; x != b; x = x->next)
-                SetLength(x);
-        }
-        a = headOf();
-    }
-    for (int i = 0; i < 3; ++i)
-        TryReverseSection(headOf());
+    TryReverseSection(head);
     size_t i = 0;
-    for (Node* x = headOf(); x; x = x->next)
+    for (Node* x = head; x; x = x->next)
+        points[i++] = x->pos;
+    CRouteImprover(points, threshold).Run();
+    for (size_t k = 0; k < n; ++k)
+        nodes[k].pos = points[k];
+    link();
+    for (int k = 0; k < 3; ++k)
+        TryReverseSection(head);
+    i = 0;
+    for (Node* x = head; x; x = x->next)
         points[i++] = x->pos;
 }
 

@@ -128,7 +128,11 @@ std::unique_ptr<IDesign> CMonoStitchLinear::CreateMonoLinearDesign(const CColour
         const RectI r = design->GetDesignRectangle();
         CSimpleDesign::Offset(*design, -((r.left + r.right) / 2), -((r.top + r.bottom) / 2));
     }
-    ReportProgress(100);
+    // Finished only with a design: a clip that kept nothing is a failure, not a success.
+    if (design)
+        ReportProgress(100);
+    else
+        ReportFailedEnd(m_progress);
     return design;
 }
 

@@ -361,7 +361,9 @@ std::unique_ptr<IDesign> CreateMonoZiziduzavevRest(const CColourMap32bit* pictur
     maker.mapPitch = mapPitch;
     maker.design = design.get();
     maker.SetupWorkingSizes(rotated->GetSize(), rotatedSize);
-    if (maker.mapWidth < 1 || maker.mapHeight < 1)
+    // No map can be resampled beyond the resampler's limit: fail before building a curve over it.
+    if (maker.mapWidth < 1 || maker.mapHeight < 1 || maker.mapWidth > kLargestPictureSide ||
+        maker.mapHeight > kLargestPictureSide)
         return nullptr;
     bool made;
     if (effect == MCPSParam::Spiral) {

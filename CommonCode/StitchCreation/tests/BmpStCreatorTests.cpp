@@ -150,6 +150,120 @@ double RouteLength(const std::vector<PointI>& p)
     return l;
 }
 
+// The route improvement as plainly stated: restart from the first leg after every
+// change and scan the whole path for a pair. The indexed one must find the same pairs.
+std::vector<PointI> PlainBasicLK(std::vector<PointI> points, int threshold)
+{
+    using Node = CBmpStCreator::Node;
+    if (points.empty())
+        return points;
+    const size_t n = points.size();
+    std::vector<Node> nodes(n);
+    auto setLength = [](Node* x) { x->length = x->next ? Maths::DistanceBetween2Points(x->pos, x->next->pos) : -1; };
+    for (size_t i = 0; i < n; ++i) {
+        nodes[i].pos = points[i];
+        nodes[i].prev = i ? &nodes[i - 1] : nullptr;
+        nodes[i].next = i + 1 < n ? &nodes[i + 1] : nullptr;
+    }
+    for (Node& x : nodes)
+        setLength(&x);
+    auto reverse = [](Node* first, Node* last) {
+        Node* before = first->prev;
+        Node* after = last->next;
+        for (Node* x = first;;) {
+            Node* next = x->next;
+            std::swap(x->prev, x->next);
+            if (x == last)
+                break;
+            x = next;
+        }
+        last->prev = before;
+        first->next = after;
+        if (before)
+            before->next = last;
+        if (after)
+            after->prev = first;
+    };
+    auto dist = [](Node* a, Node* b) { return Maths::DistanceBetween2Points(a->pos, b->pos); };
+    auto sq = [](Node* a, Node* b) {
+        const double dx = double(a->pos.x) - b->pos.x, dy = double(a->pos.y) - b->pos.y;
+        return dx * dx + dy * dy;
+    };
+    Node* head = &nodes[0];
+    CBmpStCreator::TryReverseSection(head);
+    Node* a = head;
+    while (a && a->next) {
+        Node* b = a->next;
+        if (!(a->length > threshold)) {
+            a = b;
+            continue;
+        }
+        Node* found = nullptr;
+        bool afterB = false, passedB = false;
+        for (Node* d = head; d && d->next; d = d->next) {
+            passedB = passedB || d == b;
+            if (d == a || d == b)
+                continue;
+            Node* c = d->next;
+            if (sq(c, b) < sq(a, b) && a->length - dist(c, b) + d->length - dist(d, a) > 1.0) {
+                found = d;
+                afterB = passedB;
+                break;
+            }
+        }
+        if (!found) {
+            a = b;
+            continue;
+        }
+        Node* d = found;
+        Node* c = d->next;
+        if (afterB) {
+            reverse(b, d);
+            setLength(a);
+            for (Node* x = d; x != c; x = x->next)
+                setLength(x);
+        } else {
+            reverse(c, a);
+            setLength(d);
+            for (Node* x = a; x != b; x = x->next)
+                setLength(x);
+        }
+        a = head;
+    }
+    for (int i = 0; i < 3; ++i)
+        CBmpStCreator::TryReverseSection(head);
+    size_t i = 0;
+    for (Node* x = head; x; x = x->next)
+        points[i++] = x->pos;
+    return points;
+}
+
+TEST(BmpStCreatorRoute, IndexedImprovementFindsThePlainOnesPairs)
+{
+    std::mt19937 random(11);
+    int changed = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        const int n = 2 + int(random() % 400);
+        const int spread = 20 + int(random() % 600);
+        std::vector<PointI> points;
+        for (int i = 0; i < n; ++i) {
+            // Mostly short steps with now and then a jump, like a chained dot route;
+            // some repeated points.
+            PointI p = points.empty() ? PointI{0, 0} : points.back();
+            if (random() % 8 == 0)
+                p = PointI{int(random() % spread), int(random() % spread)};
+            else if (random() % 10 != 0)
+                p = PointI{p.x + int(random() % 25) - 12, p.y + int(random() % 25) - 12};
+            points.push_back(p);
+        }
+        std::vector<PointI> indexed = points;
+        CBmpStCreator::BasicLK(indexed, 40);
+        EXPECT_EQ(indexed, PlainBasicLK(points, 40)) << trial;
+        changed += indexed != points;
+    }
+    EXPECT_GT(changed, 30);
+}
+
 TEST(BmpStCreatorRoute, AdjacentSwapTakesTheShorterOrder)
 {
     std::vector<CBmpStCreator::Node> n(4);

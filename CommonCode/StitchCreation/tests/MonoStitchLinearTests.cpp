@@ -236,6 +236,13 @@ TEST(LinearPhotoStitch, StopsFailuresAndAwkwardInputLeaveTheDesign)
     EXPECT_EQ(done.seen, (std::vector<int>{10, 20, 30, 40, 50, 70, 90, 100, 100}));
     EXPECT_EQ(done.m_state, 2);
 
+    // A clip region that holds no line point: no design, and not marked finished.
+    Receiver empty;
+    ColourData thread;
+    EXPECT_FALSE(ZizidUzavevMonoLinear(&d, picture.get(), 0, SizeI{3, 3}, true, &thread, 3, 4, false, &empty));
+    EXPECT_EQ(empty.seen, (std::vector<int>{10, 20, 30, 40, 50, 70, 90, 100, 100}));
+    EXPECT_NE(empty.m_state, 2);
+
     auto wide = Testing::MakePicture(16385, 1, [](int, int) { return Testing::Grey(0); });
     auto clear = Testing::MakePicture(8, 8, [](int, int) { return 0u; });
     auto one = Testing::MakePicture(1, 1, [](int, int) { return Testing::Grey(0); });
