@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace QorSoftware::StitchCreation {
@@ -411,6 +412,9 @@ public:
             if (m_length[i] > m_threshold)
                 m_long.insert(i);
         }
+        m_boxes.resize(n / kBlock + 1);
+        for (size_t k = 0; k < m_boxes.size(); ++k)
+            UpdateBox(k);
     }
 
     void Run()
@@ -430,6 +434,36 @@ public:
 
 private:
     static constexpr size_t kNone = SIZE_MAX;
+    static constexpr size_t kBlock = 32;
+
+    // Bounds of the pair ends C = p[d + 1] of the pairs d of one block of places.
+    struct Box {
+        int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    };
+
+    void UpdateBox(size_t k)
+    {
+        Box box;
+        const size_t end = std::min(m_p.size() - 1, (k + 1) * kBlock);
+        for (size_t d = k * kBlock; d < end; ++d) {
+            const PointI c = m_p[d + 1];
+            box.left = std::min(box.left, c.x);
+            box.top = std::min(box.top, c.y);
+            box.right = std::max(box.right, c.x);
+            box.bottom = std::max(box.bottom, c.y);
+        }
+        m_boxes[k] = box;
+    }
+
+    // At most the squared distance from p to any point of the box.
+    static double SquareToBox(const Box& box, PointI p)
+    {
+        if (box.left > box.right)
+            return HUGE_VAL;
+        const double dx = p.x < box.left ? double(box.left) - p.x : p.x > box.right ? double(p.x) - box.right : 0.0;
+        const double dy = p.y < box.top ? double(box.top) - p.y : p.y > box.bottom ? double(p.y) - box.bottom : 0.0;
+        return dx * dx + dy * dy;
+    }
 
     double LengthAt(size_t i) const { return i + 1 < m_p.size() ? Dist(m_p[i], m_p[i + 1]) : -1; }
 
@@ -439,13 +473,18 @@ private:
         return dx * dx + dy * dy;
     }
 
-    // The first pair D -> C in the path that betters the leg A -> B (A at place a).
-    size_t Search(size_t a) const
+    // The first pair D -> C among the places from .. to that betters the leg A -> B.
+    size_t Scan(size_t a, size_t from, size_t to) const
     {
         const size_t b = a + 1, n = m_p.size();
         const PointI pa = m_p[a], pb = m_p[b];
         const double ab = m_length[a], ab2 = Square(pa, pb);
-        for (size_t d = 0; d + 1 < n; ++d) {
+        for (size_t d = from; d <= to && d + 1 < n; ++d) {
+            // A block whose pair ends all lie too far from B holds no qualifying pair.
+            if (d % kBlock == 0 && !(SquareToBox(m_boxes[d / kBlock], pb) < ab2)) {
+                d += kBlock - 1;
+                continue;
+            }
             if (d == a || d == b)
                 continue;
             const PointI pc = m_p[d + 1];
@@ -458,24 +497,68 @@ private:
         return kNone;
     }
 
+    // The first pair D -> C in the path that betters the leg A -> B (A at place a). A
+    // leg that found none is searched again only over the pairs changed since: the
+    // others did not qualify then and qualifying depends only on the four points.
+    size_t Search(size_t a)
+    {
+        const auto memo = m_failedAt.find(a);
+        size_t found = kNone;
+        if (memo == m_failedAt.end()) {
+            found = Scan(a, 0, m_p.size());
+        } else if (memo->second < m_changes.size()) {
+            std::vector<std::pair<size_t, size_t>> ranges(m_changes.begin() + std::ptrdiff_t(memo->second),
+                                                          m_changes.end());
+            std::sort(ranges.begin(), ranges.end());
+            size_t scanned = 0; // places below this are done
+            for (const auto& [lo, hi] : ranges) {
+                const size_t from = std::max(lo, scanned);
+                if (from <= hi)
+                    found = Scan(a, from, hi);
+                if (found != kNone)
+                    break;
+                scanned = std::max(scanned, hi + 1);
+            }
+        }
+        if (found == kNone)
+            m_failedAt[a] = m_changes.size();
+        return found;
+    }
+
     void Apply(size_t a, size_t d)
     {
         // After B: B .. D turns round (A -> D ... B -> C); before A: C .. A does (D -> A ... C -> B).
         const size_t first = d > a ? a + 1 : d + 1;
         const size_t last = d > a ? d : a;
-        m_long.erase(m_long.lower_bound(first - 1), m_long.upper_bound(last));
+        // Inside the segment the legs are the same, in reverse order (a length does not
+        // depend on direction); only the two legs at its ends are new.
+        std::vector<size_t> inside;
+        const auto from = m_long.lower_bound(first - 1), to = m_long.upper_bound(last);
+        for (auto it = from; it != to; ++it)
+            if (*it >= first && *it < last)
+                inside.push_back(first + last - 1 - *it);
+        m_long.erase(from, to);
+        m_failedAt.erase(m_failedAt.lower_bound(first - 1), m_failedAt.upper_bound(last));
+        m_changes.emplace_back(first - 1, last);
         std::reverse(m_p.begin() + std::ptrdiff_t(first), m_p.begin() + std::ptrdiff_t(last) + 1);
-        for (size_t i = first - 1; i <= last; ++i) {
+        std::reverse(m_length.begin() + std::ptrdiff_t(first), m_length.begin() + std::ptrdiff_t(last));
+        m_long.insert(inside.begin(), inside.end());
+        for (size_t i : {first - 1, last}) {
             m_length[i] = LengthAt(i);
             if (m_length[i] > m_threshold)
                 m_long.insert(i);
         }
+        for (size_t k = (first - 1) / kBlock; k <= last / kBlock; ++k)
+            UpdateBox(k);
     }
 
     std::vector<PointI>& m_p;
     double m_threshold;
     std::vector<double> m_length;
     std::set<size_t> m_long;
+    std::vector<std::pair<size_t, size_t>> m_changes; // places of the pairs each change made
+    std::map<size_t, size_t> m_failedAt;              // long leg place -> changes seen when it failed
+    std::vector<Box> m_boxes;
 };
 
 } // namespace
