@@ -415,6 +415,9 @@ public:
         m_boxes.resize(n / kBlock + 1);
         for (size_t k = 0; k < m_boxes.size(); ++k)
             UpdateBox(k);
+        m_groups.resize(m_boxes.size() / kGroup + 1);
+        for (size_t g = 0; g < m_groups.size(); ++g)
+            UpdateGroup(g);
     }
 
     void Run()
@@ -435,6 +438,7 @@ public:
 private:
     static constexpr size_t kNone = SIZE_MAX;
     static constexpr size_t kBlock = 32;
+    static constexpr size_t kGroup = 32; // blocks of a group, bounded together
 
     // Bounds of the pair ends C = p[d + 1] of the pairs d of one block of places.
     struct Box {
@@ -453,6 +457,20 @@ private:
             box.bottom = std::max(box.bottom, c.y);
         }
         m_boxes[k] = box;
+    }
+
+    void UpdateGroup(size_t g)
+    {
+        Box box;
+        const size_t end = std::min(m_boxes.size(), (g + 1) * kGroup);
+        for (size_t k = g * kGroup; k < end; ++k) {
+            const Box& b = m_boxes[k];
+            box.left = std::min(box.left, b.left);
+            box.top = std::min(box.top, b.top);
+            box.right = std::max(box.right, b.right);
+            box.bottom = std::max(box.bottom, b.bottom);
+        }
+        m_groups[g] = box;
     }
 
     // At most the squared distance from p to any point of the box.
@@ -481,6 +499,10 @@ private:
         const double ab = m_length[a], ab2 = Square(pa, pb);
         for (size_t d = from; d <= to && d + 1 < n; ++d) {
             // A block whose pair ends all lie too far from B holds no qualifying pair.
+            if (d % (kBlock * kGroup) == 0 && !(SquareToBox(m_groups[d / (kBlock * kGroup)], pb) < ab2)) {
+                d += kBlock * kGroup - 1;
+                continue;
+            }
             if (d % kBlock == 0 && !(SquareToBox(m_boxes[d / kBlock], pb) < ab2)) {
                 d += kBlock - 1;
                 continue;
@@ -550,6 +572,8 @@ private:
         }
         for (size_t k = (first - 1) / kBlock; k <= last / kBlock; ++k)
             UpdateBox(k);
+        for (size_t g = (first - 1) / kBlock / kGroup; g <= last / kBlock / kGroup; ++g)
+            UpdateGroup(g);
     }
 
     std::vector<PointI>& m_p;
@@ -559,6 +583,7 @@ private:
     std::vector<std::pair<size_t, size_t>> m_changes; // places of the pairs each change made
     std::map<size_t, size_t> m_failedAt;              // long leg place -> changes seen when it failed
     std::vector<Box> m_boxes;
+    std::vector<Box> m_groups;
 };
 
 } // namespace

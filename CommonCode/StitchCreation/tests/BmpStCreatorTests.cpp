@@ -242,9 +242,10 @@ TEST(BmpStCreatorRoute, IndexedImprovementFindsThePlainOnesPairs)
 {
     std::mt19937 random(11);
     int changed = 0;
-    for (int trial = 0; trial < 40; ++trial) {
-        const int n = 2 + int(random() % 400);
-        const int spread = 20 + int(random() % 600);
+    for (int trial = 0; trial < 42; ++trial) {
+        // Two long routes over a wide field reach the skipping of far parts of the path.
+        const int n = trial < 40 ? 2 + int(random() % 400) : 1500;
+        const int spread = trial < 40 ? 20 + int(random() % 600) : 2000;
         std::vector<PointI> points;
         for (int i = 0; i < n; ++i) {
             // Mostly short steps with now and then a jump, like a chained dot route;
