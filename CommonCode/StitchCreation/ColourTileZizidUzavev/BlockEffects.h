@@ -7,7 +7,8 @@
 #include "Graphics/ColorCount.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/MedianQuant.h"
-#include "StitchCreation/ColourTileZizidUzavev/TileShapesStandIn.h"
+#include "StitchCreation/ColourTileZizidUzavev/StitchBlock.h"
+#include "StitchCreation/MCPSParam.h"
 #include "StitchFormats/ColourData.h"
 
 #include <memory>

@@ -145,6 +145,9 @@ TEST(LegacyOperations, MergedNotesJoinNotesAndSettingsApart)
     EXPECT_EQ(MakeMergedNotes(L"a", L"", false), L"a");
     EXPECT_EQ(MakeMergedNotes(L"", L"b", false), L"b");
     EXPECT_EQ(MakeMergedNotes(L"a Settings:x", L"b Settings:y", false), L"a \nb Settings:x\ny");
+    // Without markers the notes are joined and the marker is still written.
+    EXPECT_EQ(MakeMergedNotes(L"a", L"b", false), L"a\nbSettings:");
+    EXPECT_EQ(MakeMergedNotes(L"", L"", false), L"");
 }
 
 TEST(ColourRules, OldRulesPutColourChangesWhereThePreviousColourEnded)
