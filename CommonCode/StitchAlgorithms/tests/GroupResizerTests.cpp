@@ -611,3 +611,42 @@ TEST_P(ResizedSectionsKeepSpacing, Fill)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ResizedSectionsKeepSpacing, ::testing::Values(0.5, 1.5, 2.0));
+
+TEST(GroupResizerRegeneration, LegacySectionsAfterTheStartBeginWithAJump)
+{
+    std::vector<t_stitch> s;
+    t_olGroup g;
+    for (int k = 0; k < 12; ++k) {
+        s.push_back(t_stitch{4 * k, (k % 2) * 40, 0, 0, 0, 1});
+        t_olPoint p;
+        p.stitchIndex = k;
+        g.points.push_back(p);
+    }
+    g.count = 12;
+    for (size_t already : {size_t(0), size_t(5), size_t(6)}) {
+        CGroupResizer_Impl r;
+        CGroupResizer_Impl::CGroupResizerStitchList out;
+        r.InitResize(1, 1, {0, 0}, 5, 20, 150, 50, 0);
+        r.m_stitchList = &out;
+        r.m_stitches = s.data();
+        r.m_colour = 3;
+        for (size_t k = 0; k < already; ++k)
+            out.push_back(r.MadeStitch({-100, -100}, 0, true));
+        r.CreateGroupStitches(&g);
+        ASSERT_GT(out.size(), already);
+        const CAbsStitch first = *std::next(out.begin(), std::ptrdiff_t(already));
+        EXPECT_EQ(first.command, already >= 6 ? 1 : 0) << already;
+        EXPECT_EQ(first.position, (PointI{0, 0}));
+        EXPECT_EQ(first.colourIndex, 3u);
+    }
+}
+
+// The grid phase lives with the resizer object, from one resize to the next.
+TEST(GroupResizerPattern, PhaseCarriesOverToTheNextResize)
+{
+    CGroupResizer_ImplQh4 r;
+    r.m_patternPhase = 2;
+    CEmbSubDesign d = SubDesign({{'c', 0, 0}, {'s', 0, 0}, {'s', 10, 0}});
+    r.Resize(d, 2, 2, {0, 0}, 5, 20, 150, 50, 0);
+    EXPECT_EQ(r.m_patternPhase, 2);
+}
