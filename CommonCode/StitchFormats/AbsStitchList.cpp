@@ -2,6 +2,17 @@
 
 namespace QorSoftware {
 
+CAbsStitchList::CAbsStitchList(const IDesign& design)
+{
+    if (const CSimpleDesign* plain = CSimpleDesign::AsPlain(design)) {
+        assign(plain->GetStitches().begin(), plain->GetStitches().end());
+        return;
+    }
+    StitchReader reader = design.GetStitchReader();
+    for (reader->First(); !reader->IsDone(); reader->Next())
+        push_back(reader->GetCurrentItem());
+}
+
 IIterator<CAbsStitch>* CAbsStitchList::Assign(IIterator<CAbsStitch>* reader, bool release)
 {
     clear();

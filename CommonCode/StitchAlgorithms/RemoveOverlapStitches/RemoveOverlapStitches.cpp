@@ -4,6 +4,8 @@
 #include "Maths/BorderTracer.h"
 #include "Maths/CurveToPixels.h"
 #include "Maths/OffsetPolygonZorv.h"
+#include "StitchAlgorithms/DesignCutter/SplitDesignIntoTwo.h"
+#include "StitchAlgorithms/RemoveOverlapStitches/OverlapRemovalDriver.h"
 #include "StitchAlgorithms/RemoveOverlapStitches/RemoveOverlapStitchesQh4.h"
 
 #include <cstring>
@@ -154,6 +156,129 @@ void GetDesignCutlines(const IDesign* design, std::vector<PointI>& points, std::
                        std::vector<int>& outlineIndices, int offset, bool withHoles)
 {
     CRemoveOverlapStitches::GetDesignCutlines(design, points, polygonSizes, outlineIndices, offset, withHoles);
+}
+
+} // namespace QorSoftware::StitchAlgorithms
+
+// Overlap removal.
+
+namespace QorSoftware::StitchAlgorithms {
+
+namespace {
+
+// What the shared shape cut needs of a legacy design, changed in place.
+struct LegacyCutter {
+    std::unique_ptr<CSimpleDesign> Snapshot(const IDesign& d) const
+    {
+        auto copy = std::make_unique<CSimpleDesign>();
+        CSimpleDesign::Copy(d, *copy, true);
+        return copy;
+    }
+    RectI Bounds(const IDesign& d) const { return d.GetDesignRectangle(); }
+    std::unique_ptr<CSimpleDesign> CutOut(const IDesign& d, const std::vector<PointI>& polygon, bool keepInside) const
+    {
+        return CutOutDesignWithPolygon(&d, polygon.data(), int(polygon.size()), keepInside, true, false, false,
+                                       nullptr, nullptr);
+    }
+    bool HasStitches(const IDesign& d) const { return d.GetStitchCount() > 0; }
+    void Replace(IDesign& d, std::unique_ptr<CSimpleDesign> part) const { CSimpleDesign::Copy(*part, d, true); }
+    void Append(IDesign& d, const IDesign& part) const { CSimpleDesign::MergeDesign(d, part, false, true); }
+};
+
+} // namespace
+
+RectI CRemoveOverlapStitches::Bounds(const IDesign* design)
+{
+    return design->GetDesignRectangle();
+}
+
+bool CRemoveOverlapStitches::FastTestThinImage(std::vector<int>& mask, const SizeI& size, double thinRun,
+                                               double longRun)
+{
+    return StitchAlgorithms::FastTestThinImage(mask, size, thinRun, longRun);
+}
+
+void CRemoveOverlapStitches::IntersectTwoMasks(const SizeI& size, const std::vector<int>& a,
+                                               const std::vector<int>& b, std::vector<int>& out)
+{
+    StitchAlgorithms::IntersectTwoMasks(size, a, b, out);
+}
+
+bool CRemoveOverlapStitches::IsThinOverlap(const IDesign* a, const IDesign* b, const RectI& rect) const
+{
+    // Rectangles that only touch give a mask without pixels, which is thin.
+    if ((rect.right - rect.left <= 0 || rect.bottom - rect.top <= 0) && a->GetStitchCount() > 0 &&
+        b->GetStitchCount() > 0)
+        return true;
+    return StitchAlgorithms::IsThinOverlapOfDrawings(CreateDesignMonoDrawing(a, rect).get(),
+                                                     CreateDesignMonoDrawing(b, rect).get());
+}
+
+bool CRemoveOverlapStitches::IsToRemoveOverlap(const IDesign* a, const IDesign* b) const
+{
+    const RectI ra = Bounds(a), rb = Bounds(b);
+    return RectsOverlapInclusive(ra, rb) && !IsThinOverlap(a, b, Intersection(ra, rb));
+}
+
+void CRemoveOverlapStitches::AttachAdditionalDesign(IDesign& design, const IDesign& other)
+{
+    CSimpleDesign::MergeDesign(design, other, false, true);
+}
+
+void CRemoveOverlapStitches::ReplaceContent(IDesign* design, const IDesign& cut)
+{
+    const std::wstring notes = design->GetDesignNotes();
+    CSimpleDesign::Copy(cut, *design, false);
+    design->SetDesignNotes(notes);
+}
+
+std::unique_ptr<IDesign> CRemoveOverlapStitches::CutDesignUsingAnotherDesign(const IDesign* design,
+                                                                             const IDesign* cover,
+                                                                             const ProgressBlock* block)
+{
+    if (!design)
+        return nullptr;
+    auto result = std::make_unique<CSimpleDesign>();
+    result->Reserve(1024);
+    CSimpleDesign::Copy(*design, *result, true);
+    if (!cover)
+        return result;
+    AssignProgressPosition(block, 0.1);
+    std::vector<PointI> points;
+    std::vector<int> sizes, outlines;
+    GetDesignCutlines(cover, points, sizes, outlines, m_cutlineOffset, true);
+    ProgressBlock sub;
+    if (block) {
+        sub = ProgressBlock{block->start + 0.2 * block->size, 0.8 * block->size};
+        AssignProgressPosition(&sub, 0.0);
+    }
+    if (!RemoveStitchesInShape(points, sizes, outlines, *result, block ? &sub : nullptr))
+        return nullptr;
+    return result;
+}
+
+bool CRemoveOverlapStitches::RemoveStitchesInShape(const std::vector<PointI>& points,
+                                                   const std::vector<int>& polygonSizes,
+                                                   const std::vector<int>& outlineIndices, IDesign& design,
+                                                   const ProgressBlock* block)
+{
+    LegacyCutter cutter;
+    return RemoveStitchesInShapeWith(cutter, points, polygonSizes, outlineIndices, design, block, m_reporter);
+}
+
+bool CRemoveOverlapStitches::GetCutDesigns(const std::vector<IDesign*>& designs, bool skipThinOverlaps)
+{
+    return RunOverlapPasses(*this, designs, skipThinOverlaps);
+}
+
+bool RemoveOverlapStitches(const std::vector<IDesign*>& designs, bool skipThinOverlaps, bool firstCoversLast,
+                           int cutlineOffset, ISubThreadProgress* progress)
+{
+    CRemoveOverlapStitches worker;
+    worker.m_reporter.SetReceiver(progress);
+    worker.m_firstCoversLast = firstCoversLast;
+    worker.m_cutlineOffset = cutlineOffset;
+    return worker.GetCutDesigns(designs, skipThinOverlaps);
 }
 
 } // namespace QorSoftware::StitchAlgorithms

@@ -7,11 +7,16 @@
 #include "Maths/PixelLines.h"
 #include "Maths/PolygonMeasures.h"
 #include "Maths/Rounding.h"
+#include "Qh4/Emb/MergeDesigns.h"
 #include "Qh4/Emb/SubDesignQueries.h"
+#include "StitchAlgorithms/DesignCutter/SplitDesignIntoTwo.h"
+#include "StitchAlgorithms/RemoveOverlapStitches/OverlapRemovalDriver.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 namespace QorSoftware::StitchAlgorithmsQh4 {
 
@@ -257,6 +262,161 @@ void GetDesignCutlines(const Qh4::IEmbSubDesign& design, std::vector<PointI>& po
                        std::vector<int>& outlineIndices, int offset, bool withHoles)
 {
     CRemoveOverlapStitches::GetDesignCutlines(design, points, polygonSizes, outlineIndices, offset, withHoles);
+}
+
+} // namespace QorSoftware::StitchAlgorithmsQh4
+
+// Overlap removal.
+
+namespace QorSoftware::StitchAlgorithmsQh4 {
+
+namespace {
+
+// What the shared shape cut needs of a sub-design.
+struct SubDesignCutter {
+    std::unique_ptr<Qh4::IEmbSubDesign> Snapshot(const std::unique_ptr<Qh4::IEmbSubDesign>& d) const
+    {
+        return d->Clone();
+    }
+    RectI Bounds(const std::unique_ptr<Qh4::IEmbSubDesign>& d) const
+    {
+        return Qh4::GetBounds(*d, Qh4::EGetBounds::Stitches);
+    }
+    std::unique_ptr<Qh4::IEmbSubDesign> CutOut(const std::unique_ptr<Qh4::IEmbSubDesign>& d,
+                                               const std::vector<PointI>& polygon, bool keepInside) const
+    {
+        return CutOut(*d, polygon, keepInside);
+    }
+    std::unique_ptr<Qh4::IEmbSubDesign> CutOut(const Qh4::IEmbSubDesign& d, const std::vector<PointI>& polygon,
+                                               bool keepInside) const
+    {
+        return CutOutDesignWithPolygon(d, polygon.data(), int(polygon.size()), keepInside, true, false, false,
+                                       nullptr, nullptr);
+    }
+    bool HasStitches(const Qh4::IEmbSubDesign& d) const { return d.GetStitchCount() > 0; }
+    void Replace(std::unique_ptr<Qh4::IEmbSubDesign>& d, std::unique_ptr<Qh4::IEmbSubDesign> part) const
+    {
+        d = std::move(part);
+    }
+    void Append(std::unique_ptr<Qh4::IEmbSubDesign>& d, const Qh4::IEmbSubDesign& part) const
+    {
+        Qh4::StitchAlgorithms::MergeDesign(*d, part, false);
+    }
+};
+
+} // namespace
+
+bool HasApplique(const Qh4::IEmbSubDesign& design)
+{
+    bool found = false;
+    design.VisitStitches([&](const CEmbStitch& s, unsigned, unsigned) {
+        if (s.stitchType == EmbStitchType::Applique) {
+            found = true;
+            return Qh4::IEmbSubDesign::VisitContinuation::Stop;
+        }
+        return Qh4::IEmbSubDesign::VisitContinuation::Continue;
+    });
+    return found;
+}
+
+RectI CRemoveOverlapStitches::Bounds(const Qh4::IEmbSubDesign* design)
+{
+    return Qh4::GetBounds(*design, Qh4::EGetBounds::Stitches);
+}
+
+bool CRemoveOverlapStitches::FastTestThinImage(std::vector<int>& mask, const SizeI& size, double thinRun,
+                                               double longRun)
+{
+    return StitchAlgorithms::FastTestThinImage(mask, size, thinRun, longRun);
+}
+
+void CRemoveOverlapStitches::IntersectTwoMasks(const SizeI& size, const std::vector<int>& a,
+                                               const std::vector<int>& b, std::vector<int>& out)
+{
+    StitchAlgorithms::IntersectTwoMasks(size, a, b, out);
+}
+
+bool CRemoveOverlapStitches::IsThinOverlap(const Qh4::IEmbSubDesign* a, const Qh4::IEmbSubDesign* b,
+                                           const RectI& rect) const
+{
+    return StitchAlgorithms::IsThinOverlapOfDrawings(CreateDesignMonoDrawing(*a, rect).get(),
+                                                     CreateDesignMonoDrawing(*b, rect).get());
+}
+
+bool CRemoveOverlapStitches::IsToRemoveOverlap(const Qh4::IEmbSubDesign* a, const Qh4::IEmbSubDesign* b) const
+{
+    const RectI ra = Bounds(a), rb = Bounds(b);
+    return StitchAlgorithms::RectsOverlapInclusive(ra, rb) &&
+           !IsThinOverlap(a, b, StitchAlgorithms::Intersection(ra, rb));
+}
+
+void CRemoveOverlapStitches::AttachAdditionalDesign(Qh4::IEmbSubDesign& design, const Qh4::IEmbSubDesign& other)
+{
+    Qh4::StitchAlgorithms::MergeDesign(design, other, false);
+}
+
+void CRemoveOverlapStitches::ReplaceContent(Qh4::IEmbSubDesign* design, const Qh4::IEmbSubDesign& cut)
+{
+    const std::set<Qh4::EmbTextType> types = design->EnumerateTextTypes();
+    const std::wstring lineBreak(1, wchar_t(0x2028));
+    auto text = [&](Qh4::EmbTextType t) {
+        return types.count(t) ? design->GetDesignText(t, lineBreak) : std::string();
+    };
+    const std::string notes = text(Qh4::EmbTextType::Notes), settings = text(Qh4::EmbTextType::Settings);
+    Qh4::StitchAlgorithms::Copy(cut, *design, false);
+    design->SetDesignText(Qh4::EmbTextType::Notes, notes);
+    design->SetDesignText(Qh4::EmbTextType::Settings, settings);
+}
+
+std::unique_ptr<Qh4::IEmbSubDesign> CRemoveOverlapStitches::CutDesignUsingAnotherDesign(
+    const Qh4::IEmbSubDesign* design, const Qh4::IEmbSubDesign* cover, const ProgressBlock* block)
+{
+    if (!cover)
+        return design ? design->Clone() : nullptr;
+    if (!design)
+        return nullptr;
+    AssignProgressPosition(block, 0.1);
+    std::vector<PointI> points;
+    std::vector<int> sizes, outlines;
+    GetDesignCutlines(*cover, points, sizes, outlines, m_cutlineOffset, true);
+    std::unique_ptr<Qh4::IEmbSubDesign> result = design->Clone();
+    ProgressBlock sub;
+    if (block) {
+        sub = ProgressBlock{block->start + 0.2 * block->size, 0.8 * block->size};
+        AssignProgressPosition(&sub, 0.0);
+    }
+    if (!RemoveStitchesInShape(points, sizes, outlines, result, block ? &sub : nullptr))
+        return nullptr;
+    return result;
+}
+
+bool CRemoveOverlapStitches::RemoveStitchesInShape(const std::vector<PointI>& points,
+                                                   const std::vector<int>& polygonSizes,
+                                                   const std::vector<int>& outlineIndices,
+                                                   std::unique_ptr<Qh4::IEmbSubDesign>& design,
+                                                   const ProgressBlock* block)
+{
+    SubDesignCutter cutter;
+    return StitchAlgorithms::RemoveStitchesInShapeWith(cutter, points, polygonSizes, outlineIndices, design, block,
+                                                       m_reporter);
+}
+
+bool CRemoveOverlapStitches::GetCutDesigns(const std::vector<Qh4::IEmbSubDesign*>& designs, bool skipThinOverlaps)
+{
+    return StitchAlgorithms::RunOverlapPasses(*this, designs, skipThinOverlaps);
+}
+
+bool RemoveOverlapStitches(const std::vector<Qh4::IEmbSubDesign*>& designs, bool skipThinOverlaps,
+                           bool firstCoversLast, int cutlineOffset, ISubThreadProgress* progress)
+{
+    for (const Qh4::IEmbSubDesign* d : designs)
+        if (d && HasApplique(*d))
+            return false;
+    CRemoveOverlapStitches worker;
+    worker.m_reporter.SetReceiver(progress);
+    worker.m_firstCoversLast = firstCoversLast;
+    worker.m_cutlineOffset = cutlineOffset;
+    return worker.GetCutDesigns(designs, skipThinOverlaps);
 }
 
 } // namespace QorSoftware::StitchAlgorithmsQh4

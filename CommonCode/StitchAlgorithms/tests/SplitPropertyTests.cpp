@@ -5,6 +5,7 @@
 #include "SplitTestDesigns.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -373,7 +374,8 @@ TEST(SplitProperties, AnIndependentGeometryLibraryAgrees)
 {
     if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3-shapely is not installed";
-    const std::string path = ::testing::TempDir() + "split_cases.txt";
+    // Runs of other builds share the temporary folder.
+    const std::string path = ::testing::TempDir() + "split_cases-" + std::to_string(getpid()) + ".txt";
     {
         std::ofstream f(path);
         auto write = [&](const char* key, const std::vector<Segment>& segments) {
