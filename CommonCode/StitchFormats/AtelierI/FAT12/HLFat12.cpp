@@ -684,6 +684,19 @@ bool HL_FAT12::MakeDirectory(const char* name)
     return true;
 }
 
+bool HL_FAT12::RemoveEntry(Hit& hit)
+{
+    // The entry is marked deleted before its chain is freed.
+    std::uint8_t* entry = hit.sector + 32 * hit.index;
+    const std::uint16_t first = reinterpret_cast<const tDIRENTRY*>(entry)->FirstCluster();
+    entry[0] = 0xE5;
+    if (!WriteLBA(hit.lba, hit.sector) || !DeleteClusterChain(first)) {
+        Raise(kDeleteFailed);
+        return false;
+    }
+    return true;
+}
+
 bool HL_FAT12::DeleteFile(const char* name)
 {
     if (!NeedDirectoryNoFile(name, true))
@@ -699,14 +712,7 @@ bool HL_FAT12::DeleteFile(const char* name)
         Raise(kNoSuchFile);
         return true;
     }
-    std::uint8_t* entry = hit.sector + 32 * hit.index;
-    const std::uint16_t first = reinterpret_cast<const tDIRENTRY*>(entry)->FirstCluster();
-    entry[0] = 0xE5;
-    if (!WriteLBA(hit.lba, hit.sector) || !DeleteClusterChain(first)) {
-        Raise(kDeleteFailed);
-        return false;
-    }
-    return true;
+    return RemoveEntry(hit);
 }
 
 bool HL_FAT12::RenameFile(const char* from, const char* to)
@@ -776,14 +782,7 @@ bool HL_FAT12::DeleteDirectory(const char* name)
         Raise(kDirectoryNotEmpty);
         return false;
     }
-    std::uint8_t* entry = hit.sector + 32 * hit.index;
-    const std::uint16_t first = reinterpret_cast<const tDIRENTRY*>(entry)->FirstCluster();
-    entry[0] = 0xE5;
-    if (!WriteLBA(hit.lba, hit.sector) || !DeleteClusterChain(first)) {
-        Raise(kDeleteFailed);
-        return false;
-    }
-    return true;
+    return RemoveEntry(hit);
 }
 
 bool HL_FAT12::FindFirstDirEntry(tDIRENTRY& entry)

@@ -147,6 +147,7 @@ private:
     bool SetClusterEnts(std::uint16_t c1, std::uint16_t v1, std::uint16_t c2, std::uint16_t v2);
     bool FindFreeEntry(DirState& walk, Hit& hit, bool& rootFull);
     void EnterDirectory(const std::uint8_t name[11], std::uint16_t cluster);
+    bool RemoveEntry(Hit& hit);
 
     cLL_Image m_image;
     std::uint32_t m_status = 0;

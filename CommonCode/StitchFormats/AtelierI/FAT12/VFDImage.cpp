@@ -291,7 +291,8 @@ bool VFDImage::GetFile(const std::wstring& imagePath, const std::wstring& hostPa
     return true;
 }
 
-bool VFDImage::DelFile(const std::wstring& imagePath)
+template <class Op>
+bool VFDImage::OnPath(const std::wstring& imagePath, Op op)
 {
     if (!m_open) {
         m_error |= kNotOpen;
@@ -304,51 +305,26 @@ bool VFDImage::DelFile(const std::wstring& imagePath)
     std::string name;
     if (!Enter(imagePath, name))
         return false;
-    if (!m_fat.DeleteFile(name.c_str())) {
+    if (!op(name.c_str())) {
         m_error |= kLayer;
         return false;
     }
     return true;
+}
+
+bool VFDImage::DelFile(const std::wstring& imagePath)
+{
+    return OnPath(imagePath, [this](const char* name) { return m_fat.DeleteFile(name); });
 }
 
 bool VFDImage::MakeDir(const std::wstring& imagePath)
 {
-    if (!m_open) {
-        m_error |= kNotOpen;
-        return false;
-    }
-    if (imagePath.empty()) {
-        m_error |= kMissingArgument;
-        return false;
-    }
-    std::string name;
-    if (!Enter(imagePath, name))
-        return false;
-    if (!m_fat.MakeDirectory(name.c_str())) {
-        m_error |= kLayer;
-        return false;
-    }
-    return true;
+    return OnPath(imagePath, [this](const char* name) { return m_fat.MakeDirectory(name); });
 }
 
 bool VFDImage::DelDir(const std::wstring& imagePath)
 {
-    if (!m_open) {
-        m_error |= kNotOpen;
-        return false;
-    }
-    if (imagePath.empty()) {
-        m_error |= kMissingArgument;
-        return false;
-    }
-    std::string name;
-    if (!Enter(imagePath, name))
-        return false;
-    if (!m_fat.DeleteDirectory(name.c_str())) {
-        m_error |= kLayer;
-        return false;
-    }
-    return true;
+    return OnPath(imagePath, [this](const char* name) { return m_fat.DeleteDirectory(name); });
 }
 
 bool VFDImage::Fill(const tDIRENTRY& raw, tFILEENTRY& entry)

@@ -68,6 +68,9 @@ public:
 private:
     bool Fill(const tDIRENTRY& raw, tFILEENTRY& entry);
     bool Enter(const std::wstring& imagePath, std::string& name);
+    // The checks every path operation makes, then the operation on the name.
+    template <class Op>
+    bool OnPath(const std::wstring& imagePath, Op op);
     bool WriteInto(std::FILE* host, const std::string& name, std::uint32_t size);
 
     HL_FAT12 m_fat;
