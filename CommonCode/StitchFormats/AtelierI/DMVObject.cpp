@@ -1,6 +1,7 @@
 #include "StitchFormats/AtelierI/DMVObject.h"
 
 #include "Fundamentals/FileSystem.h"
+#include "Graphics/FileBytes.h"
 #include "Platform/Foundation/SaveTransaction.h"
 #include "StitchFormats/AtelierI/DMVHelpers.h"
 
@@ -11,7 +12,7 @@ namespace QorSoftware::AtelierI {
 
 namespace {
 // No file a medium holds comes near this; a bigger one is not a machine file.
-constexpr long kMaxCachedFile = 64L << 20;
+constexpr std::uint64_t kMaxCachedFile = 64u << 20;
 } // namespace
 
 CDMVObject::CDMVObject(CDMVObject* parent) : m_pParent(parent) {}
@@ -98,31 +99,15 @@ void CDMVObject::StepProgress(int amount, const char*) const
 
 int CDMVObject::ReadFileToMemory(const std::wstring& path)
 {
-    std::FILE* file = wfopen(path.c_str(), L"rb");
-    if (file == nullptr) {
+    std::vector<std::uint8_t> bytes;
+    if (!Graphics::ReadFileBytes(WidePathToUtf8(path.c_str()), bytes, kMaxCachedFile)) {
         AddErrorFlag(FileAccessFailed);
         return 0;
     }
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        size = std::ftell(file);
-    int result = 0;
-    if (size > 0 && size <= kMaxCachedFile && std::fseek(file, 0, SEEK_SET) == 0) {
-        auto buffer = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(size));
-        const std::size_t got = std::fread(buffer.get(), 1, static_cast<std::size_t>(size), file);
-        // A read that stops short is a failure, not a smaller file.
-        if (got == static_cast<std::size_t>(size)) {
-            m_pMemoryCache = std::move(buffer);
-            m_MemoryCacheSize = static_cast<std::uint32_t>(got);
-            result = 1;
-        } else {
-            AddErrorFlag(FileAccessFailed);
-        }
-    } else if (size != 0) {
-        AddErrorFlag(FileAccessFailed);
-    }
-    std::fclose(file);
-    return result;
+    if (bytes.empty())
+        return 0;
+    CopyFromMemory(bytes.data(), static_cast<unsigned>(bytes.size()));
+    return 1;
 }
 
 int CDMVObject::WriteFileFromMemory(const std::wstring& path)

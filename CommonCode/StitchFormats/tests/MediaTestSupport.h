@@ -107,9 +107,18 @@ inline ToolResult RunTool(const std::string& command)
     return result;
 }
 
+// The tool's path; dosfstools lives in /usr/sbin, which a user's PATH may lack.
+inline std::string Tool(const std::string& name)
+{
+    for (const char* folder : {"/usr/bin/", "/usr/sbin/", "/bin/", "/sbin/"})
+        if (fs::exists(std::string(folder) + name))
+            return std::string(folder) + name;
+    return {};
+}
+
 inline bool HaveTool(const std::string& name)
 {
-    return RunTool("command -v " + name + " >/dev/null").status == 0 || fs::exists("/usr/sbin/" + name) || fs::exists("/sbin/" + name);
+    return !Tool(name).empty();
 }
 
 inline std::string Quote(const fs::path& path)

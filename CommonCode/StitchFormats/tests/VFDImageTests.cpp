@@ -239,14 +239,16 @@ TEST_F(VfdImageOutsideTools, OurImagesPassFsckAndReadInMtools)
 
     const fs::path plain = m_tmp.path() / "plain.img";
     ASSERT_TRUE(TrackImageToPlain(m_tmp.path() / "VFD01.bin", plain));
-    const ToolResult fsck = RunTool("fsck.fat -n " + Quote(plain) + " || /usr/sbin/fsck.fat -n " + Quote(plain));
-    // The boot sector names a volume label the root directory does not hold: the one
-    // message the format implies. Nothing else may be reported.
+    const ToolResult fsck = RunTool(Tool("fsck.fat") + " -n " + Quote(plain));
+    // The boot sector names a volume label that the root directory does not hold: the
+    // one message the format implies. Nothing else may be reported.
+    const std::string label = "Label in boot sector is '7306218-04', but there is no volume label in root directory.";
+    EXPECT_NE(fsck.output.find(label), std::string::npos) << fsck.output;
     std::string problems;
     std::istringstream lines(fsck.output);
     for (std::string line; std::getline(lines, line);)
-        if (line.find("fsck.fat ") != 0 && line.find(plain.string()) == std::string::npos && line.find("abel") == std::string::npos &&
-            line.find("  Auto-") == std::string::npos && line.find("Leaving filesystem unchanged") == std::string::npos && !line.empty())
+        if (!line.empty() && line.rfind("fsck.fat ", 0) != 0 && line != label && line != "  Auto-removing label from boot sector." &&
+            line != "Leaving filesystem unchanged." && line.rfind(plain.string() + ": ", 0) != 0)
             problems += line + "\n";
     EXPECT_EQ(problems, "") << fsck.output;
 
@@ -266,7 +268,7 @@ TEST_F(VfdImageOutsideTools, ImagesMadeByMformatAndMkfsReadBack)
     const fs::path a = m_tmp.path() / "mformat.img";
     const fs::path b = m_tmp.path() / "mkfs.img";
     ASSERT_EQ(RunTool(Mtools("mformat -C -f 1440 -i " + Quote(a) + " ::")).status, 0);
-    ASSERT_EQ(RunTool("(mkfs.fat -C -F 12 " + Quote(b) + " 1440 || /usr/sbin/mkfs.fat -C -F 12 " + Quote(b) + " 1440) >/dev/null").status, 0);
+    ASSERT_EQ(RunTool(Tool("mkfs.fat") + " -C -F 12 " + Quote(b) + " 1440 >/dev/null").status, 0);
     for (const fs::path& plain : {a, b}) {
         ASSERT_EQ(RunTool(Mtools("mmd -i " + Quote(plain) + " ::SUB")).status, 0);
         ASSERT_EQ(RunTool(Mtools("mcopy -i " + Quote(plain) + " " + Quote(m_tmp.path() / "payload.bin") + " ::SUB/PAYLOAD.BIN")).status, 0);
