@@ -113,14 +113,14 @@ void CEmbroideryStickDevice::SetIdentificationText(const std::string& utf8)
 CEmbroideryStickDevice::CEmbroideryStickDevice(const Callback* step, const Callback* addWork) : m_step(step), m_addWork(addWork)
 {
     std::wstring folder;
-    if (GetTempPathDirectory(folder))
-        SetTempLocalFolder(folder);
+    if (GetTempPathDirectory(folder) && SetTempLocalFolder(folder) == 0)
+        m_ownedFolder = folder;
 }
 
 CEmbroideryStickDevice::~CEmbroideryStickDevice()
 {
-    if (!m_tempFolder.empty())
-        DeleteDirectory(m_tempFolder);
+    if (!m_ownedFolder.empty())
+        DeleteDirectory(m_ownedFolder);
 }
 
 void CEmbroideryStickDevice::Step(int amount) const

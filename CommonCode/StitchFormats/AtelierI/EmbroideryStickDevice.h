@@ -28,7 +28,8 @@ public:
 
     // The callbacks are owned by the caller and may be null.
     CEmbroideryStickDevice(const Callback* step, const Callback* addWork);
-    // Removes the working folder with everything in it.
+    // Removes the working folder it made, with everything in it; a folder given through
+    // SetTempLocalFolder belongs to the caller and stays.
     virtual ~CEmbroideryStickDevice();
     CEmbroideryStickDevice(const CEmbroideryStickDevice&) = delete;
     CEmbroideryStickDevice& operator=(const CEmbroideryStickDevice&) = delete;
@@ -76,6 +77,7 @@ private:
     const Callback* m_addWork = nullptr;
     std::wstring m_tempFolder;
     std::wstring m_stickPath;
+    std::wstring m_ownedFolder;
 };
 
 // UTF-8 cut to at most maxBytes without splitting a character.

@@ -85,6 +85,18 @@ TEST_F(StickDevice, WorkingFolderIsPrivateAndGoesWithTheDevice)
         EXPECT_EQ(device.TempLocalFolder(), folder);
     }
     EXPECT_FALSE(fs::exists(Utf16ToUtf8(folder)));
+
+    // A folder the caller hands over stays the caller's.
+    WriteBytes(m_tmp.path() / "mine/keep", "x");
+    {
+        CEmbroideryStickDevice device(nullptr, nullptr);
+        const std::wstring own = device.TempLocalFolder();
+        ASSERT_EQ(device.SetTempLocalFolder(W(m_tmp.path() / "mine")), 0);
+        EXPECT_EQ(device.TempLocalFolder(), W(m_tmp.path() / "mine") + L"/");
+        folder = own;
+    }
+    EXPECT_EQ(ReadBytes(m_tmp.path() / "mine/keep"), "x");
+    EXPECT_FALSE(fs::exists(Utf16ToUtf8(folder)));
 }
 
 TEST_F(StickDevice, FindsExactlyOneEmbroideryStick)

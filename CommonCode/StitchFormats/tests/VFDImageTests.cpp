@@ -166,6 +166,13 @@ TEST_F(VfdImage, OpenStatesAreChecked)
     EXPECT_FALSE(m_vfd.OpenVFD(m_tmp.wide("missing.bin")));
     EXPECT_EQ(m_vfd.GetLastError(nullptr), 0x80000000u);
     EXPECT_FALSE(m_vfd.IsOpen());
+
+    // An image cut short: no free space is claimed, and the failure is reported.
+    WriteBytes(m_tmp.path() / "short.bin", std::string(300, 0));
+    ASSERT_TRUE(m_vfd.OpenVFD(m_tmp.wide("short.bin")));
+    EXPECT_EQ(m_vfd.DrvSpace(), 0u);
+    EXPECT_EQ(m_vfd.GetLastError(nullptr), 0x80000000u);
+    EXPECT_FALSE(m_vfd.PutFile(Host("x", "x"), L"\\X", false));
 }
 
 TEST_F(VfdImage, DirectoryListingPutsEveryFolderAfterItsContents)

@@ -288,10 +288,13 @@ bool HL_FAT12::DeleteClusterChain(std::uint16_t first)
     return true;
 }
 
-std::uint32_t HL_FAT12::FreeSpace()
+std::uint32_t HL_FAT12::FreeSpace(bool* ok)
 {
     std::uint8_t fat[kFatSectors * 512];
-    if (!ReadFat(kFirstFatSector, fat)) {
+    const bool read = ReadFat(kFirstFatSector, fat);
+    if (ok != nullptr)
+        *ok = read;
+    if (!read) {
         Raise(kFatReadFailed);
         return 0;
     }

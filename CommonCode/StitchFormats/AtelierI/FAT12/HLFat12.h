@@ -74,7 +74,6 @@ public:
     std::uint32_t CloseDisk();
     void GetAndResetStatus(std::uint32_t& status, std::uint32_t& imageError, std::uint32_t& failedFunctions);
     bool IsImageOpen() const { return m_image.IsOpen(); }
-    std::uint32_t PeekStatus() const { return m_status; }
 
     // The lowest free cluster, or 0.
     std::uint16_t FindFreeFileCluster();
@@ -83,8 +82,8 @@ public:
     std::uint16_t FindNextFileCluster(std::uint16_t cluster);
     bool SetClusterEnt(std::uint16_t cluster, std::uint16_t value);
     bool DeleteClusterChain(std::uint16_t first);
-    // Free bytes; 0 (with the status bit) when the FAT cannot be read.
-    std::uint32_t FreeSpace();
+    // Free bytes; 0 (with the status bit, and ok false) when the FAT cannot be read.
+    std::uint32_t FreeSpace(bool* ok = nullptr);
     std::uint32_t FindNextDirCluster();
 
     static void Parse83Name(std::uint8_t out[11], const char* name);

@@ -28,6 +28,9 @@ bool VFDImage::OpenNewVFD(const std::wstring& hostPath)
         m_error |= kAlreadyOpen;
         return false;
     }
+    // Details of an earlier failure are stale once a new image is opened.
+    std::uint32_t s = 0, e = 0, f = 0;
+    m_fat.GetAndResetStatus(s, e, f);
     if (m_fat.FormatNewDisk(hostPath) & HL_FAT12::kError) {
         m_error |= kLayer;
         if (m_fat.IsImageOpen())
@@ -45,6 +48,9 @@ bool VFDImage::OpenVFD(const std::wstring& hostPath)
         m_error |= kAlreadyOpen;
         return false;
     }
+    // Details of an earlier failure are stale once a new image is opened.
+    std::uint32_t s = 0, e = 0, f = 0;
+    m_fat.GetAndResetStatus(s, e, f);
     if (m_fat.OpenDisk(hostPath) & HL_FAT12::kError) {
         m_error |= kLayer;
         return false;
@@ -381,9 +387,9 @@ std::uint32_t VFDImage::DrvSpace()
         m_error |= kNotOpen;
         return 0;
     }
-    const std::uint32_t before = m_fat.PeekStatus();
-    const std::uint32_t free = m_fat.FreeSpace();
-    if ((m_fat.PeekStatus() & HL_FAT12::kFatReadFailed) == HL_FAT12::kFatReadFailed && (before & HL_FAT12::kFatReadFailed) != HL_FAT12::kFatReadFailed) {
+    bool ok = false;
+    const std::uint32_t free = m_fat.FreeSpace(&ok);
+    if (!ok) {
         m_error |= kLayer;
         return 0;
     }
