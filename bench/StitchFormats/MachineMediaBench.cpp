@@ -2,6 +2,8 @@
 // unpacked, packed and copied back, all in private temporary folders.
 #include "StitchFormats/AtelierI/DMVHelpers.h"
 #include "StitchFormats/AtelierI/EmbroideryStickDevice.h"
+#include "StitchFormats/AtelierI/MenuFiles.h"
+#include "StitchFormats/AtelierI/SHVDataFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,3 +73,47 @@ static void BM_ReadUnpackPackAndCopyWholeStick(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 13 * 1999040);
 }
 BENCHMARK(BM_ReadUnpackPackAndCopyWholeStick)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+namespace {
+
+class MenuOfSlots : public CDMVFolder {
+public:
+    MenuOfSlots()
+    {
+        for (auto& slot : m_slots)
+            slot.m_pParent = this;
+    }
+    unsigned GetNumberOfObjects() const override { return 36; }
+    CDMVObject* GetDMVObject(unsigned i) override { return &m_slots[i]; }
+    const CDMVObject* GetDMVObjectConst(unsigned i) const override { return &m_slots[i]; }
+    unsigned GetNumberOfObjectsWithFlag(ObjectState, unsigned) const override { return 0; }
+    CDMVSHVDataFile m_slots[36];
+};
+
+} // namespace
+
+static void BM_MenuPictureOf36SlotsOf100000Stitches(benchmark::State& state)
+{
+    MenuOfSlots menu;
+    for (int s = 0; s < 36; ++s) {
+        QorSoftware::CSimpleDesign design;
+        QorSoftware::ColourData colour;
+        colour.colours[0] = 0x203040u * static_cast<unsigned>(s + 1);
+        design.AddColourStitch(colour, QorSoftware::CommonTypes::PointI{0, 0}, false);
+        for (int i = 1; i < 100000; ++i) {
+            QorSoftware::CAbsStitch stitch;
+            stitch.position = QorSoftware::CommonTypes::PointI{(i * 37 + s * 11) % 1400, (i * 53) % 3500};
+            stitch.command = (i % 97 == 0) ? 1 : 0;
+            design.AddStitch(stitch);
+        }
+        menu.m_slots[s].LoadFromDesign(design, L"Bench");
+    }
+    for (auto _ : state) {
+        CStitchMenuFile picture;
+        picture.Create(0, 0, 0);
+        picture.DrawImage(menu, 36);
+        benchmark::DoNotOptimize(picture.m_Planes.data());
+    }
+    state.counters["stitches/s"] = benchmark::Counter(36.0 * 100000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MenuPictureOf36SlotsOf100000Stitches)->Unit(benchmark::kMillisecond);

@@ -104,6 +104,17 @@ std::string ApplicationIdentifier()
 
 } // namespace
 
+std::string CutUtf8(const std::string& utf8, std::size_t maxBytes)
+{
+    if (utf8.size() <= maxBytes)
+        return utf8;
+    std::size_t cut = maxBytes;
+    // Step back over continuation bytes to the start of the character that does not fit.
+    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+        --cut;
+    return utf8.substr(0, cut);
+}
+
 bool WildcardMatch(const std::wstring& pattern, const std::wstring& name)
 {
     // Iterative glob with one back-tracking point per '*'.

@@ -84,6 +84,9 @@ private:
 
 } // namespace CDMVHelpers
 
+// UTF-8 cut to at most maxBytes without splitting a character.
+std::string CutUtf8(const std::string& utf8, std::size_t maxBytes);
+
 // "SELF like" matching: '*' any run, '?' one character, case-sensitive.
 bool WildcardMatch(const std::wstring& pattern, const std::wstring& name);
 

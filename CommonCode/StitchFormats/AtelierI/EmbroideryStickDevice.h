@@ -80,7 +80,4 @@ private:
     std::wstring m_ownedFolder;
 };
 
-// UTF-8 cut to at most maxBytes without splitting a character.
-std::string CutUtf8(const std::string& utf8, std::size_t maxBytes);
-
 } // namespace QorSoftware::AtelierI
