@@ -115,7 +115,8 @@ int CDMVSHVDataFile::Save(const std::wstring& path, const std::wstring& designNa
 
 int CDMVSHVDataFile::WriteTo(const std::wstring& path)
 {
-    return Save(path, m_Name);
+    // The SHV file stores a design name; a slot filled without one uses its file's.
+    return Save(path, m_Name.empty() ? CDMVHelpers::FindFileName(path) : m_Name);
 }
 
 int CDMVSHVDataFile::SaveFile(const std::wstring& path)

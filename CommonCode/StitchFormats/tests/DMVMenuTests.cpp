@@ -165,9 +165,11 @@ TEST(DMVMenu, ADesignThatCannotBeWrittenFailsTheMenu)
     TempFolder tmp;
     CDMVMenu menu;
     menu.DeleteData();
-    const std::wstring unnamed;
-    ASSERT_EQ(menu.ReadObjFromDesignToIndex(Small(), 0, &unnamed), 1); // the SHV writer needs a name
+    ASSERT_EQ(menu.ReadObjFromDesignToIndex(Small(), 0, nullptr), 1);
+    fs::create_directories(tmp.path() / "MENU_01/DES01_01.SHV"); // a folder where the design goes
     EXPECT_EQ(menu.WriteTo(tmp.wide()), 0);
+    fs::remove(tmp.path() / "MENU_01/DES01_01.SHV");
+    EXPECT_EQ(menu.WriteTo(tmp.wide()), 1); // without a name of its own the file's name is stored
     CDMVMenu empty;
     empty.DeleteData();
     EXPECT_EQ(empty.WriteTo(tmp.wide("other")), 0);

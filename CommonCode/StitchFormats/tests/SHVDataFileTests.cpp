@@ -128,9 +128,12 @@ TEST(ShvSlot, FailuresAreReportedAndNeverDeleteFiles)
     EXPECT_EQ(empty.OpenFile(tmp.wide("bad.SHV"), index, 0), 0);
     EXPECT_EQ(empty.m_ErrorFlags, 0u);
 
-    // A writer that refuses (no name to store) leaves the file that was there.
+    // A writer that refuses (more colours than the format holds) leaves the file that was there.
     CDMVSHVDataFile unnamed;
-    ASSERT_EQ(unnamed.LoadFromDesign(Box(100, 100), L""), 1);
+    CSimpleDesign colourful;
+    for (int i = 0; i < 300; ++i)
+        colourful.AddColourStitch(Colour(static_cast<unsigned>(i)), PointI{i, i}, false);
+    ASSERT_EQ(unnamed.LoadFromDesign(colourful, L"Many"), 1);
     WriteBytes(tmp.path() / "keep.SHV", "old design");
     EXPECT_EQ(unnamed.WriteTo(tmp.wide("keep.SHV")), 0);
     EXPECT_EQ(ReadBytes(tmp.path() / "keep.SHV"), "old design");
