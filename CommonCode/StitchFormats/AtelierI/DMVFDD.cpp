@@ -356,12 +356,7 @@ int CDMVFDD::InitFrom(const CDMVObject& source)
 
 int CDMVFDD::InitFrom(const std::vector<CDMVObject*>& sources)
 {
-    if (!CanInitFrom(sources))
-        return 0;
-    for (CDMVObject* source : sources)
-        if (InitFrom(*source) != 1)
-            return 0;
-    return 1;
+    return InitFromEach(sources);
 }
 
 } // namespace QorSoftware::AtelierI

@@ -232,12 +232,7 @@ bool CDMVMenu::CanInitFrom(const std::vector<CDMVObject*>& sources) const
 
 int CDMVMenu::InitFrom(const std::vector<CDMVObject*>& sources)
 {
-    if (!CanInitFrom(sources))
-        return 0;
-    for (CDMVObject* source : sources)
-        if (InitFrom(*source) != 1)
-            return 0;
-    return 1;
+    return InitFromEach(sources);
 }
 
 void CDMVMenu::DeleteData()

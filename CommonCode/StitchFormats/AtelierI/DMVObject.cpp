@@ -53,6 +53,16 @@ void CDMVObject::GetObjectFullPath(std::wstring& out) const
     }
 }
 
+int CDMVObject::InitFromEach(const std::vector<CDMVObject*>& sources)
+{
+    if (!CanInitFrom(sources))
+        return 0;
+    for (CDMVObject* source : sources)
+        if (InitFrom(*source) != 1)
+            return 0;
+    return 1;
+}
+
 const CDMVObject& CDMVObject::Root() const
 {
     const CDMVObject* node = this;

@@ -87,6 +87,9 @@ public:
 
 protected:
     const CDMVObject& Root() const;
+    // The list copy every node kind shares: refused unless CanInitFrom takes the list,
+    // then each element in order, 0 at the first that fails.
+    int InitFromEach(const std::vector<CDMVObject*>& sources);
 };
 
 class CDMVFolder : public CDMVObject {

@@ -190,12 +190,7 @@ bool CDMVSHVDataFile::CanInitFrom(const std::vector<CDMVObject*>& sources) const
 
 int CDMVSHVDataFile::InitFrom(const std::vector<CDMVObject*>& sources)
 {
-    if (!CanInitFrom(sources))
-        return 0;
-    for (CDMVObject* source : sources)
-        if (InitFrom(*source) != 1)
-            return 0;
-    return 1;
+    return InitFromEach(sources);
 }
 
 void CDMVSHVDataFile::DeleteData()

@@ -15,15 +15,6 @@ using StitchFormatsTest::Stitch;
 
 namespace {
 
-CSimpleDesign Small(int size = 200)
-{
-    CSimpleDesign d;
-    d.AddColourStitch(Colour(0x0000FF), PointI{0, 0}, false);
-    d.AddStitch(Stitch(size, size / 2));
-    d.AddStitch(Stitch(size / 3, size));
-    return d;
-}
-
 // A design of n stitches, all on (0, 0) but the last, which is at (far, far).
 CSimpleDesign Heavy(int n, int far)
 {
@@ -67,9 +58,9 @@ TEST(FloppyNode, DesignDiskRoundTrip)
     CDMVFDD floppy;
     floppy.DeleteData();
     floppy.m_Name = L"Garden";
-    ASSERT_EQ(floppy.Menu(1).ReadObjFromDesignToIndex(Small(), 0, nullptr), 1);
+    ASSERT_EQ(floppy.Menu(1).ReadObjFromDesignToIndex(SmallDesign(), 0, nullptr), 1);
     const std::wstring rose = L"Rose";
-    ASSERT_EQ(floppy.Menu(1).ReadObjFromDesignToIndex(Small(400), 4, &rose), 1);
+    ASSERT_EQ(floppy.Menu(1).ReadObjFromDesignToIndex(SmallDesign(400), 4, &rose), 1);
     floppy.Menu(1).m_Name = L"Flowers";
     // A file of the user's on the target stays; files of an earlier disk go.
     WriteBytes(tmp.path() / "disk/notes.txt", "mine");
@@ -113,7 +104,7 @@ TEST(FloppyNode, DesignsBeyondTheFourthMenuAreRefusedNotDropped)
     TempFolder tmp;
     CDMVFDD floppy;
     floppy.DeleteData();
-    ASSERT_EQ(floppy.Menu(4).ReadObjFromDesignToIndex(Small(), 0, nullptr), 1);
+    ASSERT_EQ(floppy.Menu(4).ReadObjFromDesignToIndex(SmallDesign(), 0, nullptr), 1);
     EXPECT_EQ(floppy.WriteTo(tmp.wide("disk")), CDMVFDD::kTooManyMenus);
     EXPECT_FALSE(fs::exists(tmp.path() / "disk/MENU_SEL.PHV"));
 }
@@ -125,7 +116,7 @@ TEST(FloppyNode, FontDisksAreCopiedByteForByte)
         const fs::path disk = tmp.path() / ("font" + std::to_string(type));
         CDMVFDD maker;
         maker.DeleteData();
-        ASSERT_EQ(maker.Menu(0).ReadObjFromDesignToIndex(Small(), 0, nullptr), 1);
+        ASSERT_EQ(maker.Menu(0).ReadObjFromDesignToIndex(SmallDesign(), 0, nullptr), 1);
         maker.m_DiskType = static_cast<std::uint32_t>(type);
         ASSERT_EQ(maker.WriteTo(makeWString(disk.string())), 1);
 
@@ -154,7 +145,7 @@ TEST(FloppyNode, WhatAFloppyTakes)
     CDMVFDD a, b;
     a.DeleteData();
     b.DeleteData();
-    ASSERT_EQ(b.Menu(2).ReadObjFromDesignToIndex(Small(), 1, nullptr), 1);
+    ASSERT_EQ(b.Menu(2).ReadObjFromDesignToIndex(SmallDesign(), 1, nullptr), 1);
     b.SetStatus(CDMVObject::HasData);
     EXPECT_TRUE(a.CanInitFrom({&b}));
     EXPECT_TRUE(a.CanInitFrom({&b.Menu(2)}));

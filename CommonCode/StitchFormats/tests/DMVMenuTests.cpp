@@ -13,15 +13,6 @@ using StitchFormatsTest::Stitch;
 
 namespace {
 
-CSimpleDesign Small(int size = 200)
-{
-    CSimpleDesign d;
-    d.AddColourStitch(Colour(0x0000FF), PointI{0, 0}, false);
-    d.AddStitch(Stitch(size, size / 2));
-    d.AddStitch(Stitch(size / 3, size));
-    return d;
-}
-
 // A disk that says whether it has space left.
 class FakeFloppy : public CDMVObject, public IFloppySpace {
 public:
@@ -35,7 +26,7 @@ TEST(DMVMenu, GridFollowsTheHighestUsedSlotAndNeverShrinks)
 {
     CDMVMenu menu;
     menu.DeleteData();
-    const CSimpleDesign d = Small();
+    const CSimpleDesign d = SmallDesign();
     ASSERT_EQ(menu.ReadObjFromDesignToIndex(d, 5, nullptr), 1);
     EXPECT_EQ(menu.m_GridFormat, CDMVMenu::Grid3x2);
     ASSERT_EQ(menu.ReadObjFromDesignToIndex(d, 9, nullptr), 1);
@@ -63,18 +54,18 @@ TEST(DMVMenu, FillingSlots)
     EXPECT_EQ(menu.m_Status, std::uint32_t{CDMVObject::NoFontData | CDMVObject::AcceptsDesigns});
 
     unsigned index = 99;
-    ASSERT_EQ(menu.ReadObjFromDesign(Small(100), index), 1);
+    ASSERT_EQ(menu.ReadObjFromDesign(SmallDesign(100), index), 1);
     EXPECT_EQ(index, 0u);
     EXPECT_TRUE(menu.CheckStatus(CDMVObject::HasData));
     EXPECT_TRUE(floppy.CheckStatus(CDMVObject::HasData));
     // A given slot is replaced even when it holds a design.
-    ASSERT_EQ(menu.ReadObjFromDesignToIndex(Small(300), 0, nullptr), 1);
+    ASSERT_EQ(menu.ReadObjFromDesignToIndex(SmallDesign(300), 0, nullptr), 1);
     EXPECT_EQ(menu.Slot(0).Design().GetDesignRectangle().right, 300);
     EXPECT_EQ(menu.GetMenuFileSize(), menu.Slot(0).GetUsedSpace());
 
     // No room on the disk: the design goes again, the error is recorded.
     floppy.m_free = -1;
-    EXPECT_EQ(menu.ReadObjFromDesign(Small(), index), 4);
+    EXPECT_EQ(menu.ReadObjFromDesign(SmallDesign(), index), 4);
     EXPECT_FALSE(menu.Slot(1).CheckStatus(CDMVObject::HasData));
     EXPECT_EQ(floppy.m_ErrorFlags & CDMVObject::FloppyFull, std::uint64_t{CDMVObject::FloppyFull});
     floppy.m_free = 1000;
@@ -86,8 +77,8 @@ TEST(DMVMenu, FillingSlots)
     EXPECT_FALSE(menu.Slot(1).CheckStatus(CDMVObject::HasData));
 
     for (unsigned i = 1; i < 36; ++i)
-        ASSERT_EQ(menu.ReadObjFromDesignToIndex(Small(), i, nullptr), 1);
-    EXPECT_EQ(menu.ReadObjFromDesignToIndex(Small(600), 4, nullptr), 3); // full: slot 4 untouched
+        ASSERT_EQ(menu.ReadObjFromDesignToIndex(SmallDesign(), i, nullptr), 1);
+    EXPECT_EQ(menu.ReadObjFromDesignToIndex(SmallDesign(600), 4, nullptr), 3); // full: slot 4 untouched
     EXPECT_EQ(menu.Slot(4).Design().GetDesignRectangle().right, 200);
     EXPECT_EQ(menu.m_GridFormat, CDMVMenu::Grid6x6);
 }
@@ -97,15 +88,15 @@ TEST(DMVMenu, CopyKeepsSlotPositionsAndChecksTheSources)
     CDMVMenu source, target, other;
     for (CDMVMenu* m : {&source, &target, &other})
         m->DeleteData();
-    ASSERT_EQ(source.ReadObjFromDesignToIndex(Small(), 2, nullptr), 1);
-    ASSERT_EQ(source.ReadObjFromDesignToIndex(Small(), 7, nullptr), 1);
+    ASSERT_EQ(source.ReadObjFromDesignToIndex(SmallDesign(), 2, nullptr), 1);
+    ASSERT_EQ(source.ReadObjFromDesignToIndex(SmallDesign(), 7, nullptr), 1);
     ASSERT_EQ(target.InitFrom(std::vector<CDMVObject*>{&source}), 1);
     EXPECT_TRUE(target.Slot(2).CheckStatus(CDMVObject::HasData));
     EXPECT_TRUE(target.Slot(7).CheckStatus(CDMVObject::HasData));
     EXPECT_FALSE(target.Slot(0).CheckStatus(CDMVObject::HasData));
     EXPECT_EQ(target.m_GridFormat, CDMVMenu::Grid3x3);
 
-    ASSERT_EQ(other.ReadObjFromDesignToIndex(Small(), 0, nullptr), 1);
+    ASSERT_EQ(other.ReadObjFromDesignToIndex(SmallDesign(), 0, nullptr), 1);
     EXPECT_FALSE(target.CanInitFrom({&source, &other}));              // two menus
     EXPECT_FALSE(target.CanInitFrom({&source.Slot(2), nullptr}));     // a null entry
     EXPECT_FALSE(target.CanInitFrom({&target}));                      // itself
@@ -126,8 +117,8 @@ TEST(DMVMenu, WritesAndReadsTheMenuFolder)
     menu.m_MenuIndex = 2;
     menu.DeleteData();
     const std::wstring names[] = {L"One", L"Three"};
-    ASSERT_EQ(menu.ReadObjFromDesignToIndex(Small(), 0, &names[0]), 1);
-    ASSERT_EQ(menu.ReadObjFromDesignToIndex(Small(), 2, &names[1]), 1);
+    ASSERT_EQ(menu.ReadObjFromDesignToIndex(SmallDesign(), 0, &names[0]), 1);
+    ASSERT_EQ(menu.ReadObjFromDesignToIndex(SmallDesign(), 2, &names[1]), 1);
     ASSERT_EQ(menu.WriteTo(tmp.wide()), 1);
     EXPECT_TRUE(fs::is_regular_file(tmp.path() / "MENU_03/MENU_03.MHV"));
     EXPECT_TRUE(fs::is_regular_file(tmp.path() / "MENU_03/DES03_01.SHV"));
@@ -165,7 +156,7 @@ TEST(DMVMenu, ADesignThatCannotBeWrittenFailsTheMenu)
     TempFolder tmp;
     CDMVMenu menu;
     menu.DeleteData();
-    ASSERT_EQ(menu.ReadObjFromDesignToIndex(Small(), 0, nullptr), 1);
+    ASSERT_EQ(menu.ReadObjFromDesignToIndex(SmallDesign(), 0, nullptr), 1);
     fs::create_directories(tmp.path() / "MENU_01/DES01_01.SHV"); // a folder where the design goes
     EXPECT_EQ(menu.WriteTo(tmp.wide()), 0);
     fs::remove(tmp.path() / "MENU_01/DES01_01.SHV");

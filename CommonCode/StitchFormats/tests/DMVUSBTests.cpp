@@ -14,15 +14,6 @@ using StitchFormatsTest::Stitch;
 
 namespace {
 
-CSimpleDesign Small(int size = 200)
-{
-    CSimpleDesign d;
-    d.AddColourStitch(Colour(0x0000FF), PointI{0, 0}, false);
-    d.AddStitch(Stitch(size, size / 2));
-    d.AddStitch(Stitch(size / 3, size));
-    return d;
-}
-
 // A stick folder with the root disk (selection file, Dxw designs 1 and 5) and design
 // disks 1 and 3, packed as the device packs them.
 void MakeStick(const fs::path& work, const fs::path& stick)
@@ -34,14 +25,14 @@ void MakeStick(const fs::path& work, const fs::path& stick)
     ASSERT_EQ(CEmbroideryStickDevice::WriteDiskSelectionFile(makeWString((unpack / "VFD.bin/DISK_SEL.uhv").string()), info), 0);
     for (int n : {1, 5}) {
         CDMVSHVDataFile dxw;
-        ASSERT_EQ(dxw.LoadFromDesign(Small(100 * n), L"Dxw" + std::to_wstring(n)), 1);
+        ASSERT_EQ(dxw.LoadFromDesign(SmallDesign(100 * n), L"Dxw" + std::to_wstring(n)), 1);
         ASSERT_EQ(dxw.WriteTo(makeWString((unpack / ("VFD.bin/D_MEM0" + std::to_string(n) + ".DXW")).string())), 1);
     }
     for (int disk : {1, 3}) {
         CDMVFDD floppy;
         floppy.DeleteData();
         floppy.m_Name = L"Disk of " + std::to_wstring(disk);
-        ASSERT_EQ(floppy.Menu(0).ReadObjFromDesignToIndex(Small(), 0, nullptr), 1);
+        ASSERT_EQ(floppy.Menu(0).ReadObjFromDesignToIndex(SmallDesign(), 0, nullptr), 1);
         ASSERT_EQ(floppy.WriteTo(makeWString((unpack / ("VFD0" + std::to_string(disk) + ".bin")).string())), 1);
     }
     CEmbroideryStickDevice device(nullptr, nullptr);
@@ -83,7 +74,7 @@ TEST(UsbStickNode, WritesChangedDisksBackToTheStick)
     usb.DeleteData();
     ASSERT_EQ(usb.ReadFrom(makeWString(stick.string()), 0), 1);
     const std::wstring tulip = L"Tulip";
-    ASSERT_EQ(usb.Disk(4).Menu(1).ReadObjFromDesignToIndex(Small(300), 2, &tulip), 1);
+    ASSERT_EQ(usb.Disk(4).Menu(1).ReadObjFromDesignToIndex(SmallDesign(300), 2, &tulip), 1);
     usb.Disk(4).m_Name = std::wstring(30, L'T');
     ASSERT_TRUE(usb.WriteToStick(makeWString(stick.string())));
 
@@ -118,8 +109,8 @@ TEST(UsbStickNode, FailuresOfTheStickAreReported)
 
     // The selection file of a stick with a font disk and an empty one.
     usb.Disk(0).m_IsFontDisk = false;
-    ASSERT_EQ(usb.Disk(0).Menu(0).ReadObjFromDesignToIndex(Small(), 0, nullptr), 1);
-    ASSERT_EQ(usb.Disk(1).Menu(0).ReadObjFromDesignToIndex(Small(), 0, nullptr), 1);
+    ASSERT_EQ(usb.Disk(0).Menu(0).ReadObjFromDesignToIndex(SmallDesign(), 0, nullptr), 1);
+    ASSERT_EQ(usb.Disk(1).Menu(0).ReadObjFromDesignToIndex(SmallDesign(), 0, nullptr), 1);
     usb.Disk(1).m_IsFontDisk = true;
     ASSERT_EQ(usb.WriteSelectionFile(tmp.wide("DISK_SEL.uhv")), 1);
     const std::string bytes = ReadBytes(tmp.path() / "DISK_SEL.uhv");

@@ -16,16 +16,6 @@ using StitchFormatsTest::Stitch;
 
 namespace {
 
-CSimpleDesign Small(int size = 200)
-{
-    CSimpleDesign d;
-    d.AddColourStitch(Colour(0x0000FF), PointI{0, 0}, false);
-    d.AddStitch(Stitch(size, size / 2));
-    d.AddColourStitch(Colour(0x00FF00), PointI{size / 3, size}, false);
-    d.AddStitch(Stitch(size / 2, size / 4));
-    return d;
-}
-
 std::vector<const IDesign*> Pointers(const std::vector<CSimpleDesign>& designs)
 {
     std::vector<const IDesign*> out;
@@ -48,7 +38,7 @@ TEST(ExportToMachineMedia, DesignsFillTheMenusInOrderUnderNumberedNames)
     TempFolder tmp;
     fs::create_directories(tmp.path() / "floppy");
     const std::wstring folder = tmp.wide("floppy") + L"/";
-    std::vector<CSimpleDesign> designs(40, Small());
+    std::vector<CSimpleDesign> designs(40, SmallDesign());
     ASSERT_EQ(ExportSHVDesigns(Pointers(designs), folder, false, Settings()), MediaExportOk);
     CDMVFDD back;
     ASSERT_EQ(back.ReadFrom(tmp.wide("floppy"), 0), 1);
@@ -60,7 +50,7 @@ TEST(ExportToMachineMedia, DesignsFillTheMenusInOrderUnderNumberedNames)
     // The caller's designs are never changed.
     EXPECT_EQ(designs[0].GetStitches()[0].position.x, 0);
 
-    std::vector<CSimpleDesign> one(1, Small());
+    std::vector<CSimpleDesign> one(1, SmallDesign());
     ASSERT_EQ(ExportSHVDesigns(Pointers(one), folder, true, Settings()), MediaExportOk);
     ASSERT_EQ(back.ReadFrom(tmp.wide("floppy"), 0), 1);
     EXPECT_EQ(back.Menu(0).Slot(0).m_Name, L"Rose");
@@ -74,7 +64,7 @@ TEST(ExportToMachineMedia, RefusalsAndFailures)
     const std::wstring folder = tmp.wide("floppy") + L"/";
     std::vector<CSimpleDesign> none;
     EXPECT_EQ(ExportSHVDesigns(Pointers(none), folder, false, Settings()), MediaExportNothingToExport);
-    std::vector<CSimpleDesign> designs(145, Small());
+    std::vector<CSimpleDesign> designs(145, SmallDesign());
     EXPECT_EQ(ExportSHVDesigns(Pointers(designs), L"/", false, Settings()), MediaExportNothingToExport);
     // More than the disk holds: refused, nothing written.
     EXPECT_EQ(ExportSHVDesigns(Pointers(designs), folder, false, Settings()), MediaExportTooManyDesigns);

@@ -4,6 +4,7 @@
 #include "StitchFormats/AtelierI/FAT12/LLImage.h"
 
 #include "Fundamentals/TextConversions.h"
+#include "StitchFormats/SimpleDesign.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,23 @@ public:
 private:
     fs::path m_path;
 };
+
+// Two colours, four stitches, within size x size from the origin.
+inline QorSoftware::CSimpleDesign SmallDesign(int size = 200)
+{
+    QorSoftware::CSimpleDesign d;
+    QorSoftware::ColourData red, green;
+    red.colours[0] = 0x0000FF;
+    green.colours[0] = 0x00FF00;
+    d.AddColourStitch(red, QorSoftware::CommonTypes::PointI{0, 0}, false);
+    QorSoftware::CAbsStitch s;
+    s.position = {size, size / 2};
+    d.AddStitch(s);
+    d.AddColourStitch(green, QorSoftware::CommonTypes::PointI{size / 3, size}, false);
+    s.position = {size / 2, size / 4};
+    d.AddStitch(s);
+    return d;
+}
 
 inline void WriteBytes(const fs::path& file, const std::string& bytes)
 {

@@ -565,21 +565,27 @@ bool HL_FAT12::OpenFileWrite(const char* name, std::uint32_t size)
     return true;
 }
 
-bool HL_FAT12::WriteFileSector(const std::uint8_t* data)
+bool HL_FAT12::ReadyForSector(const void* buffer, int mode, std::uint32_t noBuffer, std::uint32_t notOpen, std::uint32_t wrongMode)
 {
-    if (data == nullptr) {
-        Raise(kWriteNoBuffer);
+    if (buffer == nullptr) {
+        Raise(noBuffer);
         return false;
     }
     if (m_file.name.empty()) {
-        Raise(kWriteFailed);
+        Raise(notOpen);
         return false;
     }
-    if (m_file.mode != 1) {
-        Raise(kWriteWrongMode);
+    if (m_file.mode != mode) {
+        Raise(wrongMode);
         return false;
     }
-    if (m_file.sector == 0)
+    // Sector 0: every sector of the file is done.
+    return m_file.sector != 0;
+}
+
+bool HL_FAT12::WriteFileSector(const std::uint8_t* data)
+{
+    if (!ReadyForSector(data, 1, kWriteNoBuffer, kWriteFailed, kWriteWrongMode))
         return false;
     if (!WriteLBA(m_file.sector, data)) {
         Raise(kWriteFailed);
@@ -606,19 +612,7 @@ bool HL_FAT12::WriteFileSector(const std::uint8_t* data)
 
 bool HL_FAT12::ReadFileSector(std::uint8_t* buffer)
 {
-    if (buffer == nullptr) {
-        Raise(kReadNoBuffer);
-        return false;
-    }
-    if (m_file.name.empty()) {
-        Raise(kReadFailed);
-        return false;
-    }
-    if (m_file.mode != 0) {
-        Raise(kReadWrongMode);
-        return false;
-    }
-    if (m_file.sector == 0)
+    if (!ReadyForSector(buffer, 0, kReadNoBuffer, kReadFailed, kReadWrongMode))
         return false;
     if (!ReadLBA(m_file.sector, buffer)) {
         Raise(kReadFailed);

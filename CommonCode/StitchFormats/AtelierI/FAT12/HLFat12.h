@@ -147,6 +147,7 @@ private:
     bool FindFreeEntry(DirState& walk, Hit& hit, bool& rootFull);
     void EnterDirectory(const std::uint8_t name[11], std::uint16_t cluster);
     bool RemoveEntry(Hit& hit);
+    bool ReadyForSector(const void* buffer, int mode, std::uint32_t noBuffer, std::uint32_t notOpen, std::uint32_t wrongMode);
 
     cLL_Image m_image;
     std::uint32_t m_status = 0;
