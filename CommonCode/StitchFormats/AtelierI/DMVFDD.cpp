@@ -3,6 +3,8 @@
 #include "StitchFormats/AtelierI/DMVHelpers.h"
 #include "StitchFormats/AtelierI/MenuFiles.h"
 
+#include <algorithm>
+
 namespace QorSoftware::AtelierI {
 
 using namespace CDMVHelpers;
@@ -98,6 +100,28 @@ void CDMVFDD::RWHelpGetMenuUse(bool used[16]) const
 {
     for (unsigned k = 0; k < kMenus; ++k)
         used[k] = m_menus[k].CheckStatus(HasData);
+}
+
+void CDMVFDD::RWHelpCalculateFontScale()
+{
+    for (unsigned g = 0; g < kMenus / 4; ++g) {
+        double width = 0, height = 0;
+        for (unsigned k = 4 * g; k < 4 * g + 4; ++k)
+            m_menus[k].RWHelpCalculateFontScale(width, height);
+        for (unsigned k = 4 * g; k < 4 * g + 4; ++k)
+            m_menus[k].m_FontScale = std::max(width, height);
+    }
+}
+
+void CDMVFDD::RWHelpSetGroupCount()
+{
+    for (unsigned g = 0; g < kMenus / 4; ++g) {
+        int used = 0;
+        for (unsigned k = 4 * g; k < 4 * g + 4; ++k)
+            used += m_menus[k].CheckStatus(HasData) ? 1 : 0;
+        for (unsigned k = 4 * g; k < 4 * g + 4; ++k)
+            m_menus[k].m_GroupCount = used;
+    }
 }
 
 unsigned CDMVFDD::GetFileCount(const std::wstring& folder)

@@ -38,6 +38,10 @@ public:
     int ReadFilesToMemoryForFontDisk(const std::wstring& diskMenuPath);
     int WriteFilesFromMemoryForFontDisk(const std::wstring& folder);
     void RWHelpGetMenuUse(bool used[16]) const;
+    // For each group of four menus: the larger side of their largest design, and how
+    // many of them hold designs.
+    void RWHelpCalculateFontScale();
+    void RWHelpSetGroupCount();
 
     CDMVMenu& Menu(unsigned index) { return m_menus.at(index); }
     const CDMVMenu& Menu(unsigned index) const { return m_menus.at(index); }

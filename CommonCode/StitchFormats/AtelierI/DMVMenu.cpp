@@ -235,9 +235,17 @@ int CDMVMenu::InitFrom(const std::vector<CDMVObject*>& sources)
     return InitFromEach(sources);
 }
 
+void CDMVMenu::RWHelpCalculateFontScale(double& width, double& height) const
+{
+    for (const auto& slot : m_slots)
+        slot.RWHelpCalculateFontScale(width, height);
+}
+
 void CDMVMenu::DeleteData()
 {
     CDMVFolder::DeleteData();
+    m_FontScale = 0;
+    m_GroupCount = 0;
     m_GridFormat = m_DefaultGridFormat;
     m_Name = FormatString(L"Menu%02d", static_cast<int>(m_MenuIndex + 1));
     m_Status = 0;

@@ -62,8 +62,14 @@ public:
     CDMVSHVDataFile& Slot(unsigned index) { return m_slots.at(index); }
     const CDMVSHVDataFile& Slot(unsigned index) const { return m_slots.at(index); }
 
+    // Raises width and height to the largest design of the menu.
+    void RWHelpCalculateFontScale(double& width, double& height) const;
+
     GridFormats m_GridFormat = Grid3x2;
     std::uint32_t m_MenuIndex = 0;
+    // Set by the floppy for each group of four menus; nothing else reads them.
+    double m_FontScale = 0;
+    std::int32_t m_GroupCount = 0;
 
 private:
     template <class Load>

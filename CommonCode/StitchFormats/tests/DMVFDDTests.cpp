@@ -158,5 +158,16 @@ TEST(FloppyNode, WhatAFloppyTakes)
     EXPECT_TRUE(a.Menu(0).Slot(0).CheckStatus(CDMVObject::HasData));
     a.SetStatus(CDMVObject::ReadOnly);
     EXPECT_FALSE(a.CanInitFrom({&b}));
+
+    // Groups of four menus share the larger side of their largest design and their count.
+    ASSERT_EQ(b.Menu(5).ReadObjFromDesignToIndex(SmallDesign(900), 0, nullptr), 1);
+    b.RWHelpCalculateFontScale();
+    b.RWHelpSetGroupCount();
+    EXPECT_EQ(b.Menu(0).m_FontScale, 200.0);
+    EXPECT_EQ(b.Menu(3).m_GroupCount, 1);
+    EXPECT_EQ(b.Menu(4).m_FontScale, 900.0);
+    EXPECT_EQ(b.Menu(7).m_GroupCount, 1);
+    EXPECT_EQ(b.Menu(12).m_FontScale, 0.0);
+    EXPECT_EQ(b.Menu(12).m_GroupCount, 0);
     EXPECT_EQ(a.GetNumberOfObjectsWithFlag(CDMVObject::HasData, 3), 2u + 2u);
 }
