@@ -4,6 +4,8 @@
 #include "Maths/Rounding.h"
 #include "StitchFormats/DecorationThreads.h"
 #include "StitchFormats/Export/MergedNotes.h"
+#include "StitchFormats/Vp3/SpxLibrary.h"
+#include "Fundamentals/ArchiverStream.h"
 
 #include <algorithm>
 #include <climits>
@@ -68,6 +70,39 @@ unsigned ReadBody(CPatternBase& child, CVp3Input& in, const CPatternClassHeader&
     --in.depth;
     in.SetEnd(end);
     return r;
+}
+
+// The children of a design, letter or text: records of one class only, kept when they
+// read without a warning. A critical child ends the loop; the result is the worst
+// warning before it.
+template <class Child>
+unsigned ReadChildrenOfClass(CPatternBase& parent, CVp3Input& in, unsigned count, std::uint16_t classId)
+{
+    unsigned running = Vp3Ok;
+    for (unsigned i = 0; i < count; ++i) {
+        CPatternClassHeader h;
+        CPatternBase::ReadClassInfo(in, h);
+        unsigned r = Vp3UnknownClass;
+        std::unique_ptr<Child> child;
+        if (h.classId == classId) {
+            if (Child::IsValidVersion(h, parent.m_pOwner)) {
+                child = std::make_unique<Child>(parent.m_pOwner);
+                child->m_nVfixedBits = parent.m_nVfixedBits;
+                r = ReadBody(*child, in, h);
+            } else {
+                r = Vp3UnknownVersion;
+            }
+        }
+        CPatternBase::SkipClass(in, h);
+        if (child && r == Vp3Ok) {
+            parent.m_subclasses.push_back(std::move(child));
+            continue;
+        }
+        if (Private::IsCriticalError(r))
+            return running;
+        running = std::max(running, r);
+    }
+    return running;
 }
 
 CPlacementContext Place(const CPlacementContext& where, const CDesignPlacement& p, const CMatrix2x2& t)
@@ -520,31 +555,7 @@ unsigned CPatternCompositeDesign::SerializeRead(CVp3Input& in, std::uint8_t)
     m_producer = in.GetWide();
     const unsigned count = in.Get<std::uint16_t>();
     m_transformation = m_placement.Transformation();
-    unsigned running = Vp3Ok;
-    for (unsigned i = 0; i < count; ++i) {
-        CPatternClassHeader h;
-        ReadClassInfo(in, h);
-        unsigned r = Vp3UnknownClass;
-        std::unique_ptr<CPatternStitch> block;
-        if (h.classId == 5) {
-            if (CPatternStitch::IsValidVersion(h, m_pOwner)) {
-                block = std::make_unique<CPatternStitch>(m_pOwner);
-                r = ReadBody(*block, in, h);
-            } else {
-                r = Vp3UnknownVersion;
-            }
-        }
-        SkipClass(in, h);
-        if (block && r == Vp3Ok) {
-            block->m_nVfixedBits = m_nVfixedBits;
-            m_subclasses.push_back(std::move(block));
-            continue;
-        }
-        if (Private::IsCriticalError(r))
-            return running;
-        running = std::max(running, r);
-    }
-    return running;
+    return ReadChildrenOfClass<CPatternStitch>(*this, in, count, 5);
 }
 
 void CPatternCompositeDesign::SerializeWriteBody(ByteWriter& out) const
@@ -602,10 +613,14 @@ bool CPatternCompositeDesign::Load(const IDesign& design, const PointI* origin, 
     return true;
 }
 
-bool CPatternCompositeDesign::ExtractStitchData(IDesign& design, const CPlacementContext& where) const
+namespace {
+
+// The colour blocks of a design or letter, placed by its offset and transformation.
+bool ExtractBlocks(const CPatternBase& record, const CDesignPlacement& placement, const CMatrix2x2& t,
+                   IDesign& design, const CPlacementContext& where)
 {
-    const CPlacementContext inner = Place(where, m_placement, m_transformation);
-    for (const auto& c : m_subclasses) {
+    const CPlacementContext inner = Place(where, placement, t);
+    for (const auto& c : record.m_subclasses) {
         if (c->GetClassID() != 5)
             continue;
         auto& block = static_cast<CPatternStitch&>(*c);
@@ -614,6 +629,13 @@ bool CPatternCompositeDesign::ExtractStitchData(IDesign& design, const CPlacemen
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool CPatternCompositeDesign::ExtractStitchData(IDesign& design, const CPlacementContext& where) const
+{
+    return ExtractBlocks(*this, m_placement, m_transformation, design, where);
 }
 
 // ---- sequence ----
@@ -639,6 +661,9 @@ bool ExtractChild(const CPatternBase& child, IDesign& design, const CPlacementCo
     switch (child.GetClassID()) {
     case 3: return static_cast<const CPatternCompositeDesign&>(child).ExtractStitchData(design, where);
     case 4: return static_cast<const CPatternCompositeSeq&>(child).ExtractStitchData(design, where);
+    case 17: return static_cast<const CFontCharacterEmb&>(child).ExtractStitchData(design, where);
+    case 19: return static_cast<const CEmbText&>(child).ExtractStitchData(design, where);
+    case 34: return static_cast<const CEmbeddedSPX&>(child).ExtractStitchData(design, where);
     default: return true;
     }
 }
@@ -661,16 +686,18 @@ bool CPatternCompositeSeq::ExtractStitchDataMulti(std::vector<std::shared_ptr<ID
     const CPlacementContext inner = Inner(where);
     for (const auto& c : m_subclasses) {
         const int id = c->GetClassID();
-        if (id != 3 && id != 4)
+        if (id != 3 && id != 4 && id != 17 && id != 19 && id != 34)
             continue;
         if (!current)
             current = std::make_shared<CSimpleDesign>();
-        if (id == 3) {
-            const auto& d = static_cast<const CPatternCompositeDesign&>(*c);
-            AddNotes(d.m_placement.notes, *current);
-            if (!d.ExtractStitchData(*current, inner))
+        if (id == 3)
+            AddNotes(static_cast<const CPatternCompositeDesign&>(*c).m_placement.notes, *current);
+        if (id == 19)
+            AddNotes(static_cast<const CEmbText&>(*c).m_fields.placement.notes, *current);
+        if (id == 4) {
+            if (!static_cast<const CPatternCompositeSeq&>(*c).ExtractStitchDataMulti(designs, current, inner))
                 return false;
-        } else if (!static_cast<const CPatternCompositeSeq&>(*c).ExtractStitchDataMulti(designs, current, inner)) {
+        } else if (!ExtractChild(*c, *current, inner)) {
             return false;
         }
     }
@@ -678,11 +705,164 @@ bool CPatternCompositeSeq::ExtractStitchDataMulti(std::vector<std::shared_ptr<ID
     return true;
 }
 
+// ---- lettering and embedded patterns ----
+
+void CDesignBaseFields::Read(CVp3Input& in, std::uint8_t bits)
+{
+    placement.Read(in, bits);
+    if (in.Get<std::uint8_t>() & 1)
+        in.Skip(in.Get<std::uint32_t>());
+    trailing = in.GetWide();
+}
+
+unsigned CFontCharacterEmb::SerializeRead(CVp3Input& in, std::uint8_t)
+{
+    CleanSubclasses();
+    in.Skip(16); // the base line
+    m_fields.Read(in, m_nVfixedBits);
+    const unsigned count = in.Get<std::uint16_t>();
+    m_transformation = m_fields.placement.Transformation();
+    return ReadChildrenOfClass<CPatternStitch>(*this, in, count, 5);
+}
+
+bool CFontCharacterEmb::ExtractStitchData(IDesign& design, const CPlacementContext& where) const
+{
+    return ExtractBlocks(*this, m_fields.placement, m_transformation, design, where);
+}
+
+unsigned CEmbText::SerializeRead(CVp3Input& in, std::uint8_t)
+{
+    CleanSubclasses();
+    m_fields.Read(in, m_nVfixedBits);
+    in.Get<std::int32_t>(); // font gap
+    in.GetNarrow();
+    in.Skip(16); // the font's identifier
+    in.GetNarrow();
+    const unsigned count = in.Get<std::uint16_t>();
+    m_transformation = m_fields.placement.Transformation();
+    return ReadChildrenOfClass<CFontCharacterEmb>(*this, in, count, 17);
+}
+
+bool CEmbText::ExtractStitchData(IDesign& design, const CPlacementContext& where) const
+{
+    // The text's own transformation is not applied to its letters.
+    CPlacementContext inner = Place(where, m_fields.placement, CMatrix2x2{});
+    inner.outer = where.outer;
+    for (const auto& c : m_subclasses)
+        if (!static_cast<const CFontCharacterEmb&>(*c).ExtractStitchData(design, inner))
+            return false;
+    return true;
+}
+
+unsigned CEmbeddedSPX::CheckAndReadClass(CVP3ReadWrite* owner, CVp3Input& in, const CPatternClassHeader& header,
+                                         const CPatternBase* parent, std::unique_ptr<CPatternBase>& out)
+{
+    if (header.classId != 34)
+        return Vp3UnknownClass;
+    if (header.version > 1)
+        return Vp3UnknownVersion;
+    auto record = std::make_unique<CEmbeddedSPX>(owner);
+    record->m_header = header;
+    if (parent)
+        record->m_nVfixedBits = parent->m_nVfixedBits;
+    const unsigned r = record->SerializeRead(in, header.version);
+    if (r == Vp3UnknownClass) {
+        out.reset();
+        return r;
+    }
+    out = std::move(record);
+    return r;
+}
+
+unsigned CEmbeddedSPX::SerializeRead(CVp3Input& in, std::uint8_t version)
+{
+    if (version > 1)
+        return Vp3UnknownVersion;
+    CleanSubclasses();
+    m_fields.Read(in, m_nVfixedBits);
+    m_transformation = m_fields.placement.Transformation();
+    std::uint8_t side = 0;
+    if (version == 1)
+        side = in.Get<std::uint8_t>();
+    CPatternColourData colour;
+    const unsigned r = colour.SerializeRead(in);
+    if (Private::IsCriticalError(r))
+        return r;
+    if (version == 1)
+        m_hoopSide = side;
+    m_colour = colour.m_colour;
+    const bool read = ReadEmbeddedSpx(in);
+    in.SeekTo(in.End());
+    return read ? Vp3Ok : Vp3UnknownClass;
+}
+
+bool CEmbeddedSPX::ReadEmbeddedSpx(CVp3Input& in)
+{
+    m_points.clear();
+    m_points.reserve(5000);
+    // The library sees the file up to this record's end, positioned at the pattern.
+    Archivers::BufferStreamRO stream(in.Data(), in.End());
+    stream.SetPos(in.Pos());
+    Seamio_Stream record = MakeSeamioStream(stream);
+    PointI* points = nullptr;
+    int count = 0;
+    if (LoadSpxInVp3(&record, &points, &count) != 0)
+        return false;
+    if (points != nullptr && count > 0)
+        m_points.assign(points, points + count);
+    QorSpxDeletePoints(points);
+    return true;
+}
+
+bool CEmbeddedSPX::ExtractStitchData(IDesign& design, const CPlacementContext& where) const
+{
+    const CVector2Col b(m_fields.placement.offsetX, m_fields.placement.offsetY);
+    const CMatrix2x2 m = where.outer * m_transformation;
+    const CVector2Col o(where.offset.x, where.offset.y);
+    bool coloured = false;
+    CAbsStitch last;
+    bool haveLast = false;
+    if (design.GetStitchCount() != 0) {
+        auto reader = design.GetReverseStitchReader();
+        reader->First();
+        last = reader->GetCurrentItem();
+        haveLast = true;
+    }
+    for (const PointI& p : m_points) {
+        if (p.x < 0x7F00000) {
+            const CVector2Col r = o + where.outer * b + m * CVector2Col(p.x, p.y);
+            const PointI point{Maths::RoundHalfAwayFromZero(r.x) / 100,
+                               Negate(Maths::RoundHalfAwayFromZero(r.y) / 100)};
+            // The colour stitch goes before the first position, whatever markers precede it.
+            if (!coloured) {
+                design.AddColourStitch(m_colour, point, false);
+                coloured = true;
+                last.colourIndex = static_cast<std::uint32_t>(design.GetColourCount() - 1);
+            }
+            CAbsStitch s;
+            s.position = point;
+            s.colourIndex = last.colourIndex;
+            s.command = 0;
+            s.markFlag = 0;
+            s.visible = 1;
+            design.AddStitch(s);
+            last = s;
+            haveLast = true;
+        } else if ((p.x == 0x7F00000 || p.x == 0x7F00001) && haveLast) {
+            CAbsStitch s = last;
+            s.command = p.x == 0x7F00000 ? 4 : 3;
+            design.AddStitch(s);
+            last = s;
+        }
+    }
+    return true;
+}
+
 // ---- root ----
 
 bool HasRequiredDirectSubclassCount(const CPatternBase* record)
 {
-    return record != nullptr && !record->m_subclasses.empty();
+    return record != nullptr && (record->GetClassID() == 34 || !record->m_subclasses.empty());
 }
 
 unsigned ReadSubclassList(CPatternBase& parent, CVp3Input& in, int count)
@@ -703,8 +883,23 @@ unsigned ReadSubclassList(CPatternBase& parent, CVp3Input& in, int count)
                 child = std::make_unique<CPatternCompositeSeq>(parent.m_pOwner);
             else
                 r = Vp3UnknownVersion;
+        } else if (h.classId == 17) {
+            if (CFontCharacterEmb::IsValidVersion(h, parent.m_pOwner))
+                child = std::make_unique<CFontCharacterEmb>(parent.m_pOwner);
+            else
+                r = Vp3UnknownVersion;
+        } else if (h.classId == 19) {
+            if (CEmbText::IsValidVersion(h, parent.m_pOwner))
+                child = std::make_unique<CEmbText>(parent.m_pOwner);
+            else
+                r = Vp3UnknownVersion;
+        } else {
+            const std::size_t end = in.End();
+            in.SetEnd(static_cast<std::size_t>(h.end));
+            r = CEmbeddedSPX::CheckAndReadClass(parent.m_pOwner, in, h, &parent, child);
+            in.SetEnd(end);
         }
-        if (child) {
+        if (child && child->GetClassID() != 34) {
             // The fraction bits of the file apply to the matrices of every record in it.
             child->m_nVfixedBits = parent.m_nVfixedBits;
             r = ReadBody(*child, in, h);
@@ -827,6 +1022,13 @@ bool CPatternCompositeRoot::ExtractStitchDataMulti(std::vector<std::shared_ptr<I
             if (!current)
                 continue;
             designs.push_back(current);
+        } else if (c->GetClassID() == 17 || c->GetClassID() == 19 || c->GetClassID() == 34) {
+            auto d = std::make_shared<CSimpleDesign>();
+            if (c->GetClassID() == 19)
+                AddNotes(static_cast<const CEmbText&>(*c).m_fields.placement.notes, *d);
+            if (!ExtractChild(*c, *d, where))
+                return false;
+            designs.push_back(d);
         } else {
             continue;
         }

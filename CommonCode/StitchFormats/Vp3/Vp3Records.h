@@ -95,6 +95,8 @@ public:
     void Skip(std::size_t n) { Take(n); }
     std::wstring GetWide();
     std::string GetNarrow();
+    // The file's bytes (for the stitch-pattern library, which reads a record itself).
+    const std::uint8_t* Data() const { return m_r.Data(); }
     int depth = 0;
 
 private:
@@ -276,6 +278,64 @@ public:
     int m_maxX = 0, m_maxY = 0, m_minX = 0, m_minY = 0;
     std::uint32_t m_totalStitches = 0;
     std::uint16_t m_totalColours = 0;
+};
+
+// The leading fields of the lettering and pattern records: the placement fields, an
+// optional extension block and a trailing text.
+struct CDesignBaseFields {
+    CDesignPlacement placement;
+    std::wstring trailing;
+    void Read(CVp3Input& in, std::uint8_t vfixedBits);
+};
+
+// One letter of lettering: colour blocks placed by the letter's offset and transformation.
+class CFontCharacterEmb final : public CPatternBase {
+public:
+    explicit CFontCharacterEmb(CVP3ReadWrite* owner) : CPatternBase(owner) {}
+    static bool IsValidVersion(const CPatternClassHeader& header, CVP3ReadWrite*) { return header.version == 0; }
+    unsigned SerializeRead(CVp3Input& in, std::uint8_t version) override;
+    unsigned SerializeWrite(ByteWriter&) const override { return Vp3CannotWriteRecord; }
+    int GetClassID() const override { return 17; }
+    bool ExtractStitchData(IDesign& design, const CPlacementContext& where) const;
+
+    CDesignBaseFields m_fields;
+    CMatrix2x2 m_transformation;
+};
+
+// Lettering: its letters placed by the text's offset.
+class CEmbText final : public CPatternBase {
+public:
+    explicit CEmbText(CVP3ReadWrite* owner) : CPatternBase(owner) {}
+    static bool IsValidVersion(const CPatternClassHeader& header, CVP3ReadWrite*) { return header.version == 0; }
+    unsigned SerializeRead(CVp3Input& in, std::uint8_t version) override;
+    unsigned SerializeWrite(ByteWriter&) const override { return Vp3CannotWriteRecord; }
+    int GetClassID() const override { return 19; }
+    bool ExtractStitchData(IDesign& design, const CPlacementContext& where) const;
+
+    CDesignBaseFields m_fields; // the notes field holds the text
+    CMatrix2x2 m_transformation;
+};
+
+// A sewing-machine stitch pattern that only the stitch-pattern library can read.
+class CEmbeddedSPX final : public CPatternBase {
+public:
+    explicit CEmbeddedSPX(CVP3ReadWrite* owner) : CPatternBase(owner) {}
+    // 2 for another class id (or a pattern the library cannot read), 3 for a version
+    // above 1; else the record's result with the record in out.
+    static unsigned CheckAndReadClass(CVP3ReadWrite* owner, CVp3Input& in, const CPatternClassHeader& header,
+                                      const CPatternBase* parent, std::unique_ptr<CPatternBase>& out);
+    unsigned SerializeRead(CVp3Input& in, std::uint8_t version) override;
+    unsigned SerializeWrite(ByteWriter&) const override { return Vp3CannotWriteRecord; }
+    int GetClassID() const override { return 34; }
+    bool ReadEmbeddedSpx(CVp3Input& in);
+    bool ExtractStitchData(IDesign& design, const CPlacementContext& where) const;
+
+    CPatternClassHeader m_header;
+    std::vector<PointI> m_points;
+    std::optional<HoopSide> m_hoopSide;
+    ColourData m_colour{};
+    CDesignBaseFields m_fields;
+    CMatrix2x2 m_transformation;
 };
 
 // A kept record has children; read-only records of other kinds decide for themselves.

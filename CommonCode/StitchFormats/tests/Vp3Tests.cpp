@@ -582,3 +582,101 @@ TEST(Vp3File, ReachableThroughTheStitchFileEntryPoints)
     EXPECT_EQ(StitchesOf(*back[1]).size(), StitchesOf(*designs[1]).size());
     std::remove(path.c_str());
 }
+
+namespace {
+
+void PutBaseFields(ByteWriter& out, const CDesignPlacement& p)
+{
+    p.Write(out, 12);
+    out.Put8(0);
+    PutWide(out, L"");
+}
+
+void PutFontCharacter(ByteWriter& out, const CDesignPlacement& p, int blocks)
+{
+    CWriteClassInfoBlock b(out, {17, 0, 0, 0});
+    out.Fill(0, 16);
+    PutBaseFields(out, p);
+    out.PutBE(std::uint16_t(blocks));
+    for (int i = 0; i < blocks; ++i)
+        PutBlock(out, {});
+}
+
+void PutText(ByteWriter& out, const CDesignPlacement& p, int letters)
+{
+    CWriteClassInfoBlock b(out, {19, 0, 0, 0});
+    PutBaseFields(out, p);
+    out.PutBE(std::int32_t(7));
+    PutWide(out, L""); // a narrow string of 0 bytes has the same two bytes
+    out.Fill(0, 16);
+    out.PutBE(std::uint16_t(0));
+    out.PutBE(std::uint16_t(letters));
+    CDesignPlacement letter;
+    letter.offsetX = 1000;
+    letter.offsetY = -500;
+    for (int i = 0; i < letters; ++i)
+        PutFontCharacter(out, letter, 1);
+}
+
+} // namespace
+
+TEST(Vp3Lettering, LettersAndTextsExtractTheirBlocksAtTheirOffsets)
+{
+    CDesignPlacement letter;
+    letter.offsetX = 1000;
+    letter.offsetY = -500;
+    CSimpleDesign one;
+    ASSERT_EQ(ReadOne(MakeFile(1, [&](ByteWriter& o) { PutFontCharacter(o, letter, 1); }), one), Vp3Ok);
+    // 10 and -5 legacy units from the offset, y negated on the way out.
+    EXPECT_EQ(StitchesOf(one).at(0).position, (PointI{10, 5}));
+
+    CDesignPlacement text;
+    text.notes = L"Hello";
+    text.offsetX = 2000;
+    DesignList list;
+    ASSERT_EQ(ReadList(MakeFile(1, [&](ByteWriter& o) { PutText(o, text, 2); }), list), Vp3Ok);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->GetColourCount(), 2u);
+    EXPECT_EQ(StitchesOf(*list[0]).at(0).position, (PointI{30, 5}));
+    EXPECT_NE(list[0]->GetDesignNotes().find(L"Hello"), std::wstring::npos);
+
+    // A text without letters is not kept.
+    EXPECT_EQ(ReadList(MakeFile(1, [&](ByteWriter& o) { PutText(o, text, 0); }), list), Vp3StructureError);
+}
+
+TEST(Vp3Lettering, AnEmbeddedPatternWithoutTheLibraryIsAWarningAndReadingGoesOn)
+{
+    const Bytes file = MakeFile(2, [](ByteWriter& o) {
+        {
+            CWriteClassInfoBlock b(o, {34, 1, 0, 0});
+            PutBaseFields(o, {});
+            o.Put8(1); // hoop side
+            o.Put8(1), o.Put8(0), o.Put8(9), o.Put8(9), o.Put8(9), o.Put8(0), o.PutBE(std::uint16_t(0));
+            o.Put8(5), o.Put8(40);
+            for (int i = 0; i < 3; ++i)
+                o.PutBE(std::uint16_t(0));
+            o.Fill(0x5A, 40); // the pattern, in the library's own form
+        }
+        PutDesign(o, {}, 12, 1, [](ByteWriter& d) { PutBlock(d, {}); });
+    });
+    DesignList list;
+    EXPECT_EQ(ReadList(file, list), Vp3UnknownClass);
+    EXPECT_EQ(list.size(), 1u);
+}
+
+TEST(Vp3Lettering, APatternStartingWithATrimKeepsItsStitchesInAFreshDesign)
+{
+    CEmbeddedSPX pattern(nullptr);
+    pattern.m_points = {PointI{0x7F00000, 0}, PointI{150, -250}, PointI{0x7F00002, 0}, PointI{300, 0},
+                        PointI{0x7F00001, 0}};
+    CSimpleDesign d;
+    ASSERT_TRUE(pattern.ExtractStitchData(d, CPlacementContext{}));
+    const auto got = StitchesOf(d);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].command, 2);
+    EXPECT_EQ(got[0].position, (PointI{1, 2}));
+    EXPECT_EQ(got[1].position, (PointI{1, 2}));
+    EXPECT_EQ(got[2].position, (PointI{3, 0}));
+    EXPECT_EQ(got[3].command, 3);
+    EXPECT_EQ(got[3].position, (PointI{3, 0}));
+}
