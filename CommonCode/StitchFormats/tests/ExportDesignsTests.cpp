@@ -313,3 +313,33 @@ TEST(Vp3SubDesignWriter, NullEntriesAreSkippedAndHoopSidesKept)
     EXPECT_EQ(back.size(), 2u);
     EXPECT_EQ(reader.m_hoopSides, (std::vector<Vp3Lib::HoopSide>{0, 1}));
 }
+
+TEST(ExportProcessingSteps, AFailingStepIsSwitchedOffAndTheRunRepeated)
+{
+    ExportSteps steps;
+    int calls = 0;
+    steps.removeOverlapQh4 = [&](std::vector<Qh4::IEmbSubDesign*>&) {
+        ++calls;
+        return false;
+    };
+    const auto a = Sub(), b = Sub(200);
+    OptimizeOptions o;
+    SubDesignList out;
+    EXPECT_EQ(OptimizeDesignsQH4({a.get(), b.get()}, out, o, nullptr, nullptr, steps), OptimizeOverlapFailed);
+    int removed = -1;
+    EXPECT_TRUE(OptimizeDesignsQH4_Robust({a.get(), b.get()}, out, o, &removed, nullptr, steps));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(out.size(), 1u);
+    EXPECT_EQ(removed, 0);
+
+    // A removal that leaves more stitches than before is undone and counts 0.
+    steps.removeOverlapQh4 = [](std::vector<Qh4::IEmbSubDesign*>& designs) {
+        designs[0]->AddStitch(Qh4::CEmbStitch(PointI{1, 1}, Qh4::EmbStitchType::Stitch, true, true));
+        return true;
+    };
+    o.colorSort = false;
+    o.optimizeStitchLength = false;
+    ASSERT_EQ(OptimizeDesignsQH4({a.get(), b.get()}, out, o, &removed, nullptr, steps), OptimizeOk);
+    EXPECT_EQ(removed, 0);
+    EXPECT_EQ(out.at(0)->GetStitchCount(), a->GetStitchCount() + b->GetStitchCount());
+}
