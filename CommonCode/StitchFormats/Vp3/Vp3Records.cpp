@@ -701,7 +701,6 @@ bool CPatternCompositeSeq::ExtractStitchDataMulti(std::vector<std::shared_ptr<ID
             return false;
         }
     }
-    (void)designs;
     return true;
 }
 
