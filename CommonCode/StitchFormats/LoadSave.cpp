@@ -1,4 +1,5 @@
 #include "StitchFormats/LoadSave.h"
+#include "StitchFormats/Vp3/Vp3ReadWrite.h"
 
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/FileSystem.h"
@@ -263,8 +264,13 @@ LoadReturn LoadPath(const std::wstring& path, Target& target, int threadChart, D
 {
     Format format;
     std::wstring extension;
-    if (EndsWithNoCase(path, L".vp3") || !GetFormat(path, format, extension))
-        return Error(ErrLoadUnrecognizedExtension); // VP3 files have their own reader
+    if (EndsWithNoCase(path, L".vp3")) {
+        Vp3Lib::CVP3ReadWrite reader;
+        return LoadReturn::MakeFromVp3LoadValue(
+            int(reader.ReadFromFile(Vp3Lib::CDesignHolder(target), path.c_str(), PointI{0, 0}, true)));
+    }
+    if (!GetFormat(path, format, extension))
+        return Error(ErrLoadUnrecognizedExtension);
     std::FILE* file = wfopen(path.c_str(), L"rb");
     if (file == nullptr)
         return Error(ErrLoadCannotOpen);
@@ -289,7 +295,12 @@ LoadReturn Load(const std::vector<std::uint8_t>& bytes, const std::wstring& file
 {
     Format format;
     std::wstring extension;
-    if (EndsWithNoCase(fileName, L".vp3") || !GetFormat(fileName, format, extension))
+    if (EndsWithNoCase(fileName, L".vp3")) {
+        Vp3Lib::CVP3ReadWrite reader;
+        return LoadReturn::MakeFromVp3LoadValue(int(reader.ReadFromMemory(
+            Vp3Lib::CDesignHolder(designs), bytes.data(), bytes.size(), PointI{0, 0}, true)));
+    }
+    if (!GetFormat(fileName, format, extension))
         return Error(ErrLoadUnrecognizedExtension);
     Archivers::MemoryStreamRW stream(bytes);
     return LoadFromStream(stream, designs, threadChart, format, info);
@@ -378,8 +389,13 @@ SaveReturn SavePath(const std::wstring& path, const Designs& designs, const ISav
     std::wstring extension;
     SaveReturn unsupported;
     unsupported.error = ErrSaveUnsupportedFormat;
-    if (EndsWithNoCase(path, L".vp3") || !GetFormat(path, format, extension))
-        return unsupported; // VP3 files have their own writer
+    if (EndsWithNoCase(path, L".vp3")) {
+        Vp3Lib::CVP3ReadWrite writer;
+        return SaveReturn::MakeFromVp3SaveValue(
+            int(writer.WriteToFile(Vp3Lib::CDesignHolder(designs), path.c_str(), PointI{0, 0}, true)));
+    }
+    if (!GetFormat(path, format, extension))
+        return unsupported;
     CFileArchiverRetriever retriever(path.substr(0, path.size() - extension.size()), extension);
     std::unique_ptr<IHusVipCodec> codec = MakeHusVipCodec();
     const int status = Save(designs, retriever, format, options, codec.get());

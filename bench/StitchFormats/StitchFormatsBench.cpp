@@ -1,9 +1,10 @@
-// Read and write of a 1,000,000-stitch design in every machine format, and the HUS/VIP
+// Read and write of a 1,000,000-stitch design in every machine format and VP3, and the HUS/VIP
 // codec over 1 MB; figures are stitches or bytes per second.
 #include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/HusVipCompressor/HusVipCodec.h"
 #include "StitchFormats/LoadSave.h"
 #include "StitchFormats/Stitches.h"
+#include "StitchFormats/Vp3/Vp3ReadWrite.h"
 
 #include <benchmark/benchmark.h>
 
@@ -119,6 +120,35 @@ void CodecDecompress(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(plain.size()));
 }
 
+// VP3 has its own reader and writer object.
+void BM_Vp3Write(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Vp3Lib::CVP3ReadWrite writer;
+        std::vector<std::uint8_t> bytes;
+        if (writer.WriteToBytes(Vp3Lib::CDesignHolder(Design()), bytes, PointI{0, 0}, true) != Vp3Lib::Vp3Ok)
+            state.SkipWithError("write failed");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kStitches);
+}
+
+void BM_Vp3Read(benchmark::State& state)
+{
+    Vp3Lib::CVP3ReadWrite writer;
+    std::vector<std::uint8_t> bytes;
+    writer.WriteToBytes(Vp3Lib::CDesignHolder(Design()), bytes, PointI{0, 0}, true);
+    for (auto _ : state) {
+        Vp3Lib::CVP3ReadWrite reader;
+        CSimpleDesign d;
+        if (reader.ReadFromMemory(Vp3Lib::CDesignHolder(static_cast<IDesign&>(d)), bytes.data(), bytes.size(), PointI{0, 0},
+                                  true) != Vp3Lib::Vp3Ok)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(d.GetStitchCount());
+    }
+    state.SetItemsProcessed(state.iterations() * kStitches);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(Write, Dst, Tajima)->Unit(benchmark::kMillisecond);
@@ -133,5 +163,7 @@ BENCHMARK_CAPTURE(Write, Jef, Jef)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Read, Jef, Jef)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Write, Pec, Pec)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Read, Pec, Pec)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vp3Write)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vp3Read)->Unit(benchmark::kMillisecond);
 BENCHMARK(CodecCompress)->Unit(benchmark::kMillisecond);
 BENCHMARK(CodecDecompress)->Unit(benchmark::kMillisecond);

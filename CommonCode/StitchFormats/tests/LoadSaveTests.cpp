@@ -423,7 +423,7 @@ TEST_F(LoadSaveFiles, BadInputLeavesTheDesignRecordUnchanged)
     };
     const Case cases[] = {
         {"x.abc", false, ErrLoadUnrecognizedExtension}, {"x.abc", true, ErrLoadUnrecognizedExtension},
-        {"x.vp3", false, ErrLoadUnrecognizedExtension}, {"x.vp3", true, ErrLoadUnrecognizedExtension},
+        {"x.vp3", false, ErrVp3CannotOpen},             {"x.vp3", true, ErrVp3NotVp3},
         {"missing.dst", false, ErrLoadCannotOpen},      {"x.pec", true, ErrLoadUnrecognizedExtension},
         {"object.dst", true, ErrLoadCorrupt},           {"junk.qh4", false, ErrLoadCorrupt},
         {"missing.qh4", false, ErrLoadCorrupt},         {"x.qh4", true, ErrLoadCorrupt},

@@ -3,7 +3,6 @@
 #include "Maths/Rounding.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace QorSoftware::Qh4::RecreationParams {
 
@@ -23,27 +22,3 @@ uint16_t TransformRotation(uint16_t rotation, const Maths::AffineTransform& t)
 }
 
 } // namespace QorSoftware::Qh4::RecreationParams
-
-namespace QorSoftware::Qh4 {
-
-namespace {
-// The field must hold exactly `text` followed by its terminating zero.
-template <size_t N>
-bool FieldIs(const char (&field)[N], const char* text)
-{
-    const size_t n = std::strlen(text);
-    return n < N && std::memcmp(field, text, n + 1) == 0;
-}
-} // namespace
-
-bool IsRibbon(const ColourData& colour)
-{
-    return FieldIs(colour.manufacturer, "Ribbon Attachment") && FieldIs(colour.name, "Ribbon Attachment");
-}
-
-bool IsYarn(const ColourData& colour)
-{
-    return FieldIs(colour.manufacturer, "Embellishment Attachment - Yarn") && FieldIs(colour.name, "Yarn");
-}
-
-} // namespace QorSoftware::Qh4

@@ -9,6 +9,7 @@
 #include "Qh4/IO/Qh4Chunk.h"
 #include "Qh4/IO/RecreationParameters.h"
 #include "StitchFormats/ColourData.h"
+#include "StitchFormats/DecorationThreads.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,11 +74,3 @@ void RegisterRecreationChunk()
 
 } // namespace QorSoftware::Qh4::RecreationParams
 
-namespace QorSoftware::Qh4 {
-
-// The colour records that mark a ribbon or a yarn decoration block, by their exact
-// manufacturer and name texts.
-bool IsRibbon(const ColourData& colour);
-bool IsYarn(const ColourData& colour);
-
-} // namespace QorSoftware::Qh4
