@@ -6,6 +6,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -68,6 +69,9 @@ std::unique_ptr<VideoWriter> VideoWriter::Create(const std::string& utf8Path, in
             *error = why;
         return nullptr;
     };
+    // The encoders' statistics are not ours to print; errors still are.
+    static const bool quiet = (av_log_set_level(AV_LOG_ERROR), true);
+    (void)quiet;
     if (width <= 0 || height <= 0 || width % 2 || height % 2)
         return fail("the size must be positive and even");
     if (framesPerSecond == 0 || framesPerSecond > 1000)

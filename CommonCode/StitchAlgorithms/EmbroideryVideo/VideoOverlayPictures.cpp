@@ -147,13 +147,17 @@ void DrawTopAlignedText(PG::Canvas2D& canvas, size_t minimumKept, const std::vec
 
 void SuppressEmbroideryVideoImageChecks(bool suppressed) { g_checksSuppressed = suppressed; }
 
+bool IsDebugFrameSwitchOn(const std::optional<QorPlatform::Foundation::DefaultsValue>& value)
+{
+    const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
+    return text && *text == "1";
+}
+
 bool ShouldMakeDebugFrame()
 {
     static const bool make = [] {
         const QorPlatform::Foundation::UserDefaults defaults("com.skeinhub.dirozarida1");
-        const auto value = defaults.CopyAppValue("QorDPVideoEncoderMakeDebugFrame");
-        const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
-        return text && *text == "1";
+        return IsDebugFrameSwitchOn(defaults.CopyAppValue("QorDPVideoEncoderMakeDebugFrame"));
     }();
     return make;
 }

@@ -3,6 +3,7 @@
 // watermark, the title banner, stop cards and the diagnostic text frame, drawn with the
 // platform's 2-D canvas (origin bottom-left, y up) and handed over as video pictures.
 #include "Graphics/Textures/Textures.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "StitchAlgorithms/EmbroideryVideo/EmbroideryVideoTimeline.h"
 #include "StitchAlgorithms/EmbroideryVideo/Rendering/WrappedQh4DrawingRenderer.h"
 
@@ -34,6 +35,8 @@ using VideoPictureMaker = std::function<WrappedQh4DrawingRenderer()>;
 void SuppressEmbroideryVideoImageChecks(bool suppressed);
 // The user default "QorDPVideoEncoderMakeDebugFrame" is the string "1"; read once.
 bool ShouldMakeDebugFrame();
+// The rule on the stored value: only the string "1" turns the debug frame on.
+bool IsDebugFrameSwitchOn(const std::optional<QorPlatform::Foundation::DefaultsValue>& value);
 
 WrappedQh4DrawingRenderer MakeStop(const std::string& text, int32_t width, int32_t height, float scale);
 WrappedQh4DrawingRenderer MakeDebugFrame(const EmbroideryVideoFrame& frame, int32_t width, int32_t height);

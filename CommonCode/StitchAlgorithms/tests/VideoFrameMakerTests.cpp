@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <random>
 #include <stdexcept>
 
 using namespace QorSoftware;
@@ -187,6 +188,30 @@ TEST(VideoOverlayPictures, ShortenedTextSearch)
     EXPECT_FALSE(FindShortenedLength(100, 5, [](size_t) -> bool { throw std::runtime_error("x"); }).has_value());
 }
 
+TEST(VideoOverlayPictures, DebugFrameSwitchIsTheTextOne)
+{
+    using QorPlatform::Foundation::DefaultsValue;
+    EXPECT_TRUE(IsDebugFrameSwitchOn(DefaultsValue(std::string("1"))));
+    EXPECT_FALSE(IsDebugFrameSwitchOn(std::nullopt));
+    EXPECT_FALSE(IsDebugFrameSwitchOn(DefaultsValue(1.0)));
+    EXPECT_FALSE(IsDebugFrameSwitchOn(DefaultsValue(std::string("yes"))));
+    EXPECT_FALSE(IsDebugFrameSwitchOn(DefaultsValue(std::string("1 "))));
+}
+
+TEST(VideoOverlayPictures, LongStopTextStaysOnItsCard)
+{
+    SuppressEmbroideryVideoImageChecks(true);
+    const std::string longText(600, 'w');
+    const auto stop = MakeStop(longText + " and more words to wrap over many many lines", 400, 300, 1);
+    ASSERT_TRUE(stop.renderer);
+    // The card spans x 75 ... 325 and rows 80 ... 220 from the top; nothing is drawn outside.
+    for (int32_t y = 0; y < 300; ++y)
+        for (int32_t x = 0; x < 400; ++x)
+            if (x < 74 || x > 326 || y < 79 || y > 221) {
+                ASSERT_EQ(Word(stop, x, y), 0u) << x << "," << y;
+            }
+}
+
 TEST(VideoOverlayPictures, PicturesCoverTheirBoxes)
 {
     SuppressEmbroideryVideoImageChecks(true);
@@ -350,6 +375,54 @@ TEST(EmbroideryVideoFrameMaker, WantedFramesSkipOrEnd)
     EXPECT_EQ(maker->NextFrame(4u).status, EVideoFrameStatus::Finished); // frame 5 is past the wanted one
     EXPECT_TRUE(maker->HasFailed());
     EXPECT_EQ(Maker(frames, Design(3), {}, 99)->NextFrame({}).status, EVideoFrameStatus::Finished);
+}
+
+TEST(EmbroideryVideoFrameMaker, DesignPicturesLastUntilTheirLastFrame)
+{
+    const auto frame = [](uint32_t stitch) { return Frame({{E::Design, stitch, {}, {}, {}}}); };
+    // Stitch 2 is shown again after stitch 4: its copy must outlive the frames between.
+    auto maker = Maker({frame(2), frame(4), frame(2), frame(5), frame(3)}, Design(8));
+    EXPECT_EQ(maker->NextFrame({}).status, EVideoFrameStatus::Picture);
+    EXPECT_EQ(maker->NextFrame({}).status, EVideoFrameStatus::Picture);
+    EXPECT_EQ(maker->NextFrame({}).status, EVideoFrameStatus::Picture);
+    EXPECT_EQ(maker->NextFrame({}).status, EVideoFrameStatus::Picture);
+    // Stitch 3 was passed on the way to 4 and 5; a frame ahead needed it, so it was kept.
+    EXPECT_EQ(maker->NextFrame({}).status, EVideoFrameStatus::Picture);
+
+    // A maker started part-way only copies what its own frames ask for; a skipped frame
+    // still releases its stitches.
+    auto late = Maker({frame(1), frame(6), frame(6)}, Design(8), {}, 1);
+    EXPECT_EQ(late->NextFrame(2u).status, EVideoFrameStatus::NoPicture);
+    EXPECT_EQ(late->NextFrame(2u).status, EVideoFrameStatus::Picture);
+}
+
+TEST(EmbroideryVideoFrameMaker, RandomTimelinesNeverCrash)
+{
+    SuppressEmbroideryVideoImageChecks(true);
+    std::mt19937 rng(7);
+    const auto beads = CachedBeads(2);
+    for (int round = 0; round < 12; ++round) {
+        const unsigned count = rng() % 12;
+        auto design = Design(count, {{rng() % 12, EmbStitchType::Stop}, {rng() % 12, EmbStitchType::Applique}});
+        auto timeline = MakeEmbroideryVideoTimeline(5, 2 + rng() % 6, design, rng() % 2 ? beads : nullptr,
+                                                    rng() % 2, rng() % 2);
+        // Indices the design does not have, as a filtered or edited timeline may hold.
+        for (auto& f : timeline.frames)
+            if (rng() % 7 == 0)
+                f.elements.push_back({EEmbroideryVideoDrawElement(rng() % 10), uint32_t(rng() % 40),
+                                      uint32_t(rng() % 4), float(rng() % 3) / 2.0f, {}});
+        FilterPartialEmbroideryVideoTimeline(timeline, float(rng() % 100) / 100.0f, nullptr);
+        auto maker = Maker(timeline.frames, design, rng() % 2 ? beads : nullptr, 0, 24, 16);
+        for (size_t i = 0; i <= timeline.frames.size(); ++i) {
+            const auto r = maker->NextFrame(rng() % 5 == 0 ? optional<uint32_t>(uint32_t(i + 1)) : optional<uint32_t>());
+            ASSERT_LE(uint32_t(r.status), 2u);
+            if (r.status == EVideoFrameStatus::Picture) {
+                ASSERT_EQ(r.picture.renderer->Width(), 24);
+            }
+        }
+        EXPECT_EQ(maker->NextFrame({}).status, EVideoFrameStatus::Finished);
+    }
+    Qh4::CullBeadImageCache(0);
 }
 
 TEST(EmbroideryVideoFrameMaker, NullOrEmptyDesignsWithBeads)
