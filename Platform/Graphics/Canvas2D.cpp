@@ -1,4 +1,5 @@
 #include "Platform/Graphics/Canvas2D.h"
+#include "Platform/Graphics/CairoPixels.h"
 
 #include <pango/pangocairo.h>
 
@@ -14,32 +15,6 @@ namespace QorPlatform::Graphics {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// 0xAABBGGRR and cairo's native-endian 0xAARRGGBB differ by red and blue.
-uint32_t SwapRedBlue(uint32_t w) { return (w & 0xFF00FF00u) | (w & 0xFFu) << 16 | (w >> 16 & 0xFFu); }
-
-struct Surface {
-    explicit Surface(const RgbaImage& picture)
-    {
-        if (picture.width <= 0 || picture.height <= 0 ||
-            picture.pixels.size() < size_t(picture.width) * size_t(picture.height))
-            return;
-        argb.resize(size_t(picture.width) * size_t(picture.height));
-        for (size_t i = 0; i < argb.size(); ++i)
-            argb[i] = SwapRedBlue(picture.pixels[i]);
-        surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(argb.data()),
-                                                      CAIRO_FORMAT_ARGB32, picture.width, picture.height,
-                                                      picture.width * 4);
-    }
-    ~Surface()
-    {
-        if (surface)
-            cairo_surface_destroy(surface);
-    }
-    bool ok() const { return surface && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
-    std::vector<uint32_t> argb;
-    cairo_surface_t* surface = nullptr;
-};
 
 void SetColour(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
 
@@ -108,7 +83,7 @@ void Canvas2D::FillAndStrokeRoundedRect(const CanvasRect& r, double radius, cons
 
 void Canvas2D::DrawImage(const RgbaImage& picture, const CanvasRect& r, double opacity)
 {
-    const Surface s(picture);
+    const PictureSurface s(picture);
     if (!s.ok() || r.width <= 0 || r.height <= 0)
         return;
     cairo_save(m_cr);
@@ -125,7 +100,7 @@ void Canvas2D::DrawImage(const RgbaImage& picture, const CanvasRect& r, double o
 
 void Canvas2D::FillWithPattern(const RgbaImage& tile)
 {
-    const Surface s(tile);
+    const PictureSurface s(tile);
     if (!s.ok())
         return;
     cairo_save(m_cr);

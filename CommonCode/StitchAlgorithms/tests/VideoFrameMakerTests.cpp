@@ -5,6 +5,7 @@
 #include "StitchAlgorithms/EmbroideryVideo/VideoOverlayPictures.h"
 
 #include "Qh4/Drawing/BeadRendering.h"
+#include "Qh4/Emb/AppliqueData.h"
 #include "Qh4/Emb/EmbStitch.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
@@ -293,6 +294,54 @@ TEST(VideoFrameCreators, StopAndAppliqueCardsOnlyForTheirStitches)
     auto app = MakeAppliqueFrameCreator(200, 160, d, Qh4::BitmapFromDesignTransform(), Qh4::Drawing::CutOutFill());
     EXPECT_FALSE(app->get(5).has_value());
     EXPECT_FALSE(app->get(1000).has_value());
+}
+
+TEST(VideoFrameCreators, AppliqueCardsKeepTheLastThree)
+{
+    auto d = Design(8);
+    for (uint32_t i = 1; i <= 5; ++i) {
+        auto piece = std::make_unique<Qh4::AppliqueData>();
+        const float l = float(i * 10);
+        piece->shapes = {{{{l, 10}, true}, {{l + 8, 10}, true}, {{l + 8, 18}, true}, {{l, 18}, true}, {{l, 10}, true}}};
+        piece->type = Qh4::AppliqueType::CutOutApplique; // filled from the cut-out colour, no picture needed
+        d->stitches[i].stitchType = EmbStitchType::Applique;
+        d->stitches[i].stitchData = std::move(piece);
+    }
+    auto app = MakeAppliqueFrameCreator(80, 30, d, Qh4::BitmapFromDesignTransform(), Qh4::Drawing::CutOutFill());
+    const auto first = app->get(1);
+    ASSERT_TRUE(first && first->renderer);
+    EXPECT_NE(Word(*first, 14, 14), 0u); // inside the square of stitch 1
+    EXPECT_EQ(Word(*first, 34, 14), 0u); // another stitch's square
+    EXPECT_EQ(app->get(1)->pixels, first->pixels);
+    for (uint32_t i = 2; i <= 5; ++i)
+        ASSERT_TRUE(app->get(i));
+    const auto again = app->get(1);
+    ASSERT_TRUE(again && again->renderer);
+    EXPECT_NE(again->pixels, first->pixels); // drawn again
+    EXPECT_EQ(*again->pixels, *first->pixels);
+    EXPECT_EQ(app->get(5)->pixels, app->get(5)->pixels);
+}
+
+TEST(EmbroideryVideoFrameMaker, LifeviewFramesAskForTheirTime)
+{
+    std::vector<float> asked;
+    const LifeviewMaker lifeview = [&](float seconds) {
+        asked.push_back(seconds);
+        WrappedQh4DrawingRenderer p;
+        p.Setup(64, 48);
+        return p;
+    };
+    const auto timeline = MakeLifeviewTimeline(2, 1, 1.5f, false);
+    auto maker = MakeEmbroideryVideoFrameMaker(timeline.frames, 0, Info(64, 48), Design(2), {}, Graphics::FabricTypes(0),
+                                               0, {}, "", "", lifeview);
+    for (size_t i = 0; i < timeline.frames.size(); ++i)
+        EXPECT_EQ(maker->NextFrame({}).status, EVideoFrameStatus::Picture);
+    ASSERT_EQ(asked.size(), timeline.frames.size());
+    EXPECT_FLOAT_EQ(asked.front(), 0.0f);
+    EXPECT_FLOAT_EQ(asked.back(), 1.5f);
+    // Without a LifeView source those frames have no picture.
+    auto none = Maker(timeline.frames, Design(2));
+    EXPECT_EQ(none->NextFrame({}).status, EVideoFrameStatus::NoPicture);
 }
 
 TEST(VideoFrameCreators, DecorationsSingleAndCombined)
