@@ -1,6 +1,6 @@
 // The stitch-out video: a 20,000-stitch design with beads made into 720p frames at 30
-// fps (frames per second; the design is drawn once per video, on the grabber), and the
-// video writer's frames per second.
+// fps (frames per second, including the share of the one design drawing that the frames
+// advance through), the whole design drawing on its own, and the video writer.
 #include "StitchAlgorithms/EmbroideryVideo/EmbroideryVideoFrameMaker.h"
 #include "StitchAlgorithms/EmbroideryVideo/MakeEmbroideryVideoTimeline.h"
 #include "StitchAlgorithms/EmbroideryVideo/VideoFrameCreators.h"
@@ -69,7 +69,6 @@ void BM_VideoFrames720p(benchmark::State& state)
         }
     }
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-    state.counters["designDrawingsPerVideo"] = 1; // one grabber per maker, never restarted
     state.counters["videos"] = double(videos);
 }
 BENCHMARK(BM_VideoFrames720p)->Unit(benchmark::kMillisecond)->Iterations(2);
