@@ -1,4 +1,5 @@
 #include "Platform/Graphics/BitmapContext.h"
+#include "Platform/Graphics/CairoPixels.h"
 
 #include <cairo.h>
 
@@ -8,38 +9,11 @@ namespace QorPlatform::Graphics {
 
 namespace {
 
-// 0xAABBGGRR and cairo's native 0xAARRGGBB differ by red and blue.
-uint32_t SwapRedBlue(uint32_t w)
-{
-    return (w & 0xFF00FF00u) | (w & 0xFFu) << 16 | (w >> 16 & 0xFFu);
-}
-
-struct PictureSurface {
-    explicit PictureSurface(const RgbaImage& picture) : argb(picture.pixels.size())
-    {
-        for (size_t i = 0; i < argb.size(); ++i)
-            argb[i] = SwapRedBlue(picture.pixels[i]);
-        surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(argb.data()),
-                                                      CAIRO_FORMAT_ARGB32, picture.width, picture.height,
-                                                      picture.width * 4);
-    }
-    ~PictureSurface() { cairo_surface_destroy(surface); }
-    bool ok() const { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
-    std::vector<uint32_t> argb;
-    cairo_surface_t* surface;
-};
-
 cairo_matrix_t ToCairo(const AffineMatrix& m)
 {
     cairo_matrix_t c;
     cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
     return c;
-}
-
-bool Usable(const RgbaImage& picture)
-{
-    return picture.width > 0 && picture.height > 0 &&
-           picture.pixels.size() >= size_t(picture.width) * size_t(picture.height);
 }
 
 } // namespace

@@ -1,0 +1,217 @@
+#include "Platform/Graphics/Canvas2D.h"
+#include "Platform/Graphics/CairoPixels.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps its font lists for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
+namespace QorPlatform::Graphics {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void SetColour(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
+
+PangoWeight WeightOf(const TextRun& run)
+{
+    if (run.bold || run.weight > 7)
+        return PANGO_WEIGHT_BOLD;
+    return run.weight <= 3 ? PANGO_WEIGHT_LIGHT : PANGO_WEIGHT_NORMAL;
+}
+
+std::string FamilyOf(const std::string& family) { return family == "Helvetica" ? "Nimbus Sans" : family; }
+
+} // namespace
+
+std::unique_ptr<Canvas2D> Canvas2D::Create(int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    std::unique_ptr<Canvas2D> c(new Canvas2D);
+    c->m_width = width;
+    c->m_height = height;
+    c->m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(c->m_surface) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    c->m_cr = cairo_create(c->m_surface);
+    if (cairo_status(c->m_cr) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    return c;
+}
+
+Canvas2D::~Canvas2D()
+{
+    if (m_cr)
+        cairo_destroy(m_cr);
+    if (m_surface)
+        cairo_surface_destroy(m_surface);
+}
+
+void Canvas2D::FillRect(const CanvasRect& r, const Rgba& colour)
+{
+    cairo_save(m_cr);
+    SetColour(m_cr, colour);
+    cairo_rectangle(m_cr, r.x, Top(r), r.width, r.height);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+}
+
+void Canvas2D::FillAndStrokeRoundedRect(const CanvasRect& r, double radius, const Rgba& fill, const Rgba& stroke)
+{
+    const double x = r.x, y = Top(r), w = r.width, h = r.height;
+    const double k = std::clamp(radius, 0.0, std::min(w, h) / 2);
+    cairo_save(m_cr);
+    cairo_new_path(m_cr);
+    cairo_arc(m_cr, x + w - k, y + k, k, -kPi / 2, 0);
+    cairo_arc(m_cr, x + w - k, y + h - k, k, 0, kPi / 2);
+    cairo_arc(m_cr, x + k, y + h - k, k, kPi / 2, kPi);
+    cairo_arc(m_cr, x + k, y + k, k, kPi, 3 * kPi / 2);
+    cairo_close_path(m_cr);
+    SetColour(m_cr, fill);
+    cairo_fill_preserve(m_cr);
+    SetColour(m_cr, stroke);
+    cairo_set_line_width(m_cr, 1);
+    cairo_stroke(m_cr);
+    cairo_restore(m_cr);
+}
+
+void Canvas2D::DrawImage(const RgbaImage& picture, const CanvasRect& r, double opacity)
+{
+    const PictureSurface s(picture);
+    if (!s.ok() || r.width <= 0 || r.height <= 0)
+        return;
+    cairo_save(m_cr);
+    cairo_translate(m_cr, r.x, Top(r));
+    cairo_scale(m_cr, r.width / picture.width, r.height / picture.height);
+    cairo_set_source_surface(m_cr, s.surface, 0, 0);
+    // Scaled edges keep the picture's own pixels instead of fading into nothing.
+    cairo_pattern_set_extend(cairo_get_source(m_cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(m_cr, 0, 0, picture.width, picture.height);
+    cairo_clip(m_cr);
+    cairo_paint_with_alpha(m_cr, opacity);
+    cairo_restore(m_cr);
+}
+
+void Canvas2D::FillWithPattern(const RgbaImage& tile)
+{
+    const PictureSurface s(tile);
+    if (!s.ok())
+        return;
+    cairo_save(m_cr);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s.surface);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_set_source(m_cr, pattern);
+    cairo_paint(m_cr);
+    cairo_pattern_destroy(pattern);
+    cairo_restore(m_cr);
+}
+
+PangoLayout* Canvas2D::Layout(const std::vector<TextRun>& runs, double width) const
+{
+    PangoLayout* layout = pango_cairo_create_layout(m_cr);
+    std::string text;
+    PangoAttrList* attrs = pango_attr_list_new();
+    for (const auto& run : runs) {
+        const auto start = guint(text.size());
+        text += run.text;
+        const auto end = guint(text.size());
+        const auto add = [&](PangoAttribute* a) {
+            a->start_index = start;
+            a->end_index = end;
+            pango_attr_list_insert(attrs, a);
+        };
+        const std::string family = FamilyOf(run.family);
+        if (!family.empty())
+            add(pango_attr_family_new(family.c_str()));
+        add(pango_attr_weight_new(WeightOf(run)));
+        add(pango_attr_style_new(run.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL));
+        add(pango_attr_size_new_absolute(int(run.size * PANGO_SCALE)));
+        const auto channel = [](double v) { return guint16(std::clamp(v, 0.0, 1.0) * 65535.0 + 0.5); };
+        add(pango_attr_foreground_new(channel(run.colour.red), channel(run.colour.green), channel(run.colour.blue)));
+        add(pango_attr_foreground_alpha_new(channel(run.colour.alpha)));
+    }
+    pango_layout_set_text(layout, text.c_str(), int(text.size()));
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+    pango_layout_set_width(layout, width > 0 ? int(width * PANGO_SCALE) : -1);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    return layout;
+}
+
+CanvasSize Canvas2D::MeasureText(const std::vector<TextRun>& runs, double width) const
+{
+    PangoLayout* layout = Layout(runs, width);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    g_object_unref(layout);
+    return {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
+}
+
+void Canvas2D::DrawText(const std::vector<TextRun>& runs, const CanvasRect& r)
+{
+    PangoLayout* layout = Layout(runs, r.width);
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, r.x, Top(r), r.width, r.height);
+    cairo_clip(m_cr);
+    cairo_move_to(m_cr, r.x, Top(r));
+    pango_cairo_show_layout(m_cr, layout);
+    cairo_restore(m_cr);
+    g_object_unref(layout);
+}
+
+RgbaImage Canvas2D::Pixels() const
+{
+    cairo_surface_flush(m_surface);
+    RgbaImage out{m_width, m_height, std::vector<uint32_t>(size_t(m_width) * size_t(m_height))};
+    const unsigned char* data = cairo_image_surface_get_data(m_surface);
+    const int stride = cairo_image_surface_get_stride(m_surface);
+    for (int32_t y = 0; y < m_height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int32_t x = 0; x < m_width; ++x)
+            out.pixels[size_t(y) * size_t(m_width) + size_t(x)] = SwapRedBlue(row[x]);
+    }
+    return out;
+}
+
+std::optional<RgbaImage> LoadPng(const std::string& path)
+{
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    std::optional<RgbaImage> out;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_t* argb = s;
+        if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) {
+            // Bring every PNG to one form.
+            argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(s),
+                                              cairo_image_surface_get_height(s));
+            cairo_t* cr = cairo_create(argb);
+            cairo_set_source_surface(cr, s, 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+        }
+        cairo_surface_flush(argb);
+        const int w = cairo_image_surface_get_width(argb), h = cairo_image_surface_get_height(argb);
+        const int stride = cairo_image_surface_get_stride(argb);
+        const unsigned char* data = cairo_image_surface_get_data(argb);
+        if (w > 0 && h > 0 && data) {
+            RgbaImage img{w, h, std::vector<uint32_t>(size_t(w) * size_t(h))};
+            for (int y = 0; y < h; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+                for (int x = 0; x < w; ++x)
+                    img.pixels[size_t(y) * size_t(w) + size_t(x)] = SwapRedBlue(row[x]);
+            }
+            out = std::move(img);
+        }
+        if (argb != s)
+            cairo_surface_destroy(argb);
+    }
+    cairo_surface_destroy(s);
+    return out;
+}
+
+} // namespace QorPlatform::Graphics
