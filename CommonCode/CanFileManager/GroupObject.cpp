@@ -131,7 +131,10 @@ void IterateGroup(_SGroup_& group, bool includeGroups, const IterateGroupCallbac
     while (!stack.empty()) {
         Entry top = std::move(stack.back());
         stack.pop_back();
-        if (auto* g = dynamic_cast<_SGroup_*>(top.object)) {
+        // The type id first: cheaper than a cast for the many objects that are not groups.
+        auto* g = top.object && top.object->ObjectName() == ObjectTypes::Group ? dynamic_cast<_SGroup_*>(top.object)
+                                                                                : nullptr;
+        if (g) {
             if (includeGroups)
                 callback(top.wrapper, top.parent);
             for (unsigned i = g->ElementCount(); i-- > 0;) {
