@@ -2,7 +2,9 @@
 
 #include "CanFileManager/ConvertPointsTo.h"
 
+#include <algorithm>
 #include <climits>
+#include <stdexcept>
 
 namespace ShapeListObjects {
 
@@ -209,6 +211,234 @@ void SetLinePointsImpl(MyObject& object, const PointI* points, PointTypeView typ
         if (!object.InsertPoint("outline.-1", points[i], t, EInsertPointMode::Plain))
             return;
     }
+}
+
+namespace {
+
+constexpr auto kNotMine = EPointHelperResult::NotMine;
+constexpr auto kDone = EPointHelperResult::Done;
+constexpr auto kRefused = EPointHelperResult::Refused;
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+// The index behind `from` (dots skipped), -1 without digits; `end` is set behind it.
+int32_t IndexAt(const std::string& s, size_t from, size_t& end)
+{
+    size_t i = from;
+    while (i < s.size() && s[i] == '.')
+        ++i;
+    const auto index = PointIndexFromRest(s.substr(i));
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+        ++i;
+    end = i;
+    return index ? *index : -1;
+}
+
+bool RefusedBezier(PointTypeView types, int32_t count, EIsQorBezierCurveAllowed allowed)
+{
+    return count != 0 && !types.empty() && allowed == EIsQorBezierCurveAllowed::No && IsBezierFamily(types[0]);
+}
+
+MyObjPtsWithCorners MakeList(const PointI* points, PointTypeView types, int32_t count)
+{
+    MyObjPtsWithCorners list;
+    const size_t n = count > 0 && points ? size_t(count) : 0;
+    list.points.assign(points, points + n);
+    list.types.resize(n, ECurvePointType::CornerPoint);
+    if (!types.empty())
+        for (size_t i = 0; i < n; ++i)
+            list.types[i] = ECurvePointType(types[i]);
+    return list;
+}
+
+bool IsBezierList(const MyObjPtsWithCorners& list)
+{
+    return !list.types.empty() && IsBezierFamily(int32_t(list.types.front()));
+}
+
+} // namespace
+
+QorSoftware::optional<int32_t> ExtractLastIndex(std::string path)
+{
+    if (path.empty() || path.back() < '0' || path.back() > '9')
+        return {};
+    size_t i = path.size();
+    while (i > 0 && path[i - 1] >= '0' && path[i - 1] <= '9')
+        --i;
+    int64_t v = 0;
+    for (size_t k = i; k < path.size(); ++k) {
+        v = v * 10 + (path[k] - '0');
+        if (v > INT32_MAX)
+            throw std::out_of_range("ExtractLastIndex: index beyond 32 bits");
+    }
+    return int32_t(v);
+}
+
+EPointHelperResult ModifyPointGroup_NoSub(const std::string& path, const std::string& name, MyObjShapeWithHoles* shape,
+                                          const PointI* points, PointTypeView types, int32_t count,
+                                          EModifyPointGroupOperation operation, EIsQorBezierCurveAllowed allowed)
+{
+    if (RefusedBezier(types, count, allowed))
+        return kRefused;
+    if (operation != EModifyPointGroupOperation::Replace && operation != EModifyPointGroupOperation::Add)
+        return kNotMine;
+    if (path != name)
+        return kNotMine;
+    if (!shape)
+        return kRefused;
+    if (operation == EModifyPointGroupOperation::Replace) {
+        if (!shape->outline)
+            return kRefused;
+        *shape->outline = MakeList(points, types, count);
+        return kDone;
+    }
+    shape->SetOutline(MakeList(points, types, count));
+    return kDone;
+}
+
+EPointHelperResult ModifyPointGroup_Hole(const std::string& path, const std::string& name, MyObjShapeWithHoles* shape,
+                                         const PointI* points, PointTypeView types, int32_t count,
+                                         EModifyPointGroupOperation operation, EIsQorBezierCurveAllowed allowed)
+{
+    if (!StartsWith(path, name))
+        return kNotMine;
+    if (!types.empty() && allowed == EIsQorBezierCurveAllowed::No && (count == 0 || IsBezierFamily(types[0])))
+        return kRefused;
+    if (!shape || count <= 0)
+        return kRefused;
+    MyObjPtsWithCorners list = MakeList(points, types, count);
+    if (operation == EModifyPointGroupOperation::Replace) {
+        const auto h = ExtractLastIndex(path);
+        if (!h || *h < 0 || size_t(*h) >= shape->holes.size())
+            return kRefused;
+        shape->holes[size_t(*h)] = std::move(list);
+        return kDone;
+    }
+    if (operation == EModifyPointGroupOperation::Add) {
+        shape->holes.push_back(std::move(list));
+        return kDone;
+    }
+    return kRefused;
+}
+
+EPointHelperResult DeletePoint_Hole(const std::string& path, const std::string& prefix, MyObjShapeWithHoles* shape,
+                                    PtsRequiredOnLine required, bool strict)
+{
+    if (!StartsWith(path, prefix))
+        return kNotMine;
+    size_t end = 0;
+    const int32_t h = IndexAt(path, prefix.size(), end);
+    MyObjPtsWithCorners* hole = shape && h >= 0 && size_t(h) < shape->holes.size() ? &shape->holes[size_t(h)] : nullptr;
+    return DeletePoint_Impl(path.substr(end), hole, required, strict).done ? kDone : kRefused;
+}
+
+EPointHelperResult DeletePoint_Outline(const std::string& path, const std::string& prefix, MyObjShapeWithHoles* shape,
+                                       PtsRequiredOnLine required, bool strict)
+{
+    if (!StartsWith(path, prefix))
+        return kNotMine;
+    MyObjPtsWithCorners* outline = shape ? shape->outline.get() : nullptr;
+    const auto r = DeletePoint_Impl(path.substr(prefix.size()), outline, required, strict);
+    if (!r.done)
+        return kRefused;
+    const int64_t n = int64_t(outline->points.size());
+    int64_t s = shape->startIndex;
+    int64_t e = shape->endIndex;
+    for (uint32_t u : r.deleted) {
+        if (u < s || s == n)
+            --s;
+        if (u < e || e == n)
+            --e;
+    }
+    if (IsBezierList(*outline)) {
+        s = (s / 3) * 3 + 1;
+        e = (e / 3) * 3 + 1;
+    }
+    auto store = [n](int32_t& stored, int64_t v) {
+        if ((v == 0 || (v >= 0 && v < n)) && v != stored)
+            stored = int32_t(v);
+    };
+    store(shape->startIndex, s);
+    store(shape->endIndex, e);
+    return kDone;
+}
+
+EPointHelperResult InsertPoint_Outline(const std::string& path, const std::string& prefix, MyObjShapeWithHoles* shape,
+                                       const PointI& point, const CurvePointType& type, EInsertPointMode mode,
+                                       bool closed)
+{
+    if (!StartsWith(path, prefix))
+        return kNotMine;
+    if (!shape)
+        return kRefused;
+    if (!shape->outline)
+        shape->outline = std::make_unique<MyObjPtsWithCorners>();
+    const std::string rest = path.substr(prefix.size());
+    if (InsertPoint_Impl(rest, shape->outline.get(), point, type, mode, closed) != EInsertPointResult::Inserted)
+        return kRefused;
+    const auto i = PointIndexFromRest(rest);
+    if (!i)
+        return kDone;
+    const auto& outline = *shape->outline;
+    const int64_t n = int64_t(outline.points.size());
+    const int64_t g = mode == EInsertPointMode::Checked && IsBezierList(outline) ? 3 : 1;
+    auto move = [&](int32_t& index) {
+        if (index < *i)
+            return;
+        const int64_t t = index + g;
+        if (t < n) {
+            const int32_t type = int32_t(outline.types[size_t(t)]);
+            if (type != 2 && type <= 5)
+                index = int32_t(t);
+        }
+    };
+    move(shape->startIndex);
+    move(shape->endIndex);
+    return kDone;
+}
+
+EPointHelperResult DeletePoint_Column(const std::string& path, const std::string& prefix, MyObjPtsWithCorners* column,
+                                      PtsRequiredOnLine required, bool strict)
+{
+    if (!StartsWith(path, prefix))
+        return kNotMine;
+    if (!column || column->points.empty() || column->types.size() != column->points.size())
+        return kRefused;
+    const int32_t t0 = int32_t(column->types.front());
+    const auto parsed = PointIndexFromRest(path.substr(prefix.size()));
+    const int64_t n = int64_t(column->points.size());
+    if (t0 == 0 || t0 == 1) {
+        if (!parsed || *parsed >= n || n - 2 < required.plain)
+            return kRefused;
+        const int64_t k = *parsed / 2;
+        if (strict && (*parsed < 2 || 2 * k + 2 >= n))
+            return kRefused;
+        if (2 * k + 1 >= n)
+            return kRefused;
+        EraseAt(*column, size_t(2 * k + 1));
+        EraseAt(*column, size_t(2 * k));
+        return kDone;
+    }
+    if (!IsBezierFamily(t0))
+        return kRefused;
+    if (!parsed || n - 6 < required.bezier || (strict && (*parsed <= 5 || n - *parsed - 1 <= 5)))
+        return kRefused;
+    const int64_t t = *parsed / 3;
+    const int64_t partner = t % 2 == 0 ? t + 1 : t - 1;
+    std::vector<int64_t> indices;
+    for (int64_t triple : {t, partner})
+        for (int64_t k = 0; k < 3; ++k)
+            indices.push_back(3 * triple + k);
+    std::sort(indices.rbegin(), indices.rend());
+    const MyObjPtsWithCorners backup(*column);
+    for (int64_t index : indices) {
+        if (index < 0 || index >= int64_t(column->points.size())) {
+            *column = backup;
+            return kRefused;
+        }
+        EraseAt(*column, size_t(index));
+    }
+    return kDone;
 }
 
 } // namespace ShapeListObjects

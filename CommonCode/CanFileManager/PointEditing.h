@@ -57,6 +57,37 @@ QorSoftware::optional<FirstLastPointIndexPath> MakeFirstLastPointIndexPath(const
                                                                            const StrPointIx& base);
 const PointI* GetFirstLastPointIndexPath(const MyObjPtsWithCorners* store, std::string* pathOut,
                                          EFirstLastIndexType kind, const StrPointIx& base);
+// Results of the closed-shape and column helpers below.
+enum class EPointHelperResult : int32_t { NotMine = 0, Done = 1, Refused = 2 };
+
+// The index run at the end of a path ("hole.1.15" gives 15); absent when the path
+// does not end with a digit. A run beyond 32 bits throws std::out_of_range.
+QorSoftware::optional<int32_t> ExtractLastIndex(std::string path);
+
+// Whole outline (name exactly) added or replaced.
+EPointHelperResult ModifyPointGroup_NoSub(const std::string& path, const std::string& name, MyObjShapeWithHoles* shape,
+                                          const PointI* points, PointTypeView types, int32_t count,
+                                          EModifyPointGroupOperation operation, EIsQorBezierCurveAllowed allowed);
+// A hole appended (add) or replaced (the hole index at the path's end).
+EPointHelperResult ModifyPointGroup_Hole(const std::string& path, const std::string& name, MyObjShapeWithHoles* shape,
+                                         const PointI* points, PointTypeView types, int32_t count,
+                                         EModifyPointGroupOperation operation, EIsQorBezierCurveAllowed allowed);
+// "hole." h "." index.
+EPointHelperResult DeletePoint_Hole(const std::string& path, const std::string& prefix, MyObjShapeWithHoles* shape,
+                                    PtsRequiredOnLine required, bool strict);
+// Deletes from the outline and renumbers the start and end indices.
+EPointHelperResult DeletePoint_Outline(const std::string& path, const std::string& prefix, MyObjShapeWithHoles* shape,
+                                       PtsRequiredOnLine required, bool strict);
+// Inserts into the outline (made empty when absent) and moves the start and end
+// indices that lie at or behind the insertion.
+EPointHelperResult InsertPoint_Outline(const std::string& path, const std::string& prefix, MyObjShapeWithHoles* shape,
+                                       const PointI& point, const CurvePointType& type, EInsertPointMode mode,
+                                       bool closed);
+// Removes a whole rung of a satin column (two points, or two triples of a Bézier
+// column); a refused call leaves the column unchanged.
+EPointHelperResult DeletePoint_Column(const std::string& path, const std::string& prefix, MyObjPtsWithCorners* column,
+                                      PtsRequiredOnLine required, bool strict);
+
 // Appends the points one by one through the object's InsertPoint ("outline.-1",
 // plain, the point's type as override); stops at the first refused point.
 void SetLinePointsImpl(MyObject& object, const PointI* points, PointTypeView types, int32_t count);

@@ -188,3 +188,153 @@ TEST(PointEditing, WholeGroupChanges)
     EXPECT_FALSE(DeleteOutlineImpl(&s, "outline"));
     EXPECT_FALSE(DeleteOutlineImpl(nullptr, "outline"));
 }
+
+namespace {
+
+MyObjShapeWithHoles Shape(size_t outlinePoints, std::vector<size_t> holes, bool bezier = false)
+{
+    MyObjShapeWithHoles s;
+    s.SetOutline(bezier ? Bezier(outlinePoints / 3) : Line(std::vector<ECurvePointType>(outlinePoints, K)));
+    for (size_t n : holes)
+        s.holes.push_back(Line(std::vector<ECurvePointType>(n, K)));
+    return s;
+}
+
+constexpr auto kDone = EPointHelperResult::Done;
+constexpr auto kRefused = EPointHelperResult::Refused;
+constexpr auto kNotMine = EPointHelperResult::NotMine;
+
+} // namespace
+
+TEST(ClosedShapeEditing, LastIndexOfAPath)
+{
+    EXPECT_EQ(ExtractLastIndex("hole.2"), 2);
+    EXPECT_EQ(ExtractLastIndex("hole.1.15"), 15);
+    EXPECT_FALSE(ExtractLastIndex("hole."));
+    EXPECT_FALSE(ExtractLastIndex(""));
+    EXPECT_THROW(ExtractLastIndex("hole.99999999999"), std::out_of_range);
+}
+
+TEST(ClosedShapeEditing, DeletingFromHolesAndOutlines)
+{
+    auto s = Shape(6, {4, 3});
+    EXPECT_EQ(DeletePoint_Hole("hole.0.1", "hole.", &s, {3, 9}, true), kDone);
+    EXPECT_EQ(s.holes[0].points.size(), 3u);
+    // Three points are the least a hole keeps; its ends are strict.
+    EXPECT_EQ(DeletePoint_Hole("hole.1.1", "hole.", &s, {3, 9}, true), kRefused);
+    auto t = Shape(6, {5});
+    EXPECT_EQ(DeletePoint_Hole("hole.0.0", "hole.", &t, {3, 9}, true), kRefused);
+    EXPECT_EQ(DeletePoint_Hole("hole.0.4", "hole.", &t, {3, 9}, true), kRefused);
+    EXPECT_EQ(DeletePoint_Hole("hole.5.0", "hole.", &t, {3, 9}, true), kRefused);
+    EXPECT_EQ(DeletePoint_Hole("outline.1", "hole.", &t, {3, 9}, true), kNotMine);
+
+    // outline.3, outline..3 and outline.3x name the same point; the ends may go.
+    for (const char* path : {"outline.3", "outline..3", "outline.3x", "outline.0", "outline.5"}) {
+        auto o = Shape(6, {});
+        EXPECT_EQ(DeletePoint_Outline(path, "outline.", &o, {2, 6}, false), kDone) << path;
+        EXPECT_EQ(o.outline->points.size(), 5u);
+    }
+    auto o = Shape(6, {});
+    EXPECT_EQ(DeletePoint_Outline("outline", "outline.", &o, {2, 6}, false), kNotMine);
+    EXPECT_EQ(DeletePoint_Outline("outline.", "outline.", &o, {2, 6}, false), kRefused);
+    auto two = Shape(2, {});
+    EXPECT_EQ(DeletePoint_Outline("outline.1", "outline.", &two, {2, 6}, false), kRefused);
+    auto bez = Shape(6, {}, true);
+    EXPECT_EQ(DeletePoint_Outline("outline.4", "outline.", &bez, {2, 6}, false), kRefused);
+}
+
+TEST(ClosedShapeEditing, StartAndEndFollowTheEdits)
+{
+    auto s = Shape(6, {});
+    s.startIndex = 4;
+    s.endIndex = 2;
+    ASSERT_EQ(DeletePoint_Outline("outline.2", "outline.", &s, {2, 6}, false), kDone);
+    EXPECT_EQ(s.startIndex, 3);
+    EXPECT_EQ(s.endIndex, 2);
+
+    auto last = Shape(6, {});
+    last.endIndex = 5;
+    ASSERT_EQ(DeletePoint_Outline("outline.5", "outline.", &last, {2, 6}, false), kDone);
+    EXPECT_EQ(last.endIndex, 4);
+
+    // A Bézier outline keeps them on nodes.
+    auto bez = Shape(9, {}, true);
+    bez.startIndex = 7;
+    bez.endIndex = 1;
+    ASSERT_EQ(DeletePoint_Outline("outline.4", "outline.", &bez, {2, 6}, false), kDone);
+    EXPECT_EQ(bez.startIndex, 4);
+    EXPECT_EQ(bez.endIndex, 1);
+
+    auto ins = Shape(5, {});
+    ins.startIndex = 2;
+    ins.endIndex = 1;
+    ASSERT_EQ(InsertPoint_Outline("outline.2", "outline.", &ins, {1, 1}, Requested(1), EInsertPointMode::Plain, true),
+              kDone);
+    EXPECT_EQ(ins.startIndex, 3);
+    EXPECT_EQ(ins.endIndex, 1);
+    ASSERT_EQ(InsertPoint_Outline("outline.", "outline.", &ins, {1, 1}, Requested(1), EInsertPointMode::Plain, true),
+              kDone);
+    EXPECT_EQ(ins.startIndex, 3);
+    EXPECT_EQ(ins.outline->points.size(), 7u);
+    EXPECT_EQ(InsertPoint_Outline("hole.1", "outline.", &ins, {1, 1}, Requested(1), EInsertPointMode::Plain, true),
+              kNotMine);
+
+    // A shape without an outline gets one.
+    MyObjShapeWithHoles empty;
+    EXPECT_EQ(InsertPoint_Outline("outline.", "outline.", &empty, {4, 4}, Requested(1), EInsertPointMode::Plain, true),
+              kDone);
+    ASSERT_TRUE(empty.outline);
+    EXPECT_EQ(empty.outline->points.size(), 1u);
+}
+
+TEST(ClosedShapeEditing, WholeGroups)
+{
+    auto s = Shape(4, {3});
+    const PointI pts[3] = {{1, 1}, {2, 2}, {3, 3}};
+    const int32_t corner[3] = {1, 1, 1};
+    const int32_t bezier[3] = {2, 4, 2};
+    const auto Yes = EIsQorBezierCurveAllowed::Yes;
+    const auto No = EIsQorBezierCurveAllowed::No;
+    const auto Replace = EModifyPointGroupOperation::Replace;
+    const auto Add = EModifyPointGroupOperation::Add;
+    EXPECT_EQ(ModifyPointGroup_NoSub("outline.0", "outline", &s, pts, corner, 3, Replace, Yes), kNotMine);
+    EXPECT_EQ(ModifyPointGroup_Hole("outline.0", "hole", &s, pts, corner, 3, Replace, Yes), kNotMine);
+    EXPECT_EQ(ModifyPointGroup_NoSub("outline", "outline", &s, pts, bezier, 3, Replace, No), kRefused);
+    EXPECT_EQ(ModifyPointGroup_NoSub("outline", "outline", &s, pts, corner, 3, Replace, Yes), kDone);
+    EXPECT_EQ(s.outline->points.size(), 3u);
+    MyObjShapeWithHoles bare;
+    EXPECT_EQ(ModifyPointGroup_NoSub("outline", "outline", &bare, pts, corner, 3, Replace, Yes), kRefused);
+    EXPECT_EQ(ModifyPointGroup_NoSub("outline", "outline", &bare, pts, corner, 0, Add, Yes), kDone);
+    ASSERT_TRUE(bare.outline);
+    EXPECT_TRUE(bare.outline->points.empty());
+
+    EXPECT_EQ(ModifyPointGroup_Hole("hole.1", "hole", &s, pts, corner, 3, Replace, Yes), kRefused);
+    EXPECT_EQ(ModifyPointGroup_Hole("hole.0", "hole", &s, pts, corner, 3, Replace, Yes), kDone);
+    EXPECT_EQ(s.holes[0].points[0], (PointI{1, 1}));
+    EXPECT_EQ(ModifyPointGroup_Hole("hole", "hole", &s, pts, corner, 3, Add, Yes), kDone);
+    EXPECT_EQ(s.holes.size(), 2u);
+    EXPECT_EQ(ModifyPointGroup_Hole("hole", "hole", &s, pts, corner, 0, Add, Yes), kRefused);
+}
+
+TEST(ClosedShapeEditing, ColumnRungs)
+{
+    auto corner6 = Line(std::vector<ECurvePointType>(6, K));
+    EXPECT_EQ(DeletePoint_Column("column.3", "column.", &corner6, {4, 12}, false), kDone);
+    EXPECT_EQ(corner6.points.size(), 4u);
+    EXPECT_EQ(corner6.points[2], (PointI{40, 0}));
+    EXPECT_EQ(DeletePoint_Column("column.1", "column.", &corner6, {4, 12}, false), kRefused);
+    auto corner8 = Line(std::vector<ECurvePointType>(8, K));
+    EXPECT_EQ(DeletePoint_Column("column.1", "column.", &corner8, {4, 12}, true), kRefused);
+    EXPECT_EQ(DeletePoint_Column("column.7", "column.", &corner8, {4, 12}, true), kRefused);
+    EXPECT_EQ(DeletePoint_Column("column.", "column.", &corner8, {4, 12}, false), kRefused);
+    EXPECT_EQ(corner8.points.size(), 8u);
+
+    auto bez18 = Bezier(6);
+    const PointI kept = bez18.points[12];
+    EXPECT_EQ(DeletePoint_Column("column.8", "column.", &bez18, {4, 12}, false), kDone);
+    ASSERT_EQ(bez18.points.size(), 12u);
+    EXPECT_EQ(bez18.points[6], kept);
+    EXPECT_EQ(DeletePoint_Column("column.8", "column.", &bez18, {4, 12}, false), kRefused);
+    EXPECT_EQ(DeletePoint_Column("outline.1", "column.", &bez18, {4, 12}, false), kNotMine);
+    EXPECT_EQ(DeletePoint_Column("column.1", "column.", nullptr, {4, 12}, false), kRefused);
+}
