@@ -1,3 +1,5 @@
+#include "CanFileManager/DesignObjects.h"
+#include "CanFileManager/DesignObjectsLineType.h"
 #include "CanFileManager/DesignObjectsProperties.h"
 #include "CanFileManager/ThreadColourLookup.h"
 
@@ -174,4 +176,21 @@ TEST(FillDensity, DamagedDataGivesAStatus)
             EXPECT_ANY_THROW((x.*form)(part)) << cut;
         }
     }
+}
+
+TEST(FillDensity, Description)
+{
+    FillDensityData2 d;
+    d.markers[1].halfway = 0.25f;
+    ShapeListObjects::StringKeyValueTreeWriter w;
+    ShapeListObjects::WriteDensityData2(w, "densityData", d);
+    const std::string& t = w.text;
+    EXPECT_EQ(t.rfind("densityData: \n  count: 2\n  markers: \n    0: \n      position: 0\n      halfWayPosition: 0\n"
+                      "      singleColDensity: 1\n      multiColThread: \n",
+                      0),
+              0u)
+        << t;
+    EXPECT_NE(t.find("    1: \n      position: 1\n      halfWayPosition: 0.25\n      singleColDensity: 4\n"),
+              std::string::npos)
+        << t;
 }
