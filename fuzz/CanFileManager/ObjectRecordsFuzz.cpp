@@ -3,10 +3,11 @@
 // registers (line objects and groups among them), a probe class (id 28) reads one
 // point store or density record per schema (0 points, 1 typed points, 2 shape with
 // holes, 3 multi-lines, 4 multi-lines of a schema that is refused, 5 and 6 fill
-// density in its object-file and design forms), then edits and writes back what it
+// density in its object-file and design forms, 7 appliqué settings), then edits and writes back what it
 // read. Line objects read are edited point by point, cloned and converted.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
+#include "CanFileManager/AppliqueVodData.h"
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjectsFactory.h"
 #include "CanFileManager/DesignObjectsProperties.h"
@@ -33,6 +34,7 @@ public:
     MyObjShapeWithHoles shape;
     Private::MyObjMultiLines lines;
     Properties::FillDensityData2 density;
+    AppliqueVodData applique;
     unsigned schema = 1;
 
     void Serialize(CBaseArchiver& ar, SchemaTriple s) override
@@ -50,6 +52,7 @@ public:
         case 4: lines.Serialize(ar, Private::MyObjMultiLines::ReadSchemaType(1)); break;
         case 5: density.SerializeCD(ar); break;
         case 6: density.SerializeEmb(ar); break;
+        case 7: ReadAppliqueData(ar, applique); break;
         default: throw CBaseArchiver::BadSchema{};
         }
     }
@@ -61,6 +64,7 @@ public:
         case 2: shape.Serialize(ar); break;
         case 5: density.SerializeCD(ar); break;
         case 6: density.SerializeEmb(ar); break;
+        case 7: WriteAppliqueData(ar, applique); break;
         default: lines.Serialize(ar, Private::MyObjMultiLines::ReadSchemaType::Schema0); break;
         }
     }
