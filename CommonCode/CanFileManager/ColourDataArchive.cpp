@@ -2,10 +2,6 @@
 
 namespace QorSoftware {
 
-namespace {
-constexpr uint64_t kRecordBytes = 4 + 40 + 4 + 4 + 1 + 40 + 14 + 30 + 40;
-}
-
 void Write(CBaseArchiver& ar, const ColourData& r)
 {
     ar << r.colourCount;
@@ -21,7 +17,7 @@ void Write(CBaseArchiver& ar, const ColourData& r)
 
 void Read(CBaseArchiver& ar, ColourData& r)
 {
-    if (ar.BytesRemaining() < kRecordBytes)
+    if (ar.BytesRemaining() < kColourDataRecordBytes)
         throw Archivers::ReadRanOutOfBytes{};
     ColourData t;
     ar >> t.colourCount;

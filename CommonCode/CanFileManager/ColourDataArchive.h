@@ -6,6 +6,9 @@
 
 namespace QorSoftware {
 
+// The size of one colour record.
+inline constexpr uint64_t kColourDataRecordBytes = 4 + 40 + 4 + 4 + 1 + 40 + 14 + 30 + 40;
+
 void Write(CBaseArchiver& ar, const ColourData& record);
 // Checked: too few bytes throw Archivers::ReadRanOutOfBytes before anything is read.
 void Read(CBaseArchiver& ar, ColourData& record);

@@ -5,8 +5,10 @@
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/DesignObjectsFactory.h"
 #include "CanFileManager/DesignObjectsLineType.h"
+#include "CanFileManager/ObjectHelpers.h"
 #include "CanFileManager/PointRecords.h"
 #include "CanFileManager/StitchManager.h"
+#include "CanFileManager/StringArchive.h"
 #include "CanFileManager/ThreadColourLookup.h"
 #include "CanFileManager/do/adjusted_schemas.h"
 #include "Localization/ILocalization.h"
@@ -18,6 +20,10 @@
 
 namespace ShapeListObjects {
 
+using Private::GroupAsked;
+using Private::SameType;
+using Private::Scaled;
+using Private::StitchFrame;
 using QorSoftware::CBaseArchiver;
 using QorSoftware::Maths::RoundHalfAwayFromZero;
 using QorSoftware::Qh4::CEmbThread;
@@ -26,35 +32,6 @@ using QorSoftware::Qh4::EmbStitchType;
 namespace {
 
 [[noreturn]] void Refuse() { throw CBaseArchiver::BadSchema{}; }
-
-PointI Scaled(const ICreateStitchesContext& ctx, const PointI& p)
-{
-    return {RoundHalfAwayFromZero(p.x * ctx.GetSx()), RoundHalfAwayFromZero(p.y * ctx.GetSy())};
-}
-
-bool GroupAsked(const char* group, const char* name) { return !group || !*group || std::string(group) == name; }
-
-// The calling order every object's stitching follows.
-template <class Emit>
-void Stitch(const MyObject& object, ICreateStitchesContext& ctx, Emit emit)
-{
-    object.SetDirty(false);
-    object.GetStitchBuffer()->Clear();
-    ctx.PushCurrentObject(&object);
-    struct Pop {
-        ICreateStitchesContext& c;
-        ~Pop() { c.PopCurrentObject(); }
-    } pop{ctx};
-    emit();
-}
-
-template <class T>
-const T* SameType(const MyObject* other, ObjectTypes type)
-{
-    if (!other || other->ObjectName() != type)
-        return nullptr;
-    return dynamic_cast<const T*>(other);
-}
 
 } // namespace
 
@@ -207,7 +184,7 @@ void SNormalStitch::WriteKeyValue(IKeyValueTreeWriter& writer) const
 
 void SNormalStitch::CreateStitches(ICreateStitchesContext& ctx) const
 {
-    Stitch(*this, ctx, [&] {
+    StitchFrame(*this, ctx, [&] {
         CStitchManager::EnsureNeedleDown(ctx, Scaled(ctx, start), EIsFirstStitch::Yes);
         CStitchManager::StitchOutPut(ctx, Scaled(ctx, end), EmbStitchType::Stitch, EmbStitchType::Stitch,
                                      stitchLength == 0 ? 1048576.0 : double(stitchLength));
@@ -256,7 +233,7 @@ void SJumpStitch::WriteKeyValue(IKeyValueTreeWriter& writer) const
 
 void SJumpStitch::CreateStitches(ICreateStitchesContext& ctx) const
 {
-    Stitch(*this, ctx, [] {});
+    StitchFrame(*this, ctx, [] {});
 }
 
 // SStopStitch
@@ -295,10 +272,7 @@ void SStopStitch::Serialize(CBaseArchiver& ar, SchemaTriple schema)
     if (ar.IsStoring()) {
         WritePoint(ar, point);
         if (schema.writeSchema >= 2) {
-            // The count has 16 bits; a longer text is cut rather than left unreadable.
-            const uint16_t n = uint16_t(std::min<size_t>(stopText.size(), 0xFFFF));
-            ar << n;
-            ar.Write(n, stopText.data());
+            QorSoftware::WriteStdStringAsCountAndBytes16(ar, stopText);
         }
         return;
     }
@@ -306,14 +280,8 @@ void SStopStitch::Serialize(CBaseArchiver& ar, SchemaTriple schema)
         Refuse();
     point = ReadPoint(ar);
     stopText.clear();
-    if (schema.readSchema == 2) {
-        uint16_t n = 0;
-        ar.ReadT(n, true);
-        if (n > ar.BytesRemaining())
-            throw QorSoftware::Archivers::ReadRanOutOfBytes{};
-        stopText.resize(n);
-        ar.Read(n, stopText.data());
-    }
+    if (schema.readSchema == 2)
+        stopText = QorSoftware::ReadStdStringAsCountAndBytes16(ar, true);
     SetDirty(true);
 }
 
@@ -327,7 +295,7 @@ void SStopStitch::WriteKeyValue(IKeyValueTreeWriter& writer) const
 
 void SStopStitch::CreateStitches(ICreateStitchesContext& ctx) const
 {
-    Stitch(*this, ctx, [&] { CStitchManager::StopOutPut(ctx, stopText); });
+    StitchFrame(*this, ctx, [&] { CStitchManager::StopOutPut(ctx, stopText); });
 }
 
 // SColourStitch
@@ -404,7 +372,7 @@ void SColourStitch::WriteKeyValue(IKeyValueTreeWriter& writer) const
 
 void SColourStitch::CreateStitches(ICreateStitchesContext& ctx) const
 {
-    Stitch(*this, ctx, [&] {
+    StitchFrame(*this, ctx, [&] {
         ctx.ResetStitchManagerContext();
         CStitchManager::ColourOutPut(ctx, *m_thread, Scaled(ctx, point));
     });
@@ -452,7 +420,7 @@ void STieStitch::WriteKeyValue(IKeyValueTreeWriter& writer) const
 
 void STieStitch::CreateStitches(ICreateStitchesContext& ctx) const
 {
-    Stitch(*this, ctx, [&] { CStitchManager::TieStitch(ctx, int32_t(tieType), nullptr); });
+    StitchFrame(*this, ctx, [&] { CStitchManager::TieStitch(ctx, int32_t(tieType), nullptr); });
 }
 
 // SAlignment
@@ -524,7 +492,7 @@ void SAlignment::WriteKeyValue(IKeyValueTreeWriter& writer) const
 
 void SAlignment::CreateStitches(ICreateStitchesContext& ctx) const
 {
-    Stitch(*this, ctx, [&] {
+    StitchFrame(*this, ctx, [&] {
         CStitchManager::EnsureNeedleDown(ctx, Scaled(ctx, point), EIsFirstStitch::Yes);
         CStitchManager::AlignmentStitch(ctx, int32_t(uint8_t(alignmentType)));
     });

@@ -1,6 +1,8 @@
 #include "CanFileManager/DesignObjectsFactory.h"
 
 #include "CanFileManager/DesignObjects1.h"
+#include "CanFileManager/GroupObject.h"
+#include "CanFileManager/LineObjects.h"
 #include "Fundamentals/CriticalSection.h"
 
 #include <algorithm>
@@ -89,6 +91,8 @@ void RegisterCanTypes(const Factory::FactoryLock& lock)
 {
     // The object core's own classes; the others come through registrars.
     RegisterSimpleObjects(lock);
+    RegisterLineObjects(lock);
+    RegisterGroupObjects(lock);
 }
 
 } // namespace ShapeListObjects

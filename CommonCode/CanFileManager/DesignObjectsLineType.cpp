@@ -18,6 +18,15 @@ void AppendInt(std::string& out, int64_t v)
 std::string ToString(uint32_t value) { return std::to_string(value); }
 std::string ToString(int32_t value) { return std::to_string(value); }
 std::string ToString(bool value) { return value ? "1" : "0"; }
+std::string ToString(uint64_t value) { return std::to_string(value); }
+std::string ToString(uint16_t value) { return std::to_string(value); }
+
+std::string ToString(float value)
+{
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    return std::string(text, r.ptr);
+}
 
 bool StandardSelfPointFilter(const std::string& group)
 {
@@ -109,6 +118,27 @@ void WriteEmbThread(IKeyValueTreeWriter& writer, const std::string& scope, const
     } else if (const auto* puffy = dynamic_cast<const CE_PuffyFoam*>(effect)) {
         AutoKVTScope s(writer, "PuffyFoam");
         writer.WriteKeyValue("height", ToString(uint32_t(puffy->height)));
+    }
+}
+
+void WriteStartEndIndex(IKeyValueTreeWriter& writer, const MyObjectWithHoles& object)
+{
+    writer.WriteKeyValue("startIndex", ToString(object.GetStartIndex()));
+    writer.WriteKeyValue("endIndex", ToString(object.GetEndIndex()));
+}
+
+void WriteDensityData2(IKeyValueTreeWriter& writer, const std::string& scope, const Properties::FillDensityData2& density)
+{
+    AutoKVTScope outer(writer, scope);
+    writer.WriteKeyValue("count", ToString(uint64_t(density.markers.size())));
+    AutoKVTScope markers(writer, "markers");
+    for (size_t i = 0; i < density.markers.size(); ++i) {
+        const auto& m = density.markers.at(i);
+        AutoKVTScope one(writer, ToString(uint64_t(i)));
+        writer.WriteKeyValue("position", ToString(m.position));
+        writer.WriteKeyValue("halfWayPosition", ToString(m.halfway));
+        writer.WriteKeyValue("singleColDensity", ToString(m.density));
+        WriteEmbThread(writer, "multiColThread", m.thread);
     }
 }
 

@@ -2,7 +2,9 @@
 // The shared pieces of object descriptions: value texts, the scope guard and the
 // writer of an object's own point groups.
 #include "CanFileManager/DesignObjects.h"
+#include "CanFileManager/DesignObjectsProperties.h"
 #include "CanFileManager/MyObject.h"
+#include "CanFileManager/MyObjectWithHoles.h"
 #include "Qh4/Emb/EmbThread.h"
 
 #include <cstdint>
@@ -16,6 +18,11 @@ namespace ShapeListObjects {
 std::string ToString(uint32_t value);
 std::string ToString(int32_t value);
 std::string ToString(bool value);
+std::string ToString(uint64_t value);
+std::string ToString(uint16_t value);
+// Six significant digits, fixed or with an exponent as printf's %g gives them, in
+// any locale.
+std::string ToString(float value);
 
 // An enumeration's value as a decimal number.
 template <class E>
@@ -79,5 +86,13 @@ void WriteSelfPointData(IKeyValueTreeWriter& writer, const std::string& scope, c
 // One thread as a scope of that name: texts, material, weight, blend, colours and
 // the colour effect.
 void WriteEmbThread(IKeyValueTreeWriter& writer, const std::string& scope, const QorSoftware::Qh4::CEmbThread& thread);
+
+// "startIndex" then "endIndex" of a closed shape, in the current scope.
+void WriteStartEndIndex(IKeyValueTreeWriter& writer, const MyObjectWithHoles& object);
+
+// The markers of density data as a scope of that name; mode and base density are the
+// owner's own keys.
+void WriteDensityData2(IKeyValueTreeWriter& writer, const std::string& scope,
+                       const Properties::FillDensityData2& density);
 
 } // namespace ShapeListObjects

@@ -36,6 +36,11 @@ public:
     PointI PerpendicularAt(uint32_t index, double length) const;
     // u32 count, then each point followed by the low byte of its type.
     void Serialize(QorSoftware::CBaseArchiver& ar);
+
+    // Point editing (PointEditing.cpp). Inside a Bézier line, or appended to one, a
+    // whole triple goes in; false when refused, with the store unchanged.
+    bool InsertPoint_Checked(uint32_t index, const PointI& point, ECurvePointType type, bool closed);
+    bool InsertPoint_QorBezierCurve(uint32_t index, const PointI& point, ECurvePointType type, bool closed);
 };
 
 class MyObjShapeWithHoles {

@@ -38,7 +38,12 @@ public:
                                      const EnumPointParameters& parameters, CurveClosing closing);
     virtual bool InsertPoint(const StrPointIx& path, const PointI& point, const CurvePointType& type,
                              EInsertPointMode mode, bool closed) = 0;
-    using MyObject::InsertPoint;
+    // Closed shapes insert as closed lines.
+    bool InsertPoint(const StrPointIx& path, const PointI& point, const CurvePointType& type,
+                     EInsertPointMode mode) override
+    {
+        return InsertPoint(path, point, type, mode, true);
+    }
     using MyObject::EnumPointData;
 
     bool VerifyShape(VerifyLevel level) const;

@@ -4,6 +4,7 @@
 // classes implement these beside MyObject.
 #include "CanFileManager/ObjectTypes.h"
 #include "Fundamentals/CommonTypes.h"
+#include "Fundamentals/Optional.h"
 #include "Qh4/Emb/EmbThread.h"
 
 #include <cstdint>
@@ -48,6 +49,15 @@ class IColourChangeView {
 public:
     virtual ~IColourChangeView() = default;
     virtual QorSoftware::Qh4::CEmbThread GetEmbThread() const = 0;
+};
+
+// Objects that carry threads of their own beside the design's current thread.
+class IInternalThreads {
+public:
+    virtual ~IInternalThreads() = default;
+    virtual uint32_t GetInternalThreadCount() const = 0;
+    virtual QorSoftware::optional<QorSoftware::Qh4::CEmbThread> GetInternalThreadAt(uint32_t index) const = 0;
+    virtual bool SetInternalThreadAt(uint32_t index, const QorSoftware::Qh4::CEmbThread& thread) = 0;
 };
 
 } // namespace ShapeListObjects

@@ -1,5 +1,8 @@
 #include "CanFileManager/OneObjComposite.h"
 
+#include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/LineGenerators.h"
+
 namespace ShapeListObjects {
 
 void SOneObjComposite::SetDirty(bool dirty) const
@@ -46,6 +49,58 @@ ExposePropertiesResult SOneObjComposite::ExposeProperties(const ExposeCallback& 
     if (result == ExposePropertiesResult::Changed)
         SetDirty(true);
     return result;
+}
+
+void SOneObjComposite::CreateStitches(ICreateStitchesContext& ctx) const
+{
+    if (!m_wrapped)
+        return;
+    SetDirty(false);
+    GetStitchBuffer()->Clear();
+    ctx.PushCurrentObject(this);
+    struct Pop {
+        ICreateStitchesContext& c;
+        ~Pop() { c.PopCurrentObject(); }
+    } pop{ctx};
+    m_wrapped->CreateStitches(ctx);
+    const SelfEmboss* lines = GetSelfEmboss();
+    auto* generators = GetLineGenerators();
+    if (!lines || !generators)
+        return;
+    for (const EmbossLine& line : *lines) {
+        // The buffer holds exactly what the object (or the last pass) made; the
+        // context's recent window is capped and would lose stitches of a large object.
+        int64_t stitches = 0;
+        int64_t colours = 0;
+        {
+            auto buffer = GetStitchBuffer();
+            stitches = buffer->EndStitch() - buffer->BeginStitch();
+            const auto threads = buffer->GetColourBuffer();
+            colours = threads.second - threads.first;
+            buffer->Clear();
+        }
+        generators->Emboss(ctx, line.points.empty() ? nullptr : line.points.data(),
+                           line.types.empty() ? nullptr : line.types.data(), uint32_t(line.points.size()), stitches,
+                           colours);
+    }
+}
+
+uint32_t SOneObjComposite::GetInternalThreadCount() const
+{
+    const auto* t = dynamic_cast<const IInternalThreads*>(m_wrapped.get());
+    return t ? t->GetInternalThreadCount() : 0;
+}
+
+QorSoftware::optional<QorSoftware::Qh4::CEmbThread> SOneObjComposite::GetInternalThreadAt(uint32_t index) const
+{
+    const auto* t = dynamic_cast<const IInternalThreads*>(m_wrapped.get());
+    return t ? t->GetInternalThreadAt(index) : QorSoftware::optional<QorSoftware::Qh4::CEmbThread>();
+}
+
+bool SOneObjComposite::SetInternalThreadAt(uint32_t index, const QorSoftware::Qh4::CEmbThread& thread)
+{
+    auto* t = dynamic_cast<IInternalThreads*>(m_wrapped.get());
+    return t && t->SetInternalThreadAt(index, thread);
 }
 
 } // namespace ShapeListObjects

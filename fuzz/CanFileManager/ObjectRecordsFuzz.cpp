@@ -1,12 +1,18 @@
 // Reads a stream of object records until the data ends or a record is refused; every
 // object read is described and written again. Next to the classes the factory
-// registers, a probe class (id 28) reads one point
-// store per schema (0 points, 1 typed points, 2 shape with holes, 3 multi-lines, 4
-// multi-lines of a schema that is refused), then edits and writes back what it read.
+// registers (line objects and groups among them), a probe class (id 28) reads one
+// point store or density record per schema (0 points, 1 typed points, 2 shape with
+// holes, 3 multi-lines, 4 multi-lines of a schema that is refused, 5 and 6 fill
+// density in its object-file and design forms, 7 appliqué settings), then edits and writes back what it
+// read. Line objects read are edited point by point, cloned and converted.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
+#include "CanFileManager/AppliqueVodData.h"
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjectsFactory.h"
+#include "CanFileManager/DesignObjectsProperties.h"
+#include "CanFileManager/GroupObject.h"
+#include "CanFileManager/LineObjects.h"
 #include "CanFileManager/MyObjPts.h"
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/PointRecords.h"
@@ -27,6 +33,8 @@ public:
     MyObjPtsWithCorners typed;
     MyObjShapeWithHoles shape;
     Private::MyObjMultiLines lines;
+    Properties::FillDensityData2 density;
+    AppliqueVodData applique;
     unsigned schema = 1;
 
     void Serialize(CBaseArchiver& ar, SchemaTriple s) override
@@ -42,6 +50,9 @@ public:
         case 2: shape.Serialize(ar); break;
         case 3: lines.Serialize(ar, Private::MyObjMultiLines::ReadSchemaType::Schema0); break;
         case 4: lines.Serialize(ar, Private::MyObjMultiLines::ReadSchemaType(1)); break;
+        case 5: density.SerializeCD(ar); break;
+        case 6: density.SerializeEmb(ar); break;
+        case 7: ReadAppliqueData(ar, applique); break;
         default: throw CBaseArchiver::BadSchema{};
         }
     }
@@ -51,6 +62,9 @@ public:
         case 0: points.Serialize(ar); break;
         case 1: typed.Serialize(ar); break;
         case 2: shape.Serialize(ar); break;
+        case 5: density.SerializeCD(ar); break;
+        case 6: density.SerializeEmb(ar); break;
+        case 7: WriteAppliqueData(ar, applique); break;
         default: lines.Serialize(ar, Private::MyObjMultiLines::ReadSchemaType::Schema0); break;
         }
     }
@@ -74,6 +88,8 @@ public:
             edit(h);
         for (auto& l : lines.lines)
             edit(l);
+        density.FixDensityOutOfRange();
+        density.SortByPosition();
     }
 
     std::vector<ExposedPointGroup> ExposedPoints() const override { return {}; }
@@ -95,6 +111,25 @@ void RegisterProbe(const Factory::FactoryLock&)
     Factory::FactorySingleton::instance().Register(28, &Factory::ProductCreatorT<Probe>);
 }
 
+// Point edits in both line forms, then the copies every editor makes.
+void EditLine(LineObjectBase& line)
+{
+    CurvePointType smooth;
+    smooth.type = ECurvePointType::BezierSmooth;
+    CurvePointType corner;
+    corner.overrideType = ECurvePointType::CornerPoint;
+    line.InsertPoint("outline.3", {1, 1}, smooth, EInsertPointMode::Checked);
+    line.InsertPoint("outline.1", {2, 2}, corner, EInsertPointMode::Plain);
+    line.InsertPoint("outline.-1", {3, 3}, CurvePointType{}, EInsertPointMode::Plain);
+    line.DeletePoint("outline.4");
+    line.DeletePoint("outline.0");
+    (void)line.GetFirstPoint(nullptr);
+    (void)line.GetLastPoint(nullptr);
+    (void)line.Clone();
+    for (unsigned target : {3u, 4u, 5u, 6u, 39u})
+        (void)line.ConvertObject(target, 0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -113,11 +148,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         } catch (const QorSoftware::libQh4::Qh4Exception&) {
             break; // a thread chunk cut short
+        } catch (const GroupNestingTooDeep&) {
+            break;
         }
         if (!object)
             continue;
         if (auto* probe = dynamic_cast<Probe*>(object.get()))
             probe->Edit();
+        if (auto* group = dynamic_cast<_SGroup_*>(object.get()))
+            IterateGroup(*group, true, [](const std::shared_ptr<MyObjectWrapper>&, _SGroup_*) {});
         StringKeyValueTreeWriter text;
         object->WriteKeyValue(text);
         for (int version = 0; version < 3; ++version) {
@@ -125,6 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // A store read always has as many types as points, so writing cannot fail.
             WriteObject(out, object.get(), SchemaTriple{0, 0, SchemaWriteVersion(version)});
         }
+        if (auto* line = dynamic_cast<LineObjectBase*>(object.get()))
+            EditLine(*line);
     }
     return 0;
 }

@@ -185,7 +185,6 @@ public:
     QorSoftware::optional<unsigned> AdjustedWriteSchema(SchemaTriple) const override { return {}; }
     void Serialize(QorSoftware::CBaseArchiver&, SchemaTriple) override {}
     void WriteKeyValue(IKeyValueTreeWriter&) const override {}
-    void CreateStitches(ICreateStitchesContext&) const override {}
 };
 
 } // namespace FakeObjects

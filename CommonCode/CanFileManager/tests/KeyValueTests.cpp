@@ -54,6 +54,13 @@ TEST(KeyValueValues, TextForms)
     EXPECT_EQ(ToString(int32_t(-5)), "-5");
     EXPECT_EQ(ToString(uint32_t(4294967295u)), "4294967295");
     EXPECT_EQ(ToStringE(ECurvePointType::BezierSmooth), "4");
+    EXPECT_EQ(ToString(uint64_t(18446744073709551615ull)), "18446744073709551615");
+    EXPECT_EQ(ToString(uint16_t(65535)), "65535");
+    const std::pair<float, const char*> floats[] = {{0.5f, "0.5"},          {2.0f, "2"},       {1.0f / 3, "0.333333"},
+                                                    {1234567.0f, "1.23457e+06"}, {0.00001f, "1e-05"}, {-0.25f, "-0.25"},
+                                                    {123456.0f, "123456"},  {0.0001f, "0.0001"}};
+    for (const auto& [v, text] : floats)
+        EXPECT_EQ(ToString(v), text) << text;
 
     const std::pair<const char*, bool> filter[] = {
         {"startEndIndex", false}, {"startEndIndex.0", false}, {"directionLine.3", false},

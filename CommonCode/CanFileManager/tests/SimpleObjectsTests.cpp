@@ -7,6 +7,8 @@
 #include "Qh4/Emb/ColourEffect.h"
 #include "Qh4/IO/BaseArchiver.h"
 
+#include "RecordHelpers.h"
+
 #include <gtest/gtest.h>
 
 using namespace ShapeListObjects;
@@ -14,33 +16,15 @@ using QorSoftware::CBaseArchiver;
 using QorSoftware::Qh4::CEmbStitch;
 using QorSoftware::Qh4::CEmbThread;
 using QorSoftware::Qh4::EmbStitchType;
-using Bytes = std::vector<uint8_t>;
-using Reader = QorSoftware::MemoryReadArchiverT<CBaseArchiver>;
-using Writer = QorSoftware::MemoryWriteArchiverT<CBaseArchiver>;
+using RecordHelpers::Bytes;
+using RecordHelpers::Describe;
+using RecordHelpers::Read;
+using RecordHelpers::Reader;
+using RecordHelpers::Record;
+using RecordHelpers::Writer;
 
 namespace {
 
-Bytes Record(const MyObject& o, SchemaWriteVersion v = SchemaWriteVersion::Current)
-{
-    Writer w;
-    WriteObject(w, &o, SchemaTriple{0, 0, v});
-    return w.GetBytes();
-}
-
-std::unique_ptr<MyObject> Read(const Bytes& bytes)
-{
-    Reader r(bytes);
-    auto o = ReadObject(r);
-    EXPECT_EQ(r.GetPos(), bytes.size());
-    return o;
-}
-
-std::string Describe(const MyObject& o)
-{
-    StringKeyValueTreeWriter w;
-    o.WriteKeyValue(w);
-    return w.text;
-}
 
 CEmbThread TwinThread()
 {

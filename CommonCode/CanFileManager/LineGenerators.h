@@ -1,0 +1,116 @@
+#pragma once
+// The stitch generators that line objects and composites call but that live in the
+// line/satin and motif subsystems above this one: those subsystems install their
+// implementations here. Without an installed generator the callers stitch nothing
+// beyond their own frame (needle down, colour switches).
+#include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/PointTypes.h"
+#include "Fundamentals/CommonTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ShapeListObjects {
+
+using QorSoftware::CommonTypes::PointI;
+
+class CCurveRep;
+class SMotifLine;
+
+enum class ERunType : int32_t { Running = 0, Double = 1, Triple = 2 };
+
+struct DoubleParams {
+    uint32_t zigzagWidth = 0;
+    bool linking = false;
+};
+
+// {mitre kind 0 to 3, angle in degrees} of one end of a motif line.
+struct MiteredEndParams {
+    uint8_t kind = 0;
+    uint32_t angle = 45;
+};
+
+class ILineGenerators {
+public:
+    virtual ~ILineGenerators() = default;
+    // Running, double or triple stitches along the representation's program curve.
+    virtual void RunDblTripleStitch(ICreateStitchesContext& ctx, CCurveRep& rep, uint32_t stitchLength,
+                                    ERunType type, DoubleParams params) = 0;
+    // Needle points of a cut line that leaves uncut tabs.
+    virtual std::vector<PointI> RunningStitchWithTabs(const PointI* points, PointTypeView types, uint32_t count,
+                                                      uint32_t stitchLength, bool flag, int32_t halfTabDistance,
+                                                      int32_t tabDistance, int32_t tabLength) = 0;
+    // Needle points of a running stitch along a pixel line.
+    virtual void RunningStitchFromPixelLine(const PointI* pixels, uint64_t count, uint32_t stitchLength,
+                                            std::vector<PointI>& out, bool flag) = 0;
+    // Takes the last stitchCount stitches and colourCount colours of the run back
+    // from the context's history and adds them again, reworked along the line.
+    virtual void Emboss(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types, uint32_t count,
+                        int64_t stitchCount, int64_t colourCount) = 0;
+};
+
+// Null until the line subsystem installs its generators; not owned.
+ILineGenerators* GetLineGenerators();
+void SetLineGenerators(ILineGenerators* generators);
+
+} // namespace ShapeListObjects
+
+namespace MotifRun {
+
+struct MotifIdentifier {
+    int32_t kind = 0;
+    int32_t id = 0;
+};
+
+// A motif as the motif subsystem defines it; opaque here.
+class IMotif {
+public:
+    virtual ~IMotif() = default;
+};
+
+class IGetMotifByID {
+public:
+    virtual ~IGetMotifByID() = default;
+    virtual std::shared_ptr<const IMotif> GetMotifByID(const MotifIdentifier& id, bool flag) = 0;
+};
+
+using MotifGetterFn = std::function<std::shared_ptr<const IMotif>(const MotifIdentifier&, bool)>;
+
+// A replacement motif source for tests and tools; empty unless one was installed.
+struct MockMotifGetter {
+    MotifGetterFn function;
+};
+MockMotifGetter& GetTheMockMotifGetter();
+
+// The process-wide motif database, installed by the motif subsystem, which locks it
+// for the duration of each lookup; empty when there is none.
+void SetMotifDatabaseLookup(MotifGetterFn lookup);
+
+// The source that motif lines hand to the motif generator: the mock when one is
+// installed, else the database, else null.
+class CSimpleGetMotif final : public IGetMotifByID {
+public:
+    std::shared_ptr<const IMotif> GetMotifByID(const MotifIdentifier& id, bool flag) override;
+};
+
+enum class EQorCurveHandling : int32_t { Default = 0 };
+
+class IMotifRunGenerator {
+public:
+    virtual ~IMotifRunGenerator() = default;
+    // Fills `out` with the needle points of the motif run that the line's settings
+    // and the representation's pixel line describe; false on failure.
+    virtual bool GenerateMotifRunningLine(const ShapeListObjects::SMotifLine& line, ShapeListObjects::CCurveRep& rep,
+                                          IGetMotifByID& source, std::vector<QorSoftware::CommonTypes::PointI>& out, bool fitSpacing,
+                                          EQorCurveHandling handling, double scale,
+                                          const ShapeListObjects::MiteredEndParams* front,
+                                          const ShapeListObjects::MiteredEndParams* back) = 0;
+};
+
+// Null until the motif subsystem installs it; not owned.
+IMotifRunGenerator* GetMotifRunGenerator();
+void SetMotifRunGenerator(IMotifRunGenerator* generator);
+
+} // namespace MotifRun
