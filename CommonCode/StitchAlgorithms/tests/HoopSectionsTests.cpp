@@ -14,20 +14,6 @@ using QorSoftware::Qh4::IEmbSubDesign;
 
 namespace {
 
-// A zigzag filling the rectangle, stitches at most 40 apart.
-std::vector<PointI> Zigzag(int x0, int y0, int x1, int y1)
-{
-    std::vector<PointI> out;
-    bool up = false;
-    for (int x = x0; x <= x1; x += 30, up = !up) {
-        for (int i = 0; i <= (y1 - y0) / 40; ++i) {
-            const int y = up ? y1 - i * 40 : y0 + i * 40;
-            out.push_back({x, y});
-        }
-    }
-    return out;
-}
-
 // Two blobs, one in each hoop of a 2 x 1 layout of 1000 x 1000 hoops (cut at x = 0).
 std::vector<PointI> TwoBlobs()
 {

@@ -1,6 +1,8 @@
 #include "StitchAlgorithms/Splitting/SplitWizard.h"
 
+#include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 #include "SplitTestDesigns.h"
+#include "StitchAlgorithms/DesignCutter/BeadStitches.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +17,6 @@ using QorSoftware::StitchAlgorithms::Splitting::CMultiHoops;
 using QorSoftware::CommonTypes::SizeI;
 
 namespace {
-
-std::vector<PointI> Zigzag(int x0, int y0, int x1, int y1)
-{
-    std::vector<PointI> out;
-    bool up = false;
-    for (int x = x0; x <= x1; x += 30, up = !up)
-        for (int i = 0; i <= (y1 - y0) / 40; ++i)
-            out.push_back({x, up ? y1 - i * 40 : y0 + i * 40});
-    return out;
-}
 
 CMultiHoops Layout(int across, int down, SizeI hoop = {1000, 800})
 {
@@ -155,4 +147,74 @@ TEST(SplitWizard, SectionNamesAndConversion)
     ASSERT_TRUE(copy);
     EXPECT_EQ(Positions(*copy), Positions(*d));
     EXPECT_EQ(copy->GetDesignText(EmbTextType::Notes, {}), "x");
+}
+
+namespace {
+
+// Bead stitches: one per single bead, then a marker stitch far away that tells
+// regenerated stitches from split ones.
+struct MarkedBeadStitches : QorSoftware::StitchAlgorithmsQh4::IStitchesForBeads {
+    mutable int calls = 0;
+    mutable bool lastAlong = false;
+    bool marked = false;
+    std::unique_ptr<IEmbSubDesign> StitchesForBeads(const QorSoftware::Qh4::RecreationParams::CEmbBeadParam& beads,
+                                                    bool along, QorSoftware::optional<unsigned>) const override
+    {
+        ++calls;
+        lastAlong = along;
+        auto d = std::make_unique<QorSoftware::Qh4::CEmbSubDesign>();
+        d->threads.push_back(beads.thread);
+        for (const auto& e : beads.elements)
+            d->stitches.emplace_back(PointI{int(e.PtIndividual.x), int(e.PtIndividual.y)},
+                                     d->stitches.empty() ? QorSoftware::Qh4::EmbStitchType::ColourChange
+                                                         : QorSoftware::Qh4::EmbStitchType::Stitch,
+                                     false, true);
+        if (marked)
+            d->stitches.emplace_back(PointI{12345, 0}, QorSoftware::Qh4::EmbStitchType::Stitch, false, false);
+        return d;
+    }
+};
+
+} // namespace
+
+TEST(SplitWizard, BeadSectionsAreStitchedAfresh)
+{
+    using namespace QorSoftware::Qh4::RecreationParams;
+    CEmbBeadParam record;
+    for (PointI p : {PointI{-600, -100}, PointI{-500, 100}, PointI{500, -100}, PointI{600, 100}}) {
+        BeadsElement e;
+        e.ElemType = 0;
+        e.PtIndividual = {float(p.x), float(p.y)};
+        e.Size = 10;
+        record.elements.push_back(e);
+    }
+    auto beads = std::make_unique<QorSoftware::Qh4::CEmbSubDesign>();
+    beads->threads.push_back(Thread(3));
+    for (const auto& e : record.elements)
+        beads->stitches.emplace_back(PointI{int(e.PtIndividual.x), int(e.PtIndividual.y)},
+                                     beads->stitches.empty() ? QorSoftware::Qh4::EmbStitchType::ColourChange
+                                                             : QorSoftware::Qh4::EmbStitchType::Stitch,
+                                     false, true);
+    beads->SetRecreationParams(std::make_shared<CEmbBeadParam>(record));
+    beads->SetDesignText(EmbTextType::Notes, std::string("beads"));
+
+    // The splitter asks for stitches along the beads; only the wizard's regeneration
+    // with bead option 1 asks for them at the centres, and the marker shows its result.
+    auto maker = std::make_shared<MarkedBeadStitches>();
+    maker->marked = true;
+    QorSoftware::StitchAlgorithmsQh4::SetStitchesForBeadsMaker(maker);
+    for (bool regenerate : {true, false}) {
+        auto settings = Corners();
+        settings.regenerateBeads = regenerate;
+        settings.beadOption = 1;
+        const auto [ok, records] = SplitWizard::Split(nullptr, beads->Clone(), Layout(2, 1, {1000, 1000}), settings);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(maker->lastAlong, !regenerate);
+        for (const auto& r : records) {
+            ASSERT_TRUE(r->secondDesign);
+            EXPECT_TRUE(std::dynamic_pointer_cast<const CEmbBeadParam>(r->secondDesign->GetRecreationParams()));
+            EXPECT_EQ(r->secondDesign->GetDesignText(EmbTextType::Notes, {}), "beads");
+        }
+    }
+    QorSoftware::StitchAlgorithmsQh4::SetStitchesForBeadsMaker(nullptr);
 }
