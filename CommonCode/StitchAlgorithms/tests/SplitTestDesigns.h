@@ -85,4 +85,15 @@ inline std::vector<PointI> Square(int x0, int y0, int x1, int y1)
     return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
 }
 
+// A zigzag filling the rectangle column by column, 30 apart, stitches 40 apart.
+inline std::vector<PointI> Zigzag(int x0, int y0, int x1, int y1)
+{
+    std::vector<PointI> out;
+    bool up = false;
+    for (int x = x0; x <= x1; x += 30, up = !up)
+        for (int i = 0; i <= (y1 - y0) / 40; ++i)
+            out.push_back({x, up ? y1 - i * 40 : y0 + i * 40});
+    return out;
+}
+
 } // namespace QorSoftware::SplitTests

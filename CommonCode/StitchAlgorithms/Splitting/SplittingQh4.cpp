@@ -1,0 +1,371 @@
+#include "StitchAlgorithms/Splitting/SplittingQh4.h"
+
+#include "Maths/AffineTransform.h"
+#include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
+#include "Qh4/Emb/SubDesignQueries.h"
+#include "StitchAlgorithms/DesignCutter/DesignSplitterQh4.h"
+
+#include <iterator>
+
+namespace QorSoftware::StitchAlgorithms::Splitting {
+
+using Qh4::CEmbStitch;
+using Qh4::CEmbSubDesign;
+using Qh4::IEmbSubDesign;
+
+namespace {
+
+constexpr int kAutoLineInset = 40;
+constexpr int kClosingMargin = 100;
+
+bool HasBeads(const IEmbSubDesign* d)
+{
+    return d != nullptr &&
+           std::dynamic_pointer_cast<const Qh4::RecreationParams::CEmbBeadParam>(d->GetRecreationParams()) != nullptr;
+}
+
+} // namespace
+
+RectI GetDesignRectangle(const IEmbSubDesign& d) { return Qh4::GetBounds(d, Qh4::EGetBounds::Stitches); }
+
+std::pair<bool, std::pair<SubDesignPtr, SubDesignPtr>> SplitImpl(const IEmbSubDesign& d, const PointI* cut, int count,
+                                                                 splitDivivirion connection, bool rows)
+{
+    std::pair<bool, std::pair<SubDesignPtr, SubDesignPtr>> out;
+    out.first = false;
+    if (count < 1 || (d.GetStitchCount() == 0 && d.GetType() != Qh4::EmbSubDesignType::Beads))
+        return out;
+    const RectI bounds = GetDesignRectangle(d);
+    std::vector<PointI> polygon(cut, cut + count);
+    const PointI first = cut[0], last = cut[count - 1];
+    if (rows) {
+        polygon.push_back({last.x, bounds.top - kClosingMargin});
+        polygon.push_back({first.x, bounds.top - kClosingMargin});
+    } else {
+        polygon.push_back({bounds.left - kClosingMargin, last.y});
+        polygon.push_back({bounds.left - kClosingMargin, first.y});
+    }
+    polygon.push_back(first);
+    StitchAlgorithmsQh4::CDesignSplitter splitter;
+    splitter.m_bOptimize = true;
+    splitter.m_bAllowReverse = false;
+    splitter.m_pStartPoint = nullptr;
+    splitter.m_pEndPoint = nullptr;
+    splitter.m_bSkirt = connection != ConnectByJump;
+    const int n = int(polygon.size());
+    auto result = splitter.SplitDesign(d, polygon.data(), n, StitchAlgorithmsQh4::eSplitBoth);
+    if (!result)
+        return out;
+    out.first = true;
+    out.second.first = std::move(result->first);
+    out.second.second = std::move(result->second);
+    return out;
+}
+
+bool SplitColumns(SubDesignPtr& work, SubDesignPtr& rest, const PointI* cut, int count, splitDivivirion connection)
+{
+    if (!work)
+        return false;
+    auto [split, parts] = SplitImpl(*work, cut, count, connection, false);
+    if (!split)
+        return false;
+    rest = std::move(parts.second);
+    work = std::move(parts.first);
+    return true;
+}
+
+bool SplitRows(SubDesignPtr& work, const PointI* cut, int count, CSplitDesignQh4& section, splitDivivirion connection)
+{
+    if (!work)
+        return false;
+    auto [split, parts] = SplitImpl(*work, cut, count, connection, true);
+    if (!split)
+        return false;
+    section.design = std::shared_ptr<IEmbSubDesign>(std::move(parts.first));
+    work = std::move(parts.second);
+    return true;
+}
+
+CSplittingQh4::CSplittingQh4(const IEmbSubDesign& design)
+    : m_cuts(std::make_unique<CCuts>()), m_design(design.Clone()),
+      m_alignmentThread(std::make_unique<Qh4::CEmbThread>(Qh4::MakeSoldierBlue()))
+{
+}
+
+void CSplittingQh4::Setup(SizeI hoop, int across, int down, int overlap, SplitAlignment alignment,
+                          SplitCompensation compensation, splitDivivirion connection)
+{
+    m_layout.Setup(hoop, across, down, overlap);
+    m_alignment = alignment;
+    m_compensation = compensation;
+    m_connection = connection;
+}
+
+void CSplittingQh4::SetCuts()
+{
+    const int k = m_layout.CutCount();
+    std::vector<PointI> ends(size_t(2 * k));
+    std::vector<RectI> strips(static_cast<size_t>(k));
+    std::unique_ptr<bool[]> vertical(new bool[size_t(k) + 1]());
+    m_layout.CalculateCutsAndOverlaps(ends.data(), strips.data(), vertical.get());
+    const int margin = 2 * int(m_compensation);
+    if (m_method != SplitAutomatic) {
+        m_cuts->Create(k, ends.data(), strips.data(), margin);
+        return;
+    }
+    std::vector<int> cutEnds;
+    std::vector<PointI> points;
+    for (int i = 0; i < k; ++i) {
+        RectI& s = strips[size_t(i)];
+        if (vertical[size_t(i)]) {
+            s.left += kAutoLineInset;
+            s.right -= kAutoLineInset;
+        } else {
+            s.top += kAutoLineInset;
+            s.bottom -= kAutoLineInset;
+        }
+        points.push_back(ends[size_t(2 * i)]);
+        StitchAlgorithmsQh4::CDesignSplitter::GetAutoSplitLine(*m_design, s, vertical[size_t(i)], points, false);
+        points.push_back(ends[size_t(2 * i + 1)]);
+        cutEnds.push_back(int(points.size()));
+    }
+    m_cuts->Create(cutEnds, points, strips.data(), margin);
+}
+
+bool CSplittingQh4::SplitDesignImpl(std::vector<CSplitDesignQh4>& out, const CCuts* cuts)
+{
+    if (cuts != nullptr)
+        *m_cuts = *cuts;
+    else
+        SetCuts();
+    const int A = m_layout.Across(), D = m_layout.Down();
+    const int cutCount = m_cuts->GetNumberCuts(nullptr);
+    std::vector<int> ends(size_t(std::max(cutCount, 0)));
+    m_cuts->GetNumberCuts(ends.data());
+    std::vector<PointI> points(size_t(m_cuts->GetPoints(nullptr)));
+    m_cuts->GetPoints(points.data());
+    if (ends.empty() || points.empty() || A < 1 || D < 1 || out.size() < size_t(A) * size_t(D))
+        return false;
+    // The extended points of cut i.
+    auto cutPoints = [&](int i, const PointI*& p, int& n) {
+        if (i < 0 || i >= cutCount) {
+            p = nullptr;
+            n = 0;
+            return;
+        }
+        const int start = i == 0 ? 0 : ends[size_t(i - 1)];
+        p = points.data() + start;
+        n = ends[size_t(i)] - start;
+    };
+    SubDesignPtr work = m_design->Clone();
+    for (int c = 0; c < A && work; ++c) {
+        SubDesignPtr rest;
+        if (c < A - 1) {
+            const PointI* p = nullptr;
+            int n = 0;
+            cutPoints(c, p, n);
+            if (!SplitColumns(work, rest, p, n, m_connection))
+                break;
+        }
+        if (D == 1) {
+            out[size_t(c)].design = std::shared_ptr<IEmbSubDesign>(std::move(work));
+        } else {
+            bool rowsDone = true;
+            for (int r = 0; r <= D - 2 && work; ++r) {
+                const PointI* p = nullptr;
+                int n = 0;
+                cutPoints(A - 1 + r, p, n);
+                if (!SplitRows(work, p, n, out[size_t(c + r * A)], m_connection)) {
+                    rowsDone = false;
+                    break;
+                }
+            }
+            if (rowsDone && work)
+                out[size_t(c + (D - 1) * A)].design = std::shared_ptr<IEmbSubDesign>(std::move(work));
+        }
+        work = std::move(rest);
+    }
+    bool any = false;
+    for (CSplitDesignQh4& s : out) {
+        if (!s.design)
+            s.design = std::make_shared<CEmbSubDesign>();
+        if (s.design->GetStitchCount() > 1)
+            any = true;
+    }
+    return any;
+}
+
+void CSplittingQh4::AdjustSplits(std::vector<CSplitDesignQh4>& out)
+{
+    const int A = m_layout.Across(), D = m_layout.Down();
+    if (A < 1 || D < 1)
+        return;
+    const PointI off = m_layout.GetOffset();
+    const int w = m_layout.Hoop().width, h = m_layout.Hoop().height, O = m_layout.Overlap();
+    const int m = 2 * int(m_compensation);
+    for (int r = 0; r < D; ++r) {
+        for (int c = 0; c < A; ++c) {
+            const int x = off.x + c * (w - O), y = off.y + r * (h - O);
+            const RectI hoop{x, y, x + w, y + h};
+            const RectI section{c == 0 ? x : x - m, r == 0 ? y : y - m, c == A - 1 ? x + w : x + w + m,
+                                r == D - 1 ? y + h : y + h + m};
+            PositionDesign(out.at(size_t(c + r * A)), hoop, section, m_alignment, O);
+        }
+    }
+}
+
+void CSplittingQh4::Rescale(IEmbSubDesign& d, RectI from, RectI to)
+{
+    const float sx = float((double(to.right) - to.left) / (double(from.right) - from.left));
+    const float sy = float((double(to.bottom) - to.top) / (double(from.bottom) - from.top));
+    auto anchor = [](int fromLow, int fromHigh, int toLow, int toHigh) {
+        if (fromLow == toLow && fromHigh != toHigh)
+            return fromLow;
+        if (fromHigh == toHigh && fromLow != toLow)
+            return fromHigh;
+        return fromLow + (fromHigh - fromLow) / 2;
+    };
+    const float ax = float(anchor(from.left, from.right, to.left, to.right));
+    const float ay = float(anchor(from.top, from.bottom, to.top, to.bottom));
+    Maths::AffineTransform t;
+    t.m0 = sx;
+    t.m3 = sy;
+    t.m4 = ax - sx * ax;
+    t.m5 = ay - sy * ay;
+    Qh4::StitchAlgorithms::Transform(d, t);
+}
+
+void CSplittingQh4::PositionDesign(CSplitDesignQh4& s, RectI hoop, RectI section, SplitAlignment kind, int overlap)
+{
+    if (s.design && (HasBeads(s.design.get()) || s.design->GetStitchCount() > 1)) {
+        Rescale(*s.design, hoop, section);
+    } else {
+        s.design.reset();
+        s.crossDesign = MakeCrossDesign(*m_alignmentThread,
+                                        {(hoop.left + hoop.right) / 2, (hoop.top + hoop.bottom) / 2}, kCrossArm);
+    }
+    AlignmentDesigns pair = MakeAlignmentDesigns(*m_alignmentThread, hoop, kind, overlap);
+    if (m_alignerMode == 1) {
+        s.beforeDesign = std::make_shared<CEmbSubDesign>();
+        s.afterDesign = std::make_shared<CEmbSubDesign>();
+        if (pair.first)
+            s.beforeDesign = std::move(pair.first);
+        if (pair.second)
+            s.afterDesign = std::move(pair.second);
+    } else {
+        std::vector<CEmbStitch> stitches;
+        std::vector<Qh4::CEmbThread> threads;
+        for (const IEmbSubDesign* part : {pair.first.get(), s.design.get(), pair.second.get()}) {
+            if (part == nullptr || part->GetStitchCount() <= 1)
+                continue;
+            Qh4::StitchAlgorithms::GrabColours(*part, std::back_inserter(threads));
+            part->VisitStitches([&](const CEmbStitch& st, unsigned, unsigned) {
+                stitches.push_back(st);
+                return IEmbSubDesign::VisitContinuation::Continue;
+            });
+        }
+        if (!s.design)
+            s.design = std::make_shared<CEmbSubDesign>();
+        Qh4::StitchAlgorithms::AssignStitchesAndColours(*s.design, stitches, threads);
+    }
+    s.hoopRect = hoop;
+}
+
+void CSplittingQh4::GetSplitCuts(int col, int row, std::vector<PointI>& left, std::vector<PointI>& top,
+                                 std::vector<PointI>& right, std::vector<PointI>& bottom) const
+{
+    const int A = m_layout.Across(), D = m_layout.Down();
+    const SizeI size = m_layout.GetMultiHoopSize();
+    const PointI o = m_layout.GetOffset();
+    const int W = size.width, H = size.height;
+    const int lc = col - 1;
+    const int rc = col == A - 1 ? -1 : col;
+    const int uc = row == 0 ? -1 : A - 1 + row - 1;
+    const int dc = row == D - 1 ? -1 : A - 1 + row;
+    const CCuts& cuts = *m_cuts;
+    if (col > 0) {
+        cuts.GetClippedPoints(left, lc, uc, dc);
+    } else {
+        left.push_back(uc == -1 ? PointI{o.x, o.y} : cuts.GetFirstPoint(uc));
+        left.push_back(dc == -1 ? PointI{o.x, o.y + H} : cuts.GetFirstPoint(dc));
+    }
+    if (row > 0) {
+        cuts.GetClippedPoints(top, uc, lc, rc);
+    } else {
+        top.push_back(col > 0 ? cuts.GetFirstPoint(lc) : PointI{o.x, o.y});
+        top.push_back(rc == -1 ? PointI{o.x + W, o.y} : cuts.GetFirstPoint(rc));
+    }
+    if (rc != -1) {
+        cuts.GetClippedPoints(right, rc, uc, dc);
+    } else {
+        right.push_back(uc == -1 ? PointI{o.x + W, o.y} : cuts.GetLastPoint(uc));
+        right.push_back(dc == -1 ? PointI{o.x + W, o.y + H} : cuts.GetLastPoint(dc));
+    }
+    if (dc != -1) {
+        cuts.GetClippedPoints(bottom, dc, lc, rc);
+    } else {
+        bottom.push_back(col > 0 ? cuts.GetLastPoint(lc) : PointI{o.x, o.y + H});
+        bottom.push_back(rc == -1 ? PointI{o.x + W, o.y + H} : cuts.GetLastPoint(rc));
+    }
+}
+
+void CSplittingQh4::CenterDesignInHoop()
+{
+    const RectI b = GetDesignRectangle(*m_design);
+    const SizeI s = m_layout.GetMultiHoopSize();
+    const PointI o = m_layout.GetOffset();
+    const int dx = (o.x + s.width / 2) - (b.left + b.right) / 2;
+    const int dy = (o.y + s.height / 2) - (b.top + b.bottom) / 2;
+    Maths::AffineTransform t;
+    t.m4 = float(dx);
+    t.m5 = float(dy);
+    Qh4::StitchAlgorithms::Transform(*m_design, t);
+}
+
+void CSplittingQh4::CopyTextsAndEdges(std::vector<CSplitDesignQh4>& out) const
+{
+    const std::wstring lineSeparator(1, wchar_t(0x2028));
+    for (CSplitDesignQh4& s : out) {
+        if (!s.design)
+            continue;
+        for (Qh4::EmbTextType type : m_design->EnumerateTextTypes())
+            s.design->SetDesignText(type, m_design->GetDesignText(type, lineSeparator));
+    }
+    const int A = m_layout.Across(), D = m_layout.Down();
+    for (int r = 0; r < D; ++r)
+        for (int c = 0; c < A; ++c) {
+            CSplitDesignQh4& s = out.at(size_t(c + r * A));
+            GetSplitCuts(c, r, s.leftEdge, s.topEdge, s.rightEdge, s.bottomEdge);
+        }
+}
+
+int CSplittingQh4::DesignSplit(SizeI hoop, int across, int down, int overlap, SplitMethod method,
+                               SplitAlignment alignment, SplitCompensation compensation, splitDivivirion connection,
+                               std::vector<CSplitDesignQh4>& out)
+{
+    m_layout.Setup(hoop, across, down, overlap);
+    if (across < 1 || down < 1 || !m_layout.CheckInHoop(GetDesignRectangle(*m_design)))
+        return 0;
+    m_method = method;
+    m_alignment = alignment;
+    m_compensation = compensation;
+    m_connection = connection;
+    out.resize(size_t(across) * size_t(down));
+    if (!SplitDesignImpl(out, nullptr))
+        return 0;
+    AdjustSplits(out);
+    CopyTextsAndEdges(out);
+    return 1;
+}
+
+bool CSplittingQh4::SplitDesignForAligner(std::vector<CSplitDesignQh4>& out, const CCuts& cuts)
+{
+    if (!SplitDesignImpl(out, &cuts))
+        return false;
+    if (!HasBeads(m_design.get()))
+        AdjustSplits(out);
+    CopyTextsAndEdges(out);
+    return true;
+}
+
+} // namespace QorSoftware::StitchAlgorithms::Splitting
