@@ -410,14 +410,4 @@ double AngleTri(int x1, int y1, int x2, int y2)
     return std::acos(c) * 57.29577950560105;
 }
 
-void CStitches::HandleBrotherColours(CStitches& design, const std::uint8_t* colourList)
-{
-    const int n = colourList[0];
-    design.SetNumberColours(n + 1);
-    for (int k = 0; k <= n; ++k) {
-        design.SetColour(k, GetBrotherRGB(static_cast<int>(colourList[k + 1]) - 1));
-        design.SetManufacturer(k, 1);
-    }
-}
-
 } // namespace QorSoftware::StitchFormats

@@ -95,6 +95,15 @@ void CStitches::AssignRecords(const std::vector<CStitch>& records)
     m_count = static_cast<long>(n);
 }
 
+void CStitches::AssignColumns(std::vector<std::uint8_t> types, const std::vector<std::uint8_t>& dx,
+                              const std::vector<std::uint8_t>& dy)
+{
+    m_types = std::move(types);
+    m_dx.assign(dx.begin(), dx.end());
+    m_dy.assign(dy.begin(), dy.end());
+    m_count = static_cast<long>(m_types.size());
+}
+
 void CStitches::SetLoadedDesign(const std::vector<CStitch>& records, const std::vector<unsigned>& colours)
 {
     AssignRecords(records);
@@ -122,6 +131,13 @@ void CStitches::SetNumberColours(int n)
     const size_t size = n > 0 ? static_cast<size_t>(n) : 0;
     m_colours.assign(size, 0);
     m_manufacturers.assign(size, 1);
+}
+
+void CStitches::ResizeColours(int n)
+{
+    const size_t size = n > 0 ? static_cast<size_t>(n) : 0;
+    m_colours.resize(size, 0);
+    m_manufacturers.resize(size, 1);
 }
 
 void CStitches::SetColour(int i, unsigned colour)
@@ -176,6 +192,38 @@ void CStitches::ClearNotes()
 {
     std::memset(m_header.name, 0, sizeof m_header.name);
     m_header.afterName &= 0xFF00;
+}
+
+void CStitches::InsertTrim()
+{
+    std::vector<CStitch> out;
+    out.reserve(static_cast<size_t>(m_count) + 64);
+    bool afterBreak = true;
+    for (long i = 0; i < m_count; ++i) {
+        const CStitch r{m_types[i], m_dx[i], m_dy[i]};
+        if (r.type == kStitchColour) {
+            out.push_back(r);
+            afterBreak = true;
+        } else if (r.type == kStitchJump) {
+            if (!afterBreak) {
+                int run = 0;
+                for (long j = i; j < m_count && m_types[j] == kStitchJump; ++j) {
+                    if (m_dx[j] == 0 && m_dy[j] == 0)
+                        break;
+                    ++run;
+                }
+                if (run >= 3) {
+                    out.push_back(CStitch{kStitchTrim, 0, 0});
+                    afterBreak = true;
+                }
+            }
+            out.push_back(r);
+        } else {
+            out.push_back(r);
+            afterBreak = false;
+        }
+    }
+    AssignRecords(out);
 }
 
 void CStitches::SetHoopSize(int halfWidth, int halfHeight)

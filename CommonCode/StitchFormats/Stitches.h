@@ -82,6 +82,14 @@ public:
             m_current = CStitch{m_types[i], m_dx[i], m_dy[i]};
         return &m_current;
     }
+    // Record i, for 0 <= i < GetCount(); the writers walk the store with it.
+    CStitch Record(long i) const { return CStitch{m_types[i], m_dx[i], m_dy[i]}; }
+    // The three record columns, for formats that keep them apart.
+    const std::uint8_t* Types() const { return m_types.data(); }
+    const std::int8_t* Dx() const { return m_dx.data(); }
+    const std::int8_t* Dy() const { return m_dy.data(); }
+    void AssignColumns(std::vector<std::uint8_t> types, const std::vector<std::uint8_t>& dx,
+                       const std::vector<std::uint8_t>& dy);
     int PutStitch(int i, CStitch s);
     int PutStitchRealloc(int i, CStitch s, unsigned grow);
     void ClearStitches();
@@ -100,12 +108,22 @@ public:
     int GetManufacturer(int i) const;
     int GetActualColourCount() const;
     int GetDefaultManufacturer() const { return m_defaultManufacturer; }
+    void SetDefaultManufacturer(int code) { m_defaultManufacturer = code; }
+    const std::vector<unsigned>& Colours() const { return m_colours; }
+    // Grows or cuts the colour table, keeping the colours it had (new ones black,
+    // manufacturer 1).
+    void ResizeColours(int n);
+    // Key integers of the VIP colour-table password.
+    int Key(int i) const { return m_keys[i]; }
 
     void SetNotes(const char* name);
     void GetNotes(char* out) const;
     void ClearNotes();
     const std::wstring& GetNote() const { return m_note; }
     void SetNote(const std::wstring& note) { m_note = note; }
+
+    // A trim before every run of three or more jumps that follows a stitch.
+    void InsertTrim();
 
     void SetHoopSize(int halfWidth, int halfHeight);
     int CheckFitHoop() const;
@@ -146,21 +164,6 @@ public:
     void ConvertRGBToFormat(ConvertType type);
 
     // Formats (each in the file of its format).
-    int BrotherPECLoad(IArchiverStream& in);
-    int BrotherPECSave(IArchiverRetriever& out, const ISaveInformation* options);
-    static void HandleBrotherColours(CStitches& design, const std::uint8_t* colourList);
-    int TajimaLoad(IArchiverStream& in);
-    int TajimaSave(IArchiverRetriever& out, const ISaveInformation* options);
-    int MelcoLoad(IArchiverStream& in);
-    int MelcoSave(IArchiverRetriever& out);
-    int ToyotaLoad(IArchiverStream& in);
-    int ToyotaSave(IArchiverRetriever& out);
-    int xxxLoad(IArchiverStream& in);
-    int xxxSave(IArchiverRetriever& out);
-    int JefLoad(IArchiverStream& in, DesignInfo& info);
-    int JefSave(IArchiverRetriever& out, const ISaveInformation* options);
-    int SewLoad(IArchiverStream& in);
-    int SewSave(IArchiverRetriever& out);
     // HUS and VIP (HusVipFiles.cpp).
     int BrennmarkLoad(IArchiverStream& in, const ICharEncoding* encoding, const IHusVipCodec* codec);
     int BrennmarkSave(IArchiverRetriever& out, const IHusVipCodec* codec);
@@ -187,7 +190,6 @@ public:
     int BerninaLoad(IArchiverStream& in, const IZLib* zlib);
 
 private:
-    void InsertTrim();
     bool ReadHusVipSections(IArchiverStream& in, const IHusVipCodec* codec);
     int WriteHusVip(IArchiverRetriever& out, const IHusVipCodec* codec, bool vip);
     // The SHV design images at the offsets (Dxw: each behind its placement record).
