@@ -164,16 +164,6 @@ public:
     void ConvertRGBToFormat(ConvertType type);
 
     // Formats (each in the file of its format).
-    // HUS and VIP (HusVipFiles.cpp).
-    int BrennmarkLoad(IArchiverStream& in, const ICharEncoding* encoding, const IHusVipCodec* codec);
-    int BrennmarkSave(IArchiverRetriever& out, const IHusVipCodec* codec);
-    int VIPLoad(IArchiverStream& in, const IHusVipCodec* codec);
-    int VIPSave(IArchiverRetriever& out, const IHusVipCodec* codec);
-    // The colour-table password of VIP files, built from the key integers.
-    std::string VipPassword() const;
-    // PCS (MolnePcsFile.cpp).
-    int MolneLoad(IArchiverStream& in, const ICharEncoding* encoding);
-    int MolneSave(IArchiverRetriever& out);
     // SHV and Dxw (ShvFile.cpp, DxwFile.cpp); the name text receives the design name.
     int ShvLoad(IArchiverStream& in, std::wstring* name);
     int ShvSave(IArchiverRetriever& out, const ISaveInformation* options);
@@ -186,12 +176,8 @@ public:
                      double xScale, double yScale);
     // A long move (y down) as 80-point jump pieces and a final normal stitch.
     static void ConvertToJumpStitch(int dx, int dy, std::vector<CStitch>& records);
-    // ART (BerninaArt.cpp); read only.
-    int BerninaLoad(IArchiverStream& in, const IZLib* zlib);
 
 private:
-    bool ReadHusVipSections(IArchiverStream& in, const IHusVipCodec* codec);
-    int WriteHusVip(IArchiverRetriever& out, const IHusVipCodec* codec, bool vip);
     // The SHV design images at the offsets (Dxw: each behind its placement record).
     int ReadShvImages(const std::vector<std::uint8_t>& file, const std::vector<std::uint32_t>& offsets, bool placed,
                       std::wstring* name);
