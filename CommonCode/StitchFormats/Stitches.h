@@ -163,25 +163,7 @@ public:
     static void ConvertRGBOut(CStitches& design, std::vector<unsigned>& colours, ConvertType type);
     void ConvertRGBToFormat(ConvertType type);
 
-    // Formats (each in the file of its format).
-    // SHV and Dxw (ShvFile.cpp, DxwFile.cpp); the name text receives the design name.
-    int ShvLoad(IArchiverStream& in, std::wstring* name);
-    int ShvSave(IArchiverRetriever& out, const ISaveInformation* options);
-    int DxwLoad(IArchiverStream& in, std::wstring* name);
-    // Appends one SHV design image read at base, turned by (sine, cosine), mirrored and
-    // scaled; lastX/lastY give the move to its start and return its last position.
-    // Throws QorSoftware::Shv::BadSeekException when the image is too short for its header.
-    void ReadShvFile(const std::vector<std::uint8_t>& file, std::size_t base, std::vector<CStitch>& records,
-                     int& colourCount, int& lastX, int& lastY, std::wstring* name, bool mirror, int sine, int cosine,
-                     double xScale, double yScale);
-    // A long move (y down) as 80-point jump pieces and a final normal stitch.
-    static void ConvertToJumpStitch(int dx, int dy, std::vector<CStitch>& records);
-
 private:
-    // The SHV design images at the offsets (Dxw: each behind its placement record).
-    int ReadShvImages(const std::vector<std::uint8_t>& file, const std::vector<std::uint32_t>& offsets, bool placed,
-                      std::wstring* name);
-
     int m_keys[3] = {0x5A3C, 0x1F2E, 0x6B4D};
     int m_hoopHalfWidth = 500;
     int m_hoopHalfHeight = 500;
