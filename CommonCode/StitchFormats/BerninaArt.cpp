@@ -2,8 +2,8 @@
 
 #include "StitchFormats/FormatTable.h"
 #include "Fundamentals/ArchiverStream.h"
-#include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ReadWriteContracts.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/StitchBuildingArray.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"

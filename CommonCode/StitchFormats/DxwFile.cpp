@@ -1,7 +1,7 @@
 // Dxw: the disk form of a multi-design layout of the Brennmark machines, a table of
 // design offsets and per design a placement record and a whole SHV design image.
 #include "StitchFormats/FormatTable.h"
-#include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/ShvFile.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"

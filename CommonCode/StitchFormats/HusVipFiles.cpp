@@ -8,6 +8,7 @@
 #include "StitchFormats/CryptoBlackBox.h"
 #include "StitchFormats/HusVipHelpers.h"
 #include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/Stitches.h"
 
 #include <cstdio>

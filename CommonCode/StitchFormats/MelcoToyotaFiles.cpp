@@ -2,6 +2,7 @@
 // flag byte). Neither names its threads: colours cycle through the old machine palette.
 #include "StitchFormats/FormatTable.h"
 #include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"
 

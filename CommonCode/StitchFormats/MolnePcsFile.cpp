@@ -3,6 +3,7 @@
 #include "StitchFormats/FormatTable.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/StitchBuildingArray.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"

@@ -4,6 +4,7 @@
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/PecThumbnails.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/Stitches.h"
 

@@ -2,6 +2,7 @@
 
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ReadWriteBase.h"
+#include "StitchFormats/ReaderChecks.h"
 
 #include <algorithm>
 #include <cmath>

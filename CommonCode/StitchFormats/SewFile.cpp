@@ -8,6 +8,7 @@
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/PecThumbnails.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/StitchBuildingArray.h"
 #include "StitchFormats/Stitches.h"
 

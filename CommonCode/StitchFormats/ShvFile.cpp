@@ -4,6 +4,7 @@
 #include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/ColourData.h"
 #include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/ShvImage.h"
 #include "StitchFormats/Stitches.h"

@@ -4,6 +4,7 @@
 #include "StitchFormats/FormatTable.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/PecStitchData.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"
