@@ -8,6 +8,7 @@
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/ShvImage.h"
 #include "StitchFormats/Stitches.h"
+#include "StitchFormats/ThreadChartColours.h"
 #include "Fundamentals/ByteReader.h"
 
 #include <algorithm>
@@ -270,10 +271,10 @@ void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::s
         unsigned colour;
         int manufacturer;
         if (m >= 1 && m <= 9) {
-            colour = CStitches::GetOldColourRGB(m - 1, static_cast<int>(QorSoftware::Shv::BcdToNumber(bcd, 3)));
+            colour = GetOldColourRGB(m - 1, static_cast<int>(QorSoftware::Shv::BcdToNumber(bcd, 3)));
             manufacturer = m - 1;
         } else {
-            colour = CStitches::GetRGBFromBrennIndex(QorSoftware::Shv::CardToBrennCol(card));
+            colour = GetBrennRGB(QorSoftware::Shv::CardToBrennCol(card));
             manufacturer = store.GetDefaultManufacturer();
         }
         if (g >= store.GetNumberColours()) {
@@ -473,7 +474,7 @@ int ShvSave(CStitches& store, IArchiverRetriever& out, const ISaveInformation* o
         const unsigned colour = store.GetColour(k);
         const int manufacturer = store.GetManufacturer(k);
         ColourData data;
-        CStitches::GetNearestColourData(data, colour, manufacturer);
+        GetNearestColourData(data, colour, manufacturer);
         w.Put32BE(c);
         w.Put8(static_cast<unsigned>(QorSoftware::Shv::GetCardIndexFromRGB(colour)));
         w.Put8(static_cast<unsigned>(manufacturer + 1) & 0xFF);

@@ -4,6 +4,7 @@
 #include "StitchFormats/RelativeStitchEncoder.h"
 
 #include "StitchFormats/SimpleDesign.h"
+#include "StitchFormats/ThreadChartColours.h"
 #include "Maths/Rounding.h"
 #include "StitchFormats/MachinePalettes.h"
 
@@ -432,16 +433,6 @@ int CStitches::Save(IArchiverRetriever& out, Format format, const ISaveInformati
     return writer != nullptr ? writer->Write(*this, out, options, codec) : SaveUnsupportedFormat;
 }
 
-unsigned CStitches::GetRGBFromBrennIndex(int index)
-{
-    return GetBrennRGB(index);
-}
-
-int CStitches::GetClosestBrennToRGB(unsigned colour)
-{
-    return StitchFormats::GetClosestBrennToRGB(colour);
-}
-
 void CStitches::ReduceMolnePalette(CStitches& design, std::vector<unsigned>& colours)
 {
     const int n = design.GetNumberColours();
@@ -471,7 +462,7 @@ void CStitches::ConvertRGBOut(CStitches& design, std::vector<unsigned>& colours,
             colours[i] = GetBrotherRGB(GetClosestBrotherToRGB(c, nullptr, nullptr, nullptr));
             break;
         case ConvertBrennmark:
-            colours[i] = GetBrennRGB(StitchFormats::GetClosestBrennToRGB(c));
+            colours[i] = GetBrennRGB(GetClosestBrennToRGB(c));
             break;
         case ConvertSewJef:
             colours[i] = GetExtendedSewRGB(GetClosestSewToRGB(c));

@@ -154,11 +154,6 @@ public:
     int Load(IArchiverStream& in, Format format, const DesignDecodingSupport& support, DesignInfo& info);
     int Save(IArchiverRetriever& out, Format format, const ISaveInformation* options, const IHusVipCodec* codec);
 
-    static void GetNearestColourData(ColourData& out, unsigned colour, int manufacturer);
-    static int GetVipFormatColours(unsigned& colour, const ColourData& record);
-    static unsigned GetOldColourRGB(int chart, int number);
-    static unsigned GetRGBFromBrennIndex(int index);
-    static int GetClosestBrennToRGB(unsigned colour);
     static void ReduceMolnePalette(CStitches& design, std::vector<unsigned>& colours);
     static void ConvertRGBOut(CStitches& design, std::vector<unsigned>& colours, ConvertType type);
     void ConvertRGBToFormat(ConvertType type);
