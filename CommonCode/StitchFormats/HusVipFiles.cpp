@@ -178,8 +178,8 @@ void FormatHeader(const CStitches::FileHeader& h, std::uint8_t* p)
 std::string VipPassword(const CStitches& store)
 {
     char text[96];
-    std::snprintf(text, sizeof text, "%d%d%d%d%d%d%d", store.Key(0), store.Key(1), store.Key(2), store.Key(1), store.Key(0),
-                  store.Key(2), store.Key(1));
+    std::snprintf(text, sizeof text, "%d%d%d%d%d%d%d", store.Key(0), store.Key(1), store.Key(2), store.Key(1),
+                  store.Key(0), store.Key(2), store.Key(1));
     return text;
 }
 

@@ -245,9 +245,9 @@ namespace {
 // Appends one SHV design image read at base, turned by (sine, cosine), mirrored and
 // scaled; lastX/lastY give the move to its start and return its last position.
 // Throws QorSoftware::Shv::BadSeekException when the image is too short for its header.
-void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::size_t base, std::vector<CStitch>& records,
-                            int& colourCount, int& lastX, int& lastY, std::wstring* name, bool mirror, int sine,
-                            int cosine, double xScale, double yScale)
+void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::size_t base,
+                 std::vector<CStitch>& records, int& colourCount, int& lastX, int& lastY, std::wstring* name,
+                 bool mirror, int sine, int cosine, double xScale, double yScale)
 {
     const QorSoftware::Shv::ImageIn in{file};
     int nameLength = 0;
@@ -377,7 +377,7 @@ int ShvLoad(CStitches& store, IArchiverStream& in, std::wstring* name)
 } // namespace
 
 int ReadShvImages(CStitches& store, const std::vector<std::uint8_t>& file, const std::vector<std::uint32_t>& offsets,
-                             bool placed, std::wstring* name)
+                  bool placed, std::wstring* name)
 {
     const size_t skip = placed ? 7 : 0;
     try {
@@ -396,8 +396,8 @@ int ReadShvImages(CStitches& store, const std::vector<std::uint8_t>& file, const
                 QorSoftware::Shv::ReadDesignHeader(file, a, mirror, sine, cosine, x, y, xs, ys);
             // The move from the end of the previous design to this one's placed start.
             int lastX = x - prevX - lastU, lastY = y - prevY - lastV;
-            ReadShvFile(store, file, static_cast<size_t>(a) + skip, out, count, lastX, lastY, name, mirror, sine, cosine, xs,
-                        ys);
+            ReadShvFile(store, file, static_cast<size_t>(a) + skip, out, count, lastX, lastY, name, mirror, sine,
+                        cosine, xs, ys);
             prevX = x;
             prevY = y;
             lastU = lastX;

@@ -188,7 +188,8 @@ int xxxSave(CStitches& store, IArchiverRetriever& retriever)
         case kStitchJump: {
             int jx = dx, jy = dy;
             long last = i;
-            while (last + 1 < store.GetCount() && (store.Types()[last + 1] == kStitchNormal || store.Types()[last + 1] == kStitchJump)) {
+            while (last + 1 < store.GetCount() &&
+                   (store.Types()[last + 1] == kStitchNormal || store.Types()[last + 1] == kStitchJump)) {
                 const PointI on{jx + store.Dx()[last + 1], jy + store.Dy()[last + 1]};
                 if (Maths::GetInternalAngleAtMidPoint(PointI{0, 0}, PointI{jx, jy}, on) < 175.0)
                     break;
