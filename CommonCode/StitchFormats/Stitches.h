@@ -2,7 +2,8 @@
 // The in-between form of a design on its way into or out of a machine stitch file:
 // relative 3-byte records (y up), one colour and thread-chart code per colour block,
 // the notes, a short design name, hoop half-sizes and the HUS/VIP header fields.
-// Every machine format but PES is read into and written from one of these.
+// Every machine format but PES is read into and written from one of these; each
+// format's reader and writer live in its own file and use only the public members.
 #include "Fundamentals/CommonTypes.h"
 #include "StitchFormats/Format.h"
 #include "StitchFormats/ReadWriteContracts.h"
