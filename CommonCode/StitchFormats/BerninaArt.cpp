@@ -2,8 +2,8 @@
 
 #include "StitchFormats/FormatTable.h"
 #include "Fundamentals/ArchiverStream.h"
-#include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ReadWriteContracts.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/StitchBuildingArray.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"
@@ -463,7 +463,7 @@ bool BuildArtRecords(const std::vector<int>& xs, const std::vector<int>& ys, con
 }
 } // namespace
 
-int CStitches::BerninaLoad(IArchiverStream& in, const IZLib* zlib)
+int BerninaLoad(CStitches& store, IArchiverStream& in, const IZLib* zlib)
 {
     using namespace BerninaART;
     in.SetPos(0);
@@ -569,14 +569,14 @@ int CStitches::BerninaLoad(IArchiverStream& in, const IZLib* zlib)
         return LoadCorrupt;
     if (!ValidateStitchCount(static_cast<int>(records.size())))
         return LoadCorrupt;
-    SetNumberColours(props.colourBlockCount);
-    m_defaultManufacturer = 3;
+    store.SetNumberColours(props.colourBlockCount);
+    store.SetDefaultManufacturer(3);
     for (int k = 0; k < props.colourBlockCount; ++k) {
-        SetColour(k, props.BlockColour(k));
-        SetManufacturer(k, 3);
+        store.SetColour(k, props.BlockColour(k));
+        store.SetManufacturer(k, 3);
     }
-    AssignRecords(records);
-    SizeDesign();
+    store.AssignRecords(records);
+    store.SizeDesign();
     return LoadOk;
 }
 
@@ -584,7 +584,7 @@ const CStoreFormat& ArtFileFormat()
 {
     static const CStoreFunctionsFormat format(
         [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport& support, DesignInfo&) {
-            return s.BerninaLoad(in, support.zlib);
+            return BerninaLoad(s, in, support.zlib);
         },
         nullptr);
     return format;

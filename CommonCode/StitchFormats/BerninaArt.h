@@ -12,7 +12,11 @@ class IArchiverStream;
 }
 
 namespace QorSoftware::StitchFormats {
+class CStitches;
 class IZLib;
+
+// The store filled from an ART file (before its colour table is checked against its blocks).
+int BerninaLoad(CStitches& store, IArchiverStream& in, const IZLib* zlib);
 }
 
 namespace QorSoftware::StitchFormats::BerninaART {

@@ -1,7 +1,7 @@
 // Dxw: the disk form of a multi-design layout of the Brennmark machines, a table of
 // design offsets and per design a placement record and a whole SHV design image.
 #include "StitchFormats/FormatTable.h"
-#include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/ShvFile.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"
@@ -55,7 +55,7 @@ void ReadDesignHeader(const std::vector<std::uint8_t>& file, std::size_t at, boo
 
 namespace QorSoftware::StitchFormats {
 
-int CStitches::DxwLoad(IArchiverStream& in, std::wstring* name)
+int DxwLoad(CStitches& store, IArchiverStream& in, std::wstring* name)
 {
     if (IsCanFileData(in))
         return LoadCorrupt;
@@ -69,14 +69,14 @@ int CStitches::DxwLoad(IArchiverStream& in, std::wstring* name)
     }
     if (offsets.empty())
         return LoadOk;
-    return ReadShvImages(file, offsets, true, name);
+    return ReadShvImages(store, file, offsets, true, name);
 }
 
 const CStoreFormat& DxwFileFormat()
 {
     static const CStoreFunctionsFormat format(
         [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) {
-            return s.DxwLoad(in, nullptr);
+            return DxwLoad(s, in, nullptr);
         },
         nullptr);
     return format;

@@ -8,6 +8,7 @@
 #include "StitchFormats/CryptoBlackBox.h"
 #include "StitchFormats/HusVipHelpers.h"
 #include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/Stitches.h"
 
 #include <cstdio>
@@ -173,20 +174,19 @@ void FormatHeader(const CStitches::FileHeader& h, std::uint8_t* p)
     Poke16(p + 40, h.afterName);
 }
 
-} // namespace
-
-std::string CStitches::VipPassword() const
+// The colour-table password of VIP files, built from the key integers.
+std::string VipPassword(const CStitches& store)
 {
     char text[96];
-    std::snprintf(text, sizeof text, "%d%d%d%d%d%d%d", m_keys[0], m_keys[1], m_keys[2], m_keys[1], m_keys[0],
-                  m_keys[2], m_keys[1]);
+    std::snprintf(text, sizeof text, "%d%d%d%d%d%d%d", store.Key(0), store.Key(1), store.Key(2), store.Key(1),
+                  store.Key(0), store.Key(2), store.Key(1));
     return text;
 }
 
-bool CStitches::ReadHusVipSections(IArchiverStream& in, const IHusVipCodec* codec)
+bool ReadHusVipSections(CStitches& store, IArchiverStream& in, const IHusVipCodec* codec)
 {
-    const long c = m_header.commandOffset, x = m_header.xOffset, y = m_header.yOffset;
-    const size_t n = m_header.numberOfStitches;
+    const long c = store.Header().commandOffset, x = store.Header().xOffset, y = store.Header().yOffset;
+    const size_t n = store.Header().numberOfStitches;
     std::vector<std::uint8_t> types(n), dx(n), dy(n);
     const bool ok =
         HusVipHelpers::ReadCompressedStitchData(in, c, HusVipHelpers::GetEndOfCompressedBuffer(in, c, x, y),
@@ -196,17 +196,14 @@ bool CStitches::ReadHusVipSections(IArchiverStream& in, const IHusVipCodec* code
         HusVipHelpers::ReadCompressedStitchData(in, y, HusVipHelpers::GetEndOfCompressedBuffer(in, y, c, x),
                                                 dy.data(), n, "Y data", codec);
     if (!ok) {
-        ClearStitches();
+        store.ClearStitches();
         return false;
     }
-    m_types = std::move(types);
-    m_dx.assign(dx.begin(), dx.end());
-    m_dy.assign(dy.begin(), dy.end());
-    m_count = static_cast<long>(n);
+    store.AssignColumns(std::move(types), dx, dy);
     return true;
 }
 
-int CStitches::BrennmarkLoad(IArchiverStream& in, const ICharEncoding* encoding, const IHusVipCodec* codec)
+int BrennmarkLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encoding, const IHusVipCodec* codec)
 {
     if (IsCanFileData(in))
         return LoadCorrupt;
@@ -214,34 +211,34 @@ int CStitches::BrennmarkLoad(IArchiverStream& in, const ICharEncoding* encoding,
     std::uint8_t raw[kHeaderSize];
     if (in.Read(raw, kHeaderSize) != kHeaderSize)
         return LoadCorrupt;
-    ParseHeader(raw, m_header);
-    if (m_header.version != 200)
+    ParseHeader(raw, store.Header());
+    if (store.Header().version != 200)
         return LoadUnrecognizedFormat;
-    if (m_header.maxX < m_header.minX || m_header.maxY < m_header.minY)
+    if (store.Header().maxX < store.Header().minX || store.Header().maxY < store.Header().minY)
         return LoadBadCoordinates;
-    if (!ValidateNumCols(m_header.numberOfColours) ||
-        m_header.numberOfStitches > static_cast<std::uint32_t>(kMaxStitchRecords))
+    if (!ValidateNumCols(store.Header().numberOfColours) ||
+        store.Header().numberOfStitches > static_cast<std::uint32_t>(kMaxStitchRecords))
         return LoadCorrupt;
-    const int colours = m_header.numberOfColours;
-    SetNumberColours(colours);
+    const int colours = store.Header().numberOfColours;
+    store.SetNumberColours(colours);
     std::vector<std::uint8_t> table(2 * static_cast<size_t>(colours), 0);
     if (!table.empty())
         in.Read(table.data(), table.size());
     for (int i = 0; i < colours; ++i) {
-        SetColour(i, GetBrennRGB(S16(&table[2 * i])));
-        SetManufacturer(i, m_defaultManufacturer);
+        store.SetColour(i, GetBrennRGB(S16(&table[2 * i])));
+        store.SetManufacturer(i, store.GetDefaultManufacturer());
     }
     if (encoding != nullptr) {
         char name[9] = {};
-        GetNotes(name);
-        m_note = encoding->ConvertToWChars(name);
+        store.GetNotes(name);
+        store.SetNote(encoding->ConvertToWChars(name));
     }
-    if (!ReadHusVipSections(in, codec))
+    if (!ReadHusVipSections(store, in, codec))
         return LoadOutOfMemory;
     return LoadOk;
 }
 
-int CStitches::VIPLoad(IArchiverStream& in, const IHusVipCodec* codec)
+int VIPLoad(CStitches& store, IArchiverStream& in, const IHusVipCodec* codec)
 {
     CryptoBlackBox cipher;
     if (IsCanFileData(in))
@@ -250,18 +247,18 @@ int CStitches::VIPLoad(IArchiverStream& in, const IHusVipCodec* codec)
     std::uint8_t raw[kHeaderSize + 4];
     if (in.Read(raw, sizeof raw) != sizeof raw)
         return LoadCorrupt;
-    ParseHeader(raw, m_header);
+    ParseHeader(raw, store.Header());
     const int noteOffset = static_cast<std::int32_t>(LoadLE<std::uint32_t>(raw + kHeaderSize));
-    if (m_header.maxX < m_header.minX || m_header.maxY < m_header.minY)
+    if (store.Header().maxX < store.Header().minX || store.Header().maxY < store.Header().minY)
         return LoadBadCoordinates;
-    if (!ValidateNumCols(m_header.numberOfColours) ||
-        m_header.numberOfStitches > static_cast<std::uint32_t>(kMaxStitchRecords))
+    if (!ValidateNumCols(store.Header().numberOfColours) ||
+        store.Header().numberOfStitches > static_cast<std::uint32_t>(kMaxStitchRecords))
         return LoadCorrupt;
-    if (m_header.version != 400)
+    if (store.Header().version != 400)
         return LoadUnrecognizedFormat;
-    const int colours = m_header.numberOfColours;
-    SetNumberColours(colours);
-    cipher.SetPassword(VipPassword());
+    const int colours = store.Header().numberOfColours;
+    store.SetNumberColours(colours);
+    cipher.SetPassword(VipPassword(store));
     cipher.SetDir(CryptoBlackBox::Decrypt);
     cipher.SetMode(CryptoBlackBox::Chained);
     std::vector<std::uint8_t> table(4 * static_cast<size_t>(colours), 0), makers(table.size(), 0);
@@ -271,66 +268,66 @@ int CStitches::VIPLoad(IArchiverStream& in, const IHusVipCodec* codec)
         in.Read(makers.data(), makers.size());
     }
     for (int i = 0; i < colours; ++i) {
-        SetColour(i, LoadLE<std::uint32_t>(&table[4 * i]) & 0x00FFFFFF);
-        SetManufacturer(i, static_cast<std::int32_t>(LoadLE<std::uint32_t>(&makers[4 * i])));
+        store.SetColour(i, LoadLE<std::uint32_t>(&table[4 * i]) & 0x00FFFFFF);
+        store.SetManufacturer(i, static_cast<std::int32_t>(LoadLE<std::uint32_t>(&makers[4 * i])));
     }
     std::wstring note;
     HusVipHelpers::ReadUnicodeCharacters(in, noteOffset, note);
-    m_note = note;
-    if (!ReadHusVipSections(in, codec))
+    store.SetNote(note);
+    if (!ReadHusVipSections(store, in, codec))
         return LoadOutOfMemory;
     return LoadOk;
 }
 
-int CStitches::WriteHusVip(IArchiverRetriever& out, const IHusVipCodec* codec, bool vip)
+int WriteHusVip(CStitches& store, IArchiverRetriever& out, const IHusVipCodec* codec, bool vip)
 {
     IArchiverStream* stream = out.GetArchiver();
     if (stream == nullptr || !out.IsArchiverValid())
         return SaveCannotWrite;
     CryptoBlackBox cipher;
-    SizeDesign();
-    m_header.numberOfStitches = static_cast<std::uint32_t>(m_count);
-    m_header.numberOfColours = static_cast<std::int16_t>(GetNumberColours());
-    m_header.version = vip ? 400 : 200;
+    store.SizeDesign();
+    store.Header().numberOfStitches = static_cast<std::uint32_t>(store.GetCount());
+    store.Header().numberOfColours = static_cast<std::int16_t>(store.GetNumberColours());
+    store.Header().version = vip ? 400 : 200;
 
     // The file is put together in memory and handed over in one write.
     Archivers::MemoryStreamRW file;
     std::uint8_t raw[kHeaderSize + 4] = {};
-    FormatHeader(m_header, raw);
+    FormatHeader(store.Header(), raw);
     file.Write(raw, vip ? kHeaderSize + 4 : kHeaderSize);
-    const int colours = GetNumberColours();
+    const int colours = store.GetNumberColours();
     int noteOffset = 0;
     if (vip) {
         std::vector<std::uint8_t> table(4 * static_cast<size_t>(colours)), makers(table.size());
         for (int i = 0; i < colours; ++i) {
-            StoreLE<std::uint32_t>(&table[4 * i], m_colours[i] & 0x00FFFFFF);
-            StoreLE<std::uint32_t>(&makers[4 * i], static_cast<std::uint32_t>(m_manufacturers[i]));
+            StoreLE<std::uint32_t>(&table[4 * i], store.Colours()[i] & 0x00FFFFFF);
+            StoreLE<std::uint32_t>(&makers[4 * i], static_cast<std::uint32_t>(store.GetManufacturer(i)));
         }
-        cipher.SetPassword(VipPassword());
+        cipher.SetPassword(VipPassword(store));
         cipher.SetDir(CryptoBlackBox::Encrypt);
         cipher.SetMode(CryptoBlackBox::Chained);
         cipher.TransformBuf(table.data(), static_cast<int>(table.size()));
         file.Write(table.data(), table.size());
         file.Write(makers.data(), makers.size());
-        HusVipHelpers::WriteUnicodeCharacters(file, m_note, noteOffset);
+        HusVipHelpers::WriteUnicodeCharacters(file, store.GetNote(), noteOffset);
     } else {
         for (int i = 0; i < colours; ++i) {
             std::uint8_t b[2];
-            Poke16(b, static_cast<std::uint16_t>(StitchFormats::GetClosestBrennToRGB(m_colours[i])));
+            Poke16(b, static_cast<std::uint16_t>(StitchFormats::GetClosestBrennToRGB(store.Colours()[i])));
             file.Write(b, 2);
         }
     }
-    const size_t n = static_cast<size_t>(m_count);
-    std::vector<std::uint8_t> dx(m_dx.begin(), m_dx.begin() + n), dy(m_dy.begin(), m_dy.begin() + n);
+    const size_t n = static_cast<size_t>(store.GetCount());
+    std::vector<std::uint8_t> dx(store.Dx(), store.Dx() + n), dy(store.Dy(), store.Dy() + n);
     int c = 0, x = 0, y = 0;
-    if (!HusVipHelpers::WriteCompressedData(file, c, m_types.data(), n, "Command", codec) ||
+    if (!HusVipHelpers::WriteCompressedData(file, c, store.Types(), n, "Command", codec) ||
         !HusVipHelpers::WriteCompressedData(file, x, dx.data(), n, "X data", codec) ||
         !HusVipHelpers::WriteCompressedData(file, y, dy.data(), n, "Y data", codec))
         return SaveCodecFailed;
-    m_header.commandOffset = static_cast<std::uint32_t>(c);
-    m_header.xOffset = static_cast<std::uint32_t>(x);
-    m_header.yOffset = static_cast<std::uint32_t>(y);
-    FormatHeader(m_header, raw);
+    store.Header().commandOffset = static_cast<std::uint32_t>(c);
+    store.Header().xOffset = static_cast<std::uint32_t>(x);
+    store.Header().yOffset = static_cast<std::uint32_t>(y);
+    FormatHeader(store.Header(), raw);
     StoreLE<std::uint32_t>(raw + kHeaderSize, static_cast<std::uint32_t>(noteOffset));
     std::vector<std::uint8_t>& bytes = file.GetBytes();
     std::memcpy(bytes.data(), raw, vip ? kHeaderSize + 4 : kHeaderSize);
@@ -339,24 +336,26 @@ int CStitches::WriteHusVip(IArchiverRetriever& out, const IHusVipCodec* codec, b
     return SaveOk;
 }
 
-int CStitches::BrennmarkSave(IArchiverRetriever& out, const IHusVipCodec* codec)
+int BrennmarkSave(CStitches& store, IArchiverRetriever& out, const IHusVipCodec* codec)
 {
-    return WriteHusVip(out, codec, false);
+    return WriteHusVip(store, out, codec, false);
 }
 
-int CStitches::VIPSave(IArchiverRetriever& out, const IHusVipCodec* codec)
+int VIPSave(CStitches& store, IArchiverRetriever& out, const IHusVipCodec* codec)
 {
-    return WriteHusVip(out, codec, true);
+    return WriteHusVip(store, out, codec, true);
 }
+
+} // namespace
 
 const CStoreFormat& VipFileFormat()
 {
     static const CStoreFunctionsFormat format(
         [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport& support, DesignInfo&) {
-            return s.VIPLoad(in, support.codec);
+            return VIPLoad(s, in, support.codec);
         },
         [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec* codec) {
-            return s.VIPSave(out, codec);
+            return VIPSave(s, out, codec);
         },
         true);
     return format;
@@ -366,9 +365,9 @@ const CStoreFormat& HusFileFormat()
 {
     static const CStoreFunctionsFormat format(
         [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport& support, DesignInfo&) {
-            return s.BrennmarkLoad(in, support.charEncoding, support.codec);
+            return BrennmarkLoad(s, in, support.charEncoding, support.codec);
         },
-        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec* codec) { return s.BrennmarkSave(out, codec); });
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec* codec) { return BrennmarkSave(s, out, codec); });
     return format;
 }
 

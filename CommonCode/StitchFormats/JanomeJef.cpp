@@ -3,6 +3,7 @@
 #include "StitchFormats/FormatTable.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/PecStitchData.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/StitchBuildingArray.h"
 
@@ -221,7 +222,9 @@ bool DesignFitJanomeHoop(JanomeHoopId id, CStitches& design)
     return true;
 }
 
-int CStitches::JefLoad(IArchiverStream& in, DesignInfo& info)
+namespace {
+
+int JefLoad(CStitches& store, IArchiverStream& in, DesignInfo& info)
 {
     if (IsCanFileData(in))
         return LoadCorrupt;
@@ -270,11 +273,11 @@ int CStitches::JefLoad(IArchiverStream& in, DesignInfo& info)
     std::vector<unsigned> colours;
     if (!ReadSewBody(bytes, threads, 0, 0, records, colours))
         return LoadCorrupt;
-    SetLoadedDesign(records, colours);
+    store.SetLoadedDesign(records, colours);
     return LoadOk;
 }
 
-int CStitches::JefSave(IArchiverRetriever& retriever, const ISaveInformation* options)
+int JefSave(CStitches& store, IArchiverRetriever& retriever, const ISaveInformation* options)
 {
     int hoopWidth = 126, hoopHeight = 110, machineType = 0, hoopId = 10;
     bool rotate = false;
@@ -301,42 +304,41 @@ int CStitches::JefSave(IArchiverRetriever& retriever, const ISaveInformation* op
             }
         }
     }
-    const int stops = CountStops(*this);
+    const int stops = CountStops(store);
     if (stops > 0) {
         CStitches copy(1);
-        MakeStopless(*this, copy, stops);
-        return copy.JefSave(retriever, options);
+        MakeStopless(store, copy, stops);
+        return JefSave(copy, retriever, options);
     }
     if (rotate) {
-        for (long i = 0; i < m_count; ++i) {
-            const std::int8_t dx = m_dx[i];
-            m_dx[i] = m_dy[i];
-            m_dy[i] = static_cast<std::int8_t>(-dx);
+        for (long i = 0; i < store.GetCount(); ++i) {
+            const CStitch r = store.Record(i);
+            store.PutStitch(static_cast<int>(i), CStitch{r.type, r.dy, static_cast<std::int8_t>(-r.dx)});
         }
     }
-    SizeDesign();
+    store.SizeDesign();
     enum { ClassNone, ClassA, ClassB, ClassC } fit = ClassNone;
-    SetHoopSize(250, 250);
-    if (CheckFitHoop() == 0) {
+    store.SetHoopSize(250, 250);
+    if (store.CheckFitHoop() == 0) {
         fit = ClassB;
     } else {
-        SetHoopSize(550, 550);
-        if (CheckFitHoop() == 0) {
+        store.SetHoopSize(550, 550);
+        if (store.CheckFitHoop() == 0) {
             fit = ClassA;
         } else {
-            SetHoopSize(700, 1000);
-            if (CheckFitHoop() == 0 && (version != 20 || (GetMaxX() <= 1000 && GetMaxY() <= 700)))
+            store.SetHoopSize(700, 1000);
+            if (store.CheckFitHoop() == 0 && (version != 20 || (store.GetMaxX() <= 1000 && store.GetMaxY() <= 700)))
                 fit = ClassC;
         }
     }
-    if (!DesignFitJanomeHoop(hoopId, *this))
+    if (!DesignFitJanomeHoop(hoopId, store))
         return SaveTooLarge;
     if (hoopCode == 0xFFFF && hoopWidth != 0 && hoopHeight != 0) {
-        if (GetMaxX() > 5 * hoopWidth || GetMinX() < -5 * hoopWidth || GetMaxY() > 5 * hoopHeight ||
-            GetMinY() < -5 * hoopHeight)
+        if (store.GetMaxX() > 5 * hoopWidth || store.GetMinX() < -5 * hoopWidth || store.GetMaxY() > 5 * hoopHeight ||
+            store.GetMinY() < -5 * hoopHeight)
             return SaveTooLarge;
     }
-    const int n = GetNumberColours();
+    const int n = store.GetNumberColours();
     IArchiverStream* stream = retriever.GetArchiver();
     if (!retriever.IsArchiverValid() || stream == nullptr)
         return SaveCannotWrite;
@@ -360,57 +362,58 @@ int CStitches::JefSave(IArchiverRetriever& retriever, const ISaveInformation* op
     const size_t wordCountAt = out.Size();
     out.Put32(0);
     out.Put32(static_cast<std::uint32_t>(hoopCode));
-    out.Put32(static_cast<std::uint32_t>(-GetMinX()));
-    out.Put32(static_cast<std::uint32_t>(GetMaxY()));
-    out.Put32(static_cast<std::uint32_t>(GetMaxX()));
-    out.Put32(static_cast<std::uint32_t>(-GetMinY()));
+    out.Put32(static_cast<std::uint32_t>(-store.GetMinX()));
+    out.Put32(static_cast<std::uint32_t>(store.GetMaxY()));
+    out.Put32(static_cast<std::uint32_t>(store.GetMaxX()));
+    out.Put32(static_cast<std::uint32_t>(-store.GetMinY()));
     if (fit == ClassA || fit == ClassB)
-        PutMargins(out, *this, 1100, 1100, version);
+        PutMargins(out, store, 1100, 1100, version);
     else
         PutNoMargins(out);
     if (fit == ClassB)
-        PutMargins(out, *this, 500, 500, version);
+        PutMargins(out, store, 500, 500, version);
     else
         PutNoMargins(out);
     if (fit != ClassNone)
-        PutMargins(out, *this, 1400, 2000, version);
+        PutMargins(out, store, 1400, 2000, version);
     else
         PutNoMargins(out);
     if (fit != ClassNone && version == 20)
-        PutMargins(out, *this, 1400, 2000, version);
+        PutMargins(out, store, 1400, 2000, version);
     else
         PutNoMargins(out);
     for (int k = 0; k < n; ++k)
-        out.Put32(static_cast<std::uint32_t>(GetClosestSewToRGB(GetColour(k)) + 1));
+        out.Put32(static_cast<std::uint32_t>(GetClosestSewToRGB(store.GetColour(k)) + 1));
     for (int k = 0; k < n; ++k)
         out.Put32(13);
 
     long i = 0;
     int jx = 0, jy = 0;
-    while (i < m_count && m_types[i] == kStitchJump) {
-        jx += m_dx[i];
-        jy += m_dy[i];
+    while (i < store.GetCount() && store.Types()[i] == kStitchJump) {
+        jx += store.Dx()[i];
+        jy += store.Dy()[i];
         ++i;
     }
     std::uint32_t words = static_cast<std::uint32_t>(InsertSewLongJump(out, jx, jy));
-    for (; i < m_count; ++i) {
-        switch (m_types[i]) {
+    for (; i < store.GetCount(); ++i) {
+        switch (store.Types()[i]) {
         case kStitchNormal:
-            out.Put8(static_cast<unsigned>(m_dx[i]) & 0xFF);
-            out.Put8(static_cast<unsigned>(m_dy[i]) & 0xFF);
+            out.Put8(static_cast<unsigned>(store.Dx()[i]) & 0xFF);
+            out.Put8(static_cast<unsigned>(store.Dy()[i]) & 0xFF);
             words += 1;
             break;
         case kStitchColour:
             out.Put(SewColourStch, 2);
             out.Put(SewZero, 2);
             words += 2;
-            if (i + 1 < m_count && m_types[i + 1] == kStitchNormal && m_dx[i + 1] == 0 && m_dy[i + 1] == 0)
+            if (i + 1 < store.GetCount() && store.Types()[i + 1] == kStitchNormal && store.Dx()[i + 1] == 0 &&
+                store.Dy()[i + 1] == 0)
                 ++i;
             break;
         case kStitchJump:
             out.Put(SewJumpStch, 2);
-            out.Put8(static_cast<unsigned>(m_dx[i]) & 0xFF);
-            out.Put8(static_cast<unsigned>(m_dy[i]) & 0xFF);
+            out.Put8(static_cast<unsigned>(store.Dx()[i]) & 0xFF);
+            out.Put8(static_cast<unsigned>(store.Dy()[i]) & 0xFF);
             words += 2;
             break;
         default:
@@ -423,13 +426,15 @@ int CStitches::JefSave(IArchiverRetriever& retriever, const ISaveInformation* op
     return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
+} // namespace
+
 const CStoreFormat& JefFileFormat()
 {
     static const CStoreFunctionsFormat format(
         [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo& info) {
-            return s.JefLoad(in, info);
+            return JefLoad(s, in, info);
         },
-        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation* options, const IHusVipCodec*) { return s.JefSave(out, options); });
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation* options, const IHusVipCodec*) { return JefSave(s, out, options); });
     return format;
 }
 

@@ -1,6 +1,7 @@
 #include "StitchFormats/JanomeStitchWords.h"
 
 #include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/StitchBuildingArray.h"
 
 #include <algorithm>

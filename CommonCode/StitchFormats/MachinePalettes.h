@@ -1,13 +1,8 @@
 #pragma once
-// The machine makers' fixed palettes (Brennmark, Brother, Janome SEW/JEF, PCS), the one
-// colour distance every lookup uses, and the checks all readers share. Colours are
-// 0x00BBGGRR words.
+// The machine makers' fixed palettes (Brennmark, Brother, Janome SEW/JEF, PCS) and the
+// one colour distance every lookup uses. Colours are 0x00BBGGRR words.
 #include <cstddef>
 #include <cstdint>
-
-namespace QorSoftware {
-class IArchiverStream;
-}
 
 namespace QorSoftware::StitchFormats {
 
@@ -17,8 +12,6 @@ constexpr int NumBrennCols = 29;
 constexpr int NumBrotherColsAll = 65;
 constexpr int NumBrotherCols = 61; // the entries with a thread code; the rest are never chosen
 constexpr int NumSewColsNew = 78;
-constexpr int kMaxColours = 2000;
-constexpr int kMaxStitchRecords = 5000000;
 
 constexpr rgbData MakeRgb(unsigned r, unsigned g, unsigned b)
 {
@@ -52,13 +45,5 @@ int GetClosestSewToRGB(rgbData colour);
 
 // The 16 default PCS entries, 4 bytes each (red, green, blue, 0).
 void SetToPcsCols(std::uint8_t* buffer64);
-
-// An object file of the digitizer carries "SColourStitch" near its start; no stitch
-// reader accepts one.
-bool IsCanFileData(const std::uint8_t* bytes, std::size_t length);
-bool IsCanFileData(IArchiverStream& stream);
-
-bool ValidateStitchCount(int n);
-bool ValidateNumCols(int n);
 
 } // namespace QorSoftware::StitchFormats

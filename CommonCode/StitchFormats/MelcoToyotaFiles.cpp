@@ -2,6 +2,7 @@
 // flag byte). Neither names its threads: colours cycle through the old machine palette.
 #include "StitchFormats/FormatTable.h"
 #include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"
 
@@ -37,9 +38,7 @@ std::vector<unsigned> OldPaletteColours(int count)
     return colours;
 }
 
-} // namespace
-
-int CStitches::MelcoLoad(IArchiverStream& in)
+int MelcoLoad(CStitches& store, IArchiverStream& in)
 {
     if (IsCanFileData(in))
         return LoadCorrupt;
@@ -100,26 +99,26 @@ int CStitches::MelcoLoad(IArchiverStream& in)
         --colours;
     }
     records.push_back(CStitch{kStitchEnd, 0, 0});
-    SetLoadedDesign(records, OldPaletteColours(colours));
+    store.SetLoadedDesign(records, OldPaletteColours(colours));
     return LoadOk;
 }
 
-int CStitches::MelcoSave(IArchiverRetriever& retriever)
+int MelcoSave(CStitches& store, IArchiverRetriever& retriever)
 {
     IArchiverStream* stream = retriever.GetArchiver();
     if (!retriever.IsArchiverValid() || stream == nullptr)
         return SaveCannotWrite;
     ByteWriter out;
-    for (long i = 0; i < m_count; ++i) {
-        switch (m_types[i]) {
+    for (long i = 0; i < store.GetCount(); ++i) {
+        switch (store.Types()[i]) {
         case kStitchNormal:
-            out.Put8(static_cast<std::uint8_t>(m_dx[i]));
-            out.Put8(static_cast<std::uint8_t>(m_dy[i]));
+            out.Put8(static_cast<std::uint8_t>(store.Dx()[i]));
+            out.Put8(static_cast<std::uint8_t>(store.Dy()[i]));
             break;
         case kStitchJump:
             out.Put8(0x80), out.Put8(0x04);
-            out.Put8(static_cast<std::uint8_t>(m_dx[i]));
-            out.Put8(static_cast<std::uint8_t>(m_dy[i]));
+            out.Put8(static_cast<std::uint8_t>(store.Dx()[i]));
+            out.Put8(static_cast<std::uint8_t>(store.Dy()[i]));
             break;
         case kStitchStop:
         case kStitchColour:
@@ -138,7 +137,7 @@ int CStitches::MelcoSave(IArchiverRetriever& retriever)
     return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
-int CStitches::ToyotaLoad(IArchiverStream& in)
+int ToyotaLoad(CStitches& store, IArchiverStream& in)
 {
     if (IsCanFileData(in))
         return LoadCorrupt;
@@ -174,22 +173,22 @@ int CStitches::ToyotaLoad(IArchiverStream& in)
                                       static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
         }
     }
-    SetLoadedDesign(records, OldPaletteColours(colours));
+    store.SetLoadedDesign(records, OldPaletteColours(colours));
     return LoadOk;
 }
 
-int CStitches::ToyotaSave(IArchiverRetriever& retriever)
+int ToyotaSave(CStitches& store, IArchiverRetriever& retriever)
 {
     IArchiverStream* stream = retriever.GetArchiver();
     if (!retriever.IsArchiverValid() || stream == nullptr)
         return SaveCannotWrite;
     ByteWriter out;
-    for (long i = 0; i < m_count; ++i) {
-        const int dx = m_dx[i], dy = m_dy[i];
-        switch (m_types[i]) {
+    for (long i = 0; i < store.GetCount(); ++i) {
+        const int dx = store.Dx()[i], dy = store.Dy()[i];
+        switch (store.Types()[i]) {
         case kStitchNormal:
         case kStitchJump: {
-            unsigned control = m_types[i] == kStitchNormal ? 0x80 : 0x90;
+            unsigned control = store.Types()[i] == kStitchNormal ? 0x80 : 0x90;
             if (dx < 0)
                 control += 0x20;
             if (dy < 0)
@@ -218,19 +217,21 @@ int CStitches::ToyotaSave(IArchiverRetriever& retriever)
     return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
+} // namespace
+
 const CStoreFormat& ToyotaFileFormat()
 {
     static const CStoreFunctionsFormat format(
-        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) { return s.ToyotaLoad(in); },
-        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec*) { return s.ToyotaSave(out); });
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) { return ToyotaLoad(s, in); },
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec*) { return ToyotaSave(s, out); });
     return format;
 }
 
 const CStoreFormat& MelcoFileFormat()
 {
     static const CStoreFunctionsFormat format(
-        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) { return s.MelcoLoad(in); },
-        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec*) { return s.MelcoSave(out); });
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) { return MelcoLoad(s, in); },
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec*) { return MelcoSave(s, out); });
     return format;
 }
 

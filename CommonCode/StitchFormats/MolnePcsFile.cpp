@@ -3,6 +3,7 @@
 #include "StitchFormats/FormatTable.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/StitchBuildingArray.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"
@@ -51,9 +52,7 @@ void PutColourRecord(ByteWriter& out, int index)
     out.Put8(3);
 }
 
-} // namespace
-
-int CStitches::MolneLoad(IArchiverStream& in, const ICharEncoding* encoding)
+int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encoding)
 {
     ByteReader r = ByteReader::WholeStream(in);
     std::uint8_t head[4];
@@ -119,37 +118,37 @@ int CStitches::MolneLoad(IArchiverStream& in, const ICharEncoding* encoding)
     while (note.size() < 1024 && r.Get8(c) && c != 0)
         note.push_back(static_cast<char>(c));
     if (encoding != nullptr)
-        m_note = encoding->ConvertToWChars(note);
+        store.SetNote(encoding->ConvertToWChars(note));
     if (records.GetCount() >= kMaxStitchRecords + 1)
         return LoadCorrupt;
     records.Add(CStitch{kStitchEnd, 0, 0});
-    if (m_count != 0)
+    if (store.GetCount() != 0)
         return LoadCorrupt; // a store is filled once
-    AssignRecords(records.Records());
+    store.AssignRecords(records.Records());
     if (paletteCount > 0) {
-        SetNumberColours(static_cast<int>(blockIndices.size()));
+        store.SetNumberColours(static_cast<int>(blockIndices.size()));
         for (size_t k = 0; k < blockIndices.size(); ++k) {
             const std::uint8_t* e = palette + 4 * blockIndices[k];
-            SetColour(static_cast<int>(k), MakeRgb(e[0], e[1], e[2]));
-            SetManufacturer(static_cast<int>(k), m_defaultManufacturer);
+            store.SetColour(static_cast<int>(k), MakeRgb(e[0], e[1], e[2]));
+            store.SetManufacturer(static_cast<int>(k), store.GetDefaultManufacturer());
         }
     } else {
-        SetNumberColours(1);
-        SetColour(0, 0);
-        SetManufacturer(0, m_defaultManufacturer);
+        store.SetNumberColours(1);
+        store.SetColour(0, 0);
+        store.SetManufacturer(0, store.GetDefaultManufacturer());
     }
-    InsertTrim();
-    SizeDesign();
+    store.InsertTrim();
+    store.SizeDesign();
     return LoadOk;
 }
 
-int CStitches::MolneSave(IArchiverRetriever& out)
+int MolneSave(CStitches& store, IArchiverRetriever& out)
 {
-    if (GetDesignWidth() > 1200 || GetDesignHeight() > 1150)
+    if (store.GetDesignWidth() > 1200 || store.GetDesignHeight() > 1150)
         return SaveTooLarge;
-    const int colourCount = GetNumberColours();
+    const int colourCount = store.GetNumberColours();
     std::vector<unsigned> reduced;
-    ConvertRGBOut(*this, reduced, ConvertMolne);
+    CStitches::ConvertRGBOut(store, reduced, ConvertMolne);
     std::vector<rgbData> distinct(reduced.size() + 1);
     const int distinctCount = NumberDistinctRGB(reduced.data(), static_cast<int>(reduced.size()), distinct.data());
     std::uint8_t palette[64];
@@ -165,7 +164,7 @@ int CStitches::MolneSave(IArchiverRetriever& out)
             entries[3 * i + k] = palette[4 * i + k];
     std::vector<int> blockIndex(static_cast<size_t>(colourCount));
     for (int k = 0; k < colourCount; ++k) {
-        const unsigned c = m_colours[k];
+        const unsigned c = store.Colours()[k];
         blockIndex[k] = GetNearestColour(RedOf(c), GreenOf(c), BlueOf(c), 15, entries);
     }
     const auto indexOf = [&](int k) { return k < colourCount ? blockIndex[k] : 0; };
@@ -187,18 +186,18 @@ int CStitches::MolneSave(IArchiverRetriever& out)
     int x = 0, y = 0;
     // Adds the moves of jumps up to and including the next normal stitch.
     const auto throughNextStitch = [&]() {
-        while (i < m_count && (m_types[i] == kStitchNormal || m_types[i] == kStitchJump)) {
-            x += m_dx[i];
-            y += m_dy[i];
-            const bool normal = m_types[i] == kStitchNormal;
+        while (i < store.GetCount() && (store.Types()[i] == kStitchNormal || store.Types()[i] == kStitchJump)) {
+            x += store.Dx()[i];
+            y += store.Dy()[i];
+            const bool normal = store.Types()[i] == kStitchNormal;
             ++i;
             if (normal)
                 break;
         }
     };
     throughNextStitch();
-    const int shiftX = 600 - (GetMaxX() + GetMinX()) / 2;
-    const int shiftY = 575 - (GetMaxY() + GetMinY()) / 2;
+    const int shiftX = 600 - (store.GetMaxX() + store.GetMinX()) / 2;
+    const int shiftY = 575 - (store.GetMaxY() + store.GetMinY()) / 2;
     PutStitchRecord(w, x + shiftX, y + shiftY);
     long count = 1;
     const auto addStitch = [&]() {
@@ -208,12 +207,12 @@ int CStitches::MolneSave(IArchiverRetriever& out)
         return true;
     };
     bool done = false;
-    while (i < m_count && !done) {
-        const std::uint8_t type = m_types[i];
+    while (i < store.GetCount() && !done) {
+        const std::uint8_t type = store.Types()[i];
         switch (type) {
         case kStitchNormal:
-            x += m_dx[i];
-            y += m_dy[i];
+            x += store.Dx()[i];
+            y += store.Dy()[i];
             ++i;
             if (!addStitch())
                 return SaveTooManyStitches;
@@ -244,13 +243,15 @@ int CStitches::MolneSave(IArchiverRetriever& out)
     return w.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
+} // namespace
+
 const CStoreFormat& MolneFileFormat()
 {
     static const CStoreFunctionsFormat format(
         [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport& support, DesignInfo&) {
-            return s.MolneLoad(in, support.charEncoding);
+            return MolneLoad(s, in, support.charEncoding);
         },
-        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec*) { return s.MolneSave(out); });
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec*) { return MolneSave(s, out); });
     return format;
 }
 

@@ -4,6 +4,7 @@
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/PecThumbnails.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/Stitches.h"
 
@@ -14,7 +15,20 @@
 
 namespace QorSoftware::StitchFormats {
 
-int CStitches::BrotherPECLoad(IArchiverStream& in)
+namespace {
+
+// The colour table of a PEC block: its count, then a palette index per colour.
+void HandleBrotherColours(CStitches& design, const std::uint8_t* colourList)
+{
+    const int n = colourList[0];
+    design.SetNumberColours(n + 1);
+    for (int k = 0; k <= n; ++k) {
+        design.SetColour(k, GetBrotherRGB(static_cast<int>(colourList[k + 1]) - 1));
+        design.SetManufacturer(k, 1);
+    }
+}
+
+int BrotherPECLoad(CStitches& store, IArchiverStream& in)
 {
     ByteReader bytes = ByteReader::WholeStream(in);
     std::uint8_t magic[8];
@@ -32,19 +46,19 @@ int CStitches::BrotherPECLoad(IArchiverStream& in)
     if (status != 0)
         return status;
     (void)count;
-    AssignRecords(records.Records());
-    HandleBrotherColours(*this, colourList);
-    SizeDesign();
+    store.AssignRecords(records.Records());
+    HandleBrotherColours(store, colourList);
+    store.SizeDesign();
     return LoadOk;
 }
 
-int CStitches::BrotherPECSave(IArchiverRetriever& retriever, const ISaveInformation* options)
+int BrotherPECSave(CStitches& store, IArchiverRetriever& retriever, const ISaveInformation* options)
 {
-    const int stops = CountStops(*this);
+    const int stops = CountStops(store);
     if (stops > 0) {
-        CStitches copy(m_defaultManufacturer);
-        MakeStopless(*this, copy, stops);
-        return copy.BrotherPECSave(retriever, options);
+        CStitches copy(store.GetDefaultManufacturer());
+        MakeStopless(store, copy, stops);
+        return BrotherPECSave(copy, retriever, options);
     }
     IArchiverStream* stream = retriever.GetArchiver();
     if (!retriever.IsArchiverValid() || stream == nullptr)
@@ -62,9 +76,9 @@ int CStitches::BrotherPECSave(IArchiverRetriever& retriever, const ISaveInformat
     header[34] = 0x06;
     header[35] = 0x26;
     ByteWriter block;
-    if (!SaveBrotherCardData(*this, block, header + 48, FlipNone, nullptr, nullptr))
+    if (!SaveBrotherCardData(store, block, header + 48, FlipNone, nullptr, nullptr))
         return SaveCannotWrite; // more colour blocks than the one-byte count holds
-    WriteDisplayData(*this, 38, 6, false, block, nullptr, nullptr);
+    WriteDisplayData(store, 38, 6, false, block, nullptr, nullptr);
     ByteWriter out;
     out.Put("#PEC0001", 8);
     out.Put(header, sizeof header);
@@ -72,13 +86,15 @@ int CStitches::BrotherPECSave(IArchiverRetriever& retriever, const ISaveInformat
     return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
+} // namespace
+
 const CStoreFormat& PecFileFormat()
 {
     static const CStoreFunctionsFormat format(
         [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) {
-            return s.BrotherPECLoad(in);
+            return BrotherPECLoad(s, in);
         },
-        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation* options, const IHusVipCodec*) { return s.BrotherPECSave(out, options); });
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation* options, const IHusVipCodec*) { return BrotherPECSave(s, out, options); });
     return format;
 }
 

@@ -2,6 +2,7 @@
 
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ReadWriteBase.h"
+#include "StitchFormats/ReaderChecks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -408,16 +409,6 @@ double AngleTri(int x1, int y1, int x2, int y2)
     double c = (-static_cast<double>(x1) * x2 - static_cast<double>(y1) * y2) / (l1 * l2);
     c = std::clamp(c, -1.0, 1.0);
     return std::acos(c) * 57.29577950560105;
-}
-
-void CStitches::HandleBrotherColours(CStitches& design, const std::uint8_t* colourList)
-{
-    const int n = colourList[0];
-    design.SetNumberColours(n + 1);
-    for (int k = 0; k <= n; ++k) {
-        design.SetColour(k, GetBrotherRGB(static_cast<int>(colourList[k + 1]) - 1));
-        design.SetManufacturer(k, 1);
-    }
 }
 
 } // namespace QorSoftware::StitchFormats

@@ -3,6 +3,7 @@
 #include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/PesFile.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "Fundamentals/ByteReader.h"
 
 #include <cctype>

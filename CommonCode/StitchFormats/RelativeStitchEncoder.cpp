@@ -1,5 +1,7 @@
 #include "StitchFormats/RelativeStitchEncoder.h"
 
+#include "StitchFormats/ThreadChartColours.h"
+
 namespace QorSoftware::StitchFormats {
 
 void RelativeStitchEncoder::Finish()
@@ -14,7 +16,7 @@ void RelativeStitchEncoder::Finish()
 EncodedColour RelativeStitchEncoder::Encode(const ColourData& colour)
 {
     EncodedColour e;
-    e.manufacturer = CStitches::GetVipFormatColours(e.rgb, colour);
+    e.manufacturer = GetVipFormatColours(e.rgb, colour);
     return e;
 }
 

@@ -8,6 +8,7 @@
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/PecThumbnails.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/StitchBuildingArray.h"
 #include "StitchFormats/Stitches.h"
 
@@ -67,8 +68,6 @@ void PutPicture(ByteWriter& out, int bytesPerRow, int rows, const std::vector<st
     out.Put8(static_cast<unsigned>(rows));
     out.Put(bmp.data(), bmp.size());
 }
-
-} // namespace
 
 // Draws records [first, last) of the store into a rows x 8*bytesPerRow bitmap with the
 // design centred in the box.
@@ -230,23 +229,23 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
     return SaveOk;
 }
 
-int CStitches::SewSave(IArchiverRetriever& retriever)
+int SewSave(CStitches& store, IArchiverRetriever& retriever)
 {
-    const int stops = CountStops(*this);
+    const int stops = CountStops(store);
     if (stops > 0) {
         CStitches copy(1);
-        MakeStopless(*this, copy, stops);
-        return copy.SewSave(retriever);
+        MakeStopless(store, copy, stops);
+        return SewSave(copy, retriever);
     }
-    if (GetDesignWidth() > 1220 || GetDesignHeight() > 890)
+    if (store.GetDesignWidth() > 1220 || store.GetDesignHeight() > 890)
         return SaveTooLarge;
-    const int n = GetNumberColours();
+    const int n = store.GetNumberColours();
     if (n < kMaxColoursPerFile) {
         IArchiverStream* stream = retriever.GetArchiver();
         if (!retriever.IsArchiverValid() || stream == nullptr)
             return SaveCannotWrite;
         ByteWriter out;
-        const int status = SewSaveTwelveColDesign(*this, out, 0, 0, false);
+        const int status = SewSaveTwelveColDesign(store, out, 0, 0, false);
         if (status != SaveOk)
             return status;
         return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
@@ -258,32 +257,32 @@ int CStitches::SewSave(IArchiverRetriever& retriever)
     std::vector<Part> parts;
     long first = 0;
     int sx = 0, sy = 0, startX = 0, startY = 0, changes = 0;
-    for (long i = 0; i < m_count; ++i) {
-        if (m_types[i] == kStitchNormal || m_types[i] == kStitchJump) {
-            sx += m_dx[i];
-            sy += m_dy[i];
-        } else if (m_types[i] == kStitchColour && ++changes % kMaxColoursPerFile == 0) {
+    for (long i = 0; i < store.GetCount(); ++i) {
+        if (store.Types()[i] == kStitchNormal || store.Types()[i] == kStitchJump) {
+            sx += store.Dx()[i];
+            sy += store.Dy()[i];
+        } else if (store.Types()[i] == kStitchColour && ++changes % kMaxColoursPerFile == 0) {
             parts.push_back(Part{first, i, startX, startY});
             first = i + 1;
             startX = sx;
             startY = sy;
         }
     }
-    parts.push_back(Part{first, m_count, startX, startY});
-    const int centreX = (GetMaxX() + GetMinX()) / 2, centreY = (GetMaxY() + GetMinY()) / 2;
+    parts.push_back(Part{first, store.GetCount(), startX, startY});
+    const int centreX = (store.GetMaxX() + store.GetMinX()) / 2, centreY = (store.GetMaxY() + store.GetMinY()) / 2;
     for (size_t p = 0; p < parts.size(); ++p) {
         CStitches part(1);
         std::vector<CStitch> records;
         for (long i = parts[p].first; i < parts[p].end; ++i)
-            records.push_back(CStitch{m_types[i], m_dx[i], m_dy[i]});
+            records.push_back(CStitch{store.Types()[i], store.Dx()[i], store.Dy()[i]});
         records.push_back(CStitch{kStitchEnd, 0, 0});
         part.AssignRecords(records);
         const int from = static_cast<int>(p) * kMaxColoursPerFile;
         const int colours = std::clamp(n - from, 0, kMaxColoursPerFile);
         part.SetNumberColours(colours);
         for (int k = 0; k < colours; ++k) {
-            part.SetColour(k, GetColour(from + k));
-            part.SetManufacturer(k, GetManufacturer(from + k));
+            part.SetColour(k, store.GetColour(from + k));
+            part.SetManufacturer(k, store.GetManufacturer(from + k));
         }
         part.SizeDesign();
         retriever.CreateAnotherArchiver(true);
@@ -300,7 +299,7 @@ int CStitches::SewSave(IArchiverRetriever& retriever)
     return SaveOk;
 }
 
-int CStitches::SewLoad(IArchiverStream& in)
+int SewLoad(CStitches& store, IArchiverStream& in)
 {
     ByteReader bytes = ByteReader::WholeStream(in);
     std::uint16_t n = 0;
@@ -320,15 +319,17 @@ int CStitches::SewLoad(IArchiverStream& in)
     // The machine's start offset (174, -100) comes off the leading jumps.
     if (!ReadSewBody(bytes, threads, -174, 100, records, colours))
         return LoadCorrupt;
-    SetLoadedDesign(records, colours);
+    store.SetLoadedDesign(records, colours);
     return LoadOk;
 }
+
+} // namespace
 
 const CStoreFormat& SewFileFormat()
 {
     static const CStoreFunctionsFormat format(
-        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) { return s.SewLoad(in); },
-        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec*) { return s.SewSave(out); });
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) { return SewLoad(s, in); },
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec*) { return SewSave(s, out); });
     return format;
 }
 

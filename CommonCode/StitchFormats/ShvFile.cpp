@@ -4,9 +4,11 @@
 #include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/ColourData.h"
 #include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/ShvImage.h"
 #include "StitchFormats/Stitches.h"
+#include "StitchFormats/ThreadChartColours.h"
 #include "Fundamentals/ByteReader.h"
 
 #include <algorithm>
@@ -215,7 +217,7 @@ void GetSizes(const std::vector<std::uint8_t>& file, std::size_t base, long& rec
 
 namespace QorSoftware::StitchFormats {
 
-void CStitches::ConvertToJumpStitch(int dx, int dy, std::vector<CStitch>& records)
+void ConvertToJumpStitch(int dx, int dy, std::vector<CStitch>& records)
 {
     const int tx = dx, ty = -dy;
     const int adx = std::abs(tx), ady = std::abs(ty);
@@ -238,9 +240,14 @@ void CStitches::ConvertToJumpStitch(int dx, int dy, std::vector<CStitch>& record
     records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(tx - lastX), static_cast<std::int8_t>(ty - lastY)});
 }
 
-void CStitches::ReadShvFile(const std::vector<std::uint8_t>& file, std::size_t base, std::vector<CStitch>& records,
-                            int& colourCount, int& lastX, int& lastY, std::wstring* name, bool mirror, int sine,
-                            int cosine, double xScale, double yScale)
+namespace {
+
+// Appends one SHV design image read at base, turned by (sine, cosine), mirrored and
+// scaled; lastX/lastY give the move to its start and return its last position.
+// Throws QorSoftware::Shv::BadSeekException when the image is too short for its header.
+void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::size_t base,
+                 std::vector<CStitch>& records, int& colourCount, int& lastX, int& lastY, std::wstring* name,
+                 bool mirror, int sine, int cosine, double xScale, double yScale)
 {
     const QorSoftware::Shv::ImageIn in{file};
     int nameLength = 0;
@@ -267,15 +274,14 @@ void CStitches::ReadShvFile(const std::vector<std::uint8_t>& file, std::size_t b
             colour = GetOldColourRGB(m - 1, static_cast<int>(QorSoftware::Shv::BcdToNumber(bcd, 3)));
             manufacturer = m - 1;
         } else {
-            colour = GetRGBFromBrennIndex(QorSoftware::Shv::CardToBrennCol(card));
-            manufacturer = m_defaultManufacturer;
+            colour = GetBrennRGB(QorSoftware::Shv::CardToBrennCol(card));
+            manufacturer = store.GetDefaultManufacturer();
         }
-        if (g >= GetNumberColours()) {
-            m_colours.resize(static_cast<size_t>(g) + 1, 0);
-            m_manufacturers.resize(static_cast<size_t>(g) + 1, 1);
+        if (g >= store.GetNumberColours()) {
+            store.ResizeColours(g + 1);
         }
-        m_colours[g] = colour;
-        m_manufacturers[g] = manufacturer;
+        store.SetColour(g, colour);
+        store.SetManufacturer(g, manufacturer);
         if (at + 14 >= file.size())
             throw QorSoftware::Shv::BadSeekException();
     }
@@ -359,17 +365,19 @@ void CStitches::ReadShvFile(const std::vector<std::uint8_t>& file, std::size_t b
     lastY = v;
 }
 
-int CStitches::ShvLoad(IArchiverStream& in, std::wstring* name)
+int ShvLoad(CStitches& store, IArchiverStream& in, std::wstring* name)
 {
     if (IsCanFileData(in))
         return LoadCorrupt;
     const ByteReader whole = ByteReader::WholeStream(in);
     const std::vector<std::uint8_t> file(whole.Data(), whole.Data() + whole.Size());
-    return ReadShvImages(file, {0}, false, name);
+    return ReadShvImages(store, file, {0}, false, name);
 }
 
-int CStitches::ReadShvImages(const std::vector<std::uint8_t>& file, const std::vector<std::uint32_t>& offsets,
-                             bool placed, std::wstring* name)
+} // namespace
+
+int ReadShvImages(CStitches& store, const std::vector<std::uint8_t>& file, const std::vector<std::uint32_t>& offsets,
+                  bool placed, std::wstring* name)
 {
     const size_t skip = placed ? 7 : 0;
     try {
@@ -388,8 +396,8 @@ int CStitches::ReadShvImages(const std::vector<std::uint8_t>& file, const std::v
                 QorSoftware::Shv::ReadDesignHeader(file, a, mirror, sine, cosine, x, y, xs, ys);
             // The move from the end of the previous design to this one's placed start.
             int lastX = x - prevX - lastU, lastY = y - prevY - lastV;
-            ReadShvFile(file, static_cast<size_t>(a) + skip, out, count, lastX, lastY, name, mirror, sine, cosine, xs,
-                        ys);
+            ReadShvFile(store, file, static_cast<size_t>(a) + skip, out, count, lastX, lastY, name, mirror, sine,
+                        cosine, xs, ys);
             prevX = x;
             prevY = y;
             lastU = lastX;
@@ -397,18 +405,19 @@ int CStitches::ReadShvImages(const std::vector<std::uint8_t>& file, const std::v
             if (!ValidateStitchCount(static_cast<int>(std::min<size_t>(out.size(), 0x7FFFFFFF))))
                 return LoadCorrupt;
         }
-        AssignRecords(out);
-        m_colours.resize(static_cast<size_t>(count));
-        m_manufacturers.resize(static_cast<size_t>(count), 1);
+        store.AssignRecords(out);
+        store.ResizeColours(count);
     } catch (const QorSoftware::Shv::BadSeekException&) {
-        ClearStitches();
+        store.ClearStitches();
         return LoadCorrupt;
     }
-    SizeDesign();
+    store.SizeDesign();
     return LoadOk;
 }
 
-int CStitches::ShvSave(IArchiverRetriever& out, const ISaveInformation* options)
+namespace {
+
+int ShvSave(CStitches& store, IArchiverRetriever& out, const ISaveInformation* options)
 {
     IArchiverStream* stream = out.GetArchiver();
     if (stream == nullptr || !out.IsArchiverValid())
@@ -418,11 +427,11 @@ int CStitches::ShvSave(IArchiverRetriever& out, const ISaveInformation* options)
         return SaveCannotWrite;
     const std::string name = QorSoftware::Shv::NameFromPath(path);
     // One byte holds the colour count.
-    if (name.empty() || GetNumberColours() > 255)
+    if (name.empty() || store.GetNumberColours() > 255)
         return SaveCannotWrite;
-    const int hoopType = QorSoftware::Shv::GetShvHoopType(*this, name);
+    const int hoopType = QorSoftware::Shv::GetShvHoopType(store, name);
     QorSoftware::Shv::CShvImage image;
-    image.DrawImage(*this);
+    image.DrawImage(store);
 
     ByteWriter w;
     w.Put(QorSoftware::Shv::c_pszShvSignature, std::strlen(QorSoftware::Shv::c_pszShvSignature));
@@ -431,8 +440,8 @@ int CStitches::ShvSave(IArchiverRetriever& out, const ISaveInformation* options)
     w.Put(name);
     const int values[6] = {image.Width(),
                            image.Height(),
-                           (std::abs(GetMinX()) + 5) / 10,
-                           (std::abs(GetMinY()) + 5) / 10,
+                           (std::abs(store.GetMinX()) + 5) / 10,
+                           (std::abs(store.GetMinY()) + 5) / 10,
                            image.EndColumn(),
                            image.EndRow()};
     if (hoopType == 0xB7) {
@@ -446,14 +455,14 @@ int CStitches::ShvSave(IArchiverRetriever& out, const ISaveInformation* options)
             w.Put8(static_cast<unsigned>(v) & 0xFF);
     }
     image.AppendTo(w.Bytes());
-    w.Put8(static_cast<unsigned>(GetNumberColours()));
+    w.Put8(static_cast<unsigned>(store.GetNumberColours()));
     w.Put8(0xC4);
     w.Put8(0x28);
     w.Put8(0x00);
     w.Put8(static_cast<unsigned>(hoopType));
     w.Put8(0);
     w.Put8(0);
-    for (int v : {GetMaxX(), GetMaxY(), GetMinX(), GetMinY()})
+    for (int v : {store.GetMaxX(), store.GetMaxY(), store.GetMinX(), store.GetMinY()})
         w.Put16BE(static_cast<unsigned>(v) & 0xFFFF);
     const size_t totalAt = w.Size();
     w.Put32BE(0);
@@ -462,8 +471,8 @@ int CStitches::ShvSave(IArchiverRetriever& out, const ISaveInformation* options)
     std::uint32_t c = 0, total = 0;
     int sx = 0, sy = 0, bx = 0, by = 0, k = 0;
     const auto colourRecord = [&]() {
-        const unsigned colour = GetColour(k);
-        const int manufacturer = GetManufacturer(k);
+        const unsigned colour = store.GetColour(k);
+        const int manufacturer = store.GetManufacturer(k);
         ColourData data;
         GetNearestColourData(data, colour, manufacturer);
         w.Put32BE(c);
@@ -476,17 +485,17 @@ int CStitches::ShvSave(IArchiverRetriever& out, const ISaveInformation* options)
         w.Put16BE(static_cast<unsigned>(bx) & 0xFFFF);
         w.Put16BE(static_cast<unsigned>(by) & 0xFFFF);
     };
-    for (int i = 0; i < m_count; ++i) {
-        switch (m_types[i]) {
+    for (int i = 0; i < store.GetCount(); ++i) {
+        switch (store.Types()[i]) {
         case kStitchNormal:
-            stitches.Put8(static_cast<std::uint8_t>(m_dx[i]));
-            stitches.Put8(static_cast<std::uint8_t>(-m_dy[i]));
-            sx += m_dx[i];
-            sy -= m_dy[i];
+            stitches.Put8(static_cast<std::uint8_t>(store.Dx()[i]));
+            stitches.Put8(static_cast<std::uint8_t>(-store.Dy()[i]));
+            sx += store.Dx()[i];
+            sy -= store.Dy()[i];
             ++c;
             break;
         case kStitchJump:
-            c += static_cast<std::uint32_t>(QorSoftware::Shv::ConvertJumpToLine(*this, stitches, i, sx, sy));
+            c += static_cast<std::uint32_t>(QorSoftware::Shv::ConvertJumpToLine(store, stitches, i, sx, sy));
             break;
         case kStitchStop:
             stitches.Put8(0x80);
@@ -516,17 +525,19 @@ int CStitches::ShvSave(IArchiverRetriever& out, const ISaveInformation* options)
     return w.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
+} // namespace
+
 const CStoreFormat& ShvFileFormat()
 {
     static const CStoreFunctionsFormat format(
         [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo& info) {
             std::wstring name;
-            const int result = s.ShvLoad(in, &name);
+            const int result = ShvLoad(s, in, &name);
             if (result == LoadOk)
                 info.designName = name; // the machine's own name for the design
             return result;
         },
-        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation* options, const IHusVipCodec*) { return s.ShvSave(out, options); });
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation* options, const IHusVipCodec*) { return ShvSave(s, out, options); });
     return format;
 }
 

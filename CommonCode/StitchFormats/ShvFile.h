@@ -10,9 +10,22 @@
 namespace QorSoftware {
 class ByteWriter;
 }
+namespace QorSoftware {
+class IArchiverStream;
+}
 namespace QorSoftware::StitchFormats {
 class CStitches;
-}
+struct CStitch;
+
+// The SHV design images at the offsets (Dxw: each behind its placement record) into the
+// store; the name text receives the design name.
+int ReadShvImages(CStitches& store, const std::vector<std::uint8_t>& file, const std::vector<std::uint32_t>& offsets,
+                  bool placed, std::wstring* name);
+// A long move (y down) as 80-point jump pieces and a final normal stitch.
+void ConvertToJumpStitch(int dx, int dy, std::vector<CStitch>& records);
+// The store filled from a Dxw layout (before its colour table is checked against its blocks).
+int DxwLoad(CStitches& store, IArchiverStream& in, std::wstring* name);
+} // namespace QorSoftware::StitchFormats
 
 namespace QorSoftware::Shv {
 using namespace StitchFormats;

@@ -4,6 +4,7 @@
 #include "StitchFormats/RelativeStitchEncoder.h"
 
 #include "StitchFormats/SimpleDesign.h"
+#include "StitchFormats/ThreadChartColours.h"
 #include "Maths/Rounding.h"
 #include "StitchFormats/MachinePalettes.h"
 
@@ -95,6 +96,15 @@ void CStitches::AssignRecords(const std::vector<CStitch>& records)
     m_count = static_cast<long>(n);
 }
 
+void CStitches::AssignColumns(std::vector<std::uint8_t> types, const std::vector<std::uint8_t>& dx,
+                              const std::vector<std::uint8_t>& dy)
+{
+    m_types = std::move(types);
+    m_dx.assign(dx.begin(), dx.end());
+    m_dy.assign(dy.begin(), dy.end());
+    m_count = static_cast<long>(m_types.size());
+}
+
 void CStitches::SetLoadedDesign(const std::vector<CStitch>& records, const std::vector<unsigned>& colours)
 {
     AssignRecords(records);
@@ -122,6 +132,13 @@ void CStitches::SetNumberColours(int n)
     const size_t size = n > 0 ? static_cast<size_t>(n) : 0;
     m_colours.assign(size, 0);
     m_manufacturers.assign(size, 1);
+}
+
+void CStitches::ResizeColours(int n)
+{
+    const size_t size = n > 0 ? static_cast<size_t>(n) : 0;
+    m_colours.resize(size, 0);
+    m_manufacturers.resize(size, 1);
 }
 
 void CStitches::SetColour(int i, unsigned colour)
@@ -176,6 +193,38 @@ void CStitches::ClearNotes()
 {
     std::memset(m_header.name, 0, sizeof m_header.name);
     m_header.afterName &= 0xFF00;
+}
+
+void CStitches::InsertTrim()
+{
+    std::vector<CStitch> out;
+    out.reserve(static_cast<size_t>(m_count) + 64);
+    bool afterBreak = true;
+    for (long i = 0; i < m_count; ++i) {
+        const CStitch r{m_types[i], m_dx[i], m_dy[i]};
+        if (r.type == kStitchColour) {
+            out.push_back(r);
+            afterBreak = true;
+        } else if (r.type == kStitchJump) {
+            if (!afterBreak) {
+                int run = 0;
+                for (long j = i; j < m_count && m_types[j] == kStitchJump; ++j) {
+                    if (m_dx[j] == 0 && m_dy[j] == 0)
+                        break;
+                    ++run;
+                }
+                if (run >= 3) {
+                    out.push_back(CStitch{kStitchTrim, 0, 0});
+                    afterBreak = true;
+                }
+            }
+            out.push_back(r);
+        } else {
+            out.push_back(r);
+            afterBreak = false;
+        }
+    }
+    AssignRecords(out);
 }
 
 void CStitches::SetHoopSize(int halfWidth, int halfHeight)
@@ -384,16 +433,6 @@ int CStitches::Save(IArchiverRetriever& out, Format format, const ISaveInformati
     return writer != nullptr ? writer->Write(*this, out, options, codec) : SaveUnsupportedFormat;
 }
 
-unsigned CStitches::GetRGBFromBrennIndex(int index)
-{
-    return GetBrennRGB(index);
-}
-
-int CStitches::GetClosestBrennToRGB(unsigned colour)
-{
-    return StitchFormats::GetClosestBrennToRGB(colour);
-}
-
 void CStitches::ReduceMolnePalette(CStitches& design, std::vector<unsigned>& colours)
 {
     const int n = design.GetNumberColours();
@@ -423,7 +462,7 @@ void CStitches::ConvertRGBOut(CStitches& design, std::vector<unsigned>& colours,
             colours[i] = GetBrotherRGB(GetClosestBrotherToRGB(c, nullptr, nullptr, nullptr));
             break;
         case ConvertBrennmark:
-            colours[i] = GetBrennRGB(StitchFormats::GetClosestBrennToRGB(c));
+            colours[i] = GetBrennRGB(GetClosestBrennToRGB(c));
             break;
         case ConvertSewJef:
             colours[i] = GetExtendedSewRGB(GetClosestSewToRGB(c));

@@ -2,7 +2,8 @@
 // The in-between form of a design on its way into or out of a machine stitch file:
 // relative 3-byte records (y up), one colour and thread-chart code per colour block,
 // the notes, a short design name, hoop half-sizes and the HUS/VIP header fields.
-// Every machine format but PES is read into and written from one of these.
+// Every machine format but PES is read into and written from one of these; each
+// format's reader and writer live in its own file and use only the public members.
 #include "Fundamentals/CommonTypes.h"
 #include "StitchFormats/Format.h"
 #include "StitchFormats/ReadWriteContracts.h"
@@ -82,6 +83,14 @@ public:
             m_current = CStitch{m_types[i], m_dx[i], m_dy[i]};
         return &m_current;
     }
+    // Record i, for 0 <= i < GetCount(); the writers walk the store with it.
+    CStitch Record(long i) const { return CStitch{m_types[i], m_dx[i], m_dy[i]}; }
+    // The three record columns, for formats that keep them apart.
+    const std::uint8_t* Types() const { return m_types.data(); }
+    const std::int8_t* Dx() const { return m_dx.data(); }
+    const std::int8_t* Dy() const { return m_dy.data(); }
+    void AssignColumns(std::vector<std::uint8_t> types, const std::vector<std::uint8_t>& dx,
+                       const std::vector<std::uint8_t>& dy);
     int PutStitch(int i, CStitch s);
     int PutStitchRealloc(int i, CStitch s, unsigned grow);
     void ClearStitches();
@@ -100,12 +109,22 @@ public:
     int GetManufacturer(int i) const;
     int GetActualColourCount() const;
     int GetDefaultManufacturer() const { return m_defaultManufacturer; }
+    void SetDefaultManufacturer(int code) { m_defaultManufacturer = code; }
+    const std::vector<unsigned>& Colours() const { return m_colours; }
+    // Grows or cuts the colour table, keeping the colours it had (new ones black,
+    // manufacturer 1).
+    void ResizeColours(int n);
+    // Key integers of the VIP colour-table password.
+    int Key(int i) const { return m_keys[i]; }
 
     void SetNotes(const char* name);
     void GetNotes(char* out) const;
     void ClearNotes();
     const std::wstring& GetNote() const { return m_note; }
     void SetNote(const std::wstring& note) { m_note = note; }
+
+    // A trim before every run of three or more jumps that follows a stitch.
+    void InsertTrim();
 
     void SetHoopSize(int halfWidth, int halfHeight);
     int CheckFitHoop() const;
@@ -136,64 +155,11 @@ public:
     int Load(IArchiverStream& in, Format format, const DesignDecodingSupport& support, DesignInfo& info);
     int Save(IArchiverRetriever& out, Format format, const ISaveInformation* options, const IHusVipCodec* codec);
 
-    static void GetNearestColourData(ColourData& out, unsigned colour, int manufacturer);
-    static int GetVipFormatColours(unsigned& colour, const ColourData& record);
-    static unsigned GetOldColourRGB(int chart, int number);
-    static unsigned GetRGBFromBrennIndex(int index);
-    static int GetClosestBrennToRGB(unsigned colour);
     static void ReduceMolnePalette(CStitches& design, std::vector<unsigned>& colours);
     static void ConvertRGBOut(CStitches& design, std::vector<unsigned>& colours, ConvertType type);
     void ConvertRGBToFormat(ConvertType type);
 
-    // Formats (each in the file of its format).
-    int BrotherPECLoad(IArchiverStream& in);
-    int BrotherPECSave(IArchiverRetriever& out, const ISaveInformation* options);
-    static void HandleBrotherColours(CStitches& design, const std::uint8_t* colourList);
-    int TajimaLoad(IArchiverStream& in);
-    int TajimaSave(IArchiverRetriever& out, const ISaveInformation* options);
-    int MelcoLoad(IArchiverStream& in);
-    int MelcoSave(IArchiverRetriever& out);
-    int ToyotaLoad(IArchiverStream& in);
-    int ToyotaSave(IArchiverRetriever& out);
-    int xxxLoad(IArchiverStream& in);
-    int xxxSave(IArchiverRetriever& out);
-    int JefLoad(IArchiverStream& in, DesignInfo& info);
-    int JefSave(IArchiverRetriever& out, const ISaveInformation* options);
-    int SewLoad(IArchiverStream& in);
-    int SewSave(IArchiverRetriever& out);
-    // HUS and VIP (HusVipFiles.cpp).
-    int BrennmarkLoad(IArchiverStream& in, const ICharEncoding* encoding, const IHusVipCodec* codec);
-    int BrennmarkSave(IArchiverRetriever& out, const IHusVipCodec* codec);
-    int VIPLoad(IArchiverStream& in, const IHusVipCodec* codec);
-    int VIPSave(IArchiverRetriever& out, const IHusVipCodec* codec);
-    // The colour-table password of VIP files, built from the key integers.
-    std::string VipPassword() const;
-    // PCS (MolnePcsFile.cpp).
-    int MolneLoad(IArchiverStream& in, const ICharEncoding* encoding);
-    int MolneSave(IArchiverRetriever& out);
-    // SHV and Dxw (ShvFile.cpp, DxwFile.cpp); the name text receives the design name.
-    int ShvLoad(IArchiverStream& in, std::wstring* name);
-    int ShvSave(IArchiverRetriever& out, const ISaveInformation* options);
-    int DxwLoad(IArchiverStream& in, std::wstring* name);
-    // Appends one SHV design image read at base, turned by (sine, cosine), mirrored and
-    // scaled; lastX/lastY give the move to its start and return its last position.
-    // Throws QorSoftware::Shv::BadSeekException when the image is too short for its header.
-    void ReadShvFile(const std::vector<std::uint8_t>& file, std::size_t base, std::vector<CStitch>& records,
-                     int& colourCount, int& lastX, int& lastY, std::wstring* name, bool mirror, int sine, int cosine,
-                     double xScale, double yScale);
-    // A long move (y down) as 80-point jump pieces and a final normal stitch.
-    static void ConvertToJumpStitch(int dx, int dy, std::vector<CStitch>& records);
-    // ART (BerninaArt.cpp); read only.
-    int BerninaLoad(IArchiverStream& in, const IZLib* zlib);
-
 private:
-    void InsertTrim();
-    bool ReadHusVipSections(IArchiverStream& in, const IHusVipCodec* codec);
-    int WriteHusVip(IArchiverRetriever& out, const IHusVipCodec* codec, bool vip);
-    // The SHV design images at the offsets (Dxw: each behind its placement record).
-    int ReadShvImages(const std::vector<std::uint8_t>& file, const std::vector<std::uint32_t>& offsets, bool placed,
-                      std::wstring* name);
-
     int m_keys[3] = {0x5A3C, 0x1F2E, 0x6B4D};
     int m_hoopHalfWidth = 500;
     int m_hoopHalfHeight = 500;

@@ -4,6 +4,7 @@
 #include "StitchFormats/FormatTable.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/PecStitchData.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"
@@ -130,9 +131,7 @@ void PutNumberLine(ByteWriter& out, const char* label, int places, long value)
     out.Put8(0x0D);
 }
 
-} // namespace
-
-int CStitches::TajimaSave(IArchiverRetriever& retriever, const ISaveInformation* options)
+int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformation* options)
 {
     IArchiverStream* stream = retriever.GetArchiver();
     if (!retriever.IsArchiverValid() || stream == nullptr)
@@ -142,19 +141,19 @@ int CStitches::TajimaSave(IArchiverRetriever& retriever, const ISaveInformation*
     if (options != nullptr && options->GetStringParameter(SaveKeys::kFilename, path))
         PutName(name, path);
 
-    SizeDesign();
+    s.SizeDesign();
     ByteWriter out;
-    out.Bytes().reserve(512 + 3 * static_cast<size_t>(m_count) + 64);
+    out.Bytes().reserve(512 + 3 * static_cast<size_t>(s.GetCount()) + 64);
     char label[24];
     std::snprintf(label, sizeof label, "LA:%-16s", name);
     out.Put(label, 19);
     out.Put8(0x0D);
-    PutNumberLine(out, "ST:", 7, m_count);
-    PutNumberLine(out, "CO:", 3, GetNumberColours());
-    PutNumberLine(out, "+X:", 5, static_cast<std::int16_t>(GetMaxX()));
-    PutNumberLine(out, "-X:", 5, -static_cast<std::int16_t>(GetMinX()));
-    PutNumberLine(out, "+Y:", 5, static_cast<std::int16_t>(GetMaxY()));
-    PutNumberLine(out, "-Y:", 5, -static_cast<std::int16_t>(GetMinY()));
+    PutNumberLine(out, "ST:", 7, s.GetCount());
+    PutNumberLine(out, "CO:", 3, s.GetNumberColours());
+    PutNumberLine(out, "+X:", 5, static_cast<std::int16_t>(s.GetMaxX()));
+    PutNumberLine(out, "-X:", 5, -static_cast<std::int16_t>(s.GetMinX()));
+    PutNumberLine(out, "+Y:", 5, static_cast<std::int16_t>(s.GetMaxY()));
+    PutNumberLine(out, "-Y:", 5, -static_cast<std::int16_t>(s.GetMinY()));
     PutNumberLine(out, "AX:+", 5, 0);
     PutNumberLine(out, "AY:", 6, 0);
     PutNumberLine(out, "MX:+", 5, 0);
@@ -165,16 +164,17 @@ int CStitches::TajimaSave(IArchiverRetriever& retriever, const ISaveInformation*
     out.Fill(' ', 387);
 
     PutTriplet(out, 0, 0, true);
-    for (long i = 0; i < m_count; ++i) {
-        const std::uint8_t type = m_types[i];
+    for (long i = 0; i < s.GetCount(); ++i) {
+        const CStitch r = s.Record(i);
+        const std::uint8_t type = r.type;
         if (type == kStitchEnd)
             break;
         switch (type) {
         case kStitchNormal:
-            ConvertStitch(out, m_dx[i], m_dy[i], false);
+            ConvertStitch(out, r.dx, r.dy, false);
             break;
         case kStitchJump:
-            ConvertStitch(out, m_dx[i], m_dy[i], true);
+            ConvertStitch(out, r.dx, r.dy, true);
             break;
         case kStitchStop:
         case kStitchColour:
@@ -194,7 +194,7 @@ int CStitches::TajimaSave(IArchiverRetriever& retriever, const ISaveInformation*
     return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
-int CStitches::TajimaLoad(IArchiverStream& in)
+int TajimaLoad(CStitches& s, IArchiverStream& in)
 {
     if (IsCanFileData(in))
         return LoadCorrupt;
@@ -233,49 +233,19 @@ int CStitches::TajimaLoad(IArchiverStream& in)
     std::vector<unsigned> colours;
     for (int number : palette)
         colours.push_back(GetBrennRGB(number));
-    SetLoadedDesign(records, colours);
-    InsertTrim();
-    SizeDesign();
+    s.SetLoadedDesign(records, colours);
+    s.InsertTrim();
+    s.SizeDesign();
     return LoadOk;
 }
 
-void CStitches::InsertTrim()
-{
-    std::vector<CStitch> out;
-    out.reserve(static_cast<size_t>(m_count) + 64);
-    bool afterBreak = true;
-    for (long i = 0; i < m_count; ++i) {
-        const CStitch r{m_types[i], m_dx[i], m_dy[i]};
-        if (r.type == kStitchColour) {
-            out.push_back(r);
-            afterBreak = true;
-        } else if (r.type == kStitchJump) {
-            if (!afterBreak) {
-                int run = 0;
-                for (long j = i; j < m_count && m_types[j] == kStitchJump; ++j) {
-                    if (m_dx[j] == 0 && m_dy[j] == 0)
-                        break;
-                    ++run;
-                }
-                if (run >= 3) {
-                    out.push_back(CStitch{kStitchTrim, 0, 0});
-                    afterBreak = true;
-                }
-            }
-            out.push_back(r);
-        } else {
-            out.push_back(r);
-            afterBreak = false;
-        }
-    }
-    AssignRecords(out);
-}
+} // namespace
 
 const CStoreFormat& TajimaFileFormat()
 {
     static const CStoreFunctionsFormat format(
-        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) { return s.TajimaLoad(in); },
-        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation* options, const IHusVipCodec*) { return s.TajimaSave(out, options); });
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) { return TajimaLoad(s, in); },
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation* options, const IHusVipCodec*) { return TajimaSave(s, out, options); });
     return format;
 }
 

@@ -1,7 +1,6 @@
 #include "StitchFormats/ThreadChartColours.h"
 
 #include "Qh4/Other/GetNearestOldColour.h"
-#include "StitchFormats/Stitches.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -83,21 +82,6 @@ unsigned GetOldColourRGB(int chart, int number)
         if (row.code == text)
             return RowColour(row);
     return 0xFF0000;
-}
-
-void CStitches::GetNearestColourData(ColourData& out, unsigned colour, int manufacturer)
-{
-    StitchFormats::GetNearestColourData(out, colour, manufacturer);
-}
-
-int CStitches::GetVipFormatColours(unsigned& colour, const ColourData& record)
-{
-    return StitchFormats::GetVipFormatColours(colour, record);
-}
-
-unsigned CStitches::GetOldColourRGB(int chart, int number)
-{
-    return StitchFormats::GetOldColourRGB(chart, number);
 }
 
 } // namespace QorSoftware::StitchFormats

@@ -3,6 +3,7 @@
 #include "StitchFormats/FormatTable.h"
 #include "Maths/LinePrimitives.h"
 #include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/StitchBuildingArray.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"
@@ -161,36 +162,35 @@ bool ReadXXXStitches(ByteReader& in, std::vector<CStitch>& records, std::vector<
     return ValidateStitchCount(static_cast<int>(std::min<size_t>(records.size(), 0x7FFFFFFF)));
 }
 
-} // namespace
-
-int CStitches::xxxSave(IArchiverRetriever& retriever)
+int xxxSave(CStitches& store, IArchiverRetriever& retriever)
 {
     IArchiverStream* stream = retriever.GetArchiver();
     if (!retriever.IsArchiverValid() || stream == nullptr)
         return SaveCannotWrite;
-    const int n = GetNumberColours();
+    const int n = store.GetNumberColours();
     std::vector<rgbData> distinct(static_cast<size_t>(std::max(n, 1)));
-    const int d = std::min(NumberDistinctRGB(m_colours.data(), n, distinct.data()), kSlots);
+    const int d = std::min(NumberDistinctRGB(store.Colours().data(), n, distinct.data()), kSlots);
     std::vector<std::uint32_t> useCount(kSlots, 0);
 
     ByteWriter out;
     out.Fill(0, 256);
-    const unsigned records = static_cast<unsigned>(std::max<long>(m_count - 1, 0));
+    const unsigned records = static_cast<unsigned>(std::max<long>(store.GetCount() - 1, 0));
     out.Poke24(23, records);
-    out.Poke16(45, static_cast<unsigned>(std::abs(GetDesignWidth())) & 0xFFFF);
-    out.Poke16(47, static_cast<unsigned>(std::abs(GetDesignHeight())) & 0xFFFF);
+    out.Poke16(45, static_cast<unsigned>(std::abs(store.GetDesignWidth())) & 0xFFFF);
+    out.Poke16(47, static_cast<unsigned>(std::abs(store.GetDesignHeight())) & 0xFFFF);
 
     int slot = 0;
     int next = 1;
     bool walking = true;
-    for (long i = 0; i < m_count && walking; ++i) {
-        const int dx = m_dx[i], dy = m_dy[i];
-        switch (m_types[i]) {
+    for (long i = 0; i < store.GetCount() && walking; ++i) {
+        const int dx = store.Dx()[i], dy = store.Dy()[i];
+        switch (store.Types()[i]) {
         case kStitchJump: {
             int jx = dx, jy = dy;
             long last = i;
-            while (last + 1 < m_count && (m_types[last + 1] == kStitchNormal || m_types[last + 1] == kStitchJump)) {
-                const PointI on{jx + m_dx[last + 1], jy + m_dy[last + 1]};
+            while (last + 1 < store.GetCount() &&
+                   (store.Types()[last + 1] == kStitchNormal || store.Types()[last + 1] == kStitchJump)) {
+                const PointI on{jx + store.Dx()[last + 1], jy + store.Dy()[last + 1]};
                 if (Maths::GetInternalAngleAtMidPoint(PointI{0, 0}, PointI{jx, jy}, on) < 175.0)
                     break;
                 jx = on.x;
@@ -198,7 +198,7 @@ int CStitches::xxxSave(IArchiverRetriever& retriever)
                 ++last;
             }
             if (last > i) {
-                PutLong(out, m_types[last] == kStitchJump ? 0x7E : 0x7D, jx, jy);
+                PutLong(out, store.Types()[last] == kStitchJump ? 0x7E : 0x7D, jx, jy);
                 i = last;
             } else if (NeedsLongForm(dx, dy)) {
                 PutLong(out, 0x7E, dx, dy);
@@ -220,7 +220,7 @@ int CStitches::xxxSave(IArchiverRetriever& retriever)
             out.Put8(0x7F), out.Put8(SlotCode(slot)), out.Put8(0), out.Put8(0);
             break;
         case kStitchColour: {
-            const int newSlot = d > 0 ? GetNearestColourA(GetColour(next), d, distinct.data()) : 0;
+            const int newSlot = d > 0 ? GetNearestColourA(store.GetColour(next), d, distinct.data()) : 0;
             out.Put8(0x7F);
             out.Put8(newSlot == slot + 1 ? 0x08 : SlotCode(newSlot));
             out.Put8(0), out.Put8(0);
@@ -264,7 +264,7 @@ int CStitches::xxxSave(IArchiverRetriever& retriever)
     return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
-int CStitches::xxxLoad(IArchiverStream& in)
+int xxxLoad(CStitches& store, IArchiverStream& in)
 {
     if (IsCanFileData(in))
         return LoadCorrupt;
@@ -327,15 +327,17 @@ int CStitches::xxxLoad(IArchiverStream& in)
     }
     if (!ValidateNumCols(static_cast<int>(blockColours.size())))
         return LoadCorrupt;
-    SetLoadedDesign(collapsed, blockColours);
+    store.SetLoadedDesign(collapsed, blockColours);
     return LoadOk;
 }
+
+} // namespace
 
 const CStoreFormat& XxxFileFormat()
 {
     static const CStoreFunctionsFormat format(
-        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) { return s.xxxLoad(in); },
-        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec*) { return s.xxxSave(out); });
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) { return xxxLoad(s, in); },
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec*) { return xxxSave(s, out); });
     return format;
 }
 

@@ -2,7 +2,7 @@
 
 #include "Graphics/ColourReduction.h"
 #include "Maths/Rounding.h"
-#include "StitchFormats/Stitches.h"
+#include "StitchFormats/ThreadChartColours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,7 +176,7 @@ void CBlockEffects::DecideAutoColourRange(const CColourMap32bit* image, int coun
     m_quantiser.GetAutoColorRange(m_colourRange, static_cast<unsigned long>(std::max(count, 0)), false);
     for (const Graphics::ColorRangeEntry& entry : m_colourRange) {
         ColourData thread;
-        StitchFormats::CStitches::GetNearestColourData(thread, Graphics::SwapRedBlue(entry.first) & 0x00FFFFFFu, 3);
+        StitchFormats::GetNearestColourData(thread, Graphics::SwapRedBlue(entry.first) & 0x00FFFFFFu, 3);
         m_palette.push_back(thread);
     }
     palette = m_palette;

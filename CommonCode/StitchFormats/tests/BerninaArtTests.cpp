@@ -244,7 +244,7 @@ TEST(BerninaArt, AuxiliaryModeDecidesWhetherPointsAreRead)
     const auto content = Scramble(Content(kPoints, 4));
     CStitches two(1);
     Archivers::MemoryStreamRW in2(Compound(PropertySet({{4, 0x112233}}, 100), 2, content));
-    ASSERT_EQ(two.BerninaLoad(in2, MakeCustomZLib().get()), LoadOk);
+    ASSERT_EQ(BerninaLoad(two, in2, MakeCustomZLib().get()), LoadOk);
     EXPECT_EQ(two.GetCount(), 0);
     EXPECT_EQ(two.GetNumberColours(), 1);
     CStitches three(1);
@@ -295,6 +295,6 @@ TEST(BerninaArt, NotACompoundFileAndBrokenContainers)
     Poke32(loop, 512 + 4, 1);
     CStitches l(1);
     Archivers::MemoryStreamRW in(loop);
-    EXPECT_EQ(l.BerninaLoad(in, MakeCustomZLib().get()), LoadOk);
+    EXPECT_EQ(BerninaLoad(l, in, MakeCustomZLib().get()), LoadOk);
     EXPECT_EQ(l.GetCount(), 0);
 }

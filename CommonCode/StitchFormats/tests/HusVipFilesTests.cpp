@@ -1,3 +1,4 @@
+#include "StitchFormats/FormatTable.h"
 #include "StitchFormats/HusVipHelpers.h"
 #include "StitchFormats/MachinePalettes.h"
 
@@ -97,14 +98,15 @@ TEST(HusVipFiles, HeaderChecksComeInTheirOrder)
 
     auto vip = SaveStore(Vip, {0, 0});
     CStitches b(1);
-    EXPECT_EQ(b.BrennmarkLoad(*std::make_unique<Archivers::MemoryStreamRW>(vip), nullptr, nullptr),
+    DesignInfo info;
+    EXPECT_EQ(HusFileFormat().Read(b, *std::make_unique<Archivers::MemoryStreamRW>(vip), {}, info),
               LoadUnrecognizedFormat);
     auto badExtents = vip;
     Put16(badExtents, 2, 300);
     Put16(badExtents, 12, 0xFFF0); // largest x below smallest x
     CStitches c(1);
     Archivers::MemoryStreamRW in(badExtents);
-    EXPECT_EQ(c.VIPLoad(in, nullptr), LoadBadCoordinates);
+    EXPECT_EQ(VipFileFormat().Read(c, in, {}, info), LoadBadCoordinates);
     auto manyColours = hus;
     Put16(manyColours, 8, 2001);
     CStitches d(1);
@@ -132,7 +134,8 @@ TEST(HusVipFiles, SectionsOutsideTheFileOrOfTheWrongLengthFail)
     // Without a codec every section fails.
     CStitches s(1);
     Archivers::MemoryStreamRW in(hus);
-    EXPECT_EQ(s.BrennmarkLoad(in, nullptr, nullptr), LoadOutOfMemory);
+    DesignInfo info;
+    EXPECT_EQ(HusFileFormat().Read(s, in, {}, info), LoadOutOfMemory);
 }
 
 TEST(HusVipFiles, SectionsAreFoundWhateverTheirOrder)

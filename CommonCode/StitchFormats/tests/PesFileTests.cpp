@@ -3,6 +3,7 @@
 #include "StitchFormats/PesFile.h"
 #include "StitchFormats/PesSections.h"
 #include "StitchFormats/SaveInformation.h"
+#include "StitchFormats/ThreadChartColours.h"
 
 #include "StitchFormatsTestSupport.h"
 
@@ -103,7 +104,7 @@ TEST(PesFile, RoundTripKeepsNeedlePointsAndPaletteColours)
         ASSERT_EQ(back[0]->GetColourCount(), 2u);
         const unsigned written = CRelativeStitches(*design, true).GetColorRGB(1);
         ColourData named;
-        CStitches::GetNearestColourData(named, GetBrotherRGB(GetClosestBrotherToRGB(written, nullptr, nullptr, nullptr)),
+        GetNearestColourData(named, GetBrotherRGB(GetClosestBrotherToRGB(written, nullptr, nullptr, nullptr)),
                                         0);
         EXPECT_EQ(back[0]->GetColour(1).colours[0], named.colours[0]);
         EXPECT_EQ(*info.brotherHoopId, 0);

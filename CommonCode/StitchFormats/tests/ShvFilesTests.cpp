@@ -351,7 +351,7 @@ TEST(DxwFiles, EmptyAndTruncatedLayouts)
 {
     CStitches empty(1);
     Archivers::MemoryStreamRW in(MakeDxw({}));
-    EXPECT_EQ(empty.DxwLoad(in, nullptr), LoadOk);
+    EXPECT_EQ(DxwLoad(empty, in, nullptr), LoadOk);
     EXPECT_EQ(empty.GetCount(), 0);
     const auto layout = MakeDxw({{SaveShv(kArrow, {0})}});
     for (size_t cut : {size_t(50), size_t(98), size_t(120), layout.size() - 20}) {
@@ -448,7 +448,7 @@ TEST(ShvFile, LongMovesSplitWhereTheLineWalkPutsEvery80thPoint)
         moves.push_back({dx, dy});
     for (auto [dx, dy] : moves) {
         std::vector<CStitch> got;
-        CStitches::ConvertToJumpStitch(dx, dy, got);
+        ConvertToJumpStitch(dx, dy, got);
         ASSERT_EQ(got, walked(dx, dy)) << dx << ", " << dy;
     }
 }
