@@ -1,6 +1,8 @@
+#include "Graphics/OSX/ImageIO.h"
 #include "Qh4/Emb/AppliqueData.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "StitchAlgorithms/ExportAppliqueAlgorithm/ExportAppliqueCommon.h"
+#include "StitchAlgorithms/ExportAppliqueAlgorithm/ExportForCustomLayout.h"
 #include "StitchAlgorithms/ExportAppliqueAlgorithm/ExportForCutter.h"
 
 #include <gtest/gtest.h>
@@ -319,4 +321,114 @@ TEST_F(ExportForCutterTest, FailuresAreReportedWithTheFileName)
     EXPECT_EQ(ExportForCutter(methods, EQorEAP_CutterFormat::svg, nullopt, {small}, mm, true), 0);
     ASSERT_EQ(methods.errors.size(), 1u);
     EXPECT_EQ(methods.errors[0], L"Cannot save x_01_10x10mm.svg.");
+}
+
+TEST(ExportAppliqueCuttingLine, StampBlendsPremultipliedBlackAndStaysInsideThePicture)
+{
+    std::vector<uint32_t> pixels(9, 0xFFFFFFFFu);
+    StampCuttingLineVertex(pixels, 3, 3, 0, 0); // on the corner: the cells outside are skipped
+    EXPECT_EQ(pixels, (std::vector<uint32_t>{0xFF000000u, 0xFFD9D9D9u, 0xFFFFFFFFu, 0xFFD9D9D9u, 0xFFE6E6E6u,
+                                             0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}));
+    std::vector<uint32_t> clear(1, 0x00000000u);
+    StampCuttingLineVertex(clear, 1, 1, 0, 0);
+    EXPECT_EQ(clear[0], 0xFF000000u);
+    std::vector<uint32_t> outside(4, 0x80402010u);
+    StampCuttingLineVertex(outside, 2, 2, 5, -3);
+    EXPECT_EQ(outside, std::vector<uint32_t>(4, 0x80402010u));
+}
+
+namespace {
+
+class ExportForCustomLayoutTest : public ExportForCutterTest {
+protected:
+    Graphics::DIB_ARGB Decode(const std::string& name) const
+    {
+        Graphics::DIB_ARGB dib;
+        EXPECT_TRUE(Graphics::MakeImageIO()->CreateDIBFromFilePath((folder / name).wstring(), dib)) << name;
+        return dib;
+    }
+};
+
+} // namespace
+
+TEST_F(ExportForCustomLayoutTest, NothingToDrawOrNoLocationWritesNothing)
+{
+    // No appliqué, and an appliqué whose piece has no contour point: no dialog at all.
+    const auto empty = DesignWithPieces({{Shape{}}});
+    EXPECT_EQ(ExportForCustomLayout(methods, {DesignWithPieces({}), empty, nullptr}, nullopt), 0);
+    EXPECT_TRUE(methods.dialogTypes.empty());
+
+    methods.dialogAnswers = {nullopt};
+    EXPECT_EQ(ExportForCustomLayout(methods, {DesignWithPieces({{Square(0, 0, 100)}})}, nullopt), 0);
+    ASSERT_EQ(methods.dialogTypes.size(), 1u);
+    EXPECT_EQ(methods.dialogTypes[0], FileTypeExtension::png);
+    EXPECT_TRUE(Files().empty());
+    EXPECT_TRUE(methods.errors.empty());
+}
+
+TEST_F(ExportForCustomLayoutTest, OnePieceIsOnePictureAt300DpiWithAWhiteMarginAndTheCuttingLine)
+{
+    methods.dialogAnswers = {Location(L"layout.tar.png")};
+    Shape closed = Square(0, 0, 254);
+    closed.push_back(closed.front());
+    const auto design = DesignWithPieces({{closed}});
+    ASSERT_EQ(ExportForCustomLayout(methods, {design}, nullopt), 2);
+    ASSERT_EQ(Files(), (std::set<std::string>{"layout.png"}));
+    const auto dib = Decode("layout.png");
+    // (254 + 8) units at 300 dpi, and the margin of two pixels on each side.
+    EXPECT_NEAR(static_cast<double>(dib.width), 262 * 1.1811024 + 4, 1.5);
+    EXPECT_NEAR(static_cast<double>(dib.height), 262 * 1.1811024 + 4, 1.5);
+    EXPECT_NEAR(dib.dpiX, 300.0f, 0.5f);
+    const uint32_t w = dib.width;
+    const uint32_t h = dib.height;
+    for (uint32_t corner : {0u, w - 1, (h - 1) * w, h * w - 1})
+        EXPECT_EQ(dib.pixels[corner], 0xFFFFFFFFu);
+    // The line's core is black and lies on the drawn fabric, which sits inside the
+    // margin: as far from the left edge as from the right one.
+    const uint32_t row = h / 2;
+    std::vector<uint32_t> black;
+    for (uint32_t x = 0; x < w; ++x)
+        if (dib.pixels[row * w + x] == 0xFF000000u)
+            black.push_back(x);
+    ASSERT_EQ(black.size(), 2u);
+    EXPECT_NEAR(static_cast<double>(black[0]), static_cast<double>(w - 1 - black[1]), 1.0);
+    EXPECT_GE(black[0], 4u);
+    if (std::system("command -v pngcheck >/dev/null 2>&1") == 0) {
+        const std::string command =
+            "pngcheck -v '" + (folder / "layout.png").string() + "' | grep -q '11811x11811 pixels/meter'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+}
+
+TEST_F(ExportForCustomLayoutTest, SeveralPiecesAreNumberedAndOneQuestionCoversThemAll)
+{
+    const auto design = DesignWithPieces({{Square(0, 0, 50)}, {Square(100, 0, 30)}});
+    methods.dialogAnswers = {Location(L"p.png")};
+    ASSERT_EQ(ExportForCustomLayout(methods, {design}, nullopt), 2);
+    EXPECT_EQ(Files(), (std::set<std::string>{"p_01.png", "p_02.png"}));
+    EXPECT_GT(Decode("p_01.png").width, Decode("p_02.png").width); // in stitch order
+    EXPECT_TRUE(methods.warnings.empty());
+
+    std::ofstream(folder / "p_01.png") << "old";
+    methods.dialogAnswers = {Location(L"p.png")};
+    methods.notOkAnswers = {true};
+    EXPECT_EQ(ExportForCustomLayout(methods, {design}, nullopt), 1);
+    EXPECT_EQ(Read(folder / "p_01.png"), "old");
+    ASSERT_EQ(methods.warnings.size(), 1u);
+    EXPECT_EQ(methods.warnings[0], L"p_01.png already exists. Do you want to replace it?");
+
+    methods.warnings.clear();
+    methods.dialogAnswers = {Location(L"p.png")};
+    methods.notOkAnswers = {false, true};
+    EXPECT_EQ(ExportForCustomLayout(methods, {design}, nullopt), 2);
+    EXPECT_NE(Read(folder / "p_01.png"), "old");
+    EXPECT_EQ(methods.warnings.size(), 1u);
+}
+
+TEST_F(ExportForCustomLayoutTest, AnUnwritablePictureIsReported)
+{
+    methods.dialogAnswers = {FolderAndFilename{(folder / "missing").wstring(), L"x.png"}};
+    EXPECT_EQ(ExportForCustomLayout(methods, {DesignWithPieces({{Square(0, 0, 50)}})}, nullopt), 0);
+    ASSERT_EQ(methods.errors.size(), 1u);
+    EXPECT_EQ(methods.errors[0], L"Cannot save x.png.");
 }
