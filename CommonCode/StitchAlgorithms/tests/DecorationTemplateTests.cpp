@@ -1,5 +1,13 @@
 #include "Fundamentals/Json/JsonParser.h"
+#include "Graphics/Vectors/MultipleAppliques.h"
 #include "StitchAlgorithms/ExportDecorationTemplate/DecorationTemplate.h"
+#include "StitchAlgorithms/ExportDecorationTemplate/ExportDecorationTemplate.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -112,4 +120,158 @@ TEST(DecorationMarkers, FrameShapesHoldOnePolylineOnly)
     EXPECT_EQ(shape.polygons[0], frame);
     EXPECT_FALSE(shape.curves.has_value());
     EXPECT_FALSE(shape.renderParameters.has_value());
+}
+
+TEST(DecorationTemplateNames, SizesInMillimetresRoundUpAndInchesUseACommaBetweenTwoDecimals)
+{
+    const std::vector<std::tuple<float, bool, std::string>> cases = {
+        {1234, true, "124"}, {560, true, "56"}, {1234, false, "4,86"}, {2540, false, "10,00"}};
+    for (const auto& [size, metric, text] : cases)
+        EXPECT_EQ(Graphics::AppliqueSizeText(size, metric), text) << size;
+}
+
+namespace {
+
+class DecorationTemplateExport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() /
+                 ("qor_decoration_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        beads.elements = {Bead(10, 10, 10, 0, 0), Bead(30, 0, 0, 400, 0), Bead(0, 0, 40, 0, 300)};
+        for (auto& e : beads.elements)
+            e.BeadType = "known";
+        beads.elements.push_back(Bead(10, 10, 10, 5000, 5000)); // unknown decoration: no marker
+        beads.elements.back().BeadType = "unknown";
+        data.units = {Graphics::VectorWriteUnits::Millimetres, {}};
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::unique_ptr<Qh4::IEmbSubDesign> Export(const DecorationReplaceCallback& replace)
+    {
+        return ExportDecorationTemplate(data, true, beads, (folder / "deco").wstring(), replace, lookup);
+    }
+    std::set<std::string> Files() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+    static std::string Read(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    std::filesystem::path folder;
+    CEmbBeadParam beads;
+    ExportDecorationTemplateData data;
+    DecorationLookup lookup = [](const std::string& uuid) {
+        return uuid == "known" ? Description("square", "{\"3\":{\"renderingSizeX\":20,\"renderingSizeY\":20}}")
+                               : Json::CShNode();
+    };
+    int questions = 0;
+    DecorationReplaceCallback yes = [this](const std::wstring&) { ++questions; return true; };
+    DecorationReplaceCallback no = [this](const std::wstring&) { ++questions; return false; };
+};
+
+} // namespace
+
+TEST_F(DecorationTemplateExport, OneFilePerColourFramedTenMillimetresAroundTheMarkers)
+{
+    data.separateTemplatesByColor = true;
+    EXPECT_EQ(Export(yes), nullptr); // no alignment marks asked for
+    // Markers of 24 units around beads spanning 400 x 300, plus 200 of frame.
+    EXPECT_EQ(Files(), (std::set<std::string>{"deco_Color1_63x53mm.svg", "deco_Color2_63x53mm.svg",
+                                              "deco_Color3_63x53mm.svg"}));
+    EXPECT_EQ(questions, 0);
+    if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
+        for (const auto& name : Files())
+            EXPECT_EQ(std::system(("xmllint --noout '" + (folder / name).string() + "'").c_str()), 0) << name;
+    }
+    // Outlines are drawn, not filled.
+    EXPECT_NE(Read(folder / "deco_Color1_63x53mm.svg").find("stroke"), std::string::npos);
+
+    data.separateTemplatesByColor = false;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    Export(yes);
+    EXPECT_EQ(Files(), (std::set<std::string>{"deco_63x53mm.svg"}));
+}
+
+TEST_F(DecorationTemplateExport, OneQuestionAndADeclineLeavesTheFileAsItWas)
+{
+    data.separateTemplatesByColor = true;
+    data.fileFormat = 1;
+    std::ofstream(folder / "deco_Color1_63x53mm.dxf") << "old one";
+    std::ofstream(folder / "deco_Color2_63x53mm.dxf") << "old two";
+    try {
+        Export(no);
+        ADD_FAILURE() << "no exception";
+    } catch (const ExportDecorationTemplateException& e) {
+        EXPECT_EQ(e.code, ExportDecorationTemplateException::Declined);
+        EXPECT_EQ(e.path, (folder / "deco_Color1_63x53mm.dxf").wstring());
+    }
+    EXPECT_EQ(Read(folder / "deco_Color1_63x53mm.dxf"), "old one");
+    EXPECT_EQ(questions, 1);
+
+    questions = 0;
+    Export(yes);
+    EXPECT_EQ(questions, 1);
+    EXPECT_NE(Read(folder / "deco_Color1_63x53mm.dxf"), "old one");
+    EXPECT_NE(Read(folder / "deco_Color2_63x53mm.dxf"), "old two");
+    EXPECT_EQ(Files().size(), 3u);
+}
+
+TEST_F(DecorationTemplateExport, TooBigForTheCutterKeepsTheOldFile)
+{
+    data.fileFormat = 2;
+    beads.elements[1].PtIndividual = {4000, 0};
+    const std::string name = "deco_423x53mm.fcm";
+    std::ofstream(folder / name) << "old";
+    try {
+        Export(yes);
+        ADD_FAILURE() << "no exception";
+    } catch (const ExportDecorationTemplateException& e) {
+        EXPECT_EQ(e.code, ExportDecorationTemplateException::TooBigForFcm);
+    }
+    EXPECT_EQ(Read(folder / name), "old");
+
+    beads.elements[1].PtIndividual = {400, 0};
+    Export(yes);
+    EXPECT_TRUE(Files().count("deco_63x53mm.fcm"));
+}
+
+TEST_F(DecorationTemplateExport, NothingIsWrittenWithoutMarkersOrWithoutACallback)
+{
+    EXPECT_EQ(ExportDecorationTemplate(data, true, beads, (folder / "deco").wstring(), nullptr, lookup), nullptr);
+    for (auto& e : beads.elements)
+        e.BeadType = "unknown";
+    data.alignmentOption = 1;
+    EXPECT_EQ(Export(yes), nullptr);
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(DecorationTemplateExport, CornerMarksPointIntoTheFrame)
+{
+    data.alignmentOption = 1;
+    const auto marks = ExportDecorationTemplate(data, true, beads, nullopt, yes, lookup);
+    ASSERT_NE(marks, nullptr);
+    EXPECT_TRUE(Files().empty()); // no file base, no file
+    EXPECT_EQ(marks->GetType(), Qh4::EmbSubDesignType::AlignmentLast);
+    ASSERT_EQ(marks->GetStitchCount(), 21u);
+    EXPECT_EQ(marks->GetStitchAt(0).stitchType, Qh4::EmbStitchType::ColourChange);
+    // Frame from (-112, -112) to (512, 412).
+    const std::vector<std::pair<unsigned, CommonTypes::PointI>> expected = {
+        {0, {-112, -112}}, {2, {-112, -32}}, {4, {-32, -112}}, {7, {512, -32}}, {9, {432, -112}},
+        {12, {512, 332}},  {14, {432, 412}}, {17, {-112, 332}}, {19, {-32, 412}}, {20, {-112, 412}}};
+    for (const auto& [index, point] : expected)
+        EXPECT_EQ(marks->GetStitchAt(index).pt, point) << index;
+
+    data.makeAlignmentStitches = false;
+    EXPECT_EQ(ExportDecorationTemplate(data, true, beads, nullopt, yes, lookup), nullptr);
 }
