@@ -112,6 +112,11 @@ std::vector<VectorShape> Prepared(const std::vector<VectorShape>& pieces)
 
 } // namespace
 
+std::string AppliqueSizeText(float size, bool metric)
+{
+    return SizeText(size, metric, *Localization::MakeEnglishOnlyLocalization());
+}
+
 bool WriteMultipleAppliques(const std::vector<VectorShape>& pieces, EWriteAplq_Format format,
                             const VectorWriteUnits& units, bool metric, const std::string& folder,
                             const std::string& baseName, const WriteAplq_FileExists& fileExists,

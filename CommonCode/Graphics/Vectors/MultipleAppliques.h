@@ -27,6 +27,10 @@ public:
     std::string file;
 };
 
+// A size in design units as written in file names: whole millimetres rounded up, or
+// inches with two decimals and a decimal comma.
+std::string AppliqueSizeText(float size, bool metric);
+
 using WriteAplq_FileExists = std::function<bool(const std::string& path)>;
 using WriteAplq_AskOverwrite = std::function<EWriteAplq_OverwriteCallback(const std::string& path)>;
 

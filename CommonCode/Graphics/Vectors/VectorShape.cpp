@@ -17,6 +17,13 @@ std::string ToSvgColourString(const ARGB& colour)
     return text;
 }
 
+VectorShape VectorShape::FromSinglePolyline(const std::vector<PointF>& polyline)
+{
+    VectorShape shape;
+    shape.polygons.push_back(polyline);
+    return shape;
+}
+
 void VectorShape::push_back(std::vector<PointF>&& outline, const VectorCurve& curve)
 {
     if (curves.has_value())

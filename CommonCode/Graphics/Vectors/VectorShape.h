@@ -41,6 +41,9 @@ struct VectorShape {
     optional<std::vector<VectorCurve>> curves;
     optional<VectorRenderParameters> renderParameters;
 
+    // One polyline contour (copied), no curve form, no drawing style.
+    static VectorShape FromSinglePolyline(const std::vector<PointF>& polyline);
+
     void push_back(std::vector<PointF>&& outline, const VectorCurve& curve);
     // Moves the outline of largest area (and, independently, the curve entry of that
     // index) to the end; the rest keep their order.
