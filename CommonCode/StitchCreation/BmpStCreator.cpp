@@ -461,16 +461,16 @@ private:
         }
     };
 
-    // Bounds of the pairs d of one block of places: their ends C = p[d + 1], their
-    // starts D = p[d] and their longest leg.
+    // Bounds of the pairs d of one block of places: both their ends D = p[d] and
+    // C = p[d + 1] (one box for both keeps the update as cheap as one for C alone),
+    // and their longest leg.
     struct Bounds {
-        Box c, d;
+        Box ends;
         double longest = 0;
 
         void Add(const Bounds& b)
         {
-            c.Add(b.c);
-            d.Add(b.d);
+            ends.Add(b.ends);
             longest = std::max(longest, b.longest);
         }
     };
@@ -478,11 +478,12 @@ private:
     void UpdateBox(size_t k)
     {
         Bounds box;
-        const size_t end = std::min(m_p.size() - 1, (k + 1) * kBlock);
-        for (size_t d = k * kBlock; d < end; ++d) {
-            box.c.Add(m_p[d + 1]);
-            box.d.Add(m_p[d]);
-            box.longest = std::max(box.longest, m_length[d]);
+        const size_t first = k * kBlock, end = std::min(m_p.size() - 1, (k + 1) * kBlock);
+        if (first < end) {
+            for (size_t i = first; i <= end; ++i)
+                box.ends.Add(m_p[i]);
+            box.longest = *std::max_element(m_length.begin() + std::ptrdiff_t(first),
+                                            m_length.begin() + std::ptrdiff_t(end));
         }
         m_boxes[k] = box;
     }
@@ -492,10 +493,10 @@ private:
     // near the leg itself.
     static bool Hopeless(const Bounds& box, PointI pa, PointI pb, double ab, double ab2)
     {
-        const double cb2 = SquareToBox(box.c, pb);
+        const double cb2 = SquareToBox(box.ends, pb);
         if (!(cb2 < ab2))
             return true;
-        return std::sqrt(cb2) + std::sqrt(SquareToBox(box.d, pa)) > ab + box.longest - 1.0 + kLeeway;
+        return std::sqrt(cb2) + std::sqrt(SquareToBox(box.ends, pa)) > ab + box.longest - 1.0 + kLeeway;
     }
 
     void UpdateGroup(size_t g)
