@@ -482,8 +482,15 @@ private:
         if (first < end) {
             for (size_t i = first; i <= end; ++i)
                 box.ends.Add(m_p[i]);
-            box.longest = *std::max_element(m_length.begin() + std::ptrdiff_t(first),
-                                            m_length.begin() + std::ptrdiff_t(end));
+            // Four running maxima: one would wait on the last at every leg.
+            double m[4] = {0, 0, 0, 0};
+            size_t d = first;
+            for (; d + 4 <= end; d += 4)
+                for (size_t j = 0; j < 4; ++j)
+                    m[j] = std::max(m[j], m_length[d + j]);
+            for (; d < end; ++d)
+                m[0] = std::max(m[0], m_length[d]);
+            box.longest = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
         }
         m_boxes[k] = box;
     }
