@@ -439,37 +439,79 @@ private:
     static constexpr size_t kNone = SIZE_MAX;
     static constexpr size_t kBlock = 32;
     static constexpr size_t kGroup = 32; // blocks of a group, bounded together
+    static constexpr double kLeeway = 1e-6;
 
-    // Bounds of the pair ends C = p[d + 1] of the pairs d of one block of places.
     struct Box {
         int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+
+        void Add(PointI p)
+        {
+            left = std::min(left, p.x);
+            top = std::min(top, p.y);
+            right = std::max(right, p.x);
+            bottom = std::max(bottom, p.y);
+        }
+
+        void Add(const Box& b)
+        {
+            left = std::min(left, b.left);
+            top = std::min(top, b.top);
+            right = std::max(right, b.right);
+            bottom = std::max(bottom, b.bottom);
+        }
+    };
+
+    // Bounds of the pairs d of one block of places: both their ends D = p[d] and
+    // C = p[d + 1] (one box for both keeps the update as cheap as one for C alone),
+    // and their longest leg.
+    struct Bounds {
+        Box ends;
+        double longest = 0;
+
+        void Add(const Bounds& b)
+        {
+            ends.Add(b.ends);
+            longest = std::max(longest, b.longest);
+        }
     };
 
     void UpdateBox(size_t k)
     {
-        Box box;
-        const size_t end = std::min(m_p.size() - 1, (k + 1) * kBlock);
-        for (size_t d = k * kBlock; d < end; ++d) {
-            const PointI c = m_p[d + 1];
-            box.left = std::min(box.left, c.x);
-            box.top = std::min(box.top, c.y);
-            box.right = std::max(box.right, c.x);
-            box.bottom = std::max(box.bottom, c.y);
+        Bounds box;
+        const size_t first = k * kBlock, end = std::min(m_p.size() - 1, (k + 1) * kBlock);
+        if (first < end) {
+            for (size_t i = first; i <= end; ++i)
+                box.ends.Add(m_p[i]);
+            // Four running maxima: one would wait on the last at every leg.
+            double m[4] = {0, 0, 0, 0};
+            size_t d = first;
+            for (; d + 4 <= end; d += 4)
+                for (size_t j = 0; j < 4; ++j)
+                    m[j] = std::max(m[j], m_length[d + j]);
+            for (; d < end; ++d)
+                m[0] = std::max(m[0], m_length[d]);
+            box.longest = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
         }
         m_boxes[k] = box;
     }
 
+    // True when no pair of the bounds can better the leg A -> B: a pair gains only
+    // with |CB| < |AB| and |CB| + |DA| < |AB| + |DC| - 1, so C lies near B and C, D
+    // near the leg itself.
+    static bool Hopeless(const Bounds& box, PointI pa, PointI pb, double ab, double ab2)
+    {
+        const double cb2 = SquareToBox(box.ends, pb);
+        if (!(cb2 < ab2))
+            return true;
+        return std::sqrt(cb2) + std::sqrt(SquareToBox(box.ends, pa)) > ab + box.longest - 1.0 + kLeeway;
+    }
+
     void UpdateGroup(size_t g)
     {
-        Box box;
+        Bounds box;
         const size_t end = std::min(m_boxes.size(), (g + 1) * kGroup);
-        for (size_t k = g * kGroup; k < end; ++k) {
-            const Box& b = m_boxes[k];
-            box.left = std::min(box.left, b.left);
-            box.top = std::min(box.top, b.top);
-            box.right = std::max(box.right, b.right);
-            box.bottom = std::max(box.bottom, b.bottom);
-        }
+        for (size_t k = g * kGroup; k < end; ++k)
+            box.Add(m_boxes[k]);
         m_groups[g] = box;
     }
 
@@ -499,18 +541,23 @@ private:
         const double ab = m_length[a], ab2 = Square(pa, pb);
         for (size_t d = from; d <= to && d + 1 < n; ++d) {
             // A block whose pair ends all lie too far from B holds no qualifying pair.
-            if (d % (kBlock * kGroup) == 0 && !(SquareToBox(m_groups[d / (kBlock * kGroup)], pb) < ab2)) {
+            if (d % (kBlock * kGroup) == 0 && Hopeless(m_groups[d / (kBlock * kGroup)], pa, pb, ab, ab2)) {
                 d += kBlock * kGroup - 1;
                 continue;
             }
-            if (d % kBlock == 0 && !(SquareToBox(m_boxes[d / kBlock], pb) < ab2)) {
+            if (d % kBlock == 0 && Hopeless(m_boxes[d / kBlock], pa, pb, ab, ab2)) {
                 d += kBlock - 1;
                 continue;
             }
             if (d == a || d == b)
                 continue;
             const PointI pc = m_p[d + 1];
-            if (!(Square(pc, pb) < ab2))
+            const double cb2 = Square(pc, pb);
+            if (!(cb2 < ab2))
+                continue;
+            // A square root is within an ulp or two of the exact length the gain uses and
+            // far cheaper: only a pair that nearly gains is measured exactly.
+            if (ab - std::sqrt(cb2) + m_length[d] - std::sqrt(Square(m_p[d], pa)) < 1.0 - kLeeway)
                 continue;
             const double gain = ab - Dist(pc, pb) + m_length[d] - Dist(m_p[d], pa);
             if (gain > 1.0)
@@ -582,8 +629,8 @@ private:
     std::set<size_t> m_long;
     std::vector<std::pair<size_t, size_t>> m_changes; // places of the pairs each change made
     std::map<size_t, size_t> m_failedAt;              // long leg place -> changes seen when it failed
-    std::vector<Box> m_boxes;
-    std::vector<Box> m_groups;
+    std::vector<Bounds> m_boxes;
+    std::vector<Bounds> m_groups;
 };
 
 } // namespace
