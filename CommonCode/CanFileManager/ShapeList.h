@@ -1,0 +1,103 @@
+#pragma once
+// A design of objects in sewing order: shared entries of one object with the
+// editor's group identifier and flags, their payload forms and their bounds.
+#include "CanFileManager/MyObject.h"
+#include "CanFileManager/ObjectTypes.h"
+#include "Fundamentals/CommonTypes.h"
+#include "Fundamentals/Optional.h"
+#include "Qh4/Emb/EmbThread.h"
+#include "Qh4/IO/BaseArchiver.h"
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+
+namespace ShapeListObjects {
+
+using QorSoftware::CommonTypes::RectI;
+
+class MyObjectWrapper_Lock {
+protected:
+    MyObjectWrapper_Lock() = default;
+};
+
+// One list entry; lists may share it.
+class MyObjectWrapper final : virtual MyObjectWrapper_Lock {
+public:
+    MyObjectWrapper() = default;
+    explicit MyObjectWrapper(std::shared_ptr<MyObject> o) : object(std::move(o)) {}
+    // Same flags and group, a deep copy of the object.
+    std::shared_ptr<MyObjectWrapper> Clone() const;
+
+    uint32_t flags = 0; // never written to files
+    std::shared_ptr<MyObject> object;
+    std::string group;
+};
+
+class CShapeList {
+public:
+    class IAlterer {
+    public:
+        virtual ~IAlterer() = default;
+        virtual void operator()(PointI& point) = 0;
+    };
+    enum class ECloneToMode : int32_t { ObjectsOnly = 0, WithFlagsAndGroups = 1 };
+    using Entries = std::list<std::shared_ptr<MyObjectWrapper>>;
+
+    CShapeList() = default;
+    CShapeList(const CShapeList&) = delete;
+    CShapeList& operator=(const CShapeList&) = delete;
+    virtual ~CShapeList() = default;
+    virtual void push_back(MyObject* object);
+    virtual void push_back(std::shared_ptr<MyObject> object);
+    virtual void push_back(std::shared_ptr<MyObjectWrapper> wrapper);
+    // Nothing on an empty list.
+    virtual void pop_back();
+
+    void push_back(std::unique_ptr<MyObject> object) { push_back(std::shared_ptr<MyObject>(std::move(object))); }
+
+    Entries& entries() { return m_entries; }
+    const Entries& entries() const { return m_entries; }
+    size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    void clear() { m_entries.clear(); }
+
+    void AlterPoints(const std::function<void(PointI&)>& alter, bool skipAuxiliary);
+    void AlterPoints(IAlterer& alterer, bool skipAuxiliary);
+
+    void SerializeReadV1(QorSoftware::CBaseArchiver& ar, QorSoftware::optional<uint32_t> limit = {});
+    void SerializeReadV2(QorSoftware::CBaseArchiver& ar, QorSoftware::optional<uint32_t> limit = {});
+    void SerializeWriteV1(QorSoftware::CBaseArchiver& ar, SchemaWriteVersion version) const;
+    // Throws std::length_error for a group identifier over 65,535 bytes, before writing.
+    void SerializeWriteV2(QorSoftware::CBaseArchiver& ar, SchemaWriteVersion version) const;
+
+    bool GetLastColour(QorSoftware::Qh4::CEmbThread& thread) const;
+    bool ContainsCompositeTypeObject() const;
+    bool ContainsNonCompositeTypeObject() const;
+    void CloneTo(CShapeList& target, ECloneToMode mode) const;
+    void CloneToNewStyle(CShapeList& target) const;
+
+private:
+    void SerializeRead(QorSoftware::CBaseArchiver& ar, QorSoftware::optional<uint32_t> limit, bool withGroups);
+    void SerializeWrite(QorSoftware::CBaseArchiver& ar, SchemaWriteVersion version, bool withGroups) const;
+
+    Entries m_entries;
+};
+
+// A new satin-like wrapper or, failing that, composite area made from the object;
+// empty where neither applies. The object is not changed.
+std::shared_ptr<MyObject> ConvertToCompositeType(const std::shared_ptr<MyObject>& object);
+
+QorSoftware::optional<int32_t> DefaultFeltingNeedleLength();
+
+namespace Helpers {
+// Empty without counted points.
+QorSoftware::optional<RectI> GetBoundingRect(const CShapeList& list);
+// Read-only passes: no object is marked changed.
+int32_t GetShapeListWidth(const CShapeList& list, int32_t* minimum, int32_t* maximum);
+int32_t GetShapeListHeight(const CShapeList& list, int32_t* minimum, int32_t* maximum);
+} // namespace Helpers
+
+} // namespace ShapeListObjects
