@@ -3,6 +3,7 @@
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/ObjectViews.h"
 #include "Maths/PolygonMeasures.h"
+#include "Qh4/Emb/ColourDataConversion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,6 +140,15 @@ bool CShapeList::GetLastColour(Qh4::CEmbThread& thread) const
         }
     }
     return false;
+}
+
+bool CShapeList::GetLastColour(ColourData& colour) const
+{
+    Qh4::CEmbThread thread;
+    if (!GetLastColour(thread))
+        return false;
+    colour = Qh4::ConvertEmbThreadToColourData(thread);
+    return true;
 }
 
 namespace {

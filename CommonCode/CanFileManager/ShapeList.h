@@ -7,6 +7,7 @@
 #include "Fundamentals/Optional.h"
 #include "Qh4/Emb/EmbThread.h"
 #include "Qh4/IO/BaseArchiver.h"
+#include "StitchFormats/ColourData.h"
 
 #include <cstdint>
 #include <functional>
@@ -73,7 +74,9 @@ public:
     // Throws std::length_error for a group identifier over 65,535 bytes, before writing.
     void SerializeWriteV2(QorSoftware::CBaseArchiver& ar, SchemaWriteVersion version) const;
 
+    // The thread of the last colour change; the output is untouched without one.
     bool GetLastColour(QorSoftware::Qh4::CEmbThread& thread) const;
+    bool GetLastColour(QorSoftware::ColourData& colour) const;
     bool ContainsCompositeTypeObject() const;
     bool ContainsNonCompositeTypeObject() const;
     void CloneTo(CShapeList& target, ECloneToMode mode) const;

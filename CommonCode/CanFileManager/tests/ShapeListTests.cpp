@@ -88,6 +88,16 @@ TEST(ShapeList, LastColourIsTheLastColourChange)
     EXPECT_EQ(out.nickName, "untouched");
     ASSERT_TRUE(list.GetLastColour(out));
     EXPECT_EQ(out.nickName, "B");
+
+    QorSoftware::ColourData record;
+    ASSERT_TRUE(list.GetLastColour(record));
+    EXPECT_STREQ(record.name, "B");
+    CShapeList none;
+    none.push_back(new SNormalStitch);
+    QorSoftware::ColourData untouched;
+    untouched.name[0] = 'u';
+    EXPECT_FALSE(none.GetLastColour(untouched));
+    EXPECT_EQ(untouched.name[0], 'u');
 }
 
 TEST(ShapeList, PayloadsWithAndWithoutGroups)
