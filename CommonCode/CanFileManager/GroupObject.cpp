@@ -11,14 +11,6 @@ namespace ShapeListObjects {
 
 using QorSoftware::CBaseArchiver;
 
-std::unique_ptr<MyObjectWrapper> MyObjectWrapper::Clone() const
-{
-    std::shared_ptr<MyObject> copy;
-    if (object)
-        copy = std::shared_ptr<MyObject>(object->Clone());
-    return std::make_unique<MyObjectWrapper>(std::move(copy), value, text);
-}
-
 struct _SGroup_::Impl {
     std::vector<std::shared_ptr<MyObjectWrapper>> elements;
     std::string id;
@@ -32,7 +24,7 @@ _SGroup_::_SGroup_(const _SGroup_& other, bool shallow) : m_impl(std::make_uniqu
         return;
     for (auto& e : m_impl->elements)
         if (e)
-            e = std::shared_ptr<MyObjectWrapper>(e->Clone());
+            e = e->Clone();
 }
 
 _SGroup_::~_SGroup_() = default;

@@ -2,6 +2,7 @@
 // Groups of objects under a text id, nested groups included, and the shared holder
 // through which a group and the shape list can hold the same object.
 #include "CanFileManager/MyObject.h"
+#include "CanFileManager/MyObjectWrapper.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,23 +17,6 @@ class FactoryLock;
 }
 
 namespace ShapeListObjects {
-
-class MyObjectWrapper {
-public:
-    MyObjectWrapper() = default;
-    explicit MyObjectWrapper(std::shared_ptr<MyObject> o, uint64_t v = 0, std::string s = {})
-        : value(v), object(std::move(o)), text(std::move(s))
-    {
-    }
-    virtual ~MyObjectWrapper() = default;
-
-    // The same value and text and a deep copy of the object (none when there is none).
-    virtual std::unique_ptr<MyObjectWrapper> Clone() const;
-
-    uint64_t value = 0; // the shape list's; copied as it is
-    std::shared_ptr<MyObject> object;
-    std::string text; // the shape list's; copied as it is
-};
 
 // Thrown when group records nest deeper than kMaxGroupDepth while reading.
 class GroupNestingTooDeep : public std::runtime_error {

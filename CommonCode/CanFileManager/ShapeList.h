@@ -2,6 +2,7 @@
 // A design of objects in sewing order: shared entries of one object with the
 // editor's group identifier and flags, their payload forms and their bounds.
 #include "CanFileManager/MyObject.h"
+#include "CanFileManager/MyObjectWrapper.h"
 #include "CanFileManager/ObjectTypes.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
@@ -18,24 +19,6 @@
 namespace ShapeListObjects {
 
 using QorSoftware::CommonTypes::RectI;
-
-class MyObjectWrapper_Lock {
-protected:
-    MyObjectWrapper_Lock() = default;
-};
-
-// One list entry; lists may share it.
-class MyObjectWrapper final : virtual MyObjectWrapper_Lock {
-public:
-    MyObjectWrapper() = default;
-    explicit MyObjectWrapper(std::shared_ptr<MyObject> o) : object(std::move(o)) {}
-    // Same flags and group, a deep copy of the object.
-    std::shared_ptr<MyObjectWrapper> Clone() const;
-
-    uint32_t flags = 0; // never written to files
-    std::shared_ptr<MyObject> object;
-    std::string group;
-};
 
 class CShapeList {
 public:

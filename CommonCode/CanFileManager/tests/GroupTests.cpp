@@ -112,15 +112,15 @@ TEST(Groups, IterationReportsGroupsBeforeTheirElements)
 TEST(Groups, DeepAndShallowCopies)
 {
     auto g = Sample();
-    g->GetAt(0)->value = 42;
-    g->GetAt(0)->text = "kept";
+    g->GetAt(0)->flags = 42;
+    g->GetAt(0)->group = "kept";
     _SGroup_ deep(*g, false);
     _SGroup_ shallow(*g, true);
     dynamic_cast<SJumpStitch&>(*g->GetAt(0)->object).start.x = 100;
     EXPECT_EQ(XOf(deep.GetAt(0)->object.get()), 1);
     EXPECT_EQ(XOf(shallow.GetAt(0)->object.get()), 100);
-    EXPECT_EQ(deep.GetAt(0)->value, 42u);
-    EXPECT_EQ(deep.GetAt(0)->text, "kept");
+    EXPECT_EQ(deep.GetAt(0)->flags, 42u);
+    EXPECT_EQ(deep.GetAt(0)->group, "kept");
     EXPECT_EQ(deep.GetID(), "outer");
     // The nested group is copied deeply too.
     auto clone = g->Clone();
