@@ -2,10 +2,11 @@
 #include "StitchAlgorithms/Endless/Endless.h"
 #include "StitchAlgorithms/Splitting/SplittingQh4.h"
 
+#include "FillRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 
 namespace {
 
@@ -14,25 +15,13 @@ using QorSoftware::Qh4::CEmbStitch;
 using QorSoftware::Qh4::CEmbSubDesign;
 using QorSoftware::Qh4::EmbStitchType;
 
-// A fill-like run of 2.5 mm stitches in rows 0.4 mm apart over width x height.
+// A fill-like run of count stitches over width x height.
 std::unique_ptr<CEmbSubDesign> Fill(size_t count, int width, int height)
 {
     auto d = std::make_unique<CEmbSubDesign>();
     d->AddColourStitch(QorSoftware::Qh4::MakeSoldierBlue(), {-width / 2, -height / 2});
-    std::mt19937 rng(5);
-    std::uniform_int_distribution<int> jitter(-3, 3);
-    int x = -width / 2, y = -height / 2, dx = 25;
-    while (d->stitches.size() < count) {
-        d->stitches.emplace_back(PointI{x + jitter(rng), y}, EmbStitchType::Stitch, true, true);
-        x += dx;
-        if (x > width / 2 || x < -width / 2) {
-            dx = -dx;
-            x += dx;
-            y += 4;
-            if (y > height / 2)
-                y = -height / 2;
-        }
-    }
+    QorSoftware::BenchFill::FillRun(count - 1, width, height,
+                                    [&](PointI p) { d->stitches.emplace_back(p, EmbStitchType::Stitch, true, true); });
     return d;
 }
 

@@ -15,7 +15,6 @@ using Qh4::IEmbSubDesign;
 
 namespace {
 
-constexpr int kAutoLineInset = 40;
 constexpr int kClosingMargin = 100;
 
 bool HasBeads(const IEmbSubDesign* d)
@@ -103,33 +102,12 @@ void CSplittingQh4::Setup(SizeI hoop, int across, int down, int overlap, SplitAl
 
 void CSplittingQh4::SetCuts()
 {
-    const int k = m_layout.CutCount();
-    std::vector<PointI> ends(size_t(2 * k));
-    std::vector<RectI> strips(static_cast<size_t>(k));
-    std::unique_ptr<bool[]> vertical(new bool[size_t(k) + 1]());
-    m_layout.CalculateCutsAndOverlaps(ends.data(), strips.data(), vertical.get());
-    const int margin = 2 * int(m_compensation);
-    if (m_method != SplitAutomatic) {
-        m_cuts->Create(k, ends.data(), strips.data(), margin);
-        return;
-    }
-    std::vector<int> cutEnds;
-    std::vector<PointI> points;
-    for (int i = 0; i < k; ++i) {
-        RectI& s = strips[size_t(i)];
-        if (vertical[size_t(i)]) {
-            s.left += kAutoLineInset;
-            s.right -= kAutoLineInset;
-        } else {
-            s.top += kAutoLineInset;
-            s.bottom -= kAutoLineInset;
-        }
-        points.push_back(ends[size_t(2 * i)]);
-        StitchAlgorithmsQh4::CDesignSplitter::GetAutoSplitLine(*m_design, s, vertical[size_t(i)], points, false);
-        points.push_back(ends[size_t(2 * i + 1)]);
-        cutEnds.push_back(int(points.size()));
-    }
-    m_cuts->Create(cutEnds, points, strips.data(), margin);
+    SetDefaultCuts(m_layout, m_method, m_compensation,
+                   [this](const RectI& strip, bool vertical, std::vector<PointI>& points) {
+                       StitchAlgorithmsQh4::CDesignSplitter::GetAutoSplitLine(*m_design, strip, vertical, points,
+                                                                            false);
+                   },
+                   *m_cuts);
 }
 
 bool CSplittingQh4::SplitDesignImpl(std::vector<CSplitDesignQh4>& out, const CCuts* cuts)
@@ -197,36 +175,17 @@ bool CSplittingQh4::SplitDesignImpl(std::vector<CSplitDesignQh4>& out, const CCu
 
 void CSplittingQh4::AdjustSplits(std::vector<CSplitDesignQh4>& out)
 {
-    const int A = m_layout.Across(), D = m_layout.Down();
-    if (A < 1 || D < 1)
-        return;
-    const PointI off = m_layout.GetOffset();
-    const int w = m_layout.Hoop().width, h = m_layout.Hoop().height, O = m_layout.Overlap();
-    const int m = 2 * int(m_compensation);
-    for (int r = 0; r < D; ++r) {
-        for (int c = 0; c < A; ++c) {
-            const int x = off.x + c * (w - O), y = off.y + r * (h - O);
-            const RectI hoop{x, y, x + w, y + h};
-            const RectI section{c == 0 ? x : x - m, r == 0 ? y : y - m, c == A - 1 ? x + w : x + w + m,
-                                r == D - 1 ? y + h : y + h + m};
-            PositionDesign(out.at(size_t(c + r * A)), hoop, section, m_alignment, O);
-        }
-    }
+    const int O = m_layout.Overlap();
+    ForEachSectionRectangle(m_layout, m_compensation, [&](size_t index, RectI hoop, RectI section) {
+        PositionDesign(out.at(index), hoop, section, m_alignment, O);
+    });
 }
 
 void CSplittingQh4::Rescale(IEmbSubDesign& d, RectI from, RectI to)
 {
-    const float sx = float((double(to.right) - to.left) / (double(from.right) - from.left));
-    const float sy = float((double(to.bottom) - to.top) / (double(from.bottom) - from.top));
-    auto anchor = [](int fromLow, int fromHigh, int toLow, int toHigh) {
-        if (fromLow == toLow && fromHigh != toHigh)
-            return fromLow;
-        if (fromHigh == toHigh && fromLow != toLow)
-            return fromHigh;
-        return fromLow + (fromHigh - fromLow) / 2;
-    };
-    const float ax = float(anchor(from.left, from.right, to.left, to.right));
-    const float ay = float(anchor(from.top, from.bottom, to.top, to.bottom));
+    const RescaleAbout r = GetRescale(from, to);
+    const float sx = float(r.sx), sy = float(r.sy);
+    const float ax = float(r.anchor.x), ay = float(r.anchor.y);
     Maths::AffineTransform t;
     t.m0 = sx;
     t.m3 = sy;
@@ -274,39 +233,7 @@ void CSplittingQh4::PositionDesign(CSplitDesignQh4& s, RectI hoop, RectI section
 void CSplittingQh4::GetSplitCuts(int col, int row, std::vector<PointI>& left, std::vector<PointI>& top,
                                  std::vector<PointI>& right, std::vector<PointI>& bottom) const
 {
-    const int A = m_layout.Across(), D = m_layout.Down();
-    const SizeI size = m_layout.GetMultiHoopSize();
-    const PointI o = m_layout.GetOffset();
-    const int W = size.width, H = size.height;
-    const int lc = col - 1;
-    const int rc = col == A - 1 ? -1 : col;
-    const int uc = row == 0 ? -1 : A - 1 + row - 1;
-    const int dc = row == D - 1 ? -1 : A - 1 + row;
-    const CCuts& cuts = *m_cuts;
-    if (col > 0) {
-        cuts.GetClippedPoints(left, lc, uc, dc);
-    } else {
-        left.push_back(uc == -1 ? PointI{o.x, o.y} : cuts.GetFirstPoint(uc));
-        left.push_back(dc == -1 ? PointI{o.x, o.y + H} : cuts.GetFirstPoint(dc));
-    }
-    if (row > 0) {
-        cuts.GetClippedPoints(top, uc, lc, rc);
-    } else {
-        top.push_back(col > 0 ? cuts.GetFirstPoint(lc) : PointI{o.x, o.y});
-        top.push_back(rc == -1 ? PointI{o.x + W, o.y} : cuts.GetFirstPoint(rc));
-    }
-    if (rc != -1) {
-        cuts.GetClippedPoints(right, rc, uc, dc);
-    } else {
-        right.push_back(uc == -1 ? PointI{o.x + W, o.y} : cuts.GetLastPoint(uc));
-        right.push_back(dc == -1 ? PointI{o.x + W, o.y + H} : cuts.GetLastPoint(dc));
-    }
-    if (dc != -1) {
-        cuts.GetClippedPoints(bottom, dc, lc, rc);
-    } else {
-        bottom.push_back(col > 0 ? cuts.GetLastPoint(lc) : PointI{o.x, o.y + H});
-        bottom.push_back(rc == -1 ? PointI{o.x + W, o.y + H} : cuts.GetLastPoint(rc));
-    }
+    GetSectionEdges(m_layout, *m_cuts, col, row, left, top, right, bottom);
 }
 
 void CSplittingQh4::CenterDesignInHoop()
@@ -331,12 +258,7 @@ void CSplittingQh4::CopyTextsAndEdges(std::vector<CSplitDesignQh4>& out) const
         for (Qh4::EmbTextType type : m_design->EnumerateTextTypes())
             s.design->SetDesignText(type, m_design->GetDesignText(type, lineSeparator));
     }
-    const int A = m_layout.Across(), D = m_layout.Down();
-    for (int r = 0; r < D; ++r)
-        for (int c = 0; c < A; ++c) {
-            CSplitDesignQh4& s = out.at(size_t(c + r * A));
-            GetSplitCuts(c, r, s.leftEdge, s.topEdge, s.rightEdge, s.bottomEdge);
-        }
+    GetAllSectionEdges(m_layout, *m_cuts, out);
 }
 
 int CSplittingQh4::DesignSplit(SizeI hoop, int across, int down, int overlap, SplitMethod method,

@@ -3,9 +3,7 @@
 // cuts column by column and row by row with the cut-line splitter, grows each
 // section by the compensation, adds the alignment marks and records its edges.
 #include "Qh4/Emb/EmbSubDesign.h"
-#include "StitchAlgorithms/Splitting/AlignmentMarks.h"
-#include "StitchAlgorithms/Splitting/Cuts.h"
-#include "StitchAlgorithms/Splitting/MultiHoops.h"
+#include "StitchAlgorithms/Splitting/SectionGeometry.h"
 
 #include <memory>
 #include <string>
@@ -13,26 +11,6 @@
 #include <vector>
 
 namespace QorSoftware::StitchAlgorithms::Splitting {
-
-using CommonTypes::SizeI;
-
-// 0: cuts follow gaps in the design; any other value: straight cuts.
-enum SplitMethod : int { SplitAutomatic = 0, SplitStraight = 1 };
-// Sections grow by 2c units at every interior edge.
-enum SplitCompensation : int { CompensationNone = 0, CompensationLow = 1, CompensationHigh = 2 };
-// 0: the elements of a cut piece are joined by jumps; otherwise by running stitches along the cut.
-enum splitDivivirion : int { ConnectByJump = 0, ConnectAlongCut = 1 };
-
-template <class Design>
-struct CSplitDesignT {
-    std::shared_ptr<Design> design;
-    std::vector<PointI> leftEdge;
-    std::vector<PointI> topEdge;
-    std::vector<PointI> rightEdge;
-    std::vector<PointI> bottomEdge;
-    std::wstring name;
-    RectI hoopRect{};
-};
 
 struct CSplitDesignQh4 : CSplitDesignT<Qh4::IEmbSubDesign> {
     std::shared_ptr<Qh4::IEmbSubDesign> beforeDesign;
