@@ -59,6 +59,40 @@ public:
     virtual void ResetStitchManagerContext() = 0;
 };
 
+// Sets the context's area connection for the life of the guard; the previous value
+// comes back when it ends, also when stitching throws.
+class CAreaDivivirionScope {
+public:
+    CAreaDivivirionScope(ICreateStitchesContext& context, ECreateStitchesDivivirion connection)
+        : m_context(&context), m_previous(context.GetAreaDivivirion())
+    {
+        context.SetAreaDivivirion(connection);
+    }
+    ~CAreaDivivirionScope()
+    {
+        if (m_context)
+            m_context->SetAreaDivivirion(m_previous);
+    }
+    CAreaDivivirionScope(CAreaDivivirionScope&& other) noexcept
+        : m_context(other.m_context), m_previous(other.m_previous)
+    {
+        other.m_context = nullptr;
+    }
+    CAreaDivivirionScope(const CAreaDivivirionScope&) = delete;
+    CAreaDivivirionScope& operator=(const CAreaDivivirionScope&) = delete;
+    CAreaDivivirionScope& operator=(CAreaDivivirionScope&&) = delete;
+
+private:
+    ICreateStitchesContext* m_context;
+    ECreateStitchesDivivirion m_previous;
+};
+
+[[nodiscard]] inline CAreaDivivirionScope MakeAreaDivivirionScope(ICreateStitchesContext& context,
+                                                                  ECreateStitchesDivivirion connection)
+{
+    return CAreaDivivirionScope(context, connection);
+}
+
 struct CCreateStitchesContext_State {
     struct StackItem {
         const MyObject* object = nullptr;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace ShapeListObjects;
 using namespace FakeObjects;
 using QorSoftware::Qh4::CEmbStitch;
@@ -287,4 +289,22 @@ TEST(StitchBuffer, ObjectStitchesThroughTheContextScaled)
     EXPECT_EQ(b->BeginStitch()[0].pt, (PointI{15, -3}));
     EXPECT_EQ(b->BeginStitch()[1].pt, (PointI{5, 4}));
     EXPECT_EQ(c->GetStitchesCount(), 2u);
+}
+
+TEST(CreateStitchesContext, AreaConnectionScopeRestoresThePreviousValue)
+{
+    auto c = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    c->SetAreaDivivirion(ECreateStitchesDivivirion::Connected);
+    try {
+        auto outer = MakeAreaDivivirionScope(*c, ECreateStitchesDivivirion::CloseStitchingLines);
+        EXPECT_EQ(c->GetAreaDivivirion(), ECreateStitchesDivivirion::CloseStitchingLines);
+        {
+            auto inner = MakeAreaDivivirionScope(*c, ECreateStitchesDivivirion::None);
+            EXPECT_EQ(c->GetAreaDivivirion(), ECreateStitchesDivivirion::None);
+        }
+        EXPECT_EQ(c->GetAreaDivivirion(), ECreateStitchesDivivirion::CloseStitchingLines);
+        throw std::runtime_error("stitching failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(c->GetAreaDivivirion(), ECreateStitchesDivivirion::Connected);
 }
