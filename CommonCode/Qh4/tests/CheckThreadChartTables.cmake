@@ -1,0 +1,23 @@
+# Runs the thread-chart generator in a scratch folder and fails when any committed
+# chart differs from what it writes: the tables are generated, never edited by hand.
+# -DSCRIPT=<generator> -DCHARTS=<folder of the committed charts> -DWORK=<scratch folder>
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${SCRIPT} DESTINATION ${WORK})
+get_filename_component(name ${SCRIPT} NAME)
+execute_process(COMMAND python3 ${WORK}/${name} RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the generator failed: ${rc}")
+endif()
+file(GLOB written ${WORK}/Thread_*.cpp)
+if(NOT written)
+    message(FATAL_ERROR "the generator wrote no chart")
+endif()
+foreach(f ${written})
+    get_filename_component(base ${f} NAME)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${f} ${CHARTS}/${base} RESULT_VARIABLE same)
+    if(NOT same EQUAL 0)
+        message(FATAL_ERROR "${base} is not what the generator writes")
+    endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK})
