@@ -11,6 +11,9 @@
 #include "CanFileManager/do/adjusted_schemas.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <type_traits>
+#include <utility>
 
 namespace ShapeListObjects {
 
@@ -69,6 +72,65 @@ std::unique_ptr<T> WithPoints(std::unique_ptr<T> object, const MyObjPts& points)
 {
     object->Points().points = points.points;
     return object;
+}
+
+// A copy with the same points and settings.
+template <class T>
+std::unique_ptr<MyObject> CloneWithPoints(const T& self)
+{
+    auto c = WithPoints(std::make_unique<T>(), self.Points());
+    c->CopyProperties(&self);
+    return c;
+}
+
+// One setting of a record body, written or read.
+template <class T>
+void Field(CBaseArchiver& ar, T& value)
+{
+    if (ar.IsStoring())
+        ar << value;
+    else if constexpr (std::is_signed_v<T>)
+        ar.Ri32(value, true);
+    else
+        ar.ReadT(value, true);
+}
+
+// The settings as decimal keys in order, then the point groups.
+void Describe(IKeyValueTreeWriter& writer, const char* name, const MyObject& object,
+              std::initializer_list<std::pair<const char*, std::string>> settings)
+{
+    AutoKVTScope scope(writer, name);
+    for (const auto& [key, value] : settings)
+        writer.WriteKeyValue(key, value);
+    WriteSelfPointData(writer, "pointData", object, StandardSelfPointFilter);
+}
+
+// Density, compensation and pattern number of the satin columns 11, 12 and 15.
+template <class T>
+void SatinSettings(CBaseArchiver& ar, T& o)
+{
+    Field(ar, o.density);
+    Field(ar, o.compensation);
+    Field(ar, o.patternNumber);
+}
+
+template <class T>
+void DescribeSatin(IKeyValueTreeWriter& writer, const char* name, const T& o)
+{
+    Describe(writer, name, o,
+             {{"density", ToString(o.density)},
+              {"compensation", ToString(o.compensation)},
+              {"patternNumber", ToString(o.patternNumber)}});
+}
+
+template <class T>
+void CopySatinSettings(T& to, const MyObject* other)
+{
+    if (const auto* o = SameType<T>(other, to.ObjectName())) {
+        to.density = o->density;
+        to.compensation = o->compensation;
+        to.patternNumber = o->patternNumber;
+    }
 }
 
 bool IsSatinTarget(unsigned target)
@@ -159,10 +221,16 @@ bool LegacyPointListT<Id, N>::ScaledPoints(const ICreateStitchesContext& ctx, Po
 }
 
 template <ObjectTypes Id, uint32_t N>
-void LegacyPointListT<Id, N>::CheckReadSchema(SchemaTriple schema)
+void LegacyPointListT<Id, N>::SerializeBody(CBaseArchiver& ar, SchemaTriple schema,
+                                            const std::function<void()>& settings)
 {
-    if (schema.readSchema != 0)
+    const bool reading = !ar.IsStoring();
+    if (reading && schema.readSchema != 0)
         Refuse();
+    settings();
+    m_points->Serialize(ar);
+    if (reading)
+        this->SetDirty(true);
 }
 
 template class LegacyPointListT<ObjectTypes::LegacyColumnStitch, 4>;
@@ -193,11 +261,7 @@ void _Legacy_SColumnStitch::SetDefaults(uint32_t d, uint32_t pattern, uint32_t c
 
 void _Legacy_SColumnStitch::CopyProperties(const MyObject* other)
 {
-    if (const auto* o = SameType<_Legacy_SColumnStitch>(other, ObjectName())) {
-        density = o->density;
-        compensation = o->compensation;
-        patternNumber = o->patternNumber;
-    }
+    CopySatinSettings(*this, other);
 }
 
 std::unique_ptr<MyObject> _Legacy_SColumnStitch::ConvertObject(unsigned target, unsigned option) const
@@ -218,26 +282,12 @@ std::unique_ptr<MyObject> _Legacy_SColumnStitch::Clone() const
 
 void _Legacy_SColumnStitch::Serialize(CBaseArchiver& ar, SchemaTriple schema)
 {
-    if (ar.IsStoring()) {
-        ar << density << compensation << patternNumber;
-        Points().Serialize(ar);
-        return;
-    }
-    CheckReadSchema(schema);
-    ar.ReadT(density, true);
-    ar.ReadT(compensation, true);
-    ar.ReadT(patternNumber, true);
-    Points().Serialize(ar);
-    SetDirty(true);
+    SerializeBody(ar, schema, [&] { SatinSettings(ar, *this); });
 }
 
 void _Legacy_SColumnStitch::WriteKeyValue(IKeyValueTreeWriter& writer) const
 {
-    AutoKVTScope scope(writer, "_Legacy_SColumnStitch");
-    writer.WriteKeyValue("density", ToString(density));
-    writer.WriteKeyValue("compensation", ToString(compensation));
-    writer.WriteKeyValue("patternNumber", ToString(patternNumber));
-    WriteSelfPointData(writer, "pointData", *this, StandardSelfPointFilter);
+    DescribeSatin(writer, "_Legacy_SColumnStitch", *this);
 }
 
 void _Legacy_SColumnStitch::CreateStitches(ICreateStitchesContext& ctx) const
@@ -271,11 +321,7 @@ _Legacy_SCurvedColumn::_Legacy_SCurvedColumn(const PointI* points, uint32_t d, u
 
 void _Legacy_SCurvedColumn::CopyProperties(const MyObject* other)
 {
-    if (const auto* o = SameType<_Legacy_SCurvedColumn>(other, ObjectName())) {
-        density = o->density;
-        compensation = o->compensation;
-        patternNumber = o->patternNumber;
-    }
+    CopySatinSettings(*this, other);
 }
 
 std::unique_ptr<MyObject> _Legacy_SCurvedColumn::ConvertObject(unsigned target, unsigned option) const
@@ -317,33 +363,17 @@ std::unique_ptr<MyObject> _Legacy_SCurvedColumn::ConvertObject(unsigned target, 
 
 std::unique_ptr<MyObject> _Legacy_SCurvedColumn::Clone() const
 {
-    auto c = WithPoints(std::make_unique<_Legacy_SCurvedColumn>(), Points());
-    c->CopyProperties(this);
-    return c;
+    return CloneWithPoints(*this);
 }
 
 void _Legacy_SCurvedColumn::Serialize(CBaseArchiver& ar, SchemaTriple schema)
 {
-    if (ar.IsStoring()) {
-        ar << density << compensation << patternNumber;
-        Points().Serialize(ar);
-        return;
-    }
-    CheckReadSchema(schema);
-    ar.ReadT(density, true);
-    ar.ReadT(compensation, true);
-    ar.ReadT(patternNumber, true);
-    Points().Serialize(ar);
-    SetDirty(true);
+    SerializeBody(ar, schema, [&] { SatinSettings(ar, *this); });
 }
 
 void _Legacy_SCurvedColumn::WriteKeyValue(IKeyValueTreeWriter& writer) const
 {
-    AutoKVTScope scope(writer, "_Legacy_SCurvedColumn");
-    writer.WriteKeyValue("density", ToString(density));
-    writer.WriteKeyValue("compensation", ToString(compensation));
-    writer.WriteKeyValue("patternNumber", ToString(patternNumber));
-    WriteSelfPointData(writer, "pointData", *this, StandardSelfPointFilter);
+    DescribeSatin(writer, "_Legacy_SCurvedColumn", *this);
 }
 
 void _Legacy_SCurvedColumn::CreateStitches(ICreateStitchesContext& ctx) const
@@ -404,31 +434,21 @@ std::unique_ptr<MyObject> _Legacy_SCurvedFeather::ConvertObject(unsigned target,
 
 std::unique_ptr<MyObject> _Legacy_SCurvedFeather::Clone() const
 {
-    auto c = WithPoints(std::make_unique<_Legacy_SCurvedFeather>(), Points());
-    c->CopyProperties(this);
-    return c;
+    return CloneWithPoints(*this);
 }
 
 void _Legacy_SCurvedFeather::Serialize(CBaseArchiver& ar, SchemaTriple schema)
 {
-    if (ar.IsStoring()) {
-        ar << density << stitchLength;
-        Points().Serialize(ar);
-        return;
-    }
-    CheckReadSchema(schema);
-    ar.ReadT(density, true);
-    ar.ReadT(stitchLength, true);
-    Points().Serialize(ar);
-    SetDirty(true);
+    SerializeBody(ar, schema, [&] {
+        Field(ar, density);
+        Field(ar, stitchLength);
+    });
 }
 
 void _Legacy_SCurvedFeather::WriteKeyValue(IKeyValueTreeWriter& writer) const
 {
-    AutoKVTScope scope(writer, "_Legacy_SCurvedFeather");
-    writer.WriteKeyValue("density", ToString(density));
-    writer.WriteKeyValue("stitchLength", ToString(stitchLength));
-    WriteSelfPointData(writer, "pointData", *this, StandardSelfPointFilter);
+    Describe(writer, "_Legacy_SCurvedFeather", *this,
+             {{"density", ToString(density)}, {"stitchLength", ToString(stitchLength)}});
 }
 
 void _Legacy_SCurvedFeather::CreateStitches(ICreateStitchesContext& ctx) const
@@ -488,33 +508,22 @@ std::unique_ptr<MyObject> _Legacy_SCurvedFeatherOneSide::ConvertObject(unsigned 
 
 std::unique_ptr<MyObject> _Legacy_SCurvedFeatherOneSide::Clone() const
 {
-    auto c = WithPoints(std::make_unique<_Legacy_SCurvedFeatherOneSide>(), Points());
-    c->CopyProperties(this);
-    return c;
+    return CloneWithPoints(*this);
 }
 
 void _Legacy_SCurvedFeatherOneSide::Serialize(CBaseArchiver& ar, SchemaTriple schema)
 {
-    if (ar.IsStoring()) {
-        ar << side << density << stitchLength;
-        Points().Serialize(ar);
-        return;
-    }
-    CheckReadSchema(schema);
-    ar.Ri32(side, true);
-    ar.ReadT(density, true);
-    ar.ReadT(stitchLength, true);
-    Points().Serialize(ar);
-    SetDirty(true);
+    SerializeBody(ar, schema, [&] {
+        Field(ar, side);
+        Field(ar, density);
+        Field(ar, stitchLength);
+    });
 }
 
 void _Legacy_SCurvedFeatherOneSide::WriteKeyValue(IKeyValueTreeWriter& writer) const
 {
-    AutoKVTScope scope(writer, "_Legacy_SCurvedFeatherOneSide");
-    writer.WriteKeyValue("density", ToString(density));
-    writer.WriteKeyValue("side", ToString(side));
-    writer.WriteKeyValue("stitchLength", ToString(stitchLength));
-    WriteSelfPointData(writer, "pointData", *this, StandardSelfPointFilter);
+    Describe(writer, "_Legacy_SCurvedFeatherOneSide", *this,
+             {{"density", ToString(density)}, {"side", ToString(side)}, {"stitchLength", ToString(stitchLength)}});
 }
 
 void _Legacy_SCurvedFeatherOneSide::CreateStitches(ICreateStitchesContext& ctx) const
@@ -586,11 +595,7 @@ void _Legacy_SCircleColumn::EnumPointData(const EnumCallback& callback, const ch
 
 void _Legacy_SCircleColumn::CopyProperties(const MyObject* other)
 {
-    if (const auto* o = SameType<_Legacy_SCircleColumn>(other, ObjectName())) {
-        density = o->density;
-        compensation = o->compensation;
-        patternNumber = o->patternNumber;
-    }
+    CopySatinSettings(*this, other);
 }
 
 std::unique_ptr<MyObject> _Legacy_SCircleColumn::Clone() const
@@ -607,31 +612,22 @@ QorSoftware::optional<unsigned> _Legacy_SCircleColumn::AdjustedWriteSchema(Schem
 
 void _Legacy_SCircleColumn::Serialize(CBaseArchiver& ar, SchemaTriple schema)
 {
-    if (ar.IsStoring()) {
-        ar << density << compensation << patternNumber;
-        WritePoint(ar, p0);
-        WritePoint(ar, p1);
-        WritePoint(ar, p2);
-        return;
-    }
-    if (schema.readSchema != 0)
+    if (!ar.IsStoring() && schema.readSchema != 0)
         Refuse();
-    ar.ReadT(density, true);
-    ar.ReadT(compensation, true);
-    ar.ReadT(patternNumber, true);
-    p0 = ReadPoint(ar);
-    p1 = ReadPoint(ar);
-    p2 = ReadPoint(ar);
-    SetDirty(true);
+    SatinSettings(ar, *this);
+    for (PointI* p : {&p0, &p1, &p2}) {
+        if (ar.IsStoring())
+            WritePoint(ar, *p);
+        else
+            *p = ReadPoint(ar);
+    }
+    if (!ar.IsStoring())
+        SetDirty(true);
 }
 
 void _Legacy_SCircleColumn::WriteKeyValue(IKeyValueTreeWriter& writer) const
 {
-    AutoKVTScope scope(writer, "_Legacy_SCircleColumn");
-    writer.WriteKeyValue("density", ToString(density));
-    writer.WriteKeyValue("compensation", ToString(compensation));
-    writer.WriteKeyValue("patternNumber", ToString(patternNumber));
-    WriteSelfPointData(writer, "pointData", *this, StandardSelfPointFilter);
+    DescribeSatin(writer, "_Legacy_SCircleColumn", *this);
 }
 
 const PointI* _Legacy_SCircleColumn::GetFirstPoint(std::string* path) const
@@ -727,9 +723,7 @@ void _Legacy_SCircleStitch::Serialize(CBaseArchiver& ar, SchemaTriple schema)
 
 void _Legacy_SCircleStitch::WriteKeyValue(IKeyValueTreeWriter& writer) const
 {
-    AutoKVTScope scope(writer, "_Legacy_SCircleStitch");
-    writer.WriteKeyValue("stitchLength", ToString(stitchLength));
-    WriteSelfPointData(writer, "pointData", *this, StandardSelfPointFilter);
+    Describe(writer, "_Legacy_SCircleStitch", *this, {{"stitchLength", ToString(stitchLength)}});
 }
 
 const PointI* _Legacy_SCircleStitch::GetFirstPoint(std::string* path) const

@@ -8,6 +8,7 @@
 #include "CanFileManager/MyObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,8 +50,8 @@ public:
 protected:
     // The first N points scaled by the context, false when the list is short.
     bool ScaledPoints(const ICreateStitchesContext& context, PointI (&out)[N]) const;
-    // Refuses every read schema but 0; the store is read after the settings.
-    static void CheckReadSchema(SchemaTriple schema);
+    // Read schema 0 only: the settings (written or read by the callback), then the list.
+    void SerializeBody(QorSoftware::CBaseArchiver& ar, SchemaTriple schema, const std::function<void()>& settings);
 
 private:
     std::unique_ptr<MyObjPts> m_points;

@@ -97,14 +97,6 @@ bool SaveVp3(const std::wstring& path, const Qh4::IEmbSubDesign& design)
     return writer.WriteToFile(Vp3Lib::CDesignHolder(simple), path.c_str(), PointI{0, 0}, true) == 0;
 }
 
-bool SaveQh4(const std::wstring& path, Qh4::IEmbSubDesign& design)
-{
-    // The container's save of a list, over a holder that does not own the design.
-    const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> one{
-        std::shared_ptr<Qh4::IEmbSubDesign>(&design, [](Qh4::IEmbSubDesign*) {})};
-    return bool(Qh4::EmbIO::Save(path, one));
-}
-
 std::string NameOf(const std::string& base, size_t k, size_t count, const char* extension)
 {
     if (count < 2)
@@ -174,7 +166,7 @@ int ExportForCutworkNeedles(IPlatformMethods& methods, const optional<FolderAndF
                 return 1;
             asked = true;
         }
-        const bool saved = vp3 ? SaveVp3(path, *cut.designs[k]) : SaveQh4(path, *cut.designs[k]);
+        const bool saved = vp3 ? SaveVp3(path, *cut.designs[k]) : bool(Qh4::EmbIO::Save(path, *cut.designs[k]));
         if (!saved) {
             methods.MessageBoxError_OK(methods.GetSaveErrorsWarnings(ErrorsWarnings::CannotSave, name));
             return 0;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 
 using namespace QorSoftware;
 using namespace QorSoftware::StitchAlgorithms::ExportAppliqueAlgorithm;
@@ -261,6 +262,19 @@ TEST_F(ExportForCutterTest, FailuresAreReportedWithTheFileName)
     EXPECT_EQ(ExportForCutter(methods, EQorEAP_CutterFormat::svg, nullopt, {small}, mm, true), 0);
     ASSERT_EQ(methods.errors.size(), 1u);
     EXPECT_EQ(methods.errors[0], L"Cannot save x_01_10x10mm.svg.");
+}
+
+TEST_F(ExportForCutterTest, AnUnexpectedFailureIsStillReported)
+{
+    // Any other exception from the writer answers 0, so the user must have been told.
+    struct Throwing : ScriptedPlatformMethods {
+        bool PathFileExists(const std::wstring&) const override { throw std::runtime_error("no answer"); }
+    } throwing;
+    throwing.dialogAnswers = {Location(L"x.svg")};
+    const auto small = DesignWithPieces({{Square(0, 0, 100)}});
+    EXPECT_EQ(ExportForCutter(throwing, EQorEAP_CutterFormat::svg, nullopt, {small}, mm, true), 0);
+    EXPECT_EQ(throwing.errors, std::vector<std::wstring>({L"Cannot save x_01_10x10mm.svg."}));
+    EXPECT_TRUE(Files().empty());
 }
 
 TEST(ExportAppliqueCuttingLine, StampBlendsPremultipliedBlackAndStaysInsideThePicture)
