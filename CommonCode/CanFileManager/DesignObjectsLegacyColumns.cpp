@@ -74,6 +74,16 @@ std::unique_ptr<T> WithPoints(std::unique_ptr<T> object, const MyObjPts& points)
     return object;
 }
 
+// Another eight-point legacy type over the same points with the density, its other
+// settings at their defaults.
+template <class T>
+std::unique_ptr<MyObject> SamePointsAs(const MyObjPts& points, uint32_t density)
+{
+    auto o = WithPoints(std::make_unique<T>(), points);
+    o->density = density;
+    return o;
+}
+
 // A copy with the same points and settings.
 template <class T>
 std::unique_ptr<MyObject> CloneWithPoints(const T& self)
@@ -327,16 +337,10 @@ void _Legacy_SCurvedColumn::CopyProperties(const MyObject* other)
 std::unique_ptr<MyObject> _Legacy_SCurvedColumn::ConvertObject(unsigned target, unsigned option) const
 {
     const auto& pts = Points().points;
-    if (target == unsigned(ObjectTypes::LegacyCurvedFeather)) {
-        auto f = WithPoints(std::make_unique<_Legacy_SCurvedFeather>(), Points());
-        f->density = density;
-        return f;
-    }
-    if (target == unsigned(ObjectTypes::LegacyCurvedFeatherOneSide)) {
-        auto f = WithPoints(std::make_unique<_Legacy_SCurvedFeatherOneSide>(), Points());
-        f->density = density;
-        return f;
-    }
+    if (target == unsigned(ObjectTypes::LegacyCurvedFeather))
+        return SamePointsAs<_Legacy_SCurvedFeather>(Points(), density);
+    if (target == unsigned(ObjectTypes::LegacyCurvedFeatherOneSide))
+        return SamePointsAs<_Legacy_SCurvedFeatherOneSide>(Points(), density);
     if (!IsSatinTarget(target) || pts.size() != 8)
         return nullptr;
     if ((option & 1) == 0)
@@ -417,16 +421,10 @@ std::unique_ptr<MyObject> _Legacy_SCurvedFeather::ConvertObject(unsigned target,
         if (GetCount() != 8)
             return nullptr;
         return WrappedFeatheredSatin(option, Points().points.data(), density, stitchLength, 0);
-    case ObjectTypes::LegacyCurvedFeatherOneSide: {
-        auto f = WithPoints(std::make_unique<_Legacy_SCurvedFeatherOneSide>(), Points());
-        f->density = density;
-        return f;
-    }
-    case ObjectTypes::LegacyCurvedColumn: {
-        auto c = WithPoints(std::make_unique<_Legacy_SCurvedColumn>(), Points());
-        c->density = density;
-        return c;
-    }
+    case ObjectTypes::LegacyCurvedFeatherOneSide:
+        return SamePointsAs<_Legacy_SCurvedFeatherOneSide>(Points(), density);
+    case ObjectTypes::LegacyCurvedColumn:
+        return SamePointsAs<_Legacy_SCurvedColumn>(Points(), density);
     default:
         return nullptr;
     }
@@ -491,16 +489,10 @@ std::unique_ptr<MyObject> _Legacy_SCurvedFeatherOneSide::ConvertObject(unsigned 
         const int32_t featherSide = side == 1 ? (rising ? 1 : 2) : side == -1 ? (rising ? 2 : 1) : 1;
         return WrappedFeatheredSatin(option, p.data(), density, stitchLength, featherSide);
     }
-    case ObjectTypes::LegacyCurvedFeather: {
-        auto f = WithPoints(std::make_unique<_Legacy_SCurvedFeather>(), Points());
-        f->density = density;
-        return f;
-    }
-    case ObjectTypes::LegacyCurvedColumn: {
-        auto c = WithPoints(std::make_unique<_Legacy_SCurvedColumn>(), Points());
-        c->density = density;
-        return c;
-    }
+    case ObjectTypes::LegacyCurvedFeather:
+        return SamePointsAs<_Legacy_SCurvedFeather>(Points(), density);
+    case ObjectTypes::LegacyCurvedColumn:
+        return SamePointsAs<_Legacy_SCurvedColumn>(Points(), density);
     default:
         return nullptr;
     }

@@ -5,7 +5,12 @@
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "StitchAlgorithms/ExportAppliqueAlgorithm/ExportAppliqueCommon.h"
 
+#include <gtest/gtest.h>
+
 #include <deque>
+#include <filesystem>
+#include <set>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,5 +88,37 @@ inline std::shared_ptr<Qh4::IEmbSubDesign> DesignWithPieces(std::vector<std::vec
     }
     return design;
 }
+
+// A fresh folder per test, removed afterwards, and the platform services to export into it.
+class ExportFolderTest : public ::testing::Test {
+protected:
+    explicit ExportFolderTest(std::wstring defaultName) : m_defaultName(std::move(defaultName)) {}
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() /
+                 ("qor_export_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    FolderAndFilename Location() const { return {folder.wstring(), m_defaultName}; }
+    FolderAndFilename Location(const std::wstring& name) const { return {folder.wstring(), name}; }
+    std::set<std::string> Files() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    std::filesystem::path folder;
+    ScriptedPlatformMethods methods;
+
+private:
+    std::wstring m_defaultName;
+};
 
 } // namespace ExportAppliqueSupport

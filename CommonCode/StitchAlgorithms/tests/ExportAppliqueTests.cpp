@@ -32,37 +32,16 @@ using ExportAppliqueSupport::Square;
 
 namespace {
 
-class ExportForCutterTest : public ::testing::Test {
+class ExportForCutterTest : public ExportAppliqueSupport::ExportFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("qor_cutter_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    ExportForCutterTest() : ExportFolderTest(L"piece.svg") {}
 
-    FolderAndFilename Location(const std::wstring& name = L"piece.svg") const
-    {
-        return {folder.wstring(), name};
-    }
-    std::set<std::string> Files() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
     static std::string Read(const fs::path& path)
     {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path folder;
-    ScriptedPlatformMethods methods;
     VectorWriteUnits mm{VectorWriteUnits::Millimetres, {}};
 };
 

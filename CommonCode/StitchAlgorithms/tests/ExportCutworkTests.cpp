@@ -12,9 +12,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <set>
-#include <unistd.h>
 
 using namespace ExportAppliqueSupport;
 using QorSoftware::CommonTypes::RectI;
@@ -40,26 +37,10 @@ std::shared_ptr<Qh4::IEmbSubDesign> DesignWithPiecesAndDecoys(std::vector<std::v
     return design;
 }
 
-class CutworkTest : public ::testing::Test {
+class CutworkTest : public ExportFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("qor_cutwork_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    CutworkTest() : ExportFolderTest(L"cut.qh4") {}
 
-    FolderAndFilename Location(const std::wstring& name = L"cut.qh4") const { return {folder.wstring(), name}; }
-    std::set<std::string> Files() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
     std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> Pieces(int n) const
     {
         std::vector<Shape> shapes;
@@ -76,8 +57,6 @@ protected:
                                        300, format);
     }
 
-    fs::path folder;
-    ScriptedPlatformMethods methods;
     FakeGenerators::Lines lines;
     ShapeListFakes::FakeAreaObjects areas;
     ShapeListFakes::FakeStitchPass pass;
