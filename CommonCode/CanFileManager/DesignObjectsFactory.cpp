@@ -1,6 +1,7 @@
 #include "CanFileManager/DesignObjectsFactory.h"
 
 #include "CanFileManager/DesignObjects1.h"
+#include "CanFileManager/DesignObjectsLegacyColumns.h"
 #include "CanFileManager/GroupObject.h"
 #include "CanFileManager/LineObjects.h"
 #include "Fundamentals/CriticalSection.h"
@@ -93,6 +94,7 @@ void RegisterCanTypes(const Factory::FactoryLock& lock)
     RegisterSimpleObjects(lock);
     RegisterLineObjects(lock);
     RegisterGroupObjects(lock);
+    RegisterLegacyObjects(lock);
 }
 
 } // namespace ShapeListObjects

@@ -49,6 +49,27 @@ public:
     // from the context's history and adds them again, reworked along the line.
     virtual void Emboss(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types, uint32_t count,
                         int64_t stitchCount, int64_t colourCount) = 0;
+
+    // The legacy column, feather and ring shapes; each point array holds exactly the
+    // points named (4, 8, 8, 3 and 2). An implementation without them stitches nothing.
+    virtual void ColumnStitch(ICreateStitchesContext&, const PointI (&)[4], uint32_t /*density*/,
+                              uint32_t /*patternNumber*/)
+    {
+    }
+    virtual void CurvedColumn(ICreateStitchesContext&, const PointI (&)[8], uint32_t /*density*/,
+                              uint32_t /*patternNumber*/)
+    {
+    }
+    // direction -1, 0 (both sides) or 1.
+    virtual void FeatherColumn(ICreateStitchesContext&, const PointI (&)[8], uint32_t /*density*/,
+                               uint32_t /*length*/, int32_t /*direction*/)
+    {
+    }
+    virtual void CircleColumn(ICreateStitchesContext&, const PointI (&)[3], uint32_t /*density*/,
+                              uint32_t /*patternNumber*/)
+    {
+    }
+    virtual void CircleStitch(ICreateStitchesContext&, const PointI (&)[2], uint32_t /*stitchLength*/) {}
 };
 
 // Null until the line subsystem installs its generators; not owned.

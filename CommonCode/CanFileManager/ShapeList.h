@@ -6,6 +6,7 @@
 #include "CanFileManager/ObjectTypes.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
+#include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/EmbThread.h"
 #include "Qh4/IO/BaseArchiver.h"
 #include "StitchFormats/ColourData.h"
@@ -19,6 +20,8 @@
 namespace ShapeListObjects {
 
 using QorSoftware::CommonTypes::RectI;
+
+struct CreateStitchesParams;
 
 class CShapeList {
 public:
@@ -64,6 +67,8 @@ public:
     bool ContainsNonCompositeTypeObject() const;
     void CloneTo(CShapeList& target, ECloneToMode mode) const;
     void CloneToNewStyle(CShapeList& target) const;
+    // Through the installed final pass (ShapeListStitchPass.h); nothing without one.
+    void CreateStitchesFinal(const CreateStitchesParams& params, QorSoftware::Qh4::IEmbSubDesign& design) const;
 
 private:
     void SerializeRead(QorSoftware::CBaseArchiver& ar, QorSoftware::optional<uint32_t> limit, bool withGroups);

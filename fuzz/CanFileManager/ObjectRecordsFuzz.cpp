@@ -4,12 +4,15 @@
 // point store or density record per schema (0 points, 1 typed points, 2 shape with
 // holes, 3 multi-lines, 4 multi-lines of a schema that is refused, 5 and 6 fill
 // density in its object-file and design forms, 7 appliqué settings), then edits and writes back what it
-// read. Line objects read are edited point by point, cloned and converted.
+// read. Line objects read are edited point by point, cloned and converted; legacy
+// columns, feathers and rings are edited, stitched, cloned and converted.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
+#include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjectsFactory.h"
+#include "CanFileManager/DesignObjectsLegacyColumns.h"
 #include "CanFileManager/DesignObjectsProperties.h"
 #include "CanFileManager/GroupObject.h"
 #include "CanFileManager/LineObjects.h"
@@ -18,7 +21,9 @@
 #include "CanFileManager/PointRecords.h"
 #include "Qh4/IO/Qh4Exception.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <stdexcept>
 
@@ -130,6 +135,62 @@ void EditLine(LineObjectBase& line)
         (void)line.ConvertObject(target, 0);
 }
 
+bool IsLegacy(const MyObject& o)
+{
+    switch (o.ObjectName()) {
+    case ObjectTypes::LegacyCircleStitch:
+    case ObjectTypes::LegacyColumnStitch:
+    case ObjectTypes::LegacyCurvedColumn:
+    case ObjectTypes::LegacyCurvedFeather:
+    case ObjectTypes::LegacyCircleColumn:
+    case ObjectTypes::LegacyCurvedFeatherOneSide: return true;
+    default: return false;
+    }
+}
+
+// Every path digit, an enumeration that moves the points, stitching, copies and
+// every conversion the legacy types know.
+void EditLegacy(MyObject& o)
+{
+    const PointI to{-5, 9};
+    for (const char* prefix : {"column.", "circle."})
+        for (char c = '0'; c <= '9'; ++c)
+            o.SetPoint(std::string(prefix) + c, &to, CurvePointType{}, EnumPointParameters());
+    o.EnumPointData(
+        [](const std::string&, EnumData& d, const MyObject*) {
+            for (uint32_t i = 0; i < d.count; ++i)
+                d.points[i].x += 1;
+            return true;
+        },
+        nullptr, EnumPointParameters());
+    // A widened column closes with one stitch per 8 or 80 units of widening, so huge
+    // compensations or coordinates ask for that many stitches: stitched when modest.
+    uint32_t compensation = 0;
+    if (const auto* c = dynamic_cast<const _Legacy_SColumnStitch*>(&o))
+        compensation = c->compensation;
+    else if (const auto* c = dynamic_cast<const _Legacy_SCurvedColumn*>(&o))
+        compensation = c->compensation;
+    else if (const auto* c = dynamic_cast<const _Legacy_SCircleColumn*>(&o))
+        compensation = c->compensation;
+    int64_t extent = 0;
+    o.EnumPointDataRO(
+        [&](const std::string&, const EnumData& d, const MyObject*) {
+            for (uint32_t i = 0; i < d.count; ++i)
+                extent = std::max({extent, std::abs(int64_t(d.points[i].x)), std::abs(int64_t(d.points[i].y))});
+        },
+        nullptr, EnumPointParameters());
+    if (compensation <= 1000 && extent <= 100000) {
+        auto ctx = ICreateStitchesContext::MakeDefault(1.5, 0.5, {});
+        o.CreateStitches(*ctx);
+    }
+    (void)o.GetFirstPoint(nullptr);
+    (void)o.GetLastPoint(nullptr);
+    (void)o.Clone();
+    for (unsigned target : {12u, 14u, 17u, 29u, 30u, 37u})
+        for (unsigned option : {0u, 1u})
+            (void)o.ConvertObject(target, option);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -166,6 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (auto* line = dynamic_cast<LineObjectBase*>(object.get()))
             EditLine(*line);
+        if (IsLegacy(*object))
+            EditLegacy(*object);
     }
     return 0;
 }

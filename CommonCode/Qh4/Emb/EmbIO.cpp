@@ -174,6 +174,12 @@ LoadSaveStatus Save(const std::wstring& path, const std::vector<std::shared_ptr<
     return Save(path, design, OverwriteCountsAndBounds);
 }
 
+LoadSaveStatus Save(const std::wstring& path, IEmbSubDesign& subDesign)
+{
+    // A holder that does not own the caller's design.
+    return Save(path, {std::shared_ptr<IEmbSubDesign>(&subDesign, [](IEmbSubDesign*) {})});
+}
+
 bool DumpToJson(libQh4::IStream& stream, std::string& json)
 {
     libQh4::Qh4ReadWrite reader;

@@ -63,6 +63,8 @@ LoadSaveStatus Save(std::vector<uint8_t>& bytes, const Qh4DesignData& design,
 LoadSaveStatus Save(const std::wstring& path, const Qh4DesignData& design,
                     EOverwriteQh4DesignDataCountsAndBounds option);
 LoadSaveStatus Save(const std::wstring& path, const std::vector<std::shared_ptr<IEmbSubDesign>>& subDesigns);
+// One sub-design as a container of its own.
+LoadSaveStatus Save(const std::wstring& path, IEmbSubDesign& subDesign);
 
 // Readable JSON of a container read from the stream's position; false (and `json`
 // untouched) when the container does not read.

@@ -1,5 +1,9 @@
 #include "StitchAlgorithms/ExportDecorationTemplate/ExportDecorationTemplate.h"
 
+#include "CanFileManager/DesignObjects1.h"
+#include "CanFileManager/LineObjects.h"
+#include "CanFileManager/ShapeList.h"
+#include "CanFileManager/ShapeListStitchPass.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/QorResources/ResourceSearch.h"
 #include "Fundamentals/SettingsProvider/Singleton.h"
@@ -49,6 +53,32 @@ const DecorationsCache& GetDecorationsCache()
             }
     });
     return cache;
+}
+
+// A running stitch of 8 mm along the frame in the marks' thread, sewn by the shape
+// list's final pass; null when the pass gives no stitch (none installed).
+std::unique_ptr<Qh4::IEmbSubDesign> OutlineMarks(std::unique_ptr<Qh4::CEmbSubDesign> marks,
+                                                 const CommonTypes::PointI (&corners)[4],
+                                                 const Qh4::CEmbThread& thread)
+{
+    namespace SLO = ShapeListObjects;
+    SLO::CShapeList list;
+    list.push_back(std::unique_ptr<SLO::MyObject>(std::make_unique<SLO::SColourStitch>(corners[0], thread)));
+    const CommonTypes::PointI frame[5] = {corners[0], corners[1], corners[2], corners[3], corners[0]};
+    const SLO::ECurvePointType kinds[5] = {SLO::ECurvePointType::CornerPoint, SLO::ECurvePointType::CornerPoint,
+                                           SLO::ECurvePointType::CornerPoint, SLO::ECurvePointType::CornerPoint,
+                                           SLO::ECurvePointType::CornerPoint};
+    list.push_back(std::unique_ptr<SLO::MyObject>(
+        std::make_unique<SLO::SRunningStitch>(frame, SLO::PointTypeView(kinds), 5, uint32_t(80))));
+    SLO::CreateStitchesParams params;
+    params.autoTies = false;
+    params.minGap = SLO::MinGapForTieTrims(16777216);
+    params.feltingNeedleLength = SLO::DefaultFeltingNeedleLength();
+    params.scale.sx = params.scale.sy = 1.0f;
+    list.CreateStitchesFinal(params, *marks);
+    if (marks->GetStitchCount() == 0)
+        return nullptr;
+    return marks;
 }
 
 Json::CShNode InstalledDecoration(const std::string& uuid)
@@ -200,14 +230,15 @@ std::unique_ptr<Qh4::IEmbSubDesign> ExportDecorationTemplate(const ExportDecorat
         }
     }
 
-    // The outline marks need the shape list's stitch pass, which is not installed here.
-    if (data.alignmentOption != 1 || !data.makeAlignmentStitches || !bounds.any)
+    if ((data.alignmentOption != 1 && data.alignmentOption != 2) || !data.makeAlignmentStitches || !bounds.any)
         return nullptr;
     auto marks = std::make_unique<Qh4::CEmbSubDesign>();
     marks->SetType(Qh4::EmbSubDesignType::AlignmentLast);
     CommonTypes::PointI corners[4];
     for (int i = 0; i < 4; ++i)
         corners[i] = {RoundHalfAway(q[i].x), RoundHalfAway(q[i].y)};
+    if (data.alignmentOption == 2)
+        return OutlineMarks(std::move(marks), corners, data.thread);
     marks->AddColourStitch(data.thread, corners[0], true, true);
     const int legs[4][2] = {{80, 80}, {-80, 80}, {-80, -80}, {80, -80}}; // x leg, y leg into the frame
     for (int i = 0; i < 4; ++i) {

@@ -1,4 +1,6 @@
+#include "CanFileManager/DesignObjects1.h"
 #include "Fundamentals/Json/JsonParser.h"
+#include "ShapeListPassFake.h"
 #include "Graphics/Vectors/MultipleAppliques.h"
 #include "StitchAlgorithms/ExportDecorationTemplate/DecorationTemplate.h"
 #include "StitchAlgorithms/ExportDecorationTemplate/ExportDecorationTemplate.h"
@@ -271,6 +273,53 @@ TEST_F(DecorationTemplateExport, CornerMarksPointIntoTheFrame)
         {12, {512, 332}},  {14, {432, 412}}, {17, {-112, 332}}, {19, {-32, 412}}, {20, {-112, 412}}};
     for (const auto& [index, point] : expected)
         EXPECT_EQ(marks->GetStitchAt(index).pt, point) << index;
+
+    data.makeAlignmentStitches = false;
+    EXPECT_EQ(ExportDecorationTemplate(data, true, beads, nullopt, yes, lookup), nullptr);
+}
+
+TEST_F(DecorationTemplateExport, OutlineMarksAreARunningStitchAlongTheFrameSewnByTheListPass)
+{
+    data.alignmentOption = 2;
+    data.thread = Qh4::MakeCrimson();
+    // Without the shape list's stitch pass there is nothing to sew.
+    EXPECT_EQ(ExportDecorationTemplate(data, true, beads, nullopt, yes, lookup), nullptr);
+
+    FakeGenerators::Lines lines;
+    ShapeListFakes::FakeStitchPass pass;
+    const auto marks = ExportDecorationTemplate(data, true, beads, nullopt, yes, lookup);
+    ASSERT_NE(marks, nullptr);
+    EXPECT_EQ(marks->GetType(), Qh4::EmbSubDesignType::AlignmentLast);
+    ASSERT_EQ(pass.calls.size(), 1u);
+    const auto& p = pass.calls[0];
+    EXPECT_FALSE(p.autoTies);
+    EXPECT_EQ(p.minGap.value, 16777216);
+    EXPECT_TRUE(p.removeRedundantColours);
+    EXPECT_EQ(p.feltingNeedleLength, ShapeListObjects::DefaultFeltingNeedleLength());
+    EXPECT_EQ(p.scale.sx, 1.0f);
+    EXPECT_EQ(p.scale.sy, 1.0f);
+
+    // Frame from (-112, -112) to (512, 412), as for the corner marks.
+    const std::vector<CommonTypes::PointI> frame = {{-112, -112}, {512, -112}, {512, 412}, {-112, 412}, {-112, -112}};
+    const auto& list = pass.lists[0];
+    ASSERT_EQ(list.size(), 2u);
+    const auto* colour = dynamic_cast<const ShapeListObjects::SColourStitch*>(list[0].get());
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->point, frame[0]);
+    EXPECT_EQ(colour->GetEmbThread().serialNumber, Qh4::MakeCrimson().serialNumber);
+    const auto* run = dynamic_cast<const ShapeListObjects::SRunningStitch*>(list[1].get());
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->stitchLength, 80u);
+    EXPECT_FALSE(run->isCutworkNeedle);
+    EXPECT_EQ(run->Store().points, frame);
+    EXPECT_EQ(run->Store().types, std::vector<ShapeListObjects::ECurvePointType>(
+                                      5, ShapeListObjects::ECurvePointType::CornerPoint));
+
+    // The design holds what the pass sewed: the colour change in the marks' thread first.
+    ASSERT_GT(marks->GetStitchCount(), 5u);
+    EXPECT_EQ(marks->GetStitchAt(0).stitchType, Qh4::EmbStitchType::ColourChange);
+    EXPECT_EQ(marks->GetStitchAt(0).pt, frame[0]);
+    EXPECT_EQ(marks->GetColour(0).serialNumber, Qh4::MakeCrimson().serialNumber);
 
     data.makeAlignmentStitches = false;
     EXPECT_EQ(ExportDecorationTemplate(data, true, beads, nullopt, yes, lookup), nullptr);

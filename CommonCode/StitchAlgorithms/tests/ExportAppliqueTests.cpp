@@ -4,15 +4,16 @@
 #include "StitchAlgorithms/ExportAppliqueAlgorithm/ExportAppliqueCommon.h"
 #include "StitchAlgorithms/ExportAppliqueAlgorithm/ExportForCustomLayout.h"
 #include "StitchAlgorithms/ExportAppliqueAlgorithm/ExportForCutter.h"
+#include "ExportAppliqueSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 
 using namespace QorSoftware;
 using namespace QorSoftware::StitchAlgorithms::ExportAppliqueAlgorithm;
@@ -24,104 +25,23 @@ using QorSoftware::Qh4::CEmbStitch;
 using QorSoftware::Qh4::CEmbSubDesign;
 using QorSoftware::Qh4::EmbStitchType;
 namespace fs = std::filesystem;
+using ExportAppliqueSupport::DesignWithPieces;
+using ExportAppliqueSupport::ScriptedPlatformMethods;
+using ExportAppliqueSupport::Shape;
+using ExportAppliqueSupport::Square;
 
 namespace {
 
-// Answers queued per call; files through the real file system; every text shown is kept.
-class ScriptedPlatformMethods : public IPlatformMethods {
-public:
-    bool PathFileExists(const std::wstring& path) const override { return PathFileExists_Filesystem(path); }
-    bool MessageBoxWarningType_OKCancel(const std::wstring& text) const override
-    {
-        warnings.push_back(text);
-        if (notOkAnswers.empty())
-            return true;
-        const bool answer = notOkAnswers.front();
-        notOkAnswers.pop_front();
-        return answer;
-    }
-    void MessageBoxError_OK(const std::wstring& text) const override { errors.push_back(text); }
-    std::wstring GetSaveErrorsWarnings(ErrorsWarnings which, const std::wstring& filename) const override
-    {
-        return GetSaveErrorsWarnings_EnglishOnly(which, filename);
-    }
-    optional<FolderAndFilename> ShowDialogForExtension(const optional<FolderAndFilename>& initial,
-                                                       FileTypeExtension fileType) override
-    {
-        dialogTypes.push_back(fileType);
-        initials.push_back(initial);
-        m_last = nullopt;
-        if (!dialogAnswers.empty()) {
-            m_last = dialogAnswers.front();
-            dialogAnswers.pop_front();
-        }
-        return m_last;
-    }
-    optional<FolderAndFilename> GetShowDialogResult() const override { return m_last; }
-
-    std::deque<optional<FolderAndFilename>> dialogAnswers;
-    mutable std::deque<bool> notOkAnswers;
-    mutable std::vector<std::wstring> warnings;
-    mutable std::vector<std::wstring> errors;
-    std::vector<FileTypeExtension> dialogTypes;
-    std::vector<optional<FolderAndFilename>> initials;
-
-private:
-    optional<FolderAndFilename> m_last;
-};
-
-using Shape = std::vector<AppliqueData::Point_Corner>;
-
-Shape Square(float x, float y, float size)
-{
-    return {{{x, y}, true}, {{x + size, y}, true}, {{x + size, y + size}, true}, {{x, y + size}, true}};
-}
-
-std::shared_ptr<Qh4::IEmbSubDesign> DesignWithPieces(std::vector<std::vector<Shape>> pieces)
-{
-    auto design = std::make_shared<CEmbSubDesign>();
-    design->AddStitch(CEmbStitch(PointI{0, 0}, EmbStitchType::Stitch, true, true));
-    for (auto& shapes : pieces) {
-        CEmbStitch s(PointI{}, EmbStitchType::Applique, true, true);
-        auto data = std::make_unique<AppliqueData>();
-        data->shapes = std::move(shapes);
-        s.stitchData = std::move(data);
-        design->AddStitch(std::move(s));
-    }
-    return design;
-}
-
-class ExportForCutterTest : public ::testing::Test {
+class ExportForCutterTest : public ExportAppliqueSupport::ExportFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("qor_cutter_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    ExportForCutterTest() : ExportFolderTest(L"piece.svg") {}
 
-    FolderAndFilename Location(const std::wstring& name = L"piece.svg") const
-    {
-        return {folder.wstring(), name};
-    }
-    std::set<std::string> Files() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
     static std::string Read(const fs::path& path)
     {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path folder;
-    ScriptedPlatformMethods methods;
     VectorWriteUnits mm{VectorWriteUnits::Millimetres, {}};
 };
 
@@ -321,6 +241,19 @@ TEST_F(ExportForCutterTest, FailuresAreReportedWithTheFileName)
     EXPECT_EQ(ExportForCutter(methods, EQorEAP_CutterFormat::svg, nullopt, {small}, mm, true), 0);
     ASSERT_EQ(methods.errors.size(), 1u);
     EXPECT_EQ(methods.errors[0], L"Cannot save x_01_10x10mm.svg.");
+}
+
+TEST_F(ExportForCutterTest, AnUnexpectedFailureIsStillReported)
+{
+    // Any other exception from the writer answers 0, so the user must have been told.
+    struct Throwing : ScriptedPlatformMethods {
+        bool PathFileExists(const std::wstring&) const override { throw std::runtime_error("no answer"); }
+    } throwing;
+    throwing.dialogAnswers = {Location(L"x.svg")};
+    const auto small = DesignWithPieces({{Square(0, 0, 100)}});
+    EXPECT_EQ(ExportForCutter(throwing, EQorEAP_CutterFormat::svg, nullopt, {small}, mm, true), 0);
+    EXPECT_EQ(throwing.errors, std::vector<std::wstring>({L"Cannot save x_01_10x10mm.svg."}));
+    EXPECT_TRUE(Files().empty());
 }
 
 TEST(ExportAppliqueCuttingLine, StampBlendsPremultipliedBlackAndStaysInsideThePicture)

@@ -1,0 +1,44 @@
+#pragma once
+// The area, fill and satin objects that code of this core builds without owning their
+// classes: legacy conversions make satin columns, the cutwork export makes areas.
+// The area subsystem installs its factory here; without one every request answers
+// null and callers give null or nothing in turn.
+#include "CanFileManager/MyObject.h"
+#include "Fundamentals/CommonTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ShapeListObjects {
+
+using QorSoftware::CommonTypes::PointI;
+
+class IAreaObjectsFactory {
+public:
+    virtual ~IAreaObjectsFactory() = default;
+    // A dirty satin column (type 29) over the typed points, with the density data of
+    // the single density, the compensation and the pattern number.
+    virtual std::unique_ptr<MyObject> MakeContinuousSatin(const PointI* points, const int32_t* types, uint32_t count,
+                                                          uint32_t density, uint32_t compensation,
+                                                          uint32_t patternNumber) = 0;
+    // A dirty feathered satin column (type 35); featherSide 0 both sides, 1 and 2 one.
+    virtual std::unique_ptr<MyObject> MakeFeatheredSatin(const PointI* points, const int32_t* types, uint32_t count,
+                                                         uint32_t density, uint32_t stitchLength,
+                                                         int32_t featherSide) = 0;
+    // The two four-point Lagrange sides fitted as cardinal control points, 4 to 6 each.
+    virtual void Lagrange4ToCardinal(const std::vector<PointI>& sideA, const std::vector<PointI>& sideB,
+                                     std::vector<PointI>& outA, std::vector<PointI>& outB) = 0;
+    // An empty fill object (type 18); its point groups are set through ModifyPointGroup.
+    virtual std::unique_ptr<MyObject> MakeFillStitch() = 0;
+    // An area (type 30) that takes over both parts.
+    virtual std::unique_ptr<MyObject> MakeArea(std::unique_ptr<MyObject> fill, bool hasFill,
+                                               std::unique_ptr<MyObject> line, bool hasLine,
+                                               bool closeStitchingLines) = 0;
+};
+
+// Null until the area subsystem installs its factory; not owned.
+IAreaObjectsFactory* GetAreaObjectsFactory();
+void SetAreaObjectsFactory(IAreaObjectsFactory* factory);
+
+} // namespace ShapeListObjects
