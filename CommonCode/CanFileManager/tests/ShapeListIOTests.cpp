@@ -27,6 +27,10 @@ using QorSoftware::Maths::AffineTransform;
 using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
 
+// Under the address sanitizer an allocation of more than 1 GB ends the run, so a reader
+// that sizes a buffer by a count it has not checked fails instead of passing slowly.
+extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=1024"; }
+
 namespace {
 
 struct VodParts {
