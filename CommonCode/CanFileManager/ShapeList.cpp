@@ -78,6 +78,11 @@ void CShapeList::SerializeRead(CBaseArchiver& ar, optional<uint32_t> limit, bool
     uint32_t n = 0;
     ar.Rui32(n, true);
     const uint32_t count = limit ? std::min(*limit, n) : n;
+    // Each entry is at least an empty record (and a group length): a count the bytes
+    // cannot hold is refused before anything is read by it.
+    const uint64_t smallest = withGroups ? 10 : 8;
+    if (count > ar.BytesRemaining() / smallest)
+        throw Archivers::ReadRanOutOfBytes{};
     for (uint32_t i = 0; i < count; ++i) {
         std::string group;
         if (withGroups) {

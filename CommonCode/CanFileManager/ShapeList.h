@@ -54,6 +54,7 @@ public:
     void AlterPoints(const std::function<void(PointI&)>& alter, bool skipAuxiliary);
     void AlterPoints(IAlterer& alterer, bool skipAuxiliary);
 
+    // An entry count the bytes left cannot hold throws Archivers::ReadRanOutOfBytes.
     void SerializeReadV1(QorSoftware::CBaseArchiver& ar, QorSoftware::optional<uint32_t> limit = {});
     void SerializeReadV2(QorSoftware::CBaseArchiver& ar, QorSoftware::optional<uint32_t> limit = {});
     void SerializeWriteV1(QorSoftware::CBaseArchiver& ar, SchemaWriteVersion version) const;

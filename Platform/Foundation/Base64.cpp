@@ -1,8 +1,6 @@
 #include "Platform/Foundation/Base64.h"
 
-#include <Poco/Base64Decoder.h>
 #include <Poco/Base64Encoder.h>
-#include <Poco/Exception.h>
 
 #include <sstream>
 
@@ -19,44 +17,54 @@ std::string Base64Encode(const std::vector<std::uint8_t>& bytes)
 }
 
 namespace {
-bool IsAlphabet(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-}
+// The value of each alphabet byte, -1 for every other byte.
+struct Alphabet {
+    signed char value[256];
+    constexpr Alphabet() : value{}
+    {
+        const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 256; ++i)
+            value[i] = -1;
+        for (int i = 0; i < 64; ++i)
+            value[static_cast<unsigned char>(letters[i])] = static_cast<signed char>(i);
+    }
+};
+constexpr Alphabet kAlphabet;
 
-// The decoder skips what it does not know; the strict form is checked here first.
-bool IsWellFormed(const std::string& text)
+int ValueOf(char c) { return kAlphabet.value[static_cast<unsigned char>(c)]; }
+} // namespace
+
+// Strict form only: whole groups of four, at most two '=' at the end. Decoded here in
+// one pass; the stream decoder reads byte by byte and is too slow for large designs.
+std::optional<std::vector<std::uint8_t>> Base64Decode(const std::string& text)
 {
     if (text.size() % 4 != 0)
-        return false;
+        return std::nullopt;
     size_t padding = 0;
     while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=')
         ++padding;
-    for (size_t i = 0; i + padding < text.size(); ++i)
-        if (!IsAlphabet(text[i]))
-            return false;
-    return true;
-}
-} // namespace
-
-std::optional<std::vector<std::uint8_t>> Base64Decode(const std::string& text)
-{
-    if (!IsWellFormed(text))
-        return std::nullopt;
-    try {
-        std::istringstream in(text);
-        Poco::Base64Decoder decoder(in);
-        std::vector<std::uint8_t> bytes;
-        bytes.reserve(text.size() / 4 * 3);
-        char buffer[4096];
-        while (decoder.read(buffer, sizeof buffer) || decoder.gcount() > 0)
-            bytes.insert(bytes.end(), buffer, buffer + decoder.gcount());
-        if (decoder.bad())
+    const size_t digits = text.size() - padding;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(digits * 3 / 4);
+    std::uint32_t bits = 0;
+    for (size_t i = 0; i < digits; ++i) {
+        const int v = ValueOf(text[i]);
+        if (v < 0)
             return std::nullopt;
-        return bytes;
-    } catch (const Poco::Exception&) {
-        return std::nullopt;
+        bits = (bits << 6) | std::uint32_t(v);
+        if (i % 4 == 3) {
+            bytes.push_back(std::uint8_t(bits >> 16));
+            bytes.push_back(std::uint8_t(bits >> 8));
+            bytes.push_back(std::uint8_t(bits));
+        }
     }
+    if (padding == 2) // two digits left: one byte
+        bytes.push_back(std::uint8_t(bits >> 4));
+    else if (padding == 1) { // three digits left: two bytes
+        bytes.push_back(std::uint8_t(bits >> 10));
+        bytes.push_back(std::uint8_t(bits >> 2));
+    }
+    return bytes;
 }
 
 } // namespace QorPlatform::Foundation

@@ -25,3 +25,15 @@ TEST(Base64, RejectsMalformedText)
     for (const char* bad : {"Zg", "Zg=", "Z===", "Zm9v\n", "Zm 9", "Zg==Zg==", "Zm9*", "====", "\xFF\xFF\xFF\xFF"})
         EXPECT_FALSE(Base64Decode(bad).has_value()) << bad;
 }
+
+TEST(Base64, DecodesWhatTheEncoderWrites)
+{
+    // Every byte value at every position of the last, partial group.
+    for (size_t length = 0; length < 8; ++length)
+        for (int b = 0; b < 256; ++b) {
+            std::vector<std::uint8_t> bytes(length, std::uint8_t(b));
+            for (size_t i = 0; i < length; ++i)
+                bytes[i] = std::uint8_t(b + 37 * i);
+            ASSERT_EQ(Base64Decode(Base64Encode(bytes)), bytes) << length << " " << b;
+        }
+}
