@@ -124,9 +124,13 @@ TEST_F(LoadSaveFiles, UnknownExtensionsAndMissingFiles)
     EXPECT_EQ(*Load(Path("missing.dst"), d, 0, info).error, ErrLoadCannotOpen);
     EXPECT_EQ(*Save(Path("x.abc"), Sample(), nullptr).error, ErrSaveUnsupportedFormat);
     EXPECT_TRUE(Files().empty());
-    // Bytes that are not a PEC file under a PEC name: the PEC reader's refusal.
+    // Bytes that are not a PEC file under a PEC name: the PEC reader's refusal; too few
+    // for the magic, or none at all, make a damaged file.
     DesignList list;
-    EXPECT_EQ(*Load(std::vector<std::uint8_t>{1, 2, 3}, L"x.PEC", list, 0, info).error, ErrLoadUnrecognizedExtension);
+    EXPECT_EQ(*Load(std::vector<std::uint8_t>{'#', 'P', 'E', 'S', '0', '0', '0', '1'}, L"x.PEC", list, 0, info).error,
+              ErrLoadUnrecognizedExtension);
+    for (const std::vector<std::uint8_t>& cut : {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{1, 2, 3}})
+        EXPECT_EQ(*Load(cut, L"x.PEC", list, 0, info).error, ErrLoadCorrupt);
 }
 
 TEST_F(LoadSaveFiles, ARefusedSaveLeavesTheOldFile)
@@ -424,7 +428,7 @@ TEST_F(LoadSaveFiles, BadInputLeavesTheDesignRecordUnchanged)
     const Case cases[] = {
         {"x.abc", false, ErrLoadUnrecognizedExtension}, {"x.abc", true, ErrLoadUnrecognizedExtension},
         {"x.vp3", false, ErrVp3CannotOpen},             {"x.vp3", true, ErrVp3NotVp3},
-        {"missing.dst", false, ErrLoadCannotOpen},      {"x.pec", true, ErrLoadUnrecognizedExtension},
+        {"missing.dst", false, ErrLoadCannotOpen},      {"x.pec", true, ErrLoadCorrupt},
         {"object.dst", true, ErrLoadCorrupt},           {"junk.qh4", false, ErrLoadCorrupt},
         {"missing.qh4", false, ErrLoadCorrupt},         {"x.qh4", true, ErrLoadCorrupt},
     };
