@@ -100,9 +100,8 @@ TEST_F(LoadSaveFiles, EveryFormatRoundTripsThroughFiles)
         DesignInfo info;
         const LoadReturn r = Load(Path(name), back, 0, info);
         ASSERT_TRUE(r.Succeeded()) << name << " " << *r.error;
-        // The stitches come back in order at their own positions (the file adds the way
-        // from the origin through the design's centre in front of them); SEW files
-        // place the centre of the design at the origin.
+        // The stitches come back in order at their own positions; SEW files place the
+        // centre of the design at the origin.
         const auto in = Stitches(d), out = Stitches(back);
         const PointI shift{out.back().position.x - in.back().position.x, out.back().position.y - in.back().position.y};
         const PointI expectedShift = std::string(name) == "a.sew" ? PointI{-25, -5} : PointI{0, 0};
