@@ -174,6 +174,15 @@ void FormatHeader(const CStitches::FileHeader& h, std::uint8_t* p)
     Poke16(p + 40, h.afterName);
 }
 
+// The extents are only checked, never used: many programs store the smallest x and y
+// as distances from the origin (like the largest ones), so only extents that fit
+// neither reading contradict each other.
+bool ExtentsContradict(const CStitches::FileHeader& h)
+{
+    const auto axis = [](int largest, int smallest) { return largest < smallest && (largest < 0 || smallest < 0); };
+    return axis(h.maxX, h.minX) || axis(h.maxY, h.minY);
+}
+
 // The colour-table password of VIP files, built from the key integers.
 std::string VipPassword(const CStitches& store)
 {
@@ -214,7 +223,7 @@ int BrennmarkLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* en
     ParseHeader(raw, store.Header());
     if (store.Header().version != 200)
         return LoadUnrecognizedFormat;
-    if (store.Header().maxX < store.Header().minX || store.Header().maxY < store.Header().minY)
+    if (ExtentsContradict(store.Header()))
         return LoadBadCoordinates;
     if (!ValidateNumCols(store.Header().numberOfColours) ||
         store.Header().numberOfStitches > static_cast<std::uint32_t>(kMaxStitchRecords))
@@ -249,7 +258,7 @@ int VIPLoad(CStitches& store, IArchiverStream& in, const IHusVipCodec* codec)
         return LoadCorrupt;
     ParseHeader(raw, store.Header());
     const int noteOffset = static_cast<std::int32_t>(LoadLE<std::uint32_t>(raw + kHeaderSize));
-    if (store.Header().maxX < store.Header().minX || store.Header().maxY < store.Header().minY)
+    if (ExtentsContradict(store.Header()))
         return LoadBadCoordinates;
     if (!ValidateNumCols(store.Header().numberOfColours) ||
         store.Header().numberOfStitches > static_cast<std::uint32_t>(kMaxStitchRecords))

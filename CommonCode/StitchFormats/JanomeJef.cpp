@@ -406,9 +406,6 @@ int JefSave(CStitches& store, IArchiverRetriever& retriever, const ISaveInformat
             out.Put(SewColourStch, 2);
             out.Put(SewZero, 2);
             words += 2;
-            if (i + 1 < store.GetCount() && store.Types()[i + 1] == kStitchNormal && store.Dx()[i + 1] == 0 &&
-                store.Dy()[i + 1] == 0)
-                ++i;
             break;
         case kStitchJump:
             out.Put(SewJumpStch, 2);

@@ -61,12 +61,17 @@ bool ReadSewWords(ByteReader& in, std::vector<CStitch>& records, const std::vect
         in.Get(w, 2);
         if (w[0] == 0x80) {
             if (w[1] == 0x01) {
+                // The zero word behind a colour change belongs to it: read as a stitch it
+                // would put the new colour's first needle point where the last one ended.
+                if (in.Remaining() >= 2 && in.Data()[in.Pos()] == 0 && in.Data()[in.Pos() + 1] == 0)
+                    in.Skip(2);
                 // Colour changes beyond the file's thread list give no colour of their
-                // own; the design is then refused by the colour check.
-                if (!records.empty() && records.back().type != kStitchColour && k + 1 < threadIndices.size()) {
+                // own; the design is then refused by the colour check. Two in a row keep
+                // both blocks, so the colours after them stay with their blocks.
+                if (!records.empty() && k + 1 < threadIndices.size()) {
                     records.push_back(CStitch{kStitchColour, 0, 0});
                     colours.push_back(GetExtendedSewRGB(threadIndices[k + 1] - 1));
-                } else if (!records.empty() && records.back().type != kStitchColour) {
+                } else if (!records.empty()) {
                     records.push_back(CStitch{kStitchColour, 0, 0});
                 }
                 ++k;

@@ -8,6 +8,7 @@
 #include "StitchFormats/Export/OldColourRules.h"
 #include "StitchFormats/FormatTable.h"
 #include "StitchFormats/PesFile.h"
+#include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/Stitches.h"
 
 #include <algorithm>
@@ -103,6 +104,14 @@ int CStoreFormat::Read(CStitches& store, IArchiverStream& in, const DesignDecodi
         return result;
     if (store.GetActualColourCount() + 1 != store.GetNumberColours())
         return LoadCorrupt;
+    // Needle positions far beyond any machine field are corrupt data.
+    long long x = 0, y = 0;
+    for (long i = 0; i < store.GetCount(); ++i) {
+        x += store.Dx()[i];
+        y += store.Dy()[i];
+        if (!IsPlausibleCoordinate(x) || !IsPlausibleCoordinate(y))
+            return LoadCorrupt;
+    }
     return result;
 }
 
@@ -156,10 +165,16 @@ int CStoreFormat::Save(const IDesign& design, IArchiverRetriever& retriever, con
     if (stitches.empty())
         return SaveNothingToSave;
     std::vector<ColourData> scratch = colours;
+    const bool opensWithColour = stitches.front().command == uint8_t(EAbsStitchCommand::ColourChange);
     StitchAlgorithms::ConvertStitchesToOldColourRules<CAbsStitch, ColourData>(stitches, scratch);
     if (stitches.empty())
         return SaveNothingToSave;
-    if (!(stitches.front().position == PointI{0, 0})) {
+    if (opensWithColour && stitches.size() >= 2 && stitches[1].command == uint8_t(EAbsStitchCommand::Stitch)) {
+        // The first colour begins where the file begins, and the needle point that
+        // follows it is the design's first one; a colour change at the design's centre
+        // would only add a needle point there.
+        stitches.front().position = PointI{0, 0};
+    } else if (!(stitches.front().position == PointI{0, 0})) {
         // Files written by the store start at the origin: the first stitch moves there
         // and a normal stitch at its real place follows it.
         CAbsStitch lead = stitches.front();
@@ -179,13 +194,12 @@ int CStoreFormat::Save(const IDesign& design, IArchiverRetriever& retriever, con
 int CStoreFormat::Save(const DesignList& designs, IArchiverRetriever& retriever, const ISaveInformation* options,
                        const IHusVipCodec* codec) const
 {
+    // The designs are merged as they are and go to the old colour rules once, in the
+    // single-design save: a second conversion would add needle points.
     std::vector<std::unique_ptr<IDesign>> clones;
-    for (const auto& d : designs) {
-        if (!d)
-            continue;
-        clones.push_back(d->Clone());
-        ConvertStitchesForColourRules(*clones.back(), OldColourRules);
-    }
+    for (const auto& d : designs)
+        if (d)
+            clones.push_back(d->Clone());
     if (clones.empty())
         return SaveNothingToSave;
     if (clones.size() == 1)

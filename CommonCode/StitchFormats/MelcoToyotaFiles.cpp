@@ -44,6 +44,9 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
         return LoadCorrupt;
     in.SetPos(0);
     ByteReader bytes = ByteReader::FromStream(in);
+    // Not a single pair: no design at all.
+    if (bytes.Size() < 2)
+        return LoadCorrupt;
     std::vector<CStitch> records;
     records.reserve(bytes.Size() / 2 + 1);
     int colours = 1;
@@ -77,10 +80,14 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
             if (records.size() > 1)
                 pendingColour = static_cast<long>(records.size()) - 1;
             jumpPrefix = false;
+            // The thread is cut for the new colour: the move to its first needle point
+            // is no trim of its own.
+            trimDone = true;
         } else if (p[1] == 0x80) {
             bytes.Skip(2);
             records.push_back(CStitch{kStitchTrim, 0, 0});
             jumpPrefix = true;
+            trimDone = true;
         } else {
             jumpPrefix = true;
             if (!trimDone) {
@@ -124,12 +131,17 @@ int MelcoSave(CStitches& store, IArchiverRetriever& retriever)
         case kStitchColour:
             out.Put8(0x80), out.Put8(0x01), out.Put8(0x00), out.Put8(0x00);
             break;
-        case kStitchTrim: {
-            static const std::uint8_t kTrim[12] = {0x80, 0x04, 0xFC, 0x00, 0x80, 0x04,
-                                                   0x02, 0x00, 0x80, 0x04, 0x02, 0x00};
-            out.Put(kTrim, sizeof kTrim);
+        case kStitchTrim:
+            // The format's own trim code; the pair after it is read as a jump, so a
+            // stitch straight after the trim goes as that jump and a needle point.
+            out.Put8(0x80), out.Put8(0x80), out.Put8(0x07), out.Put8(0x00);
+            if (i + 1 < store.GetCount() && store.Types()[i + 1] == kStitchNormal) {
+                ++i;
+                out.Put8(static_cast<std::uint8_t>(store.Dx()[i]));
+                out.Put8(static_cast<std::uint8_t>(store.Dy()[i]));
+                out.Put8(0x00), out.Put8(0x00);
+            }
             break;
-        }
         default:
             break;
         }
@@ -143,6 +155,9 @@ int ToyotaLoad(CStitches& store, IArchiverStream& in)
         return LoadCorrupt;
     in.SetPos(0);
     ByteReader bytes = ByteReader::FromStream(in);
+    // Not a single record: no design at all.
+    if (bytes.Size() < 3)
+        return LoadCorrupt;
     std::vector<CStitch> records;
     records.reserve(bytes.Size() / 3 + 1);
     int colours = 1;

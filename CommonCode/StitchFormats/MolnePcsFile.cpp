@@ -106,7 +106,12 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
         }
         const auto s32 = [&](int at) { return ByteOrder::LoadLE<std::int32_t>(rec + at); };
         const int x = FromPcs(s32(0)), y = FromPcs(s32(4));
-        records.AddLongStitch(prevX, prevY, x, y, 80.0, kStitchNormal, false);
+        // Positions come from the file: one beyond any machine field is corrupt data,
+        // and splitting a move of that length would only fill memory.
+        if (!IsPlausibleCoordinate(x) || !IsPlausibleCoordinate(y))
+            return LoadCorrupt;
+        // A record on the previous position is a needle point there too.
+        records.AddLongStitch(prevX, prevY, x, y, 80.0, kStitchNormal, true);
         --stitchCount;
         stitchSeen = true;
         prevX = x;

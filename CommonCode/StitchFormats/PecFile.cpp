@@ -31,20 +31,24 @@ void HandleBrotherColours(CStitches& design, const std::uint8_t* colourList)
 int BrotherPECLoad(CStitches& store, IArchiverStream& in)
 {
     ByteReader bytes = ByteReader::WholeStream(in);
+    // An empty or cut file is corrupt; eight bytes of something else are no PEC file.
     std::uint8_t magic[8];
-    if (!bytes.Get(magic, 8) || std::memcmp(magic, "#PEC", 4) != 0)
+    if (!bytes.Get(magic, 8))
+        return LoadCorrupt;
+    if (std::memcmp(magic, "#PEC", 4) != 0)
         return LoadUnrecognizedExtension;
     std::uint8_t colourList[384];
     std::memset(colourList, 0, sizeof colourList);
     if (!bytes.Skip(48) || !bytes.Get(colourList, sizeof colourList))
-        return LoadUnrecognizedExtension;
+        return LoadCorrupt;
     if (IsCanFileData(bytes.Data(), std::min<std::size_t>(bytes.Size(), 1024)))
         return LoadCorrupt;
     bytes.SetPos(520);
     CStitchBuildingArray records;
     const auto [status, count] = ReadCardData(bytes, records, false, true);
+    // A PEC file whose stitch block holds nothing readable is a damaged file.
     if (status != 0)
-        return status;
+        return status == LoadUnrecognizedExtension ? LoadCorrupt : status;
     (void)count;
     store.AssignRecords(records.Records());
     HandleBrotherColours(store, colourList);

@@ -294,7 +294,15 @@ int CPESReadWrite::BrotherPESLoad(IArchiverStream& in, DesignInfo& info, const I
             const bool r = industrial && hoopId != 35;
             const int dx = (r && rotated) ? mx : -mx;
             const int dy = (rotated && !r) ? my : -my;
-            CSimpleDesign::Offset(*design, dx / 2, dy / 2);
+            // The block starts at a corner of its mask (its start jump leads from there)
+            // only when the stitches lie inside the mask seen from that corner; many
+            // programs start the block at the design's own origin instead, and such a
+            // design stays where it is.
+            const CommonTypes::RectI rect = design->GetDesignRectangle();
+            const bool fromCorner = rect.left >= std::min(0, -dx) && rect.right <= std::max(0, -dx) &&
+                                    rect.top >= std::min(0, -dy) && rect.bottom <= std::max(0, -dy);
+            if (fromCorner)
+                CSimpleDesign::Offset(*design, dx / 2, dy / 2);
             if (type != 5 && header->IsCustomSize()) {
                 int pw = 0, ph = 0, hw = 0, hh = 0;
                 header->GetCustomHoop(pw, ph, hw, hh);
@@ -308,6 +316,12 @@ int CPESReadWrite::BrotherPESLoad(IArchiverStream& in, DesignInfo& info, const I
         } else if (header->IsCustomSize()) {
             CSimpleDesign::Offset(*design, -5 * w, -5 * h);
         }
+        // Needle positions far beyond any machine field are corrupt data.
+        const CommonTypes::RectI placed = design->GetDesignRectangle();
+        if (design->GetStitchCount() != 0 &&
+            !(IsPlausibleCoordinate(placed.left) && IsPlausibleCoordinate(placed.right) &&
+              IsPlausibleCoordinate(placed.top) && IsPlausibleCoordinate(placed.bottom)))
+            return LoadCorrupt;
         if (!notes.empty())
             design->SetDesignNotes(notes);
         AddOutputDesign(*design);

@@ -260,7 +260,22 @@ int CPESReadWrite::BrotherPESSave(IArchiverRetriever& out, const ISaveInformatio
     if (rotated)
         std::swap(W, H);
     const BrotherCardDataXyFlip flip = !rotated ? FlipNone : (machine == 0 || hoopId == 35) ? FlipSwap : FlipSwapNegate;
-    if (GetMinY() < -5 * H || GetMaxY() > 5 * H || GetMaxX() > 5 * W || GetMinX() < -5 * W)
+    const auto outsideHoop = [&] {
+        return GetMinY() < -5 * H || GetMaxY() > 5 * H || GetMaxX() > 5 * W || GetMinX() < -5 * W;
+    };
+    if (outsideHoop() && m_designs.size() == 1) {
+        // A design that fits the hoop but not where it lies (its coordinates came from a
+        // file whose origin is not the hoop's centre) is centred in the hoop.
+        const CommonTypes::RectI r = m_designs[0]->GetDesignRectangle();
+        if (r.right - r.left <= 10 * W && r.bottom - r.top <= 10 * H) {
+            OffsetDesigns(-static_cast<int>((static_cast<long long>(r.left) + r.right) / 2),
+                          -static_cast<int>((static_cast<long long>(r.top) + r.bottom) / 2));
+            m_relative.clear();
+            m_minX = m_minY = m_maxX = m_maxY = 0;
+            CalculateRelativeStitches();
+        }
+    }
+    if (outsideHoop())
         return SaveTooLarge;
     if (hoopId >= 22 && hoopId <= 24) {
         const long long A = 5 * W, B = 5 * H;

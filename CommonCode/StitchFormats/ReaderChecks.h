@@ -19,6 +19,14 @@ bool IsCanFileData(const std::uint8_t* bytes, std::size_t length);
 // The same for the first 1024 bytes of the stream; its position is kept.
 bool IsCanFileData(IArchiverStream& stream);
 
+// No machine field reaches this far from a design's origin (0.1 mm): a position beyond
+// it is corrupt data, not a design.
+constexpr int kMaxCoordinate = 15000;
+constexpr bool IsPlausibleCoordinate(long long v)
+{
+    return v >= -kMaxCoordinate && v <= kMaxCoordinate;
+}
+
 bool ValidateStitchCount(int n);
 bool ValidateNumCols(int n);
 

@@ -40,8 +40,12 @@ public:
         m_final = s.position;
         switch (static_cast<EAbsStitchCommand>(s.command)) {
         case EAbsStitchCommand::Stitch:
-            CStitches::StitchOutPut(m_last.x, m_last.y, s.position.x, s.position.y, kStitchJump, kStitchNormal, 80.0,
-                                    m_records);
+            // A needle point where the needle already is still goes down there.
+            if (s.position == m_last && !m_firstColour)
+                m_records.push_back(CStitch{kStitchNormal, 0, 0});
+            else
+                CStitches::StitchOutPut(m_last.x, m_last.y, s.position.x, s.position.y, kStitchJump, kStitchNormal,
+                                        80.0, m_records);
             m_pending = false;
             m_last = s.position;
             break;

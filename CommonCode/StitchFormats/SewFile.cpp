@@ -202,11 +202,6 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
             out.Put(SewColourStch, 2);
             afterChange.push_back(out.Size());
             out.Put(SewZero, 2);
-            if (i + 1 < count) {
-                const CStitch next = *d.GetStitch(i + 1);
-                if (next.type == kStitchNormal && next.dx == 0 && next.dy == 0)
-                    ++i;
-            }
             break;
         }
         default:

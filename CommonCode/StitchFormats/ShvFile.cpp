@@ -171,7 +171,8 @@ int ConvertJumpToLine(CStitches& design, ByteWriter& out, int& index, int& sumX,
         --index;
         return 0;
     }
-    if (index < count && design.GetStitch(index)->type == kStitchNormal) {
+    const bool landing = index < count && design.GetStitch(index)->type == kStitchNormal;
+    if (landing) {
         x += design.GetStitch(index)->dx;
         y += design.GetStitch(index)->dy;
     } else {
@@ -185,7 +186,12 @@ int ConvertJumpToLine(CStitches& design, ByteWriter& out, int& index, int& sumX,
     out.Put8(0x02);
     sumX += x;
     sumY -= y;
-    return 4;
+    if (!landing)
+        return 4;
+    // The needle point the jump lands on, for readers that take the jump as a move only.
+    out.Put8(0x00);
+    out.Put8(0x00);
+    return 5;
 }
 
 void GetPixelsInLine(int x0, int y0, int x1, int y1, std::vector<std::pair<int, int>>& points, int& index)
@@ -309,13 +315,21 @@ void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::s
         const int g = colourCount + j;
         if (g > 0)
             records.push_back(CStitch{kStitchColour, 0, 0});
-        if (j == 0)
+        // The first design starts where the file does: no needle point is added there.
+        if (j == 0 && (lastX != 0 || lastY != 0))
             ConvertToJumpStitch(lastX, lastY, records);
+        bool afterJump = false;
         std::uint64_t words = blockWords[j];
         // The block counts come from the file: reading stops at the end of its bytes.
         while (words > 0 && at + 1 < file.size()) {
             const std::uint8_t a = file[at], b = file[at + 1];
-            if (a != 0x80) {
+            if (a == 0 && b == 0 && afterJump) {
+                // A long jump already ends on its needle point.
+                afterJump = false;
+                at += 2;
+                --words;
+            } else if (a != 0x80) {
+                afterJump = false;
                 x += static_cast<std::int8_t>(a);
                 y += static_cast<std::int8_t>(b);
                 int nu, nv;
@@ -335,11 +349,13 @@ void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::s
                 v = nv;
                 at += 2;
                 --words;
-            } else if (b == 0x00) {
-                records.push_back(CStitch{kStitchStop, 0, 0});
+            } else if (b == 0x00 || b == 0x03) {
+                afterJump = false;
+                records.push_back(CStitch{b == 0x00 ? kStitchStop : kStitchTrim, 0, 0});
                 at += 2;
                 --words;
             } else if (b == 0x01) {
+                afterJump = true;
                 if (at + 7 >= file.size()) {
                     at = file.size();
                     break;
@@ -354,6 +370,7 @@ void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::s
                 at += 8;
                 words = words > 4 ? words - 4 : 0;
             } else {
+                afterJump = false;
                 at += 2;
                 --words;
             }

@@ -199,6 +199,9 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
     if (IsCanFileData(in))
         return LoadCorrupt;
     ByteReader bytes = ByteReader::WholeStream(in);
+    // A header without a single triplet behind it holds no design.
+    if (bytes.Size() < 512 + 3)
+        return LoadCorrupt;
     bytes.SetPos(512);
     std::vector<CStitch> records;
     records.reserve(bytes.Remaining() / 3 + 16);
@@ -224,7 +227,9 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
         }
         const int dx = digits.x[0][b[0]] + digits.x[1][b[1]] + digits.x[2][b[2]];
         const int dy = digits.y[0][b[0]] + digits.y[1][b[1]] + digits.y[2][b[2]];
-        if (dx == 0 && dy == 0)
+        // A jump of length zero moves nothing; a stitch of length zero is still a needle
+        // point (the first one at the origin, the one a jump or trim lands on).
+        if (dx == 0 && dy == 0 && (b[2] & 0x80))
             continue;
         records.push_back(CStitch{static_cast<std::uint8_t>((b[2] & 0x80) ? kStitchJump : kStitchNormal),
                                   static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});

@@ -108,8 +108,9 @@ bool ReadXXXStitches(ByteReader& in, std::vector<CStitch>& records, std::vector<
         if (!in.Get8(b))
             break;
         if (a != 0x7F) {
-            if (a != 0 || b != 0)
-                records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(a), static_cast<std::int8_t>(b)});
+            // A stitch of length zero is a needle point too (the first one at the start,
+            // the one a jump or trim lands on).
+            records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(a), static_cast<std::int8_t>(b)});
             continue;
         }
         if (b == 0x7F)
@@ -151,7 +152,10 @@ bool ReadXXXStitches(ByteReader& in, std::vector<CStitch>& records, std::vector<
                 records.push_back(jump);
         }
     }
-    if (!records.empty() && records.back().type == kStitchNormal && records.back().dx == 0 && records.back().dy == 0)
+    // A zero stitch closing the data is dropped, unless it is the needle point a jump
+    // landed on.
+    if (!records.empty() && records.back().type == kStitchNormal && records.back().dx == 0 && records.back().dy == 0 &&
+        !(records.size() >= 2 && records[records.size() - 2].type == kStitchJump))
         records.pop_back();
     if (!records.empty() && records.back().type == kStitchColour) {
         records.pop_back();
@@ -198,7 +202,13 @@ int xxxSave(CStitches& store, IArchiverRetriever& retriever)
                 ++last;
             }
             if (last > i) {
-                PutLong(out, store.Types()[last] == kStitchJump ? 0x7E : 0x7D, jx, jy);
+                // A run that lands on a needle point is the long jump and that point, so
+                // that readers taking every long form as a move keep it.
+                PutLong(out, 0x7E, jx, jy);
+                if (store.Types()[last] == kStitchNormal) {
+                    out.Put8(0), out.Put8(0);
+                    ++useCount[static_cast<size_t>(slot)];
+                }
                 i = last;
             } else if (NeedsLongForm(dx, dy)) {
                 PutLong(out, 0x7E, dx, dy);

@@ -1,6 +1,7 @@
 // Read and write of a 1,000,000-stitch design in HUS, VIP, SHV and PES (PES with its
 // stitch segments and trailer), PCS at its 65,535-stitch limit, and the HUS/VIP codec
-// over 1 MB of incompressible bytes; figures are stitches or bytes per second.
+// over 1 MB of incompressible bytes; figures are stitches or bytes per second (files
+// per second for the hostile PCS file).
 #include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/HusVipCompressor/HusVipCodec.h"
 #include "StitchFormats/LoadSave.h"
@@ -142,6 +143,26 @@ void ReadPes(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 
+// A PCS file of about a hundred bytes whose stitches lie hundreds of metres apart, as
+// a fuzzer makes them: refused before any move is split, so a reader answers at once.
+void ReadPcsFarCoordinates(benchmark::State& state)
+{
+    std::vector<std::uint8_t> bytes{'2', 3, 1, 0, 0xFF, 0, 0, 0, 8, 0};
+    for (int i = 0; i < 8; ++i) {
+        const std::uint32_t x = i % 2 ? 0x7FFFFF00u : 0x80000100u;
+        for (std::uint32_t v : {x, 0x40000000u})
+            for (int b = 0; b < 4; ++b)
+                bytes.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
+        bytes.push_back(0);
+    }
+    for (auto _ : state) {
+        DesignList designs;
+        DesignInfo info;
+        benchmark::DoNotOptimize(Load(bytes, L"far.pcs", designs, 0, info));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 // Random bytes give the coder nothing to match: its slowest input.
 void CodecCompressRandom(benchmark::State& state)
 {
@@ -170,4 +191,5 @@ BENCHMARK_CAPTURE(WriteStore, Pcs, Molne)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadStore, Pcs, Molne)->Unit(benchmark::kMillisecond);
 BENCHMARK(WritePes)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadPes)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadPcsFarCoordinates);
 BENCHMARK(CodecCompressRandom)->Unit(benchmark::kMillisecond);

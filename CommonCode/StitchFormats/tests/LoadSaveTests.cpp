@@ -100,9 +100,8 @@ TEST_F(LoadSaveFiles, EveryFormatRoundTripsThroughFiles)
         DesignInfo info;
         const LoadReturn r = Load(Path(name), back, 0, info);
         ASSERT_TRUE(r.Succeeded()) << name << " " << *r.error;
-        // The stitches come back in order at their own positions (the file adds the way
-        // from the origin through the design's centre in front of them); SEW files
-        // place the centre of the design at the origin.
+        // The stitches come back in order at their own positions; SEW files place the
+        // centre of the design at the origin.
         const auto in = Stitches(d), out = Stitches(back);
         const PointI shift{out.back().position.x - in.back().position.x, out.back().position.y - in.back().position.y};
         const PointI expectedShift = std::string(name) == "a.sew" ? PointI{-25, -5} : PointI{0, 0};
@@ -124,9 +123,13 @@ TEST_F(LoadSaveFiles, UnknownExtensionsAndMissingFiles)
     EXPECT_EQ(*Load(Path("missing.dst"), d, 0, info).error, ErrLoadCannotOpen);
     EXPECT_EQ(*Save(Path("x.abc"), Sample(), nullptr).error, ErrSaveUnsupportedFormat);
     EXPECT_TRUE(Files().empty());
-    // Bytes that are not a PEC file under a PEC name: the PEC reader's refusal.
+    // Bytes that are not a PEC file under a PEC name: the PEC reader's refusal; too few
+    // for the magic, or none at all, make a damaged file.
     DesignList list;
-    EXPECT_EQ(*Load(std::vector<std::uint8_t>{1, 2, 3}, L"x.PEC", list, 0, info).error, ErrLoadUnrecognizedExtension);
+    EXPECT_EQ(*Load(std::vector<std::uint8_t>{'#', 'P', 'E', 'S', '0', '0', '0', '1'}, L"x.PEC", list, 0, info).error,
+              ErrLoadUnrecognizedExtension);
+    for (const std::vector<std::uint8_t>& cut : {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{1, 2, 3}})
+        EXPECT_EQ(*Load(cut, L"x.PEC", list, 0, info).error, ErrLoadCorrupt);
 }
 
 TEST_F(LoadSaveFiles, ARefusedSaveLeavesTheOldFile)
@@ -424,7 +427,7 @@ TEST_F(LoadSaveFiles, BadInputLeavesTheDesignRecordUnchanged)
     const Case cases[] = {
         {"x.abc", false, ErrLoadUnrecognizedExtension}, {"x.abc", true, ErrLoadUnrecognizedExtension},
         {"x.vp3", false, ErrVp3CannotOpen},             {"x.vp3", true, ErrVp3NotVp3},
-        {"missing.dst", false, ErrLoadCannotOpen},      {"x.pec", true, ErrLoadUnrecognizedExtension},
+        {"missing.dst", false, ErrLoadCannotOpen},      {"x.pec", true, ErrLoadCorrupt},
         {"object.dst", true, ErrLoadCorrupt},           {"junk.qh4", false, ErrLoadCorrupt},
         {"missing.qh4", false, ErrLoadCorrupt},         {"x.qh4", true, ErrLoadCorrupt},
     };

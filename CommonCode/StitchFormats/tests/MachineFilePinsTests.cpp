@@ -204,20 +204,20 @@ TEST(MachineFilePins, EveryFormatFromASimpleDesign)
     auto src = std::make_shared<CSimpleDesign>();
     Make(*src, 3500, 8, true);
     CheckPins(src, {
-        {Format(0), 0x56cccf8ef2967563ull, 0x465ac7af82fdd9a9ull, 0x465ac7af82fdd9a9ull, 0xc0f6b3f862d05e0aull, 0x3f439278ba4ae71full},
-        {Format(1), 0x1f4105b44e5f726aull, 0xc825850142ab4818ull, 0xfbe02234ada0be71ull, 0x2029979ca7c741d3ull, 0xca275cea25c970ccull},
-        {Format(2), 0xb33ee63f7abd6af3ull, 0xa3f52c435d54f283ull, 0x958a922a8edb01b5ull, 0x2ad23ab656deb6d2ull, 0xa46e6b5874e13b27ull},
-        {Format(3), 0xc99b811ebc96e7f9ull, 0x535d797eba7d3599ull, 0x83192ac0d5d59439ull, 0x84e55bfcdf408e1aull, 0xa5c697f151c0d9a7ull},
-        {Format(4), 0x669faae485acabacull, 0x9bd008b249f5534dull, 0xc04ce8aa67662f48ull, 0xb988806df4eb4190ull, 0x34090086021ad1b2ull},
-        {Format(5), 0x1d84b2c00d94bec0ull, 0xfd3cb9396161acebull, 0xca2c2fa0d5dbe23bull, 0xe254f9b380a55f3cull, 0x8d49cd532a109f72ull},
-        {Format(6), 0x5192ab33ea705e86ull, 0xe6616af024ecd00aull, 0x143347dad285a3a3ull, 0xb5f4ac00e1aa33b0ull, 0x087054c74edb41f5ull},
-        {Format(7), 0x30f0f8b8bf005c25ull, 0x2d3e569456b64a9full, 0x6912d53eef23f1c1ull, 0x71602e88f14a586eull, 0x32756e225f891558ull},
-        {Format(8), 0x4cbb454c682fc5a7ull, 0x68abb6b745b8796cull, 0x6a8f38b7dbc33c18ull, 0x67e9bd681db71313ull, 0xd972fa43ece38df6ull},
-        {Format(9), 0xcd2070e41274aea6ull, 0x65954c2cd8ce70ecull, 0x4be134da62231af7ull, 0x0877aab25a87e879ull, 0xdbbef238e65b8974ull},
-        {Format(10), 0x38e79f54f8484411ull, 0x694860f93374b875ull, 0xa24917941a5c65d9ull, 0xa8ced681d2db66b4ull, 0xc9ffafeee3fa7b26ull},
-        {Format(11), 0x394bd75cd24dee46ull, 0x647b62c5132cadf4ull, 0x7f09185ae35ae958ull, 0xb2a0df29b764a32dull, 0x00a416a103a3dde6ull},
+        {Format(0), 0xec12514acc5a753aull, 0x963d4eda789efedfull, 0x963d4eda789efedfull, 0xfd2292b2058be81aull, 0x5c5cfb8a21d8d81aull},
+        {Format(1), 0xda030235641e9aafull, 0x21a773a1500e83d6ull, 0x4fe4a400993ae07bull, 0x9551510d1e9bb7c3ull, 0xab174799a7347c89ull},
+        {Format(2), 0x08304ee5df449e3cull, 0x7c198a721ca28187ull, 0x0f6f130e3e29d659ull, 0x8bf460ff9b4fe6f0ull, 0x88635247b9b7a7f1ull},
+        {Format(3), 0x9862ff00818ec599ull, 0xa05c204b8470b22bull, 0xb953b4da99004247ull, 0xbd526270249998aaull, 0x62de89e8064461bdull},
+        {Format(4), 0xdf98b5e7fb4c572aull, 0x3e31164128f766f2ull, 0x98779e3033ca9bd7ull, 0xb65739b9c88381c5ull, 0x1e907d10a987d252ull},
+        {Format(5), 0x9fbc5747de558dc8ull, 0xee8a6beec0438d18ull, 0xe41842be8d297a2cull, 0x417011a139ef3885ull, 0x80483565cb60e05eull},
+        {Format(6), 0x9239962833ce4fc4ull, 0x21582507f783de73ull, 0xf3df030dce43ba7aull, 0x38f97b33dfc819c5ull, 0x7ce28114f2e647fdull},
+        {Format(7), 0x2553c491d4f426dbull, 0x9e06de37283be666ull, 0xbf326897a797bdd8ull, 0x395b29df9d24c45dull, 0x6d5f5186f85a22a5ull},
+        {Format(8), 0xf0a3043492eac396ull, 0x2ed6352d842b3420ull, 0x1d75c75cff4e013cull, 0xe61c8722b5abe5b5ull, 0x57ca04a16d9eba1cull},
+        {Format(9), 0xdb7be95ae3dd86a4ull, 0xa63c398c6f48114aull, 0xac7765425c34aa0dull, 0x92f7cccc110df069ull, 0x3ddfda70b57910d2ull},
+        {Format(10), 0x76b0ff6e9a61d74eull, 0xee2697e68a349e2aull, 0xea05947bd68568aeull, 0xc9306fa0e4d6576dull, 0xf37788ef62036e9cull},
+        {Format(11), 0xf86e795b50f38a22ull, 0x83c5a6190df6ddbaull, 0xd3d8080a94f7adb2ull, 0x15af9d359ea186e7ull, 0xe4bacef5770ab6e6ull},
     });
-    CheckPesPins(src, 0x35a36a84be50e6aaull, 0x6fd2744b4fcd9ca5ull);
+    CheckPesPins(src, 0xe8c55f86b9435116ull, 0xc5bf1482bce07207ull);
 }
 
 TEST(MachineFilePins, EveryFormatFromAnotherDesignType)
@@ -225,20 +225,20 @@ TEST(MachineFilePins, EveryFormatFromAnotherDesignType)
     auto src = std::make_shared<ForwardingDesign>();
     Make(*src, 4500, 10, true);
     CheckPins(src, {
-        {Format(0), 0xa713ac0f69faf87bull, 0xcbd12a94064626d7ull, 0xcbd12a94064626d7ull, 0x9ce5435eda7246aaull, 0xae7443d321add57cull},
-        {Format(1), 0xbb9eac60705320cbull, 0xf0db98435410701aull, 0x6099705974e1f12full, 0x04e833e6aa5bed4full, 0x29058671a7f9c1daull},
-        {Format(2), 0x46499055f245eee3ull, 0xceb4bd83de56f62bull, 0x2d8e55e68c3a6934ull, 0x94dd5500c54245c6ull, 0x3cf74ebe8f0cb6eeull},
-        {Format(3), 0x0f3ff73284c07cb1ull, 0xddfddacb6e028ab2ull, 0xced245e84902da92ull, 0xcc8d9525ac318a03ull, 0xa5c545373f2d971dull},
-        {Format(4), 0xaed267020e15c0e2ull, 0x5c58c44a5862d22eull, 0xb3c302efaaf616f8ull, 0x31246d6fc1e2997full, 0x7abd731366cd2268ull},
-        {Format(5), 0xdc7fd9a3092549e2ull, 0xceb4bd83de56f62bull, 0x2d8e55e68c3a6934ull, 0x94dd5500c54245c6ull, 0x0af27c8c8b857f54ull},
-        {Format(6), 0xfa87667aae6b7040ull, 0x9cc04979cd9a0970ull, 0x6637329e823dcadfull, 0xe2517c8e7a2fc92eull, 0x7a750b6c41889554ull},
-        {Format(7), 0x23161f37cb6f2b99ull, 0xb05907de78b4c703ull, 0x6e0f5bc6caeaad74ull, 0xeb8ad1b4c10d8d82ull, 0xe2dab8c6dc0ae72dull},
-        {Format(8), 0xd01b89909aaca68cull, 0x87dd8466aa3ceed4ull, 0x6e06effa94475fe2ull, 0xedb9a44f1df9b5dcull, 0x85fc89fecf0a67ebull},
-        {Format(9), 0x604cf09f3de8bd82ull, 0x85ebe96e8f1998fbull, 0xeee6a8c477d6ab25ull, 0x0c5bd25d168f4628ull, 0x536af4fd5e6c3da2ull},
-        {Format(10), 0xcf038f8d85e3903cull, 0xd3bee129c4127104ull, 0xe2cc46c7e290459aull, 0xc4086814d3ae7ac5ull, 0x14c079528813f0caull},
-        {Format(11), 0x13898edbb48816d1ull, 0x946b3db49fdaf47aull, 0xdd3c6ec1796cddffull, 0xae4855a9712960b1ull, 0xb0b8f84ca90437cbull},
+        {Format(0), 0x106c066f329fe7d2ull, 0x2998c3235dcd5f25ull, 0x2998c3235dcd5f25ull, 0xeca18ab057227014ull, 0x9d1b373a59c00fd1ull},
+        {Format(1), 0x7b97b55a92592996ull, 0xfce94904ba78b308ull, 0xeb0d823f45b17b51ull, 0x5002e67f2d074829ull, 0x562d52c7701b22d3ull},
+        {Format(2), 0xc1c6f75677b5d11aull, 0x5a0e0a976f98cf26ull, 0xbd804a74dc58754dull, 0xb93cdb809a870e63ull, 0xf04cbdf7def98ce7ull},
+        {Format(3), 0xecc6517e91a369e9ull, 0xe0e71c9331560484ull, 0xbe4adf840bb85e70ull, 0x9495ef989b4d22b9ull, 0x200418ebcf4d5065ull},
+        {Format(4), 0xbb8f3d80c2df357dull, 0x2d797c2290cfa863ull, 0x0d8514a65eebf381ull, 0xfae3eb5083aecd52ull, 0xa6db85af0dceb338ull},
+        {Format(5), 0x391a51380a0ce342ull, 0x5a0e0a976f98cf26ull, 0xbd804a74dc58754dull, 0xb93cdb809a870e63ull, 0xc5dcc7863021f58cull},
+        {Format(6), 0xcc7c09fb70aceaf0ull, 0xd05b31633be64251ull, 0x63c038b245135c8eull, 0xcc7c3262b5b8bcbbull, 0xc9645d6faac77ee5ull},
+        {Format(7), 0xa2ca5ac1f5b6b809ull, 0xe3e5b8b44c47b17eull, 0x74bb980ba5af82ddull, 0x032c8ab3f8e3fa4bull, 0x7427f9106a3364ceull},
+        {Format(8), 0x9c430ac71de6766aull, 0x33adde90ce2f0b1cull, 0x9b6de43f0c9cfeaaull, 0x05bca6d0b806fbf0ull, 0xe9d2f62ca34dd6c3ull},
+        {Format(9), 0x8ea2598e592f94d2ull, 0x603ea4c78f11a914ull, 0x9db925dfa82af816ull, 0x300caa91f63f221dull, 0x8694e44d7aa11fabull},
+        {Format(10), 0x3ee63a9d38a73d04ull, 0xe936b7ca7e28269bull, 0x27db2a041685c619ull, 0xb7edf50ebccb76faull, 0xd883d12b1ecccc1dull},
+        {Format(11), 0x314f4879673f1291ull, 0x660ef60a450945c8ull, 0x9b124a91422497f5ull, 0x01a4e0ac04db2aadull, 0xfc68e7358ebbca3dull},
     });
-    CheckPesPins(src, 0xee629a2a9fbc308aull, 0x914913654d4b5413ull);
+    CheckPesPins(src, 0xcdc130f9cf417068ull, 0x1c402e29a7520065ull);
 }
 
 namespace {
@@ -322,17 +322,17 @@ TEST(MachineFilePins, EveryFormatThroughTheDesignRecord)
         subs.push_back(sub);
     }
     CheckRecordPins(subs, {
-        {".vip", 0xbd5a26a37bcefc62ull, 0x4a9d72ce5c03690full, 1},
-        {".hus", 0xbb11914d516cf80cull, 0x3126010c4c40d5cfull, 1},
-        {".dst", 0x921fd53434bd04baull, 0x7339859cde6e6a07ull, 1},
-        {".10o", 0x134e65c211eb684bull, 0xa86117dbb2b7c9fbull, 1},
-        {".pcs", 0x3b43716a19e17323ull, 0x407d9150fc912323ull, 1},
-        {".exp", 0xa581a350c58e1714ull, 0x75bbeb22575ae057ull, 1},
-        {".pes", 0x0eb6f5357e387ae8ull, 0xa6eeb71d18d360f3ull, 1},
-        {".pec", 0x0a64fabc69a6e58cull, 0x97c39846c2bde4c7ull, 1},
-        {".sew", 0xf23ff0fab54379b5ull, 0x9de3732605ddd963ull, 4},
-        {".jef", 0x5aab36bcb7288275ull, 0x7a778c4f9de1539bull, 1},
-        {".xxx", 0x19f27d060a68c6efull, 0x59ba9f097d30b88full, 1},
-        {".shv", 0x47c0a6131f2b39feull, 0x0a3d10a96416a639ull, 1},
+        {".vip", 0x7b077e9fa727e1a9ull, 0xc2d67bec0fe9b7abull, 1},
+        {".hus", 0x3cd083c465565477ull, 0x96bec0555c2cb4d7ull, 1},
+        {".dst", 0xfe3d6c7b8d392354ull, 0xad3f1ef94c65e85dull, 1},
+        {".10o", 0x6954fccf5807314bull, 0x70ebce0c3ef8f667ull, 1},
+        {".pcs", 0x4c5a5cffee11700eull, 0xdb081fb5a17a3e5full, 1},
+        {".exp", 0x3f3dff19cc5e80c2ull, 0xf1539194e54c7e8bull, 1},
+        {".pes", 0x6aa3eef077e82945ull, 0xa6eeb71d18d360f3ull, 1},
+        {".pec", 0x563017838610b0d8ull, 0xd00d0af6388e8607ull, 1},
+        {".sew", 0xcc43f7267a58a28full, 0x9de3732605ddd963ull, 4},
+        {".jef", 0x1262245be7dd1c1bull, 0x0b99fb1cf48f1623ull, 1},
+        {".xxx", 0x4a8627ae3eca06a1ull, 0x1525fdcdc2880007ull, 1},
+        {".shv", 0x6904cceb189a0ce6ull, 0x9dfc140e8fbc4033ull, 1},
     });
 }

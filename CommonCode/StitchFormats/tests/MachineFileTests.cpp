@@ -224,11 +224,22 @@ TEST(MelcoFile, RoundTripKeepsStitchesColoursAndTrims)
                                   {kStitchTrim, 0, 0},      {kStitchJump, 30, 0},  {kStitchNormal, -7, 7},
                                   {kStitchEnd, 0, 0}};
     const auto rec = RoundTrip(Melco, in, {1, 2});
-    const std::vector<CStitch> expected{{kStitchNormal, 10, -10}, {kStitchColour, 0, 0}, {kStitchNormal, 20, 5},
-                                        {kStitchTrim, 0, 0},      {kStitchJump, -4, 0},  {kStitchJump, 2, 0},
-                                        {kStitchJump, 2, 0},      {kStitchJump, 30, 0},  {kStitchNormal, -7, 7},
-                                        {kStitchEnd, 0, 0}};
-    EXPECT_EQ(rec, expected);
+    // The trim goes as the format's own trim code, so it comes back as it was.
+    EXPECT_EQ(rec, in);
+    // A stitch straight after a trim goes as the jump behind the trim code and a needle
+    // point where it lands.
+    CStitches store(1);
+    Fill(store, {{kStitchNormal, 1, 0}, {kStitchTrim, 0, 0}, {kStitchNormal, 30, 0}, {kStitchEnd, 0, 0}}, {0});
+    MemoryRetriever r;
+    ASSERT_EQ(store.Save(r, Melco, nullptr, nullptr), SaveOk);
+    EXPECT_EQ(r.Bytes(), (Bytes{0x01, 0x00,             // stitch (1, 0)
+                                0x80, 0x80, 0x07, 0x00, // trim code
+                                0x1E, 0x00,             // the jump it is followed by
+                                0x00, 0x00}));          // the needle point there
+    CStitches back(1);
+    ASSERT_EQ(LoadBytes(back, Melco, r.Bytes()), LoadOk);
+    EXPECT_EQ(Records(back), (std::vector<CStitch>{{kStitchNormal, 1, 0}, {kStitchTrim, 0, 0}, {kStitchJump, 30, 0},
+                                                   {kStitchNormal, 0, 0}, {kStitchEnd, 0, 0}}));
 }
 
 TEST(ToyotaFile, FlagByteCarriesSignsAndKind)
@@ -268,7 +279,18 @@ TEST(XxxFile, CollinearJumpsMergeIntoOneLongMove)
          {0});
     MemoryRetriever r;
     ASSERT_EQ(store.Save(r, Xxx, nullptr, nullptr), SaveOk);
-    EXPECT_EQ(Bytes(r.Bytes().begin() + 256, r.Bytes().begin() + 261), (Bytes{0x7D, 65, 0, 0, 0}));
+    // The run goes as one long jump and the needle point it lands on, so that readers
+    // taking every long form as a move keep that point.
+    EXPECT_EQ(Bytes(r.Bytes().begin() + 256, r.Bytes().begin() + 263), (Bytes{0x7E, 65, 0, 0, 0, 0x00, 0x00}));
+    CStitches back(1);
+    ASSERT_EQ(LoadBytes(back, Xxx, r.Bytes()), LoadOk);
+    int x = 0, needles = 0;
+    for (const CStitch& rec : Records(back)) {
+        x += rec.dx;
+        needles += rec.type == kStitchNormal;
+    }
+    EXPECT_EQ(x, 65);
+    EXPECT_EQ(needles, 1);
 }
 
 TEST(XxxFile, ColourCodesNameTrailerSlots)
@@ -312,9 +334,13 @@ TEST(JefFile, LongJumpsAndColourChangeWords)
     const std::vector<CStitch> in{{kStitchJump, 60, 0}, {kStitchNormal, 10, 10}, {kStitchColour, 0, 0},
                                   {kStitchNormal, 0, 0}, {kStitchNormal, -5, 3}, {kStitchEnd, 0, 0}};
     const auto rec = RoundTrip(Jef, in, {0x000000, 0xFFFFFF});
-    // The reader keeps the zero stitch after a colour change and appends no end record.
+    // The zero word belongs to the colour change; a stitch of length zero after it is a
+    // word of its own. The reader appends no end record.
     EXPECT_EQ(rec, (std::vector<CStitch>{{kStitchJump, 60, 0}, {kStitchNormal, 10, 10}, {kStitchColour, 0, 0},
                                          {kStitchNormal, 0, 0}, {kStitchNormal, -5, 3}}));
+    EXPECT_EQ(RoundTrip(Jef, {{kStitchNormal, 10, 10}, {kStitchColour, 0, 0}, {kStitchNormal, -5, 3}, {kStitchEnd, 0, 0}},
+                        {0x000000, 0xFFFFFF}),
+              (std::vector<CStitch>{{kStitchNormal, 10, 10}, {kStitchColour, 0, 0}, {kStitchNormal, -5, 3}}));
 }
 
 TEST(JefFile, HeaderForTheDefaultHoop)
@@ -369,12 +395,12 @@ TEST(JefFile, LeadingJumpsAndAColourChangeBeforeAnyRecord)
           0x80, 0x10},                                                            // end
          {{kStitchJump, 80, 0}, {kStitchJump, 80, 0}, {kStitchJump, 20, 0}, {kStitchNormal, 10, 0}},
          1},
-        // A colour change before any record only moves the thread index on; its
-        // zero word is read as a stitch.
+        // A colour change before any record only moves the thread index on; its zero
+        // word goes with it.
         {{0x80, 0x01, 0x00, 0x00, // colour change, zero word
           0x0A, 0x00,             // stitch (10, 0)
           0x80, 0x10},            // end
-         {{kStitchNormal, 0, 0}, {kStitchNormal, 10, 0}},
+         {{kStitchNormal, 10, 0}},
          1},
     };
     for (const Case& c : cases) {

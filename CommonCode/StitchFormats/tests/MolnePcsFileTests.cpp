@@ -164,8 +164,9 @@ TEST(MolnePcsFile, ReaderColourRules)
     ASSERT_EQ(b.GetNumberColours(), 2);
     EXPECT_EQ(b.GetColour(0), 0x222222u);
     EXPECT_EQ(b.GetColour(1), 0x111111u);
-    // The first stitch lies on the start position and adds no move.
-    EXPECT_EQ(Records(b), (std::vector<CStitch>{{kStitchColour, 0, 0}, {kStitchNormal, 50, 0}, {kStitchEnd, 0, 0}}));
+    // The first stitch lies on the start position: a needle point there, without a move.
+    EXPECT_EQ(Records(b), (std::vector<CStitch>{{kStitchNormal, 0, 0}, {kStitchColour, 0, 0}, {kStitchNormal, 50, 0},
+                                                {kStitchEnd, 0, 0}}));
 }
 
 TEST(MolnePcsFile, BadInputIsRefused)
@@ -193,5 +194,5 @@ TEST(MolnePcsFile, BadInputIsRefused)
     cut.Stitch(610, 575);
     CStitches x(1);
     ASSERT_EQ(Load(cut.b, x), LoadOk);
-    EXPECT_EQ(Records(x), (std::vector<CStitch>{{kStitchNormal, 10, 0}, {kStitchEnd, 0, 0}}));
+    EXPECT_EQ(Records(x), (std::vector<CStitch>{{kStitchNormal, 0, 0}, {kStitchNormal, 10, 0}, {kStitchEnd, 0, 0}}));
 }

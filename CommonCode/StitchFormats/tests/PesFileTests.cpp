@@ -97,10 +97,8 @@ TEST(PesFile, RoundTripKeepsNeedlePointsAndPaletteColours)
         DesignInfo info;
         ASSERT_EQ(LoadPes(bytes, back, &info), LoadOk) << version;
         ASSERT_EQ(back.size(), 1u);
-        // A needle point repeated on the same place leaves no move in the stitch block.
-        auto expected = NeedlePoints(*design);
-        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
-        EXPECT_EQ(NeedlePoints(*back[0]), expected) << version;
+        // A needle point repeated on the same place comes back too (a stitch of length zero).
+        EXPECT_EQ(NeedlePoints(*back[0]), NeedlePoints(*design)) << version;
         ASSERT_EQ(back[0]->GetColourCount(), 2u);
         const unsigned written = CRelativeStitches(*design, true).GetColorRGB(1);
         ColourData named;
@@ -121,7 +119,13 @@ TEST(PesFile, DefaultsAndLayoutOfAVersion10File)
     const std::uint32_t pec = U32At(bytes, 8);
     ASSERT_LT(pec + 3, bytes.size());
     EXPECT_EQ(std::string(bytes.begin() + pec, bytes.begin() + pec + 3), "LA:");
-    SavePes({MakeDesign({{0, 0}, {501, 0}}, {})}, nullptr, SaveTooLarge);
+    // A design that fits the hoop but not where it lies is centred in it; one larger
+    // than the hoop is refused.
+    std::vector<std::shared_ptr<IDesign>> back;
+    ASSERT_EQ(LoadPes(SavePes({MakeDesign({{0, 0}, {501, 0}}, {})}), back), LoadOk);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(NeedlePoints(*back[0]), (std::vector<PointI>{{-250, 0}, {251, 0}}));
+    SavePes({MakeDesign({{-500, 0}, {501, 0}}, {})}, nullptr, SaveTooLarge);
 }
 
 TEST(PesFile, WriterRefusals)

@@ -170,12 +170,14 @@ TEST(ShvFiles, JumpRunsBecomeOneLongJumpAndReadBackInPieces)
     EXPECT_EQ(bytes[86], 4);
     EXPECT_EQ(std::string(bytes.begin() + 87, bytes.begin() + 91), "rose");
     const size_t o = HeaderAt(bytes);
-    // Total words: stitch, long jump (4), stitch (the zero run adds nothing).
-    EXPECT_EQ(bytes[o + 18], 6);
+    // Total words: stitch, long jump (4) and the needle point it lands on, stitch (the
+    // zero run adds nothing).
+    EXPECT_EQ(bytes[o + 18], 7);
     const size_t stitches = o + 19 + 14;
     const std::vector<std::uint8_t> expected = {0x00, 0x00,                          // stitch (0, 0)
                                                 0x80, 0x01, 0x00, 0xB9, 0x00, 0x00, // long jump x 185
                                                 0x80, 0x02,                          //
+                                                0x00, 0x00,                          // needle point there
                                                 0x01, 0xFF};                         // stitch (1, -1 down)
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + static_cast<long>(stitches), bytes.end()), expected);
 
@@ -183,9 +185,8 @@ TEST(ShvFiles, JumpRunsBecomeOneLongJumpAndReadBackInPieces)
     DesignInfo info;
     ASSERT_EQ(LoadAs(bytes, Format::Shv, back, &info), LoadOk);
     EXPECT_EQ(Records(back),
-              (std::vector<CStitch>{{kStitchNormal, 0, 0}, {kStitchNormal, 0, 0}, {kStitchJump, 80, 0},
-                                    {kStitchJump, 80, 0}, {kStitchNormal, 25, 0}, {kStitchNormal, 1, 1},
-                                    {kStitchEnd, 0, 0}}));
+              (std::vector<CStitch>{{kStitchNormal, 0, 0}, {kStitchJump, 80, 0}, {kStitchJump, 80, 0},
+                                    {kStitchNormal, 25, 0}, {kStitchNormal, 1, 1}, {kStitchEnd, 0, 0}}));
     ASSERT_TRUE(info.designName.has_value());
     EXPECT_EQ(*info.designName, L"rose");
 }
@@ -311,11 +312,11 @@ TEST(DxwFiles, PlacementTurnsMirrorsAndScales)
         std::vector<CStitch> expected;
     } cases[] = {
         // Mirrored left to right.
-        {0x04, 0, 0, {{kStitchNormal, 0, 0}, {kStitchNormal, 0, 0}, {kStitchNormal, -40, 0}, {kStitchNormal, 0, 20}}},
+        {0x04, 0, 0, {{kStitchNormal, 0, 0}, {kStitchNormal, -40, 0}, {kStitchNormal, 0, 20}}},
         // Scale -50 halves x, 100 doubles y.
-        {0x00, -50, 100, {{kStitchNormal, 0, 0}, {kStitchNormal, 0, 0}, {kStitchNormal, 20, 0}, {kStitchNormal, 0, 40}}},
+        {0x00, -50, 100, {{kStitchNormal, 0, 0}, {kStitchNormal, 20, 0}, {kStitchNormal, 0, 40}}},
         // A quarter turn swaps the scales: the x byte applies to the turned y.
-        {0x01, -50, 0, {{kStitchNormal, 0, 0}, {kStitchNormal, 0, 0}, {kStitchNormal, 0, -20}, {kStitchNormal, 20, 0}}},
+        {0x01, -50, 0, {{kStitchNormal, 0, 0}, {kStitchNormal, 0, -20}, {kStitchNormal, 20, 0}}},
     };
     for (const Case& c : cases) {
         CStitches s(1);

@@ -1,0 +1,549 @@
+// Designs moved between machine files: load, save, load and save again must settle on
+// the same bytes and keep every needle point, colour change, trim and stop the format
+// can hold; files written the way other programs write them read back with every
+// needle point in its place.
+#include "Fundamentals/ByteReader.h"
+#include "StitchFormats/HusVipCompressor/HusVipCodec.h"
+#include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/SaveInformation.h"
+#include "StitchFormatsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+using namespace StitchFormatsTest;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr uint8_t kStitch = uint8_t(EAbsStitchCommand::Stitch);
+constexpr uint8_t kChange = uint8_t(EAbsStitchCommand::ColourChange);
+constexpr uint8_t kStop = uint8_t(EAbsStitchCommand::Stop);
+constexpr uint8_t kTrim = uint8_t(EAbsStitchCommand::Trim);
+
+constexpr unsigned kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x00FF00, kYellow = 0x00FFFF;
+
+struct Saved {
+    int status = -1;
+    Bytes bytes;
+};
+
+Saved SaveDesign(const IDesign& design, Format format)
+{
+    auto codec = MakeHusVipCodec();
+    auto options = MakeSaveInformation(false);
+    options->SetS("Filename", "/designs/rose.any");
+    options->SetS(SaveKeys::kJefTime, "20260101120000");
+    MemoryRetriever r;
+    Saved s;
+    s.status = Save(design, r, format, options.get(), codec.get());
+    for (size_t i = 0; i < r.Count(); ++i)
+        s.bytes.insert(s.bytes.end(), r.Bytes(i).begin(), r.Bytes(i).end());
+    return s;
+}
+
+int LoadDesign(const Bytes& bytes, Format format, CSimpleDesign& out, DesignInfo* infoOut = nullptr)
+{
+    auto codec = MakeHusVipCodec();
+    auto encoding = MakeWin1252Encoding();
+    Archivers::MemoryStreamRW in(bytes);
+    DesignInfo info;
+    const int status = Load(out, in, 0, format, DesignDecodingSupport{encoding.get(), codec.get(), nullptr}, info);
+    if (infoOut)
+        *infoOut = info;
+    return status;
+}
+
+// A needle point or a machine command, where it happens.
+struct Point {
+    uint8_t command;
+    PointI at;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+std::vector<Point> Sewing(const IDesign& d, PointI shift = {0, 0})
+{
+    std::vector<Point> out;
+    for (const CAbsStitch& s : Stitches(d))
+        out.push_back({s.command, {s.position.x - shift.x, s.position.y - shift.y}});
+    return out;
+}
+
+std::string Describe(const std::vector<Point>& points)
+{
+    std::ostringstream out;
+    for (const Point& p : points)
+        out << int(p.command) << "@" << p.at.x << "," << p.at.y << " ";
+    return out.str();
+}
+
+std::vector<unsigned> BlockColours(const IDesign& d)
+{
+    std::vector<unsigned> out;
+    for (unsigned long i = 0; i < d.GetColourCount(); ++i)
+        out.push_back(d.GetColour(i).colours[0]);
+    return out;
+}
+
+// A design under the colour rules readers deliver: each block's colour change on its
+// first needle point, stops and trims where the needle is.
+struct Builder {
+    CSimpleDesign d;
+    PointI at{0, 0};
+    void Colour(unsigned rgb, PointI p)
+    {
+        d.AddColourStitch(StitchFormatsTest::Colour(rgb), p, false);
+        at = p;
+    }
+    void To(std::initializer_list<PointI> points)
+    {
+        for (PointI p : points) {
+            d.AddStitch(Stitch(p.x, p.y));
+            at = p;
+        }
+    }
+    void Command(uint8_t command) { d.AddStitch(Stitch(at.x, at.y, command)); }
+};
+
+// Five colours (one of them twice), stops, trims followed by long moves, a needle point
+// repeated in place, a colour that begins where the last one ended and one that begins
+// at the origin. Moves inside a block stay below three jumps, which readers of formats
+// without a trim code would take for a trim.
+CSimpleDesign Busy()
+{
+    Builder b;
+    b.Colour(kRed, {-250, -200});
+    b.To({{-240, -200}, {-200, -190}, {-200, -190}, {-20, -190}});
+    b.Command(kTrim);
+    b.To({{120, 100}, {130, 110}, {140, 100}});
+    b.Command(kStop);
+    b.To({{150, 110}, {160, 100}});
+    b.Colour(kBlue, {160, 100});
+    b.To({{170, 110}, {180, 100}});
+    b.Colour(kGreen, {-200, 150});
+    b.To({{-190, 150}, {-180, 160}});
+    b.Command(kTrim);
+    b.To({{100, 160}, {110, 170}});
+    b.Colour(kRed, {0, 0});
+    b.To({{10, 0}, {20, 10}});
+    b.Colour(kYellow, {20, 10});
+    b.To({{30, 20}, {40, 20}});
+    return b.d;
+}
+
+// What other programs often hand over: one colour whose first needle point is the
+// origin, the design lying to the right of it and below.
+CSimpleDesign FromTheOrigin()
+{
+    Builder b;
+    b.Colour(kGreen, {0, 0});
+    b.To({{0, 0}, {60, 0}, {60, 40}, {120, 40}, {120, 80}});
+    return b.d;
+}
+
+struct Writable {
+    Format format;
+    bool stops;   // the others sew a stop as a colour change of the same thread
+    bool trims;   // PCS has no trim code: its reader takes a long move for one
+    bool centres; // PCS centres on the start of its hoop code 3, SEW on its start offset
+    bool threads; // the file names its threads; the others cycle through a palette
+};
+
+const Writable kWritable[] = {
+    {Vip, true, true, false, true},     {Hus, true, true, false, true},     {Tajima, false, true, false, false},
+    {Toyota, true, true, false, false}, {Molne, false, true, true, true},   {Melco, false, true, false, false},
+    {Pes, false, true, false, true},    {Pec, false, true, false, true},    {Sew, false, false, true, true},
+    {Jef, false, false, false, true},   {Xxx, false, true, false, true},    {Shv, true, true, false, true},
+};
+
+// The design as the format holds it: stops become colour changes on the next needle
+// point where the format has none, trims vanish where it has no trim code.
+std::vector<Point> AsHeld(const IDesign& d, const Writable& f, std::vector<int>& blockOf)
+{
+    std::vector<Point> in = Sewing(d), out;
+    int block = -1;
+    blockOf.clear();
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i].command == kChange) {
+            ++block;
+            blockOf.push_back(block);
+        }
+        if (in[i].command == kTrim && !f.trims)
+            continue;
+        if (in[i].command == kStop && !f.stops && i + 1 < in.size() && in[i + 1].command == kStitch) {
+            out.push_back({kChange, in[i + 1].at});
+            blockOf.push_back(block); // the same thread again
+            ++i;
+            continue;
+        }
+        out.push_back(in[i]);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(MachineFileRoundTrip, EveryWritableFormatSettlesAndKeepsWhatItHolds)
+{
+    for (const CSimpleDesign& design : {Busy(), FromTheOrigin()}) {
+        for (const Writable& f : kWritable) {
+            SCOPED_TRACE(static_cast<int>(f.format));
+            const Saved first = SaveDesign(design, f.format);
+            ASSERT_EQ(first.status, SaveOk);
+            CSimpleDesign l1, l2;
+            ASSERT_EQ(LoadDesign(first.bytes, f.format, l1), LoadOk);
+            const Saved s1 = SaveDesign(l1, f.format);
+            ASSERT_EQ(s1.status, SaveOk);
+            ASSERT_EQ(LoadDesign(s1.bytes, f.format, l2), LoadOk);
+            const Saved s2 = SaveDesign(l2, f.format);
+            // The fixed point: the second save writes the bytes of the first.
+            EXPECT_EQ(s1.bytes, s2.bytes);
+            EXPECT_EQ(Sewing(l1), Sewing(l2)) << Describe(Sewing(l1)) << "\n" << Describe(Sewing(l2));
+            EXPECT_EQ(BlockColours(l1), BlockColours(l2));
+
+            // Every needle point, colour change, trim and stop the format holds, in
+            // place (after the format's own centring).
+            std::vector<int> blockOf;
+            const std::vector<Point> expected = AsHeld(design, f, blockOf);
+            const std::vector<Point> got = Sewing(l1);
+            ASSERT_FALSE(got.empty());
+            const PointI shift{got.front().at.x - expected.front().at.x, got.front().at.y - expected.front().at.y};
+            if (!f.centres) {
+                EXPECT_EQ(shift, (PointI{0, 0}));
+            }
+            EXPECT_EQ(Sewing(l1, shift), expected) << Describe(Sewing(l1, shift)) << "\n" << Describe(expected);
+
+            // Every block keeps its own thread: blocks of one colour share a thread,
+            // blocks of different colours do not.
+            const std::vector<unsigned> threads = BlockColours(l1), colours = BlockColours(design);
+            ASSERT_EQ(threads.size(), blockOf.size());
+            if (!f.threads)
+                continue;
+            for (size_t i = 0; i < threads.size(); ++i) {
+                for (size_t j = 0; j < threads.size(); ++j) {
+                    EXPECT_EQ(threads[i] == threads[j], colours[blockOf[i]] == colours[blockOf[j]])
+                        << "blocks " << i << " and " << j;
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// Bytes as other programs write them, made from the formats' definitions.
+
+// A DST triplet: both moves in balanced ternary over the weights 1, 3, 9, 27, 81.
+void Triplet(Bytes& out, int dx, int dy, std::uint8_t kind = 0x03)
+{
+    // {byte, plus bit, minus bit} of each weight, for y and for x.
+    static const int yBits[5][3] = {{0, 0x80, 0x40}, {1, 0x80, 0x40}, {0, 0x20, 0x10}, {1, 0x20, 0x10}, {2, 0x20, 0x10}};
+    static const int xBits[5][3] = {{0, 0x01, 0x02}, {1, 0x01, 0x02}, {0, 0x04, 0x08}, {1, 0x04, 0x08}, {2, 0x04, 0x08}};
+    std::uint8_t b[3] = {0, 0, kind};
+    auto put = [&](int v, const int (*bits)[3]) {
+        for (int i = 0; i < 5; ++i) {
+            int d = ((v % 3) + 3) % 3;
+            if (d == 2)
+                d = -1;
+            v = (v - d) / 3;
+            if (d != 0)
+                b[bits[i][0]] |= static_cast<std::uint8_t>(d > 0 ? bits[i][1] : bits[i][2]);
+        }
+    };
+    put(dx, xBits);
+    put(dy, yBits);
+    out.insert(out.end(), b, b + 3);
+}
+
+void Pair(Bytes& out, int a, int b)
+{
+    out.push_back(static_cast<std::uint8_t>(a));
+    out.push_back(static_cast<std::uint8_t>(b));
+}
+
+// A PEC coordinate in its long (12-bit) form, with the flag nibble of a stitch (0x80),
+// a jump feed (0x90) or a trim feed (0xA0).
+void Long(Bytes& out, int v, int flag)
+{
+    out.push_back(static_cast<std::uint8_t>(flag | ((v >> 8) & 0x0F)));
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+}
+
+// A PEC stitch: each coordinate in the short form when it fits, else the long one.
+void PecStitch(Bytes& out, int dx, int dy)
+{
+    for (int v : {dx, dy}) {
+        if (v >= -64 && v <= 63)
+            out.push_back(static_cast<std::uint8_t>(v & 0x7F));
+        else
+            Long(out, v, 0x80);
+    }
+}
+
+// A PES file of version 1 around one PEC block: header, colour list (Brother palette
+// indices), stitch block of the given command bytes with its mask, no thumbnails.
+Bytes PesFile(const std::vector<int>& paletteIndices, int maskW, int maskH, const Bytes& commands)
+{
+    ByteWriter w;
+    w.Put(std::string("#PES0001"));
+    w.Put32(16); // the PEC block follows the 16-byte header
+    w.Put16(0);  // hoop code: 100 x 100
+    w.Put16(1);
+    Bytes pec(512, ' ');
+    pec[34] = 6;
+    pec[35] = 38;
+    pec[48] = static_cast<std::uint8_t>(paletteIndices.size() - 1);
+    for (size_t i = 0; i < paletteIndices.size(); ++i)
+        pec[49 + i] = static_cast<std::uint8_t>(paletteIndices[i] + 1);
+    w.Put(pec.data(), pec.size());
+    w.Put16(0);
+    w.Put24(static_cast<unsigned>(20 + commands.size() + 1));
+    w.Put8(0x31), w.Put8(0xFF), w.Put8(0xF0);
+    w.Put16(static_cast<unsigned>(maskW));
+    w.Put16(static_cast<unsigned>(maskH));
+    w.Put8(0xE0), w.Put8(0x01), w.Put8(0xB0), w.Put8(0x01);
+    w.Put(commands.data(), commands.size());
+    w.Put8(0xFF);
+    return w.Bytes();
+}
+
+std::vector<Point> Expect(std::initializer_list<Point> points)
+{
+    return points;
+}
+
+} // namespace
+
+TEST(MachineFileRoundTrip, FilesOfOtherProgramsKeepEveryNeedlePoint)
+{
+    // Each file: no leading jump, the first stitch on the origin, a trim (as the
+    // format's trim code, or a run of jumps where it has none) whose move lands on a
+    // needle point, and a colour change followed by a move to the next block.
+    Bytes dst(512, ' ');
+    std::copy_n("LA:other", 8, dst.begin());
+    Triplet(dst, 0, 0);  // the first stitch, on the origin
+    Triplet(dst, 30, 0);
+    Triplet(dst, 0, 20); // y up
+    for (int i = 0; i < 3; ++i)
+        Triplet(dst, 40, 0, 0x83); // a trim: three jumps
+    Triplet(dst, 0, 0);            // the needle point the jumps land on
+    Triplet(dst, 10, 0);
+    Triplet(dst, 0, 0, 0xC3);         // colour change
+    Triplet(dst, -100, -50, 0x83);    // the move to the next block
+    Triplet(dst, 0, 0);               // landing there
+    Triplet(dst, 5, 5);
+    Triplet(dst, 0, 0, 0xF3);
+
+    Bytes exp;
+    Pair(exp, 0, 0);
+    Pair(exp, 30, 0);
+    Pair(exp, 0, 20);
+    Pair(exp, 0x80, 0x80), Pair(exp, 0x07, 0x00); // trim code; the pair after it is a jump
+    Pair(exp, 120, 0);
+    Pair(exp, 0, 0); // landing
+    Pair(exp, 10, 0);
+    Pair(exp, 0x80, 0x01), Pair(exp, 0, 0); // colour change
+    Pair(exp, 0x80, 0x04), Pair(exp, -100, -50);
+    Pair(exp, 0, 0);
+    Pair(exp, 5, 5);
+
+    ByteWriter xxx;
+    xxx.Fill(0, 256);
+    const Bytes stitches{0x00, 0x00, 30, 0, 0, 20,
+                         0x7F, 0x03, 120, 0, // trim code, then its jump
+                         0x00, 0x00, 10, 0,
+                         0x7F, 0x0B, 0x9C, 0xCE, // colour change naming slot 2, then the jump
+                         0x00, 0x00, 5, 5,
+                         0x7E, 200, 0, 0, 0, // a long jump
+                         0x00, 0x00, 3, 0, 0x7F, 0x7F};
+    xxx.Put(stitches.data(), stitches.size());
+    xxx.Poke32(252, static_cast<std::uint32_t>(xxx.Size() - 2));
+    xxx.Put8(0x03);
+    xxx.Put32(20);
+    // Colour slots with a gap: slot 1 holds nothing.
+    xxx.Put32(kRed), xxx.Put32(0), xxx.Put32(kBlue);
+    xxx.Fill(0, 4 * 17);
+
+    const std::vector<Point> common = Expect({{kChange, {0, 0}},
+                                              {kStitch, {30, 0}},
+                                              {kStitch, {30, -20}},
+                                              {kTrim, {30, -20}},
+                                              {kStitch, {150, -20}},
+                                              {kStitch, {160, -20}},
+                                              {kChange, {60, 30}},
+                                              {kStitch, {65, 25}}});
+    struct Case {
+        Format format;
+        Bytes bytes;
+        std::vector<Point> extra;
+    } cases[] = {
+        {Tajima, dst, {}},
+        {Melco, exp, {}},
+        {Xxx, xxx.Bytes(), {{kStitch, {265, 25}}, {kStitch, {268, 25}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        CSimpleDesign d;
+        ASSERT_EQ(LoadDesign(c.bytes, c.format, d), LoadOk);
+        std::vector<Point> expected = common;
+        expected.insert(expected.end(), c.extra.begin(), c.extra.end());
+        EXPECT_EQ(Sewing(d), expected) << Describe(Sewing(d));
+    }
+    // The XXX colour codes name the trailer's slots, gap and all.
+    CStitches store(1);
+    Archivers::MemoryStreamRW in(xxx.Bytes());
+    DesignInfo info;
+    ASSERT_EQ(store.Load(in, Xxx, DesignDecodingSupport{}, info), LoadOk);
+    EXPECT_EQ(store.Colours(), (std::vector<unsigned>{kRed, kBlue}));
+}
+
+TEST(MachineFileRoundTrip, PesBlocksFromTheCornerAreCentredOthersStayInPlace)
+{
+    // As the PEC definition has it: a start jump from the top-left corner of the mask
+    // to the first stitch, the design lying inside the mask; the reader centres it.
+    Bytes corner;
+    Long(corner, 20, 0x90), Long(corner, 10, 0x90); // start jump
+    PecStitch(corner, 0, 0);                        // the first stitch, where it lands
+    PecStitch(corner, 80, 0);                       // (100, 10)
+    PecStitch(corner, 0, 50);                       // (100, 60), y down
+    PecStitch(corner, -100, 0);                     // (0, 60)
+    // As many programs write it: the block starts at the design's own origin with its
+    // first stitch there, and after the colour change the move to the next block comes
+    // as an ordinary stitch.
+    Bytes origin;
+    PecStitch(origin, 0, 0);
+    PecStitch(origin, 30, 0);
+    PecStitch(origin, 0, -20);
+    PecStitch(origin, -70, 0);
+    origin.push_back(0xFE), origin.push_back(0xB0), origin.push_back(0x02);
+    PecStitch(origin, 240, 170);
+    PecStitch(origin, 10, 0);
+    PecStitch(origin, 0, 10);
+    struct Case {
+        Bytes file;
+        std::vector<Point> expected;
+    } cases[] = {
+        {PesFile({4}, 100, 60, corner),
+         {{kChange, {-30, -20}}, {kStitch, {50, -20}}, {kStitch, {50, 30}}, {kStitch, {-50, 30}}}},
+        {PesFile({4, 9}, 250, 180, origin),
+         {{kChange, {0, 0}},
+          {kStitch, {30, 0}},
+          {kStitch, {30, -20}},
+          {kStitch, {-40, -20}},
+          {kChange, {200, 150}},
+          {kStitch, {210, 150}},
+          {kStitch, {210, 160}}}},
+    };
+    for (const Case& c : cases) {
+        CSimpleDesign d;
+        ASSERT_EQ(LoadDesign(c.file, Pes, d), LoadOk);
+        EXPECT_EQ(Sewing(d), c.expected) << Describe(Sewing(d));
+        // Read from PES, saved as PES with the default hoop, read again: in place.
+        const Saved again = SaveDesign(d, Pes);
+        ASSERT_EQ(again.status, SaveOk);
+        CSimpleDesign back;
+        ASSERT_EQ(LoadDesign(again.bytes, Pes, back), LoadOk);
+        EXPECT_EQ(Sewing(back), c.expected) << Describe(Sewing(back));
+    }
+    // 88 x 71 mm lying right of and below its first stitch (as read from a file that
+    // starts there) fits the 100 x 100 mm hoop once centred in it.
+    Builder b;
+    b.Colour(kRed, {0, 0});
+    b.To({{880, 0}, {880, 710}, {0, 710}});
+    const Saved large = SaveDesign(b.d, Pes);
+    ASSERT_EQ(large.status, SaveOk);
+    CSimpleDesign back;
+    ASSERT_EQ(LoadDesign(large.bytes, Pes, back), LoadOk);
+    EXPECT_EQ(Sewing(back), Expect({{kChange, {-440, -355}},
+                                    {kStitch, {440, -355}},
+                                    {kStitch, {440, 355}},
+                                    {kStitch, {-440, 355}}}));
+}
+
+TEST(MachineFileRoundTrip, HeadersOfOtherProgramsAreAccepted)
+{
+    // HUS extents with the smallest x and y stored as distances from the origin.
+    Builder b;
+    b.Colour(kRed, {-300, -100});
+    b.To({{100, -100}, {100, 50}});
+    Saved hus = SaveDesign(b.d, Hus);
+    ASSERT_EQ(hus.status, SaveOk);
+    hus.bytes[16] = 44, hus.bytes[17] = 1; // smallest x: 300, more than the largest, 100
+    CSimpleDesign d;
+    ASSERT_EQ(LoadDesign(hus.bytes, Hus, d), LoadOk);
+    EXPECT_EQ(Sewing(d), Expect({{kChange, {-300, -100}}, {kStitch, {100, -100}}, {kStitch, {100, 50}}}));
+    // Extents that fit neither reading are still refused.
+    hus.bytes[12] = 0xF0, hus.bytes[13] = 0xFF; // largest x -16
+    CSimpleDesign bad;
+    EXPECT_EQ(LoadDesign(hus.bytes, Hus, bad), LoadBadCoordinates);
+
+    // A PCS file of three colours, each opened by its colour record.
+    ByteWriter pcs;
+    pcs.Put8('2'), pcs.Put8(3), pcs.Put16(3);
+    for (unsigned c : {kRed, kBlue, kGreen})
+        pcs.Put32(c);
+    pcs.Put16(6);
+    auto colour = [&](int i) {
+        pcs.Put8(static_cast<unsigned>(i));
+        pcs.Fill(0, 7);
+        pcs.Put8(3);
+    };
+    auto stitch = [&](int x, int y) { // 0.1 mm from the start of hoop code 3
+        pcs.Put32(static_cast<std::uint32_t>(static_cast<std::int32_t>((600 + x) / 1.6667 * 256.0)));
+        pcs.Put32(static_cast<std::uint32_t>(static_cast<std::int32_t>((575 + y) / 1.6667 * 256.0)));
+        pcs.Put8(0);
+    };
+    colour(0), stitch(0, 0), stitch(30, 0);
+    colour(1), stitch(30, 30), stitch(0, 30);
+    colour(2), stitch(0, 60), stitch(30, 60);
+    pcs.Fill(0, 13);
+    CStitches store(1);
+    Archivers::MemoryStreamRW in(pcs.Bytes());
+    DesignInfo info;
+    ASSERT_EQ(store.Load(in, Molne, DesignDecodingSupport{}, info), LoadOk);
+    EXPECT_EQ(store.Colours(), (std::vector<unsigned>{kRed, kBlue, kGreen}));
+    EXPECT_EQ(store.GetActualColourCount(), 2);
+}
+
+TEST(MachineFileRoundTrip, EmptyFilesAndFarCoordinatesAreCorrupt)
+{
+    // Nothing, or a header alone, is no design.
+    const struct {
+        Format format;
+        Bytes bytes;
+    } empty[] = {{Tajima, {}}, {Tajima, Bytes(512, ' ')}, {Melco, {}}, {Melco, {0x05}}, {Toyota, {}},
+                 {Toyota, {0x80, 0x01}}, {Pec, {}}, {Pec, {'#', 'P', 'E', 'C'}}};
+    for (const auto& e : empty) {
+        CSimpleDesign d;
+        EXPECT_EQ(LoadDesign(e.bytes, e.format, d), LoadCorrupt) << e.format << " of " << e.bytes.size();
+    }
+
+    // About a hundred bytes of PCS whose stitches lie hundreds of metres away.
+    ByteWriter pcs;
+    pcs.Put8('2'), pcs.Put8(3), pcs.Put16(1), pcs.Put32(kRed), pcs.Put16(8);
+    for (int i = 0; i < 8; ++i) {
+        pcs.Put32(i % 2 ? 0x7FFFFF00u : 0x80000100u);
+        pcs.Put32(0x40000000u);
+        pcs.Put8(0);
+    }
+    // PEC and PES blocks whose jumps carry the needle several metres off.
+    Bytes far;
+    for (int i = 0; i < 20; ++i)
+        Long(far, 2047, 0x90), Long(far, 0, 0x90);
+    PecStitch(far, 1, 0);
+    const Bytes pes = PesFile({4}, 100, 100, far);
+    Bytes pec{'#', 'P', 'E', 'C', '0', '0', '0', '1'};
+    pec.insert(pec.end(), pes.begin() + 16, pes.end());
+    const struct {
+        Format format;
+        Bytes bytes;
+    } faraway[] = {{Molne, pcs.Bytes()}, {Pes, pes}, {Pec, pec}};
+    for (const auto& f : faraway) {
+        CSimpleDesign d;
+        EXPECT_EQ(LoadDesign(f.bytes, f.format, d), LoadCorrupt) << f.format;
+    }
+}
