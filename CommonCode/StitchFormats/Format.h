@@ -20,7 +20,7 @@ enum Format : int {
     Shv = 11,
     Dxw = 12,
     Art = 13,
-    Vp3 = 14, // only in format lists of other modules; GetFormat never answers it
+    Vp3 = 14, // a row of the format table (FindFormatOfPath); GetFormat never answers it
     Qh4 = 15,
 };
 

@@ -18,7 +18,7 @@ const IMachineFormat& AsMachine()
     return F();
 }
 
-constexpr std::array<Row, 14> kFormats{{
+constexpr std::array<Row, 15> kFormats{{
     {Vip, AsMachine<VipFileFormat>, VipFileFormat},
     {Hus, AsMachine<HusFileFormat>, HusFileFormat},
     {Tajima, AsMachine<TajimaFileFormat>, TajimaFileFormat},
@@ -33,7 +33,16 @@ constexpr std::array<Row, 14> kFormats{{
     {Shv, AsMachine<ShvFileFormat>, ShvFileFormat},
     {Dxw, AsMachine<DxwFileFormat>, DxwFileFormat},
     {Art, AsMachine<ArtFileFormat>, ArtFileFormat},
+    {Vp3, Vp3FileFormat, nullptr},
 }};
+
+// Formats of the table that GetFormat does not answer, by the ending of their names.
+struct OwnEnding {
+    Format format;
+    const wchar_t* ending;
+};
+
+constexpr std::array<OwnEnding, 1> kOwnEndings{{{Vp3, L".vp3"}}};
 
 // What an unknown format always was: unrecognised on loading, unsupported on saving
 // (after the checks for an empty design).
@@ -58,6 +67,21 @@ const IMachineFormat& GetMachineFormat(Format format)
             return row.machine();
     static const UnknownFormat unknown;
     return unknown;
+}
+
+bool FindFormatOfPath(const std::wstring& pathOrName, Format& format, std::wstring& extension)
+{
+    if (GetFormat(pathOrName, format, extension))
+        return true;
+    for (const OwnEnding& e : kOwnEndings) {
+        const std::wstring ending = e.ending;
+        if (EndsWithNoCase(pathOrName, ending)) {
+            format = e.format;
+            extension = pathOrName.substr(pathOrName.size() - ending.size());
+            return true;
+        }
+    }
+    return false;
 }
 
 const CStoreFormat* FindStoreFormat(Format format)

@@ -1,13 +1,14 @@
 #pragma once
 // One reader and writer per machine format, registered once in the format table
-// (FormatTable.cpp). Every format but PES is read into and written from the stitch
-// store (CStitches), so those derive from CStoreFormat and supply only the store's
-// part; PES works on the design lists itself. Adding a format is its file, defining
+// (FormatTable.cpp). Every format but PES and VP3 is read into and written from the
+// stitch store (CStitches), so those derive from CStoreFormat and supply only the
+// store's part; PES and VP3 work on the design lists themselves. Adding a format is its file, defining
 // its class and accessor, and one row of the table.
 #include "StitchFormats/Format.h"
 #include "StitchFormats/ReadWriteContracts.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace QorSoftware {
@@ -19,6 +20,8 @@ namespace QorSoftware::StitchFormats {
 
 class CStitches;
 class ISaveInformation;
+struct LoadReturn;
+struct SaveReturn;
 
 using DesignList = std::vector<std::shared_ptr<IDesign>>;
 
@@ -34,6 +37,13 @@ public:
                      const IHusVipCodec* codec) const = 0;
     virtual int Save(const IDesign& design, IArchiverRetriever& retriever, const ISaveInformation* options,
                      const IHusVipCodec* codec) const = 0;
+
+    // How the path and byte entry points (LoadSave.h) report the statuses, and the
+    // statuses of a file that cannot be opened or put in place.
+    virtual LoadReturn MakeLoadReturn(int status) const;
+    virtual SaveReturn MakeSaveReturn(int status) const;
+    virtual int CannotOpenStatus() const { return LoadCannotOpen; }
+    virtual int CannotWriteStatus() const { return SaveCannotWrite; }
 };
 
 // A format read and written through the stitch store (LoadSave.cpp holds the store's
@@ -97,8 +107,12 @@ private:
 };
 
 // The reader and writer of a format; a stand-in that refuses both (as an unknown
-// format is refused) for formats without one here (VP3, Qh4).
+// format is refused) for formats without one here (Qh4).
 const IMachineFormat& GetMachineFormat(Format format);
+// The format of a name for the path and byte entry points: GetFormat's, else a format
+// of the table that GetFormat does not answer (VP3), whose extension is then the
+// name's own spelling, so that its file is written at exactly the path given.
+bool FindFormatOfPath(const std::wstring& pathOrName, Format& format, std::wstring& extension);
 // The same for the formats of the store; null for PES and formats without one.
 const CStoreFormat* FindStoreFormat(Format format);
 
@@ -117,5 +131,7 @@ const CStoreFormat& XxxFileFormat();
 const CStoreFormat& ShvFileFormat();
 const CStoreFormat& DxwFileFormat();
 const CStoreFormat& ArtFileFormat();
+// The VP3 reader and writer with their own statuses (Vp3Records.h).
+const IMachineFormat& Vp3FileFormat();
 
 } // namespace QorSoftware::StitchFormats

@@ -1,5 +1,4 @@
 #include "StitchFormats/LoadSave.h"
-#include "StitchFormats/Vp3/Vp3ReadWrite.h"
 
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/FileSystem.h"
@@ -94,6 +93,16 @@ void ConvertStitchesForColourRules(IDesign& design, EColourRulesType rules)
         StitchAlgorithms::ConvertStitchesToNewColourRules(stitches, colours);
     design.ClearStitchesAndColours();
     AppendStitches(design, stitches, colours);
+}
+
+LoadReturn IMachineFormat::MakeLoadReturn(int status) const
+{
+    return LoadReturn::MakeFromStitchFormatsLoadValue(status);
+}
+
+SaveReturn IMachineFormat::MakeSaveReturn(int status) const
+{
+    return SaveReturn::MakeFromStitchFormatsSaveValue(status);
 }
 
 int CStoreFormat::Read(CStitches& store, IArchiverStream& in, const DesignDecodingSupport& support,
@@ -263,7 +272,8 @@ template <class Target>
 LoadReturn LoadFromStream(IArchiverStream& stream, Target& target, int threadChart, Format format, DesignInfo& info)
 {
     DecodingObjects objects;
-    return LoadReturn::MakeFromStitchFormatsLoadValue(Load(target, stream, threadChart, format, objects.Support(), info));
+    const IMachineFormat& machine = GetMachineFormat(format);
+    return machine.MakeLoadReturn(machine.Load(target, stream, threadChart, objects.Support(), info));
 }
 
 LoadReturn Error(std::int32_t code)
@@ -278,16 +288,13 @@ LoadReturn LoadPath(const std::wstring& path, Target& target, int threadChart, D
 {
     Format format;
     std::wstring extension;
-    if (EndsWithNoCase(path, L".vp3")) {
-        Vp3Lib::CVP3ReadWrite reader;
-        return LoadReturn::MakeFromVp3LoadValue(
-            int(reader.ReadFromFile(Vp3Lib::CDesignHolder(target), path.c_str(), PointI{0, 0}, true)));
-    }
-    if (!GetFormat(path, format, extension))
+    if (!FindFormatOfPath(path, format, extension))
         return Error(ErrLoadUnrecognizedExtension);
     std::FILE* file = wfopen(path.c_str(), L"rb");
-    if (file == nullptr)
-        return Error(ErrLoadCannotOpen);
+    if (file == nullptr) {
+        const IMachineFormat& machine = GetMachineFormat(format);
+        return machine.MakeLoadReturn(machine.CannotOpenStatus());
+    }
     Archivers::FileStreamRW stream(file, true);
     return LoadFromStream(stream, target, threadChart, format, info);
 }
@@ -309,12 +316,7 @@ LoadReturn Load(const std::vector<std::uint8_t>& bytes, const std::wstring& file
 {
     Format format;
     std::wstring extension;
-    if (EndsWithNoCase(fileName, L".vp3")) {
-        Vp3Lib::CVP3ReadWrite reader;
-        return LoadReturn::MakeFromVp3LoadValue(int(reader.ReadFromMemory(
-            Vp3Lib::CDesignHolder(designs), bytes.data(), bytes.size(), PointI{0, 0}, true)));
-    }
-    if (!GetFormat(fileName, format, extension))
+    if (!FindFormatOfPath(fileName, format, extension))
         return Error(ErrLoadUnrecognizedExtension);
     Archivers::MemoryStreamRW stream(bytes);
     return LoadFromStream(stream, designs, threadChart, format, info);
@@ -403,20 +405,16 @@ SaveReturn SavePath(const std::wstring& path, const Designs& designs, const ISav
     std::wstring extension;
     SaveReturn unsupported;
     unsupported.error = ErrSaveUnsupportedFormat;
-    if (EndsWithNoCase(path, L".vp3")) {
-        Vp3Lib::CVP3ReadWrite writer;
-        return SaveReturn::MakeFromVp3SaveValue(
-            int(writer.WriteToFile(Vp3Lib::CDesignHolder(designs), path.c_str(), PointI{0, 0}, true)));
-    }
-    if (!GetFormat(path, format, extension))
+    if (!FindFormatOfPath(path, format, extension))
         return unsupported;
     CFileArchiverRetriever retriever(path.substr(0, path.size() - extension.size()), extension);
     std::unique_ptr<IHusVipCodec> codec = MakeHusVipCodec();
-    const int status = Save(designs, retriever, format, options, codec.get());
+    const IMachineFormat& machine = GetMachineFormat(format);
+    const int status = machine.Save(designs, retriever, options, codec.get());
     if (status != SaveOk)
-        return SaveReturn::MakeFromStitchFormatsSaveValue(status);
+        return machine.MakeSaveReturn(status);
     if (!retriever.Commit())
-        return SaveReturn::MakeFromStitchFormatsSaveValue(SaveCannotWrite);
+        return machine.MakeSaveReturn(machine.CannotWriteStatus());
     return SaveReturn{};
 }
 

@@ -1,6 +1,7 @@
 // Export of a 100,000-stitch design to every file format with the optimisation on
 // (combining, colour sort, short-stitch removal); figures are stitches per second.
-// PCS is left out: the format holds fewer stitches than the design.
+// PCS is left out: the format holds fewer stitches than the design. SHV goes onto a
+// machine floppy in a folder: the disk is read, emptied and written every time.
 #include "Fundamentals/TextConversions.h"
 #include "Qh4/Emb/EmbThread.h"
 #include "StitchFormats/Export/ExportDesigns.h"
@@ -59,6 +60,10 @@ void ExportTo(benchmark::State& state, Export::FormatID format)
         settings.hoop.brand = Export::Settings::Hoop::brandPes;
         settings.hoop.width = settings.hoop.height = 3600;
     }
+    if (format == Export::FormatShv) {
+        settings.processing.atelierIOptions.saveToFolder = true;
+        settings.processing.atelierIOptions.folderPath = dir.wstring();
+    }
     for (auto _ : state)
         if (ExportDesignsToFiles(Designs(), settings, false) != ExportOk)
             state.SkipWithError("export failed");
@@ -80,3 +85,4 @@ BENCHMARK_CAPTURE(ExportTo, Sew, Export::FormatSew)->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(ExportTo, Exp, Export::FormatExp)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExportTo, Dst, Export::FormatDst)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExportTo, Toyota10o, Export::Format10o)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportTo, ShvFloppy, Export::FormatShv)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "StitchFormats/AtelierI/DMVMenu.h"
 
 #include "Fundamentals/TextConversions.h"
+#include "Qh4/IO/BaseArchiver.h"
 #include "StitchFormats/AtelierI/DMVHelpers.h"
 #include "StitchFormats/AtelierI/MenuFiles.h"
 
@@ -159,6 +160,19 @@ int CDMVMenu::OpenFile(const std::wstring& path, unsigned& index, int threadManu
         unsigned scratch = 0;
         return slot.OpenFile(path, scratch, threadManufacturer);
     });
+}
+
+int CDMVMenu::ReadObjFromArchive(CBaseArchiver& archiver, unsigned& index)
+{
+    index = GetFirstFreeSlot();
+    return ReadObjFromArchiveToIndex(archiver, index);
+}
+
+int CDMVMenu::ReadObjFromArchiveToIndex(CBaseArchiver& archiver, unsigned index)
+{
+    if (archiver.IsStoring())
+        return 0;
+    return FillSlot(index, [&](CDMVSHVDataFile& slot) { return slot.SerializeObj(archiver); });
 }
 
 int CDMVMenu::ReadObjFromDesign(const IDesign& design, unsigned& index)

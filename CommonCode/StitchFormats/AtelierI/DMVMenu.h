@@ -55,6 +55,9 @@ public:
     GridFormats GetMinimumGridSize() const;
     bool UpdateGridFormat();
 
+    // One slot in its byte form (CDMVSHVDataFile::SerializeObj) from a loading archiver.
+    int ReadObjFromArchive(CBaseArchiver& archiver, unsigned& index);
+    int ReadObjFromArchiveToIndex(CBaseArchiver& archiver, unsigned index);
     int ReadObjFromDesign(const IDesign& design, unsigned& index);
     // 0 for an index outside 0..35.
     int ReadObjFromDesignToIndex(const IDesign& design, unsigned index, const std::wstring* name);

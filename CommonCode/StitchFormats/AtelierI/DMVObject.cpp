@@ -23,6 +23,7 @@ int CDMVObject::WriteTo(const std::wstring&) { return 0; }
 int CDMVObject::ReadFrom(const std::wstring&, int) { return 0; }
 int CDMVObject::OpenFile(const std::wstring&, unsigned&, int) { return 0; }
 int CDMVObject::SaveFile(const std::wstring&) { return 0; }
+int CDMVObject::SerializeObj(CBaseArchiver&) { return 0; }
 int CDMVObject::InitFrom(const std::vector<CDMVObject*>&) { return 0; }
 bool CDMVObject::CanInitFrom(const std::vector<CDMVObject*>&) const { return false; }
 

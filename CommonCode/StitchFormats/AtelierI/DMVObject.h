@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace QorSoftware {
+class CBaseArchiver;
+}
+
 namespace QorSoftware::AtelierI {
 
 class CDMVObject {
@@ -50,6 +54,9 @@ public:
     virtual int ReadFrom(const std::wstring& path, int threadManufacturer);
     virtual int OpenFile(const std::wstring& path, unsigned& index, int threadManufacturer);
     virtual int SaveFile(const std::wstring& path);
+    // Stores the node into a storing archiver or fills it from a loading one (the
+    // design model's archiver, Qh4/IO/BaseArchiver.h).
+    virtual int SerializeObj(CBaseArchiver& archiver);
     virtual int InitFrom(const std::vector<CDMVObject*>& sources);
     virtual bool CanInitFrom(const std::vector<CDMVObject*>& sources) const;
     virtual int InitFrom(const CDMVObject& source);

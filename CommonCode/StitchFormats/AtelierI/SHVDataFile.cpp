@@ -3,12 +3,17 @@
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
+#include "Fundamentals/TextEncodings.h"
 #include "Graphics/FileBytes.h"
 #include "Platform/Foundation/SaveTransaction.h"
+#include "Qh4/IO/BaseArchiver.h"
+#include "StitchAlgorithms/JumpStitchRemover.h"
 #include "StitchFormats/AtelierI/DMVHelpers.h"
+#include "StitchFormats/AtelierI/DMVMenu.h"
 #include "StitchFormats/LoadSave.h"
 #include "StitchFormats/ReadWriteContracts.h"
 #include "StitchFormats/SaveInformation.h"
+#include "StitchFormats/Vp3/Vp3ReadWrite.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -81,6 +86,12 @@ int CDMVSHVDataFile::FitToSewingField()
     return 2;
 }
 
+int CDMVSHVDataFile::TakeIn()
+{
+    StitchAlgorithms::HideIrrelevantLongStitches(m_design);
+    return FitToSewingField();
+}
+
 int CDMVSHVDataFile::ReadFrom(const std::wstring& fileName, int threadManufacturer)
 {
     std::wstring path;
@@ -134,7 +145,7 @@ int CDMVSHVDataFile::OpenFile(const std::wstring& path, unsigned&, int threadMan
     StitchFormats::DesignInfo info;
     if (!LoadShv(path, m_design, threadManufacturer, info))
         return 0;
-    if (FitToSewingField() != 1)
+    if (TakeIn() != 1)
         return 2;
     std::wstring name = CDMVHelpers::FindFileName(path);
     CDMVHelpers::RemoveExtension(name);
@@ -147,11 +158,60 @@ int CDMVSHVDataFile::LoadFromDesign(const IDesign& design, const std::wstring& n
 {
     DeleteData();
     CSimpleDesign::Copy(design, m_design, true);
-    if (FitToSewingField() != 1)
+    if (TakeIn() != 1)
         return 2;
     m_Name = GetShortFilename(name, kDisplayNameLength);
     SetStatus(HasData);
     return 1;
+}
+
+int CDMVSHVDataFile::Store(CBaseArchiver& archiver) const
+{
+    std::vector<std::uint8_t> design;
+    Vp3Lib::CVP3ReadWrite writer;
+    if (writer.WriteToBytes(Vp3Lib::CDesignHolder(static_cast<const IDesign&>(m_design)), design, PointI{0, 0}, true) !=
+        Vp3Lib::Vp3Ok)
+        return 0;
+    const std::string name = Utf16ToUtf8(m_Name);
+    const std::uint64_t start = archiver.GetPos();
+    archiver << static_cast<std::uint32_t>(name.size());
+    archiver.Write(name.size(), name.data());
+    archiver.Write(design.size(), design.data());
+    // A short write is not a stored slot.
+    return archiver.GetPos() - start == 4 + name.size() + design.size() ? 1 : 0;
+}
+
+int CDMVSHVDataFile::Load(CBaseArchiver& archiver)
+{
+    DeleteData();
+    IArchiverStream* stream = archiver.GetUnderlyingStream();
+    std::uint32_t length = 0;
+    if (stream == nullptr || archiver.BytesRemaining() < sizeof length)
+        return 0;
+    archiver >> length;
+    if (length > archiver.BytesRemaining())
+        return 0;
+    std::string name(length, '\0');
+    if (archiver.Read(length, name.data()) != length)
+        return 0;
+    Vp3Lib::CVP3ReadWrite reader;
+    const unsigned read =
+        reader.ReadFromStream(Vp3Lib::CDesignHolder(static_cast<IDesign&>(m_design)), *stream, PointI{0, 0}, true);
+    // Only a design read whole is a slot's design (warnings of skipped records aside).
+    if (Vp3Lib::Private::IsCriticalError(read)) {
+        DeleteData();
+        return 0;
+    }
+    if (TakeIn() != 1)
+        return 2;
+    m_Name = GetShortFilename(Utf8ToUtf16(name), kDisplayNameLength);
+    SetStatus(HasData);
+    return 1;
+}
+
+int CDMVSHVDataFile::SerializeObj(CBaseArchiver& archiver)
+{
+    return archiver.IsStoring() ? Store(archiver) : Load(archiver);
 }
 
 int CDMVSHVDataFile::InitFrom(const CDMVSHVDataFile& source)
@@ -161,13 +221,24 @@ int CDMVSHVDataFile::InitFrom(const CDMVSHVDataFile& source)
     DeleteData();
     if (!source.CheckStatus(HasData))
         return 0;
-    CSimpleDesign::Copy(source.m_design, m_design, true);
-    if (int fit = FitToSewingField(); fit != 1)
-        return fit;
+    Archivers::MemoryStreamRW bytes;
+    CBaseArchiver out(&bytes, true);
+    if (source.Store(out) != 1)
+        return 0;
+    bytes.SetPos(0);
+    CBaseArchiver in(&bytes, false);
+    if (const int loaded = Load(in); loaded != 1) {
+        DeleteData();
+        return loaded;
+    }
+    const auto* menu = dynamic_cast<const CDMVMenu*>(m_pParent);
+    if (menu != nullptr && !menu->CheckFreeSpace()) {
+        AddErrorFlag(FloppyFull);
+        DeleteData();
+        return 4;
+    }
     SetStatus(AddedDesign);
-    SetStatus(HasData);
     CDMVObject::InitFrom(static_cast<const CDMVObject&>(source));
-    m_Name = GetShortFilename(m_Name, kDisplayNameLength);
     return 1;
 }
 

@@ -29,6 +29,12 @@ public:
     int SaveFile(const std::wstring& path) override;
     int OpenFile(const std::wstring& path, unsigned& index, int threadManufacturer) override;
     int LoadFromDesign(const IDesign& design, const std::wstring& name);
+    // The byte form of a slot: the name's UTF-8 byte count (4 bytes, least significant
+    // first), those bytes, then the design as a VP3 stream up to the end of the stream.
+    // Storing answers 0 when the slot has no design the VP3 writer can write.
+    int SerializeObj(CBaseArchiver& archiver) override;
+    // A copy goes through the byte form, so it is fitted to the sewing field like any
+    // design from outside, and is refused (4) when the floppy has no room for it.
     int InitFrom(const std::vector<CDMVObject*>& sources) override;
     bool CanInitFrom(const std::vector<CDMVObject*>& sources) const override;
     int InitFrom(const CDMVObject& source) override;
@@ -47,6 +53,10 @@ private:
     int FitToSewingField();
     void BoundingSize(std::int32_t& width, std::int32_t& height) const;
     int Save(const std::wstring& path, const std::wstring& designName);
+    int Store(CBaseArchiver& archiver) const;
+    int Load(CBaseArchiver& archiver);
+    // Hides the long travel the machine need not show, then fits the design.
+    int TakeIn();
 
     CSimpleDesign m_design;
 };

@@ -3,7 +3,9 @@
 #include "Fundamentals/TextConversions.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/LegacyDesignConversion.h"
+#include "Qh4/Emb/MergeDesigns.h"
 #include "Qh4/Emb/Qh4DesignData.h"
+#include "StitchFormats/Export/ExportToMachineMedia.h"
 #include "StitchFormats/HusVipCompressor/HusVipCodec.h"
 #include "StitchFormats/LoadSave.h"
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"
@@ -94,6 +96,17 @@ void SetupQh4DesignData(Qh4DesignData& data, const SubDesignList& designs, std::
     for (const auto& d : designs)
         data.subDesigns.push_back(d->Clone());
     data.CalculateNotation();
+}
+
+// The folder of the machine medium: the user's folder when writing a floppy's files
+// there, else where the medium is mounted; with a trailing '/'.
+std::wstring MediaFolder(const Export::Settings& s)
+{
+    const auto& a = s.processing.atelierIOptions;
+    std::wstring folder = !a.usb && a.saveToFolder ? a.folderPath : a.driveMountFolder;
+    if (!folder.empty() && folder.back() != L'/')
+        folder += L'/';
+    return folder;
 }
 
 SubDesignList Clones(const SubDesignList& designs)
@@ -193,7 +206,7 @@ int ExportDesignsToFiles(const SubDesignList& designs, const Export::Settings& s
                          const ExportSteps& steps)
 {
     if (s.format == Export::FormatShv)
-        return ExportFailed; // machine disk media have their own driver
+        return ExportSHVDesigns(designs, MediaFolder(s), separateFiles, s, steps);
     std::unique_ptr<ISaveInformation> options = MakeSaveInformation(false);
     FillSaveOptions(s, *options);
     if (separateFiles && designs.size() >= 2) {
@@ -224,8 +237,19 @@ int ExportDesignsToFiles(const SubDesignList& designs, const Export::Settings& s
 int ExportGroupsOfSubDesignsAsSeparateFiles(const std::vector<SubDesignList>& groups, const Export::Settings& s,
                                             const ExportGroupsCallback& callback, const ExportSteps& steps)
 {
-    if (s.format == Export::FormatShv)
-        return ExportFailed;
+    if (s.format == Export::FormatShv) {
+        // One design per group: its embroidery merged into one.
+        namespace Merge = Qh4::StitchAlgorithms;
+        SubDesignList kept;
+        for (const auto& group : groups)
+            for (const auto& merged :
+                 Merge::MergeMultipleDesigns(group, true, false, Merge::AlignmentBehaviour::MergeAlignment))
+                if (merged && merged->GetType() == EmbSubDesignType::Embroidery) {
+                    kept.push_back(merged);
+                    break;
+                }
+        return ExportSHVDesigns(kept, MediaFolder(s), true, s, steps);
+    }
     std::unique_ptr<ISaveInformation> options = MakeSaveInformation(false);
     FillSaveOptions(s, *options);
     if (groups.empty())
@@ -281,7 +305,7 @@ int ExportDesigns(const std::vector<const IDesign*>& designs, const std::wstring
     std::unique_ptr<ISaveInformation> options = MakeSaveInformation(false);
     const std::size_t dot = ExtensionDot(path);
     if (dot != std::wstring::npos && LowerAscii(path.substr(dot)) == L".shv")
-        return ExportFailed; // machine disk media have their own driver
+        return ExportSHVDesigns(designs, path, separateFiles, s, steps);
     const std::vector<RectI> rects = OverlapRectangles(s);
     FillSaveOptions(s, *options);
     bool ok = true;
@@ -333,6 +357,34 @@ bool ExportDesigns(const LegacyDesignList& designs, LegacyDesignList& processed,
 {
     const std::vector<RectI> rects = OverlapRectangles(s);
     return ExportProcessing(designs, processed, OptimizeOptionsOf(s), SplitOptionsOf(s), &rects, steps);
+}
+
+int ExportSHVDesigns(const std::vector<const IDesign*>& designs, const std::wstring& folder, bool separateProcessing,
+                     const Export::Settings& s, const ExportSteps& steps)
+{
+    const auto& a = s.processing.atelierIOptions;
+    Export::MachineMediaSettings media;
+    media.filePath = s.filePath;
+    media.atelierIOptions.usb = a.usb;
+    media.atelierIOptions.defaultManufacturer = a.defaultManufacturer;
+    media.atelierIOptions.stepProgress = &a.stepProgress;
+    media.atelierIOptions.addProgressRange = &a.addProgressRange;
+    // No hoop-area rectangles: a machine disk design is never cut for a hoop.
+    media.process = [&](const LegacyDesignList& clones, LegacyDesignList& processed) {
+        return ExportProcessing(clones, processed, OptimizeOptionsOf(s), SplitOptionsOf(s), nullptr, steps);
+    };
+    return Export::ExportSHVDesigns(designs, folder, separateProcessing, media);
+}
+
+int ExportSHVDesigns(const SubDesignList& designs, const std::wstring& folder, bool separateProcessing,
+                     const Export::Settings& s, const ExportSteps& steps)
+{
+    std::vector<Vp3Lib::HoopSide> sides;
+    const LegacyDesignList legacy = ToLegacy(designs, sides);
+    std::vector<const IDesign*> pointers;
+    for (const auto& d : legacy)
+        pointers.push_back(d.get());
+    return ExportSHVDesigns(pointers, folder, separateProcessing, s, steps);
 }
 
 } // namespace QorSoftware::StitchFormats

@@ -12,6 +12,7 @@
 
 namespace QorSoftware::StitchFormats {
 
+// 5 to 11 and 13 come from the export to machine media (ExportToMachineMedia.h).
 enum ExportError : int {
     ExportOk = 0,
     ExportNothingToExport = 1,
@@ -44,6 +45,15 @@ int ExportDesigns(const std::vector<std::vector<const IDesign*>>& groups, const 
                   const Export::Settings& settings, const ExportSteps& steps = MakeDefaultExportSteps());
 bool ExportDesigns(const LegacyDesignList& designs, LegacyDesignList& processed, const Export::Settings& settings,
                    const ExportSteps& steps = MakeDefaultExportSteps());
+
+// SHV designs onto the machine disk below the folder (its text up to the last '/'): a
+// floppy, or the first disk of an embroidery stick. The designs are processed with the
+// settings' legacy processing, each alone with separateProcessing.
+int ExportSHVDesigns(const std::vector<const IDesign*>& designs, const std::wstring& folder, bool separateProcessing,
+                     const Export::Settings& settings, const ExportSteps& steps = MakeDefaultExportSteps());
+// The sub-designs as legacy designs.
+int ExportSHVDesigns(const SubDesignList& designs, const std::wstring& folder, bool separateProcessing,
+                     const Export::Settings& settings, const ExportSteps& steps = MakeDefaultExportSteps());
 
 } // namespace QorSoftware::StitchFormats
 

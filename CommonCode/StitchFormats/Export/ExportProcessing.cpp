@@ -7,6 +7,7 @@
 #include "Qh4/Emb/RecreationParams/EmbYarnPearlParam.h"
 #include "StitchAlgorithms/ColourSort/ColourSort.h"
 #include "StitchAlgorithms/ColourSort/ColourSortQh4.h"
+#include "StitchAlgorithms/DesignCutter/BeadStitches.h"
 #include "StitchAlgorithms/DesignCutter/SplitDesignIntoTwo.h"
 #include "StitchAlgorithms/RemoveOverlapStitches/RemoveOverlapStitches.h"
 #include "StitchAlgorithms/RemoveOverlapStitches/RemoveOverlapStitchesQh4.h"
@@ -588,6 +589,9 @@ ExportSteps MakeDefaultExportSteps()
                      IDesign& first, IDesign& second) {
         return QorSoftware::StitchAlgorithms::SplitDesignIntoTwo(design, zone, method, tolerance, compensation, first,
                                                                second);
+    };
+    steps.beadMarkers = [](const Qh4::RecreationParams::CEmbBeadParam& beads, bool lineMarkers) {
+        return StitchAlgorithmsQh4::InstalledStitchesForBeads(beads, lineMarkers, 300u);
     };
     return steps;
 }

@@ -37,8 +37,9 @@ struct ExportSteps {
 
 // The steps of the stitch algorithms: overlap removal (the export's settings: thin
 // overlaps skipped, the later design covering; cut lines offset by 0 for legacy
-// designs and 5 for sub-designs) and the split at a multi-position hoop's zone. Bead
-// markers are left to the caller.
+// designs and 5 for sub-designs), the split at a multi-position hoop's zone, and the
+// bead markers of the bead stitches that the bead subsystem installs there (trims
+// before moves over 30 mm; without an installed maker bead decorations get none).
 ExportSteps MakeDefaultExportSteps();
 
 // Result codes of one optimisation run.

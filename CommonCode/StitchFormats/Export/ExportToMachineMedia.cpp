@@ -34,12 +34,18 @@ int CodeFromErrors(std::uint64_t errors)
     return MediaExportFailed;
 }
 
-bool Process(const MachineMediaSettings& settings, std::vector<std::unique_ptr<IDesign>>& clones, std::vector<std::unique_ptr<IDesign>>& out)
+using Designs = std::vector<std::shared_ptr<IDesign>>;
+
+bool Process(const MachineMediaSettings& settings, const Designs& clones, Designs& out)
 {
-    if (settings.process)
-        return settings.process(clones, out);
-    for (auto& clone : clones)
-        out.push_back(std::move(clone));
+    if (!settings.process) {
+        out.insert(out.end(), clones.begin(), clones.end());
+        return true;
+    }
+    Designs processed;
+    if (!settings.process(clones, processed))
+        return false;
+    out.insert(out.end(), processed.begin(), processed.end());
     return true;
 }
 
@@ -76,14 +82,14 @@ int ExportSHVDesigns(const std::vector<const IDesign*>& designs, const std::wstr
     if (drive.empty() || designs.empty())
         return MediaExportNothingToExport;
 
-    std::vector<std::unique_ptr<IDesign>> processed;
+    Designs processed;
     bool ok = true;
     if (separateProcessing && designs.size() >= 2) {
         for (const IDesign* design : designs) {
             if (design == nullptr)
                 continue;
-            std::vector<std::unique_ptr<IDesign>> one;
-            if (auto clone = design->Clone())
+            Designs one;
+            if (std::shared_ptr<IDesign> clone = design->Clone())
                 one.push_back(std::move(clone));
             else
                 continue;
@@ -93,10 +99,10 @@ int ExportSHVDesigns(const std::vector<const IDesign*>& designs, const std::wstr
             }
         }
     } else {
-        std::vector<std::unique_ptr<IDesign>> clones;
+        Designs clones;
         for (const IDesign* design : designs)
             if (design != nullptr)
-                if (auto clone = design->Clone())
+                if (std::shared_ptr<IDesign> clone = design->Clone())
                     clones.push_back(std::move(clone));
         ok = Process(settings, clones, processed);
     }

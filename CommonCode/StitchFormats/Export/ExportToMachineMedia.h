@@ -12,9 +12,10 @@
 namespace QorSoftware::Export {
 
 // The processing of the export pipeline (combining, overlap removal, colour sort,
-// short stitches, splitting), run on clones: the pipeline installs its own. Without
-// one the clones are exported as they are.
-using ProcessDesignsForMedia = std::function<bool(std::vector<std::unique_ptr<IDesign>>& designs, std::vector<std::unique_ptr<IDesign>>& processed)>;
+// short stitches, splitting), run on clones: the export drivers above this library
+// hand theirs in. Without one the clones are exported as they are.
+using ProcessDesignsForMedia = std::function<bool(const std::vector<std::shared_ptr<IDesign>>& designs,
+                                                  std::vector<std::shared_ptr<IDesign>>& processed)>;
 
 // What the export to machine media takes of the export settings.
 struct MachineMediaSettings {
@@ -38,8 +39,9 @@ enum MachineMediaResult : int {
     MediaExportTooLarge = 9,
     MediaExportFloppyFull = 10,
     MediaExportStickRead = 11,
-    // More designs than the four menus of a disk hold (144); nothing is written.
-    MediaExportTooManyDesigns = 12,
+    // More designs than the four menus of a disk hold (144); nothing is written. Not 12,
+    // which the export drivers answer when their caller stops them.
+    MediaExportTooManyDesigns = 13,
 };
 
 int ExportSHVDesigns(const std::vector<const IDesign*>& designs, const std::wstring& folder, bool separateProcessing,

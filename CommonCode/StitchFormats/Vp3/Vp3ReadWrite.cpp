@@ -4,6 +4,8 @@
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/TextEncodings.h"
 #include "Platform/Foundation/SaveTransaction.h"
+#include "StitchFormats/FormatTable.h"
+#include "StitchFormats/LoadSave.h"
 #include "StitchFormats/Vp3/Vp3Adjustments.h"
 
 #include <cstdlib>
@@ -342,3 +344,79 @@ bool Save(const char* path, const IDesign& design, Vp3Version version)
 }
 
 } // namespace QorSoftware::Vp3Lib
+
+namespace QorSoftware::StitchFormats {
+
+namespace {
+
+void WithWindowsLineBreaks(IDesign& design)
+{
+    design.SetDesignNotes(ConvertNewLines(design.GetDesignNotes().c_str(), L"\r\n"));
+}
+
+void WithWindowsLineBreaks(DesignList& designs)
+{
+    for (const auto& d : designs)
+        if (d)
+            WithWindowsLineBreaks(*d);
+}
+
+// VP3 read and written by the entry points: offset (0, 0) with the first-stitch
+// adjustments, and the VP3 statuses reported as VP3 results.
+class CVp3FileFormat final : public IMachineFormat {
+public:
+    int Load(DesignList& designs, IArchiverStream& stream, int, const DesignDecodingSupport&,
+             DesignInfo&) const override
+    {
+        return Read(designs, stream);
+    }
+    int Load(IDesign& design, IArchiverStream& stream, int, const DesignDecodingSupport&, DesignInfo&) const override
+    {
+        return Read(design, stream);
+    }
+    int Save(const DesignList& designs, IArchiverRetriever& retriever, const ISaveInformation*,
+             const IHusVipCodec*) const override
+    {
+        return Write(designs, retriever);
+    }
+    int Save(const IDesign& design, IArchiverRetriever& retriever, const ISaveInformation*,
+             const IHusVipCodec*) const override
+    {
+        return Write(design, retriever);
+    }
+    LoadReturn MakeLoadReturn(int status) const override { return LoadReturn::MakeFromVp3LoadValue(status); }
+    SaveReturn MakeSaveReturn(int status) const override { return SaveReturn::MakeFromVp3SaveValue(status); }
+    int CannotOpenStatus() const override { return Vp3Lib::Vp3NoFile; }
+    int CannotWriteStatus() const override { return Vp3Lib::Vp3NoFile; }
+
+private:
+    template <class Target>
+    static int Read(Target& target, IArchiverStream& stream)
+    {
+        Vp3Lib::CVP3ReadWrite reader;
+        const unsigned r = reader.ReadFromStream(Vp3Lib::CDesignHolder(target), stream, PointI{0, 0}, true);
+        // Notes leave the entry points with "\r\n" line breaks; the writer stores "\n".
+        if (!Vp3Lib::Private::IsCriticalError(r) || r == Vp3Lib::Vp3ExtractionFailed)
+            WithWindowsLineBreaks(target);
+        return int(r);
+    }
+    template <class Source>
+    static int Write(const Source& source, IArchiverRetriever& retriever)
+    {
+        IArchiverStream* out = retriever.GetArchiver();
+        if (out == nullptr || !retriever.IsArchiverValid())
+            return Vp3Lib::Vp3NoFile;
+        Vp3Lib::CVP3ReadWrite writer;
+        return int(writer.WriteToStream(Vp3Lib::CDesignHolder(source), *out, PointI{0, 0}, true));
+    }
+};
+
+} // namespace
+
+const IMachineFormat& Vp3FileFormat()
+{
+    static const CVp3FileFormat format;
+    return format;
+}
+
+} // namespace QorSoftware::StitchFormats

@@ -1,7 +1,11 @@
 #include "Fundamentals/TextConversions.h"
 #include "Qh4/Emb/EmbThread.h"
+#include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 #include "Qh4/Emb/RecreationParams/EmbRibbonParam.h"
+#include "StitchAlgorithms/DesignCutter/BeadStitches.h"
+#include "StitchFormats/AtelierI/DMVFDD.h"
 #include "StitchFormats/Export/ExportDesigns.h"
+#include "StitchFormats/Export/ExportToMachineMedia.h"
 #include "StitchFormats/LoadSave.h"
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"
 
@@ -218,6 +222,107 @@ TEST_F(ExportFiles, LegacyDesignsByExtensionAndSeveralGroups)
     // Several groups: every group has its file (nothing was written before).
     EXPECT_EQ(ExportDesigns({{&a}, {&b}}, Path("grp.jef"), s), ExportOk);
     EXPECT_EQ(Files(), (std::vector<std::string>{"a_01.dst", "a_02.dst", "grp_01.jef", "grp_02.jef", "up.VP3"}));
+}
+
+TEST_F(ExportFiles, ShvGoesOntoTheMachineDiskFromEveryEntryPoint)
+{
+    using QorSoftware::AtelierI::CDMVFDD;
+    Export::Settings s;
+    s.format = Export::FormatShv;
+    s.filePath = L"/somewhere/Rose.shv"; // only its name is used
+    auto& media = s.processing.atelierIOptions;
+    media.saveToFolder = true;
+    media.folderPath = Path("floppy"); // the '/' is added
+    int steps = 0, range = 0;
+    media.stepProgress = [&](int n) { steps += n; };
+    media.addProgressRange = [&](int n) { range += n; };
+    fs::create_directories(dir / "floppy");
+    auto namesOnDisk = [&] {
+        CDMVFDD disk;
+        EXPECT_EQ(disk.ReadFrom(Path("floppy"), 0), 1);
+        std::vector<std::wstring> names;
+        for (unsigned m = 0; m < 2; ++m)
+            for (unsigned i = 0; i < 36; ++i)
+                if (disk.Menu(m).Slot(i).CheckStatus(QorSoftware::AtelierI::CDMVObject::HasData))
+                    names.push_back(disk.Menu(m).Slot(i).m_Name);
+        return names;
+    };
+
+    // Combined into one design under the plain name; each alone when separate.
+    ASSERT_EQ(ExportDesignsToFiles({Sub(), Sub(400)}, s, false), ExportOk);
+    EXPECT_EQ(namesOnDisk(), (std::vector<std::wstring>{L"Rose"}));
+    ASSERT_EQ(ExportDesignsToFiles({Sub(), Sub(400)}, s, true), ExportOk);
+    EXPECT_EQ(namesOnDisk(), (std::vector<std::wstring>{L"Rose_01", L"Rose_02"}));
+    // The disk read before writing reported into the settings' callbacks.
+    EXPECT_GT(steps, 0);
+    EXPECT_GT(range, 0);
+
+    // One design per group that holds embroidery.
+    const std::vector<SubDesignList> groups{{Sub(), Sub(30)}, {}, {Sub(60)}, {Sub(90)}};
+    ASSERT_EQ(ExportGroupsOfSubDesignsAsSeparateFiles(groups, s, {}), ExportOk);
+    EXPECT_EQ(namesOnDisk(), (std::vector<std::wstring>{L"Rose_01", L"Rose_02", L"Rose_03"}));
+
+    // Legacy designs by the path's extension: the disk is the folder of the path.
+    CSimpleDesign a;
+    a.AddColourStitch(ColourData{}, PointI{0, 0}, false);
+    for (int i = 1; i < 30; ++i) {
+        CAbsStitch st;
+        st.position = PointI{20 * (i % 6), 20 * (i / 6)};
+        a.AddStitch(st);
+    }
+    ASSERT_EQ(ExportDesigns({&a}, Path("floppy/Tulip.SHV"), false, s), ExportOk);
+    EXPECT_EQ(namesOnDisk(), (std::vector<std::wstring>{L"Rose"}));
+
+    // A stick is always the mounted medium, and there is none here.
+    media.usb = true;
+    EXPECT_EQ(ExportDesignsToFiles({Sub()}, s, false), ExportFailed);
+    // More designs than a disk holds: refused with a code of its own.
+    media.usb = false;
+    EXPECT_EQ(ExportSHVDesigns(SubDesignList(145, Sub()), Path("floppy/"), true, s),
+              Export::MediaExportTooManyDesigns);
+    EXPECT_NE(int(Export::MediaExportTooManyDesigns), int(ExportStoppedByCaller));
+}
+
+TEST(ExportProcessingSteps, BeadDecorationsGetTheInstalledBeadStitchesAsMarkers)
+{
+    // A maker that records how it was asked and marks the first bead with three stitches.
+    struct Maker : StitchAlgorithmsQh4::IStitchesForBeads {
+        mutable std::vector<std::pair<bool, unsigned>> asked;
+        std::unique_ptr<Qh4::IEmbSubDesign> StitchesForBeads(const Qh4::RecreationParams::CEmbBeadParam&, bool along,
+                                                             optional<unsigned> option) const override
+        {
+            asked.emplace_back(along, option.value_or(0));
+            auto d = std::make_unique<Qh4::CEmbSubDesign>();
+            d->AddColourStitch(Qh4::MakeEmbThread(1, 2, 3, 40, Qh4::MaterialType::Rayon, "B", "1", "Bead"),
+                               PointI{5, 5});
+            d->AddStitch(Qh4::CEmbStitch(PointI{5, 0}, Qh4::EmbStitchType::Stitch, true, true));
+            d->AddStitch(Qh4::CEmbStitch(PointI{5, 10}, Qh4::EmbStitchType::Stitch, true, true));
+            return d;
+        }
+    };
+    auto maker = std::make_shared<Maker>();
+    StitchAlgorithmsQh4::SetStitchesForBeadsMaker(maker);
+    auto beads = Sub(0, 1);
+    beads->SetRecreationParams(std::make_shared<Qh4::RecreationParams::CEmbBeadParam>());
+    ASSERT_EQ(beads->GetType(), Qh4::EmbSubDesignType::Beads);
+    using P = Export::ProcessingSettings;
+    for (bool combine : {true, false})
+        for (P::Decoration mode : {P::createAsCenterMarkers, P::createAsLineMarkers}) {
+            maker->asked.clear();
+            OptimizeOptions o;
+            o.combine = combine;
+            o.decoration = mode;
+            SubDesignList out;
+            ASSERT_EQ(OptimizeDesignsQH4({Sub(100).get(), beads.get()}, out, o, nullptr, nullptr), OptimizeOk);
+            ASSERT_EQ(maker->asked.size(), 1u) << combine;
+            EXPECT_EQ(maker->asked[0], std::make_pair(mode == P::createAsLineMarkers, 300u)) << combine;
+            std::size_t stitches = 0;
+            for (const auto& d : out)
+                stitches += d->GetStitchCount();
+            // The bead design's own 40 stitches are replaced by the three markers.
+            EXPECT_EQ(stitches, 80u + 3u) << combine << mode;
+        }
+    StitchAlgorithmsQh4::SetStitchesForBeadsMaker(nullptr);
 }
 
 TEST(ExportProcessingSteps, HideModeHidesEveryDecorationWithoutCombining)

@@ -43,14 +43,35 @@ TEST(StitchFormatIdentification, OtherNamesLeaveTheOutputsUntouched)
     }
 }
 
+TEST(StitchFormatTable, EntryPointsFindVp3ByItsEndingAndKeepTheNamesSpelling)
+{
+    struct Case {
+        const wchar_t* name;
+        bool found;
+        Format format;
+        const wchar_t* extension;
+    } cases[] = {
+        {L"/d/Rose.VP3", true, Vp3, L".VP3"}, {L"a.vp3", true, Vp3, L".vp3"}, {L"b.Dst", true, Tajima, L".dst"},
+        {L"c.qh4", false, Qh4, L"keep"},      {L"vp3", false, Qh4, L"keep"},
+    };
+    for (const Case& c : cases) {
+        Format f = Qh4;
+        std::wstring ext = L"keep";
+        EXPECT_EQ(FindFormatOfPath(c.name, f, ext), c.found) << c.name;
+        EXPECT_EQ(f, c.format) << c.name;
+        EXPECT_EQ(ext, c.extension) << c.name;
+    }
+}
+
 TEST(StitchFormatTable, EveryFormatHasItsOwnReaderAndTheRestAreRefused)
 {
     std::set<const IMachineFormat*> seen;
-    for (int f = Vip; f <= Art; ++f) {
+    for (int f = Vip; f <= Vp3; ++f) {
         const IMachineFormat& reader = GetMachineFormat(Format(f));
         EXPECT_TRUE(seen.insert(&reader).second) << f;
-        // PES reads and writes design lists itself; every other format goes through the store.
-        EXPECT_EQ(FindStoreFormat(Format(f)) == nullptr, f == Pes) << f;
+        // PES and VP3 read and write design lists themselves; every other format goes
+        // through the store.
+        EXPECT_EQ(FindStoreFormat(Format(f)) == nullptr, f == Pes || f == Vp3) << f;
     }
     QorSoftware::CSimpleDesign d;
     ColourData c;
@@ -58,7 +79,7 @@ TEST(StitchFormatTable, EveryFormatHasItsOwnReaderAndTheRestAreRefused)
     CAbsStitch s;
     s.position = {10, 10};
     d.AddStitch(s);
-    for (Format f : {Vp3, Qh4, Format(99)}) {
+    for (Format f : {Qh4, Format(99)}) {
         const IMachineFormat& none = GetMachineFormat(f);
         EXPECT_FALSE(seen.count(&none)) << f;
         Archivers::MemoryStreamRW in;

@@ -570,16 +570,45 @@ TEST(Vp3Adjustments, SanitizeDropsBlocksWithoutRealStitches)
 
 TEST(Vp3File, ReachableThroughTheStitchFileEntryPoints)
 {
-    const std::string path = TempPath("entry.vp3");
+    // Written at exactly the path given, whatever the case of its extension.
+    const std::string path = TempPath("entry.VP3");
     const std::wstring wide(path.begin(), path.end());
-    StitchFormats::DesignList designs{std::make_shared<CSimpleDesign>(SampleDesign(0, false)),
-                                      std::make_shared<CSimpleDesign>(SampleDesign(900, false))};
+    auto first = std::make_shared<CSimpleDesign>(SampleDesign(0, false));
+    first->SetDesignNotes(L"two\nlines");
+    StitchFormats::DesignList designs{first, std::make_shared<CSimpleDesign>(SampleDesign(900, false))};
     ASSERT_TRUE(StitchFormats::Save(wide, designs, nullptr).Succeeded());
-    StitchFormats::DesignList back;
+    std::ifstream in(path, std::ios::binary);
+    const Bytes written{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(written, Write(designs)); // the bytes of the VP3 writer itself
+
+    // The stream form through the format table writes the same bytes.
+    StitchFormats::CMemoryArchiverRetriever memory;
+    EXPECT_EQ(StitchFormats::Save(designs, memory, StitchFormats::Vp3, nullptr, nullptr), 0);
+    EXPECT_EQ(memory.Bytes(), written);
+
     StitchFormats::DesignInfo info;
-    ASSERT_TRUE(StitchFormats::Load(wide, back, 0, info).Succeeded());
-    ASSERT_EQ(back.size(), 2u);
-    EXPECT_EQ(StitchesOf(*back[1]).size(), StitchesOf(*designs[1]).size());
+    for (bool fromBytes : {false, true}) {
+        StitchFormats::DesignList back;
+        ASSERT_TRUE((fromBytes ? StitchFormats::Load(written, L"x.vp3", back, 0, info)
+                               : StitchFormats::Load(wide, back, 0, info))
+                        .Succeeded());
+        ASSERT_EQ(back.size(), 2u);
+        EXPECT_EQ(StitchesOf(*back[1]).size(), StitchesOf(*designs[1]).size());
+        // Notes come back with Windows line breaks; the file holds "\n".
+        EXPECT_EQ(back[0]->GetDesignNotes(), L"two\r\nlines");
+    }
+    CSimpleDesign one;
+    ASSERT_TRUE(StitchFormats::Load(wide, one, 0, info).Succeeded());
+    EXPECT_EQ(one.GetDesignNotes().rfind(L"two\r\nlines\r\n", 0), 0u); // the file's merged notes
+
+    // Failures keep the VP3 results: nothing to write leaves the old file, a folder
+    // that does not exist cannot take the file.
+    const StitchFormats::DesignList empty{std::make_shared<CSimpleDesign>()};
+    EXPECT_EQ(*StitchFormats::Save(wide, empty, nullptr).error, StitchFormats::ErrVp3SaveUnknown);
+    std::ifstream again(path, std::ios::binary);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(again), {}), written);
+    EXPECT_EQ(*StitchFormats::Save(L"/nonexistent-dir/x.vp3", designs, nullptr).error,
+              StitchFormats::ErrVp3SaveCannotOpen);
     std::remove(path.c_str());
 }
 
