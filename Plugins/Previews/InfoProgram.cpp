@@ -131,9 +131,10 @@ int InfoMain(int argc, char** argv)
     if (json && arguments.size() > 1) {
         std::fputs("[\n", stdout);
         for (std::size_t i = 0; i < outputs.size(); ++i) {
-            std::fputs(outputs[i].c_str(), stdout);
+            std::string text = outputs[i];
             if (i + 1 < outputs.size())
-                std::fputs(",\n", stdout);
+                text.back() = ',';
+            std::fputs((text + (i + 1 < outputs.size() ? "\n" : "")).c_str(), stdout);
         }
         std::fputs("]\n", stdout);
     } else {

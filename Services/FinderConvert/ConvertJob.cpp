@@ -158,8 +158,10 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
             namespace Merge = Qh4::StitchAlgorithms;
             const auto merged = Merge::MergeMultipleDesigns(prepared, true, false, Merge::AlignmentBehaviour::DropAlignment);
             if (merged.size() != 1) {
-                Say(callbacks, path + " failed to convert: it gives " + std::to_string(merged.size()) +
-                                   " designs of different kinds, and an SHV disk takes one design per file.");
+                Say(callbacks, path + " failed to convert: " +
+                                   (merged.empty() ? std::string("no stitches are left to write on an SHV disk.")
+                                                   : "it gives " + std::to_string(merged.size()) +
+                                                         " designs, and an SHV disk takes one design per file."));
                 ++report.failed;
                 continue;
             }

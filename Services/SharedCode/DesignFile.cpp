@@ -110,6 +110,19 @@ void QORDesignFile::Load(const std::vector<std::uint8_t>& bytes, const std::stri
         m_error = std::string("cannot read: ") + e.what();
         return;
     }
+    bool sews = false;
+    for (const auto& d : data.subDesigns)
+        if (d && !sews)
+            d->VisitStitches([&](const Qh4::CEmbStitch& s, unsigned, unsigned) {
+                sews = s.stitchType == Qh4::EmbStitchType::Stitch;
+                return sews ? Qh4::IEmbSubDesign::VisitContinuation::Stop : Qh4::IEmbSubDesign::VisitContinuation::Continue;
+            });
+    // Readers take empty and cut-short files as a lone colour change; there is nothing
+    // to convert, draw or describe in them.
+    if (!sews) {
+        m_error = LoadErrorText(7);
+        return;
+    }
     if (data.hoop)
         m_hoop = *data.hoop;
     m_notation = data.info.notation.blocks;

@@ -27,7 +27,7 @@ std::string Slurp(const std::string& path)
 
 } // namespace
 
-RunResult Run(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+RunResult RunProgram(const std::vector<std::string>& command, const std::vector<std::string>& environment,
               int timeoutSeconds)
 {
     TempFolder folder;

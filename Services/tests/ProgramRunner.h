@@ -12,7 +12,7 @@ struct RunResult {
 };
 
 // `environment` entries are NAME=value, added to the test's own environment.
-RunResult Run(const std::vector<std::string>& command, const std::vector<std::string>& environment = {},
+RunResult RunProgram(const std::vector<std::string>& command, const std::vector<std::string>& environment = {},
               int timeoutSeconds = 120);
 // Whether a program is on the search path.
 bool HaveTool(const std::string& name);
