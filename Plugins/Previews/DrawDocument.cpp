@@ -91,10 +91,17 @@ bool QORDrawDocument::Take(const Services::QORDesignFile& file)
 
 std::vector<ColorListEntry> QORDrawDocument::colorList() const
 {
+    return ColorList(m_designs);
+}
+
+std::vector<ColorListEntry> ColorList(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs)
+{
     std::vector<ColorListEntry> result;
     std::int64_t colourNumber = 1;
     std::int64_t stopNumber = 1;
-    for (const auto& design : m_designs) {
+    for (const auto& design : designs) {
+        if (!design)
+            continue;
         const Qh4::IEmbSubDesign& d = *design;
         const auto type = d.GetType();
         CommonTypes::PointI last{0, 0};

@@ -75,6 +75,9 @@ private:
     std::string m_error;
 };
 
+// The colour list of any sub-designs (what QORDrawDocument::colorList gives).
+std::vector<ColorListEntry> ColorList(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs);
+
 // "%.1f mm" of v x 0.1, or "%.2f" and the inch sign of v / 254.
 std::string FormatMetricValue(int value, bool metric);
 // The metric text, then the imperial one in brackets.
