@@ -1,5 +1,7 @@
 #include "Services/SharedCode/FileTypes.h"
 
+#include "Fundamentals/Json/JsonNode.h"
+
 #include <sys/stat.h>
 
 namespace QorSoftware::Services {
@@ -15,17 +17,6 @@ std::string Lower(std::string_view text)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
     return out;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -128,8 +119,8 @@ std::optional<std::string> PathFromArgument(std::string_view argument)
             path += rest[i];
             continue;
         }
-        const int hi = i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1;
-        const int lo = i + 2 < rest.size() ? HexValue(rest[i + 2]) : -1;
+        const int hi = i + 2 < rest.size() ? Json::asHex(rest[i + 1]) : -1;
+        const int lo = i + 2 < rest.size() ? Json::asHex(rest[i + 2]) : -1;
         if (hi < 0 || lo < 0 || (hi == 0 && lo == 0))
             return std::nullopt;
         path += char(hi * 16 + lo);
