@@ -116,3 +116,23 @@ TEST(ConvertDesktopEntry, Validates)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ConvertProgramOnATerminal, ShowsFilesDoneOfTotal)
+{
+    ASSERT_TRUE(HaveTool("script")) << "script (bsdutils) gives the program a terminal";
+    TempFolder t;
+    ASSERT_TRUE(WriteQh4(t / "a.qh4", {Blocks(1)}));
+    ASSERT_TRUE(WriteQh4(t / "b.qh4", {Blocks(1)}));
+    const std::string command = kConvert + " -o '" + t / "out" + "' '" + t / "a.qh4" + "' '" + t / "b.qh4" + "'";
+    const RunResult r = RunProgram({"script", "-qec", command, "/dev/null"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("[0/2] Converting: a.qh4 to a.vp3"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[1/2] Converting: b.qh4 to b.vp3"), std::string::npos) << r.out;
+    // Without a terminal there is no progress.
+    const RunResult plain = RunProgram({kConvert, "--force", "-o", t / "out", t / "a.qh4", t / "b.qh4"});
+    EXPECT_TRUE(plain.err.empty()) << plain.err;
+}
+
+} // namespace

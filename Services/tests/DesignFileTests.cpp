@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace QorSoftware;
@@ -98,6 +101,40 @@ TEST(DesignFile, BareExpTypeStillLoads)
     QORDesignFile file(t / "m.exp");
     EXPECT_TRUE(file.isValid()) << file.error();
     EXPECT_FALSE(file.innerDesigns().empty());
+}
+
+TEST(ProgramSetup, TimeCapEndsTheProcessWithItsStatusAndOneLine)
+{
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(pipeFds[1], STDERR_FILENO);
+        CapResources(0, 1, 124, "capped");
+        ::sleep(30);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    char text[256] = {};
+    const ssize_t n = ::read(pipeFds[0], text, sizeof text - 1);
+    ::close(pipeFds[0]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 124);
+    EXPECT_EQ(std::string(text, n > 0 ? std::size_t(n) : 0), "capped: gave up after 1 seconds\n");
+}
+
+TEST(ProgramSetup, MakeFoldersMakesParentsAndRefusesFiles)
+{
+    TempFolder t;
+    EXPECT_TRUE(MakeFolders(t / "a/b/c/"));
+    EXPECT_TRUE(MakeFolders(t / "a/b/c"));
+    WriteBytes(t / "file", {1});
+    EXPECT_FALSE(MakeFolders(t / "file"));
+    EXPECT_FALSE(MakeFolders(t / "file/sub"));
+    EXPECT_FALSE(MakeFolders(""));
 }
 
 } // namespace
