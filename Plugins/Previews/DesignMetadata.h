@@ -1,0 +1,29 @@
+#pragma once
+// The facts a file manager or an index shows of a design: kind, counts, sizes, notes
+// and settings, with the colour list, as text or JSON.
+#include "Plugins/Previews/DrawDocument.h"
+
+#include <optional>
+#include <string>
+
+namespace QorSoftware::Previews {
+
+struct DesignMetadata {
+    std::string kind = "Embroidery";
+    std::int64_t stitches = 0;
+    std::int64_t colors = 0;
+    float widthMm = 0, widthInches = 0, heightMm = 0, heightInches = 0;
+    std::optional<std::string> notes;
+    std::optional<std::string> settings;
+};
+
+DesignMetadata MetadataOf(const QORDrawDocument& document);
+
+// typeIdentifier is shown beside the file name.
+std::string InfoText(const QORDrawDocument& document, const std::string& typeIdentifier);
+std::string InfoJson(const QORDrawDocument& document, const std::string& typeIdentifier);
+
+// A JSON string literal (quotes included) of UTF-8 text; invalid bytes become U+FFFD.
+std::string JsonString(const std::string& text);
+
+} // namespace QorSoftware::Previews

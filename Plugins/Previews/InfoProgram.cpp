@@ -1,0 +1,147 @@
+#include "Plugins/Previews/InfoProgram.h"
+
+#include "Platform/Foundation/SaveTransaction.h"
+#include "Plugins/Previews/DesignMetadata.h"
+#include "Plugins/Previews/MinimalSettingsProvider.h"
+#include "Plugins/Previews/PropertyPage.h"
+#include "Services/SharedCode/FileTypes.h"
+#include "Services/SharedCode/ProgramSetup.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace QorSoftware::Previews {
+
+namespace {
+
+const char kUsage[] = "Usage: qor-info [--json] FILE|URI...\n"
+                      "       qor-info --html PAGE.html [--inline] FILE|URI\n"
+                      "Prints the stitch and colour counts, size, notes, settings and colours of design files.\n"
+                      "  --json          JSON instead of text (an array for several files)\n"
+                      "  --html PAGE     writes the property page, its pictures as PNG files beside it\n"
+                      "  --inline        with --html: the pictures inside the page as data: URIs\n";
+
+int Usage(const std::string& error)
+{
+    std::fprintf(stderr, "qor-info: %s\n%s", error.c_str(), kUsage);
+    return 2;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool WritePage(const QORDrawDocument& document, const std::string& pagePath, bool inlinePictures)
+{
+    Attachments attachments;
+    std::string page = GenerateHTMLPreview(document, attachments);
+    if (document.image)
+        attachments["qorPreviewImage.png"] = {"image/png", PngBytes(*document.image)};
+    const std::string stem = Services::StemOf(pagePath);
+    std::map<std::string, std::string> references;
+    QorPlatform::Foundation::SaveTransaction save;
+    for (const auto& [name, attachment] : attachments) {
+        if (inlinePictures) {
+            references[name] = DataUri(attachment);
+        } else {
+            references[name] = EscapeHtml(stem + "-" + name);
+            save.Stage(FolderOf(pagePath) + stem + "-" + name, attachment.data);
+        }
+    }
+    ResolveAttachments(page, references);
+    save.Stage(pagePath, page);
+    return save.Commit();
+}
+
+} // namespace
+
+int InfoMain(int argc, char** argv)
+{
+    Services::CapResources(2ull << 30, 60, 124, "qor-info");
+    Services::InstallProgramServices();
+    InitSettingsProvider_Once();
+    bool json = false, inlinePictures = false;
+    std::string htmlPath;
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-h" || a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--json") {
+            json = true;
+        } else if (a == "--html") {
+            if (i + 1 >= argc)
+                return Usage("--html needs a file name");
+            htmlPath = argv[++i];
+        } else if (a == "--inline") {
+            inlinePictures = true;
+        } else if (a == "--") {
+            for (++i; i < argc; ++i)
+                arguments.push_back(argv[i]);
+        } else if (a.size() > 1 && a[0] == '-') {
+            return Usage("unknown option " + a);
+        } else {
+            arguments.push_back(a);
+        }
+    }
+    if (arguments.empty())
+        return Usage("no files given");
+    if (!htmlPath.empty() && (json || arguments.size() != 1))
+        return Usage("--html takes one file and no --json");
+
+    const Services::FileList list = Services::FilesFromArguments(arguments);
+    int failed = int(list.rejected.size());
+    for (const std::string& line : list.rejected)
+        std::fprintf(stderr, "qor-info: %s\n", line.c_str());
+    std::vector<std::string> outputs;
+    for (const std::string& path : list.accepted) {
+        QORDrawDocument document;
+        if (!htmlPath.empty()) {
+            document.imageWidth = 300;
+            document.imageHeight = 300;
+        }
+        bool read = false;
+        try {
+            read = document.readFromPath(path);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "qor-info: %s: cannot read: %s\n", path.c_str(), e.what());
+            ++failed;
+            continue;
+        }
+        if (!read) {
+            std::fprintf(stderr, "qor-info: %s: cannot load design (%s)\n", path.c_str(), document.loadError().c_str());
+            ++failed;
+            continue;
+        }
+        const std::string type = Services::TypeIdentifierForFileName(path);
+        if (!htmlPath.empty()) {
+            if (!WritePage(document, htmlPath, inlinePictures)) {
+                std::fprintf(stderr, "qor-info: cannot write %s\n", htmlPath.c_str());
+                return 1;
+            }
+            std::printf("%s\n", htmlPath.c_str());
+            return 0;
+        }
+        outputs.push_back(json ? InfoJson(document, type) : InfoText(document, type));
+    }
+    if (json && arguments.size() > 1) {
+        std::fputs("[\n", stdout);
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            std::string text = outputs[i];
+            if (i + 1 < outputs.size())
+                text.back() = ',';
+            std::fputs((text + (i + 1 < outputs.size() ? "\n" : "")).c_str(), stdout);
+        }
+        std::fputs("]\n", stdout);
+    } else {
+        for (std::size_t i = 0; i < outputs.size(); ++i)
+            std::printf("%s%s", i > 0 ? "\n" : "", outputs[i].c_str());
+    }
+    return failed > 0 ? 1 : 0;
+}
+
+} // namespace QorSoftware::Previews

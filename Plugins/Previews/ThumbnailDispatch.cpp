@@ -1,0 +1,96 @@
+#include "Plugins/Previews/ThumbnailDispatch.h"
+
+#include "Plugins/Previews/DrawDocument.h"
+#include "Plugins/Previews/MinimalSettingsProvider.h"
+#include "Services/SharedCode/FileTypes.h"
+
+#include <new>
+
+namespace QorSoftware::Previews {
+
+namespace {
+
+using namespace skeinhubui1;
+
+// Kinds whose pictures come from subsystems this suite does not have yet.
+void NotYetDrawn(const std::string& path, ILogThing& log, const char* what, Error code, const OnError& onError)
+{
+    FailToLog(__LINE__, __FILE__, log);
+    Failed(std::string(what) + " failed to create an image.", path, code, onError);
+}
+
+void StitchRoute(const std::string& path, SizeD maximumSize, ILogThing& log, const OnOk& onOk,
+                 const OnError& onError)
+{
+    std::shared_ptr<Graphics::CColourMap32bit> image;
+    Error code = DocumentNotRead;
+    bool ok = false;
+    try {
+        QORDrawDocument document;
+        document.imageWidth = maximumSize.width;
+        document.imageHeight = maximumSize.height;
+        ok = document.readFromPath(path);
+        image = document.image;
+        if (!ok) {
+            FailToLog(__LINE__, __FILE__, log);
+            Failed("Error while loading", path, code, onError);
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+        FailToLog(__LINE__, __FILE__, log);
+        Failed("Out of memory while loading", path, DocumentNotRead, onError);
+        return;
+    } catch (...) {
+        FailToLog(__LINE__, __FILE__, log);
+        Failed("C++ exception while loading", path, DocumentNotRead, onError);
+        return;
+    }
+    DrawingFunction draw = MakeDrawingFunction(image, maximumSize.width, maximumSize.height);
+    log_on_ok(log);
+    onOk(maximumSize, std::move(draw), image);
+}
+
+} // namespace
+
+void HandleThumbnailRequest(const std::string& path, SizeD maximumSize, SizeD minimumSize, ILogThing& log,
+                            const OnOk& onOk, const OnError& onError)
+{
+    const Services::FileKind* kind = Services::FileKindForName(path);
+    if (kind == nullptr) {
+        Failed("Unknown UTI / filetype", path, UnknownType, onError);
+        return;
+    }
+    log.Log([&](std::ostream& out) {
+        out << "fileURL: " << path << "\n"
+            << "minimumSize: " << minimumSize.width << "," << minimumSize.height << "\n"
+            << "maximumSize: " << maximumSize.width << "," << maximumSize.height << "\n"
+            << "contentTypeUTI: " << kind->typeIdentifier << "\n";
+    });
+    Error routeCode = UnknownType;
+    try {
+        InitSettingsProvider_Once();
+        switch (kind->route) {
+        case Services::PreviewRoute::Bwd:
+            routeCode = BwdNoPicture;
+            NotYetDrawn(path, log, "BWD drawing", BwdNoPicture, onError);
+            return;
+        case Services::PreviewRoute::Vod:
+            routeCode = VodNoPicture;
+            NotYetDrawn(path, log, "GenerateThumbnailForURL_VOD", VodNoPicture, onError);
+            return;
+        case Services::PreviewRoute::Krz:
+            routeCode = KrzNoPicture;
+            NotYetDrawn(path, log, "KRZ preview", KrzNoPicture, onError);
+            return;
+        default:
+            break;
+        }
+    } catch (...) {
+        FailToLog(__LINE__, __FILE__, log);
+        Failed("C++ exception while loading", path, routeCode, onError);
+        return;
+    }
+    StitchRoute(path, maximumSize, log, onOk, onError);
+}
+
+} // namespace QorSoftware::Previews

@@ -1,0 +1,91 @@
+// The desktop entries, the thumbnailer entry and the MIME types, checked with the
+// freedesktop tools against a private data folder, and the install that puts them.
+#include "Services/SharedCode/FileTypes.h"
+#include "Services/tests/ProgramRunner.h"
+#include "Services/tests/TestDesigns.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace QorSoftware::Services;
+using namespace QorSoftware::Services::Testing;
+
+const std::string kSource = QOR_SOURCE_DIR;
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string MimeTypesOf(const std::string& entry)
+{
+    const std::string text = Slurp(entry);
+    const auto at = text.find("\nMimeType=");
+    return at == std::string::npos ? "" : text.substr(at + 10, text.find('\n', at + 1) - at - 10);
+}
+
+TEST(DesktopFiles, EntriesValidateAndOfferTheReadableKinds)
+{
+    ASSERT_TRUE(HaveTool("desktop-file-validate")) << "desktop-file-utils is in tools/deps.txt";
+    std::string readable;
+    for (const FileKind& k : FileKinds())
+        if (k.readable)
+            readable += std::string(k.mimeType) + ";";
+    for (const char* entry : {"/Services/FinderConvert/qor-convert.desktop", "/Plugins/Info/qor-info.desktop"}) {
+        const RunResult r = RunProgram({"desktop-file-validate", kSource + entry});
+        EXPECT_EQ(r.status, 0) << entry << r.out << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_EQ(MimeTypesOf(kSource + entry), readable) << entry;
+        EXPECT_NE(Slurp(kSource + entry).find("%F"), std::string::npos);
+    }
+    const std::string thumbnailer = Slurp(kSource + "/Plugins/Thumbnailer/qor.thumbnailer");
+    EXPECT_NE(thumbnailer.find("\nExec=qor-thumbnailer -s %s %i %o\n"), std::string::npos);
+    EXPECT_EQ(MimeTypesOf(kSource + "/Plugins/Thumbnailer/qor.thumbnailer"), readable);
+}
+
+TEST(DesktopFiles, EveryKindGetsItsMimeType)
+{
+    ASSERT_TRUE(HaveTool("update-mime-database") && HaveTool("xdg-mime")) << "shared-mime-info, xdg-utils";
+    TempFolder t;
+    std::filesystem::create_directories(t / "data/mime/packages");
+    std::filesystem::create_directories(t / "system");
+    std::filesystem::copy_file(kSource + "/Plugins/Thumbnailer/qor-embroidery.xml", t / "data/mime/packages/qor.xml");
+    const RunResult update = RunProgram({"update-mime-database", t / "data/mime"});
+    ASSERT_EQ(update.status, 0) << update.err;
+    const std::vector<std::string> env = {"XDG_DATA_HOME=" + t / "data", "XDG_DATA_DIRS=" + t / "system",
+                                          "XDG_CURRENT_DESKTOP=", "DE=generic", "KDE_FULL_SESSION=",
+                                          "GNOME_DESKTOP_SESSION_ID="};
+    for (const FileKind& k : FileKinds()) {
+        for (const std::string& name : {std::string("design.") + k.extension, std::string("UP.") + k.extension}) {
+            std::string upper = name;
+            if (name[0] == 'U')
+                for (char& c : upper)
+                    c = char(std::toupper(static_cast<unsigned char>(c)));
+            WriteBytes(t / upper, {0x01, 0x02, 0x03, 0x04});
+            const RunResult r = RunProgram({"xdg-mime", "query", "filetype", t / upper}, env);
+            EXPECT_EQ(r.status, 0) << upper << r.err;
+            EXPECT_EQ(r.out, std::string(k.mimeType) + "\n") << upper << r.err;
+        }
+    }
+}
+
+TEST(DesktopFiles, InstallPutsProgramsAndEntriesInTheirPlaces)
+{
+    TempFolder t;
+    const RunResult r = RunProgram({QOR_CMAKE_COMMAND, "--install", QOR_BINARY_DIR, "--prefix", t / "usr"}, {}, 300);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    for (const char* path : {"bin/qor-convert", "bin/qor-thumbnailer", "bin/qor-info",
+                             "share/applications/qor-convert.desktop", "share/applications/qor-info.desktop",
+                             "share/thumbnailers/qor.thumbnailer", "share/mime/packages/qor-embroidery.xml"})
+        EXPECT_TRUE(FileExists(t / "usr" + "/" + path)) << path;
+}
+
+} // namespace

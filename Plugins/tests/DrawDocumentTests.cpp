@@ -1,0 +1,140 @@
+#include "Plugins/Previews/DrawDocument.h"
+#include "Services/SharedCode/ProgramSetup.h"
+#include "Services/tests/TestDesigns.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace QorSoftware;
+using namespace QorSoftware::Previews;
+using namespace QorSoftware::Services::Testing;
+
+std::vector<std::string> Describe(const std::vector<ColorListEntry>& list)
+{
+    std::vector<std::string> out;
+    for (const auto& e : list) {
+        if (const auto* c = std::get_if<ColorInfo>(&e))
+            out.push_back("colour " + std::to_string(c->index) + " " + c->thread.nickName + " " +
+                          std::to_string(*c->stitchCount));
+        else
+            out.push_back("stop " + std::to_string(std::get<StopCmdInfo>(e).index) + " " +
+                          std::get<StopCmdInfo>(e).message);
+    }
+    return out;
+}
+
+void AddStop(Qh4::IEmbSubDesign& d, const char* text)
+{
+    Qh4::CEmbStitch stop(d.GetStitchAt(unsigned(d.GetStitchCount() - 1)).pt, Qh4::EmbStitchType::Stop, false, true);
+    stop.stitchData = std::make_unique<Qh4::StopData>(text);
+    d.AddStitch(std::move(stop));
+}
+
+TEST(DrawDocument, SeveralSubDesignsReportTotalsAndOnePicture)
+{
+    Services::InstallProgramServices();
+    TempFolder t;
+    ASSERT_TRUE(WriteQh4(t / "two.qh4", {Blocks(3, {-300, -200}), Blocks(2, {-300, 300}, 100, 100)}, "first",
+                         "settings text"));
+    QORDrawDocument doc;
+    doc.imageWidth = 600.9;
+    doc.imageHeight = 300.2;
+    ASSERT_TRUE(doc.readFromPath(t / "two.qh4")) << doc.loadError();
+    EXPECT_EQ(doc.filename, "two.qh4");
+    EXPECT_EQ(doc.colorCount, 5);
+    EXPECT_EQ(doc.stitchCount, std::int64_t(doc.designs()[0]->GetStitchCount() + doc.designs()[1]->GetStitchCount()));
+    ASSERT_TRUE(doc.designRect);
+    EXPECT_EQ(doc.designRect->x, -300);
+    EXPECT_EQ(doc.designRect->y, -200);
+    EXPECT_EQ(doc.designRect->height, 300 + 110 + 200);
+    EXPECT_EQ(doc.notes, "first");
+    EXPECT_EQ(doc.settings, "settings text");
+    ASSERT_TRUE(doc.image);
+    EXPECT_EQ(doc.image->GetSize(), (CommonTypes::SizeI{600, 300}));
+    EXPECT_FALSE(doc.image->IsFullyTransparent());
+}
+
+TEST(DrawDocument, FailedReadKeepsThePreviousDesign)
+{
+    TempFolder t;
+    ASSERT_TRUE(WriteMachineFile(t / "a.dst", Blocks(2)));
+    WriteBytes(t / "b.pes", std::vector<std::uint8_t>(100, 0x11));
+    QORDrawDocument doc;
+    ASSERT_TRUE(doc.readFromPath(t / "a.dst"));
+    const auto count = doc.stitchCount;
+    EXPECT_FALSE(doc.readFromPath(t / "b.pes"));
+    EXPECT_FALSE(doc.loadError().empty());
+    EXPECT_EQ(doc.filename, "b.pes");
+    EXPECT_EQ(doc.stitchCount, count);
+    EXPECT_FALSE(doc.image); // no picture asked for
+}
+
+TEST(DrawDocument, ColourListRunsOnAcrossSubDesignsWithStopsAfterTheirBlock)
+{
+    auto first = Blocks(3);
+    // A stop sewn in the second block: after its stitches, before the third block.
+    std::vector<Qh4::CEmbStitch> stitches;
+    first->VisitStitches([&](const Qh4::CEmbStitch& s, unsigned, unsigned) {
+        stitches.push_back(s);
+        return Qh4::IEmbSubDesign::VisitContinuation::Continue;
+    });
+    auto withStop = std::make_shared<Qh4::CEmbSubDesign>();
+    int changes = 0;
+    for (auto& s : stitches) {
+        if (s.stitchType == Qh4::EmbStitchType::ColourChange) {
+            if (++changes == 3)
+                AddStop(*withStop, "gold");
+            withStop->AddColourStitch(first->GetColour(std::size_t(changes - 1)), s.pt, false, true);
+        } else {
+            withStop->AddStitch(s);
+        }
+    }
+    auto second = Blocks(2);
+    AddStop(*second, "last");
+    TempFolder t;
+    ASSERT_TRUE(WriteQh4(t / "stops.qh4", {withStop, second}));
+    QORDrawDocument doc;
+    ASSERT_TRUE(doc.readFromPath(t / "stops.qh4"));
+    // A colour change and 21 zigzag pairs per block; a stop counts into its block.
+    const std::string plain = "43", withItsStop = "44";
+    EXPECT_EQ(Describe(doc.colorList()),
+              (std::vector<std::string>{"colour 1 Colour 1 " + plain, "colour 2 Colour 2 " + withItsStop, "stop 1 gold",
+                                        "colour 3 Colour 3 " + plain, "colour 4 Colour 1 " + plain,
+                                        "colour 5 Colour 2 " + withItsStop, "stop 2 last"}));
+}
+
+TEST(DrawDocument, BlockLengthAndStitchesBeforeTheFirstColourChange)
+{
+    // A lead-in stitch before the first colour change counts into the first block and
+    // is measured from (0, 0); a sub-design without colour blocks adds only its stops.
+    auto d = std::make_shared<Qh4::CEmbSubDesign>();
+    d->AddStitch(Qh4::CEmbStitch({30, 40}, Qh4::EmbStitchType::Stitch, false, true));
+    d->AddColourStitch(Thread(0x0000FF, "Red"), {0, 0}, false, true);
+    d->AddStitch(Qh4::CEmbStitch({10, 0}, Qh4::EmbStitchType::Stitch, false, true));
+    d->AddStitch(Qh4::CEmbStitch({10, 10}, Qh4::EmbStitchType::Stitch, false, true));
+    auto bare = std::make_shared<Qh4::CEmbSubDesign>();
+    bare->AddStitch(Qh4::CEmbStitch({0, 0}, Qh4::EmbStitchType::Stitch, false, true));
+    Qh4::CEmbStitch stop({0, 0}, Qh4::EmbStitchType::Stop, false, true);
+    stop.stitchData = std::make_unique<Qh4::StopData>("bare stop");
+    bare->AddStitch(std::move(stop));
+    std::vector<ColorListEntry> list;
+    ASSERT_NO_THROW(list = ColorList({d, bare}));
+    ASSERT_EQ(list.size(), 2u) << ::testing::PrintToString(Describe(list));
+    const auto& c = std::get<ColorInfo>(list[0]);
+    EXPECT_EQ(*c.stitchCount, 4u);
+    EXPECT_DOUBLE_EQ(*c.threadLength, (50.0 + 0.0 + 10.0 + 10.0) * 5.0 / 3.0);
+    ASSERT_TRUE(c.image);
+    EXPECT_EQ(c.image->GetSize(), (CommonTypes::SizeI{64, 16}));
+    EXPECT_EQ(std::get<StopCmdInfo>(list[1]).message, "bare stop");
+}
+
+TEST(DrawDocument, LengthTexts)
+{
+    EXPECT_EQ(FormatMetricValue(30, true), "3.0 mm");
+    EXPECT_EQ(FormatMetricValue(30, false), "0.12 \"");
+    EXPECT_EQ(FormatMetricValue(-15, true), "-1.5 mm");
+    EXPECT_EQ(FormattedStringWithMetrics(254, true), "25.4 mm (1.00 \")");
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// The built thumbnailer and info program run as a file manager and a user run them.
+#include "Services/tests/ProgramRunner.h"
+#include "Services/tests/TestDesigns.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace QorSoftware::Services::Testing;
+
+const std::string kThumbnailer = QOR_THUMBNAILER_PROGRAM;
+const std::string kInfo = QOR_INFO_PROGRAM;
+
+int Lines(const std::string& text)
+{
+    return int(std::count(text.begin(), text.end(), '\n'));
+}
+
+class PreviewPrograms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WriteQh4(t / "flower.qh4", {Blocks(3), Blocks(2, {-300, 300})}, "My notes", "My settings"));
+        ASSERT_TRUE(WriteMachineFile(t / "plain.pes", Blocks(2)));
+        const auto good = ReadBytes(t / "plain.pes");
+        WriteBytes(t / "empty.pes", {});
+        WriteBytes(t / "truncated.pes", std::vector<std::uint8_t>(good.begin(), good.begin() + 20));
+        auto corrupt = good;
+        for (std::size_t i = 8; i < corrupt.size(); ++i)
+            corrupt[i] = std::uint8_t(i * 37);
+        WriteBytes(t / "corrupt.pes", corrupt);
+        WriteBytes(t / "noise.qh4", std::vector<std::uint8_t>(200000, 0xA5));
+        bad = {"empty.pes", "truncated.pes", "corrupt.pes", "noise.qh4"};
+    }
+    TempFolder t;
+    std::vector<std::string> bad;
+};
+
+TEST_F(PreviewPrograms, ThumbnailIsAValidPngOfTheAskedSize)
+{
+    ASSERT_TRUE(HaveTool("pngcheck")) << "pngcheck is in tools/deps.txt";
+    for (const char* size : {"128", "256"}) {
+        const std::string out = t / (std::string("t") + size + ".png");
+        const RunResult r = RunProgram({kThumbnailer, "-s", size, "file://" + t / "flower.qh4", out},
+                                       {"HOME=/nonexistent", "XDG_CONFIG_HOME=", "XDG_DATA_HOME="});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+        const RunResult check = RunProgram({"pngcheck", out});
+        EXPECT_EQ(check.status, 0) << check.out;
+        EXPECT_NE(check.out.find("(" + std::string(size) + "x" + size + ", 32-bit RGB+alpha"), std::string::npos)
+            << check.out;
+    }
+}
+
+TEST_F(PreviewPrograms, BadInputGivesOneLineAnExitCodeAndNoThumbnail)
+{
+    WriteBytes(t / "old.png", {'o', 'l', 'd'});
+    for (const std::string& name : bad) {
+        const RunResult r = RunProgram({kThumbnailer, "-s", "128", t / name, t / "old.png"});
+        EXPECT_EQ(r.status, 21) << name << ": " << r.err;
+        EXPECT_EQ(Lines(r.err), 1) << name << ": " << r.err;
+        EXPECT_EQ(ReadBytes(t / "old.png").size(), 3u) << name;
+    }
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"-s", "128", "NAME.txt", "OUT"}, 30},
+        {{"-s", "128", "NAME.vod", "OUT"}, 50},
+        {{"-s", "0", "NAME.pes", "OUT"}, 2},
+        {{"-s", "100000", "NAME.pes", "OUT"}, 2},
+        {{"-s", "128", "NAME.pes"}, 2},
+        {{"-s", "128", "sftp://host/x.pes", "OUT"}, 11},
+    };
+    WriteBytes(t / "NAME.txt", {1});
+    WriteBytes(t / "NAME.vod", {1});
+    for (const auto& c : cases) {
+        std::vector<std::string> command = {kThumbnailer};
+        for (const std::string& a : c.args)
+            command.push_back(a == "OUT" ? t / "out.png" : a.rfind("NAME", 0) == 0 ? t / a : a);
+        const RunResult r = RunProgram(command);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+    }
+    EXPECT_FALSE(FileExists(t / "out.png"));
+    for (const std::string& name : FilesIn(t.path()))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+// Every cut of a good file and damaged copies of it: a picture or one line and an
+// exit code, never a crash, a hang or a half-written thumbnail.
+TEST_F(PreviewPrograms, CutAndDamagedFilesNeverLeavePartialOutput)
+{
+    const auto good = ReadBytes(t / "plain.pes");
+    std::vector<std::vector<std::uint8_t>> inputs;
+    for (std::size_t n = 0; n < good.size(); n += std::max<std::size_t>(1, good.size() / 12))
+        inputs.emplace_back(good.begin(), good.begin() + n);
+    for (std::size_t at = 0; at < good.size(); at += std::max<std::size_t>(1, good.size() / 8)) {
+        auto damaged = good;
+        for (std::size_t i = at; i < std::min(good.size(), at + 16); ++i)
+            damaged[i] = 0xFF;
+        inputs.push_back(damaged);
+    }
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        WriteBytes(t / "in.pes", inputs[i]);
+        WriteBytes(t / "out.png", {'o', 'l', 'd'});
+        const RunResult r = RunProgram({kThumbnailer, "-s", "64", t / "in.pes", t / "out.png"}, {}, 60);
+        if (r.status == 0) {
+            EXPECT_EQ(RunProgram({"pngcheck", "-q", t / "out.png"}).status, 0) << i;
+        } else {
+            EXPECT_EQ(r.status, 21) << i << ": " << r.err;
+            EXPECT_EQ(Lines(r.err), 1) << i << ": " << r.err;
+            EXPECT_EQ(ReadBytes(t / "out.png").size(), 3u) << i;
+        }
+    }
+}
+
+TEST_F(PreviewPrograms, ForcedHtmlGoesToThePrivateRuntimeFolder)
+{
+    std::filesystem::create_directory(t / "run");
+    ::chmod((t / "run").c_str(), 0700);
+    const RunResult r = RunProgram({kThumbnailer, "-s", "64", t / "flower.qh4", t / "t.png"},
+                                   {"QOR_LP2_QUICKLOOK_FORCE_HTML=1", "XDG_RUNTIME_DIR=" + t / "run"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("QOR_LP2_QUICKLOOK_FORCE_HTML=1"), std::string::npos);
+    EXPECT_EQ(FilesIn(t / "run"), (std::vector<std::string>{"lp2-quicklook.html", "qorPreviewImage.png"}));
+}
+
+TEST_F(PreviewPrograms, InfoDescribesTheDesignAsTextAndJson)
+{
+    RunResult r = RunProgram({kInfo, t / "flower.qh4"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // Totals over both sub-designs.
+    EXPECT_NE(r.out.find("Colors: 5\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Stitches: 215\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Notes: My notes\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Settings: My settings\n"), std::string::npos);
+    EXPECT_NE(r.out.find("  5. "), std::string::npos);
+
+    r = RunProgram({kInfo, "--json", t / "plain.pes", t / "flower.qh4"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(HaveTool("python3"));
+    WriteBytes(t / "info.json", std::vector<std::uint8_t>(r.out.begin(), r.out.end()));
+    const RunResult parsed = RunProgram(
+        {"python3", "-c",
+         "import json,sys; d=json.load(open(sys.argv[1])); print(len(d), d[1]['colors'], d[1]['notes'], "
+         "d[0]['type'], round(d[1]['height_mm'], 1), len(d[1]['color_list']))",
+         t / "info.json"});
+    EXPECT_EQ(parsed.out, "2 5 My notes net.qorsoftware.vorn.pes 91 5\n") << parsed.err << r.out;
+}
+
+TEST_F(PreviewPrograms, InfoWritesAPropertyPageThatParses)
+{
+    ASSERT_TRUE(HaveTool("xmllint")) << "libxml2-utils is in tools/deps.txt";
+    RunResult r = RunProgram({kInfo, "--html", t / "page.html", t / "flower.qh4"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(FilesIn(t.path()).size(), 6u + 2 + 5); // the fixtures, page, preview, five swatches
+    RunResult lint = RunProgram({"xmllint", "--html", "--noout", t / "page.html"});
+    EXPECT_EQ(lint.status, 0) << lint.err;
+    EXPECT_TRUE(lint.err.empty()) << lint.err;
+    EXPECT_TRUE(FileExists(t / "page-qorPreviewImage.png"));
+    EXPECT_TRUE(FileExists(t / "page-ThreadImage4.png"));
+
+    r = RunProgram({kInfo, "--html", t / "inline.html", "--inline", t / "flower.qh4"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    lint = RunProgram({"xmllint", "--html", "--noout", t / "inline.html"});
+    EXPECT_EQ(lint.status, 0) << lint.err;
+    EXPECT_FALSE(FileExists(t / "inline-qorPreviewImage.png"));
+}
+
+TEST_F(PreviewPrograms, InfoOnBadFilesGivesOneLineEach)
+{
+    for (const std::string& name : bad) {
+        const RunResult r = RunProgram({kInfo, "--json", t / name});
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_EQ(Lines(r.err), 1) << name << ": " << r.err;
+        EXPECT_EQ(r.err.find("qor-info: " + t / name), 0u) << r.err;
+    }
+    const RunResult page = RunProgram({kInfo, "--html", t / "bad.html", t / "corrupt.pes"});
+    EXPECT_EQ(page.status, 1);
+    EXPECT_FALSE(FileExists(t / "bad.html"));
+    EXPECT_EQ(RunProgram({kInfo}).status, 2);
+    EXPECT_EQ(RunProgram({kInfo, "--html", t / "x.html", t / "flower.qh4", t / "plain.pes"}).status, 2);
+}
+
+} // namespace

@@ -1,0 +1,280 @@
+#include "Services/FinderConvert/ConvertJob.h"
+
+#include "Fundamentals/TextConversions.h"
+#include "Qh4/Emb/LegacyDesignConversion.h"
+#include "Qh4/Emb/MergeDesigns.h"
+#include "Services/SharedCode/DesignFile.h"
+#include "Services/SharedCode/FileTypes.h"
+#include "StitchFormats/Export/ExportDesigns.h"
+#include "StitchFormats/Export/ExportToMachineMedia.h"
+#include "StitchFormats/SimpleDesign.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace QorSoftware::Services {
+
+namespace {
+
+using Export::FormatID;
+
+constexpr CommonTypes::SizeI kDefaultHoop{2000, 2000};
+
+bool Exists(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    return Utf16ToUtf8(text);
+}
+
+std::string ExportErrorText(int code)
+{
+    switch (code) {
+    case StitchFormats::ExportNothingToExport: return "nothing to export";
+    case StitchFormats::ExportDesignTooBig: return "the design is too large for the format";
+    default: return "the file could not be written";
+    }
+}
+
+std::string MediaErrorText(int code)
+{
+    switch (code) {
+    case Export::MediaExportNothingToExport: return "nothing to export";
+    case Export::MediaExportFileAccess: return "the media folder cannot be read or written";
+    case Export::MediaExportTooLarge: return "a design is too large for the media";
+    case Export::MediaExportFloppyFull: return "the disk is full";
+    case Export::MediaExportTooManyDesigns: return "more designs than a disk holds";
+    default: return "error " + std::to_string(code);
+    }
+}
+
+// The hoop the design is tested against and written for.
+CommonTypes::SizeI HoopFor(const ConvertOptions& options, const QORDesignFile& file)
+{
+    if (options.hoop)
+        return *options.hoop;
+    if (file.hoop() && file.hoop()->Width != 0 && file.hoop()->Height != 0)
+        return {file.hoop()->Width, file.hoop()->Height};
+    return kDefaultHoop;
+}
+
+// The smallest of the maker's rectangular hoops that takes the hoop, else the largest.
+std::uint16_t JanomeHoopFor(CommonTypes::SizeI hoop)
+{
+    struct Row {
+        std::uint16_t id;
+        int w, h; // mm
+    };
+    static const Row rows[] = {{13, 50, 50},   {0, 100, 40},   {8, 100, 90},   {10, 126, 110},
+                               {1, 140, 140},  {9, 140, 180},  {11, 140, 200}, {6, 170, 200},
+                               {12, 200, 200}, {4, 220, 220},  {2, 230, 230},  {3, 230, 300}};
+    for (const Row& row : rows)
+        if (row.w * 10 >= hoop.width && row.h * 10 >= hoop.height)
+            return row.id;
+    return 3;
+}
+
+Export::Settings SettingsFor(const ConvertOptions& options, const QORDesignFile& file, const std::string& outPath)
+{
+    Export::Settings s;
+    s.format = options.format;
+    s.filePath = makeWString(outPath);
+    s.processing = options.processing;
+    const CommonTypes::SizeI hoop = HoopFor(options, file);
+    s.hoop.width = std::uint16_t(hoop.width);
+    s.hoop.height = std::uint16_t(hoop.height);
+    // The machine hoop keys of the two formats that carry one: the hoop's own size.
+    if (options.format == Export::FormatPes || options.format == Export::FormatPec) {
+        s.hoop.brand = Export::Settings::Hoop::brandPes;
+    } else if (options.format == Export::FormatJef) {
+        s.hoop.brand = Export::Settings::Hoop::brandJef;
+        s.hoop.pesJefHoopID = JanomeHoopFor(hoop);
+    }
+    if (!options.hoop && file.hoop()) {
+        s.hoop.qh4ID = file.hoop()->ID;
+        s.hoop.qh4UIHint = file.hoop()->UIHint;
+        s.hoop.hoopIsRotated = file.hoop()->Orientation != 0;
+    }
+    return s;
+}
+
+void Say(const ConvertCallbacks& callbacks, const std::string& text)
+{
+    if (callbacks.message)
+        callbacks.message(text);
+}
+
+// Opens and tests one file; null (and the message said) when it cannot go on.
+std::unique_ptr<QORDesignFile> OpenChecked(const std::string& path, const ConvertOptions& options,
+                                           const ConvertCallbacks& callbacks)
+{
+    auto file = std::make_unique<QORDesignFile>(path);
+    if (!file->isValid()) {
+        Say(callbacks, path + " failed to convert. Cannot load design (" + file->error() + ").");
+        return nullptr;
+    }
+    if (options.hoopTest && !file->isFitIntoHoopSize(HoopFor(options, *file))) {
+        Say(callbacks, "Design " + path + " is too large for the selected hoop.");
+        return nullptr;
+    }
+    file->addExtraNote(options.extraNote);
+    return file;
+}
+
+std::string ProgressText(const std::string& input, const std::string& output)
+{
+    return "Converting: " + FileNameOf(input) + " to " + FileNameOf(output);
+}
+
+ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertOptions& options,
+                           const ConvertCallbacks& callbacks)
+{
+    ConvertReport report;
+    const int total = int(files.size());
+    std::vector<std::unique_ptr<IDesign>> collected;
+    std::vector<std::string> collectedFrom;
+    for (int i = 0; i < total; ++i) {
+        const std::string& path = files[std::size_t(i)];
+        if (callbacks.progress)
+            callbacks.progress(i, total, ProgressText(path, options.shvFolder));
+        try {
+            auto file = OpenChecked(path, options, callbacks);
+            if (!file) {
+                ++report.failed;
+                continue;
+            }
+            const Export::Settings settings = SettingsFor(options, *file, options.shvFolder);
+            StitchFormats::SubDesignList prepared;
+            if (!StitchFormats::ProcessDesignsForStitching(file->innerDesigns(), prepared, settings, nullptr,
+                                                           nullptr)) {
+                Say(callbacks, path + " failed to convert: the design could not be prepared for stitching.");
+                ++report.failed;
+                continue;
+            }
+            namespace Merge = Qh4::StitchAlgorithms;
+            const auto merged = Merge::MergeMultipleDesigns(prepared, true, false, Merge::AlignmentBehaviour::DropAlignment);
+            if (merged.size() != 1) {
+                Say(callbacks, path + " failed to convert: " +
+                                   (merged.empty() ? std::string("no stitches are left to write on an SHV disk.")
+                                                   : "it gives " + std::to_string(merged.size()) +
+                                                         " designs, and an SHV disk takes one design per file."));
+                ++report.failed;
+                continue;
+            }
+            auto legacy = std::make_unique<CSimpleDesign>();
+            Qh4::Convert_EmbSubDesignToIDesign(*merged.front(), *legacy);
+            collected.push_back(std::move(legacy));
+            collectedFrom.push_back(path);
+        } catch (const std::exception& e) {
+            Say(callbacks, path + " failed to convert: " + e.what() + ".");
+            ++report.failed;
+        }
+    }
+    if (!collected.empty()) {
+        std::vector<const IDesign*> designs;
+        for (const auto& d : collected)
+            designs.push_back(d.get());
+        Export::MachineMediaSettings media;
+        media.filePath = makeWString(StemOf(collectedFrom.front()));
+        media.atelierIOptions.usb = options.shvUsb;
+        std::string folder = options.shvFolder;
+        if (folder.empty() || folder.back() != '/')
+            folder += '/';
+        int result = Export::MediaExportFailed;
+        try {
+            result = Export::ExportSHVDesigns(designs, makeWString(folder), true, media);
+        } catch (const std::exception&) {
+        }
+        if (result == Export::MediaExportOk) {
+            report.converted += int(collected.size());
+            report.outputs.push_back(options.shvFolder);
+        } else {
+            for (const std::string& path : collectedFrom)
+                Say(callbacks, path + " failed to convert: SHV media at " + options.shvFolder + ": " +
+                                   MediaErrorText(result) + ".");
+            report.failed += int(collected.size());
+        }
+    }
+    if (callbacks.progress)
+        callbacks.progress(total, total, "");
+    return report;
+}
+
+} // namespace
+
+std::optional<FormatID> FormatFromName(const std::string& name)
+{
+    for (int f = Export::FormatQh4; f <= Export::Format10o; ++f)
+        if (Narrow(Export::GetFormatExt(FormatID(f))) == name)
+            return FormatID(f);
+    return std::nullopt;
+}
+
+std::string OutputPathFor(const std::string& folder, const std::string& input, FormatID format)
+{
+    std::string out = folder;
+    if (!out.empty() && out.back() != '/')
+        out += '/';
+    return out + StemOf(input) + "." + Narrow(Export::GetFormatExt(format));
+}
+
+std::string DefaultOutputFolder()
+{
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + "/Skeinhub/My Designs/";
+}
+
+ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertOptions& options,
+                           const ConvertCallbacks& callbacks)
+{
+    if (options.format == Export::FormatShv)
+        return ConvertToShv(files, options, callbacks);
+    ConvertReport report;
+    const int total = int(files.size());
+    for (int i = 0; i < total; ++i) {
+        const std::string& path = files[std::size_t(i)];
+        const std::string out = OutputPathFor(options.outputFolder, path, options.format);
+        if (callbacks.progress)
+            callbacks.progress(i, total, ProgressText(path, out));
+        if (Exists(out)) {
+            if (options.existing == ExistingOutput::Skip) {
+                Say(callbacks, out + " already exists; " + path + " skipped.");
+                ++report.skipped;
+                continue;
+            }
+            if (options.existing == ExistingOutput::Refuse) {
+                Say(callbacks, out + " already exists; use --force to replace it or --no-clobber to skip it.");
+                ++report.failed;
+                continue;
+            }
+        }
+        try {
+            auto file = OpenChecked(path, options, callbacks);
+            if (!file) {
+                ++report.failed;
+                continue;
+            }
+            const int result = StitchFormats::ExportDesignsToFiles(file->innerDesigns(),
+                                                                   SettingsFor(options, *file, out), false);
+            if (result != StitchFormats::ExportOk) {
+                Say(callbacks, path + " failed to convert: " + ExportErrorText(result) + ".");
+                ++report.failed;
+                continue;
+            }
+            ++report.converted;
+            report.outputs.push_back(out);
+        } catch (const std::exception& e) {
+            Say(callbacks, path + " failed to convert: " + e.what() + ".");
+            ++report.failed;
+        }
+    }
+    if (callbacks.progress)
+        callbacks.progress(total, total, "");
+    return report;
+}
+
+} // namespace QorSoftware::Services

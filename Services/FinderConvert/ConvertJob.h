@@ -1,0 +1,54 @@
+#pragma once
+// The convert service's work: every design file of a list written in one output
+// format, with the export dialog's choices given as options, one file after another.
+#include "Fundamentals/CommonTypes.h"
+#include "StitchFormats/Export/ExportSettings.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace QorSoftware::Services {
+
+enum class ExistingOutput { Refuse, Replace, Skip };
+
+struct ConvertOptions {
+    Export::FormatID format = Export::FormatVp3;
+    std::string outputFolder;
+    // Hoop in 0.1 mm; none takes the file's own hoop, else 2000 x 2000.
+    std::optional<CommonTypes::SizeI> hoop;
+    bool hoopTest = true;
+    Export::ProcessingSettings processing;
+    std::string extraNote;
+    ExistingOutput existing = ExistingOutput::Refuse;
+    // Floppy image folder or USB stick folder of the SHV media.
+    std::string shvFolder;
+    bool shvUsb = false;
+};
+
+struct ConvertReport {
+    int converted = 0;
+    int skipped = 0;
+    int failed = 0;
+    std::vector<std::string> outputs;
+};
+
+// Messages go to `message` (one line each, no newline); `progress` gets (done, total,
+// the text "Converting: a to b") before each file and (total, total, "") at the end.
+struct ConvertCallbacks {
+    std::function<void(const std::string&)> message;
+    std::function<void(int, int, const std::string&)> progress;
+};
+
+ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertOptions& options,
+                           const ConvertCallbacks& callbacks);
+
+// "pes" -> FormatPes; the format names of the export (lower case, no dot).
+std::optional<Export::FormatID> FormatFromName(const std::string& name);
+// Folder + file name without its extension + "." + the format's extension.
+std::string OutputPathFor(const std::string& folder, const std::string& input, Export::FormatID format);
+// The default output folder: the home folder's "Skeinhub/My Designs".
+std::string DefaultOutputFolder();
+
+} // namespace QorSoftware::Services

@@ -1,0 +1,68 @@
+#pragma once
+// One design file handed to a service program: read through the stitch-file loader
+// into sub-designs with the hoop stored with it, and the edits a service applies
+// before it writes the design again.
+#include "Fundamentals/CommonTypes.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+#include "Qh4/IO/chunks/InfoRecords.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace QorSoftware::Services {
+
+class QORDesignFile {
+public:
+    // Reads the file at the UTF-8 path; the kind comes from its name. isValid() tells
+    // whether it loaded. Files above maxBytes are not read.
+    explicit QORDesignFile(const std::string& path, std::uint64_t maxBytes = kDefaultMaxBytes);
+    // The same from bytes already read; `name` selects the reader by its ending.
+    QORDesignFile(const std::vector<std::uint8_t>& bytes, const std::string& name);
+
+    static constexpr std::uint64_t kDefaultMaxBytes = 256u << 20;
+
+    bool isValid() const { return m_valid; }
+    // Why the load failed, one line; empty after a good load.
+    const std::string& error() const { return m_error; }
+    const std::string& path() const { return m_path; }
+    // The hoop record stored with the design; none when the file names no hoop.
+    const std::optional<libQh4::Hoop>& hoop() const { return m_hoop; }
+    // The design's notation text blocks (type 0 notes, 1 settings), in file order.
+    const std::vector<libQh4::NotationTextBlock>& notation() const { return m_notation; }
+
+    // The sub-designs in file order (shared, not copied).
+    std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> innerDesigns() const { return m_designs; }
+
+    // Puts the note, "; " and the old notes of the first sub-design in its place; an
+    // empty note or an empty design changes nothing.
+    void addExtraNote(const std::string& utf8Note);
+    // Width and height in 0.1 mm; a zero size is no restriction.
+    bool isFitIntoHoopSize(CommonTypes::SizeI size) const;
+
+private:
+    void Load(const std::vector<std::uint8_t>& bytes, const std::string& name);
+
+    std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> m_designs;
+    std::string m_path;
+    std::string m_error;
+    std::optional<libQh4::Hoop> m_hoop;
+    std::vector<libQh4::NotationTextBlock> m_notation;
+    bool m_valid = false;
+};
+
+// The whole file, refused (with a one-line reason) when it cannot be read or is
+// larger than maxBytes; the size is checked before anything is allocated.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::uint64_t maxBytes,
+                                                       std::string& error);
+
+// The loader's error codes as short texts.
+std::string LoadErrorText(int code);
+
+// Whether bounds around the hoop centre fit a hoop of the size: each axis's larger
+// distance from the centre, doubled, must not exceed the hoop's extent.
+bool FitsHoop(const CommonTypes::RectI& bounds, CommonTypes::SizeI size);
+
+} // namespace QorSoftware::Services

@@ -1,0 +1,52 @@
+#pragma once
+// The suite's file kinds as the desktop sees them: type identifier, MIME type and the
+// route a preview takes, found by the file name's ending; and the file list of a
+// service program, from paths or file URIs on its command line.
+#include "StitchFormats/Format.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace QorSoftware::Services {
+
+enum class PreviewRoute { None, Stitches, Vod, Krz, Bwd };
+
+struct FileKind {
+    const char* extension;      // lower case, no dot
+    const char* typeIdentifier; // "net.qorsoftware.files.qh4", "net.qorsoftware.vorn.pes", "exp"
+    const char* mimeType;       // the type of the shipped shared-mime-info file
+    PreviewRoute route;
+    bool readable;              // the stitch-file loader reads it
+};
+
+// Every kind, suite formats first.
+const std::vector<FileKind>& FileKinds();
+
+// By the ending of the ASCII-lowercased last path component; null for none.
+const FileKind* FileKindForName(std::string_view name);
+// The type identifier of the name, empty when none.
+std::string TypeIdentifierForFileName(std::string_view name);
+
+// The import table of the older stitch-list model: type identifiers and bare
+// extensions, compared exactly ("PES" is not found).
+std::optional<StitchFormats::Format> ImportFormatForType(std::string_view type);
+
+// A command-line argument as a local path: a path stays as it is, a "file:" URI is
+// decoded (percent escapes, an empty or "localhost" host). Other URIs give nothing.
+std::optional<std::string> PathFromArgument(std::string_view argument);
+
+struct FileList {
+    std::vector<std::string> accepted;
+    // One line each: the argument and why it was not taken.
+    std::vector<std::string> rejected;
+};
+// Existing regular files whose kind the loader reads, in argument order.
+FileList FilesFromArguments(const std::vector<std::string>& arguments);
+
+// Last path component, and the component without its last extension.
+std::string FileNameOf(std::string_view path);
+std::string StemOf(std::string_view path);
+
+} // namespace QorSoftware::Services

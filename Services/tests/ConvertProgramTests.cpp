@@ -1,0 +1,138 @@
+// The built qor-convert run as a user runs it.
+#include "Services/tests/ProgramRunner.h"
+#include "Services/tests/TestDesigns.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace QorSoftware::Services::Testing;
+
+const std::string kConvert = QOR_CONVERT_PROGRAM;
+
+int Lines(const std::string& text)
+{
+    return int(std::count(text.begin(), text.end(), '\n'));
+}
+
+class ConvertProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WriteQh4(t / "flower.qh4", {Blocks(3)}, "notes"));
+        ASSERT_TRUE(WriteMachineFile(t / "plain.dst", Blocks(2)));
+        std::filesystem::create_directory(t / "out");
+    }
+    TempFolder t;
+};
+
+TEST_F(ConvertProgram, ConvertsFilesAndUrisIntoTheFormatsAsked)
+{
+    for (const char* format : {"vp3", "pes", "dst", "exp", "jef", "qh4", "hus", "xxx"}) {
+        const RunResult r =
+            RunProgram({kConvert, "-f", format, "-o", t / "out", t / "flower.qh4", "file://" + t / "plain.dst"});
+        EXPECT_EQ(r.status, 0) << format << ": " << r.err;
+        EXPECT_EQ(r.out, t / "out/flower." + format + "\n" + t / "out/plain." + format + "\n");
+        EXPECT_TRUE(r.err.empty()) << r.err;
+    }
+    // Each output reads back.
+    const RunResult back = RunProgram({kConvert, "-f", "vp3", "-o", t / "back", t / "out/flower.pes", t / "out/plain.exp"});
+    EXPECT_EQ(back.status, 0) << back.err;
+}
+
+TEST_F(ConvertProgram, BadFilesGiveOneLineEachAndNoOutput)
+{
+    const auto good = ReadBytes(t / "plain.dst");
+    WriteBytes(t / "empty.dst", {});
+    WriteBytes(t / "truncated.dst", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 3));
+    std::vector<std::uint8_t> corrupt = ReadBytes(t / "flower.qh4");
+    for (std::size_t i = 8; i < corrupt.size(); i += 7)
+        corrupt[i] ^= 0x5A;
+    WriteBytes(t / "corrupt.qh4", corrupt);
+    WriteBytes(t / "random.pes", std::vector<std::uint8_t>(65536, 0xFF));
+    const std::vector<std::string> bad = {"empty.dst", "truncated.dst", "corrupt.qh4", "random.pes"};
+    for (const std::string& name : bad) {
+        const RunResult r = RunProgram({kConvert, "-f", "pes", "-o", t / "out", t / name});
+        EXPECT_EQ(r.status, 1) << name << ": " << r.err;
+        EXPECT_EQ(Lines(r.err), 2) << name << ": " << r.err; // the file's line and the summary
+        EXPECT_EQ(r.err.find("qor-convert: " + t / name), 0u) << r.err;
+    }
+    EXPECT_TRUE(FilesIn(t / "out").empty()) << FilesIn(t / "out").size();
+    // A good file among bad ones is still converted; the exit status tells of the others.
+    const RunResult mixed = RunProgram({kConvert, "-f", "dst", "-o", t / "out", t / "empty.dst", t / "flower.qh4",
+                                 t / "missing.pes", t / "notes.txt"});
+    EXPECT_EQ(mixed.status, 1);
+    EXPECT_EQ(mixed.out, t / "out/flower.dst\n");
+    EXPECT_EQ(FilesIn(t / "out"), std::vector<std::string>{"flower.dst"});
+}
+
+TEST_F(ConvertProgram, ExistingOutputNeedsForceOrNoClobber)
+{
+    WriteBytes(t / "out/plain.vp3", {'o', 'l', 'd'});
+    RunResult r = RunProgram({kConvert, "-o", t / "out", t / "plain.dst"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("already exists"), std::string::npos);
+    EXPECT_EQ(ReadBytes(t / "out/plain.vp3").size(), 3u);
+    r = RunProgram({kConvert, "--no-clobber", "-o", t / "out", t / "plain.dst"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadBytes(t / "out/plain.vp3").size(), 3u);
+    r = RunProgram({kConvert, "--force", "-o", t / "out", t / "plain.dst"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_GT(ReadBytes(t / "out/plain.vp3").size(), 3u);
+}
+
+TEST_F(ConvertProgram, UsageErrorsAndNothingAccepted)
+{
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{}, 2},
+        {{"-f", "png", "x.pes"}, 2},
+        {{"--hoop", "100", "x.pes"}, 2},
+        {{"--bogus", "x.pes"}, 2},
+        {{"-o", "OUT", "folder"}, 1},
+    };
+    std::filesystem::create_directory(t / "folder");
+    for (const auto& c : cases) {
+        std::vector<std::string> command = {kConvert};
+        for (const std::string& a : c.args)
+            command.push_back(a == "OUT" ? t / "out" : a == "folder" ? t / "folder" : a);
+        const RunResult r = RunProgram(command);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_FALSE(r.err.empty());
+    }
+    EXPECT_EQ(RunProgram({kConvert, "--help"}).status, 0);
+}
+
+TEST(ConvertDesktopEntry, Validates)
+{
+    ASSERT_TRUE(HaveTool("desktop-file-validate")) << "desktop-file-utils is in tools/deps.txt";
+    const RunResult r = RunProgram({"desktop-file-validate", QOR_CONVERT_DESKTOP});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ConvertProgramOnATerminal, ShowsFilesDoneOfTotal)
+{
+    ASSERT_TRUE(HaveTool("script")) << "script (bsdutils) gives the program a terminal";
+    TempFolder t;
+    ASSERT_TRUE(WriteQh4(t / "a.qh4", {Blocks(1)}));
+    ASSERT_TRUE(WriteQh4(t / "b.qh4", {Blocks(1)}));
+    const std::string command = kConvert + " -o '" + t / "out" + "' '" + t / "a.qh4" + "' '" + t / "b.qh4" + "'";
+    const RunResult r = RunProgram({"script", "-qec", command, "/dev/null"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("[0/2] Converting: a.qh4 to a.vp3"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[1/2] Converting: b.qh4 to b.vp3"), std::string::npos) << r.out;
+    // Without a terminal there is no progress.
+    const RunResult plain = RunProgram({kConvert, "--force", "-o", t / "out", t / "a.qh4", t / "b.qh4"});
+    EXPECT_TRUE(plain.err.empty()) << plain.err;
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// Small designs the program tests write themselves, and a temporary folder.
+#include "Qh4/Emb/EmbSubDesign.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QorSoftware::Services::Testing {
+
+Qh4::CEmbThread Thread(std::uint32_t rgb, const std::string& name);
+// `colours` blocks of zigzag stitches side by side, each `width` wide, from `origin`.
+std::shared_ptr<Qh4::IEmbSubDesign> Blocks(int colours, CommonTypes::PointI origin = {-300, -200}, int width = 200,
+                                           int height = 400);
+// A Qh4 container with the sub-designs and their notes and settings; false on failure.
+bool WriteQh4(const std::string& path, const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
+              const std::string& notes = "", const std::string& settings = "");
+// A machine file by the path's extension.
+bool WriteMachineFile(const std::string& path, const std::shared_ptr<Qh4::IEmbSubDesign>& design);
+std::vector<std::uint8_t> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+bool FileExists(const std::string& path);
+std::vector<std::string> FilesIn(const std::string& folder);
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+} // namespace QorSoftware::Services::Testing
