@@ -34,8 +34,13 @@ int FindNearestChartRow(const std::vector<SThreadDbRGB>& chart, std::uint32_t co
     int index = -1;
     for (size_t i = 0; i < chart.size(); ++i) {
         const double r = chart[i].r, g = chart[i].g, b = chart[i].b;
+        const double squared = (r - R) * (r - R) + (g - G) * (g - G) + (b - B) * (b - B);
+        // The distance is at least the root of the squared one: a row clearly past the best
+        // so far cannot win, so its root is not taken (the margin covers rounding).
+        if (squared > best * best * (1.0 + 1e-9))
+            continue;
         const double lr = 0.349 * r + 0.537 * g + 0.114 * b;
-        const double d = 0.5 * std::fabs(l - lr) + std::sqrt((r - R) * (r - R) + (g - G) * (g - G) + (b - B) * (b - B));
+        const double d = 0.5 * std::fabs(l - lr) + std::sqrt(squared);
         if (d < best) {
             best = d;
             index = static_cast<int>(i);

@@ -819,3 +819,29 @@ TEST(ThreadCharts, EveryColourFindsARowAndTheFarthestAreTheStatedOnes)
     // Pure magenta in Madeira Rayon: "Dark Orchid", about 135.7 away.
     EXPECT_EQ(FindNearestChartRow(MadeiraRayonColours, Pack(255, 0, 255)), 186);
 }
+
+TEST(ThreadCharts, NearestRowIsTheFirstOfLeastDistanceOnEveryChart)
+{
+    std::mt19937 random(7);
+    for (unsigned chart = 0; chart < ThreadTables.size(); ++chart) {
+        const std::vector<SThreadDbRGB>& rows = std::get<0>(ThreadTables[chart]);
+        for (int n = 0; n < 3000; ++n) {
+            const int r = int(random() & 0xFF), g = int(random() & 0xFF), b = int(random() & 0xFF);
+            int expected = -1;
+            double best = 255.0;
+            for (size_t i = 0; i < rows.size() && expected < 0; ++i)
+                if (rows[i].r == r && rows[i].g == g && rows[i].b == b)
+                    expected = int(i);
+            if (expected < 0) {
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    const double d = Distance(r, g, b, rows[i]);
+                    if (d < best) {
+                        best = d;
+                        expected = int(i);
+                    }
+                }
+            }
+            ASSERT_EQ(FindNearestChartRow(rows, Pack(r, g, b)), expected) << chart << " " << r << "," << g << "," << b;
+        }
+    }
+}
