@@ -1,6 +1,8 @@
 #include "CanFileManager/DesignObjectsFactory.h"
 
 #include "CanFileManager/DesignObjects1.h"
+#include "CanFileManager/DesignObjectsFillType.h"
+#include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/GroupObject.h"
 #include "CanFileManager/LineObjects.h"
 #include "Fundamentals/CriticalSection.h"
@@ -93,6 +95,8 @@ void RegisterCanTypes(const Factory::FactoryLock& lock)
     RegisterSimpleObjects(lock);
     RegisterLineObjects(lock);
     RegisterGroupObjects(lock);
+    RegisterFillObjects(lock);
+    RegisterSatinObjects(lock);
 }
 
 } // namespace ShapeListObjects
