@@ -23,16 +23,10 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 // `end` is set behind the digits.
 QorSoftware::optional<int64_t> HoleIndex(const std::string& path, size_t& end)
 {
-    size_t i = 5;
-    while (i < path.size() && path[i] == '.')
-        ++i;
-    if (i >= path.size() || path[i] < '0' || path[i] > '9')
+    const int32_t index = PointIndexAt(path, 5, end);
+    if (index < 0)
         return {};
-    int64_t v = 0;
-    for (; i < path.size() && path[i] >= '0' && path[i] <= '9'; ++i)
-        v = std::min<int64_t>(v * 10 + (path[i] - '0'), int64_t(UINT32_MAX) + 1);
-    end = i;
-    return v;
+    return index;
 }
 
 ECornerizeLastPoints CornerizeOf(const EnumPointParameters& p)
@@ -289,20 +283,21 @@ QorSoftware::optional<unsigned> SFillStitch::AdjustedWriteSchema(SchemaTriple sc
 
 void SFillStitch::Serialize(CBaseArchiver& ar, SchemaTriple schema)
 {
-    const unsigned s = ar.IsStoring() ? schema.writeSchema : schema.readSchema;
-    if (s < 4 || s > 6)
-        throw CBaseArchiver::BadSchema{};
     MyObjShapeWithHoles& shape = *Shape();
     if (ar.IsStoring()) {
+        // Only schema 4 differs: its density data holds colour records.
         ar << angle << underlay << compensation << pattern;
         WritePoint(ar, tileBitmapPoint);
         shape.Serialize(ar);
-        if (s == 4)
+        if (schema.writeSchema == 4)
             densityData.SerializeCD(ar);
         else
             densityData.SerializeEmb(ar);
         return;
     }
+    const unsigned s = schema.readSchema;
+    if (s < 4 || s > 6)
+        throw CBaseArchiver::BadSchema{};
     ar.ReadT(angle, true);
     ar.ReadT(underlay, true);
     ar.ReadT(compensation, true);

@@ -3,8 +3,12 @@
 #include "CanFileManager/StitchManager.h"
 #include "Maths/CurveToPixels.h"
 #include "Maths/InterpolatedCurve.h"
+#include "Fundamentals/Optional.h"
 
 #include <algorithm>
+#include <climits>
+#include <limits>
+#include <cstdint>
 #include <cstdlib>
 
 namespace ShapeListObjects {
@@ -43,51 +47,132 @@ bool FarFromAll(int32_t v, const std::vector<int32_t>& entries)
     return true;
 }
 
+// The new curve's pixels in runs of 16 and 256 with their bounding boxes. A pixel's
+// deviation is the smallest over the whole curve: a scan from the last exact hit that
+// wraps around when it finds none gives the same, so runs whose box is no nearer than
+// the best found so far are passed over.
+class PixelRuns {
+public:
+    explicit PixelRuns(const std::vector<PointI>& q) : m_q(q)
+    {
+        m_small.resize((q.size() + kSmall - 1) / kSmall);
+        for (size_t i = 0; i < q.size(); ++i)
+            m_small[i / kSmall].Add(q[i]);
+        m_large.resize((m_small.size() + kRatio - 1) / kRatio);
+        for (size_t i = 0; i < m_small.size(); ++i)
+            m_large[i / kRatio].Add(m_small[i]);
+    }
+
+    // The deviation, or `cap` when it is at least that. `hint` is the index of the
+    // pixel nearest to the previous query; it becomes that of this one.
+    int64_t Nearest(const PointI& p, int64_t cap, size_t& hint) const
+    {
+        int64_t best = cap;
+        // The neighbourhood of the last nearest pixel gives a bound to start from.
+        for (size_t i = hint >= 2 ? hint - 2 : 0, to = std::min(m_q.size(), hint + 3); i < to; ++i)
+            Try(p, i, best, hint);
+        for (size_t l = 0; l < m_large.size() && best > 0; ++l) {
+            if (m_large[l].Bound(p) >= best)
+                continue;
+            for (size_t m = l * kRatio, me = std::min(m_small.size(), m + kRatio); m < me && best > 0; ++m) {
+                if (m_small[m].Bound(p) >= best)
+                    continue;
+                for (size_t i = m * kSmall, ie = std::min(m_q.size(), i + kSmall); i < ie; ++i)
+                    Try(p, i, best, hint);
+            }
+        }
+        return best;
+    }
+
+private:
+    static constexpr size_t kSmall = 16;
+    static constexpr size_t kRatio = 16;
+
+    struct Box {
+        int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+        void Add(const PointI& p)
+        {
+            x0 = std::min<int64_t>(x0, p.x);
+            y0 = std::min<int64_t>(y0, p.y);
+            x1 = std::max<int64_t>(x1, p.x);
+            y1 = std::max<int64_t>(y1, p.y);
+        }
+        void Add(const Box& b)
+        {
+            x0 = std::min(x0, b.x0);
+            y0 = std::min(y0, b.y0);
+            x1 = std::max(x1, b.x1);
+            y1 = std::max(y1, b.y1);
+        }
+        // No pixel of the box deviates less from p.
+        int64_t Bound(const PointI& p) const
+        {
+            const int64_t dx = std::max<int64_t>({0, x0 - p.x, p.x - x1});
+            const int64_t dy = std::max<int64_t>({0, y0 - p.y, p.y - y1});
+            return dx + dy + std::max(dx, dy);
+        }
+    };
+
+    void Try(const PointI& p, size_t i, int64_t& best, size_t& hint) const
+    {
+        const int64_t d = Deviation(p, m_q[i]);
+        if (d < best) {
+            best = d;
+            hint = i;
+        }
+    }
+
+    const std::vector<PointI>& m_q;
+    std::vector<Box> m_small;
+    std::vector<Box> m_large;
+};
+
+// CalculateError, or nothing as soon as the part of the score that the pixels seen so
+// far give (0.3 * mean + 0.7 * maximum; deviations only add up) shows that the attempt
+// cannot be taken against the best score.
+QorSoftware::optional<std::pair<double, double>> CalculateErrorBelow(const PointI* pixels, int32_t count,
+                                                                     const std::vector<PointI>& controls,
+                                                                     double bestScore)
+{
+    std::vector<PointI> q;
+    QorSoftware::Maths::CardinalCurveToPixelLine(q, controls.data(), int(controls.size()), false);
+    if (count <= 0 || q.empty())
+        return std::pair{0.0, 0.0};
+    const PixelRuns runs(q);
+    // A deviation this large alone puts the score out of reach: 1.1 * 0.35 * cap > best.
+    const double capD = bestScore / 0.385 + 2;
+    const int64_t cap = capD < 9e18 ? int64_t(capD) : INT64_MAX;
+    // Every 16th pixel first, so that a poor fit shows early; the sum of whole
+    // numbers and the maximum do not depend on the order.
+    constexpr int32_t kStride = 16;
+    double sum = 0;
+    int64_t worst = 0;
+    size_t hint = 0;
+    auto take = [&](int32_t k) {
+        const int64_t d = runs.Nearest(pixels[k], cap, hint);
+        if (d >= cap)
+            return false;
+        sum += double(d);
+        worst = std::max(worst, d);
+        return bestScore > 1.1 * (0.3 * (sum * 0.5 / count) + 0.7 * (double(worst) * 0.5));
+    };
+    for (int32_t k = 0; k < count; k += kStride)
+        if (!take(k))
+            return {};
+    for (int32_t k = 0; k < count; ++k)
+        if (k % kStride != 0 && !take(k))
+            return {};
+    return std::pair{sum * 0.5 / count, double(worst) * 0.5};
+}
+
 } // namespace
 
 namespace Private {
 
 std::pair<double, double> CalculateError(const PointI* pixels, int32_t count, const std::vector<PointI>& controls)
 {
-    std::vector<PointI> q;
-    QorSoftware::Maths::CardinalCurveToPixelLine(q, controls.data(), int(controls.size()), false);
-    if (count <= 0 || q.empty())
-        return {0.0, 0.0};
-    // The largest step between neighbouring pixels bounds how fast the deviation can
-    // fall along the line, so stretches that cannot beat the best are skipped; the
-    // result is that of a full scan.
-    int64_t step = 1;
-    for (size_t i = 1; i < q.size(); ++i)
-        step = std::max<int64_t>(
-            step, std::max(std::llabs(int64_t(q[i].x) - q[i - 1].x), std::llabs(int64_t(q[i].y) - q[i - 1].y)));
-    const int64_t fall = 3 * step;
-    size_t s = 0;
-    double sum = 0;
-    int64_t worst = 0;
-    for (int32_t k = 0; k < count; ++k) {
-        const PointI& p = pixels[k];
-        int64_t best = INT64_MAX;
-        bool hit = false;
-        auto scan = [&](size_t from, size_t to) {
-            for (size_t i = from; i < to;) {
-                const int64_t d = Deviation(p, q[i]);
-                if (d == 0) {
-                    best = 0;
-                    s = i;
-                    hit = true;
-                    return;
-                }
-                best = std::min(best, d);
-                i += size_t((d - best) / fall) + 1;
-            }
-        };
-        scan(s, q.size());
-        if (!hit && s != 0)
-            scan(0, s);
-        sum += double(best);
-        worst = std::max(worst, best);
-    }
-    return {sum * 0.5 / count, double(worst) * 0.5};
+    // Deviations are below 2^62, so nothing reaches a best score of infinity.
+    return *CalculateErrorBelow(pixels, count, controls, std::numeric_limits<double>::infinity());
 }
 
 } // namespace Private
@@ -149,9 +234,15 @@ void Lagrange4ToCardinal(const PointI sideA[4], const PointI sideB[4], std::vect
             }
             CA.push_back(sideA[3]);
             CB.push_back(sideB[3]);
-            const auto [meanA, maxA] = Private::CalculateError(pixA.data(), nA, CA);
-            const auto [meanB, maxB] = Private::CalculateError(pixB.data(), nB, CB);
-            const double score = std::max(0.3 * meanA + 0.7 * maxA, 0.3 * meanB + 0.7 * maxB);
+            // Each side's error is worked out only as far as the attempt can still be taken.
+            const auto errorA = CalculateErrorBelow(pixA.data(), nA, CA, bestScore);
+            if (!errorA)
+                continue;
+            const auto errorB = CalculateErrorBelow(pixB.data(), nB, CB, bestScore);
+            if (!errorB)
+                continue;
+            const double score = std::max(0.3 * errorA->first + 0.7 * errorA->second,
+                                          0.3 * errorB->first + 0.7 * errorB->second);
             if (!(bestScore > 1.1 * score))
                 continue;
             outA = std::move(CA);

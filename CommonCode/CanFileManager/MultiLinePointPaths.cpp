@@ -58,18 +58,11 @@ EPointHelperResult DeletePoint_MultiLine(const std::string& path, const std::str
 {
     if (path.compare(0, prefix.size(), prefix) != 0)
         return EPointHelperResult::NotMine;
-    size_t i = prefix.size();
-    while (i < path.size() && path[i] == '.')
-        ++i;
-    const size_t digits = i;
-    int64_t n = 0;
-    for (; i < path.size() && path[i] >= '0' && path[i] <= '9'; ++i)
-        n = std::min<int64_t>(n * 10 + (path[i] - '0'), int64_t(UINT32_MAX) + 1);
-    const bool present = i > digits;
+    size_t end = 0;
+    const int32_t n = PointIndexAt(path, prefix.size(), end);
     // The rest begins one character behind the digits, whatever that character is.
-    const std::string rest = i < path.size() ? path.substr(i + 1) : std::string();
-    MyObjPtsWithCorners* line =
-        store && present && n < int64_t(store->lines.size()) ? &store->lines[size_t(n)] : nullptr;
+    const std::string rest = end < path.size() ? path.substr(end + 1) : std::string();
+    MyObjPtsWithCorners* line = store && n >= 0 && size_t(n) < store->lines.size() ? &store->lines[size_t(n)] : nullptr;
     return DeletePoint_Impl(rest, line, required, strict).done ? EPointHelperResult::Done
                                                                : EPointHelperResult::Refused;
 }

@@ -3,6 +3,7 @@
 #include "CanFileManager/Lagrange4ToCardinal.h"
 #include "CanFileManager/StitchManager.h"
 #include "LineGeneratorFakes.h"
+#include "Maths/CurveToPixels.h"
 #include "Maths/InterpolatedCurve.h"
 #include "PointTypeNames.h"
 #include "RecordHelpers.h"
@@ -353,6 +354,33 @@ TEST(ColumnFitting, SidesAreFittedWithCardinalSplines)
     Lagrange4ToCardinal(a, b, againA, againB);
     EXPECT_EQ(againA, outA);
     EXPECT_EQ(againB, outB);
+}
+
+TEST(ColumnFitting, ErrorIsTheNearestPixelOfTheWholeNewCurve)
+{
+    auto curve = QorSoftware::Maths::MakeInterpolatedCurve(20);
+    const PointI side[4] = {{0, 0}, {150, 90}, {260, -70}, {400, 30}};
+    std::vector<PointI> old(size_t(curve->GetPointCount(side, 4)) + 1);
+    old.resize(size_t(curve->GetPoints(side, 4, old.data())));
+    for (const auto& controls : std::vector<std::vector<PointI>>{
+             {side[0], side[3]}, {side[0], old[200], side[3]}, {side[0], old[90], old[300], side[3]},
+             {{-500, 400}, {900, -300}}, {side[3], old[150], side[0]}}) {
+        std::vector<PointI> q;
+        QorSoftware::Maths::CardinalCurveToPixelLine(q, controls.data(), int(controls.size()), false);
+        double sum = 0, worst = 0;
+        for (const PointI& p : old) {
+            int64_t best = INT64_MAX;
+            for (const PointI& r : q) {
+                const int64_t dx = std::abs(p.x - r.x), dy = std::abs(p.y - r.y);
+                best = std::min(best, dx + dy + std::max(dx, dy));
+            }
+            sum += double(best);
+            worst = std::max(worst, double(best));
+        }
+        const auto [mean, max] = Private::CalculateError(old.data(), int32_t(old.size()), controls);
+        EXPECT_DOUBLE_EQ(mean, sum * 0.5 / double(old.size()));
+        EXPECT_DOUBLE_EQ(max, worst * 0.5);
+    }
 }
 
 TEST(ColumnFitting, ShortAndDegenerateSidesKeepTheLagrangePoints)
