@@ -47,18 +47,20 @@ bool FarFromAll(int32_t v, const std::vector<int32_t>& entries)
     return true;
 }
 
-// The new curve's pixels in runs of 16 and 256 with their bounding boxes. A pixel's
+// The new curve's pixels in runs of 8 and 128 with their bounding boxes. A pixel's
 // deviation is the smallest over the whole curve: a scan from the last exact hit that
 // wraps around when it finds none gives the same, so runs whose box is no nearer than
 // the best found so far are passed over.
 class PixelRuns {
 public:
-    explicit PixelRuns(const std::vector<PointI>& q) : m_q(q)
+    // Kept between curves so that their buffers are reused; q must outlive the queries.
+    void Reset(const std::vector<PointI>& q)
     {
-        m_small.resize((q.size() + kSmall - 1) / kSmall);
+        m_q = &q;
+        m_small.assign((q.size() + kSmall - 1) / kSmall, Box{});
         for (size_t i = 0; i < q.size(); ++i)
             m_small[i / kSmall].Add(q[i]);
-        m_large.resize((m_small.size() + kRatio - 1) / kRatio);
+        m_large.assign((m_small.size() + kRatio - 1) / kRatio, Box{});
         for (size_t i = 0; i < m_small.size(); ++i)
             m_large[i / kRatio].Add(m_small[i]);
     }
@@ -69,7 +71,8 @@ public:
     {
         int64_t best = cap;
         // The neighbourhood of the last nearest pixel gives a bound to start from.
-        for (size_t i = hint >= 2 ? hint - 2 : 0, to = std::min(m_q.size(), hint + 3); i < to; ++i)
+        const std::vector<PointI>& q = *m_q;
+        for (size_t i = hint >= 2 ? hint - 2 : 0, to = std::min(q.size(), hint + 3); i < to; ++i)
             Try(p, i, best, hint);
         for (size_t l = 0; l < m_large.size() && best > 0; ++l) {
             if (m_large[l].Bound(p) >= best)
@@ -77,7 +80,7 @@ public:
             for (size_t m = l * kRatio, me = std::min(m_small.size(), m + kRatio); m < me && best > 0; ++m) {
                 if (m_small[m].Bound(p) >= best)
                     continue;
-                for (size_t i = m * kSmall, ie = std::min(m_q.size(), i + kSmall); i < ie; ++i)
+                for (size_t i = m * kSmall, ie = std::min(q.size(), i + kSmall); i < ie; ++i)
                     Try(p, i, best, hint);
             }
         }
@@ -85,7 +88,7 @@ public:
     }
 
 private:
-    static constexpr size_t kSmall = 16;
+    static constexpr size_t kSmall = 8;
     static constexpr size_t kRatio = 16;
 
     struct Box {
@@ -115,14 +118,14 @@ private:
 
     void Try(const PointI& p, size_t i, int64_t& best, size_t& hint) const
     {
-        const int64_t d = Deviation(p, m_q[i]);
+        const int64_t d = Deviation(p, (*m_q)[i]);
         if (d < best) {
             best = d;
             hint = i;
         }
     }
 
-    const std::vector<PointI>& m_q;
+    const std::vector<PointI>* m_q = nullptr;
     std::vector<Box> m_small;
     std::vector<Box> m_large;
 };
@@ -130,15 +133,22 @@ private:
 // CalculateError, or nothing as soon as the part of the score that the pixels seen so
 // far give (0.3 * mean + 0.7 * maximum; deviations only add up) shows that the attempt
 // cannot be taken against the best score.
+struct Scratch {
+    std::vector<PointI> q;
+    PixelRuns runs;
+};
+
 QorSoftware::optional<std::pair<double, double>> CalculateErrorBelow(const PointI* pixels, int32_t count,
                                                                      const std::vector<PointI>& controls,
-                                                                     double bestScore)
+                                                                     double bestScore, Scratch& scratch)
 {
-    std::vector<PointI> q;
+    std::vector<PointI>& q = scratch.q;
+    q.clear();
     QorSoftware::Maths::CardinalCurveToPixelLine(q, controls.data(), int(controls.size()), false);
     if (count <= 0 || q.empty())
         return std::pair{0.0, 0.0};
-    const PixelRuns runs(q);
+    PixelRuns& runs = scratch.runs;
+    runs.Reset(q);
     // A deviation this large alone puts the score out of reach: 1.1 * 0.35 * cap > best.
     const double capD = bestScore / 0.385 + 2;
     const int64_t cap = capD < 9e18 ? int64_t(capD) : INT64_MAX;
@@ -172,7 +182,8 @@ namespace Private {
 std::pair<double, double> CalculateError(const PointI* pixels, int32_t count, const std::vector<PointI>& controls)
 {
     // Deviations are below 2^62, so nothing reaches a best score of infinity.
-    return *CalculateErrorBelow(pixels, count, controls, std::numeric_limits<double>::infinity());
+    Scratch scratch;
+    return *CalculateErrorBelow(pixels, count, controls, std::numeric_limits<double>::infinity(), scratch);
 }
 
 } // namespace Private
@@ -190,6 +201,7 @@ void Lagrange4ToCardinal(const PointI sideA[4], const PointI sideB[4], std::vect
     const int32_t nA = int32_t(pixA.size()), nB = int32_t(pixB.size());
     double bestScore = 1e300;
     uint32_t r = 0;
+    Scratch scratch;
     using CStitchManager = ShapeListObjects::CStitchManager;
     for (int32_t N = 4; N <= 6; ++N) {
         for (int attempt = 0; attempt < 64; ++attempt) {
@@ -235,10 +247,10 @@ void Lagrange4ToCardinal(const PointI sideA[4], const PointI sideB[4], std::vect
             CA.push_back(sideA[3]);
             CB.push_back(sideB[3]);
             // Each side's error is worked out only as far as the attempt can still be taken.
-            const auto errorA = CalculateErrorBelow(pixA.data(), nA, CA, bestScore);
+            const auto errorA = CalculateErrorBelow(pixA.data(), nA, CA, bestScore, scratch);
             if (!errorA)
                 continue;
-            const auto errorB = CalculateErrorBelow(pixB.data(), nB, CB, bestScore);
+            const auto errorB = CalculateErrorBelow(pixB.data(), nB, CB, bestScore, scratch);
             if (!errorB)
                 continue;
             const double score = std::max(0.3 * errorA->first + 0.7 * errorA->second,
