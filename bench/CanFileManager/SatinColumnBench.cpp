@@ -3,6 +3,7 @@
 // which should grow linearly with the rung count.
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/Lagrange4ToCardinal.h"
+#include "CanFileManager/tests/PlainColumn.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,20 +16,7 @@ using namespace ShapeListObjects;
 
 namespace {
 
-class BenchColumn : public SContinuousSatinBase {
-public:
-    std::unique_ptr<MyObject> Create() const override { return std::make_unique<BenchColumn>(); }
-    void CopyProperties(const MyObject*) override {}
-    std::unique_ptr<MyObject> ConvertObject(unsigned, unsigned) const override { return nullptr; }
-    ObjectTypes ObjectName() const override { return ObjectTypes(28); }
-    unsigned ObjectSchema() const override { return 0; }
-    std::unique_ptr<MyObject> Clone() const override { return nullptr; }
-    QorSoftware::optional<unsigned> AdjustedWriteSchema(SchemaTriple) const override { return {}; }
-    void WriteKeyValue(IKeyValueTreeWriter&) const override {}
-    void CreateStitches(ICreateStitchesContext&) const override {}
-    void Accept(MyObjectVisitorBase&) override {}
-    void AcceptConst(MyObjectVisitorBase&) const override {}
-};
+using BenchColumn = Testing::PlainColumn;
 
 // Legacy columns of 20 to 60 mm with sides that bend both ways.
 void BM_Lagrange4ToCardinal(benchmark::State& state)

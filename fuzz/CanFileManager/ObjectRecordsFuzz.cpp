@@ -21,6 +21,7 @@
 #include "CanFileManager/MyObjPts.h"
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/PointRecords.h"
+#include "CanFileManager/tests/PlainColumn.h"
 #include "Qh4/IO/Qh4Exception.h"
 
 #include <cstddef>
@@ -42,20 +43,8 @@ bool Bounded(const std::vector<PointI>& points)
     return points.size() <= 2000;
 }
 
-class ColumnProbe : public SContinuousSatinBase {
+class ColumnProbe : public Testing::PlainColumn {
 public:
-    std::unique_ptr<MyObject> Create() const override { return std::make_unique<ColumnProbe>(); }
-    void CopyProperties(const MyObject*) override {}
-    std::unique_ptr<MyObject> ConvertObject(unsigned, unsigned) const override { return nullptr; }
-    ObjectTypes ObjectName() const override { return ObjectTypes(28); }
-    unsigned ObjectSchema() const override { return 8; }
-    std::unique_ptr<MyObject> Clone() const override { return nullptr; }
-    QorSoftware::optional<unsigned> AdjustedWriteSchema(SchemaTriple) const override { return {}; }
-    void WriteKeyValue(IKeyValueTreeWriter&) const override {}
-    void CreateStitches(ICreateStitchesContext&) const override {}
-    void Accept(MyObjectVisitorBase&) override {}
-    void AcceptConst(MyObjectVisitorBase&) const override {}
-
     void Edit()
     {
         const PointI to{7, -7};

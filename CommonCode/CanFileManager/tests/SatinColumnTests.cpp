@@ -5,6 +5,7 @@
 #include "LineGeneratorFakes.h"
 #include "Maths/CurveToPixels.h"
 #include "Maths/InterpolatedCurve.h"
+#include "PlainColumn.h"
 #include "PointTypeNames.h"
 #include "RecordHelpers.h"
 
@@ -21,21 +22,7 @@ using RecordHelpers::Writer;
 
 namespace {
 
-// The column base with nothing of its own.
-class TestColumn : public SContinuousSatinBase {
-public:
-    std::unique_ptr<MyObject> Create() const override { return std::make_unique<TestColumn>(); }
-    void CopyProperties(const MyObject*) override {}
-    std::unique_ptr<MyObject> ConvertObject(unsigned, unsigned) const override { return nullptr; }
-    ObjectTypes ObjectName() const override { return ObjectTypes(28); }
-    unsigned ObjectSchema() const override { return 0; }
-    std::unique_ptr<MyObject> Clone() const override { return nullptr; }
-    QorSoftware::optional<unsigned> AdjustedWriteSchema(SchemaTriple) const override { return {}; }
-    void WriteKeyValue(IKeyValueTreeWriter&) const override {}
-    void CreateStitches(ICreateStitchesContext&) const override {}
-    void Accept(MyObjectVisitorBase&) override {}
-    void AcceptConst(MyObjectVisitorBase&) const override {}
-};
+using TestColumn = Testing::PlainColumn;
 
 // Rungs across two vertical rails, left at x 0 and right at x 100, every 100 down.
 void Ladder(TestColumn& c, int rungs, ECurvePointType type = K)
