@@ -343,6 +343,93 @@ TEST(ColumnFitting, SidesAreFittedWithCardinalSplines)
     EXPECT_EQ(againB, outB);
 }
 
+namespace {
+
+// The search without any shortcut: every candidate scored in full.
+std::pair<std::vector<PointI>, std::vector<PointI>> PlainSearch(const PointI a[4], const PointI b[4])
+{
+    auto curve = QorSoftware::Maths::MakeInterpolatedCurve(20);
+    auto sample = [&](const PointI* side) {
+        std::vector<PointI> px(size_t(curve->GetPointCount(side, 4)) + 1);
+        px.resize(size_t(curve->GetPoints(side, 4, px.data())));
+        if (px.empty() || !(px.back() == side[3]))
+            px.push_back(side[3]);
+        px.erase(std::unique(px.begin(), px.end()), px.end());
+        return px;
+    };
+    const auto pa = sample(a), pb = sample(b);
+    const int32_t na = int32_t(pa.size()), nb = int32_t(pb.size());
+    std::vector<PointI> outA(a, a + 4), outB(b, b + 4);
+    double best = 1e300;
+    uint32_t r = 0;
+    auto far = [](int32_t v, const std::vector<int32_t>& e) {
+        return std::all_of(e.begin(), e.end(), [&](int32_t x) { return std::abs(v - x) >= 8; });
+    };
+    for (int32_t n = 4; n <= 6; ++n)
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            std::vector<int32_t> ia(size_t(n), -1024), ib(size_t(n), -1024);
+            ia[0] = ib[0] = 0;
+            ia.back() = na - 1;
+            ib.back() = nb - 1;
+            for (int32_t j = 1; j <= n - 2; ++j) {
+                if (attempt == 0) {
+                    const int32_t x = CStitchManager::MulDiv(j, na - 2, n - 1) + 1;
+                    const int32_t y = CStitchManager::MulDiv(j, nb - 2, n - 1) + 1;
+                    if (std::count(ia.begin(), ia.end(), x) == 0 && std::count(ib.begin(), ib.end(), y) == 0)
+                        ia[size_t(j)] = x, ib[size_t(j)] = y;
+                    continue;
+                }
+                for (int d = 0; d < 256; ++d) {
+                    r = r * 1664525u + 1013904223u;
+                    const int32_t x = CStitchManager::MulDiv(int32_t(r >> 3), na - 2, 1 << 29) + 1;
+                    const int32_t y = CStitchManager::MulDiv(int32_t(r >> 3), nb - 2, 1 << 29) + 1;
+                    if (far(x, ia) && far(y, ib)) {
+                        ia[size_t(j)] = x, ib[size_t(j)] = y;
+                        break;
+                    }
+                }
+            }
+            if (std::count(ia.begin(), ia.end(), -1024) || std::count(ib.begin(), ib.end(), -1024))
+                continue;
+            std::sort(ia.begin(), ia.end());
+            std::sort(ib.begin(), ib.end());
+            std::vector<PointI> ca{a[0]}, cb{b[0]};
+            for (int32_t j = 1; j <= n - 2; ++j) {
+                ca.push_back(pa[size_t(ia[size_t(j)])]);
+                cb.push_back(pb[size_t(ib[size_t(j)])]);
+            }
+            ca.push_back(a[3]);
+            cb.push_back(b[3]);
+            const auto ea = Private::CalculateError(pa.data(), na, ca);
+            const auto eb = Private::CalculateError(pb.data(), nb, cb);
+            const double score = std::max(0.3 * ea.first + 0.7 * ea.second, 0.3 * eb.first + 0.7 * eb.second);
+            if (!(best > 1.1 * score))
+                continue;
+            outA = ca;
+            outB = cb;
+            best = score;
+            if (score < 0.2)
+                return {outA, outB};
+        }
+    return {outA, outB};
+}
+
+} // namespace
+
+TEST(ColumnFitting, ShortcutsGiveTheResultOfTheFullSearch)
+{
+    const PointI sides[][4] = {{{0, 0}, {100, 60}, {200, -40}, {300, 20}},     {{0, 80}, {100, 140}, {200, 40}, {300, 100}},
+                               {{10, 10}, {60, 90}, {140, 120}, {220, 60}},    {{0, 50}, {70, 140}, {150, 160}, {240, 90}},
+                               {{0, 0}, {30, 5}, {60, -5}, {90, 0}},           {{0, 300}, {250, 320}, {500, 250}, {700, 330}}};
+    for (size_t i = 0; i + 1 < std::size(sides); i += 2) {
+        std::vector<PointI> outA, outB;
+        Lagrange4ToCardinal(sides[i], sides[i + 1], outA, outB);
+        const auto [refA, refB] = PlainSearch(sides[i], sides[i + 1]);
+        EXPECT_EQ(outA, refA) << i;
+        EXPECT_EQ(outB, refB) << i;
+    }
+}
+
 TEST(ColumnFitting, ErrorIsTheNearestPixelOfTheWholeNewCurve)
 {
     auto curve = QorSoftware::Maths::MakeInterpolatedCurve(20);
