@@ -2,6 +2,8 @@
 
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
+#include "CanFileManager/DesignObjectsFillType.h"
+#include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/GroupObject.h"
 #include "CanFileManager/LineObjects.h"
 #include "Fundamentals/CriticalSection.h"
@@ -95,6 +97,8 @@ void RegisterCanTypes(const Factory::FactoryLock& lock)
     RegisterLineObjects(lock);
     RegisterGroupObjects(lock);
     RegisterLegacyObjects(lock);
+    RegisterFillObjects(lock);
+    RegisterSatinObjects(lock);
 }
 
 } // namespace ShapeListObjects

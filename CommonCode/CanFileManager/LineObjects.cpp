@@ -4,6 +4,7 @@
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjectsFactory.h"
 #include "CanFileManager/DesignObjectsLineType.h"
+#include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/ObjectHelpers.h"
 #include "CanFileManager/PointEditing.h"
 #include "CanFileManager/StitchManager.h"
@@ -654,8 +655,11 @@ std::unique_ptr<MyObject> ConvertBetweenLineTypes(unsigned target, const PointI*
     case ObjectTypes::TripleStitch: return FilledByInsertion<STripleStitch>(points, view, count);
     case ObjectTypes::MotifLine: return std::make_unique<SMotifLine>(points, view, count);
     case ObjectTypes::DoubleStitchZZR: return std::make_unique<SDoubleStitchZZR>(points, view, count);
+    case ObjectTypes::SatinLine:
+        return std::make_unique<SSatinLine>(points, view, count, SSatinLine::kDefaultWidth,
+                                            SSatinLine::kDefaultDensity);
     default:
-        // Satin lines and areas are built by the area subsystem, not here.
+        // Areas come from the composite area, which does not exist yet.
         return nullptr;
     }
 }

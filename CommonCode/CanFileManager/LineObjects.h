@@ -234,7 +234,7 @@ private:
 };
 
 // A new object of the target line type from the points; no settings carried over.
-// Satin lines (16) and areas (30) come from the area subsystem and answer null here.
+// Areas (30) answer null until the composite area exists.
 std::unique_ptr<MyObject> ConvertBetweenLineTypes(unsigned target, const PointI* points, const int32_t* types,
                                                   int32_t count, const MyObject* source);
 

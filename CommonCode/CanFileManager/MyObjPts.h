@@ -57,6 +57,10 @@ public:
     int32_t endIndex = 0;
 
     void SetOutline(const MyObjPtsWithCorners& store);
+    // The index for reading outline points: the stored one when it addresses a point
+    // of the outline, else 0. Indices read from a file are kept as stored, unchecked.
+    int32_t CheckedStartIndex() const { return CheckedIndex(startIndex); }
+    int32_t CheckedEndIndex() const { return CheckedIndex(endIndex); }
     // False for an index without a hole.
     bool RemoveHole(uint32_t index);
     // The outline first when there is one, then every hole in order.
@@ -65,6 +69,12 @@ public:
     // Outline and holes of the source; the start and end indices stay.
     void CopyHoleData(const MyObjShapeWithHoles* source);
     void Serialize(QorSoftware::CBaseArchiver& ar);
+
+private:
+    int32_t CheckedIndex(int32_t index) const
+    {
+        return outline && index > 0 && size_t(index) < outline->points.size() ? index : 0;
+    }
 };
 
 enum class EIsQorBezierCurveAllowed : int32_t { No = 0, Yes = 1 };

@@ -2,6 +2,7 @@
 // The base of every stitch object: type id and schema, the stitch cache under a
 // recursive lock, the dirty flag, the point-path protocol and the visitor hook.
 #include "CanFileManager/CreateStitches/ObjectStitchBuffer.h"
+#include "CanFileManager/MyObjPts.h"
 #include "CanFileManager/ObjectTypes.h"
 #include "CanFileManager/PointTypes.h"
 #include "CanFileManager/StrPointIx.h"
@@ -103,11 +104,7 @@ struct ExposedPointGroup {
 };
 
 // The emboss lines of an object.
-struct EmbossLine {
-    std::vector<PointI> points;
-    std::vector<int32_t> types;
-};
-using SelfEmboss = std::vector<EmbossLine>;
+using SelfEmboss = Private::MyObjMultiLines;
 
 class MyObjectVisitorBase {
 public:

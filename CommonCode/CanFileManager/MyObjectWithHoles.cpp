@@ -7,6 +7,7 @@
 #include "Maths/Rounding.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace ShapeListObjects {
 
@@ -175,6 +176,22 @@ void MyObjectWithHoles::EnumPointDataAsLine(const EnumCallback& callback, const 
     EnumPointDataAreaTypeCommon(callback, path, parameters, closing, ECornerizeLastPoints::No, true);
 }
 
+void MyObjectWithHoles::SetFillPoints(const PointI* points, PointTypeView types, int32_t count)
+{
+    if (!m_shape)
+        return;
+    MyObjPtsWithCorners run;
+    if (count > 0) {
+        if (!points || types.empty())
+            throw std::out_of_range("Bad access in MyObjPtsWithCorners");
+        run.points.assign(points, points + count);
+        run.types.resize(size_t(count));
+        for (int32_t i = 0; i < count; ++i)
+            run.types[size_t(i)] = ECurvePointType(types[size_t(i)]);
+    }
+    m_shape->SetOutline(run);
+}
+
 void MyObjectWithHoles::CopyHoleData(const MyObjShapeWithHoles* source)
 {
     if (!m_shape)
@@ -268,12 +285,12 @@ const PointI* OutlinePoint(const MyObjShapeWithHoles* shape, int32_t index, std:
 
 const PointI* MyObjectWithHoles::GetFirstPoint(std::string* path) const
 {
-    return OutlinePoint(m_shape, m_shape ? m_shape->startIndex : 0, path);
+    return OutlinePoint(m_shape, m_shape ? m_shape->CheckedStartIndex() : 0, path);
 }
 
 const PointI* MyObjectWithHoles::GetLastPoint(std::string* path) const
 {
-    return OutlinePoint(m_shape, m_shape ? m_shape->endIndex : 0, path);
+    return OutlinePoint(m_shape, m_shape ? m_shape->CheckedEndIndex() : 0, path);
 }
 
 uint32_t MyObjectWithHoles::FindNearestPointOnOutline(const PointI& point) const
@@ -306,11 +323,9 @@ void MyObjectWithHoles::EnumPointDataAreaTypeCommon(const EnumCallback& callback
         if (!withStartEnd || !m_shape || !m_shape->outline)
             return;
         const auto& o = *m_shape->outline;
-        const size_t n = o.points.size();
-        const int32_t si = m_shape->startIndex, ei = m_shape->endIndex;
-        // Indices read from a file may point outside the outline: no markers then.
-        if (uint32_t(si) >= n || uint32_t(ei) >= n)
+        if (o.points.empty())
             return;
+        const int32_t si = m_shape->CheckedStartIndex(), ei = m_shape->CheckedEndIndex();
         const double length = parameters.handleDistance[0];
         const PointI ps = o.PerpendicularAt(uint32_t(si), length);
         const PointI pe = o.PerpendicularAt(uint32_t(ei), length);

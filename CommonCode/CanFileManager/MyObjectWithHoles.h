@@ -46,6 +46,9 @@ public:
     }
     using MyObject::EnumPointData;
 
+    // Replaces the outline with the first count points and types; a point without a
+    // type throws std::out_of_range.
+    void SetFillPoints(const PointI* points, PointTypeView types, int32_t count);
     bool VerifyShape(VerifyLevel level) const;
     void CopyHoleData(const MyObjShapeWithHoles* source);
     void SetStartIndex(int32_t index, ESetIndexFailure failure);

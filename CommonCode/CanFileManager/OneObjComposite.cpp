@@ -3,6 +3,8 @@
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/LineGenerators.h"
 
+#include <algorithm>
+
 namespace ShapeListObjects {
 
 void SOneObjComposite::SetDirty(bool dirty) const
@@ -67,7 +69,7 @@ void SOneObjComposite::CreateStitches(ICreateStitchesContext& ctx) const
     auto* generators = GetLineGenerators();
     if (!lines || !generators)
         return;
-    for (const EmbossLine& line : *lines) {
+    for (const MyObjPtsWithCorners& line : lines->lines) {
         // The buffer holds exactly what the object (or the last pass) made; the
         // context's recent window is capped and would lose stitches of a large object.
         int64_t stitches = 0;
@@ -79,9 +81,10 @@ void SOneObjComposite::CreateStitches(ICreateStitchesContext& ctx) const
             colours = threads.second - threads.first;
             buffer->Clear();
         }
+        std::vector<int32_t> types(line.types.size());
+        std::transform(line.types.begin(), line.types.end(), types.begin(), [](ECurvePointType t) { return int32_t(t); });
         generators->Emboss(ctx, line.points.empty() ? nullptr : line.points.data(),
-                           line.types.empty() ? nullptr : line.types.data(), uint32_t(line.points.size()), stitches,
-                           colours);
+                           types.empty() ? nullptr : types.data(), uint32_t(line.points.size()), stitches, colours);
     }
 }
 

@@ -21,6 +21,18 @@ QorSoftware::optional<int32_t> PointIndexFromRest(const std::string& rest)
     return int32_t(v);
 }
 
+int32_t PointIndexAt(const std::string& s, size_t from, size_t& end)
+{
+    size_t i = from;
+    while (i < s.size() && s[i] == '.')
+        ++i;
+    const auto index = PointIndexFromRest(s.substr(i));
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+        ++i;
+    end = i;
+    return index ? *index : -1;
+}
+
 namespace {
 
 void EraseAt(MyObjPtsWithCorners& store, size_t index)
@@ -221,18 +233,6 @@ constexpr auto kRefused = EPointHelperResult::Refused;
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
-// The index behind `from` (dots skipped), -1 without digits; `end` is set behind it.
-int32_t IndexAt(const std::string& s, size_t from, size_t& end)
-{
-    size_t i = from;
-    while (i < s.size() && s[i] == '.')
-        ++i;
-    const auto index = PointIndexFromRest(s.substr(i));
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-        ++i;
-    end = i;
-    return index ? *index : -1;
-}
 
 bool RefusedBezier(PointTypeView types, int32_t count, EIsQorBezierCurveAllowed allowed)
 {
@@ -327,7 +327,7 @@ EPointHelperResult DeletePoint_Hole(const std::string& path, const std::string& 
     if (!StartsWith(path, prefix))
         return kNotMine;
     size_t end = 0;
-    const int32_t h = IndexAt(path, prefix.size(), end);
+    const int32_t h = PointIndexAt(path, prefix.size(), end);
     MyObjPtsWithCorners* hole = shape && h >= 0 && size_t(h) < shape->holes.size() ? &shape->holes[size_t(h)] : nullptr;
     return DeletePoint_Impl(path.substr(end), hole, required, strict).done ? kDone : kRefused;
 }

@@ -37,6 +37,9 @@ struct FirstLastPointIndexPath {
 // The index in the rest of a path (".3"): leading dots skipped, then decimal digits
 // up to the first other character; absent without digits. Saturates at INT32_MAX.
 QorSoftware::optional<int32_t> PointIndexFromRest(const std::string& rest);
+// The same index read at `from` of a whole path, -1 without digits; `end` is set
+// behind its digits.
+int32_t PointIndexAt(const std::string& path, size_t from, size_t& end);
 
 DeletePointResult DeletePoint_Impl(const std::string& rest, MyObjPtsWithCorners* store, PtsRequiredOnLine required,
                                    bool keepEnds);

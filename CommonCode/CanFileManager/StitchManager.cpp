@@ -300,4 +300,39 @@ void CStitchManager::WidenStitch(PointI& a, PointI& b, int32_t percent)
     b.y = int32_t(b.y + dy);
 }
 
+void CStitchManager::GenerateIndices(const PointI* a, int32_t countA, const PointI* b, int32_t countB, int32_t* out)
+{
+    if (countB <= 0 || !b || !out)
+        return;
+    int32_t i = 0;
+    for (int32_t j = 0; a && j < countA && i < countB;) {
+        if (a[j] == b[i])
+            out[i++] = j; // j stays: repeated points of b map to the same index
+        else
+            ++j;
+    }
+    if (i == countB)
+        return;
+    if (i == 0) {
+        out[0] = 0;
+        if (countB < 2)
+            return;
+        i = 1;
+    }
+    const int32_t v = out[i - 1];
+    for (int32_t k = i; k < countB; ++k)
+        out[k] = v + MulDiv(k - i + 1, countA - 1 - v, countB - i + 1);
+}
+
+int32_t CStitchManager::MulDiv(int32_t a, int32_t b, int32_t c)
+{
+    const int32_t d = c == 0 ? 1 : c;
+    const uint64_t ua = uint64_t(a < 0 ? -int64_t(a) : int64_t(a));
+    const uint64_t ub = uint64_t(b < 0 ? -int64_t(b) : int64_t(b));
+    const uint64_t ud = uint64_t(d < 0 ? -int64_t(d) : int64_t(d));
+    // Both magnitudes are below 2^32, so the product fits in 64 bits.
+    const uint32_t q = uint32_t(ua * ub / ud);
+    return (a ^ b ^ d) < 0 ? int32_t(0u - q) : int32_t(q);
+}
+
 } // namespace ShapeListObjects

@@ -4,6 +4,7 @@
 // Stateless: all they know of earlier stitches is the context's most recent one.
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "Fundamentals/CommonTypes.h"
+#include "Fundamentals/Optional.h"
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,10 @@ namespace ShapeListObjects {
 
 using QorSoftware::CommonTypes::PointF;
 using QorSoftware::CommonTypes::PointI;
+
+namespace Properties {
+class FillDensityData2;
+}
 
 // 0 not the object's first stitch, 1 the context decides, 2 the object's first stitch.
 enum class EIsFirstStitch : int32_t { No = 0, Auto = 1, Yes = 2 };
@@ -52,6 +57,19 @@ public:
 
     // Moves both ends apart by percent of their distance, in integer arithmetic.
     static void WidenStitch(PointI& a, PointI& b, int32_t percent);
+
+    // For every point of b the index of the same point in a, searched forward; the
+    // points after the last one found are spread evenly over the rest of a.
+    static void GenerateIndices(const PointI* a, int32_t countA, const PointI* b, int32_t countB, int32_t* out);
+    // a * b / c truncated toward zero without intermediate overflow; a c of 0 counts as 1.
+    static int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+
+    // A satin column over interleaved column points (ContinuousColumn.h): the installed
+    // generator's stitches, nothing without one.
+    static void ContinuousColumn(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types,
+                                 int32_t count, int32_t density, int32_t pattern,
+                                 QorSoftware::optional<uint32_t> section,
+                                 const Properties::FillDensityData2* densityData);
 
 private:
     static void StitchOutPutImpl(ICreateStitchesContext& ctx, const PointI& from, const PointI& to,

@@ -3,9 +3,11 @@
 // registers (line objects and groups among them), a probe class (id 28) reads one
 // point store or density record per schema (0 points, 1 typed points, 2 shape with
 // holes, 3 multi-lines, 4 multi-lines of a schema that is refused, 5 and 6 fill
-// density in its object-file and design forms, 7 appliqué settings), then edits and writes back what it
-// read. Line objects read are edited point by point, cloned and converted; legacy
-// columns, feathers and rings are edited, stitched, cloned and converted.
+// density in its object-file and design forms, 7 appliqué settings, 8 satin column points), then
+// edits and writes back what it read: multi-lines through their point paths, columns rung by rung.
+// Line objects (the satin line among them) read are edited point by point, cloned and converted;
+// pattern fills through their shape, tile point and rotation paths, then cloned and stitched.
+// Legacy columns, feathers and rings are edited, stitched, cloned and converted.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
@@ -13,12 +15,16 @@
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjectsFactory.h"
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
+#include "CanFileManager/DesignObjectsFillType.h"
+#include "CanFileManager/DesignObjectsSatinType.h"
+#include "CanFileManager/MultiLinePointPaths.h"
 #include "CanFileManager/DesignObjectsProperties.h"
 #include "CanFileManager/GroupObject.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/MyObjPts.h"
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/PointRecords.h"
+#include "CanFileManager/tests/PlainColumn.h"
 #include "Qh4/IO/Qh4Exception.h"
 
 #include <algorithm>
@@ -32,6 +38,37 @@ using QorSoftware::CBaseArchiver;
 
 namespace {
 
+// Rasterising a curve takes memory in proportion to its extent; edits that do so are
+// tried on geometry of a real design's size.
+bool Bounded(const std::vector<PointI>& points)
+{
+    for (const PointI& p : points)
+        if (p.x < -20000 || p.x > 20000 || p.y < -20000 || p.y > 20000)
+            return false;
+    return points.size() <= 2000;
+}
+
+class ColumnProbe : public Testing::PlainColumn {
+public:
+    void Edit()
+    {
+        const PointI to{7, -7};
+        SetPoint("column.1", &to, CurvePointType{}, EnumPointParameters());
+        EnumPointData([](const std::string&, EnumData&, const MyObject*) { return true; }, nullptr,
+                      EnumPointParameters());
+        (void)GetFirstPoint(nullptr);
+        (void)GetLastPoint(nullptr);
+        if (Bounded(Column().points)) {
+            CurvePointType corner;
+            corner.type = ECurvePointType::CornerPoint;
+            for (const char* path : {"column.1", "column.4", "column.8", "column.13"})
+                InsertPoint(path, {5, 5}, corner, EInsertPointMode::Plain);
+        }
+        DeletePoint("column.2");
+        DeletePoint("column.7");
+    }
+};
+
 class Probe : public MyObjectT<ObjectTypes(28), 1> {
 public:
     MyObjPts points;
@@ -40,6 +77,7 @@ public:
     Private::MyObjMultiLines lines;
     Properties::FillDensityData2 density;
     AppliqueVodData applique;
+    ColumnProbe column;
     unsigned schema = 1;
 
     void Serialize(CBaseArchiver& ar, SchemaTriple s) override
@@ -58,6 +96,7 @@ public:
         case 5: density.SerializeCD(ar); break;
         case 6: density.SerializeEmb(ar); break;
         case 7: ReadAppliqueData(ar, applique); break;
+        case 8: column.Serialize(ar, s); break;
         default: throw CBaseArchiver::BadSchema{};
         }
     }
@@ -70,6 +109,7 @@ public:
         case 5: density.SerializeCD(ar); break;
         case 6: density.SerializeEmb(ar); break;
         case 7: WriteAppliqueData(ar, applique); break;
+        case 8: column.Serialize(ar, SchemaTriple{}); break;
         default: lines.Serialize(ar, Private::MyObjMultiLines::ReadSchemaType::Schema0); break;
         }
     }
@@ -93,8 +133,27 @@ public:
             edit(h);
         for (auto& l : lines.lines)
             edit(l);
+        EditLines();
+        column.Edit();
         density.FixDensityOutOfRange();
         density.SortByPosition();
+    }
+
+    // The multi-line point paths over the lines read.
+    void EditLines()
+    {
+        const auto count = [](const std::string&, EnumData&, const MyObject*) { return false; };
+        for (const char* search : {"", "emboss.0", "emboss.1.2"})
+            EnumDataFnWithExactSearch(count, &lines, "emboss", search, EnumData::Type::OpenLine, 0, this,
+                                      ECornerizeLastPoints::Yes);
+        const PointI pts[2] = {{1, 1}, {2, 2}};
+        const ECurvePointType types[2] = {ECurvePointType::CornerPoint, ECurvePointType::CornerPoint};
+        ModifyPointGroup_MultiLine("emboss.0", "emboss", &lines, pts, types, 2, EModifyPointGroupOperation::Replace,
+                                   EIsQorBezierCurveAllowed::No);
+        for (const char* path : {"emboss.0.1", "emboss..1.1", "emboss.2x0"})
+            DeletePoint_MultiLine(path, "emboss.", &lines, PtsRequiredOnLine{2, 6}, true);
+        ModifyPointGroup_MultiLine("emboss", "emboss", &lines, pts, types, 2, EModifyPointGroupOperation::Add,
+                                   EIsQorBezierCurveAllowed::No);
     }
 
     std::vector<ExposedPointGroup> ExposedPoints() const override { return {}; }
@@ -131,7 +190,7 @@ void EditLine(LineObjectBase& line)
     (void)line.GetFirstPoint(nullptr);
     (void)line.GetLastPoint(nullptr);
     (void)line.Clone();
-    for (unsigned target : {3u, 4u, 5u, 6u, 39u})
+    for (unsigned target : {3u, 4u, 5u, 6u, 16u, 39u})
         (void)line.ConvertObject(target, 0);
 }
 
@@ -191,6 +250,45 @@ void EditLegacy(MyObject& o)
             (void)o.ConvertObject(target, option);
 }
 
+bool FillBounded(const SFillStitch& fill)
+{
+    for (const MyObjPtsWithCorners* run : fill.Shape()->OutlineAndHoles())
+        if (!Bounded(run->points))
+            return false;
+    return true;
+}
+
+// The fill's own paths and the common ones, then its copies and its stitching.
+void EditFill(SFillStitch& fill)
+{
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    const PointI to{3, 4};
+    const EnumPointParameters parameters(1.0f);
+    for (const char* path : {"startEndIndex.0", "startEndIndex.1", "tilePoint.0", "rotationHandles.1", "hole.0.1",
+                             "outline.2"})
+        fill.SetPoint(path, &to, corner, parameters);
+    fill.EnumPointData([](const std::string&, EnumData&, const MyObject*) { return true; }, nullptr, parameters);
+    fill.InsertPoint("outline.1", to, corner, EInsertPointMode::Plain);
+    fill.InsertPoint("hole.0.1", to, corner, EInsertPointMode::Checked);
+    fill.DeletePoint("outline.0");
+    fill.DeletePoint("hole.0.1");
+    fill.DeletePointGroup("hole.1");
+    for (uint32_t i = 0; i < 3; ++i)
+        if (auto thread = fill.GetInternalThreadAt(i))
+            fill.SetInternalThreadAt(i, *thread);
+    (void)fill.GetFirstPoint(nullptr);
+    (void)fill.GetLastPoint(nullptr);
+    (void)fill.Clone();
+    if (FillBounded(fill)) {
+        std::vector<PointI> points;
+        std::vector<int32_t> types, counts;
+        PrepareScaledShapeInfo(points, types, counts, 0.5, 2.0, *fill.Shape());
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        fill.CreateStitches(*ctx);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -225,8 +323,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // A store read always has as many types as points, so writing cannot fail.
             WriteObject(out, object.get(), SchemaTriple{0, 0, SchemaWriteVersion(version)});
         }
-        if (auto* line = dynamic_cast<LineObjectBase*>(object.get()))
+        if (auto* line = dynamic_cast<LineObjectBase*>(object.get())) {
+            if (Bounded(line->Store().points)) {
+                auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+                line->CreateStitches(*ctx);
+            }
             EditLine(*line);
+        }
+        if (auto* fill = dynamic_cast<SFillStitch*>(object.get()))
+            EditFill(*fill);
         if (IsLegacy(*object))
             EditLegacy(*object);
     }

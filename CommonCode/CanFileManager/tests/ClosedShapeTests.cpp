@@ -118,10 +118,15 @@ TEST(ClosedShape, StartAndEndIndices)
     std::string path = "unchanged";
     EXPECT_EQ(*p.GetLastPoint(&path), (PointI{8, 8}));
     EXPECT_EQ(path, "outline.8");
+    // An index beyond the outline, as a file may hold it, reads the first point and is kept.
     p.record.startIndex = 9;
+    p.record.endIndex = -3;
     path = "unchanged";
-    EXPECT_EQ(p.GetFirstPoint(&path), nullptr);
-    EXPECT_EQ(path, "unchanged");
+    EXPECT_EQ(*p.GetFirstPoint(&path), (PointI{0, 0}));
+    EXPECT_EQ(path, "outline.0");
+    EXPECT_EQ(*p.GetLastPoint(nullptr), (PointI{0, 0}));
+    EXPECT_EQ(p.GetStartIndex(), 9);
+    EXPECT_EQ(p.GetEndIndex(), -3);
     EXPECT_EQ(p.FindNearestPointOnOutline({5, 5}), 5u);
     EXPECT_EQ(p.FindNearestPointOnOutline({90, 70}), 8u);
     EXPECT_EQ(p.GetCount(), 9u);
@@ -170,9 +175,16 @@ TEST(ClosedShape, EnumerationPaths)
     EXPECT_EQ(markers[0], (PointI{8, 8}));    // (0,0) + 12 along (1,1)
     EXPECT_EQ(markers[1], (PointI{108, 108})); // (100,100) - 12 along (-1,-1)
 
-    // Start and end indices beyond the outline give no markers.
+    // An end index beyond the outline places its marker at the first point.
     s.record.endIndex = 40;
-    EXPECT_TRUE(names("startEndIndex").empty());
+    (void)s.EnumPointDataAreaTypeCommon(
+        [&](const std::string&, EnumData& d, const MyObject*) {
+            markers.assign(d.points, d.points + d.count);
+            return false;
+        },
+        "startEndIndex", EnumPointParameters(1.0f), CurveClosing::Closed, ECornerizeLastPoints::No, true);
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_EQ(markers[1], (PointI{-8, -8}));
 
     Shape withoutStartEnd;
     withoutStartEnd.Outline(Square(0, 0, 10), kCorners4);

@@ -98,8 +98,10 @@ std::unique_ptr<EmbossedLine> Line(size_t points, size_t embossLines)
         types.push_back(ECurvePointType::CornerPoint);
     }
     auto l = std::make_unique<EmbossedLine>(pts.data(), types.data(), int32_t(points));
+    const PointI across[2] = {{0, -5}, {0, 5}};
+    const int32_t corners[2] = {1, 1};
     for (size_t i = 0; i < embossLines; ++i)
-        l->emboss.push_back({{{0, -5}, {0, 5}}, {1, 1}});
+        l->emboss.AddLine(across, corners, 2, EIsQorBezierCurveAllowed::No);
     return l;
 }
 

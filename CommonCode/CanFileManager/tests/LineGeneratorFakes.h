@@ -1,11 +1,16 @@
 #pragma once
 // Stand-ins for the line and motif generators of the subsystems above the object
 // core: they record what they are asked and answer simple, predictable results.
+#include "CanFileManager/BorderMaker.h"
+#include "CanFileManager/ContinuousColumn.h"
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/CreateStitches/CurveRep.h"
+#include "CanFileManager/CreateStitches/PatternFill.h"
+#include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/LineGenerators.h"
 #include "CanFileManager/LineObjects.h"
 
+#include <memory>
 #include <vector>
 
 namespace FakeGenerators {
@@ -98,6 +103,130 @@ public:
     bool fitSpacing = false;
     uint8_t frontKind = 0;
     uint32_t backAngle = 0;
+};
+
+struct BorderCall {
+    std::vector<PointI> points;
+    std::vector<int32_t> types;
+    int32_t width = 0;
+    int32_t density = 0;
+    MotifRun::EQorCurveHandling handling{};
+    uint32_t underlay = 0;
+    QorSoftware::optional<MiteredEndParams> front, back;
+};
+
+// Every border maker made while it lives records its set-up and answers `needles`.
+class Borders {
+public:
+    Borders()
+    {
+        QorSoftware::CBorderMaker::Install([this] { return std::make_unique<Impl>(*this); });
+    }
+    ~Borders() { QorSoftware::CBorderMaker::Install({}); }
+
+    std::vector<BorderCall> calls;
+    std::vector<PointI> needles;
+
+private:
+    class Impl : public QorSoftware::CBorderMaker::IImpl {
+    public:
+        explicit Impl(Borders& owner) : m_owner(owner) {}
+        void SetupPoints(const PointI* points, const int32_t* types, int32_t count, int32_t width, int32_t density,
+                         MotifRun::EQorCurveHandling handling, uint32_t underlay) override
+        {
+            m_call.points.assign(points, points + count);
+            m_call.types.assign(types, types + count);
+            m_call.width = width;
+            m_call.density = density;
+            m_call.handling = handling;
+            m_call.underlay = underlay;
+        }
+        std::vector<PointI> MakeBorder(const QorSoftware::optional<MiteredEndParams>& front,
+                                       const QorSoftware::optional<MiteredEndParams>& back) override
+        {
+            m_call.front = front;
+            m_call.back = back;
+            m_owner.calls.push_back(m_call);
+            return m_owner.needles;
+        }
+
+    private:
+        Borders& m_owner;
+        BorderCall m_call;
+    };
+};
+
+struct FillCall {
+    std::vector<PointI> points; // the scaled contours
+    std::vector<int32_t> types;
+    std::vector<int32_t> counts;
+    int32_t angle = 0;
+    uint32_t underlay = 0, compensation = 0, pattern = 0;
+    int32_t gradientType = 0, overallDensity = 0;
+    size_t markers = 0;
+    PointI tile;
+    PointI start; // the scaled start point
+    size_t stitchesBefore = 0;
+};
+
+// Records the fill's set-up and adds `needles` as normal stitches.
+class PatternFills : public IPatternFillStitching {
+public:
+    PatternFills() { SetPatternFillStitching(this); }
+    ~PatternFills() override { SetPatternFillStitching(nullptr); }
+
+    void CreateStitches(const SFillStitch& fill, ICreateStitchesContext& ctx) override
+    {
+        FillCall c;
+        PrepareScaledShapeInfo(c.points, c.types, c.counts, ctx.GetSx(), ctx.GetSy(), *fill.Shape());
+        c.angle = fill.angle;
+        c.underlay = fill.underlay;
+        c.compensation = fill.compensation;
+        c.pattern = fill.pattern;
+        c.gradientType = fill.densityData.mode;
+        c.overallDensity = fill.densityData.baseDensity;
+        c.markers = fill.densityData.markers.size();
+        c.tile = fill.tileBitmapPoint;
+        const auto& outline = fill.Shape()->outline->points;
+        if (!outline.empty()) {
+            const auto scaled = fill.Shape()->outline->GetScaledPoints(ctx.GetSx(), ctx.GetSy());
+            c.start = scaled[size_t(fill.Shape()->CheckedStartIndex())];
+        }
+        c.stitchesBefore = ctx.StitchesInCurrentObject();
+        calls.push_back(c);
+        for (const PointI& p : needles)
+            ctx.Add(CEmbStitch(p, EmbStitchType::Stitch, true, true));
+    }
+
+    std::vector<FillCall> calls;
+    std::vector<PointI> needles;
+};
+
+struct ColumnCall {
+    std::vector<PointI> points;
+    std::vector<int32_t> types;
+    int32_t density = 0, pattern = 0;
+    QorSoftware::optional<uint32_t> section;
+    const Properties::FillDensityData2* densityData = nullptr;
+};
+
+class Columns : public IContinuousColumn {
+public:
+    Columns() { SetContinuousColumn(this); }
+    ~Columns() override { SetContinuousColumn(nullptr); }
+
+    void ContinuousColumn(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types, int32_t count,
+                          int32_t density, int32_t pattern, QorSoftware::optional<uint32_t> section,
+                          const Properties::FillDensityData2* densityData) override
+    {
+        calls.push_back({std::vector<PointI>(points, points + count), std::vector<int32_t>(types, types + count),
+                         density, pattern, section, densityData});
+        for (const PointI& p : needles)
+            ctx.Add(CEmbStitch(p, EmbStitchType::Stitch, true, true));
+    }
+
+    std::vector<ColumnCall> calls;
+    std::vector<PointI> needles;
 };
 
 } // namespace FakeGenerators

@@ -262,10 +262,9 @@ TEST(LineObjects, Conversions)
     SRunningStitch run(kPoints.data(), kCurveTypes.data(), 6, 40u);
     EXPECT_EQ(run.ConvertObject(3, 0), nullptr);
     EXPECT_EQ(run.ConvertObject(7, 0), nullptr);
-    // Satin lines and areas are made above the object core.
-    EXPECT_EQ(run.ConvertObject(16, 0), nullptr);
+    // Areas do not exist yet.
     EXPECT_EQ(run.ConvertObject(30, 0), nullptr);
-    for (unsigned target : {4u, 5u, 6u, 39u}) {
+    for (unsigned target : {4u, 5u, 6u, 16u, 39u}) {
         auto c = run.ConvertObject(target, 0);
         ASSERT_NE(c, nullptr) << target;
         EXPECT_EQ(unsigned(c->ObjectName()), target);

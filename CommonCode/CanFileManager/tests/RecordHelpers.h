@@ -33,6 +33,19 @@ inline std::unique_ptr<ShapeListObjects::MyObject> Read(const Bytes& bytes)
     return o;
 }
 
+// Bytes from hex digits; blanks between the fields are ignored.
+inline Bytes FromHex(const std::string& hex)
+{
+    Bytes out;
+    std::string digits;
+    for (char c : hex)
+        if (c != ' ')
+            digits += c;
+    for (size_t i = 0; i + 1 < digits.size(); i += 2)
+        out.push_back(uint8_t(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
 inline std::string Describe(const ShapeListObjects::MyObject& o)
 {
     ShapeListObjects::StringKeyValueTreeWriter w;

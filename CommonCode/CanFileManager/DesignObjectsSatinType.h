@@ -1,0 +1,122 @@
+#pragma once
+// The satin objects: the satin line (type 16), a border of constant width along an
+// open line, and the base of the satin columns, whose column points hold both sides
+// as rungs (corner-flag pairs or Bézier triple pairs) beside the emboss lines.
+#include "CanFileManager/LineObjects.h"
+#include "CanFileManager/MyObjPts.h"
+#include "CanFileManager/MyObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ShapeListObjects::Factory {
+class FactoryLock;
+}
+
+namespace ShapeListObjects {
+
+class SSatinLine : public LineObjectT<ObjectTypes::SatinLine, 2> {
+public:
+    static constexpr uint32_t kDefaultWidth = 40;
+    static constexpr uint32_t kDefaultDensity = 4;
+
+    SSatinLine() = default;
+    // kUseDefaultValue for the width or the density keeps its default. Points without
+    // types throw std::out_of_range.
+    SSatinLine(const PointI* points, PointTypeView types, int32_t count, uint32_t width, uint32_t density);
+    // The settings (kUseDefaultValue: the default); the line stays.
+    void SetDefaults(uint32_t density, uint32_t width);
+
+    bool underlay = true;
+    uint32_t density = kDefaultDensity;
+    uint32_t width = kDefaultWidth;
+    LineEndMiterType mitreFrontType = LineEndMiterType::None;
+    uint32_t mitreFrontAngle = 45;
+    LineEndMiterType mitreBackType = LineEndMiterType::None;
+    uint32_t mitreBackAngle = 45;
+
+    std::unique_ptr<MyObject> Create() const override { return std::make_unique<SSatinLine>(); }
+    void CopyProperties(const MyObject* other) override;
+    std::unique_ptr<MyObject> Clone() const override;
+    // Schema 2 with the mitred ends, 0 and 1 without.
+    void Serialize(QorSoftware::CBaseArchiver& ar, SchemaTriple schema) override;
+    void WriteKeyValue(IKeyValueTreeWriter& writer) const override;
+    void Accept(MyObjectVisitorBase& v) override { AcceptVisitor(*this, v); }
+    void AcceptConst(MyObjectVisitorBase& v) const override { AcceptVisitor(*this, v); }
+
+protected:
+    // The installed border generator's needle points, ending at the line's last point.
+    void StitchLine(ICreateStitchesContext& context, const std::vector<PointI>& scaled) const override;
+};
+
+class SContinuousSatinBase : public MyObject {
+public:
+    SContinuousSatinBase();
+    ~SContinuousSatinBase() override;
+
+    // Copies of the points and types, then the corner policy.
+    void SetSatinPoints(const PointI* points, PointTypeView types, int32_t count);
+    // The smooth points of the two end rungs become corners.
+    void EnforceCornerPolicy();
+
+    const PointI* GetPoints() const;
+    const ECurvePointType* GetCorners() const;
+    const ECurvePointType* GetTypes() const { return GetCorners(); }
+    uint32_t GetCount() const;
+    MyObjPtsWithCorners& Column() { return *m_column; }
+    const MyObjPtsWithCorners& Column() const { return *m_column; }
+
+    // "column" exactly, add or replace: the whole column, without the corner policy.
+    bool ModifyPointGroup(const StrPointIx& path, const PointI* points, PointTypeView types, int32_t count,
+                          EModifyPointGroupOperation operation) override;
+    // Removes the rung that holds the point.
+    bool DeletePoint(const StrPointIx& path) override;
+    // Adds a rung: beside the clicked point's segment in a corner-flag column, before
+    // the clicked rung in a Bézier column. The mode is not used.
+    bool InsertPoint(const StrPointIx& path, const PointI& point, const CurvePointType& type,
+                     EInsertPointMode mode) override;
+    void SetPoint(const StrPointIx& path, const PointI* point, const CurvePointType& type,
+                  const EnumPointParameters& parameters) override;
+    void EnumPointData(const EnumCallback& callback, const char* group,
+                       const EnumPointParameters& parameters) override;
+    using MyObject::EnumPointData;
+    std::vector<ExposedPointGroup> ExposedPoints() const override { return {{7, "column"}}; }
+    // The column points only; the column types write their own fields around them.
+    void Serialize(QorSoftware::CBaseArchiver& ar, SchemaTriple schema) override;
+    const SelfEmboss* GetSelfEmboss() const override { return m_emboss.get(); }
+    SelfEmboss* GetSelfEmboss() override { return m_emboss.get(); }
+    const PointI* GetFirstPoint(std::string* path) const override;
+    const PointI* GetLastPoint(std::string* path) const override;
+    SContinuousSatinBase* GetAsContinuousSatinBase() override { return this; }
+    const SContinuousSatinBase* GetAsContinuousSatinBase() const override { return this; }
+
+protected:
+    bool InsertPoint_SContinuousSatinBase_QorBezierCurve(QorSoftware::optional<int32_t> index, const PointI& point);
+
+private:
+    bool InsertRung(QorSoftware::optional<int32_t> index, const PointI& point, int32_t type);
+
+    std::unique_ptr<MyObjPtsWithCorners> m_column;
+    std::unique_ptr<Private::MyObjMultiLines> m_emboss;
+};
+
+namespace SContinuousSatinBaseImpl {
+
+// The pixel of the other side at the place that corresponds to position within
+// [rangeStart, rangeEnd] of this side: otherStart + (otherEnd - otherStart) *
+// (position - rangeStart) / (rangeEnd - rangeStart), truncated. False for an empty
+// range or an index outside the other side's pixels.
+bool GetOppositeSidePoint(PointI& out, int32_t position, int32_t rangeStart, int32_t rangeEnd,
+                          const std::vector<PointI>& otherPixels, int32_t otherStart, int32_t otherEnd);
+
+// Copies the lines into the emboss lines of a composite area, a column or a satin-like
+// wrapper; other targets, and no lines, leave the target as it is.
+MyObject& CopyEmbossTo(const SelfEmboss* emboss, MyObject& target);
+
+} // namespace SContinuousSatinBaseImpl
+
+void RegisterSatinObjects(const Factory::FactoryLock& lock);
+
+} // namespace ShapeListObjects
