@@ -26,9 +26,6 @@ public:
     virtual std::unique_ptr<MyObject> MakeFeatheredSatin(const PointI* points, const int32_t* types, uint32_t count,
                                                          uint32_t density, uint32_t stitchLength,
                                                          int32_t featherSide) = 0;
-    // The two four-point Lagrange sides fitted as cardinal control points, 4 to 6 each.
-    virtual void Lagrange4ToCardinal(const std::vector<PointI>& sideA, const std::vector<PointI>& sideB,
-                                     std::vector<PointI>& outA, std::vector<PointI>& outB) = 0;
     // An empty fill object (type 18); its point groups are set through ModifyPointGroup.
     virtual std::unique_ptr<MyObject> MakeFillStitch() = 0;
     // An area (type 30) that takes over both parts.

@@ -1,4 +1,5 @@
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
+#include "CanFileManager/Lagrange4ToCardinal.h"
 
 #include "CanFileManager/AreaObjectsFactory.h"
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
@@ -349,10 +350,10 @@ std::unique_ptr<MyObject> _Legacy_SCurvedColumn::ConvertObject(unsigned target, 
     IAreaObjectsFactory* factory = GetAreaObjectsFactory();
     if (!factory)
         return nullptr;
-    const std::vector<PointI> railA = {pts[0], pts[2], pts[4], pts[6]};
-    const std::vector<PointI> railB = {pts[1], pts[3], pts[5], pts[7]};
+    const PointI railA[4] = {pts[0], pts[2], pts[4], pts[6]};
+    const PointI railB[4] = {pts[1], pts[3], pts[5], pts[7]};
     std::vector<PointI> a, b;
-    factory->Lagrange4ToCardinal(railA, railB, a, b);
+    Lagrange4ToCardinal(railA, railB, a, b);
     // The fitting gives both sides as many points; interleave only what pairs up.
     const size_t n = 2 * std::min(a.size(), b.size());
     if (n < 4)

@@ -1,6 +1,7 @@
 #include "CanFileManager/AreaObjectsFactory.h"
 #include "CanFileManager/DesignObjectsFactory.h"
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
+#include "CanFileManager/Lagrange4ToCardinal.h"
 #include "CanFileManager/MyObjectRW.h"
 #include "FakeObjects.h"
 #include "LineGeneratorFakes.h"
@@ -162,16 +163,6 @@ public:
         s->stitchLength = length;
         s->featherSide = side;
         return s;
-    }
-    // Each side gains its midpoint between its second and third points.
-    void Lagrange4ToCardinal(const std::vector<PointI>& a, const std::vector<PointI>& b, std::vector<PointI>& outA,
-                             std::vector<PointI>& outB) override
-    {
-        auto fit = [](const std::vector<PointI>& s) {
-            return std::vector<PointI>{s[0], s[1], {(s[1].x + s[2].x) / 2, (s[1].y + s[2].y) / 2}, s[2], s[3]};
-        };
-        outA = fit(a);
-        outB = fit(b);
     }
     std::unique_ptr<MyObject> MakeFillStitch() override { return nullptr; }
     std::unique_ptr<MyObject> MakeArea(std::unique_ptr<MyObject>, bool, std::unique_ptr<MyObject>, bool,
@@ -677,17 +668,20 @@ TEST(LegacyObjects, SatinConversionsGoThroughTheInstalledFactory)
     auto smooth = curved.ConvertObject(37, 1);
     const FakeSatin* sm = SatinIn(smooth.get());
     ASSERT_TRUE(sm);
-    EXPECT_EQ(sm->points, std::vector<PointI>({{0, 0},
-                                               {0, 100},
-                                               {200, 10},
-                                               {200, 110},
-                                               {300, 5},
-                                               {300, 105},
-                                               {400, 0},
-                                               {400, 100},
-                                               {600, 10},
-                                               {600, 110}}));
-    EXPECT_EQ(sm->types, std::vector<int32_t>({1, 1, 0, 0, 0, 0, 0, 0, 1, 1}));
+    const PointI railA[4] = {kEight[0], kEight[2], kEight[4], kEight[6]};
+    const PointI railB[4] = {kEight[1], kEight[3], kEight[5], kEight[7]};
+    std::vector<PointI> fittedA, fittedB;
+    Lagrange4ToCardinal(railA, railB, fittedA, fittedB);
+    ASSERT_EQ(fittedA.size(), fittedB.size());
+    std::vector<PointI> interleaved;
+    for (size_t i = 0; i < fittedA.size(); ++i) {
+        interleaved.push_back(fittedA[i]);
+        interleaved.push_back(fittedB[i]);
+    }
+    EXPECT_EQ(sm->points, interleaved);
+    std::vector<int32_t> types(interleaved.size(), 0);
+    types[0] = types[1] = types[types.size() - 2] = types.back() = 1;
+    EXPECT_EQ(sm->types, types);
     EXPECT_EQ(sm->wrappedWithOption, 1u);
 }
 

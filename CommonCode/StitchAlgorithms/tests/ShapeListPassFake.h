@@ -80,12 +80,6 @@ public:
     {
         return nullptr;
     }
-    void Lagrange4ToCardinal(const std::vector<PointI>& a, const std::vector<PointI>& b, std::vector<PointI>& outA,
-                             std::vector<PointI>& outB) override
-    {
-        outA = a;
-        outB = b;
-    }
     std::unique_ptr<MyObject> MakeFillStitch() override { return std::make_unique<FakeFill>(); }
     std::unique_ptr<MyObject> MakeArea(std::unique_ptr<MyObject> fill, bool hasFill, std::unique_ptr<MyObject> line,
                                        bool hasLine, bool closeStitchingLines) override
