@@ -1,6 +1,7 @@
 #include "Services/SharedCode/ProgramSetup.h"
 
 #include "StitchAlgorithms/JumpStitchRemoverQh4.h"
+#include "StitchCreation/Beads/BeadStitches.h"
 
 #include <cerrno>
 #include <csignal>
@@ -36,6 +37,8 @@ extern "C" void OnAlarm(int)
 void InstallProgramServices()
 {
     StitchAlgorithms::InstallIrrelevantLongStitchFinder();
+    // Exports mark bead decorations with these stitches.
+    StitchCreation::Beads::InstallStitchesForBeadsMaker();
 }
 
 bool MakeFolders(const std::string& path)
