@@ -1,0 +1,398 @@
+// The long-leg pass of the route improvement. The path is held in chunks that may be
+// read backwards, so that turning a segment round costs about the square root of the
+// path's length rather than the segment's: a dotted route of a hundred thousand points
+// turns about as many segments, thousands of points long on average. The long legs
+// are kept sorted by place, so that a walk restarted at the first leg goes straight to
+// the first long one, and blocks of pairs are bounded, so that a search passes over
+// the parts of the path far from the leg.
+#include "StitchCreation/RouteImprover.h"
+
+#include "Maths/LinePrimitives.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace QorSoftware::StitchCreation {
+
+using CommonTypes::PointI;
+
+namespace {
+
+constexpr size_t kNone = SIZE_MAX;
+constexpr size_t kBlock = 32;     // legs of a bounded block
+constexpr double kLeeway = 1e-6;  // a square root against the exact length
+
+double Dist(PointI a, PointI b) { return Maths::DistanceBetween2Points(a, b); }
+
+double Square(PointI a, PointI b)
+{
+    const double dx = double(a.x) - b.x, dy = double(a.y) - b.y;
+    return dx * dx + dy * dy;
+}
+
+struct Box {
+    int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+
+    void Add(PointI p)
+    {
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    }
+
+    void Add(const Box& b)
+    {
+        left = std::min(left, b.left);
+        top = std::min(top, b.top);
+        right = std::max(right, b.right);
+        bottom = std::max(bottom, b.bottom);
+    }
+
+    // At most the squared distance from p to any point of the box.
+    double SquareTo(PointI p) const
+    {
+        if (left > right)
+            return HUGE_VAL;
+        const double dx = p.x < left ? double(left) - p.x : p.x > right ? double(p.x) - right : 0.0;
+        const double dy = p.y < top ? double(top) - p.y : p.y > bottom ? double(p.y) - bottom : 0.0;
+        return dx * dx + dy * dy;
+    }
+};
+
+// Bounds of some pairs D -> C: one box for both their ends and their longest leg.
+struct Bounds {
+    Box ends;
+    double longest = 0;
+
+    void Add(const Bounds& b)
+    {
+        ends.Add(b.ends);
+        longest = std::max(longest, b.longest);
+    }
+};
+
+// A run of the path in storage order, read forwards or backwards. Its legs and the
+// bounds of its blocks do not depend on the direction.
+struct Chunk {
+    std::vector<PointI> p;
+    std::vector<double> len;    // len[i]: p[i] to p[i + 1]
+    std::vector<Bounds> blocks; // legs kBlock * j ... kBlock * j + kBlock - 1 and their ends
+    Bounds all;
+    bool backwards = false;
+
+    size_t Size() const { return p.size(); }
+    PointI At(size_t t) const { return p[backwards ? p.size() - 1 - t : t]; }
+
+    void Bound()
+    {
+        const size_t legs = len.size();
+        blocks.assign((legs + kBlock - 1) / kBlock, Bounds{});
+        all = Bounds{};
+        for (size_t j = 0; j < blocks.size(); ++j) {
+            Bounds& b = blocks[j];
+            const size_t first = j * kBlock, end = std::min(legs, first + kBlock);
+            for (size_t i = first; i <= end; ++i)
+                b.ends.Add(p[i]);
+            // Four running maxima: one would wait on the last at every leg.
+            double m[4] = {0, 0, 0, 0};
+            size_t i = first;
+            for (; i + 4 <= end; i += 4)
+                for (size_t k = 0; k < 4; ++k)
+                    m[k] = std::max(m[k], len[i + k]);
+            for (; i < end; ++i)
+                m[0] = std::max(m[0], len[i]);
+            b.longest = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+            all.Add(b);
+        }
+    }
+
+    // Storage in reading order, for a split.
+    void Straighten()
+    {
+        if (!backwards)
+            return;
+        std::reverse(p.begin(), p.end());
+        std::reverse(len.begin(), len.end());
+        backwards = false;
+    }
+};
+
+class CRouteImprover {
+public:
+    CRouteImprover(const std::vector<PointI>& path, double threshold) : m_n(path.size()), m_threshold(threshold)
+    {
+        std::vector<double> len(m_n > 0 ? m_n - 1 : 0);
+        for (size_t i = 0; i < len.size(); ++i) {
+            len[i] = Dist(path[i], path[i + 1]);
+            if (len[i] > m_threshold)
+                m_long.insert(i);
+        }
+        // Chunks of about the square root of the length balance the work of a turn
+        // between the chunks it splits and the chunks it reorders.
+        m_chunkSize = std::max<size_t>(64, size_t(std::sqrt(double(m_n))));
+        Cut(path, len);
+    }
+
+    void Run()
+    {
+        auto it = m_long.begin();
+        while (it != m_long.end()) {
+            const size_t a = *it;
+            const size_t d = Search(a);
+            if (d == kNone) {
+                ++it;
+                continue;
+            }
+            Apply(a, d);
+            it = m_long.begin();
+        }
+    }
+
+    void CopyTo(std::vector<PointI>& out) const
+    {
+        out.clear();
+        out.reserve(m_n);
+        for (const Chunk& c : m_chunks)
+            for (size_t t = 0; t < c.Size(); ++t)
+                out.push_back(c.At(t));
+    }
+
+private:
+    void Cut(const std::vector<PointI>& points, const std::vector<double>& len)
+    {
+        m_chunks.clear();
+        m_start.clear();
+        for (size_t s = 0; s < m_n; s += m_chunkSize) {
+            const size_t e = std::min(m_n, s + m_chunkSize);
+            Chunk& c = m_chunks.emplace_back();
+            c.p.assign(points.begin() + std::ptrdiff_t(s), points.begin() + std::ptrdiff_t(e));
+            c.len.assign(len.begin() + std::ptrdiff_t(s), len.begin() + std::ptrdiff_t(e - 1));
+            c.Bound();
+            m_start.push_back(s);
+        }
+        m_maxChunks = 2 * m_chunks.size() + 8;
+    }
+
+    // Cuts the path into chunks afresh once turns have split it into too many.
+    void Rechunk()
+    {
+        std::vector<PointI> points;
+        std::vector<double> len;
+        points.reserve(m_n);
+        len.reserve(m_n);
+        for (size_t k = 0; k < m_chunks.size(); ++k) {
+            const Chunk& c = m_chunks[k];
+            const size_t m = c.Size();
+            for (size_t t = 0; t < m; ++t)
+                points.push_back(c.At(t));
+            for (size_t t = 0; t + 1 < m; ++t)
+                len.push_back(c.len[c.backwards ? m - 2 - t : t]);
+            if (k + 1 < m_chunks.size())
+                len.push_back(Dist(c.At(m - 1), m_chunks[k + 1].At(0)));
+        }
+        Cut(points, len);
+    }
+
+    size_t ChunkOf(size_t place) const
+    {
+        return size_t(std::upper_bound(m_start.begin(), m_start.end(), place) - m_start.begin()) - 1;
+    }
+
+    PointI At(size_t place) const
+    {
+        const size_t k = ChunkOf(place);
+        return m_chunks[k].At(place - m_start[k]);
+    }
+
+    double LengthAt(size_t i) const { return i + 1 < m_n ? Dist(At(i), At(i + 1)) : -1; }
+
+    // Makes a chunk start at the place; the leg across the cut is not kept in either.
+    void SplitAt(size_t place)
+    {
+        if (place >= m_n)
+            return;
+        const size_t k = ChunkOf(place);
+        const size_t t = place - m_start[k];
+        if (t == 0)
+            return;
+        Chunk tail;
+        {
+            Chunk& c = m_chunks[k];
+            c.Straighten();
+            tail.p.assign(c.p.begin() + std::ptrdiff_t(t), c.p.end());
+            tail.len.assign(c.len.begin() + std::ptrdiff_t(t), c.len.end());
+            c.p.resize(t);
+            c.len.resize(t - 1);
+            c.Bound();
+        }
+        tail.Bound();
+        m_chunks.insert(m_chunks.begin() + std::ptrdiff_t(k + 1), std::move(tail));
+        m_start.insert(m_start.begin() + std::ptrdiff_t(k + 1), place);
+    }
+
+    // Turns the places first .. last round.
+    void Reverse(size_t first, size_t last)
+    {
+        SplitAt(first);
+        SplitAt(last + 1);
+        const size_t from = ChunkOf(first), to = ChunkOf(last) + 1;
+        std::reverse(m_chunks.begin() + std::ptrdiff_t(from), m_chunks.begin() + std::ptrdiff_t(to));
+        for (size_t k = from; k < to; ++k) {
+            m_chunks[k].backwards = !m_chunks[k].backwards;
+            m_start[k] = k == from ? first : m_start[k - 1] + m_chunks[k - 1].Size();
+        }
+        if (m_chunks.size() > m_maxChunks)
+            Rechunk();
+    }
+
+    // The leg being bettered: A -> B at place a, and the test of one pair D -> C.
+    struct Leg {
+        size_t a;
+        PointI pa, pb;
+        double ab, ab2;
+
+        // True when no pair of the bounds can better the leg: a pair gains only with
+        // |CB| < |AB| and |CB| + |DA| < |AB| + |DC| - 1, so C lies near B and C, D near
+        // the leg itself.
+        bool Hopeless(const Bounds& box) const
+        {
+            const double cb2 = box.ends.SquareTo(pb);
+            if (!(cb2 < ab2))
+                return true;
+            return std::sqrt(cb2) + std::sqrt(box.ends.SquareTo(pa)) > ab + box.longest - 1.0 + kLeeway;
+        }
+
+        // dc: the length of D -> C, or a negative value when not measured yet.
+        bool Betters(size_t d, PointI pd, PointI pc, double dc) const
+        {
+            if (d == a || d == a + 1)
+                return false;
+            const double cb2 = Square(pc, pb);
+            if (!(cb2 < ab2))
+                return false;
+            // A square root is within an ulp or two of the exact length the gain uses and
+            // far cheaper: only a pair that nearly gains is measured exactly.
+            const double da = std::sqrt(Square(pd, pa));
+            if (ab - std::sqrt(cb2) + (dc < 0 ? std::sqrt(Square(pd, pc)) : dc) - da < 1.0 - kLeeway)
+                return false;
+            if (dc < 0)
+                dc = Dist(pd, pc);
+            return ab - Dist(pc, pb) + dc - Dist(pd, pa) > 1.0;
+        }
+    };
+
+    // The first pair D -> C among the places from .. to that betters the leg at place a.
+    size_t Scan(size_t a, size_t from, size_t to) const
+    {
+        if (a + 1 >= m_n || m_n < 2)
+            return kNone;
+        const size_t hiPlace = std::min(to, m_n - 2);
+        if (from > hiPlace)
+            return kNone;
+        Leg leg{a, At(a), At(a + 1), 0, 0};
+        leg.ab = Dist(leg.pa, leg.pb);
+        leg.ab2 = Square(leg.pa, leg.pb);
+        for (size_t k = ChunkOf(from); k < m_chunks.size() && m_start[k] <= hiPlace; ++k) {
+            const Chunk& c = m_chunks[k];
+            const size_t s = m_start[k], m = c.Size();
+            const size_t lo = std::max(from, s) - s, hi = std::min(hiPlace, s + m - 1) - s;
+            // Pairs inside the chunk, in reading order, block by block.
+            if (m >= 2 && lo + 2 <= m && !leg.Hopeless(c.all)) {
+                const size_t last = std::min(hi, m - 2);
+                for (size_t t = lo; t <= last;) {
+                    const size_t j = (c.backwards ? m - 2 - t : t) / kBlock;
+                    const size_t blockEnd = std::min(last, c.backwards ? m - 2 - j * kBlock : j * kBlock + kBlock - 1);
+                    if (leg.Hopeless(c.blocks[j])) {
+                        t = blockEnd + 1;
+                        continue;
+                    }
+                    for (; t <= blockEnd; ++t) {
+                        const size_t l = c.backwards ? m - 2 - t : t;
+                        const PointI pd = c.p[c.backwards ? l + 1 : l], pc = c.p[c.backwards ? l : l + 1];
+                        if (leg.Betters(s + t, pd, pc, c.len[l]))
+                            return s + t;
+                    }
+                }
+            }
+            // The pair from the chunk's last point to the next chunk's first.
+            if (hi == m - 1 && k + 1 < m_chunks.size() && leg.Betters(s + m - 1, c.At(m - 1), m_chunks[k + 1].At(0), -1))
+                return s + m - 1;
+        }
+        return kNone;
+    }
+
+    // The first pair D -> C in the path that betters the leg A -> B (A at place a). A
+    // leg that found none is searched again only over the pairs changed since: the
+    // others did not qualify then and qualifying depends only on the four points.
+    size_t Search(size_t a)
+    {
+        const auto memo = m_failedAt.find(a);
+        size_t found = kNone;
+        if (memo == m_failedAt.end()) {
+            found = Scan(a, 0, m_n);
+        } else if (memo->second < m_changes.size()) {
+            std::vector<std::pair<size_t, size_t>> ranges(m_changes.begin() + std::ptrdiff_t(memo->second),
+                                                          m_changes.end());
+            std::sort(ranges.begin(), ranges.end());
+            size_t scanned = 0; // places below this are done
+            for (const auto& [lo, hi] : ranges) {
+                const size_t from = std::max(lo, scanned);
+                if (from <= hi)
+                    found = Scan(a, from, hi);
+                if (found != kNone)
+                    break;
+                scanned = std::max(scanned, hi + 1);
+            }
+        }
+        if (found == kNone)
+            m_failedAt[a] = m_changes.size();
+        return found;
+    }
+
+    void Apply(size_t a, size_t d)
+    {
+        // After B: B .. D turns round (A -> D ... B -> C); before A: C .. A does (D -> A ... C -> B).
+        const size_t first = d > a ? a + 1 : d + 1;
+        const size_t last = d > a ? d : a;
+        // Inside the segment the legs are the same, in reverse order (a length does not
+        // depend on direction); only the two legs at its ends are new.
+        std::vector<size_t> inside;
+        const auto from = m_long.lower_bound(first - 1), to = m_long.upper_bound(last);
+        for (auto it = from; it != to; ++it)
+            if (*it >= first && *it < last)
+                inside.push_back(first + last - 1 - *it);
+        m_long.erase(from, to);
+        m_failedAt.erase(m_failedAt.lower_bound(first - 1), m_failedAt.upper_bound(last));
+        m_changes.emplace_back(first - 1, last);
+        Reverse(first, last);
+        m_long.insert(inside.begin(), inside.end());
+        for (size_t i : {first - 1, last})
+            if (LengthAt(i) > m_threshold)
+                m_long.insert(i);
+    }
+
+    size_t m_n;
+    double m_threshold;
+    size_t m_chunkSize = 64;
+    size_t m_maxChunks = 0;
+    std::vector<Chunk> m_chunks; // in path order
+    std::vector<size_t> m_start;                 // place of each chunk's first point
+    std::set<size_t> m_long;
+    std::vector<std::pair<size_t, size_t>> m_changes; // places of the pairs each change made
+    std::map<size_t, size_t> m_failedAt;              // long leg place -> changes seen when it failed
+};
+
+} // namespace
+
+void ImproveLongLegs(std::vector<PointI>& path, double threshold)
+{
+    CRouteImprover improver(path, threshold);
+    improver.Run();
+    improver.CopyTo(path);
+}
+
+} // namespace QorSoftware::StitchCreation
