@@ -23,6 +23,7 @@ namespace {
 
 constexpr size_t kNone = SIZE_MAX;
 constexpr size_t kBlock = 32;     // legs of a bounded block
+constexpr size_t kGroup = 16;     // chunks of a bounded group as first cut
 constexpr double kLeeway = 1e-6;  // a square root against the exact length
 
 double Dist(PointI a, PointI b) { return Maths::DistanceBetween2Points(a, b); }
@@ -121,6 +122,16 @@ struct Chunk {
     }
 };
 
+// The bounds of the pair from p to q, of length at most len.
+Bounds PairBounds(PointI p, PointI q, double len)
+{
+    Bounds b;
+    b.ends.Add(p);
+    b.ends.Add(q);
+    b.longest = len;
+    return b;
+}
+
 class CRouteImprover {
 public:
     CRouteImprover(const std::vector<PointI>& path, double threshold) : m_n(path.size()), m_threshold(threshold)
@@ -134,7 +145,14 @@ public:
         // Chunks of about the square root of the length balance the work of a turn
         // between the chunks it splits and the chunks it reorders.
         m_chunkSize = std::max<size_t>(64, size_t(std::sqrt(double(m_n))));
-        Cut(path, len);
+        for (size_t s = 0; s < m_n; s += m_chunkSize) {
+            const size_t e = std::min(m_n, s + m_chunkSize);
+            Chunk& c = m_pool.emplace_back();
+            c.p.assign(path.begin() + std::ptrdiff_t(s), path.begin() + std::ptrdiff_t(e));
+            c.len.assign(len.begin() + std::ptrdiff_t(s), len.begin() + std::ptrdiff_t(e - 1));
+            c.Bound();
+        }
+        Index();
     }
 
     void Run()
@@ -156,45 +174,102 @@ public:
     {
         out.clear();
         out.reserve(m_n);
-        for (const Chunk& c : m_chunks)
-            for (size_t t = 0; t < c.Size(); ++t)
-                out.push_back(c.At(t));
+        for (uint32_t i : m_order) {
+            const Chunk& c = m_pool[i];
+            if (c.backwards)
+                out.insert(out.end(), c.p.rbegin(), c.p.rend());
+            else
+                out.insert(out.end(), c.p.begin(), c.p.end());
+        }
     }
 
 private:
-    void Cut(const std::vector<PointI>& points, const std::vector<double>& len)
+    Chunk& ChunkAt(size_t k) { return m_pool[m_order[k]]; }
+    const Chunk& ChunkAt(size_t k) const { return m_pool[m_order[k]]; }
+
+    // The chunks of the pool in pool order make the path: their places, the pairs
+    // between them and the groups.
+    void Index()
     {
-        m_chunks.clear();
-        m_start.clear();
-        for (size_t s = 0; s < m_n; s += m_chunkSize) {
-            const size_t e = std::min(m_n, s + m_chunkSize);
-            Chunk& c = m_chunks.emplace_back();
-            c.p.assign(points.begin() + std::ptrdiff_t(s), points.begin() + std::ptrdiff_t(e));
-            c.len.assign(len.begin() + std::ptrdiff_t(s), len.begin() + std::ptrdiff_t(e - 1));
-            c.Bound();
-            m_start.push_back(s);
+        const size_t count = m_pool.size();
+        m_order.resize(count);
+        m_start.resize(count);
+        m_link.assign(count, Bounds{});
+        for (size_t k = 0; k < count; ++k) {
+            m_order[k] = uint32_t(k);
+            m_start[k] = k ? m_start[k - 1] + m_pool[k - 1].Size() : 0;
         }
-        m_maxChunks = 2 * m_chunks.size() + 8;
+        for (size_t k = 0; k + 1 < count; ++k)
+            Link(k);
+        m_groupStart.clear();
+        for (size_t k = 0; k < count; k += kGroup)
+            m_groupStart.push_back(k);
+        m_groupStart.push_back(count);
+        m_groups.assign(m_groupStart.size() - 1, Bounds{});
+        for (size_t g = 0; g < m_groups.size(); ++g)
+            BoundGroup(g);
+        // Turns add at most two chunks each; then small neighbours are joined.
+        m_maxChunks = count + std::max<size_t>(m_n / m_chunkSize, 8);
     }
 
-    // Cuts the path into chunks afresh once turns have split it into too many.
-    void Rechunk()
+    // The pair from the last point of the chunk at k to the first of the next.
+    void Link(size_t k)
     {
-        std::vector<PointI> points;
-        std::vector<double> len;
-        points.reserve(m_n);
-        len.reserve(m_n);
-        for (size_t k = 0; k < m_chunks.size(); ++k) {
-            const Chunk& c = m_chunks[k];
-            const size_t m = c.Size();
-            for (size_t t = 0; t < m; ++t)
-                points.push_back(c.At(t));
-            for (size_t t = 0; t + 1 < m; ++t)
-                len.push_back(c.len[c.backwards ? m - 2 - t : t]);
-            if (k + 1 < m_chunks.size())
-                len.push_back(Dist(c.At(m - 1), m_chunks[k + 1].At(0)));
+        const Chunk& c = ChunkAt(k);
+        const PointI from = c.At(c.Size() - 1), to = ChunkAt(k + 1).At(0);
+        // Above the exact length, as a bound must be.
+        m_link[k] = PairBounds(from, to, std::sqrt(Square(from, to)) * (1 + 1e-12));
+    }
+
+    void BoundGroup(size_t g)
+    {
+        Bounds b;
+        for (size_t k = m_groupStart[g]; k < m_groupStart[g + 1]; ++k) {
+            b.Add(ChunkAt(k).all);
+            b.Add(m_link[k]);
         }
-        Cut(points, len);
+        m_groups[g] = b;
+    }
+
+    size_t GroupOf(size_t k) const
+    {
+        return size_t(std::upper_bound(m_groupStart.begin(), m_groupStart.end(), k) - m_groupStart.begin()) - 1;
+    }
+
+    // Joins runs of small neighbouring chunks; the others stay as they are.
+    void Compact()
+    {
+        std::vector<Chunk> pool;
+        pool.reserve(m_order.size());
+        bool pending = false;
+        for (size_t k = 0; k < m_order.size(); ++k) {
+            Chunk& c = ChunkAt(k);
+            if (c.Size() >= m_chunkSize / 2) {
+                if (pending)
+                    pool.back().Bound();
+                pending = false;
+                pool.push_back(std::move(c));
+                continue;
+            }
+            c.Straighten();
+            if (!pending) {
+                pool.push_back(std::move(c));
+                pending = true;
+            } else {
+                Chunk& into = pool.back();
+                into.len.push_back(Dist(into.p.back(), c.p.front()));
+                into.p.insert(into.p.end(), c.p.begin(), c.p.end());
+                into.len.insert(into.len.end(), c.len.begin(), c.len.end());
+            }
+            if (pool.back().Size() >= m_chunkSize / 2) {
+                pool.back().Bound();
+                pending = false;
+            }
+        }
+        if (pending)
+            pool.back().Bound();
+        m_pool.swap(pool);
+        Index();
     }
 
     size_t ChunkOf(size_t place) const
@@ -202,15 +277,16 @@ private:
         return size_t(std::upper_bound(m_start.begin(), m_start.end(), place) - m_start.begin()) - 1;
     }
 
-    PointI At(size_t place) const
+    PointI PointAt(size_t place) const
     {
         const size_t k = ChunkOf(place);
-        return m_chunks[k].At(place - m_start[k]);
+        return ChunkAt(k).At(place - m_start[k]);
     }
 
-    double LengthAt(size_t i) const { return i + 1 < m_n ? Dist(At(i), At(i + 1)) : -1; }
+    double LengthAt(size_t i) const { return i + 1 < m_n ? Dist(PointAt(i), PointAt(i + 1)) : -1; }
 
-    // Makes a chunk start at the place; the leg across the cut is not kept in either.
+    // Makes a chunk start at the place; the leg across the cut becomes a pair between
+    // chunks.
     void SplitAt(size_t place)
     {
         if (place >= m_n)
@@ -220,33 +296,46 @@ private:
         if (t == 0)
             return;
         Chunk tail;
-        {
-            Chunk& c = m_chunks[k];
-            c.Straighten();
-            tail.p.assign(c.p.begin() + std::ptrdiff_t(t), c.p.end());
-            tail.len.assign(c.len.begin() + std::ptrdiff_t(t), c.len.end());
-            c.p.resize(t);
-            c.len.resize(t - 1);
-            c.Bound();
-        }
+        Chunk& c = ChunkAt(k);
+        c.Straighten();
+        tail.p.assign(c.p.begin() + std::ptrdiff_t(t), c.p.end());
+        tail.len.assign(c.len.begin() + std::ptrdiff_t(t), c.len.end());
+        const Bounds cut = PairBounds(c.p[t - 1], c.p[t], c.len[t - 1]);
+        c.p.resize(t);
+        c.len.resize(t - 1);
+        c.Bound();
         tail.Bound();
-        m_chunks.insert(m_chunks.begin() + std::ptrdiff_t(k + 1), std::move(tail));
+        m_pool.push_back(std::move(tail));
+        m_order.insert(m_order.begin() + std::ptrdiff_t(k + 1), uint32_t(m_pool.size() - 1));
         m_start.insert(m_start.begin() + std::ptrdiff_t(k + 1), place);
+        m_link.insert(m_link.begin() + std::ptrdiff_t(k), cut);
+        // The new chunk joins the group of the one it came from.
+        for (size_t g = GroupOf(k) + 1; g < m_groupStart.size(); ++g)
+            ++m_groupStart[g];
     }
 
-    // Turns the places first .. last round.
+    // Turns the places first .. last round (both inside the path, not at its ends).
     void Reverse(size_t first, size_t last)
     {
         SplitAt(first);
         SplitAt(last + 1);
         const size_t from = ChunkOf(first), to = ChunkOf(last) + 1;
-        std::reverse(m_chunks.begin() + std::ptrdiff_t(from), m_chunks.begin() + std::ptrdiff_t(to));
+        std::reverse(m_order.begin() + std::ptrdiff_t(from), m_order.begin() + std::ptrdiff_t(to));
         for (size_t k = from; k < to; ++k) {
-            m_chunks[k].backwards = !m_chunks[k].backwards;
-            m_start[k] = k == from ? first : m_start[k - 1] + m_chunks[k - 1].Size();
+            ChunkAt(k).backwards = !ChunkAt(k).backwards;
+            m_start[k] = k == from ? first : m_start[k - 1] + ChunkAt(k - 1).Size();
         }
-        if (m_chunks.size() > m_maxChunks)
-            Rechunk();
+        // The pairs between the turned chunks are the same, in reverse order; the two
+        // at the ends are new.
+        std::reverse(m_link.begin() + std::ptrdiff_t(from), m_link.begin() + std::ptrdiff_t(to - 1));
+        Link(from - 1);
+        Link(to - 1);
+        if (m_order.size() > m_maxChunks) {
+            Compact();
+            return;
+        }
+        for (size_t g = GroupOf(from - 1), end = GroupOf(to); g <= end; ++g)
+            BoundGroup(g);
     }
 
     // The leg being bettered: A -> B at place a, and the test of one pair D -> C.
@@ -285,19 +374,22 @@ private:
         }
     };
 
-    // The first pair D -> C among the places from .. to that betters the leg at place a.
-    size_t Scan(size_t a, size_t from, size_t to) const
+    // The first pair D -> C among the places from .. to that betters the leg.
+    size_t Scan(const Leg& leg, size_t from, size_t to) const
     {
-        if (a + 1 >= m_n || m_n < 2)
-            return kNone;
         const size_t hiPlace = std::min(to, m_n - 2);
         if (from > hiPlace)
             return kNone;
-        Leg leg{a, At(a), At(a + 1), 0, 0};
-        leg.ab = Dist(leg.pa, leg.pb);
-        leg.ab2 = Square(leg.pa, leg.pb);
-        for (size_t k = ChunkOf(from); k < m_chunks.size() && m_start[k] <= hiPlace; ++k) {
-            const Chunk& c = m_chunks[k];
+        size_t k = ChunkOf(from), g = GroupOf(k);
+        for (; k < m_order.size() && m_start[k] <= hiPlace; ++k) {
+            if (k == m_groupStart[g + 1])
+                ++g;
+            // A group whose pairs all lie too far holds no qualifying pair.
+            if (k == m_groupStart[g] && leg.Hopeless(m_groups[g])) {
+                k = m_groupStart[g + 1] - 1;
+                continue;
+            }
+            const Chunk& c = ChunkAt(k);
             const size_t s = m_start[k], m = c.Size();
             const size_t lo = std::max(from, s) - s, hi = std::min(hiPlace, s + m - 1) - s;
             // Pairs inside the chunk, in reading order, block by block.
@@ -319,7 +411,7 @@ private:
                 }
             }
             // The pair from the chunk's last point to the next chunk's first.
-            if (hi == m - 1 && k + 1 < m_chunks.size() && leg.Betters(s + m - 1, c.At(m - 1), m_chunks[k + 1].At(0), -1))
+            if (hi == m - 1 && k + 1 < m_order.size() && leg.Betters(s + m - 1, c.At(m - 1), ChunkAt(k + 1).At(0), -1))
                 return s + m - 1;
         }
         return kNone;
@@ -332,8 +424,11 @@ private:
     {
         const auto memo = m_failedAt.find(a);
         size_t found = kNone;
+        Leg leg{a, PointAt(a), PointAt(a + 1), 0, 0};
+        leg.ab = Dist(leg.pa, leg.pb);
+        leg.ab2 = Square(leg.pa, leg.pb);
         if (memo == m_failedAt.end()) {
-            found = Scan(a, 0, m_n);
+            found = Scan(leg, 0, m_n);
         } else if (memo->second < m_changes.size()) {
             std::vector<std::pair<size_t, size_t>> ranges(m_changes.begin() + std::ptrdiff_t(memo->second),
                                                           m_changes.end());
@@ -342,7 +437,7 @@ private:
             for (const auto& [lo, hi] : ranges) {
                 const size_t from = std::max(lo, scanned);
                 if (from <= hi)
-                    found = Scan(a, from, hi);
+                    found = Scan(leg, from, hi);
                 if (found != kNone)
                     break;
                 scanned = std::max(scanned, hi + 1);
@@ -379,8 +474,12 @@ private:
     double m_threshold;
     size_t m_chunkSize = 64;
     size_t m_maxChunks = 0;
-    std::vector<Chunk> m_chunks; // in path order
-    std::vector<size_t> m_start;                 // place of each chunk's first point
+    std::vector<Chunk> m_pool;
+    std::vector<uint32_t> m_order;      // pool index of the chunk at each position, in path order
+    std::vector<size_t> m_start;        // place of each position's first point
+    std::vector<Bounds> m_link;         // the pair from each position's last point to the next one's first
+    std::vector<size_t> m_groupStart;   // first position of each group of chunks, and the number of chunks
+    std::vector<Bounds> m_groups;
     std::set<size_t> m_long;
     std::vector<std::pair<size_t, size_t>> m_changes; // places of the pairs each change made
     std::map<size_t, size_t> m_failedAt;              // long leg place -> changes seen when it failed
