@@ -201,6 +201,9 @@ private:
         }
         for (size_t k = 0; k + 1 < count; ++k)
             Link(k);
+        m_reach.resize(count);
+        for (size_t k = 0; k < count; ++k)
+            Reach(k);
         m_groupStart.clear();
         for (size_t k = 0; k < count; k += kGroup)
             m_groupStart.push_back(k);
@@ -221,13 +224,17 @@ private:
         m_link[k] = PairBounds(from, to, std::sqrt(Square(from, to)) * (1 + 1e-12));
     }
 
+    void Reach(size_t k)
+    {
+        m_reach[k] = ChunkAt(k).all;
+        m_reach[k].Add(m_link[k]);
+    }
+
     void BoundGroup(size_t g)
     {
         Bounds b;
-        for (size_t k = m_groupStart[g]; k < m_groupStart[g + 1]; ++k) {
-            b.Add(ChunkAt(k).all);
-            b.Add(m_link[k]);
-        }
+        for (size_t k = m_groupStart[g]; k < m_groupStart[g + 1]; ++k)
+            b.Add(m_reach[k]);
         m_groups[g] = b;
     }
 
@@ -309,6 +316,9 @@ private:
         m_order.insert(m_order.begin() + std::ptrdiff_t(k + 1), uint32_t(m_pool.size() - 1));
         m_start.insert(m_start.begin() + std::ptrdiff_t(k + 1), place);
         m_link.insert(m_link.begin() + std::ptrdiff_t(k), cut);
+        m_reach.insert(m_reach.begin() + std::ptrdiff_t(k + 1), Bounds{});
+        Reach(k);
+        Reach(k + 1);
         // The new chunk joins the group of the one it came from.
         for (size_t g = GroupOf(k) + 1; g < m_groupStart.size(); ++g)
             ++m_groupStart[g];
@@ -330,6 +340,8 @@ private:
         std::reverse(m_link.begin() + std::ptrdiff_t(from), m_link.begin() + std::ptrdiff_t(to - 1));
         Link(from - 1);
         Link(to - 1);
+        for (size_t k = from - 1; k <= to; ++k)
+            Reach(k);
         if (m_order.size() > m_maxChunks) {
             Compact();
             return;
@@ -389,6 +401,9 @@ private:
                 k = m_groupStart[g + 1] - 1;
                 continue;
             }
+            // Neither may a chunk with the pair after it.
+            if (leg.Hopeless(m_reach[k]))
+                continue;
             const Chunk& c = ChunkAt(k);
             const size_t s = m_start[k], m = c.Size();
             const size_t lo = std::max(from, s) - s, hi = std::min(hiPlace, s + m - 1) - s;
@@ -478,6 +493,7 @@ private:
     std::vector<uint32_t> m_order;      // pool index of the chunk at each position, in path order
     std::vector<size_t> m_start;        // place of each position's first point
     std::vector<Bounds> m_link;         // the pair from each position's last point to the next one's first
+    std::vector<Bounds> m_reach;        // each position's pairs and the pair after it
     std::vector<size_t> m_groupStart;   // first position of each group of chunks, and the number of chunks
     std::vector<Bounds> m_groups;
     std::set<size_t> m_long;
