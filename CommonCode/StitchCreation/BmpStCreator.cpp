@@ -9,6 +9,7 @@
 #include "StitchCreation/RouteImprover.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace QorSoftware::StitchCreation {
@@ -222,70 +223,104 @@ void CBmpStCreator::LinkLineSegment(Cell* cells, UnitList& units, Route& route, 
     // means no end can be linked at all, which only inconsistent cells can cause.
     const int widest = 2 * std::max(w, h) + 2;
     bool done = false;
+    // Cells with free ends, a bit per cell: the sweeps pass over the linked cells, which
+    // soon are most of them, a word at a time.
+    const size_t words = (size_t(w) + 63) / 64;
+    std::vector<uint64_t> open(size_t(h) * words, 0);
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            if (cells[size_t(row) * size_t(w) + size_t(col)].freeEnds > 0)
+                open[size_t(row) * words + size_t(col) / 64] |= uint64_t(1) << (col % 64);
+    auto useEnd = [&](Cell& c, int row, int col, Unit* end) {
+        (c.endA == end ? c.endA : c.endB) = nullptr;
+        if (--c.freeEnds <= 0)
+            open[size_t(row) * words + size_t(col) / 64] &= ~(uint64_t(1) << (col % 64));
+    };
     while (!done) {
         ++p;
         bool linked = false;
         for (int row = 0; row < h && !done; ++row) {
-            for (int col = 0; col < w && !done; ++col) {
-                Cell& cell = cells[size_t(row) * size_t(w) + size_t(col)];
-                if (cell.freeEnds <= 0)
-                    continue;
-                for (int slot = 0; slot < 2 && !done; ++slot) {
-                    Unit* e = slot == 0 ? cell.endA : cell.endB;
-                    if (!e || e->pass == p)
+            for (size_t word = 0; word < words && !done; ++word) {
+                // Bits are only ever cleared, and a cleared one is caught by freeEnds.
+                for (uint64_t bits = open[size_t(row) * words + word]; bits && !done; bits &= bits - 1) {
+                    const int col = int(word * 64) + std::countr_zero(bits);
+                    Cell& cell = cells[size_t(row) * size_t(w) + size_t(col)];
+                    if (cell.freeEnds <= 0)
                         continue;
-                    Unit* best = nullptr;
-                    Cell* bestCell = nullptr;
-                    double bestD = 0;
-                    const int r0 = std::max(0, e->pos.y - g), r1 = std::min(h - 1, e->pos.y + g);
-                    const int c0 = std::max(0, e->pos.x - g), c1 = std::min(w - 1, e->pos.x + g);
-                    for (int r = r0; r <= r1; ++r) {
-                        for (int c = c0; c <= c1; ++c) {
-                            Cell& fc = cells[size_t(r) * size_t(w) + size_t(c)];
-                            if (fc.freeEnds <= 0)
-                                continue;
-                            for (int fs = 0; fs < 2; ++fs) {
-                                Unit* f = fs == 0 ? fc.endA : fc.endB;
-                                if (!f || f == e || f == e->other || f->pass > p - 1)
-                                    continue;
-                                const double d = Dist(e->pos, f->pos);
-                                if (!(d < 2 * g))
-                                    continue;
-                                if (g <= guarded && !(d > minLink))
-                                    continue;
-                                if (!best || d < bestD) {
-                                    best = f;
-                                    bestCell = &fc;
-                                    bestD = d;
+                    for (int slot = 0; slot < 2 && !done; ++slot) {
+                        Unit* e = slot == 0 ? cell.endA : cell.endB;
+                        if (!e || e->pass == p)
+                            continue;
+                        Unit* best = nullptr;
+                        Cell* bestCell = nullptr;
+                        int bestRow = 0, bestCol = 0;
+                        double bestD = 0;
+                        int64_t bestSquare = 0;
+                        const int64_t reach = 4 * int64_t(g) * g;
+                        const int r0 = std::max(0, e->pos.y - g), r1 = std::min(h - 1, e->pos.y + g);
+                        const int c0 = std::max(0, e->pos.x - g), c1 = std::min(w - 1, e->pos.x + g);
+                        for (int r = r0; r <= r1; ++r) {
+                            const uint64_t* line = open.data() + size_t(r) * words;
+                            for (size_t wi = size_t(c0) / 64; wi <= size_t(c1) / 64; ++wi) {
+                                uint64_t candidates = line[wi];
+                                if (wi == size_t(c0) / 64)
+                                    candidates &= ~uint64_t(0) << (c0 % 64);
+                                if (wi == size_t(c1) / 64 && c1 % 64 != 63)
+                                    candidates &= (uint64_t(1) << (c1 % 64 + 1)) - 1;
+                                for (; candidates; candidates &= candidates - 1) {
+                                    const int c = int(wi * 64) + std::countr_zero(candidates);
+                                    Cell& fc = cells[size_t(r) * size_t(w) + size_t(c)];
+                                    for (int fs = 0; fs < 2; ++fs) {
+                                        Unit* f = fs == 0 ? fc.endA : fc.endB;
+                                        if (!f || f == e || f == e->other || f->pass > p - 1)
+                                            continue;
+                                        // Whole squares order the distances as their roots do,
+                                        // but for equal squares: only those are measured.
+                                        const int64_t dx = int64_t(e->pos.x) - f->pos.x, dy = int64_t(e->pos.y) - f->pos.y;
+                                        const int64_t square = dx * dx + dy * dy;
+                                        if (square > reach || (best && square > bestSquare))
+                                            continue;
+                                        const double d = Dist(e->pos, f->pos);
+                                        if (!(d < 2 * g))
+                                            continue;
+                                        if (g <= guarded && !(d > minLink))
+                                            continue;
+                                        if (!best || d < bestD) {
+                                            best = f;
+                                            bestCell = &fc;
+                                            bestRow = r;
+                                            bestCol = c;
+                                            bestD = d;
+                                            bestSquare = square;
+                                        }
+                                    }
                                 }
                             }
                         }
+                        if (!best) {
+                            e->pass = p;
+                            continue;
+                        }
+                        Unit* a = e->other;
+                        Unit* b = best->other;
+                        Unit* copyA = &units.emplace_back(*a);
+                        Unit* copyB = &units.emplace_back(*b);
+                        a->snapshot = copyA;
+                        a->linked = e;
+                        a->pass = p;
+                        a->other = b;
+                        b->snapshot = copyB;
+                        b->linked = best;
+                        b->pass = p;
+                        b->other = a;
+                        useEnd(cell, row, col, e);
+                        useEnd(*bestCell, bestRow, bestCol, best);
+                        freeEnds -= 2;
+                        lastA = a;
+                        linked = true;
+                        if (freeEnds < 3)
+                            done = true;
                     }
-                    if (!best) {
-                        e->pass = p;
-                        continue;
-                    }
-                    Unit* a = e->other;
-                    Unit* b = best->other;
-                    Unit* copyA = &units.emplace_back(*a);
-                    Unit* copyB = &units.emplace_back(*b);
-                    a->snapshot = copyA;
-                    a->linked = e;
-                    a->pass = p;
-                    a->other = b;
-                    b->snapshot = copyB;
-                    b->linked = best;
-                    b->pass = p;
-                    b->other = a;
-                    (cell.endA == e ? cell.endA : cell.endB) = nullptr;
-                    --cell.freeEnds;
-                    (bestCell->endA == best ? bestCell->endA : bestCell->endB) = nullptr;
-                    --bestCell->freeEnds;
-                    freeEnds -= 2;
-                    lastA = a;
-                    linked = true;
-                    if (freeEnds < 3)
-                        done = true;
                 }
             }
         }
