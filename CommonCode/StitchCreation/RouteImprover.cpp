@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <map>
-#include <set>
 
 namespace QorSoftware::StitchCreation {
 
@@ -132,6 +130,13 @@ Bounds PairBounds(PointI p, PointI q, double len)
     return b;
 }
 
+// A leg longer than the threshold, at its place, and the number of changes made when
+// it last found no pair (none: not searched at its place yet).
+struct LongLeg {
+    size_t place = 0;
+    size_t failedAt = kNone;
+};
+
 class CRouteImprover {
 public:
     CRouteImprover(const std::vector<PointI>& path, double threshold) : m_n(path.size()), m_threshold(threshold)
@@ -140,7 +145,7 @@ public:
         for (size_t i = 0; i < len.size(); ++i) {
             len[i] = Dist(path[i], path[i + 1]);
             if (len[i] > m_threshold)
-                m_long.insert(i);
+                m_long.push_back(LongLeg{i, kNone});
         }
         // Chunks of about the square root of the length balance the work of a turn
         // between the chunks it splits and the chunks it reorders.
@@ -157,16 +162,16 @@ public:
 
     void Run()
     {
-        auto it = m_long.begin();
-        while (it != m_long.end()) {
-            const size_t a = *it;
-            const size_t d = Search(a);
+        size_t i = 0;
+        while (i < m_long.size()) {
+            const size_t a = m_long[i].place;
+            const size_t d = Search(m_long[i]);
             if (d == kNone) {
-                ++it;
+                ++i;
                 continue;
             }
             Apply(a, d);
-            it = m_long.begin();
+            i = 0;
         }
     }
 
@@ -435,21 +440,20 @@ private:
     // The first pair D -> C in the path that betters the leg A -> B (A at place a). A
     // leg that found none is searched again only over the pairs changed since: the
     // others did not qualify then and qualifying depends only on the four points.
-    size_t Search(size_t a)
+    size_t Search(LongLeg& longLeg)
     {
-        const auto memo = m_failedAt.find(a);
+        const size_t a = longLeg.place;
         size_t found = kNone;
         Leg leg{a, PointAt(a), PointAt(a + 1), 0, 0};
         leg.ab = Dist(leg.pa, leg.pb);
         leg.ab2 = Square(leg.pa, leg.pb);
-        if (memo == m_failedAt.end()) {
+        if (longLeg.failedAt == kNone) {
             found = Scan(leg, 0, m_n);
-        } else if (memo->second < m_changes.size()) {
-            std::vector<std::pair<size_t, size_t>> ranges(m_changes.begin() + std::ptrdiff_t(memo->second),
-                                                          m_changes.end());
-            std::sort(ranges.begin(), ranges.end());
+        } else if (longLeg.failedAt < m_changes.size()) {
+            m_ranges.assign(m_changes.begin() + std::ptrdiff_t(longLeg.failedAt), m_changes.end());
+            std::sort(m_ranges.begin(), m_ranges.end());
             size_t scanned = 0; // places below this are done
-            for (const auto& [lo, hi] : ranges) {
+            for (const auto& [lo, hi] : m_ranges) {
                 const size_t from = std::max(lo, scanned);
                 if (from <= hi)
                     found = Scan(leg, from, hi);
@@ -459,7 +463,7 @@ private:
             }
         }
         if (found == kNone)
-            m_failedAt[a] = m_changes.size();
+            longLeg.failedAt = m_changes.size();
         return found;
     }
 
@@ -468,21 +472,29 @@ private:
         // After B: B .. D turns round (A -> D ... B -> C); before A: C .. A does (D -> A ... C -> B).
         const size_t first = d > a ? a + 1 : d + 1;
         const size_t last = d > a ? d : a;
-        // Inside the segment the legs are the same, in reverse order (a length does not
-        // depend on direction); only the two legs at its ends are new.
-        std::vector<size_t> inside;
-        const auto from = m_long.lower_bound(first - 1), to = m_long.upper_bound(last);
-        for (auto it = from; it != to; ++it)
-            if (*it >= first && *it < last)
-                inside.push_back(first + last - 1 - *it);
-        m_long.erase(from, to);
-        m_failedAt.erase(m_failedAt.lower_bound(first - 1), m_failedAt.upper_bound(last));
         m_changes.emplace_back(first - 1, last);
         Reverse(first, last);
-        m_long.insert(inside.begin(), inside.end());
-        for (size_t i : {first - 1, last})
-            if (LengthAt(i) > m_threshold)
-                m_long.insert(i);
+        // Inside the segment the legs are the same, in reverse order (a length does not
+        // depend on direction) and searched afresh; only the two legs at its ends are new.
+        const auto byPlace = [](const LongLeg& l, size_t place) { return l.place < place; };
+        const auto from = std::lower_bound(m_long.begin(), m_long.end(), first - 1, byPlace);
+        const auto to = std::lower_bound(from, m_long.end(), last + 1, byPlace);
+        m_turned.clear();
+        if (LengthAt(first - 1) > m_threshold)
+            m_turned.push_back(LongLeg{first - 1, kNone});
+        for (auto it = to; it != from;) {
+            --it;
+            if (it->place >= first && it->place < last)
+                m_turned.push_back(LongLeg{first + last - 1 - it->place, kNone});
+        }
+        if (LengthAt(last) > m_threshold)
+            m_turned.push_back(LongLeg{last, kNone});
+        const size_t had = size_t(to - from), at = size_t(from - m_long.begin());
+        if (had > m_turned.size())
+            m_long.erase(from + std::ptrdiff_t(m_turned.size()), to);
+        else if (had < m_turned.size())
+            m_long.insert(to, m_turned.size() - had, LongLeg{});
+        std::copy(m_turned.begin(), m_turned.end(), m_long.begin() + std::ptrdiff_t(at));
     }
 
     size_t m_n;
@@ -496,9 +508,10 @@ private:
     std::vector<Bounds> m_reach;        // each position's pairs and the pair after it
     std::vector<size_t> m_groupStart;   // first position of each group of chunks, and the number of chunks
     std::vector<Bounds> m_groups;
-    std::set<size_t> m_long;
+    std::vector<LongLeg> m_long; // by place
+    std::vector<LongLeg> m_turned;
     std::vector<std::pair<size_t, size_t>> m_changes; // places of the pairs each change made
-    std::map<size_t, size_t> m_failedAt;              // long leg place -> changes seen when it failed
+    std::vector<std::pair<size_t, size_t>> m_ranges;
 };
 
 } // namespace
