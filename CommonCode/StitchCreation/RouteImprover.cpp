@@ -134,6 +134,7 @@ Bounds PairBounds(PointI p, PointI q, double len)
 // it last found no pair (none: not searched at its place yet).
 struct LongLeg {
     size_t place = 0;
+    double length = 0;
     size_t failedAt = kNone;
 };
 
@@ -145,7 +146,7 @@ public:
         for (size_t i = 0; i < len.size(); ++i) {
             len[i] = Dist(path[i], path[i + 1]);
             if (len[i] > m_threshold)
-                m_long.push_back(LongLeg{i, kNone});
+                m_long.push_back(LongLeg{i, len[i], kNone});
         }
         // Chunks of about the square root of the length balance the work of a turn
         // between the chunks it splits and the chunks it reorders.
@@ -444,11 +445,12 @@ private:
     {
         const size_t a = longLeg.place;
         size_t found = kNone;
-        Leg leg{a, PointAt(a), PointAt(a + 1), 0, 0};
-        leg.ab = Dist(leg.pa, leg.pb);
+        Leg leg{a, PointAt(a), PointAt(a + 1), longLeg.length, 0};
         leg.ab2 = Square(leg.pa, leg.pb);
         if (longLeg.failedAt == kNone) {
             found = Scan(leg, 0, m_n);
+        } else if (longLeg.failedAt + 1 == m_changes.size()) {
+            found = Scan(leg, m_changes.back().first, m_changes.back().second);
         } else if (longLeg.failedAt < m_changes.size()) {
             m_ranges.assign(m_changes.begin() + std::ptrdiff_t(longLeg.failedAt), m_changes.end());
             std::sort(m_ranges.begin(), m_ranges.end());
@@ -480,15 +482,15 @@ private:
         const auto from = std::lower_bound(m_long.begin(), m_long.end(), first - 1, byPlace);
         const auto to = std::lower_bound(from, m_long.end(), last + 1, byPlace);
         m_turned.clear();
-        if (LengthAt(first - 1) > m_threshold)
-            m_turned.push_back(LongLeg{first - 1, kNone});
+        if (const double l = LengthAt(first - 1); l > m_threshold)
+            m_turned.push_back(LongLeg{first - 1, l, kNone});
         for (auto it = to; it != from;) {
             --it;
             if (it->place >= first && it->place < last)
-                m_turned.push_back(LongLeg{first + last - 1 - it->place, kNone});
+                m_turned.push_back(LongLeg{first + last - 1 - it->place, it->length, kNone});
         }
-        if (LengthAt(last) > m_threshold)
-            m_turned.push_back(LongLeg{last, kNone});
+        if (const double l = LengthAt(last); l > m_threshold)
+            m_turned.push_back(LongLeg{last, l, kNone});
         const size_t had = size_t(to - from), at = size_t(from - m_long.begin());
         if (had > m_turned.size())
             m_long.erase(from + std::ptrdiff_t(m_turned.size()), to);
