@@ -21,6 +21,7 @@ namespace {
 
 constexpr size_t kNone = SIZE_MAX;
 constexpr size_t kBlock = 32;     // legs of a bounded block
+constexpr size_t kRun = 64;       // long legs of a run, at most
 constexpr size_t kGroup = 16;     // chunks of a bounded group as first cut
 constexpr double kLeeway = 1e-6;  // a square root against the exact length
 
@@ -145,8 +146,11 @@ public:
         std::vector<double> len(m_n > 0 ? m_n - 1 : 0);
         for (size_t i = 0; i < len.size(); ++i) {
             len[i] = Dist(path[i], path[i + 1]);
-            if (len[i] > m_threshold)
-                m_long.push_back(LongLeg{i, len[i], kNone});
+            if (len[i] > m_threshold) {
+                if (m_long.empty() || m_long.back().size() == kRun)
+                    m_long.emplace_back().reserve(kRun);
+                m_long.back().push_back(LongLeg{i, len[i], kNone});
+            }
         }
         // Chunks of about the square root of the length balance the work of a turn
         // between the chunks it splits and the chunks it reorders.
@@ -163,16 +167,21 @@ public:
 
     void Run()
     {
-        size_t i = 0;
-        while (i < m_long.size()) {
-            const size_t a = m_long[i].place;
-            const size_t d = Search(m_long[i]);
+        size_t r = 0, i = 0;
+        while (r < m_long.size()) {
+            if (i == m_long[r].size()) {
+                ++r;
+                i = 0;
+                continue;
+            }
+            const size_t a = m_long[r][i].place;
+            const size_t d = Search(m_long[r][i]);
             if (d == kNone) {
                 ++i;
                 continue;
             }
             Apply(a, d);
-            i = 0;
+            r = i = 0;
         }
     }
 
@@ -478,25 +487,46 @@ private:
         Reverse(first, last);
         // Inside the segment the legs are the same, in reverse order (a length does not
         // depend on direction) and searched afresh; only the two legs at its ends are new.
-        const auto byPlace = [](const LongLeg& l, size_t place) { return l.place < place; };
-        const auto from = std::lower_bound(m_long.begin(), m_long.end(), first - 1, byPlace);
-        const auto to = std::lower_bound(from, m_long.end(), last + 1, byPlace);
+        // The runs holding places first - 1 .. last (at least one run, when there is one)
+        // are made afresh around the turned legs.
+        const auto r0 = std::lower_bound(m_long.begin(), m_long.end(), first - 1,
+                                         [](const std::vector<LongLeg>& run, size_t place) {
+                                             return run.back().place < place;
+                                         });
+        auto r1 = std::lower_bound(r0, m_long.end(), last + 1, [](const std::vector<LongLeg>& run, size_t place) {
+            return run.front().place < place;
+        });
+        if (r1 == r0 && r1 != m_long.end())
+            ++r1;
         m_turned.clear();
+        for (auto r = r0; r != r1; ++r)
+            for (const LongLeg& l : *r)
+                if (l.place < first - 1)
+                    m_turned.push_back(l);
         if (const double l = LengthAt(first - 1); l > m_threshold)
             m_turned.push_back(LongLeg{first - 1, l, kNone});
-        for (auto it = to; it != from;) {
-            --it;
-            if (it->place >= first && it->place < last)
-                m_turned.push_back(LongLeg{first + last - 1 - it->place, it->length, kNone});
+        for (auto r = r1; r != r0;) {
+            --r;
+            for (auto it = r->rbegin(); it != r->rend(); ++it)
+                if (it->place >= first && it->place < last)
+                    m_turned.push_back(LongLeg{first + last - 1 - it->place, it->length, kNone});
         }
         if (const double l = LengthAt(last); l > m_threshold)
             m_turned.push_back(LongLeg{last, l, kNone});
-        const size_t had = size_t(to - from), at = size_t(from - m_long.begin());
-        if (had > m_turned.size())
-            m_long.erase(from + std::ptrdiff_t(m_turned.size()), to);
-        else if (had < m_turned.size())
-            m_long.insert(to, m_turned.size() - had, LongLeg{});
-        std::copy(m_turned.begin(), m_turned.end(), m_long.begin() + std::ptrdiff_t(at));
+        for (auto r = r0; r != r1; ++r)
+            for (const LongLeg& l : *r)
+                if (l.place > last)
+                    m_turned.push_back(l);
+        const size_t runs = (m_turned.size() + kRun - 1) / kRun, at = size_t(r0 - m_long.begin());
+        const size_t had = size_t(r1 - r0);
+        if (had > runs)
+            m_long.erase(r0 + std::ptrdiff_t(runs), r1);
+        else if (had < runs)
+            m_long.insert(r1, runs - had, std::vector<LongLeg>{});
+        for (size_t k = 0; k < runs; ++k) {
+            const auto from = m_turned.begin() + std::ptrdiff_t(k * kRun);
+            m_long[at + k].assign(from, m_turned.begin() + std::ptrdiff_t(std::min(m_turned.size(), (k + 1) * kRun)));
+        }
     }
 
     size_t m_n;
@@ -510,7 +540,7 @@ private:
     std::vector<Bounds> m_reach;        // each position's pairs and the pair after it
     std::vector<size_t> m_groupStart;   // first position of each group of chunks, and the number of chunks
     std::vector<Bounds> m_groups;
-    std::vector<LongLeg> m_long; // by place
+    std::vector<std::vector<LongLeg>> m_long; // runs of the long legs by place
     std::vector<LongLeg> m_turned;
     std::vector<std::pair<size_t, size_t>> m_changes; // places of the pairs each change made
     std::vector<std::pair<size_t, size_t>> m_ranges;
