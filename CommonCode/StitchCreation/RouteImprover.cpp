@@ -152,9 +152,9 @@ public:
                 m_long.back().push_back(LongLeg{i, len[i], kNone});
             }
         }
-        // Chunks of about the square root of the length balance the work of a turn
-        // between the chunks it splits and the chunks it reorders.
-        m_chunkSize = std::max<size_t>(64, size_t(std::sqrt(double(m_n))));
+        // Chunks of about twice the square root of the length balance the work of a
+        // turn between the chunks it splits and the chunks it reorders and shifts.
+        m_chunkSize = std::max<size_t>(64, size_t(2 * std::sqrt(double(m_n))));
         for (size_t s = 0; s < m_n; s += m_chunkSize) {
             const size_t e = std::min(m_n, s + m_chunkSize);
             Chunk& c = m_pool.emplace_back();
