@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <tuple>
 
 namespace QorSoftware::StitchCreation {
 
@@ -459,18 +460,25 @@ private:
         if (longLeg.failedAt == kNone) {
             found = Scan(leg, 0, m_n);
         } else if (longLeg.failedAt + 1 == m_changes.size()) {
-            found = Scan(leg, m_changes.back().first, m_changes.back().second);
+            const Change& c = m_changes.back();
+            if (!leg.Hopeless(c.bound))
+                found = Scan(leg, c.lo, c.hi);
         } else if (longLeg.failedAt < m_changes.size()) {
             m_ranges.assign(m_changes.begin() + std::ptrdiff_t(longLeg.failedAt), m_changes.end());
-            std::sort(m_ranges.begin(), m_ranges.end());
+            std::sort(m_ranges.begin(), m_ranges.end(),
+                      [](const Change& x, const Change& y) { return std::tie(x.lo, x.hi) < std::tie(y.lo, y.hi); });
             size_t scanned = 0; // places below this are done
-            for (const auto& [lo, hi] : m_ranges) {
-                const size_t from = std::max(lo, scanned);
-                if (from <= hi)
-                    found = Scan(leg, from, hi);
+            for (const Change& c : m_ranges) {
+                // The pairs a change left that no later change touched are within its
+                // bounds; the others belong to a later change, scanned in turn.
+                if (leg.Hopeless(c.bound))
+                    continue;
+                const size_t from = std::max(c.lo, scanned);
+                if (from <= c.hi)
+                    found = Scan(leg, from, c.hi);
                 if (found != kNone)
                     break;
-                scanned = std::max(scanned, hi + 1);
+                scanned = std::max(scanned, c.hi + 1);
             }
         }
         if (found == kNone)
@@ -483,8 +491,10 @@ private:
         // After B: B .. D turns round (A -> D ... B -> C); before A: C .. A does (D -> A ... C -> B).
         const size_t first = d > a ? a + 1 : d + 1;
         const size_t last = d > a ? d : a;
-        m_changes.emplace_back(first - 1, last);
         Reverse(first, last);
+        Change& change = m_changes.emplace_back(Change{first - 1, last, Bounds{}});
+        for (size_t k = ChunkOf(first - 1), end = ChunkOf(last); k <= end; ++k)
+            change.bound.Add(m_reach[k]);
         // Inside the segment the legs are the same, in reverse order (a length does not
         // depend on direction) and searched afresh; only the two legs at its ends are new.
         // The runs holding places first - 1 .. last (at least one run, when there is one)
@@ -542,8 +552,13 @@ private:
     std::vector<Bounds> m_groups;
     std::vector<std::vector<LongLeg>> m_long; // runs of the long legs by place
     std::vector<LongLeg> m_turned;
-    std::vector<std::pair<size_t, size_t>> m_changes; // places of the pairs each change made
-    std::vector<std::pair<size_t, size_t>> m_ranges;
+    // The places lo .. hi of the pairs each change made, and bounds of those pairs.
+    struct Change {
+        size_t lo, hi;
+        Bounds bound;
+    };
+    std::vector<Change> m_changes;
+    std::vector<Change> m_ranges;
 };
 
 } // namespace
