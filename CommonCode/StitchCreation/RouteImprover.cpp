@@ -469,10 +469,6 @@ private:
                       [](const Change& x, const Change& y) { return std::tie(x.lo, x.hi) < std::tie(y.lo, y.hi); });
             size_t scanned = 0; // places below this are done
             for (const Change& c : m_ranges) {
-                // The pairs a change left that no later change touched are within its
-                // bounds; the others belong to a later change, scanned in turn.
-                if (leg.Hopeless(c.bound))
-                    continue;
                 const size_t from = std::max(c.lo, scanned);
                 if (from <= c.hi)
                     found = Scan(leg, from, c.hi);

@@ -265,6 +265,43 @@ TEST(BmpStCreatorRoute, IndexedImprovementFindsThePlainOnesPairs)
     EXPECT_GT(changed, 30);
 }
 
+// A dotted route as the photo stitch makes it: dark blobs on a light field, dithered,
+// chained and jittered. Many long legs there find no pair and are searched again only
+// after several changes elsewhere.
+std::vector<PointI> DottedRoute(std::mt19937& random, SizeI grid)
+{
+    std::vector<int> grey(size_t(grid.width) * size_t(grid.height), 235);
+    for (int blob = 0; blob < 30; ++blob) {
+        const int cx = int(random() % unsigned(grid.width)), cy = int(random() % unsigned(grid.height));
+        const int r = 2 + int(random() % 9), tone = 60 + int(random() % 170);
+        for (int y = std::max(0, cy - r); y < std::min(grid.height, cy + r + 1); ++y)
+            for (int x = std::max(0, cx - r); x < std::min(grid.width, cx + r + 1); ++x)
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
+                    grey[size_t(y) * size_t(grid.width) + size_t(x)] = tone;
+    }
+    std::vector<int> dots;
+    CBmpStCreator::GrayErrorDiffusion(grey.data(), grid, dots);
+    CBmpStCreator creator;
+    std::vector<CBmpStCreator::Cell> cells(dots.size());
+    CBmpStCreator::UnitList units;
+    CBmpStCreator::Route route;
+    creator.CreateInitialCellRoute(grid, dots, route, cells.data(), units);
+    std::vector<PointI> points;
+    CBmpStCreator::GetRandomizedNeedlePoints(route, points, 4.0, 4.0);
+    return points;
+}
+
+TEST(BmpStCreatorRoute, IndexedImprovementFindsThePlainOnesPairsOnDottedRoutes)
+{
+    std::mt19937 random(5);
+    for (int trial = 0; trial < 6; ++trial) {
+        const std::vector<PointI> points = DottedRoute(random, SizeI{90 + 10 * trial, 80});
+        std::vector<PointI> indexed = points;
+        CBmpStCreator::BasicLK(indexed, 40);
+        EXPECT_EQ(indexed, PlainBasicLK(points, 40)) << trial << " " << points.size();
+    }
+}
+
 TEST(BmpStCreatorRoute, AdjacentSwapTakesTheShorterOrder)
 {
     std::vector<CBmpStCreator::Node> n(4);
