@@ -204,6 +204,27 @@ int CBmpStCreator::CreateInitialCellRoute(SizeI grid, const std::vector<int>& do
     return count;
 }
 
+namespace {
+
+// Whether the distance whose square is given exceeds the minimum; measured exactly only
+// when the square lies within rounding of the minimum's.
+template <class Measure>
+bool AboveMinimum(int64_t square, double minimum, Measure measure)
+{
+    if (minimum < 0)
+        return true;
+    if (minimum == 0)
+        return square > 0;
+    const double m2 = minimum * minimum;
+    if (double(square) < m2 * (1 - 1e-9))
+        return false;
+    if (double(square) > m2 * (1 + 1e-9))
+        return true;
+    return measure() > minimum;
+}
+
+} // namespace
+
 void CBmpStCreator::LinkLineSegment(Cell* cells, UnitList& units, Route& route, SizeI grid)
 {
     route.clear();
@@ -254,7 +275,7 @@ void CBmpStCreator::LinkLineSegment(Cell* cells, UnitList& units, Route& route, 
                         Unit* best = nullptr;
                         Cell* bestCell = nullptr;
                         int bestRow = 0, bestCol = 0;
-                        double bestD = 0;
+                        double bestD = -1; // not measured yet
                         int64_t bestSquare = 0;
                         const int64_t reach = 4 * int64_t(g) * g;
                         const int r0 = std::max(0, e->pos.y - g), r1 = std::min(h - 1, e->pos.y + g);
@@ -274,25 +295,35 @@ void CBmpStCreator::LinkLineSegment(Cell* cells, UnitList& units, Route& route, 
                                         Unit* f = fs == 0 ? fc.endA : fc.endB;
                                         if (!f || f == e || f == e->other || f->pass > p - 1)
                                             continue;
-                                        // Whole squares order the distances as their roots do,
-                                        // but for equal squares: only those are measured.
+                                        // Whole squares order the distances as their roots do, far
+                                        // apart from rounding: a distance is measured only where
+                                        // its square cannot tell, at a limit or against an equal one.
                                         const int64_t dx = int64_t(e->pos.x) - f->pos.x, dy = int64_t(e->pos.y) - f->pos.y;
                                         const int64_t square = dx * dx + dy * dy;
                                         if (square > reach || (best && square > bestSquare))
                                             continue;
-                                        const double d = Dist(e->pos, f->pos);
-                                        if (!(d < 2 * g))
+                                        double d = -1;
+                                        const auto measured = [&] {
+                                            if (d < 0)
+                                                d = Dist(e->pos, f->pos);
+                                            return d;
+                                        };
+                                        if (square == reach && !(measured() < 2 * g))
                                             continue;
-                                        if (g <= guarded && !(d > minLink))
+                                        if (g <= guarded && !AboveMinimum(square, minLink, measured))
                                             continue;
-                                        if (!best || d < bestD) {
-                                            best = f;
-                                            bestCell = &fc;
-                                            bestRow = r;
-                                            bestCol = c;
-                                            bestD = d;
-                                            bestSquare = square;
+                                        if (best && square == bestSquare) {
+                                            if (bestD < 0)
+                                                bestD = Dist(e->pos, best->pos);
+                                            if (!(measured() < bestD))
+                                                continue;
                                         }
+                                        best = f;
+                                        bestCell = &fc;
+                                        bestRow = r;
+                                        bestCol = c;
+                                        bestD = d;
+                                        bestSquare = square;
                                     }
                                 }
                             }
