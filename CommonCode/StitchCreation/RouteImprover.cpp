@@ -391,9 +391,16 @@ private:
             const double cb2 = Square(pc, pb);
             if (!(cb2 < ab2))
                 return false;
+            // A gain needs |DA| < |AB| + |DC| - 1, which squares tell without a root.
+            const double da2 = Square(pd, pa);
+            if (dc >= 0) {
+                const double most = ab + dc - 1.0 + kLeeway;
+                if (!(most > 0) || da2 >= most * most)
+                    return false;
+            }
             // A square root is within an ulp or two of the exact length the gain uses and
             // far cheaper: only a pair that nearly gains is measured exactly.
-            const double da = std::sqrt(Square(pd, pa));
+            const double da = std::sqrt(da2);
             if (ab - std::sqrt(cb2) + (dc < 0 ? std::sqrt(Square(pd, pc)) : dc) - da < 1.0 - kLeeway)
                 return false;
             if (dc < 0)
