@@ -111,7 +111,28 @@ struct Chunk {
         }
     }
 
-    // Storage in reading order, for a split.
+    // Keeps the first points of the storage; the blocks wholly kept keep their bounds.
+    void Truncate(size_t points)
+    {
+        p.resize(points);
+        len.resize(points - 1);
+        const size_t whole = len.size() / kBlock;
+        blocks.resize(whole);
+        all = Bounds{};
+        for (const Bounds& b : blocks)
+            all.Add(b);
+        if (len.size() > whole * kBlock) {
+            Bounds b;
+            for (size_t i = whole * kBlock; i < p.size(); ++i)
+                b.ends.Add(p[i]);
+            for (size_t i = whole * kBlock; i < len.size(); ++i)
+                b.longest = std::max(b.longest, len[i]);
+            blocks.push_back(b);
+            all.Add(b);
+        }
+    }
+
+    // Storage in reading order, for joining.
     void Straighten()
     {
         if (!backwards)
@@ -318,20 +339,26 @@ private:
         const size_t t = place - m_start[k];
         if (t == 0)
             return;
-        Chunk tail;
+        // The storage splits in two whichever way the chunk is read: the lower part stays
+        // with its bounds but for its last block, the upper part is a new chunk. The leg
+        // across the cut is the one between the two parts in storage.
         Chunk& c = ChunkAt(k);
-        c.Straighten();
-        tail.p.assign(c.p.begin() + std::ptrdiff_t(t), c.p.end());
-        tail.len.assign(c.len.begin() + std::ptrdiff_t(t), c.len.end());
-        const Bounds cut = PairBounds(c.p[t - 1], c.p[t], c.len[t - 1]);
-        c.p.resize(t);
-        c.len.resize(t - 1);
-        c.Bound();
-        tail.Bound();
-        m_pool.push_back(std::move(tail));
-        m_order.insert(m_order.begin() + std::ptrdiff_t(k + 1), uint32_t(m_pool.size() - 1));
+        const bool backwards = c.backwards;
+        const size_t m = c.Size(), cut = backwards ? m - t : t;
+        Chunk upper;
+        upper.p.assign(c.p.begin() + std::ptrdiff_t(cut), c.p.end());
+        upper.len.assign(c.len.begin() + std::ptrdiff_t(cut), c.len.end());
+        upper.backwards = backwards;
+        upper.Bound();
+        const Bounds across = PairBounds(c.p[cut - 1], c.p[cut], c.len[cut - 1]);
+        c.Truncate(cut);
+        m_pool.push_back(std::move(upper));
+        const auto upperIndex = uint32_t(m_pool.size() - 1), lowerIndex = m_order[k];
+        // Read forwards the lower part comes first, read backwards the upper one.
+        m_order[k] = backwards ? upperIndex : lowerIndex;
+        m_order.insert(m_order.begin() + std::ptrdiff_t(k + 1), backwards ? lowerIndex : upperIndex);
         m_start.insert(m_start.begin() + std::ptrdiff_t(k + 1), place);
-        m_link.insert(m_link.begin() + std::ptrdiff_t(k), cut);
+        m_link.insert(m_link.begin() + std::ptrdiff_t(k), across);
         m_reach.insert(m_reach.begin() + std::ptrdiff_t(k + 1), Bounds{});
         Reach(k);
         Reach(k + 1);
