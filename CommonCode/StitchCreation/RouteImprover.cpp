@@ -2,16 +2,18 @@
 // read backwards, so that turning a segment round costs about the square root of the
 // path's length rather than the segment's: a dotted route of a hundred thousand points
 // turns about as many segments, thousands of points long on average. The long legs
-// are kept sorted by place, so that a walk restarted at the first leg goes straight to
-// the first long one, and blocks of pairs are bounded, so that a search passes over
-// the parts of the path far from the leg.
+// are kept by place in short runs, so that a walk restarted at the first leg goes
+// straight to the first long one and a turn rewrites only the runs it touches. Blocks
+// of pairs, chunks and groups of chunks are bounded, so that a search passes over the
+// parts of the path far from the leg, and a leg that found no pair before a change is
+// searched again only over what the change made, when that can lie near enough.
 #include "StitchCreation/RouteImprover.h"
 
 #include "Maths/LinePrimitives.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <tuple>
 
 namespace QorSoftware::StitchCreation {
