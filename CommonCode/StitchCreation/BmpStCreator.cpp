@@ -6,11 +6,11 @@
 #include "Maths/PolygonMeasures.h"
 #include "Maths/Rounding.h"
 #include "StitchCreation/ProgressReporting.h"
+#include "StitchCreation/RouteImprover.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <map>
-#include <set>
 
 namespace QorSoftware::StitchCreation {
 
@@ -204,6 +204,27 @@ int CBmpStCreator::CreateInitialCellRoute(SizeI grid, const std::vector<int>& do
     return count;
 }
 
+namespace {
+
+// Whether the distance whose square is given exceeds the minimum; measured exactly only
+// when the square lies within rounding of the minimum's.
+template <class Measure>
+bool AboveMinimum(int64_t square, double minimum, Measure measure)
+{
+    if (minimum < 0)
+        return true;
+    if (minimum == 0)
+        return square > 0;
+    const double m2 = minimum * minimum;
+    if (double(square) < m2 * (1 - 1e-9))
+        return false;
+    if (double(square) > m2 * (1 + 1e-9))
+        return true;
+    return measure() > minimum;
+}
+
+} // namespace
+
 void CBmpStCreator::LinkLineSegment(Cell* cells, UnitList& units, Route& route, SizeI grid)
 {
     route.clear();
@@ -223,70 +244,114 @@ void CBmpStCreator::LinkLineSegment(Cell* cells, UnitList& units, Route& route, 
     // means no end can be linked at all, which only inconsistent cells can cause.
     const int widest = 2 * std::max(w, h) + 2;
     bool done = false;
+    // Cells with free ends, a bit per cell: the sweeps pass over the linked cells, which
+    // soon are most of them, a word at a time.
+    const size_t words = (size_t(w) + 63) / 64;
+    std::vector<uint64_t> open(size_t(h) * words, 0);
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            if (cells[size_t(row) * size_t(w) + size_t(col)].freeEnds > 0)
+                open[size_t(row) * words + size_t(col) / 64] |= uint64_t(1) << (col % 64);
+    auto useEnd = [&](Cell& c, int row, int col, Unit* end) {
+        (c.endA == end ? c.endA : c.endB) = nullptr;
+        if (--c.freeEnds <= 0)
+            open[size_t(row) * words + size_t(col) / 64] &= ~(uint64_t(1) << (col % 64));
+    };
     while (!done) {
         ++p;
         bool linked = false;
         for (int row = 0; row < h && !done; ++row) {
-            for (int col = 0; col < w && !done; ++col) {
-                Cell& cell = cells[size_t(row) * size_t(w) + size_t(col)];
-                if (cell.freeEnds <= 0)
-                    continue;
-                for (int slot = 0; slot < 2 && !done; ++slot) {
-                    Unit* e = slot == 0 ? cell.endA : cell.endB;
-                    if (!e || e->pass == p)
+            for (size_t word = 0; word < words && !done; ++word) {
+                // Bits are only ever cleared, and a cleared one is caught by freeEnds.
+                for (uint64_t bits = open[size_t(row) * words + word]; bits && !done; bits &= bits - 1) {
+                    const int col = int(word * 64) + std::countr_zero(bits);
+                    Cell& cell = cells[size_t(row) * size_t(w) + size_t(col)];
+                    if (cell.freeEnds <= 0)
                         continue;
-                    Unit* best = nullptr;
-                    Cell* bestCell = nullptr;
-                    double bestD = 0;
-                    const int r0 = std::max(0, e->pos.y - g), r1 = std::min(h - 1, e->pos.y + g);
-                    const int c0 = std::max(0, e->pos.x - g), c1 = std::min(w - 1, e->pos.x + g);
-                    for (int r = r0; r <= r1; ++r) {
-                        for (int c = c0; c <= c1; ++c) {
-                            Cell& fc = cells[size_t(r) * size_t(w) + size_t(c)];
-                            if (fc.freeEnds <= 0)
-                                continue;
-                            for (int fs = 0; fs < 2; ++fs) {
-                                Unit* f = fs == 0 ? fc.endA : fc.endB;
-                                if (!f || f == e || f == e->other || f->pass > p - 1)
-                                    continue;
-                                const double d = Dist(e->pos, f->pos);
-                                if (!(d < 2 * g))
-                                    continue;
-                                if (g <= guarded && !(d > minLink))
-                                    continue;
-                                if (!best || d < bestD) {
-                                    best = f;
-                                    bestCell = &fc;
-                                    bestD = d;
+                    for (int slot = 0; slot < 2 && !done; ++slot) {
+                        Unit* e = slot == 0 ? cell.endA : cell.endB;
+                        if (!e || e->pass == p)
+                            continue;
+                        Unit* best = nullptr;
+                        Cell* bestCell = nullptr;
+                        int bestRow = 0, bestCol = 0;
+                        double bestD = -1; // not measured yet
+                        int64_t bestSquare = 0;
+                        const int64_t reach = 4 * int64_t(g) * g;
+                        const int r0 = std::max(0, e->pos.y - g), r1 = std::min(h - 1, e->pos.y + g);
+                        const int c0 = std::max(0, e->pos.x - g), c1 = std::min(w - 1, e->pos.x + g);
+                        for (int r = r0; r <= r1; ++r) {
+                            const uint64_t* line = open.data() + size_t(r) * words;
+                            for (size_t wi = size_t(c0) / 64; wi <= size_t(c1) / 64; ++wi) {
+                                uint64_t candidates = line[wi];
+                                if (wi == size_t(c0) / 64)
+                                    candidates &= ~uint64_t(0) << (c0 % 64);
+                                if (wi == size_t(c1) / 64 && c1 % 64 != 63)
+                                    candidates &= (uint64_t(1) << (c1 % 64 + 1)) - 1;
+                                for (; candidates; candidates &= candidates - 1) {
+                                    const int c = int(wi * 64) + std::countr_zero(candidates);
+                                    Cell& fc = cells[size_t(r) * size_t(w) + size_t(c)];
+                                    for (int fs = 0; fs < 2; ++fs) {
+                                        Unit* f = fs == 0 ? fc.endA : fc.endB;
+                                        if (!f || f == e || f == e->other || f->pass > p - 1)
+                                            continue;
+                                        // Whole squares order the distances as their roots do, far
+                                        // apart from rounding: a distance is measured only where
+                                        // its square cannot tell, at a limit or against an equal one.
+                                        const int64_t dx = int64_t(e->pos.x) - f->pos.x, dy = int64_t(e->pos.y) - f->pos.y;
+                                        const int64_t square = dx * dx + dy * dy;
+                                        if (square > reach || (best && square > bestSquare))
+                                            continue;
+                                        double d = -1;
+                                        const auto measured = [&] {
+                                            if (d < 0)
+                                                d = Dist(e->pos, f->pos);
+                                            return d;
+                                        };
+                                        if (square == reach && !(measured() < 2 * g))
+                                            continue;
+                                        if (g <= guarded && !AboveMinimum(square, minLink, measured))
+                                            continue;
+                                        if (best && square == bestSquare) {
+                                            if (bestD < 0)
+                                                bestD = Dist(e->pos, best->pos);
+                                            if (!(measured() < bestD))
+                                                continue;
+                                        }
+                                        best = f;
+                                        bestCell = &fc;
+                                        bestRow = r;
+                                        bestCol = c;
+                                        bestD = d;
+                                        bestSquare = square;
+                                    }
                                 }
                             }
                         }
+                        if (!best) {
+                            e->pass = p;
+                            continue;
+                        }
+                        Unit* a = e->other;
+                        Unit* b = best->other;
+                        Unit* copyA = &units.emplace_back(*a);
+                        Unit* copyB = &units.emplace_back(*b);
+                        a->snapshot = copyA;
+                        a->linked = e;
+                        a->pass = p;
+                        a->other = b;
+                        b->snapshot = copyB;
+                        b->linked = best;
+                        b->pass = p;
+                        b->other = a;
+                        useEnd(cell, row, col, e);
+                        useEnd(*bestCell, bestRow, bestCol, best);
+                        freeEnds -= 2;
+                        lastA = a;
+                        linked = true;
+                        if (freeEnds < 3)
+                            done = true;
                     }
-                    if (!best) {
-                        e->pass = p;
-                        continue;
-                    }
-                    Unit* a = e->other;
-                    Unit* b = best->other;
-                    Unit* copyA = &units.emplace_back(*a);
-                    Unit* copyB = &units.emplace_back(*b);
-                    a->snapshot = copyA;
-                    a->linked = e;
-                    a->pass = p;
-                    a->other = b;
-                    b->snapshot = copyB;
-                    b->linked = best;
-                    b->pass = p;
-                    b->other = a;
-                    (cell.endA == e ? cell.endA : cell.endB) = nullptr;
-                    --cell.freeEnds;
-                    (bestCell->endA == best ? bestCell->endA : bestCell->endB) = nullptr;
-                    --bestCell->freeEnds;
-                    freeEnds -= 2;
-                    lastA = a;
-                    linked = true;
-                    if (freeEnds < 3)
-                        done = true;
                 }
             }
         }
@@ -394,247 +459,6 @@ double CBmpStCreator::TryReverseSection(Node* first)
     return gain;
 }
 
-namespace {
-
-// The long-leg pass of the route improvement over the path held as an array in path
-// order: a segment turns round in place, the scan for a pair runs through memory in
-// order, and the long legs are kept sorted by place so that a walk restarted at the
-// first leg goes straight to the first long one. It finds the pairs a walk over the
-// linked nodes would.
-class CRouteImprover {
-public:
-    CRouteImprover(std::vector<PointI>& path, double threshold) : m_p(path), m_threshold(threshold)
-    {
-        const size_t n = path.size();
-        m_length.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            m_length[i] = LengthAt(i);
-            if (m_length[i] > m_threshold)
-                m_long.insert(i);
-        }
-        m_boxes.resize(n / kBlock + 1);
-        for (size_t k = 0; k < m_boxes.size(); ++k)
-            UpdateBox(k);
-        m_groups.resize(m_boxes.size() / kGroup + 1);
-        for (size_t g = 0; g < m_groups.size(); ++g)
-            UpdateGroup(g);
-    }
-
-    void Run()
-    {
-        auto it = m_long.begin();
-        while (it != m_long.end()) {
-            const size_t a = *it;
-            const size_t d = Search(a);
-            if (d == kNone) {
-                ++it;
-                continue;
-            }
-            Apply(a, d);
-            it = m_long.begin();
-        }
-    }
-
-private:
-    static constexpr size_t kNone = SIZE_MAX;
-    static constexpr size_t kBlock = 32;
-    static constexpr size_t kGroup = 32; // blocks of a group, bounded together
-    static constexpr double kLeeway = 1e-6;
-
-    struct Box {
-        int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
-
-        void Add(PointI p)
-        {
-            left = std::min(left, p.x);
-            top = std::min(top, p.y);
-            right = std::max(right, p.x);
-            bottom = std::max(bottom, p.y);
-        }
-
-        void Add(const Box& b)
-        {
-            left = std::min(left, b.left);
-            top = std::min(top, b.top);
-            right = std::max(right, b.right);
-            bottom = std::max(bottom, b.bottom);
-        }
-    };
-
-    // Bounds of the pairs d of one block of places: both their ends D = p[d] and
-    // C = p[d + 1] (one box for both keeps the update as cheap as one for C alone),
-    // and their longest leg.
-    struct Bounds {
-        Box ends;
-        double longest = 0;
-
-        void Add(const Bounds& b)
-        {
-            ends.Add(b.ends);
-            longest = std::max(longest, b.longest);
-        }
-    };
-
-    void UpdateBox(size_t k)
-    {
-        Bounds box;
-        const size_t first = k * kBlock, end = std::min(m_p.size() - 1, (k + 1) * kBlock);
-        if (first < end) {
-            for (size_t i = first; i <= end; ++i)
-                box.ends.Add(m_p[i]);
-            // Four running maxima: one would wait on the last at every leg.
-            double m[4] = {0, 0, 0, 0};
-            size_t d = first;
-            for (; d + 4 <= end; d += 4)
-                for (size_t j = 0; j < 4; ++j)
-                    m[j] = std::max(m[j], m_length[d + j]);
-            for (; d < end; ++d)
-                m[0] = std::max(m[0], m_length[d]);
-            box.longest = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
-        }
-        m_boxes[k] = box;
-    }
-
-    // True when no pair of the bounds can better the leg A -> B: a pair gains only
-    // with |CB| < |AB| and |CB| + |DA| < |AB| + |DC| - 1, so C lies near B and C, D
-    // near the leg itself.
-    static bool Hopeless(const Bounds& box, PointI pa, PointI pb, double ab, double ab2)
-    {
-        const double cb2 = SquareToBox(box.ends, pb);
-        if (!(cb2 < ab2))
-            return true;
-        return std::sqrt(cb2) + std::sqrt(SquareToBox(box.ends, pa)) > ab + box.longest - 1.0 + kLeeway;
-    }
-
-    void UpdateGroup(size_t g)
-    {
-        Bounds box;
-        const size_t end = std::min(m_boxes.size(), (g + 1) * kGroup);
-        for (size_t k = g * kGroup; k < end; ++k)
-            box.Add(m_boxes[k]);
-        m_groups[g] = box;
-    }
-
-    // At most the squared distance from p to any point of the box.
-    static double SquareToBox(const Box& box, PointI p)
-    {
-        if (box.left > box.right)
-            return HUGE_VAL;
-        const double dx = p.x < box.left ? double(box.left) - p.x : p.x > box.right ? double(p.x) - box.right : 0.0;
-        const double dy = p.y < box.top ? double(box.top) - p.y : p.y > box.bottom ? double(p.y) - box.bottom : 0.0;
-        return dx * dx + dy * dy;
-    }
-
-    double LengthAt(size_t i) const { return i + 1 < m_p.size() ? Dist(m_p[i], m_p[i + 1]) : -1; }
-
-    static double Square(PointI a, PointI b)
-    {
-        const double dx = double(a.x) - b.x, dy = double(a.y) - b.y;
-        return dx * dx + dy * dy;
-    }
-
-    // The first pair D -> C among the places from .. to that betters the leg A -> B.
-    size_t Scan(size_t a, size_t from, size_t to) const
-    {
-        const size_t b = a + 1, n = m_p.size();
-        const PointI pa = m_p[a], pb = m_p[b];
-        const double ab = m_length[a], ab2 = Square(pa, pb);
-        for (size_t d = from; d <= to && d + 1 < n; ++d) {
-            // A block whose pair ends all lie too far from B holds no qualifying pair.
-            if (d % (kBlock * kGroup) == 0 && Hopeless(m_groups[d / (kBlock * kGroup)], pa, pb, ab, ab2)) {
-                d += kBlock * kGroup - 1;
-                continue;
-            }
-            if (d % kBlock == 0 && Hopeless(m_boxes[d / kBlock], pa, pb, ab, ab2)) {
-                d += kBlock - 1;
-                continue;
-            }
-            if (d == a || d == b)
-                continue;
-            const PointI pc = m_p[d + 1];
-            const double cb2 = Square(pc, pb);
-            if (!(cb2 < ab2))
-                continue;
-            // A square root is within an ulp or two of the exact length the gain uses and
-            // far cheaper: only a pair that nearly gains is measured exactly.
-            if (ab - std::sqrt(cb2) + m_length[d] - std::sqrt(Square(m_p[d], pa)) < 1.0 - kLeeway)
-                continue;
-            const double gain = ab - Dist(pc, pb) + m_length[d] - Dist(m_p[d], pa);
-            if (gain > 1.0)
-                return d;
-        }
-        return kNone;
-    }
-
-    // The first pair D -> C in the path that betters the leg A -> B (A at place a). A
-    // leg that found none is searched again only over the pairs changed since: the
-    // others did not qualify then and qualifying depends only on the four points.
-    size_t Search(size_t a)
-    {
-        const auto memo = m_failedAt.find(a);
-        size_t found = kNone;
-        if (memo == m_failedAt.end()) {
-            found = Scan(a, 0, m_p.size());
-        } else if (memo->second < m_changes.size()) {
-            std::vector<std::pair<size_t, size_t>> ranges(m_changes.begin() + std::ptrdiff_t(memo->second),
-                                                          m_changes.end());
-            std::sort(ranges.begin(), ranges.end());
-            size_t scanned = 0; // places below this are done
-            for (const auto& [lo, hi] : ranges) {
-                const size_t from = std::max(lo, scanned);
-                if (from <= hi)
-                    found = Scan(a, from, hi);
-                if (found != kNone)
-                    break;
-                scanned = std::max(scanned, hi + 1);
-            }
-        }
-        if (found == kNone)
-            m_failedAt[a] = m_changes.size();
-        return found;
-    }
-
-    void Apply(size_t a, size_t d)
-    {
-        // After B: B .. D turns round (A -> D ... B -> C); before A: C .. A does (D -> A ... C -> B).
-        const size_t first = d > a ? a + 1 : d + 1;
-        const size_t last = d > a ? d : a;
-        // Inside the segment the legs are the same, in reverse order (a length does not
-        // depend on direction); only the two legs at its ends are new.
-        std::vector<size_t> inside;
-        const auto from = m_long.lower_bound(first - 1), to = m_long.upper_bound(last);
-        for (auto it = from; it != to; ++it)
-            if (*it >= first && *it < last)
-                inside.push_back(first + last - 1 - *it);
-        m_long.erase(from, to);
-        m_failedAt.erase(m_failedAt.lower_bound(first - 1), m_failedAt.upper_bound(last));
-        m_changes.emplace_back(first - 1, last);
-        std::reverse(m_p.begin() + std::ptrdiff_t(first), m_p.begin() + std::ptrdiff_t(last) + 1);
-        std::reverse(m_length.begin() + std::ptrdiff_t(first), m_length.begin() + std::ptrdiff_t(last));
-        m_long.insert(inside.begin(), inside.end());
-        for (size_t i : {first - 1, last}) {
-            m_length[i] = LengthAt(i);
-            if (m_length[i] > m_threshold)
-                m_long.insert(i);
-        }
-        for (size_t k = (first - 1) / kBlock; k <= last / kBlock; ++k)
-            UpdateBox(k);
-        for (size_t g = (first - 1) / kBlock / kGroup; g <= last / kBlock / kGroup; ++g)
-            UpdateGroup(g);
-    }
-
-    std::vector<PointI>& m_p;
-    double m_threshold;
-    std::vector<double> m_length;
-    std::set<size_t> m_long;
-    std::vector<std::pair<size_t, size_t>> m_changes; // places of the pairs each change made
-    std::map<size_t, size_t> m_failedAt;              // long leg place -> changes seen when it failed
-    std::vector<Bounds> m_boxes;
-    std::vector<Bounds> m_groups;
-};
-
-} // namespace
-
 void CBmpStCreator::BasicLK(std::vector<PointI>& points, int threshold)
 {
     if (points.empty())
@@ -658,7 +482,7 @@ void CBmpStCreator::BasicLK(std::vector<PointI>& points, int threshold)
     size_t i = 0;
     for (Node* x = head; x; x = x->next)
         points[i++] = x->pos;
-    CRouteImprover(points, threshold).Run();
+    ImproveLongLegs(points, threshold);
     for (size_t k = 0; k < n; ++k)
         nodes[k].pos = points[k];
     link();

@@ -50,7 +50,7 @@ std::unique_ptr<IDesign> KeepAll(const IDesign* design, const PointI*, int, bool
     return design && design->GetStitchCount() ? design->Clone() : nullptr;
 }
 
-// 300 x 300 mm at cell 4: 750 x 750 cells, six threads.
+// 300 x 300 mm at cell 4: 750 x 750 cells, six threads (target under 2 s).
 void BM_ColourPhotoStitch(benchmark::State& state)
 {
     auto picture = Picture(600, 600);
@@ -68,10 +68,10 @@ void BM_ColourPhotoStitch(benchmark::State& state)
 BENCHMARK(BM_ColourPhotoStitch)->Unit(benchmark::kMillisecond);
 
 // About 100,000 needle points of a dithered grey map chained into one route, as the
-// photo stitch hands them over.
+// photo stitch hands them over (target under 1 s).
 void BM_BasicLK(benchmark::State& state)
 {
-    auto picture = Picture(560, 560);
+    auto picture = Picture(608, 608);
     const SizeI grid = picture->GetSize();
     std::vector<int> grey(size_t(grid.width) * size_t(grid.height));
     CBmpStCreator::GetGrayScaleBitmap(picture.get(), grey.data());
@@ -95,7 +95,7 @@ void BM_BasicLK(benchmark::State& state)
 }
 BENCHMARK(BM_BasicLK)->Unit(benchmark::kMillisecond);
 
-// 1500 x 1500 units at pixel size 3: a 500 x 500 grid.
+// 1500 x 1500 units at pixel size 3: a 500 x 500 grid (target under 100 ms).
 void BM_LinearPhotoStitch(benchmark::State& state)
 {
     auto picture = Picture(500, 500);
@@ -110,7 +110,8 @@ void BM_LinearPhotoStitch(benchmark::State& state)
 }
 BENCHMARK(BM_LinearPhotoStitch)->Unit(benchmark::kMillisecond);
 
-// 3000 x 3000 units at map pitch 4: a 750 x 750 map; the spiral, then the grammars.
+// 3000 x 3000 units at map pitch 4: a 750 x 750 map; the spiral, then the grammars, the
+// largest (type 4, about 16 times longer every generation) among them (target under 500 ms).
 void BM_ScannedPhotoStitch(benchmark::State& state)
 {
     auto previous = SetCutOutDesignWithPolygon(&KeepAll);

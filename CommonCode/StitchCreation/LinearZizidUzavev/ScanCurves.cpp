@@ -48,11 +48,13 @@ double CSpiralScan::GetTValue(int arcLength) const
     // Without a positive spacing the spiral has no length to search.
     if (!(s > 0) || !(m_b > 0))
         return 0;
-    double previous = 0, theta = 0;
-    while (GetLength(theta) < s) {
-        previous = theta;
-        theta += 5;
-    }
+    // The first multiple of 5 whose length reaches s, and the one before.
+    if (m_coarse.empty())
+        m_coarse.push_back(GetLength(0.0));
+    while (m_coarse.back() < s)
+        m_coarse.push_back(GetLength(5.0 * double(m_coarse.size())));
+    const size_t k = size_t(std::lower_bound(m_coarse.begin(), m_coarse.end(), s) - m_coarse.begin());
+    double previous = k > 0 ? 5.0 * double(k - 1) : 0, theta = 5.0 * double(k);
     for (int i = 0; i < 20; ++i) {
         const double fn = GetLength(theta) - s, fp = GetLength(previous) - s;
         if (fn == fp)

@@ -31,6 +31,9 @@ private:
     double m_b;
     double m_goodAngle = 0.9396926207703196;
     double m_endRadius;
+    // Lengths at theta = 0, 5, 10 ...: the coarse search of every arc length reads them
+    // instead of measuring the spiral from its centre again.
+    mutable std::vector<double> m_coarse;
 };
 
 class CFractalScan : public CMonoPictureStitchMaker::CCurve {

@@ -106,6 +106,180 @@ TEST(BmpStCreatorLinking, RouteVisitsEveryDarkCellOnceOnRandomMaps)
     }
 }
 
+// The linking as plainly stated: every cell of the grid and of each window looked at,
+// every distance measured. The word-wise sweep must link the same ends.
+void PlainLinkLineSegment(int minStitch, int maxStitch, int cellSize, CBmpStCreator::Cell* cells,
+                          CBmpStCreator::UnitList& units, CBmpStCreator::Route& route, SizeI grid)
+{
+    route.clear();
+    size_t freeEnds = units.size();
+    if (freeEnds < 3) {
+        for (CBmpStCreator::Unit& u : units)
+            route.push_back(&u);
+        return;
+    }
+    const int w = grid.width, h = grid.height;
+    const double minLink = double(minStitch) / cellSize;
+    const int guarded = maxStitch / cellSize;
+    int g = 2;
+    int p = 0;
+    using Unit = CBmpStCreator::Unit;
+    using Cell = CBmpStCreator::Cell;
+    Unit* lastA = nullptr;
+    // Past this radius every window holds the whole grid: a pass without a link then
+    // means no end can be linked at all, which only inconsistent cells can cause.
+    const int widest = 2 * std::max(w, h) + 2;
+    bool done = false;
+    while (!done) {
+        ++p;
+        bool linked = false;
+        for (int row = 0; row < h && !done; ++row) {
+            for (int col = 0; col < w && !done; ++col) {
+                Cell& cell = cells[size_t(row) * size_t(w) + size_t(col)];
+                if (cell.freeEnds <= 0)
+                    continue;
+                for (int slot = 0; slot < 2 && !done; ++slot) {
+                    Unit* e = slot == 0 ? cell.endA : cell.endB;
+                    if (!e || e->pass == p)
+                        continue;
+                    Unit* best = nullptr;
+                    Cell* bestCell = nullptr;
+                    double bestD = 0;
+                    const int r0 = std::max(0, e->pos.y - g), r1 = std::min(h - 1, e->pos.y + g);
+                    const int c0 = std::max(0, e->pos.x - g), c1 = std::min(w - 1, e->pos.x + g);
+                    for (int r = r0; r <= r1; ++r) {
+                        for (int c = c0; c <= c1; ++c) {
+                            Cell& fc = cells[size_t(r) * size_t(w) + size_t(c)];
+                            if (fc.freeEnds <= 0)
+                                continue;
+                            for (int fs = 0; fs < 2; ++fs) {
+                                Unit* f = fs == 0 ? fc.endA : fc.endB;
+                                if (!f || f == e || f == e->other || f->pass > p - 1)
+                                    continue;
+                                const double d = Maths::DistanceBetween2Points(e->pos, f->pos);
+                                if (!(d < 2 * g))
+                                    continue;
+                                if (g <= guarded && !(d > minLink))
+                                    continue;
+                                if (!best || d < bestD) {
+                                    best = f;
+                                    bestCell = &fc;
+                                    bestD = d;
+                                }
+                            }
+                        }
+                    }
+                    if (!best) {
+                        e->pass = p;
+                        continue;
+                    }
+                    Unit* a = e->other;
+                    Unit* b = best->other;
+                    Unit* copyA = &units.emplace_back(*a);
+                    Unit* copyB = &units.emplace_back(*b);
+                    a->snapshot = copyA;
+                    a->linked = e;
+                    a->pass = p;
+                    a->other = b;
+                    b->snapshot = copyB;
+                    b->linked = best;
+                    b->pass = p;
+                    b->other = a;
+                    (cell.endA == e ? cell.endA : cell.endB) = nullptr;
+                    --cell.freeEnds;
+                    (bestCell->endA == best ? bestCell->endA : bestCell->endB) = nullptr;
+                    --bestCell->freeEnds;
+                    freeEnds -= 2;
+                    lastA = a;
+                    linked = true;
+                    if (freeEnds < 3)
+                        done = true;
+                }
+            }
+        }
+        if (!linked) {
+            if (g > widest)
+                break;
+            g *= 2;
+        }
+    }
+    if (!lastA)
+        return;
+    route.push_back(lastA);
+    route.push_back(lastA->other);
+    for (int level = p; level >= 0; --level) {
+        for (auto it = route.begin(); it != route.end();) {
+            Unit* u = *it;
+            if (!u->snapshot || !u->linked || u->snapshot->pass < level || u->linked->pass < level) {
+                ++it;
+                continue;
+            }
+            Unit* s = u->snapshot->pos == u->pos ? u->snapshot : u->linked;
+            Unit* o = s == u->snapshot ? u->linked : u->snapshot;
+            const bool isFirst = it == route.begin();
+            auto nextIt = std::next(it);
+            const bool isLast = nextIt == route.end();
+            bool before = true;
+            if (!isFirst && !isLast) {
+                const PointI prevPos = (*std::prev(it))->pos;
+                const PointI nextPos = (*nextIt)->pos;
+                const double costBefore = Maths::DistanceBetween2Points(o->pos, prevPos) + Maths::DistanceBetween2Points(o->pos, s->pos) - Maths::DistanceBetween2Points(s->pos, prevPos);
+                const double costAfter = Maths::DistanceBetween2Points(s->pos, o->pos) + Maths::DistanceBetween2Points(o->pos, nextPos) - Maths::DistanceBetween2Points(s->pos, nextPos);
+                before = !(costAfter > costBefore);
+            }
+            *it = s;
+            if (before) {
+                route.insert(it, o);
+                it = nextIt;
+            } else {
+                it = route.insert(nextIt, o);
+            }
+        }
+    }
+}
+
+TEST(BmpStCreatorLinking, SweepLinksTheEndsThePlainSearchLinks)
+{
+    std::mt19937 random(19);
+    // Minimum and maximum stitch and cell size: the photo stitch's own, a whole minimum
+    // link of 3 cells, none at all, and the point route's (a minimum link below one cell).
+    const int settings[][3] = {{10, 40, 4}, {12, 40, 4}, {0, 30, 3}, {1, 400, 1}, {10, 40, 7}};
+    for (int trial = 0; trial < 40; ++trial) {
+        const auto& [minStitch, maxStitch, cellSize] = settings[trial % 5];
+        const SizeI grid{int(random() % 90) + 1, int(random() % 70) + 1};
+        const unsigned density = 1 + random() % 60;
+        std::vector<int> dots(size_t(grid.width * grid.height));
+        for (int& d : dots)
+            d = random() % 100 < density ? 1 : 0;
+        CBmpStCreator creator;
+        creator.m_minStitch = minStitch;
+        creator.m_maxStitch = maxStitch;
+        creator.m_cellSize = cellSize;
+        CBmpStCreator::UnitList units, plainUnits;
+        CBmpStCreator::Route route, plainRoute;
+        std::vector<CBmpStCreator::Cell> cells(dots.size()), plainCells(dots.size());
+        creator.CreateInitialCellRoute(grid, dots, route, cells.data(), units);
+        // The same cells and ends for the plain search, linked afresh.
+        for (size_t i = 0; i < dots.size(); ++i) {
+            if (dots[i] != 1)
+                continue;
+            const PointI pos{int(i % size_t(grid.width)), int(i / size_t(grid.width))};
+            auto& a = plainUnits.emplace_back(CBmpStCreator::Unit{pos});
+            auto& b = plainUnits.emplace_back(CBmpStCreator::Unit{pos});
+            a.other = &b;
+            b.other = &a;
+            plainCells[i] = CBmpStCreator::Cell{2, &a, &b};
+        }
+        PlainLinkLineSegment(minStitch, maxStitch, cellSize, plainCells.data(), plainUnits, plainRoute, grid);
+        std::vector<PointI> got, expected;
+        for (const auto* u : route)
+            got.push_back(u->pos);
+        for (const auto* u : plainRoute)
+            expected.push_back(u->pos);
+        EXPECT_EQ(got, expected) << trial;
+    }
+}
+
 TEST(BmpStCreatorLinking, FullGridIsChainedWithLegsLongerThanTheMinimumLink)
 {
     const SizeI grid{30, 30};
@@ -263,6 +437,43 @@ TEST(BmpStCreatorRoute, IndexedImprovementFindsThePlainOnesPairs)
         changed += indexed != points;
     }
     EXPECT_GT(changed, 30);
+}
+
+// A dotted route as the photo stitch makes it: dark blobs on a light field, dithered,
+// chained and jittered. Many long legs there find no pair and are searched again only
+// after several changes elsewhere.
+std::vector<PointI> DottedRoute(std::mt19937& random, SizeI grid)
+{
+    std::vector<int> grey(size_t(grid.width) * size_t(grid.height), 235);
+    for (int blob = 0; blob < 30; ++blob) {
+        const int cx = int(random() % unsigned(grid.width)), cy = int(random() % unsigned(grid.height));
+        const int r = 2 + int(random() % 9), tone = 60 + int(random() % 170);
+        for (int y = std::max(0, cy - r); y < std::min(grid.height, cy + r + 1); ++y)
+            for (int x = std::max(0, cx - r); x < std::min(grid.width, cx + r + 1); ++x)
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
+                    grey[size_t(y) * size_t(grid.width) + size_t(x)] = tone;
+    }
+    std::vector<int> dots;
+    CBmpStCreator::GrayErrorDiffusion(grey.data(), grid, dots);
+    CBmpStCreator creator;
+    std::vector<CBmpStCreator::Cell> cells(dots.size());
+    CBmpStCreator::UnitList units;
+    CBmpStCreator::Route route;
+    creator.CreateInitialCellRoute(grid, dots, route, cells.data(), units);
+    std::vector<PointI> points;
+    CBmpStCreator::GetRandomizedNeedlePoints(route, points, 4.0, 4.0);
+    return points;
+}
+
+TEST(BmpStCreatorRoute, IndexedImprovementFindsThePlainOnesPairsOnDottedRoutes)
+{
+    std::mt19937 random(5);
+    for (int trial = 0; trial < 6; ++trial) {
+        const std::vector<PointI> points = DottedRoute(random, SizeI{90 + 10 * trial, 80});
+        std::vector<PointI> indexed = points;
+        CBmpStCreator::BasicLK(indexed, 40);
+        EXPECT_EQ(indexed, PlainBasicLK(points, 40)) << trial << " " << points.size();
+    }
 }
 
 TEST(BmpStCreatorRoute, AdjacentSwapTakesTheShorterOrder)

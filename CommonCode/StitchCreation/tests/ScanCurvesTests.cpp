@@ -106,6 +106,36 @@ TEST(SpiralScan, StartsAtTheCentreAndEndsAtTheCorners)
     EXPECT_LT(from, 0);
 }
 
+// The parameter solve as plainly stated: the coarse steps of 5 from the centre every time.
+double PlainTValue(const CSpiralScan& spiral, int arcLength)
+{
+    const double s = arcLength;
+    double previous = 0, theta = 0;
+    while (spiral.GetLength(theta) < s) {
+        previous = theta;
+        theta += 5;
+    }
+    for (int i = 0; i < 20; ++i) {
+        const double fn = spiral.GetLength(theta) - s, fp = spiral.GetLength(previous) - s;
+        if (fn == fp)
+            break;
+        const double next = theta - (theta - previous) * fn / (fn - fp);
+        previous = theta;
+        theta = next;
+        if (std::fabs(theta - previous) < 0.001)
+            break;
+    }
+    return theta;
+}
+
+TEST(SpiralScan, ParameterIsTheSameInAnyOrderOfRequests)
+{
+    // Remembered coarse lengths must not make one request depend on those before it.
+    CSpiralScan spiral(SizeI{750, 750}, 4.0);
+    for (int t : {90000, 1, 2, 37, 5000, 4999, 120000, 3, 70000, 0, 250000, 17})
+        EXPECT_EQ(spiral.GetTValue(t), PlainTValue(CSpiralScan(SizeI{750, 750}, 4.0), t)) << t;
+}
+
 TEST(FractalScan, CurveCoversTheMapAndIsCentred)
 {
     for (int type = 0; type <= 5; ++type) {
