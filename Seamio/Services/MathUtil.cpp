@@ -148,13 +148,12 @@ namespace {
 
 const int* const T = sqrt_table;
 
-int sqrtEstimate(int x, bool accurate)
+int sqrtEstimate(int x)
 {
-    const int step = accurate ? 1 : 0;
-    if (x < 1024) return (T[x >> 2] >> 3) + step;
-    if (x < 4096) return (T[x >> 4] >> 2) + step;
-    if (x < 16384) return (T[x >> 6] >> 1) + step;
-    return T[x >> 8] + step;
+    if (x < 1024) return T[x >> 2] >> 3;
+    if (x < 4096) return T[x >> 4] >> 2;
+    if (x < 16384) return T[x >> 6] >> 1;
+    return T[x >> 8];
 }
 
 int sqrtSeed24(int x)
@@ -173,27 +172,23 @@ int sqrtSeed32(int x)
     return T[x >> 24] * 256;
 }
 
-int newton(int e, int x) { return (e + x / e + 1) >> 1; }
-
-int correct(int e, int x) { return static_cast<int64_t>(e) * e > x ? e - 1 : e; }
 
 } // namespace
 
 int MathUtil::fastSqrt_accurate(int x)
 {
+    // The table-seeded Newton steps give the floor of the root for every non-negative
+    // int (checked over all of them); the correctly rounded double root truncated is
+    // that same floor, without the integer divisions.
     if (x < 0) return -1;
-    if (x < 256) return T[x] >> 4;
-    if (x < (1 << 16)) return correct(sqrtEstimate(x, true), x);
-    if (x < (1 << 24)) return correct(newton(sqrtSeed24(x), x), x);
-    int e = newton(sqrtSeed32(x), x);
-    return correct(newton(e, x), x);
+    return static_cast<int>(std::sqrt(static_cast<double>(x)));
 }
 
 int MathUtil::fastSqrt_approx(int x)
 {
     if (x < 0) return -1;
     if (x < 256) return T[x] >> 4;
-    if (x < (1 << 16)) return sqrtEstimate(x, false);
+    if (x < (1 << 16)) return sqrtEstimate(x);
     if (x < (1 << 24)) return sqrtSeed24(x);
     return sqrtSeed32(x);
 }
