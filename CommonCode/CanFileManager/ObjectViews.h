@@ -8,6 +8,8 @@
 #include "Qh4/Emb/EmbThread.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace ShapeListObjects {
 
@@ -58,6 +60,22 @@ public:
     virtual uint32_t GetInternalThreadCount() const = 0;
     virtual QorSoftware::optional<QorSoftware::Qh4::CEmbThread> GetInternalThreadAt(uint32_t index) const = 0;
     virtual bool SetInternalThreadAt(uint32_t index, const QorSoftware::Qh4::CEmbThread& thread) = 0;
+};
+
+// The satin area (type 13): the satin pattern it is sewn with, 0 for none.
+class ISatinPatternView {
+public:
+    virtual ~ISatinPatternView() = default;
+    virtual uint32_t GetSatinPatternNumber() const = 0;
+};
+
+// The area (type 30) as the final stitch pass sews it: its primitive parts, sewn
+// with the thread in force. The caller owns the parts.
+class IAreaBreakApartView {
+public:
+    virtual ~IAreaBreakApartView() = default;
+    virtual std::vector<std::unique_ptr<MyObject>> BreakApart(const QorSoftware::Qh4::CEmbThread& thread, bool first,
+                                                              bool second, int controlPointPrecision) const = 0;
 };
 
 } // namespace ShapeListObjects
