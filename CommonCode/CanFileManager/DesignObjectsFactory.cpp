@@ -2,6 +2,7 @@
 
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
+#include "CanFileManager/DesignObjects_AppliqueDrawing.h"
 #include "CanFileManager/GroupObject.h"
 #include "CanFileManager/LineObjects.h"
 #include "Fundamentals/CriticalSection.h"
@@ -95,6 +96,7 @@ void RegisterCanTypes(const Factory::FactoryLock& lock)
     RegisterLineObjects(lock);
     RegisterGroupObjects(lock);
     RegisterLegacyObjects(lock);
+    RegisterAppliqueDrawing(lock);
 }
 
 } // namespace ShapeListObjects

@@ -14,6 +14,7 @@
 namespace ShapeListObjects {
 
 class MyObject;
+class AppliqueVodData;
 
 // The area (type 30): a fill part and a line part, each with its switch.
 class IAreaPartsView {
@@ -76,6 +77,18 @@ public:
     virtual ~IAreaBreakApartView() = default;
     virtual std::vector<std::unique_ptr<MyObject>> BreakApart(const QorSoftware::Qh4::CEmbThread& thread, bool first,
                                                               bool second, int controlPointPrecision) const = 0;
+};
+
+// The area, as far as the appliqué side needs it: a temporary area can be given an
+// appliqué method and piece margin before it is broken apart.
+class IAreaAppliqueSettingsView {
+public:
+    virtual ~IAreaAppliqueSettingsView() = default;
+    virtual void SetAppliqueMethod(uint8_t method) = 0;
+    virtual void SetAppliquePieceMargin(int16_t margin) = 0;
+    virtual int16_t GetAppliquePieceMargin() const = 0;
+    virtual bool GetMatchPlacementLine() const = 0;
+    virtual const AppliqueVodData* GetAppliqueVodData() const = 0;
 };
 
 } // namespace ShapeListObjects
