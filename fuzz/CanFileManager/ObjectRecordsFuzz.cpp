@@ -5,7 +5,9 @@
 // holes, 3 multi-lines, 4 multi-lines of a schema that is refused, 5 and 6 fill
 // density in its object-file and design forms, 7 appliqué settings), then edits and writes back what it
 // read. Line objects read are edited point by point, cloned and converted; legacy
-// columns, feathers and rings are edited, stitched, cloned and converted.
+// columns, feathers and rings are edited, stitched, cloned and converted; appliqué
+// drawings are stitched, edited at their tile point and converted to and from the
+// design model's appliqué record.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
@@ -14,6 +16,7 @@
 #include "CanFileManager/DesignObjectsFactory.h"
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
 #include "CanFileManager/DesignObjectsProperties.h"
+#include "CanFileManager/DesignObjects_AppliqueDrawing.h"
 #include "CanFileManager/GroupObject.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/MyObjPts.h"
@@ -191,6 +194,23 @@ void EditLegacy(MyObject& o)
             (void)o.ConvertObject(target, option);
 }
 
+// The piece curves are as many points as the shape holds, so the shape read bounds
+// the work.
+void EditAppliqueDrawing(SAppliqueDrawing& d)
+{
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 0.5, {});
+    d.CreateStitches(*ctx);
+    const PointI handle{3, 4};
+    d.SetPoint("appliqueTilePoint.1", &handle, CurvePointType{}, EnumPointParameters(1.0f));
+    d.DeletePointGroup("hole.0");
+    d.InsertPoint("hole.1.2", {1, 1}, CurvePointType{}, EInsertPointMode::Plain);
+    QorSoftware::Qh4::AppliqueData record;
+    Convert(d, record);
+    SAppliqueDrawing back;
+    Convert(record, back);
+    (void)d.Clone();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -229,6 +249,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             EditLine(*line);
         if (IsLegacy(*object))
             EditLegacy(*object);
+        if (auto* drawing = dynamic_cast<SAppliqueDrawing*>(object.get()))
+            EditAppliqueDrawing(*drawing);
     }
     return 0;
 }
