@@ -36,6 +36,8 @@ constexpr uint32_t kReadAll = 1073741824;
 
 } // namespace
 
+std::recursive_mutex& ISystemFills::LockMutex() { return SystemFillsMutex(); }
+std::recursive_mutex& IUserFills::LockMutex() { return UserFillsMutex(); }
 std::unique_lock<std::recursive_mutex> ISystemFills::Lock() { return std::unique_lock(SystemFillsMutex()); }
 std::unique_lock<std::recursive_mutex> IUserFills::Lock() { return std::unique_lock(UserFillsMutex()); }
 

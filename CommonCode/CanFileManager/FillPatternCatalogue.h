@@ -47,6 +47,7 @@ public:
 
     // The process-wide lock of the database, held while it is read.
     static std::unique_lock<std::recursive_mutex> Lock();
+    static std::recursive_mutex& LockMutex();
 };
 
 // The user's fill database.
@@ -61,6 +62,7 @@ public:
     virtual QorSoftware::optional<FillBitmapSize> GetUserFillPattern(int32_t index) const = 0;
 
     static std::unique_lock<std::recursive_mutex> Lock();
+    static std::recursive_mutex& LockMutex();
 };
 
 // The drawing primitives a gradient preview uses.
