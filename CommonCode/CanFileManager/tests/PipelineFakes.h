@@ -41,6 +41,7 @@ public:
     std::vector<CEmbThread> colours;
     uint32_t satinPattern = 0;
     PointI last{0, 0};
+    uint64_t load = 0; // busy work per stitching, for timing runs
     mutable std::atomic<int> runs{0};
 
     ObjectTypes ObjectName() const override { return type; }
@@ -56,6 +57,9 @@ public:
         for (const auto& c : colours)
             context.Add(c);
         context.PopCurrentObject();
+        volatile uint64_t sink = 0;
+        for (uint64_t i = 0; i < load; ++i)
+            sink = sink + i * i;
         ++runs;
     }
 };
