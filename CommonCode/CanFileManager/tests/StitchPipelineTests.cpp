@@ -1,3 +1,4 @@
+#include "CanFileManager/GroupObject.h"
 #include "CanFileManager/ShapeListCreateStitches.h"
 #include "CanFileManager/tests/PipelineFakes.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -353,4 +354,24 @@ TEST(DesignTextForm, ReadsKeysGroupsSelectionAndThreads)
         }
     }
     EXPECT_THROW(Design("C,C", {}, {"a"}), std::out_of_range);
+}
+
+TEST(StitchCreation, GroupsStitchTheirMembersWithNestedGroupsInPlace)
+{
+    auto make = [](int x) {
+        auto o = std::make_unique<Scripted>(ObjectTypes::RunningStitch);
+        o->stitches = {N(x, 0), N(x + 1, 0)};
+        return o;
+    };
+    _SGroup_ group, inner;
+    group.Add(make(10));
+    inner.Add(make(20));
+    group.Add(std::make_unique<_SGroup_>(inner, true)); // shares the member
+    group.Add(make(30));
+    CEmbSubDesign d;
+    CreateStitches(group, CreateStitchesParams(), &d);
+    EXPECT_EQ(Dump(d), "n10,0 n11,0 n20,0 n21,0 n30,0 n31,0");
+    CEmbSubDesign f;
+    CreateStitchesFinal(group, Quiet(), f);
+    EXPECT_EQ(Dump(f), "n10,0 n11,0 n20,0 n21,0 n30,0 n31,0"); // short gaps: plain moves
 }
