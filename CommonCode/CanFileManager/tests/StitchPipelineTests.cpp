@@ -2,6 +2,7 @@
 #include "CanFileManager/ShapeListCreateStitches.h"
 #include "CanFileManager/tests/PipelineFakes.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Qh4/Emb/ColourEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -374,4 +375,23 @@ TEST(StitchCreation, GroupsStitchTheirMembersWithNestedGroupsInPlace)
     CEmbSubDesign f;
     CreateStitchesFinal(group, Quiet(), f);
     EXPECT_EQ(Dump(f), "n10,0 n11,0 n20,0 n21,0 n30,0 n31,0"); // short gaps: plain moves
+}
+
+TEST(StitchCreation, ObjectsOfAFeltingNeedleBlockAreSplitForTheNeedle)
+{
+    for (const bool felting : {true, false}) {
+        auto list = Design("C,R,C,R", {}, {"felt", "plain"});
+        CEmbThread needle = Thread("felt");
+        needle.colourEffect = std::make_shared<QorSoftware::Qh4::CE_FeltingNeedle>();
+        At<SColourStitch>(*list, 0).SetEmbThread(needle);
+        Script(*list, 1, {N(0, 0), N(40, 0)});
+        Script(*list, 3, {N(0, 0), N(40, 0)});
+        CreateStitchesParams params;
+        if (!felting)
+            params.feltingNeedleLength.reset();
+        CEmbSubDesign d;
+        list->CreateStitches(params, &d);
+        const std::string split = "n0,0 n4,0 n8,0 n12,0 n16,0 n20,0 n24,0 n28,0 n32,0 n36,0 n40,0";
+        EXPECT_EQ(Dump(d), std::string("c0,0:felt ") + (felting ? split : "n0,0 n40,0") + " c0,0:plain n0,0 n40,0");
+    }
 }
