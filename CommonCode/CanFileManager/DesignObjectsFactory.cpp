@@ -4,6 +4,7 @@
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
+#include "CanFileManager/DesignObjects_AppliqueDrawing.h"
 #include "CanFileManager/GroupObject.h"
 #include "CanFileManager/LineObjects.h"
 #include "Fundamentals/CriticalSection.h"
@@ -99,6 +100,7 @@ void RegisterCanTypes(const Factory::FactoryLock& lock)
     RegisterLegacyObjects(lock);
     RegisterFillObjects(lock);
     RegisterSatinObjects(lock);
+    RegisterAppliqueDrawing(lock);
 }
 
 } // namespace ShapeListObjects

@@ -8,10 +8,13 @@
 #include "Qh4/Emb/EmbThread.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace ShapeListObjects {
 
 class MyObject;
+class AppliqueVodData;
 
 // The area (type 30): a fill part and a line part, each with its switch.
 class IAreaPartsView {
@@ -58,6 +61,34 @@ public:
     virtual uint32_t GetInternalThreadCount() const = 0;
     virtual QorSoftware::optional<QorSoftware::Qh4::CEmbThread> GetInternalThreadAt(uint32_t index) const = 0;
     virtual bool SetInternalThreadAt(uint32_t index, const QorSoftware::Qh4::CEmbThread& thread) = 0;
+};
+
+// The satin area (type 13): the satin pattern it is sewn with, 0 for none.
+class ISatinPatternView {
+public:
+    virtual ~ISatinPatternView() = default;
+    virtual uint32_t GetSatinPatternNumber() const = 0;
+};
+
+// The area (type 30) as the final stitch pass sews it: its primitive parts, sewn
+// with the thread in force. The caller owns the parts.
+class IAreaBreakApartView {
+public:
+    virtual ~IAreaBreakApartView() = default;
+    virtual std::vector<std::unique_ptr<MyObject>> BreakApart(const QorSoftware::Qh4::CEmbThread& thread, bool first,
+                                                              bool second, int controlPointPrecision) const = 0;
+};
+
+// The area, as far as the appliqué side needs it: a temporary area can be given an
+// appliqué method and piece margin before it is broken apart.
+class IAreaAppliqueSettingsView {
+public:
+    virtual ~IAreaAppliqueSettingsView() = default;
+    virtual void SetAppliqueMethod(uint8_t method) = 0;
+    virtual void SetAppliquePieceMargin(int16_t margin) = 0;
+    virtual int16_t GetAppliquePieceMargin() const = 0;
+    virtual bool GetMatchPlacementLine() const = 0;
+    virtual const AppliqueVodData* GetAppliqueVodData() const = 0;
 };
 
 } // namespace ShapeListObjects

@@ -68,7 +68,10 @@ public:
     bool ContainsNonCompositeTypeObject() const;
     void CloneTo(CShapeList& target, ECloneToMode mode) const;
     void CloneToNewStyle(CShapeList& target) const;
-    // Through the installed final pass (ShapeListStitchPass.h); nothing without one.
+    // The incremental and final passes of ShapeListCreateStitches.h over the list's
+    // objects; the final pass through an installed stand-in when there is one.
+    void CreateStitches(const CreateStitchesParams& params, QorSoftware::Qh4::IEmbSubDesign* design);
+    // The final pass of ShapeListCreateStitches.h, or an installed stand-in.
     void CreateStitchesFinal(const CreateStitchesParams& params, QorSoftware::Qh4::IEmbSubDesign& design) const;
 
 private:

@@ -1,7 +1,6 @@
 #pragma once
-// The parameters of the passes that turn a shape list into stitches, and the final
-// pass itself (gaps, ties, trims and colours), which the shape-list subsystem installs
-// here. Without an installed pass the list adds nothing to the design.
+// The parameters of the passes that turn objects into stitches, and a hook by which a
+// test may stand in for the shape list's final pass (ShapeListCreateStitches.h).
 #include "Fundamentals/Optional.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
@@ -28,13 +27,14 @@ public:
 
 struct CreateStitchesParams {
     using Invoker = std::function<void()>;
+    using Executor = std::function<void(const std::vector<Invoker>&)>;
 
     bool autoTies = true;
     MinGapForTieTrims minGap;
     bool removeRedundantColours = true;
     QorSoftware::optional<int32_t> feltingNeedleLength = int32_t(4);
     ICreateStitchesProgress* progress = nullptr; // not owned
-    std::function<void(const std::vector<Invoker>&)> executor;
+    Executor executor; // runs every invoker once, returns when all have finished
     struct {
         float sx = 1.0f;
         float sy = 1.0f;
@@ -49,7 +49,8 @@ public:
                                      QorSoftware::Qh4::IEmbSubDesign& design) = 0;
 };
 
-// Null until the shape-list subsystem installs its pass; not owned.
+// Null unless a stand-in is installed, when CShapeList::CreateStitchesFinal uses the
+// real pass; not owned.
 IShapeListStitchPass* GetShapeListStitchPass();
 void SetShapeListStitchPass(IShapeListStitchPass* pass);
 

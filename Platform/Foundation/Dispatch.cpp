@@ -1,12 +1,17 @@
 #include "Platform/Foundation/Dispatch.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace QorPlatform::Foundation {
@@ -139,6 +144,137 @@ void RemoveMainLoopFdSource(MainLoopSourceId id)
     auto& l = loop();
     std::lock_guard<std::mutex> guard(l.mutex);
     l.sources.erase(id);
+}
+
+namespace {
+
+struct ApplyJob {
+    const std::function<void(std::size_t)>* work = nullptr;
+    std::size_t iterations = 0;
+    std::atomic<std::size_t> next{0};
+    std::size_t finished = 0; // under the queue's mutex
+    std::exception_ptr error;  // the first one, under the queue's mutex
+};
+
+thread_local bool t_insideApply = false;
+
+class GlobalQueue {
+public:
+    explicit GlobalQueue(std::size_t width)
+    {
+        for (std::size_t i = 0; i < width; ++i)
+            m_workers.emplace_back([this] { WorkerLoop(); });
+    }
+    ~GlobalQueue()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        for (auto& t : m_workers)
+            t.join();
+    }
+    std::size_t Width() const { return m_workers.size(); }
+
+    void Apply(std::size_t iterations, const std::function<void(std::size_t)>& work)
+    {
+        auto job = std::make_shared<ApplyJob>();
+        job->work = &work;
+        job->iterations = iterations;
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_jobs.push_back(job);
+        }
+        m_wake.notify_all();
+        RunIterations(*job);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [&] { return job->finished == job->iterations; });
+        if (job->error)
+            std::rethrow_exception(job->error);
+    }
+
+private:
+    void RunIterations(ApplyJob& job)
+    {
+        const bool wasInside = t_insideApply;
+        t_insideApply = true;
+        for (;;) {
+            const std::size_t i = job.next.fetch_add(1);
+            if (i >= job.iterations)
+                break;
+            std::exception_ptr error;
+            try {
+                (*job.work)(i);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            std::lock_guard<std::mutex> guard(m_mutex);
+            if (error && !job.error)
+                job.error = error;
+            if (++job.finished == job.iterations) {
+                for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it)
+                    if (it->get() == &job) {
+                        m_jobs.erase(it);
+                        break;
+                    }
+                m_done.notify_all();
+            }
+        }
+        t_insideApply = wasInside;
+    }
+
+    void WorkerLoop()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stopping || FirstOpenJob(); });
+            if (m_stopping)
+                return;
+            std::shared_ptr<ApplyJob> job = FirstOpenJob();
+            lock.unlock();
+            RunIterations(*job);
+            lock.lock();
+        }
+    }
+
+    // A job with iterations nobody has taken yet; under the mutex.
+    std::shared_ptr<ApplyJob> FirstOpenJob() const
+    {
+        for (const auto& job : m_jobs)
+            if (job->next.load() < job->iterations)
+                return job;
+        return nullptr;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    std::deque<std::shared_ptr<ApplyJob>> m_jobs;
+    std::vector<std::thread> m_workers;
+    bool m_stopping = false;
+};
+
+// Joined when the program ends; no iteration runs past the Apply that started it.
+GlobalQueue& globalQueue()
+{
+    static GlobalQueue queue(std::max<std::size_t>(1, std::thread::hardware_concurrency()));
+    return queue;
+}
+
+} // namespace
+
+std::size_t GlobalQueueWidth() { return globalQueue().Width(); }
+
+void DispatchApply(std::size_t iterations, const std::function<void(std::size_t)>& work)
+{
+    if (iterations == 0)
+        return;
+    if (t_insideApply || iterations == 1) {
+        for (std::size_t i = 0; i < iterations; ++i)
+            work(i);
+        return;
+    }
+    globalQueue().Apply(iterations, work);
 }
 
 } // namespace QorPlatform::Foundation

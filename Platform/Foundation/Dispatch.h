@@ -1,7 +1,8 @@
 #pragma once
 // The main-thread run loop: work queued for the main thread and file descriptors
 // watched on its behalf run only when the main thread pumps the loop (a program's
-// event loop, or a test that drives it).
+// event loop, or a test that drives it). The global queue: a pool of worker threads
+// for parallel work that the caller waits for.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -26,5 +27,14 @@ using MainLoopSourceId = std::uint64_t;
 MainLoopSourceId AddMainLoopFdSource(int fd, std::function<void()> onReadable);
 // After it returns the callback is not started again.
 void RemoveMainLoopFdSource(MainLoopSourceId id);
+
+// The global queue's worker count (at least 1).
+std::size_t GlobalQueueWidth();
+
+// Runs work(0) ... work(iterations - 1), each exactly once, on the global queue's
+// workers and the calling thread; returns when every one has finished. The first
+// exception thrown by an iteration is rethrown here after all have ended. Called
+// from inside an iteration it runs its iterations on that thread.
+void DispatchApply(std::size_t iterations, const std::function<void(std::size_t)>& work);
 
 } // namespace QorPlatform::Foundation

@@ -8,6 +8,8 @@
 // Line objects (the satin line among them) read are edited point by point, cloned and converted;
 // pattern fills through their shape, tile point and rotation paths, then cloned and stitched.
 // Legacy columns, feathers and rings are edited, stitched, cloned and converted.
+// Appliqué drawings are stitched, edited at their tile point and converted to and from the
+// design model's appliqué record.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
@@ -19,6 +21,7 @@
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/MultiLinePointPaths.h"
 #include "CanFileManager/DesignObjectsProperties.h"
+#include "CanFileManager/DesignObjects_AppliqueDrawing.h"
 #include "CanFileManager/GroupObject.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/MyObjPts.h"
@@ -289,6 +292,23 @@ void EditFill(SFillStitch& fill)
     }
 }
 
+// The piece curves are as many points as the shape holds, so the shape read bounds
+// the work.
+void EditAppliqueDrawing(SAppliqueDrawing& d)
+{
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 0.5, {});
+    d.CreateStitches(*ctx);
+    const PointI handle{3, 4};
+    d.SetPoint("appliqueTilePoint.1", &handle, CurvePointType{}, EnumPointParameters(1.0f));
+    d.DeletePointGroup("hole.0");
+    d.InsertPoint("hole.1.2", {1, 1}, CurvePointType{}, EInsertPointMode::Plain);
+    QorSoftware::Qh4::AppliqueData record;
+    Convert(d, record);
+    SAppliqueDrawing back;
+    Convert(record, back);
+    (void)d.Clone();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -334,6 +354,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             EditFill(*fill);
         if (IsLegacy(*object))
             EditLegacy(*object);
+        if (auto* drawing = dynamic_cast<SAppliqueDrawing*>(object.get()))
+            EditAppliqueDrawing(*drawing);
     }
     return 0;
 }

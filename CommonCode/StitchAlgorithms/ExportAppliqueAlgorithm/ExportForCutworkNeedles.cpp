@@ -112,7 +112,7 @@ CutworkDesigns MakeCutworkDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSub
                                   EQorEAP_CutworkMethodNeedleCount method, bool leaveTabs, int tabDistance)
 {
     CutworkDesigns out;
-    const bool canSew = SLO::GetAreaObjectsFactory() && SLO::GetShapeListStitchPass();
+    const bool canSew = SLO::GetAreaObjectsFactory() != nullptr;
     for (const auto& design : designs) {
         if (!design)
             continue;

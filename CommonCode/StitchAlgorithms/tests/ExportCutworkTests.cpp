@@ -216,14 +216,11 @@ TEST_F(CutworkTest, CancelsNoPiecesAndFailures)
 
 TEST_F(CutworkTest, PiecesThatCannotBeSewnAreReportedNotWrittenEmpty)
 {
-    SLO::SetShapeListStitchPass(nullptr);
+    SLO::SetAreaObjectsFactory(nullptr);
     methods.dialogAnswers = {Location()};
     EXPECT_EQ(Export(), 0);
     EXPECT_EQ(methods.errors, std::vector<std::wstring>({L"Cannot save cut.qh4."}));
     EXPECT_TRUE(Files().empty());
-    SLO::SetShapeListStitchPass(&pass);
-
-    SLO::SetAreaObjectsFactory(nullptr);
     EXPECT_FALSE(MakeCutworkDesigns(Pieces(1), EQorEAP_CutworkMethodNeedleCount::needles2, true, 300).complete);
     SLO::SetAreaObjectsFactory(&areas);
 }

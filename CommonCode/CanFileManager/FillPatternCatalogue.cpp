@@ -1,0 +1,244 @@
+#include "CanFileManager/FillPatternCatalogue.h"
+
+#include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "Maths/Rounding.h"
+#include "Qh4/Emb/ColourDataConversion.h"
+
+#include <algorithm>
+
+namespace ShapeListObjects {
+
+using QorSoftware::optional;
+
+namespace {
+
+std::recursive_mutex& SystemFillsMutex()
+{
+    static std::recursive_mutex m;
+    return m;
+}
+std::recursive_mutex& UserFillsMutex()
+{
+    static std::recursive_mutex m;
+    return m;
+}
+
+std::mutex g_servicesLock;
+FillPatternServices g_services;
+
+FillPatternServices Services()
+{
+    std::lock_guard<std::mutex> guard(g_servicesLock);
+    return g_services;
+}
+
+constexpr uint32_t kReadAll = 1073741824;
+
+} // namespace
+
+std::recursive_mutex& ISystemFills::LockMutex() { return SystemFillsMutex(); }
+std::recursive_mutex& IUserFills::LockMutex() { return UserFillsMutex(); }
+std::unique_lock<std::recursive_mutex> ISystemFills::Lock() { return std::unique_lock(SystemFillsMutex()); }
+std::unique_lock<std::recursive_mutex> IUserFills::Lock() { return std::unique_lock(UserFillsMutex()); }
+
+void SetFillPatternServices(FillPatternServices services)
+{
+    std::lock_guard<std::mutex> guard(g_servicesLock);
+    g_services = std::move(services);
+}
+
+FillPatternServices GetFillPatternServices()
+{
+    std::lock_guard<std::mutex> guard(g_servicesLock);
+    return g_services;
+}
+
+namespace FillPatternCatalogue {
+
+int32_t GetFriendlyPatternIndex(int32_t pattern, int32_t firstUserIndex)
+{
+    const auto lock = IUserFills::Lock();
+    const IUserFills* user = Services().userFills;
+    if (!user)
+        return pattern;
+    const std::vector<int32_t> numbers = user->GetUserFillNumbers(true, 500);
+    const auto it = std::find(numbers.begin(), numbers.end(), pattern);
+    return it == numbers.end() ? pattern : firstUserIndex + int32_t(it - numbers.begin());
+}
+
+void GetSystemFillNumbers(uint32_t counts[2], int32_t* numbers, int32_t* categoryValues, const char** categoryNames)
+{
+    const auto lock = ISystemFills::Lock();
+    const ISystemFills* system = Services().systemFills;
+    const int32_t n = system ? std::max(system->GetFillCount(), 0) : 0;
+    const int32_t c = system ? std::max(system->GetCategoryCount(), 0) : 0;
+    counts[0] = uint32_t(n);
+    counts[1] = uint32_t(c);
+    if (numbers)
+        for (int32_t i = 0; i < n; ++i)
+            numbers[i] = i + 1;
+    if (categoryValues && categoryNames)
+        for (int32_t i = 0; i < c; ++i) {
+            const std::string& name = system->GetCategoryName(i);
+            categoryNames[i] = name.c_str();
+            categoryValues[i] = system->GetSystemFillsCategoryValue(name);
+        }
+}
+
+void GetUserFillNumbers(uint32_t counts[2], int32_t* numbers, int32_t*, const char**)
+{
+    const auto lock = IUserFills::Lock();
+    const IUserFills* user = Services().userFills;
+    const std::vector<int32_t> list = user ? user->GetUserFillNumbers(true, 500) : std::vector<int32_t>();
+    counts[0] = uint32_t(list.size());
+    counts[1] = 0;
+    if (numbers)
+        std::copy(list.begin(), list.end(), numbers);
+}
+
+void GetFillsInformation(FillsInformation& system, FillsInformation& user)
+{
+    const FillPatternServices services = Services();
+    const auto systemLock = ISystemFills::Lock();
+    if (const ISystemFills* fills = services.systemFills) {
+        for (int32_t i = 1, n = fills->GetFillCount(); i <= n; ++i)
+            system.fillNumbers.push_back(i);
+        for (int32_t i = 0, c = fills->GetCategoryCount(); i < c; ++i) {
+            const std::string& name = fills->GetCategoryName(i);
+            system.categoryNames.push_back(name);
+            system.categoryValues.push_back(fills->GetSystemFillsCategoryValue(name));
+        }
+    }
+    const auto userLock = IUserFills::Lock();
+    user.fillNumbers = services.userFills ? services.userFills->GetUserFillNumbers(true, 500) : std::vector<int32_t>();
+}
+
+void BumpUserFillsDB()
+{
+    const auto lock = IUserFills::Lock();
+    if (IUserFills* user = Services().userFills)
+        user->BumpForPossibleFillDbChange();
+}
+
+void DrawPreview(IFillStitchDraw& drawer, float a, float b, float c, float d, bool multiColoured,
+                 int32_t overallDensity, const float* positions, const float* densities,
+                 const QorSoftware::Qh4::CEmbThread* threads, const float* halfways, uint32_t count)
+{
+    Properties::FillDensityData2Ex ex;
+    Properties::FillDensityData2& data = ex.data;
+    data.mode = multiColoured ? Properties::FillDensityData2::MultiColour : Properties::FillDensityData2::MultiDensity;
+    data.baseDensity = overallDensity;
+    data.markers.resize(count);
+    for (uint32_t i = 0; i < count; ++i)
+        Properties::FillDensityData2::Initialize(data.markers[i], positions[i], densities[i], halfways[i], threads[i]);
+    const auto make = Services().makeGradientDistribution;
+    if (auto distribution = make ? make() : nullptr) {
+        distribution->SetDensityData(ex);
+        distribution->GeneratePreview(drawer, a, b, c, d);
+    }
+}
+
+void DrawPreview(IFillStitchDraw& drawer, float a, float b, float c, float d, bool multiColoured,
+                 int32_t overallDensity, const float* positions, const float* densities,
+                 const QorSoftware::ColourData* colours, const float* halfways, uint32_t count)
+{
+    std::vector<QorSoftware::Qh4::CEmbThread> threads;
+    threads.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+        threads.push_back(QorSoftware::Qh4::ConvertColourDataToEmbThread(colours[i]));
+    DrawPreview(drawer, a, b, c, d, multiColoured, overallDensity, positions, densities, threads.data(), halfways,
+                count);
+}
+
+void GetStitchesForFillPattern0(int32_t spacing, int32_t, int32_t width, int32_t height,
+                                const std::function<void(int32_t, int32_t)>& out)
+{
+    if (spacing <= 0 || width <= 0)
+        return;
+    const int32_t n = int32_t((int64_t(spacing) + width - 1) / spacing);
+    for (int32_t k = 0; k <= n; ++k) {
+        const int32_t x = int32_t(int64_t(k) * width / n);
+        out(x, 0);
+        out(x, height);
+    }
+}
+
+bool GetStitchesForFillPattern(int32_t pattern, int32_t density, int32_t angle, int32_t minWidth, int32_t minHeight,
+                               int32_t maxWidth, int32_t maxHeight, const std::function<void(int32_t, int32_t)>& out,
+                               bool failWhenMissing)
+{
+    const FillPatternServices services = Services();
+    const int32_t p = std::max(pattern, 0);
+    int32_t w = 128, h = 128;
+    optional<FillIconLayout> layout;
+    bool missing = false;
+    if (p >= 20 && p <= 494) {
+        const auto lock = ISystemFills::Lock();
+        const optional<FillBitmapSize> bitmap =
+            services.systemFills ? services.systemFills->GetBitmap(p) : optional<FillBitmapSize>();
+        if (bitmap) {
+            w = bitmap->width;
+            h = bitmap->height;
+            layout = services.systemFills->LookupIconify(p, w, h);
+        } else {
+            missing = true;
+        }
+    } else if (p >= 501) {
+        const auto lock = IUserFills::Lock();
+        const optional<FillBitmapSize> bitmap =
+            services.userFills ? services.userFills->GetUserFillPattern(p - 500) : optional<FillBitmapSize>();
+        if (bitmap) {
+            w = bitmap->width;
+            h = bitmap->height;
+        } else {
+            missing = true;
+        }
+    }
+    if (missing) {
+        if (failWhenMissing)
+            return false;
+        w = h = 128;
+    }
+    // A layout of scale 0 would divide by zero: such a sample is sized as without one.
+    if (layout && !(layout->scale > 0))
+        layout.reset();
+
+    const int32_t m = std::max(w, h);
+    FillPatternSampleSettings settings;
+    int32_t width, height;
+    if (layout) {
+        const float side = float((int64_t(m) + m / 2) * 100 + 1000) / layout->scale;
+        width = height = QorSoftware::Maths::TruncateToInt(side);
+        settings.angle = layout->angle;
+        settings.tileBitmapPoint = {QorSoftware::Maths::TruncateToInt(float(width) * layout->tileXPercent / 100.0f),
+                                    QorSoftware::Maths::TruncateToInt(float(height) * layout->tileYPercent / 100.0f)};
+    } else {
+        const int32_t s = m + m / 2 + 10;
+        width = std::min(std::max(minWidth, s), maxWidth);
+        height = std::min(std::max(minHeight, s), maxHeight);
+        settings.angle = angle;
+    }
+    settings.outline = {{0, 0}, {width, 0}, {width, height}, {0, height}};
+    settings.density.SetSingleDensity(density);
+    const int32_t two[2] = {density, density};
+    settings.density.SetMultiDensity(two, 2);
+    settings.pattern = p;
+
+    std::unique_ptr<MyObject> fill = services.makePatternFill ? services.makePatternFill(settings) : nullptr;
+    if (!fill)
+        return false;
+    auto context = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    fill->CreateStitches(*context);
+    auto buffer = fill->GetStitchBuffer();
+    std::vector<QorSoftware::Qh4::CEmbStitch> stitches(buffer->GetStitches(nullptr, kReadAll));
+    if (!stitches.empty())
+        buffer->GetStitches(stitches.data(), uint32_t(stitches.size()));
+    for (const auto& s : stitches)
+        if (s.stitchType == QorSoftware::Qh4::EmbStitchType::Stitch)
+            out(s.pt.x, s.pt.y);
+    return true;
+}
+
+} // namespace FillPatternCatalogue
+
+} // namespace ShapeListObjects
