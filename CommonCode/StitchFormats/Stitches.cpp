@@ -1,6 +1,7 @@
 #include "StitchFormats/Stitches.h"
 
 #include "StitchFormats/FormatTable.h"
+#include "StitchFormats/Export/OldColourRules.h"
 #include "StitchFormats/RelativeStitchEncoder.h"
 
 #include "StitchFormats/SimpleDesign.h"
@@ -116,6 +117,18 @@ void CStitches::SetLoadedDesign(const std::vector<CStitch>& records, const std::
     SizeDesign();
 }
 
+void CStitches::SetEncodedDesign(const std::vector<CStitch>& records, const std::vector<EncodedColour>& blocks,
+                                 int colourSlots)
+{
+    SetNumberColours(colourSlots);
+    for (int slot = 0; slot < colourSlots && slot < static_cast<int>(blocks.size()); ++slot) {
+        m_colours[slot] = blocks[slot].rgb;
+        m_manufacturers[slot] = blocks[slot].manufacturer;
+    }
+    // A store that already holds records gets the new ones in their place.
+    AssignRecords(records);
+}
+
 void CStitches::AppendRecord(CStitch s)
 {
     m_types.resize(static_cast<size_t>(m_count));
@@ -197,13 +210,13 @@ void CStitches::ClearNotes()
 
 void CStitches::InsertTrim()
 {
+    // The records are copied only from the first trim on: most files need none.
     std::vector<CStitch> out;
-    out.reserve(static_cast<size_t>(m_count) + 64);
+    bool copying = false;
     bool afterBreak = true;
     for (long i = 0; i < m_count; ++i) {
         const CStitch r{m_types[i], m_dx[i], m_dy[i]};
         if (r.type == kStitchColour) {
-            out.push_back(r);
             afterBreak = true;
         } else if (r.type == kStitchJump) {
             if (!afterBreak) {
@@ -214,17 +227,24 @@ void CStitches::InsertTrim()
                     ++run;
                 }
                 if (run >= 3) {
+                    if (!copying) {
+                        out.reserve(static_cast<size_t>(m_count) + 64);
+                        for (long k = 0; k < i; ++k)
+                            out.push_back(CStitch{m_types[k], m_dx[k], m_dy[k]});
+                        copying = true;
+                    }
                     out.push_back(CStitch{kStitchTrim, 0, 0});
                     afterBreak = true;
                 }
             }
-            out.push_back(r);
         } else {
-            out.push_back(r);
             afterBreak = false;
         }
+        if (copying)
+            out.push_back(r);
     }
-    AssignRecords(out);
+    if (copying)
+        AssignRecords(out);
 }
 
 void CStitches::SetHoopSize(int halfWidth, int halfHeight)
@@ -295,18 +315,18 @@ void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longTy
     out.push_back(CStitch{lastType, static_cast<std::int8_t>(rx), static_cast<std::int8_t>(ry)});
 }
 
-int CStitches::ConvertToAbsolute(std::vector<CAbsStitch>& out, std::vector<ColourData>& colours, PointI start,
-                                 bool manufacturersFromFile, bool addJumps)
+template <class Sink>
+int CStitches::ConvertToAbsoluteInto(Sink& out, std::vector<ColourData>& colours, PointI start,
+                                     bool manufacturersFromFile, bool addJumps) const
 {
     auto addColourStitch = [&](const ColourData& c, PointI p) {
         CAbsStitch s;
         s.position = p;
         s.colourIndex = static_cast<std::uint32_t>(colours.size());
         s.command = uint8_t(EAbsStitchCommand::ColourChange);
-        out.push_back(s);
+        out(s);
         colours.push_back(c);
     };
-    out.reserve(out.size() + static_cast<size_t>(m_count) + 1);
     const int fallback = manufacturersFromFile ? 1 : m_defaultManufacturer;
     ColourData colour;
     const int firstManufacturer =
@@ -334,23 +354,23 @@ int CStitches::ConvertToAbsolute(std::vector<CAbsStitch>& out, std::vector<Colou
             current.position.x += dxs[i];
             current.position.y -= dys[i];
             current.command = uint8_t(EAbsStitchCommand::Stitch);
-            out.push_back(current);
+            out(current);
             break;
         case kStitchJump:
             current.position.x += dxs[i];
             current.position.y -= dys[i];
             if (addJumps) {
                 current.command = uint8_t(EAbsStitchCommand::Jump);
-                out.push_back(current);
+                out(current);
             }
             break;
         case kStitchStop:
             current.command = uint8_t(EAbsStitchCommand::Stop);
-            out.push_back(current);
+            out(current);
             break;
         case kStitchTrim:
             current.command = uint8_t(EAbsStitchCommand::Trim);
-            out.push_back(current);
+            out(current);
             break;
         case kStitchColour: {
             const unsigned rgb = k < GetNumberColours() ? m_colours[k] : 0;
@@ -366,6 +386,22 @@ int CStitches::ConvertToAbsolute(std::vector<CAbsStitch>& out, std::vector<Colou
         }
     }
     return k;
+}
+
+int CStitches::ConvertToAbsolute(std::vector<CAbsStitch>& out, std::vector<ColourData>& colours, PointI start,
+                                 bool manufacturersFromFile, bool addJumps)
+{
+    out.reserve(out.size() + static_cast<size_t>(m_count) + 1);
+    const auto append = [&out](const CAbsStitch& s) { out.push_back(s); };
+    return ConvertToAbsoluteInto(append, colours, start, manufacturersFromFile, addJumps);
+}
+
+void CStitches::ConvertToAbsoluteUnderNewColourRules(std::vector<CAbsStitch>& out, std::vector<ColourData>& colours,
+                                                     bool manufacturersFromFile) const
+{
+    out.reserve(out.size() + static_cast<size_t>(m_count) + 1);
+    StitchAlgorithms::NewColourRulesFilter filter(out);
+    ConvertToAbsoluteInto(filter, colours, PointI{0, 0}, manufacturersFromFile, false);
 }
 
 int CStitches::ConvertToAbsolute(IDesign& out, PointI start, bool manufacturersFromFile, bool addJumps)
@@ -387,7 +423,6 @@ void CStitches::ConvertFromAbsolute(const std::vector<CAbsStitch>& stitches, con
                                     bool noTrailingJump)
 {
     const int n = static_cast<int>(colourRecords.size());
-    SetNumberColours(n);
     std::vector<CStitch> records;
     records.reserve(stitches.size() + stitches.size() / 8 + 16);
     std::vector<EncodedColour> blocks;
@@ -401,13 +436,7 @@ void CStitches::ConvertFromAbsolute(const std::vector<CAbsStitch>& stitches, con
     for (const CAbsStitch& s : stitches)
         encoder.Add(s, colourOf);
     encoder.Finish();
-    // The colour table keeps its size; blocks beyond it have no slot.
-    for (int slot = 0; slot < n && slot < static_cast<int>(blocks.size()); ++slot) {
-        m_colours[slot] = blocks[slot].rgb;
-        m_manufacturers[slot] = blocks[slot].manufacturer;
-    }
-    // A store that already holds records gets the new ones in their place.
-    AssignRecords(records);
+    SetEncodedDesign(records, blocks, n);
 }
 
 void CStitches::ConvertFromAbsolute(const IDesign& in, bool noTrailingJump)
