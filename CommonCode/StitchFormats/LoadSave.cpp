@@ -191,31 +191,11 @@ int CStoreFormat::Save(const IDesign& design, IArchiverRetriever& retriever, con
     };
     CAbsStitch front;
     size_t count = 0;
-    const auto emit = [&](const CAbsStitch& s) {
-        if (++count == 1) {
-            front = s; // waits for the stitch after it
-            return;
-        }
-        if (count == 2) {
-            if (opensWithColour && s.command == uint8_t(EAbsStitchCommand::Stitch)) {
-                front.position = origin;
-            } else if (!(front.position == origin)) {
-                CAbsStitch lead = front;
-                lead.command = uint8_t(EAbsStitchCommand::Stitch);
-                front.position = origin;
-                encoder.Add(front, colourOf);
-                front = lead;
-            }
-            encoder.Add(front, colourOf);
-        }
-        encoder.Add(s, colourOf);
-    };
-    StitchAlgorithms::ForEachStitchUnderOldColourRules(stitches.data(), stitches.data() + stitches.size(),
-                                                       opensWithColour ? &origin : nullptr, emit);
-    if (count == 0)
-        return SaveNothingToSave;
-    if (count == 1) {
-        if (!(front.position == origin)) {
+    // The first stitch, once the one after it is known.
+    const auto addFront = [&](bool opensWithColourAndStitch) {
+        if (opensWithColourAndStitch) {
+            front.position = origin;
+        } else if (!(front.position == origin)) {
             CAbsStitch lead = front;
             lead.command = uint8_t(EAbsStitchCommand::Stitch);
             front.position = origin;
@@ -223,7 +203,22 @@ int CStoreFormat::Save(const IDesign& design, IArchiverRetriever& retriever, con
             front = lead;
         }
         encoder.Add(front, colourOf);
-    }
+    };
+    const auto emit = [&](const CAbsStitch& s) {
+        if (++count == 1) {
+            front = s;
+            return;
+        }
+        if (count == 2)
+            addFront(opensWithColour && s.command == uint8_t(EAbsStitchCommand::Stitch));
+        encoder.Add(s, colourOf);
+    };
+    StitchAlgorithms::ForEachStitchUnderOldColourRules(stitches.data(), stitches.data() + stitches.size(),
+                                                       opensWithColour ? &origin : nullptr, emit);
+    if (count == 0)
+        return SaveNothingToSave;
+    if (count == 1)
+        addFront(false);
     encoder.Finish();
     store.SetEncodedDesign(records, blocks, static_cast<int>(colours.size()));
     const std::wstring notes = design.GetDesignNotes();

@@ -75,47 +75,58 @@ void ForEachStitchUnderOldColourRules(const CAbsStitch* first, const CAbsStitch*
     constexpr uint8_t kJump = uint8_t(EAbsStitchCommand::Jump);
     constexpr uint8_t kChange = uint8_t(EAbsStitchCommand::ColourChange);
     // Each kept stitch waits for the next one: a colour change that is the last stitch
-    // stays as it is, and a single kept stitch is left alone.
-    CAbsStitch held;
-    size_t kept = 0;
+    // stays as it is, and a single kept stitch is left alone. Stitches pass by
+    // reference; only stops and trims, which move, and colour changes are copied.
+    const CAbsStitch* held = nullptr;
+    PointI heldAt{0, 0}; // where the held stitch stands under the rules
+    bool firstHeld = true;
     PointI emitted{0, 0};
-    const auto release = [&](const CAbsStitch& s, bool isLast) {
-        if (s.command != kChange || isLast) {
-            emit(s);
-            emitted = s.position;
+    const auto release = [&](bool isLast) {
+        if (held->command != kChange || isLast) {
+            if (held->position == heldAt) {
+                emit(*held);
+            } else {
+                CAbsStitch moved = *held;
+                moved.position = heldAt;
+                emit(moved);
+            }
+            emitted = heldAt;
             return;
         }
-        CAbsStitch change = s;
-        if (kept == 1) {
+        CAbsStitch change = *held;
+        if (firstHeld) {
             if (firstChange != nullptr) {
                 change.position = *firstChange;
             } else {
                 const PointI centre = OldColourRulesDetail::Centre(first, last);
-                change.position = s.position == centre ? PointI{centre.x + 1, centre.y} : centre;
+                change.position = heldAt == centre ? PointI{centre.x + 1, centre.y} : centre;
             }
         } else {
             change.position = emitted;
         }
-        CAbsStitch lead = s;
+        CAbsStitch lead = *held;
+        lead.position = heldAt;
         lead.command = uint8_t(EAbsStitchCommand::Stitch);
         emit(change);
         emit(lead);
-        emitted = lead.position;
+        emitted = heldAt;
     };
     for (const CAbsStitch* p = first; p != last; ++p) {
-        if (p->command == kJump)
+        const uint8_t command = p->command;
+        if (command == kJump)
             continue;
-        CAbsStitch s = *p;
-        if (kept > 0) {
-            if (OldColourRulesDetail::StopOrTrim(s.command))
-                s.position = held.position;
-            release(held, false);
+        PointI at = p->position;
+        if (held != nullptr) {
+            if (OldColourRulesDetail::StopOrTrim(command))
+                at = heldAt;
+            release(false);
+            firstHeld = false;
         }
-        held = s;
-        ++kept;
+        held = p;
+        heldAt = at;
     }
-    if (kept > 0)
-        release(held, true);
+    if (held != nullptr)
+        release(true);
 }
 
 } // namespace QorSoftware::StitchAlgorithms
