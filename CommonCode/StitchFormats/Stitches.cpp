@@ -210,15 +210,15 @@ void CStitches::ClearNotes()
 
 void CStitches::InsertTrim()
 {
-    // The records are copied only from the first trim on: most files need none.
-    std::vector<CStitch> out;
-    bool copying = false;
+    // Where the trims go first; the records are then copied a run at a time, and not at
+    // all when no trim is needed (most files).
+    std::vector<long> at;
     bool afterBreak = true;
     for (long i = 0; i < m_count; ++i) {
-        const CStitch r{m_types[i], m_dx[i], m_dy[i]};
-        if (r.type == kStitchColour) {
+        const std::uint8_t type = m_types[i];
+        if (type == kStitchColour) {
             afterBreak = true;
-        } else if (r.type == kStitchJump) {
+        } else if (type == kStitchJump) {
             if (!afterBreak) {
                 int run = 0;
                 for (long j = i; j < m_count && m_types[j] == kStitchJump; ++j) {
@@ -227,24 +227,37 @@ void CStitches::InsertTrim()
                     ++run;
                 }
                 if (run >= 3) {
-                    if (!copying) {
-                        out.reserve(static_cast<size_t>(m_count) + 64);
-                        for (long k = 0; k < i; ++k)
-                            out.push_back(CStitch{m_types[k], m_dx[k], m_dy[k]});
-                        copying = true;
-                    }
-                    out.push_back(CStitch{kStitchTrim, 0, 0});
+                    at.push_back(i);
                     afterBreak = true;
                 }
             }
         } else {
             afterBreak = false;
         }
-        if (copying)
-            out.push_back(r);
     }
-    if (copying)
-        AssignRecords(out);
+    if (at.empty())
+        return;
+    const size_t n = static_cast<size_t>(m_count) + at.size();
+    std::vector<std::uint8_t> types(n);
+    std::vector<std::int8_t> dx(n), dy(n);
+    size_t w = 0;
+    long from = 0;
+    const auto copyTo = [&](long end) {
+        std::copy(m_types.begin() + from, m_types.begin() + end, types.begin() + static_cast<std::ptrdiff_t>(w));
+        std::copy(m_dx.begin() + from, m_dx.begin() + end, dx.begin() + static_cast<std::ptrdiff_t>(w));
+        std::copy(m_dy.begin() + from, m_dy.begin() + end, dy.begin() + static_cast<std::ptrdiff_t>(w));
+        w += static_cast<size_t>(end - from);
+        from = end;
+    };
+    for (long i : at) {
+        copyTo(i);
+        types[w++] = kStitchTrim; // dx, dy stay 0
+    }
+    copyTo(m_count);
+    m_types = std::move(types);
+    m_dx = std::move(dx);
+    m_dy = std::move(dy);
+    m_count = static_cast<long>(n);
 }
 
 void CStitches::SetHoopSize(int halfWidth, int halfHeight)
