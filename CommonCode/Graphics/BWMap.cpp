@@ -47,20 +47,6 @@ bool BWMap::GetPixel(int x, int y) const
     return (m_bits[index] & (0x80u >> (x & 7))) != 0;
 }
 
-void BWMap::PlotPixel(int x, int y, bool set)
-{
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
-        return;
-    const size_t index = static_cast<size_t>(y) * m_bytesPerRow + static_cast<size_t>(x >> 3);
-    if (index >= m_bits.size())
-        return;
-    const uint8_t mask = static_cast<uint8_t>(0x80u >> (x & 7));
-    if (set)
-        m_bits[index] |= mask;
-    else
-        m_bits[index] &= static_cast<uint8_t>(~mask);
-}
-
 void BWMap::SetPixel(int x, int y) { PlotPixel(x, y, true); }
 void BWMap::ResetPixel(int x, int y) { PlotPixel(x, y, false); }
 

@@ -75,7 +75,20 @@ public:
     friend bool operator==(const BWMap&, const BWMap&) = default;
 
 private:
-    void PlotPixel(int x, int y, bool set);
+    // Inline: the line drawers call it for every pixel.
+    void PlotPixel(int x, int y, bool set)
+    {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+            return;
+        const size_t index = static_cast<size_t>(y) * m_bytesPerRow + static_cast<size_t>(x >> 3);
+        if (index >= m_bits.size())
+            return;
+        const uint8_t mask = static_cast<uint8_t>(0x80u >> (x & 7));
+        if (set)
+            m_bits[index] |= mask;
+        else
+            m_bits[index] &= static_cast<uint8_t>(~mask);
+    }
     void WriteRun(int x0, int x1, int y, const uint8_t* data, size_t dataSize, bool constant, bool set);
 
     std::vector<uint8_t> m_bits;

@@ -8,6 +8,7 @@
 #include "StitchFormats/FormatTable.h"
 #include "StitchFormats/PesFile.h"
 #include "StitchFormats/ReaderChecks.h"
+#include "StitchFormats/RelativeStitchEncoder.h"
 #include "StitchFormats/Stitches.h"
 
 #include <algorithm>
@@ -143,9 +144,11 @@ int CStoreFormat::Load(IDesign& design, IArchiverStream& stream, int threadChart
         // An empty design is filled once, already under the new rules.
         std::vector<CAbsStitch> stitches;
         std::vector<ColourData> colours;
-        store.ConvertToAbsolute(stitches, colours, PointI{0, 0}, ManufacturersFromFile(), false);
-        StitchAlgorithms::ConvertStitchesToNewColourRules(stitches, colours);
-        AppendStitches(design, stitches, colours);
+        store.ConvertToAbsoluteUnderNewColourRules(stitches, colours, ManufacturersFromFile());
+        if (CSimpleDesign* plain = CSimpleDesign::AsPlain(design))
+            plain->AppendStitchList(std::move(stitches), std::move(colours));
+        else
+            AppendStitches(design, stitches, colours);
     } else {
         store.ConvertToAbsolute(design, PointI{0, 0}, ManufacturersFromFile(), false);
         ConvertStitchesForColourRules(design, NewColourRules);
@@ -167,32 +170,66 @@ int CStoreFormat::Load(DesignList& designs, IArchiverStream& stream, int threadC
 int CStoreFormat::Save(const IDesign& design, IArchiverRetriever& retriever, const ISaveInformation* options,
                        const IHusVipCodec* codec) const
 {
-    std::vector<CAbsStitch> stitches;
-    ReadAllStitches(design, stitches);
+    // A plain design is read where it is; any other is copied once.
+    std::vector<CAbsStitch> copy;
+    const CSimpleDesign* plain = CSimpleDesign::AsPlain(design);
+    if (plain == nullptr)
+        ReadAllStitches(design, copy);
+    const std::vector<CAbsStitch>& stitches = plain != nullptr ? plain->GetStitches() : copy;
     std::vector<ColourData> colours;
     CSimpleDesign::GrabColours(design, std::back_inserter(colours));
     if (stitches.empty())
         return SaveNothingToSave;
-    std::vector<ColourData> scratch = colours;
-    const bool opensWithColour = stitches.front().command == uint8_t(EAbsStitchCommand::ColourChange);
-    StitchAlgorithms::ConvertStitchesToOldColourRules<CAbsStitch, ColourData>(stitches, scratch);
-    if (stitches.empty())
-        return SaveNothingToSave;
-    if (opensWithColour && stitches.size() >= 2 && stitches[1].command == uint8_t(EAbsStitchCommand::Stitch)) {
-        // The first colour begins where the file begins, and the needle point that
-        // follows it is the design's first one; a colour change at the design's centre
-        // would only add a needle point there.
-        stitches.front().position = PointI{0, 0};
-    } else if (!(stitches.front().position == PointI{0, 0})) {
-        // Files written by the store start at the origin: the first stitch moves there
-        // and a normal stitch at its real place follows it.
-        CAbsStitch lead = stitches.front();
-        lead.command = uint8_t(EAbsStitchCommand::Stitch);
-        stitches.insert(stitches.begin() + 1, lead);
-        stitches.front().position = PointI{0, 0};
-    }
     CStitches store(1);
-    store.ConvertFromAbsolute(stitches, colours, false);
+    // The old colour rules, then the file's start at the origin, then the records, in
+    // one pass. When the design opens with a colour change, the first colour begins
+    // where the file begins and the needle point that follows it is the design's first
+    // one (a colour change at the design's centre would only add a needle point there).
+    // Otherwise the first stitch moves to the origin and a normal stitch at its real
+    // place follows it.
+    const bool opensWithColour = stitches.front().command == uint8_t(EAbsStitchCommand::ColourChange);
+    const PointI origin{0, 0};
+    std::vector<CStitch> records;
+    records.reserve(stitches.size() + stitches.size() / 8 + 16);
+    std::vector<EncodedColour> blocks;
+    RelativeEncoding encoding;
+    encoding.startAtFirstColour = true;
+    RelativeStitchEncoder encoder(encoding, records, blocks);
+    const auto colourOf = [&](unsigned long index) {
+        return index < colours.size() ? RelativeStitchEncoder::Encode(colours[index]) : EncodedColour{};
+    };
+    CAbsStitch front;
+    size_t count = 0;
+    // The first stitch, once the one after it is known.
+    const auto addFront = [&](bool opensWithColourAndStitch) {
+        if (opensWithColourAndStitch) {
+            front.position = origin;
+        } else if (!(front.position == origin)) {
+            CAbsStitch lead = front;
+            lead.command = uint8_t(EAbsStitchCommand::Stitch);
+            front.position = origin;
+            encoder.Add(front, colourOf);
+            front = lead;
+        }
+        encoder.Add(front, colourOf);
+    };
+    const auto emit = [&](const CAbsStitch& s) {
+        if (++count == 1) {
+            front = s;
+            return;
+        }
+        if (count == 2)
+            addFront(opensWithColour && s.command == uint8_t(EAbsStitchCommand::Stitch));
+        encoder.Add(s, colourOf);
+    };
+    StitchAlgorithms::ForEachStitchUnderOldColourRules(stitches.data(), stitches.data() + stitches.size(),
+                                                       opensWithColour ? &origin : nullptr, emit);
+    if (count == 0)
+        return SaveNothingToSave;
+    if (count == 1)
+        addFront(false);
+    encoder.Finish();
+    store.SetEncodedDesign(records, blocks, static_cast<int>(colours.size()));
     const std::wstring notes = design.GetDesignNotes();
     if (!notes.empty())
         store.SetNote(notes);

@@ -69,10 +69,10 @@ void MakeCardBmp(Design& design, int rows, int bytesPerRow, int first, int end, 
         const double sx = aw / dw, sy = ah / dh;
         const double left = area ? -5.0 * *areaWidthMm : minX;
         const double top = area ? 5.0 * *areaHeightMm : maxY;
-        auto toPixel = [&](int vx, int vy) {
-            return std::pair{Maths::TruncateToInt((vx - left) * sx + 0.5) + offX,
-                             Maths::TruncateToInt((top - vy) * sy + 0.5) + offY};
-        };
+        const auto pixelX = [&](int vx) { return Maths::TruncateToInt((vx - left) * sx + 0.5) + offX; };
+        const auto pixelY = [&](int vy) { return Maths::TruncateToInt((top - vy) * sy + 0.5) + offY; };
+        const AxisPixels columns(minX, maxX, pixelX), rowsOf(minY, maxY, pixelY);
+        auto toPixel = [&](int vx, int vy) { return std::pair{columns(vx, pixelX), rowsOf(vy, pixelY)}; };
         DrawRecordLines(map, [&](int i) { return A::At(design, i); }, first, first, end, x, y, toPixel, drawAll);
     }
     if (endX)

@@ -4,6 +4,7 @@
 #include "Graphics/BWMap.h"
 #include "StitchFormats/PecStitchData.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,58 @@ template <class Design>
 void MakeCardBmp(Design& design, int rows, int bytesPerRow, int first, int end, int x, int y, int* endX, int* endY,
                  bool drawAll, std::uint8_t* dest, const int* areaWidthMm, const int* areaHeightMm);
 
+// The pixel of every design coordinate in [lo, hi] along one axis, computed once by
+// toPixel (the thumbnails map a million stitches onto a few hundred coordinates);
+// coordinates outside are computed each time.
+class AxisPixels {
+public:
+    template <class ToPixel>
+    AxisPixels(int lo, int hi, ToPixel toPixel) : m_lo(lo)
+    {
+        if (lo > hi || static_cast<long long>(hi) - lo > 65535)
+            return;
+        m_pixels.resize(static_cast<size_t>(hi - lo) + 1);
+        for (int v = lo; v <= hi; ++v)
+            m_pixels[static_cast<size_t>(v - lo)] = toPixel(v);
+    }
+    template <class ToPixel>
+    int operator()(int v, ToPixel toPixel) const
+    {
+        const unsigned long long i = static_cast<unsigned long long>(static_cast<long long>(v) - m_lo);
+        return i < m_pixels.size() ? m_pixels[static_cast<size_t>(i)] : toPixel(v);
+    }
+
+private:
+    int m_lo;
+    std::vector<int> m_pixels;
+};
+
+// The lines drawn lately. The thumbnails' lines only set pixels (the end pixel keeps
+// its state), so the picture does not depend on their order and drawing a line again
+// changes nothing: a large design repeats the same few-pixel lines over and over.
+class DrawnLines {
+public:
+    DrawnLines() { m_keys.fill(~0ull); } // the key of a line outside every picture
+    bool IsNew(int x0, int y0, int x1, int y1)
+    {
+        const auto fits = [](int v) { return v >= -32768 && v <= 32767; };
+        if (!fits(x0) || !fits(y0) || !fits(x1) || !fits(y1))
+            return true;
+        const unsigned long long key = static_cast<unsigned long long>(static_cast<std::uint16_t>(x0)) |
+                                       static_cast<unsigned long long>(static_cast<std::uint16_t>(y0)) << 16 |
+                                       static_cast<unsigned long long>(static_cast<std::uint16_t>(x1)) << 32 |
+                                       static_cast<unsigned long long>(static_cast<std::uint16_t>(y1)) << 48;
+        unsigned long long& slot = m_keys[static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 52)];
+        if (slot == key)
+            return false;
+        slot = key;
+        return true;
+    }
+
+private:
+    std::array<unsigned long long, 4096> m_keys;
+};
+
 // Walks records [0, end) from design position (x, y), each new position mapped to a
 // pixel; normal stitches from index `first` on draw a line from the previous pixel
 // (with drawAfterJump clear, not those directly after a jump).
@@ -30,12 +83,13 @@ void DrawRecordLines(Graphics::BWMap& map, RecordAt recordAt, int start, int fir
 {
     auto [lastX, lastY] = toPixel(x, y);
     bool afterJump = false;
+    DrawnLines drawn;
     for (int i = start; i < end; ++i) {
         const CStitch r = recordAt(i);
         x += r.dx;
         y += r.dy;
         const auto [nx, ny] = toPixel(x, y);
-        if (i >= first && r.type == kStitchNormal && (drawAfterJump || !afterJump))
+        if (i >= first && r.type == kStitchNormal && (drawAfterJump || !afterJump) && drawn.IsNew(lastX, lastY, nx, ny))
             map.DrawOnePixelLine(lastX, lastY, nx, ny, true, true);
         if (r.type == kStitchNormal)
             afterJump = false;

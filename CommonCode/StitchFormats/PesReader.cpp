@@ -324,7 +324,7 @@ int CPESReadWrite::BrotherPESLoad(IArchiverStream& in, DesignInfo& info, const I
             return LoadCorrupt;
         if (!notes.empty())
             design->SetDesignNotes(notes);
-        AddOutputDesign(*design);
+        AddOutputDesign(std::move(design));
     }
     return LoadOk;
 }

@@ -174,6 +174,14 @@ void CBaseReadWrite::AddOutputDesign(const IDesign& design)
     AddDesign(design);
 }
 
+void CBaseReadWrite::AddOutputDesign(std::unique_ptr<IDesign> design)
+{
+    if (CSimpleDesign::AsPlain(*design) != nullptr)
+        m_designs.push_back(std::shared_ptr<IDesign>(std::move(design)));
+    else
+        AddDesign(*design);
+}
+
 void CBaseReadWrite::GetDesigns(std::vector<std::shared_ptr<IDesign>>& out) const
 {
     for (const auto& d : m_designs) {

@@ -66,6 +66,9 @@ public:
     void AddStitchToDesign(IDesign& design, CStitch record, const std::vector<unsigned>& colours, CAbsStitch& current,
                            bool addJumps) const;
     void AddOutputDesign(const IDesign& design);
+    // A design the reader built itself through AddStitchToDesign (so a copy would be
+    // the same list) is kept without a copy.
+    void AddOutputDesign(std::unique_ptr<IDesign> design);
     void GetDesigns(std::vector<std::shared_ptr<IDesign>>& out) const;
     void GetDesign(IDesign& out) const;
     void OffsetDesigns(int dx, int dy);

@@ -41,11 +41,17 @@ public:
         switch (static_cast<EAbsStitchCommand>(s.command)) {
         case EAbsStitchCommand::Stitch:
             // A needle point where the needle already is still goes down there.
-            if (s.position == m_last && !m_firstColour)
+            if (s.position == m_last && !m_firstColour) {
                 m_records.push_back(CStitch{kStitchNormal, 0, 0});
-            else
-                CStitches::StitchOutPut(m_last.x, m_last.y, s.position.x, s.position.y, kStitchJump, kStitchNormal,
-                                        80.0, m_records);
+            } else {
+                const long long dx = static_cast<long long>(s.position.x) - m_last.x;
+                const long long dy = static_cast<long long>(s.position.y) - m_last.y;
+                if ((dx != 0 || dy != 0) && dx * dx + dy * dy < 6400) // StitchOutPut's one-piece move, inline
+                    m_records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
+                else
+                    CStitches::StitchOutPut(m_last.x, m_last.y, s.position.x, s.position.y, kStitchJump, kStitchNormal,
+                                            80.0, m_records);
+            }
             m_pending = false;
             m_last = s.position;
             break;

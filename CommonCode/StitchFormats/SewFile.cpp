@@ -89,12 +89,22 @@ static std::vector<std::uint8_t> MakeCardPlainBmp(CStitches& d, int rows, int by
         const double H = std::min((x1 - x0) / F, G);
         const int xb = Maths::TruncateToInt(D * H) + (x0 + x1) / 2;
         const int yb = (y0 + y1) / 2 - Maths::TruncateToInt(C * H);
-        auto toPixel = [&](int x, int y) {
-            return std::pair{Maths::TruncateToInt((x - D) * H + 0.5) + xb, Maths::TruncateToInt((C - y) * H + 0.5) + yb};
-        };
-        int x = 0, y = 0;
-        DrawRecordLines(map, [&](int i) { return *d.GetStitch(i); }, 0, first, std::min<int>(last, d.GetCount()), x, y,
-                        toPixel, drawAfterJump);
+        const auto pixelX = [&](int x) { return Maths::TruncateToInt((x - D) * H + 0.5) + xb; };
+        const auto pixelY = [&](int y) { return Maths::TruncateToInt((C - y) * H + 0.5) + yb; };
+        const AxisPixels columns(d.GetMinX(), d.GetMaxX(), pixelX), rowsOf(d.GetMinY(), d.GetMaxY(), pixelY);
+        auto toPixel = [&](int x, int y) { return std::pair{columns(x, pixelX), rowsOf(y, pixelY)}; };
+        // Records before the first one only move the pen; with lines after jumps drawn, no
+        // state but the position carries over.
+        int x = 0, y = 0, start = 0;
+        if (drawAfterJump) {
+            const int skipped = std::clamp<int>(first, 0, static_cast<int>(d.GetCount()));
+            for (; start < skipped; ++start) {
+                x += d.Dx()[start];
+                y += d.Dy()[start];
+            }
+        }
+        DrawRecordLines(map, [&](int i) { return *d.GetStitch(i); }, start, first, std::min<int>(last, d.GetCount()), x,
+                        y, toPixel, drawAfterJump);
     }
     return map.GetBits();
 }

@@ -86,6 +86,16 @@ void CSimpleDesign::AppendStitchList(const CAbsStitch* first, const CAbsStitch* 
     }
 }
 
+void CSimpleDesign::AppendStitchList(std::vector<CAbsStitch>&& stitches, std::vector<ColourData>&& colours)
+{
+    if (!m_stitches.empty() || !m_colours.empty()) {
+        AppendStitchList(stitches.data(), stitches.data() + stitches.size(), colours);
+        return;
+    }
+    m_stitches = std::move(stitches);
+    m_colours = std::move(colours);
+}
+
 CSimpleDesign* CSimpleDesign::AsPlain(IDesign& design)
 {
     return typeid(design) == typeid(CSimpleDesign) ? static_cast<CSimpleDesign*>(&design) : nullptr;

@@ -111,6 +111,10 @@ public:
     // What AddColourStitch / AddStitch give for each of [first, last), colour changes
     // taking the next record (a default one past the end), without a call per stitch.
     void AppendStitchList(const CAbsStitch* first, const CAbsStitch* last, const std::vector<ColourData>& colours);
+    // The same for the whole of a list whose colour changes already name their records
+    // in order with no mark (as the readers make them): an empty design takes the two
+    // lists without a copy.
+    void AppendStitchList(std::vector<CAbsStitch>&& stitches, std::vector<ColourData>&& colours);
     // The design itself when it is exactly a CSimpleDesign (whose virtuals are these).
     static CSimpleDesign* AsPlain(IDesign& design);
     static const CSimpleDesign* AsPlain(const IDesign& design);

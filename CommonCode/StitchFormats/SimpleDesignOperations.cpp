@@ -148,6 +148,13 @@ void CSimpleDesign::MergeDesign(IDesign& destination, const IDesign& source, boo
 
 void CSimpleDesign::Offset(IDesign& design, int dx, int dy)
 {
+    if (CSimpleDesign* plain = AsPlain(design)) {
+        for (CAbsStitch& s : plain->m_stitches) {
+            s.position.x += dx;
+            s.position.y += dy;
+        }
+        return;
+    }
     for (StitchReader it = design.GetStitchReader(); !it->IsDone(); it->Next()) {
         CAbsStitch s = it->GetCurrentItem();
         s.position.x += dx;

@@ -22,6 +22,15 @@ void AppendLongMove(std::vector<CStitch>& records, int dx, int dy, double maxLen
             records.push_back(CStitch{lastType, 0, 0});
         return;
     }
+    // Shorter than one piece (the usual case): the move itself, without the square root.
+    // With a whole maximum, a squared length below its square gives no piece.
+    if (maxLength >= 1.0 && maxLength <= 46340.0 && maxLength == std::floor(maxLength)) {
+        const long long m = static_cast<long long>(maxLength);
+        if (static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy < m * m) {
+            records.push_back(CStitch{lastType, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
+            return;
+        }
+    }
     const double length = std::hypot(static_cast<double>(dx), static_cast<double>(dy));
     const int stepX = Maths::RoundHalfAwayFromZero(dx * maxLength / length);
     const int stepY = Maths::RoundHalfAwayFromZero(dy * maxLength / length);

@@ -1,6 +1,7 @@
 #include "StitchFormats/Stitches.h"
 
 #include "StitchFormats/FormatTable.h"
+#include "StitchFormats/Export/OldColourRules.h"
 #include "StitchFormats/RelativeStitchEncoder.h"
 
 #include "StitchFormats/SimpleDesign.h"
@@ -116,6 +117,18 @@ void CStitches::SetLoadedDesign(const std::vector<CStitch>& records, const std::
     SizeDesign();
 }
 
+void CStitches::SetEncodedDesign(const std::vector<CStitch>& records, const std::vector<EncodedColour>& blocks,
+                                 int colourSlots)
+{
+    SetNumberColours(colourSlots);
+    for (int slot = 0; slot < colourSlots && slot < static_cast<int>(blocks.size()); ++slot) {
+        m_colours[slot] = blocks[slot].rgb;
+        m_manufacturers[slot] = blocks[slot].manufacturer;
+    }
+    // A store that already holds records gets the new ones in their place.
+    AssignRecords(records);
+}
+
 void CStitches::AppendRecord(CStitch s)
 {
     m_types.resize(static_cast<size_t>(m_count));
@@ -197,15 +210,15 @@ void CStitches::ClearNotes()
 
 void CStitches::InsertTrim()
 {
-    std::vector<CStitch> out;
-    out.reserve(static_cast<size_t>(m_count) + 64);
+    // Where the trims go first; the records are then copied a run at a time, and not at
+    // all when no trim is needed (most files).
+    std::vector<long> at;
     bool afterBreak = true;
     for (long i = 0; i < m_count; ++i) {
-        const CStitch r{m_types[i], m_dx[i], m_dy[i]};
-        if (r.type == kStitchColour) {
-            out.push_back(r);
+        const std::uint8_t type = m_types[i];
+        if (type == kStitchColour) {
             afterBreak = true;
-        } else if (r.type == kStitchJump) {
+        } else if (type == kStitchJump) {
             if (!afterBreak) {
                 int run = 0;
                 for (long j = i; j < m_count && m_types[j] == kStitchJump; ++j) {
@@ -214,17 +227,37 @@ void CStitches::InsertTrim()
                     ++run;
                 }
                 if (run >= 3) {
-                    out.push_back(CStitch{kStitchTrim, 0, 0});
+                    at.push_back(i);
                     afterBreak = true;
                 }
             }
-            out.push_back(r);
         } else {
-            out.push_back(r);
             afterBreak = false;
         }
     }
-    AssignRecords(out);
+    if (at.empty())
+        return;
+    const size_t n = static_cast<size_t>(m_count) + at.size();
+    std::vector<std::uint8_t> types(n);
+    std::vector<std::int8_t> dx(n), dy(n);
+    size_t w = 0;
+    long from = 0;
+    const auto copyTo = [&](long end) {
+        std::copy(m_types.begin() + from, m_types.begin() + end, types.begin() + static_cast<std::ptrdiff_t>(w));
+        std::copy(m_dx.begin() + from, m_dx.begin() + end, dx.begin() + static_cast<std::ptrdiff_t>(w));
+        std::copy(m_dy.begin() + from, m_dy.begin() + end, dy.begin() + static_cast<std::ptrdiff_t>(w));
+        w += static_cast<size_t>(end - from);
+        from = end;
+    };
+    for (long i : at) {
+        copyTo(i);
+        types[w++] = kStitchTrim; // dx, dy stay 0
+    }
+    copyTo(m_count);
+    m_types = std::move(types);
+    m_dx = std::move(dx);
+    m_dy = std::move(dy);
+    m_count = static_cast<long>(n);
 }
 
 void CStitches::SetHoopSize(int halfWidth, int halfHeight)
@@ -295,18 +328,18 @@ void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longTy
     out.push_back(CStitch{lastType, static_cast<std::int8_t>(rx), static_cast<std::int8_t>(ry)});
 }
 
-int CStitches::ConvertToAbsolute(std::vector<CAbsStitch>& out, std::vector<ColourData>& colours, PointI start,
-                                 bool manufacturersFromFile, bool addJumps)
+template <class Sink>
+int CStitches::ConvertToAbsoluteInto(Sink& out, std::vector<ColourData>& colours, PointI start,
+                                     bool manufacturersFromFile, bool addJumps) const
 {
     auto addColourStitch = [&](const ColourData& c, PointI p) {
         CAbsStitch s;
         s.position = p;
         s.colourIndex = static_cast<std::uint32_t>(colours.size());
         s.command = uint8_t(EAbsStitchCommand::ColourChange);
-        out.push_back(s);
+        out(s);
         colours.push_back(c);
     };
-    out.reserve(out.size() + static_cast<size_t>(m_count) + 1);
     const int fallback = manufacturersFromFile ? 1 : m_defaultManufacturer;
     ColourData colour;
     const int firstManufacturer =
@@ -334,23 +367,23 @@ int CStitches::ConvertToAbsolute(std::vector<CAbsStitch>& out, std::vector<Colou
             current.position.x += dxs[i];
             current.position.y -= dys[i];
             current.command = uint8_t(EAbsStitchCommand::Stitch);
-            out.push_back(current);
+            out(current);
             break;
         case kStitchJump:
             current.position.x += dxs[i];
             current.position.y -= dys[i];
             if (addJumps) {
                 current.command = uint8_t(EAbsStitchCommand::Jump);
-                out.push_back(current);
+                out(current);
             }
             break;
         case kStitchStop:
             current.command = uint8_t(EAbsStitchCommand::Stop);
-            out.push_back(current);
+            out(current);
             break;
         case kStitchTrim:
             current.command = uint8_t(EAbsStitchCommand::Trim);
-            out.push_back(current);
+            out(current);
             break;
         case kStitchColour: {
             const unsigned rgb = k < GetNumberColours() ? m_colours[k] : 0;
@@ -366,6 +399,22 @@ int CStitches::ConvertToAbsolute(std::vector<CAbsStitch>& out, std::vector<Colou
         }
     }
     return k;
+}
+
+int CStitches::ConvertToAbsolute(std::vector<CAbsStitch>& out, std::vector<ColourData>& colours, PointI start,
+                                 bool manufacturersFromFile, bool addJumps)
+{
+    out.reserve(out.size() + static_cast<size_t>(m_count) + 1);
+    const auto append = [&out](const CAbsStitch& s) { out.push_back(s); };
+    return ConvertToAbsoluteInto(append, colours, start, manufacturersFromFile, addJumps);
+}
+
+void CStitches::ConvertToAbsoluteUnderNewColourRules(std::vector<CAbsStitch>& out, std::vector<ColourData>& colours,
+                                                     bool manufacturersFromFile) const
+{
+    out.reserve(out.size() + static_cast<size_t>(m_count) + 1);
+    StitchAlgorithms::NewColourRulesFilter filter(out);
+    ConvertToAbsoluteInto(filter, colours, PointI{0, 0}, manufacturersFromFile, false);
 }
 
 int CStitches::ConvertToAbsolute(IDesign& out, PointI start, bool manufacturersFromFile, bool addJumps)
@@ -387,7 +436,6 @@ void CStitches::ConvertFromAbsolute(const std::vector<CAbsStitch>& stitches, con
                                     bool noTrailingJump)
 {
     const int n = static_cast<int>(colourRecords.size());
-    SetNumberColours(n);
     std::vector<CStitch> records;
     records.reserve(stitches.size() + stitches.size() / 8 + 16);
     std::vector<EncodedColour> blocks;
@@ -401,13 +449,7 @@ void CStitches::ConvertFromAbsolute(const std::vector<CAbsStitch>& stitches, con
     for (const CAbsStitch& s : stitches)
         encoder.Add(s, colourOf);
     encoder.Finish();
-    // The colour table keeps its size; blocks beyond it have no slot.
-    for (int slot = 0; slot < n && slot < static_cast<int>(blocks.size()); ++slot) {
-        m_colours[slot] = blocks[slot].rgb;
-        m_manufacturers[slot] = blocks[slot].manufacturer;
-    }
-    // A store that already holds records gets the new ones in their place.
-    AssignRecords(records);
+    SetEncodedDesign(records, blocks, n);
 }
 
 void CStitches::ConvertFromAbsolute(const IDesign& in, bool noTrailingJump)

@@ -22,6 +22,7 @@ class IArchiverStream;
 namespace QorSoftware::StitchFormats {
 
 class ISaveInformation;
+struct EncodedColour;
 using CommonTypes::PointI;
 
 enum StitchType : std::uint8_t {
@@ -100,6 +101,9 @@ public:
     // default manufacturer, and the extents.
     void SetLoadedDesign(const std::vector<CStitch>& records, const std::vector<unsigned>& colours);
     void AppendRecord(CStitch s);
+    // What an encoder ends with: the records, and a colour table of the given size
+    // holding the blocks' colours (blocks beyond it have no slot).
+    void SetEncodedDesign(const std::vector<CStitch>& records, const std::vector<EncodedColour>& blocks, int colourSlots);
 
     void SetNumberColours(int n);
     int GetNumberColours() const { return static_cast<int>(m_colours.size()); }
@@ -145,6 +149,10 @@ public:
     // The same into a stitch list and its colour records (appended).
     int ConvertToAbsolute(std::vector<CAbsStitch>& stitches, std::vector<ColourData>& colours, PointI start,
                           bool manufacturersFromFile, bool addJumps);
+    // What ConvertToAbsolute from the origin without jumps and then the new colour rules
+    // give, in one pass (the readers' form).
+    void ConvertToAbsoluteUnderNewColourRules(std::vector<CAbsStitch>& stitches, std::vector<ColourData>& colours,
+                                              bool manufacturersFromFile) const;
     void ConvertFromAbsolute(const IDesign& in, bool noTrailingJump);
     // The same from a stitch list and its colour records.
     void ConvertFromAbsolute(const std::vector<CAbsStitch>& stitches, const std::vector<ColourData>& colours,
@@ -160,6 +168,10 @@ public:
     void ConvertRGBToFormat(ConvertType type);
 
 private:
+    template <class Sink>
+    int ConvertToAbsoluteInto(Sink& out, std::vector<ColourData>& colours, PointI start, bool manufacturersFromFile,
+                              bool addJumps) const;
+
     int m_keys[3] = {0x5A3C, 0x1F2E, 0x6B4D};
     int m_hoopHalfWidth = 500;
     int m_hoopHalfHeight = 500;

@@ -163,6 +163,8 @@ BENCHMARK_CAPTURE(Write, Jef, Jef)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Read, Jef, Jef)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Write, Pec, Pec)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Read, Pec, Pec)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Write, Sew, Sew)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Read, Sew, Sew)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vp3Write)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vp3Read)->Unit(benchmark::kMillisecond);
 BENCHMARK(CodecCompress)->Unit(benchmark::kMillisecond);

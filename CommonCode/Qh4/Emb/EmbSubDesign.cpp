@@ -261,13 +261,7 @@ void CEmbSubDesign::MutateStitchesR(const MutateFn& f)
 
 void CEmbSubDesign::VisitStitches(const VisitFn& f) const
 {
-    unsigned colour = kNoColour;
-    for (size_t i = 0; i < stitches.size(); ++i) {
-        if (stitches[i].stitchType == EmbStitchType::ColourChange)
-            ++colour;
-        if (f(stitches[i], unsigned(i), colour) == VisitContinuation::Stop)
-            return;
-    }
+    VisitStitchesInPlace(f);
 }
 
 void CEmbSubDesign::VisitStitchesR(const VisitFn& f) const

@@ -168,6 +168,18 @@ public:
     void MutateStitches(const MutateFn& f) override;
     void MutateStitchesR(const MutateFn& f) override;
     void VisitStitches(const VisitFn& f) const override;
+    // VisitStitches for a known visitor, without a function object per stitch.
+    template <class F>
+    void VisitStitchesInPlace(F&& f) const
+    {
+        unsigned colour = 0xFFFFFFFFu; // no colour before the first change
+        for (size_t i = 0; i < stitches.size(); ++i) {
+            if (stitches[i].stitchType == EmbStitchType::ColourChange)
+                ++colour;
+            if (f(stitches[i], unsigned(i), colour) == VisitContinuation::Stop)
+                return;
+        }
+    }
     void VisitStitchesR(const VisitFn& f) const override;
     std::unique_ptr<IEmbSubDesign> Clone() const override { return std::make_unique<CEmbSubDesign>(*this); }
     std::shared_ptr<const libQh4::RecreationParameters> GetRecreationParams() const override

@@ -5,6 +5,7 @@
 #include "Qh4/IO/StitchReadWrite.h"
 
 #include <map>
+#include <typeinfo>
 
 namespace QorSoftware::Qh4::IOConversion {
 
@@ -286,7 +287,7 @@ std::pair<uint32_t, uint32_t> ConvertSubDesign(const std::shared_ptr<IEmbSubDesi
     uint32_t ordinary = 0, visited = 0;
     auto close = [&] {
         if (open)
-            record.colourBlocks.push_back({start, ConvertThread(thread), bytes});
+            record.colourBlocks.push_back({start, ConvertThread(thread), std::move(bytes)});
     };
     auto begin = [&](const CommonTypes::PointI& pt, CEmbThread blockThread) {
         close();
@@ -296,7 +297,7 @@ std::pair<uint32_t, uint32_t> ConvertSubDesign(const std::shared_ptr<IEmbSubDesi
         bytes.clear();
         open = true;
     };
-    design->VisitStitches([&](const CEmbStitch& s, unsigned, unsigned colour) {
+    const auto visit = [&](const CEmbStitch& s, unsigned, unsigned colour) {
         ++visited;
         if (s.stitchType == EmbStitchType::ColourChange) {
             begin(s.pt, colour < design->GetColourCount() ? design->GetColour(colour) : CEmbThread());
@@ -325,7 +326,14 @@ std::pair<uint32_t, uint32_t> ConvertSubDesign(const std::shared_ptr<IEmbSubDesi
         default: break;
         }
         return IEmbSubDesign::VisitContinuation::Continue;
-    });
+    };
+    // The plain sub-design is walked without a call through a function object per stitch.
+    if (const auto* plain = dynamic_cast<const CEmbSubDesign*>(design.get());
+        plain != nullptr && typeid(*plain) == typeid(CEmbSubDesign)) {
+        plain->VisitStitchesInPlace(visit);
+    } else {
+        design->VisitStitches(visit);
+    }
     close();
     return {ordinary, visited};
 }
@@ -349,6 +357,11 @@ std::shared_ptr<IEmbSubDesign> ConvertSubDesign(const libQh4::SubDesign& record)
     }
     sub->SetHoopSide(record.HoopSide == 1 ? EmbHoopSide::Second : EmbHoopSide::First);
     sub->SetGroupId(record.GroupID);
+    // Every stitch takes at least two bytes of the byte code: room for all of them at once.
+    size_t most = 0;
+    for (const auto& block : record.colourBlocks)
+        most += 1 + block.stitchData.size() / 2;
+    sub->stitches.reserve(most);
     StitchReader reader(sub);
     for (const auto& block : record.colourBlocks) {
         sub->AddColourStitch(ConvertThread(block.thread), CommonTypes::PointI{block.start.x, block.start.y}, true,

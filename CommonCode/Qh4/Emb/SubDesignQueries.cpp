@@ -8,6 +8,7 @@
 #include "Qh4/Emb/RecreationParams/EmbRecreationParameters.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace QorSoftware::Qh4 {
 
@@ -24,7 +25,7 @@ bool IsInvertedRect(const RectI& r) { return r.left > r.right || r.top > r.botto
 RectI GetBounds(const IEmbSubDesign& design, EGetBounds what)
 {
     RectI r{kInvertedMin, kInvertedMin, kInvertedMax, kInvertedMax};
-    StitchAlgorithms::VisitAllStitches(design, [&](const CEmbStitch& s, unsigned, unsigned) {
+    const auto widen = [&](const CEmbStitch& s, unsigned, unsigned) {
         if (s.stitchType != EmbStitchType::Applique) {
             r.left = std::min(r.left, s.pt.x);
             r.top = std::min(r.top, s.pt.y);
@@ -34,7 +35,14 @@ RectI GetBounds(const IEmbSubDesign& design, EGetBounds what)
             if (auto* data = dynamic_cast<const AppliqueData*>(s.GetEmbStitchData()))
                 data->UpdateBounds(r);
         }
-    });
+        return IEmbSubDesign::VisitContinuation::Continue;
+    };
+    // The plain sub-design is walked without a call through a function object per stitch.
+    if (const auto* plain = dynamic_cast<const CEmbSubDesign*>(&design);
+        plain != nullptr && typeid(*plain) == typeid(CEmbSubDesign))
+        plain->VisitStitchesInPlace(widen);
+    else
+        design.VisitStitches(widen);
     return r;
 }
 

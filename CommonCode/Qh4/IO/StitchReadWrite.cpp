@@ -91,8 +91,22 @@ bool StitchReadWrite::ReadStitches(IStitchReader* reader) const
     int16_t x = m_startX, y = m_startY;
     BufferStreamRO stream(m_read->data(), m_read->size());
     StreamArchiver ar(stream, false);
+    const uint8_t* data = m_read->data();
+    const size_t size = m_read->size();
     try {
         while (!stream.IsEOF()) {
+            // Runs of plain moves (two bytes each) are read in place; the archiver reads
+            // the rest.
+            size_t pos = size_t(stream.GetPos());
+            while (pos + 1 < size && data[pos] != kEscape) {
+                x = int16_t(uint16_t(x) + uint16_t(int16_t(int8_t(data[pos]))));
+                y = int16_t(uint16_t(y) + uint16_t(int16_t(int8_t(data[pos + 1]))));
+                reader->OnCmdStitch(x, y);
+                pos += 2;
+            }
+            stream.SetPos(pos);
+            if (stream.IsEOF())
+                break;
             int8_t b = 0;
             ar.Ri8(b);
             if (uint8_t(b) != kEscape) {

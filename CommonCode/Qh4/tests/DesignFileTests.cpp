@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -276,4 +277,74 @@ TEST(DesignFile, RichDesignBytesArePinned)
     }
     EXPECT_EQ(bytes.size(), 2712u);
     EXPECT_EQ(h, 0x21aef80cb3cc7144ull);
+}
+
+namespace {
+
+// Seeded sub-designs with long moves, stops with texts, trims, hidden and unselected
+// stitches and many colour blocks.
+Qh4DesignData MakeSeededDesign(int stitches, int subDesigns, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    Qh4DesignData d;
+    for (int s = 0; s < subDesigns; ++s) {
+        auto sub = std::make_shared<CEmbSubDesign>();
+        int x = 0, y = 0;
+        for (int i = 0; i < stitches / subDesigns; ++i) {
+            const uint32_t r = rng();
+            if (i % 1500 == 0) {
+                sub->AddColourStitch(MakeEmbThread(uint8_t(r), uint8_t(r >> 8), uint8_t(r >> 16), 40,
+                                                   MaterialType(r % 11), "M", std::to_string(r % 1000), "n"),
+                                     {x, y});
+                continue;
+            }
+            const int step = r % 50 == 0 ? 3000 : 60;
+            x += int(rng() % (2 * step + 1)) - step;
+            y += int(rng() % (2 * step + 1)) - step;
+            x = std::clamp(x, -20000, 20000);
+            y = std::clamp(y, -20000, 20000);
+            const uint32_t kind = r % 200;
+            CEmbStitch st(PointI{x, y}, kind == 1 ? EmbStitchType::Trim : EmbStitchType::Stitch, kind != 2, kind != 3);
+            if (kind == 4) {
+                st.stitchType = EmbStitchType::Stop;
+                st.stitchData = std::make_unique<StopData>("stop " + std::to_string(i));
+            }
+            sub->AddStitch(std::move(st));
+        }
+        d.subDesigns.push_back(sub);
+    }
+    return d;
+}
+
+} // namespace
+
+// Digests of the container written for a large seeded design and of everything loaded
+// back from it (every stitch with its flags and stop text, and the loaded design saved
+// again), so that faster save and load paths keep every byte and value.
+TEST(DesignFile, LargeSeededDesignIsPinned)
+{
+    const auto bytes = SaveBytes(MakeSeededDesign(60000, 4, 77));
+    unsigned long long hb = 1469598103934665603ull, hl = hb;
+    const auto add = [](unsigned long long& h, const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            h ^= static_cast<const uint8_t*>(p)[i];
+            h *= 1099511628211ull;
+        }
+    };
+    add(hb, bytes.data(), bytes.size());
+    Qh4DesignData loaded;
+    ASSERT_EQ(Load(bytes, loaded).Code(), 1);
+    for (const auto& sub : loaded.subDesigns) {
+        for (unsigned i = 0; i < sub->GetStitchCount(); ++i) {
+            const CEmbStitch s = sub->GetStitchAt(i);
+            const int32_t v[5] = {s.pt.x, s.pt.y, int32_t(s.stitchType), s.selected, s.visible};
+            add(hl, v, sizeof v);
+            if (auto* stop = dynamic_cast<const StopData*>(s.GetEmbStitchData()))
+                add(hl, stop->text.data(), stop->text.size());
+        }
+    }
+    EXPECT_EQ(SaveBytes(loaded), bytes);
+    EXPECT_EQ(bytes.size(), 129757u);
+    EXPECT_EQ(hb, 0xd747d50904f695e1ull);
+    EXPECT_EQ(hl, 0x59c2afec10a4724aull);
 }

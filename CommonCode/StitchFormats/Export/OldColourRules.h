@@ -21,4 +21,112 @@ void ConvertStitchesToOldColourRules<CAbsStitch, ColourData>(std::vector<CAbsSti
 
 void ConvertStitchesToNewColourRules(std::vector<CAbsStitch>& stitches, std::vector<ColourData>& colours);
 
+// The old rules over [first, last) in one pass, each resulting stitch handed to emit;
+// with firstChange the first colour change (when it is not the last stitch) takes that
+// position instead of the centre of the design.
+template <class Emit>
+void ForEachStitchUnderOldColourRules(const CAbsStitch* first, const CAbsStitch* last, const PointI* firstChange,
+                                      Emit&& emit);
+
+// The new rules as a filter: every stitch of a list in turn, the result appended to out.
+class NewColourRulesFilter {
+public:
+    explicit NewColourRulesFilter(std::vector<CAbsStitch>& out) : m_out(out) {}
+    void operator()(CAbsStitch s)
+    {
+        constexpr uint8_t kChange = uint8_t(EAbsStitchCommand::ColourChange);
+        if (s.command == uint8_t(EAbsStitchCommand::Jump))
+            return;
+        if (m_started && (s.command == uint8_t(EAbsStitchCommand::Stop) || s.command == uint8_t(EAbsStitchCommand::Trim)))
+            s.position = m_previous;
+        m_previous = s.position;
+        if (m_started && !m_copyNext && m_out.back().command == kChange && s.command != kChange) {
+            // The colour change moves onto the block's first needle point, which it replaces.
+            m_out.back().position = s.position;
+            m_copyNext = true;
+            return;
+        }
+        m_started = true;
+        m_copyNext = false;
+        m_out.push_back(s);
+    }
+
+private:
+    std::vector<CAbsStitch>& m_out;
+    PointI m_previous{0, 0};
+    bool m_started = false;
+    bool m_copyNext = false;
+};
+
+namespace OldColourRulesDetail {
+// The centre of the stitches the old rules keep (jumps out; stops and trims after the
+// first stitch on the point before them).
+PointI Centre(const CAbsStitch* first, const CAbsStitch* last);
+inline bool StopOrTrim(uint8_t c)
+{
+    return c == uint8_t(EAbsStitchCommand::Stop) || c == uint8_t(EAbsStitchCommand::Trim);
+}
+} // namespace OldColourRulesDetail
+
+template <class Emit>
+void ForEachStitchUnderOldColourRules(const CAbsStitch* first, const CAbsStitch* last, const PointI* firstChange,
+                                      Emit&& emit)
+{
+    constexpr uint8_t kJump = uint8_t(EAbsStitchCommand::Jump);
+    constexpr uint8_t kChange = uint8_t(EAbsStitchCommand::ColourChange);
+    // Each kept stitch waits for the next one: a colour change that is the last stitch
+    // stays as it is, and a single kept stitch is left alone. Stitches pass by
+    // reference; only stops and trims, which move, and colour changes are copied.
+    const CAbsStitch* held = nullptr;
+    PointI heldAt{0, 0}; // where the held stitch stands under the rules
+    bool firstHeld = true;
+    PointI emitted{0, 0};
+    const auto release = [&](bool isLast) {
+        if (held->command != kChange || isLast) {
+            if (held->position == heldAt) {
+                emit(*held);
+            } else {
+                CAbsStitch moved = *held;
+                moved.position = heldAt;
+                emit(moved);
+            }
+            emitted = heldAt;
+            return;
+        }
+        CAbsStitch change = *held;
+        if (firstHeld) {
+            if (firstChange != nullptr) {
+                change.position = *firstChange;
+            } else {
+                const PointI centre = OldColourRulesDetail::Centre(first, last);
+                change.position = heldAt == centre ? PointI{centre.x + 1, centre.y} : centre;
+            }
+        } else {
+            change.position = emitted;
+        }
+        CAbsStitch lead = *held;
+        lead.position = heldAt;
+        lead.command = uint8_t(EAbsStitchCommand::Stitch);
+        emit(change);
+        emit(lead);
+        emitted = heldAt;
+    };
+    for (const CAbsStitch* p = first; p != last; ++p) {
+        const uint8_t command = p->command;
+        if (command == kJump)
+            continue;
+        PointI at = p->position;
+        if (held != nullptr) {
+            if (OldColourRulesDetail::StopOrTrim(command))
+                at = heldAt;
+            release(false);
+            firstHeld = false;
+        }
+        held = p;
+        heldAt = at;
+    }
+    if (held != nullptr)
+        release(true);
+}
+
 } // namespace QorSoftware::StitchAlgorithms

@@ -50,17 +50,17 @@ public:
     Archivers::MemoryStreamRW stream;
 };
 
-void Make(IDesign& d, int n, unsigned seed, bool messy)
+void Make(IDesign& d, int n, unsigned seed, bool messy, int blocks = 6)
 {
     std::mt19937 rng(seed);
     int x = -300, y = -200;
-    for (int c = 0; c < 6; ++c) {
+    for (int c = 0; c < blocks; ++c) {
         ColourData col;
         col.colours[0] = rng() & 0xFFFFFF;
         std::snprintf(col.code, sizeof col.code, "%u", static_cast<unsigned>(rng() % 900));
         std::snprintf(col.manufacturer, sizeof col.manufacturer, "%s", c % 2 ? "Madeira" : "Sulky");
         d.AddColourStitch(col, {x, y}, messy && c == 2);
-        for (int i = 0; i < n / 6; ++i) {
+        for (int i = 0; i < n / blocks; ++i) {
             CAbsStitch s;
             const int r = static_cast<int>(rng() % 100);
             const int step = r < 3 ? 300 : 40;
@@ -75,7 +75,7 @@ void Make(IDesign& d, int n, unsigned seed, bool messy)
                     s.command = 1;
                 else if (r == 6)
                     s.command = 4;
-                else if (r == 7 && c < 4)
+                else if (r == 7 && c < blocks - 2)
                     s.command = 3;
                 if (r == 8)
                     s.markFlag = 1;
@@ -239,6 +239,29 @@ TEST(MachineFilePins, EveryFormatFromAnotherDesignType)
         {Format(11), 0x314f4879673f1291ull, 0x660ef60a450945c8ull, 0x9b124a91422497f5ull, 0x01a4e0ac04db2aadull, 0xfc68e7358ebbca3dull},
     });
     CheckPesPins(src, 0xcdc130f9cf417068ull, 0x1c402e29a7520065ull);
+}
+
+// Large enough for the codec's whole window, the thumbnails' every row and the
+// converters' bulk paths; eleven colour blocks, so a merged SEW save splits.
+TEST(MachineFilePins, EveryFormatFromALargeDesign)
+{
+    auto src = std::make_shared<CSimpleDesign>();
+    Make(*src, 30000, 31, true, 11);
+    CheckPins(src, {
+        {Format(0), 0x9fe77ebe5bc1db4dull, 0xffa55456b9ff717bull, 0xffa55456b9ff717bull, 0xf4566a8dc854a912ull, 0x52edcfdcfbc086e3ull},
+        {Format(1), 0xffd01f925659ba3dull, 0x572e9a654a6318b5ull, 0xe13633b0508666d5ull, 0x85afc9f2f2633bf0ull, 0xebb9e8e23638af4full},
+        {Format(2), 0x43a05a3fa953b984ull, 0xb52af5a954f19738ull, 0x16b580db214a870bull, 0x7142c024ce5b4557ull, 0xbf62d7e699db5e08ull},
+        {Format(3), 0x25715bd4f479ede1ull, 0xc7cbc46cbdcc261eull, 0x7a34caed46fddc79ull, 0x1f4bbbd2786890cfull, 0x97f31348f3ef530full},
+        {Format(4), 0xe426f117fdb3774dull, 0x9eb3505b7583a6e7ull, 0x2d55bf1f547ae269ull, 0x9952db4efa8465a0ull, 0xcc32f7322eff137bull},
+        {Format(5), 0xfe782de92f030c19ull, 0x0f47916fde1fcac0ull, 0xcb07b4957f52aee4ull, 0x2d442505290bfd5bull, 0x6e6c61cc6f592958ull},
+        {Format(6), 0x9b4defa0b890ce45ull, 0x1b1cec070535a4f8ull, 0xce2b44fa14aa6ba5ull, 0x2853dc596ae2788aull, 0x516442878400fb80ull},
+        {Format(7), 0x295a1ce79bbafcf5ull, 0x0fca8fe49686f53bull, 0x0663398c9193bd83ull, 0x98d4109c9a64f92eull, 0x516442878400fb80ull},
+        {Format(8), 0xe80048568035b8c2ull, 0x3b638aca16408702ull, 0x8f15d8c1de39f7aaull, 0xb7eca760819c05fbull, 0x8b11861df986721bull},
+        {Format(9), 0x715b8a1612d0392eull, 0x77421e6f098001fbull, 0x9317688dd3c83dc7ull, 0xe7aeb34c3ec1a2a0ull, 0x0e9105ed41f0e19bull},
+        {Format(10), 0xf3227ace88e7dd60ull, 0xf89b313a03612104ull, 0x69894f757bef7094ull, 0x2cff4f101365fd0full, 0x030be8188c777447ull},
+        {Format(11), 0xb8950ad71f974bd7ull, 0xf642a1dc4c2c5237ull, 0xdf16f89614c63bc4ull, 0xa37f999f06f12c0aull, 0x9495f5c9d6ee7515ull},
+    });
+    CheckPesPins(src, 0x13551a48803c7ed0ull, 0x20d9a546e1e68f53ull);
 }
 
 namespace {
