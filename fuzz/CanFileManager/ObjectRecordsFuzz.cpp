@@ -6,7 +6,8 @@
 // density in its object-file and design forms, 7 appliqué settings, 8 satin column points), then
 // edits and writes back what it read: multi-lines through their point paths, columns rung by rung.
 // Line objects (the satin line among them) read are edited point by point, cloned and converted;
-// pattern fills through their shape, tile point and rotation paths, then cloned and stitched.
+// pattern fills through their shape, tile point and rotation paths, then cloned and stitched;
+// satin areas through their direction lines as well.
 // Legacy columns, feathers and rings are edited, stitched, cloned and converted.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
@@ -289,6 +290,34 @@ void EditFill(SFillStitch& fill)
     }
 }
 
+// Direction lines drawn, generated and edited, then copies and stitching.
+void EditSatinArea(SSatinArea& area)
+{
+    const PointI to{3, 4};
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    const EnumPointParameters parameters(1.0f);
+    area.EnumPointData([](const std::string&, EnumData&, const MyObject*) { return true; }, nullptr, parameters);
+    for (const char* path : {"directionLine.0.1", "directionLine.1.0", "startEndIndex.0", "outline.1"})
+        area.SetPoint(path, &to, corner, parameters);
+    const MyObjPtsWithCorners* outline = area.GetOutline();
+    const bool bounded = !outline || Bounded(outline->points);
+    if (bounded) {
+        area.InsertPoint("outline.1", to, corner, EInsertPointMode::Plain);
+        area.AddDirectionLine(0.5, 1.5);
+    }
+    for (const char* path : {"outline.0", "outline.2", "directionLine.0", "hole.0.1"})
+        area.DeletePoint(path);
+    area.DeletePointGroup("hole.0");
+    (void)area.Clone();
+    if (bounded) {
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        area.CreateStitches(*ctx);
+        area.GenerateArbitraryDirectionLine();
+        area.GenerateDirectionLinesOnControlPairs();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -332,6 +361,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (auto* fill = dynamic_cast<SFillStitch*>(object.get()))
             EditFill(*fill);
+        if (auto* area = dynamic_cast<SSatinArea*>(object.get()))
+            EditSatinArea(*area);
         if (IsLegacy(*object))
             EditLegacy(*object);
     }
