@@ -1,5 +1,7 @@
 #include "CanFileManager/DesignObjectsFactory.h"
 
+#include "CanFileManager/DesignObjectsArea.h"
+
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
 #include "CanFileManager/DesignObjectsFillType.h"
@@ -99,6 +101,7 @@ void RegisterCanTypes(const Factory::FactoryLock& lock)
     RegisterLegacyObjects(lock);
     RegisterFillObjects(lock);
     RegisterSatinObjects(lock);
+    RegisterAreaObjects(lock);
 }
 
 } // namespace ShapeListObjects
