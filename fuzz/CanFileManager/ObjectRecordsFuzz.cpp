@@ -7,13 +7,15 @@
 // edits and writes back what it read: multi-lines through their point paths, columns rung by rung.
 // Line objects (the satin line among them) read are edited point by point, cloned and converted;
 // pattern fills through their shape, tile point and rotation paths, then cloned and stitched;
-// satin areas through their direction lines as well.
+// satin areas through their direction lines as well; composite areas through their
+// tile point, emboss and part paths, broken apart and stitched.
 // Legacy columns, feathers and rings are edited, stitched, cloned and converted.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/DesignObjects.h"
+#include "CanFileManager/DesignObjectsArea.h"
 #include "CanFileManager/DesignObjectsFactory.h"
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
 #include "CanFileManager/DesignObjectsFillType.h"
@@ -318,6 +320,51 @@ void EditSatinArea(SSatinArea& area)
     }
 }
 
+bool AreaBounded(const SArea& area)
+{
+    const MyObjShapeWithHoles* shape = area.GetFillShapeData();
+    if (!shape)
+        return true;
+    size_t points = 0;
+    for (const MyObjPtsWithCorners* run : shape->OutlineAndHoles()) {
+        if (!Bounded(run->points))
+            return false;
+        points += run->points.size();
+    }
+    for (const auto& line : area.GetSelfEmboss()->lines)
+        if (!Bounded(line.points))
+            return false;
+    return points <= 2000 && shape->holes.size() <= 50;
+}
+
+// The tile point, emboss and part paths, the threads, copies, break-apart and stitching.
+void EditArea(SArea& area)
+{
+    const PointI to{3, 4};
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    const EnumPointParameters parameters(1.0f);
+    area.EnumPointData([](const std::string&, EnumData&, const MyObject*) { return true; }, nullptr, parameters);
+    for (const char* path : {"appliqueTilePoint.0", "appliqueTilePoint.1", "emboss.0.1", "emboss..1.0", "outline.1",
+                             "startEndIndex.0"})
+        area.SetPoint(path, &to, corner, parameters);
+    area.InsertPoint("emboss.0.1", to, corner, EInsertPointMode::Plain);
+    area.DeletePoint("emboss.0.0");
+    area.DeletePointGroup("emboss.1");
+    for (uint32_t i = 0; i < 4; ++i)
+        if (auto thread = area.GetInternalThreadAt(i))
+            area.SetInternalThreadAt(i, *thread);
+    (void)area.GetFirstPoint(nullptr);
+    (void)area.Clone();
+    if (!AreaBounded(area))
+        return;
+    area.InsertPoint("outline.1", to, corner, EInsertPointMode::Plain);
+    area.DeletePoint("outline.0");
+    (void)area.BreakApart(QorSoftware::Qh4::MakeSoldierBlue(), true, true, 1);
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    area.CreateStitches(*ctx);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -363,6 +410,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             EditFill(*fill);
         if (auto* area = dynamic_cast<SSatinArea*>(object.get()))
             EditSatinArea(*area);
+        if (auto* area = dynamic_cast<SArea*>(object.get()))
+            EditArea(*area);
         if (IsLegacy(*object))
             EditLegacy(*object);
     }

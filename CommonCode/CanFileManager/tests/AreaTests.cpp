@@ -529,3 +529,4 @@ TEST(Area, MadeByTheFactories)
     EXPECT_FALSE(sa->closeStitchingLines);
     EXPECT_NE(sa->FillPart(), nullptr);
 }
+
