@@ -260,43 +260,63 @@ int32_t SArea_TmpObjs::QuadrantTest(SizeI d)
     return 7;
 }
 
-int32_t SArea_TmpObjs::GetTieForDirection(const MyObject* object) const
+namespace {
+
+int32_t TieForDirection(SizeI d)
 {
     static const int32_t kTies[8] = {5, 3, 6, 2, 8, 4, 7, 1};
+    if (d.width == 0 && d.height == 0)
+        return 0;
+    return kTies[SArea_TmpObjs::QuadrantTest(d)];
+}
+
+// Rebuilt in one pass: inserting into the list one tie at a time is quadratic.
+template <class TieBefore>
+void AddTies(SArea_TmpObjs& list, TieBefore tieBefore)
+{
+    std::vector<std::unique_ptr<MyObject>> ties(list.objs.size());
+    for (size_t i = 0; i < list.objs.size(); ++i)
+        ties[i] = tieBefore(list, i);
+    std::vector<SArea_TmpObjs::Objs> out;
+    out.reserve(list.objs.size() * 2);
+    for (size_t i = 0; i < list.objs.size(); ++i) {
+        if (ties[i])
+            out.push_back({std::move(ties[i]), SArea_TmpObjs::Objs::Tie, SizeI{0, 0}});
+        out.push_back(std::move(list.objs[i]));
+    }
+    list.objs = std::move(out);
+}
+
+} // namespace
+
+int32_t SArea_TmpObjs::GetTieForDirection(const MyObject* object) const
+{
     for (const auto& e : objs)
-        if (e.object.get() == object) {
-            if (e.direction.width == 0 && e.direction.height == 0)
-                return 0;
-            return kTies[QuadrantTest(e.direction)];
-        }
+        if (e.object.get() == object)
+            return TieForDirection(e.direction);
     return 0;
 }
 
 void SArea_TmpObjs::AddPreTies(SArea_TmpObjs& list)
 {
-    for (size_t i = 1; i < list.objs.size(); ++i) {
-        MyObject& o = *list.objs[i].object;
-        if (!IsConnector(o) || IsConnector(*list.objs[i - 1].object))
-            continue;
-        if (const PointI* p = o.GetFirstPoint(nullptr)) {
-            list.insertAt(i, std::make_unique<STieStitch>(*p, 9u), SizeI{0, 0}, Objs::Tie);
-            ++i;
-        }
-    }
+    AddTies(list, [](const SArea_TmpObjs& l, size_t i) -> std::unique_ptr<MyObject> {
+        if (i == 0 || !IsConnector(*l.objs[i].object) || IsConnector(*l.objs[i - 1].object))
+            return nullptr;
+        const PointI* p = l.objs[i].object->GetFirstPoint(nullptr);
+        return p ? std::make_unique<STieStitch>(*p, 9u) : nullptr;
+    });
 }
 
 void SArea_TmpObjs::AddPostTies(SArea_TmpObjs& list)
 {
-    for (size_t i = 1; i + 1 < list.objs.size(); ++i) {
-        MyObject& o = *list.objs[i].object;
-        if (IsConnector(o) || !IsConnector(*list.objs[i - 1].object))
-            continue;
-        if (const PointI* p = o.GetFirstPoint(nullptr)) {
-            const int32_t tie = list.GetTieForDirection(&o);
-            list.insertAt(i, std::make_unique<STieStitch>(*p, uint32_t(tie)), SizeI{0, 0}, Objs::Tie);
-            ++i;
-        }
-    }
+    AddTies(list, [](const SArea_TmpObjs& l, size_t i) -> std::unique_ptr<MyObject> {
+        // The last entry is never examined.
+        if (i == 0 || i + 1 >= l.objs.size() || IsConnector(*l.objs[i].object) ||
+            !IsConnector(*l.objs[i - 1].object))
+            return nullptr;
+        const PointI* p = l.objs[i].object->GetFirstPoint(nullptr);
+        return p ? std::make_unique<STieStitch>(*p, uint32_t(TieForDirection(l.objs[i].direction))) : nullptr;
+    });
 }
 
 std::vector<std::unique_ptr<MyObject>> SArea::BreakApart(const CEmbThread& thread, bool toComposite, bool addJumps,
