@@ -767,43 +767,26 @@ void WriteLineColour(CBaseArchiver& ar, const CEmbThread& thread)
 
 } // namespace
 
-void SArea::SerializeReadV1(CBaseArchiver& ar)
-{
-    ReadParts(ar);
-    uint8_t option = 0;
-    ar.ReadT(option, true);
-    appliqueMethod = ConvertAppliqueOptionForOldVersion(option);
-    appliqueMatchPlacementLine = false;
-    hasColourForLine = ReadFlag(ar);
-    ReadLineColour(ar, m_lineColour);
-    closeStitchingLines = ReadFlag(ar);
-    if (appliqueMethod != None)
-        ReadAppliqueData(ar, *m_applique);
-    m_emboss->Serialize(ar, Private::MyObjMultiLines::ReadSchemaType::Schema0);
-}
+// Schemas 1 to 4 differ only in the method byte and in the fields they add.
+void SArea::SerializeReadV1(CBaseArchiver& ar) { ReadFromSchema1(ar, 1); }
+void SArea::SerializeReadV2(CBaseArchiver& ar) { ReadFromSchema1(ar, 2); }
+void SArea::SerializeReadV3(CBaseArchiver& ar) { ReadFromSchema1(ar, 3); }
 
-void SArea::SerializeReadV2(CBaseArchiver& ar)
+void SArea::ReadFromSchema1(CBaseArchiver& ar, unsigned schema)
 {
     ReadParts(ar);
     ar.ReadT(appliqueMethod, true);
+    if (schema == 1) {
+        appliqueMethod = ConvertAppliqueOptionForOldVersion(appliqueMethod);
+        appliqueMatchPlacementLine = false;
+    }
     hasColourForLine = ReadFlag(ar);
     ReadLineColour(ar, m_lineColour);
     closeStitchingLines = ReadFlag(ar);
-    ar.ReadT(appliquePieceMargin, true);
-    if (appliqueMethod != None)
-        ReadAppliqueData(ar, *m_applique);
-    m_emboss->Serialize(ar, Private::MyObjMultiLines::ReadSchemaType::Schema0);
-}
-
-void SArea::SerializeReadV3(CBaseArchiver& ar)
-{
-    ReadParts(ar);
-    ar.ReadT(appliqueMethod, true);
-    hasColourForLine = ReadFlag(ar);
-    ReadLineColour(ar, m_lineColour);
-    closeStitchingLines = ReadFlag(ar);
-    ar.ReadT(appliquePieceMargin, true);
-    appliqueMatchPlacementLine = ReadFlag(ar);
+    if (schema >= 2)
+        ar.ReadT(appliquePieceMargin, true);
+    if (schema >= 3)
+        appliqueMatchPlacementLine = ReadFlag(ar);
     if (appliqueMethod != None)
         ReadAppliqueData(ar, *m_applique);
     m_emboss->Serialize(ar, Private::MyObjMultiLines::ReadSchemaType::Schema0);

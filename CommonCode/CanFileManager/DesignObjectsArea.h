@@ -137,6 +137,7 @@ private:
     void SerializeReadV1(QorSoftware::CBaseArchiver& ar);
     void SerializeReadV2(QorSoftware::CBaseArchiver& ar);
     void SerializeReadV3(QorSoftware::CBaseArchiver& ar);
+    void ReadFromSchema1(QorSoftware::CBaseArchiver& ar, unsigned schema);
     void SerializeWV0(QorSoftware::CBaseArchiver& ar, SchemaTriple schema);
     void SerializeWV1(QorSoftware::CBaseArchiver& ar, SchemaTriple schema);
     void ReadParts(QorSoftware::CBaseArchiver& ar);

@@ -6,6 +6,7 @@
 #include "CanFileManager/LineGenerators.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/PointEditing.h"
+#include "CanFileManager/StitchManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -355,14 +356,13 @@ void SArea::CreateStitches(ICreateStitchesContext& ctx) const
     auto scope = MakeAreaDivivirionScope(ctx, closeStitchingLines ? ECreateStitchesDivivirion::CloseStitchingLines
                                                                   : ECreateStitchesDivivirion::Connected);
     const SelfEmboss* emboss = GetSelfEmboss();
-    auto* generators = GetLineGenerators();
     int32_t total = 0;
     for (const auto& e : m_tmp->objs) {
         const MyObject& o = *e.object;
         auto own = o.GetStitchBuffer();
         ctx.PushCurrentObject(&o);
         o.CreateStitches(ctx);
-        if (emboss && generators)
+        if (emboss)
             for (const MyObjPtsWithCorners& line : emboss->lines) {
                 // The primitive's own stitches: the context's recent window is capped
                 // and would lose stitches of a large primitive.
@@ -373,7 +373,7 @@ void SArea::CreateStitches(ICreateStitchesContext& ctx) const
                 std::vector<int32_t> types(line.types.size());
                 std::transform(line.types.begin(), line.types.end(), types.begin(),
                                [](ECurvePointType t) { return int32_t(t); });
-                generators->Emboss(ctx, line.points.empty() ? nullptr : line.points.data(),
+                CStitchManager::Emboss(ctx, line.points.empty() ? nullptr : line.points.data(),
                                    types.empty() ? nullptr : types.data(), uint32_t(line.points.size()), stitches,
                                    colours);
             }

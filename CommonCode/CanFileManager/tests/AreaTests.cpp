@@ -1,5 +1,6 @@
 #include "CanFileManager/AreaObjectsFactory.h"
 #include "CanFileManager/ArchiverStreamAdapter.h"
+#include "CanFileManager/CopyableSArea.h"
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsArea.h"
@@ -530,3 +531,43 @@ TEST(Area, MadeByTheFactories)
     EXPECT_NE(sa->FillPart(), nullptr);
 }
 
+
+TEST(Area, CopyableSettingsCarrier)
+{
+    StitchParameters::CopyableSArea a;
+    EXPECT_EQ(a.GetAppliqueMethod(), 1);
+    EXPECT_EQ(a.ObjectName(), ObjectTypes::Area);
+    a.SetAppliqueMethod(4);
+    a.SetAppliquePieceMargin(-7);
+    a.SetAppliqueMatchPlacementLine(true);
+    a.SetFillPart(SquareFill());
+    StitchParameters::CopyableSArea b(a);
+    EXPECT_EQ(b.GetAppliqueMethod(), 4);
+    EXPECT_EQ(b.GetAppliquePieceMargin(), -7);
+    EXPECT_TRUE(b.GetAppliqueMatchPlacementLine());
+    // Copies carry settings, not parts.
+    EXPECT_EQ(b.FillPart(), nullptr);
+    StitchParameters::CopyableSArea c;
+    c = a;
+    EXPECT_EQ(c.GetAppliqueMethod(), 4);
+}
+
+TEST(Area, DescriptionOrder)
+{
+    auto a = SquareArea(true, false);
+    a->appliqueMethod = 2;
+    const std::string text = Describe(*a);
+    size_t at = 0;
+    // The parts' points stand in their own scopes; the area's own are its tile point
+    // and emboss lines.
+    EXPECT_NE(text.find("        outline: 0,0,1;100,0,1;100,100,1;0,100,1;"), std::string::npos) << text;
+    for (const char* key : {"SArea: ", "  fill: ", "    SFillStitch: ", "  line: ", "    SRunningStitch: ",
+                            "  hasFill: 1", "  hasLine: 0", "  appliqueMethod: 2", "  hasColourForLine: 0",
+                            "  colourForLine: ", "  appliqueType: QuickApplique", "  pointData: ",
+                            "    appliqueTilePoint: 0,0;0,0;"}) {
+        const size_t found = text.find(std::string("\n") + key, at == 0 ? 0 : at);
+        const size_t first = at == 0 && text.rfind(key, 0) == 0 ? 0 : found;
+        ASSERT_NE(first, std::string::npos) << key << "\n" << text;
+        at = first + 1;
+    }
+}
