@@ -211,9 +211,10 @@ bool SArea::GetFillPoints(int32_t contour, std::vector<PointI>& points, std::vec
     const int64_t contours = int64_t(shape->holes.size()) + (shape->outline ? 1 : 0);
     if (int64_t(contour) + 1 >= contours)
         return false;
-    const MyObjPtsWithCorners& run = contour < 0 || !shape->outline
-                                         ? (contour < 0 ? *shape->outline : shape->holes[size_t(contour)])
-                                         : shape->holes[size_t(contour)];
+    // A shape of holes without an outline has no contour -1.
+    if (contour < 0 && !shape->outline)
+        return false;
+    const MyObjPtsWithCorners& run = contour < 0 ? *shape->outline : shape->holes[size_t(contour)];
     const size_t n = run.points.size();
     if (n == 0)
         return false;

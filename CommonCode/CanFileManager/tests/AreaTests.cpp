@@ -242,6 +242,15 @@ TEST(Area, FillPointsOfEachContour)
     ASSERT_TRUE(c.GetFillPoints(-1, p, t, n, true, true));
     EXPECT_EQ(n, 9u);
     EXPECT_EQ(p[6], bez[0]);
+
+    // Holes without an outline: no outline contour to read.
+    auto d = SquareArea(true, true);
+    d->FillPart()->Shape()->outline.reset();
+    EXPECT_FALSE(d->GetFillPoints(-1, p, t, n, true, true));
+    EXPECT_EQ(d->GetFirstPoint(nullptr), nullptr);
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    d->CreateStitches(*ctx);
+    EXPECT_TRUE(d->PartStitchRanges().empty());
 }
 
 TEST(Area, PayloadOfTheCurrentSchemaAndOfSchemaThree)
