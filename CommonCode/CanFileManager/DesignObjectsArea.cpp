@@ -34,13 +34,6 @@ namespace {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-bool ReadFlag(CBaseArchiver& ar)
-{
-    uint8_t b = 0;
-    ar.ReadT(b, true);
-    return b != 0;
-}
-
 // "emboss." then any dots and the line number; absent without digits.
 QorSoftware::optional<uint32_t> EmbossLine(const std::string& path, size_t& end)
 {
@@ -722,9 +715,9 @@ void SArea::ReadParts(CBaseArchiver& ar)
     // Parts can be areas again: crafted files must not nest them without end.
     NestedRecordGuard depth;
     m_fill = AsClosedShape(ReadObject(ar));
-    hasFill = ReadFlag(ar);
+    ar.Rbool(hasFill, true);
     m_line = ReadObject(ar);
-    hasLine = ReadFlag(ar);
+    ar.Rbool(hasLine, true);
 }
 
 void SArea::WriteParts(CBaseArchiver& ar, SchemaTriple schema) const
@@ -743,7 +736,7 @@ void SArea::SerializeReadV0(CBaseArchiver& ar)
     ar.ReadT(option, true);
     appliqueMethod = ConvertAppliqueOptionForOldVersion(option);
     appliqueMatchPlacementLine = false;
-    hasColourForLine = ReadFlag(ar);
+    ar.Rbool(hasColourForLine, true);
     QorSoftware::ColourData colour;
     QorSoftware::Read(ar, colour);
     m_lineColour = QorSoftware::Qh4::ConvertColourDataToEmbThread(colour);
@@ -781,13 +774,13 @@ void SArea::ReadFromSchema1(CBaseArchiver& ar, unsigned schema)
         appliqueMethod = ConvertAppliqueOptionForOldVersion(appliqueMethod);
         appliqueMatchPlacementLine = false;
     }
-    hasColourForLine = ReadFlag(ar);
+    ar.Rbool(hasColourForLine, true);
     ReadLineColour(ar, m_lineColour);
-    closeStitchingLines = ReadFlag(ar);
+    ar.Rbool(closeStitchingLines, true);
     if (schema >= 2)
         ar.ReadT(appliquePieceMargin, true);
     if (schema >= 3)
-        appliqueMatchPlacementLine = ReadFlag(ar);
+        ar.Rbool(appliqueMatchPlacementLine, true);
     if (appliqueMethod != None)
         ReadAppliqueData(ar, *m_applique);
     m_emboss->Serialize(ar, Private::MyObjMultiLines::ReadSchemaType::Schema0);

@@ -27,13 +27,6 @@ constexpr char kLinePrefix[] = "directionLine";
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-void ReadBool(CBaseArchiver& ar, bool& value)
-{
-    uint8_t b = 0;
-    ar.ReadT(b, true);
-    value = b != 0;
-}
-
 void WritePointRaw(CBaseArchiver& ar, const PointI& p) { ar << p.x << p.y; }
 
 void ReadPointRaw(CBaseArchiver& ar, PointI& p)
@@ -444,10 +437,10 @@ void SSatinArea::Serialize(CBaseArchiver& ar, SchemaTriple schema)
     ar.ReadT(density, true);
     ar.ReadT(compensation, true);
     ar.ReadT(patternNumber, true);
-    ReadBool(ar, centreLineTravel);
+    ar.Rbool(centreLineTravel, true);
     ar.ReadT(stitchLength, true);
-    ReadBool(ar, edgeWalkUnderlay);
-    ReadBool(ar, zigZagUnderlay);
+    ar.Rbool(edgeWalkUnderlay, true);
+    ar.Rbool(zigZagUnderlay, true);
     shape.Serialize(ar);
     uint32_t count = 0;
     ar.ReadT(count, true);
