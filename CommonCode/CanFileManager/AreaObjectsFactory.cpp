@@ -5,7 +5,7 @@
 namespace ShapeListObjects {
 
 namespace {
-std::atomic<IAreaObjectsFactory*> g_factory{nullptr};
+std::atomic<IAreaObjectsFactory*> g_factory{&DefaultAreaObjectsFactory()};
 }
 
 IAreaObjectsFactory* GetAreaObjectsFactory() { return g_factory.load(); }

@@ -1,8 +1,8 @@
 #pragma once
 // The area, fill and satin objects that code of this core builds without owning their
 // classes: legacy conversions make satin columns, the cutwork export makes areas.
-// The area subsystem installs its factory here; without one every request answers
-// null and callers give null or nothing in turn.
+// This module's own factory is installed from the start; without a factory every
+// request answers null and callers give null or nothing in turn.
 #include "CanFileManager/MyObject.h"
 #include "Fundamentals/CommonTypes.h"
 
@@ -34,7 +34,10 @@ public:
                                                bool closeStitchingLines) = 0;
 };
 
-// Null until the area subsystem installs its factory; not owned.
+// The factory of the objects this module holds (areas and fills; no satin columns
+// yet), installed from the start.
+IAreaObjectsFactory& DefaultAreaObjectsFactory();
+// The default factory unless another was set; null once null was set. Not owned.
 IAreaObjectsFactory* GetAreaObjectsFactory();
 void SetAreaObjectsFactory(IAreaObjectsFactory* factory);
 

@@ -1,5 +1,7 @@
 #include "CanFileManager/DesignObjectsFactory.h"
 
+#include "CanFileManager/DesignObjectsArea.h"
+
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
 #include "CanFileManager/DesignObjectsFillType.h"
@@ -101,6 +103,7 @@ void RegisterCanTypes(const Factory::FactoryLock& lock)
     RegisterFillObjects(lock);
     RegisterSatinObjects(lock);
     RegisterAppliqueDrawing(lock);
+    RegisterAreaObjects(lock);
 }
 
 } // namespace ShapeListObjects

@@ -460,6 +460,8 @@ void RegisterSatinObjects(const Factory::FactoryLock&)
 {
     Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::SatinLine),
                                                    &Factory::ProductCreatorT<SSatinLine>);
+    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::SatinArea),
+                                                   &Factory::ProductCreatorT<SSatinArea>);
 }
 
 } // namespace ShapeListObjects

@@ -2,6 +2,8 @@
 // The satin objects: the satin line (type 16), a border of constant width along an
 // open line, and the base of the satin columns, whose column points hold both sides
 // as rungs (corner-flag pairs or Bézier triple pairs) beside the emboss lines.
+#include "CanFileManager/CreateStitches/SatinArea.h"
+#include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/MyObjPts.h"
 #include "CanFileManager/MyObject.h"
@@ -116,6 +118,84 @@ bool GetOppositeSidePoint(PointI& out, int32_t position, int32_t rangeStart, int
 MyObject& CopyEmbossTo(const SelfEmboss* emboss, MyObject& target);
 
 } // namespace SContinuousSatinBaseImpl
+
+// A closed shape filled with satin stitches steered by direction lines (type 13).
+class SSatinArea : public MyObjectFillCommon {
+public:
+    static constexpr ObjectTypes kObjectType = ObjectTypes::SatinArea;
+    static constexpr unsigned kSchema = 3;
+    static constexpr uint32_t kDefaultStitchLength = 20;
+    static constexpr uint32_t kDefaultDensity = 4;
+
+    SSatinArea();
+    SSatinArea(const PointI* points, PointTypeView types, int32_t count);
+    SSatinArea(const PointI* points, PointTypeView types, int32_t count, uint32_t density, uint32_t patternNumber,
+               uint32_t compensation);
+    ~SSatinArea() override;
+
+    bool centreLineTravel = true;
+    uint32_t stitchLength = kDefaultStitchLength;
+    uint32_t density = kDefaultDensity;
+    uint32_t compensation = 0;
+    uint32_t patternNumber = 0;
+    bool zigZagUnderlay = true;
+    bool edgeWalkUnderlay = false;
+
+    void SetDefaults();
+    const MyObjPtsWithCorners* GetOutline() const;
+    void UpdateInternalCurveState();
+    CSatinArea_Impl& State() { return *m_state; }
+    const CSatinArea_Impl& State() const { return *m_state; }
+
+    void ClearDirectionLines();
+    // Under a user-drawn line; refused when the lines would no longer lay out.
+    bool AddDirectionLine(const PointI& from, const PointI& to);
+    // Between two outline positions (segment + fraction).
+    bool AddDirectionLine(double from, double to);
+    QorSoftware::optional<SatinAreaDirectionLine> GetDirectionLine(uint32_t index) const;
+    // Pairs each outline point with its mirror counted from the end.
+    void GenerateDirectionLinesOnControlPairs();
+    bool GenerateDirectionLines();
+    void GenerateArbitraryDirectionLine();
+
+    bool ModifyPointGroup(const StrPointIx& path, const PointI* points, PointTypeView types, int32_t count,
+                          EModifyPointGroupOperation operation) override;
+    bool DeletePointGroup(const StrPointIx& path) override;
+    bool DeletePoint(const StrPointIx& path) override;
+    bool InsertPoint(const StrPointIx& path, const PointI& point, const CurvePointType& type, EInsertPointMode mode,
+                     bool closed) override;
+    using MyObjectFillCommon::InsertPoint;
+    void SetPoint(const StrPointIx& path, const PointI* point, const CurvePointType& type,
+                  const EnumPointParameters& parameters) override;
+    void EnumPointData(const EnumCallback& callback, const char* group,
+                       const EnumPointParameters& parameters) override;
+    using MyObject::EnumPointData;
+    std::vector<ExposedPointGroup> ExposedPoints() const override;
+    std::unique_ptr<MyObject> Create() const override { return std::make_unique<SSatinArea>(); }
+    // The satin settings of another satin area, not its stitch length.
+    void CopyProperties(const MyObject* other) override;
+    std::unique_ptr<MyObject> ConvertObject(unsigned target, unsigned option) const override;
+    ObjectTypes ObjectName() const override { return kObjectType; }
+    unsigned ObjectSchema() const override { return kSchema; }
+    std::unique_ptr<MyObject> Clone() const override;
+    QorSoftware::optional<unsigned> AdjustedWriteSchema(SchemaTriple schema) const override;
+    // Schemas 1 to 3; 1 with the older pattern numbers.
+    void Serialize(QorSoftware::CBaseArchiver& ar, SchemaTriple schema) override;
+    void WriteKeyValue(IKeyValueTreeWriter& writer) const override;
+    void CreateStitches(ICreateStitchesContext& context) const override;
+    void Accept(MyObjectVisitorBase& v) override { AcceptVisitor(*this, v); }
+    void AcceptConst(MyObjectVisitorBase& v) const override { AcceptVisitor(*this, v); }
+
+private:
+    void MarkPixelLineAsOld();
+    void RecalculateAllLines();
+
+    std::unique_ptr<CSatinArea_Impl> m_state;
+};
+
+// The satin pattern numbers of the oldest schemas in today's numbering; 0 for numbers
+// the table does not know.
+uint32_t MapToNewPatternNumber(int64_t oldNumber);
 
 void RegisterSatinObjects(const Factory::FactoryLock& lock);
 

@@ -57,25 +57,6 @@ const std::string& _SGroup_::GetID() const { return m_impl->id; }
 
 void _SGroup_::SetID(std::string id) { m_impl->id = std::move(id); }
 
-namespace {
-
-// Group records read inside group records on this thread.
-thread_local int t_readDepth = 0;
-
-struct DepthGuard {
-    DepthGuard()
-    {
-        if (t_readDepth >= _SGroup_::kMaxGroupDepth)
-            throw GroupNestingTooDeep{};
-        ++t_readDepth;
-    }
-    ~DepthGuard() { --t_readDepth; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-};
-
-} // namespace
-
 void _SGroup_::Serialize(CBaseArchiver& ar, SchemaTriple schema)
 {
     auto& elements = m_impl->elements;
@@ -88,7 +69,7 @@ void _SGroup_::Serialize(CBaseArchiver& ar, SchemaTriple schema)
     }
     if (schema.readSchema != 0)
         throw CBaseArchiver::BadSchema{};
-    DepthGuard depth;
+    NestedRecordGuard depth;
     m_impl->id = QorSoftware::ReadStdStringAsCountAndBytes32(ar, true);
     uint32_t count = 0;
     ar.ReadT(count, true);

@@ -2,6 +2,7 @@
 // Groups of objects under a text id, nested groups included, and the shared holder
 // through which a group and the shape list can hold the same object.
 #include "CanFileManager/MyObject.h"
+#include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/MyObjectWrapper.h"
 
 #include <cstdint>
@@ -18,15 +19,9 @@ class FactoryLock;
 
 namespace ShapeListObjects {
 
-// Thrown when group records nest deeper than kMaxGroupDepth while reading.
-class GroupNestingTooDeep : public std::runtime_error {
-public:
-    GroupNestingTooDeep() : std::runtime_error("_SGroup_ records nest too deep") {}
-};
-
 class _SGroup_ : public MyObjectT<ObjectTypes::Group, 0> {
 public:
-    static constexpr int kMaxGroupDepth = 256;
+    static constexpr int kMaxGroupDepth = kMaxRecordNesting;
 
     // A shared wrapper, or an owned object that gets a new wrapper of its own.
     class CShMyObj_Or_MyObjPtr {

@@ -336,6 +336,14 @@ void MyObjShapeWithHoles::Serialize(CBaseArchiver& ar)
 
 namespace Private {
 
+bool MyObjMultiLines::RemoveLine(uint32_t index)
+{
+    if (index >= lines.size())
+        return false;
+    lines.erase(lines.begin() + index);
+    return true;
+}
+
 void MyObjMultiLines::CopyTo(MyObjMultiLines& target) const
 {
     if (&target != this)

@@ -93,6 +93,8 @@ public:
     bool AddLine(const PointI* points, PointTypeView types, int32_t count, EIsQorBezierCurveAllowed allowed);
     bool ReplaceLine(uint32_t index, const PointI* points, PointTypeView types, int32_t count,
                      EIsQorBezierCurveAllowed allowed);
+    // Keeps the order of the others; false for an index without a line.
+    bool RemoveLine(uint32_t index);
     // Reading keeps the lines held and drops read lines without points.
     void Serialize(QorSoftware::CBaseArchiver& ar, ReadSchemaType schema);
 };

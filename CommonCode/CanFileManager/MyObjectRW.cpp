@@ -99,4 +99,18 @@ std::unique_ptr<MyObject> ReadObject(CBaseArchiver& ar)
     return object;
 }
 
+namespace {
+// Records read inside records on this thread.
+thread_local int t_recordNesting = 0;
+} // namespace
+
+NestedRecordGuard::NestedRecordGuard()
+{
+    if (t_recordNesting >= kMaxRecordNesting)
+        throw GroupNestingTooDeep{};
+    ++t_recordNesting;
+}
+
+NestedRecordGuard::~NestedRecordGuard() { --t_recordNesting; }
+
 } // namespace ShapeListObjects

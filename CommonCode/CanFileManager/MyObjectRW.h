@@ -3,6 +3,7 @@
 #include "CanFileManager/MyObject.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace QorSoftware {
 class CBaseArchiver;
@@ -24,5 +25,24 @@ void WriteObject(QorSoftware::CBaseArchiver& ar, const MyObject* object, SchemaT
 // archiver's or the store's exception. After a body the position stays where the
 // body's reader stopped.
 std::unique_ptr<MyObject> ReadObject(QorSoftware::CBaseArchiver& ar);
+
+// Thrown when records that hold records (groups, the parts of composite areas) nest
+// deeper than kMaxRecordNesting while reading.
+class GroupNestingTooDeep : public std::runtime_error {
+public:
+    GroupNestingTooDeep() : std::runtime_error("_SGroup_ records nest too deep") {}
+};
+
+inline constexpr int kMaxRecordNesting = 256;
+
+// Held by a reader while it reads the records inside its own; one count per thread
+// for every kind of nesting record.
+class NestedRecordGuard {
+public:
+    NestedRecordGuard();
+    ~NestedRecordGuard();
+    NestedRecordGuard(const NestedRecordGuard&) = delete;
+    NestedRecordGuard& operator=(const NestedRecordGuard&) = delete;
+};
 
 } // namespace ShapeListObjects

@@ -1,5 +1,7 @@
 #include "CanFileManager/StitchManager.h"
 
+#include "CanFileManager/LineGenerators.h"
+
 #include "Maths/PixelLines.h"
 #include "Maths/Rounding.h"
 
@@ -333,6 +335,13 @@ int32_t CStitchManager::MulDiv(int32_t a, int32_t b, int32_t c)
     // Both magnitudes are below 2^32, so the product fits in 64 bits.
     const uint32_t q = uint32_t(ua * ub / ud);
     return (a ^ b ^ d) < 0 ? int32_t(0u - q) : int32_t(q);
+}
+
+void CStitchManager::Emboss(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types, uint32_t count,
+                            int64_t stitchCount, int64_t colourCount)
+{
+    if (auto* generators = GetLineGenerators())
+        generators->Emboss(ctx, points, types, count, stitchCount, colourCount);
 }
 
 } // namespace ShapeListObjects

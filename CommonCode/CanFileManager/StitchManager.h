@@ -64,6 +64,10 @@ public:
     // a * b / c truncated toward zero without intermediate overflow; a c of 0 counts as 1.
     static int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 
+    // One emboss line over the current object's last stitches and colours (the
+    // installed line generators, LineGenerators.h); nothing without them.
+    static void Emboss(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types, uint32_t count,
+                       int64_t stitchCount, int64_t colourCount);
     // A satin column over interleaved column points (ContinuousColumn.h): the installed
     // generator's stitches, nothing without one.
     static void ContinuousColumn(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types,

@@ -6,7 +6,9 @@
 // density in its object-file and design forms, 7 appliqué settings, 8 satin column points), then
 // edits and writes back what it read: multi-lines through their point paths, columns rung by rung.
 // Line objects (the satin line among them) read are edited point by point, cloned and converted;
-// pattern fills through their shape, tile point and rotation paths, then cloned and stitched.
+// pattern fills through their shape, tile point and rotation paths, then cloned and stitched;
+// satin areas through their direction lines as well; composite areas through their
+// tile point, emboss and part paths, broken apart and stitched.
 // Legacy columns, feathers and rings are edited, stitched, cloned and converted.
 // Appliqué drawings are stitched, edited at their tile point and converted to and from the
 // design model's appliqué record.
@@ -15,6 +17,7 @@
 #include "CanFileManager/AppliqueVodData.h"
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/DesignObjects.h"
+#include "CanFileManager/DesignObjectsArea.h"
 #include "CanFileManager/DesignObjectsFactory.h"
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
 #include "CanFileManager/DesignObjectsFillType.h"
@@ -309,6 +312,79 @@ void EditAppliqueDrawing(SAppliqueDrawing& d)
     (void)d.Clone();
 }
 
+// Direction lines drawn, generated and edited, then copies and stitching.
+void EditSatinArea(SSatinArea& area)
+{
+    const PointI to{3, 4};
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    const EnumPointParameters parameters(1.0f);
+    area.EnumPointData([](const std::string&, EnumData&, const MyObject*) { return true; }, nullptr, parameters);
+    for (const char* path : {"directionLine.0.1", "directionLine.1.0", "startEndIndex.0", "outline.1"})
+        area.SetPoint(path, &to, corner, parameters);
+    const MyObjPtsWithCorners* outline = area.GetOutline();
+    const bool bounded = !outline || Bounded(outline->points);
+    if (bounded) {
+        area.InsertPoint("outline.1", to, corner, EInsertPointMode::Plain);
+        area.AddDirectionLine(0.5, 1.5);
+    }
+    for (const char* path : {"outline.0", "outline.2", "directionLine.0", "hole.0.1"})
+        area.DeletePoint(path);
+    area.DeletePointGroup("hole.0");
+    (void)area.Clone();
+    if (bounded) {
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        area.CreateStitches(*ctx);
+        area.GenerateArbitraryDirectionLine();
+        area.GenerateDirectionLinesOnControlPairs();
+    }
+}
+
+bool AreaBounded(const SArea& area)
+{
+    const MyObjShapeWithHoles* shape = area.GetFillShapeData();
+    if (!shape)
+        return true;
+    size_t points = 0;
+    for (const MyObjPtsWithCorners* run : shape->OutlineAndHoles()) {
+        if (!Bounded(run->points))
+            return false;
+        points += run->points.size();
+    }
+    for (const auto& line : area.GetSelfEmboss()->lines)
+        if (!Bounded(line.points))
+            return false;
+    return points <= 2000 && shape->holes.size() <= 50;
+}
+
+// The tile point, emboss and part paths, the threads, copies, break-apart and stitching.
+void EditArea(SArea& area)
+{
+    const PointI to{3, 4};
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    const EnumPointParameters parameters(1.0f);
+    area.EnumPointData([](const std::string&, EnumData&, const MyObject*) { return true; }, nullptr, parameters);
+    for (const char* path : {"appliqueTilePoint.0", "appliqueTilePoint.1", "emboss.0.1", "emboss..1.0", "outline.1",
+                             "startEndIndex.0"})
+        area.SetPoint(path, &to, corner, parameters);
+    area.InsertPoint("emboss.0.1", to, corner, EInsertPointMode::Plain);
+    area.DeletePoint("emboss.0.0");
+    area.DeletePointGroup("emboss.1");
+    for (uint32_t i = 0; i < 4; ++i)
+        if (auto thread = area.GetInternalThreadAt(i))
+            area.SetInternalThreadAt(i, *thread);
+    (void)area.GetFirstPoint(nullptr);
+    (void)area.Clone();
+    if (!AreaBounded(area))
+        return;
+    area.InsertPoint("outline.1", to, corner, EInsertPointMode::Plain);
+    area.DeletePoint("outline.0");
+    (void)area.BreakApart(QorSoftware::Qh4::MakeSoldierBlue(), true, true, 1);
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    area.CreateStitches(*ctx);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -352,6 +428,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (auto* fill = dynamic_cast<SFillStitch*>(object.get()))
             EditFill(*fill);
+        if (auto* area = dynamic_cast<SSatinArea*>(object.get()))
+            EditSatinArea(*area);
+        if (auto* area = dynamic_cast<SArea*>(object.get()))
+            EditArea(*area);
         if (IsLegacy(*object))
             EditLegacy(*object);
         if (auto* drawing = dynamic_cast<SAppliqueDrawing*>(object.get()))

@@ -138,8 +138,9 @@ public:
 
 class FakeAreaFactory : public IAreaObjectsFactory {
 public:
-    FakeAreaFactory() { SetAreaObjectsFactory(this); }
-    ~FakeAreaFactory() override { SetAreaObjectsFactory(nullptr); }
+    FakeAreaFactory() : m_previous(GetAreaObjectsFactory()) { SetAreaObjectsFactory(this); }
+    ~FakeAreaFactory() override { SetAreaObjectsFactory(m_previous); }
+    IAreaObjectsFactory* m_previous;
 
     std::unique_ptr<MyObject> MakeContinuousSatin(const PointI* p, const int32_t* t, uint32_t n, uint32_t d,
                                                   uint32_t comp, uint32_t pattern) override

@@ -6,10 +6,12 @@
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/CreateStitches/CurveRep.h"
 #include "CanFileManager/CreateStitches/PatternFill.h"
+#include "CanFileManager/CreateStitches/SatinArea.h"
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/LineGenerators.h"
 #include "CanFileManager/LineObjects.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -227,6 +229,112 @@ public:
 
     std::vector<ColumnCall> calls;
     std::vector<PointI> needles;
+};
+
+// Every satin area state made while it lives answers edge points from `edge`,
+// finds `found` under a drawn line, judges layouts by `linesOK` and moves line ends
+// to the drawn point; the outlines it was told about are recorded.
+class SatinAreaGeometry {
+public:
+    SatinAreaGeometry()
+    {
+        CSatinArea_Impl::Install([this] { return std::make_unique<Impl>(*this); });
+    }
+    ~SatinAreaGeometry() { CSatinArea_Impl::Install({}); }
+
+    std::function<PointI(int32_t, double)> edge = [](int32_t segment, double fraction) {
+        return PointI{segment * 100 + int32_t(fraction * 100), 7};
+    };
+    QorSoftware::optional<SatinAreaDirectionLine> found;
+    bool linesOK = true;
+    std::vector<std::vector<PointI>> outlines;
+    int setOnePointCalls = 0;
+
+private:
+    class Impl : public CSatinArea_Impl::IImpl {
+    public:
+        explicit Impl(SatinAreaGeometry& owner) : m_owner(owner) {}
+        void MarkPixelLineAsOld(const PointI* points, const int32_t*, int32_t first, int32_t count) override
+        {
+            m_owner.outlines.emplace_back(points ? points + first : nullptr,
+                                          points ? points + first + count : nullptr);
+        }
+        PointI GetEdgePoint(int32_t segment, double fraction) override { return m_owner.edge(segment, fraction); }
+        QorSoftware::optional<SatinAreaDirectionLine> FindDirectionLine(const PointI&, const PointI&) override
+        {
+            return m_owner.found;
+        }
+        bool AreDirectionLinesOK(const std::vector<SatinAreaDirectionLine>&) override { return m_owner.linesOK; }
+        bool SetOnePoint(SatinAreaDirectionLine& line, const PointI& point, int32_t end) override
+        {
+            ++m_owner.setOnePointCalls;
+            (end == 0 ? line.startPoint : line.endPoint) = point;
+            return true;
+        }
+        std::unique_ptr<IImpl> Clone() const override { return std::make_unique<Impl>(m_owner); }
+
+    private:
+        SatinAreaGeometry& m_owner;
+    };
+};
+
+struct SatinAreaCall {
+    std::vector<PointI> points;
+    std::vector<int32_t> types;
+    std::vector<SatinAreaDirectionLine> lines;
+    uint32_t pattern = 0;
+    bool hasStitchManager = false;
+};
+
+// Records the satin area generator's input and answers `result`.
+class SatinAreaLines : public ISatinAreaStitchShape {
+public:
+    SatinAreaLines() { SetSatinAreaStitchShape(this); }
+    ~SatinAreaLines() override { SetSatinAreaStitchShape(nullptr); }
+
+    void StitchShape(std::vector<std::vector<PointI>>& lines, const PointI* points, const int32_t* types,
+                     int32_t count, const SSatinArea&, const std::vector<SatinAreaDirectionLine>& directionLines,
+                     const SatinAreaPatternInfo& pattern, bool) override
+    {
+        calls.push_back({std::vector<PointI>(points, points + count), std::vector<int32_t>(types, types + count),
+                         directionLines, pattern.patternNumber, pattern.stitchManager != nullptr});
+        lines = result;
+    }
+
+    std::vector<SatinAreaCall> calls;
+    std::vector<std::vector<PointI>> result;
+};
+
+// The automatic direction-line generator: adds `drawn` through the area and answers
+// `succeed`.
+class SatinAreaDLGs {
+public:
+    SatinAreaDLGs()
+    {
+        InstallSatinAreaDLG([this] { return std::make_unique<Impl>(*this); });
+    }
+    ~SatinAreaDLGs() { InstallSatinAreaDLG({}); }
+
+    bool succeed = true;
+    std::vector<std::pair<PointI, PointI>> drawn;
+    size_t outlinePoints = 0;
+
+private:
+    class Impl : public ISatinAreaDLG {
+    public:
+        explicit Impl(SatinAreaDLGs& owner) : m_owner(owner) {}
+        bool GenerateDirectionLines(ISatinArea& area) override
+        {
+            m_owner.outlinePoints = area.GetOutline() ? area.GetOutline()->points.size() : 0;
+            area.ClearDirectionLines();
+            for (const auto& [from, to] : m_owner.drawn)
+                area.AddDirectionLine(from, to);
+            return m_owner.succeed;
+        }
+
+    private:
+        SatinAreaDLGs& m_owner;
+    };
 };
 
 } // namespace FakeGenerators

@@ -67,8 +67,9 @@ public:
 
 class FakeAreaObjects : public IAreaObjectsFactory {
 public:
-    FakeAreaObjects() { SetAreaObjectsFactory(this); }
-    ~FakeAreaObjects() override { SetAreaObjectsFactory(nullptr); }
+    FakeAreaObjects() : m_previous(GetAreaObjectsFactory()) { SetAreaObjectsFactory(this); }
+    ~FakeAreaObjects() override { SetAreaObjectsFactory(m_previous); }
+    IAreaObjectsFactory* m_previous;
 
     std::unique_ptr<MyObject> MakeContinuousSatin(const PointI*, const int32_t*, uint32_t, uint32_t, uint32_t,
                                                   uint32_t) override
