@@ -98,6 +98,7 @@ void RegisterCanTypes(const Factory::FactoryLock& lock)
     RegisterGroupObjects(lock);
     RegisterLegacyObjects(lock);
     RegisterFillObjects(lock);
+    RegisterDecorativeFillObjects(lock);
     RegisterSatinObjects(lock);
 }
 
