@@ -31,11 +31,18 @@ inline std::vector<int32_t> IntTypes(const std::vector<ECurvePointType>& types)
     return out;
 }
 
+// Each value checked against the bytes left: too few throw ReadRanOutOfBytes.
+template <class... T>
+void ReadChecked(QorSoftware::CBaseArchiver& ar, T&... values)
+{
+    (ar.ReadT(values, true), ...);
+}
+
 // A flag byte: any value but 0 reads as true.
 inline bool ReadFlag(QorSoftware::CBaseArchiver& ar)
 {
     uint8_t b = 0;
-    ar >> b;
+    ar.ReadT(b, true);
     return b != 0;
 }
 

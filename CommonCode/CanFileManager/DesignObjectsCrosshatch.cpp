@@ -96,19 +96,22 @@ void SCrosshatchFill::Serialize(CBaseArchiver& ar, SchemaTriple schema)
     }
     if (schema.readSchema > 1)
         throw CBaseArchiver::BadSchema{};
-    ar >> gap;
+    Private::ReadChecked(ar, gap);
     uint32_t n = 0;
-    ar >> n;
-    // Angles beyond the second are read and dropped; a bad count ends at the record's end.
+    Private::ReadChecked(ar, n);
+    // Angles beyond the second are read and dropped; a count beyond the bytes left is
+    // refused before reading.
+    if (uint64_t(n) * 4 > ar.BytesRemaining())
+        throw QorSoftware::Archivers::ReadRanOutOfBytes{};
     for (uint32_t i = 0; i < n; ++i) {
         int32_t a = 0;
-        ar >> a;
+        Private::ReadChecked(ar, a);
         if (i < 2)
             angles[i] = a;
     }
     if (n == 1)
         angles[1] = -1;
-    ar >> stitchLengthInner >> stitchType >> zigzagWidth;
+    Private::ReadChecked(ar, stitchLengthInner, stitchType, zigzagWidth);
     Shape()->Serialize(ar);
     SetDirty(true);
 }
@@ -359,14 +362,14 @@ void SCurvedCrosshatchFill::Serialize(CBaseArchiver& ar, SchemaTriple schema)
         throw CBaseArchiver::BadSchema{};
     int16_t a1 = 0, a2 = 0;
     uint32_t type = 0;
-    ar >> p.spacing >> a1 >> a2 >> p.innerStitchLength >> type;
+    Private::ReadChecked(ar, p.spacing, a1, a2, p.innerStitchLength, type);
     p.angle1 = a1;
     p.angle2 = a2;
     p.stitchType = ECurvedCrosshatchFillType(type);
     for (float& r : p.curveRadius)
-        ar >> r;
+        Private::ReadChecked(ar, r);
     uint8_t flags = 0;
-    ar >> motifHeight >> motifWidth >> motifId >> minimumGap >> flags;
+    Private::ReadChecked(ar, motifHeight, motifWidth, motifId, minimumGap, flags);
     reverse = flags & 1;
     mirror = flags & 2;
     fitToLine = flags & 4;

@@ -80,7 +80,7 @@ void SEchoFill::Serialize(CBaseArchiver& ar, SchemaTriple schema)
     }
     if (schema.readSchema > 1)
         throw CBaseArchiver::BadSchema{};
-    ar >> gap >> echoCount >> echoStyle >> echoDirection >> stitchType >> stitchLength;
+    Private::ReadChecked(ar, gap, echoCount, echoStyle, echoDirection, stitchType, stitchLength);
     Shape()->Serialize(ar);
     SetDirty(true);
 }
@@ -261,16 +261,16 @@ void SMotifFill::Serialize(CBaseArchiver& ar, SchemaTriple schema)
     if (schema.readSchema != 2 && schema.readSchema != 3)
         throw CBaseArchiver::BadSchema{};
     uint32_t a = 0;
-    ar >> a;
+    Private::ReadChecked(ar, a);
     angle = int32_t(a);
     for (auto& m : motifs) {
         uint8_t flags = 0;
-        ar >> m.height >> m.width >> m.motifId >> flags;
+        Private::ReadChecked(ar, m.height, m.width, m.motifId, flags);
         m.bReverse = flags & 1;
         m.bMirror = flags & 2;
     }
     isTripleRun = Private::ReadFlag(ar);
-    ar >> stitchLength >> gapHeight >> gapWidth >> offsetHeight >> offsetWidth;
+    Private::ReadChecked(ar, stitchLength, gapHeight, gapWidth, offsetHeight, offsetWidth);
     usingMotif2 = Private::ReadFlag(ar);
     centreOnMotif = Private::ReadFlag(ar);
     Shape()->Serialize(ar);

@@ -222,20 +222,20 @@ void SSpecialityFill::Serialize(CBaseArchiver& ar, SchemaTriple schema)
     if (s < 2 || s > 4)
         throw CBaseArchiver::BadSchema{};
     uint32_t sub = 0;
-    ar >> sub >> spacing >> stitchLength;
+    Private::ReadChecked(ar, sub, spacing, stitchLength);
     subType = int32_t(sub);
     curveLine = Private::ReadFlag(ar);
     singleRun = Private::ReadFlag(ar);
-    ar >> width >> height >> minimumGap;
+    Private::ReadChecked(ar, width, height, minimumGap);
     fitToLine = Private::ReadFlag(ar);
-    ar >> patternNumber;
+    Private::ReadChecked(ar, patternNumber);
     reverse = Private::ReadFlag(ar);
     kerning = Private::ReadFlag(ar);
     mirror = Private::ReadFlag(ar);
     radialPoint = ReadPoint(ar);
-    ar >> shapeNumber;
+    Private::ReadChecked(ar, shapeNumber);
     useMotif = Private::ReadFlag(ar);
-    ar >> stitchType >> singleDensity;
+    Private::ReadChecked(ar, stitchType, singleDensity);
     shape.Serialize(ar);
     if (s == 2)
         spiralDensity.SerializeCD(ar);

@@ -209,15 +209,15 @@ void SVadadAderFill::Serialize(CBaseArchiver& ar, SchemaTriple schema)
     }
     if (schema.readSchema > 1)
         throw CBaseArchiver::BadSchema{};
-    ar >> flags >> smooth >> density >> stitchLength >> fillPattern;
+    Private::ReadChecked(ar, flags, smooth, density, stitchLength, fillPattern);
     motifIsSingleRun = Private::ReadFlag(ar);
-    ar >> motifWidth >> motifHeight >> motifMinimumGap;
+    Private::ReadChecked(ar, motifWidth, motifHeight, motifMinimumGap);
     motifMirror = Private::ReadFlag(ar);
     motifFitToLine = Private::ReadFlag(ar);
-    ar >> motifPatternNumber;
+    Private::ReadChecked(ar, motifPatternNumber);
     motifReverse = Private::ReadFlag(ar);
     motifKerning = Private::ReadFlag(ar);
-    ar >> motifStitchLength;
+    Private::ReadChecked(ar, motifStitchLength);
     Shape()->Serialize(ar);
     m_lines->Serialize(ar, Private::MyObjMultiLines::ReadSchemaType::Schema0);
     SetDirty(true);
