@@ -414,17 +414,9 @@ void SCurvedCrosshatchFill::CreateStitches(ICreateStitchesContext& ctx) const
         g.innerStitchLength = int32_t(p.innerStitchLength);
         g.stitchType = int32_t(p.stitchType);
         if (p.stitchType == ECurvedCrosshatchFillType::Motif) {
-            MotifParameters::MotifLineParams m;
-            m.motifId = int32_t(motifId);
-            m.width = motifWidth;
-            m.height = motifHeight;
-            m.reverse = reverse;
-            m.mirror = mirror;
-            m.minimumGap = int32_t(minimumGap);
-            m.fitToLine = fitToLine;
-            m.runType = isSingleRun ? 0 : 1;
-            m.stitchLength = p.innerStitchLength;
-            m.kerning = kerning;
+            // In the order of the record: id, width, height, reverse, mirror, gap, fit, run, length, kerning.
+            const MotifParameters::MotifLineParams m{int32_t(motifId), motifWidth, motifHeight, reverse, mirror,
+                                                     int32_t(minimumGap), fitToLine, isSingleRun ? 0 : 1, p.innerStitchLength, kerning};
             g.MakeMotifStitches(ctx, m);
         } else {
             g.MakeStitches(ctx);

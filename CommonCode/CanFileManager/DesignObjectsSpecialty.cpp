@@ -350,17 +350,9 @@ void SSpecialityFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
             break;
         }
         g.lineSpacing = double(singleDensity) + double(height);
-        MotifParameters::MotifLineParams m;
-        m.motifId = int32_t(patternNumber);
-        m.width = width;
-        m.height = height;
-        m.reverse = reverse;
-        m.mirror = mirror;
-        m.minimumGap = minimumGap;
-        m.fitToLine = fitToLine;
-        m.runType = singleRun ? 0 : 1;
-        m.stitchLength = stitchLength;
-        m.kerning = kerning;
+        // In the order of the record: id, width, height, reverse, mirror, gap, fit, run, length, kerning.
+        const MotifParameters::MotifLineParams m{int32_t(patternNumber), width, height, reverse, mirror,
+                                                 minimumGap, fitToLine, singleRun ? 0 : 1, stitchLength, kerning};
         g.MakeMotifStitches(ctx, m);
         break;
     }

@@ -304,17 +304,9 @@ void SVadadAderFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
         return;
     }
     g.rowSpacing = double(density) + double(motifHeight);
-    MotifParameters::MotifLineParams m;
-    m.motifId = motifPatternNumber;
-    m.width = motifWidth;
-    m.height = motifHeight;
-    m.reverse = motifReverse;
-    m.mirror = motifMirror;
-    m.minimumGap = motifMinimumGap;
-    m.fitToLine = motifFitToLine;
-    m.runType = motifIsSingleRun ? 0 : 1;
-    m.stitchLength = stitchLength;
-    m.kerning = motifKerning;
+    // In the order of the record: id, width, height, reverse, mirror, gap, fit, run, length, kerning.
+    const MotifParameters::MotifLineParams m{motifPatternNumber, motifWidth, motifHeight, motifReverse, motifMirror,
+                                             motifMinimumGap, motifFitToLine, motifIsSingleRun ? 0 : 1, stitchLength, motifKerning};
     g.MakeMotifStitches(ctx, m);
 }
 
