@@ -40,8 +40,9 @@ void BM_ConvertBetweenFillTypes(benchmark::State& state)
     // One object of every type as a source.
     std::vector<std::unique_ptr<MyObject>> sources;
     for (unsigned t : kTargets)
-        sources.push_back(ConvertBetweenFillTypes(t, source.Shape(), false, &source));
-    sources.push_back(source.Clone());
+        if (auto made = ConvertBetweenFillTypes(t, source.Shape(), false, &source))
+            sources.push_back(std::move(made));
+    sources.push_back(source.Clone()); // the pattern fill itself
     int64_t conversions = 0;
     for (auto _ : state) {
         for (const auto& s : sources) {
@@ -56,6 +57,6 @@ void BM_ConvertBetweenFillTypes(benchmark::State& state)
     state.SetItemsProcessed(conversions * (n + 20 * 100));
     state.counters["conversions"] = benchmark::Counter(double(conversions), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ConvertBetweenFillTypes)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertBetweenFillTypes)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 } // namespace
