@@ -32,6 +32,14 @@ public:
     virtual std::unique_ptr<MyObject> MakeArea(std::unique_ptr<MyObject> fill, bool hasFill,
                                                std::unique_ptr<MyObject> line, bool hasLine,
                                                bool closeStitchingLines) = 0;
+    // A satin area (type 13) on the outline with the density, pattern number and
+    // compensation, without direction lines; null where satin areas are not built.
+    virtual std::unique_ptr<MyObject> MakeSatinArea(const PointI* /*points*/, const int32_t* /*types*/,
+                                                    int32_t /*count*/, uint32_t /*density*/,
+                                                    uint32_t /*patternNumber*/, uint32_t /*compensation*/)
+    {
+        return nullptr;
+    }
 };
 
 // The factory of the objects this module holds (areas and fills; no satin columns

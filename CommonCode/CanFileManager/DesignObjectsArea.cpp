@@ -837,6 +837,12 @@ public:
         return nullptr;
     }
     std::unique_ptr<MyObject> MakeFillStitch() override { return std::make_unique<SFillStitch>(); }
+    std::unique_ptr<MyObject> MakeSatinArea(const PointI* points, const int32_t* types, int32_t count,
+                                            uint32_t density, uint32_t patternNumber, uint32_t compensation) override
+    {
+        return std::make_unique<SSatinArea>(points, PointTypeView(types), count, density, patternNumber,
+                                            compensation);
+    }
     std::unique_ptr<MyObject> MakeArea(std::unique_ptr<MyObject> fill, bool hasFill, std::unique_ptr<MyObject> line,
                                        bool hasLine, bool closeStitchingLines) override
     {

@@ -31,7 +31,9 @@ struct SAreaPartStitchRange {
     PointI firstPoint{0, 0};
 };
 
-class SArea : public MyObjectT<ObjectTypes::Area, 4>, public IInternalThreads {
+// Not yet the appliqué settings view: its break-apart makes no fabric pieces yet, and the
+// appliqué clipping keeps the piece outline until it does.
+class SArea : public MyObjectT<ObjectTypes::Area, 4>, public IInternalThreads, public IAreaBreakApartView {
 public:
     // 0 none; 1 to 4 the appliqué sequences in front of the area's parts.
     enum AppliqueMethod : uint8_t { None = 0, PlaceCutAfter = 1, PlaceOnLine = 2, TackDownCut = 3, CutHole = 4 };
@@ -95,7 +97,7 @@ public:
 
     // The primitives the area is stitched from, handed out in stitching order.
     std::vector<std::unique_ptr<MyObject>> BreakApart(const QorSoftware::Qh4::CEmbThread& thread, bool toComposite,
-                                                      bool addJumps, int32_t precision) const;
+                                                      bool addJumps, int32_t precision) const override;
 
     bool ModifyPointGroup(const StrPointIx& path, const PointI* points, PointTypeView types, int32_t count,
                           EModifyPointGroupOperation operation) override;

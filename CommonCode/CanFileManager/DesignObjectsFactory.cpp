@@ -101,6 +101,7 @@ void RegisterCanTypes(const Factory::FactoryLock& lock)
     RegisterGroupObjects(lock);
     RegisterLegacyObjects(lock);
     RegisterFillObjects(lock);
+    RegisterDecorativeFillObjects(lock);
     RegisterSatinObjects(lock);
     RegisterAppliqueDrawing(lock);
     RegisterAreaObjects(lock);

@@ -159,11 +159,6 @@ void MyObjectFillCommon::TakeOverStartEnd(const MyObjectWithHoles& source)
     SetEndIndex(source.GetEndIndex(), ESetIndexFailure::Refuse);
 }
 
-std::unique_ptr<MyObject> ConvertBetweenFillTypes(unsigned, const MyObjShapeWithHoles*, bool, const MyObject*)
-{
-    return nullptr;
-}
-
 // SFillStitch
 
 SFillStitch::SFillStitch() { SetDefaults(); }

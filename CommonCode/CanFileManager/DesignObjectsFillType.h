@@ -140,11 +140,15 @@ public:
     bool SetInternalThreadAt(uint32_t index, const QorSoftware::Qh4::CEmbThread& thread) override;
 };
 
-// A fill of another closed-shape type on the same shape. The other fill types do not
-// exist yet, so there is nothing to convert into.
-std::unique_ptr<MyObject> ConvertBetweenFillTypes(unsigned target, const MyObjShapeWithHoles* shape, bool withSettings,
+// A new fill of the target type (13, 18 to 25, 30, 33, 40 to 42) on the same shape,
+// with start, end and holes; null for the source's own type and any other. The satin
+// area and the composite area come from the installed IAreaObjectsFactory, the area
+// (30) only when allowArea is set. FillTypeConversion.cpp.
+std::unique_ptr<MyObject> ConvertBetweenFillTypes(unsigned target, const MyObjShapeWithHoles* shape, bool allowArea,
                                                   const MyObject* source);
 
 void RegisterFillObjects(const Factory::FactoryLock& lock);
+// The crosshatch, echo, motif, speciality and multi-wave fills.
+void RegisterDecorativeFillObjects(const Factory::FactoryLock& lock);
 
 } // namespace ShapeListObjects

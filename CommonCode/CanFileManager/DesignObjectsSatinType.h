@@ -2,6 +2,7 @@
 // The satin objects: the satin line (type 16), a border of constant width along an
 // open line, and the base of the satin columns, whose column points hold both sides
 // as rungs (corner-flag pairs or Bézier triple pairs) beside the emboss lines.
+#include "CanFileManager/ObjectViews.h"
 #include "CanFileManager/CreateStitches/SatinArea.h"
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/LineObjects.h"
@@ -120,7 +121,7 @@ MyObject& CopyEmbossTo(const SelfEmboss* emboss, MyObject& target);
 } // namespace SContinuousSatinBaseImpl
 
 // A closed shape filled with satin stitches steered by direction lines (type 13).
-class SSatinArea : public MyObjectFillCommon {
+class SSatinArea : public MyObjectFillCommon, public ISatinAreaDirectionLines, public ISatinPatternView {
 public:
     static constexpr ObjectTypes kObjectType = ObjectTypes::SatinArea;
     static constexpr unsigned kSchema = 3;
@@ -147,16 +148,17 @@ public:
     CSatinArea_Impl& State() { return *m_state; }
     const CSatinArea_Impl& State() const { return *m_state; }
 
-    void ClearDirectionLines();
+    void ClearDirectionLines() override;
     // Under a user-drawn line; refused when the lines would no longer lay out.
-    bool AddDirectionLine(const PointI& from, const PointI& to);
+    bool AddDirectionLine(const PointI& from, const PointI& to) override;
     // Between two outline positions (segment + fraction).
     bool AddDirectionLine(double from, double to);
     QorSoftware::optional<SatinAreaDirectionLine> GetDirectionLine(uint32_t index) const;
     // Pairs each outline point with its mirror counted from the end.
     void GenerateDirectionLinesOnControlPairs();
-    bool GenerateDirectionLines();
-    void GenerateArbitraryDirectionLine();
+    bool GenerateDirectionLines() override;
+    void GenerateArbitraryDirectionLine() override;
+    uint32_t GetSatinPatternNumber() const override { return patternNumber; }
 
     bool ModifyPointGroup(const StrPointIx& path, const PointI* points, PointTypeView types, int32_t count,
                           EModifyPointGroupOperation operation) override;

@@ -12,6 +12,8 @@
 // Legacy columns, feathers and rings are edited, stitched, cloned and converted.
 // Appliqué drawings are stitched, edited at their tile point and converted to and from the
 // design model's appliqué record.
+// Crosshatch, echo, motif, speciality and multi-wave fills are edited through their
+// own paths, stitched, cloned and converted into every fill type.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
@@ -20,7 +22,11 @@
 #include "CanFileManager/DesignObjectsArea.h"
 #include "CanFileManager/DesignObjectsFactory.h"
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
+#include "CanFileManager/DesignObjectsCrosshatch.h"
+#include "CanFileManager/DesignObjectsEchoMotif.h"
 #include "CanFileManager/DesignObjectsFillType.h"
+#include "CanFileManager/DesignObjectsSpecialty.h"
+#include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/MultiLinePointPaths.h"
 #include "CanFileManager/DesignObjectsProperties.h"
@@ -385,6 +391,48 @@ void EditArea(SArea& area)
     area.CreateStitches(*ctx);
 }
 
+bool IsDecorativeFill(const MyObject& o)
+{
+    switch (o.ObjectName()) {
+    case ObjectTypes::MotifFill:
+    case ObjectTypes::SpecialityFill:
+    case ObjectTypes::CrosshatchFill:
+    case ObjectTypes::VadadAderFill:
+    case ObjectTypes::EchoFill:
+    case ObjectTypes::CurvedCrosshatchFill: return true;
+    default: return false;
+    }
+}
+
+void EditDecorativeFill(MyObjectWithHoles& fill)
+{
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    const PointI to{3, 4};
+    const EnumPointParameters parameters(1.0f);
+    bool bounded = true;
+    for (const MyObjPtsWithCorners* run : fill.Shape()->OutlineAndHoles())
+        bounded = bounded && Bounded(run->points);
+    if (auto* wave = dynamic_cast<SVadadAderFill*>(&fill))
+        for (const auto& line : wave->GuideLines().lines)
+            bounded = bounded && Bounded(line.points);
+    if (bounded) {
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        fill.CreateStitches(*ctx);
+        for (unsigned target : {13u, 18u, 19u, 20u, 22u, 25u, 30u, 33u, 40u, 41u, 42u})
+            (void)fill.ConvertObject(target, 0);
+        fill.EnumPointData([](const std::string&, EnumData&, const MyObject*) { return true; }, nullptr, parameters);
+    }
+    for (const char* path : {"startEndIndex.0", "curveRadius.2", "radialPoint.0", "vadadAderLine.0.1", "hole.0.1",
+                             "outline.2"})
+        fill.SetPoint(path, &to, corner, parameters);
+    fill.InsertPoint("vadadAderLine.0.1", to, corner, EInsertPointMode::Plain);
+    fill.DeletePoint("vadadAderLine.0.0");
+    fill.DeletePointGroup("vadadAderLine.0");
+    fill.DeletePointGroup("hole.0");
+    (void)fill.Clone();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -436,6 +484,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             EditLegacy(*object);
         if (auto* drawing = dynamic_cast<SAppliqueDrawing*>(object.get()))
             EditAppliqueDrawing(*drawing);
+        if (IsDecorativeFill(*object))
+            if (auto* fill = dynamic_cast<MyObjectWithHoles*>(object.get()))
+                EditDecorativeFill(*fill);
     }
     return 0;
 }

@@ -1,0 +1,219 @@
+#pragma once
+// The speciality-fill and motif-fill generators live in the subsystems above the
+// object core. Each generator here holds the settings and the shape an object hands
+// it; its Make... calls forward to the implementation those subsystems install, and
+// answer nothing (no points, no stitches, failure) without one.
+#include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/DesignObjectsProperties.h"
+#include "CanFileManager/LineObjects.h"
+#include "Fundamentals/CommonTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace QorSoftware {
+
+using CommonTypes::PointI;
+using ShapeListObjects::ICreateStitchesContext;
+
+// The contours (outline first), one type per point, the point count per contour.
+struct FillShapeInfo {
+    std::vector<PointI> points;
+    std::vector<int32_t> types;
+    std::vector<int32_t> counts;
+    int32_t startIndex = 0;
+    int32_t endIndex = 0;
+};
+
+class CCrossHatchFill {
+public:
+    void SetShapeInfo(const PointI* points, const int32_t* types, const int32_t* counts, int32_t contours,
+                      int32_t startIndex, int32_t endIndex);
+    // The needle path and its point types, from near start to near end.
+    std::vector<PointI> MakeCrosshatchFill(std::vector<int32_t>& typesOut, const PointI& start, const PointI& end) const;
+
+    FillShapeInfo shape;
+    int32_t spacing = 100;
+    std::vector<int32_t> angles{45, 135};
+    int32_t travelStitchLength = 20;
+    int32_t innerStitchLength = 15;
+    bool singlePass = true;
+    int32_t zigzagWidth = 6;
+};
+
+// The generators that trim a stitch canvas to the shape.
+class CTrimmedShape {
+public:
+    virtual ~CTrimmedShape() = default;
+    void SetShapePoints(const PointI* points, const int32_t* types, const int32_t* counts, int32_t contours,
+                        int32_t startIndex, int32_t endIndex, bool reverse, bool curveHandling);
+    void MakeStitches(ICreateStitchesContext& ctx) const;
+    void MakeMotifStitches(ICreateStitchesContext& ctx,
+                           const ShapeListObjects::MotifParameters::MotifLineParams& params) const;
+
+    FillShapeInfo shape;
+    bool reverse = false;
+    bool curveHandling = false;
+    bool cutOut = true;
+};
+
+class CCurvedCrossHatchFill : public CTrimmedShape {
+public:
+    bool trimming = false;
+    double angle1 = -1; // radians, -1 for none
+    double angle2 = -1;
+    int32_t innerStitchLength = 40;
+    int32_t stitchType = 0;
+    int32_t spacing = 50;
+    int32_t offsets[4] = {0, 0, 0, 0};
+};
+
+class CRadialFill : public CTrimmedShape {
+public:
+    PointI centre{0, 0};
+    double lineSpacing = 0;
+};
+
+class CSpiralFill : public CTrimmedShape {
+public:
+    void SetDensity(const ShapeListObjects::Properties::FillDensityData2& d) { density = d; }
+    PointI centre{0, 0};
+    ShapeListObjects::Properties::FillDensityData2 density;
+    bool ownFlag = true;
+};
+
+class CShapeFill : public CTrimmedShape {
+public:
+    uint32_t shapeNumber = 0;
+    bool useMotif = false;
+    PointI centre{0, 0};
+    double lineSpacing = 0;
+    bool ownFlag = true;
+};
+
+class CWaveFill : public CTrimmedShape {
+public:
+    void SetGuideLines(std::vector<std::vector<PointI>> lines, std::vector<std::vector<int32_t>> types)
+    {
+        guideLines = std::move(lines);
+        guideTypes = std::move(types);
+    }
+    std::vector<std::vector<PointI>> guideLines;
+    std::vector<std::vector<int32_t>> guideTypes;
+    bool mirror = false, flip = false, randomize = false, regeneratePoints = false;
+    int32_t smooth = 0;
+    double rowSpacing = 0;
+    uint32_t stitchLength = 0;
+    uint32_t fillPattern = 0;
+};
+
+class CEchoFill {
+public:
+    void SetShapeInfo(const PointI* points, const int32_t* types, const int32_t* counts, int32_t contours,
+                      int32_t startIndex, int32_t endIndex);
+    // The rings, each closed.
+    std::vector<std::vector<PointI>> MakeEchoFillPixelLines() const;
+
+    FillShapeInfo shape;
+    uint32_t gap = 0;
+    uint32_t ringCount = 0;
+    int32_t mode = 0;
+    int32_t style = 0;
+    bool firstOption = false;
+    bool lastOption = false;
+};
+
+class CVermicelliFill {
+public:
+    // One point path through the contours.
+    std::vector<PointI> MakeStitches(const FillShapeInfo& contours) const;
+
+    bool curveHandling = false;
+    bool curveLine = true;
+    PointI startPoint{0, 0}, endPoint{0, 0};
+    int32_t startIndex = 0, endIndex = 0;
+    uint32_t stitchLength = 0;
+    uint32_t spacing = 0;
+    int32_t rowHeight = 0;
+    int32_t halfSpacing = 0;
+    int32_t cellValue = 0;
+};
+
+class CContourSpiralFill {
+public:
+    // Runs of needle points.
+    std::vector<std::vector<PointI>> MakeStitches(const FillShapeInfo& contours) const;
+
+    bool curveHandling = false;
+    int32_t startIndex = 0, endIndex = 0;
+    uint32_t spacing = 40;
+    uint32_t stitchLength = 30;
+    int32_t stitchType = 1;
+};
+
+// The implementation the speciality-fill subsystem installs.
+class ISpecialityFillGenerators {
+public:
+    virtual ~ISpecialityFillGenerators() = default;
+    virtual std::vector<PointI> MakeCrosshatchFill(const CCrossHatchFill& g, std::vector<int32_t>& typesOut,
+                                                   const PointI& start, const PointI& end) = 0;
+    // g is one of the CTrimmedShape classes above; params null for plain stitches.
+    virtual void MakeTrimmedStitches(const CTrimmedShape& g, ICreateStitchesContext& ctx,
+                                     const ShapeListObjects::MotifParameters::MotifLineParams* params) = 0;
+    virtual std::vector<std::vector<PointI>> MakeEchoFillPixelLines(const CEchoFill& g) = 0;
+    virtual std::vector<PointI> MakeVermicelli(const CVermicelliFill& g, const FillShapeInfo& contours) = 0;
+    virtual std::vector<std::vector<PointI>> MakeContourSpiral(const CContourSpiralFill& g,
+                                                               const FillShapeInfo& contours) = 0;
+};
+
+// Null until installed; not owned.
+ISpecialityFillGenerators* GetSpecialityFillGenerators();
+void SetSpecialityFillGenerators(ISpecialityFillGenerators* generators);
+
+} // namespace QorSoftware
+
+namespace MotifRun {
+
+using QorSoftware::CommonTypes::PointI;
+
+struct MotifSetting {
+    int32_t number = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool reverse = false;
+    bool mirror = false;
+};
+
+// The motif-fill generator: settings come through MotifParameters::CopySettings.
+class CMotifFillHelper {
+public:
+    // True when it produced the needle points.
+    bool MakeMotifFill(IGetMotifByID& source, double sx, double sy, bool flag, std::vector<PointI>& out,
+                       double scale, bool flag2) const;
+
+    std::vector<PointI> outline;
+    std::vector<int32_t> outlineTypes;
+    int32_t startIndex = 0, endIndex = 0;
+    std::vector<std::vector<PointI>> holes;
+    MotifSetting motifs[2];
+    bool runningStitch = true;
+    bool usingMotif2 = false;
+    bool centreOnMotif = false;
+    int32_t gapWidth = 0, gapHeight = 0;
+    int32_t offsetWidth = 0, offsetHeight = 0;
+    int32_t angle = 0;
+    int32_t stitchLength = 0;
+};
+
+class IMotifFillGenerator {
+public:
+    virtual ~IMotifFillGenerator() = default;
+    virtual bool MakeMotifFill(const CMotifFillHelper& helper, IGetMotifByID& source, double sx, double sy,
+                               bool flag, std::vector<PointI>& out, double scale, bool flag2) = 0;
+};
+
+IMotifFillGenerator* GetMotifFillGenerator();
+void SetMotifFillGenerator(IMotifFillGenerator* generator);
+
+} // namespace MotifRun
