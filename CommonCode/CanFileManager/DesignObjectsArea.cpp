@@ -10,6 +10,7 @@
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/DesignObjectsLineType.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
+#include "CanFileManager/DesignObjects_AppliqueDrawing.h"
 #include "CanFileManager/MultiLinePointPaths.h"
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/ObjectHelpers.h"
@@ -297,9 +298,13 @@ void SArea::CopyAreaProperties(const MyObject* source, bool)
         closeStitchingLines = o->closeStitchingLines;
         m_applique->CopyProperties(*o->m_applique);
         SetDirty(true);
+    } else if (const auto* d = Private::SameType<SAppliqueDrawing>(source, ObjectTypes::AppliqueDrawing)) {
+        if (d->pieceMargin)
+            appliquePieceMargin = int16_t(*d->pieceMargin);
+        appliqueMatchPlacementLine = d->matchPlacementLine;
+        m_applique->CopyProperties(d->GetAppliqueVodData());
+        SetDirty(true);
     }
-    // The appliqué drawing (type 43) does not exist yet; it shares its settings here
-    // once it does.
 }
 
 void SArea::CopyFillProperties(const MyObject* source, bool)
@@ -663,9 +668,20 @@ QorSoftware::optional<unsigned> SArea::AdjustedWriteSchema(SchemaTriple schema) 
     return AdjustedWriteSchemaFor(kObjectType, schema.version);
 }
 
-std::unique_ptr<MyObject> SArea::ConvertObject(unsigned, unsigned) const
+std::unique_ptr<MyObject> SArea::ConvertObject(unsigned target, unsigned) const
 {
-    // Only the appliqué drawing is made from an area, and that type is not here yet.
+    // Only the appliqué drawing is made from an area: its first fabric piece.
+    if (target != uint32_t(ObjectTypes::AppliqueDrawing))
+        return nullptr;
+    if (appliqueMethod == None) {
+        auto copy = std::unique_ptr<SArea>(static_cast<SArea*>(Clone().release()));
+        copy->appliqueMethod = PlaceCutAfter;
+        copy->appliquePieceMargin = kDefaultPieceMargin;
+        return copy->ConvertObject(target, 0);
+    }
+    for (auto& part : BreakApart(QorSoftware::Qh4::CEmbThread(), false, false, 1))
+        if (part->ObjectName() == ObjectTypes::AppliqueDrawing)
+            return std::move(part);
     return nullptr;
 }
 

@@ -31,9 +31,10 @@ struct SAreaPartStitchRange {
     PointI firstPoint{0, 0};
 };
 
-// Not yet the appliqué settings view: its break-apart makes no fabric pieces yet, and the
-// appliqué clipping keeps the piece outline until it does.
-class SArea : public MyObjectT<ObjectTypes::Area, 4>, public IInternalThreads, public IAreaBreakApartView {
+class SArea : public MyObjectT<ObjectTypes::Area, 4>,
+              public IInternalThreads,
+              public IAreaBreakApartView,
+              public IAreaAppliqueSettingsView {
 public:
     // 0 none; 1 to 4 the appliqué sequences in front of the area's parts.
     enum AppliqueMethod : uint8_t { None = 0, PlaceCutAfter = 1, PlaceOnLine = 2, TackDownCut = 3, CutHole = 4 };
@@ -129,6 +130,12 @@ public:
     void Accept(MyObjectVisitorBase& v) override { AcceptVisitor(*this, v); }
     void AcceptConst(MyObjectVisitorBase& v) const override { AcceptVisitor(*this, v); }
     ExposePropertiesResult ExposeProperties(const ExposeCallback& callback, KeepAlive& keepAlive) override;
+
+    void SetAppliqueMethod(uint8_t method) override { appliqueMethod = method; }
+    void SetAppliquePieceMargin(int16_t margin) override { appliquePieceMargin = margin; }
+    int16_t GetAppliquePieceMargin() const override { return appliquePieceMargin; }
+    bool GetMatchPlacementLine() const override { return appliqueMatchPlacementLine; }
+    const AppliqueVodData* GetAppliqueVodData() const override { return m_applique.get(); }
 
     uint32_t GetInternalThreadCount() const override;
     QorSoftware::optional<QorSoftware::Qh4::CEmbThread> GetInternalThreadAt(uint32_t index) const override;

@@ -1,12 +1,16 @@
 #include "CanFileManager/DesignObjectsAreaBreakApart.h"
 
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/CreateStitches/CurveRep.h"
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
+#include "CanFileManager/DesignObjects_AppliqueDrawing.h"
 #include "CanFileManager/LineGenerators.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/PointEditing.h"
 #include "CanFileManager/StitchManager.h"
+#include "Maths/ControlPointFitting.h"
+#include "Maths/OffsetPolygon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +24,8 @@ namespace {
 
 constexpr uint32_t kAppliqueRunLength = 20;
 constexpr uint32_t kBorderRunLength = 5;
+// Offset rings below this area are slivers, not fabric.
+constexpr float kTinyRingArea = 30.0f;
 
 bool IsConnector(const MyObject& o)
 {
@@ -50,8 +56,10 @@ std::unique_ptr<MyObject> BorderPiece(ObjectTypes type, const std::vector<PointI
 
 class Builder {
 public:
-    Builder(const SArea& area, SArea_TmpObjs& list, PointI start)
-        : m_area(area), m_list(list), m_current(start), m_closed(!area.hasLine || area.closeStitchingLines)
+    Builder(const SArea& area, SArea_TmpObjs& list, PointI start, const AppliqueVodData& applique,
+            int32_t precision)
+        : m_area(area), m_list(list), m_current(start), m_closed(!area.hasLine || area.closeStitchingLines),
+          m_applique(applique), m_precision(precision)
     {
     }
 
@@ -80,11 +88,117 @@ public:
             each(points, types, count);
     }
 
+    // The fabric pieces: the contours grown by the piece margin, one piece per
+    // resulting outline with the holes inside it; the contours themselves without a margin.
+    std::vector<std::unique_ptr<SAppliqueDrawing>> FabricPieces()
+    {
+        struct Ring {
+            std::vector<PointI> points;
+            std::vector<int32_t> types;
+        };
+        QorSoftware::Maths::OffsetShape polylines;
+        std::vector<Ring> contours;
+        ForEachContour([&](const std::vector<PointI>& points, const std::vector<ECurvePointType>& types,
+                           uint32_t count) {
+            CCurveRep rep(points.data(), PointTypeView(types.data()), count, true);
+            polylines.push_back(rep.Polyline(true).first);
+            Ring r;
+            r.points.assign(points.begin(), points.begin() + count);
+            r.types.reserve(count);
+            for (uint32_t i = 0; i < count; ++i)
+                r.types.push_back(int32_t(types[i]));
+            contours.push_back(std::move(r));
+        });
+        std::vector<std::vector<Ring>> groups;
+        if (contours.empty())
+            return {};
+        if (m_area.appliquePieceMargin == 0) {
+            groups.push_back(std::move(contours));
+        } else {
+            namespace M = QorSoftware::Maths;
+            M::OffsetGroups offset;
+            M::OffsetPolygon(polylines, double(m_area.appliquePieceMargin), M::JoinRound, offset, true);
+            M::FilterOutTinyOutlineOrHole(offset, kTinyRingArea);
+            for (const M::OffsetShape& shape : offset) {
+                std::vector<Ring> rings;
+                for (const M::OffsetContour& ring : shape) {
+                    Ring r;
+                    std::vector<int> types;
+                    M::GetControlPointsFromPolyline(ring.data(), int(ring.size()), r.points, types,
+                                                    M::ReduceControlPointsPrecision(uint8_t(m_precision)));
+                    r.types.assign(types.begin(), types.end());
+                    rings.push_back(std::move(r));
+                }
+                groups.push_back(std::move(rings));
+            }
+        }
+        std::vector<std::unique_ptr<SAppliqueDrawing>> pieces;
+        for (std::vector<Ring>& group : groups) {
+            if (group.empty())
+                continue;
+            auto piece = std::make_unique<SAppliqueDrawing>();
+            piece->SetAppliqueVodDataFromStruct(m_applique);
+            piece->SetOutlinePointsCorners(group[0].points.data(), group[0].types.data(),
+                                           uint32_t(group[0].points.size()));
+            for (size_t i = 1; i < group.size(); ++i)
+                piece->AddHole(group[i].points.data(), PointTypeView(group[i].types.data()),
+                               int32_t(group[i].points.size()), MyObjectWithHoles::VerifyLevel::BoundingRectangle);
+            pieces.push_back(std::move(piece));
+        }
+        return pieces;
+    }
+
+    void Pieces()
+    {
+        for (auto& piece : FabricPieces())
+            Step(std::move(piece), SizeI{0, 0}, SArea_TmpObjs::Objs::Fabric);
+    }
+
+    // Placement runs along the outline, then the holes, of each fabric piece; no
+    // jumps between them.
+    void RunOnPieces()
+    {
+        for (auto& piece : FabricPieces()) {
+            struct Keyed {
+                int32_t key;
+                std::unique_ptr<SRunningStitch> run;
+                SizeI direction;
+            };
+            std::vector<Keyed> runs;
+            int32_t nextHole = 1;
+            piece->EnumPointData(
+                [&](const std::string& group, EnumData& data, const MyObject*) {
+                    int32_t key = 0;
+                    if (group == "outline")
+                        key = 0;
+                    else if (group.rfind("hole", 0) == 0)
+                        key = nextHole++;
+                    else
+                        return false;
+                    const std::vector<PointI> points(data.points, data.points + data.count);
+                    std::vector<int32_t> types(data.count);
+                    const PointTypeView view = data.Types();
+                    for (uint32_t i = 0; i < data.count; ++i)
+                        types[i] = view.empty() ? 0 : view[i];
+                    runs.push_back({key,
+                                    std::make_unique<SRunningStitch>(points.data(), PointTypeView(types.data()),
+                                                                     int32_t(data.count), kAppliqueRunLength),
+                                    DirectionOfRun(points.data(), data.count)});
+                    return false;
+                },
+                nullptr, EnumPointParameters());
+            std::stable_sort(runs.begin(), runs.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+            for (Keyed& r : runs)
+                Step(std::move(r.run), r.direction, SArea_TmpObjs::Objs::ApplqueStep);
+        }
+    }
+
     void Run(SArea_TmpObjs::EAddRunOrDouble kind)
     {
-        // Runs along the fabric pieces need the pieces, which are not made here yet.
-        if (kind == SArea_TmpObjs::EAddRunOrDouble::RunningOnPieces)
+        if (kind == SArea_TmpObjs::EAddRunOrDouble::RunningOnPieces) {
+            RunOnPieces();
             return;
+        }
         ForEachContour([&](const std::vector<PointI>& points, const std::vector<ECurvePointType>& types,
                            uint32_t count) {
             std::unique_ptr<MyObject> run;
@@ -115,21 +229,25 @@ public:
         case SArea::PlaceCutAfter:
             Run(placement);
             Stop(S(3));
+            Pieces();
             Run(R::Double);
             Stop(S(1));
             break;
         case SArea::PlaceOnLine:
             Run(placement);
             Stop(S(0));
+            Pieces();
             Run(R::Double);
             break;
         case SArea::TackDownCut:
             Run(R::Double);
             Stop(S(1));
+            Pieces();
             break;
         case SArea::CutHole:
             Run(R::Double);
             Stop(S(2));
+            Pieces();
             break;
         default: break;
         }
@@ -205,6 +323,8 @@ private:
     SArea_TmpObjs& m_list;
     PointI m_current;
     bool m_closed;
+    const AppliqueVodData& m_applique;
+    int32_t m_precision;
 };
 
 } // namespace
@@ -227,8 +347,8 @@ void SArea_TmpObjs::insertAt(size_t index, std::unique_ptr<MyObject> object, Siz
     objs.insert(objs.begin() + std::ptrdiff_t(std::min(index, objs.size())), Objs{std::move(object), kind, direction});
 }
 
-void SArea_TmpObjs::InitializeTmpObjs(const SArea& area, SArea_TmpObjs& list, const AppliqueVodData&,
-                                      const CEmbThread* recentThread, int32_t)
+void SArea_TmpObjs::InitializeTmpObjs(const SArea& area, SArea_TmpObjs& list, const AppliqueVodData& applique,
+                                      const CEmbThread* recentThread, int32_t precision)
 {
     const PointI* first = area.GetFirstPoint(nullptr);
     const PointI* last = area.GetLastPoint(nullptr);
@@ -236,7 +356,7 @@ void SArea_TmpObjs::InitializeTmpObjs(const SArea& area, SArea_TmpObjs& list, co
         return;
     const PointI areaLast = *last;
     list.objs.clear();
-    Builder b(area, list, *first);
+    Builder b(area, list, *first, applique, precision);
     b.Applique();
     b.Fill();
     b.Border(recentThread);

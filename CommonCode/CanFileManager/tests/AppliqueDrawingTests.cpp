@@ -113,7 +113,7 @@ TEST(AppliqueDrawing, StitchCarriesTheFabricOfEachAppliqueType)
     EXPECT_EQ(q.quickAppliqueTexture, AppliqueData::TextureType(3));
     EXPECT_EQ(q.position.x, 20.0f);
     ASSERT_EQ(q.shapes.size(), 1u);
-    // The outline, closed and scaled; the piece is the outline without an area subsystem.
+    // The outline, closed and scaled: without a margin the piece is the outline itself.
     EXPECT_FLOAT_EQ(q.shapes[0][1].point.x, 200.0f);
 
     d->SetAplqType(AppliqueType::FabricApplique);

@@ -7,6 +7,7 @@
 #include "CanFileManager/DesignObjectsAreaBreakApart.h"
 #include "CanFileManager/DesignObjectsFactory.h"
 #include "CanFileManager/DesignObjectsFillType.h"
+#include "CanFileManager/DesignObjects_AppliqueDrawing.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/MyObjectRW.h"
 #include "LineGeneratorFakes.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace ShapeListObjects;
@@ -74,6 +76,25 @@ SArea_TmpObjs Broken(const SArea& area, bool addJumps, const CEmbThread* recent)
     list.addJumps = addJumps;
     SArea_TmpObjs::InitializeTmpObjs(area, list, area.Applique(), recent, 1);
     return list;
+}
+
+// A square with a square hole wide enough to keep its hole under the piece margin.
+std::unique_ptr<SArea> FramedArea()
+{
+    const std::vector<PointI> pts = {{0, 0}, {200, 0}, {200, 200}, {0, 200}};
+    const std::vector<ECurvePointType> types(4, K);
+    auto f = std::make_unique<SFillStitch>(pts.data(), types.data(), 4);
+    const PointI hole[4] = {{50, 50}, {150, 50}, {150, 150}, {50, 150}};
+    const ECurvePointType ht[4] = {K, K, K, K};
+    f->ModifyPointGroup("hole", hole, ht, 4, EModifyPointGroupOperation::Add);
+    return std::make_unique<SArea>(std::move(f), true, nullptr, false);
+}
+
+std::pair<int32_t, int32_t> XRange(const std::vector<PointI>& points)
+{
+    auto [lo, hi] = std::minmax_element(points.begin(), points.end(),
+                                        [](const PointI& a, const PointI& b) { return a.x < b.x; });
+    return {lo->x, hi->x};
 }
 
 Bytes Chunk(const CEmbThread& t)
@@ -448,9 +469,9 @@ TEST(Area, BrokenApartIntoItsPrimitives)
         {false, true, true, false, 0, {9, 3, 3, 9}},
         // A tie before each connector after a run, a direction tie after each.
         {false, true, true, true, 0, {9, 10, 3, 10, 2, 10, 3, 10, 9, 2}},
-        {true, false, false, false, 4, {4, 4, 8, 18}},
-        {true, false, false, false, 3, {4, 4, 8, 18}},
-        {true, false, false, false, 2, {3, 3, 8, 4, 4, 18}},
+        {true, false, false, false, 4, {4, 4, 8, 43, 18}},
+        {true, false, false, false, 3, {4, 4, 8, 43, 18}},
+        {true, false, false, false, 2, {3, 3, 8, 43, 4, 4, 18}},
     };
     const CEmbThread recent = Thread("recent");
     for (const auto& c : cases) {
@@ -477,6 +498,94 @@ TEST(Area, BrokenApartIntoItsPrimitives)
     EXPECT_EQ(kept.objs.size(), 1u);
 
     EXPECT_EQ(a->BreakApart(recent, false, false, 1).size(), 2u);
+}
+
+TEST(Area, FabricPiecesAreTheContoursGrownByTheMargin)
+{
+    auto a = FramedArea();
+    a->appliqueMethod = SArea::PlaceCutAfter;
+    a->appliqueMatchPlacementLine = true;
+    a->Applique().fabricRotation = 45;
+    const auto list = Broken(*a, false, nullptr);
+    ASSERT_EQ(Kinds(list), (std::vector<uint32_t>{3, 3, 8, 43, 4, 4, 8, 18}));
+    // The placement runs follow the grown piece: its outline, then its shrunk hole.
+    const auto& outlineRun = dynamic_cast<const SRunningStitch&>(*list.objs[0].object);
+    const auto& holeRun = dynamic_cast<const SRunningStitch&>(*list.objs[1].object);
+    EXPECT_EQ(outlineRun.stitchLength, 20u);
+    EXPECT_NEAR(XRange(outlineRun.Store().points).first, -10, 2);
+    EXPECT_NEAR(XRange(outlineRun.Store().points).second, 210, 2);
+    EXPECT_NEAR(XRange(holeRun.Store().points).first, 60, 2);
+    EXPECT_NEAR(XRange(holeRun.Store().points).second, 140, 2);
+    EXPECT_EQ(list.objs[0].kind, SArea_TmpObjs::Objs::ApplqueStep);
+    const auto& piece = dynamic_cast<const SAppliqueDrawing&>(*list.objs[3].object);
+    EXPECT_EQ(list.objs[3].kind, SArea_TmpObjs::Objs::Fabric);
+    EXPECT_EQ(list.objs[3].direction.width, 0);
+    EXPECT_EQ(piece.GetAplqFabricRotation(), 45);
+    ASSERT_EQ(piece.Shape()->holes.size(), 1u);
+    EXPECT_NEAR(XRange(piece.Shape()->outline->points).first, -10, 2);
+    EXPECT_NEAR(XRange(piece.Shape()->holes[0].points).first, 60, 2);
+    // No jumps between the runs along one piece.
+    const auto jumped = Broken(*a, true, nullptr);
+    ASSERT_GE(jumped.objs.size(), 2u);
+    EXPECT_EQ(Kinds(jumped)[0], 3u);
+    EXPECT_EQ(Kinds(jumped)[1], 3u);
+
+    // Without matching, the placement runs follow the area's own contours.
+    a->appliqueMatchPlacementLine = false;
+    EXPECT_EQ(XRange(dynamic_cast<const SRunningStitch&>(*Broken(*a, false, nullptr).objs[0].object).Store().points)
+                  .first,
+              0);
+
+    // No margin: one piece whose rings are the contours as they are.
+    a->appliquePieceMargin = 0;
+    const auto exact = Broken(*a, false, nullptr);
+    const auto& same = dynamic_cast<const SAppliqueDrawing&>(*exact.objs[3].object);
+    const std::vector<const MyObjPtsWithCorners*> rings = same.Shape()->OutlineAndHoles();
+    ASSERT_EQ(rings.size(), 2u);
+    for (int32_t c = -1; c < 1; ++c) {
+        std::vector<PointI> points;
+        std::vector<ECurvePointType> types;
+        uint32_t count = 0;
+        ASSERT_TRUE(a->GetFillPoints(c, points, types, count, true, true));
+        points.resize(count);
+        EXPECT_EQ(rings[size_t(c + 1)]->points, points) << c;
+    }
+
+    // A margin that shrinks every ring away leaves no piece, nor runs along one.
+    a->appliquePieceMargin = -120;
+    EXPECT_EQ(Kinds(Broken(*a, false, nullptr)), (std::vector<uint32_t>{3, 3, 8, 4, 4, 8, 18}));
+    a->appliqueMatchPlacementLine = true;
+    EXPECT_EQ(Kinds(Broken(*a, false, nullptr)), (std::vector<uint32_t>{8, 4, 4, 8, 18}));
+    a->appliqueMethod = SArea::CutHole;
+    EXPECT_EQ(Kinds(Broken(*a, false, nullptr)), (std::vector<uint32_t>{4, 4, 8, 18}));
+}
+
+TEST(Area, ConvertedToItsFabricPiece)
+{
+    auto a = FramedArea();
+    EXPECT_EQ(a->ConvertObject(30, 0), nullptr);
+    // Without a method the piece is cut as for method 1 with the default margin.
+    a->appliquePieceMargin = 0;
+    auto piece = a->ConvertObject(43, 0);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->ObjectName(), ObjectTypes::AppliqueDrawing);
+    EXPECT_NEAR(XRange(dynamic_cast<SAppliqueDrawing&>(*piece).Shape()->outline->points).first, -10, 2);
+    EXPECT_EQ(a->appliqueMethod, SArea::None);
+    EXPECT_EQ(a->appliquePieceMargin, 0);
+    // With a method the area's own margin counts; none left gives null.
+    a->appliqueMethod = SArea::CutHole;
+    a->appliquePieceMargin = -120;
+    EXPECT_EQ(a->ConvertObject(43, 0), nullptr);
+
+    // The area takes a piece's margin and placement matching back.
+    SAppliqueDrawing d;
+    d.pieceMargin = 25;
+    d.matchPlacementLine = true;
+    d.SetAplqFabricRotation(30);
+    a->CopyAreaProperties(&d);
+    EXPECT_EQ(a->GetAppliquePieceMargin(), 25);
+    EXPECT_TRUE(a->GetMatchPlacementLine());
+    EXPECT_EQ(a->GetAppliqueVodData()->fabricRotation, 30);
 }
 
 TEST(Area, QuadrantsAndTieDirections)

@@ -798,8 +798,10 @@ namespace {
 // answers plain fills that record how they were asked for.
 class FakeAreaFactory : public IAreaObjectsFactory {
 public:
-    FakeAreaFactory() { SetAreaObjectsFactory(this); }
-    ~FakeAreaFactory() override { SetAreaObjectsFactory(nullptr); }
+    // The module's own factory comes back for the tests after this one.
+    FakeAreaFactory() : m_previous(GetAreaObjectsFactory()) { SetAreaObjectsFactory(this); }
+    ~FakeAreaFactory() override { SetAreaObjectsFactory(m_previous); }
+    IAreaObjectsFactory* m_previous;
     std::unique_ptr<MyObject> MakeContinuousSatin(const PointI*, const int32_t*, uint32_t, uint32_t, uint32_t,
                                                   uint32_t) override
     {
