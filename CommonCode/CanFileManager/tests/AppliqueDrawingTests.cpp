@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace ShapeListObjects;
@@ -157,6 +158,21 @@ TEST(AppliqueDrawing, ContoursAreClosedOnlyWhenOpenAndNotBezier)
     EXPECT_EQ(r.shapes[0].size(), r.shapes[1].size()); // both end on their first point once
     EXPECT_TRUE(SetupAppliqueClippingCurves(MyObjShapeWithHoles(), 1, 1, {}, ReduceControlPointsPrecision::Precision1)
                     .shapes.empty());
+
+    // A margin grows the piece the area cuts; one that shrinks it away leaves no curves.
+    MyObjShapeWithHoles square;
+    MyObjPtsWithCorners outline;
+    outline.points = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    outline.types = {K, K, K, K};
+    square.SetOutline(outline);
+    const AppliqueData grown = SetupAppliqueClippingCurves(square, 1, 1, 10, ReduceControlPointsPrecision::Precision1);
+    ASSERT_EQ(grown.shapes.size(), 1u);
+    float left = 0;
+    for (const auto& p : grown.shapes[0])
+        left = std::min(left, p.point.x);
+    EXPECT_NEAR(left, -10.0f, 2.0f);
+    EXPECT_TRUE(
+        SetupAppliqueClippingCurves(square, 1, 1, -60, ReduceControlPointsPrecision::Precision1).shapes.empty());
 }
 
 TEST(AppliqueDrawing, ConvertKeepsTheFabricBothWays)
