@@ -638,8 +638,17 @@ ExposePropertiesResult SArea::ExposeProperties(const ExposeCallback& callback, K
     if (hasLine && m_line)
         take(m_line->ExposeProperties(callback, keepAlive));
     take(MyObject::SelfExpose(*this, callback));
-    // The appliqué settings are offered through an appliqué drawing, which this
-    // module does not hold yet.
+    // The appliqué settings are edited on a drawing that stands for the area.
+    if (appliqueMethod != None) {
+        auto drawing = std::make_shared<SAppliqueDrawing>();
+        keepAlive.push_back(drawing);
+        drawing->CopyProperties(this);
+        if (callback(*drawing, ObjectType(*drawing, EObjectType::SubType)) == ExposePropertiesResult::Changed) {
+            SetDirty(true);
+            CopyProperties(drawing.get());
+            result = ExposePropertiesResult::Changed;
+        }
+    }
     return result;
 }
 

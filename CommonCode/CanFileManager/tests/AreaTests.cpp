@@ -689,3 +689,29 @@ TEST(Area, DescriptionOrder)
         at = first + 1;
     }
 }
+
+TEST(Area, AppliqueSettingsAreExposedThroughADrawing)
+{
+    auto a = FramedArea();
+    int drawings = 0;
+    auto edit = [&](MyObject& o, ObjectTypes type) {
+        if (type != ObjectTypes::AppliqueDrawing)
+            return ExposePropertiesResult::Unchanged;
+        ++drawings;
+        dynamic_cast<SAppliqueDrawing&>(o).pieceMargin = 33;
+        return ExposePropertiesResult::Changed;
+    };
+    MyObject::KeepAlive alive;
+    a->appliqueMethod = SArea::None;
+    a->ExposeProperties(edit, alive);
+    EXPECT_EQ(drawings, 0);
+    EXPECT_TRUE(alive.empty());
+
+    a->appliqueMethod = SArea::PlaceCutAfter;
+    a->SetDirty(false);
+    EXPECT_EQ(a->ExposeProperties(edit, alive), ExposePropertiesResult::Changed);
+    EXPECT_EQ(drawings, 1);
+    EXPECT_EQ(alive.size(), 1u);
+    EXPECT_TRUE(a->IsDirty());
+    EXPECT_EQ(a->GetAppliquePieceMargin(), 33);
+}
