@@ -1,3 +1,4 @@
+#include "CanFileManager/DesignObjectsArea.h"
 #include "CanFileManager/LineObjects.h"
 
 #include "CanFileManager/CreateStitches/CurveRep.h"
@@ -646,7 +647,7 @@ void SMotifLine::StitchLine(ICreateStitchesContext& ctx, const std::vector<Point
 // Free functions
 
 std::unique_ptr<MyObject> ConvertBetweenLineTypes(unsigned target, const PointI* points, const int32_t* types,
-                                                  int32_t count, const MyObject*)
+                                                  int32_t count, const MyObject* source)
 {
     const PointTypeView view(types);
     switch (ObjectTypes(target)) {
@@ -658,9 +659,11 @@ std::unique_ptr<MyObject> ConvertBetweenLineTypes(unsigned target, const PointI*
     case ObjectTypes::SatinLine:
         return std::make_unique<SSatinLine>(points, view, count, SSatinLine::kDefaultWidth,
                                             SSatinLine::kDefaultDensity);
-    default:
-        // Areas come from the composite area, which does not exist yet.
-        return nullptr;
+    case ObjectTypes::Area:
+        if (!source)
+            return nullptr;
+        return SArea::CreateFromLineType(*source, points, types, count);
+    default: return nullptr;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "CanFileManager/DesignObjectsArea.h"
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/MyObjectRW.h"
@@ -262,8 +263,15 @@ TEST(LineObjects, Conversions)
     SRunningStitch run(kPoints.data(), kCurveTypes.data(), 6, 40u);
     EXPECT_EQ(run.ConvertObject(3, 0), nullptr);
     EXPECT_EQ(run.ConvertObject(7, 0), nullptr);
-    // Areas do not exist yet.
-    EXPECT_EQ(run.ConvertObject(30, 0), nullptr);
+    // A border-only area along the line, with a copy of the line as its border.
+    auto area = run.ConvertObject(30, 0);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->ObjectName(), ObjectTypes::Area);
+    const auto& a = dynamic_cast<const SArea&>(*area);
+    EXPECT_FALSE(a.hasFill);
+    ASSERT_NE(a.LinePart(), nullptr);
+    EXPECT_EQ(a.LinePart()->ObjectName(), ObjectTypes::RunningStitch);
+    EXPECT_EQ(ConvertBetweenLineTypes(30, kPoints.data(), nullptr, 0, nullptr), nullptr);
     for (unsigned target : {4u, 5u, 6u, 16u, 39u}) {
         auto c = run.ConvertObject(target, 0);
         ASSERT_NE(c, nullptr) << target;
