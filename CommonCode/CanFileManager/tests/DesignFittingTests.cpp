@@ -2,8 +2,7 @@
 // them, centring, and the degenerate extents that have no finite rescale factor.
 #include "CanFileManager/CreateStitches/CreateDesignFittingRect.h"
 #include "CanFileManager/DesignObjects1.h"
-#include "CanFileManager/tests/FakeObjects.h"
-#include "Maths/Rounding.h"
+#include "CanFileManager/tests/ScaledOutline.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 
 #include <gtest/gtest.h>
@@ -25,29 +24,9 @@ using QorSoftware::Qh4::CEmbStitch;
 using QorSoftware::Qh4::EmbStitchType;
 using Flag = QorSoftware::CanFileManager::ECreateDesignFittingRectFlag;
 
-// Stitches its points at the context's scale, as real objects do, and notes each scale;
-// a rigid one ignores the scale.
-class Outline : public FakeObjects::Plain<ObjectTypes::RunningStitch> {
-public:
-    explicit Outline(std::vector<PointI> p, bool isRigid = false) : points(std::move(p)), rigid(isRigid) {}
-    std::vector<PointI> points;
-    bool rigid;
-    mutable std::vector<DesignFittingScale> scales;
+using Outline = FakeObjects::ScaledOutline;
 
-    void CreateStitches(ICreateStitchesContext& context) const override
-    {
-        using QorSoftware::Maths::RoundHalfAwayFromZero;
-        SetDirty(false);
-        GetStitchBuffer()->Clear();
-        context.PushCurrentObject(this);
-        const float sx = rigid ? 1.0f : float(context.GetSx()), sy = rigid ? 1.0f : float(context.GetSy());
-        for (const PointI& p : points)
-            context.Add(CEmbStitch({RoundHalfAwayFromZero(float(p.x) * sx), RoundHalfAwayFromZero(float(p.y) * sy)},
-                                   EmbStitchType::Stitch, true, true));
-        context.PopCurrentObject();
-        scales.push_back({sx, sy});
-    }
-};
+DesignFittingScale Of(const FakeObjects::StitchScale& s) { return {s.sx, s.sy}; }
 
 struct Fixture {
     CShapeList list;
@@ -134,7 +113,7 @@ TEST(DesignFitting, TooLargeDesignIsRestitchedAtTheFactorOfTheRectangleLessTwo)
                                                With(c.independent ? std::set{Flag::IndependentAxes} : std::set<Flag>{}));
         ASSERT_TRUE(r && r->design) << c.independent;
         ASSERT_EQ(f.outline->scales.size(), 2u);
-        EXPECT_EQ(f.outline->scales[1], c.second);
+        EXPECT_EQ(Of(f.outline->scales[1]), c.second);
         EXPECT_EQ(r->scale, c.second);
         EXPECT_EQ(r->shrunk, c.shrunk);
         EXPECT_FALSE(r->fitsWithRoom);
@@ -186,7 +165,7 @@ TEST(DesignFitting, RoomIsFilledTowardsTheRectangleAndTheLargestAttemptWins)
     const auto r = CreateDesignFittingRect(f.list, kRect, NoTies(), With({}, 3, 0));
     ASSERT_TRUE(r && r->design);
     ASSERT_EQ(f.outline->scales.size(), 3u);
-    EXPECT_EQ(f.outline->scales[1], (DesignFittingScale{4.9f, 4.9f}));
+    EXPECT_EQ(Of(f.outline->scales[1]), (DesignFittingScale{4.9f, 4.9f}));
     EXPECT_EQ(r->scale, (DesignFittingScale{4.9f, 4.9f}));
     EXPECT_TRUE(r->fitsWithRoom);
     EXPECT_FALSE(r->shrunk); // it grew
