@@ -116,14 +116,28 @@ QorSoftware::optional<AreaPartsSeen> AreaParts(const MyObject& object)
     return {};
 }
 
+// Composites do not nest: a part is a plain object, which also bounds the depth.
+bool IsComposite(ObjectTypes type) { return type == ObjectTypes::Area || type == ObjectTypes::ContinuousSatinLike; }
+
+ObjectTypes ReadPartKey(std::string& token, const char* formatError)
+{
+    const ObjectTypes type = ReadKey(token);
+    if (IsComposite(type))
+        throw std::runtime_error(formatError);
+    return type;
+}
+
+constexpr const char* kAreaFormat = "Bad format in Area - should be like X-AB";
+constexpr const char* kSatinLikeFormat = "Bad format in ContinuousSatinLike - should be like Y-t?";
+
 std::shared_ptr<MyObject> ReadArea(std::string& token, const ObjectMaker& make)
 {
     if (token.at(0) != '-')
-        throw std::runtime_error("Bad format in Area - should be like X-AB");
+        throw std::runtime_error(kAreaFormat);
     token.erase(0, 1);
-    const ObjectTypes fillType = ReadKey(token);
+    const ObjectTypes fillType = ReadPartKey(token, kAreaFormat);
     auto fill = MakeOrThrow(make, fillType);
-    const ObjectTypes lineType = ReadKey(token);
+    const ObjectTypes lineType = ReadPartKey(token, kAreaFormat);
     auto line = MakeOrThrow(make, lineType);
     IAreaObjectsFactory* areas = GetAreaObjectsFactory();
     if (!areas)
@@ -135,16 +149,16 @@ std::shared_ptr<MyObject> ReadArea(std::string& token, const ObjectMaker& make)
         UnknownType();
     // An area takes only closed shapes as its fill part.
     if ((fillType != ObjectTypes::NoObject && !parts->fill) || (lineType != ObjectTypes::NoObject && !parts->line))
-        throw std::runtime_error("Bad format in Area - should be like X-AB");
+        throw std::runtime_error(kAreaFormat);
     return area;
 }
 
 std::shared_ptr<MyObject> ReadSatinLike(std::string& token, const ObjectMaker& make)
 {
     if (token.at(0) != '-')
-        throw std::runtime_error("Bad format in ContinuousSatinLike - should be like Y-t?");
+        throw std::runtime_error(kSatinLikeFormat);
     token.erase(0, 1);
-    auto inner = MakeOrThrow(make, ReadKey(token));
+    auto inner = MakeOrThrow(make, ReadPartKey(token, kSatinLikeFormat));
     (void)inner;
     UnknownType(); // no satin-like wrapper class in this build
 }

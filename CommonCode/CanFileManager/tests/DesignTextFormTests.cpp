@@ -207,9 +207,12 @@ TEST(DesignTextForm, DamagedTextFailsWithItsError)
              {"{R,F", {"a"}, {}, "Unbalanced braces: a group is not closed"},
              {"{", {"a"}, {}, "Unknown Type!"},
              {"}", {}, {}, "Unbalanced braces: no group to close"},
+             {"X-oX", {}, {}, "Bad format in Area - should be like X-AB"}, // composites do not nest
+             {"X-Y-tSR", {}, {}, "Bad format in Area - should be like X-AB"},
+             {"Y-X-Fo", {}, {}, "Bad format in ContinuousSatinLike - should be like Y-t?"},
              {deepBraces, {"a"}, {}, "Unknown Type!"},
-             {deepWrappers, {}, {}, "Unknown Type!"},
-             {deepAreas, {}, {}, "Unknown Type!"}, // the line key of the first area is "-"
+             {deepWrappers, {}, {}, "Bad format in ContinuousSatinLike - should be like Y-t?"},
+             {deepAreas, {}, {}, "Bad format in Area - should be like X-AB"},
          }) {
         const std::string name = c.design.substr(0, 20);
         try {
