@@ -142,8 +142,9 @@ std::shared_ptr<MyObject> ReadArea(std::string& token, const ObjectMaker& make)
     IAreaObjectsFactory* areas = GetAreaObjectsFactory();
     if (!areas)
         UnknownType();
+    // Stitching lines closed, as in the factory's default area.
     std::shared_ptr<MyObject> area = areas->MakeArea(std::move(fill), fillType != ObjectTypes::NoObject,
-                                                     std::move(line), lineType != ObjectTypes::NoObject, false);
+                                                     std::move(line), lineType != ObjectTypes::NoObject, true);
     const auto parts = area ? AreaParts(*area) : QorSoftware::optional<AreaPartsSeen>();
     if (!parts)
         UnknownType();

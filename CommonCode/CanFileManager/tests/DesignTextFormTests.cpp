@@ -82,6 +82,7 @@ TEST(DesignTextForm, ReaderBuildsTheObjectsGroupsFlagsAndThreads)
     EXPECT_FALSE(area->hasLine);
     ASSERT_NE(area->FillPart(), nullptr);
     EXPECT_EQ(area->FillPart()->ObjectName(), ObjectTypes::FillStitch);
+    EXPECT_EQ(area->closeStitchingLines, SArea().closeStitchingLines); // otherwise a default area
 
     const auto thread = dynamic_cast<const SColourStitch&>(*(*it)->object).GetEmbThread();
     EXPECT_EQ(thread.serialNumber, "a1");
