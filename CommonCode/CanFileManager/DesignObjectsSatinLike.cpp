@@ -16,7 +16,25 @@ namespace {
 constexpr const char* kEmboss = "emboss";
 constexpr size_t kEmbossLength = 6;
 
+constexpr const char* kEmbossLine = "emboss.";
+
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// An edit of a path under the prefix goes to the wrapped object's emboss lines, any
+// other to the wrapped object; success marks the wrapper (and so the wrapped) changed.
+template <class EmbossEdit, class WrappedEdit>
+bool RoutedEdit(SContinuousSatinLike& self, const StrPointIx& path, const char* prefix, EmbossEdit emboss,
+                WrappedEdit wrapped)
+{
+    MyObject* object = self.GetOneObj();
+    if (!object)
+        return false;
+    SelfEmboss* store = object->GetSelfEmboss();
+    const bool done = store && StartsWith(path.str(), prefix) ? emboss(*store) : wrapped(*object);
+    if (done)
+        self.SetDirty(true);
+    return done;
+}
 
 } // namespace
 
@@ -72,65 +90,41 @@ void SContinuousSatinLike::Apply(std::unique_ptr<MyObject> properties)
 bool SContinuousSatinLike::ModifyPointGroup(const StrPointIx& path, const PointI* points, PointTypeView types,
                                             int32_t count, EModifyPointGroupOperation operation)
 {
-    MyObject* wrapped = GetOneObj();
-    if (!wrapped)
-        return false;
-    bool done = false;
-    if (SelfEmboss* store = wrapped->GetSelfEmboss(); store && StartsWith(path.str(), kEmboss))
-        done = ModifyPointGroup_MultiLine(path.str(), kEmboss, store, points, types, count, operation,
-                                          EIsQorBezierCurveAllowed::No) == EPointHelperResult::Done;
-    else
-        done = wrapped->ModifyPointGroup(path, points, types, count, operation);
-    if (done)
-        SetDirty(true);
-    return done;
+    return RoutedEdit(
+        *this, path, kEmboss,
+        [&](SelfEmboss& store) {
+            return ModifyPointGroup_MultiLine(path.str(), kEmboss, &store, points, types, count, operation,
+                                              EIsQorBezierCurveAllowed::No) == EPointHelperResult::Done;
+        },
+        [&](MyObject& wrapped) { return wrapped.ModifyPointGroup(path, points, types, count, operation); });
 }
 
 bool SContinuousSatinLike::DeletePointGroup(const StrPointIx& path)
 {
-    MyObject* wrapped = GetOneObj();
-    if (!wrapped)
-        return false;
-    bool done = false;
-    if (SelfEmboss* store = wrapped->GetSelfEmboss(); store && StartsWith(path.str(), kEmboss))
-        done = DeletePointGroup_MultiLine(path.str(), kEmbossLength, store);
-    else
-        done = wrapped->DeletePointGroup(path);
-    if (done)
-        SetDirty(true);
-    return done;
+    return RoutedEdit(
+        *this, path, kEmboss,
+        [&](SelfEmboss& store) { return DeletePointGroup_MultiLine(path.str(), kEmbossLength, &store); },
+        [&](MyObject& wrapped) { return wrapped.DeletePointGroup(path); });
 }
 
 bool SContinuousSatinLike::DeletePoint(const StrPointIx& path)
 {
-    MyObject* wrapped = GetOneObj();
-    if (!wrapped)
-        return false;
-    bool done = false;
-    if (SelfEmboss* store = wrapped->GetSelfEmboss(); store && StartsWith(path.str(), "emboss."))
-        done = DeletePoint_MultiLine(path.str(), "emboss.", store, PtsRequiredOnLine{2, 6}, true) ==
-               EPointHelperResult::Done;
-    else
-        done = wrapped->DeletePoint(path);
-    if (done)
-        SetDirty(true);
-    return done;
+    return RoutedEdit(
+        *this, path, kEmbossLine,
+        [&](SelfEmboss& store) {
+            return DeletePoint_MultiLine(path.str(), kEmbossLine, &store, PtsRequiredOnLine{2, 6}, true) ==
+                   EPointHelperResult::Done;
+        },
+        [&](MyObject& wrapped) { return wrapped.DeletePoint(path); });
 }
 
 bool SContinuousSatinLike::InsertPoint(const StrPointIx& path, const PointI& point, const CurvePointType& type,
                                        EInsertPointMode mode)
 {
-    MyObject* wrapped = GetOneObj();
-    if (!wrapped)
-        return false;
-    bool done = false;
-    if (SelfEmboss* store = wrapped->GetSelfEmboss(); store && StartsWith(path.str(), "emboss."))
-        done = InsertPoint_MultiLine(path.str(), kEmbossLength, store, point, type, mode);
-    else
-        done = wrapped->InsertPoint(path, point, type, mode);
-    if (done)
-        SetDirty(true);
-    return done;
+    return RoutedEdit(
+        *this, path, kEmbossLine,
+        [&](SelfEmboss& store) { return InsertPoint_MultiLine(path.str(), kEmbossLength, &store, point, type, mode); },
+        [&](MyObject& wrapped) { return wrapped.InsertPoint(path, point, type, mode); });
 }
 
 void SContinuousSatinLike::SetPoint(const StrPointIx& path, const PointI* point, const CurvePointType& type,
@@ -139,7 +133,7 @@ void SContinuousSatinLike::SetPoint(const StrPointIx& path, const PointI* point,
     MyObject* wrapped = GetOneObj();
     if (!wrapped)
         return;
-    if (SelfEmboss* store = wrapped->GetSelfEmboss(); store && StartsWith(path.str(), "emboss.")) {
+    if (SelfEmboss* store = wrapped->GetSelfEmboss(); store && StartsWith(path.str(), kEmbossLine)) {
         if (SetPoint_MultiLine(path.str(), kEmbossLength, store, point, type))
             SetDirty(true);
         return;
