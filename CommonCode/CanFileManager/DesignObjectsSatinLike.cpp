@@ -13,9 +13,9 @@ using QorSoftware::CBaseArchiver;
 
 namespace {
 
+// The lines' base name; single points and line numbers follow "emboss.".
 constexpr const char* kEmboss = "emboss";
 constexpr size_t kEmbossLength = 6;
-
 constexpr const char* kEmbossLine = "emboss.";
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
