@@ -462,6 +462,10 @@ void RegisterSatinObjects(const Factory::FactoryLock&)
                                                    &Factory::ProductCreatorT<SSatinLine>);
     Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::SatinArea),
                                                    &Factory::ProductCreatorT<SSatinArea>);
+    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::FeatheredSatin),
+                                                   &Factory::ProductCreatorT<SFeatheredSatin>);
+    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::TaperedMotifs),
+                                                   &Factory::ProductCreatorT<STaperedMotifs>);
 }
 
 } // namespace ShapeListObjects
