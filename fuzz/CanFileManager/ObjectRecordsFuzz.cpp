@@ -14,6 +14,7 @@
 // design model's appliqué record.
 // Crosshatch, echo, motif, speciality and multi-wave fills are edited through their
 // own paths, stitched, cloned and converted into every fill type.
+// Feathered satins and tapered motifs are edited rung by rung, stitched, cloned and copied.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
@@ -433,6 +434,29 @@ void EditDecorativeFill(MyObjectWithHoles& fill)
     (void)fill.Clone();
 }
 
+// Column paths, stitching on geometry of a real design's size, copies.
+void EditSatinColumn(SContinuousSatinBase& column)
+{
+    const PointI to{-5, 9};
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    column.SetPoint("column.1", &to, corner, EnumPointParameters());
+    column.EnumPointData([](const std::string&, EnumData&, const MyObject*) { return true; }, nullptr,
+                         EnumPointParameters());
+    if (Bounded(column.Column().points)) {
+        for (const char* path : {"column.1", "column.8"})
+            column.InsertPoint(path, {5, 5}, corner, EInsertPointMode::Plain);
+        auto ctx = ICreateStitchesContext::MakeDefault(1.5, 0.5, {});
+        column.CreateStitches(*ctx);
+    }
+    column.DeletePoint("column.2");
+    (void)column.GetFirstPoint(nullptr);
+    (void)column.GetLastPoint(nullptr);
+    auto copy = column.Clone();
+    if (copy)
+        copy->CopyProperties(&column);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -487,6 +511,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (IsDecorativeFill(*object))
             if (auto* fill = dynamic_cast<MyObjectWithHoles*>(object.get()))
                 EditDecorativeFill(*fill);
+        if (object->ObjectName() == ObjectTypes::FeatheredSatin || object->ObjectName() == ObjectTypes::TaperedMotifs)
+            EditSatinColumn(*object->GetAsContinuousSatinBase());
     }
     return 0;
 }
