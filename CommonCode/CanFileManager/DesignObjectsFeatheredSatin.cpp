@@ -1,8 +1,8 @@
-#include "CanFileManager/ColumnStitchFrame.h"
 #include "CanFileManager/DesignObjectsLineType.h"
 #include "CanFileManager/DesignObjectsReverse.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/FeatherContinuous.h"
+#include "CanFileManager/SatinColumnCommon.h"
 #include "CanFileManager/StitchManager.h"
 #include "CanFileManager/do/adjusted_schemas.h"
 #include "Qh4/IO/BaseArchiver.h"
@@ -22,14 +22,7 @@ void SFeatheredSatin::CopyProperties(const MyObject* other)
     density = o->density;
 }
 
-std::unique_ptr<MyObject> SFeatheredSatin::Clone() const
-{
-    auto copy = std::make_unique<SFeatheredSatin>();
-    copy->SetSatinPoints(Column().points.data(), Column().types.data(), int32_t(Column().points.size()));
-    copy->CopyProperties(this);
-    GetSelfEmboss()->CopyTo(*copy->GetSelfEmboss());
-    return copy;
-}
+std::unique_ptr<MyObject> SFeatheredSatin::Clone() const { return Private::CloneColumn(*this); }
 
 QorSoftware::optional<unsigned> SFeatheredSatin::AdjustedWriteSchema(SchemaTriple schema) const
 {

@@ -1,8 +1,8 @@
-#include "CanFileManager/ColumnStitchFrame.h"
 #include "CanFileManager/CreateStitches/CurveRep.h"
 #include "CanFileManager/DesignObjectsLineType.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/LineGenerators.h"
+#include "CanFileManager/SatinColumnCommon.h"
 #include "CanFileManager/StitchManager.h"
 #include "CanFileManager/TaperedMotifs.h"
 #include "CanFileManager/do/adjusted_schemas.h"
@@ -66,14 +66,7 @@ void STaperedMotifs::CopyProperties(const MyObject* other)
     fixedWidth = o->fixedWidth;
 }
 
-std::unique_ptr<MyObject> STaperedMotifs::Clone() const
-{
-    auto copy = std::make_unique<STaperedMotifs>();
-    copy->SetSatinPoints(Column().points.data(), Column().types.data(), int32_t(Column().points.size()));
-    copy->CopyProperties(this);
-    GetSelfEmboss()->CopyTo(*copy->GetSelfEmboss());
-    return copy;
-}
+std::unique_ptr<MyObject> STaperedMotifs::Clone() const { return Private::CloneColumn(*this); }
 
 QorSoftware::optional<unsigned> STaperedMotifs::AdjustedWriteSchema(SchemaTriple schema) const
 {

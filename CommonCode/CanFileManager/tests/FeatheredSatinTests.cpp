@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 using namespace ShapeListObjects;
 using namespace PointTypeNames;
 using QorSoftware::Qh4::CEmbStitch;
@@ -21,6 +19,7 @@ using RecordHelpers::FromHex;
 using RecordHelpers::Reader;
 using RecordHelpers::Read;
 using RecordHelpers::Record;
+using RecordHelpers::StitchPoints;
 
 namespace {
 
@@ -67,34 +66,6 @@ std::unique_ptr<SFeatheredSatin> Ladder()
     const PointI pts[6] = {{0, 0}, {100, 0}, {0, 50}, {100, 50}, {0, 100}, {100, 100}};
     s->SetSatinPoints(pts, std::vector<ECurvePointType>(6, C).data(), 6);
     return s;
-}
-
-std::vector<std::pair<PointI, EmbStitchType>> Stitches(const MyObject& o)
-{
-    std::vector<std::pair<PointI, EmbStitchType>> out;
-    auto b = o.GetStitchBuffer();
-    for (auto* s = b->BeginStitch(); s != b->EndStitch(); ++s)
-        out.push_back({s->pt, s->stitchType});
-    return out;
-}
-
-std::vector<PointI> StitchPoints(const MyObject& o)
-{
-    std::vector<PointI> out;
-    for (const auto& s : Stitches(o))
-        out.push_back(s.first);
-    return out;
-}
-
-// Read as a shape list does: an exception of the archiver ends the list.
-bool NoObject(const Bytes& bytes)
-{
-    Reader r(bytes);
-    try {
-        return ReadObject(r) == nullptr;
-    } catch (...) {
-        return true;
-    }
 }
 
 class OtherColumn : public Testing::PlainColumn {
@@ -167,19 +138,7 @@ TEST(FeatheredSatin, PayloadIsTheColumnThenThreeValuesInEverySchema)
 
 TEST(FeatheredSatin, CutAndOversizedPayloadsGiveNoObject)
 {
-    const Bytes whole = Record(*Ladder());
-    for (size_t cut = 8; cut < whole.size(); ++cut) {
-        Bytes bytes(whole.begin(), whole.begin() + long(cut));
-        const uint32_t length = uint32_t(cut - 8);
-        std::memcpy(&bytes[4], &length, 4);
-        EXPECT_TRUE(NoObject(bytes)) << cut;
-    }
-    // A point count far beyond the record is refused before anything is sized.
-    Bytes huge = whole;
-    const uint32_t count = 0x40000000;
-    std::memcpy(&huge[8], &count, 4);
-    Reader r(huge);
-    EXPECT_THROW(ReadObject(r), QorSoftware::Archivers::ReadRanOutOfBytes);
+    RecordHelpers::ExpectCutsAndHugeCountGiveNoObject(Record(*Ladder()));
 }
 
 TEST(FeatheredSatin, CopiesAndClones)
@@ -295,7 +254,7 @@ TEST(FeatheredSatin, ColumnsWithoutTwoSidesStitchNothing)
         auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
         s.CreateStitches(*ctx);
         EXPECT_FALSE(s.IsDirty()) << r.name;
-        EXPECT_TRUE(Stitches(s).empty()) << r.name;
+        EXPECT_TRUE(StitchPoints(s).empty()) << r.name;
         EXPECT_EQ(ctx->GetStitchesCount(), 0u) << r.name;
     }
     EXPECT_TRUE(feather.calls.empty());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,45 @@ inline std::string Describe(const ShapeListObjects::MyObject& o)
     ShapeListObjects::StringKeyValueTreeWriter w;
     o.WriteKeyValue(w);
     return w.text;
+}
+
+// Read as a shape list does: an exception of the archiver ends the list.
+inline bool NoObject(const Bytes& bytes)
+{
+    Reader r(bytes);
+    try {
+        return ShapeListObjects::ReadObject(r) == nullptr;
+    } catch (...) {
+        return true;
+    }
+}
+
+// Every cut of the record's payload, its length cut with it, and a first u32 of the
+// payload (a point count) far beyond the record: no object, no crash.
+inline void ExpectCutsAndHugeCountGiveNoObject(const Bytes& whole)
+{
+    for (size_t cut = 8; cut < whole.size(); ++cut) {
+        Bytes bytes(whole.begin(), whole.begin() + long(cut));
+        const uint32_t length = uint32_t(cut - 8);
+        std::memcpy(&bytes[4], &length, 4);
+        EXPECT_TRUE(NoObject(bytes)) << "cut " << cut;
+    }
+    for (uint32_t count : {0x40000000u, 0xFFFFFFF0u}) {
+        Bytes huge = whole;
+        std::memcpy(&huge[8], &count, 4);
+        Reader r(huge);
+        EXPECT_THROW(ShapeListObjects::ReadObject(r), QorSoftware::Archivers::ReadRanOutOfBytes) << count;
+    }
+}
+
+// The positions of the object's buffered stitches.
+inline std::vector<ShapeListObjects::PointI> StitchPoints(const ShapeListObjects::MyObject& o)
+{
+    std::vector<ShapeListObjects::PointI> out;
+    auto b = o.GetStitchBuffer();
+    for (auto* s = b->BeginStitch(); s != b->EndStitch(); ++s)
+        out.push_back(s->pt);
+    return out;
 }
 
 } // namespace RecordHelpers

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 using namespace ShapeListObjects;
 using namespace PointTypeNames;
 using QorSoftware::CTaperedMotifs;
@@ -19,6 +17,7 @@ using RecordHelpers::FromHex;
 using RecordHelpers::Reader;
 using RecordHelpers::Read;
 using RecordHelpers::Record;
+using RecordHelpers::StitchPoints;
 
 namespace {
 
@@ -87,25 +86,6 @@ std::unique_ptr<STaperedMotifs> Ladder()
     const PointI pts[4] = {{0, 0}, {100, 0}, {0, 50}, {100, 50}};
     s->SetSatinPoints(pts, std::vector<ECurvePointType>(4, K).data(), 4);
     return s;
-}
-
-std::vector<PointI> StitchPoints(const MyObject& o)
-{
-    std::vector<PointI> out;
-    auto b = o.GetStitchBuffer();
-    for (auto* s = b->BeginStitch(); s != b->EndStitch(); ++s)
-        out.push_back(s->pt);
-    return out;
-}
-
-bool NoObject(const Bytes& bytes)
-{
-    Reader r(bytes);
-    try {
-        return ReadObject(r) == nullptr;
-    } catch (...) {
-        return true;
-    }
 }
 
 } // namespace
@@ -217,18 +197,7 @@ TEST(TaperedMotifs, PayloadInEverySchema)
 
 TEST(TaperedMotifs, CutAndOversizedPayloadsGiveNoObject)
 {
-    const Bytes whole = Record(*Ladder());
-    for (size_t cut = 8; cut < whole.size(); ++cut) {
-        Bytes bytes(whole.begin(), whole.begin() + long(cut));
-        const uint32_t length = uint32_t(cut - 8);
-        std::memcpy(&bytes[4], &length, 4);
-        EXPECT_TRUE(NoObject(bytes)) << cut;
-    }
-    Bytes huge = whole;
-    const uint32_t count = 0xFFFFFFF0u;
-    std::memcpy(&huge[8], &count, 4);
-    Reader r(huge);
-    EXPECT_THROW(ReadObject(r), QorSoftware::Archivers::ReadRanOutOfBytes);
+    RecordHelpers::ExpectCutsAndHugeCountGiveNoObject(Record(*Ladder()));
 }
 
 TEST(TaperedMotifs, CopiesAndClones)
