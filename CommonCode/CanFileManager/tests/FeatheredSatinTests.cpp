@@ -109,31 +109,8 @@ TEST(FeatheredSatin, PayloadIsTheColumnThenThreeValuesInEverySchema)
     s->density = 12;
     const Bytes payload = FromHex("06000000 000001 c8010001 006400 c8016400 00c80101 c801c80101"
                                   "02000000 fa000000 0c000000");
-    const struct {
-        SchemaWriteVersion version;
-        uint8_t schema;
-    } rows[] = {{SchemaWriteVersion::Current, 1}, {SchemaWriteVersion::Version1, 1}, {SchemaWriteVersion::Version2, 0}};
-    for (const auto& r : rows) {
-        const Bytes bytes = Record(*s, r.version);
-        ASSERT_EQ(bytes.size(), 8 + payload.size());
-        EXPECT_EQ(bytes[0], 35);
-        EXPECT_EQ(bytes[2], r.schema);
-        EXPECT_EQ(Bytes(bytes.begin() + 8, bytes.end()), payload);
-        auto back = Read(bytes);
-        ASSERT_NE(back, nullptr);
-        EXPECT_TRUE(back->IsDirty());
-        EXPECT_EQ(Describe(*back), Describe(*s));
-        EXPECT_EQ(Record(*back, r.version), bytes);
-    }
-    // Unknown schemas are dropped whole, marked on the archiver.
-    for (uint8_t schema : {2, 3, 200}) {
-        Bytes bytes = Record(*s);
-        bytes[2] = schema;
-        Reader r(bytes);
-        EXPECT_EQ(ReadObject(r), nullptr);
-        EXPECT_EQ(r.GetState() & 1u, 1u);
-        EXPECT_EQ(r.GetPos(), bytes.size());
-    }
+    RecordHelpers::ExpectPayloadPerWriteVersion(*s, payload, {1, 1, 0});
+    RecordHelpers::ExpectSchemasDropped(*s, {2, 3, 200, 0x100});
 }
 
 TEST(FeatheredSatin, CutAndOversizedPayloadsGiveNoObject)

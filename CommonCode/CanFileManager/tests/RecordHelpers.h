@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,39 @@ inline void ExpectCutsAndHugeCountGiveNoObject(const Bytes& whole)
         std::memcpy(&huge[8], &count, 4);
         Reader r(huge);
         EXPECT_THROW(ShapeListObjects::ReadObject(r), QorSoftware::Archivers::ReadRanOutOfBytes) << count;
+    }
+}
+
+// For the current write version and versions 1 and 2: the record's type id, the schema
+// given for that version and the payload; read back it describes and writes the same.
+inline void ExpectPayloadPerWriteVersion(const ShapeListObjects::MyObject& o, const Bytes& payload,
+                                         const unsigned (&schemas)[3])
+{
+    for (int v = 0; v < 3; ++v) {
+        const Bytes bytes = Record(o, ShapeListObjects::SchemaWriteVersion(v));
+        ASSERT_EQ(bytes.size(), 8 + payload.size()) << "version " << v;
+        EXPECT_EQ(bytes[0] | bytes[1] << 8, int(o.ObjectName())) << "version " << v;
+        EXPECT_EQ(unsigned(bytes[2] | bytes[3] << 8), schemas[v]) << "version " << v;
+        EXPECT_EQ(Bytes(bytes.begin() + 8, bytes.end()), payload) << "version " << v;
+        auto back = Read(bytes);
+        ASSERT_NE(back, nullptr) << "version " << v;
+        EXPECT_TRUE(back->IsDirty());
+        EXPECT_EQ(Describe(*back), Describe(o)) << "version " << v;
+        EXPECT_EQ(Record(*back, ShapeListObjects::SchemaWriteVersion(v)), bytes) << "version " << v;
+    }
+}
+
+// Records of schemas the type cannot read are skipped whole, marked on the archiver.
+inline void ExpectSchemasDropped(const ShapeListObjects::MyObject& o, std::initializer_list<uint16_t> schemas)
+{
+    for (uint16_t schema : schemas) {
+        Bytes bytes = Record(o);
+        bytes[2] = uint8_t(schema);
+        bytes[3] = uint8_t(schema >> 8);
+        Reader r(bytes);
+        EXPECT_EQ(ShapeListObjects::ReadObject(r), nullptr) << schema;
+        EXPECT_EQ(r.GetState() & 1u, 1u) << schema;
+        EXPECT_EQ(r.GetPos(), bytes.size()) << schema;
     }
 }
 

@@ -156,20 +156,8 @@ TEST(TaperedMotifs, PayloadInEverySchema)
     t->fixedWidth = 80;
     const Bytes payload = FromHex("04000000 000001 c8010001 006401 c8016401"
                                   "07000000 01 00 09000000 fbffffff 00000000 00 19000000 00 01 50000000");
-    const struct {
-        SchemaWriteVersion version;
-        uint8_t schema;
-    } rows[] = {{SchemaWriteVersion::Current, 1}, {SchemaWriteVersion::Version1, 1}, {SchemaWriteVersion::Version2, 0}};
-    for (const auto& r : rows) {
-        const Bytes bytes = Record(*t, r.version);
-        EXPECT_EQ(bytes[0], 31);
-        EXPECT_EQ(bytes[2], r.schema);
-        EXPECT_EQ(Bytes(bytes.begin() + 8, bytes.end()), payload);
-        auto back = Read(bytes);
-        ASSERT_NE(back, nullptr);
-        EXPECT_EQ(Describe(*back), Describe(*t));
-        EXPECT_EQ(Record(*back, r.version), bytes);
-    }
+    RecordHelpers::ExpectPayloadPerWriteVersion(*t, payload, {1, 1, 0});
+    RecordHelpers::ExpectSchemasDropped(*t, {2, 5, 0x101});
 
     // Any non-zero flag byte reads as true and writes back as 1.
     Bytes flags = Record(s);
@@ -184,15 +172,6 @@ TEST(TaperedMotifs, PayloadInEverySchema)
     EXPECT_TRUE(b.fitToLine);
     EXPECT_FALSE(b.motifMirror);
     EXPECT_EQ(Record(b)[8 + 8], 1);
-
-    for (uint8_t schema : {2, 5}) {
-        Bytes bytes = Record(*t);
-        bytes[2] = schema;
-        Reader r(bytes);
-        EXPECT_EQ(ReadObject(r), nullptr);
-        EXPECT_EQ(r.GetState() & 1u, 1u);
-        EXPECT_EQ(r.GetPos(), bytes.size());
-    }
 }
 
 TEST(TaperedMotifs, CutAndOversizedPayloadsGiveNoObject)
