@@ -464,6 +464,10 @@ void RegisterSatinObjects(const Factory::FactoryLock&)
     Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::SatinArea),
                                                    &Factory::ProductCreatorT<SSatinArea>);
     Factory::FactorySingleton::instance().Register(37, &Factory::ProductCreatorT<SContinuousSatinLike>);
+    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::FeatheredSatin),
+                                                   &Factory::ProductCreatorT<SFeatheredSatin>);
+    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::TaperedMotifs),
+                                                   &Factory::ProductCreatorT<STaperedMotifs>);
 }
 
 } // namespace ShapeListObjects

@@ -17,6 +17,7 @@
 // Satin-like wrappers (around the probe, whose column's emboss lines they read, or any
 // other record) are edited through their emboss and wrapped paths, stitched, cloned,
 // copied and changed into every column kind.
+// Feathered satins and tapered motifs are edited rung by rung, stitched, cloned and copied.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
@@ -496,6 +497,29 @@ void EditSatinLike(SContinuousSatinLike& w)
         w.ConvertInternalSatin(kind, 0);
 }
 
+// Column paths, stitching on geometry of a real design's size, copies.
+void EditSatinColumn(SContinuousSatinBase& column)
+{
+    const PointI to{-5, 9};
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    column.SetPoint("column.1", &to, corner, EnumPointParameters());
+    column.EnumPointData([](const std::string&, EnumData&, const MyObject*) { return true; }, nullptr,
+                         EnumPointParameters());
+    if (Bounded(column.Column().points)) {
+        for (const char* path : {"column.1", "column.8"})
+            column.InsertPoint(path, {5, 5}, corner, EInsertPointMode::Plain);
+        auto ctx = ICreateStitchesContext::MakeDefault(1.5, 0.5, {});
+        column.CreateStitches(*ctx);
+    }
+    column.DeletePoint("column.2");
+    (void)column.GetFirstPoint(nullptr);
+    (void)column.GetLastPoint(nullptr);
+    auto copy = column.Clone();
+    if (copy)
+        copy->CopyProperties(&column);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -552,6 +576,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (IsDecorativeFill(*object))
             if (auto* fill = dynamic_cast<MyObjectWithHoles*>(object.get()))
                 EditDecorativeFill(*fill);
+        if (object->ObjectName() == ObjectTypes::FeatheredSatin || object->ObjectName() == ObjectTypes::TaperedMotifs)
+            EditSatinColumn(*object->GetAsContinuousSatinBase());
     }
     return 0;
 }
