@@ -120,6 +120,71 @@ MyObject& CopyEmbossTo(const SelfEmboss* emboss, MyObject& target);
 
 } // namespace SContinuousSatinBaseImpl
 
+// A satin column whose edges are feathered by the feather generator (type 35).
+class SFeatheredSatin : public SContinuousSatinBase {
+public:
+    static constexpr ObjectTypes kObjectType = ObjectTypes::FeatheredSatin;
+    static constexpr unsigned kSchema = 1;
+
+    int32_t featherSide = 0; // 0 both sides, 1 and 2 one side
+    int32_t stitchLength = 300;
+    int32_t density = 15;
+
+    std::unique_ptr<MyObject> Create() const override { return std::make_unique<SFeatheredSatin>(); }
+    // The three settings of another feathered satin.
+    void CopyProperties(const MyObject* other) override;
+    // None yet: conversions between the column types are not held here.
+    std::unique_ptr<MyObject> ConvertObject(unsigned, unsigned) const override { return nullptr; }
+    ObjectTypes ObjectName() const override { return kObjectType; }
+    unsigned ObjectSchema() const override { return kSchema; }
+    std::unique_ptr<MyObject> Clone() const override;
+    QorSoftware::optional<unsigned> AdjustedWriteSchema(SchemaTriple schema) const override;
+    // Schemas 0 and 1, the same payload.
+    void Serialize(QorSoftware::CBaseArchiver& ar, SchemaTriple schema) override;
+    void WriteKeyValue(IKeyValueTreeWriter& writer) const override;
+    void CreateStitches(ICreateStitchesContext& context) const override;
+    void Accept(MyObjectVisitorBase& v) override { AcceptVisitor(*this, v); }
+    void AcceptConst(MyObjectVisitorBase& v) const override { AcceptVisitor(*this, v); }
+};
+
+// A row of motifs from the motif databases that follow the column's width (type 31).
+class STaperedMotifs : public SContinuousSatinBase {
+public:
+    static constexpr ObjectTypes kObjectType = ObjectTypes::TaperedMotifs;
+    static constexpr unsigned kSchema = 1;
+
+    int32_t motifId = 575;
+    bool motifReverse = false;
+    bool motifMirror = false;
+    int32_t createType = 0; // 0 spaced by the gap, 1 a number of motifs, others none
+    int32_t minGapSize = 0;
+    int32_t motifCount = 6;
+    bool proportional = true;
+    int32_t stitchLength = 60;
+    bool tripleStitch = false;
+    bool fitToLine = false;
+    int32_t fixedWidth = 150;
+
+    void SetDefaults();
+    std::unique_ptr<MyObject> Create() const override { return std::make_unique<STaperedMotifs>(); }
+    // The eleven settings of another tapered motifs column.
+    void CopyProperties(const MyObject* other) override;
+    // None yet: conversions between the column types are not held here.
+    std::unique_ptr<MyObject> ConvertObject(unsigned, unsigned) const override { return nullptr; }
+    ObjectTypes ObjectName() const override { return kObjectType; }
+    unsigned ObjectSchema() const override { return kSchema; }
+    std::unique_ptr<MyObject> Clone() const override;
+    QorSoftware::optional<unsigned> AdjustedWriteSchema(SchemaTriple schema) const override;
+    // Schemas 0 and 1, the same payload.
+    void Serialize(QorSoftware::CBaseArchiver& ar, SchemaTriple schema) override;
+    void WriteKeyValue(IKeyValueTreeWriter& writer) const override;
+    // The motif source's motif laid along the column by the tapered-motifs generator;
+    // a single stitch at the last point when there is no motif or nothing fits.
+    void CreateStitches(ICreateStitchesContext& context) const override;
+    void Accept(MyObjectVisitorBase& v) override { AcceptVisitor(*this, v); }
+    void AcceptConst(MyObjectVisitorBase& v) const override { AcceptVisitor(*this, v); }
+};
+
 // A closed shape filled with satin stitches steered by direction lines (type 13).
 class SSatinArea : public MyObjectFillCommon, public ISatinAreaDirectionLines, public ISatinPatternView {
 public:
