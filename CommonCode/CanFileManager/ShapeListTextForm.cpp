@@ -4,6 +4,7 @@
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsArea.h"
 #include "CanFileManager/DesignObjectsFactory.h"
+#include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/MyObjectWrapper.h"
 #include "CanFileManager/ObjectViews.h"
 #include "CanFileManager/OneObjComposite.h"
@@ -159,9 +160,7 @@ std::shared_ptr<MyObject> ReadSatinLike(std::string& token, const ObjectMaker& m
     if (token.at(0) != '-')
         throw std::runtime_error(kSatinLikeFormat);
     token.erase(0, 1);
-    auto inner = MakeOrThrow(make, ReadPartKey(token, kSatinLikeFormat));
-    (void)inner;
-    UnknownType(); // no satin-like wrapper class in this build
+    return std::make_shared<SContinuousSatinLike>(MakeOrThrow(make, ReadPartKey(token, kSatinLikeFormat)));
 }
 
 std::vector<std::string> Tokens(const std::string& design)

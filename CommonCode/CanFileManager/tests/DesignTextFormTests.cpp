@@ -54,6 +54,7 @@ TEST(DesignTextForm, DesignsOfRealObjectsWriteBackAsRead)
              {" C ,\t{ A* ,\nF } ,,", {"g"}, {}, "C,{A*,F}\ng\n"},
              {"C,R,C,S", {}, {"x", "y"}, "C,R,C,S\n\nx,y"},
              {"o,N,D,M,Q,sr,sc", {}, {}, "o,N,D,M,Q,sr,sc\n\n"},
+             {"tF,tM*,Y-tF,{Y-tM*},Y-o,X-otF", {"w"}, {}, "tF,tM*,Y-tF,{Y-tM*},Y-o,X-otF\nw\n"},
              {"", {}, {}, "\n\n"},
          }) {
         const auto list = MakeDesignByStrT(c.design, c.groups, c.codes);
@@ -115,7 +116,7 @@ TEST(DesignTextForm, EveryKeyOfTheTableNamesItsType)
 TEST(DesignTextForm, ColumnKeysWithoutTheirClassesAreUnknown)
 {
     // The column classes are not in this build: their keys cannot make an object.
-    for (const char* design : {"tS", "tF", "tR", "tM", "Y-tS", "X-otS"}) {
+    for (const char* design : {"tS", "tR", "Y-tS", "X-otS"}) {
         try {
             MakeDesignByStrT(design, {}, {});
             ADD_FAILURE() << design;
@@ -230,7 +231,8 @@ TEST(DesignTextForm, DamagedTextFailsWithItsError)
 
 TEST(DesignTextForm, MutatedDesignsFailCleanlyOrWriteBackStably)
 {
-    const std::vector<std::string> seeds{"C,{A,F}", "X-Fo,{R*,T},{X-stR},C", "{N,D},M,S,Q,sr*,sc,ss", "X-oo,o,C,C"};
+    const std::vector<std::string> seeds{"C,{A,F}", "X-Fo,{R*,T},{X-stR},C", "{N,D},M,S,Q,sr*,sc,ss", "X-oo,o,C,C",
+                                        "{Y-tF,tM*},Y-o,X-otF"};
     const std::vector<std::string> groups{"a", "b", "c", "d", "e", "f", "g", "h"};
     const std::vector<std::string> codes{"1", "2", "3", "4", "5", "6", "7", "8"};
     const std::string alphabet = "{}*,-XYCRFTNSDMAQostrcZz9 ";
