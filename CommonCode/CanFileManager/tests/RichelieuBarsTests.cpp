@@ -158,6 +158,19 @@ void Ladder(SRichelieuBars& o)
     o.SetSatinPoints(pts.data(), std::vector<ECurvePointType>(4, K).data(), 4);
 }
 
+// Bars 10 wide without underlays on the ladder, both generators faked.
+struct BareBars {
+    BareBars()
+    {
+        SetUnderlays(o, false, false, false);
+        o.satinWidth = 10;
+        Ladder(o);
+    }
+    Columns columns;
+    FakeBars bars;
+    SRichelieuBars o;
+};
+
 std::vector<PointI> Stitch(const SRichelieuBars& o, double sx = 1.0, double sy = 1.0)
 {
     auto ctx = ICreateStitchesContext::MakeDefault(sx, sy, {});
@@ -327,12 +340,8 @@ TEST(RichelieuBars, GeneratorIsSetUpFromTheScaledColumn)
 
 TEST(RichelieuBars, BarsAlternateWithTravelAndCloseOnTheLastSide)
 {
-    Columns columns;
-    FakeBars bars;
-    SRichelieuBars o;
-    SetUnderlays(o, false, false, false);
-    o.satinWidth = 10;
-    Ladder(o);
+    BareBars f;
+    auto& [columns, bars, o] = f;
     // First bar, two inner bars crossing back and forth, and the last bar, which
     // starts on side B after an odd number of bars.
     bars.bars = {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {200, 0}, {200, 100}, {300, 100}, {300, 0}};
@@ -373,12 +382,8 @@ TEST(RichelieuBars, BarsAlternateWithTravelAndCloseOnTheLastSide)
 
 TEST(RichelieuBars, ClosingDependsOnTheNumberOfBarsMade)
 {
-    Columns columns;
-    FakeBars bars;
-    SRichelieuBars o;
-    SetUnderlays(o, false, false, false);
-    o.satinWidth = 10;
-    Ladder(o);
+    BareBars f;
+    auto& [columns, bars, o] = f;
     // First bar, one inner bar, last bar: two bars made, the last one goes as given.
     bars.bars = {{0, 0}, {0, 100}, {150, 100}, {150, 0}, {300, 0}, {300, 100}};
     bars.travel = {{80, 100}, {149, 100}, {230, 0}, {300, 0}};
@@ -401,11 +406,8 @@ TEST(RichelieuBars, ClosingDependsOnTheNumberOfBarsMade)
 
 TEST(RichelieuBars, MalformedGeneratorOutputIsCutShort)
 {
-    Columns columns;
-    FakeBars bars;
-    SRichelieuBars o;
-    SetUnderlays(o, false, false, false);
-    Ladder(o);
+    BareBars f;
+    auto& [columns, bars, o] = f;
     // Counts beyond the travel points, negative counts, a half bar and more travels
     // than bars: what is there is stitched, nothing is read beyond it.
     bars.bars = {{0, 0}, {0, 100}, {7, 7}};
