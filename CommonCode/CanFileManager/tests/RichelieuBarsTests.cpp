@@ -547,13 +547,17 @@ TEST(RichelieuBars, CutAndOversizedPayloadsGiveNoObject)
 {
     SRichelieuBars o;
     Ladder(o);
-    const Bytes whole = Record(o);
-    for (size_t cut = 8; cut < whole.size(); ++cut) {
-        Bytes bytes(whole.begin(), whole.begin() + long(cut));
-        const uint32_t length = uint32_t(cut - 8);
-        std::memcpy(&bytes[4], &length, 4);
-        EXPECT_TRUE(NoObject(bytes)) << cut;
+    // Both schemas, cut anywhere in the payload, the record's length cut with it.
+    for (auto version : {SchemaWriteVersion::Current, SchemaWriteVersion::Version2}) {
+        const Bytes whole = Record(o, version);
+        for (size_t cut = 8; cut < whole.size(); ++cut) {
+            Bytes bytes(whole.begin(), whole.begin() + long(cut));
+            const uint32_t length = uint32_t(cut - 8);
+            std::memcpy(&bytes[4], &length, 4);
+            EXPECT_TRUE(NoObject(bytes)) << cut;
+        }
     }
+    const Bytes whole = Record(o);
     // A point count far beyond the record is refused before the column is sized.
     Bytes huge = whole;
     const uint32_t count = 0x40000000;
