@@ -468,6 +468,8 @@ void RegisterSatinObjects(const Factory::FactoryLock&)
                                                    &Factory::ProductCreatorT<SFeatheredSatin>);
     Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::TaperedMotifs),
                                                    &Factory::ProductCreatorT<STaperedMotifs>);
+    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::RichelieuBars),
+                                                   &Factory::ProductCreatorT<SRichelieuBars>);
 }
 
 } // namespace ShapeListObjects
