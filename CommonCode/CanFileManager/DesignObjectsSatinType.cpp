@@ -462,6 +462,8 @@ void RegisterSatinObjects(const Factory::FactoryLock&)
                                                    &Factory::ProductCreatorT<SSatinLine>);
     Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::SatinArea),
                                                    &Factory::ProductCreatorT<SSatinArea>);
+    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::ContinuousSatin),
+                                                   &Factory::ProductCreatorT<SContinuousSatin>);
 }
 
 } // namespace ShapeListObjects
