@@ -32,10 +32,11 @@ constexpr double kTravelLength = 80;
 
 bool IsBezierType(ECurvePointType t) { return uint32_t(t) >= 2 && uint32_t(t) <= 5; }
 
+// One type per point for the generator; points without a type count as corners.
 std::vector<int32_t> IntTypes(const MyObjPtsWithCorners& c)
 {
-    std::vector<int32_t> out(c.types.size());
-    for (size_t i = 0; i < out.size(); ++i)
+    std::vector<int32_t> out(c.points.size(), 1);
+    for (size_t i = 0; i < out.size() && i < c.types.size(); ++i)
         out[i] = int32_t(c.types[i]);
     return out;
 }
@@ -324,7 +325,7 @@ void SContinuousSatin::CreateStitches(ICreateStitchesContext& ctx) const
             density.SetSingleDensity(densityData.baseDensity);
         }
         const std::vector<int32_t> intTypes = IntTypes(Column());
-        CStitchManager::ContinuousColumn(ctx, scaled.data(), intTypes.empty() ? nullptr : intTypes.data(), int32_t(n),
+        CStitchManager::ContinuousColumn(ctx, scaled.data(), types.empty() ? nullptr : intTypes.data(), int32_t(n),
                                          densityData.baseDensity, patternNumber, {}, &density);
         CStitchManager::EnsureNeedleDown(ctx, last, EIsFirstStitch::No);
 

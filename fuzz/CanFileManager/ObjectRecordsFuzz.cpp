@@ -14,6 +14,7 @@
 // design model's appliqué record.
 // Crosshatch, echo, motif, speciality and multi-wave fills are edited through their
 // own paths, stitched, cloned and converted into every fill type.
+// Satin columns are edited rung by rung, their marker threads set, cloned and stitched.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
@@ -433,6 +434,26 @@ void EditDecorativeFill(MyObjectWithHoles& fill)
     (void)fill.Clone();
 }
 
+// Widening moves the sides by compensation percent, and the underlays rasterise the
+// widened sides: stitched when both stay of a real design's size.
+void EditContinuousSatin(SContinuousSatin& c)
+{
+    const PointI to{7, -7};
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    c.SetPoint("column.1", &to, corner, EnumPointParameters());
+    for (uint32_t i = 0; i < 3; ++i)
+        if (auto thread = c.GetInternalThreadAt(i))
+            c.SetInternalThreadAt(i, *thread);
+    (void)c.Clone();
+    if (Bounded(c.Column().points) && c.compensation >= -1000 && c.compensation <= 1000) {
+        c.InsertPoint("column.3", {5, 5}, corner, EInsertPointMode::Plain);
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 0.5, {});
+        c.CreateStitches(*ctx);
+    }
+    c.DeletePoint("column.2");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -484,6 +505,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             EditLegacy(*object);
         if (auto* drawing = dynamic_cast<SAppliqueDrawing*>(object.get()))
             EditAppliqueDrawing(*drawing);
+        if (auto* column = dynamic_cast<SContinuousSatin*>(object.get()))
+            EditContinuousSatin(*column);
         if (IsDecorativeFill(*object))
             if (auto* fill = dynamic_cast<MyObjectWithHoles*>(object.get()))
                 EditDecorativeFill(*fill);
