@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace ShapeListObjects {
 
@@ -273,8 +274,9 @@ bool SContinuousSatin::MakeZigzagUnderlay(ICreateStitchesContext& ctx, const std
     std::vector<PointI> points = Column().GetScaledPoints(ctx.GetSx(), ctx.GetSy());
     const auto& types = Column().types;
     const bool bezier = !types.empty() && IsBezierType(types[0]);
-    if (compensation - kZigzagNarrowing < 0)
-        WidenColumn(points, bezier, compensation - kZigzagNarrowing);
+    const int64_t narrowing = int64_t(compensation) - kZigzagNarrowing;
+    if (narrowing < 0)
+        WidenColumn(points, bezier, int32_t(std::max<int64_t>(narrowing, INT32_MIN)));
     const size_t start = bezier ? 1 : 0;
     if (start < points.size())
         CStitchManager::StitchOutPut(ctx, points[start], EmbStitchType::Stitch, EmbStitchType::Stitch, kTravelLength);

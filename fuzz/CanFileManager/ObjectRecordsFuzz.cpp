@@ -41,6 +41,7 @@
 #include "Qh4/IO/Qh4Exception.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
@@ -434,8 +435,19 @@ void EditDecorativeFill(MyObjectWithHoles& fill)
     (void)fill.Clone();
 }
 
-// Widening moves the sides by compensation percent, and the underlays rasterise the
-// widened sides: stitched when both stay of a real design's size.
+// The underlays rasterise the sides widened by compensation percent; the control
+// polygon, so widened, bounds how long those pixel lines can be.
+bool ColumnBounded(const SContinuousSatin& c)
+{
+    const auto& p = c.Column().points;
+    if (!Bounded(p) || c.compensation < -100 || c.compensation > 100)
+        return false;
+    double length = 0;
+    for (size_t i = 1; i < p.size(); ++i)
+        length += std::hypot(double(p[i].x) - p[i - 1].x, double(p[i].y) - p[i - 1].y);
+    return length * (1 + std::abs(c.compensation) / 50.0) < 2e6;
+}
+
 void EditContinuousSatin(SContinuousSatin& c)
 {
     const PointI to{7, -7};
@@ -446,7 +458,7 @@ void EditContinuousSatin(SContinuousSatin& c)
         if (auto thread = c.GetInternalThreadAt(i))
             c.SetInternalThreadAt(i, *thread);
     (void)c.Clone();
-    if (Bounded(c.Column().points) && c.compensation >= -1000 && c.compensation <= 1000) {
+    if (ColumnBounded(c)) {
         c.InsertPoint("column.3", {5, 5}, corner, EInsertPointMode::Plain);
         auto ctx = ICreateStitchesContext::MakeDefault(1.0, 0.5, {});
         c.CreateStitches(*ctx);

@@ -5,6 +5,7 @@
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/StitchManager.h"
 #include "LineGeneratorFakes.h"
+#include "PlainColumn.h"
 #include "PointTypeNames.h"
 #include "RecordHelpers.h"
 
@@ -31,28 +32,16 @@ namespace {
 // Rungs from x 0 to x 100, every 100 down.
 std::unique_ptr<SContinuousSatin> Ladder(int rungs)
 {
-    std::vector<PointI> pts;
-    for (int k = 0; k < rungs; ++k) {
-        pts.push_back({0, 100 * k});
-        pts.push_back({100, 100 * k});
-    }
     auto c = std::make_unique<SContinuousSatin>();
-    c->SetSatinPoints(pts.data(), std::vector<ECurvePointType>(pts.size(), K).data(), int32_t(pts.size()));
+    Testing::Ladder(*c, rungs);
     return c;
 }
 
 // The same in Bézier form, each node with handles 30 above and below it.
 std::unique_ptr<SContinuousSatin> BezierLadder(int rungs)
 {
-    std::vector<PointI> pts;
-    std::vector<ECurvePointType> types;
-    for (int k = 0; k < rungs; ++k)
-        for (int x : {0, 100}) {
-            pts.insert(pts.end(), {{x, 100 * k - 30}, {x, 100 * k}, {x, 100 * k + 30}});
-            types.insert(types.end(), {H, BS, H});
-        }
     auto c = std::make_unique<SContinuousSatin>();
-    c->SetSatinPoints(pts.data(), types.data(), int32_t(pts.size()));
+    Testing::BezierLadder(*c, rungs);
     return c;
 }
 
