@@ -412,6 +412,24 @@ TEST(ContinuousSatin, UnderlaysComeBeforeTheColumnEdgeWalkFirst)
     ASSERT_EQ(lines.runs.size(), 1u);
     EXPECT_EQ(lines.runs[0].stitchLength, 15u);
     EXPECT_EQ(lines.runs[0].type, ERunType::Running);
+    // The loop: down the left line, up the right one, back to its start; corners at
+    // both ends of each line and at the close.
+    const auto& [loop, corners] = lines.runs[0].curve;
+    ASSERT_EQ(loop.size(), corners.size());
+    ASSERT_GE(loop.size(), 5u);
+    EXPECT_EQ(loop.front(), loop.back());
+    const size_t turn = size_t(std::find_if(loop.begin(), loop.end(), [](const PointI& p) { return p.x == 98; }) -
+                               loop.begin());
+    ASSERT_LT(turn, loop.size() - 1);
+    EXPECT_TRUE(std::all_of(loop.begin(), loop.begin() + std::ptrdiff_t(turn), [](const PointI& p) { return p.x == 2; }));
+    EXPECT_TRUE(std::is_sorted(loop.begin(), loop.begin() + std::ptrdiff_t(turn),
+                               [](const PointI& a, const PointI& b) { return a.y < b.y; }));
+    EXPECT_GT(loop[turn].y, loop[turn + 1].y); // the right line reversed
+    std::vector<size_t> cornerAt;
+    for (size_t i = 0; i < corners.size(); ++i)
+        if (corners[i] != 0)
+            cornerAt.push_back(i);
+    EXPECT_EQ(cornerAt, (std::vector<size_t>{0, turn - 1, turn, loop.size() - 2, loop.size() - 1}));
     ASSERT_EQ(columns.calls.size(), 2u);
     // The zigzag: the unwidened column narrowed by 5 - 2 percent, no density data.
     const auto& zz = columns.calls[0];
@@ -515,8 +533,9 @@ TEST(ContinuousSatin, ColourModeChangesToTheFirstMarkerAndBack)
         const auto colours = Colours(*c);
         ASSERT_EQ(colours.size(), k.colours) << k.marker0.serialNumber << k.marker1.serialNumber;
         EXPECT_EQ(colours.back().serialNumber, k.restored ? "100" : k.marker1.serialNumber);
-        if (k.marker0.serialNumber != "100")
+        if (k.marker0.serialNumber != "100") {
             EXPECT_EQ(colours.front().serialNumber, k.marker0.serialNumber);
+        }
     }
 
     // The other modes leave the colours alone.

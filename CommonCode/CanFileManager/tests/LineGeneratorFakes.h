@@ -26,6 +26,7 @@ struct RunCall {
     ERunType type;
     uint32_t zigzagWidth;
     bool linking;
+    CCurveRep::PointsAndFlags curve = {}; // the program curve run along
 };
 
 struct EmbossCall {
@@ -43,7 +44,7 @@ public:
     void RunDblTripleStitch(ICreateStitchesContext& ctx, CCurveRep& rep, uint32_t length, ERunType type,
                             DoubleParams params) override
     {
-        runs.push_back({length, type, params.zigzagWidth, params.linking});
+        runs.push_back({length, type, params.zigzagWidth, params.linking, rep.AsQorCurve()});
         for (const PointI& p : rep.AsQorCurve().first)
             ctx.Add(CEmbStitch(p, EmbStitchType::Stitch, true, true));
     }
@@ -234,7 +235,7 @@ public:
                           const Properties::FillDensityData2* densityData) override
     {
         calls.push_back({std::vector<PointI>(points, points + count), std::vector<int32_t>(types, types + count),
-                         density, pattern, section, densityData});
+                         density, pattern, section, densityData, {}});
         if (densityData)
             calls.back().densityCopy = *densityData;
         for (const PointI& p : needles)
