@@ -470,6 +470,8 @@ void RegisterSatinObjects(const Factory::FactoryLock&)
                                                    &Factory::ProductCreatorT<STaperedMotifs>);
     Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::RichelieuBars),
                                                    &Factory::ProductCreatorT<SRichelieuBars>);
+    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::ContinuousSatin),
+                                                   &Factory::ProductCreatorT<SContinuousSatin>);
 }
 
 } // namespace ShapeListObjects
