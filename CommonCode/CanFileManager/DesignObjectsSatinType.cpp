@@ -468,6 +468,10 @@ void RegisterSatinObjects(const Factory::FactoryLock&)
                                                    &Factory::ProductCreatorT<SFeatheredSatin>);
     Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::TaperedMotifs),
                                                    &Factory::ProductCreatorT<STaperedMotifs>);
+    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::RichelieuBars),
+                                                   &Factory::ProductCreatorT<SRichelieuBars>);
+    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::ContinuousSatin),
+                                                   &Factory::ProductCreatorT<SContinuousSatin>);
 }
 
 } // namespace ShapeListObjects

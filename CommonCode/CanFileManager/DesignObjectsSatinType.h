@@ -120,6 +120,121 @@ MyObject& CopyEmbossTo(const SelfEmboss* emboss, MyObject& target);
 
 } // namespace SContinuousSatinBaseImpl
 
+// The satin column (type 29): one continuous satin over the column, widened by the
+// compensation, with optional edge-walk and zigzag underlays and density data that
+// may carry one thread per marker.
+class SContinuousSatin : public SContinuousSatinBase, public IInternalThreads {
+public:
+    static constexpr ObjectTypes kObjectType = ObjectTypes::ContinuousSatin;
+    static constexpr unsigned kSchema = 3;
+    static constexpr uint32_t kZigzagUnderlay = 1;
+    static constexpr uint32_t kEdgeWalkUnderlay = 2;
+
+    SContinuousSatin();
+    ~SContinuousSatin() override;
+    void SetDefaults();
+
+    int32_t compensation = 0; // percent of each rung added on either side
+    int32_t patternNumber = 0;
+    uint32_t flags = 0;
+    Properties::FillDensityData2 densityData;
+
+    bool ZigzagUnderlay() const { return (flags & kZigzagUnderlay) != 0; }
+    bool EdgeWalkUnderlay() const { return (flags & kEdgeWalkUnderlay) != 0; }
+
+    // The two lines inset from the sides of the scaled column, thinned to every third
+    // point without trim points at either end; empty when the column has one rung.
+    std::pair<std::vector<PointI>, std::vector<PointI>> GetShrinkLines(std::vector<PointI> scaled,
+                                                                       int32_t compensationPercent, int32_t inset,
+                                                                       int32_t trim) const;
+    bool MakeEdgewalkUnderlay(ICreateStitchesContext& context, const std::vector<PointI>& scaled) const;
+    bool MakeZigzagUnderlay(ICreateStitchesContext& context, const std::vector<PointI>& scaled) const;
+    // The four values of the oldest schema alone.
+    void SerializeWV0(QorSoftware::CBaseArchiver& ar);
+
+    std::unique_ptr<MyObject> Create() const override { return std::make_unique<SContinuousSatin>(); }
+    void CopyProperties(const MyObject* other) override;
+    std::unique_ptr<MyObject> ConvertObject(unsigned target, unsigned option) const override;
+    ObjectTypes ObjectName() const override { return kObjectType; }
+    unsigned ObjectSchema() const override { return kSchema; }
+    std::unique_ptr<MyObject> Clone() const override;
+    QorSoftware::optional<unsigned> AdjustedWriteSchema(SchemaTriple schema) const override;
+    // Schemas 0 to 3; 0 with the older pattern numbers and a single density.
+    void Serialize(QorSoftware::CBaseArchiver& ar, SchemaTriple schema) override;
+    void WriteKeyValue(IKeyValueTreeWriter& writer) const override;
+    void CreateStitches(ICreateStitchesContext& context) const override;
+    void Accept(MyObjectVisitorBase& v) override { AcceptVisitor(*this, v); }
+    void AcceptConst(MyObjectVisitorBase& v) const override { AcceptVisitor(*this, v); }
+
+    uint32_t GetInternalThreadCount() const override { return densityData.InternalThreadCount(); }
+    QorSoftware::optional<QorSoftware::Qh4::CEmbThread> GetInternalThreadAt(uint32_t index) const override
+    {
+        return densityData.InternalThreadAt(index);
+    }
+    bool SetInternalThreadAt(uint32_t index, const QorSoftware::Qh4::CEmbThread& thread) override;
+};
+
+// Richelieu bars (type 32): narrow satin bars across the column where the bars
+// generator (RichelieuBars.h) places them, each with underlays of its own, and travel
+// along the column between them.
+class SRichelieuBars : public SContinuousSatinBase {
+public:
+    static constexpr ObjectTypes kObjectType = ObjectTypes::RichelieuBars;
+    static constexpr unsigned kSchema = 1;
+
+    SRichelieuBars();
+    ~SRichelieuBars() override;
+
+    int32_t satinWidth = 20;
+    int32_t satinDensity = 4;
+    int32_t type = 0; // 0 spaced by minGapSize, 1 barCount bars, others no bars
+    int32_t minGapSize = 60;
+    int32_t barCount = 6;
+    bool includeFirstLastBar = true;
+    bool edgeWalkUnderlay = true;
+    bool additionalDZRUnderlay = true;
+    bool withLinkStitchUnderlay = true;
+
+    void SetDefaults();
+
+    std::unique_ptr<MyObject> Create() const override { return std::make_unique<SRichelieuBars>(); }
+    void CopyProperties(const MyObject* other) override;
+    std::unique_ptr<MyObject> ConvertObject(unsigned target, unsigned option) const override;
+    ObjectTypes ObjectName() const override { return kObjectType; }
+    unsigned ObjectSchema() const override { return kSchema; }
+    std::unique_ptr<MyObject> Clone() const override;
+    QorSoftware::optional<unsigned> AdjustedWriteSchema(SchemaTriple schema) const override;
+    // Schemas 0 and 1 hold the same payload.
+    void Serialize(QorSoftware::CBaseArchiver& ar, SchemaTriple schema) override;
+    void WriteKeyValue(IKeyValueTreeWriter& writer) const override;
+    // A gap of 0 or less (type 0) and a negative count (type 1) make no bars, as other
+    // types do: one stitch at the column's last point.
+    void CreateStitches(ICreateStitchesContext& context) const override;
+    void Accept(MyObjectVisitorBase& v) override { AcceptVisitor(*this, v); }
+    void AcceptConst(MyObjectVisitorBase& v) const override { AcceptVisitor(*this, v); }
+
+    // One bar from a to b: the underlays this object asks for, then the satin; it
+    // ends at b. Nothing for a bar of no length.
+    void MakeSatinColumnBar(ICreateStitchesContext& ctx, const PointI& a, const PointI& b, int32_t width,
+                            int32_t density) const;
+    // A rectangle 4 units inside the bar's ends and (width - 8) / 2 to either side.
+    static void MakeEdgeWalkUnderlayForColumnBar(ICreateStitchesContext& ctx, const PointI& a, const PointI& b,
+                                                 int32_t width);
+    // A straight run a to b and a zigzag of half the amplitude back.
+    static void MakeDoulbeZZRForColumnBar(ICreateStitchesContext& ctx, const PointI& a, const PointI& b,
+                                          int32_t amplitude);
+    // A run along the bar's centre and back with links out to both sides.
+    static void MakeDZRwithLinkingStitch(ICreateStitchesContext& ctx, const PointI& a, const PointI& b,
+                                         int32_t width, int32_t amplitude);
+
+private:
+    // Parallel double zigzag runs spread across a wide bar.
+    static void MakeParallelRunsForColumnBar(ICreateStitchesContext& ctx, const PointI& a, const PointI& b,
+                                             int32_t width);
+    void StitchBars(ICreateStitchesContext& ctx, const std::vector<PointI>& bars, const std::vector<PointI>& travel,
+                    const std::vector<int32_t>& counts, const PointI& last) const;
+};
+
 // A satin column whose edges are feathered by the feather generator (type 35).
 class SFeatheredSatin : public SContinuousSatinBase {
 public:

@@ -18,6 +18,9 @@
 // other record) are edited through their emboss and wrapped paths, stitched, cloned,
 // copied and changed into every column kind.
 // Feathered satins and tapered motifs are edited rung by rung, stitched, cloned and copied.
+// Richelieu bars are edited along their column, cloned and stitched with a stand-in bars
+// generator that answers the column's rungs as bars and travel counts taken from the point types.
+// Satin columns are edited rung by rung, their marker threads set, cloned and stitched.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
@@ -41,10 +44,12 @@
 #include "CanFileManager/MyObjPts.h"
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/PointRecords.h"
+#include "CanFileManager/RichelieuBars.h"
 #include "CanFileManager/tests/PlainColumn.h"
 #include "Qh4/IO/Qh4Exception.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
@@ -520,6 +525,95 @@ void EditSatinColumn(SContinuousSatinBase& column)
         copy->CopyProperties(&column);
 }
 
+// Every rung a bar, the column points as travel, counts as odd as the point types make them.
+class RungBars final : public QorSoftware::IRichelieuBarsGenerator {
+public:
+    void GetRichelieuBars(const QorSoftware::CRichelieuBars& g, double, std::vector<PointI>& bars,
+                          std::vector<PointI>& travel, std::vector<int32_t>& counts) override
+    {
+        Answer(g, bars, travel, counts);
+    }
+    void GetRichelieuBars(const QorSoftware::CRichelieuBars& g, int32_t, std::vector<PointI>& bars,
+                          std::vector<PointI>& travel, std::vector<int32_t>& counts) override
+    {
+        Answer(g, bars, travel, counts);
+    }
+
+private:
+    static void Answer(const QorSoftware::CRichelieuBars& g, std::vector<PointI>& bars, std::vector<PointI>& travel,
+                       std::vector<int32_t>& counts)
+    {
+        bars.assign(g.shapePoints.begin(), g.shapePoints.begin() + long(g.shapePoints.size() / 2 * 2));
+        travel = g.shapePoints;
+        counts.clear();
+        for (int32_t f : g.shapeFlags)
+            counts.push_back(f - 2);
+    }
+};
+
+// The column's point paths, the copies, then the bars over bounded geometry.
+void EditRichelieuBars(SRichelieuBars& bars)
+{
+    const PointI to{7, -7};
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    bars.SetPoint("column.1", &to, corner, EnumPointParameters());
+    bars.DeletePoint("column.2");
+    (void)bars.Clone();
+    SRichelieuBars copy;
+    copy.CopyProperties(&bars);
+    // Every bar is stitched in steps of a few units: small columns of modest bars only.
+    const auto& points = bars.Column().points;
+    const bool small = points.size() <= 64 && std::all_of(points.begin(), points.end(), [](const PointI& p) {
+        return std::abs(int64_t(p.x)) <= 5000 && std::abs(int64_t(p.y)) <= 5000;
+    });
+    if (!small || bars.satinWidth < -1000 || bars.satinWidth > 1000)
+        return;
+    bars.InsertPoint("column.1", {5, 5}, corner, EInsertPointMode::Plain);
+    static RungBars generator;
+    QorSoftware::SetRichelieuBarsGenerator(&generator);
+    for (int32_t type : {bars.type, 0, 1}) {
+        bars.type = type;
+        for (bool first : {true, false}) {
+            bars.includeFirstLastBar = first;
+            auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+            bars.CreateStitches(*ctx);
+        }
+    }
+    QorSoftware::SetRichelieuBarsGenerator(nullptr);
+}
+
+// The underlays rasterise the sides widened by compensation percent; the control
+// polygon, so widened, bounds how long those pixel lines can be.
+bool ColumnBounded(const SContinuousSatin& c)
+{
+    const auto& p = c.Column().points;
+    if (!Bounded(p) || c.compensation < -100 || c.compensation > 100)
+        return false;
+    double length = 0;
+    for (size_t i = 1; i < p.size(); ++i)
+        length += std::hypot(double(p[i].x) - p[i - 1].x, double(p[i].y) - p[i - 1].y);
+    return length * (1 + std::abs(c.compensation) / 50.0) < 2e6;
+}
+
+void EditContinuousSatin(SContinuousSatin& c)
+{
+    const PointI to{7, -7};
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    c.SetPoint("column.1", &to, corner, EnumPointParameters());
+    for (uint32_t i = 0; i < 3; ++i)
+        if (auto thread = c.GetInternalThreadAt(i))
+            c.SetInternalThreadAt(i, *thread);
+    (void)c.Clone();
+    if (ColumnBounded(c)) {
+        c.InsertPoint("column.3", {5, 5}, corner, EInsertPointMode::Plain);
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 0.5, {});
+        c.CreateStitches(*ctx);
+    }
+    c.DeletePoint("column.2");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -573,11 +667,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             EditSatinLike(*wrapper);
         if (auto* drawing = dynamic_cast<SAppliqueDrawing*>(object.get()))
             EditAppliqueDrawing(*drawing);
+        if (auto* column = dynamic_cast<SContinuousSatin*>(object.get()))
+            EditContinuousSatin(*column);
         if (IsDecorativeFill(*object))
             if (auto* fill = dynamic_cast<MyObjectWithHoles*>(object.get()))
                 EditDecorativeFill(*fill);
         if (object->ObjectName() == ObjectTypes::FeatheredSatin || object->ObjectName() == ObjectTypes::TaperedMotifs)
             EditSatinColumn(*object->GetAsContinuousSatinBase());
+        if (auto* bars = dynamic_cast<SRichelieuBars*>(object.get()))
+            EditRichelieuBars(*bars);
     }
     return 0;
 }
