@@ -54,7 +54,8 @@ TEST(DesignTextForm, DesignsOfRealObjectsWriteBackAsRead)
              {" C ,\t{ A* ,\nF } ,,", {"g"}, {}, "C,{A*,F}\ng\n"},
              {"C,R,C,S", {}, {"x", "y"}, "C,R,C,S\n\nx,y"},
              {"o,N,D,M,Q,sr,sc", {}, {}, "o,N,D,M,Q,sr,sc\n\n"},
-             {"tF,tM*,Y-tF,{Y-tM*},Y-o,X-otF", {"w"}, {}, "tF,tM*,Y-tF,{Y-tM*},Y-o,X-otF\nw\n"},
+             {"tS,tF,tM*,tR,Y-tS,Y-tF,{Y-tM*,Y-tR},Y-o,X-otS", {"w"}, {},
+              "tS,tF,tM*,tR,Y-tS,Y-tF,{Y-tM*,Y-tR},Y-o,X-otS\nw\n"},
              {"", {}, {}, "\n\n"},
          }) {
         const auto list = MakeDesignByStrT(c.design, c.groups, c.codes);
@@ -104,26 +105,24 @@ TEST(DesignTextForm, ReaderBuildsTheObjectsGroupsFlagsAndThreads)
     EXPECT_TRUE(dynamic_cast<const SColourStitch&>(*none->entries().front()->object).GetEmbThread().serialNumber.empty());
 }
 
-TEST(DesignTextForm, EveryKeyOfTheTableNamesItsType)
+TEST(DesignTextForm, EveryKeyOfTheTableMakesItsTypeAndWritesBack)
 {
     std::set<std::string> keys;
-    for (const auto& k : Lookup::lu())
+    for (const auto& k : Lookup::lu()) {
         EXPECT_TRUE(keys.insert(k.key).second) << k.key;
+        const std::string key = k.key;
+        const std::string token = key == "X" ? "X-Fo" : key == "Y" ? "Y-tS" : key;
+        const auto list = MakeDesignByStrT(token, {}, {});
+        ASSERT_EQ(list->size(), 1u) << key;
+        const MyObject* o = list->entries().front()->object.get();
+        if (o)
+            EXPECT_TRUE(o->ObjectName() == k.type || ObjectType(*o, EObjectType::SubType) == k.type) << key;
+        else
+            EXPECT_EQ(k.type, ObjectTypes::NoObject) << key;
+        EXPECT_EQ(Stringize(*list), token + "\n\n") << key;
+    }
     EXPECT_EQ(keys, (std::set<std::string>{"C", "R", "M", "D", "F", "A", "S", "N", "X", "o", "Y", "tS", "tF", "tR",
                                            "tM", "T", "Q", "st", "sr", "sc", "ss"}));
-}
-
-TEST(DesignTextForm, ColumnKeysWithoutTheirClassesAreUnknown)
-{
-    // The column classes are not in this build: their keys cannot make an object.
-    for (const char* design : {"tS", "tR", "Y-tS", "X-otS"}) {
-        try {
-            MakeDesignByStrT(design, {}, {});
-            ADD_FAILURE() << design;
-        } catch (const std::runtime_error& e) {
-            EXPECT_STREQ(e.what(), "Unknown Type!") << design;
-        }
-    }
 }
 
 TEST(DesignTextForm, WriterLooksThroughWrappersAndAreas)
@@ -232,7 +231,7 @@ TEST(DesignTextForm, DamagedTextFailsWithItsError)
 TEST(DesignTextForm, MutatedDesignsFailCleanlyOrWriteBackStably)
 {
     const std::vector<std::string> seeds{"C,{A,F}", "X-Fo,{R*,T},{X-stR},C", "{N,D},M,S,Q,sr*,sc,ss", "X-oo,o,C,C",
-                                        "{Y-tF,tM*},Y-o,X-otF"};
+                                        "{Y-tF,tM*},Y-o,X-otF,tS,Y-tR"};
     const std::vector<std::string> groups{"a", "b", "c", "d", "e", "f", "g", "h"};
     const std::vector<std::string> codes{"1", "2", "3", "4", "5", "6", "7", "8"};
     const std::string alphabet = "{}*,-XYCRFTNSDMAQostrcZz9 ";
