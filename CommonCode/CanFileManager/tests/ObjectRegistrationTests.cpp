@@ -11,6 +11,8 @@
 #include "CanFileManager/DesignObjects_AppliqueDrawing.h"
 #include "CanFileManager/GroupObject.h"
 #include "CanFileManager/LineObjects.h"
+#include "CanFileManager/ShapeList.h"
+#include "CanFileManager/ShapeListIO.h"
 #include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,8 @@
 
 using namespace ShapeListObjects;
 using Factory::FactorySingleton;
+using QorSoftware::Archivers::BufferStreamRO;
+using QorSoftware::Archivers::MemoryStreamRW;
 
 namespace {
 
@@ -119,4 +123,68 @@ TEST(Registration, ALaterRegistrationLeavesTheTablesCreator)
         f.Register(16, &Factory::ProductCreatorT<SRunningStitch>);
     }
     EXPECT_NE(dynamic_cast<SSatinLine*>(f.Create(16).get()), nullptr);
+}
+
+namespace {
+
+const PointI kSquare[] = {{0, 0}, {200, 0}, {200, 150}, {0, 150}};
+const ECurvePointType kCorners[] = {ECurvePointType::CornerPoint, ECurvePointType::CornerPoint,
+                                    ECurvePointType::CornerPoint, ECurvePointType::CornerPoint};
+// Two rungs: left, right, left, right.
+const PointI kColumn[] = {{0, 0}, {0, 40}, {300, 0}, {300, 40}};
+
+// An object of the id with points where its kind holds them, so every part of its
+// record is written.
+std::unique_ptr<MyObject> Sample(uint32_t id)
+{
+    auto o = FactorySingleton::instance().Create(id);
+    if (auto* shape = dynamic_cast<MyObjectWithHoles*>(o.get()))
+        shape->SetFillPoints(kSquare, kCorners, 4);
+    else if (auto* column = o->GetAsContinuousSatinBase())
+        column->SetSatinPoints(kColumn, kCorners, 4);
+    else if (auto* line = dynamic_cast<LineObjectBase*>(o.get())) {
+        line->Store().points.assign(std::begin(kSquare), std::end(kSquare));
+        line->Store().types.assign(std::begin(kCorners), std::end(kCorners));
+    } else if (id == uint32_t(ObjectTypes::Area)) {
+        auto fill = std::make_unique<SFillStitch>();
+        fill->SetFillPoints(kSquare, kCorners, 4);
+        o = std::make_unique<SArea>(std::move(fill), true, nullptr, false);
+    } else if (id == uint32_t(ObjectTypes::ContinuousSatinLike)) {
+        auto column = std::make_unique<SFeatheredSatin>();
+        column->SetSatinPoints(kColumn, kCorners, 4);
+        o = std::make_unique<SContinuousSatinLike>(std::move(column));
+        const PointI emboss[] = {{10, 5}, {290, 35}};
+        o->ModifyPointGroup("emboss", emboss, kCorners, 2, EModifyPointGroupOperation::Add);
+    }
+    return o;
+}
+
+std::vector<uint8_t> SaveList(const CShapeList& list, SchemaWriteVersion version)
+{
+    MemoryStreamRW out;
+    Save(list, out, HoopInfo{"H", 1, 1000, 1000, ""}, {}, nullptr, {}, {}, version);
+    return out.GetBytes();
+}
+
+} // namespace
+
+TEST(Registration, AFileWithAnObjectOfEveryTypeLoadsAndSavesToTheSameBytes)
+{
+    for (auto version : {SchemaWriteVersion::Current, SchemaWriteVersion::Version1, SchemaWriteVersion::Version2}) {
+        SCOPED_TRACE(int(version));
+        CShapeList list;
+        for (const Entry& e : Table())
+            list.push_back(Sample(e.id).release());
+        const auto first = SaveList(list, version);
+        BufferStreamRO in(first.data(), first.size());
+        CShapeList back;
+        ASSERT_EQ(Load(back, in, {}, {}, {}, {}, {}), kVodLoaded);
+        ASSERT_EQ(back.size(), Table().size());
+        auto it = back.entries().begin();
+        for (const Entry& e : Table()) {
+            const MyObject& object = *(*it++)->object;
+            EXPECT_EQ(std::type_index(typeid(object)), e.type) << e.id;
+        }
+        EXPECT_EQ(SaveList(back, version), first);
+    }
 }
