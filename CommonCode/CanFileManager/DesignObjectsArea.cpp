@@ -870,9 +870,4 @@ IAreaObjectsFactory& DefaultAreaObjectsFactory()
     return factory;
 }
 
-void RegisterAreaObjects(const Factory::FactoryLock&)
-{
-    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::Area), &Factory::ProductCreatorT<SArea>);
-}
-
 } // namespace ShapeListObjects

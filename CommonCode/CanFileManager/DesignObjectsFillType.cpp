@@ -355,10 +355,4 @@ bool SFillStitch::SetInternalThreadAt(uint32_t index, const CEmbThread& thread)
     return true;
 }
 
-void RegisterFillObjects(const Factory::FactoryLock&)
-{
-    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::FillStitch),
-                                                   &Factory::ProductCreatorT<SFillStitch>);
-}
-
 } // namespace ShapeListObjects

@@ -14,10 +14,6 @@
 #include <string>
 #include <vector>
 
-namespace ShapeListObjects::Factory {
-class FactoryLock;
-}
-
 namespace ShapeListObjects {
 
 class SSatinLine : public LineObjectT<ObjectTypes::SatinLine, 2> {
@@ -378,7 +374,5 @@ private:
 // The satin pattern numbers of the oldest schemas in today's numbering; 0 for numbers
 // the table does not know.
 uint32_t MapToNewPatternNumber(int64_t oldNumber);
-
-void RegisterSatinObjects(const Factory::FactoryLock& lock);
 
 } // namespace ShapeListObjects
