@@ -29,6 +29,7 @@ struct SAreaPartStitchRange {
 
 class SArea : public MyObjectT<ObjectTypes::Area, 4>,
               public IInternalThreads,
+              public IAreaPartsView,
               public IAreaBreakApartView,
               public IAreaAppliqueSettingsView {
 public:
@@ -53,6 +54,11 @@ public:
     int16_t appliquePieceMargin = kDefaultPieceMargin;
     bool appliqueMatchPlacementLine = false;
 
+    bool HasFill() const override { return hasFill; }
+    bool HasLine() const override { return hasLine; }
+    const MyObject* GetFillObject() const override { return m_fill.get(); }
+    const MyObject* GetLineObject() const override { return m_line.get(); }
+    uint8_t GetAppliqueMethod() const override { return appliqueMethod; }
     MyObjectWithHoles* FillPart() const { return m_fill.get(); }
     MyObject* LinePart() const { return m_line.get(); }
     void SetFillPart(std::unique_ptr<MyObjectWithHoles> fill) { m_fill = std::move(fill); }

@@ -110,8 +110,6 @@ struct AreaPartsSeen {
 
 QorSoftware::optional<AreaPartsSeen> AreaParts(const MyObject& object)
 {
-    if (const auto* area = dynamic_cast<const SArea*>(&object))
-        return AreaPartsSeen{area->hasFill, area->FillPart(), area->hasLine, area->LinePart()};
     if (const auto* view = dynamic_cast<const IAreaPartsView*>(&object))
         return AreaPartsSeen{view->HasFill(), view->GetFillObject(), view->HasLine(), view->GetLineObject()};
     return {};

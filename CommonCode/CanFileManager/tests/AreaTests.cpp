@@ -140,6 +140,14 @@ TEST(Area, NewAreasAndTheirCopies)
     EXPECT_EQ(*c.GetFirstPoint(nullptr), (PointI{0, 0}));
 }
 
+TEST(Area, EffectiveTypeIsTheSwitchedOnPart)
+{
+    EXPECT_EQ(ObjectType(*SquareArea(true, true), EObjectType::SubType), ObjectTypes::FillStitch);
+    EXPECT_EQ(ObjectType(*SquareArea(false, true), EObjectType::SubType), ObjectTypes::RunningStitch);
+    EXPECT_EQ(ObjectType(*SquareArea(false, false), EObjectType::SubType), ObjectTypes::NoObject);
+    EXPECT_EQ(ObjectType(*SquareArea(true, true), EObjectType::TypeId), ObjectTypes::Area);
+}
+
 TEST(Area, MadeFromALine)
 {
     const std::vector<PointI> pts = {{0, 0}, {10, 0}, {10, 10}};
