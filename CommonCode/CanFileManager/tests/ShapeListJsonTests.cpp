@@ -11,6 +11,7 @@
 #include "CanFileManager/ShapeListJsonValues.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/Json/JsonParser.h"
+#include "Fundamentals/Json/JsonPath.h"
 #include "Qh4/Emb/ColourDataConversion.h"
 
 #include <gtest/gtest.h>
@@ -281,6 +282,24 @@ TEST(ShapeListJson, EveryFixtureReadsToItsType)
     CShapeList list;
     EXPECT_TRUE(list.ReadFromJson(Doc(objects)));
     EXPECT_EQ(TypesOf(list), expected);
+}
+
+TEST(ShapeListJson, EveryKeyButTheOptionalOnesIsRequired)
+{
+    const std::string stop = Obj("SStopStitch", R"("pointData":{"single":"2,2;"})");
+    for (const auto& f : Fixtures()) {
+        const std::string body = Replace(f.body, "@P@", f.points);
+        const auto settings = QorSoftware::Json::Parse("{" + body + "}");
+        for (const std::string& key : QorSoftware::Json::OldAPI::GetKids(settings)) {
+            // "isMultiColour" is read only for a gradient, which the fixture is not.
+            if (key == "angles" || key == "emboss" || key == "isMultiColour")
+                continue;
+            CShapeList list;
+            EXPECT_TRUE(list.ReadFromJson(
+                Doc({stop, Obj(f.type, Replace(body, "\"" + key + "\":", "\"" + key + "_\":")), stop})));
+            EXPECT_EQ(list.size(), 1u) << f.type << " without " << key;
+        }
+    }
 }
 
 TEST(ShapeListJson, MalformedPointListsNeverBreakAnObject)
