@@ -1,7 +1,9 @@
 // Reads the bytes as the JSON form of a shape list, as they are and behind the stream
-// header; the objects read are written as a shape-list payload and read back. Any
+// header; the objects read are described, cloned, written as a shape-list payload and
+// read back. Any
 // input must end in objects or the JSON reader's error, never a crash or an
 // allocation larger than the input.
+#include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/ShapeList.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/Json/JsonParser.h"
@@ -26,6 +28,12 @@ void ReadAndWrite(Read read)
         return;
     } catch (const std::out_of_range&) {
         return; // no "count"
+    }
+    for (const auto& entry : list.entries()) {
+        StringKeyValueTreeWriter description;
+        entry->object->WriteKeyValue(description);
+        if (!entry->object->Clone())
+            __builtin_trap();
     }
     QorSoftware::MemoryWriteArchiverT<QorSoftware::CBaseArchiver> out;
     list.SerializeWriteV2(out, SchemaWriteVersion::Current);
