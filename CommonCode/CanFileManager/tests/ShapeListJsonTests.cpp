@@ -261,6 +261,11 @@ TEST(ShapeListJsonValues, ColourRecordFromTheColourNode)
         R"("colours":""})"));
     EXPECT_EQ(none.colourCount, 0u);
     EXPECT_EQ(none.lengths[0], 0u);
+    // The key/value dump's nested form of the colours is no list.
+    const ColourData nested = GetColourData(QorSoftware::Json::Parse(
+        R"({"manufacturerName":"","serialNumber":"","nickName":"","materialType":"","threadWeight":"","blend":"",)"
+        R"("colours":{"count":"1","0":{"colour":"255","length":"1"}}})"));
+    EXPECT_EQ(nested.colourCount, 0u);
 
     try {
         GetColourData(QorSoftware::Json::Parse(R"({"manufacturerName":"x"})"));
@@ -526,11 +531,6 @@ TEST(ShapeListJson, DecorativeFillsReadTheirSettings)
     ASSERT_TRUE(hatch);
     EXPECT_EQ(hatch->angles[0], SCrosshatchFill().angles[0]);
     EXPECT_EQ(hatch->angles[1], SCrosshatchFill().angles[1]);
-    // The key/value dump's name of the inner stitch length is not this form's.
-    CShapeList list;
-    list.ReadFromJson(Doc({Obj("SCrosshatchFill", Replace(Replace(f.body, "@P@", kSquare), "innerStitchLength",
-                                                          "stitchLengthInner"))}));
-    EXPECT_TRUE(list.empty());
 
     const auto echo = ReadFixture<SEchoFill>("SEchoFill");
     ASSERT_TRUE(echo);
@@ -541,6 +541,31 @@ TEST(ShapeListJson, DecorativeFillsReadTheirSettings)
     EXPECT_EQ(echo->echoDirection, 2u);
     EXPECT_EQ(echo->stitchType, 1u);
     EXPECT_EQ(echo->stitchLength, 17u);
+}
+
+// Where the key/value dump spells a setting differently, the dump's spelling is not read.
+TEST(ShapeListJson, DumpSpellingsOfRequiredKeysFailTheObject)
+{
+    const struct {
+        const char* type;
+        std::string reader;
+        std::string dump;
+    } cases[] = {
+        {"SCrosshatchFill", "\"innerStitchLength\"", "\"stitchLengthInner\""},
+        {"SArea", "\"applique\"", "\"appliqueMethod\""},
+        {"SFillStitch", R"("densityMarkers":{"count":"0"})", R"("densityData":{"markers":{"count":"0"}})"},
+        {"SMotifFill", R"("motifs":{"0":{"motifId":"600","width":"90","height":"70","bReverse":"1","bMirror":"0"},)",
+         R"("motifs.0.motifId":"600","motifs.0.width":"90","motifs.0.height":"70","motifs.0.bReverse":"1",)"
+         R"("motifs.0.bMirror":"0","motifs":{)"},
+    };
+    for (const auto& c : cases) {
+        const Fixture f = FixtureOf(c.type);
+        const std::string body = Replace(f.body, "@P@", f.points);
+        ASSERT_NE(body.find(c.reader), std::string::npos) << c.type;
+        CShapeList list;
+        EXPECT_TRUE(list.ReadFromJson(Doc({Obj(c.type, body), Obj(c.type, Replace(body, c.reader, c.dump))})));
+        EXPECT_EQ(list.size(), 1u) << c.type << " " << c.dump;
+    }
 }
 
 TEST(ShapeListJson, SatinAreaReadsDirectionLinesUpToTheFirstMissingOne)
