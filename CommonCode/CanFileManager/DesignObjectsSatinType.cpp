@@ -5,6 +5,7 @@
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjectsFactory.h"
 #include "CanFileManager/DesignObjectsLineType.h"
+#include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/ObjectHelpers.h"
 #include "CanFileManager/PointEditing.h"
 #include "CanFileManager/StitchManager.h"
@@ -462,6 +463,7 @@ void RegisterSatinObjects(const Factory::FactoryLock&)
                                                    &Factory::ProductCreatorT<SSatinLine>);
     Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::SatinArea),
                                                    &Factory::ProductCreatorT<SSatinArea>);
+    Factory::FactorySingleton::instance().Register(37, &Factory::ProductCreatorT<SContinuousSatinLike>);
 }
 
 } // namespace ShapeListObjects

@@ -14,6 +14,9 @@
 // design model's appliqué record.
 // Crosshatch, echo, motif, speciality and multi-wave fills are edited through their
 // own paths, stitched, cloned and converted into every fill type.
+// Satin-like wrappers (around the probe, whose column's emboss lines they read, or any
+// other record) are edited through their emboss and wrapped paths, stitched, cloned,
+// copied and changed into every column kind.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
@@ -27,6 +30,7 @@
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/DesignObjectsSpecialty.h"
 #include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
+#include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/MultiLinePointPaths.h"
 #include "CanFileManager/DesignObjectsProperties.h"
@@ -173,6 +177,9 @@ public:
     void CopyProperties(const MyObject*) override {}
     std::unique_ptr<MyObject> ConvertObject(unsigned, unsigned) const override { return nullptr; }
     std::unique_ptr<MyObject> Clone() const override { return nullptr; }
+    // A wrapper around the probe reads these lines after the probe's record.
+    const SelfEmboss* GetSelfEmboss() const override { return column.GetSelfEmboss(); }
+    SelfEmboss* GetSelfEmboss() override { return column.GetSelfEmboss(); }
     QorSoftware::optional<unsigned> AdjustedWriteSchema(SchemaTriple) const override { return schema; }
     void WriteKeyValue(IKeyValueTreeWriter&) const override {}
     const PointI* GetFirstPoint(std::string*) const override { return nullptr; }
@@ -433,6 +440,62 @@ void EditDecorativeFill(MyObjectWithHoles& fill)
     (void)fill.Clone();
 }
 
+// Every point the wrapper enumerates, the emboss lines and the wrapped object's.
+bool SatinLikeBounded(const SContinuousSatinLike& w)
+{
+    bool bounded = true;
+    size_t points = 0;
+    w.EnumPointDataRO(
+        [&](const std::string&, const EnumData& d, const MyObject*) {
+            if (!d.points)
+                return;
+            bounded = bounded && Bounded(std::vector<PointI>(d.points, d.points + d.count));
+            points += d.count;
+        },
+        nullptr, EnumPointParameters());
+    return bounded && points <= 2000;
+}
+
+void EditSatinLike(SContinuousSatinLike& w)
+{
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    const PointI to{3, 4};
+    const EnumPointParameters parameters(1.0f);
+    const bool bounded = SatinLikeBounded(w);
+    if (bounded)
+        w.EnumPointData([](const std::string&, EnumData&, const MyObject*) { return true; }, nullptr, parameters);
+    for (const char* path : {"emboss.0.1", "emboss..1.0", "emboss.x", "column.1", "outline.0"})
+        w.SetPoint(path, &to, corner, parameters);
+    if (bounded) {
+        w.InsertPoint("emboss.0.1", to, corner, EInsertPointMode::Plain);
+        w.InsertPoint("column.3", to, corner, EInsertPointMode::Plain);
+    }
+    w.DeletePoint("emboss.0.1");
+    w.DeletePoint("column.2");
+    w.DeletePointGroup("emboss.1");
+    const PointI line[2] = {{1, 1}, {2, 2}};
+    const int32_t types[2] = {1, 1};
+    w.ModifyPointGroup("emboss", line, types, 2, EModifyPointGroupOperation::Add);
+    for (uint32_t i = 0; i < 3; ++i)
+        if (auto thread = w.GetInternalThreadAt(i))
+            w.SetInternalThreadAt(i, *thread);
+    (void)w.GetFirstPoint(nullptr);
+    (void)w.GetLastPoint(nullptr);
+    auto clone = w.Clone();
+    w.CopyProperties(clone.get());
+    if (!SatinLikeBounded(w))
+        return;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    w.CreateStitches(*ctx);
+    if (auto* other = clone ? clone->GetAsContinuousSatinLike() : nullptr)
+        for (unsigned kind : {29u, 31u, 32u, 35u})
+            if (other->ConvertInternalSatin(kind, 0))
+                w.MakeSameCompositeType(other, 0);
+    for (unsigned kind : {29u, 31u, 32u, 35u, 13u, 30u})
+        w.ConvertInternalSatin(kind, 0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -482,6 +545,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             EditArea(*area);
         if (IsLegacy(*object))
             EditLegacy(*object);
+        if (auto* wrapper = object->GetAsContinuousSatinLike())
+            EditSatinLike(*wrapper);
         if (auto* drawing = dynamic_cast<SAppliqueDrawing*>(object.get()))
             EditAppliqueDrawing(*drawing);
         if (IsDecorativeFill(*object))
