@@ -6,6 +6,7 @@
 #include "CanFileManager/DesignObjectsEchoMotif.h"
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
+#include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/PointEditing.h"
@@ -421,6 +422,20 @@ std::unique_ptr<MyObject> ParseSArea(const CShNode& node)
     return o;
 }
 
+std::unique_ptr<MyObject> ParseSContinuousSatinLike(const CShNode& node)
+{
+    const CShNode satin = J::GetNodeNoThrow(node, "satin", kDot);
+    const std::vector<std::string> kids = J::GetKids(satin);
+    if (kids.size() != 1)
+        return nullptr;
+    std::unique_ptr<MyObject> inner = Parse(kids[0], J::GetNode(satin, kids[0], kDot));
+    if (!inner)
+        return nullptr;
+    auto o = std::make_unique<SContinuousSatinLike>(std::move(inner));
+    ReadEmboss(*o, node);
+    return o;
+}
+
 std::unique_ptr<MyObject> NoObject(const CShNode&) { return nullptr; }
 
 using Reader = std::unique_ptr<MyObject> (*)(const CShNode&);
@@ -440,7 +455,7 @@ constexpr Row kTable[] = {
     {"_Legacy_SCircleStitch", ParseCircleStitch},
     {"SColourStitch", ParseSColourStitch},
     {"_Legacy_SColumnStitch", ParseColumnStitch},
-    {"SContinuousSatinLike", NoObject},
+    {"SContinuousSatinLike", ParseSContinuousSatinLike},
     {"SContinuousSatin", NoObject},
     {"SCrosshatchFill", ParseSCrosshatchFill},
     {"SEchoFill", ParseSEchoFill},

@@ -4,6 +4,7 @@
 #include "CanFileManager/DesignObjectsEchoMotif.h"
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
+#include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/ShapeList.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,10 @@ std::vector<Fixture> Fixtures()
              ColourNode("colourForLine") +
              R"(,"applique":"258","emboss":{"count":"2","0":"0,0,1;50,50,1;","1":"10,0,1;10,90,1;"})",
          kSquare},
+        {"SContinuousSatinLike", ObjectTypes::ContinuousSatinLike,
+         R"("satin":{"_Legacy_SColumnStitch":{)" + circle + R"(,"pointData":{"outline":"@P@"}}},)"
+         R"("emboss":{"count":"1","0":"10,0,1;10,40,1;"})",
+         "0,0;0,20;50,0;50,20;"},
     };
 }
 
@@ -302,7 +308,8 @@ TEST(ShapeListJson, EveryKeyButTheOptionalOnesIsRequired)
             CShapeList list;
             EXPECT_TRUE(list.ReadFromJson(
                 Doc({stop, Obj(f.type, Replace(body, "\"" + key + "\":", "\"" + key + "_\":")), stop})));
-            EXPECT_EQ(list.size(), 1u) << f.type << " without " << key;
+            // A wrapper without its "satin" is no object, and the reading goes on.
+            EXPECT_EQ(list.size(), key == "satin" ? 2u : 1u) << f.type << " without " << key;
         }
     }
 }
@@ -645,6 +652,28 @@ TEST(ShapeListJson, AreaWithTwoFillMembersEndsTheReading)
     }
 }
 
+TEST(ShapeListJson, SatinLikeWrapsTheObjectOfItsSatinMember)
+{
+    const auto like = ReadFixture<SContinuousSatinLike>("SContinuousSatinLike");
+    ASSERT_TRUE(like);
+    const auto* column = dynamic_cast<const _Legacy_SColumnStitch*>(like->GetOneObj());
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->Points().points, (std::vector<PointI>{{0, 0}, {0, 20}, {50, 0}, {50, 20}}));
+    EXPECT_EQ(column->density, 5u);
+
+    // No single readable member under "satin": no object, and the next ones are read.
+    const std::string jump = R"("SJumpStitch":{"pointData":{"outline":"1,1;2,2;"}})";
+    for (const std::string& satin : std::vector<std::string>{
+             R"("emboss":{"count":"0"})", R"("satin":{},"emboss":{"count":"0"})",
+             R"("satin":{)" + jump + "," + jump.substr(0, 4) + "X" + jump.substr(4) + "}",
+             R"("satin":{"Foo":{}})", R"("satin":"text")"}) {
+        CShapeList list;
+        EXPECT_TRUE(list.ReadFromJson(
+            Doc({Obj("SContinuousSatinLike", satin), Obj("SStopStitch", R"("pointData":{"single":"2,2;"})")})));
+        EXPECT_EQ(TypesOf(list), std::vector<ObjectTypes>{ObjectTypes::StopStitch}) << satin;
+    }
+}
+
 TEST(ShapeListJson, UnreadTypesGiveNoObjectAndTheNextOnesAreRead)
 {
     // The line, satin line, multi-wave and speciality readers are not part of this form
@@ -652,7 +681,7 @@ TEST(ShapeListJson, UnreadTypesGiveNoObjectAndTheNextOnesAreRead)
     for (const char* type :
          {"STieStitch", "SAppliqueDrawing", "SCurvedCrosshatchFill", "_SGroup_", "Foo", "sjumpstitch", "SMotifLine",
           "SMotifRunningStitch", "SVadadAderFill", "SSatinLine", "SSatinBorder", "SSpecialityFill",
-          "SContinuousSatin", "SFeatheredSatin", "SRichelieuBars", "STaperedMotifs", "SContinuousSatinLike"}) {
+          "SContinuousSatin", "SFeatheredSatin", "SRichelieuBars", "STaperedMotifs"}) {
         CShapeList list;
         EXPECT_TRUE(list.ReadFromJson(Doc({Obj(type, R"("pointData":{"outline":"0,0,1;10,10,1;"},"width":"40")"),
                                            Obj("SStopStitch", R"("pointData":{"single":"2,2;"})")})))
@@ -747,41 +776,67 @@ TEST(ShapeListJson, StreamFormReadsTheTextToItsEnd)
 
 namespace {
 
-// Areas nested through their line parts; the innermost parts are k levels down.
-std::string NestedAreas(int levels, const std::string& innermostExtra)
+// An object wrapped `levels` times; the innermost object's points lie two levels below it.
+std::string Nested(int levels, const std::function<std::string(const std::string&)>& wrap, std::string inner)
 {
-    const std::string holes = R"(,"hole":{"0":"40,40,1;60,40,1;60,60,1;","2":"1,1,1;2,2,1;3,1,1;"})";
-    const std::string fill = R"("fill":{"SFillStitch":{)" + Replace(Replace(FillBody(), holes, ""), "@P@", kSquare) + "}}";
-    const std::string rest = R"("hasFill":"1","hasLine":"1","hasColourForLine":"0",)" + ColourNode("colourForLine") +
-                             R"(,"applique":"0")";
-    std::string inner = R"("SRunningStitch":{"pointData":{"outline":"0,0,1;5,5,1;")" + innermostExtra +
-                        R"(},"stitchLength":"20","cutworkLeaveTabs":"0","cutworkTabDistance":"1","cutworkType":"0",)"
-                        R"("isCutworkNeedle":"0"})";
     for (int i = 0; i < levels; ++i)
-        inner = "\"SArea\":{" + fill + ",\"line\":{" + inner + "}," + rest + "}";
+        inner = wrap(inner);
     return "{\"count\":\"1\",\"0\":{" + inner + "}}";
 }
+
+std::string AreaAround(const std::string& line)
+{
+    const std::string holes = R"(,"hole":{"0":"40,40,1;60,40,1;60,60,1;","2":"1,1,1;2,2,1;3,1,1;"})";
+    return R"("SArea":{"fill":{"SFillStitch":{)" + Replace(Replace(FillBody(), holes, ""), "@P@", kSquare) +
+           R"(}},"line":{)" + line + R"(},"hasFill":"1","hasLine":"1","hasColourForLine":"0",)" +
+           ColourNode("colourForLine") + R"(,"applique":"0"})";
+}
+
+std::string SatinLikeAround(const std::string& satin) { return R"("SContinuousSatinLike":{"satin":{)" + satin + "}}"; }
 
 } // namespace
 
 TEST(ShapeListJson, NestedPartsAreBoundedByTheParserDepth)
 {
-    // The document, index, area and part objects give two levels per area and four more
-    // below the innermost one, which reaches the cap exactly.
+    const std::string running = R"("SRunningStitch":{"pointData":{"outline":"0,0,1;5,5,1;"@X@},"stitchLength":"20",)"
+                                R"("cutworkLeaveTabs":"0","cutworkTabDistance":"1","cutworkType":"0","isCutworkNeedle":"0"})";
+    const std::string column = R"("_Legacy_SColumnStitch":{"density":"4","compensation":"0","patternNumber":"0",)"
+                               R"("pointData":{"outline":"0,0;0,20;50,0;50,20;"@X@}})";
+    const struct {
+        std::function<std::string(const std::string&)> wrap;
+        std::string innermost;
+        std::function<const MyObject*(const MyObject*)> unwrap;
+    } chains[] = {
+        {AreaAround, running,
+         [](const MyObject* o) -> const MyObject* {
+             auto* area = dynamic_cast<const SArea*>(o);
+             return area ? area->LinePart() : nullptr;
+         }},
+        {SatinLikeAround, column,
+         [](const MyObject* o) -> const MyObject* {
+             auto* like = dynamic_cast<const SContinuousSatinLike*>(o);
+             return like ? like->GetOneObj() : nullptr;
+         }},
+    };
+    // The document, index and wrapper objects give two levels per wrapper and two more
+    // below the innermost object, which reaches the cap exactly.
     const int levels = int(QorSoftware::Json::kMaxJsonDepth - 4) / 2;
-    CShapeList list;
-    EXPECT_TRUE(list.ReadFromJson(NestedAreas(levels, "")));
-    ASSERT_EQ(list.size(), 1u);
-    int depth = 0;
-    const MyObject* o = list.entries().front()->object.get();
-    while (auto* area = dynamic_cast<const SArea*>(o)) {
-        ++depth;
-        o = area->LinePart();
-    }
-    EXPECT_EQ(depth, levels);
-    EXPECT_NE(dynamic_cast<const SRunningStitch*>(o), nullptr);
+    for (const auto& chain : chains) {
+        CShapeList list;
+        EXPECT_TRUE(list.ReadFromJson(Nested(levels, chain.wrap, Replace(chain.innermost, "@X@", ""))));
+        ASSERT_EQ(list.size(), 1u);
+        int depth = 0;
+        const MyObject* o = list.entries().front()->object.get();
+        for (const MyObject* next = chain.unwrap(o); next; next = chain.unwrap(o)) {
+            ++depth;
+            o = next;
+        }
+        EXPECT_EQ(depth, levels);
+        EXPECT_EQ(chain.unwrap(o), nullptr);
 
-    CShapeList past;
-    EXPECT_THROW(past.ReadFromJson(NestedAreas(levels, ",\"x\":{}")), QorSoftware::Json::BadParse);
-    EXPECT_TRUE(past.empty());
+        CShapeList past;
+        EXPECT_THROW(past.ReadFromJson(Nested(levels, chain.wrap, Replace(chain.innermost, "@X@", ",\"x\":{}"))),
+                     QorSoftware::Json::BadParse);
+        EXPECT_TRUE(past.empty());
+    }
 }
