@@ -828,10 +828,16 @@ public:
     {
         return nullptr; // the satin column is not held here yet
     }
-    std::unique_ptr<MyObject> MakeFeatheredSatin(const PointI*, const int32_t*, uint32_t, uint32_t, uint32_t,
-                                                 int32_t) override
+    std::unique_ptr<MyObject> MakeFeatheredSatin(const PointI* points, const int32_t* types, uint32_t count,
+                                                 uint32_t density, uint32_t stitchLength, int32_t featherSide) override
     {
-        return nullptr;
+        auto satin = std::make_unique<SFeatheredSatin>();
+        if (points && types)
+            satin->SetSatinPoints(points, PointTypeView(types), int32_t(count));
+        satin->density = int32_t(density);
+        satin->stitchLength = int32_t(stitchLength);
+        satin->featherSide = featherSide;
+        return satin;
     }
     std::unique_ptr<MyObject> MakeFillStitch() override { return std::make_unique<SFillStitch>(); }
     std::unique_ptr<MyObject> MakeSatinArea(const PointI* points, const int32_t* types, int32_t count,

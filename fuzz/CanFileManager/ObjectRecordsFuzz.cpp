@@ -17,6 +17,9 @@
 // Satin-like wrappers (around the probe, whose column's emboss lines they read, or any
 // other record) are edited through their emboss and wrapped paths, stitched, cloned,
 // copied and changed into every column kind.
+// Feathered satins and tapered motifs are edited rung by rung, stitched, cloned and copied.
+// Richelieu bars are edited along their column, cloned and stitched with a stand-in bars
+// generator that answers the column's rungs as bars and travel counts taken from the point types.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
@@ -40,6 +43,7 @@
 #include "CanFileManager/MyObjPts.h"
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/PointRecords.h"
+#include "CanFileManager/RichelieuBars.h"
 #include "CanFileManager/tests/PlainColumn.h"
 #include "Qh4/IO/Qh4Exception.h"
 
@@ -496,6 +500,87 @@ void EditSatinLike(SContinuousSatinLike& w)
         w.ConvertInternalSatin(kind, 0);
 }
 
+// Column paths, stitching on geometry of a real design's size, copies.
+void EditSatinColumn(SContinuousSatinBase& column)
+{
+    const PointI to{-5, 9};
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    column.SetPoint("column.1", &to, corner, EnumPointParameters());
+    column.EnumPointData([](const std::string&, EnumData&, const MyObject*) { return true; }, nullptr,
+                         EnumPointParameters());
+    if (Bounded(column.Column().points)) {
+        for (const char* path : {"column.1", "column.8"})
+            column.InsertPoint(path, {5, 5}, corner, EInsertPointMode::Plain);
+        auto ctx = ICreateStitchesContext::MakeDefault(1.5, 0.5, {});
+        column.CreateStitches(*ctx);
+    }
+    column.DeletePoint("column.2");
+    (void)column.GetFirstPoint(nullptr);
+    (void)column.GetLastPoint(nullptr);
+    auto copy = column.Clone();
+    if (copy)
+        copy->CopyProperties(&column);
+}
+
+// Every rung a bar, the column points as travel, counts as odd as the point types make them.
+class RungBars final : public QorSoftware::IRichelieuBarsGenerator {
+public:
+    void GetRichelieuBars(const QorSoftware::CRichelieuBars& g, double, std::vector<PointI>& bars,
+                          std::vector<PointI>& travel, std::vector<int32_t>& counts) override
+    {
+        Answer(g, bars, travel, counts);
+    }
+    void GetRichelieuBars(const QorSoftware::CRichelieuBars& g, int32_t, std::vector<PointI>& bars,
+                          std::vector<PointI>& travel, std::vector<int32_t>& counts) override
+    {
+        Answer(g, bars, travel, counts);
+    }
+
+private:
+    static void Answer(const QorSoftware::CRichelieuBars& g, std::vector<PointI>& bars, std::vector<PointI>& travel,
+                       std::vector<int32_t>& counts)
+    {
+        bars.assign(g.shapePoints.begin(), g.shapePoints.begin() + long(g.shapePoints.size() / 2 * 2));
+        travel = g.shapePoints;
+        counts.clear();
+        for (int32_t f : g.shapeFlags)
+            counts.push_back(f - 2);
+    }
+};
+
+// The column's point paths, the copies, then the bars over bounded geometry.
+void EditRichelieuBars(SRichelieuBars& bars)
+{
+    const PointI to{7, -7};
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    bars.SetPoint("column.1", &to, corner, EnumPointParameters());
+    bars.DeletePoint("column.2");
+    (void)bars.Clone();
+    SRichelieuBars copy;
+    copy.CopyProperties(&bars);
+    // Every bar is stitched in steps of a few units: small columns of modest bars only.
+    const auto& points = bars.Column().points;
+    const bool small = points.size() <= 64 && std::all_of(points.begin(), points.end(), [](const PointI& p) {
+        return std::abs(int64_t(p.x)) <= 5000 && std::abs(int64_t(p.y)) <= 5000;
+    });
+    if (!small || bars.satinWidth < -1000 || bars.satinWidth > 1000)
+        return;
+    bars.InsertPoint("column.1", {5, 5}, corner, EInsertPointMode::Plain);
+    static RungBars generator;
+    QorSoftware::SetRichelieuBarsGenerator(&generator);
+    for (int32_t type : {bars.type, 0, 1}) {
+        bars.type = type;
+        for (bool first : {true, false}) {
+            bars.includeFirstLastBar = first;
+            auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+            bars.CreateStitches(*ctx);
+        }
+    }
+    QorSoftware::SetRichelieuBarsGenerator(nullptr);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -552,6 +637,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (IsDecorativeFill(*object))
             if (auto* fill = dynamic_cast<MyObjectWithHoles*>(object.get()))
                 EditDecorativeFill(*fill);
+        if (object->ObjectName() == ObjectTypes::FeatheredSatin || object->ObjectName() == ObjectTypes::TaperedMotifs)
+            EditSatinColumn(*object->GetAsContinuousSatinBase());
+        if (auto* bars = dynamic_cast<SRichelieuBars*>(object.get()))
+            EditRichelieuBars(*bars);
     }
     return 0;
 }
