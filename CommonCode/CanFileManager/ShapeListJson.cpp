@@ -422,6 +422,58 @@ std::unique_ptr<MyObject> ParseSArea(const CShNode& node)
     return o;
 }
 
+// Column point list: a default object takes the points through SetSatinPoints.
+template <class T>
+std::unique_ptr<T> ColumnOf(const CShNode& node, const std::string& path)
+{
+    const PointList column(List(node, path));
+    auto o = std::make_unique<T>();
+    o->SetSatinPoints(column.data(), column.view(), column.count());
+    return o;
+}
+
+std::unique_ptr<MyObject> ParseSFeatheredSatin(const CShNode& node)
+{
+    auto o = ColumnOf<SFeatheredSatin>(node, "pointData.column");
+    Direct(o->density, Int(node, "density"));
+    Direct(o->featherSide, Int(node, "featherSide"));
+    Direct(o->stitchLength, Int(node, "stitchLength"));
+    return o;
+}
+
+std::unique_ptr<MyObject> ParseSRichelieuBars(const CShNode& node)
+{
+    auto o = ColumnOf<SRichelieuBars>(node, "pointData.column");
+    Direct(o->satinWidth, Int(node, "satinWidth"));
+    Direct(o->satinDensity, Int(node, "satinDensity"));
+    Direct(o->type, Int(node, "type"));
+    Direct(o->minGapSize, Int(node, "minGapSize"));
+    Direct(o->barCount, Int(node, "barCount"));
+    o->includeFirstLastBar = Flag(node, "includeFirstLastBar");
+    o->edgeWalkUnderlay = Flag(node, "edgeWalkUnderlay");
+    o->additionalDZRUnderlay = Flag(node, "additionalDZRUnderlay");
+    o->withLinkStitchUnderlay = Flag(node, "withLinkStitchUnderlay");
+    return o;
+}
+
+std::unique_ptr<MyObject> ParseSTaperedMotifs(const CShNode& node)
+{
+    // This column's points stand under "outline", not "column".
+    auto o = ColumnOf<STaperedMotifs>(node, "pointData.outline");
+    Direct(o->motifId, Int(node, "motifId"));
+    o->motifReverse = Flag(node, "motifReverse");
+    o->motifMirror = Flag(node, "motifMirror");
+    Direct(o->createType, Int(node, "createType"));
+    Direct(o->minGapSize, Int(node, "minGapSize"));
+    Direct(o->motifCount, Int(node, "motifCount"));
+    o->proportional = Flag(node, "proportional");
+    Direct(o->stitchLength, Int(node, "stitchLength"));
+    o->tripleStitch = Flag(node, "tripleStitch");
+    o->fitToLine = Flag(node, "fitToLine");
+    Direct(o->fixedWidth, Int(node, "fixedWidth"));
+    return o;
+}
+
 std::unique_ptr<MyObject> ParseSContinuousSatinLike(const CShNode& node)
 {
     const CShNode satin = J::GetNodeNoThrow(node, "satin", kDot);
@@ -464,7 +516,7 @@ constexpr Row kTable[] = {
     {"_Legacy_SCurvedFeatherOneSide", ParseCurvedFeatherOneSide},
     {"SDoubleStitch", ParseSDoubleStitch},
     {"SDoubleStitchZZR", ParseSDoubleStitchZZR},
-    {"SFeatheredSatin", NoObject},
+    {"SFeatheredSatin", ParseSFeatheredSatin},
     {"SFillStitch", ParseSFillStitch},
     {"SJumpStitch", ParseSJumpStitch},
     {"SMotifFill", ParseSMotifFill},
@@ -472,14 +524,14 @@ constexpr Row kTable[] = {
     {"SMotifRunningStitch", NoObject},
     {"SVadadAderFill", NoObject},
     {"SNormalStitch", ParseSNormalStitch},
-    {"SRichelieuBars", NoObject},
+    {"SRichelieuBars", ParseSRichelieuBars},
     {"SRunningStitch", ParseSRunningStitch},
     {"SSatinArea", ParseSSatinArea},
     {"SSatinLine", NoObject},
     {"SSatinBorder", NoObject},
     {"SSpecialityFill", NoObject},
     {"SStopStitch", ParseSStopStitch},
-    {"STaperedMotifs", NoObject},
+    {"STaperedMotifs", ParseSTaperedMotifs},
     {"STieStitch", NoObject},
     {"STripleStitch", ParseSTripleStitch},
 };

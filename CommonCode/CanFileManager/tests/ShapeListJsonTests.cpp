@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace ShapeListObjects;
@@ -59,6 +60,8 @@ std::string Replace(std::string text, const std::string& what, const std::string
 }
 
 const char* const kSquare = "0,0,1;100,0,1;100,100,1;0,100,1;";
+// Two rungs of a corner-flag column.
+const char* const kColumn = "0,0,1;0,40,1;100,0,1;100,40,1;";
 
 // Settings of one object per class the form reads; "@P@" stands for its point list.
 struct Fixture {
@@ -140,6 +143,18 @@ std::vector<Fixture> Fixtures()
              ColourNode("colourForLine") +
              R"(,"applique":"258","emboss":{"count":"2","0":"0,0,1;50,50,1;","1":"10,0,1;10,90,1;"})",
          kSquare},
+        {"SFeatheredSatin", ObjectTypes::FeatheredSatin,
+         R"("pointData":{"column":"@P@"},"density":"12","featherSide":"1","stitchLength":"250")", kColumn},
+        {"SRichelieuBars", ObjectTypes::RichelieuBars,
+         R"("pointData":{"column":"@P@"},"satinWidth":"25","satinDensity":"5","type":"1","minGapSize":"70",)"
+         R"("barCount":"4","includeFirstLastBar":"0","edgeWalkUnderlay":"0","additionalDZRUnderlay":"1",)"
+         R"("withLinkStitchUnderlay":"0")",
+         kColumn},
+        {"STaperedMotifs", ObjectTypes::TaperedMotifs,
+         R"("pointData":{"outline":"@P@"},"motifId":"580","motifReverse":"1","motifMirror":"0","createType":"1",)"
+         R"("minGapSize":"5","motifCount":"7","proportional":"0","stitchLength":"55","tripleStitch":"1",)"
+         R"("fitToLine":"1","fixedWidth":"140")",
+         kColumn},
         {"SContinuousSatinLike", ObjectTypes::ContinuousSatinLike,
          R"("satin":{"_Legacy_SColumnStitch":{)" + circle + R"(,"pointData":{"outline":"@P@"}}},)"
          R"("emboss":{"count":"1","0":"10,0,1;10,40,1;"})",
@@ -652,6 +667,54 @@ TEST(ShapeListJson, AreaWithTwoFillMembersEndsTheReading)
     }
 }
 
+TEST(ShapeListJson, ColumnsReadTheirPointsAndSettings)
+{
+    const std::vector<PointI> rungs{{0, 0}, {0, 40}, {100, 0}, {100, 40}};
+    const auto feathered = ReadFixture<SFeatheredSatin>("SFeatheredSatin");
+    ASSERT_TRUE(feathered);
+    EXPECT_EQ(feathered->Column().points, rungs);
+    EXPECT_EQ(feathered->density, 12);
+    EXPECT_EQ(feathered->featherSide, 1);
+    EXPECT_EQ(feathered->stitchLength, 250);
+
+    const auto bars = ReadFixture<SRichelieuBars>("SRichelieuBars");
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(bars->Column().points, rungs);
+    EXPECT_EQ(bars->satinWidth, 25);
+    EXPECT_EQ(bars->satinDensity, 5);
+    EXPECT_EQ(bars->type, 1);
+    EXPECT_EQ(bars->minGapSize, 70);
+    EXPECT_EQ(bars->barCount, 4);
+    EXPECT_FALSE(bars->includeFirstLastBar);
+    EXPECT_FALSE(bars->edgeWalkUnderlay);
+    EXPECT_TRUE(bars->additionalDZRUnderlay);
+    EXPECT_FALSE(bars->withLinkStitchUnderlay);
+
+    const auto tapered = ReadFixture<STaperedMotifs>("STaperedMotifs");
+    ASSERT_TRUE(tapered);
+    EXPECT_EQ(tapered->Column().points, rungs);
+    EXPECT_EQ(tapered->motifId, 580);
+    EXPECT_TRUE(tapered->motifReverse);
+    EXPECT_FALSE(tapered->motifMirror);
+    EXPECT_EQ(tapered->createType, 1);
+    EXPECT_EQ(tapered->minGapSize, 5);
+    EXPECT_EQ(tapered->motifCount, 7);
+    EXPECT_FALSE(tapered->proportional);
+    EXPECT_EQ(tapered->stitchLength, 55);
+    EXPECT_TRUE(tapered->tripleStitch);
+    EXPECT_TRUE(tapered->fitToLine);
+    EXPECT_EQ(tapered->fixedWidth, 140);
+
+    // The tapered motifs keep their points under "outline", the other columns under "column".
+    for (const auto& [type, from, to] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"STaperedMotifs", "\"outline\"", "\"column\""}, {"SFeatheredSatin", "\"column\"", "\"outline\""}}) {
+        const Fixture f = FixtureOf(type);
+        CShapeList list;
+        EXPECT_TRUE(list.ReadFromJson(Doc({Obj(type, Replace(Replace(f.body, "@P@", f.points), from, to))})));
+        EXPECT_TRUE(list.empty()) << type;
+    }
+}
+
 TEST(ShapeListJson, SatinLikeWrapsTheObjectOfItsSatinMember)
 {
     const auto like = ReadFixture<SContinuousSatinLike>("SContinuousSatinLike");
@@ -681,7 +744,7 @@ TEST(ShapeListJson, UnreadTypesGiveNoObjectAndTheNextOnesAreRead)
     for (const char* type :
          {"STieStitch", "SAppliqueDrawing", "SCurvedCrosshatchFill", "_SGroup_", "Foo", "sjumpstitch", "SMotifLine",
           "SMotifRunningStitch", "SVadadAderFill", "SSatinLine", "SSatinBorder", "SSpecialityFill",
-          "SContinuousSatin", "SFeatheredSatin", "SRichelieuBars", "STaperedMotifs"}) {
+          "SContinuousSatin"}) {
         CShapeList list;
         EXPECT_TRUE(list.ReadFromJson(Doc({Obj(type, R"("pointData":{"outline":"0,0,1;10,10,1;"},"width":"40")"),
                                            Obj("SStopStitch", R"("pointData":{"single":"2,2;"})")})))
