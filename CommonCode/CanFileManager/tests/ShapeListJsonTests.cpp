@@ -156,9 +156,9 @@ std::vector<Fixture> Fixtures()
          R"("fitToLine":"1","fixedWidth":"140")",
          kColumn},
         {"SContinuousSatinLike", ObjectTypes::ContinuousSatinLike,
-         R"("satin":{"_Legacy_SColumnStitch":{)" + circle + R"(,"pointData":{"outline":"@P@"}}},)"
-         R"("emboss":{"count":"1","0":"10,0,1;10,40,1;"})",
-         "0,0;0,20;50,0;50,20;"},
+         R"("satin":{"SFeatheredSatin":{"pointData":{"column":"@P@"},"density":"12","featherSide":"1",)"
+         R"("stitchLength":"250"}},"emboss":{"count":"2","0":"10,0,1;10,40,1;","1":"50,0,1;50,40,1;"})",
+         kColumn},
     };
 }
 
@@ -717,12 +717,24 @@ TEST(ShapeListJson, ColumnsReadTheirPointsAndSettings)
 
 TEST(ShapeListJson, SatinLikeWrapsTheObjectOfItsSatinMember)
 {
-    const auto like = ReadFixture<SContinuousSatinLike>("SContinuousSatinLike");
+    auto like = ReadFixture<SContinuousSatinLike>("SContinuousSatinLike");
+    ASSERT_TRUE(like);
+    const auto* feathered = dynamic_cast<const SFeatheredSatin*>(like->GetOneObj());
+    ASSERT_NE(feathered, nullptr);
+    EXPECT_EQ(feathered->Column().points, (std::vector<PointI>{{0, 0}, {0, 40}, {100, 0}, {100, 40}}));
+    EXPECT_EQ(feathered->stitchLength, 250);
+    ASSERT_NE(like->GetSelfEmboss(), nullptr);
+    ASSERT_EQ(like->GetSelfEmboss()->lines.size(), 2u);
+    EXPECT_EQ(like->GetSelfEmboss()->lines[1].points, (std::vector<PointI>{{50, 0}, {50, 40}}));
+
+    // Any object the table reads is wrapped.
+    like = ReadOne<SContinuousSatinLike>(
+        "SContinuousSatinLike", R"("satin":{"_Legacy_SColumnStitch":{"density":"5","compensation":"2",)"
+                                R"("patternNumber":"7","pointData":{"outline":"0,0;0,20;50,0;50,20;"}}})");
     ASSERT_TRUE(like);
     const auto* column = dynamic_cast<const _Legacy_SColumnStitch*>(like->GetOneObj());
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(column->Points().points, (std::vector<PointI>{{0, 0}, {0, 20}, {50, 0}, {50, 20}}));
-    EXPECT_EQ(column->density, 5u);
 
     // No single readable member under "satin": no object, and the next ones are read.
     const std::string jump = R"("SJumpStitch":{"pointData":{"outline":"1,1;2,2;"}})";
