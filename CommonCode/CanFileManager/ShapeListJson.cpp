@@ -78,6 +78,9 @@ void Direct(T& field, int32_t value)
     field = T(value);
 }
 
+// "bit": the flag sets or clears the bit, leaving the others.
+uint32_t WithBit(uint32_t word, uint32_t bit, bool on) { return on ? (word | bit) : (word & ~bit); }
+
 // A fixed point group of exactly names.size() entries, else the constructor's points stay.
 template <size_t N>
 void FixedPoints(MyObject& object, const CShNode& node, const std::string& path, const std::array<const char*, N>& names)
@@ -224,8 +227,7 @@ std::unique_ptr<MyObject> ParseSDoubleStitchZZR(const CShNode& node)
     const PointList line(List(node, "pointData.outline"));
     auto o = std::make_unique<SDoubleStitchZZR>(line.data(), line.view(), line.count());
     Changed(*o, o->stitchLength, Int(node, "stitchLength"));
-    const uint32_t linking = Flag(node, "isLinkingStitch") ? (o->isLinkingStitch | 1u) : (o->isLinkingStitch & ~1u);
-    Changed(*o, o->isLinkingStitch, int32_t(linking));
+    Changed(*o, o->isLinkingStitch, int32_t(WithBit(o->isLinkingStitch, 1, Flag(node, "isLinkingStitch"))));
     Changed(*o, o->zigzagWidth, Int(node, "zigzagWidth"));
     return o;
 }
@@ -432,6 +434,18 @@ std::unique_ptr<T> ColumnOf(const CShNode& node, const std::string& path)
     return o;
 }
 
+std::unique_ptr<MyObject> ParseSContinuousSatin(const CShNode& node)
+{
+    auto o = ColumnOf<SContinuousSatin>(node, "pointData.column");
+    Direct(o->compensation, Int(node, "compensation"));
+    o->densityData = Properties::FillDensityData2::FromSingleDensity(Int(node, "density"));
+    o->SetDirty(true);
+    o->flags = WithBit(o->flags, SContinuousSatin::kEdgeWalkUnderlay, Flag(node, "edgewalkUnderlay"));
+    Direct(o->patternNumber, Int(node, "patternNumber"));
+    o->flags = WithBit(o->flags, SContinuousSatin::kZigzagUnderlay, Flag(node, "zigzagUnderlay"));
+    return o;
+}
+
 std::unique_ptr<MyObject> ParseSFeatheredSatin(const CShNode& node)
 {
     auto o = ColumnOf<SFeatheredSatin>(node, "pointData.column");
@@ -508,7 +522,7 @@ constexpr Row kTable[] = {
     {"SColourStitch", ParseSColourStitch},
     {"_Legacy_SColumnStitch", ParseColumnStitch},
     {"SContinuousSatinLike", ParseSContinuousSatinLike},
-    {"SContinuousSatin", NoObject},
+    {"SContinuousSatin", ParseSContinuousSatin},
     {"SCrosshatchFill", ParseSCrosshatchFill},
     {"SEchoFill", ParseSEchoFill},
     {"_Legacy_SCurvedColumn", ParseCurvedColumn},

@@ -143,6 +143,10 @@ std::vector<Fixture> Fixtures()
              ColourNode("colourForLine") +
              R"(,"applique":"258","emboss":{"count":"2","0":"0,0,1;50,50,1;","1":"10,0,1;10,90,1;"})",
          kSquare},
+        {"SContinuousSatin", ObjectTypes::ContinuousSatin,
+         R"("pointData":{"column":"@P@"},"compensation":"10","density":"6","edgewalkUnderlay":"1",)"
+         R"("patternNumber":"3","zigzagUnderlay":"0")",
+         kColumn},
         {"SFeatheredSatin", ObjectTypes::FeatheredSatin,
          R"("pointData":{"column":"@P@"},"density":"12","featherSide":"1","stitchLength":"250")", kColumn},
         {"SRichelieuBars", ObjectTypes::RichelieuBars,
@@ -670,6 +674,15 @@ TEST(ShapeListJson, AreaWithTwoFillMembersEndsTheReading)
 TEST(ShapeListJson, ColumnsReadTheirPointsAndSettings)
 {
     const std::vector<PointI> rungs{{0, 0}, {0, 40}, {100, 0}, {100, 40}};
+    const auto satin = ReadFixture<SContinuousSatin>("SContinuousSatin");
+    ASSERT_TRUE(satin);
+    EXPECT_EQ(satin->Column().points, rungs);
+    EXPECT_EQ(satin->compensation, 10);
+    EXPECT_EQ(satin->patternNumber, 3);
+    EXPECT_EQ(satin->flags, SContinuousSatin::kEdgeWalkUnderlay);
+    EXPECT_EQ(satin->densityData.mode, Properties::FillDensityData2::SingleDensity);
+    EXPECT_EQ(satin->densityData.baseDensity, 6);
+
     const auto feathered = ReadFixture<SFeatheredSatin>("SFeatheredSatin");
     ASSERT_TRUE(feathered);
     EXPECT_EQ(feathered->Column().points, rungs);
@@ -707,7 +720,7 @@ TEST(ShapeListJson, ColumnsReadTheirPointsAndSettings)
 
     // The tapered motifs keep their points under "outline", the other columns under "column".
     for (const auto& [type, from, to] : std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"STaperedMotifs", "\"outline\"", "\"column\""}, {"SFeatheredSatin", "\"column\"", "\"outline\""}}) {
+             {"STaperedMotifs", "\"outline\"", "\"column\""}, {"SContinuousSatin", "\"column\"", "\"outline\""}}) {
         const Fixture f = FixtureOf(type);
         CShapeList list;
         EXPECT_TRUE(list.ReadFromJson(Doc({Obj(type, Replace(Replace(f.body, "@P@", f.points), from, to))})));
@@ -752,11 +765,10 @@ TEST(ShapeListJson, SatinLikeWrapsTheObjectOfItsSatinMember)
 TEST(ShapeListJson, UnreadTypesGiveNoObjectAndTheNextOnesAreRead)
 {
     // The line, satin line, multi-wave and speciality readers are not part of this form
-    // yet, nor are the satin columns; the tie stitch never reads an object.
+    // yet; the tie stitch never reads an object.
     for (const char* type :
          {"STieStitch", "SAppliqueDrawing", "SCurvedCrosshatchFill", "_SGroup_", "Foo", "sjumpstitch", "SMotifLine",
-          "SMotifRunningStitch", "SVadadAderFill", "SSatinLine", "SSatinBorder", "SSpecialityFill",
-          "SContinuousSatin"}) {
+          "SMotifRunningStitch", "SVadadAderFill", "SSatinLine", "SSatinBorder", "SSpecialityFill"}) {
         CShapeList list;
         EXPECT_TRUE(list.ReadFromJson(Doc({Obj(type, R"("pointData":{"outline":"0,0,1;10,10,1;"},"width":"40")"),
                                            Obj("SStopStitch", R"("pointData":{"single":"2,2;"})")})))
