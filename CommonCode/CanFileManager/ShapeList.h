@@ -74,6 +74,13 @@ public:
     // The final pass of ShapeListCreateStitches.h, or an installed stand-in.
     void CreateStitchesFinal(const CreateStitchesParams& params, QorSoftware::Qh4::IEmbSubDesign& design) const;
 
+    // The JSON form of a design (ShapeListJson.cpp), appended to the list. The stream
+    // form is "CanJsonBytes=", a positive decimal line and the JSON text; false for
+    // another header or line. A text the JSON reader refuses, or one without "count",
+    // throws; a missing member ends the reading with the objects read so far.
+    bool ReadFromJson(QorSoftware::IArchiverStream& stream);
+    bool ReadFromJson(const std::string& json);
+
 private:
     void SerializeRead(QorSoftware::CBaseArchiver& ar, QorSoftware::optional<uint32_t> limit, bool withGroups);
     void SerializeWrite(QorSoftware::CBaseArchiver& ar, SchemaWriteVersion version, bool withGroups) const;
