@@ -206,6 +206,7 @@ void SSatinArea::GenerateDirectionLinesOnControlPairs()
     // not once per line, which made long columns quadratic.
     MarkPixelLineAsOld();
     const int64_t pairs = n / 2;
+    m_state->Lines().reserve(size_t(pairs));
     for (int64_t i = 0; i < pairs; ++i) {
         double from = double(i), to = double(n - 1 - i);
         if (i == 0) {

@@ -1,4 +1,5 @@
 #include "CanFileManager/DesignObjectsArea.h"
+#include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
 #include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
@@ -187,6 +188,9 @@ TEST(SatinConversion, CornerFlagColumnIntoAreaJoinsTheRungs)
     ASSERT_NE(made, nullptr);
     const SArea& area = AsArea(made);
     EXPECT_TRUE(area.hasFill);
+    EXPECT_FALSE(area.hasLine);
+    // A new area's contours are closed.
+    EXPECT_TRUE(area.closeStitchingLines);
     const SSatinArea& fill = SatinOf(area);
     const MyObjPtsWithCorners* outline = fill.GetOutline();
     ASSERT_NE(outline, nullptr);
@@ -200,6 +204,18 @@ TEST(SatinConversion, CornerFlagColumnIntoAreaJoinsTheRungs)
     EXPECT_EQ(LinesOf(area.GetSelfEmboss()), LinesOf(satin->GetSelfEmboss()));
     // The column keeps its own lines.
     EXPECT_EQ(satin->GetSelfEmboss()->lines.size(), 2u);
+}
+
+TEST(SatinConversion, AFillConvertedIntoAnAreaClosesItsLinesToo)
+{
+    const PointI square[4] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    const int32_t corners[4] = {1, 1, 1, 1};
+    SFillStitch fill(square, corners, 4);
+    auto made = fill.ConvertObject(30, 0);
+    const SArea& area = AsArea(made);
+    EXPECT_TRUE(area.closeStitchingLines);
+    EXPECT_TRUE(area.hasFill);
+    EXPECT_FALSE(area.hasLine);
 }
 
 TEST(SatinConversion, SettingsCarriedIntoTheSatinArea)
