@@ -130,11 +130,6 @@ void SContinuousSatin::CopyProperties(const MyObject* other)
     densityData = o->densityData;
 }
 
-std::unique_ptr<MyObject> SContinuousSatin::ConvertObject(unsigned, unsigned) const
-{
-    return nullptr; // the conversions between column types are not held here
-}
-
 std::unique_ptr<MyObject> SContinuousSatin::Clone() const
 {
     auto copy = std::make_unique<SContinuousSatin>();

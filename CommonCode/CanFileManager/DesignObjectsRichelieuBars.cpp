@@ -114,9 +114,6 @@ void SRichelieuBars::CopyProperties(const MyObject* other)
     withLinkStitchUnderlay = o->withLinkStitchUnderlay;
 }
 
-// The conversions between the column types are not part of this class yet.
-std::unique_ptr<MyObject> SRichelieuBars::ConvertObject(unsigned, unsigned) const { return nullptr; }
-
 std::unique_ptr<MyObject> SRichelieuBars::Clone() const
 {
     auto c = std::make_unique<SRichelieuBars>();

@@ -202,7 +202,11 @@ void SSatinArea::GenerateDirectionLinesOnControlPairs()
     const int64_t n = outline ? int64_t(outline->points.size()) : 0;
     if (n < 2)
         return;
+    // The outline stays as it is while the lines go in: its pixel line is renewed once,
+    // not once per line, which made long columns quadratic.
+    MarkPixelLineAsOld();
     const int64_t pairs = n / 2;
+    m_state->Lines().reserve(size_t(pairs));
     for (int64_t i = 0; i < pairs; ++i) {
         double from = double(i), to = double(n - 1 - i);
         if (i == 0) {
@@ -213,8 +217,9 @@ void SSatinArea::GenerateDirectionLinesOnControlPairs()
             from -= 0.001;
             to += 0.001;
         }
-        (void)AddDirectionLine(from, to);
+        (void)m_state->AddDirectionLine(from, to);
     }
+    SetDirty(true);
 }
 
 bool SSatinArea::GenerateDirectionLines()

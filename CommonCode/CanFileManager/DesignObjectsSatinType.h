@@ -16,6 +16,8 @@
 
 namespace ShapeListObjects {
 
+class SSatinArea;
+
 class SSatinLine : public LineObjectT<ObjectTypes::SatinLine, 2> {
 public:
     static constexpr uint32_t kDefaultWidth = 40;
@@ -90,6 +92,14 @@ public:
     const PointI* GetLastPoint(std::string* path) const override;
     SContinuousSatinBase* GetAsContinuousSatinBase() override { return this; }
     const SContinuousSatinBase* GetAsContinuousSatinBase() const override { return this; }
+
+    // The column as another kind (29, 31, 32, 35: that kind's defaults over the same
+    // points and emboss lines), wrapped (37), as a composite area filled with satin
+    // along the rungs (30) or as that satin area alone (13); null for its own type
+    // and for anything else.
+    static std::unique_ptr<MyObject> ConvertBetweenSatinlikeTypes(unsigned target, unsigned option,
+                                                                  const SContinuousSatinBase& source);
+    std::unique_ptr<SSatinArea> ConvertToSatinArea() const;
 
 protected:
     bool InsertPoint_SContinuousSatinBase_QorBezierCurve(QorSoftware::optional<int32_t> index, const PointI& point);
@@ -244,8 +254,7 @@ public:
     std::unique_ptr<MyObject> Create() const override { return std::make_unique<SFeatheredSatin>(); }
     // The three settings of another feathered satin.
     void CopyProperties(const MyObject* other) override;
-    // None yet: conversions between the column types are not held here.
-    std::unique_ptr<MyObject> ConvertObject(unsigned, unsigned) const override { return nullptr; }
+    std::unique_ptr<MyObject> ConvertObject(unsigned target, unsigned option) const override;
     ObjectTypes ObjectName() const override { return kObjectType; }
     unsigned ObjectSchema() const override { return kSchema; }
     std::unique_ptr<MyObject> Clone() const override;
@@ -280,8 +289,7 @@ public:
     std::unique_ptr<MyObject> Create() const override { return std::make_unique<STaperedMotifs>(); }
     // The eleven settings of another tapered motifs column.
     void CopyProperties(const MyObject* other) override;
-    // None yet: conversions between the column types are not held here.
-    std::unique_ptr<MyObject> ConvertObject(unsigned, unsigned) const override { return nullptr; }
+    std::unique_ptr<MyObject> ConvertObject(unsigned target, unsigned option) const override;
     ObjectTypes ObjectName() const override { return kObjectType; }
     unsigned ObjectSchema() const override { return kSchema; }
     std::unique_ptr<MyObject> Clone() const override;
@@ -370,6 +378,11 @@ private:
 
     std::unique_ptr<CSatinArea_Impl> m_state;
 };
+
+// A new column of a kind (0 satin column, 1 feathered satin, 2 Richelieu bars, 3
+// tapered motifs) with its defaults over copies of the points; null for other kinds.
+std::unique_ptr<SContinuousSatinBase> MakeSatinContinuous(const PointI* points, const int32_t* types, int32_t count,
+                                                          int32_t kind);
 
 // The satin pattern numbers of the oldest schemas in today's numbering; 0 for numbers
 // the table does not know.

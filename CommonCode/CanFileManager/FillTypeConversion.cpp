@@ -71,7 +71,8 @@ std::unique_ptr<MyObject> MakeArea(bool allowArea, const MyObject* source)
     auto fill = source->Clone();
     if (!fill)
         return nullptr;
-    return factory->MakeArea(std::move(fill), true, std::make_unique<SRunningStitch>(), false, false);
+    // Closed stitching lines, as every new area has them.
+    return factory->MakeArea(std::move(fill), true, std::make_unique<SRunningStitch>(), false, true);
 }
 
 } // namespace

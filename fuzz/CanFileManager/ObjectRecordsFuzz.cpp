@@ -21,6 +21,7 @@
 // Richelieu bars are edited along their column, cloned and stitched with a stand-in bars
 // generator that answers the column's rungs as bars and travel counts taken from the point types.
 // Satin columns are edited rung by rung, their marker threads set, cloned and stitched.
+// The four column kinds are converted into each other, their wrapper and satin areas.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
@@ -502,6 +503,26 @@ void EditSatinLike(SContinuousSatinLike& w)
         w.ConvertInternalSatin(kind, 0);
 }
 
+// Every conversion of a column and the column made anew of every kind over its
+// points; the areas hold as many outline points and direction lines as the column.
+void ConvertColumn(const SContinuousSatinBase& column)
+{
+    if (!Bounded(column.Column().points))
+        return;
+    for (unsigned target : {13u, 29u, 30u, 31u, 32u, 35u, 37u, 0u})
+        for (unsigned option : {0u, 1u})
+            (void)column.ConvertObject(target, option);
+    (void)column.ConvertToSatinArea();
+    const auto& c = column.Column();
+    if (c.types.size() != c.points.size())
+        return;
+    std::vector<int32_t> types;
+    for (ECurvePointType t : c.types)
+        types.push_back(int32_t(t));
+    for (int32_t kind = 0; kind <= 4; ++kind)
+        (void)MakeSatinContinuous(c.points.data(), types.data(), int32_t(c.points.size()), kind);
+}
+
 // Column paths, stitching on geometry of a real design's size, copies.
 void EditSatinColumn(SContinuousSatinBase& column)
 {
@@ -523,6 +544,7 @@ void EditSatinColumn(SContinuousSatinBase& column)
     auto copy = column.Clone();
     if (copy)
         copy->CopyProperties(&column);
+    ConvertColumn(column);
 }
 
 // Every rung a bar, the column points as travel, counts as odd as the point types make them.
@@ -562,6 +584,7 @@ void EditRichelieuBars(SRichelieuBars& bars)
     (void)bars.Clone();
     SRichelieuBars copy;
     copy.CopyProperties(&bars);
+    ConvertColumn(bars);
     // Every bar is stitched in steps of a few units: small columns of modest bars only.
     const auto& points = bars.Column().points;
     const bool small = points.size() <= 64 && std::all_of(points.begin(), points.end(), [](const PointI& p) {
@@ -612,6 +635,7 @@ void EditContinuousSatin(SContinuousSatin& c)
         c.CreateStitches(*ctx);
     }
     c.DeletePoint("column.2");
+    ConvertColumn(c);
 }
 
 } // namespace
