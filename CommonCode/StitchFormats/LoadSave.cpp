@@ -112,16 +112,28 @@ int CStoreFormat::Read(CStitches& store, IArchiverStream& in, const DesignDecodi
     const int result = LoadStore(store, in, support, info);
     if (result > 0)
         return result;
-    if (store.GetActualColourCount() + 1 != store.GetNumberColours())
-        return LoadCorrupt;
-    // Needle positions far beyond any machine field are corrupt data.
-    long long x = 0, y = 0;
-    for (long i = 0; i < store.GetCount(); ++i) {
-        x += store.Dx()[i];
-        y += store.Dy()[i];
-        if (!IsPlausibleCoordinate(x) || !IsPlausibleCoordinate(y))
-            return LoadCorrupt;
+    // One pass: the colour changes must match the colour table, and needle positions
+    // far beyond any machine field are corrupt data.
+    const long count = store.GetCount();
+    const std::uint8_t* types = store.Types();
+    const std::int8_t* dxs = store.Dx();
+    const std::int8_t* dys = store.Dy();
+    long changes = 0;
+    long long x = 0, y = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (long i = 0; i < count; ++i) {
+        changes += types[i] == kStitchColour;
+        x += dxs[i];
+        y += dys[i];
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
     }
+    if (changes + 1 != store.GetNumberColours())
+        return LoadCorrupt;
+    if (!IsPlausibleCoordinate(minX) || !IsPlausibleCoordinate(maxX) || !IsPlausibleCoordinate(minY) ||
+        !IsPlausibleCoordinate(maxY))
+        return LoadCorrupt;
     return result;
 }
 

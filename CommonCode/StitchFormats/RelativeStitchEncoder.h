@@ -27,9 +27,12 @@ struct EncodedColour {
 
 class RelativeStitchEncoder {
 public:
+    // The records go into the free capacity of records, which holds only them until
+    // Finish.
     RelativeStitchEncoder(RelativeEncoding options, std::vector<CStitch>& records, std::vector<EncodedColour>& colours)
         : m_options(options), m_records(records), m_colours(colours)
     {
+        Open(m_records.size());
     }
 
     // colourOf(index) gives the EncodedColour of a colour record index; it is called
@@ -37,20 +40,38 @@ public:
     template <class ColourOf>
     void Add(const CAbsStitch& s, ColourOf&& colourOf)
     {
+        if (s.command == uint8_t(EAbsStitchCommand::Stitch)) {
+            // The usual short stitch, inline; the rest out of line.
+            const long long dx = static_cast<long long>(s.position.x) - m_last.x;
+            const long long dy = static_cast<long long>(s.position.y) - m_last.y;
+            if ((dx != 0 || dy != 0) && dx * dx + dy * dy < 6400) {
+                Put(kStitchNormal, static_cast<int>(dx), static_cast<int>(dy));
+                m_final = s.position;
+                m_pending = false;
+                m_last = s.position;
+                return;
+            }
+        }
+        AddOther(s, colourOf);
+    }
+
+private:
+    template <class ColourOf>
+    [[gnu::noinline]] void AddOther(const CAbsStitch& s, ColourOf& colourOf)
+    {
         m_final = s.position;
         switch (static_cast<EAbsStitchCommand>(s.command)) {
         case EAbsStitchCommand::Stitch:
             // A needle point where the needle already is still goes down there.
             if (s.position == m_last && !m_firstColour) {
-                m_records.push_back(CStitch{kStitchNormal, 0, 0});
+                Put(kStitchNormal, 0, 0);
             } else {
                 const long long dx = static_cast<long long>(s.position.x) - m_last.x;
                 const long long dy = static_cast<long long>(s.position.y) - m_last.y;
                 if ((dx != 0 || dy != 0) && dx * dx + dy * dy < 6400) // StitchOutPut's one-piece move, inline
-                    m_records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
+                    Put(kStitchNormal, static_cast<int>(dx), static_cast<int>(dy));
                 else
-                    CStitches::StitchOutPut(m_last.x, m_last.y, s.position.x, s.position.y, kStitchJump, kStitchNormal,
-                                            80.0, m_records);
+                    Split(m_last, s.position);
             }
             m_pending = false;
             m_last = s.position;
@@ -67,34 +88,53 @@ public:
                 if (m_options.startAtFirstColour)
                     m_last = s.position;
             } else {
-                m_records.push_back(CStitch{kStitchColour, 0, 0});
+                Put(kStitchColour, 0, 0);
             }
             break;
         case EAbsStitchCommand::Stop:
             if (m_options.stopsAsColourChanges) {
                 m_colours.push_back(colourOf(s.colourIndex));
-                m_records.push_back(CStitch{kStitchColour, 0, 0});
+                Put(kStitchColour, 0, 0);
             } else {
-                m_records.push_back(CStitch{kStitchStop, 0, 0});
+                Put(kStitchStop, 0, 0);
             }
             break;
         case EAbsStitchCommand::Trim:
-            m_records.push_back(CStitch{kStitchTrim, 0, 0});
+            Put(kStitchTrim, 0, 0);
             break;
         default:
             break;
         }
     }
 
-    // The trailing jump, the end record, and y turned upward.
+
+public:
+    // The trailing jump and the end record.
     void Finish();
 
     // A colour record as the files store it (VIP colour and manufacturer).
     static EncodedColour Encode(const ColourData& colour);
 
 private:
+    // Records are written y up as they are made, through a cursor into the vector's
+    // spare room (no size bookkeeping per record).
+    void Put(std::uint8_t type, int dx, int dy)
+    {
+        if (m_cur == m_end)
+            Grow();
+        *m_cur++ = CStitch{type, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(-dy)};
+    }
+    void Open(size_t used);
+    size_t Close();
+    void Grow();
+    // A move of 80 or more, in pieces.
+    void Split(PointI from, PointI to);
+
     RelativeEncoding m_options;
     std::vector<CStitch>& m_records;
+    CStitch* m_cur = nullptr;
+    CStitch* m_end = nullptr;
+    std::vector<CStitch> m_split;
     std::vector<EncodedColour>& m_colours;
     PointI m_last{0, 0};
     PointI m_final{0, 0};

@@ -27,6 +27,7 @@ CStitches::~CStitches()
 
 int CStitches::AllocStorage(int n)
 {
+    m_extents.valid = false;
     if (m_count > 0)
         return 1;
     const size_t size = n > 0 ? static_cast<size_t>(n) : 0;
@@ -39,12 +40,14 @@ int CStitches::AllocStorage(int n)
 
 void CStitches::SetCount(int n)
 {
+    m_extents.valid = false;
     // Never claims more records than the arrays hold.
     m_count = std::clamp<long>(n, 0, static_cast<long>(m_types.size()));
 }
 
 int CStitches::PutStitch(int i, CStitch s)
 {
+    m_extents.valid = false;
     if (i < 0 || i >= m_count)
         return 1;
     m_types[i] = s.type;
@@ -69,6 +72,7 @@ int CStitches::PutStitchRealloc(int i, CStitch s, unsigned grow)
 
 void CStitches::ClearStitches()
 {
+    m_extents.valid = false;
     m_types.clear();
     m_dx.clear();
     m_dy.clear();
@@ -79,6 +83,7 @@ void CStitches::ClearStitches()
 
 void CStitches::AssignRecords(const std::vector<CStitch>& records)
 {
+    m_extents.valid = false;
     const size_t n = records.size();
     m_types.resize(n);
     m_dx.resize(n);
@@ -100,6 +105,7 @@ void CStitches::AssignRecords(const std::vector<CStitch>& records)
 void CStitches::AssignColumns(std::vector<std::uint8_t> types, const std::vector<std::uint8_t>& dx,
                               const std::vector<std::uint8_t>& dy)
 {
+    m_extents.valid = false;
     m_types = std::move(types);
     m_dx.assign(dx.begin(), dx.end());
     m_dy.assign(dy.begin(), dy.end());
@@ -131,6 +137,7 @@ void CStitches::SetEncodedDesign(const std::vector<CStitch>& records, const std:
 
 void CStitches::AppendRecord(CStitch s)
 {
+    m_extents.valid = false;
     m_types.resize(static_cast<size_t>(m_count));
     m_dx.resize(static_cast<size_t>(m_count));
     m_dy.resize(static_cast<size_t>(m_count));
@@ -210,6 +217,7 @@ void CStitches::ClearNotes()
 
 void CStitches::InsertTrim()
 {
+    // Trims do not move: the extents stay as they are.
     // Where the trims go first; the records are then copied a run at a time, and not at
     // all when no trim is needed (most files).
     std::vector<long> at;
@@ -276,20 +284,26 @@ int CStitches::CheckFitHoop() const
 
 int CStitches::SizeDesign()
 {
-    int x = 0, y = 0, minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (long i = 0; i < m_count; ++i) {
-        x += m_dx[i];
-        y += m_dy[i];
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
+    if (!m_extents.valid) {
+        int x = 0, y = 0, minX = 0, minY = 0, maxX = 0, maxY = 0;
+        const std::int8_t* dxs = m_dx.data();
+        const std::int8_t* dys = m_dy.data();
+        for (long i = 0; i < m_count; ++i) {
+            x += dxs[i];
+            y += dys[i];
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        m_extents = Extents{true, static_cast<std::int16_t>(minX), static_cast<std::int16_t>(maxX),
+                            static_cast<std::int16_t>(minY), static_cast<std::int16_t>(maxY), x + y};
     }
-    m_header.minX = static_cast<std::int16_t>(minX);
-    m_header.maxX = static_cast<std::int16_t>(maxX);
-    m_header.minY = static_cast<std::int16_t>(minY);
-    m_header.maxY = static_cast<std::int16_t>(maxY);
-    return x + y;
+    m_header.minX = m_extents.minX;
+    m_header.maxX = m_extents.maxX;
+    m_header.minY = m_extents.minY;
+    m_header.maxY = m_extents.maxY;
+    return m_extents.sum;
 }
 
 void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType,

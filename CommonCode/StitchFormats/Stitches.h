@@ -142,6 +142,7 @@ public:
     int GetMinY() const { return m_header.minY; }
     int GetDesignWidth() const { return m_header.maxX - m_header.minX; }
     int GetDesignHeight() const { return m_header.maxY - m_header.minY; }
+    // The extents from the origin into the header; the sum of the final x and y.
     int SizeDesign();
     FileHeader& Header() { return m_header; }
 
@@ -185,6 +186,12 @@ private:
     std::vector<int> m_manufacturers;
     int m_defaultManufacturer;
     std::wstring m_note;
+    // What SizeDesign found, until the records change (readers and writers both ask).
+    struct Extents {
+        bool valid = false;
+        std::int16_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+        int sum = 0;
+    } m_extents;
 };
 
 } // namespace QorSoftware::StitchFormats

@@ -28,7 +28,7 @@ struct DigitBits {
 constexpr DigitBits kYBits[5] = {{0, 0x80, 0x40}, {1, 0x80, 0x40}, {0, 0x20, 0x10}, {1, 0x20, 0x10}, {2, 0x20, 0x10}};
 constexpr DigitBits kXBits[5] = {{0, 0x01, 0x02}, {1, 0x01, 0x02}, {0, 0x04, 0x08}, {1, 0x04, 0x08}, {2, 0x04, 0x08}};
 
-void EncodeAxis(int v, const DigitBits* bits, std::uint8_t* b)
+constexpr void EncodeAxis(int v, const DigitBits* bits, std::uint8_t* b)
 {
     for (int i = 0; i < 5; ++i) {
         int d = v % 3; // balanced ternary digit
@@ -77,9 +77,9 @@ struct ByteDigits {
 
 // The bits of every value from -121 to 121, for x and for y, indexed by value + 121.
 struct TernaryTable {
-    std::uint8_t x[243][3];
-    std::uint8_t y[243][3];
-    TernaryTable()
+    std::uint8_t x[243][3] = {};
+    std::uint8_t y[243][3] = {};
+    constexpr TernaryTable()
     {
         for (int v = -121; v <= 121; ++v) {
             std::uint8_t bx[3] = {0, 0, 0}, by[3] = {0, 0, 0};
@@ -93,30 +93,37 @@ struct TernaryTable {
     }
 };
 
+// Built by the compiler: no guard on the encoder's path.
+constexpr TernaryTable kTernary;
+
 const TernaryTable& Ternary()
 {
-    static const TernaryTable table;
-    return table;
+    return kTernary;
 }
 
-void PutTriplet(ByteWriter& out, int dx, int dy, bool jump)
+inline std::uint8_t* PutTriplet(std::uint8_t* out, int dx, int dy, bool jump)
 {
     const TernaryTable& t = Ternary();
     const std::uint8_t* bx = t.x[dx + 121];
     const std::uint8_t* by = t.y[dy + 121];
-    const std::uint8_t b[3] = {static_cast<std::uint8_t>(bx[0] | by[0]), static_cast<std::uint8_t>(bx[1] | by[1]),
-                               static_cast<std::uint8_t>(bx[2] | by[2] | 0x03 | (jump ? 0x80 : 0))};
-    out.Put(b, 3);
+    out[0] = static_cast<std::uint8_t>(bx[0] | by[0]);
+    out[1] = static_cast<std::uint8_t>(bx[1] | by[1]);
+    out[2] = static_cast<std::uint8_t>(bx[2] | by[2] | 0x03 | (jump ? 0x80 : 0));
+    return out + 3;
 }
 
-void ConvertStitch(ByteWriter& out, int dx, int dy, bool jump)
+void PutTriplet(ByteWriter& out, int dx, int dy, bool jump)
+{
+    PutTriplet(out.Extend(3), dx, dy, jump);
+}
+
+inline std::uint8_t* ConvertStitch(std::uint8_t* out, int dx, int dy, bool jump)
 {
     if (dx < -121 || dx > 121 || dy < -121 || dy > 121) {
-        PutTriplet(out, dx / 2, dy / 2, jump);
-        PutTriplet(out, dx - dx / 2, dy - dy / 2, jump);
-    } else {
-        PutTriplet(out, dx, dy, jump);
+        out = PutTriplet(out, dx / 2, dy / 2, jump);
+        return PutTriplet(out, dx - dx / 2, dy - dy / 2, jump);
     }
+    return PutTriplet(out, dx, dy, jump);
 }
 
 // A header line: the label, the number right-aligned in its places, cut to the line.
@@ -143,7 +150,6 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
 
     s.SizeDesign();
     ByteWriter out;
-    out.Bytes().reserve(512 + 3 * static_cast<size_t>(s.GetCount()) + 64);
     char label[24];
     std::snprintf(label, sizeof label, "LA:%-16s", name);
     out.Put(label, 19);
@@ -164,34 +170,49 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
     out.Fill(' ', 387);
 
     PutTriplet(out, 0, 0, true);
-    for (long i = 0; i < s.GetCount(); ++i) {
-        const CStitch r = s.Record(i);
-        const std::uint8_t type = r.type;
+    // The triplets are written in place into exactly the room they take.
+    const long count = s.GetCount();
+    const std::uint8_t* types = s.Types();
+    const std::int8_t* dxs = s.Dx();
+    const std::int8_t* dys = s.Dy();
+    size_t room = 4;
+    for (long i = 0; i < count && types[i] != kStitchEnd; ++i) {
+        const bool wide = dxs[i] < -121 || dxs[i] > 121 || dys[i] < -121 || dys[i] > 121;
+        room += types[i] == kStitchTrim ? 9 : (wide && (types[i] == kStitchNormal || types[i] == kStitchJump)) ? 6 : 3;
+    }
+    out.Bytes().reserve(out.Size() + room);
+    const size_t start = out.Size();
+    std::uint8_t* const begin = out.Extend(room - 4);
+    std::uint8_t* w = begin;
+    for (long i = 0; i < count; ++i) {
+        const std::uint8_t type = types[i];
         if (type == kStitchEnd)
             break;
         switch (type) {
         case kStitchNormal:
-            ConvertStitch(out, r.dx, r.dy, false);
+            w = ConvertStitch(w, dxs[i], dys[i], false);
             break;
         case kStitchJump:
-            ConvertStitch(out, r.dx, r.dy, true);
+            w = ConvertStitch(w, dxs[i], dys[i], true);
             break;
         case kStitchStop:
         case kStitchColour:
-            out.Put8(0x00), out.Put8(0x00), out.Put8(0xC3);
+            w[0] = 0x00, w[1] = 0x00, w[2] = 0xC3;
+            w += 3;
             break;
         case kStitchTrim:
-            PutTriplet(out, 3, 0, true);
-            PutTriplet(out, -2, 0, true);
-            PutTriplet(out, -1, 0, true);
+            w = PutTriplet(w, 3, 0, true);
+            w = PutTriplet(w, -2, 0, true);
+            w = PutTriplet(w, -1, 0, true);
             break;
         default:
             break;
         }
     }
+    out.Truncate(start + static_cast<size_t>(w - begin));
     out.Put8(0x00), out.Put8(0x00), out.Put8(0xF3);
     out.Put8(0x1A);
-    return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+    return out.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
 int TajimaLoad(CStitches& s, IArchiverStream& in)
