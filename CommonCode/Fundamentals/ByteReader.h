@@ -198,6 +198,18 @@ private:
     std::size_t m_pos = 0;
 };
 
+// Writes into room made beforehand (ByteWriter::Room): a local cursor keeps its
+// pointer in a register, where a vector's end is reloaded after every byte stored.
+struct ByteCursor {
+    std::uint8_t* p;
+    void Put8(unsigned v) { *p++ = static_cast<std::uint8_t>(v); }
+    void Put(const void* data, std::size_t n)
+    {
+        std::memcpy(p, data, n);
+        p += n;
+    }
+};
+
 class ByteWriter {
 public:
     std::vector<std::uint8_t>& Bytes() { return m_bytes; }
@@ -257,6 +269,9 @@ public:
         if (size < m_bytes.size())
             m_bytes.resize(size);
     }
+    // Room for at most n bytes written through the cursor; Commit keeps what it wrote.
+    ByteCursor Room(std::size_t n) { return ByteCursor{Extend(n)}; }
+    void Commit(const ByteCursor& cursor) { Truncate(static_cast<std::size_t>(cursor.p - m_bytes.data())); }
     void Fill(unsigned byte, std::size_t n) { m_bytes.insert(m_bytes.end(), n, static_cast<std::uint8_t>(byte)); }
     // Overwrites bytes already written (the caller knows they are there).
     void Poke16(std::size_t at, unsigned v) { ByteOrder::StoreLE(m_bytes.data() + at, static_cast<std::uint16_t>(v)); }

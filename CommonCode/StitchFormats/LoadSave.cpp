@@ -112,27 +112,13 @@ int CStoreFormat::Read(CStitches& store, IArchiverStream& in, const DesignDecodi
     const int result = LoadStore(store, in, support, info);
     if (result > 0)
         return result;
-    // One pass: the colour changes must match the colour table, and needle positions
-    // far beyond any machine field are corrupt data.
-    const long count = store.GetCount();
-    const std::uint8_t* types = store.Types();
-    const std::int8_t* dxs = store.Dx();
-    const std::int8_t* dys = store.Dy();
-    long changes = 0;
-    long long x = 0, y = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
-    for (long i = 0; i < count; ++i) {
-        changes += types[i] == kStitchColour;
-        x += dxs[i];
-        y += dys[i];
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    if (changes + 1 != store.GetNumberColours())
+    // The colour changes must match the colour table, and needle positions far beyond
+    // any machine field are corrupt data.
+    const CStitches::Measures& m = store.Measure();
+    if (m.colourChanges + 1 != store.GetNumberColours())
         return LoadCorrupt;
-    if (!IsPlausibleCoordinate(minX) || !IsPlausibleCoordinate(maxX) || !IsPlausibleCoordinate(minY) ||
-        !IsPlausibleCoordinate(maxY))
+    if (!IsPlausibleCoordinate(m.minX) || !IsPlausibleCoordinate(m.maxX) || !IsPlausibleCoordinate(m.minY) ||
+        !IsPlausibleCoordinate(m.maxY))
         return LoadCorrupt;
     return result;
 }
@@ -201,12 +187,10 @@ int CStoreFormat::Save(const IDesign& design, IArchiverRetriever& retriever, con
     // place follows it.
     const bool opensWithColour = stitches.front().command == uint8_t(EAbsStitchCommand::ColourChange);
     const PointI origin{0, 0};
-    std::vector<CStitch> records;
-    records.reserve(stitches.size() + stitches.size() / 8 + 16);
     std::vector<EncodedColour> blocks;
     RelativeEncoding encoding;
     encoding.startAtFirstColour = true;
-    RelativeStitchEncoder encoder(encoding, records, blocks);
+    RelativeStitchEncoder encoder(encoding, stitches.size() + stitches.size() / 8 + 16, blocks);
     const auto colourOf = [&](unsigned long index) {
         return index < colours.size() ? RelativeStitchEncoder::Encode(colours[index]) : EncodedColour{};
     };
@@ -225,14 +209,20 @@ int CStoreFormat::Save(const IDesign& design, IArchiverRetriever& retriever, con
         }
         encoder.Add(front, colourOf);
     };
-    const auto emit = [&](const CAbsStitch& s) {
+    // count stops at 2: past the front every stitch goes straight to the encoder.
+    const auto emitFront = [&](const CAbsStitch& s) {
         if (++count == 1) {
             front = s;
             return;
         }
-        if (count == 2)
-            addFront(opensWithColour && s.command == uint8_t(EAbsStitchCommand::Stitch));
+        addFront(opensWithColour && s.command == uint8_t(EAbsStitchCommand::Stitch));
         encoder.Add(s, colourOf);
+    };
+    const auto emit = [&](const CAbsStitch& s) __attribute__((always_inline)) {
+        if (count >= 2) [[likely]]
+            encoder.Add(s, colourOf);
+        else
+            emitFront(s);
     };
     StitchAlgorithms::ForEachStitchUnderOldColourRules(stitches.data(), stitches.data() + stitches.size(),
                                                        opensWithColour ? &origin : nullptr, emit);
@@ -241,7 +231,7 @@ int CStoreFormat::Save(const IDesign& design, IArchiverRetriever& retriever, con
     if (count == 1)
         addFront(false);
     encoder.Finish();
-    store.SetEncodedDesign(records, blocks, static_cast<int>(colours.size()));
+    store.SetEncodedDesign(encoder.Records(), encoder.RecordCount(), blocks, static_cast<int>(colours.size()));
     const std::wstring notes = design.GetDesignNotes();
     if (!notes.empty())
         store.SetNote(notes);

@@ -6,33 +6,27 @@
 
 namespace QorSoftware::StitchFormats {
 
-void RelativeStitchEncoder::Open(size_t used)
+void RelativeStitchEncoder::Open(size_t room)
 {
-    // Value-initialised room: the vector only ever holds constructed records.
-    m_records.resize(std::max(m_records.capacity(), used + 16));
-    m_cur = m_records.data() + used;
-    m_end = m_records.data() + m_records.size();
-}
-
-size_t RelativeStitchEncoder::Close()
-{
-    const size_t used = static_cast<size_t>(m_cur - m_records.data());
-    m_records.resize(used);
-    return used;
+    m_buffer.reset(new CStitch[room]);
+    m_cur = m_buffer.get();
+    m_end = m_cur + room;
 }
 
 void RelativeStitchEncoder::Grow()
 {
-    const size_t used = Close();
-    m_records.reserve(2 * used + 16);
-    Open(used);
+    const size_t used = static_cast<size_t>(m_cur - m_buffer.get());
+    std::unique_ptr<CStitch[]> old = std::move(m_buffer);
+    Open(2 * used + 16);
+    std::copy(old.get(), old.get() + used, m_cur);
+    m_cur += used;
 }
 
 void RelativeStitchEncoder::Split(PointI from, PointI to)
 {
     // StitchOutPut only looks at whether a record comes before the move: a stand-in
     // for it keeps the pieces the same.
-    const bool before = m_cur != m_records.data();
+    const bool before = m_recordBefore || m_cur != m_buffer.get();
     m_split.assign(before ? 1 : 0, CStitch{});
     CStitches::StitchOutPut(from.x, from.y, to.x, to.y, kStitchJump, kStitchNormal, 80.0, m_split);
     for (size_t i = before ? 1 : 0; i < m_split.size(); ++i)
@@ -44,8 +38,10 @@ void RelativeStitchEncoder::Finish()
     if (m_pending && !m_options.noTrailingJump)
         Split(m_last, m_final);
     Put(kStitchEnd, 0, 0);
-    Close();
-    m_cur = m_end = nullptr;
+    m_count = static_cast<size_t>(m_cur - m_buffer.get());
+    if (m_records != nullptr)
+        m_records->insert(m_records->end(), m_buffer.get(), m_cur);
+    m_end = m_cur;
 }
 
 EncodedColour RelativeStitchEncoder::Encode(const ColourData& colour)

@@ -5,6 +5,7 @@
 #include "StitchFormats/SimpleDesign.h"
 #include "StitchFormats/Stitches.h"
 
+#include <memory>
 #include <vector>
 
 namespace QorSoftware::StitchFormats {
@@ -27,18 +28,23 @@ struct EncodedColour {
 
 class RelativeStitchEncoder {
 public:
-    // The records go into the free capacity of records, which holds only them until
-    // Finish.
+    // Finish appends the records to records (its spare capacity sizes the first room).
     RelativeStitchEncoder(RelativeEncoding options, std::vector<CStitch>& records, std::vector<EncodedColour>& colours)
-        : m_options(options), m_records(records), m_colours(colours)
+        : m_options(options), m_records(&records), m_colours(colours), m_recordBefore(!records.empty())
     {
-        Open(m_records.size());
+        Open(records.capacity() - records.size() + 16);
+    }
+    // The records stay in the encoder (Records()), with room for about expected.
+    RelativeStitchEncoder(RelativeEncoding options, size_t expected, std::vector<EncodedColour>& colours)
+        : m_options(options), m_colours(colours)
+    {
+        Open(expected + 16);
     }
 
     // colourOf(index) gives the EncodedColour of a colour record index; it is called
     // for the stitches that start a colour block.
     template <class ColourOf>
-    void Add(const CAbsStitch& s, ColourOf&& colourOf)
+    [[gnu::always_inline]] void Add(const CAbsStitch& s, ColourOf&& colourOf)
     {
         if (s.command == uint8_t(EAbsStitchCommand::Stitch)) {
             // The usual short stitch, inline; the rest out of line.
@@ -111,31 +117,36 @@ private:
 public:
     // The trailing jump and the end record.
     void Finish();
+    // What Finish made, when the encoder keeps its records.
+    const CStitch* Records() const { return m_buffer.get(); }
+    size_t RecordCount() const { return m_count; }
 
     // A colour record as the files store it (VIP colour and manufacturer).
     static EncodedColour Encode(const ColourData& colour);
 
 private:
-    // Records are written y up as they are made, through a cursor into the vector's
-    // spare room (no size bookkeeping per record).
-    void Put(std::uint8_t type, int dx, int dy)
+    // Records are written y up as they are made, through a cursor into the room.
+    [[gnu::always_inline]] void Put(std::uint8_t type, int dx, int dy)
     {
         if (m_cur == m_end)
             Grow();
         *m_cur++ = CStitch{type, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(-dy)};
     }
-    void Open(size_t used);
-    size_t Close();
+    void Open(size_t room);
     void Grow();
     // A move of 80 or more, in pieces.
     void Split(PointI from, PointI to);
 
     RelativeEncoding m_options;
-    std::vector<CStitch>& m_records;
+    std::vector<CStitch>* m_records = nullptr;
+    std::vector<EncodedColour>& m_colours;
+    // Room that is never cleared: every record is written before it is read.
+    std::unique_ptr<CStitch[]> m_buffer;
     CStitch* m_cur = nullptr;
     CStitch* m_end = nullptr;
+    size_t m_count = 0;
+    bool m_recordBefore = false;
     std::vector<CStitch> m_split;
-    std::vector<EncodedColour>& m_colours;
     PointI m_last{0, 0};
     PointI m_final{0, 0};
     bool m_pending = false;

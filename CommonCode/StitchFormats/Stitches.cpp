@@ -15,6 +15,34 @@
 
 namespace QorSoftware::StitchFormats {
 
+namespace {
+
+// One walk over record columns (or records): positions from the origin and the colour
+// changes.
+template <class At>
+CStitches::Measures MeasureRecords(size_t n, At&& at)
+{
+    CStitches::Measures m;
+    long long x = 0, y = 0, minX = 0, minY = 0, maxX = 0, maxY = 0;
+    long changes = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const CStitch r = at(i);
+        changes += r.type == kStitchColour;
+        x += r.dx;
+        y += r.dy;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    m.valid = true;
+    m.minX = minX, m.maxX = maxX, m.minY = minY, m.maxY = maxY, m.endX = x, m.endY = y;
+    m.colourChanges = changes;
+    return m;
+}
+
+} // namespace
+
 
 CStitches::CStitches(int defaultManufacturer) : m_defaultManufacturer(defaultManufacturer)
 {
@@ -81,10 +109,8 @@ void CStitches::ClearStitches()
     m_count = 0;
 }
 
-void CStitches::AssignRecords(const std::vector<CStitch>& records)
+void CStitches::AssignRecords(const CStitch* records, size_t n)
 {
-    m_extents.valid = false;
-    const size_t n = records.size();
     m_types.resize(n);
     m_dx.resize(n);
     m_dy.resize(n);
@@ -92,13 +118,15 @@ void CStitches::AssignRecords(const std::vector<CStitch>& records)
     std::uint8_t* types = m_types.data();
     std::int8_t* dx = m_dx.data();
     std::int8_t* dy = m_dy.data();
-    const CStitch* from = records.data();
-    for (size_t i = 0; i < n; ++i) {
+    const CStitch* from = records;
+    // Measured on the way: SizeDesign nearly always follows.
+    m_extents = MeasureRecords(n, [&](size_t i) {
         const CStitch r = from[i];
         types[i] = r.type;
         dx[i] = r.dx;
         dy[i] = r.dy;
-    }
+        return r;
+    });
     m_count = static_cast<long>(n);
 }
 
@@ -112,9 +140,9 @@ void CStitches::AssignColumns(std::vector<std::uint8_t> types, const std::vector
     m_count = static_cast<long>(m_types.size());
 }
 
-void CStitches::SetLoadedDesign(const std::vector<CStitch>& records, const std::vector<unsigned>& colours)
+void CStitches::SetLoadedDesign(const CStitch* records, size_t count, const std::vector<unsigned>& colours)
 {
-    AssignRecords(records);
+    AssignRecords(records, count);
     SetNumberColours(static_cast<int>(colours.size()));
     for (size_t k = 0; k < colours.size(); ++k) {
         m_colours[k] = colours[k];
@@ -123,7 +151,7 @@ void CStitches::SetLoadedDesign(const std::vector<CStitch>& records, const std::
     SizeDesign();
 }
 
-void CStitches::SetEncodedDesign(const std::vector<CStitch>& records, const std::vector<EncodedColour>& blocks,
+void CStitches::SetEncodedDesign(const CStitch* records, size_t count, const std::vector<EncodedColour>& blocks,
                                  int colourSlots)
 {
     SetNumberColours(colourSlots);
@@ -132,7 +160,7 @@ void CStitches::SetEncodedDesign(const std::vector<CStitch>& records, const std:
         m_manufacturers[slot] = blocks[slot].manufacturer;
     }
     // A store that already holds records gets the new ones in their place.
-    AssignRecords(records);
+    AssignRecords(records, count);
 }
 
 void CStitches::AppendRecord(CStitch s)
@@ -282,28 +310,26 @@ int CStitches::CheckFitHoop() const
                : 0;
 }
 
-int CStitches::SizeDesign()
+const CStitches::Measures& CStitches::Measure()
 {
     if (!m_extents.valid) {
-        int x = 0, y = 0, minX = 0, minY = 0, maxX = 0, maxY = 0;
+        const std::uint8_t* types = m_types.data();
         const std::int8_t* dxs = m_dx.data();
         const std::int8_t* dys = m_dy.data();
-        for (long i = 0; i < m_count; ++i) {
-            x += dxs[i];
-            y += dys[i];
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-        m_extents = Extents{true, static_cast<std::int16_t>(minX), static_cast<std::int16_t>(maxX),
-                            static_cast<std::int16_t>(minY), static_cast<std::int16_t>(maxY), x + y};
+        m_extents = MeasureRecords(static_cast<size_t>(m_count),
+                                   [&](size_t i) { return CStitch{types[i], dxs[i], dys[i]}; });
     }
-    m_header.minX = m_extents.minX;
-    m_header.maxX = m_extents.maxX;
-    m_header.minY = m_extents.minY;
-    m_header.maxY = m_extents.maxY;
-    return m_extents.sum;
+    return m_extents;
+}
+
+int CStitches::SizeDesign()
+{
+    const Measures& m = Measure();
+    m_header.minX = static_cast<std::int16_t>(m.minX);
+    m_header.maxX = static_cast<std::int16_t>(m.maxX);
+    m_header.minY = static_cast<std::int16_t>(m.minY);
+    m_header.maxY = static_cast<std::int16_t>(m.maxY);
+    return static_cast<int>(m.endX + m.endY);
 }
 
 void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType,
@@ -343,9 +369,12 @@ void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longTy
 }
 
 template <class Sink>
-int CStitches::ConvertToAbsoluteInto(Sink& out, std::vector<ColourData>& colours, PointI start,
+int CStitches::ConvertToAbsoluteInto(Sink& sink, std::vector<ColourData>& colours, PointI start,
                                      bool manufacturersFromFile, bool addJumps) const
 {
+    // A local copy (the sinks are small and hold references): its state stays in
+    // registers instead of being reloaded after every stitch stored.
+    Sink out = sink;
     auto addColourStitch = [&](const ColourData& c, PointI p) {
         CAbsStitch s;
         s.position = p;
@@ -376,13 +405,15 @@ int CStitches::ConvertToAbsoluteInto(Sink& out, std::vector<ColourData>& colours
     const std::int8_t* dys = m_dy.data();
     const long count = m_count;
     for (long i = 0; i < count; ++i) {
-        switch (types[i]) {
-        case kStitchNormal:
+        if (types[i] == kStitchNormal) {
+            // Most records: kept off the jump table.
             current.position.x += dxs[i];
             current.position.y -= dys[i];
             current.command = uint8_t(EAbsStitchCommand::Stitch);
             out(current);
-            break;
+            continue;
+        }
+        switch (types[i]) {
         case kStitchJump:
             current.position.x += dxs[i];
             current.position.y -= dys[i];

@@ -12,6 +12,7 @@
 #include "Fundamentals/ArchiverStream.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace QorSoftware::StitchFormats {
@@ -95,6 +96,20 @@ struct TernaryTable {
 
 // Built by the compiler: no guard on the encoder's path.
 constexpr TernaryTable kTernary;
+
+// The same as the three bytes of a triplet in one word (byte 0 lowest), x and y apart.
+struct TernaryWords {
+    std::uint32_t x[243] = {};
+    std::uint32_t y[243] = {};
+    constexpr TernaryWords()
+    {
+        for (int v = 0; v < 243; ++v) {
+            x[v] = kTernary.x[v][0] | kTernary.x[v][1] << 8 | kTernary.x[v][2] << 16;
+            y[v] = kTernary.y[v][0] | kTernary.y[v][1] << 8 | kTernary.y[v][2] << 16;
+        }
+    }
+};
+constexpr TernaryWords kTernaryWords;
 
 const TernaryTable& Ternary()
 {
@@ -182,15 +197,24 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
     }
     out.Bytes().reserve(out.Size() + room);
     const size_t start = out.Size();
-    std::uint8_t* const begin = out.Extend(room - 4);
+    std::uint8_t* const begin = out.Extend(room);
     std::uint8_t* w = begin;
     for (long i = 0; i < count; ++i) {
         const std::uint8_t type = types[i];
         if (type == kStitchEnd)
             break;
+        const int dx = dxs[i], dy = dys[i];
+        if (type == kStitchNormal && dx >= -121 && dx <= 121 && dy >= -121 && dy <= 121) {
+            // The usual stitch: one word, whose fourth byte the next triplet or the end
+            // overwrites.
+            const std::uint32_t word = kTernaryWords.x[dx + 121] | kTernaryWords.y[dy + 121] | 0x030000u;
+            ByteOrder::StoreLE(w, word);
+            w += 3;
+            continue;
+        }
         switch (type) {
         case kStitchNormal:
-            w = ConvertStitch(w, dxs[i], dys[i], false);
+            w = ConvertStitch(w, dx, dy, false);
             break;
         case kStitchJump:
             w = ConvertStitch(w, dxs[i], dys[i], true);
@@ -209,9 +233,9 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
             break;
         }
     }
-    out.Truncate(start + static_cast<size_t>(w - begin));
-    out.Put8(0x00), out.Put8(0x00), out.Put8(0xF3);
-    out.Put8(0x1A);
+    // The end triplet and the end-of-file byte.
+    w[0] = 0x00, w[1] = 0x00, w[2] = 0xF3, w[3] = 0x1A;
+    out.Truncate(start + static_cast<size_t>(w + 4 - begin));
     return out.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
@@ -223,25 +247,26 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
     // A header without a single triplet behind it holds no design.
     if (bytes.Size() < 512 + 3)
         return LoadCorrupt;
-    bytes.SetPos(512);
-    std::vector<CStitch> records;
-    records.reserve(bytes.Remaining() / 3 + 16);
+    // At most one record a triplet, and the end: written in place, never cleared.
+    const size_t triplets = (bytes.Size() - 512) / 3;
+    std::unique_ptr<CStitch[]> records(new CStitch[triplets + 1]);
+    CStitch* w = records.get();
     std::vector<int> palette{1};
-    long lastColourChange = -1;
+    const CStitch* lastColourChange = nullptr;
     static const ByteDigits digits;
-    std::uint8_t b[3];
-    while (bytes.Get(b, 3)) {
+    const std::uint8_t* b = bytes.Data() + 512;
+    for (size_t t = 0; t < triplets; ++t, b += 3) {
         if ((b[2] & 0xF0) == 0xF0)
             break;
         if ((b[2] & 0xC0) == 0xC0) {
-            if (!records.empty() && static_cast<long>(records.size()) - 1 == lastColourChange)
+            if (w != records.get() && w - 1 == lastColourChange)
                 continue;
             // Every colour change gets its colour (the palette repeats every 28), up to
             // the system's colour limit.
             if (!ValidateNumCols(static_cast<int>(palette.size()) + 1))
                 return LoadCorrupt;
-            records.push_back(CStitch{kStitchColour, 0, 0});
-            lastColourChange = static_cast<long>(records.size()) - 1;
+            lastColourChange = w;
+            *w++ = CStitch{kStitchColour, 0, 0};
             const int k = static_cast<int>(palette.size());
             palette.push_back(k % 28 + 1);
             continue;
@@ -252,14 +277,14 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
         // point (the first one at the origin, the one a jump or trim lands on).
         if (dx == 0 && dy == 0 && (b[2] & 0x80))
             continue;
-        records.push_back(CStitch{static_cast<std::uint8_t>((b[2] & 0x80) ? kStitchJump : kStitchNormal),
-                                  static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
+        *w++ = CStitch{static_cast<std::uint8_t>((b[2] & 0x80) ? kStitchJump : kStitchNormal),
+                       static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)};
     }
-    records.push_back(CStitch{kStitchEnd, 0, 0});
+    *w++ = CStitch{kStitchEnd, 0, 0};
     std::vector<unsigned> colours;
     for (int number : palette)
         colours.push_back(GetBrennRGB(number));
-    s.SetLoadedDesign(records, colours);
+    s.SetLoadedDesign(records.get(), static_cast<size_t>(w - records.get()), colours);
     s.InsertTrim();
     s.SizeDesign();
     return LoadOk;

@@ -32,7 +32,7 @@ void ForEachStitchUnderOldColourRules(const CAbsStitch* first, const CAbsStitch*
 class NewColourRulesFilter {
 public:
     explicit NewColourRulesFilter(std::vector<CAbsStitch>& out) : m_out(out) {}
-    void operator()(CAbsStitch s)
+    [[gnu::always_inline]] void operator()(CAbsStitch s)
     {
         constexpr uint8_t kChange = uint8_t(EAbsStitchCommand::ColourChange);
         if (s.command == uint8_t(EAbsStitchCommand::Jump))
@@ -71,8 +71,8 @@ inline bool StopOrTrim(uint8_t c)
 } // namespace OldColourRulesDetail
 
 template <class Emit>
-void ForEachStitchUnderOldColourRules(const CAbsStitch* first, const CAbsStitch* last, const PointI* firstChange,
-                                      Emit&& emit)
+[[gnu::flatten]] void ForEachStitchUnderOldColourRules(const CAbsStitch* first, const CAbsStitch* last,
+                                                       const PointI* firstChange, Emit&& emit)
 {
     constexpr uint8_t kJump = uint8_t(EAbsStitchCommand::Jump);
     constexpr uint8_t kChange = uint8_t(EAbsStitchCommand::ColourChange);
