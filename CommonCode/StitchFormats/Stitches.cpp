@@ -20,7 +20,7 @@ namespace {
 // One walk over record columns (or records): positions from the origin and the colour
 // changes.
 template <class At>
-CStitches::Measures MeasureRecords(size_t n, At&& at)
+CStitches::Measures WalkRecords(size_t n, At&& at)
 {
     CStitches::Measures m;
     long long x = 0, y = 0, minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -120,7 +120,7 @@ void CStitches::AssignRecords(const CStitch* records, size_t n)
     std::int8_t* dy = m_dy.data();
     const CStitch* from = records;
     // Measured on the way: SizeDesign nearly always follows.
-    m_extents = MeasureRecords(n, [&](size_t i) {
+    m_extents = WalkRecords(n, [&](size_t i) {
         const CStitch r = from[i];
         types[i] = r.type;
         dx[i] = r.dx;
@@ -310,13 +310,18 @@ int CStitches::CheckFitHoop() const
                : 0;
 }
 
+CStitches::Measures CStitches::MeasureRecords(const CStitch* records, size_t count)
+{
+    return WalkRecords(count, [records](size_t i) { return records[i]; });
+}
+
 const CStitches::Measures& CStitches::Measure()
 {
     if (!m_extents.valid) {
         const std::uint8_t* types = m_types.data();
         const std::int8_t* dxs = m_dx.data();
         const std::int8_t* dys = m_dy.data();
-        m_extents = MeasureRecords(static_cast<size_t>(m_count),
+        m_extents = WalkRecords(static_cast<size_t>(m_count),
                                    [&](size_t i) { return CStitch{types[i], dxs[i], dys[i]}; });
     }
     return m_extents;

@@ -163,6 +163,7 @@ public:
         long colourChanges = 0;
     };
     const Measures& Measure();
+    static Measures MeasureRecords(const CStitch* records, size_t count);
     FileHeader& Header() { return m_header; }
 
     int ConvertToAbsolute(IDesign& out, PointI start, bool manufacturersFromFile, bool addJumps);
