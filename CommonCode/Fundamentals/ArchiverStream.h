@@ -22,6 +22,12 @@ public:
     virtual bool Flush() = 0;
     virtual std::uint64_t GetSize() = 0;
     virtual bool IsEOF() = 0;
+    // Streams over memory hand out their GetSize() bytes in place (valid until the next
+    // write); others give null.
+    virtual const std::uint8_t* InPlaceBytes() { return nullptr; }
+    // An empty memory stream at position 0 takes bytes as its content without a copy
+    // (bytes then holds what it had) and stands at its end; others refuse.
+    virtual bool TakeBytes(std::vector<std::uint8_t>&) { return false; }
 };
 
 namespace Archivers {
@@ -68,6 +74,15 @@ public:
     bool Flush() override { return true; }
     std::uint64_t GetSize() override { return m_bytes->size(); }
     bool IsEOF() override { return m_pos == m_bytes->size(); }
+    const std::uint8_t* InPlaceBytes() override { return m_bytes->data(); }
+    bool TakeBytes(std::vector<std::uint8_t>& bytes) override
+    {
+        if (m_pos != 0 || !m_bytes->empty())
+            return false;
+        m_bytes->swap(bytes);
+        m_pos = m_bytes->size();
+        return true;
+    }
 
 protected:
     MemoryStreamWrapper() = default;
@@ -107,6 +122,7 @@ public:
     bool Flush() override { return true; }
     std::uint64_t GetSize() override { return m_size; }
     bool IsEOF() override { return m_pos == m_size; }
+    const std::uint8_t* InPlaceBytes() override { return m_data; }
     // Bytes from the position to the end; 0 when the position lies beyond it.
     std::size_t Remaining() const { return m_pos < m_size ? static_cast<std::size_t>(m_size - m_pos) : 0; }
 

@@ -198,6 +198,18 @@ private:
     std::size_t m_pos = 0;
 };
 
+// Writes into room made beforehand (ByteWriter::Room): a local cursor keeps its
+// pointer in a register, where a vector's end is reloaded after every byte stored.
+struct ByteCursor {
+    std::uint8_t* p;
+    void Put8(unsigned v) { *p++ = static_cast<std::uint8_t>(v); }
+    void Put(const void* data, std::size_t n)
+    {
+        std::memcpy(p, data, n);
+        p += n;
+    }
+};
+
 class ByteWriter {
 public:
     std::vector<std::uint8_t>& Bytes() { return m_bytes; }
@@ -244,6 +256,22 @@ public:
         m_bytes.insert(m_bytes.end(), p, p + n);
     }
     void Put(const std::string& text) { Put(text.data(), text.size()); }
+    // Room for n more bytes, written by the caller through the pointer (valid until the
+    // next call), for bulk encoders; Truncate then gives back what they did not use.
+    std::uint8_t* Extend(std::size_t n)
+    {
+        const std::size_t at = m_bytes.size();
+        m_bytes.resize(at + n);
+        return m_bytes.data() + at;
+    }
+    void Truncate(std::size_t size)
+    {
+        if (size < m_bytes.size())
+            m_bytes.resize(size);
+    }
+    // Room for at most n bytes written through the cursor; Commit keeps what it wrote.
+    ByteCursor Room(std::size_t n) { return ByteCursor{Extend(n)}; }
+    void Commit(const ByteCursor& cursor) { Truncate(static_cast<std::size_t>(cursor.p - m_bytes.data())); }
     void Fill(unsigned byte, std::size_t n) { m_bytes.insert(m_bytes.end(), n, static_cast<std::uint8_t>(byte)); }
     // Overwrites bytes already written (the caller knows they are there).
     void Poke16(std::size_t at, unsigned v) { ByteOrder::StoreLE(m_bytes.data() + at, static_cast<std::uint16_t>(v)); }
@@ -256,6 +284,9 @@ public:
     void Poke32BE(std::size_t at, std::uint32_t v) { ByteOrder::StoreBE(m_bytes.data() + at, v); }
     // One write of everything; false when the stream took fewer bytes.
     bool WriteTo(IArchiverStream& stream) const;
+    // The same, handing the buffer over where the stream can take it whole (its bytes
+    // are then used up).
+    bool MoveTo(IArchiverStream& stream);
 
 private:
     std::vector<std::uint8_t> m_bytes;

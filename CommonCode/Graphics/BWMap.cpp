@@ -47,7 +47,6 @@ bool BWMap::GetPixel(int x, int y) const
     return (m_bits[index] & (0x80u >> (x & 7))) != 0;
 }
 
-void BWMap::SetPixel(int x, int y) { PlotPixel(x, y, true); }
 void BWMap::ResetPixel(int x, int y) { PlotPixel(x, y, false); }
 
 std::function<unsigned(int)> BWMap::MakePixelGetter(unsigned row) const

@@ -39,7 +39,7 @@ public:
     {
         return (m_bits[static_cast<size_t>(y) * m_bytesPerRow + (x >> 3)] & (0x80u >> (x & 7))) != 0;
     }
-    void SetPixel(int x, int y);
+    void SetPixel(int x, int y) { PlotPixel(x, y, true); }
     void ResetPixel(int x, int y);
     // Reads column x of the row without checking x; empty for a row past the end.
     std::function<unsigned(int)> MakePixelGetter(unsigned row) const;

@@ -395,32 +395,39 @@ int JefSave(CStitches& store, IArchiverRetriever& retriever, const ISaveInformat
         ++i;
     }
     std::uint32_t words = static_cast<std::uint32_t>(InsertSewLongJump(out, jx, jy));
-    for (; i < store.GetCount(); ++i) {
-        switch (store.Types()[i]) {
+    // At most four bytes a record, written in place.
+    const long count = store.GetCount();
+    const std::uint8_t* types = store.Types();
+    const std::int8_t* dxs = store.Dx();
+    const std::int8_t* dys = store.Dy();
+    ByteCursor w = out.Room(4 * static_cast<size_t>(count - i));
+    for (; i < count; ++i) {
+        switch (types[i]) {
         case kStitchNormal:
-            out.Put8(static_cast<unsigned>(store.Dx()[i]) & 0xFF);
-            out.Put8(static_cast<unsigned>(store.Dy()[i]) & 0xFF);
+            w.Put8(static_cast<unsigned>(dxs[i]) & 0xFF);
+            w.Put8(static_cast<unsigned>(dys[i]) & 0xFF);
             words += 1;
             break;
         case kStitchColour:
-            out.Put(SewColourStch, 2);
-            out.Put(SewZero, 2);
+            w.Put(SewColourStch, 2);
+            w.Put(SewZero, 2);
             words += 2;
             break;
         case kStitchJump:
-            out.Put(SewJumpStch, 2);
-            out.Put8(static_cast<unsigned>(store.Dx()[i]) & 0xFF);
-            out.Put8(static_cast<unsigned>(store.Dy()[i]) & 0xFF);
+            w.Put(SewJumpStch, 2);
+            w.Put8(static_cast<unsigned>(dxs[i]) & 0xFF);
+            w.Put8(static_cast<unsigned>(dys[i]) & 0xFF);
             words += 2;
             break;
         default:
             break;
         }
     }
+    out.Commit(w);
     out.Put(SewEndStch, 2);
     words += 1;
     out.Poke32(wordCountAt, words);
-    return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+    return out.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
 } // namespace

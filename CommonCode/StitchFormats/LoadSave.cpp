@@ -112,16 +112,14 @@ int CStoreFormat::Read(CStitches& store, IArchiverStream& in, const DesignDecodi
     const int result = LoadStore(store, in, support, info);
     if (result > 0)
         return result;
-    if (store.GetActualColourCount() + 1 != store.GetNumberColours())
+    // The colour changes must match the colour table, and needle positions far beyond
+    // any machine field are corrupt data.
+    const CStitches::Measures& m = store.Measure();
+    if (m.colourChanges + 1 != store.GetNumberColours())
         return LoadCorrupt;
-    // Needle positions far beyond any machine field are corrupt data.
-    long long x = 0, y = 0;
-    for (long i = 0; i < store.GetCount(); ++i) {
-        x += store.Dx()[i];
-        y += store.Dy()[i];
-        if (!IsPlausibleCoordinate(x) || !IsPlausibleCoordinate(y))
-            return LoadCorrupt;
-    }
+    if (!IsPlausibleCoordinate(m.minX) || !IsPlausibleCoordinate(m.maxX) || !IsPlausibleCoordinate(m.minY) ||
+        !IsPlausibleCoordinate(m.maxY))
+        return LoadCorrupt;
     return result;
 }
 
@@ -189,12 +187,10 @@ int CStoreFormat::Save(const IDesign& design, IArchiverRetriever& retriever, con
     // place follows it.
     const bool opensWithColour = stitches.front().command == uint8_t(EAbsStitchCommand::ColourChange);
     const PointI origin{0, 0};
-    std::vector<CStitch> records;
-    records.reserve(stitches.size() + stitches.size() / 8 + 16);
     std::vector<EncodedColour> blocks;
     RelativeEncoding encoding;
     encoding.startAtFirstColour = true;
-    RelativeStitchEncoder encoder(encoding, records, blocks);
+    RelativeStitchEncoder encoder(encoding, stitches.size() + stitches.size() / 8 + 16, blocks);
     const auto colourOf = [&](unsigned long index) {
         return index < colours.size() ? RelativeStitchEncoder::Encode(colours[index]) : EncodedColour{};
     };
@@ -213,14 +209,20 @@ int CStoreFormat::Save(const IDesign& design, IArchiverRetriever& retriever, con
         }
         encoder.Add(front, colourOf);
     };
-    const auto emit = [&](const CAbsStitch& s) {
+    // count stops at 2: past the front every stitch goes straight to the encoder.
+    const auto emitFront = [&](const CAbsStitch& s) {
         if (++count == 1) {
             front = s;
             return;
         }
-        if (count == 2)
-            addFront(opensWithColour && s.command == uint8_t(EAbsStitchCommand::Stitch));
+        addFront(opensWithColour && s.command == uint8_t(EAbsStitchCommand::Stitch));
         encoder.Add(s, colourOf);
+    };
+    const auto emit = [&](const CAbsStitch& s) __attribute__((always_inline)) {
+        if (count >= 2) [[likely]]
+            encoder.Add(s, colourOf);
+        else
+            emitFront(s);
     };
     StitchAlgorithms::ForEachStitchUnderOldColourRules(stitches.data(), stitches.data() + stitches.size(),
                                                        opensWithColour ? &origin : nullptr, emit);
@@ -229,7 +231,7 @@ int CStoreFormat::Save(const IDesign& design, IArchiverRetriever& retriever, con
     if (count == 1)
         addFront(false);
     encoder.Finish();
-    store.SetEncodedDesign(records, blocks, static_cast<int>(colours.size()));
+    store.SetEncodedDesign(encoder.Records(), encoder.RecordCount(), blocks, static_cast<int>(colours.size()));
     const std::wstring notes = design.GetDesignNotes();
     if (!notes.empty())
         store.SetNote(notes);

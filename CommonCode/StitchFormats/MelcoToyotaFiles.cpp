@@ -115,17 +115,24 @@ int MelcoSave(CStitches& store, IArchiverRetriever& retriever)
     IArchiverStream* stream = retriever.GetArchiver();
     if (!retriever.IsArchiverValid() || stream == nullptr)
         return SaveCannotWrite;
-    ByteWriter out;
-    for (long i = 0; i < store.GetCount(); ++i) {
-        switch (store.Types()[i]) {
-        case kStitchNormal:
-            out.Put8(static_cast<std::uint8_t>(store.Dx()[i]));
-            out.Put8(static_cast<std::uint8_t>(store.Dy()[i]));
-            break;
+    ByteWriter whole;
+    // At most four bytes a record.
+    const long count = store.GetCount();
+    ByteCursor out = whole.Room(4 * static_cast<size_t>(count));
+    const std::uint8_t* types = store.Types();
+    const std::int8_t* dxs = store.Dx();
+    const std::int8_t* dys = store.Dy();
+    for (long i = 0; i < count; ++i) {
+        if (types[i] == kStitchNormal) {
+            out.Put8(static_cast<std::uint8_t>(dxs[i]));
+            out.Put8(static_cast<std::uint8_t>(dys[i]));
+            continue;
+        }
+        switch (types[i]) {
         case kStitchJump:
             out.Put8(0x80), out.Put8(0x04);
-            out.Put8(static_cast<std::uint8_t>(store.Dx()[i]));
-            out.Put8(static_cast<std::uint8_t>(store.Dy()[i]));
+            out.Put8(static_cast<std::uint8_t>(dxs[i]));
+            out.Put8(static_cast<std::uint8_t>(dys[i]));
             break;
         case kStitchStop:
         case kStitchColour:
@@ -135,10 +142,10 @@ int MelcoSave(CStitches& store, IArchiverRetriever& retriever)
             // The format's own trim code; the pair after it is read as a jump, so a
             // stitch straight after the trim goes as that jump and a needle point.
             out.Put8(0x80), out.Put8(0x80), out.Put8(0x07), out.Put8(0x00);
-            if (i + 1 < store.GetCount() && store.Types()[i + 1] == kStitchNormal) {
+            if (i + 1 < count && types[i + 1] == kStitchNormal) {
                 ++i;
-                out.Put8(static_cast<std::uint8_t>(store.Dx()[i]));
-                out.Put8(static_cast<std::uint8_t>(store.Dy()[i]));
+                out.Put8(static_cast<std::uint8_t>(dxs[i]));
+                out.Put8(static_cast<std::uint8_t>(dys[i]));
                 out.Put8(0x00), out.Put8(0x00);
             }
             break;
@@ -146,7 +153,8 @@ int MelcoSave(CStitches& store, IArchiverRetriever& retriever)
             break;
         }
     }
-    return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+    whole.Commit(out);
+    return whole.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
 int ToyotaLoad(CStitches& store, IArchiverStream& in)
@@ -197,13 +205,19 @@ int ToyotaSave(CStitches& store, IArchiverRetriever& retriever)
     IArchiverStream* stream = retriever.GetArchiver();
     if (!retriever.IsArchiverValid() || stream == nullptr)
         return SaveCannotWrite;
-    ByteWriter out;
-    for (long i = 0; i < store.GetCount(); ++i) {
-        const int dx = store.Dx()[i], dy = store.Dy()[i];
-        switch (store.Types()[i]) {
+    ByteWriter whole;
+    // Three bytes a record.
+    const long count = store.GetCount();
+    ByteCursor out = whole.Room(3 * static_cast<size_t>(count));
+    const std::uint8_t* types = store.Types();
+    const std::int8_t* dxs = store.Dx();
+    const std::int8_t* dys = store.Dy();
+    for (long i = 0; i < count; ++i) {
+        const int dx = dxs[i], dy = dys[i];
+        switch (types[i]) {
         case kStitchNormal:
         case kStitchJump: {
-            unsigned control = store.Types()[i] == kStitchNormal ? 0x80 : 0x90;
+            unsigned control = types[i] == kStitchNormal ? 0x80 : 0x90;
             if (dx < 0)
                 control += 0x20;
             if (dy < 0)
@@ -229,7 +243,8 @@ int ToyotaSave(CStitches& store, IArchiverRetriever& retriever)
             break;
         }
     }
-    return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+    whole.Commit(out);
+    return whole.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
 } // namespace

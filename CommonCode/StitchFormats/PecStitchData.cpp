@@ -151,8 +151,21 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
     bool lastWasStitch = false;
     int colourChanges = 0;
     int toggle = 1;
+    buf.reserve(2 * static_cast<size_t>(count) + 64);
     for (int i = 0; i < count; ++i) {
         const CStitch r = A::At(design, i);
+        if (r.type == kStitchNormal && !pending) {
+            // The usual short stitch: two 7-bit values.
+            int x, y;
+            MovePair(r.dx, r.dy, flip, x, y);
+            if (x >= -64 && x <= 63 && y >= -64 && y <= 63) {
+                const std::uint8_t pair[2] = {static_cast<std::uint8_t>(x & 0x7F), static_cast<std::uint8_t>(y & 0x7F)};
+                buf.insert(buf.end(), pair, pair + 2);
+                blockStart = false;
+                lastWasStitch = true;
+                continue;
+            }
+        }
         bool stop = false;
         switch (r.type) {
         case kStitchJump:

@@ -24,7 +24,10 @@ struct PecDesignAccess;
 template <>
 struct PecDesignAccess<CStitches> {
     static int Count(CStitches& d) { return static_cast<int>(d.GetCount()); }
-    static CStitch At(CStitches& d, int i) { return *d.GetStitch(i); }
+    static CStitch At(CStitches& d, int i)
+    {
+        return i >= 0 && i < d.GetCount() ? d.Record(i) : CStitch{0xFF, -1, -1}; // what GetStitch gives
+    }
     static void Extents(CStitches& d, int& minX, int& minY, int& maxX, int& maxY)
     {
         minX = d.GetMinX();

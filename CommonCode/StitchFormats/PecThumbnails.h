@@ -89,8 +89,14 @@ void DrawRecordLines(Graphics::BWMap& map, RecordAt recordAt, int start, int fir
         x += r.dx;
         y += r.dy;
         const auto [nx, ny] = toPixel(x, y);
-        if (i >= first && r.type == kStitchNormal && (drawAfterJump || !afterJump) && drawn.IsNew(lastX, lastY, nx, ny))
-            map.DrawOnePixelLine(lastX, lastY, nx, ny, true, true);
+        if (i >= first && r.type == kStitchNormal && (drawAfterJump || !afterJump)) {
+            // A line to the pixel itself or a neighbour sets its first pixel only (the end
+            // keeps its state): most lines of a thumbnail.
+            if (nx - lastX >= -1 && nx - lastX <= 1 && ny - lastY >= -1 && ny - lastY <= 1)
+                map.SetPixel(lastX, lastY);
+            else if (drawn.IsNew(lastX, lastY, nx, ny))
+                map.DrawOnePixelLine(lastX, lastY, nx, ny, true, true);
+        }
         if (r.type == kStitchNormal)
             afterJump = false;
         else if (r.type == kStitchJump)

@@ -48,15 +48,12 @@ void CRelativeStitches::SetColInfo(int i, unsigned colour, int manufacturer)
 RectI CRelativeStitches::GetRect()
 {
     if (!(m_minX < m_maxX && m_minY < m_maxY) && !m_records.empty()) {
-        int x = 0, y = 0;
-        for (const CStitch& r : m_records) {
-            x += r.dx;
-            y += r.dy;
-            m_minX = std::min(m_minX, x);
-            m_maxX = std::max(m_maxX, x);
-            m_minY = std::min(m_minY, y);
-            m_maxY = std::max(m_maxY, y);
-        }
+        // The kept extents never exclude the origin, which the measure counts too.
+        const CStitches::Measures m = CStitches::MeasureRecords(m_records.data(), m_records.size());
+        m_minX = std::min(m_minX, static_cast<int>(m.minX));
+        m_maxX = std::max(m_maxX, static_cast<int>(m.maxX));
+        m_minY = std::min(m_minY, static_cast<int>(m.minY));
+        m_maxY = std::max(m_maxY, static_cast<int>(m.maxY));
     }
     return RectI{m_minX, m_minY, m_maxX, m_maxY};
 }

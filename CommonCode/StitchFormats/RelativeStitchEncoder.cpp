@@ -2,15 +2,46 @@
 
 #include "StitchFormats/ThreadChartColours.h"
 
+#include <algorithm>
+
 namespace QorSoftware::StitchFormats {
+
+void RelativeStitchEncoder::Open(size_t room)
+{
+    m_buffer.reset(new CStitch[room]);
+    m_cur = m_buffer.get();
+    m_end = m_cur + room;
+}
+
+void RelativeStitchEncoder::Grow()
+{
+    const size_t used = static_cast<size_t>(m_cur - m_buffer.get());
+    std::unique_ptr<CStitch[]> old = std::move(m_buffer);
+    Open(2 * used + 16);
+    std::copy(old.get(), old.get() + used, m_cur);
+    m_cur += used;
+}
+
+void RelativeStitchEncoder::Split(PointI from, PointI to)
+{
+    // StitchOutPut only looks at whether a record comes before the move: a stand-in
+    // for it keeps the pieces the same.
+    const bool before = m_recordBefore || m_cur != m_buffer.get();
+    m_split.assign(before ? 1 : 0, CStitch{});
+    CStitches::StitchOutPut(from.x, from.y, to.x, to.y, kStitchJump, kStitchNormal, 80.0, m_split);
+    for (size_t i = before ? 1 : 0; i < m_split.size(); ++i)
+        Put(m_split[i].type, m_split[i].dx, m_split[i].dy);
+}
 
 void RelativeStitchEncoder::Finish()
 {
     if (m_pending && !m_options.noTrailingJump)
-        CStitches::StitchOutPut(m_last.x, m_last.y, m_final.x, m_final.y, kStitchJump, kStitchNormal, 80.0, m_records);
-    m_records.push_back(CStitch{kStitchEnd, 0, 0});
-    for (CStitch& r : m_records)
-        r.dy = static_cast<std::int8_t>(-r.dy);
+        Split(m_last, m_final);
+    Put(kStitchEnd, 0, 0);
+    m_count = static_cast<size_t>(m_cur - m_buffer.get());
+    if (m_records != nullptr)
+        m_records->insert(m_records->end(), m_buffer.get(), m_cur);
+    m_end = m_cur;
 }
 
 EncodedColour RelativeStitchEncoder::Encode(const ColourData& colour)

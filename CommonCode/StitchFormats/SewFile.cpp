@@ -103,8 +103,8 @@ static std::vector<std::uint8_t> MakeCardPlainBmp(CStitches& d, int rows, int by
                 y += d.Dy()[start];
             }
         }
-        DrawRecordLines(map, [&](int i) { return *d.GetStitch(i); }, start, first, std::min<int>(last, d.GetCount()), x,
-                        y, toPixel, drawAfterJump);
+        DrawRecordLines(map, [&](int i) { return PecDesignAccess<CStitches>::At(d, i); }, start, first,
+                        std::min<int>(last, d.GetCount()), x, y, toPixel, drawAfterJump);
     }
     return map.GetBits();
 }

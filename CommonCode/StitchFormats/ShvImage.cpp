@@ -45,19 +45,41 @@ void CShvImage::ClearScreen()
         std::fill(plane.begin(), plane.end(), 0);
 }
 
+// The four planes as plain pointers, with the clip and the row stride: what setting a
+// pixel needs, held where the byte stores cannot make it be read again.
+struct CShvImage::PlaneView {
+    std::uint8_t* planes[4];
+    std::size_t stride;
+    int left, right, top, bottom;
+
+    void Set(int x, int y, int value) const
+    {
+        if (x < left || x > right || y < top || y > bottom)
+            return;
+        const size_t at = static_cast<size_t>(y) * stride + static_cast<size_t>(x / 8);
+        const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+        const std::uint8_t keep = static_cast<std::uint8_t>(~bit);
+        // Plane 0 holds the value's bit 8, plane 3 its bit 1.
+        planes[0][at] = static_cast<std::uint8_t>((planes[0][at] & keep) | ((value & 8) ? bit : 0));
+        planes[1][at] = static_cast<std::uint8_t>((planes[1][at] & keep) | ((value & 4) ? bit : 0));
+        planes[2][at] = static_cast<std::uint8_t>((planes[2][at] & keep) | ((value & 2) ? bit : 0));
+        planes[3][at] = static_cast<std::uint8_t>((planes[3][at] & keep) | ((value & 1) ? bit : 0));
+    }
+};
+
+CShvImage::PlaneView CShvImage::View()
+{
+    return PlaneView{{m_planes[0].data(), m_planes[1].data(), m_planes[2].data(), m_planes[3].data()},
+                     static_cast<std::size_t>(m_stride),
+                     m_clipLeft,
+                     m_clipRight,
+                     m_clipTop,
+                     m_clipBottom};
+}
+
 void CShvImage::SetPixel(int x, int y, int value)
 {
-    if (x < m_clipLeft || x > m_clipRight || y < m_clipTop || y > m_clipBottom)
-        return;
-    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(m_stride) + static_cast<size_t>(x / 8);
-    const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-    static const int bits[4] = {8, 4, 2, 1};
-    for (int p = 0; p < 4; ++p) {
-        if (value & bits[p])
-            m_planes[p][at] |= bit;
-        else
-            m_planes[p][at] &= static_cast<std::uint8_t>(~bit);
-    }
+    View().Set(x, y, value);
 }
 
 int CShvImage::GetPixel(int x, int y) const
@@ -81,7 +103,8 @@ int CShvImage::GetMachineColour(unsigned colour)
 
 void CShvImage::DrawLine(int x0, int y0, int x1, int y1, int value)
 {
-    ForEachLinePoint(x0, y0, x1, y1, [&](int x, int y) { SetPixel(x, y, value); });
+    const PlaneView view = View();
+    ForEachLinePoint(x0, y0, x1, y1, [view, value](int x, int y) { view.Set(x, y, value); });
 }
 
 int CShvImage::GetJumpAngle(int x1, int y1, int x2, int y2, int x3, int y3)

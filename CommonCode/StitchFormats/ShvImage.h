@@ -74,6 +74,9 @@ public:
     int EndRow() const { return m_endRow; }
 
 private:
+    struct PlaneView;
+    PlaneView View();
+
     // The planes keep room for the clip rectangle's column W and row H.
     std::vector<std::uint8_t> m_planes[4];
     int m_stride = 0;

@@ -14,8 +14,8 @@ void CStitchBuildingArray::SetSize(int capacity, int growthStep)
     m_growthStep = growthStep;
 }
 
-void AppendLongMove(std::vector<CStitch>& records, int dx, int dy, double maxLength, std::uint8_t lastType,
-                    bool addZeroMove)
+void AppendLongMoveAnyLength(std::vector<CStitch>& records, int dx, int dy, double maxLength, std::uint8_t lastType,
+                             bool addZeroMove)
 {
     if (dx == 0 && dy == 0) {
         if (addZeroMove)
@@ -52,11 +52,6 @@ void AppendLongMove(std::vector<CStitch>& records, int dx, int dy, double maxLen
     records.push_back(CStitch{lastType, static_cast<std::int8_t>(rx), static_cast<std::int8_t>(ry)});
 }
 
-void CStitchBuildingArray::AddLongStitch(int x0, int y0, int x1, int y1, double maxLength, std::uint8_t lastType,
-                                         bool addZeroMove)
-{
-    AppendLongMove(m_records, x1 - x0, y1 - y0, maxLength, lastType, addZeroMove);
-}
 
 void CStitchBuildingArray::GetNeedlePosition(int& x, int& y) const
 {

@@ -11,8 +11,18 @@ namespace QorSoftware::StitchFormats {
 // away from zero); the remainder becomes a record of lastType, or folds into the last
 // jump when it lies within 5 units and a jump was added. A zero move adds one
 // (lastType, 0, 0) record only with addZeroMove.
-void AppendLongMove(std::vector<CStitch>& records, int dx, int dy, double maxLength, std::uint8_t lastType,
-                    bool addZeroMove);
+void AppendLongMoveAnyLength(std::vector<CStitch>& records, int dx, int dy, double maxLength, std::uint8_t lastType,
+                             bool addZeroMove);
+inline void AppendLongMove(std::vector<CStitch>& records, int dx, int dy, double maxLength, std::uint8_t lastType,
+                           bool addZeroMove)
+{
+    // A move shorter than the usual 8 mm piece, inline: nearly every record of a file.
+    if ((dx != 0 || dy != 0) && maxLength == 80.0 && static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy < 6400) {
+        records.push_back(CStitch{lastType, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
+        return;
+    }
+    AppendLongMoveAnyLength(records, dx, dy, maxLength, lastType, addZeroMove);
+}
 
 // The moves from (x0, y0) to (x1, y1) of the XXX, ART, JEF and SEW readers.
 inline void LongStitchPut(std::vector<CStitch>& records, int x0, int y0, int x1, int y1, double maxLength)
@@ -39,7 +49,10 @@ public:
 
     // Adds the move from (x0, y0) to (x1, y1): jumps of at most maxLength, the last
     // piece of lastType (a remainder within 5 units folds into the last jump).
-    void AddLongStitch(int x0, int y0, int x1, int y1, double maxLength, std::uint8_t lastType, bool addZeroMove);
+    void AddLongStitch(int x0, int y0, int x1, int y1, double maxLength, std::uint8_t lastType, bool addZeroMove)
+    {
+        AppendLongMove(m_records, x1 - x0, y1 - y0, maxLength, lastType, addZeroMove);
+    }
     // Sum of the moves of normal stitches and jumps.
     void GetNeedlePosition(int& x, int& y) const;
     void RemoveInitialJumpStitches();

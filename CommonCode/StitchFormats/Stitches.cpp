@@ -15,6 +15,34 @@
 
 namespace QorSoftware::StitchFormats {
 
+namespace {
+
+// One walk over record columns (or records): positions from the origin and the colour
+// changes.
+template <class At>
+CStitches::Measures WalkRecords(size_t n, At&& at)
+{
+    CStitches::Measures m;
+    long long x = 0, y = 0, minX = 0, minY = 0, maxX = 0, maxY = 0;
+    long changes = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const CStitch r = at(i);
+        changes += r.type == kStitchColour;
+        x += r.dx;
+        y += r.dy;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    m.valid = true;
+    m.minX = minX, m.maxX = maxX, m.minY = minY, m.maxY = maxY, m.endX = x, m.endY = y;
+    m.colourChanges = changes;
+    return m;
+}
+
+} // namespace
+
 
 CStitches::CStitches(int defaultManufacturer) : m_defaultManufacturer(defaultManufacturer)
 {
@@ -27,6 +55,7 @@ CStitches::~CStitches()
 
 int CStitches::AllocStorage(int n)
 {
+    m_extents.valid = false;
     if (m_count > 0)
         return 1;
     const size_t size = n > 0 ? static_cast<size_t>(n) : 0;
@@ -39,12 +68,14 @@ int CStitches::AllocStorage(int n)
 
 void CStitches::SetCount(int n)
 {
+    m_extents.valid = false;
     // Never claims more records than the arrays hold.
     m_count = std::clamp<long>(n, 0, static_cast<long>(m_types.size()));
 }
 
 int CStitches::PutStitch(int i, CStitch s)
 {
+    m_extents.valid = false;
     if (i < 0 || i >= m_count)
         return 1;
     m_types[i] = s.type;
@@ -69,6 +100,7 @@ int CStitches::PutStitchRealloc(int i, CStitch s, unsigned grow)
 
 void CStitches::ClearStitches()
 {
+    m_extents.valid = false;
     m_types.clear();
     m_dx.clear();
     m_dy.clear();
@@ -77,9 +109,8 @@ void CStitches::ClearStitches()
     m_count = 0;
 }
 
-void CStitches::AssignRecords(const std::vector<CStitch>& records)
+void CStitches::AssignRecords(const CStitch* records, size_t n)
 {
-    const size_t n = records.size();
     m_types.resize(n);
     m_dx.resize(n);
     m_dy.resize(n);
@@ -87,28 +118,31 @@ void CStitches::AssignRecords(const std::vector<CStitch>& records)
     std::uint8_t* types = m_types.data();
     std::int8_t* dx = m_dx.data();
     std::int8_t* dy = m_dy.data();
-    const CStitch* from = records.data();
-    for (size_t i = 0; i < n; ++i) {
+    const CStitch* from = records;
+    // Measured on the way: SizeDesign nearly always follows.
+    m_extents = WalkRecords(n, [&](size_t i) {
         const CStitch r = from[i];
         types[i] = r.type;
         dx[i] = r.dx;
         dy[i] = r.dy;
-    }
+        return r;
+    });
     m_count = static_cast<long>(n);
 }
 
 void CStitches::AssignColumns(std::vector<std::uint8_t> types, const std::vector<std::uint8_t>& dx,
                               const std::vector<std::uint8_t>& dy)
 {
+    m_extents.valid = false;
     m_types = std::move(types);
     m_dx.assign(dx.begin(), dx.end());
     m_dy.assign(dy.begin(), dy.end());
     m_count = static_cast<long>(m_types.size());
 }
 
-void CStitches::SetLoadedDesign(const std::vector<CStitch>& records, const std::vector<unsigned>& colours)
+void CStitches::SetLoadedDesign(const CStitch* records, size_t count, const std::vector<unsigned>& colours)
 {
-    AssignRecords(records);
+    AssignRecords(records, count);
     SetNumberColours(static_cast<int>(colours.size()));
     for (size_t k = 0; k < colours.size(); ++k) {
         m_colours[k] = colours[k];
@@ -117,7 +151,7 @@ void CStitches::SetLoadedDesign(const std::vector<CStitch>& records, const std::
     SizeDesign();
 }
 
-void CStitches::SetEncodedDesign(const std::vector<CStitch>& records, const std::vector<EncodedColour>& blocks,
+void CStitches::SetEncodedDesign(const CStitch* records, size_t count, const std::vector<EncodedColour>& blocks,
                                  int colourSlots)
 {
     SetNumberColours(colourSlots);
@@ -126,11 +160,12 @@ void CStitches::SetEncodedDesign(const std::vector<CStitch>& records, const std:
         m_manufacturers[slot] = blocks[slot].manufacturer;
     }
     // A store that already holds records gets the new ones in their place.
-    AssignRecords(records);
+    AssignRecords(records, count);
 }
 
 void CStitches::AppendRecord(CStitch s)
 {
+    m_extents.valid = false;
     m_types.resize(static_cast<size_t>(m_count));
     m_dx.resize(static_cast<size_t>(m_count));
     m_dy.resize(static_cast<size_t>(m_count));
@@ -210,6 +245,7 @@ void CStitches::ClearNotes()
 
 void CStitches::InsertTrim()
 {
+    // Trims do not move: the extents stay as they are.
     // Where the trims go first; the records are then copied a run at a time, and not at
     // all when no trim is needed (most files).
     std::vector<long> at;
@@ -274,22 +310,31 @@ int CStitches::CheckFitHoop() const
                : 0;
 }
 
+CStitches::Measures CStitches::MeasureRecords(const CStitch* records, size_t count)
+{
+    return WalkRecords(count, [records](size_t i) { return records[i]; });
+}
+
+const CStitches::Measures& CStitches::Measure()
+{
+    if (!m_extents.valid) {
+        const std::uint8_t* types = m_types.data();
+        const std::int8_t* dxs = m_dx.data();
+        const std::int8_t* dys = m_dy.data();
+        m_extents = WalkRecords(static_cast<size_t>(m_count),
+                                   [&](size_t i) { return CStitch{types[i], dxs[i], dys[i]}; });
+    }
+    return m_extents;
+}
+
 int CStitches::SizeDesign()
 {
-    int x = 0, y = 0, minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (long i = 0; i < m_count; ++i) {
-        x += m_dx[i];
-        y += m_dy[i];
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    m_header.minX = static_cast<std::int16_t>(minX);
-    m_header.maxX = static_cast<std::int16_t>(maxX);
-    m_header.minY = static_cast<std::int16_t>(minY);
-    m_header.maxY = static_cast<std::int16_t>(maxY);
-    return x + y;
+    const Measures& m = Measure();
+    m_header.minX = static_cast<std::int16_t>(m.minX);
+    m_header.maxX = static_cast<std::int16_t>(m.maxX);
+    m_header.minY = static_cast<std::int16_t>(m.minY);
+    m_header.maxY = static_cast<std::int16_t>(m.maxY);
+    return static_cast<int>(m.endX + m.endY);
 }
 
 void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType,
@@ -329,9 +374,12 @@ void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longTy
 }
 
 template <class Sink>
-int CStitches::ConvertToAbsoluteInto(Sink& out, std::vector<ColourData>& colours, PointI start,
+int CStitches::ConvertToAbsoluteInto(Sink& sink, std::vector<ColourData>& colours, PointI start,
                                      bool manufacturersFromFile, bool addJumps) const
 {
+    // A local copy (the sinks are small and hold references): its state stays in
+    // registers instead of being reloaded after every stitch stored.
+    Sink out = sink;
     auto addColourStitch = [&](const ColourData& c, PointI p) {
         CAbsStitch s;
         s.position = p;
@@ -362,13 +410,15 @@ int CStitches::ConvertToAbsoluteInto(Sink& out, std::vector<ColourData>& colours
     const std::int8_t* dys = m_dy.data();
     const long count = m_count;
     for (long i = 0; i < count; ++i) {
-        switch (types[i]) {
-        case kStitchNormal:
+        if (types[i] == kStitchNormal) {
+            // Most records: kept off the jump table.
             current.position.x += dxs[i];
             current.position.y -= dys[i];
             current.command = uint8_t(EAbsStitchCommand::Stitch);
             out(current);
-            break;
+            continue;
+        }
+        switch (types[i]) {
         case kStitchJump:
             current.position.x += dxs[i];
             current.position.y -= dys[i];

@@ -34,10 +34,11 @@ enum StitchType : std::uint8_t {
     kStitchEnd = 0x90,
 };
 
+// Trivial, so that room for records is cleared in bulk; CStitch{} is all zero.
 struct CStitch {
-    std::uint8_t type = 0;
-    std::int8_t dx = 0;
-    std::int8_t dy = 0; // positive upward
+    std::uint8_t type;
+    std::int8_t dx;
+    std::int8_t dy; // positive upward
     friend bool operator==(const CStitch&, const CStitch&) = default;
 };
 
@@ -96,14 +97,24 @@ public:
     int PutStitchRealloc(int i, CStitch s, unsigned grow);
     void ClearStitches();
     // Replaces the records by the given ones (readers collect theirs in a vector).
-    void AssignRecords(const std::vector<CStitch>& records);
+    void AssignRecords(const std::vector<CStitch>& records) { AssignRecords(records.data(), records.size()); }
+    void AssignRecords(const CStitch* records, size_t count);
     // What a reader ends with: the records, one colour per block with the store's
     // default manufacturer, and the extents.
-    void SetLoadedDesign(const std::vector<CStitch>& records, const std::vector<unsigned>& colours);
+    void SetLoadedDesign(const std::vector<CStitch>& records, const std::vector<unsigned>& colours)
+    {
+        SetLoadedDesign(records.data(), records.size(), colours);
+    }
+    void SetLoadedDesign(const CStitch* records, size_t count, const std::vector<unsigned>& colours);
     void AppendRecord(CStitch s);
     // What an encoder ends with: the records, and a colour table of the given size
     // holding the blocks' colours (blocks beyond it have no slot).
-    void SetEncodedDesign(const std::vector<CStitch>& records, const std::vector<EncodedColour>& blocks, int colourSlots);
+    void SetEncodedDesign(const std::vector<CStitch>& records, const std::vector<EncodedColour>& blocks, int colourSlots)
+    {
+        SetEncodedDesign(records.data(), records.size(), blocks, colourSlots);
+    }
+    void SetEncodedDesign(const CStitch* records, size_t count, const std::vector<EncodedColour>& blocks,
+                          int colourSlots);
 
     void SetNumberColours(int n);
     int GetNumberColours() const { return static_cast<int>(m_colours.size()); }
@@ -142,7 +153,17 @@ public:
     int GetMinY() const { return m_header.minY; }
     int GetDesignWidth() const { return m_header.maxX - m_header.minX; }
     int GetDesignHeight() const { return m_header.maxY - m_header.minY; }
+    // The extents from the origin into the header; the sum of the final x and y.
     int SizeDesign();
+    // What one walk over the records finds, kept until they change (readers and writers
+    // both ask).
+    struct Measures {
+        bool valid = false;
+        long long minX = 0, maxX = 0, minY = 0, maxY = 0, endX = 0, endY = 0;
+        long colourChanges = 0;
+    };
+    const Measures& Measure();
+    static Measures MeasureRecords(const CStitch* records, size_t count);
     FileHeader& Header() { return m_header; }
 
     int ConvertToAbsolute(IDesign& out, PointI start, bool manufacturersFromFile, bool addJumps);
@@ -176,7 +197,7 @@ private:
     int m_hoopHalfWidth = 500;
     int m_hoopHalfHeight = 500;
     long m_count = 0;
-    CStitch m_current;
+    CStitch m_current{};
     FileHeader m_header;
     std::vector<std::uint8_t> m_types;
     std::vector<std::int8_t> m_dx;
@@ -185,6 +206,7 @@ private:
     std::vector<int> m_manufacturers;
     int m_defaultManufacturer;
     std::wstring m_note;
+    Measures m_extents;
 };
 
 } // namespace QorSoftware::StitchFormats

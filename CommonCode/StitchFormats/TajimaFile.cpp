@@ -12,6 +12,7 @@
 #include "Fundamentals/ArchiverStream.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace QorSoftware::StitchFormats {
@@ -28,7 +29,7 @@ struct DigitBits {
 constexpr DigitBits kYBits[5] = {{0, 0x80, 0x40}, {1, 0x80, 0x40}, {0, 0x20, 0x10}, {1, 0x20, 0x10}, {2, 0x20, 0x10}};
 constexpr DigitBits kXBits[5] = {{0, 0x01, 0x02}, {1, 0x01, 0x02}, {0, 0x04, 0x08}, {1, 0x04, 0x08}, {2, 0x04, 0x08}};
 
-void EncodeAxis(int v, const DigitBits* bits, std::uint8_t* b)
+constexpr void EncodeAxis(int v, const DigitBits* bits, std::uint8_t* b)
 {
     for (int i = 0; i < 5; ++i) {
         int d = v % 3; // balanced ternary digit
@@ -77,9 +78,9 @@ struct ByteDigits {
 
 // The bits of every value from -121 to 121, for x and for y, indexed by value + 121.
 struct TernaryTable {
-    std::uint8_t x[243][3];
-    std::uint8_t y[243][3];
-    TernaryTable()
+    std::uint8_t x[243][3] = {};
+    std::uint8_t y[243][3] = {};
+    constexpr TernaryTable()
     {
         for (int v = -121; v <= 121; ++v) {
             std::uint8_t bx[3] = {0, 0, 0}, by[3] = {0, 0, 0};
@@ -93,30 +94,51 @@ struct TernaryTable {
     }
 };
 
+// Built by the compiler: no guard on the encoder's path.
+constexpr TernaryTable kTernary;
+
+// The same as the three bytes of a triplet in one word (byte 0 lowest), x and y apart.
+struct TernaryWords {
+    std::uint32_t x[243] = {};
+    std::uint32_t y[243] = {};
+    constexpr TernaryWords()
+    {
+        for (int v = 0; v < 243; ++v) {
+            x[v] = kTernary.x[v][0] | kTernary.x[v][1] << 8 | kTernary.x[v][2] << 16;
+            y[v] = kTernary.y[v][0] | kTernary.y[v][1] << 8 | kTernary.y[v][2] << 16;
+        }
+    }
+};
+constexpr TernaryWords kTernaryWords;
+
 const TernaryTable& Ternary()
 {
-    static const TernaryTable table;
-    return table;
+    return kTernary;
 }
 
-void PutTriplet(ByteWriter& out, int dx, int dy, bool jump)
+inline std::uint8_t* PutTriplet(std::uint8_t* out, int dx, int dy, bool jump)
 {
     const TernaryTable& t = Ternary();
     const std::uint8_t* bx = t.x[dx + 121];
     const std::uint8_t* by = t.y[dy + 121];
-    const std::uint8_t b[3] = {static_cast<std::uint8_t>(bx[0] | by[0]), static_cast<std::uint8_t>(bx[1] | by[1]),
-                               static_cast<std::uint8_t>(bx[2] | by[2] | 0x03 | (jump ? 0x80 : 0))};
-    out.Put(b, 3);
+    out[0] = static_cast<std::uint8_t>(bx[0] | by[0]);
+    out[1] = static_cast<std::uint8_t>(bx[1] | by[1]);
+    out[2] = static_cast<std::uint8_t>(bx[2] | by[2] | 0x03 | (jump ? 0x80 : 0));
+    return out + 3;
 }
 
-void ConvertStitch(ByteWriter& out, int dx, int dy, bool jump)
+void PutTriplet(ByteWriter& out, int dx, int dy, bool jump)
+{
+    PutTriplet(out.Extend(3), dx, dy, jump);
+}
+
+inline std::uint8_t* ConvertStitch(std::uint8_t* out, int dx, int dy, bool jump)
 {
     if (dx < -121 || dx > 121 || dy < -121 || dy > 121) {
-        PutTriplet(out, dx / 2, dy / 2, jump);
-        PutTriplet(out, dx - dx / 2, dy - dy / 2, jump);
-    } else {
-        PutTriplet(out, dx, dy, jump);
+        out = PutTriplet(out, dx / 2, dy / 2, jump);
+        return PutTriplet(out, dx - dx / 2, dy - dy / 2, jump);
     }
+    return PutTriplet(out, dx, dy, jump);
 }
 
 // A header line: the label, the number right-aligned in its places, cut to the line.
@@ -143,7 +165,6 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
 
     s.SizeDesign();
     ByteWriter out;
-    out.Bytes().reserve(512 + 3 * static_cast<size_t>(s.GetCount()) + 64);
     char label[24];
     std::snprintf(label, sizeof label, "LA:%-16s", name);
     out.Put(label, 19);
@@ -164,34 +185,58 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
     out.Fill(' ', 387);
 
     PutTriplet(out, 0, 0, true);
-    for (long i = 0; i < s.GetCount(); ++i) {
-        const CStitch r = s.Record(i);
-        const std::uint8_t type = r.type;
+    // The triplets are written in place into exactly the room they take.
+    const long count = s.GetCount();
+    const std::uint8_t* types = s.Types();
+    const std::int8_t* dxs = s.Dx();
+    const std::int8_t* dys = s.Dy();
+    size_t room = 4;
+    for (long i = 0; i < count && types[i] != kStitchEnd; ++i) {
+        const bool wide = dxs[i] < -121 || dxs[i] > 121 || dys[i] < -121 || dys[i] > 121;
+        room += types[i] == kStitchTrim ? 9 : (wide && (types[i] == kStitchNormal || types[i] == kStitchJump)) ? 6 : 3;
+    }
+    out.Bytes().reserve(out.Size() + room);
+    const size_t start = out.Size();
+    std::uint8_t* const begin = out.Extend(room);
+    std::uint8_t* w = begin;
+    for (long i = 0; i < count; ++i) {
+        const std::uint8_t type = types[i];
         if (type == kStitchEnd)
             break;
+        const int dx = dxs[i], dy = dys[i];
+        if (type == kStitchNormal && dx >= -121 && dx <= 121 && dy >= -121 && dy <= 121) {
+            // The usual stitch: one word, whose fourth byte the next triplet or the end
+            // overwrites.
+            const std::uint32_t word = kTernaryWords.x[dx + 121] | kTernaryWords.y[dy + 121] | 0x030000u;
+            ByteOrder::StoreLE(w, word);
+            w += 3;
+            continue;
+        }
         switch (type) {
         case kStitchNormal:
-            ConvertStitch(out, r.dx, r.dy, false);
+            w = ConvertStitch(w, dx, dy, false);
             break;
         case kStitchJump:
-            ConvertStitch(out, r.dx, r.dy, true);
+            w = ConvertStitch(w, dxs[i], dys[i], true);
             break;
         case kStitchStop:
         case kStitchColour:
-            out.Put8(0x00), out.Put8(0x00), out.Put8(0xC3);
+            w[0] = 0x00, w[1] = 0x00, w[2] = 0xC3;
+            w += 3;
             break;
         case kStitchTrim:
-            PutTriplet(out, 3, 0, true);
-            PutTriplet(out, -2, 0, true);
-            PutTriplet(out, -1, 0, true);
+            w = PutTriplet(w, 3, 0, true);
+            w = PutTriplet(w, -2, 0, true);
+            w = PutTriplet(w, -1, 0, true);
             break;
         default:
             break;
         }
     }
-    out.Put8(0x00), out.Put8(0x00), out.Put8(0xF3);
-    out.Put8(0x1A);
-    return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+    // The end triplet and the end-of-file byte.
+    w[0] = 0x00, w[1] = 0x00, w[2] = 0xF3, w[3] = 0x1A;
+    out.Truncate(start + static_cast<size_t>(w + 4 - begin));
+    return out.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
 int TajimaLoad(CStitches& s, IArchiverStream& in)
@@ -202,25 +247,26 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
     // A header without a single triplet behind it holds no design.
     if (bytes.Size() < 512 + 3)
         return LoadCorrupt;
-    bytes.SetPos(512);
-    std::vector<CStitch> records;
-    records.reserve(bytes.Remaining() / 3 + 16);
+    // At most one record a triplet, and the end: written in place, never cleared.
+    const size_t triplets = (bytes.Size() - 512) / 3;
+    std::unique_ptr<CStitch[]> records(new CStitch[triplets + 1]);
+    CStitch* w = records.get();
     std::vector<int> palette{1};
-    long lastColourChange = -1;
+    const CStitch* lastColourChange = nullptr;
     static const ByteDigits digits;
-    std::uint8_t b[3];
-    while (bytes.Get(b, 3)) {
+    const std::uint8_t* b = bytes.Data() + 512;
+    for (size_t t = 0; t < triplets; ++t, b += 3) {
         if ((b[2] & 0xF0) == 0xF0)
             break;
         if ((b[2] & 0xC0) == 0xC0) {
-            if (!records.empty() && static_cast<long>(records.size()) - 1 == lastColourChange)
+            if (w != records.get() && w - 1 == lastColourChange)
                 continue;
             // Every colour change gets its colour (the palette repeats every 28), up to
             // the system's colour limit.
             if (!ValidateNumCols(static_cast<int>(palette.size()) + 1))
                 return LoadCorrupt;
-            records.push_back(CStitch{kStitchColour, 0, 0});
-            lastColourChange = static_cast<long>(records.size()) - 1;
+            lastColourChange = w;
+            *w++ = CStitch{kStitchColour, 0, 0};
             const int k = static_cast<int>(palette.size());
             palette.push_back(k % 28 + 1);
             continue;
@@ -231,14 +277,14 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
         // point (the first one at the origin, the one a jump or trim lands on).
         if (dx == 0 && dy == 0 && (b[2] & 0x80))
             continue;
-        records.push_back(CStitch{static_cast<std::uint8_t>((b[2] & 0x80) ? kStitchJump : kStitchNormal),
-                                  static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
+        *w++ = CStitch{static_cast<std::uint8_t>((b[2] & 0x80) ? kStitchJump : kStitchNormal),
+                       static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)};
     }
-    records.push_back(CStitch{kStitchEnd, 0, 0});
+    *w++ = CStitch{kStitchEnd, 0, 0};
     std::vector<unsigned> colours;
     for (int number : palette)
         colours.push_back(GetBrennRGB(number));
-    s.SetLoadedDesign(records, colours);
+    s.SetLoadedDesign(records.get(), static_cast<size_t>(w - records.get()), colours);
     s.InsertTrim();
     s.SizeDesign();
     return LoadOk;

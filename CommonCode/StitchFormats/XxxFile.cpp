@@ -46,11 +46,14 @@ bool NeedsLongForm(int dx, int dy)
     return dx >= 121 || dy >= 121 || dx == -128 || dy == -128;
 }
 
-void PutLong(ByteWriter& out, unsigned escape, int x, int y)
+// The escape, then x and y as 16-bit little-endian values.
+void PutLong(ByteCursor& out, unsigned escape, int x, int y)
 {
     out.Put8(escape);
-    out.Put16(static_cast<unsigned>(x) & 0xFFFF);
-    out.Put16(static_cast<unsigned>(y) & 0xFFFF);
+    out.Put8(static_cast<unsigned>(x) & 0xFF);
+    out.Put8((static_cast<unsigned>(x) >> 8) & 0xFF);
+    out.Put8(static_cast<unsigned>(y) & 0xFF);
+    out.Put8((static_cast<unsigned>(y) >> 8) & 0xFF);
 }
 
 bool Get16s(ByteReader& in, int& v)
@@ -186,15 +189,29 @@ int xxxSave(CStitches& store, IArchiverRetriever& retriever)
     int slot = 0;
     int next = 1;
     bool walking = true;
-    for (long i = 0; i < store.GetCount() && walking; ++i) {
-        const int dx = store.Dx()[i], dy = store.Dy()[i];
-        switch (store.Types()[i]) {
+    // At most seven bytes a record (a long jump and the needle point it lands on).
+    const long count = store.GetCount();
+    const std::uint8_t* types = store.Types();
+    const std::int8_t* dxs = store.Dx();
+    const std::int8_t* dys = store.Dy();
+    ByteCursor w = out.Room(7 * static_cast<size_t>(count));
+    std::uint32_t* const uses = useCount.data();
+    for (long i = 0; i < count && walking; ++i) {
+        const int dx = dxs[i], dy = dys[i];
+        if (types[i] == kStitchNormal && !NeedsLongForm(dx, dy)) {
+            // The usual stitch, off the switch.
+            w.Put8(static_cast<unsigned>(dx) & 0xFF);
+            w.Put8(static_cast<unsigned>(dy) & 0xFF);
+            ++uses[slot];
+            continue;
+        }
+        switch (types[i]) {
         case kStitchJump: {
             int jx = dx, jy = dy;
             long last = i;
-            while (last + 1 < store.GetCount() &&
-                   (store.Types()[last + 1] == kStitchNormal || store.Types()[last + 1] == kStitchJump)) {
-                const PointI on{jx + store.Dx()[last + 1], jy + store.Dy()[last + 1]};
+            while (last + 1 < count &&
+                   (types[last + 1] == kStitchNormal || types[last + 1] == kStitchJump)) {
+                const PointI on{jx + dxs[last + 1], jy + dys[last + 1]};
                 if (Maths::GetInternalAngleAtMidPoint(PointI{0, 0}, PointI{jx, jy}, on) < 175.0)
                     break;
                 jx = on.x;
@@ -204,42 +221,42 @@ int xxxSave(CStitches& store, IArchiverRetriever& retriever)
             if (last > i) {
                 // A run that lands on a needle point is the long jump and that point, so
                 // that readers taking every long form as a move keep it.
-                PutLong(out, 0x7E, jx, jy);
-                if (store.Types()[last] == kStitchNormal) {
-                    out.Put8(0), out.Put8(0);
+                PutLong(w, 0x7E, jx, jy);
+                if (types[last] == kStitchNormal) {
+                    w.Put8(0), w.Put8(0);
                     ++useCount[static_cast<size_t>(slot)];
                 }
                 i = last;
             } else if (NeedsLongForm(dx, dy)) {
-                PutLong(out, 0x7E, dx, dy);
+                PutLong(w, 0x7E, dx, dy);
             } else {
-                out.Put8(0x7F), out.Put8(0x01);
-                out.Put8(static_cast<unsigned>(dx) & 0xFF), out.Put8(static_cast<unsigned>(dy) & 0xFF);
+                w.Put8(0x7F), w.Put8(0x01);
+                w.Put8(static_cast<unsigned>(dx) & 0xFF), w.Put8(static_cast<unsigned>(dy) & 0xFF);
             }
             break;
         }
         case kStitchNormal:
             if (NeedsLongForm(dx, dy)) {
-                PutLong(out, 0x7D, dx, dy);
+                PutLong(w, 0x7D, dx, dy);
             } else {
-                out.Put8(static_cast<unsigned>(dx) & 0xFF);
-                out.Put8(static_cast<unsigned>(dy) & 0xFF);
+                w.Put8(static_cast<unsigned>(dx) & 0xFF);
+                w.Put8(static_cast<unsigned>(dy) & 0xFF);
             }
             break;
         case kStitchStop:
-            out.Put8(0x7F), out.Put8(SlotCode(slot)), out.Put8(0), out.Put8(0);
+            w.Put8(0x7F), w.Put8(SlotCode(slot)), w.Put8(0), w.Put8(0);
             break;
         case kStitchColour: {
             const int newSlot = d > 0 ? GetNearestColourA(store.GetColour(next), d, distinct.data()) : 0;
-            out.Put8(0x7F);
-            out.Put8(newSlot == slot + 1 ? 0x08 : SlotCode(newSlot));
-            out.Put8(0), out.Put8(0);
+            w.Put8(0x7F);
+            w.Put8(newSlot == slot + 1 ? 0x08 : SlotCode(newSlot));
+            w.Put8(0), w.Put8(0);
             slot = newSlot;
             ++next;
             break;
         }
         case kStitchTrim:
-            out.Put8(0x7F), out.Put8(0x03), out.Put8(0), out.Put8(0);
+            w.Put8(0x7F), w.Put8(0x03), w.Put8(0), w.Put8(0);
             break;
         default:
             walking = false;
@@ -247,6 +264,7 @@ int xxxSave(CStitches& store, IArchiverRetriever& retriever)
         }
         ++useCount[static_cast<size_t>(slot)];
     }
+    out.Commit(w);
     out.Poke32(252, static_cast<std::uint32_t>(out.Size()));
     std::uint32_t total = 0;
     for (std::uint32_t c : useCount)
@@ -271,7 +289,7 @@ int xxxSave(CStitches& store, IArchiverRetriever& retriever)
     out.Fill(0, 400);
     out.Put32(10);
     out.Fill(0, 40);
-    return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+    return out.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
 int xxxLoad(CStitches& store, IArchiverStream& in)

@@ -102,3 +102,55 @@ TEST(ByteStreams, WindowReadsOnlyItsRangeOfTheOtherStream)
     EXPECT_EQ(out[0], 3);
     EXPECT_EQ(window.Write(out, 1), 0u);
 }
+
+// A writer's bytes end up after what a stream already holds, whether they are handed
+// over whole (an empty memory stream at its start) or copied.
+TEST(ByteStreams, WriterHandsItsBytesOverOnlyToAnEmptyMemoryStream)
+{
+    const std::vector<std::uint8_t> body{7, 8, 9};
+    const auto writer = [&] {
+        ByteWriter w;
+        ByteCursor c = w.Room(5);
+        c.Put8(body[0]);
+        c.Put(body.data() + 1, 2);
+        w.Commit(c); // the two bytes it did not use are given back
+        return w;
+    };
+    Archivers::MemoryStreamRW empty;
+    ByteWriter a = writer();
+    ASSERT_TRUE(a.MoveTo(empty));
+    EXPECT_EQ(empty.GetBytes(), body);
+    EXPECT_EQ(empty.GetPos(), 3u);
+
+    Archivers::MemoryStreamRW holding(std::vector<std::uint8_t>{1, 2});
+    holding.SetPos(2);
+    ByteWriter b = writer();
+    ASSERT_TRUE(b.MoveTo(holding));
+    EXPECT_EQ(holding.GetBytes(), (std::vector<std::uint8_t>{1, 2, 7, 8, 9}));
+
+    std::vector<std::uint8_t> callers{4, 5};
+    Archivers::MemoryStreamWrapper atStart(callers); // not empty: the bytes are written over it
+    ByteWriter c = writer();
+    ASSERT_TRUE(c.MoveTo(atStart));
+    EXPECT_EQ(callers, body);
+}
+
+// Streams over memory are read where they are, from their position on, and are left
+// at their end as a copying read leaves them.
+TEST(ByteStreams, ReadersOfMemoryStreamsStartAtThePosition)
+{
+    Archivers::MemoryStreamRW stream(std::vector<std::uint8_t>{1, 2, 3, 4});
+    stream.SetPos(1);
+    ByteReader r = ByteReader::FromStream(stream);
+    ASSERT_EQ(r.Size(), 3u);
+    EXPECT_EQ(r.Data()[0], 2);
+    EXPECT_EQ(r.Data(), stream.GetBytes().data() + 1);
+    EXPECT_EQ(stream.GetPos(), 4u);
+    stream.SetPos(9);
+    EXPECT_EQ(ByteReader::FromStream(stream).Size(), 0u);
+    EXPECT_EQ(stream.GetPos(), 9u);
+
+    const std::uint8_t raw[3] = {5, 6, 7};
+    Archivers::BufferStreamRO ro(raw, 3);
+    EXPECT_EQ(ByteReader::WholeStream(ro).Data(), raw);
+}

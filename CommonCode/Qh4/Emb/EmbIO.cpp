@@ -123,18 +123,20 @@ LoadSaveStatus Save(libQh4::IStream& stream, const Qh4DesignData& design, EOverw
     try {
         const bool flippable = design.hoop && Qh4DesignData::IsFlippableHoopID(design.hoop->ID);
         uint32_t stitches = 0, colours = 0;
+        std::vector<CommonTypes::RectI> bounds;
         for (const auto& sub : design.subDesigns) {
             if (!sub)
                 continue;
             libQh4::SubDesign record;
-            stitches += IOConversion::ConvertSubDesign(sub, record, flippable).first;
+            bounds.emplace_back();
+            stitches += IOConversion::ConvertSubDesign(sub, record, flippable, &bounds.back()).first;
             colours += uint32_t(record.colourBlocks.size());
             records.designs.push_back(std::move(record));
         }
         if (option != DoNotOverwriteCountsAndBounds) {
-            // The counts of SetupQh4DesignDataInfoCountsAndBounds, taken from the one
-            // conversion (the hoop side does not change them).
-            SetupQh4DesignDataInfoBounds(design.subDesigns, info);
+            // The counts and bounds of SetupQh4DesignDataInfoCountsAndBounds, taken from
+            // the one conversion (the hoop side does not change them).
+            SetQh4DesignDataInfoBounds(!design.subDesigns.empty(), bounds, info);
             info.StitchCount = stitches;
             info.ColourCount = colours;
             info.SubDesignCount = uint16_t(records.designs.size());

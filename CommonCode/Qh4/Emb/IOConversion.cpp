@@ -2,6 +2,7 @@
 
 #include "Maths/CurveToPolyCubicBezier.h"
 #include "Qh4/Emb/ColourEffect.h"
+#include "Qh4/Emb/SubDesignQueries.h"
 #include "Qh4/IO/StitchReadWrite.h"
 
 #include <map>
@@ -261,7 +262,7 @@ CEmbThread ConvertThread(const libQh4::Thread& record)
 }
 
 std::pair<uint32_t, uint32_t> ConvertSubDesign(const std::shared_ptr<IEmbSubDesign>& design, libQh4::SubDesign& record,
-                                               bool keepHoopSide)
+                                               bool keepHoopSide, CommonTypes::RectI* bounds)
 {
     const uint8_t type = uint8_t(design->GetType());
     if (type <= 2)
@@ -285,6 +286,7 @@ std::pair<uint32_t, uint32_t> ConvertSubDesign(const std::shared_ptr<IEmbSubDesi
     libQh4::Qh4Point start;
     CEmbThread thread;
     uint32_t ordinary = 0, visited = 0;
+    CommonTypes::RectI measured = NoBounds();
     auto close = [&] {
         if (open)
             record.colourBlocks.push_back({start, ConvertThread(thread), std::move(bytes)});
@@ -299,6 +301,8 @@ std::pair<uint32_t, uint32_t> ConvertSubDesign(const std::shared_ptr<IEmbSubDesi
     };
     const auto visit = [&](const CEmbStitch& s, unsigned, unsigned colour) {
         ++visited;
+        if (s.stitchType != EmbStitchType::Applique)
+            WidenBounds(measured, s.pt);
         if (s.stitchType == EmbStitchType::ColourChange) {
             begin(s.pt, colour < design->GetColourCount() ? design->GetColour(colour) : CEmbThread());
             return IEmbSubDesign::VisitContinuation::Continue;
@@ -335,6 +339,8 @@ std::pair<uint32_t, uint32_t> ConvertSubDesign(const std::shared_ptr<IEmbSubDesi
         design->VisitStitches(visit);
     }
     close();
+    if (bounds)
+        *bounds = measured;
     return {ordinary, visited};
 }
 

@@ -19,8 +19,9 @@ namespace QorSoftware::Qh4::IOConversion {
 // with the first thread (or the default thread), empty blocks are kept, and a
 // thread without colours is stored black. An appliqué or stop the container cannot
 // hold throws Qh4Exception -4.
+// With bounds, also what GetBounds(Stitches) gives for the sub-design.
 std::pair<uint32_t, uint32_t> ConvertSubDesign(const std::shared_ptr<IEmbSubDesign>& design, libQh4::SubDesign& record,
-                                               bool keepHoopSide);
+                                               bool keepHoopSide, CommonTypes::RectI* bounds = nullptr);
 // Throws Qh4Exception -2 when a colour block's byte code does not decode to its end,
 // so a load never loses stitches silently.
 std::shared_ptr<IEmbSubDesign> ConvertSubDesign(const libQh4::SubDesign& record);

@@ -58,11 +58,24 @@ bool Qh4DesignData::IsFlippableHoopID(const std::string& id)
     return FlippableHoops()([&id](const auto& s) { return s.count(id) != 0; });
 }
 
-void SetupQh4DesignDataInfoBounds(const std::vector<std::shared_ptr<IEmbSubDesign>>& subDesigns, libQh4::Info& info)
+namespace {
+
+void SetBoundingBox(const CommonTypes::RectI& r, libQh4::Info& info)
 {
-    const CommonTypes::RectI r = GetBounds(subDesigns, EGetBounds::Stitches);
     info.BoundingBox = {int16_t(uint16_t(uint32_t(r.left))), int16_t(uint16_t(uint32_t(r.top))),
                         int16_t(uint16_t(uint32_t(r.right))), int16_t(uint16_t(uint32_t(r.bottom)))};
+}
+
+} // namespace
+
+void SetupQh4DesignDataInfoBounds(const std::vector<std::shared_ptr<IEmbSubDesign>>& subDesigns, libQh4::Info& info)
+{
+    SetBoundingBox(GetBounds(subDesigns, EGetBounds::Stitches), info);
+}
+
+void SetQh4DesignDataInfoBounds(bool designs, const std::vector<CommonTypes::RectI>& bounds, libQh4::Info& info)
+{
+    SetBoundingBox(UniteBounds(designs, bounds), info);
 }
 
 void SetupQh4DesignDataInfoCountsAndBounds(const std::vector<std::shared_ptr<IEmbSubDesign>>& subDesigns,

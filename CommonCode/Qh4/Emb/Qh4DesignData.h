@@ -37,5 +37,8 @@ void SetupQh4DesignDataInfoCountsAndBounds(const std::vector<std::shared_ptr<IEm
                                            libQh4::Info& info);
 // The bounding box alone.
 void SetupQh4DesignDataInfoBounds(const std::vector<std::shared_ptr<IEmbSubDesign>>& subDesigns, libQh4::Info& info);
+// The same from the bounds of each non-null sub-design, measured already (designs:
+// whether the list had any entry).
+void SetQh4DesignDataInfoBounds(bool designs, const std::vector<CommonTypes::RectI>& bounds, libQh4::Info& info);
 
 } // namespace QorSoftware::Qh4

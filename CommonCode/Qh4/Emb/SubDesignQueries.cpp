@@ -22,15 +22,14 @@ constexpr int32_t kInvertedMax = -0x20000000;
 
 bool IsInvertedRect(const RectI& r) { return r.left > r.right || r.top > r.bottom; }
 
+RectI NoBounds() { return RectI{kInvertedMin, kInvertedMin, kInvertedMax, kInvertedMax}; }
+
 RectI GetBounds(const IEmbSubDesign& design, EGetBounds what)
 {
-    RectI r{kInvertedMin, kInvertedMin, kInvertedMax, kInvertedMax};
+    RectI r = NoBounds();
     const auto widen = [&](const CEmbStitch& s, unsigned, unsigned) {
         if (s.stitchType != EmbStitchType::Applique) {
-            r.left = std::min(r.left, s.pt.x);
-            r.top = std::min(r.top, s.pt.y);
-            r.right = std::max(r.right, s.pt.x);
-            r.bottom = std::max(r.bottom, s.pt.y);
+            WidenBounds(r, s.pt);
         } else if (what == EGetBounds::StitchesAndApplique) {
             if (auto* data = dynamic_cast<const AppliqueData*>(s.GetEmbStitchData()))
                 data->UpdateBounds(r);
@@ -48,15 +47,21 @@ RectI GetBounds(const IEmbSubDesign& design, EGetBounds what)
 
 RectI GetBounds(const std::vector<std::shared_ptr<IEmbSubDesign>>& designs, EGetBounds what)
 {
-    if (designs.empty())
+    std::vector<RectI> bounds;
+    for (const auto& d : designs)
+        if (d)
+            bounds.push_back(GetBounds(*d, what));
+    return UniteBounds(!designs.empty(), bounds);
+}
+
+RectI UniteBounds(bool designs, const std::vector<RectI>& bounds)
+{
+    if (!designs)
         return RectI{0, 0, 0, 0};
     // Only a rectangle that holds no point is replaced: a first sub-design on one
     // horizontal or vertical line still counts.
-    RectI r{kInvertedMin, kInvertedMin, kInvertedMax, kInvertedMax};
-    for (const auto& d : designs) {
-        if (!d)
-            continue;
-        const RectI b = GetBounds(*d, what);
+    RectI r = NoBounds();
+    for (const RectI& b : bounds) {
         if (IsInvertedRect(b))
             continue;
         if (IsInvertedRect(r)) {

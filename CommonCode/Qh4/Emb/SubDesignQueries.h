@@ -7,6 +7,7 @@
 #include "Maths/AffineTransform.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -25,6 +26,19 @@ CommonTypes::RectI GetBounds(const IEmbSubDesign& design, EGetBounds what);
 // (0, 0, 0, 0) for an empty list; otherwise the union of the sub-designs that have
 // a stitch. A sub-design whose stitches lie on one line counts like any other.
 CommonTypes::RectI GetBounds(const std::vector<std::shared_ptr<IEmbSubDesign>>& designs, EGetBounds what);
+// The same from the Stitches bounds of each non-null sub-design of a list (designs
+// tells whether the list had any entry), for callers that measured them on the way.
+CommonTypes::RectI UniteBounds(bool designs, const std::vector<CommonTypes::RectI>& bounds);
+// The single sub-design rectangle widened by a stitch position (what GetBounds adds).
+inline void WidenBounds(CommonTypes::RectI& r, const CommonTypes::PointI& p)
+{
+    r.left = std::min(r.left, p.x);
+    r.top = std::min(r.top, p.y);
+    r.right = std::max(r.right, p.x);
+    r.bottom = std::max(r.bottom, p.y);
+}
+// The rectangle no stitch has widened yet.
+CommonTypes::RectI NoBounds();
 
 // The inverted rectangle is the one rectangle that holds no point.
 bool IsInvertedRect(const CommonTypes::RectI& r);

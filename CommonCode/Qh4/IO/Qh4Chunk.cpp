@@ -1,6 +1,7 @@
 #include "Qh4/IO/Qh4Chunk.h"
 
 #include <cstring>
+#include <memory>
 #include <limits>
 #include <mutex>
 #include <shared_mutex>
@@ -119,11 +120,50 @@ std::unique_ptr<Qh4Chunk> Qh4Chunk::CreateChunk(const std::type_info& recordType
     return nullptr;
 }
 
+namespace {
+
+// The body buffer of each nesting depth, kept by the thread between writes: a large
+// container's bodies then neither grow again nor fault in fresh pages on every save.
+struct BodyBuffers {
+    std::vector<std::unique_ptr<std::vector<uint8_t>>> byDepth;
+    size_t depth = 0;
+};
+thread_local BodyBuffers t_bodies;
+
+// Takes the buffer of the next depth for the guard's lifetime.
+class BodyBuffer {
+public:
+    BodyBuffer()
+    {
+        auto& all = t_bodies.byDepth;
+        if (all.size() <= t_bodies.depth)
+            all.push_back(std::make_unique<std::vector<uint8_t>>());
+        m_body = all[t_bodies.depth++].get();
+        m_body->clear();
+    }
+    ~BodyBuffer()
+    {
+        --t_bodies.depth;
+        if (m_body->capacity() > kKeptBytes)
+            std::vector<uint8_t>().swap(*m_body); // a huge one is not kept
+    }
+    BodyBuffer(const BodyBuffer&) = delete;
+    BodyBuffer& operator=(const BodyBuffer&) = delete;
+    std::vector<uint8_t>& Bytes() { return *m_body; }
+
+private:
+    static constexpr size_t kKeptBytes = size_t(64) << 20;
+    std::vector<uint8_t>* m_body;
+};
+
+} // namespace
+
 bool Qh4Chunk::WriteChunk(IStreamArchiver& ar, const Qh4Chunk* chunk)
 {
     if (!chunk)
         return false;
-    std::vector<uint8_t> body;
+    BodyBuffer buffer;
+    std::vector<uint8_t>& body = buffer.Bytes();
     MemoryStreamWrapper memory(body);
     auto bodyArchiver = ar.Clone(memory);
     if (!bodyArchiver)

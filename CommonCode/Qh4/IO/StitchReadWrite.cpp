@@ -18,7 +18,7 @@ void Put16(std::vector<uint8_t>& out, int16_t v)
 }
 } // namespace
 
-bool StitchReadWrite::WriteStitch(int16_t x, int16_t y)
+bool StitchReadWrite::WriteLongStitch(int16_t x, int16_t y)
 {
     if (!m_bytes)
         return false;

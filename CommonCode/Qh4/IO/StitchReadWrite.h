@@ -32,7 +32,19 @@ public:
         m_startX = m_x = x;
         m_startY = m_y = y;
     }
-    bool WriteStitch(int16_t x, int16_t y);
+    bool WriteStitch(int16_t x, int16_t y)
+    {
+        // The usual short move inline: two bytes.
+        const int16_t dx = int16_t(uint16_t(x) - uint16_t(m_x));
+        const int16_t dy = int16_t(uint16_t(y) - uint16_t(m_y));
+        if (m_bytes == nullptr || dx < -127 || dx > 127 || dy < -127 || dy > 127)
+            return WriteLongStitch(x, y);
+        const uint8_t pair[2] = {uint8_t(int8_t(dx)), uint8_t(int8_t(dy))};
+        m_bytes->insert(m_bytes->end(), pair, pair + 2);
+        m_x = x;
+        m_y = y;
+        return true;
+    }
     bool WriteTrim();
     bool WriteStop(const std::string& text);
     // False, with the vector as it was, when the record's writer refuses it.
@@ -42,6 +54,8 @@ public:
     bool ReadStitches(IStitchReader* reader) const;
 
 private:
+    bool WriteLongStitch(int16_t x, int16_t y);
+
     std::vector<uint8_t>* m_bytes = nullptr;
     const std::vector<uint8_t>* m_read = nullptr;
     int16_t m_startX = 0, m_startY = 0;

@@ -32,7 +32,7 @@ void ForEachStitchUnderOldColourRules(const CAbsStitch* first, const CAbsStitch*
 class NewColourRulesFilter {
 public:
     explicit NewColourRulesFilter(std::vector<CAbsStitch>& out) : m_out(out) {}
-    void operator()(CAbsStitch s)
+    [[gnu::always_inline]] void operator()(CAbsStitch s)
     {
         constexpr uint8_t kChange = uint8_t(EAbsStitchCommand::ColourChange);
         if (s.command == uint8_t(EAbsStitchCommand::Jump))
@@ -40,7 +40,7 @@ public:
         if (m_started && (s.command == uint8_t(EAbsStitchCommand::Stop) || s.command == uint8_t(EAbsStitchCommand::Trim)))
             s.position = m_previous;
         m_previous = s.position;
-        if (m_started && !m_copyNext && m_out.back().command == kChange && s.command != kChange) {
+        if (m_started && !m_copyNext && m_lastCommand == kChange && s.command != kChange) {
             // The colour change moves onto the block's first needle point, which it replaces.
             m_out.back().position = s.position;
             m_copyNext = true;
@@ -48,12 +48,14 @@ public:
         }
         m_started = true;
         m_copyNext = false;
+        m_lastCommand = s.command;
         m_out.push_back(s);
     }
 
 private:
     std::vector<CAbsStitch>& m_out;
     PointI m_previous{0, 0};
+    uint8_t m_lastCommand = 0; // of the last stitch appended
     bool m_started = false;
     bool m_copyNext = false;
 };
@@ -69,8 +71,8 @@ inline bool StopOrTrim(uint8_t c)
 } // namespace OldColourRulesDetail
 
 template <class Emit>
-void ForEachStitchUnderOldColourRules(const CAbsStitch* first, const CAbsStitch* last, const PointI* firstChange,
-                                      Emit&& emit)
+[[gnu::flatten]] void ForEachStitchUnderOldColourRules(const CAbsStitch* first, const CAbsStitch* last,
+                                                       const PointI* firstChange, Emit&& emit)
 {
     constexpr uint8_t kJump = uint8_t(EAbsStitchCommand::Jump);
     constexpr uint8_t kChange = uint8_t(EAbsStitchCommand::ColourChange);
@@ -119,7 +121,13 @@ void ForEachStitchUnderOldColourRules(const CAbsStitch* first, const CAbsStitch*
         if (held != nullptr) {
             if (OldColourRulesDetail::StopOrTrim(command))
                 at = heldAt;
-            release(false);
+            if (held->command != kChange && held->position == heldAt) {
+                // The usual stitch, which stays as it is.
+                emit(*held);
+                emitted = heldAt;
+            } else {
+                release(false);
+            }
             firstHeld = false;
         }
         held = p;
