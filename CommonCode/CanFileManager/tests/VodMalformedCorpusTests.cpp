@@ -1,0 +1,544 @@
+// Damaged VOD files, each replayed through Load: every one ends in a status, allocates
+// no more than its bytes can account for, and one that loads completely saves to the
+// same bytes. QOR_VOD_SEED_DIR=<folder> writes the small cases there as fuzz seeds.
+#include "CanFileManager/DesignObjects1.h"
+#include "CanFileManager/DesignObjectsArea.h"
+#include "CanFileManager/DesignObjectsFactory.h"
+#include "CanFileManager/DesignObjectsFillType.h"
+#include "CanFileManager/DesignObjectsSatinType.h"
+#include "CanFileManager/GroupObject.h"
+#include "CanFileManager/LineObjects.h"
+#include "CanFileManager/MyObjectRW.h"
+#include "CanFileManager/ShapeListIO.h"
+#include "CanFileManager/tests/VodCorpus.h"
+#include "Qh4/IO/BaseArchiver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator interface; g++ ships no header for it.
+extern "C" {
+size_t __sanitizer_get_allocated_size(const volatile void* p);
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                              void (*free_hook)(const volatile void*));
+}
+#else
+#include <malloc.h>
+#endif
+
+using namespace ShapeListObjects;
+using namespace VodCorpus;
+using QorSoftware::optional;
+using QorSoftware::Archivers::BufferStreamRO;
+using QorSoftware::Archivers::MemoryStreamRW;
+
+// ---- allocation bound
+//
+// The bytes held on this thread while a watch is open, at their highest. Under the
+// address sanitizer its allocator reports through hooks (a replaced operator new would
+// bypass its checks); elsewhere operator new is replaced.
+namespace {
+
+struct AllocationWatch {
+    int64_t live = 0;
+    int64_t peak = 0;
+    thread_local static AllocationWatch* current;
+    AllocationWatch() { current = this; }
+    ~AllocationWatch() { current = nullptr; }
+    AllocationWatch(const AllocationWatch&) = delete;
+    AllocationWatch& operator=(const AllocationWatch&) = delete;
+};
+thread_local AllocationWatch* AllocationWatch::current = nullptr;
+
+void Allocated(size_t n)
+{
+    if (AllocationWatch* w = AllocationWatch::current) {
+        w->live += int64_t(n);
+        w->peak = std::max(w->peak, w->live);
+    }
+}
+
+void Freed(size_t n)
+{
+    if (AllocationWatch* w = AllocationWatch::current)
+        w->live -= int64_t(n);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+void MallocHook(const volatile void*, size_t size) { Allocated(size); }
+void FreeHook(const volatile void* p)
+{
+    if (p != nullptr && AllocationWatch::current != nullptr)
+        Freed(__sanitizer_get_allocated_size(p));
+}
+const bool kHooksInstalled = __sanitizer_install_malloc_and_free_hooks(MallocHook, FreeHook) != 0;
+#endif
+
+} // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+void* operator new(size_t n)
+{
+    void* p = std::malloc(n != 0 ? n : 1);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    Allocated(malloc_usable_size(p));
+    return p;
+}
+void operator delete(void* p) noexcept
+{
+    if (p != nullptr)
+        Freed(malloc_usable_size(p));
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+#endif
+
+namespace {
+
+// Objects may be larger in memory than in the file (an empty record is 8 bytes, an
+// area several hundred), so the bound is a multiple of the file and a fixed allowance.
+constexpr int64_t kAllowance = 1 << 20;
+constexpr int64_t kBytesPerFileByte = 64;
+
+int64_t AllocationBound(size_t fileSize) { return kAllowance + kBytesPerFileByte * int64_t(fileSize); }
+
+// ---- designs
+
+constexpr uint16_t kHeaderChunk = 1, kListChunk = 2, kPictureChunk = 3, kDrawingChunk = 4, kExtraChunk = 5;
+constexpr size_t kPictureHead = 6 * 4 + 2 + 4; // transform, format, byte count
+
+struct VodParts {
+    HoopInfo hoop{"hoop 100x100", 1, 1000, 1000, "hint"};
+    TextFieldMap texts{{NotesText, "notes"}, {SettingsText, "settings"}};
+    optional<ImageSaveData> picture;
+    Bytes drawing;
+    optional<Bytes> extra;
+};
+
+VodParts AllParts()
+{
+    VodParts parts;
+    ImageSaveData picture;
+    picture.transform = {2.0f, 0.0f, 0.5f, 2.0f, -10.0f, 20.0f};
+    picture.png = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    parts.picture = picture;
+    parts.drawing = {9, 8, 7, 6};
+    parts.extra = Bytes{4, 5, 6};
+    return parts;
+}
+
+Bytes SaveBytes(const CShapeList& list, const VodParts& parts, SchemaWriteVersion version)
+{
+    MemoryStreamRW out;
+    Save(list, out, parts.hoop, parts.texts, parts.picture ? &*parts.picture : nullptr, parts.drawing, parts.extra,
+         version);
+    return out.GetBytes();
+}
+
+const PointI kSquare[] = {{0, 0}, {400, 0}, {400, 300}, {0, 300}};
+const PointI kTriangle[] = {{100, 100}, {200, 100}, {150, 200}};
+const ECurvePointType kCorners[] = {ECurvePointType::CornerPoint, ECurvePointType::CornerPoint,
+                                    ECurvePointType::CornerPoint, ECurvePointType::CornerPoint};
+
+// A fill with a hole and multi-density markers; its base density is a pattern that
+// finds the markers in the record.
+constexpr int32_t kMarkedBaseDensity = 0x2345;
+
+std::unique_ptr<SFillStitch> FillWithHoleAndMarkers()
+{
+    auto fill = std::make_unique<SFillStitch>(kSquare, PointTypeView(kCorners), 4);
+    EXPECT_TRUE(fill->AddHole(kTriangle, PointTypeView(kCorners), 3, MyObjectWithHoles::VerifyLevel::None));
+    const int32_t densities[] = {kMarkedBaseDensity, kMarkedBaseDensity * 2, kMarkedBaseDensity * 3};
+    fill->SetMultiDensity(densities, 3);
+    return fill;
+}
+
+std::unique_ptr<SSatinArea> SatinAreaWithDirectionLines()
+{
+    auto satin = std::make_unique<SSatinArea>(kSquare, PointTypeView(kCorners), 4);
+    EXPECT_TRUE(satin->AddDirectionLine(0.25, 2.75));
+    EXPECT_TRUE(satin->AddDirectionLine(0.5, 2.5));
+    return satin;
+}
+
+std::unique_ptr<SArea> AreaWithParts()
+{
+    return std::make_unique<SArea>(std::make_unique<SFillStitch>(kSquare, PointTypeView(kCorners), 4), true,
+                                   std::make_unique<SRunningStitch>(kSquare, PointTypeView(kCorners), 4), true);
+}
+
+std::unique_ptr<_SGroup_> GroupOfTwo()
+{
+    auto group = std::make_unique<_SGroup_>();
+    group->SetID("inner group");
+    group->Add(std::make_unique<SRunningStitch>(kTriangle, PointTypeView(kCorners), 3));
+    group->Add(std::unique_ptr<MyObject>(new SNormalStitch({1, 2}, {30, -40}, 25)));
+    return group;
+}
+
+// Objects that carry every count of the corpus, then one default object of every
+// registered type, with group names on some entries.
+void FillRichList(CShapeList& list)
+{
+    list.push_back(new SColourStitch({0, 0}, QorSoftware::Qh4::MakeEmbThread(1, 2, 3, 40,
+                                                                             QorSoftware::Qh4::MaterialType(8), "M",
+                                                                             "100", "Red")));
+    list.push_back(FillWithHoleAndMarkers().release());
+    list.push_back(SatinAreaWithDirectionLines().release());
+    list.push_back(AreaWithParts().release());
+    list.push_back(GroupOfTwo().release());
+    for (uint32_t type : Factory::FactorySingleton::instance().RegisteredTypes())
+        if (auto object = Factory::FactorySingleton::instance().Create(type))
+            list.push_back(object.release());
+    auto it = list.entries().begin();
+    (*it++)->group = "g1";
+    (*it)->group = "g1";
+}
+
+Bytes RichFile(SchemaWriteVersion version)
+{
+    CShapeList list;
+    FillRichList(list);
+    return SaveBytes(list, AllParts(), version);
+}
+
+// An object's record as the list writes it.
+Bytes RecordOf(const MyObject* object)
+{
+    QorSoftware::MemoryWriteArchiverT<QorSoftware::CBaseArchiver> w;
+    WriteObject(w, object, SchemaTriple{});
+    return w.GetBytes();
+}
+
+Bytes ShapeBytes(const MyObjShapeWithHoles& shape)
+{
+    QorSoftware::MemoryWriteArchiverT<QorSoftware::CBaseArchiver> w;
+    MyObjShapeWithHoles copy = shape;
+    copy.Serialize(w);
+    return w.GetBytes();
+}
+
+Bytes EmptyFile() { return SaveBytes(CShapeList{}, VodParts{}, SchemaWriteVersion::Current); }
+
+Bytes FileWith(std::unique_ptr<MyObject> object)
+{
+    CShapeList list;
+    list.push_back(object.release());
+    return SaveBytes(list, VodParts{}, SchemaWriteVersion::Current);
+}
+
+// The record of the single object of FileWith.
+Block OnlyRecord(const Bytes& file)
+{
+    const auto records = ListRecords(file, ChunkOf(file, kListChunk));
+    EXPECT_EQ(records.size(), 1u);
+    return records.empty() ? Block{} : records[0];
+}
+
+// ---- the corpus
+
+enum class Saved {
+    Same,      // a complete load saves to the very bytes
+    Rewritten, // to other bytes, which then save to themselves (an empty block is left out)
+    Throws,    // the round trip throws (a picture longer than its chunk)
+};
+
+constexpr uint32_t kAnyStatus = 0xFFFFFFFF;
+
+struct Case {
+    std::string name;
+    Bytes bytes;
+    uint32_t status = kAnyStatus;
+    Saved saved = Saved::Same;
+    SchemaWriteVersion version = SchemaWriteVersion::Current;
+};
+
+Bytes Patched32(Bytes file, size_t at, uint32_t value)
+{
+    PutLe32(file, at, value);
+    return file;
+}
+
+// Areas whose line part is the next area; the innermost has no parts.
+Bytes AreasInAreas(size_t depth)
+{
+    SArea empty;
+    const Bytes record = RecordOf(&empty);
+    // Body: fill record, hasFill, line record, hasLine, the rest.
+    const size_t lineAt = 8 + 8 + 1;
+    EXPECT_EQ(Bytes(record.begin() + lineAt, record.begin() + lineAt + 8), Bytes(8, 0));
+    const Bytes prefix(record.begin() + 8, record.begin() + lineAt);
+    const Bytes suffix(record.begin() + lineAt + 8, record.end());
+    return WithRecords(EmptyFile(), {NestedRecords(GetLe16(record, 0), GetLe16(record, 2), prefix, suffix,
+                                                   Bytes(8, 0), depth)});
+}
+
+// Groups of one element each, the innermost empty.
+Bytes GroupsInGroups(size_t depth)
+{
+    EXPECT_GE(depth, 1u);
+    _SGroup_ empty;
+    const Bytes record = RecordOf(&empty);
+    // Body: id (long string, empty), element count; the element follows.
+    Bytes prefix(record.begin() + 8, record.end());
+    PutLe32(prefix, 4, 1);
+    Bytes innermost = record;
+    return WithRecords(EmptyFile(),
+                       {NestedRecords(GetLe16(record, 0), GetLe16(record, 2), prefix, {}, innermost, depth - 1)});
+}
+
+std::vector<Case> CountCases()
+{
+    std::vector<Case> cases;
+    constexpr uint32_t kHuge = 0xFFFFFFFF;
+    const Bytes rich = RichFile(SchemaWriteVersion::Current);
+    const Block header = ChunkOf(rich, kHeaderChunk);
+    const auto subs = SubChunks(rich, header);
+    const Block hoop = subs.at(0), texts = subs.at(1);
+    const Block picture = ChunkOf(rich, kPictureChunk), drawing = ChunkOf(rich, kDrawingChunk),
+                extra = ChunkOf(rich, kExtraChunk), list = ChunkOf(rich, kListChunk);
+
+    cases.push_back({"chunk_count_huge", Patched32(rich, 6, kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"header_sub_chunk_count_huge", Patched32(rich, header.Start(), kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"hoop_id_length_huge", Patched32(rich, hoop.Start(), kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"text_field_count_huge", Patched32(rich, texts.Start(), kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"text_length_huge", Patched32(rich, texts.Start() + 8, kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"picture_chunk_length_huge", Patched32(rich, picture.LengthAt(), kHuge), kVodNotVodOrTruncated});
+    // The plain load hands the count to its callback; keeping the picture cannot.
+    cases.push_back({"picture_count_huge", Patched32(rich, picture.Start() + kPictureHead - 4, kHuge), kVodLoaded, Saved::Throws});
+    cases.push_back({"drawing_chunk_length_huge", Patched32(rich, drawing.LengthAt(), kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"extra_count_huge", Patched32(rich, extra.Start(), kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"extra_chunk_length_huge", Patched32(rich, extra.LengthAt(), kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"list_chunk_length_huge", Patched32(rich, list.LengthAt(), kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"entry_count_huge", Patched32(rich, list.Start(), kHuge), kVodNotVodOrTruncated});
+    {
+        Bytes file = rich;
+        PutLe16(file, list.Start() + 4, 0xFFFF);
+        cases.push_back({"group_name_length_huge", file, kVodNotVodOrTruncated});
+    }
+    const Block first = ListRecords(rich, list).at(0);
+    cases.push_back({"record_length_huge", Patched32(rich, first.LengthAt(), kHuge), kVodNotVodOrTruncated});
+
+    // Counts inside object records, found by where their shape's bytes lie.
+    {
+        auto fill = FillWithHoleAndMarkers();
+        const Bytes shape = ShapeBytes(*fill->Shape());
+        MyObjShapeWithHoles outlineOnly = *fill->Shape();
+        outlineOnly.holes.clear();
+        const size_t outlineSize = ShapeBytes(outlineOnly).size() - 12; // hole count, start, end
+        const Bytes file = FileWith(std::move(fill));
+        const Block r = OnlyRecord(file);
+        const size_t at = FindUnique(file, shape, r.Start());
+        EXPECT_EQ(GetLe32(file, at), 4u);
+        EXPECT_EQ(GetLe32(file, at + outlineSize), 1u);
+        EXPECT_EQ(GetLe32(file, at + outlineSize + 4), 3u);
+        cases.push_back({"outline_point_count_huge", Patched32(file, at, kHuge), kVodNotVodOrTruncated});
+        cases.push_back({"hole_count_huge", Patched32(file, at + outlineSize, kHuge), kVodNotVodOrTruncated});
+        cases.push_back({"hole_point_count_huge", Patched32(file, at + outlineSize + 4, kHuge), kVodNotVodOrTruncated});
+        cases.push_back({"hole_point_count_signed_max", Patched32(file, at + outlineSize + 4, 0x7FFFFFFF),
+                         kVodNotVodOrTruncated});
+        // The markers: base density, then their count 3.
+        Bytes markers;
+        AppendLe32(markers, uint32_t(kMarkedBaseDensity));
+        AppendLe32(markers, 3);
+        const size_t count = FindUnique(file, markers, r.Start()) + 4;
+        cases.push_back({"density_marker_count_huge", Patched32(file, count, kHuge), kVodNotVodOrTruncated});
+        cases.push_back({"density_marker_count_signed_max", Patched32(file, count, 0x7FFFFFFF), kVodNotVodOrTruncated});
+    }
+    {
+        auto satin = SatinAreaWithDirectionLines();
+        const Bytes shape = ShapeBytes(*satin->Shape());
+        const Bytes file = FileWith(std::move(satin));
+        // The direction lines' count follows the shape.
+        const size_t count = FindUnique(file, shape, OnlyRecord(file).Start()) + shape.size();
+        EXPECT_EQ(GetLe32(file, count), 2u);
+        cases.push_back({"direction_line_count_huge", Patched32(file, count, kHuge), kVodNotVodOrTruncated});
+    }
+    {
+        const Bytes file = FileWith(GroupOfTwo());
+        const Block r = OnlyRecord(file);
+        // Body: the id as a long string, then the element count.
+        const size_t count = r.Start() + 4 + GetLe32(file, r.Start());
+        EXPECT_EQ(GetLe32(file, count), 2u);
+        cases.push_back({"group_element_count_huge", Patched32(file, count, kHuge), kVodNotVodOrTruncated});
+        cases.push_back({"group_id_length_huge", Patched32(file, r.Start(), kHuge), kVodNotVodOrTruncated});
+    }
+    return cases;
+}
+
+std::vector<Case> IndexCases()
+{
+    std::vector<Case> cases;
+    struct Indices {
+        const char* name;
+        int32_t start, end;
+    };
+    const Indices table[] = {{"past_the_outline", 4, 1000}, {"negative", -1, INT32_MIN}, {"largest", INT32_MAX, 3}};
+    for (const auto& [name, start, end] : table) {
+        auto fill = FillWithHoleAndMarkers();
+        fill->Shape()->startIndex = start;
+        fill->Shape()->endIndex = end;
+        cases.push_back({std::string("fill_indices_") + name, FileWith(std::move(fill)), kVodLoaded});
+        auto satin = SatinAreaWithDirectionLines();
+        satin->Shape()->startIndex = start;
+        satin->Shape()->endIndex = end;
+        cases.push_back({std::string("satin_area_indices_") + name, FileWith(std::move(satin)), kVodLoaded});
+    }
+    return cases;
+}
+
+std::vector<Case> Corpus()
+{
+    std::vector<Case> cases;
+    cases.push_back({"empty_design", EmptyFile(), kVodLoaded});
+    for (auto [name, version] : {std::pair{"rich_v0", SchemaWriteVersion::Current},
+                                 std::pair{"rich_v1", SchemaWriteVersion::Version1},
+                                 std::pair{"rich_v2", SchemaWriteVersion::Version2}})
+        cases.push_back({std::string("all_types_") + name, RichFile(version), kVodLoaded, Saved::Same, version});
+    for (auto& c : CountCases())
+        cases.push_back(std::move(c));
+    for (auto& c : IndexCases())
+        cases.push_back(std::move(c));
+    cases.push_back({"areas_in_areas_at_the_cap", AreasInAreas(kMaxRecordNesting), kVodLoaded});
+    cases.push_back({"areas_in_areas_past_the_cap", AreasInAreas(kMaxRecordNesting + 1), kVodNotVodOrTruncated});
+    cases.push_back({"areas_in_areas_100000", AreasInAreas(100000), kVodNotVodOrTruncated});
+    cases.push_back({"groups_in_groups_at_the_cap", GroupsInGroups(kMaxRecordNesting), kVodLoaded});
+    cases.push_back({"groups_in_groups_100000", GroupsInGroups(100000), kVodNotVodOrTruncated});
+    return cases;
+}
+
+// ---- replay
+
+uint32_t LoadWatched(const Bytes& bytes, CShapeList& list)
+{
+    AllocationWatch watch;
+    BufferStreamRO stream(bytes.data(), bytes.size());
+    const uint32_t status = Load(list, stream, {}, {}, {}, {}, {});
+    EXPECT_LE(watch.peak, AllocationBound(bytes.size())) << "bytes held while loading";
+    return status;
+}
+
+// What the round trip writes; empty when it wrote nothing.
+Bytes RoundTrip(const Bytes& bytes, SchemaWriteVersion version)
+{
+    BufferStreamRO in(bytes.data(), bytes.size());
+    auto out = std::make_shared<MemoryStreamRW>();
+    AllocationWatch watch;
+    if (!RoundTripLoadSave(in, [&] { return out; }, version, {}))
+        return {};
+    EXPECT_LE(watch.peak, AllocationBound(bytes.size()) + kBytesPerFileByte * int64_t(out->GetBytes().size()));
+    return out->GetBytes();
+}
+
+void Replay(const Case& c)
+{
+    SCOPED_TRACE(c.name);
+    CShapeList list;
+    const uint32_t status = LoadWatched(c.bytes, list);
+    if (c.status != kAnyStatus) {
+        EXPECT_EQ(status, c.status);
+    }
+    if (status != kVodLoaded)
+        return;
+    if (c.saved == Saved::Throws) {
+        EXPECT_THROW(RoundTrip(c.bytes, c.version), std::runtime_error);
+        return;
+    }
+    const Bytes saved = RoundTrip(c.bytes, c.version);
+    if (c.saved == Saved::Same) {
+        EXPECT_EQ(saved, c.bytes) << "a complete load saves to other bytes";
+        return;
+    }
+    EXPECT_NE(saved, c.bytes);
+    EXPECT_EQ(RoundTrip(saved, c.version), saved);
+}
+
+void WriteSeeds(const std::vector<Case>& cases)
+{
+    const char* folder = std::getenv("QOR_VOD_SEED_DIR");
+    if (folder == nullptr)
+        return;
+    for (const Case& c : cases)
+        if (c.bytes.size() <= 4096)
+            std::ofstream(std::filesystem::path(folder) / c.name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+}
+
+// Every chunk, header sub-chunk and object record of the file cut at every length,
+// with the lengths around it shrunk to match.
+template <class Each>
+void ForEveryCut(const Bytes& file, const Each& each)
+{
+    for (const Block& chunk : Chunks(file)) {
+        std::vector<std::pair<Block, std::vector<size_t>>> blocks{{chunk, {}}};
+        if (chunk.id == kHeaderChunk)
+            for (const Block& sub : SubChunks(file, chunk))
+                blocks.push_back({sub, {chunk.LengthAt()}});
+        if (chunk.id == kListChunk)
+            for (const Block& record : ListRecords(file, chunk))
+                blocks.push_back({record, {chunk.LengthAt()}});
+        for (const auto& [block, around] : blocks)
+            for (size_t keep = 0; keep < block.length; ++keep)
+                each(block, around.empty(), keep, Cut(file, block, keep, around));
+    }
+}
+
+} // namespace
+
+// The bound below means nothing if the watch misses allocations.
+TEST(VodMalformedCorpus, TheAllocationWatchSeesWhatIsHeld)
+{
+    AllocationWatch watch;
+    {
+        std::vector<uint8_t> held(3 << 20);
+        EXPECT_GE(watch.live, int64_t(held.size()));
+    }
+    EXPECT_GE(watch.peak, 3 << 20);
+    EXPECT_LT(watch.live, 1 << 20);
+}
+
+TEST(VodMalformedCorpus, EveryCaseEndsInItsStatusWithinItsBytesAndSavesBackUnchanged)
+{
+    const auto cases = Corpus();
+    WriteSeeds(cases);
+    for (const Case& c : cases)
+        Replay(c);
+}
+
+TEST(VodMalformedCorpus, EveryBlockCutAtEveryLength)
+{
+    for (auto version : {SchemaWriteVersion::Current, SchemaWriteVersion::Version1, SchemaWriteVersion::Version2}) {
+        const Bytes rich = RichFile(version);
+        ForEveryCut(rich, [&](const Block& block, bool chunk, size_t keep, const Bytes& cut) {
+            // A picture whose bytes were cut still announces them all; an empty
+            // drawing is not written again.
+            Saved saved = Saved::Same;
+            if (chunk && block.id == kPictureChunk && keep >= kPictureHead)
+                saved = Saved::Throws;
+            if (chunk && block.id == kDrawingChunk && keep == 0)
+                saved = Saved::Rewritten;
+            Replay({"block " + std::to_string(block.id) + " at " + std::to_string(block.head) + " cut to " +
+                        std::to_string(keep) + ", write version " + std::to_string(int(version)),
+                    cut, kAnyStatus, saved, version});
+        });
+    }
+}
+
+TEST(VodMalformedCorpus, EveryTruncationOfAFileWithEveryTypeIsStatusOne)
+{
+    const Bytes rich = RichFile(SchemaWriteVersion::Current);
+    for (size_t size = 0; size < rich.size(); ++size) {
+        CShapeList list;
+        const Bytes cut(rich.begin(), rich.begin() + std::ptrdiff_t(size));
+        ASSERT_EQ(LoadWatched(cut, list), kVodNotVodOrTruncated) << "cut at " << size;
+    }
+}
