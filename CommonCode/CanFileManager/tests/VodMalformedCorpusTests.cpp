@@ -1,6 +1,8 @@
 // Damaged VOD files, each replayed through Load: every one ends in a status, allocates
 // no more than its bytes can account for, and one that loads completely saves to the
 // same bytes. QOR_VOD_SEED_DIR=<folder> writes the small cases there as fuzz seeds.
+#include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsArea.h"
 #include "CanFileManager/DesignObjectsFactory.h"
@@ -196,9 +198,17 @@ void FillRichList(CShapeList& list)
     list.push_back(SatinAreaWithDirectionLines().release());
     list.push_back(AreaWithParts().release());
     list.push_back(GroupOfTwo().release());
-    for (uint32_t type : Factory::FactorySingleton::instance().RegisteredTypes())
+    // Every type as made by the factory, and with points where a line or a fill
+    // converts to it.
+    const SRunningStitch line(kSquare, PointTypeView(kCorners), 4);
+    const auto fill = FillWithHoleAndMarkers();
+    for (uint32_t type : Factory::FactorySingleton::instance().RegisteredTypes()) {
         if (auto object = Factory::FactorySingleton::instance().Create(type))
             list.push_back(object.release());
+        for (const MyObject* source : {static_cast<const MyObject*>(&line), static_cast<const MyObject*>(fill.get())})
+            if (auto converted = source->ConvertObject(type, 0))
+                list.push_back(converted.release());
+    }
     auto it = list.entries().begin();
     (*it++)->group = "g1";
     (*it)->group = "g1";
@@ -260,6 +270,7 @@ struct Case {
     uint32_t status = kAnyStatus;
     Saved saved = Saved::Same;
     SchemaWriteVersion version = SchemaWriteVersion::Current;
+    bool useLoaded = true; // off where the objects are those of a case already used
 };
 
 Bytes Patched32(Bytes file, size_t at, uint32_t value)
@@ -396,6 +407,79 @@ std::vector<Case> IndexCases()
     return cases;
 }
 
+// Damage the reader answers with its status, and damage it reads past by the rules of
+// the format, whose file then saves in the canonical form.
+std::vector<Case> StructureCases()
+{
+    std::vector<Case> cases;
+    const Bytes rich = RichFile(SchemaWriteVersion::Current);
+    const Block header = ChunkOf(rich, kHeaderChunk), list = ChunkOf(rich, kListChunk),
+                picture = ChunkOf(rich, kPictureChunk), drawing = ChunkOf(rich, kDrawingChunk),
+                extra = ChunkOf(rich, kExtraChunk);
+    const Block texts = SubChunks(rich, header).at(1);
+    const Block first = ListRecords(rich, list).at(0);
+    const auto with16 = [&](size_t at, uint16_t value) {
+        Bytes b = rich;
+        PutLe16(b, at, value);
+        return b;
+    };
+    cases.push_back({"empty_input", {}, kVodNotVodOrTruncated});
+    cases.push_back({"magic_only", Bytes(rich.begin(), rich.begin() + 4), kVodNotVodOrTruncated});
+    cases.push_back({"bad_magic", with16(0, 0x2525), kVodNotVodOrTruncated});
+    cases.push_back({"container_version_2", with16(4, 2), kVodUnsupportedVersion});
+    cases.push_back({"header_chunk_version_2", with16(header.head + 2, 2), kVodUnsupportedVersion});
+    cases.push_back({"list_chunk_version_3", with16(list.head + 2, 3), kVodUnsupportedVersion});
+    cases.push_back({"picture_chunk_version_2", with16(picture.head + 2, 2), kVodSkipped});
+    cases.push_back({"drawing_chunk_version_2", with16(drawing.head + 2, 2), kVodSkipped});
+    cases.push_back({"extra_chunk_version_2", with16(extra.head + 2, 2), kVodSkipped});
+    cases.push_back({"chunk_id_0", with16(drawing.head, 0), kVodSkipped});
+    cases.push_back({"chunk_id_9", with16(drawing.head, 9), kVodSkipped});
+    cases.push_back({"record_schema_unreadable", with16(first.head + 2, 0xFFFF), kVodSkipped});
+
+    cases.push_back({"unknown_header_sub_chunk", with16(texts.head, 0x103), kVodLoaded, Saved::Rewritten});
+    cases.push_back({"text_fields_version_2", with16(texts.head + 2, 2), kVodLoaded, Saved::Rewritten});
+    cases.push_back({"record_of_unknown_type", with16(first.head, 26), kVodLoaded, Saved::Rewritten});
+    cases.push_back({"record_of_type_0", with16(first.head, 0), kVodLoaded, Saved::Rewritten});
+    cases.push_back({"picture_format_2", with16(picture.Start() + 24, 2), kVodLoaded, Saved::Rewritten});
+    {
+        // The list first, the header last.
+        Bytes b(rich.begin(), rich.begin() + std::ptrdiff_t(header.head));
+        b.insert(b.end(), rich.begin() + std::ptrdiff_t(list.head), rich.begin() + std::ptrdiff_t(list.End()));
+        b.insert(b.end(), rich.begin() + std::ptrdiff_t(header.End()), rich.begin() + std::ptrdiff_t(list.head));
+        b.insert(b.end(), rich.begin() + std::ptrdiff_t(header.head), rich.begin() + std::ptrdiff_t(header.End()));
+        cases.push_back({"chunks_out_of_order", b, kVodLoaded, Saved::Rewritten});
+    }
+    cases.push_back({"chunk_count_one_short", Patched32(rich, 6, GetLe32(rich, 6) - 1), kVodLoaded, Saved::Rewritten});
+    {
+        // Keys 1, 0, 1: the later text of a key replaces the earlier.
+        Bytes record;
+        AppendLe32(record, 3);
+        for (auto [key, text] : {std::pair{1u, "b"}, std::pair{0u, "a"}, std::pair{1u, "c"}}) {
+            AppendLe32(record, key);
+            AppendLe32(record, 1);
+            record.push_back(uint8_t(*text));
+        }
+        Bytes b = rich;
+        b.erase(b.begin() + std::ptrdiff_t(texts.Start()), b.begin() + std::ptrdiff_t(texts.End()));
+        b.insert(b.begin() + std::ptrdiff_t(texts.Start()), record.begin(), record.end());
+        const uint32_t grown = uint32_t(record.size()) - texts.length;
+        PutLe32(b, texts.LengthAt(), uint32_t(record.size()));
+        PutLe32(b, header.LengthAt(), header.length + grown);
+        cases.push_back({"text_keys_repeated_and_unordered", b, kVodLoaded, Saved::Rewritten});
+    }
+    {
+        // Eight bytes more than the body: the list reads on from where the body ended.
+        Bytes b = FileWith(GroupOfTwo());
+        const Block r = OnlyRecord(b);
+        const Block l = ChunkOf(b, kListChunk);
+        b.insert(b.begin() + std::ptrdiff_t(r.End()), 8, 0);
+        PutLe32(b, r.LengthAt(), r.length + 8);
+        PutLe32(b, l.LengthAt(), l.length + 8);
+        cases.push_back({"record_longer_than_its_body", b, kVodLoaded, Saved::Rewritten});
+    }
+    return cases;
+}
+
 std::vector<Case> Corpus()
 {
     std::vector<Case> cases;
@@ -407,6 +491,8 @@ std::vector<Case> Corpus()
     for (auto& c : CountCases())
         cases.push_back(std::move(c));
     for (auto& c : IndexCases())
+        cases.push_back(std::move(c));
+    for (auto& c : StructureCases())
         cases.push_back(std::move(c));
     cases.push_back({"areas_in_areas_at_the_cap", AreasInAreas(kMaxRecordNesting), kVodLoaded});
     cases.push_back({"areas_in_areas_past_the_cap", AreasInAreas(kMaxRecordNesting + 1), kVodNotVodOrTruncated});
@@ -439,6 +525,29 @@ Bytes RoundTrip(const Bytes& bytes, SchemaWriteVersion version)
     return out->GetBytes();
 }
 
+// What an editor does with a loaded design: describe, measure, stitch and convert
+// every object. Values a damaged file may carry (an index past the outline) must not
+// take any of it outside its data; an exception is a refusal, not a fault.
+void UseLoaded(const CShapeList& list)
+{
+    (void)Helpers::GetBoundingRect(list);
+    const auto types = Factory::FactorySingleton::instance().RegisteredTypes();
+    for (const auto& entry : list.entries()) {
+        const MyObject& object = *entry->object;
+        try {
+            StringKeyValueTreeWriter description;
+            object.WriteKeyValue(description);
+            (void)object.GetFirstPoint(nullptr);
+            (void)object.GetLastPoint(nullptr);
+            auto context = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+            object.CreateStitches(*context);
+            for (uint32_t type : types)
+                (void)object.ConvertObject(type, 0);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
 void Replay(const Case& c)
 {
     SCOPED_TRACE(c.name);
@@ -449,6 +558,8 @@ void Replay(const Case& c)
     }
     if (status != kVodLoaded)
         return;
+    if (c.useLoaded)
+        UseLoaded(list);
     if (c.saved == Saved::Throws) {
         EXPECT_THROW(RoundTrip(c.bytes, c.version), std::runtime_error);
         return;
@@ -473,8 +584,27 @@ void WriteSeeds(const std::vector<Case>& cases)
                 .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
 }
 
-// Every chunk, header sub-chunk and object record of the file cut at every length,
-// with the lengths around it shrunk to match.
+// The records an area (its fill and line part) or a group (its elements) holds.
+std::vector<Block> InnerRecords(const Bytes& file, const Block& record)
+{
+    std::vector<Block> inner;
+    if (record.id == uint16_t(ObjectTypes::Area)) {
+        inner.push_back(BlockAt(file, record.Start()));
+        inner.push_back(BlockAt(file, inner[0].End() + 1)); // after hasFill
+    }
+    if (record.id == uint16_t(ObjectTypes::Group)) {
+        const size_t countAt = record.Start() + 4 + GetLe32(file, record.Start()); // after the id
+        size_t at = countAt + 4;
+        for (uint32_t i = GetLe32(file, countAt); i > 0; --i) {
+            inner.push_back(BlockAt(file, at));
+            at = inner.back().End();
+        }
+    }
+    return inner;
+}
+
+// Every chunk, header sub-chunk and object record of the file (with the records of its
+// areas and groups) cut at every length, with the lengths around it shrunk to match.
 template <class Each>
 void ForEveryCut(const Bytes& file, const Each& each)
 {
@@ -484,8 +614,11 @@ void ForEveryCut(const Bytes& file, const Each& each)
             for (const Block& sub : SubChunks(file, chunk))
                 blocks.push_back({sub, {chunk.LengthAt()}});
         if (chunk.id == kListChunk)
-            for (const Block& record : ListRecords(file, chunk))
+            for (const Block& record : ListRecords(file, chunk)) {
                 blocks.push_back({record, {chunk.LengthAt()}});
+                for (const Block& inner : InnerRecords(file, record))
+                    blocks.push_back({inner, {record.LengthAt(), chunk.LengthAt()}});
+            }
         for (const auto& [block, around] : blocks)
             for (size_t keep = 0; keep < block.length; ++keep)
                 each(block, around.empty(), keep, Cut(file, block, keep, around));
@@ -514,24 +647,29 @@ TEST(VodMalformedCorpus, EveryCaseEndsInItsStatusWithinItsBytesAndSavesBackUncha
         Replay(c);
 }
 
-TEST(VodMalformedCorpus, EveryBlockCutAtEveryLength)
+class VodCutBlocks : public testing::TestWithParam<SchemaWriteVersion> {};
+
+TEST_P(VodCutBlocks, EveryBlockCutAtEveryLength)
 {
-    for (auto version : {SchemaWriteVersion::Current, SchemaWriteVersion::Version1, SchemaWriteVersion::Version2}) {
-        const Bytes rich = RichFile(version);
-        ForEveryCut(rich, [&](const Block& block, bool chunk, size_t keep, const Bytes& cut) {
-            // A picture whose bytes were cut still announces them all; an empty
-            // drawing is not written again.
-            Saved saved = Saved::Same;
-            if (chunk && block.id == kPictureChunk && keep >= kPictureHead)
-                saved = Saved::Throws;
-            if (chunk && block.id == kDrawingChunk && keep == 0)
-                saved = Saved::Rewritten;
-            Replay({"block " + std::to_string(block.id) + " at " + std::to_string(block.head) + " cut to " +
-                        std::to_string(keep) + ", write version " + std::to_string(int(version)),
-                    cut, kAnyStatus, saved, version});
-        });
-    }
+    const SchemaWriteVersion version = GetParam();
+    const Bytes rich = RichFile(version);
+    ForEveryCut(rich, [&](const Block& block, bool chunk, size_t keep, const Bytes& cut) {
+        // A picture whose bytes were cut still announces them all; an empty drawing is
+        // not written again.
+        Saved saved = Saved::Same;
+        if (chunk && block.id == kPictureChunk && keep >= kPictureHead)
+            saved = Saved::Throws;
+        if (chunk && block.id == kDrawingChunk && keep == 0)
+            saved = Saved::Rewritten;
+        Replay({"block " + std::to_string(block.id) + " at " + std::to_string(block.head) + " cut to " +
+                    std::to_string(keep),
+                cut, kAnyStatus, saved, version, false});
+    });
 }
+
+INSTANTIATE_TEST_SUITE_P(WriteVersions, VodCutBlocks,
+                         testing::Values(SchemaWriteVersion::Current, SchemaWriteVersion::Version1,
+                                         SchemaWriteVersion::Version2));
 
 TEST(VodMalformedCorpus, EveryTruncationOfAFileWithEveryTypeIsStatusOne)
 {
