@@ -221,6 +221,19 @@ Bytes RichFile(SchemaWriteVersion version)
     return SaveBytes(list, AllParts(), version);
 }
 
+// Every chunk and a few objects: small enough for a fuzz seed.
+Bytes SmallFile()
+{
+    CShapeList list;
+    list.push_back(new SColourStitch({0, 0}, QorSoftware::Qh4::MakeEmbThread(1, 2, 3, 40,
+                                                                             QorSoftware::Qh4::MaterialType(8), "M",
+                                                                             "100", "Red")));
+    list.push_back(GroupOfTwo().release());
+    list.push_back(AreaWithParts().release());
+    list.entries().front()->group = "g1";
+    return SaveBytes(list, AllParts(), SchemaWriteVersion::Current);
+}
+
 // An object's record as the list writes it.
 Bytes RecordOf(const MyObject* object)
 {
@@ -311,33 +324,33 @@ std::vector<Case> CountCases()
 {
     std::vector<Case> cases;
     constexpr uint32_t kHuge = 0xFFFFFFFF;
-    const Bytes rich = RichFile(SchemaWriteVersion::Current);
-    const Block header = ChunkOf(rich, kHeaderChunk);
-    const auto subs = SubChunks(rich, header);
+    const Bytes base = SmallFile();
+    const Block header = ChunkOf(base, kHeaderChunk);
+    const auto subs = SubChunks(base, header);
     const Block hoop = subs.at(0), texts = subs.at(1);
-    const Block picture = ChunkOf(rich, kPictureChunk), drawing = ChunkOf(rich, kDrawingChunk),
-                extra = ChunkOf(rich, kExtraChunk), list = ChunkOf(rich, kListChunk);
+    const Block picture = ChunkOf(base, kPictureChunk), drawing = ChunkOf(base, kDrawingChunk),
+                extra = ChunkOf(base, kExtraChunk), list = ChunkOf(base, kListChunk);
 
-    cases.push_back({"chunk_count_huge", Patched32(rich, 6, kHuge), kVodNotVodOrTruncated});
-    cases.push_back({"header_sub_chunk_count_huge", Patched32(rich, header.Start(), kHuge), kVodNotVodOrTruncated});
-    cases.push_back({"hoop_id_length_huge", Patched32(rich, hoop.Start(), kHuge), kVodNotVodOrTruncated});
-    cases.push_back({"text_field_count_huge", Patched32(rich, texts.Start(), kHuge), kVodNotVodOrTruncated});
-    cases.push_back({"text_length_huge", Patched32(rich, texts.Start() + 8, kHuge), kVodNotVodOrTruncated});
-    cases.push_back({"picture_chunk_length_huge", Patched32(rich, picture.LengthAt(), kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"chunk_count_huge", Patched32(base, 6, kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"header_sub_chunk_count_huge", Patched32(base, header.Start(), kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"hoop_id_length_huge", Patched32(base, hoop.Start(), kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"text_field_count_huge", Patched32(base, texts.Start(), kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"text_length_huge", Patched32(base, texts.Start() + 8, kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"picture_chunk_length_huge", Patched32(base, picture.LengthAt(), kHuge), kVodNotVodOrTruncated});
     // The plain load hands the count to its callback; keeping the picture cannot.
-    cases.push_back({"picture_count_huge", Patched32(rich, picture.Start() + kPictureHead - 4, kHuge), kVodLoaded, Saved::Throws});
-    cases.push_back({"drawing_chunk_length_huge", Patched32(rich, drawing.LengthAt(), kHuge), kVodNotVodOrTruncated});
-    cases.push_back({"extra_count_huge", Patched32(rich, extra.Start(), kHuge), kVodNotVodOrTruncated});
-    cases.push_back({"extra_chunk_length_huge", Patched32(rich, extra.LengthAt(), kHuge), kVodNotVodOrTruncated});
-    cases.push_back({"list_chunk_length_huge", Patched32(rich, list.LengthAt(), kHuge), kVodNotVodOrTruncated});
-    cases.push_back({"entry_count_huge", Patched32(rich, list.Start(), kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"picture_count_huge", Patched32(base, picture.Start() + kPictureHead - 4, kHuge), kVodLoaded, Saved::Throws});
+    cases.push_back({"drawing_chunk_length_huge", Patched32(base, drawing.LengthAt(), kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"extra_count_huge", Patched32(base, extra.Start(), kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"extra_chunk_length_huge", Patched32(base, extra.LengthAt(), kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"list_chunk_length_huge", Patched32(base, list.LengthAt(), kHuge), kVodNotVodOrTruncated});
+    cases.push_back({"entry_count_huge", Patched32(base, list.Start(), kHuge), kVodNotVodOrTruncated});
     {
-        Bytes file = rich;
+        Bytes file = base;
         PutLe16(file, list.Start() + 4, 0xFFFF);
         cases.push_back({"group_name_length_huge", file, kVodNotVodOrTruncated});
     }
-    const Block first = ListRecords(rich, list).at(0);
-    cases.push_back({"record_length_huge", Patched32(rich, first.LengthAt(), kHuge), kVodNotVodOrTruncated});
+    const Block first = ListRecords(base, list).at(0);
+    cases.push_back({"record_length_huge", Patched32(base, first.LengthAt(), kHuge), kVodNotVodOrTruncated});
 
     // Counts inside object records, found by where their shape's bytes lie.
     {
@@ -412,19 +425,19 @@ std::vector<Case> IndexCases()
 std::vector<Case> StructureCases()
 {
     std::vector<Case> cases;
-    const Bytes rich = RichFile(SchemaWriteVersion::Current);
-    const Block header = ChunkOf(rich, kHeaderChunk), list = ChunkOf(rich, kListChunk),
-                picture = ChunkOf(rich, kPictureChunk), drawing = ChunkOf(rich, kDrawingChunk),
-                extra = ChunkOf(rich, kExtraChunk);
-    const Block texts = SubChunks(rich, header).at(1);
-    const Block first = ListRecords(rich, list).at(0);
+    const Bytes base = SmallFile();
+    const Block header = ChunkOf(base, kHeaderChunk), list = ChunkOf(base, kListChunk),
+                picture = ChunkOf(base, kPictureChunk), drawing = ChunkOf(base, kDrawingChunk),
+                extra = ChunkOf(base, kExtraChunk);
+    const Block texts = SubChunks(base, header).at(1);
+    const Block first = ListRecords(base, list).at(0);
     const auto with16 = [&](size_t at, uint16_t value) {
-        Bytes b = rich;
+        Bytes b = base;
         PutLe16(b, at, value);
         return b;
     };
     cases.push_back({"empty_input", {}, kVodNotVodOrTruncated});
-    cases.push_back({"magic_only", Bytes(rich.begin(), rich.begin() + 4), kVodNotVodOrTruncated});
+    cases.push_back({"magic_only", Bytes(base.begin(), base.begin() + 4), kVodNotVodOrTruncated});
     cases.push_back({"bad_magic", with16(0, 0x2525), kVodNotVodOrTruncated});
     cases.push_back({"container_version_2", with16(4, 2), kVodUnsupportedVersion});
     cases.push_back({"header_chunk_version_2", with16(header.head + 2, 2), kVodUnsupportedVersion});
@@ -443,13 +456,13 @@ std::vector<Case> StructureCases()
     cases.push_back({"picture_format_2", with16(picture.Start() + 24, 2), kVodLoaded, Saved::Rewritten});
     {
         // The list first, the header last.
-        Bytes b(rich.begin(), rich.begin() + std::ptrdiff_t(header.head));
-        b.insert(b.end(), rich.begin() + std::ptrdiff_t(list.head), rich.begin() + std::ptrdiff_t(list.End()));
-        b.insert(b.end(), rich.begin() + std::ptrdiff_t(header.End()), rich.begin() + std::ptrdiff_t(list.head));
-        b.insert(b.end(), rich.begin() + std::ptrdiff_t(header.head), rich.begin() + std::ptrdiff_t(header.End()));
+        Bytes b(base.begin(), base.begin() + std::ptrdiff_t(header.head));
+        b.insert(b.end(), base.begin() + std::ptrdiff_t(list.head), base.begin() + std::ptrdiff_t(list.End()));
+        b.insert(b.end(), base.begin() + std::ptrdiff_t(header.End()), base.begin() + std::ptrdiff_t(list.head));
+        b.insert(b.end(), base.begin() + std::ptrdiff_t(header.head), base.begin() + std::ptrdiff_t(header.End()));
         cases.push_back({"chunks_out_of_order", b, kVodLoaded, Saved::Rewritten});
     }
-    cases.push_back({"chunk_count_one_short", Patched32(rich, 6, GetLe32(rich, 6) - 1), kVodLoaded, Saved::Rewritten});
+    cases.push_back({"chunk_count_one_short", Patched32(base, 6, GetLe32(base, 6) - 1), kVodLoaded, Saved::Rewritten});
     {
         // Keys 1, 0, 1: the later text of a key replaces the earlier.
         Bytes record;
@@ -459,7 +472,7 @@ std::vector<Case> StructureCases()
             AppendLe32(record, 1);
             record.push_back(uint8_t(*text));
         }
-        Bytes b = rich;
+        Bytes b = base;
         b.erase(b.begin() + std::ptrdiff_t(texts.Start()), b.begin() + std::ptrdiff_t(texts.End()));
         b.insert(b.begin() + std::ptrdiff_t(texts.Start()), record.begin(), record.end());
         const uint32_t grown = uint32_t(record.size()) - texts.length;
@@ -483,7 +496,7 @@ std::vector<Case> StructureCases()
 std::vector<Case> Corpus()
 {
     std::vector<Case> cases;
-    cases.push_back({"empty_design", EmptyFile(), kVodLoaded});
+    cases.push_back({"hoop_and_texts_only", EmptyFile(), kVodLoaded});
     for (auto [name, version] : {std::pair{"rich_v0", SchemaWriteVersion::Current},
                                  std::pair{"rich_v1", SchemaWriteVersion::Version1},
                                  std::pair{"rich_v2", SchemaWriteVersion::Version2}})
@@ -579,7 +592,7 @@ void WriteSeeds(const std::vector<Case>& cases)
     if (folder == nullptr)
         return;
     for (const Case& c : cases)
-        if (c.bytes.size() <= 4096)
+        if (c.bytes.size() <= 8192)
             std::ofstream(std::filesystem::path(folder) / c.name, std::ios::binary)
                 .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
 }
