@@ -187,13 +187,18 @@ std::unique_ptr<_SGroup_> GroupOfTwo()
     return group;
 }
 
-// Objects that carry every count of the corpus, then one default object of every
-// registered type, with group names on some entries.
+std::unique_ptr<SColourStitch> RedColour()
+{
+    return std::make_unique<SColourStitch>(
+        PointI{0, 0},
+        QorSoftware::Qh4::MakeEmbThread(1, 2, 3, 40, QorSoftware::Qh4::MaterialType(8), "M", "100", "Red"));
+}
+
+// Objects that carry every count of the corpus, then every registered type, with
+// group names on some entries.
 void FillRichList(CShapeList& list)
 {
-    list.push_back(new SColourStitch({0, 0}, QorSoftware::Qh4::MakeEmbThread(1, 2, 3, 40,
-                                                                             QorSoftware::Qh4::MaterialType(8), "M",
-                                                                             "100", "Red")));
+    list.push_back(RedColour().release());
     list.push_back(FillWithHoleAndMarkers().release());
     list.push_back(SatinAreaWithDirectionLines().release());
     list.push_back(AreaWithParts().release());
@@ -225,9 +230,7 @@ Bytes RichFile(SchemaWriteVersion version)
 Bytes SmallFile()
 {
     CShapeList list;
-    list.push_back(new SColourStitch({0, 0}, QorSoftware::Qh4::MakeEmbThread(1, 2, 3, 40,
-                                                                             QorSoftware::Qh4::MaterialType(8), "M",
-                                                                             "100", "Red")));
+    list.push_back(RedColour().release());
     list.push_back(GroupOfTwo().release());
     list.push_back(AreaWithParts().release());
     list.entries().front()->group = "g1";
@@ -417,6 +420,20 @@ std::vector<Case> IndexCases()
         satin->Shape()->endIndex = end;
         cases.push_back({std::string("satin_area_indices_") + name, FileWith(std::move(satin)), kVodLoaded});
     }
+    {
+        // A direction line on segments the outline does not have, at fractions off 0..1.
+        auto satin = SatinAreaWithDirectionLines();
+        const Bytes shape = ShapeBytes(*satin->Shape());
+        Bytes file = FileWith(std::move(satin));
+        const size_t line = FindUnique(file, shape, OnlyRecord(file).Start()) + shape.size() + 4;
+        PutLe32(file, line, 1000);
+        PutLe32(file, line + 4, uint32_t(-7));
+        for (size_t i = 0; i < 8; ++i) {
+            file.at(line + 8 + i) = i == 7 ? 0x7F : i == 6 ? 0xF8 : 0; // a quiet NaN
+            file.at(line + 16 + i) = i == 7 ? 0xC0 : 0;                  // -2
+        }
+        cases.push_back({"satin_area_direction_line_off_the_outline", file, kVodLoaded});
+    }
     return cases;
 }
 
@@ -552,6 +569,16 @@ void UseLoaded(const CShapeList& list)
             object.WriteKeyValue(description);
             (void)object.GetFirstPoint(nullptr);
             (void)object.GetLastPoint(nullptr);
+            // Every point of every group is read, so the sanitizer sees a group that
+            // claims more points than it holds.
+            int64_t sum = 0;
+            object.EnumPointDataRO(
+                [&](const std::string&, const EnumData& data, const MyObject*) {
+                    for (uint32_t i = 0; data.points != nullptr && i < data.count; ++i)
+                        sum += data.points[i].x;
+                },
+                nullptr, EnumPointParameters());
+            (void)sum;
             auto context = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
             object.CreateStitches(*context);
             for (uint32_t type : types)
