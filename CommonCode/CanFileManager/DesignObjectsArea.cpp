@@ -35,15 +35,6 @@ namespace {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// "emboss." then any dots and the line number; absent without digits.
-QorSoftware::optional<uint32_t> EmbossLine(const std::string& path, size_t& end)
-{
-    const int32_t n = PointIndexAt(path, 7, end);
-    if (n < 0)
-        return {};
-    return uint32_t(n);
-}
-
 int32_t Rotation(PointI tile, PointI handle)
 {
     int32_t r = RoundHalfAwayFromZero(std::atan2(double(handle.y) - tile.y, double(handle.x) - tile.x) *
@@ -512,16 +503,7 @@ void SArea::SetPoint(const StrPointIx& path, const PointI* point, const CurvePoi
         return;
     }
     if (StartsWith(p, "emboss.")) {
-        size_t end = 0;
-        const auto n = EmbossLine(p, end);
-        if (!n || *n >= m_emboss->lines.size())
-            return;
-        int32_t t = -1;
-        if (type.overrideType)
-            t = int32_t(*type.overrideType);
-        else if (type.type)
-            t = int32_t(*type.type);
-        if (SetPointFn_Outline(&m_emboss->lines[*n], p.substr(end), point, t))
+        if (SetPoint_MultiLine(p, 7, m_emboss.get(), point, type))
             SetDirty(true);
         return;
     }
@@ -536,12 +518,8 @@ bool SArea::ModifyPointGroup(const StrPointIx& path, const PointI* points, Point
                              EModifyPointGroupOperation operation)
 {
     if (StartsWith(path.str(), "emboss")) {
-        std::vector<ECurvePointType> t;
-        if (!types.empty() && count > 0)
-            for (int32_t i = 0; i < count; ++i)
-                t.push_back(ECurvePointType(types[size_t(i)]));
-        if (ModifyPointGroup_MultiLine(path.str(), "emboss", m_emboss.get(), points, t.empty() ? nullptr : t.data(),
-                                       count, operation, EIsQorBezierCurveAllowed::No) != EPointHelperResult::Done)
+        if (ModifyPointGroup_MultiLine(path.str(), "emboss", m_emboss.get(), points, types, count, operation,
+                                       EIsQorBezierCurveAllowed::No) != EPointHelperResult::Done)
             return false;
         SetDirty(true);
         return true;
@@ -556,9 +534,7 @@ bool SArea::DeletePointGroup(const StrPointIx& path)
 {
     const std::string& p = path.str();
     if (StartsWith(p, "emboss.")) {
-        size_t end = 0;
-        const auto n = EmbossLine(p, end);
-        if (!n || !m_emboss->RemoveLine(*n))
+        if (!DeletePointGroup_MultiLine(p, 7, m_emboss.get()))
             return false;
         SetDirty(true);
         return true;
@@ -588,11 +564,7 @@ bool SArea::InsertPoint(const StrPointIx& path, const PointI& point, const Curve
 {
     const std::string& p = path.str();
     if (StartsWith(p, "emboss.")) {
-        size_t end = 0;
-        const auto n = EmbossLine(p, end);
-        MyObjPtsWithCorners* line = n && *n < m_emboss->lines.size() ? &m_emboss->lines[*n] : nullptr;
-        if (InsertPoint_Impl(n ? p.substr(end) : std::string(), line, point, type, mode, false) !=
-            EInsertPointResult::Inserted)
+        if (!InsertPoint_MultiLine(p, 7, m_emboss.get(), point, type, mode))
             return false;
         SetDirty(true);
         return true;
@@ -856,10 +828,16 @@ public:
     {
         return nullptr; // the satin column is not held here yet
     }
-    std::unique_ptr<MyObject> MakeFeatheredSatin(const PointI*, const int32_t*, uint32_t, uint32_t, uint32_t,
-                                                 int32_t) override
+    std::unique_ptr<MyObject> MakeFeatheredSatin(const PointI* points, const int32_t* types, uint32_t count,
+                                                 uint32_t density, uint32_t stitchLength, int32_t featherSide) override
     {
-        return nullptr;
+        auto satin = std::make_unique<SFeatheredSatin>();
+        if (points && types)
+            satin->SetSatinPoints(points, PointTypeView(types), int32_t(count));
+        satin->density = int32_t(density);
+        satin->stitchLength = int32_t(stitchLength);
+        satin->featherSide = featherSide;
+        return satin;
     }
     std::unique_ptr<MyObject> MakeFillStitch() override { return std::make_unique<SFillStitch>(); }
     std::unique_ptr<MyObject> MakeSatinArea(const PointI* points, const int32_t* types, int32_t count,

@@ -5,6 +5,7 @@
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjectsFactory.h"
 #include "CanFileManager/DesignObjectsLineType.h"
+#include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/ObjectHelpers.h"
 #include "CanFileManager/PointEditing.h"
 #include "CanFileManager/StitchManager.h"
@@ -462,6 +463,13 @@ void RegisterSatinObjects(const Factory::FactoryLock&)
                                                    &Factory::ProductCreatorT<SSatinLine>);
     Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::SatinArea),
                                                    &Factory::ProductCreatorT<SSatinArea>);
+    Factory::FactorySingleton::instance().Register(37, &Factory::ProductCreatorT<SContinuousSatinLike>);
+    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::FeatheredSatin),
+                                                   &Factory::ProductCreatorT<SFeatheredSatin>);
+    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::TaperedMotifs),
+                                                   &Factory::ProductCreatorT<STaperedMotifs>);
+    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::RichelieuBars),
+                                                   &Factory::ProductCreatorT<SRichelieuBars>);
 }
 
 } // namespace ShapeListObjects

@@ -120,6 +120,132 @@ MyObject& CopyEmbossTo(const SelfEmboss* emboss, MyObject& target);
 
 } // namespace SContinuousSatinBaseImpl
 
+// Richelieu bars (type 32): narrow satin bars across the column where the bars
+// generator (RichelieuBars.h) places them, each with underlays of its own, and travel
+// along the column between them.
+class SRichelieuBars : public SContinuousSatinBase {
+public:
+    static constexpr ObjectTypes kObjectType = ObjectTypes::RichelieuBars;
+    static constexpr unsigned kSchema = 1;
+
+    SRichelieuBars();
+    ~SRichelieuBars() override;
+
+    int32_t satinWidth = 20;
+    int32_t satinDensity = 4;
+    int32_t type = 0; // 0 spaced by minGapSize, 1 barCount bars, others no bars
+    int32_t minGapSize = 60;
+    int32_t barCount = 6;
+    bool includeFirstLastBar = true;
+    bool edgeWalkUnderlay = true;
+    bool additionalDZRUnderlay = true;
+    bool withLinkStitchUnderlay = true;
+
+    void SetDefaults();
+
+    std::unique_ptr<MyObject> Create() const override { return std::make_unique<SRichelieuBars>(); }
+    void CopyProperties(const MyObject* other) override;
+    std::unique_ptr<MyObject> ConvertObject(unsigned target, unsigned option) const override;
+    ObjectTypes ObjectName() const override { return kObjectType; }
+    unsigned ObjectSchema() const override { return kSchema; }
+    std::unique_ptr<MyObject> Clone() const override;
+    QorSoftware::optional<unsigned> AdjustedWriteSchema(SchemaTriple schema) const override;
+    // Schemas 0 and 1 hold the same payload.
+    void Serialize(QorSoftware::CBaseArchiver& ar, SchemaTriple schema) override;
+    void WriteKeyValue(IKeyValueTreeWriter& writer) const override;
+    // A gap of 0 or less (type 0) and a negative count (type 1) make no bars, as other
+    // types do: one stitch at the column's last point.
+    void CreateStitches(ICreateStitchesContext& context) const override;
+    void Accept(MyObjectVisitorBase& v) override { AcceptVisitor(*this, v); }
+    void AcceptConst(MyObjectVisitorBase& v) const override { AcceptVisitor(*this, v); }
+
+    // One bar from a to b: the underlays this object asks for, then the satin; it
+    // ends at b. Nothing for a bar of no length.
+    void MakeSatinColumnBar(ICreateStitchesContext& ctx, const PointI& a, const PointI& b, int32_t width,
+                            int32_t density) const;
+    // A rectangle 4 units inside the bar's ends and (width - 8) / 2 to either side.
+    static void MakeEdgeWalkUnderlayForColumnBar(ICreateStitchesContext& ctx, const PointI& a, const PointI& b,
+                                                 int32_t width);
+    // A straight run a to b and a zigzag of half the amplitude back.
+    static void MakeDoulbeZZRForColumnBar(ICreateStitchesContext& ctx, const PointI& a, const PointI& b,
+                                          int32_t amplitude);
+    // A run along the bar's centre and back with links out to both sides.
+    static void MakeDZRwithLinkingStitch(ICreateStitchesContext& ctx, const PointI& a, const PointI& b,
+                                         int32_t width, int32_t amplitude);
+
+private:
+    // Parallel double zigzag runs spread across a wide bar.
+    static void MakeParallelRunsForColumnBar(ICreateStitchesContext& ctx, const PointI& a, const PointI& b,
+                                             int32_t width);
+    void StitchBars(ICreateStitchesContext& ctx, const std::vector<PointI>& bars, const std::vector<PointI>& travel,
+                    const std::vector<int32_t>& counts, const PointI& last) const;
+};
+
+// A satin column whose edges are feathered by the feather generator (type 35).
+class SFeatheredSatin : public SContinuousSatinBase {
+public:
+    static constexpr ObjectTypes kObjectType = ObjectTypes::FeatheredSatin;
+    static constexpr unsigned kSchema = 1;
+
+    int32_t featherSide = 0; // 0 both sides, 1 and 2 one side
+    int32_t stitchLength = 300;
+    int32_t density = 15;
+
+    std::unique_ptr<MyObject> Create() const override { return std::make_unique<SFeatheredSatin>(); }
+    // The three settings of another feathered satin.
+    void CopyProperties(const MyObject* other) override;
+    // None yet: conversions between the column types are not held here.
+    std::unique_ptr<MyObject> ConvertObject(unsigned, unsigned) const override { return nullptr; }
+    ObjectTypes ObjectName() const override { return kObjectType; }
+    unsigned ObjectSchema() const override { return kSchema; }
+    std::unique_ptr<MyObject> Clone() const override;
+    QorSoftware::optional<unsigned> AdjustedWriteSchema(SchemaTriple schema) const override;
+    // Schemas 0 and 1, the same payload.
+    void Serialize(QorSoftware::CBaseArchiver& ar, SchemaTriple schema) override;
+    void WriteKeyValue(IKeyValueTreeWriter& writer) const override;
+    void CreateStitches(ICreateStitchesContext& context) const override;
+    void Accept(MyObjectVisitorBase& v) override { AcceptVisitor(*this, v); }
+    void AcceptConst(MyObjectVisitorBase& v) const override { AcceptVisitor(*this, v); }
+};
+
+// A row of motifs from the motif databases that follow the column's width (type 31).
+class STaperedMotifs : public SContinuousSatinBase {
+public:
+    static constexpr ObjectTypes kObjectType = ObjectTypes::TaperedMotifs;
+    static constexpr unsigned kSchema = 1;
+
+    int32_t motifId = 575;
+    bool motifReverse = false;
+    bool motifMirror = false;
+    int32_t createType = 0; // 0 spaced by the gap, 1 a number of motifs, others none
+    int32_t minGapSize = 0;
+    int32_t motifCount = 6;
+    bool proportional = true;
+    int32_t stitchLength = 60;
+    bool tripleStitch = false;
+    bool fitToLine = false;
+    int32_t fixedWidth = 150;
+
+    void SetDefaults();
+    std::unique_ptr<MyObject> Create() const override { return std::make_unique<STaperedMotifs>(); }
+    // The eleven settings of another tapered motifs column.
+    void CopyProperties(const MyObject* other) override;
+    // None yet: conversions between the column types are not held here.
+    std::unique_ptr<MyObject> ConvertObject(unsigned, unsigned) const override { return nullptr; }
+    ObjectTypes ObjectName() const override { return kObjectType; }
+    unsigned ObjectSchema() const override { return kSchema; }
+    std::unique_ptr<MyObject> Clone() const override;
+    QorSoftware::optional<unsigned> AdjustedWriteSchema(SchemaTriple schema) const override;
+    // Schemas 0 and 1, the same payload.
+    void Serialize(QorSoftware::CBaseArchiver& ar, SchemaTriple schema) override;
+    void WriteKeyValue(IKeyValueTreeWriter& writer) const override;
+    // The motif source's motif laid along the column by the tapered-motifs generator;
+    // a single stitch at the last point when there is no motif or nothing fits.
+    void CreateStitches(ICreateStitchesContext& context) const override;
+    void Accept(MyObjectVisitorBase& v) override { AcceptVisitor(*this, v); }
+    void AcceptConst(MyObjectVisitorBase& v) const override { AcceptVisitor(*this, v); }
+};
+
 // A closed shape filled with satin stitches steered by direction lines (type 13).
 class SSatinArea : public MyObjectFillCommon, public ISatinAreaDirectionLines, public ISatinPatternView {
 public:

@@ -85,10 +85,28 @@ struct MotifIdentifier {
     int32_t id = 0;
 };
 
-// A motif as the motif subsystem defines it; opaque here.
+// A motif as the motif subsystem defines it; opaque here but for its points.
 class IMotif {
 public:
     virtual ~IMotif() = default;
+    // The needle points with one flag byte each (1 a corner); none unless the motif
+    // subsystem's motif gives them.
+    virtual void ExtractPoints(std::vector<QorSoftware::CommonTypes::PointI>& points,
+                               std::vector<uint8_t>& flags) const
+    {
+        points.clear();
+        flags.clear();
+    }
+};
+
+class CMotifHelper {
+public:
+    static void ExtractPoints(const IMotif& motif, std::vector<QorSoftware::CommonTypes::PointI>& points,
+                              std::vector<uint8_t>& flags)
+    {
+        motif.ExtractPoints(points, flags);
+    }
+    static void Delete(std::shared_ptr<const IMotif>& motif) { motif.reset(); }
 };
 
 class IGetMotifByID {

@@ -4,6 +4,16 @@
 
 namespace ShapeListObjects {
 
+namespace {
+
+MyObjPtsWithCorners* LineAt(const std::string& path, size_t from, Private::MyObjMultiLines* store, size_t& end)
+{
+    const int32_t n = PointIndexAt(path, from, end);
+    return store && n >= 0 && size_t(n) < store->lines.size() ? &store->lines[size_t(n)] : nullptr;
+}
+
+} // namespace
+
 bool EnumDataFnWithExactSearch(const MyObject::EnumCallback& callback, Private::MyObjMultiLines* store,
                                const char* base, const std::string& search, EnumData::Type type, uint32_t flags,
                                const MyObject* owner, ECornerizeLastPoints cornerize)
@@ -38,11 +48,18 @@ EPointHelperResult ModifyPointGroup_MultiLine(const std::string& path, const std
                                               const ECurvePointType* types, int32_t count,
                                               EModifyPointGroupOperation operation, EIsQorBezierCurveAllowed allowed)
 {
+    return ModifyPointGroup_MultiLine(path, base, store, points, PointTypeView(types), count, operation, allowed);
+}
+
+EPointHelperResult ModifyPointGroup_MultiLine(const std::string& path, const std::string& base,
+                                              Private::MyObjMultiLines* store, const PointI* points,
+                                              PointTypeView view, int32_t count, EModifyPointGroupOperation operation,
+                                              EIsQorBezierCurveAllowed allowed)
+{
     if (path.compare(0, base.size(), base) != 0)
         return EPointHelperResult::NotMine;
     if (!store)
         return EPointHelperResult::Refused;
-    const PointTypeView view(types);
     bool done = false;
     if (operation == EModifyPointGroupOperation::Replace) {
         const auto line = ExtractLastIndex(path);
@@ -59,12 +76,37 @@ EPointHelperResult DeletePoint_MultiLine(const std::string& path, const std::str
     if (path.compare(0, prefix.size(), prefix) != 0)
         return EPointHelperResult::NotMine;
     size_t end = 0;
-    const int32_t n = PointIndexAt(path, prefix.size(), end);
+    MyObjPtsWithCorners* line = LineAt(path, prefix.size(), store, end);
     // The rest begins one character behind the digits, whatever that character is.
     const std::string rest = end < path.size() ? path.substr(end + 1) : std::string();
-    MyObjPtsWithCorners* line = store && n >= 0 && size_t(n) < store->lines.size() ? &store->lines[size_t(n)] : nullptr;
     return DeletePoint_Impl(rest, line, required, strict).done ? EPointHelperResult::Done
                                                                : EPointHelperResult::Refused;
+}
+
+bool SetPoint_MultiLine(const std::string& path, size_t from, Private::MyObjMultiLines* store, const PointI* point,
+                        const CurvePointType& type)
+{
+    size_t end = 0;
+    MyObjPtsWithCorners* line = LineAt(path, from, store, end);
+    return line && SetPointFn_Outline(line, path.substr(end), point, type.Effective());
+}
+
+bool DeletePointGroup_MultiLine(const std::string& path, size_t from, Private::MyObjMultiLines* store)
+{
+    size_t end = 0;
+    const int32_t n = PointIndexAt(path, from, end);
+    return store && n >= 0 && store->RemoveLine(uint32_t(n));
+}
+
+bool InsertPoint_MultiLine(const std::string& path, size_t from, Private::MyObjMultiLines* store, const PointI& point,
+                           const CurvePointType& type, EInsertPointMode mode)
+{
+    size_t end = 0;
+    MyObjPtsWithCorners* line = LineAt(path, from, store, end);
+    if (!line)
+        return false;
+    const std::string rest = end < path.size() ? path.substr(end + 1) : std::string();
+    return InsertPoint_Impl(rest, line, point, type, mode, false) == EInsertPointResult::Inserted;
 }
 
 } // namespace ShapeListObjects

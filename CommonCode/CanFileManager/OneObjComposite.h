@@ -36,6 +36,10 @@ public:
     void Accept(MyObjectVisitorBase& visitor) override { AcceptVisitor(*this, visitor); }
     void AcceptConst(MyObjectVisitorBase& visitor) const override { AcceptVisitor(*this, visitor); }
 
+protected:
+    // The new object takes the old one's place, then the old one goes.
+    void ReplaceOneObj(std::unique_ptr<MyObject> object) { m_wrapped = std::move(object); }
+
 private:
     std::unique_ptr<MyObject> m_wrapped;
 };

@@ -74,6 +74,10 @@ public:
                                  int32_t count, int32_t density, int32_t pattern,
                                  QorSoftware::optional<uint32_t> section,
                                  const Properties::FillDensityData2* densityData);
+    // A feathered satin column over interleaved column points (FeatherContinuous.h):
+    // the installed generator's stitches, nothing without one.
+    static void FeatherContinuous(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types,
+                                  int32_t count, int32_t spacing, int32_t stitchLength, int32_t featherType);
 
 private:
     static void StitchOutPutImpl(ICreateStitchesContext& ctx, const PointI& from, const PointI& to,

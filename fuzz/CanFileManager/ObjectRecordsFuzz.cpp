@@ -14,6 +14,12 @@
 // design model's appliqué record.
 // Crosshatch, echo, motif, speciality and multi-wave fills are edited through their
 // own paths, stitched, cloned and converted into every fill type.
+// Satin-like wrappers (around the probe, whose column's emboss lines they read, or any
+// other record) are edited through their emboss and wrapped paths, stitched, cloned,
+// copied and changed into every column kind.
+// Feathered satins and tapered motifs are edited rung by rung, stitched, cloned and copied.
+// Richelieu bars are edited along their column, cloned and stitched with a stand-in bars
+// generator that answers the column's rungs as bars and travel counts taken from the point types.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
@@ -27,6 +33,7 @@
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/DesignObjectsSpecialty.h"
 #include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
+#include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/MultiLinePointPaths.h"
 #include "CanFileManager/DesignObjectsProperties.h"
@@ -36,6 +43,7 @@
 #include "CanFileManager/MyObjPts.h"
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/PointRecords.h"
+#include "CanFileManager/RichelieuBars.h"
 #include "CanFileManager/tests/PlainColumn.h"
 #include "Qh4/IO/Qh4Exception.h"
 
@@ -173,6 +181,9 @@ public:
     void CopyProperties(const MyObject*) override {}
     std::unique_ptr<MyObject> ConvertObject(unsigned, unsigned) const override { return nullptr; }
     std::unique_ptr<MyObject> Clone() const override { return nullptr; }
+    // A wrapper around the probe reads these lines after the probe's record.
+    const SelfEmboss* GetSelfEmboss() const override { return column.GetSelfEmboss(); }
+    SelfEmboss* GetSelfEmboss() override { return column.GetSelfEmboss(); }
     QorSoftware::optional<unsigned> AdjustedWriteSchema(SchemaTriple) const override { return schema; }
     void WriteKeyValue(IKeyValueTreeWriter&) const override {}
     const PointI* GetFirstPoint(std::string*) const override { return nullptr; }
@@ -433,6 +444,143 @@ void EditDecorativeFill(MyObjectWithHoles& fill)
     (void)fill.Clone();
 }
 
+// Every point the wrapper enumerates, the emboss lines and the wrapped object's.
+bool SatinLikeBounded(const SContinuousSatinLike& w)
+{
+    bool bounded = true;
+    size_t points = 0;
+    w.EnumPointDataRO(
+        [&](const std::string&, const EnumData& d, const MyObject*) {
+            if (!d.points)
+                return;
+            bounded = bounded && Bounded(std::vector<PointI>(d.points, d.points + d.count));
+            points += d.count;
+        },
+        nullptr, EnumPointParameters());
+    return bounded && points <= 2000;
+}
+
+void EditSatinLike(SContinuousSatinLike& w)
+{
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    const PointI to{3, 4};
+    const EnumPointParameters parameters(1.0f);
+    const bool bounded = SatinLikeBounded(w);
+    if (bounded)
+        w.EnumPointData([](const std::string&, EnumData&, const MyObject*) { return true; }, nullptr, parameters);
+    for (const char* path : {"emboss.0.1", "emboss..1.0", "emboss.x", "column.1", "outline.0"})
+        w.SetPoint(path, &to, corner, parameters);
+    if (bounded) {
+        w.InsertPoint("emboss.0.1", to, corner, EInsertPointMode::Plain);
+        w.InsertPoint("column.3", to, corner, EInsertPointMode::Plain);
+    }
+    w.DeletePoint("emboss.0.1");
+    w.DeletePoint("column.2");
+    w.DeletePointGroup("emboss.1");
+    const PointI line[2] = {{1, 1}, {2, 2}};
+    const int32_t types[2] = {1, 1};
+    w.ModifyPointGroup("emboss", line, types, 2, EModifyPointGroupOperation::Add);
+    for (uint32_t i = 0; i < 3; ++i)
+        if (auto thread = w.GetInternalThreadAt(i))
+            w.SetInternalThreadAt(i, *thread);
+    (void)w.GetFirstPoint(nullptr);
+    (void)w.GetLastPoint(nullptr);
+    auto clone = w.Clone();
+    w.CopyProperties(clone.get());
+    if (!SatinLikeBounded(w))
+        return;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    w.CreateStitches(*ctx);
+    if (auto* other = clone ? clone->GetAsContinuousSatinLike() : nullptr)
+        for (unsigned kind : {29u, 31u, 32u, 35u})
+            if (other->ConvertInternalSatin(kind, 0))
+                w.MakeSameCompositeType(other, 0);
+    for (unsigned kind : {29u, 31u, 32u, 35u, 13u, 30u})
+        w.ConvertInternalSatin(kind, 0);
+}
+
+// Column paths, stitching on geometry of a real design's size, copies.
+void EditSatinColumn(SContinuousSatinBase& column)
+{
+    const PointI to{-5, 9};
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    column.SetPoint("column.1", &to, corner, EnumPointParameters());
+    column.EnumPointData([](const std::string&, EnumData&, const MyObject*) { return true; }, nullptr,
+                         EnumPointParameters());
+    if (Bounded(column.Column().points)) {
+        for (const char* path : {"column.1", "column.8"})
+            column.InsertPoint(path, {5, 5}, corner, EInsertPointMode::Plain);
+        auto ctx = ICreateStitchesContext::MakeDefault(1.5, 0.5, {});
+        column.CreateStitches(*ctx);
+    }
+    column.DeletePoint("column.2");
+    (void)column.GetFirstPoint(nullptr);
+    (void)column.GetLastPoint(nullptr);
+    auto copy = column.Clone();
+    if (copy)
+        copy->CopyProperties(&column);
+}
+
+// Every rung a bar, the column points as travel, counts as odd as the point types make them.
+class RungBars final : public QorSoftware::IRichelieuBarsGenerator {
+public:
+    void GetRichelieuBars(const QorSoftware::CRichelieuBars& g, double, std::vector<PointI>& bars,
+                          std::vector<PointI>& travel, std::vector<int32_t>& counts) override
+    {
+        Answer(g, bars, travel, counts);
+    }
+    void GetRichelieuBars(const QorSoftware::CRichelieuBars& g, int32_t, std::vector<PointI>& bars,
+                          std::vector<PointI>& travel, std::vector<int32_t>& counts) override
+    {
+        Answer(g, bars, travel, counts);
+    }
+
+private:
+    static void Answer(const QorSoftware::CRichelieuBars& g, std::vector<PointI>& bars, std::vector<PointI>& travel,
+                       std::vector<int32_t>& counts)
+    {
+        bars.assign(g.shapePoints.begin(), g.shapePoints.begin() + long(g.shapePoints.size() / 2 * 2));
+        travel = g.shapePoints;
+        counts.clear();
+        for (int32_t f : g.shapeFlags)
+            counts.push_back(f - 2);
+    }
+};
+
+// The column's point paths, the copies, then the bars over bounded geometry.
+void EditRichelieuBars(SRichelieuBars& bars)
+{
+    const PointI to{7, -7};
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    bars.SetPoint("column.1", &to, corner, EnumPointParameters());
+    bars.DeletePoint("column.2");
+    (void)bars.Clone();
+    SRichelieuBars copy;
+    copy.CopyProperties(&bars);
+    // Every bar is stitched in steps of a few units: small columns of modest bars only.
+    const auto& points = bars.Column().points;
+    const bool small = points.size() <= 64 && std::all_of(points.begin(), points.end(), [](const PointI& p) {
+        return std::abs(int64_t(p.x)) <= 5000 && std::abs(int64_t(p.y)) <= 5000;
+    });
+    if (!small || bars.satinWidth < -1000 || bars.satinWidth > 1000)
+        return;
+    bars.InsertPoint("column.1", {5, 5}, corner, EInsertPointMode::Plain);
+    static RungBars generator;
+    QorSoftware::SetRichelieuBarsGenerator(&generator);
+    for (int32_t type : {bars.type, 0, 1}) {
+        bars.type = type;
+        for (bool first : {true, false}) {
+            bars.includeFirstLastBar = first;
+            auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+            bars.CreateStitches(*ctx);
+        }
+    }
+    QorSoftware::SetRichelieuBarsGenerator(nullptr);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -482,11 +630,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             EditArea(*area);
         if (IsLegacy(*object))
             EditLegacy(*object);
+        if (auto* wrapper = object->GetAsContinuousSatinLike())
+            EditSatinLike(*wrapper);
         if (auto* drawing = dynamic_cast<SAppliqueDrawing*>(object.get()))
             EditAppliqueDrawing(*drawing);
         if (IsDecorativeFill(*object))
             if (auto* fill = dynamic_cast<MyObjectWithHoles*>(object.get()))
                 EditDecorativeFill(*fill);
+        if (object->ObjectName() == ObjectTypes::FeatheredSatin || object->ObjectName() == ObjectTypes::TaperedMotifs)
+            EditSatinColumn(*object->GetAsContinuousSatinBase());
+        if (auto* bars = dynamic_cast<SRichelieuBars*>(object.get()))
+            EditRichelieuBars(*bars);
     }
     return 0;
 }

@@ -1,0 +1,23 @@
+#include "CanFileManager/FeatherContinuous.h"
+
+#include "CanFileManager/StitchManager.h"
+
+#include <atomic>
+
+namespace ShapeListObjects {
+
+namespace {
+std::atomic<IFeatherContinuous*> g_featherContinuous{nullptr};
+}
+
+IFeatherContinuous* GetFeatherContinuous() { return g_featherContinuous.load(); }
+void SetFeatherContinuous(IFeatherContinuous* generator) { g_featherContinuous.store(generator); }
+
+void CStitchManager::FeatherContinuous(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types,
+                                       int32_t count, int32_t spacing, int32_t stitchLength, int32_t featherType)
+{
+    if (auto* generator = GetFeatherContinuous())
+        generator->FeatherContinuous(ctx, points, types, count, spacing, stitchLength, featherType);
+}
+
+} // namespace ShapeListObjects
