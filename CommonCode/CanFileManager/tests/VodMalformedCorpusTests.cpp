@@ -7,6 +7,7 @@
 #include "CanFileManager/DesignObjectsArea.h"
 #include "CanFileManager/DesignObjectsFactory.h"
 #include "CanFileManager/DesignObjectsFillType.h"
+#include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/GroupObject.h"
 #include "CanFileManager/LineObjects.h"
@@ -187,6 +188,41 @@ std::unique_ptr<_SGroup_> GroupOfTwo()
     return group;
 }
 
+constexpr uint32_t kColumnTypes[] = {29, 31, 32, 35};
+
+// A column of four rungs made by the factory; null for a type not registered.
+std::unique_ptr<MyObject> Column(uint32_t type)
+{
+    auto object = Factory::FactorySingleton::instance().Create(type);
+    auto* column = object ? object->GetAsContinuousSatinBase() : nullptr;
+    if (column == nullptr)
+        return nullptr;
+    const PointI rungs[] = {{0, 0}, {0, 40}, {100, 0}, {100, 40}, {200, 10}, {200, 50}, {300, 0}, {300, 40}};
+    const ECurvePointType types[8] = {};
+    column->SetSatinPoints(rungs, PointTypeView(types), 8);
+    return object;
+}
+
+// The column wrapped, with one emboss line.
+std::unique_ptr<SContinuousSatinLike> Wrapped(std::unique_ptr<MyObject> column)
+{
+    auto wrapper = std::make_unique<SContinuousSatinLike>(std::move(column));
+    const PointI line[] = {{50, 20}, {250, 30}};
+    const ECurvePointType corners[] = {ECurvePointType::CornerPoint, ECurvePointType::CornerPoint};
+    EXPECT_TRUE(wrapper->ModifyPointGroup(StrPointIx("emboss"), line, PointTypeView(corners), 2,
+                                          EModifyPointGroupOperation::Add));
+    return wrapper;
+}
+
+// The first column type there is, wrapped; null before any is registered.
+std::unique_ptr<SContinuousSatinLike> AnyWrappedColumn()
+{
+    for (uint32_t type : kColumnTypes)
+        if (auto column = Column(type))
+            return Wrapped(std::move(column));
+    return nullptr;
+}
+
 std::unique_ptr<SColourStitch> RedColour()
 {
     return std::make_unique<SColourStitch>(
@@ -208,8 +244,13 @@ void FillRichList(CShapeList& list)
     const SRunningStitch line(kSquare, PointTypeView(kCorners), 4);
     const auto fill = FillWithHoleAndMarkers();
     for (uint32_t type : Factory::FactorySingleton::instance().RegisteredTypes()) {
-        if (auto object = Factory::FactorySingleton::instance().Create(type))
+        // A wrapper as the factory makes it holds nothing it could store.
+        if (auto object = Factory::FactorySingleton::instance().Create(type); object && type != 37)
             list.push_back(object.release());
+        if (auto column = Column(type)) {
+            list.push_back(Column(type).release());
+            list.push_back(Wrapped(std::move(column)).release());
+        }
         for (const MyObject* source : {static_cast<const MyObject*>(&line), static_cast<const MyObject*>(fill.get())})
             if (auto converted = source->ConvertObject(type, 0))
                 list.push_back(converted.release());
@@ -321,6 +362,23 @@ Bytes GroupsInGroups(size_t depth)
     Bytes innermost = record;
     return WithRecords(EmptyFile(),
                        {NestedRecords(GetLe16(record, 0), GetLe16(record, 2), prefix, {}, innermost, depth - 1)});
+}
+
+// Wrappers each wrapping the next, around a wrapped column with its emboss line.
+Bytes WrappersInWrappers(size_t depth)
+{
+    EXPECT_GE(depth, 1u);
+    auto inner = AnyWrappedColumn();
+    if (!inner)
+        return {};
+    const Bytes innermost = RecordOf(inner.get());
+    SContinuousSatinLike outer(std::move(inner));
+    const Bytes record = RecordOf(&outer);
+    // Body: the wrapped record, then the emboss lines.
+    EXPECT_EQ(Bytes(record.begin() + 8, record.begin() + 8 + std::ptrdiff_t(innermost.size())), innermost);
+    const Bytes suffix(record.begin() + 8 + std::ptrdiff_t(innermost.size()), record.end());
+    return WithRecords(EmptyFile(),
+                       {NestedRecords(GetLe16(record, 0), GetLe16(record, 2), {}, suffix, innermost, depth - 1)});
 }
 
 std::vector<Case> CountCases()
@@ -529,6 +587,13 @@ std::vector<Case> Corpus()
     cases.push_back({"areas_in_areas_100000", AreasInAreas(100000), kVodNotVodOrTruncated});
     cases.push_back({"groups_in_groups_at_the_cap", GroupsInGroups(kMaxRecordNesting), kVodLoaded});
     cases.push_back({"groups_in_groups_100000", GroupsInGroups(100000), kVodNotVodOrTruncated});
+    if (AnyWrappedColumn()) {
+        cases.push_back({"wrapper_in_wrapper", WrappersInWrappers(2), kVodLoaded});
+        cases.push_back({"wrappers_in_wrappers_at_the_cap", WrappersInWrappers(kMaxRecordNesting), kVodLoaded});
+        cases.push_back(
+            {"wrappers_in_wrappers_past_the_cap", WrappersInWrappers(kMaxRecordNesting + 1), kVodNotVodOrTruncated});
+        cases.push_back({"wrappers_in_wrappers_100000", WrappersInWrappers(100000), kVodNotVodOrTruncated});
+    }
     return cases;
 }
 
@@ -624,7 +689,8 @@ void WriteSeeds(const std::vector<Case>& cases)
                 .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
 }
 
-// The records an area (its fill and line part) or a group (its elements) holds.
+// The records an area (its fill and line part), a wrapper (its wrapped object) or a
+// group (its elements) holds.
 std::vector<Block> InnerRecords(const Bytes& file, const Block& record)
 {
     std::vector<Block> inner;
@@ -632,6 +698,8 @@ std::vector<Block> InnerRecords(const Bytes& file, const Block& record)
         inner.push_back(BlockAt(file, record.Start()));
         inner.push_back(BlockAt(file, inner[0].End() + 1)); // after hasFill
     }
+    if (record.id == uint16_t(ObjectTypes::ContinuousSatinLike))
+        inner.push_back(BlockAt(file, record.Start()));
     if (record.id == uint16_t(ObjectTypes::Group)) {
         const size_t countAt = record.Start() + 4 + GetLe32(file, record.Start()); // after the id
         size_t at = countAt + 4;
@@ -644,7 +712,7 @@ std::vector<Block> InnerRecords(const Bytes& file, const Block& record)
 }
 
 // Every chunk, header sub-chunk and object record of the file (with the records of its
-// areas and groups) cut at every length, with the lengths around it shrunk to match.
+// areas, wrappers and groups) cut at every length, with the lengths around it shrunk to match.
 template <class Each>
 void ForEveryCut(const Bytes& file, const Each& each)
 {
@@ -719,4 +787,19 @@ TEST(VodMalformedCorpus, EveryTruncationOfAFileWithEveryTypeIsStatusOne)
         const Bytes cut(rich.begin(), rich.begin() + std::ptrdiff_t(size));
         ASSERT_EQ(LoadWatched(cut, list), kVodNotVodOrTruncated) << "cut at " << size;
     }
+}
+
+// The outer wrapper stores the lines of the column inside the inner one a second time;
+// reading them again must not add them to the column twice.
+TEST(VodMalformedCorpus, AWrapperInAWrapperReadsItsEmbossLinesOnce)
+{
+    const Bytes file = WrappersInWrappers(3);
+    if (file.empty())
+        GTEST_SKIP() << "no column type registered";
+    CShapeList list;
+    ASSERT_EQ(LoadWatched(file, list), kVodLoaded);
+    ASSERT_EQ(list.entries().size(), 1u);
+    const SelfEmboss* lines = list.entries().front()->object->GetSelfEmboss();
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->lines.size(), 1u);
 }
