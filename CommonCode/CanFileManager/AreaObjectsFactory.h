@@ -42,8 +42,8 @@ public:
     }
 };
 
-// The factory of the objects this module holds (areas, fills, satin areas and feathered
-// satins; no satin columns yet), installed from the start.
+// The factory of the objects this module holds (areas, fills, satin areas, satin
+// columns and feathered satins), installed from the start.
 IAreaObjectsFactory& DefaultAreaObjectsFactory();
 // The default factory unless another was set; null once null was set. Not owned.
 IAreaObjectsFactory* GetAreaObjectsFactory();

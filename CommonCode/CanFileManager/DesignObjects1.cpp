@@ -498,15 +498,4 @@ void SAlignment::CreateStitches(ICreateStitchesContext& ctx) const
     });
 }
 
-void RegisterSimpleObjects(const Factory::FactoryLock&)
-{
-    auto& f = Factory::FactorySingleton::instance();
-    f.Register(uint32_t(ObjectTypes::NormalStitch), &Factory::ProductCreatorT<SNormalStitch>);
-    f.Register(uint32_t(ObjectTypes::JumpStitch), &Factory::ProductCreatorT<SJumpStitch>);
-    f.Register(uint32_t(ObjectTypes::StopStitch), &Factory::ProductCreatorT<SStopStitch>);
-    f.Register(uint32_t(ObjectTypes::ColourStitch), &Factory::ProductCreatorT<SColourStitch>);
-    f.Register(uint32_t(ObjectTypes::TieStitch), &Factory::ProductCreatorT<STieStitch>);
-    f.Register(uint32_t(ObjectTypes::Alignment), &Factory::ProductCreatorT<SAlignment>);
-}
-
 } // namespace ShapeListObjects

@@ -9,10 +9,6 @@
 #include <memory>
 #include <string>
 
-namespace ShapeListObjects::Factory {
-class FactoryLock;
-}
-
 namespace ShapeListObjects {
 
 // The shared operations of the simple objects; every one of them answers null for
@@ -192,8 +188,5 @@ public:
     void Accept(MyObjectVisitorBase& v) override { AcceptVisitor(*this, v); }
     void AcceptConst(MyObjectVisitorBase& v) const override { AcceptVisitor(*this, v); }
 };
-
-// Registers the six classes with the factory.
-void RegisterSimpleObjects(const Factory::FactoryLock& lock);
 
 } // namespace ShapeListObjects

@@ -823,10 +823,17 @@ namespace {
 
 class AreaObjects final : public IAreaObjectsFactory {
 public:
-    std::unique_ptr<MyObject> MakeContinuousSatin(const PointI*, const int32_t*, uint32_t, uint32_t, uint32_t,
-                                                  uint32_t) override
+    std::unique_ptr<MyObject> MakeContinuousSatin(const PointI* points, const int32_t* types, uint32_t count,
+                                                  uint32_t density, uint32_t compensation,
+                                                  uint32_t patternNumber) override
     {
-        return nullptr; // the satin column is not held here yet
+        auto satin = std::make_unique<SContinuousSatin>();
+        satin->SetSatinPoints(points, PointTypeView(types), int32_t(count));
+        satin->densityData.SetSingleDensity(int32_t(density));
+        satin->compensation = int32_t(compensation);
+        satin->patternNumber = int32_t(patternNumber);
+        satin->SetDirty(true);
+        return satin;
     }
     std::unique_ptr<MyObject> MakeFeatheredSatin(const PointI* points, const int32_t* types, uint32_t count,
                                                  uint32_t density, uint32_t stitchLength, int32_t featherSide) override
@@ -861,11 +868,6 @@ IAreaObjectsFactory& DefaultAreaObjectsFactory()
 {
     static AreaObjects factory;
     return factory;
-}
-
-void RegisterAreaObjects(const Factory::FactoryLock&)
-{
-    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::Area), &Factory::ProductCreatorT<SArea>);
 }
 
 } // namespace ShapeListObjects

@@ -15,10 +15,6 @@
 #include <memory>
 #include <vector>
 
-namespace ShapeListObjects::Factory {
-class FactoryLock;
-}
-
 namespace ShapeListObjects {
 
 class SArea_TmpObjs;
@@ -172,7 +168,5 @@ bool IsClosedShapeType(ObjectTypes type);
 std::unique_ptr<MyObject> ConvertToCompositeType(const MyObject& object, const SelfEmboss* emboss);
 // The number of point groups whose path begins with the prefix.
 uint32_t GetSubPointCount(MyObject& object, const std::string& prefix);
-
-void RegisterAreaObjects(const Factory::FactoryLock& lock);
 
 } // namespace ShapeListObjects

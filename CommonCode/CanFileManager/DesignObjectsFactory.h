@@ -58,6 +58,9 @@ std::unique_ptr<MyObject> ProductCreatorT()
 } // namespace ShapeListObjects::Factory
 
 namespace ShapeListObjects {
-// Registers the classes of the object core itself; run by the factory on first use.
-void RegisterCanTypes(const Factory::FactoryLock& lock);
+// Registers every stitch object type; the factory makes its one instance on first use.
+class RegisterCanTypes {
+public:
+    RegisterCanTypes();
+};
 } // namespace ShapeListObjects

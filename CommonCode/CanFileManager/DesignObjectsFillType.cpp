@@ -340,31 +340,19 @@ void SFillStitch::CreateStitches(ICreateStitchesContext& ctx) const
     });
 }
 
-uint32_t SFillStitch::GetInternalThreadCount() const
-{
-    return densityData.mode == Properties::FillDensityData2::MultiColour ? uint32_t(densityData.markers.size()) : 0;
-}
+uint32_t SFillStitch::GetInternalThreadCount() const { return densityData.InternalThreadCount(); }
 
 QorSoftware::optional<CEmbThread> SFillStitch::GetInternalThreadAt(uint32_t index) const
 {
-    if (index >= GetInternalThreadCount())
-        return {};
-    return densityData.markers[index].thread;
+    return densityData.InternalThreadAt(index);
 }
 
 bool SFillStitch::SetInternalThreadAt(uint32_t index, const CEmbThread& thread)
 {
-    if (index >= GetInternalThreadCount())
+    if (!densityData.SetInternalThreadAt(index, thread))
         return false;
-    densityData.markers[index].thread = thread;
     SetDirty(true);
     return true;
-}
-
-void RegisterFillObjects(const Factory::FactoryLock&)
-{
-    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::FillStitch),
-                                                   &Factory::ProductCreatorT<SFillStitch>);
 }
 
 } // namespace ShapeListObjects

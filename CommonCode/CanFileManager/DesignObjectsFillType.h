@@ -11,10 +11,6 @@
 #include <string>
 #include <vector>
 
-namespace ShapeListObjects::Factory {
-class FactoryLock;
-}
-
 namespace ShapeListObjects {
 
 // The curve-handling flag the fills hand to their scan-line filling.
@@ -146,9 +142,5 @@ public:
 // (30) only when allowArea is set. FillTypeConversion.cpp.
 std::unique_ptr<MyObject> ConvertBetweenFillTypes(unsigned target, const MyObjShapeWithHoles* shape, bool allowArea,
                                                   const MyObject* source);
-
-void RegisterFillObjects(const Factory::FactoryLock& lock);
-// The crosshatch, echo, motif, speciality and multi-wave fills.
-void RegisterDecorativeFillObjects(const Factory::FactoryLock& lock);
 
 } // namespace ShapeListObjects

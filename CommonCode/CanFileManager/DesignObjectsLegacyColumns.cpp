@@ -739,17 +739,4 @@ void _Legacy_SCircleStitch::CreateStitches(ICreateStitchesContext& ctx) const
     });
 }
 
-void RegisterLegacyObjects(const Factory::FactoryLock&)
-{
-    using namespace Factory;
-    auto& factory = FactorySingleton::instance();
-    factory.Register(uint32_t(ObjectTypes::LegacyCircleStitch), &ProductCreatorT<_Legacy_SCircleStitch>);
-    factory.Register(uint32_t(ObjectTypes::LegacyColumnStitch), &ProductCreatorT<_Legacy_SColumnStitch>);
-    factory.Register(uint32_t(ObjectTypes::LegacyCurvedColumn), &ProductCreatorT<_Legacy_SCurvedColumn>);
-    factory.Register(uint32_t(ObjectTypes::LegacyCurvedFeather), &ProductCreatorT<_Legacy_SCurvedFeather>);
-    factory.Register(uint32_t(ObjectTypes::LegacyCircleColumn), &ProductCreatorT<_Legacy_SCircleColumn>);
-    factory.Register(uint32_t(ObjectTypes::LegacyCurvedFeatherOneSide),
-                     &ProductCreatorT<_Legacy_SCurvedFeatherOneSide>);
-}
-
 } // namespace ShapeListObjects

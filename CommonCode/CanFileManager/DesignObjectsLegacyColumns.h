@@ -13,10 +13,6 @@
 #include <string>
 #include <vector>
 
-namespace ShapeListObjects::Factory {
-class FactoryLock;
-}
-
 namespace ShapeListObjects {
 
 // The point operations of the legacy types that own a point list, held in rungs
@@ -210,8 +206,5 @@ public:
     void Accept(MyObjectVisitorBase& v) override { AcceptVisitor(*this, v); }
     void AcceptConst(MyObjectVisitorBase& v) const override { AcceptVisitor(*this, v); }
 };
-
-// Registers the six legacy classes with the factory.
-void RegisterLegacyObjects(const Factory::FactoryLock& lock);
 
 } // namespace ShapeListObjects

@@ -48,6 +48,26 @@ void FillDensityData2::SetSingleDensity(std::pair<int32_t, int32_t> densities)
     mode = SingleDensity;
 }
 
+uint32_t FillDensityData2::InternalThreadCount() const
+{
+    return mode == MultiColour ? uint32_t(markers.size()) : 0;
+}
+
+QorSoftware::optional<QorSoftware::Qh4::CEmbThread> FillDensityData2::InternalThreadAt(uint32_t index) const
+{
+    if (index >= InternalThreadCount())
+        return {};
+    return markers[index].thread;
+}
+
+bool FillDensityData2::SetInternalThreadAt(uint32_t index, const QorSoftware::Qh4::CEmbThread& thread)
+{
+    if (index >= InternalThreadCount())
+        return false;
+    markers[index].thread = thread;
+    return true;
+}
+
 void FillDensityData2::SetMultiDensity(const int32_t* d, int32_t count)
 {
     if (count <= 0 || !d)

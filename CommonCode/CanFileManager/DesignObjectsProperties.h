@@ -2,6 +2,7 @@
 // The density setting of fill and satin objects: one base density and markers along
 // a gradient, each with a density relative to the base and, in the colour mode, a
 // thread; with its object-file and embroidery-design binary forms.
+#include "Fundamentals/Optional.h"
 #include "Qh4/Emb/EmbThread.h"
 #include "Qh4/IO/BaseArchiver.h"
 
@@ -46,6 +47,11 @@ public:
     // Absolute densities into 2 to 40; a base density of 0 leaves the markers alone.
     void FixDensityOutOfRange();
     void SortByPosition();
+
+    // The marker threads an owner exposes as its own: only in the colour mode.
+    uint32_t InternalThreadCount() const;
+    QorSoftware::optional<QorSoftware::Qh4::CEmbThread> InternalThreadAt(uint32_t index) const;
+    bool SetInternalThreadAt(uint32_t index, const QorSoftware::Qh4::CEmbThread& thread);
 
     // Threads as colour records.
     void SerializeCD(QorSoftware::CBaseArchiver& ar);

@@ -457,19 +457,4 @@ MyObject& CopyEmbossTo(const SelfEmboss* emboss, MyObject& target)
 
 } // namespace SContinuousSatinBaseImpl
 
-void RegisterSatinObjects(const Factory::FactoryLock&)
-{
-    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::SatinLine),
-                                                   &Factory::ProductCreatorT<SSatinLine>);
-    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::SatinArea),
-                                                   &Factory::ProductCreatorT<SSatinArea>);
-    Factory::FactorySingleton::instance().Register(37, &Factory::ProductCreatorT<SContinuousSatinLike>);
-    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::FeatheredSatin),
-                                                   &Factory::ProductCreatorT<SFeatheredSatin>);
-    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::TaperedMotifs),
-                                                   &Factory::ProductCreatorT<STaperedMotifs>);
-    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::RichelieuBars),
-                                                   &Factory::ProductCreatorT<SRichelieuBars>);
-}
-
 } // namespace ShapeListObjects

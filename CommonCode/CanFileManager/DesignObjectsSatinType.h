@@ -14,10 +14,6 @@
 #include <string>
 #include <vector>
 
-namespace ShapeListObjects::Factory {
-class FactoryLock;
-}
-
 namespace ShapeListObjects {
 
 class SSatinLine : public LineObjectT<ObjectTypes::SatinLine, 2> {
@@ -119,6 +115,60 @@ bool GetOppositeSidePoint(PointI& out, int32_t position, int32_t rangeStart, int
 MyObject& CopyEmbossTo(const SelfEmboss* emboss, MyObject& target);
 
 } // namespace SContinuousSatinBaseImpl
+
+// The satin column (type 29): one continuous satin over the column, widened by the
+// compensation, with optional edge-walk and zigzag underlays and density data that
+// may carry one thread per marker.
+class SContinuousSatin : public SContinuousSatinBase, public IInternalThreads {
+public:
+    static constexpr ObjectTypes kObjectType = ObjectTypes::ContinuousSatin;
+    static constexpr unsigned kSchema = 3;
+    static constexpr uint32_t kZigzagUnderlay = 1;
+    static constexpr uint32_t kEdgeWalkUnderlay = 2;
+
+    SContinuousSatin();
+    ~SContinuousSatin() override;
+    void SetDefaults();
+
+    int32_t compensation = 0; // percent of each rung added on either side
+    int32_t patternNumber = 0;
+    uint32_t flags = 0;
+    Properties::FillDensityData2 densityData;
+
+    bool ZigzagUnderlay() const { return (flags & kZigzagUnderlay) != 0; }
+    bool EdgeWalkUnderlay() const { return (flags & kEdgeWalkUnderlay) != 0; }
+
+    // The two lines inset from the sides of the scaled column, thinned to every third
+    // point without trim points at either end; empty when the column has one rung.
+    std::pair<std::vector<PointI>, std::vector<PointI>> GetShrinkLines(std::vector<PointI> scaled,
+                                                                       int32_t compensationPercent, int32_t inset,
+                                                                       int32_t trim) const;
+    bool MakeEdgewalkUnderlay(ICreateStitchesContext& context, const std::vector<PointI>& scaled) const;
+    bool MakeZigzagUnderlay(ICreateStitchesContext& context, const std::vector<PointI>& scaled) const;
+    // The four values of the oldest schema alone.
+    void SerializeWV0(QorSoftware::CBaseArchiver& ar);
+
+    std::unique_ptr<MyObject> Create() const override { return std::make_unique<SContinuousSatin>(); }
+    void CopyProperties(const MyObject* other) override;
+    std::unique_ptr<MyObject> ConvertObject(unsigned target, unsigned option) const override;
+    ObjectTypes ObjectName() const override { return kObjectType; }
+    unsigned ObjectSchema() const override { return kSchema; }
+    std::unique_ptr<MyObject> Clone() const override;
+    QorSoftware::optional<unsigned> AdjustedWriteSchema(SchemaTriple schema) const override;
+    // Schemas 0 to 3; 0 with the older pattern numbers and a single density.
+    void Serialize(QorSoftware::CBaseArchiver& ar, SchemaTriple schema) override;
+    void WriteKeyValue(IKeyValueTreeWriter& writer) const override;
+    void CreateStitches(ICreateStitchesContext& context) const override;
+    void Accept(MyObjectVisitorBase& v) override { AcceptVisitor(*this, v); }
+    void AcceptConst(MyObjectVisitorBase& v) const override { AcceptVisitor(*this, v); }
+
+    uint32_t GetInternalThreadCount() const override { return densityData.InternalThreadCount(); }
+    QorSoftware::optional<QorSoftware::Qh4::CEmbThread> GetInternalThreadAt(uint32_t index) const override
+    {
+        return densityData.InternalThreadAt(index);
+    }
+    bool SetInternalThreadAt(uint32_t index, const QorSoftware::Qh4::CEmbThread& thread) override;
+};
 
 // Richelieu bars (type 32): narrow satin bars across the column where the bars
 // generator (RichelieuBars.h) places them, each with underlays of its own, and travel
@@ -324,7 +374,5 @@ private:
 // The satin pattern numbers of the oldest schemas in today's numbering; 0 for numbers
 // the table does not know.
 uint32_t MapToNewPatternNumber(int64_t oldNumber);
-
-void RegisterSatinObjects(const Factory::FactoryLock& lock);
 
 } // namespace ShapeListObjects

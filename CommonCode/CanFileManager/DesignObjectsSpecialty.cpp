@@ -59,14 +59,6 @@ void OutputStitches(ICreateStitchesContext& ctx, const std::vector<std::vector<P
     }
 }
 
-template <int SubType>
-std::unique_ptr<MyObject> MakeOfSubType()
-{
-    auto o = std::make_unique<SSpecialityFill>();
-    o->subType = SubType;
-    return o;
-}
-
 } // namespace
 
 SSpecialityFill::SSpecialityFill() { SetDefaults(); }
@@ -372,17 +364,6 @@ void SSpecialityFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
     }
     default: break;
     }
-}
-
-void RegisterSpecialityFill(const Factory::FactoryLock&)
-{
-    auto& f = Factory::FactorySingleton::instance();
-    f.Register(uint32_t(ObjectTypes::SpecialityFill), &Factory::ProductCreatorT<SSpecialityFill>);
-    f.Register(uint32_t(ObjectTypes::SpecialityFill0), &MakeOfSubType<0>);
-    f.Register(uint32_t(ObjectTypes::SpecialityFill1), &MakeOfSubType<1>);
-    f.Register(uint32_t(ObjectTypes::SpecialityFill2), &MakeOfSubType<2>);
-    f.Register(uint32_t(ObjectTypes::SpecialityFill3), &MakeOfSubType<3>);
-    f.Register(uint32_t(ObjectTypes::SpecialityFill4), &MakeOfSubType<4>);
 }
 
 } // namespace ShapeListObjects

@@ -75,12 +75,13 @@ private:
     void StitchShapeImpl(ICreateStitchesContext& context) const;
 };
 
-} // namespace ShapeListObjects
-
-namespace ShapeListObjects::Factory {
-class FactoryLock;
+// The factory's creator of speciality fills of one sub-type (ids 21 to 25).
+template <int SubType>
+std::unique_ptr<MyObject> SpecialityFillCreator()
+{
+    auto o = std::make_unique<SSpecialityFill>();
+    o->subType = SubType;
+    return o;
 }
-namespace ShapeListObjects {
-// Type 20 and its sub-types 21 to 25.
-void RegisterSpecialityFill(const Factory::FactoryLock& lock);
+
 } // namespace ShapeListObjects

@@ -531,10 +531,4 @@ void SAppliqueDrawing::CreateStitches(ICreateStitchesContext& context) const
     context.PopCurrentObject();
 }
 
-void RegisterAppliqueDrawing(const Factory::FactoryLock&)
-{
-    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::AppliqueDrawing),
-                                                   &Factory::ProductCreatorT<SAppliqueDrawing>);
-}
-
 } // namespace ShapeListObjects

@@ -104,6 +104,4 @@ std::unique_ptr<QorSoftware::Qh4::CEmbStitch> CreateAppliqueFromData(const Appli
 void Convert(const SAppliqueDrawing& drawing, QorSoftware::Qh4::AppliqueData& record);
 void Convert(const QorSoftware::Qh4::AppliqueData& record, SAppliqueDrawing& drawing);
 
-void RegisterAppliqueDrawing(const Factory::FactoryLock& lock);
-
 } // namespace ShapeListObjects

@@ -122,15 +122,4 @@ std::unique_ptr<MyObject> ConvertBetweenFillTypes(unsigned target, const MyObjSh
     return made;
 }
 
-void RegisterDecorativeFillObjects(const Factory::FactoryLock& lock)
-{
-    auto& f = Factory::FactorySingleton::instance();
-    f.Register(uint32_t(ObjectTypes::CrosshatchFill), &Factory::ProductCreatorT<SCrosshatchFill>);
-    f.Register(uint32_t(ObjectTypes::CurvedCrosshatchFill), &Factory::ProductCreatorT<SCurvedCrosshatchFill>);
-    f.Register(uint32_t(ObjectTypes::EchoFill), &Factory::ProductCreatorT<SEchoFill>);
-    f.Register(uint32_t(ObjectTypes::MotifFill), &Factory::ProductCreatorT<SMotifFill>);
-    f.Register(uint32_t(ObjectTypes::VadadAderFill), &Factory::ProductCreatorT<SVadadAderFill>);
-    RegisterSpecialityFill(lock);
-}
-
 } // namespace ShapeListObjects

@@ -120,9 +120,4 @@ void IterateGroup(_SGroup_& group, bool includeGroups, const IterateGroupCallbac
     }
 }
 
-void RegisterGroupObjects(const Factory::FactoryLock&)
-{
-    Factory::FactorySingleton::instance().Register(uint32_t(ObjectTypes::Group), &Factory::ProductCreatorT<_SGroup_>);
-}
-
 } // namespace ShapeListObjects

@@ -13,10 +13,6 @@
 #include <type_traits>
 #include <vector>
 
-namespace ShapeListObjects::Factory {
-class FactoryLock;
-}
-
 namespace ShapeListObjects {
 
 class _SGroup_ : public MyObjectT<ObjectTypes::Group, 0> {
@@ -81,7 +77,5 @@ using IterateGroupCallback = std::function<void(const std::shared_ptr<MyObjectWr
 // Depth first: a group before its elements, elements in list order; includeGroups
 // also reports the groups (the starting one with an empty wrapper and no parent).
 void IterateGroup(_SGroup_& group, bool includeGroups, const IterateGroupCallback& callback);
-
-void RegisterGroupObjects(const Factory::FactoryLock& lock);
 
 } // namespace ShapeListObjects

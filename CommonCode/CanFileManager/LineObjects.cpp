@@ -672,14 +672,4 @@ MotifRun::EQorCurveHandling CurveHandlingFromAreaDivivirion(const ICreateStitche
     return MotifRun::EQorCurveHandling::Default;
 }
 
-void RegisterLineObjects(const Factory::FactoryLock&)
-{
-    auto& f = Factory::FactorySingleton::instance();
-    f.Register(uint32_t(ObjectTypes::RunningStitch), &Factory::ProductCreatorT<SRunningStitch>);
-    f.Register(uint32_t(ObjectTypes::DoubleStitch), &Factory::ProductCreatorT<SDoubleStitch>);
-    f.Register(uint32_t(ObjectTypes::TripleStitch), &Factory::ProductCreatorT<STripleStitch>);
-    f.Register(uint32_t(ObjectTypes::MotifLine), &Factory::ProductCreatorT<SMotifLine>);
-    f.Register(uint32_t(ObjectTypes::DoubleStitchZZR), &Factory::ProductCreatorT<SDoubleStitchZZR>);
-}
-
 } // namespace ShapeListObjects

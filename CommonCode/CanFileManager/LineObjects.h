@@ -11,10 +11,6 @@
 #include <string>
 #include <vector>
 
-namespace ShapeListObjects::Factory {
-class FactoryLock;
-}
-
 namespace ShapeListObjects {
 
 // The shared state and point operations of the line objects; the group is "outline".
@@ -240,7 +236,5 @@ std::unique_ptr<MyObject> ConvertBetweenLineTypes(unsigned target, const PointI*
 
 // The curve handling the satin line asks of the context: always 0.
 MotifRun::EQorCurveHandling CurveHandlingFromAreaDivivirion(const ICreateStitchesContext& context);
-
-void RegisterLineObjects(const Factory::FactoryLock& lock);
 
 } // namespace ShapeListObjects

@@ -1,5 +1,6 @@
 #include "CanFileManager/StitchManager.h"
 
+#include "CanFileManager/CreateStitches/CurveRep.h"
 #include "CanFileManager/LineGenerators.h"
 
 #include "Maths/PixelLines.h"
@@ -342,6 +343,26 @@ void CStitchManager::Emboss(ICreateStitchesContext& ctx, const PointI* points, c
 {
     if (auto* generators = GetLineGenerators())
         generators->Emboss(ctx, points, types, count, stitchCount, colourCount);
+}
+
+void CStitchManager::RunningStitch(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types,
+                                   int32_t count, uint32_t stitchLength, int32_t)
+{
+    auto* generators = GetLineGenerators();
+    if (!generators || !points || !types || count <= 0)
+        return;
+    CCurveRep rep(points, PointTypeView(types), uint64_t(count), false);
+    generators->RunDblTripleStitch(ctx, rep, stitchLength, ERunType::Running, {});
+}
+
+void CStitchManager::ColumnStitch(ICreateStitchesContext& ctx, const PointI* points, int32_t density,
+                                  int32_t pattern)
+{
+    auto* generators = GetLineGenerators();
+    if (!generators || !points)
+        return;
+    const PointI four[4] = {points[0], points[1], points[2], points[3]};
+    generators->ColumnStitch(ctx, four, uint32_t(density), uint32_t(pattern));
 }
 
 } // namespace ShapeListObjects

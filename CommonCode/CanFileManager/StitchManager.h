@@ -78,6 +78,12 @@ public:
     // the installed generator's stitches, nothing without one.
     static void FeatherContinuous(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types,
                                   int32_t count, int32_t spacing, int32_t stitchLength, int32_t featherType);
+    // Running stitches along the corner-flag curve through the points, and a plain satin
+    // column over two rungs (points 0, 1 then 2, 3): the installed line generators'
+    // (LineGenerators.h), nothing without them.
+    static void RunningStitch(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types,
+                              int32_t count, uint32_t stitchLength, int32_t curveHandling);
+    static void ColumnStitch(ICreateStitchesContext& ctx, const PointI* points, int32_t density, int32_t pattern);
 
 private:
     static void StitchOutPutImpl(ICreateStitchesContext& ctx, const PointI& from, const PointI& to,

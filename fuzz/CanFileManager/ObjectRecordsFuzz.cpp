@@ -20,6 +20,7 @@
 // Feathered satins and tapered motifs are edited rung by rung, stitched, cloned and copied.
 // Richelieu bars are edited along their column, cloned and stitched with a stand-in bars
 // generator that answers the column's rungs as bars and travel counts taken from the point types.
+// Satin columns are edited rung by rung, their marker threads set, cloned and stitched.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
@@ -48,6 +49,7 @@
 #include "Qh4/IO/Qh4Exception.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
@@ -581,6 +583,37 @@ void EditRichelieuBars(SRichelieuBars& bars)
     QorSoftware::SetRichelieuBarsGenerator(nullptr);
 }
 
+// The underlays rasterise the sides widened by compensation percent; the control
+// polygon, so widened, bounds how long those pixel lines can be.
+bool ColumnBounded(const SContinuousSatin& c)
+{
+    const auto& p = c.Column().points;
+    if (!Bounded(p) || c.compensation < -100 || c.compensation > 100)
+        return false;
+    double length = 0;
+    for (size_t i = 1; i < p.size(); ++i)
+        length += std::hypot(double(p[i].x) - p[i - 1].x, double(p[i].y) - p[i - 1].y);
+    return length * (1 + std::abs(c.compensation) / 50.0) < 2e6;
+}
+
+void EditContinuousSatin(SContinuousSatin& c)
+{
+    const PointI to{7, -7};
+    CurvePointType corner;
+    corner.type = ECurvePointType::CornerPoint;
+    c.SetPoint("column.1", &to, corner, EnumPointParameters());
+    for (uint32_t i = 0; i < 3; ++i)
+        if (auto thread = c.GetInternalThreadAt(i))
+            c.SetInternalThreadAt(i, *thread);
+    (void)c.Clone();
+    if (ColumnBounded(c)) {
+        c.InsertPoint("column.3", {5, 5}, corner, EInsertPointMode::Plain);
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 0.5, {});
+        c.CreateStitches(*ctx);
+    }
+    c.DeletePoint("column.2");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -634,6 +667,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             EditSatinLike(*wrapper);
         if (auto* drawing = dynamic_cast<SAppliqueDrawing*>(object.get()))
             EditAppliqueDrawing(*drawing);
+        if (auto* column = dynamic_cast<SContinuousSatin*>(object.get()))
+            EditContinuousSatin(*column);
         if (IsDecorativeFill(*object))
             if (auto* fill = dynamic_cast<MyObjectWithHoles*>(object.get()))
                 EditDecorativeFill(*fill);

@@ -1,6 +1,7 @@
 #include "CanFileManager/AreaObjectsFactory.h"
 #include "CanFileManager/DesignObjectsFactory.h"
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
+#include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/Lagrange4ToCardinal.h"
 #include "CanFileManager/MyObjectRW.h"
 #include "FakeObjects.h"
@@ -633,8 +634,21 @@ TEST(LegacyObjects, ConversionsBetweenTheLegacyTypes)
 
 TEST(LegacyObjects, SatinConversionsGoThroughTheInstalledFactory)
 {
+    // The default factory makes the satin column itself.
+    {
+        auto real = _Legacy_SColumnStitch(kFour, 5, 7, 12).ConvertObject(29, 0);
+        const auto* column = dynamic_cast<const SContinuousSatin*>(real.get());
+        ASSERT_TRUE(column);
+        EXPECT_EQ(column->Column().points, std::vector<PointI>(kFour, kFour + 4));
+        EXPECT_EQ(column->densityData.baseDensity, 5);
+        EXPECT_EQ(column->compensation, 12);
+        EXPECT_EQ(column->patternNumber, 7);
+    }
     // No factory installed: nothing to convert into.
+    IAreaObjectsFactory* previous = GetAreaObjectsFactory();
+    SetAreaObjectsFactory(nullptr);
     EXPECT_EQ(_Legacy_SColumnStitch(kFour, 4, 0, 0).ConvertObject(29, 0), nullptr);
+    SetAreaObjectsFactory(previous);
 
     FakeAreaFactory factory;
     auto satin = _Legacy_SColumnStitch(kFour, 5, 7, 12).ConvertObject(29, 0);

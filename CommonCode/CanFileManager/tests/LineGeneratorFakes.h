@@ -26,6 +26,7 @@ struct RunCall {
     ERunType type;
     uint32_t zigzagWidth;
     bool linking;
+    CCurveRep::PointsAndFlags curve = {}; // the program curve run along
 };
 
 struct EmbossCall {
@@ -43,7 +44,7 @@ public:
     void RunDblTripleStitch(ICreateStitchesContext& ctx, CCurveRep& rep, uint32_t length, ERunType type,
                             DoubleParams params) override
     {
-        runs.push_back({length, type, params.zigzagWidth, params.linking});
+        runs.push_back({length, type, params.zigzagWidth, params.linking, rep.AsQorCurve()});
         for (const PointI& p : rep.AsQorCurve().first)
             ctx.Add(CEmbStitch(p, EmbStitchType::Stitch, true, true));
     }
@@ -75,7 +76,18 @@ public:
         }
     }
 
+    // Recorded only: the column adds no stitches.
+    void ColumnStitch(ICreateStitchesContext&, const PointI (&p)[4], uint32_t density, uint32_t pattern) override
+    {
+        columns.push_back({{p[0], p[1], p[2], p[3]}, density, pattern});
+    }
+
+    struct ColumnStitchCall {
+        std::vector<PointI> points;
+        uint32_t density, pattern;
+    };
     std::vector<RunCall> runs;
+    std::vector<ColumnStitchCall> columns;
     std::vector<std::pair<int32_t, int32_t>> tabs;
     std::vector<EmbossCall> embosses;
 };
@@ -210,6 +222,7 @@ struct ColumnCall {
     int32_t density = 0, pattern = 0;
     QorSoftware::optional<uint32_t> section;
     const Properties::FillDensityData2* densityData = nullptr;
+    QorSoftware::optional<Properties::FillDensityData2> densityCopy; // *densityData, kept
 };
 
 class Columns : public IContinuousColumn {
@@ -222,7 +235,9 @@ public:
                           const Properties::FillDensityData2* densityData) override
     {
         calls.push_back({std::vector<PointI>(points, points + count), std::vector<int32_t>(types, types + count),
-                         density, pattern, section, densityData});
+                         density, pattern, section, densityData, {}});
+        if (densityData)
+            calls.back().densityCopy = *densityData;
         for (const PointI& p : needles)
             ctx.Add(CEmbStitch(p, EmbStitchType::Stitch, true, true));
     }

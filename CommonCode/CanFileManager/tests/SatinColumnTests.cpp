@@ -24,29 +24,8 @@ namespace {
 
 using TestColumn = Testing::PlainColumn;
 
-// Rungs across two vertical rails, left at x 0 and right at x 100, every 100 down.
-void Ladder(TestColumn& c, int rungs, ECurvePointType type = K)
-{
-    std::vector<PointI> pts;
-    for (int k = 0; k < rungs; ++k) {
-        pts.push_back({0, 100 * k});
-        pts.push_back({100, 100 * k});
-    }
-    c.SetSatinPoints(pts.data(), std::vector<ECurvePointType>(pts.size(), type).data(), int32_t(pts.size()));
-}
-
-// The same in Bézier form: each node with handles 30 above and below it.
-void BezierLadder(TestColumn& c, int rungs)
-{
-    std::vector<PointI> pts;
-    std::vector<ECurvePointType> types;
-    for (int k = 0; k < rungs; ++k)
-        for (int x : {0, 100}) {
-            pts.insert(pts.end(), {{x, 100 * k - 30}, {x, 100 * k}, {x, 100 * k + 30}});
-            types.insert(types.end(), {H, BS, H});
-        }
-    c.SetSatinPoints(pts.data(), types.data(), int32_t(pts.size()));
-}
+using Testing::BezierLadder;
+using Testing::Ladder;
 
 CurvePointType Corner()
 {
