@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <new>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -721,8 +722,13 @@ void ForEveryCut(const Bytes& file, const Each& each)
         if (chunk.id == kHeaderChunk)
             for (const Block& sub : SubChunks(file, chunk))
                 blocks.push_back({sub, {chunk.LengthAt()}});
+        std::set<Bytes> seen; // a record like one already cut would only repeat its cuts
         if (chunk.id == kListChunk)
             for (const Block& record : ListRecords(file, chunk)) {
+                if (!seen.insert(Bytes(file.begin() + std::ptrdiff_t(record.head),
+                                       file.begin() + std::ptrdiff_t(record.End())))
+                         .second)
+                    continue;
                 blocks.push_back({record, {chunk.LengthAt()}});
                 for (const Block& inner : InnerRecords(file, record))
                     blocks.push_back({inner, {record.LengthAt(), chunk.LengthAt()}});
