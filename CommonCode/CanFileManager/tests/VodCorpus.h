@@ -122,7 +122,8 @@ inline Bytes Cut(const Bytes& file, const Block& block, size_t keep, const std::
 // missing or not unique, so a patch never lands on the wrong field.
 inline size_t FindUnique(const Bytes& haystack, const Bytes& needle, size_t from = 0)
 {
-    const auto first = std::search(haystack.begin() + std::ptrdiff_t(from), haystack.end(), needle.begin(), needle.end());
+    const auto first =
+        std::search(haystack.begin() + std::ptrdiff_t(from), haystack.end(), needle.begin(), needle.end());
     if (first == haystack.end()) {
         ADD_FAILURE() << "pattern not found";
         return 0;

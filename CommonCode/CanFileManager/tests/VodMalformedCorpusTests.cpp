@@ -360,9 +360,8 @@ Bytes GroupsInGroups(size_t depth)
     // Body: id (long string, empty), element count; the element follows.
     Bytes prefix(record.begin() + 8, record.end());
     PutLe32(prefix, 4, 1);
-    Bytes innermost = record;
     return WithRecords(EmptyFile(),
-                       {NestedRecords(GetLe16(record, 0), GetLe16(record, 2), prefix, {}, innermost, depth - 1)});
+                       {NestedRecords(GetLe16(record, 0), GetLe16(record, 2), prefix, {}, record, depth - 1)});
 }
 
 // Wrappers each wrapping the next, around a wrapped column with its emboss line.
@@ -400,7 +399,8 @@ std::vector<Case> CountCases()
     cases.push_back({"text_length_huge", Patched32(base, texts.Start() + 8, kHuge), kVodNotVodOrTruncated});
     cases.push_back({"picture_chunk_length_huge", Patched32(base, picture.LengthAt(), kHuge), kVodNotVodOrTruncated});
     // The plain load hands the count to its callback; keeping the picture cannot.
-    cases.push_back({"picture_count_huge", Patched32(base, picture.Start() + kPictureHead - 4, kHuge), kVodLoaded, Saved::Throws});
+    cases.push_back(
+        {"picture_count_huge", Patched32(base, picture.Start() + kPictureHead - 4, kHuge), kVodLoaded, Saved::Throws});
     cases.push_back({"drawing_chunk_length_huge", Patched32(base, drawing.LengthAt(), kHuge), kVodNotVodOrTruncated});
     cases.push_back({"extra_count_huge", Patched32(base, extra.Start(), kHuge), kVodNotVodOrTruncated});
     cases.push_back({"extra_chunk_length_huge", Patched32(base, extra.LengthAt(), kHuge), kVodNotVodOrTruncated});
@@ -783,7 +783,10 @@ TEST_P(VodCutBlocks, EveryBlockCutAtEveryLength)
 
 INSTANTIATE_TEST_SUITE_P(WriteVersions, VodCutBlocks,
                          testing::Values(SchemaWriteVersion::Current, SchemaWriteVersion::Version1,
-                                         SchemaWriteVersion::Version2));
+                                         SchemaWriteVersion::Version2),
+                         [](const testing::TestParamInfo<SchemaWriteVersion>& info) {
+                             return "WriteVersion" + std::to_string(int(info.param));
+                         });
 
 TEST(VodMalformedCorpus, EveryTruncationOfAFileWithEveryTypeIsStatusOne)
 {
