@@ -138,13 +138,14 @@ void FillDensityData2::Serialize(CBaseArchiver& ar, ThreadForm form)
     ar.Ri32(baseDensity, true);
     uint32_t count = 0;
     ar.ReadT(count, true);
-    const int32_t signedCount = int32_t(count);
     // Every marker needs its fields and a thread; a count the data cannot hold is
-    // refused before the list is sized by it.
+    // refused before the list is sized by it. A count that is negative as a signed
+    // value (no writer makes one) is refused too: read as no markers, the markers'
+    // bytes would be taken for the fields after them.
     const uint64_t leastEach = form == ThreadForm::ColourData ? 8 + QorSoftware::kColourDataRecordBytes : 8 + 1;
-    const uint64_t wanted = signedCount >= 1 ? uint64_t(signedCount) : 0;
-    if (wanted > ar.BytesRemaining() / leastEach)
+    if (int32_t(count) < 0 || count > ar.BytesRemaining() / leastEach)
         throw QorSoftware::Archivers::ReadRanOutOfBytes{};
+    const uint64_t wanted = count;
     markers.resize(wanted);
     for (uint64_t i = 0; i < wanted; ++i) {
         auto& m = markers[size_t(i)];

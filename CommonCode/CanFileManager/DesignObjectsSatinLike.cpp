@@ -209,8 +209,14 @@ void SContinuousSatinLike::Serialize(CBaseArchiver& ar, SchemaTriple schema)
     if (!wrapped)
         throw CBaseArchiver::BadSchema{};
     ReplaceOneObj(std::move(wrapped));
-    if (SelfEmboss* store = GetOneObj()->GetSelfEmboss())
-        store->Serialize(ar, Private::MyObjMultiLines::ReadSchemaType::Schema0);
+    if (SelfEmboss* store = GetOneObj()->GetSelfEmboss()) {
+        // Read into a fresh store whose lines then replace the held ones: a wrapped
+        // wrapper shares its column's store and has read these lines into it already,
+        // so appending would double them at every load.
+        SelfEmboss lines;
+        lines.Serialize(ar, Private::MyObjMultiLines::ReadSchemaType::Schema0);
+        store->lines = std::move(lines.lines);
+    }
     SetDirty(true);
 }
 

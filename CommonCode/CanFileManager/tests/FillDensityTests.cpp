@@ -159,12 +159,15 @@ TEST(FillDensity, ModeBytes)
 TEST(FillDensity, DamagedDataGivesAStatus)
 {
     for (Form form : {&FillDensityData2::SerializeCD, &FillDensityData2::SerializeEmb}) {
-        // A marker count the data cannot hold is refused before the list is sized.
-        const Bytes huge{1, 0, 4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3};
-        FillDensityData2 d;
-        Reader r(huge);
-        EXPECT_THROW((d.*form)(r), QorSoftware::Archivers::ReadRanOutOfBytes);
-        EXPECT_EQ(d.markers.size(), 2u);
+        // A marker count the data cannot hold is refused before the list is sized; one
+        // that is negative as a signed value too, not read as no markers.
+        for (uint8_t top : {0x7F, 0xFF}) {
+            const Bytes huge{1, 0, 4, 0, 0, 0, 0xFF, 0xFF, 0xFF, top, 1, 2, 3};
+            FillDensityData2 d;
+            Reader r(huge);
+            EXPECT_THROW((d.*form)(r), QorSoftware::Archivers::ReadRanOutOfBytes) << int(top);
+            EXPECT_EQ(d.markers.size(), 2u);
+        }
 
         FillDensityData2 full;
         Writer w;
