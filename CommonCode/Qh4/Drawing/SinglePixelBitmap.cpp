@@ -243,20 +243,16 @@ void DrawFlat(const Qh4::IEmbSubDesign& design, const RectI& bounds, float zoom,
 {
     // Rows a multiple of 256 bytes apart fall into a few cache sets, so a steep line
     // evicts its own pixels before the next stitch comes back to them; such pictures
-    // are drawn at a padded stride and copied out.
+    // are drawn at a padded stride in the same vector and the rows closed up after.
     const int32_t stride = W % 64 == 0 ? W + 16 : W;
-    std::vector<uint32_t> padded;
-    if (stride == W) {
-        pixels.assign(size_t(W) * size_t(H), background);
-    } else {
-        padded.assign(size_t(stride) * size_t(H), background);
-        pixels.resize(size_t(W) * size_t(H));
-    }
-    uint32_t* const bits = stride == W ? pixels.data() : padded.data();
-    DrawAtStride(design, bounds, zoom, W, H, stride, bits, drawAppliques, transform, needlePointSize);
-    if (stride != W)
-        for (int32_t row = 0; row < H; ++row)
-            std::copy_n(bits + size_t(row) * size_t(stride), W, pixels.data() + size_t(row) * size_t(W));
+    pixels.assign(size_t(stride) * size_t(H), background);
+    DrawAtStride(design, bounds, zoom, W, H, stride, pixels.data(), drawAppliques, transform, needlePointSize);
+    if (stride == W)
+        return;
+    // Each row moves towards the front, never over a row still to be moved.
+    for (int32_t row = 1; row < H; ++row)
+        std::copy_n(pixels.data() + size_t(row) * size_t(stride), W, pixels.data() + size_t(row) * size_t(W));
+    pixels.resize(size_t(W) * size_t(H));
 }
 
 } // namespace
