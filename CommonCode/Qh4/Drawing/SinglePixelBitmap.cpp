@@ -80,7 +80,8 @@ struct CFakeDD3D {
             }
         }
     }
-    static int32_t Round(float v) { return v > 0 ? int32_t(std::floor(v + 0.5f)) : -int32_t(std::floor(0.5f - v)); }
+    // Half away from zero; both sums are positive, where truncation is the floor.
+    static int32_t Round(float v) { return v > 0 ? int32_t(v + 0.5f) : -int32_t(0.5f - v); }
     void ToBitmap(PointI a, int32_t& x, int32_t& y) const
     {
         float fx = float(a.x), fy = float(a.y);
