@@ -15,6 +15,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <typeinfo>
+#include <vector>
 
 namespace QorSoftware::Qh4 {
 
@@ -129,8 +131,26 @@ struct ColourBlockContext {
     const Qh4::Drawing::EmbStitchDrawOpCallback* callback = nullptr;
 };
 
-template <class DrawFn, class SkipFn>
-EDrawOneColourResult DrawOneColour(Qh4::IIterator<Qh4::CEmbStitch>& reader, int& index, int colourIndex,
+// A plain sub-design's stitch list walked in place: no copy and no virtual call per stitch.
+class StitchListReader {
+public:
+    explicit StitchListReader(const std::vector<Qh4::CEmbStitch>& stitches) : m_stitches(stitches) {}
+    void First() { m_pos = 0; }
+    void Next()
+    {
+        if (m_pos < m_stitches.size())
+            ++m_pos;
+    }
+    bool IsDone() const { return m_pos >= m_stitches.size(); }
+    const Qh4::CEmbStitch& GetCurrentItem() const { return m_stitches[m_pos]; }
+
+private:
+    const std::vector<Qh4::CEmbStitch>& m_stitches;
+    size_t m_pos = 0;
+};
+
+template <class Reader, class DrawFn, class SkipFn>
+EDrawOneColourResult DrawOneColour(Reader& reader, int& index, int colourIndex,
                                    EmbStitchDrawOpData& data, const ColourBlockContext& ctx, DrawFn&& draw,
                                    SkipFn&& skip)
 {
@@ -141,7 +161,8 @@ EDrawOneColourResult DrawOneColour(Qh4::IIterator<Qh4::CEmbStitch>& reader, int&
     if (reader.IsDone())
         return EDrawOneColourResult::EndOfStitches;
     for (;;) {
-        const Qh4::CEmbStitch s = reader.GetCurrentItem();
+        // A reference to the design's own stitch, or to the copy an interface reader returns.
+        const Qh4::CEmbStitch& s = reader.GetCurrentItem();
         const int i = index;
         data.stitchIndex = i;
         bool segment = false;
@@ -201,18 +222,13 @@ EDrawOneColourResult DrawOneColour(Qh4::IIterator<Qh4::CEmbStitch>& reader, int&
     }
 }
 
-template <class Drawer>
-void drawLoopT(const Qh4::IEmbSubDesign& design, PointI offset, Drawer& drawer,
-               const Qh4::Drawing::EmbStitchDrawOpCallback& callback, Qh4::Drawing::EmbStitchDrawingFlags flags,
-               const Qh4::Drawing::StitchFilter& filter, const Qh4::BitmapFromDesignTransform& transform,
-               const Qh4::Drawing::CutOutFill& cutOutFill, int first, int last, const CommonTypes::RectI& clip)
+template <class Drawer, class Reader>
+void drawLoopWith(const Qh4::IEmbSubDesign& design, Reader* reader, PointI offset, Drawer& drawer,
+                  const Qh4::Drawing::EmbStitchDrawOpCallback& callback, Qh4::Drawing::EmbStitchDrawingFlags flags,
+                  const Qh4::Drawing::StitchFilter& filter, const Qh4::BitmapFromDesignTransform& transform,
+                  const Qh4::Drawing::CutOutFill& cutOutFill, int first, int last, const CommonTypes::RectI& clip)
 {
     using Qh4::EmbStitchType;
-    if (design.GetColourCount() == 0)
-        return;
-    std::unique_ptr<Qh4::IIterator<Qh4::CEmbStitch>> reader = design.GetStitchReader();
-    if (!reader)
-        return;
     EmbStitchDrawOpData data;
     PostDrawOpState state;
     if (callback)
@@ -263,6 +279,28 @@ void drawLoopT(const Qh4::IEmbSubDesign& design, PointI offset, Drawer& drawer,
             break;
         ++block;
     }
+}
+
+template <class Drawer>
+void drawLoopT(const Qh4::IEmbSubDesign& design, PointI offset, Drawer& drawer,
+               const Qh4::Drawing::EmbStitchDrawOpCallback& callback, Qh4::Drawing::EmbStitchDrawingFlags flags,
+               const Qh4::Drawing::StitchFilter& filter, const Qh4::BitmapFromDesignTransform& transform,
+               const Qh4::Drawing::CutOutFill& cutOutFill, int first, int last, const CommonTypes::RectI& clip)
+{
+    if (design.GetColourCount() == 0)
+        return;
+    // Only the plain class itself: a derived design may read its stitches otherwise.
+    if (typeid(design) == typeid(Qh4::CEmbSubDesign)) {
+        StitchListReader reader(static_cast<const Qh4::CEmbSubDesign&>(design).stitches);
+        drawLoopWith(design, &reader, offset, drawer, callback, flags, filter, transform, cutOutFill, first, last,
+                     clip);
+        return;
+    }
+    std::unique_ptr<Qh4::IIterator<Qh4::CEmbStitch>> reader = design.GetStitchReader();
+    if (!reader)
+        return;
+    drawLoopWith(design, reader.get(), offset, drawer, callback, flags, filter, transform, cutOutFill, first, last,
+                 clip);
 }
 
 // The whole sub-design with the realistic thread into the given renderer.

@@ -17,7 +17,12 @@ struct CFakeDD3D {
     uint32_t red = 0, green = 0, blue = 0;
     bool drawAppliques = false;
     uint32_t* pixels = nullptr;
-    int32_t width = 0, height = 0;
+    int32_t width = 0, height = 0, stride = 0;
+    // The last end in document and bitmap units: stitches chain, so the next line
+    // usually starts there and its start need not be mapped again.
+    PointI lastEnd;
+    int32_t lastX = 0, lastY = 0;
+    bool hasLastEnd = false;
 
     void SetThread(const Qh4::CEmbThread& thread)
     {
@@ -32,7 +37,7 @@ struct CFakeDD3D {
     {
         if (x < 0 || y < 0 || x >= width || y >= height)
             return;
-        uint32_t* p = pixels + (size_t(y) * size_t(width) + size_t(x));
+        uint32_t* p = pixels + (size_t(y) * size_t(stride) + size_t(x));
         const uint32_t d = *p;
         const uint32_t s = red | green << 8 | blue << 16 | 0xFF000000u;
         const uint32_t rb = (((s & 0x00FF00FFu) * 255 + (d & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
@@ -50,8 +55,8 @@ struct CFakeDD3D {
         const uint32_t s = red | green << 8 | blue << 16 | 0xFF000000u;
         const uint32_t kRB = (s & 0x00FF00FFu) * 255 + 0x00800080u;
         const uint32_t kGA = ((s >> 8) & 0x00FF00FFu) * 255 + 0x00800080u;
-        uint32_t* p = pixels + (size_t(y) * size_t(width) + size_t(x));
-        const ptrdiff_t rowStep = ptrdiff_t(stepY) * width;
+        uint32_t* p = pixels + (size_t(y) * size_t(stride) + size_t(x));
+        const ptrdiff_t rowStep = ptrdiff_t(stepY) * stride;
         Over(p, kRB, kGA);
         if (2 * ady < 2 * adx) {
             int32_t e = 2 * ady - adx;
@@ -75,14 +80,23 @@ struct CFakeDD3D {
             }
         }
     }
-    void Line(PointI a, PointI b) const
+    // Half away from zero; both sums are positive, where truncation is the floor.
+    static int32_t Round(float v) { return v > 0 ? int32_t(v + 0.5f) : -int32_t(0.5f - v); }
+    void ToBitmap(PointI a, int32_t& x, int32_t& y) const
     {
-        const auto round = [](float v) { return v > 0 ? int32_t(std::floor(v + 0.5f)) : -int32_t(std::floor(0.5f - v)); };
-        float ax = float(a.x), ay = float(a.y), bx = float(b.x), by = float(b.y);
-        renderer->DocToBmp(ax, ay);
-        renderer->DocToBmp(bx, by);
-        int32_t x = round(ax), y = round(ay);
-        const int32_t x1 = round(bx), y1 = round(by);
+        float fx = float(a.x), fy = float(a.y);
+        renderer->DibPmaRenderer::DocToBmp(fx, fy);
+        x = Round(fx), y = Round(fy);
+    }
+    void Line(PointI a, PointI b)
+    {
+        int32_t x, y, x1, y1;
+        if (hasLastEnd && a.x == lastEnd.x && a.y == lastEnd.y)
+            x = lastX, y = lastY;
+        else
+            ToBitmap(a, x, y);
+        ToBitmap(b, x1, y1);
+        lastEnd = b, lastX = x1, lastY = y1, hasLastEnd = true;
         const int32_t dx = x1 - x, dy = y1 - y;
         const int32_t stepX = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
         const int32_t stepY = dy > 0 ? 1 : (dy < 0 ? -1 : (dx == 0 ? 1 : 0));
@@ -150,12 +164,12 @@ bool HasStitches(const RectI& r)
     return r.left <= r.right && r.top <= r.bottom;
 }
 
-void DrawFlat(const Qh4::IEmbSubDesign& design, const RectI& bounds, float zoom, int32_t W, int32_t H,
-              bool drawAppliques, std::vector<uint32_t>& pixels, Qh4::BitmapFromDesignTransform* transform,
-              float needlePointSize)
+void DrawAtStride(const Qh4::IEmbSubDesign& design, const RectI& bounds, float zoom, int32_t W, int32_t H,
+                int32_t stride, uint32_t* bits, bool drawAppliques, Qh4::BitmapFromDesignTransform* transform,
+                float needlePointSize)
 {
     const float w = float(bounds.right - bounds.left), h = float(bounds.bottom - bounds.top);
-    DibPmaRenderer renderer(pixels.data(), W * 4, W, H, float(W) * 0.5f, float(H) * 0.5f, w * 0.5f, h * 0.5f, zoom,
+    DibPmaRenderer renderer(bits, stride * 4, W, H, float(W) * 0.5f, float(H) * 0.5f, w * 0.5f, h * 0.5f, zoom,
                             zoom);
     // Appliqué pieces are placed with this mapping whether or not the caller asks for it.
     Qh4::BitmapFromDesignTransform mapping;
@@ -168,9 +182,10 @@ void DrawFlat(const Qh4::IEmbSubDesign& design, const RectI& bounds, float zoom,
     DrawLoop::CFakeDD3D drawer;
     drawer.renderer = &renderer;
     drawer.drawAppliques = drawAppliques;
-    drawer.pixels = pixels.data();
+    drawer.pixels = bits;
     drawer.width = W;
     drawer.height = H;
+    drawer.stride = stride;
     DrawLoop::drawLoopT(design, PointI{-bounds.left, -bounds.top}, drawer, {}, Qh4::Drawing::NoFlags, {}, mapping,
                         Qh4::Drawing::CutOutFill(0x0000FF00, -1), 0, DrawLoop::kLastStitch, DrawLoop::kNoClip);
     if (!(needlePointSize > 0))
@@ -222,6 +237,25 @@ void DrawFlat(const Qh4::IEmbSubDesign& design, const RectI& bounds, float zoom,
     }
 }
 
+// Fills pixels with W x H of the background and draws the design on it.
+void DrawFlat(const Qh4::IEmbSubDesign& design, const RectI& bounds, float zoom, int32_t W, int32_t H,
+              uint32_t background, bool drawAppliques, std::vector<uint32_t>& pixels,
+              Qh4::BitmapFromDesignTransform* transform, float needlePointSize)
+{
+    // Rows a multiple of 256 bytes apart fall into a few cache sets, so a steep line
+    // evicts its own pixels before the next stitch comes back to them; such pictures
+    // are drawn at a padded stride in the same vector and the rows closed up after.
+    const int32_t stride = W % 64 == 0 ? W + 16 : W;
+    pixels.assign(size_t(stride) * size_t(H), background);
+    DrawAtStride(design, bounds, zoom, W, H, stride, pixels.data(), drawAppliques, transform, needlePointSize);
+    if (stride == W)
+        return;
+    // Each row moves towards the front, never over a row still to be moved.
+    for (int32_t row = 1; row < H; ++row)
+        std::copy_n(pixels.data() + size_t(row) * size_t(stride), W, pixels.data() + size_t(row) * size_t(W));
+    pixels.resize(size_t(W) * size_t(H));
+}
+
 } // namespace
 
 void MakeSinglePixel2dBitmapFromDesign(const Qh4::IEmbSubDesign& design, float zoom, bool drawAppliques,
@@ -241,26 +275,23 @@ void MakeSinglePixel2dBitmapFromDesign(const Qh4::IEmbSubDesign& design, float z
         return;
     }
     const int32_t W = int32_t(fw), H = int32_t(fh);
-    pixels.assign(size_t(W) * size_t(H), background);
     size = {W, H};
-    DrawFlat(design, bounds, zoom, W, H, drawAppliques, pixels, transform, needlePointSize);
+    DrawFlat(design, bounds, zoom, W, H, background, drawAppliques, pixels, transform, needlePointSize);
 }
 
 void MakeSinglePixel2dBitmapFromDesign(const Qh4::IEmbSubDesign& design, int width, int height, bool drawAppliques,
                                        std::vector<uint32_t>& pixels, uint32_t background,
                                        Qh4::BitmapFromDesignTransform* transform, float needlePointSize)
 {
-    std::fill(pixels.begin(), pixels.end(), background);
     const int32_t W = std::max(width, 0), H = std::max(height, 0);
-    pixels.resize(size_t(W) * size_t(H), background);
     const RectI bounds = Qh4::GetBounds(design, Qh4::EGetBounds::StitchesOnly);
-    if (!HasStitches(bounds) || W == 0 || H == 0)
-        return;
     const float w = float(bounds.right - bounds.left), h = float(bounds.bottom - bounds.top);
     const float zoom = std::min(float(W - 3) / (w + 4), float(H - 3) / (h + 4));
-    if (!(zoom > 0))
+    if (!HasStitches(bounds) || W == 0 || H == 0 || !(zoom > 0)) {
+        pixels.assign(size_t(W) * size_t(H), background);
         return;
-    DrawFlat(design, bounds, zoom, W, H, drawAppliques, pixels, transform, needlePointSize);
+    }
+    DrawFlat(design, bounds, zoom, W, H, background, drawAppliques, pixels, transform, needlePointSize);
 }
 
 } // namespace QorSoftware

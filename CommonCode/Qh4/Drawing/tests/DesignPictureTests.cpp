@@ -650,3 +650,21 @@ TEST(SinglePixelBitmap, SeededDesignFlatPicturesAreExact)
     MakeSinglePixel2dBitmapFromDesign(*d, 0.37f, false, px, size, 0u, nullptr, 7.5f);
     EXPECT_EQ(Checksum(px), 8854815133108418604ull);
 }
+
+TEST(SinglePixelBitmap, SeededFlatPicturesWithRowsOfWholeCacheSetsAreExact)
+{
+    // Widths of a multiple of 64 pixels take the padded drawing path: lines, needle
+    // points and appliqué pieces must land exactly as at any other width.
+    const auto d = SeededDesign();
+    AppliqueData piece;
+    piece.shapes = {{{{-200, -150}, true}, {{250, -100}, true}, {{150, 200}, true}, {{-200, -150}, true}}};
+    piece.type = AppliqueType::CutOutApplique;
+    CEmbStitch s({0, 0}, EmbStitchType::Applique, true, true);
+    s.stitchData = std::make_unique<AppliqueData>(piece);
+    d->InsertStitchesAt(&s, 1, 30);
+    std::vector<uint32_t> px;
+    MakeSinglePixel2dBitmapFromDesign(*d, 256, 192, true, px, 0x80402010u, nullptr, 0);
+    EXPECT_EQ(Checksum(px), 12041640942861549830ull);
+    MakeSinglePixel2dBitmapFromDesign(*d, 128, 97, false, px, 0u, nullptr, 2.5f);
+    EXPECT_EQ(Checksum(px), 7645001208821244872ull);
+}
