@@ -175,6 +175,36 @@ TEST(AppliqueDrawing, ContoursAreClosedOnlyWhenOpenAndNotBezier)
         SetupAppliqueClippingCurves(square, 1, 1, -60, ReduceControlPointsPrecision::Precision1).shapes.empty());
 }
 
+// A piece reaching far beyond any hoop is not drawn, offset or refitted: with a margin
+// it gives no curves (as a margin that removes every ring does), without one the
+// outline is taken as it is.
+TEST(AppliqueDrawing, PieceFarBeyondAHoopGivesNoCurvesWithAMargin)
+{
+    for (const int far : {134217691, 1643044}) {
+        auto d = std::make_unique<SAppliqueDrawing>();
+        const PointI pts[] = {{0, 0}, {100, 0}, {164, 100}, {0, far}};
+        const int32_t types[] = {1, 1, 1, 0};
+        d->SetOutlinePointsCorners(pts, types, 4);
+        d->pieceMargin = 30;
+        auto stitch = d->CreateAppliqueStitch(1.0f, 1.0f, ReduceControlPointsPrecision::Precision1);
+        ASSERT_TRUE(stitch) << far;
+        EXPECT_TRUE(RecordOf(*stitch).shapes.empty()) << far;
+        d->pieceMargin.reset();
+        stitch = d->CreateAppliqueStitch(1.0f, 1.0f, ReduceControlPointsPrecision::Precision1);
+        ASSERT_TRUE(stitch) << far;
+        ASSERT_EQ(RecordOf(*stitch).shapes.size(), 1u) << far;
+    }
+    // Scaling counts: a hoop-sized piece scaled far beyond one is refused the same way.
+    auto d = Square(1000);
+    d->pieceMargin = 10;
+    auto normal = d->CreateAppliqueStitch(1.0f, 1.0f, ReduceControlPointsPrecision::Precision1);
+    ASSERT_TRUE(normal);
+    EXPECT_EQ(RecordOf(*normal).shapes.size(), 1u);
+    auto scaled = d->CreateAppliqueStitch(2000.0f, 2000.0f, ReduceControlPointsPrecision::Precision1);
+    ASSERT_TRUE(scaled);
+    EXPECT_TRUE(RecordOf(*scaled).shapes.empty());
+}
+
 TEST(AppliqueDrawing, ConvertKeepsTheFabricBothWays)
 {
     struct Case {

@@ -560,6 +560,21 @@ TEST(Area, FabricPiecesAreTheContoursGrownByTheMargin)
     EXPECT_EQ(Kinds(Broken(*a, false, nullptr)), (std::vector<uint32_t>{4, 4, 8, 18}));
 }
 
+TEST(Area, ContoursFarBeyondAHoopGiveNoFabricPiece)
+{
+    const std::vector<PointI> pts = {{0, 0}, {200, 0}, {200, 40000000}, {0, 200}};
+    const std::vector<ECurvePointType> types(4, K);
+    SArea a(std::make_unique<SFillStitch>(pts.data(), types.data(), 4), true, nullptr, false);
+    a.appliqueMethod = SArea::PlaceCutAfter;
+    const auto kinds = Kinds(Broken(a, false, nullptr));
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 43u), 0);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 18u), 1); // the fill is still there
+    // Without a margin the piece is the contour itself: nothing to draw.
+    a.appliquePieceMargin = 0;
+    const auto exact = Kinds(Broken(a, false, nullptr));
+    EXPECT_EQ(std::count(exact.begin(), exact.end(), 43u), 1);
+}
+
 TEST(Area, ConvertedToItsFabricPiece)
 {
     auto a = FramedArea();
