@@ -314,8 +314,8 @@ void EditFill(SFillStitch& fill)
     }
 }
 
-// The piece curves are as many points as the shape holds, so the shape read bounds
-// the work.
+// The piece curves are as many points as the shape holds, and contours too long for a
+// hoop give no piece, so the shape read bounds the work.
 void EditAppliqueDrawing(SAppliqueDrawing& d)
 {
     auto ctx = ICreateStitchesContext::MakeDefault(1.0, 0.5, {});
