@@ -26,10 +26,6 @@ constexpr uint32_t kAppliqueRunLength = 20;
 constexpr uint32_t kBorderRunLength = 5;
 // Offset rings below this area are slivers, not fabric.
 constexpr float kTinyRingArea = 30.0f;
-// A fabric piece fits a hoop: contours longer than about 100 m (at 0.1 mm) are no
-// design's geometry, and drawing, offsetting and refitting them would take memory
-// and time in proportion.
-constexpr uint64_t kMaxPiecePixels = uint64_t(1) << 21;
 
 bool IsConnector(const MyObject& o)
 {
@@ -107,10 +103,10 @@ public:
         ForEachContour([&](const std::vector<PointI>& points, const std::vector<ECurvePointType>& types,
                            uint32_t count) {
             // Only the offset needs the pixel lines.
-            if (offsetting && pixels <= kMaxPiecePixels) {
+            if (offsetting && pixels <= kMaxFabricPiecePixels) {
                 CCurveRep rep(points.data(), PointTypeView(types.data()), count, true);
                 pixels += rep.PixelLineBound();
-                if (pixels <= kMaxPiecePixels)
+                if (pixels <= kMaxFabricPiecePixels)
                     polylines.push_back(rep.Polyline(true).first);
             }
             Ring r;
@@ -121,7 +117,7 @@ public:
             contours.push_back(std::move(r));
         });
         std::vector<std::vector<Ring>> groups;
-        if (contours.empty() || pixels > kMaxPiecePixels)
+        if (contours.empty() || pixels > kMaxFabricPiecePixels)
             return {};
         if (m_area.appliquePieceMargin == 0) {
             groups.push_back(std::move(contours));
