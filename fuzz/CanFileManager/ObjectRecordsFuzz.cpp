@@ -314,12 +314,18 @@ void EditFill(SFillStitch& fill)
     }
 }
 
-// The piece curves are as many points as the shape holds, and contours too long for a
-// hoop give no piece, so the shape read bounds the work.
+// Contours too long for a hoop give no piece, which bounds the memory; refitting a
+// grown piece takes time in proportion to its length, so it is stitched on geometry
+// of a real design's size.
 void EditAppliqueDrawing(SAppliqueDrawing& d)
 {
-    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 0.5, {});
-    d.CreateStitches(*ctx);
+    bool bounded = true;
+    for (const MyObjPtsWithCorners* run : d.Shape()->OutlineAndHoles())
+        bounded = bounded && Bounded(run->points);
+    if (bounded) {
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 0.5, {});
+        d.CreateStitches(*ctx);
+    }
     const PointI handle{3, 4};
     d.SetPoint("appliqueTilePoint.1", &handle, CurvePointType{}, EnumPointParameters(1.0f));
     d.DeletePointGroup("hole.0");
