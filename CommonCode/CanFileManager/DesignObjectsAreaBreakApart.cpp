@@ -105,7 +105,8 @@ public:
             // Only the offset needs the pixel lines.
             if (offsetting && pixels <= kMaxFabricPiecePixels) {
                 CCurveRep rep(points.data(), PointTypeView(types.data()), count, true);
-                pixels += rep.PixelLineBound();
+                // Offsetting lengthens a ring by at most 2 pi |margin|, counted as the bound counts.
+                pixels += rep.PixelLineBound() + 18 * uint64_t(std::abs(int32_t(m_area.appliquePieceMargin)));
                 if (pixels <= kMaxFabricPiecePixels)
                     polylines.push_back(rep.Polyline(true).first);
             }

@@ -315,11 +315,13 @@ void EditFill(SFillStitch& fill)
 }
 
 // Contours too long for a hoop give no piece, which bounds the memory; refitting a
-// grown piece takes time in proportion to its length, so it is stitched on geometry
-// of a real design's size.
+// grown piece takes time in proportion to its length and to how far a first fit strays,
+// so it is stitched on geometry and margins of a real design's size.
+constexpr int kDesignMargin = 2000;
+
 void EditAppliqueDrawing(SAppliqueDrawing& d)
 {
-    bool bounded = true;
+    bool bounded = !d.pieceMargin || std::abs(*d.pieceMargin) <= kDesignMargin;
     for (const MyObjPtsWithCorners* run : d.Shape()->OutlineAndHoles())
         bounded = bounded && Bounded(run->points);
     if (bounded) {
@@ -379,7 +381,7 @@ bool AreaBounded(const SArea& area)
     for (const auto& line : area.GetSelfEmboss()->lines)
         if (!Bounded(line.points))
             return false;
-    return points <= 2000 && shape->holes.size() <= 50;
+    return points <= 2000 && shape->holes.size() <= 50 && std::abs(area.appliquePieceMargin) <= kDesignMargin;
 }
 
 // The tile point, emboss and part paths, the threads, copies, break-apart and stitching.

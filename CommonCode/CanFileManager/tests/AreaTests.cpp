@@ -573,6 +573,26 @@ TEST(Area, ContoursFarBeyondAHoopGiveNoFabricPiece)
     a.appliquePieceMargin = 0;
     const auto exact = Kinds(Broken(a, false, nullptr));
     EXPECT_EQ(std::count(exact.begin(), exact.end(), 43u), 1);
+
+    // A margin of metres grows the piece far beyond a hoop, and each ring may grow by
+    // it: with many rings, no piece either; a hoop-sized margin keeps it.
+    const std::vector<PointI> square = {{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}};
+    auto fill = std::make_unique<SFillStitch>(square.data(), types.data(), 4);
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) {
+            const PointI hole[4] = {{100 + 300 * i, 100 + 300 * j}, {120 + 300 * i, 100 + 300 * j},
+                                    {120 + 300 * i, 120 + 300 * j}, {100 + 300 * i, 120 + 300 * j}};
+            const ECurvePointType ht[4] = {K, K, K, K};
+            fill->ModifyPointGroup("hole", hole, ht, 4, EModifyPointGroupOperation::Add);
+        }
+    SArea holes(std::move(fill), true, nullptr, false);
+    holes.appliqueMethod = SArea::PlaceCutAfter;
+    holes.appliquePieceMargin = 30000;
+    const auto grown = Kinds(Broken(holes, false, nullptr));
+    EXPECT_EQ(std::count(grown.begin(), grown.end(), 43u), 0);
+    holes.appliquePieceMargin = 10;
+    const auto modest = Kinds(Broken(holes, false, nullptr));
+    EXPECT_EQ(std::count(modest.begin(), modest.end(), 43u), 1);
 }
 
 TEST(Area, ConvertedToItsFabricPiece)
