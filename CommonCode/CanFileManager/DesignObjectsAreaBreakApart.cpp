@@ -98,10 +98,18 @@ public:
         };
         QorSoftware::Maths::OffsetShape polylines;
         std::vector<Ring> contours;
+        const bool offsetting = m_area.appliquePieceMargin != 0;
+        uint64_t pixels = 0;
         ForEachContour([&](const std::vector<PointI>& points, const std::vector<ECurvePointType>& types,
                            uint32_t count) {
-            CCurveRep rep(points.data(), PointTypeView(types.data()), count, true);
-            polylines.push_back(rep.Polyline(true).first);
+            // Only the offset needs the pixel lines.
+            if (offsetting && pixels <= kMaxFabricPiecePixels) {
+                CCurveRep rep(points.data(), PointTypeView(types.data()), count, true);
+                // Offsetting lengthens a ring by at most 2 pi |margin|, counted as the bound counts.
+                pixels += rep.PixelLineBound() + 18 * uint64_t(std::abs(int32_t(m_area.appliquePieceMargin)));
+                if (pixels <= kMaxFabricPiecePixels)
+                    polylines.push_back(rep.Polyline(true).first);
+            }
             Ring r;
             r.points.assign(points.begin(), points.begin() + count);
             r.types.reserve(count);
@@ -110,7 +118,7 @@ public:
             contours.push_back(std::move(r));
         });
         std::vector<std::vector<Ring>> groups;
-        if (contours.empty())
+        if (contours.empty() || pixels > kMaxFabricPiecePixels)
             return {};
         if (m_area.appliquePieceMargin == 0) {
             groups.push_back(std::move(contours));

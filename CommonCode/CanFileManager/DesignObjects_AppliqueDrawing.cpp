@@ -135,13 +135,22 @@ AppliqueData SetupAppliqueClippingCurves(const MyObjShapeWithHoles& shape, float
     const MyObjShapeWithHoles piece = PieceShape(contours, pieceMargin ? *pieceMargin : 0, precision, found);
     if (!found)
         return record;
+    std::vector<std::unique_ptr<CCurveRep>> reps;
+    uint64_t pixels = 0;
     for (const MyObjPtsWithCorners* c : piece.OutlineAndHoles()) {
         if (c->points.empty())
             continue;
         std::vector<ECurvePointType> types = c->types;
         types.resize(c->points.size(), ECurvePointType::CornerPoint);
-        CCurveRep rep(c->points.data(), PointTypeView(types.data()), c->points.size(), true);
-        const auto& [points, flags] = rep.AsQorCurve();
+        reps.push_back(std::make_unique<CCurveRep>(c->points.data(), PointTypeView(types.data()), c->points.size(),
+                                                   true));
+        // A Bezier contour is drawn to become a program curve.
+        pixels += reps.back()->PixelLineBound();
+        if (pixels > kMaxFabricPiecePixels)
+            return record;
+    }
+    for (const auto& rep : reps) {
+        const auto& [points, flags] = rep->AsQorCurve();
         std::vector<AppliqueData::Point_Corner> out;
         out.reserve(points.size());
         for (size_t i = 0; i < points.size(); ++i)
@@ -171,7 +180,7 @@ std::unique_ptr<CEmbStitch> CreateAppliqueFromData(const AppliqueVodData& source
     case AppliqueType::FabricApplique:
         record.type = QAT::FabricApplique;
         record.imageType = pictureType();
-        record.rotation = uint16_t(data.fabricRotation * 10);
+        record.rotation = uint16_t(uint32_t(data.fabricRotation) * 10u); // wraps to 16 bits
         record.imageData = data.pictureBytes;
         record.fabricUUID = data.fabricUUID;
         break;

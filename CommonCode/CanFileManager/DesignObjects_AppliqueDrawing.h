@@ -19,6 +19,11 @@ namespace Factory {
 class FactoryLock;
 }
 
+// A fabric piece fits a hoop: contours whose pixel lines would be longer than about
+// 100 m (at 0.1 mm) are no design's geometry, and drawing, offsetting and refitting
+// them would take memory and time in proportion; such a piece gives no curves.
+constexpr uint64_t kMaxFabricPiecePixels = uint64_t(1) << 21;
+
 // How finely curves are turned into control points when areas are broken apart.
 enum class ReduceControlPointsPrecision : int32_t { Precision0 = 0, Precision1 = 1 };
 

@@ -35,38 +35,65 @@ void CFastPixelLookup::SetPoints(const PointI* points, int count)
     for (int i = 0; i < count; ++i)
         m_sorted[i] = points + i;
     m_sortedEnd = m_sorted.get() + count;
-    std::stable_sort(m_sorted.get(), m_sortedEnd, [](const PointI* a, const PointI* b) { return a->y < b->y; });
+    // Rows by y, each by x then index: a row is searched from the query's x outwards.
+    std::sort(m_sorted.get(), m_sortedEnd, [](const PointI* a, const PointI* b) {
+        return a->y != b->y ? a->y < b->y : a->x != b->x ? a->x < b->x : a < b;
+    });
 }
 
 int CFastPixelLookup::GetNearestPoint(PointI query) const
 {
+    // The first point at the least distance in the order rows at or below the query's y
+    // ascending (each by index), then rows above it descending (each by index, from the
+    // last); rows are visited while their y distance alone can still beat the best.
     if (!m_sorted)
         return 0;
     const PointI** begin = m_sorted.get();
-    const PointI** start =
-        std::lower_bound(begin, m_sortedEnd, query.y, [](const PointI* p, int y) { return p->y < y; });
+    const PointI** end = m_sortedEnd;
     int best = INT_MAX;
     const PointI* bestPoint = nullptr;
-    for (const PointI** it = start; it != m_sortedEnd; ++it) {
-        const PointI* p = *it;
-        const int d = ApproxDistance64(int64_t(p->x) - query.x, int64_t(p->y) - query.y);
-        if (d < best) {
-            best = d;
-            bestPoint = p;
-        } else if (int64_t(p->y) - query.y > best) {
+    // The row's point at its least distance, the lowest index or the highest.
+    const auto row = [&](const PointI** rb, const PointI** re, bool lowestIndex) {
+        const int64_t dy = int64_t((*rb)->y) - query.y;
+        const auto distance = [&](const PointI* p) { return ApproxDistance64(int64_t(p->x) - query.x, dy); };
+        const PointI** split =
+            std::lower_bound(rb, re, query.x, [](const PointI* p, int x) { return p->x < x; });
+        int least = INT_MAX;
+        if (split != re)
+            least = std::min(least, distance(*split));
+        if (split != rb)
+            least = std::min(least, distance(*(split - 1)));
+        if (least >= best)
+            return;
+        const PointI* chosen = nullptr;
+        const auto take = [&](const PointI* p) {
+            if (!chosen || (lowestIndex ? p < chosen : p > chosen))
+                chosen = p;
+        };
+        // The distance grows with |dx| on each side, so the ties lie next to the split.
+        for (const PointI** it = split; it != re && distance(*it) == least; ++it)
+            take(*it);
+        for (const PointI** it = split; it != rb && distance(*(it - 1)) == least; --it)
+            take(*(it - 1));
+        best = least;
+        bestPoint = chosen;
+    };
+    const auto byY = [](const PointI* p, int y) { return p->y < y; };
+    const auto yBefore = [](int y, const PointI* p) { return y < p->y; };
+    const PointI** start = std::lower_bound(begin, end, query.y, byY);
+    for (const PointI** rb = start; rb != end;) {
+        if (int64_t((*rb)->y) - query.y > best)
             break;
-        }
+        const PointI** re = std::upper_bound(rb, end, (*rb)->y, yBefore);
+        row(rb, re, true);
+        rb = re;
     }
-    for (const PointI** it = start; it != begin;) {
-        --it;
-        const PointI* p = *it;
-        const int d = ApproxDistance64(int64_t(p->x) - query.x, int64_t(p->y) - query.y);
-        if (d < best) {
-            best = d;
-            bestPoint = p;
-        } else if (int64_t(query.y) - p->y > best) {
+    for (const PointI** re = start; re != begin;) {
+        if (int64_t(query.y) - (*(re - 1))->y > best)
             break;
-        }
+        const PointI** rb = std::lower_bound(begin, re, (*(re - 1))->y, byY);
+        row(rb, re, false);
+        re = rb;
     }
     return bestPoint ? int(bestPoint - m_base) : 0;
 }

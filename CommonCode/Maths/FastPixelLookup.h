@@ -1,6 +1,7 @@
 #pragma once
 // Nearest point of a set under an approximate integer distance, fast for large sets:
-// the points are sorted by y and the search scans outwards from the query's row.
+// the points are sorted in rows of equal y, and the search visits the rows outwards from
+// the query's, each from the query's x outwards.
 #include "Fundamentals/CommonTypes.h"
 
 #include <memory>

@@ -1,5 +1,6 @@
 // Throughput of the polygon tools on inputs the benchmarks build themselves.
 #include "Maths/BorderTracer.h"
+#include "Maths/ControlPointFitting.h"
 #include "Maths/OffsetPolygon.h"
 #include "Maths/PixelLines.h"
 #include "Maths/PolygonIntersect.h"
@@ -79,6 +80,23 @@ void BM_OffsetPolygon(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * 2500);
 }
 BENCHMARK(BM_OffsetPolygon)->Unit(benchmark::kMillisecond);
+
+// A fabric piece around a long thin strip: its straight sides lie in a few pixel rows,
+// where each nearest-pixel search of the refit must not scan the whole row.
+void BM_RefitLongStripOutline(benchmark::State& state)
+{
+    const int length = int(state.range(0));
+    const std::vector<PointI> outline = {{0, 0}, {length, -1}, {length, 100}, {0, 100}, {0, 0}};
+    for (auto _ : state) {
+        std::vector<PointI> points;
+        std::vector<int> types;
+        GetControlPointsFromPolyline(outline.data(), int(outline.size()), points, types,
+                                     ReduceControlPointsPrecision(1));
+        benchmark::DoNotOptimize(points.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(outline.size()));
+}
+BENCHMARK(BM_RefitLongStripOutline)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_Triangulate(benchmark::State& state)
 {

@@ -315,12 +315,20 @@ void EditFill(SFillStitch& fill)
     }
 }
 
-// The piece curves are as many points as the shape holds, so the shape read bounds
-// the work.
+// Contours too long for a hoop give no piece, which bounds the memory; refitting a
+// grown piece takes time in proportion to its length and to how far a first fit strays,
+// so it is stitched on geometry and margins of a real design's size.
+constexpr int kDesignMargin = 2000;
+
 void EditAppliqueDrawing(SAppliqueDrawing& d)
 {
-    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 0.5, {});
-    d.CreateStitches(*ctx);
+    bool bounded = !d.pieceMargin || std::abs(*d.pieceMargin) <= kDesignMargin;
+    for (const MyObjPtsWithCorners* run : d.Shape()->OutlineAndHoles())
+        bounded = bounded && Bounded(run->points);
+    if (bounded) {
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 0.5, {});
+        d.CreateStitches(*ctx);
+    }
     const PointI handle{3, 4};
     d.SetPoint("appliqueTilePoint.1", &handle, CurvePointType{}, EnumPointParameters(1.0f));
     d.DeletePointGroup("hole.0");
@@ -374,7 +382,7 @@ bool AreaBounded(const SArea& area)
     for (const auto& line : area.GetSelfEmboss()->lines)
         if (!Bounded(line.points))
             return false;
-    return points <= 2000 && shape->holes.size() <= 50;
+    return points <= 2000 && shape->holes.size() <= 50 && std::abs(area.appliquePieceMargin) <= kDesignMargin;
 }
 
 // The tile point, emboss and part paths, the threads, copies, break-apart and stitching.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 namespace ShapeListObjects {
@@ -181,6 +182,25 @@ const CCurveRep::PointsAndIndices& CCurveRep::Polyline(bool pixelLine)
     cache->first = Flatten(chain, pixelLine, close, &nodes, &mapped);
     cache->second = ToInt32(mapped);
     return *cache;
+}
+
+uint64_t CCurveRep::PixelLineBound() const
+{
+    if (m_impl->pixelLineCache)
+        return m_impl->pixelLineCache->first.size();
+    const std::vector<PointI> chain = m_impl->Chain().first;
+    if (chain.empty())
+        return 0;
+    const auto step = [](const PointI& a, const PointI& b) {
+        return uint64_t(std::llabs(int64_t(a.x) - b.x) + std::llabs(int64_t(a.y) - b.y));
+    };
+    // Twice the length: each flattened point is rounded, which may add a pixel per step.
+    uint64_t length = 0;
+    for (size_t i = 1; i < chain.size(); ++i)
+        length += step(chain[i - 1], chain[i]);
+    if (m_impl->closed)
+        length += step(chain.back(), chain.front());
+    return 2 * length + chain.size() + 1;
 }
 
 CCurveRep::PointsAndIndices CCurveRep::PolylineN(int32_t step)

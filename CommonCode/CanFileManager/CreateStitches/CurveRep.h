@@ -35,6 +35,9 @@ public:
     CCurveRep& operator=(const CCurveRep&) = delete;
 
     const PointsAndIndices& Polyline(bool pixelLine);
+    // At least as many points as the pixel line holds, from the control points alone
+    // (a cubic is no longer than its control polygon), without drawing it.
+    uint64_t PixelLineBound() const;
     // Points about step units apart, every listed node kept; step must be at least 1.
     PointsAndIndices PolylineN(int32_t step);
     const PointsAndFlags& AsQorCurve();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 using namespace ShapeListObjects;
@@ -123,6 +124,13 @@ TEST(AppliqueDrawing, StitchCarriesTheFabricOfEachAppliqueType)
     auto fabric = d->CreateAppliqueStitch(1.0f, 1.0f, ReduceControlPointsPrecision::Precision1);
     ASSERT_TRUE(fabric);
     EXPECT_EQ(RecordOf(*fabric).rotation, 3700);
+    // Any rotation a file holds wraps to 16 bits, as the record keeps it.
+    for (const int rotation : {218103853, -7, INT32_MIN}) {
+        d->SetAplqFabricRotation(rotation);
+        auto wrapped = d->CreateAppliqueStitch(1.0f, 1.0f, ReduceControlPointsPrecision::Precision1);
+        ASSERT_TRUE(wrapped);
+        EXPECT_EQ(RecordOf(*wrapped).rotation, uint16_t(uint32_t(rotation) * 10u)) << rotation;
+    }
     EXPECT_EQ(RecordOf(*fabric).fabricUUID, "id");
     EXPECT_EQ(RecordOf(*fabric).imageType, AppliqueData::ImageType::Jpeg);
     d->SetAplqType(AppliqueType(9));
@@ -173,6 +181,44 @@ TEST(AppliqueDrawing, ContoursAreClosedOnlyWhenOpenAndNotBezier)
     EXPECT_NEAR(left, -10.0f, 2.0f);
     EXPECT_TRUE(
         SetupAppliqueClippingCurves(square, 1, 1, -60, ReduceControlPointsPrecision::Precision1).shapes.empty());
+}
+
+// A piece reaching far beyond any hoop is not drawn, offset or refitted: it gives no
+// curves (as a margin that removes every ring does), with a margin or without, in
+// either curve form.
+TEST(AppliqueDrawing, PieceFarBeyondAHoopGivesNoCurves)
+{
+    struct Case {
+        const char* name;
+        std::vector<PointI> points;
+        std::vector<int32_t> types;
+    };
+    const std::vector<Case> cases = {
+        {"program curve", {{0, 0}, {100, 0}, {164, 100}, {0, 134217691}}, {1, 1, 1, 0}},
+        {"long program curve", {{0, 0}, {-1, -1}, {0, 1643044}, {0, 100}}, {1, 1, 1, 1}},
+        {"bezier", {{0, -5}, {0, 0}, {5, 0}, {95, 0}, {100, 0}, {100, 50000000}, {0, 50000000}, {0, 100}, {0, 5}},
+         {2, 3, 2, 2, 3, 2, 2, 3, 2}},
+    };
+    for (const Case& c : cases) {
+        for (const bool margin : {true, false}) {
+            auto d = std::make_unique<SAppliqueDrawing>();
+            d->SetOutlinePointsCorners(c.points.data(), c.types.data(), uint32_t(c.points.size()));
+            if (margin)
+                d->pieceMargin = 30;
+            const auto stitch = d->CreateAppliqueStitch(1.0f, 1.0f, ReduceControlPointsPrecision::Precision1);
+            ASSERT_TRUE(stitch) << c.name;
+            EXPECT_TRUE(RecordOf(*stitch).shapes.empty()) << c.name << margin;
+        }
+    }
+    // Scaling counts: a hoop-sized piece scaled far beyond one is refused the same way.
+    auto d = Square(1000);
+    d->pieceMargin = 10;
+    auto normal = d->CreateAppliqueStitch(1.0f, 1.0f, ReduceControlPointsPrecision::Precision1);
+    ASSERT_TRUE(normal);
+    EXPECT_EQ(RecordOf(*normal).shapes.size(), 1u);
+    auto scaled = d->CreateAppliqueStitch(2000.0f, 2000.0f, ReduceControlPointsPrecision::Precision1);
+    ASSERT_TRUE(scaled);
+    EXPECT_TRUE(RecordOf(*scaled).shapes.empty());
 }
 
 TEST(AppliqueDrawing, ConvertKeepsTheFabricBothWays)

@@ -568,6 +568,41 @@ TEST(Area, FabricPiecesAreTheContoursGrownByTheMargin)
     EXPECT_EQ(Kinds(Broken(*a, false, nullptr)), (std::vector<uint32_t>{4, 4, 8, 18}));
 }
 
+TEST(Area, ContoursFarBeyondAHoopGiveNoFabricPiece)
+{
+    const std::vector<PointI> pts = {{0, 0}, {200, 0}, {200, 40000000}, {0, 200}};
+    const std::vector<ECurvePointType> types(4, K);
+    SArea a(std::make_unique<SFillStitch>(pts.data(), types.data(), 4), true, nullptr, false);
+    a.appliqueMethod = SArea::PlaceCutAfter;
+    const auto kinds = Kinds(Broken(a, false, nullptr));
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 43u), 0);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 18u), 1); // the fill is still there
+    // Without a margin the piece is the contour itself: nothing to draw.
+    a.appliquePieceMargin = 0;
+    const auto exact = Kinds(Broken(a, false, nullptr));
+    EXPECT_EQ(std::count(exact.begin(), exact.end(), 43u), 1);
+
+    // A margin of metres grows the piece far beyond a hoop, and each ring may grow by
+    // it: with many rings, no piece either; a hoop-sized margin keeps it.
+    const std::vector<PointI> square = {{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}};
+    auto fill = std::make_unique<SFillStitch>(square.data(), types.data(), 4);
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) {
+            const PointI hole[4] = {{100 + 300 * i, 100 + 300 * j}, {120 + 300 * i, 100 + 300 * j},
+                                    {120 + 300 * i, 120 + 300 * j}, {100 + 300 * i, 120 + 300 * j}};
+            const ECurvePointType ht[4] = {K, K, K, K};
+            fill->ModifyPointGroup("hole", hole, ht, 4, EModifyPointGroupOperation::Add);
+        }
+    SArea holes(std::move(fill), true, nullptr, false);
+    holes.appliqueMethod = SArea::PlaceCutAfter;
+    holes.appliquePieceMargin = 30000;
+    const auto grown = Kinds(Broken(holes, false, nullptr));
+    EXPECT_EQ(std::count(grown.begin(), grown.end(), 43u), 0);
+    holes.appliquePieceMargin = 10;
+    const auto modest = Kinds(Broken(holes, false, nullptr));
+    EXPECT_EQ(std::count(modest.begin(), modest.end(), 43u), 1);
+}
+
 TEST(Area, ConvertedToItsFabricPiece)
 {
     auto a = FramedArea();

@@ -40,6 +40,37 @@ TEST(CurveRep, PolylineNKeepsNodesAndSamplesRuns)
     EXPECT_TRUE(run.PolylineN(15).second.empty());
 }
 
+TEST(CurveRep, PixelLineBoundHoldsEveryPixelWithoutDrawing)
+{
+    struct Case {
+        const char* name;
+        std::vector<PointI> points;
+        std::vector<ECurvePointType> types;
+        bool closed;
+    };
+    const auto [bezier, bezierTypes] = StraightBezier(300);
+    const std::vector<Case> cases = {
+        {"corners", {{0, 0}, {100, 0}, {100, 100}}, {K, K, K}, true},
+        {"smooth program curve", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {C, C, C, C}, true},
+        {"open zigzag", {{0, 0}, {3, 40}, {6, 0}, {9, 40}, {12, 0}}, {C, K, C, K, C}, false},
+        {"bulging bezier", {{-40, 60}, {0, 0}, {40, -60}, {60, 140}, {100, 100}, {140, 60}}, {H, BS, H, H, BS, H},
+         true},
+        {"straight bezier", bezier, bezierTypes, false},
+        {"one point", {{7, 7}}, {K}, true},
+    };
+    for (const Case& c : cases) {
+        auto rep = Rep(c.points, c.types, c.closed);
+        const uint64_t bound = rep.PixelLineBound();
+        const size_t drawn = rep.Polyline(true).first.size();
+        EXPECT_GE(bound, drawn) << c.name;
+        EXPECT_LE(bound, 8 * drawn + 8) << c.name; // still of the curve's size
+    }
+    // Far points give a bound as large as the line would be, from the points alone.
+    auto far = Rep({{0, 0}, {100, 0}, {0, 134217691}}, {C, C, C}, true);
+    EXPECT_GT(far.PixelLineBound(), uint64_t(2) * 134217691);
+    EXPECT_EQ(Rep({}, {}, true).PixelLineBound(), 0u);
+}
+
 TEST(CurveRep, ClosedProgramCurveGainsAClosingNode)
 {
     auto closed = Rep({{0, 0}, {100, 0}, {100, 100}}, {C, K, K}, true);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -140,4 +143,59 @@ TEST(FastPixelLookup, MatchesFullScanOnRandomSets)
             ASSERT_EQ(dist(fast), dist(slow));
         }
     }
+}
+
+// The index is the first point at the least distance in the scan order callers have
+// always had: rows at or below the query's y ascending, each by index, then the rows
+// above it descending, each from its highest index; none below the saturated distance gives 0.
+TEST(FastPixelLookup, ChoosesAmongTiesInRowScanOrder)
+{
+    const auto reference = [](const std::vector<PointI>& pts, PointI q) {
+        std::vector<int> order(pts.size());
+        for (size_t i = 0; i < pts.size(); ++i)
+            order[i] = int(i);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const bool fa = pts[size_t(a)].y >= q.y, fb = pts[size_t(b)].y >= q.y;
+            if (fa != fb)
+                return fa;
+            if (pts[size_t(a)].y != pts[size_t(b)].y)
+                return fa ? pts[size_t(a)].y < pts[size_t(b)].y : pts[size_t(a)].y > pts[size_t(b)].y;
+            return fa ? a < b : a > b;
+        });
+        int best = 0x7FFFFFFF, index = 0;
+        for (int i : order) {
+            const int64_t ax = std::abs(int64_t(pts[size_t(i)].x) - q.x), ay = std::abs(int64_t(pts[size_t(i)].y) - q.y);
+            const int d = int(std::min<int64_t>(ax + ay - std::min(ax, ay) / 2, 0x7FFFFFFF));
+            if (d < best) {
+                best = d;
+                index = i;
+            }
+        }
+        return index;
+    };
+    std::mt19937 rng(11);
+    // Few rows and few columns: many equal distances, duplicates among them.
+    for (const int spread : {2, 5, 40}) {
+        std::uniform_int_distribution<int> coord(-spread, spread);
+        for (int round = 0; round < 30; ++round) {
+            std::vector<PointI> pts(1 + rng() % 200);
+            for (auto& p : pts)
+                p = {coord(rng) * 3, coord(rng) / 4};
+            CFastPixelLookup lookup;
+            lookup.SetPoints(pts.data(), int(pts.size()));
+            for (int q = 0; q < 40; ++q) {
+                const PointI query{coord(rng) * 3 + int(rng() % 3), coord(rng) / 3};
+                ASSERT_EQ(lookup.GetNearestPoint(query), reference(pts, query)) << spread << " " << round;
+            }
+        }
+    }
+    // A long straight line and far-off queries, distances saturating among them.
+    std::vector<PointI> line;
+    for (int x = 0; x < 3000; ++x)
+        line.push_back({x, x % 7 == 0 ? 1 : 0});
+    line.push_back({0x7FFFFFFF, 0});
+    CFastPixelLookup lookup;
+    lookup.SetPoints(line.data(), int(line.size()));
+    for (const PointI q : {PointI{1500, 0}, PointI{1500, 1}, PointI{-40, 3}, PointI{5000, -2}, PointI{-0x7FFFFFFF, 0}})
+        EXPECT_EQ(lookup.GetNearestPoint(q), reference(line, q)) << q.x << "," << q.y;
 }
