@@ -135,15 +135,11 @@ std::unique_ptr<IDesign> CPESReadWrite::CreateDesignFromStitches(const CStitchBu
                                                                  const std::vector<unsigned>& colours, bool turn,
                                                                  CAbsStitch& current) const
 {
+    std::vector<CAbsStitch> stitches;
+    std::vector<ColourData> colourList;
+    AppendRecordsAsStitches(records.Records(), turn, colours, current, false, stitches, colourList);
     auto design = std::make_unique<CSimpleDesign>();
-    design->Reserve(records.Records().size() + 1);
-    for (CStitch r : records.Records()) {
-        if (turn) {
-            r.dx = static_cast<std::int8_t>(-r.dx);
-            r.dy = static_cast<std::int8_t>(-r.dy);
-        }
-        AddStitchToDesign(*design, r, colours, current, false);
-    }
+    design->AppendStitchList(std::move(stitches), std::move(colourList));
     return design;
 }
 

@@ -124,45 +124,64 @@ void CBaseReadWrite::CalculateRelativeRect()
     }
 }
 
-void CBaseReadWrite::AddStitchToDesign(IDesign& design, CStitch record, const std::vector<unsigned>& colours,
-                                       CAbsStitch& current, bool addJumps) const
+void CBaseReadWrite::AppendRecordsAsStitches(const std::vector<CStitch>& records, bool turn,
+                                             const std::vector<unsigned>& colours, CAbsStitch& current, bool addJumps,
+                                             std::vector<CAbsStitch>& stitches,
+                                             std::vector<ColourData>& colourList) const
 {
-    auto colourData = [&](std::uint32_t index) {
+    if (records.empty())
+        return;
+    auto addColour = [&] {
         ColourData c;
+        const std::uint32_t index = current.colourIndex;
         GetNearestColourData(c, index < colours.size() ? colours[index] : 0, m_defaultManufacturer);
-        return c;
+        CAbsStitch s;
+        s.position = current.position;
+        s.colourIndex = static_cast<std::uint32_t>(colourList.size());
+        s.command = uint8_t(EAbsStitchCommand::ColourChange);
+        s.markFlag = 0;
+        s.visible = 1;
+        stitches.push_back(s);
+        colourList.push_back(c);
     };
-    if (design.GetStitchCount() == 0)
-        design.AddColourStitch(colourData(current.colourIndex), current.position, false);
-    switch (record.type) {
-    case kStitchNormal:
-        current.position.x += record.dx;
-        current.position.y -= record.dy;
-        current.command = uint8_t(EAbsStitchCommand::Stitch);
-        design.AddStitch(current);
-        break;
-    case kStitchJump:
-        current.position.x += record.dx;
-        current.position.y -= record.dy;
-        if (addJumps) {
-            current.command = uint8_t(EAbsStitchCommand::Jump);
-            design.AddStitch(current);
+    stitches.reserve(stitches.size() + records.size() + 1);
+    if (stitches.empty())
+        addColour();
+    for (CStitch record : records) {
+        if (turn) {
+            record.dx = static_cast<std::int8_t>(-record.dx);
+            record.dy = static_cast<std::int8_t>(-record.dy);
         }
-        break;
-    case kStitchStop:
-        current.command = uint8_t(EAbsStitchCommand::Stop);
-        design.AddStitch(current);
-        break;
-    case kStitchColour:
-        ++current.colourIndex;
-        design.AddColourStitch(colourData(current.colourIndex), current.position, false);
-        break;
-    case kStitchTrim:
-        current.command = uint8_t(EAbsStitchCommand::Trim);
-        design.AddStitch(current);
-        break;
-    default:
-        break;
+        switch (record.type) {
+        case kStitchNormal:
+            current.position.x += record.dx;
+            current.position.y -= record.dy;
+            current.command = uint8_t(EAbsStitchCommand::Stitch);
+            stitches.push_back(current);
+            break;
+        case kStitchJump:
+            current.position.x += record.dx;
+            current.position.y -= record.dy;
+            if (addJumps) {
+                current.command = uint8_t(EAbsStitchCommand::Jump);
+                stitches.push_back(current);
+            }
+            break;
+        case kStitchStop:
+            current.command = uint8_t(EAbsStitchCommand::Stop);
+            stitches.push_back(current);
+            break;
+        case kStitchColour:
+            ++current.colourIndex;
+            addColour();
+            break;
+        case kStitchTrim:
+            current.command = uint8_t(EAbsStitchCommand::Trim);
+            stitches.push_back(current);
+            break;
+        default:
+            break;
+        }
     }
 }
 

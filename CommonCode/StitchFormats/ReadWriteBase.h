@@ -61,12 +61,15 @@ public:
 
     void CalculateRelativeStitches();
     void CalculateRelativeRect();
-    // One record of a design being read; current holds its position, colour index
+    // The records of a design being read, appended to its stitch and colour lists as
+    // AddColourStitch / AddStitch of an empty CSimpleDesign would, without a call per
+    // stitch; moves are negated when turned. current holds the position, colour index
     // and command.
-    void AddStitchToDesign(IDesign& design, CStitch record, const std::vector<unsigned>& colours, CAbsStitch& current,
-                           bool addJumps) const;
+    void AppendRecordsAsStitches(const std::vector<CStitch>& records, bool turn, const std::vector<unsigned>& colours,
+                                 CAbsStitch& current, bool addJumps, std::vector<CAbsStitch>& stitches,
+                                 std::vector<ColourData>& colourList) const;
     void AddOutputDesign(const IDesign& design);
-    // A design the reader built itself through AddStitchToDesign (so a copy would be
+    // A design the reader built itself from its records (so a copy would be
     // the same list) is kept without a copy.
     void AddOutputDesign(std::unique_ptr<IDesign> design);
     void GetDesigns(std::vector<std::shared_ptr<IDesign>>& out) const;
