@@ -29,32 +29,28 @@ const std::map<uint8_t, AppliqueType>& AppliqueTypes()
     return table;
 }
 
-class StitchReader final : public libQh4::IStitchReader {
+// Appends straight to a plain sub-design's stitch list.
+class StitchReader final {
 public:
-    explicit StitchReader(std::shared_ptr<IEmbSubDesign> design) : m_design(std::move(design)) {}
-    void OnCmdStitch(int16_t x, int16_t y) override { Add(x, y, EmbStitchType::Stitch); }
-    void OnCmdTrim(int16_t x, int16_t y) override { Add(x, y, EmbStitchType::Trim); }
-    void OnCmdStop(int16_t x, int16_t y, std::string text) override
+    explicit StitchReader(std::vector<CEmbStitch>& stitches) : m_stitches(stitches) {}
+    void OnCmdStitch(int16_t x, int16_t y) { Add(x, y, EmbStitchType::Stitch); }
+    void OnCmdTrim(int16_t x, int16_t y) { Add(x, y, EmbStitchType::Trim); }
+    void OnCmdStop(int16_t x, int16_t y, std::string text)
     {
-        CEmbStitch s = Make(x, y, EmbStitchType::Stop);
-        s.stitchData = std::make_unique<StopData>(std::move(text));
-        m_design->AddStitch(std::move(s));
+        Add(x, y, EmbStitchType::Stop).stitchData = std::make_unique<StopData>(std::move(text));
     }
-    void OnCmdApplique(int16_t x, int16_t y, const libQh4::Applique& record) override
+    void OnCmdApplique(int16_t x, int16_t y, const libQh4::Applique& record)
     {
-        CEmbStitch s = Make(x, y, EmbStitchType::Applique);
-        s.stitchData = ConvertApplique(record).Clone();
-        m_design->AddStitch(std::move(s));
+        Add(x, y, EmbStitchType::Applique).stitchData = ConvertApplique(record).Clone();
     }
 
 private:
-    static CEmbStitch Make(int16_t x, int16_t y, EmbStitchType type)
+    CEmbStitch& Add(int16_t x, int16_t y, EmbStitchType type)
     {
-        return CEmbStitch(CommonTypes::PointI{x, y}, type, true, true);
+        return m_stitches.emplace_back(CommonTypes::PointI{x, y}, type, true, true);
     }
-    void Add(int16_t x, int16_t y, EmbStitchType type) { m_design->AddStitch(Make(x, y, type)); }
 
-    std::shared_ptr<IEmbSubDesign> m_design;
+    std::vector<CEmbStitch>& m_stitches;
 };
 
 std::unique_ptr<libQh4::ColourEffect> ConvertEffect(const IColourEffect* effect)
@@ -368,13 +364,13 @@ std::shared_ptr<IEmbSubDesign> ConvertSubDesign(const libQh4::SubDesign& record)
     for (const auto& block : record.colourBlocks)
         most += 1 + block.stitchData.size() / 2;
     sub->stitches.reserve(most);
-    StitchReader reader(sub);
+    StitchReader reader(sub->stitches);
     for (const auto& block : record.colourBlocks) {
         sub->AddColourStitch(ConvertThread(block.thread), CommonTypes::PointI{block.start.x, block.start.y}, true,
                              true);
         libQh4::StitchReadWrite decoder(block.stitchData);
         decoder.Init(block.start.x, block.start.y);
-        if (!decoder.ReadStitches(&reader))
+        if (!decoder.ReadStitchesTo(reader))
             throw Qh4Exception{-2};
     }
     return sub;

@@ -7,9 +7,6 @@
 namespace QorSoftware::libQh4 {
 
 namespace {
-constexpr uint8_t kEscape = 0x80;
-enum : uint8_t { kCmdStop = 0, kCmdLongStitch = 1, kCmdTrim = 3, kCmdApplique = 4 };
-
 void Put16(std::vector<uint8_t>& out, int16_t v)
 {
     uint8_t b[2];
@@ -84,72 +81,28 @@ bool StitchReadWrite::WriteApplique(const Applique& record)
     return true;
 }
 
+void StitchReadWrite::ReadStop(size_t& pos, std::string& text) const
+{
+    BufferStreamRO stream(m_read->data(), m_read->size());
+    stream.SetPos(pos);
+    StreamArchiver ar(stream, false);
+    ar.Rstr(text);
+    pos = size_t(stream.GetPos());
+}
+
+void StitchReadWrite::ReadApplique(size_t& pos, Applique& record) const
+{
+    BufferStreamRO stream(m_read->data(), m_read->size());
+    stream.SetPos(pos);
+    StreamArchiver ar(stream, false);
+    if (auto chunk = Qh4Chunk::ReadChunk(ar, typeid(Applique)))
+        chunk->Get(record);
+    pos = size_t(stream.GetPos());
+}
+
 bool StitchReadWrite::ReadStitches(IStitchReader* reader) const
 {
-    if (!reader)
-        return false;
-    int16_t x = m_startX, y = m_startY;
-    BufferStreamRO stream(m_read->data(), m_read->size());
-    StreamArchiver ar(stream, false);
-    const uint8_t* data = m_read->data();
-    const size_t size = m_read->size();
-    try {
-        while (!stream.IsEOF()) {
-            // Runs of plain moves (two bytes each) are read in place; the archiver reads
-            // the rest.
-            size_t pos = size_t(stream.GetPos());
-            while (pos + 1 < size && data[pos] != kEscape) {
-                x = int16_t(uint16_t(x) + uint16_t(int16_t(int8_t(data[pos]))));
-                y = int16_t(uint16_t(y) + uint16_t(int16_t(int8_t(data[pos + 1]))));
-                reader->OnCmdStitch(x, y);
-                pos += 2;
-            }
-            stream.SetPos(pos);
-            if (stream.IsEOF())
-                break;
-            int8_t b = 0;
-            ar.Ri8(b);
-            if (uint8_t(b) != kEscape) {
-                int8_t dy = 0;
-                ar.Ri8(dy);
-                x = int16_t(uint16_t(x) + uint16_t(int16_t(b)));
-                y = int16_t(uint16_t(y) + uint16_t(int16_t(dy)));
-                reader->OnCmdStitch(x, y);
-                continue;
-            }
-            uint8_t c = 0;
-            ar.Rui8(c);
-            switch (c) {
-            case kCmdStop: {
-                std::string text;
-                ar.Rstr(text);
-                reader->OnCmdStop(x, y, std::move(text));
-                break;
-            }
-            case kCmdLongStitch: {
-                int16_t dx = 0, dy = 0;
-                ar.Ri16(dx);
-                ar.Ri16(dy);
-                x = int16_t(uint16_t(x) + uint16_t(dx));
-                y = int16_t(uint16_t(y) + uint16_t(dy));
-                reader->OnCmdStitch(x, y);
-                break;
-            }
-            case kCmdTrim: reader->OnCmdTrim(x, y); break;
-            case kCmdApplique: {
-                Applique record;
-                if (auto chunk = Qh4Chunk::ReadChunk(ar, typeid(Applique)))
-                    chunk->Get(record);
-                reader->OnCmdApplique(x, y, record);
-                break;
-            }
-            default: return false;
-            }
-        }
-    } catch (const Qh4Exception&) {
-        return false;
-    }
-    return true;
+    return reader != nullptr && ReadStitchesTo(*reader);
 }
 
 } // namespace QorSoftware::libQh4

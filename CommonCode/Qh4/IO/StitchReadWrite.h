@@ -2,6 +2,9 @@
 // The byte code of a colour block's stitches: two bytes per short move, escape
 // sequences (80 xx) for long moves, stops with their text, trims and appliqué
 // records. Encoding appends to a caller's vector; decoding calls a reader.
+#include "Fundamentals/ByteReader.h"
+
+#include "Qh4/IO/Qh4Exception.h"
 #include "Qh4/IO/chunks/AppliqueRecord.h"
 
 #include <cstdint>
@@ -52,8 +55,17 @@ public:
     // False at the first truncated or invalid command; the commands before it have
     // been delivered.
     bool ReadStitches(IStitchReader* reader) const;
+    // The same decoding for a reader known here, so that its calls can be inlined.
+    template <class Reader>
+    bool ReadStitchesTo(Reader& reader) const;
 
 private:
+    static constexpr uint8_t kEscape = 0x80;
+    enum : uint8_t { kCmdStop = 0, kCmdLongStitch = 1, kCmdTrim = 3, kCmdApplique = 4 };
+    // A stop or an appliqué at `pos` (just past its two command bytes), read by the
+    // archiver; `pos` moves past it. Throws Qh4Exception when truncated.
+    void ReadStop(size_t& pos, std::string& text) const;
+    void ReadApplique(size_t& pos, Applique& record) const;
     bool WriteLongStitch(int16_t x, int16_t y);
 
     std::vector<uint8_t>* m_bytes = nullptr;
@@ -61,5 +73,61 @@ private:
     int16_t m_startX = 0, m_startY = 0;
     int16_t m_x = 0, m_y = 0;
 };
+
+template <class Reader>
+bool StitchReadWrite::ReadStitchesTo(Reader& reader) const
+{
+    int16_t x = m_startX, y = m_startY;
+    const uint8_t* data = m_read->data();
+    const size_t size = m_read->size();
+    size_t pos = 0;
+    try {
+        while (pos != size) { // a record read past the end stops at the check below
+            // Runs of plain moves (two bytes each) are read in place.
+            while (pos + 1 < size && data[pos] != kEscape) {
+                x = int16_t(uint16_t(x) + uint16_t(int16_t(int8_t(data[pos]))));
+                y = int16_t(uint16_t(y) + uint16_t(int16_t(int8_t(data[pos + 1]))));
+                reader.OnCmdStitch(x, y);
+                pos += 2;
+            }
+            if (pos == size)
+                break;
+            if (pos + 1 >= size) // a lone last byte: half a move or an escape without its command
+                return false;
+            const uint8_t c = data[pos + 1];
+            pos += 2;
+            switch (c) {
+            case kCmdStop: {
+                std::string text;
+                ReadStop(pos, text);
+                reader.OnCmdStop(x, y, std::move(text));
+                break;
+            }
+            case kCmdLongStitch: {
+                if (size - pos < 4)
+                    return false;
+                const auto dx = ByteOrder::LoadLE<int16_t>(data + pos);
+                const auto dy = ByteOrder::LoadLE<int16_t>(data + pos + 2);
+                pos += 4;
+                x = int16_t(uint16_t(x) + uint16_t(dx));
+                y = int16_t(uint16_t(y) + uint16_t(dy));
+                reader.OnCmdStitch(x, y);
+                break;
+            }
+            case kCmdTrim: reader.OnCmdTrim(x, y); break;
+            case kCmdApplique: {
+                Applique record;
+                ReadApplique(pos, record);
+                reader.OnCmdApplique(x, y, record);
+                break;
+            }
+            default: return false;
+            }
+        }
+    } catch (const Qh4Exception&) {
+        return false;
+    }
+    return true;
+}
 
 } // namespace QorSoftware::libQh4

@@ -80,6 +80,7 @@ TEST(StitchByteCode, TruncatedAndInvalidCommandsFailAfterWhatCameBefore)
         {{0x01}, false, ""},
         {{0x80, 0x00, 0x05, 0x00, 'a'}, false, ""},
         {{0x80, 0x01, 0x01}, false, ""},
+        {{0x02, 0x03, 0x80, 0x01, 0x01, 0x00, 0x02}, false, "S2,3;"},
         {{0x80, 0x04, 'a', 'p'}, false, ""},
     };
     for (const auto& c : cases) {
