@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace QorSoftware::StitchFormats {
@@ -74,6 +75,41 @@ private:
     std::array<unsigned long long, 4096> m_keys;
 };
 
+// The pen of one picture: its last pixel, whether a jump came last and the lines drawn
+// lately, so several pictures can be drawn in one walk over the records.
+class RecordPen {
+public:
+    RecordPen(std::pair<int, int> pixel, bool drawAfterJump)
+        : m_lastX(pixel.first), m_lastY(pixel.second), m_drawAfterJump(drawAfterJump)
+    {
+    }
+    // Moves to pixel (nx, ny) for a record of the given type; a normal stitch draws a line
+    // from the last pixel when `draw` is set (with drawAfterJump clear, not directly after a jump).
+    void MoveTo(Graphics::BWMap& map, int type, int nx, int ny, bool draw)
+    {
+        if (draw && type == kStitchNormal && (m_drawAfterJump || !m_afterJump)) {
+            // A line to the pixel itself or a neighbour sets its first pixel only (the end
+            // keeps its state): most lines of a thumbnail.
+            if (nx - m_lastX >= -1 && nx - m_lastX <= 1 && ny - m_lastY >= -1 && ny - m_lastY <= 1)
+                map.SetPixel(m_lastX, m_lastY);
+            else if (m_drawn.IsNew(m_lastX, m_lastY, nx, ny))
+                map.DrawOnePixelLine(m_lastX, m_lastY, nx, ny, true, true);
+        }
+        if (type == kStitchNormal)
+            m_afterJump = false;
+        else if (type == kStitchJump)
+            m_afterJump = true;
+        m_lastX = nx;
+        m_lastY = ny;
+    }
+
+private:
+    int m_lastX, m_lastY;
+    bool m_drawAfterJump;
+    bool m_afterJump = false;
+    DrawnLines m_drawn;
+};
+
 // Walks records [0, end) from design position (x, y), each new position mapped to a
 // pixel; normal stitches from index `first` on draw a line from the previous pixel
 // (with drawAfterJump clear, not those directly after a jump).
@@ -81,28 +117,13 @@ template <class RecordAt, class ToPixel>
 void DrawRecordLines(Graphics::BWMap& map, RecordAt recordAt, int start, int first, int end, int& x, int& y,
                      ToPixel toPixel, bool drawAfterJump)
 {
-    auto [lastX, lastY] = toPixel(x, y);
-    bool afterJump = false;
-    DrawnLines drawn;
+    RecordPen pen(toPixel(x, y), drawAfterJump);
     for (int i = start; i < end; ++i) {
         const CStitch r = recordAt(i);
         x += r.dx;
         y += r.dy;
         const auto [nx, ny] = toPixel(x, y);
-        if (i >= first && r.type == kStitchNormal && (drawAfterJump || !afterJump)) {
-            // A line to the pixel itself or a neighbour sets its first pixel only (the end
-            // keeps its state): most lines of a thumbnail.
-            if (nx - lastX >= -1 && nx - lastX <= 1 && ny - lastY >= -1 && ny - lastY <= 1)
-                map.SetPixel(lastX, lastY);
-            else if (drawn.IsNew(lastX, lastY, nx, ny))
-                map.DrawOnePixelLine(lastX, lastY, nx, ny, true, true);
-        }
-        if (r.type == kStitchNormal)
-            afterJump = false;
-        else if (r.type == kStitchJump)
-            afterJump = true;
-        lastX = nx;
-        lastY = ny;
+        pen.MoveTo(map, r.type, nx, ny, i >= first);
     }
 }
 

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace QorSoftware::StitchFormats {
 
@@ -69,44 +71,86 @@ void PutPicture(ByteWriter& out, int bytesPerRow, int rows, const std::vector<st
     out.Put(bmp.data(), bmp.size());
 }
 
-// Draws records [first, last) of the store into a rows x 8*bytesPerRow bitmap with the
-// design centred in the box.
-static std::vector<std::uint8_t> MakeCardPlainBmp(CStitches& d, int rows, int bytesPerRow, int first, int last,
-                                                  int x0, int y0, int x1, int y1, bool drawAfterJump)
-{
-    const int D = std::max(std::abs(d.GetMaxX()), std::abs(d.GetMinX()));
-    const int C = std::max(std::abs(d.GetMaxY()), std::abs(d.GetMinY()));
-    double F, G;
-    if (D > 610 || C > 445) {
-        F = 2.0 * D;
-        G = (y1 - y0) / (2.0 * C);
-    } else {
-        F = 1220.0;
-        G = (y1 - y0) / 890.0;
+// The pixel of each design position in a rows x 8*bytesPerRow picture with the design
+// centred in the box (x0, y0)-(x1, y1).
+class CardPixels {
+public:
+    CardPixels(CStitches& d, int x0, int y0, int x1, int y1)
+        : m_D(std::max(std::abs(d.GetMaxX()), std::abs(d.GetMinX()))),
+          m_C(std::max(std::abs(d.GetMaxY()), std::abs(d.GetMinY()))), m_H(Scale(m_D, m_C, x0, y0, x1, y1)),
+          m_xb(Maths::TruncateToInt(m_D * m_H) + (x0 + x1) / 2), m_yb((y0 + y1) / 2 - Maths::TruncateToInt(m_C * m_H)),
+          m_columns(d.GetMinX(), d.GetMaxX(), [this](int x) { return PixelX(x); }),
+          m_rows(d.GetMinY(), d.GetMaxY(), [this](int y) { return PixelY(y); })
+    {
     }
-    Graphics::BWMap map(8 * bytesPerRow, rows);
-    if (last > 0) {
-        const double H = std::min((x1 - x0) / F, G);
-        const int xb = Maths::TruncateToInt(D * H) + (x0 + x1) / 2;
-        const int yb = (y0 + y1) / 2 - Maths::TruncateToInt(C * H);
-        const auto pixelX = [&](int x) { return Maths::TruncateToInt((x - D) * H + 0.5) + xb; };
-        const auto pixelY = [&](int y) { return Maths::TruncateToInt((C - y) * H + 0.5) + yb; };
-        const AxisPixels columns(d.GetMinX(), d.GetMaxX(), pixelX), rowsOf(d.GetMinY(), d.GetMaxY(), pixelY);
-        auto toPixel = [&](int x, int y) { return std::pair{columns(x, pixelX), rowsOf(y, pixelY)}; };
-        // Records before the first one only move the pen; with lines after jumps drawn, no
-        // state but the position carries over.
-        int x = 0, y = 0, start = 0;
-        if (drawAfterJump) {
-            const int skipped = std::clamp<int>(first, 0, static_cast<int>(d.GetCount()));
-            for (; start < skipped; ++start) {
-                x += d.Dx()[start];
-                y += d.Dy()[start];
-            }
+    std::pair<int, int> operator()(int x, int y) const
+    {
+        return {m_columns(x, [this](int v) { return PixelX(v); }), m_rows(y, [this](int v) { return PixelY(v); })};
+    }
+
+private:
+    static double Scale(int D, int C, int x0, int y0, int x1, int y1)
+    {
+        double F, G;
+        if (D > 610 || C > 445) {
+            F = 2.0 * D;
+            G = (y1 - y0) / (2.0 * C);
+        } else {
+            F = 1220.0;
+            G = (y1 - y0) / 890.0;
         }
-        DrawRecordLines(map, [&](int i) { return PecDesignAccess<CStitches>::At(d, i); }, start, first,
-                        std::min<int>(last, d.GetCount()), x, y, toPixel, drawAfterJump);
+        return std::min((x1 - x0) / F, G);
     }
-    return map.GetBits();
+    int PixelX(int x) const { return Maths::TruncateToInt((x - m_D) * m_H + 0.5) + m_xb; }
+    int PixelY(int y) const { return Maths::TruncateToInt((m_C - y) * m_H + 0.5) + m_yb; }
+
+    int m_D, m_C;
+    double m_H;
+    int m_xb, m_yb;
+    AxisPixels m_columns, m_rows;
+};
+
+// Pictures of record ranges [first, end) placed alike; the ranges ascend and do not overlap.
+struct PictureSeries {
+    PictureSeries(CStitches& d, int rows, int bytesPerRow, int x0, int y0, int x1, int y1,
+                  std::vector<std::pair<int, int>> ranges)
+        : pixels(d, x0, y0, x1, y1), ranges(std::move(ranges)),
+          maps(this->ranges.size(), Graphics::BWMap(8 * bytesPerRow, rows))
+    {
+    }
+    std::vector<std::uint8_t> Bits(size_t k) const { return maps[k].GetBits(); }
+
+    CardPixels pixels;
+    std::vector<std::pair<int, int>> ranges;
+    std::vector<Graphics::BWMap> maps;
+    size_t current = 0;
+    std::optional<RecordPen> pen;
+};
+
+// Draws every picture in one walk over the records (a million of them cost far more to
+// walk than to draw), each with its own pen; lines after jumps are drawn.
+void DrawPictures(CStitches& d, std::vector<PictureSeries*> series)
+{
+    const int count = static_cast<int>(d.GetCount());
+    int x = 0, y = 0;
+    for (int i = 0; i < count; ++i) {
+        const CStitch r = d.Record(i);
+        const int nx = x + r.dx, ny = y + r.dy;
+        for (PictureSeries* s : series) {
+            while (s->current < s->ranges.size() && i >= s->ranges[s->current].second) {
+                s->pen.reset();
+                ++s->current;
+            }
+            if (s->current == s->ranges.size() || i < s->ranges[s->current].first)
+                continue;
+            if (!s->pen)
+                s->pen.emplace(s->pixels(x, y), true);
+            const auto [px, py] = s->pixels(nx, ny);
+            s->pen->MoveTo(s->maps[s->current], r.type, px, py, true);
+        }
+        x = nx;
+        y = ny;
+    }
 }
 
 static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, int yOffset, bool offsetsGiven)
@@ -133,8 +177,18 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
     auto blockStart = [&](int k) { return k < static_cast<int>(starts.size()) ? starts[k] : count; };
     auto blockEnd = [&](int k) { return k < static_cast<int>(ends.size()) ? ends[k] : count; };
 
+    std::vector<std::pair<int, int>> blocks;
+    for (int k = 0; k < n; ++k)
+        blocks.emplace_back(blockStart(k), blockEnd(k));
+    PictureSeries small(d, 32, 6, 3, 3, 45, 29, {{0, count}});
+    PictureSeries smallBlocks(d, 22, 3, 0, 0, 23, 21, blocks);
+    PictureSeries combined(d, 48, 8, 2, 2, 61, 45, {{blockStart(0), blockEnd(n - 1)}});
+    PictureSeries combinedBlocks(d, 48, 8, 2, 2, 61, 45, blocks);
+    PictureSeries large(d, 88, 15, 1, 1, 118, 86, {{0, count}});
+    DrawPictures(d, {&small, &smallBlocks, &combined, &combinedBlocks, &large});
+
     {
-        auto bmp = MakeCardPlainBmp(d, 32, 6, 0, count, 3, 3, 45, 29, true);
+        auto bmp = small.Bits(0);
         AddVerticalLine(6, 1, 3, 27, 1, bmp);
         AddVerticalLine(6, 47, 3, 27, 1, bmp);
         AddHorizontalLine(32, 6, 3, 1, 43, 1, bmp);
@@ -147,7 +201,7 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
         std::vector<std::uint8_t> last(66, 0);
         for (int k = 0; k < kMaxColoursPerFile; ++k) {
             if (k < n)
-                last = MakeCardPlainBmp(d, 22, 3, blockStart(k), blockEnd(k), 0, 0, 23, 21, true);
+                last = smallBlocks.Bits(static_cast<size_t>(k));
             PutPicture(out, 3, 22, last);
         }
     }
@@ -156,17 +210,17 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
         AddVerticalLine(8, 63, 2, 45, 1, bmp);
         return bmp;
     };
-    PutPicture(out, 8, 48, withSides(MakeCardPlainBmp(d, 48, 8, blockStart(0), blockEnd(n - 1), 2, 2, 61, 45, true)));
+    PutPicture(out, 8, 48, withSides(combined.Bits(0)));
     {
         std::vector<std::uint8_t> last(384, 0);
         for (int k = 0; k < kMaxColoursPerFile; ++k) {
             if (k < n)
-                last = withSides(MakeCardPlainBmp(d, 48, 8, blockStart(k), blockEnd(k), 2, 2, 61, 45, true));
+                last = withSides(combinedBlocks.Bits(static_cast<size_t>(k)));
             PutPicture(out, 8, 48, last);
         }
     }
     {
-        auto bmp = MakeCardPlainBmp(d, 88, 15, 0, count, 1, 1, 118, 86, true);
+        auto bmp = large.Bits(0);
         GetOutline(bmp.data(), 88, 15);
         int left, top, right, bottom;
         if (GetBitmapExtremes(left, top, right, bottom, bmp, 15, 88)) {
