@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 namespace QorSoftware::StitchFormats {
 
@@ -318,51 +320,59 @@ std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, 
     bool dataSeen = !standAlone;
     bool ended = false;
     int lastY = 0;
-    // A value byte: 7-bit or 12-bit coordinate; false for a command byte (left unread).
-    auto coordinate = [&](std::uint8_t first, int& value) {
-        if (first < 0x80) {
-            value = GetSignedSeven(first);
-            return true;
-        }
-        if (first <= 0x8F) {
-            std::uint8_t second = 0;
-            in.Get8(second);
-            value = GetSignedTwelve(first, second);
-            return true;
-        }
-        return false;
+    // Reading from a local pointer keeps it in a register across the record appends;
+    // the bytes left are checked once per record, and only the last few records of
+    // the data take the checked reads.
+    const std::uint8_t* const base = in.Data();
+    const std::uint8_t* p = base + in.Pos();
+    const std::uint8_t* const e = base + in.Size();
+    // A missing byte reads as zero, as a failed Get8 leaves it.
+    auto take = [&](auto checked) -> std::uint8_t {
+        if constexpr (decltype(checked)::value)
+            return p < e ? *p++ : 0;
+        else
+            return *p++;
     };
-    while (!ended && !in.AtEnd() && ValidateStitchCount(records.GetCount())) {
-        std::uint8_t c = 0;
-        in.Get8(c);
+    auto any = [&](auto checked) {
+        if constexpr (decltype(checked)::value)
+            return p < e;
+        else
+            return true;
+    };
+    // One record; false on an unknown command byte.
+    auto record = [&](auto checked) {
+        const std::uint8_t c = *p++;
         if (c <= 0x8F) {
-            int x = 0, y = lastY;
-            coordinate(c, x);
-            std::uint8_t c2 = 0;
-            if (in.Get8(c2) && !coordinate(c2, y))
-                y = lastY; // not a coordinate: that byte is taken and the last y kept
+            const int x = c < 0x80 ? GetSignedSeven(c) : GetSignedTwelve(c, take(checked));
+            int y = lastY;
+            if (any(checked)) {
+                // Not a coordinate: that byte is taken and the last y kept.
+                const std::uint8_t c2 = *p++;
+                if (c2 < 0x80)
+                    y = GetSignedSeven(c2);
+                else if (c2 <= 0x8F)
+                    y = GetSignedTwelve(c2, take(checked));
+            }
             lastY = y;
             const int mx = swapAxes ? y : x;
             const int my = swapAxes ? x : -y;
             records.AddLongStitch(0, 0, mx, my, 80.0, kStitchNormal, true);
             dataSeen = true;
         } else if (c <= 0xAF) {
-            std::uint8_t second = 0;
-            in.Get8(second);
-            const int x = GetSignedTwelve(c, second);
+            const int x = GetSignedTwelve(c, take(checked));
             int y = lastY;
             bool trim = false;
-            std::uint8_t c2 = 0;
-            if (in.Get8(c2) && c2 >= 0x90 && c2 <= 0xAF) {
-                std::uint8_t s2 = 0;
-                in.Get8(s2);
-                y = GetSignedTwelve(c2, s2);
-                trim = (c2 & 0x20) != 0;
+            if (any(checked)) {
+                const std::uint8_t c2 = *p++;
+                if (c2 >= 0x90 && c2 <= 0xAF) {
+                    y = GetSignedTwelve(c2, take(checked));
+                    trim = (c2 & 0x20) != 0;
+                }
             }
             lastY = y;
             if (!dataSeen) {
                 dataSeen = true; // the start jump of a stand-alone block
-                continue;
+                return true;
             }
             if (trim) {
                 const auto& recs = records.Records();
@@ -380,22 +390,31 @@ std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, 
             const int my = swapAxes ? x : -y;
             records.AddLongStitch(0, 0, mx, my, 80.0, kStitchJump, false);
         } else if (c == 0xB0) {
-            std::uint8_t ignored = 0;
-            in.Get8(ignored);
+            take(checked);
             if (records.GetCount() > 0)
                 records.Add(CStitch{kStitchColour, 0, 0});
         } else if (c == 0xE0) {
-            std::uint8_t ignored = 0;
-            in.Get8(ignored);
+            take(checked);
         } else if (c == 0xFE) {
         } else if (c == 0xFF) {
             ended = true;
             if (standAlone)
                 records.Add(CStitch{kStitchEnd, 0, 0});
         } else {
+            return false;
+        }
+        return true;
+    };
+    // No record is longer than four bytes.
+    constexpr std::ptrdiff_t kLongestRecord = 4;
+    while (!ended && p < e && ValidateStitchCount(records.GetCount())) {
+        const bool known = e - p >= kLongestRecord ? record(std::false_type{}) : record(std::true_type{});
+        if (!known) {
+            in.SetPos(static_cast<std::size_t>(p - base));
             return {LoadCorrupt, 0};
         }
     }
+    in.SetPos(static_cast<std::size_t>(p - base));
     if (dataSeen && ValidateStitchCount(records.GetCount()))
         return {LoadOk, records.GetCount()};
     return {LoadUnrecognizedExtension, 0};

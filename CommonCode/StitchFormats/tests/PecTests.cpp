@@ -131,6 +131,38 @@ TEST(PecStitchBlock, FourTrimFeedPairsGiveOneTrim)
         EXPECT_EQ(r[i], (CStitch{kStitchJump, 16, 0}));
 }
 
+TEST(PecStitchBlock, ARecordCutAtTheEndReadsItsMissingBytesAsZero)
+{
+    // Each cut record against the whole one it reads as: a missing second byte is zero,
+    // a missing y keeps the last one (as a command byte there does).
+    const std::vector<std::pair<Bytes, Bytes>> cases{
+        {{0x05}, {0x05, 0xFE}},
+        {{0x81}, {0x81, 0x00, 0xFE}},
+        {{0x81, 0x23}, {0x81, 0x23, 0xFE}},
+        {{0x81, 0x23, 0x85}, {0x81, 0x23, 0x85, 0x00}},
+        {{0x91}, {0x91, 0x00, 0xFE}},
+        {{0x91, 0x10}, {0x91, 0x10, 0xFE}},
+        {{0x91, 0x10, 0xA0}, {0x91, 0x10, 0xA0, 0x00}},
+        {{0xB0}, {0xB0, 0x00}},
+        {{0xE0}, {0xE0, 0x00}},
+    };
+    const Bytes head{0x00, 0x00, 0, 0, 0, 0x31, 0xFF, 0xF0, 0, 0, 0, 0, 0x01, 0x02};
+    for (const auto& [cut, whole] : cases) {
+        Bytes atEnd = head;
+        atEnd.insert(atEnd.end(), cut.begin(), cut.end());
+        Bytes inside = head;
+        inside.insert(inside.end(), whole.begin(), whole.end());
+        inside.insert(inside.end(), {0xFE, 0xFE, 0xFE, 0xFE, 0xFF});
+        ByteReader a(atEnd), b(inside);
+        CStitchBuildingArray ra, rb;
+        ASSERT_EQ(ReadCardData(a, ra, false, false).first, 0) << int(cut[0]);
+        ASSERT_EQ(ReadCardData(b, rb, false, false).first, 0) << int(cut[0]);
+        EXPECT_EQ(ra.Records(), rb.Records()) << int(cut[0]) << " " << cut.size();
+        EXPECT_EQ(a.Pos(), atEnd.size());
+        EXPECT_EQ(b.Pos(), inside.size());
+    }
+}
+
 TEST(PecStitchBlock, NamesAndJointAngles)
 {
     char label[9] = {};
