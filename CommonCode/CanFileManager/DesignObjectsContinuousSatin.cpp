@@ -2,6 +2,7 @@
 #include "CanFileManager/CreateStitches/CurveRep.h"
 #include "CanFileManager/DesignObjectsLineType.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
+#include "CanFileManager/SatinColumnCommon.h"
 #include "CanFileManager/ObjectHelpers.h"
 #include "CanFileManager/StitchManager.h"
 #include "CanFileManager/do/adjusted_schemas.h"
@@ -31,7 +32,6 @@ constexpr int32_t kZigzagDensity = -40;    // negative: the generator's zigzag f
 constexpr int32_t kZigzagNarrowing = 5;
 constexpr double kTravelLength = 80;
 
-bool IsBezierType(ECurvePointType t) { return uint32_t(t) >= 2 && uint32_t(t) <= 5; }
 
 // One type per point for the generator; points without a type count as corners.
 std::vector<int32_t> IntTypes(const MyObjPtsWithCorners& c)
@@ -130,14 +130,7 @@ void SContinuousSatin::CopyProperties(const MyObject* other)
     densityData = o->densityData;
 }
 
-std::unique_ptr<MyObject> SContinuousSatin::Clone() const
-{
-    auto copy = std::make_unique<SContinuousSatin>();
-    copy->SetSatinPoints(GetPoints(), GetCorners(), int32_t(GetCount()));
-    copy->CopyProperties(this);
-    GetSelfEmboss()->CopyTo(*copy->GetSelfEmboss());
-    return copy;
-}
+std::unique_ptr<MyObject> SContinuousSatin::Clone() const { return Private::CloneColumn(*this); }
 
 QorSoftware::optional<unsigned> SContinuousSatin::AdjustedWriteSchema(SchemaTriple schema) const
 {
@@ -201,7 +194,7 @@ SContinuousSatin::GetShrinkLines(std::vector<PointI> scaled, int32_t compensatio
     const auto& column = Column();
     const size_t n = std::min(scaled.size(), column.types.size());
     scaled.resize(n);
-    const bool bezier = n > 0 && IsBezierType(column.types[0]);
+    const bool bezier = n > 0 && IsBezierFamily(int32_t(column.types[0]));
     if (compensationPercent != 0)
         WidenColumn(scaled, bezier, compensationPercent);
 
@@ -268,7 +261,7 @@ bool SContinuousSatin::MakeZigzagUnderlay(ICreateStitchesContext& ctx, const std
     // Scaled afresh: the underlay is narrowed from the column, not from its widening.
     std::vector<PointI> points = Column().GetScaledPoints(ctx.GetSx(), ctx.GetSy());
     const auto& types = Column().types;
-    const bool bezier = !types.empty() && IsBezierType(types[0]);
+    const bool bezier = !types.empty() && IsBezierFamily(int32_t(types[0]));
     const int64_t narrowing = int64_t(compensation) - kZigzagNarrowing;
     if (narrowing < 0)
         WidenColumn(points, bezier, int32_t(std::max<int64_t>(narrowing, INT32_MIN)));

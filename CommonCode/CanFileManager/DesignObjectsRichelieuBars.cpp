@@ -1,4 +1,5 @@
 #include "CanFileManager/DesignObjectsSatinType.h"
+#include "CanFileManager/SatinColumnCommon.h"
 
 #include "CanFileManager/CreateStitches/CurveRep.h"
 #include "CanFileManager/DecorativeFillsCommon.h"
@@ -114,14 +115,7 @@ void SRichelieuBars::CopyProperties(const MyObject* other)
     withLinkStitchUnderlay = o->withLinkStitchUnderlay;
 }
 
-std::unique_ptr<MyObject> SRichelieuBars::Clone() const
-{
-    auto c = std::make_unique<SRichelieuBars>();
-    c->SetSatinPoints(GetPoints(), GetCorners(), int32_t(GetCount()));
-    c->CopyProperties(this);
-    GetSelfEmboss()->CopyTo(*c->GetSelfEmboss());
-    return c;
-}
+std::unique_ptr<MyObject> SRichelieuBars::Clone() const { return Private::CloneColumn(*this); }
 
 QorSoftware::optional<unsigned> SRichelieuBars::AdjustedWriteSchema(SchemaTriple schema) const
 {
