@@ -15,6 +15,8 @@
 #include "Fundamentals/ArchiverStream.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -71,22 +73,23 @@ void PutPicture(ByteWriter& out, int bytesPerRow, int rows, const std::vector<st
     out.Put(bmp.data(), bmp.size());
 }
 
-// The pixel of each design position in a rows x 8*bytesPerRow picture with the design
-// centred in the box (x0, y0)-(x1, y1).
+// The pixel of each design position in a picture with the design centred in the box
+// (x0, y0)-(x1, y1); the coordinates within the design's extents are looked up.
 class CardPixels {
 public:
     CardPixels(CStitches& d, int x0, int y0, int x1, int y1)
         : m_D(std::max(std::abs(d.GetMaxX()), std::abs(d.GetMinX()))),
           m_C(std::max(std::abs(d.GetMaxY()), std::abs(d.GetMinY()))), m_H(Scale(m_D, m_C, x0, y0, x1, y1)),
           m_xb(Maths::TruncateToInt(m_D * m_H) + (x0 + x1) / 2), m_yb((y0 + y1) / 2 - Maths::TruncateToInt(m_C * m_H)),
-          m_columns(d.GetMinX(), d.GetMaxX(), [this](int x) { return PixelX(x); }),
-          m_rows(d.GetMinY(), d.GetMaxY(), [this](int y) { return PixelY(y); })
+          m_columns(Table(d.GetMinX(), d.GetMaxX(), [this](int v) { return PixelX(v); })),
+          m_rows(Table(d.GetMinY(), d.GetMaxY(), [this](int v) { return PixelY(v); }))
     {
     }
-    std::pair<int, int> operator()(int x, int y) const
-    {
-        return {m_columns(x, [this](int v) { return PixelX(v); }), m_rows(y, [this](int v) { return PixelY(v); })};
-    }
+    int PixelX(int x) const { return Maths::TruncateToInt((x - m_D) * m_H + 0.5) + m_xb; }
+    int PixelY(int y) const { return Maths::TruncateToInt((m_C - y) * m_H + 0.5) + m_yb; }
+    // The pixels of coordinates minX + i and minY + i.
+    const int* Columns() const { return m_columns.data(); }
+    const int* Rows() const { return m_rows.data(); }
 
 private:
     static double Scale(int D, int C, int x0, int y0, int x1, int y1)
@@ -101,55 +104,179 @@ private:
         }
         return std::min((x1 - x0) / F, G);
     }
-    int PixelX(int x) const { return Maths::TruncateToInt((x - m_D) * m_H + 0.5) + m_xb; }
-    int PixelY(int y) const { return Maths::TruncateToInt((m_C - y) * m_H + 0.5) + m_yb; }
+    template <class ToPixel>
+    static std::vector<int> Table(int lo, int hi, ToPixel toPixel)
+    {
+        std::vector<int> t;
+        for (long long v = lo; v <= hi; ++v)
+            t.push_back(toPixel(static_cast<int>(v)));
+        return t;
+    }
 
     int m_D, m_C;
     double m_H;
     int m_xb, m_yb;
-    AxisPixels m_columns, m_rows;
+    std::vector<int> m_columns, m_rows;
 };
 
-// Pictures of record ranges [first, end) placed alike; the ranges ascend and do not overlap.
-struct PictureSeries {
-    PictureSeries(CStitches& d, int rows, int bytesPerRow, int x0, int y0, int x1, int y1,
-                  std::vector<std::pair<int, int>> ranges)
-        : pixels(d, x0, y0, x1, y1), ranges(std::move(ranges)),
-          maps(this->ranges.size(), Graphics::BWMap(8 * bytesPerRow, rows))
-    {
-    }
-    std::vector<std::uint8_t> Bits(size_t k) const { return maps[k].GetBits(); }
+// Lines of a picture reach at most this far per axis in the common case.
+constexpr int kShapeReach = 7;
+constexpr int kShapeSide = 2 * kShapeReach + 1;
 
-    CardPixels pixels;
-    std::vector<std::pair<int, int>> ranges;
-    std::vector<Graphics::BWMap> maps;
-    size_t current = 0;
-    std::optional<RecordPen> pen;
+// The pixels a line with the given move sets (its end keeps its state), as moves from
+// its first pixel: drawn once by the bitmap's own line drawer.
+const std::vector<std::vector<std::pair<int, int>>>& LineShapeMoves()
+{
+    static const auto moves = [] {
+        std::vector<std::vector<std::pair<int, int>>> all(kShapeSide * kShapeSide);
+        for (int dy = -kShapeReach; dy <= kShapeReach; ++dy)
+            for (int dx = -kShapeReach; dx <= kShapeReach; ++dx) {
+                Graphics::BWMap map(kShapeSide, kShapeSide);
+                map.DrawOnePixelLine(kShapeReach, kShapeReach, kShapeReach + dx, kShapeReach + dy, true, true);
+                auto& pixels = all[static_cast<size_t>((dy + kShapeReach) * kShapeSide + dx + kShapeReach)];
+                for (int y = 0; y < kShapeSide; ++y)
+                    for (int x = 0; x < kShapeSide; ++x)
+                        if (map.GetPixelUnchecked(x, y))
+                            pixels.emplace_back(x - kShapeReach, y - kShapeReach);
+            }
+        return all;
+    }();
+    return moves;
+}
+
+// One picture type drawn over the whole design with one pen: into a single picture, or
+// with perBlock one picture per colour block of the first `blocks` (later blocks draw
+// nothing). Pixels go one byte each into `dots`; lines that leave the picture or reach
+// further than the shapes are drawn by the bitmap into `spill`.
+class PicturePainter {
+public:
+    PicturePainter(CStitches& d, int rows, int bytesPerRow, int x0, int y0, int x1, int y1, bool perBlock, int blocks)
+        : m_pixels(d, x0, y0, x1, y1), m_width(8 * bytesPerRow), m_height(rows), m_perBlock(perBlock),
+          m_blocks(perBlock ? blocks : 1), m_dots(static_cast<size_t>(m_blocks + 1) * m_width * m_height, 0),
+          m_spill(static_cast<size_t>(m_blocks + 1)), m_minX(d.GetMinX()), m_minY(d.GetMinY()),
+          m_lastX(m_pixels.PixelX(0)), m_lastY(m_pixels.PixelY(0))
+    {
+        const auto& moves = LineShapeMoves();
+        for (size_t k = 0; k < moves.size(); ++k) {
+            Shape& s = m_shapes[k];
+            s.count = static_cast<int>(moves[k].size());
+            for (int j = 0; j < s.count; ++j)
+                s.offsets[j] = moves[k][static_cast<size_t>(j)].second * m_width + moves[k][static_cast<size_t>(j)].first;
+        }
+    }
+
+    // Records with positions (minX + xs[i], minY + ys[i]) after them; inTables when every
+    // position lies within the design's extents.
+    template <bool inTables>
+    void Paint(const unsigned* xs, const unsigned* ys, const std::uint8_t* types, int n)
+    {
+        const int* columns = m_pixels.Columns();
+        const int* rows = m_pixels.Rows();
+        int lastX = m_lastX, lastY = m_lastY;
+        for (int i = 0; i < n; ++i) {
+            int px, py;
+            if constexpr (inTables) {
+                px = columns[xs[i]];
+                py = rows[ys[i]];
+            } else {
+                px = m_pixels.PixelX(static_cast<int>(xs[i] + static_cast<unsigned>(m_minX)));
+                py = m_pixels.PixelY(static_cast<int>(ys[i] + static_cast<unsigned>(m_minY)));
+            }
+            if (types[i] == kStitchNormal)
+                Line(lastX, lastY, px, py);
+            else if (m_perBlock && types[i] == kStitchColour && m_block < m_blocks)
+                ++m_block;
+            lastX = px;
+            lastY = py;
+        }
+        m_lastX = lastX;
+        m_lastY = lastY;
+    }
+
+    // The picture of block k (0 without perBlock), leftmost pixel in the top bit.
+    std::vector<std::uint8_t> Bits(int k) const
+    {
+        std::vector<std::uint8_t> bits = m_spill[static_cast<size_t>(k)]
+                                             ? m_spill[static_cast<size_t>(k)]->GetBits()
+                                             : std::vector<std::uint8_t>(static_cast<size_t>(m_width / 8 * m_height), 0);
+        const std::uint8_t* dots = m_dots.data() + static_cast<size_t>(k) * m_width * m_height;
+        for (size_t b = 0; b < bits.size(); ++b, dots += 8) {
+            unsigned v = 0;
+            for (int j = 0; j < 8; ++j)
+                v = v << 1 | dots[j];
+            bits[b] |= static_cast<std::uint8_t>(v);
+        }
+        return bits;
+    }
+
+private:
+    struct Shape {
+        int count;
+        int offsets[kShapeReach];
+    };
+
+    void Line(int x0, int y0, int x1, int y1)
+    {
+        const unsigned w = static_cast<unsigned>(m_width), h = static_cast<unsigned>(m_height);
+        if (static_cast<unsigned>(x0) < w && static_cast<unsigned>(y0) < h && static_cast<unsigned>(x1) < w &&
+            static_cast<unsigned>(y1) < h) {
+            const unsigned sx = static_cast<unsigned>(x1 - x0 + kShapeReach);
+            const unsigned sy = static_cast<unsigned>(y1 - y0 + kShapeReach);
+            if (sx < kShapeSide && sy < kShapeSide) {
+                const Shape& s = m_shapes[sy * kShapeSide + sx];
+                std::uint8_t* at = m_dots.data() + (static_cast<size_t>(m_block) * m_height + y0) * m_width + x0;
+                for (int j = 0; j < s.count; ++j)
+                    at[s.offsets[j]] = 1;
+                return;
+            }
+        }
+        auto& spill = m_spill[static_cast<size_t>(m_block)];
+        if (!spill)
+            spill.emplace(m_width, m_height);
+        spill->DrawOnePixelLine(x0, y0, x1, y1, true, true);
+    }
+
+    CardPixels m_pixels;
+    int m_width, m_height;
+    bool m_perBlock;
+    int m_blocks;
+    int m_block = 0;
+    std::vector<std::uint8_t> m_dots;
+    std::vector<std::optional<Graphics::BWMap>> m_spill;
+    int m_minX, m_minY;
+    int m_lastX, m_lastY;
+    std::array<Shape, kShapeSide * kShapeSide> m_shapes;
 };
 
 // Draws every picture in one walk over the records (a million of them cost far more to
-// walk than to draw), each with its own pen; lines after jumps are drawn.
-void DrawPictures(CStitches& d, std::vector<PictureSeries*> series)
+// walk than to draw): the positions of a run of records are found once for all.
+void DrawPictures(CStitches& d, std::initializer_list<PicturePainter*> painters)
 {
-    const int count = static_cast<int>(d.GetCount());
-    int x = 0, y = 0;
-    for (int i = 0; i < count; ++i) {
-        const CStitch r = d.Record(i);
-        const int nx = x + r.dx, ny = y + r.dy;
-        for (PictureSeries* s : series) {
-            while (s->current < s->ranges.size() && i >= s->ranges[s->current].second) {
-                s->pen.reset();
-                ++s->current;
-            }
-            if (s->current == s->ranges.size() || i < s->ranges[s->current].first)
-                continue;
-            if (!s->pen)
-                s->pen.emplace(s->pixels(x, y), true);
-            const auto [px, py] = s->pixels(nx, ny);
-            s->pen->MoveTo(s->maps[s->current], r.type, px, py, true);
+    constexpr int kRun = 2048;
+    unsigned xs[kRun], ys[kRun];
+    const long count = d.GetCount();
+    const std::uint8_t* types = d.Types();
+    const std::int8_t* dx = d.Dx();
+    const std::int8_t* dy = d.Dy();
+    const unsigned spanX = static_cast<unsigned>(d.GetMaxX() - d.GetMinX());
+    const unsigned spanY = static_cast<unsigned>(d.GetMaxY() - d.GetMinY());
+    unsigned x = 0u - static_cast<unsigned>(d.GetMinX()), y = 0u - static_cast<unsigned>(d.GetMinY());
+    for (long at = 0; at < count; at += kRun) {
+        const int n = static_cast<int>(std::min<long>(kRun, count - at));
+        bool outside = false;
+        for (int i = 0; i < n; ++i) {
+            x += static_cast<unsigned>(dx[at + i]);
+            y += static_cast<unsigned>(dy[at + i]);
+            xs[i] = x;
+            ys[i] = y;
+            outside |= (x > spanX) | (y > spanY);
         }
-        x = nx;
-        y = ny;
+        for (PicturePainter* p : painters) {
+            if (outside)
+                p->Paint<false>(xs, ys, types + at, n);
+            else
+                p->Paint<true>(xs, ys, types + at, n);
+        }
     }
 }
 
@@ -167,25 +294,12 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
     out.Fill(0, 2 * kMaxColoursPerFile);
 
     const int count = static_cast<int>(d.GetCount());
-    std::vector<int> starts{0}, ends;
-    for (int i = 0; i < count; ++i)
-        if (d.GetStitch(i)->type == kStitchColour) {
-            ends.push_back(i);
-            starts.push_back(i + 1);
-        }
-    ends.push_back(count);
-    auto blockStart = [&](int k) { return k < static_cast<int>(starts.size()) ? starts[k] : count; };
-    auto blockEnd = [&](int k) { return k < static_cast<int>(ends.size()) ? ends[k] : count; };
-
-    std::vector<std::pair<int, int>> blocks;
-    for (int k = 0; k < n; ++k)
-        blocks.emplace_back(blockStart(k), blockEnd(k));
-    PictureSeries small(d, 32, 6, 3, 3, 45, 29, {{0, count}});
-    PictureSeries smallBlocks(d, 22, 3, 0, 0, 23, 21, blocks);
-    PictureSeries combined(d, 48, 8, 2, 2, 61, 45, {{blockStart(0), blockEnd(n - 1)}});
-    PictureSeries combinedBlocks(d, 48, 8, 2, 2, 61, 45, blocks);
-    PictureSeries large(d, 88, 15, 1, 1, 118, 86, {{0, count}});
-    DrawPictures(d, {&small, &smallBlocks, &combined, &combinedBlocks, &large});
+    // The combined picture of the blocks is the union of the block pictures drawn alike.
+    PicturePainter small(d, 32, 6, 3, 3, 45, 29, false, 1);
+    PicturePainter smallBlocks(d, 22, 3, 0, 0, 23, 21, true, n);
+    PicturePainter combinedBlocks(d, 48, 8, 2, 2, 61, 45, true, n);
+    PicturePainter large(d, 88, 15, 1, 1, 118, 86, false, 1);
+    DrawPictures(d, {&small, &smallBlocks, &combinedBlocks, &large});
 
     {
         auto bmp = small.Bits(0);
@@ -201,7 +315,7 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
         std::vector<std::uint8_t> last(66, 0);
         for (int k = 0; k < kMaxColoursPerFile; ++k) {
             if (k < n)
-                last = smallBlocks.Bits(static_cast<size_t>(k));
+                last = smallBlocks.Bits(k);
             PutPicture(out, 3, 22, last);
         }
     }
@@ -210,12 +324,19 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
         AddVerticalLine(8, 63, 2, 45, 1, bmp);
         return bmp;
     };
-    PutPicture(out, 8, 48, withSides(combined.Bits(0)));
+    std::vector<std::vector<std::uint8_t>> blockPictures;
+    std::vector<std::uint8_t> combined(384, 0);
+    for (int k = 0; k < n; ++k) {
+        blockPictures.push_back(combinedBlocks.Bits(k));
+        for (size_t b = 0; b < combined.size(); ++b)
+            combined[b] |= blockPictures.back()[b];
+    }
+    PutPicture(out, 8, 48, withSides(combined));
     {
         std::vector<std::uint8_t> last(384, 0);
         for (int k = 0; k < kMaxColoursPerFile; ++k) {
             if (k < n)
-                last = withSides(combinedBlocks.Bits(static_cast<size_t>(k)));
+                last = withSides(blockPictures[static_cast<size_t>(k)]);
             PutPicture(out, 8, 48, last);
         }
     }
