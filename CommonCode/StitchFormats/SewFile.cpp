@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -88,8 +87,8 @@ public:
     int PixelX(int x) const { return Maths::TruncateToInt((x - m_D) * m_H + 0.5) + m_xb; }
     int PixelY(int y) const { return Maths::TruncateToInt((m_C - y) * m_H + 0.5) + m_yb; }
     // The pixels of coordinates minX + i and minY + i.
-    const int* Columns() const { return m_columns.data(); }
-    const int* Rows() const { return m_rows.data(); }
+    const std::vector<int>& Columns() const { return m_columns; }
+    const std::vector<int>& Rows() const { return m_rows; }
 
 private:
     static double Scale(int D, int C, int x0, int y0, int x1, int y1)
@@ -119,25 +118,28 @@ private:
     std::vector<int> m_columns, m_rows;
 };
 
-// Lines of a picture reach at most this far per axis in the common case.
-constexpr int kShapeReach = 7;
-constexpr int kShapeSide = 2 * kShapeReach + 1;
+// Short lines, moves of -7..8 pixels per axis, are set from shapes found beforehand:
+// shape (dy + 7) * 16 + dx + 7.
+constexpr int kShapeBack = 7;
+constexpr int kShapeSide = 16;
+constexpr int kShapeCentre = 8;
 
-// The pixels a line with the given move sets (its end keeps its state), as moves from
-// its first pixel: drawn once by the bitmap's own line drawer.
+// The pixels each short line sets (its end keeps its state) as moves from its first
+// pixel, drawn once by the bitmap's own line drawer.
 const std::vector<std::vector<std::pair<int, int>>>& LineShapeMoves()
 {
     static const auto moves = [] {
         std::vector<std::vector<std::pair<int, int>>> all(kShapeSide * kShapeSide);
-        for (int dy = -kShapeReach; dy <= kShapeReach; ++dy)
-            for (int dx = -kShapeReach; dx <= kShapeReach; ++dx) {
-                Graphics::BWMap map(kShapeSide, kShapeSide);
-                map.DrawOnePixelLine(kShapeReach, kShapeReach, kShapeReach + dx, kShapeReach + dy, true, true);
-                auto& pixels = all[static_cast<size_t>((dy + kShapeReach) * kShapeSide + dx + kShapeReach)];
-                for (int y = 0; y < kShapeSide; ++y)
-                    for (int x = 0; x < kShapeSide; ++x)
+        for (int sy = 0; sy < kShapeSide; ++sy)
+            for (int sx = 0; sx < kShapeSide; ++sx) {
+                Graphics::BWMap map(2 * kShapeCentre + 1, 2 * kShapeCentre + 1);
+                map.DrawOnePixelLine(kShapeCentre, kShapeCentre, kShapeCentre + sx - kShapeBack,
+                                     kShapeCentre + sy - kShapeBack, true, true);
+                auto& pixels = all[static_cast<size_t>(sy * kShapeSide + sx)];
+                for (int y = 0; y <= 2 * kShapeCentre; ++y)
+                    for (int x = 0; x <= 2 * kShapeCentre; ++x)
                         if (map.GetPixelUnchecked(x, y))
-                            pixels.emplace_back(x - kShapeReach, y - kShapeReach);
+                            pixels.emplace_back(x - kShapeCentre, y - kShapeCentre);
             }
         return all;
     }();
@@ -161,17 +163,21 @@ public:
             Shape& s = m_shapes[k];
             s.count = static_cast<int>(moves[k].size());
             for (int j = 0; j < s.count; ++j)
-                s.offsets[j] = moves[k][static_cast<size_t>(j)].second * m_width + moves[k][static_cast<size_t>(j)].first;
+                s.offsets[j] = static_cast<std::int16_t>(moves[k][static_cast<size_t>(j)].second * m_width +
+                                                         moves[k][static_cast<size_t>(j)].first);
+            s.end = (static_cast<int>(k) / kShapeSide - kShapeBack) * m_width + static_cast<int>(k) % kShapeSide - kShapeBack;
         }
     }
 
     // Records with positions (minX + xs[i], minY + ys[i]) after them; inTables when every
-    // position lies within the design's extents.
+    // position lies within the design's extents. What the loop uses is held locally:
+    // the byte stores could otherwise change any member.
     template <bool inTables>
     void Paint(const unsigned* xs, const unsigned* ys, const std::uint8_t* types, int n)
     {
-        const int* columns = m_pixels.Columns();
-        const int* rows = m_pixels.Rows();
+        const int* const columns = m_pixels.Columns().data();
+        const int* const rows = m_pixels.Rows().data();
+        const unsigned w = static_cast<unsigned>(m_width), h = static_cast<unsigned>(m_height);
         int lastX = m_lastX, lastY = m_lastY;
         for (int i = 0; i < n; ++i) {
             int px, py;
@@ -182,10 +188,19 @@ public:
                 px = m_pixels.PixelX(static_cast<int>(xs[i] + static_cast<unsigned>(m_minX)));
                 py = m_pixels.PixelY(static_cast<int>(ys[i] + static_cast<unsigned>(m_minY)));
             }
-            if (types[i] == kStitchNormal)
-                Line(lastX, lastY, px, py);
-            else if (m_perBlock && types[i] == kStitchColour && m_block < m_blocks)
-                ++m_block;
+            if (types[i] == kStitchNormal) {
+                const unsigned sx = static_cast<unsigned>(px - lastX + kShapeBack);
+                const unsigned sy = static_cast<unsigned>(py - lastY + kShapeBack);
+                if (static_cast<unsigned>(lastX) < w && static_cast<unsigned>(lastY) < h &&
+                    static_cast<unsigned>(px) < w && static_cast<unsigned>(py) < h && sx < kShapeSide &&
+                    sy < kShapeSide)
+                    SetShape(Dots() + static_cast<size_t>(lastY) * w + static_cast<size_t>(lastX),
+                             m_shapes[sy * kShapeSide + sx]);
+                else
+                    Spill(lastX, lastY, px, py);
+            } else {
+                Special(types[i]);
+            }
             lastX = px;
             lastY = py;
         }
@@ -210,26 +225,56 @@ public:
     }
 
 private:
+    friend class CardPictures;
+
     struct Shape {
-        int count;
-        int offsets[kShapeReach];
+        std::int16_t offsets[8] = {}; // beyond count: the first pixel again
+        int count = 0;
+        int end = 0; // the offset of the line's end
     };
 
-    void Line(int x0, int y0, int x1, int y1)
+    // A fixed number of stores: a loop over the pixel count would mispredict its end.
+    static void SetShape(std::uint8_t* at, const Shape& s)
     {
-        const unsigned w = static_cast<unsigned>(m_width), h = static_cast<unsigned>(m_height);
-        if (static_cast<unsigned>(x0) < w && static_cast<unsigned>(y0) < h && static_cast<unsigned>(x1) < w &&
-            static_cast<unsigned>(y1) < h) {
-            const unsigned sx = static_cast<unsigned>(x1 - x0 + kShapeReach);
-            const unsigned sy = static_cast<unsigned>(y1 - y0 + kShapeReach);
-            if (sx < kShapeSide && sy < kShapeSide) {
-                const Shape& s = m_shapes[sy * kShapeSide + sx];
-                std::uint8_t* at = m_dots.data() + (static_cast<size_t>(m_block) * m_height + y0) * m_width + x0;
-                for (int j = 0; j < s.count; ++j)
-                    at[s.offsets[j]] = 1;
-                return;
+        at[s.offsets[0]] = 1;
+        if (s.count > 1) {
+            at[s.offsets[1]] = 1;
+            at[s.offsets[2]] = 1;
+            at[s.offsets[3]] = 1;
+            if (s.count > 4) {
+                at[s.offsets[4]] = 1;
+                at[s.offsets[5]] = 1;
+                at[s.offsets[6]] = 1;
+                at[s.offsets[7]] = 1;
             }
         }
+    }
+
+    std::uint8_t* Dots() { return m_dots.data() + static_cast<size_t>(m_block) * m_width * m_height; }
+    // A record other than a normal stitch: a colour change starts the next block.
+    void Special(int type)
+    {
+        if (type == kStitchColour && m_perBlock && m_block < m_blocks)
+            ++m_block;
+    }
+    // The line from pixel (x0, y0) to (x1, y1).
+    void Line(int x0, int y0, int x1, int y1)
+    {
+        const unsigned sx = static_cast<unsigned>(x1 - x0 + kShapeBack);
+        const unsigned sy = static_cast<unsigned>(y1 - y0 + kShapeBack);
+        if (Inside(x0, y0) && Inside(x1, y1) && sx < kShapeSide && sy < kShapeSide)
+            SetShape(Dots() + y0 * m_width + x0, m_shapes[sy * kShapeSide + sx]);
+        else
+            Spill(x0, y0, x1, y1);
+    }
+    bool Inside(int x, int y) const
+    {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(m_width) &&
+               static_cast<unsigned>(y) < static_cast<unsigned>(m_height);
+    }
+    // Lines that leave the picture or reach further than the shapes.
+    [[gnu::noinline]] void Spill(int x0, int y0, int x1, int y1)
+    {
         auto& spill = m_spill[static_cast<size_t>(m_block)];
         if (!spill)
             spill.emplace(m_width, m_height);
@@ -248,37 +293,149 @@ private:
     std::array<Shape, kShapeSide * kShapeSide> m_shapes;
 };
 
-// Draws every picture in one walk over the records (a million of them cost far more to
-// walk than to draw): the positions of a run of records are found once for all.
-void DrawPictures(CStitches& d, std::initializer_list<PicturePainter*> painters)
-{
-    constexpr int kRun = 2048;
-    unsigned xs[kRun], ys[kRun];
-    const long count = d.GetCount();
-    const std::uint8_t* types = d.Types();
-    const std::int8_t* dx = d.Dx();
-    const std::int8_t* dy = d.Dy();
-    const unsigned spanX = static_cast<unsigned>(d.GetMaxX() - d.GetMinX());
-    const unsigned spanY = static_cast<unsigned>(d.GetMaxY() - d.GetMinY());
-    unsigned x = 0u - static_cast<unsigned>(d.GetMinX()), y = 0u - static_cast<unsigned>(d.GetMinY());
-    for (long at = 0; at < count; at += kRun) {
-        const int n = static_cast<int>(std::min<long>(kRun, count - at));
-        bool outside = false;
-        for (int i = 0; i < n; ++i) {
-            x += static_cast<unsigned>(dx[at + i]);
-            y += static_cast<unsigned>(dy[at + i]);
-            xs[i] = x;
-            ys[i] = y;
-            outside |= (x > spanX) | (y > spanY);
-        }
-        for (PicturePainter* p : painters) {
-            if (outside)
-                p->Paint<false>(xs, ys, types + at, n);
-            else
-                p->Paint<true>(xs, ys, types + at, n);
+// The four picture types of a file, drawn in one walk over the records (a million of
+// them cost far more to walk than to draw). Where every position maps into every
+// picture, the pixels of all four come packed in one word per position, 16 bits each as
+// x + (y << 8): one subtraction gives every move and one test whether shapes cover them.
+class CardPictures {
+public:
+    static constexpr int kTypes = 4;
+
+    CardPictures(CStitches& d, std::array<PicturePainter*, kTypes> painters) : m_d(d), m_painters(painters)
+    {
+        const size_t nx = painters[0]->m_pixels.Columns().size(), ny = painters[0]->m_pixels.Rows().size();
+        m_columns.assign(nx, 0);
+        m_rows.assign(ny, 0);
+        for (int k = 0; k < kTypes; ++k) {
+            const PicturePainter& p = *painters[static_cast<size_t>(k)];
+            for (size_t i = 0; i < nx; ++i) {
+                const int v = p.m_pixels.Columns()[i];
+                m_packed = m_packed && v >= 0 && v < p.m_width && v < 256;
+                m_columns[i] |= static_cast<std::uint64_t>(v & 0xFF) << (16 * k);
+            }
+            for (size_t i = 0; i < ny; ++i) {
+                const int v = p.m_pixels.Rows()[i];
+                m_packed = m_packed && v >= 0 && v < p.m_height && v < 256;
+                m_rows[i] |= static_cast<std::uint64_t>(v & 0xFF) << (16 * k + 8);
+            }
         }
     }
-}
+
+    void Draw()
+    {
+        constexpr int kRun = 256;
+        unsigned xs[kRun], ys[kRun];
+        std::uint64_t packed[kRun];
+        int specials[kRun + 1];
+        const long count = m_d.GetCount();
+        const std::uint8_t* types = m_d.Types();
+        const std::int8_t* dx = m_d.Dx();
+        const std::int8_t* dy = m_d.Dy();
+        const unsigned nx = static_cast<unsigned>(m_columns.size()), ny = static_cast<unsigned>(m_rows.size());
+        unsigned x = 0u - static_cast<unsigned>(m_d.GetMinX()), y = 0u - static_cast<unsigned>(m_d.GetMinY());
+        for (long at = 0; at < count; at += kRun) {
+            const int n = static_cast<int>(std::min<long>(kRun, count - at));
+            bool outside = false;
+            int k = 0;
+            for (int i = 0; i < n; ++i) {
+                x += static_cast<unsigned>(dx[at + i]);
+                y += static_cast<unsigned>(dy[at + i]);
+                xs[i] = x;
+                ys[i] = y;
+                outside |= (x >= nx) | (y >= ny);
+                specials[k] = i;
+                k += types[at + i] != kStitchNormal;
+            }
+            specials[k] = n;
+            if (!outside && m_packed && PensInside()) {
+                for (int i = 0; i < n; ++i)
+                    packed[i] = m_columns[xs[i]] + m_rows[ys[i]];
+                DrawPacked(packed, types + at, n, specials);
+            } else {
+                for (PicturePainter* p : m_painters) {
+                    if (outside)
+                        p->Paint<false>(xs, ys, types + at, n);
+                    else
+                        p->Paint<true>(xs, ys, types + at, n);
+                }
+            }
+        }
+    }
+
+private:
+    static constexpr std::uint64_t kBias = 0x0707070707070707ull;   // kShapeBack in every byte
+    static constexpr std::uint64_t kOutside = 0xF0F0F0F0F0F0F0F0ull; // moves beyond the shapes
+    static_assert(kShapeBack == 7 && kShapeSide == 16, "packed moves are one nibble per axis");
+
+    bool PensInside() const
+    {
+        return std::all_of(m_painters.begin(), m_painters.end(),
+                           [](const PicturePainter* p) { return p->Inside(p->m_lastX, p->m_lastY); });
+    }
+
+    static int PixelX(std::uint64_t q, int k) { return static_cast<int>(q >> (16 * k) & 0xFF); }
+    static int PixelY(std::uint64_t q, int k) { return static_cast<int>(q >> (16 * k + 8) & 0xFF); }
+
+    void DrawPacked(const std::uint64_t* packed, const std::uint8_t* types, int n, const int* specials)
+    {
+        std::array<PicturePainter::Shape*, kTypes> shapes;
+        std::array<std::uint8_t*, kTypes> at;
+        std::uint64_t last = 0;
+        for (int k = 0; k < kTypes; ++k) {
+            PicturePainter& p = *m_painters[static_cast<size_t>(k)];
+            shapes[static_cast<size_t>(k)] = p.m_shapes.data();
+            last |= static_cast<std::uint64_t>(p.m_lastX) << (16 * k) | static_cast<std::uint64_t>(p.m_lastY) << (16 * k + 8);
+        }
+        auto findPens = [&] {
+            for (int k = 0; k < kTypes; ++k) {
+                PicturePainter& p = *m_painters[static_cast<size_t>(k)];
+                at[static_cast<size_t>(k)] = p.Dots() + PixelY(last, k) * p.m_width + PixelX(last, k);
+            }
+        };
+        findPens();
+        for (int i = 0;; ++i) {
+            for (const int end = *specials; i < end; ++i) {
+                const std::uint64_t q = packed[i];
+                const std::uint64_t v = q + kBias - last;
+                if ((v & kOutside) == 0) {
+                    // Unrolled by hand: the pens and shape tables stay in registers.
+                    const auto draw = [&](int k) {
+                        const auto& s = shapes[static_cast<size_t>(k)][(v >> (16 * k) & 0xF) | (v >> (16 * k + 4) & 0xF0)];
+                        PicturePainter::SetShape(at[static_cast<size_t>(k)], s);
+                        at[static_cast<size_t>(k)] += s.end;
+                    };
+                    draw(0);
+                    draw(1);
+                    draw(2);
+                    draw(3);
+                } else {
+                    for (int k = 0; k < kTypes; ++k)
+                        m_painters[static_cast<size_t>(k)]->Line(PixelX(last, k), PixelY(last, k), PixelX(q, k),
+                                                                 PixelY(q, k));
+                    last = q;
+                    findPens();
+                }
+                last = q;
+            }
+            if (i == n)
+                break;
+            last = packed[i];
+            for (PicturePainter* p : m_painters)
+                p->Special(types[i]);
+            findPens();
+            ++specials;
+        }
+        for (int k = 0; k < kTypes; ++k) {
+            m_painters[static_cast<size_t>(k)]->m_lastX = PixelX(last, k);
+            m_painters[static_cast<size_t>(k)]->m_lastY = PixelY(last, k);
+        }
+    }
+
+    CStitches& m_d;
+    std::array<PicturePainter*, kTypes> m_painters;
+    bool m_packed = true;
+    std::vector<std::uint64_t> m_columns, m_rows;
+};
 
 static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, int yOffset, bool offsetsGiven)
 {
@@ -299,7 +456,7 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
     PicturePainter smallBlocks(d, 22, 3, 0, 0, 23, 21, true, n);
     PicturePainter combinedBlocks(d, 48, 8, 2, 2, 61, 45, true, n);
     PicturePainter large(d, 88, 15, 1, 1, 118, 86, false, 1);
-    DrawPictures(d, {&small, &smallBlocks, &combinedBlocks, &large});
+    CardPictures(d, {&small, &smallBlocks, &combinedBlocks, &large}).Draw();
 
     {
         auto bmp = small.Bits(0);
