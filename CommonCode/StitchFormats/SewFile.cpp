@@ -227,7 +227,7 @@ public:
 private:
     friend class CardPictures;
 
-    struct Shape {
+    struct alignas(32) Shape {
         std::int16_t offsets[8] = {}; // beyond count: the first pixel again
         int count = 0;
         int end = 0; // the offset of the line's end
@@ -308,6 +308,7 @@ public:
         m_rows.assign(ny, 0);
         for (int k = 0; k < kTypes; ++k) {
             const PicturePainter& p = *painters[static_cast<size_t>(k)];
+            std::copy(p.m_shapes.begin(), p.m_shapes.end(), m_shapes.begin() + k * kShapes);
             for (size_t i = 0; i < nx; ++i) {
                 const int v = p.m_pixels.Columns()[i];
                 m_packed = m_packed && v >= 0 && v < p.m_width && v < 256;
@@ -378,19 +379,24 @@ private:
 
     void DrawPacked(const std::uint64_t* packed, const std::uint8_t* types, int n, const int* specials)
     {
-        std::array<PicturePainter::Shape*, kTypes> shapes;
-        std::array<std::uint8_t*, kTypes> at;
+        // The pens in plain locals: the byte stores could change anything in memory, so
+        // pens kept there would be reloaded after every store.
+        const PicturePainter::Shape* const shapes = m_shapes.data();
+        std::uint8_t *at0, *at1, *at2, *at3;
         std::uint64_t last = 0;
         for (int k = 0; k < kTypes; ++k) {
-            PicturePainter& p = *m_painters[static_cast<size_t>(k)];
-            shapes[static_cast<size_t>(k)] = p.m_shapes.data();
+            const PicturePainter& p = *m_painters[static_cast<size_t>(k)];
             last |= static_cast<std::uint64_t>(p.m_lastX) << (16 * k) | static_cast<std::uint64_t>(p.m_lastY) << (16 * k + 8);
         }
         auto findPens = [&] {
-            for (int k = 0; k < kTypes; ++k) {
+            const auto pen = [&](int k) {
                 PicturePainter& p = *m_painters[static_cast<size_t>(k)];
-                at[static_cast<size_t>(k)] = p.Dots() + PixelY(last, k) * p.m_width + PixelX(last, k);
-            }
+                return p.Dots() + PixelY(last, k) * p.m_width + PixelX(last, k);
+            };
+            at0 = pen(0);
+            at1 = pen(1);
+            at2 = pen(2);
+            at3 = pen(3);
         };
         findPens();
         for (int i = 0;; ++i) {
@@ -398,16 +404,18 @@ private:
                 const std::uint64_t q = packed[i];
                 const std::uint64_t v = q + kBias - last;
                 if ((v & kOutside) == 0) {
-                    // Unrolled by hand: the pens and shape tables stay in registers.
-                    const auto draw = [&](int k) {
-                        const auto& s = shapes[static_cast<size_t>(k)][(v >> (16 * k) & 0xF) | (v >> (16 * k + 4) & 0xF0)];
-                        PicturePainter::SetShape(at[static_cast<size_t>(k)], s);
-                        at[static_cast<size_t>(k)] += s.end;
+                    // Each picture's x move into the low nibble of its low byte, its y move
+                    // into the high nibble: the shape's number.
+                    const std::uint64_t moves = v | v >> 4;
+                    const auto draw = [&](int k, std::uint8_t*& at) {
+                        const auto& s = shapes[k * kShapes + static_cast<int>(moves >> (16 * k) & 0xFF)];
+                        PicturePainter::SetShape(at, s);
+                        at += s.end;
                     };
-                    draw(0);
-                    draw(1);
-                    draw(2);
-                    draw(3);
+                    draw(0, at0);
+                    draw(1, at1);
+                    draw(2, at2);
+                    draw(3, at3);
                 } else {
                     for (int k = 0; k < kTypes; ++k)
                         m_painters[static_cast<size_t>(k)]->Line(PixelX(last, k), PixelY(last, k), PixelX(q, k),
@@ -431,11 +439,49 @@ private:
         }
     }
 
+    static constexpr int kShapes = kShapeSide * kShapeSide;
     CStitches& m_d;
     std::array<PicturePainter*, kTypes> m_painters;
     bool m_packed = true;
     std::vector<std::uint64_t> m_columns, m_rows;
+    std::array<PicturePainter::Shape, kTypes * kShapes> m_shapes; // one table: one register for all four
 };
+
+// The stitch words of records [first, count), four bytes at most per record, written
+// through a local cursor; where each colour change and the word after it start.
+void PutStitchWords(CStitches& d, long first, ByteWriter& out, std::vector<std::size_t>& changeAt,
+                    std::vector<std::size_t>& afterChange)
+{
+    const long count = d.GetCount();
+    const std::size_t base = out.Size();
+    ByteCursor c = out.Room(4 * static_cast<std::size_t>(count - first));
+    std::uint8_t* const start = c.p;
+    const std::uint8_t* types = d.Types();
+    const std::int8_t* dx = d.Dx();
+    const std::int8_t* dy = d.Dy();
+    for (long i = first; i < count; ++i) {
+        switch (types[i]) {
+        case kStitchNormal:
+            c.Put8(static_cast<unsigned>(dx[i]) & 0xFF);
+            c.Put8(static_cast<unsigned>(dy[i]) & 0xFF);
+            break;
+        case kStitchJump:
+            c.Put(SewJumpStch, 2);
+            c.Put8(static_cast<unsigned>(dx[i]) & 0xFF);
+            c.Put8(static_cast<unsigned>(dy[i]) & 0xFF);
+            break;
+        case kStitchColour:
+            changeAt.push_back(base + static_cast<std::size_t>(c.p - start));
+            c.Put(SewColourStch, 2);
+            afterChange.push_back(base + static_cast<std::size_t>(c.p - start));
+            c.Put(SewZero, 2);
+            break;
+        default:
+            break;
+        }
+    }
+    out.Commit(c);
+}
 
 static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, int yOffset, bool offsetsGiven)
 {
@@ -527,29 +573,7 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
     }
     InsertSewLongJump(out, jx + xOffset, jy + yOffset);
     std::vector<std::size_t> changeAt, afterChange;
-    for (; i < count; ++i) {
-        const CStitch r = *d.GetStitch(i);
-        switch (r.type) {
-        case kStitchNormal:
-            out.Put8(static_cast<unsigned>(r.dx) & 0xFF);
-            out.Put8(static_cast<unsigned>(r.dy) & 0xFF);
-            break;
-        case kStitchJump:
-            out.Put(SewJumpStch, 2);
-            out.Put8(static_cast<unsigned>(r.dx) & 0xFF);
-            out.Put8(static_cast<unsigned>(r.dy) & 0xFF);
-            break;
-        case kStitchColour: {
-            changeAt.push_back(out.Size());
-            out.Put(SewColourStch, 2);
-            afterChange.push_back(out.Size());
-            out.Put(SewZero, 2);
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    PutStitchWords(d, i, out, changeAt, afterChange);
     const std::size_t endAt = out.Size();
     out.Put(SewEndStch, 2);
     auto P = [&](int k) { return k < static_cast<int>(changeAt.size()) ? changeAt[static_cast<size_t>(k)] : endAt; };
