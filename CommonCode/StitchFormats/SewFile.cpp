@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -459,16 +460,49 @@ void PutStitchWords(CStitches& d, long first, ByteWriter& out, std::vector<std::
     const std::uint8_t* types = d.Types();
     const std::int8_t* dx = d.Dx();
     const std::int8_t* dy = d.Dy();
-    for (long i = first; i < count; ++i) {
+    // Bytes 0..3 of v to the even bytes of the result.
+    const auto spread = [](std::uint64_t v) {
+        v &= 0xFFFFFFFFull;
+        v = (v | v << 16) & 0x0000FFFF0000FFFFull;
+        return (v | v << 8) & 0x00FF00FF00FF00FFull;
+    };
+    // Eight bytes in one load and store where the byte order allows.
+    const auto load = [](const std::uint8_t* p) {
+        std::uint64_t v;
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(&v, p, 8);
+        else
+            v = ByteOrder::LoadLE<std::uint64_t>(p);
+        return v;
+    };
+    const auto store = [](std::uint8_t* p, std::uint64_t v) {
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(p, &v, 8);
+        else
+            ByteOrder::StoreLE(p, v);
+    };
+    const auto* xs = reinterpret_cast<const std::uint8_t*>(dx);
+    const auto* ys = reinterpret_cast<const std::uint8_t*>(dy);
+    constexpr std::uint64_t kEightNormal = 0x0101010101010101ull * kStitchNormal;
+    for (long i = first; i < count;) {
+        // Eight normal stitches at once: their moves interleaved.
+        if (count - i >= 8 && load(types + i) == kEightNormal) {
+            const std::uint64_t mx = load(xs + i), my = load(ys + i);
+            store(c.p, spread(mx) | spread(my) << 8);
+            store(c.p + 8, spread(mx >> 32) | spread(my >> 32) << 8);
+            c.p += 16;
+            i += 8;
+            continue;
+        }
         switch (types[i]) {
         case kStitchNormal:
-            c.Put8(static_cast<unsigned>(dx[i]) & 0xFF);
-            c.Put8(static_cast<unsigned>(dy[i]) & 0xFF);
+            c.Put8(xs[i]);
+            c.Put8(ys[i]);
             break;
         case kStitchJump:
             c.Put(SewJumpStch, 2);
-            c.Put8(static_cast<unsigned>(dx[i]) & 0xFF);
-            c.Put8(static_cast<unsigned>(dy[i]) & 0xFF);
+            c.Put8(xs[i]);
+            c.Put8(ys[i]);
             break;
         case kStitchColour:
             changeAt.push_back(base + static_cast<std::size_t>(c.p - start));
@@ -479,6 +513,7 @@ void PutStitchWords(CStitches& d, long first, ByteWriter& out, std::vector<std::
         default:
             break;
         }
+        ++i;
     }
     out.Commit(c);
 }
