@@ -234,12 +234,13 @@ private:
         int end = 0; // the offset of the line's end
     };
 
-    // A fixed number of stores: a loop over the pixel count would mispredict its end.
+    // Two, four or eight stores: a loop over the pixel count would mispredict its end
+    // at almost every line, where lines of one picture mostly fall in one of these.
     static void SetShape(std::uint8_t* at, const Shape& s)
     {
         at[s.offsets[0]] = 1;
-        if (s.count > 1) {
-            at[s.offsets[1]] = 1;
+        at[s.offsets[1]] = 1;
+        if (s.count > 2) {
             at[s.offsets[2]] = 1;
             at[s.offsets[3]] = 1;
             if (s.count > 4) {
@@ -305,20 +306,21 @@ public:
     CardPictures(CStitches& d, std::array<PicturePainter*, kTypes> painters) : m_d(d), m_painters(painters)
     {
         const size_t nx = painters[0]->m_pixels.Columns().size(), ny = painters[0]->m_pixels.Rows().size();
-        m_columns.assign(nx, 0);
-        m_rows.assign(ny, 0);
+        // One entry more, looked up for positions outside the extents.
+        m_columns.assign(nx + 1, 0);
+        m_rows.assign(ny + 1, 0);
         for (int k = 0; k < kTypes; ++k) {
             const PicturePainter& p = *painters[static_cast<size_t>(k)];
             std::copy(p.m_shapes.begin(), p.m_shapes.end(), m_shapes.begin() + k * kShapes);
             for (size_t i = 0; i < nx; ++i) {
                 const int v = p.m_pixels.Columns()[i];
-                m_packed = m_packed && v >= 0 && v < p.m_width && v < 256;
-                m_columns[i] |= static_cast<std::uint64_t>(v & 0xFF) << (16 * k);
+                m_packed = m_packed && v >= 0 && v < p.m_width && v < 128;
+                m_columns[i] |= static_cast<std::uint64_t>(v & 0x7F) << (16 * k);
             }
             for (size_t i = 0; i < ny; ++i) {
                 const int v = p.m_pixels.Rows()[i];
-                m_packed = m_packed && v >= 0 && v < p.m_height && v < 256;
-                m_rows[i] |= static_cast<std::uint64_t>(v & 0xFF) << (16 * k + 8);
+                m_packed = m_packed && v >= 0 && v < p.m_height && v < 128;
+                m_rows[i] |= static_cast<std::uint64_t>(v & 0x7F) << (16 * k + 8);
             }
         }
     }
@@ -328,31 +330,29 @@ public:
         constexpr int kRun = 256;
         unsigned xs[kRun], ys[kRun];
         std::uint64_t packed[kRun];
-        int specials[kRun + 1];
         const long count = m_d.GetCount();
         const std::uint8_t* types = m_d.Types();
         const std::int8_t* dx = m_d.Dx();
         const std::int8_t* dy = m_d.Dy();
-        const unsigned nx = static_cast<unsigned>(m_columns.size()), ny = static_cast<unsigned>(m_rows.size());
+        const std::uint64_t* columns = m_columns.data();
+        const std::uint64_t* rows = m_rows.data();
+        const unsigned nx = static_cast<unsigned>(m_columns.size() - 1), ny = static_cast<unsigned>(m_rows.size() - 1);
         unsigned x = 0u - static_cast<unsigned>(m_d.GetMinX()), y = 0u - static_cast<unsigned>(m_d.GetMinY());
         for (long at = 0; at < count; at += kRun) {
             const int n = static_cast<int>(std::min<long>(kRun, count - at));
             bool outside = false;
-            int k = 0;
             for (int i = 0; i < n; ++i) {
                 x += static_cast<unsigned>(dx[at + i]);
                 y += static_cast<unsigned>(dy[at + i]);
                 xs[i] = x;
                 ys[i] = y;
-                outside |= (x >= nx) | (y >= ny);
-                specials[k] = i;
-                k += types[at + i] != kStitchNormal;
+                const bool inX = x < nx, inY = y < ny;
+                outside |= !(inX && inY);
+                packed[i] = (columns[inX ? x : nx] + rows[inY ? y : ny]) |
+                            static_cast<std::uint64_t>(types[at + i] != kStitchNormal) << 63;
             }
-            specials[k] = n;
             if (!outside && m_packed && PensInside()) {
-                for (int i = 0; i < n; ++i)
-                    packed[i] = m_columns[xs[i]] + m_rows[ys[i]];
-                DrawPacked(packed, types + at, n, specials);
+                DrawPacked(packed, types + at, n);
             } else {
                 for (PicturePainter* p : m_painters) {
                     if (outside)
@@ -367,6 +367,9 @@ public:
 private:
     static constexpr std::uint64_t kBias = 0x0707070707070707ull;   // kShapeBack in every byte
     static constexpr std::uint64_t kOutside = 0xF0F0F0F0F0F0F0F0ull; // moves beyond the shapes
+    // Marks the records other than normal stitches: every pixel is below 128, so the mark
+    // fails the moves' test.
+    static constexpr std::uint64_t kSpecial = 1ull << 63;
     static_assert(kShapeBack == 7 && kShapeSide == 16, "packed moves are one nibble per axis");
 
     bool PensInside() const
@@ -375,10 +378,10 @@ private:
                            [](const PicturePainter* p) { return p->Inside(p->m_lastX, p->m_lastY); });
     }
 
-    static int PixelX(std::uint64_t q, int k) { return static_cast<int>(q >> (16 * k) & 0xFF); }
-    static int PixelY(std::uint64_t q, int k) { return static_cast<int>(q >> (16 * k + 8) & 0xFF); }
+    static int PixelX(std::uint64_t q, int k) { return static_cast<int>(q >> (16 * k) & 0x7F); }
+    static int PixelY(std::uint64_t q, int k) { return static_cast<int>(q >> (16 * k + 8) & 0x7F); }
 
-    void DrawPacked(const std::uint64_t* packed, const std::uint8_t* types, int n, const int* specials)
+    void DrawPacked(const std::uint64_t* packed, const std::uint8_t* types, int n)
     {
         // The pens in plain locals: the byte stores could change anything in memory, so
         // pens kept there would be reloaded after every store.
@@ -400,39 +403,36 @@ private:
             at3 = pen(3);
         };
         findPens();
-        for (int i = 0;; ++i) {
-            for (const int end = *specials; i < end; ++i) {
-                const std::uint64_t q = packed[i];
-                const std::uint64_t v = q + kBias - last;
-                if ((v & kOutside) == 0) {
-                    // Each picture's x move into the low nibble of its low byte, its y move
-                    // into the high nibble: the shape's number.
-                    const std::uint64_t moves = v | v >> 4;
-                    const auto draw = [&](int k, std::uint8_t*& at) {
-                        const auto& s = shapes[k * kShapes + static_cast<int>(moves >> (16 * k) & 0xFF)];
-                        PicturePainter::SetShape(at, s);
-                        at += s.end;
-                    };
-                    draw(0, at0);
-                    draw(1, at1);
-                    draw(2, at2);
-                    draw(3, at3);
-                } else {
-                    for (int k = 0; k < kTypes; ++k)
-                        m_painters[static_cast<size_t>(k)]->Line(PixelX(last, k), PixelY(last, k), PixelX(q, k),
-                                                                 PixelY(q, k));
-                    last = q;
-                    findPens();
-                }
+        for (int i = 0; i < n; ++i) {
+            const std::uint64_t q = packed[i];
+            const std::uint64_t v = q + kBias - last;
+            if ((v & kOutside) == 0) {
+                // Each picture's x move into the low nibble of its low byte, its y move
+                // into the high nibble: the shape's number.
+                const std::uint64_t moves = v | v >> 4;
+                const auto draw = [&](int k, std::uint8_t*& at) {
+                    const auto& s = shapes[k * kShapes + static_cast<int>(moves >> (16 * k) & 0xFF)];
+                    PicturePainter::SetShape(at, s);
+                    at += s.end;
+                };
+                draw(0, at0);
+                draw(1, at1);
+                draw(2, at2);
+                draw(3, at3);
                 last = q;
+            } else {
+                // A record other than a normal stitch, or a line beyond the shapes.
+                const std::uint64_t to = q & ~kSpecial;
+                for (int k = 0; k < kTypes; ++k) {
+                    PicturePainter& p = *m_painters[static_cast<size_t>(k)];
+                    if (q & kSpecial)
+                        p.Special(types[i]);
+                    else
+                        p.Line(PixelX(last, k), PixelY(last, k), PixelX(to, k), PixelY(to, k));
+                }
+                last = to;
+                findPens();
             }
-            if (i == n)
-                break;
-            last = packed[i];
-            for (PicturePainter* p : m_painters)
-                p->Special(types[i]);
-            findPens();
-            ++specials;
         }
         for (int k = 0; k < kTypes; ++k) {
             m_painters[static_cast<size_t>(k)]->m_lastX = PixelX(last, k);
