@@ -346,12 +346,12 @@ public:
                 y += static_cast<unsigned>(dy[at + i]);
                 xs[i] = x;
                 ys[i] = y;
-                const bool inX = x < nx, inY = y < ny;
-                outside |= !(inX && inY);
-                packed[i] = (columns[inX ? x : nx] + rows[inY ? y : ny]) |
-                            static_cast<std::uint64_t>(types[at + i] != kStitchNormal) << 63;
+                outside |= (x >= nx) | (y >= ny);
             }
             if (!outside && m_packed && PensInside()) {
+                for (int i = 0; i < n; ++i)
+                    packed[i] = (columns[xs[i]] + rows[ys[i]]) |
+                                static_cast<std::uint64_t>(types[at + i] != kStitchNormal) << 63;
                 DrawPacked(packed, types + at, n);
             } else {
                 for (PicturePainter* p : m_painters) {
