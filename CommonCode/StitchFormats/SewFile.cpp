@@ -108,6 +108,7 @@ private:
     static std::vector<int> Table(int lo, int hi, ToPixel toPixel)
     {
         std::vector<int> t;
+        t.reserve(lo <= hi ? static_cast<size_t>(static_cast<long long>(hi) - lo + 1) : 0);
         for (long long v = lo; v <= hi; ++v)
             t.push_back(toPixel(static_cast<int>(v)));
         return t;
@@ -170,15 +171,14 @@ public:
         }
     }
 
-    // Records with positions (minX + xs[i], minY + ys[i]) after them; inTables when every
-    // position lies within the design's extents. What the loop uses is held locally:
-    // the byte stores could otherwise change any member.
+    // Records with positions (minX + xs[i], minY + ys[i]) after them, one picture type at
+    // a time (where the packed pixels do not serve); inTables when every position lies
+    // within the design's extents.
     template <bool inTables>
     void Paint(const unsigned* xs, const unsigned* ys, const std::uint8_t* types, int n)
     {
         const int* const columns = m_pixels.Columns().data();
         const int* const rows = m_pixels.Rows().data();
-        const unsigned w = static_cast<unsigned>(m_width), h = static_cast<unsigned>(m_height);
         int lastX = m_lastX, lastY = m_lastY;
         for (int i = 0; i < n; ++i) {
             int px, py;
@@ -189,19 +189,10 @@ public:
                 px = m_pixels.PixelX(static_cast<int>(xs[i] + static_cast<unsigned>(m_minX)));
                 py = m_pixels.PixelY(static_cast<int>(ys[i] + static_cast<unsigned>(m_minY)));
             }
-            if (types[i] == kStitchNormal) {
-                const unsigned sx = static_cast<unsigned>(px - lastX + kShapeBack);
-                const unsigned sy = static_cast<unsigned>(py - lastY + kShapeBack);
-                if (static_cast<unsigned>(lastX) < w && static_cast<unsigned>(lastY) < h &&
-                    static_cast<unsigned>(px) < w && static_cast<unsigned>(py) < h && sx < kShapeSide &&
-                    sy < kShapeSide)
-                    SetShape(Dots() + static_cast<size_t>(lastY) * w + static_cast<size_t>(lastX),
-                             m_shapes[sy * kShapeSide + sx]);
-                else
-                    Spill(lastX, lastY, px, py);
-            } else {
+            if (types[i] == kStitchNormal)
+                Line(lastX, lastY, px, py);
+            else
                 Special(types[i]);
-            }
             lastX = px;
             lastY = py;
         }
@@ -306,9 +297,8 @@ public:
     CardPictures(CStitches& d, std::array<PicturePainter*, kTypes> painters) : m_d(d), m_painters(painters)
     {
         const size_t nx = painters[0]->m_pixels.Columns().size(), ny = painters[0]->m_pixels.Rows().size();
-        // One entry more, looked up for positions outside the extents.
-        m_columns.assign(nx + 1, 0);
-        m_rows.assign(ny + 1, 0);
+        m_columns.assign(nx, 0);
+        m_rows.assign(ny, 0);
         for (int k = 0; k < kTypes; ++k) {
             const PicturePainter& p = *painters[static_cast<size_t>(k)];
             std::copy(p.m_shapes.begin(), p.m_shapes.end(), m_shapes.begin() + k * kShapes);
@@ -336,7 +326,7 @@ public:
         const std::int8_t* dy = m_d.Dy();
         const std::uint64_t* columns = m_columns.data();
         const std::uint64_t* rows = m_rows.data();
-        const unsigned nx = static_cast<unsigned>(m_columns.size() - 1), ny = static_cast<unsigned>(m_rows.size() - 1);
+        const unsigned nx = static_cast<unsigned>(m_columns.size()), ny = static_cast<unsigned>(m_rows.size());
         unsigned x = 0u - static_cast<unsigned>(m_d.GetMinX()), y = 0u - static_cast<unsigned>(m_d.GetMinY());
         for (long at = 0; at < count; at += kRun) {
             const int n = static_cast<int>(std::min<long>(kRun, count - at));
