@@ -15,6 +15,8 @@
 #include "Fundamentals/ArchiverStream.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -71,22 +73,23 @@ void PutPicture(ByteWriter& out, int bytesPerRow, int rows, const std::vector<st
     out.Put(bmp.data(), bmp.size());
 }
 
-// The pixel of each design position in a rows x 8*bytesPerRow picture with the design
-// centred in the box (x0, y0)-(x1, y1).
+// The pixel of each design position in a picture with the design centred in the box
+// (x0, y0)-(x1, y1); the coordinates within the design's extents are looked up.
 class CardPixels {
 public:
     CardPixels(CStitches& d, int x0, int y0, int x1, int y1)
         : m_D(std::max(std::abs(d.GetMaxX()), std::abs(d.GetMinX()))),
           m_C(std::max(std::abs(d.GetMaxY()), std::abs(d.GetMinY()))), m_H(Scale(m_D, m_C, x0, y0, x1, y1)),
           m_xb(Maths::TruncateToInt(m_D * m_H) + (x0 + x1) / 2), m_yb((y0 + y1) / 2 - Maths::TruncateToInt(m_C * m_H)),
-          m_columns(d.GetMinX(), d.GetMaxX(), [this](int x) { return PixelX(x); }),
-          m_rows(d.GetMinY(), d.GetMaxY(), [this](int y) { return PixelY(y); })
+          m_columns(Table(d.GetMinX(), d.GetMaxX(), [this](int v) { return PixelX(v); })),
+          m_rows(Table(d.GetMinY(), d.GetMaxY(), [this](int v) { return PixelY(v); }))
     {
     }
-    std::pair<int, int> operator()(int x, int y) const
-    {
-        return {m_columns(x, [this](int v) { return PixelX(v); }), m_rows(y, [this](int v) { return PixelY(v); })};
-    }
+    int PixelX(int x) const { return Maths::TruncateToInt((x - m_D) * m_H + 0.5) + m_xb; }
+    int PixelY(int y) const { return Maths::TruncateToInt((m_C - y) * m_H + 0.5) + m_yb; }
+    // The pixels of coordinates minX + i and minY + i.
+    const std::vector<int>& Columns() const { return m_columns; }
+    const std::vector<int>& Rows() const { return m_rows; }
 
 private:
     static double Scale(int D, int C, int x0, int y0, int x1, int y1)
@@ -101,56 +104,408 @@ private:
         }
         return std::min((x1 - x0) / F, G);
     }
-    int PixelX(int x) const { return Maths::TruncateToInt((x - m_D) * m_H + 0.5) + m_xb; }
-    int PixelY(int y) const { return Maths::TruncateToInt((m_C - y) * m_H + 0.5) + m_yb; }
+    template <class ToPixel>
+    static std::vector<int> Table(int lo, int hi, ToPixel toPixel)
+    {
+        std::vector<int> t;
+        t.reserve(lo <= hi ? static_cast<size_t>(static_cast<long long>(hi) - lo + 1) : 0);
+        for (long long v = lo; v <= hi; ++v)
+            t.push_back(toPixel(static_cast<int>(v)));
+        return t;
+    }
 
     int m_D, m_C;
     double m_H;
     int m_xb, m_yb;
-    AxisPixels m_columns, m_rows;
+    std::vector<int> m_columns, m_rows;
 };
 
-// Pictures of record ranges [first, end) placed alike; the ranges ascend and do not overlap.
-struct PictureSeries {
-    PictureSeries(CStitches& d, int rows, int bytesPerRow, int x0, int y0, int x1, int y1,
-                  std::vector<std::pair<int, int>> ranges)
-        : pixels(d, x0, y0, x1, y1), ranges(std::move(ranges)),
-          maps(this->ranges.size(), Graphics::BWMap(8 * bytesPerRow, rows))
-    {
-    }
-    std::vector<std::uint8_t> Bits(size_t k) const { return maps[k].GetBits(); }
+// Short lines, moves of -7..8 pixels per axis, are set from shapes found beforehand:
+// shape (dy + 7) * 16 + dx + 7.
+constexpr int kShapeBack = 7;
+constexpr int kShapeSide = 16;
+constexpr int kShapeCentre = 8;
 
-    CardPixels pixels;
-    std::vector<std::pair<int, int>> ranges;
-    std::vector<Graphics::BWMap> maps;
-    size_t current = 0;
-    std::optional<RecordPen> pen;
-};
-
-// Draws every picture in one walk over the records (a million of them cost far more to
-// walk than to draw), each with its own pen; lines after jumps are drawn.
-void DrawPictures(CStitches& d, std::vector<PictureSeries*> series)
+// The pixels each short line sets (its end keeps its state) as moves from its first
+// pixel, drawn once by the bitmap's own line drawer.
+const std::vector<std::vector<std::pair<int, int>>>& LineShapeMoves()
 {
-    const int count = static_cast<int>(d.GetCount());
-    int x = 0, y = 0;
-    for (int i = 0; i < count; ++i) {
-        const CStitch r = d.Record(i);
-        const int nx = x + r.dx, ny = y + r.dy;
-        for (PictureSeries* s : series) {
-            while (s->current < s->ranges.size() && i >= s->ranges[s->current].second) {
-                s->pen.reset();
-                ++s->current;
+    static const auto moves = [] {
+        std::vector<std::vector<std::pair<int, int>>> all(kShapeSide * kShapeSide);
+        for (int sy = 0; sy < kShapeSide; ++sy)
+            for (int sx = 0; sx < kShapeSide; ++sx) {
+                Graphics::BWMap map(2 * kShapeCentre + 1, 2 * kShapeCentre + 1);
+                map.DrawOnePixelLine(kShapeCentre, kShapeCentre, kShapeCentre + sx - kShapeBack,
+                                     kShapeCentre + sy - kShapeBack, true, true);
+                auto& pixels = all[static_cast<size_t>(sy * kShapeSide + sx)];
+                for (int y = 0; y <= 2 * kShapeCentre; ++y)
+                    for (int x = 0; x <= 2 * kShapeCentre; ++x)
+                        if (map.GetPixelUnchecked(x, y))
+                            pixels.emplace_back(x - kShapeCentre, y - kShapeCentre);
             }
-            if (s->current == s->ranges.size() || i < s->ranges[s->current].first)
-                continue;
-            if (!s->pen)
-                s->pen.emplace(s->pixels(x, y), true);
-            const auto [px, py] = s->pixels(nx, ny);
-            s->pen->MoveTo(s->maps[s->current], r.type, px, py, true);
+        return all;
+    }();
+    return moves;
+}
+
+// One picture type drawn over the whole design with one pen: into a single picture, or
+// with perBlock one picture per colour block of the first `blocks` (later blocks draw
+// nothing). Pixels go one byte each into `dots`; lines that leave the picture or reach
+// further than the shapes are drawn by the bitmap into `spill`.
+class PicturePainter {
+public:
+    PicturePainter(CStitches& d, int rows, int bytesPerRow, int x0, int y0, int x1, int y1, bool perBlock, int blocks)
+        : m_pixels(d, x0, y0, x1, y1), m_width(8 * bytesPerRow), m_height(rows), m_perBlock(perBlock),
+          m_blocks(perBlock ? blocks : 1), m_dots(static_cast<size_t>(m_blocks + 1) * m_width * m_height, 0),
+          m_spill(static_cast<size_t>(m_blocks + 1)), m_minX(d.GetMinX()), m_minY(d.GetMinY()),
+          m_lastX(m_pixels.PixelX(0)), m_lastY(m_pixels.PixelY(0))
+    {
+        const auto& moves = LineShapeMoves();
+        for (size_t k = 0; k < moves.size(); ++k) {
+            Shape& s = m_shapes[k];
+            s.count = static_cast<int>(moves[k].size());
+            for (int j = 0; j < s.count; ++j)
+                s.offsets[j] = static_cast<std::int16_t>(moves[k][static_cast<size_t>(j)].second * m_width +
+                                                         moves[k][static_cast<size_t>(j)].first);
+            s.end = (static_cast<int>(k) / kShapeSide - kShapeBack) * m_width + static_cast<int>(k) % kShapeSide - kShapeBack;
         }
-        x = nx;
-        y = ny;
     }
+
+    // Records with positions (minX + xs[i], minY + ys[i]) after them, one picture type at
+    // a time (where the packed pixels do not serve); inTables when every position lies
+    // within the design's extents.
+    template <bool inTables>
+    void Paint(const unsigned* xs, const unsigned* ys, const std::uint8_t* types, int n)
+    {
+        const int* const columns = m_pixels.Columns().data();
+        const int* const rows = m_pixels.Rows().data();
+        int lastX = m_lastX, lastY = m_lastY;
+        for (int i = 0; i < n; ++i) {
+            int px, py;
+            if constexpr (inTables) {
+                px = columns[xs[i]];
+                py = rows[ys[i]];
+            } else {
+                px = m_pixels.PixelX(static_cast<int>(xs[i] + static_cast<unsigned>(m_minX)));
+                py = m_pixels.PixelY(static_cast<int>(ys[i] + static_cast<unsigned>(m_minY)));
+            }
+            if (types[i] == kStitchNormal)
+                Line(lastX, lastY, px, py);
+            else
+                Special(types[i]);
+            lastX = px;
+            lastY = py;
+        }
+        m_lastX = lastX;
+        m_lastY = lastY;
+    }
+
+    // The picture of block k (0 without perBlock), leftmost pixel in the top bit.
+    std::vector<std::uint8_t> Bits(int k) const
+    {
+        std::vector<std::uint8_t> bits = m_spill[static_cast<size_t>(k)]
+                                             ? m_spill[static_cast<size_t>(k)]->GetBits()
+                                             : std::vector<std::uint8_t>(static_cast<size_t>(m_width / 8 * m_height), 0);
+        const std::uint8_t* dots = m_dots.data() + static_cast<size_t>(k) * m_width * m_height;
+        for (size_t b = 0; b < bits.size(); ++b, dots += 8) {
+            unsigned v = 0;
+            for (int j = 0; j < 8; ++j)
+                v = v << 1 | dots[j];
+            bits[b] |= static_cast<std::uint8_t>(v);
+        }
+        return bits;
+    }
+
+private:
+    friend class CardPictures;
+
+    struct alignas(32) Shape {
+        std::int16_t offsets[8] = {}; // beyond count: the first pixel again
+        int count = 0;
+        int end = 0; // the offset of the line's end
+    };
+
+    // Two, four or eight stores: a loop over the pixel count would mispredict its end
+    // at almost every line, where lines of one picture mostly fall in one of these.
+    static void SetShape(std::uint8_t* at, const Shape& s)
+    {
+        at[s.offsets[0]] = 1;
+        at[s.offsets[1]] = 1;
+        if (s.count > 2) {
+            at[s.offsets[2]] = 1;
+            at[s.offsets[3]] = 1;
+            if (s.count > 4) {
+                at[s.offsets[4]] = 1;
+                at[s.offsets[5]] = 1;
+                at[s.offsets[6]] = 1;
+                at[s.offsets[7]] = 1;
+            }
+        }
+    }
+
+    std::uint8_t* Dots() { return m_dots.data() + static_cast<size_t>(m_block) * m_width * m_height; }
+    // A record other than a normal stitch: a colour change starts the next block.
+    void Special(int type)
+    {
+        if (type == kStitchColour && m_perBlock && m_block < m_blocks)
+            ++m_block;
+    }
+    // The line from pixel (x0, y0) to (x1, y1).
+    void Line(int x0, int y0, int x1, int y1)
+    {
+        const unsigned sx = static_cast<unsigned>(x1 - x0 + kShapeBack);
+        const unsigned sy = static_cast<unsigned>(y1 - y0 + kShapeBack);
+        if (Inside(x0, y0) && Inside(x1, y1) && sx < kShapeSide && sy < kShapeSide)
+            SetShape(Dots() + y0 * m_width + x0, m_shapes[sy * kShapeSide + sx]);
+        else
+            Spill(x0, y0, x1, y1);
+    }
+    bool Inside(int x, int y) const
+    {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(m_width) &&
+               static_cast<unsigned>(y) < static_cast<unsigned>(m_height);
+    }
+    // Lines that leave the picture or reach further than the shapes.
+    [[gnu::noinline]] void Spill(int x0, int y0, int x1, int y1)
+    {
+        auto& spill = m_spill[static_cast<size_t>(m_block)];
+        if (!spill)
+            spill.emplace(m_width, m_height);
+        spill->DrawOnePixelLine(x0, y0, x1, y1, true, true);
+    }
+
+    CardPixels m_pixels;
+    int m_width, m_height;
+    bool m_perBlock;
+    int m_blocks;
+    int m_block = 0;
+    std::vector<std::uint8_t> m_dots;
+    std::vector<std::optional<Graphics::BWMap>> m_spill;
+    int m_minX, m_minY;
+    int m_lastX, m_lastY;
+    std::array<Shape, kShapeSide * kShapeSide> m_shapes;
+};
+
+// The four picture types of a file, drawn in one walk over the records (a million of
+// them cost far more to walk than to draw). Where every position maps into every
+// picture, the pixels of all four come packed in one word per position, 16 bits each as
+// x + (y << 8): one subtraction gives every move and one test whether shapes cover them.
+class CardPictures {
+public:
+    static constexpr int kTypes = 4;
+
+    CardPictures(CStitches& d, std::array<PicturePainter*, kTypes> painters) : m_d(d), m_painters(painters)
+    {
+        const size_t nx = painters[0]->m_pixels.Columns().size(), ny = painters[0]->m_pixels.Rows().size();
+        m_columns.assign(nx, 0);
+        m_rows.assign(ny, 0);
+        for (int k = 0; k < kTypes; ++k) {
+            const PicturePainter& p = *painters[static_cast<size_t>(k)];
+            std::copy(p.m_shapes.begin(), p.m_shapes.end(), m_shapes.begin() + k * kShapes);
+            for (size_t i = 0; i < nx; ++i) {
+                const int v = p.m_pixels.Columns()[i];
+                m_packed = m_packed && v >= 0 && v < p.m_width && v < 128;
+                m_columns[i] |= static_cast<std::uint64_t>(v & 0x7F) << (16 * k);
+            }
+            for (size_t i = 0; i < ny; ++i) {
+                const int v = p.m_pixels.Rows()[i];
+                m_packed = m_packed && v >= 0 && v < p.m_height && v < 128;
+                m_rows[i] |= static_cast<std::uint64_t>(v & 0x7F) << (16 * k + 8);
+            }
+        }
+    }
+
+    void Draw()
+    {
+        constexpr int kRun = 256;
+        unsigned xs[kRun], ys[kRun];
+        std::uint64_t packed[kRun];
+        const long count = m_d.GetCount();
+        const std::uint8_t* types = m_d.Types();
+        const std::int8_t* dx = m_d.Dx();
+        const std::int8_t* dy = m_d.Dy();
+        const std::uint64_t* columns = m_columns.data();
+        const std::uint64_t* rows = m_rows.data();
+        const unsigned nx = static_cast<unsigned>(m_columns.size()), ny = static_cast<unsigned>(m_rows.size());
+        unsigned x = 0u - static_cast<unsigned>(m_d.GetMinX()), y = 0u - static_cast<unsigned>(m_d.GetMinY());
+        for (long at = 0; at < count; at += kRun) {
+            const int n = static_cast<int>(std::min<long>(kRun, count - at));
+            bool outside = false;
+            for (int i = 0; i < n; ++i) {
+                x += static_cast<unsigned>(dx[at + i]);
+                y += static_cast<unsigned>(dy[at + i]);
+                xs[i] = x;
+                ys[i] = y;
+                outside |= (x >= nx) | (y >= ny);
+            }
+            if (!outside && m_packed && PensInside()) {
+                for (int i = 0; i < n; ++i)
+                    packed[i] = (columns[xs[i]] + rows[ys[i]]) |
+                                static_cast<std::uint64_t>(types[at + i] != kStitchNormal) << 63;
+                DrawPacked(packed, types + at, n);
+            } else {
+                for (PicturePainter* p : m_painters) {
+                    if (outside)
+                        p->Paint<false>(xs, ys, types + at, n);
+                    else
+                        p->Paint<true>(xs, ys, types + at, n);
+                }
+            }
+        }
+    }
+
+private:
+    static constexpr std::uint64_t kBias = 0x0707070707070707ull;   // kShapeBack in every byte
+    static constexpr std::uint64_t kOutside = 0xF0F0F0F0F0F0F0F0ull; // moves beyond the shapes
+    // Marks the records other than normal stitches: every pixel is below 128, so the mark
+    // fails the moves' test.
+    static constexpr std::uint64_t kSpecial = 1ull << 63;
+    static_assert(kShapeBack == 7 && kShapeSide == 16, "packed moves are one nibble per axis");
+
+    bool PensInside() const
+    {
+        return std::all_of(m_painters.begin(), m_painters.end(),
+                           [](const PicturePainter* p) { return p->Inside(p->m_lastX, p->m_lastY); });
+    }
+
+    static int PixelX(std::uint64_t q, int k) { return static_cast<int>(q >> (16 * k) & 0x7F); }
+    static int PixelY(std::uint64_t q, int k) { return static_cast<int>(q >> (16 * k + 8) & 0x7F); }
+
+    void DrawPacked(const std::uint64_t* packed, const std::uint8_t* types, int n)
+    {
+        // The pens in plain locals: the byte stores could change anything in memory, so
+        // pens kept there would be reloaded after every store.
+        const PicturePainter::Shape* const shapes = m_shapes.data();
+        std::uint8_t *at0, *at1, *at2, *at3;
+        std::uint64_t last = 0;
+        for (int k = 0; k < kTypes; ++k) {
+            const PicturePainter& p = *m_painters[static_cast<size_t>(k)];
+            last |= static_cast<std::uint64_t>(p.m_lastX) << (16 * k) | static_cast<std::uint64_t>(p.m_lastY) << (16 * k + 8);
+        }
+        auto findPens = [&] {
+            const auto pen = [&](int k) {
+                PicturePainter& p = *m_painters[static_cast<size_t>(k)];
+                return p.Dots() + PixelY(last, k) * p.m_width + PixelX(last, k);
+            };
+            at0 = pen(0);
+            at1 = pen(1);
+            at2 = pen(2);
+            at3 = pen(3);
+        };
+        findPens();
+        for (int i = 0; i < n; ++i) {
+            const std::uint64_t q = packed[i];
+            const std::uint64_t v = q + kBias - last;
+            if ((v & kOutside) == 0) {
+                // Each picture's x move into the low nibble of its low byte, its y move
+                // into the high nibble: the shape's number.
+                const std::uint64_t moves = v | v >> 4;
+                const auto draw = [&](int k, std::uint8_t*& at) {
+                    const auto& s = shapes[k * kShapes + static_cast<int>(moves >> (16 * k) & 0xFF)];
+                    PicturePainter::SetShape(at, s);
+                    at += s.end;
+                };
+                draw(0, at0);
+                draw(1, at1);
+                draw(2, at2);
+                draw(3, at3);
+                last = q;
+            } else {
+                // A record other than a normal stitch, or a line beyond the shapes.
+                const std::uint64_t to = q & ~kSpecial;
+                for (int k = 0; k < kTypes; ++k) {
+                    PicturePainter& p = *m_painters[static_cast<size_t>(k)];
+                    if (q & kSpecial)
+                        p.Special(types[i]);
+                    else
+                        p.Line(PixelX(last, k), PixelY(last, k), PixelX(to, k), PixelY(to, k));
+                }
+                last = to;
+                findPens();
+            }
+        }
+        for (int k = 0; k < kTypes; ++k) {
+            m_painters[static_cast<size_t>(k)]->m_lastX = PixelX(last, k);
+            m_painters[static_cast<size_t>(k)]->m_lastY = PixelY(last, k);
+        }
+    }
+
+    static constexpr int kShapes = kShapeSide * kShapeSide;
+    CStitches& m_d;
+    std::array<PicturePainter*, kTypes> m_painters;
+    bool m_packed = true;
+    std::vector<std::uint64_t> m_columns, m_rows;
+    std::array<PicturePainter::Shape, kTypes * kShapes> m_shapes; // one table: one register for all four
+};
+
+// The stitch words of records [first, count), four bytes at most per record, written
+// through a local cursor; where each colour change and the word after it start.
+void PutStitchWords(CStitches& d, long first, ByteWriter& out, std::vector<std::size_t>& changeAt,
+                    std::vector<std::size_t>& afterChange)
+{
+    const long count = d.GetCount();
+    const std::size_t base = out.Size();
+    ByteCursor c = out.Room(4 * static_cast<std::size_t>(count - first));
+    std::uint8_t* const start = c.p;
+    const std::uint8_t* types = d.Types();
+    const std::int8_t* dx = d.Dx();
+    const std::int8_t* dy = d.Dy();
+    // Bytes 0..3 of v to the even bytes of the result.
+    const auto spread = [](std::uint64_t v) {
+        v &= 0xFFFFFFFFull;
+        v = (v | v << 16) & 0x0000FFFF0000FFFFull;
+        return (v | v << 8) & 0x00FF00FF00FF00FFull;
+    };
+    // Eight bytes in one load and store where the byte order allows.
+    const auto load = [](const std::uint8_t* p) {
+        std::uint64_t v;
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(&v, p, 8);
+        else
+            v = ByteOrder::LoadLE<std::uint64_t>(p);
+        return v;
+    };
+    const auto store = [](std::uint8_t* p, std::uint64_t v) {
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(p, &v, 8);
+        else
+            ByteOrder::StoreLE(p, v);
+    };
+    const auto* xs = reinterpret_cast<const std::uint8_t*>(dx);
+    const auto* ys = reinterpret_cast<const std::uint8_t*>(dy);
+    constexpr std::uint64_t kEightNormal = 0x0101010101010101ull * kStitchNormal;
+    for (long i = first; i < count;) {
+        // Eight normal stitches at once: their moves interleaved.
+        if (count - i >= 8 && load(types + i) == kEightNormal) {
+            const std::uint64_t mx = load(xs + i), my = load(ys + i);
+            store(c.p, spread(mx) | spread(my) << 8);
+            store(c.p + 8, spread(mx >> 32) | spread(my >> 32) << 8);
+            c.p += 16;
+            i += 8;
+            continue;
+        }
+        switch (types[i]) {
+        case kStitchNormal:
+            c.Put8(xs[i]);
+            c.Put8(ys[i]);
+            break;
+        case kStitchJump:
+            c.Put(SewJumpStch, 2);
+            c.Put8(xs[i]);
+            c.Put8(ys[i]);
+            break;
+        case kStitchColour:
+            changeAt.push_back(base + static_cast<std::size_t>(c.p - start));
+            c.Put(SewColourStch, 2);
+            afterChange.push_back(base + static_cast<std::size_t>(c.p - start));
+            c.Put(SewZero, 2);
+            break;
+        default:
+            break;
+        }
+        ++i;
+    }
+    out.Commit(c);
 }
 
 static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, int yOffset, bool offsetsGiven)
@@ -167,25 +522,12 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
     out.Fill(0, 2 * kMaxColoursPerFile);
 
     const int count = static_cast<int>(d.GetCount());
-    std::vector<int> starts{0}, ends;
-    for (int i = 0; i < count; ++i)
-        if (d.GetStitch(i)->type == kStitchColour) {
-            ends.push_back(i);
-            starts.push_back(i + 1);
-        }
-    ends.push_back(count);
-    auto blockStart = [&](int k) { return k < static_cast<int>(starts.size()) ? starts[k] : count; };
-    auto blockEnd = [&](int k) { return k < static_cast<int>(ends.size()) ? ends[k] : count; };
-
-    std::vector<std::pair<int, int>> blocks;
-    for (int k = 0; k < n; ++k)
-        blocks.emplace_back(blockStart(k), blockEnd(k));
-    PictureSeries small(d, 32, 6, 3, 3, 45, 29, {{0, count}});
-    PictureSeries smallBlocks(d, 22, 3, 0, 0, 23, 21, blocks);
-    PictureSeries combined(d, 48, 8, 2, 2, 61, 45, {{blockStart(0), blockEnd(n - 1)}});
-    PictureSeries combinedBlocks(d, 48, 8, 2, 2, 61, 45, blocks);
-    PictureSeries large(d, 88, 15, 1, 1, 118, 86, {{0, count}});
-    DrawPictures(d, {&small, &smallBlocks, &combined, &combinedBlocks, &large});
+    // The combined picture of the blocks is the union of the block pictures drawn alike.
+    PicturePainter small(d, 32, 6, 3, 3, 45, 29, false, 1);
+    PicturePainter smallBlocks(d, 22, 3, 0, 0, 23, 21, true, n);
+    PicturePainter combinedBlocks(d, 48, 8, 2, 2, 61, 45, true, n);
+    PicturePainter large(d, 88, 15, 1, 1, 118, 86, false, 1);
+    CardPictures(d, {&small, &smallBlocks, &combinedBlocks, &large}).Draw();
 
     {
         auto bmp = small.Bits(0);
@@ -201,7 +543,7 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
         std::vector<std::uint8_t> last(66, 0);
         for (int k = 0; k < kMaxColoursPerFile; ++k) {
             if (k < n)
-                last = smallBlocks.Bits(static_cast<size_t>(k));
+                last = smallBlocks.Bits(k);
             PutPicture(out, 3, 22, last);
         }
     }
@@ -210,12 +552,19 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
         AddVerticalLine(8, 63, 2, 45, 1, bmp);
         return bmp;
     };
-    PutPicture(out, 8, 48, withSides(combined.Bits(0)));
+    std::vector<std::vector<std::uint8_t>> blockPictures;
+    std::vector<std::uint8_t> combined(384, 0);
+    for (int k = 0; k < n; ++k) {
+        blockPictures.push_back(combinedBlocks.Bits(k));
+        for (size_t b = 0; b < combined.size(); ++b)
+            combined[b] |= blockPictures.back()[b];
+    }
+    PutPicture(out, 8, 48, withSides(combined));
     {
         std::vector<std::uint8_t> last(384, 0);
         for (int k = 0; k < kMaxColoursPerFile; ++k) {
             if (k < n)
-                last = withSides(combinedBlocks.Bits(static_cast<size_t>(k)));
+                last = withSides(blockPictures[static_cast<size_t>(k)]);
             PutPicture(out, 8, 48, last);
         }
     }
@@ -249,29 +598,7 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
     }
     InsertSewLongJump(out, jx + xOffset, jy + yOffset);
     std::vector<std::size_t> changeAt, afterChange;
-    for (; i < count; ++i) {
-        const CStitch r = *d.GetStitch(i);
-        switch (r.type) {
-        case kStitchNormal:
-            out.Put8(static_cast<unsigned>(r.dx) & 0xFF);
-            out.Put8(static_cast<unsigned>(r.dy) & 0xFF);
-            break;
-        case kStitchJump:
-            out.Put(SewJumpStch, 2);
-            out.Put8(static_cast<unsigned>(r.dx) & 0xFF);
-            out.Put8(static_cast<unsigned>(r.dy) & 0xFF);
-            break;
-        case kStitchColour: {
-            changeAt.push_back(out.Size());
-            out.Put(SewColourStch, 2);
-            afterChange.push_back(out.Size());
-            out.Put(SewZero, 2);
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    PutStitchWords(d, i, out, changeAt, afterChange);
     const std::size_t endAt = out.Size();
     out.Put(SewEndStch, 2);
     auto P = [&](int k) { return k < static_cast<int>(changeAt.size()) ? changeAt[static_cast<size_t>(k)] : endAt; };

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <random>
+
 using namespace StitchFormatsTest;
 
 namespace {
@@ -125,4 +128,50 @@ TEST(SewFile, LaterSplitFilesStartFromTheCentreOfTheWholeDesign)
                                                        0x80, 0x02, 0x3A, 0xE7,   // jump (58, -25)
                                                        0x0A, 0x01,               // stitch (10, 1)
                                                        0x80, 0x10}));            // end
+}
+
+// The pictures' bytes over designs whose lines take the rarer ways: lines of many pixels,
+// lines leaving a picture, records outside the stored extents.
+TEST(SewFile, PicturesOfLongLinesAndStaleExtentsArePinned)
+{
+    struct Case {
+        int maxMove;
+        int shrinkX, shrinkY; // how far the stored extents fall short of the records
+        unsigned long long digest;
+    };
+    for (const Case& c : {Case{127, 0, 0, 0x7d9d1258062f43bdull}, Case{40, 40, 30, 0x7014c653b040a62bull},
+                         Case{9, 0, 25, 0x6e0e4ed4fb6167e8ull}}) {
+        std::mt19937 rng(static_cast<unsigned>(c.maxMove));
+        std::vector<CStitch> records;
+        int x = 0, y = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const unsigned r = rng() % 100;
+            if (r < 1 && i > 0) {
+                records.push_back({kStitchColour, 0, 0});
+                continue;
+            }
+            int dx = static_cast<int>(rng() % (2 * c.maxMove + 1)) - c.maxMove;
+            int dy = static_cast<int>(rng() % (2 * c.maxMove + 1)) - c.maxMove;
+            if (std::abs(x + dx) > 580)
+                dx = -dx;
+            if (std::abs(y + dy) > 420)
+                dy = -dy;
+            x += dx;
+            y += dy;
+            records.push_back({r < 5 ? kStitchJump : kStitchNormal, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
+        }
+        records.push_back({kStitchEnd, 0, 0});
+        CStitches store(1);
+        Fill(store, records, std::vector<unsigned>(11, 0x102030));
+        store.Header().maxX = static_cast<std::int16_t>(store.GetMaxX() - c.shrinkX);
+        store.Header().minY = static_cast<std::int16_t>(store.GetMinY() + c.shrinkY);
+        MemoryRetriever r;
+        ASSERT_EQ(store.Save(r, Sew, nullptr, nullptr), SaveOk);
+        unsigned long long h = 1469598103934665603ull;
+        for (std::uint8_t b : r.Bytes()) {
+            h ^= b;
+            h *= 1099511628211ull;
+        }
+        EXPECT_EQ(h, c.digest) << c.maxMove << std::hex << " 0x" << h;
+    }
 }
