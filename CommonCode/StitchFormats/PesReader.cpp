@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <limits>
 
 namespace QorSoftware::StitchFormats {
 
@@ -133,11 +134,11 @@ int CPESReadWrite::Load(IArchiverStream& in, const DesignDecodingSupport& suppor
 
 std::unique_ptr<IDesign> CPESReadWrite::CreateDesignFromStitches(const CStitchBuildingArray& records,
                                                                  const std::vector<unsigned>& colours, bool turn,
-                                                                 CAbsStitch& current) const
+                                                                 CAbsStitch& current, StitchBounds* bounds) const
 {
     std::vector<CAbsStitch> stitches;
     std::vector<ColourData> colourList;
-    AppendRecordsAsStitches(records.Records(), turn, colours, current, false, stitches, colourList);
+    AppendRecordsAsStitches(records.Records(), turn, colours, current, false, stitches, colourList, bounds);
     auto design = std::make_unique<CSimpleDesign>();
     design->AppendStitchList(std::move(stitches), std::move(colourList));
     return design;
@@ -154,7 +155,8 @@ int CPESReadWrite::BrotherPESLoad(IArchiverStream& in, DesignInfo& info, const I
     std::unique_ptr<BasePESHeader> header = MakePesHeader(AtoiLike(tag + 4, 4));
     if (!header)
         return LoadUnrecognizedFormat;
-    Archivers::MemoryStreamRW headerStream(file.Data(), file.Size());
+    // The header reads the bytes in place.
+    Archivers::BufferStreamRO headerStream(file.Data(), file.Size());
     header->SetDefaults();
     if (!header->LoadFromFile(headerStream))
         return LoadCorrupt;
@@ -284,7 +286,34 @@ int CPESReadWrite::BrotherPESLoad(IArchiverStream& in, DesignInfo& info, const I
                 }
             }
         }
-        std::unique_ptr<IDesign> design = CreateDesignFromStitches(block.records, colours, header->Requires180Rotate(), current);
+        StitchBounds bounds;
+        std::unique_ptr<IDesign> design =
+            CreateDesignFromStitches(block.records, colours, header->Requires180Rotate(), current, &bounds);
+        // The design's rectangle as GetDesignRectangle gives it, from the extremes
+        // measured while it was built and the offsets applied since.
+        long long offsetX = 0, offsetY = 0;
+        const auto rectangle = [&]() {
+            RectI r{0x1FFFFFFF, 0x1FFFFFFF, int32_t(0xC0000000), int32_t(0xC0000000)};
+            if (bounds.Empty())
+                return r;
+            const long long l = bounds.minX + offsetX, t = bounds.minY + offsetY;
+            const long long rr = bounds.maxX + offsetX, b = bounds.maxY + offsetY;
+            const auto fits = [](long long v) {
+                return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+            };
+            // Positions that wrapped around are measured where they ended up.
+            if (!fits(l) || !fits(t) || !fits(rr) || !fits(b))
+                return design->GetDesignRectangle();
+            r.left = std::min<long long>(r.left, l);
+            r.top = std::min<long long>(r.top, t);
+            r.right = std::max<long long>(r.right, rr);
+            r.bottom = std::max<long long>(r.bottom, b);
+            return r;
+        };
+        const auto offset = [&](int dx, int dy) {
+            offsetX += dx;
+            offsetY += dy;
+        };
         if (blockCount == 1) {
             const int mx = block.records.GetMaskX(), my = block.records.GetMaskY();
             const bool r = industrial && hoopId != 35;
@@ -294,26 +323,29 @@ int CPESReadWrite::BrotherPESLoad(IArchiverStream& in, DesignInfo& info, const I
             // only when the stitches lie inside the mask seen from that corner; many
             // programs start the block at the design's own origin instead, and such a
             // design stays where it is.
-            const CommonTypes::RectI rect = design->GetDesignRectangle();
+            const CommonTypes::RectI rect = rectangle();
             const bool fromCorner = rect.left >= std::min(0, -dx) && rect.right <= std::max(0, -dx) &&
                                     rect.top >= std::min(0, -dy) && rect.bottom <= std::max(0, -dy);
             if (fromCorner)
-                CSimpleDesign::Offset(*design, dx / 2, dy / 2);
+                offset(dx / 2, dy / 2);
             if (type != 5 && header->IsCustomSize()) {
                 int pw = 0, ph = 0, hw = 0, hh = 0;
                 header->GetCustomHoop(pw, ph, hw, hh);
-                CSimpleDesign::Offset(*design, ((hw - 100) - pw) / 2, ((hh - 100) - ph) / 2);
+                offset(((hw - 100) - pw) / 2, ((hh - 100) - ph) / 2);
             }
         } else if (type == 5) {
             if (i == 0)
-                CSimpleDesign::Offset(*design, block.refX - 5 * w, block.refY - 5 * h);
+                offset(block.refX - 5 * w, block.refY - 5 * h);
             else
-                CSimpleDesign::Offset(*design, 5 * w - block.refX, 5 * h - block.refY);
+                offset(5 * w - block.refX, 5 * h - block.refY);
         } else if (header->IsCustomSize()) {
-            CSimpleDesign::Offset(*design, -5 * w, -5 * h);
+            offset(-5 * w, -5 * h);
         }
+        // The offsets in one walk; their sum moves every stitch as the steps would.
+        if (offsetX != 0 || offsetY != 0)
+            CSimpleDesign::Offset(*design, static_cast<int>(offsetX), static_cast<int>(offsetY));
         // Needle positions far beyond any machine field are corrupt data.
-        const CommonTypes::RectI placed = design->GetDesignRectangle();
+        const CommonTypes::RectI placed = rectangle();
         if (design->GetStitchCount() != 0 &&
             !(IsPlausibleCoordinate(placed.left) && IsPlausibleCoordinate(placed.right) &&
               IsPlausibleCoordinate(placed.top) && IsPlausibleCoordinate(placed.bottom)))

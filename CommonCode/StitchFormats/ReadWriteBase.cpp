@@ -5,6 +5,7 @@
 #include "StitchFormats/ThreadChartColours.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace QorSoftware::StitchFormats {
 
@@ -126,17 +127,24 @@ void CBaseReadWrite::CalculateRelativeRect()
 
 void CBaseReadWrite::AppendRecordsAsStitches(const std::vector<CStitch>& records, bool turn,
                                              const std::vector<unsigned>& colours, CAbsStitch& current, bool addJumps,
-                                             std::vector<CAbsStitch>& stitches,
-                                             std::vector<ColourData>& colourList) const
+                                             std::vector<CAbsStitch>& stitches, std::vector<ColourData>& colourList,
+                                             StitchBounds* bounds) const
 {
     if (records.empty())
         return;
-    auto addColour = [&] {
+    // The walk keeps the needle state in locals: the byte stores of the stitches may
+    // alias anything, which would send every field of current through memory.
+    int x = current.position.x, y = current.position.y;
+    std::uint32_t colourIndex = current.colourIndex;
+    std::uint8_t command = current.command;
+    const std::uint8_t mark = current.markFlag, visible = current.visible;
+    int minX = std::numeric_limits<int>::max(), minY = minX;
+    int maxX = std::numeric_limits<int>::min(), maxY = maxX;
+    const auto addColour = [this, &colours, &stitches, &colourList](int px, int py, std::uint32_t index) {
         ColourData c;
-        const std::uint32_t index = current.colourIndex;
         GetNearestColourData(c, index < colours.size() ? colours[index] : 0, m_defaultManufacturer);
         CAbsStitch s;
-        s.position = current.position;
+        s.position = PointI{px, py};
         s.colourIndex = static_cast<std::uint32_t>(colourList.size());
         s.command = uint8_t(EAbsStitchCommand::ColourChange);
         s.markFlag = 0;
@@ -145,43 +153,59 @@ void CBaseReadWrite::AppendRecordsAsStitches(const std::vector<CStitch>& records
         colourList.push_back(c);
     };
     stitches.reserve(stitches.size() + records.size() + 1);
-    if (stitches.empty())
-        addColour();
-    for (CStitch record : records) {
-        if (turn) {
-            record.dx = static_cast<std::int8_t>(-record.dx);
-            record.dy = static_cast<std::int8_t>(-record.dy);
-        }
-        switch (record.type) {
-        case kStitchNormal:
-            current.position.x += record.dx;
-            current.position.y -= record.dy;
-            current.command = uint8_t(EAbsStitchCommand::Stitch);
-            stitches.push_back(current);
-            break;
-        case kStitchJump:
-            current.position.x += record.dx;
-            current.position.y -= record.dy;
-            if (addJumps) {
-                current.command = uint8_t(EAbsStitchCommand::Jump);
-                stitches.push_back(current);
+    const auto widen = [&](int px, int py) __attribute__((always_inline)) {
+        minX = std::min(minX, px);
+        maxX = std::max(maxX, px);
+        minY = std::min(minY, py);
+        maxY = std::max(maxY, py);
+    };
+    if (stitches.empty()) {
+        addColour(x, y, colourIndex);
+        widen(x, y);
+    }
+    const int sign = turn ? -1 : 1;
+    for (const CStitch& record : records) {
+        const std::uint8_t type = record.type;
+        if (type == kStitchNormal || type == kStitchJump) {
+            // Negated as a byte, as the record itself would be.
+            x += static_cast<std::int8_t>(sign * record.dx);
+            y -= static_cast<std::int8_t>(sign * record.dy);
+            if (type == kStitchJump) {
+                if (!addJumps)
+                    continue;
+                command = uint8_t(EAbsStitchCommand::Jump);
+            } else {
+                command = uint8_t(EAbsStitchCommand::Stitch);
             }
-            break;
-        case kStitchStop:
-            current.command = uint8_t(EAbsStitchCommand::Stop);
-            stitches.push_back(current);
-            break;
-        case kStitchColour:
-            ++current.colourIndex;
-            addColour();
-            break;
-        case kStitchTrim:
-            current.command = uint8_t(EAbsStitchCommand::Trim);
-            stitches.push_back(current);
-            break;
-        default:
-            break;
+        } else if (type == kStitchStop) {
+            command = uint8_t(EAbsStitchCommand::Stop);
+        } else if (type == kStitchTrim) {
+            command = uint8_t(EAbsStitchCommand::Trim);
+        } else if (type == kStitchColour) {
+            ++colourIndex;
+            addColour(x, y, colourIndex);
+            widen(x, y);
+            continue;
+        } else {
+            continue;
         }
+        CAbsStitch s;
+        s.position = PointI{x, y};
+        s.colourIndex = colourIndex;
+        s.command = command;
+        s.markFlag = mark;
+        s.visible = visible;
+        stitches.push_back(s);
+        widen(x, y);
+    }
+    current.position = PointI{x, y};
+    current.colourIndex = colourIndex;
+    current.command = command;
+    if (bounds != nullptr) {
+        bounds->minX = std::min<long long>(bounds->minX, minX);
+        bounds->minY = std::min<long long>(bounds->minY, minY);
+        bounds->maxX = std::max<long long>(bounds->maxX, maxX);
+        bounds->maxY = std::max<long long>(bounds->maxY, maxY);
     }
 }
 

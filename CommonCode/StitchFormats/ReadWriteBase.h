@@ -6,12 +6,20 @@
 #include "StitchFormats/SimpleDesign.h"
 #include "StitchFormats/Stitches.h"
 
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace QorSoftware::StitchFormats {
 
 class ISaveInformation;
+
+// The extremes of a set of positions; empty (min above max) until one is added.
+struct StitchBounds {
+    long long minX = std::numeric_limits<long long>::max(), minY = std::numeric_limits<long long>::max();
+    long long maxX = std::numeric_limits<long long>::min(), maxY = std::numeric_limits<long long>::min();
+    bool Empty() const { return minX > maxX; }
+};
 
 // The relative form of one design: records from the design's origin, y up.
 class CRelativeStitches {
@@ -64,10 +72,10 @@ public:
     // The records of a design being read, appended to its stitch and colour lists as
     // AddColourStitch / AddStitch of an empty CSimpleDesign would, without a call per
     // stitch; moves are negated when turned. current holds the position, colour index
-    // and command.
+    // and command. With bounds, the positions of the stitches appended widen it.
     void AppendRecordsAsStitches(const std::vector<CStitch>& records, bool turn, const std::vector<unsigned>& colours,
                                  CAbsStitch& current, bool addJumps, std::vector<CAbsStitch>& stitches,
-                                 std::vector<ColourData>& colourList) const;
+                                 std::vector<ColourData>& colourList, StitchBounds* bounds = nullptr) const;
     void AddOutputDesign(const IDesign& design);
     // A design the reader built itself from its records (so a copy would be
     // the same list) is kept without a copy.

@@ -226,6 +226,48 @@ TEST(PesFile, ReaderRefusesDamagedHeaders)
     EXPECT_TRUE(back.empty());
 }
 
+// A one-block file whose stitch data is replaced: a mask of maskW x maskH, `jumps`
+// feeds of +2047 along x, then the given stitches.
+TEST(PesFile, BlockPlacementFollowsItsMaskAndFarStitchesAreRefused)
+{
+    struct Case {
+        int maskW, maskH, jumps;
+        std::vector<std::pair<int, int>> stitches;
+        int status;
+        std::vector<PointI> needles;
+    };
+    const std::vector<Case> cases = {
+        // Inside the mask seen from its corner: moved by half the mask.
+        {200, 100, 0, {{50, 30}, {10, -5}}, LoadOk, {{-50, -20}, {-40, -25}}},
+        // Beyond the mask: stays where the stitches lead.
+        {40, 40, 0, {{50, 30}}, LoadOk, {{50, 30}}},
+        // Far but still on a machine field, then past any field.
+        {0, 0, 7, {{1, 0}}, LoadOk, {{7 * 2047 + 1, 0}}},
+        {0, 0, 8, {{1, 0}}, LoadCorrupt, {}},
+        {0, 0, 8, {{-60, 0}}, LoadCorrupt, {}},
+    };
+    const auto good = SavePes({MakeDesign({{0, 0}, {10, 0}}, {})});
+    const std::uint32_t pec = U32At(good, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jumps * 1000 + c.maskW);
+        std::vector<std::uint8_t> b(good.begin(), good.begin() + pec + 512);
+        const std::vector<std::uint8_t> head = {0, 0, 0, 0, 0, 0x31, 0xFF, 0xF0, static_cast<std::uint8_t>(c.maskW),
+                                                0, static_cast<std::uint8_t>(c.maskH), 0};
+        b.insert(b.end(), head.begin(), head.end());
+        for (int j = 0; j < c.jumps; ++j)
+            b.insert(b.end(), {0x97, 0xFF, 0x90, 0x00});
+        for (const auto& [x, y] : c.stitches)
+            b.insert(b.end(), {static_cast<std::uint8_t>(x & 0x7F), static_cast<std::uint8_t>(y & 0x7F)});
+        b.push_back(0xFF);
+        std::vector<std::shared_ptr<IDesign>> back;
+        ASSERT_EQ(LoadPes(b, back), c.status);
+        if (c.status == LoadOk) {
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_EQ(NeedlePoints(*back[0]), c.needles);
+        }
+    }
+}
+
 TEST(PesFile, CustomLayoutWithATinyHoopIsRefused)
 {
     // Version 6, two blocks, custom size: page 300 x 300 mm, custom hoop 20 x 20 mm,
