@@ -266,7 +266,7 @@ int CPESReadWrite::BrotherPESSave(IArchiverRetriever& out, const ISaveInformatio
     if (outsideHoop() && m_designs.size() == 1) {
         // A design that fits the hoop but not where it lies (its coordinates came from a
         // file whose origin is not the hoop's centre) is centred in the hoop.
-        const CommonTypes::RectI r = m_designs[0]->GetDesignRectangle();
+        const CommonTypes::RectI r = DesignRectangle(0);
         if (r.right - r.left <= 10 * W && r.bottom - r.top <= 10 * H) {
             OffsetDesigns(-static_cast<int>((static_cast<long long>(r.left) + r.right) / 2),
                           -static_cast<int>((static_cast<long long>(r.top) + r.bottom) / 2));
@@ -385,7 +385,7 @@ int CPESReadWrite::BrotherPESSave(IArchiverRetriever& out, const ISaveInformatio
             header[39] = static_cast<std::uint8_t>(number / grid);
         }
         if (several) {
-            RectI r = m_designs[k]->GetDesignRectangle();
+            RectI r = DesignRectangle(k);
             int x = r.left, y = r.top;
             if (hoopId == 19 && k == 1) {
                 form.Rotate180();

@@ -9,7 +9,20 @@
 
 namespace QorSoftware::StitchFormats {
 
-void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTrailingJump, bool stopsAsColourChanges)
+RectI StitchBounds::DesignRectangle() const
+{
+    RectI r{0x1FFFFFFF, 0x1FFFFFFF, int32_t(0xC0000000), int32_t(0xC0000000)};
+    if (Empty())
+        return r;
+    r.left = static_cast<int>(std::min<long long>(r.left, minX));
+    r.top = static_cast<int>(std::min<long long>(r.top, minY));
+    r.right = static_cast<int>(std::max<long long>(r.right, maxX));
+    r.bottom = static_cast<int>(std::max<long long>(r.bottom, maxY));
+    return r;
+}
+
+void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTrailingJump, bool stopsAsColourChanges,
+                                            StitchBounds* bounds, bool* inOrder)
 {
     m_records.clear();
     m_colours.clear();
@@ -23,14 +36,41 @@ void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTraili
     const auto colourOf = [&](unsigned long index) {
         return index < design.GetColourCount() ? RelativeStitchEncoder::Encode(design.GetColour(index)) : EncodedColour{};
     };
+    std::uint32_t changes = 0;
+    bool ordered = true;
     if (const CSimpleDesign* plain = CSimpleDesign::AsPlain(design)) {
         // Straight over the list: no virtual calls per stitch.
-        for (const CAbsStitch& s : plain->GetStitches())
+        int minX = std::numeric_limits<int>::max(), minY = minX;
+        int maxX = std::numeric_limits<int>::min(), maxY = maxX;
+        for (const CAbsStitch& s : plain->GetStitches()) {
+            if (s.command == uint8_t(EAbsStitchCommand::ColourChange)) {
+                ordered = ordered && s.colourIndex == changes;
+                ++changes;
+            }
+            minX = std::min(minX, s.position.x);
+            maxX = std::max(maxX, s.position.x);
+            minY = std::min(minY, s.position.y);
+            maxY = std::max(maxY, s.position.y);
             encoder.Add(s, colourOf);
+        }
+        if (bounds != nullptr && !plain->GetStitches().empty()) {
+            bounds->minX = std::min<long long>(bounds->minX, minX);
+            bounds->minY = std::min<long long>(bounds->minY, minY);
+            bounds->maxX = std::max<long long>(bounds->maxX, maxX);
+            bounds->maxY = std::max<long long>(bounds->maxY, maxY);
+        }
     } else {
-        for (StitchReader it = design.GetStitchReader(); !it->IsDone(); it->Next())
-            encoder.Add(it->GetCurrentItem(), colourOf);
+        for (StitchReader it = design.GetStitchReader(); !it->IsDone(); it->Next()) {
+            const CAbsStitch s = it->GetCurrentItem();
+            if (s.command == uint8_t(EAbsStitchCommand::ColourChange)) {
+                ordered = ordered && s.colourIndex == changes;
+                ++changes;
+            }
+            encoder.Add(s, colourOf);
+        }
     }
+    if (inOrder != nullptr)
+        *inOrder = ordered && changes == design.GetColourCount();
     encoder.Finish();
     for (const EncodedColour& c : blocks)
         SetColInfo(GetColorCount(), c.rgb, c.manufacturer);
@@ -81,14 +121,14 @@ CBaseReadWrite::CBaseReadWrite(const std::vector<std::shared_ptr<IDesign>>& desi
 {
     for (const auto& d : designs)
         if (d)
-            AddDesign(*d);
+            AddDesign(d);
     CalculateRelativeStitches();
 }
 
 CBaseReadWrite::CBaseReadWrite(const std::shared_ptr<IDesign>& design)
 {
     if (design)
-        AddDesign(*design);
+        AddDesign(design);
     CalculateRelativeStitches();
 }
 
@@ -103,12 +143,47 @@ void CBaseReadWrite::AddDesign(const IDesign& design)
     auto copy = std::make_shared<CSimpleDesign>();
     CSimpleDesign::Copy(design, *copy, true);
     m_designs.push_back(copy);
+    m_borrowed.push_back(false);
+}
+
+void CBaseReadWrite::AddDesign(const std::shared_ptr<IDesign>& design)
+{
+    if (CSimpleDesign::AsPlain(*design) == nullptr) {
+        AddDesign(*design);
+        return;
+    }
+    m_designs.push_back(design);
+    m_borrowed.push_back(true);
+}
+
+void CBaseReadWrite::OwnDesign(size_t k)
+{
+    if (k >= m_borrowed.size() || !m_borrowed[k])
+        return;
+    auto copy = std::make_shared<CSimpleDesign>();
+    CSimpleDesign::Copy(*m_designs[k], *copy, true);
+    m_designs[k] = copy;
+    m_borrowed[k] = false;
 }
 
 void CBaseReadWrite::CalculateRelativeStitches()
 {
-    for (size_t i = m_relative.size(); i < m_designs.size(); ++i)
-        m_relative.push_back(std::make_shared<CRelativeStitches>(*m_designs[i], true));
+    m_rects.resize(m_designs.size());
+    for (size_t i = m_relative.size(); i < m_designs.size(); ++i) {
+        auto form = std::make_shared<CRelativeStitches>();
+        StitchBounds bounds;
+        bool inOrder = true;
+        form->ConvertFromAbsolute(*m_designs[i], true, true, &bounds, &inOrder);
+        if (!inOrder && i < m_borrowed.size() && m_borrowed[i]) {
+            // Encoded from the copy it would have been encoded from.
+            OwnDesign(i);
+            bounds = StitchBounds{};
+            form->ConvertFromAbsolute(*m_designs[i], true, true, &bounds, nullptr);
+        }
+        if (CSimpleDesign::AsPlain(*m_designs[i]) != nullptr)
+            m_rects[i] = bounds.DesignRectangle();
+        m_relative.push_back(form);
+    }
     CalculateRelativeRect();
 }
 
@@ -216,10 +291,12 @@ void CBaseReadWrite::AddOutputDesign(const IDesign& design)
 
 void CBaseReadWrite::AddOutputDesign(std::unique_ptr<IDesign> design)
 {
-    if (CSimpleDesign::AsPlain(*design) != nullptr)
+    if (CSimpleDesign::AsPlain(*design) != nullptr) {
         m_designs.push_back(std::shared_ptr<IDesign>(std::move(design)));
-    else
+        m_borrowed.push_back(false);
+    } else {
         AddDesign(*design);
+    }
 }
 
 void CBaseReadWrite::GetDesigns(std::vector<std::shared_ptr<IDesign>>& out) const
@@ -239,16 +316,26 @@ void CBaseReadWrite::GetDesign(IDesign& out) const
 
 void CBaseReadWrite::OffsetDesigns(int dx, int dy)
 {
-    for (const auto& d : m_designs)
-        CSimpleDesign::Offset(*d, dx, dy);
+    for (size_t k = 0; k < m_designs.size(); ++k) {
+        OwnDesign(k);
+        CSimpleDesign::Offset(*m_designs[k], dx, dy);
+    }
+    m_rects.assign(m_rects.size(), std::nullopt);
+}
+
+RectI CBaseReadWrite::DesignRectangle(size_t k) const
+{
+    if (k < m_rects.size() && m_rects[k])
+        return *m_rects[k];
+    return m_designs[k]->GetDesignRectangle();
 }
 
 RectI CBaseReadWrite::GetDesignRectangle() const
 {
     RectI result{0, 0, 0, 0};
     bool first = true;
-    for (const auto& d : m_designs) {
-        const RectI r = d->GetDesignRectangle();
+    for (size_t k = 0; k < m_designs.size(); ++k) {
+        const RectI r = DesignRectangle(k);
         if (first || !(result.left < result.right && result.top < result.bottom)) {
             result = r;
             first = false;

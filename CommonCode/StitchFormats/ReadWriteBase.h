@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace QorSoftware::StitchFormats {
@@ -19,6 +20,8 @@ struct StitchBounds {
     long long minX = std::numeric_limits<long long>::max(), minY = std::numeric_limits<long long>::max();
     long long maxX = std::numeric_limits<long long>::min(), maxY = std::numeric_limits<long long>::min();
     bool Empty() const { return minX > maxX; }
+    // What CSimpleDesign::GetDesignRectangle gives for these positions.
+    RectI DesignRectangle() const;
 };
 
 // The relative form of one design: records from the design's origin, y up.
@@ -32,7 +35,11 @@ public:
     CRelativeStitches() = default;
     CRelativeStitches(const IDesign& design, bool noTrailingJump) { ConvertFromAbsolute(design, noTrailingJump, true); }
 
-    void ConvertFromAbsolute(const IDesign& design, bool noTrailingJump, bool stopsAsColourChanges);
+    // With bounds, the positions of a CSimpleDesign's stitches widen it; with inOrder,
+    // whether its colour changes name its colour records in order, one each (as a
+    // copy of it would).
+    void ConvertFromAbsolute(const IDesign& design, bool noTrailingJump, bool stopsAsColourChanges,
+                             StitchBounds* bounds = nullptr, bool* inOrder = nullptr);
     void StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType, double maxLength)
     {
         CStitches::StitchOutPut(x0, y0, x1, y1, longType, lastType, maxLength, m_records);
@@ -84,6 +91,8 @@ public:
     void GetDesign(IDesign& out) const;
     void OffsetDesigns(int dx, int dy);
     RectI GetDesignRectangle() const;
+    // GetDesignRectangle of design k, measured while it was converted where it could be.
+    RectI DesignRectangle(size_t k) const;
     int GetDesignWidth() const;
     int GetDesignHeight() const;
     int GetMinX() const { return m_minX; }
@@ -97,9 +106,15 @@ public:
 
 protected:
     void AddDesign(const IDesign& design);
+    // A CSimpleDesign is kept without a copy until it has to change (or its colour
+    // changes do not name its records in order, which a copy would set right).
+    void AddDesign(const std::shared_ptr<IDesign>& design);
+    void OwnDesign(size_t k);
 
     int m_defaultManufacturer = 0;
     std::vector<std::shared_ptr<IDesign>> m_designs;
+    std::vector<bool> m_borrowed;
+    std::vector<std::optional<RectI>> m_rects;
     std::vector<std::shared_ptr<CRelativeStitches>> m_relative;
     int m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
 };

@@ -128,6 +128,41 @@ TEST(PesFile, DefaultsAndLayoutOfAVersion10File)
     SavePes({MakeDesign({{-500, 0}, {501, 0}}, {})}, nullptr, SaveTooLarge);
 }
 
+// The writer reads a plain design in place: it writes what it writes from a copy (a
+// design of another type is copied) and leaves the caller's design as it was.
+TEST(PesFile, WriterReadsAPlainDesignInPlace)
+{
+    const auto offCentre = MakeDesign({{0, 0}, {501, 0}}, {{501, 0}, {501, 200}});
+    auto unordered = MakeDesign({{0, 0}, {30, 0}}, {{30, 0}, {30, 60}});
+    CAbsStitch change = Stitch(30, 60, 2);
+    change.colourIndex = 7; // a colour change of no colour record
+    unordered->AddStitch(change);
+    unordered->AddStitch(Stitch(90, 60));
+    CAbsStitch stop = Stitch(90, 60, 3);
+    stop.colourIndex = 2;
+    unordered->AddStitch(stop);
+    unordered->AddStitch(Stitch(90, 0));
+    for (const auto& plain : {offCentre, unordered}) {
+        const std::vector<CAbsStitch> before = Stitches(*plain);
+        auto other = std::make_shared<ForwardingDesign>();
+        CSimpleDesign::Copy(*plain, other->d, true);
+        const auto save = [](const std::vector<std::shared_ptr<IDesign>>& designs, const ISaveInformation* o) {
+            CPESReadWrite writer(designs);
+            MemoryRetriever out;
+            const int status = writer.Save(out, o, nullptr);
+            return std::make_pair(status, out.streams.empty() ? std::vector<std::uint8_t>{} : out.Bytes());
+        };
+        for (const auto& o : {Options(10, 100, 100, 0, 0), Options(1, 100, 100, 0, 0), Options(11, 130, 180, 1, 19)}) {
+            EXPECT_EQ(save({plain}, o.get()), save({other}, o.get()));
+            EXPECT_EQ(save({plain, plain}, o.get()), save({other, other}, o.get()));
+        }
+        const std::vector<CAbsStitch> after = Stitches(*plain);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i].position, before[i].position);
+    }
+}
+
 TEST(PesFile, WriterRefusals)
 {
     const auto design = MakeDesign({{0, 0}, {10, 0}}, {});
