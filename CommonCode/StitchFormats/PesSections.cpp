@@ -119,9 +119,20 @@ int WriteSewSegSection(const std::vector<CStitch>& r, const std::vector<unsigned
     int c = -1, s = 0, pos = 0;
     bool pending = true, jumpMode = false;
     std::vector<int> table;
-    const auto point = [&]() {
-        w.Put16(static_cast<std::uint16_t>(x));
-        w.Put16(static_cast<std::uint16_t>(y));
+    // Points gather in a local buffer (a vector's end would be reloaded after every
+    // byte) and go out before anything else is written.
+    std::uint8_t points[16384];
+    std::uint8_t* at = points;
+    const auto flush = [&]() {
+        w.Put(points, static_cast<std::size_t>(at - points));
+        at = points;
+    };
+    const auto point = [&]() __attribute__((always_inline)) {
+        if (at == points + sizeof points)
+            flush();
+        ByteOrder::StoreLE(at, static_cast<std::uint16_t>(x));
+        ByteOrder::StoreLE(at + 2, static_cast<std::uint16_t>(y));
+        at += 4;
     };
     while (pos < n) {
         if (r[pos].type == kStitchEnd) {
@@ -158,8 +169,9 @@ int WriteSewSegSection(const std::vector<CStitch>& r, const std::vector<unsigned
             jump = jumpMode;
         }
         std::size_t countAt = 0;
+        flush();
         WriteSewSegHeader(colourValue(c), jump, countAt, w, s == 0);
-        int points = 1;
+        int count = 1;
         point();
         if (!jump) {
             while (pos < n) {
@@ -176,7 +188,7 @@ int WriteSewSegSection(const std::vector<CStitch>& r, const std::vector<unsigned
                     y = static_cast<std::int16_t>(y - r[pos].dy);
                 }
                 point();
-                ++points;
+                ++count;
                 ++pos;
             }
         } else {
@@ -187,11 +199,12 @@ int WriteSewSegSection(const std::vector<CStitch>& r, const std::vector<unsigned
                 ++pos;
             }
             point();
-            ++points;
+            ++count;
         }
-        w.Poke16(countAt, static_cast<unsigned>(points));
+        w.Poke16(countAt, static_cast<unsigned>(count));
         ++s;
     }
+    flush();
     w.Put16(static_cast<unsigned>(table.size()));
     for (size_t j = 0; j < table.size(); ++j) {
         w.Put16(static_cast<unsigned>(table[j]));
