@@ -355,10 +355,12 @@ int CPESReadWrite::BrotherPESSave(IArchiverRetriever& out, const ISaveInformatio
     const size_t segmentCountAt = w.Size();
     w.Put16(0);
     classTag("CSewSeg");
+    // One design's records are written where they are.
     std::vector<CStitch> joined;
-    for (const auto& form : m_relative)
-        joined.insert(joined.end(), form->Records().begin(), form->Records().end());
-    const int segments = WriteSewSegSection(joined, colours, version, w);
+    if (m_relative.size() != 1)
+        for (const auto& form : m_relative)
+            joined.insert(joined.end(), form->Records().begin(), form->Records().end());
+    const int segments = WriteSewSegSection(m_relative.size() == 1 ? m_relative[0]->Records() : joined, colours, version, w);
     w.Poke32(8, static_cast<std::uint32_t>(w.Size()));
     w.Poke16(segmentCountAt, static_cast<unsigned>(segments));
 
@@ -412,7 +414,7 @@ int CPESReadWrite::BrotherPESSave(IArchiverRetriever& out, const ISaveInformatio
     }
     if (version >= 6)
         WriteThumbnailTrailer(m_relative, m_designs, colours, W, H, hoopId, GetDesignRectangle(), w);
-    return w.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+    return w.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
 } // namespace QorSoftware::StitchFormats
