@@ -4,6 +4,7 @@
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/PecThumbnails.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace QorSoftware::StitchFormats {
@@ -19,9 +20,30 @@ bool Zero(const CStitch& r)
     return r.dx == 0 && r.dy == 0;
 }
 
-double Angle(const CStitch& a, const CStitch& b)
+// Whether AngleTri(a, b) < limit (degrees), whose cosine is cosLimit. The cosine is
+// worked out as AngleTri does; only one too close to call takes the arc cosine.
+template <int limit>
+bool AngleBelow(const CStitch& a, const CStitch& b, double cosLimit)
 {
-    return AngleTri(a.dx, a.dy, b.dx, b.dy);
+    const int x1 = a.dx, y1 = a.dy, x2 = b.dx, y2 = b.dy;
+    if ((x1 == 0 && y1 == 0) || (x2 == 0 && y2 == 0) || (x1 == x2 && y1 == y2))
+        return 180.0 < limit;
+    const double l1 = std::sqrt(static_cast<double>(x1) * x1 + static_cast<double>(y1) * y1);
+    const double l2 = std::sqrt(static_cast<double>(x2) * x2 + static_cast<double>(y2) * y2);
+    const double c = (-static_cast<double>(x1) * x2 - static_cast<double>(y1) * y2) / (l1 * l2);
+    constexpr double margin = 1e-9;
+    if (c > cosLimit + margin)
+        return true;
+    if (c < cosLimit - margin)
+        return false;
+    return AngleTri(x1, y1, x2, y2) < limit;
+}
+
+constexpr double kCos30 = 0.8660254037844386, kCos170 = -0.9848077530122080;
+
+bool Below30(const CStitch& a, const CStitch& b)
+{
+    return AngleBelow<30>(a, b, kCos30);
 }
 
 // Runs of jumps that turn back and forth, taken as one point of a stitch segment.
@@ -39,7 +61,7 @@ std::vector<FoldedRun> FindFoldedRuns(const std::vector<CStitch>& r)
         }
         const CStitch& u = Zero(r[i]) ? r[i - 1] : r[i];
         const CStitch& v = Zero(r[i + 1]) ? r[i + 2] : r[i + 1];
-        if (Angle(u, v) >= 30) {
+        if (!Below30(u, v)) {
             ++i;
             continue;
         }
@@ -55,7 +77,7 @@ std::vector<FoldedRun> FindFoldedRuns(const std::vector<CStitch>& r)
                     s = m;
                     break;
                 }
-                if (Angle(r[m], r[m + 1]) < 170) {
+                if (AngleBelow<170>(r[m], r[m + 1], kCos170)) {
                     failed = true;
                     break;
                 }
@@ -66,11 +88,11 @@ std::vector<FoldedRun> FindFoldedRuns(const std::vector<CStitch>& r)
             }
         }
         const CStitch& t = r[s + 1];
-        bool record = Angle(r[s], t) < 30;
+        bool record = Below30(r[s], t);
         if (!record && std::abs(r[s].dx) <= 1 && std::abs(r[s].dy) <= 1) {
             const bool small = std::abs(r[s - 1].dx) <= 1 && std::abs(r[s - 1].dy) <= 1;
             const CStitch& w = small && s >= 2 ? r[s - 2] : r[s - 1];
-            record = Angle(w, t) < 30;
+            record = Below30(w, t);
         }
         if (record) {
             FoldedRun run{i + 1, s, 0, 0};
@@ -174,18 +196,21 @@ int WriteSewSegSection(const std::vector<CStitch>& r, const std::vector<unsigned
         int count = 1;
         point();
         if (!jump) {
+            // Where the next folded run starts (none: -1), kept at hand for the usual record.
+            int nextRun = k < runs.size() ? runs[k].start : -1;
             while (pos < n) {
-                const std::uint8_t t = r[pos].type;
-                if ((t == kStitchJump || t == kStitchColour || t == kStitchEnd) && !runAt(pos))
-                    break;
-                if (runAt(pos)) {
+                if (pos == nextRun) {
                     x = static_cast<std::int16_t>(x + runs[k].sumX);
                     y = static_cast<std::int16_t>(y + runs[k].sumY);
                     pos = runs[k].end;
                     ++k;
+                    nextRun = k < runs.size() ? runs[k].start : -1;
                 } else {
-                    x = static_cast<std::int16_t>(x + r[pos].dx);
-                    y = static_cast<std::int16_t>(y - r[pos].dy);
+                    const CStitch rec = r[pos];
+                    if (rec.type == kStitchJump || rec.type == kStitchColour || rec.type == kStitchEnd)
+                        break;
+                    x = static_cast<std::int16_t>(x + rec.dx);
+                    y = static_cast<std::int16_t>(y - rec.dy);
                 }
                 point();
                 ++count;
