@@ -27,7 +27,9 @@ void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTraili
     m_records.clear();
     m_colours.clear();
     const size_t stitches = design.GetStitchCount();
-    m_records.reserve(stitches + stitches / 8 + 16);
+    // Room the encoder rarely outgrows (a long move takes a record per 8 mm): untouched
+    // room costs no memory, growing copies every record.
+    m_records.reserve(2 * stitches + 16);
     std::vector<EncodedColour> blocks;
     RelativeEncoding options;
     options.noTrailingJump = noTrailingJump;
