@@ -20,30 +20,38 @@ bool Zero(const CStitch& r)
     return r.dx == 0 && r.dy == 0;
 }
 
-// Whether AngleTri(a, b) < limit (degrees), whose cosine is cosLimit. The cosine is
-// worked out as AngleTri does; only one too close to call takes the arc cosine.
+// Whether AngleTri(a, b) < limit degrees, 30 or 170. The squared cosine is compared
+// in integers (cos^2 30 = 3/4); only a cosine too close to call takes AngleTri.
 template <int limit>
-bool AngleBelow(const CStitch& a, const CStitch& b, double cosLimit)
+bool AngleBelow(const CStitch& a, const CStitch& b)
 {
+    static_assert(limit == 30 || limit == 170);
     const int x1 = a.dx, y1 = a.dy, x2 = b.dx, y2 = b.dy;
     if ((x1 == 0 && y1 == 0) || (x2 == 0 && y2 == 0) || (x1 == x2 && y1 == y2))
-        return 180.0 < limit;
-    const double l1 = std::sqrt(static_cast<double>(x1) * x1 + static_cast<double>(y1) * y1);
-    const double l2 = std::sqrt(static_cast<double>(x2) * x2 + static_cast<double>(y2) * y2);
-    const double c = (-static_cast<double>(x1) * x2 - static_cast<double>(y1) * y2) / (l1 * l2);
-    constexpr double margin = 1e-9;
-    if (c > cosLimit + margin)
-        return true;
-    if (c < cosLimit - margin)
-        return false;
+        return false; // 180 degrees
+    // The cosine is dot / sqrt(p), its sign that of dot.
+    const long long dot = -(static_cast<long long>(x1) * x2 + static_cast<long long>(y1) * y2);
+    const long long p = (static_cast<long long>(x1) * x1 + static_cast<long long>(y1) * y1) *
+                        (static_cast<long long>(x2) * x2 + static_cast<long long>(y2) * y2);
+    if constexpr (limit == 30) {
+        if (dot <= 0)
+            return false;
+        const long long diff = 4 * dot * dot - 3 * p;
+        if (std::llabs(diff) * 1000000 > p)
+            return diff > 0;
+    } else {
+        if (dot >= 0)
+            return true;
+        const double e = static_cast<double>(dot * dot) - 0.96984631039295421 * static_cast<double>(p); // cos^2 170
+        if (std::fabs(e) * 1e6 > static_cast<double>(p))
+            return e < 0;
+    }
     return AngleTri(x1, y1, x2, y2) < limit;
 }
 
-constexpr double kCos30 = 0.8660254037844386, kCos170 = -0.9848077530122080;
-
 bool Below30(const CStitch& a, const CStitch& b)
 {
-    return AngleBelow<30>(a, b, kCos30);
+    return AngleBelow<30>(a, b);
 }
 
 // Runs of jumps that turn back and forth, taken as one point of a stitch segment.
@@ -77,7 +85,7 @@ std::vector<FoldedRun> FindFoldedRuns(const std::vector<CStitch>& r)
                     s = m;
                     break;
                 }
-                if (AngleBelow<170>(r[m], r[m + 1], kCos170)) {
+                if (AngleBelow<170>(r[m], r[m + 1])) {
                     failed = true;
                     break;
                 }
