@@ -55,18 +55,21 @@ bool Below30(const CStitch& a, const CStitch& b)
 }
 
 // Runs of jumps that turn back and forth, taken as one point of a stitch segment.
-std::vector<FoldedRun> FindFoldedRuns(const std::vector<CStitch>& r)
+[[gnu::noinline]] std::vector<FoldedRun> FindFoldedRuns(const std::vector<CStitch>& records)
 {
     std::vector<FoldedRun> runs;
-    const int n = static_cast<int>(r.size());
+    // A local pointer stays in a register: the appends to runs could change a vector's.
+    const CStitch* const r = records.data();
+    const int n = static_cast<int>(records.size());
     if (n < 4)
         return runs;
     int i = 1;
     while (i < n - 2) {
-        if (r[i].type != kStitchNormal || r[i + 1].type != kStitchJump) {
+        // To the next stitch followed by a jump.
+        while (i < n - 2 && (r[i].type != kStitchNormal || r[i + 1].type != kStitchJump))
             ++i;
-            continue;
-        }
+        if (i >= n - 2)
+            break;
         const CStitch& u = Zero(r[i]) ? r[i - 1] : r[i];
         const CStitch& v = Zero(r[i + 1]) ? r[i + 2] : r[i + 1];
         if (!Below30(u, v)) {
@@ -132,9 +135,12 @@ void WriteSewSegHeader(int colourValue, bool jump, std::size_t& position, ByteWr
     w.Put16(0);
 }
 
-int WriteSewSegSection(const std::vector<CStitch>& r, const std::vector<unsigned>& colours, int version, ByteWriter& w)
+int WriteSewSegSection(const std::vector<CStitch>& records, const std::vector<unsigned>& colours, int version,
+                       ByteWriter& w)
 {
-    const int n = static_cast<int>(r.size());
+    // A local pointer stays in a register across the writes.
+    const CStitch* const r = records.data();
+    const int n = static_cast<int>(records.size());
     const auto colourValue = [&](int c) {
         if (version >= 6)
             return c;
@@ -142,7 +148,7 @@ int WriteSewSegSection(const std::vector<CStitch>& r, const std::vector<unsigned
                    ? GetClosestBrotherToRGB(colours[static_cast<size_t>(c)], nullptr, nullptr, nullptr) + 1
                    : 0;
     };
-    const std::vector<FoldedRun> runs = FindFoldedRuns(r);
+    const std::vector<FoldedRun> runs = FindFoldedRuns(records);
     size_t k = 0;
     const auto runAt = [&](int pos) { return k < runs.size() && runs[k].start == pos; };
     std::int16_t x = 0, y = 0;
