@@ -13,7 +13,7 @@ int LoadPesDesigns(std::vector<std::shared_ptr<IDesign>>& designs, IArchiverStre
     if (status != LoadOk)
         return status;
     std::vector<std::shared_ptr<IDesign>> read;
-    reader.GetDesigns(read);
+    reader.TakeDesigns(read);
     for (const auto& d : read) {
         ConvertStitchesForColourRules(*d, NewColourRules);
         designs.push_back(d);
@@ -29,7 +29,7 @@ int LoadPesDesign(IDesign& design, IArchiverStream& stream, int threadChart, con
     const int status = reader.Load(stream, support, info);
     if (status != LoadOk)
         return status;
-    reader.GetDesign(design);
+    reader.TakeDesign(design);
     ConvertStitchesForColourRules(design, NewColourRules);
     return status;
 }

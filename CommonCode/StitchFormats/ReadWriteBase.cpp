@@ -1,5 +1,6 @@
 #include "StitchFormats/ReadWriteBase.h"
 
+#include "StitchFormats/Export/MergedNotes.h"
 #include "StitchFormats/PecThumbnails.h"
 #include "StitchFormats/RelativeStitchEncoder.h"
 #include "StitchFormats/ThreadChartColours.h"
@@ -303,17 +304,57 @@ void CBaseReadWrite::AddOutputDesign(std::unique_ptr<IDesign> design)
 
 void CBaseReadWrite::GetDesigns(std::vector<std::shared_ptr<IDesign>>& out) const
 {
-    for (const auto& d : m_designs) {
-        auto copy = std::make_shared<CSimpleDesign>();
-        CSimpleDesign::Copy(*d, *copy, true);
-        out.push_back(copy);
-    }
+    for (size_t k = 0; k < m_designs.size(); ++k)
+        GetDesigns(out, k);
+}
+
+void CBaseReadWrite::GetDesigns(std::vector<std::shared_ptr<IDesign>>& out, size_t k) const
+{
+    auto copy = std::make_shared<CSimpleDesign>();
+    CSimpleDesign::Copy(*m_designs[k], *copy, true);
+    out.push_back(copy);
 }
 
 void CBaseReadWrite::GetDesign(IDesign& out) const
 {
     for (const auto& d : m_designs)
         CSimpleDesign::MergeDesign(out, *d, true, false);
+}
+
+void CBaseReadWrite::TakeDesigns(std::vector<std::shared_ptr<IDesign>>& out)
+{
+    for (size_t k = 0; k < m_designs.size(); ++k) {
+        if (!m_borrowed[k] && CSimpleDesign::AsPlain(*m_designs[k]) != nullptr)
+            out.push_back(std::move(m_designs[k]));
+        else
+            GetDesigns(out, k);
+    }
+    ForgetDesigns();
+}
+
+void CBaseReadWrite::TakeDesign(IDesign& out)
+{
+    CSimpleDesign* target = CSimpleDesign::AsPlain(out);
+    CSimpleDesign* source = m_designs.size() == 1 && !m_borrowed[0] ? CSimpleDesign::AsPlain(*m_designs[0]) : nullptr;
+    // Merged into an empty design, the one design read becomes it whole.
+    if (target != nullptr && source != nullptr && target != source && out.GetStitchCount() == 0 &&
+        source->GetStitchCount() != 0) {
+        const std::wstring notes = MakeMergedNotes(out.GetDesignNotes(), source->GetDesignNotes(), false);
+        *target = std::move(*source);
+        target->SetDesignNotes(notes);
+    } else {
+        GetDesign(out);
+    }
+    ForgetDesigns();
+}
+
+void CBaseReadWrite::ForgetDesigns()
+{
+    m_designs.clear();
+    m_borrowed.clear();
+    m_rects.clear();
+    m_relative.clear();
+    m_minX = m_minY = m_maxX = m_maxY = 0;
 }
 
 void CBaseReadWrite::OffsetDesigns(int dx, int dy)

@@ -89,6 +89,11 @@ public:
     void AddOutputDesign(std::unique_ptr<IDesign> design);
     void GetDesigns(std::vector<std::shared_ptr<IDesign>>& out) const;
     void GetDesign(IDesign& out) const;
+    // What GetDesigns and GetDesign give, with the designs the reader built handed over
+    // rather than copied (they are already what a copy of them is); the reader keeps
+    // none of them afterwards.
+    void TakeDesigns(std::vector<std::shared_ptr<IDesign>>& out);
+    void TakeDesign(IDesign& out);
     void OffsetDesigns(int dx, int dy);
     RectI GetDesignRectangle() const;
     // GetDesignRectangle of design k, measured while it was converted where it could be.
@@ -110,6 +115,9 @@ protected:
     // changes do not name its records in order, which a copy would set right).
     void AddDesign(const std::shared_ptr<IDesign>& design);
     void OwnDesign(size_t k);
+    // Appends a copy of design k.
+    void GetDesigns(std::vector<std::shared_ptr<IDesign>>& out, size_t k) const;
+    void ForgetDesigns();
 
     int m_defaultManufacturer = 0;
     std::vector<std::shared_ptr<IDesign>> m_designs;

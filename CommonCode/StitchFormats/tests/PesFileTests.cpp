@@ -411,6 +411,56 @@ TEST(PesFile, EntryPointsLoadAndSavePes)
     EXPECT_EQ(stitches.back().position, (PointI{-100, -100}));
 }
 
+// The designs a reader hands over are what copies of them would be, whatever the
+// design they go into holds already.
+TEST(PesFile, DesignsHandedOverAreTheCopies)
+{
+    const auto bytes = SavePes({MakeDesign({{-30, -20}, {100, 0}}, {{100, 0}, {-100, 100}})});
+    const auto read = [&](CPESReadWrite& reader) {
+        Archivers::MemoryStreamRW in(bytes);
+        DesignDecodingSupport support;
+        DesignInfo info;
+        ASSERT_EQ(reader.Load(in, support, info), LoadOk);
+    };
+    const auto start = [](int kind) {
+        auto d = std::make_shared<CSimpleDesign>();
+        if (kind >= 1)
+            d->SetDesignNotes(L"kept notes");
+        if (kind >= 2)
+            d->AddColourStitch(Colour(5), {1, 2}, false);
+        if (kind >= 3)
+            d->AddStitch(Stitch(7, 8));
+        return d;
+    };
+    for (int kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE(kind);
+        CPESReadWrite copied, taken;
+        read(copied);
+        read(taken);
+        auto byCopy = start(kind), byTaking = start(kind);
+        copied.GetDesign(*byCopy);
+        taken.TakeDesign(*byTaking);
+        EXPECT_EQ(byTaking->GetDesignNotes(), byCopy->GetDesignNotes());
+        ASSERT_EQ(byTaking->GetColourCount(), byCopy->GetColourCount());
+        for (unsigned long i = 0; i < byCopy->GetColourCount(); ++i)
+            EXPECT_EQ(byTaking->GetColour(i).colours[0], byCopy->GetColour(i).colours[0]);
+        const auto a = Stitches(*byTaking), b = Stitches(*byCopy);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].position, b[i].position);
+            EXPECT_EQ(a[i].colourIndex, b[i].colourIndex);
+            EXPECT_EQ(a[i].command, b[i].command);
+        }
+        std::vector<std::shared_ptr<IDesign>> listCopied, listTaken;
+        CPESReadWrite again;
+        read(again);
+        copied.GetDesigns(listCopied);
+        again.TakeDesigns(listTaken);
+        ASSERT_EQ(listTaken.size(), listCopied.size());
+        EXPECT_EQ(Stitches(*listTaken[0]).size(), Stitches(*listCopied[0]).size());
+    }
+}
+
 TEST(PesFile, VersionHeadersAndColourListBytes)
 {
     using Bytes = std::vector<std::uint8_t>;
