@@ -34,21 +34,31 @@ int LoadPesDesign(IDesign& design, IArchiverStream& stream, int threadChart, con
     return status;
 }
 
-int SavePesDesigns(const std::vector<std::shared_ptr<IDesign>>& designs, IArchiverRetriever& retriever,
-                   const ISaveInformation* options)
+namespace {
+
+// Writes clones of the designs, which it turns to the old colour rules.
+int SavePesClones(std::vector<std::shared_ptr<IDesign>> clones, IArchiverRetriever& retriever,
+                  const ISaveInformation* options)
 {
-    std::vector<std::shared_ptr<IDesign>> clones;
-    for (const auto& d : designs) {
-        if (!d || d->GetStitchCount() == 0)
-            continue;
-        std::shared_ptr<IDesign> clone = d->Clone();
+    std::erase_if(clones, [](const std::shared_ptr<IDesign>& d) { return !d || d->GetStitchCount() == 0; });
+    for (const auto& clone : clones)
         ConvertStitchesForColourRules(*clone, OldColourRules);
-        clones.push_back(clone);
-    }
     if (clones.empty())
         return SaveNothingToSave;
     CPESReadWrite writer(clones);
     return writer.Save(retriever, options, nullptr);
+}
+
+} // namespace
+
+int SavePesDesigns(const std::vector<std::shared_ptr<IDesign>>& designs, IArchiverRetriever& retriever,
+                   const ISaveInformation* options)
+{
+    std::vector<std::shared_ptr<IDesign>> clones;
+    for (const auto& d : designs)
+        if (d && d->GetStitchCount() != 0)
+            clones.push_back(d->Clone());
+    return SavePesClones(std::move(clones), retriever, options);
 }
 
 namespace {
@@ -72,7 +82,8 @@ public:
     int Save(const IDesign& design, IArchiverRetriever& retriever, const ISaveInformation* options,
              const IHusVipCodec*) const override
     {
-        return SavePesDesigns({std::shared_ptr<IDesign>(design.Clone())}, retriever, options);
+        // One clone, converted in place.
+        return SavePesClones({std::shared_ptr<IDesign>(design.Clone())}, retriever, options);
     }
 };
 } // namespace
