@@ -8,7 +8,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <limits>
 
 namespace QorSoftware::StitchFormats {
 
