@@ -13,7 +13,7 @@ int LoadPesDesigns(std::vector<std::shared_ptr<IDesign>>& designs, IArchiverStre
     if (status != LoadOk)
         return status;
     std::vector<std::shared_ptr<IDesign>> read;
-    reader.GetDesigns(read);
+    reader.TakeDesigns(read);
     for (const auto& d : read) {
         ConvertStitchesForColourRules(*d, NewColourRules);
         designs.push_back(d);
@@ -29,26 +29,36 @@ int LoadPesDesign(IDesign& design, IArchiverStream& stream, int threadChart, con
     const int status = reader.Load(stream, support, info);
     if (status != LoadOk)
         return status;
-    reader.GetDesign(design);
+    reader.TakeDesign(design);
     ConvertStitchesForColourRules(design, NewColourRules);
     return status;
 }
+
+namespace {
+
+// Writes clones of the designs, which it turns to the old colour rules.
+int SavePesClones(std::vector<std::shared_ptr<IDesign>> clones, IArchiverRetriever& retriever,
+                  const ISaveInformation* options)
+{
+    std::erase_if(clones, [](const std::shared_ptr<IDesign>& d) { return !d || d->GetStitchCount() == 0; });
+    for (const auto& clone : clones)
+        ConvertStitchesForColourRules(*clone, OldColourRules);
+    if (clones.empty())
+        return SaveNothingToSave;
+    CPESReadWrite writer(clones);
+    return writer.Save(retriever, options, nullptr);
+}
+
+} // namespace
 
 int SavePesDesigns(const std::vector<std::shared_ptr<IDesign>>& designs, IArchiverRetriever& retriever,
                    const ISaveInformation* options)
 {
     std::vector<std::shared_ptr<IDesign>> clones;
-    for (const auto& d : designs) {
-        if (!d || d->GetStitchCount() == 0)
-            continue;
-        std::shared_ptr<IDesign> clone = d->Clone();
-        ConvertStitchesForColourRules(*clone, OldColourRules);
-        clones.push_back(clone);
-    }
-    if (clones.empty())
-        return SaveNothingToSave;
-    CPESReadWrite writer(clones);
-    return writer.Save(retriever, options, nullptr);
+    for (const auto& d : designs)
+        if (d && d->GetStitchCount() != 0)
+            clones.push_back(d->Clone());
+    return SavePesClones(std::move(clones), retriever, options);
 }
 
 namespace {
@@ -72,7 +82,8 @@ public:
     int Save(const IDesign& design, IArchiverRetriever& retriever, const ISaveInformation* options,
              const IHusVipCodec*) const override
     {
-        return SavePesDesigns({std::shared_ptr<IDesign>(design.Clone())}, retriever, options);
+        // One clone, converted in place.
+        return SavePesClones({std::shared_ptr<IDesign>(design.Clone())}, retriever, options);
     }
 };
 } // namespace

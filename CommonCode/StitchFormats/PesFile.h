@@ -20,9 +20,10 @@ public:
     int BrotherPESLoad(IArchiverStream& in, DesignInfo& info, const ICharEncoding* encoding);
     int BrotherPESSave(IArchiverRetriever& out, const ISaveInformation* options);
 
+    // With bounds, the extremes of the design's stitches come back too.
     std::unique_ptr<IDesign> CreateDesignFromStitches(const CStitchBuildingArray& records,
                                                       const std::vector<unsigned>& colours, bool turn,
-                                                      CAbsStitch& current) const;
+                                                      CAbsStitch& current, StitchBounds* bounds = nullptr) const;
 };
 
 // The hoop name of a Brother hoop id ("" for ids without one).

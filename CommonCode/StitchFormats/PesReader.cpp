@@ -133,11 +133,11 @@ int CPESReadWrite::Load(IArchiverStream& in, const DesignDecodingSupport& suppor
 
 std::unique_ptr<IDesign> CPESReadWrite::CreateDesignFromStitches(const CStitchBuildingArray& records,
                                                                  const std::vector<unsigned>& colours, bool turn,
-                                                                 CAbsStitch& current) const
+                                                                 CAbsStitch& current, StitchBounds* bounds) const
 {
     std::vector<CAbsStitch> stitches;
     std::vector<ColourData> colourList;
-    AppendRecordsAsStitches(records.Records(), turn, colours, current, false, stitches, colourList);
+    AppendRecordsAsStitches(records.Records(), turn, colours, current, false, stitches, colourList, bounds);
     auto design = std::make_unique<CSimpleDesign>();
     design->AppendStitchList(std::move(stitches), std::move(colourList));
     return design;
@@ -154,7 +154,8 @@ int CPESReadWrite::BrotherPESLoad(IArchiverStream& in, DesignInfo& info, const I
     std::unique_ptr<BasePESHeader> header = MakePesHeader(AtoiLike(tag + 4, 4));
     if (!header)
         return LoadUnrecognizedFormat;
-    Archivers::MemoryStreamRW headerStream(file.Data(), file.Size());
+    // The header reads the bytes in place.
+    Archivers::BufferStreamRO headerStream(file.Data(), file.Size());
     header->SetDefaults();
     if (!header->LoadFromFile(headerStream))
         return LoadCorrupt;
@@ -284,36 +285,80 @@ int CPESReadWrite::BrotherPESLoad(IArchiverStream& in, DesignInfo& info, const I
                 }
             }
         }
-        std::unique_ptr<IDesign> design = CreateDesignFromStitches(block.records, colours, header->Requires180Rotate(), current);
+        // What the header alone moves the block by, and for a single block the move
+        // from its mask corner, taken when its stitches lie inside the mask.
+        long long fixedX = 0, fixedY = 0, cornerX = 0, cornerY = 0;
+        int dx = 0, dy = 0;
         if (blockCount == 1) {
             const int mx = block.records.GetMaskX(), my = block.records.GetMaskY();
             const bool r = industrial && hoopId != 35;
-            const int dx = (r && rotated) ? mx : -mx;
-            const int dy = (rotated && !r) ? my : -my;
+            dx = (r && rotated) ? mx : -mx;
+            dy = (rotated && !r) ? my : -my;
+            cornerX = dx / 2;
+            cornerY = dy / 2;
+            if (type != 5 && header->IsCustomSize()) {
+                int pw = 0, ph = 0, hw = 0, hh = 0;
+                header->GetCustomHoop(pw, ph, hw, hh);
+                fixedX = ((hw - 100) - pw) / 2;
+                fixedY = ((hh - 100) - ph) / 2;
+            }
+        } else if (type == 5) {
+            fixedX = i == 0 ? block.refX - 5 * w : 5 * w - block.refX;
+            fixedY = i == 0 ? block.refY - 5 * h : 5 * h - block.refY;
+        } else if (header->IsCustomSize()) {
+            fixedX = -5 * w;
+            fixedY = -5 * h;
+        }
+        // The block is built where it most likely ends up, so that most files need no
+        // walk to move it; current keeps the position the records lead to.
+        const auto wrapAdd = [](int v, long long d) {
+            return static_cast<int>(static_cast<unsigned>(v) + static_cast<unsigned>(d));
+        };
+        const long long guessX = cornerX + fixedX, guessY = cornerY + fixedY;
+        current.position = PointI{wrapAdd(current.position.x, guessX), wrapAdd(current.position.y, guessY)};
+        StitchBounds bounds;
+        std::unique_ptr<IDesign> design =
+            CreateDesignFromStitches(block.records, colours, header->Requires180Rotate(), current, &bounds);
+        current.position = PointI{wrapAdd(current.position.x, -guessX), wrapAdd(current.position.y, -guessY)};
+        // Far from the ends of the int range no position wrapped (a block has too few
+        // records to travel that far), and the rectangles follow from the extremes;
+        // otherwise they are measured on the stitches.
+        constexpr long long kFar = 1ll << 30;
+        const bool exact = bounds.Empty() || (bounds.minX > -kFar && bounds.maxX < kFar && bounds.minY > -kFar &&
+                                              bounds.maxY < kFar);
+        const auto shifted = [&](long long x, long long y) {
+            StitchBounds b = bounds;
+            if (!b.Empty()) {
+                b.minX += x, b.maxX += x, b.minY += y, b.maxY += y;
+            }
+            return b.DesignRectangle();
+        };
+        long long movedX = guessX, movedY = guessY;
+        if (!exact && (movedX != 0 || movedY != 0)) {
+            CSimpleDesign::Offset(*design, static_cast<int>(-movedX), static_cast<int>(-movedY));
+            movedX = movedY = 0;
+        }
+        long long wantX = fixedX, wantY = fixedY;
+        if (blockCount == 1) {
             // The block starts at a corner of its mask (its start jump leads from there)
             // only when the stitches lie inside the mask seen from that corner; many
             // programs start the block at the design's own origin instead, and such a
             // design stays where it is.
-            const CommonTypes::RectI rect = design->GetDesignRectangle();
+            const CommonTypes::RectI rect = exact ? shifted(-guessX, -guessY) : design->GetDesignRectangle();
             const bool fromCorner = rect.left >= std::min(0, -dx) && rect.right <= std::max(0, -dx) &&
                                     rect.top >= std::min(0, -dy) && rect.bottom <= std::max(0, -dy);
-            if (fromCorner)
-                CSimpleDesign::Offset(*design, dx / 2, dy / 2);
-            if (type != 5 && header->IsCustomSize()) {
-                int pw = 0, ph = 0, hw = 0, hh = 0;
-                header->GetCustomHoop(pw, ph, hw, hh);
-                CSimpleDesign::Offset(*design, ((hw - 100) - pw) / 2, ((hh - 100) - ph) / 2);
+            if (fromCorner) {
+                wantX += cornerX;
+                wantY += cornerY;
             }
-        } else if (type == 5) {
-            if (i == 0)
-                CSimpleDesign::Offset(*design, block.refX - 5 * w, block.refY - 5 * h);
-            else
-                CSimpleDesign::Offset(*design, 5 * w - block.refX, 5 * h - block.refY);
-        } else if (header->IsCustomSize()) {
-            CSimpleDesign::Offset(*design, -5 * w, -5 * h);
         }
+        // The moves in one walk where the guess was wrong; their sum moves every stitch
+        // as the steps would.
+        if (wantX != movedX || wantY != movedY)
+            CSimpleDesign::Offset(*design, static_cast<int>(wantX - movedX), static_cast<int>(wantY - movedY));
         // Needle positions far beyond any machine field are corrupt data.
-        const CommonTypes::RectI placed = design->GetDesignRectangle();
+        const CommonTypes::RectI placed =
+            exact ? shifted(wantX - guessX, wantY - guessY) : design->GetDesignRectangle();
         if (design->GetStitchCount() != 0 &&
             !(IsPlausibleCoordinate(placed.left) && IsPlausibleCoordinate(placed.right) &&
               IsPlausibleCoordinate(placed.top) && IsPlausibleCoordinate(placed.bottom)))

@@ -4,6 +4,7 @@
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/PecThumbnails.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace QorSoftware::StitchFormats {
@@ -19,27 +20,59 @@ bool Zero(const CStitch& r)
     return r.dx == 0 && r.dy == 0;
 }
 
-double Angle(const CStitch& a, const CStitch& b)
+// Whether AngleTri(a, b) < limit degrees, 30 or 170. The squared cosine is compared
+// in integers (cos^2 30 = 3/4); only a cosine too close to call takes AngleTri.
+template <int limit>
+bool AngleBelow(const CStitch& a, const CStitch& b)
 {
-    return AngleTri(a.dx, a.dy, b.dx, b.dy);
+    static_assert(limit == 30 || limit == 170);
+    const int x1 = a.dx, y1 = a.dy, x2 = b.dx, y2 = b.dy;
+    if ((x1 == 0 && y1 == 0) || (x2 == 0 && y2 == 0) || (x1 == x2 && y1 == y2))
+        return false; // 180 degrees
+    // The cosine is dot / sqrt(p), its sign that of dot.
+    const long long dot = -(static_cast<long long>(x1) * x2 + static_cast<long long>(y1) * y2);
+    const long long p = (static_cast<long long>(x1) * x1 + static_cast<long long>(y1) * y1) *
+                        (static_cast<long long>(x2) * x2 + static_cast<long long>(y2) * y2);
+    if constexpr (limit == 30) {
+        if (dot <= 0)
+            return false;
+        const long long diff = 4 * dot * dot - 3 * p;
+        if (std::llabs(diff) * 1000000 > p)
+            return diff > 0;
+    } else {
+        if (dot >= 0)
+            return true;
+        const double e = static_cast<double>(dot * dot) - 0.96984631039295421 * static_cast<double>(p); // cos^2 170
+        if (std::fabs(e) * 1e6 > static_cast<double>(p))
+            return e < 0;
+    }
+    return AngleTri(x1, y1, x2, y2) < limit;
+}
+
+bool Below30(const CStitch& a, const CStitch& b)
+{
+    return AngleBelow<30>(a, b);
 }
 
 // Runs of jumps that turn back and forth, taken as one point of a stitch segment.
-std::vector<FoldedRun> FindFoldedRuns(const std::vector<CStitch>& r)
+[[gnu::noinline]] std::vector<FoldedRun> FindFoldedRuns(const std::vector<CStitch>& records)
 {
     std::vector<FoldedRun> runs;
-    const int n = static_cast<int>(r.size());
+    // A local pointer stays in a register: the appends to runs could change a vector's.
+    const CStitch* const r = records.data();
+    const int n = static_cast<int>(records.size());
     if (n < 4)
         return runs;
     int i = 1;
     while (i < n - 2) {
-        if (r[i].type != kStitchNormal || r[i + 1].type != kStitchJump) {
+        // To the next stitch followed by a jump.
+        while (i < n - 2 && (r[i].type != kStitchNormal || r[i + 1].type != kStitchJump))
             ++i;
-            continue;
-        }
+        if (i >= n - 2)
+            break;
         const CStitch& u = Zero(r[i]) ? r[i - 1] : r[i];
         const CStitch& v = Zero(r[i + 1]) ? r[i + 2] : r[i + 1];
-        if (Angle(u, v) >= 30) {
+        if (!Below30(u, v)) {
             ++i;
             continue;
         }
@@ -55,7 +88,7 @@ std::vector<FoldedRun> FindFoldedRuns(const std::vector<CStitch>& r)
                     s = m;
                     break;
                 }
-                if (Angle(r[m], r[m + 1]) < 170) {
+                if (AngleBelow<170>(r[m], r[m + 1])) {
                     failed = true;
                     break;
                 }
@@ -66,11 +99,11 @@ std::vector<FoldedRun> FindFoldedRuns(const std::vector<CStitch>& r)
             }
         }
         const CStitch& t = r[s + 1];
-        bool record = Angle(r[s], t) < 30;
+        bool record = Below30(r[s], t);
         if (!record && std::abs(r[s].dx) <= 1 && std::abs(r[s].dy) <= 1) {
             const bool small = std::abs(r[s - 1].dx) <= 1 && std::abs(r[s - 1].dy) <= 1;
             const CStitch& w = small && s >= 2 ? r[s - 2] : r[s - 1];
-            record = Angle(w, t) < 30;
+            record = Below30(w, t);
         }
         if (record) {
             FoldedRun run{i + 1, s, 0, 0};
@@ -102,9 +135,12 @@ void WriteSewSegHeader(int colourValue, bool jump, std::size_t& position, ByteWr
     w.Put16(0);
 }
 
-int WriteSewSegSection(const std::vector<CStitch>& r, const std::vector<unsigned>& colours, int version, ByteWriter& w)
+int WriteSewSegSection(const std::vector<CStitch>& records, const std::vector<unsigned>& colours, int version,
+                       ByteWriter& w)
 {
-    const int n = static_cast<int>(r.size());
+    // A local pointer stays in a register across the writes.
+    const CStitch* const r = records.data();
+    const int n = static_cast<int>(records.size());
     const auto colourValue = [&](int c) {
         if (version >= 6)
             return c;
@@ -112,16 +148,27 @@ int WriteSewSegSection(const std::vector<CStitch>& r, const std::vector<unsigned
                    ? GetClosestBrotherToRGB(colours[static_cast<size_t>(c)], nullptr, nullptr, nullptr) + 1
                    : 0;
     };
-    const std::vector<FoldedRun> runs = FindFoldedRuns(r);
+    const std::vector<FoldedRun> runs = FindFoldedRuns(records);
     size_t k = 0;
     const auto runAt = [&](int pos) { return k < runs.size() && runs[k].start == pos; };
     std::int16_t x = 0, y = 0;
     int c = -1, s = 0, pos = 0;
     bool pending = true, jumpMode = false;
     std::vector<int> table;
-    const auto point = [&]() {
-        w.Put16(static_cast<std::uint16_t>(x));
-        w.Put16(static_cast<std::uint16_t>(y));
+    // Points gather in a local buffer (a vector's end would be reloaded after every
+    // byte) and go out before anything else is written.
+    std::uint8_t points[16384];
+    std::uint8_t* at = points;
+    const auto flush = [&]() {
+        w.Put(points, static_cast<std::size_t>(at - points));
+        at = points;
+    };
+    const auto point = [&]() __attribute__((always_inline)) {
+        if (at == points + sizeof points)
+            flush();
+        ByteOrder::StoreLE(at, static_cast<std::uint16_t>(x));
+        ByteOrder::StoreLE(at + 2, static_cast<std::uint16_t>(y));
+        at += 4;
     };
     while (pos < n) {
         if (r[pos].type == kStitchEnd) {
@@ -158,25 +205,29 @@ int WriteSewSegSection(const std::vector<CStitch>& r, const std::vector<unsigned
             jump = jumpMode;
         }
         std::size_t countAt = 0;
+        flush();
         WriteSewSegHeader(colourValue(c), jump, countAt, w, s == 0);
-        int points = 1;
+        int count = 1;
         point();
         if (!jump) {
+            // Where the next folded run starts (none: -1), kept at hand for the usual record.
+            int nextRun = k < runs.size() ? runs[k].start : -1;
             while (pos < n) {
-                const std::uint8_t t = r[pos].type;
-                if ((t == kStitchJump || t == kStitchColour || t == kStitchEnd) && !runAt(pos))
-                    break;
-                if (runAt(pos)) {
+                if (pos == nextRun) {
                     x = static_cast<std::int16_t>(x + runs[k].sumX);
                     y = static_cast<std::int16_t>(y + runs[k].sumY);
                     pos = runs[k].end;
                     ++k;
+                    nextRun = k < runs.size() ? runs[k].start : -1;
                 } else {
-                    x = static_cast<std::int16_t>(x + r[pos].dx);
-                    y = static_cast<std::int16_t>(y - r[pos].dy);
+                    const CStitch rec = r[pos];
+                    if (rec.type == kStitchJump || rec.type == kStitchColour || rec.type == kStitchEnd)
+                        break;
+                    x = static_cast<std::int16_t>(x + rec.dx);
+                    y = static_cast<std::int16_t>(y - rec.dy);
                 }
                 point();
-                ++points;
+                ++count;
                 ++pos;
             }
         } else {
@@ -187,11 +238,12 @@ int WriteSewSegSection(const std::vector<CStitch>& r, const std::vector<unsigned
                 ++pos;
             }
             point();
-            ++points;
+            ++count;
         }
-        w.Poke16(countAt, static_cast<unsigned>(points));
+        w.Poke16(countAt, static_cast<unsigned>(count));
         ++s;
     }
+    flush();
     w.Put16(static_cast<unsigned>(table.size()));
     for (size_t j = 0; j < table.size(); ++j) {
         w.Put16(static_cast<unsigned>(table[j]));

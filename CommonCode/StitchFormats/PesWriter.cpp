@@ -266,7 +266,7 @@ int CPESReadWrite::BrotherPESSave(IArchiverRetriever& out, const ISaveInformatio
     if (outsideHoop() && m_designs.size() == 1) {
         // A design that fits the hoop but not where it lies (its coordinates came from a
         // file whose origin is not the hoop's centre) is centred in the hoop.
-        const CommonTypes::RectI r = m_designs[0]->GetDesignRectangle();
+        const CommonTypes::RectI r = DesignRectangle(0);
         if (r.right - r.left <= 10 * W && r.bottom - r.top <= 10 * H) {
             OffsetDesigns(-static_cast<int>((static_cast<long long>(r.left) + r.right) / 2),
                           -static_cast<int>((static_cast<long long>(r.top) + r.bottom) / 2));
@@ -355,10 +355,12 @@ int CPESReadWrite::BrotherPESSave(IArchiverRetriever& out, const ISaveInformatio
     const size_t segmentCountAt = w.Size();
     w.Put16(0);
     classTag("CSewSeg");
+    // One design's records are written where they are.
     std::vector<CStitch> joined;
-    for (const auto& form : m_relative)
-        joined.insert(joined.end(), form->Records().begin(), form->Records().end());
-    const int segments = WriteSewSegSection(joined, colours, version, w);
+    if (m_relative.size() != 1)
+        for (const auto& form : m_relative)
+            joined.insert(joined.end(), form->Records().begin(), form->Records().end());
+    const int segments = WriteSewSegSection(m_relative.size() == 1 ? m_relative[0]->Records() : joined, colours, version, w);
     w.Poke32(8, static_cast<std::uint32_t>(w.Size()));
     w.Poke16(segmentCountAt, static_cast<unsigned>(segments));
 
@@ -385,7 +387,7 @@ int CPESReadWrite::BrotherPESSave(IArchiverRetriever& out, const ISaveInformatio
             header[39] = static_cast<std::uint8_t>(number / grid);
         }
         if (several) {
-            RectI r = m_designs[k]->GetDesignRectangle();
+            RectI r = DesignRectangle(k);
             int x = r.left, y = r.top;
             if (hoopId == 19 && k == 1) {
                 form.Rotate180();
@@ -412,7 +414,7 @@ int CPESReadWrite::BrotherPESSave(IArchiverRetriever& out, const ISaveInformatio
     }
     if (version >= 6)
         WriteThumbnailTrailer(m_relative, m_designs, colours, W, H, hoopId, GetDesignRectangle(), w);
-    return w.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+    return w.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
 } // namespace QorSoftware::StitchFormats

@@ -1,19 +1,36 @@
 #include "StitchFormats/ReadWriteBase.h"
 
+#include "StitchFormats/Export/MergedNotes.h"
 #include "StitchFormats/PecThumbnails.h"
 #include "StitchFormats/RelativeStitchEncoder.h"
 #include "StitchFormats/ThreadChartColours.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace QorSoftware::StitchFormats {
 
-void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTrailingJump, bool stopsAsColourChanges)
+RectI StitchBounds::DesignRectangle() const
+{
+    RectI r{0x1FFFFFFF, 0x1FFFFFFF, int32_t(0xC0000000), int32_t(0xC0000000)};
+    if (Empty())
+        return r;
+    r.left = static_cast<int>(std::min<long long>(r.left, minX));
+    r.top = static_cast<int>(std::min<long long>(r.top, minY));
+    r.right = static_cast<int>(std::max<long long>(r.right, maxX));
+    r.bottom = static_cast<int>(std::max<long long>(r.bottom, maxY));
+    return r;
+}
+
+void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTrailingJump, bool stopsAsColourChanges,
+                                            StitchBounds* bounds, bool* inOrder)
 {
     m_records.clear();
     m_colours.clear();
     const size_t stitches = design.GetStitchCount();
-    m_records.reserve(stitches + stitches / 8 + 16);
+    // Room the encoder rarely outgrows (a long move takes a record per 8 mm): untouched
+    // room costs no memory, growing copies every record.
+    m_records.reserve(2 * stitches + 16);
     std::vector<EncodedColour> blocks;
     RelativeEncoding options;
     options.noTrailingJump = noTrailingJump;
@@ -22,14 +39,41 @@ void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTraili
     const auto colourOf = [&](unsigned long index) {
         return index < design.GetColourCount() ? RelativeStitchEncoder::Encode(design.GetColour(index)) : EncodedColour{};
     };
+    std::uint32_t changes = 0;
+    bool ordered = true;
     if (const CSimpleDesign* plain = CSimpleDesign::AsPlain(design)) {
         // Straight over the list: no virtual calls per stitch.
-        for (const CAbsStitch& s : plain->GetStitches())
+        int minX = std::numeric_limits<int>::max(), minY = minX;
+        int maxX = std::numeric_limits<int>::min(), maxY = maxX;
+        for (const CAbsStitch& s : plain->GetStitches()) {
+            if (s.command == uint8_t(EAbsStitchCommand::ColourChange)) {
+                ordered = ordered && s.colourIndex == changes;
+                ++changes;
+            }
+            minX = std::min(minX, s.position.x);
+            maxX = std::max(maxX, s.position.x);
+            minY = std::min(minY, s.position.y);
+            maxY = std::max(maxY, s.position.y);
             encoder.Add(s, colourOf);
+        }
+        if (bounds != nullptr && !plain->GetStitches().empty()) {
+            bounds->minX = std::min<long long>(bounds->minX, minX);
+            bounds->minY = std::min<long long>(bounds->minY, minY);
+            bounds->maxX = std::max<long long>(bounds->maxX, maxX);
+            bounds->maxY = std::max<long long>(bounds->maxY, maxY);
+        }
     } else {
-        for (StitchReader it = design.GetStitchReader(); !it->IsDone(); it->Next())
-            encoder.Add(it->GetCurrentItem(), colourOf);
+        for (StitchReader it = design.GetStitchReader(); !it->IsDone(); it->Next()) {
+            const CAbsStitch s = it->GetCurrentItem();
+            if (s.command == uint8_t(EAbsStitchCommand::ColourChange)) {
+                ordered = ordered && s.colourIndex == changes;
+                ++changes;
+            }
+            encoder.Add(s, colourOf);
+        }
     }
+    if (inOrder != nullptr)
+        *inOrder = ordered && changes == design.GetColourCount();
     encoder.Finish();
     for (const EncodedColour& c : blocks)
         SetColInfo(GetColorCount(), c.rgb, c.manufacturer);
@@ -80,14 +124,14 @@ CBaseReadWrite::CBaseReadWrite(const std::vector<std::shared_ptr<IDesign>>& desi
 {
     for (const auto& d : designs)
         if (d)
-            AddDesign(*d);
+            AddDesign(d);
     CalculateRelativeStitches();
 }
 
 CBaseReadWrite::CBaseReadWrite(const std::shared_ptr<IDesign>& design)
 {
     if (design)
-        AddDesign(*design);
+        AddDesign(design);
     CalculateRelativeStitches();
 }
 
@@ -102,12 +146,47 @@ void CBaseReadWrite::AddDesign(const IDesign& design)
     auto copy = std::make_shared<CSimpleDesign>();
     CSimpleDesign::Copy(design, *copy, true);
     m_designs.push_back(copy);
+    m_borrowed.push_back(false);
+}
+
+void CBaseReadWrite::AddDesign(const std::shared_ptr<IDesign>& design)
+{
+    if (CSimpleDesign::AsPlain(*design) == nullptr) {
+        AddDesign(*design);
+        return;
+    }
+    m_designs.push_back(design);
+    m_borrowed.push_back(true);
+}
+
+void CBaseReadWrite::OwnDesign(size_t k)
+{
+    if (k >= m_borrowed.size() || !m_borrowed[k])
+        return;
+    auto copy = std::make_shared<CSimpleDesign>();
+    CSimpleDesign::Copy(*m_designs[k], *copy, true);
+    m_designs[k] = copy;
+    m_borrowed[k] = false;
 }
 
 void CBaseReadWrite::CalculateRelativeStitches()
 {
-    for (size_t i = m_relative.size(); i < m_designs.size(); ++i)
-        m_relative.push_back(std::make_shared<CRelativeStitches>(*m_designs[i], true));
+    m_rects.resize(m_designs.size());
+    for (size_t i = m_relative.size(); i < m_designs.size(); ++i) {
+        auto form = std::make_shared<CRelativeStitches>();
+        StitchBounds bounds;
+        bool inOrder = true;
+        form->ConvertFromAbsolute(*m_designs[i], true, true, &bounds, &inOrder);
+        if (!inOrder && i < m_borrowed.size() && m_borrowed[i]) {
+            // Encoded from the copy it would have been encoded from.
+            OwnDesign(i);
+            bounds = StitchBounds{};
+            form->ConvertFromAbsolute(*m_designs[i], true, true, &bounds, nullptr);
+        }
+        if (CSimpleDesign::AsPlain(*m_designs[i]) != nullptr)
+            m_rects[i] = bounds.DesignRectangle();
+        m_relative.push_back(form);
+    }
     CalculateRelativeRect();
 }
 
@@ -126,17 +205,24 @@ void CBaseReadWrite::CalculateRelativeRect()
 
 void CBaseReadWrite::AppendRecordsAsStitches(const std::vector<CStitch>& records, bool turn,
                                              const std::vector<unsigned>& colours, CAbsStitch& current, bool addJumps,
-                                             std::vector<CAbsStitch>& stitches,
-                                             std::vector<ColourData>& colourList) const
+                                             std::vector<CAbsStitch>& stitches, std::vector<ColourData>& colourList,
+                                             StitchBounds* bounds) const
 {
     if (records.empty())
         return;
-    auto addColour = [&] {
+    // The walk keeps the needle state in locals: the byte stores of the stitches may
+    // alias anything, which would send every field of current through memory.
+    int x = current.position.x, y = current.position.y;
+    std::uint32_t colourIndex = current.colourIndex;
+    std::uint8_t command = current.command;
+    const std::uint8_t mark = current.markFlag, visible = current.visible;
+    int minX = std::numeric_limits<int>::max(), minY = minX;
+    int maxX = std::numeric_limits<int>::min(), maxY = maxX;
+    const auto addColour = [this, &colours, &stitches, &colourList](int px, int py, std::uint32_t index) {
         ColourData c;
-        const std::uint32_t index = current.colourIndex;
         GetNearestColourData(c, index < colours.size() ? colours[index] : 0, m_defaultManufacturer);
         CAbsStitch s;
-        s.position = current.position;
+        s.position = PointI{px, py};
         s.colourIndex = static_cast<std::uint32_t>(colourList.size());
         s.command = uint8_t(EAbsStitchCommand::ColourChange);
         s.markFlag = 0;
@@ -145,43 +231,59 @@ void CBaseReadWrite::AppendRecordsAsStitches(const std::vector<CStitch>& records
         colourList.push_back(c);
     };
     stitches.reserve(stitches.size() + records.size() + 1);
-    if (stitches.empty())
-        addColour();
-    for (CStitch record : records) {
-        if (turn) {
-            record.dx = static_cast<std::int8_t>(-record.dx);
-            record.dy = static_cast<std::int8_t>(-record.dy);
-        }
-        switch (record.type) {
-        case kStitchNormal:
-            current.position.x += record.dx;
-            current.position.y -= record.dy;
-            current.command = uint8_t(EAbsStitchCommand::Stitch);
-            stitches.push_back(current);
-            break;
-        case kStitchJump:
-            current.position.x += record.dx;
-            current.position.y -= record.dy;
-            if (addJumps) {
-                current.command = uint8_t(EAbsStitchCommand::Jump);
-                stitches.push_back(current);
+    const auto widen = [&](int px, int py) __attribute__((always_inline)) {
+        minX = std::min(minX, px);
+        maxX = std::max(maxX, px);
+        minY = std::min(minY, py);
+        maxY = std::max(maxY, py);
+    };
+    if (stitches.empty()) {
+        addColour(x, y, colourIndex);
+        widen(x, y);
+    }
+    const int sign = turn ? -1 : 1;
+    for (const CStitch& record : records) {
+        const std::uint8_t type = record.type;
+        if (type == kStitchNormal || type == kStitchJump) {
+            // Negated as a byte, as the record itself would be.
+            x += static_cast<std::int8_t>(sign * record.dx);
+            y -= static_cast<std::int8_t>(sign * record.dy);
+            if (type == kStitchJump) {
+                if (!addJumps)
+                    continue;
+                command = uint8_t(EAbsStitchCommand::Jump);
+            } else {
+                command = uint8_t(EAbsStitchCommand::Stitch);
             }
-            break;
-        case kStitchStop:
-            current.command = uint8_t(EAbsStitchCommand::Stop);
-            stitches.push_back(current);
-            break;
-        case kStitchColour:
-            ++current.colourIndex;
-            addColour();
-            break;
-        case kStitchTrim:
-            current.command = uint8_t(EAbsStitchCommand::Trim);
-            stitches.push_back(current);
-            break;
-        default:
-            break;
+        } else if (type == kStitchStop) {
+            command = uint8_t(EAbsStitchCommand::Stop);
+        } else if (type == kStitchTrim) {
+            command = uint8_t(EAbsStitchCommand::Trim);
+        } else if (type == kStitchColour) {
+            ++colourIndex;
+            addColour(x, y, colourIndex);
+            widen(x, y);
+            continue;
+        } else {
+            continue;
         }
+        CAbsStitch s;
+        s.position = PointI{x, y};
+        s.colourIndex = colourIndex;
+        s.command = command;
+        s.markFlag = mark;
+        s.visible = visible;
+        stitches.push_back(s);
+        widen(x, y);
+    }
+    current.position = PointI{x, y};
+    current.colourIndex = colourIndex;
+    current.command = command;
+    if (bounds != nullptr) {
+        bounds->minX = std::min<long long>(bounds->minX, minX);
+        bounds->minY = std::min<long long>(bounds->minY, minY);
+        bounds->maxX = std::max<long long>(bounds->maxX, maxX);
+        bounds->maxY = std::max<long long>(bounds->maxY, maxY);
     }
 }
 
@@ -192,19 +294,25 @@ void CBaseReadWrite::AddOutputDesign(const IDesign& design)
 
 void CBaseReadWrite::AddOutputDesign(std::unique_ptr<IDesign> design)
 {
-    if (CSimpleDesign::AsPlain(*design) != nullptr)
+    if (CSimpleDesign::AsPlain(*design) != nullptr) {
         m_designs.push_back(std::shared_ptr<IDesign>(std::move(design)));
-    else
+        m_borrowed.push_back(false);
+    } else {
         AddDesign(*design);
+    }
 }
 
 void CBaseReadWrite::GetDesigns(std::vector<std::shared_ptr<IDesign>>& out) const
 {
-    for (const auto& d : m_designs) {
-        auto copy = std::make_shared<CSimpleDesign>();
-        CSimpleDesign::Copy(*d, *copy, true);
-        out.push_back(copy);
-    }
+    for (size_t k = 0; k < m_designs.size(); ++k)
+        GetDesigns(out, k);
+}
+
+void CBaseReadWrite::GetDesigns(std::vector<std::shared_ptr<IDesign>>& out, size_t k) const
+{
+    auto copy = std::make_shared<CSimpleDesign>();
+    CSimpleDesign::Copy(*m_designs[k], *copy, true);
+    out.push_back(copy);
 }
 
 void CBaseReadWrite::GetDesign(IDesign& out) const
@@ -213,18 +321,64 @@ void CBaseReadWrite::GetDesign(IDesign& out) const
         CSimpleDesign::MergeDesign(out, *d, true, false);
 }
 
+void CBaseReadWrite::TakeDesigns(std::vector<std::shared_ptr<IDesign>>& out)
+{
+    for (size_t k = 0; k < m_designs.size(); ++k) {
+        if (!m_borrowed[k] && CSimpleDesign::AsPlain(*m_designs[k]) != nullptr)
+            out.push_back(std::move(m_designs[k]));
+        else
+            GetDesigns(out, k);
+    }
+    ForgetDesigns();
+}
+
+void CBaseReadWrite::TakeDesign(IDesign& out)
+{
+    CSimpleDesign* target = CSimpleDesign::AsPlain(out);
+    CSimpleDesign* source = m_designs.size() == 1 && !m_borrowed[0] ? CSimpleDesign::AsPlain(*m_designs[0]) : nullptr;
+    // Merged into an empty design, the one design read becomes it whole.
+    if (target != nullptr && source != nullptr && target != source && out.GetStitchCount() == 0 &&
+        source->GetStitchCount() != 0) {
+        const std::wstring notes = MakeMergedNotes(out.GetDesignNotes(), source->GetDesignNotes(), false);
+        *target = std::move(*source);
+        target->SetDesignNotes(notes);
+    } else {
+        GetDesign(out);
+    }
+    ForgetDesigns();
+}
+
+void CBaseReadWrite::ForgetDesigns()
+{
+    m_designs.clear();
+    m_borrowed.clear();
+    m_rects.clear();
+    m_relative.clear();
+    m_minX = m_minY = m_maxX = m_maxY = 0;
+}
+
 void CBaseReadWrite::OffsetDesigns(int dx, int dy)
 {
-    for (const auto& d : m_designs)
-        CSimpleDesign::Offset(*d, dx, dy);
+    for (size_t k = 0; k < m_designs.size(); ++k) {
+        OwnDesign(k);
+        CSimpleDesign::Offset(*m_designs[k], dx, dy);
+    }
+    m_rects.assign(m_rects.size(), std::nullopt);
+}
+
+RectI CBaseReadWrite::DesignRectangle(size_t k) const
+{
+    if (k < m_rects.size() && m_rects[k])
+        return *m_rects[k];
+    return m_designs[k]->GetDesignRectangle();
 }
 
 RectI CBaseReadWrite::GetDesignRectangle() const
 {
     RectI result{0, 0, 0, 0};
     bool first = true;
-    for (const auto& d : m_designs) {
-        const RectI r = d->GetDesignRectangle();
+    for (size_t k = 0; k < m_designs.size(); ++k) {
+        const RectI r = DesignRectangle(k);
         if (first || !(result.left < result.right && result.top < result.bottom)) {
             result = r;
             first = false;

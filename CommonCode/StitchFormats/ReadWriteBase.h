@@ -6,12 +6,23 @@
 #include "StitchFormats/SimpleDesign.h"
 #include "StitchFormats/Stitches.h"
 
+#include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace QorSoftware::StitchFormats {
 
 class ISaveInformation;
+
+// The extremes of a set of positions; empty (min above max) until one is added.
+struct StitchBounds {
+    long long minX = std::numeric_limits<long long>::max(), minY = std::numeric_limits<long long>::max();
+    long long maxX = std::numeric_limits<long long>::min(), maxY = std::numeric_limits<long long>::min();
+    bool Empty() const { return minX > maxX; }
+    // What CSimpleDesign::GetDesignRectangle gives for these positions.
+    RectI DesignRectangle() const;
+};
 
 // The relative form of one design: records from the design's origin, y up.
 class CRelativeStitches {
@@ -24,7 +35,11 @@ public:
     CRelativeStitches() = default;
     CRelativeStitches(const IDesign& design, bool noTrailingJump) { ConvertFromAbsolute(design, noTrailingJump, true); }
 
-    void ConvertFromAbsolute(const IDesign& design, bool noTrailingJump, bool stopsAsColourChanges);
+    // With bounds, the positions of a CSimpleDesign's stitches widen it; with inOrder,
+    // whether its colour changes name its colour records in order, one each (as a
+    // copy of it would).
+    void ConvertFromAbsolute(const IDesign& design, bool noTrailingJump, bool stopsAsColourChanges,
+                             StitchBounds* bounds = nullptr, bool* inOrder = nullptr);
     void StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType, double maxLength)
     {
         CStitches::StitchOutPut(x0, y0, x1, y1, longType, lastType, maxLength, m_records);
@@ -64,18 +79,25 @@ public:
     // The records of a design being read, appended to its stitch and colour lists as
     // AddColourStitch / AddStitch of an empty CSimpleDesign would, without a call per
     // stitch; moves are negated when turned. current holds the position, colour index
-    // and command.
+    // and command. With bounds, the positions of the stitches appended widen it.
     void AppendRecordsAsStitches(const std::vector<CStitch>& records, bool turn, const std::vector<unsigned>& colours,
                                  CAbsStitch& current, bool addJumps, std::vector<CAbsStitch>& stitches,
-                                 std::vector<ColourData>& colourList) const;
+                                 std::vector<ColourData>& colourList, StitchBounds* bounds = nullptr) const;
     void AddOutputDesign(const IDesign& design);
     // A design the reader built itself from its records (so a copy would be
     // the same list) is kept without a copy.
     void AddOutputDesign(std::unique_ptr<IDesign> design);
     void GetDesigns(std::vector<std::shared_ptr<IDesign>>& out) const;
     void GetDesign(IDesign& out) const;
+    // What GetDesigns and GetDesign give, with the designs the reader built handed over
+    // rather than copied (they are already what a copy of them is); the reader keeps
+    // none of them afterwards.
+    void TakeDesigns(std::vector<std::shared_ptr<IDesign>>& out);
+    void TakeDesign(IDesign& out);
     void OffsetDesigns(int dx, int dy);
     RectI GetDesignRectangle() const;
+    // GetDesignRectangle of design k, measured while it was converted where it could be.
+    RectI DesignRectangle(size_t k) const;
     int GetDesignWidth() const;
     int GetDesignHeight() const;
     int GetMinX() const { return m_minX; }
@@ -89,9 +111,18 @@ public:
 
 protected:
     void AddDesign(const IDesign& design);
+    // A CSimpleDesign is kept without a copy until it has to change (or its colour
+    // changes do not name its records in order, which a copy would set right).
+    void AddDesign(const std::shared_ptr<IDesign>& design);
+    void OwnDesign(size_t k);
+    // Appends a copy of design k.
+    void GetDesigns(std::vector<std::shared_ptr<IDesign>>& out, size_t k) const;
+    void ForgetDesigns();
 
     int m_defaultManufacturer = 0;
     std::vector<std::shared_ptr<IDesign>> m_designs;
+    std::vector<bool> m_borrowed;
+    std::vector<std::optional<RectI>> m_rects;
     std::vector<std::shared_ptr<CRelativeStitches>> m_relative;
     int m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
 };

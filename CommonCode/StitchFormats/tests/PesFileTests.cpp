@@ -128,6 +128,41 @@ TEST(PesFile, DefaultsAndLayoutOfAVersion10File)
     SavePes({MakeDesign({{-500, 0}, {501, 0}}, {})}, nullptr, SaveTooLarge);
 }
 
+// The writer reads a plain design in place: it writes what it writes from a copy (a
+// design of another type is copied) and leaves the caller's design as it was.
+TEST(PesFile, WriterReadsAPlainDesignInPlace)
+{
+    const auto offCentre = MakeDesign({{0, 0}, {501, 0}}, {{501, 0}, {501, 200}});
+    auto unordered = MakeDesign({{0, 0}, {30, 0}}, {{30, 0}, {30, 60}});
+    CAbsStitch change = Stitch(30, 60, 2);
+    change.colourIndex = 7; // a colour change of no colour record
+    unordered->AddStitch(change);
+    unordered->AddStitch(Stitch(90, 60));
+    CAbsStitch stop = Stitch(90, 60, 3);
+    stop.colourIndex = 2;
+    unordered->AddStitch(stop);
+    unordered->AddStitch(Stitch(90, 0));
+    for (const auto& plain : {offCentre, unordered}) {
+        const std::vector<CAbsStitch> before = Stitches(*plain);
+        auto other = std::make_shared<ForwardingDesign>();
+        CSimpleDesign::Copy(*plain, other->d, true);
+        const auto save = [](const std::vector<std::shared_ptr<IDesign>>& designs, const ISaveInformation* o) {
+            CPESReadWrite writer(designs);
+            MemoryRetriever out;
+            const int status = writer.Save(out, o, nullptr);
+            return std::make_pair(status, out.streams.empty() ? std::vector<std::uint8_t>{} : out.Bytes());
+        };
+        for (const auto& o : {Options(10, 100, 100, 0, 0), Options(1, 100, 100, 0, 0), Options(11, 130, 180, 1, 19)}) {
+            EXPECT_EQ(save({plain}, o.get()), save({other}, o.get()));
+            EXPECT_EQ(save({plain, plain}, o.get()), save({other, other}, o.get()));
+        }
+        const std::vector<CAbsStitch> after = Stitches(*plain);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i].position, before[i].position);
+    }
+}
+
 TEST(PesFile, WriterRefusals)
 {
     const auto design = MakeDesign({{0, 0}, {10, 0}}, {});
@@ -224,6 +259,48 @@ TEST(PesFile, ReaderRefusesDamagedHeaders)
     farOffset[11] = 0x7F;
     EXPECT_EQ(LoadPes(farOffset, back), LoadCorrupt);
     EXPECT_TRUE(back.empty());
+}
+
+// A one-block file whose stitch data is replaced: a mask of maskW x maskH, `jumps`
+// feeds of +2047 along x, then the given stitches.
+TEST(PesFile, BlockPlacementFollowsItsMaskAndFarStitchesAreRefused)
+{
+    struct Case {
+        int maskW, maskH, jumps;
+        std::vector<std::pair<int, int>> stitches;
+        int status;
+        std::vector<PointI> needles;
+    };
+    const std::vector<Case> cases = {
+        // Inside the mask seen from its corner: moved by half the mask.
+        {200, 100, 0, {{50, 30}, {10, -5}}, LoadOk, {{-50, -20}, {-40, -25}}},
+        // Beyond the mask: stays where the stitches lead.
+        {40, 40, 0, {{50, 30}}, LoadOk, {{50, 30}}},
+        // Far but still on a machine field, then past any field.
+        {0, 0, 7, {{1, 0}}, LoadOk, {{7 * 2047 + 1, 0}}},
+        {0, 0, 8, {{1, 0}}, LoadCorrupt, {}},
+        {0, 0, 8, {{-60, 0}}, LoadCorrupt, {}},
+    };
+    const auto good = SavePes({MakeDesign({{0, 0}, {10, 0}}, {})});
+    const std::uint32_t pec = U32At(good, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jumps * 1000 + c.maskW);
+        std::vector<std::uint8_t> b(good.begin(), good.begin() + pec + 512);
+        const std::vector<std::uint8_t> head = {0, 0, 0, 0, 0, 0x31, 0xFF, 0xF0, static_cast<std::uint8_t>(c.maskW),
+                                                0, static_cast<std::uint8_t>(c.maskH), 0};
+        b.insert(b.end(), head.begin(), head.end());
+        for (int j = 0; j < c.jumps; ++j)
+            b.insert(b.end(), {0x97, 0xFF, 0x90, 0x00});
+        for (const auto& [x, y] : c.stitches)
+            b.insert(b.end(), {static_cast<std::uint8_t>(x & 0x7F), static_cast<std::uint8_t>(y & 0x7F)});
+        b.push_back(0xFF);
+        std::vector<std::shared_ptr<IDesign>> back;
+        ASSERT_EQ(LoadPes(b, back), c.status);
+        if (c.status == LoadOk) {
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_EQ(NeedlePoints(*back[0]), c.needles);
+        }
+    }
 }
 
 TEST(PesFile, CustomLayoutWithATinyHoopIsRefused)
@@ -332,6 +409,56 @@ TEST(PesFile, EntryPointsLoadAndSavePes)
     ASSERT_FALSE(stitches.empty());
     EXPECT_EQ(stitches.front().position, (PointI{-30, -20}));
     EXPECT_EQ(stitches.back().position, (PointI{-100, -100}));
+}
+
+// The designs a reader hands over are what copies of them would be, whatever the
+// design they go into holds already.
+TEST(PesFile, DesignsHandedOverAreTheCopies)
+{
+    const auto bytes = SavePes({MakeDesign({{-30, -20}, {100, 0}}, {{100, 0}, {-100, 100}})});
+    const auto read = [&](CPESReadWrite& reader) {
+        Archivers::MemoryStreamRW in(bytes);
+        DesignDecodingSupport support;
+        DesignInfo info;
+        ASSERT_EQ(reader.Load(in, support, info), LoadOk);
+    };
+    const auto start = [](int kind) {
+        auto d = std::make_shared<CSimpleDesign>();
+        if (kind >= 1)
+            d->SetDesignNotes(L"kept notes");
+        if (kind >= 2)
+            d->AddColourStitch(Colour(5), {1, 2}, false);
+        if (kind >= 3)
+            d->AddStitch(Stitch(7, 8));
+        return d;
+    };
+    for (int kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE(kind);
+        CPESReadWrite copied, taken;
+        read(copied);
+        read(taken);
+        auto byCopy = start(kind), byTaking = start(kind);
+        copied.GetDesign(*byCopy);
+        taken.TakeDesign(*byTaking);
+        EXPECT_EQ(byTaking->GetDesignNotes(), byCopy->GetDesignNotes());
+        ASSERT_EQ(byTaking->GetColourCount(), byCopy->GetColourCount());
+        for (unsigned long i = 0; i < byCopy->GetColourCount(); ++i)
+            EXPECT_EQ(byTaking->GetColour(i).colours[0], byCopy->GetColour(i).colours[0]);
+        const auto a = Stitches(*byTaking), b = Stitches(*byCopy);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].position, b[i].position);
+            EXPECT_EQ(a[i].colourIndex, b[i].colourIndex);
+            EXPECT_EQ(a[i].command, b[i].command);
+        }
+        std::vector<std::shared_ptr<IDesign>> listCopied, listTaken;
+        CPESReadWrite again;
+        read(again);
+        copied.GetDesigns(listCopied);
+        again.TakeDesigns(listTaken);
+        ASSERT_EQ(listTaken.size(), listCopied.size());
+        EXPECT_EQ(Stitches(*listTaken[0]).size(), Stitches(*listCopied[0]).size());
+    }
 }
 
 TEST(PesFile, VersionHeadersAndColourListBytes)
