@@ -178,10 +178,10 @@ int PositionClass(unsigned d)
 class RCompress {
 public:
     RCompress(const std::uint8_t* in, std::size_t n, std::vector<std::uint8_t>& out, int level)
-        : m_in(in), m_inSize(n), m_bits(out), m_w(1 << (level + 10)),
-          m_window(static_cast<std::size_t>(m_w) + 258, 0), m_slots(static_cast<std::size_t>(m_w) + kHashSize, -1),
-          m_back(static_cast<std::size_t>(m_w), -1)
+        : m_in(in), m_inSize(n), m_bits(out), m_w(1 << (level + 10)), m_ringMask(m_w - 1),
+          m_window(static_cast<std::size_t>(m_w) + 258, 0), m_older(static_cast<std::size_t>(m_w), -1)
     {
+        m_head.fill(-1);
     }
 
     void Compress()
@@ -190,7 +190,7 @@ public:
         while (r < m_w && m_inPos < m_inSize)
             m_window[r++] = m_in[m_inPos++];
         int p = 0;
-        int e = r % m_w;
+        int e = r & m_ringMask;
         unsigned h = ((m_window[0] & 0x0Fu) << 8) ^ (static_cast<unsigned>(m_window[1]) << 4) ^ m_window[2];
 
         while (r > 260) {
@@ -198,7 +198,7 @@ public:
             const int covered = m_best < kThreshold ? 1 : m_best;
             Emit(p, covered);
             for (int k = 0; k < covered; ++k) {
-                Enter(p, h);
+                Enter(h);
                 ++p;
                 h = ((h & 0xFFu) << 4) ^ m_window[p + 2];
             }
@@ -206,7 +206,7 @@ public:
         }
         while (r < 256 && m_inPos < m_inSize) {
             ReadInto(e);
-            e = (e + 1) % m_w;
+            e = (e + 1) & m_ringMask;
             ++r;
         }
         while (r >= 1) {
@@ -218,12 +218,12 @@ public:
             for (int k = 0; k < covered; ++k) {
                 if (m_inPos < m_inSize) {
                     ReadInto(e);
-                    e = (e + 1) % m_w;
+                    e = (e + 1) & m_ringMask;
                 } else {
                     --r;
                 }
-                Enter(p, h);
-                p = (p + 1) % m_w;
+                Enter(h);
+                p = (p + 1) & m_ringMask;
                 h = ((h & 0xFFu) << 4) ^ m_window[p + 2];
             }
         }
@@ -241,36 +241,16 @@ private:
             Output(m_window[p], 0);
     }
 
-    void Enter(int p, unsigned h)
+    // Chains hold absolute positions, newest first; a position is gone from the window
+    // once the byte a window further on has been read, and all older ones with it.
+    void Enter(unsigned h)
     {
-        if (m_back[p] != -1)
-            Remove(p);
-        const int head = m_w + static_cast<int>(h);
-        const int old = m_slots[head];
-        m_slots[p] = old;
-        if (old != -1)
-            m_back[old] = p;
-        m_slots[head] = p;
-        m_back[p] = head;
-    }
-
-    void Remove(int pos)
-    {
-        if (m_back[pos] == -1)
-            return;
-        m_slots[m_back[pos]] = -1;
-        m_back[pos] = -1;
-        // Normally the oldest entry of its chain; cut anything older loose cleanly.
-        const int older = m_slots[pos];
-        if (older != -1) {
-            m_back[older] = -1;
-            m_slots[pos] = -1;
-        }
+        m_older[static_cast<std::size_t>(m_abs & m_ringMask)] = m_head[h];
+        m_head[h] = m_abs++;
     }
 
     void ReadInto(int e)
     {
-        Remove(e);
         const std::uint8_t b = m_in[m_inPos++];
         m_window[e] = b;
         if (e < kMirror)
@@ -282,22 +262,18 @@ private:
         m_best = kThreshold - 1;
         m_bestD = 0;
         const std::uint8_t* wp = &m_window[p];
-        int c = m_slots[m_w + static_cast<int>(h)];
-        for (int count = 0; c != -1 && count < kChainLimit; ++count, c = m_slots[c]) {
-            const std::uint8_t* wc = &m_window[c];
+        const std::ptrdiff_t oldest = std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(m_inPos) - m_w);
+        std::ptrdiff_t c = m_head[h];
+        for (int count = 0; c >= oldest && count < kChainLimit; ++count, c = m_older[c & m_ringMask]) {
+            const std::uint8_t* wc = &m_window[c & m_ringMask];
             if (wc[m_best] != wp[m_best] || wc[0] != wp[0] || wc[1] != wp[1] || wc[2] != wp[2])
                 continue;
             int len = 3;
             while (len < kMaxMatch && wc[len] == wp[len])
                 ++len;
             if (len > m_best) {
-                int d = p - c - 1;
-                if (c > p)
-                    d += m_w;
-                if (d < 0 || d >= m_w)
-                    break;
                 m_best = len;
-                m_bestD = static_cast<unsigned>(d);
+                m_bestD = static_cast<unsigned>(m_abs - c - 1);
                 if (m_best == kMaxMatch)
                     break;
             }
@@ -473,9 +449,11 @@ private:
     std::size_t m_inPos = 0;
     BitWriter m_bits;
     int m_w;
+    int m_ringMask; // the window size is a power of two
     std::vector<std::uint8_t> m_window;
-    std::vector<int> m_slots; // chain links per position, then the hash heads
-    std::vector<int> m_back;  // the slot that points to each position
+    std::ptrdiff_t m_abs = 0; // absolute position of the next byte to enter
+    std::array<std::ptrdiff_t, kHashSize> m_head{};
+    std::vector<std::ptrdiff_t> m_older; // per window position: the previous one of its hash
     int m_best = 0;
     unsigned m_bestD = 0;
 
