@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace QorSoftware::StitchFormats {
@@ -25,30 +26,64 @@ constexpr int kHashSize = 4096;
 constexpr int kChainLimit = 128;
 constexpr int kMirror = 255; // ring positions copied past the end so compares can run on
 
+// Keeps pending bits at the top of a 64-bit word and stores all eight bytes after every
+// code, advancing by the whole bytes; Reserve before writing keeps the stores in bounds.
 class BitWriter {
 public:
-    explicit BitWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
-    void Put(int n, unsigned value)
-    {
-        if (n <= 0)
-            return;
-        m_acc = (m_acc << n) | (value & ((1u << n) - 1u));
-        m_count += n;
-        while (m_count >= 8) {
-            m_count -= 8;
-            m_out.push_back(static_cast<std::uint8_t>(m_acc >> m_count));
+    // The writing state as a value, so that loops keep it in registers: stores into
+    // the output could otherwise alias it.
+    struct Sink {
+        std::uint8_t* at;
+        std::uint64_t acc;
+        int count;
+        // value < 2^n, n <= 56.
+        void Put(int n, std::uint64_t value)
+        {
+            acc |= ((value << (63 - n)) << 1) >> count;
+            count += n;
+            const std::uint64_t be = ToBigEndian(acc);
+            std::memcpy(at, &be, 8);
+            at += count >> 3;
+            acc <<= count & ~7;
+            count &= 7;
         }
-        m_acc &= (1u << m_count) - 1u;
-    }
-    void PadToByte()
+    };
+
+    explicit BitWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
+    // Room for this many more bytes of codes.
+    void Reserve(std::size_t bytes)
     {
-        if (m_count > 0)
-            Put(8 - m_count, 0);
+        if (m_size + bytes + 8 > m_out.size())
+            m_out.resize(std::max(2 * m_out.size(), m_size + bytes + 8 + 4096));
     }
+    Sink Begin() { return Sink{m_out.data() + m_size, m_acc, m_count}; }
+    void End(const Sink& sink)
+    {
+        m_size = static_cast<std::size_t>(sink.at - m_out.data());
+        m_acc = sink.acc;
+        m_count = sink.count;
+    }
+    void Put(int n, std::uint64_t value)
+    {
+        Sink sink = Begin();
+        sink.Put(n, value);
+        End(sink);
+    }
+    // Pads the last byte with zero bits and trims the output to what was written.
+    void Finish() { m_out.resize(m_size + (m_count != 0 ? 1 : 0)); }
 
 private:
+    static std::uint64_t ToBigEndian(std::uint64_t v)
+    {
+        if constexpr (std::endian::native == std::endian::little)
+            return __builtin_bswap64(v);
+        else
+            return v;
+    }
+
     std::vector<std::uint8_t>& m_out;
-    std::uint32_t m_acc = 0;
+    std::size_t m_size = 0;
+    std::uint64_t m_acc = 0;
     int m_count = 0;
 };
 
@@ -165,14 +200,11 @@ private:
     std::array<int, 17> m_lenCount{};
 };
 
+// The number of significant bits of a distance.
 int PositionClass(unsigned d)
 {
-    int c = 0;
-    while (d != 0) {
-        d >>= 1;
-        ++c;
-    }
-    return c;
+    // Written so that no branch for d == 0 is needed.
+    return 31 - __builtin_clz(d | 1u) + (d != 0 ? 1 : 0);
 }
 
 class RCompress {
@@ -197,12 +229,7 @@ public:
             Search(p, h);
             const int covered = m_best < kThreshold ? 1 : m_best;
             Emit(p, covered);
-            for (int k = 0; k < covered; ++k) {
-                Enter(h);
-                ++p;
-                h = ((h & 0xFFu) << 4) ^ m_window[p + 2];
-            }
-            r -= covered;
+            Advance(covered, false, p, e, r, h);
         }
         while (r < 256 && m_inPos < m_inSize) {
             ReadInto(e);
@@ -215,21 +242,11 @@ public:
                 m_best = r;
             const int covered = m_best >= kThreshold ? m_best : 1;
             Emit(p, covered);
-            for (int k = 0; k < covered; ++k) {
-                if (m_inPos < m_inSize) {
-                    ReadInto(e);
-                    e = (e + 1) & m_ringMask;
-                } else {
-                    --r;
-                }
-                Enter(h);
-                p = (p + 1) & m_ringMask;
-                h = ((h & 0xFFu) << 4) ^ m_window[p + 2];
-            }
+            Advance(covered, true, p, e, r, h);
         }
         Output(kEndCode, 0);
         SendBlock();
-        m_bits.PadToByte();
+        m_bits.Finish();
     }
 
 private:
@@ -241,12 +258,41 @@ private:
             Output(m_window[p], 0);
     }
 
+    // Enters the next `covered` positions into the chains. With `read`, as many new bytes
+    // come into the window while the input lasts; the look-ahead r shrinks by the rest.
     // Chains hold absolute positions, newest first; a position is gone from the window
     // once the byte a window further on has been read, and all older ones with it.
-    void Enter(unsigned h)
+    void Advance(int covered, bool read, int& p, int& e, int& r, unsigned& h)
     {
-        m_older[static_cast<std::size_t>(m_abs & m_ringMask)] = m_head[h];
-        m_head[h] = m_abs++;
+        std::uint8_t* win = m_window.data();
+        std::ptrdiff_t* older = m_older.data();
+        std::ptrdiff_t* head = m_head.data();
+        const int mask = m_ringMask;
+        const int w = m_w;
+        const int reads = read ? static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(covered), m_inSize - m_inPos)) : 0;
+        const std::uint8_t* src = m_in + m_inPos;
+        std::ptrdiff_t abs = m_abs;
+        int pp = p, ee = e;
+        unsigned hh = h;
+        for (int k = 0; k < covered; ++k) {
+            if (k < reads) {
+                const std::uint8_t b = src[k];
+                win[ee] = b;
+                if (ee < kMirror)
+                    win[w + ee] = b;
+                ee = (ee + 1) & mask;
+            }
+            older[abs & mask] = head[hh];
+            head[hh] = abs++;
+            pp = (pp + 1) & mask;
+            hh = ((hh & 0xFFu) << 4) ^ win[pp + 2];
+        }
+        m_inPos += static_cast<std::size_t>(reads);
+        r -= covered - reads;
+        m_abs = abs;
+        p = pp;
+        e = ee;
+        h = hh;
     }
 
     void ReadInto(int e)
@@ -257,29 +303,66 @@ private:
             m_window[m_w + e] = b;
     }
 
+    // The longest match among the first kChainLimit candidates, the newest of equals.
+    // Eight bytes are compared at once; the window has room past its end for that.
     void Search(int p, unsigned h)
     {
-        m_best = kThreshold - 1;
-        m_bestD = 0;
-        const std::uint8_t* wp = &m_window[p];
+        const std::uint8_t* win = m_window.data();
+        const std::uint8_t* wp = win + p;
+        const std::uint64_t first = Load64(wp);
+        const std::ptrdiff_t* older = m_older.data();
+        const int mask = m_ringMask;
         const std::ptrdiff_t oldest = std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(m_inPos) - m_w);
+        int best = kThreshold - 1;
+        std::ptrdiff_t bestC = 0;
         std::ptrdiff_t c = m_head[h];
-        for (int count = 0; c >= oldest && count < kChainLimit; ++count, c = m_older[c & m_ringMask]) {
-            const std::uint8_t* wc = &m_window[c & m_ringMask];
-            if (wc[m_best] != wp[m_best] || wc[0] != wp[0] || wc[1] != wp[1] || wc[2] != wp[2])
-                continue;
-            int len = 3;
-            while (len < kMaxMatch && wc[len] == wp[len])
-                ++len;
-            if (len > m_best) {
-                m_best = len;
-                m_bestD = static_cast<unsigned>(m_abs - c - 1);
-                if (m_best == kMaxMatch)
+        for (int count = 0; c >= oldest && count < kChainLimit; ++count, c = older[c & mask]) {
+            const std::uint8_t* wc = win + (c & mask);
+            const std::uint64_t diff = Load64(wc) ^ first;
+            int len;
+            if (diff != 0) [[likely]] {
+                len = FirstDifferentByte(diff);
+            } else {
+                len = 8;
+                while (len < kMaxMatch) {
+                    const std::uint64_t more = Load64(wc + len) ^ Load64(wp + len);
+                    if (more != 0) {
+                        len += FirstDifferentByte(more);
+                        break;
+                    }
+                    len += 8;
+                }
+                if (len == kMaxMatch) {
+                    best = len;
+                    bestC = c;
                     break;
+                }
             }
+            bestC = len > best ? c : bestC;
+            best = len > best ? len : best;
         }
+        m_best = best;
+        m_bestD = best >= kThreshold ? static_cast<unsigned>(m_abs - bestC - 1) : 0;
     }
 
+    static std::uint64_t Load64(const std::uint8_t* p)
+    {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+    // The index of the first byte that differs in two different words loaded by Load64.
+    static int FirstDifferentByte(std::uint64_t diff)
+    {
+        if constexpr (std::endian::native == std::endian::little)
+            return __builtin_ctzll(diff) >> 3;
+        else
+            return __builtin_clzll(diff) >> 3;
+    }
+
+    // Codes wait in the block until it is full; the block's size counts a flag byte per
+    // eight codes, one byte per literal and three per length code, as the format's
+    // block lengths depend on it.
     void Output(unsigned c, unsigned d)
     {
         m_mask >>= 1;
@@ -289,19 +372,16 @@ private:
                 SendBlock();
                 m_pos = 0;
             }
-            m_flagPos = m_pos++;
-            m_buf[m_flagPos] = 0;
+            ++m_pos;
         }
         ++m_cFreq[c];
-        if (c >= 256) {
-            m_buf[m_flagPos] |= static_cast<std::uint8_t>(m_mask);
-            m_buf[m_pos++] = static_cast<std::uint8_t>(c - 256);
-            m_buf[m_pos++] = static_cast<std::uint8_t>(d & 0xFF);
-            m_buf[m_pos++] = static_cast<std::uint8_t>(d >> 8);
-            ++m_pFreq[PositionClass(d)];
-        } else {
-            m_buf[m_pos++] = static_cast<std::uint8_t>(c);
-        }
+        const bool isLength = c >= 256;
+        m_pos += isLength ? 3 : 1;
+        d = isLength ? d : 0;
+        m_pFreq[PositionClass(d)] += isLength ? 1 : 0;
+        m_codes[m_codeCount] = static_cast<std::uint16_t>(c);
+        m_distances[m_codeCount] = static_cast<std::uint16_t>(d);
+        ++m_codeCount;
     }
 
     void CountTFreq()
@@ -393,6 +473,7 @@ private:
 
     void SendBlock()
     {
+        m_bits.Reserve(2048); // the block's size and code tables
         int root = m_tree.Make(kNC, m_cFreq.data(), m_cLen.data(), m_cCode.data());
         const unsigned size = m_cFreq[root];
         m_bits.Put(16, size);
@@ -419,27 +500,24 @@ private:
             m_bits.Put(kPBit, 0);
             m_bits.Put(kPBit, static_cast<unsigned>(root));
         }
-        int pos = 0;
-        unsigned flags = 0;
-        for (unsigned i = 0; i < size; ++i) {
-            if (i % 8 == 0)
-                flags = m_buf[pos++];
-            else
-                flags <<= 1;
-            if (flags & 0x80u) {
-                const int c = m_buf[pos++] + 256;
-                m_bits.Put(m_cLen[c], m_cCode[c]);
-                unsigned d = m_buf[pos++];
-                d |= static_cast<unsigned>(m_buf[pos++]) << 8;
-                const int cls = PositionClass(d);
-                m_bits.Put(m_ptLen[cls], m_ptCode[cls]);
-                if (cls > 1)
-                    m_bits.Put(cls - 1, d & ((1u << (cls - 1)) - 1u));
-            } else {
-                const int c = m_buf[pos++];
-                m_bits.Put(m_cLen[c], m_cCode[c]);
-            }
+        // A literal has distance 0 and no position code, so every code is one put.
+        m_bits.Reserve(static_cast<std::size_t>(m_codeCount) * 6);
+        BitWriter::Sink sink = m_bits.Begin();
+        for (int i = 0; i < m_codeCount; ++i) {
+            const unsigned c = m_codes[i];
+            const unsigned d = m_distances[i];
+            const int cls = PositionClass(d);
+            const bool isLength = c >= 256;
+            const int pLen = isLength ? m_ptLen[cls] : 0;
+            const unsigned pCode = isLength ? m_ptCode[cls] : 0;
+            const int extra = cls > 1 ? cls - 1 : 0;
+            std::uint64_t bits = m_cCode[c];
+            bits = (bits << pLen) | pCode;
+            bits = (bits << extra) | (d & ((1u << extra) - 1u));
+            sink.Put(m_cLen[c] + pLen + extra, bits);
         }
+        m_bits.End(sink);
+        m_codeCount = 0;
         std::fill(m_cFreq.begin(), m_cFreq.end(), 0);
         std::fill(m_pFreq.begin(), m_pFreq.end(), 0);
     }
@@ -457,9 +535,10 @@ private:
     int m_best = 0;
     unsigned m_bestD = 0;
 
-    std::array<std::uint8_t, kBufSize> m_buf{};
+    std::array<std::uint16_t, kBufSize> m_codes{};
+    std::array<std::uint16_t, kBufSize> m_distances{};
+    int m_codeCount = 0;
     int m_pos = 0;
-    int m_flagPos = 0;
     unsigned m_mask = 1;
 
     std::array<std::uint16_t, 2 * kNC - 1> m_cFreq{};
