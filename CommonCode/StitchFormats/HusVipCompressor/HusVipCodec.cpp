@@ -211,38 +211,43 @@ class RCompress {
 public:
     RCompress(const std::uint8_t* in, std::size_t n, std::vector<std::uint8_t>& out, int level)
         : m_in(in), m_inSize(n), m_bits(out), m_w(1 << (level + 10)), m_ringMask(m_w - 1),
-          m_window(static_cast<std::size_t>(m_w) + 258, 0), m_older(static_cast<std::size_t>(m_w), -1)
+          m_window(static_cast<std::size_t>(m_w) + 258, 0), m_base(in), m_older(static_cast<std::size_t>(m_w), -1)
     {
         m_head.fill(-1);
     }
 
+    // Positions are absolute. While input remains to be read, every byte a search or
+    // hash looks at has been read, so they come straight from the input; once all is
+    // read, the last matches may run past the end into the window's older bytes, so
+    // from then on they come from the window as it stands.
     void Compress()
     {
-        int r = 0;
-        while (r < m_w && m_inPos < m_inSize)
-            m_window[r++] = m_in[m_inPos++];
-        int p = 0;
-        int e = r & m_ringMask;
-        unsigned h = ((m_window[0] & 0x0Fu) << 8) ^ (static_cast<unsigned>(m_window[1]) << 4) ^ m_window[2];
+        m_inPos = std::min<std::size_t>(static_cast<std::size_t>(m_w), m_inSize);
+        int r = static_cast<int>(m_inPos);
+        if (m_inPos == m_inSize)
+            UseWindow();
+        unsigned h = ((m_base[0] & 0x0Fu) << 8) ^ (static_cast<unsigned>(m_base[1]) << 4) ^ m_base[2];
 
         while (r > 260) {
-            Search(p, h);
+            Search(h);
             const int covered = m_best < kThreshold ? 1 : m_best;
-            Emit(p, covered);
-            Advance(covered, false, p, e, r, h);
+            Emit(covered);
+            Advance(covered, false, r, h);
         }
-        while (r < 256 && m_inPos < m_inSize) {
-            ReadInto(e);
-            e = (e + 1) & m_ringMask;
-            ++r;
+        if (r < 256 && m_inPos < m_inSize) {
+            const std::size_t more = std::min<std::size_t>(static_cast<std::size_t>(256 - r), m_inSize - m_inPos);
+            m_inPos += more;
+            r += static_cast<int>(more);
+            if (m_inPos == m_inSize)
+                UseWindow();
         }
         while (r >= 1) {
-            Search(p, h);
+            Search(h);
             if (m_best > r)
                 m_best = r;
             const int covered = m_best >= kThreshold ? m_best : 1;
-            Emit(p, covered);
-            Advance(covered, true, p, e, r, h);
+            Emit(covered);
+            Advance(covered, true, r, h);
         }
         Output(kEndCode, 0);
         SendBlock();
@@ -250,65 +255,67 @@ public:
     }
 
 private:
-    void Emit(int p, int covered)
+    const std::uint8_t* At(std::ptrdiff_t pos) const { return m_base + (pos & m_posMask); }
+
+    void Emit(int covered)
     {
         if (covered >= kThreshold)
             Output(static_cast<unsigned>(covered + 253), m_bestD);
         else
-            Output(m_window[p], 0);
+            Output(*At(m_abs), 0);
+    }
+
+    // Lays out the window as reading byte by byte into a ring would have left it: each
+    // slot holds the last byte read for it, and the copy of the first slots past the
+    // end holds only bytes read after the first window's worth.
+    void UseWindow()
+    {
+        const std::size_t w = static_cast<std::size_t>(m_w);
+        const std::size_t n = m_inPos;
+        for (std::size_t x = n > w ? n - w : 0; x < n; ++x) {
+            const std::size_t slot = x & static_cast<std::size_t>(m_ringMask);
+            m_window[slot] = m_in[x];
+            if (x >= w && slot < static_cast<std::size_t>(kMirror))
+                m_window[w + slot] = m_in[x];
+        }
+        m_base = m_window.data();
+        m_posMask = m_ringMask;
     }
 
     // Enters the next `covered` positions into the chains. With `read`, as many new bytes
-    // come into the window while the input lasts; the look-ahead r shrinks by the rest.
+    // are read while the input lasts; the look-ahead r shrinks by the rest. The bytes
+    // read here lie beyond those the hashes look at, so they may be read first.
     // Chains hold absolute positions, newest first; a position is gone from the window
     // once the byte a window further on has been read, and all older ones with it.
-    void Advance(int covered, bool read, int& p, int& e, int& r, unsigned& h)
+    void Advance(int covered, bool read, int& r, unsigned& h)
     {
-        std::uint8_t* win = m_window.data();
-        std::ptrdiff_t* older = m_older.data();
-        std::ptrdiff_t* head = m_head.data();
-        const int mask = m_ringMask;
-        const int w = m_w;
-        const int reads = read ? static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(covered), m_inSize - m_inPos)) : 0;
-        const std::uint8_t* src = m_in + m_inPos;
-        std::ptrdiff_t abs = m_abs;
-        int pp = p, ee = e;
-        unsigned hh = h;
-        for (int k = 0; k < covered; ++k) {
-            if (k < reads) {
-                const std::uint8_t b = src[k];
-                win[ee] = b;
-                if (ee < kMirror)
-                    win[w + ee] = b;
-                ee = (ee + 1) & mask;
-            }
-            older[abs & mask] = head[hh];
-            head[hh] = abs++;
-            pp = (pp + 1) & mask;
-            hh = ((hh & 0xFFu) << 4) ^ win[pp + 2];
-        }
+        const int reads =
+            read ? static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(covered), m_inSize - m_inPos)) : 0;
         m_inPos += static_cast<std::size_t>(reads);
         r -= covered - reads;
+        if (reads > 0 && m_inPos == m_inSize)
+            UseWindow();
+        std::ptrdiff_t* older = m_older.data();
+        std::ptrdiff_t* head = m_head.data();
+        const std::uint8_t* base = m_base;
+        const std::ptrdiff_t posMask = m_posMask;
+        const int mask = m_ringMask;
+        std::ptrdiff_t abs = m_abs;
+        unsigned hh = h;
+        for (int k = 0; k < covered; ++k) {
+            older[abs & mask] = head[hh];
+            head[hh] = abs++;
+            hh = ((hh & 0xFFu) << 4) ^ base[(abs & posMask) + 2];
+        }
         m_abs = abs;
-        p = pp;
-        e = ee;
         h = hh;
-    }
-
-    void ReadInto(int e)
-    {
-        const std::uint8_t b = m_in[m_inPos++];
-        m_window[e] = b;
-        if (e < kMirror)
-            m_window[m_w + e] = b;
     }
 
     // The longest match among the first kChainLimit candidates, the newest of equals.
     // Eight bytes are compared at once; the window has room past its end for that.
-    void Search(int p, unsigned h)
+    void Search(unsigned h)
     {
-        const std::uint8_t* win = m_window.data();
-        const std::uint8_t* wp = win + p;
+        const std::uint8_t* wp = At(m_abs);
         const std::uint64_t first = Load64(wp);
         const std::ptrdiff_t* older = m_older.data();
         const int mask = m_ringMask;
@@ -317,7 +324,7 @@ private:
         std::ptrdiff_t bestC = 0;
         std::ptrdiff_t c = m_head[h];
         for (int count = 0; c >= oldest && count < kChainLimit; ++count, c = older[c & mask]) {
-            const std::uint8_t* wc = win + (c & mask);
+            const std::uint8_t* wc = At(c);
             const std::uint64_t diff = Load64(wc) ^ first;
             int len;
             if (diff != 0) [[likely]] {
@@ -507,9 +514,9 @@ private:
             const unsigned c = m_codes[i];
             const unsigned d = m_distances[i];
             const int cls = PositionClass(d);
-            const bool isLength = c >= 256;
-            const int pLen = isLength ? m_ptLen[cls] : 0;
-            const unsigned pCode = isLength ? m_ptCode[cls] : 0;
+            const unsigned isLength = 0u - (c >> 8); // all ones for a length code
+            const int pLen = static_cast<int>(m_ptLen[cls] & isLength);
+            const unsigned pCode = m_ptCode[cls] & isLength;
             const int extra = cls > 1 ? cls - 1 : 0;
             std::uint64_t bits = m_cCode[c];
             bits = (bits << pLen) | pCode;
@@ -528,7 +535,9 @@ private:
     BitWriter m_bits;
     int m_w;
     int m_ringMask; // the window size is a power of two
-    std::vector<std::uint8_t> m_window;
+    std::vector<std::uint8_t> m_window; // a ring, its first slots copied past its end
+    const std::uint8_t* m_base;          // the input, or the window once all is read
+    std::ptrdiff_t m_posMask = -1;       // absolute position to index into m_base
     std::ptrdiff_t m_abs = 0; // absolute position of the next byte to enter
     std::array<std::ptrdiff_t, kHashSize> m_head{};
     std::vector<std::ptrdiff_t> m_older; // per window position: the previous one of its hash
