@@ -645,10 +645,17 @@ private:
 
 class RExpand {
 public:
+    // Decodes into out, which grows as needed up to maxOutput bytes.
     RExpand(const std::uint8_t* in, std::size_t n, std::vector<std::uint8_t>& out, std::size_t maxOutput, int level)
-        : m_in(in), m_inSize(n), m_out(out), m_maxOutput(maxOutput), m_w(1u << (level + 10))
+        : m_in(in), m_inSize(n), m_grow(&out), m_maxOutput(maxOutput), m_w(1u << (level + 10))
     {
     }
+    // Decodes into a buffer of exactly maxOutput bytes.
+    RExpand(const std::uint8_t* in, std::size_t n, std::uint8_t* out, std::size_t maxOutput, int level)
+        : m_in(in), m_inSize(n), m_out(out), m_capacity(maxOutput), m_maxOutput(maxOutput), m_w(1u << (level + 10))
+    {
+    }
+    std::size_t Size() const { return m_size; }
 
     int Expand()
     {
@@ -670,9 +677,9 @@ public:
             if (m_stopped)
                 break;
             if (c < 256) {
-                if (m_out.size() >= m_maxOutput)
+                if (m_size >= m_maxOutput || !Room(1))
                     return kStatusCorrupt;
-                m_out.push_back(static_cast<std::uint8_t>(c));
+                m_out[m_size++] = static_cast<std::uint8_t>(c);
                 continue;
             }
             if (c == kEndCode)
@@ -687,13 +694,11 @@ public:
             if (m_stopped)
                 break;
             // A distance outside the window or before the start of the data is corrupt.
-            if (d >= m_w || d + 1 > m_out.size())
+            if (d >= m_w || d + 1 > m_size)
                 return kStatusCorrupt;
-            if (m_out.size() + static_cast<std::size_t>(count) > m_maxOutput)
+            if (m_size + static_cast<std::size_t>(count) > m_maxOutput || !Room(static_cast<std::size_t>(count)))
                 return kStatusCorrupt;
-            std::size_t from = m_out.size() - d - 1;
-            for (int k = 0; k < count; ++k)
-                m_out.push_back(m_out[from++]);
+            CopyMatch(m_size - d - 1, static_cast<std::size_t>(count));
         }
         return m_status == kStatusOk ? kStatusCorrupt : m_status;
     }
@@ -706,6 +711,21 @@ private:
     void Fill(int n)
     {
         m_bitCount -= n;
+        if (m_bitCount >= 16)
+            return;
+        // Far from the end, whole bytes up to a nearly full buffer: the same bits in the
+        // same order, only sooner, and the end is still met with the same bits pending.
+        if (m_inSize - m_inPos >= 8) {
+            const int bytes = (63 - m_bitCount) >> 3;
+            std::uint64_t word;
+            std::memcpy(&word, m_in + m_inPos, 8);
+            if constexpr (std::endian::native == std::endian::little)
+                word = __builtin_bswap64(word);
+            m_bitBuf = (m_bitBuf << (8 * bytes)) | (word >> (64 - 8 * bytes));
+            m_inPos += static_cast<std::size_t>(bytes);
+            m_bitCount += 8 * bytes;
+            return;
+        }
         while (m_bitCount < 16) {
             std::uint8_t b = 0;
             if (m_inPos < m_inSize) {
@@ -716,8 +736,49 @@ private:
             m_bitBuf = (m_bitBuf << 8) | b;
             m_bitCount += 8;
         }
-        m_bitBuf &= (std::uint64_t{1} << m_bitCount) - 1u;
     }
+
+    // Room for n more bytes: the growing output grows, a fixed buffer has what it has.
+    bool Room(std::size_t n)
+    {
+        if (m_size + n <= m_capacity)
+            return true;
+        if (m_grow == nullptr)
+            return false;
+        m_grow->resize(std::min(m_maxOutput, std::max({m_size + n, 2 * m_capacity, std::size_t{4096}})));
+        m_out = m_grow->data();
+        m_capacity = m_grow->size();
+        return m_size + n <= m_capacity;
+    }
+
+    // Copies count bytes from an earlier position; the source may overlap the copy, then
+    // each pass doubles the repeated stretch.
+    void CopyMatch(std::size_t from, std::size_t count)
+    {
+        std::uint8_t* out = m_out;
+        std::size_t to = m_size;
+        m_size += count;
+        if (count <= 16 && to - from >= 16 && m_size + 16 <= m_capacity) {
+            std::memcpy(out + to, out + from, 16);
+            return;
+        }
+        while (count > 0) {
+            const std::size_t chunk = std::min(count, to - from);
+            std::memcpy(out + to, out + from, chunk);
+            to += chunk;
+            count -= chunk;
+        }
+    }
+
+public:
+    // Trims the growing output to the bytes decoded.
+    void Trim()
+    {
+        if (m_grow != nullptr)
+            m_grow->resize(m_size);
+    }
+
+private:
 
     unsigned GetBits(int n)
     {
@@ -816,7 +877,10 @@ private:
     const std::uint8_t* m_in;
     std::size_t m_inSize;
     std::size_t m_inPos = 0;
-    std::vector<std::uint8_t>& m_out;
+    std::vector<std::uint8_t>* m_grow = nullptr;
+    std::uint8_t* m_out = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
     std::size_t m_maxOutput;
     unsigned m_w;
     std::uint64_t m_bitBuf = 0;
@@ -851,7 +915,16 @@ int ExpandBytes(const std::uint8_t* input, std::size_t length, std::vector<std::
         return kStatusBadLevel;
     output.clear();
     auto decoder = std::make_unique<RExpand>(input, length, output, maxOutput, level);
-    return decoder->Expand();
+    const int status = decoder->Expand();
+    decoder->Trim();
+    return status;
+}
+
+// Decodes straight into a buffer of exactly the expected size.
+static bool ExpandInto(const std::uint8_t* input, std::size_t length, std::uint8_t* output, std::size_t expected)
+{
+    auto decoder = std::make_unique<RExpand>(input, length, output, expected, 0);
+    return decoder->Expand() == kStatusOk && decoder->Size() == expected;
 }
 
 } // namespace HusVip
@@ -869,14 +942,7 @@ bool HusVipCodec::Compress(const char*, const std::uint8_t* input, std::size_t l
 bool HusVipCodec::Decompress(const char*, const std::uint8_t* input, std::size_t length, std::uint8_t* output,
                              std::size_t expectedLength) const
 {
-    std::vector<std::uint8_t> plain;
-    // One byte of slack tells "exactly as expected" from "more than expected".
-    const int status = HusVip::ExpandBytes(input, length, plain, expectedLength + 1);
-    if (status != HusVip::kStatusOk || plain.size() != expectedLength)
-        return false;
-    if (expectedLength != 0)
-        std::memcpy(output, plain.data(), expectedLength);
-    return true;
+    return HusVip::ExpandInto(input, length, output, expectedLength);
 }
 
 std::unique_ptr<IHusVipCodec> MakeHusVipCodec()
