@@ -643,101 +643,142 @@ private:
     std::vector<Entry> m_fast;
 };
 
+// The decoder's input bits, kept at the top of a 64-bit word so that the next code is
+// its top bits. A value type: the decoding loop keeps a copy in registers.
+struct BitReader {
+    const std::uint8_t* in;
+    std::size_t inSize;
+    std::size_t inPos = 0;
+    std::uint64_t buf = 0;
+    int count = 16; // Fill(16) at the start brings in the first two bytes
+    int failedReads = 0;
+    bool stopped = false;
+
+    unsigned Peek16() const { return static_cast<unsigned>(buf >> 48); }
+
+    // Consumes n <= 16 bits and keeps at least 16 in the buffer. Past the end of the
+    // input zero bytes come in; five such reads stop decoding.
+    void Fill(int n)
+    {
+        buf <<= n;
+        count -= n;
+        if (count >= 16)
+            return;
+        // Far from the end, whole bytes up to a nearly full buffer: the same bits in the
+        // same order, only sooner, so the end is met with the same bits pending. Bits
+        // below the count are those of the next bytes, so later loads agree with them.
+        if (inSize - inPos >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, in + inPos, 8);
+            if constexpr (std::endian::native == std::endian::little)
+                word = __builtin_bswap64(word);
+            buf |= word >> count;
+            const int bytes = (63 - count) >> 3;
+            inPos += static_cast<std::size_t>(bytes);
+            count += 8 * bytes;
+            return;
+        }
+        while (count < 16) {
+            std::uint8_t b = 0;
+            if (inPos < inSize) {
+                b = in[inPos++];
+            } else if (++failedReads >= 5) {
+                stopped = true;
+            }
+            buf |= static_cast<std::uint64_t>(b) << (56 - count);
+            count += 8;
+        }
+    }
+
+    unsigned GetBits(int n)
+    {
+        if (n == 0)
+            return 0;
+        const auto v = static_cast<unsigned>(buf >> (64 - n));
+        Fill(n);
+        return v;
+    }
+};
+
 class RExpand {
 public:
     // Decodes into out, which grows as needed up to maxOutput bytes.
     RExpand(const std::uint8_t* in, std::size_t n, std::vector<std::uint8_t>& out, std::size_t maxOutput, int level)
-        : m_in(in), m_inSize(n), m_grow(&out), m_maxOutput(maxOutput), m_w(1u << (level + 10))
+        : m_bits{in, n}, m_grow(&out), m_maxOutput(maxOutput), m_w(1u << (level + 10))
     {
     }
     // Decodes into a buffer of exactly maxOutput bytes.
     RExpand(const std::uint8_t* in, std::size_t n, std::uint8_t* out, std::size_t maxOutput, int level)
-        : m_in(in), m_inSize(n), m_out(out), m_capacity(maxOutput), m_maxOutput(maxOutput), m_w(1u << (level + 10))
+        : m_bits{in, n}, m_out(out), m_capacity(maxOutput), m_maxOutput(maxOutput), m_w(1u << (level + 10))
     {
     }
     std::size_t Size() const { return m_size; }
 
     int Expand()
     {
-        Fill(16);
-        while (!m_stopped) {
+        BitReader bits = m_bits;
+        std::uint8_t* out = m_out;
+        std::size_t size = m_size;
+        const auto finish = [&](int status) {
+            m_size = size;
+            return status;
+        };
+        // Room for n more bytes; the growing output may move.
+        const auto room = [&](std::size_t n) {
+            if (size + n <= m_capacity)
+                return true;
+            m_size = size;
+            const bool ok = Room(n);
+            out = m_out;
+            return ok;
+        };
+        bits.Fill(16);
+        while (!bits.stopped) {
             if (m_blockLeft == 0) {
-                m_blockLeft = GetBits(16);
+                m_bits = bits;
+                m_blockLeft = m_bits.GetBits(16);
                 if (m_blockLeft == 0)
                     m_blockLeft = 0x10000; // a 16-bit count of 0 wraps
                 if (!ReadPtLen(kNT, kTBit, 3, m_tTable) || !ReadCLen() || !ReadPtLen(kNP, kPBit, -1, m_pTable))
-                    return m_status;
-                if (m_stopped)
+                    return finish(m_status);
+                bits = m_bits;
+                if (bits.stopped)
                     break;
             }
             --m_blockLeft;
             int len = 0;
-            const int c = m_cTable.Decode(Peek16(), len);
-            Fill(len);
-            if (m_stopped)
+            const int c = m_cTable.Decode(bits.Peek16(), len);
+            bits.Fill(len);
+            if (bits.stopped)
                 break;
             if (c < 256) {
-                if (m_size >= m_maxOutput || !Room(1))
-                    return kStatusCorrupt;
-                m_out[m_size++] = static_cast<std::uint8_t>(c);
+                if (size >= m_maxOutput || !room(1))
+                    return finish(kStatusCorrupt);
+                out[size++] = static_cast<std::uint8_t>(c);
                 continue;
             }
             if (c == kEndCode)
-                return m_status;
+                return finish(m_status);
             const int count = c - 253;
             int plen = 0;
-            const int cls = m_pTable.Decode(Peek16(), plen);
-            Fill(plen);
+            const int cls = m_pTable.Decode(bits.Peek16(), plen);
+            bits.Fill(plen);
             unsigned d = 0;
             if (cls != 0)
-                d = (1u << (cls - 1)) + GetBits(cls - 1);
-            if (m_stopped)
+                d = (1u << (cls - 1)) + bits.GetBits(cls - 1);
+            if (bits.stopped)
                 break;
             // A distance outside the window or before the start of the data is corrupt.
-            if (d >= m_w || d + 1 > m_size)
-                return kStatusCorrupt;
-            if (m_size + static_cast<std::size_t>(count) > m_maxOutput || !Room(static_cast<std::size_t>(count)))
-                return kStatusCorrupt;
-            CopyMatch(m_size - d - 1, static_cast<std::size_t>(count));
+            if (d >= m_w || d + 1 > size)
+                return finish(kStatusCorrupt);
+            if (size + static_cast<std::size_t>(count) > m_maxOutput || !room(static_cast<std::size_t>(count)))
+                return finish(kStatusCorrupt);
+            size = CopyMatch(out, size, size - d - 1, static_cast<std::size_t>(count));
         }
-        return m_status == kStatusOk ? kStatusCorrupt : m_status;
+        return finish(m_status == kStatusOk ? kStatusCorrupt : m_status);
     }
 
 private:
-    unsigned Peek16() const { return static_cast<unsigned>(m_bitBuf >> (m_bitCount - 16)) & 0xFFFFu; }
-
-    // Consumes n bits and keeps at least 16 in the buffer. Past the end of the input
-    // zero bytes come in; five such reads stop decoding.
-    void Fill(int n)
-    {
-        m_bitCount -= n;
-        if (m_bitCount >= 16)
-            return;
-        // Far from the end, whole bytes up to a nearly full buffer: the same bits in the
-        // same order, only sooner, and the end is still met with the same bits pending.
-        if (m_inSize - m_inPos >= 8) {
-            const int bytes = (63 - m_bitCount) >> 3;
-            std::uint64_t word;
-            std::memcpy(&word, m_in + m_inPos, 8);
-            if constexpr (std::endian::native == std::endian::little)
-                word = __builtin_bswap64(word);
-            m_bitBuf = (m_bitBuf << (8 * bytes)) | (word >> (64 - 8 * bytes));
-            m_inPos += static_cast<std::size_t>(bytes);
-            m_bitCount += 8 * bytes;
-            return;
-        }
-        while (m_bitCount < 16) {
-            std::uint8_t b = 0;
-            if (m_inPos < m_inSize) {
-                b = m_in[m_inPos++];
-            } else if (++m_failedReads >= 5) {
-                m_stopped = true;
-            }
-            m_bitBuf = (m_bitBuf << 8) | b;
-            m_bitCount += 8;
-        }
-    }
-
     // Room for n more bytes: the growing output grows, a fixed buffer has what it has.
     bool Room(std::size_t n)
     {
@@ -751,16 +792,14 @@ private:
         return m_size + n <= m_capacity;
     }
 
-    // Copies count bytes from an earlier position; the source may overlap the copy, then
-    // each pass doubles the repeated stretch.
-    void CopyMatch(std::size_t from, std::size_t count)
+    // Copies count bytes from an earlier position and returns the new size; the source
+    // may overlap the copy, then each pass doubles the repeated stretch.
+    std::size_t CopyMatch(std::uint8_t* out, std::size_t size, std::size_t from, std::size_t count) const
     {
-        std::uint8_t* out = m_out;
-        std::size_t to = m_size;
-        m_size += count;
-        if (count <= 16 && to - from >= 16 && m_size + 16 <= m_capacity) {
+        std::size_t to = size;
+        if (count <= 16 && to - from >= 16 && size + count + 16 <= m_capacity) {
             std::memcpy(out + to, out + from, 16);
-            return;
+            return size + count;
         }
         while (count > 0) {
             const std::size_t chunk = std::min(count, to - from);
@@ -768,6 +807,7 @@ private:
             to += chunk;
             count -= chunk;
         }
+        return to;
     }
 
 public:
@@ -780,15 +820,6 @@ public:
 
 private:
 
-    unsigned GetBits(int n)
-    {
-        if (n == 0)
-            return 0;
-        const unsigned v = Peek16() >> (16 - n);
-        Fill(n);
-        return v;
-    }
-
     bool Fail(int status)
     {
         m_status = status;
@@ -797,9 +828,9 @@ private:
 
     bool ReadPtLen(int nn, int nbit, int special, DecodeTable& table)
     {
-        const int n = static_cast<int>(GetBits(nbit));
+        const int n = static_cast<int>(m_bits.GetBits(nbit));
         if (n == 0) {
-            const int c = static_cast<int>(GetBits(nbit));
+            const int c = static_cast<int>(m_bits.GetBits(nbit));
             if (c >= nn)
                 return Fail(kStatusCorrupt);
             m_ptLen.fill(0);
@@ -811,7 +842,7 @@ private:
         m_ptLen.fill(0);
         int i = 0;
         while (i < n) {
-            const unsigned peek = Peek16();
+            const unsigned peek = m_bits.Peek16();
             int c = static_cast<int>(peek >> 13);
             if (c == 7) {
                 unsigned mask = 1u << 12;
@@ -822,10 +853,10 @@ private:
             }
             if (c > 16)
                 return Fail(kStatusCorrupt);
-            Fill(c < 7 ? 3 : c - 3);
+            m_bits.Fill(c < 7 ? 3 : c - 3);
             m_ptLen[i++] = static_cast<std::uint8_t>(c);
             if (i == special) {
-                int zeros = static_cast<int>(GetBits(2));
+                int zeros = static_cast<int>(m_bits.GetBits(2));
                 while (--zeros >= 0 && i < nn)
                     m_ptLen[i++] = 0;
             }
@@ -837,9 +868,9 @@ private:
 
     bool ReadCLen()
     {
-        const int n = static_cast<int>(GetBits(kCBit));
+        const int n = static_cast<int>(m_bits.GetBits(kCBit));
         if (n == 0) {
-            const int c = static_cast<int>(GetBits(kCBit));
+            const int c = static_cast<int>(m_bits.GetBits(kCBit));
             if (c >= kNC)
                 return Fail(kStatusCorrupt);
             m_cLen.fill(0);
@@ -850,23 +881,23 @@ private:
         int i = 0;
         while (i < n) {
             int len = 0;
-            int c = m_tTable.Decode(Peek16(), len);
-            Fill(len);
+            int c = m_tTable.Decode(m_bits.Peek16(), len);
+            m_bits.Fill(len);
             if (c <= 2) {
                 int run;
                 if (c == 0)
                     run = 1;
                 else if (c == 1)
-                    run = static_cast<int>(GetBits(4)) + 3;
+                    run = static_cast<int>(m_bits.GetBits(4)) + 3;
                 else
-                    run = static_cast<int>(GetBits(kCBit)) + 20;
+                    run = static_cast<int>(m_bits.GetBits(kCBit)) + 20;
                 if (i + run > kNC)
                     return Fail(kStatusCorrupt);
                 i += run; // lengths are already zero
             } else {
                 m_cLen[i++] = static_cast<std::uint8_t>(c - 2);
             }
-            if (m_stopped)
+            if (m_bits.stopped)
                 return Fail(kStatusCorrupt);
         }
         if (!m_cTable.Build(m_cLen.data(), kNC, 12))
@@ -874,19 +905,13 @@ private:
         return true;
     }
 
-    const std::uint8_t* m_in;
-    std::size_t m_inSize;
-    std::size_t m_inPos = 0;
+    BitReader m_bits;
     std::vector<std::uint8_t>* m_grow = nullptr;
     std::uint8_t* m_out = nullptr;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
     std::size_t m_maxOutput;
     unsigned m_w;
-    std::uint64_t m_bitBuf = 0;
-    int m_bitCount = 16; // Fill(16) at the start brings in the first two bytes
-    int m_failedReads = 0;
-    bool m_stopped = false;
     int m_status = kStatusOk;
     unsigned m_blockLeft = 0;
     std::array<std::uint8_t, kNC> m_cLen{};
