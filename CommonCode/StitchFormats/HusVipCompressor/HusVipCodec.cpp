@@ -713,6 +713,12 @@ public:
     {
     }
     std::size_t Size() const { return m_size; }
+    // Trims the growing output to the bytes decoded.
+    void Trim()
+    {
+        if (m_grow != nullptr)
+            m_grow->resize(m_size);
+    }
 
     int Expand()
     {
@@ -809,16 +815,6 @@ private:
         }
         return to;
     }
-
-public:
-    // Trims the growing output to the bytes decoded.
-    void Trim()
-    {
-        if (m_grow != nullptr)
-            m_grow->resize(m_size);
-    }
-
-private:
 
     bool Fail(int status)
     {
