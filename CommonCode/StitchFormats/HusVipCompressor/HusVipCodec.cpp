@@ -593,16 +593,19 @@ public:
         for (int i = 0; i < n; ++i)
             if (len[i] != 0)
                 m_sorted[next[len[i]]++] = static_cast<std::uint16_t>(i);
-        m_fast.assign(std::size_t{1} << tableBits, Entry{0, 0});
+        // Canonical codes fill the table from its start in order; what is left belongs to
+        // the longer codes.
+        m_fast.resize(std::size_t{1} << tableBits);
+        Entry* fast = m_fast.data();
+        unsigned x = 0;
         for (int l = 1; l <= tableBits; ++l) {
             for (unsigned k = 0; k < m_count[l]; ++k) {
-                const unsigned c = m_first[l] + k;
-                const unsigned lo = c << (tableBits - l);
-                const unsigned hi = (c + 1) << (tableBits - l);
-                for (unsigned x = lo; x < hi; ++x)
-                    m_fast[x] = Entry{m_sorted[m_offset[l] + k], static_cast<std::uint8_t>(l)};
+                const unsigned hi = (m_first[l] + k + 1) << (tableBits - l);
+                std::fill(fast + x, fast + hi, Entry{m_sorted[m_offset[l] + k], static_cast<std::uint8_t>(l)});
+                x = hi;
             }
         }
+        std::fill(fast + x, fast + m_fast.size(), Entry{0, 0});
         return true;
     }
     void SetSingle(int symbol) { m_single = symbol; }
