@@ -327,11 +327,13 @@ int WriteHusVip(CStitches& store, IArchiverRetriever& out, const IHusVipCodec* c
         }
     }
     const size_t n = static_cast<size_t>(store.GetCount());
-    std::vector<std::uint8_t> dx(store.Dx(), store.Dx() + n), dy(store.Dy(), store.Dy() + n);
+    // The moves are stored as their two's-complement bytes.
+    const auto* dx = reinterpret_cast<const std::uint8_t*>(store.Dx());
+    const auto* dy = reinterpret_cast<const std::uint8_t*>(store.Dy());
     int c = 0, x = 0, y = 0;
     if (!HusVipHelpers::WriteCompressedData(file, c, store.Types(), n, "Command", codec) ||
-        !HusVipHelpers::WriteCompressedData(file, x, dx.data(), n, "X data", codec) ||
-        !HusVipHelpers::WriteCompressedData(file, y, dy.data(), n, "Y data", codec))
+        !HusVipHelpers::WriteCompressedData(file, x, dx, n, "X data", codec) ||
+        !HusVipHelpers::WriteCompressedData(file, y, dy, n, "Y data", codec))
         return SaveCodecFailed;
     store.Header().commandOffset = static_cast<std::uint32_t>(c);
     store.Header().xOffset = static_cast<std::uint32_t>(x);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace QorSoftware::StitchFormats {
@@ -25,30 +26,64 @@ constexpr int kHashSize = 4096;
 constexpr int kChainLimit = 128;
 constexpr int kMirror = 255; // ring positions copied past the end so compares can run on
 
+// Keeps pending bits at the top of a 64-bit word and stores all eight bytes after every
+// code, advancing by the whole bytes; Reserve before writing keeps the stores in bounds.
 class BitWriter {
 public:
-    explicit BitWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
-    void Put(int n, unsigned value)
-    {
-        if (n <= 0)
-            return;
-        m_acc = (m_acc << n) | (value & ((1u << n) - 1u));
-        m_count += n;
-        while (m_count >= 8) {
-            m_count -= 8;
-            m_out.push_back(static_cast<std::uint8_t>(m_acc >> m_count));
+    // The writing state as a value, so that loops keep it in registers: stores into
+    // the output could otherwise alias it.
+    struct Sink {
+        std::uint8_t* at;
+        std::uint64_t acc;
+        int count;
+        // value < 2^n, n <= 56.
+        void Put(int n, std::uint64_t value)
+        {
+            acc |= ((value << (63 - n)) << 1) >> count;
+            count += n;
+            const std::uint64_t be = ToBigEndian(acc);
+            std::memcpy(at, &be, 8);
+            at += count >> 3;
+            acc <<= count & ~7;
+            count &= 7;
         }
-        m_acc &= (1u << m_count) - 1u;
-    }
-    void PadToByte()
+    };
+
+    explicit BitWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
+    // Room for this many more bytes of codes.
+    void Reserve(std::size_t bytes)
     {
-        if (m_count > 0)
-            Put(8 - m_count, 0);
+        if (m_size + bytes + 8 > m_out.size())
+            m_out.resize(std::max(2 * m_out.size(), m_size + bytes + 8 + 4096));
     }
+    Sink Begin() { return Sink{m_out.data() + m_size, m_acc, m_count}; }
+    void End(const Sink& sink)
+    {
+        m_size = static_cast<std::size_t>(sink.at - m_out.data());
+        m_acc = sink.acc;
+        m_count = sink.count;
+    }
+    void Put(int n, std::uint64_t value)
+    {
+        Sink sink = Begin();
+        sink.Put(n, value);
+        End(sink);
+    }
+    // Pads the last byte with zero bits and trims the output to what was written.
+    void Finish() { m_out.resize(m_size + (m_count != 0 ? 1 : 0)); }
 
 private:
+    static std::uint64_t ToBigEndian(std::uint64_t v)
+    {
+        if constexpr (std::endian::native == std::endian::little)
+            return __builtin_bswap64(v);
+        else
+            return v;
+    }
+
     std::vector<std::uint8_t>& m_out;
-    std::uint32_t m_acc = 0;
+    std::size_t m_size = 0;
+    std::uint64_t m_acc = 0;
     int m_count = 0;
 };
 
@@ -165,145 +200,176 @@ private:
     std::array<int, 17> m_lenCount{};
 };
 
+// The number of significant bits of a distance.
 int PositionClass(unsigned d)
 {
-    int c = 0;
-    while (d != 0) {
-        d >>= 1;
-        ++c;
-    }
-    return c;
+    // Written so that no branch for d == 0 is needed.
+    return 31 - __builtin_clz(d | 1u) + (d != 0 ? 1 : 0);
 }
 
 class RCompress {
 public:
     RCompress(const std::uint8_t* in, std::size_t n, std::vector<std::uint8_t>& out, int level)
-        : m_in(in), m_inSize(n), m_bits(out), m_w(1 << (level + 10)),
-          m_window(static_cast<std::size_t>(m_w) + 258, 0), m_slots(static_cast<std::size_t>(m_w) + kHashSize, -1),
-          m_back(static_cast<std::size_t>(m_w), -1)
+        : m_in(in), m_inSize(n), m_bits(out), m_w(1 << (level + 10)), m_ringMask(m_w - 1),
+          m_window(static_cast<std::size_t>(m_w) + 258, 0), m_base(in), m_older(static_cast<std::size_t>(m_w), -1)
     {
+        m_head.fill(-1);
     }
 
+    // Positions are absolute. While input remains to be read, every byte a search or
+    // hash looks at has been read, so they come straight from the input; once all is
+    // read, the last matches may run past the end into the window's older bytes, so
+    // from then on they come from the window as it stands.
     void Compress()
     {
-        int r = 0;
-        while (r < m_w && m_inPos < m_inSize)
-            m_window[r++] = m_in[m_inPos++];
-        int p = 0;
-        int e = r % m_w;
-        unsigned h = ((m_window[0] & 0x0Fu) << 8) ^ (static_cast<unsigned>(m_window[1]) << 4) ^ m_window[2];
+        m_inPos = std::min<std::size_t>(static_cast<std::size_t>(m_w), m_inSize);
+        int r = static_cast<int>(m_inPos);
+        if (m_inPos == m_inSize)
+            UseWindow();
+        unsigned h = ((m_base[0] & 0x0Fu) << 8) ^ (static_cast<unsigned>(m_base[1]) << 4) ^ m_base[2];
 
         while (r > 260) {
-            Search(p, h);
+            Search(h);
             const int covered = m_best < kThreshold ? 1 : m_best;
-            Emit(p, covered);
-            for (int k = 0; k < covered; ++k) {
-                Enter(p, h);
-                ++p;
-                h = ((h & 0xFFu) << 4) ^ m_window[p + 2];
-            }
-            r -= covered;
+            Emit(covered);
+            Advance(covered, false, r, h);
         }
-        while (r < 256 && m_inPos < m_inSize) {
-            ReadInto(e);
-            e = (e + 1) % m_w;
-            ++r;
+        if (r < 256 && m_inPos < m_inSize) {
+            const std::size_t more = std::min<std::size_t>(static_cast<std::size_t>(256 - r), m_inSize - m_inPos);
+            m_inPos += more;
+            r += static_cast<int>(more);
+            if (m_inPos == m_inSize)
+                UseWindow();
         }
         while (r >= 1) {
-            Search(p, h);
+            Search(h);
             if (m_best > r)
                 m_best = r;
             const int covered = m_best >= kThreshold ? m_best : 1;
-            Emit(p, covered);
-            for (int k = 0; k < covered; ++k) {
-                if (m_inPos < m_inSize) {
-                    ReadInto(e);
-                    e = (e + 1) % m_w;
-                } else {
-                    --r;
-                }
-                Enter(p, h);
-                p = (p + 1) % m_w;
-                h = ((h & 0xFFu) << 4) ^ m_window[p + 2];
-            }
+            Emit(covered);
+            Advance(covered, true, r, h);
         }
         Output(kEndCode, 0);
         SendBlock();
-        m_bits.PadToByte();
+        m_bits.Finish();
     }
 
 private:
-    void Emit(int p, int covered)
+    const std::uint8_t* At(std::ptrdiff_t pos) const { return m_base + (pos & m_posMask); }
+
+    void Emit(int covered)
     {
         if (covered >= kThreshold)
             Output(static_cast<unsigned>(covered + 253), m_bestD);
         else
-            Output(m_window[p], 0);
+            Output(*At(m_abs), 0);
     }
 
-    void Enter(int p, unsigned h)
+    // Lays out the window as reading byte by byte into a ring would have left it: each
+    // slot holds the last byte read for it, and the copy of the first slots past the
+    // end holds only bytes read after the first window's worth.
+    void UseWindow()
     {
-        if (m_back[p] != -1)
-            Remove(p);
-        const int head = m_w + static_cast<int>(h);
-        const int old = m_slots[head];
-        m_slots[p] = old;
-        if (old != -1)
-            m_back[old] = p;
-        m_slots[head] = p;
-        m_back[p] = head;
-    }
-
-    void Remove(int pos)
-    {
-        if (m_back[pos] == -1)
-            return;
-        m_slots[m_back[pos]] = -1;
-        m_back[pos] = -1;
-        // Normally the oldest entry of its chain; cut anything older loose cleanly.
-        const int older = m_slots[pos];
-        if (older != -1) {
-            m_back[older] = -1;
-            m_slots[pos] = -1;
+        const std::size_t w = static_cast<std::size_t>(m_w);
+        const std::size_t n = m_inPos;
+        for (std::size_t x = n > w ? n - w : 0; x < n; ++x) {
+            const std::size_t slot = x & static_cast<std::size_t>(m_ringMask);
+            m_window[slot] = m_in[x];
+            if (x >= w && slot < static_cast<std::size_t>(kMirror))
+                m_window[w + slot] = m_in[x];
         }
+        m_base = m_window.data();
+        m_posMask = m_ringMask;
     }
 
-    void ReadInto(int e)
+    // Enters the next `covered` positions into the chains. With `read`, as many new bytes
+    // are read while the input lasts; the look-ahead r shrinks by the rest. The bytes
+    // read here lie beyond those the hashes look at, so they may be read first.
+    // Chains hold absolute positions, newest first; a position is gone from the window
+    // once the byte a window further on has been read, and all older ones with it.
+    void Advance(int covered, bool read, int& r, unsigned& h)
     {
-        Remove(e);
-        const std::uint8_t b = m_in[m_inPos++];
-        m_window[e] = b;
-        if (e < kMirror)
-            m_window[m_w + e] = b;
+        const int reads =
+            read ? static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(covered), m_inSize - m_inPos)) : 0;
+        m_inPos += static_cast<std::size_t>(reads);
+        r -= covered - reads;
+        if (reads > 0 && m_inPos == m_inSize)
+            UseWindow();
+        std::ptrdiff_t* older = m_older.data();
+        std::ptrdiff_t* head = m_head.data();
+        const std::uint8_t* base = m_base;
+        const std::ptrdiff_t posMask = m_posMask;
+        const int mask = m_ringMask;
+        std::ptrdiff_t abs = m_abs;
+        unsigned hh = h;
+        for (int k = 0; k < covered; ++k) {
+            older[abs & mask] = head[hh];
+            head[hh] = abs++;
+            hh = ((hh & 0xFFu) << 4) ^ base[(abs & posMask) + 2];
+        }
+        m_abs = abs;
+        h = hh;
     }
 
-    void Search(int p, unsigned h)
+    // The longest match among the first kChainLimit candidates, the newest of equals.
+    // Eight bytes are compared at once; the window has room past its end for that.
+    void Search(unsigned h)
     {
-        m_best = kThreshold - 1;
-        m_bestD = 0;
-        const std::uint8_t* wp = &m_window[p];
-        int c = m_slots[m_w + static_cast<int>(h)];
-        for (int count = 0; c != -1 && count < kChainLimit; ++count, c = m_slots[c]) {
-            const std::uint8_t* wc = &m_window[c];
-            if (wc[m_best] != wp[m_best] || wc[0] != wp[0] || wc[1] != wp[1] || wc[2] != wp[2])
-                continue;
-            int len = 3;
-            while (len < kMaxMatch && wc[len] == wp[len])
-                ++len;
-            if (len > m_best) {
-                int d = p - c - 1;
-                if (c > p)
-                    d += m_w;
-                if (d < 0 || d >= m_w)
+        const std::uint8_t* wp = At(m_abs);
+        const std::uint64_t first = Load64(wp);
+        const std::ptrdiff_t* older = m_older.data();
+        const int mask = m_ringMask;
+        const std::ptrdiff_t oldest = std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(m_inPos) - m_w);
+        int best = kThreshold - 1;
+        std::ptrdiff_t bestC = 0;
+        std::ptrdiff_t c = m_head[h];
+        for (int count = 0; c >= oldest && count < kChainLimit; ++count, c = older[c & mask]) {
+            const std::uint8_t* wc = At(c);
+            const std::uint64_t diff = Load64(wc) ^ first;
+            int len;
+            if (diff != 0) [[likely]] {
+                len = FirstDifferentByte(diff);
+            } else {
+                len = 8;
+                while (len < kMaxMatch) {
+                    const std::uint64_t more = Load64(wc + len) ^ Load64(wp + len);
+                    if (more != 0) {
+                        len += FirstDifferentByte(more);
+                        break;
+                    }
+                    len += 8;
+                }
+                if (len == kMaxMatch) {
+                    best = len;
+                    bestC = c;
                     break;
-                m_best = len;
-                m_bestD = static_cast<unsigned>(d);
-                if (m_best == kMaxMatch)
-                    break;
+                }
             }
+            bestC = len > best ? c : bestC;
+            best = len > best ? len : best;
         }
+        m_best = best;
+        m_bestD = best >= kThreshold ? static_cast<unsigned>(m_abs - bestC - 1) : 0;
     }
 
+    static std::uint64_t Load64(const std::uint8_t* p)
+    {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+    // The index of the first byte that differs in two different words loaded by Load64.
+    static int FirstDifferentByte(std::uint64_t diff)
+    {
+        if constexpr (std::endian::native == std::endian::little)
+            return __builtin_ctzll(diff) >> 3;
+        else
+            return __builtin_clzll(diff) >> 3;
+    }
+
+    // Codes wait in the block until it is full; the block's size counts a flag byte per
+    // eight codes, one byte per literal and three per length code, as the format's
+    // block lengths depend on it.
     void Output(unsigned c, unsigned d)
     {
         m_mask >>= 1;
@@ -313,19 +379,16 @@ private:
                 SendBlock();
                 m_pos = 0;
             }
-            m_flagPos = m_pos++;
-            m_buf[m_flagPos] = 0;
+            ++m_pos;
         }
         ++m_cFreq[c];
-        if (c >= 256) {
-            m_buf[m_flagPos] |= static_cast<std::uint8_t>(m_mask);
-            m_buf[m_pos++] = static_cast<std::uint8_t>(c - 256);
-            m_buf[m_pos++] = static_cast<std::uint8_t>(d & 0xFF);
-            m_buf[m_pos++] = static_cast<std::uint8_t>(d >> 8);
-            ++m_pFreq[PositionClass(d)];
-        } else {
-            m_buf[m_pos++] = static_cast<std::uint8_t>(c);
-        }
+        const bool isLength = c >= 256;
+        m_pos += isLength ? 3 : 1;
+        d = isLength ? d : 0;
+        m_pFreq[PositionClass(d)] += isLength ? 1 : 0;
+        m_codes[m_codeCount] = static_cast<std::uint16_t>(c);
+        m_distances[m_codeCount] = static_cast<std::uint16_t>(d);
+        ++m_codeCount;
     }
 
     void CountTFreq()
@@ -417,6 +480,7 @@ private:
 
     void SendBlock()
     {
+        m_bits.Reserve(2048); // the block's size and code tables
         int root = m_tree.Make(kNC, m_cFreq.data(), m_cLen.data(), m_cCode.data());
         const unsigned size = m_cFreq[root];
         m_bits.Put(16, size);
@@ -443,27 +507,24 @@ private:
             m_bits.Put(kPBit, 0);
             m_bits.Put(kPBit, static_cast<unsigned>(root));
         }
-        int pos = 0;
-        unsigned flags = 0;
-        for (unsigned i = 0; i < size; ++i) {
-            if (i % 8 == 0)
-                flags = m_buf[pos++];
-            else
-                flags <<= 1;
-            if (flags & 0x80u) {
-                const int c = m_buf[pos++] + 256;
-                m_bits.Put(m_cLen[c], m_cCode[c]);
-                unsigned d = m_buf[pos++];
-                d |= static_cast<unsigned>(m_buf[pos++]) << 8;
-                const int cls = PositionClass(d);
-                m_bits.Put(m_ptLen[cls], m_ptCode[cls]);
-                if (cls > 1)
-                    m_bits.Put(cls - 1, d & ((1u << (cls - 1)) - 1u));
-            } else {
-                const int c = m_buf[pos++];
-                m_bits.Put(m_cLen[c], m_cCode[c]);
-            }
+        // A literal has distance 0 and no position code, so every code is one put.
+        m_bits.Reserve(static_cast<std::size_t>(m_codeCount) * 6);
+        BitWriter::Sink sink = m_bits.Begin();
+        for (int i = 0; i < m_codeCount; ++i) {
+            const unsigned c = m_codes[i];
+            const unsigned d = m_distances[i];
+            const int cls = PositionClass(d);
+            const unsigned isLength = 0u - (c >> 8); // all ones for a length code
+            const int pLen = static_cast<int>(m_ptLen[cls] & isLength);
+            const unsigned pCode = m_ptCode[cls] & isLength;
+            const int extra = cls > 1 ? cls - 1 : 0;
+            std::uint64_t bits = m_cCode[c];
+            bits = (bits << pLen) | pCode;
+            bits = (bits << extra) | (d & ((1u << extra) - 1u));
+            sink.Put(m_cLen[c] + pLen + extra, bits);
         }
+        m_bits.End(sink);
+        m_codeCount = 0;
         std::fill(m_cFreq.begin(), m_cFreq.end(), 0);
         std::fill(m_pFreq.begin(), m_pFreq.end(), 0);
     }
@@ -473,15 +534,20 @@ private:
     std::size_t m_inPos = 0;
     BitWriter m_bits;
     int m_w;
-    std::vector<std::uint8_t> m_window;
-    std::vector<int> m_slots; // chain links per position, then the hash heads
-    std::vector<int> m_back;  // the slot that points to each position
+    int m_ringMask; // the window size is a power of two
+    std::vector<std::uint8_t> m_window; // a ring, its first slots copied past its end
+    const std::uint8_t* m_base;          // the input, or the window once all is read
+    std::ptrdiff_t m_posMask = -1;       // absolute position to index into m_base
+    std::ptrdiff_t m_abs = 0; // absolute position of the next byte to enter
+    std::array<std::ptrdiff_t, kHashSize> m_head{};
+    std::vector<std::ptrdiff_t> m_older; // per window position: the previous one of its hash
     int m_best = 0;
     unsigned m_bestD = 0;
 
-    std::array<std::uint8_t, kBufSize> m_buf{};
+    std::array<std::uint16_t, kBufSize> m_codes{};
+    std::array<std::uint16_t, kBufSize> m_distances{};
+    int m_codeCount = 0;
     int m_pos = 0;
-    int m_flagPos = 0;
     unsigned m_mask = 1;
 
     std::array<std::uint16_t, 2 * kNC - 1> m_cFreq{};
@@ -527,16 +593,19 @@ public:
         for (int i = 0; i < n; ++i)
             if (len[i] != 0)
                 m_sorted[next[len[i]]++] = static_cast<std::uint16_t>(i);
-        m_fast.assign(std::size_t{1} << tableBits, Entry{0, 0});
+        // Canonical codes fill the table from its start in order; what is left belongs to
+        // the longer codes.
+        m_fast.resize(std::size_t{1} << tableBits);
+        Entry* fast = m_fast.data();
+        unsigned x = 0;
         for (int l = 1; l <= tableBits; ++l) {
             for (unsigned k = 0; k < m_count[l]; ++k) {
-                const unsigned c = m_first[l] + k;
-                const unsigned lo = c << (tableBits - l);
-                const unsigned hi = (c + 1) << (tableBits - l);
-                for (unsigned x = lo; x < hi; ++x)
-                    m_fast[x] = Entry{m_sorted[m_offset[l] + k], static_cast<std::uint8_t>(l)};
+                const unsigned hi = (m_first[l] + k + 1) << (tableBits - l);
+                std::fill(fast + x, fast + hi, Entry{m_sorted[m_offset[l] + k], static_cast<std::uint8_t>(l)});
+                x = hi;
             }
         }
+        std::fill(fast + x, fast + m_fast.size(), Entry{0, 0});
         return true;
     }
     void SetSingle(int symbol) { m_single = symbol; }
@@ -577,89 +646,177 @@ private:
     std::vector<Entry> m_fast;
 };
 
-class RExpand {
-public:
-    RExpand(const std::uint8_t* in, std::size_t n, std::vector<std::uint8_t>& out, std::size_t maxOutput, int level)
-        : m_in(in), m_inSize(n), m_out(out), m_maxOutput(maxOutput), m_w(1u << (level + 10))
-    {
-    }
+// The decoder's input bits, kept at the top of a 64-bit word so that the next code is
+// its top bits. A value type: the decoding loop keeps a copy in registers.
+struct BitReader {
+    const std::uint8_t* in;
+    std::size_t inSize;
+    std::size_t inPos = 0;
+    std::uint64_t buf = 0;
+    int count = 16; // Fill(16) at the start brings in the first two bytes
+    int failedReads = 0;
+    bool stopped = false;
 
-    int Expand()
-    {
-        Fill(16);
-        while (!m_stopped) {
-            if (m_blockLeft == 0) {
-                m_blockLeft = GetBits(16);
-                if (m_blockLeft == 0)
-                    m_blockLeft = 0x10000; // a 16-bit count of 0 wraps
-                if (!ReadPtLen(kNT, kTBit, 3, m_tTable) || !ReadCLen() || !ReadPtLen(kNP, kPBit, -1, m_pTable))
-                    return m_status;
-                if (m_stopped)
-                    break;
-            }
-            --m_blockLeft;
-            int len = 0;
-            const int c = m_cTable.Decode(Peek16(), len);
-            Fill(len);
-            if (m_stopped)
-                break;
-            if (c < 256) {
-                if (m_out.size() >= m_maxOutput)
-                    return kStatusCorrupt;
-                m_out.push_back(static_cast<std::uint8_t>(c));
-                continue;
-            }
-            if (c == kEndCode)
-                return m_status;
-            const int count = c - 253;
-            int plen = 0;
-            const int cls = m_pTable.Decode(Peek16(), plen);
-            Fill(plen);
-            unsigned d = 0;
-            if (cls != 0)
-                d = (1u << (cls - 1)) + GetBits(cls - 1);
-            if (m_stopped)
-                break;
-            // A distance outside the window or before the start of the data is corrupt.
-            if (d >= m_w || d + 1 > m_out.size())
-                return kStatusCorrupt;
-            if (m_out.size() + static_cast<std::size_t>(count) > m_maxOutput)
-                return kStatusCorrupt;
-            std::size_t from = m_out.size() - d - 1;
-            for (int k = 0; k < count; ++k)
-                m_out.push_back(m_out[from++]);
-        }
-        return m_status == kStatusOk ? kStatusCorrupt : m_status;
-    }
+    unsigned Peek16() const { return static_cast<unsigned>(buf >> 48); }
 
-private:
-    unsigned Peek16() const { return static_cast<unsigned>(m_bitBuf >> (m_bitCount - 16)) & 0xFFFFu; }
-
-    // Consumes n bits and keeps at least 16 in the buffer. Past the end of the input
-    // zero bytes come in; five such reads stop decoding.
+    // Consumes n <= 16 bits and keeps at least 16 in the buffer. Past the end of the
+    // input zero bytes come in; five such reads stop decoding.
     void Fill(int n)
     {
-        m_bitCount -= n;
-        while (m_bitCount < 16) {
-            std::uint8_t b = 0;
-            if (m_inPos < m_inSize) {
-                b = m_in[m_inPos++];
-            } else if (++m_failedReads >= 5) {
-                m_stopped = true;
-            }
-            m_bitBuf = (m_bitBuf << 8) | b;
-            m_bitCount += 8;
+        buf <<= n;
+        count -= n;
+        if (count >= 16)
+            return;
+        // Far from the end, whole bytes up to a nearly full buffer: the same bits in the
+        // same order, only sooner, so the end is met with the same bits pending. Bits
+        // below the count are those of the next bytes, so later loads agree with them.
+        if (inSize - inPos >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, in + inPos, 8);
+            if constexpr (std::endian::native == std::endian::little)
+                word = __builtin_bswap64(word);
+            buf |= word >> count;
+            const int bytes = (63 - count) >> 3;
+            inPos += static_cast<std::size_t>(bytes);
+            count += 8 * bytes;
+            return;
         }
-        m_bitBuf &= (std::uint64_t{1} << m_bitCount) - 1u;
+        while (count < 16) {
+            std::uint8_t b = 0;
+            if (inPos < inSize) {
+                b = in[inPos++];
+            } else if (++failedReads >= 5) {
+                stopped = true;
+            }
+            buf |= static_cast<std::uint64_t>(b) << (56 - count);
+            count += 8;
+        }
     }
 
     unsigned GetBits(int n)
     {
         if (n == 0)
             return 0;
-        const unsigned v = Peek16() >> (16 - n);
+        const auto v = static_cast<unsigned>(buf >> (64 - n));
         Fill(n);
         return v;
+    }
+};
+
+class RExpand {
+public:
+    // Decodes into out, which grows as needed up to maxOutput bytes.
+    RExpand(const std::uint8_t* in, std::size_t n, std::vector<std::uint8_t>& out, std::size_t maxOutput, int level)
+        : m_bits{in, n}, m_grow(&out), m_maxOutput(maxOutput), m_w(1u << (level + 10))
+    {
+    }
+    // Decodes into a buffer of exactly maxOutput bytes.
+    RExpand(const std::uint8_t* in, std::size_t n, std::uint8_t* out, std::size_t maxOutput, int level)
+        : m_bits{in, n}, m_out(out), m_capacity(maxOutput), m_maxOutput(maxOutput), m_w(1u << (level + 10))
+    {
+    }
+    std::size_t Size() const { return m_size; }
+    // Trims the growing output to the bytes decoded.
+    void Trim()
+    {
+        if (m_grow != nullptr)
+            m_grow->resize(m_size);
+    }
+
+    int Expand()
+    {
+        BitReader bits = m_bits;
+        std::uint8_t* out = m_out;
+        std::size_t size = m_size;
+        const auto finish = [&](int status) {
+            m_size = size;
+            return status;
+        };
+        // Room for n more bytes; the growing output may move.
+        const auto room = [&](std::size_t n) {
+            if (size + n <= m_capacity)
+                return true;
+            m_size = size;
+            const bool ok = Room(n);
+            out = m_out;
+            return ok;
+        };
+        bits.Fill(16);
+        while (!bits.stopped) {
+            if (m_blockLeft == 0) {
+                m_bits = bits;
+                m_blockLeft = m_bits.GetBits(16);
+                if (m_blockLeft == 0)
+                    m_blockLeft = 0x10000; // a 16-bit count of 0 wraps
+                if (!ReadPtLen(kNT, kTBit, 3, m_tTable) || !ReadCLen() || !ReadPtLen(kNP, kPBit, -1, m_pTable))
+                    return finish(m_status);
+                bits = m_bits;
+                if (bits.stopped)
+                    break;
+            }
+            --m_blockLeft;
+            int len = 0;
+            const int c = m_cTable.Decode(bits.Peek16(), len);
+            bits.Fill(len);
+            if (bits.stopped)
+                break;
+            if (c < 256) {
+                if (size >= m_maxOutput || !room(1))
+                    return finish(kStatusCorrupt);
+                out[size++] = static_cast<std::uint8_t>(c);
+                continue;
+            }
+            if (c == kEndCode)
+                return finish(m_status);
+            const int count = c - 253;
+            int plen = 0;
+            const int cls = m_pTable.Decode(bits.Peek16(), plen);
+            bits.Fill(plen);
+            unsigned d = 0;
+            if (cls != 0)
+                d = (1u << (cls - 1)) + bits.GetBits(cls - 1);
+            if (bits.stopped)
+                break;
+            // A distance outside the window or before the start of the data is corrupt.
+            if (d >= m_w || d + 1 > size)
+                return finish(kStatusCorrupt);
+            if (size + static_cast<std::size_t>(count) > m_maxOutput || !room(static_cast<std::size_t>(count)))
+                return finish(kStatusCorrupt);
+            size = CopyMatch(out, size, size - d - 1, static_cast<std::size_t>(count));
+        }
+        return finish(m_status == kStatusOk ? kStatusCorrupt : m_status);
+    }
+
+private:
+    // Room for n more bytes: the growing output grows, a fixed buffer has what it has.
+    bool Room(std::size_t n)
+    {
+        if (m_size + n <= m_capacity)
+            return true;
+        if (m_grow == nullptr)
+            return false;
+        m_grow->resize(std::min(m_maxOutput, std::max({m_size + n, 2 * m_capacity, std::size_t{4096}})));
+        m_out = m_grow->data();
+        m_capacity = m_grow->size();
+        return m_size + n <= m_capacity;
+    }
+
+    // Copies count bytes from an earlier position and returns the new size; the source
+    // may overlap the copy, then each pass doubles the repeated stretch.
+    std::size_t CopyMatch(std::uint8_t* out, std::size_t size, std::size_t from, std::size_t count) const
+    {
+        std::size_t to = size;
+        if (count <= 16 && to - from >= 16 && size + count + 16 <= m_capacity) {
+            std::memcpy(out + to, out + from, 16);
+            return size + count;
+        }
+        while (count > 0) {
+            const std::size_t chunk = std::min(count, to - from);
+            std::memcpy(out + to, out + from, chunk);
+            to += chunk;
+            count -= chunk;
+        }
+        return to;
     }
 
     bool Fail(int status)
@@ -670,9 +827,9 @@ private:
 
     bool ReadPtLen(int nn, int nbit, int special, DecodeTable& table)
     {
-        const int n = static_cast<int>(GetBits(nbit));
+        const int n = static_cast<int>(m_bits.GetBits(nbit));
         if (n == 0) {
-            const int c = static_cast<int>(GetBits(nbit));
+            const int c = static_cast<int>(m_bits.GetBits(nbit));
             if (c >= nn)
                 return Fail(kStatusCorrupt);
             m_ptLen.fill(0);
@@ -684,7 +841,7 @@ private:
         m_ptLen.fill(0);
         int i = 0;
         while (i < n) {
-            const unsigned peek = Peek16();
+            const unsigned peek = m_bits.Peek16();
             int c = static_cast<int>(peek >> 13);
             if (c == 7) {
                 unsigned mask = 1u << 12;
@@ -695,10 +852,10 @@ private:
             }
             if (c > 16)
                 return Fail(kStatusCorrupt);
-            Fill(c < 7 ? 3 : c - 3);
+            m_bits.Fill(c < 7 ? 3 : c - 3);
             m_ptLen[i++] = static_cast<std::uint8_t>(c);
             if (i == special) {
-                int zeros = static_cast<int>(GetBits(2));
+                int zeros = static_cast<int>(m_bits.GetBits(2));
                 while (--zeros >= 0 && i < nn)
                     m_ptLen[i++] = 0;
             }
@@ -710,9 +867,9 @@ private:
 
     bool ReadCLen()
     {
-        const int n = static_cast<int>(GetBits(kCBit));
+        const int n = static_cast<int>(m_bits.GetBits(kCBit));
         if (n == 0) {
-            const int c = static_cast<int>(GetBits(kCBit));
+            const int c = static_cast<int>(m_bits.GetBits(kCBit));
             if (c >= kNC)
                 return Fail(kStatusCorrupt);
             m_cLen.fill(0);
@@ -723,23 +880,23 @@ private:
         int i = 0;
         while (i < n) {
             int len = 0;
-            int c = m_tTable.Decode(Peek16(), len);
-            Fill(len);
+            int c = m_tTable.Decode(m_bits.Peek16(), len);
+            m_bits.Fill(len);
             if (c <= 2) {
                 int run;
                 if (c == 0)
                     run = 1;
                 else if (c == 1)
-                    run = static_cast<int>(GetBits(4)) + 3;
+                    run = static_cast<int>(m_bits.GetBits(4)) + 3;
                 else
-                    run = static_cast<int>(GetBits(kCBit)) + 20;
+                    run = static_cast<int>(m_bits.GetBits(kCBit)) + 20;
                 if (i + run > kNC)
                     return Fail(kStatusCorrupt);
                 i += run; // lengths are already zero
             } else {
                 m_cLen[i++] = static_cast<std::uint8_t>(c - 2);
             }
-            if (m_stopped)
+            if (m_bits.stopped)
                 return Fail(kStatusCorrupt);
         }
         if (!m_cTable.Build(m_cLen.data(), kNC, 12))
@@ -747,16 +904,13 @@ private:
         return true;
     }
 
-    const std::uint8_t* m_in;
-    std::size_t m_inSize;
-    std::size_t m_inPos = 0;
-    std::vector<std::uint8_t>& m_out;
+    BitReader m_bits;
+    std::vector<std::uint8_t>* m_grow = nullptr;
+    std::uint8_t* m_out = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
     std::size_t m_maxOutput;
     unsigned m_w;
-    std::uint64_t m_bitBuf = 0;
-    int m_bitCount = 16; // Fill(16) at the start brings in the first two bytes
-    int m_failedReads = 0;
-    bool m_stopped = false;
     int m_status = kStatusOk;
     unsigned m_blockLeft = 0;
     std::array<std::uint8_t, kNC> m_cLen{};
@@ -785,7 +939,16 @@ int ExpandBytes(const std::uint8_t* input, std::size_t length, std::vector<std::
         return kStatusBadLevel;
     output.clear();
     auto decoder = std::make_unique<RExpand>(input, length, output, maxOutput, level);
-    return decoder->Expand();
+    const int status = decoder->Expand();
+    decoder->Trim();
+    return status;
+}
+
+// Decodes straight into a buffer of exactly the expected size.
+static bool ExpandInto(const std::uint8_t* input, std::size_t length, std::uint8_t* output, std::size_t expected)
+{
+    auto decoder = std::make_unique<RExpand>(input, length, output, expected, 0);
+    return decoder->Expand() == kStatusOk && decoder->Size() == expected;
 }
 
 } // namespace HusVip
@@ -803,14 +966,7 @@ bool HusVipCodec::Compress(const char*, const std::uint8_t* input, std::size_t l
 bool HusVipCodec::Decompress(const char*, const std::uint8_t* input, std::size_t length, std::uint8_t* output,
                              std::size_t expectedLength) const
 {
-    std::vector<std::uint8_t> plain;
-    // One byte of slack tells "exactly as expected" from "more than expected".
-    const int status = HusVip::ExpandBytes(input, length, plain, expectedLength + 1);
-    if (status != HusVip::kStatusOk || plain.size() != expectedLength)
-        return false;
-    if (expectedLength != 0)
-        std::memcpy(output, plain.data(), expectedLength);
-    return true;
+    return HusVip::ExpandInto(input, length, output, expectedLength);
 }
 
 std::unique_ptr<IHusVipCodec> MakeHusVipCodec()

@@ -19,7 +19,8 @@ public:
     // The section name ("Command", "X data", "Y data") is for diagnostics only.
     virtual bool Compress(const char* sectionName, const std::uint8_t* input, std::size_t length,
                           std::vector<std::uint8_t>& output) const = 0;
-    // True only when the data decode cleanly to exactly expectedLength bytes.
+    // True only when the data decode cleanly to exactly expectedLength bytes. Decodes
+    // in place: after a failure the output may hold part of the data.
     virtual bool Decompress(const char* sectionName, const std::uint8_t* input, std::size_t length,
                             std::uint8_t* output, std::size_t expectedLength) const = 0;
 };
