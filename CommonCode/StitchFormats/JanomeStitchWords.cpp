@@ -50,43 +50,70 @@ void GetLengthFirstSewJump(ByteReader& in, int& dx, int& dy)
     }
 }
 
+namespace {
+
+// The words in [p, end) written from w on, first being where the records begin; at
+// most one record a word. Null when a word would be read with wLimit reached (past the
+// record limit). Leaves p behind the last word read.
+CStitch* DecodeSewWords(const std::uint8_t*& p, const std::uint8_t* end, const CStitch* first, CStitch* w,
+                        const CStitch* wLimit, const std::vector<int>& threadIndices, std::vector<unsigned>& colours)
+{
+    size_t k = 0;
+    while (end - p >= 2) {
+        if (w == wLimit)
+            return nullptr;
+        const std::uint8_t a = p[0], b = p[1];
+        p += 2;
+        if (a != 0x80) {
+            *w++ = CStitch{kStitchNormal, static_cast<std::int8_t>(a), static_cast<std::int8_t>(b)};
+            continue;
+        }
+        if (b == 0x01) {
+            // The zero word behind a colour change belongs to it: read as a stitch it
+            // would put the new colour's first needle point where the last one ended.
+            if (end - p >= 2 && p[0] == 0 && p[1] == 0)
+                p += 2;
+            // Colour changes beyond the file's thread list give no colour of their
+            // own; the design is then refused by the colour check. Two in a row keep
+            // both blocks, so the colours after them stay with their blocks.
+            if (w != first) {
+                *w++ = CStitch{kStitchColour, 0, 0};
+                if (k + 1 < threadIndices.size())
+                    colours.push_back(GetExtendedSewRGB(threadIndices[k + 1] - 1));
+            }
+            ++k;
+        } else if (b == 0x02) {
+            if (end - p < 2)
+                break;
+            *w++ = CStitch{kStitchJump, static_cast<std::int8_t>(p[0]), static_cast<std::int8_t>(p[1])};
+            p += 2;
+        } else if (b == 0x10) {
+            break;
+        }
+    }
+    return w;
+}
+
+} // namespace
+
 bool ReadSewWords(ByteReader& in, std::vector<CStitch>& records, const std::vector<int>& threadIndices,
                   std::vector<unsigned>& colours)
 {
-    size_t k = 0;
-    std::uint8_t w[2];
-    while (in.Remaining() >= 2) {
-        if (!ValidateStitchCount(static_cast<int>(std::min<size_t>(records.size(), 0x7FFFFFFF))))
-            return false;
-        in.Get(w, 2);
-        if (w[0] == 0x80) {
-            if (w[1] == 0x01) {
-                // The zero word behind a colour change belongs to it: read as a stitch it
-                // would put the new colour's first needle point where the last one ended.
-                if (in.Remaining() >= 2 && in.Data()[in.Pos()] == 0 && in.Data()[in.Pos() + 1] == 0)
-                    in.Skip(2);
-                // Colour changes beyond the file's thread list give no colour of their
-                // own; the design is then refused by the colour check. Two in a row keep
-                // both blocks, so the colours after them stay with their blocks.
-                if (!records.empty() && k + 1 < threadIndices.size()) {
-                    records.push_back(CStitch{kStitchColour, 0, 0});
-                    colours.push_back(GetExtendedSewRGB(threadIndices[k + 1] - 1));
-                } else if (!records.empty()) {
-                    records.push_back(CStitch{kStitchColour, 0, 0});
-                }
-                ++k;
-            } else if (w[1] == 0x02) {
-                std::uint8_t m[2];
-                if (!in.Get(m, 2))
-                    break;
-                records.push_back(CStitch{kStitchJump, static_cast<std::int8_t>(m[0]), static_cast<std::int8_t>(m[1])});
-            } else if (w[1] == 0x10) {
-                break;
-            }
-            continue;
-        }
-        records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(w[0]), static_cast<std::int8_t>(w[1])});
-    }
+    // The limit is checked once for the room: every record takes a word.
+    const size_t limit = static_cast<size_t>(kMaxStitchRecords);
+    const size_t base = records.size();
+    if (base > limit)
+        return false;
+    const size_t room = std::min(in.Remaining() / 2, limit + 1 - base);
+    records.resize(base + room);
+    const std::uint8_t* p = in.Data() + std::min(in.Pos(), in.Size());
+    CStitch* const first = records.data();
+    CStitch* const w = DecodeSewWords(p, in.Data() + in.Size(), first, first + base, first + base + room,
+                                      threadIndices, colours);
+    if (w == nullptr)
+        return false;
+    in.SetPos(static_cast<size_t>(p - in.Data()));
+    records.resize(static_cast<size_t>(w - first));
     return ValidateStitchCount(static_cast<int>(std::min<size_t>(records.size(), 0x7FFFFFFF)));
 }
 
