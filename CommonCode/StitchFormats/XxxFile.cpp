@@ -11,6 +11,7 @@
 #include "Fundamentals/ArchiverStream.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace QorSoftware::StitchFormats {
 
@@ -56,117 +57,164 @@ void PutLong(ByteCursor& out, unsigned escape, int x, int y)
     out.Put8((static_cast<unsigned>(y) >> 8) & 0xFF);
 }
 
-bool Get16s(ByteReader& in, int& v)
-{
-    std::uint16_t u = 0;
-    if (!in.Get16(u))
-        return false;
-    v = static_cast<std::int16_t>(u);
-    return true;
-}
+// The records as they are decoded: room for one a word of what is left to read is kept
+// ahead at all times (no short form gives more), so only long moves check and grow it.
+class XxxRecords {
+public:
+    explicit XxxRecords(size_t bytes) : m_capacity(bytes / 2 + 8), m_data(new CStitch[m_capacity]), w(m_data.get()) {}
 
-// One pass over the stitch data; false when the record limit is passed.
-bool ReadXXXStitches(ByteReader& in, std::vector<CStitch>& records, std::vector<int>& codes)
-{
-    auto jumpAfter = [&](bool& ok) {
-        // A jump: a byte pair, or a long jump behind 0x7E.
-        std::uint8_t a = 0;
-        if (!in.Get8(a)) {
-            ok = false;
-            return;
+    CStitch* First() const { return m_data.get(); }
+    size_t Count() const { return static_cast<size_t>(w - m_data.get()); }
+    bool Empty() const { return w == m_data.get(); }
+    CStitch& Back() const { return w[-1]; }
+    void Put(CStitch r) { *w++ = r; }
+    // A colour change; notes when it follows another one.
+    void PutColour()
+    {
+        if (!Empty() && Back().type == kStitchColour)
+            m_adjacentColours = true;
+        *w++ = CStitch{kStitchColour, 0, 0};
+        ++m_colourChanges;
+    }
+    void PopBack()
+    {
+        --w;
+        if (w->type == kStitchColour)
+            --m_colourChanges;
+    }
+    // Whether two colour changes ever stood side by side (records only come and go at the end).
+    bool AdjacentColours() const { return m_adjacentColours; }
+    size_t ColourChanges() const { return m_colourChanges; }
+    // The move split into 8 mm pieces, keeping the room for the bytes still to read.
+    void PutLong(int x, int y, std::uint8_t lastType, size_t bytesLeft)
+    {
+        m_pieces.clear();
+        AppendLongMove(m_pieces, x, y, 80.0, lastType, false);
+        const size_t used = Count(), need = used + m_pieces.size() + bytesLeft / 2 + 8;
+        if (need > m_capacity) {
+            const size_t capacity = std::max(need, 2 * m_capacity);
+            std::unique_ptr<CStitch[]> grown(new CStitch[capacity]);
+            std::copy(m_data.get(), w, grown.get());
+            m_data = std::move(grown);
+            m_capacity = capacity;
+            w = m_data.get() + used;
         }
+        w = std::copy(m_pieces.begin(), m_pieces.end(), w);
+    }
+
+private:
+    size_t m_capacity;
+    std::unique_ptr<CStitch[]> m_data;
+    std::vector<CStitch> m_pieces;
+    bool m_adjacentColours = false;
+    size_t m_colourChanges = 0;
+
+public:
+    CStitch* w;
+};
+
+// One pass over the stitch data from p; false when the record limit is passed. Leaves p
+// where the reading stopped (the colour table follows there).
+bool ReadXXXStitches(const std::uint8_t*& p, const std::uint8_t* end, XxxRecords& records, std::vector<int>& codes)
+{
+    // A 16-bit value, p unmoved when it is not all there.
+    auto get16s = [&](int& v) {
+        if (end - p < 2)
+            return false;
+        v = static_cast<std::int16_t>(p[0] | (p[1] << 8));
+        p += 2;
+        return true;
+    };
+    auto jumpAfter = [&]() {
+        // A jump: a byte pair, or a long jump behind 0x7E.
+        if (p == end)
+            return false;
+        const std::uint8_t a = *p++;
         if (a == 0x7E) {
             int x = 0, y = 0;
-            if (!Get16s(in, x) || !Get16s(in, y)) {
-                ok = false;
-                return;
-            }
-            LongJumpStitchPut(records, 0, 0, x, y, 80.0);
-            return;
+            if (!get16s(x) || !get16s(y))
+                return false;
+            records.PutLong(x, y, kStitchJump, static_cast<size_t>(end - p));
+            return true;
         }
-        std::uint8_t b = 0;
-        if (!in.Get8(b)) {
-            ok = false;
-            return;
-        }
-        if (a != 0 || b != 0)
-            records.push_back(CStitch{kStitchJump, static_cast<std::int8_t>(a), static_cast<std::int8_t>(b)});
-    };
-    bool ok = true;
-    while (ok && !in.AtEnd()) {
-        if (!ValidateStitchCount(static_cast<int>(std::min<size_t>(records.size(), 0x7FFFFFFF))))
+        if (p == end)
             return false;
-        std::uint8_t a = 0, b = 0;
-        in.Get8(a);
+        const std::uint8_t b = *p++;
+        if (a != 0 || b != 0)
+            records.Put(CStitch{kStitchJump, static_cast<std::int8_t>(a), static_cast<std::int8_t>(b)});
+        return true;
+    };
+    const size_t limit = static_cast<size_t>(kMaxStitchRecords);
+    while (p != end) {
+        if (records.Count() > limit)
+            return false;
+        const std::uint8_t a = *p++;
         if (a == 0x7D || a == 0x7E) {
             int x = 0, y = 0;
-            if (!Get16s(in, x) || !Get16s(in, y))
+            if (!get16s(x) || !get16s(y))
                 break;
-            if (a == 0x7D)
-                LongStitchPut(records, 0, 0, x, y, 80.0);
-            else
-                LongJumpStitchPut(records, 0, 0, x, y, 80.0);
+            records.PutLong(x, y, a == 0x7D ? kStitchNormal : kStitchJump, static_cast<size_t>(end - p));
             continue;
         }
-        if (!in.Get8(b))
+        if (p == end)
             break;
+        const std::uint8_t b = *p++;
         if (a != 0x7F) {
             // A stitch of length zero is a needle point too (the first one at the start,
             // the one a jump or trim lands on).
-            records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(a), static_cast<std::int8_t>(b)});
+            records.Put(CStitch{kStitchNormal, static_cast<std::int8_t>(a), static_cast<std::int8_t>(b)});
             continue;
         }
         if (b == 0x7F)
             break;
         if (b == 0x01) {
-            jumpAfter(ok);
+            if (!jumpAfter())
+                break;
         } else if (b == 0x03) {
-            records.push_back(CStitch{kStitchTrim, 0, 0});
-            jumpAfter(ok);
+            records.Put(CStitch{kStitchTrim, 0, 0});
+            if (!jumpAfter())
+                break;
         } else {
             const int slot = SlotOfCode(b);
             if (slot == -1)
                 continue; // other escapes carry nothing
             codes.push_back(slot == -2 ? 0 : slot + 1);
-            const std::uint8_t next = in.AtEnd() ? 0 : in.Data()[in.Pos()];
+            const std::uint8_t next = p == end ? 0 : *p;
             if (next == 0x7D || next == 0x7E) {
-                records.push_back(CStitch{kStitchColour, 0, 0});
-                in.Skip(1);
+                records.PutColour();
+                ++p;
                 int x = 0, y = 0;
-                if (!Get16s(in, x) || !Get16s(in, y))
+                if (!get16s(x) || !get16s(y))
                     break;
-                if (next == 0x7D)
-                    LongStitchPut(records, 0, 0, x, y, 80.0);
-                else
-                    LongJumpStitchPut(records, 0, 0, x, y, 80.0);
+                records.PutLong(x, y, next == 0x7D ? kStitchNormal : kStitchJump, static_cast<size_t>(end - p));
                 continue;
             }
-            std::uint8_t j[2];
-            if (!in.Get(j, 2)) {
-                records.push_back(CStitch{kStitchColour, 0, 0});
+            if (end - p < 2) {
+                records.PutColour();
                 break;
             }
-            const CStitch jump{kStitchJump, static_cast<std::int8_t>(j[0]), static_cast<std::int8_t>(j[1])};
-            const bool zero = j[0] == 0 && j[1] == 0;
+            const CStitch jump{kStitchJump, static_cast<std::int8_t>(p[0]), static_cast<std::int8_t>(p[1])};
+            const bool zero = p[0] == 0 && p[1] == 0;
+            p += 2;
             if (slot == -2 && !zero)
-                records.push_back(jump);
-            records.push_back(CStitch{kStitchColour, 0, 0});
+                records.Put(jump);
+            records.PutColour();
             if (slot != -2 && !zero)
-                records.push_back(jump);
+                records.Put(jump);
         }
     }
     // A zero stitch closing the data is dropped, unless it is the needle point a jump
     // landed on.
-    if (!records.empty() && records.back().type == kStitchNormal && records.back().dx == 0 && records.back().dy == 0 &&
-        !(records.size() >= 2 && records[records.size() - 2].type == kStitchJump))
-        records.pop_back();
-    if (!records.empty() && records.back().type == kStitchColour) {
-        records.pop_back();
+    if (!records.Empty() && records.Back().type == kStitchNormal && records.Back().dx == 0 && records.Back().dy == 0 &&
+        !(records.Count() >= 2 && records.w[-2].type == kStitchJump))
+        records.PopBack();
+    if (!records.Empty() && records.Back().type == kStitchColour) {
+        records.PopBack();
         if (codes.size() > 1)
             codes.pop_back();
     }
-    records.push_back(CStitch{kStitchEnd, 0, 0});
-    return ValidateStitchCount(static_cast<int>(std::min<size_t>(records.size(), 0x7FFFFFFF)));
+    records.Put(CStitch{kStitchEnd, 0, 0});
+    return ValidateStitchCount(static_cast<int>(std::min<size_t>(records.Count(), 0x7FFFFFFF)));
 }
 
 int xxxSave(CStitches& store, IArchiverRetriever& retriever)
@@ -305,11 +353,12 @@ int xxxLoad(CStitches& store, IArchiverStream& in)
         trailer = static_cast<std::uint32_t>(std::min<size_t>(bytes.Size(), 0xFFFFFFFF));
     if (trailer > 5000000)
         return LoadCorrupt;
-    bytes.SetPos(256);
-    std::vector<CStitch> records;
+    const std::uint8_t* p = bytes.Data() + std::min<size_t>(256, bytes.Size());
+    XxxRecords records(static_cast<size_t>(bytes.Data() + bytes.Size() - p));
     std::vector<int> codes{0};
-    if (!ReadXXXStitches(bytes, records, codes))
+    if (!ReadXXXStitches(p, bytes.Data() + bytes.Size(), records, codes))
         return LoadCorrupt;
+    bytes.SetPos(static_cast<size_t>(p - bytes.Data()));
 
     std::vector<unsigned> colours;
     colours.reserve(codes.size());
@@ -334,28 +383,35 @@ int xxxLoad(CStitches& store, IArchiverStream& in)
             colours.push_back(table[s]);
         }
     }
-    // A colour change straight after another one gives its colour to the block.
-    std::vector<CStitch> collapsed;
-    collapsed.reserve(records.size());
+    // A colour change straight after another one gives its colour to the block: the
+    // records close up in place.
+    CStitch* const first = records.First();
+    size_t kept = records.Count();
     std::vector<unsigned> blockColours{colours.empty() ? 0u : colours[0]};
-    size_t colourIndex = 0;
-    for (const CStitch& r : records) {
-        if (r.type == kStitchColour) {
-            ++colourIndex;
-            const unsigned c = colourIndex < colours.size() ? colours[colourIndex] : 0;
-            if (!collapsed.empty() && collapsed.back().type == kStitchColour) {
-                blockColours.back() = c;
-                continue;
+    auto colourOf = [&](size_t change) { return change < colours.size() ? colours[change] : 0u; };
+    if (!records.AdjacentColours()) {
+        for (size_t change = 1; change <= records.ColourChanges(); ++change)
+            blockColours.push_back(colourOf(change));
+    } else {
+        const size_t count = kept;
+        size_t change = 0;
+        kept = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const CStitch r = first[i];
+            if (r.type == kStitchColour) {
+                const unsigned c = colourOf(++change);
+                if (kept > 0 && first[kept - 1].type == kStitchColour) {
+                    blockColours.back() = c;
+                    continue;
+                }
+                blockColours.push_back(c);
             }
-            collapsed.push_back(r);
-            blockColours.push_back(c);
-            continue;
+            first[kept++] = r;
         }
-        collapsed.push_back(r);
     }
     if (!ValidateNumCols(static_cast<int>(blockColours.size())))
         return LoadCorrupt;
-    store.SetLoadedDesign(collapsed, blockColours);
+    store.SetLoadedDesign(first, kept, blockColours);
     return LoadOk;
 }
 
