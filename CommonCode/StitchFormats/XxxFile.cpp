@@ -237,82 +237,88 @@ int xxxSave(CStitches& store, IArchiverRetriever& retriever)
     int slot = 0;
     int next = 1;
     bool walking = true;
-    // At most seven bytes a record (a long jump and the needle point it lands on).
+    // At most seven bytes a record (a long jump and the needle point it lands on), in
+    // room made a block of records at a time, so that little of it is cleared in vain.
     const long count = store.GetCount();
     const std::uint8_t* types = store.Types();
     const std::int8_t* dxs = store.Dx();
     const std::int8_t* dys = store.Dy();
-    ByteCursor w = out.Room(7 * static_cast<size_t>(count));
     std::uint32_t* const uses = useCount.data();
-    for (long i = 0; i < count && walking; ++i) {
-        const int dx = dxs[i], dy = dys[i];
-        if (types[i] == kStitchNormal && !NeedsLongForm(dx, dy)) {
-            // The usual stitch, off the switch.
-            w.Put8(static_cast<unsigned>(dx) & 0xFF);
-            w.Put8(static_cast<unsigned>(dy) & 0xFF);
-            ++uses[slot];
-            continue;
-        }
-        switch (types[i]) {
-        case kStitchJump: {
-            int jx = dx, jy = dy;
-            long last = i;
-            while (last + 1 < count &&
-                   (types[last + 1] == kStitchNormal || types[last + 1] == kStitchJump)) {
-                const PointI on{jx + dxs[last + 1], jy + dys[last + 1]};
-                if (Maths::GetInternalAngleAtMidPoint(PointI{0, 0}, PointI{jx, jy}, on) < 175.0)
-                    break;
-                jx = on.x;
-                jy = on.y;
-                ++last;
-            }
-            if (last > i) {
-                // A run that lands on a needle point is the long jump and that point, so
-                // that readers taking every long form as a move keep it.
-                PutLong(w, 0x7E, jx, jy);
-                if (types[last] == kStitchNormal) {
-                    w.Put8(0), w.Put8(0);
-                    ++useCount[static_cast<size_t>(slot)];
-                }
-                i = last;
-            } else if (NeedsLongForm(dx, dy)) {
-                PutLong(w, 0x7E, dx, dy);
-            } else {
-                w.Put8(0x7F), w.Put8(0x01);
-                w.Put8(static_cast<unsigned>(dx) & 0xFF), w.Put8(static_cast<unsigned>(dy) & 0xFF);
-            }
-            break;
-        }
-        case kStitchNormal:
-            if (NeedsLongForm(dx, dy)) {
-                PutLong(w, 0x7D, dx, dy);
-            } else {
+    out.Bytes().reserve(out.Size() + 2 * static_cast<size_t>(count) + 4096);
+    constexpr long kBlock = 4096;
+    for (long i = 0; i < count && walking;) {
+        const long stop = std::min(count, i + kBlock);
+        ByteCursor w = out.Room(7 * static_cast<size_t>(stop - i));
+        for (; i < stop && walking; ++i) {
+            const int dx = dxs[i], dy = dys[i];
+            if (types[i] == kStitchNormal && !NeedsLongForm(dx, dy)) {
+                // The usual stitch, off the switch.
                 w.Put8(static_cast<unsigned>(dx) & 0xFF);
                 w.Put8(static_cast<unsigned>(dy) & 0xFF);
+                ++uses[slot];
+                continue;
             }
-            break;
-        case kStitchStop:
-            w.Put8(0x7F), w.Put8(SlotCode(slot)), w.Put8(0), w.Put8(0);
-            break;
-        case kStitchColour: {
-            const int newSlot = d > 0 ? GetNearestColourA(store.GetColour(next), d, distinct.data()) : 0;
-            w.Put8(0x7F);
-            w.Put8(newSlot == slot + 1 ? 0x08 : SlotCode(newSlot));
-            w.Put8(0), w.Put8(0);
-            slot = newSlot;
-            ++next;
-            break;
+            switch (types[i]) {
+            case kStitchJump: {
+                int jx = dx, jy = dy;
+                long last = i;
+                while (last + 1 < count &&
+                       (types[last + 1] == kStitchNormal || types[last + 1] == kStitchJump)) {
+                    const PointI on{jx + dxs[last + 1], jy + dys[last + 1]};
+                    if (Maths::GetInternalAngleAtMidPoint(PointI{0, 0}, PointI{jx, jy}, on) < 175.0)
+                        break;
+                    jx = on.x;
+                    jy = on.y;
+                    ++last;
+                }
+                if (last > i) {
+                    // A run that lands on a needle point is the long jump and that point, so
+                    // that readers taking every long form as a move keep it.
+                    PutLong(w, 0x7E, jx, jy);
+                    if (types[last] == kStitchNormal) {
+                        w.Put8(0), w.Put8(0);
+                        ++useCount[static_cast<size_t>(slot)];
+                    }
+                    i = last;
+                } else if (NeedsLongForm(dx, dy)) {
+                    PutLong(w, 0x7E, dx, dy);
+                } else {
+                    w.Put8(0x7F), w.Put8(0x01);
+                    w.Put8(static_cast<unsigned>(dx) & 0xFF), w.Put8(static_cast<unsigned>(dy) & 0xFF);
+                }
+                break;
+            }
+            case kStitchNormal:
+                if (NeedsLongForm(dx, dy)) {
+                    PutLong(w, 0x7D, dx, dy);
+                } else {
+                    w.Put8(static_cast<unsigned>(dx) & 0xFF);
+                    w.Put8(static_cast<unsigned>(dy) & 0xFF);
+                }
+                break;
+            case kStitchStop:
+                w.Put8(0x7F), w.Put8(SlotCode(slot)), w.Put8(0), w.Put8(0);
+                break;
+            case kStitchColour: {
+                const int newSlot = d > 0 ? GetNearestColourA(store.GetColour(next), d, distinct.data()) : 0;
+                w.Put8(0x7F);
+                w.Put8(newSlot == slot + 1 ? 0x08 : SlotCode(newSlot));
+                w.Put8(0), w.Put8(0);
+                slot = newSlot;
+                ++next;
+                break;
+            }
+            case kStitchTrim:
+                w.Put8(0x7F), w.Put8(0x03), w.Put8(0), w.Put8(0);
+                break;
+            default:
+                walking = false;
+                continue;
+            }
+            ++useCount[static_cast<size_t>(slot)];
         }
-        case kStitchTrim:
-            w.Put8(0x7F), w.Put8(0x03), w.Put8(0), w.Put8(0);
-            break;
-        default:
-            walking = false;
-            continue;
-        }
-        ++useCount[static_cast<size_t>(slot)];
+        out.Commit(w);
     }
-    out.Commit(w);
     out.Poke32(252, static_cast<std::uint32_t>(out.Size()));
     std::uint32_t total = 0;
     for (std::uint32_t c : useCount)
