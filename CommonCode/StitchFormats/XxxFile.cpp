@@ -47,6 +47,30 @@ bool NeedsLongForm(int dx, int dy)
     return dx >= 121 || dy >= 121 || dx == -128 || dy == -128;
 }
 
+// Runs of records checked and written a fixed number at a time, which the compiler
+// turns into vector code.
+constexpr int kRun = 16;
+
+// Whether all records of the run are stitches in the short form.
+bool UsualStitches(const std::uint8_t* types, const std::int8_t* dxs, const std::int8_t* dys)
+{
+    unsigned other = 0;
+    for (int j = 0; j < kRun; ++j)
+        other |= static_cast<unsigned>(types[j] != kStitchNormal) | (dxs[j] >= 121) | (dys[j] >= 121) |
+                 (dxs[j] == -128) | (dys[j] == -128);
+    return other == 0;
+}
+
+void PutPairs(ByteCursor& out, const std::int8_t* dxs, const std::int8_t* dys)
+{
+    std::uint8_t* p = out.p;
+    for (int j = 0; j < kRun; ++j) {
+        p[2 * j] = static_cast<std::uint8_t>(dxs[j]);
+        p[2 * j + 1] = static_cast<std::uint8_t>(dys[j]);
+    }
+    out.p += 2 * kRun;
+}
+
 // The escape, then x and y as 16-bit little-endian values.
 void PutLong(ByteCursor& out, unsigned escape, int x, int y)
 {
@@ -250,6 +274,13 @@ int xxxSave(CStitches& store, IArchiverRetriever& retriever)
         const long stop = std::min(count, i + kBlock);
         ByteCursor w = out.Room(7 * static_cast<size_t>(stop - i));
         for (; i < stop && walking; ++i) {
+            if (stop - i >= kRun && UsualStitches(types + i, dxs + i, dys + i)) {
+                // Sixteen usual stitches: their bytes side by side.
+                PutPairs(w, dxs + i, dys + i);
+                uses[slot] += kRun;
+                i += kRun - 1;
+                continue;
+            }
             const int dx = dxs[i], dy = dys[i];
             if (types[i] == kStitchNormal && !NeedsLongForm(dx, dy)) {
                 // The usual stitch, off the switch.
