@@ -5,6 +5,7 @@
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/StitchBuildingArray.h"
+#include "StitchFormats/StitchRuns.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"
 
@@ -47,28 +48,14 @@ bool NeedsLongForm(int dx, int dy)
     return dx >= 121 || dy >= 121 || dx == -128 || dy == -128;
 }
 
-// Runs of records checked and written a fixed number at a time, which the compiler
-// turns into vector code.
-constexpr int kRun = 16;
-
 // Whether all records of the run are stitches in the short form.
 bool UsualStitches(const std::uint8_t* types, const std::int8_t* dxs, const std::int8_t* dys)
 {
     unsigned other = 0;
-    for (int j = 0; j < kRun; ++j)
+    for (int j = 0; j < kStitchRun; ++j)
         other |= static_cast<unsigned>(types[j] != kStitchNormal) | (dxs[j] >= 121) | (dys[j] >= 121) |
                  (dxs[j] == -128) | (dys[j] == -128);
     return other == 0;
-}
-
-void PutPairs(ByteCursor& out, const std::int8_t* dxs, const std::int8_t* dys)
-{
-    std::uint8_t* p = out.p;
-    for (int j = 0; j < kRun; ++j) {
-        p[2 * j] = static_cast<std::uint8_t>(dxs[j]);
-        p[2 * j + 1] = static_cast<std::uint8_t>(dys[j]);
-    }
-    out.p += 2 * kRun;
 }
 
 // The escape, then x and y as 16-bit little-endian values.
@@ -274,11 +261,11 @@ int xxxSave(CStitches& store, IArchiverRetriever& retriever)
         const long stop = std::min(count, i + kBlock);
         ByteCursor w = out.Room(7 * static_cast<size_t>(stop - i));
         for (; i < stop && walking; ++i) {
-            if (stop - i >= kRun && UsualStitches(types + i, dxs + i, dys + i)) {
-                // Sixteen usual stitches: their bytes side by side.
-                PutPairs(w, dxs + i, dys + i);
-                uses[slot] += kRun;
-                i += kRun - 1;
+            if (stop - i >= kStitchRun && UsualStitches(types + i, dxs + i, dys + i)) {
+                // A run of usual stitches: their bytes side by side.
+                w.p = PutRunPairs(w.p, dxs + i, dys + i);
+                uses[slot] += kStitchRun;
+                i += kStitchRun - 1;
                 continue;
             }
             const int dx = dxs[i], dy = dys[i];
