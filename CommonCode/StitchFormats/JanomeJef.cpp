@@ -271,11 +271,11 @@ int JefLoad(CStitches& store, IArchiverStream& in, DesignInfo& info)
     if (dataOffset > bytes.Size())
         return LoadCorrupt;
     bytes.SetPos(dataOffset);
-    std::vector<CStitch> records;
+    SewRecords records;
     std::vector<unsigned> colours;
     if (!ReadSewBody(bytes, threads, 0, 0, records, colours))
         return LoadCorrupt;
-    store.SetLoadedDesign(records, colours);
+    store.SetLoadedDesign(records.data.get(), records.count, colours);
     return LoadOk;
 }
 

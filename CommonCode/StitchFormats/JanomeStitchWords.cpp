@@ -96,36 +96,40 @@ CStitch* DecodeSewWords(const std::uint8_t*& p, const std::uint8_t* end, const C
 
 } // namespace
 
-bool ReadSewWords(ByteReader& in, std::vector<CStitch>& records, const std::vector<int>& threadIndices,
-                  std::vector<unsigned>& colours)
+bool ReadSewBody(ByteReader& in, const std::vector<int>& threadIndices, int shiftX, int shiftY, SewRecords& records,
+                 std::vector<unsigned>& colours)
 {
+    std::vector<CStitch> lead;
+    int jx = 0, jy = 0;
+    GetLengthFirstSewJump(in, jx, jy);
+    LongJumpStitchPut(lead, 0, 0, jx + shiftX, jy + shiftY, 80.0);
+    colours.assign(1, GetExtendedSewRGB(threadIndices.empty() ? -1 : threadIndices[0] - 1));
     // The limit is checked once for the room: every record takes a word.
     const size_t limit = static_cast<size_t>(kMaxStitchRecords);
-    const size_t base = records.size();
+    const size_t base = lead.size();
     if (base > limit)
         return false;
     const size_t room = std::min(in.Remaining() / 2, limit + 1 - base);
-    records.resize(base + room);
+    records.data.reset(new CStitch[base + room]);
+    CStitch* const first = records.data.get();
+    std::copy(lead.begin(), lead.end(), first);
     const std::uint8_t* p = in.Data() + std::min(in.Pos(), in.Size());
-    CStitch* const first = records.data();
-    CStitch* const w = DecodeSewWords(p, in.Data() + in.Size(), first, first + base, first + base + room,
-                                      threadIndices, colours);
+    CStitch* const w =
+        DecodeSewWords(p, in.Data() + in.Size(), first, first + base, first + base + room, threadIndices, colours);
     if (w == nullptr)
         return false;
     in.SetPos(static_cast<size_t>(p - in.Data()));
-    records.resize(static_cast<size_t>(w - first));
-    return ValidateStitchCount(static_cast<int>(std::min<size_t>(records.size(), 0x7FFFFFFF)));
+    records.count = static_cast<size_t>(w - first);
+    return ValidateStitchCount(static_cast<int>(std::min<size_t>(records.count, 0x7FFFFFFF)));
 }
 
 bool ReadSewBody(ByteReader& in, const std::vector<int>& threadIndices, int shiftX, int shiftY,
                  std::vector<CStitch>& records, std::vector<unsigned>& colours)
 {
-    records.reserve(in.Remaining() / 2 + 10);
-    int jx = 0, jy = 0;
-    GetLengthFirstSewJump(in, jx, jy);
-    LongJumpStitchPut(records, 0, 0, jx + shiftX, jy + shiftY, 80.0);
-    colours.assign(1, GetExtendedSewRGB(threadIndices.empty() ? -1 : threadIndices[0] - 1));
-    return ReadSewWords(in, records, threadIndices, colours);
+    SewRecords decoded;
+    const bool ok = ReadSewBody(in, threadIndices, shiftX, shiftY, decoded, colours);
+    records.assign(decoded.data.get(), decoded.data.get() + decoded.count);
+    return ok;
 }
 
 } // namespace QorSoftware::StitchFormats
