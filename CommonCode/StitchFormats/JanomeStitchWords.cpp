@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace QorSoftware::StitchFormats {
 
@@ -54,22 +53,6 @@ void GetLengthFirstSewJump(ByteReader& in, int& dx, int& dy)
 
 namespace {
 
-// Whether none of the run's words starts a command: eight bytes at a time, a first byte
-// of 0x80 made a zero byte and the second bytes masked off.
-bool PlainWords(const std::uint8_t* p)
-{
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    constexpr std::uint64_t kSecondBytes = 0xFF00FF00FF00FF00ull;
-    std::uint64_t zero = 0;
-    for (int j = 0; j < 2 * kStitchRun; j += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, p + j, sizeof v);
-        const std::uint64_t t = (v ^ kHighs) | kSecondBytes;
-        zero |= (t - kOnes) & ~t & kHighs;
-    }
-    return zero == 0;
-}
-
 // The words in [p, end) written from w on, first being where the records begin; at
 // most one record a word. Null when a word would be read with wLimit reached (past the
 // record limit). Leaves p behind the last word read.
@@ -78,10 +61,9 @@ CStitch* DecodeSewWords(const std::uint8_t*& p, const std::uint8_t* end, const C
 {
     size_t k = 0;
     while (end - p >= 2) {
-        if (end - p >= 2 * kStitchRun && wLimit - w >= kStitchRun && PlainWords(p)) {
+        if (end - p >= 2 * kStitchRun && wLimit - w >= kStitchRun && RunWordsStartWithNone<0x80>(p)) {
             // A run of stitches, read without a branch a word.
-            for (int j = 0; j < kStitchRun; ++j)
-                w[j] = CStitch{kStitchNormal, static_cast<std::int8_t>(p[2 * j]), static_cast<std::int8_t>(p[2 * j + 1])};
+            GetRunStitches(p, w);
             w += kStitchRun;
             p += 2 * kStitchRun;
             continue;

@@ -3,7 +3,9 @@
 // the writers' path for the runs of ordinary stitches that make up most of a design.
 #include "StitchFormats/Stitches.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace QorSoftware::StitchFormats {
 
@@ -26,6 +28,34 @@ inline std::uint8_t* PutRunPairs(std::uint8_t* p, const std::int8_t* dxs, const 
         p[2 * j + 1] = static_cast<std::uint8_t>(dys[j]);
     }
     return p + 2 * kStitchRun;
+}
+
+// Whether no two-byte word of the run at p starts with one of the bytes: eight bytes at
+// a time, a matching first byte made a zero byte and the second bytes masked off.
+template <std::uint8_t... Bytes>
+bool RunWordsStartWithNone(const std::uint8_t* p)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    constexpr std::uint64_t kSecondBytes =
+        std::endian::native == std::endian::little ? 0xFF00FF00FF00FF00ull : 0x00FF00FF00FF00FFull;
+    std::uint64_t zero = 0;
+    for (int j = 0; j < 2 * kStitchRun; j += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p + j, sizeof v);
+        const auto hits = [v](std::uint8_t b) {
+            const std::uint64_t t = (v ^ (kOnes * b)) | kSecondBytes;
+            return (t - kOnes) & ~t & kHighs;
+        };
+        zero |= (hits(Bytes) | ...);
+    }
+    return zero == 0;
+}
+
+// The run's two-byte words at p as stitches.
+inline void GetRunStitches(const std::uint8_t* p, CStitch* w)
+{
+    for (int j = 0; j < kStitchRun; ++j)
+        w[j] = CStitch{kStitchNormal, static_cast<std::int8_t>(p[2 * j]), static_cast<std::int8_t>(p[2 * j + 1])};
 }
 
 } // namespace QorSoftware::StitchFormats

@@ -157,6 +157,14 @@ bool ReadXXXStitches(const std::uint8_t*& p, const std::uint8_t* end, XxxRecords
     };
     const size_t limit = static_cast<size_t>(kMaxStitchRecords);
     while (p != end) {
+        if (end - p >= 2 * kStitchRun && records.Count() + kStitchRun - 1 <= limit &&
+            RunWordsStartWithNone<0x7D, 0x7E, 0x7F>(p)) {
+            // A run of stitches, read without a branch a byte pair.
+            GetRunStitches(p, records.w);
+            records.w += kStitchRun;
+            p += 2 * kStitchRun;
+            continue;
+        }
         if (records.Count() > limit)
             return false;
         const std::uint8_t a = *p++;
