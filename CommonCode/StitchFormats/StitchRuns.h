@@ -23,10 +23,16 @@ inline bool RunAllOfType(const std::uint8_t* types, std::uint8_t type)
 // The run's moves as x, y byte pairs from p on; returns where they end.
 inline std::uint8_t* PutRunPairs(std::uint8_t* p, const std::int8_t* dxs, const std::int8_t* dys)
 {
+    // Through local copies: the output could alias the columns otherwise, which keeps
+    // the compiler from vector code.
+    std::uint8_t x[kStitchRun], y[kStitchRun], pairs[2 * kStitchRun];
+    std::memcpy(x, dxs, sizeof x);
+    std::memcpy(y, dys, sizeof y);
     for (int j = 0; j < kStitchRun; ++j) {
-        p[2 * j] = static_cast<std::uint8_t>(dxs[j]);
-        p[2 * j + 1] = static_cast<std::uint8_t>(dys[j]);
+        pairs[2 * j] = x[j];
+        pairs[2 * j + 1] = y[j];
     }
+    std::memcpy(p, pairs, sizeof pairs);
     return p + 2 * kStitchRun;
 }
 
