@@ -60,8 +60,24 @@ bool RunWordsStartWithNone(const std::uint8_t* p)
 // The run's two-byte words at p as stitches.
 inline void GetRunStitches(const std::uint8_t* p, CStitch* w)
 {
-    for (int j = 0; j < kStitchRun; ++j)
-        w[j] = CStitch{kStitchNormal, static_cast<std::int8_t>(p[2 * j]), static_cast<std::int8_t>(p[2 * j + 1])};
+    static_assert(sizeof(CStitch) == 3 && kStitchNormal == 0x80);
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four words into four records (twelve bytes) at a time, the type bytes put in
+        // between by shifts.
+        auto* out = reinterpret_cast<std::uint8_t*>(w);
+        for (int j = 0; j < kStitchRun / 4; ++j) {
+            std::uint64_t v;
+            std::memcpy(&v, p + 8 * j, sizeof v);
+            const std::uint64_t first = 0x0080000080000080ull | ((v & 0xFFFFull) << 8) | ((v & 0xFFFF0000ull) << 16) |
+                                        ((v & 0xFF00000000ull) << 24);
+            const auto last = static_cast<std::uint32_t>(((v >> 40) & 0xFF) | 0x8000u | ((v >> 48) << 16));
+            std::memcpy(out + 12 * j, &first, sizeof first);
+            std::memcpy(out + 12 * j + 8, &last, sizeof last);
+        }
+    } else {
+        for (int j = 0; j < kStitchRun; ++j)
+            w[j] = CStitch{kStitchNormal, static_cast<std::int8_t>(p[2 * j]), static_cast<std::int8_t>(p[2 * j + 1])};
+    }
 }
 
 } // namespace QorSoftware::StitchFormats
