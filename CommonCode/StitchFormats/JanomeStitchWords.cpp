@@ -53,12 +53,16 @@ void GetLengthFirstSewJump(ByteReader& in, int& dx, int& dy)
 
 namespace {
 
-// The words in [p, end) written from w on, first being where the records begin; at
-// most one record a word. Null when a word would be read with wLimit reached (past the
-// record limit). Leaves p behind the last word read.
-CStitch* DecodeSewWords(const std::uint8_t*& p, const std::uint8_t* end, const CStitch* first, CStitch* w,
-                        const CStitch* wLimit, const std::vector<int>& threadIndices, std::vector<unsigned>& colours)
+// The words in [from, end) written from records on, first being where the records
+// begin; at most one record a word. False when a word would be read with wLimit reached
+// (past the record limit). Leaves from behind the last word read and records behind the
+// last record.
+bool DecodeSewWords(const std::uint8_t*& from, const std::uint8_t* end, const CStitch* first, CStitch*& records,
+                    const CStitch* wLimit, const std::vector<int>& threadIndices, std::vector<unsigned>& colours)
 {
+    // Local cursors: the records' byte stores could alias the caller's ones.
+    const std::uint8_t* p = from;
+    CStitch* w = records;
     size_t k = 0;
     while (end - p >= 2) {
         if (end - p >= 2 * kStitchRun && wLimit - w >= kStitchRun && RunWordsStartWithNone<0x80>(p)) {
@@ -69,7 +73,7 @@ CStitch* DecodeSewWords(const std::uint8_t*& p, const std::uint8_t* end, const C
             continue;
         }
         if (w == wLimit)
-            return nullptr;
+            return false;
         const std::uint8_t a = p[0], b = p[1];
         p += 2;
         if (a != 0x80) {
@@ -99,7 +103,9 @@ CStitch* DecodeSewWords(const std::uint8_t*& p, const std::uint8_t* end, const C
             break;
         }
     }
-    return w;
+    from = p;
+    records = w;
+    return true;
 }
 
 } // namespace
@@ -122,9 +128,8 @@ bool ReadSewBody(ByteReader& in, const std::vector<int>& threadIndices, int shif
     CStitch* const first = records.data.get();
     std::copy(lead.begin(), lead.end(), first);
     const std::uint8_t* p = in.Data() + std::min(in.Pos(), in.Size());
-    CStitch* const w =
-        DecodeSewWords(p, in.Data() + in.Size(), first, first + base, first + base + room, threadIndices, colours);
-    if (w == nullptr)
+    CStitch* w = first + base;
+    if (!DecodeSewWords(p, in.Data() + in.Size(), first, w, first + base + room, threadIndices, colours))
         return false;
     in.SetPos(static_cast<size_t>(p - in.Data()));
     records.count = static_cast<size_t>(w - first);
