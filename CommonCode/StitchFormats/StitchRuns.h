@@ -1,6 +1,7 @@
 #pragma once
-// Records walked a fixed number at a time, which the compiler turns into vector code:
-// the writers' path for the runs of ordinary stitches that make up most of a design.
+// Records and stitch words taken a fixed number at a time, in vector code or eight bytes
+// at once: the writers' and readers' path for the runs of ordinary stitches that make up
+// most of a design.
 #include "StitchFormats/Stitches.h"
 
 #include <bit>
