@@ -6,9 +6,11 @@
 #include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/StitchBuildingArray.h"
+#include "StitchFormats/StitchRuns.h"
 
 #include "Fundamentals/ArchiverStream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -269,11 +271,11 @@ int JefLoad(CStitches& store, IArchiverStream& in, DesignInfo& info)
     if (dataOffset > bytes.Size())
         return LoadCorrupt;
     bytes.SetPos(dataOffset);
-    std::vector<CStitch> records;
+    SewRecords records;
     std::vector<unsigned> colours;
     if (!ReadSewBody(bytes, threads, 0, 0, records, colours))
         return LoadCorrupt;
-    store.SetLoadedDesign(records, colours);
+    store.SetLoadedDesign(records.data.get(), records.count, colours);
     return LoadOk;
 }
 
@@ -395,35 +397,47 @@ int JefSave(CStitches& store, IArchiverRetriever& retriever, const ISaveInformat
         ++i;
     }
     std::uint32_t words = static_cast<std::uint32_t>(InsertSewLongJump(out, jx, jy));
-    // At most four bytes a record, written in place.
+    // At most four bytes a record, written in place into room made a block of records at
+    // a time, so that little of it is cleared in vain.
     const long count = store.GetCount();
     const std::uint8_t* types = store.Types();
     const std::int8_t* dxs = store.Dx();
     const std::int8_t* dys = store.Dy();
-    ByteCursor w = out.Room(4 * static_cast<size_t>(count - i));
-    for (; i < count; ++i) {
-        switch (types[i]) {
-        case kStitchNormal:
-            w.Put8(static_cast<unsigned>(dxs[i]) & 0xFF);
-            w.Put8(static_cast<unsigned>(dys[i]) & 0xFF);
-            words += 1;
-            break;
-        case kStitchColour:
-            w.Put(SewColourStch, 2);
-            w.Put(SewZero, 2);
-            words += 2;
-            break;
-        case kStitchJump:
-            w.Put(SewJumpStch, 2);
-            w.Put8(static_cast<unsigned>(dxs[i]) & 0xFF);
-            w.Put8(static_cast<unsigned>(dys[i]) & 0xFF);
-            words += 2;
-            break;
-        default:
-            break;
+    out.Bytes().reserve(out.Size() + 2 * static_cast<size_t>(count - i) + 64);
+    constexpr long kBlock = 4096;
+    while (i < count) {
+        const long stop = std::min(count, i + kBlock);
+        ByteCursor w = out.Room(4 * static_cast<size_t>(stop - i));
+        for (; i < stop; ++i) {
+            if (stop - i >= kStitchRun && RunAllOfType(types + i, kStitchNormal)) {
+                w.p = PutRunPairs(w.p, dxs + i, dys + i);
+                words += kStitchRun;
+                i += kStitchRun - 1;
+                continue;
+            }
+            switch (types[i]) {
+            case kStitchNormal:
+                w.Put8(static_cast<unsigned>(dxs[i]) & 0xFF);
+                w.Put8(static_cast<unsigned>(dys[i]) & 0xFF);
+                words += 1;
+                break;
+            case kStitchColour:
+                w.Put(SewColourStch, 2);
+                w.Put(SewZero, 2);
+                words += 2;
+                break;
+            case kStitchJump:
+                w.Put(SewJumpStch, 2);
+                w.Put8(static_cast<unsigned>(dxs[i]) & 0xFF);
+                w.Put8(static_cast<unsigned>(dys[i]) & 0xFF);
+                words += 2;
+                break;
+            default:
+                break;
+            }
         }
+        out.Commit(w);
     }
-    out.Commit(w);
     out.Put(SewEndStch, 2);
     words += 1;
     out.Poke32(wordCountAt, words);

@@ -3,6 +3,7 @@
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/StitchBuildingArray.h"
+#include "StitchFormats/StitchRuns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,55 +51,98 @@ void GetLengthFirstSewJump(ByteReader& in, int& dx, int& dy)
     }
 }
 
-bool ReadSewWords(ByteReader& in, std::vector<CStitch>& records, const std::vector<int>& threadIndices,
-                  std::vector<unsigned>& colours)
+namespace {
+
+// The words in [from, end) written from records on, first being where the records
+// begin; at most one record a word. False when a word would be read with wLimit reached
+// (past the record limit). Leaves from behind the last word read and records behind the
+// last record.
+bool DecodeSewWords(const std::uint8_t*& from, const std::uint8_t* end, const CStitch* first, CStitch*& records,
+                    const CStitch* wLimit, const std::vector<int>& threadIndices, std::vector<unsigned>& colours)
 {
+    // Local cursors: the records' byte stores could alias the caller's ones.
+    const std::uint8_t* p = from;
+    CStitch* w = records;
     size_t k = 0;
-    std::uint8_t w[2];
-    while (in.Remaining() >= 2) {
-        if (!ValidateStitchCount(static_cast<int>(std::min<size_t>(records.size(), 0x7FFFFFFF))))
-            return false;
-        in.Get(w, 2);
-        if (w[0] == 0x80) {
-            if (w[1] == 0x01) {
-                // The zero word behind a colour change belongs to it: read as a stitch it
-                // would put the new colour's first needle point where the last one ended.
-                if (in.Remaining() >= 2 && in.Data()[in.Pos()] == 0 && in.Data()[in.Pos() + 1] == 0)
-                    in.Skip(2);
-                // Colour changes beyond the file's thread list give no colour of their
-                // own; the design is then refused by the colour check. Two in a row keep
-                // both blocks, so the colours after them stay with their blocks.
-                if (!records.empty() && k + 1 < threadIndices.size()) {
-                    records.push_back(CStitch{kStitchColour, 0, 0});
-                    colours.push_back(GetExtendedSewRGB(threadIndices[k + 1] - 1));
-                } else if (!records.empty()) {
-                    records.push_back(CStitch{kStitchColour, 0, 0});
-                }
-                ++k;
-            } else if (w[1] == 0x02) {
-                std::uint8_t m[2];
-                if (!in.Get(m, 2))
-                    break;
-                records.push_back(CStitch{kStitchJump, static_cast<std::int8_t>(m[0]), static_cast<std::int8_t>(m[1])});
-            } else if (w[1] == 0x10) {
-                break;
-            }
+    while (end - p >= 2) {
+        if (end - p >= 2 * kStitchRun && wLimit - w >= kStitchRun && RunWordsStartWithNone<0x80>(p)) {
+            // A run of stitches, read without a branch a word.
+            GetRunStitches(p, w);
+            w += kStitchRun;
+            p += 2 * kStitchRun;
             continue;
         }
-        records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(w[0]), static_cast<std::int8_t>(w[1])});
+        if (w == wLimit)
+            return false;
+        const std::uint8_t a = p[0], b = p[1];
+        p += 2;
+        if (a != 0x80) {
+            *w++ = CStitch{kStitchNormal, static_cast<std::int8_t>(a), static_cast<std::int8_t>(b)};
+            continue;
+        }
+        if (b == 0x01) {
+            // The zero word behind a colour change belongs to it: read as a stitch it
+            // would put the new colour's first needle point where the last one ended.
+            if (end - p >= 2 && p[0] == 0 && p[1] == 0)
+                p += 2;
+            // Colour changes beyond the file's thread list give no colour of their
+            // own; the design is then refused by the colour check. Two in a row keep
+            // both blocks, so the colours after them stay with their blocks.
+            if (w != first) {
+                *w++ = CStitch{kStitchColour, 0, 0};
+                if (k + 1 < threadIndices.size())
+                    colours.push_back(GetExtendedSewRGB(threadIndices[k + 1] - 1));
+            }
+            ++k;
+        } else if (b == 0x02) {
+            if (end - p < 2)
+                break;
+            *w++ = CStitch{kStitchJump, static_cast<std::int8_t>(p[0]), static_cast<std::int8_t>(p[1])};
+            p += 2;
+        } else if (b == 0x10) {
+            break;
+        }
     }
-    return ValidateStitchCount(static_cast<int>(std::min<size_t>(records.size(), 0x7FFFFFFF)));
+    from = p;
+    records = w;
+    return true;
+}
+
+} // namespace
+
+bool ReadSewBody(ByteReader& in, const std::vector<int>& threadIndices, int shiftX, int shiftY, SewRecords& records,
+                 std::vector<unsigned>& colours)
+{
+    std::vector<CStitch> lead;
+    int jx = 0, jy = 0;
+    GetLengthFirstSewJump(in, jx, jy);
+    LongJumpStitchPut(lead, 0, 0, jx + shiftX, jy + shiftY, 80.0);
+    colours.assign(1, GetExtendedSewRGB(threadIndices.empty() ? -1 : threadIndices[0] - 1));
+    // The limit is checked once for the room: every record takes a word.
+    const size_t limit = static_cast<size_t>(kMaxStitchRecords);
+    const size_t base = lead.size();
+    if (base > limit)
+        return false;
+    const size_t room = std::min(in.Remaining() / 2, limit + 1 - base);
+    records.data.reset(new CStitch[base + room]);
+    CStitch* const first = records.data.get();
+    std::copy(lead.begin(), lead.end(), first);
+    const std::uint8_t* p = in.Data() + std::min(in.Pos(), in.Size());
+    CStitch* w = first + base;
+    if (!DecodeSewWords(p, in.Data() + in.Size(), first, w, first + base + room, threadIndices, colours))
+        return false;
+    in.SetPos(static_cast<size_t>(p - in.Data()));
+    records.count = static_cast<size_t>(w - first);
+    return ValidateStitchCount(static_cast<int>(std::min<size_t>(records.count, 0x7FFFFFFF)));
 }
 
 bool ReadSewBody(ByteReader& in, const std::vector<int>& threadIndices, int shiftX, int shiftY,
                  std::vector<CStitch>& records, std::vector<unsigned>& colours)
 {
-    records.reserve(in.Remaining() / 2 + 10);
-    int jx = 0, jy = 0;
-    GetLengthFirstSewJump(in, jx, jy);
-    LongJumpStitchPut(records, 0, 0, jx + shiftX, jy + shiftY, 80.0);
-    colours.assign(1, GetExtendedSewRGB(threadIndices.empty() ? -1 : threadIndices[0] - 1));
-    return ReadSewWords(in, records, threadIndices, colours);
+    SewRecords decoded;
+    const bool ok = ReadSewBody(in, threadIndices, shiftX, shiftY, decoded, colours);
+    records.assign(decoded.data.get(), decoded.data.get() + decoded.count);
+    return ok;
 }
 
 } // namespace QorSoftware::StitchFormats

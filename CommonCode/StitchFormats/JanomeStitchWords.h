@@ -5,6 +5,7 @@
 #include "Fundamentals/ByteReader.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace QorSoftware::StitchFormats {
@@ -23,12 +24,18 @@ int InsertSewLongJump(ByteWriter& out, int dx, int dy);
 // first other word.
 void GetLengthFirstSewJump(ByteReader& in, int& dx, int& dy);
 
-// Reads the words of a JEF or SEW body into records and colours (palette indices of
-// the file's thread list, already looked up). Returns false past the record limit.
-bool ReadSewWords(ByteReader& in, std::vector<CStitch>& records, const std::vector<int>& threadIndices,
-                  std::vector<unsigned>& colours);
+// Records decoded into room of their own, none of it cleared beforehand.
+struct SewRecords {
+    std::unique_ptr<CStitch[]> data;
+    size_t count = 0;
+};
+
 // The whole body at the reader's position: the leading jumps as one move shifted by
-// (shiftX, shiftY) and split into 8 mm pieces, then the words. False past the limit.
+// (shiftX, shiftY) and split into 8 mm pieces, then the words (colours are palette
+// indices of the file's thread list, already looked up). False past the record limit.
+bool ReadSewBody(ByteReader& in, const std::vector<int>& threadIndices, int shiftX, int shiftY, SewRecords& records,
+                 std::vector<unsigned>& colours);
+// The same into an empty vector.
 bool ReadSewBody(ByteReader& in, const std::vector<int>& threadIndices, int shiftX, int shiftY,
                  std::vector<CStitch>& records, std::vector<unsigned>& colours);
 

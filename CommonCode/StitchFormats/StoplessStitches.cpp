@@ -7,10 +7,19 @@ namespace QorSoftware::StitchFormats {
 
 int CountStops(CStitches& design)
 {
+    // Over the type column, sixteen at a time, which the compiler does in vector code.
+    const std::uint8_t* types = design.Types();
+    const long count = design.GetCount();
+    long i = 0;
     int n = 0;
-    for (int i = 0; i < design.GetCount(); ++i)
-        if (design.GetStitch(i)->type == kStitchStop)
-            ++n;
+    for (; i + 16 <= count; i += 16) {
+        int run = 0;
+        for (int j = 0; j < 16; ++j)
+            run += types[i + j] == kStitchStop;
+        n += run;
+    }
+    for (; i < count; ++i)
+        n += types[i] == kStitchStop;
     return n;
 }
 

@@ -5,12 +5,14 @@
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/StitchBuildingArray.h"
+#include "StitchFormats/StitchRuns.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"
 
 #include "Fundamentals/ArchiverStream.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace QorSoftware::StitchFormats {
 
@@ -46,6 +48,16 @@ bool NeedsLongForm(int dx, int dy)
     return dx >= 121 || dy >= 121 || dx == -128 || dy == -128;
 }
 
+// Whether all records of the run are stitches in the short form.
+bool UsualStitches(const std::uint8_t* types, const std::int8_t* dxs, const std::int8_t* dys)
+{
+    unsigned other = 0;
+    for (int j = 0; j < kStitchRun; ++j)
+        other |= static_cast<unsigned>(types[j] != kStitchNormal) | (dxs[j] >= 121) | (dys[j] >= 121) |
+                 (dxs[j] == -128) | (dys[j] == -128);
+    return other == 0;
+}
+
 // The escape, then x and y as 16-bit little-endian values.
 void PutLong(ByteCursor& out, unsigned escape, int x, int y)
 {
@@ -56,117 +68,172 @@ void PutLong(ByteCursor& out, unsigned escape, int x, int y)
     out.Put8((static_cast<unsigned>(y) >> 8) & 0xFF);
 }
 
-bool Get16s(ByteReader& in, int& v)
-{
-    std::uint16_t u = 0;
-    if (!in.Get16(u))
-        return false;
-    v = static_cast<std::int16_t>(u);
-    return true;
-}
+// The records as they are decoded: room for one a word of what is left to read is kept
+// ahead at all times (no short form gives more), so only long moves check and grow it.
+class XxxRecords {
+public:
+    explicit XxxRecords(size_t bytes) : m_capacity(bytes / 2 + 8), m_data(new CStitch[m_capacity]), w(m_data.get()) {}
 
-// One pass over the stitch data; false when the record limit is passed.
-bool ReadXXXStitches(ByteReader& in, std::vector<CStitch>& records, std::vector<int>& codes)
-{
-    auto jumpAfter = [&](bool& ok) {
-        // A jump: a byte pair, or a long jump behind 0x7E.
-        std::uint8_t a = 0;
-        if (!in.Get8(a)) {
-            ok = false;
-            return;
+    CStitch* First() const { return m_data.get(); }
+    size_t Count() const { return static_cast<size_t>(w - m_data.get()); }
+    bool Empty() const { return w == m_data.get(); }
+    CStitch& Back() const { return w[-1]; }
+    void Put(CStitch r) { *w++ = r; }
+    // A colour change; notes when it follows another one.
+    void PutColour()
+    {
+        if (!Empty() && Back().type == kStitchColour)
+            m_adjacentColours = true;
+        *w++ = CStitch{kStitchColour, 0, 0};
+        ++m_colourChanges;
+    }
+    void PopBack()
+    {
+        --w;
+        if (w->type == kStitchColour)
+            --m_colourChanges;
+    }
+    // Whether two colour changes ever stood side by side (records only come and go at the end).
+    bool AdjacentColours() const { return m_adjacentColours; }
+    size_t ColourChanges() const { return m_colourChanges; }
+    // The move split into 8 mm pieces, keeping the room for the bytes still to read.
+    void PutLong(int x, int y, std::uint8_t lastType, size_t bytesLeft)
+    {
+        m_pieces.clear();
+        AppendLongMove(m_pieces, x, y, 80.0, lastType, false);
+        const size_t used = Count(), need = used + m_pieces.size() + bytesLeft / 2 + 8;
+        if (need > m_capacity) {
+            const size_t capacity = std::max(need, 2 * m_capacity);
+            std::unique_ptr<CStitch[]> grown(new CStitch[capacity]);
+            std::copy(m_data.get(), w, grown.get());
+            m_data = std::move(grown);
+            m_capacity = capacity;
+            w = m_data.get() + used;
         }
+        w = std::copy(m_pieces.begin(), m_pieces.end(), w);
+    }
+
+private:
+    size_t m_capacity;
+    std::unique_ptr<CStitch[]> m_data;
+    std::vector<CStitch> m_pieces;
+    bool m_adjacentColours = false;
+    size_t m_colourChanges = 0;
+
+public:
+    CStitch* w;
+};
+
+// One pass over the stitch data from p; false when the record limit is passed. Leaves p
+// where the reading stopped (the colour table follows there).
+bool ReadXXXStitches(const std::uint8_t*& p, const std::uint8_t* end, XxxRecords& records, std::vector<int>& codes)
+{
+    // A 16-bit value, p unmoved when it is not all there.
+    auto get16s = [&](int& v) {
+        if (end - p < 2)
+            return false;
+        v = static_cast<std::int16_t>(p[0] | (p[1] << 8));
+        p += 2;
+        return true;
+    };
+    auto jumpAfter = [&]() {
+        // A jump: a byte pair, or a long jump behind 0x7E.
+        if (p == end)
+            return false;
+        const std::uint8_t a = *p++;
         if (a == 0x7E) {
             int x = 0, y = 0;
-            if (!Get16s(in, x) || !Get16s(in, y)) {
-                ok = false;
-                return;
-            }
-            LongJumpStitchPut(records, 0, 0, x, y, 80.0);
-            return;
+            if (!get16s(x) || !get16s(y))
+                return false;
+            records.PutLong(x, y, kStitchJump, static_cast<size_t>(end - p));
+            return true;
         }
-        std::uint8_t b = 0;
-        if (!in.Get8(b)) {
-            ok = false;
-            return;
-        }
-        if (a != 0 || b != 0)
-            records.push_back(CStitch{kStitchJump, static_cast<std::int8_t>(a), static_cast<std::int8_t>(b)});
-    };
-    bool ok = true;
-    while (ok && !in.AtEnd()) {
-        if (!ValidateStitchCount(static_cast<int>(std::min<size_t>(records.size(), 0x7FFFFFFF))))
+        if (p == end)
             return false;
-        std::uint8_t a = 0, b = 0;
-        in.Get8(a);
-        if (a == 0x7D || a == 0x7E) {
-            int x = 0, y = 0;
-            if (!Get16s(in, x) || !Get16s(in, y))
-                break;
-            if (a == 0x7D)
-                LongStitchPut(records, 0, 0, x, y, 80.0);
-            else
-                LongJumpStitchPut(records, 0, 0, x, y, 80.0);
+        const std::uint8_t b = *p++;
+        if (a != 0 || b != 0)
+            records.Put(CStitch{kStitchJump, static_cast<std::int8_t>(a), static_cast<std::int8_t>(b)});
+        return true;
+    };
+    const size_t limit = static_cast<size_t>(kMaxStitchRecords);
+    while (p != end) {
+        if (end - p >= 2 * kStitchRun && records.Count() + kStitchRun - 1 <= limit &&
+            RunWordsStartWithNone<0x7D, 0x7E, 0x7F>(p)) {
+            // A run of stitches, read without a branch a byte pair.
+            GetRunStitches(p, records.w);
+            records.w += kStitchRun;
+            p += 2 * kStitchRun;
             continue;
         }
-        if (!in.Get8(b))
+        if (records.Count() > limit)
+            return false;
+        const std::uint8_t a = *p++;
+        if (a == 0x7D || a == 0x7E) {
+            int x = 0, y = 0;
+            if (!get16s(x) || !get16s(y))
+                break;
+            records.PutLong(x, y, a == 0x7D ? kStitchNormal : kStitchJump, static_cast<size_t>(end - p));
+            continue;
+        }
+        if (p == end)
             break;
+        const std::uint8_t b = *p++;
         if (a != 0x7F) {
             // A stitch of length zero is a needle point too (the first one at the start,
             // the one a jump or trim lands on).
-            records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(a), static_cast<std::int8_t>(b)});
+            records.Put(CStitch{kStitchNormal, static_cast<std::int8_t>(a), static_cast<std::int8_t>(b)});
             continue;
         }
         if (b == 0x7F)
             break;
         if (b == 0x01) {
-            jumpAfter(ok);
+            if (!jumpAfter())
+                break;
         } else if (b == 0x03) {
-            records.push_back(CStitch{kStitchTrim, 0, 0});
-            jumpAfter(ok);
+            records.Put(CStitch{kStitchTrim, 0, 0});
+            if (!jumpAfter())
+                break;
         } else {
             const int slot = SlotOfCode(b);
             if (slot == -1)
                 continue; // other escapes carry nothing
             codes.push_back(slot == -2 ? 0 : slot + 1);
-            const std::uint8_t next = in.AtEnd() ? 0 : in.Data()[in.Pos()];
+            const std::uint8_t next = p == end ? 0 : *p;
             if (next == 0x7D || next == 0x7E) {
-                records.push_back(CStitch{kStitchColour, 0, 0});
-                in.Skip(1);
+                records.PutColour();
+                ++p;
                 int x = 0, y = 0;
-                if (!Get16s(in, x) || !Get16s(in, y))
+                if (!get16s(x) || !get16s(y))
                     break;
-                if (next == 0x7D)
-                    LongStitchPut(records, 0, 0, x, y, 80.0);
-                else
-                    LongJumpStitchPut(records, 0, 0, x, y, 80.0);
+                records.PutLong(x, y, next == 0x7D ? kStitchNormal : kStitchJump, static_cast<size_t>(end - p));
                 continue;
             }
-            std::uint8_t j[2];
-            if (!in.Get(j, 2)) {
-                records.push_back(CStitch{kStitchColour, 0, 0});
+            if (end - p < 2) {
+                records.PutColour();
                 break;
             }
-            const CStitch jump{kStitchJump, static_cast<std::int8_t>(j[0]), static_cast<std::int8_t>(j[1])};
-            const bool zero = j[0] == 0 && j[1] == 0;
+            const CStitch jump{kStitchJump, static_cast<std::int8_t>(p[0]), static_cast<std::int8_t>(p[1])};
+            const bool zero = p[0] == 0 && p[1] == 0;
+            p += 2;
             if (slot == -2 && !zero)
-                records.push_back(jump);
-            records.push_back(CStitch{kStitchColour, 0, 0});
+                records.Put(jump);
+            records.PutColour();
             if (slot != -2 && !zero)
-                records.push_back(jump);
+                records.Put(jump);
         }
     }
     // A zero stitch closing the data is dropped, unless it is the needle point a jump
     // landed on.
-    if (!records.empty() && records.back().type == kStitchNormal && records.back().dx == 0 && records.back().dy == 0 &&
-        !(records.size() >= 2 && records[records.size() - 2].type == kStitchJump))
-        records.pop_back();
-    if (!records.empty() && records.back().type == kStitchColour) {
-        records.pop_back();
+    if (!records.Empty() && records.Back().type == kStitchNormal && records.Back().dx == 0 && records.Back().dy == 0 &&
+        !(records.Count() >= 2 && records.w[-2].type == kStitchJump))
+        records.PopBack();
+    if (!records.Empty() && records.Back().type == kStitchColour) {
+        records.PopBack();
         if (codes.size() > 1)
             codes.pop_back();
     }
-    records.push_back(CStitch{kStitchEnd, 0, 0});
-    return ValidateStitchCount(static_cast<int>(std::min<size_t>(records.size(), 0x7FFFFFFF)));
+    records.Put(CStitch{kStitchEnd, 0, 0});
+    return ValidateStitchCount(static_cast<int>(std::min<size_t>(records.Count(), 0x7FFFFFFF)));
 }
 
 int xxxSave(CStitches& store, IArchiverRetriever& retriever)
@@ -189,82 +256,95 @@ int xxxSave(CStitches& store, IArchiverRetriever& retriever)
     int slot = 0;
     int next = 1;
     bool walking = true;
-    // At most seven bytes a record (a long jump and the needle point it lands on).
+    // At most seven bytes a record (a long jump and the needle point it lands on), in
+    // room made a block of records at a time, so that little of it is cleared in vain.
     const long count = store.GetCount();
     const std::uint8_t* types = store.Types();
     const std::int8_t* dxs = store.Dx();
     const std::int8_t* dys = store.Dy();
-    ByteCursor w = out.Room(7 * static_cast<size_t>(count));
     std::uint32_t* const uses = useCount.data();
-    for (long i = 0; i < count && walking; ++i) {
-        const int dx = dxs[i], dy = dys[i];
-        if (types[i] == kStitchNormal && !NeedsLongForm(dx, dy)) {
-            // The usual stitch, off the switch.
-            w.Put8(static_cast<unsigned>(dx) & 0xFF);
-            w.Put8(static_cast<unsigned>(dy) & 0xFF);
-            ++uses[slot];
-            continue;
-        }
-        switch (types[i]) {
-        case kStitchJump: {
-            int jx = dx, jy = dy;
-            long last = i;
-            while (last + 1 < count &&
-                   (types[last + 1] == kStitchNormal || types[last + 1] == kStitchJump)) {
-                const PointI on{jx + dxs[last + 1], jy + dys[last + 1]};
-                if (Maths::GetInternalAngleAtMidPoint(PointI{0, 0}, PointI{jx, jy}, on) < 175.0)
-                    break;
-                jx = on.x;
-                jy = on.y;
-                ++last;
+    out.Bytes().reserve(out.Size() + 2 * static_cast<size_t>(count) + 4096);
+    constexpr long kBlock = 4096;
+    for (long i = 0; i < count && walking;) {
+        const long stop = std::min(count, i + kBlock);
+        ByteCursor w = out.Room(7 * static_cast<size_t>(stop - i));
+        for (; i < stop && walking; ++i) {
+            if (stop - i >= kStitchRun && UsualStitches(types + i, dxs + i, dys + i)) {
+                // A run of usual stitches: their bytes side by side.
+                w.p = PutRunPairs(w.p, dxs + i, dys + i);
+                uses[slot] += kStitchRun;
+                i += kStitchRun - 1;
+                continue;
             }
-            if (last > i) {
-                // A run that lands on a needle point is the long jump and that point, so
-                // that readers taking every long form as a move keep it.
-                PutLong(w, 0x7E, jx, jy);
-                if (types[last] == kStitchNormal) {
-                    w.Put8(0), w.Put8(0);
-                    ++useCount[static_cast<size_t>(slot)];
-                }
-                i = last;
-            } else if (NeedsLongForm(dx, dy)) {
-                PutLong(w, 0x7E, dx, dy);
-            } else {
-                w.Put8(0x7F), w.Put8(0x01);
-                w.Put8(static_cast<unsigned>(dx) & 0xFF), w.Put8(static_cast<unsigned>(dy) & 0xFF);
-            }
-            break;
-        }
-        case kStitchNormal:
-            if (NeedsLongForm(dx, dy)) {
-                PutLong(w, 0x7D, dx, dy);
-            } else {
+            const int dx = dxs[i], dy = dys[i];
+            if (types[i] == kStitchNormal && !NeedsLongForm(dx, dy)) {
+                // The usual stitch, off the switch.
                 w.Put8(static_cast<unsigned>(dx) & 0xFF);
                 w.Put8(static_cast<unsigned>(dy) & 0xFF);
+                ++uses[slot];
+                continue;
             }
-            break;
-        case kStitchStop:
-            w.Put8(0x7F), w.Put8(SlotCode(slot)), w.Put8(0), w.Put8(0);
-            break;
-        case kStitchColour: {
-            const int newSlot = d > 0 ? GetNearestColourA(store.GetColour(next), d, distinct.data()) : 0;
-            w.Put8(0x7F);
-            w.Put8(newSlot == slot + 1 ? 0x08 : SlotCode(newSlot));
-            w.Put8(0), w.Put8(0);
-            slot = newSlot;
-            ++next;
-            break;
+            switch (types[i]) {
+            case kStitchJump: {
+                int jx = dx, jy = dy;
+                long last = i;
+                while (last + 1 < count &&
+                       (types[last + 1] == kStitchNormal || types[last + 1] == kStitchJump)) {
+                    const PointI on{jx + dxs[last + 1], jy + dys[last + 1]};
+                    if (Maths::GetInternalAngleAtMidPoint(PointI{0, 0}, PointI{jx, jy}, on) < 175.0)
+                        break;
+                    jx = on.x;
+                    jy = on.y;
+                    ++last;
+                }
+                if (last > i) {
+                    // A run that lands on a needle point is the long jump and that point, so
+                    // that readers taking every long form as a move keep it.
+                    PutLong(w, 0x7E, jx, jy);
+                    if (types[last] == kStitchNormal) {
+                        w.Put8(0), w.Put8(0);
+                        ++useCount[static_cast<size_t>(slot)];
+                    }
+                    i = last;
+                } else if (NeedsLongForm(dx, dy)) {
+                    PutLong(w, 0x7E, dx, dy);
+                } else {
+                    w.Put8(0x7F), w.Put8(0x01);
+                    w.Put8(static_cast<unsigned>(dx) & 0xFF), w.Put8(static_cast<unsigned>(dy) & 0xFF);
+                }
+                break;
+            }
+            case kStitchNormal:
+                if (NeedsLongForm(dx, dy)) {
+                    PutLong(w, 0x7D, dx, dy);
+                } else {
+                    w.Put8(static_cast<unsigned>(dx) & 0xFF);
+                    w.Put8(static_cast<unsigned>(dy) & 0xFF);
+                }
+                break;
+            case kStitchStop:
+                w.Put8(0x7F), w.Put8(SlotCode(slot)), w.Put8(0), w.Put8(0);
+                break;
+            case kStitchColour: {
+                const int newSlot = d > 0 ? GetNearestColourA(store.GetColour(next), d, distinct.data()) : 0;
+                w.Put8(0x7F);
+                w.Put8(newSlot == slot + 1 ? 0x08 : SlotCode(newSlot));
+                w.Put8(0), w.Put8(0);
+                slot = newSlot;
+                ++next;
+                break;
+            }
+            case kStitchTrim:
+                w.Put8(0x7F), w.Put8(0x03), w.Put8(0), w.Put8(0);
+                break;
+            default:
+                walking = false;
+                continue;
+            }
+            ++useCount[static_cast<size_t>(slot)];
         }
-        case kStitchTrim:
-            w.Put8(0x7F), w.Put8(0x03), w.Put8(0), w.Put8(0);
-            break;
-        default:
-            walking = false;
-            continue;
-        }
-        ++useCount[static_cast<size_t>(slot)];
+        out.Commit(w);
     }
-    out.Commit(w);
     out.Poke32(252, static_cast<std::uint32_t>(out.Size()));
     std::uint32_t total = 0;
     for (std::uint32_t c : useCount)
@@ -305,11 +385,12 @@ int xxxLoad(CStitches& store, IArchiverStream& in)
         trailer = static_cast<std::uint32_t>(std::min<size_t>(bytes.Size(), 0xFFFFFFFF));
     if (trailer > 5000000)
         return LoadCorrupt;
-    bytes.SetPos(256);
-    std::vector<CStitch> records;
+    const std::uint8_t* p = bytes.Data() + std::min<size_t>(256, bytes.Size());
+    XxxRecords records(static_cast<size_t>(bytes.Data() + bytes.Size() - p));
     std::vector<int> codes{0};
-    if (!ReadXXXStitches(bytes, records, codes))
+    if (!ReadXXXStitches(p, bytes.Data() + bytes.Size(), records, codes))
         return LoadCorrupt;
+    bytes.SetPos(static_cast<size_t>(p - bytes.Data()));
 
     std::vector<unsigned> colours;
     colours.reserve(codes.size());
@@ -334,28 +415,35 @@ int xxxLoad(CStitches& store, IArchiverStream& in)
             colours.push_back(table[s]);
         }
     }
-    // A colour change straight after another one gives its colour to the block.
-    std::vector<CStitch> collapsed;
-    collapsed.reserve(records.size());
+    // A colour change straight after another one gives its colour to the block: the
+    // records close up in place.
+    CStitch* const first = records.First();
+    size_t kept = records.Count();
     std::vector<unsigned> blockColours{colours.empty() ? 0u : colours[0]};
-    size_t colourIndex = 0;
-    for (const CStitch& r : records) {
-        if (r.type == kStitchColour) {
-            ++colourIndex;
-            const unsigned c = colourIndex < colours.size() ? colours[colourIndex] : 0;
-            if (!collapsed.empty() && collapsed.back().type == kStitchColour) {
-                blockColours.back() = c;
-                continue;
+    auto colourOf = [&](size_t change) { return change < colours.size() ? colours[change] : 0u; };
+    if (!records.AdjacentColours()) {
+        for (size_t change = 1; change <= records.ColourChanges(); ++change)
+            blockColours.push_back(colourOf(change));
+    } else {
+        const size_t count = kept;
+        size_t change = 0;
+        kept = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const CStitch r = first[i];
+            if (r.type == kStitchColour) {
+                const unsigned c = colourOf(++change);
+                if (kept > 0 && first[kept - 1].type == kStitchColour) {
+                    blockColours.back() = c;
+                    continue;
+                }
+                blockColours.push_back(c);
             }
-            collapsed.push_back(r);
-            blockColours.push_back(c);
-            continue;
+            first[kept++] = r;
         }
-        collapsed.push_back(r);
     }
     if (!ValidateNumCols(static_cast<int>(blockColours.size())))
         return LoadCorrupt;
-    store.SetLoadedDesign(collapsed, blockColours);
+    store.SetLoadedDesign(first, kept, blockColours);
     return LoadOk;
 }
 

@@ -486,3 +486,46 @@ TEST(MachineFiles, InvalidRetrieverIsRefusedWithoutWriting)
             EXPECT_TRUE(r.Bytes(i).empty());
     }
 }
+
+// Runs of plain stitches are written and read many at a time: a command at any place of
+// a run, with stitch bytes next to the command codes, keeps every needle point.
+TEST(MachineFiles, CommandAtEveryPlaceOfAStitchRun)
+{
+    const int moves[] = {120, -127, 1, -1, 0x78, 125, 37, -53, 64, 99};
+    auto needles = [](const std::vector<CStitch>& records, int& changes) {
+        std::vector<PointI> out;
+        int x = 0, y = 0;
+        changes = 0;
+        for (const CStitch& r : records) {
+            if (r.type == kStitchNormal || r.type == kStitchJump) {
+                x += r.dx;
+                y += r.dy;
+            }
+            if (r.type == kStitchNormal)
+                out.push_back({x, y});
+            changes += r.type == kStitchColour;
+        }
+        return out;
+    };
+    for (Format format : {Jef, Xxx}) {
+        for (std::uint8_t command : {kStitchJump, kStitchColour}) {
+            for (int at = 1; at <= 40; ++at) {
+                SCOPED_TRACE(::testing::Message() << format << " command " << int(command) << " at " << at);
+                std::vector<CStitch> in;
+                for (int i = 0; i < 50; ++i) {
+                    if (i == at)
+                        in.push_back(command == kStitchJump ? CStitch{kStitchJump, 30, -20} : CStitch{kStitchColour, 0, 0});
+                    // There and back, so that the design stays small.
+                    const int sign = i % 2 ? -1 : 1, k = i / 2;
+                    in.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(sign * moves[k % 10]),
+                                         static_cast<std::int8_t>(sign * moves[(k * 3 + 1) % 10])});
+                }
+                in.push_back(CStitch{kStitchEnd, 0, 0});
+                const std::vector<CStitch> back = RoundTrip(format, in, {0x0000FF, 0xFF0000});
+                int changesIn = 0, changesBack = 0;
+                EXPECT_EQ(needles(back, changesBack), needles(in, changesIn));
+                EXPECT_EQ(changesBack, changesIn);
+            }
+        }
+    }
+}
