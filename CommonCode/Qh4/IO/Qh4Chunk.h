@@ -40,6 +40,14 @@ public:
         GetData(&record);
         return true;
     }
+    // Lends the record to a chunk that is only written: kinds with large records
+    // serialise it where it lies instead of holding a copy. False (nothing lent) for
+    // other types or kinds that copy; use Set then.
+    template <class R>
+    bool Lend(const R& record)
+    {
+        return Holds(typeid(R)) && LendData(&record);
+    }
     // A new copy of the record, as R.
     template <class R>
     std::unique_ptr<R> Copy() const
@@ -75,6 +83,8 @@ protected:
     virtual void GetData(void* record) const = 0;
     // A new heap copy of the record, owned by the caller.
     virtual void GetDataForPtr(void*& record) const = 0;
+    // Keeps a pointer to the caller's record for writing; the record outlives the write.
+    virtual bool LendData(const void*) { return false; }
 };
 
 using ChunkFactory = std::unique_ptr<Qh4Chunk> (*)();

@@ -76,7 +76,8 @@ void WriteNestedChunk(IStreamArchiver& ar, const Record& record)
     auto chunk = Qh4Chunk::CreateChunk(typeid(Record));
     if (!chunk)
         throw Qh4Exception{-4};
-    chunk->Set(record);
+    if (!chunk->Lend(record))
+        chunk->Set(record);
     if (!Qh4Chunk::WriteChunk(ar, chunk.get()))
         throw Qh4Exception{-4};
 }
