@@ -195,6 +195,8 @@ public:
                 int16_t x = m_x, y = m_y;
                 const CEmbStitch* const first = s;
                 do {
+                    // The list is read far faster than the hardware fetches it ahead unasked.
+                    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(s) + 48 * sizeof *s));
                     const CommonTypes::PointI p = s->pt;
                     r.left = std::min(r.left, p.x);
                     r.top = std::min(r.top, p.y);
