@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 namespace QorSoftware::libQh4 {
 
@@ -38,6 +39,15 @@ public:
         if (!Holds(typeid(R)))
             return false;
         GetData(&record);
+        return true;
+    }
+    // Get for a chunk about to be dropped: the record may be moved out.
+    template <class R>
+    bool Take(R& record)
+    {
+        if (!Holds(typeid(R)))
+            return false;
+        TakeData(&record);
         return true;
     }
     // Lends the record to a chunk that is only written: kinds with large records
@@ -83,6 +93,8 @@ protected:
     virtual void GetData(void* record) const = 0;
     // A new heap copy of the record, owned by the caller.
     virtual void GetDataForPtr(void*& record) const = 0;
+    // GetData that may leave the held record moved from.
+    virtual void TakeData(void* record) { GetData(record); }
     // Keeps a pointer to the caller's record for writing; the record outlives the write.
     virtual bool LendData(const void*) { return false; }
 };
@@ -128,6 +140,7 @@ public:
 protected:
     void SetData(const void* record) override { m_record = *static_cast<const Record*>(record); }
     void GetData(void* record) const override { *static_cast<Record*>(record) = m_record; }
+    void TakeData(void* record) override { *static_cast<Record*>(record) = std::move(m_record); }
     void GetDataForPtr(void*& record) const override { record = new Record(m_record); }
     Record m_record{};
 };

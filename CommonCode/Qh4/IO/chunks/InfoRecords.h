@@ -88,7 +88,7 @@ bool ReadNestedChunk(IStreamArchiver& ar, Record& record)
     auto chunk = Qh4Chunk::ReadChunk(ar, typeid(Record));
     if (!chunk)
         return false;
-    chunk->Get(record);
+    chunk->Take(record);
     return true;
 }
 
