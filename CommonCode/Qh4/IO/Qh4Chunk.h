@@ -73,8 +73,9 @@ public:
 
     // A new chunk for the first registered class of that record type, or null.
     static std::unique_ptr<Qh4Chunk> CreateChunk(const std::type_info& recordType);
-    // Serialises the body in memory first, so the size is exact and a refused record
-    // leaves nothing behind; false when the chunk is null or refuses.
+    // The size is exact and a refused record leaves nothing behind: on a memory stream
+    // standing at its end the chunk goes in place and is cut back when refused, else
+    // the body is serialised in memory first. False when the chunk is null or refuses.
     static bool WriteChunk(IStreamArchiver& ar, const Qh4Chunk* chunk);
     // The next chunk when its class holds `expected` as record or data type; null for
     // an unknown tag, an optional chunk of another kind, or a refused version. The
