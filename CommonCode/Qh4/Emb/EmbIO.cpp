@@ -155,7 +155,7 @@ LoadSaveStatus Save(std::vector<uint8_t>& bytes, const Qh4DesignData& design,
 {
     // Stale bytes behind the container would be read as splitting data.
     bytes.clear();
-    libQh4::MemoryStreamWrapper stream(bytes);
+    libQh4::VectorStream stream(bytes);
     return Save(stream, design, option);
 }
 

@@ -5,6 +5,8 @@
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "Qh4/IO/StitchReadWrite.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <typeinfo>
 
@@ -126,6 +128,161 @@ std::shared_ptr<const IColourEffect> ConvertEffect(const libQh4::ColourEffect* e
 }
 
 int16_t To16(int32_t v) { return int16_t(uint16_t(uint32_t(v))); }
+
+// A sub-design's stitches into its colour blocks' byte code. The block being written
+// grows in a buffer of its own and is copied out once, exactly sized, when it closes.
+class SubDesignEncoder {
+public:
+    SubDesignEncoder(const IEmbSubDesign& design, libQh4::SubDesign& record) : m_design(design), m_record(record) {}
+
+    // One stitch with the colour index a visit gives.
+    void Add(const CEmbStitch& s, unsigned colour)
+    {
+        ++visited;
+        if (s.stitchType != EmbStitchType::Applique)
+            WidenBounds(measured, s.pt);
+        if (s.stitchType == EmbStitchType::ColourChange) {
+            Begin(s.pt, colour < m_design.GetColourCount() ? m_design.GetColour(colour) : CEmbThread());
+            return;
+        }
+        if (!m_open) // stitches before the first colour change get a block of their own
+            Begin(s.pt, m_design.GetColourCount() ? m_design.GetColour(0) : CEmbThread());
+        switch (s.stitchType) {
+        case EmbStitchType::Stitch: {
+            Room(libQh4::StitchReadWrite::kMaxMoveBytes);
+            const int16_t x = To16(s.pt.x), y = To16(s.pt.y);
+            m_length = size_t(Move(m_bytes.get() + m_length, x, y) - m_bytes.get());
+            ++ordinary;
+            break;
+        }
+        case EmbStitchType::Stop: {
+            auto* stop = dynamic_cast<const StopData*>(s.GetEmbStitchData());
+            std::vector<uint8_t> bytes;
+            if (!libQh4::StitchReadWrite(bytes).WriteStop(stop ? stop->text : std::string()))
+                throw Qh4Exception{-4};
+            Append(bytes);
+            break;
+        }
+        case EmbStitchType::Trim:
+            Room(2);
+            m_length = size_t(libQh4::StitchReadWrite::EncodeTrim(m_bytes.get() + m_length) - m_bytes.get());
+            break;
+        case EmbStitchType::Applique:
+            if (auto* data = dynamic_cast<const AppliqueData*>(s.GetEmbStitchData())) {
+                std::vector<uint8_t> bytes;
+                if (!libQh4::StitchReadWrite(bytes).WriteApplique(ConvertApplique(*data)))
+                    throw Qh4Exception{-4};
+                Append(bytes);
+            }
+            break;
+        default: break;
+        }
+    }
+
+    // A whole stitch list, as VisitStitchesInPlace walks it: runs of ordinary stitches
+    // in an open block go through a loop that keeps its state in locals.
+    void AddAll(const std::vector<CEmbStitch>& stitches)
+    {
+        unsigned colour = 0xFFFFFFFFu; // no colour before the first change
+        const CEmbStitch* s = stitches.data();
+        const CEmbStitch* const end = s + stitches.size();
+        while (s != end) {
+            if (m_open && s->stitchType == EmbStitchType::Stitch) {
+                Room(libQh4::StitchReadWrite::kMaxMoveBytes);
+                uint8_t* out = m_bytes.get() + m_length;
+                uint8_t* const last = m_bytes.get() + m_capacity - libQh4::StitchReadWrite::kMaxMoveBytes;
+                CommonTypes::RectI r = measured;
+                int16_t x = m_x, y = m_y;
+                const CEmbStitch* const first = s;
+                do {
+                    // The list is read far faster than the hardware fetches it ahead unasked.
+                    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(s) + 48 * sizeof *s));
+                    const CommonTypes::PointI p = s->pt;
+                    r.left = std::min(r.left, p.x);
+                    r.top = std::min(r.top, p.y);
+                    r.right = std::max(r.right, p.x);
+                    r.bottom = std::max(r.bottom, p.y);
+                    const int16_t nx = To16(p.x), ny = To16(p.y);
+                    out = libQh4::StitchReadWrite::EncodeMove(out, int16_t(uint16_t(nx) - uint16_t(x)),
+                                                              int16_t(uint16_t(ny) - uint16_t(y)));
+                    x = nx;
+                    y = ny;
+                    ++s;
+                } while (s != end && s->stitchType == EmbStitchType::Stitch && out <= last);
+                measured = r;
+                m_x = x;
+                m_y = y;
+                m_length = size_t(out - m_bytes.get());
+                ordinary += uint32_t(s - first);
+                visited += uint32_t(s - first);
+                continue;
+            }
+            if (s->stitchType == EmbStitchType::ColourChange)
+                ++colour;
+            Add(*s, colour);
+            ++s;
+        }
+    }
+
+    void Close()
+    {
+        if (m_open)
+            m_record.colourBlocks.push_back(
+                {m_start, ConvertThread(m_thread), std::vector<uint8_t>(m_bytes.get(), m_bytes.get() + m_length)});
+        m_open = false;
+    }
+
+    uint32_t ordinary = 0, visited = 0;
+    CommonTypes::RectI measured = NoBounds();
+
+private:
+    void Begin(const CommonTypes::PointI& pt, CEmbThread blockThread)
+    {
+        Close();
+        m_start = {To16(pt.x), To16(pt.y)};
+        m_x = m_start.x;
+        m_y = m_start.y;
+        m_thread = std::move(blockThread);
+        m_length = 0;
+        m_open = true;
+    }
+    uint8_t* Move(uint8_t* out, int16_t x, int16_t y)
+    {
+        out = libQh4::StitchReadWrite::EncodeMove(out, int16_t(uint16_t(x) - uint16_t(m_x)),
+                                                  int16_t(uint16_t(y) - uint16_t(m_y)));
+        m_x = x;
+        m_y = y;
+        return out;
+    }
+    // At least n bytes free behind the block's bytes.
+    void Room(size_t n)
+    {
+        if (m_capacity - m_length >= n)
+            return;
+        const size_t capacity = std::max({m_capacity * 2, m_length + n, size_t(4096)});
+        auto bytes = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+        if (m_length)
+            std::memcpy(bytes.get(), m_bytes.get(), m_length);
+        m_bytes = std::move(bytes);
+        m_capacity = capacity;
+    }
+    void Append(const std::vector<uint8_t>& bytes)
+    {
+        Room(bytes.size());
+        if (!bytes.empty())
+            std::memcpy(m_bytes.get() + m_length, bytes.data(), bytes.size());
+        m_length += bytes.size();
+    }
+
+    const IEmbSubDesign& m_design;
+    libQh4::SubDesign& m_record;
+    bool m_open = false;
+    libQh4::Qh4Point m_start;
+    CEmbThread m_thread;
+    int16_t m_x = 0, m_y = 0;
+    std::unique_ptr<uint8_t[]> m_bytes;
+    size_t m_length = 0, m_capacity = 0;
+};
 
 } // namespace
 
@@ -276,68 +433,21 @@ std::pair<uint32_t, uint32_t> ConvertSubDesign(const std::shared_ptr<IEmbSubDesi
             {uint8_t(t), design->GetDesignText(t, optional<std::wstring>(std::wstring(1, L'\u2028')))});
     }
 
-    std::vector<uint8_t> bytes;
-    libQh4::StitchReadWrite writer(bytes);
-    bool open = false;
-    libQh4::Qh4Point start;
-    CEmbThread thread;
-    uint32_t ordinary = 0, visited = 0;
-    CommonTypes::RectI measured = NoBounds();
-    auto close = [&] {
-        if (open)
-            record.colourBlocks.push_back({start, ConvertThread(thread), std::move(bytes)});
-    };
-    auto begin = [&](const CommonTypes::PointI& pt, CEmbThread blockThread) {
-        close();
-        start = {To16(pt.x), To16(pt.y)};
-        thread = std::move(blockThread);
-        writer.Init(start.x, start.y);
-        bytes.clear();
-        open = true;
-    };
-    const auto visit = [&](const CEmbStitch& s, unsigned, unsigned colour) {
-        ++visited;
-        if (s.stitchType != EmbStitchType::Applique)
-            WidenBounds(measured, s.pt);
-        if (s.stitchType == EmbStitchType::ColourChange) {
-            begin(s.pt, colour < design->GetColourCount() ? design->GetColour(colour) : CEmbThread());
-            return IEmbSubDesign::VisitContinuation::Continue;
-        }
-        if (!open) // stitches before the first colour change get a block of their own
-            begin(s.pt, design->GetColourCount() ? design->GetColour(0) : CEmbThread());
-        switch (s.stitchType) {
-        case EmbStitchType::Stitch:
-            writer.WriteStitch(To16(s.pt.x), To16(s.pt.y));
-            ++ordinary;
-            break;
-        case EmbStitchType::Stop: {
-            auto* stop = dynamic_cast<const StopData*>(s.GetEmbStitchData());
-            if (!writer.WriteStop(stop ? stop->text : std::string()))
-                throw Qh4Exception{-4};
-            break;
-        }
-        case EmbStitchType::Trim: writer.WriteTrim(); break;
-        case EmbStitchType::Applique:
-            if (auto* data = dynamic_cast<const AppliqueData*>(s.GetEmbStitchData())) {
-                if (!writer.WriteApplique(ConvertApplique(*data)))
-                    throw Qh4Exception{-4};
-            }
-            break;
-        default: break;
-        }
-        return IEmbSubDesign::VisitContinuation::Continue;
-    };
+    SubDesignEncoder encoder(*design, record);
     // The plain sub-design is walked without a call through a function object per stitch.
     if (const auto* plain = dynamic_cast<const CEmbSubDesign*>(design.get());
         plain != nullptr && typeid(*plain) == typeid(CEmbSubDesign)) {
-        plain->VisitStitchesInPlace(visit);
+        encoder.AddAll(plain->stitches);
     } else {
-        design->VisitStitches(visit);
+        design->VisitStitches([&encoder](const CEmbStitch& s, unsigned, unsigned colour) {
+            encoder.Add(s, colour);
+            return IEmbSubDesign::VisitContinuation::Continue;
+        });
     }
-    close();
+    encoder.Close();
     if (bounds)
-        *bounds = measured;
-    return {ordinary, visited};
+        *bounds = encoder.measured;
+    return {encoder.ordinary, encoder.visited};
 }
 
 std::shared_ptr<IEmbSubDesign> ConvertSubDesign(const libQh4::SubDesign& record)

@@ -1,5 +1,7 @@
 #include "Qh4/IO/Qh4Chunk.h"
 
+#include "Fundamentals/ByteReader.h"
+
 #include <cstring>
 #include <memory>
 #include <limits>
@@ -158,13 +160,62 @@ private:
 
 } // namespace
 
+namespace {
+
+constexpr size_t kChunkHeaderBytes = 12;
+
+// The chunk written straight behind the bytes of the memory stream the archiver
+// writes, its size patched in afterwards; the bytes are cut back to where the chunk
+// began unless it completes.
+bool WriteChunkInPlace(StreamArchiver& ar, std::vector<uint8_t>& bytes, const Qh4Chunk* chunk)
+{
+    IStream& stream = *ar.GetStream();
+    const size_t headerAt = bytes.size();
+    struct CutBack {
+        IStream& stream;
+        std::vector<uint8_t>& bytes;
+        size_t at;
+        bool keep = false;
+        ~CutBack()
+        {
+            if (!keep) {
+                bytes.resize(at);
+                stream.SetPos(at);
+            }
+        }
+    } cut{stream, bytes, headerAt};
+    const uint32_t version = chunk->GetWriteVersion();
+    ar.WriteChunkHeader(chunk->GetName(), version, 0);
+    const size_t bodyAt = headerAt + kChunkHeaderBytes;
+    if (bytes.size() != bodyAt)
+        return false;
+    // Serialize is not const in the interface: writing leaves the record unchanged.
+    if (!const_cast<Qh4Chunk*>(chunk)->Serialize(ar, int(version)))
+        return false;
+    const size_t body = bytes.size() - bodyAt;
+    if (body > std::numeric_limits<uint32_t>::max())
+        return false;
+    ByteOrder::StoreLE(bytes.data() + bodyAt - 4, uint32_t(body));
+    stream.SetPos(bytes.size());
+    cut.keep = true;
+    return true;
+}
+
+} // namespace
+
 bool Qh4Chunk::WriteChunk(IStreamArchiver& ar, const Qh4Chunk* chunk)
 {
     if (!chunk)
         return false;
+    // The binary archiver on a memory stream gets the chunk in place: nested chunks
+    // copy nothing at any level.
+    if (IStream* stream = ar.GetStream(); stream != nullptr && typeid(ar) == typeid(StreamArchiver)) {
+        if (std::vector<uint8_t>* bytes = AppendableBytes(*stream))
+            return WriteChunkInPlace(static_cast<StreamArchiver&>(ar), *bytes, chunk);
+    }
     BodyBuffer buffer;
     std::vector<uint8_t>& body = buffer.Bytes();
-    MemoryStreamWrapper memory(body);
+    VectorStream memory(body);
     auto bodyArchiver = ar.Clone(memory);
     if (!bodyArchiver)
         return false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 namespace QorSoftware::libQh4 {
 
@@ -40,6 +41,23 @@ public:
         GetData(&record);
         return true;
     }
+    // Get for a chunk about to be dropped: the record may be moved out.
+    template <class R>
+    bool Take(R& record)
+    {
+        if (!Holds(typeid(R)))
+            return false;
+        TakeData(&record);
+        return true;
+    }
+    // Lends the record to a chunk that is only written: kinds with large records
+    // serialise it where it lies instead of holding a copy. False (nothing lent) for
+    // other types or kinds that copy; use Set then.
+    template <class R>
+    bool Lend(const R& record)
+    {
+        return Holds(typeid(R)) && LendData(&record);
+    }
     // A new copy of the record, as R.
     template <class R>
     std::unique_ptr<R> Copy() const
@@ -55,8 +73,9 @@ public:
 
     // A new chunk for the first registered class of that record type, or null.
     static std::unique_ptr<Qh4Chunk> CreateChunk(const std::type_info& recordType);
-    // Serialises the body in memory first, so the size is exact and a refused record
-    // leaves nothing behind; false when the chunk is null or refuses.
+    // The size is exact and a refused record leaves nothing behind: on a memory stream
+    // standing at its end the chunk goes in place and is cut back when refused, else
+    // the body is serialised in memory first. False when the chunk is null or refuses.
     static bool WriteChunk(IStreamArchiver& ar, const Qh4Chunk* chunk);
     // The next chunk when its class holds `expected` as record or data type; null for
     // an unknown tag, an optional chunk of another kind, or a refused version. The
@@ -75,6 +94,10 @@ protected:
     virtual void GetData(void* record) const = 0;
     // A new heap copy of the record, owned by the caller.
     virtual void GetDataForPtr(void*& record) const = 0;
+    // GetData that may leave the held record moved from.
+    virtual void TakeData(void* record) { GetData(record); }
+    // Keeps a pointer to the caller's record for writing; the record outlives the write.
+    virtual bool LendData(const void*) { return false; }
 };
 
 using ChunkFactory = std::unique_ptr<Qh4Chunk> (*)();
@@ -118,6 +141,7 @@ public:
 protected:
     void SetData(const void* record) override { m_record = *static_cast<const Record*>(record); }
     void GetData(void* record) const override { *static_cast<Record*>(record) = m_record; }
+    void TakeData(void* record) override { *static_cast<Record*>(record) = std::move(m_record); }
     void GetDataForPtr(void*& record) const override { record = new Record(m_record); }
     Record m_record{};
 };

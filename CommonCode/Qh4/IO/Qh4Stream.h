@@ -19,6 +19,20 @@ using Archivers::FileStreamRW;
 using Archivers::MemoryStreamWrapper;
 using MemoryStream = Archivers::MemoryStreamRW;
 
+// Writes a caller's vector as MemoryStreamWrapper does; appends at the end copy the
+// bytes in without zero-filling first, and chunk writers reach the vector to put
+// nested chunks straight into it.
+class VectorStream final : public MemoryStreamWrapper {
+public:
+    using MemoryStreamWrapper::MemoryStreamWrapper;
+    std::size_t Write(const void* buffer, std::size_t count) override;
+    std::vector<std::uint8_t>& Bytes() { return *m_bytes; }
+};
+
+// The vector behind a memory stream of the container's writers that stands at its
+// end, else null.
+std::vector<std::uint8_t>* AppendableBytes(IStream& stream);
+
 // Collects a file's bytes in memory; Commit() puts them in place of `targetPath`
 // (UTF-8) through a temporary file beside it, checking every write, the flush and the
 // close. Without a successful Commit() the target is as it was.

@@ -21,15 +21,8 @@ bool StitchReadWrite::WriteLongStitch(int16_t x, int16_t y)
         return false;
     const int16_t dx = int16_t(uint16_t(x) - uint16_t(m_x));
     const int16_t dy = int16_t(uint16_t(y) - uint16_t(m_y));
-    if (dx >= -127 && dx <= 127 && dy >= -127 && dy <= 127) {
-        m_bytes->push_back(uint8_t(int8_t(dx)));
-        m_bytes->push_back(uint8_t(int8_t(dy)));
-    } else {
-        m_bytes->push_back(kEscape);
-        m_bytes->push_back(kCmdLongStitch);
-        Put16(*m_bytes, dx);
-        Put16(*m_bytes, dy);
-    }
+    uint8_t move[kMaxMoveBytes];
+    m_bytes->insert(m_bytes->end(), move, EncodeMove(move, dx, dy));
     m_x = int16_t(uint16_t(m_x) + uint16_t(dx));
     m_y = int16_t(uint16_t(m_y) + uint16_t(dy));
     return true;
@@ -39,8 +32,8 @@ bool StitchReadWrite::WriteTrim()
 {
     if (!m_bytes)
         return false;
-    m_bytes->push_back(kEscape);
-    m_bytes->push_back(kCmdTrim);
+    uint8_t trim[2];
+    m_bytes->insert(m_bytes->end(), trim, EncodeTrim(trim));
     return true;
 }
 

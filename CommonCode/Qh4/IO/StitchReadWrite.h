@@ -40,13 +40,36 @@ public:
         // The usual short move inline: two bytes.
         const int16_t dx = int16_t(uint16_t(x) - uint16_t(m_x));
         const int16_t dy = int16_t(uint16_t(y) - uint16_t(m_y));
-        if (m_bytes == nullptr || dx < -127 || dx > 127 || dy < -127 || dy > 127)
+        if (m_bytes == nullptr || !IsShortMove(dx, dy))
             return WriteLongStitch(x, y);
         const uint8_t pair[2] = {uint8_t(int8_t(dx)), uint8_t(int8_t(dy))};
         m_bytes->insert(m_bytes->end(), pair, pair + 2);
         m_x = x;
         m_y = y;
         return true;
+    }
+    // The byte code of one move at `out`, which has room for kMaxMoveBytes; returns the
+    // end. For encoders that keep their output pointer in a register.
+    static constexpr size_t kMaxMoveBytes = 6;
+    static uint8_t* EncodeMove(uint8_t* out, int16_t dx, int16_t dy)
+    {
+        if (IsShortMove(dx, dy)) {
+            out[0] = uint8_t(int8_t(dx));
+            out[1] = uint8_t(int8_t(dy));
+            return out + 2;
+        }
+        out[0] = kEscape;
+        out[1] = kCmdLongStitch;
+        ByteOrder::StoreLE(out + 2, dx);
+        ByteOrder::StoreLE(out + 4, dy);
+        return out + 6;
+    }
+    // A trim's two bytes at `out`; returns the end.
+    static uint8_t* EncodeTrim(uint8_t* out)
+    {
+        out[0] = kEscape;
+        out[1] = kCmdTrim;
+        return out + 2;
     }
     bool WriteTrim();
     bool WriteStop(const std::string& text);
@@ -61,6 +84,7 @@ public:
 
 private:
     static constexpr uint8_t kEscape = 0x80;
+    static bool IsShortMove(int16_t dx, int16_t dy) { return dx >= -127 && dx <= 127 && dy >= -127 && dy <= 127; }
     enum : uint8_t { kCmdStop = 0, kCmdLongStitch = 1, kCmdTrim = 3, kCmdApplique = 4 };
     // A stop or an appliqué at `pos` (just past its two command bytes), read by the
     // archiver; `pos` moves past it. Throws Qh4Exception when truncated.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -71,6 +72,11 @@ public:
                 chunk->Set(inner);
                 Qh4Chunk::WriteChunk(ar, chunk.get());
             }
+            // Writers refusing, or throwing, once part of the body is out.
+            if (m_record.value == 0xBEEF)
+                return false;
+            if (m_record.value == 0xF00D)
+                throw Qh4Exception{-4};
         } else {
             uint8_t has = 0;
             ar.Rui32Ex("Value", m_record.value).RboolEx("HasInner", has);
@@ -212,6 +218,47 @@ TEST_F(Qh4ChunkTest, RefusingWriterAndNullChunkWriteNothing)
     EXPECT_FALSE(Qh4Chunk::WriteChunk(ar, chunk.get()));
     EXPECT_TRUE(s.Bytes().empty());
     EXPECT_FALSE(Qh4Chunk::CreateChunk(typeid(int)));
+}
+
+// Memory streams get the chunk written in place; a file goes through a body buffer.
+// Either way a chunk refused late leaves the bytes before it as they were.
+TEST_F(Qh4ChunkTest, ChunkRefusedLateLeavesTheStreamAsItWas)
+{
+    const Bytes before{1, 2, 3};
+    for (const uint32_t value : {0xBEEFu, 0xF00Du}) {
+        std::vector<std::unique_ptr<IStream>> streams;
+        streams.push_back(std::make_unique<MemoryStream>(before));
+        streams.back()->SetPos(before.size());
+        Bytes vector = before;
+        streams.push_back(std::make_unique<VectorStream>(vector, before.size()));
+        std::FILE* file = std::tmpfile();
+        ASSERT_TRUE(file);
+        streams.push_back(std::make_unique<FileStreamRW>(file, true));
+        streams.back()->Write(before.data(), before.size());
+        for (auto& stream : streams) {
+            SCOPED_TRACE(testing::Message() << value << " on stream " << (&stream - streams.data()));
+            StreamArchiver ar(*stream, true);
+            auto chunk = Qh4Chunk::CreateChunk(typeid(Outer));
+            Outer refused{value, true, 0x1234};
+            chunk->Set(refused);
+            if (value == 0xBEEFu)
+                EXPECT_FALSE(Qh4Chunk::WriteChunk(ar, chunk.get()));
+            else
+                EXPECT_THROW(Qh4Chunk::WriteChunk(ar, chunk.get()), Qh4Exception);
+            EXPECT_EQ(stream->GetSize(), before.size());
+            EXPECT_EQ(stream->GetPos(), before.size());
+            // What follows lands right behind the old bytes.
+            Outer kept{7, true, 0x1234};
+            chunk->Set(kept);
+            ASSERT_TRUE(Qh4Chunk::WriteChunk(ar, chunk.get()));
+            Bytes all(size_t(stream->GetSize()));
+            stream->SetPos(0);
+            ASSERT_EQ(stream->Read(all.data(), all.size()), all.size());
+            const Bytes expected =
+                ChunkBuilder().Raw(before).Header("tout", 0, 19).U32(7).U8(1).Header("tinr", 0, 2).U16(0x1234);
+            EXPECT_EQ(all, expected);
+        }
+    }
 }
 
 TEST_F(Qh4ChunkTest, ReaderAlwaysLandsBehindTheChunk)

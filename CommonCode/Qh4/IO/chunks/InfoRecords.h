@@ -76,7 +76,8 @@ void WriteNestedChunk(IStreamArchiver& ar, const Record& record)
     auto chunk = Qh4Chunk::CreateChunk(typeid(Record));
     if (!chunk)
         throw Qh4Exception{-4};
-    chunk->Set(record);
+    if (!chunk->Lend(record))
+        chunk->Set(record);
     if (!Qh4Chunk::WriteChunk(ar, chunk.get()))
         throw Qh4Exception{-4};
 }
@@ -87,7 +88,7 @@ bool ReadNestedChunk(IStreamArchiver& ar, Record& record)
     auto chunk = Qh4Chunk::ReadChunk(ar, typeid(Record));
     if (!chunk)
         return false;
-    chunk->Get(record);
+    chunk->Take(record);
     return true;
 }
 

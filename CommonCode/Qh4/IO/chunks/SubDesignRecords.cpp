@@ -22,10 +22,25 @@ SubDesign& SubDesign::operator=(const SubDesign& other)
 
 namespace {
 
-class SubDesignChunk : public Qh4ChunkOf<SubDesignChunk, SubDesign> {
+// Chunks of the records that carry the stitch bytes: a written record is lent, not copied.
+template <class Derived, class Record>
+class LendingChunkOf : public Qh4ChunkOf<Derived, Record> {
+protected:
+    bool LendData(const void* record) override
+    {
+        m_lent = static_cast<const Record*>(record);
+        return true;
+    }
+    const Record& Stored() const { return m_lent ? *m_lent : this->m_record; }
+
+private:
+    const Record* m_lent = nullptr;
+};
+
+class SubDesignChunk : public LendingChunkOf<SubDesignChunk, SubDesign> {
 public:
     static const char* _GetName() { return "sbdn"; }
-    uint32_t GetWriteVersion() const override { return m_record.HoopSide == 1 ? 1 : 0; }
+    uint32_t GetWriteVersion() const override { return Stored().HoopSide == 1 ? 1 : 0; }
     bool IsMandatory() const override { return true; }
     bool Serialize(IStreamArchiver& ar, int version) override
     {
@@ -34,8 +49,8 @@ public:
                 throw Qh4Exception{-4};
             return false;
         }
-        SubDesign& r = m_record;
         if (ar.IsStoring()) {
+            const SubDesign& r = Stored();
             ar.Wui8(r.Type).WriteUUID(r.GroupID);
             if (version == 1)
                 ar.Wui8(r.HoopSide);
@@ -60,6 +75,7 @@ public:
             }
             return true;
         }
+        SubDesign& r = m_record;
         ar.Rui8Ex("Type", r.Type);
         ar.ReadUUIDEx("GroupID", r.GroupID);
         r.HoopSide = 0;
@@ -93,7 +109,7 @@ public:
     }
 };
 
-class SubDesignsChunk : public Qh4ChunkOf<SubDesignsChunk, SubDesigns> {
+class SubDesignsChunk : public LendingChunkOf<SubDesignsChunk, SubDesigns> {
 public:
     static const char* _GetName() { return "sbds"; }
     uint32_t GetWriteVersion() const override { return 0; }
@@ -102,13 +118,14 @@ public:
     {
         if (version != 0)
             return false;
-        auto& list = m_record.designs;
         if (ar.IsStoring()) {
+            const auto& list = Stored().designs;
             ar.Wui16(CheckedCount<uint16_t>(list.size()));
             for (const auto& d : list)
                 WriteNestedChunk(ar, d);
             return true;
         }
+        auto& list = m_record.designs;
         uint16_t count = 0;
         ar.Rui16Ex("NumberOfDesigns", count);
         ar.BeginVectorOf("SubDesigns");
