@@ -81,9 +81,18 @@ std::size_t MemoryStreamWrapper::Write(const void* buffer, std::size_t count)
 {
     if (count == 0)
         return 0;
-    if (m_pos + count > m_bytes->size())
+    const std::size_t size = m_bytes->size();
+    if (m_pos <= size) {
+        // Overwrite what lies inside and append the rest, without clearing it first.
+        const auto* from = static_cast<const std::uint8_t*>(buffer);
+        const std::size_t inside = std::min<std::uint64_t>(count, size - m_pos);
+        if (inside != 0)
+            std::memcpy(m_bytes->data() + m_pos, from, inside);
+        m_bytes->insert(m_bytes->end(), from + inside, from + count);
+    } else {
         m_bytes->resize(m_pos + count); // a position past the end leaves zeros between
-    std::memcpy(m_bytes->data() + m_pos, buffer, count);
+        std::memcpy(m_bytes->data() + m_pos, buffer, count);
+    }
     m_pos += count;
     return count;
 }

@@ -154,3 +154,27 @@ TEST(ByteStreams, ReadersOfMemoryStreamsStartAtThePosition)
     Archivers::BufferStreamRO ro(raw, 3);
     EXPECT_EQ(ByteReader::WholeStream(ro).Data(), raw);
 }
+
+// Writes overwrite inside the bytes, append past their end, and a position beyond the
+// end leaves zero bytes between.
+TEST(MemoryStream, WritesOverwriteAppendAndFillGaps)
+{
+    struct Case {
+        std::uint64_t pos;
+        std::vector<std::uint8_t> expected;
+    };
+    const std::vector<Case> cases{
+        {0, {9, 8, 7, 4}},          // inside
+        {2, {1, 2, 9, 8, 7}},       // straddling the end
+        {4, {1, 2, 3, 4, 9, 8, 7}}, // at the end
+        {6, {1, 2, 3, 4, 0, 0, 9, 8, 7}},
+    };
+    const std::uint8_t data[] = {9, 8, 7};
+    for (const Case& c : cases) {
+        Archivers::MemoryStreamRW stream(std::vector<std::uint8_t>{1, 2, 3, 4});
+        stream.SetPos(c.pos);
+        EXPECT_EQ(stream.Write(data, 3), 3u);
+        EXPECT_EQ(stream.GetBytes(), c.expected) << c.pos;
+        EXPECT_EQ(stream.GetPos(), c.pos + 3);
+    }
+}
