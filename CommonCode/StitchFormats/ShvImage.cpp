@@ -29,71 +29,33 @@ int CShvImage::Create(int width, int height)
     m_widthMod8 = m_width % 8;
     m_bytesPerRow = (m_width + 7) / 8;
     m_bytesPerRow += m_bytesPerRow % 2;
-    m_stride = (m_width + 1 + 7) / 8;
+    m_stride = m_width + 1;
     m_clipLeft = 0;
     m_clipRight = m_width;
     m_clipTop = 0;
     m_clipBottom = m_height;
-    for (auto& plane : m_planes)
-        plane.assign(static_cast<size_t>(m_stride) * static_cast<size_t>(m_height + 1), 0);
+    m_pixels.assign(static_cast<size_t>(m_stride) * static_cast<size_t>(m_height + 1), 0);
     return m_bytesPerRow;
 }
 
 void CShvImage::ClearScreen()
 {
-    for (auto& plane : m_planes)
-        std::fill(plane.begin(), plane.end(), 0);
-}
-
-// The four planes as plain pointers, with the clip and the row stride: what setting a
-// pixel needs, held where the byte stores cannot make it be read again.
-struct CShvImage::PlaneView {
-    std::uint8_t* planes[4];
-    std::size_t stride;
-    int left, right, top, bottom;
-
-    void Set(int x, int y, int value) const
-    {
-        if (x < left || x > right || y < top || y > bottom)
-            return;
-        const size_t at = static_cast<size_t>(y) * stride + static_cast<size_t>(x / 8);
-        const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-        const std::uint8_t keep = static_cast<std::uint8_t>(~bit);
-        // Plane 0 holds the value's bit 8, plane 3 its bit 1.
-        planes[0][at] = static_cast<std::uint8_t>((planes[0][at] & keep) | ((value & 8) ? bit : 0));
-        planes[1][at] = static_cast<std::uint8_t>((planes[1][at] & keep) | ((value & 4) ? bit : 0));
-        planes[2][at] = static_cast<std::uint8_t>((planes[2][at] & keep) | ((value & 2) ? bit : 0));
-        planes[3][at] = static_cast<std::uint8_t>((planes[3][at] & keep) | ((value & 1) ? bit : 0));
-    }
-};
-
-CShvImage::PlaneView CShvImage::View()
-{
-    return PlaneView{{m_planes[0].data(), m_planes[1].data(), m_planes[2].data(), m_planes[3].data()},
-                     static_cast<std::size_t>(m_stride),
-                     m_clipLeft,
-                     m_clipRight,
-                     m_clipTop,
-                     m_clipBottom};
+    std::fill(m_pixels.begin(), m_pixels.end(), 0);
 }
 
 void CShvImage::SetPixel(int x, int y, int value)
 {
-    View().Set(x, y, value);
+    if (x < m_clipLeft || x > m_clipRight || y < m_clipTop || y > m_clipBottom)
+        return;
+    m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_stride) + static_cast<size_t>(x)] =
+        static_cast<std::uint8_t>(value & 15);
 }
 
 int CShvImage::GetPixel(int x, int y) const
 {
     if (x < m_clipLeft || x > m_clipRight || y < m_clipTop || y > m_clipBottom)
         return 0;
-    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(m_stride) + static_cast<size_t>(x / 8);
-    const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-    static const int bits[4] = {8, 4, 2, 1};
-    int v = 0;
-    for (int p = 0; p < 4; ++p)
-        if (m_planes[p][at] & bit)
-            v |= bits[p];
-    return v;
+    return m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_stride) + static_cast<size_t>(x)];
 }
 
 int CShvImage::GetMachineColour(unsigned colour)
@@ -103,8 +65,19 @@ int CShvImage::GetMachineColour(unsigned colour)
 
 void CShvImage::DrawLine(int x0, int y0, int x1, int y1, int value)
 {
-    const PlaneView view = View();
-    ForEachLinePoint(x0, y0, x1, y1, [view, value](int x, int y) { view.Set(x, y, value); });
+    // The line rule may step one past the far end on the minor axis.
+    const bool inside = std::min(x0, x1) - 1 >= m_clipLeft && std::max(x0, x1) + 1 <= m_clipRight &&
+                        std::min(y0, y1) - 1 >= m_clipTop && std::max(y0, y1) + 1 <= m_clipBottom;
+    if (!inside) {
+        ForEachLinePoint(x0, y0, x1, y1, [this, value](int x, int y) { SetPixel(x, y, value); });
+        return;
+    }
+    std::uint8_t* const pixels = m_pixels.data();
+    const size_t stride = static_cast<size_t>(m_stride);
+    const std::uint8_t v = static_cast<std::uint8_t>(value & 15);
+    ForEachLinePoint(x0, y0, x1, y1, [pixels, stride, v](int x, int y) {
+        pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = v;
+    });
 }
 
 int CShvImage::GetJumpAngle(int x1, int y1, int x2, int y2, int x3, int y3)
@@ -192,9 +165,17 @@ void CShvImage::DrawImage(CStitches& design)
 
 void CShvImage::AppendTo(std::vector<std::uint8_t>& out) const
 {
+    const size_t rows = static_cast<size_t>(m_height + 1) / 2;
+    const size_t stride = static_cast<size_t>(m_stride);
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(m_width) * rows);
+    std::uint8_t* o = out.data() + at;
+    // Row H is inside the clip rectangle: an odd height ends on it.
     for (int x = 0; x < m_width; ++x)
-        for (int k = 0; 2 * k < m_height; ++k)
-            out.push_back(static_cast<std::uint8_t>(GetPixel(x, 2 * k) * 16 + GetPixel(x, 2 * k + 1)));
+        for (size_t k = 0; k < rows; ++k) {
+            const std::uint8_t* p = m_pixels.data() + 2 * k * stride + static_cast<size_t>(x);
+            *o++ = static_cast<std::uint8_t>(p[0] * 16 + p[stride]);
+        }
 }
 
 bool CShvImage::Write(IArchiverStream& stream) const
