@@ -298,6 +298,7 @@ void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::s
     }
     const double tx = cosine != 0 ? xScale : yScale;
     const double ty = cosine != 0 ? yScale : xScale;
+    const bool plain = !mirror && sine == 0 && cosine == 1 && xScale == 1.0 && yScale == 1.0;
     int x = 0, y = 0, u = 0, v = 0;
     const auto turned = [&](int& outU, int& outV) {
         double uu = cosine * x - sine * y;
@@ -323,6 +324,19 @@ void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::s
         // The block counts come from the file: reading stops at the end of its bytes.
         while (words > 0 && at + 1 < file.size()) {
             const std::uint8_t a = file[at], b = file[at + 1];
+            if (plain && a != 0x80 && b != 0x80 && !(a == 0 && b == 0 && afterJump)) {
+                // Unturned and unscaled, a needle word is one record as it stands.
+                afterJump = false;
+                x += static_cast<std::int8_t>(a);
+                y += static_cast<std::int8_t>(b);
+                records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(a),
+                                          static_cast<std::int8_t>(-static_cast<std::int8_t>(b))});
+                u = x;
+                v = y;
+                at += 2;
+                --words;
+                continue;
+            }
             if (a == 0 && b == 0 && afterJump) {
                 // A long jump already ends on its needle point.
                 afterJump = false;
