@@ -38,18 +38,18 @@ void StartPosition(std::int8_t code, int& x, int& y)
     }
 }
 
-void PutStitchRecord(ByteWriter& out, int x, int y)
+void PutStitchRecord(ByteCursor& out, int x, int y)
 {
-    out.Put32(static_cast<std::uint32_t>(ToPcs(x)));
-    out.Put32(static_cast<std::uint32_t>(ToPcs(y)));
-    out.Put8(0);
+    ByteOrder::StoreLE(out.p, static_cast<std::uint32_t>(ToPcs(x)));
+    ByteOrder::StoreLE(out.p + 4, static_cast<std::uint32_t>(ToPcs(y)));
+    out.p[8] = 0;
+    out.p += 9;
 }
 
-void PutColourRecord(ByteWriter& out, int index)
+void PutColourRecord(ByteCursor& out, int index)
 {
-    out.Put8(static_cast<unsigned>(index));
-    out.Fill(0, 7);
-    out.Put8(3);
+    std::uint8_t rec[9] = {static_cast<std::uint8_t>(index), 0, 0, 0, 0, 0, 0, 0, 3};
+    out.Put(rec, 9);
 }
 
 int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encoding)
@@ -184,8 +184,10 @@ int MolneSave(CStitches& store, IArchiverRetriever& out)
     w.Put(palette, 60);
     const size_t countAt = w.Size();
     w.Put16(0);
+    // Each record of the store gives at most one PCS record; the first two are extra.
+    ByteCursor o = w.Room(9 * (static_cast<size_t>(store.GetCount()) + 2));
     int block = 0;
-    PutColourRecord(w, indexOf(block));
+    PutColourRecord(o, indexOf(block));
 
     long i = 0;
     int x = 0, y = 0;
@@ -203,12 +205,12 @@ int MolneSave(CStitches& store, IArchiverRetriever& out)
     throughNextStitch();
     const int shiftX = 600 - (store.GetMaxX() + store.GetMinX()) / 2;
     const int shiftY = 575 - (store.GetMaxY() + store.GetMinY()) / 2;
-    PutStitchRecord(w, x + shiftX, y + shiftY);
+    PutStitchRecord(o, x + shiftX, y + shiftY);
     long count = 1;
     const auto addStitch = [&]() {
         if (++count > 65535)
             return false;
-        PutStitchRecord(w, x + shiftX, y + shiftY);
+        PutStitchRecord(o, x + shiftX, y + shiftY);
         return true;
     };
     bool done = false;
@@ -228,12 +230,12 @@ int MolneSave(CStitches& store, IArchiverRetriever& out)
                 return SaveTooManyStitches;
             break;
         case kStitchStop:
-            PutColourRecord(w, indexOf(block));
+            PutColourRecord(o, indexOf(block));
             ++i;
             break;
         case kStitchColour:
             ++block;
-            PutColourRecord(w, indexOf(block));
+            PutColourRecord(o, indexOf(block));
             ++i;
             break;
         case kStitchEnd:
@@ -244,8 +246,9 @@ int MolneSave(CStitches& store, IArchiverRetriever& out)
             break;
         }
     }
+    w.Commit(o);
     w.Poke16(countAt, static_cast<unsigned>(count));
-    return w.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+    return w.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
 } // namespace
