@@ -99,34 +99,83 @@ int CShvImage::GetJumpAngle(int x1, int y1, int x2, int y2, int x3, int y3)
     return std::abs(static_cast<int>(d));
 }
 
+namespace {
+
+// Cosines of the angles a degree and a hundredth either side of a limit.
+struct AngleLimit {
+    int degrees;
+    double cosBelow, cosAbove;
+    explicit AngleLimit(int d)
+        : degrees(d), cosBelow(std::cos((d - 1.01) * 3.14159265358979 / 180.0)),
+          cosAbove(std::cos((d + 1.01) * 3.14159265358979 / 180.0))
+    {
+    }
+};
+
+// Whether GetJumpAngle(p, q, r) < limit. Its turn lies within a degree of the true
+// angle between the legs (its 269 against 270), so the cosine from the dot product
+// settles all but near ties, which the rule itself decides.
+bool AngleBelow(const Jump& p, const Jump& q, const Jump& r, const AngleLimit& limit)
+{
+    double ux = p.x - q.x, uy = p.y - q.y, vx = r.x - q.x, vy = r.y - q.y;
+    if (vx == 0 && vy == 0) {
+        vx = -ux;
+        vy = -uy;
+    } else if (ux == 0 && uy == 0) {
+        ux = -vx;
+        uy = -vy;
+    }
+    const double uu = ux * ux + uy * uy, vv = vx * vx + vy * vy;
+    if (uu != 0 && vv != 0) {
+        const double c = (ux * vx + uy * vy) / std::sqrt(uu * vv);
+        if (c > limit.cosBelow)
+            return true;
+        if (c < limit.cosAbove)
+            return false;
+    }
+    return CShvImage::GetJumpAngle(p.x, p.y, q.x, q.y, r.x, r.y) < limit.degrees;
+}
+
+// The run of jumps starting at the jump a (2 <= a < n): returns where the next run may
+// start, and sets drawnEnd when the jumps a to drawnEnd - 1 are drawn like stitches.
+template <class At>
+int JumpRun(const At& at, int a, int n, int& drawnEnd)
+{
+    static const AngleLimit below130(130), below131(131), below46(46);
+    if (AngleBelow(at(a - 1), at(a), at(a + 1), below130) || !AngleBelow(at(a - 2), at(a - 1), at(a), below46))
+        return a + 1;
+    int m = 0;
+    bool end = false;
+    for (;; ++m) {
+        if (a + m + 1 >= n - 1) {
+            end = true;
+            break;
+        }
+        if (AngleBelow(at(a + m), at(a + m + 1), at(a + m + 2), below131))
+            break;
+    }
+    const int i = a + m + 1;
+    if (!end && m + 1 <= 3 && AngleBelow(at(a + m), at(a + m + 1), at(a + m + 2), below46))
+        drawnEnd = i;
+    return i + 1;
+}
+
+} // namespace
+
 void CShvImage::ProcessJumps(Jump* j, int n)
 {
-    const auto angle = [&](int p, int q, int r) {
-        return GetJumpAngle(j[p].x, j[p].y, j[q].x, j[q].y, j[r].x, j[r].y);
-    };
+    const auto at = [j](int k) -> const Jump& { return j[k]; };
     int a = 2;
     while (a < n) {
-        if (j[a].type != kStitchJump || angle(a - 1, a, a + 1) < 130 || angle(a - 2, a - 1, a) > 45) {
+        if (j[a].type != kStitchJump) {
             ++a;
             continue;
         }
-        int m = 0;
-        int t = 0;
-        bool end = false;
-        for (;; ++m) {
-            if (a + m + 1 >= n - 1) {
-                end = true;
-                break;
-            }
-            t = angle(a + m, a + m + 1, a + m + 2);
-            if (t <= 130)
-                break;
-        }
-        const int i = a + m + 1;
-        if (!end && m + 1 <= 3 && t < 46)
-            for (int k = a; k <= i - 1; ++k)
-                j[k].type = kStitchNormal;
-        a = i + 1;
+        int drawnEnd = a;
+        const int next = JumpRun(at, a, n, drawnEnd);
+        for (int k = a; k < drawnEnd; ++k)
+            j[k].type = kStitchNormal;
+        a = next;
     }
 }
 
