@@ -179,25 +179,57 @@ void CShvImage::ProcessJumps(Jump* j, int n)
     }
 }
 
+namespace {
+
+// The points of every short line (either move at most kShortLine pixels) as byte
+// offsets from its first point, padded to a fixed count with its last point: drawing
+// one is a fixed run of stores, setting the last point again where the line is shorter.
+constexpr int kShortLine = 7;
+constexpr int kShortSide = 2 * kShortLine + 1;
+constexpr int kShortPoints = kShortLine + 1;
+
+struct ShortLines {
+    std::int32_t offsets[kShortSide * kShortSide][kShortPoints];
+
+    explicit ShortLines(int stride)
+    {
+        for (int dy = -kShortLine; dy <= kShortLine; ++dy)
+            for (int dx = -kShortLine; dx <= kShortLine; ++dx) {
+                std::int32_t* o = offsets[(dy + kShortLine) * kShortSide + dx + kShortLine];
+                int k = 0;
+                ForEachLinePoint(0, 0, dx, dy, [&](int x, int y) { o[k++] = y * stride + x; });
+                for (; k < kShortPoints; ++k)
+                    o[k] = o[k - 1];
+            }
+    }
+};
+
+} // namespace
+
 void CShvImage::DrawImage(CStitches& design)
 {
     Create((design.GetDesignWidth() + 9) / 10, (design.GetDesignHeight() + 9) / 10);
     ClearScreen();
     const int n = static_cast<int>(design.GetCount());
     const int ox = std::abs(design.GetMinX()), oy = std::abs(design.GetMinY());
-    std::vector<Jump> jumps(static_cast<size_t>(n) + 1);
+    const std::uint8_t* types = design.Types();
+    const std::int8_t* dx = design.Dx();
+    const std::int8_t* dy = design.Dy();
+    std::vector<Jump> jumps;
+    jumps.reserve(static_cast<size_t>(n) + 1);
     int x = ox, y = oy;
     for (int i = 0; i < n; ++i) {
-        const CStitch s = *design.GetStitch(i);
-        x += s.dx;
-        y += s.dy;
-        jumps[i] = Jump{x, y, s.type};
+        x += dx[i];
+        y += dy[i];
+        jumps.push_back(Jump{x, y, types[i]});
     }
     // What stands after the last record: its position, as an end record.
-    jumps[n] = Jump{x, y, kStitchEnd};
+    jumps.push_back(Jump{x, y, kStitchEnd});
     m_endColumn = n > 0 ? (x + 5) / 10 : 0;
     m_endRow = n > 0 ? (y + 5) / 10 : 0;
     ProcessJumps(jumps.data(), n);
+    const ShortLines shortLines(m_stride);
+    std::uint8_t* const pixels = m_pixels.data();
     int value = GetMachineColour(design.GetColour(0));
     int px = (ox + 5) / 10, py = (oy + 5) / 10;
     int u = 1;
@@ -205,8 +237,22 @@ void CShvImage::DrawImage(CStitches& design)
         const int qx = (jumps[i].x + 5) / 10, qy = (jumps[i].y + 5) / 10;
         if (jumps[i].type == kStitchColour)
             value = GetMachineColour(design.GetColour(u++));
-        if (jumps[i].type != kStitchJump)
-            DrawLine(px, py, qx, qy, value);
+        if (jumps[i].type != kStitchJump) {
+            const int mx = qx - px, my = qy - py;
+            // A short line from well inside the clip rectangle (a diagonal's rule steps
+            // one past its end) needs no clipping.
+            if (std::abs(mx) <= kShortLine && std::abs(my) <= kShortLine && px >= m_clipLeft + kShortLine &&
+                px <= m_clipRight - kShortLine && py >= m_clipTop + kShortLine + 1 &&
+                py <= m_clipBottom - kShortLine - 1) {
+                const std::int32_t* o = shortLines.offsets[(my + kShortLine) * kShortSide + mx + kShortLine];
+                std::uint8_t* const first = pixels + static_cast<std::ptrdiff_t>(py) * m_stride + px;
+                const std::uint8_t v = static_cast<std::uint8_t>(value & 15);
+                for (int k = 0; k < kShortPoints; ++k)
+                    first[o[k]] = v;
+            } else {
+                DrawLine(px, py, qx, qy, value);
+            }
+        }
         px = qx;
         py = qy;
     }
