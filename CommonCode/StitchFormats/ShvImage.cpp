@@ -101,13 +101,15 @@ int CShvImage::GetJumpAngle(int x1, int y1, int x2, int y2, int x3, int y3)
 
 namespace {
 
-// Cosines of the angles a degree and a hundredth either side of a limit.
+// Cosines of the angles a degree and a hundredth either side of a limit, and their
+// squares, so the cosine of two legs is compared without a square root.
 struct AngleLimit {
     int degrees;
-    double cosBelow, cosAbove;
+    double cosBelow, cosAbove, below2, above2;
     explicit AngleLimit(int d)
         : degrees(d), cosBelow(std::cos((d - 1.01) * 3.14159265358979 / 180.0)),
-          cosAbove(std::cos((d + 1.01) * 3.14159265358979 / 180.0))
+          cosAbove(std::cos((d + 1.01) * 3.14159265358979 / 180.0)), below2(cosBelow * cosBelow),
+          above2(cosAbove * cosAbove)
     {
     }
 };
@@ -125,12 +127,17 @@ bool AngleBelow(const Jump& p, const Jump& q, const Jump& r, const AngleLimit& l
         ux = -vx;
         uy = -vy;
     }
-    const double uu = ux * ux + uy * uy, vv = vx * vx + vy * vy;
-    if (uu != 0 && vv != 0) {
-        const double c = (ux * vx + uy * vy) / std::sqrt(uu * vv);
-        if (c > limit.cosBelow)
+    const double uv = (ux * ux + uy * uy) * (vx * vx + vy * vy);
+    if (uv != 0) {
+        // dot / sqrt(uv) against each cosine, by sign and square.
+        const double dot = ux * vx + uy * vy, dot2 = dot * dot;
+        const bool overBelow = limit.cosBelow >= 0 ? dot > 0 && dot2 > limit.below2 * uv
+                                                   : dot >= 0 || dot2 < limit.below2 * uv;
+        if (overBelow)
             return true;
-        if (c < limit.cosAbove)
+        const bool underAbove = limit.cosAbove >= 0 ? dot < 0 || dot2 < limit.above2 * uv
+                                                    : dot < 0 && dot2 > limit.above2 * uv;
+        if (underAbove)
             return false;
     }
     return CShvImage::GetJumpAngle(p.x, p.y, q.x, q.y, r.x, r.y) < limit.degrees;
