@@ -191,22 +191,35 @@ namespace {
 // The points of every short line (either move at most kShortLine pixels) as byte
 // offsets from its first point, padded to a fixed count with its last point: drawing
 // one is a fixed run of stores, setting the last point again where the line is shorter.
+// The box its points cover is kept to clip against.
 constexpr int kShortLine = 7;
 constexpr int kShortSide = 2 * kShortLine + 1;
 constexpr int kShortPoints = kShortLine + 1;
 
+struct ShortLine {
+    std::int32_t offsets[kShortPoints];
+    std::int8_t left, right, top, bottom;
+};
+
 struct ShortLines {
-    std::int32_t offsets[kShortSide * kShortSide][kShortPoints];
+    ShortLine lines[kShortSide * kShortSide];
 
     explicit ShortLines(int stride)
     {
         for (int dy = -kShortLine; dy <= kShortLine; ++dy)
             for (int dx = -kShortLine; dx <= kShortLine; ++dx) {
-                std::int32_t* o = offsets[(dy + kShortLine) * kShortSide + dx + kShortLine];
+                ShortLine& l = lines[(dy + kShortLine) * kShortSide + dx + kShortLine];
+                l.left = l.right = l.top = l.bottom = 0;
                 int k = 0;
-                ForEachLinePoint(0, 0, dx, dy, [&](int x, int y) { o[k++] = y * stride + x; });
+                ForEachLinePoint(0, 0, dx, dy, [&](int x, int y) {
+                    l.offsets[k++] = y * stride + x;
+                    l.left = static_cast<std::int8_t>(std::min<int>(l.left, x));
+                    l.right = static_cast<std::int8_t>(std::max<int>(l.right, x));
+                    l.top = static_cast<std::int8_t>(std::min<int>(l.top, y));
+                    l.bottom = static_cast<std::int8_t>(std::max<int>(l.bottom, y));
+                });
                 for (; k < kShortPoints; ++k)
-                    o[k] = o[k - 1];
+                    l.offsets[k] = l.offsets[k - 1];
             }
     }
 };
@@ -236,7 +249,10 @@ void CShvImage::DrawImage(CStitches& design)
     m_endRow = n > 0 ? (y + 5) / 10 : 0;
     ProcessJumps(jumps.data(), n);
     const ShortLines shortLines(m_stride);
+    // Held in locals: the pixel stores could otherwise alias them.
     std::uint8_t* const pixels = m_pixels.data();
+    const std::ptrdiff_t stride = m_stride;
+    const int left = m_clipLeft, right = m_clipRight, top = m_clipTop, bottom = m_clipBottom;
     int value = GetMachineColour(design.GetColour(0));
     int px = (ox + 5) / 10, py = (oy + 5) / 10;
     int u = 1;
@@ -246,16 +262,15 @@ void CShvImage::DrawImage(CStitches& design)
             value = GetMachineColour(design.GetColour(u++));
         if (jumps[i].type != kStitchJump) {
             const int mx = qx - px, my = qy - py;
-            // A short line from well inside the clip rectangle (a diagonal's rule steps
-            // one past its end) needs no clipping.
-            if (std::abs(mx) <= kShortLine && std::abs(my) <= kShortLine && px >= m_clipLeft + kShortLine &&
-                px <= m_clipRight - kShortLine && py >= m_clipTop + kShortLine + 1 &&
-                py <= m_clipBottom - kShortLine - 1) {
-                const std::int32_t* o = shortLines.offsets[(my + kShortLine) * kShortSide + mx + kShortLine];
-                std::uint8_t* const first = pixels + static_cast<std::ptrdiff_t>(py) * m_stride + px;
+            const ShortLine* line = std::abs(mx) <= kShortLine && std::abs(my) <= kShortLine
+                                        ? &shortLines.lines[(my + kShortLine) * kShortSide + mx + kShortLine]
+                                        : nullptr;
+            if (line != nullptr && px + line->left >= left && px + line->right <= right && py + line->top >= top &&
+                py + line->bottom <= bottom) {
+                std::uint8_t* const first = pixels + py * stride + px;
                 const std::uint8_t v = static_cast<std::uint8_t>(value & 15);
                 for (int k = 0; k < kShortPoints; ++k)
-                    first[o[k]] = v;
+                    first[line->offsets[k]] = v;
             } else {
                 DrawLine(px, py, qx, qy, value);
             }
