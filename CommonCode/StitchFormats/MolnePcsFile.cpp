@@ -83,6 +83,9 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
     bool stitchSeen = false;
     bool firstColourSeen = false;
     CStitchBuildingArray records;
+    // One record per 9 bytes left, as far as the stitch count and block limit reach; a
+    // long move that is split grows it.
+    records.Records().reserve(std::min<size_t>(r.Remaining() / 9, stitchCount + kMaxPcsColourBlocks) + 1);
     std::uint8_t rec[9];
     while (stitchCount != 0 && records.GetCount() < kMaxStitchRecords + 1) {
         if (!r.Get(rec, 9))
