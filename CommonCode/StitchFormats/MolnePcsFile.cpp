@@ -38,10 +38,23 @@ void StartPosition(std::int8_t code, int& x, int& y)
     }
 }
 
-void PutStitchRecord(ByteCursor& out, int x, int y)
+// ToPcs of the positions a design inside the hoop takes, worked out once: a division
+// per coordinate is most of a record's cost.
+struct PcsCoordinates {
+    static constexpr int kLow = -2048, kHigh = 2048;
+    std::int32_t values[kHigh - kLow];
+    PcsCoordinates()
+    {
+        for (int v = kLow; v < kHigh; ++v)
+            values[v - kLow] = ToPcs(v);
+    }
+    std::int32_t operator()(int v) const { return v >= kLow && v < kHigh ? values[v - kLow] : ToPcs(v); }
+};
+
+void PutStitchRecord(ByteCursor& out, const PcsCoordinates& pcs, int x, int y)
 {
-    ByteOrder::StoreLE(out.p, static_cast<std::uint32_t>(ToPcs(x)));
-    ByteOrder::StoreLE(out.p + 4, static_cast<std::uint32_t>(ToPcs(y)));
+    ByteOrder::StoreLE(out.p, static_cast<std::uint32_t>(pcs(x)));
+    ByteOrder::StoreLE(out.p + 4, static_cast<std::uint32_t>(pcs(y)));
     out.p[8] = 0;
     out.p += 9;
 }
@@ -189,6 +202,7 @@ int MolneSave(CStitches& store, IArchiverRetriever& out)
     w.Put16(0);
     // Each record of the store gives at most one PCS record; the first two are extra.
     ByteCursor o = w.Room(9 * (static_cast<size_t>(store.GetCount()) + 2));
+    static const PcsCoordinates pcs;
     int block = 0;
     PutColourRecord(o, indexOf(block));
 
@@ -208,12 +222,12 @@ int MolneSave(CStitches& store, IArchiverRetriever& out)
     throughNextStitch();
     const int shiftX = 600 - (store.GetMaxX() + store.GetMinX()) / 2;
     const int shiftY = 575 - (store.GetMaxY() + store.GetMinY()) / 2;
-    PutStitchRecord(o, x + shiftX, y + shiftY);
+    PutStitchRecord(o, pcs, x + shiftX, y + shiftY);
     long count = 1;
     const auto addStitch = [&]() {
         if (++count > 65535)
             return false;
-        PutStitchRecord(o, x + shiftX, y + shiftY);
+        PutStitchRecord(o, pcs, x + shiftX, y + shiftY);
         return true;
     };
     bool done = false;
