@@ -247,7 +247,6 @@ void CShvImage::DrawImage(CStitches& design)
     jumps.push_back(Jump{x, y, kStitchEnd});
     m_endColumn = n > 0 ? (x + 5) / 10 : 0;
     m_endRow = n > 0 ? (y + 5) / 10 : 0;
-    ProcessJumps(jumps.data(), n);
     const ShortLines shortLines(m_stride);
     // Held in locals: the pixel stores could otherwise alias them.
     std::uint8_t* const pixels = m_pixels.data();
@@ -256,11 +255,20 @@ void CShvImage::DrawImage(CStitches& design)
     int value = GetMachineColour(design.GetColour(0));
     int px = (ox + 5) / 10, py = (oy + 5) / 10;
     int u = 1;
+    // The jump runs as ProcessJumps finds them, decided as the walk reaches them.
+    const Jump* const points = jumps.data();
+    const auto at = [points](int k) -> const Jump& { return points[k]; };
+    int nextRun = 2, drawnEnd = 0;
     for (int i = 0; i < n; ++i) {
-        const int qx = (jumps[i].x + 5) / 10, qy = (jumps[i].y + 5) / 10;
-        if (jumps[i].type == kStitchColour)
+        const std::uint8_t type = points[i].type;
+        if (i == nextRun)
+            nextRun = type == kStitchJump ? JumpRun(at, i, n, drawnEnd) : i + 1;
+        const int qx = (points[i].x + 5) / 10, qy = (points[i].y + 5) / 10;
+        // Every record of a run drawn like stitches counts as a stitch, a colour change too.
+        const bool inRun = i < drawnEnd;
+        if (type == kStitchColour && !inRun)
             value = GetMachineColour(design.GetColour(u++));
-        if (jumps[i].type != kStitchJump) {
+        if (type != kStitchJump || inRun) {
             const int mx = qx - px, my = qy - py;
             const ShortLine* line = std::abs(mx) <= kShortLine && std::abs(my) <= kShortLine
                                         ? &shortLines.lines[(my + kShortLine) * kShortSide + mx + kShortLine]
