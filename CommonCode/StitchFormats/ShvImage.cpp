@@ -188,27 +188,25 @@ void CShvImage::ProcessJumps(Jump* j, int n)
 
 namespace {
 
-// The points of every short line (either move at most kShortLine pixels) as byte
-// offsets from its first point, padded to a fixed count with its last point: drawing
-// one is a fixed run of stores, setting the last point again where the line is shorter.
-// The box its points cover is kept to clip against.
-constexpr int kShortLine = 7;
-constexpr int kShortSide = 2 * kShortLine + 1;
-constexpr int kShortPoints = kShortLine + 1;
-
-struct ShortLine {
-    std::int32_t offsets[kShortPoints];
-    std::int8_t left, right, top, bottom;
-};
-
+// The points of every short line (either move at most Reach pixels) as byte offsets
+// from its first point, padded to a fixed count with its last point: drawing one is a
+// fixed run of stores, setting the last point again where the line is shorter. The box
+// its points cover is kept to clip against.
+template <int Reach>
 struct ShortLines {
-    ShortLine lines[kShortSide * kShortSide];
+    static constexpr int kSide = 2 * Reach + 1;
+    static constexpr int kPoints = Reach + 1;
+    struct Line {
+        std::int32_t offsets[kPoints];
+        std::int8_t left, right, top, bottom;
+    };
+    Line lines[kSide * kSide];
 
     explicit ShortLines(int stride)
     {
-        for (int dy = -kShortLine; dy <= kShortLine; ++dy)
-            for (int dx = -kShortLine; dx <= kShortLine; ++dx) {
-                ShortLine& l = lines[(dy + kShortLine) * kShortSide + dx + kShortLine];
+        for (int dy = -Reach; dy <= Reach; ++dy)
+            for (int dx = -Reach; dx <= Reach; ++dx) {
+                Line& l = lines[(dy + Reach) * kSide + dx + Reach];
                 l.left = l.right = l.top = l.bottom = 0;
                 int k = 0;
                 ForEachLinePoint(0, 0, dx, dy, [&](int x, int y) {
@@ -218,9 +216,23 @@ struct ShortLines {
                     l.top = static_cast<std::int8_t>(std::min<int>(l.top, y));
                     l.bottom = static_cast<std::int8_t>(std::max<int>(l.bottom, y));
                 });
-                for (; k < kShortPoints; ++k)
+                for (; k < kPoints; ++k)
                     l.offsets[k] = l.offsets[k - 1];
             }
+    }
+
+    // Draws the line of move (mx, my), both within Reach, from (px, py) when all its
+    // points lie inside the clip rectangle.
+    bool Draw(std::uint8_t* pixels, std::ptrdiff_t stride, const int clip[4], int px, int py, int mx, int my,
+              std::uint8_t v) const
+    {
+        const Line& l = lines[(my + Reach) * kSide + mx + Reach];
+        if (px + l.left < clip[0] || px + l.right > clip[1] || py + l.top < clip[2] || py + l.bottom > clip[3])
+            return false;
+        std::uint8_t* const first = pixels + py * stride + px;
+        for (int k = 0; k < kPoints; ++k)
+            first[l.offsets[k]] = v;
+        return true;
     }
 };
 
@@ -247,11 +259,14 @@ void CShvImage::DrawImage(CStitches& design)
     jumps.push_back(Jump{x, y, kStitchEnd});
     m_endColumn = n > 0 ? (x + 5) / 10 : 0;
     m_endRow = n > 0 ? (y + 5) / 10 : 0;
-    const ShortLines shortLines(m_stride);
+    // Most stitches are a few pixels long, and neighbouring ones alike: the shorter
+    // table writes fewer bytes for them.
+    const ShortLines<4> shortLines(m_stride);
+    const ShortLines<7> longerLines(m_stride);
     // Held in locals: the pixel stores could otherwise alias them.
     std::uint8_t* const pixels = m_pixels.data();
     const std::ptrdiff_t stride = m_stride;
-    const int left = m_clipLeft, right = m_clipRight, top = m_clipTop, bottom = m_clipBottom;
+    const int clip[4] = {m_clipLeft, m_clipRight, m_clipTop, m_clipBottom};
     int value = GetMachineColour(design.GetColour(0));
     int px = (ox + 5) / 10, py = (oy + 5) / 10;
     int u = 1;
@@ -270,18 +285,13 @@ void CShvImage::DrawImage(CStitches& design)
             value = GetMachineColour(design.GetColour(u++));
         if (type != kStitchJump || inRun) {
             const int mx = qx - px, my = qy - py;
-            const ShortLine* line = std::abs(mx) <= kShortLine && std::abs(my) <= kShortLine
-                                        ? &shortLines.lines[(my + kShortLine) * kShortSide + mx + kShortLine]
-                                        : nullptr;
-            if (line != nullptr && px + line->left >= left && px + line->right <= right && py + line->top >= top &&
-                py + line->bottom <= bottom) {
-                std::uint8_t* const first = pixels + py * stride + px;
-                const std::uint8_t v = static_cast<std::uint8_t>(value & 15);
-                for (int k = 0; k < kShortPoints; ++k)
-                    first[line->offsets[k]] = v;
-            } else {
+            const int reach = std::max(std::abs(mx), std::abs(my));
+            const std::uint8_t v = static_cast<std::uint8_t>(value & 15);
+            const bool drawn = reach <= 4   ? shortLines.Draw(pixels, stride, clip, px, py, mx, my, v)
+                               : reach <= 7 ? longerLines.Draw(pixels, stride, clip, px, py, mx, my, v)
+                                            : false;
+            if (!drawn)
                 DrawLine(px, py, qx, qy, value);
-            }
         }
         px = qx;
         py = qy;
