@@ -332,16 +332,31 @@ void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::s
         while (words > 0 && at + 1 < file.size()) {
             const std::uint8_t a = file[at], b = file[at + 1];
             if (plain && a != 0x80 && b != 0x80 && !(a == 0 && b == 0 && afterJump)) {
-                // Unturned and unscaled, a needle word is one record as it stands.
+                // Unturned and unscaled, each needle word of the run is one record as it
+                // stands: the run's whole words are found, then written in place.
                 afterJump = false;
-                x += static_cast<std::int8_t>(a);
-                y += static_cast<std::int8_t>(b);
-                records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(a),
-                                          static_cast<std::int8_t>(-static_cast<std::int8_t>(b))});
+                const size_t room = static_cast<size_t>(std::min<std::uint64_t>(words, (file.size() - at) / 2));
+                const std::uint8_t* in = file.data() + at;
+                size_t k = 1;
+                while (k < room && in[2 * k] != 0x80 && in[2 * k + 1] != 0x80)
+                    ++k;
+                const size_t first = records.size();
+                records.resize(first + k);
+                CStitch* out = records.data() + first;
+                int sx = 0, sy = 0;
+                for (size_t q = 0; q < k; ++q) {
+                    const std::uint8_t wa = in[2 * q], wb = in[2 * q + 1];
+                    sx += static_cast<std::int8_t>(wa);
+                    sy += static_cast<std::int8_t>(wb);
+                    out[q] = CStitch{kStitchNormal, static_cast<std::int8_t>(wa),
+                                     static_cast<std::int8_t>(-static_cast<std::int8_t>(wb))};
+                }
+                x += sx;
+                y += sy;
                 u = x;
                 v = y;
-                at += 2;
-                --words;
+                at += 2 * k;
+                words -= k;
                 continue;
             }
             if (a == 0 && b == 0 && afterJump) {
