@@ -200,8 +200,16 @@ int MolneSave(CStitches& store, IArchiverRetriever& out)
     w.Put(palette, 60);
     const size_t countAt = w.Size();
     w.Put16(0);
-    // Each record of the store gives at most one PCS record; the first two are extra.
-    ByteCursor o = w.Room(9 * (static_cast<size_t>(store.GetCount()) + 2));
+    // Each record of the store gives at most one PCS record, the first two extra; of a
+    // larger store no more than 65,535 stitches and its colour and stop records fit.
+    size_t records = static_cast<size_t>(store.GetCount());
+    if (records > 65535) {
+        size_t others = 0;
+        for (size_t k = 0; k < records; ++k)
+            others += store.Types()[k] == kStitchStop || store.Types()[k] == kStitchColour;
+        records = std::min(records, 65535 + others);
+    }
+    ByteCursor o = w.Room(9 * (records + 2));
     static const PcsCoordinates pcs;
     int block = 0;
     PutColourRecord(o, indexOf(block));
