@@ -114,10 +114,12 @@ struct AngleLimit {
     }
 };
 
+const AngleLimit kBelow130(130), kBelow131(131), kBelow46(46);
+
 // Whether GetJumpAngle(p, q, r) < limit. Its turn lies within a degree of the true
 // angle between the legs (its 269 against 270), so the cosine from the dot product
 // settles all but near ties, which the rule itself decides.
-bool AngleBelow(const Jump& p, const Jump& q, const Jump& r, const AngleLimit& limit)
+inline bool AngleBelow(const Jump& p, const Jump& q, const Jump& r, const AngleLimit& limit)
 {
     double ux = p.x - q.x, uy = p.y - q.y, vx = r.x - q.x, vy = r.y - q.y;
     if (vx == 0 && vy == 0) {
@@ -148,8 +150,7 @@ bool AngleBelow(const Jump& p, const Jump& q, const Jump& r, const AngleLimit& l
 template <class At>
 int JumpRun(const At& at, int a, int n, int& drawnEnd)
 {
-    static const AngleLimit below130(130), below131(131), below46(46);
-    if (AngleBelow(at(a - 1), at(a), at(a + 1), below130) || !AngleBelow(at(a - 2), at(a - 1), at(a), below46))
+    if (AngleBelow(at(a - 1), at(a), at(a + 1), kBelow130) || !AngleBelow(at(a - 2), at(a - 1), at(a), kBelow46))
         return a + 1;
     int m = 0;
     bool end = false;
@@ -158,11 +159,11 @@ int JumpRun(const At& at, int a, int n, int& drawnEnd)
             end = true;
             break;
         }
-        if (AngleBelow(at(a + m), at(a + m + 1), at(a + m + 2), below131))
+        if (AngleBelow(at(a + m), at(a + m + 1), at(a + m + 2), kBelow131))
             break;
     }
     const int i = a + m + 1;
-    if (!end && m + 1 <= 3 && AngleBelow(at(a + m), at(a + m + 1), at(a + m + 2), below46))
+    if (!end && m + 1 <= 3 && AngleBelow(at(a + m), at(a + m + 1), at(a + m + 2), kBelow46))
         drawnEnd = i;
     return i + 1;
 }
