@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace QorSoftware::Shv {
 using namespace StitchFormats;
@@ -248,16 +249,15 @@ void CShvImage::DrawImage(CStitches& design)
     const std::uint8_t* types = design.Types();
     const std::int8_t* dx = design.Dx();
     const std::int8_t* dy = design.Dy();
-    std::vector<Jump> jumps;
-    jumps.reserve(static_cast<size_t>(n) + 1);
+    const std::unique_ptr<Jump[]> jumps(new Jump[static_cast<size_t>(n) + 1]);
     int x = ox, y = oy;
     for (int i = 0; i < n; ++i) {
         x += dx[i];
         y += dy[i];
-        jumps.push_back(Jump{x, y, types[i]});
+        jumps[i] = Jump{x, y, types[i]};
     }
     // What stands after the last record: its position, as an end record.
-    jumps.push_back(Jump{x, y, kStitchEnd});
+    jumps[n] = Jump{x, y, kStitchEnd};
     m_endColumn = n > 0 ? (x + 5) / 10 : 0;
     m_endRow = n > 0 ? (y + 5) / 10 : 0;
     // Most stitches are a few pixels long, and neighbouring ones alike: the shorter
@@ -272,7 +272,7 @@ void CShvImage::DrawImage(CStitches& design)
     int px = (ox + 5) / 10, py = (oy + 5) / 10;
     int u = 1;
     // The jump runs as ProcessJumps finds them, decided as the walk reaches them.
-    const Jump* const points = jumps.data();
+    const Jump* const points = jumps.get();
     const auto at = [points](int k) -> const Jump& { return points[k]; };
     int nextRun = 2, drawnEnd = 0;
     for (int i = 0; i < n; ++i) {

@@ -44,10 +44,11 @@ void ForEachLinePoint(int x0, int y0, int x1, int y1, F&& emit)
     }
 }
 
+// Trivial, so that a picture's room for one per record is not cleared first.
 struct Jump {
-    int x = 0;
-    int y = 0;
-    std::uint8_t type = 0;
+    int x;
+    int y;
+    std::uint8_t type;
 };
 
 class CShvImage {
