@@ -38,18 +38,31 @@ void StartPosition(std::int8_t code, int& x, int& y)
     }
 }
 
-void PutStitchRecord(ByteWriter& out, int x, int y)
+// ToPcs of the positions a design inside the hoop takes, worked out once: a division
+// per coordinate is most of a record's cost.
+struct PcsCoordinates {
+    static constexpr int kLow = -2048, kHigh = 2048;
+    std::int32_t values[kHigh - kLow];
+    PcsCoordinates()
+    {
+        for (int v = kLow; v < kHigh; ++v)
+            values[v - kLow] = ToPcs(v);
+    }
+    std::int32_t operator()(int v) const { return v >= kLow && v < kHigh ? values[v - kLow] : ToPcs(v); }
+};
+
+void PutStitchRecord(ByteCursor& out, const PcsCoordinates& pcs, int x, int y)
 {
-    out.Put32(static_cast<std::uint32_t>(ToPcs(x)));
-    out.Put32(static_cast<std::uint32_t>(ToPcs(y)));
-    out.Put8(0);
+    ByteOrder::StoreLE(out.p, static_cast<std::uint32_t>(pcs(x)));
+    ByteOrder::StoreLE(out.p + 4, static_cast<std::uint32_t>(pcs(y)));
+    out.p[8] = 0;
+    out.p += 9;
 }
 
-void PutColourRecord(ByteWriter& out, int index)
+void PutColourRecord(ByteCursor& out, int index)
 {
-    out.Put8(static_cast<unsigned>(index));
-    out.Fill(0, 7);
-    out.Put8(3);
+    std::uint8_t rec[9] = {static_cast<std::uint8_t>(index), 0, 0, 0, 0, 0, 0, 0, 3};
+    out.Put(rec, 9);
 }
 
 int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encoding)
@@ -83,6 +96,9 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
     bool stitchSeen = false;
     bool firstColourSeen = false;
     CStitchBuildingArray records;
+    // One record per 9 bytes left, as far as the stitch count and block limit reach; a
+    // long move that is split grows it.
+    records.Records().reserve(std::min<size_t>(r.Remaining() / 9, stitchCount + kMaxPcsColourBlocks) + 1);
     std::uint8_t rec[9];
     while (stitchCount != 0 && records.GetCount() < kMaxStitchRecords + 1) {
         if (!r.Get(rec, 9))
@@ -184,8 +200,19 @@ int MolneSave(CStitches& store, IArchiverRetriever& out)
     w.Put(palette, 60);
     const size_t countAt = w.Size();
     w.Put16(0);
+    // Each record of the store gives at most one PCS record, the first two extra; of a
+    // larger store no more than 65,535 stitches and its colour and stop records fit.
+    size_t records = static_cast<size_t>(store.GetCount());
+    if (records > 65535) {
+        size_t others = 0;
+        for (size_t k = 0; k < records; ++k)
+            others += store.Types()[k] == kStitchStop || store.Types()[k] == kStitchColour;
+        records = std::min(records, 65535 + others);
+    }
+    ByteCursor o = w.Room(9 * (records + 2));
+    static const PcsCoordinates pcs;
     int block = 0;
-    PutColourRecord(w, indexOf(block));
+    PutColourRecord(o, indexOf(block));
 
     long i = 0;
     int x = 0, y = 0;
@@ -203,12 +230,12 @@ int MolneSave(CStitches& store, IArchiverRetriever& out)
     throughNextStitch();
     const int shiftX = 600 - (store.GetMaxX() + store.GetMinX()) / 2;
     const int shiftY = 575 - (store.GetMaxY() + store.GetMinY()) / 2;
-    PutStitchRecord(w, x + shiftX, y + shiftY);
+    PutStitchRecord(o, pcs, x + shiftX, y + shiftY);
     long count = 1;
     const auto addStitch = [&]() {
         if (++count > 65535)
             return false;
-        PutStitchRecord(w, x + shiftX, y + shiftY);
+        PutStitchRecord(o, pcs, x + shiftX, y + shiftY);
         return true;
     };
     bool done = false;
@@ -228,12 +255,12 @@ int MolneSave(CStitches& store, IArchiverRetriever& out)
                 return SaveTooManyStitches;
             break;
         case kStitchStop:
-            PutColourRecord(w, indexOf(block));
+            PutColourRecord(o, indexOf(block));
             ++i;
             break;
         case kStitchColour:
             ++block;
-            PutColourRecord(w, indexOf(block));
+            PutColourRecord(o, indexOf(block));
             ++i;
             break;
         case kStitchEnd:
@@ -244,8 +271,9 @@ int MolneSave(CStitches& store, IArchiverRetriever& out)
             break;
         }
     }
+    w.Commit(o);
     w.Poke16(countAt, static_cast<unsigned>(count));
-    return w.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+    return w.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
 } // namespace

@@ -158,39 +158,46 @@ int GetShvHoopType(CStitches& design, const std::string& name)
     return 0;
 }
 
-int ConvertJumpToLine(CStitches& design, ByteWriter& out, int& index, int& sumX, int& sumY)
+int ConvertJumpToLine(const CStitches& design, ByteCursor& out, int& index, int& sumX, int& sumY)
 {
     const int count = static_cast<int>(design.GetCount());
+    const std::uint8_t* types = design.Types();
+    const std::int8_t* dx = design.Dx();
+    const std::int8_t* dy = design.Dy();
     int x = 0, y = 0;
-    while (index < count && design.GetStitch(index)->type == kStitchJump) {
-        x += design.GetStitch(index)->dx;
-        y += design.GetStitch(index)->dy;
+    while (index < count && types[index] == kStitchJump) {
+        x += dx[index];
+        y += dy[index];
         ++index;
     }
     if (x == 0 && y == 0) {
         --index;
         return 0;
     }
-    const bool landing = index < count && design.GetStitch(index)->type == kStitchNormal;
+    const bool landing = index < count && types[index] == kStitchNormal;
     if (landing) {
-        x += design.GetStitch(index)->dx;
-        y += design.GetStitch(index)->dy;
+        x += dx[index];
+        y += dy[index];
     } else {
         --index;
     }
-    out.Put8(0x80);
-    out.Put8(0x01);
-    out.Put16BE(static_cast<unsigned>(x) & 0xFFFF);
-    out.Put16BE(static_cast<unsigned>(-y) & 0xFFFF);
-    out.Put8(0x80);
-    out.Put8(0x02);
+    std::uint8_t* p = out.p;
+    p[0] = 0x80;
+    p[1] = 0x01;
+    ByteOrder::StoreBE(p + 2, static_cast<std::uint16_t>(static_cast<unsigned>(x) & 0xFFFF));
+    ByteOrder::StoreBE(p + 4, static_cast<std::uint16_t>(static_cast<unsigned>(-y) & 0xFFFF));
+    p[6] = 0x80;
+    p[7] = 0x02;
     sumX += x;
     sumY -= y;
-    if (!landing)
+    if (!landing) {
+        out.p += 8;
         return 4;
+    }
     // The needle point the jump lands on, for readers that take the jump as a move only.
-    out.Put8(0x00);
-    out.Put8(0x00);
+    p[8] = 0x00;
+    p[9] = 0x00;
+    out.p += 10;
     return 5;
 }
 
@@ -298,6 +305,7 @@ void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::s
     }
     const double tx = cosine != 0 ? xScale : yScale;
     const double ty = cosine != 0 ? yScale : xScale;
+    const bool plain = !mirror && sine == 0 && cosine == 1 && xScale == 1.0 && yScale == 1.0;
     int x = 0, y = 0, u = 0, v = 0;
     const auto turned = [&](int& outU, int& outV) {
         double uu = cosine * x - sine * y;
@@ -323,6 +331,34 @@ void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::s
         // The block counts come from the file: reading stops at the end of its bytes.
         while (words > 0 && at + 1 < file.size()) {
             const std::uint8_t a = file[at], b = file[at + 1];
+            if (plain && a != 0x80 && b != 0x80 && !(a == 0 && b == 0 && afterJump)) {
+                // Unturned and unscaled, each needle word of the run is one record as it
+                // stands: the run's whole words are found, then written in place.
+                afterJump = false;
+                const size_t room = static_cast<size_t>(std::min<std::uint64_t>(words, (file.size() - at) / 2));
+                const std::uint8_t* in = file.data() + at;
+                size_t k = 1;
+                while (k < room && in[2 * k] != 0x80 && in[2 * k + 1] != 0x80)
+                    ++k;
+                const size_t first = records.size();
+                records.resize(first + k);
+                CStitch* out = records.data() + first;
+                int sx = 0, sy = 0;
+                for (size_t q = 0; q < k; ++q) {
+                    const std::uint8_t wa = in[2 * q], wb = in[2 * q + 1];
+                    sx += static_cast<std::int8_t>(wa);
+                    sy += static_cast<std::int8_t>(wb);
+                    out[q] = CStitch{kStitchNormal, static_cast<std::int8_t>(wa),
+                                     static_cast<std::int8_t>(-static_cast<std::int8_t>(wb))};
+                }
+                x += sx;
+                y += sy;
+                u = x;
+                v = y;
+                at += 2 * k;
+                words -= k;
+                continue;
+            }
             if (a == 0 && b == 0 && afterJump) {
                 // A long jump already ends on its needle point.
                 afterJump = false;
@@ -484,7 +520,20 @@ int ShvSave(CStitches& store, IArchiverRetriever& out, const ISaveInformation* o
     const size_t totalAt = w.Size();
     w.Put32BE(0);
 
-    ByteWriter stitches;
+    const int count = static_cast<int>(store.GetCount());
+    const std::uint8_t* types = store.Types();
+    const std::int8_t* dxs = store.Dx();
+    const std::int8_t* dys = store.Dy();
+    size_t jumps = 0, colourRecords = 1;
+    for (int i = 0; i < count; ++i) {
+        jumps += types[i] == kStitchJump;
+        colourRecords += types[i] == kStitchColour;
+    }
+    // The colour records stand before the stitch words, which are written behind them
+    // in the same walk: a word takes two bytes, a run of jumps at most eight more per jump.
+    ByteCursor stitches = w.Room(14 * colourRecords + 2 * static_cast<size_t>(count) + 6 * jumps);
+    ByteCursor records{stitches.p};
+    stitches.p += 14 * colourRecords;
     std::uint32_t c = 0, total = 0;
     int sx = 0, sy = 0, bx = 0, by = 0, k = 0;
     const auto colourRecord = [&]() {
@@ -492,36 +541,42 @@ int ShvSave(CStitches& store, IArchiverRetriever& out, const ISaveInformation* o
         const int manufacturer = store.GetManufacturer(k);
         ColourData data;
         GetNearestColourData(data, colour, manufacturer);
-        w.Put32BE(c);
-        w.Put8(static_cast<unsigned>(QorSoftware::Shv::GetCardIndexFromRGB(colour)));
-        w.Put8(static_cast<unsigned>(manufacturer + 1) & 0xFF);
-        w.Put8(0);
-        std::uint8_t bcd[3];
-        QorSoftware::Shv::NumberToBcd(QorSoftware::Shv::LeadingNumber(data.code), bcd, 3);
-        w.Put(bcd, 3);
-        w.Put16BE(static_cast<unsigned>(bx) & 0xFFFF);
-        w.Put16BE(static_cast<unsigned>(by) & 0xFFFF);
+        std::uint8_t* r = records.p;
+        ByteOrder::StoreBE(r, c);
+        r[4] = static_cast<std::uint8_t>(QorSoftware::Shv::GetCardIndexFromRGB(colour));
+        r[5] = static_cast<std::uint8_t>(static_cast<unsigned>(manufacturer + 1) & 0xFF);
+        r[6] = 0;
+        QorSoftware::Shv::NumberToBcd(QorSoftware::Shv::LeadingNumber(data.code), r + 7, 3);
+        ByteOrder::StoreBE(r + 10, static_cast<std::uint16_t>(static_cast<unsigned>(bx) & 0xFFFF));
+        ByteOrder::StoreBE(r + 12, static_cast<std::uint16_t>(static_cast<unsigned>(by) & 0xFFFF));
+        records.p += 14;
     };
-    for (int i = 0; i < store.GetCount(); ++i) {
-        switch (store.Types()[i]) {
+    std::uint8_t* o = stitches.p;
+    for (int i = 0; i < count; ++i) {
+        switch (types[i]) {
         case kStitchNormal:
-            stitches.Put8(static_cast<std::uint8_t>(store.Dx()[i]));
-            stitches.Put8(static_cast<std::uint8_t>(-store.Dy()[i]));
-            sx += store.Dx()[i];
-            sy -= store.Dy()[i];
+            o[0] = static_cast<std::uint8_t>(dxs[i]);
+            o[1] = static_cast<std::uint8_t>(-dys[i]);
+            o += 2;
+            sx += dxs[i];
+            sy -= dys[i];
             ++c;
             break;
         case kStitchJump:
+            stitches.p = o;
             c += static_cast<std::uint32_t>(QorSoftware::Shv::ConvertJumpToLine(store, stitches, i, sx, sy));
+            o = stitches.p;
             break;
         case kStitchStop:
-            stitches.Put8(0x80);
-            stitches.Put8(0x00);
+            o[0] = 0x80;
+            o[1] = 0x00;
+            o += 2;
             ++c;
             break;
         case kStitchTrim:
-            stitches.Put8(0x80);
-            stitches.Put8(0x03);
+            o[0] = 0x80;
+            o[1] = 0x03;
+            o += 2;
             ++c;
             break;
         case kStitchColour:
@@ -537,9 +592,10 @@ int ShvSave(CStitches& store, IArchiverRetriever& out, const ISaveInformation* o
         }
     }
     colourRecord();
-    w.Put(stitches.Bytes().data(), stitches.Size());
+    stitches.p = o;
+    w.Commit(stitches);
     w.Poke32BE(totalAt, total + c);
-    return w.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+    return w.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
 } // namespace

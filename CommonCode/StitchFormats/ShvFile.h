@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace QorSoftware {
-class ByteWriter;
+struct ByteCursor;
 }
 namespace QorSoftware {
 class IArchiverStream;
@@ -51,7 +51,7 @@ int GetShvHoopType(CStitches& design, const std::string& name);
 
 // Writes the run of jumps at index as one long jump word group and returns the number
 // of words written (4, or 0 when the run adds up to nothing).
-int ConvertJumpToLine(CStitches& design, ByteWriter& out, int& index, int& sumX, int& sumY);
+int ConvertJumpToLine(const CStitches& design, ByteCursor& out, int& index, int& sumX, int& sumY);
 
 // Appends the points of the segment from index on, leaving index at its last point.
 void GetPixelsInLine(int x0, int y0, int x1, int y1, std::vector<std::pair<int, int>>& points, int& index);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace QorSoftware::Shv {
 using namespace StitchFormats;
@@ -29,71 +30,33 @@ int CShvImage::Create(int width, int height)
     m_widthMod8 = m_width % 8;
     m_bytesPerRow = (m_width + 7) / 8;
     m_bytesPerRow += m_bytesPerRow % 2;
-    m_stride = (m_width + 1 + 7) / 8;
+    m_stride = m_width + 1;
     m_clipLeft = 0;
     m_clipRight = m_width;
     m_clipTop = 0;
     m_clipBottom = m_height;
-    for (auto& plane : m_planes)
-        plane.assign(static_cast<size_t>(m_stride) * static_cast<size_t>(m_height + 1), 0);
+    m_pixels.assign(static_cast<size_t>(m_stride) * static_cast<size_t>(m_height + 1), 0);
     return m_bytesPerRow;
 }
 
 void CShvImage::ClearScreen()
 {
-    for (auto& plane : m_planes)
-        std::fill(plane.begin(), plane.end(), 0);
-}
-
-// The four planes as plain pointers, with the clip and the row stride: what setting a
-// pixel needs, held where the byte stores cannot make it be read again.
-struct CShvImage::PlaneView {
-    std::uint8_t* planes[4];
-    std::size_t stride;
-    int left, right, top, bottom;
-
-    void Set(int x, int y, int value) const
-    {
-        if (x < left || x > right || y < top || y > bottom)
-            return;
-        const size_t at = static_cast<size_t>(y) * stride + static_cast<size_t>(x / 8);
-        const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-        const std::uint8_t keep = static_cast<std::uint8_t>(~bit);
-        // Plane 0 holds the value's bit 8, plane 3 its bit 1.
-        planes[0][at] = static_cast<std::uint8_t>((planes[0][at] & keep) | ((value & 8) ? bit : 0));
-        planes[1][at] = static_cast<std::uint8_t>((planes[1][at] & keep) | ((value & 4) ? bit : 0));
-        planes[2][at] = static_cast<std::uint8_t>((planes[2][at] & keep) | ((value & 2) ? bit : 0));
-        planes[3][at] = static_cast<std::uint8_t>((planes[3][at] & keep) | ((value & 1) ? bit : 0));
-    }
-};
-
-CShvImage::PlaneView CShvImage::View()
-{
-    return PlaneView{{m_planes[0].data(), m_planes[1].data(), m_planes[2].data(), m_planes[3].data()},
-                     static_cast<std::size_t>(m_stride),
-                     m_clipLeft,
-                     m_clipRight,
-                     m_clipTop,
-                     m_clipBottom};
+    std::fill(m_pixels.begin(), m_pixels.end(), 0);
 }
 
 void CShvImage::SetPixel(int x, int y, int value)
 {
-    View().Set(x, y, value);
+    if (x < m_clipLeft || x > m_clipRight || y < m_clipTop || y > m_clipBottom)
+        return;
+    m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_stride) + static_cast<size_t>(x)] =
+        static_cast<std::uint8_t>(value & 15);
 }
 
 int CShvImage::GetPixel(int x, int y) const
 {
     if (x < m_clipLeft || x > m_clipRight || y < m_clipTop || y > m_clipBottom)
         return 0;
-    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(m_stride) + static_cast<size_t>(x / 8);
-    const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-    static const int bits[4] = {8, 4, 2, 1};
-    int v = 0;
-    for (int p = 0; p < 4; ++p)
-        if (m_planes[p][at] & bit)
-            v |= bits[p];
-    return v;
+    return m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_stride) + static_cast<size_t>(x)];
 }
 
 int CShvImage::GetMachineColour(unsigned colour)
@@ -103,8 +66,19 @@ int CShvImage::GetMachineColour(unsigned colour)
 
 void CShvImage::DrawLine(int x0, int y0, int x1, int y1, int value)
 {
-    const PlaneView view = View();
-    ForEachLinePoint(x0, y0, x1, y1, [view, value](int x, int y) { view.Set(x, y, value); });
+    // The line rule may step one past the far end on the minor axis.
+    const bool inside = std::min(x0, x1) - 1 >= m_clipLeft && std::max(x0, x1) + 1 <= m_clipRight &&
+                        std::min(y0, y1) - 1 >= m_clipTop && std::max(y0, y1) + 1 <= m_clipBottom;
+    if (!inside) {
+        ForEachLinePoint(x0, y0, x1, y1, [this, value](int x, int y) { SetPixel(x, y, value); });
+        return;
+    }
+    std::uint8_t* const pixels = m_pixels.data();
+    const size_t stride = static_cast<size_t>(m_stride);
+    const std::uint8_t v = static_cast<std::uint8_t>(value & 15);
+    ForEachLinePoint(x0, y0, x1, y1, [pixels, stride, v](int x, int y) {
+        pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = v;
+    });
 }
 
 int CShvImage::GetJumpAngle(int x1, int y1, int x2, int y2, int x3, int y3)
@@ -126,36 +100,145 @@ int CShvImage::GetJumpAngle(int x1, int y1, int x2, int y2, int x3, int y3)
     return std::abs(static_cast<int>(d));
 }
 
+namespace {
+
+// Cosines of the angles a degree and a hundredth either side of a limit, and their
+// squares, so the cosine of two legs is compared without a square root.
+struct AngleLimit {
+    int degrees;
+    double cosBelow, cosAbove, below2, above2;
+    explicit AngleLimit(int d)
+        : degrees(d), cosBelow(std::cos((d - 1.01) * 3.14159265358979 / 180.0)),
+          cosAbove(std::cos((d + 1.01) * 3.14159265358979 / 180.0)), below2(cosBelow * cosBelow),
+          above2(cosAbove * cosAbove)
+    {
+    }
+};
+
+const AngleLimit kBelow130(130), kBelow131(131), kBelow46(46);
+
+// Whether GetJumpAngle(p, q, r) < limit. Its turn lies within a degree of the true
+// angle between the legs (its 269 against 270), so the cosine from the dot product
+// settles all but near ties, which the rule itself decides.
+inline bool AngleBelow(const Jump& p, const Jump& q, const Jump& r, const AngleLimit& limit)
+{
+    double ux = p.x - q.x, uy = p.y - q.y, vx = r.x - q.x, vy = r.y - q.y;
+    if (vx == 0 && vy == 0) {
+        vx = -ux;
+        vy = -uy;
+    } else if (ux == 0 && uy == 0) {
+        ux = -vx;
+        uy = -vy;
+    }
+    const double uv = (ux * ux + uy * uy) * (vx * vx + vy * vy);
+    if (uv != 0) {
+        // dot / sqrt(uv) against each cosine, by sign and square.
+        const double dot = ux * vx + uy * vy, dot2 = dot * dot;
+        const bool overBelow = limit.cosBelow >= 0 ? dot > 0 && dot2 > limit.below2 * uv
+                                                   : dot >= 0 || dot2 < limit.below2 * uv;
+        if (overBelow)
+            return true;
+        const bool underAbove = limit.cosAbove >= 0 ? dot < 0 || dot2 < limit.above2 * uv
+                                                    : dot < 0 && dot2 > limit.above2 * uv;
+        if (underAbove)
+            return false;
+    }
+    return CShvImage::GetJumpAngle(p.x, p.y, q.x, q.y, r.x, r.y) < limit.degrees;
+}
+
+// The run of jumps starting at the jump a (2 <= a < n): returns where the next run may
+// start, and sets drawnEnd when the jumps a to drawnEnd - 1 are drawn like stitches.
+template <class At>
+int JumpRun(const At& at, int a, int n, int& drawnEnd)
+{
+    if (AngleBelow(at(a - 1), at(a), at(a + 1), kBelow130) || !AngleBelow(at(a - 2), at(a - 1), at(a), kBelow46))
+        return a + 1;
+    int m = 0;
+    bool end = false;
+    for (;; ++m) {
+        if (a + m + 1 >= n - 1) {
+            end = true;
+            break;
+        }
+        if (AngleBelow(at(a + m), at(a + m + 1), at(a + m + 2), kBelow131))
+            break;
+    }
+    const int i = a + m + 1;
+    if (!end && m + 1 <= 3 && AngleBelow(at(a + m), at(a + m + 1), at(a + m + 2), kBelow46))
+        drawnEnd = i;
+    return i + 1;
+}
+
+} // namespace
+
 void CShvImage::ProcessJumps(Jump* j, int n)
 {
-    const auto angle = [&](int p, int q, int r) {
-        return GetJumpAngle(j[p].x, j[p].y, j[q].x, j[q].y, j[r].x, j[r].y);
-    };
+    const auto at = [j](int k) -> const Jump& { return j[k]; };
     int a = 2;
     while (a < n) {
-        if (j[a].type != kStitchJump || angle(a - 1, a, a + 1) < 130 || angle(a - 2, a - 1, a) > 45) {
+        if (j[a].type != kStitchJump) {
             ++a;
             continue;
         }
-        int m = 0;
-        int t = 0;
-        bool end = false;
-        for (;; ++m) {
-            if (a + m + 1 >= n - 1) {
-                end = true;
-                break;
-            }
-            t = angle(a + m, a + m + 1, a + m + 2);
-            if (t <= 130)
-                break;
-        }
-        const int i = a + m + 1;
-        if (!end && m + 1 <= 3 && t < 46)
-            for (int k = a; k <= i - 1; ++k)
-                j[k].type = kStitchNormal;
-        a = i + 1;
+        int drawnEnd = a;
+        const int next = JumpRun(at, a, n, drawnEnd);
+        for (int k = a; k < drawnEnd; ++k)
+            j[k].type = kStitchNormal;
+        a = next;
     }
 }
+
+namespace {
+
+// The points of every short line (either move at most Reach pixels) as byte offsets
+// from its first point, padded to a fixed count with its last point: drawing one is a
+// fixed run of stores, setting the last point again where the line is shorter. The box
+// its points cover is kept to clip against.
+template <int Reach>
+struct ShortLines {
+    static constexpr int kSide = 2 * Reach + 1;
+    static constexpr int kPoints = Reach + 1;
+    struct Line {
+        std::int32_t offsets[kPoints];
+        std::int8_t left, right, top, bottom;
+    };
+    Line lines[kSide * kSide];
+
+    explicit ShortLines(int stride)
+    {
+        for (int dy = -Reach; dy <= Reach; ++dy)
+            for (int dx = -Reach; dx <= Reach; ++dx) {
+                Line& l = lines[(dy + Reach) * kSide + dx + Reach];
+                l.left = l.right = l.top = l.bottom = 0;
+                int k = 0;
+                ForEachLinePoint(0, 0, dx, dy, [&](int x, int y) {
+                    l.offsets[k++] = y * stride + x;
+                    l.left = static_cast<std::int8_t>(std::min<int>(l.left, x));
+                    l.right = static_cast<std::int8_t>(std::max<int>(l.right, x));
+                    l.top = static_cast<std::int8_t>(std::min<int>(l.top, y));
+                    l.bottom = static_cast<std::int8_t>(std::max<int>(l.bottom, y));
+                });
+                for (; k < kPoints; ++k)
+                    l.offsets[k] = l.offsets[k - 1];
+            }
+    }
+
+    // Draws the line of move (mx, my), both within Reach, from (px, py) when all its
+    // points lie inside the clip rectangle.
+    bool Draw(std::uint8_t* pixels, std::ptrdiff_t stride, const int clip[4], int px, int py, int mx, int my,
+              std::uint8_t v) const
+    {
+        const Line& l = lines[(my + Reach) * kSide + mx + Reach];
+        if (px + l.left < clip[0] || px + l.right > clip[1] || py + l.top < clip[2] || py + l.bottom > clip[3])
+            return false;
+        std::uint8_t* const first = pixels + py * stride + px;
+        for (int k = 0; k < kPoints; ++k)
+            first[l.offsets[k]] = v;
+        return true;
+    }
+};
+
+} // namespace
 
 void CShvImage::DrawImage(CStitches& design)
 {
@@ -163,28 +246,54 @@ void CShvImage::DrawImage(CStitches& design)
     ClearScreen();
     const int n = static_cast<int>(design.GetCount());
     const int ox = std::abs(design.GetMinX()), oy = std::abs(design.GetMinY());
-    std::vector<Jump> jumps(static_cast<size_t>(n) + 1);
+    const std::uint8_t* types = design.Types();
+    const std::int8_t* dx = design.Dx();
+    const std::int8_t* dy = design.Dy();
+    const std::unique_ptr<Jump[]> jumps(new Jump[static_cast<size_t>(n) + 1]);
     int x = ox, y = oy;
     for (int i = 0; i < n; ++i) {
-        const CStitch s = *design.GetStitch(i);
-        x += s.dx;
-        y += s.dy;
-        jumps[i] = Jump{x, y, s.type};
+        x += dx[i];
+        y += dy[i];
+        jumps[i] = Jump{x, y, types[i]};
     }
     // What stands after the last record: its position, as an end record.
     jumps[n] = Jump{x, y, kStitchEnd};
     m_endColumn = n > 0 ? (x + 5) / 10 : 0;
     m_endRow = n > 0 ? (y + 5) / 10 : 0;
-    ProcessJumps(jumps.data(), n);
+    // Most stitches are a few pixels long, and neighbouring ones alike: the shorter
+    // table writes fewer bytes for them.
+    const ShortLines<4> shortLines(m_stride);
+    const ShortLines<7> longerLines(m_stride);
+    // Held in locals: the pixel stores could otherwise alias them.
+    std::uint8_t* const pixels = m_pixels.data();
+    const std::ptrdiff_t stride = m_stride;
+    const int clip[4] = {m_clipLeft, m_clipRight, m_clipTop, m_clipBottom};
     int value = GetMachineColour(design.GetColour(0));
     int px = (ox + 5) / 10, py = (oy + 5) / 10;
     int u = 1;
+    // The jump runs as ProcessJumps finds them, decided as the walk reaches them.
+    const Jump* const points = jumps.get();
+    const auto at = [points](int k) -> const Jump& { return points[k]; };
+    int nextRun = 2, drawnEnd = 0;
     for (int i = 0; i < n; ++i) {
-        const int qx = (jumps[i].x + 5) / 10, qy = (jumps[i].y + 5) / 10;
-        if (jumps[i].type == kStitchColour)
+        const std::uint8_t type = points[i].type;
+        if (i == nextRun)
+            nextRun = type == kStitchJump ? JumpRun(at, i, n, drawnEnd) : i + 1;
+        const int qx = (points[i].x + 5) / 10, qy = (points[i].y + 5) / 10;
+        // Every record of a run drawn like stitches counts as a stitch, a colour change too.
+        const bool inRun = i < drawnEnd;
+        if (type == kStitchColour && !inRun)
             value = GetMachineColour(design.GetColour(u++));
-        if (jumps[i].type != kStitchJump)
-            DrawLine(px, py, qx, qy, value);
+        if (type != kStitchJump || inRun) {
+            const int mx = qx - px, my = qy - py;
+            const int reach = std::max(std::abs(mx), std::abs(my));
+            const std::uint8_t v = static_cast<std::uint8_t>(value & 15);
+            const bool drawn = reach <= 4   ? shortLines.Draw(pixels, stride, clip, px, py, mx, my, v)
+                               : reach <= 7 ? longerLines.Draw(pixels, stride, clip, px, py, mx, my, v)
+                                            : false;
+            if (!drawn)
+                DrawLine(px, py, qx, qy, value);
+        }
         px = qx;
         py = qy;
     }
@@ -192,9 +301,17 @@ void CShvImage::DrawImage(CStitches& design)
 
 void CShvImage::AppendTo(std::vector<std::uint8_t>& out) const
 {
+    const size_t rows = static_cast<size_t>(m_height + 1) / 2;
+    const size_t stride = static_cast<size_t>(m_stride);
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(m_width) * rows);
+    std::uint8_t* o = out.data() + at;
+    // Row H is inside the clip rectangle: an odd height ends on it.
     for (int x = 0; x < m_width; ++x)
-        for (int k = 0; 2 * k < m_height; ++k)
-            out.push_back(static_cast<std::uint8_t>(GetPixel(x, 2 * k) * 16 + GetPixel(x, 2 * k + 1)));
+        for (size_t k = 0; k < rows; ++k) {
+            const std::uint8_t* p = m_pixels.data() + 2 * k * stride + static_cast<size_t>(x);
+            *o++ = static_cast<std::uint8_t>(p[0] * 16 + p[stride]);
+        }
 }
 
 bool CShvImage::Write(IArchiverStream& stream) const

@@ -1,6 +1,6 @@
 #pragma once
 // The machine-screen picture of SHV files: one pixel per millimetre, sixteen values
-// per pixel held in four bit planes, written two pixels per byte column by column.
+// per pixel, written two pixels per byte column by column.
 #include <cstdint>
 #include <vector>
 
@@ -44,10 +44,11 @@ void ForEachLinePoint(int x0, int y0, int x1, int y1, F&& emit)
     }
 }
 
+// Trivial, so that a picture's room for one per record is not cleared first.
 struct Jump {
-    int x = 0;
-    int y = 0;
-    std::uint8_t type = 0;
+    int x;
+    int y;
+    std::uint8_t type;
 };
 
 class CShvImage {
@@ -74,11 +75,8 @@ public:
     int EndRow() const { return m_endRow; }
 
 private:
-    struct PlaneView;
-    PlaneView View();
-
-    // The planes keep room for the clip rectangle's column W and row H.
-    std::vector<std::uint8_t> m_planes[4];
+    // One byte per pixel, with room for the clip rectangle's column W and row H.
+    std::vector<std::uint8_t> m_pixels;
     int m_stride = 0;
     int m_width = 0;
     int m_height = 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace StitchFormatsTest;
 
 namespace {
@@ -119,6 +121,30 @@ TEST(MolnePcsFile, JumpsMergeIntoTheNextStitchAndSizeIsLimited)
     Save(wide, {0}); // 1200 wide
     wide.insert(wide.begin() + 1, CStitch{kStitchNormal, 1, 0});
     Save(wide, {0}, SaveTooLarge);
+}
+
+TEST(MolnePcsFile, StitchLimitWithColourAndStopRecords)
+{
+    // 65,535 stitches, the most a file holds, among stops and colour changes.
+    const auto design = [](int stitches) {
+        std::vector<CStitch> r;
+        for (int i = 0; i < stitches; ++i) {
+            r.push_back({kStitchNormal, static_cast<std::int8_t>(i % 2 ? -10 : 10), 0});
+            if (i % 300 == 7)
+                r.push_back({i % 600 == 7 ? kStitchStop : kStitchColour, 0, 0});
+        }
+        r.push_back({kStitchEnd, 0, 0});
+        return r;
+    };
+    const auto full = design(65535);
+    const size_t others = static_cast<size_t>(
+        std::count_if(full.begin(), full.end(), [](const CStitch& s) { return s.type == kStitchStop || s.type == kStitchColour; }));
+    const auto bytes = Save(full, std::vector<unsigned>(200, 0x336699));
+    ASSERT_EQ(bytes.size(), 66 + 9 * (65535 + 1 + others));
+    EXPECT_EQ(bytes[64] | bytes[65] << 8, 65535);
+    CStitches back(1);
+    EXPECT_EQ(Load(bytes, back), LoadOk);
+    Save(design(65536), std::vector<unsigned>(200, 0x336699), SaveTooManyStitches);
 }
 
 TEST(MolnePcsFile, TwentyColoursKeepTheFirstFifteenDistinct)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 using namespace StitchFormatsTest;
 namespace ShvNs = QorSoftware::Shv;
@@ -136,6 +137,100 @@ TEST(ShvImage, ShortStraightJumpRunsBetweenSharpTurnsAreDrawn)
                                   {20, 10, kStitchNormal}, {20, 20, kStitchNormal}, {20, 20, kStitchEnd}};
     ShvNs::CShvImage::ProcessJumps(k.data(), 5);
     EXPECT_EQ(k[2].type, kStitchJump);
+}
+
+TEST(ShvImage, StitchLinesOfEveryLengthAndPlaceMatchTheLineRule)
+{
+    // Moves of 0 to 12 pixels in every direction, many running along or off the edges.
+    std::mt19937 rng(4);
+    std::vector<CStitch> records;
+    for (int i = 0; i < 4000; ++i) {
+        const int reach = i % 3 == 0 ? 125 : 55;
+        records.push_back({kStitchNormal, static_cast<std::int8_t>(static_cast<int>(rng() % (2 * reach + 1)) - reach),
+                           static_cast<std::int8_t>(static_cast<int>(rng() % (2 * reach + 1)) - reach)});
+    }
+    records.push_back({kStitchEnd, 0, 0});
+    CStitches store(1);
+    Fill(store, records, {GetBrennRGB(5)});
+    ShvNs::CShvImage image;
+    image.DrawImage(store);
+    // The same lines one by one through the clipped line rule.
+    ShvNs::CShvImage expected;
+    expected.Create(image.Width(), image.Height());
+    const int value = ShvNs::CShvImage::GetMachineColour(GetBrennRGB(5));
+    int x = std::abs(store.GetMinX()), y = std::abs(store.GetMinY());
+    for (const CStitch& r : records) {
+        const int px = (x + 5) / 10, py = (y + 5) / 10;
+        x += r.dx;
+        y += r.dy;
+        expected.DrawLine(px, py, (x + 5) / 10, (y + 5) / 10, value);
+    }
+    std::vector<std::uint8_t> got, want;
+    image.AppendTo(got);
+    expected.AppendTo(want);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(image.GetPixel(image.Width(), image.Height()), expected.GetPixel(image.Width(), image.Height()));
+}
+
+TEST(ShvImage, JumpRunsFollowTheAngleRuleAtAndNearItsLimits)
+{
+    // The rule as the angles state it, against paths full of exact 45, 90, 135 and 180
+    // degree turns and collinear jump runs.
+    const auto reference = [](std::vector<ShvNs::Jump> j, int n) {
+        const auto angle = [&](int p, int q, int r) {
+            return ShvNs::CShvImage::GetJumpAngle(j[p].x, j[p].y, j[q].x, j[q].y, j[r].x, j[r].y);
+        };
+        for (int a = 2; a < n;) {
+            if (j[a].type != kStitchJump || angle(a - 1, a, a + 1) < 130 || angle(a - 2, a - 1, a) > 45) {
+                ++a;
+                continue;
+            }
+            int m = 0, t = 0;
+            bool end = false;
+            for (;; ++m) {
+                if (a + m + 1 >= n - 1) {
+                    end = true;
+                    break;
+                }
+                if ((t = angle(a + m, a + m + 1, a + m + 2)) <= 130)
+                    break;
+            }
+            if (!end && m + 1 <= 3 && t < 46)
+                for (int k = a; k <= a + m; ++k)
+                    j[k].type = kStitchNormal;
+            a += m + 2;
+        }
+        return j;
+    };
+    std::mt19937 rng(9);
+    int drawn = 0;
+    for (int t = 0; t < 20000; ++t) {
+        const int n = 3 + static_cast<int>(rng() % 12);
+        const int range = t % 3 == 0 ? 3 : t % 3 == 1 ? 20 : 400;
+        std::vector<ShvNs::Jump> j(static_cast<size_t>(n) + 1);
+        int x = 0, y = 0;
+        for (int i = 0; i < n; ++i) {
+            const int lx = i > 1 ? j[i - 1].x - j[i - 2].x : 1, ly = i > 1 ? j[i - 1].y - j[i - 2].y : 0;
+            switch (i > 0 ? rng() % 5 : 4) {
+            case 0: x += lx, y += ly; break;           // straight on
+            case 1: x -= ly, y += lx; break;           // a right angle
+            case 2: x += lx + ly, y += ly - lx; break; // 45 degrees
+            case 3: x -= lx, y -= ly; break;           // straight back
+            default:
+                x += static_cast<int>(rng() % (2 * range + 1)) - range;
+                y += static_cast<int>(rng() % (2 * range + 1)) - range;
+            }
+            j[i] = {x, y, static_cast<std::uint8_t>(rng() % 3 ? kStitchJump : kStitchNormal)};
+        }
+        j[n] = {x, y, kStitchEnd};
+        const std::vector<ShvNs::Jump> before = j, want = reference(j, n);
+        ShvNs::CShvImage::ProcessJumps(j.data(), n);
+        for (int i = 0; i <= n; ++i) {
+            ASSERT_EQ(j[i].type, want[i].type) << "path " << t << " record " << i;
+            drawn += before[i].type == kStitchJump && j[i].type == kStitchNormal;
+        }
+    }
+    EXPECT_GT(drawn, 0);
 }
 
 TEST(ShvFiles, HoopTypeFollowsSizeAndName)
