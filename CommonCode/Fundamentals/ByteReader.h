@@ -5,6 +5,7 @@
 // then unchanged. Writers assemble a file in memory and hand it to a stream in one
 // checked write. LoadLE/LoadBE and StoreLE/StoreBE are the byte order of every
 // reader and writer of the engine.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -58,39 +59,58 @@ Bits<T> ToBits(T v)
     }
 }
 
-// The caller has checked that sizeof(T) bytes are there.
+// Reverses the bytes of an unsigned integer.
+template <class U>
+U Swapped(U u)
+{
+    if constexpr (sizeof(U) == 1)
+        return u;
+    else if constexpr (sizeof(U) == 2)
+        return static_cast<U>(__builtin_bswap16(u));
+    else if constexpr (sizeof(U) == 4)
+        return static_cast<U>(__builtin_bswap32(u));
+    else
+        return static_cast<U>(__builtin_bswap64(u));
+}
+
+// One unaligned load or store each (a byte loop here cost every reader and writer a
+// dozen instructions a byte). The caller has checked that sizeof(T) bytes are there.
 template <class T>
 T LoadLE(const std::uint8_t* p)
 {
-    Bits<T> u = 0;
-    for (std::size_t i = sizeof(T); i-- > 0;)
-        u = static_cast<Bits<T>>((u << 8) | p[i]);
+    Bits<T> u;
+    std::memcpy(&u, p, sizeof u);
+    if constexpr (std::endian::native == std::endian::big)
+        u = Swapped(u);
     return FromBits<T>(u);
 }
 
 template <class T>
 T LoadBE(const std::uint8_t* p)
 {
-    Bits<T> u = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        u = static_cast<Bits<T>>((u << 8) | p[i]);
+    Bits<T> u;
+    std::memcpy(&u, p, sizeof u);
+    if constexpr (std::endian::native == std::endian::little)
+        u = Swapped(u);
     return FromBits<T>(u);
 }
 
 template <class T>
 void StoreLE(std::uint8_t* p, T v)
 {
-    const Bits<T> u = ToBits(v);
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        p[i] = static_cast<std::uint8_t>(u >> (8 * i));
+    Bits<T> u = ToBits(v);
+    if constexpr (std::endian::native == std::endian::big)
+        u = Swapped(u);
+    std::memcpy(p, &u, sizeof u);
 }
 
 template <class T>
 void StoreBE(std::uint8_t* p, T v)
 {
-    const Bits<T> u = ToBits(v);
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        p[i] = static_cast<std::uint8_t>(u >> (8 * (sizeof(T) - 1 - i)));
+    Bits<T> u = ToBits(v);
+    if constexpr (std::endian::native == std::endian::little)
+        u = Swapped(u);
+    std::memcpy(p, &u, sizeof u);
 }
 
 // Bounded loads at an offset of a span: false (v untouched) when the bytes are not all there.
