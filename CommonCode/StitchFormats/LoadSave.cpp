@@ -231,7 +231,7 @@ int CStoreFormat::Save(const IDesign& design, IArchiverRetriever& retriever, con
     if (count == 1)
         addFront(false);
     encoder.Finish();
-    store.SetEncodedDesign(encoder.Records(), encoder.RecordCount(), blocks, static_cast<int>(colours.size()));
+    store.SetEncodedDesign(encoder.TakeRecords(), blocks, static_cast<int>(colours.size()));
     const std::wstring notes = design.GetDesignNotes();
     if (!notes.empty())
         store.SetNote(notes);

@@ -118,8 +118,10 @@ public:
     // The trailing jump and the end record.
     void Finish();
     // What Finish made, when the encoder keeps its records.
-    const CStitch* Records() const { return m_buffer.get(); }
+    const CStitch* Records() const { return m_buffer.data(); }
     size_t RecordCount() const { return m_count; }
+    // The same, handed over (the encoder is then spent).
+    StitchRecords TakeRecords() { return std::move(m_buffer); }
 
     // A colour record as the files store it (VIP colour and manufacturer).
     static EncodedColour Encode(const ColourData& colour);
@@ -141,7 +143,7 @@ private:
     std::vector<CStitch>* m_records = nullptr;
     std::vector<EncodedColour>& m_colours;
     // Room that is never cleared: every record is written before it is read.
-    std::unique_ptr<CStitch[]> m_buffer;
+    StitchRecords m_buffer;
     CStitch* m_cur = nullptr;
     CStitch* m_end = nullptr;
     size_t m_count = 0;

@@ -11,6 +11,7 @@
 
 #include "Fundamentals/ArchiverStream.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -185,26 +186,20 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
     out.Fill(' ', 387);
 
     PutTriplet(out, 0, 0, true);
-    // The triplets are written in place into exactly the room they take.
+    // The triplets are written in place, into room for three bytes a record and the end;
+    // the few records that take more make more room as they come.
     const long count = s.GetCount();
-    const std::uint8_t* types = s.Types();
-    const std::int8_t* dxs = s.Dx();
-    const std::int8_t* dys = s.Dy();
-    size_t room = 4;
-    for (long i = 0; i < count && types[i] != kStitchEnd; ++i) {
-        const bool wide = dxs[i] < -121 || dxs[i] > 121 || dys[i] < -121 || dys[i] > 121;
-        room += types[i] == kStitchTrim ? 9 : (wide && (types[i] == kStitchNormal || types[i] == kStitchJump)) ? 6 : 3;
-    }
-    out.Bytes().reserve(out.Size() + room);
+    const CStitch* records = s.Records();
     const size_t start = out.Size();
-    std::uint8_t* const begin = out.Extend(room);
+    size_t room = 3 * static_cast<size_t>(count) + 4;
+    std::uint8_t* begin = out.Extend(room);
     std::uint8_t* w = begin;
     for (long i = 0; i < count; ++i) {
-        const std::uint8_t type = types[i];
-        if (type == kStitchEnd)
+        const CStitch r = records[i];
+        if (r.type == kStitchEnd)
             break;
-        const int dx = dxs[i], dy = dys[i];
-        if (type == kStitchNormal && dx >= -121 && dx <= 121 && dy >= -121 && dy <= 121) {
+        const int dx = r.dx, dy = r.dy;
+        if (r.type == kStitchNormal && dx >= -121 && dx <= 121 && dy >= -121 && dy <= 121) [[likely]] {
             // The usual stitch: one word, whose fourth byte the next triplet or the end
             // overwrites.
             const std::uint32_t word = kTernaryWords.x[dx + 121] | kTernaryWords.y[dy + 121] | 0x030000u;
@@ -212,12 +207,22 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
             w += 3;
             continue;
         }
-        switch (type) {
+        // At most nine bytes for this record, three for each after it, and the end.
+        const size_t used = static_cast<size_t>(w - begin);
+        const size_t needed = used + 9 + 3 * static_cast<size_t>(count - i - 1) + 4;
+        if (needed > room) {
+            const size_t more = std::max(needed - room, room / 8);
+            out.Extend(more);
+            room += more;
+            begin = out.Bytes().data() + start;
+            w = begin + used;
+        }
+        switch (r.type) {
         case kStitchNormal:
             w = ConvertStitch(w, dx, dy, false);
             break;
         case kStitchJump:
-            w = ConvertStitch(w, dxs[i], dys[i], true);
+            w = ConvertStitch(w, dx, dy, true);
             break;
         case kStitchStop:
         case kStitchColour:
@@ -249,8 +254,9 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
         return LoadCorrupt;
     // At most one record a triplet, and the end: written in place, never cleared.
     const size_t triplets = (bytes.Size() - 512) / 3;
-    std::unique_ptr<CStitch[]> records(new CStitch[triplets + 1]);
-    CStitch* w = records.get();
+    StitchRecords records(triplets + 1);
+    CStitch* const first = records.data();
+    CStitch* w = first;
     std::vector<int> palette{1};
     const CStitch* lastColourChange = nullptr;
     static const ByteDigits digits;
@@ -259,7 +265,7 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
         if ((b[2] & 0xF0) == 0xF0)
             break;
         if ((b[2] & 0xC0) == 0xC0) {
-            if (w != records.get() && w - 1 == lastColourChange)
+            if (w != first && w - 1 == lastColourChange)
                 continue;
             // Every colour change gets its colour (the palette repeats every 28), up to
             // the system's colour limit.
@@ -284,7 +290,8 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
     std::vector<unsigned> colours;
     for (int number : palette)
         colours.push_back(GetBrennRGB(number));
-    s.SetLoadedDesign(records.get(), static_cast<size_t>(w - records.get()), colours);
+    records.resize(static_cast<size_t>(w - first));
+    s.SetLoadedDesign(std::move(records), colours);
     s.InsertTrim();
     s.SizeDesign();
     return LoadOk;
