@@ -31,6 +31,34 @@ void RelativeStitchEncoder::Split(PointI from, PointI to)
         Put(m_split[i].type, m_split[i].dx, m_split[i].dy);
 }
 
+void RelativeStitchEncoder::AddStitch(const CAbsStitch& s)
+{
+    m_final = s.position;
+    // A needle point where the needle already is still goes down there.
+    if (s.position == m_last && !m_firstColour) {
+        Put(kStitchNormal, 0, 0);
+    } else {
+        const long long dx = static_cast<long long>(s.position.x) - m_last.x;
+        const long long dy = static_cast<long long>(s.position.y) - m_last.y;
+        if ((dx != 0 || dy != 0) && dx * dx + dy * dy < 6400) // StitchOutPut's one-piece move, inline
+            Put(kStitchNormal, static_cast<int>(dx), static_cast<int>(dy));
+        else
+            Split(m_last, s.position);
+    }
+    m_pending = false;
+    m_last = s.position;
+}
+
+CStitches::Measures RelativeStitchEncoder::Measures() const
+{
+    CStitches::Measures m;
+    m.valid = true;
+    m.minX = m_measured.minX, m.maxX = m_measured.maxX, m.minY = m_measured.minY, m.maxY = m_measured.maxY;
+    m.endX = m_measured.x, m.endY = m_measured.y;
+    m.colourChanges = m_measured.colourChanges;
+    return m;
+}
+
 void RelativeStitchEncoder::Finish()
 {
     if (m_pending && !m_options.noTrailingJump)

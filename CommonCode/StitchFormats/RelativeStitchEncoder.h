@@ -5,6 +5,7 @@
 #include "StitchFormats/SimpleDesign.h"
 #include "StitchFormats/Stitches.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -61,26 +62,71 @@ public:
         AddOther(s, colourOf);
     }
 
+    // Add for each of [p, r), where r is the last of the plain stitches (command
+    // Stitch) that follow each other from p, which is one itself; gives r. The
+    // encoder's state stays in registers over the run.
+    [[gnu::always_inline]] const CAbsStitch* AddPlainRun(const CAbsStitch* p, const CAbsStitch* last)
+    {
+        if (p + 1 == last || p[1].command != uint8_t(EAbsStitchCommand::Stitch))
+            return p;
+        PointI at = m_last;
+        CStitch* cur = m_cur;
+        CStitch* end = m_end;
+        Measured m = m_measured;
+        do {
+            const long long dx = static_cast<long long>(p->position.x) - at.x;
+            const long long dy = static_cast<long long>(p->position.y) - at.y;
+            if ((dx != 0 || dy != 0) && dx * dx + dy * dy < 6400 && cur != end) [[likely]] {
+                const auto rx = static_cast<std::int8_t>(dx);
+                const auto ry = static_cast<std::int8_t>(-dy);
+                *cur++ = CStitch{kStitchNormal, rx, ry};
+                m.Move(rx, ry);
+                at = p->position;
+            } else {
+                m_cur = cur;
+                m_measured = m;
+                m_last = at;
+                AddStitch(*p);
+                cur = m_cur;
+                end = m_end;
+                m = m_measured;
+                at = m_last;
+            }
+            ++p;
+        } while (p + 1 != last && p[1].command == uint8_t(EAbsStitchCommand::Stitch));
+        m_cur = cur;
+        m_measured = m;
+        m_last = at;
+        m_final = at;
+        m_pending = false;
+        return p;
+    }
+
 private:
+    // What a walk over the records made so far finds (CStitches::MeasureRecords).
+    struct Measured {
+        long long x = 0, y = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
+        long colourChanges = 0;
+        [[gnu::always_inline]] void Move(std::int8_t dx, std::int8_t dy)
+        {
+            x += dx;
+            y += dy;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    };
+    // The needle point of a plain stitch off the short path.
+    [[gnu::noinline]] void AddStitch(const CAbsStitch& s);
+
     template <class ColourOf>
     [[gnu::noinline]] void AddOther(const CAbsStitch& s, ColourOf& colourOf)
     {
         m_final = s.position;
         switch (static_cast<EAbsStitchCommand>(s.command)) {
         case EAbsStitchCommand::Stitch:
-            // A needle point where the needle already is still goes down there.
-            if (s.position == m_last && !m_firstColour) {
-                Put(kStitchNormal, 0, 0);
-            } else {
-                const long long dx = static_cast<long long>(s.position.x) - m_last.x;
-                const long long dy = static_cast<long long>(s.position.y) - m_last.y;
-                if ((dx != 0 || dy != 0) && dx * dx + dy * dy < 6400) // StitchOutPut's one-piece move, inline
-                    Put(kStitchNormal, static_cast<int>(dx), static_cast<int>(dy));
-                else
-                    Split(m_last, s.position);
-            }
-            m_pending = false;
-            m_last = s.position;
+            AddStitch(s);
             break;
         case EAbsStitchCommand::Jump:
             m_pending = true;
@@ -122,6 +168,8 @@ public:
     size_t RecordCount() const { return m_count; }
     // The same, handed over (the encoder is then spent).
     StitchRecords TakeRecords() { return std::move(m_buffer); }
+    // What CStitches::MeasureRecords gives for the records the encoder made.
+    CStitches::Measures Measures() const;
 
     // A colour record as the files store it (VIP colour and manufacturer).
     static EncodedColour Encode(const ColourData& colour);
@@ -132,7 +180,11 @@ private:
     {
         if (m_cur == m_end)
             Grow();
-        *m_cur++ = CStitch{type, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(-dy)};
+        const auto rx = static_cast<std::int8_t>(dx);
+        const auto ry = static_cast<std::int8_t>(-dy);
+        *m_cur++ = CStitch{type, rx, ry};
+        m_measured.Move(rx, ry);
+        m_measured.colourChanges += type == kStitchColour;
     }
     void Open(size_t room);
     void Grow();
@@ -149,6 +201,7 @@ private:
     size_t m_count = 0;
     bool m_recordBefore = false;
     std::vector<CStitch> m_split;
+    Measured m_measured;
     PointI m_last{0, 0};
     PointI m_final{0, 0};
     bool m_pending = false;

@@ -226,6 +226,13 @@ void CStitches::SetEncodedDesign(StitchRecords&& records, const std::vector<Enco
     AssignRecords(std::move(records));
 }
 
+void CStitches::SetEncodedDesign(StitchRecords&& records, const std::vector<EncodedColour>& blocks, int colourSlots,
+                                 const Measures& measures)
+{
+    SetEncodedDesign(std::move(records), blocks, colourSlots);
+    m_extents = measures;
+}
+
 void CStitches::AppendRecord(CStitch s)
 {
     m_extents.valid = false;
@@ -555,7 +562,7 @@ void CStitches::ConvertFromAbsolute(const std::vector<CAbsStitch>& stitches, con
     for (const CAbsStitch& s : stitches)
         encoder.Add(s, colourOf);
     encoder.Finish();
-    SetEncodedDesign(encoder.TakeRecords(), blocks, n);
+    SetEncodedDesign(encoder.TakeRecords(), blocks, n, encoder.Measures());
 }
 
 void CStitches::ConvertFromAbsolute(const IDesign& in, bool noTrailingJump)

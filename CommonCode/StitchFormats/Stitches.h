@@ -99,6 +99,14 @@ public:
         std::uint16_t afterName = 0;
     };
 
+    // What one walk over the records finds, kept until they change (readers and writers
+    // both ask).
+    struct Measures {
+        bool valid = false;
+        long long minX = 0, maxX = 0, minY = 0, maxY = 0, endX = 0, endY = 0;
+        long colourChanges = 0;
+    };
+
     explicit CStitches(int defaultManufacturer);
     ~CStitches();
     CStitches(const CStitches&) = delete;
@@ -165,6 +173,9 @@ public:
     void SetEncodedDesign(const CStitch* records, size_t count, const std::vector<EncodedColour>& blocks,
                           int colourSlots);
     void SetEncodedDesign(StitchRecords&& records, const std::vector<EncodedColour>& blocks, int colourSlots);
+    // The same with what MeasureRecords gives for them, found on the way.
+    void SetEncodedDesign(StitchRecords&& records, const std::vector<EncodedColour>& blocks, int colourSlots,
+                          const Measures& measures);
 
     void SetNumberColours(int n);
     int GetNumberColours() const { return static_cast<int>(m_colours.size()); }
@@ -205,13 +216,6 @@ public:
     int GetDesignHeight() const { return m_header.maxY - m_header.minY; }
     // The extents from the origin into the header; the sum of the final x and y.
     int SizeDesign();
-    // What one walk over the records finds, kept until they change (readers and writers
-    // both ask).
-    struct Measures {
-        bool valid = false;
-        long long minX = 0, maxX = 0, minY = 0, maxY = 0, endX = 0, endY = 0;
-        long colourChanges = 0;
-    };
     const Measures& Measure();
     static Measures MeasureRecords(const CStitch* records, size_t count);
     FileHeader& Header() { return m_header; }
