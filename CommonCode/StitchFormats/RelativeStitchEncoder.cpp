@@ -51,12 +51,7 @@ void RelativeStitchEncoder::AddStitch(const CAbsStitch& s)
 
 CStitches::Measures RelativeStitchEncoder::Measures() const
 {
-    CStitches::Measures m;
-    m.valid = true;
-    m.minX = m_measured.minX, m.maxX = m_measured.maxX, m.minY = m_measured.minY, m.maxY = m_measured.maxY;
-    m.endX = m_measured.x, m.endY = m_measured.y;
-    m.colourChanges = m_measured.colourChanges;
-    return m;
+    return m_measured.Result();
 }
 
 void RelativeStitchEncoder::Finish()

@@ -103,20 +103,7 @@ public:
     }
 
 private:
-    // What a walk over the records made so far finds (CStitches::MeasureRecords).
-    struct Measured {
-        long long x = 0, y = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
-        long colourChanges = 0;
-        [[gnu::always_inline]] void Move(std::int8_t dx, std::int8_t dy)
-        {
-            x += dx;
-            y += dy;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-    };
+    using Measured = CStitches::RecordWalk;
     // The needle point of a plain stitch off the short path.
     [[gnu::noinline]] void AddStitch(const CAbsStitch& s);
 

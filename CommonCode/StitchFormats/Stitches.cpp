@@ -17,28 +17,14 @@ namespace QorSoftware::StitchFormats {
 
 namespace {
 
-// One walk over record columns (or records): positions from the origin and the colour
-// changes.
+// One walk over records: positions from the origin and the colour changes.
 template <class At>
 CStitches::Measures WalkRecords(size_t n, At&& at)
 {
-    CStitches::Measures m;
-    long long x = 0, y = 0, minX = 0, minY = 0, maxX = 0, maxY = 0;
-    long changes = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const CStitch r = at(i);
-        changes += r.type == kStitchColour;
-        x += r.dx;
-        y += r.dy;
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    m.valid = true;
-    m.minX = minX, m.maxX = maxX, m.minY = minY, m.maxY = maxY, m.endX = x, m.endY = y;
-    m.colourChanges = changes;
-    return m;
+    CStitches::RecordWalk walk;
+    for (size_t i = 0; i < n; ++i)
+        walk.Add(at(i));
+    return walk.Result();
 }
 
 } // namespace
@@ -203,6 +189,15 @@ void CStitches::SetLoadedDesign(StitchRecords&& records, const std::vector<unsig
     SizeDesign();
 }
 
+void CStitches::SetLoadedDesign(StitchRecords&& records, const std::vector<unsigned>& colours,
+                                const Measures& measures)
+{
+    AssignRecords(std::move(records));
+    m_extents = measures;
+    SetLoadedColours(colours);
+    SizeDesign();
+}
+
 void CStitches::SetColoursFromBlocks(const std::vector<EncodedColour>& blocks, int colourSlots)
 {
     SetNumberColours(colourSlots);
@@ -317,9 +312,20 @@ void CStitches::ClearNotes()
     m_header.afterName &= 0xFF00;
 }
 
+int CStitches::JumpRun(long i) const
+{
+    const CStitch* r = m_records.data();
+    int run = 0;
+    for (long j = i; j < m_count && r[j].type == kStitchJump; ++j) {
+        if (r[j].dx == 0 && r[j].dy == 0)
+            break;
+        ++run;
+    }
+    return run;
+}
+
 void CStitches::InsertTrim()
 {
-    // Trims do not move: the extents stay as they are.
     // Where the trims go first; the records are then copied a run at a time, and not at
     // all when no trim is needed (most files).
     std::vector<long> at;
@@ -330,24 +336,40 @@ void CStitches::InsertTrim()
         if (type == kStitchColour) {
             afterBreak = true;
         } else if (type == kStitchJump) {
-            if (!afterBreak) {
-                int run = 0;
-                for (long j = i; j < m_count && r[j].type == kStitchJump; ++j) {
-                    if (r[j].dx == 0 && r[j].dy == 0)
-                        break;
-                    ++run;
-                }
-                if (run >= 3) {
-                    at.push_back(i);
-                    afterBreak = true;
-                }
+            if (!afterBreak && JumpRun(i) >= 3) {
+                at.push_back(i);
+                afterBreak = true;
             }
         } else {
             afterBreak = false;
         }
     }
+    InsertTrimsAt(at);
+}
+
+void CStitches::InsertTrim(const std::vector<long>& jumpsAfterStitches)
+{
+    std::vector<long> at;
+    const CStitch* r = m_records.data();
+    // A trim stands for the jumps after it up to the next record that is none.
+    long runEnd = 0;
+    for (long i : jumpsAfterStitches) {
+        if (i < runEnd || i >= m_count || JumpRun(i) < 3)
+            continue;
+        at.push_back(i);
+        runEnd = i;
+        while (runEnd < m_count && r[runEnd].type == kStitchJump)
+            ++runEnd;
+    }
+    InsertTrimsAt(at);
+}
+
+void CStitches::InsertTrimsAt(const std::vector<long>& at)
+{
+    // Trims do not move: the extents stay as they are.
     if (at.empty())
         return;
+    const CStitch* r = m_records.data();
     const size_t n = static_cast<size_t>(m_count) + at.size();
     StitchRecords records(n);
     size_t w = 0;

@@ -107,6 +107,34 @@ public:
         long colourChanges = 0;
     };
 
+    // That walk, a record at a time, for encoders and readers that measure as they go.
+    struct RecordWalk {
+        long long x = 0, y = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
+        long colourChanges = 0;
+        [[gnu::always_inline]] void Move(std::int8_t dx, std::int8_t dy)
+        {
+            x += dx;
+            y += dy;
+            minX = x < minX ? x : minX;
+            maxX = x > maxX ? x : maxX;
+            minY = y < minY ? y : minY;
+            maxY = y > maxY ? y : maxY;
+        }
+        [[gnu::always_inline]] void Add(CStitch r)
+        {
+            colourChanges += r.type == kStitchColour;
+            Move(r.dx, r.dy);
+        }
+        Measures Result() const
+        {
+            Measures m;
+            m.valid = true;
+            m.minX = minX, m.maxX = maxX, m.minY = minY, m.maxY = maxY, m.endX = x, m.endY = y;
+            m.colourChanges = colourChanges;
+            return m;
+        }
+    };
+
     explicit CStitches(int defaultManufacturer);
     ~CStitches();
     CStitches(const CStitches&) = delete;
@@ -163,6 +191,8 @@ public:
     }
     void SetLoadedDesign(const CStitch* records, size_t count, const std::vector<unsigned>& colours);
     void SetLoadedDesign(StitchRecords&& records, const std::vector<unsigned>& colours);
+    // The same with what MeasureRecords gives for them, found on the way.
+    void SetLoadedDesign(StitchRecords&& records, const std::vector<unsigned>& colours, const Measures& measures);
     void AppendRecord(CStitch s);
     // What an encoder ends with: the records, and a colour table of the given size
     // holding the blocks' colours (blocks beyond it have no slot).
@@ -201,6 +231,10 @@ public:
 
     // A trim before every run of three or more jumps that follows a stitch.
     void InsertTrim();
+    // The same, for records whose jumps that follow a record other than a colour change
+    // or jump (with only jumps between) are among the given indexes, ascending: only
+    // those are looked at.
+    void InsertTrim(const std::vector<long>& jumpsAfterStitches);
 
     void SetHoopSize(int halfWidth, int halfHeight);
     int CheckFitHoop() const;
@@ -248,6 +282,8 @@ private:
                               bool addJumps) const;
 
     void MakeColumns() const;
+    int JumpRun(long i) const;
+    void InsertTrimsAt(const std::vector<long>& at);
     void SetColoursFromBlocks(const std::vector<EncodedColour>& blocks, int colourSlots);
     void SetLoadedColours(const std::vector<unsigned>& colours);
 

@@ -61,18 +61,20 @@ int DecodeAxis(const std::uint8_t* b, const DigitBits* bits)
     return v;
 }
 
-// Every digit lies in one byte, so an axis is the sum of what each byte gives on its own.
+// Every digit lies in one byte, so an axis is the sum of what each byte gives on its own:
+// x + 256 in the low half of a word and y + 256 in the high half, so that the three
+// words of a triplet add up without a carry between the halves.
+constexpr std::uint32_t kDigitBias = 0x100;
 struct ByteDigits {
-    std::int16_t x[3][256];
-    std::int16_t y[3][256];
+    std::uint32_t xy[3][256];
     ByteDigits()
     {
         for (int j = 0; j < 3; ++j)
             for (int v = 0; v < 256; ++v) {
                 std::uint8_t b[3] = {0, 0, 0};
                 b[j] = static_cast<std::uint8_t>(v);
-                x[j][v] = static_cast<std::int16_t>(DecodeAxis(b, kXBits));
-                y[j][v] = static_cast<std::int16_t>(DecodeAxis(b, kYBits));
+                xy[j][v] = static_cast<std::uint32_t>(DecodeAxis(b, kXBits) + static_cast<int>(kDigitBias)) |
+                           static_cast<std::uint32_t>(DecodeAxis(b, kYBits) + static_cast<int>(kDigitBias)) << 16;
             }
     }
 };
@@ -260,11 +262,18 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
     std::vector<int> palette{1};
     const CStitch* lastColourChange = nullptr;
     static const ByteDigits digits;
+    // Measured on the way; trims are looked for only where a jump follows a stitch
+    // (InsertTrim's afterBreak, here 0x80 while set).
+    CStitches::RecordWalk walk;
+    unsigned afterBreak = 0x80;
+    std::vector<long> jumpsAfterStitches;
     const std::uint8_t* b = bytes.Data() + 512;
-    for (size_t t = 0; t < triplets; ++t, b += 3) {
-        if ((b[2] & 0xF0) == 0xF0)
-            break;
-        if ((b[2] & 0xC0) == 0xC0) {
+    const std::uint8_t* const end = b + 3 * triplets;
+    for (; b != end; b += 3) {
+        const unsigned b2 = b[2];
+        if ((b2 & 0xC0) == 0xC0) [[unlikely]] {
+            if ((b2 & 0xF0) == 0xF0)
+                break;
             if (w != first && w - 1 == lastColourChange)
                 continue;
             // Every colour change gets its colour (the palette repeats every 28), up to
@@ -273,26 +282,33 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
                 return LoadCorrupt;
             lastColourChange = w;
             *w++ = CStitch{kStitchColour, 0, 0};
+            ++walk.colourChanges;
+            afterBreak = 0x80;
             const int k = static_cast<int>(palette.size());
             palette.push_back(k % 28 + 1);
             continue;
         }
-        const int dx = digits.x[0][b[0]] + digits.x[1][b[1]] + digits.x[2][b[2]];
-        const int dy = digits.y[0][b[0]] + digits.y[1][b[1]] + digits.y[2][b[2]];
+        const std::uint32_t sum = digits.xy[0][b[0]] + digits.xy[1][b[1]] + digits.xy[2][b2];
+        const unsigned jump = b2 & 0x80u;
         // A jump of length zero moves nothing; a stitch of length zero is still a needle
         // point (the first one at the origin, the one a jump or trim lands on).
-        if (dx == 0 && dy == 0 && (b[2] & 0x80))
+        if (sum == (3 * kDigitBias | 3 * kDigitBias << 16) && jump != 0)
             continue;
-        *w++ = CStitch{static_cast<std::uint8_t>((b[2] & 0x80) ? kStitchJump : kStitchNormal),
-                       static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)};
+        const auto rx = static_cast<std::int8_t>(static_cast<int>(sum & 0xFFFF) - static_cast<int>(3 * kDigitBias));
+        const auto ry = static_cast<std::int8_t>(static_cast<int>(sum >> 16) - static_cast<int>(3 * kDigitBias));
+        *w++ = CStitch{static_cast<std::uint8_t>(jump != 0 ? kStitchJump : kStitchNormal), rx, ry};
+        walk.Move(rx, ry);
+        if ((jump & ~afterBreak) != 0) [[unlikely]]
+            jumpsAfterStitches.push_back(static_cast<long>(w - first) - 1);
+        afterBreak &= jump;
     }
     *w++ = CStitch{kStitchEnd, 0, 0};
     std::vector<unsigned> colours;
     for (int number : palette)
         colours.push_back(GetBrennRGB(number));
     records.resize(static_cast<size_t>(w - first));
-    s.SetLoadedDesign(std::move(records), colours);
-    s.InsertTrim();
+    s.SetLoadedDesign(std::move(records), colours, walk.Result());
+    s.InsertTrim(jumpsAfterStitches);
     s.SizeDesign();
     return LoadOk;
 }
