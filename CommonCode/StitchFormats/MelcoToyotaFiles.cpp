@@ -53,6 +53,7 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
     StitchRecords records(bytes.Size() / 2 + 1);
     CStitch* const first = records.data();
     CStitch* w = first;
+    CStitches::RecordWalk walk; // measured on the way
     int colours = 1;
     bool trimDone = true;
     bool jumpPrefix = false;
@@ -69,12 +70,14 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
                 *w++ = CStitch{kStitchNormal, dx, dy};
                 trimDone = false;
             }
+            walk.Move(dx, dy);
             // Any real move ends the colour change; a zero-sum move such as (10, -10)
             // is a stitch like any other.
             if (dx != 0 || dy != 0)
                 pendingColour = -1;
         } else if (p[1] == 0x01 || p[1] == 0x03) {
             *w++ = CStitch{kStitchColour, 0, 0};
+            ++walk.colourChanges;
             // The escape covers the zero pair the writers put after it, nothing more.
             if (bytes.Remaining() >= 2 && bytes.Data()[bytes.Pos()] == 0 && bytes.Data()[bytes.Pos() + 1] == 0)
                 bytes.Skip(2);
@@ -108,10 +111,11 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
         // A trailing colour change is undone.
         first[pendingColour] = CStitch{kStitchNormal, 0, 0};
         --colours;
+        --walk.colourChanges;
     }
     *w++ = CStitch{kStitchEnd, 0, 0};
     records.resize(static_cast<size_t>(w - first));
-    store.SetLoadedDesign(std::move(records), OldPaletteColours(colours));
+    store.SetLoadedDesign(std::move(records), OldPaletteColours(colours), walk.Result());
     return LoadOk;
 }
 
@@ -186,6 +190,7 @@ int ToyotaLoad(CStitches& store, IArchiverStream& in)
     StitchRecords records(bytes.Size() / 3 + 1);
     CStitch* const first = records.data();
     CStitch* w = first;
+    CStitches::RecordWalk walk; // measured on the way
     int colours = 1;
     std::uint8_t r[3];
     while (bytes.Get(r, 3)) {
@@ -196,6 +201,7 @@ int ToyotaLoad(CStitches& store, IArchiverStream& in)
             *w++ = CStitch{kStitchStop, 0, 0};
         } else if (flag == 0x85) {
             *w++ = CStitch{kStitchColour, 0, 0};
+            ++walk.colourChanges;
             if (!ValidateNumCols(++colours))
                 return LoadCorrupt;
         } else if (flag == 0x87) {
@@ -210,12 +216,14 @@ int ToyotaLoad(CStitches& store, IArchiverStream& in)
                 dx = -dx;
             if (flag & 0x40)
                 dy = -dy;
-            *w++ = CStitch{static_cast<std::uint8_t>((flag & 0x10) ? kStitchJump : kStitchNormal),
-                           static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)};
+            const auto rx = static_cast<std::int8_t>(dx);
+            const auto ry = static_cast<std::int8_t>(dy);
+            *w++ = CStitch{static_cast<std::uint8_t>((flag & 0x10) ? kStitchJump : kStitchNormal), rx, ry};
+            walk.Move(rx, ry);
         }
     }
     records.resize(static_cast<size_t>(w - first));
-    store.SetLoadedDesign(std::move(records), OldPaletteColours(colours));
+    store.SetLoadedDesign(std::move(records), OldPaletteColours(colours), walk.Result());
     return LoadOk;
 }
 
