@@ -347,23 +347,6 @@ void CStitches::InsertTrim()
     InsertTrimsAt(at);
 }
 
-void CStitches::InsertTrim(const std::vector<long>& jumpsAfterStitches)
-{
-    std::vector<long> at;
-    const CStitch* r = m_records.data();
-    // A trim stands for the jumps after it up to the next record that is none.
-    long runEnd = 0;
-    for (long i : jumpsAfterStitches) {
-        if (i < runEnd || i >= m_count || JumpRun(i) < 3)
-            continue;
-        at.push_back(i);
-        runEnd = i;
-        while (runEnd < m_count && r[runEnd].type == kStitchJump)
-            ++runEnd;
-    }
-    InsertTrimsAt(at);
-}
-
 void CStitches::InsertTrimsAt(const std::vector<long>& at)
 {
     // Trims do not move: the extents stay as they are.

@@ -231,10 +231,6 @@ public:
 
     // A trim before every run of three or more jumps that follows a stitch.
     void InsertTrim();
-    // The same, for records whose jumps that follow a record other than a colour change
-    // or jump (with only jumps between) are among the given indexes, ascending: only
-    // those are looked at.
-    void InsertTrim(const std::vector<long>& jumpsAfterStitches);
 
     void SetHoopSize(int halfWidth, int halfHeight);
     int CheckFitHoop() const;

@@ -246,6 +246,21 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
     return out.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
+constexpr std::uint32_t kZeroMove = 3 * kDigitBias | 3 * kDigitBias << 16;
+
+// How many of the jump records that the triplets from b make follow each other, up to
+// three (InsertTrim's run).
+int JumpRecordsAt(const std::uint8_t* b, const std::uint8_t* end, const ByteDigits& digits)
+{
+    int run = 0;
+    for (; b != end && run < 3; b += 3) {
+        if ((b[2] & 0xC0) == 0xC0 || (b[2] & 0x80) == 0)
+            break;
+        run += digits.xy[0][b[0]] + digits.xy[1][b[1]] + digits.xy[2][b[2]] != kZeroMove;
+    }
+    return run;
+}
+
 int TajimaLoad(CStitches& s, IArchiverStream& in)
 {
     if (IsCanFileData(in))
@@ -254,19 +269,17 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
     // A header without a single triplet behind it holds no design.
     if (bytes.Size() < 512 + 3)
         return LoadCorrupt;
-    // At most one record a triplet, and the end: written in place, never cleared.
+    // At most one record a triplet, a trim for every three jumps, and the end: written
+    // in place, never cleared.
     const size_t triplets = (bytes.Size() - 512) / 3;
-    StitchRecords records(triplets + 1);
+    StitchRecords records(triplets + triplets / 3 + 1);
     CStitch* const first = records.data();
     CStitch* w = first;
-    std::vector<int> palette{1};
-    const CStitch* lastColourChange = nullptr;
     static const ByteDigits digits;
-    // Measured on the way; trims are looked for only where a jump follows a stitch
-    // (InsertTrim's afterBreak, here 0x80 while set).
+    // Measured on the way, and the trims InsertTrim would add put in on the way: no call
+    // in the loop, so that its state stays in registers.
     CStitches::RecordWalk walk;
-    unsigned afterBreak = 0x80;
-    std::vector<long> jumpsAfterStitches;
+    bool afterBreak = true;
     const std::uint8_t* b = bytes.Data() + 512;
     const std::uint8_t* const end = b + 3 * triplets;
     for (; b != end; b += 3) {
@@ -274,41 +287,41 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
         if ((b2 & 0xC0) == 0xC0) [[unlikely]] {
             if ((b2 & 0xF0) == 0xF0)
                 break;
-            if (w != first && w - 1 == lastColourChange)
+            // One colour change for several in a row.
+            if (w != first && w[-1].type == kStitchColour)
                 continue;
-            // Every colour change gets its colour (the palette repeats every 28), up to
-            // the system's colour limit.
-            if (!ValidateNumCols(static_cast<int>(palette.size()) + 1))
-                return LoadCorrupt;
-            lastColourChange = w;
             *w++ = CStitch{kStitchColour, 0, 0};
             ++walk.colourChanges;
-            afterBreak = 0x80;
-            const int k = static_cast<int>(palette.size());
-            palette.push_back(k % 28 + 1);
+            afterBreak = true;
             continue;
         }
         const std::uint32_t sum = digits.xy[0][b[0]] + digits.xy[1][b[1]] + digits.xy[2][b2];
-        const unsigned jump = b2 & 0x80u;
+        const bool jump = (b2 & 0x80) != 0;
         // A jump of length zero moves nothing; a stitch of length zero is still a needle
         // point (the first one at the origin, the one a jump or trim lands on).
-        if (sum == (3 * kDigitBias | 3 * kDigitBias << 16) && jump != 0)
+        if (sum == kZeroMove && jump)
             continue;
+        if (jump && !afterBreak && JumpRecordsAt(b, end, digits) >= 3) [[unlikely]] {
+            *w++ = CStitch{kStitchTrim, 0, 0};
+            afterBreak = true;
+        }
         const auto rx = static_cast<std::int8_t>(static_cast<int>(sum & 0xFFFF) - static_cast<int>(3 * kDigitBias));
         const auto ry = static_cast<std::int8_t>(static_cast<int>(sum >> 16) - static_cast<int>(3 * kDigitBias));
-        *w++ = CStitch{static_cast<std::uint8_t>(jump != 0 ? kStitchJump : kStitchNormal), rx, ry};
+        *w++ = CStitch{static_cast<std::uint8_t>(jump ? kStitchJump : kStitchNormal), rx, ry};
         walk.Move(rx, ry);
-        if ((jump & ~afterBreak) != 0) [[unlikely]]
-            jumpsAfterStitches.push_back(static_cast<long>(w - first) - 1);
-        afterBreak &= jump;
+        afterBreak = afterBreak && jump;
     }
     *w++ = CStitch{kStitchEnd, 0, 0};
+    // Every colour change gets its colour (the palette repeats every 28), up to the
+    // system's colour limit.
+    const long changes = walk.colourChanges;
+    if (changes >= kMaxColours || !ValidateNumCols(static_cast<int>(changes) + 1))
+        return LoadCorrupt;
     std::vector<unsigned> colours;
-    for (int number : palette)
-        colours.push_back(GetBrennRGB(number));
+    for (long k = 0; k <= changes; ++k)
+        colours.push_back(GetBrennRGB(static_cast<int>(k % 28) + 1));
     records.resize(static_cast<size_t>(w - first));
     s.SetLoadedDesign(std::move(records), colours, walk.Result());
-    s.InsertTrim(jumpsAfterStitches);
     s.SizeDesign();
     return LoadOk;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 using namespace StitchFormatsTest;
@@ -103,6 +104,31 @@ TEST(TajimaFile, ColourChangesStopsAndTrimsRoundTrip)
                                         {kStitchJump, 3, 0},    {kStitchJump, -2, 0},   {kStitchJump, -1, 0},
                                         {kStitchJump, 40, 0},   {kStitchNormal, 1, 0},  {kStitchEnd, 0, 0}};
     EXPECT_EQ(rec, expected);
+}
+
+TEST(TajimaFile, TrimsComeInWhereInsertTrimPutsThem)
+{
+    // Jumps of every length (zero ones are dropped on reading) after stitches and colour
+    // changes: the reader's trims are those InsertTrim gives for the other records.
+    std::mt19937 rng(8);
+    std::vector<CStitch> records;
+    for (int i = 0; i < 3000; ++i) {
+        const int r = static_cast<int>(rng() % 10);
+        records.push_back(r < 4    ? CStitch{kStitchJump, static_cast<std::int8_t>(r == 0 ? 0 : 9), 0}
+                          : r == 4 ? CStitch{kStitchColour, 0, 0}
+                                   : CStitch{kStitchNormal, 4, -3});
+    }
+    records.push_back(CStitch{kStitchEnd, 0, 0});
+    const std::vector<CStitch> loaded = RoundTrip(Tajima, records, std::vector<unsigned>(3000, 0));
+    std::vector<CStitch> untrimmed;
+    for (const CStitch& r : loaded)
+        if (r.type != kStitchTrim)
+            untrimmed.push_back(r);
+    ASSERT_GT(loaded.size(), untrimmed.size());
+    CStitches expected(1);
+    Fill(expected, untrimmed, {0});
+    expected.InsertTrim();
+    EXPECT_EQ(loaded, Records(expected));
 }
 
 TEST(TajimaFile, ManyColourChangesStayReadable)

@@ -190,32 +190,3 @@ TEST(RelativeEncoder, PlainRunsEncodeAsSingleStitchesAndMeasureAsTheRecordWalk)
     // The very long moves leave records that do not add up to the design's moves.
     EXPECT_NE(walked.endX, list.back().position.x - 5);
 }
-
-TEST(StitchStore, TrimsFromTheNamedJumpsAreThoseOfTheWholeWalk)
-{
-    std::mt19937 rng(8);
-    for (int round = 0; round < 20; ++round) {
-        std::vector<CStitch> records;
-        std::vector<long> jumpsAfterStitches;
-        bool afterBreak = true;
-        for (int i = 0; i < 400; ++i) {
-            const int r = static_cast<int>(rng() % 10);
-            const CStitch s = r < 4   ? CStitch{kStitchJump, static_cast<std::int8_t>(r == 0 ? 0 : 9), 2}
-                              : r == 4 ? CStitch{kStitchColour, 0, 0}
-                              : r == 5 ? CStitch{kStitchStop, 0, 0}
-                                       : CStitch{kStitchNormal, 4, -3};
-            if (s.type == kStitchJump && !afterBreak)
-                jumpsAfterStitches.push_back(static_cast<long>(records.size()));
-            afterBreak = s.type == kStitchColour || (s.type == kStitchJump && afterBreak);
-            records.push_back(s);
-        }
-        records.push_back(CStitch{kStitchEnd, 0, 0});
-        CStitches whole(1), named(1);
-        Fill(whole, records, {0});
-        Fill(named, records, {0});
-        whole.InsertTrim();
-        named.InsertTrim(jumpsAfterStitches);
-        ASSERT_EQ(Records(named), Records(whole)) << round;
-        EXPECT_GT(Records(whole).size(), records.size());
-    }
-}
