@@ -5,7 +5,6 @@
 #include "StitchFormats/SimpleDesign.h"
 #include "StitchFormats/Stitches.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
