@@ -190,40 +190,46 @@ int ToyotaLoad(CStitches& store, IArchiverStream& in)
     StitchRecords records(bytes.Size() / 3 + 1);
     CStitch* const first = records.data();
     CStitch* w = first;
-    CStitches::RecordWalk walk; // measured on the way
-    int colours = 1;
-    std::uint8_t r[3];
-    while (bytes.Get(r, 3)) {
-        const std::uint8_t flag = r[0];
-        if (flag == 0x81) {
-            *w++ = CStitch{kStitchTrim, 0, 0};
-        } else if (flag == 0x82) {
-            *w++ = CStitch{kStitchStop, 0, 0};
-        } else if (flag == 0x85) {
-            *w++ = CStitch{kStitchColour, 0, 0};
-            ++walk.colourChanges;
-            if (!ValidateNumCols(++colours))
-                return LoadCorrupt;
-        } else if (flag == 0x87) {
-            *w++ = CStitch{kStitchEnd, 0, 0};
-            bytes.Skip(3);
-            break;
-        } else if (flag == 0x8A) {
-        } else {
-            int dx = static_cast<std::int8_t>(r[2]);
-            int dy = static_cast<std::int8_t>(r[1]);
-            if (flag & 0x20)
-                dx = -dx;
-            if (flag & 0x40)
-                dy = -dy;
-            const auto rx = static_cast<std::int8_t>(dx);
-            const auto ry = static_cast<std::int8_t>(dy);
-            *w++ = CStitch{static_cast<std::uint8_t>((flag & 0x10) ? kStitchJump : kStitchNormal), rx, ry};
-            walk.Move(rx, ry);
+    // Measured on the way, with no call in the loop, so that its state stays in
+    // registers.
+    CStitches::RecordWalk walk;
+    const std::uint8_t* b = bytes.Data();
+    const std::uint8_t* const end = b + bytes.Size() / 3 * 3;
+    // The control flags 0x81, 0x82, 0x85, 0x87 and 0x8A as bits from 0x81.
+    constexpr unsigned kControls = 1u << 0 | 1u << 1 | 1u << 4 | 1u << 6 | 1u << 9;
+    for (; b != end; b += 3) {
+        const unsigned flag = b[0];
+        if (flag - 0x81 < 10 && (kControls >> (flag - 0x81) & 1) != 0) [[unlikely]] {
+            if (flag == 0x81) {
+                *w++ = CStitch{kStitchTrim, 0, 0};
+            } else if (flag == 0x82) {
+                *w++ = CStitch{kStitchStop, 0, 0};
+            } else if (flag == 0x85) {
+                *w++ = CStitch{kStitchColour, 0, 0};
+                ++walk.colourChanges;
+            } else if (flag == 0x87) {
+                *w++ = CStitch{kStitchEnd, 0, 0};
+                break;
+            }
+            continue;
         }
+        int dx = static_cast<std::int8_t>(b[2]);
+        int dy = static_cast<std::int8_t>(b[1]);
+        if (flag & 0x20)
+            dx = -dx;
+        if (flag & 0x40)
+            dy = -dy;
+        const auto rx = static_cast<std::int8_t>(dx);
+        const auto ry = static_cast<std::int8_t>(dy);
+        *w++ = CStitch{static_cast<std::uint8_t>((flag & 0x10) ? kStitchJump : kStitchNormal), rx, ry};
+        walk.Move(rx, ry);
     }
+    // Every colour change gets its colour, up to the system's colour limit.
+    const long changes = walk.colourChanges;
+    if (changes >= kMaxColours || !ValidateNumCols(static_cast<int>(changes) + 1))
+        return LoadCorrupt;
     records.resize(static_cast<size_t>(w - first));
-    store.SetLoadedDesign(std::move(records), OldPaletteColours(colours), walk.Result());
+    store.SetLoadedDesign(std::move(records), OldPaletteColours(static_cast<int>(changes) + 1), walk.Result());
     return LoadOk;
 }
 

@@ -202,6 +202,32 @@ TEST(MachineFiles, UnnamedThreadsCycleThroughTheOldPalette)
     }
 }
 
+TEST(MachineFiles, ColourChangesUpToTheSystemLimit)
+{
+    // 2,000 colours load; one colour more is corrupt data.
+    struct Case {
+        Format format;
+        Bytes head, stitch, change, tail;
+    } cases[] = {
+        {Tajima, Bytes(512, ' '), {0x01, 0x00, 0x03}, {0x00, 0x00, 0xC3}, {0x00, 0x00, 0xF3}},
+        {Toyota, {}, {0x80, 0x01, 0x01}, {0x85, 0x00, 0x00}, {0x87, 0x00, 0x00}},
+        {Melco, {}, {0x01, 0x01}, {0x80, 0x01, 0x00, 0x00}, {}},
+    };
+    for (const Case& c : cases)
+        for (const int changes : {1999, 2000}) {
+            Bytes file = c.head;
+            for (int k = 0; k < changes; ++k) {
+                file.insert(file.end(), c.stitch.begin(), c.stitch.end());
+                file.insert(file.end(), c.change.begin(), c.change.end());
+            }
+            file.insert(file.end(), c.stitch.begin(), c.stitch.end());
+            file.insert(file.end(), c.tail.begin(), c.tail.end());
+            CStitches store(1);
+            EXPECT_EQ(LoadBytes(store, c.format, file), changes < 2000 ? LoadOk : LoadCorrupt)
+                << c.format << " " << changes;
+        }
+}
+
 TEST(TajimaFile, ObjectFilesAreRefused)
 {
     Bytes b(600, 0);
