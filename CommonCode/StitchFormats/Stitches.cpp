@@ -147,7 +147,6 @@ void CStitches::AssignRecords(StitchRecords&& records)
 void CStitches::AssignColumns(std::vector<std::uint8_t> types, const std::vector<std::uint8_t>& dx,
                               const std::vector<std::uint8_t>& dy)
 {
-    m_extents.valid = false;
     m_types = std::move(types);
     m_dx.assign(dx.begin(), dx.end());
     m_dy.assign(dy.begin(), dy.end());
@@ -160,8 +159,12 @@ void CStitches::AssignColumns(std::vector<std::uint8_t> types, const std::vector
     const std::uint8_t* t = m_types.data();
     const std::int8_t* x = m_dx.data();
     const std::int8_t* y = m_dy.data();
-    for (size_t i = 0; i < n; ++i)
-        to[i] = CStitch{t[i], x[i], y[i]};
+    // Measured on the way: the reader's checks follow.
+    m_extents = WalkRecords(n, [&](size_t i) {
+        const CStitch r{t[i], x[i], y[i]};
+        to[i] = r;
+        return r;
+    });
     m_columnsValid = true;
     m_count = static_cast<long>(n);
 }
