@@ -154,7 +154,8 @@ public:
     size_t RecordCount() const { return m_count; }
     // The same, handed over (the encoder is then spent).
     StitchRecords TakeRecords() { return std::move(m_buffer); }
-    // What CStitches::MeasureRecords gives for the records the encoder made.
+    // What CStitches::MeasureRecords gives for the records the encoder made, when it
+    // keeps them.
     CStitches::Measures Measures() const;
 
     // A colour record as the files store it (VIP colour and manufacturer).
@@ -169,8 +170,10 @@ private:
         const auto rx = static_cast<std::int8_t>(dx);
         const auto ry = static_cast<std::int8_t>(-dy);
         *m_cur++ = CStitch{type, rx, ry};
-        m_measured.Move(rx, ry);
-        m_measured.colourChanges += type == kStitchColour;
+        if (m_records == nullptr) {
+            m_measured.Move(rx, ry);
+            m_measured.colourChanges += type == kStitchColour;
+        }
     }
     void Open(size_t room);
     void Grow();
