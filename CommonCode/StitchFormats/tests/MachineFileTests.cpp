@@ -174,28 +174,42 @@ TEST(TajimaFile, ControlTripletsAndRepeatedColourChanges)
     EXPECT_EQ(back.GetNumberColours(), 2);
 }
 
+namespace {
+
+// A file of stitches with a colour change after each but the last, in one format's bytes.
+struct ChangesFile {
+    Format format;
+    Bytes head, stitch, change, tail;
+    Bytes Make(int changes) const
+    {
+        Bytes file = head;
+        for (int k = 0; k < changes; ++k) {
+            file.insert(file.end(), stitch.begin(), stitch.end());
+            file.insert(file.end(), change.begin(), change.end());
+        }
+        file.insert(file.end(), stitch.begin(), stitch.end());
+        file.insert(file.end(), tail.begin(), tail.end());
+        return file;
+    }
+};
+
+const ChangesFile kDstChanges{Tajima, Bytes(512, ' '), {0x01, 0x00, 0x03}, {0x00, 0x00, 0xC3}, {0x00, 0x00, 0xF3}};
+const ChangesFile k10oChanges{Toyota, {}, {0x80, 0x01, 0x01}, {0x85, 0x00, 0x00}, {0x87, 0x00, 0x00}};
+
+} // namespace
+
 TEST(MachineFiles, UnnamedThreadsCycleThroughTheOldPalette)
 {
     // Colour k takes old-palette number (k mod 28) + 1: DST, 10O, and XXX without a
     // trailer when every change names the next slot.
-    struct Case {
-        Format format;
-        Bytes head, stitch, change, tail;
-    } cases[] = {
-        {Tajima, Bytes(512, ' '), {0x01, 0x00, 0x03}, {0x00, 0x00, 0xC3}, {0x00, 0x00, 0xF3}},
-        {Toyota, {}, {0x80, 0x01, 0x01}, {0x85, 0x00, 0x00}, {0x87, 0x00, 0x00}},
+    const ChangesFile cases[] = {
+        kDstChanges,
+        k10oChanges,
         {Xxx, Bytes(256, 0), {0x01, 0x01}, {0x7F, 0x08, 0x00, 0x00}, {0x7F, 0x7F}},
     };
-    for (const Case& c : cases) {
-        Bytes file = c.head;
-        for (int k = 0; k < 30; ++k) {
-            file.insert(file.end(), c.stitch.begin(), c.stitch.end());
-            file.insert(file.end(), c.change.begin(), c.change.end());
-        }
-        file.insert(file.end(), c.stitch.begin(), c.stitch.end());
-        file.insert(file.end(), c.tail.begin(), c.tail.end());
+    for (const ChangesFile& c : cases) {
         CStitches store(1);
-        ASSERT_EQ(LoadBytes(store, c.format, file), LoadOk) << c.format;
+        ASSERT_EQ(LoadBytes(store, c.format, c.Make(30)), LoadOk) << c.format;
         ASSERT_EQ(store.GetNumberColours(), 31) << c.format;
         for (int k : {0, 1, 27, 28, 29, 30})
             EXPECT_EQ(store.GetColour(k), GetBrennRGB(k % 28 + 1)) << c.format << " colour " << k;
@@ -205,25 +219,11 @@ TEST(MachineFiles, UnnamedThreadsCycleThroughTheOldPalette)
 TEST(MachineFiles, ColourChangesUpToTheSystemLimit)
 {
     // 2,000 colours load; one colour more is corrupt data.
-    struct Case {
-        Format format;
-        Bytes head, stitch, change, tail;
-    } cases[] = {
-        {Tajima, Bytes(512, ' '), {0x01, 0x00, 0x03}, {0x00, 0x00, 0xC3}, {0x00, 0x00, 0xF3}},
-        {Toyota, {}, {0x80, 0x01, 0x01}, {0x85, 0x00, 0x00}, {0x87, 0x00, 0x00}},
-        {Melco, {}, {0x01, 0x01}, {0x80, 0x01, 0x00, 0x00}, {}},
-    };
-    for (const Case& c : cases)
+    const ChangesFile cases[] = {kDstChanges, k10oChanges, {Melco, {}, {0x01, 0x01}, {0x80, 0x01, 0x00, 0x00}, {}}};
+    for (const ChangesFile& c : cases)
         for (const int changes : {1999, 2000}) {
-            Bytes file = c.head;
-            for (int k = 0; k < changes; ++k) {
-                file.insert(file.end(), c.stitch.begin(), c.stitch.end());
-                file.insert(file.end(), c.change.begin(), c.change.end());
-            }
-            file.insert(file.end(), c.stitch.begin(), c.stitch.end());
-            file.insert(file.end(), c.tail.begin(), c.tail.end());
             CStitches store(1);
-            EXPECT_EQ(LoadBytes(store, c.format, file), changes < 2000 ? LoadOk : LoadCorrupt)
+            EXPECT_EQ(LoadBytes(store, c.format, c.Make(changes)), changes < 2000 ? LoadOk : LoadCorrupt)
                 << c.format << " " << changes;
         }
 }
