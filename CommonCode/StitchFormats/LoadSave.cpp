@@ -224,14 +224,17 @@ int CStoreFormat::Save(const IDesign& design, IArchiverRetriever& retriever, con
         else
             emitFront(s);
     };
+    const auto emitRun = [&](const CAbsStitch* p, const CAbsStitch* last) __attribute__((always_inline)) {
+        return count >= 2 ? encoder.AddPlainRun(p, last) : p;
+    };
     StitchAlgorithms::ForEachStitchUnderOldColourRules(stitches.data(), stitches.data() + stitches.size(),
-                                                       opensWithColour ? &origin : nullptr, emit);
+                                                       opensWithColour ? &origin : nullptr, emit, emitRun);
     if (count == 0)
         return SaveNothingToSave;
     if (count == 1)
         addFront(false);
     encoder.Finish();
-    store.SetEncodedDesign(encoder.Records(), encoder.RecordCount(), blocks, static_cast<int>(colours.size()));
+    store.SetEncodedDesign(encoder.TakeRecords(), blocks, static_cast<int>(colours.size()), encoder.Measures());
     const std::wstring notes = design.GetDesignNotes();
     if (!notes.empty())
         store.SetNote(notes);

@@ -8,6 +8,8 @@
 
 #include "Fundamentals/ArchiverStream.h"
 
+#include <algorithm>
+
 namespace QorSoftware::StitchFormats {
 
 namespace {
@@ -47,8 +49,11 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
     // Not a single pair: no design at all.
     if (bytes.Size() < 2)
         return LoadCorrupt;
-    std::vector<CStitch> records;
-    records.reserve(bytes.Size() / 2 + 1);
+    // At most one record a pair, and the end: written in place, never cleared.
+    StitchRecords records(bytes.Size() / 2 + 1);
+    CStitch* const first = records.data();
+    CStitch* w = first;
+    CStitches::RecordWalk walk; // measured on the way
     int colours = 1;
     bool trimDone = true;
     bool jumpPrefix = false;
@@ -59,40 +64,42 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
         const auto dy = static_cast<std::int8_t>(p[1]);
         if (p[0] != 0x80) {
             if (jumpPrefix) {
-                records.push_back(CStitch{kStitchJump, dx, dy});
+                *w++ = CStitch{kStitchJump, dx, dy};
                 jumpPrefix = false;
             } else {
-                records.push_back(CStitch{kStitchNormal, dx, dy});
+                *w++ = CStitch{kStitchNormal, dx, dy};
                 trimDone = false;
             }
+            walk.Move(dx, dy);
             // Any real move ends the colour change; a zero-sum move such as (10, -10)
             // is a stitch like any other.
             if (dx != 0 || dy != 0)
                 pendingColour = -1;
         } else if (p[1] == 0x01 || p[1] == 0x03) {
-            records.push_back(CStitch{kStitchColour, 0, 0});
+            *w++ = CStitch{kStitchColour, 0, 0};
+            ++walk.colourChanges;
             // The escape covers the zero pair the writers put after it, nothing more.
             if (bytes.Remaining() >= 2 && bytes.Data()[bytes.Pos()] == 0 && bytes.Data()[bytes.Pos() + 1] == 0)
                 bytes.Skip(2);
             ++colours;
             if (!ValidateNumCols(colours))
                 return LoadCorrupt;
-            if (records.size() > 1)
-                pendingColour = static_cast<long>(records.size()) - 1;
+            if (w - first > 1)
+                pendingColour = static_cast<long>(w - first) - 1;
             jumpPrefix = false;
             // The thread is cut for the new colour: the move to its first needle point
             // is no trim of its own.
             trimDone = true;
         } else if (p[1] == 0x80) {
             bytes.Skip(2);
-            records.push_back(CStitch{kStitchTrim, 0, 0});
+            *w++ = CStitch{kStitchTrim, 0, 0};
             jumpPrefix = true;
             trimDone = true;
         } else {
             jumpPrefix = true;
             if (!trimDone) {
                 if (MelcoCheckForTrim(bytes)) {
-                    records.push_back(CStitch{kStitchTrim, 0, 0});
+                    *w++ = CStitch{kStitchTrim, 0, 0};
                     trimDone = true;
                 } else {
                     trimDone = false;
@@ -102,11 +109,13 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
     }
     if (pendingColour >= 0) {
         // A trailing colour change is undone.
-        records[static_cast<size_t>(pendingColour)] = CStitch{kStitchNormal, 0, 0};
+        first[pendingColour] = CStitch{kStitchNormal, 0, 0};
         --colours;
+        --walk.colourChanges;
     }
-    records.push_back(CStitch{kStitchEnd, 0, 0});
-    store.SetLoadedDesign(records, OldPaletteColours(colours));
+    *w++ = CStitch{kStitchEnd, 0, 0};
+    records.resize(static_cast<size_t>(w - first));
+    store.SetLoadedDesign(std::move(records), OldPaletteColours(colours), walk.Result());
     return LoadOk;
 }
 
@@ -116,23 +125,34 @@ int MelcoSave(CStitches& store, IArchiverRetriever& retriever)
     if (!retriever.IsArchiverValid() || stream == nullptr)
         return SaveCannotWrite;
     ByteWriter whole;
-    // At most four bytes a record.
+    // Room for two bytes a record; the few records that take four make more as they come.
     const long count = store.GetCount();
-    ByteCursor out = whole.Room(4 * static_cast<size_t>(count));
-    const std::uint8_t* types = store.Types();
-    const std::int8_t* dxs = store.Dx();
-    const std::int8_t* dys = store.Dy();
+    const CStitch* records = store.Records();
+    size_t room = 2 * static_cast<size_t>(count);
+    std::uint8_t* begin = whole.Extend(room);
+    ByteCursor out{begin};
     for (long i = 0; i < count; ++i) {
-        if (types[i] == kStitchNormal) {
-            out.Put8(static_cast<std::uint8_t>(dxs[i]));
-            out.Put8(static_cast<std::uint8_t>(dys[i]));
+        const CStitch r = records[i];
+        if (r.type == kStitchNormal) [[likely]] {
+            out.Put8(static_cast<std::uint8_t>(r.dx));
+            out.Put8(static_cast<std::uint8_t>(r.dy));
             continue;
         }
-        switch (types[i]) {
+        // Eight bytes for this record and the next, two for each after them.
+        const size_t used = static_cast<size_t>(out.p - begin);
+        const size_t needed = used + 8 + 2 * static_cast<size_t>(count - i);
+        if (needed > room) {
+            const size_t more = std::max(needed - room, room / 8);
+            whole.Extend(more);
+            room += more;
+            begin = whole.Bytes().data();
+            out.p = begin + used;
+        }
+        switch (r.type) {
         case kStitchJump:
             out.Put8(0x80), out.Put8(0x04);
-            out.Put8(static_cast<std::uint8_t>(dxs[i]));
-            out.Put8(static_cast<std::uint8_t>(dys[i]));
+            out.Put8(static_cast<std::uint8_t>(r.dx));
+            out.Put8(static_cast<std::uint8_t>(r.dy));
             break;
         case kStitchStop:
         case kStitchColour:
@@ -142,10 +162,10 @@ int MelcoSave(CStitches& store, IArchiverRetriever& retriever)
             // The format's own trim code; the pair after it is read as a jump, so a
             // stitch straight after the trim goes as that jump and a needle point.
             out.Put8(0x80), out.Put8(0x80), out.Put8(0x07), out.Put8(0x00);
-            if (i + 1 < count && types[i + 1] == kStitchNormal) {
+            if (i + 1 < count && records[i + 1].type == kStitchNormal) {
                 ++i;
-                out.Put8(static_cast<std::uint8_t>(dxs[i]));
-                out.Put8(static_cast<std::uint8_t>(dys[i]));
+                out.Put8(static_cast<std::uint8_t>(records[i].dx));
+                out.Put8(static_cast<std::uint8_t>(records[i].dy));
                 out.Put8(0x00), out.Put8(0x00);
             }
             break;
@@ -166,37 +186,50 @@ int ToyotaLoad(CStitches& store, IArchiverStream& in)
     // Not a single record: no design at all.
     if (bytes.Size() < 3)
         return LoadCorrupt;
-    std::vector<CStitch> records;
-    records.reserve(bytes.Size() / 3 + 1);
-    int colours = 1;
-    std::uint8_t r[3];
-    while (bytes.Get(r, 3)) {
-        const std::uint8_t flag = r[0];
-        if (flag == 0x81) {
-            records.push_back(CStitch{kStitchTrim, 0, 0});
-        } else if (flag == 0x82) {
-            records.push_back(CStitch{kStitchStop, 0, 0});
-        } else if (flag == 0x85) {
-            records.push_back(CStitch{kStitchColour, 0, 0});
-            if (!ValidateNumCols(++colours))
-                return LoadCorrupt;
-        } else if (flag == 0x87) {
-            records.push_back(CStitch{kStitchEnd, 0, 0});
-            bytes.Skip(3);
-            break;
-        } else if (flag == 0x8A) {
-        } else {
-            int dx = static_cast<std::int8_t>(r[2]);
-            int dy = static_cast<std::int8_t>(r[1]);
-            if (flag & 0x20)
-                dx = -dx;
-            if (flag & 0x40)
-                dy = -dy;
-            records.push_back(CStitch{static_cast<std::uint8_t>((flag & 0x10) ? kStitchJump : kStitchNormal),
-                                      static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
+    // At most one record for three bytes: written in place, never cleared.
+    StitchRecords records(bytes.Size() / 3 + 1);
+    CStitch* const first = records.data();
+    CStitch* w = first;
+    // Measured on the way, with no call in the loop, so that its state stays in
+    // registers.
+    CStitches::RecordWalk walk;
+    const std::uint8_t* b = bytes.Data();
+    const std::uint8_t* const end = b + bytes.Size() / 3 * 3;
+    // The control flags 0x81, 0x82, 0x85, 0x87 and 0x8A as bits from 0x81.
+    constexpr unsigned kControls = 1u << 0 | 1u << 1 | 1u << 4 | 1u << 6 | 1u << 9;
+    for (; b != end; b += 3) {
+        const unsigned flag = b[0];
+        if (flag - 0x81 < 10 && (kControls >> (flag - 0x81) & 1) != 0) [[unlikely]] {
+            if (flag == 0x81) {
+                *w++ = CStitch{kStitchTrim, 0, 0};
+            } else if (flag == 0x82) {
+                *w++ = CStitch{kStitchStop, 0, 0};
+            } else if (flag == 0x85) {
+                *w++ = CStitch{kStitchColour, 0, 0};
+                ++walk.colourChanges;
+            } else if (flag == 0x87) {
+                *w++ = CStitch{kStitchEnd, 0, 0};
+                break;
+            }
+            continue;
         }
+        int dx = static_cast<std::int8_t>(b[2]);
+        int dy = static_cast<std::int8_t>(b[1]);
+        if (flag & 0x20)
+            dx = -dx;
+        if (flag & 0x40)
+            dy = -dy;
+        const auto rx = static_cast<std::int8_t>(dx);
+        const auto ry = static_cast<std::int8_t>(dy);
+        *w++ = CStitch{static_cast<std::uint8_t>((flag & 0x10) ? kStitchJump : kStitchNormal), rx, ry};
+        walk.Move(rx, ry);
     }
-    store.SetLoadedDesign(records, OldPaletteColours(colours));
+    // Every colour change gets its colour, up to the system's colour limit.
+    const long changes = walk.colourChanges;
+    if (changes >= kMaxColours || !ValidateNumCols(static_cast<int>(changes) + 1))
+        return LoadCorrupt;
+    records.resize(static_cast<size_t>(w - first));
+    store.SetLoadedDesign(std::move(records), OldPaletteColours(static_cast<int>(changes) + 1), walk.Result());
     return LoadOk;
 }
 
@@ -209,15 +242,14 @@ int ToyotaSave(CStitches& store, IArchiverRetriever& retriever)
     // Three bytes a record.
     const long count = store.GetCount();
     ByteCursor out = whole.Room(3 * static_cast<size_t>(count));
-    const std::uint8_t* types = store.Types();
-    const std::int8_t* dxs = store.Dx();
-    const std::int8_t* dys = store.Dy();
+    const CStitch* records = store.Records();
     for (long i = 0; i < count; ++i) {
-        const int dx = dxs[i], dy = dys[i];
-        switch (types[i]) {
+        const CStitch r = records[i];
+        const int dx = r.dx, dy = r.dy;
+        switch (r.type) {
         case kStitchNormal:
         case kStitchJump: {
-            unsigned control = types[i] == kStitchNormal ? 0x80 : 0x90;
+            unsigned control = r.type == kStitchNormal ? 0x80 : 0x90;
             if (dx < 0)
                 control += 0x20;
             if (dy < 0)

@@ -61,26 +61,58 @@ public:
         AddOther(s, colourOf);
     }
 
+    // Add for each of [p, r), where r is the last of the plain stitches (command
+    // Stitch) that follow each other from p, which is one itself; gives r. The
+    // encoder's state stays in registers over the run.
+    [[gnu::always_inline]] const CAbsStitch* AddPlainRun(const CAbsStitch* p, const CAbsStitch* last)
+    {
+        if (p + 1 == last || p[1].command != uint8_t(EAbsStitchCommand::Stitch))
+            return p;
+        PointI at = m_last;
+        CStitch* cur = m_cur;
+        CStitch* end = m_end;
+        Measured m = m_measured;
+        do {
+            const long long dx = static_cast<long long>(p->position.x) - at.x;
+            const long long dy = static_cast<long long>(p->position.y) - at.y;
+            if ((dx != 0 || dy != 0) && dx * dx + dy * dy < 6400 && cur != end) [[likely]] {
+                const auto rx = static_cast<std::int8_t>(dx);
+                const auto ry = static_cast<std::int8_t>(-dy);
+                *cur++ = CStitch{kStitchNormal, rx, ry};
+                m.Move(rx, ry);
+                at = p->position;
+            } else {
+                m_cur = cur;
+                m_measured = m;
+                m_last = at;
+                AddStitch(*p);
+                cur = m_cur;
+                end = m_end;
+                m = m_measured;
+                at = m_last;
+            }
+            ++p;
+        } while (p + 1 != last && p[1].command == uint8_t(EAbsStitchCommand::Stitch));
+        m_cur = cur;
+        m_measured = m;
+        m_last = at;
+        m_final = at;
+        m_pending = false;
+        return p;
+    }
+
 private:
+    using Measured = CStitches::RecordWalk;
+    // The needle point of a plain stitch off the short path.
+    [[gnu::noinline]] void AddStitch(const CAbsStitch& s);
+
     template <class ColourOf>
     [[gnu::noinline]] void AddOther(const CAbsStitch& s, ColourOf& colourOf)
     {
         m_final = s.position;
         switch (static_cast<EAbsStitchCommand>(s.command)) {
         case EAbsStitchCommand::Stitch:
-            // A needle point where the needle already is still goes down there.
-            if (s.position == m_last && !m_firstColour) {
-                Put(kStitchNormal, 0, 0);
-            } else {
-                const long long dx = static_cast<long long>(s.position.x) - m_last.x;
-                const long long dy = static_cast<long long>(s.position.y) - m_last.y;
-                if ((dx != 0 || dy != 0) && dx * dx + dy * dy < 6400) // StitchOutPut's one-piece move, inline
-                    Put(kStitchNormal, static_cast<int>(dx), static_cast<int>(dy));
-                else
-                    Split(m_last, s.position);
-            }
-            m_pending = false;
-            m_last = s.position;
+            AddStitch(s);
             break;
         case EAbsStitchCommand::Jump:
             m_pending = true;
@@ -118,8 +150,13 @@ public:
     // The trailing jump and the end record.
     void Finish();
     // What Finish made, when the encoder keeps its records.
-    const CStitch* Records() const { return m_buffer.get(); }
+    const CStitch* Records() const { return m_buffer.data(); }
     size_t RecordCount() const { return m_count; }
+    // The same, handed over (the encoder is then spent).
+    StitchRecords TakeRecords() { return std::move(m_buffer); }
+    // What CStitches::MeasureRecords gives for the records the encoder made, when it
+    // keeps them.
+    CStitches::Measures Measures() const;
 
     // A colour record as the files store it (VIP colour and manufacturer).
     static EncodedColour Encode(const ColourData& colour);
@@ -130,7 +167,13 @@ private:
     {
         if (m_cur == m_end)
             Grow();
-        *m_cur++ = CStitch{type, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(-dy)};
+        const auto rx = static_cast<std::int8_t>(dx);
+        const auto ry = static_cast<std::int8_t>(-dy);
+        *m_cur++ = CStitch{type, rx, ry};
+        if (m_records == nullptr) {
+            m_measured.Move(rx, ry);
+            m_measured.colourChanges += type == kStitchColour;
+        }
     }
     void Open(size_t room);
     void Grow();
@@ -141,12 +184,13 @@ private:
     std::vector<CStitch>* m_records = nullptr;
     std::vector<EncodedColour>& m_colours;
     // Room that is never cleared: every record is written before it is read.
-    std::unique_ptr<CStitch[]> m_buffer;
+    StitchRecords m_buffer;
     CStitch* m_cur = nullptr;
     CStitch* m_end = nullptr;
     size_t m_count = 0;
     bool m_recordBefore = false;
     std::vector<CStitch> m_split;
+    Measured m_measured;
     PointI m_last{0, 0};
     PointI m_final{0, 0};
     bool m_pending = false;

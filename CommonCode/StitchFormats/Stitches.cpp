@@ -17,28 +17,14 @@ namespace QorSoftware::StitchFormats {
 
 namespace {
 
-// One walk over record columns (or records): positions from the origin and the colour
-// changes.
+// One walk over records: positions from the origin and the colour changes.
 template <class At>
 CStitches::Measures WalkRecords(size_t n, At&& at)
 {
-    CStitches::Measures m;
-    long long x = 0, y = 0, minX = 0, minY = 0, maxX = 0, maxY = 0;
-    long changes = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const CStitch r = at(i);
-        changes += r.type == kStitchColour;
-        x += r.dx;
-        y += r.dy;
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    m.valid = true;
-    m.minX = minX, m.maxX = maxX, m.minY = minY, m.maxY = maxY, m.endX = x, m.endY = y;
-    m.colourChanges = changes;
-    return m;
+    CStitches::RecordWalk walk;
+    for (size_t i = 0; i < n; ++i)
+        walk.Add(at(i));
+    return walk.Result();
 }
 
 } // namespace
@@ -59,9 +45,8 @@ int CStitches::AllocStorage(int n)
     if (m_count > 0)
         return 1;
     const size_t size = n > 0 ? static_cast<size_t>(n) : 0;
-    m_types.assign(size, 0);
-    m_dx.assign(size, 0);
-    m_dy.assign(size, 0);
+    m_records.assign(size, CStitch{});
+    m_columnsValid = false;
     m_count = static_cast<long>(size);
     return 0;
 }
@@ -70,7 +55,26 @@ void CStitches::SetCount(int n)
 {
     m_extents.valid = false;
     // Never claims more records than the arrays hold.
-    m_count = std::clamp<long>(n, 0, static_cast<long>(m_types.size()));
+    m_count = std::clamp<long>(n, 0, static_cast<long>(m_records.size()));
+}
+
+void CStitches::MakeColumns() const
+{
+    const size_t n = m_records.size();
+    m_types.resize(n);
+    m_dx.resize(n);
+    m_dy.resize(n);
+    // Local pointers: a byte store could alias the vectors' own pointers otherwise.
+    std::uint8_t* types = m_types.data();
+    std::int8_t* dx = m_dx.data();
+    std::int8_t* dy = m_dy.data();
+    const CStitch* from = m_records.data();
+    for (size_t i = 0; i < n; ++i) {
+        types[i] = from[i].type;
+        dx[i] = from[i].dx;
+        dy[i] = from[i].dy;
+    }
+    m_columnsValid = true;
 }
 
 int CStitches::PutStitch(int i, CStitch s)
@@ -78,9 +82,12 @@ int CStitches::PutStitch(int i, CStitch s)
     m_extents.valid = false;
     if (i < 0 || i >= m_count)
         return 1;
-    m_types[i] = s.type;
-    m_dx[i] = s.dx;
-    m_dy[i] = s.dy;
+    m_records[static_cast<size_t>(i)] = s;
+    if (m_columnsValid) {
+        m_types[i] = s.type;
+        m_dx[i] = s.dx;
+        m_dy[i] = s.dy;
+    }
     return 0;
 }
 
@@ -90,9 +97,12 @@ int CStitches::PutStitchRealloc(int i, CStitch s, unsigned grow)
         // The record count grows by the step as before; the arrays themselves grow
         // geometrically (std::vector) so that appending stays linear.
         const size_t wanted = static_cast<size_t>(m_count) + grow;
-        m_types.resize(wanted, 0);
-        m_dx.resize(wanted, 0);
-        m_dy.resize(wanted, 0);
+        m_records.resize(wanted, CStitch{});
+        if (m_columnsValid) {
+            m_types.resize(wanted, 0);
+            m_dx.resize(wanted, 0);
+            m_dy.resize(wanted, 0);
+        }
         m_count = static_cast<long>(wanted);
     }
     return PutStitch(i, s);
@@ -101,9 +111,11 @@ int CStitches::PutStitchRealloc(int i, CStitch s, unsigned grow)
 void CStitches::ClearStitches()
 {
     m_extents.valid = false;
+    m_records.clear();
     m_types.clear();
     m_dx.clear();
     m_dy.clear();
+    m_columnsValid = false;
     m_colours.clear();
     m_manufacturers.clear();
     m_count = 0;
@@ -111,67 +123,127 @@ void CStitches::ClearStitches()
 
 void CStitches::AssignRecords(const CStitch* records, size_t n)
 {
-    m_types.resize(n);
-    m_dx.resize(n);
-    m_dy.resize(n);
-    // Local pointers: a byte store could alias the vectors' own pointers otherwise.
-    std::uint8_t* types = m_types.data();
-    std::int8_t* dx = m_dx.data();
-    std::int8_t* dy = m_dy.data();
+    m_records.resize(n);
+    m_columnsValid = false;
+    CStitch* to = m_records.data();
     const CStitch* from = records;
     // Measured on the way: SizeDesign nearly always follows.
     m_extents = WalkRecords(n, [&](size_t i) {
         const CStitch r = from[i];
-        types[i] = r.type;
-        dx[i] = r.dx;
-        dy[i] = r.dy;
+        to[i] = r;
         return r;
     });
     m_count = static_cast<long>(n);
 }
 
+void CStitches::AssignRecords(StitchRecords&& records)
+{
+    m_records = std::move(records);
+    m_columnsValid = false;
+    m_extents.valid = false;
+    m_count = static_cast<long>(m_records.size());
+}
+
 void CStitches::AssignColumns(std::vector<std::uint8_t> types, const std::vector<std::uint8_t>& dx,
                               const std::vector<std::uint8_t>& dy)
 {
-    m_extents.valid = false;
     m_types = std::move(types);
     m_dx.assign(dx.begin(), dx.end());
     m_dy.assign(dy.begin(), dy.end());
-    m_count = static_cast<long>(m_types.size());
+    const size_t n = m_types.size();
+    // The columns are the callers' own: of equal length.
+    m_dx.resize(n, 0);
+    m_dy.resize(n, 0);
+    m_records.resize(n);
+    CStitch* to = m_records.data();
+    const std::uint8_t* t = m_types.data();
+    const std::int8_t* x = m_dx.data();
+    const std::int8_t* y = m_dy.data();
+    // Measured on the way: the reader's checks follow.
+    m_extents = WalkRecords(n, [&](size_t i) {
+        const CStitch r{t[i], x[i], y[i]};
+        to[i] = r;
+        return r;
+    });
+    m_columnsValid = true;
+    m_count = static_cast<long>(n);
 }
 
-void CStitches::SetLoadedDesign(const CStitch* records, size_t count, const std::vector<unsigned>& colours)
+void CStitches::SetLoadedColours(const std::vector<unsigned>& colours)
 {
-    AssignRecords(records, count);
     SetNumberColours(static_cast<int>(colours.size()));
     for (size_t k = 0; k < colours.size(); ++k) {
         m_colours[k] = colours[k];
         m_manufacturers[k] = m_defaultManufacturer;
     }
+}
+
+void CStitches::SetLoadedDesign(const CStitch* records, size_t count, const std::vector<unsigned>& colours)
+{
+    AssignRecords(records, count);
+    SetLoadedColours(colours);
     SizeDesign();
 }
 
-void CStitches::SetEncodedDesign(const CStitch* records, size_t count, const std::vector<EncodedColour>& blocks,
-                                 int colourSlots)
+void CStitches::SetLoadedDesign(StitchRecords&& records, const std::vector<unsigned>& colours)
+{
+    AssignRecords(std::move(records));
+    SetLoadedColours(colours);
+    SizeDesign();
+}
+
+void CStitches::SetLoadedDesign(StitchRecords&& records, const std::vector<unsigned>& colours,
+                                const Measures& measures)
+{
+    AssignRecords(std::move(records));
+    m_extents = measures;
+    SetLoadedColours(colours);
+    SizeDesign();
+}
+
+void CStitches::SetColoursFromBlocks(const std::vector<EncodedColour>& blocks, int colourSlots)
 {
     SetNumberColours(colourSlots);
     for (int slot = 0; slot < colourSlots && slot < static_cast<int>(blocks.size()); ++slot) {
         m_colours[slot] = blocks[slot].rgb;
         m_manufacturers[slot] = blocks[slot].manufacturer;
     }
+}
+
+void CStitches::SetEncodedDesign(const CStitch* records, size_t count, const std::vector<EncodedColour>& blocks,
+                                 int colourSlots)
+{
+    SetColoursFromBlocks(blocks, colourSlots);
     // A store that already holds records gets the new ones in their place.
     AssignRecords(records, count);
+}
+
+void CStitches::SetEncodedDesign(StitchRecords&& records, const std::vector<EncodedColour>& blocks, int colourSlots)
+{
+    SetColoursFromBlocks(blocks, colourSlots);
+    AssignRecords(std::move(records));
+}
+
+void CStitches::SetEncodedDesign(StitchRecords&& records, const std::vector<EncodedColour>& blocks, int colourSlots,
+                                 const Measures& measures)
+{
+    SetEncodedDesign(std::move(records), blocks, colourSlots);
+    m_extents = measures;
 }
 
 void CStitches::AppendRecord(CStitch s)
 {
     m_extents.valid = false;
-    m_types.resize(static_cast<size_t>(m_count));
-    m_dx.resize(static_cast<size_t>(m_count));
-    m_dy.resize(static_cast<size_t>(m_count));
-    m_types.push_back(s.type);
-    m_dx.push_back(s.dx);
-    m_dy.push_back(s.dy);
+    m_records.resize(static_cast<size_t>(m_count));
+    m_records.push_back(s);
+    if (m_columnsValid) {
+        m_types.resize(static_cast<size_t>(m_count));
+        m_dx.resize(static_cast<size_t>(m_count));
+        m_dy.resize(static_cast<size_t>(m_count));
+        m_types.push_back(s.type);
+        m_dx.push_back(s.dx);
+        m_dy.push_back(s.dy);
+    }
     ++m_count;
 }
 
@@ -215,7 +287,7 @@ int CStitches::GetActualColourCount() const
 {
     int n = 0;
     for (long i = 0; i < m_count; ++i)
-        if (m_types[i] == kStitchColour)
+        if (m_records[static_cast<size_t>(i)].type == kStitchColour)
             ++n;
     return n;
 }
@@ -243,57 +315,64 @@ void CStitches::ClearNotes()
     m_header.afterName &= 0xFF00;
 }
 
+int CStitches::JumpRun(long i) const
+{
+    const CStitch* r = m_records.data();
+    int run = 0;
+    for (long j = i; j < m_count && r[j].type == kStitchJump; ++j) {
+        if (r[j].dx == 0 && r[j].dy == 0)
+            break;
+        ++run;
+    }
+    return run;
+}
+
 void CStitches::InsertTrim()
 {
-    // Trims do not move: the extents stay as they are.
     // Where the trims go first; the records are then copied a run at a time, and not at
     // all when no trim is needed (most files).
     std::vector<long> at;
     bool afterBreak = true;
+    const CStitch* r = m_records.data();
     for (long i = 0; i < m_count; ++i) {
-        const std::uint8_t type = m_types[i];
+        const std::uint8_t type = r[i].type;
         if (type == kStitchColour) {
             afterBreak = true;
         } else if (type == kStitchJump) {
-            if (!afterBreak) {
-                int run = 0;
-                for (long j = i; j < m_count && m_types[j] == kStitchJump; ++j) {
-                    if (m_dx[j] == 0 && m_dy[j] == 0)
-                        break;
-                    ++run;
-                }
-                if (run >= 3) {
-                    at.push_back(i);
-                    afterBreak = true;
-                }
+            if (!afterBreak && JumpRun(i) >= 3) {
+                at.push_back(i);
+                afterBreak = true;
             }
         } else {
             afterBreak = false;
         }
     }
+    InsertTrimsAt(at);
+}
+
+void CStitches::InsertTrimsAt(const std::vector<long>& at)
+{
+    // Trims do not move: the extents stay as they are.
     if (at.empty())
         return;
+    const CStitch* r = m_records.data();
     const size_t n = static_cast<size_t>(m_count) + at.size();
-    std::vector<std::uint8_t> types(n);
-    std::vector<std::int8_t> dx(n), dy(n);
+    StitchRecords records(n);
     size_t w = 0;
     long from = 0;
     const auto copyTo = [&](long end) {
-        std::copy(m_types.begin() + from, m_types.begin() + end, types.begin() + static_cast<std::ptrdiff_t>(w));
-        std::copy(m_dx.begin() + from, m_dx.begin() + end, dx.begin() + static_cast<std::ptrdiff_t>(w));
-        std::copy(m_dy.begin() + from, m_dy.begin() + end, dy.begin() + static_cast<std::ptrdiff_t>(w));
+        std::copy(r + from, r + end, records.data() + w);
         w += static_cast<size_t>(end - from);
         from = end;
     };
     for (long i : at) {
         copyTo(i);
-        types[w++] = kStitchTrim; // dx, dy stay 0
+        records[w++] = CStitch{kStitchTrim, 0, 0};
     }
     copyTo(m_count);
-    m_types = std::move(types);
-    m_dx = std::move(dx);
-    m_dy = std::move(dy);
-    m_count = static_cast<long>(n);
+    const Measures extents = m_extents;
+    AssignRecords(std::move(records));
+    m_extents = extents;
 }
 
 void CStitches::SetHoopSize(int halfWidth, int halfHeight)
@@ -317,13 +396,8 @@ CStitches::Measures CStitches::MeasureRecords(const CStitch* records, size_t cou
 
 const CStitches::Measures& CStitches::Measure()
 {
-    if (!m_extents.valid) {
-        const std::uint8_t* types = m_types.data();
-        const std::int8_t* dxs = m_dx.data();
-        const std::int8_t* dys = m_dy.data();
-        m_extents = WalkRecords(static_cast<size_t>(m_count),
-                                   [&](size_t i) { return CStitch{types[i], dxs[i], dys[i]}; });
-    }
+    if (!m_extents.valid)
+        m_extents = MeasureRecords(m_records.data(), static_cast<size_t>(m_count));
     return m_extents;
 }
 
@@ -404,24 +478,23 @@ int CStitches::ConvertToAbsoluteInto(Sink& sink, std::vector<ColourData>& colour
     if (m_count == 0)
         return 1;
     int k = 1;
-    // Local pointers: the byte fields stored per stitch could alias the vectors' own.
-    const std::uint8_t* types = m_types.data();
-    const std::int8_t* dxs = m_dx.data();
-    const std::int8_t* dys = m_dy.data();
+    // A local pointer: the byte fields stored per stitch could alias the vector's own.
+    const CStitch* records = m_records.data();
     const long count = m_count;
     for (long i = 0; i < count; ++i) {
-        if (types[i] == kStitchNormal) {
+        const CStitch r = records[i];
+        if (r.type == kStitchNormal) {
             // Most records: kept off the jump table.
-            current.position.x += dxs[i];
-            current.position.y -= dys[i];
+            current.position.x += r.dx;
+            current.position.y -= r.dy;
             current.command = uint8_t(EAbsStitchCommand::Stitch);
             out(current);
             continue;
         }
-        switch (types[i]) {
+        switch (r.type) {
         case kStitchJump:
-            current.position.x += dxs[i];
-            current.position.y -= dys[i];
+            current.position.x += r.dx;
+            current.position.y -= r.dy;
             if (addJumps) {
                 current.command = uint8_t(EAbsStitchCommand::Jump);
                 out(current);
@@ -486,20 +559,18 @@ void CStitches::ConvertFromAbsolute(const std::vector<CAbsStitch>& stitches, con
                                     bool noTrailingJump)
 {
     const int n = static_cast<int>(colourRecords.size());
-    std::vector<CStitch> records;
-    records.reserve(stitches.size() + stitches.size() / 8 + 16);
     std::vector<EncodedColour> blocks;
     RelativeEncoding options;
     options.noTrailingJump = noTrailingJump;
     options.startAtFirstColour = true;
-    RelativeStitchEncoder encoder(options, records, blocks);
+    RelativeStitchEncoder encoder(options, stitches.size() + stitches.size() / 8, blocks);
     const auto colourOf = [&](unsigned long index) {
         return index < colourRecords.size() ? RelativeStitchEncoder::Encode(colourRecords[index]) : EncodedColour{};
     };
     for (const CAbsStitch& s : stitches)
         encoder.Add(s, colourOf);
     encoder.Finish();
-    SetEncodedDesign(records, blocks, n);
+    SetEncodedDesign(encoder.TakeRecords(), blocks, n, encoder.Measures());
 }
 
 void CStitches::ConvertFromAbsolute(const IDesign& in, bool noTrailingJump)

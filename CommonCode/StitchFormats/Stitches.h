@@ -9,7 +9,11 @@
 #include "StitchFormats/ReadWriteContracts.h"
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace QorSoftware {
@@ -42,6 +46,34 @@ struct CStitch {
     friend bool operator==(const CStitch&, const CStitch&) = default;
 };
 
+// Growing a vector with it leaves the new elements of a trivial type uncleared: for
+// record room that is written before it is read.
+template <class T>
+struct UninitialisedAllocator {
+    using value_type = T;
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n) { return std::allocator<T>{}.allocate(n); }
+    void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>{}.deallocate(p, n); }
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const UninitialisedAllocator&, const UninitialisedAllocator&) { return true; }
+};
+
+// The store's records, handed between encoder, readers and store without a copy.
+using StitchRecords = std::vector<CStitch, UninitialisedAllocator<CStitch>>;
+
 // Palette targets of ConvertRGBOut.
 enum ConvertType : int {
     ConvertNone = 0,
@@ -67,6 +99,42 @@ public:
         std::uint16_t afterName = 0;
     };
 
+    // What one walk over the records finds, kept until they change (readers and writers
+    // both ask).
+    struct Measures {
+        bool valid = false;
+        long long minX = 0, maxX = 0, minY = 0, maxY = 0, endX = 0, endY = 0;
+        long colourChanges = 0;
+    };
+
+    // That walk, a record at a time, for encoders and readers that measure as they go.
+    struct RecordWalk {
+        long long x = 0, y = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
+        long colourChanges = 0;
+        [[gnu::always_inline]] void Move(std::int8_t dx, std::int8_t dy)
+        {
+            x += dx;
+            y += dy;
+            minX = x < minX ? x : minX;
+            maxX = x > maxX ? x : maxX;
+            minY = y < minY ? y : minY;
+            maxY = y > maxY ? y : maxY;
+        }
+        [[gnu::always_inline]] void Add(CStitch r)
+        {
+            colourChanges += r.type == kStitchColour;
+            Move(r.dx, r.dy);
+        }
+        Measures Result() const
+        {
+            Measures m;
+            m.valid = true;
+            m.minX = minX, m.maxX = maxX, m.minY = minY, m.maxY = maxY, m.endX = x, m.endY = y;
+            m.colourChanges = colourChanges;
+            return m;
+        }
+    };
+
     explicit CStitches(int defaultManufacturer);
     ~CStitches();
     CStitches(const CStitches&) = delete;
@@ -79,18 +147,32 @@ public:
     // Inline: the writers call it once per record.
     CStitch* GetStitch(int i)
     {
-        if (i < 0 || i >= m_count)
-            m_current = CStitch{0xFF, -1, -1};
-        else
-            m_current = CStitch{m_types[i], m_dx[i], m_dy[i]};
+        m_current = i < 0 || i >= m_count ? CStitch{0xFF, -1, -1} : m_records[static_cast<size_t>(i)];
         return &m_current;
     }
     // Record i, for 0 <= i < GetCount(); the writers walk the store with it.
-    CStitch Record(long i) const { return CStitch{m_types[i], m_dx[i], m_dy[i]}; }
-    // The three record columns, for formats that keep them apart.
-    const std::uint8_t* Types() const { return m_types.data(); }
-    const std::int8_t* Dx() const { return m_dx.data(); }
-    const std::int8_t* Dy() const { return m_dy.data(); }
+    CStitch Record(long i) const { return m_records[static_cast<size_t>(i)]; }
+    // The records in place, GetCount() of them.
+    const CStitch* Records() const { return m_records.data(); }
+    // The three record columns, for formats that keep them apart (made on first use).
+    const std::uint8_t* Types() const
+    {
+        if (!m_columnsValid)
+            MakeColumns();
+        return m_types.data();
+    }
+    const std::int8_t* Dx() const
+    {
+        if (!m_columnsValid)
+            MakeColumns();
+        return m_dx.data();
+    }
+    const std::int8_t* Dy() const
+    {
+        if (!m_columnsValid)
+            MakeColumns();
+        return m_dy.data();
+    }
     void AssignColumns(std::vector<std::uint8_t> types, const std::vector<std::uint8_t>& dx,
                        const std::vector<std::uint8_t>& dy);
     int PutStitch(int i, CStitch s);
@@ -99,6 +181,8 @@ public:
     // Replaces the records by the given ones (readers collect theirs in a vector).
     void AssignRecords(const std::vector<CStitch>& records) { AssignRecords(records.data(), records.size()); }
     void AssignRecords(const CStitch* records, size_t count);
+    // The same, taking the records over.
+    void AssignRecords(StitchRecords&& records);
     // What a reader ends with: the records, one colour per block with the store's
     // default manufacturer, and the extents.
     void SetLoadedDesign(const std::vector<CStitch>& records, const std::vector<unsigned>& colours)
@@ -106,6 +190,9 @@ public:
         SetLoadedDesign(records.data(), records.size(), colours);
     }
     void SetLoadedDesign(const CStitch* records, size_t count, const std::vector<unsigned>& colours);
+    void SetLoadedDesign(StitchRecords&& records, const std::vector<unsigned>& colours);
+    // The same with what MeasureRecords gives for them, found on the way.
+    void SetLoadedDesign(StitchRecords&& records, const std::vector<unsigned>& colours, const Measures& measures);
     void AppendRecord(CStitch s);
     // What an encoder ends with: the records, and a colour table of the given size
     // holding the blocks' colours (blocks beyond it have no slot).
@@ -115,6 +202,10 @@ public:
     }
     void SetEncodedDesign(const CStitch* records, size_t count, const std::vector<EncodedColour>& blocks,
                           int colourSlots);
+    void SetEncodedDesign(StitchRecords&& records, const std::vector<EncodedColour>& blocks, int colourSlots);
+    // The same with what MeasureRecords gives for them, found on the way.
+    void SetEncodedDesign(StitchRecords&& records, const std::vector<EncodedColour>& blocks, int colourSlots,
+                          const Measures& measures);
 
     void SetNumberColours(int n);
     int GetNumberColours() const { return static_cast<int>(m_colours.size()); }
@@ -155,13 +246,6 @@ public:
     int GetDesignHeight() const { return m_header.maxY - m_header.minY; }
     // The extents from the origin into the header; the sum of the final x and y.
     int SizeDesign();
-    // What one walk over the records finds, kept until they change (readers and writers
-    // both ask).
-    struct Measures {
-        bool valid = false;
-        long long minX = 0, maxX = 0, minY = 0, maxY = 0, endX = 0, endY = 0;
-        long colourChanges = 0;
-    };
     const Measures& Measure();
     static Measures MeasureRecords(const CStitch* records, size_t count);
     FileHeader& Header() { return m_header; }
@@ -193,15 +277,24 @@ private:
     int ConvertToAbsoluteInto(Sink& out, std::vector<ColourData>& colours, PointI start, bool manufacturersFromFile,
                               bool addJumps) const;
 
+    void MakeColumns() const;
+    int JumpRun(long i) const;
+    void InsertTrimsAt(const std::vector<long>& at);
+    void SetColoursFromBlocks(const std::vector<EncodedColour>& blocks, int colourSlots);
+    void SetLoadedColours(const std::vector<unsigned>& colours);
+
     int m_keys[3] = {0x5A3C, 0x1F2E, 0x6B4D};
     int m_hoopHalfWidth = 500;
     int m_hoopHalfHeight = 500;
     long m_count = 0;
     CStitch m_current{};
     FileHeader m_header;
-    std::vector<std::uint8_t> m_types;
-    std::vector<std::int8_t> m_dx;
-    std::vector<std::int8_t> m_dy;
+    StitchRecords m_records;
+    // Copies of the records for Types/Dx/Dy, kept in step once made.
+    mutable std::vector<std::uint8_t> m_types;
+    mutable std::vector<std::int8_t> m_dx;
+    mutable std::vector<std::int8_t> m_dy;
+    mutable bool m_columnsValid = false;
     std::vector<unsigned> m_colours;
     std::vector<int> m_manufacturers;
     int m_defaultManufacturer;

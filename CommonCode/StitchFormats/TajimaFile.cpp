@@ -11,6 +11,7 @@
 
 #include "Fundamentals/ArchiverStream.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -60,18 +61,20 @@ int DecodeAxis(const std::uint8_t* b, const DigitBits* bits)
     return v;
 }
 
-// Every digit lies in one byte, so an axis is the sum of what each byte gives on its own.
+// Every digit lies in one byte, so an axis is the sum of what each byte gives on its own:
+// x + 256 in the low half of a word and y + 256 in the high half, so that the three
+// words of a triplet add up without a carry between the halves.
+constexpr std::uint32_t kDigitBias = 0x100;
 struct ByteDigits {
-    std::int16_t x[3][256];
-    std::int16_t y[3][256];
+    std::uint32_t xy[3][256];
     ByteDigits()
     {
         for (int j = 0; j < 3; ++j)
             for (int v = 0; v < 256; ++v) {
                 std::uint8_t b[3] = {0, 0, 0};
                 b[j] = static_cast<std::uint8_t>(v);
-                x[j][v] = static_cast<std::int16_t>(DecodeAxis(b, kXBits));
-                y[j][v] = static_cast<std::int16_t>(DecodeAxis(b, kYBits));
+                xy[j][v] = static_cast<std::uint32_t>(DecodeAxis(b, kXBits) + static_cast<int>(kDigitBias)) |
+                           static_cast<std::uint32_t>(DecodeAxis(b, kYBits) + static_cast<int>(kDigitBias)) << 16;
             }
     }
 };
@@ -185,26 +188,20 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
     out.Fill(' ', 387);
 
     PutTriplet(out, 0, 0, true);
-    // The triplets are written in place into exactly the room they take.
+    // The triplets are written in place, into room for three bytes a record and the end;
+    // the few records that take more make more room as they come.
     const long count = s.GetCount();
-    const std::uint8_t* types = s.Types();
-    const std::int8_t* dxs = s.Dx();
-    const std::int8_t* dys = s.Dy();
-    size_t room = 4;
-    for (long i = 0; i < count && types[i] != kStitchEnd; ++i) {
-        const bool wide = dxs[i] < -121 || dxs[i] > 121 || dys[i] < -121 || dys[i] > 121;
-        room += types[i] == kStitchTrim ? 9 : (wide && (types[i] == kStitchNormal || types[i] == kStitchJump)) ? 6 : 3;
-    }
-    out.Bytes().reserve(out.Size() + room);
+    const CStitch* records = s.Records();
     const size_t start = out.Size();
-    std::uint8_t* const begin = out.Extend(room);
+    size_t room = 3 * static_cast<size_t>(count) + 4;
+    std::uint8_t* begin = out.Extend(room);
     std::uint8_t* w = begin;
     for (long i = 0; i < count; ++i) {
-        const std::uint8_t type = types[i];
-        if (type == kStitchEnd)
+        const CStitch r = records[i];
+        if (r.type == kStitchEnd)
             break;
-        const int dx = dxs[i], dy = dys[i];
-        if (type == kStitchNormal && dx >= -121 && dx <= 121 && dy >= -121 && dy <= 121) {
+        const int dx = r.dx, dy = r.dy;
+        if (r.type == kStitchNormal && dx >= -121 && dx <= 121 && dy >= -121 && dy <= 121) [[likely]] {
             // The usual stitch: one word, whose fourth byte the next triplet or the end
             // overwrites.
             const std::uint32_t word = kTernaryWords.x[dx + 121] | kTernaryWords.y[dy + 121] | 0x030000u;
@@ -212,12 +209,22 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
             w += 3;
             continue;
         }
-        switch (type) {
+        // At most nine bytes for this record, three for each after it, and the end.
+        const size_t used = static_cast<size_t>(w - begin);
+        const size_t needed = used + 9 + 3 * static_cast<size_t>(count - i - 1) + 4;
+        if (needed > room) {
+            const size_t more = std::max(needed - room, room / 8);
+            out.Extend(more);
+            room += more;
+            begin = out.Bytes().data() + start;
+            w = begin + used;
+        }
+        switch (r.type) {
         case kStitchNormal:
             w = ConvertStitch(w, dx, dy, false);
             break;
         case kStitchJump:
-            w = ConvertStitch(w, dxs[i], dys[i], true);
+            w = ConvertStitch(w, dx, dy, true);
             break;
         case kStitchStop:
         case kStitchColour:
@@ -239,6 +246,21 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
     return out.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
+constexpr std::uint32_t kZeroMove = 3 * kDigitBias | 3 * kDigitBias << 16;
+
+// How many of the jump records that the triplets from b make follow each other, up to
+// three (InsertTrim's run).
+int JumpRecordsAt(const std::uint8_t* b, const std::uint8_t* end, const ByteDigits& digits)
+{
+    int run = 0;
+    for (; b != end && run < 3; b += 3) {
+        if ((b[2] & 0xC0) == 0xC0 || (b[2] & 0x80) == 0)
+            break;
+        run += digits.xy[0][b[0]] + digits.xy[1][b[1]] + digits.xy[2][b[2]] != kZeroMove;
+    }
+    return run;
+}
+
 int TajimaLoad(CStitches& s, IArchiverStream& in)
 {
     if (IsCanFileData(in))
@@ -247,45 +269,59 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
     // A header without a single triplet behind it holds no design.
     if (bytes.Size() < 512 + 3)
         return LoadCorrupt;
-    // At most one record a triplet, and the end: written in place, never cleared.
+    // At most one record a triplet, a trim for every three jumps, and the end: written
+    // in place, never cleared.
     const size_t triplets = (bytes.Size() - 512) / 3;
-    std::unique_ptr<CStitch[]> records(new CStitch[triplets + 1]);
-    CStitch* w = records.get();
-    std::vector<int> palette{1};
-    const CStitch* lastColourChange = nullptr;
+    StitchRecords records(triplets + triplets / 3 + 1);
+    CStitch* const first = records.data();
+    CStitch* w = first;
     static const ByteDigits digits;
+    // Measured on the way, and the trims InsertTrim would add put in on the way: no call
+    // in the loop, so that its state stays in registers.
+    CStitches::RecordWalk walk;
+    bool afterBreak = true;
     const std::uint8_t* b = bytes.Data() + 512;
-    for (size_t t = 0; t < triplets; ++t, b += 3) {
-        if ((b[2] & 0xF0) == 0xF0)
-            break;
-        if ((b[2] & 0xC0) == 0xC0) {
-            if (w != records.get() && w - 1 == lastColourChange)
+    const std::uint8_t* const end = b + 3 * triplets;
+    for (; b != end; b += 3) {
+        const unsigned b2 = b[2];
+        if ((b2 & 0xC0) == 0xC0) [[unlikely]] {
+            if ((b2 & 0xF0) == 0xF0)
+                break;
+            // One colour change for several in a row.
+            if (w != first && w[-1].type == kStitchColour)
                 continue;
-            // Every colour change gets its colour (the palette repeats every 28), up to
-            // the system's colour limit.
-            if (!ValidateNumCols(static_cast<int>(palette.size()) + 1))
-                return LoadCorrupt;
-            lastColourChange = w;
             *w++ = CStitch{kStitchColour, 0, 0};
-            const int k = static_cast<int>(palette.size());
-            palette.push_back(k % 28 + 1);
+            ++walk.colourChanges;
+            afterBreak = true;
             continue;
         }
-        const int dx = digits.x[0][b[0]] + digits.x[1][b[1]] + digits.x[2][b[2]];
-        const int dy = digits.y[0][b[0]] + digits.y[1][b[1]] + digits.y[2][b[2]];
+        const std::uint32_t sum = digits.xy[0][b[0]] + digits.xy[1][b[1]] + digits.xy[2][b2];
+        const bool jump = (b2 & 0x80) != 0;
         // A jump of length zero moves nothing; a stitch of length zero is still a needle
         // point (the first one at the origin, the one a jump or trim lands on).
-        if (dx == 0 && dy == 0 && (b[2] & 0x80))
+        if (sum == kZeroMove && jump)
             continue;
-        *w++ = CStitch{static_cast<std::uint8_t>((b[2] & 0x80) ? kStitchJump : kStitchNormal),
-                       static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)};
+        if (jump && !afterBreak && JumpRecordsAt(b, end, digits) >= 3) [[unlikely]] {
+            *w++ = CStitch{kStitchTrim, 0, 0};
+            afterBreak = true;
+        }
+        const auto rx = static_cast<std::int8_t>(static_cast<int>(sum & 0xFFFF) - static_cast<int>(3 * kDigitBias));
+        const auto ry = static_cast<std::int8_t>(static_cast<int>(sum >> 16) - static_cast<int>(3 * kDigitBias));
+        *w++ = CStitch{static_cast<std::uint8_t>(jump ? kStitchJump : kStitchNormal), rx, ry};
+        walk.Move(rx, ry);
+        afterBreak = afterBreak && jump;
     }
     *w++ = CStitch{kStitchEnd, 0, 0};
+    // Every colour change gets its colour (the palette repeats every 28), up to the
+    // system's colour limit.
+    const long changes = walk.colourChanges;
+    if (changes >= kMaxColours || !ValidateNumCols(static_cast<int>(changes) + 1))
+        return LoadCorrupt;
     std::vector<unsigned> colours;
-    for (int number : palette)
-        colours.push_back(GetBrennRGB(number));
-    s.SetLoadedDesign(records.get(), static_cast<size_t>(w - records.get()), colours);
-    s.InsertTrim();
+    for (long k = 0; k <= changes; ++k)
+        colours.push_back(GetBrennRGB(static_cast<int>(k % 28) + 1));
+    records.resize(static_cast<size_t>(w - first));
+    s.SetLoadedDesign(std::move(records), colours, walk.Result());
     s.SizeDesign();
     return LoadOk;
 }

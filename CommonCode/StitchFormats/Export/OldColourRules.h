@@ -27,6 +27,12 @@ void ConvertStitchesToNewColourRules(std::vector<CAbsStitch>& stitches, std::vec
 template <class Emit>
 void ForEachStitchUnderOldColourRules(const CAbsStitch* first, const CAbsStitch* last, const PointI* firstChange,
                                       Emit&& emit);
+// The same, where runs of plain stitches may go in one call: emitRun(p, last) hands on
+// each of [p, r) as it is, for some r from p up to the last of the plain stitches that
+// follow each other from p (it never takes that last one), and gives r.
+template <class Emit, class EmitRun>
+void ForEachStitchUnderOldColourRules(const CAbsStitch* first, const CAbsStitch* last, const PointI* firstChange,
+                                      Emit&& emit, EmitRun&& emitRun);
 
 // The new rules as a filter: every stitch of a list in turn, the result appended to out.
 class NewColourRulesFilter {
@@ -71,8 +77,16 @@ inline bool StopOrTrim(uint8_t c)
 } // namespace OldColourRulesDetail
 
 template <class Emit>
+void ForEachStitchUnderOldColourRules(const CAbsStitch* first, const CAbsStitch* last, const PointI* firstChange,
+                                      Emit&& emit)
+{
+    ForEachStitchUnderOldColourRules(first, last, firstChange, emit,
+                                     [](const CAbsStitch* p, const CAbsStitch*) { return p; });
+}
+
+template <class Emit, class EmitRun>
 [[gnu::flatten]] void ForEachStitchUnderOldColourRules(const CAbsStitch* first, const CAbsStitch* last,
-                                                       const PointI* firstChange, Emit&& emit)
+                                                       const PointI* firstChange, Emit&& emit, EmitRun&& emitRun)
 {
     constexpr uint8_t kJump = uint8_t(EAbsStitchCommand::Jump);
     constexpr uint8_t kChange = uint8_t(EAbsStitchCommand::ColourChange);
@@ -118,6 +132,19 @@ template <class Emit>
         if (command == kJump)
             continue;
         PointI at = p->position;
+        if (held != nullptr && command == uint8_t(EAbsStitchCommand::Stitch) && held->command != kChange &&
+            held->position == heldAt) {
+            // The usual stitch after the usual stitch: both stay as they are, and so do
+            // the plain stitches after them but the last, which waits for the next one.
+            emit(*held);
+            const CAbsStitch* r = emitRun(p, last);
+            emitted = r == p ? heldAt : r[-1].position;
+            firstHeld = false;
+            held = r;
+            heldAt = r->position;
+            p = r;
+            continue;
+        }
         if (held != nullptr) {
             if (OldColourRulesDetail::StopOrTrim(command))
                 at = heldAt;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 using namespace StitchFormatsTest;
@@ -105,6 +106,31 @@ TEST(TajimaFile, ColourChangesStopsAndTrimsRoundTrip)
     EXPECT_EQ(rec, expected);
 }
 
+TEST(TajimaFile, TrimsComeInWhereInsertTrimPutsThem)
+{
+    // Jumps of every length (zero ones are dropped on reading) after stitches and colour
+    // changes: the reader's trims are those InsertTrim gives for the other records.
+    std::mt19937 rng(8);
+    std::vector<CStitch> records;
+    for (int i = 0; i < 3000; ++i) {
+        const int r = static_cast<int>(rng() % 10);
+        records.push_back(r < 4    ? CStitch{kStitchJump, static_cast<std::int8_t>(r == 0 ? 0 : 9), 0}
+                          : r == 4 ? CStitch{kStitchColour, 0, 0}
+                                   : CStitch{kStitchNormal, 4, -3});
+    }
+    records.push_back(CStitch{kStitchEnd, 0, 0});
+    const std::vector<CStitch> loaded = RoundTrip(Tajima, records, std::vector<unsigned>(3000, 0));
+    std::vector<CStitch> untrimmed;
+    for (const CStitch& r : loaded)
+        if (r.type != kStitchTrim)
+            untrimmed.push_back(r);
+    ASSERT_GT(loaded.size(), untrimmed.size());
+    CStitches expected(1);
+    Fill(expected, untrimmed, {0});
+    expected.InsertTrim();
+    EXPECT_EQ(loaded, Records(expected));
+}
+
 TEST(TajimaFile, ManyColourChangesStayReadable)
 {
     // 120 colour changes: the store's colour check must still pass.
@@ -148,32 +174,58 @@ TEST(TajimaFile, ControlTripletsAndRepeatedColourChanges)
     EXPECT_EQ(back.GetNumberColours(), 2);
 }
 
+namespace {
+
+// A file of stitches with a colour change after each but the last, in one format's bytes.
+struct ChangesFile {
+    Format format;
+    Bytes head, stitch, change, tail;
+    Bytes Make(int changes) const
+    {
+        Bytes file = head;
+        for (int k = 0; k < changes; ++k) {
+            file.insert(file.end(), stitch.begin(), stitch.end());
+            file.insert(file.end(), change.begin(), change.end());
+        }
+        file.insert(file.end(), stitch.begin(), stitch.end());
+        file.insert(file.end(), tail.begin(), tail.end());
+        return file;
+    }
+};
+
+const ChangesFile kDstChanges{Tajima, Bytes(512, ' '), {0x01, 0x00, 0x03}, {0x00, 0x00, 0xC3}, {0x00, 0x00, 0xF3}};
+const ChangesFile k10oChanges{Toyota, {}, {0x80, 0x01, 0x01}, {0x85, 0x00, 0x00}, {0x87, 0x00, 0x00}};
+
+} // namespace
+
 TEST(MachineFiles, UnnamedThreadsCycleThroughTheOldPalette)
 {
     // Colour k takes old-palette number (k mod 28) + 1: DST, 10O, and XXX without a
     // trailer when every change names the next slot.
-    struct Case {
-        Format format;
-        Bytes head, stitch, change, tail;
-    } cases[] = {
-        {Tajima, Bytes(512, ' '), {0x01, 0x00, 0x03}, {0x00, 0x00, 0xC3}, {0x00, 0x00, 0xF3}},
-        {Toyota, {}, {0x80, 0x01, 0x01}, {0x85, 0x00, 0x00}, {0x87, 0x00, 0x00}},
+    const ChangesFile cases[] = {
+        kDstChanges,
+        k10oChanges,
         {Xxx, Bytes(256, 0), {0x01, 0x01}, {0x7F, 0x08, 0x00, 0x00}, {0x7F, 0x7F}},
     };
-    for (const Case& c : cases) {
-        Bytes file = c.head;
-        for (int k = 0; k < 30; ++k) {
-            file.insert(file.end(), c.stitch.begin(), c.stitch.end());
-            file.insert(file.end(), c.change.begin(), c.change.end());
-        }
-        file.insert(file.end(), c.stitch.begin(), c.stitch.end());
-        file.insert(file.end(), c.tail.begin(), c.tail.end());
+    for (const ChangesFile& c : cases) {
         CStitches store(1);
-        ASSERT_EQ(LoadBytes(store, c.format, file), LoadOk) << c.format;
+        ASSERT_EQ(LoadBytes(store, c.format, c.Make(30)), LoadOk) << c.format;
         ASSERT_EQ(store.GetNumberColours(), 31) << c.format;
         for (int k : {0, 1, 27, 28, 29, 30})
             EXPECT_EQ(store.GetColour(k), GetBrennRGB(k % 28 + 1)) << c.format << " colour " << k;
     }
+}
+
+TEST(MachineFiles, ColourChangesUpToTheSystemLimit)
+{
+    // 2,000 colours load; one colour more is corrupt data.
+    const ChangesFile cases[] = {kDstChanges, k10oChanges, {Melco, {}, {0x01, 0x01}, {0x80, 0x01, 0x00, 0x00}, {}}};
+    for (const ChangesFile& c : cases)
+        for (const int changes : {1999, 2000}) {
+            CStitches store(1);
+            EXPECT_EQ(LoadBytes(store, c.format, c.Make(changes)), changes < 2000 ? LoadOk : LoadCorrupt)
+                << c.format << " " << changes;
+        }
 }
 
 TEST(TajimaFile, ObjectFilesAreRefused)

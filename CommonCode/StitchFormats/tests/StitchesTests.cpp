@@ -1,10 +1,15 @@
 #include "StitchFormats/Stitches.h"
 
+#include "StitchFormats/Export/OldColourRules.h"
 #include "StitchFormats/ReadWriteBase.h"
+#include "StitchFormats/RelativeStitchEncoder.h"
 
 #include "StitchFormatsTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
 
 using namespace StitchFormatsTest;
 
@@ -137,4 +142,51 @@ TEST(RelativeForms, StoreAndClassWritersDifferOnlyWhereTheirMachinesDo)
         {kStitchJump, 80, 0}, {kStitchNormal, 30, 0}, {kStitchColour, 0, 0}, {kStitchNormal, 10, 0}, {kStitchEnd, 0, 0}};
     EXPECT_EQ(relative.Records(), fromRelative);
     EXPECT_EQ(relative.GetColorCount(), 2);
+}
+
+TEST(RelativeEncoder, PlainRunsEncodeAsSingleStitchesAndMeasureAsTheRecordWalk)
+{
+    // Short, repeated, long and very long moves (whose last piece does not fit a byte),
+    // between jumps, stops, trims, colour changes and an unknown command.
+    std::vector<CAbsStitch> list{Stitch(5, 7, 2)};
+    std::mt19937 rng(3);
+    PointI at{5, 7};
+    for (int i = 0; i < 3000; ++i) {
+        const int r = static_cast<int>(rng() % 100);
+        if (r < 2)
+            at.x += 300;
+        else if (r == 2)
+            at = PointI{at.x + 100000, at.y + 1000};
+        else if (r > 3)
+            at = PointI{at.x + static_cast<int>(rng() % 61) - 30, at.y + static_cast<int>(rng() % 61) - 30};
+        const std::uint8_t command = r == 10 ? 1 : r == 11 ? 3 : r == 12 ? 4 : r == 13 ? 2 : r == 14 ? 7 : 0;
+        list.push_back(Stitch(at.x, at.y, command));
+    }
+    const auto encode = [&](bool runs, std::vector<EncodedColour>& blocks) {
+        RelativeEncoding options;
+        options.startAtFirstColour = true;
+        auto encoder = std::make_unique<RelativeStitchEncoder>(options, list.size(), blocks);
+        const auto colourOf = [](unsigned long index) { return EncodedColour{static_cast<unsigned>(index), 1}; };
+        const PointI origin{0, 0};
+        StitchAlgorithms::ForEachStitchUnderOldColourRules(
+            list.data(), list.data() + list.size(), &origin, [&](const CAbsStitch& s) { encoder->Add(s, colourOf); },
+            [&](const CAbsStitch* p, const CAbsStitch* last) { return runs ? encoder->AddPlainRun(p, last) : p; });
+        encoder->Finish();
+        return encoder;
+    };
+    std::vector<EncodedColour> singleBlocks, runBlocks;
+    const auto single = encode(false, singleBlocks);
+    const auto run = encode(true, runBlocks);
+    const std::vector<CStitch> expected(single->Records(), single->Records() + single->RecordCount());
+    ASSERT_EQ(std::vector<CStitch>(run->Records(), run->Records() + run->RecordCount()), expected);
+    EXPECT_EQ(runBlocks.size(), singleBlocks.size());
+    const CStitches::Measures walked = CStitches::MeasureRecords(expected.data(), expected.size());
+    for (const auto* encoder : {single.get(), run.get()}) {
+        const CStitches::Measures m = encoder->Measures();
+        EXPECT_EQ(std::vector<long long>({m.minX, m.maxX, m.minY, m.maxY, m.endX, m.endY, m.colourChanges}),
+                  std::vector<long long>({walked.minX, walked.maxX, walked.minY, walked.maxY, walked.endX, walked.endY,
+                                          walked.colourChanges}));
+    }
+    // The very long moves leave records that do not add up to the design's moves.
+    EXPECT_NE(walked.endX, list.back().position.x - 5);
 }
