@@ -271,11 +271,11 @@ int JefLoad(CStitches& store, IArchiverStream& in, DesignInfo& info)
     if (dataOffset > bytes.Size())
         return LoadCorrupt;
     bytes.SetPos(dataOffset);
-    SewRecords records;
+    StitchRecords records;
     std::vector<unsigned> colours;
     if (!ReadSewBody(bytes, threads, 0, 0, records, colours))
         return LoadCorrupt;
-    store.SetLoadedDesign(records.data.get(), records.count, colours);
+    store.SetLoadedDesign(std::move(records), colours);
     return LoadOk;
 }
 
@@ -391,34 +391,33 @@ int JefSave(CStitches& store, IArchiverRetriever& retriever, const ISaveInformat
 
     long i = 0;
     int jx = 0, jy = 0;
-    while (i < store.GetCount() && store.Types()[i] == kStitchJump) {
-        jx += store.Dx()[i];
-        jy += store.Dy()[i];
+    const CStitch* const records = store.Records();
+    while (i < store.GetCount() && records[i].type == kStitchJump) {
+        jx += records[i].dx;
+        jy += records[i].dy;
         ++i;
     }
     std::uint32_t words = static_cast<std::uint32_t>(InsertSewLongJump(out, jx, jy));
     // At most four bytes a record, written in place into room made a block of records at
     // a time, so that little of it is cleared in vain.
     const long count = store.GetCount();
-    const std::uint8_t* types = store.Types();
-    const std::int8_t* dxs = store.Dx();
-    const std::int8_t* dys = store.Dy();
     out.Bytes().reserve(out.Size() + 2 * static_cast<size_t>(count - i) + 64);
     constexpr long kBlock = 4096;
     while (i < count) {
         const long stop = std::min(count, i + kBlock);
         ByteCursor w = out.Room(4 * static_cast<size_t>(stop - i));
         for (; i < stop; ++i) {
-            if (stop - i >= kStitchRun && RunAllOfType(types + i, kStitchNormal)) {
-                w.p = PutRunPairs(w.p, dxs + i, dys + i);
+            if (stop - i >= kStitchRun && RunAllOfType(records + i, kStitchNormal)) {
+                w.p = PutRunPairs(w.p, records + i);
                 words += kStitchRun;
                 i += kStitchRun - 1;
                 continue;
             }
-            switch (types[i]) {
+            const CStitch r = records[i];
+            switch (r.type) {
             case kStitchNormal:
-                w.Put8(static_cast<unsigned>(dxs[i]) & 0xFF);
-                w.Put8(static_cast<unsigned>(dys[i]) & 0xFF);
+                w.Put8(static_cast<unsigned>(r.dx) & 0xFF);
+                w.Put8(static_cast<unsigned>(r.dy) & 0xFF);
                 words += 1;
                 break;
             case kStitchColour:
@@ -428,8 +427,8 @@ int JefSave(CStitches& store, IArchiverRetriever& retriever, const ISaveInformat
                 break;
             case kStitchJump:
                 w.Put(SewJumpStch, 2);
-                w.Put8(static_cast<unsigned>(dxs[i]) & 0xFF);
-                w.Put8(static_cast<unsigned>(dys[i]) & 0xFF);
+                w.Put8(static_cast<unsigned>(r.dx) & 0xFF);
+                w.Put8(static_cast<unsigned>(r.dy) & 0xFF);
                 words += 2;
                 break;
             default:

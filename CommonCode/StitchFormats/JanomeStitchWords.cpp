@@ -110,7 +110,7 @@ bool DecodeSewWords(const std::uint8_t*& from, const std::uint8_t* end, const CS
 
 } // namespace
 
-bool ReadSewBody(ByteReader& in, const std::vector<int>& threadIndices, int shiftX, int shiftY, SewRecords& records,
+bool ReadSewBody(ByteReader& in, const std::vector<int>& threadIndices, int shiftX, int shiftY, StitchRecords& records,
                  std::vector<unsigned>& colours)
 {
     std::vector<CStitch> lead;
@@ -124,24 +124,24 @@ bool ReadSewBody(ByteReader& in, const std::vector<int>& threadIndices, int shif
     if (base > limit)
         return false;
     const size_t room = std::min(in.Remaining() / 2, limit + 1 - base);
-    records.data.reset(new CStitch[base + room]);
-    CStitch* const first = records.data.get();
+    records.resize(base + room);
+    CStitch* const first = records.data();
     std::copy(lead.begin(), lead.end(), first);
     const std::uint8_t* p = in.Data() + std::min(in.Pos(), in.Size());
     CStitch* w = first + base;
     if (!DecodeSewWords(p, in.Data() + in.Size(), first, w, first + base + room, threadIndices, colours))
         return false;
     in.SetPos(static_cast<size_t>(p - in.Data()));
-    records.count = static_cast<size_t>(w - first);
-    return ValidateStitchCount(static_cast<int>(std::min<size_t>(records.count, 0x7FFFFFFF)));
+    records.resize(static_cast<size_t>(w - first));
+    return ValidateStitchCount(static_cast<int>(std::min<size_t>(records.size(), 0x7FFFFFFF)));
 }
 
 bool ReadSewBody(ByteReader& in, const std::vector<int>& threadIndices, int shiftX, int shiftY,
                  std::vector<CStitch>& records, std::vector<unsigned>& colours)
 {
-    SewRecords decoded;
+    StitchRecords decoded;
     const bool ok = ReadSewBody(in, threadIndices, shiftX, shiftY, decoded, colours);
-    records.assign(decoded.data.get(), decoded.data.get() + decoded.count);
+    records.assign(decoded.begin(), decoded.end());
     return ok;
 }
 

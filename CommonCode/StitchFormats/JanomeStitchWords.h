@@ -24,16 +24,10 @@ int InsertSewLongJump(ByteWriter& out, int dx, int dy);
 // first other word.
 void GetLengthFirstSewJump(ByteReader& in, int& dx, int& dy);
 
-// Records decoded into room of their own, none of it cleared beforehand.
-struct SewRecords {
-    std::unique_ptr<CStitch[]> data;
-    size_t count = 0;
-};
-
 // The whole body at the reader's position: the leading jumps as one move shifted by
 // (shiftX, shiftY) and split into 8 mm pieces, then the words (colours are palette
 // indices of the file's thread list, already looked up). False past the record limit.
-bool ReadSewBody(ByteReader& in, const std::vector<int>& threadIndices, int shiftX, int shiftY, SewRecords& records,
+bool ReadSewBody(ByteReader& in, const std::vector<int>& threadIndices, int shiftX, int shiftY, StitchRecords& records,
                  std::vector<unsigned>& colours);
 // The same into an empty vector.
 bool ReadSewBody(ByteReader& in, const std::vector<int>& threadIndices, int shiftX, int shiftY,

@@ -12,28 +12,96 @@ namespace QorSoftware::StitchFormats {
 
 inline constexpr int kStitchRun = 16;
 
-// Whether the run's records are all of the type.
-inline bool RunAllOfType(const std::uint8_t* types, std::uint8_t type)
+// The records of a run read as 64-bit words: eight records fill three of them. The
+// masks pick a field's bytes (0 type, 1 dx, 2 dy) out of word j % 3.
+constexpr std::uint64_t RecordFieldMask(int word, int field)
 {
-    unsigned other = 0;
-    for (int j = 0; j < kStitchRun; ++j)
-        other |= static_cast<unsigned>(types[j] != type);
+    std::uint64_t m = 0;
+    for (int b = 0; b < 8; ++b) {
+        if ((8 * word + b) % 3 == field)
+            m |= 0xFFull << (std::endian::native == std::endian::little ? 8 * b : 8 * (7 - b));
+    }
+    return m;
+}
+
+inline constexpr int kRunWords = 3 * kStitchRun / 8;
+
+inline std::uint64_t RunWord(const CStitch* run, int j)
+{
+    std::uint64_t v;
+    std::memcpy(&v, reinterpret_cast<const std::uint8_t*>(run) + 8 * j, sizeof v);
+    return v;
+}
+
+// Nonzero where a byte of v is zero.
+constexpr std::uint64_t ZeroBytes(std::uint64_t v)
+{
+    return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+}
+
+// Whether the run's records are all of the type.
+inline bool RunAllOfType(const CStitch* run, std::uint8_t type)
+{
+    static_assert(sizeof(CStitch) == 3 && kStitchRun % 8 == 0);
+    const std::uint64_t t = 0x0101010101010101ull * type;
+    std::uint64_t other = 0;
+    for (int j = 0; j < kRunWords; j += 3)
+        other |= ((RunWord(run, j) ^ t) & RecordFieldMask(0, 0)) | ((RunWord(run, j + 1) ^ t) & RecordFieldMask(1, 0)) |
+                 ((RunWord(run, j + 2) ^ t) & RecordFieldMask(2, 0));
     return other == 0;
 }
 
-// The run's moves as x, y byte pairs from p on; returns where they end.
-inline std::uint8_t* PutRunPairs(std::uint8_t* p, const std::int8_t* dxs, const std::int8_t* dys)
+// Whether a record of the run has the type.
+inline bool RunHasType(const CStitch* run, std::uint8_t type)
 {
-    // Through local copies: the output could alias the columns otherwise, which keeps
-    // the compiler from vector code.
-    std::uint8_t x[kStitchRun], y[kStitchRun], pairs[2 * kStitchRun];
-    std::memcpy(x, dxs, sizeof x);
-    std::memcpy(y, dys, sizeof y);
-    for (int j = 0; j < kStitchRun; ++j) {
-        pairs[2 * j] = x[j];
-        pairs[2 * j + 1] = y[j];
+    const std::uint64_t t = 0x0101010101010101ull * type;
+    std::uint64_t hits = 0;
+    for (int j = 0; j < kRunWords; j += 3)
+        hits |= ZeroBytes((RunWord(run, j) ^ t) | ~RecordFieldMask(0, 0)) |
+                ZeroBytes((RunWord(run, j + 1) ^ t) | ~RecordFieldMask(1, 0)) |
+                ZeroBytes((RunWord(run, j + 2) ^ t) | ~RecordFieldMask(2, 0));
+    return hits != 0;
+}
+
+// Whether a move of the run (dx or dy) lies in [low, low + 7] as a byte.
+inline bool RunHasMoveIn(const CStitch* run, std::uint8_t low)
+{
+    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full, kHighs = 0x8080808080808080ull;
+    const std::uint64_t add = 0x0101010101010101ull * static_cast<std::uint8_t>(256 - low);
+    // Bytewise v - low, then the bytes below 8 made zero bytes.
+    const auto near = [&](std::uint64_t v, std::uint64_t moves) {
+        const std::uint64_t d = ((v & kLows) + (add & kLows)) ^ ((v ^ add) & kHighs);
+        return ZeroBytes((d & 0xF8F8F8F8F8F8F8F8ull) | ~moves);
+    };
+    std::uint64_t hits = 0;
+    for (int j = 0; j < kRunWords; j += 3)
+        hits |= near(RunWord(run, j), ~RecordFieldMask(0, 0)) | near(RunWord(run, j + 1), ~RecordFieldMask(1, 0)) |
+                near(RunWord(run, j + 2), ~RecordFieldMask(2, 0));
+    return hits != 0;
+}
+
+// The run's moves as x, y byte pairs from p on; returns where they end.
+inline std::uint8_t* PutRunPairs(std::uint8_t* p, const CStitch* run)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(run);
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four records (twelve bytes) into four pairs at a time, the type bytes shifted out.
+        for (int j = 0; j < kStitchRun / 4; ++j) {
+            std::uint64_t lo;
+            std::uint32_t hi;
+            std::memcpy(&lo, bytes + 12 * j, sizeof lo);
+            std::memcpy(&hi, bytes + 12 * j + 8, sizeof hi);
+            const std::uint64_t pairs = ((lo >> 8) & 0xFFFFull) | (((lo >> 32) & 0xFFFFull) << 16) | ((lo >> 56) << 32) |
+                                        (static_cast<std::uint64_t>(hi & 0xFF) << 40) |
+                                        (static_cast<std::uint64_t>(hi >> 16) << 48);
+            std::memcpy(p + 8 * j, &pairs, sizeof pairs);
+        }
+    } else {
+        for (int j = 0; j < kStitchRun; ++j) {
+            p[2 * j] = bytes[3 * j + 1];
+            p[2 * j + 1] = bytes[3 * j + 2];
+        }
     }
-    std::memcpy(p, pairs, sizeof pairs);
     return p + 2 * kStitchRun;
 }
 

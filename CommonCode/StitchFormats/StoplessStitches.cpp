@@ -1,4 +1,5 @@
 #include "StitchFormats/StoplessStitches.h"
+#include "StitchFormats/StitchRuns.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,19 +8,19 @@ namespace QorSoftware::StitchFormats {
 
 int CountStops(CStitches& design)
 {
-    // Over the type column, sixteen at a time, which the compiler does in vector code.
-    const std::uint8_t* types = design.Types();
+    // Runs without a stop are passed over whole.
+    const CStitch* records = design.Records();
     const long count = design.GetCount();
-    long i = 0;
     int n = 0;
-    for (; i + 16 <= count; i += 16) {
-        int run = 0;
-        for (int j = 0; j < 16; ++j)
-            run += types[i + j] == kStitchStop;
-        n += run;
+    long i = 0;
+    for (; i + kStitchRun <= count; i += kStitchRun) {
+        if (!RunHasType(records + i, kStitchStop))
+            continue;
+        for (int j = 0; j < kStitchRun; ++j)
+            n += records[i + j].type == kStitchStop;
     }
     for (; i < count; ++i)
-        n += types[i] == kStitchStop;
+        n += records[i].type == kStitchStop;
     return n;
 }
 

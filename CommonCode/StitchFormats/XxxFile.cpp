@@ -12,6 +12,7 @@
 #include "Fundamentals/ArchiverStream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace QorSoftware::StitchFormats {
@@ -49,13 +50,10 @@ bool NeedsLongForm(int dx, int dy)
 }
 
 // Whether all records of the run are stitches in the short form.
-bool UsualStitches(const std::uint8_t* types, const std::int8_t* dxs, const std::int8_t* dys)
+bool UsualStitches(const CStitch* run)
 {
-    unsigned other = 0;
-    for (int j = 0; j < kStitchRun; ++j)
-        other |= static_cast<unsigned>(types[j] != kStitchNormal) | (dxs[j] >= 121) | (dys[j] >= 121) |
-                 (dxs[j] == -128) | (dys[j] == -128);
-    return other == 0;
+    // 121 to 127 and -128 (0x79 to 0x80) take the long form.
+    return RunAllOfType(run, kStitchNormal) && !RunHasMoveIn(run, 0x79);
 }
 
 // The escape, then x and y as 16-bit little-endian values.
@@ -72,11 +70,17 @@ void PutLong(ByteCursor& out, unsigned escape, int x, int y)
 // ahead at all times (no short form gives more), so only long moves check and grow it.
 class XxxRecords {
 public:
-    explicit XxxRecords(size_t bytes) : m_capacity(bytes / 2 + 8), m_data(new CStitch[m_capacity]), w(m_data.get()) {}
+    explicit XxxRecords(size_t bytes) : m_capacity(bytes / 2 + 8), m_data(m_capacity), w(m_data.data()) {}
 
-    CStitch* First() const { return m_data.get(); }
-    size_t Count() const { return static_cast<size_t>(w - m_data.get()); }
-    bool Empty() const { return w == m_data.get(); }
+    CStitch* First() { return m_data.data(); }
+    size_t Count() const { return static_cast<size_t>(w - m_data.data()); }
+    bool Empty() const { return w == m_data.data(); }
+    // The first count records, handed over.
+    StitchRecords Take(size_t count)
+    {
+        m_data.resize(count);
+        return std::move(m_data);
+    }
     CStitch& Back() const { return w[-1]; }
     void Put(CStitch r) { *w++ = r; }
     // A colour change; notes when it follows another one.
@@ -103,19 +107,16 @@ public:
         AppendLongMove(m_pieces, x, y, 80.0, lastType, false);
         const size_t used = Count(), need = used + m_pieces.size() + bytesLeft / 2 + 8;
         if (need > m_capacity) {
-            const size_t capacity = std::max(need, 2 * m_capacity);
-            std::unique_ptr<CStitch[]> grown(new CStitch[capacity]);
-            std::copy(m_data.get(), w, grown.get());
-            m_data = std::move(grown);
-            m_capacity = capacity;
-            w = m_data.get() + used;
+            m_capacity = std::max(need, 2 * m_capacity);
+            m_data.resize(m_capacity);
+            w = m_data.data() + used;
         }
         w = std::copy(m_pieces.begin(), m_pieces.end(), w);
     }
 
 private:
     size_t m_capacity;
-    std::unique_ptr<CStitch[]> m_data;
+    StitchRecords m_data;
     std::vector<CStitch> m_pieces;
     bool m_adjacentColours = false;
     size_t m_colourChanges = 0;
@@ -259,9 +260,7 @@ int xxxSave(CStitches& store, IArchiverRetriever& retriever)
     // At most seven bytes a record (a long jump and the needle point it lands on), in
     // room made a block of records at a time, so that little of it is cleared in vain.
     const long count = store.GetCount();
-    const std::uint8_t* types = store.Types();
-    const std::int8_t* dxs = store.Dx();
-    const std::int8_t* dys = store.Dy();
+    const CStitch* const recs = store.Records();
     std::uint32_t* const uses = useCount.data();
     out.Bytes().reserve(out.Size() + 2 * static_cast<size_t>(count) + 4096);
     constexpr long kBlock = 4096;
@@ -269,28 +268,28 @@ int xxxSave(CStitches& store, IArchiverRetriever& retriever)
         const long stop = std::min(count, i + kBlock);
         ByteCursor w = out.Room(7 * static_cast<size_t>(stop - i));
         for (; i < stop && walking; ++i) {
-            if (stop - i >= kStitchRun && UsualStitches(types + i, dxs + i, dys + i)) {
+            if (stop - i >= kStitchRun && UsualStitches(recs + i)) {
                 // A run of usual stitches: their bytes side by side.
-                w.p = PutRunPairs(w.p, dxs + i, dys + i);
+                w.p = PutRunPairs(w.p, recs + i);
                 uses[slot] += kStitchRun;
                 i += kStitchRun - 1;
                 continue;
             }
-            const int dx = dxs[i], dy = dys[i];
-            if (types[i] == kStitchNormal && !NeedsLongForm(dx, dy)) {
+            const int dx = recs[i].dx, dy = recs[i].dy;
+            if (recs[i].type == kStitchNormal && !NeedsLongForm(dx, dy)) {
                 // The usual stitch, off the switch.
                 w.Put8(static_cast<unsigned>(dx) & 0xFF);
                 w.Put8(static_cast<unsigned>(dy) & 0xFF);
                 ++uses[slot];
                 continue;
             }
-            switch (types[i]) {
+            switch (recs[i].type) {
             case kStitchJump: {
                 int jx = dx, jy = dy;
                 long last = i;
                 while (last + 1 < count &&
-                       (types[last + 1] == kStitchNormal || types[last + 1] == kStitchJump)) {
-                    const PointI on{jx + dxs[last + 1], jy + dys[last + 1]};
+                       (recs[last + 1].type == kStitchNormal || recs[last + 1].type == kStitchJump)) {
+                    const PointI on{jx + recs[last + 1].dx, jy + recs[last + 1].dy};
                     if (Maths::GetInternalAngleAtMidPoint(PointI{0, 0}, PointI{jx, jy}, on) < 175.0)
                         break;
                     jx = on.x;
@@ -301,7 +300,7 @@ int xxxSave(CStitches& store, IArchiverRetriever& retriever)
                     // A run that lands on a needle point is the long jump and that point, so
                     // that readers taking every long form as a move keep it.
                     PutLong(w, 0x7E, jx, jy);
-                    if (types[last] == kStitchNormal) {
+                    if (recs[last].type == kStitchNormal) {
                         w.Put8(0), w.Put8(0);
                         ++useCount[static_cast<size_t>(slot)];
                     }
@@ -443,7 +442,7 @@ int xxxLoad(CStitches& store, IArchiverStream& in)
     }
     if (!ValidateNumCols(static_cast<int>(blockColours.size())))
         return LoadCorrupt;
-    store.SetLoadedDesign(first, kept, blockColours);
+    store.SetLoadedDesign(records.Take(kept), blockColours);
     return LoadOk;
 }
 
