@@ -121,6 +121,52 @@ void WriteLeftOverJump(bool& pending, int x, int y, BrotherCardDataXyFlip flip, 
     pending = false;
 }
 
+namespace {
+
+// The stitch block's bytes, written through a pointer straight into the writer; grown
+// as needed and cut to what was written by Finish.
+class BlockBytes {
+public:
+    BlockBytes(ByteWriter& out, std::size_t expected) : m_out(out), m_at(out.Size())
+    {
+        m_out.Extend(expected);
+        Reset(m_at);
+    }
+    std::uint8_t* w;
+    const std::uint8_t* end;
+    void Room(std::size_t n)
+    {
+        if (static_cast<std::size_t>(end - w) < n)
+            Grow(n);
+    }
+    void Put(const std::uint8_t* p, std::size_t n)
+    {
+        Room(n);
+        std::memcpy(w, p, n);
+        w += n;
+    }
+    std::size_t Written() const { return Used() - m_at; }
+    void Finish() { m_out.Truncate(Used()); }
+
+private:
+    std::size_t Used() const { return static_cast<std::size_t>(w - m_out.Bytes().data()); }
+    void Reset(std::size_t used)
+    {
+        w = m_out.Bytes().data() + used;
+        end = m_out.Bytes().data() + m_out.Size();
+    }
+    void Grow(std::size_t n)
+    {
+        const std::size_t used = Used();
+        m_out.Extend(std::max(n, m_out.Size() - m_at));
+        Reset(used);
+    }
+    ByteWriter& m_out;
+    std::size_t m_at;
+};
+
+} // namespace
+
 template <class Design>
 bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourList, BrotherCardDataXyFlip flip,
                          const int* areaWidthMm, const int* areaHeightMm)
@@ -142,32 +188,68 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
         height = area ? 10 * *areaWidthMm : maxX - minX;
     }
 
-    std::vector<std::uint8_t> buf{0xE0, 0x01, 0xB0, 0x01};
-    WriteFeed(startX, false, buf);
-    WriteFeed(startY, false, buf);
+    const std::size_t head = out.Size();
+    out.Put16(0);
+    out.Put24(0); // the block length, set below
+    out.Put8(0x31);
+    out.Put8(0xFF);
+    out.Put8(0xF0);
+    out.Put16(static_cast<unsigned>(width) & 0xFFFF);
+    out.Put16(static_cast<unsigned>(height) & 0xFFFF);
 
     const int count = A::Count(design);
+    const auto recs = RecordsOf(design);
+    BlockBytes buf(out, 2 * static_cast<std::size_t>(count) + 64);
+    // The bytes of the rarer records, made by the helpers that append to a vector.
+    std::vector<std::uint8_t> piece{0xE0, 0x01, 0xB0, 0x01};
+    WriteFeed(startX, false, piece);
+    WriteFeed(startY, false, piece);
+    buf.Put(piece.data(), piece.size());
+
     bool pending = false;
     int px = 0, py = 0;
     bool blockStart = true;
     bool lastWasStitch = false;
     int colourChanges = 0;
     int toggle = 1;
-    buf.reserve(2 * static_cast<size_t>(count) + 64);
     for (int i = 0; i < count; ++i) {
-        const CStitch r = A::At(design, i);
+        CStitch r = recs[static_cast<std::size_t>(i)];
         if (r.type == kStitchNormal && !pending) {
-            // The usual short stitch: two 7-bit values.
-            int x, y;
-            MovePair(r.dx, r.dy, flip, x, y);
-            if (x >= -64 && x <= 63 && y >= -64 && y <= 63) {
-                const std::uint8_t pair[2] = {static_cast<std::uint8_t>(x & 0x7F), static_cast<std::uint8_t>(y & 0x7F)};
-                buf.insert(buf.end(), pair, pair + 2);
+            // The usual short stitch: two 7-bit values. Runs of them are written from
+            // locals, kept in registers.
+            std::uint8_t* w = buf.w;
+            const std::uint8_t* const lim = buf.end;
+            for (;;) {
+                int x, y;
+                MovePair(r.dx, r.dy, flip, x, y);
+                if (x < -64 || x > 63 || y < -64 || y > 63 || lim - w < 2)
+                    break;
+                w[0] = static_cast<std::uint8_t>(x & 0x7F);
+                w[1] = static_cast<std::uint8_t>(y & 0x7F);
+                w += 2;
                 blockStart = false;
                 lastWasStitch = true;
-                continue;
+                if (++i >= count)
+                    break;
+                r = recs[static_cast<std::size_t>(i)];
+                if (r.type != kStitchNormal)
+                    break;
+            }
+            buf.w = w;
+            if (i >= count)
+                break;
+            if (r.type == kStitchNormal) {
+                int x, y;
+                MovePair(r.dx, r.dy, flip, x, y);
+                if (x >= -64 && x <= 63 && y >= -64 && y <= 63) {
+                    // Out of room only: the next round grows the buffer.
+                    buf.Room(2);
+                    --i;
+                    continue;
+                }
             }
         }
+        piece.clear();
         bool stop = false;
         switch (r.type) {
         case kStitchJump:
@@ -185,62 +267,62 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
             if (pending) {
                 const int sx = px + r.dx, sy = py + r.dy;
                 if (sx < -2048 || sx > 2047 || sy < -2048 || sy > 2047 || blockStart) {
-                    WriteLeftOverJump(pending, sx, sy, flip, buf);
-                    WriteStitchPair(0, 0, flip, buf);
+                    WriteLeftOverJump(pending, sx, sy, flip, piece);
+                    WriteStitchPair(0, 0, flip, piece);
                 } else {
-                    WriteStitchPair(sx, sy, flip, buf);
+                    WriteStitchPair(sx, sy, flip, piece);
                 }
             } else {
-                WriteStitchPair(r.dx, r.dy, flip, buf);
+                WriteStitchPair(r.dx, r.dy, flip, piece);
             }
             pending = false;
             blockStart = false;
             lastWasStitch = true;
             break;
         case kStitchStop:
-            WriteLeftOverJump(pending, px, py, flip, buf);
+            WriteLeftOverJump(pending, px, py, flip, piece);
             break;
         case kStitchColour: {
-            WriteLeftOverJump(pending, px, py, flip, buf);
+            WriteLeftOverJump(pending, px, py, flip, piece);
             toggle ^= 3;
-            buf.insert(buf.end(), {0xFE, 0xB0, static_cast<std::uint8_t>(toggle)});
+            piece.insert(piece.end(), {0xFE, 0xB0, static_cast<std::uint8_t>(toggle)});
             ++colourChanges;
             blockStart = true;
-            if (i + 1 >= count || A::At(design, i + 1).type != kStitchJump)
-                buf.insert(buf.end(), {0x90, 0x00, 0x90, 0x00});
+            if (i + 1 >= count || recs[static_cast<std::size_t>(i) + 1].type != kStitchJump)
+                piece.insert(piece.end(), {0x90, 0x00, 0x90, 0x00});
             break;
         }
         case kStitchTrim: {
-            WriteLeftOverJump(pending, px, py, flip, buf);
+            WriteLeftOverJump(pending, px, py, flip, piece);
             if (i + 1 < count) {
-                const CStitch next = A::At(design, i + 1);
+                const CStitch next = recs[static_cast<std::size_t>(i) + 1];
                 if (next.type == kStitchNormal) {
-                    WriteFeedXY(next.dx, next.dy, flip, buf);
-                    buf.insert(buf.end(), {0x00, 0x00});
+                    WriteFeedXY(next.dx, next.dy, flip, piece);
+                    piece.insert(piece.end(), {0x00, 0x00});
                     ++i;
                 } else if (next.type == kStitchJump) {
                     int sx = 0, sy = 0;
                     int j = i + 1;
-                    while (j < count && A::At(design, j).type == kStitchJump) {
-                        const CStitch jr = A::At(design, j);
+                    while (j < count && recs[static_cast<std::size_t>(j)].type == kStitchJump) {
+                        const CStitch jr = recs[static_cast<std::size_t>(j)];
                         sx += jr.dx;
                         sy += jr.dy;
                         ++j;
                     }
                     bool withStitch = false;
-                    if (j < count && A::At(design, j).type == kStitchNormal) {
-                        const CStitch sr = A::At(design, j);
+                    if (j < count && recs[static_cast<std::size_t>(j)].type == kStitchNormal) {
+                        const CStitch sr = recs[static_cast<std::size_t>(j)];
                         sx += sr.dx;
                         sy += sr.dy;
                         withStitch = true;
                         ++j;
                     }
-                    WriteFeedXY(sx, sy, flip, buf);
+                    WriteFeedXY(sx, sy, flip, piece);
                     if (withStitch)
-                        buf.insert(buf.end(), {0x00, 0x00});
+                        piece.insert(piece.end(), {0x00, 0x00});
                     i = j - 1;
                 } else {
-                    buf.insert(buf.end(), {0xA0, 0x00, 0xA0, 0x00});
+                    piece.insert(piece.end(), {0xA0, 0x00, 0xA0, 0x00});
                 }
             }
             pending = false;
@@ -248,30 +330,30 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
             break;
         }
         case kStitchEnd:
-            WriteLeftOverJump(pending, px, py, flip, buf);
+            WriteLeftOverJump(pending, px, py, flip, piece);
             stop = true;
             break;
         default:
             break;
         }
+        buf.Put(piece.data(), piece.size());
         if (stop)
             break;
     }
-    WriteLeftOverJump(pending, px, py, flip, buf);
+    piece.clear();
+    WriteLeftOverJump(pending, px, py, flip, piece);
     if (!lastWasStitch)
-        buf.insert(buf.end(), {0x00, 0x00});
-    buf.push_back(0xFF);
+        piece.insert(piece.end(), {0x00, 0x00});
+    piece.push_back(0xFF);
+    buf.Put(piece.data(), piece.size());
+    const std::size_t written = buf.Written();
+    buf.Finish();
 
-    if (colourChanges > 255)
+    if (colourChanges > 255) {
+        out.Truncate(head);
         return false;
-    out.Put16(0);
-    out.Put24(static_cast<unsigned>(buf.size() + 12));
-    out.Put8(0x31);
-    out.Put8(0xFF);
-    out.Put8(0xF0);
-    out.Put16(static_cast<unsigned>(width) & 0xFFFF);
-    out.Put16(static_cast<unsigned>(height) & 0xFFFF);
-    out.Put(buf.data(), buf.size());
+    }
+    out.Poke24(head + 2, static_cast<unsigned>(written + 12));
 
     colourList[0] = static_cast<std::uint8_t>(colourChanges);
     for (int k = 0; k <= colourChanges; ++k)
@@ -430,6 +512,11 @@ int PutName(char* label, const std::string& path)
     const size_t n = std::min<size_t>(end - start, 8);
     std::memcpy(label, path.data() + start, n);
     return static_cast<int>(n);
+}
+
+const CStitch* RecordsOf(CRelativeStitches& design)
+{
+    return design.Records().data();
 }
 
 double AngleTri(int x1, int y1, int x2, int y2)
