@@ -44,6 +44,11 @@ public:
         return i < m_pixels.size() ? m_pixels[static_cast<size_t>(i)] : toPixel(v);
     }
 
+    // The table itself: the pixel of lo + i for i < Size().
+    int Low() const { return m_lo; }
+    const int* Table() const { return m_pixels.data(); }
+    std::size_t Size() const { return m_pixels.size(); }
+
 private:
     int m_lo;
     std::vector<int> m_pixels;
