@@ -489,7 +489,35 @@ std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, 
     };
     // No record is longer than four bytes.
     constexpr std::ptrdiff_t kLongestRecord = 4;
+    std::vector<CStitch>& out = records.Records();
+    // Room for the records the bytes can hold as short stitches: no regrowth on the way.
+    out.reserve(std::min<std::size_t>(static_cast<std::size_t>(e - p) / 2 + 16, kMaxStitchRecords + 1u));
+    // Runs of short stitches (two 7-bit values, shorter than a piece) go through a local
+    // buffer: no call and no check of the list per record.
+    constexpr int kRun = 256;
+    CStitch run[kRun];
     while (!ended && p < e && ValidateStitchCount(records.GetCount())) {
+        if (e - p >= 2 && ((p[0] | p[1]) & 0x80) == 0) {
+            const std::size_t room = static_cast<std::size_t>(kMaxStitchRecords) + 1 - out.size();
+            const std::size_t limit = std::min<std::size_t>({room, static_cast<std::size_t>(e - p) / 2, kRun});
+            std::size_t n = 0;
+            int y = lastY;
+            while (n < limit) {
+                const int cx = GetSignedSeven(p[0]), cy = GetSignedSeven(p[1]);
+                if (((p[0] | p[1]) & 0x80) != 0 || cx * cx + cy * cy >= 6400)
+                    break;
+                y = cy;
+                run[n++] = swapAxes ? CStitch{kStitchNormal, static_cast<std::int8_t>(cy), static_cast<std::int8_t>(cx)}
+                                    : CStitch{kStitchNormal, static_cast<std::int8_t>(cx), static_cast<std::int8_t>(-cy)};
+                p += 2;
+            }
+            if (n > 0) {
+                lastY = y;
+                dataSeen = true;
+                out.insert(out.end(), run, run + n);
+                continue;
+            }
+        }
         const bool known = e - p >= kLongestRecord ? record(std::false_type{}) : record(std::true_type{});
         if (!known) {
             in.SetPos(static_cast<std::size_t>(p - base));
