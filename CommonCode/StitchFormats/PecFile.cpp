@@ -79,15 +79,16 @@ int BrotherPECSave(CStitches& store, IArchiverRetriever& retriever, const ISaveI
     header[33] = 0x00;
     header[34] = 0x06;
     header[35] = 0x26;
-    ByteWriter block;
-    if (!SaveBrotherCardData(store, block, header + 48, FlipNone, nullptr, nullptr))
-        return SaveCannotWrite; // more colour blocks than the one-byte count holds
-    WriteDisplayData(store, 38, 6, false, block, nullptr, nullptr);
+    // One buffer for the whole file, handed to the stream: the header's colour list is
+    // known after the stitch block and set in place.
     ByteWriter out;
     out.Put("#PEC0001", 8);
     out.Put(header, sizeof header);
-    out.Put(block.Bytes().data(), block.Size());
-    return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+    if (!SaveBrotherCardData(store, out, header + 48, FlipNone, nullptr, nullptr))
+        return SaveCannotWrite; // more colour blocks than the one-byte count holds
+    std::memcpy(out.Bytes().data() + 8, header, sizeof header);
+    WriteDisplayData(store, 38, 6, false, out, nullptr, nullptr);
+    return out.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
 } // namespace
