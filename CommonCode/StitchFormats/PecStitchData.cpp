@@ -5,6 +5,7 @@
 #include "StitchFormats/ReaderChecks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -165,6 +166,39 @@ private:
     std::size_t m_at;
 };
 
+constexpr int kShortBlock = 16;
+
+// Writes the next kShortBlock records as 7-bit pairs when all of them are short
+// stitches; false (nothing written) otherwise. A block turned for the hoop goes one
+// record at a time.
+bool ShortStitchBlock(const StoreRecords& recs, std::size_t at, BrotherCardDataXyFlip flip, std::uint8_t* out)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    } else {
+        if (flip != FlipNone)
+            return false;
+        using Bytes = std::uint8_t __attribute__((vector_size(kShortBlock)));
+        using Signed = std::int8_t __attribute__((vector_size(kShortBlock)));
+        using Pairs = std::uint16_t __attribute__((vector_size(2 * kShortBlock)));
+        Bytes t, dx, dy;
+        std::memcpy(&t, recs.types + at, sizeof t);
+        std::memcpy(&dx, recs.dx + at, sizeof dx);
+        std::memcpy(&dy, recs.dy + at, sizeof dy);
+        // Negated modulo 256: -128 stays -128, which does not fit either.
+        const Bytes x = dx, y = 0 - dy;
+        const Signed sx = __builtin_convertvector(x, Signed), sy = __builtin_convertvector(y, Signed);
+        const auto bad = (t != static_cast<std::uint8_t>(kStitchNormal)) | (sx < -64) | (sx > 63) | (sy < -64) | (sy > 63);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &bad, sizeof halves);
+        if ((halves[0] | halves[1]) != 0)
+            return false;
+        const Pairs pairs = __builtin_convertvector(x & 0x7F, Pairs) | (__builtin_convertvector(y & 0x7F, Pairs) << 8);
+        std::memcpy(out, &pairs, sizeof pairs);
+        return true;
+    }
+}
+
 } // namespace
 
 template <class Design>
@@ -219,7 +253,25 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
             // locals, kept in registers.
             std::uint8_t* w = buf.w;
             const std::uint8_t* const lim = buf.end;
+            int scalarUntil = i;
             for (;;) {
+                if constexpr (std::is_same_v<decltype(recs), const StoreRecords>) {
+                    if (i >= scalarUntil && count - i >= kShortBlock && lim - w >= 2 * kShortBlock) {
+                        if (ShortStitchBlock(recs, static_cast<std::size_t>(i), flip, w)) {
+                            w += 2 * kShortBlock;
+                            i += kShortBlock;
+                            blockStart = false;
+                            lastWasStitch = true;
+                            if (i >= count)
+                                break;
+                            r = recs[static_cast<std::size_t>(i)];
+                            if (r.type != kStitchNormal)
+                                break;
+                            continue;
+                        }
+                        scalarUntil = i + kShortBlock; // something else comes soon
+                    }
+                }
                 int x, y;
                 MovePair(r.dx, r.dy, flip, x, y);
                 if (x < -64 || x > 63 || y < -64 || y > 63 || lim - w < 2)

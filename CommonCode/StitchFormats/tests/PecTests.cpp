@@ -80,6 +80,26 @@ TEST(PecStitchBlock, ColourChangesAlternateAndLongMovesSplit)
     }
 }
 
+TEST(PecStitchBlock, StitchesAtTheSevenBitLimitsAnywhereInALongRun)
+{
+    // Each value at or just past the 7-bit range, in x or y, at places across the runs
+    // of short stitches the writer takes several at a time.
+    for (const int v : {-65, -64, 63, 64, 127, -128})
+        for (const bool inY : {false, true})
+            for (const int at : {0, 7, 15, 16, 31, 39}) {
+                std::vector<CStitch> records(40, CStitch{kStitchNormal, 1, -1});
+                records[static_cast<size_t>(at)] = inY ? CStitch{kStitchNormal, 0, static_cast<std::int8_t>(v)}
+                                                       : CStitch{kStitchNormal, static_cast<std::int8_t>(v), 0};
+                std::vector<std::uint8_t> expected;
+                for (const CStitch& r : records) {
+                    WriteStitch(r.dx, expected);
+                    WriteStitch(-r.dy, expected);
+                }
+                expected.push_back(0xFF);
+                EXPECT_EQ(Commands(Block(records, {0})), expected) << v << " " << inY << " " << at;
+            }
+}
+
 TEST(PecStitchBlock, TrimsBecomeTrimFeeds)
 {
     // Trim then stitch: the stitch's move as trim feeds and a zero stitch.
