@@ -171,42 +171,38 @@ void DrawFrame(Graphics::BWMap& map, int W, int H)
         map.DrawOnePixelLine(frame[i][0], frame[i][1], frame[i + 1][0], frame[i + 1][1], true, true);
 }
 
-// Walks records [first, end) from design position (x, y), as RecordPen draws them, and
-// returns where it stopped: with toColour, at the first colour change after `first`.
-template <class Records>
-int DrawRecords(const Records& recs, int first, int end, bool toColour, bool drawAfterJump, const CardPixels& pixels,
-                Graphics::BWMap& map, ShortLineCanvas& canvas, int& xRef, int& yRef)
+// Walks records [first, end) from design position (x, y), as RecordPen draws them.
+// Positions are kept relative to the tables' first coordinates (modulo 2^32), so that
+// the loop's values fit in registers.
+template <bool DrawAfterJump, class Records>
+void DrawRecords(const Records& recs, int first, int end, const CardPixels& pixels, Graphics::BWMap& map,
+                 ShortLineCanvas& canvas, int& xRef, int& yRef)
 {
     const Records r = recs;
     const int* const colT = pixels.Columns().Table();
     const std::size_t colN = pixels.Columns().Size();
-    const long long colLo = pixels.Columns().Low();
+    const unsigned colLo = static_cast<unsigned>(pixels.Columns().Low());
     const int* const rowT = pixels.Rows().Table();
     const std::size_t rowN = pixels.Rows().Size();
-    const long long rowLo = pixels.Rows().Low();
+    const unsigned rowLo = static_cast<unsigned>(pixels.Rows().Low());
     const ShortLineCanvas::Raw c = canvas.GetRaw();
-    int x = xRef, y = yRef;
-    const auto pixelX = [&](int v) {
-        const auto k = static_cast<std::size_t>(v - colLo);
-        return k < colN ? colT[k] : pixels.PixelX(v);
+    unsigned xr = static_cast<unsigned>(xRef) - colLo, yr = static_cast<unsigned>(yRef) - rowLo;
+    const auto pixelX = [&](unsigned v) {
+        return v < colN ? colT[v] : pixels.PixelX(static_cast<int>(v + colLo));
     };
-    const auto pixelY = [&](int v) {
-        const auto k = static_cast<std::size_t>(v - rowLo);
-        return k < rowN ? rowT[k] : pixels.PixelY(v);
+    const auto pixelY = [&](unsigned v) {
+        return v < rowN ? rowT[v] : pixels.PixelY(static_cast<int>(v + rowLo));
     };
-    int lx = pixelX(x), ly = pixelY(y);
+    int lx = pixelX(xr), ly = pixelY(yr);
     bool afterJump = false;
     std::optional<DrawnLines> drawn;
-    int i = first;
-    for (; i < end; ++i) {
+    for (int i = first; i < end; ++i) {
         const CStitch s = r[static_cast<size_t>(i)];
-        if (toColour && s.type == kStitchColour && i > first)
-            break;
-        x += s.dx;
-        y += s.dy;
-        const int nx = pixelX(x), ny = pixelY(y);
+        xr += static_cast<unsigned>(static_cast<int>(s.dx));
+        yr += static_cast<unsigned>(static_cast<int>(s.dy));
+        const int nx = pixelX(xr), ny = pixelY(yr);
         if (s.type == kStitchNormal) {
-            if (drawAfterJump || !afterJump) {
+            if (DrawAfterJump || !afterJump) {
                 const unsigned ox = static_cast<unsigned>(nx) - static_cast<unsigned>(lx) + kShortReach;
                 const unsigned oy = static_cast<unsigned>(ny) - static_cast<unsigned>(ly) + kShortReach;
                 if (static_cast<unsigned>(lx) < c.w && static_cast<unsigned>(ly) < c.h && ox < kShortSpan &&
@@ -220,16 +216,41 @@ int DrawRecords(const Records& recs, int first, int end, bool toColour, bool dra
                         map.DrawOnePixelLine(lx, ly, nx, ny, true, true);
                 }
             }
-            afterJump = false;
-        } else if (s.type == kStitchJump) {
+            if (!DrawAfterJump)
+                afterJump = false;
+        } else if (!DrawAfterJump && s.type == kStitchJump) {
             afterJump = true;
         }
         lx = nx;
         ly = ny;
     }
-    xRef = x;
-    yRef = y;
-    return i;
+    xRef = static_cast<int>(xr + colLo);
+    yRef = static_cast<int>(yr + rowLo);
+}
+
+template <class Records>
+void DrawRecords(const Records& recs, int first, int end, bool drawAfterJump, const CardPixels& pixels,
+                 Graphics::BWMap& map, ShortLineCanvas& canvas, int& x, int& y)
+{
+    if (drawAfterJump)
+        DrawRecords<true>(recs, first, end, pixels, map, canvas, x, y);
+    else
+        DrawRecords<false>(recs, first, end, pixels, map, canvas, x, y);
+}
+
+// The first colour change in [from, end), or end.
+int NextColour(const StoreRecords& recs, int from, int end)
+{
+    if (from >= end)
+        return end;
+    const void* at = std::memchr(recs.types + from, kStitchColour, static_cast<size_t>(end - from));
+    return at == nullptr ? end : static_cast<int>(static_cast<const std::uint8_t*>(at) - recs.types);
+}
+int NextColour(const CStitch* recs, int from, int end)
+{
+    while (from < end && recs[from].type != kStitchColour)
+        ++from;
+    return from;
 }
 
 // Records read with the design's own check, for ranges beyond its records.
@@ -255,9 +276,9 @@ void MakeCardBmp(Design& design, int rows, int bytesPerRow, int first, int end, 
         A::Extents(design, minX, minY, maxX, maxY);
         const CardPixels pixels(W, H, minX, minY, maxX, maxY, areaWidthMm, areaHeightMm);
         if (first >= 0 && end <= A::Count(design))
-            DrawRecords(RecordsOf(design), first, end, false, drawAll, pixels, map, canvas, x, y);
+            DrawRecords(RecordsOf(design), first, end, drawAll, pixels, map, canvas, x, y);
         else
-            DrawRecords(CheckedRecords<Design>{design}, first, end, false, drawAll, pixels, map, canvas, x, y);
+            DrawRecords(CheckedRecords<Design>{design}, first, end, drawAll, pixels, map, canvas, x, y);
     }
     if (endX)
         *endX = x;
@@ -326,7 +347,8 @@ bool WriteDisplayData(Design& design, int rows, int bytesPerRow, bool perColour,
         Graphics::BWMap map(W, H);
         DrawFrame(map, W, H);
         canvas.Clear();
-        const int stop = DrawRecords(recs, start, count, true, true, pixels, map, canvas, x, y);
+        const int stop = NextColour(recs, start + 1, count);
+        DrawRecords(recs, start, stop, true, pixels, map, canvas, x, y);
         std::memcpy(block.data(), map.GetBits().data(), size);
         canvas.AddTo(block.data(), bytesPerRow);
         if (perColour) {
