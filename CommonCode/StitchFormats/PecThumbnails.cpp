@@ -42,6 +42,13 @@ void SetBit(std::uint8_t& byte, int bit)
 
 namespace {
 
+// The rows of the short-line canvas: a power of two at least 4 wider than the picture,
+// so that a pixel and the move to another one pack into single numbers.
+int CanvasShift(int W)
+{
+    return std::bit_width(static_cast<unsigned>(std::max(W, 0)) + 3u);
+}
+
 // How design positions map onto the pixels of a framed W x H thumbnail; the same for
 // every colour block of a design.
 class CardPixels {
@@ -70,7 +77,21 @@ public:
         m_top = area ? 5.0 * *areaHeightMm : maxY;
         m_columns = AxisPixels(minX, maxX, [this](int v) { return PixelX(v); });
         m_rows = AxisPixels(minY, maxY, [this](int v) { return PixelY(v); });
+        const auto within = [](const AxisPixels& a, int n) {
+            return a.Size() > 0 && std::all_of(a.Table(), a.Table() + a.Size(), [n](int p) { return p >= 0 && p < n; });
+        };
+        m_inside = within(m_columns, W) && within(m_rows, H);
+        if (m_inside) {
+            const int shift = CanvasShift(W);
+            m_packedRows.resize(m_rows.Size());
+            for (size_t k = 0; k < m_rows.Size(); ++k)
+                m_packedRows[k] = static_cast<unsigned>(m_rows.Table()[k]) << shift;
+        }
     }
+    // Whether every tabled position lies in the picture; then PackedRows holds the
+    // rows' pixels shifted as the canvas packs them.
+    bool Inside() const { return m_inside; }
+    const unsigned* PackedRows() const { return m_packedRows.data(); }
     int X(int vx) const
     {
         return m_columns(vx, [this](int v) { return PixelX(v); });
@@ -90,6 +111,8 @@ private:
     int m_offX = 0, m_offY = 0;
     double m_sx = 0, m_sy = 0, m_left = 0, m_top = 0;
     AxisPixels m_columns{0, -1, [](int) { return 0; }}, m_rows{0, -1, [](int) { return 0; }};
+    bool m_inside = false;
+    std::vector<unsigned> m_packedRows;
 };
 
 // Lines reaching at most this far along each axis are drawn from a table.
@@ -131,23 +154,24 @@ class ShortLineCanvas {
 public:
     ShortLineCanvas(int W, int H)
         : m_w(static_cast<unsigned>(std::max(W, 0))), m_h(static_cast<unsigned>(std::max(H, 0))),
-          m_lines(static_cast<size_t>(m_w) * m_h, 0)
+          m_shift(static_cast<unsigned>(CanvasShift(W))), m_lines(static_cast<size_t>(m_h) << m_shift, 0)
     {
     }
     void Clear() { std::fill(m_lines.begin(), m_lines.end(), 0); }
-    // What the walk keeps in registers.
+    // What the walk keeps in registers; the line bits of pixel (x, y) are at
+    // lines[(y << shift) + x].
     struct Raw {
         std::uint64_t* lines;
-        unsigned w, h;
+        unsigned w, h, shift;
     };
-    Raw GetRaw() { return Raw{m_lines.data(), m_w, m_h}; }
+    Raw GetRaw() { return Raw{m_lines.data(), m_w, m_h, m_shift}; }
     // Sets the drawn pixels in rows of bytesPerRow bytes, most significant bit leftmost.
     void AddTo(std::uint8_t* bits, int bytesPerRow) const
     {
         const auto& table = ShortLines();
         for (unsigned py = 0; py < m_h; ++py)
             for (unsigned px = 0; px < m_w; ++px)
-                for (std::uint64_t m = m_lines[py * m_w + px]; m != 0; m &= m - 1) {
+                for (std::uint64_t m = m_lines[(static_cast<size_t>(py) << m_shift) + px]; m != 0; m &= m - 1) {
                     const auto& line = table.offsets[static_cast<size_t>(std::countr_zero(m))];
                     for (const auto& [dx, dy] : line) {
                         const unsigned x = px + static_cast<unsigned>(dx), y = py + static_cast<unsigned>(dy);
@@ -159,7 +183,7 @@ public:
     }
 
 private:
-    unsigned m_w, m_h;
+    unsigned m_w, m_h, m_shift;
     std::vector<std::uint64_t> m_lines;
 };
 
@@ -169,6 +193,88 @@ void DrawFrame(Graphics::BWMap& map, int W, int H)
                              {W - 5, H - 2}, {4, H - 2},     {1, H - 5}, {1, 4}};
     for (int i = 0; i < 8; ++i)
         map.DrawOnePixelLine(frame[i][0], frame[i][1], frame[i + 1][0], frame[i + 1][1], true, true);
+}
+
+// The lines of the walks below: short ones starting in the picture into the canvas,
+// others into the map, each drawn once while it comes again.
+class LinePen {
+public:
+    LinePen(Graphics::BWMap& map, const ShortLineCanvas::Raw& canvas) : m_map(map), m_canvas(canvas) {}
+    void Line(int x0, int y0, int x1, int y1)
+    {
+        const unsigned ox = static_cast<unsigned>(x1) - static_cast<unsigned>(x0) + kShortReach;
+        const unsigned oy = static_cast<unsigned>(y1) - static_cast<unsigned>(y0) + kShortReach;
+        if (static_cast<unsigned>(x0) < m_canvas.w && static_cast<unsigned>(y0) < m_canvas.h && ox < kShortSpan &&
+            oy < kShortSpan)
+            m_canvas.lines[(static_cast<size_t>(y0) << m_canvas.shift) + static_cast<unsigned>(x0)] |=
+                std::uint64_t{1} << (oy * kShortSpan + ox);
+        else
+            LongLine(x0, y0, x1, y1);
+    }
+    void LongLine(int x0, int y0, int x1, int y1)
+    {
+        if (!m_drawn)
+            m_drawn.emplace();
+        if (m_drawn->IsNew(x0, y0, x1, y1))
+            m_map.DrawOnePixelLine(x0, y0, x1, y1, true, true);
+    }
+
+private:
+    Graphics::BWMap& m_map;
+    ShortLineCanvas::Raw m_canvas;
+    std::optional<DrawnLines> m_drawn;
+};
+
+// The bit of each short line in a canvas of rows 1 << Shift wide, by the move between
+// its packed pixels plus the bias; at least 64 for a move that is not short.
+template <unsigned Shift>
+struct ShortEnds {
+    static constexpr unsigned kBias = (unsigned{kShortReach} << Shift) + kShortReach;
+    static constexpr unsigned kSize = unsigned{kShortSpan} << Shift;
+    static constexpr std::array<std::uint8_t, kSize> kBits = [] {
+        std::array<std::uint8_t, kSize> bits{};
+        for (unsigned u = 0; u < kSize; ++u) {
+            const unsigned dx = u & ((1u << Shift) - 1);
+            bits[u] = static_cast<std::uint8_t>(dx < kShortSpan ? (u >> Shift) * kShortSpan + dx : 0xFF);
+        }
+        return bits;
+    }();
+};
+
+// The records from i on while their positions stay in the tables, every one tabled
+// and in the picture (so each pixel packs as (y << Shift) + x into pl); returns where
+// it stopped.
+template <unsigned Shift, class Records>
+int DrawTabled(const Records& r, int i, int end, const int* colT, std::size_t colN, const unsigned* rowP,
+               std::size_t rowN, std::uint64_t* lines, LinePen& pen, unsigned& xRef, unsigned& yRef, unsigned& plRef)
+{
+    using Ends = ShortEnds<Shift>;
+    constexpr unsigned kRowMask = (1u << Shift) - 1;
+    unsigned xr = xRef, yr = yRef, pl = plRef;
+    for (; i < end; ++i) {
+        const CStitch s = r[static_cast<size_t>(i)];
+        const unsigned nxr = xr + static_cast<unsigned>(static_cast<int>(s.dx));
+        const unsigned nyr = yr + static_cast<unsigned>(static_cast<int>(s.dy));
+        if (nxr >= colN || nyr >= rowN)
+            break;
+        xr = nxr;
+        yr = nyr;
+        const unsigned pn = static_cast<unsigned>(colT[xr]) + rowP[yr];
+        if (s.type == kStitchNormal) {
+            const unsigned u = pn - pl + Ends::kBias;
+            unsigned bit;
+            if (u < Ends::kSize && (bit = Ends::kBits[u]) < 64)
+                lines[pl] |= std::uint64_t{1} << bit;
+            else
+                pen.LongLine(static_cast<int>(pl & kRowMask), static_cast<int>(pl >> Shift),
+                             static_cast<int>(pn & kRowMask), static_cast<int>(pn >> Shift));
+        }
+        pl = pn;
+    }
+    xRef = xr;
+    yRef = yr;
+    plRef = pl;
+    return i;
 }
 
 // Walks records [first, end) from design position (x, y), as RecordPen draws them.
@@ -186,6 +292,7 @@ void DrawRecords(const Records& recs, int first, int end, const CardPixels& pixe
     const std::size_t rowN = pixels.Rows().Size();
     const unsigned rowLo = static_cast<unsigned>(pixels.Rows().Low());
     const ShortLineCanvas::Raw c = canvas.GetRaw();
+    LinePen pen(map, c);
     unsigned xr = static_cast<unsigned>(xRef) - colLo, yr = static_cast<unsigned>(yRef) - rowLo;
     const auto pixelX = [&](unsigned v) {
         return v < colN ? colT[v] : pixels.PixelX(static_cast<int>(v + colLo));
@@ -193,36 +300,48 @@ void DrawRecords(const Records& recs, int first, int end, const CardPixels& pixe
     const auto pixelY = [&](unsigned v) {
         return v < rowN ? rowT[v] : pixels.PixelY(static_cast<int>(v + rowLo));
     };
-    int lx = pixelX(xr), ly = pixelY(yr);
-    bool afterJump = false;
-    std::optional<DrawnLines> drawn;
-    for (int i = first; i < end; ++i) {
-        const CStitch s = r[static_cast<size_t>(i)];
-        xr += static_cast<unsigned>(static_cast<int>(s.dx));
-        yr += static_cast<unsigned>(static_cast<int>(s.dy));
-        const int nx = pixelX(xr), ny = pixelY(yr);
-        if (s.type == kStitchNormal) {
-            if (DrawAfterJump || !afterJump) {
-                const unsigned ox = static_cast<unsigned>(nx) - static_cast<unsigned>(lx) + kShortReach;
-                const unsigned oy = static_cast<unsigned>(ny) - static_cast<unsigned>(ly) + kShortReach;
-                if (static_cast<unsigned>(lx) < c.w && static_cast<unsigned>(ly) < c.h && ox < kShortSpan &&
-                    oy < kShortSpan) {
-                    c.lines[static_cast<size_t>(ly) * c.w + static_cast<unsigned>(lx)] |= std::uint64_t{1}
-                                                                                        << (oy * kShortSpan + ox);
-                } else {
-                    if (!drawn)
-                        drawn.emplace();
-                    if (drawn->IsNew(lx, ly, nx, ny))
-                        map.DrawOnePixelLine(lx, ly, nx, ny, true, true);
-                }
+    int i = first;
+    // The thumbnails' widths (48 and 88 pixels) with every tabled position in the
+    // picture: the walk through the tables, each record leaving them the general way.
+    if (DrawAfterJump && pixels.Inside() && (c.shift == 6 || c.shift == 7)) {
+        const unsigned* const rowP = pixels.PackedRows();
+        bool tabled = xr < colN && yr < rowN;
+        unsigned pl = tabled ? static_cast<unsigned>(colT[xr]) + rowP[yr] : 0;
+        while (i < end) {
+            if (tabled) {
+                i = c.shift == 6 ? DrawTabled<6>(r, i, end, colT, colN, rowP, rowN, c.lines, pen, xr, yr, pl)
+                                 : DrawTabled<7>(r, i, end, colT, colN, rowP, rowN, c.lines, pen, xr, yr, pl);
+                if (i >= end)
+                    break;
             }
-            if (!DrawAfterJump)
-                afterJump = false;
-        } else if (!DrawAfterJump && s.type == kStitchJump) {
-            afterJump = true;
+            const CStitch s = r[static_cast<size_t>(i)];
+            const int lx = pixelX(xr), ly = pixelY(yr);
+            xr += static_cast<unsigned>(static_cast<int>(s.dx));
+            yr += static_cast<unsigned>(static_cast<int>(s.dy));
+            if (s.type == kStitchNormal)
+                pen.Line(lx, ly, pixelX(xr), pixelY(yr));
+            tabled = xr < colN && yr < rowN;
+            pl = tabled ? static_cast<unsigned>(colT[xr]) + rowP[yr] : 0;
+            ++i;
         }
-        lx = nx;
-        ly = ny;
+    } else {
+        int lx = pixelX(xr), ly = pixelY(yr);
+        bool afterJump = false;
+        for (; i < end; ++i) {
+            const CStitch s = r[static_cast<size_t>(i)];
+            xr += static_cast<unsigned>(static_cast<int>(s.dx));
+            yr += static_cast<unsigned>(static_cast<int>(s.dy));
+            const int nx = pixelX(xr), ny = pixelY(yr);
+            if (s.type == kStitchNormal) {
+                if (DrawAfterJump || !afterJump)
+                    pen.Line(lx, ly, nx, ny);
+                afterJump = false;
+            } else if (s.type == kStitchJump) {
+                afterJump = true;
+            }
+            lx = nx;
+            ly = ny;
+        }
     }
     xRef = static_cast<int>(xr + colLo);
     yRef = static_cast<int>(yr + rowLo);
