@@ -419,6 +419,46 @@ template bool SaveBrotherCardData<CStitches>(CStitches&, ByteWriter&, std::uint8
 template bool SaveBrotherCardData<CRelativeStitches>(CRelativeStitches&, ByteWriter&, std::uint8_t*,
                                                      BrotherCardDataXyFlip, const int*, const int*);
 
+namespace {
+
+constexpr int kShortPairs = 8;
+
+// Reads the next kShortPairs records as short stitches when all of them are (7-bit
+// pairs shorter than a piece); false (nothing read) otherwise. lastY takes the last y.
+bool ShortPairs(const std::uint8_t* p, bool swapAxes, CStitch* out, int& lastY)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    } else {
+        using Words = std::uint16_t __attribute__((vector_size(2 * kShortPairs)));
+        using Signed = std::int16_t __attribute__((vector_size(2 * kShortPairs)));
+        Words v;
+        std::memcpy(&v, p, sizeof v);
+        std::uint64_t halves[2];
+        const Words commands = v & 0x8080;
+        std::memcpy(halves, &commands, sizeof halves);
+        if ((halves[0] | halves[1]) != 0)
+            return false;
+        // The 7-bit values of each pair's first and second byte, sign extended.
+        const Signed x = __builtin_convertvector(v << 9, Signed) >> 9;
+        const Signed y = __builtin_convertvector(v << 1, Signed) >> 9;
+        const auto long_ = (x * x + y * y) >= 6400;
+        std::memcpy(halves, &long_, sizeof halves);
+        if ((halves[0] | halves[1]) != 0)
+            return false;
+        std::int16_t xs[kShortPairs], ys[kShortPairs];
+        std::memcpy(xs, &x, sizeof xs);
+        std::memcpy(ys, &y, sizeof ys);
+        for (int k = 0; k < kShortPairs; ++k)
+            out[k] = swapAxes ? CStitch{kStitchNormal, static_cast<std::int8_t>(ys[k]), static_cast<std::int8_t>(xs[k])}
+                              : CStitch{kStitchNormal, static_cast<std::int8_t>(xs[k]), static_cast<std::int8_t>(-ys[k])};
+        lastY = ys[kShortPairs - 1];
+        return true;
+    }
+}
+
+} // namespace
+
 std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, bool swapAxes, bool standAlone)
 {
     std::uint8_t a = 0, b = 0;
@@ -555,6 +595,11 @@ std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, 
             std::size_t n = 0;
             int y = lastY;
             while (n < limit) {
+                if (limit - n >= kShortPairs && e - p >= 2 * kShortPairs && ShortPairs(p, swapAxes, run + n, y)) {
+                    p += 2 * kShortPairs;
+                    n += kShortPairs;
+                    continue;
+                }
                 const int cx = GetSignedSeven(p[0]), cy = GetSignedSeven(p[1]);
                 if (((p[0] | p[1]) & 0x80) != 0 || cx * cx + cy * cy >= 6400)
                     break;

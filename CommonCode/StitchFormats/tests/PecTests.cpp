@@ -392,18 +392,26 @@ TEST(PecStitchBlock, ShortStitchRunsReadAsSingleMoves)
     std::mt19937 rng(3);
     Bytes commands;
     std::vector<Move> moves; // what each command reads as
+    const auto pair = [&](int x, int y) {
+        commands.insert(commands.end(), {static_cast<std::uint8_t>(x & 0x7F), static_cast<std::uint8_t>(y & 0x7F)});
+        moves.push_back({false, x, y});
+    };
+    // Moves split into pieces and moves of about a piece's length (80), at places in runs of eight.
+    for (const auto& [x, y] : {std::pair{-64, -64}, std::pair{63, 63}, std::pair{48, -64}, std::pair{-64, 40}})
+        for (const int at : {0, 3, 7})
+            for (int k = 0; k < 8; ++k)
+                k == at ? pair(x, y) : pair(1, 1);
     for (int i = 0; i < 2000; ++i) {
         const int roll = static_cast<int>(rng() % 50);
-        if (roll == 0 && i > 0) {
+        if (roll == 0) {
             commands.insert(commands.end(), {0x81, 0x20, 0x85, 0x10});
             moves.push_back({false, 0x120, 0x510});
-        } else if (roll == 1 && i > 0) {
+        } else if (roll == 1) {
             commands.insert(commands.end(), {0xFE, 0xB0, 0x02});
             moves.push_back({true, 0, 0});
         } else {
             const int x = static_cast<int>(rng() % 128), y = static_cast<int>(rng() % 128);
-            commands.insert(commands.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)});
-            moves.push_back({false, x >= 64 ? x - 128 : x, y >= 64 ? y - 128 : y});
+            pair(x >= 64 ? x - 128 : x, y >= 64 ? y - 128 : y);
         }
     }
     commands.push_back(0x05); // cut short: its y is the last one
