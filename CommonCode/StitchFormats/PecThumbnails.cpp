@@ -92,22 +92,13 @@ public:
     // rows' pixels shifted as the canvas packs them.
     bool Inside() const { return m_inside; }
     const unsigned* PackedRows() const { return m_packedRows.data(); }
-    int X(int vx) const
-    {
-        return m_columns(vx, [this](int v) { return PixelX(v); });
-    }
-    int Y(int vy) const
-    {
-        return m_rows(vy, [this](int v) { return PixelY(v); });
-    }
-
+    // The tables of the positions within the extents, and the pixel of any position.
     const AxisPixels& Columns() const { return m_columns; }
     const AxisPixels& Rows() const { return m_rows; }
     int PixelX(int vx) const { return Maths::TruncateToInt((vx - m_left) * m_sx + 0.5) + m_offX; }
     int PixelY(int vy) const { return Maths::TruncateToInt((m_top - vy) * m_sy + 0.5) + m_offY; }
 
 private:
-
     int m_offX = 0, m_offY = 0;
     double m_sx = 0, m_sy = 0, m_left = 0, m_top = 0;
     AxisPixels m_columns{0, -1, [](int) { return 0; }}, m_rows{0, -1, [](int) { return 0; }};
