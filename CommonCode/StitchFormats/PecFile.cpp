@@ -58,7 +58,9 @@ int BrotherPECLoad(CStitches& store, IArchiverStream& in)
 
 int BrotherPECSave(CStitches& store, IArchiverRetriever& retriever, const ISaveInformation* options)
 {
-    const int stops = CountStops(store);
+    // Most designs have no stops: one scan of the types finds that.
+    const auto count = static_cast<std::size_t>(std::max<long>(store.GetCount(), 0));
+    const int stops = count > 0 && std::memchr(store.Types(), kStitchStop, count) != nullptr ? CountStops(store) : 0;
     if (stops > 0) {
         CStitches copy(store.GetDefaultManufacturer());
         MakeStopless(store, copy, stops);
@@ -79,15 +81,16 @@ int BrotherPECSave(CStitches& store, IArchiverRetriever& retriever, const ISaveI
     header[33] = 0x00;
     header[34] = 0x06;
     header[35] = 0x26;
-    ByteWriter block;
-    if (!SaveBrotherCardData(store, block, header + 48, FlipNone, nullptr, nullptr))
-        return SaveCannotWrite; // more colour blocks than the one-byte count holds
-    WriteDisplayData(store, 38, 6, false, block, nullptr, nullptr);
+    // One buffer for the whole file, handed to the stream: the header's colour list is
+    // known after the stitch block and set in place.
     ByteWriter out;
     out.Put("#PEC0001", 8);
     out.Put(header, sizeof header);
-    out.Put(block.Bytes().data(), block.Size());
-    return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
+    if (!SaveBrotherCardData(store, out, header + 48, FlipNone, nullptr, nullptr))
+        return SaveCannotWrite; // more colour blocks than the one-byte count holds
+    std::memcpy(out.Bytes().data() + 8, header, sizeof header);
+    WriteDisplayData(store, 38, 6, false, out, nullptr, nullptr);
+    return out.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
 } // namespace

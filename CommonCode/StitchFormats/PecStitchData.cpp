@@ -5,6 +5,7 @@
 #include "StitchFormats/ReaderChecks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -121,6 +122,85 @@ void WriteLeftOverJump(bool& pending, int x, int y, BrotherCardDataXyFlip flip, 
     pending = false;
 }
 
+namespace {
+
+// The stitch block's bytes, written through a pointer straight into the writer; grown
+// as needed and cut to what was written by Finish.
+class BlockBytes {
+public:
+    BlockBytes(ByteWriter& out, std::size_t expected) : m_out(out), m_at(out.Size())
+    {
+        m_out.Extend(expected);
+        Reset(m_at);
+    }
+    std::uint8_t* w;
+    const std::uint8_t* end;
+    void Room(std::size_t n)
+    {
+        if (static_cast<std::size_t>(end - w) < n)
+            Grow(n);
+    }
+    void Put(const std::uint8_t* p, std::size_t n)
+    {
+        Room(n);
+        std::memcpy(w, p, n);
+        w += n;
+    }
+    std::size_t Written() const { return Used() - m_at; }
+    void Finish() { m_out.Truncate(Used()); }
+
+private:
+    std::size_t Used() const { return static_cast<std::size_t>(w - m_out.Bytes().data()); }
+    void Reset(std::size_t used)
+    {
+        w = m_out.Bytes().data() + used;
+        end = m_out.Bytes().data() + m_out.Size();
+    }
+    void Grow(std::size_t n)
+    {
+        const std::size_t used = Used();
+        m_out.Extend(std::max(n, m_out.Size() - m_at));
+        Reset(used);
+    }
+    ByteWriter& m_out;
+    std::size_t m_at;
+};
+
+constexpr int kShortBlock = 16;
+
+// Writes the next kShortBlock records as 7-bit pairs when all of them are short
+// stitches; false (nothing written) otherwise. A block turned for the hoop goes one
+// record at a time.
+bool ShortStitchBlock(const StoreRecords& recs, std::size_t at, BrotherCardDataXyFlip flip, std::uint8_t* out)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    } else {
+        if (flip != FlipNone)
+            return false;
+        using Bytes = std::uint8_t __attribute__((vector_size(kShortBlock)));
+        using Signed = std::int8_t __attribute__((vector_size(kShortBlock)));
+        using Pairs = std::uint16_t __attribute__((vector_size(2 * kShortBlock)));
+        Bytes t, dx, dy;
+        std::memcpy(&t, recs.types + at, sizeof t);
+        std::memcpy(&dx, recs.dx + at, sizeof dx);
+        std::memcpy(&dy, recs.dy + at, sizeof dy);
+        // Negated modulo 256: -128 stays -128, which does not fit either.
+        const Bytes x = dx, y = 0 - dy;
+        const Signed sx = __builtin_convertvector(x, Signed), sy = __builtin_convertvector(y, Signed);
+        const auto bad = (t != static_cast<std::uint8_t>(kStitchNormal)) | (sx < -64) | (sx > 63) | (sy < -64) | (sy > 63);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &bad, sizeof halves);
+        if ((halves[0] | halves[1]) != 0)
+            return false;
+        const Pairs pairs = __builtin_convertvector(x & 0x7F, Pairs) | (__builtin_convertvector(y & 0x7F, Pairs) << 8);
+        std::memcpy(out, &pairs, sizeof pairs);
+        return true;
+    }
+}
+
+} // namespace
+
 template <class Design>
 bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourList, BrotherCardDataXyFlip flip,
                          const int* areaWidthMm, const int* areaHeightMm)
@@ -142,32 +222,86 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
         height = area ? 10 * *areaWidthMm : maxX - minX;
     }
 
-    std::vector<std::uint8_t> buf{0xE0, 0x01, 0xB0, 0x01};
-    WriteFeed(startX, false, buf);
-    WriteFeed(startY, false, buf);
+    const std::size_t head = out.Size();
+    out.Put16(0);
+    out.Put24(0); // the block length, set below
+    out.Put8(0x31);
+    out.Put8(0xFF);
+    out.Put8(0xF0);
+    out.Put16(static_cast<unsigned>(width) & 0xFFFF);
+    out.Put16(static_cast<unsigned>(height) & 0xFFFF);
 
     const int count = A::Count(design);
+    const auto recs = RecordsOf(design);
+    BlockBytes buf(out, 2 * static_cast<std::size_t>(count) + 64);
+    // The bytes of the rarer records, made by the helpers that append to a vector.
+    std::vector<std::uint8_t> piece{0xE0, 0x01, 0xB0, 0x01};
+    WriteFeed(startX, false, piece);
+    WriteFeed(startY, false, piece);
+    buf.Put(piece.data(), piece.size());
+
     bool pending = false;
     int px = 0, py = 0;
     bool blockStart = true;
     bool lastWasStitch = false;
     int colourChanges = 0;
     int toggle = 1;
-    buf.reserve(2 * static_cast<size_t>(count) + 64);
     for (int i = 0; i < count; ++i) {
-        const CStitch r = A::At(design, i);
+        CStitch r = recs[static_cast<std::size_t>(i)];
         if (r.type == kStitchNormal && !pending) {
-            // The usual short stitch: two 7-bit values.
-            int x, y;
-            MovePair(r.dx, r.dy, flip, x, y);
-            if (x >= -64 && x <= 63 && y >= -64 && y <= 63) {
-                const std::uint8_t pair[2] = {static_cast<std::uint8_t>(x & 0x7F), static_cast<std::uint8_t>(y & 0x7F)};
-                buf.insert(buf.end(), pair, pair + 2);
+            // The usual short stitch: two 7-bit values. Runs of them are written from
+            // locals, kept in registers.
+            std::uint8_t* w = buf.w;
+            const std::uint8_t* const lim = buf.end;
+            int scalarUntil = i;
+            for (;;) {
+                if constexpr (std::is_same_v<decltype(recs), const StoreRecords>) {
+                    if (i >= scalarUntil && count - i >= kShortBlock && lim - w >= 2 * kShortBlock) {
+                        if (ShortStitchBlock(recs, static_cast<std::size_t>(i), flip, w)) {
+                            w += 2 * kShortBlock;
+                            i += kShortBlock;
+                            blockStart = false;
+                            lastWasStitch = true;
+                            if (i >= count)
+                                break;
+                            r = recs[static_cast<std::size_t>(i)];
+                            if (r.type != kStitchNormal)
+                                break;
+                            continue;
+                        }
+                        scalarUntil = i + kShortBlock; // something else comes soon
+                    }
+                }
+                int x, y;
+                MovePair(r.dx, r.dy, flip, x, y);
+                if (x < -64 || x > 63 || y < -64 || y > 63 || lim - w < 2)
+                    break;
+                w[0] = static_cast<std::uint8_t>(x & 0x7F);
+                w[1] = static_cast<std::uint8_t>(y & 0x7F);
+                w += 2;
                 blockStart = false;
                 lastWasStitch = true;
-                continue;
+                if (++i >= count)
+                    break;
+                r = recs[static_cast<std::size_t>(i)];
+                if (r.type != kStitchNormal)
+                    break;
+            }
+            buf.w = w;
+            if (i >= count)
+                break;
+            if (r.type == kStitchNormal) {
+                int x, y;
+                MovePair(r.dx, r.dy, flip, x, y);
+                if (x >= -64 && x <= 63 && y >= -64 && y <= 63) {
+                    // Out of room only: the next round grows the buffer.
+                    buf.Room(2);
+                    --i;
+                    continue;
+                }
             }
         }
+        piece.clear();
         bool stop = false;
         switch (r.type) {
         case kStitchJump:
@@ -185,62 +319,62 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
             if (pending) {
                 const int sx = px + r.dx, sy = py + r.dy;
                 if (sx < -2048 || sx > 2047 || sy < -2048 || sy > 2047 || blockStart) {
-                    WriteLeftOverJump(pending, sx, sy, flip, buf);
-                    WriteStitchPair(0, 0, flip, buf);
+                    WriteLeftOverJump(pending, sx, sy, flip, piece);
+                    WriteStitchPair(0, 0, flip, piece);
                 } else {
-                    WriteStitchPair(sx, sy, flip, buf);
+                    WriteStitchPair(sx, sy, flip, piece);
                 }
             } else {
-                WriteStitchPair(r.dx, r.dy, flip, buf);
+                WriteStitchPair(r.dx, r.dy, flip, piece);
             }
             pending = false;
             blockStart = false;
             lastWasStitch = true;
             break;
         case kStitchStop:
-            WriteLeftOverJump(pending, px, py, flip, buf);
+            WriteLeftOverJump(pending, px, py, flip, piece);
             break;
         case kStitchColour: {
-            WriteLeftOverJump(pending, px, py, flip, buf);
+            WriteLeftOverJump(pending, px, py, flip, piece);
             toggle ^= 3;
-            buf.insert(buf.end(), {0xFE, 0xB0, static_cast<std::uint8_t>(toggle)});
+            piece.insert(piece.end(), {0xFE, 0xB0, static_cast<std::uint8_t>(toggle)});
             ++colourChanges;
             blockStart = true;
-            if (i + 1 >= count || A::At(design, i + 1).type != kStitchJump)
-                buf.insert(buf.end(), {0x90, 0x00, 0x90, 0x00});
+            if (i + 1 >= count || recs[static_cast<std::size_t>(i) + 1].type != kStitchJump)
+                piece.insert(piece.end(), {0x90, 0x00, 0x90, 0x00});
             break;
         }
         case kStitchTrim: {
-            WriteLeftOverJump(pending, px, py, flip, buf);
+            WriteLeftOverJump(pending, px, py, flip, piece);
             if (i + 1 < count) {
-                const CStitch next = A::At(design, i + 1);
+                const CStitch next = recs[static_cast<std::size_t>(i) + 1];
                 if (next.type == kStitchNormal) {
-                    WriteFeedXY(next.dx, next.dy, flip, buf);
-                    buf.insert(buf.end(), {0x00, 0x00});
+                    WriteFeedXY(next.dx, next.dy, flip, piece);
+                    piece.insert(piece.end(), {0x00, 0x00});
                     ++i;
                 } else if (next.type == kStitchJump) {
                     int sx = 0, sy = 0;
                     int j = i + 1;
-                    while (j < count && A::At(design, j).type == kStitchJump) {
-                        const CStitch jr = A::At(design, j);
+                    while (j < count && recs[static_cast<std::size_t>(j)].type == kStitchJump) {
+                        const CStitch jr = recs[static_cast<std::size_t>(j)];
                         sx += jr.dx;
                         sy += jr.dy;
                         ++j;
                     }
                     bool withStitch = false;
-                    if (j < count && A::At(design, j).type == kStitchNormal) {
-                        const CStitch sr = A::At(design, j);
+                    if (j < count && recs[static_cast<std::size_t>(j)].type == kStitchNormal) {
+                        const CStitch sr = recs[static_cast<std::size_t>(j)];
                         sx += sr.dx;
                         sy += sr.dy;
                         withStitch = true;
                         ++j;
                     }
-                    WriteFeedXY(sx, sy, flip, buf);
+                    WriteFeedXY(sx, sy, flip, piece);
                     if (withStitch)
-                        buf.insert(buf.end(), {0x00, 0x00});
+                        piece.insert(piece.end(), {0x00, 0x00});
                     i = j - 1;
                 } else {
-                    buf.insert(buf.end(), {0xA0, 0x00, 0xA0, 0x00});
+                    piece.insert(piece.end(), {0xA0, 0x00, 0xA0, 0x00});
                 }
             }
             pending = false;
@@ -248,30 +382,30 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
             break;
         }
         case kStitchEnd:
-            WriteLeftOverJump(pending, px, py, flip, buf);
+            WriteLeftOverJump(pending, px, py, flip, piece);
             stop = true;
             break;
         default:
             break;
         }
+        buf.Put(piece.data(), piece.size());
         if (stop)
             break;
     }
-    WriteLeftOverJump(pending, px, py, flip, buf);
+    piece.clear();
+    WriteLeftOverJump(pending, px, py, flip, piece);
     if (!lastWasStitch)
-        buf.insert(buf.end(), {0x00, 0x00});
-    buf.push_back(0xFF);
+        piece.insert(piece.end(), {0x00, 0x00});
+    piece.push_back(0xFF);
+    buf.Put(piece.data(), piece.size());
+    const std::size_t written = buf.Written();
+    buf.Finish();
 
-    if (colourChanges > 255)
+    if (colourChanges > 255) {
+        out.Truncate(head);
         return false;
-    out.Put16(0);
-    out.Put24(static_cast<unsigned>(buf.size() + 12));
-    out.Put8(0x31);
-    out.Put8(0xFF);
-    out.Put8(0xF0);
-    out.Put16(static_cast<unsigned>(width) & 0xFFFF);
-    out.Put16(static_cast<unsigned>(height) & 0xFFFF);
-    out.Put(buf.data(), buf.size());
+    }
+    out.Poke24(head + 2, static_cast<unsigned>(written + 12));
 
     colourList[0] = static_cast<std::uint8_t>(colourChanges);
     for (int k = 0; k <= colourChanges; ++k)
@@ -284,6 +418,46 @@ template bool SaveBrotherCardData<CStitches>(CStitches&, ByteWriter&, std::uint8
                                              const int*);
 template bool SaveBrotherCardData<CRelativeStitches>(CRelativeStitches&, ByteWriter&, std::uint8_t*,
                                                      BrotherCardDataXyFlip, const int*, const int*);
+
+namespace {
+
+constexpr int kShortPairs = 8;
+
+// Reads the next kShortPairs records as short stitches when all of them are (7-bit
+// pairs shorter than a piece); false (nothing read) otherwise. lastY takes the last y.
+bool ShortPairs(const std::uint8_t* p, bool swapAxes, CStitch* out, int& lastY)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    } else {
+        using Words = std::uint16_t __attribute__((vector_size(2 * kShortPairs)));
+        using Signed = std::int16_t __attribute__((vector_size(2 * kShortPairs)));
+        Words v;
+        std::memcpy(&v, p, sizeof v);
+        std::uint64_t halves[2];
+        const Words commands = v & 0x8080;
+        std::memcpy(halves, &commands, sizeof halves);
+        if ((halves[0] | halves[1]) != 0)
+            return false;
+        // The 7-bit values of each pair's first and second byte, sign extended.
+        const Signed x = __builtin_convertvector(v << 9, Signed) >> 9;
+        const Signed y = __builtin_convertvector(v << 1, Signed) >> 9;
+        const auto long_ = (x * x + y * y) >= 6400;
+        std::memcpy(halves, &long_, sizeof halves);
+        if ((halves[0] | halves[1]) != 0)
+            return false;
+        std::int16_t xs[kShortPairs], ys[kShortPairs];
+        std::memcpy(xs, &x, sizeof xs);
+        std::memcpy(ys, &y, sizeof ys);
+        for (int k = 0; k < kShortPairs; ++k)
+            out[k] = swapAxes ? CStitch{kStitchNormal, static_cast<std::int8_t>(ys[k]), static_cast<std::int8_t>(xs[k])}
+                              : CStitch{kStitchNormal, static_cast<std::int8_t>(xs[k]), static_cast<std::int8_t>(-ys[k])};
+        lastY = ys[kShortPairs - 1];
+        return true;
+    }
+}
+
+} // namespace
 
 std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, bool swapAxes, bool standAlone)
 {
@@ -407,7 +581,40 @@ std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, 
     };
     // No record is longer than four bytes.
     constexpr std::ptrdiff_t kLongestRecord = 4;
+    std::vector<CStitch>& out = records.Records();
+    // Room for the records the bytes can hold as short stitches: no regrowth on the way.
+    out.reserve(std::min<std::size_t>(static_cast<std::size_t>(e - p) / 2 + 16, kMaxStitchRecords + 1u));
+    // Runs of short stitches (two 7-bit values, shorter than a piece) go through a local
+    // buffer: no call and no check of the list per record.
+    constexpr int kRun = 256;
+    CStitch run[kRun];
     while (!ended && p < e && ValidateStitchCount(records.GetCount())) {
+        if (e - p >= 2 && ((p[0] | p[1]) & 0x80) == 0) {
+            const std::size_t room = static_cast<std::size_t>(kMaxStitchRecords) + 1 - out.size();
+            const std::size_t limit = std::min<std::size_t>({room, static_cast<std::size_t>(e - p) / 2, kRun});
+            std::size_t n = 0;
+            int y = lastY;
+            while (n < limit) {
+                if (limit - n >= kShortPairs && e - p >= 2 * kShortPairs && ShortPairs(p, swapAxes, run + n, y)) {
+                    p += 2 * kShortPairs;
+                    n += kShortPairs;
+                    continue;
+                }
+                const int cx = GetSignedSeven(p[0]), cy = GetSignedSeven(p[1]);
+                if (((p[0] | p[1]) & 0x80) != 0 || cx * cx + cy * cy >= 6400)
+                    break;
+                y = cy;
+                run[n++] = swapAxes ? CStitch{kStitchNormal, static_cast<std::int8_t>(cy), static_cast<std::int8_t>(cx)}
+                                    : CStitch{kStitchNormal, static_cast<std::int8_t>(cx), static_cast<std::int8_t>(-cy)};
+                p += 2;
+            }
+            if (n > 0) {
+                lastY = y;
+                dataSeen = true;
+                out.insert(out.end(), run, run + n);
+                continue;
+            }
+        }
         const bool known = e - p >= kLongestRecord ? record(std::false_type{}) : record(std::true_type{});
         if (!known) {
             in.SetPos(static_cast<std::size_t>(p - base));
@@ -430,6 +637,11 @@ int PutName(char* label, const std::string& path)
     const size_t n = std::min<size_t>(end - start, 8);
     std::memcpy(label, path.data() + start, n);
     return static_cast<int>(n);
+}
+
+const CStitch* RecordsOf(CRelativeStitches& design)
+{
+    return design.Records().data();
 }
 
 double AngleTri(int x1, int y1, int x2, int y2)

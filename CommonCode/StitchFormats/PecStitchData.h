@@ -39,6 +39,20 @@ struct PecDesignAccess<CStitches> {
     static unsigned Colour(CStitches& d, int k) { return d.GetColour(k); }
 };
 
+// The records of a design for the walks below its count, read without a check.
+struct StoreRecords {
+    const std::uint8_t* types;
+    const std::int8_t* dx;
+    const std::int8_t* dy;
+    CStitch operator[](std::size_t i) const { return CStitch{types[i], dx[i], dy[i]}; }
+};
+inline StoreRecords RecordsOf(CStitches& design)
+{
+    return StoreRecords{design.Types(), design.Dx(), design.Dy()};
+}
+class CRelativeStitches;
+const CStitch* RecordsOf(CRelativeStitches& design);
+
 int GetSignedSeven(std::uint8_t b);
 void MakeSignedSeven(int value, std::uint8_t& b);
 int GetSignedTwelve(std::uint8_t first, std::uint8_t second);

@@ -4,7 +4,10 @@
 #include "Maths/Rounding.h"
 #include "StitchFormats/ReadWriteBase.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <optional>
 
 namespace QorSoftware::StitchFormats {
 
@@ -37,6 +40,338 @@ void SetBit(std::uint8_t& byte, int bit)
     byte |= static_cast<std::uint8_t>(1u << (bit <= 0 ? 0 : bit));
 }
 
+namespace {
+
+// The rows of the short-line canvas: a power of two at least 4 wider than the picture,
+// so that a pixel and the move to another one pack into single numbers.
+int CanvasShift(int W)
+{
+    return std::bit_width(static_cast<unsigned>(std::max(W, 0)) + 3u);
+}
+
+// How design positions map onto the pixels of a framed W x H thumbnail; the same for
+// every colour block of a design.
+class CardPixels {
+public:
+    CardPixels(int W, int H, int minX, int minY, int maxX, int maxY, const int* areaWidthMm, const int* areaHeightMm)
+    {
+        const bool area = areaWidthMm != nullptr && areaHeightMm != nullptr;
+        const double dw = area ? 10.0 * *areaWidthMm : static_cast<double>(maxX - minX);
+        const double dh = area ? 10.0 * *areaHeightMm : static_cast<double>(maxY - minY);
+        int aw = W - 9, ah = H - 7;
+        // An empty extent gives infinite or undefined ratios; the saturating truncation
+        // keeps them defined.
+        if (dw / dh > static_cast<double>(aw) / ah)
+            ah = Maths::TruncateToInt(aw * dh / dw);
+        else
+            aw = Maths::TruncateToInt(ah * dw / dh);
+        if (ah % 2 != 0)
+            --ah;
+        if (aw % 2 != 0)
+            --aw;
+        m_offX = (W - aw) / 2 - 1;
+        m_offY = (H - ah) / 2 - 1;
+        m_sx = aw / dw;
+        m_sy = ah / dh;
+        m_left = area ? -5.0 * *areaWidthMm : minX;
+        m_top = area ? 5.0 * *areaHeightMm : maxY;
+        m_columns = AxisPixels(minX, maxX, [this](int v) { return PixelX(v); });
+        m_rows = AxisPixels(minY, maxY, [this](int v) { return PixelY(v); });
+        const auto within = [](const AxisPixels& a, int n) {
+            return a.Size() > 0 && std::all_of(a.Table(), a.Table() + a.Size(), [n](int p) { return p >= 0 && p < n; });
+        };
+        m_inside = within(m_columns, W) && within(m_rows, H);
+        if (m_inside) {
+            const int shift = CanvasShift(W);
+            m_packedRows.resize(m_rows.Size());
+            for (size_t k = 0; k < m_rows.Size(); ++k)
+                m_packedRows[k] = static_cast<unsigned>(m_rows.Table()[k]) << shift;
+        }
+    }
+    // Whether every tabled position lies in the picture; then PackedRows holds the
+    // rows' pixels shifted as the canvas packs them.
+    bool Inside() const { return m_inside; }
+    const unsigned* PackedRows() const { return m_packedRows.data(); }
+    // The tables of the positions within the extents, and the pixel of any position.
+    const AxisPixels& Columns() const { return m_columns; }
+    const AxisPixels& Rows() const { return m_rows; }
+    int PixelX(int vx) const { return Maths::TruncateToInt((vx - m_left) * m_sx + 0.5) + m_offX; }
+    int PixelY(int vy) const { return Maths::TruncateToInt((m_top - vy) * m_sy + 0.5) + m_offY; }
+
+private:
+    int m_offX = 0, m_offY = 0;
+    double m_sx = 0, m_sy = 0, m_left = 0, m_top = 0;
+    AxisPixels m_columns{0, -1, [](int) { return 0; }}, m_rows{0, -1, [](int) { return 0; }};
+    bool m_inside = false;
+    std::vector<unsigned> m_packedRows;
+};
+
+// Lines reaching at most this far along each axis are drawn from a table.
+constexpr int kShortReach = 3;
+constexpr int kShortSpan = 2 * kShortReach + 1;
+static_assert(kShortSpan * kShortSpan <= 64, "one bit per short line end");
+
+// The pixels a short line sets, as offsets from its start: every pixel but its end (a
+// line to its own start sets that one), wherever it starts. Taken from the map's line
+// drawing itself; unused places repeat the start.
+struct ShortLinePixels {
+    std::array<std::array<std::pair<int, int>, kShortReach>, kShortSpan * kShortSpan> offsets{};
+};
+
+const ShortLinePixels& ShortLines()
+{
+    static const ShortLinePixels table = [] {
+        ShortLinePixels t;
+        for (int dy = -kShortReach; dy <= kShortReach; ++dy)
+            for (int dx = -kShortReach; dx <= kShortReach; ++dx) {
+                Graphics::BWMap m(kShortSpan, kShortSpan);
+                m.DrawOnePixelLine(kShortReach, kShortReach, kShortReach + dx, kShortReach + dy, true, true);
+                auto& slot = t.offsets[static_cast<size_t>((dy + kShortReach) * kShortSpan + dx + kShortReach)];
+                size_t n = 0;
+                for (int py = 0; py < kShortSpan; ++py)
+                    for (int px = 0; px < kShortSpan; ++px)
+                        if (m.GetPixelUnchecked(px, py) && n < slot.size())
+                            slot[n++] = {px - kShortReach, py - kShortReach};
+            }
+        return t;
+    }();
+    return table;
+}
+
+// The short lines of one picture: per start pixel, one bit per offset to the end. The
+// pixels are set at the end (the lines only set pixels, so the order of drawing does
+// not matter): a large design draws the same few lines over and over.
+class ShortLineCanvas {
+public:
+    ShortLineCanvas(int W, int H)
+        : m_w(static_cast<unsigned>(std::max(W, 0))), m_h(static_cast<unsigned>(std::max(H, 0))),
+          m_shift(static_cast<unsigned>(CanvasShift(W))), m_lines(static_cast<size_t>(m_h) << m_shift, 0)
+    {
+    }
+    void Clear() { std::fill(m_lines.begin(), m_lines.end(), 0); }
+    // What the walk keeps in registers; the line bits of pixel (x, y) are at
+    // lines[(y << shift) + x].
+    struct Raw {
+        std::uint64_t* lines;
+        unsigned w, h, shift;
+    };
+    Raw GetRaw() { return Raw{m_lines.data(), m_w, m_h, m_shift}; }
+    // Sets the drawn pixels in rows of bytesPerRow bytes, most significant bit leftmost.
+    void AddTo(std::uint8_t* bits, int bytesPerRow) const
+    {
+        const auto& table = ShortLines();
+        for (unsigned py = 0; py < m_h; ++py)
+            for (unsigned px = 0; px < m_w; ++px)
+                for (std::uint64_t m = m_lines[(static_cast<size_t>(py) << m_shift) + px]; m != 0; m &= m - 1) {
+                    const auto& line = table.offsets[static_cast<size_t>(std::countr_zero(m))];
+                    for (const auto& [dx, dy] : line) {
+                        const unsigned x = px + static_cast<unsigned>(dx), y = py + static_cast<unsigned>(dy);
+                        if (x < m_w && y < m_h)
+                            bits[static_cast<size_t>(y) * static_cast<size_t>(bytesPerRow) + (x >> 3)] |=
+                                static_cast<std::uint8_t>(0x80u >> (x & 7));
+                    }
+                }
+    }
+
+private:
+    unsigned m_w, m_h, m_shift;
+    std::vector<std::uint64_t> m_lines;
+};
+
+void DrawFrame(Graphics::BWMap& map, int W, int H)
+{
+    const int frame[9][2] = {{1, 4},         {4, 1},         {W - 5, 1}, {W - 2, 4}, {W - 2, H - 5},
+                             {W - 5, H - 2}, {4, H - 2},     {1, H - 5}, {1, 4}};
+    for (int i = 0; i < 8; ++i)
+        map.DrawOnePixelLine(frame[i][0], frame[i][1], frame[i + 1][0], frame[i + 1][1], true, true);
+}
+
+// The lines of the walks below: short ones starting in the picture into the canvas,
+// others into the map, each drawn once while it comes again.
+class LinePen {
+public:
+    LinePen(Graphics::BWMap& map, const ShortLineCanvas::Raw& canvas) : m_map(map), m_canvas(canvas) {}
+    void Line(int x0, int y0, int x1, int y1)
+    {
+        const unsigned ox = static_cast<unsigned>(x1) - static_cast<unsigned>(x0) + kShortReach;
+        const unsigned oy = static_cast<unsigned>(y1) - static_cast<unsigned>(y0) + kShortReach;
+        if (static_cast<unsigned>(x0) < m_canvas.w && static_cast<unsigned>(y0) < m_canvas.h && ox < kShortSpan &&
+            oy < kShortSpan)
+            m_canvas.lines[(static_cast<size_t>(y0) << m_canvas.shift) + static_cast<unsigned>(x0)] |=
+                std::uint64_t{1} << (oy * kShortSpan + ox);
+        else
+            LongLine(x0, y0, x1, y1);
+    }
+    void LongLine(int x0, int y0, int x1, int y1)
+    {
+        if (!m_drawn)
+            m_drawn.emplace();
+        if (m_drawn->IsNew(x0, y0, x1, y1))
+            m_map.DrawOnePixelLine(x0, y0, x1, y1, true, true);
+    }
+
+private:
+    Graphics::BWMap& m_map;
+    ShortLineCanvas::Raw m_canvas;
+    std::optional<DrawnLines> m_drawn;
+};
+
+// The bit of each short line in a canvas of rows 1 << Shift wide, by the move between
+// its packed pixels plus the bias; at least 64 for a move that is not short.
+template <unsigned Shift>
+struct ShortEnds {
+    static constexpr unsigned kBias = (unsigned{kShortReach} << Shift) + kShortReach;
+    static constexpr unsigned kSize = unsigned{kShortSpan} << Shift;
+    static constexpr std::array<std::uint8_t, kSize> kBits = [] {
+        std::array<std::uint8_t, kSize> bits{};
+        for (unsigned u = 0; u < kSize; ++u) {
+            const unsigned dx = u & ((1u << Shift) - 1);
+            bits[u] = static_cast<std::uint8_t>(dx < kShortSpan ? (u >> Shift) * kShortSpan + dx : 0xFF);
+        }
+        return bits;
+    }();
+};
+
+// The records from i on while their positions stay in the tables, every one tabled
+// and in the picture (so each pixel packs as (y << Shift) + x into pl); returns where
+// it stopped.
+template <unsigned Shift, class Records>
+int DrawTabled(const Records& r, int i, int end, const int* colT, std::size_t colN, const unsigned* rowP,
+               std::size_t rowN, std::uint64_t* lines, LinePen& pen, unsigned& xRef, unsigned& yRef, unsigned& plRef)
+{
+    using Ends = ShortEnds<Shift>;
+    constexpr unsigned kRowMask = (1u << Shift) - 1;
+    unsigned xr = xRef, yr = yRef, pl = plRef;
+    for (; i < end; ++i) {
+        const CStitch s = r[static_cast<size_t>(i)];
+        const unsigned nxr = xr + static_cast<unsigned>(static_cast<int>(s.dx));
+        const unsigned nyr = yr + static_cast<unsigned>(static_cast<int>(s.dy));
+        if (nxr >= colN || nyr >= rowN)
+            break;
+        xr = nxr;
+        yr = nyr;
+        const unsigned pn = static_cast<unsigned>(colT[xr]) + rowP[yr];
+        if (s.type == kStitchNormal) {
+            const unsigned u = pn - pl + Ends::kBias;
+            unsigned bit;
+            if (u < Ends::kSize && (bit = Ends::kBits[u]) < 64)
+                lines[pl] |= std::uint64_t{1} << bit;
+            else
+                pen.LongLine(static_cast<int>(pl & kRowMask), static_cast<int>(pl >> Shift),
+                             static_cast<int>(pn & kRowMask), static_cast<int>(pn >> Shift));
+        }
+        pl = pn;
+    }
+    xRef = xr;
+    yRef = yr;
+    plRef = pl;
+    return i;
+}
+
+// Walks records [first, end) from design position (x, y), as RecordPen draws them.
+// Positions are kept relative to the tables' first coordinates (modulo 2^32), so that
+// the loop's values fit in registers.
+template <bool DrawAfterJump, class Records>
+void DrawRecords(const Records& recs, int first, int end, const CardPixels& pixels, Graphics::BWMap& map,
+                 ShortLineCanvas& canvas, int& xRef, int& yRef)
+{
+    const Records r = recs;
+    const int* const colT = pixels.Columns().Table();
+    const std::size_t colN = pixels.Columns().Size();
+    const unsigned colLo = static_cast<unsigned>(pixels.Columns().Low());
+    const int* const rowT = pixels.Rows().Table();
+    const std::size_t rowN = pixels.Rows().Size();
+    const unsigned rowLo = static_cast<unsigned>(pixels.Rows().Low());
+    const ShortLineCanvas::Raw c = canvas.GetRaw();
+    LinePen pen(map, c);
+    unsigned xr = static_cast<unsigned>(xRef) - colLo, yr = static_cast<unsigned>(yRef) - rowLo;
+    const auto pixelX = [&](unsigned v) {
+        return v < colN ? colT[v] : pixels.PixelX(static_cast<int>(v + colLo));
+    };
+    const auto pixelY = [&](unsigned v) {
+        return v < rowN ? rowT[v] : pixels.PixelY(static_cast<int>(v + rowLo));
+    };
+    int i = first;
+    // The thumbnails' widths (48 and 88 pixels) with every tabled position in the
+    // picture: the walk through the tables, each record leaving them the general way.
+    if (DrawAfterJump && pixels.Inside() && (c.shift == 6 || c.shift == 7)) {
+        const unsigned* const rowP = pixels.PackedRows();
+        bool tabled = xr < colN && yr < rowN;
+        unsigned pl = tabled ? static_cast<unsigned>(colT[xr]) + rowP[yr] : 0;
+        while (i < end) {
+            if (tabled) {
+                i = c.shift == 6 ? DrawTabled<6>(r, i, end, colT, colN, rowP, rowN, c.lines, pen, xr, yr, pl)
+                                 : DrawTabled<7>(r, i, end, colT, colN, rowP, rowN, c.lines, pen, xr, yr, pl);
+                if (i >= end)
+                    break;
+            }
+            const CStitch s = r[static_cast<size_t>(i)];
+            const int lx = pixelX(xr), ly = pixelY(yr);
+            xr += static_cast<unsigned>(static_cast<int>(s.dx));
+            yr += static_cast<unsigned>(static_cast<int>(s.dy));
+            if (s.type == kStitchNormal)
+                pen.Line(lx, ly, pixelX(xr), pixelY(yr));
+            tabled = xr < colN && yr < rowN;
+            pl = tabled ? static_cast<unsigned>(colT[xr]) + rowP[yr] : 0;
+            ++i;
+        }
+    } else {
+        int lx = pixelX(xr), ly = pixelY(yr);
+        bool afterJump = false;
+        for (; i < end; ++i) {
+            const CStitch s = r[static_cast<size_t>(i)];
+            xr += static_cast<unsigned>(static_cast<int>(s.dx));
+            yr += static_cast<unsigned>(static_cast<int>(s.dy));
+            const int nx = pixelX(xr), ny = pixelY(yr);
+            if (s.type == kStitchNormal) {
+                if (DrawAfterJump || !afterJump)
+                    pen.Line(lx, ly, nx, ny);
+                afterJump = false;
+            } else if (s.type == kStitchJump) {
+                afterJump = true;
+            }
+            lx = nx;
+            ly = ny;
+        }
+    }
+    xRef = static_cast<int>(xr + colLo);
+    yRef = static_cast<int>(yr + rowLo);
+}
+
+template <class Records>
+void DrawRecords(const Records& recs, int first, int end, bool drawAfterJump, const CardPixels& pixels,
+                 Graphics::BWMap& map, ShortLineCanvas& canvas, int& x, int& y)
+{
+    if (drawAfterJump)
+        DrawRecords<true>(recs, first, end, pixels, map, canvas, x, y);
+    else
+        DrawRecords<false>(recs, first, end, pixels, map, canvas, x, y);
+}
+
+// The first colour change in [from, end), or end.
+int NextColour(const StoreRecords& recs, int from, int end)
+{
+    if (from >= end)
+        return end;
+    const void* at = std::memchr(recs.types + from, kStitchColour, static_cast<size_t>(end - from));
+    return at == nullptr ? end : static_cast<int>(static_cast<const std::uint8_t*>(at) - recs.types);
+}
+int NextColour(const CStitch* recs, int from, int end)
+{
+    while (from < end && recs[from].type != kStitchColour)
+        ++from;
+    return from;
+}
+
+// Records read with the design's own check, for ranges beyond its records.
+template <class Design>
+struct CheckedRecords {
+    Design& design;
+    CStitch operator[](size_t i) const { return PecDesignAccess<Design>::At(design, static_cast<int>(i)); }
+};
+
+} // namespace
+
 template <class Design>
 void MakeCardBmp(Design& design, int rows, int bytesPerRow, int first, int end, int x, int y, int* endX, int* endY,
                  bool drawAll, std::uint8_t* dest, const int* areaWidthMm, const int* areaHeightMm)
@@ -44,36 +379,16 @@ void MakeCardBmp(Design& design, int rows, int bytesPerRow, int first, int end, 
     using A = PecDesignAccess<Design>;
     const int W = 8 * bytesPerRow, H = rows;
     Graphics::BWMap map(W, H);
-    const int frame[9][2] = {{1, 4},         {4, 1},         {W - 5, 1}, {W - 2, 4}, {W - 2, H - 5},
-                             {W - 5, H - 2}, {4, H - 2},     {1, H - 5}, {1, 4}};
-    for (int i = 0; i < 8; ++i)
-        map.DrawOnePixelLine(frame[i][0], frame[i][1], frame[i + 1][0], frame[i + 1][1], true, true);
-    const bool area = areaWidthMm != nullptr && areaHeightMm != nullptr;
-    int minX, minY, maxX, maxY;
-    A::Extents(design, minX, minY, maxX, maxY);
-    const double dw = area ? 10.0 * *areaWidthMm : static_cast<double>(maxX - minX);
-    const double dh = area ? 10.0 * *areaHeightMm : static_cast<double>(maxY - minY);
-    int aw = W - 9, ah = H - 7;
-    // An empty extent gives infinite or undefined ratios; the saturating truncation
-    // keeps them defined.
-    if (dw / dh > static_cast<double>(aw) / ah)
-        ah = Maths::TruncateToInt(aw * dh / dw);
-    else
-        aw = Maths::TruncateToInt(ah * dw / dh);
+    DrawFrame(map, W, H);
+    ShortLineCanvas canvas(W, H);
     if (first < end) {
-        if (ah % 2 != 0)
-            --ah;
-        if (aw % 2 != 0)
-            --aw;
-        const int offX = (W - aw) / 2 - 1, offY = (H - ah) / 2 - 1;
-        const double sx = aw / dw, sy = ah / dh;
-        const double left = area ? -5.0 * *areaWidthMm : minX;
-        const double top = area ? 5.0 * *areaHeightMm : maxY;
-        const auto pixelX = [&](int vx) { return Maths::TruncateToInt((vx - left) * sx + 0.5) + offX; };
-        const auto pixelY = [&](int vy) { return Maths::TruncateToInt((top - vy) * sy + 0.5) + offY; };
-        const AxisPixels columns(minX, maxX, pixelX), rowsOf(minY, maxY, pixelY);
-        auto toPixel = [&](int vx, int vy) { return std::pair{columns(vx, pixelX), rowsOf(vy, pixelY)}; };
-        DrawRecordLines(map, [&](int i) { return A::At(design, i); }, first, first, end, x, y, toPixel, drawAll);
+        int minX, minY, maxX, maxY;
+        A::Extents(design, minX, minY, maxX, maxY);
+        const CardPixels pixels(W, H, minX, minY, maxX, maxY, areaWidthMm, areaHeightMm);
+        if (first >= 0 && end <= A::Count(design))
+            DrawRecords(RecordsOf(design), first, end, drawAll, pixels, map, canvas, x, y);
+        else
+            DrawRecords(CheckedRecords<Design>{design}, first, end, drawAll, pixels, map, canvas, x, y);
     }
     if (endX)
         *endX = x;
@@ -81,6 +396,7 @@ void MakeCardBmp(Design& design, int rows, int bytesPerRow, int first, int end, 
         *endY = y;
     const std::vector<std::uint8_t>& bits = map.GetBits();
     std::memcpy(dest, bits.data(), static_cast<std::size_t>(rows) * static_cast<std::size_t>(bytesPerRow));
+    canvas.AddTo(dest, bytesPerRow);
 }
 
 void GetOutline(std::uint8_t* image, int rows, int bytesPerRow)
@@ -129,15 +445,22 @@ bool WriteDisplayData(Design& design, int rows, int bytesPerRow, bool perColour,
     }
     const std::size_t placeholder = out.Size();
     out.Put(combined.data(), size);
+    // Every block in one walk over the records, with one mapping onto the pixels.
+    const int W = 8 * bytesPerRow, H = rows;
+    int minX, minY, maxX, maxY;
+    A::Extents(design, minX, minY, maxX, maxY);
+    const CardPixels pixels(W, H, minX, minY, maxX, maxY, areaWidthMm, areaHeightMm);
+    ShortLineCanvas canvas(W, H);
+    const auto recs = RecordsOf(design);
     int start = 0;
-    while (start < count || start == 0) {
-        int stop = start + 1;
-        while (stop < count && A::At(design, stop).type != kStitchColour)
-            ++stop;
-        if (stop > count)
-            stop = count;
-        MakeCardBmp(design, rows, bytesPerRow, start, stop, x, y, &x, &y, true, block.data(), areaWidthMm,
-                    areaHeightMm);
+    for (;;) {
+        Graphics::BWMap map(W, H);
+        DrawFrame(map, W, H);
+        canvas.Clear();
+        const int stop = NextColour(recs, start + 1, count);
+        DrawRecords(recs, start, stop, true, pixels, map, canvas, x, y);
+        std::memcpy(block.data(), map.GetBits().data(), size);
+        canvas.AddTo(block.data(), bytesPerRow);
         if (perColour) {
             ReverseBitArray(block.data(), size);
             out.Put(block.data(), size);

@@ -44,6 +44,11 @@ public:
         return i < m_pixels.size() ? m_pixels[static_cast<size_t>(i)] : toPixel(v);
     }
 
+    // The table itself: the pixel of lo + i for i < Size().
+    int Low() const { return m_lo; }
+    const int* Table() const { return m_pixels.data(); }
+    std::size_t Size() const { return m_pixels.size(); }
+
 private:
     int m_lo;
     std::vector<int> m_pixels;
@@ -109,23 +114,6 @@ private:
     bool m_afterJump = false;
     DrawnLines m_drawn;
 };
-
-// Walks records [0, end) from design position (x, y), each new position mapped to a
-// pixel; normal stitches from index `first` on draw a line from the previous pixel
-// (with drawAfterJump clear, not those directly after a jump).
-template <class RecordAt, class ToPixel>
-void DrawRecordLines(Graphics::BWMap& map, RecordAt recordAt, int start, int first, int end, int& x, int& y,
-                     ToPixel toPixel, bool drawAfterJump)
-{
-    RecordPen pen(toPixel(x, y), drawAfterJump);
-    for (int i = start; i < end; ++i) {
-        const CStitch r = recordAt(i);
-        x += r.dx;
-        y += r.dy;
-        const auto [nx, ny] = toPixel(x, y);
-        pen.MoveTo(map, r.type, nx, ny, i >= first);
-    }
-}
 
 // Replaces the bitmap (most significant bit leftmost) by the outline of its runs.
 void GetOutline(std::uint8_t* image, int rows, int bytesPerRow);

@@ -5,9 +5,13 @@
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormatsTestSupport.h"
 
+#include "Graphics/BWMap.h"
+#include "Maths/Rounding.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 using namespace StitchFormatsTest;
 
@@ -74,6 +78,26 @@ TEST(PecStitchBlock, ColourChangesAlternateAndLongMovesSplit)
             EXPECT_EQ(GetSignedTwelve(out[4 * i], out[4 * i + 1]), c.pieces[i]);
         EXPECT_FALSE(pending);
     }
+}
+
+TEST(PecStitchBlock, StitchesAtTheSevenBitLimitsAnywhereInALongRun)
+{
+    // Each value at or just past the 7-bit range, in x or y, at places across the runs
+    // of short stitches the writer takes several at a time.
+    for (const int v : {-65, -64, 63, 64, 127, -128})
+        for (const bool inY : {false, true})
+            for (const int at : {0, 7, 15, 16, 31, 39}) {
+                std::vector<CStitch> records(40, CStitch{kStitchNormal, 1, -1});
+                records[static_cast<size_t>(at)] = inY ? CStitch{kStitchNormal, 0, static_cast<std::int8_t>(v)}
+                                                       : CStitch{kStitchNormal, static_cast<std::int8_t>(v), 0};
+                std::vector<std::uint8_t> expected;
+                for (const CStitch& r : records) {
+                    WriteStitch(r.dx, expected);
+                    WriteStitch(-r.dy, expected);
+                }
+                expected.push_back(0xFF);
+                EXPECT_EQ(Commands(Block(records, {0})), expected) << v << " " << inY << " " << at;
+            }
 }
 
 TEST(PecStitchBlock, TrimsBecomeTrimFeeds)
@@ -270,4 +294,147 @@ TEST(PecFile, LabelAndVersionDigits)
     DesignInfo info;
     ASSERT_EQ(back.Load(stream, Pec, DesignDecodingSupport{}, info), LoadOk);
     EXPECT_EQ(Records(back), (std::vector<CStitch>{{kStitchNormal, 20, 10}, {kStitchEnd, 0, 0}}));
+}
+
+namespace {
+
+// A picture drawn line by line with the pen over the records, the way the thumbnails
+// were first drawn, to hold the table-drawn ones against.
+Bytes PenPicture(CStitches& store, int rows, int bytesPerRow, int first, int end, bool drawAll, const int* areaW,
+                 const int* areaH, int& x, int& y)
+{
+    const int W = 8 * bytesPerRow, H = rows;
+    Graphics::BWMap map(W, H);
+    const int frame[9][2] = {{1, 4}, {4, 1}, {W - 5, 1}, {W - 2, 4}, {W - 2, H - 5}, {W - 5, H - 2}, {4, H - 2},
+                             {1, H - 5}, {1, 4}};
+    for (int i = 0; i < 8; ++i)
+        map.DrawOnePixelLine(frame[i][0], frame[i][1], frame[i + 1][0], frame[i + 1][1], true, true);
+    const bool area = areaW != nullptr && areaH != nullptr;
+    const double dw = area ? 10.0 * *areaW : store.GetMaxX() - store.GetMinX();
+    const double dh = area ? 10.0 * *areaH : store.GetMaxY() - store.GetMinY();
+    int aw = W - 9, ah = H - 7;
+    if (dw / dh > static_cast<double>(aw) / ah)
+        ah = Maths::TruncateToInt(aw * dh / dw);
+    else
+        aw = Maths::TruncateToInt(ah * dw / dh);
+    ah -= ah % 2;
+    aw -= aw % 2;
+    const double left = area ? -5.0 * *areaW : store.GetMinX(), top = area ? 5.0 * *areaH : store.GetMaxY();
+    const auto toPixel = [&](int vx, int vy) {
+        return std::pair{Maths::TruncateToInt((vx - left) * (aw / dw) + 0.5) + (W - aw) / 2 - 1,
+                         Maths::TruncateToInt((top - vy) * (ah / dh) + 0.5) + (H - ah) / 2 - 1};
+    };
+    if (first < end) {
+        RecordPen pen(toPixel(x, y), drawAll);
+        for (int i = first; i < end; ++i) {
+            const CStitch r = PecDesignAccess<CStitches>::At(store, i);
+            x += r.dx;
+            y += r.dy;
+            const auto [px, py] = toPixel(x, y);
+            pen.MoveTo(map, r.type, px, py, true);
+        }
+    }
+    return map.GetBits();
+}
+
+} // namespace
+
+TEST(PecThumbnails, PicturesMatchThePenDrawingLineByLine)
+{
+    struct Case {
+        int step;        // largest move per record
+        int areaMm;      // 0: the design's extent
+        bool drawAll;    // also the first stitch after a jump
+        int pastTheEnd;  // records asked for beyond the design's
+    };
+    // Tiny designs scale up to long lines, large steps and small areas put lines
+    // across and outside the picture.
+    const Case cases[] = {{2, 0, true, 0},   {6, 0, true, 0},   {40, 0, true, 0},  {40, 0, false, 0},
+                          {127, 0, true, 0}, {40, 4, true, 0},  {127, 2, false, 0}, {40, 100, true, 0},
+                          {3, 1, true, 0},   {40, 0, true, 3}};
+    for (const Case& c : cases) {
+        std::mt19937 rng(static_cast<unsigned>(c.step * 31 + c.areaMm));
+        std::vector<CStitch> records;
+        for (int i = 0; i < 3000; ++i) {
+            const int roll = static_cast<int>(rng() % 100);
+            const std::uint8_t type = roll < 5 ? kStitchJump : roll < 6 ? kStitchColour : kStitchNormal;
+            const auto move = [&] { return static_cast<std::int8_t>(static_cast<int>(rng() % (2 * c.step + 1)) - c.step); };
+            const std::int8_t dx = move();
+            records.push_back(CStitch{type, dx, move()});
+        }
+        records.push_back(CStitch{kStitchEnd, 0, 0});
+        CStitches store(1);
+        Fill(store, records, {0, 0});
+        const int count = static_cast<int>(records.size());
+        const int* area = c.areaMm > 0 ? &c.areaMm : nullptr;
+        for (const auto& [rows, bytesPerRow] : {std::pair{38, 6}, std::pair{69, 11}}) {
+            int rx = 7, ry = -3, tx = 7, ty = -3;
+            for (int first = 0; first < count; first += 1000) {
+                const int end = std::min(first + 1000, count) + (first + 1000 >= count ? c.pastTheEnd : 0);
+                const Bytes expected = PenPicture(store, rows, bytesPerRow, first, end, c.drawAll, area, area, rx, ry);
+                Bytes picture(expected.size());
+                MakeCardBmp(store, rows, bytesPerRow, first, end, tx, ty, &tx, &ty, c.drawAll, picture.data(), area, area);
+                ASSERT_EQ(picture, expected) << c.step << " " << c.areaMm << " " << first << " " << rows;
+                EXPECT_EQ(std::pair(tx, ty), std::pair(rx, ry));
+            }
+        }
+    }
+}
+
+TEST(PecStitchBlock, ShortStitchRunsReadAsSingleMoves)
+{
+    // Seven-bit pairs, some long enough to be split into pieces, between twelve-bit
+    // stitches and colour changes, read turned and not.
+    struct Move {
+        bool colour;
+        int x, y;
+    };
+    std::mt19937 rng(3);
+    Bytes commands;
+    std::vector<Move> moves; // what each command reads as
+    const auto pair = [&](int x, int y) {
+        commands.insert(commands.end(), {static_cast<std::uint8_t>(x & 0x7F), static_cast<std::uint8_t>(y & 0x7F)});
+        moves.push_back({false, x, y});
+    };
+    // Moves split into pieces and moves of about a piece's length (80), at places in runs of eight.
+    for (const auto& [x, y] : {std::pair{-64, -64}, std::pair{63, 63}, std::pair{48, -64}, std::pair{-64, 40}})
+        for (const int at : {0, 3, 7})
+            for (int k = 0; k < 8; ++k)
+                k == at ? pair(x, y) : pair(1, 1);
+    for (int i = 0; i < 2000; ++i) {
+        const int roll = static_cast<int>(rng() % 50);
+        if (roll == 0) {
+            commands.insert(commands.end(), {0x81, 0x20, 0x85, 0x10});
+            moves.push_back({false, 0x120, 0x510});
+        } else if (roll == 1) {
+            commands.insert(commands.end(), {0xFE, 0xB0, 0x02});
+            moves.push_back({true, 0, 0});
+        } else {
+            const int x = static_cast<int>(rng() % 128), y = static_cast<int>(rng() % 128);
+            pair(x >= 64 ? x - 128 : x, y >= 64 ? y - 128 : y);
+        }
+    }
+    commands.push_back(0x05); // cut short: its y is the last one
+    for (const bool swap : {false, true}) {
+        Bytes b{0x00, 0x00, 0, 0, 0, 0x31, 0xFF, 0xF0, 0, 0, 0, 0};
+        b.insert(b.end(), commands.begin(), commands.end());
+        ByteReader in(b);
+        CStitchBuildingArray records;
+        ASSERT_EQ(ReadCardData(in, records, swap, false).first, 0);
+        std::vector<CStitch> expected;
+        int lastY = 0;
+        const auto stitch = [&](int x, int y) {
+            AppendLongMove(expected, swap ? y : x, swap ? x : -y, 80.0, kStitchNormal, true);
+        };
+        for (const Move& m : moves) {
+            if (m.colour) {
+                expected.push_back(CStitch{kStitchColour, 0, 0});
+            } else {
+                stitch(m.x, m.y);
+                lastY = m.y;
+            }
+        }
+        stitch(5, lastY);
+        EXPECT_EQ(records.Records(), expected) << swap;
+    }
 }
