@@ -387,7 +387,7 @@ private:
         d = isLength ? d : 0;
         m_pFreq[PositionClass(d)] += isLength ? 1 : 0;
         m_codes[m_codeCount] = static_cast<std::uint16_t>(c);
-        m_distances[m_codeCount] = static_cast<std::uint16_t>(d);
+        m_distances[m_codeCount] = static_cast<std::uint16_t>(isLength ? d : static_cast<unsigned>(m_w));
         ++m_codeCount;
     }
 
@@ -507,21 +507,29 @@ private:
             m_bits.Put(kPBit, 0);
             m_bits.Put(kPBit, static_cast<unsigned>(root));
         }
-        // A literal has distance 0 and no position code, so every code is one put.
+        // Each distance's position code and extra bits, looked up as one; a literal's
+        // distance is the window size, which has none. So every code is one put.
+        for (int cls = 0; cls < kNP; ++cls) {
+            const int extra = cls > 1 ? cls - 1 : 0;
+            const int from = cls > 1 ? 1 << (cls - 1) : cls;
+            const int to = std::min(cls > 0 ? 1 << cls : 1, m_w);
+            for (int d = from; d < to; ++d) {
+                m_dLen[d] = static_cast<std::uint8_t>(m_ptLen[cls] + extra);
+                m_dBits[d] = (static_cast<std::uint32_t>(m_ptCode[cls]) << extra) |
+                             (static_cast<unsigned>(d) & ((1u << extra) - 1u));
+            }
+        }
+        m_dLen[m_w] = 0;
+        m_dBits[m_w] = 0;
         m_bits.Reserve(static_cast<std::size_t>(m_codeCount) * 6);
         BitWriter::Sink sink = m_bits.Begin();
+        const std::uint8_t* dLen = m_dLen.data();
+        const std::uint32_t* dBits = m_dBits.data();
         for (int i = 0; i < m_codeCount; ++i) {
             const unsigned c = m_codes[i];
             const unsigned d = m_distances[i];
-            const int cls = PositionClass(d);
-            const unsigned isLength = 0u - (c >> 8); // all ones for a length code
-            const int pLen = static_cast<int>(m_ptLen[cls] & isLength);
-            const unsigned pCode = m_ptCode[cls] & isLength;
-            const int extra = cls > 1 ? cls - 1 : 0;
-            std::uint64_t bits = m_cCode[c];
-            bits = (bits << pLen) | pCode;
-            bits = (bits << extra) | (d & ((1u << extra) - 1u));
-            sink.Put(m_cLen[c] + pLen + extra, bits);
+            const int n = dLen[d];
+            sink.Put(m_cLen[c] + n, (static_cast<std::uint64_t>(m_cCode[c]) << n) | dBits[d]);
         }
         m_bits.End(sink);
         m_codeCount = 0;
@@ -545,7 +553,9 @@ private:
     unsigned m_bestD = 0;
 
     std::array<std::uint16_t, kBufSize> m_codes{};
-    std::array<std::uint16_t, kBufSize> m_distances{};
+    std::array<std::uint16_t, kBufSize> m_distances{}; // a literal's is m_w
+    std::vector<std::uint8_t> m_dLen = std::vector<std::uint8_t>(static_cast<std::size_t>(m_w) + 1);
+    std::vector<std::uint32_t> m_dBits = std::vector<std::uint32_t>(static_cast<std::size_t>(m_w) + 1);
     int m_codeCount = 0;
     int m_pos = 0;
     unsigned m_mask = 1;
