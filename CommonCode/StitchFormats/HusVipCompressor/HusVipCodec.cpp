@@ -234,12 +234,29 @@ public:
             Emit(covered);
             Advance(covered, false, r, h);
         }
+        CompressRest(r, h);
+    }
+
+private:
+    // Everything after the first window's worth, where bytes are read as positions are
+    // covered: apart, so that the compiler does not merge its loops with the one above.
+    [[gnu::noinline]] void CompressRest(int r, unsigned h)
+    {
         if (r < 256 && m_inPos < m_inSize) {
             const std::size_t more = std::min<std::size_t>(static_cast<std::size_t>(256 - r), m_inSize - m_inPos);
             m_inPos += more;
             r += static_cast<int>(more);
             if (m_inPos == m_inSize)
                 UseWindow();
+        }
+        // While more than a longest match remains to be read, each step reads as many
+        // bytes as it covers: the look-ahead stays as it is and the input lasts.
+        while (m_inSize - m_inPos > static_cast<std::size_t>(kMaxMatch)) {
+            Search<true>(h);
+            const int covered = m_best >= kThreshold ? m_best : 1;
+            Emit<true>(covered);
+            m_inPos += static_cast<std::size_t>(covered);
+            Enter<true>(covered, h);
         }
         while (r >= 1) {
             Search(h);
@@ -254,15 +271,21 @@ public:
         m_bits.Finish();
     }
 
-private:
     const std::uint8_t* At(std::ptrdiff_t pos) const { return m_base + (pos & m_posMask); }
+    // With kInput the caller knows the bytes still come from the input.
+    template <bool kInput>
+    const std::uint8_t* At(std::ptrdiff_t pos) const
+    {
+        return kInput ? m_in + pos : At(pos);
+    }
 
+    template <bool kInput = false>
     void Emit(int covered)
     {
         if (covered >= kThreshold)
             Output(static_cast<unsigned>(covered + 253), m_bestD);
         else
-            Output(*At(m_abs), 0);
+            Output(*At<kInput>(m_abs), 0);
     }
 
     // Lays out the window as reading byte by byte into a ring would have left it: each
@@ -295,10 +318,17 @@ private:
         r -= covered - reads;
         if (reads > 0 && m_inPos == m_inSize)
             UseWindow();
+        Enter(covered, h);
+    }
+
+    // Enters the next `covered` positions into the chains.
+    template <bool kInput = false>
+    void Enter(int covered, unsigned& h)
+    {
         std::ptrdiff_t* older = m_older.data();
         std::ptrdiff_t* head = m_head.data();
-        const std::uint8_t* base = m_base;
-        const std::ptrdiff_t posMask = m_posMask;
+        const std::uint8_t* base = kInput ? m_in : m_base;
+        const std::ptrdiff_t posMask = kInput ? -1 : m_posMask;
         const int mask = m_ringMask;
         std::ptrdiff_t abs = m_abs;
         unsigned hh = h;
@@ -313,9 +343,10 @@ private:
 
     // The longest match among the first kChainLimit candidates, the newest of equals.
     // Eight bytes are compared at once; the window has room past its end for that.
+    template <bool kInput = false>
     void Search(unsigned h)
     {
-        const std::uint8_t* wp = At(m_abs);
+        const std::uint8_t* wp = At<kInput>(m_abs);
         const std::uint64_t first = Load64(wp);
         const std::ptrdiff_t* older = m_older.data();
         const int mask = m_ringMask;
@@ -324,7 +355,7 @@ private:
         std::ptrdiff_t bestC = 0;
         std::ptrdiff_t c = m_head[h];
         for (int count = 0; c >= oldest && count < kChainLimit; ++count, c = older[c & mask]) {
-            const std::uint8_t* wc = At(c);
+            const std::uint8_t* wc = At<kInput>(c);
             const std::uint64_t diff = Load64(wc) ^ first;
             int len;
             if (diff != 0) [[likely]] {
