@@ -251,12 +251,27 @@ private:
         }
         // While more than a longest match remains to be read, each step reads as many
         // bytes as it covers: the look-ahead stays as it is and the input lasts.
-        while (m_inSize - m_inPos > static_cast<std::size_t>(kMaxMatch)) {
-            Search<true>(h);
-            const int covered = m_best >= kThreshold ? m_best : 1;
-            Emit<true>(covered);
-            m_inPos += static_cast<std::size_t>(covered);
-            Enter<true>(covered, h);
+        if (m_inSize - m_inPos > static_cast<std::size_t>(kMaxMatch)) {
+            // The state lives in locals here: stores into the tables could otherwise alias it.
+            const std::ptrdiff_t stop = static_cast<std::ptrdiff_t>(m_inSize) - kMaxMatch;
+            std::ptrdiff_t inPos = static_cast<std::ptrdiff_t>(m_inPos);
+            std::ptrdiff_t abs = m_abs;
+            Filling b{m_codeCount, m_pos, m_mask};
+            do {
+                const Found f = Longest<true>(abs, inPos, h);
+                const int covered = f.length >= kThreshold ? f.length : 1;
+                if (f.length >= kThreshold)
+                    Output(b, static_cast<unsigned>(f.length + 253), f.distance);
+                else
+                    Output(b, m_in[abs], 0);
+                inPos += covered;
+                abs = Enter<true>(abs, covered, h);
+            } while (inPos < stop);
+            m_inPos = static_cast<std::size_t>(inPos);
+            m_abs = abs;
+            m_codeCount = b.codeCount;
+            m_pos = b.pos;
+            m_mask = b.mask;
         }
         while (r >= 1) {
             Search(h);
@@ -279,13 +294,12 @@ private:
         return kInput ? m_in + pos : At(pos);
     }
 
-    template <bool kInput = false>
     void Emit(int covered)
     {
         if (covered >= kThreshold)
             Output(static_cast<unsigned>(covered + 253), m_bestD);
         else
-            Output(*At<kInput>(m_abs), 0);
+            Output(*At(m_abs), 0);
     }
 
     // Lays out the window as reading byte by byte into a ring would have left it: each
@@ -318,39 +332,50 @@ private:
         r -= covered - reads;
         if (reads > 0 && m_inPos == m_inSize)
             UseWindow();
-        Enter(covered, h);
+        m_abs = Enter(m_abs, covered, h);
     }
 
-    // Enters the next `covered` positions into the chains.
+    // Enters the `covered` positions from abs into the chains; returns the next.
     template <bool kInput = false>
-    void Enter(int covered, unsigned& h)
+    std::ptrdiff_t Enter(std::ptrdiff_t abs, int covered, unsigned& h)
     {
         std::ptrdiff_t* older = m_older.data();
         std::ptrdiff_t* head = m_head.data();
         const std::uint8_t* base = kInput ? m_in : m_base;
         const std::ptrdiff_t posMask = kInput ? -1 : m_posMask;
         const int mask = m_ringMask;
-        std::ptrdiff_t abs = m_abs;
         unsigned hh = h;
         for (int k = 0; k < covered; ++k) {
             older[abs & mask] = head[hh];
             head[hh] = abs++;
             hh = ((hh & 0xFFu) << 4) ^ base[(abs & posMask) + 2];
         }
-        m_abs = abs;
         h = hh;
+        return abs;
     }
 
     // The longest match among the first kChainLimit candidates, the newest of equals.
     // Eight bytes are compared at once; the window has room past its end for that.
-    template <bool kInput = false>
     void Search(unsigned h)
     {
-        const std::uint8_t* wp = At<kInput>(m_abs);
+        const Found f = Longest<false>(m_abs, static_cast<std::ptrdiff_t>(m_inPos), h);
+        m_best = f.length;
+        m_bestD = f.distance;
+    }
+
+    struct Found {
+        int length; // below kThreshold: none
+        unsigned distance;
+    };
+    // The search from abs with inPos bytes read.
+    template <bool kInput>
+    Found Longest(std::ptrdiff_t abs, std::ptrdiff_t inPos, unsigned h) const
+    {
+        const std::uint8_t* wp = At<kInput>(abs);
         const std::uint64_t first = Load64(wp);
         const std::ptrdiff_t* older = m_older.data();
         const int mask = m_ringMask;
-        const std::ptrdiff_t oldest = std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(m_inPos) - m_w);
+        const std::ptrdiff_t oldest = std::max<std::ptrdiff_t>(0, inPos - m_w);
         int best = kThreshold - 1;
         std::ptrdiff_t bestC = 0;
         std::ptrdiff_t c = m_head[h];
@@ -379,8 +404,7 @@ private:
             bestC = len > best ? c : bestC;
             best = len > best ? len : best;
         }
-        m_best = best;
-        m_bestD = best >= kThreshold ? static_cast<unsigned>(m_abs - bestC - 1) : 0;
+        return {best, best >= kThreshold ? static_cast<unsigned>(abs - bestC - 1) : 0};
     }
 
     static std::uint64_t Load64(const std::uint8_t* p)
@@ -403,23 +427,39 @@ private:
     // block lengths depend on it.
     void Output(unsigned c, unsigned d)
     {
-        m_mask >>= 1;
-        if (m_mask == 0) {
-            m_mask = 0x80;
-            if (m_pos >= kBufLimit) {
+        Filling b{m_codeCount, m_pos, m_mask};
+        Output(b, c, d);
+        m_codeCount = b.codeCount;
+        m_pos = b.pos;
+        m_mask = b.mask;
+    }
+    // The block's filling as a value, so that loops keep it in registers.
+    struct Filling {
+        int codeCount;
+        int pos;
+        unsigned mask;
+    };
+    void Output(Filling& b, unsigned c, unsigned d)
+    {
+        b.mask >>= 1;
+        if (b.mask == 0) {
+            b.mask = 0x80;
+            if (b.pos >= kBufLimit) {
+                m_codeCount = b.codeCount;
                 SendBlock();
-                m_pos = 0;
+                b.codeCount = 0;
+                b.pos = 0;
             }
-            ++m_pos;
+            ++b.pos;
         }
         ++m_cFreq[c];
         const bool isLength = c >= 256;
-        m_pos += isLength ? 3 : 1;
+        b.pos += isLength ? 3 : 1;
         d = isLength ? d : 0;
         m_pFreq[PositionClass(d)] += isLength ? 1 : 0;
-        m_codes[m_codeCount] = static_cast<std::uint16_t>(c);
-        m_distances[m_codeCount] = static_cast<std::uint16_t>(isLength ? d : static_cast<unsigned>(m_w));
-        ++m_codeCount;
+        m_codes[b.codeCount] = static_cast<std::uint16_t>(c);
+        m_distances[b.codeCount] = static_cast<std::uint16_t>(isLength ? d : static_cast<unsigned>(m_w));
+        ++b.codeCount;
     }
 
     void CountTFreq()
