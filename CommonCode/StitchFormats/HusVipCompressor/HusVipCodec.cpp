@@ -234,12 +234,44 @@ public:
             Emit(covered);
             Advance(covered, false, r, h);
         }
+        CompressRest(r, h);
+    }
+
+private:
+    // Everything after the first window's worth, where bytes are read as positions are
+    // covered: apart, so that the compiler does not merge its loops with the one above.
+    [[gnu::noinline]] void CompressRest(int r, unsigned h)
+    {
         if (r < 256 && m_inPos < m_inSize) {
             const std::size_t more = std::min<std::size_t>(static_cast<std::size_t>(256 - r), m_inSize - m_inPos);
             m_inPos += more;
             r += static_cast<int>(more);
             if (m_inPos == m_inSize)
                 UseWindow();
+        }
+        // While more than a longest match remains to be read, each step reads as many
+        // bytes as it covers: the look-ahead stays as it is and the input lasts.
+        if (m_inSize - m_inPos > static_cast<std::size_t>(kMaxMatch)) {
+            // The state lives in locals here: stores into the tables could otherwise alias it.
+            const std::ptrdiff_t stop = static_cast<std::ptrdiff_t>(m_inSize) - kMaxMatch;
+            std::ptrdiff_t inPos = static_cast<std::ptrdiff_t>(m_inPos);
+            std::ptrdiff_t abs = m_abs;
+            Filling b{m_codeCount, m_pos, m_mask};
+            do {
+                const Found f = Longest<true>(abs, inPos, h);
+                const int covered = f.length >= kThreshold ? f.length : 1;
+                if (f.length >= kThreshold)
+                    Output(b, static_cast<unsigned>(f.length + 253), f.distance);
+                else
+                    Output(b, m_in[abs], 0);
+                inPos += covered;
+                abs = Enter<true>(abs, covered, h);
+            } while (inPos < stop);
+            m_inPos = static_cast<std::size_t>(inPos);
+            m_abs = abs;
+            m_codeCount = b.codeCount;
+            m_pos = b.pos;
+            m_mask = b.mask;
         }
         while (r >= 1) {
             Search(h);
@@ -254,8 +286,13 @@ public:
         m_bits.Finish();
     }
 
-private:
     const std::uint8_t* At(std::ptrdiff_t pos) const { return m_base + (pos & m_posMask); }
+    // With kInput the caller knows the bytes still come from the input.
+    template <bool kInput>
+    const std::uint8_t* At(std::ptrdiff_t pos) const
+    {
+        return kInput ? m_in + pos : At(pos);
+    }
 
     void Emit(int covered)
     {
@@ -295,36 +332,55 @@ private:
         r -= covered - reads;
         if (reads > 0 && m_inPos == m_inSize)
             UseWindow();
+        m_abs = Enter(m_abs, covered, h);
+    }
+
+    // Enters the `covered` positions from abs into the chains; returns the next.
+    template <bool kInput = false>
+    std::ptrdiff_t Enter(std::ptrdiff_t abs, int covered, unsigned& h)
+    {
         std::ptrdiff_t* older = m_older.data();
         std::ptrdiff_t* head = m_head.data();
-        const std::uint8_t* base = m_base;
-        const std::ptrdiff_t posMask = m_posMask;
+        const std::uint8_t* base = kInput ? m_in : m_base;
+        const std::ptrdiff_t posMask = kInput ? -1 : m_posMask;
         const int mask = m_ringMask;
-        std::ptrdiff_t abs = m_abs;
         unsigned hh = h;
         for (int k = 0; k < covered; ++k) {
             older[abs & mask] = head[hh];
             head[hh] = abs++;
             hh = ((hh & 0xFFu) << 4) ^ base[(abs & posMask) + 2];
         }
-        m_abs = abs;
         h = hh;
+        return abs;
     }
 
     // The longest match among the first kChainLimit candidates, the newest of equals.
     // Eight bytes are compared at once; the window has room past its end for that.
     void Search(unsigned h)
     {
-        const std::uint8_t* wp = At(m_abs);
+        const Found f = Longest<false>(m_abs, static_cast<std::ptrdiff_t>(m_inPos), h);
+        m_best = f.length;
+        m_bestD = f.distance;
+    }
+
+    struct Found {
+        int length; // below kThreshold: none
+        unsigned distance;
+    };
+    // The search from abs with inPos bytes read.
+    template <bool kInput>
+    Found Longest(std::ptrdiff_t abs, std::ptrdiff_t inPos, unsigned h) const
+    {
+        const std::uint8_t* wp = At<kInput>(abs);
         const std::uint64_t first = Load64(wp);
         const std::ptrdiff_t* older = m_older.data();
         const int mask = m_ringMask;
-        const std::ptrdiff_t oldest = std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(m_inPos) - m_w);
+        const std::ptrdiff_t oldest = std::max<std::ptrdiff_t>(0, inPos - m_w);
         int best = kThreshold - 1;
         std::ptrdiff_t bestC = 0;
         std::ptrdiff_t c = m_head[h];
         for (int count = 0; c >= oldest && count < kChainLimit; ++count, c = older[c & mask]) {
-            const std::uint8_t* wc = At(c);
+            const std::uint8_t* wc = At<kInput>(c);
             const std::uint64_t diff = Load64(wc) ^ first;
             int len;
             if (diff != 0) [[likely]] {
@@ -348,8 +404,7 @@ private:
             bestC = len > best ? c : bestC;
             best = len > best ? len : best;
         }
-        m_best = best;
-        m_bestD = best >= kThreshold ? static_cast<unsigned>(m_abs - bestC - 1) : 0;
+        return {best, best >= kThreshold ? static_cast<unsigned>(abs - bestC - 1) : 0};
     }
 
     static std::uint64_t Load64(const std::uint8_t* p)
@@ -372,23 +427,39 @@ private:
     // block lengths depend on it.
     void Output(unsigned c, unsigned d)
     {
-        m_mask >>= 1;
-        if (m_mask == 0) {
-            m_mask = 0x80;
-            if (m_pos >= kBufLimit) {
+        Filling b{m_codeCount, m_pos, m_mask};
+        Output(b, c, d);
+        m_codeCount = b.codeCount;
+        m_pos = b.pos;
+        m_mask = b.mask;
+    }
+    // The block's filling as a value, so that loops keep it in registers.
+    struct Filling {
+        int codeCount;
+        int pos;
+        unsigned mask;
+    };
+    void Output(Filling& b, unsigned c, unsigned d)
+    {
+        b.mask >>= 1;
+        if (b.mask == 0) {
+            b.mask = 0x80;
+            if (b.pos >= kBufLimit) {
+                m_codeCount = b.codeCount;
                 SendBlock();
-                m_pos = 0;
+                b.codeCount = 0;
+                b.pos = 0;
             }
-            ++m_pos;
+            ++b.pos;
         }
         ++m_cFreq[c];
         const bool isLength = c >= 256;
-        m_pos += isLength ? 3 : 1;
+        b.pos += isLength ? 3 : 1;
         d = isLength ? d : 0;
         m_pFreq[PositionClass(d)] += isLength ? 1 : 0;
-        m_codes[m_codeCount] = static_cast<std::uint16_t>(c);
-        m_distances[m_codeCount] = static_cast<std::uint16_t>(d);
-        ++m_codeCount;
+        m_codes[b.codeCount] = static_cast<std::uint16_t>(c);
+        m_distances[b.codeCount] = static_cast<std::uint16_t>(isLength ? d : static_cast<unsigned>(m_w));
+        ++b.codeCount;
     }
 
     void CountTFreq()
@@ -507,21 +578,29 @@ private:
             m_bits.Put(kPBit, 0);
             m_bits.Put(kPBit, static_cast<unsigned>(root));
         }
-        // A literal has distance 0 and no position code, so every code is one put.
+        // Each distance's position code and extra bits, looked up as one; a literal's
+        // distance is the window size, which has none. So every code is one put.
+        for (int cls = 0; cls < kNP; ++cls) {
+            const int extra = cls > 1 ? cls - 1 : 0;
+            const int from = cls > 1 ? 1 << (cls - 1) : cls;
+            const int to = std::min(cls > 0 ? 1 << cls : 1, m_w);
+            for (int d = from; d < to; ++d) {
+                m_dLen[d] = static_cast<std::uint8_t>(m_ptLen[cls] + extra);
+                m_dBits[d] = (static_cast<std::uint32_t>(m_ptCode[cls]) << extra) |
+                             (static_cast<unsigned>(d) & ((1u << extra) - 1u));
+            }
+        }
+        m_dLen[m_w] = 0;
+        m_dBits[m_w] = 0;
         m_bits.Reserve(static_cast<std::size_t>(m_codeCount) * 6);
         BitWriter::Sink sink = m_bits.Begin();
+        const std::uint8_t* dLen = m_dLen.data();
+        const std::uint32_t* dBits = m_dBits.data();
         for (int i = 0; i < m_codeCount; ++i) {
             const unsigned c = m_codes[i];
             const unsigned d = m_distances[i];
-            const int cls = PositionClass(d);
-            const unsigned isLength = 0u - (c >> 8); // all ones for a length code
-            const int pLen = static_cast<int>(m_ptLen[cls] & isLength);
-            const unsigned pCode = m_ptCode[cls] & isLength;
-            const int extra = cls > 1 ? cls - 1 : 0;
-            std::uint64_t bits = m_cCode[c];
-            bits = (bits << pLen) | pCode;
-            bits = (bits << extra) | (d & ((1u << extra) - 1u));
-            sink.Put(m_cLen[c] + pLen + extra, bits);
+            const int n = dLen[d];
+            sink.Put(m_cLen[c] + n, (static_cast<std::uint64_t>(m_cCode[c]) << n) | dBits[d]);
         }
         m_bits.End(sink);
         m_codeCount = 0;
@@ -545,7 +624,9 @@ private:
     unsigned m_bestD = 0;
 
     std::array<std::uint16_t, kBufSize> m_codes{};
-    std::array<std::uint16_t, kBufSize> m_distances{};
+    std::array<std::uint16_t, kBufSize> m_distances{}; // a literal's is m_w
+    std::vector<std::uint8_t> m_dLen = std::vector<std::uint8_t>(static_cast<std::size_t>(m_w) + 1);
+    std::vector<std::uint32_t> m_dBits = std::vector<std::uint32_t>(static_cast<std::size_t>(m_w) + 1);
     int m_codeCount = 0;
     int m_pos = 0;
     unsigned m_mask = 1;
