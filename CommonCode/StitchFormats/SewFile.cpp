@@ -10,7 +10,6 @@
 #include "StitchFormats/PecThumbnails.h"
 #include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/StitchBuildingArray.h"
-#include "StitchFormats/StitchRuns.h"
 #include "StitchFormats/Stitches.h"
 
 #include "Fundamentals/ArchiverStream.h"
@@ -176,7 +175,7 @@ public:
     // a time (where the packed pixels do not serve); inTables when every position lies
     // within the design's extents.
     template <bool inTables>
-    void Paint(const unsigned* xs, const unsigned* ys, const CStitch* records, int n)
+    void Paint(const unsigned* xs, const unsigned* ys, const std::uint8_t* types, int n)
     {
         const int* const columns = m_pixels.Columns().data();
         const int* const rows = m_pixels.Rows().data();
@@ -190,10 +189,10 @@ public:
                 px = m_pixels.PixelX(static_cast<int>(xs[i] + static_cast<unsigned>(m_minX)));
                 py = m_pixels.PixelY(static_cast<int>(ys[i] + static_cast<unsigned>(m_minY)));
             }
-            if (records[i].type == kStitchNormal)
+            if (types[i] == kStitchNormal)
                 Line(lastX, lastY, px, py);
             else
-                Special(records[i].type);
+                Special(types[i]);
             lastX = px;
             lastY = py;
         }
@@ -322,7 +321,9 @@ public:
         unsigned xs[kRun], ys[kRun];
         std::uint64_t packed[kRun];
         const long count = m_d.GetCount();
-        const CStitch* const records = m_d.Records();
+        const std::uint8_t* types = m_d.Types();
+        const std::int8_t* dx = m_d.Dx();
+        const std::int8_t* dy = m_d.Dy();
         const std::uint64_t* columns = m_columns.data();
         const std::uint64_t* rows = m_rows.data();
         const unsigned nx = static_cast<unsigned>(m_columns.size()), ny = static_cast<unsigned>(m_rows.size());
@@ -331,8 +332,8 @@ public:
             const int n = static_cast<int>(std::min<long>(kRun, count - at));
             bool outside = false;
             for (int i = 0; i < n; ++i) {
-                x += static_cast<unsigned>(records[at + i].dx);
-                y += static_cast<unsigned>(records[at + i].dy);
+                x += static_cast<unsigned>(dx[at + i]);
+                y += static_cast<unsigned>(dy[at + i]);
                 xs[i] = x;
                 ys[i] = y;
                 outside |= (x >= nx) | (y >= ny);
@@ -340,14 +341,14 @@ public:
             if (!outside && m_packed && PensInside()) {
                 for (int i = 0; i < n; ++i)
                     packed[i] = (columns[xs[i]] + rows[ys[i]]) |
-                                static_cast<std::uint64_t>(records[at + i].type != kStitchNormal) << 63;
-                DrawPacked(packed, records + at, n);
+                                static_cast<std::uint64_t>(types[at + i] != kStitchNormal) << 63;
+                DrawPacked(packed, types + at, n);
             } else {
                 for (PicturePainter* p : m_painters) {
                     if (outside)
-                        p->Paint<false>(xs, ys, records + at, n);
+                        p->Paint<false>(xs, ys, types + at, n);
                     else
-                        p->Paint<true>(xs, ys, records + at, n);
+                        p->Paint<true>(xs, ys, types + at, n);
                 }
             }
         }
@@ -370,7 +371,7 @@ private:
     static int PixelX(std::uint64_t q, int k) { return static_cast<int>(q >> (16 * k) & 0x7F); }
     static int PixelY(std::uint64_t q, int k) { return static_cast<int>(q >> (16 * k + 8) & 0x7F); }
 
-    void DrawPacked(const std::uint64_t* packed, const CStitch* records, int n)
+    void DrawPacked(const std::uint64_t* packed, const std::uint8_t* types, int n)
     {
         // The pens in plain locals: the byte stores could change anything in memory, so
         // pens kept there would be reloaded after every store.
@@ -415,7 +416,7 @@ private:
                 for (int k = 0; k < kTypes; ++k) {
                     PicturePainter& p = *m_painters[static_cast<size_t>(k)];
                     if (q & kSpecial)
-                        p.Special(records[i].type);
+                        p.Special(types[i]);
                     else
                         p.Line(PixelX(last, k), PixelY(last, k), PixelX(to, k), PixelY(to, k));
                 }
@@ -446,24 +447,52 @@ void PutStitchWords(CStitches& d, long first, ByteWriter& out, std::vector<std::
     const std::size_t base = out.Size();
     ByteCursor c = out.Room(4 * static_cast<std::size_t>(count - first));
     std::uint8_t* const start = c.p;
-    const CStitch* const records = d.Records();
+    const std::uint8_t* types = d.Types();
+    const std::int8_t* dx = d.Dx();
+    const std::int8_t* dy = d.Dy();
+    // Bytes 0..3 of v to the even bytes of the result.
+    const auto spread = [](std::uint64_t v) {
+        v &= 0xFFFFFFFFull;
+        v = (v | v << 16) & 0x0000FFFF0000FFFFull;
+        return (v | v << 8) & 0x00FF00FF00FF00FFull;
+    };
+    // Eight bytes in one load and store where the byte order allows.
+    const auto load = [](const std::uint8_t* p) {
+        std::uint64_t v;
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(&v, p, 8);
+        else
+            v = ByteOrder::LoadLE<std::uint64_t>(p);
+        return v;
+    };
+    const auto store = [](std::uint8_t* p, std::uint64_t v) {
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(p, &v, 8);
+        else
+            ByteOrder::StoreLE(p, v);
+    };
+    const auto* xs = reinterpret_cast<const std::uint8_t*>(dx);
+    const auto* ys = reinterpret_cast<const std::uint8_t*>(dy);
+    constexpr std::uint64_t kEightNormal = 0x0101010101010101ull * kStitchNormal;
     for (long i = first; i < count;) {
-        // A run of normal stitches: their moves side by side.
-        if (count - i >= kStitchRun && RunAllOfType(records + i, kStitchNormal)) {
-            c.p = PutRunPairs(c.p, records + i);
-            i += kStitchRun;
+        // Eight normal stitches at once: their moves interleaved.
+        if (count - i >= 8 && load(types + i) == kEightNormal) {
+            const std::uint64_t mx = load(xs + i), my = load(ys + i);
+            store(c.p, spread(mx) | spread(my) << 8);
+            store(c.p + 8, spread(mx >> 32) | spread(my >> 32) << 8);
+            c.p += 16;
+            i += 8;
             continue;
         }
-        const CStitch r = records[i];
-        switch (r.type) {
+        switch (types[i]) {
         case kStitchNormal:
-            c.Put8(static_cast<std::uint8_t>(r.dx));
-            c.Put8(static_cast<std::uint8_t>(r.dy));
+            c.Put8(xs[i]);
+            c.Put8(ys[i]);
             break;
         case kStitchJump:
             c.Put(SewJumpStch, 2);
-            c.Put8(static_cast<std::uint8_t>(r.dx));
-            c.Put8(static_cast<std::uint8_t>(r.dy));
+            c.Put8(xs[i]);
+            c.Put8(ys[i]);
             break;
         case kStitchColour:
             changeAt.push_back(base + static_cast<std::size_t>(c.p - start));
@@ -558,10 +587,9 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
     out.Fill(0, kDataOffset - out.Size());
 
     int i = 0, jx = 0, jy = 0;
-    const CStitch* const records = d.Records();
-    while (i < count && records[i].type == kStitchJump) {
-        jx += records[i].dx;
-        jy += records[i].dy;
+    while (i < count && d.GetStitch(i)->type == kStitchJump) {
+        jx += d.GetStitch(i)->dx;
+        jy += d.GetStitch(i)->dy;
         ++i;
     }
     if (!offsetsGiven) {
@@ -615,12 +643,11 @@ int SewSave(CStitches& store, IArchiverRetriever& retriever)
     std::vector<Part> parts;
     long first = 0;
     int sx = 0, sy = 0, startX = 0, startY = 0, changes = 0;
-    const CStitch* const records = store.Records();
     for (long i = 0; i < store.GetCount(); ++i) {
-        if (records[i].type == kStitchNormal || records[i].type == kStitchJump) {
-            sx += records[i].dx;
-            sy += records[i].dy;
-        } else if (records[i].type == kStitchColour && ++changes % kMaxColoursPerFile == 0) {
+        if (store.Types()[i] == kStitchNormal || store.Types()[i] == kStitchJump) {
+            sx += store.Dx()[i];
+            sy += store.Dy()[i];
+        } else if (store.Types()[i] == kStitchColour && ++changes % kMaxColoursPerFile == 0) {
             parts.push_back(Part{first, i, startX, startY});
             first = i + 1;
             startX = sx;
@@ -631,9 +658,11 @@ int SewSave(CStitches& store, IArchiverRetriever& retriever)
     const int centreX = (store.GetMaxX() + store.GetMinX()) / 2, centreY = (store.GetMaxY() + store.GetMinY()) / 2;
     for (size_t p = 0; p < parts.size(); ++p) {
         CStitches part(1);
-        StitchRecords partRecords(records + parts[p].first, records + parts[p].end);
-        partRecords.push_back(CStitch{kStitchEnd, 0, 0});
-        part.AssignRecords(std::move(partRecords));
+        std::vector<CStitch> records;
+        for (long i = parts[p].first; i < parts[p].end; ++i)
+            records.push_back(CStitch{store.Types()[i], store.Dx()[i], store.Dy()[i]});
+        records.push_back(CStitch{kStitchEnd, 0, 0});
+        part.AssignRecords(records);
         const int from = static_cast<int>(p) * kMaxColoursPerFile;
         const int colours = std::clamp(n - from, 0, kMaxColoursPerFile);
         part.SetNumberColours(colours);
