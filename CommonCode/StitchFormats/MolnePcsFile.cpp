@@ -202,11 +202,12 @@ int MolneSave(CStitches& store, IArchiverRetriever& out)
     w.Put16(0);
     // Each record of the store gives at most one PCS record, the first two extra; of a
     // larger store no more than 65,535 stitches and its colour and stop records fit.
+    const CStitch* const recs = store.Records();
     size_t records = static_cast<size_t>(store.GetCount());
     if (records > 65535) {
         size_t others = 0;
         for (size_t k = 0; k < records; ++k)
-            others += store.Types()[k] == kStitchStop || store.Types()[k] == kStitchColour;
+            others += recs[k].type == kStitchStop || recs[k].type == kStitchColour;
         records = std::min(records, 65535 + others);
     }
     ByteCursor o = w.Room(9 * (records + 2));
@@ -218,10 +219,10 @@ int MolneSave(CStitches& store, IArchiverRetriever& out)
     int x = 0, y = 0;
     // Adds the moves of jumps up to and including the next normal stitch.
     const auto throughNextStitch = [&]() {
-        while (i < store.GetCount() && (store.Types()[i] == kStitchNormal || store.Types()[i] == kStitchJump)) {
-            x += store.Dx()[i];
-            y += store.Dy()[i];
-            const bool normal = store.Types()[i] == kStitchNormal;
+        while (i < store.GetCount() && (recs[i].type == kStitchNormal || recs[i].type == kStitchJump)) {
+            x += recs[i].dx;
+            y += recs[i].dy;
+            const bool normal = recs[i].type == kStitchNormal;
             ++i;
             if (normal)
                 break;
@@ -240,11 +241,11 @@ int MolneSave(CStitches& store, IArchiverRetriever& out)
     };
     bool done = false;
     while (i < store.GetCount() && !done) {
-        const std::uint8_t type = store.Types()[i];
-        switch (type) {
+        const CStitch r = recs[i];
+        switch (r.type) {
         case kStitchNormal:
-            x += store.Dx()[i];
-            y += store.Dy()[i];
+            x += r.dx;
+            y += r.dy;
             ++i;
             if (!addStitch())
                 return SaveTooManyStitches;

@@ -700,12 +700,12 @@ int SewLoad(CStitches& store, IArchiverStream& in)
     if (bytes.Size() < kDataOffset)
         return LoadCorrupt;
     bytes.SetPos(kDataOffset);
-    std::vector<CStitch> records;
+    StitchRecords records;
     std::vector<unsigned> colours;
     // The machine's start offset (174, -100) comes off the leading jumps.
     if (!ReadSewBody(bytes, threads, -174, 100, records, colours))
         return LoadCorrupt;
-    store.SetLoadedDesign(records, colours);
+    store.SetLoadedDesign(std::move(records), colours);
     return LoadOk;
 }
 

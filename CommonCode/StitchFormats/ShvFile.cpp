@@ -161,23 +161,21 @@ int GetShvHoopType(CStitches& design, const std::string& name)
 int ConvertJumpToLine(const CStitches& design, ByteCursor& out, int& index, int& sumX, int& sumY)
 {
     const int count = static_cast<int>(design.GetCount());
-    const std::uint8_t* types = design.Types();
-    const std::int8_t* dx = design.Dx();
-    const std::int8_t* dy = design.Dy();
+    const CStitch* const records = design.Records();
     int x = 0, y = 0;
-    while (index < count && types[index] == kStitchJump) {
-        x += dx[index];
-        y += dy[index];
+    while (index < count && records[index].type == kStitchJump) {
+        x += records[index].dx;
+        y += records[index].dy;
         ++index;
     }
     if (x == 0 && y == 0) {
         --index;
         return 0;
     }
-    const bool landing = index < count && types[index] == kStitchNormal;
+    const bool landing = index < count && records[index].type == kStitchNormal;
     if (landing) {
-        x += dx[index];
-        y += dy[index];
+        x += records[index].dx;
+        y += records[index].dy;
     } else {
         --index;
     }
@@ -521,13 +519,11 @@ int ShvSave(CStitches& store, IArchiverRetriever& out, const ISaveInformation* o
     w.Put32BE(0);
 
     const int count = static_cast<int>(store.GetCount());
-    const std::uint8_t* types = store.Types();
-    const std::int8_t* dxs = store.Dx();
-    const std::int8_t* dys = store.Dy();
+    const CStitch* const recs = store.Records();
     size_t jumps = 0, colourRecords = 1;
     for (int i = 0; i < count; ++i) {
-        jumps += types[i] == kStitchJump;
-        colourRecords += types[i] == kStitchColour;
+        jumps += recs[i].type == kStitchJump;
+        colourRecords += recs[i].type == kStitchColour;
     }
     // The colour records stand before the stitch words, which are written behind them
     // in the same walk: a word takes two bytes, a run of jumps at most eight more per jump.
@@ -553,13 +549,14 @@ int ShvSave(CStitches& store, IArchiverRetriever& out, const ISaveInformation* o
     };
     std::uint8_t* o = stitches.p;
     for (int i = 0; i < count; ++i) {
-        switch (types[i]) {
+        const CStitch r = recs[i];
+        switch (r.type) {
         case kStitchNormal:
-            o[0] = static_cast<std::uint8_t>(dxs[i]);
-            o[1] = static_cast<std::uint8_t>(-dys[i]);
+            o[0] = static_cast<std::uint8_t>(r.dx);
+            o[1] = static_cast<std::uint8_t>(-r.dy);
             o += 2;
-            sx += dxs[i];
-            sy -= dys[i];
+            sx += r.dx;
+            sy -= r.dy;
             ++c;
             break;
         case kStitchJump:

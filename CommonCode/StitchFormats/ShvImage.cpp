@@ -246,15 +246,14 @@ void CShvImage::DrawImage(CStitches& design)
     ClearScreen();
     const int n = static_cast<int>(design.GetCount());
     const int ox = std::abs(design.GetMinX()), oy = std::abs(design.GetMinY());
-    const std::uint8_t* types = design.Types();
-    const std::int8_t* dx = design.Dx();
-    const std::int8_t* dy = design.Dy();
+    const CStitch* const records = design.Records();
     const std::unique_ptr<Jump[]> jumps(new Jump[static_cast<size_t>(n) + 1]);
     int x = ox, y = oy;
     for (int i = 0; i < n; ++i) {
-        x += dx[i];
-        y += dy[i];
-        jumps[i] = Jump{x, y, types[i]};
+        const CStitch r = records[i];
+        x += r.dx;
+        y += r.dy;
+        jumps[i] = Jump{x, y, r.type};
     }
     // What stands after the last record: its position, as an end record.
     jumps[n] = Jump{x, y, kStitchEnd};
