@@ -356,11 +356,12 @@ int CPESReadWrite::BrotherPESSave(IArchiverRetriever& out, const ISaveInformatio
     w.Put16(0);
     classTag("CSewSeg");
     // One design's records are written where they are.
-    std::vector<CStitch> joined;
+    StitchRecords joined;
     if (m_relative.size() != 1)
         for (const auto& form : m_relative)
             joined.insert(joined.end(), form->Records().begin(), form->Records().end());
-    const int segments = WriteSewSegSection(m_relative.size() == 1 ? m_relative[0]->Records() : joined, colours, version, w);
+    const StitchRecords& all = m_relative.size() == 1 ? m_relative[0]->Records() : joined;
+    const int segments = WriteSewSegSection(all.data(), all.size(), colours, version, w);
     w.Poke32(8, static_cast<std::uint32_t>(w.Size()));
     w.Poke16(segmentCountAt, static_cast<unsigned>(segments));
 

@@ -25,17 +25,16 @@ RectI StitchBounds::DesignRectangle() const
 void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTrailingJump, bool stopsAsColourChanges,
                                             StitchBounds* bounds, bool* inOrder)
 {
-    m_records.clear();
     m_colours.clear();
     const size_t stitches = design.GetStitchCount();
-    // Room the encoder rarely outgrows (a long move takes a record per 8 mm): untouched
-    // room costs no memory, growing copies every record.
-    m_records.reserve(2 * stitches + 16);
     std::vector<EncodedColour> blocks;
     RelativeEncoding options;
     options.noTrailingJump = noTrailingJump;
     options.stopsAsColourChanges = stopsAsColourChanges;
-    RelativeStitchEncoder encoder(options, m_records, blocks);
+    // Room the encoder rarely outgrows (a long move takes a record per 8 mm): untouched
+    // room costs no memory, growing copies every record. The encoder keeps the records
+    // and measures them on the way; they are taken over at the end.
+    RelativeStitchEncoder encoder(options, 2 * stitches, blocks);
     const auto colourOf = [&](unsigned long index) {
         return index < design.GetColourCount() ? RelativeStitchEncoder::Encode(design.GetColour(index)) : EncodedColour{};
     };
@@ -45,16 +44,24 @@ void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTraili
         // Straight over the list: no virtual calls per stitch.
         int minX = std::numeric_limits<int>::max(), minY = minX;
         int maxX = std::numeric_limits<int>::min(), maxY = maxX;
-        for (const CAbsStitch& s : plain->GetStitches()) {
-            if (s.command == uint8_t(EAbsStitchCommand::ColourChange)) {
-                ordered = ordered && s.colourIndex == changes;
+        const CAbsStitch* const first = plain->GetStitches().data();
+        const CAbsStitch* const last = first + plain->GetStitches().size();
+        // The extremes on their own pass, which vectorises; the encoder then keeps its
+        // state in registers over each run of plain stitches.
+        for (const CAbsStitch* p = first; p != last; ++p) {
+            minX = std::min(minX, p->position.x);
+            maxX = std::max(maxX, p->position.x);
+            minY = std::min(minY, p->position.y);
+            maxY = std::max(maxY, p->position.y);
+        }
+        for (const CAbsStitch* p = first; p != last; ++p) {
+            if (p->command == uint8_t(EAbsStitchCommand::Stitch)) {
+                p = encoder.AddPlainRun(p, last);
+            } else if (p->command == uint8_t(EAbsStitchCommand::ColourChange)) {
+                ordered = ordered && p->colourIndex == changes;
                 ++changes;
             }
-            minX = std::min(minX, s.position.x);
-            maxX = std::max(maxX, s.position.x);
-            minY = std::min(minY, s.position.y);
-            maxY = std::max(maxY, s.position.y);
-            encoder.Add(s, colourOf);
+            encoder.Add(*p, colourOf);
         }
         if (bounds != nullptr && !plain->GetStitches().empty()) {
             bounds->minX = std::min<long long>(bounds->minX, minX);
@@ -77,6 +84,23 @@ void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTraili
     encoder.Finish();
     for (const EncodedColour& c : blocks)
         SetColInfo(GetColorCount(), c.rgb, c.manufacturer);
+    // What GetRect's walk would find (the measure starts at the origin too).
+    const CStitches::Measures m = encoder.Measures();
+    m_records = encoder.TakeRecords();
+    m_minX = static_cast<int>(m.minX);
+    m_maxX = static_cast<int>(m.maxX);
+    m_minY = static_cast<int>(m.minY);
+    m_maxY = static_cast<int>(m.maxY);
+}
+
+void CRelativeStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType,
+                                     double maxLength)
+{
+    // The pieces only depend on whether a record comes before: a stand-in for them.
+    const size_t before = m_records.empty() ? 0 : 1;
+    std::vector<CStitch> pieces(before);
+    CStitches::StitchOutPut(x0, y0, x1, y1, longType, lastType, maxLength, pieces);
+    m_records.insert(m_records.end(), pieces.begin() + static_cast<std::ptrdiff_t>(before), pieces.end());
     m_minX = m_minY = m_maxX = m_maxY = 0;
 }
 
