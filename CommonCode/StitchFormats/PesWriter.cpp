@@ -298,9 +298,9 @@ int CPESReadWrite::BrotherPESSave(IArchiverRetriever& out, const ISaveInformatio
 
     // The file is put together in memory and handed to the stream in one write.
     ByteWriter w;
-    // Room for the usual file (a point of 4 bytes per record in the segments, at most
-    // 2 per record in the embedded card data, the images): growing copies everything
-    // written so far, and room left untouched costs no memory.
+    // Room for the file (4 bytes a record in the segments, at most 4 in the embedded
+    // card data, the images): growing copies everything written so far, and room left
+    // untouched costs no memory.
     size_t records = 0;
     for (const auto& form : m_relative)
         records += form->Records().size();
