@@ -55,12 +55,9 @@ bool Below30(const CStitch& a, const CStitch& b)
 }
 
 // Runs of jumps that turn back and forth, taken as one point of a stitch segment.
-[[gnu::noinline]] std::vector<FoldedRun> FindFoldedRuns(const std::vector<CStitch>& records)
+[[gnu::noinline]] std::vector<FoldedRun> FindFoldedRuns(const CStitch* const r, const int n)
 {
     std::vector<FoldedRun> runs;
-    // A local pointer stays in a register: the appends to runs could change a vector's.
-    const CStitch* const r = records.data();
-    const int n = static_cast<int>(records.size());
     if (n < 4)
         return runs;
     int i = 1;
@@ -138,9 +135,13 @@ void WriteSewSegHeader(int colourValue, bool jump, std::size_t& position, ByteWr
 int WriteSewSegSection(const std::vector<CStitch>& records, const std::vector<unsigned>& colours, int version,
                        ByteWriter& w)
 {
-    // A local pointer stays in a register across the writes.
-    const CStitch* const r = records.data();
-    const int n = static_cast<int>(records.size());
+    return WriteSewSegSection(records.data(), records.size(), colours, version, w);
+}
+
+int WriteSewSegSection(const CStitch* const r, std::size_t count, const std::vector<unsigned>& colours, int version,
+                       ByteWriter& w)
+{
+    const int n = static_cast<int>(count);
     const auto colourValue = [&](int c) {
         if (version >= 6)
             return c;
@@ -148,7 +149,7 @@ int WriteSewSegSection(const std::vector<CStitch>& records, const std::vector<un
                    ? GetClosestBrotherToRGB(colours[static_cast<size_t>(c)], nullptr, nullptr, nullptr) + 1
                    : 0;
     };
-    const std::vector<FoldedRun> runs = FindFoldedRuns(records);
+    const std::vector<FoldedRun> runs = FindFoldedRuns(r, n);
     size_t k = 0;
     const auto runAt = [&](int pos) { return k < runs.size() && runs[k].start == pos; };
     std::int16_t x = 0, y = 0;

@@ -24,6 +24,8 @@ void WriteSewSegHeader(int colourValue, bool jump, std::size_t& position, ByteWr
 // returns the number of segments.
 int WriteSewSegSection(const std::vector<CStitch>& records, const std::vector<unsigned>& colours, int version,
                        ByteWriter& w);
+int WriteSewSegSection(const CStitch* records, std::size_t count, const std::vector<unsigned>& colours, int version,
+                       ByteWriter& w);
 
 // Draws every design into one image of rows x bytesPerRow bytes and appends it.
 bool WriteAllDesignsBitmap(ByteWriter& w, int rows, int bytesPerRow, int areaWidth, int areaHeight,

@@ -298,6 +298,13 @@ int CPESReadWrite::BrotherPESSave(IArchiverRetriever& out, const ISaveInformatio
 
     // The file is put together in memory and handed to the stream in one write.
     ByteWriter w;
+    // Room for the file (4 bytes a record in the segments, at most 4 in the embedded
+    // card data, the images): growing copies everything written so far, and room left
+    // untouched costs no memory.
+    size_t records = 0;
+    for (const auto& form : m_relative)
+        records += form->Records().size();
+    w.Bytes().reserve(8 * records + (1u << 16));
     w.Put(tag, 8);
     w.Put32(0);
     const RectI rect = GetDesignRectangle();
@@ -356,11 +363,12 @@ int CPESReadWrite::BrotherPESSave(IArchiverRetriever& out, const ISaveInformatio
     w.Put16(0);
     classTag("CSewSeg");
     // One design's records are written where they are.
-    std::vector<CStitch> joined;
+    StitchRecords joined;
     if (m_relative.size() != 1)
         for (const auto& form : m_relative)
             joined.insert(joined.end(), form->Records().begin(), form->Records().end());
-    const int segments = WriteSewSegSection(m_relative.size() == 1 ? m_relative[0]->Records() : joined, colours, version, w);
+    const StitchRecords& all = m_relative.size() == 1 ? m_relative[0]->Records() : joined;
+    const int segments = WriteSewSegSection(all.data(), all.size(), colours, version, w);
     w.Poke32(8, static_cast<std::uint32_t>(w.Size()));
     w.Poke16(segmentCountAt, static_cast<unsigned>(segments));
 

@@ -25,17 +25,16 @@ RectI StitchBounds::DesignRectangle() const
 void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTrailingJump, bool stopsAsColourChanges,
                                             StitchBounds* bounds, bool* inOrder)
 {
-    m_records.clear();
     m_colours.clear();
     const size_t stitches = design.GetStitchCount();
-    // Room the encoder rarely outgrows (a long move takes a record per 8 mm): untouched
-    // room costs no memory, growing copies every record.
-    m_records.reserve(2 * stitches + 16);
     std::vector<EncodedColour> blocks;
     RelativeEncoding options;
     options.noTrailingJump = noTrailingJump;
     options.stopsAsColourChanges = stopsAsColourChanges;
-    RelativeStitchEncoder encoder(options, m_records, blocks);
+    // Room the encoder rarely outgrows (a long move takes a record per 8 mm): untouched
+    // room costs no memory, growing copies every record. The encoder keeps the records
+    // and measures them on the way; they are taken over at the end.
+    RelativeStitchEncoder encoder(options, 2 * stitches, blocks);
     const auto colourOf = [&](unsigned long index) {
         return index < design.GetColourCount() ? RelativeStitchEncoder::Encode(design.GetColour(index)) : EncodedColour{};
     };
@@ -45,16 +44,30 @@ void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTraili
         // Straight over the list: no virtual calls per stitch.
         int minX = std::numeric_limits<int>::max(), minY = minX;
         int maxX = std::numeric_limits<int>::min(), maxY = maxX;
-        for (const CAbsStitch& s : plain->GetStitches()) {
-            if (s.command == uint8_t(EAbsStitchCommand::ColourChange)) {
-                ordered = ordered && s.colourIndex == changes;
-                ++changes;
+        const CAbsStitch* const first = plain->GetStitches().data();
+        const CAbsStitch* const last = first + plain->GetStitches().size();
+        // A slice at a time, still in cache for the second pass: the extremes on their
+        // own, then the encoder, which keeps its state in registers over each run of
+        // plain stitches (a run cut at the slice's end encodes the same).
+        constexpr size_t kSlice = 2048;
+        for (const CAbsStitch* from = first; from != last;) {
+            const CAbsStitch* const to = from + std::min<size_t>(kSlice, static_cast<size_t>(last - from));
+            for (const CAbsStitch* p = from; p != to; ++p) {
+                minX = std::min(minX, p->position.x);
+                maxX = std::max(maxX, p->position.x);
+                minY = std::min(minY, p->position.y);
+                maxY = std::max(maxY, p->position.y);
             }
-            minX = std::min(minX, s.position.x);
-            maxX = std::max(maxX, s.position.x);
-            minY = std::min(minY, s.position.y);
-            maxY = std::max(maxY, s.position.y);
-            encoder.Add(s, colourOf);
+            for (const CAbsStitch* p = from; p != to; ++p) {
+                if (p->command == uint8_t(EAbsStitchCommand::Stitch)) {
+                    p = encoder.AddPlainRun(p, to);
+                } else if (p->command == uint8_t(EAbsStitchCommand::ColourChange)) {
+                    ordered = ordered && p->colourIndex == changes;
+                    ++changes;
+                }
+                encoder.Add(*p, colourOf);
+            }
+            from = to;
         }
         if (bounds != nullptr && !plain->GetStitches().empty()) {
             bounds->minX = std::min<long long>(bounds->minX, minX);
@@ -77,6 +90,23 @@ void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTraili
     encoder.Finish();
     for (const EncodedColour& c : blocks)
         SetColInfo(GetColorCount(), c.rgb, c.manufacturer);
+    // What GetRect's walk would find (the measure starts at the origin too).
+    const CStitches::Measures m = encoder.Measures();
+    m_records = encoder.TakeRecords();
+    m_minX = static_cast<int>(m.minX);
+    m_maxX = static_cast<int>(m.maxX);
+    m_minY = static_cast<int>(m.minY);
+    m_maxY = static_cast<int>(m.maxY);
+}
+
+void CRelativeStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType,
+                                     double maxLength)
+{
+    // The pieces only depend on whether a record comes before: a stand-in for them.
+    const size_t before = m_records.empty() ? 0 : 1;
+    std::vector<CStitch> pieces(before);
+    CStitches::StitchOutPut(x0, y0, x1, y1, longType, lastType, maxLength, pieces);
+    m_records.insert(m_records.end(), pieces.begin() + static_cast<std::ptrdiff_t>(before), pieces.end());
     m_minX = m_minY = m_maxX = m_maxY = 0;
 }
 

@@ -40,22 +40,19 @@ public:
     // copy of it would).
     void ConvertFromAbsolute(const IDesign& design, bool noTrailingJump, bool stopsAsColourChanges,
                              StitchBounds* bounds = nullptr, bool* inOrder = nullptr);
-    void StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType, double maxLength)
-    {
-        CStitches::StitchOutPut(x0, y0, x1, y1, longType, lastType, maxLength, m_records);
-    }
+    void StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType, double maxLength);
     void SetColInfo(int i, unsigned colour, int manufacturer);
     RectI GetRect();
     int GetColorCount() const { return static_cast<int>(m_colours.size()); }
     unsigned GetColorRGB(int i) const { return i >= 0 && i < GetColorCount() ? m_colours[i].colour : 0; }
     // Type in bits 0-7, dx in 8-15, dy in 16-23; 0 outside.
     std::uint32_t GetStitch(int i) const;
-    const std::vector<CStitch>& Records() const { return m_records; }
+    const StitchRecords& Records() const { return m_records; }
     const std::vector<ColInfo>& Colours() const { return m_colours; }
     void Rotate180();
 
 private:
-    std::vector<CStitch> m_records;
+    StitchRecords m_records;
     std::vector<ColInfo> m_colours;
     int m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
 };

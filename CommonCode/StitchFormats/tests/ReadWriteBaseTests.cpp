@@ -25,7 +25,7 @@ TEST(RelativeStitches, StartAtTheDesignOriginAndTurnStopsIntoColourChanges)
     CRelativeStitches rel(d, true);
     // The first needle point is reached from (0, 0); the stop becomes a colour change
     // that repeats the colour.
-    EXPECT_EQ(rel.Records(), (std::vector<CStitch>{{kStitchJump, 80, 0}, {kStitchNormal, 30, 0}, {kStitchColour, 0, 0},
+    EXPECT_EQ(rel.Records(), (StitchRecords{{kStitchJump, 80, 0}, {kStitchNormal, 30, 0}, {kStitchColour, 0, 0},
                                                    {kStitchNormal, 10, 0}, {kStitchEnd, 0, 0}}));
     EXPECT_EQ(rel.GetColorCount(), 2);
     EXPECT_EQ(rel.GetColorRGB(1), rel.GetColorRGB(0));

@@ -140,7 +140,7 @@ TEST(RelativeForms, StoreAndClassWritersDifferOnlyWhereTheirMachinesDo)
     // a colour change of a second block.
     const std::vector<CStitch> fromRelative{
         {kStitchJump, 80, 0}, {kStitchNormal, 30, 0}, {kStitchColour, 0, 0}, {kStitchNormal, 10, 0}, {kStitchEnd, 0, 0}};
-    EXPECT_EQ(relative.Records(), fromRelative);
+    EXPECT_EQ(std::vector<CStitch>(relative.Records().begin(), relative.Records().end()), fromRelative);
     EXPECT_EQ(relative.GetColorCount(), 2);
 }
 
