@@ -58,9 +58,8 @@ int BrotherPECLoad(CStitches& store, IArchiverStream& in)
 
 int BrotherPECSave(CStitches& store, IArchiverRetriever& retriever, const ISaveInformation* options)
 {
-    // Most designs have no stops: one scan of the types finds that.
-    const auto count = static_cast<std::size_t>(std::max<long>(store.GetCount(), 0));
-    const int stops = count > 0 && std::memchr(store.Types(), kStitchStop, count) != nullptr ? CountStops(store) : 0;
+    // Most designs have no stops: the count passes over their runs whole.
+    const int stops = CountStops(store);
     if (stops > 0) {
         CStitches copy(store.GetDefaultManufacturer());
         MakeStopless(store, copy, stops);

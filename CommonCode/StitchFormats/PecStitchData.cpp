@@ -3,6 +3,7 @@
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ReadWriteBase.h"
 #include "StitchFormats/ReaderChecks.h"
+#include "StitchFormats/StitchRuns.h"
 
 #include <algorithm>
 #include <bit>
@@ -166,35 +167,33 @@ private:
     std::size_t m_at;
 };
 
-constexpr int kShortBlock = 16;
+constexpr int kShortBlock = kStitchRun;
 
 // Writes the next kShortBlock records as 7-bit pairs when all of them are short
 // stitches; false (nothing written) otherwise. A block turned for the hoop goes one
 // record at a time.
-bool ShortStitchBlock(const StoreRecords& recs, std::size_t at, BrotherCardDataXyFlip flip, std::uint8_t* out)
+bool ShortStitchBlock(const CStitch* run, BrotherCardDataXyFlip flip, std::uint8_t* out)
 {
     if constexpr (std::endian::native != std::endian::little) {
         return false;
     } else {
-        if (flip != FlipNone)
+        if (flip != FlipNone || !RunAllOfType(run, kStitchNormal))
             return false;
-        using Bytes = std::uint8_t __attribute__((vector_size(kShortBlock)));
-        using Signed = std::int8_t __attribute__((vector_size(kShortBlock)));
-        using Pairs = std::uint16_t __attribute__((vector_size(2 * kShortBlock)));
-        Bytes t, dx, dy;
-        std::memcpy(&t, recs.types + at, sizeof t);
-        std::memcpy(&dx, recs.dx + at, sizeof dx);
-        std::memcpy(&dy, recs.dy + at, sizeof dy);
-        // Negated modulo 256: -128 stays -128, which does not fit either.
-        const Bytes x = dx, y = 0 - dy;
-        const Signed sx = __builtin_convertvector(x, Signed), sy = __builtin_convertvector(y, Signed);
-        const auto bad = (t != static_cast<std::uint8_t>(kStitchNormal)) | (sx < -64) | (sx > 63) | (sy < -64) | (sy > 63);
-        std::uint64_t halves[2];
-        std::memcpy(halves, &bad, sizeof halves);
-        if ((halves[0] | halves[1]) != 0)
+        // Bytewise sums without carries between bytes, on words of four x, y pairs.
+        constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full, kHighs = 0x8080808080808080ull;
+        const auto add = [](std::uint64_t a, std::uint64_t b) { return ((a & kLows) + b) ^ (a & kHighs); };
+        std::uint64_t words[kShortBlock / 4];
+        std::uint64_t bad = 0;
+        for (int j = 0; j < kShortBlock / 4; ++j) {
+            // Every y byte negated modulo 256: -128 stays -128, which does not fit either.
+            const std::uint64_t moves = add(RunPairWord(run, j) ^ 0xFF00FF00FF00FF00ull, 0x0100010001000100ull);
+            // Bytes in [-64, 63] have the top bit clear once 64 is added.
+            bad |= add(moves, 0x4040404040404040ull);
+            words[j] = moves & kLows;
+        }
+        if ((bad & kHighs) != 0)
             return false;
-        const Pairs pairs = __builtin_convertvector(x & 0x7F, Pairs) | (__builtin_convertvector(y & 0x7F, Pairs) << 8);
-        std::memcpy(out, &pairs, sizeof pairs);
+        std::memcpy(out, words, sizeof words);
         return true;
     }
 }
@@ -255,22 +254,20 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
             const std::uint8_t* const lim = buf.end;
             int scalarUntil = i;
             for (;;) {
-                if constexpr (std::is_same_v<decltype(recs), const StoreRecords>) {
-                    if (i >= scalarUntil && count - i >= kShortBlock && lim - w >= 2 * kShortBlock) {
-                        if (ShortStitchBlock(recs, static_cast<std::size_t>(i), flip, w)) {
-                            w += 2 * kShortBlock;
-                            i += kShortBlock;
-                            blockStart = false;
-                            lastWasStitch = true;
-                            if (i >= count)
-                                break;
-                            r = recs[static_cast<std::size_t>(i)];
-                            if (r.type != kStitchNormal)
-                                break;
-                            continue;
-                        }
-                        scalarUntil = i + kShortBlock; // something else comes soon
+                if (i >= scalarUntil && count - i >= kShortBlock && lim - w >= 2 * kShortBlock) {
+                    if (ShortStitchBlock(recs + i, flip, w)) {
+                        w += 2 * kShortBlock;
+                        i += kShortBlock;
+                        blockStart = false;
+                        lastWasStitch = true;
+                        if (i >= count)
+                            break;
+                        r = recs[static_cast<std::size_t>(i)];
+                        if (r.type != kStitchNormal)
+                            break;
+                        continue;
                     }
+                    scalarUntil = i + kShortBlock; // something else comes soon
                 }
                 int x, y;
                 MovePair(r.dx, r.dy, flip, x, y);

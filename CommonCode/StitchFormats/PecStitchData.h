@@ -40,15 +40,9 @@ struct PecDesignAccess<CStitches> {
 };
 
 // The records of a design for the walks below its count, read without a check.
-struct StoreRecords {
-    const std::uint8_t* types;
-    const std::int8_t* dx;
-    const std::int8_t* dy;
-    CStitch operator[](std::size_t i) const { return CStitch{types[i], dx[i], dy[i]}; }
-};
-inline StoreRecords RecordsOf(CStitches& design)
+inline const CStitch* RecordsOf(CStitches& design)
 {
-    return StoreRecords{design.Types(), design.Dx(), design.Dy()};
+    return design.Records();
 }
 class CRelativeStitches;
 const CStitch* RecordsOf(CRelativeStitches& design);

@@ -3,6 +3,7 @@
 #include "Graphics/BWMap.h"
 #include "Maths/Rounding.h"
 #include "StitchFormats/ReadWriteBase.h"
+#include "StitchFormats/StitchRuns.h"
 
 #include <algorithm>
 #include <bit>
@@ -349,18 +350,9 @@ void DrawRecords(const Records& recs, int first, int end, bool drawAfterJump, co
 }
 
 // The first colour change in [from, end), or end.
-int NextColour(const StoreRecords& recs, int from, int end)
-{
-    if (from >= end)
-        return end;
-    const void* at = std::memchr(recs.types + from, kStitchColour, static_cast<size_t>(end - from));
-    return at == nullptr ? end : static_cast<int>(static_cast<const std::uint8_t*>(at) - recs.types);
-}
 int NextColour(const CStitch* recs, int from, int end)
 {
-    while (from < end && recs[from].type != kStitchColour)
-        ++from;
-    return from;
+    return from >= end ? end : static_cast<int>(FindType(recs, from, end, kStitchColour));
 }
 
 // Records read with the design's own check, for ranges beyond its records.

@@ -80,20 +80,41 @@ inline bool RunHasMoveIn(const CStitch* run, std::uint8_t low)
     return hits != 0;
 }
 
+// The first record of the type in [from, end), or end; runs without one passed over whole.
+inline long FindType(const CStitch* records, long from, long end, std::uint8_t type)
+{
+    for (; from + kStitchRun <= end; from += kStitchRun) {
+        if (RunHasType(records + from, type))
+            break;
+    }
+    for (; from < end; ++from) {
+        if (records[from].type == type)
+            return from;
+    }
+    return end;
+}
+
+// Records 4j to 4j + 3 of the run as x, y byte pairs in one little-endian word, the
+// type bytes shifted out.
+inline std::uint64_t RunPairWord(const CStitch* run, int j)
+{
+    static_assert(std::endian::native == std::endian::little);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(run);
+    std::uint64_t lo;
+    std::uint32_t hi;
+    std::memcpy(&lo, bytes + 12 * j, sizeof lo);
+    std::memcpy(&hi, bytes + 12 * j + 8, sizeof hi);
+    return ((lo >> 8) & 0xFFFFull) | (((lo >> 32) & 0xFFFFull) << 16) | ((lo >> 56) << 32) |
+           (static_cast<std::uint64_t>(hi & 0xFF) << 40) | (static_cast<std::uint64_t>(hi >> 16) << 48);
+}
+
 // The run's moves as x, y byte pairs from p on; returns where they end.
 inline std::uint8_t* PutRunPairs(std::uint8_t* p, const CStitch* run)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(run);
     if constexpr (std::endian::native == std::endian::little) {
-        // Four records (twelve bytes) into four pairs at a time, the type bytes shifted out.
         for (int j = 0; j < kStitchRun / 4; ++j) {
-            std::uint64_t lo;
-            std::uint32_t hi;
-            std::memcpy(&lo, bytes + 12 * j, sizeof lo);
-            std::memcpy(&hi, bytes + 12 * j + 8, sizeof hi);
-            const std::uint64_t pairs = ((lo >> 8) & 0xFFFFull) | (((lo >> 32) & 0xFFFFull) << 16) | ((lo >> 56) << 32) |
-                                        (static_cast<std::uint64_t>(hi & 0xFF) << 40) |
-                                        (static_cast<std::uint64_t>(hi >> 16) << 48);
+            const std::uint64_t pairs = RunPairWord(run, j);
             std::memcpy(p + 8 * j, &pairs, sizeof pairs);
         }
     } else {
