@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace QorSoftware::StitchFormats {
 
@@ -271,41 +272,54 @@ void CBaseReadWrite::AppendRecordsAsStitches(const std::vector<CStitch>& records
         addColour(x, y, colourIndex);
         widen(x, y);
     }
-    const int sign = turn ? -1 : 1;
-    for (const CStitch& record : records) {
-        const std::uint8_t type = record.type;
-        if (type == kStitchNormal || type == kStitchJump) {
-            // Negated as a byte, as the record itself would be.
-            x += static_cast<std::int8_t>(sign * record.dx);
-            y -= static_cast<std::int8_t>(sign * record.dy);
-            if (type == kStitchJump) {
-                if (!addJumps)
-                    continue;
-                command = uint8_t(EAbsStitchCommand::Jump);
+    // One loop per case, so the common one neither multiplies nor tests addJumps.
+    const auto walk = [&](auto turned, auto withJumps) __attribute__((always_inline)) {
+        for (const CStitch& record : records) {
+            const std::uint8_t type = record.type;
+            if (type == kStitchNormal || type == kStitchJump) {
+                if constexpr (turned) {
+                    // Negated as a byte, as the record itself would be.
+                    x += static_cast<std::int8_t>(-record.dx);
+                    y -= static_cast<std::int8_t>(-record.dy);
+                } else {
+                    x += record.dx;
+                    y -= record.dy;
+                }
+                if (type == kStitchJump) {
+                    if constexpr (!withJumps)
+                        continue;
+                    command = uint8_t(EAbsStitchCommand::Jump);
+                } else {
+                    command = uint8_t(EAbsStitchCommand::Stitch);
+                }
+            } else if (type == kStitchStop) {
+                command = uint8_t(EAbsStitchCommand::Stop);
+            } else if (type == kStitchTrim) {
+                command = uint8_t(EAbsStitchCommand::Trim);
+            } else if (type == kStitchColour) {
+                ++colourIndex;
+                addColour(x, y, colourIndex);
+                widen(x, y);
+                continue;
             } else {
-                command = uint8_t(EAbsStitchCommand::Stitch);
+                continue;
             }
-        } else if (type == kStitchStop) {
-            command = uint8_t(EAbsStitchCommand::Stop);
-        } else if (type == kStitchTrim) {
-            command = uint8_t(EAbsStitchCommand::Trim);
-        } else if (type == kStitchColour) {
-            ++colourIndex;
-            addColour(x, y, colourIndex);
+            CAbsStitch s;
+            s.position = PointI{x, y};
+            s.colourIndex = colourIndex;
+            s.command = command;
+            s.markFlag = mark;
+            s.visible = visible;
+            stitches.push_back(s);
             widen(x, y);
-            continue;
-        } else {
-            continue;
         }
-        CAbsStitch s;
-        s.position = PointI{x, y};
-        s.colourIndex = colourIndex;
-        s.command = command;
-        s.markFlag = mark;
-        s.visible = visible;
-        stitches.push_back(s);
-        widen(x, y);
-    }
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (turn)
+        addJumps ? walk(Yes{}, Yes{}) : walk(Yes{}, No{});
+    else
+        addJumps ? walk(No{}, Yes{}) : walk(No{}, No{});
     current.position = PointI{x, y};
     current.colourIndex = colourIndex;
     current.command = command;
