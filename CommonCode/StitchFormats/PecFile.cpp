@@ -44,15 +44,15 @@ int BrotherPECLoad(CStitches& store, IArchiverStream& in)
     if (IsCanFileData(bytes.Data(), std::min<std::size_t>(bytes.Size(), 1024)))
         return LoadCorrupt;
     bytes.SetPos(520);
-    CStitchBuildingArray records;
-    const auto [status, count] = ReadCardData(bytes, records, false, true);
+    StitchRecords records;
+    CStitches::Measures measures;
+    const auto [status, count] = ReadCardData(bytes, records, measures, false, true);
     // A PEC file whose stitch block holds nothing readable is a damaged file.
     if (status != 0)
         return status == LoadUnrecognizedExtension ? LoadCorrupt : status;
     (void)count;
-    store.AssignRecords(records.Records());
+    store.SetLoadedDesign(std::move(records), {}, measures);
     HandleBrotherColours(store, colourList);
-    store.SizeDesign();
     return LoadOk;
 }
 

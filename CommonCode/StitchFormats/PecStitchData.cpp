@@ -422,7 +422,7 @@ constexpr int kShortPairs = 8;
 
 // Reads the next kShortPairs records as short stitches when all of them are (7-bit
 // pairs shorter than a piece); false (nothing read) otherwise. lastY takes the last y.
-bool ShortPairs(const std::uint8_t* p, bool swapAxes, CStitch* out, int& lastY)
+[[gnu::always_inline]] inline bool ShortPairs(const std::uint8_t* p, bool swapAxes, CStitch* out, int& lastY)
 {
     if constexpr (std::endian::native != std::endian::little) {
         return false;
@@ -456,14 +456,33 @@ bool ShortPairs(const std::uint8_t* p, bool swapAxes, CStitch* out, int& lastY)
 
 } // namespace
 
-std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, bool swapAxes, bool standAlone)
+namespace {
+
+// The stitch block into out; start() is called once the block's head is found, mask(w, h)
+// with its size. With kMeasure the records are measured into walk as they are decoded.
+template <bool kMeasure, class Records, class Start, class Mask>
+std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::RecordWalk& walk, Start&& start,
+                                     Mask&& mask, bool swapAxes, bool standAlone)
 {
     std::uint8_t a = 0, b = 0;
     if (!in.Get8(a) || !in.Get8(b))
         return {LoadUnrecognizedExtension, 0};
     if (a == 0 && b == 0 && !in.Skip(3))
         return {LoadUnrecognizedExtension, 0};
-    records.SetSize(50000, 2000);
+    start();
+    const auto count = [&out] { return static_cast<int>(out.size()); };
+    std::vector<CStitch> pieces;
+    const auto addMove = [&](int dx, int dy, std::uint8_t type, bool addZeroMove) {
+        if constexpr (std::is_same_v<Records, std::vector<CStitch>>) {
+            AppendLongMove(out, dx, dy, 80.0, type, addZeroMove);
+        } else if ((dx != 0 || dy != 0) && dx * dx + dy * dy < 6400) {
+            out.push_back(CStitch{type, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
+        } else {
+            pieces.clear();
+            AppendLongMoveAnyLength(pieces, dx, dy, 80.0, type, addZeroMove);
+            out.insert(out.end(), pieces.begin(), pieces.end());
+        }
+    };
     std::uint8_t head[3];
     if (!in.Get(head, 3))
         return {LoadUnrecognizedExtension, 0};
@@ -484,9 +503,9 @@ std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, 
         height = h;
     }
     if (swapAxes)
-        records.SetMask(height * scale, width * scale);
+        mask(height * scale, width * scale);
     else
-        records.SetMask(width * scale, height * scale);
+        mask(width * scale, height * scale);
 
     bool dataSeen = !standAlone;
     bool ended = false;
@@ -527,7 +546,7 @@ std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, 
             lastY = y;
             const int mx = swapAxes ? y : x;
             const int my = swapAxes ? x : -y;
-            records.AddLongStitch(0, 0, mx, my, 80.0, kStitchNormal, true);
+            addMove(mx, my, kStitchNormal, true);
             dataSeen = true;
         } else if (c <= 0xAF) {
             const int x = GetSignedTwelve(c, take(checked));
@@ -546,7 +565,7 @@ std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, 
                 return true;
             }
             if (trim) {
-                const auto& recs = records.Records();
+                const auto& recs = out;
                 size_t k = recs.size();
                 size_t jumpsAfter = 0;
                 while (k > 0 && recs[k - 1].type == kStitchJump) {
@@ -555,22 +574,22 @@ std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, 
                 }
                 const bool trimmed = k > 0 && recs[k - 1].type == kStitchTrim && jumpsAfter > 0;
                 if (!trimmed)
-                    records.Add(CStitch{kStitchTrim, 0, 0});
+                    out.push_back(CStitch{kStitchTrim, 0, 0});
             }
             const int mx = swapAxes ? y : x;
             const int my = swapAxes ? x : -y;
-            records.AddLongStitch(0, 0, mx, my, 80.0, kStitchJump, false);
+            addMove(mx, my, kStitchJump, false);
         } else if (c == 0xB0) {
             take(checked);
-            if (records.GetCount() > 0)
-                records.Add(CStitch{kStitchColour, 0, 0});
+            if (count() > 0)
+                out.push_back(CStitch{kStitchColour, 0, 0});
         } else if (c == 0xE0) {
             take(checked);
         } else if (c == 0xFE) {
         } else if (c == 0xFF) {
             ended = true;
             if (standAlone)
-                records.Add(CStitch{kStitchEnd, 0, 0});
+                out.push_back(CStitch{kStitchEnd, 0, 0});
         } else {
             return false;
         }
@@ -578,14 +597,28 @@ std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, 
     };
     // No record is longer than four bytes.
     constexpr std::ptrdiff_t kLongestRecord = 4;
-    std::vector<CStitch>& out = records.Records();
     // Room for the records the bytes can hold as short stitches: no regrowth on the way.
     out.reserve(std::min<std::size_t>(static_cast<std::size_t>(e - p) / 2 + 16, kMaxStitchRecords + 1u));
     // Runs of short stitches (two 7-bit values, shorter than a piece) go through a local
     // buffer: no call and no check of the list per record.
     constexpr int kRun = 256;
     CStitch run[kRun];
-    while (!ended && p < e && ValidateStitchCount(records.GetCount())) {
+    size_t walked = 0;
+    while (!ended && p < e && ValidateStitchCount(count())) {
+        if constexpr (!std::is_same_v<Records, std::vector<CStitch>>) {
+            // Room for the most one round adds (a run, or a trim and the pieces of the
+            // longest move), grown here in bulk: the vector's own regrowth moves a record
+            // at a time through the allocator.
+            constexpr std::size_t kMostPerRound = 320;
+            if (out.capacity() - out.size() < kMostPerRound) {
+                Records bigger;
+                bigger.reserve(2 * out.capacity() + kMostPerRound);
+                bigger.resize(out.size());
+                if (!out.empty())
+                    std::memcpy(bigger.data(), out.data(), out.size() * sizeof(CStitch));
+                out.swap(bigger);
+            }
+        }
         if (e - p >= 2 && ((p[0] | p[1]) & 0x80) == 0) {
             const std::size_t room = static_cast<std::size_t>(kMaxStitchRecords) + 1 - out.size();
             const std::size_t limit = std::min<std::size_t>({room, static_cast<std::size_t>(e - p) / 2, kRun});
@@ -608,7 +641,21 @@ std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, 
             if (n > 0) {
                 lastY = y;
                 dataSeen = true;
-                out.insert(out.end(), run, run + n);
+                if constexpr (kMeasure) {
+                    // A local copy, with no call in the loop, stays in registers.
+                    CStitches::RecordWalk w = walk;
+                    for (std::size_t k = 0; k < n; ++k)
+                        w.Move(run[k].dx, run[k].dy); // stitches all: no colour change
+                    walk = w;
+                    walked += n;
+                    // Room left uncleared and filled in bulk (insert copies a record at a
+                    // time through the allocator).
+                    const std::size_t at = out.size();
+                    out.resize(at + n);
+                    std::memcpy(out.data() + at, run, n * sizeof(CStitch));
+                } else {
+                    out.insert(out.end(), run, run + n);
+                }
                 continue;
             }
         }
@@ -617,11 +664,38 @@ std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, 
             in.SetPos(static_cast<std::size_t>(p - base));
             return {LoadCorrupt, 0};
         }
+        if constexpr (kMeasure) {
+            // Records are only ever added at the end, and those walked stay as they are.
+            CStitches::RecordWalk w = walk;
+            for (; walked < out.size(); ++walked)
+                w.Add(out[walked]);
+            walk = w;
+        }
     }
     in.SetPos(static_cast<std::size_t>(p - base));
-    if (dataSeen && ValidateStitchCount(records.GetCount()))
-        return {LoadOk, records.GetCount()};
+    if (dataSeen && ValidateStitchCount(count()))
+        return {LoadOk, count()};
     return {LoadUnrecognizedExtension, 0};
+}
+
+} // namespace
+
+std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, bool swapAxes, bool standAlone)
+{
+    CStitches::RecordWalk unused;
+    return ReadCardDataInto<false>(
+        in, records.Records(), unused, [&records] { records.SetSize(50000, 2000); },
+        [&records](int w, int h) { records.SetMask(w, h); }, swapAxes, standAlone);
+}
+
+std::pair<int, int> ReadCardData(ByteReader& in, StitchRecords& records, CStitches::Measures& measures, bool swapAxes,
+                                 bool standAlone)
+{
+    CStitches::RecordWalk walk;
+    const auto result = ReadCardDataInto<true>(
+        in, records, walk, [&records] { records.clear(); }, [](int, int) {}, swapAxes, standAlone);
+    measures = walk.Result();
+    return result;
 }
 
 int PutName(char* label, const std::string& path)

@@ -67,6 +67,10 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
 
 // Reads a stitch block at the reader's position. Status 0, 4 (no data) or 5 (malformed).
 std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, bool swapAxes, bool standAlone);
+// The same into the store's record vector, with what CStitches::MeasureRecords gives for
+// the records read.
+std::pair<int, int> ReadCardData(ByteReader& in, StitchRecords& records, CStitches::Measures& measures, bool swapAxes,
+                                 bool standAlone);
 
 
 // The name part of a path (after the last '/' or '\\', before the next '.'), at most

@@ -228,7 +228,10 @@ void GetSizes(const std::vector<std::uint8_t>& file, std::size_t base, long& rec
 
 namespace QorSoftware::StitchFormats {
 
-void ConvertToJumpStitch(int dx, int dy, std::vector<CStitch>& records)
+namespace {
+
+template <class Records>
+void AppendJumpStitch(int dx, int dy, Records& records)
 {
     const int tx = dx, ty = -dy;
     const int adx = std::abs(tx), ady = std::abs(ty);
@@ -251,15 +254,30 @@ void ConvertToJumpStitch(int dx, int dy, std::vector<CStitch>& records)
     records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(tx - lastX), static_cast<std::int8_t>(ty - lastY)});
 }
 
+} // namespace
+
+void ConvertToJumpStitch(int dx, int dy, std::vector<CStitch>& records)
+{
+    AppendJumpStitch(dx, dy, records);
+}
+
 namespace {
 
 // Appends one SHV design image read at base, turned by (sine, cosine), mirrored and
 // scaled; lastX/lastY give the move to its start and return its last position.
 // Throws QorSoftware::Shv::BadSeekException when the image is too short for its header.
-void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::size_t base,
-                 std::vector<CStitch>& records, int& colourCount, int& lastX, int& lastY, std::wstring* name,
+// The records added are measured into walk; walked counts those measured.
+void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::size_t base, StitchRecords& records,
+                 CStitches::RecordWalk& walk, size_t& walked, int& colourCount, int& lastX, int& lastY, std::wstring* name,
                  bool mirror, int sine, int cosine, double xScale, double yScale)
 {
+    const auto catchUp = [&] {
+        // A local copy, with no call in the loop, stays in registers.
+        CStitches::RecordWalk w = walk;
+        for (; walked < records.size(); ++walked)
+            w.Add(records[walked]);
+        walk = w;
+    };
     const QorSoftware::Shv::ImageIn in{file};
     int nameLength = 0;
     const size_t o = QorSoftware::Shv::HeaderOffset(in, base, nameLength);
@@ -298,6 +316,7 @@ void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::s
     }
     if (r == 0) {
         records.push_back(CStitch{kStitchEnd, 0, 0});
+        catchUp();
         lastX = lastY = 0;
         return;
     }
@@ -323,7 +342,8 @@ void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::s
             records.push_back(CStitch{kStitchColour, 0, 0});
         // The first design starts where the file does: no needle point is added there.
         if (j == 0 && (lastX != 0 || lastY != 0))
-            ConvertToJumpStitch(lastX, lastY, records);
+            AppendJumpStitch(lastX, lastY, records);
+        catchUp();
         bool afterJump = false;
         std::uint64_t words = blockWords[j];
         // The block counts come from the file: reading stops at the end of its bytes.
@@ -342,13 +362,17 @@ void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::s
                 records.resize(first + k);
                 CStitch* out = records.data() + first;
                 int sx = 0, sy = 0;
+                CStitches::RecordWalk w = walk;
                 for (size_t q = 0; q < k; ++q) {
                     const std::uint8_t wa = in[2 * q], wb = in[2 * q + 1];
                     sx += static_cast<std::int8_t>(wa);
                     sy += static_cast<std::int8_t>(wb);
                     out[q] = CStitch{kStitchNormal, static_cast<std::int8_t>(wa),
                                      static_cast<std::int8_t>(-static_cast<std::int8_t>(wb))};
+                    w.Move(out[q].dx, out[q].dy);
                 }
+                walk = w;
+                walked += k;
                 x += sx;
                 y += sy;
                 u = x;
@@ -398,7 +422,7 @@ void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::s
                 y += ByteOrder::LoadBE<std::int16_t>(file.data() + at + 4);
                 int nu, nv;
                 turned(nu, nv);
-                ConvertToJumpStitch(nu - u, nv - v, records);
+                AppendJumpStitch(nu - u, nv - v, records);
                 u = nu;
                 v = nv;
                 at += 8;
@@ -408,9 +432,11 @@ void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::s
                 at += 2;
                 --words;
             }
+            catchUp();
         }
     }
     records.push_back(CStitch{kStitchEnd, 0, 0});
+    catchUp();
     colourCount += r;
     lastX = u;
     lastY = v;
@@ -436,7 +462,9 @@ int ReadShvImages(CStitches& store, const std::vector<std::uint8_t>& file, const
         int colours = 0;
         for (std::uint32_t a : offsets)
             QorSoftware::Shv::GetSizes(file, static_cast<size_t>(a) + skip, records, colours);
-        std::vector<CStitch> out;
+        StitchRecords out;
+        CStitches::RecordWalk walk;
+        size_t walked = 0;
         out.reserve(static_cast<size_t>(std::min<long>(records, 4 * static_cast<long>(file.size()) + 1000)));
         int count = 0, prevX = 0, prevY = 0, lastU = 0, lastV = 0;
         for (std::uint32_t a : offsets) {
@@ -447,7 +475,7 @@ int ReadShvImages(CStitches& store, const std::vector<std::uint8_t>& file, const
                 QorSoftware::Shv::ReadDesignHeader(file, a, mirror, sine, cosine, x, y, xs, ys);
             // The move from the end of the previous design to this one's placed start.
             int lastX = x - prevX - lastU, lastY = y - prevY - lastV;
-            ReadShvFile(store, file, static_cast<size_t>(a) + skip, out, count, lastX, lastY, name, mirror, sine,
+            ReadShvFile(store, file, static_cast<size_t>(a) + skip, out, walk, walked, count, lastX, lastY, name, mirror, sine,
                         cosine, xs, ys);
             prevX = x;
             prevY = y;
@@ -456,7 +484,7 @@ int ReadShvImages(CStitches& store, const std::vector<std::uint8_t>& file, const
             if (!ValidateStitchCount(static_cast<int>(std::min<size_t>(out.size(), 0x7FFFFFFF))))
                 return LoadCorrupt;
         }
-        store.AssignRecords(out);
+        store.AssignRecords(std::move(out), walk.Result());
         store.ResizeColours(count);
     } catch (const QorSoftware::Shv::BadSeekException&) {
         store.ClearStitches();

@@ -183,6 +183,12 @@ public:
     void AssignRecords(const CStitch* records, size_t count);
     // The same, taking the records over.
     void AssignRecords(StitchRecords&& records);
+    // The same with what MeasureRecords gives for them, found on the way.
+    void AssignRecords(StitchRecords&& records, const Measures& measures)
+    {
+        AssignRecords(std::move(records));
+        m_extents = measures;
+    }
     // What a reader ends with: the records, one colour per block with the store's
     // default manufacturer, and the extents.
     void SetLoadedDesign(const std::vector<CStitch>& records, const std::vector<unsigned>& colours)

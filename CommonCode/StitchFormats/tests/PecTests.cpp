@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <tuple>
 
 using namespace StitchFormatsTest;
 
@@ -185,6 +187,50 @@ TEST(PecStitchBlock, ARecordCutAtTheEndReadsItsMissingBytesAsZero)
         EXPECT_EQ(a.Pos(), atEnd.size());
         EXPECT_EQ(b.Pos(), inside.size());
     }
+}
+
+TEST(PecStitchBlock, ReadingIntoTheStoreVectorMatchesTheListAndItsMeasures)
+{
+    // Runs longer than the reader's buffer, long moves split into pieces, trims, colour
+    // changes; whole, turned, cut at every length and with a bad command byte.
+    std::vector<CStitch> design;
+    for (int i = 0; i < 700; ++i)
+        design.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(i % 7 - 3), static_cast<std::int8_t>(i % 5)});
+    design.insert(design.end(), {{kStitchJump, 120, -90}, {kStitchJump, 127, 127}, {kStitchNormal, 70, -60},
+                                 {kStitchTrim, 0, 0}, {kStitchJump, -100, 40}, {kStitchNormal, 2, 2},
+                                 {kStitchColour, 0, 0}, {kStitchJump, -128, -128}, {kStitchNormal, -50, 3}});
+    for (int i = 0; i < 300; ++i)
+        design.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(-(i % 9)), static_cast<std::int8_t>(i % 3 - 1)});
+    const Bytes whole = Block(design, {0, 1});
+    std::vector<Bytes> inputs{whole};
+    for (std::size_t n = 0; n < 40; ++n)
+        inputs.emplace_back(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
+    for (std::size_t n = 1390; n < whole.size(); ++n)
+        inputs.emplace_back(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
+    Bytes bad = whole;
+    bad[1500] = 0xC0;
+    inputs.push_back(bad);
+    for (const Bytes& input : inputs)
+        for (const bool swap : {false, true})
+            for (const bool standAlone : {false, true}) {
+                ByteReader a(input), b(input);
+                CStitchBuildingArray list;
+                StitchRecords records;
+                CStitches::Measures measures;
+                const auto expected = ReadCardData(a, list, swap, standAlone);
+                ASSERT_EQ(ReadCardData(b, records, measures, swap, standAlone), expected) << input.size();
+                EXPECT_EQ(b.Pos(), a.Pos());
+                if (expected.first != 0)
+                    continue;
+                ASSERT_TRUE(std::equal(records.begin(), records.end(), list.Records().begin(), list.Records().end()))
+                    << input.size();
+                const CStitches::Measures m = CStitches::MeasureRecords(records.data(), records.size());
+                EXPECT_TRUE(measures.valid);
+                EXPECT_EQ(std::tie(measures.minX, measures.maxX, measures.minY, measures.maxY, measures.endX,
+                                   measures.endY, measures.colourChanges),
+                          std::tie(m.minX, m.maxX, m.minY, m.maxY, m.endX, m.endY, m.colourChanges))
+                    << input.size();
+            }
 }
 
 TEST(PecStitchBlock, NamesAndJointAngles)
