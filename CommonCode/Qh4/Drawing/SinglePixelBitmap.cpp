@@ -264,6 +264,21 @@ using Qh4::Drawing::DibPmaRenderer;
 
 namespace {
 
+// Sixteen-byte stores: the plain fill loop stores one word at a time.
+void FillWords(uint32_t* p, size_t n, uint32_t value)
+{
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(int32_t(value));
+    for (; n >= 16; n -= 16, p += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 12), v);
+    }
+#endif
+    std::fill_n(p, n, value);
+}
+
 bool HasStitches(const RectI& r)
 {
     return r.left <= r.right && r.top <= r.bottom;
@@ -352,7 +367,10 @@ void DrawFlat(const Qh4::IEmbSubDesign& design, const RectI& bounds, float zoom,
     // evicts its own pixels before the next stitch comes back to them; such pictures
     // are drawn at a padded stride in the same vector and the rows closed up after.
     const int32_t stride = W % 64 == 0 ? W + 16 : W;
-    pixels.assign(size_t(stride) * size_t(H), background);
+    const size_t n = size_t(stride) * size_t(H);
+    // A vector passed back keeps its memory; the new words are zeroed once by resize.
+    pixels.resize(n);
+    FillWords(pixels.data(), n, background);
     DrawAtStride(design, bounds, zoom, W, H, stride, pixels.data(), drawAppliques, transform, needlePointSize);
     if (stride == W)
         return;
