@@ -193,7 +193,7 @@ struct CFakeDD3D {
         renderer->DibPmaRenderer::DocToBmp(fx, fy);
         x = Round(fx), y = Round(fy);
     }
-    void Line(PointI a, PointI b)
+    [[gnu::always_inline]] inline void Line(PointI a, PointI b)
     {
         int32_t x, y, x1, y1;
         if (hasLastEnd && a.x == lastEnd.x && a.y == lastEnd.y)
@@ -237,7 +237,9 @@ struct CFakeDD3D {
     }
 };
 
-inline void DrawStitch(CFakeDD3D& d, PointI a, PointI b)
+// Line is inlined into the loop: called, its points went in registers built from
+// halves just stored on the stack, a wide load the store buffer cannot forward.
+[[gnu::always_inline]] inline void DrawStitch(CFakeDD3D& d, PointI a, PointI b)
 {
     d.Line(a, b);
 }
