@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -266,9 +267,14 @@ using Qh4::Drawing::DibPmaRenderer;
 
 namespace {
 
-// Sixteen-byte stores: the plain fill loop stores one word at a time.
+// Sixteen-byte stores: the plain fill loop stores one word at a time. A value of four
+// equal bytes goes to memset, whose string stores need not read the lines first.
 void FillWords(uint32_t* p, size_t n, uint32_t value)
 {
+    if (value == (value & 0xFFu) * 0x01010101u) {
+        std::memset(p, int(value & 0xFFu), n * sizeof(uint32_t));
+        return;
+    }
 #if defined(__SSE2__)
     const __m128i v = _mm_set1_epi32(int32_t(value));
     for (; n >= 16; n -= 16, p += 16) {
@@ -370,7 +376,10 @@ void DrawFlat(const Qh4::IEmbSubDesign& design, const RectI& bounds, float zoom,
     // are drawn at a padded stride in the same vector and the rows closed up after.
     const int32_t stride = W % 64 == 0 ? W + 16 : W;
     const size_t n = size_t(stride) * size_t(H);
-    // A vector passed back keeps its memory; the new words are zeroed once by resize.
+    // A vector passed back keeps its memory; one too small is let go first, so that
+    // its words are neither copied nor held beside the new ones.
+    if (pixels.capacity() < n)
+        std::vector<uint32_t>().swap(pixels);
     pixels.resize(n);
     FillWords(pixels.data(), n, background);
     DrawAtStride(design, bounds, zoom, W, H, stride, pixels.data(), drawAppliques, transform, needlePointSize);
@@ -389,14 +398,10 @@ void MakeSinglePixel2dBitmapFromDesign(const Qh4::IEmbSubDesign& design, float z
                                        Qh4::BitmapFromDesignTransform* transform, float needlePointSize)
 {
     const RectI bounds = Qh4::GetBounds(design, Qh4::EGetBounds::StitchesOnly);
-    std::vector<uint32_t>().swap(pixels);
-    if (!HasStitches(bounds) || !(zoom > 0)) {
-        size = {0, 0};
-        return;
-    }
     const float w = float(bounds.right - bounds.left), h = float(bounds.bottom - bounds.top);
     const float fw = w * zoom + 2, fh = h * zoom + 2;
-    if (!(fw < 65536.0f && fh < 65536.0f)) {
+    if (!HasStitches(bounds) || !(zoom > 0) || !(fw < 65536.0f && fh < 65536.0f)) {
+        std::vector<uint32_t>().swap(pixels);
         size = {0, 0};
         return;
     }
