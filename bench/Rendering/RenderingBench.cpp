@@ -81,6 +81,22 @@ void BM_FlatOnePixel(benchmark::State& state)
 }
 BENCHMARK(BM_FlatOnePixel)->Unit(benchmark::kMillisecond);
 
+// The zoom form, sized from the bounds (1001 x 1012 here), into a vector passed back.
+void BM_FlatOnePixelAtZoom(benchmark::State& state)
+{
+    const CEmbSubDesign& d = BigDesign();
+    std::vector<uint32_t> pixels;
+    CommonTypes::SizeI size{};
+    for (auto _ : state) {
+        MakeSinglePixel2dBitmapFromDesign(d, 1.0f, false, pixels, size, 0u, nullptr, 0);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.counters["pixels/s"] = benchmark::Counter(double(size.width) * double(size.height) *
+                                                        double(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FlatOnePixelAtZoom)->Unit(benchmark::kMillisecond);
+
 void BM_SatinSwatch125x25(benchmark::State& state)
 {
     CEmbThread t;

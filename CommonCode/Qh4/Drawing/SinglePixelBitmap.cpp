@@ -8,6 +8,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace QorSoftware::DrawLoop {
 
@@ -24,10 +29,26 @@ struct CFakeDD3D {
     int32_t lastX = 0, lastY = 0;
     bool hasLastEnd = false;
 
-    void SetThread(const Qh4::CEmbThread& thread)
+    // Plot's blend with the colour terms added up front (same sums, modulo 2^32), per
+    // thread: byte j becomes (c_j x 255 + d_j + 128) >> 8, which never carries out of
+    // a 16-bit lane.
+    uint32_t kRB = 0, kGA = 0;
+#if defined(__SSE2__)
+    __m128i k16 = _mm_setzero_si128();
+#endif
+
+    void SetThread(const Qh4::CEmbThread& thread) { SetColour(thread.colours.empty() ? 0u : thread.colours[0].rgb); }
+    void SetColour(uint32_t c)
     {
-        const uint32_t c = thread.colours.empty() ? 0u : thread.colours[0].rgb;
         red = c & 0xFF, green = (c >> 8) & 0xFF, blue = (c >> 16) & 0xFF;
+        const uint32_t s = red | green << 8 | blue << 16 | 0xFF000000u;
+        kRB = (s & 0x00FF00FFu) * 255 + 0x00800080u;
+        kGA = ((s >> 8) & 0x00FF00FFu) * 255 + 0x00800080u;
+#if defined(__SSE2__)
+        const auto lane = [](uint32_t v) { return short(v * 255 + 128); };
+        k16 = _mm_setr_epi16(lane(red), lane(green), lane(blue), lane(255), lane(red), lane(green), lane(blue),
+                             lane(255));
+#endif
     }
     void UpdateThreadUsed(PointI, PointI) {}
     // Opacity 255 of 256 on all four bytes at once: each 16-bit lane holds at most
@@ -44,20 +65,105 @@ struct CFakeDD3D {
         const uint32_t ga = (((s >> 8) & 0x00FF00FFu) * 255 + ((d >> 8) & 0x00FF00FFu) + 0x00800080u) & 0xFF00FF00u;
         *p = rb | ga;
     }
-    // Plot's blend with the colour terms added up front (same sums, modulo 2^32).
-    static void Over(uint32_t* p, uint32_t kRB, uint32_t kGA)
+    void Over(uint32_t* p) const
     {
         const uint32_t d = *p;
         *p = (((kRB + (d & 0x00FF00FFu)) >> 8) & 0x00FF00FFu) | ((kGA + ((d >> 8) & 0x00FF00FFu)) & 0xFF00FF00u);
     }
+#if defined(__SSE2__)
+    // Over on the pixels in the low 8 bytes of d.
+    __m128i Over2(__m128i d) const
+    {
+        const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi8(d, _mm_setzero_si128()), k16), 8);
+        return _mm_packus_epi16(v, v);
+    }
+    __m128i Over4(__m128i d) const
+    {
+        const __m128i z = _mm_setzero_si128();
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi8(d, z), k16), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_unpackhi_epi8(d, z), k16), 8);
+        return _mm_packus_epi16(lo, hi);
+    }
+#endif
+    // n pixels side by side from p on.
+    void RowRun(uint32_t* p, int32_t n) const
+    {
+#if defined(__SSE2__)
+        for (; n >= 4; n -= 4, p += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                             Over4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+        if (n >= 2) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
+                             Over2(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+            p += 2, n -= 2;
+        }
+#endif
+        for (; n > 0; --n, ++p)
+            Over(p);
+    }
+    // n pixels from p on, step apart.
+    void StepRun(uint32_t* p, ptrdiff_t step, int32_t n) const
+    {
+#if defined(__SSE2__)
+        for (; n >= 2; n -= 2) {
+            uint32_t* q = p + step;
+            const __m128i r = Over2(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(*p)), _mm_cvtsi32_si128(int32_t(*q))));
+            *p = uint32_t(_mm_cvtsi128_si32(r));
+            *q = uint32_t(_mm_cvtsi128_si32(_mm_srli_epi64(r, 32)));
+            if (n > 2)
+                p = q + step;
+        }
+#endif
+        for (; n > 0; --n) {
+            Over(p);
+            if (n > 1)
+                p += step;
+        }
+    }
+    // The Bresenham line as runs along the major axis: A steps along it (major apart in
+    // memory), B along the other (minor apart), A >= B. Step k of the minor axis comes at
+    // major step ceil((2k - 1) A / 2B), kept as a quotient and remainder.
+    template <bool kRows>
+    void Runs(ptrdiff_t o, ptrdiff_t major, ptrdiff_t minor, int32_t A, int32_t B) const
+    {
+        const auto run = [&](int32_t n) {
+            if constexpr (kRows)
+                RowRun(pixels + (major < 0 ? o - (n - 1) : o), n);
+            else
+                StepRun(pixels + o, major, n);
+        };
+        if (B == 0) {
+            run(A + 1);
+            return;
+        }
+        const int32_t Q = A / B, rem = A % B, twoB = 2 * B;
+        const int32_t t = rem + (Q & 1) * B + twoB - 1;
+        int32_t q = (Q >> 1) + (t >= twoB ? 1 : 0), r = t - (t >= twoB ? twoB : 0), start = 0;
+        for (int32_t k = 0; k < B; ++k) {
+            run(q - start);
+            o += ptrdiff_t(q - start) * major + minor;
+            start = q;
+            r += 2 * rem, q += Q;
+            if (r >= twoB)
+                r -= twoB, ++q;
+        }
+        run(A + 1 - start);
+    }
     void InsideLine(int32_t x, int32_t y, int32_t stepX, int32_t stepY, int32_t adx, int32_t ady) const
     {
-        const uint32_t s = red | green << 8 | blue << 16 | 0xFF000000u;
-        const uint32_t kRB = (s & 0x00FF00FFu) * 255 + 0x00800080u;
-        const uint32_t kGA = ((s >> 8) & 0x00FF00FFu) * 255 + 0x00800080u;
-        uint32_t* p = pixels + (size_t(y) * size_t(stride) + size_t(x));
+        const ptrdiff_t o = ptrdiff_t(y) * stride + x;
         const ptrdiff_t rowStep = ptrdiff_t(stepY) * stride;
-        Over(p, kRB, kGA);
+        // Runs of two pixels or more on average pay for their bookkeeping.
+        if (ady < adx && adx >= 2 * ady) {
+            Runs<true>(o, stepX, rowStep, adx, ady);
+            return;
+        }
+        if (ady >= adx && ady >= 2 * adx) {
+            Runs<false>(o, rowStep, stepX, ady, adx);
+            return;
+        }
+        uint32_t* p = pixels + o;
+        Over(p);
         if (2 * ady < 2 * adx) {
             int32_t e = 2 * ady - adx;
             for (int32_t i = 0; i < adx; ++i) {
@@ -66,7 +172,7 @@ struct CFakeDD3D {
                     p += rowStep, e += 2 * ady - 2 * adx;
                 else
                     e += 2 * ady;
-                Over(p, kRB, kGA);
+                Over(p);
             }
         } else {
             int32_t e = 2 * adx - ady;
@@ -76,7 +182,7 @@ struct CFakeDD3D {
                     p += stepX, e += 2 * adx - 2 * ady;
                 else
                     e += 2 * adx;
-                Over(p, kRB, kGA);
+                Over(p);
             }
         }
     }
@@ -88,7 +194,7 @@ struct CFakeDD3D {
         renderer->DibPmaRenderer::DocToBmp(fx, fy);
         x = Round(fx), y = Round(fy);
     }
-    void Line(PointI a, PointI b)
+    [[gnu::always_inline]] inline void Line(PointI a, PointI b)
     {
         int32_t x, y, x1, y1;
         if (hasLastEnd && a.x == lastEnd.x && a.y == lastEnd.y)
@@ -132,7 +238,9 @@ struct CFakeDD3D {
     }
 };
 
-inline void DrawStitch(CFakeDD3D& d, PointI a, PointI b)
+// Line is inlined into the loop: called, its points went in registers built from
+// halves just stored on the stack, a wide load the store buffer cannot forward.
+[[gnu::always_inline]] inline void DrawStitch(CFakeDD3D& d, PointI a, PointI b)
 {
     d.Line(a, b);
 }
@@ -158,6 +266,26 @@ using CommonTypes::RectI;
 using Qh4::Drawing::DibPmaRenderer;
 
 namespace {
+
+// Sixteen-byte stores: the plain fill loop stores one word at a time. A value of four
+// equal bytes goes to memset, whose string stores need not read the lines first.
+void FillWords(uint32_t* p, size_t n, uint32_t value)
+{
+    if (value == (value & 0xFFu) * 0x01010101u) {
+        std::memset(p, int(value & 0xFFu), n * sizeof(uint32_t));
+        return;
+    }
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(int32_t(value));
+    for (; n >= 16; n -= 16, p += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 12), v);
+    }
+#endif
+    std::fill_n(p, n, value);
+}
 
 bool HasStitches(const RectI& r)
 {
@@ -186,6 +314,7 @@ void DrawAtStride(const Qh4::IEmbSubDesign& design, const RectI& bounds, float z
     drawer.width = W;
     drawer.height = H;
     drawer.stride = stride;
+    drawer.SetColour(0);
     DrawLoop::drawLoopT(design, PointI{-bounds.left, -bounds.top}, drawer, {}, Qh4::Drawing::NoFlags, {}, mapping,
                         Qh4::Drawing::CutOutFill(0x0000FF00, -1), 0, DrawLoop::kLastStitch, DrawLoop::kNoClip);
     if (!(needlePointSize > 0))
@@ -246,7 +375,13 @@ void DrawFlat(const Qh4::IEmbSubDesign& design, const RectI& bounds, float zoom,
     // evicts its own pixels before the next stitch comes back to them; such pictures
     // are drawn at a padded stride in the same vector and the rows closed up after.
     const int32_t stride = W % 64 == 0 ? W + 16 : W;
-    pixels.assign(size_t(stride) * size_t(H), background);
+    const size_t n = size_t(stride) * size_t(H);
+    // A vector passed back keeps its memory; one too small is let go first, so that
+    // its words are neither copied nor held beside the new ones.
+    if (pixels.capacity() < n)
+        std::vector<uint32_t>().swap(pixels);
+    pixels.resize(n);
+    FillWords(pixels.data(), n, background);
     DrawAtStride(design, bounds, zoom, W, H, stride, pixels.data(), drawAppliques, transform, needlePointSize);
     if (stride == W)
         return;
@@ -263,14 +398,10 @@ void MakeSinglePixel2dBitmapFromDesign(const Qh4::IEmbSubDesign& design, float z
                                        Qh4::BitmapFromDesignTransform* transform, float needlePointSize)
 {
     const RectI bounds = Qh4::GetBounds(design, Qh4::EGetBounds::StitchesOnly);
-    std::vector<uint32_t>().swap(pixels);
-    if (!HasStitches(bounds) || !(zoom > 0)) {
-        size = {0, 0};
-        return;
-    }
     const float w = float(bounds.right - bounds.left), h = float(bounds.bottom - bounds.top);
     const float fw = w * zoom + 2, fh = h * zoom + 2;
-    if (!(fw < 65536.0f && fh < 65536.0f)) {
+    if (!HasStitches(bounds) || !(zoom > 0) || !(fw < 65536.0f && fh < 65536.0f)) {
+        std::vector<uint32_t>().swap(pixels);
         size = {0, 0};
         return;
     }

@@ -668,3 +668,57 @@ TEST(SinglePixelBitmap, SeededFlatPicturesWithRowsOfWholeCacheSetsAreExact)
     MakeSinglePixel2dBitmapFromDesign(*d, 128, 97, false, px, 0u, nullptr, 2.5f);
     EXPECT_EQ(Checksum(px), 7645001208821244872ull);
 }
+
+TEST(SinglePixelBitmap, LinesOfEverySlopeAndLengthMatchTheClosedFormPixels)
+{
+    // Out from the centre and back along every slope up to the reach, both ways round,
+    // over pixels already drawn: pixel i of A major steps has minor offset
+    // floor((2 B i + A) / 2 A), x major only when strictly longer in x. Reach 63 makes
+    // the picture 128 wide, which takes the padded path.
+    for (const int reach : {40, 63}) {
+        auto d = Design({{{0, 0}, EmbStitchType::ColourChange}}, Plain(0x3080F0));
+        std::vector<PointI> ends;
+        for (int dy = -reach; dy <= reach; dy += (dy % 5 == 0 ? 1 : 4))
+            for (const int dx : {-reach, -reach + 1, -17, -3, -1, 0, 1, 2, 5, 16, reach - 2, reach})
+                ends.push_back({dx, dy}), ends.push_back({dy, dx});
+        for (const PointI& e : ends) {
+            d->AddStitch(CEmbStitch(e, EmbStitchType::Stitch, true, true));
+            d->AddStitch(CEmbStitch({0, 0}, EmbStitchType::Stitch, true, true));
+        }
+        std::vector<uint32_t> px(3, 7u);
+        CommonTypes::SizeI size;
+        MakeSinglePixel2dBitmapFromDesign(*d, 1.0f, false, px, size, 0x80402010u, nullptr, 0);
+        const int W = 2 * reach + 2;
+        ASSERT_EQ(size, (CommonTypes::SizeI{W, W}));
+
+        std::vector<uint32_t> expected(size_t(W) * size_t(W), 0x80402010u);
+        const uint32_t colour[4] = {0xF0, 0x80, 0x30, 0xFF};
+        const auto over = [&](int x, int y) {
+            uint32_t& p = expected[size_t(y) * size_t(W) + size_t(x)];
+            uint32_t v = 0;
+            for (int b = 0; b < 4; ++b)
+                v |= ((colour[b] * 255 + ((p >> (8 * b)) & 0xFF) + 128) >> 8) << (8 * b);
+            p = v;
+        };
+        const auto line = [&](PointI a, PointI b) {
+            const int adx = std::abs(b.x - a.x), ady = std::abs(b.y - a.y);
+            const int sx = b.x < a.x ? -1 : 1, sy = b.y < a.y ? -1 : 1;
+            const bool xMajor = ady < adx;
+            const int A = xMajor ? adx : ady, B = xMajor ? ady : adx;
+            for (int i = 0; i <= A; ++i) {
+                const int minor = A == 0 ? 0 : (2 * B * i + A) / (2 * A);
+                const int along = xMajor ? a.x + sx * i : a.y + sy * i, across = xMajor ? a.y + sy * minor : a.x + sx * minor;
+                over((xMajor ? along : across) + reach + 1, (xMajor ? across : along) + reach + 1);
+            }
+        };
+        for (const PointI& e : ends) {
+            line({0, 0}, e);
+            line(e, {0, 0});
+        }
+        ASSERT_EQ(px.size(), expected.size());
+        size_t wrong = 0;
+        for (size_t i = 0; i < px.size(); ++i)
+            wrong += px[i] != expected[i];
+        EXPECT_EQ(wrong, 0u) << "reach " << reach;
+    }
+}
