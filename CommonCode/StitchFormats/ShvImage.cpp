@@ -30,12 +30,13 @@ int CShvImage::Create(int width, int height)
     m_widthMod8 = m_width % 8;
     m_bytesPerRow = (m_width + 7) / 8;
     m_bytesPerRow += m_bytesPerRow % 2;
-    m_stride = m_width + 1;
+    m_stride = m_width + 3;
+    m_origin = m_stride + 1;
     m_clipLeft = 0;
     m_clipRight = m_width;
     m_clipTop = 0;
     m_clipBottom = m_height;
-    m_pixels.assign(static_cast<size_t>(m_stride) * static_cast<size_t>(m_height + 1), 0);
+    m_pixels.assign(static_cast<size_t>(m_stride) * static_cast<size_t>(m_height + 3), 0);
     return m_bytesPerRow;
 }
 
@@ -48,7 +49,7 @@ void CShvImage::SetPixel(int x, int y, int value)
 {
     if (x < m_clipLeft || x > m_clipRight || y < m_clipTop || y > m_clipBottom)
         return;
-    m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_stride) + static_cast<size_t>(x)] =
+    m_pixels[m_origin + static_cast<size_t>(y) * static_cast<size_t>(m_stride) + static_cast<size_t>(x)] =
         static_cast<std::uint8_t>(value & 15);
 }
 
@@ -56,7 +57,7 @@ int CShvImage::GetPixel(int x, int y) const
 {
     if (x < m_clipLeft || x > m_clipRight || y < m_clipTop || y > m_clipBottom)
         return 0;
-    return m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_stride) + static_cast<size_t>(x)];
+    return m_pixels[m_origin + static_cast<size_t>(y) * static_cast<size_t>(m_stride) + static_cast<size_t>(x)];
 }
 
 int CShvImage::GetMachineColour(unsigned colour)
@@ -66,19 +67,18 @@ int CShvImage::GetMachineColour(unsigned colour)
 
 void CShvImage::DrawLine(int x0, int y0, int x1, int y1, int value)
 {
-    // The line rule may step one past the far end on the minor axis.
-    const bool inside = std::min(x0, x1) - 1 >= m_clipLeft && std::max(x0, x1) + 1 <= m_clipRight &&
-                        std::min(y0, y1) - 1 >= m_clipTop && std::max(y0, y1) + 1 <= m_clipBottom;
+    // The line rule may step one past the far end on the minor axis: into the margin
+    // around the clip rectangle, which nothing reads.
+    const bool inside = std::min(x0, x1) >= m_clipLeft && std::max(x0, x1) <= m_clipRight &&
+                        std::min(y0, y1) >= m_clipTop && std::max(y0, y1) <= m_clipBottom;
     if (!inside) {
         ForEachLinePoint(x0, y0, x1, y1, [this, value](int x, int y) { SetPixel(x, y, value); });
         return;
     }
-    std::uint8_t* const pixels = m_pixels.data();
-    const size_t stride = static_cast<size_t>(m_stride);
+    std::uint8_t* const pixels = m_pixels.data() + m_origin;
+    const std::ptrdiff_t stride = m_stride;
     const std::uint8_t v = static_cast<std::uint8_t>(value & 15);
-    ForEachLinePoint(x0, y0, x1, y1, [pixels, stride, v](int x, int y) {
-        pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = v;
-    });
+    ForEachLinePoint(x0, y0, x1, y1, [pixels, stride, v](int x, int y) { pixels[y * stride + x] = v; });
 }
 
 int CShvImage::GetJumpAngle(int x1, int y1, int x2, int y2, int x3, int y3)
@@ -192,110 +192,133 @@ namespace {
 
 // The points of every short line (either move at most Reach pixels) as byte offsets
 // from its first point, padded to a fixed count with its last point: drawing one is a
-// fixed run of stores, setting the last point again where the line is shorter. The box
-// its points cover is kept to clip against.
+// fixed run of stores, setting the last point again where the line is shorter.
 template <int Reach>
 struct ShortLines {
     static constexpr int kSide = 2 * Reach + 1;
     static constexpr int kPoints = Reach + 1;
     struct Line {
         std::int32_t offsets[kPoints];
-        std::int8_t left, right, top, bottom;
     };
     Line lines[kSide * kSide];
 
-    explicit ShortLines(int stride)
+    explicit ShortLines(std::ptrdiff_t stride)
     {
         for (int dy = -Reach; dy <= Reach; ++dy)
             for (int dx = -Reach; dx <= Reach; ++dx) {
                 Line& l = lines[(dy + Reach) * kSide + dx + Reach];
-                l.left = l.right = l.top = l.bottom = 0;
                 int k = 0;
-                ForEachLinePoint(0, 0, dx, dy, [&](int x, int y) {
-                    l.offsets[k++] = y * stride + x;
-                    l.left = static_cast<std::int8_t>(std::min<int>(l.left, x));
-                    l.right = static_cast<std::int8_t>(std::max<int>(l.right, x));
-                    l.top = static_cast<std::int8_t>(std::min<int>(l.top, y));
-                    l.bottom = static_cast<std::int8_t>(std::max<int>(l.bottom, y));
-                });
+                ForEachLinePoint(0, 0, dx, dy,
+                                 [&](int x, int y) { l.offsets[k++] = static_cast<std::int32_t>(y * stride + x); });
                 for (; k < kPoints; ++k)
                     l.offsets[k] = l.offsets[k - 1];
             }
     }
 
-    // Draws the line of move (mx, my), both within Reach, from (px, py) when all its
-    // points lie inside the clip rectangle.
-    bool Draw(std::uint8_t* pixels, std::ptrdiff_t stride, const int clip[4], int px, int py, int mx, int my,
-              std::uint8_t v) const
+    // Draws the line of move (mx, my), both within Reach, from the pixel at first; both
+    // ends lie inside the clip rectangle, so every point lies inside its margin.
+    [[gnu::always_inline]] void Draw(std::uint8_t* first, int mx, int my, std::uint8_t v) const
     {
         const Line& l = lines[(my + Reach) * kSide + mx + Reach];
-        if (px + l.left < clip[0] || px + l.right > clip[1] || py + l.top < clip[2] || py + l.bottom > clip[3])
-            return false;
-        std::uint8_t* const first = pixels + py * stride + px;
+#pragma GCC unroll 8
         for (int k = 0; k < kPoints; ++k)
             first[l.offsets[k]] = v;
-        return true;
     }
 };
+
+// The records' positions ahead of a jump run as JumpRun asks for them: the run's
+// start and the two before, then one after another as its walk reaches them.
+struct RunPositions {
+    const CStitch* records;
+    int count;
+    mutable int filled;
+    mutable int x, y;
+    mutable Jump ring[8];
+
+    // (x, y) is where the record at a ends.
+    RunPositions(const CStitch* r, int n, int a, int ax, int ay) : records(r), count(n), filled(a + 1), x(ax), y(ay)
+    {
+        ring[a & 7] = Jump{ax, ay, 0};
+        const int bx = ax - r[a].dx, by = ay - r[a].dy;
+        ring[(a - 1) & 7] = Jump{bx, by, 0};
+        ring[(a - 2) & 7] = Jump{bx - r[a - 1].dx, by - r[a - 1].dy, 0};
+    }
+
+    // What stands after the last record ends where it does.
+    const Jump& operator()(int k) const
+    {
+        for (; filled <= k; ++filled) {
+            if (filled < count) {
+                x += records[filled].dx;
+                y += records[filled].dy;
+            }
+            ring[filled & 7] = Jump{x, y, 0};
+        }
+        return ring[k & 7];
+    }
+};
+
+// The pixel of a position: (v + 5) / 10, by the cheaper unsigned division where it
+// gives the same.
+inline int Tenth(int v)
+{
+    return v >= -5 ? static_cast<int>(static_cast<unsigned>(v + 5) / 10u) : (v + 5) / 10;
+}
 
 } // namespace
 
 void CShvImage::DrawImage(CStitches& design)
 {
     Create((design.GetDesignWidth() + 9) / 10, (design.GetDesignHeight() + 9) / 10);
-    ClearScreen();
     const int n = static_cast<int>(design.GetCount());
     const int ox = std::abs(design.GetMinX()), oy = std::abs(design.GetMinY());
     const CStitch* const records = design.Records();
-    const std::unique_ptr<Jump[]> jumps(new Jump[static_cast<size_t>(n) + 1]);
-    int x = ox, y = oy;
-    for (int i = 0; i < n; ++i) {
-        const CStitch r = records[i];
-        x += r.dx;
-        y += r.dy;
-        jumps[i] = Jump{x, y, r.type};
-    }
-    // What stands after the last record: its position, as an end record.
-    jumps[n] = Jump{x, y, kStitchEnd};
-    m_endColumn = n > 0 ? (x + 5) / 10 : 0;
-    m_endRow = n > 0 ? (y + 5) / 10 : 0;
     // Most stitches are a few pixels long, and neighbouring ones alike: the shorter
     // table writes fewer bytes for them.
     const ShortLines<4> shortLines(m_stride);
     const ShortLines<7> longerLines(m_stride);
     // Held in locals: the pixel stores could otherwise alias them.
-    std::uint8_t* const pixels = m_pixels.data();
+    std::uint8_t* const pixels = m_pixels.data() + m_origin;
     const std::ptrdiff_t stride = m_stride;
-    const int clip[4] = {m_clipLeft, m_clipRight, m_clipTop, m_clipBottom};
+    const unsigned right = static_cast<unsigned>(m_clipRight), bottom = static_cast<unsigned>(m_clipBottom);
     int value = GetMachineColour(design.GetColour(0));
-    int px = (ox + 5) / 10, py = (oy + 5) / 10;
+    std::uint8_t v = static_cast<std::uint8_t>(value & 15);
+    int x = ox, y = oy;
+    int px = Tenth(ox), py = Tenth(oy);
+    bool wasInside = static_cast<unsigned>(px) <= right && static_cast<unsigned>(py) <= bottom;
     int u = 1;
     // The jump runs as ProcessJumps finds them, decided as the walk reaches them.
-    const Jump* const points = jumps.get();
-    const auto at = [points](int k) -> const Jump& { return points[k]; };
     int nextRun = 2, drawnEnd = 0;
     for (int i = 0; i < n; ++i) {
-        const std::uint8_t type = points[i].type;
+        const CStitch r = records[i];
+        x += r.dx;
+        y += r.dy;
         if (i == nextRun)
-            nextRun = type == kStitchJump ? JumpRun(at, i, n, drawnEnd) : i + 1;
-        const int qx = (points[i].x + 5) / 10, qy = (points[i].y + 5) / 10;
+            nextRun = r.type == kStitchJump ? JumpRun(RunPositions(records, n, i, x, y), i, n, drawnEnd) : i + 1;
+        const int qx = Tenth(x), qy = Tenth(y);
+        const bool inside = static_cast<unsigned>(qx) <= right && static_cast<unsigned>(qy) <= bottom;
         // Every record of a run drawn like stitches counts as a stitch, a colour change too.
         const bool inRun = i < drawnEnd;
-        if (type == kStitchColour && !inRun)
+        if (r.type == kStitchColour && !inRun) {
             value = GetMachineColour(design.GetColour(u++));
-        if (type != kStitchJump || inRun) {
+            v = static_cast<std::uint8_t>(value & 15);
+        }
+        if (r.type != kStitchJump || inRun) {
             const int mx = qx - px, my = qy - py;
             const int reach = std::max(std::abs(mx), std::abs(my));
-            const std::uint8_t v = static_cast<std::uint8_t>(value & 15);
-            const bool drawn = reach <= 4   ? shortLines.Draw(pixels, stride, clip, px, py, mx, my, v)
-                               : reach <= 7 ? longerLines.Draw(pixels, stride, clip, px, py, mx, my, v)
-                                            : false;
-            if (!drawn)
+            if (inside && wasInside && reach <= 4)
+                shortLines.Draw(pixels + py * stride + px, mx, my, v);
+            else if (inside && wasInside && reach <= 7)
+                longerLines.Draw(pixels + py * stride + px, mx, my, v);
+            else
                 DrawLine(px, py, qx, qy, value);
         }
         px = qx;
         py = qy;
+        wasInside = inside;
     }
+    m_endColumn = n > 0 ? (x + 5) / 10 : 0;
+    m_endRow = n > 0 ? (y + 5) / 10 : 0;
 }
 
 void CShvImage::AppendTo(std::vector<std::uint8_t>& out) const
@@ -308,7 +331,7 @@ void CShvImage::AppendTo(std::vector<std::uint8_t>& out) const
     // Row H is inside the clip rectangle: an odd height ends on it.
     for (int x = 0; x < m_width; ++x)
         for (size_t k = 0; k < rows; ++k) {
-            const std::uint8_t* p = m_pixels.data() + 2 * k * stride + static_cast<size_t>(x);
+            const std::uint8_t* p = m_pixels.data() + m_origin + 2 * k * stride + static_cast<size_t>(x);
             *o++ = static_cast<std::uint8_t>(p[0] * 16 + p[stride]);
         }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The machine-screen picture of SHV files: one pixel per millimetre, sixteen values
 // per pixel, written two pixels per byte column by column.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -75,8 +76,10 @@ public:
     int EndRow() const { return m_endRow; }
 
 private:
-    // One byte per pixel, with room for the clip rectangle's column W and row H.
+    // One byte per pixel for the clip rectangle (columns 0 to W, rows 0 to H) and a
+    // margin of one pixel around it that lines may touch and nothing reads.
     std::vector<std::uint8_t> m_pixels;
+    std::size_t m_origin = 0;
     int m_stride = 0;
     int m_width = 0;
     int m_height = 0;
