@@ -117,12 +117,13 @@ struct AngleLimit {
 
 const AngleLimit kBelow130(130), kBelow131(131), kBelow46(46);
 
-// Whether GetJumpAngle(p, q, r) < limit. Its turn lies within a degree of the true
-// angle between the legs (its 269 against 270), so the cosine from the dot product
-// settles all but near ties, which the rule itself decides.
-inline bool AngleBelow(const Jump& p, const Jump& q, const Jump& r, const AngleLimit& limit)
+// Whether GetJumpAngle's turn at a point is below limit, from its legs back to the
+// point before (u) and on to the point after (v): the rule sees only those. Its turn
+// lies within a degree of the true angle between the legs (its 269 against 270), so
+// the cosine from the dot product settles all but near ties, which the rule decides.
+[[gnu::always_inline]] inline bool TurnBelow(long long ux, long long uy, long long vx, long long vy,
+                                             const AngleLimit& limit)
 {
-    double ux = p.x - q.x, uy = p.y - q.y, vx = r.x - q.x, vy = r.y - q.y;
     if (vx == 0 && vy == 0) {
         vx = -ux;
         vy = -uy;
@@ -130,10 +131,21 @@ inline bool AngleBelow(const Jump& p, const Jump& q, const Jump& r, const AngleL
         ux = -vx;
         uy = -vy;
     }
-    const double uv = (ux * ux + uy * uy) * (vx * vx + vy * vy);
+    // Legs on one line (the pieces of a long move): the rule's turn is 0 one way and
+    // within a degree and a rounding of 180 the other.
+    if (ux * vy == uy * vx) {
+        const long long dot = ux * vx + uy * vy;
+        if (dot > 0 && limit.degrees > 0)
+            return true;
+        if (dot < 0 && limit.degrees < 178)
+            return false;
+    }
+    const double dux = static_cast<double>(ux), duy = static_cast<double>(uy), dvx = static_cast<double>(vx),
+                 dvy = static_cast<double>(vy);
+    const double uv = (dux * dux + duy * duy) * (dvx * dvx + dvy * dvy);
     if (uv != 0) {
         // dot / sqrt(uv) against each cosine, by sign and square.
-        const double dot = ux * vx + uy * vy, dot2 = dot * dot;
+        const double dot = dux * dvx + duy * dvy, dot2 = dot * dot;
         const bool overBelow = limit.cosBelow >= 0 ? dot > 0 && dot2 > limit.below2 * uv
                                                    : dot >= 0 || dot2 < limit.below2 * uv;
         if (overBelow)
@@ -143,15 +155,17 @@ inline bool AngleBelow(const Jump& p, const Jump& q, const Jump& r, const AngleL
         if (underAbove)
             return false;
     }
-    return CShvImage::GetJumpAngle(p.x, p.y, q.x, q.y, r.x, r.y) < limit.degrees;
+    return CShvImage::GetJumpAngle(static_cast<int>(ux), static_cast<int>(uy), 0, 0, static_cast<int>(vx),
+                                   static_cast<int>(vy)) < limit.degrees;
 }
 
 // The run of jumps starting at the jump a (2 <= a < n): returns where the next run may
 // start, and sets drawnEnd when the jumps a to drawnEnd - 1 are drawn like stitches.
-template <class At>
-int JumpRun(const At& at, int a, int n, int& drawnEnd)
+// below(k, limit) tells whether the turn at point k is below limit.
+template <class Below>
+int JumpRun(const Below& below, int a, int n, int& drawnEnd)
 {
-    if (AngleBelow(at(a - 1), at(a), at(a + 1), kBelow130) || !AngleBelow(at(a - 2), at(a - 1), at(a), kBelow46))
+    if (below(a, kBelow130) || !below(a - 1, kBelow46))
         return a + 1;
     int m = 0;
     bool end = false;
@@ -160,11 +174,11 @@ int JumpRun(const At& at, int a, int n, int& drawnEnd)
             end = true;
             break;
         }
-        if (AngleBelow(at(a + m), at(a + m + 1), at(a + m + 2), kBelow131))
+        if (below(a + m + 1, kBelow131))
             break;
     }
     const int i = a + m + 1;
-    if (!end && m + 1 <= 3 && AngleBelow(at(a + m), at(a + m + 1), at(a + m + 2), kBelow46))
+    if (!end && m + 1 <= 3 && below(i, kBelow46))
         drawnEnd = i;
     return i + 1;
 }
@@ -173,7 +187,11 @@ int JumpRun(const At& at, int a, int n, int& drawnEnd)
 
 void CShvImage::ProcessJumps(Jump* j, int n)
 {
-    const auto at = [j](int k) -> const Jump& { return j[k]; };
+    const auto below = [j](int k, const AngleLimit& limit) {
+        return TurnBelow(static_cast<long long>(j[k - 1].x) - j[k].x, static_cast<long long>(j[k - 1].y) - j[k].y,
+                         static_cast<long long>(j[k + 1].x) - j[k].x, static_cast<long long>(j[k + 1].y) - j[k].y,
+                         limit);
+    };
     int a = 2;
     while (a < n) {
         if (j[a].type != kStitchJump) {
@@ -181,7 +199,7 @@ void CShvImage::ProcessJumps(Jump* j, int n)
             continue;
         }
         int drawnEnd = a;
-        const int next = JumpRun(at, a, n, drawnEnd);
+        const int next = JumpRun(below, a, n, drawnEnd);
         for (int k = a; k < drawnEnd; ++k)
             j[k].type = kStitchNormal;
         a = next;
@@ -226,37 +244,18 @@ struct ShortLines {
     }
 };
 
-// The records' positions ahead of a jump run as JumpRun asks for them: the run's
-// start and the two before, then one after another as its walk reaches them.
-struct RunPositions {
-    const CStitch* records;
-    int count;
-    mutable int filled;
-    mutable int x, y;
-    mutable Jump ring[8];
-
-    // (x, y) is where the record at a ends.
-    RunPositions(const CStitch* r, int n, int a, int ax, int ay) : records(r), count(n), filled(a + 1), x(ax), y(ay)
-    {
-        ring[a & 7] = Jump{ax, ay, 0};
-        const int bx = ax - r[a].dx, by = ay - r[a].dy;
-        ring[(a - 1) & 7] = Jump{bx, by, 0};
-        ring[(a - 2) & 7] = Jump{bx - r[a - 1].dx, by - r[a - 1].dy, 0};
-    }
-
-    // What stands after the last record ends where it does.
-    const Jump& operator()(int k) const
-    {
-        for (; filled <= k; ++filled) {
-            if (filled < count) {
-                x += records[filled].dx;
-                y += records[filled].dy;
-            }
-            ring[filled & 7] = Jump{x, y, 0};
-        }
-        return ring[k & 7];
-    }
-};
+// The run of jumps at a, out of the drawing loop: where the next run may start.
+// The turns come from the records' moves: the leg back from point k is the reverse of
+// its record's move, the leg on is the next record's (none after the last).
+[[gnu::noinline]] int NextRun(const CStitch* records, int n, int a, int& drawnEnd)
+{
+    const auto below = [records, n](int k, const AngleLimit& limit) {
+        const CStitch back = records[k];
+        const CStitch on = k + 1 < n ? records[k + 1] : CStitch{kStitchEnd, 0, 0};
+        return TurnBelow(-back.dx, -back.dy, on.dx, on.dy, limit);
+    };
+    return JumpRun(below, a, n, drawnEnd);
+}
 
 // The pixel of a position: (v + 5) / 10, by the cheaper unsigned division where it
 // gives the same.
@@ -287,14 +286,42 @@ void CShvImage::DrawImage(CStitches& design)
     int px = Tenth(ox), py = Tenth(oy);
     bool wasInside = static_cast<unsigned>(px) <= right && static_cast<unsigned>(py) <= bottom;
     int u = 1;
+    // Draws the line from the last point to (qx, qy).
+    const auto line = [&](int qx, int qy, bool inside) {
+        const int mx = qx - px, my = qy - py;
+        const int reach = std::max(std::abs(mx), std::abs(my));
+        if (inside && wasInside && reach <= 4)
+            shortLines.Draw(pixels + py * stride + px, mx, my, v);
+        else if (inside && wasInside && reach <= 7)
+            longerLines.Draw(pixels + py * stride + px, mx, my, v);
+        else
+            DrawLine(px, py, qx, qy, value);
+    };
     // The jump runs as ProcessJumps finds them, decided as the walk reaches them.
     int nextRun = 2, drawnEnd = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n;) {
+        if (records[i].type == kStitchNormal) {
+            // A needle point is drawn whatever run it stands in, and no run starts on
+            // one: a run of them goes through without the jump rule.
+            do {
+                const CStitch r = records[i];
+                x += r.dx;
+                y += r.dy;
+                const int qx = Tenth(x), qy = Tenth(y);
+                const bool inside = static_cast<unsigned>(qx) <= right && static_cast<unsigned>(qy) <= bottom;
+                line(qx, qy, inside);
+                px = qx;
+                py = qy;
+                wasInside = inside;
+            } while (++i < n && records[i].type == kStitchNormal);
+            nextRun = std::max(nextRun, i);
+            continue;
+        }
         const CStitch r = records[i];
         x += r.dx;
         y += r.dy;
         if (i == nextRun)
-            nextRun = r.type == kStitchJump ? JumpRun(RunPositions(records, n, i, x, y), i, n, drawnEnd) : i + 1;
+            nextRun = r.type == kStitchJump ? NextRun(records, n, i, drawnEnd) : i + 1;
         const int qx = Tenth(x), qy = Tenth(y);
         const bool inside = static_cast<unsigned>(qx) <= right && static_cast<unsigned>(qy) <= bottom;
         // Every record of a run drawn like stitches counts as a stitch, a colour change too.
@@ -303,19 +330,12 @@ void CShvImage::DrawImage(CStitches& design)
             value = GetMachineColour(design.GetColour(u++));
             v = static_cast<std::uint8_t>(value & 15);
         }
-        if (r.type != kStitchJump || inRun) {
-            const int mx = qx - px, my = qy - py;
-            const int reach = std::max(std::abs(mx), std::abs(my));
-            if (inside && wasInside && reach <= 4)
-                shortLines.Draw(pixels + py * stride + px, mx, my, v);
-            else if (inside && wasInside && reach <= 7)
-                longerLines.Draw(pixels + py * stride + px, mx, my, v);
-            else
-                DrawLine(px, py, qx, qy, value);
-        }
+        if (r.type != kStitchJump || inRun)
+            line(qx, qy, inside);
         px = qx;
         py = qy;
         wasInside = inside;
+        ++i;
     }
     m_endColumn = n > 0 ? (x + 5) / 10 : 0;
     m_endRow = n > 0 ? (y + 5) / 10 : 0;
