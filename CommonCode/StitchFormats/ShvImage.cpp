@@ -299,6 +299,7 @@ void CShvImage::DrawImage(CStitches& design)
     };
     // The jump runs as ProcessJumps finds them, decided as the walk reaches them.
     int nextRun = 2, drawnEnd = 0;
+    long jumpRuns = 0, colourChanges = 0;
     for (int i = 0; i < n;) {
         if (records[i].type == kStitchNormal) {
             // A needle point is drawn whatever run it stands in, and no run starts on
@@ -320,6 +321,8 @@ void CShvImage::DrawImage(CStitches& design)
         const CStitch r = records[i];
         x += r.dx;
         y += r.dy;
+        jumpRuns += r.type == kStitchJump && (i == 0 || records[i - 1].type != kStitchJump);
+        colourChanges += r.type == kStitchColour;
         if (i == nextRun)
             nextRun = r.type == kStitchJump ? NextRun(records, n, i, drawnEnd) : i + 1;
         const int qx = Tenth(x), qy = Tenth(y);
@@ -337,6 +340,8 @@ void CShvImage::DrawImage(CStitches& design)
         wasInside = inside;
         ++i;
     }
+    m_jumpRuns = jumpRuns;
+    m_colourChanges = colourChanges;
     m_endColumn = n > 0 ? (x + 5) / 10 : 0;
     m_endRow = n > 0 ? (y + 5) / 10 : 0;
 }

@@ -74,6 +74,10 @@ public:
     int BytesPerRow() const { return m_bytesPerRow; }
     int EndColumn() const { return m_endColumn; }
     int EndRow() const { return m_endRow; }
+    // Counted by DrawImage on its walk, for the room the stitch words take: the runs of
+    // jumps and the colour changes among the records.
+    long JumpRuns() const { return m_jumpRuns; }
+    long ColourChanges() const { return m_colourChanges; }
 
 private:
     // One byte per pixel for the clip rectangle (columns 0 to W, rows 0 to H) and a
@@ -87,6 +91,8 @@ private:
     int m_endColumn = 0;
     int m_endRow = 0;
     int m_bytesPerRow = 0;
+    long m_jumpRuns = 0;
+    long m_colourChanges = 0;
     int m_clipLeft = 0, m_clipRight = 0, m_clipTop = 0, m_clipBottom = 0;
 };
 

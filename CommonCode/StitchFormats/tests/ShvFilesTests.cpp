@@ -380,6 +380,26 @@ TEST(ShvFiles, JumpRunsBecomeOneLongJumpAndReadBackInPieces)
     EXPECT_EQ(*info.designName, L"rose");
 }
 
+TEST(ShvFiles, JumpsWithoutLandingFillTheirWholeRoom)
+{
+    // Single jumps between trims and colour changes, the last one ending the design:
+    // ten bytes for every two records, the most the stitch words take.
+    std::vector<CStitch> records{{kStitchNormal, 0, 0}};
+    for (int i = 0; i < 500; ++i) {
+        records.push_back({kStitchJump, static_cast<std::int8_t>(i % 2 ? 10 : -10), 3});
+        records.push_back({i % 100 == 99 ? kStitchColour : kStitchTrim, 0, 0});
+    }
+    records.push_back({kStitchJump, 5, 5});
+    records.push_back({kStitchEnd, 0, 0});
+    const auto bytes = SaveShv(records, std::vector<unsigned>(6, 0x0000FF));
+    const size_t o = HeaderAt(bytes);
+    ASSERT_EQ(bytes[o], 6);
+    const size_t words = o + 19 + 14 * 6;
+    ASSERT_EQ(bytes.size(), words + 2 + 500 * 8 + 495 * 2 + 8);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.end() - 8, bytes.end()),
+              (std::vector<std::uint8_t>{0x80, 0x01, 0x00, 0x05, 0xFF, 0xFB, 0x80, 0x02}));
+}
+
 TEST(ShvFiles, ColourRecordsCountTheirBlocksWords)
 {
     const unsigned red = GetBrennRGB(13);
