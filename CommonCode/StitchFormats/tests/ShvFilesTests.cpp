@@ -336,18 +336,6 @@ TEST(ShvFiles, HoopTypeFollowsSizeAndName)
     EXPECT_EQ(bytes[HeaderAt(bytes) + 4], 0xB7);
 }
 
-// The extents and colour changes a load leaves are those of a walk over its records.
-static void ExpectMeasuresOfRecords(CStitches& s)
-{
-    const CStitches::Measures m = CStitches::MeasureRecords(s.Records(), static_cast<size_t>(s.GetCount()));
-    const CStitches::Measures& got = s.Measure();
-    EXPECT_EQ(std::vector<long long>({got.minX, got.maxX, got.minY, got.maxY, got.endX, got.endY, got.colourChanges}),
-              std::vector<long long>({m.minX, m.maxX, m.minY, m.maxY, m.endX, m.endY, m.colourChanges}));
-    EXPECT_EQ(std::vector<int>({s.GetMinX(), s.GetMaxX(), s.GetMinY(), s.GetMaxY()}),
-              std::vector<int>({static_cast<int>(m.minX), static_cast<int>(m.maxX), static_cast<int>(m.minY),
-                                static_cast<int>(m.maxY)}));
-}
-
 TEST(ShvFiles, JumpRunsBecomeOneLongJumpAndReadBackInPieces)
 {
     const auto bytes = SaveShv({{kStitchNormal, 0, 0}, {kStitchJump, 60, 0}, {kStitchJump, 60, 0},
