@@ -113,9 +113,11 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
         }
     };
     std::vector<CStitch> pieces;
+    bool afterBreak = true;
+    size_t trims = 0; // not counted against the record limit
     const std::uint8_t* next = r.Data() + r.Pos();
     size_t left = r.Remaining();
-    while (stitchCount != 0 && used < static_cast<size_t>(kMaxStitchRecords) + 1) {
+    while (stitchCount != 0 && used - trims < static_cast<size_t>(kMaxStitchRecords) + 1) {
         if (left < 9)
             break; // shorter than its stitch count says
         const std::uint8_t* const rec = next;
@@ -136,6 +138,7 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
                 out[used++] = CStitch{kStitchColour, 0, 0};
                 walk.Add(CStitch{kStitchColour, 0, 0});
                 blockIndices.push_back(rec[0]);
+                afterBreak = true;
             }
             firstColourSeen = true;
             continue;
@@ -156,12 +159,24 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
         } else {
             pieces.clear();
             AppendLongMove(pieces, dx, dy, 80.0, kStitchNormal, true);
-            makeRoom(pieces.size());
+            // The store's InsertTrim rule as the move is split: a trim before a run of
+            // three or more jumps that follows a stitch. The pieces are jumps (none
+            // without a move) and a stitch, so runs stand alone.
+            size_t run = 0;
+            while (run < pieces.size() && pieces[run].type == kStitchJump)
+                ++run;
+            const bool trim = !afterBreak && run >= 3;
+            makeRoom(pieces.size() + 1);
+            if (trim) {
+                out[used++] = CStitch{kStitchTrim, 0, 0};
+                ++trims;
+            }
             for (const CStitch& piece : pieces) {
                 out[used++] = piece;
                 walk.Add(piece);
             }
         }
+        afterBreak = false;
         --stitchCount;
         stitchSeen = true;
         prevX = x;
@@ -175,7 +190,7 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
         note.push_back(static_cast<char>(c));
     if (encoding != nullptr)
         store.SetNote(encoding->ConvertToWChars(note));
-    if (used >= static_cast<size_t>(kMaxStitchRecords) + 1)
+    if (used - trims >= static_cast<size_t>(kMaxStitchRecords) + 1)
         return LoadCorrupt;
     makeRoom(1);
     out[used++] = CStitch{kStitchEnd, 0, 0};
@@ -195,7 +210,6 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
         store.SetColour(0, 0);
         store.SetManufacturer(0, store.GetDefaultManufacturer());
     }
-    store.InsertTrim();
     store.SizeDesign();
     return LoadOk;
 }
