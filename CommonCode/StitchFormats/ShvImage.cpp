@@ -159,26 +159,30 @@ const AngleLimit kBelow130(130), kBelow131(131), kBelow46(46);
                                    static_cast<int>(vy)) < limit.degrees;
 }
 
+// The first point k from `from` on and before `last` whose turn is below limit, or
+// last (at least from) when there is none.
+template <class Below>
+int FirstBelow(const Below& below, int from, int last, const AngleLimit& limit)
+{
+    int k = from;
+    while (k < last && !below(k, limit))
+        ++k;
+    return std::max(k, from);
+}
+
 // The run of jumps starting at the jump a (2 <= a < n): returns where the next run may
 // start, and sets drawnEnd when the jumps a to drawnEnd - 1 are drawn like stitches.
-// below(k, limit) tells whether the turn at point k is below limit.
-template <class Below>
-int JumpRun(const Below& below, int a, int n, int& drawnEnd)
+// below(k, limit) tells whether the turn at point k is below limit; firstBelow(from,
+// last, limit) finds the first such point as FirstBelow does.
+template <class Below, class First>
+int JumpRun(const Below& below, const First& firstBelow, int a, int n, int& drawnEnd)
 {
     if (below(a, kBelow130) || !below(a - 1, kBelow46))
         return a + 1;
-    int m = 0;
-    bool end = false;
-    for (;; ++m) {
-        if (a + m + 1 >= n - 1) {
-            end = true;
-            break;
-        }
-        if (below(a + m + 1, kBelow131))
-            break;
-    }
-    const int i = a + m + 1;
-    if (!end && m + 1 <= 3 && below(i, kBelow46))
+    // The run goes on to the first sharper turn, or to the end.
+    const int i = firstBelow(a + 1, n - 1, kBelow131);
+    const bool end = i >= n - 1;
+    if (!end && i - a <= 3 && below(i, kBelow46))
         drawnEnd = i;
     return i + 1;
 }
@@ -199,7 +203,9 @@ void CShvImage::ProcessJumps(Jump* j, int n)
             continue;
         }
         int drawnEnd = a;
-        const int next = JumpRun(below, a, n, drawnEnd);
+        const int next = JumpRun(
+            below, [&below](int from, int last, const AngleLimit& limit) { return FirstBelow(below, from, last, limit); },
+            a, n, drawnEnd);
         for (int k = a; k < drawnEnd; ++k)
             j[k].type = kStitchNormal;
         a = next;
@@ -254,7 +260,20 @@ struct ShortLines {
         const CStitch on = k + 1 < n ? records[k + 1] : CStitch{kStitchEnd, 0, 0};
         return TurnBelow(-back.dx, -back.dy, on.dx, on.dy, limit);
     };
-    return JumpRun(below, a, n, drawnEnd);
+    // Equal moves one after the other (a long move's pieces) run straight on: no limit
+    // below 178 degrees is met there, so the walk passes them on two bytes.
+    const auto firstBelow = [records](int from, int last, const AngleLimit& limit) {
+        int k = from;
+        for (; k < last; ++k) {
+            const CStitch back = records[k], on = records[k + 1];
+            if (on.dx == back.dx && on.dy == back.dy && (back.dx != 0 || back.dy != 0) && limit.degrees < 178)
+                continue;
+            if (TurnBelow(-back.dx, -back.dy, on.dx, on.dy, limit))
+                break;
+        }
+        return std::max(k, from);
+    };
+    return JumpRun(below, firstBelow, a, n, drawnEnd);
 }
 
 // The pixel of a position: (v + 5) / 10, by the cheaper unsigned division where it
