@@ -304,25 +304,54 @@ void CShvImage::DrawImage(CStitches& design)
     int x = ox, y = oy;
     int px = Tenth(ox), py = Tenth(oy);
     bool wasInside = static_cast<unsigned>(px) <= right && static_cast<unsigned>(py) <= bottom;
+    const CStitches::Measures& extents = design.Measure();
+    const bool allInside = ox + extents.minX >= -5 && (ox + extents.maxX + 5) / 10 <= right &&
+                           oy + extents.minY >= -5 && (oy + extents.maxY + 5) / 10 <= bottom;
     int u = 1;
     // Draws the line from the last point to (qx, qy).
     const auto line = [&](int qx, int qy, bool inside) {
         const int mx = qx - px, my = qy - py;
-        const int reach = std::max(std::abs(mx), std::abs(my));
-        if (inside && wasInside && reach <= 4)
-            shortLines.Draw(pixels + py * stride + px, mx, my, v);
-        else if (inside && wasInside && reach <= 7)
-            longerLines.Draw(pixels + py * stride + px, mx, my, v);
-        else
-            DrawLine(px, py, qx, qy, value);
+        if (inside && wasInside) {
+            if (static_cast<unsigned>(mx + 4) <= 8 && static_cast<unsigned>(my + 4) <= 8) {
+                shortLines.Draw(pixels + py * stride + px, mx, my, v);
+                return;
+            }
+            if (static_cast<unsigned>(mx + 7) <= 14 && static_cast<unsigned>(my + 7) <= 14) {
+                longerLines.Draw(pixels + py * stride + px, mx, my, v);
+                return;
+            }
+        }
+        DrawLine(px, py, qx, qy, value);
     };
     // The jump runs as ProcessJumps finds them, decided as the walk reaches them.
     int nextRun = 2, drawnEnd = 0;
     long jumpRuns = 0, colourChanges = 0;
     for (int i = 0; i < n;) {
-        if (records[i].type == kStitchNormal) {
+        if (records[i].type == kStitchNormal && allInside && wasInside) {
             // A needle point is drawn whatever run it stands in, and no run starts on
-            // one: a run of them goes through without the jump rule.
+            // one: a run of them goes through without the jump rule. Every position lies
+            // inside the picture: clamping changes none, and would keep a wrong measure
+            // from writing outside it.
+            do {
+                const CStitch r = records[i];
+                x += r.dx;
+                y += r.dy;
+                const int qx = static_cast<int>(std::min(static_cast<unsigned>(x + 5) / 10u, right));
+                const int qy = static_cast<int>(std::min(static_cast<unsigned>(y + 5) / 10u, bottom));
+                const int mx = qx - px, my = qy - py;
+                if (static_cast<unsigned>(mx + 4) <= 8 && static_cast<unsigned>(my + 4) <= 8)
+                    shortLines.Draw(pixels + py * stride + px, mx, my, v);
+                else if (static_cast<unsigned>(mx + 7) <= 14 && static_cast<unsigned>(my + 7) <= 14)
+                    longerLines.Draw(pixels + py * stride + px, mx, my, v);
+                else
+                    DrawLine(px, py, qx, qy, value);
+                px = qx;
+                py = qy;
+            } while (++i < n && records[i].type == kStitchNormal);
+            nextRun = std::max(nextRun, i);
+            continue;
+        }
+        if (records[i].type == kStitchNormal) {
             do {
                 const CStitch r = records[i];
                 x += r.dx;
@@ -344,10 +373,19 @@ void CShvImage::DrawImage(CStitches& design)
         colourChanges += r.type == kStitchColour;
         if (i == nextRun)
             nextRun = r.type == kStitchJump ? NextRun(records, n, i, drawnEnd) : i + 1;
-        const int qx = Tenth(x), qy = Tenth(y);
-        const bool inside = static_cast<unsigned>(qx) <= right && static_cast<unsigned>(qy) <= bottom;
         // Every record of a run drawn like stitches counts as a stitch, a colour change too.
         const bool inRun = i < drawnEnd;
+        if (r.type == kStitchJump && !inRun) {
+            // The jumps after it, up to where the next run may start, only move.
+            const int last = std::min(n, nextRun) - 1;
+            while (i < last && records[i + 1].type == kStitchJump) {
+                ++i;
+                x += records[i].dx;
+                y += records[i].dy;
+            }
+        }
+        const int qx = Tenth(x), qy = Tenth(y);
+        const bool inside = static_cast<unsigned>(qx) <= right && static_cast<unsigned>(qy) <= bottom;
         if (r.type == kStitchColour && !inRun) {
             value = GetMachineColour(design.GetColour(u++));
             v = static_cast<std::uint8_t>(value & 15);

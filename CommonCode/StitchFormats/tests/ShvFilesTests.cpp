@@ -237,7 +237,7 @@ TEST(ShvImage, PictureOfJumpsAndColourChangesIsTheRuleDrawnPointByPoint)
 {
     // Paths of stitches, jump runs and colour changes that turn straight on, back and
     // at right and 45 degree angles, drawn against ProcessJumps and the clipped line
-    // rule, one point at a time.
+    // rule, one point at a time; some run off the picture their sizes gave.
     std::mt19937 rng(17);
     int drawn = 0;
     for (int t = 0; t < 300; ++t) {
@@ -270,7 +270,15 @@ TEST(ShvImage, PictureOfJumpsAndColourChangesIsTheRuleDrawnPointByPoint)
         for (int c = 0; c < colours; ++c)
             palette.push_back(GetBrennRGB(1 + static_cast<int>(rng() % (NumBrennCols - 1))));
         CStitches store(1);
-        Fill(store, records, palette);
+        if (t % 4 == 3) {
+            // Sized by the first part only: the rest runs off the picture and is clipped.
+            std::vector<CStitch> part(records.begin(), records.begin() + static_cast<long>(records.size() / 3));
+            part.push_back({kStitchEnd, 0, 0});
+            Fill(store, part, palette);
+            store.AssignRecords(records);
+        } else {
+            Fill(store, records, palette);
+        }
         ShvNs::CShvImage image;
         image.DrawImage(store);
 
