@@ -45,7 +45,7 @@ void ForEachLinePoint(int x0, int y0, int x1, int y1, F&& emit)
     }
 }
 
-// Trivial, so that a picture's room for one per record is not cleared first.
+// Where a record ends, and its type: the path ProcessJumps reads.
 struct Jump {
     int x;
     int y;
