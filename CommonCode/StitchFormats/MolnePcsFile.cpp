@@ -95,14 +95,34 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
     std::vector<int> blockIndices{0};
     bool stitchSeen = false;
     bool firstColourSeen = false;
-    CStitchBuildingArray records;
-    // One record per 9 bytes left, as far as the stitch count and block limit reach; a
-    // long move that is split grows it.
-    records.Records().reserve(std::min<size_t>(r.Remaining() / 9, stitchCount + kMaxPcsColourBlocks) + 1);
-    std::uint8_t rec[9];
-    while (stitchCount != 0 && records.GetCount() < kMaxStitchRecords + 1) {
-        if (!r.Get(rec, 9))
+    // Decoded straight into the store's record vector, measured on the way. One record
+    // per 9 bytes left, as far as the stitch count and block limit reach, and half as
+    // many again for long moves that are split; more grow it.
+    StitchRecords records;
+    CStitches::RecordWalk walk;
+    const size_t recordsHeld = std::min<size_t>(r.Remaining() / 9, stitchCount + kMaxPcsColourBlocks);
+    // Written through a pointer into room made beforehand (uninitialised), cut to what
+    // was written at the end: the vector's end is not reloaded after every record.
+    records.resize(recordsHeld + recordsHeld / 2 + 2);
+    CStitch* out = records.data();
+    size_t used = 0;
+    const auto makeRoom = [&](size_t n) {
+        if (records.size() - used < n) {
+            records.resize(std::max(2 * records.size(), used + n));
+            out = records.data();
+        }
+    };
+    std::vector<CStitch> pieces;
+    bool afterBreak = true;
+    size_t trims = 0; // not counted against the record limit
+    const std::uint8_t* next = r.Data() + r.Pos();
+    size_t left = r.Remaining();
+    while (stitchCount != 0 && used - trims < static_cast<size_t>(kMaxStitchRecords) + 1) {
+        if (left < 9)
             break; // shorter than its stitch count says
+        const std::uint8_t* const rec = next;
+        next += 9;
+        left -= 9;
         if (rec[8] == 3) {
             if (paletteCount == 0)
                 continue;
@@ -114,25 +134,55 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
             } else {
                 if (static_cast<int>(blockIndices.size()) >= kMaxPcsColourBlocks)
                     return LoadCorrupt;
-                records.Add(CStitch{kStitchColour, 0, 0});
+                makeRoom(1);
+                out[used++] = CStitch{kStitchColour, 0, 0};
+                walk.Add(CStitch{kStitchColour, 0, 0});
                 blockIndices.push_back(rec[0]);
+                afterBreak = true;
             }
             firstColourSeen = true;
             continue;
         }
-        const auto s32 = [&](int at) { return ByteOrder::LoadLE<std::int32_t>(rec + at); };
-        const int x = FromPcs(s32(0)), y = FromPcs(s32(4));
+        const int x = FromPcs(ByteOrder::LoadLE<std::int32_t>(rec)), y = FromPcs(ByteOrder::LoadLE<std::int32_t>(rec + 4));
         // Positions come from the file: one beyond any machine field is corrupt data,
         // and splitting a move of that length would only fill memory.
         if (!IsPlausibleCoordinate(x) || !IsPlausibleCoordinate(y))
             return LoadCorrupt;
         // A record on the previous position is a needle point there too.
-        records.AddLongStitch(prevX, prevY, x, y, 80.0, kStitchNormal, true);
+        const int dx = x - prevX, dy = y - prevY;
+        if (static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy < 6400) {
+            if (used == records.size())
+                makeRoom(1);
+            const CStitch stitch{kStitchNormal, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)};
+            out[used++] = stitch;
+            walk.Move(stitch.dx, stitch.dy);
+        } else {
+            pieces.clear();
+            AppendLongMove(pieces, dx, dy, 80.0, kStitchNormal, true);
+            // The store's InsertTrim rule as the move is split: a trim before a run of
+            // three or more jumps that follows a stitch. The pieces are jumps (none
+            // without a move) and a stitch, so runs stand alone.
+            size_t run = 0;
+            while (run < pieces.size() && pieces[run].type == kStitchJump)
+                ++run;
+            const bool trim = !afterBreak && run >= 3;
+            makeRoom(pieces.size() + 1);
+            if (trim) {
+                out[used++] = CStitch{kStitchTrim, 0, 0};
+                ++trims;
+            }
+            for (const CStitch& piece : pieces) {
+                out[used++] = piece;
+                walk.Add(piece);
+            }
+        }
+        afterBreak = false;
         --stitchCount;
         stitchSeen = true;
         prevX = x;
         prevY = y;
     }
+    r.SetPos(static_cast<size_t>(next - r.Data()));
     r.Skip(std::min<size_t>(13, r.Remaining()));
     std::string note;
     std::uint8_t c = 0;
@@ -140,12 +190,14 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
         note.push_back(static_cast<char>(c));
     if (encoding != nullptr)
         store.SetNote(encoding->ConvertToWChars(note));
-    if (records.GetCount() >= kMaxStitchRecords + 1)
+    if (used - trims >= static_cast<size_t>(kMaxStitchRecords) + 1)
         return LoadCorrupt;
-    records.Add(CStitch{kStitchEnd, 0, 0});
+    makeRoom(1);
+    out[used++] = CStitch{kStitchEnd, 0, 0};
+    records.resize(used);
     if (store.GetCount() != 0)
         return LoadCorrupt; // a store is filled once
-    store.AssignRecords(records.Records());
+    store.AssignRecords(std::move(records), walk.Result());
     if (paletteCount > 0) {
         store.SetNumberColours(static_cast<int>(blockIndices.size()));
         for (size_t k = 0; k < blockIndices.size(); ++k) {
@@ -158,7 +210,6 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
         store.SetColour(0, 0);
         store.SetManufacturer(0, store.GetDefaultManufacturer());
     }
-    store.InsertTrim();
     store.SizeDesign();
     return LoadOk;
 }

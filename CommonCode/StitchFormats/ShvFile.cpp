@@ -548,14 +548,11 @@ int ShvSave(CStitches& store, IArchiverRetriever& out, const ISaveInformation* o
 
     const int count = static_cast<int>(store.GetCount());
     const CStitch* const recs = store.Records();
-    size_t jumps = 0, colourRecords = 1;
-    for (int i = 0; i < count; ++i) {
-        jumps += recs[i].type == kStitchJump;
-        colourRecords += recs[i].type == kStitchColour;
-    }
     // The colour records stand before the stitch words, which are written behind them
-    // in the same walk: a word takes two bytes, a run of jumps at most eight more per jump.
-    ByteCursor stitches = w.Room(14 * colourRecords + 2 * static_cast<size_t>(count) + 6 * jumps);
+    // in the same walk: a word takes two bytes, a run of jumps at most eight more.
+    const size_t colourRecords = static_cast<size_t>(image.ColourChanges()) + 1;
+    ByteCursor stitches =
+        w.Room(14 * colourRecords + 2 * static_cast<size_t>(count) + 8 * static_cast<size_t>(image.JumpRuns()));
     ByteCursor records{stitches.p};
     stitches.p += 14 * colourRecords;
     std::uint32_t c = 0, total = 0;
@@ -579,14 +576,23 @@ int ShvSave(CStitches& store, IArchiverRetriever& out, const ISaveInformation* o
     for (int i = 0; i < count; ++i) {
         const CStitch r = recs[i];
         switch (r.type) {
-        case kStitchNormal:
-            o[0] = static_cast<std::uint8_t>(r.dx);
-            o[1] = static_cast<std::uint8_t>(-r.dy);
-            o += 2;
-            sx += r.dx;
-            sy -= r.dy;
-            ++c;
+        case kStitchNormal: {
+            // Runs of needle points, the most of a design, in a loop of their own.
+            int dx = 0, dy = 0, e = i;
+            do {
+                const CStitch s = recs[e];
+                o[0] = static_cast<std::uint8_t>(s.dx);
+                o[1] = static_cast<std::uint8_t>(-s.dy);
+                o += 2;
+                dx += s.dx;
+                dy += s.dy;
+            } while (++e < count && recs[e].type == kStitchNormal);
+            sx += dx;
+            sy -= dy;
+            c += static_cast<std::uint32_t>(e - i);
+            i = e - 1;
             break;
+        }
         case kStitchJump:
             stitches.p = o;
             c += static_cast<std::uint32_t>(QorSoftware::Shv::ConvertJumpToLine(store, stitches, i, sx, sy));

@@ -30,12 +30,13 @@ int CShvImage::Create(int width, int height)
     m_widthMod8 = m_width % 8;
     m_bytesPerRow = (m_width + 7) / 8;
     m_bytesPerRow += m_bytesPerRow % 2;
-    m_stride = m_width + 1;
+    m_stride = m_width + 3;
+    m_origin = m_stride + 1;
     m_clipLeft = 0;
     m_clipRight = m_width;
     m_clipTop = 0;
     m_clipBottom = m_height;
-    m_pixels.assign(static_cast<size_t>(m_stride) * static_cast<size_t>(m_height + 1), 0);
+    m_pixels.assign(static_cast<size_t>(m_stride) * static_cast<size_t>(m_height + 3), 0);
     return m_bytesPerRow;
 }
 
@@ -48,7 +49,7 @@ void CShvImage::SetPixel(int x, int y, int value)
 {
     if (x < m_clipLeft || x > m_clipRight || y < m_clipTop || y > m_clipBottom)
         return;
-    m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_stride) + static_cast<size_t>(x)] =
+    m_pixels[m_origin + static_cast<size_t>(y) * static_cast<size_t>(m_stride) + static_cast<size_t>(x)] =
         static_cast<std::uint8_t>(value & 15);
 }
 
@@ -56,7 +57,7 @@ int CShvImage::GetPixel(int x, int y) const
 {
     if (x < m_clipLeft || x > m_clipRight || y < m_clipTop || y > m_clipBottom)
         return 0;
-    return m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_stride) + static_cast<size_t>(x)];
+    return m_pixels[m_origin + static_cast<size_t>(y) * static_cast<size_t>(m_stride) + static_cast<size_t>(x)];
 }
 
 int CShvImage::GetMachineColour(unsigned colour)
@@ -66,19 +67,18 @@ int CShvImage::GetMachineColour(unsigned colour)
 
 void CShvImage::DrawLine(int x0, int y0, int x1, int y1, int value)
 {
-    // The line rule may step one past the far end on the minor axis.
-    const bool inside = std::min(x0, x1) - 1 >= m_clipLeft && std::max(x0, x1) + 1 <= m_clipRight &&
-                        std::min(y0, y1) - 1 >= m_clipTop && std::max(y0, y1) + 1 <= m_clipBottom;
+    // The line rule may step one past the far end on the minor axis: into the margin
+    // around the clip rectangle, which nothing reads.
+    const bool inside = std::min(x0, x1) >= m_clipLeft && std::max(x0, x1) <= m_clipRight &&
+                        std::min(y0, y1) >= m_clipTop && std::max(y0, y1) <= m_clipBottom;
     if (!inside) {
         ForEachLinePoint(x0, y0, x1, y1, [this, value](int x, int y) { SetPixel(x, y, value); });
         return;
     }
-    std::uint8_t* const pixels = m_pixels.data();
-    const size_t stride = static_cast<size_t>(m_stride);
+    std::uint8_t* const pixels = m_pixels.data() + m_origin;
+    const std::ptrdiff_t stride = m_stride;
     const std::uint8_t v = static_cast<std::uint8_t>(value & 15);
-    ForEachLinePoint(x0, y0, x1, y1, [pixels, stride, v](int x, int y) {
-        pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = v;
-    });
+    ForEachLinePoint(x0, y0, x1, y1, [pixels, stride, v](int x, int y) { pixels[y * stride + x] = v; });
 }
 
 int CShvImage::GetJumpAngle(int x1, int y1, int x2, int y2, int x3, int y3)
@@ -117,12 +117,13 @@ struct AngleLimit {
 
 const AngleLimit kBelow130(130), kBelow131(131), kBelow46(46);
 
-// Whether GetJumpAngle(p, q, r) < limit. Its turn lies within a degree of the true
-// angle between the legs (its 269 against 270), so the cosine from the dot product
-// settles all but near ties, which the rule itself decides.
-inline bool AngleBelow(const Jump& p, const Jump& q, const Jump& r, const AngleLimit& limit)
+// Whether GetJumpAngle's turn at a point is below limit, from its legs back to the
+// point before (u) and on to the point after (v): the rule sees only those. Its turn
+// lies within a degree of the true angle between the legs (its 269 against 270), so
+// the cosine from the dot product settles all but near ties, which the rule decides.
+[[gnu::always_inline]] inline bool TurnBelow(long long ux, long long uy, long long vx, long long vy,
+                                             const AngleLimit& limit)
 {
-    double ux = p.x - q.x, uy = p.y - q.y, vx = r.x - q.x, vy = r.y - q.y;
     if (vx == 0 && vy == 0) {
         vx = -ux;
         vy = -uy;
@@ -130,10 +131,21 @@ inline bool AngleBelow(const Jump& p, const Jump& q, const Jump& r, const AngleL
         ux = -vx;
         uy = -vy;
     }
-    const double uv = (ux * ux + uy * uy) * (vx * vx + vy * vy);
+    // Legs on one line (the pieces of a long move): the rule's turn is 0 one way and
+    // within a degree and a rounding of 180 the other.
+    if (ux * vy == uy * vx) {
+        const long long dot = ux * vx + uy * vy;
+        if (dot > 0 && limit.degrees > 0)
+            return true;
+        if (dot < 0 && limit.degrees < 178)
+            return false;
+    }
+    const double dux = static_cast<double>(ux), duy = static_cast<double>(uy), dvx = static_cast<double>(vx),
+                 dvy = static_cast<double>(vy);
+    const double uv = (dux * dux + duy * duy) * (dvx * dvx + dvy * dvy);
     if (uv != 0) {
         // dot / sqrt(uv) against each cosine, by sign and square.
-        const double dot = ux * vx + uy * vy, dot2 = dot * dot;
+        const double dot = dux * dvx + duy * dvy, dot2 = dot * dot;
         const bool overBelow = limit.cosBelow >= 0 ? dot > 0 && dot2 > limit.below2 * uv
                                                    : dot >= 0 || dot2 < limit.below2 * uv;
         if (overBelow)
@@ -143,28 +155,34 @@ inline bool AngleBelow(const Jump& p, const Jump& q, const Jump& r, const AngleL
         if (underAbove)
             return false;
     }
-    return CShvImage::GetJumpAngle(p.x, p.y, q.x, q.y, r.x, r.y) < limit.degrees;
+    return CShvImage::GetJumpAngle(static_cast<int>(ux), static_cast<int>(uy), 0, 0, static_cast<int>(vx),
+                                   static_cast<int>(vy)) < limit.degrees;
+}
+
+// The first point k from `from` on and before `last` whose turn is below limit, or
+// last (at least from) when there is none.
+template <class Below>
+int FirstBelow(const Below& below, int from, int last, const AngleLimit& limit)
+{
+    int k = from;
+    while (k < last && !below(k, limit))
+        ++k;
+    return std::max(k, from);
 }
 
 // The run of jumps starting at the jump a (2 <= a < n): returns where the next run may
 // start, and sets drawnEnd when the jumps a to drawnEnd - 1 are drawn like stitches.
-template <class At>
-int JumpRun(const At& at, int a, int n, int& drawnEnd)
+// below(k, limit) tells whether the turn at point k is below limit; firstBelow(from,
+// last, limit) finds the first such point as FirstBelow does.
+template <class Below, class First>
+int JumpRun(const Below& below, const First& firstBelow, int a, int n, int& drawnEnd)
 {
-    if (AngleBelow(at(a - 1), at(a), at(a + 1), kBelow130) || !AngleBelow(at(a - 2), at(a - 1), at(a), kBelow46))
+    if (below(a, kBelow130) || !below(a - 1, kBelow46))
         return a + 1;
-    int m = 0;
-    bool end = false;
-    for (;; ++m) {
-        if (a + m + 1 >= n - 1) {
-            end = true;
-            break;
-        }
-        if (AngleBelow(at(a + m), at(a + m + 1), at(a + m + 2), kBelow131))
-            break;
-    }
-    const int i = a + m + 1;
-    if (!end && m + 1 <= 3 && AngleBelow(at(a + m), at(a + m + 1), at(a + m + 2), kBelow46))
+    // The run goes on to the first sharper turn, or to the end.
+    const int i = firstBelow(a + 1, n - 1, kBelow131);
+    const bool end = i >= n - 1;
+    if (!end && i - a <= 3 && below(i, kBelow46))
         drawnEnd = i;
     return i + 1;
 }
@@ -173,7 +191,11 @@ int JumpRun(const At& at, int a, int n, int& drawnEnd)
 
 void CShvImage::ProcessJumps(Jump* j, int n)
 {
-    const auto at = [j](int k) -> const Jump& { return j[k]; };
+    const auto below = [j](int k, const AngleLimit& limit) {
+        return TurnBelow(static_cast<long long>(j[k - 1].x) - j[k].x, static_cast<long long>(j[k - 1].y) - j[k].y,
+                         static_cast<long long>(j[k + 1].x) - j[k].x, static_cast<long long>(j[k + 1].y) - j[k].y,
+                         limit);
+    };
     int a = 2;
     while (a < n) {
         if (j[a].type != kStitchJump) {
@@ -181,7 +203,9 @@ void CShvImage::ProcessJumps(Jump* j, int n)
             continue;
         }
         int drawnEnd = a;
-        const int next = JumpRun(at, a, n, drawnEnd);
+        const int next = JumpRun(
+            below, [&below](int from, int last, const AngleLimit& limit) { return FirstBelow(below, from, last, limit); },
+            a, n, drawnEnd);
         for (int k = a; k < drawnEnd; ++k)
             j[k].type = kStitchNormal;
         a = next;
@@ -192,110 +216,191 @@ namespace {
 
 // The points of every short line (either move at most Reach pixels) as byte offsets
 // from its first point, padded to a fixed count with its last point: drawing one is a
-// fixed run of stores, setting the last point again where the line is shorter. The box
-// its points cover is kept to clip against.
+// fixed run of stores, setting the last point again where the line is shorter.
 template <int Reach>
 struct ShortLines {
     static constexpr int kSide = 2 * Reach + 1;
     static constexpr int kPoints = Reach + 1;
     struct Line {
         std::int32_t offsets[kPoints];
-        std::int8_t left, right, top, bottom;
     };
     Line lines[kSide * kSide];
 
-    explicit ShortLines(int stride)
+    explicit ShortLines(std::ptrdiff_t stride)
     {
         for (int dy = -Reach; dy <= Reach; ++dy)
             for (int dx = -Reach; dx <= Reach; ++dx) {
                 Line& l = lines[(dy + Reach) * kSide + dx + Reach];
-                l.left = l.right = l.top = l.bottom = 0;
                 int k = 0;
-                ForEachLinePoint(0, 0, dx, dy, [&](int x, int y) {
-                    l.offsets[k++] = y * stride + x;
-                    l.left = static_cast<std::int8_t>(std::min<int>(l.left, x));
-                    l.right = static_cast<std::int8_t>(std::max<int>(l.right, x));
-                    l.top = static_cast<std::int8_t>(std::min<int>(l.top, y));
-                    l.bottom = static_cast<std::int8_t>(std::max<int>(l.bottom, y));
-                });
+                ForEachLinePoint(0, 0, dx, dy,
+                                 [&](int x, int y) { l.offsets[k++] = static_cast<std::int32_t>(y * stride + x); });
                 for (; k < kPoints; ++k)
                     l.offsets[k] = l.offsets[k - 1];
             }
     }
 
-    // Draws the line of move (mx, my), both within Reach, from (px, py) when all its
-    // points lie inside the clip rectangle.
-    bool Draw(std::uint8_t* pixels, std::ptrdiff_t stride, const int clip[4], int px, int py, int mx, int my,
-              std::uint8_t v) const
+    // Draws the line of move (mx, my), both within Reach, from the pixel at first; both
+    // ends lie inside the clip rectangle, so every point lies inside its margin.
+    [[gnu::always_inline]] void Draw(std::uint8_t* first, int mx, int my, std::uint8_t v) const
     {
         const Line& l = lines[(my + Reach) * kSide + mx + Reach];
-        if (px + l.left < clip[0] || px + l.right > clip[1] || py + l.top < clip[2] || py + l.bottom > clip[3])
-            return false;
-        std::uint8_t* const first = pixels + py * stride + px;
+#pragma GCC unroll 8
         for (int k = 0; k < kPoints; ++k)
             first[l.offsets[k]] = v;
-        return true;
     }
 };
+
+// The run of jumps at a, out of the drawing loop: where the next run may start.
+// The turns come from the records' moves: the leg back from point k is the reverse of
+// its record's move, the leg on is the next record's (none after the last).
+[[gnu::noinline]] int NextRun(const CStitch* records, int n, int a, int& drawnEnd)
+{
+    const auto below = [records, n](int k, const AngleLimit& limit) {
+        const CStitch back = records[k];
+        const CStitch on = k + 1 < n ? records[k + 1] : CStitch{kStitchEnd, 0, 0};
+        return TurnBelow(-back.dx, -back.dy, on.dx, on.dy, limit);
+    };
+    // Equal moves one after the other (a long move's pieces) run straight on: no limit
+    // below 178 degrees is met there, so the walk passes them on two bytes.
+    const auto firstBelow = [records](int from, int last, const AngleLimit& limit) {
+        int k = from;
+        for (; k < last; ++k) {
+            const CStitch back = records[k], on = records[k + 1];
+            if (on.dx == back.dx && on.dy == back.dy && (back.dx != 0 || back.dy != 0) && limit.degrees < 178)
+                continue;
+            if (TurnBelow(-back.dx, -back.dy, on.dx, on.dy, limit))
+                break;
+        }
+        return std::max(k, from);
+    };
+    return JumpRun(below, firstBelow, a, n, drawnEnd);
+}
+
+// The pixel of a position: (v + 5) / 10, by the cheaper unsigned division where it
+// gives the same.
+inline int Tenth(int v)
+{
+    return v >= -5 ? static_cast<int>(static_cast<unsigned>(v + 5) / 10u) : (v + 5) / 10;
+}
 
 } // namespace
 
 void CShvImage::DrawImage(CStitches& design)
 {
     Create((design.GetDesignWidth() + 9) / 10, (design.GetDesignHeight() + 9) / 10);
-    ClearScreen();
     const int n = static_cast<int>(design.GetCount());
     const int ox = std::abs(design.GetMinX()), oy = std::abs(design.GetMinY());
     const CStitch* const records = design.Records();
-    const std::unique_ptr<Jump[]> jumps(new Jump[static_cast<size_t>(n) + 1]);
-    int x = ox, y = oy;
-    for (int i = 0; i < n; ++i) {
-        const CStitch r = records[i];
-        x += r.dx;
-        y += r.dy;
-        jumps[i] = Jump{x, y, r.type};
-    }
-    // What stands after the last record: its position, as an end record.
-    jumps[n] = Jump{x, y, kStitchEnd};
-    m_endColumn = n > 0 ? (x + 5) / 10 : 0;
-    m_endRow = n > 0 ? (y + 5) / 10 : 0;
     // Most stitches are a few pixels long, and neighbouring ones alike: the shorter
     // table writes fewer bytes for them.
     const ShortLines<4> shortLines(m_stride);
     const ShortLines<7> longerLines(m_stride);
     // Held in locals: the pixel stores could otherwise alias them.
-    std::uint8_t* const pixels = m_pixels.data();
+    std::uint8_t* const pixels = m_pixels.data() + m_origin;
     const std::ptrdiff_t stride = m_stride;
-    const int clip[4] = {m_clipLeft, m_clipRight, m_clipTop, m_clipBottom};
+    const unsigned right = static_cast<unsigned>(m_clipRight), bottom = static_cast<unsigned>(m_clipBottom);
     int value = GetMachineColour(design.GetColour(0));
-    int px = (ox + 5) / 10, py = (oy + 5) / 10;
+    std::uint8_t v = static_cast<std::uint8_t>(value & 15);
+    int x = ox, y = oy;
+    int px = Tenth(ox), py = Tenth(oy);
+    bool wasInside = static_cast<unsigned>(px) <= right && static_cast<unsigned>(py) <= bottom;
+    const CStitches::Measures& extents = design.Measure();
+    const bool allInside = ox + extents.minX >= -5 && (ox + extents.maxX + 5) / 10 <= right &&
+                           oy + extents.minY >= -5 && (oy + extents.maxY + 5) / 10 <= bottom;
     int u = 1;
+    // Draws the line from the last point to (qx, qy).
+    const auto line = [&](int qx, int qy, bool inside) {
+        const int mx = qx - px, my = qy - py;
+        if (inside && wasInside) {
+            if (static_cast<unsigned>(mx + 4) <= 8 && static_cast<unsigned>(my + 4) <= 8) {
+                shortLines.Draw(pixels + py * stride + px, mx, my, v);
+                return;
+            }
+            if (static_cast<unsigned>(mx + 7) <= 14 && static_cast<unsigned>(my + 7) <= 14) {
+                longerLines.Draw(pixels + py * stride + px, mx, my, v);
+                return;
+            }
+        }
+        DrawLine(px, py, qx, qy, value);
+    };
     // The jump runs as ProcessJumps finds them, decided as the walk reaches them.
-    const Jump* const points = jumps.get();
-    const auto at = [points](int k) -> const Jump& { return points[k]; };
     int nextRun = 2, drawnEnd = 0;
-    for (int i = 0; i < n; ++i) {
-        const std::uint8_t type = points[i].type;
+    long jumpRuns = 0, colourChanges = 0;
+    for (int i = 0; i < n;) {
+        if (records[i].type == kStitchNormal && allInside && wasInside) {
+            // A needle point is drawn whatever run it stands in, and no run starts on
+            // one: a run of them goes through without the jump rule. Every position lies
+            // inside the picture: clamping changes none, and would keep a wrong measure
+            // from writing outside it.
+            do {
+                const CStitch r = records[i];
+                x += r.dx;
+                y += r.dy;
+                const int qx = static_cast<int>(std::min(static_cast<unsigned>(x + 5) / 10u, right));
+                const int qy = static_cast<int>(std::min(static_cast<unsigned>(y + 5) / 10u, bottom));
+                const int mx = qx - px, my = qy - py;
+                if (static_cast<unsigned>(mx + 4) <= 8 && static_cast<unsigned>(my + 4) <= 8)
+                    shortLines.Draw(pixels + py * stride + px, mx, my, v);
+                else if (static_cast<unsigned>(mx + 7) <= 14 && static_cast<unsigned>(my + 7) <= 14)
+                    longerLines.Draw(pixels + py * stride + px, mx, my, v);
+                else
+                    DrawLine(px, py, qx, qy, value);
+                px = qx;
+                py = qy;
+            } while (++i < n && records[i].type == kStitchNormal);
+            nextRun = std::max(nextRun, i);
+            continue;
+        }
+        if (records[i].type == kStitchNormal) {
+            do {
+                const CStitch r = records[i];
+                x += r.dx;
+                y += r.dy;
+                const int qx = Tenth(x), qy = Tenth(y);
+                const bool inside = static_cast<unsigned>(qx) <= right && static_cast<unsigned>(qy) <= bottom;
+                line(qx, qy, inside);
+                px = qx;
+                py = qy;
+                wasInside = inside;
+            } while (++i < n && records[i].type == kStitchNormal);
+            nextRun = std::max(nextRun, i);
+            continue;
+        }
+        const CStitch r = records[i];
+        x += r.dx;
+        y += r.dy;
+        jumpRuns += r.type == kStitchJump && (i == 0 || records[i - 1].type != kStitchJump);
+        colourChanges += r.type == kStitchColour;
         if (i == nextRun)
-            nextRun = type == kStitchJump ? JumpRun(at, i, n, drawnEnd) : i + 1;
-        const int qx = (points[i].x + 5) / 10, qy = (points[i].y + 5) / 10;
+            nextRun = r.type == kStitchJump ? NextRun(records, n, i, drawnEnd) : i + 1;
         // Every record of a run drawn like stitches counts as a stitch, a colour change too.
         const bool inRun = i < drawnEnd;
-        if (type == kStitchColour && !inRun)
-            value = GetMachineColour(design.GetColour(u++));
-        if (type != kStitchJump || inRun) {
-            const int mx = qx - px, my = qy - py;
-            const int reach = std::max(std::abs(mx), std::abs(my));
-            const std::uint8_t v = static_cast<std::uint8_t>(value & 15);
-            const bool drawn = reach <= 4   ? shortLines.Draw(pixels, stride, clip, px, py, mx, my, v)
-                               : reach <= 7 ? longerLines.Draw(pixels, stride, clip, px, py, mx, my, v)
-                                            : false;
-            if (!drawn)
-                DrawLine(px, py, qx, qy, value);
+        if (r.type == kStitchJump && !inRun) {
+            // The jumps after it, up to where the next run may start, only move.
+            const int last = std::min(n, nextRun) - 1;
+            while (i < last && records[i + 1].type == kStitchJump) {
+                ++i;
+                x += records[i].dx;
+                y += records[i].dy;
+            }
         }
+        const int qx = Tenth(x), qy = Tenth(y);
+        const bool inside = static_cast<unsigned>(qx) <= right && static_cast<unsigned>(qy) <= bottom;
+        if (r.type == kStitchColour && !inRun) {
+            value = GetMachineColour(design.GetColour(u++));
+            v = static_cast<std::uint8_t>(value & 15);
+        }
+        if (r.type != kStitchJump || inRun)
+            line(qx, qy, inside);
         px = qx;
         py = qy;
+        wasInside = inside;
+        ++i;
     }
+    m_jumpRuns = jumpRuns;
+    m_colourChanges = colourChanges;
+    m_endColumn = n > 0 ? (x + 5) / 10 : 0;
+    m_endRow = n > 0 ? (y + 5) / 10 : 0;
 }
 
 void CShvImage::AppendTo(std::vector<std::uint8_t>& out) const
@@ -308,7 +413,7 @@ void CShvImage::AppendTo(std::vector<std::uint8_t>& out) const
     // Row H is inside the clip rectangle: an odd height ends on it.
     for (int x = 0; x < m_width; ++x)
         for (size_t k = 0; k < rows; ++k) {
-            const std::uint8_t* p = m_pixels.data() + 2 * k * stride + static_cast<size_t>(x);
+            const std::uint8_t* p = m_pixels.data() + m_origin + 2 * k * stride + static_cast<size_t>(x);
             *o++ = static_cast<std::uint8_t>(p[0] * 16 + p[stride]);
         }
 }

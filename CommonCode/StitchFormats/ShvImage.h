@@ -1,6 +1,7 @@
 #pragma once
 // The machine-screen picture of SHV files: one pixel per millimetre, sixteen values
 // per pixel, written two pixels per byte column by column.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,7 +45,7 @@ void ForEachLinePoint(int x0, int y0, int x1, int y1, F&& emit)
     }
 }
 
-// Trivial, so that a picture's room for one per record is not cleared first.
+// Where a record ends, and its type: the path ProcessJumps reads.
 struct Jump {
     int x;
     int y;
@@ -73,10 +74,16 @@ public:
     int BytesPerRow() const { return m_bytesPerRow; }
     int EndColumn() const { return m_endColumn; }
     int EndRow() const { return m_endRow; }
+    // Counted by DrawImage on its walk, for the room the stitch words take: the runs of
+    // jumps and the colour changes among the records.
+    long JumpRuns() const { return m_jumpRuns; }
+    long ColourChanges() const { return m_colourChanges; }
 
 private:
-    // One byte per pixel, with room for the clip rectangle's column W and row H.
+    // One byte per pixel for the clip rectangle (columns 0 to W, rows 0 to H) and a
+    // margin of one pixel around it that lines may touch and nothing reads.
     std::vector<std::uint8_t> m_pixels;
+    std::size_t m_origin = 0;
     int m_stride = 0;
     int m_width = 0;
     int m_height = 0;
@@ -84,6 +91,8 @@ private:
     int m_endColumn = 0;
     int m_endRow = 0;
     int m_bytesPerRow = 0;
+    long m_jumpRuns = 0;
+    long m_colourChanges = 0;
     int m_clipLeft = 0, m_clipRight = 0, m_clipTop = 0, m_clipBottom = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 using namespace StitchFormatsTest;
 
@@ -221,4 +222,45 @@ TEST(MolnePcsFile, BadInputIsRefused)
     CStitches x(1);
     ASSERT_EQ(Load(cut.b, x), LoadOk);
     EXPECT_EQ(Records(x), (std::vector<CStitch>{{kStitchNormal, 0, 0}, {kStitchNormal, 10, 0}, {kStitchEnd, 0, 0}}));
+}
+
+TEST(MolnePcsFile, LongMovesSplitWithTrimsBeforeLongJumpRunsAndTheirMeasures)
+{
+    // Stitches, moves of one to a dozen 8 mm pieces, zero moves and colour records
+    // (also right before a long move, where no trim goes).
+    std::mt19937 rng(5);
+    PcsFile f('2', {0x111111, 0x222222, 0x333333});
+    int x = 600, y = 575, stitches = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const unsigned kind = rng() % 20;
+        if (kind == 0) {
+            f.Colour(static_cast<int>(rng() % 3));
+            continue;
+        }
+        const int reach = kind == 1 ? 1000 : kind < 4 ? 260 : kind < 6 ? 0 : 60;
+        if (reach > 0) {
+            x = std::clamp(x + static_cast<int>(rng() % (2 * reach + 1)) - reach, 0, 1200);
+            y = std::clamp(y + static_cast<int>(rng() % (2 * reach + 1)) - reach, 0, 1150);
+        }
+        f.Stitch(x, y);
+        ++stitches;
+    }
+    f.Count(static_cast<unsigned>(stitches));
+    CStitches s(1);
+    ASSERT_EQ(Load(f.b, s), LoadOk);
+    ExpectMeasuresOfRecords(s);
+    std::vector<CStitch> untrimmed;
+    int trims = 0, jumps = 0;
+    for (const CStitch& r : Records(s)) {
+        trims += r.type == kStitchTrim;
+        jumps += r.type == kStitchJump;
+        if (r.type != kStitchTrim)
+            untrimmed.push_back(r);
+    }
+    EXPECT_GT(trims, 20);
+    EXPECT_GT(jumps, 500);
+    CStitches reference(1);
+    reference.AssignRecords(untrimmed);
+    reference.InsertTrim();
+    EXPECT_EQ(Records(s), Records(reference));
 }

@@ -233,6 +233,95 @@ TEST(ShvImage, JumpRunsFollowTheAngleRuleAtAndNearItsLimits)
     EXPECT_GT(drawn, 0);
 }
 
+TEST(ShvImage, PictureOfJumpsAndColourChangesIsTheRuleDrawnPointByPoint)
+{
+    // Paths of stitches, jump runs and colour changes that turn straight on, back and
+    // at right and 45 degree angles, drawn against ProcessJumps and the clipped line
+    // rule, one point at a time; some run off the picture their sizes gave.
+    std::mt19937 rng(17);
+    int drawn = 0;
+    for (int t = 0; t < 300; ++t) {
+        const int n = 20 + static_cast<int>(rng() % 400);
+        const int range = t % 3 == 0 ? 6 : t % 3 == 1 ? 40 : 127;
+        std::vector<CStitch> records;
+        int lx = 1, ly = 0, colours = 1;
+        for (int i = 0; i < n; ++i) {
+            int dx = lx, dy = ly;
+            switch (rng() % 6) {
+            case 0: break;                             // straight on
+            case 1: dx = -ly, dy = lx; break;          // a right angle
+            case 2: dx = lx + ly, dy = ly - lx; break; // 45 degrees
+            case 3: dx = -lx, dy = -ly; break;         // straight back
+            default:
+                dx = static_cast<int>(rng() % (2 * range + 1)) - range;
+                dy = static_cast<int>(rng() % (2 * range + 1)) - range;
+            }
+            dx = std::clamp(dx, -127, 127);
+            dy = std::clamp(dy, -127, 127);
+            const unsigned kind = rng() % 10;
+            const std::uint8_t type = kind < 4 ? kStitchJump : kind == 4 ? kStitchColour : kStitchNormal;
+            colours += type == kStitchColour;
+            records.push_back({type, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
+            if (dx != 0 || dy != 0)
+                lx = dx, ly = dy;
+        }
+        records.push_back({kStitchEnd, 0, 0});
+        std::vector<unsigned> palette;
+        for (int c = 0; c < colours; ++c)
+            palette.push_back(GetBrennRGB(1 + static_cast<int>(rng() % (NumBrennCols - 1))));
+        CStitches store(1);
+        if (t % 4 == 3) {
+            // Sized by the first part only: the rest runs off the picture and is clipped.
+            std::vector<CStitch> part(records.begin(), records.begin() + static_cast<long>(records.size() / 3));
+            part.push_back({kStitchEnd, 0, 0});
+            Fill(store, part, palette);
+            store.AssignRecords(records);
+        } else {
+            Fill(store, records, palette);
+        }
+        ShvNs::CShvImage image;
+        image.DrawImage(store);
+
+        const int count = static_cast<int>(records.size());
+        std::vector<ShvNs::Jump> j(static_cast<size_t>(count) + 1);
+        int x = std::abs(store.GetMinX()), y = std::abs(store.GetMinY());
+        const int startX = x, startY = y;
+        for (int i = 0; i < count; ++i) {
+            x += records[i].dx;
+            y += records[i].dy;
+            j[i] = {x, y, records[i].type};
+        }
+        j[count] = {x, y, kStitchEnd};
+        ShvNs::CShvImage::ProcessJumps(j.data(), count);
+        for (int i = 0; i < count; ++i)
+            drawn += records[i].type != j[i].type;
+        ShvNs::CShvImage expected;
+        expected.Create(image.Width(), image.Height());
+        int value = ShvNs::CShvImage::GetMachineColour(palette[0]), u = 1;
+        int px = (startX + 5) / 10, py = (startY + 5) / 10;
+        for (int i = 0; i < count; ++i) {
+            const int qx = (j[i].x + 5) / 10, qy = (j[i].y + 5) / 10;
+            if (j[i].type == kStitchColour)
+                value = ShvNs::CShvImage::GetMachineColour(palette[u++]);
+            if (j[i].type != kStitchJump)
+                ShvNs::ForEachLinePoint(px, py, qx, qy, [&](int ax, int ay) { expected.SetPixel(ax, ay, value); });
+            px = qx;
+            py = qy;
+        }
+        std::vector<std::uint8_t> got, want;
+        image.AppendTo(got);
+        expected.AppendTo(want);
+        ASSERT_EQ(got, want) << "path " << t;
+        for (int ax = 0; ax <= image.Width(); ++ax)
+            ASSERT_EQ(image.GetPixel(ax, image.Height()), expected.GetPixel(ax, image.Height())) << "path " << t;
+        for (int ay = 0; ay <= image.Height(); ++ay)
+            ASSERT_EQ(image.GetPixel(image.Width(), ay), expected.GetPixel(image.Width(), ay)) << "path " << t;
+        EXPECT_EQ(image.EndColumn(), (x + 5) / 10);
+        EXPECT_EQ(image.EndRow(), (y + 5) / 10);
+    }
+    EXPECT_GT(drawn, 100);
+}
+
 TEST(ShvFiles, HoopTypeFollowsSizeAndName)
 {
     CStitches store(1);
@@ -253,18 +342,6 @@ TEST(ShvFiles, HoopTypeFollowsSizeAndName)
     EXPECT_EQ(bytes[at + 1], 0xFF);
     EXPECT_EQ(bytes[at + 2], 0x01);
     EXPECT_EQ(bytes[HeaderAt(bytes) + 4], 0xB7);
-}
-
-// The extents and colour changes a load leaves are those of a walk over its records.
-static void ExpectMeasuresOfRecords(CStitches& s)
-{
-    const CStitches::Measures m = CStitches::MeasureRecords(s.Records(), static_cast<size_t>(s.GetCount()));
-    const CStitches::Measures& got = s.Measure();
-    EXPECT_EQ(std::vector<long long>({got.minX, got.maxX, got.minY, got.maxY, got.endX, got.endY, got.colourChanges}),
-              std::vector<long long>({m.minX, m.maxX, m.minY, m.maxY, m.endX, m.endY, m.colourChanges}));
-    EXPECT_EQ(std::vector<int>({s.GetMinX(), s.GetMaxX(), s.GetMinY(), s.GetMaxY()}),
-              std::vector<int>({static_cast<int>(m.minX), static_cast<int>(m.maxX), static_cast<int>(m.minY),
-                                static_cast<int>(m.maxY)}));
 }
 
 TEST(ShvFiles, JumpRunsBecomeOneLongJumpAndReadBackInPieces)
@@ -297,6 +374,26 @@ TEST(ShvFiles, JumpRunsBecomeOneLongJumpAndReadBackInPieces)
     ExpectMeasuresOfRecords(back);
     ASSERT_TRUE(info.designName.has_value());
     EXPECT_EQ(*info.designName, L"rose");
+}
+
+TEST(ShvFiles, JumpsWithoutLandingFillTheirWholeRoom)
+{
+    // Single jumps between trims and colour changes, the last one ending the design:
+    // ten bytes for every two records, the most the stitch words take.
+    std::vector<CStitch> records{{kStitchNormal, 0, 0}};
+    for (int i = 0; i < 500; ++i) {
+        records.push_back({kStitchJump, static_cast<std::int8_t>(i % 2 ? 10 : -10), 3});
+        records.push_back({i % 100 == 99 ? kStitchColour : kStitchTrim, 0, 0});
+    }
+    records.push_back({kStitchJump, 5, 5});
+    records.push_back({kStitchEnd, 0, 0});
+    const auto bytes = SaveShv(records, std::vector<unsigned>(6, 0x0000FF));
+    const size_t o = HeaderAt(bytes);
+    ASSERT_EQ(bytes[o], 6);
+    const size_t words = o + 19 + 14 * 6;
+    ASSERT_EQ(bytes.size(), words + 2 + 500 * 8 + 495 * 2 + 8);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.end() - 8, bytes.end()),
+              (std::vector<std::uint8_t>{0x80, 0x01, 0x00, 0x05, 0xFF, 0xFB, 0x80, 0x02}));
 }
 
 TEST(ShvFiles, ColourRecordsCountTheirBlocksWords)

@@ -7,6 +7,8 @@
 #include "StitchFormats/SimpleDesign.h"
 #include "StitchFormats/Stitches.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
 
@@ -93,6 +95,18 @@ inline void Fill(CStitches& store, const std::vector<CStitch>& records, const st
     for (size_t i = 0; i < colours.size(); ++i)
         store.SetColour(static_cast<int>(i), colours[i]);
     store.SizeDesign();
+}
+
+// The extents and colour changes a load leaves are those of a walk over its records.
+inline void ExpectMeasuresOfRecords(CStitches& s)
+{
+    const CStitches::Measures m = CStitches::MeasureRecords(s.Records(), static_cast<size_t>(s.GetCount()));
+    const CStitches::Measures& got = s.Measure();
+    EXPECT_EQ(std::vector<long long>({got.minX, got.maxX, got.minY, got.maxY, got.endX, got.endY, got.colourChanges}),
+              std::vector<long long>({m.minX, m.maxX, m.minY, m.maxY, m.endX, m.endY, m.colourChanges}));
+    EXPECT_EQ(std::vector<int>({s.GetMinX(), s.GetMaxX(), s.GetMinY(), s.GetMaxY()}),
+              std::vector<int>({static_cast<int>(m.minX), static_cast<int>(m.maxX), static_cast<int>(m.minY),
+                                static_cast<int>(m.maxY)}));
 }
 
 } // namespace StitchFormatsTest
