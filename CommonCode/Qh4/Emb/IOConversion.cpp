@@ -36,6 +36,13 @@ class StitchWriter final {
 public:
     explicit StitchWriter(CEmbStitch* out) : m_out(out) {}
     void OnCmdStitch(int16_t x, int16_t y) { Next(x, y); }
+    // Eight plain stitches, as (x, y) pairs.
+    void OnCmdStitches(const int32_t* points)
+    {
+        for (int i = 0; i < 8; ++i)
+            m_out[i].pt = CommonTypes::PointI{points[2 * i], points[2 * i + 1]};
+        m_out += 8;
+    }
     void OnCmdTrim(int16_t x, int16_t y) { Next(x, y).stitchType = EmbStitchType::Trim; }
     void OnCmdStop(int16_t x, int16_t y, std::string text)
     {
