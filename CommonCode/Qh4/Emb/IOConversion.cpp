@@ -31,29 +31,57 @@ const std::map<uint8_t, AppliqueType>& AppliqueTypes()
     return table;
 }
 
-// Appends straight to a plain sub-design's stitch list.
-class StitchReader final {
+// Fills stitches made beforehand as plain, selected and visible, one per command.
+class StitchWriter final {
 public:
-    explicit StitchReader(std::vector<CEmbStitch>& stitches) : m_stitches(stitches) {}
-    void OnCmdStitch(int16_t x, int16_t y) { Add(x, y, EmbStitchType::Stitch); }
-    void OnCmdTrim(int16_t x, int16_t y) { Add(x, y, EmbStitchType::Trim); }
+    explicit StitchWriter(CEmbStitch* out) : m_out(out) {}
+    void OnCmdStitch(int16_t x, int16_t y) { Next(x, y); }
+    // Eight plain stitches, as (x, y) pairs.
+    void OnCmdStitches(const int32_t* points)
+    {
+        for (int i = 0; i < 8; ++i)
+            m_out[i].pt = CommonTypes::PointI{points[2 * i], points[2 * i + 1]};
+        m_out += 8;
+    }
+    void OnCmdTrim(int16_t x, int16_t y) { Next(x, y).stitchType = EmbStitchType::Trim; }
     void OnCmdStop(int16_t x, int16_t y, std::string text)
     {
-        Add(x, y, EmbStitchType::Stop).stitchData = std::make_unique<StopData>(std::move(text));
+        CEmbStitch& s = Next(x, y);
+        s.stitchType = EmbStitchType::Stop;
+        s.stitchData = std::make_unique<StopData>(std::move(text));
     }
     void OnCmdApplique(int16_t x, int16_t y, const libQh4::Applique& record)
     {
-        Add(x, y, EmbStitchType::Applique).stitchData = ConvertApplique(record).Clone();
+        CEmbStitch& s = Next(x, y);
+        s.stitchType = EmbStitchType::Applique;
+        s.stitchData = ConvertApplique(record).Clone();
     }
+    CEmbStitch* End() const { return m_out; }
 
 private:
-    CEmbStitch& Add(int16_t x, int16_t y, EmbStitchType type)
+    CEmbStitch& Next(int16_t x, int16_t y)
     {
-        return m_stitches.emplace_back(CommonTypes::PointI{x, y}, type, true, true);
+        m_out->pt = CommonTypes::PointI{x, y};
+        return *m_out++;
     }
 
-    std::vector<CEmbStitch>& m_stitches;
+    CEmbStitch* m_out;
 };
+
+// Every command of the byte code takes two bytes at least, so a block's size bounds
+// its stitches: they are made at once and the ones left over cut off again.
+void AppendBlockStitches(const libQh4::ColourBlock& block, std::vector<CEmbStitch>& stitches)
+{
+    const size_t first = stitches.size();
+    stitches.resize(first + block.stitchData.size() / 2);
+    StitchWriter writer(stitches.data() + first);
+    libQh4::StitchReadWrite decoder(block.stitchData);
+    decoder.Init(block.start.x, block.start.y);
+    const bool decoded = decoder.ReadStitchesTo(writer);
+    stitches.resize(size_t(writer.End() - stitches.data()));
+    if (!decoded)
+        throw Qh4Exception{-2};
+}
 
 std::unique_ptr<libQh4::ColourEffect> ConvertEffect(const IColourEffect* effect)
 {
@@ -474,14 +502,10 @@ std::shared_ptr<IEmbSubDesign> ConvertSubDesign(const libQh4::SubDesign& record)
     for (const auto& block : record.colourBlocks)
         most += 1 + block.stitchData.size() / 2;
     sub->stitches.reserve(most);
-    StitchReader reader(sub->stitches);
     for (const auto& block : record.colourBlocks) {
         sub->AddColourStitch(ConvertThread(block.thread), CommonTypes::PointI{block.start.x, block.start.y}, true,
                              true);
-        libQh4::StitchReadWrite decoder(block.stitchData);
-        decoder.Init(block.start.x, block.start.y);
-        if (!decoder.ReadStitchesTo(reader))
-            throw Qh4Exception{-2};
+        AppendBlockStitches(block, sub->stitches);
     }
     return sub;
 }

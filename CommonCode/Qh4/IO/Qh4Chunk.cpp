@@ -261,10 +261,19 @@ std::unique_ptr<Qh4Chunk> Qh4Chunk::ReadChunk(IStreamArchiver& ar, const std::ty
             uint64_t end;
             ~Behind() { stream.SetPos(end); }
         } behind{*stream, start + size};
-        Archivers::StreamWindow body(*stream, start, size);
-        if (auto bodyArchiver = ar.Clone(body)) {
-            if (m.chunk->Serialize(*bodyArchiver, int(version)))
-                result = std::move(m.chunk);
+        auto serialize = [&](IStream& body) {
+            if (auto bodyArchiver = ar.Clone(body)) {
+                if (m.chunk->Serialize(*bodyArchiver, int(version)))
+                    result = std::move(m.chunk);
+            }
+        };
+        // A body in memory is read straight from there (checked above to lie inside).
+        if (const uint8_t* bytes = stream->InPlaceBytes()) {
+            BufferStreamRO body(bytes + start, size);
+            serialize(body);
+        } else {
+            Archivers::StreamWindow body(*stream, start, size);
+            serialize(body);
         }
     } else {
         std::vector<uint8_t> body;

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace QorSoftware::libQh4 {
 
 class IStitchReader {
@@ -78,7 +82,9 @@ public:
     // False at the first truncated or invalid command; the commands before it have
     // been delivered.
     bool ReadStitches(IStitchReader* reader) const;
-    // The same decoding for a reader known here, so that its calls can be inlined.
+    // The same decoding for a reader known here, so that its calls can be inlined. A
+    // reader with OnCmdStitches(const int32_t* points) may be handed eight plain
+    // stitches at once there, as (x, y) pairs.
     template <class Reader>
     bool ReadStitchesTo(Reader& reader) const;
 
@@ -107,6 +113,37 @@ bool StitchReadWrite::ReadStitchesTo(Reader& reader) const
     size_t pos = 0;
     try {
         while (pos != size) { // a record read past the end stops at the check below
+#if defined(__SSE2__)
+            if constexpr (requires(const int32_t* points) { reader.OnCmdStitches(points); }) {
+                // Eight plain moves at a time while no escape stands among them: the
+                // running sums of their byte pairs, in 16 bits as the moves wrap.
+                const __m128i escape = _mm_set1_epi8(char(kEscape));
+                while (pos + 16 <= size) { // a skipped record may leave pos past the end
+                    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi8(b, escape)) & 0x5555)
+                        break;
+                    __m128i lo = _mm_srai_epi16(_mm_unpacklo_epi8(b, b), 8);
+                    __m128i hi = _mm_srai_epi16(_mm_unpackhi_epi8(b, b), 8);
+                    lo = _mm_add_epi16(lo, _mm_slli_si128(lo, 4));
+                    hi = _mm_add_epi16(hi, _mm_slli_si128(hi, 4));
+                    lo = _mm_add_epi16(lo, _mm_slli_si128(lo, 8));
+                    hi = _mm_add_epi16(hi, _mm_slli_si128(hi, 8));
+                    const uint32_t start = uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16;
+                    lo = _mm_add_epi16(lo, _mm_set1_epi32(int32_t(start)));
+                    hi = _mm_add_epi16(hi, _mm_shuffle_epi32(lo, 0xFF));
+                    alignas(16) int32_t points[16];
+                    auto* out = reinterpret_cast<__m128i*>(points);
+                    _mm_store_si128(out, _mm_srai_epi32(_mm_unpacklo_epi16(lo, lo), 16));
+                    _mm_store_si128(out + 1, _mm_srai_epi32(_mm_unpackhi_epi16(lo, lo), 16));
+                    _mm_store_si128(out + 2, _mm_srai_epi32(_mm_unpacklo_epi16(hi, hi), 16));
+                    _mm_store_si128(out + 3, _mm_srai_epi32(_mm_unpackhi_epi16(hi, hi), 16));
+                    reader.OnCmdStitches(points);
+                    x = int16_t(points[14]);
+                    y = int16_t(points[15]);
+                    pos += 16;
+                }
+            }
+#endif
             // Runs of plain moves (two bytes each) are read in place.
             while (pos + 1 < size && data[pos] != kEscape) {
                 x = int16_t(uint16_t(x) + uint16_t(int16_t(int8_t(data[pos]))));

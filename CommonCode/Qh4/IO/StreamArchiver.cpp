@@ -142,6 +142,13 @@ IStreamArchiver& StreamArchiver::Rvui8(std::vector<uint8_t>& bytes, uint32_t cou
     // A count from the file is checked against what is there before it is allocated.
     if (count > Remaining())
         ThrowCode(-2);
+    if (const uint8_t* in = m_stream->InPlaceBytes()) {
+        // Copied out of memory once, without zero-filling the vector first.
+        const uint64_t pos = m_stream->GetPos();
+        bytes.assign(in + pos, in + pos + count);
+        m_stream->SetPos(pos + count);
+        return *this;
+    }
     bytes.resize(count);
     ReadBytes(bytes.data(), count);
     return *this;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 using namespace QorSoftware::libQh4;
@@ -116,4 +117,54 @@ TEST(StitchByteCode, MovesWrapIn16Bits)
     rw.Init(32000, 0);
     rw.WriteStitch(-32000, 0);
     EXPECT_EQ(Decode(bytes, 32000, 0), "S-32000,0;");
+}
+
+namespace {
+
+// Takes plain stitches eight at a time where the decoder offers them so.
+class BatchRecorder : public Recorder {
+public:
+    void OnCmdStitches(const int32_t* points)
+    {
+        for (int i = 0; i < 8; ++i)
+            out << "S" << points[2 * i] << "," << points[2 * i + 1] << ";";
+    }
+};
+
+} // namespace
+
+TEST(StitchByteCode, ReadersTakingEightStitchesAtOnceSeeTheSameCommands)
+{
+    // Runs of every length around escapes at every offset, -128 as a second half,
+    // moves wrapping at the 16-bit edge, and tails cut anywhere.
+    std::mt19937 random(20261219);
+    for (int round = 0; round < 3000; ++round) {
+        Bytes bytes;
+        while (bytes.size() < size_t(random() % 120)) {
+            const unsigned pick = random() % 16;
+            if (pick < 11) {
+                bytes.push_back(uint8_t(random() % 0x7F * (random() % 2 ? 1 : -1)));
+                bytes.push_back(pick == 0 ? 0x80 : uint8_t(random()));
+            } else if (pick < 13) {
+                const Bytes move{0x80, 0x01, uint8_t(random()), uint8_t(random()), 0x00, 0x7F};
+                bytes.insert(bytes.end(), move.begin(), move.end());
+            } else if (pick == 13) {
+                bytes.insert(bytes.end(), {0x80, 0x03});
+            } else if (pick == 14) {
+                bytes.insert(bytes.end(), {0x80, 0x00, 0x01, 0x00, 'q'});
+            } else {
+                bytes.push_back(0x80);
+            }
+        }
+        if (round % 3 == 0 && !bytes.empty())
+            bytes.resize(random() % bytes.size());
+        const int16_t x = int16_t(random()), y = int16_t(random());
+        bool one = false;
+        const std::string expected = Decode(bytes, x, y, &one);
+        StitchReadWrite rw(bytes);
+        rw.Init(x, y);
+        BatchRecorder batch;
+        EXPECT_EQ(rw.ReadStitchesTo(batch), one) << round;
+        EXPECT_EQ(batch.out.str(), expected) << round;
+    }
 }
