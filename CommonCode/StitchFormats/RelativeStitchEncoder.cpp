@@ -82,21 +82,29 @@ void RelativeStitchEncoder::SplitInto(PointI from, PointI to)
     const bool fold = n > 0 && n + (before ? 1 : 0) >= 2 && rx >= -5 && rx <= 5 && ry >= -5 && ry <= 5;
     const auto sx = static_cast<std::int8_t>(stepX), sy = static_cast<std::int8_t>(stepY);
     const auto negY = static_cast<std::int8_t>(-sy);
-    const bool measure = m_records == nullptr;
-    Measured m = m_measured;
-    CStitch* cur = m_cur;
-    for (int i = fold ? 1 : 0; i < n; ++i) {
-        if (cur == m_end) {
-            m_cur = cur;
+    const int jumps = fold ? n - 1 : n;
+    if (jumps > 0) {
+        while (m_end - m_cur < jumps)
             Grow();
-            cur = m_cur;
+        CStitch* cur = m_cur;
+        for (int i = 0; i < jumps; ++i) {
+            cur[i].type = kStitchJump;
+            cur[i].dx = sx;
+            cur[i].dy = negY;
         }
-        *cur++ = CStitch{kStitchJump, sx, negY};
-        if (measure)
-            m.Move(sx, negY);
+        m_cur = cur + jumps;
+        if (m_records == nullptr) {
+            // Equal steps: the extremes are at the first or the last of them.
+            Measured& m = m_measured;
+            const long long x1 = m.x + sx, y1 = m.y + negY;
+            m.x += static_cast<long long>(jumps) * sx;
+            m.y += static_cast<long long>(jumps) * negY;
+            m.minX = std::min({m.minX, x1, m.x});
+            m.maxX = std::max({m.maxX, x1, m.x});
+            m.minY = std::min({m.minY, y1, m.y});
+            m.maxY = std::max({m.maxY, y1, m.y});
+        }
     }
-    m_cur = cur;
-    m_measured = m;
     if (fold)
         Put(kStitchNormal, static_cast<std::int8_t>(sx + rx), static_cast<std::int8_t>(sy + ry));
     else if (rx != 0 || ry != 0)

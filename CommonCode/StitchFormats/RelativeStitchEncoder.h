@@ -126,7 +126,10 @@ public:
                 const long long dy = static_cast<long long>(q->position.y) - at.y;
                 if (static_cast<unsigned long long>(dx * dx + dy * dy - 1) >= 6399)
                     break;
-                *cur++ = CStitch{kStitchNormal, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(-dy)};
+                cur->type = kStitchNormal;
+                cur->dx = static_cast<std::int8_t>(dx);
+                cur->dy = static_cast<std::int8_t>(-dy);
+                ++cur;
                 at = q->position;
                 rowMinX = std::min(rowMinX, at.x);
                 rowMaxX = std::max(rowMaxX, at.x);
