@@ -96,6 +96,9 @@ int NextStitchThenJump(const CStitch* r, int i, int limit)
     std::vector<FoldedRun> runs;
     if (n < 4)
         return runs;
+    // A run takes at least three records: room for one in every eight, rarely outgrown
+    // (regrowing copies them all), untouched where not needed.
+    runs.reserve(static_cast<size_t>(n) / 8 + 16);
     int i = 1;
     while (i < n - 2) {
         // To the next stitch followed by a jump.
