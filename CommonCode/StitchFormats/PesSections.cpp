@@ -70,17 +70,18 @@ int NextStitchThenJump(const CStitch* r, int i, int limit)
     const __m128i normal = _mm_set1_epi8(static_cast<char>(kStitchNormal));
     const __m128i jump = _mm_set1_epi8(static_cast<char>(kStitchJump));
     constexpr std::uint64_t kTypeBytes = 0x249249249249ull; // every third of 48
-    const auto mask = [&](const std::uint8_t* p, __m128i v) {
-        std::uint64_t m = 0;
-        for (int k = 0; k < 4; ++k)
-            m |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)), v))))
-                 << (16 * k);
-        return m;
+    const auto bits = [](__m128i a, __m128i v) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, v))));
     };
     for (; i + 22 <= limit; i += 16) {
         const std::uint8_t* p = bytes + 3 * static_cast<size_t>(i);
-        const std::uint64_t pairs = mask(p, normal) & (mask(p, jump) >> 3) & kTypeBytes;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+        const std::uint64_t normals = bits(a, normal) | bits(b, normal) << 16 | bits(c, normal) << 32 | bits(d, normal) << 48;
+        const std::uint64_t jumps = bits(a, jump) | bits(b, jump) << 16 | bits(c, jump) << 32 | bits(d, jump) << 48;
+        const std::uint64_t pairs = normals & (jumps >> 3) & kTypeBytes;
         if (pairs != 0)
             return i + __builtin_ctzll(pairs) / 3;
     }
@@ -123,6 +124,9 @@ int NextStitchThenJump(const CStitch* r, int i, int limit)
                     s = m;
                     break;
                 }
+                // The usual long move's equal pieces: 180 degrees, no test needed.
+                if (r[m + 1].dx == r[m].dx && r[m + 1].dy == r[m].dy)
+                    continue;
                 if (AngleBelow<170>(r[m], r[m + 1])) {
                     failed = true;
                     break;
