@@ -231,6 +231,10 @@ int CPESReadWrite::BrotherPESLoad(IArchiverStream& in, DesignInfo& info, const I
         if (k < 0 || static_cast<std::uint64_t>(k) + 512 > file.Size())
             return LoadCorrupt;
         file.SetPos(static_cast<size_t>(k) + 512);
+        // Room for a record per byte left (a stitch takes two, a long move rarely more in
+        // pieces): growing copies every record, and room left untouched costs no memory.
+        block.records.Records().reserve(
+            std::min<size_t>(file.Size() - file.Pos(), static_cast<size_t>(kMaxStitchRecords) + 1));
         const auto [status, count] = ReadCardData(file, block.records, rotated, false);
         (void)count;
         if (type == 5 && i == 1)

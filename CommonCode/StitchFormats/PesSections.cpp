@@ -4,8 +4,13 @@
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/PecThumbnails.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace QorSoftware::StitchFormats {
 
@@ -54,17 +59,51 @@ bool Below30(const CStitch& a, const CStitch& b)
     return AngleBelow<30>(a, b);
 }
 
+// The first i from i on, below limit, whose record is a stitch followed by a jump (limit
+// if none); the records from there to limit + 1 are read.
+int NextStitchThenJump(const CStitch* r, int i, int limit)
+{
+#if defined(__SSE2__)
+    // Sixteen records at a time: the type bytes of their 48 bytes, and the next one's.
+    static_assert(sizeof(CStitch) == 3);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(r);
+    const __m128i normal = _mm_set1_epi8(static_cast<char>(kStitchNormal));
+    const __m128i jump = _mm_set1_epi8(static_cast<char>(kStitchJump));
+    constexpr std::uint64_t kTypeBytes = 0x249249249249ull; // every third of 48
+    const auto bits = [](__m128i a, __m128i v) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, v))));
+    };
+    for (; i + 22 <= limit; i += 16) {
+        const std::uint8_t* p = bytes + 3 * static_cast<size_t>(i);
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+        const std::uint64_t normals = bits(a, normal) | bits(b, normal) << 16 | bits(c, normal) << 32 | bits(d, normal) << 48;
+        const std::uint64_t jumps = bits(a, jump) | bits(b, jump) << 16 | bits(c, jump) << 32 | bits(d, jump) << 48;
+        const std::uint64_t pairs = normals & (jumps >> 3) & kTypeBytes;
+        if (pairs != 0)
+            return i + __builtin_ctzll(pairs) / 3;
+    }
+#endif
+    while (i < limit && (r[i].type != kStitchNormal || r[i + 1].type != kStitchJump))
+        ++i;
+    return i;
+}
+
 // Runs of jumps that turn back and forth, taken as one point of a stitch segment.
 [[gnu::noinline]] std::vector<FoldedRun> FindFoldedRuns(const CStitch* const r, const int n)
 {
     std::vector<FoldedRun> runs;
     if (n < 4)
         return runs;
+    // A run takes at least three records: room for one in every eight, rarely outgrown
+    // (regrowing copies them all), untouched where not needed.
+    runs.reserve(static_cast<size_t>(n) / 8 + 16);
     int i = 1;
     while (i < n - 2) {
         // To the next stitch followed by a jump.
-        while (i < n - 2 && (r[i].type != kStitchNormal || r[i + 1].type != kStitchJump))
-            ++i;
+        i = NextStitchThenJump(r, i, n - 2);
         if (i >= n - 2)
             break;
         const CStitch& u = Zero(r[i]) ? r[i - 1] : r[i];
@@ -85,6 +124,9 @@ bool Below30(const CStitch& a, const CStitch& b)
                     s = m;
                     break;
                 }
+                // The usual long move's equal pieces: 180 degrees, no test needed.
+                if (r[m + 1].dx == r[m].dx && r[m + 1].dy == r[m].dy)
+                    continue;
                 if (AngleBelow<170>(r[m], r[m + 1])) {
                     failed = true;
                     break;
@@ -113,6 +155,13 @@ bool Below30(const CStitch& a, const CStitch& b)
         i = s;
     }
     return runs;
+}
+
+// A jump, colour change or end: what closes a segment of stitches.
+bool EndsStitchSegment(std::uint8_t t)
+{
+    const unsigned d = static_cast<unsigned>(t) - kStitchJump;
+    return d < 16 && ((1u << d) & (1u << 0 | 1u << (kStitchColour - kStitchJump) | 1u << (kStitchEnd - kStitchJump))) != 0;
 }
 
 bool Moves(std::uint8_t t)
@@ -220,16 +269,38 @@ int WriteSewSegSection(const CStitch* const r, std::size_t count, const std::vec
                     pos = runs[k].end;
                     ++k;
                     nextRun = k < runs.size() ? runs[k].start : -1;
-                } else {
-                    const CStitch rec = r[pos];
-                    if (rec.type == kStitchJump || rec.type == kStitchColour || rec.type == kStitchEnd)
-                        break;
-                    x = static_cast<std::int16_t>(x + rec.dx);
-                    y = static_cast<std::int16_t>(y - rec.dy);
+                    point();
+                    ++count;
+                    ++pos;
+                    continue;
                 }
-                point();
-                ++count;
-                ++pos;
+                // The records up to the next folded run, as many as the buffer takes, in a
+                // loop of their own.
+                if (at == points + sizeof points)
+                    flush();
+                const int room = static_cast<int>(points + sizeof points - at) / 4;
+                const int stop = std::min({n, nextRun > pos ? nextRun : n, pos + room});
+                const int from = pos;
+                std::uint16_t px = static_cast<std::uint16_t>(x), py = static_cast<std::uint16_t>(y);
+                std::uint8_t* out = at;
+                bool ended = false;
+                for (; pos < stop; ++pos) {
+                    const CStitch rec = r[pos];
+                    if (EndsStitchSegment(rec.type)) {
+                        ended = true;
+                        break;
+                    }
+                    px = static_cast<std::uint16_t>(px + rec.dx);
+                    py = static_cast<std::uint16_t>(py - rec.dy);
+                    ByteOrder::StoreLE(out, static_cast<std::uint32_t>(px | static_cast<std::uint32_t>(py) << 16));
+                    out += 4;
+                }
+                at = out;
+                x = static_cast<std::int16_t>(px);
+                y = static_cast<std::int16_t>(py);
+                count += pos - from;
+                if (ended)
+                    break;
             }
         } else {
             while (pos < n && r[pos].type != kStitchNormal && r[pos].type != kStitchColour && r[pos].type != kStitchEnd &&

@@ -47,28 +47,21 @@ void CRelativeStitches::ConvertFromAbsolute(const IDesign& design, bool noTraili
         int maxX = std::numeric_limits<int>::min(), maxY = maxX;
         const CAbsStitch* const first = plain->GetStitches().data();
         const CAbsStitch* const last = first + plain->GetStitches().size();
-        // A slice at a time, still in cache for the second pass: the extremes on their
-        // own, then the encoder, which keeps its state in registers over each run of
-        // plain stitches (a run cut at the slice's end encodes the same).
-        constexpr size_t kSlice = 2048;
-        for (const CAbsStitch* from = first; from != last;) {
-            const CAbsStitch* const to = from + std::min<size_t>(kSlice, static_cast<size_t>(last - from));
-            for (const CAbsStitch* p = from; p != to; ++p) {
-                minX = std::min(minX, p->position.x);
-                maxX = std::max(maxX, p->position.x);
-                minY = std::min(minY, p->position.y);
-                maxY = std::max(maxY, p->position.y);
+        // One pass: the encoder measures the plain stitches' extremes as it encodes them.
+        for (const CAbsStitch* p = first; p != last;) {
+            p = encoder.AddPlainStitches(p, last, minX, maxX, minY, maxY);
+            if (p == last)
+                break;
+            minX = std::min(minX, p->position.x);
+            maxX = std::max(maxX, p->position.x);
+            minY = std::min(minY, p->position.y);
+            maxY = std::max(maxY, p->position.y);
+            if (p->command == uint8_t(EAbsStitchCommand::ColourChange)) {
+                ordered = ordered && p->colourIndex == changes;
+                ++changes;
             }
-            for (const CAbsStitch* p = from; p != to; ++p) {
-                if (p->command == uint8_t(EAbsStitchCommand::Stitch)) {
-                    p = encoder.AddPlainRun(p, to);
-                } else if (p->command == uint8_t(EAbsStitchCommand::ColourChange)) {
-                    ordered = ordered && p->colourIndex == changes;
-                    ++changes;
-                }
-                encoder.Add(*p, colourOf);
-            }
-            from = to;
+            encoder.Add(*p, colourOf);
+            ++p;
         }
         if (bounds != nullptr && !plain->GetStitches().empty()) {
             bounds->minX = std::min<long long>(bounds->minX, minX);

@@ -2,7 +2,10 @@
 
 #include "StitchFormats/ThreadChartColours.h"
 
+#include "Maths/Rounding.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace QorSoftware::StitchFormats {
 
@@ -47,6 +50,65 @@ void RelativeStitchEncoder::AddStitch(const CAbsStitch& s)
     }
     m_pending = false;
     m_last = s.position;
+}
+
+void RelativeStitchEncoder::AddPlainStitch(const CAbsStitch& s)
+{
+    const long long dx = static_cast<long long>(s.position.x) - m_last.x;
+    const long long dy = static_cast<long long>(s.position.y) - m_last.y;
+    if (s.position == m_last || dx * dx + dy * dy < 6400) {
+        AddStitch(s);
+        return;
+    }
+    m_final = s.position;
+    SplitInto(m_last, s.position);
+    m_pending = false;
+    m_last = s.position;
+}
+
+void RelativeStitchEncoder::SplitInto(PointI from, PointI to)
+{
+    // CStitches::StitchOutPut's pieces of a move of 80 or more (jumps, the last one a
+    // stitch), its int arithmetic wrapping as there.
+    const bool before = m_recordBefore || m_cur != m_buffer.data();
+    const auto wrap = [](long long v) { return static_cast<int>(static_cast<unsigned>(v)); };
+    const double dx = wrap(static_cast<long long>(to.x) - from.x), dy = wrap(static_cast<long long>(to.y) - from.y);
+    const double length = std::hypot(dx, dy);
+    const int stepX = Maths::RoundHalfAwayFromZero(dx * 80.0 / length);
+    const int stepY = Maths::RoundHalfAwayFromZero(dy * 80.0 / length);
+    const int n = static_cast<int>(length / 80.0);
+    const int rx = wrap(static_cast<long long>(to.x) - wrap(from.x + static_cast<long long>(n) * stepX));
+    const int ry = wrap(static_cast<long long>(to.y) - wrap(from.y + static_cast<long long>(n) * stepY));
+    const bool fold = n > 0 && n + (before ? 1 : 0) >= 2 && rx >= -5 && rx <= 5 && ry >= -5 && ry <= 5;
+    const auto sx = static_cast<std::int8_t>(stepX), sy = static_cast<std::int8_t>(stepY);
+    const auto negY = static_cast<std::int8_t>(-sy);
+    const int jumps = fold ? n - 1 : n;
+    if (jumps > 0) {
+        while (m_end - m_cur < jumps)
+            Grow();
+        CStitch* cur = m_cur;
+        for (int i = 0; i < jumps; ++i) {
+            cur[i].type = kStitchJump;
+            cur[i].dx = sx;
+            cur[i].dy = negY;
+        }
+        m_cur = cur + jumps;
+        if (m_records == nullptr) {
+            // Equal steps: the extremes are at the first or the last of them.
+            Measured& m = m_measured;
+            const long long x1 = m.x + sx, y1 = m.y + negY;
+            m.x += static_cast<long long>(jumps) * sx;
+            m.y += static_cast<long long>(jumps) * negY;
+            m.minX = std::min({m.minX, x1, m.x});
+            m.maxX = std::max({m.maxX, x1, m.x});
+            m.minY = std::min({m.minY, y1, m.y});
+            m.maxY = std::max({m.maxY, y1, m.y});
+        }
+    }
+    if (fold)
+        Put(kStitchNormal, static_cast<std::int8_t>(sx + rx), static_cast<std::int8_t>(sy + ry));
+    else if (rx != 0 || ry != 0)
+        Put(kStitchNormal, static_cast<std::int8_t>(rx), static_cast<std::int8_t>(ry));
 }
 
 CStitches::Measures RelativeStitchEncoder::Measures() const

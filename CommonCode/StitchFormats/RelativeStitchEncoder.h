@@ -5,6 +5,8 @@
 #include "StitchFormats/SimpleDesign.h"
 #include "StitchFormats/Stitches.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -101,7 +103,79 @@ public:
         return p;
     }
 
+    // Add for each plain stitch from p on (command Stitch, not where the needle is),
+    // long moves split as Add splits them; the positions widen [minX, maxX] x [minY,
+    // maxY]. Gives the first stitch not taken. Over a row of short moves each record is
+    // the stitch's own step, so the measure of the records follows from the row's
+    // extremes, found for the bounds anyway.
+    [[gnu::always_inline]] const CAbsStitch* AddPlainStitches(const CAbsStitch* p, const CAbsStitch* last, int& minX,
+                                                              int& maxX, int& minY, int& maxY)
+    {
+        while (p != last && p->command == uint8_t(EAbsStitchCommand::Stitch)) {
+            const PointI from = m_last;
+            PointI at = from;
+            CStitch* cur = m_cur;
+            CStitch* const end = m_end;
+            int rowMinX = std::numeric_limits<int>::max(), rowMinY = rowMinX;
+            int rowMaxX = std::numeric_limits<int>::min(), rowMaxY = rowMaxX;
+            const CAbsStitch* q = p;
+            for (; q != last && cur != end; ++q) {
+                if (q->command != uint8_t(EAbsStitchCommand::Stitch))
+                    break;
+                const long long dx = static_cast<long long>(q->position.x) - at.x;
+                const long long dy = static_cast<long long>(q->position.y) - at.y;
+                if (static_cast<unsigned long long>(dx * dx + dy * dy - 1) >= 6399)
+                    break;
+                cur->type = kStitchNormal;
+                cur->dx = static_cast<std::int8_t>(dx);
+                cur->dy = static_cast<std::int8_t>(-dy);
+                ++cur;
+                at = q->position;
+                rowMinX = std::min(rowMinX, at.x);
+                rowMaxX = std::max(rowMaxX, at.x);
+                rowMinY = std::min(rowMinY, at.y);
+                rowMaxY = std::max(rowMaxY, at.y);
+            }
+            if (q != p) {
+                m_cur = cur;
+                if (m_records == nullptr) {
+                    // Record positions are the stitches' own less from's, y turned.
+                    const long long ox = m_measured.x - from.x, oy = m_measured.y + from.y;
+                    m_measured.minX = std::min(m_measured.minX, ox + rowMinX);
+                    m_measured.maxX = std::max(m_measured.maxX, ox + rowMaxX);
+                    m_measured.minY = std::min(m_measured.minY, oy - rowMaxY);
+                    m_measured.maxY = std::max(m_measured.maxY, oy - rowMinY);
+                    m_measured.x = ox + at.x;
+                    m_measured.y = oy - at.y;
+                }
+                minX = std::min(minX, rowMinX);
+                maxX = std::max(maxX, rowMaxX);
+                minY = std::min(minY, rowMinY);
+                maxY = std::max(maxY, rowMaxY);
+                m_last = at;
+                m_final = at;
+                m_pending = false;
+                p = q;
+            }
+            if (p == last || p->command != uint8_t(EAbsStitchCommand::Stitch))
+                break;
+            // A long move, none or no room: as Add would.
+            minX = std::min(minX, p->position.x);
+            maxX = std::max(maxX, p->position.x);
+            minY = std::min(minY, p->position.y);
+            maxY = std::max(maxY, p->position.y);
+            AddPlainStitch(*p);
+            ++p;
+        }
+        return p;
+    }
+
 private:
+    // AddStitch with a long move put in pieces straight into the room.
+    [[gnu::noinline]] void AddPlainStitch(const CAbsStitch& s);
+    // Split's pieces without the list between.
+    void SplitInto(PointI from, PointI to);
+
     using Measured = CStitches::RecordWalk;
     // The needle point of a plain stitch off the short path.
     [[gnu::noinline]] void AddStitch(const CAbsStitch& s);

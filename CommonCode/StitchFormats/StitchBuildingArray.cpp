@@ -9,8 +9,10 @@ namespace QorSoftware::StitchFormats {
 void CStitchBuildingArray::SetSize(int capacity, int growthStep)
 {
     m_records.clear();
-    m_records.shrink_to_fit();
-    m_records.reserve(capacity > 0 ? static_cast<size_t>(capacity) : 0);
+    // Room made beforehand (by a reader that knows how many bytes the records come from)
+    // is kept: growing copies every record.
+    if (capacity > 0 && static_cast<size_t>(capacity) > m_records.capacity())
+        m_records.reserve(static_cast<size_t>(capacity));
     m_growthStep = growthStep;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace StitchFormatsTest;
 
 namespace {
@@ -35,6 +37,56 @@ TEST(RelativeStitches, StartAtTheDesignOriginAndTurnStopsIntoColourChanges)
     CStitches store(1);
     store.ConvertFromAbsolute(d, true);
     EXPECT_EQ(Records(store).front(), (CStitch{kStitchNormal, 10, 0}));
+}
+
+TEST(RelativeStitches, PlainDesignsEncodeAndMeasureAsAnyOtherDesign)
+{
+    // Short, repeated, exactly 8 mm and long moves, between jumps, stops, trims and colour
+    // changes; with very long moves (whose pieces do not add up to the move) or without,
+    // so that the extremes lie in rows of short stitches.
+    for (const bool veryLong : {false, true}) {
+        ForwardingDesign other;
+        CSimpleDesign& d = other.d;
+        std::mt19937 rng(5);
+        PointI at{-82, 1}; // one piece and a little from the origin
+        d.AddColourStitch(Colour(0x102030), at, false);
+        d.AddStitch(Stitch(at.x, at.y));
+        for (int i = 0; i < 4000; ++i) {
+            const int r = static_cast<int>(rng() % 100);
+            if (r < 3)
+                at.x += i % 2 ? -300 : 300;
+            else if (r == 3 && veryLong)
+                at = PointI{at.x + 100000, at.y - 6300};
+            else if (r == 4)
+                at = PointI{at.x + 80, at.y};
+            else if (r == 5)
+                at = PointI{at.x + 48, at.y + (i % 2 ? -64 : 64)};
+            else if (r > 7)
+                at = PointI{at.x + static_cast<int>(rng() % 61) - 30, at.y + static_cast<int>(rng() % 61) - 30};
+            if (r == 20)
+                d.AddColourStitch(Colour(static_cast<unsigned>(i)), at, false);
+            else
+                d.AddStitch(Stitch(at.x, at.y, r == 10 ? 1 : r == 11 ? 3 : r == 12 ? 4 : 0));
+        }
+        for (const bool noTrailingJump : {false, true}) {
+            SCOPED_TRACE(testing::Message() << veryLong << noTrailingJump);
+            CRelativeStitches generic(other, noTrailingJump);
+            CRelativeStitches plain;
+            StitchBounds bounds;
+            bool inOrder = false;
+            plain.ConvertFromAbsolute(d, noTrailingJump, true, &bounds, &inOrder);
+            ASSERT_EQ(plain.Records(), generic.Records());
+            EXPECT_EQ(plain.GetColorCount(), generic.GetColorCount());
+            EXPECT_TRUE(inOrder);
+            EXPECT_EQ(bounds.DesignRectangle(), d.GetDesignRectangle());
+            const auto& records = plain.Records();
+            const CStitches::Measures walked = CStitches::MeasureRecords(records.data(), records.size());
+            const RectI walkedRect{static_cast<int>(walked.minX), static_cast<int>(walked.minY),
+                                   static_cast<int>(walked.maxX), static_cast<int>(walked.maxY)};
+            EXPECT_EQ(plain.GetRect(), walkedRect);
+            EXPECT_EQ(generic.GetRect(), walkedRect);
+        }
+    }
 }
 
 TEST(ReadWriteBase, RectangleAndRecordsAcrossDesigns)
