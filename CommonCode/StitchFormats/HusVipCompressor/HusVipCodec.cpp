@@ -980,7 +980,9 @@ private:
             if (m_bits.stopped)
                 return Fail(kStatusCorrupt);
         }
-        if (!m_cTable.Build(m_cLen.data(), kNC, 12))
+        // Ten bits cover the common codes; a larger table costs more to fill per block
+        // than its rarer long codes save.
+        if (!m_cTable.Build(m_cLen.data(), kNC, 10))
             return Fail(kStatusBadTable);
         return true;
     }
