@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace QorSoftware::StitchFormats {
@@ -196,19 +197,32 @@ bool ReadHusVipSections(CStitches& store, IArchiverStream& in, const IHusVipCode
 {
     const long c = store.Header().commandOffset, x = store.Header().xOffset, y = store.Header().yOffset;
     const size_t n = store.Header().numberOfStitches;
-    std::vector<std::uint8_t> types(n), dx(n), dy(n);
+    // The three columns side by side, every byte written by a decoding that succeeds.
+    const auto columns = std::make_unique_for_overwrite<std::uint8_t[]>(3 * n);
+    std::uint8_t* const types = columns.get();
+    std::uint8_t* const dx = types + n;
+    std::uint8_t* const dy = dx + n;
     const bool ok =
-        HusVipHelpers::ReadCompressedStitchData(in, c, HusVipHelpers::GetEndOfCompressedBuffer(in, c, x, y),
-                                                types.data(), n, "Command", codec) &&
-        HusVipHelpers::ReadCompressedStitchData(in, x, HusVipHelpers::GetEndOfCompressedBuffer(in, x, c, y),
-                                                dx.data(), n, "X data", codec) &&
-        HusVipHelpers::ReadCompressedStitchData(in, y, HusVipHelpers::GetEndOfCompressedBuffer(in, y, c, x),
-                                                dy.data(), n, "Y data", codec);
+        HusVipHelpers::ReadCompressedStitchData(in, c, HusVipHelpers::GetEndOfCompressedBuffer(in, c, x, y), types, n,
+                                                "Command", codec) &&
+        HusVipHelpers::ReadCompressedStitchData(in, x, HusVipHelpers::GetEndOfCompressedBuffer(in, x, c, y), dx, n,
+                                                "X data", codec) &&
+        HusVipHelpers::ReadCompressedStitchData(in, y, HusVipHelpers::GetEndOfCompressedBuffer(in, y, c, x), dy, n,
+                                                "Y data", codec);
     if (!ok) {
         store.ClearStitches();
         return false;
     }
-    store.AssignColumns(std::move(types), dx, dy);
+    // Straight into the store's records, measured on the way.
+    StitchRecords records(n);
+    CStitch* to = records.data();
+    CStitches::RecordWalk walk;
+    for (size_t i = 0; i < n; ++i) {
+        const CStitch r{types[i], static_cast<std::int8_t>(dx[i]), static_cast<std::int8_t>(dy[i])};
+        to[i] = r;
+        walk.Add(r);
+    }
+    store.AssignRecords(std::move(records), walk.Result());
     return true;
 }
 

@@ -259,13 +259,15 @@ private:
             Filling b{m_codeCount, m_pos, m_mask};
             do {
                 const Found f = Longest<true>(abs, inPos, h);
-                const int covered = f.length >= kThreshold ? f.length : 1;
-                if (f.length >= kThreshold)
+                if (f.length >= kThreshold) {
                     Output(b, static_cast<unsigned>(f.length + 253), f.distance);
-                else
+                    inPos += f.length;
+                    abs = Enter<true>(abs, f.length, h);
+                } else {
                     Output(b, m_in[abs], 0);
-                inPos += covered;
-                abs = Enter<true>(abs, covered, h);
+                    inPos += 1;
+                    abs = Enter<true>(abs, 1, h);
+                }
             } while (inPos < stop);
             m_inPos = static_cast<std::size_t>(inPos);
             m_abs = abs;
@@ -980,7 +982,9 @@ private:
             if (m_bits.stopped)
                 return Fail(kStatusCorrupt);
         }
-        if (!m_cTable.Build(m_cLen.data(), kNC, 12))
+        // Ten bits cover the common codes; a larger table costs more to fill per block
+        // than its rarer long codes save.
+        if (!m_cTable.Build(m_cLen.data(), kNC, 10))
             return Fail(kStatusBadTable);
         return true;
     }
