@@ -6,11 +6,16 @@
 #include "StitchFormats/StitchRuns.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace QorSoftware::StitchFormats {
 
@@ -169,32 +174,101 @@ private:
 
 constexpr int kShortBlock = kStitchRun;
 
-// Writes the next kShortBlock records as 7-bit pairs when all of them are short
-// stitches; false (nothing written) otherwise. A block turned for the hoop goes one
-// record at a time.
-bool ShortStitchBlock(const CStitch* run, BrotherCardDataXyFlip flip, std::uint8_t* out)
+// A move as the block writes a stitch's value: 7 bits, or 12 bits in two bytes.
+inline std::uint8_t* PutStitchValue(int v, std::uint8_t* w)
 {
-    if constexpr (std::endian::native != std::endian::little) {
-        return false;
-    } else {
-        if (flip != FlipNone || !RunAllOfType(run, kStitchNormal))
-            return false;
-        // Bytewise sums without carries between bytes, on words of four x, y pairs.
-        constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full, kHighs = 0x8080808080808080ull;
-        const auto add = [](std::uint64_t a, std::uint64_t b) { return ((a & kLows) + b) ^ (a & kHighs); };
-        std::uint64_t words[kShortBlock / 4];
-        std::uint64_t bad = 0;
-        for (int j = 0; j < kShortBlock / 4; ++j) {
-            // Every y byte negated modulo 256: -128 stays -128, which does not fit either.
-            const std::uint64_t moves = add(RunPairWord(run, j) ^ 0xFF00FF00FF00FF00ull, 0x0100010001000100ull);
-            // Bytes in [-64, 63] have the top bit clear once 64 is added.
-            bad |= add(moves, 0x4040404040404040ull);
-            words[j] = moves & kLows;
+    if (v >= -64 && v <= 63) {
+        *w = static_cast<std::uint8_t>(v & 0x7F);
+        return w + 1;
+    }
+    w[0] = static_cast<std::uint8_t>(0x80 | ((v >> 8) & 0x0F));
+    w[1] = static_cast<std::uint8_t>(v & 0xFF);
+    return w + 2;
+}
+
+// How many of the next kShortBlock records are, from the first on, stitches whose turned
+// moves fit 7 bits each; their pairs go to out, which has room for the whole block (the
+// bytes after them are scratch).
+template <BrotherCardDataXyFlip Flip>
+int ShortStitchPrefix(const CStitch* run, std::uint8_t* out)
+{
+    static_assert(sizeof(CStitch) == 3 && kShortBlock == 16);
+    // Whether dx and dy are negated on the way, and whether they swap places (as
+    // MovePair turns them). A negated move fits in [-63, 64], another in [-64, 63].
+    constexpr bool negDx = Flip == FlipSwapNegate, negDy = Flip != FlipSwap, swap = Flip != FlipNone;
+#if defined(__SSE2__)
+    // Bytewise: a move byte fits when adding the constant takes it to [-128, -1], a
+    // type byte is a stitch when it is -128 itself.
+    constexpr int kBytes = 3 * kShortBlock;
+    struct Pattern {
+        std::array<std::int8_t, kBytes> add{}, limit{};
+    };
+    static constexpr Pattern kPattern = [] {
+        Pattern p;
+        for (int b = 0; b < kBytes; ++b) {
+            const int field = b % 3;
+            const bool neg = field == 1 ? negDx : negDy;
+            p.add[b] = static_cast<std::int8_t>(field == 0 ? 0 : neg ? -65 : -64);
+            p.limit[b] = static_cast<std::int8_t>(field == 0 ? -128 : -1);
         }
-        if ((bad & kHighs) != 0)
-            return false;
-        std::memcpy(out, words, sizeof words);
-        return true;
+        return p;
+    }();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(run);
+    std::uint64_t bad = 0;
+    for (int k = 0; k < 3; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+        const __m128i add = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPattern.add.data() + 16 * k));
+        const __m128i limit = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPattern.limit.data() + 16 * k));
+        bad |= static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_add_epi8(v, add), limit))) << (16 * k);
+    }
+    // The pairs gathered a record at a time, then turned, negated and cut to 7 bits.
+    const auto pair = [bytes](int k) {
+        std::uint16_t p;
+        std::memcpy(&p, bytes + 3 * k + 1, sizeof p);
+        return static_cast<int>(p);
+    };
+    constexpr bool negFirst = swap ? negDy : negDx, negSecond = swap ? negDx : negDy;
+    const __m128i negate = _mm_set1_epi16(static_cast<short>((negFirst ? 0x00FF : 0) | (negSecond ? 0xFF00 : 0)));
+    for (int half = 0; half < 2; ++half) {
+        const int k = 8 * half;
+        __m128i v = _mm_cvtsi32_si128(pair(k));
+        v = _mm_insert_epi16(v, pair(k + 1), 1);
+        v = _mm_insert_epi16(v, pair(k + 2), 2);
+        v = _mm_insert_epi16(v, pair(k + 3), 3);
+        v = _mm_insert_epi16(v, pair(k + 4), 4);
+        v = _mm_insert_epi16(v, pair(k + 5), 5);
+        v = _mm_insert_epi16(v, pair(k + 6), 6);
+        v = _mm_insert_epi16(v, pair(k + 7), 7);
+        if constexpr (swap)
+            v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+        v = _mm_and_si128(_mm_sub_epi8(_mm_xor_si128(v, negate), negate), _mm_set1_epi8(0x7F));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * half), v);
+    }
+    return bad == 0 ? kShortBlock : std::countr_zero(bad) / 3;
+#else
+    int n = 0;
+    for (; n < kShortBlock; ++n) {
+        const CStitch r = run[n];
+        const int dx = negDx ? -r.dx : r.dx, dy = negDy ? -r.dy : r.dy;
+        const int ox = swap ? dy : dx, oy = swap ? dx : dy;
+        if (r.type != kStitchNormal || ox < -64 || ox > 63 || oy < -64 || oy > 63)
+            break;
+        out[2 * n] = static_cast<std::uint8_t>(ox & 0x7F);
+        out[2 * n + 1] = static_cast<std::uint8_t>(oy & 0x7F);
+    }
+    return n;
+#endif
+}
+
+int ShortStitchPrefix(const CStitch* run, BrotherCardDataXyFlip flip, std::uint8_t* out)
+{
+    switch (flip) {
+    case FlipSwap:
+        return ShortStitchPrefix<FlipSwap>(run, out);
+    case FlipSwapNegate:
+        return ShortStitchPrefix<FlipSwapNegate>(run, out);
+    default:
+        return ShortStitchPrefix<FlipNone>(run, out);
     }
 }
 
@@ -248,16 +322,16 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
     for (int i = 0; i < count; ++i) {
         CStitch r = recs[static_cast<std::size_t>(i)];
         if (r.type == kStitchNormal && !pending) {
-            // The usual short stitch: two 7-bit values. Runs of them are written from
-            // locals, kept in registers.
+            // Stitches without a jump before them, written in place from locals kept in
+            // registers: runs of short ones (two 7-bit values) a block at a time.
             std::uint8_t* w = buf.w;
             const std::uint8_t* const lim = buf.end;
-            int scalarUntil = i;
             for (;;) {
-                if (i >= scalarUntil && count - i >= kShortBlock && lim - w >= 2 * kShortBlock) {
-                    if (ShortStitchBlock(recs + i, flip, w)) {
-                        w += 2 * kShortBlock;
-                        i += kShortBlock;
+                if (count - i >= kShortBlock && lim - w >= 2 * kShortBlock) {
+                    const int n = ShortStitchPrefix(recs + i, flip, w);
+                    if (n > 0) {
+                        w += 2 * n;
+                        i += n;
                         blockStart = false;
                         lastWasStitch = true;
                         if (i >= count)
@@ -265,17 +339,16 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
                         r = recs[static_cast<std::size_t>(i)];
                         if (r.type != kStitchNormal)
                             break;
-                        continue;
+                        if (n == kShortBlock)
+                            continue;
                     }
-                    scalarUntil = i + kShortBlock; // something else comes soon
                 }
+                // One stitch, short or with 12-bit values.
+                if (lim - w < 4)
+                    break;
                 int x, y;
                 MovePair(r.dx, r.dy, flip, x, y);
-                if (x < -64 || x > 63 || y < -64 || y > 63 || lim - w < 2)
-                    break;
-                w[0] = static_cast<std::uint8_t>(x & 0x7F);
-                w[1] = static_cast<std::uint8_t>(y & 0x7F);
-                w += 2;
+                w = PutStitchValue(y, PutStitchValue(x, w));
                 blockStart = false;
                 lastWasStitch = true;
                 if (++i >= count)
@@ -288,26 +361,27 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
             if (i >= count)
                 break;
             if (r.type == kStitchNormal) {
-                int x, y;
-                MovePair(r.dx, r.dy, flip, x, y);
-                if (x >= -64 && x <= 63 && y >= -64 && y <= 63) {
-                    // Out of room only: the next round grows the buffer.
-                    buf.Room(2);
-                    --i;
-                    continue;
-                }
+                // Out of room only: the next round grows the buffer.
+                buf.Room(4);
+                --i;
+                continue;
             }
         }
         piece.clear();
         bool stop = false;
         switch (r.type) {
         case kStitchJump:
-            if (pending) {
-                px += r.dx;
-                py += r.dy;
-            } else {
-                px = r.dx;
-                py = r.dy;
+            // A long move comes as a run of jumps: summed here in one go.
+            if (!pending) {
+                px = 0;
+                py = 0;
+            }
+            px += r.dx;
+            py += r.dy;
+            while (i + 1 < count && recs[static_cast<std::size_t>(i) + 1].type == kStitchJump) {
+                ++i;
+                px += recs[static_cast<std::size_t>(i)].dx;
+                py += recs[static_cast<std::size_t>(i)].dy;
             }
             pending = true;
             lastWasStitch = false;
@@ -385,7 +459,8 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
         default:
             break;
         }
-        buf.Put(piece.data(), piece.size());
+        if (!piece.empty())
+            buf.Put(piece.data(), piece.size());
         if (stop)
             break;
     }
