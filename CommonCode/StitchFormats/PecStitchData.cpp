@@ -493,40 +493,90 @@ template bool SaveBrotherCardData<CRelativeStitches>(CRelativeStitches&, ByteWri
 
 namespace {
 
-constexpr int kShortPairs = 8;
+constexpr int kShortPairs = kStitchRun;
 
-// Reads the next kShortPairs records as short stitches when all of them are (7-bit
-// pairs shorter than a piece); false (nothing read) otherwise. lastY takes the last y.
-[[gnu::always_inline]] inline bool ShortPairs(const std::uint8_t* p, bool swapAxes, CStitch* out, int& lastY)
+// Reads the records from p on while they are short stitches (7-bit pairs shorter than
+// a piece), at most kShortPairs of them, and returns how many; out has room for
+// kShortPairs. lastY takes the last y; with kMeasure the walk takes the moves, as
+// running sums over the block.
+template <bool kMeasure>
+[[gnu::always_inline]] inline int ShortPairs(const std::uint8_t* p, bool swapAxes, CStitch* out, int& lastY,
+                                             CStitches::RecordWalk& walk)
 {
-    if constexpr (std::endian::native != std::endian::little) {
-        return false;
-    } else {
-        using Words = std::uint16_t __attribute__((vector_size(2 * kShortPairs)));
-        using Signed = std::int16_t __attribute__((vector_size(2 * kShortPairs)));
-        Words v;
-        std::memcpy(&v, p, sizeof v);
-        std::uint64_t halves[2];
-        const Words commands = v & 0x8080;
-        std::memcpy(halves, &commands, sizeof halves);
-        if ((halves[0] | halves[1]) != 0)
-            return false;
-        // The 7-bit values of each pair's first and second byte, sign extended.
-        const Signed x = __builtin_convertvector(v << 9, Signed) >> 9;
-        const Signed y = __builtin_convertvector(v << 1, Signed) >> 9;
-        const auto long_ = (x * x + y * y) >= 6400;
-        std::memcpy(halves, &long_, sizeof halves);
-        if ((halves[0] | halves[1]) != 0)
-            return false;
-        std::int16_t xs[kShortPairs], ys[kShortPairs];
-        std::memcpy(xs, &x, sizeof xs);
-        std::memcpy(ys, &y, sizeof ys);
-        for (int k = 0; k < kShortPairs; ++k)
-            out[k] = swapAxes ? CStitch{kStitchNormal, static_cast<std::int8_t>(ys[k]), static_cast<std::int8_t>(xs[k])}
-                              : CStitch{kStitchNormal, static_cast<std::int8_t>(xs[k]), static_cast<std::int8_t>(-ys[k])};
-        lastY = ys[kShortPairs - 1];
-        return true;
+#if defined(__SSE2__)
+    static_assert(kShortPairs == 16);
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    // The 7-bit values of each pair's first and second byte, sign extended.
+    const auto xOf = [](__m128i v) { return _mm_srai_epi16(_mm_slli_epi16(v, 9), 9); };
+    const auto yOf = [](__m128i v) { return _mm_srai_epi16(_mm_slli_epi16(v, 1), 9); };
+    const __m128i xa = xOf(a), ya = yOf(a), xb = xOf(b), yb = yOf(b);
+    const auto tooLong = [](__m128i x, __m128i y) {
+        return _mm_cmpgt_epi16(_mm_add_epi16(_mm_mullo_epi16(x, x), _mm_mullo_epi16(y, y)), _mm_set1_epi16(6399));
+    };
+    // Two bits a pair: a command byte or a move of a piece or more.
+    const unsigned bad = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(a, tooLong(xa, ya)))) |
+                         static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(b, tooLong(xb, yb)))) << 16;
+    const int n = bad == 0 ? kShortPairs : std::countr_zero(bad) / 2;
+    if (n == 0)
+        return 0;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i dxa = swapAxes ? ya : xa, dxb = swapAxes ? yb : xb;
+    const __m128i dya = swapAxes ? xa : _mm_sub_epi16(zero, ya), dyb = swapAxes ? xb : _mm_sub_epi16(zero, yb);
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    std::uint8_t pairs[2 * kShortPairs];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs),
+                     _mm_or_si128(_mm_and_si128(dxa, lowBytes), _mm_slli_epi16(dya, 8)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 16),
+                     _mm_or_si128(_mm_and_si128(dxb, lowBytes), _mm_slli_epi16(dyb, 8)));
+    GetRunStitches(pairs, out);
+    std::int16_t ys[kShortPairs];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ys), ya);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ys + 8), yb);
+    lastY = ys[n - 1];
+    if constexpr (kMeasure) {
+        // Positions after each record, from the walk's, as sums of the moves so far;
+        // sixteen moves of at most 64 fit 16 bits. Pairs from n on take no part.
+        const auto sums = [](__m128i v) {
+            v = _mm_add_epi16(v, _mm_slli_si128(v, 2));
+            v = _mm_add_epi16(v, _mm_slli_si128(v, 4));
+            return _mm_add_epi16(v, _mm_slli_si128(v, 8));
+        };
+        const auto broadcastLast = [](__m128i v) {
+            const __m128i h = _mm_shufflehi_epi16(v, 0xFF);
+            return _mm_unpackhi_epi64(h, h);
+        };
+        const auto lane0 = [](__m128i v) { return static_cast<std::int16_t>(_mm_cvtsi128_si32(v)); };
+        const auto smallest = [&](__m128i v) {
+            v = _mm_min_epi16(v, _mm_shuffle_epi32(v, 0x4E));
+            v = _mm_min_epi16(v, _mm_shuffle_epi32(v, 0xB1));
+            return lane0(_mm_min_epi16(v, _mm_shufflelo_epi16(v, 0xB1)));
+        };
+        const auto largest = [&](__m128i v) {
+            v = _mm_max_epi16(v, _mm_shuffle_epi32(v, 0x4E));
+            v = _mm_max_epi16(v, _mm_shuffle_epi32(v, 0xB1));
+            return lane0(_mm_max_epi16(v, _mm_shufflelo_epi16(v, 0xB1)));
+        };
+        const __m128i count = _mm_set1_epi16(static_cast<short>(n));
+        const __m128i ina = _mm_cmplt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), count);
+        const __m128i inb = _mm_cmplt_epi16(_mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15), count);
+        // A pair past n moves nothing, so its sum repeats the last.
+        const __m128i sxa = sums(_mm_and_si128(dxa, ina)), sya = sums(_mm_and_si128(dya, ina));
+        const __m128i sxb = _mm_add_epi16(sums(_mm_and_si128(dxb, inb)), broadcastLast(sxa));
+        const __m128i syb = _mm_add_epi16(sums(_mm_and_si128(dyb, inb)), broadcastLast(sya));
+        const long long x = walk.x, y = walk.y;
+        walk.minX = std::min(walk.minX, x + smallest(_mm_min_epi16(sxa, sxb)));
+        walk.maxX = std::max(walk.maxX, x + largest(_mm_max_epi16(sxa, sxb)));
+        walk.minY = std::min(walk.minY, y + smallest(_mm_min_epi16(sya, syb)));
+        walk.maxY = std::max(walk.maxY, y + largest(_mm_max_epi16(sya, syb)));
+        walk.x = x + static_cast<std::int16_t>(_mm_extract_epi16(sxb, 7));
+        walk.y = y + static_cast<std::int16_t>(_mm_extract_epi16(syb, 7));
     }
+    return n;
+#else
+    (void)p, (void)swapAxes, (void)out, (void)lastY, (void)walk;
+    return 0;
+#endif
 }
 
 } // namespace
@@ -697,40 +747,50 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
         if (e - p >= 2 && ((p[0] | p[1]) & 0x80) == 0) {
             const std::size_t room = static_cast<std::size_t>(kMaxStitchRecords) + 1 - out.size();
             const std::size_t limit = std::min<std::size_t>({room, static_cast<std::size_t>(e - p) / 2, kRun});
+            // Into the store's vector in place (its room is uncleared and grown above),
+            // else through the local buffer.
+            const std::size_t at = out.size();
+            CStitch* to = run;
+            if constexpr (kMeasure) {
+                out.resize(at + limit);
+                to = out.data() + at;
+            }
+            // A local copy, with no call in the loop, stays in registers.
+            CStitches::RecordWalk w = walk;
             std::size_t n = 0;
             int y = lastY;
             while (n < limit) {
-                if (limit - n >= kShortPairs && e - p >= 2 * kShortPairs && ShortPairs(p, swapAxes, run + n, y)) {
-                    p += 2 * kShortPairs;
-                    n += kShortPairs;
-                    continue;
+                if (limit - n >= kShortPairs && e - p >= 2 * kShortPairs) {
+                    const int k = ShortPairs<kMeasure>(p, swapAxes, to + n, y, w);
+                    p += 2 * k;
+                    n += static_cast<std::size_t>(k);
+                    if (k == kShortPairs)
+                        continue;
+                    if (k > 0)
+                        break; // the next is no short stitch
                 }
                 const int cx = GetSignedSeven(p[0]), cy = GetSignedSeven(p[1]);
                 if (((p[0] | p[1]) & 0x80) != 0 || cx * cx + cy * cy >= 6400)
                     break;
                 y = cy;
-                run[n++] = swapAxes ? CStitch{kStitchNormal, static_cast<std::int8_t>(cy), static_cast<std::int8_t>(cx)}
-                                    : CStitch{kStitchNormal, static_cast<std::int8_t>(cx), static_cast<std::int8_t>(-cy)};
+                const CStitch r = swapAxes
+                                      ? CStitch{kStitchNormal, static_cast<std::int8_t>(cy), static_cast<std::int8_t>(cx)}
+                                      : CStitch{kStitchNormal, static_cast<std::int8_t>(cx), static_cast<std::int8_t>(-cy)};
+                to[n++] = r;
+                if constexpr (kMeasure)
+                    w.Move(r.dx, r.dy); // stitches all: no colour change
                 p += 2;
+            }
+            if constexpr (kMeasure) {
+                out.resize(at + n);
+                walk = w;
+                walked += n;
+            } else if (n > 0) {
+                out.insert(out.end(), run, run + n);
             }
             if (n > 0) {
                 lastY = y;
                 dataSeen = true;
-                if constexpr (kMeasure) {
-                    // A local copy, with no call in the loop, stays in registers.
-                    CStitches::RecordWalk w = walk;
-                    for (std::size_t k = 0; k < n; ++k)
-                        w.Move(run[k].dx, run[k].dy); // stitches all: no colour change
-                    walk = w;
-                    walked += n;
-                    // Room left uncleared and filled in bulk (insert copies a record at a
-                    // time through the allocator).
-                    const std::size_t at = out.size();
-                    out.resize(at + n);
-                    std::memcpy(out.data() + at, run, n * sizeof(CStitch));
-                } else {
-                    out.insert(out.end(), run, run + n);
-                }
                 continue;
             }
         }

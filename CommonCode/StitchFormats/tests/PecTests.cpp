@@ -442,10 +442,11 @@ TEST(PecStitchBlock, ShortStitchRunsReadAsSingleMoves)
         commands.insert(commands.end(), {static_cast<std::uint8_t>(x & 0x7F), static_cast<std::uint8_t>(y & 0x7F)});
         moves.push_back({false, x, y});
     };
-    // Moves split into pieces and moves of about a piece's length (80), at places in runs of eight.
+    // Moves split into pieces and moves of about a piece's length (80), at places in runs of
+    // eight and sixteen.
     for (const auto& [x, y] : {std::pair{-64, -64}, std::pair{63, 63}, std::pair{48, -64}, std::pair{-64, 40}})
-        for (const int at : {0, 3, 7})
-            for (int k = 0; k < 8; ++k)
+        for (const int at : {0, 3, 7, 8, 15})
+            for (int k = 0; k < 16; ++k)
                 k == at ? pair(x, y) : pair(1, 1);
     for (int i = 0; i < 2000; ++i) {
         const int roll = static_cast<int>(rng() % 50);
