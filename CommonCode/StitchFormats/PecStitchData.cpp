@@ -274,9 +274,10 @@ int ShortStitchPrefix(const CStitch* run, BrotherCardDataXyFlip flip, std::uint8
 
 } // namespace
 
+// The stitch block; hasStops, when given, tells whether the design has a stop record.
 template <class Design>
-bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourList, BrotherCardDataXyFlip flip,
-                         const int* areaWidthMm, const int* areaHeightMm)
+bool WriteCardData(Design& design, ByteWriter& out, std::uint8_t* colourList, BrotherCardDataXyFlip flip,
+                   const int* areaWidthMm, const int* areaHeightMm, bool* hasStops)
 {
     using A = PecDesignAccess<Design>;
     const bool area = areaWidthMm != nullptr && areaHeightMm != nullptr;
@@ -404,6 +405,8 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
             break;
         case kStitchStop:
             WriteLeftOverJump(pending, px, py, flip, piece);
+            if (hasStops)
+                *hasStops = true;
             break;
         case kStitchColour: {
             WriteLeftOverJump(pending, px, py, flip, piece);
@@ -455,6 +458,9 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
         case kStitchEnd:
             WriteLeftOverJump(pending, px, py, flip, piece);
             stop = true;
+            // The records after the end are not written, but their stops count.
+            for (int j = i + 1; hasStops && !*hasStops && j < count; ++j)
+                *hasStops = recs[static_cast<std::size_t>(j)].type == kStitchStop;
             break;
         default:
             break;
@@ -484,6 +490,20 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
         colourList[k + 1] = static_cast<std::uint8_t>(
             GetClosestBrotherToRGB(A::Colour(design, k), nullptr, nullptr, nullptr) + 1);
     return true;
+}
+
+template <class Design>
+bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourList, BrotherCardDataXyFlip flip,
+                         const int* areaWidthMm, const int* areaHeightMm)
+{
+    return WriteCardData(design, out, colourList, flip, areaWidthMm, areaHeightMm, nullptr);
+}
+
+bool SaveBrotherCardData(CStitches& design, ByteWriter& out, std::uint8_t* colourList, BrotherCardDataXyFlip flip,
+                         const int* areaWidthMm, const int* areaHeightMm, bool& hasStops)
+{
+    hasStops = false;
+    return WriteCardData(design, out, colourList, flip, areaWidthMm, areaHeightMm, &hasStops);
 }
 
 template bool SaveBrotherCardData<CStitches>(CStitches&, ByteWriter&, std::uint8_t*, BrotherCardDataXyFlip, const int*,

@@ -3,6 +3,7 @@
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/PecThumbnails.h"
 #include "StitchFormats/SaveInformation.h"
+#include "StitchFormats/StoplessStitches.h"
 #include "StitchFormatsTestSupport.h"
 
 #include "Graphics/BWMap.h"
@@ -289,6 +290,42 @@ TEST(PecFile, SavedFileHasHeaderBlockAndOneThumbnail)
     EXPECT_EQ(Records(back), (std::vector<CStitch>{{kStitchNormal, 20, 10}, {kStitchColour, 0, 0},
                                                    {kStitchNormal, -20, 10}, {kStitchEnd, 0, 0}}));
     EXPECT_EQ(back.GetNumberColours(), 2);
+}
+
+TEST(PecFile, AStopAnywhereGivesTheFileOfTheStoplessCopy)
+{
+    // Also a stop after the end record, where the block itself ends.
+    struct Case {
+        std::vector<CStitch> records;
+        int colourChanges; // in the header: the stops before the end among them
+    } cases[] = {
+        {{{kStitchNormal, 20, 10}, {kStitchEnd, 0, 0}, {kStitchStop, 0, 0}, {kStitchNormal, 5, 5}}, 0},
+        {{{kStitchNormal, 20, 10}, {kStitchColour, 0, 0}, {kStitchEnd, 0, 0}, {kStitchStop, 0, 0}}, 1},
+        {{{kStitchNormal, 1, 0}, {kStitchJump, 60, 0}, {kStitchStop, 0, 0}, {kStitchNormal, 40, 0},
+          {kStitchColour, 0, 0}, {kStitchStop, 0, 0}, {kStitchEnd, 0, 0}},
+         3},
+        {{{kStitchNormal, 1, 0}, {kStitchColour, 0, 0}, {kStitchNormal, 2, 0}, {kStitchEnd, 0, 0}}, 1},
+    };
+    // A filled area: its thumbnail differs from its outline, which several blocks give.
+    for (int i = 0; i < 60; ++i)
+        cases[0].records.insert(cases[0].records.begin(), CStitch{kStitchNormal, static_cast<std::int8_t>(i % 2 ? 40 : -40), 1});
+    for (const Case& c : cases) {
+        // A colour per block: a stop makes one more.
+        std::vector<unsigned> colours{0x0000FF};
+        for (const CStitch& rec : c.records)
+            if (rec.type == kStitchColour)
+                colours.push_back(0x00FF00);
+        CStitches store(1);
+        Fill(store, c.records, colours);
+        MemoryRetriever r;
+        ASSERT_EQ(store.Save(r, Pec, nullptr, nullptr), SaveOk);
+        CStitches copy(1);
+        MakeStopless(store, copy, CountStops(store));
+        MemoryRetriever rc;
+        ASSERT_EQ(copy.Save(rc, Pec, nullptr, nullptr), SaveOk);
+        EXPECT_EQ(r.Bytes(), rc.Bytes()) << c.colourChanges;
+        EXPECT_EQ(r.Bytes()[8 + 48], c.colourChanges);
+    }
 }
 
 TEST(PecFile, OtherMagicIsRefused)
