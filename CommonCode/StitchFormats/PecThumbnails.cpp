@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace QorSoftware::StitchFormats {
 
@@ -230,32 +231,44 @@ struct ShortEnds {
         }
         return bits;
     }();
+    // The same as one-bit masks, zero for a move that is not short.
+    static constexpr std::array<std::uint64_t, kSize> kMasks = [] {
+        std::array<std::uint64_t, kSize> masks{};
+        for (unsigned u = 0; u < kSize; ++u)
+            masks[u] = kBits[u] < 64 ? std::uint64_t{1} << kBits[u] : 0;
+        return masks;
+    }();
 };
 
 // The records from i on while their positions stay in the tables and their lines are
 // short, every one tabled and in the picture (so each pixel packs as (y << Shift) + x
 // into pl); returns where it stopped. With StopAtColour a colour change after the
-// first record ends the walk.
-template <unsigned Shift, bool StopAtColour, class Records>
-int DrawTabled(const Records& r, int i, int first, int end, const int* colT, std::size_t colN, const unsigned* rowP,
-               std::size_t rowN, std::uint64_t* lines, unsigned& xRef, unsigned& yRef, unsigned& plRef)
+// first record ends the walk. Out of line, with pointers: the loop's values stay in
+// registers.
+template <unsigned Shift, bool StopAtColour>
+[[gnu::noinline]] int DrawTabled(const CStitch* r, int i, int first, int end, const int* colT, std::size_t colN,
+                                 const unsigned* rowP, std::size_t rowN, std::uint64_t* lines, unsigned& xRef,
+                                 unsigned& yRef, unsigned& plRef)
 {
     using Ends = ShortEnds<Shift>;
-    static_assert(Ends::kBits[Ends::kSize - 1] >= 64, "the last place stands for every longer line");
+    static_assert(Ends::kMasks[Ends::kSize - 1] == 0, "the last place stands for every longer line");
+    const CStitch* p = r + i;
+    const CStitch* const e = r + end;
+    const CStitch* const f = r + first;
     unsigned xr = xRef, yr = yRef, pl = plRef;
-    for (; i < end; ++i) {
-        const CStitch s = r[static_cast<size_t>(i)];
+    for (; p != e; ++p) {
+        const CStitch s = *p;
         const unsigned nxr = xr + static_cast<unsigned>(static_cast<int>(s.dx));
         const unsigned nyr = yr + static_cast<unsigned>(static_cast<int>(s.dy));
         if (nxr >= colN || nyr >= rowN)
             break;
         const unsigned pn = static_cast<unsigned>(colT[nxr]) + rowP[nyr];
         if (s.type == kStitchNormal) {
-            const unsigned bit = Ends::kBits[std::min(pn - pl + Ends::kBias, Ends::kSize - 1)];
-            if (bit >= 64)
+            const std::uint64_t mask = Ends::kMasks[std::min(pn - pl + Ends::kBias, Ends::kSize - 1)];
+            if (mask == 0)
                 break;
-            lines[pl] |= std::uint64_t{1} << bit;
-        } else if (StopAtColour && s.type == kStitchColour && i != first) {
+            lines[pl] |= mask;
+        } else if (StopAtColour && s.type == kStitchColour && p != f) {
             break;
         }
         xr = nxr;
@@ -265,7 +278,7 @@ int DrawTabled(const Records& r, int i, int first, int end, const int* colT, std
     xRef = xr;
     yRef = yr;
     plRef = pl;
-    return i;
+    return static_cast<int>(p - r);
 }
 
 // Walks records [first, end) from design position (x, y), as RecordPen draws them, and
@@ -297,15 +310,16 @@ int DrawRecords(const Records& recs, int first, int end, const CardPixels& pixel
     // The thumbnails' widths (48 and 88 pixels) with every tabled position in the
     // picture: the walk through the tables, each record leaving them or drawing a
     // longer line the general way.
-    if (DrawAfterJump && pixels.Inside() && (c.shift == 6 || c.shift == 7)) {
+    if (std::is_pointer_v<Records> && DrawAfterJump && pixels.Inside() && (c.shift == 6 || c.shift == 7)) {
         const unsigned* const rowP = pixels.PackedRows();
         bool tabled = xr < colN && yr < rowN;
         unsigned pl = tabled ? static_cast<unsigned>(colT[xr]) + rowP[yr] : 0;
         while (i < end) {
             if (tabled) {
-                i = c.shift == 6
-                        ? DrawTabled<6, StopAtColour>(r, i, first, end, colT, colN, rowP, rowN, c.lines, xr, yr, pl)
-                        : DrawTabled<7, StopAtColour>(r, i, first, end, colT, colN, rowP, rowN, c.lines, xr, yr, pl);
+                if constexpr (std::is_pointer_v<Records>)
+                    i = c.shift == 6
+                            ? DrawTabled<6, StopAtColour>(r, i, first, end, colT, colN, rowP, rowN, c.lines, xr, yr, pl)
+                            : DrawTabled<7, StopAtColour>(r, i, first, end, colT, colN, rowP, rowN, c.lines, xr, yr, pl);
                 if (i >= end)
                     break;
             }
