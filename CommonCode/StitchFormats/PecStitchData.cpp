@@ -742,8 +742,10 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
     };
     // No record is longer than four bytes.
     constexpr std::ptrdiff_t kLongestRecord = 4;
-    // Room for the records the bytes can hold as short stitches: no regrowth on the way.
-    out.reserve(std::min<std::size_t>(static_cast<std::size_t>(e - p) / 2 + 16, kMaxStitchRecords + 1u));
+    // Room for the records the bytes hold as short stitches and half as much again for
+    // the pieces of long moves: no regrowth, with its copy of every record, on the way
+    // for most designs. Room never touched costs no memory.
+    out.reserve(std::min<std::size_t>(static_cast<std::size_t>(e - p) / 4 * 3 + 16, kMaxStitchRecords + 1u));
     // Runs of short stitches (two 7-bit values, shorter than a piece) go through a local
     // buffer: no call and no check of the list per record.
     constexpr int kRun = 256;
