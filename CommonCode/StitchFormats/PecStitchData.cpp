@@ -394,7 +394,12 @@ bool WriteCardData(Design& design, ByteWriter& out, std::uint8_t* colourList, Br
                     WriteLeftOverJump(pending, sx, sy, flip, piece);
                     WriteStitchPair(0, 0, flip, piece);
                 } else {
-                    WriteStitchPair(sx, sy, flip, piece);
+                    // The jumps and the stitch as one stitch, written in place (the
+                    // piece stays empty).
+                    int x, y;
+                    MovePair(sx, sy, flip, x, y);
+                    buf.Room(4);
+                    buf.w = PutStitchValue(y, PutStitchValue(x, buf.w));
                 }
             } else {
                 WriteStitchPair(r.dx, r.dy, flip, piece);
