@@ -96,10 +96,15 @@ public:
     // The tables of the positions within the extents, and the pixel of any position.
     const AxisPixels& Columns() const { return m_columns; }
     const AxisPixels& Rows() const { return m_rows; }
-    int PixelX(int vx) const { return Maths::TruncateToInt((vx - m_left) * m_sx + 0.5) + m_offX; }
-    int PixelY(int vy) const { return Maths::TruncateToInt((m_top - vy) * m_sy + 0.5) + m_offY; }
+    int PixelX(int vx) const { return Offset(Maths::TruncateToInt((vx - m_left) * m_sx + 0.5), m_offX); }
+    int PixelY(int vy) const { return Offset(Maths::TruncateToInt((m_top - vy) * m_sy + 0.5), m_offY); }
 
 private:
+    // A saturated pixel (an empty extent scales by infinity) wraps as the machine adds.
+    static int Offset(int pixel, int offset)
+    {
+        return static_cast<int>(static_cast<unsigned>(pixel) + static_cast<unsigned>(offset));
+    }
     int m_offX = 0, m_offY = 0;
     double m_sx = 0, m_sy = 0, m_left = 0, m_top = 0;
     AxisPixels m_columns{0, -1, [](int) { return 0; }}, m_rows{0, -1, [](int) { return 0; }};

@@ -464,6 +464,19 @@ TEST(PecThumbnails, PicturesMatchThePenDrawingLineByLine)
     }
 }
 
+TEST(PecThumbnails, AOnePointDesignDrawsRecordsPastItsEnd)
+{
+    // An empty extent scales by infinity: the pixels off the point saturate, and the
+    // walk goes on past the design's records (each reads as a (-1, -1) move).
+    CStitches store(1);
+    Fill(store, {{kStitchNormal, 0, 0}, {kStitchNormal, 0, 0}}, {0});
+    Bytes picture(38 * 6);
+    int x = 0, y = 0;
+    MakeCardBmp(store, 38, 6, 0, 5, x, y, &x, &y, true, picture.data(), nullptr, nullptr);
+    EXPECT_EQ(std::pair(x, y), std::pair(-3, -3));
+    EXPECT_EQ(picture[6 + 1], 0xFF); // the frame's top edge
+}
+
 TEST(PecStitchBlock, ShortStitchRunsReadAsSingleMoves)
 {
     // Seven-bit pairs, some long enough to be split into pieces, between twelve-bit
