@@ -273,6 +273,23 @@ template <unsigned Shift, bool StopAtColour>
             if (mask == 0)
                 break;
             lines[pl] |= mask;
+        } else if (s.type == kStitchJump) {
+            // A long move comes as a run of jumps: only where it ends is looked up.
+            const CStitch* q = p + 1;
+            unsigned jxr = nxr, jyr = nyr;
+            for (; q != e && q->type == kStitchJump; ++q) {
+                const unsigned kx = jxr + static_cast<unsigned>(static_cast<int>(q->dx));
+                const unsigned ky = jyr + static_cast<unsigned>(static_cast<int>(q->dy));
+                if (kx >= colN || ky >= rowN)
+                    break;
+                jxr = kx;
+                jyr = ky;
+            }
+            p = q - 1;
+            xr = jxr;
+            yr = jyr;
+            pl = static_cast<unsigned>(colT[xr]) + rowP[yr];
+            continue;
         } else if (StopAtColour && s.type == kStitchColour && p != f) {
             break;
         }
