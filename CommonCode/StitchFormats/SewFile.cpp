@@ -19,6 +19,8 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -148,6 +150,17 @@ const std::vector<std::vector<std::pair<int, int>>>& LineShapeMoves()
     return moves;
 }
 
+// Where each picture keeps the short lines it has yet to draw: one mark per line, at
+// (picture << 22) + (shape << 14) + its first pixel, drawn when the block ends. Marking
+// is one byte store, where drawing takes a store per pixel and the finding of the
+// shape; at card resolution most lines are drawn many times over.
+constexpr int kMarkCellBits = 14;
+constexpr int kMarkPictureBits = kMarkCellBits + 8;
+
+struct FreeMarks {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+};
+
 // One picture type drawn over the whole design with one pen: into a single picture, or
 // with perBlock one picture per colour block of the first `blocks` (later blocks draw
 // nothing). Pixels go one byte each into `dots`; lines that leave the picture or reach
@@ -167,7 +180,6 @@ public:
             for (int j = 0; j < s.count; ++j)
                 s.offsets[j] = static_cast<std::int16_t>(moves[k][static_cast<size_t>(j)].second * m_width +
                                                          moves[k][static_cast<size_t>(j)].first);
-            s.end = (static_cast<int>(k) / kShapeSide - kShapeBack) * m_width + static_cast<int>(k) % kShapeSide - kShapeBack;
         }
     }
 
@@ -200,7 +212,8 @@ public:
         m_lastY = lastY;
     }
 
-    // The picture of block k (0 without perBlock), leftmost pixel in the top bit.
+    // The picture of block k (0 without perBlock), leftmost pixel in the top bit; the
+    // marked lines drawn first.
     std::vector<std::uint8_t> Bits(int k) const
     {
         std::vector<std::uint8_t> bits = m_spill[static_cast<size_t>(k)]
@@ -222,7 +235,6 @@ private:
     struct alignas(32) Shape {
         std::int16_t offsets[8] = {}; // beyond count: the first pixel again
         int count = 0;
-        int end = 0; // the offset of the line's end
     };
 
     // Two, four or eight stores: a loop over the pixel count would mispredict its end
@@ -247,8 +259,10 @@ private:
     // A record other than a normal stitch: a colour change starts the next block.
     void Special(int type)
     {
-        if (type == kStitchColour && m_perBlock && m_block < m_blocks)
+        if (type == kStitchColour && m_perBlock && m_block < m_blocks) {
+            DrawMarks();
             ++m_block;
+        }
     }
     // The line from pixel (x0, y0) to (x1, y1).
     void Line(int x0, int y0, int x1, int y1)
@@ -274,6 +288,39 @@ private:
         spill->DrawOnePixelLine(x0, y0, x1, y1, true, true);
     }
 
+    // The marked lines into the current block, or with draw false only dropped; their
+    // marks cleared. Only the shapes within the moves seen are looked at.
+    [[gnu::noinline]] void DrawMarks(bool draw = true)
+    {
+        if (m_marks == nullptr || m_moveLow[0] > m_moveHigh[0])
+            return;
+        const int cells = m_width * m_height;
+        std::uint8_t* const dots = Dots();
+        for (int sy = m_moveLow[1]; sy <= m_moveHigh[1]; ++sy)
+            for (int sx = m_moveLow[0]; sx <= m_moveHigh[0]; ++sx) {
+                const Shape& shape = m_shapes[static_cast<size_t>(sy * kShapeSide + sx)];
+                std::uint8_t* const marks = m_marks + (static_cast<size_t>(sy * kShapeSide + sx) << kMarkCellBits);
+                for (int c = 0; c < cells; c += 8) {
+                    std::uint64_t word;
+                    std::memcpy(&word, marks + c, sizeof word);
+                    if (word == 0)
+                        continue;
+                    for (int j = c; j < c + 8; ++j)
+                        if (marks[j] && draw)
+                            SetShape(dots + j, shape);
+                    std::memset(marks + c, 0, 8);
+                }
+            }
+        m_moveLow = {kShapeSide, kShapeSide};
+        m_moveHigh = {-1, -1};
+    }
+    // Widens the moves seen (shape nibbles) to take in x and y.
+    void SeeMoves(int x, int y)
+    {
+        m_moveLow = {std::min(m_moveLow[0], x), std::min(m_moveLow[1], y)};
+        m_moveHigh = {std::max(m_moveHigh[0], x), std::max(m_moveHigh[1], y)};
+    }
+
     CardPixels m_pixels;
     int m_width, m_height;
     bool m_perBlock;
@@ -284,6 +331,8 @@ private:
     int m_minX, m_minY;
     int m_lastX, m_lastY;
     std::array<Shape, kShapeSide * kShapeSide> m_shapes;
+    std::uint8_t* m_marks = nullptr; // this picture's marks, cells padded to 1 << kMarkCellBits
+    std::array<int, 2> m_moveLow{kShapeSide, kShapeSide}, m_moveHigh{-1, -1};
 };
 
 // The four picture types of a file, drawn in one walk over the records (a million of
@@ -294,14 +343,18 @@ class CardPictures {
 public:
     static constexpr int kTypes = 4;
 
-    CardPictures(CStitches& d, std::array<PicturePainter*, kTypes> painters) : m_d(d), m_painters(painters)
+    CardPictures(CStitches& d, std::array<PicturePainter*, kTypes> painters)
+        : m_d(d), m_painters(painters),
+          m_marks(Marks())
     {
         const size_t nx = painters[0]->m_pixels.Columns().size(), ny = painters[0]->m_pixels.Rows().size();
         m_columns.assign(nx, 0);
         m_rows.assign(ny, 0);
         for (int k = 0; k < kTypes; ++k) {
-            const PicturePainter& p = *painters[static_cast<size_t>(k)];
-            std::copy(p.m_shapes.begin(), p.m_shapes.end(), m_shapes.begin() + k * kShapes);
+            PicturePainter& p = *painters[static_cast<size_t>(k)];
+            m_packed = m_packed && p.m_width * p.m_height <= (1 << kMarkCellBits);
+            p.m_marks = m_marks + (static_cast<size_t>(k) << kMarkPictureBits);
+            m_widths[k] = static_cast<std::uint16_t>(p.m_width);
             for (size_t i = 0; i < nx; ++i) {
                 const int v = p.m_pixels.Columns()[i];
                 m_packed = m_packed && v >= 0 && v < p.m_width && v < 128;
@@ -314,128 +367,221 @@ public:
             }
         }
     }
+    // The marks table is shared by every save on the thread: left all clear, also when a
+    // drawing fails part way.
+    ~CardPictures()
+    {
+        for (PicturePainter* p : m_painters) {
+            p->DrawMarks(false);
+            p->m_marks = nullptr;
+        }
+    }
+    CardPictures(const CardPictures&) = delete;
+    CardPictures& operator=(const CardPictures&) = delete;
 
     void Draw()
     {
-        constexpr int kRun = 256;
-        unsigned xs[kRun], ys[kRun];
-        std::uint64_t packed[kRun];
         const long count = m_d.GetCount();
-        const std::uint8_t* types = m_d.Types();
-        const std::int8_t* dx = m_d.Dx();
-        const std::int8_t* dy = m_d.Dy();
-        const std::uint64_t* columns = m_columns.data();
-        const std::uint64_t* rows = m_rows.data();
-        const unsigned nx = static_cast<unsigned>(m_columns.size()), ny = static_cast<unsigned>(m_rows.size());
         unsigned x = 0u - static_cast<unsigned>(m_d.GetMinX()), y = 0u - static_cast<unsigned>(m_d.GetMinY());
-        for (long at = 0; at < count; at += kRun) {
-            const int n = static_cast<int>(std::min<long>(kRun, count - at));
-            bool outside = false;
-            for (int i = 0; i < n; ++i) {
-                x += static_cast<unsigned>(dx[at + i]);
-                y += static_cast<unsigned>(dy[at + i]);
-                xs[i] = x;
-                ys[i] = y;
-                outside |= (x >= nx) | (y >= ny);
-            }
-            if (!outside && m_packed && PensInside()) {
-                for (int i = 0; i < n; ++i)
-                    packed[i] = (columns[xs[i]] + rows[ys[i]]) |
-                                static_cast<std::uint64_t>(types[at + i] != kStitchNormal) << 63;
-                DrawPacked(packed, types + at, n);
-            } else {
-                for (PicturePainter* p : m_painters) {
-                    if (outside)
-                        p->Paint<false>(xs, ys, types + at, n);
-                    else
-                        p->Paint<true>(xs, ys, types + at, n);
-                }
-            }
+        for (long at = 0; at < count;) {
+            if (m_packed && PensInside())
+                at = MarkFrom(at, x, y);
+            if (at < count)
+                at = PaintRun(at, x, y);
         }
+        for (PicturePainter* p : m_painters)
+            p->DrawMarks();
     }
 
 private:
+    static constexpr int kRun = 256;
     static constexpr std::uint64_t kBias = 0x0707070707070707ull;   // kShapeBack in every byte
     static constexpr std::uint64_t kOutside = 0xF0F0F0F0F0F0F0F0ull; // moves beyond the shapes
-    // Marks the records other than normal stitches: every pixel is below 128, so the mark
-    // fails the moves' test.
-    static constexpr std::uint64_t kSpecial = 1ull << 63;
     static_assert(kShapeBack == 7 && kShapeSide == 16, "packed moves are one nibble per axis");
+
+    // Up to kRun records from `at` on, position (x, y) before them, each picture type on
+    // its own; where they end.
+    long PaintRun(long at, unsigned& x, unsigned& y)
+    {
+        unsigned xs[kRun], ys[kRun];
+        const int n = static_cast<int>(std::min<long>(kRun, m_d.GetCount() - at));
+        const std::int8_t* dx = m_d.Dx() + at;
+        const std::int8_t* dy = m_d.Dy() + at;
+        const unsigned nx = static_cast<unsigned>(m_columns.size()), ny = static_cast<unsigned>(m_rows.size());
+        bool outside = false;
+        for (int i = 0; i < n; ++i) {
+            x += static_cast<unsigned>(dx[i]);
+            y += static_cast<unsigned>(dy[i]);
+            xs[i] = x;
+            ys[i] = y;
+            outside |= (x >= nx) | (y >= ny);
+        }
+        for (PicturePainter* p : m_painters) {
+            if (outside)
+                p->Paint<false>(xs, ys, m_d.Types() + at, n);
+            else
+                p->Paint<true>(xs, ys, m_d.Types() + at, n);
+        }
+        return at + n;
+    }
+
+    // The records from `at` on, position (x, y) before them, while their positions map
+    // into the pictures: short normal stitches marked a run at a time, other records one
+    // by one. Where they end.
+    [[gnu::noinline]] long MarkFrom(long at, unsigned& x, unsigned& y)
+    {
+        // The pens before the run, its positions and room for a copy of the last.
+        std::uint64_t packed[kRun + 2];
+        const long count = m_d.GetCount();
+        const std::uint8_t* const types = m_d.Types();
+        const std::int8_t* const dx = m_d.Dx();
+        const std::int8_t* const dy = m_d.Dy();
+        const std::uint64_t* const columns = m_columns.data();
+        const std::uint64_t* const rows = m_rows.data();
+        const unsigned nx = static_cast<unsigned>(m_columns.size()), ny = static_cast<unsigned>(m_rows.size());
+        std::uint64_t pens = Pens();
+        while (at < count) {
+            const int limit = static_cast<int>(std::min<long>(kRun, count - at));
+            const std::int8_t* const runX = dx + at;
+            const std::int8_t* const runY = dy + at;
+            const std::uint8_t* const runTypes = types + at;
+            packed[0] = pens;
+            std::uint64_t last = pens;
+            unsigned px = x, py = y;
+            int m = 0;
+            for (; m < limit; ++m) {
+                const unsigned nextX = px + static_cast<unsigned>(runX[m]), nextY = py + static_cast<unsigned>(runY[m]);
+                if ((nextX >= nx) | (nextY >= ny))
+                    break;
+                const std::uint64_t q = columns[nextX] + rows[nextY];
+                if ((runTypes[m] != kStitchNormal) | (((q + kBias - last) & kOutside) != 0))
+                    break;
+                packed[m + 1] = q;
+                last = q;
+                px = nextX;
+                py = nextY;
+            }
+            x = px;
+            y = py;
+            MarkRun(packed, m);
+            pens = last;
+            at += m;
+            if (m == limit)
+                continue;
+            const unsigned nextX = x + static_cast<unsigned>(runX[m]), nextY = y + static_cast<unsigned>(runY[m]);
+            if (nextX >= nx || nextY >= ny)
+                break;
+            // A record other than a normal stitch, or a line beyond the shapes.
+            const std::uint64_t q = columns[nextX] + rows[nextY];
+            for (int k = 0; k < kTypes; ++k) {
+                PicturePainter& p = *m_painters[static_cast<size_t>(k)];
+                if (runTypes[m] != kStitchNormal)
+                    p.Special(runTypes[m]);
+                else
+                    p.Line(PixelX(pens, k), PixelY(pens, k), PixelX(q, k), PixelY(q, k));
+            }
+            pens = q;
+            x = nextX;
+            y = nextY;
+            ++at;
+        }
+        for (int k = 0; k < kTypes; ++k) {
+            m_painters[static_cast<size_t>(k)]->m_lastX = PixelX(pens, k);
+            m_painters[static_cast<size_t>(k)]->m_lastY = PixelY(pens, k);
+        }
+        return at;
+    }
 
     bool PensInside() const
     {
         return std::all_of(m_painters.begin(), m_painters.end(),
                            [](const PicturePainter* p) { return p->Inside(p->m_lastX, p->m_lastY); });
     }
+    std::uint64_t Pens() const
+    {
+        std::uint64_t pens = 0;
+        for (int k = 0; k < kTypes; ++k) {
+            const PicturePainter& p = *m_painters[static_cast<size_t>(k)];
+            pens |= static_cast<std::uint64_t>(p.m_lastX) << (16 * k) | static_cast<std::uint64_t>(p.m_lastY) << (16 * k + 8);
+        }
+        return pens;
+    }
 
     static int PixelX(std::uint64_t q, int k) { return static_cast<int>(q >> (16 * k) & 0x7F); }
     static int PixelY(std::uint64_t q, int k) { return static_cast<int>(q >> (16 * k + 8) & 0x7F); }
 
-    void DrawPacked(const std::uint64_t* packed, const std::uint8_t* types, int n)
+    // n short normal stitches from the pens in packed[0] to the positions in
+    // packed[1..n], marked; packed[n + 1] is overwritten.
+    void MarkRun(std::uint64_t* packed, int n)
     {
-        // The pens in plain locals: the byte stores could change anything in memory, so
-        // pens kept there would be reloaded after every store.
-        const PicturePainter::Shape* const shapes = m_shapes.data();
-        std::uint8_t *at0, *at1, *at2, *at3;
-        std::uint64_t last = 0;
-        for (int k = 0; k < kTypes; ++k) {
-            const PicturePainter& p = *m_painters[static_cast<size_t>(k)];
-            last |= static_cast<std::uint64_t>(p.m_lastX) << (16 * k) | static_cast<std::uint64_t>(p.m_lastY) << (16 * k + 8);
+        static_assert(std::endian::native == std::endian::little, "lanes are the words' 16-bit parts");
+        using Lanes = std::uint16_t __attribute__((vector_size(16)));
+        using Bytes = std::uint8_t __attribute__((vector_size(16)));
+        using Wide = std::uint32_t __attribute__((vector_size(32)));
+        if (n == 0)
+            return;
+        // A move of none after the last: pairs of records only.
+        packed[n + 1] = packed[n];
+        Lanes widths, picture;
+        for (int j = 0; j < 8; ++j) {
+            widths[j] = m_widths[j % kTypes];
+            picture[j] = static_cast<std::uint16_t>(j % kTypes);
         }
-        auto findPens = [&] {
-            const auto pen = [&](int k) {
-                PicturePainter& p = *m_painters[static_cast<size_t>(k)];
-                return p.Dots() + PixelY(last, k) * p.m_width + PixelX(last, k);
-            };
-            at0 = pen(0);
-            at1 = pen(1);
-            at2 = pen(2);
-            at3 = pen(3);
-        };
-        findPens();
-        for (int i = 0; i < n; ++i) {
-            const std::uint64_t q = packed[i];
-            const std::uint64_t v = q + kBias - last;
-            if ((v & kOutside) == 0) {
-                // Each picture's x move into the low nibble of its low byte, its y move
-                // into the high nibble: the shape's number.
-                const std::uint64_t moves = v | v >> 4;
-                const auto draw = [&](int k, std::uint8_t*& at) {
-                    const auto& s = shapes[k * kShapes + static_cast<int>(moves >> (16 * k) & 0xFF)];
-                    PicturePainter::SetShape(at, s);
-                    at += s.end;
-                };
-                draw(0, at0);
-                draw(1, at1);
-                draw(2, at2);
-                draw(3, at3);
-                last = q;
-            } else {
-                // A record other than a normal stitch, or a line beyond the shapes.
-                const std::uint64_t to = q & ~kSpecial;
-                for (int k = 0; k < kTypes; ++k) {
-                    PicturePainter& p = *m_painters[static_cast<size_t>(k)];
-                    if (q & kSpecial)
-                        p.Special(types[i]);
-                    else
-                        p.Line(PixelX(last, k), PixelY(last, k), PixelX(to, k), PixelY(to, k));
-                }
-                last = to;
-                findPens();
-            }
+        const Wide pictureBase = __builtin_convertvector(picture, Wide) << kMarkPictureBits;
+        Bytes low = ~Bytes{}, high = {};
+        std::uint32_t* const marks = m_at;
+        // Two records a time: the moves (as shape nibbles) and first pixels of both.
+        for (int i = 0; i < n; i += 2) {
+            Lanes from, to;
+            std::memcpy(&from, packed + i, sizeof from);
+            std::memcpy(&to, packed + i + 1, sizeof to);
+            const Lanes v = to + 0x0707 - from;
+            const Bytes moves = std::bit_cast<Bytes>(v);
+            low = low < moves ? low : moves;
+            high = high > moves ? high : moves;
+            const Lanes shape = (v & 0x000F) | ((v >> 4) & 0x00F0);
+            const Lanes cell = (from & 0x00FF) + (from >> 8) * widths;
+            const Wide at = pictureBase | __builtin_convertvector(shape, Wide) << kMarkCellBits |
+                            __builtin_convertvector(cell, Wide);
+            std::memcpy(marks + 4 * i, &at, sizeof at);
         }
+        std::uint8_t* const base = m_marks;
+        for (int j = 0; j < 4 * n; j += 4) {
+            base[marks[j]] = 1;
+            base[marks[j + 1]] = 1;
+            base[marks[j + 2]] = 1;
+            base[marks[j + 3]] = 1;
+        }
+        std::uint8_t lo[16], hi[16];
+        std::memcpy(lo, &low, sizeof lo);
+        std::memcpy(hi, &high, sizeof hi);
         for (int k = 0; k < kTypes; ++k) {
-            m_painters[static_cast<size_t>(k)]->m_lastX = PixelX(last, k);
-            m_painters[static_cast<size_t>(k)]->m_lastY = PixelY(last, k);
+            PicturePainter& p = *m_painters[static_cast<size_t>(k)];
+            p.SeeMoves(std::min(lo[2 * k], lo[2 * k + 8]), std::min(lo[2 * k + 1], lo[2 * k + 9]));
+            p.SeeMoves(std::max(hi[2 * k], hi[2 * k + 8]), std::max(hi[2 * k + 1], hi[2 * k + 9]));
         }
     }
 
-    static constexpr int kShapes = kShapeSide * kShapeSide;
+    // One table per thread, all clear between saves: 16 MB of address space of which
+    // only the pages of the shapes in use are ever touched.
+    static std::uint8_t* Marks()
+    {
+        thread_local std::unique_ptr<std::uint8_t, FreeMarks> marks;
+        if (!marks) {
+            marks.reset(static_cast<std::uint8_t*>(std::calloc(size_t{1} << kMarkPictureBits, kTypes)));
+            if (!marks)
+                throw std::bad_alloc();
+        }
+        return marks.get();
+    }
+
     CStitches& m_d;
     std::array<PicturePainter*, kTypes> m_painters;
+    std::uint8_t* m_marks;
     bool m_packed = true;
+    std::array<std::uint16_t, kTypes> m_widths{};
     std::vector<std::uint64_t> m_columns, m_rows;
-    std::array<PicturePainter::Shape, kTypes * kShapes> m_shapes; // one table: one register for all four
+    alignas(32) std::uint32_t m_at[4 * kRun]; // the marks of a run
 };
 
 // The stitch words of records [first, count), four bytes at most per record, written

@@ -175,3 +175,64 @@ TEST(SewFile, PicturesOfLongLinesAndStaleExtentsArePinned)
         EXPECT_EQ(h, c.digest) << c.maxMove << std::hex << " 0x" << h;
     }
 }
+
+// A dense fill that each colour sews over the same ground again, so that the pictures of
+// the blocks share most of their lines, between two saves of a sparse design: what one
+// save leaves behind must not show in the next.
+TEST(SewFile, PicturesOfOverlappingBlocksArePinnedAndRepeatable)
+{
+    const auto fill = [](unsigned seed, int colours, int perColour) {
+        std::mt19937 rng(seed);
+        std::vector<CStitch> records;
+        int x = 0, y = 0, dir = 1;
+        for (int c = 0; c < colours; ++c) {
+            if (c > 0)
+                records.push_back({kStitchColour, 0, 0});
+            for (int i = 0; i < perColour; ++i) {
+                int dx = dir * (20 + static_cast<int>(rng() % 20)), dy = static_cast<int>(rng() % 3) - 1;
+                if (std::abs(x + dx) > 500) {
+                    dir = -dir;
+                    dx = 0;
+                    dy = 5;
+                }
+                if (y + dy > 300)
+                    dy = -600;
+                const bool jump = dy < -100 || rng() % 500 == 0;
+                if (dy < -100) {
+                    // Back to the bottom in jumps the records can hold.
+                    for (int k = 0; k < 5; ++k)
+                        records.push_back({kStitchJump, 0, -120});
+                    dy = 0;
+                }
+                x += dx;
+                y += dy;
+                records.push_back({jump ? kStitchJump : kStitchNormal, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
+            }
+        }
+        records.push_back({kStitchEnd, 0, 0});
+        return records;
+    };
+    const auto save = [](const std::vector<CStitch>& records, int colours) {
+        CStitches store(1);
+        Fill(store, records, std::vector<unsigned>(static_cast<size_t>(colours), 0x405060));
+        MemoryRetriever r;
+        EXPECT_EQ(store.Save(r, Sew, nullptr, nullptr), SaveOk);
+        unsigned long long h = 1469598103934665603ull;
+        for (std::uint8_t b : r.Bytes()) {
+            h ^= b;
+            h *= 1099511628211ull;
+        }
+        return h;
+    };
+    const auto dense = fill(3, 6, 20000);
+    // Small and sparse: pictures of few pixels, where lines left over would show.
+    std::vector<CStitch> other;
+    for (int i = 0; i < 400; ++i)
+        other.push_back({i % 50 == 49 ? kStitchColour : kStitchNormal, static_cast<std::int8_t>(i % 2 ? 9 : -8),
+                         static_cast<std::int8_t>(i % 20 < 10 ? 3 : -3)});
+    other.push_back({kStitchEnd, 0, 0});
+    const unsigned long long sparse = save(other, 9);
+    EXPECT_EQ(sparse, 0xcaa0bcd16948c855ull) << std::hex << " 0x" << sparse;
+    EXPECT_EQ(save(dense, 6), 0x3e3f952ea3946264ull);
+    EXPECT_EQ(save(other, 9), sparse);
+}
