@@ -10,6 +10,7 @@
 #include "StitchFormats/PecThumbnails.h"
 #include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/StitchBuildingArray.h"
+#include "StitchFormats/StitchRuns.h"
 #include "StitchFormats/Stitches.h"
 
 #include "Fundamentals/ArchiverStream.h"
@@ -187,7 +188,7 @@ public:
     // a time (where the packed pixels do not serve); inTables when every position lies
     // within the design's extents.
     template <bool inTables>
-    void Paint(const unsigned* xs, const unsigned* ys, const std::uint8_t* types, int n)
+    void Paint(const unsigned* xs, const unsigned* ys, const CStitch* records, int n)
     {
         const int* const columns = m_pixels.Columns().data();
         const int* const rows = m_pixels.Rows().data();
@@ -201,10 +202,10 @@ public:
                 px = m_pixels.PixelX(static_cast<int>(xs[i] + static_cast<unsigned>(m_minX)));
                 py = m_pixels.PixelY(static_cast<int>(ys[i] + static_cast<unsigned>(m_minY)));
             }
-            if (types[i] == kStitchNormal)
+            if (records[i].type == kStitchNormal)
                 Line(lastX, lastY, px, py);
             else
-                Special(types[i]);
+                Special(records[i].type);
             lastX = px;
             lastY = py;
         }
@@ -405,22 +406,21 @@ private:
     {
         unsigned xs[kRun], ys[kRun];
         const int n = static_cast<int>(std::min<long>(kRun, m_d.GetCount() - at));
-        const std::int8_t* dx = m_d.Dx() + at;
-        const std::int8_t* dy = m_d.Dy() + at;
+        const CStitch* const records = m_d.Records() + at;
         const unsigned nx = static_cast<unsigned>(m_columns.size()), ny = static_cast<unsigned>(m_rows.size());
         bool outside = false;
         for (int i = 0; i < n; ++i) {
-            x += static_cast<unsigned>(dx[i]);
-            y += static_cast<unsigned>(dy[i]);
+            x += static_cast<unsigned>(records[i].dx);
+            y += static_cast<unsigned>(records[i].dy);
             xs[i] = x;
             ys[i] = y;
             outside |= (x >= nx) | (y >= ny);
         }
         for (PicturePainter* p : m_painters) {
             if (outside)
-                p->Paint<false>(xs, ys, m_d.Types() + at, n);
+                p->Paint<false>(xs, ys, records, n);
             else
-                p->Paint<true>(xs, ys, m_d.Types() + at, n);
+                p->Paint<true>(xs, ys, records, n);
         }
         return at + n;
     }
@@ -433,28 +433,24 @@ private:
         // The pens before the run, its positions and room for a copy of the last.
         std::uint64_t packed[kRun + 2];
         const long count = m_d.GetCount();
-        const std::uint8_t* const types = m_d.Types();
-        const std::int8_t* const dx = m_d.Dx();
-        const std::int8_t* const dy = m_d.Dy();
+        const CStitch* const records = m_d.Records();
         const std::uint64_t* const columns = m_columns.data();
         const std::uint64_t* const rows = m_rows.data();
         const unsigned nx = static_cast<unsigned>(m_columns.size()), ny = static_cast<unsigned>(m_rows.size());
         std::uint64_t pens = Pens();
         while (at < count) {
             const int limit = static_cast<int>(std::min<long>(kRun, count - at));
-            const std::int8_t* const runX = dx + at;
-            const std::int8_t* const runY = dy + at;
-            const std::uint8_t* const runTypes = types + at;
+            const CStitch* const run = records + at;
             packed[0] = pens;
             std::uint64_t last = pens;
             unsigned px = x, py = y;
             int m = 0;
             for (; m < limit; ++m) {
-                const unsigned nextX = px + static_cast<unsigned>(runX[m]), nextY = py + static_cast<unsigned>(runY[m]);
+                const unsigned nextX = px + static_cast<unsigned>(run[m].dx), nextY = py + static_cast<unsigned>(run[m].dy);
                 if ((nextX >= nx) | (nextY >= ny))
                     break;
                 const std::uint64_t q = columns[nextX] + rows[nextY];
-                if ((runTypes[m] != kStitchNormal) | (((q + kBias - last) & kOutside) != 0))
+                if ((run[m].type != kStitchNormal) | (((q + kBias - last) & kOutside) != 0))
                     break;
                 packed[m + 1] = q;
                 last = q;
@@ -468,15 +464,15 @@ private:
             at += m;
             if (m == limit)
                 continue;
-            const unsigned nextX = x + static_cast<unsigned>(runX[m]), nextY = y + static_cast<unsigned>(runY[m]);
+            const unsigned nextX = x + static_cast<unsigned>(run[m].dx), nextY = y + static_cast<unsigned>(run[m].dy);
             if (nextX >= nx || nextY >= ny)
                 break;
             // A record other than a normal stitch, or a line beyond the shapes.
             const std::uint64_t q = columns[nextX] + rows[nextY];
             for (int k = 0; k < kTypes; ++k) {
                 PicturePainter& p = *m_painters[static_cast<size_t>(k)];
-                if (runTypes[m] != kStitchNormal)
-                    p.Special(runTypes[m]);
+                if (run[m].type != kStitchNormal)
+                    p.Special(run[m].type);
                 else
                     p.Line(PixelX(pens, k), PixelY(pens, k), PixelX(q, k), PixelY(q, k));
             }
@@ -593,52 +589,24 @@ void PutStitchWords(CStitches& d, long first, ByteWriter& out, std::vector<std::
     const std::size_t base = out.Size();
     ByteCursor c = out.Room(4 * static_cast<std::size_t>(count - first));
     std::uint8_t* const start = c.p;
-    const std::uint8_t* types = d.Types();
-    const std::int8_t* dx = d.Dx();
-    const std::int8_t* dy = d.Dy();
-    // Bytes 0..3 of v to the even bytes of the result.
-    const auto spread = [](std::uint64_t v) {
-        v &= 0xFFFFFFFFull;
-        v = (v | v << 16) & 0x0000FFFF0000FFFFull;
-        return (v | v << 8) & 0x00FF00FF00FF00FFull;
-    };
-    // Eight bytes in one load and store where the byte order allows.
-    const auto load = [](const std::uint8_t* p) {
-        std::uint64_t v;
-        if constexpr (std::endian::native == std::endian::little)
-            std::memcpy(&v, p, 8);
-        else
-            v = ByteOrder::LoadLE<std::uint64_t>(p);
-        return v;
-    };
-    const auto store = [](std::uint8_t* p, std::uint64_t v) {
-        if constexpr (std::endian::native == std::endian::little)
-            std::memcpy(p, &v, 8);
-        else
-            ByteOrder::StoreLE(p, v);
-    };
-    const auto* xs = reinterpret_cast<const std::uint8_t*>(dx);
-    const auto* ys = reinterpret_cast<const std::uint8_t*>(dy);
-    constexpr std::uint64_t kEightNormal = 0x0101010101010101ull * kStitchNormal;
+    const CStitch* const records = d.Records();
     for (long i = first; i < count;) {
-        // Eight normal stitches at once: their moves interleaved.
-        if (count - i >= 8 && load(types + i) == kEightNormal) {
-            const std::uint64_t mx = load(xs + i), my = load(ys + i);
-            store(c.p, spread(mx) | spread(my) << 8);
-            store(c.p + 8, spread(mx >> 32) | spread(my >> 32) << 8);
-            c.p += 16;
-            i += 8;
+        // A run of normal stitches: their moves side by side.
+        if (count - i >= kStitchRun && RunAllOfType(records + i, kStitchNormal)) {
+            c.p = PutRunPairs(c.p, records + i);
+            i += kStitchRun;
             continue;
         }
-        switch (types[i]) {
+        const CStitch r = records[i];
+        switch (r.type) {
         case kStitchNormal:
-            c.Put8(xs[i]);
-            c.Put8(ys[i]);
+            c.Put8(static_cast<std::uint8_t>(r.dx));
+            c.Put8(static_cast<std::uint8_t>(r.dy));
             break;
         case kStitchJump:
             c.Put(SewJumpStch, 2);
-            c.Put8(xs[i]);
-            c.Put8(ys[i]);
+            c.Put8(static_cast<std::uint8_t>(r.dx));
+            c.Put8(static_cast<std::uint8_t>(r.dy));
             break;
         case kStitchColour:
             changeAt.push_back(base + static_cast<std::size_t>(c.p - start));
@@ -733,9 +701,10 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
     out.Fill(0, kDataOffset - out.Size());
 
     int i = 0, jx = 0, jy = 0;
-    while (i < count && d.GetStitch(i)->type == kStitchJump) {
-        jx += d.GetStitch(i)->dx;
-        jy += d.GetStitch(i)->dy;
+    const CStitch* const records = d.Records();
+    while (i < count && records[i].type == kStitchJump) {
+        jx += records[i].dx;
+        jy += records[i].dy;
         ++i;
     }
     if (!offsetsGiven) {
@@ -789,11 +758,12 @@ int SewSave(CStitches& store, IArchiverRetriever& retriever)
     std::vector<Part> parts;
     long first = 0;
     int sx = 0, sy = 0, startX = 0, startY = 0, changes = 0;
+    const CStitch* const records = store.Records();
     for (long i = 0; i < store.GetCount(); ++i) {
-        if (store.Types()[i] == kStitchNormal || store.Types()[i] == kStitchJump) {
-            sx += store.Dx()[i];
-            sy += store.Dy()[i];
-        } else if (store.Types()[i] == kStitchColour && ++changes % kMaxColoursPerFile == 0) {
+        if (records[i].type == kStitchNormal || records[i].type == kStitchJump) {
+            sx += records[i].dx;
+            sy += records[i].dy;
+        } else if (records[i].type == kStitchColour && ++changes % kMaxColoursPerFile == 0) {
             parts.push_back(Part{first, i, startX, startY});
             first = i + 1;
             startX = sx;
@@ -804,11 +774,9 @@ int SewSave(CStitches& store, IArchiverRetriever& retriever)
     const int centreX = (store.GetMaxX() + store.GetMinX()) / 2, centreY = (store.GetMaxY() + store.GetMinY()) / 2;
     for (size_t p = 0; p < parts.size(); ++p) {
         CStitches part(1);
-        std::vector<CStitch> records;
-        for (long i = parts[p].first; i < parts[p].end; ++i)
-            records.push_back(CStitch{store.Types()[i], store.Dx()[i], store.Dy()[i]});
-        records.push_back(CStitch{kStitchEnd, 0, 0});
-        part.AssignRecords(records);
+        StitchRecords partRecords(records + parts[p].first, records + parts[p].end);
+        partRecords.push_back(CStitch{kStitchEnd, 0, 0});
+        part.AssignRecords(std::move(partRecords));
         const int from = static_cast<int>(p) * kMaxColoursPerFile;
         const int colours = std::clamp(n - from, 0, kMaxColoursPerFile);
         part.SetNumberColours(colours);
