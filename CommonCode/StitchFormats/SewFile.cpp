@@ -426,64 +426,66 @@ private:
     }
 
     // The records from `at` on, position (x, y) before them, while their positions map
-    // into the pictures: short normal stitches marked a run at a time, other records one
-    // by one. Where they end.
+    // into the pictures: short normal stitches marked, other records drawn. Where they
+    // end.
     [[gnu::noinline]] long MarkFrom(long at, unsigned& x, unsigned& y)
     {
-        // The pens before the run, its positions and room for a copy of the last.
-        std::uint64_t packed[kRun + 2];
         const long count = m_d.GetCount();
         const CStitch* const records = m_d.Records();
         const std::uint64_t* const columns = m_columns.data();
         const std::uint64_t* const rows = m_rows.data();
         const unsigned nx = static_cast<unsigned>(m_columns.size()), ny = static_cast<unsigned>(m_rows.size());
-        std::uint64_t pens = Pens();
+        Marker marker(*this);
+        std::uint64_t last = Pens();
         while (at < count) {
-            const int limit = static_cast<int>(std::min<long>(kRun, count - at));
-            const CStitch* const run = records + at;
-            packed[0] = pens;
-            std::uint64_t last = pens;
-            unsigned px = x, py = y;
-            int m = 0;
-            for (; m < limit; ++m) {
-                const unsigned nextX = px + static_cast<unsigned>(run[m].dx), nextY = py + static_cast<unsigned>(run[m].dy);
-                if ((nextX >= nx) | (nextY >= ny))
+            // Two short normal stitches at a time.
+            for (; at + 2 <= count; at += 2) {
+                const CStitch a = records[at], b = records[at + 1];
+                const unsigned x0 = x + static_cast<unsigned>(a.dx), y0 = y + static_cast<unsigned>(a.dy);
+                const unsigned x1 = x0 + static_cast<unsigned>(b.dx), y1 = y0 + static_cast<unsigned>(b.dy);
+                if ((x0 >= nx) | (y0 >= ny) | (x1 >= nx) | (y1 >= ny))
                     break;
-                const std::uint64_t q = columns[nextX] + rows[nextY];
-                if ((run[m].type != kStitchNormal) | (((q + kBias - last) & kOutside) != 0))
+                const std::uint64_t q0 = columns[x0] + rows[y0], q1 = columns[x1] + rows[y1];
+                if ((a.type != kStitchNormal) | (b.type != kStitchNormal) |
+                    ((((q0 + kBias - last) | (q1 + kBias - q0)) & kOutside) != 0))
                     break;
-                packed[m + 1] = q;
-                last = q;
-                px = nextX;
-                py = nextY;
+                marker.Two(last, q0, q1);
+                last = q1;
+                x = x1;
+                y = y1;
             }
-            x = px;
-            y = py;
-            MarkRun(packed, m);
-            pens = last;
-            at += m;
-            if (m == limit)
-                continue;
-            const unsigned nextX = x + static_cast<unsigned>(run[m].dx), nextY = y + static_cast<unsigned>(run[m].dy);
+            if (at >= count)
+                break;
+            // One record by itself.
+            const CStitch r = records[at];
+            const unsigned nextX = x + static_cast<unsigned>(r.dx), nextY = y + static_cast<unsigned>(r.dy);
             if (nextX >= nx || nextY >= ny)
                 break;
-            // A record other than a normal stitch, or a line beyond the shapes.
             const std::uint64_t q = columns[nextX] + rows[nextY];
-            for (int k = 0; k < kTypes; ++k) {
-                PicturePainter& p = *m_painters[static_cast<size_t>(k)];
-                if (run[m].type != kStitchNormal)
-                    p.Special(run[m].type);
-                else
-                    p.Line(PixelX(pens, k), PixelY(pens, k), PixelX(q, k), PixelY(q, k));
+            if (r.type == kStitchNormal && ((q + kBias - last) & kOutside) == 0) {
+                marker.One(last, q);
+            } else {
+                // A record other than a normal stitch, or a line beyond the shapes; a
+                // colour change draws the block's marks, so the moves go to the painters
+                // first.
+                marker.Hand();
+                for (int k = 0; k < kTypes; ++k) {
+                    PicturePainter& p = *m_painters[static_cast<size_t>(k)];
+                    if (r.type != kStitchNormal)
+                        p.Special(r.type);
+                    else
+                        p.Line(PixelX(last, k), PixelY(last, k), PixelX(q, k), PixelY(q, k));
+                }
             }
-            pens = q;
+            last = q;
             x = nextX;
             y = nextY;
             ++at;
         }
+        marker.Hand();
         for (int k = 0; k < kTypes; ++k) {
-            m_painters[static_cast<size_t>(k)]->m_lastX = PixelX(pens, k);
-            m_painters[static_cast<size_t>(k)]->m_lastY = PixelY(pens, k);
+            m_painters[static_cast<size_t>(k)]->m_lastX = PixelX(last, k);
+            m_painters[static_cast<size_t>(k)]->m_lastY = PixelY(last, k);
         }
         return at;
     }
@@ -506,57 +508,91 @@ private:
     static int PixelX(std::uint64_t q, int k) { return static_cast<int>(q >> (16 * k) & 0x7F); }
     static int PixelY(std::uint64_t q, int k) { return static_cast<int>(q >> (16 * k + 8) & 0x7F); }
 
-    // n short normal stitches from the pens in packed[0] to the positions in
-    // packed[1..n], marked; packed[n + 1] is overwritten.
-    void MarkRun(std::uint64_t* packed, int n)
-    {
+    // Marks short lines, two at a time in vector code: the moves and first pixels of both
+    // in one go, the least and greatest moves (as shape nibbles) kept in registers until
+    // handed to the painters.
+    class Marker {
         static_assert(std::endian::native == std::endian::little, "lanes are the words' 16-bit parts");
+        static_assert(kMarkCellBits == 14 && kMarkPictureBits == 22);
         using Lanes = std::uint16_t __attribute__((vector_size(16)));
         using Bytes = std::uint8_t __attribute__((vector_size(16)));
-        using Wide = std::uint32_t __attribute__((vector_size(32)));
-        if (n == 0)
-            return;
-        // A move of none after the last: pairs of records only.
-        packed[n + 1] = packed[n];
-        Lanes widths, picture;
-        for (int j = 0; j < 8; ++j) {
-            widths[j] = m_widths[j % kTypes];
-            picture[j] = static_cast<std::uint16_t>(j % kTypes);
+        using Words = std::uint64_t __attribute__((vector_size(16)));
+
+    public:
+        explicit Marker(CardPictures& pictures) : m_pictures(pictures), m_base(pictures.m_marks)
+        {
+            for (int j = 0; j < 8; ++j) {
+                m_widths[j] = pictures.m_widths[j % kTypes];
+                m_picture[j] = static_cast<std::uint16_t>((j % kTypes) << (kMarkPictureBits - 16));
+            }
         }
-        const Wide pictureBase = __builtin_convertvector(picture, Wide) << kMarkPictureBits;
-        Bytes low = ~Bytes{}, high = {};
-        std::uint32_t* const marks = m_at;
-        // Two records a time: the moves (as shape nibbles) and first pixels of both.
-        for (int i = 0; i < n; i += 2) {
-            Lanes from, to;
-            std::memcpy(&from, packed + i, sizeof from);
-            std::memcpy(&to, packed + i + 1, sizeof to);
+        // The lines from `from` to a and from a to b.
+        void Two(std::uint64_t from, std::uint64_t a, std::uint64_t b) { Mark<8>(Words{from, a}, Words{a, b}); }
+        // The line from `from` to a.
+        void One(std::uint64_t from, std::uint64_t a) { Mark<4>(Words{from, from}, Words{a, from}); }
+        // The moves seen so far to the painters.
+        void Hand()
+        {
+            std::uint8_t lo[16], hi[16];
+            std::memcpy(lo, &m_low, sizeof lo);
+            std::memcpy(hi, &m_high, sizeof hi);
+            for (int k = 0; k < kTypes; ++k) {
+                PicturePainter& p = *m_pictures.m_painters[static_cast<size_t>(k)];
+                if (lo[2 * k] <= hi[2 * k])
+                    p.SeeMoves(lo[2 * k], lo[2 * k + 1]);
+                if (lo[2 * k + 8] <= hi[2 * k + 8])
+                    p.SeeMoves(lo[2 * k + 8], lo[2 * k + 9]);
+                if (lo[2 * k] <= hi[2 * k])
+                    p.SeeMoves(hi[2 * k], hi[2 * k + 1]);
+                if (lo[2 * k + 8] <= hi[2 * k + 8])
+                    p.SeeMoves(hi[2 * k + 8], hi[2 * k + 9]);
+            }
+            m_low = ~Bytes{};
+            m_high = Bytes{};
+        }
+
+    private:
+        // Lines from the first of each lane group to the second; the first `marks` set.
+        template <int marks>
+        [[gnu::always_inline]] void Mark(Words fromWords, Words toWords)
+        {
+            const Lanes from = std::bit_cast<Lanes>(fromWords), to = std::bit_cast<Lanes>(toWords);
             const Lanes v = to + 0x0707 - from;
             const Bytes moves = std::bit_cast<Bytes>(v);
-            low = low < moves ? low : moves;
-            high = high > moves ? high : moves;
+            if constexpr (marks == 8) {
+                m_low = m_low < moves ? m_low : moves;
+                m_high = m_high > moves ? m_high : moves;
+            } else {
+                // The second group is no line: only the first is taken in.
+                const Bytes firstOnly = {0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+                m_low = m_low < (moves | firstOnly) ? m_low : (moves | firstOnly);
+                m_high = m_high > (moves & ~firstOnly) ? m_high : (moves & ~firstOnly);
+            }
             const Lanes shape = (v & 0x000F) | ((v >> 4) & 0x00F0);
-            const Lanes cell = (from & 0x00FF) + (from >> 8) * widths;
-            const Wide at = pictureBase | __builtin_convertvector(shape, Wide) << kMarkCellBits |
-                            __builtin_convertvector(cell, Wide);
-            std::memcpy(marks + 4 * i, &at, sizeof at);
+            const Lanes cell = (from & 0x00FF) + (from >> 8) * m_widths;
+            // A mark's low and high halves, interleaved into 32-bit marks.
+            const Lanes lowHalves = cell | shape << kMarkCellBits;
+            const Lanes highHalves = m_picture | shape >> (16 - kMarkCellBits);
+            const Words first = std::bit_cast<Words>(__builtin_shufflevector(lowHalves, highHalves, 0, 8, 1, 9, 2, 10, 3, 11));
+            m_base[static_cast<std::uint32_t>(first[0])] = 1;
+            m_base[first[0] >> 32] = 1;
+            m_base[static_cast<std::uint32_t>(first[1])] = 1;
+            m_base[first[1] >> 32] = 1;
+            if constexpr (marks == 8) {
+                const Words second =
+                    std::bit_cast<Words>(__builtin_shufflevector(lowHalves, highHalves, 4, 12, 5, 13, 6, 14, 7, 15));
+                m_base[static_cast<std::uint32_t>(second[0])] = 1;
+                m_base[second[0] >> 32] = 1;
+                m_base[static_cast<std::uint32_t>(second[1])] = 1;
+                m_base[second[1] >> 32] = 1;
+            }
         }
-        std::uint8_t* const base = m_marks;
-        for (int j = 0; j < 4 * n; j += 4) {
-            base[marks[j]] = 1;
-            base[marks[j + 1]] = 1;
-            base[marks[j + 2]] = 1;
-            base[marks[j + 3]] = 1;
-        }
-        std::uint8_t lo[16], hi[16];
-        std::memcpy(lo, &low, sizeof lo);
-        std::memcpy(hi, &high, sizeof hi);
-        for (int k = 0; k < kTypes; ++k) {
-            PicturePainter& p = *m_painters[static_cast<size_t>(k)];
-            p.SeeMoves(std::min(lo[2 * k], lo[2 * k + 8]), std::min(lo[2 * k + 1], lo[2 * k + 9]));
-            p.SeeMoves(std::max(hi[2 * k], hi[2 * k + 8]), std::max(hi[2 * k + 1], hi[2 * k + 9]));
-        }
-    }
+
+        CardPictures& m_pictures;
+        std::uint8_t* const m_base;
+        Lanes m_widths, m_picture;
+        Bytes m_low = ~Bytes{}, m_high = {};
+    };
 
     // One table per thread, all clear between saves: 16 MB of address space of which
     // only the pages of the shapes in use are ever touched.
@@ -577,7 +613,6 @@ private:
     bool m_packed = true;
     std::array<std::uint16_t, kTypes> m_widths{};
     std::vector<std::uint64_t> m_columns, m_rows;
-    alignas(32) std::uint32_t m_at[4 * kRun]; // the marks of a run
 };
 
 // The stitch words of records [first, count), four bytes at most per record, written
