@@ -428,8 +428,10 @@ private:
     // The records from `at` on, position (x, y) before them, while their positions map
     // into the pictures: short normal stitches marked, other records drawn. Where they
     // end.
-    [[gnu::noinline]] long MarkFrom(long at, unsigned& x, unsigned& y)
+    [[gnu::noinline]] long MarkFrom(long at, unsigned& penX, unsigned& penY)
     {
+        // In locals: stores through the references would be kept in every step.
+        unsigned x = penX, y = penY;
         const long count = m_d.GetCount();
         const CStitch* const records = m_d.Records();
         const std::uint64_t* const columns = m_columns.data();
@@ -487,6 +489,8 @@ private:
             m_painters[static_cast<size_t>(k)]->m_lastX = PixelX(last, k);
             m_painters[static_cast<size_t>(k)]->m_lastY = PixelY(last, k);
         }
+        penX = x;
+        penY = y;
         return at;
     }
 
