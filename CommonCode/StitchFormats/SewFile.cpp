@@ -380,7 +380,8 @@ public:
     CardPictures(const CardPictures&) = delete;
     CardPictures& operator=(const CardPictures&) = delete;
 
-    void Draw()
+    // Returns how many records are other than normal stitches.
+    long Draw()
     {
         const long count = m_d.GetCount();
         unsigned x = 0u - static_cast<unsigned>(m_d.GetMinX()), y = 0u - static_cast<unsigned>(m_d.GetMinY());
@@ -392,6 +393,7 @@ public:
         }
         for (PicturePainter* p : m_painters)
             p->DrawMarks();
+        return m_others;
     }
 
 private:
@@ -416,6 +418,8 @@ private:
             ys[i] = y;
             outside |= (x >= nx) | (y >= ny);
         }
+        for (int i = 0; i < n; ++i)
+            m_others += records[i].type != kStitchNormal;
         for (PicturePainter* p : m_painters) {
             if (outside)
                 p->Paint<false>(xs, ys, records, n);
@@ -464,6 +468,7 @@ private:
             if (nextX >= nx || nextY >= ny)
                 break;
             const std::uint64_t q = columns[nextX] + rows[nextY];
+            m_others += r.type != kStitchNormal;
             if (r.type == kStitchNormal && ((q + kBias - last) & kOutside) == 0) {
                 marker.One(last, q);
             } else {
@@ -617,16 +622,18 @@ private:
     bool m_packed = true;
     std::array<std::uint16_t, kTypes> m_widths{};
     std::vector<std::uint64_t> m_columns, m_rows;
+    long m_others = 0;
 };
 
-// The stitch words of records [first, count), four bytes at most per record, written
+// The stitch words of records [first, count), of which at most `others` are other than
+// normal stitches: two bytes for a normal stitch, four at most for others, written
 // through a local cursor; where each colour change and the word after it start.
-void PutStitchWords(CStitches& d, long first, ByteWriter& out, std::vector<std::size_t>& changeAt,
+void PutStitchWords(CStitches& d, long first, long others, ByteWriter& out, std::vector<std::size_t>& changeAt,
                     std::vector<std::size_t>& afterChange)
 {
     const long count = d.GetCount();
     const std::size_t base = out.Size();
-    ByteCursor c = out.Room(4 * static_cast<std::size_t>(count - first));
+    ByteCursor c = out.Room(2 * static_cast<std::size_t>(count - first + std::min(others, count - first)));
     std::uint8_t* const start = c.p;
     const CStitch* const records = d.Records();
     for (long i = first; i < count;) {
@@ -680,7 +687,7 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
     PicturePainter smallBlocks(d, 22, 3, 0, 0, 23, 21, true, n);
     PicturePainter combinedBlocks(d, 48, 8, 2, 2, 61, 45, true, n);
     PicturePainter large(d, 88, 15, 1, 1, 118, 86, false, 1);
-    CardPictures(d, {&small, &smallBlocks, &combinedBlocks, &large}).Draw();
+    const long others = CardPictures(d, {&small, &smallBlocks, &combinedBlocks, &large}).Draw();
 
     {
         auto bmp = small.Bits(0);
@@ -752,7 +759,7 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
     }
     InsertSewLongJump(out, jx + xOffset, jy + yOffset);
     std::vector<std::size_t> changeAt, afterChange;
-    PutStitchWords(d, i, out, changeAt, afterChange);
+    PutStitchWords(d, i, others, out, changeAt, afterChange);
     const std::size_t endAt = out.Size();
     out.Put(SewEndStch, 2);
     auto P = [&](int k) { return k < static_cast<int>(changeAt.size()) ? changeAt[static_cast<size_t>(k)] : endAt; };
