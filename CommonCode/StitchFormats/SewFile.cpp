@@ -349,8 +349,12 @@ public:
           m_marks(Marks())
     {
         const size_t nx = painters[0]->m_pixels.Columns().size(), ny = painters[0]->m_pixels.Rows().size();
-        m_columns.assign(nx, 0);
-        m_rows.assign(ny, 0);
+        m_nx = static_cast<unsigned>(nx);
+        m_ny = static_cast<unsigned>(ny);
+        m_columns.assign(nx + 2 * kMargin, kOffColumn);
+        m_rows.assign(ny + 2 * kMargin, kOffRow);
+        std::fill_n(m_columns.begin() + kMargin, nx, 0);
+        std::fill_n(m_rows.begin() + kMargin, ny, 0);
         for (int k = 0; k < kTypes; ++k) {
             PicturePainter& p = *painters[static_cast<size_t>(k)];
             m_packed = m_packed && p.m_width * p.m_height <= (1 << kMarkCellBits);
@@ -358,13 +362,13 @@ public:
             m_widths[k] = static_cast<std::uint16_t>(p.m_width);
             for (size_t i = 0; i < nx; ++i) {
                 const int v = p.m_pixels.Columns()[i];
-                m_packed = m_packed && v >= 0 && v < p.m_width && v < 128;
-                m_columns[i] |= static_cast<std::uint64_t>(v & 0x7F) << (16 * k);
+                m_packed = m_packed && v >= 0 && v < p.m_width && v < kPixelLimit;
+                m_columns[kMargin + i] |= static_cast<std::uint64_t>(v & 0x7F) << (16 * k);
             }
             for (size_t i = 0; i < ny; ++i) {
                 const int v = p.m_pixels.Rows()[i];
-                m_packed = m_packed && v >= 0 && v < p.m_height && v < 128;
-                m_rows[i] |= static_cast<std::uint64_t>(v & 0x7F) << (16 * k + 8);
+                m_packed = m_packed && v >= 0 && v < p.m_height && v < kPixelLimit;
+                m_rows[kMargin + i] |= static_cast<std::uint64_t>(v & 0x7F) << (16 * k + 8);
             }
         }
     }
@@ -386,7 +390,7 @@ public:
         const long count = m_d.GetCount();
         unsigned x = 0u - static_cast<unsigned>(m_d.GetMinX()), y = 0u - static_cast<unsigned>(m_d.GetMinY());
         for (long at = 0; at < count;) {
-            if (m_packed && PensInside())
+            if (m_packed && x < m_nx && y < m_ny && PensInside())
                 at = MarkFrom(at, x, y);
             if (at < count)
                 at = PaintRun(at, x, y);
@@ -400,6 +404,11 @@ private:
     static constexpr int kRun = 256;
     static constexpr std::uint64_t kBias = 0x0707070707070707ull;   // kShapeBack in every byte
     static constexpr std::uint64_t kOutside = 0xF0F0F0F0F0F0F0F0ull; // moves beyond the shapes
+    // The tables' margins: pixels 128, too far from any pen below kPixelLimit.
+    static constexpr unsigned kMargin = 256;
+    static constexpr int kPixelLimit = 120;
+    static constexpr std::uint64_t kOffColumn = 0x0080008000800080ull, kOffRow = kOffColumn << 8;
+    static_assert(0x80 + kShapeBack - (kPixelLimit - 1) > 0xF);
     static_assert(kShapeBack == 7 && kShapeSide == 16, "packed moves are one nibble per axis");
 
     // Up to kRun records from `at` on, position (x, y) before them, each picture type on
@@ -409,7 +418,7 @@ private:
         unsigned xs[kRun], ys[kRun];
         const int n = static_cast<int>(std::min<long>(kRun, m_d.GetCount() - at));
         const CStitch* const records = m_d.Records() + at;
-        const unsigned nx = static_cast<unsigned>(m_columns.size()), ny = static_cast<unsigned>(m_rows.size());
+        const unsigned nx = m_nx, ny = m_ny;
         bool outside = false;
         for (int i = 0; i < n; ++i) {
             x += static_cast<unsigned>(records[i].dx);
@@ -440,7 +449,7 @@ private:
         const CStitch* const records = m_d.Records();
         const std::uint64_t* const columns = m_columns.data();
         const std::uint64_t* const rows = m_rows.data();
-        const unsigned nx = static_cast<unsigned>(m_columns.size()), ny = static_cast<unsigned>(m_rows.size());
+        const unsigned nx = m_nx, ny = m_ny;
         Marker marker(*this);
         std::uint64_t last = Pens();
         while (at < count) {
@@ -449,9 +458,10 @@ private:
                 const CStitch a = records[at], b = records[at + 1];
                 const unsigned x0 = x + static_cast<unsigned>(a.dx), y0 = y + static_cast<unsigned>(a.dy);
                 const unsigned x1 = x0 + static_cast<unsigned>(b.dx), y1 = y0 + static_cast<unsigned>(b.dy);
-                if ((x0 >= nx) | (y0 >= ny) | (x1 >= nx) | (y1 >= ny))
-                    break;
-                const std::uint64_t q0 = columns[x0] + rows[y0], q1 = columns[x1] + rows[y1];
+                // Two records move at most 256 either way: from inside the tables they
+                // stay within the margins, whose pixels fail the moves' test.
+                const std::uint64_t q0 = columns[x0 + kMargin] + rows[y0 + kMargin];
+                const std::uint64_t q1 = columns[x1 + kMargin] + rows[y1 + kMargin];
                 if ((a.type != kStitchNormal) | (b.type != kStitchNormal) |
                     ((((q0 + kBias - last) | (q1 + kBias - q0)) & kOutside) != 0))
                     break;
@@ -467,7 +477,7 @@ private:
             const unsigned nextX = x + static_cast<unsigned>(r.dx), nextY = y + static_cast<unsigned>(r.dy);
             if (nextX >= nx || nextY >= ny)
                 break;
-            const std::uint64_t q = columns[nextX] + rows[nextY];
+            const std::uint64_t q = columns[nextX + kMargin] + rows[nextY + kMargin];
             m_others += r.type != kStitchNormal;
             if (r.type == kStitchNormal && ((q + kBias - last) & kOutside) == 0) {
                 marker.One(last, q);
@@ -621,7 +631,8 @@ private:
     std::uint8_t* m_marks;
     bool m_packed = true;
     std::array<std::uint16_t, kTypes> m_widths{};
-    std::vector<std::uint64_t> m_columns, m_rows;
+    std::vector<std::uint64_t> m_columns, m_rows; // kMargin entries either side
+    unsigned m_nx = 0, m_ny = 0;
     long m_others = 0;
 };
 
