@@ -156,6 +156,9 @@ const std::vector<std::vector<std::pair<int, int>>>& LineShapeMoves()
 // is one byte store, where drawing takes a store per pixel and the finding of the
 // shape; at card resolution most lines are drawn many times over.
 constexpr int kMarkCellBits = 14;
+// Below this many records the lines are drawn as they come: looking through the marks
+// would cost more than it saves.
+constexpr long kMarkingFrom = 1 << 16;
 constexpr int kMarkPictureBits = kMarkCellBits + 8;
 
 struct FreeMarks {
@@ -345,8 +348,7 @@ public:
     static constexpr int kTypes = 4;
 
     CardPictures(CStitches& d, std::array<PicturePainter*, kTypes> painters)
-        : m_d(d), m_painters(painters),
-          m_marks(Marks())
+        : m_d(d), m_painters(painters), m_marks(d.GetCount() >= kMarkingFrom ? Marks() : nullptr)
     {
         const size_t nx = painters[0]->m_pixels.Columns().size(), ny = painters[0]->m_pixels.Rows().size();
         m_nx = static_cast<unsigned>(nx);
@@ -358,7 +360,8 @@ public:
         for (int k = 0; k < kTypes; ++k) {
             PicturePainter& p = *painters[static_cast<size_t>(k)];
             m_packed = m_packed && p.m_width * p.m_height <= (1 << kMarkCellBits);
-            p.m_marks = m_marks + (static_cast<size_t>(k) << kMarkPictureBits);
+            if (m_marks)
+                p.m_marks = m_marks + (static_cast<size_t>(k) << kMarkPictureBits);
             m_widths[k] = static_cast<std::uint16_t>(p.m_width);
             for (size_t i = 0; i < nx; ++i) {
                 const int v = p.m_pixels.Columns()[i];
@@ -391,7 +394,7 @@ public:
         unsigned x = 0u - static_cast<unsigned>(m_d.GetMinX()), y = 0u - static_cast<unsigned>(m_d.GetMinY());
         for (long at = 0; at < count;) {
             if (m_packed && x < m_nx && y < m_ny && PensInside())
-                at = MarkFrom(at, x, y);
+                at = m_marks ? MarkFrom<false>(at, x, y) : MarkFrom<true>(at, x, y);
             if (at < count)
                 at = PaintRun(at, x, y);
         }
@@ -441,6 +444,7 @@ private:
     // The records from `at` on, position (x, y) before them, while their positions map
     // into the pictures: short normal stitches marked, other records drawn. Where they
     // end.
+    template <bool direct>
     [[gnu::noinline]] long MarkFrom(long at, unsigned& penX, unsigned& penY)
     {
         // In locals: stores through the references would be kept in every step.
@@ -450,7 +454,7 @@ private:
         const std::uint64_t* const columns = m_columns.data();
         const std::uint64_t* const rows = m_rows.data();
         const unsigned nx = m_nx, ny = m_ny;
-        Marker marker(*this);
+        Marker<direct> marker(*this);
         std::uint64_t last = Pens();
         while (at < count) {
             // Two short normal stitches at a time.
@@ -493,6 +497,7 @@ private:
                     else
                         p.Line(PixelX(last, k), PixelY(last, k), PixelX(q, k), PixelY(q, k));
                 }
+                marker.FindBlocks();
             }
             last = q;
             x = nextX;
@@ -530,6 +535,7 @@ private:
     // Marks short lines, two at a time in vector code: the moves and first pixels of both
     // in one go, the least and greatest moves (as shape nibbles) kept in registers until
     // handed to the painters.
+    template <bool direct>
     class Marker {
         static_assert(std::endian::native == std::endian::little, "lanes are the words' 16-bit parts");
         static_assert(kMarkCellBits == 14 && kMarkPictureBits == 22);
@@ -544,6 +550,18 @@ private:
                 m_widths[j] = pictures.m_widths[j % kTypes];
                 m_picture[j] = static_cast<std::uint16_t>((j % kTypes) << (kMarkPictureBits - 16));
             }
+            FindBlocks();
+        }
+        // Where lines drawn at once go, again after a record that may start a block.
+        void FindBlocks()
+        {
+            if constexpr (direct) {
+                for (int k = 0; k < kTypes; ++k) {
+                    PicturePainter& p = *m_pictures.m_painters[static_cast<size_t>(k)];
+                    m_dots[k] = p.Dots();
+                    m_shapes[k] = p.m_shapes.data();
+                }
+            }
         }
         // The lines from `from` to a and from a to b.
         void Two(std::uint64_t from, std::uint64_t a, std::uint64_t b) { Mark<8>(Words{from, a}, Words{a, b}); }
@@ -552,6 +570,8 @@ private:
         // The moves seen so far to the painters.
         void Hand()
         {
+            if constexpr (direct)
+                return;
             std::uint8_t lo[16], hi[16];
             std::memcpy(lo, &m_low, sizeof lo);
             std::memcpy(hi, &m_high, sizeof hi);
@@ -578,7 +598,8 @@ private:
             const Lanes from = std::bit_cast<Lanes>(fromWords), to = std::bit_cast<Lanes>(toWords);
             const Lanes v = to + 0x0707 - from;
             const Bytes moves = std::bit_cast<Bytes>(v);
-            if constexpr (marks == 8) {
+            if constexpr (direct) {
+            } else if constexpr (marks == 8) {
                 m_low = m_low < moves ? m_low : moves;
                 m_high = m_high > moves ? m_high : moves;
             } else {
@@ -593,22 +614,35 @@ private:
             const Lanes lowHalves = cell | shape << kMarkCellBits;
             const Lanes highHalves = m_picture | shape >> (16 - kMarkCellBits);
             const Words first = std::bit_cast<Words>(__builtin_shufflevector(lowHalves, highHalves, 0, 8, 1, 9, 2, 10, 3, 11));
-            m_base[static_cast<std::uint32_t>(first[0])] = 1;
-            m_base[first[0] >> 32] = 1;
-            m_base[static_cast<std::uint32_t>(first[1])] = 1;
-            m_base[first[1] >> 32] = 1;
+            Set(static_cast<std::uint32_t>(first[0]));
+            Set(first[0] >> 32);
+            Set(static_cast<std::uint32_t>(first[1]));
+            Set(first[1] >> 32);
             if constexpr (marks == 8) {
                 const Words second =
                     std::bit_cast<Words>(__builtin_shufflevector(lowHalves, highHalves, 4, 12, 5, 13, 6, 14, 7, 15));
-                m_base[static_cast<std::uint32_t>(second[0])] = 1;
-                m_base[second[0] >> 32] = 1;
-                m_base[static_cast<std::uint32_t>(second[1])] = 1;
-                m_base[second[1] >> 32] = 1;
+                Set(static_cast<std::uint32_t>(second[0]));
+                Set(second[0] >> 32);
+                Set(static_cast<std::uint32_t>(second[1]));
+                Set(second[1] >> 32);
+            }
+        }
+
+        // The line of mark m: marked, or drawn at once.
+        void Set(std::uint64_t m)
+        {
+            if constexpr (direct) {
+                const size_t k = m >> kMarkPictureBits;
+                PicturePainter::SetShape(m_dots[k] + (m & ((1u << kMarkCellBits) - 1)), m_shapes[k][m >> kMarkCellBits & 0xFF]);
+            } else {
+                m_base[m] = 1;
             }
         }
 
         CardPictures& m_pictures;
         std::uint8_t* const m_base;
+        std::uint8_t* m_dots[kTypes] = {};
+        const PicturePainter::Shape* m_shapes[kTypes] = {};
         Lanes m_widths, m_picture;
         Bytes m_low = ~Bytes{}, m_high = {};
     };

@@ -195,18 +195,18 @@ TEST(SewFile, PicturesOfOverlappingBlocksArePinnedAndRepeatable)
                     dx = 0;
                     dy = 5;
                 }
-                if (y + dy > 300)
-                    dy = -600;
-                const bool jump = dy < -100 || rng() % 500 == 0;
-                if (dy < -100) {
+                if (y + dy < -300)
+                    dy = 1;
+                if (y + dy > 300) {
                     // Back to the bottom in jumps the records can hold.
                     for (int k = 0; k < 5; ++k)
                         records.push_back({kStitchJump, 0, -120});
-                    dy = 0;
+                    y -= 600;
                 }
                 x += dx;
                 y += dy;
-                records.push_back({jump ? kStitchJump : kStitchNormal, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
+                records.push_back({rng() % 500 == 0 ? kStitchJump : kStitchNormal, static_cast<std::int8_t>(dx),
+                                   static_cast<std::int8_t>(dy)});
             }
         }
         records.push_back({kStitchEnd, 0, 0});
@@ -225,14 +225,15 @@ TEST(SewFile, PicturesOfOverlappingBlocksArePinnedAndRepeatable)
         return h;
     };
     const auto dense = fill(3, 6, 20000);
-    // Small and sparse: pictures of few pixels, where lines left over would show.
+    // Small and sparse: pictures of few pixels, where lines left over would show; long
+    // enough to be drawn the way long designs are.
     std::vector<CStitch> other;
-    for (int i = 0; i < 400; ++i)
-        other.push_back({i % 50 == 49 ? kStitchColour : kStitchNormal, static_cast<std::int8_t>(i % 2 ? 9 : -8),
+    for (int i = 0; i < 70000; ++i)
+        other.push_back({i % 8000 == 7999 ? kStitchColour : kStitchNormal, static_cast<std::int8_t>(i % 2 ? 9 : -9),
                          static_cast<std::int8_t>(i % 20 < 10 ? 3 : -3)});
     other.push_back({kStitchEnd, 0, 0});
     const unsigned long long sparse = save(other, 9);
-    EXPECT_EQ(sparse, 0xcaa0bcd16948c855ull) << std::hex << " 0x" << sparse;
-    EXPECT_EQ(save(dense, 6), 0x3e3f952ea3946264ull);
+    EXPECT_EQ(sparse, 0x4aaa4fea5a0eb01cull) << std::hex << " 0x" << sparse;
+    EXPECT_EQ(save(dense, 6), 0xfb219ed70cd61d86ull);
     EXPECT_EQ(save(other, 9), sparse);
 }
