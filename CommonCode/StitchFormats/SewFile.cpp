@@ -156,10 +156,10 @@ const std::vector<std::vector<std::pair<int, int>>>& LineShapeMoves()
 // is one byte store, where drawing takes a store per pixel and the finding of the
 // shape; at card resolution most lines are drawn many times over.
 constexpr int kMarkCellBits = 14;
+constexpr int kMarkPictureBits = kMarkCellBits + 8;
 // Below this many records the lines are drawn as they come: looking through the marks
 // would cost more than it saves.
 constexpr long kMarkingFrom = 1 << 16;
-constexpr int kMarkPictureBits = kMarkCellBits + 8;
 
 struct FreeMarks {
     void operator()(std::uint8_t* p) const { std::free(p); }

@@ -12,6 +12,16 @@ using namespace StitchFormatsTest;
 namespace {
 using Bytes = std::vector<std::uint8_t>;
 unsigned U16(const Bytes& b, size_t at) { return b[at] | (b[at + 1] << 8); }
+// FNV-1a over a file's bytes, for pinning pictures.
+unsigned long long Digest(const Bytes& bytes)
+{
+    unsigned long long h = 1469598103934665603ull;
+    for (std::uint8_t b : bytes) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
 } // namespace
 
 TEST(SewFile, OneStitchDesignLayout)
@@ -167,11 +177,7 @@ TEST(SewFile, PicturesOfLongLinesAndStaleExtentsArePinned)
         store.Header().minY = static_cast<std::int16_t>(store.GetMinY() + c.shrinkY);
         MemoryRetriever r;
         ASSERT_EQ(store.Save(r, Sew, nullptr, nullptr), SaveOk);
-        unsigned long long h = 1469598103934665603ull;
-        for (std::uint8_t b : r.Bytes()) {
-            h ^= b;
-            h *= 1099511628211ull;
-        }
+        const unsigned long long h = Digest(r.Bytes());
         EXPECT_EQ(h, c.digest) << c.maxMove << std::hex << " 0x" << h;
     }
 }
@@ -217,12 +223,7 @@ TEST(SewFile, PicturesOfOverlappingBlocksArePinnedAndRepeatable)
         Fill(store, records, std::vector<unsigned>(static_cast<size_t>(colours), 0x405060));
         MemoryRetriever r;
         EXPECT_EQ(store.Save(r, Sew, nullptr, nullptr), SaveOk);
-        unsigned long long h = 1469598103934665603ull;
-        for (std::uint8_t b : r.Bytes()) {
-            h ^= b;
-            h *= 1099511628211ull;
-        }
-        return h;
+        return Digest(r.Bytes());
     };
     const auto dense = fill(3, 6, 20000);
     // Small and sparse: pictures of few pixels, where lines left over would show; long
