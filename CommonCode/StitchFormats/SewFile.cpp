@@ -159,7 +159,7 @@ constexpr int kMarkCellBits = 14;
 constexpr int kMarkPictureBits = kMarkCellBits + 8;
 // Below this many records the lines are drawn as they come: looking through the marks
 // would cost more than it saves.
-constexpr long kMarkingFrom = 1 << 16;
+constexpr long kMarkingFrom = 1 << 17;
 
 struct FreeMarks {
     void operator()(std::uint8_t* p) const { std::free(p); }

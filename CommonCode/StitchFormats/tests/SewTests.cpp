@@ -225,16 +225,16 @@ TEST(SewFile, PicturesOfOverlappingBlocksArePinnedAndRepeatable)
         EXPECT_EQ(store.Save(r, Sew, nullptr, nullptr), SaveOk);
         return Digest(r.Bytes());
     };
-    const auto dense = fill(3, 6, 20000);
+    const auto dense = fill(3, 6, 25000);
     // Small and sparse: pictures of few pixels, where lines left over would show; long
     // enough to be drawn the way long designs are.
     std::vector<CStitch> other;
-    for (int i = 0; i < 70000; ++i)
-        other.push_back({i % 8000 == 7999 ? kStitchColour : kStitchNormal, static_cast<std::int8_t>(i % 2 ? 9 : -9),
+    for (int i = 0; i < 140000; ++i)
+        other.push_back({i % 16000 == 15999 ? kStitchColour : kStitchNormal, static_cast<std::int8_t>(i % 2 ? 9 : -9),
                          static_cast<std::int8_t>(i % 20 < 10 ? 3 : -3)});
     other.push_back({kStitchEnd, 0, 0});
     const unsigned long long sparse = save(other, 9);
-    EXPECT_EQ(sparse, 0x4aaa4fea5a0eb01cull) << std::hex << " 0x" << sparse;
-    EXPECT_EQ(save(dense, 6), 0xfb219ed70cd61d86ull);
+    EXPECT_EQ(sparse, 0xad7f20ca7fb0166full) << std::hex << " 0x" << sparse;
+    EXPECT_EQ(save(dense, 6), 0x54ae7e6bfe91ff60ull);
     EXPECT_EQ(save(other, 9), sparse);
 }
