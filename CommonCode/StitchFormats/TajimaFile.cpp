@@ -188,61 +188,60 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
     out.Fill(' ', 387);
 
     PutTriplet(out, 0, 0, true);
-    // The triplets are written in place, into room for three bytes a record and the end;
-    // the few records that take more make more room as they come.
+    // The triplets are written in place, into room made a block of records at a time (at
+    // most nine bytes a record, and a spare byte for the usual stitch's word), so that
+    // little of it is cleared in vain and what is cleared is still in cache.
     const long count = s.GetCount();
     const CStitch* records = s.Records();
-    const size_t start = out.Size();
-    size_t room = 3 * static_cast<size_t>(count) + 4;
-    std::uint8_t* begin = out.Extend(room);
-    std::uint8_t* w = begin;
-    for (long i = 0; i < count; ++i) {
-        const CStitch r = records[i];
-        if (r.type == kStitchEnd)
-            break;
-        const int dx = r.dx, dy = r.dy;
-        if (r.type == kStitchNormal && dx >= -121 && dx <= 121 && dy >= -121 && dy <= 121) [[likely]] {
-            // The usual stitch: one word, whose fourth byte the next triplet or the end
-            // overwrites.
-            const std::uint32_t word = kTernaryWords.x[dx + 121] | kTernaryWords.y[dy + 121] | 0x030000u;
-            ByteOrder::StoreLE(w, word);
-            w += 3;
-            continue;
+    out.Bytes().reserve(out.Size() + 3 * static_cast<size_t>(count) + 4096);
+    constexpr long kBlock = 4096;
+    bool ended = false;
+    for (long i = 0; i < count && !ended;) {
+        const long stop = std::min(count, i + kBlock);
+        const size_t at = out.Size();
+        std::uint8_t* const begin = out.Extend(9 * static_cast<size_t>(stop - i) + 1);
+        std::uint8_t* w = begin;
+        for (; i < stop; ++i) {
+            const CStitch r = records[i];
+            const int dx = r.dx, dy = r.dy;
+            if (r.type == kStitchNormal && dx >= -121 && dx <= 121 && dy >= -121 && dy <= 121) [[likely]] {
+                // The usual stitch: one word, whose fourth byte the next triplet
+                // overwrites.
+                const std::uint32_t word = kTernaryWords.x[dx + 121] | kTernaryWords.y[dy + 121] | 0x030000u;
+                ByteOrder::StoreLE(w, word);
+                w += 3;
+                continue;
+            }
+            if (r.type == kStitchEnd) {
+                ended = true;
+                break;
+            }
+            switch (r.type) {
+            case kStitchNormal:
+                w = ConvertStitch(w, dx, dy, false);
+                break;
+            case kStitchJump:
+                w = ConvertStitch(w, dx, dy, true);
+                break;
+            case kStitchStop:
+            case kStitchColour:
+                w[0] = 0x00, w[1] = 0x00, w[2] = 0xC3;
+                w += 3;
+                break;
+            case kStitchTrim:
+                w = PutTriplet(w, 3, 0, true);
+                w = PutTriplet(w, -2, 0, true);
+                w = PutTriplet(w, -1, 0, true);
+                break;
+            default:
+                break;
+            }
         }
-        // At most nine bytes for this record, three for each after it, and the end.
-        const size_t used = static_cast<size_t>(w - begin);
-        const size_t needed = used + 9 + 3 * static_cast<size_t>(count - i - 1) + 4;
-        if (needed > room) {
-            const size_t more = std::max(needed - room, room / 8);
-            out.Extend(more);
-            room += more;
-            begin = out.Bytes().data() + start;
-            w = begin + used;
-        }
-        switch (r.type) {
-        case kStitchNormal:
-            w = ConvertStitch(w, dx, dy, false);
-            break;
-        case kStitchJump:
-            w = ConvertStitch(w, dx, dy, true);
-            break;
-        case kStitchStop:
-        case kStitchColour:
-            w[0] = 0x00, w[1] = 0x00, w[2] = 0xC3;
-            w += 3;
-            break;
-        case kStitchTrim:
-            w = PutTriplet(w, 3, 0, true);
-            w = PutTriplet(w, -2, 0, true);
-            w = PutTriplet(w, -1, 0, true);
-            break;
-        default:
-            break;
-        }
+        out.Truncate(at + static_cast<size_t>(w - begin));
     }
     // The end triplet and the end-of-file byte.
-    w[0] = 0x00, w[1] = 0x00, w[2] = 0xF3, w[3] = 0x1A;
-    out.Truncate(start + static_cast<size_t>(w + 4 - begin));
+    const std::uint8_t tail[4] = {0x00, 0x00, 0xF3, 0x1A};
+    out.Put(tail, 4);
     return out.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
