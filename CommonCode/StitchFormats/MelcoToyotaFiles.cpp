@@ -3,6 +3,7 @@
 #include "StitchFormats/FormatTable.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ReaderChecks.h"
+#include "StitchFormats/StitchRuns.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"
 
@@ -125,55 +126,50 @@ int MelcoSave(CStitches& store, IArchiverRetriever& retriever)
     if (!retriever.IsArchiverValid() || stream == nullptr)
         return SaveCannotWrite;
     ByteWriter whole;
-    // Room for two bytes a record; the few records that take four make more as they come.
+    // At most four bytes a record (a trim and the stitch after it take eight, for two).
     const long count = store.GetCount();
     const CStitch* records = store.Records();
-    size_t room = 2 * static_cast<size_t>(count);
-    std::uint8_t* begin = whole.Extend(room);
-    ByteCursor out{begin};
-    for (long i = 0; i < count; ++i) {
-        const CStitch r = records[i];
-        if (r.type == kStitchNormal) [[likely]] {
-            out.Put8(static_cast<std::uint8_t>(r.dx));
-            out.Put8(static_cast<std::uint8_t>(r.dy));
-            continue;
-        }
-        // Eight bytes for this record and the next, two for each after them.
-        const size_t used = static_cast<size_t>(out.p - begin);
-        const size_t needed = used + 8 + 2 * static_cast<size_t>(count - i);
-        if (needed > room) {
-            const size_t more = std::max(needed - room, room / 8);
-            whole.Extend(more);
-            room += more;
-            begin = whole.Bytes().data();
-            out.p = begin + used;
-        }
-        switch (r.type) {
-        case kStitchJump:
-            out.Put8(0x80), out.Put8(0x04);
-            out.Put8(static_cast<std::uint8_t>(r.dx));
-            out.Put8(static_cast<std::uint8_t>(r.dy));
-            break;
-        case kStitchStop:
-        case kStitchColour:
-            out.Put8(0x80), out.Put8(0x01), out.Put8(0x00), out.Put8(0x00);
-            break;
-        case kStitchTrim:
-            // The format's own trim code; the pair after it is read as a jump, so a
-            // stitch straight after the trim goes as that jump and a needle point.
-            out.Put8(0x80), out.Put8(0x80), out.Put8(0x07), out.Put8(0x00);
-            if (i + 1 < count && records[i + 1].type == kStitchNormal) {
-                ++i;
-                out.Put8(static_cast<std::uint8_t>(records[i].dx));
-                out.Put8(static_cast<std::uint8_t>(records[i].dy));
-                out.Put8(0x00), out.Put8(0x00);
+    WriteRecordBlocks(whole, count, 2, 4, 4, [records, count](long i, long stop, ByteCursor& out) {
+        for (; i < stop; ++i) {
+            if (stop - i >= kStitchRun && RunAllOfType(records + i, kStitchNormal)) {
+                // A run of usual stitches: their bytes side by side.
+                out.p = PutRunPairs(out.p, records + i);
+                i += kStitchRun - 1;
+                continue;
             }
-            break;
-        default:
-            break;
+            const CStitch r = records[i];
+            if (r.type == kStitchNormal) [[likely]] {
+                out.Put8(static_cast<std::uint8_t>(r.dx));
+                out.Put8(static_cast<std::uint8_t>(r.dy));
+                continue;
+            }
+            switch (r.type) {
+            case kStitchJump:
+                out.Put8(0x80), out.Put8(0x04);
+                out.Put8(static_cast<std::uint8_t>(r.dx));
+                out.Put8(static_cast<std::uint8_t>(r.dy));
+                break;
+            case kStitchStop:
+            case kStitchColour:
+                out.Put8(0x80), out.Put8(0x01), out.Put8(0x00), out.Put8(0x00);
+                break;
+            case kStitchTrim:
+                // The format's own trim code; the pair after it is read as a jump, so a
+                // stitch straight after the trim goes as that jump and a needle point.
+                out.Put8(0x80), out.Put8(0x80), out.Put8(0x07), out.Put8(0x00);
+                if (i + 1 < count && records[i + 1].type == kStitchNormal) {
+                    ++i;
+                    out.Put8(static_cast<std::uint8_t>(records[i].dx));
+                    out.Put8(static_cast<std::uint8_t>(records[i].dy));
+                    out.Put8(0x00), out.Put8(0x00);
+                }
+                break;
+            default:
+                break;
+            }
         }
-    }
-    whole.Commit(out);
+        return i;
+    });
     return whole.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
@@ -240,42 +236,42 @@ int ToyotaSave(CStitches& store, IArchiverRetriever& retriever)
         return SaveCannotWrite;
     ByteWriter whole;
     // Three bytes a record.
-    const long count = store.GetCount();
-    ByteCursor out = whole.Room(3 * static_cast<size_t>(count));
     const CStitch* records = store.Records();
-    for (long i = 0; i < count; ++i) {
-        const CStitch r = records[i];
-        const int dx = r.dx, dy = r.dy;
-        switch (r.type) {
-        case kStitchNormal:
-        case kStitchJump: {
-            unsigned control = r.type == kStitchNormal ? 0x80 : 0x90;
-            if (dx < 0)
-                control += 0x20;
-            if (dy < 0)
-                control += 0x40;
-            out.Put8(control);
-            out.Put8(static_cast<unsigned>(dy < 0 ? -dy : dy));
-            out.Put8(static_cast<unsigned>(dx < 0 ? -dx : dx));
-            break;
+    WriteRecordBlocks(whole, store.GetCount(), 3, 3, 0, [records](long i, long stop, ByteCursor& out) {
+        for (; i < stop; ++i) {
+            const CStitch r = records[i];
+            const int dx = r.dx, dy = r.dy;
+            switch (r.type) {
+            case kStitchNormal:
+            case kStitchJump: {
+                unsigned control = r.type == kStitchNormal ? 0x80 : 0x90;
+                if (dx < 0)
+                    control += 0x20;
+                if (dy < 0)
+                    control += 0x40;
+                out.Put8(control);
+                out.Put8(static_cast<unsigned>(dy < 0 ? -dy : dy));
+                out.Put8(static_cast<unsigned>(dx < 0 ? -dx : dx));
+                break;
+            }
+            case kStitchStop:
+                out.Put8(0x82), out.Put8(0), out.Put8(0);
+                break;
+            case kStitchColour:
+                out.Put8(0x85), out.Put8(0), out.Put8(0);
+                break;
+            case kStitchTrim:
+                out.Put8(0x81), out.Put8(0), out.Put8(0);
+                break;
+            case kStitchEnd:
+                out.Put8(0x87), out.Put8(0), out.Put8(0);
+                break;
+            default:
+                break;
+            }
         }
-        case kStitchStop:
-            out.Put8(0x82), out.Put8(0), out.Put8(0);
-            break;
-        case kStitchColour:
-            out.Put8(0x85), out.Put8(0), out.Put8(0);
-            break;
-        case kStitchTrim:
-            out.Put8(0x81), out.Put8(0), out.Put8(0);
-            break;
-        case kStitchEnd:
-            out.Put8(0x87), out.Put8(0), out.Put8(0);
-            break;
-        default:
-            break;
-        }
-    }
-    whole.Commit(out);
+        return i;
+    });
     return whole.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 

@@ -2,8 +2,10 @@
 // Records and stitch words taken a fixed number at a time, in vector code or eight bytes
 // at once: the writers' and readers' path for the runs of ordinary stitches that make up
 // most of a design.
+#include "Fundamentals/ByteReader.h"
 #include "StitchFormats/Stitches.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +13,24 @@
 namespace QorSoftware::StitchFormats {
 
 inline constexpr int kStitchRun = 16;
+
+// A writer's records [0, count) into room made a block of records at a time (most bytes
+// a record and extra more), in a buffer reserved once for about usual bytes a record:
+// the room is cleared while it is in cache, and little of it in vain.
+// write(i, stop, cursor) writes from record i to stop (or a little beyond) and gives
+// where it got to; count or more ends the walk.
+template <class Write>
+void WriteRecordBlocks(ByteWriter& out, long count, size_t usual, size_t most, size_t extra, Write&& write)
+{
+    constexpr long kBlock = 4096;
+    out.Bytes().reserve(out.Size() + usual * static_cast<size_t>(std::max(count, 0L)) + most * kBlock + extra);
+    for (long i = 0; i < count;) {
+        const long stop = std::min(count, i + kBlock);
+        ByteCursor w = out.Room(most * static_cast<size_t>(stop - i) + extra);
+        i = write(i, stop, w);
+        out.Commit(w);
+    }
+}
 
 // The records of a run read as 64-bit words: eight records fill three of them. The
 // masks pick a field's bytes (0 type, 1 dx, 2 dy) out of word j % 3.

@@ -6,6 +6,7 @@
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/SaveInformation.h"
+#include "StitchFormats/StitchRuns.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -188,19 +190,11 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
     out.Fill(' ', 387);
 
     PutTriplet(out, 0, 0, true);
-    // The triplets are written in place, into room made a block of records at a time (at
-    // most nine bytes a record, and a spare byte for the usual stitch's word), so that
-    // little of it is cleared in vain and what is cleared is still in cache.
-    const long count = s.GetCount();
+    // The triplets are written in place: at most nine bytes a record, and a spare byte
+    // for the usual stitch's word.
     const CStitch* records = s.Records();
-    out.Bytes().reserve(out.Size() + 3 * static_cast<size_t>(count) + 4096);
-    constexpr long kBlock = 4096;
-    bool ended = false;
-    for (long i = 0; i < count && !ended;) {
-        const long stop = std::min(count, i + kBlock);
-        const size_t at = out.Size();
-        std::uint8_t* const begin = out.Extend(9 * static_cast<size_t>(stop - i) + 1);
-        std::uint8_t* w = begin;
+    WriteRecordBlocks(out, s.GetCount(), 3, 9, 1, [records](long i, long stop, ByteCursor& cursor) {
+        std::uint8_t* w = cursor.p;
         for (; i < stop; ++i) {
             const CStitch r = records[i];
             const int dx = r.dx, dy = r.dy;
@@ -213,7 +207,7 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
                 continue;
             }
             if (r.type == kStitchEnd) {
-                ended = true;
+                i = std::numeric_limits<long>::max();
                 break;
             }
             switch (r.type) {
@@ -237,8 +231,9 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
                 break;
             }
         }
-        out.Truncate(at + static_cast<size_t>(w - begin));
-    }
+        cursor.p = w;
+        return i;
+    });
     // The end triplet and the end-of-file byte.
     const std::uint8_t tail[4] = {0x00, 0x00, 0xF3, 0x1A};
     out.Put(tail, 4);
