@@ -5,6 +5,7 @@
 #include "StitchFormats/RelativeStitchEncoder.h"
 
 #include "StitchFormats/SimpleDesign.h"
+#include "StitchFormats/StitchRuns.h"
 #include "StitchFormats/ThreadChartColours.h"
 #include "Maths/Rounding.h"
 #include "StitchFormats/MachinePalettes.h"
@@ -12,6 +13,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace QorSoftware::StitchFormats {
 
@@ -391,7 +396,82 @@ int CStitches::CheckFitHoop() const
 
 CStitches::Measures CStitches::MeasureRecords(const CStitch* records, size_t count)
 {
-    return WalkRecords(count, [records](size_t i) { return records[i]; });
+    RecordWalk walk;
+    walk.AddAll(records, count);
+    return walk.Result();
+}
+
+void CStitches::RecordWalk::AddAll(const CStitch* records, size_t n)
+{
+    RecordWalk w = *this;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Eight records a step: the moves as 16-bit lanes, their running sums by shifted adds,
+    // lane-wise extremes. Positions are kept from a group's start, so that 256 records
+    // of at most 128 stay within 16 bits; the group's extremes then go into the walk.
+    constexpr size_t kGroup = 256;
+    const auto lowest = [](__m128i v) {
+        v = _mm_min_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+        v = _mm_min_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        v = _mm_min_epi16(v, _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return static_cast<std::int16_t>(_mm_cvtsi128_si32(v));
+    };
+    const auto highest = [](__m128i v) {
+        v = _mm_max_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+        v = _mm_max_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        v = _mm_max_epi16(v, _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return static_cast<std::int16_t>(_mm_cvtsi128_si32(v));
+    };
+    const auto prefix = [](__m128i v) {
+        v = _mm_add_epi16(v, _mm_slli_si128(v, 2));
+        v = _mm_add_epi16(v, _mm_slli_si128(v, 4));
+        return _mm_add_epi16(v, _mm_slli_si128(v, 8));
+    };
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(records);
+    const auto move = [bytes](size_t k) {
+        std::uint16_t m;
+        std::memcpy(&m, bytes + 3 * k + 1, sizeof m);
+        return static_cast<int>(m);
+    };
+    const size_t vectorEnd = n / 8 * 8;
+    while (i < vectorEnd) {
+        const size_t groupEnd = std::min(vectorEnd, i + kGroup);
+        __m128i x = _mm_setzero_si128(), y = x, lowX = x, highX = x, lowY = x, highY = x;
+        for (; i < groupEnd; i += 8) {
+            __m128i v = _mm_cvtsi32_si128(move(i));
+            v = _mm_insert_epi16(v, move(i + 1), 1);
+            v = _mm_insert_epi16(v, move(i + 2), 2);
+            v = _mm_insert_epi16(v, move(i + 3), 3);
+            v = _mm_insert_epi16(v, move(i + 4), 4);
+            v = _mm_insert_epi16(v, move(i + 5), 5);
+            v = _mm_insert_epi16(v, move(i + 6), 6);
+            v = _mm_insert_epi16(v, move(i + 7), 7);
+            // The last position so far in every lane, then the eight positions.
+            x = _mm_add_epi16(_mm_shuffle_epi32(_mm_shufflehi_epi16(x, 0xFF), 0xFF),
+                              prefix(_mm_srai_epi16(_mm_slli_epi16(v, 8), 8)));
+            y = _mm_add_epi16(_mm_shuffle_epi32(_mm_shufflehi_epi16(y, 0xFF), 0xFF), prefix(_mm_srai_epi16(v, 8)));
+            lowX = _mm_min_epi16(lowX, x);
+            highX = _mm_max_epi16(highX, x);
+            lowY = _mm_min_epi16(lowY, y);
+            highY = _mm_max_epi16(highY, y);
+        }
+        w.minX = std::min(w.minX, w.x + lowest(lowX));
+        w.maxX = std::max(w.maxX, w.x + highest(highX));
+        w.minY = std::min(w.minY, w.y + lowest(lowY));
+        w.maxY = std::max(w.maxY, w.y + highest(highY));
+        w.x += static_cast<std::int16_t>(_mm_extract_epi16(x, 7));
+        w.y += static_cast<std::int16_t>(_mm_extract_epi16(y, 7));
+    }
+    // The colour changes of the records taken eight at a time; runs without one passed
+    // over whole.
+    for (size_t from = 0; from < i; ++from) {
+        from = static_cast<size_t>(FindType(records, static_cast<long>(from), static_cast<long>(i), kStitchColour));
+        w.colourChanges += from < i;
+    }
+#endif
+    for (; i < n; ++i)
+        w.Add(records[i]);
+    *this = w;
 }
 
 const CStitches::Measures& CStitches::Measure()

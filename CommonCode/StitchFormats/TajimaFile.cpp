@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -270,42 +271,57 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
     CStitch* const first = records.data();
     CStitch* w = first;
     static const ByteDigits digits;
-    // Measured on the way, and the trims InsertTrim would add put in on the way: no call
-    // in the loop, so that its state stays in registers.
+    // The trims InsertTrim would add put in on the way, with no call in the loop, so that
+    // its state stays in registers; measured a slice at a time behind it, while the
+    // slice's records are in cache.
     CStitches::RecordWalk walk;
+    CStitch* measured = first;
     bool afterBreak = true;
     const std::uint8_t* b = bytes.Data() + 512;
     const std::uint8_t* const end = b + 3 * triplets;
-    for (; b != end; b += 3) {
-        const unsigned b2 = b[2];
-        if ((b2 & 0xC0) == 0xC0) [[unlikely]] {
-            if ((b2 & 0xF0) == 0xF0)
-                break;
-            // One colour change for several in a row.
-            if (w != first && w[-1].type == kStitchColour)
+    constexpr std::ptrdiff_t kSlice = 3 * 4096;
+    bool ended = false;
+    while (b != end && !ended) {
+        walk.AddAll(measured, static_cast<size_t>(w - measured));
+        measured = w;
+        const std::uint8_t* const sliceEnd = b + std::min(kSlice, end - b);
+        for (; b != sliceEnd; b += 3) {
+            const unsigned b2 = b[2];
+            const std::uint32_t sum = digits.xy[0][b[0]] + digits.xy[1][b[1]] + digits.xy[2][b2];
+            if ((b2 & 0x80) == 0) [[likely]] {
+                // A stitch: its record as one word, whose fourth byte the next record or
+                // the end overwrites (the bias leaves the low byte of each half as it is).
+                const std::uint32_t word = kStitchNormal | (sum & 0xFF) << 8 | (sum & 0xFF0000);
+                std::memcpy(w++, &word, sizeof word);
+                afterBreak = false;
                 continue;
-            *w++ = CStitch{kStitchColour, 0, 0};
-            ++walk.colourChanges;
-            afterBreak = true;
-            continue;
+            }
+            if ((b2 & 0xC0) == 0xC0) [[unlikely]] {
+                if ((b2 & 0xF0) == 0xF0) {
+                    ended = true;
+                    break;
+                }
+                // One colour change for several in a row.
+                if (w != first && w[-1].type == kStitchColour)
+                    continue;
+                *w++ = CStitch{kStitchColour, 0, 0};
+                afterBreak = true;
+                continue;
+            }
+            // A jump of length zero moves nothing.
+            if (sum == kZeroMove)
+                continue;
+            if (!afterBreak && JumpRecordsAt(b, end, digits) >= 3) [[unlikely]] {
+                *w++ = CStitch{kStitchTrim, 0, 0};
+                afterBreak = true;
+            }
+            const auto rx = static_cast<std::int8_t>(static_cast<int>(sum & 0xFFFF) - static_cast<int>(3 * kDigitBias));
+            const auto ry = static_cast<std::int8_t>(static_cast<int>(sum >> 16) - static_cast<int>(3 * kDigitBias));
+            *w++ = CStitch{kStitchJump, rx, ry};
         }
-        const std::uint32_t sum = digits.xy[0][b[0]] + digits.xy[1][b[1]] + digits.xy[2][b2];
-        const bool jump = (b2 & 0x80) != 0;
-        // A jump of length zero moves nothing; a stitch of length zero is still a needle
-        // point (the first one at the origin, the one a jump or trim lands on).
-        if (sum == kZeroMove && jump)
-            continue;
-        if (jump && !afterBreak && JumpRecordsAt(b, end, digits) >= 3) [[unlikely]] {
-            *w++ = CStitch{kStitchTrim, 0, 0};
-            afterBreak = true;
-        }
-        const auto rx = static_cast<std::int8_t>(static_cast<int>(sum & 0xFFFF) - static_cast<int>(3 * kDigitBias));
-        const auto ry = static_cast<std::int8_t>(static_cast<int>(sum >> 16) - static_cast<int>(3 * kDigitBias));
-        *w++ = CStitch{static_cast<std::uint8_t>(jump ? kStitchJump : kStitchNormal), rx, ry};
-        walk.Move(rx, ry);
-        afterBreak = afterBreak && jump;
     }
     *w++ = CStitch{kStitchEnd, 0, 0};
+    walk.AddAll(measured, static_cast<size_t>(w - measured));
     // Every colour change gets its colour (the palette repeats every 28), up to the
     // system's colour limit.
     const long changes = walk.colourChanges;

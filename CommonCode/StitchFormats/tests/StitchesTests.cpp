@@ -101,6 +101,38 @@ TEST(StitchStore, MolnePaletteKeepsTheFirstFifteenDistinctColours)
     EXPECT_EQ(out[15], colours[14]); // nearest of the first fifteen
 }
 
+TEST(StitchStore, MeasuringManyRecordsAtOnceGivesTheWalkOfEachInTurn)
+{
+    // Random moves, runs of the largest moves either way (the extremes of a long
+    // straight line), colour changes and other types, over counts around the steps of
+    // eight and groups of 256, from a walk already under way.
+    std::mt19937 rng(17);
+    const std::uint8_t types[] = {kStitchNormal, kStitchJump, kStitchColour, kStitchTrim, kStitchStop, 0x00};
+    for (const size_t count : {size_t{0}, size_t{7}, size_t{8}, size_t{255}, size_t{256}, size_t{257}, size_t{1031},
+                               size_t{5000}}) {
+        std::vector<CStitch> records(count);
+        for (size_t i = 0; i < count; ++i) {
+            const int kind = static_cast<int>(i / 300 % 4);
+            const auto m = [&] {
+                return kind == 1 ? std::int8_t{127}
+                                 : kind == 2 ? std::int8_t{-128} : static_cast<std::int8_t>(rng() % 256);
+            };
+            const std::int8_t dx = m(), dy = kind == 3 ? std::int8_t{-128} : m();
+            records[i] = CStitch{types[rng() % 6], dx, dy};
+        }
+        CStitches::RecordWalk one, all;
+        one.Move(-40, 90);
+        one.colourChanges = 2;
+        all = one;
+        for (const CStitch& r : records)
+            one.Add(r);
+        all.AddAll(records.data(), records.size());
+        SCOPED_TRACE(count);
+        EXPECT_EQ(std::vector<long long>({all.x, all.y, all.minX, all.maxX, all.minY, all.maxY, all.colourChanges}),
+                  std::vector<long long>({one.x, one.y, one.minX, one.maxX, one.minY, one.maxY, one.colourChanges}));
+    }
+}
+
 TEST(StitchStore, ConvertingIntoAFilledStoreReplacesItsRecords)
 {
     CSimpleDesign first, second;
