@@ -21,8 +21,10 @@ void RelativeStitchEncoder::Open(size_t room)
 void RelativeStitchEncoder::Grow()
 {
     const size_t used = static_cast<size_t>(m_cur - m_buffer.data());
-    Open(2 * used + 16);
-    m_cur += used;
+    const size_t room = 2 * used + 16;
+    GrowRecords(m_buffer, used, room);
+    m_cur = m_buffer.data() + used;
+    m_end = m_buffer.data() + room;
 }
 
 void RelativeStitchEncoder::Split(PointI from, PointI to)
