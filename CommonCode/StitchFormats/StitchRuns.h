@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace QorSoftware::StitchFormats {
 
 inline constexpr int kStitchRun = 16;
@@ -113,6 +117,24 @@ inline long FindType(const CStitch* records, long from, long end, std::uint8_t t
     }
     return end;
 }
+
+#if defined(__SSE2__)
+// The run's three fields as sixteen bytes each: four rounds of byte interleaving undo
+// the records' stride of three.
+inline void SplitRun(const CStitch* run, __m128i& types, __m128i& dx, __m128i& dy)
+{
+    static_assert(sizeof(CStitch) == 3 && kStitchRun == 16);
+    const auto* raw = reinterpret_cast<const __m128i*>(run);
+    __m128i a = _mm_loadu_si128(raw), b = _mm_loadu_si128(raw + 1), c = _mm_loadu_si128(raw + 2);
+    for (int round = 0; round < 4; ++round) {
+        const __m128i na = _mm_unpacklo_epi8(a, _mm_unpackhi_epi64(b, b));
+        const __m128i nb = _mm_unpacklo_epi8(_mm_unpackhi_epi64(a, a), c);
+        const __m128i nc = _mm_unpacklo_epi8(b, _mm_unpackhi_epi64(c, c));
+        a = na, b = nb, c = nc;
+    }
+    types = a, dx = b, dy = c;
+}
+#endif
 
 // Records 4j to 4j + 3 of the run as x, y byte pairs in one little-endian word, the
 // type bytes shifted out.

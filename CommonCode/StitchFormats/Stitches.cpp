@@ -74,7 +74,17 @@ void CStitches::MakeColumns() const
     std::int8_t* dx = m_dx.data();
     std::int8_t* dy = m_dy.data();
     const CStitch* from = m_records.data();
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + kStitchRun <= n; i += kStitchRun) {
+        __m128i t, x, y;
+        SplitRun(from + i, t, x, y);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(types + i), t);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dx + i), x);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dy + i), y);
+    }
+#endif
+    for (; i < n; ++i) {
         types[i] = from[i].type;
         dx[i] = from[i].dx;
         dy[i] = from[i].dy;

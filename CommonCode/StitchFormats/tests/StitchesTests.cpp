@@ -133,6 +133,24 @@ TEST(StitchStore, MeasuringManyRecordsAtOnceGivesTheWalkOfEachInTurn)
     }
 }
 
+TEST(StitchStore, ColumnsHoldEachRecordsFields)
+{
+    // Lengths around the sixteen records split at a time.
+    std::mt19937 rng(23);
+    for (const size_t count : {size_t{1}, size_t{15}, size_t{16}, size_t{33}, size_t{200}}) {
+        std::vector<CStitch> records(count);
+        for (CStitch& r : records)
+            r = CStitch{static_cast<std::uint8_t>(rng()), static_cast<std::int8_t>(rng()), static_cast<std::int8_t>(rng())};
+        CStitches store(1);
+        store.AssignRecords(records);
+        const std::uint8_t* types = store.Types();
+        const std::int8_t* dx = store.Dx();
+        const std::int8_t* dy = store.Dy();
+        for (size_t i = 0; i < count; ++i)
+            ASSERT_EQ((CStitch{types[i], dx[i], dy[i]}), records[i]) << count << " " << i;
+    }
+}
+
 TEST(StitchStore, ConvertingIntoAFilledStoreReplacesItsRecords)
 {
     CSimpleDesign first, second;
