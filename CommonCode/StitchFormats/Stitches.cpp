@@ -11,6 +11,7 @@
 #include "StitchFormats/MachinePalettes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -416,9 +417,9 @@ void CStitches::RecordWalk::AddAll(const CStitch* records, size_t n)
     RecordWalk w = *this;
     size_t i = 0;
 #if defined(__SSE2__)
-    // Eight records a step: the moves as 16-bit lanes, their running sums by shifted adds,
-    // lane-wise extremes. Positions are kept from a group's start, so that 256 records
-    // of at most 128 stay within 16 bits; the group's extremes then go into the walk.
+    // Sixteen records a step: the moves as 16-bit lanes, their running sums by shifted
+    // adds, lane-wise extremes. Positions are kept from a group's start, so that 256
+    // records of at most 128 stay within 16 bits; the group's extremes then go into the walk.
     constexpr size_t kGroup = 256;
     const auto lowest = [](__m128i v) {
         v = _mm_min_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
@@ -437,33 +438,29 @@ void CStitches::RecordWalk::AddAll(const CStitch* records, size_t n)
         v = _mm_add_epi16(v, _mm_slli_si128(v, 4));
         return _mm_add_epi16(v, _mm_slli_si128(v, 8));
     };
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(records);
-    const auto move = [bytes](size_t k) {
-        std::uint16_t m;
-        std::memcpy(&m, bytes + 3 * k + 1, sizeof m);
-        return static_cast<int>(m);
+    // The last position so far in every lane, then the eight positions of the moves.
+    const auto advance = [&prefix](__m128i at, __m128i moves) {
+        return _mm_add_epi16(_mm_shuffle_epi32(_mm_shufflehi_epi16(at, 0xFF), 0xFF), prefix(moves));
     };
-    const size_t vectorEnd = n / 8 * 8;
+    const __m128i colour = _mm_set1_epi8(static_cast<char>(kStitchColour));
+    const size_t vectorEnd = n / kStitchRun * kStitchRun;
     while (i < vectorEnd) {
         const size_t groupEnd = std::min(vectorEnd, i + kGroup);
         __m128i x = _mm_setzero_si128(), y = x, lowX = x, highX = x, lowY = x, highY = x;
-        for (; i < groupEnd; i += 8) {
-            __m128i v = _mm_cvtsi32_si128(move(i));
-            v = _mm_insert_epi16(v, move(i + 1), 1);
-            v = _mm_insert_epi16(v, move(i + 2), 2);
-            v = _mm_insert_epi16(v, move(i + 3), 3);
-            v = _mm_insert_epi16(v, move(i + 4), 4);
-            v = _mm_insert_epi16(v, move(i + 5), 5);
-            v = _mm_insert_epi16(v, move(i + 6), 6);
-            v = _mm_insert_epi16(v, move(i + 7), 7);
-            // The last position so far in every lane, then the eight positions.
-            x = _mm_add_epi16(_mm_shuffle_epi32(_mm_shufflehi_epi16(x, 0xFF), 0xFF),
-                              prefix(_mm_srai_epi16(_mm_slli_epi16(v, 8), 8)));
-            y = _mm_add_epi16(_mm_shuffle_epi32(_mm_shufflehi_epi16(y, 0xFF), 0xFF), prefix(_mm_srai_epi16(v, 8)));
-            lowX = _mm_min_epi16(lowX, x);
-            highX = _mm_max_epi16(highX, x);
-            lowY = _mm_min_epi16(lowY, y);
-            highY = _mm_max_epi16(highY, y);
+        for (; i < groupEnd; i += kStitchRun) {
+            __m128i types, dx, dy;
+            SplitRun(records + i, types, dx, dy);
+            if (const int changes = _mm_movemask_epi8(_mm_cmpeq_epi8(types, colour)); changes != 0) [[unlikely]]
+                w.colourChanges += std::popcount(static_cast<unsigned>(changes));
+            // The moves as 16-bit lanes, eight at a time.
+            const __m128i x0 = advance(x, _mm_srai_epi16(_mm_unpacklo_epi8(dx, dx), 8));
+            x = advance(x0, _mm_srai_epi16(_mm_unpackhi_epi8(dx, dx), 8));
+            const __m128i y0 = advance(y, _mm_srai_epi16(_mm_unpacklo_epi8(dy, dy), 8));
+            y = advance(y0, _mm_srai_epi16(_mm_unpackhi_epi8(dy, dy), 8));
+            lowX = _mm_min_epi16(lowX, _mm_min_epi16(x0, x));
+            highX = _mm_max_epi16(highX, _mm_max_epi16(x0, x));
+            lowY = _mm_min_epi16(lowY, _mm_min_epi16(y0, y));
+            highY = _mm_max_epi16(highY, _mm_max_epi16(y0, y));
         }
         w.minX = std::min(w.minX, w.x + lowest(lowX));
         w.maxX = std::max(w.maxX, w.x + highest(highX));
@@ -471,12 +468,6 @@ void CStitches::RecordWalk::AddAll(const CStitch* records, size_t n)
         w.maxY = std::max(w.maxY, w.y + highest(highY));
         w.x += static_cast<std::int16_t>(_mm_extract_epi16(x, 7));
         w.y += static_cast<std::int16_t>(_mm_extract_epi16(y, 7));
-    }
-    // The colour changes of the records taken eight at a time; runs without one passed
-    // over whole.
-    for (size_t from = 0; from < i; ++from) {
-        from = static_cast<size_t>(FindType(records, static_cast<long>(from), static_cast<long>(i), kStitchColour));
-        w.colourChanges += from < i;
     }
 #endif
     for (; i < n; ++i)

@@ -137,7 +137,7 @@ public:
             colourChanges += r.type == kStitchColour;
             Move(r.dx, r.dy);
         }
-        // Add for each of n records (eight at a time in vector code).
+        // Add for each of n records (sixteen at a time in vector code).
         void AddAll(const CStitch* records, size_t n);
         Measures Result() const
         {
