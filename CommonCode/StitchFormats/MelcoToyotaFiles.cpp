@@ -10,6 +10,7 @@
 #include "Fundamentals/ArchiverStream.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace QorSoftware::StitchFormats {
 
@@ -54,13 +55,33 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
     StitchRecords records(bytes.Size() / 2 + 1);
     CStitch* const first = records.data();
     CStitch* w = first;
-    CStitches::RecordWalk walk; // measured on the way
     int colours = 1;
     bool trimDone = true;
     bool jumpPrefix = false;
     long pendingColour = -1;
     std::uint8_t p[2];
-    while (bytes.Get(p, 2)) {
+    for (;;) {
+        if (!jumpPrefix && bytes.Remaining() >= 2 * kStitchRun) {
+            const std::uint8_t* run = bytes.Data() + bytes.Pos();
+            if (RunWordsStartWithNone<0x80>(run)) {
+                // A run of stitches, read without a branch a pair.
+                GetRunStitches(run, w);
+                w += kStitchRun;
+                bytes.Skip(2 * kStitchRun);
+                trimDone = false;
+                std::uint64_t moves = 0;
+                for (int j = 0; j < 2 * kStitchRun; j += 8) {
+                    std::uint64_t v;
+                    std::memcpy(&v, run + j, sizeof v);
+                    moves |= v;
+                }
+                if (moves != 0)
+                    pendingColour = -1;
+                continue;
+            }
+        }
+        if (!bytes.Get(p, 2))
+            break;
         const auto dx = static_cast<std::int8_t>(p[0]);
         const auto dy = static_cast<std::int8_t>(p[1]);
         if (p[0] != 0x80) {
@@ -71,14 +92,12 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
                 *w++ = CStitch{kStitchNormal, dx, dy};
                 trimDone = false;
             }
-            walk.Move(dx, dy);
             // Any real move ends the colour change; a zero-sum move such as (10, -10)
             // is a stitch like any other.
             if (dx != 0 || dy != 0)
                 pendingColour = -1;
         } else if (p[1] == 0x01 || p[1] == 0x03) {
             *w++ = CStitch{kStitchColour, 0, 0};
-            ++walk.colourChanges;
             // The escape covers the zero pair the writers put after it, nothing more.
             if (bytes.Remaining() >= 2 && bytes.Data()[bytes.Pos()] == 0 && bytes.Data()[bytes.Pos() + 1] == 0)
                 bytes.Skip(2);
@@ -112,9 +131,10 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
         // A trailing colour change is undone.
         first[pendingColour] = CStitch{kStitchNormal, 0, 0};
         --colours;
-        --walk.colourChanges;
     }
     *w++ = CStitch{kStitchEnd, 0, 0};
+    CStitches::RecordWalk walk;
+    walk.AddAll(first, static_cast<size_t>(w - first));
     records.resize(static_cast<size_t>(w - first));
     store.SetLoadedDesign(std::move(records), OldPaletteColours(colours), walk.Result());
     return LoadOk;
