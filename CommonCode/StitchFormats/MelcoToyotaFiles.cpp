@@ -206,9 +206,7 @@ int ToyotaLoad(CStitches& store, IArchiverStream& in)
     StitchRecords records(bytes.Size() / 3 + 1);
     CStitch* const first = records.data();
     CStitch* w = first;
-    // Measured on the way, with no call in the loop, so that its state stays in
-    // registers.
-    CStitches::RecordWalk walk;
+    long changes = 0;
     const std::uint8_t* b = bytes.Data();
     const std::uint8_t* const end = b + bytes.Size() / 3 * 3;
     // The control flags 0x81, 0x82, 0x85, 0x87 and 0x8A as bits from 0x81.
@@ -222,7 +220,7 @@ int ToyotaLoad(CStitches& store, IArchiverStream& in)
                 *w++ = CStitch{kStitchStop, 0, 0};
             } else if (flag == 0x85) {
                 *w++ = CStitch{kStitchColour, 0, 0};
-                ++walk.colourChanges;
+                ++changes;
             } else if (flag == 0x87) {
                 *w++ = CStitch{kStitchEnd, 0, 0};
                 break;
@@ -238,12 +236,13 @@ int ToyotaLoad(CStitches& store, IArchiverStream& in)
         const auto rx = static_cast<std::int8_t>(dx);
         const auto ry = static_cast<std::int8_t>(dy);
         *w++ = CStitch{static_cast<std::uint8_t>((flag & 0x10) ? kStitchJump : kStitchNormal), rx, ry};
-        walk.Move(rx, ry);
     }
     // Every colour change gets its colour, up to the system's colour limit.
-    const long changes = walk.colourChanges;
     if (changes >= kMaxColours || !ValidateNumCols(static_cast<int>(changes) + 1))
         return LoadCorrupt;
+    // Measured in one vector walk, off the decoding loop.
+    CStitches::RecordWalk walk;
+    walk.AddAll(first, static_cast<size_t>(w - first));
     records.resize(static_cast<size_t>(w - first));
     store.SetLoadedDesign(std::move(records), OldPaletteColours(static_cast<int>(changes) + 1), walk.Result());
     return LoadOk;
