@@ -256,8 +256,22 @@ int ToyotaSave(CStitches& store, IArchiverRetriever& retriever)
     ByteWriter whole;
     // Three bytes a record.
     const CStitch* records = store.Records();
-    WriteRecordBlocks(whole, store.GetCount(), 3, 3, 0, [records](long i, long stop, ByteCursor& out) {
+    WriteRecordBlocks(whole, store.GetCount(), 3, 3, 1, [records](long i, long stop, ByteCursor& out) {
         for (; i < stop; ++i) {
+            if (stop - i >= kStitchRun && RunAllOfType(records + i, kStitchNormal)) {
+                // A run of stitches without a branch a record: each as one word, whose
+                // fourth byte the next one overwrites (the room has a spare byte).
+                for (int j = 0; j < kStitchRun; ++j) {
+                    const int dx = records[i + j].dx, dy = records[i + j].dy;
+                    const unsigned control = 0x80u | (dx < 0 ? 0x20u : 0u) | (dy < 0 ? 0x40u : 0u);
+                    const std::uint32_t word = control | (static_cast<unsigned>(dy < 0 ? -dy : dy) & 0xFF) << 8 |
+                                               (static_cast<unsigned>(dx < 0 ? -dx : dx) & 0xFF) << 16;
+                    std::memcpy(out.p + 3 * j, &word, sizeof word);
+                }
+                out.p += 3 * kStitchRun;
+                i += kStitchRun - 1;
+                continue;
+            }
             const CStitch r = records[i];
             const int dx = r.dx, dy = r.dy;
             switch (r.type) {
