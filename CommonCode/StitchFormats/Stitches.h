@@ -8,7 +8,9 @@
 #include "StitchFormats/Format.h"
 #include "StitchFormats/ReadWriteContracts.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -74,6 +76,16 @@ struct UninitialisedAllocator {
 // The store's records, handed between encoder, readers and store without a copy.
 using StitchRecords = std::vector<CStitch, UninitialisedAllocator<CStitch>>;
 
+// Grows records to size, keeping the first used of them: one block copy, where resize
+// moves them one at a time with this allocator.
+inline void GrowRecords(StitchRecords& records, size_t used, size_t size)
+{
+    StitchRecords bigger(size);
+    if (used > 0)
+        std::memcpy(bigger.data(), records.data(), std::min(used, records.size()) * sizeof(CStitch));
+    records.swap(bigger);
+}
+
 // Palette targets of ConvertRGBOut.
 enum ConvertType : int {
     ConvertNone = 0,
@@ -125,6 +137,8 @@ public:
             colourChanges += r.type == kStitchColour;
             Move(r.dx, r.dy);
         }
+        // Add for each of n records (sixteen at a time in vector code).
+        void AddAll(const CStitch* records, size_t n);
         Measures Result() const
         {
             Measures m;
