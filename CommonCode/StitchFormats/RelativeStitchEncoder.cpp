@@ -2,10 +2,7 @@
 
 #include "StitchFormats/ThreadChartColours.h"
 
-#include "Maths/Rounding.h"
-
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 
 #if defined(__SSE2__)
@@ -80,10 +77,8 @@ void RelativeStitchEncoder::SplitInto(PointI from, PointI to)
     const bool before = m_recordBefore || m_cur != m_buffer.data();
     const auto wrap = [](long long v) { return static_cast<int>(static_cast<unsigned>(v)); };
     const double dx = wrap(static_cast<long long>(to.x) - from.x), dy = wrap(static_cast<long long>(to.y) - from.y);
-    const double length = std::hypot(dx, dy);
-    const int stepX = Maths::RoundHalfAwayFromZero(dx * 80.0 / length);
-    const int stepY = Maths::RoundHalfAwayFromZero(dy * 80.0 / length);
-    const int n = static_cast<int>(length / 80.0);
+    const CStitches::MovePieces pieces = CStitches::PiecesOf(dx, dy, 80.0);
+    const int stepX = pieces.stepX, stepY = pieces.stepY, n = pieces.count;
     const int rx = wrap(static_cast<long long>(to.x) - wrap(from.x + static_cast<long long>(n) * stepX));
     const int ry = wrap(static_cast<long long>(to.y) - wrap(from.y + static_cast<long long>(n) * stepY));
     const bool fold = n > 0 && n + (before ? 1 : 0) >= 2 && rx >= -5 && rx <= 5 && ry >= -5 && ry <= 5;

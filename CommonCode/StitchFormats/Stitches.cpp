@@ -355,7 +355,7 @@ void CStitches::InsertTrim()
         if (type == kStitchColour) {
             afterBreak = true;
         } else if (type == kStitchJump) {
-            if (!afterBreak && JumpRun(i) >= 3) {
+            if (TrimGoesBefore(afterBreak, JumpRun(i))) {
                 at.push_back(i);
                 afterBreak = true;
             }
@@ -492,6 +492,16 @@ int CStitches::SizeDesign()
     return static_cast<int>(m.endX + m.endY);
 }
 
+CStitches::MovePieces CStitches::PiecesOf(double dx, double dy, double maxLength)
+{
+    const double length = std::hypot(dx, dy);
+    MovePieces p;
+    p.stepX = Maths::RoundHalfAwayFromZero(dx * maxLength / length);
+    p.stepY = Maths::RoundHalfAwayFromZero(dy * maxLength / length);
+    p.count = static_cast<int>(length / maxLength);
+    return p;
+}
+
 void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType,
                              double maxLength, std::vector<CStitch>& out)
 {
@@ -503,11 +513,8 @@ void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longTy
         out.push_back(CStitch{lastType, static_cast<std::int8_t>(ddx), static_cast<std::int8_t>(ddy)});
         return;
     }
-    const double dx = x1 - x0, dy = y1 - y0;
-    const double length = std::hypot(dx, dy);
-    const int stepX = Maths::RoundHalfAwayFromZero(dx * maxLength / length);
-    const int stepY = Maths::RoundHalfAwayFromZero(dy * maxLength / length);
-    const int n = static_cast<int>(length / maxLength);
+    const MovePieces pieces = PiecesOf(x1 - x0, y1 - y0, maxLength);
+    const int stepX = pieces.stepX, stepY = pieces.stepY, n = pieces.count;
     if (n > 0) {
         for (int i = 0; i < n; ++i)
             out.push_back(CStitch{longType, static_cast<std::int8_t>(stepX), static_cast<std::int8_t>(stepY)});

@@ -251,6 +251,11 @@ public:
 
     // A trim before every run of three or more jumps that follows a stitch.
     void InsertTrim();
+    // InsertTrim's rule, for readers that put the trims in as they decode: afterBreak
+    // says whether the last record was a colour change or trim (or none came yet),
+    // jumpRun how many moving jumps follow from here (counting to three is enough).
+    static constexpr int kJumpsBeforeTrim = 3;
+    static bool TrimGoesBefore(bool afterBreak, int jumpRun) { return !afterBreak && jumpRun >= kJumpsBeforeTrim; }
 
     void SetHoopSize(int halfWidth, int halfHeight);
     int CheckFitHoop() const;
@@ -284,6 +289,12 @@ public:
                              bool noTrailingJump);
     static void StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType,
                              double maxLength, std::vector<CStitch>& out);
+    // StitchOutPut's pieces of a move of (dx, dy): count steps of (stepX, stepY) each,
+    // maxLength long or less, then the rest.
+    struct MovePieces {
+        int stepX = 0, stepY = 0, count = 0;
+    };
+    static MovePieces PiecesOf(double dx, double dy, double maxLength);
 
     int Load(IArchiverStream& in, Format format, const DesignDecodingSupport& support, DesignInfo& info);
     int Save(IArchiverRetriever& out, Format format, const ISaveInformation* options, const IHusVipCodec* codec);

@@ -248,7 +248,7 @@ constexpr std::uint32_t kZeroMove = 3 * kDigitBias | 3 * kDigitBias << 16;
 int JumpRecordsAt(const std::uint8_t* b, const std::uint8_t* end, const ByteDigits& digits)
 {
     int run = 0;
-    for (; b != end && run < 3; b += 3) {
+    for (; b != end && run < CStitches::kJumpsBeforeTrim; b += 3) {
         if ((b[2] & 0xC0) == 0xC0 || (b[2] & 0x80) == 0)
             break;
         run += digits.xy[0][b[0]] + digits.xy[1][b[1]] + digits.xy[2][b[2]] != kZeroMove;
@@ -311,7 +311,7 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
             // A jump of length zero moves nothing.
             if (sum == kZeroMove)
                 continue;
-            if (!afterBreak && JumpRecordsAt(b, end, digits) >= 3) [[unlikely]] {
+            if (CStitches::TrimGoesBefore(afterBreak, JumpRecordsAt(b, end, digits))) [[unlikely]] {
                 *w++ = CStitch{kStitchTrim, 0, 0};
                 afterBreak = true;
             }
