@@ -9,13 +9,12 @@
 #include "StitchFormats/HusVipHelpers.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ReaderChecks.h"
+#include "StitchFormats/StitchRuns.h"
 #include "StitchFormats/Stitches.h"
 
-#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace QorSoftware::StitchFormats {
@@ -304,44 +303,6 @@ int VIPLoad(CStitches& store, IArchiverStream& in, const IHusVipCodec* codec)
     return LoadOk;
 }
 
-// Byte k of three little-endian words, moved to byte j of a word.
-template <int k, int j>
-std::uint64_t ByteOf(const std::uint64_t* w)
-{
-    return ((w[k / 8] >> (8 * (k % 8))) & 0xFF) << (8 * j);
-}
-
-// Column `first` (0 types, 1 x, 2 y) of eight records held in three words.
-template <int first, int... j>
-std::uint64_t ColumnOf(const std::uint64_t* w, std::integer_sequence<int, j...>)
-{
-    return (ByteOf<first + 3 * j, j>(w) | ...);
-}
-
-// Eight records at a time as three words in, one word out per column.
-void SplitColumns(const CStitch* records, size_t n, std::uint8_t* types, std::uint8_t* dx, std::uint8_t* dy)
-{
-    static_assert(sizeof(CStitch) == 3);
-    const auto* from = reinterpret_cast<const std::uint8_t*>(records);
-    size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr auto eight = std::make_integer_sequence<int, 8>{};
-        for (; i + 8 <= n; i += 8, from += 24) {
-            std::uint64_t w[3];
-            std::memcpy(w, from, 24);
-            const std::uint64_t t = ColumnOf<0>(w, eight), x = ColumnOf<1>(w, eight), y = ColumnOf<2>(w, eight);
-            std::memcpy(types + i, &t, 8);
-            std::memcpy(dx + i, &x, 8);
-            std::memcpy(dy + i, &y, 8);
-        }
-    }
-    for (; i < n; ++i, from += 3) {
-        types[i] = from[0];
-        dx[i] = from[1];
-        dy[i] = from[2];
-    }
-}
-
 int WriteHusVip(CStitches& store, IArchiverRetriever& out, const IHusVipCodec* codec, bool vip)
 {
     IArchiverStream* stream = out.GetArchiver();
@@ -387,7 +348,7 @@ int WriteHusVip(CStitches& store, IArchiverRetriever& out, const IHusVipCodec* c
     std::uint8_t* const types = columns.get();
     std::uint8_t* const dx = types + n;
     std::uint8_t* const dy = dx + n;
-    SplitColumns(store.Records(), n, types, dx, dy);
+    SplitRecords(store.Records(), n, types, dx, dy);
     int c = 0, x = 0, y = 0;
     if (!HusVipHelpers::WriteCompressedData(file, c, types, n, "Command", codec) ||
         !HusVipHelpers::WriteCompressedData(file, x, dx, n, "X data", codec) ||

@@ -136,6 +136,26 @@ inline void SplitRun(const CStitch* run, __m128i& types, __m128i& dx, __m128i& d
 }
 #endif
 
+// The n records' three fields into three columns, 16 records a step.
+inline void SplitRecords(const CStitch* from, size_t n, std::uint8_t* types, std::uint8_t* dx, std::uint8_t* dy)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + kStitchRun <= n; i += kStitchRun) {
+        __m128i t, x, y;
+        SplitRun(from + i, t, x, y);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(types + i), t);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dx + i), x);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dy + i), y);
+    }
+#endif
+    for (; i < n; ++i) {
+        types[i] = from[i].type;
+        dx[i] = static_cast<std::uint8_t>(from[i].dx);
+        dy[i] = static_cast<std::uint8_t>(from[i].dy);
+    }
+}
+
 // Records 4j to 4j + 3 of the run as x, y byte pairs in one little-endian word, the
 // type bytes shifted out.
 inline std::uint64_t RunPairWord(const CStitch* run, int j)

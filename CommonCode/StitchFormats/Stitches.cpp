@@ -70,26 +70,8 @@ void CStitches::MakeColumns() const
     m_types.resize(n);
     m_dx.resize(n);
     m_dy.resize(n);
-    // Local pointers: a byte store could alias the vectors' own pointers otherwise.
-    std::uint8_t* types = m_types.data();
-    std::int8_t* dx = m_dx.data();
-    std::int8_t* dy = m_dy.data();
-    const CStitch* from = m_records.data();
-    size_t i = 0;
-#if defined(__SSE2__)
-    for (; i + kStitchRun <= n; i += kStitchRun) {
-        __m128i t, x, y;
-        SplitRun(from + i, t, x, y);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(types + i), t);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dx + i), x);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dy + i), y);
-    }
-#endif
-    for (; i < n; ++i) {
-        types[i] = from[i].type;
-        dx[i] = from[i].dx;
-        dy[i] = from[i].dy;
-    }
+    SplitRecords(m_records.data(), n, m_types.data(), reinterpret_cast<std::uint8_t*>(m_dx.data()),
+                 reinterpret_cast<std::uint8_t*>(m_dy.data()));
     m_columnsValid = true;
 }
 
