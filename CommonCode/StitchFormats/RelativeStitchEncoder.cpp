@@ -73,10 +73,28 @@ void RelativeStitchEncoder::SplitInto(PointI from, PointI to)
     const bool before = m_recordBefore || m_cur != m_buffer.data();
     const auto wrap = [](long long v) { return static_cast<int>(static_cast<unsigned>(v)); };
     const double dx = wrap(static_cast<long long>(to.x) - from.x), dy = wrap(static_cast<long long>(to.y) - from.y);
-    const double length = std::hypot(dx, dy);
-    const int stepX = Maths::RoundHalfAwayFromZero(dx * 80.0 / length);
-    const int stepY = Maths::RoundHalfAwayFromZero(dy * 80.0 / length);
-    const int n = static_cast<int>(length / 80.0);
+    // The pieces follow from hypot's length only through where three quotients round;
+    // the root of the sum of squares differs from it in the last bit at most, so it
+    // decides them where they lie clear of a rounding edge, and hypot elsewhere.
+    const auto clear = [](double q, double edge) {
+        const double a = std::fabs(q);
+        if (!(a < 1e15))
+            return false; // not a number
+        const double f = a - static_cast<double>(static_cast<long long>(a)) - edge;
+        const double margin = 1e-9 * (1.0 + a);
+        return edge != 0.0 ? std::fabs(f) > margin : f > margin && f < 1.0 - margin;
+    };
+    double length = std::sqrt(dx * dx + dy * dy);
+    double qx = dx * 80.0 / length, qy = dy * 80.0 / length, ql = length / 80.0;
+    if (!(clear(qx, 0.5) && clear(qy, 0.5) && clear(ql, 0.0))) {
+        length = std::hypot(dx, dy);
+        qx = dx * 80.0 / length;
+        qy = dy * 80.0 / length;
+        ql = length / 80.0;
+    }
+    const int stepX = Maths::RoundHalfAwayFromZero(qx);
+    const int stepY = Maths::RoundHalfAwayFromZero(qy);
+    const int n = static_cast<int>(ql);
     const int rx = wrap(static_cast<long long>(to.x) - wrap(from.x + static_cast<long long>(n) * stepX));
     const int ry = wrap(static_cast<long long>(to.y) - wrap(from.y + static_cast<long long>(n) * stepY));
     const bool fold = n > 0 && n + (before ? 1 : 0) >= 2 && rx >= -5 && rx <= 5 && ry >= -5 && ry <= 5;
