@@ -198,15 +198,15 @@ private:
                                                                      int& minY, int& maxY)
     {
         static_assert(sizeof(CAbsStitch) == 16 && sizeof(CStitch) == 3 && uint8_t(EAbsStitchCommand::Stitch) == 0);
-        if (last - q < 4 || end - cur < 4)
+        // Positions within 2^30 of the origin cannot wrap their differences.
+        constexpr int kNear = 1 << 30;
+        if (last - q < 4 || end - cur < 4 || at.x < -kNear || at.x >= kNear || at.y < -kNear || at.y >= kNear)
             return q;
         __m128i prevX = _mm_cvtsi32_si128(at.x), prevY = _mm_cvtsi32_si128(at.y);
         __m128i loX = _mm_set1_epi32(std::numeric_limits<int>::max()), loY = loX;
         __m128i hiX = _mm_set1_epi32(std::numeric_limits<int>::min()), hiY = hiX;
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i commandByte = _mm_set1_epi32(0xFF), byte = _mm_set1_epi32(0xFF), low16 = _mm_set1_epi32(0xFFFF);
-        const __m128i above = _mm_set1_epi32(79), below = _mm_set1_epi32(-79), tooFar = _mm_set1_epi32(6399);
-        const __m128i normal = _mm_set1_epi32(kStitchNormal);
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1), near = _mm_set1_epi32(kNear);
+        const __m128i commandByte = _mm_set1_epi32(0xFF), tooFar = _mm_set1_epi32(6399);
         const CAbsStitch* const stop = last - 4;
         bool any = false;
         for (;;) {
@@ -217,29 +217,25 @@ private:
             const __m128i t2 = _mm_unpackhi_epi32(s0, s1), t3 = _mm_unpackhi_epi32(s2, s3);
             const __m128i x = _mm_unpacklo_epi64(t0, t1), y = _mm_unpackhi_epi64(t0, t1);
             const __m128i command = _mm_and_si128(_mm_unpackhi_epi64(t2, t3), commandByte);
-            const __m128i px = _mm_or_si128(_mm_slli_si128(x, 4), prevX);
-            const __m128i py = _mm_or_si128(_mm_slli_si128(y, 4), prevY);
-            const __m128i dx = _mm_sub_epi32(x, px), dy = _mm_sub_epi32(y, py);
-            // Sign bits: a difference that wrapped, or any other reason to stop.
-            __m128i bad = _mm_and_si128(_mm_xor_si128(x, px), _mm_xor_si128(x, dx));
-            bad = _mm_or_si128(bad, _mm_and_si128(_mm_xor_si128(y, py), _mm_xor_si128(y, dy)));
-            bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmpgt_epi32(dx, above), _mm_cmpgt_epi32(below, dx)));
-            bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmpgt_epi32(dy, above), _mm_cmpgt_epi32(below, dy)));
+            const __m128i dx = _mm_sub_epi32(x, _mm_or_si128(_mm_slli_si128(x, 4), prevX));
+            const __m128i dy = _mm_sub_epi32(y, _mm_or_si128(_mm_slli_si128(y, 4), prevY));
+            // Sign bits: a position too far out, or any other reason to stop.
+            __m128i bad = _mm_or_si128(_mm_add_epi32(x, near), _mm_add_epi32(y, near));
             bad = _mm_or_si128(bad, _mm_cmpgt_epi32(command, zero));
-            // Both within 79: the squared length from 16-bit pairs.
-            const __m128i pair = _mm_or_si128(_mm_and_si128(dx, low16), _mm_slli_epi32(dy, 16));
-            const __m128i length2 = _mm_madd_epi16(pair, pair);
-            bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmpgt_epi32(length2, tooFar), _mm_cmpeq_epi32(length2, zero)));
+            // The moves as 16-bit pairs (saturated: far moves stay far), squared and summed.
+            const __m128i packed = _mm_packs_epi32(dx, dy);
+            const __m128i moveY = _mm_unpackhi_epi64(packed, packed);
+            const __m128i pairs = _mm_unpacklo_epi16(packed, moveY);
+            const __m128i length2 = _mm_madd_epi16(pairs, pairs);
+            bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmpgt_epi32(length2, tooFar), _mm_cmpgt_epi32(one, length2)));
             if (_mm_movemask_ps(_mm_castsi128_ps(bad)) != 0)
                 break;
-            const __m128i records = _mm_or_si128(
-                _mm_or_si128(normal, _mm_slli_epi32(_mm_and_si128(dx, byte), 8)),
-                _mm_slli_epi32(_mm_and_si128(_mm_sub_epi32(zero, dy), byte), 16));
-            const auto q01 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(records));
-            const auto q23 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(records, records)));
-            const std::uint64_t r01 = (q01 & 0xFFFFFF) | (q01 >> 32) << 24, r23 = (q23 & 0xFFFFFF) | (q23 >> 32) << 24;
-            const std::uint64_t first8 = r01 | r23 << 48;
-            const auto last4 = static_cast<std::uint32_t>(r23 >> 16);
+            // dx and -dy of each as bytes, then a type byte before each pair.
+            const __m128i turned = _mm_unpacklo_epi16(packed, _mm_sub_epi16(zero, moveY));
+            const auto b = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packs_epi16(turned, turned)));
+            constexpr std::uint64_t kTypes = 0x80ull | 0x80ull << 24 | 0x80ull << 48;
+            const std::uint64_t first8 = kTypes | (b & 0xFFFF) << 8 | (b >> 16 & 0xFFFF) << 32 | b << 24 >> 56 << 56;
+            const auto last4 = static_cast<std::uint32_t>((b >> 40 & 0xFF) | 0x80u << 8 | (b >> 48) << 16);
             std::memcpy(cur, &first8, 8);
             std::memcpy(reinterpret_cast<std::uint8_t*>(cur) + 8, &last4, 4);
             cur += 4;
