@@ -398,45 +398,42 @@ int JefSave(CStitches& store, IArchiverRetriever& retriever, const ISaveInformat
         ++i;
     }
     std::uint32_t words = static_cast<std::uint32_t>(InsertSewLongJump(out, jx, jy));
-    // At most four bytes a record, written in place into room made a block of records at
-    // a time, so that little of it is cleared in vain.
-    const long count = store.GetCount();
-    out.Bytes().reserve(out.Size() + 2 * static_cast<size_t>(count - i) + 64);
-    constexpr long kBlock = 4096;
-    while (i < count) {
-        const long stop = std::min(count, i + kBlock);
-        ByteCursor w = out.Room(4 * static_cast<size_t>(stop - i));
-        for (; i < stop; ++i) {
-            if (stop - i >= kStitchRun && RunAllOfType(records + i, kStitchNormal)) {
-                w.p = PutRunPairs(w.p, records + i);
-                words += kStitchRun;
-                i += kStitchRun - 1;
+    // At most four bytes a record, written in place.
+    const CStitch* const rest = records + i;
+    WriteRecordBlocks(out, store.GetCount() - i, 2, 4, 0, [rest, &words](long k, long stop, ByteCursor& w) {
+        std::uint32_t n = 0;
+        for (; k < stop; ++k) {
+            if (stop - k >= kStitchRun && RunAllOfType(rest + k, kStitchNormal)) {
+                w.p = PutRunPairs(w.p, rest + k);
+                n += kStitchRun;
+                k += kStitchRun - 1;
                 continue;
             }
-            const CStitch r = records[i];
+            const CStitch r = rest[k];
             switch (r.type) {
             case kStitchNormal:
                 w.Put8(static_cast<unsigned>(r.dx) & 0xFF);
                 w.Put8(static_cast<unsigned>(r.dy) & 0xFF);
-                words += 1;
+                n += 1;
                 break;
             case kStitchColour:
                 w.Put(SewColourStch, 2);
                 w.Put(SewZero, 2);
-                words += 2;
+                n += 2;
                 break;
             case kStitchJump:
                 w.Put(SewJumpStch, 2);
                 w.Put8(static_cast<unsigned>(r.dx) & 0xFF);
                 w.Put8(static_cast<unsigned>(r.dy) & 0xFF);
-                words += 2;
+                n += 2;
                 break;
             default:
                 break;
             }
         }
-        out.Commit(w);
-    }
+        words += n;
+        return k;
+    });
     out.Put(SewEndStch, 2);
     words += 1;
     out.Poke32(wordCountAt, words);

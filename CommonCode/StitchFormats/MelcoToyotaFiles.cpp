@@ -3,12 +3,14 @@
 #include "StitchFormats/FormatTable.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ReaderChecks.h"
+#include "StitchFormats/StitchRuns.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"
 
 #include "Fundamentals/ArchiverStream.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace QorSoftware::StitchFormats {
 
@@ -53,13 +55,33 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
     StitchRecords records(bytes.Size() / 2 + 1);
     CStitch* const first = records.data();
     CStitch* w = first;
-    CStitches::RecordWalk walk; // measured on the way
     int colours = 1;
     bool trimDone = true;
     bool jumpPrefix = false;
     long pendingColour = -1;
     std::uint8_t p[2];
-    while (bytes.Get(p, 2)) {
+    for (;;) {
+        if (!jumpPrefix && bytes.Remaining() >= 2 * kStitchRun) {
+            const std::uint8_t* run = bytes.Data() + bytes.Pos();
+            if (RunWordsStartWithNone<0x80>(run)) {
+                // A run of stitches, read without a branch a pair.
+                GetRunStitches(run, w);
+                w += kStitchRun;
+                bytes.Skip(2 * kStitchRun);
+                trimDone = false;
+                std::uint64_t moves = 0;
+                for (int j = 0; j < 2 * kStitchRun; j += 8) {
+                    std::uint64_t v;
+                    std::memcpy(&v, run + j, sizeof v);
+                    moves |= v;
+                }
+                if (moves != 0)
+                    pendingColour = -1;
+                continue;
+            }
+        }
+        if (!bytes.Get(p, 2))
+            break;
         const auto dx = static_cast<std::int8_t>(p[0]);
         const auto dy = static_cast<std::int8_t>(p[1]);
         if (p[0] != 0x80) {
@@ -70,14 +92,12 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
                 *w++ = CStitch{kStitchNormal, dx, dy};
                 trimDone = false;
             }
-            walk.Move(dx, dy);
             // Any real move ends the colour change; a zero-sum move such as (10, -10)
             // is a stitch like any other.
             if (dx != 0 || dy != 0)
                 pendingColour = -1;
         } else if (p[1] == 0x01 || p[1] == 0x03) {
             *w++ = CStitch{kStitchColour, 0, 0};
-            ++walk.colourChanges;
             // The escape covers the zero pair the writers put after it, nothing more.
             if (bytes.Remaining() >= 2 && bytes.Data()[bytes.Pos()] == 0 && bytes.Data()[bytes.Pos() + 1] == 0)
                 bytes.Skip(2);
@@ -111,9 +131,10 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
         // A trailing colour change is undone.
         first[pendingColour] = CStitch{kStitchNormal, 0, 0};
         --colours;
-        --walk.colourChanges;
     }
     *w++ = CStitch{kStitchEnd, 0, 0};
+    CStitches::RecordWalk walk;
+    walk.AddAll(first, static_cast<size_t>(w - first));
     records.resize(static_cast<size_t>(w - first));
     store.SetLoadedDesign(std::move(records), OldPaletteColours(colours), walk.Result());
     return LoadOk;
@@ -125,55 +146,50 @@ int MelcoSave(CStitches& store, IArchiverRetriever& retriever)
     if (!retriever.IsArchiverValid() || stream == nullptr)
         return SaveCannotWrite;
     ByteWriter whole;
-    // Room for two bytes a record; the few records that take four make more as they come.
+    // At most four bytes a record (a trim and the stitch after it take eight, for two).
     const long count = store.GetCount();
     const CStitch* records = store.Records();
-    size_t room = 2 * static_cast<size_t>(count);
-    std::uint8_t* begin = whole.Extend(room);
-    ByteCursor out{begin};
-    for (long i = 0; i < count; ++i) {
-        const CStitch r = records[i];
-        if (r.type == kStitchNormal) [[likely]] {
-            out.Put8(static_cast<std::uint8_t>(r.dx));
-            out.Put8(static_cast<std::uint8_t>(r.dy));
-            continue;
-        }
-        // Eight bytes for this record and the next, two for each after them.
-        const size_t used = static_cast<size_t>(out.p - begin);
-        const size_t needed = used + 8 + 2 * static_cast<size_t>(count - i);
-        if (needed > room) {
-            const size_t more = std::max(needed - room, room / 8);
-            whole.Extend(more);
-            room += more;
-            begin = whole.Bytes().data();
-            out.p = begin + used;
-        }
-        switch (r.type) {
-        case kStitchJump:
-            out.Put8(0x80), out.Put8(0x04);
-            out.Put8(static_cast<std::uint8_t>(r.dx));
-            out.Put8(static_cast<std::uint8_t>(r.dy));
-            break;
-        case kStitchStop:
-        case kStitchColour:
-            out.Put8(0x80), out.Put8(0x01), out.Put8(0x00), out.Put8(0x00);
-            break;
-        case kStitchTrim:
-            // The format's own trim code; the pair after it is read as a jump, so a
-            // stitch straight after the trim goes as that jump and a needle point.
-            out.Put8(0x80), out.Put8(0x80), out.Put8(0x07), out.Put8(0x00);
-            if (i + 1 < count && records[i + 1].type == kStitchNormal) {
-                ++i;
-                out.Put8(static_cast<std::uint8_t>(records[i].dx));
-                out.Put8(static_cast<std::uint8_t>(records[i].dy));
-                out.Put8(0x00), out.Put8(0x00);
+    WriteRecordBlocks(whole, count, 2, 4, 4, [records, count](long i, long stop, ByteCursor& out) {
+        for (; i < stop; ++i) {
+            if (stop - i >= kStitchRun && RunAllOfType(records + i, kStitchNormal)) {
+                // A run of usual stitches: their bytes side by side.
+                out.p = PutRunPairs(out.p, records + i);
+                i += kStitchRun - 1;
+                continue;
             }
-            break;
-        default:
-            break;
+            const CStitch r = records[i];
+            if (r.type == kStitchNormal) [[likely]] {
+                out.Put8(static_cast<std::uint8_t>(r.dx));
+                out.Put8(static_cast<std::uint8_t>(r.dy));
+                continue;
+            }
+            switch (r.type) {
+            case kStitchJump:
+                out.Put8(0x80), out.Put8(0x04);
+                out.Put8(static_cast<std::uint8_t>(r.dx));
+                out.Put8(static_cast<std::uint8_t>(r.dy));
+                break;
+            case kStitchStop:
+            case kStitchColour:
+                out.Put8(0x80), out.Put8(0x01), out.Put8(0x00), out.Put8(0x00);
+                break;
+            case kStitchTrim:
+                // The format's own trim code; the pair after it is read as a jump, so a
+                // stitch straight after the trim goes as that jump and a needle point.
+                out.Put8(0x80), out.Put8(0x80), out.Put8(0x07), out.Put8(0x00);
+                if (i + 1 < count && records[i + 1].type == kStitchNormal) {
+                    ++i;
+                    out.Put8(static_cast<std::uint8_t>(records[i].dx));
+                    out.Put8(static_cast<std::uint8_t>(records[i].dy));
+                    out.Put8(0x00), out.Put8(0x00);
+                }
+                break;
+            default:
+                break;
+            }
         }
-    }
-    whole.Commit(out);
+        return i;
+    });
     return whole.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
@@ -190,9 +206,7 @@ int ToyotaLoad(CStitches& store, IArchiverStream& in)
     StitchRecords records(bytes.Size() / 3 + 1);
     CStitch* const first = records.data();
     CStitch* w = first;
-    // Measured on the way, with no call in the loop, so that its state stays in
-    // registers.
-    CStitches::RecordWalk walk;
+    long changes = 0;
     const std::uint8_t* b = bytes.Data();
     const std::uint8_t* const end = b + bytes.Size() / 3 * 3;
     // The control flags 0x81, 0x82, 0x85, 0x87 and 0x8A as bits from 0x81.
@@ -206,7 +220,7 @@ int ToyotaLoad(CStitches& store, IArchiverStream& in)
                 *w++ = CStitch{kStitchStop, 0, 0};
             } else if (flag == 0x85) {
                 *w++ = CStitch{kStitchColour, 0, 0};
-                ++walk.colourChanges;
+                ++changes;
             } else if (flag == 0x87) {
                 *w++ = CStitch{kStitchEnd, 0, 0};
                 break;
@@ -222,12 +236,13 @@ int ToyotaLoad(CStitches& store, IArchiverStream& in)
         const auto rx = static_cast<std::int8_t>(dx);
         const auto ry = static_cast<std::int8_t>(dy);
         *w++ = CStitch{static_cast<std::uint8_t>((flag & 0x10) ? kStitchJump : kStitchNormal), rx, ry};
-        walk.Move(rx, ry);
     }
     // Every colour change gets its colour, up to the system's colour limit.
-    const long changes = walk.colourChanges;
     if (changes >= kMaxColours || !ValidateNumCols(static_cast<int>(changes) + 1))
         return LoadCorrupt;
+    // Measured in one vector walk, off the decoding loop.
+    CStitches::RecordWalk walk;
+    walk.AddAll(first, static_cast<size_t>(w - first));
     records.resize(static_cast<size_t>(w - first));
     store.SetLoadedDesign(std::move(records), OldPaletteColours(static_cast<int>(changes) + 1), walk.Result());
     return LoadOk;
@@ -240,42 +255,56 @@ int ToyotaSave(CStitches& store, IArchiverRetriever& retriever)
         return SaveCannotWrite;
     ByteWriter whole;
     // Three bytes a record.
-    const long count = store.GetCount();
-    ByteCursor out = whole.Room(3 * static_cast<size_t>(count));
     const CStitch* records = store.Records();
-    for (long i = 0; i < count; ++i) {
-        const CStitch r = records[i];
-        const int dx = r.dx, dy = r.dy;
-        switch (r.type) {
-        case kStitchNormal:
-        case kStitchJump: {
-            unsigned control = r.type == kStitchNormal ? 0x80 : 0x90;
-            if (dx < 0)
-                control += 0x20;
-            if (dy < 0)
-                control += 0x40;
-            out.Put8(control);
-            out.Put8(static_cast<unsigned>(dy < 0 ? -dy : dy));
-            out.Put8(static_cast<unsigned>(dx < 0 ? -dx : dx));
-            break;
+    WriteRecordBlocks(whole, store.GetCount(), 3, 3, 1, [records](long i, long stop, ByteCursor& out) {
+        for (; i < stop; ++i) {
+            if (stop - i >= kStitchRun && RunAllOfType(records + i, kStitchNormal)) {
+                // A run of stitches without a branch a record: each as one word, whose
+                // fourth byte the next one overwrites (the room has a spare byte).
+                for (int j = 0; j < kStitchRun; ++j) {
+                    const int dx = records[i + j].dx, dy = records[i + j].dy;
+                    const unsigned control = 0x80u | (dx < 0 ? 0x20u : 0u) | (dy < 0 ? 0x40u : 0u);
+                    const std::uint32_t word = control | (static_cast<unsigned>(dy < 0 ? -dy : dy) & 0xFF) << 8 |
+                                               (static_cast<unsigned>(dx < 0 ? -dx : dx) & 0xFF) << 16;
+                    std::memcpy(out.p + 3 * j, &word, sizeof word);
+                }
+                out.p += 3 * kStitchRun;
+                i += kStitchRun - 1;
+                continue;
+            }
+            const CStitch r = records[i];
+            const int dx = r.dx, dy = r.dy;
+            switch (r.type) {
+            case kStitchNormal:
+            case kStitchJump: {
+                unsigned control = r.type == kStitchNormal ? 0x80 : 0x90;
+                if (dx < 0)
+                    control += 0x20;
+                if (dy < 0)
+                    control += 0x40;
+                out.Put8(control);
+                out.Put8(static_cast<unsigned>(dy < 0 ? -dy : dy));
+                out.Put8(static_cast<unsigned>(dx < 0 ? -dx : dx));
+                break;
+            }
+            case kStitchStop:
+                out.Put8(0x82), out.Put8(0), out.Put8(0);
+                break;
+            case kStitchColour:
+                out.Put8(0x85), out.Put8(0), out.Put8(0);
+                break;
+            case kStitchTrim:
+                out.Put8(0x81), out.Put8(0), out.Put8(0);
+                break;
+            case kStitchEnd:
+                out.Put8(0x87), out.Put8(0), out.Put8(0);
+                break;
+            default:
+                break;
+            }
         }
-        case kStitchStop:
-            out.Put8(0x82), out.Put8(0), out.Put8(0);
-            break;
-        case kStitchColour:
-            out.Put8(0x85), out.Put8(0), out.Put8(0);
-            break;
-        case kStitchTrim:
-            out.Put8(0x81), out.Put8(0), out.Put8(0);
-            break;
-        case kStitchEnd:
-            out.Put8(0x87), out.Put8(0), out.Put8(0);
-            break;
-        default:
-            break;
-        }
-    }
-    whole.Commit(out);
+        return i;
+    });
     return whole.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 

@@ -165,7 +165,7 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
             size_t run = 0;
             while (run < pieces.size() && pieces[run].type == kStitchJump)
                 ++run;
-            const bool trim = !afterBreak && run >= 3;
+            const bool trim = CStitches::TrimGoesBefore(afterBreak, static_cast<int>(std::min<size_t>(run, CStitches::kJumpsBeforeTrim)));
             makeRoom(pieces.size() + 1);
             if (trim) {
                 out[used++] = CStitch{kStitchTrim, 0, 0};

@@ -58,13 +58,6 @@ int BrotherPECLoad(CStitches& store, IArchiverStream& in)
 
 int BrotherPECSave(CStitches& store, IArchiverRetriever& retriever, const ISaveInformation* options)
 {
-    // Most designs have no stops: the count passes over their runs whole.
-    const int stops = CountStops(store);
-    if (stops > 0) {
-        CStitches copy(store.GetDefaultManufacturer());
-        MakeStopless(store, copy, stops);
-        return BrotherPECSave(copy, retriever, options);
-    }
     IArchiverStream* stream = retriever.GetArchiver();
     if (!retriever.IsArchiverValid() || stream == nullptr)
         return SaveCannotWrite;
@@ -85,7 +78,16 @@ int BrotherPECSave(CStitches& store, IArchiverRetriever& retriever, const ISaveI
     ByteWriter out;
     out.Put("#PEC0001", 8);
     out.Put(header, sizeof header);
-    if (!SaveBrotherCardData(store, out, header + 48, FlipNone, nullptr, nullptr))
+    // Most designs have no stops: the block writer finds any on its way, and a design
+    // with them is written as a stopless copy.
+    bool hasStops = false;
+    const bool written = SaveBrotherCardData(store, out, header + 48, FlipNone, nullptr, nullptr, hasStops);
+    if (hasStops) {
+        CStitches copy(store.GetDefaultManufacturer());
+        MakeStopless(store, copy, CountStops(store));
+        return BrotherPECSave(copy, retriever, options);
+    }
+    if (!written)
         return SaveCannotWrite; // more colour blocks than the one-byte count holds
     std::memcpy(out.Bytes().data() + 8, header, sizeof header);
     WriteDisplayData(store, 38, 6, false, out, nullptr, nullptr);

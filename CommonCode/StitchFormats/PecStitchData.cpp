@@ -6,11 +6,16 @@
 #include "StitchFormats/StitchRuns.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace QorSoftware::StitchFormats {
 
@@ -169,40 +174,110 @@ private:
 
 constexpr int kShortBlock = kStitchRun;
 
-// Writes the next kShortBlock records as 7-bit pairs when all of them are short
-// stitches; false (nothing written) otherwise. A block turned for the hoop goes one
-// record at a time.
-bool ShortStitchBlock(const CStitch* run, BrotherCardDataXyFlip flip, std::uint8_t* out)
+// A move as the block writes a stitch's value: 7 bits, or 12 bits in two bytes.
+inline std::uint8_t* PutStitchValue(int v, std::uint8_t* w)
 {
-    if constexpr (std::endian::native != std::endian::little) {
-        return false;
-    } else {
-        if (flip != FlipNone || !RunAllOfType(run, kStitchNormal))
-            return false;
-        // Bytewise sums without carries between bytes, on words of four x, y pairs.
-        constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full, kHighs = 0x8080808080808080ull;
-        const auto add = [](std::uint64_t a, std::uint64_t b) { return ((a & kLows) + b) ^ (a & kHighs); };
-        std::uint64_t words[kShortBlock / 4];
-        std::uint64_t bad = 0;
-        for (int j = 0; j < kShortBlock / 4; ++j) {
-            // Every y byte negated modulo 256: -128 stays -128, which does not fit either.
-            const std::uint64_t moves = add(RunPairWord(run, j) ^ 0xFF00FF00FF00FF00ull, 0x0100010001000100ull);
-            // Bytes in [-64, 63] have the top bit clear once 64 is added.
-            bad |= add(moves, 0x4040404040404040ull);
-            words[j] = moves & kLows;
+    if (v >= -64 && v <= 63) {
+        *w = static_cast<std::uint8_t>(v & 0x7F);
+        return w + 1;
+    }
+    w[0] = static_cast<std::uint8_t>(0x80 | ((v >> 8) & 0x0F));
+    w[1] = static_cast<std::uint8_t>(v & 0xFF);
+    return w + 2;
+}
+
+// How many of the next kShortBlock records are, from the first on, stitches whose turned
+// moves fit 7 bits each; their pairs go to out, which has room for the whole block (the
+// bytes after them are scratch).
+template <BrotherCardDataXyFlip Flip>
+int ShortStitchPrefix(const CStitch* run, std::uint8_t* out)
+{
+    static_assert(sizeof(CStitch) == 3 && kShortBlock == 16);
+    // Whether dx and dy are negated on the way, and whether they swap places (as
+    // MovePair turns them). A negated move fits in [-63, 64], another in [-64, 63].
+    constexpr bool negDx = Flip == FlipSwapNegate, negDy = Flip != FlipSwap, swap = Flip != FlipNone;
+#if defined(__SSE2__)
+    // Bytewise: a move byte fits when adding the constant takes it to [-128, -1], a
+    // type byte is a stitch when it is -128 itself.
+    constexpr int kBytes = 3 * kShortBlock;
+    struct Pattern {
+        std::array<std::int8_t, kBytes> add{}, limit{};
+    };
+    static constexpr Pattern kPattern = [] {
+        Pattern p;
+        for (int b = 0; b < kBytes; ++b) {
+            const int field = b % 3;
+            const bool neg = field == 1 ? negDx : negDy;
+            p.add[b] = static_cast<std::int8_t>(field == 0 ? 0 : neg ? -65 : -64);
+            p.limit[b] = static_cast<std::int8_t>(field == 0 ? -128 : -1);
         }
-        if ((bad & kHighs) != 0)
-            return false;
-        std::memcpy(out, words, sizeof words);
-        return true;
+        return p;
+    }();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(run);
+    std::uint64_t bad = 0;
+    for (int k = 0; k < 3; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+        const __m128i add = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPattern.add.data() + 16 * k));
+        const __m128i limit = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPattern.limit.data() + 16 * k));
+        bad |= static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_add_epi8(v, add), limit))) << (16 * k);
+    }
+    // The pairs gathered a record at a time, then turned, negated and cut to 7 bits.
+    const auto pair = [bytes](int k) {
+        std::uint16_t p;
+        std::memcpy(&p, bytes + 3 * k + 1, sizeof p);
+        return static_cast<int>(p);
+    };
+    constexpr bool negFirst = swap ? negDy : negDx, negSecond = swap ? negDx : negDy;
+    const __m128i negate = _mm_set1_epi16(static_cast<short>((negFirst ? 0x00FF : 0) | (negSecond ? 0xFF00 : 0)));
+    for (int half = 0; half < 2; ++half) {
+        const int k = 8 * half;
+        __m128i v = _mm_cvtsi32_si128(pair(k));
+        v = _mm_insert_epi16(v, pair(k + 1), 1);
+        v = _mm_insert_epi16(v, pair(k + 2), 2);
+        v = _mm_insert_epi16(v, pair(k + 3), 3);
+        v = _mm_insert_epi16(v, pair(k + 4), 4);
+        v = _mm_insert_epi16(v, pair(k + 5), 5);
+        v = _mm_insert_epi16(v, pair(k + 6), 6);
+        v = _mm_insert_epi16(v, pair(k + 7), 7);
+        if constexpr (swap)
+            v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+        v = _mm_and_si128(_mm_sub_epi8(_mm_xor_si128(v, negate), negate), _mm_set1_epi8(0x7F));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * half), v);
+    }
+    return bad == 0 ? kShortBlock : std::countr_zero(bad) / 3;
+#else
+    int n = 0;
+    for (; n < kShortBlock; ++n) {
+        const CStitch r = run[n];
+        const int dx = negDx ? -r.dx : r.dx, dy = negDy ? -r.dy : r.dy;
+        const int ox = swap ? dy : dx, oy = swap ? dx : dy;
+        if (r.type != kStitchNormal || ox < -64 || ox > 63 || oy < -64 || oy > 63)
+            break;
+        out[2 * n] = static_cast<std::uint8_t>(ox & 0x7F);
+        out[2 * n + 1] = static_cast<std::uint8_t>(oy & 0x7F);
+    }
+    return n;
+#endif
+}
+
+int ShortStitchPrefix(const CStitch* run, BrotherCardDataXyFlip flip, std::uint8_t* out)
+{
+    switch (flip) {
+    case FlipSwap:
+        return ShortStitchPrefix<FlipSwap>(run, out);
+    case FlipSwapNegate:
+        return ShortStitchPrefix<FlipSwapNegate>(run, out);
+    default:
+        return ShortStitchPrefix<FlipNone>(run, out);
     }
 }
 
 } // namespace
 
+// The stitch block; hasStops, when given, tells whether the design has a stop record.
 template <class Design>
-bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourList, BrotherCardDataXyFlip flip,
-                         const int* areaWidthMm, const int* areaHeightMm)
+bool WriteCardData(Design& design, ByteWriter& out, std::uint8_t* colourList, BrotherCardDataXyFlip flip,
+                   const int* areaWidthMm, const int* areaHeightMm, bool* hasStops)
 {
     using A = PecDesignAccess<Design>;
     const bool area = areaWidthMm != nullptr && areaHeightMm != nullptr;
@@ -248,16 +323,16 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
     for (int i = 0; i < count; ++i) {
         CStitch r = recs[static_cast<std::size_t>(i)];
         if (r.type == kStitchNormal && !pending) {
-            // The usual short stitch: two 7-bit values. Runs of them are written from
-            // locals, kept in registers.
+            // Stitches without a jump before them, written in place from locals kept in
+            // registers: runs of short ones (two 7-bit values) a block at a time.
             std::uint8_t* w = buf.w;
             const std::uint8_t* const lim = buf.end;
-            int scalarUntil = i;
             for (;;) {
-                if (i >= scalarUntil && count - i >= kShortBlock && lim - w >= 2 * kShortBlock) {
-                    if (ShortStitchBlock(recs + i, flip, w)) {
-                        w += 2 * kShortBlock;
-                        i += kShortBlock;
+                if (count - i >= kShortBlock && lim - w >= 2 * kShortBlock) {
+                    const int n = ShortStitchPrefix(recs + i, flip, w);
+                    if (n > 0) {
+                        w += 2 * n;
+                        i += n;
                         blockStart = false;
                         lastWasStitch = true;
                         if (i >= count)
@@ -265,17 +340,16 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
                         r = recs[static_cast<std::size_t>(i)];
                         if (r.type != kStitchNormal)
                             break;
-                        continue;
+                        if (n == kShortBlock)
+                            continue;
                     }
-                    scalarUntil = i + kShortBlock; // something else comes soon
                 }
+                // One stitch, short or with 12-bit values.
+                if (lim - w < 4)
+                    break;
                 int x, y;
                 MovePair(r.dx, r.dy, flip, x, y);
-                if (x < -64 || x > 63 || y < -64 || y > 63 || lim - w < 2)
-                    break;
-                w[0] = static_cast<std::uint8_t>(x & 0x7F);
-                w[1] = static_cast<std::uint8_t>(y & 0x7F);
-                w += 2;
+                w = PutStitchValue(y, PutStitchValue(x, w));
                 blockStart = false;
                 lastWasStitch = true;
                 if (++i >= count)
@@ -288,26 +362,27 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
             if (i >= count)
                 break;
             if (r.type == kStitchNormal) {
-                int x, y;
-                MovePair(r.dx, r.dy, flip, x, y);
-                if (x >= -64 && x <= 63 && y >= -64 && y <= 63) {
-                    // Out of room only: the next round grows the buffer.
-                    buf.Room(2);
-                    --i;
-                    continue;
-                }
+                // Out of room only: the next round grows the buffer.
+                buf.Room(4);
+                --i;
+                continue;
             }
         }
         piece.clear();
         bool stop = false;
         switch (r.type) {
         case kStitchJump:
-            if (pending) {
-                px += r.dx;
-                py += r.dy;
-            } else {
-                px = r.dx;
-                py = r.dy;
+            // A long move comes as a run of jumps: summed here in one go.
+            if (!pending) {
+                px = 0;
+                py = 0;
+            }
+            px += r.dx;
+            py += r.dy;
+            while (i + 1 < count && recs[static_cast<std::size_t>(i) + 1].type == kStitchJump) {
+                ++i;
+                px += recs[static_cast<std::size_t>(i)].dx;
+                py += recs[static_cast<std::size_t>(i)].dy;
             }
             pending = true;
             lastWasStitch = false;
@@ -319,7 +394,12 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
                     WriteLeftOverJump(pending, sx, sy, flip, piece);
                     WriteStitchPair(0, 0, flip, piece);
                 } else {
-                    WriteStitchPair(sx, sy, flip, piece);
+                    // The jumps and the stitch as one stitch, written in place (the
+                    // piece stays empty).
+                    int x, y;
+                    MovePair(sx, sy, flip, x, y);
+                    buf.Room(4);
+                    buf.w = PutStitchValue(y, PutStitchValue(x, buf.w));
                 }
             } else {
                 WriteStitchPair(r.dx, r.dy, flip, piece);
@@ -330,6 +410,8 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
             break;
         case kStitchStop:
             WriteLeftOverJump(pending, px, py, flip, piece);
+            if (hasStops)
+                *hasStops = true;
             break;
         case kStitchColour: {
             WriteLeftOverJump(pending, px, py, flip, piece);
@@ -381,11 +463,15 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
         case kStitchEnd:
             WriteLeftOverJump(pending, px, py, flip, piece);
             stop = true;
+            // The records after the end are not written, but their stops count.
+            for (int j = i + 1; hasStops && !*hasStops && j < count; ++j)
+                *hasStops = recs[static_cast<std::size_t>(j)].type == kStitchStop;
             break;
         default:
             break;
         }
-        buf.Put(piece.data(), piece.size());
+        if (!piece.empty())
+            buf.Put(piece.data(), piece.size());
         if (stop)
             break;
     }
@@ -411,6 +497,20 @@ bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourLi
     return true;
 }
 
+template <class Design>
+bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourList, BrotherCardDataXyFlip flip,
+                         const int* areaWidthMm, const int* areaHeightMm)
+{
+    return WriteCardData(design, out, colourList, flip, areaWidthMm, areaHeightMm, nullptr);
+}
+
+bool SaveBrotherCardData(CStitches& design, ByteWriter& out, std::uint8_t* colourList, BrotherCardDataXyFlip flip,
+                         const int* areaWidthMm, const int* areaHeightMm, bool& hasStops)
+{
+    hasStops = false;
+    return WriteCardData(design, out, colourList, flip, areaWidthMm, areaHeightMm, &hasStops);
+}
+
 template bool SaveBrotherCardData<CStitches>(CStitches&, ByteWriter&, std::uint8_t*, BrotherCardDataXyFlip, const int*,
                                              const int*);
 template bool SaveBrotherCardData<CRelativeStitches>(CRelativeStitches&, ByteWriter&, std::uint8_t*,
@@ -418,40 +518,90 @@ template bool SaveBrotherCardData<CRelativeStitches>(CRelativeStitches&, ByteWri
 
 namespace {
 
-constexpr int kShortPairs = 8;
+constexpr int kShortPairs = kStitchRun;
 
-// Reads the next kShortPairs records as short stitches when all of them are (7-bit
-// pairs shorter than a piece); false (nothing read) otherwise. lastY takes the last y.
-[[gnu::always_inline]] inline bool ShortPairs(const std::uint8_t* p, bool swapAxes, CStitch* out, int& lastY)
+// Reads the records from p on while they are short stitches (7-bit pairs shorter than
+// a piece), at most kShortPairs of them, and returns how many; out has room for
+// kShortPairs. lastY takes the last y; with kMeasure the walk takes the moves, as
+// running sums over the block.
+template <bool kMeasure>
+[[gnu::always_inline]] inline int ShortPairs(const std::uint8_t* p, bool swapAxes, CStitch* out, int& lastY,
+                                             CStitches::RecordWalk& walk)
 {
-    if constexpr (std::endian::native != std::endian::little) {
-        return false;
-    } else {
-        using Words = std::uint16_t __attribute__((vector_size(2 * kShortPairs)));
-        using Signed = std::int16_t __attribute__((vector_size(2 * kShortPairs)));
-        Words v;
-        std::memcpy(&v, p, sizeof v);
-        std::uint64_t halves[2];
-        const Words commands = v & 0x8080;
-        std::memcpy(halves, &commands, sizeof halves);
-        if ((halves[0] | halves[1]) != 0)
-            return false;
-        // The 7-bit values of each pair's first and second byte, sign extended.
-        const Signed x = __builtin_convertvector(v << 9, Signed) >> 9;
-        const Signed y = __builtin_convertvector(v << 1, Signed) >> 9;
-        const auto long_ = (x * x + y * y) >= 6400;
-        std::memcpy(halves, &long_, sizeof halves);
-        if ((halves[0] | halves[1]) != 0)
-            return false;
-        std::int16_t xs[kShortPairs], ys[kShortPairs];
-        std::memcpy(xs, &x, sizeof xs);
-        std::memcpy(ys, &y, sizeof ys);
-        for (int k = 0; k < kShortPairs; ++k)
-            out[k] = swapAxes ? CStitch{kStitchNormal, static_cast<std::int8_t>(ys[k]), static_cast<std::int8_t>(xs[k])}
-                              : CStitch{kStitchNormal, static_cast<std::int8_t>(xs[k]), static_cast<std::int8_t>(-ys[k])};
-        lastY = ys[kShortPairs - 1];
-        return true;
+#if defined(__SSE2__)
+    static_assert(kShortPairs == 16);
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    // The 7-bit values of each pair's first and second byte, sign extended.
+    const auto xOf = [](__m128i v) { return _mm_srai_epi16(_mm_slli_epi16(v, 9), 9); };
+    const auto yOf = [](__m128i v) { return _mm_srai_epi16(_mm_slli_epi16(v, 1), 9); };
+    const __m128i xa = xOf(a), ya = yOf(a), xb = xOf(b), yb = yOf(b);
+    const auto tooLong = [](__m128i x, __m128i y) {
+        return _mm_cmpgt_epi16(_mm_add_epi16(_mm_mullo_epi16(x, x), _mm_mullo_epi16(y, y)), _mm_set1_epi16(6399));
+    };
+    // Two bits a pair: a command byte or a move of a piece or more.
+    const unsigned bad = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(a, tooLong(xa, ya)))) |
+                         static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(b, tooLong(xb, yb)))) << 16;
+    const int n = bad == 0 ? kShortPairs : std::countr_zero(bad) / 2;
+    if (n == 0)
+        return 0;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i dxa = swapAxes ? ya : xa, dxb = swapAxes ? yb : xb;
+    const __m128i dya = swapAxes ? xa : _mm_sub_epi16(zero, ya), dyb = swapAxes ? xb : _mm_sub_epi16(zero, yb);
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    std::uint8_t pairs[2 * kShortPairs];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs),
+                     _mm_or_si128(_mm_and_si128(dxa, lowBytes), _mm_slli_epi16(dya, 8)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 16),
+                     _mm_or_si128(_mm_and_si128(dxb, lowBytes), _mm_slli_epi16(dyb, 8)));
+    GetRunStitches(pairs, out);
+    std::int16_t ys[kShortPairs];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ys), ya);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ys + 8), yb);
+    lastY = ys[n - 1];
+    if constexpr (kMeasure) {
+        // Positions after each record, from the walk's, as sums of the moves so far;
+        // sixteen moves of at most 64 fit 16 bits. Pairs from n on take no part.
+        const auto sums = [](__m128i v) {
+            v = _mm_add_epi16(v, _mm_slli_si128(v, 2));
+            v = _mm_add_epi16(v, _mm_slli_si128(v, 4));
+            return _mm_add_epi16(v, _mm_slli_si128(v, 8));
+        };
+        const auto broadcastLast = [](__m128i v) {
+            const __m128i h = _mm_shufflehi_epi16(v, 0xFF);
+            return _mm_unpackhi_epi64(h, h);
+        };
+        const auto lane0 = [](__m128i v) { return static_cast<std::int16_t>(_mm_cvtsi128_si32(v)); };
+        const auto smallest = [&](__m128i v) {
+            v = _mm_min_epi16(v, _mm_shuffle_epi32(v, 0x4E));
+            v = _mm_min_epi16(v, _mm_shuffle_epi32(v, 0xB1));
+            return lane0(_mm_min_epi16(v, _mm_shufflelo_epi16(v, 0xB1)));
+        };
+        const auto largest = [&](__m128i v) {
+            v = _mm_max_epi16(v, _mm_shuffle_epi32(v, 0x4E));
+            v = _mm_max_epi16(v, _mm_shuffle_epi32(v, 0xB1));
+            return lane0(_mm_max_epi16(v, _mm_shufflelo_epi16(v, 0xB1)));
+        };
+        const __m128i count = _mm_set1_epi16(static_cast<short>(n));
+        const __m128i ina = _mm_cmplt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), count);
+        const __m128i inb = _mm_cmplt_epi16(_mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15), count);
+        // A pair past n moves nothing, so its sum repeats the last.
+        const __m128i sxa = sums(_mm_and_si128(dxa, ina)), sya = sums(_mm_and_si128(dya, ina));
+        const __m128i sxb = _mm_add_epi16(sums(_mm_and_si128(dxb, inb)), broadcastLast(sxa));
+        const __m128i syb = _mm_add_epi16(sums(_mm_and_si128(dyb, inb)), broadcastLast(sya));
+        const long long x = walk.x, y = walk.y;
+        walk.minX = std::min(walk.minX, x + smallest(_mm_min_epi16(sxa, sxb)));
+        walk.maxX = std::max(walk.maxX, x + largest(_mm_max_epi16(sxa, sxb)));
+        walk.minY = std::min(walk.minY, y + smallest(_mm_min_epi16(sya, syb)));
+        walk.maxY = std::max(walk.maxY, y + largest(_mm_max_epi16(sya, syb)));
+        walk.x = x + static_cast<std::int16_t>(_mm_extract_epi16(sxb, 7));
+        walk.y = y + static_cast<std::int16_t>(_mm_extract_epi16(syb, 7));
     }
+    return n;
+#else
+    (void)p, (void)swapAxes, (void)out, (void)lastY, (void)walk;
+    return 0;
+#endif
 }
 
 } // namespace
@@ -597,8 +747,10 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
     };
     // No record is longer than four bytes.
     constexpr std::ptrdiff_t kLongestRecord = 4;
-    // Room for the records the bytes can hold as short stitches: no regrowth on the way.
-    out.reserve(std::min<std::size_t>(static_cast<std::size_t>(e - p) / 2 + 16, kMaxStitchRecords + 1u));
+    // Room for the records the bytes hold as short stitches and half as much again for
+    // the pieces of long moves: no regrowth, with its copy of every record, on the way
+    // for most designs. Room never touched costs no memory.
+    out.reserve(std::min<std::size_t>(static_cast<std::size_t>(e - p) / 4 * 3 + 16, kMaxStitchRecords + 1u));
     // Runs of short stitches (two 7-bit values, shorter than a piece) go through a local
     // buffer: no call and no check of the list per record.
     constexpr int kRun = 256;
@@ -622,40 +774,50 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
         if (e - p >= 2 && ((p[0] | p[1]) & 0x80) == 0) {
             const std::size_t room = static_cast<std::size_t>(kMaxStitchRecords) + 1 - out.size();
             const std::size_t limit = std::min<std::size_t>({room, static_cast<std::size_t>(e - p) / 2, kRun});
+            // Into the store's vector in place (its room is uncleared and grown above),
+            // else through the local buffer.
+            const std::size_t at = out.size();
+            CStitch* to = run;
+            if constexpr (kMeasure) {
+                out.resize(at + limit);
+                to = out.data() + at;
+            }
+            // A local copy, with no call in the loop, stays in registers.
+            CStitches::RecordWalk w = walk;
             std::size_t n = 0;
             int y = lastY;
             while (n < limit) {
-                if (limit - n >= kShortPairs && e - p >= 2 * kShortPairs && ShortPairs(p, swapAxes, run + n, y)) {
-                    p += 2 * kShortPairs;
-                    n += kShortPairs;
-                    continue;
+                if (limit - n >= kShortPairs && e - p >= 2 * kShortPairs) {
+                    const int k = ShortPairs<kMeasure>(p, swapAxes, to + n, y, w);
+                    p += 2 * k;
+                    n += static_cast<std::size_t>(k);
+                    if (k == kShortPairs)
+                        continue;
+                    if (k > 0)
+                        break; // the next is no short stitch
                 }
                 const int cx = GetSignedSeven(p[0]), cy = GetSignedSeven(p[1]);
                 if (((p[0] | p[1]) & 0x80) != 0 || cx * cx + cy * cy >= 6400)
                     break;
                 y = cy;
-                run[n++] = swapAxes ? CStitch{kStitchNormal, static_cast<std::int8_t>(cy), static_cast<std::int8_t>(cx)}
-                                    : CStitch{kStitchNormal, static_cast<std::int8_t>(cx), static_cast<std::int8_t>(-cy)};
+                const CStitch r = swapAxes
+                                      ? CStitch{kStitchNormal, static_cast<std::int8_t>(cy), static_cast<std::int8_t>(cx)}
+                                      : CStitch{kStitchNormal, static_cast<std::int8_t>(cx), static_cast<std::int8_t>(-cy)};
+                to[n++] = r;
+                if constexpr (kMeasure)
+                    w.Move(r.dx, r.dy); // stitches all: no colour change
                 p += 2;
+            }
+            if constexpr (kMeasure) {
+                out.resize(at + n);
+                walk = w;
+                walked += n;
+            } else if (n > 0) {
+                out.insert(out.end(), run, run + n);
             }
             if (n > 0) {
                 lastY = y;
                 dataSeen = true;
-                if constexpr (kMeasure) {
-                    // A local copy, with no call in the loop, stays in registers.
-                    CStitches::RecordWalk w = walk;
-                    for (std::size_t k = 0; k < n; ++k)
-                        w.Move(run[k].dx, run[k].dy); // stitches all: no colour change
-                    walk = w;
-                    walked += n;
-                    // Room left uncleared and filled in bulk (insert copies a record at a
-                    // time through the allocator).
-                    const std::size_t at = out.size();
-                    out.resize(at + n);
-                    std::memcpy(out.data() + at, run, n * sizeof(CStitch));
-                } else {
-                    out.insert(out.end(), run, run + n);
-                }
                 continue;
             }
         }

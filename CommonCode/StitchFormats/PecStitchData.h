@@ -65,6 +65,11 @@ template <class Design>
 bool SaveBrotherCardData(Design& design, ByteWriter& out, std::uint8_t* colourList, BrotherCardDataXyFlip flip,
                          const int* areaWidthMm, const int* areaHeightMm);
 
+// The same for a design that may have stops, telling whether it has (writers then write
+// a stopless copy instead; the bytes written are the block of this design all the same).
+bool SaveBrotherCardData(CStitches& design, ByteWriter& out, std::uint8_t* colourList, BrotherCardDataXyFlip flip,
+                         const int* areaWidthMm, const int* areaHeightMm, bool& hasStops);
+
 // Reads a stitch block at the reader's position. Status 0, 4 (no data) or 5 (malformed).
 std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, bool swapAxes, bool standAlone);
 // The same into the store's record vector, with what CStitches::MeasureRecords gives for

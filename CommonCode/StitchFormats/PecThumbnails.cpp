@@ -3,12 +3,12 @@
 #include "Graphics/BWMap.h"
 #include "Maths/Rounding.h"
 #include "StitchFormats/ReadWriteBase.h"
-#include "StitchFormats/StitchRuns.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace QorSoftware::StitchFormats {
 
@@ -96,10 +96,15 @@ public:
     // The tables of the positions within the extents, and the pixel of any position.
     const AxisPixels& Columns() const { return m_columns; }
     const AxisPixels& Rows() const { return m_rows; }
-    int PixelX(int vx) const { return Maths::TruncateToInt((vx - m_left) * m_sx + 0.5) + m_offX; }
-    int PixelY(int vy) const { return Maths::TruncateToInt((m_top - vy) * m_sy + 0.5) + m_offY; }
+    int PixelX(int vx) const { return Offset(Maths::TruncateToInt((vx - m_left) * m_sx + 0.5), m_offX); }
+    int PixelY(int vy) const { return Offset(Maths::TruncateToInt((m_top - vy) * m_sy + 0.5), m_offY); }
 
 private:
+    // A saturated pixel (an empty extent scales by infinity) wraps as the machine adds.
+    static int Offset(int pixel, int offset)
+    {
+        return static_cast<int>(static_cast<unsigned>(pixel) + static_cast<unsigned>(offset));
+    }
     int m_offX = 0, m_offY = 0;
     double m_sx = 0, m_sy = 0, m_left = 0, m_top = 0;
     AxisPixels m_columns{0, -1, [](int) { return 0; }}, m_rows{0, -1, [](int) { return 0; }};
@@ -231,50 +236,80 @@ struct ShortEnds {
         }
         return bits;
     }();
+    // The same as one-bit masks, zero for a move that is not short.
+    static constexpr std::array<std::uint64_t, kSize> kMasks = [] {
+        std::array<std::uint64_t, kSize> masks{};
+        for (unsigned u = 0; u < kSize; ++u)
+            masks[u] = kBits[u] < 64 ? std::uint64_t{1} << kBits[u] : 0;
+        return masks;
+    }();
 };
 
-// The records from i on while their positions stay in the tables, every one tabled
-// and in the picture (so each pixel packs as (y << Shift) + x into pl); returns where
-// it stopped.
-template <unsigned Shift, class Records>
-int DrawTabled(const Records& r, int i, int end, const int* colT, std::size_t colN, const unsigned* rowP,
-               std::size_t rowN, std::uint64_t* lines, LinePen& pen, unsigned& xRef, unsigned& yRef, unsigned& plRef)
+// The records from i on while their positions stay in the tables and their lines are
+// short, every one tabled and in the picture (so each pixel packs as (y << Shift) + x
+// into pl); returns where it stopped. With StopAtColour a colour change after the
+// first record ends the walk. Out of line, with pointers: the loop's values stay in
+// registers.
+template <unsigned Shift, bool StopAtColour>
+[[gnu::noinline]] int DrawTabled(const CStitch* r, int i, int first, int end, const int* colT, std::size_t colN,
+                                 const unsigned* rowP, std::size_t rowN, std::uint64_t* lines, unsigned& xRef,
+                                 unsigned& yRef, unsigned& plRef)
 {
     using Ends = ShortEnds<Shift>;
-    constexpr unsigned kRowMask = (1u << Shift) - 1;
+    static_assert(Ends::kMasks[Ends::kSize - 1] == 0, "the last place stands for every longer line");
+    const CStitch* p = r + i;
+    const CStitch* const e = r + end;
+    const CStitch* const f = r + first;
     unsigned xr = xRef, yr = yRef, pl = plRef;
-    for (; i < end; ++i) {
-        const CStitch s = r[static_cast<size_t>(i)];
+    for (; p != e; ++p) {
+        const CStitch s = *p;
         const unsigned nxr = xr + static_cast<unsigned>(static_cast<int>(s.dx));
         const unsigned nyr = yr + static_cast<unsigned>(static_cast<int>(s.dy));
         if (nxr >= colN || nyr >= rowN)
             break;
+        const unsigned pn = static_cast<unsigned>(colT[nxr]) + rowP[nyr];
+        if (s.type == kStitchNormal) {
+            const std::uint64_t mask = Ends::kMasks[std::min(pn - pl + Ends::kBias, Ends::kSize - 1)];
+            if (mask == 0)
+                break;
+            lines[pl] |= mask;
+        } else if (s.type == kStitchJump) {
+            // A long move comes as a run of jumps: only where it ends is looked up.
+            const CStitch* q = p + 1;
+            unsigned jxr = nxr, jyr = nyr;
+            for (; q != e && q->type == kStitchJump; ++q) {
+                const unsigned kx = jxr + static_cast<unsigned>(static_cast<int>(q->dx));
+                const unsigned ky = jyr + static_cast<unsigned>(static_cast<int>(q->dy));
+                if (kx >= colN || ky >= rowN)
+                    break;
+                jxr = kx;
+                jyr = ky;
+            }
+            p = q - 1;
+            xr = jxr;
+            yr = jyr;
+            pl = static_cast<unsigned>(colT[xr]) + rowP[yr];
+            continue;
+        } else if (StopAtColour && s.type == kStitchColour && p != f) {
+            break;
+        }
         xr = nxr;
         yr = nyr;
-        const unsigned pn = static_cast<unsigned>(colT[xr]) + rowP[yr];
-        if (s.type == kStitchNormal) {
-            const unsigned u = pn - pl + Ends::kBias;
-            unsigned bit;
-            if (u < Ends::kSize && (bit = Ends::kBits[u]) < 64)
-                lines[pl] |= std::uint64_t{1} << bit;
-            else
-                pen.LongLine(static_cast<int>(pl & kRowMask), static_cast<int>(pl >> Shift),
-                             static_cast<int>(pn & kRowMask), static_cast<int>(pn >> Shift));
-        }
         pl = pn;
     }
     xRef = xr;
     yRef = yr;
     plRef = pl;
-    return i;
+    return static_cast<int>(p - r);
 }
 
-// Walks records [first, end) from design position (x, y), as RecordPen draws them.
+// Walks records [first, end) from design position (x, y), as RecordPen draws them, and
+// returns where it stopped: with StopAtColour at the first colour change after first.
 // Positions are kept relative to the tables' first coordinates (modulo 2^32), so that
 // the loop's values fit in registers.
-template <bool DrawAfterJump, class Records>
-void DrawRecords(const Records& recs, int first, int end, const CardPixels& pixels, Graphics::BWMap& map,
-                 ShortLineCanvas& canvas, int& xRef, int& yRef)
+template <bool DrawAfterJump, bool StopAtColour, class Records>
+int DrawRecords(const Records& recs, int first, int end, const CardPixels& pixels, Graphics::BWMap& map,
+                ShortLineCanvas& canvas, int& xRef, int& yRef)
 {
     const Records r = recs;
     const int* const colT = pixels.Columns().Table();
@@ -292,21 +327,27 @@ void DrawRecords(const Records& recs, int first, int end, const CardPixels& pixe
     const auto pixelY = [&](unsigned v) {
         return v < rowN ? rowT[v] : pixels.PixelY(static_cast<int>(v + rowLo));
     };
+    const auto stops = [first](int i, const CStitch& s) { return StopAtColour && s.type == kStitchColour && i != first; };
     int i = first;
     // The thumbnails' widths (48 and 88 pixels) with every tabled position in the
-    // picture: the walk through the tables, each record leaving them the general way.
-    if (DrawAfterJump && pixels.Inside() && (c.shift == 6 || c.shift == 7)) {
+    // picture: the walk through the tables, each record leaving them or drawing a
+    // longer line the general way.
+    if (std::is_pointer_v<Records> && DrawAfterJump && pixels.Inside() && (c.shift == 6 || c.shift == 7)) {
         const unsigned* const rowP = pixels.PackedRows();
         bool tabled = xr < colN && yr < rowN;
         unsigned pl = tabled ? static_cast<unsigned>(colT[xr]) + rowP[yr] : 0;
         while (i < end) {
             if (tabled) {
-                i = c.shift == 6 ? DrawTabled<6>(r, i, end, colT, colN, rowP, rowN, c.lines, pen, xr, yr, pl)
-                                 : DrawTabled<7>(r, i, end, colT, colN, rowP, rowN, c.lines, pen, xr, yr, pl);
+                if constexpr (std::is_pointer_v<Records>)
+                    i = c.shift == 6
+                            ? DrawTabled<6, StopAtColour>(r, i, first, end, colT, colN, rowP, rowN, c.lines, xr, yr, pl)
+                            : DrawTabled<7, StopAtColour>(r, i, first, end, colT, colN, rowP, rowN, c.lines, xr, yr, pl);
                 if (i >= end)
                     break;
             }
             const CStitch s = r[static_cast<size_t>(i)];
+            if (stops(i, s))
+                break;
             const int lx = pixelX(xr), ly = pixelY(yr);
             xr += static_cast<unsigned>(static_cast<int>(s.dx));
             yr += static_cast<unsigned>(static_cast<int>(s.dy));
@@ -321,6 +362,8 @@ void DrawRecords(const Records& recs, int first, int end, const CardPixels& pixe
         bool afterJump = false;
         for (; i < end; ++i) {
             const CStitch s = r[static_cast<size_t>(i)];
+            if (stops(i, s))
+                break;
             xr += static_cast<unsigned>(static_cast<int>(s.dx));
             yr += static_cast<unsigned>(static_cast<int>(s.dy));
             const int nx = pixelX(xr), ny = pixelY(yr);
@@ -337,6 +380,7 @@ void DrawRecords(const Records& recs, int first, int end, const CardPixels& pixe
     }
     xRef = static_cast<int>(xr + colLo);
     yRef = static_cast<int>(yr + rowLo);
+    return i;
 }
 
 template <class Records>
@@ -344,15 +388,9 @@ void DrawRecords(const Records& recs, int first, int end, bool drawAfterJump, co
                  Graphics::BWMap& map, ShortLineCanvas& canvas, int& x, int& y)
 {
     if (drawAfterJump)
-        DrawRecords<true>(recs, first, end, pixels, map, canvas, x, y);
+        DrawRecords<true, false>(recs, first, end, pixels, map, canvas, x, y);
     else
-        DrawRecords<false>(recs, first, end, pixels, map, canvas, x, y);
-}
-
-// The first colour change in [from, end), or end.
-int NextColour(const CStitch* recs, int from, int end)
-{
-    return from >= end ? end : static_cast<int>(FindType(recs, from, end, kStitchColour));
+        DrawRecords<false, false>(recs, first, end, pixels, map, canvas, x, y);
 }
 
 // Records read with the design's own check, for ranges beyond its records.
@@ -449,8 +487,8 @@ bool WriteDisplayData(Design& design, int rows, int bytesPerRow, bool perColour,
         Graphics::BWMap map(W, H);
         DrawFrame(map, W, H);
         canvas.Clear();
-        const int stop = NextColour(recs, start + 1, count);
-        DrawRecords(recs, start, stop, true, pixels, map, canvas, x, y);
+        // The block: up to the next colour change.
+        const int stop = DrawRecords<true, true>(recs, start, count, pixels, map, canvas, x, y);
         std::memcpy(block.data(), map.GetBits().data(), size);
         canvas.AddTo(block.data(), bytesPerRow);
         if (perColour) {

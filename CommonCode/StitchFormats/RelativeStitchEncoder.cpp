@@ -2,10 +2,12 @@
 
 #include "StitchFormats/ThreadChartColours.h"
 
-#include "Maths/Rounding.h"
-
 #include <algorithm>
-#include <cmath>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace QorSoftware::StitchFormats {
 
@@ -19,8 +21,10 @@ void RelativeStitchEncoder::Open(size_t room)
 void RelativeStitchEncoder::Grow()
 {
     const size_t used = static_cast<size_t>(m_cur - m_buffer.data());
-    Open(2 * used + 16);
-    m_cur += used;
+    const size_t room = 2 * used + 16;
+    GrowRecords(m_buffer, used, room);
+    m_cur = m_buffer.data() + used;
+    m_end = m_buffer.data() + room;
 }
 
 void RelativeStitchEncoder::Split(PointI from, PointI to)
@@ -73,28 +77,8 @@ void RelativeStitchEncoder::SplitInto(PointI from, PointI to)
     const bool before = m_recordBefore || m_cur != m_buffer.data();
     const auto wrap = [](long long v) { return static_cast<int>(static_cast<unsigned>(v)); };
     const double dx = wrap(static_cast<long long>(to.x) - from.x), dy = wrap(static_cast<long long>(to.y) - from.y);
-    // The pieces follow from hypot's length only through where three quotients round;
-    // the root of the sum of squares differs from it in the last bit at most, so it
-    // decides them where they lie clear of a rounding edge, and hypot elsewhere.
-    const auto clear = [](double q, double edge) {
-        const double a = std::fabs(q);
-        if (!(a < 1e15))
-            return false; // not a number
-        const double f = a - static_cast<double>(static_cast<long long>(a)) - edge;
-        const double margin = 1e-9 * (1.0 + a);
-        return edge != 0.0 ? std::fabs(f) > margin : f > margin && f < 1.0 - margin;
-    };
-    double length = std::sqrt(dx * dx + dy * dy);
-    double qx = dx * 80.0 / length, qy = dy * 80.0 / length, ql = length / 80.0;
-    if (!(clear(qx, 0.5) && clear(qy, 0.5) && clear(ql, 0.0))) {
-        length = std::hypot(dx, dy);
-        qx = dx * 80.0 / length;
-        qy = dy * 80.0 / length;
-        ql = length / 80.0;
-    }
-    const int stepX = Maths::RoundHalfAwayFromZero(qx);
-    const int stepY = Maths::RoundHalfAwayFromZero(qy);
-    const int n = static_cast<int>(ql);
+    const CStitches::MovePieces pieces = CStitches::PiecesOf(dx, dy, 80.0);
+    const int stepX = pieces.stepX, stepY = pieces.stepY, n = pieces.count;
     const int rx = wrap(static_cast<long long>(to.x) - wrap(from.x + static_cast<long long>(n) * stepX));
     const int ry = wrap(static_cast<long long>(to.y) - wrap(from.y + static_cast<long long>(n) * stepY));
     const bool fold = n > 0 && n + (before ? 1 : 0) >= 2 && rx >= -5 && rx <= 5 && ry >= -5 && ry <= 5;
@@ -127,6 +111,97 @@ void RelativeStitchEncoder::SplitInto(PointI from, PointI to)
         Put(kStitchNormal, static_cast<std::int8_t>(sx + rx), static_cast<std::int8_t>(sy + ry));
     else if (rx != 0 || ry != 0)
         Put(kStitchNormal, static_cast<std::int8_t>(rx), static_cast<std::int8_t>(ry));
+}
+
+const CAbsStitch* RelativeStitchEncoder::AddPlainBlocks(const CAbsStitch* p, const CAbsStitch* last)
+{
+#if defined(__SSE2__)
+    static_assert(sizeof(CAbsStitch) == 16 && offsetof(CAbsStitch, position) == 0 &&
+                  offsetof(CAbsStitch, command) == 12 && sizeof(CStitch) == 3);
+    // Positions within +-2^24 make every move exact in 32 bits and every position exact
+    // as a float, whose min and max are single instructions.
+    constexpr int kBound = 1 << 24;
+    const CAbsStitch* const first = p;
+    const PointI from = m_last;
+    if (from.x < -kBound || from.x >= kBound || from.y < -kBound || from.y >= kBound)
+        return p;
+    CStitch* cur = m_cur;
+    // A block is stored as 16 bytes: room for four records and two more. The stitch
+    // after a block must be there too.
+    const std::ptrdiff_t blocks = std::min<std::ptrdiff_t>((last - p - 1) / kPlainBlock, (m_end - cur - 2) / kPlainBlock);
+    const __m128i bias = _mm_set1_epi32(kBound);
+    const __m128i outside = _mm_set1_epi32(~(2 * kBound - 1));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ySign = _mm_setr_epi16(1, -1, 1, -1, 1, -1, 1, -1);
+    const __m128i type = _mm_set1_epi32(kStitchNormal);
+    const __m128i low3 = _mm_set_epi32(0, 0xFFFFFF, 0, 0xFFFFFF);
+    const __m128i high3 = _mm_set_epi32(0xFFFF, static_cast<int>(0xFF000000u), 0xFFFF, static_cast<int>(0xFF000000u));
+    const __m128i bytes6to11 = _mm_set_epi32(0, -1, static_cast<int>(0xFFFF0000u), 0);
+    // [x, y] of the point before the block in the upper half.
+    __m128i before = _mm_set_epi32(from.y, from.x, 0, 0);
+    const __m128 start = _mm_cvtepi32_ps(_mm_shuffle_epi32(before, _MM_SHUFFLE(3, 2, 3, 2)));
+    __m128 low = start, high = start;
+    for (std::ptrdiff_t n = blocks; n > 0; --n) {
+        // The four stitches and the one after them must all be plain.
+        if ((p[1].command | p[2].command | p[3].command | p[4].command) != 0)
+            break;
+        const auto* raw = reinterpret_cast<const __m128i*>(p);
+        const __m128i s0 = _mm_loadu_si128(raw), s1 = _mm_loadu_si128(raw + 1);
+        const __m128i s2 = _mm_loadu_si128(raw + 2), s3 = _mm_loadu_si128(raw + 3);
+        const __m128i xy01 = _mm_unpacklo_epi64(s0, s1), xy23 = _mm_unpacklo_epi64(s2, s3);
+        const __m128i inRange =
+            _mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(_mm_add_epi32(xy01, bias), _mm_add_epi32(xy23, bias)), outside),
+                            zero);
+        // The moves [dx0, dy0, dx1, dy1] and [dx2, dy2, dx3, dy3], then as 16-bit pairs.
+        const __m128i d01 = _mm_sub_epi32(
+            xy01, _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(before), _mm_castsi128_pd(xy01), 1)));
+        const __m128i d23 = _mm_sub_epi32(
+            xy23, _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(xy01), _mm_castsi128_pd(xy23), 1)));
+        const __m128i moves = _mm_packs_epi32(d01, d23);
+        // dx * dx + dy * dy; a saturated move gives a square far above the limit, or a
+        // negative sum.
+        const __m128i squares = _mm_madd_epi16(moves, moves);
+        const __m128i shortMoves =
+            _mm_and_si128(_mm_cmpgt_epi32(squares, zero), _mm_cmplt_epi32(squares, _mm_set1_epi32(6400)));
+        if (_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(shortMoves, inRange))) != 0xF)
+            break;
+        // Records {type, dx, -dy}: four 32-bit words, then three bytes of each side by side.
+        const __m128i pairs = _mm_packs_epi16(_mm_mullo_epi16(moves, ySign), zero);
+        const __m128i words = _mm_or_si128(_mm_slli_epi32(_mm_unpacklo_epi16(pairs, zero), 8), type);
+        const __m128i sixes = _mm_or_si128(_mm_and_si128(words, low3), _mm_and_si128(_mm_srli_epi64(words, 8), high3));
+        const __m128i twelve =
+            _mm_or_si128(_mm_move_epi64(sixes), _mm_and_si128(_mm_srli_si128(sixes, 2), bytes6to11));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cur), twelve);
+        cur += kPlainBlock;
+        const __m128 f01 = _mm_cvtepi32_ps(xy01), f23 = _mm_cvtepi32_ps(xy23);
+        low = _mm_min_ps(low, _mm_min_ps(f01, f23));
+        high = _mm_max_ps(high, _mm_max_ps(f01, f23));
+        before = xy23;
+        p += kPlainBlock;
+    }
+    if (p == first)
+        return p;
+    // The walk moves with the positions over the blocks: y is turned over.
+    alignas(16) float lo[4], hi[4];
+    _mm_store_ps(lo, low);
+    _mm_store_ps(hi, high);
+    const PointI at = p[-1].position;
+    Measured& m = m_measured;
+    const long long offsetX = m.x - from.x, offsetY = m.y + from.y;
+    m.minX = std::min(m.minX, offsetX + static_cast<long long>(std::min(lo[0], lo[2])));
+    m.maxX = std::max(m.maxX, offsetX + static_cast<long long>(std::max(hi[0], hi[2])));
+    m.minY = std::min(m.minY, offsetY - static_cast<long long>(std::max(hi[1], hi[3])));
+    m.maxY = std::max(m.maxY, offsetY - static_cast<long long>(std::min(lo[1], lo[3])));
+    m.x = offsetX + at.x;
+    m.y = offsetY - at.y;
+    m_cur = cur;
+    m_last = at;
+    m_final = at;
+    m_pending = false;
+#else
+    (void)last;
+#endif
+    return p;
 }
 
 CStitches::Measures RelativeStitchEncoder::Measures() const

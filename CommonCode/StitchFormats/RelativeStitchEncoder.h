@@ -73,39 +73,48 @@ public:
     // encoder's state stays in registers over the run.
     [[gnu::always_inline]] const CAbsStitch* AddPlainRun(const CAbsStitch* p, const CAbsStitch* last)
     {
-        if (p + 1 == last || p[1].command != uint8_t(EAbsStitchCommand::Stitch))
-            return p;
-        PointI at = m_last;
-        CStitch* cur = m_cur;
-        CStitch* end = m_end;
-        Measured m = m_measured;
-        do {
-            const long long dx = static_cast<long long>(p->position.x) - at.x;
-            const long long dy = static_cast<long long>(p->position.y) - at.y;
-            if ((dx != 0 || dy != 0) && dx * dx + dy * dy < 6400 && cur != end) [[likely]] {
-                const auto rx = static_cast<std::int8_t>(dx);
-                const auto ry = static_cast<std::int8_t>(-dy);
-                *cur++ = CStitch{kStitchNormal, rx, ry};
-                m.Move(rx, ry);
-                at = p->position;
-            } else {
-                m_cur = cur;
-                m_measured = m;
-                m_last = at;
-                AddStitch(*p);
-                cur = m_cur;
-                end = m_end;
-                m = m_measured;
-                at = m_last;
+        for (;;) {
+            if (!MorePlain(p, last))
+                return p;
+            // Long runs four at a time in vector code, the rest (and what that declines)
+            // a stitch at a time, with the state in registers.
+            if (last - p > kPlainBlock) {
+                p = AddPlainBlocks(p, last);
+                if (!MorePlain(p, last))
+                    return p;
             }
-            ++p;
-        } while (p + 1 != last && p[1].command == uint8_t(EAbsStitchCommand::Stitch));
-        m_cur = cur;
-        m_measured = m;
-        m_last = at;
-        m_final = at;
-        m_pending = false;
-        return p;
+            PointI at = m_last;
+            CStitch* cur = m_cur;
+            CStitch* end = m_end;
+            Measured m = m_measured;
+            int n = 0;
+            do {
+                const long long dx = static_cast<long long>(p->position.x) - at.x;
+                const long long dy = static_cast<long long>(p->position.y) - at.y;
+                if ((dx != 0 || dy != 0) && dx * dx + dy * dy < 6400 && cur != end) [[likely]] {
+                    const auto rx = static_cast<std::int8_t>(dx);
+                    const auto ry = static_cast<std::int8_t>(-dy);
+                    *cur++ = CStitch{kStitchNormal, rx, ry};
+                    m.Move(rx, ry);
+                    at = p->position;
+                } else {
+                    m_cur = cur;
+                    m_measured = m;
+                    m_last = at;
+                    AddStitch(*p);
+                    cur = m_cur;
+                    end = m_end;
+                    m = m_measured;
+                    at = m_last;
+                }
+                ++p;
+            } while (++n < kPlainBlock && MorePlain(p, last));
+            m_cur = cur;
+            m_measured = m;
+            m_last = at;
+            m_final = at;
+            m_pending = false;
+        }
     }
 
     // Add for each plain stitch from p on (command Stitch, not where the needle is),
@@ -273,6 +282,16 @@ private:
     void SplitInto(PointI from, PointI to);
 
     using Measured = CStitches::RecordWalk;
+    static constexpr int kPlainBlock = 4;
+    // Whether AddPlainRun takes p: a plain stitch followed by another.
+    [[gnu::always_inline]] static bool MorePlain(const CAbsStitch* p, const CAbsStitch* last)
+    {
+        return p + 1 != last && p[1].command == uint8_t(EAbsStitchCommand::Stitch);
+    }
+    // The part of AddPlainRun done four stitches at a time in vector code, from p while
+    // the moves are short and there is room; gives where it stopped (p when it did
+    // nothing).
+    const CAbsStitch* AddPlainBlocks(const CAbsStitch* p, const CAbsStitch* last);
     // The needle point of a plain stitch off the short path.
     [[gnu::noinline]] void AddStitch(const CAbsStitch& s);
 

@@ -10,6 +10,7 @@
 #include "StitchFormats/PecThumbnails.h"
 #include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/StitchBuildingArray.h"
+#include "StitchFormats/StitchRuns.h"
 #include "StitchFormats/Stitches.h"
 
 #include "Fundamentals/ArchiverStream.h"
@@ -19,6 +20,8 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -148,6 +151,20 @@ const std::vector<std::vector<std::pair<int, int>>>& LineShapeMoves()
     return moves;
 }
 
+// Where each picture keeps the short lines it has yet to draw: one mark per line, at
+// (picture << 22) + (shape << 14) + its first pixel, drawn when the block ends. Marking
+// is one byte store, where drawing takes a store per pixel and the finding of the
+// shape; at card resolution most lines are drawn many times over.
+constexpr int kMarkCellBits = 14;
+constexpr int kMarkPictureBits = kMarkCellBits + 8;
+// Below this many records the lines are drawn as they come: looking through the marks
+// would cost more than it saves.
+constexpr long kMarkingFrom = 1 << 17;
+
+struct FreeMarks {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+};
+
 // One picture type drawn over the whole design with one pen: into a single picture, or
 // with perBlock one picture per colour block of the first `blocks` (later blocks draw
 // nothing). Pixels go one byte each into `dots`; lines that leave the picture or reach
@@ -167,7 +184,6 @@ public:
             for (int j = 0; j < s.count; ++j)
                 s.offsets[j] = static_cast<std::int16_t>(moves[k][static_cast<size_t>(j)].second * m_width +
                                                          moves[k][static_cast<size_t>(j)].first);
-            s.end = (static_cast<int>(k) / kShapeSide - kShapeBack) * m_width + static_cast<int>(k) % kShapeSide - kShapeBack;
         }
     }
 
@@ -175,7 +191,7 @@ public:
     // a time (where the packed pixels do not serve); inTables when every position lies
     // within the design's extents.
     template <bool inTables>
-    void Paint(const unsigned* xs, const unsigned* ys, const std::uint8_t* types, int n)
+    void Paint(const unsigned* xs, const unsigned* ys, const CStitch* records, int n)
     {
         const int* const columns = m_pixels.Columns().data();
         const int* const rows = m_pixels.Rows().data();
@@ -189,10 +205,10 @@ public:
                 px = m_pixels.PixelX(static_cast<int>(xs[i] + static_cast<unsigned>(m_minX)));
                 py = m_pixels.PixelY(static_cast<int>(ys[i] + static_cast<unsigned>(m_minY)));
             }
-            if (types[i] == kStitchNormal)
+            if (records[i].type == kStitchNormal)
                 Line(lastX, lastY, px, py);
             else
-                Special(types[i]);
+                Special(records[i].type);
             lastX = px;
             lastY = py;
         }
@@ -200,7 +216,8 @@ public:
         m_lastY = lastY;
     }
 
-    // The picture of block k (0 without perBlock), leftmost pixel in the top bit.
+    // The picture of block k (0 without perBlock), leftmost pixel in the top bit; the
+    // marked lines drawn first.
     std::vector<std::uint8_t> Bits(int k) const
     {
         std::vector<std::uint8_t> bits = m_spill[static_cast<size_t>(k)]
@@ -222,7 +239,6 @@ private:
     struct alignas(32) Shape {
         std::int16_t offsets[8] = {}; // beyond count: the first pixel again
         int count = 0;
-        int end = 0; // the offset of the line's end
     };
 
     // Two, four or eight stores: a loop over the pixel count would mispredict its end
@@ -247,8 +263,10 @@ private:
     // A record other than a normal stitch: a colour change starts the next block.
     void Special(int type)
     {
-        if (type == kStitchColour && m_perBlock && m_block < m_blocks)
+        if (type == kStitchColour && m_perBlock && m_block < m_blocks) {
+            DrawMarks();
             ++m_block;
+        }
     }
     // The line from pixel (x0, y0) to (x1, y1).
     void Line(int x0, int y0, int x1, int y1)
@@ -274,6 +292,39 @@ private:
         spill->DrawOnePixelLine(x0, y0, x1, y1, true, true);
     }
 
+    // The marked lines into the current block, or with draw false only dropped; their
+    // marks cleared. Only the shapes within the moves seen are looked at.
+    [[gnu::noinline]] void DrawMarks(bool draw = true)
+    {
+        if (m_marks == nullptr || m_moveLow[0] > m_moveHigh[0])
+            return;
+        const int cells = m_width * m_height;
+        std::uint8_t* const dots = Dots();
+        for (int sy = m_moveLow[1]; sy <= m_moveHigh[1]; ++sy)
+            for (int sx = m_moveLow[0]; sx <= m_moveHigh[0]; ++sx) {
+                const Shape& shape = m_shapes[static_cast<size_t>(sy * kShapeSide + sx)];
+                std::uint8_t* const marks = m_marks + (static_cast<size_t>(sy * kShapeSide + sx) << kMarkCellBits);
+                for (int c = 0; c < cells; c += 8) {
+                    std::uint64_t word;
+                    std::memcpy(&word, marks + c, sizeof word);
+                    if (word == 0)
+                        continue;
+                    for (int j = c; j < c + 8; ++j)
+                        if (marks[j] && draw)
+                            SetShape(dots + j, shape);
+                    std::memset(marks + c, 0, 8);
+                }
+            }
+        m_moveLow = {kShapeSide, kShapeSide};
+        m_moveHigh = {-1, -1};
+    }
+    // Widens the moves seen (shape nibbles) to take in x and y.
+    void SeeMoves(int x, int y)
+    {
+        m_moveLow = {std::min(m_moveLow[0], x), std::min(m_moveLow[1], y)};
+        m_moveHigh = {std::max(m_moveHigh[0], x), std::max(m_moveHigh[1], y)};
+    }
+
     CardPixels m_pixels;
     int m_width, m_height;
     bool m_perBlock;
@@ -284,6 +335,8 @@ private:
     int m_minX, m_minY;
     int m_lastX, m_lastY;
     std::array<Shape, kShapeSide * kShapeSide> m_shapes;
+    std::uint8_t* m_marks = nullptr; // this picture's marks, cells padded to 1 << kMarkCellBits
+    std::array<int, 2> m_moveLow{kShapeSide, kShapeSide}, m_moveHigh{-1, -1};
 };
 
 // The four picture types of a file, drawn in one walk over the records (a million of
@@ -294,205 +347,357 @@ class CardPictures {
 public:
     static constexpr int kTypes = 4;
 
-    CardPictures(CStitches& d, std::array<PicturePainter*, kTypes> painters) : m_d(d), m_painters(painters)
+    CardPictures(CStitches& d, std::array<PicturePainter*, kTypes> painters)
+        : m_d(d), m_painters(painters), m_marks(d.GetCount() >= kMarkingFrom ? Marks() : nullptr)
     {
         const size_t nx = painters[0]->m_pixels.Columns().size(), ny = painters[0]->m_pixels.Rows().size();
-        m_columns.assign(nx, 0);
-        m_rows.assign(ny, 0);
+        m_nx = static_cast<unsigned>(nx);
+        m_ny = static_cast<unsigned>(ny);
+        m_columns.assign(nx + 2 * kMargin, kOffColumn);
+        m_rows.assign(ny + 2 * kMargin, kOffRow);
+        std::fill_n(m_columns.begin() + kMargin, nx, 0);
+        std::fill_n(m_rows.begin() + kMargin, ny, 0);
         for (int k = 0; k < kTypes; ++k) {
-            const PicturePainter& p = *painters[static_cast<size_t>(k)];
-            std::copy(p.m_shapes.begin(), p.m_shapes.end(), m_shapes.begin() + k * kShapes);
+            PicturePainter& p = *painters[static_cast<size_t>(k)];
+            m_packed = m_packed && p.m_width * p.m_height <= (1 << kMarkCellBits);
+            if (m_marks)
+                p.m_marks = m_marks + (static_cast<size_t>(k) << kMarkPictureBits);
+            m_widths[k] = static_cast<std::uint16_t>(p.m_width);
             for (size_t i = 0; i < nx; ++i) {
                 const int v = p.m_pixels.Columns()[i];
-                m_packed = m_packed && v >= 0 && v < p.m_width && v < 128;
-                m_columns[i] |= static_cast<std::uint64_t>(v & 0x7F) << (16 * k);
+                m_packed = m_packed && v >= 0 && v < p.m_width && v < kPixelLimit;
+                m_columns[kMargin + i] |= static_cast<std::uint64_t>(v & 0x7F) << (16 * k);
             }
             for (size_t i = 0; i < ny; ++i) {
                 const int v = p.m_pixels.Rows()[i];
-                m_packed = m_packed && v >= 0 && v < p.m_height && v < 128;
-                m_rows[i] |= static_cast<std::uint64_t>(v & 0x7F) << (16 * k + 8);
+                m_packed = m_packed && v >= 0 && v < p.m_height && v < kPixelLimit;
+                m_rows[kMargin + i] |= static_cast<std::uint64_t>(v & 0x7F) << (16 * k + 8);
             }
         }
     }
-
-    void Draw()
+    // The marks table is shared by every save on the thread: left all clear, also when a
+    // drawing fails part way.
+    ~CardPictures()
     {
-        constexpr int kRun = 256;
-        unsigned xs[kRun], ys[kRun];
-        std::uint64_t packed[kRun];
-        const long count = m_d.GetCount();
-        const std::uint8_t* types = m_d.Types();
-        const std::int8_t* dx = m_d.Dx();
-        const std::int8_t* dy = m_d.Dy();
-        const std::uint64_t* columns = m_columns.data();
-        const std::uint64_t* rows = m_rows.data();
-        const unsigned nx = static_cast<unsigned>(m_columns.size()), ny = static_cast<unsigned>(m_rows.size());
-        unsigned x = 0u - static_cast<unsigned>(m_d.GetMinX()), y = 0u - static_cast<unsigned>(m_d.GetMinY());
-        for (long at = 0; at < count; at += kRun) {
-            const int n = static_cast<int>(std::min<long>(kRun, count - at));
-            bool outside = false;
-            for (int i = 0; i < n; ++i) {
-                x += static_cast<unsigned>(dx[at + i]);
-                y += static_cast<unsigned>(dy[at + i]);
-                xs[i] = x;
-                ys[i] = y;
-                outside |= (x >= nx) | (y >= ny);
-            }
-            if (!outside && m_packed && PensInside()) {
-                for (int i = 0; i < n; ++i)
-                    packed[i] = (columns[xs[i]] + rows[ys[i]]) |
-                                static_cast<std::uint64_t>(types[at + i] != kStitchNormal) << 63;
-                DrawPacked(packed, types + at, n);
-            } else {
-                for (PicturePainter* p : m_painters) {
-                    if (outside)
-                        p->Paint<false>(xs, ys, types + at, n);
-                    else
-                        p->Paint<true>(xs, ys, types + at, n);
-                }
-            }
+        for (PicturePainter* p : m_painters) {
+            p->DrawMarks(false);
+            p->m_marks = nullptr;
         }
+    }
+    CardPictures(const CardPictures&) = delete;
+    CardPictures& operator=(const CardPictures&) = delete;
+
+    // Returns how many records are other than normal stitches.
+    long Draw()
+    {
+        const long count = m_d.GetCount();
+        unsigned x = 0u - static_cast<unsigned>(m_d.GetMinX()), y = 0u - static_cast<unsigned>(m_d.GetMinY());
+        for (long at = 0; at < count;) {
+            if (m_packed && x < m_nx && y < m_ny && PensInside())
+                at = m_marks ? MarkFrom<false>(at, x, y) : MarkFrom<true>(at, x, y);
+            if (at < count)
+                at = PaintRun(at, x, y);
+        }
+        for (PicturePainter* p : m_painters)
+            p->DrawMarks();
+        return m_others;
     }
 
 private:
+    static constexpr int kRun = 256;
     static constexpr std::uint64_t kBias = 0x0707070707070707ull;   // kShapeBack in every byte
     static constexpr std::uint64_t kOutside = 0xF0F0F0F0F0F0F0F0ull; // moves beyond the shapes
-    // Marks the records other than normal stitches: every pixel is below 128, so the mark
-    // fails the moves' test.
-    static constexpr std::uint64_t kSpecial = 1ull << 63;
+    // The tables' margins: pixels 128, too far from any pen below kPixelLimit.
+    static constexpr unsigned kMargin = 256;
+    static constexpr int kPixelLimit = 120;
+    static constexpr std::uint64_t kOffColumn = 0x0080008000800080ull, kOffRow = kOffColumn << 8;
+    static_assert(0x80 + kShapeBack - (kPixelLimit - 1) > 0xF);
     static_assert(kShapeBack == 7 && kShapeSide == 16, "packed moves are one nibble per axis");
+
+    // Up to kRun records from `at` on, position (x, y) before them, each picture type on
+    // its own; where they end.
+    long PaintRun(long at, unsigned& x, unsigned& y)
+    {
+        unsigned xs[kRun], ys[kRun];
+        const int n = static_cast<int>(std::min<long>(kRun, m_d.GetCount() - at));
+        const CStitch* const records = m_d.Records() + at;
+        const unsigned nx = m_nx, ny = m_ny;
+        bool outside = false;
+        for (int i = 0; i < n; ++i) {
+            x += static_cast<unsigned>(records[i].dx);
+            y += static_cast<unsigned>(records[i].dy);
+            xs[i] = x;
+            ys[i] = y;
+            outside |= (x >= nx) | (y >= ny);
+        }
+        for (int i = 0; i < n; ++i)
+            m_others += records[i].type != kStitchNormal;
+        for (PicturePainter* p : m_painters) {
+            if (outside)
+                p->Paint<false>(xs, ys, records, n);
+            else
+                p->Paint<true>(xs, ys, records, n);
+        }
+        return at + n;
+    }
+
+    // The records from `at` on, position (x, y) before them, while their positions map
+    // into the pictures: short normal stitches marked, other records drawn. Where they
+    // end.
+    template <bool direct>
+    [[gnu::noinline]] long MarkFrom(long at, unsigned& penX, unsigned& penY)
+    {
+        // In locals: stores through the references would be kept in every step.
+        unsigned x = penX, y = penY;
+        const long count = m_d.GetCount();
+        const CStitch* const records = m_d.Records();
+        const std::uint64_t* const columns = m_columns.data();
+        const std::uint64_t* const rows = m_rows.data();
+        const unsigned nx = m_nx, ny = m_ny;
+        Marker<direct> marker(*this);
+        std::uint64_t last = Pens();
+        while (at < count) {
+            // Two short normal stitches at a time.
+            for (; at + 2 <= count; at += 2) {
+                const CStitch a = records[at], b = records[at + 1];
+                const unsigned x0 = x + static_cast<unsigned>(a.dx), y0 = y + static_cast<unsigned>(a.dy);
+                const unsigned x1 = x0 + static_cast<unsigned>(b.dx), y1 = y0 + static_cast<unsigned>(b.dy);
+                // Two records move at most 256 either way: from inside the tables they
+                // stay within the margins, whose pixels fail the moves' test.
+                const std::uint64_t q0 = columns[x0 + kMargin] + rows[y0 + kMargin];
+                const std::uint64_t q1 = columns[x1 + kMargin] + rows[y1 + kMargin];
+                if ((a.type != kStitchNormal) | (b.type != kStitchNormal) |
+                    ((((q0 + kBias - last) | (q1 + kBias - q0)) & kOutside) != 0))
+                    break;
+                marker.Two(last, q0, q1);
+                last = q1;
+                x = x1;
+                y = y1;
+            }
+            if (at >= count)
+                break;
+            // One record by itself.
+            const CStitch r = records[at];
+            const unsigned nextX = x + static_cast<unsigned>(r.dx), nextY = y + static_cast<unsigned>(r.dy);
+            if (nextX >= nx || nextY >= ny)
+                break;
+            const std::uint64_t q = columns[nextX + kMargin] + rows[nextY + kMargin];
+            m_others += r.type != kStitchNormal;
+            if (r.type == kStitchNormal && ((q + kBias - last) & kOutside) == 0) {
+                marker.One(last, q);
+            } else {
+                // A record other than a normal stitch, or a line beyond the shapes; a
+                // colour change draws the block's marks, so the moves go to the painters
+                // first.
+                marker.Hand();
+                for (int k = 0; k < kTypes; ++k) {
+                    PicturePainter& p = *m_painters[static_cast<size_t>(k)];
+                    if (r.type != kStitchNormal)
+                        p.Special(r.type);
+                    else
+                        p.Line(PixelX(last, k), PixelY(last, k), PixelX(q, k), PixelY(q, k));
+                }
+                marker.FindBlocks();
+            }
+            last = q;
+            x = nextX;
+            y = nextY;
+            ++at;
+        }
+        marker.Hand();
+        for (int k = 0; k < kTypes; ++k) {
+            m_painters[static_cast<size_t>(k)]->m_lastX = PixelX(last, k);
+            m_painters[static_cast<size_t>(k)]->m_lastY = PixelY(last, k);
+        }
+        penX = x;
+        penY = y;
+        return at;
+    }
 
     bool PensInside() const
     {
         return std::all_of(m_painters.begin(), m_painters.end(),
                            [](const PicturePainter* p) { return p->Inside(p->m_lastX, p->m_lastY); });
     }
+    std::uint64_t Pens() const
+    {
+        std::uint64_t pens = 0;
+        for (int k = 0; k < kTypes; ++k) {
+            const PicturePainter& p = *m_painters[static_cast<size_t>(k)];
+            pens |= static_cast<std::uint64_t>(p.m_lastX) << (16 * k) | static_cast<std::uint64_t>(p.m_lastY) << (16 * k + 8);
+        }
+        return pens;
+    }
 
     static int PixelX(std::uint64_t q, int k) { return static_cast<int>(q >> (16 * k) & 0x7F); }
     static int PixelY(std::uint64_t q, int k) { return static_cast<int>(q >> (16 * k + 8) & 0x7F); }
 
-    void DrawPacked(const std::uint64_t* packed, const std::uint8_t* types, int n)
-    {
-        // The pens in plain locals: the byte stores could change anything in memory, so
-        // pens kept there would be reloaded after every store.
-        const PicturePainter::Shape* const shapes = m_shapes.data();
-        std::uint8_t *at0, *at1, *at2, *at3;
-        std::uint64_t last = 0;
-        for (int k = 0; k < kTypes; ++k) {
-            const PicturePainter& p = *m_painters[static_cast<size_t>(k)];
-            last |= static_cast<std::uint64_t>(p.m_lastX) << (16 * k) | static_cast<std::uint64_t>(p.m_lastY) << (16 * k + 8);
+    // Marks short lines, two at a time in vector code: the moves and first pixels of both
+    // in one go, the least and greatest moves (as shape nibbles) kept in registers until
+    // handed to the painters.
+    template <bool direct>
+    class Marker {
+        static_assert(std::endian::native == std::endian::little, "lanes are the words' 16-bit parts");
+        static_assert(kMarkCellBits == 14 && kMarkPictureBits == 22);
+        using Lanes = std::uint16_t __attribute__((vector_size(16)));
+        using Bytes = std::uint8_t __attribute__((vector_size(16)));
+        using Words = std::uint64_t __attribute__((vector_size(16)));
+
+    public:
+        explicit Marker(CardPictures& pictures) : m_pictures(pictures), m_base(pictures.m_marks)
+        {
+            for (int j = 0; j < 8; ++j) {
+                m_widths[j] = pictures.m_widths[j % kTypes];
+                m_picture[j] = static_cast<std::uint16_t>((j % kTypes) << (kMarkPictureBits - 16));
+            }
+            FindBlocks();
         }
-        auto findPens = [&] {
-            const auto pen = [&](int k) {
-                PicturePainter& p = *m_painters[static_cast<size_t>(k)];
-                return p.Dots() + PixelY(last, k) * p.m_width + PixelX(last, k);
-            };
-            at0 = pen(0);
-            at1 = pen(1);
-            at2 = pen(2);
-            at3 = pen(3);
-        };
-        findPens();
-        for (int i = 0; i < n; ++i) {
-            const std::uint64_t q = packed[i];
-            const std::uint64_t v = q + kBias - last;
-            if ((v & kOutside) == 0) {
-                // Each picture's x move into the low nibble of its low byte, its y move
-                // into the high nibble: the shape's number.
-                const std::uint64_t moves = v | v >> 4;
-                const auto draw = [&](int k, std::uint8_t*& at) {
-                    const auto& s = shapes[k * kShapes + static_cast<int>(moves >> (16 * k) & 0xFF)];
-                    PicturePainter::SetShape(at, s);
-                    at += s.end;
-                };
-                draw(0, at0);
-                draw(1, at1);
-                draw(2, at2);
-                draw(3, at3);
-                last = q;
-            } else {
-                // A record other than a normal stitch, or a line beyond the shapes.
-                const std::uint64_t to = q & ~kSpecial;
+        // Where lines drawn at once go, again after a record that may start a block.
+        void FindBlocks()
+        {
+            if constexpr (direct) {
                 for (int k = 0; k < kTypes; ++k) {
-                    PicturePainter& p = *m_painters[static_cast<size_t>(k)];
-                    if (q & kSpecial)
-                        p.Special(types[i]);
-                    else
-                        p.Line(PixelX(last, k), PixelY(last, k), PixelX(to, k), PixelY(to, k));
+                    PicturePainter& p = *m_pictures.m_painters[static_cast<size_t>(k)];
+                    m_dots[k] = p.Dots();
+                    m_shapes[k] = p.m_shapes.data();
                 }
-                last = to;
-                findPens();
             }
         }
-        for (int k = 0; k < kTypes; ++k) {
-            m_painters[static_cast<size_t>(k)]->m_lastX = PixelX(last, k);
-            m_painters[static_cast<size_t>(k)]->m_lastY = PixelY(last, k);
+        // The lines from `from` to a and from a to b.
+        void Two(std::uint64_t from, std::uint64_t a, std::uint64_t b) { Mark<8>(Words{from, a}, Words{a, b}); }
+        // The line from `from` to a.
+        void One(std::uint64_t from, std::uint64_t a) { Mark<4>(Words{from, from}, Words{a, from}); }
+        // The moves seen so far to the painters.
+        void Hand()
+        {
+            if constexpr (direct)
+                return;
+            std::uint8_t lo[16], hi[16];
+            std::memcpy(lo, &m_low, sizeof lo);
+            std::memcpy(hi, &m_high, sizeof hi);
+            for (int k = 0; k < kTypes; ++k) {
+                PicturePainter& p = *m_pictures.m_painters[static_cast<size_t>(k)];
+                if (lo[2 * k] <= hi[2 * k])
+                    p.SeeMoves(lo[2 * k], lo[2 * k + 1]);
+                if (lo[2 * k + 8] <= hi[2 * k + 8])
+                    p.SeeMoves(lo[2 * k + 8], lo[2 * k + 9]);
+                if (lo[2 * k] <= hi[2 * k])
+                    p.SeeMoves(hi[2 * k], hi[2 * k + 1]);
+                if (lo[2 * k + 8] <= hi[2 * k + 8])
+                    p.SeeMoves(hi[2 * k + 8], hi[2 * k + 9]);
+            }
+            m_low = ~Bytes{};
+            m_high = Bytes{};
         }
+
+    private:
+        // Lines from the first of each lane group to the second; the first `marks` set.
+        template <int marks>
+        [[gnu::always_inline]] void Mark(Words fromWords, Words toWords)
+        {
+            const Lanes from = std::bit_cast<Lanes>(fromWords), to = std::bit_cast<Lanes>(toWords);
+            const Lanes v = to + 0x0707 - from;
+            const Bytes moves = std::bit_cast<Bytes>(v);
+            if constexpr (direct) {
+            } else if constexpr (marks == 8) {
+                m_low = m_low < moves ? m_low : moves;
+                m_high = m_high > moves ? m_high : moves;
+            } else {
+                // The second group is no line: only the first is taken in.
+                const Bytes firstOnly = {0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+                m_low = m_low < (moves | firstOnly) ? m_low : (moves | firstOnly);
+                m_high = m_high > (moves & ~firstOnly) ? m_high : (moves & ~firstOnly);
+            }
+            const Lanes shape = (v & 0x000F) | ((v >> 4) & 0x00F0);
+            const Lanes cell = (from & 0x00FF) + (from >> 8) * m_widths;
+            // A mark's low and high halves, interleaved into 32-bit marks.
+            const Lanes lowHalves = cell | shape << kMarkCellBits;
+            const Lanes highHalves = m_picture | shape >> (16 - kMarkCellBits);
+            const Words first = std::bit_cast<Words>(__builtin_shufflevector(lowHalves, highHalves, 0, 8, 1, 9, 2, 10, 3, 11));
+            Set(static_cast<std::uint32_t>(first[0]));
+            Set(first[0] >> 32);
+            Set(static_cast<std::uint32_t>(first[1]));
+            Set(first[1] >> 32);
+            if constexpr (marks == 8) {
+                const Words second =
+                    std::bit_cast<Words>(__builtin_shufflevector(lowHalves, highHalves, 4, 12, 5, 13, 6, 14, 7, 15));
+                Set(static_cast<std::uint32_t>(second[0]));
+                Set(second[0] >> 32);
+                Set(static_cast<std::uint32_t>(second[1]));
+                Set(second[1] >> 32);
+            }
+        }
+
+        // The line of mark m: marked, or drawn at once.
+        void Set(std::uint64_t m)
+        {
+            if constexpr (direct) {
+                const size_t k = m >> kMarkPictureBits;
+                PicturePainter::SetShape(m_dots[k] + (m & ((1u << kMarkCellBits) - 1)), m_shapes[k][m >> kMarkCellBits & 0xFF]);
+            } else {
+                m_base[m] = 1;
+            }
+        }
+
+        CardPictures& m_pictures;
+        std::uint8_t* const m_base;
+        std::uint8_t* m_dots[kTypes] = {};
+        const PicturePainter::Shape* m_shapes[kTypes] = {};
+        Lanes m_widths, m_picture;
+        Bytes m_low = ~Bytes{}, m_high = {};
+    };
+
+    // One table per thread, all clear between saves: 16 MB of address space of which
+    // only the pages of the shapes in use are ever touched.
+    static std::uint8_t* Marks()
+    {
+        thread_local std::unique_ptr<std::uint8_t, FreeMarks> marks;
+        if (!marks) {
+            marks.reset(static_cast<std::uint8_t*>(std::calloc(size_t{1} << kMarkPictureBits, kTypes)));
+            if (!marks)
+                throw std::bad_alloc();
+        }
+        return marks.get();
     }
 
-    static constexpr int kShapes = kShapeSide * kShapeSide;
     CStitches& m_d;
     std::array<PicturePainter*, kTypes> m_painters;
+    std::uint8_t* m_marks;
     bool m_packed = true;
-    std::vector<std::uint64_t> m_columns, m_rows;
-    std::array<PicturePainter::Shape, kTypes * kShapes> m_shapes; // one table: one register for all four
+    std::array<std::uint16_t, kTypes> m_widths{};
+    std::vector<std::uint64_t> m_columns, m_rows; // kMargin entries either side
+    unsigned m_nx = 0, m_ny = 0;
+    long m_others = 0;
 };
 
-// The stitch words of records [first, count), four bytes at most per record, written
+// The stitch words of records [first, count), of which at most `others` are other than
+// normal stitches: two bytes for a normal stitch, four at most for others, written
 // through a local cursor; where each colour change and the word after it start.
-void PutStitchWords(CStitches& d, long first, ByteWriter& out, std::vector<std::size_t>& changeAt,
+void PutStitchWords(CStitches& d, long first, long others, ByteWriter& out, std::vector<std::size_t>& changeAt,
                     std::vector<std::size_t>& afterChange)
 {
     const long count = d.GetCount();
     const std::size_t base = out.Size();
-    ByteCursor c = out.Room(4 * static_cast<std::size_t>(count - first));
+    ByteCursor c = out.Room(2 * static_cast<std::size_t>(count - first + std::min(others, count - first)));
     std::uint8_t* const start = c.p;
-    const std::uint8_t* types = d.Types();
-    const std::int8_t* dx = d.Dx();
-    const std::int8_t* dy = d.Dy();
-    // Bytes 0..3 of v to the even bytes of the result.
-    const auto spread = [](std::uint64_t v) {
-        v &= 0xFFFFFFFFull;
-        v = (v | v << 16) & 0x0000FFFF0000FFFFull;
-        return (v | v << 8) & 0x00FF00FF00FF00FFull;
-    };
-    // Eight bytes in one load and store where the byte order allows.
-    const auto load = [](const std::uint8_t* p) {
-        std::uint64_t v;
-        if constexpr (std::endian::native == std::endian::little)
-            std::memcpy(&v, p, 8);
-        else
-            v = ByteOrder::LoadLE<std::uint64_t>(p);
-        return v;
-    };
-    const auto store = [](std::uint8_t* p, std::uint64_t v) {
-        if constexpr (std::endian::native == std::endian::little)
-            std::memcpy(p, &v, 8);
-        else
-            ByteOrder::StoreLE(p, v);
-    };
-    const auto* xs = reinterpret_cast<const std::uint8_t*>(dx);
-    const auto* ys = reinterpret_cast<const std::uint8_t*>(dy);
-    constexpr std::uint64_t kEightNormal = 0x0101010101010101ull * kStitchNormal;
+    const CStitch* const records = d.Records();
     for (long i = first; i < count;) {
-        // Eight normal stitches at once: their moves interleaved.
-        if (count - i >= 8 && load(types + i) == kEightNormal) {
-            const std::uint64_t mx = load(xs + i), my = load(ys + i);
-            store(c.p, spread(mx) | spread(my) << 8);
-            store(c.p + 8, spread(mx >> 32) | spread(my >> 32) << 8);
-            c.p += 16;
-            i += 8;
+        // A run of normal stitches: their moves side by side.
+        if (count - i >= kStitchRun && RunAllOfType(records + i, kStitchNormal)) {
+            c.p = PutRunPairs(c.p, records + i);
+            i += kStitchRun;
             continue;
         }
-        switch (types[i]) {
+        const CStitch r = records[i];
+        switch (r.type) {
         case kStitchNormal:
-            c.Put8(xs[i]);
-            c.Put8(ys[i]);
+            c.Put8(static_cast<std::uint8_t>(r.dx));
+            c.Put8(static_cast<std::uint8_t>(r.dy));
             break;
         case kStitchJump:
             c.Put(SewJumpStch, 2);
-            c.Put8(xs[i]);
-            c.Put8(ys[i]);
+            c.Put8(static_cast<std::uint8_t>(r.dx));
+            c.Put8(static_cast<std::uint8_t>(r.dy));
             break;
         case kStitchColour:
             changeAt.push_back(base + static_cast<std::size_t>(c.p - start));
@@ -527,7 +732,7 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
     PicturePainter smallBlocks(d, 22, 3, 0, 0, 23, 21, true, n);
     PicturePainter combinedBlocks(d, 48, 8, 2, 2, 61, 45, true, n);
     PicturePainter large(d, 88, 15, 1, 1, 118, 86, false, 1);
-    CardPictures(d, {&small, &smallBlocks, &combinedBlocks, &large}).Draw();
+    const long others = CardPictures(d, {&small, &smallBlocks, &combinedBlocks, &large}).Draw();
 
     {
         auto bmp = small.Bits(0);
@@ -587,9 +792,10 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
     out.Fill(0, kDataOffset - out.Size());
 
     int i = 0, jx = 0, jy = 0;
-    while (i < count && d.GetStitch(i)->type == kStitchJump) {
-        jx += d.GetStitch(i)->dx;
-        jy += d.GetStitch(i)->dy;
+    const CStitch* const records = d.Records();
+    while (i < count && records[i].type == kStitchJump) {
+        jx += records[i].dx;
+        jy += records[i].dy;
         ++i;
     }
     if (!offsetsGiven) {
@@ -598,7 +804,7 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
     }
     InsertSewLongJump(out, jx + xOffset, jy + yOffset);
     std::vector<std::size_t> changeAt, afterChange;
-    PutStitchWords(d, i, out, changeAt, afterChange);
+    PutStitchWords(d, i, others, out, changeAt, afterChange);
     const std::size_t endAt = out.Size();
     out.Put(SewEndStch, 2);
     auto P = [&](int k) { return k < static_cast<int>(changeAt.size()) ? changeAt[static_cast<size_t>(k)] : endAt; };
@@ -643,11 +849,12 @@ int SewSave(CStitches& store, IArchiverRetriever& retriever)
     std::vector<Part> parts;
     long first = 0;
     int sx = 0, sy = 0, startX = 0, startY = 0, changes = 0;
+    const CStitch* const records = store.Records();
     for (long i = 0; i < store.GetCount(); ++i) {
-        if (store.Types()[i] == kStitchNormal || store.Types()[i] == kStitchJump) {
-            sx += store.Dx()[i];
-            sy += store.Dy()[i];
-        } else if (store.Types()[i] == kStitchColour && ++changes % kMaxColoursPerFile == 0) {
+        if (records[i].type == kStitchNormal || records[i].type == kStitchJump) {
+            sx += records[i].dx;
+            sy += records[i].dy;
+        } else if (records[i].type == kStitchColour && ++changes % kMaxColoursPerFile == 0) {
             parts.push_back(Part{first, i, startX, startY});
             first = i + 1;
             startX = sx;
@@ -658,11 +865,9 @@ int SewSave(CStitches& store, IArchiverRetriever& retriever)
     const int centreX = (store.GetMaxX() + store.GetMinX()) / 2, centreY = (store.GetMaxY() + store.GetMinY()) / 2;
     for (size_t p = 0; p < parts.size(); ++p) {
         CStitches part(1);
-        std::vector<CStitch> records;
-        for (long i = parts[p].first; i < parts[p].end; ++i)
-            records.push_back(CStitch{store.Types()[i], store.Dx()[i], store.Dy()[i]});
-        records.push_back(CStitch{kStitchEnd, 0, 0});
-        part.AssignRecords(records);
+        StitchRecords partRecords(records + parts[p].first, records + parts[p].end);
+        partRecords.push_back(CStitch{kStitchEnd, 0, 0});
+        part.AssignRecords(std::move(partRecords));
         const int from = static_cast<int>(p) * kMaxColoursPerFile;
         const int colours = std::clamp(n - from, 0, kMaxColoursPerFile);
         part.SetNumberColours(colours);

@@ -2,15 +2,39 @@
 // Records and stitch words taken a fixed number at a time, in vector code or eight bytes
 // at once: the writers' and readers' path for the runs of ordinary stitches that make up
 // most of a design.
+#include "Fundamentals/ByteReader.h"
 #include "StitchFormats/Stitches.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace QorSoftware::StitchFormats {
 
 inline constexpr int kStitchRun = 16;
+
+// A writer's records [0, count) into room made a block of records at a time (most bytes
+// a record and extra more), in a buffer reserved once for about usual bytes a record:
+// the room is cleared while it is in cache, and little of it in vain.
+// write(i, stop, cursor) writes from record i to stop (or a little beyond) and gives
+// where it got to; count or more ends the walk.
+template <class Write>
+void WriteRecordBlocks(ByteWriter& out, long count, size_t usual, size_t most, size_t extra, Write&& write)
+{
+    constexpr long kBlock = 4096;
+    out.Bytes().reserve(out.Size() + usual * static_cast<size_t>(std::max(count, 0L)) + most * kBlock + extra);
+    for (long i = 0; i < count;) {
+        const long stop = std::min(count, i + kBlock);
+        ByteCursor w = out.Room(most * static_cast<size_t>(stop - i) + extra);
+        i = write(i, stop, w);
+        out.Commit(w);
+    }
+}
 
 // The records of a run read as 64-bit words: eight records fill three of them. The
 // masks pick a field's bytes (0 type, 1 dx, 2 dy) out of word j % 3.
@@ -93,6 +117,24 @@ inline long FindType(const CStitch* records, long from, long end, std::uint8_t t
     }
     return end;
 }
+
+#if defined(__SSE2__)
+// The run's three fields as sixteen bytes each: four rounds of byte interleaving undo
+// the records' stride of three.
+inline void SplitRun(const CStitch* run, __m128i& types, __m128i& dx, __m128i& dy)
+{
+    static_assert(sizeof(CStitch) == 3 && kStitchRun == 16);
+    const auto* raw = reinterpret_cast<const __m128i*>(run);
+    __m128i a = _mm_loadu_si128(raw), b = _mm_loadu_si128(raw + 1), c = _mm_loadu_si128(raw + 2);
+    for (int round = 0; round < 4; ++round) {
+        const __m128i na = _mm_unpacklo_epi8(a, _mm_unpackhi_epi64(b, b));
+        const __m128i nb = _mm_unpacklo_epi8(_mm_unpackhi_epi64(a, a), c);
+        const __m128i nc = _mm_unpacklo_epi8(b, _mm_unpackhi_epi64(c, c));
+        a = na, b = nb, c = nc;
+    }
+    types = a, dx = b, dy = c;
+}
+#endif
 
 // Records 4j to 4j + 3 of the run as x, y byte pairs in one little-endian word, the
 // type bytes shifted out.

@@ -5,13 +5,19 @@
 #include "StitchFormats/RelativeStitchEncoder.h"
 
 #include "StitchFormats/SimpleDesign.h"
+#include "StitchFormats/StitchRuns.h"
 #include "StitchFormats/ThreadChartColours.h"
 #include "Maths/Rounding.h"
 #include "StitchFormats/MachinePalettes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace QorSoftware::StitchFormats {
 
@@ -69,7 +75,17 @@ void CStitches::MakeColumns() const
     std::int8_t* dx = m_dx.data();
     std::int8_t* dy = m_dy.data();
     const CStitch* from = m_records.data();
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + kStitchRun <= n; i += kStitchRun) {
+        __m128i t, x, y;
+        SplitRun(from + i, t, x, y);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(types + i), t);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dx + i), x);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dy + i), y);
+    }
+#endif
+    for (; i < n; ++i) {
         types[i] = from[i].type;
         dx[i] = from[i].dx;
         dy[i] = from[i].dy;
@@ -339,7 +355,7 @@ void CStitches::InsertTrim()
         if (type == kStitchColour) {
             afterBreak = true;
         } else if (type == kStitchJump) {
-            if (!afterBreak && JumpRun(i) >= 3) {
+            if (TrimGoesBefore(afterBreak, JumpRun(i))) {
                 at.push_back(i);
                 afterBreak = true;
             }
@@ -391,7 +407,72 @@ int CStitches::CheckFitHoop() const
 
 CStitches::Measures CStitches::MeasureRecords(const CStitch* records, size_t count)
 {
-    return WalkRecords(count, [records](size_t i) { return records[i]; });
+    RecordWalk walk;
+    walk.AddAll(records, count);
+    return walk.Result();
+}
+
+void CStitches::RecordWalk::AddAll(const CStitch* records, size_t n)
+{
+    RecordWalk w = *this;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen records a step: the moves as 16-bit lanes, their running sums by shifted
+    // adds, lane-wise extremes. Positions are kept from a group's start, so that 256
+    // records of at most 128 stay within 16 bits; the group's extremes then go into the walk.
+    constexpr size_t kGroup = 256;
+    const auto lowest = [](__m128i v) {
+        v = _mm_min_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+        v = _mm_min_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        v = _mm_min_epi16(v, _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return static_cast<std::int16_t>(_mm_cvtsi128_si32(v));
+    };
+    const auto highest = [](__m128i v) {
+        v = _mm_max_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+        v = _mm_max_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        v = _mm_max_epi16(v, _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return static_cast<std::int16_t>(_mm_cvtsi128_si32(v));
+    };
+    const auto prefix = [](__m128i v) {
+        v = _mm_add_epi16(v, _mm_slli_si128(v, 2));
+        v = _mm_add_epi16(v, _mm_slli_si128(v, 4));
+        return _mm_add_epi16(v, _mm_slli_si128(v, 8));
+    };
+    // The last position so far in every lane, then the eight positions of the moves.
+    const auto advance = [&prefix](__m128i at, __m128i moves) {
+        return _mm_add_epi16(_mm_shuffle_epi32(_mm_shufflehi_epi16(at, 0xFF), 0xFF), prefix(moves));
+    };
+    const __m128i colour = _mm_set1_epi8(static_cast<char>(kStitchColour));
+    const size_t vectorEnd = n / kStitchRun * kStitchRun;
+    while (i < vectorEnd) {
+        const size_t groupEnd = std::min(vectorEnd, i + kGroup);
+        __m128i x = _mm_setzero_si128(), y = x, lowX = x, highX = x, lowY = x, highY = x;
+        for (; i < groupEnd; i += kStitchRun) {
+            __m128i types, dx, dy;
+            SplitRun(records + i, types, dx, dy);
+            if (const int changes = _mm_movemask_epi8(_mm_cmpeq_epi8(types, colour)); changes != 0) [[unlikely]]
+                w.colourChanges += std::popcount(static_cast<unsigned>(changes));
+            // The moves as 16-bit lanes, eight at a time.
+            const __m128i x0 = advance(x, _mm_srai_epi16(_mm_unpacklo_epi8(dx, dx), 8));
+            x = advance(x0, _mm_srai_epi16(_mm_unpackhi_epi8(dx, dx), 8));
+            const __m128i y0 = advance(y, _mm_srai_epi16(_mm_unpacklo_epi8(dy, dy), 8));
+            y = advance(y0, _mm_srai_epi16(_mm_unpackhi_epi8(dy, dy), 8));
+            lowX = _mm_min_epi16(lowX, _mm_min_epi16(x0, x));
+            highX = _mm_max_epi16(highX, _mm_max_epi16(x0, x));
+            lowY = _mm_min_epi16(lowY, _mm_min_epi16(y0, y));
+            highY = _mm_max_epi16(highY, _mm_max_epi16(y0, y));
+        }
+        w.minX = std::min(w.minX, w.x + lowest(lowX));
+        w.maxX = std::max(w.maxX, w.x + highest(highX));
+        w.minY = std::min(w.minY, w.y + lowest(lowY));
+        w.maxY = std::max(w.maxY, w.y + highest(highY));
+        w.x += static_cast<std::int16_t>(_mm_extract_epi16(x, 7));
+        w.y += static_cast<std::int16_t>(_mm_extract_epi16(y, 7));
+    }
+#endif
+    for (; i < n; ++i)
+        w.Add(records[i]);
+    *this = w;
 }
 
 const CStitches::Measures& CStitches::Measure()
@@ -411,6 +492,16 @@ int CStitches::SizeDesign()
     return static_cast<int>(m.endX + m.endY);
 }
 
+CStitches::MovePieces CStitches::PiecesOf(double dx, double dy, double maxLength)
+{
+    const double length = std::hypot(dx, dy);
+    MovePieces p;
+    p.stepX = Maths::RoundHalfAwayFromZero(dx * maxLength / length);
+    p.stepY = Maths::RoundHalfAwayFromZero(dy * maxLength / length);
+    p.count = static_cast<int>(length / maxLength);
+    return p;
+}
+
 void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType,
                              double maxLength, std::vector<CStitch>& out)
 {
@@ -422,11 +513,8 @@ void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longTy
         out.push_back(CStitch{lastType, static_cast<std::int8_t>(ddx), static_cast<std::int8_t>(ddy)});
         return;
     }
-    const double dx = x1 - x0, dy = y1 - y0;
-    const double length = std::hypot(dx, dy);
-    const int stepX = Maths::RoundHalfAwayFromZero(dx * maxLength / length);
-    const int stepY = Maths::RoundHalfAwayFromZero(dy * maxLength / length);
-    const int n = static_cast<int>(length / maxLength);
+    const MovePieces pieces = PiecesOf(x1 - x0, y1 - y0, maxLength);
+    const int stepX = pieces.stepX, stepY = pieces.stepY, n = pieces.count;
     if (n > 0) {
         for (int i = 0; i < n; ++i)
             out.push_back(CStitch{longType, static_cast<std::int8_t>(stepX), static_cast<std::int8_t>(stepY)});

@@ -8,7 +8,9 @@
 #include "StitchFormats/Format.h"
 #include "StitchFormats/ReadWriteContracts.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -74,6 +76,16 @@ struct UninitialisedAllocator {
 // The store's records, handed between encoder, readers and store without a copy.
 using StitchRecords = std::vector<CStitch, UninitialisedAllocator<CStitch>>;
 
+// Grows records to size, keeping the first used of them: one block copy, where resize
+// moves them one at a time with this allocator.
+inline void GrowRecords(StitchRecords& records, size_t used, size_t size)
+{
+    StitchRecords bigger(size);
+    if (used > 0)
+        std::memcpy(bigger.data(), records.data(), std::min(used, records.size()) * sizeof(CStitch));
+    records.swap(bigger);
+}
+
 // Palette targets of ConvertRGBOut.
 enum ConvertType : int {
     ConvertNone = 0,
@@ -125,6 +137,8 @@ public:
             colourChanges += r.type == kStitchColour;
             Move(r.dx, r.dy);
         }
+        // Add for each of n records (sixteen at a time in vector code).
+        void AddAll(const CStitch* records, size_t n);
         Measures Result() const
         {
             Measures m;
@@ -237,6 +251,11 @@ public:
 
     // A trim before every run of three or more jumps that follows a stitch.
     void InsertTrim();
+    // InsertTrim's rule, for readers that put the trims in as they decode: afterBreak
+    // says whether the last record was a colour change or trim (or none came yet),
+    // jumpRun how many moving jumps follow from here (counting to three is enough).
+    static constexpr int kJumpsBeforeTrim = 3;
+    static bool TrimGoesBefore(bool afterBreak, int jumpRun) { return !afterBreak && jumpRun >= kJumpsBeforeTrim; }
 
     void SetHoopSize(int halfWidth, int halfHeight);
     int CheckFitHoop() const;
@@ -270,6 +289,12 @@ public:
                              bool noTrailingJump);
     static void StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType,
                              double maxLength, std::vector<CStitch>& out);
+    // StitchOutPut's pieces of a move of (dx, dy): count steps of (stepX, stepY) each,
+    // maxLength long or less, then the rest.
+    struct MovePieces {
+        int stepX = 0, stepY = 0, count = 0;
+    };
+    static MovePieces PiecesOf(double dx, double dy, double maxLength);
 
     int Load(IArchiverStream& in, Format format, const DesignDecodingSupport& support, DesignInfo& info);
     int Save(IArchiverRetriever& out, Format format, const ISaveInformation* options, const IHusVipCodec* codec);

@@ -6,6 +6,7 @@
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/SaveInformation.h"
+#include "StitchFormats/StitchRuns.h"
 #include "StitchFormats/Stitches.h"
 #include "Fundamentals/ByteReader.h"
 
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -188,61 +191,53 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
     out.Fill(' ', 387);
 
     PutTriplet(out, 0, 0, true);
-    // The triplets are written in place, into room for three bytes a record and the end;
-    // the few records that take more make more room as they come.
-    const long count = s.GetCount();
+    // The triplets are written in place: at most nine bytes a record, and a spare byte
+    // for the usual stitch's word.
     const CStitch* records = s.Records();
-    const size_t start = out.Size();
-    size_t room = 3 * static_cast<size_t>(count) + 4;
-    std::uint8_t* begin = out.Extend(room);
-    std::uint8_t* w = begin;
-    for (long i = 0; i < count; ++i) {
-        const CStitch r = records[i];
-        if (r.type == kStitchEnd)
-            break;
-        const int dx = r.dx, dy = r.dy;
-        if (r.type == kStitchNormal && dx >= -121 && dx <= 121 && dy >= -121 && dy <= 121) [[likely]] {
-            // The usual stitch: one word, whose fourth byte the next triplet or the end
-            // overwrites.
-            const std::uint32_t word = kTernaryWords.x[dx + 121] | kTernaryWords.y[dy + 121] | 0x030000u;
-            ByteOrder::StoreLE(w, word);
-            w += 3;
-            continue;
+    WriteRecordBlocks(out, s.GetCount(), 3, 9, 1, [records](long i, long stop, ByteCursor& cursor) {
+        std::uint8_t* w = cursor.p;
+        for (; i < stop; ++i) {
+            const CStitch r = records[i];
+            const int dx = r.dx, dy = r.dy;
+            if (r.type == kStitchNormal && dx >= -121 && dx <= 121 && dy >= -121 && dy <= 121) [[likely]] {
+                // The usual stitch: one word, whose fourth byte the next triplet
+                // overwrites.
+                const std::uint32_t word = kTernaryWords.x[dx + 121] | kTernaryWords.y[dy + 121] | 0x030000u;
+                ByteOrder::StoreLE(w, word);
+                w += 3;
+                continue;
+            }
+            if (r.type == kStitchEnd) {
+                i = std::numeric_limits<long>::max();
+                break;
+            }
+            switch (r.type) {
+            case kStitchNormal:
+                w = ConvertStitch(w, dx, dy, false);
+                break;
+            case kStitchJump:
+                w = ConvertStitch(w, dx, dy, true);
+                break;
+            case kStitchStop:
+            case kStitchColour:
+                w[0] = 0x00, w[1] = 0x00, w[2] = 0xC3;
+                w += 3;
+                break;
+            case kStitchTrim:
+                w = PutTriplet(w, 3, 0, true);
+                w = PutTriplet(w, -2, 0, true);
+                w = PutTriplet(w, -1, 0, true);
+                break;
+            default:
+                break;
+            }
         }
-        // At most nine bytes for this record, three for each after it, and the end.
-        const size_t used = static_cast<size_t>(w - begin);
-        const size_t needed = used + 9 + 3 * static_cast<size_t>(count - i - 1) + 4;
-        if (needed > room) {
-            const size_t more = std::max(needed - room, room / 8);
-            out.Extend(more);
-            room += more;
-            begin = out.Bytes().data() + start;
-            w = begin + used;
-        }
-        switch (r.type) {
-        case kStitchNormal:
-            w = ConvertStitch(w, dx, dy, false);
-            break;
-        case kStitchJump:
-            w = ConvertStitch(w, dx, dy, true);
-            break;
-        case kStitchStop:
-        case kStitchColour:
-            w[0] = 0x00, w[1] = 0x00, w[2] = 0xC3;
-            w += 3;
-            break;
-        case kStitchTrim:
-            w = PutTriplet(w, 3, 0, true);
-            w = PutTriplet(w, -2, 0, true);
-            w = PutTriplet(w, -1, 0, true);
-            break;
-        default:
-            break;
-        }
-    }
+        cursor.p = w;
+        return i;
+    });
     // The end triplet and the end-of-file byte.
-    w[0] = 0x00, w[1] = 0x00, w[2] = 0xF3, w[3] = 0x1A;
-    out.Truncate(start + static_cast<size_t>(w + 4 - begin));
+    const std::uint8_t tail[4] = {0x00, 0x00, 0xF3, 0x1A};
+    out.Put(tail, 4);
     return out.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
@@ -253,7 +248,7 @@ constexpr std::uint32_t kZeroMove = 3 * kDigitBias | 3 * kDigitBias << 16;
 int JumpRecordsAt(const std::uint8_t* b, const std::uint8_t* end, const ByteDigits& digits)
 {
     int run = 0;
-    for (; b != end && run < 3; b += 3) {
+    for (; b != end && run < CStitches::kJumpsBeforeTrim; b += 3) {
         if ((b[2] & 0xC0) == 0xC0 || (b[2] & 0x80) == 0)
             break;
         run += digits.xy[0][b[0]] + digits.xy[1][b[1]] + digits.xy[2][b[2]] != kZeroMove;
@@ -276,42 +271,57 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
     CStitch* const first = records.data();
     CStitch* w = first;
     static const ByteDigits digits;
-    // Measured on the way, and the trims InsertTrim would add put in on the way: no call
-    // in the loop, so that its state stays in registers.
+    // The trims InsertTrim would add put in on the way, with no call in the loop, so that
+    // its state stays in registers; measured a slice at a time behind it, while the
+    // slice's records are in cache.
     CStitches::RecordWalk walk;
+    CStitch* measured = first;
     bool afterBreak = true;
     const std::uint8_t* b = bytes.Data() + 512;
     const std::uint8_t* const end = b + 3 * triplets;
-    for (; b != end; b += 3) {
-        const unsigned b2 = b[2];
-        if ((b2 & 0xC0) == 0xC0) [[unlikely]] {
-            if ((b2 & 0xF0) == 0xF0)
-                break;
-            // One colour change for several in a row.
-            if (w != first && w[-1].type == kStitchColour)
+    constexpr std::ptrdiff_t kSlice = 3 * 4096;
+    bool ended = false;
+    while (b != end && !ended) {
+        walk.AddAll(measured, static_cast<size_t>(w - measured));
+        measured = w;
+        const std::uint8_t* const sliceEnd = b + std::min(kSlice, end - b);
+        for (; b != sliceEnd; b += 3) {
+            const unsigned b2 = b[2];
+            const std::uint32_t sum = digits.xy[0][b[0]] + digits.xy[1][b[1]] + digits.xy[2][b2];
+            if ((b2 & 0x80) == 0) [[likely]] {
+                // A stitch: its record as one word, whose fourth byte the next record or
+                // the end overwrites (the bias leaves the low byte of each half as it is).
+                const std::uint32_t word = kStitchNormal | (sum & 0xFF) << 8 | (sum & 0xFF0000);
+                std::memcpy(w++, &word, sizeof word);
+                afterBreak = false;
                 continue;
-            *w++ = CStitch{kStitchColour, 0, 0};
-            ++walk.colourChanges;
-            afterBreak = true;
-            continue;
+            }
+            if ((b2 & 0xC0) == 0xC0) [[unlikely]] {
+                if ((b2 & 0xF0) == 0xF0) {
+                    ended = true;
+                    break;
+                }
+                // One colour change for several in a row.
+                if (w != first && w[-1].type == kStitchColour)
+                    continue;
+                *w++ = CStitch{kStitchColour, 0, 0};
+                afterBreak = true;
+                continue;
+            }
+            // A jump of length zero moves nothing.
+            if (sum == kZeroMove)
+                continue;
+            if (CStitches::TrimGoesBefore(afterBreak, JumpRecordsAt(b, end, digits))) [[unlikely]] {
+                *w++ = CStitch{kStitchTrim, 0, 0};
+                afterBreak = true;
+            }
+            const auto rx = static_cast<std::int8_t>(static_cast<int>(sum & 0xFFFF) - static_cast<int>(3 * kDigitBias));
+            const auto ry = static_cast<std::int8_t>(static_cast<int>(sum >> 16) - static_cast<int>(3 * kDigitBias));
+            *w++ = CStitch{kStitchJump, rx, ry};
         }
-        const std::uint32_t sum = digits.xy[0][b[0]] + digits.xy[1][b[1]] + digits.xy[2][b2];
-        const bool jump = (b2 & 0x80) != 0;
-        // A jump of length zero moves nothing; a stitch of length zero is still a needle
-        // point (the first one at the origin, the one a jump or trim lands on).
-        if (sum == kZeroMove && jump)
-            continue;
-        if (jump && !afterBreak && JumpRecordsAt(b, end, digits) >= 3) [[unlikely]] {
-            *w++ = CStitch{kStitchTrim, 0, 0};
-            afterBreak = true;
-        }
-        const auto rx = static_cast<std::int8_t>(static_cast<int>(sum & 0xFFFF) - static_cast<int>(3 * kDigitBias));
-        const auto ry = static_cast<std::int8_t>(static_cast<int>(sum >> 16) - static_cast<int>(3 * kDigitBias));
-        *w++ = CStitch{static_cast<std::uint8_t>(jump ? kStitchJump : kStitchNormal), rx, ry};
-        walk.Move(rx, ry);
-        afterBreak = afterBreak && jump;
     }
     *w++ = CStitch{kStitchEnd, 0, 0};
+    walk.AddAll(measured, static_cast<size_t>(w - measured));
     // Every colour change gets its colour (the palette repeats every 28), up to the
     // system's colour limit.
     const long changes = walk.colourChanges;

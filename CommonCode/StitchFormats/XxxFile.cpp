@@ -108,7 +108,7 @@ public:
         const size_t used = Count(), need = used + m_pieces.size() + bytesLeft / 2 + 8;
         if (need > m_capacity) {
             m_capacity = std::max(need, 2 * m_capacity);
-            m_data.resize(m_capacity);
+            GrowRecords(m_data, used, m_capacity);
             w = m_data.data() + used;
         }
         w = std::copy(m_pieces.begin(), m_pieces.end(), w);

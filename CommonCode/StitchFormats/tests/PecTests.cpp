@@ -3,6 +3,7 @@
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/PecThumbnails.h"
 #include "StitchFormats/SaveInformation.h"
+#include "StitchFormats/StoplessStitches.h"
 #include "StitchFormatsTestSupport.h"
 
 #include "Graphics/BWMap.h"
@@ -291,6 +292,42 @@ TEST(PecFile, SavedFileHasHeaderBlockAndOneThumbnail)
     EXPECT_EQ(back.GetNumberColours(), 2);
 }
 
+TEST(PecFile, AStopAnywhereGivesTheFileOfTheStoplessCopy)
+{
+    // Also a stop after the end record, where the block itself ends.
+    struct Case {
+        std::vector<CStitch> records;
+        int colourChanges; // in the header: the stops before the end among them
+    } cases[] = {
+        {{{kStitchNormal, 20, 10}, {kStitchEnd, 0, 0}, {kStitchStop, 0, 0}, {kStitchNormal, 5, 5}}, 0},
+        {{{kStitchNormal, 20, 10}, {kStitchColour, 0, 0}, {kStitchEnd, 0, 0}, {kStitchStop, 0, 0}}, 1},
+        {{{kStitchNormal, 1, 0}, {kStitchJump, 60, 0}, {kStitchStop, 0, 0}, {kStitchNormal, 40, 0},
+          {kStitchColour, 0, 0}, {kStitchStop, 0, 0}, {kStitchEnd, 0, 0}},
+         3},
+        {{{kStitchNormal, 1, 0}, {kStitchColour, 0, 0}, {kStitchNormal, 2, 0}, {kStitchEnd, 0, 0}}, 1},
+    };
+    // A filled area: its thumbnail differs from its outline, which several blocks give.
+    for (int i = 0; i < 60; ++i)
+        cases[0].records.insert(cases[0].records.begin(), CStitch{kStitchNormal, static_cast<std::int8_t>(i % 2 ? 40 : -40), 1});
+    for (const Case& c : cases) {
+        // A colour per block: a stop makes one more.
+        std::vector<unsigned> colours{0x0000FF};
+        for (const CStitch& rec : c.records)
+            if (rec.type == kStitchColour)
+                colours.push_back(0x00FF00);
+        CStitches store(1);
+        Fill(store, c.records, colours);
+        MemoryRetriever r;
+        ASSERT_EQ(store.Save(r, Pec, nullptr, nullptr), SaveOk);
+        CStitches copy(1);
+        MakeStopless(store, copy, CountStops(store));
+        MemoryRetriever rc;
+        ASSERT_EQ(copy.Save(rc, Pec, nullptr, nullptr), SaveOk);
+        EXPECT_EQ(r.Bytes(), rc.Bytes()) << c.colourChanges;
+        EXPECT_EQ(r.Bytes()[8 + 48], c.colourChanges);
+    }
+}
+
 TEST(PecFile, OtherMagicIsRefused)
 {
     CStitches store(1);
@@ -427,6 +464,19 @@ TEST(PecThumbnails, PicturesMatchThePenDrawingLineByLine)
     }
 }
 
+TEST(PecThumbnails, AOnePointDesignDrawsRecordsPastItsEnd)
+{
+    // An empty extent scales by infinity: the pixels off the point saturate, and the
+    // walk goes on past the design's records (each reads as a (-1, -1) move).
+    CStitches store(1);
+    Fill(store, {{kStitchNormal, 0, 0}, {kStitchNormal, 0, 0}}, {0});
+    Bytes picture(38 * 6);
+    int x = 0, y = 0;
+    MakeCardBmp(store, 38, 6, 0, 5, x, y, &x, &y, true, picture.data(), nullptr, nullptr);
+    EXPECT_EQ(std::pair(x, y), std::pair(-3, -3));
+    EXPECT_EQ(picture[6 + 1], 0xFF); // the frame's top edge
+}
+
 TEST(PecStitchBlock, ShortStitchRunsReadAsSingleMoves)
 {
     // Seven-bit pairs, some long enough to be split into pieces, between twelve-bit
@@ -442,10 +492,11 @@ TEST(PecStitchBlock, ShortStitchRunsReadAsSingleMoves)
         commands.insert(commands.end(), {static_cast<std::uint8_t>(x & 0x7F), static_cast<std::uint8_t>(y & 0x7F)});
         moves.push_back({false, x, y});
     };
-    // Moves split into pieces and moves of about a piece's length (80), at places in runs of eight.
+    // Moves split into pieces and moves of about a piece's length (80), at places in runs of
+    // eight and sixteen.
     for (const auto& [x, y] : {std::pair{-64, -64}, std::pair{63, 63}, std::pair{48, -64}, std::pair{-64, 40}})
-        for (const int at : {0, 3, 7})
-            for (int k = 0; k < 8; ++k)
+        for (const int at : {0, 3, 7, 8, 15})
+            for (int k = 0; k < 16; ++k)
                 k == at ? pair(x, y) : pair(1, 1);
     for (int i = 0; i < 2000; ++i) {
         const int roll = static_cast<int>(rng() % 50);

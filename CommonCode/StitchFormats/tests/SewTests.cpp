@@ -12,6 +12,16 @@ using namespace StitchFormatsTest;
 namespace {
 using Bytes = std::vector<std::uint8_t>;
 unsigned U16(const Bytes& b, size_t at) { return b[at] | (b[at + 1] << 8); }
+// FNV-1a over a file's bytes, for pinning pictures.
+unsigned long long Digest(const Bytes& bytes)
+{
+    unsigned long long h = 1469598103934665603ull;
+    for (std::uint8_t b : bytes) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
 } // namespace
 
 TEST(SewFile, OneStitchDesignLayout)
@@ -167,11 +177,64 @@ TEST(SewFile, PicturesOfLongLinesAndStaleExtentsArePinned)
         store.Header().minY = static_cast<std::int16_t>(store.GetMinY() + c.shrinkY);
         MemoryRetriever r;
         ASSERT_EQ(store.Save(r, Sew, nullptr, nullptr), SaveOk);
-        unsigned long long h = 1469598103934665603ull;
-        for (std::uint8_t b : r.Bytes()) {
-            h ^= b;
-            h *= 1099511628211ull;
-        }
+        const unsigned long long h = Digest(r.Bytes());
         EXPECT_EQ(h, c.digest) << c.maxMove << std::hex << " 0x" << h;
     }
+}
+
+// A dense fill that each colour sews over the same ground again, so that the pictures of
+// the blocks share most of their lines, between two saves of a sparse design: what one
+// save leaves behind must not show in the next.
+TEST(SewFile, PicturesOfOverlappingBlocksArePinnedAndRepeatable)
+{
+    const auto fill = [](unsigned seed, int colours, int perColour) {
+        std::mt19937 rng(seed);
+        std::vector<CStitch> records;
+        int x = 0, y = 0, dir = 1;
+        for (int c = 0; c < colours; ++c) {
+            if (c > 0)
+                records.push_back({kStitchColour, 0, 0});
+            for (int i = 0; i < perColour; ++i) {
+                int dx = dir * (20 + static_cast<int>(rng() % 20)), dy = static_cast<int>(rng() % 3) - 1;
+                if (std::abs(x + dx) > 500) {
+                    dir = -dir;
+                    dx = 0;
+                    dy = 5;
+                }
+                if (y + dy < -300)
+                    dy = 1;
+                if (y + dy > 300) {
+                    // Back to the bottom in jumps the records can hold.
+                    for (int k = 0; k < 5; ++k)
+                        records.push_back({kStitchJump, 0, -120});
+                    y -= 600;
+                }
+                x += dx;
+                y += dy;
+                records.push_back({rng() % 500 == 0 ? kStitchJump : kStitchNormal, static_cast<std::int8_t>(dx),
+                                   static_cast<std::int8_t>(dy)});
+            }
+        }
+        records.push_back({kStitchEnd, 0, 0});
+        return records;
+    };
+    const auto save = [](const std::vector<CStitch>& records, int colours) {
+        CStitches store(1);
+        Fill(store, records, std::vector<unsigned>(static_cast<size_t>(colours), 0x405060));
+        MemoryRetriever r;
+        EXPECT_EQ(store.Save(r, Sew, nullptr, nullptr), SaveOk);
+        return Digest(r.Bytes());
+    };
+    const auto dense = fill(3, 6, 25000);
+    // Small and sparse: pictures of few pixels, where lines left over would show; long
+    // enough to be drawn the way long designs are.
+    std::vector<CStitch> other;
+    for (int i = 0; i < 140000; ++i)
+        other.push_back({i % 16000 == 15999 ? kStitchColour : kStitchNormal, static_cast<std::int8_t>(i % 2 ? 9 : -9),
+                         static_cast<std::int8_t>(i % 20 < 10 ? 3 : -3)});
+    other.push_back({kStitchEnd, 0, 0});
+    const unsigned long long sparse = save(other, 9);
+    EXPECT_EQ(sparse, 0xad7f20ca7fb0166full) << std::hex << " 0x" << sparse;
+    EXPECT_EQ(save(dense, 6), 0x54ae7e6bfe91ff60ull);
+    EXPECT_EQ(save(other, 9), sparse);
 }

@@ -101,6 +101,56 @@ TEST(StitchStore, MolnePaletteKeepsTheFirstFifteenDistinctColours)
     EXPECT_EQ(out[15], colours[14]); // nearest of the first fifteen
 }
 
+TEST(StitchStore, MeasuringManyRecordsAtOnceGivesTheWalkOfEachInTurn)
+{
+    // Random moves, runs of the largest moves either way (the extremes of a long
+    // straight line), colour changes and other types, over counts around the steps of
+    // eight and groups of 256, from a walk already under way.
+    std::mt19937 rng(17);
+    const std::uint8_t types[] = {kStitchNormal, kStitchJump, kStitchColour, kStitchTrim, kStitchStop, 0x00};
+    for (const size_t count : {size_t{0}, size_t{7}, size_t{8}, size_t{255}, size_t{256}, size_t{257}, size_t{1031},
+                               size_t{5000}}) {
+        std::vector<CStitch> records(count);
+        for (size_t i = 0; i < count; ++i) {
+            const int kind = static_cast<int>(i / 300 % 4);
+            const auto m = [&] {
+                return kind == 1 ? std::int8_t{127}
+                                 : kind == 2 ? std::int8_t{-128} : static_cast<std::int8_t>(rng() % 256);
+            };
+            const std::int8_t dx = m(), dy = kind == 3 ? std::int8_t{-128} : m();
+            records[i] = CStitch{types[rng() % 6], dx, dy};
+        }
+        CStitches::RecordWalk one, all;
+        one.Move(-40, 90);
+        one.colourChanges = 2;
+        all = one;
+        for (const CStitch& r : records)
+            one.Add(r);
+        all.AddAll(records.data(), records.size());
+        SCOPED_TRACE(count);
+        EXPECT_EQ(std::vector<long long>({all.x, all.y, all.minX, all.maxX, all.minY, all.maxY, all.colourChanges}),
+                  std::vector<long long>({one.x, one.y, one.minX, one.maxX, one.minY, one.maxY, one.colourChanges}));
+    }
+}
+
+TEST(StitchStore, ColumnsHoldEachRecordsFields)
+{
+    // Lengths around the sixteen records split at a time.
+    std::mt19937 rng(23);
+    for (const size_t count : {size_t{1}, size_t{15}, size_t{16}, size_t{33}, size_t{200}}) {
+        std::vector<CStitch> records(count);
+        for (CStitch& r : records)
+            r = CStitch{static_cast<std::uint8_t>(rng()), static_cast<std::int8_t>(rng()), static_cast<std::int8_t>(rng())};
+        CStitches store(1);
+        store.AssignRecords(records);
+        const std::uint8_t* types = store.Types();
+        const std::int8_t* dx = store.Dx();
+        const std::int8_t* dy = store.Dy();
+        for (size_t i = 0; i < count; ++i)
+            ASSERT_EQ((CStitch{types[i], dx[i], dy[i]}), records[i]) << count << " " << i;
+    }
+}
+
 TEST(StitchStore, ConvertingIntoAFilledStoreReplacesItsRecords)
 {
     CSimpleDesign first, second;
@@ -144,6 +194,36 @@ TEST(RelativeForms, StoreAndClassWritersDifferOnlyWhereTheirMachinesDo)
     EXPECT_EQ(relative.GetColorCount(), 2);
 }
 
+namespace {
+
+// The list under the old colour rules through the encoder, plain runs in one call or
+// stitch by stitch, with room for about room records at first.
+std::unique_ptr<RelativeStitchEncoder> EncodeUnderOldRules(const std::vector<CAbsStitch>& list, const PointI& firstChange,
+                                                           bool runs, size_t room, std::vector<EncodedColour>& blocks)
+{
+    RelativeEncoding options;
+    options.startAtFirstColour = true;
+    auto encoder = std::make_unique<RelativeStitchEncoder>(options, room, blocks);
+    const auto colourOf = [](unsigned long index) { return EncodedColour{static_cast<unsigned>(index), 1}; };
+    StitchAlgorithms::ForEachStitchUnderOldColourRules(
+        list.data(), list.data() + list.size(), &firstChange, [&](const CAbsStitch& s) { encoder->Add(s, colourOf); },
+        [&](const CAbsStitch* p, const CAbsStitch* last) { return runs ? encoder->AddPlainRun(p, last) : p; });
+    encoder->Finish();
+    return encoder;
+}
+
+std::vector<CStitch> RecordsOf(const RelativeStitchEncoder& encoder)
+{
+    return std::vector<CStitch>(encoder.Records(), encoder.Records() + encoder.RecordCount());
+}
+
+std::vector<long long> MeasureFields(const CStitches::Measures& m)
+{
+    return {m.minX, m.maxX, m.minY, m.maxY, m.endX, m.endY, m.colourChanges};
+}
+
+} // namespace
+
 TEST(RelativeEncoder, PlainRunsEncodeAsSingleStitchesAndMeasureAsTheRecordWalk)
 {
     // Short, repeated, long and very long moves (whose last piece does not fit a byte),
@@ -162,21 +242,10 @@ TEST(RelativeEncoder, PlainRunsEncodeAsSingleStitchesAndMeasureAsTheRecordWalk)
         const std::uint8_t command = r == 10 ? 1 : r == 11 ? 3 : r == 12 ? 4 : r == 13 ? 2 : r == 14 ? 7 : 0;
         list.push_back(Stitch(at.x, at.y, command));
     }
-    const auto encode = [&](bool runs, std::vector<EncodedColour>& blocks) {
-        RelativeEncoding options;
-        options.startAtFirstColour = true;
-        auto encoder = std::make_unique<RelativeStitchEncoder>(options, list.size(), blocks);
-        const auto colourOf = [](unsigned long index) { return EncodedColour{static_cast<unsigned>(index), 1}; };
-        const PointI origin{0, 0};
-        StitchAlgorithms::ForEachStitchUnderOldColourRules(
-            list.data(), list.data() + list.size(), &origin, [&](const CAbsStitch& s) { encoder->Add(s, colourOf); },
-            [&](const CAbsStitch* p, const CAbsStitch* last) { return runs ? encoder->AddPlainRun(p, last) : p; });
-        encoder->Finish();
-        return encoder;
-    };
+    const PointI origin{0, 0};
     std::vector<EncodedColour> singleBlocks, runBlocks;
-    const auto single = encode(false, singleBlocks);
-    const auto run = encode(true, runBlocks);
+    const auto single = EncodeUnderOldRules(list, origin, false, list.size(), singleBlocks);
+    const auto run = EncodeUnderOldRules(list, origin, true, list.size(), runBlocks);
     const std::vector<CStitch> expected(single->Records(), single->Records() + single->RecordCount());
     ASSERT_EQ(std::vector<CStitch>(run->Records(), run->Records() + run->RecordCount()), expected);
     EXPECT_EQ(runBlocks.size(), singleBlocks.size());
@@ -189,4 +258,38 @@ TEST(RelativeEncoder, PlainRunsEncodeAsSingleStitchesAndMeasureAsTheRecordWalk)
     }
     // The very long moves leave records that do not add up to the design's moves.
     EXPECT_NE(walked.endX, list.back().position.x - 5);
+}
+
+TEST(RelativeEncoder, PlainRunsFarFromTheOriginOrShortOfRoomEncodeAsSingleStitches)
+{
+    // Long runs of short moves, now and then a long one or a jump, drifting over
+    // +-2^24 (where the runs stop going four at a time) and far beyond it.
+    const PointI bases[] = {{-(1 << 24) - 100000, (1 << 24) - 3000}, {1 << 30, -(1 << 24) - 200}, {-7, 3}};
+    for (const PointI base : bases) {
+        SCOPED_TRACE(testing::Message() << base.x << "," << base.y);
+        std::vector<CAbsStitch> list{Stitch(base.x, base.y, 2)};
+        std::mt19937 rng(7);
+        PointI at = base;
+        for (int i = 0; i < 5000; ++i) {
+            const int r = static_cast<int>(rng() % 400);
+            if (r == 0)
+                at.x += 20000;
+            else if (r == 1)
+                at.y += 90;
+            else
+                at = PointI{at.x + static_cast<int>(rng() % 79) - 30, at.y + static_cast<int>(rng() % 79) - 36};
+            list.push_back(Stitch(at.x, at.y, r == 2 ? 1 : 0));
+        }
+        std::vector<EncodedColour> singleBlocks, runBlocks, smallBlocks;
+        const auto single = EncodeUnderOldRules(list, base, false, list.size(), singleBlocks);
+        const auto run = EncodeUnderOldRules(list, base, true, list.size(), runBlocks);
+        // Room that runs out in the middle of runs, again and again.
+        const auto small = EncodeUnderOldRules(list, base, true, 0, smallBlocks);
+        const std::vector<CStitch> expected = RecordsOf(*single);
+        ASSERT_EQ(RecordsOf(*run), expected);
+        ASSERT_EQ(RecordsOf(*small), expected);
+        const CStitches::Measures walked = CStitches::MeasureRecords(expected.data(), expected.size());
+        EXPECT_EQ(MeasureFields(run->Measures()), MeasureFields(walked));
+        EXPECT_EQ(MeasureFields(small->Measures()), MeasureFields(walked));
+    }
 }
