@@ -8,10 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace QorSoftware::StitchFormats {
 
 namespace {
@@ -59,102 +55,52 @@ bool Below30(const CStitch& a, const CStitch& b)
     return AngleBelow<30>(a, b);
 }
 
-// The first i from i on, below limit, whose record is a stitch followed by a jump (limit
-// if none); the records from there to limit + 1 are read.
-int NextStitchThenJump(const CStitch* r, int i, int limit)
+// Whether the jumps from i + 1 on, after the stitch at i (1 <= i <= n - 3, r[i + 1] a
+// jump), turn back and forth and are taken as one point of a stitch segment: the run
+// is then records i + 1 to run.end with the needle's move over them. Each such pair
+// decides on its own, so the segments' pass asks where it meets one.
+[[gnu::noinline]] bool FoldedRunAt(const CStitch* const r, const int n, const int i, FoldedRun& run)
 {
-#if defined(__SSE2__)
-    // Sixteen records at a time: the type bytes of their 48 bytes, and the next one's.
-    static_assert(sizeof(CStitch) == 3);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(r);
-    const __m128i normal = _mm_set1_epi8(static_cast<char>(kStitchNormal));
-    const __m128i jump = _mm_set1_epi8(static_cast<char>(kStitchJump));
-    constexpr std::uint64_t kTypeBytes = 0x249249249249ull; // every third of 48
-    const auto bits = [](__m128i a, __m128i v) {
-        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, v))));
-    };
-    for (; i + 22 <= limit; i += 16) {
-        const std::uint8_t* p = bytes + 3 * static_cast<size_t>(i);
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
-        const std::uint64_t normals = bits(a, normal) | bits(b, normal) << 16 | bits(c, normal) << 32 | bits(d, normal) << 48;
-        const std::uint64_t jumps = bits(a, jump) | bits(b, jump) << 16 | bits(c, jump) << 32 | bits(d, jump) << 48;
-        const std::uint64_t pairs = normals & (jumps >> 3) & kTypeBytes;
-        if (pairs != 0)
-            return i + __builtin_ctzll(pairs) / 3;
-    }
-#endif
-    while (i < limit && (r[i].type != kStitchNormal || r[i + 1].type != kStitchJump))
-        ++i;
-    return i;
-}
-
-// Runs of jumps that turn back and forth, taken as one point of a stitch segment.
-[[gnu::noinline]] std::vector<FoldedRun> FindFoldedRuns(const CStitch* const r, const int n)
-{
-    std::vector<FoldedRun> runs;
-    if (n < 4)
-        return runs;
-    // A run takes at least three records: room for one in every eight, rarely outgrown
-    // (regrowing copies them all), untouched where not needed.
-    runs.reserve(static_cast<size_t>(n) / 8 + 16);
-    int i = 1;
-    while (i < n - 2) {
-        // To the next stitch followed by a jump.
-        i = NextStitchThenJump(r, i, n - 2);
-        if (i >= n - 2)
-            break;
-        const CStitch& u = Zero(r[i]) ? r[i - 1] : r[i];
-        const CStitch& v = Zero(r[i + 1]) ? r[i + 2] : r[i + 1];
-        if (!Below30(u, v)) {
-            ++i;
-            continue;
-        }
-        int s;
-        if (i == n - 3) {
-            s = i + 1;
-        } else {
-            bool failed = false;
-            int m = i + 2;
-            s = n - 2;
-            for (; m <= n - 2; ++m) {
-                if (r[m].type != kStitchJump) {
-                    s = m;
-                    break;
-                }
-                // The usual long move's equal pieces: 180 degrees, no test needed.
-                if (r[m + 1].dx == r[m].dx && r[m + 1].dy == r[m].dy)
-                    continue;
-                if (AngleBelow<170>(r[m], r[m + 1])) {
-                    failed = true;
-                    break;
-                }
+    const CStitch& u = Zero(r[i]) ? r[i - 1] : r[i];
+    const CStitch& v = Zero(r[i + 1]) ? r[i + 2] : r[i + 1];
+    if (!Below30(u, v))
+        return false;
+    // The run's move is summed on the way.
+    int sumX = r[i + 1].dx, sumY = -r[i + 1].dy;
+    int s;
+    if (i == n - 3) {
+        s = i + 1;
+    } else {
+        s = n - 2;
+        for (int m = i + 2; m <= n - 2; ++m) {
+            const CStitch a = r[m];
+            if (a.type != kStitchJump) {
+                s = m;
+                sumX += a.dx;
+                sumY -= a.dy;
+                break;
             }
-            if (failed) {
-                i = m + 1;
+            sumX += a.dx;
+            sumY -= a.dy;
+            // The usual long move's equal pieces: 180 degrees, no test needed.
+            const CStitch b = r[m + 1];
+            if (b.dx == a.dx && b.dy == a.dy)
                 continue;
-            }
+            if (AngleBelow<170>(a, b))
+                return false;
         }
-        const CStitch& t = r[s + 1];
-        bool record = Below30(r[s], t);
-        if (!record && std::abs(r[s].dx) <= 1 && std::abs(r[s].dy) <= 1) {
-            const bool small = std::abs(r[s - 1].dx) <= 1 && std::abs(r[s - 1].dy) <= 1;
-            const CStitch& w = small && s >= 2 ? r[s - 2] : r[s - 1];
-            record = Below30(w, t);
-        }
-        if (record) {
-            FoldedRun run{i + 1, s, 0, 0};
-            for (int k = i + 1; k <= s; ++k) {
-                run.sumX += r[k].dx;
-                run.sumY -= r[k].dy;
-            }
-            runs.push_back(run);
-        }
-        i = s;
     }
-    return runs;
+    const CStitch& t = r[s + 1];
+    bool record = Below30(r[s], t);
+    if (!record && std::abs(r[s].dx) <= 1 && std::abs(r[s].dy) <= 1) {
+        const bool small = std::abs(r[s - 1].dx) <= 1 && std::abs(r[s - 1].dy) <= 1;
+        const CStitch& w = small && s >= 2 ? r[s - 2] : r[s - 1];
+        record = Below30(w, t);
+    }
+    if (!record)
+        return false;
+    run = FoldedRun{i + 1, s, sumX, sumY};
+    return true;
 }
 
 // A jump, colour change or end: what closes a segment of stitches.
@@ -198,9 +144,11 @@ int WriteSewSegSection(const CStitch* const r, std::size_t count, const std::vec
                    ? GetClosestBrotherToRGB(colours[static_cast<size_t>(c)], nullptr, nullptr, nullptr) + 1
                    : 0;
     };
-    const std::vector<FoldedRun> runs = FindFoldedRuns(r, n);
-    size_t k = 0;
-    const auto runAt = [&](int pos) { return k < runs.size() && runs[k].start == pos; };
+    // A folded run starts at a jump after a stitch; the stitch loop stops at every jump.
+    const auto foldedRun = [&](int pos, FoldedRun& run) {
+        return n >= 4 && pos >= 2 && pos <= n - 2 && r[pos].type == kStitchJump && r[pos - 1].type == kStitchNormal &&
+               FoldedRunAt(r, n, pos - 1, run);
+    };
     std::int16_t x = 0, y = 0;
     int c = -1, s = 0, pos = 0;
     bool pending = true, jumpMode = false;
@@ -236,9 +184,7 @@ int WriteSewSegSection(const CStitch* const r, std::size_t count, const std::vec
         if (pos >= n)
             break;
         bool jump;
-        if (runAt(pos)) {
-            jump = false;
-        } else if (r[pos].type == kStitchNormal) {
+        if (r[pos].type == kStitchNormal) {
             jump = false;
         } else if (r[pos].type == kStitchJump) {
             jumpMode = true;
@@ -260,26 +206,13 @@ int WriteSewSegSection(const CStitch* const r, std::size_t count, const std::vec
         int count = 1;
         point();
         if (!jump) {
-            // Where the next folded run starts (none: -1), kept at hand for the usual record.
-            int nextRun = k < runs.size() ? runs[k].start : -1;
             while (pos < n) {
-                if (pos == nextRun) {
-                    x = static_cast<std::int16_t>(x + runs[k].sumX);
-                    y = static_cast<std::int16_t>(y + runs[k].sumY);
-                    pos = runs[k].end;
-                    ++k;
-                    nextRun = k < runs.size() ? runs[k].start : -1;
-                    point();
-                    ++count;
-                    ++pos;
-                    continue;
-                }
-                // The records up to the next folded run, as many as the buffer takes, in a
-                // loop of their own.
+                // The records up to the next jump, colour change or end, as many as the
+                // buffer takes, in a loop of their own.
                 if (at == points + sizeof points)
                     flush();
                 const int room = static_cast<int>(points + sizeof points - at) / 4;
-                const int stop = std::min({n, nextRun > pos ? nextRun : n, pos + room});
+                const int stop = std::min(n, pos + room);
                 const int from = pos;
                 std::uint16_t px = static_cast<std::uint16_t>(x), py = static_cast<std::uint16_t>(y);
                 std::uint8_t* out = at;
@@ -299,12 +232,19 @@ int WriteSewSegSection(const CStitch* const r, std::size_t count, const std::vec
                 x = static_cast<std::int16_t>(px);
                 y = static_cast<std::int16_t>(py);
                 count += pos - from;
-                if (ended)
+                if (!ended)
+                    continue;
+                FoldedRun run;
+                if (!foldedRun(pos, run))
                     break;
+                x = static_cast<std::int16_t>(x + run.sumX);
+                y = static_cast<std::int16_t>(y + run.sumY);
+                pos = run.end + 1;
+                point();
+                ++count;
             }
         } else {
-            while (pos < n && r[pos].type != kStitchNormal && r[pos].type != kStitchColour && r[pos].type != kStitchEnd &&
-                   !runAt(pos)) {
+            while (pos < n && r[pos].type != kStitchNormal && r[pos].type != kStitchColour && r[pos].type != kStitchEnd) {
                 x = static_cast<std::int16_t>(x + r[pos].dx);
                 y = static_cast<std::int16_t>(y - r[pos].dy);
                 ++pos;

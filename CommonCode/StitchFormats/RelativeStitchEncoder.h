@@ -6,9 +6,14 @@
 #include "StitchFormats/Stitches.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace QorSoftware::StitchFormats {
 
@@ -128,6 +133,9 @@ public:
             int rowMinX = std::numeric_limits<int>::max(), rowMinY = rowMinX;
             int rowMaxX = std::numeric_limits<int>::min(), rowMaxY = rowMaxX;
             const CAbsStitch* q = p;
+#if defined(__SSE2__)
+            q = PlainRowsByFours(q, last, cur, end, at, rowMinX, rowMaxX, rowMinY, rowMaxY);
+#endif
             for (; q != last && cur != end; ++q) {
                 if (q->command != uint8_t(EAbsStitchCommand::Stitch))
                     break;
@@ -180,6 +188,94 @@ public:
     }
 
 private:
+#if defined(__SSE2__)
+    static __m128i Min32(__m128i a, __m128i b)
+    {
+        const __m128i m = _mm_cmpgt_epi32(a, b);
+        return _mm_or_si128(_mm_and_si128(m, b), _mm_andnot_si128(m, a));
+    }
+    static __m128i Max32(__m128i a, __m128i b)
+    {
+        const __m128i m = _mm_cmpgt_epi32(a, b);
+        return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
+    }
+    // AddPlainStitches' loop four stitches at a time while all four are plain short
+    // moves and there is room: gives the first stitch not taken, at its needle point.
+    [[gnu::always_inline]] static const CAbsStitch* PlainRowsByFours(const CAbsStitch* q, const CAbsStitch* last,
+                                                                     CStitch*& cur, CStitch* const end, PointI& at,
+                                                                     int& minX, int& maxX,
+                                                                     int& minY, int& maxY)
+    {
+        static_assert(sizeof(CAbsStitch) == 16 && sizeof(CStitch) == 3 && uint8_t(EAbsStitchCommand::Stitch) == 0);
+        // Positions within 2^30 of the origin cannot wrap their differences.
+        constexpr int kNear = 1 << 30;
+        if (last - q < 4 || end - cur < 4 || at.x < -kNear || at.x >= kNear || at.y < -kNear || at.y >= kNear)
+            return q;
+        __m128i prevX = _mm_cvtsi32_si128(at.x), prevY = _mm_cvtsi32_si128(at.y);
+        __m128i loX = _mm_set1_epi32(std::numeric_limits<int>::max()), loY = loX;
+        __m128i hiX = _mm_set1_epi32(std::numeric_limits<int>::min()), hiY = hiX;
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1), near = _mm_set1_epi32(kNear);
+        const __m128i commandByte = _mm_set1_epi32(0xFF), tooFar = _mm_set1_epi32(6399);
+        const CAbsStitch* const stop = last - 4;
+        bool any = false;
+        for (;;) {
+            const auto* v = reinterpret_cast<const __m128i*>(q);
+            const __m128i s0 = _mm_loadu_si128(v), s1 = _mm_loadu_si128(v + 1);
+            const __m128i s2 = _mm_loadu_si128(v + 2), s3 = _mm_loadu_si128(v + 3);
+            const __m128i t0 = _mm_unpacklo_epi32(s0, s1), t1 = _mm_unpacklo_epi32(s2, s3);
+            const __m128i t2 = _mm_unpackhi_epi32(s0, s1), t3 = _mm_unpackhi_epi32(s2, s3);
+            const __m128i x = _mm_unpacklo_epi64(t0, t1), y = _mm_unpackhi_epi64(t0, t1);
+            const __m128i command = _mm_and_si128(_mm_unpackhi_epi64(t2, t3), commandByte);
+            const __m128i dx = _mm_sub_epi32(x, _mm_or_si128(_mm_slli_si128(x, 4), prevX));
+            const __m128i dy = _mm_sub_epi32(y, _mm_or_si128(_mm_slli_si128(y, 4), prevY));
+            // Sign bits: a position too far out, or any other reason to stop.
+            __m128i bad = _mm_or_si128(_mm_add_epi32(x, near), _mm_add_epi32(y, near));
+            bad = _mm_or_si128(bad, _mm_cmpgt_epi32(command, zero));
+            // The moves as 16-bit pairs (saturated: far moves stay far), squared and summed.
+            const __m128i packed = _mm_packs_epi32(dx, dy);
+            const __m128i moveY = _mm_unpackhi_epi64(packed, packed);
+            const __m128i pairs = _mm_unpacklo_epi16(packed, moveY);
+            const __m128i length2 = _mm_madd_epi16(pairs, pairs);
+            bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmpgt_epi32(length2, tooFar), _mm_cmpgt_epi32(one, length2)));
+            if (_mm_movemask_ps(_mm_castsi128_ps(bad)) != 0)
+                break;
+            // dx and -dy of each as bytes, then a type byte before each pair.
+            const __m128i turned = _mm_unpacklo_epi16(packed, _mm_sub_epi16(zero, moveY));
+            const auto b = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packs_epi16(turned, turned)));
+            constexpr std::uint64_t kTypes = 0x80ull | 0x80ull << 24 | 0x80ull << 48;
+            const std::uint64_t first8 = kTypes | (b & 0xFFFF) << 8 | (b >> 16 & 0xFFFF) << 32 | b << 24 >> 56 << 56;
+            const auto last4 = static_cast<std::uint32_t>((b >> 40 & 0xFF) | 0x80u << 8 | (b >> 48) << 16);
+            std::memcpy(cur, &first8, 8);
+            std::memcpy(reinterpret_cast<std::uint8_t*>(cur) + 8, &last4, 4);
+            cur += 4;
+            loX = Min32(loX, x);
+            hiX = Max32(hiX, x);
+            loY = Min32(loY, y);
+            hiY = Max32(hiY, y);
+            prevX = _mm_srli_si128(x, 12);
+            prevY = _mm_srli_si128(y, 12);
+            any = true;
+            q += 4;
+            if (q > stop || end - cur < 4)
+                break;
+        }
+        if (!any)
+            return q;
+        at = PointI{_mm_cvtsi128_si32(prevX), _mm_cvtsi128_si32(prevY)};
+        alignas(16) int lanes[4][4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0]), loX);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1]), hiX);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[2]), loY);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[3]), hiY);
+        for (int k = 0; k < 4; ++k) {
+            minX = std::min(minX, lanes[0][k]);
+            maxX = std::max(maxX, lanes[1][k]);
+            minY = std::min(minY, lanes[2][k]);
+            maxY = std::max(maxY, lanes[3][k]);
+        }
+        return q;
+    }
+#endif
     // AddStitch with a long move put in pieces straight into the room.
     [[gnu::noinline]] void AddPlainStitch(const CAbsStitch& s);
     // Split's pieces without the list between.
