@@ -2,10 +2,8 @@
 
 #include "StitchFormats/ThreadChartColours.h"
 
-#include "Maths/Rounding.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 
 #if defined(__SSE2__)
@@ -80,28 +78,7 @@ void RelativeStitchEncoder::SplitInto(PointI from, PointI to)
     const bool before = m_recordBefore || m_cur != m_buffer.data();
     const auto wrap = [](long long v) { return static_cast<int>(static_cast<unsigned>(v)); };
     const double dx = wrap(static_cast<long long>(to.x) - from.x), dy = wrap(static_cast<long long>(to.y) - from.y);
-    // The pieces follow from hypot's length only through where three quotients round;
-    // the root of the sum of squares differs from it in the last bit at most, so it
-    // decides them where they lie clear of a rounding edge, and the store's rule
-    // (hypot) elsewhere.
-    const auto clear = [](double q, double edge) {
-        const double a = std::fabs(q);
-        if (!(a < 1e15))
-            return false; // not a number
-        const double f = a - static_cast<double>(static_cast<long long>(a)) - edge;
-        const double margin = 1e-9 * (1.0 + a);
-        return edge != 0.0 ? std::fabs(f) > margin : f > margin && f < 1.0 - margin;
-    };
-    const double length = std::sqrt(dx * dx + dy * dy);
-    const double qx = dx * 80.0 / length, qy = dy * 80.0 / length, ql = length / 80.0;
-    CStitches::MovePieces pieces;
-    if (clear(qx, 0.5) && clear(qy, 0.5) && clear(ql, 0.0)) {
-        pieces.stepX = Maths::RoundHalfAwayFromZero(qx);
-        pieces.stepY = Maths::RoundHalfAwayFromZero(qy);
-        pieces.count = static_cast<int>(ql);
-    } else {
-        pieces = CStitches::PiecesOf(dx, dy, 80.0);
-    }
+    const CStitches::MovePieces pieces = CStitches::PiecesOf(dx, dy, 80.0);
     const int stepX = pieces.stepX, stepY = pieces.stepY, n = pieces.count;
     const int rx = wrap(static_cast<long long>(to.x) - wrap(from.x + static_cast<long long>(n) * stepX));
     const int ry = wrap(static_cast<long long>(to.y) - wrap(from.y + static_cast<long long>(n) * stepY));

@@ -1,6 +1,5 @@
 #include "StitchFormats/StitchBuildingArray.h"
 
-#include "Maths/Rounding.h"
 
 #include <cmath>
 
@@ -33,10 +32,8 @@ void AppendLongMoveAnyLength(std::vector<CStitch>& records, int dx, int dy, doub
             return;
         }
     }
-    const double length = std::hypot(static_cast<double>(dx), static_cast<double>(dy));
-    const int stepX = Maths::RoundHalfAwayFromZero(dx * maxLength / length);
-    const int stepY = Maths::RoundHalfAwayFromZero(dy * maxLength / length);
-    const int n = static_cast<int>(length / maxLength);
+    const CStitches::MovePieces pieces = CStitches::PiecesOf(dx, dy, maxLength);
+    const int stepX = pieces.stepX, stepY = pieces.stepY, n = pieces.count;
     for (int i = 0; i < n; ++i)
         records.push_back(CStitch{kStitchJump, static_cast<std::int8_t>(stepX), static_cast<std::int8_t>(stepY)});
     const int rx = dx - n * stepX, ry = dy - n * stepY;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Maths/Rounding.h"
+
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -26,6 +29,41 @@ TEST(StitchStore, LongMovesSplitIntoEightMillimetreJumps)
     CStitches::StitchOutPut(0, 0, 83, 0, kStitchJump, kStitchNormal, 80.0, out);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[1], (CStitch{kStitchNormal, 3, 0}));
+}
+
+TEST(StitchStore, PiecesOfAMoveAreHypotsAtAndAwayFromRoundingEdges)
+{
+    const auto reference = [](double dx, double dy, double maxLength) {
+        const double length = std::hypot(dx, dy);
+        CStitches::MovePieces p;
+        p.stepX = Maths::RoundHalfAwayFromZero(dx * maxLength / length);
+        p.stepY = Maths::RoundHalfAwayFromZero(dy * maxLength / length);
+        p.count = static_cast<int>(length / maxLength);
+        return p;
+    };
+    const auto expectSame = [&](double dx, double dy, double maxLength) {
+        const CStitches::MovePieces a = CStitches::PiecesOf(dx, dy, maxLength), b = reference(dx, dy, maxLength);
+        EXPECT_TRUE(a.stepX == b.stepX && a.stepY == b.stepY && a.count == b.count)
+            << dx << ", " << dy << " by " << maxLength;
+    };
+    // Lengths that are whole multiples of a piece and steps that end in exactly a half
+    // sit on the edges the square root must not decide alone.
+    for (int k = 1; k <= 2000; ++k) {
+        expectSame(48.0 * k, 64.0 * k, 80.0);
+        expectSame(-64.0 * k, 48.0 * k, 80.0);
+        expectSame(80.0 * k, 0.0, 80.0);
+        expectSame(3.0 * k, 4.0 * k, 1.0);
+    }
+    std::mt19937 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        const int scale = 1 << (i % 31);
+        std::uniform_int_distribution<int> d(-scale, scale);
+        const double dx = d(random), dy = d(random);
+        if (dx * dx + dy * dy < 6400.0)
+            continue;
+        for (const double maxLength : {80.0, 70.0, 127.0})
+            expectSame(dx, dy, maxLength);
+    }
 }
 
 TEST(StitchStore, ConvertsFromTheLegacyListStartingAtTheFirstColourStitch)
