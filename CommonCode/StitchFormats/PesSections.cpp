@@ -3,10 +3,13 @@
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/PecThumbnails.h"
+#include "StitchFormats/StitchRuns.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace QorSoftware::StitchFormats {
 
@@ -115,6 +118,59 @@ bool Moves(std::uint8_t t)
     return t == kStitchNormal || t == kStitchJump || t == kStitchColour || t == kStitchEnd;
 }
 
+// The points of the ordinary stitches from pos on, sixteen records at a time while as
+// many are left: the moves summed in 16-bit lanes, as the record loop wraps them. A run
+// is written whole (the room takes it) and kept up to its first other record.
+std::uint8_t* PutPlainPoints(const CStitch* r, int& pos, int stop, std::uint16_t& px, std::uint16_t& py,
+                             std::uint8_t* out)
+{
+#if defined(__SSE2__)
+    const auto sums = [](__m128i v) {
+        v = _mm_add_epi16(v, _mm_slli_si128(v, 2));
+        v = _mm_add_epi16(v, _mm_slli_si128(v, 4));
+        return _mm_add_epi16(v, _mm_slli_si128(v, 8));
+    };
+    const auto last = [](__m128i v) {
+        const __m128i h = _mm_shufflehi_epi16(v, 0xFF);
+        return _mm_unpackhi_epi64(h, h);
+    };
+    const __m128i normal = _mm_set1_epi8(static_cast<char>(kStitchNormal));
+    __m128i bx = _mm_set1_epi16(static_cast<short>(px)), by = _mm_set1_epi16(static_cast<short>(py));
+    while (stop - pos >= kStitchRun) {
+        __m128i t, dx, dy;
+        SplitRun(r + pos, t, dx, dy);
+        const unsigned plain = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(t, normal)));
+        if ((plain & 1) == 0)
+            break;
+        const __m128i xlo = _mm_add_epi16(bx, sums(_mm_srai_epi16(_mm_unpacklo_epi8(dx, dx), 8)));
+        const __m128i xhi = _mm_add_epi16(last(xlo), sums(_mm_srai_epi16(_mm_unpackhi_epi8(dx, dx), 8)));
+        const __m128i ylo = _mm_sub_epi16(by, sums(_mm_srai_epi16(_mm_unpacklo_epi8(dy, dy), 8)));
+        const __m128i yhi = _mm_sub_epi16(last(ylo), sums(_mm_srai_epi16(_mm_unpackhi_epi8(dy, dy), 8)));
+        auto* o = reinterpret_cast<__m128i*>(out);
+        _mm_storeu_si128(o, _mm_unpacklo_epi16(xlo, ylo));
+        _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(xlo, ylo));
+        _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(xhi, yhi));
+        _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(xhi, yhi));
+        if (plain != 0xFFFF) {
+            const int k = std::countr_one(plain);
+            std::memcpy(&px, out + 4 * (k - 1), 2);
+            std::memcpy(&py, out + 4 * (k - 1) + 2, 2);
+            pos += k;
+            return out + 4 * k;
+        }
+        out += 4 * kStitchRun;
+        pos += kStitchRun;
+        bx = last(xhi);
+        by = last(yhi);
+    }
+    px = static_cast<std::uint16_t>(_mm_cvtsi128_si32(bx));
+    py = static_cast<std::uint16_t>(_mm_cvtsi128_si32(by));
+#else
+    (void)r, (void)pos, (void)stop, (void)px, (void)py;
+#endif
+    return out;
+}
+
 } // namespace
 
 void WriteSewSegHeader(int colourValue, bool jump, std::size_t& position, ByteWriter& w, bool first)
@@ -217,6 +273,7 @@ int WriteSewSegSection(const CStitch* const r, std::size_t count, const std::vec
                 std::uint16_t px = static_cast<std::uint16_t>(x), py = static_cast<std::uint16_t>(y);
                 std::uint8_t* out = at;
                 bool ended = false;
+                out = PutPlainPoints(r, pos, stop, px, py, out);
                 for (; pos < stop; ++pos) {
                     const CStitch rec = r[pos];
                     if (EndsStitchSegment(rec.type)) {
