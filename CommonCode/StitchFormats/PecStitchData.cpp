@@ -562,38 +562,18 @@ template <bool kMeasure>
     if constexpr (kMeasure) {
         // Positions after each record, from the walk's, as sums of the moves so far;
         // sixteen moves of at most 64 fit 16 bits. Pairs from n on take no part.
-        const auto sums = [](__m128i v) {
-            v = _mm_add_epi16(v, _mm_slli_si128(v, 2));
-            v = _mm_add_epi16(v, _mm_slli_si128(v, 4));
-            return _mm_add_epi16(v, _mm_slli_si128(v, 8));
-        };
-        const auto broadcastLast = [](__m128i v) {
-            const __m128i h = _mm_shufflehi_epi16(v, 0xFF);
-            return _mm_unpackhi_epi64(h, h);
-        };
-        const auto lane0 = [](__m128i v) { return static_cast<std::int16_t>(_mm_cvtsi128_si32(v)); };
-        const auto smallest = [&](__m128i v) {
-            v = _mm_min_epi16(v, _mm_shuffle_epi32(v, 0x4E));
-            v = _mm_min_epi16(v, _mm_shuffle_epi32(v, 0xB1));
-            return lane0(_mm_min_epi16(v, _mm_shufflelo_epi16(v, 0xB1)));
-        };
-        const auto largest = [&](__m128i v) {
-            v = _mm_max_epi16(v, _mm_shuffle_epi32(v, 0x4E));
-            v = _mm_max_epi16(v, _mm_shuffle_epi32(v, 0xB1));
-            return lane0(_mm_max_epi16(v, _mm_shufflelo_epi16(v, 0xB1)));
-        };
         const __m128i count = _mm_set1_epi16(static_cast<short>(n));
         const __m128i ina = _mm_cmplt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), count);
         const __m128i inb = _mm_cmplt_epi16(_mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15), count);
         // A pair past n moves nothing, so its sum repeats the last.
-        const __m128i sxa = sums(_mm_and_si128(dxa, ina)), sya = sums(_mm_and_si128(dya, ina));
-        const __m128i sxb = _mm_add_epi16(sums(_mm_and_si128(dxb, inb)), broadcastLast(sxa));
-        const __m128i syb = _mm_add_epi16(sums(_mm_and_si128(dyb, inb)), broadcastLast(sya));
+        const __m128i sxa = LaneSums16(_mm_and_si128(dxa, ina)), sya = LaneSums16(_mm_and_si128(dya, ina));
+        const __m128i sxb = _mm_add_epi16(LaneSums16(_mm_and_si128(dxb, inb)), LastLane16(sxa));
+        const __m128i syb = _mm_add_epi16(LaneSums16(_mm_and_si128(dyb, inb)), LastLane16(sya));
         const long long x = walk.x, y = walk.y;
-        walk.minX = std::min(walk.minX, x + smallest(_mm_min_epi16(sxa, sxb)));
-        walk.maxX = std::max(walk.maxX, x + largest(_mm_max_epi16(sxa, sxb)));
-        walk.minY = std::min(walk.minY, y + smallest(_mm_min_epi16(sya, syb)));
-        walk.maxY = std::max(walk.maxY, y + largest(_mm_max_epi16(sya, syb)));
+        walk.minX = std::min(walk.minX, x + LowestLane16(_mm_min_epi16(sxa, sxb)));
+        walk.maxX = std::max(walk.maxX, x + HighestLane16(_mm_max_epi16(sxa, sxb)));
+        walk.minY = std::min(walk.minY, y + LowestLane16(_mm_min_epi16(sya, syb)));
+        walk.maxY = std::max(walk.maxY, y + HighestLane16(_mm_max_epi16(sya, syb)));
         walk.x = x + static_cast<std::int16_t>(_mm_extract_epi16(sxb, 7));
         walk.y = y + static_cast<std::int16_t>(_mm_extract_epi16(syb, 7));
     }

@@ -125,15 +125,6 @@ std::uint8_t* PutPlainPoints(const CStitch* r, int& pos, int stop, std::uint16_t
                              std::uint8_t* out)
 {
 #if defined(__SSE2__)
-    const auto sums = [](__m128i v) {
-        v = _mm_add_epi16(v, _mm_slli_si128(v, 2));
-        v = _mm_add_epi16(v, _mm_slli_si128(v, 4));
-        return _mm_add_epi16(v, _mm_slli_si128(v, 8));
-    };
-    const auto last = [](__m128i v) {
-        const __m128i h = _mm_shufflehi_epi16(v, 0xFF);
-        return _mm_unpackhi_epi64(h, h);
-    };
     const __m128i normal = _mm_set1_epi8(static_cast<char>(kStitchNormal));
     __m128i bx = _mm_set1_epi16(static_cast<short>(px)), by = _mm_set1_epi16(static_cast<short>(py));
     while (stop - pos >= kStitchRun) {
@@ -142,10 +133,10 @@ std::uint8_t* PutPlainPoints(const CStitch* r, int& pos, int stop, std::uint16_t
         const unsigned plain = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(t, normal)));
         if ((plain & 1) == 0)
             break;
-        const __m128i xlo = _mm_add_epi16(bx, sums(_mm_srai_epi16(_mm_unpacklo_epi8(dx, dx), 8)));
-        const __m128i xhi = _mm_add_epi16(last(xlo), sums(_mm_srai_epi16(_mm_unpackhi_epi8(dx, dx), 8)));
-        const __m128i ylo = _mm_sub_epi16(by, sums(_mm_srai_epi16(_mm_unpacklo_epi8(dy, dy), 8)));
-        const __m128i yhi = _mm_sub_epi16(last(ylo), sums(_mm_srai_epi16(_mm_unpackhi_epi8(dy, dy), 8)));
+        const __m128i xlo = _mm_add_epi16(bx, LaneSums16(LowBytes16(dx)));
+        const __m128i xhi = _mm_add_epi16(LastLane16(xlo), LaneSums16(HighBytes16(dx)));
+        const __m128i ylo = _mm_sub_epi16(by, LaneSums16(LowBytes16(dy)));
+        const __m128i yhi = _mm_sub_epi16(LastLane16(ylo), LaneSums16(HighBytes16(dy)));
         auto* o = reinterpret_cast<__m128i*>(out);
         _mm_storeu_si128(o, _mm_unpacklo_epi16(xlo, ylo));
         _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(xlo, ylo));
@@ -160,8 +151,8 @@ std::uint8_t* PutPlainPoints(const CStitch* r, int& pos, int stop, std::uint16_t
         }
         out += 4 * kStitchRun;
         pos += kStitchRun;
-        bx = last(xhi);
-        by = last(yhi);
+        bx = LastLane16(xhi);
+        by = LastLane16(yhi);
     }
     px = static_cast<std::uint16_t>(_mm_cvtsi128_si32(bx));
     py = static_cast<std::uint16_t>(_mm_cvtsi128_si32(by));

@@ -134,6 +134,36 @@ inline void SplitRun(const CStitch* run, __m128i& types, __m128i& dx, __m128i& d
     }
     types = a, dx = b, dy = c;
 }
+
+// Sixteen-bit lane helpers for walking moves: running sums by shifted adds, the last
+// lane in every lane, the signed bytes of a half as lanes, horizontal extremes.
+inline __m128i LaneSums16(__m128i v)
+{
+    v = _mm_add_epi16(v, _mm_slli_si128(v, 2));
+    v = _mm_add_epi16(v, _mm_slli_si128(v, 4));
+    return _mm_add_epi16(v, _mm_slli_si128(v, 8));
+}
+inline __m128i LastLane16(__m128i v)
+{
+    const __m128i h = _mm_shufflehi_epi16(v, 0xFF);
+    return _mm_unpackhi_epi64(h, h);
+}
+inline __m128i LowBytes16(__m128i bytes) { return _mm_srai_epi16(_mm_unpacklo_epi8(bytes, bytes), 8); }
+inline __m128i HighBytes16(__m128i bytes) { return _mm_srai_epi16(_mm_unpackhi_epi8(bytes, bytes), 8); }
+inline std::int16_t LowestLane16(__m128i v)
+{
+    v = _mm_min_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+    v = _mm_min_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+    v = _mm_min_epi16(v, _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)));
+    return static_cast<std::int16_t>(_mm_cvtsi128_si32(v));
+}
+inline std::int16_t HighestLane16(__m128i v)
+{
+    v = _mm_max_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+    v = _mm_max_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+    v = _mm_max_epi16(v, _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)));
+    return static_cast<std::int16_t>(_mm_cvtsi128_si32(v));
+}
 #endif
 
 // The n records' three fields into three columns, 16 records a step.

@@ -403,27 +403,8 @@ void CStitches::RecordWalk::AddAll(const CStitch* records, size_t n)
     // adds, lane-wise extremes. Positions are kept from a group's start, so that 256
     // records of at most 128 stay within 16 bits; the group's extremes then go into the walk.
     constexpr size_t kGroup = 256;
-    const auto lowest = [](__m128i v) {
-        v = _mm_min_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
-        v = _mm_min_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
-        v = _mm_min_epi16(v, _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)));
-        return static_cast<std::int16_t>(_mm_cvtsi128_si32(v));
-    };
-    const auto highest = [](__m128i v) {
-        v = _mm_max_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
-        v = _mm_max_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
-        v = _mm_max_epi16(v, _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)));
-        return static_cast<std::int16_t>(_mm_cvtsi128_si32(v));
-    };
-    const auto prefix = [](__m128i v) {
-        v = _mm_add_epi16(v, _mm_slli_si128(v, 2));
-        v = _mm_add_epi16(v, _mm_slli_si128(v, 4));
-        return _mm_add_epi16(v, _mm_slli_si128(v, 8));
-    };
     // The last position so far in every lane, then the eight positions of the moves.
-    const auto advance = [&prefix](__m128i at, __m128i moves) {
-        return _mm_add_epi16(_mm_shuffle_epi32(_mm_shufflehi_epi16(at, 0xFF), 0xFF), prefix(moves));
-    };
+    const auto advance = [](__m128i at, __m128i moves) { return _mm_add_epi16(LastLane16(at), LaneSums16(moves)); };
     const __m128i colour = _mm_set1_epi8(static_cast<char>(kStitchColour));
     const size_t vectorEnd = n / kStitchRun * kStitchRun;
     while (i < vectorEnd) {
@@ -435,19 +416,19 @@ void CStitches::RecordWalk::AddAll(const CStitch* records, size_t n)
             if (const int changes = _mm_movemask_epi8(_mm_cmpeq_epi8(types, colour)); changes != 0) [[unlikely]]
                 w.colourChanges += std::popcount(static_cast<unsigned>(changes));
             // The moves as 16-bit lanes, eight at a time.
-            const __m128i x0 = advance(x, _mm_srai_epi16(_mm_unpacklo_epi8(dx, dx), 8));
-            x = advance(x0, _mm_srai_epi16(_mm_unpackhi_epi8(dx, dx), 8));
-            const __m128i y0 = advance(y, _mm_srai_epi16(_mm_unpacklo_epi8(dy, dy), 8));
-            y = advance(y0, _mm_srai_epi16(_mm_unpackhi_epi8(dy, dy), 8));
+            const __m128i x0 = advance(x, LowBytes16(dx));
+            x = advance(x0, HighBytes16(dx));
+            const __m128i y0 = advance(y, LowBytes16(dy));
+            y = advance(y0, HighBytes16(dy));
             lowX = _mm_min_epi16(lowX, _mm_min_epi16(x0, x));
             highX = _mm_max_epi16(highX, _mm_max_epi16(x0, x));
             lowY = _mm_min_epi16(lowY, _mm_min_epi16(y0, y));
             highY = _mm_max_epi16(highY, _mm_max_epi16(y0, y));
         }
-        w.minX = std::min(w.minX, w.x + lowest(lowX));
-        w.maxX = std::max(w.maxX, w.x + highest(highX));
-        w.minY = std::min(w.minY, w.y + lowest(lowY));
-        w.maxY = std::max(w.maxY, w.y + highest(highY));
+        w.minX = std::min(w.minX, w.x + LowestLane16(lowX));
+        w.maxX = std::max(w.maxX, w.x + HighestLane16(highX));
+        w.minY = std::min(w.minY, w.y + LowestLane16(lowY));
+        w.maxY = std::max(w.maxY, w.y + HighestLane16(highY));
         w.x += static_cast<std::int16_t>(_mm_extract_epi16(x, 7));
         w.y += static_cast<std::int16_t>(_mm_extract_epi16(y, 7));
     }
