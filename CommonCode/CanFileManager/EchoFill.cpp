@@ -19,6 +19,9 @@ namespace {
 constexpr float kTinyRingArea = 30.0f; // square design units
 // Rings farther than this from the shape leave the design's coordinate range.
 constexpr double kDesignRange = double(1 << 24);
+// Rings stop once this many points are made: a ring count from a file must not
+// drive the outward rings' growing perimeters without end.
+constexpr size_t kMaxEchoPoints = size_t(1) << 24;
 constexpr int32_t kCorner = 1;
 
 bool IsBezierForm(int32_t firstType) { return firstType >= 2; }
@@ -219,21 +222,28 @@ void EchoFillPixelLines(const CEchoFill& fill, std::vector<std::vector<PointI>>&
     if (fill.gap < 1)
         return;
     const Maths::EJoinType join = JoinFor(fill.echoStyle);
+    size_t points = 0;
+    for (const auto& line : lines)
+        points += line.size();
     auto ring = [&](double distance) {
+        if (points > kMaxEchoPoints)
+            return false;
         Maths::OffsetGroups groups;
         Maths::OffsetPolygon(sources, distance, join, groups, true);
         Maths::FilterOutTinyOutlineOrHole(groups, kTinyRingArea);
         const size_t before = lines.size();
         for (auto& group : groups)
-            for (auto& contour : group)
+            for (auto& contour : group) {
+                points += contour.size();
                 lines.push_back(std::move(contour));
+            }
         return lines.size() > before;
     };
 
     // Stage 5: outward rings, every step even when one yields nothing.
     const uint32_t direction = uint32_t(fill.echoDirection);
     if (direction >= 2 && fill.echoCount > 0)
-        for (int64_t i = 1; i <= fill.echoCount && double(i) * gap <= kDesignRange; ++i)
+        for (int64_t i = 1; i <= fill.echoCount && double(i) * gap <= kDesignRange && points <= kMaxEchoPoints; ++i)
             ring(double(i) * gap);
 
     // Stage 6: inward rings until one step finds no room.
