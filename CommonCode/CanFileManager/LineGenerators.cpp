@@ -21,23 +21,25 @@ int32_t ToInt(uint32_t v) { return int32_t(std::min<uint32_t>(v, uint32_t(std::n
 // emboss lines; the columns and circles stitch nothing yet.
 class CDefaultLineGenerators final : public ILineGenerators {
 public:
+    CDefaultLineGenerators() : m_running(MakeRunningStitchesObj()) {}
+
     void RunDblTripleStitch(ICreateStitchesContext& ctx, CCurveRep& rep, uint32_t stitchLength, ERunType type,
                             DoubleParams params) override
     {
-        MakeRunningStitchesObj()->RunDblTripleStitch(ctx, rep, ToInt(stitchLength), type, params);
+        m_running->RunDblTripleStitch(ctx, rep, ToInt(stitchLength), type, params);
     }
     std::vector<PointI> RunningStitchWithTabs(const PointI* points, PointTypeView types, uint32_t count,
                                               uint32_t stitchLength, bool addFirst, int32_t firstTab,
                                               int32_t tabSpacing, int32_t tabLength) override
     {
-        return MakeRunningStitchesObj()->RunningStitchWithTabs(points, types, ToInt(count), ToInt(stitchLength),
+        return m_running->RunningStitchWithTabs(points, types, ToInt(count), ToInt(stitchLength),
                                                                addFirst, firstTab, tabSpacing, tabLength);
     }
     void RunningStitchFromPixelLine(const PointI* pixels, uint64_t count, uint32_t stitchLength,
                                     std::vector<PointI>& out, bool addFirst) override
     {
         const int32_t n = int32_t(std::min<uint64_t>(count, uint64_t(std::numeric_limits<int32_t>::max())));
-        const auto points = MakeRunningStitchesObj()->RunningStitchFromPixelLine(pixels, n, ToInt(stitchLength), addFirst);
+        const auto points = m_running->RunningStitchFromPixelLine(pixels, n, ToInt(stitchLength), addFirst);
         out.insert(out.end(), points.begin(), points.end());
     }
     // The curve flattened and scaled by the context's factors, then the emboss proper.
@@ -54,6 +56,10 @@ public:
         CStitchManager::Emboss(ctx, polyline.data(), int32_t(polyline.size()), std::move(stitches),
                                std::move(colours));
     }
+
+private:
+    // Stateless: shared by every thread that stitches.
+    const std::unique_ptr<IStitchManager_RunningStitches> m_running;
 };
 
 CDefaultLineGenerators& DefaultLineGenerators()

@@ -423,6 +423,13 @@ TEST(LineObjects, WithoutStandInsLinesAreSewnWithRealStitches)
             xs.push_back(p.x);
         return xs;
     };
+    {
+        // A stand-in installed over the real generators takes the run; cleared, they are back.
+        FakeGenerators::Lines fake;
+        SRunningStitch run(pts.data(), types.data(), 2, 30u);
+        run.CreateStitches(*ctx);
+        EXPECT_EQ(fake.runs.size(), 1u);
+    }
     // After the needle down at the start: running, double, zigzag double and triple stitches.
     SRunningStitch run(pts.data(), types.data(), 2, 30u);
     run.CreateStitches(*ctx);
