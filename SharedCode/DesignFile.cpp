@@ -1,11 +1,11 @@
-#include "Services/SharedCode/DesignFile.h"
+#include "SharedCode/DesignFile.h"
 
 #include "Fundamentals/TextConversions.h"
 #include "Qh4/Emb/HideIrrelevantLongStitches.h"
 #include "Qh4/Emb/Qh4DesignData.h"
 #include "Qh4/Emb/SubDesignQueries.h"
-#include "Services/SharedCode/FileTypes.h"
-#include "StitchFormats/DesignRecordLoadSave.h"
+#include "SharedCode/FileTypes.h"
+#include "StitchFormatsDesign/DesignRecordLoadSave.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Services/SharedCode/FileTypes.h"
+#include "SharedCode/FileTypes.h"
 
 #include "Fundamentals/Json/JsonNode.h"
 

@@ -1,4 +1,4 @@
-#include "Services/SharedCode/ProgramSetup.h"
+#include "SharedCode/ProgramSetup.h"
 
 #include "StitchAlgorithms/JumpStitchRemoverQh4.h"
 #include "StitchCreation/Beads/BeadStitches.h"

@@ -1,15 +1,15 @@
-#include "Graphics/BaseArchiver.h"
+#include "Graphics/ValueArchiver.h"
 
 #include <algorithm>
 
-namespace QorSoftware {
+namespace QorSoftware::Graphics {
 
 namespace {
 // Bounded pieces keep size_t conversions safe on any platform.
 constexpr uint64_t kPiece = uint64_t(1) << 30;
 } // namespace
 
-void CStreamBaseArchiver::Write(uint64_t size, const void* data)
+void CStreamValueArchiver::Write(uint64_t size, const void* data)
 {
     const auto* p = static_cast<const uint8_t*>(data);
     while (size > 0) {
@@ -21,7 +21,7 @@ void CStreamBaseArchiver::Write(uint64_t size, const void* data)
     }
 }
 
-void CStreamBaseArchiver::Read(uint64_t size, void* data)
+void CStreamValueArchiver::Read(uint64_t size, void* data)
 {
     auto* p = static_cast<uint8_t*>(data);
     while (size > 0) {
@@ -33,4 +33,4 @@ void CStreamBaseArchiver::Read(uint64_t size, void* data)
     }
 }
 
-} // namespace QorSoftware
+} // namespace QorSoftware::Graphics

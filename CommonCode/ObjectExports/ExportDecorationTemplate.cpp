@@ -1,4 +1,4 @@
-#include "StitchAlgorithms/ExportDecorationTemplate/ExportDecorationTemplate.h"
+#include "ObjectExports/ExportDecorationTemplate.h"
 
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/LineObjects.h"

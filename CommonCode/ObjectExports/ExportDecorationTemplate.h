@@ -6,7 +6,7 @@
 #include "Fundamentals/Optional.h"
 #include "Graphics/Vectors/SvgWriter.h"
 #include "Qh4/Emb/EmbSubDesign.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 
 #include <functional>

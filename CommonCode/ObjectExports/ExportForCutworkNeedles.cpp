@@ -1,4 +1,4 @@
-#include "StitchAlgorithms/ExportAppliqueAlgorithm/ExportForCutworkNeedles.h"
+#include "ObjectExports/ExportForCutworkNeedles.h"
 
 #include "CanFileManager/AreaObjectsFactory.h"
 #include "CanFileManager/DesignObjects1.h"
@@ -11,7 +11,7 @@
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/LegacyDesignConversion.h"
 #include "Qh4/Emb/SubDesignQueries.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Qh4/Other/GetNearestOldColour.h"
+#include "Qh4ThreadCharts/GetNearestOldColour.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The nine built-in thread charts of older thread ranges, the table that ties each to
 // its manufacturer text, material and weight, and the nearest-thread lookup.
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The colour effects a thread may carry. Effects are immutable once made and shared
 // through pointers to const; a change builds a new effect.
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
 #include <functional>

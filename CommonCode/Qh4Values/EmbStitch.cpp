@@ -1,4 +1,4 @@
-#include "Qh4/Emb/EmbStitch.h"
+#include "Qh4Values/EmbStitch.h"
 
 namespace QorSoftware::Qh4 {
 

@@ -1,7 +1,7 @@
-#include "StitchFormats/AtelierI/DMVFDD.h"
+#include "StitchFormatsAtelierI/DMVFDD.h"
 
-#include "StitchFormats/AtelierI/DMVHelpers.h"
-#include "StitchFormats/AtelierI/MenuFiles.h"
+#include "StitchFormatsAtelierI/DMVHelpers.h"
+#include "StitchFormatsAtelierI/MenuFiles.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // One machine floppy disk (a mounted floppy, or one unpacked design disk of a stick):
 // the disk menu file and sixteen menu folders, read into sixteen menus and written
 // back; font disks are kept as their raw file bytes and copied back unchanged.
-#include "StitchFormats/AtelierI/DMVMenu.h"
+#include "StitchFormatsAtelierI/DMVMenu.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "StitchFormats/AtelierI/DMVHelpers.h"
+#include "StitchFormatsAtelierI/DMVHelpers.h"
 
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"

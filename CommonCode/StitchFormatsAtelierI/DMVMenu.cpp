@@ -1,9 +1,9 @@
-#include "StitchFormats/AtelierI/DMVMenu.h"
+#include "StitchFormatsAtelierI/DMVMenu.h"
 
 #include "Fundamentals/TextConversions.h"
 #include "Qh4/IO/BaseArchiver.h"
-#include "StitchFormats/AtelierI/DMVHelpers.h"
-#include "StitchFormats/AtelierI/MenuFiles.h"
+#include "StitchFormatsAtelierI/DMVHelpers.h"
+#include "StitchFormatsAtelierI/MenuFiles.h"
 
 namespace QorSoftware::AtelierI {
 

@@ -1,8 +1,8 @@
 #pragma once
 // One menu of a machine disk: 36 design slots, the grid its menu picture needs, and
 // the menu folder MENU_nn with its picture and DESnn_mm.SHV design files.
-#include "StitchFormats/AtelierI/DMVObject.h"
-#include "StitchFormats/AtelierI/SHVDataFile.h"
+#include "StitchFormatsAtelierI/DMVObject.h"
+#include "StitchFormatsAtelierI/SHVDataFile.h"
 
 #include <array>
 

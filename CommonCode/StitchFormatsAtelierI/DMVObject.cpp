@@ -1,9 +1,9 @@
-#include "StitchFormats/AtelierI/DMVObject.h"
+#include "StitchFormatsAtelierI/DMVObject.h"
 
 #include "Fundamentals/FileSystem.h"
 #include "Graphics/FileBytes.h"
 #include "Platform/Foundation/SaveTransaction.h"
-#include "StitchFormats/AtelierI/DMVHelpers.h"
+#include "StitchFormatsAtelierI/DMVHelpers.h"
 
 #include <cstdio>
 #include <cstring>

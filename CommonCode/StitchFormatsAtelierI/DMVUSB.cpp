@@ -1,6 +1,6 @@
-#include "StitchFormats/AtelierI/DMVUSB.h"
+#include "StitchFormatsAtelierI/DMVUSB.h"
 
-#include "StitchFormats/AtelierI/DMVHelpers.h"
+#include "StitchFormatsAtelierI/DMVHelpers.h"
 
 namespace QorSoftware::AtelierI {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The root node of an embroidery stick: twelve design disks and the Dxw designs of the
 // root disk, read from and written to the folders the stick device unpacks.
-#include "StitchFormats/AtelierI/DMVFDD.h"
-#include "StitchFormats/AtelierI/EmbroideryStickDevice.h"
+#include "StitchFormatsAtelierI/DMVFDD.h"
+#include "StitchFormatsAtelierI/EmbroideryStickDevice.h"
 
 #include <array>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "StitchFormats/AtelierI/EmbroideryStickDevice.h"
+#include "StitchFormatsAtelierI/EmbroideryStickDevice.h"
 
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
 #include "Platform/Foundation/SaveTransaction.h"
-#include "StitchFormats/AtelierI/DMVHelpers.h"
-#include "StitchFormats/AtelierI/DMVObject.h"
-#include "StitchFormats/AtelierI/FAT12/VFDImage.h"
+#include "StitchFormatsAtelierI/DMVHelpers.h"
+#include "StitchFormatsAtelierI/DMVObject.h"
+#include "StitchFormatsAtelierI/FAT12/VFDImage.h"
 
 #include <cerrno>
 #include <algorithm>

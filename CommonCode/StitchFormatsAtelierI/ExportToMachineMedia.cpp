@@ -1,9 +1,9 @@
-#include "StitchFormats/Export/ExportToMachineMedia.h"
+#include "StitchFormatsAtelierI/ExportToMachineMedia.h"
 
-#include "StitchFormats/AtelierI/DMVFDD.h"
-#include "StitchFormats/AtelierI/DMVHelpers.h"
-#include "StitchFormats/AtelierI/DMVUSB.h"
-#include "StitchFormats/DesignNotes.h"
+#include "StitchFormatsAtelierI/DMVFDD.h"
+#include "StitchFormatsAtelierI/DMVHelpers.h"
+#include "StitchFormatsAtelierI/DMVUSB.h"
+#include "StitchList/DesignNotes.h"
 #include "StitchFormats/Export/OldColourRules.h"
 
 #include <iterator>

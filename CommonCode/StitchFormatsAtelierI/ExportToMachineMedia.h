@@ -2,7 +2,7 @@
 // Export of designs onto a machine disk: a floppy, or the first design disk of an
 // embroidery stick. The designs are processed, rewritten to the older colour rules,
 // placed in order into the four menus of the disk and written as SHV files.
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <functional>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "StitchFormats/AtelierI/MenuFiles.h"
+#include "StitchFormatsAtelierI/MenuFiles.h"
 
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
 #include "Graphics/FileBytes.h"
 #include "Platform/Foundation/SaveTransaction.h"
-#include "StitchFormats/AtelierI/DMVHelpers.h"
-#include "StitchFormats/AtelierI/DMVObject.h"
-#include "StitchFormats/AtelierI/SHVDataFile.h"
+#include "StitchFormatsAtelierI/DMVHelpers.h"
+#include "StitchFormatsAtelierI/DMVObject.h"
+#include "StitchFormatsAtelierI/SHVDataFile.h"
 #include "StitchFormats/MachinePalettes.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "StitchFormats/AtelierI/SHVDataFile.h"
+#include "StitchFormatsAtelierI/SHVDataFile.h"
 
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/FileSystem.h"
@@ -8,8 +8,8 @@
 #include "Platform/Foundation/SaveTransaction.h"
 #include "Qh4/IO/BaseArchiver.h"
 #include "StitchAlgorithms/JumpStitchRemover.h"
-#include "StitchFormats/AtelierI/DMVHelpers.h"
-#include "StitchFormats/AtelierI/DMVMenu.h"
+#include "StitchFormatsAtelierI/DMVHelpers.h"
+#include "StitchFormatsAtelierI/DMVMenu.h"
 #include "StitchFormats/LoadSave.h"
 #include "StitchFormats/ReadWriteContracts.h"
 #include "StitchFormats/SaveInformation.h"

@@ -2,8 +2,8 @@
 // One design slot of a machine menu: a legacy stitch list with its display name, moved
 // between SHV files on the medium, design files of the host, in-memory designs and other
 // slots; designs from outside are fitted to the machine's sewing field.
-#include "StitchFormats/AtelierI/DMVObject.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchFormatsAtelierI/DMVObject.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "StitchFormats/DesignRecordLoadSave.h"
+#include "StitchFormatsDesign/DesignRecordLoadSave.h"
 
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/HideIrrelevantLongStitches.h"

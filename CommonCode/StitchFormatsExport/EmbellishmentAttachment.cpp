@@ -1,7 +1,7 @@
-#include "StitchFormats/Export/EmbellishmentAttachment.h"
+#include "StitchFormatsExport/EmbellishmentAttachment.h"
 
 #include "Qh4/Emb/ColourDataConversion.h"
-#include "StitchFormats/DecorationThreads.h"
+#include "StitchList/DecorationThreads.h"
 
 namespace QorSoftware::Export {
 

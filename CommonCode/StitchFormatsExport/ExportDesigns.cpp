@@ -1,11 +1,11 @@
-#include "StitchFormats/Export/ExportDesigns.h"
+#include "StitchFormatsExport/ExportDesigns.h"
 
 #include "Fundamentals/TextConversions.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/LegacyDesignConversion.h"
 #include "Qh4/Emb/MergeDesigns.h"
 #include "Qh4/Emb/Qh4DesignData.h"
-#include "StitchFormats/Export/ExportToMachineMedia.h"
+#include "StitchFormatsAtelierI/ExportToMachineMedia.h"
 #include "StitchFormats/HusVipCompressor/HusVipCodec.h"
 #include "StitchFormats/LoadSave.h"
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"

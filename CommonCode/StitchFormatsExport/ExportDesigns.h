@@ -3,7 +3,7 @@
 // written to one file, one file per design or one per group, in the format the
 // settings name. Every file goes through the save transaction: a refused or failed
 // write leaves the user's file as it was.
-#include "StitchFormats/Export/ExportProcessing.h"
+#include "StitchFormatsExport/ExportProcessing.h"
 #include "StitchFormats/SaveInformation.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
-#include "StitchFormats/Export/ExportPreparation.h"
+#include "StitchFormatsExport/ExportPreparation.h"
 
 #include "Maths/AffineTransform.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 

@@ -4,7 +4,7 @@
 // turn for a turned hoop, a mirror for felting.
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
-#include "StitchFormats/Export/ExportSettings.h"
+#include "StitchFormatsExport/ExportSettings.h"
 
 #include <functional>
 #include <memory>

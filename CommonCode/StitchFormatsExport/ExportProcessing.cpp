@@ -1,6 +1,6 @@
-#include "StitchFormats/Export/ExportProcessing.h"
+#include "StitchFormatsExport/ExportProcessing.h"
 
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 #include "Qh4/Emb/MergeDesigns.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 #include "Qh4/Emb/RecreationParams/EmbRibbonParam.h"

@@ -4,9 +4,9 @@
 // special needles' threads), retried without the step that failed, then the cut for
 // a hoop with two positions and the alignment stitches that join the parts.
 #include "Qh4/Emb/EmbSubDesign.h"
-#include "StitchFormats/Export/ExportPreparation.h"
-#include "StitchFormats/Export/ExportSettings.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchFormatsExport/ExportPreparation.h"
+#include "StitchFormatsExport/ExportSettings.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "StitchFormats/Export/ExportSettings.h"
+#include "StitchFormatsExport/ExportSettings.h"
 
 #include "Fundamentals/TextConversions.h"
 #include "Maths/Rounding.h"

@@ -2,7 +2,7 @@
 // A doubly linked list of legacy stitches, for algorithms that insert and erase
 // stitches while they walk. It keeps a counter of the stitches assigned to it that
 // saturates at 2^30.
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "StitchFormats/ColourDataEx.h"
+#include "StitchList/ColourDataEx.h"
 
 #include <cstring>
 

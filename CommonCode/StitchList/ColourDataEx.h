@@ -1,7 +1,7 @@
 #pragma once
 // A legacy colour record that starts as the default thread (one colour, default
 // weight and material, empty texts), with the named threads the tools need.
-#include "StitchFormats/ColourData.h"
+#include "StitchList/ColourData.h"
 
 namespace QorSoftware {
 

@@ -1,4 +1,4 @@
-#include "StitchFormats/DecorationThreads.h"
+#include "StitchList/DecorationThreads.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The colour records that stand for decorations (ribbons, yarns, strings of beads) in
 // the legacy stitch list, told apart by their exact manufacturer and name texts.
-#include "StitchFormats/ColourData.h"
+#include "StitchList/ColourData.h"
 
 namespace QorSoftware::Qh4 {
 

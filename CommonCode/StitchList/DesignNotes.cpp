@@ -1,4 +1,4 @@
-#include "StitchFormats/DesignNotes.h"
+#include "StitchList/DesignNotes.h"
 
 namespace QorSoftware {
 

@@ -1,4 +1,4 @@
-#include "StitchFormats/Export/NotesAndSettings.h"
+#include "StitchList/NotesAndSettings.h"
 
 #include "Fundamentals/TextConversions.h"
 

@@ -3,7 +3,7 @@
 // consumes: absolute stitches with one command each, one colour record per colour
 // block and a wide notes text.
 #include "Fundamentals/CommonTypes.h"
-#include "StitchFormats/ColourData.h"
+#include "StitchList/ColourData.h"
 
 #include <cstdint>
 #include <iterator>

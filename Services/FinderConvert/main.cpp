@@ -1,7 +1,7 @@
 // qor-convert: converts design files into one machine format.
 #include "Services/FinderConvert/ConvertJob.h"
-#include "Services/SharedCode/FileTypes.h"
-#include "Services/SharedCode/ProgramSetup.h"
+#include "SharedCode/FileTypes.h"
+#include "SharedCode/ProgramSetup.h"
 
 #include <cstdio>
 #include <cstdlib>

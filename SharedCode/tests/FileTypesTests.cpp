@@ -1,5 +1,5 @@
-#include "Services/SharedCode/FileTypes.h"
-#include "Services/tests/TestDesigns.h"
+#include "SharedCode/FileTypes.h"
+#include "SharedCode/tests/TestDesigns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Services/tests/ProgramRunner.h"
+#include "SharedCode/tests/ProgramRunner.h"
 
-#include "Services/tests/TestDesigns.h"
+#include "SharedCode/tests/TestDesigns.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,9 +1,9 @@
-#include "Services/tests/TestDesigns.h"
+#include "SharedCode/tests/TestDesigns.h"
 
 #include "Fundamentals/TextConversions.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/Qh4DesignData.h"
-#include "StitchFormats/DesignRecordLoadSave.h"
+#include "StitchFormatsDesign/DesignRecordLoadSave.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "ShapeListPassFake.h"
 #include "Graphics/Vectors/MultipleAppliques.h"
 #include "StitchAlgorithms/ExportDecorationTemplate/DecorationTemplate.h"
-#include "StitchAlgorithms/ExportDecorationTemplate/ExportDecorationTemplate.h"
+#include "ObjectExports/ExportDecorationTemplate.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,11 +1,11 @@
-#include "ExportAppliqueSupport.h"
+#include "StitchAlgorithms/tests/ExportAppliqueSupport.h"
 #include "ShapeListPassFake.h"
 
 #include "CanFileManager/DesignObjects1.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/SubDesignQueries.h"
-#include "StitchAlgorithms/ExportAppliqueAlgorithm/ExportForCutworkNeedles.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "ObjectExports/ExportForCutworkNeedles.h"
+#include "StitchList/SimpleDesign.h"
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Qh4/Emb/ColourEffect.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/ColourEffect.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <gtest/gtest.h>
 

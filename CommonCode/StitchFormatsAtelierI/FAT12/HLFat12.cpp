@@ -1,4 +1,4 @@
-#include "StitchFormats/AtelierI/FAT12/HLFat12.h"
+#include "StitchFormatsAtelierI/FAT12/HLFat12.h"
 
 #include <cstring>
 

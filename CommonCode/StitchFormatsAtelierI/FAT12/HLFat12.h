@@ -3,7 +3,7 @@
 // and files read and written one sector at a time. Nothing is cached: every step reads
 // what it needs from the image and writes back what it changed. Names are narrow 8.3
 // names the caller has already checked and upper-cased.
-#include "StitchFormats/AtelierI/FAT12/LLImage.h"
+#include "StitchFormatsAtelierI/FAT12/LLImage.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "StitchFormats/AtelierI/FAT12/VFDImage.h"
+#include "StitchFormatsAtelierI/FAT12/VFDImage.h"
 
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
 #include "Platform/Foundation/SaveTransaction.h"
-#include "StitchFormats/AtelierI/DMVHelpers.h"
+#include "StitchFormatsAtelierI/DMVHelpers.h"
 
 #include <cstring>
 #include <vector>

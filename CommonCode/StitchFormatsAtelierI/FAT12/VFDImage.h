@@ -2,7 +2,7 @@
 // One floppy image by paths inside it: a formatted new image or an existing one, host
 // files copied in and out, folders made and removed, listings and free space. Names
 // are checked and upper-cased into 8.3 names; paths use backslashes and start with one.
-#include "StitchFormats/AtelierI/FAT12/HLFat12.h"
+#include "StitchFormatsAtelierI/FAT12/HLFat12.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#include "StitchFormats/AtelierI/DMVFDD.h"
+#include "StitchFormatsAtelierI/DMVFDD.h"
 
 #include "MediaTestSupport.h"
-#include "StitchFormatsTestSupport.h"
+#include "StitchFormats/tests/StitchFormatsTestSupport.h"
 
-#include "StitchFormats/AtelierI/MenuFiles.h"
+#include "StitchFormatsAtelierI/MenuFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "StitchFormats/AtelierI/DMVHelpers.h"
+#include "StitchFormatsAtelierI/DMVHelpers.h"
 
 #include "MediaTestSupport.h"
 

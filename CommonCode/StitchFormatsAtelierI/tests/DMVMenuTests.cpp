@@ -1,7 +1,7 @@
-#include "StitchFormats/AtelierI/DMVMenu.h"
+#include "StitchFormatsAtelierI/DMVMenu.h"
 
 #include "MediaTestSupport.h"
-#include "StitchFormatsTestSupport.h"
+#include "StitchFormats/tests/StitchFormatsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "StitchFormats/AtelierI/DMVObject.h"
+#include "StitchFormatsAtelierI/DMVObject.h"
 
 #include "MediaTestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "StitchFormats/AtelierI/DMVUSB.h"
+#include "StitchFormatsAtelierI/DMVUSB.h"
 
 #include "MediaTestSupport.h"
-#include "StitchFormats/AtelierI/DMVHelpers.h"
-#include "StitchFormatsTestSupport.h"
+#include "StitchFormatsAtelierI/DMVHelpers.h"
+#include "StitchFormats/tests/StitchFormatsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "StitchFormats/AtelierI/EmbroideryStickDevice.h"
+#include "StitchFormatsAtelierI/EmbroideryStickDevice.h"
 
 #include "MediaTestSupport.h"
 
 #include "Platform/Foundation/Volumes.h"
-#include "StitchFormats/AtelierI/DMVHelpers.h"
-#include "StitchFormats/AtelierI/FAT12/VFDImage.h"
+#include "StitchFormatsAtelierI/DMVHelpers.h"
+#include "StitchFormatsAtelierI/FAT12/VFDImage.h"
 
 #include <gtest/gtest.h>
 

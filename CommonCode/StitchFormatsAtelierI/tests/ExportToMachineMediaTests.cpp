@@ -1,9 +1,9 @@
-#include "StitchFormats/Export/ExportToMachineMedia.h"
+#include "StitchFormatsAtelierI/ExportToMachineMedia.h"
 
 #include "MediaTestSupport.h"
-#include "StitchFormatsTestSupport.h"
+#include "StitchFormats/tests/StitchFormatsTestSupport.h"
 
-#include "StitchFormats/AtelierI/DMVFDD.h"
+#include "StitchFormatsAtelierI/DMVFDD.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "StitchFormats/AtelierI/FAT12/LLImage.h"
+#include "StitchFormatsAtelierI/FAT12/LLImage.h"
 
 #include "MediaTestSupport.h"
 

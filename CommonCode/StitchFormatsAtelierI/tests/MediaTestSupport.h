@@ -1,10 +1,10 @@
 #pragma once
 // Scratch folders, plain-sector images and outside-tool runs for the machine media tests.
-#include "StitchFormats/AtelierI/FAT12/HLFat12.h"
-#include "StitchFormats/AtelierI/FAT12/LLImage.h"
+#include "StitchFormatsAtelierI/FAT12/HLFat12.h"
+#include "StitchFormatsAtelierI/FAT12/LLImage.h"
 
 #include "Fundamentals/TextConversions.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "StitchFormats/AtelierI/MenuFiles.h"
+#include "StitchFormatsAtelierI/MenuFiles.h"
 
 #include "MediaTestSupport.h"
-#include "StitchFormatsTestSupport.h"
+#include "StitchFormats/tests/StitchFormatsTestSupport.h"
 
-#include "StitchFormats/AtelierI/SHVDataFile.h"
+#include "StitchFormatsAtelierI/SHVDataFile.h"
 
 #include <gtest/gtest.h>
 

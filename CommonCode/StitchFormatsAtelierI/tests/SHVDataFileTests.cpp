@@ -1,11 +1,11 @@
-#include "StitchFormats/AtelierI/SHVDataFile.h"
+#include "StitchFormatsAtelierI/SHVDataFile.h"
 
 #include "MediaTestSupport.h"
-#include "StitchFormatsTestSupport.h"
+#include "StitchFormats/tests/StitchFormatsTestSupport.h"
 
 #include "Fundamentals/ArchiverStream.h"
 #include "Qh4/IO/BaseArchiver.h"
-#include "StitchFormats/AtelierI/DMVMenu.h"
+#include "StitchFormatsAtelierI/DMVMenu.h"
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "StitchFormats/AtelierI/FAT12/VFDImage.h"
+#include "StitchFormatsAtelierI/FAT12/VFDImage.h"
 
 #include "MediaTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "StitchFormats/Export/EmbellishmentAttachment.h"
+#include "StitchFormatsExport/EmbellishmentAttachment.h"
 
 #include <gtest/gtest.h>
 

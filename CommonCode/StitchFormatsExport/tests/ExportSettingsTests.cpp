@@ -1,4 +1,4 @@
-#include "StitchFormats/Export/ExportSettings.h"
+#include "StitchFormatsExport/ExportSettings.h"
 
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>

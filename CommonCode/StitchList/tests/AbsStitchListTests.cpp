@@ -1,4 +1,4 @@
-#include "StitchFormats/AbsStitchList.h"
+#include "StitchList/AbsStitchList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "StitchFormats/Export/NotesAndSettings.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/NotesAndSettings.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <gtest/gtest.h>
 
