@@ -1,4 +1,5 @@
-// qor-convert: converts design files into one machine format.
+// The command line of qor-convert: converts design files into one machine format.
+#include "Services/FinderConvert/ConvertProgram.h"
 #include "Services/FinderConvert/ConvertJob.h"
 #include "SharedCode/FileTypes.h"
 #include "SharedCode/ProgramSetup.h"
@@ -52,7 +53,9 @@ int Usage(const std::string& error)
 
 } // namespace
 
-int main(int argc, char** argv)
+namespace QorSoftware::Services {
+
+int ConvertMain(int argc, char** argv)
 {
     InstallProgramServices();
     ConvertOptions options;
@@ -161,3 +164,5 @@ int main(int argc, char** argv)
                      failed);
     return failed > 0 ? 1 : 0;
 }
+
+} // namespace QorSoftware::Services
