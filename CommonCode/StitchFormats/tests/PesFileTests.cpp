@@ -587,3 +587,30 @@ TEST(PesFile, ObjectSectionBytes)
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + sewSeg, bytes.begin() + sewSeg + 13),
               (std::vector<std::uint8_t>{0xFF, 0xFF, 0, 0, 7, 0, 'C', 'S', 'e', 'w', 'S', 'e', 'g'}));
 }
+
+TEST(PesFile, RunsOfTheLargestJumpsAreSplitWhateverTheirLength)
+{
+    // One move far longer than the records before it (a DST's run of its largest
+    // jumps): the writer makes room for all of its pieces at once.
+    for (const int n : {1, 16, 17, 1000}) {
+        auto d = std::make_shared<CSimpleDesign>();
+        const int from = -121 * n / 2;
+        d->AddColourStitch(Colour(GetBrotherRGB(4)), PointI{from, from}, false);
+        d->AddStitch(Stitch(from, from));
+        for (int k = 1; k <= n; ++k)
+            d->AddStitch(Stitch(from + 121 * k, from + 121 * k, 1));
+        d->AddStitch(Stitch(from + 121 * n + 1, from + 121 * n + 1));
+        const auto options = Options(10, 500, 500, 0, 0);
+        if (n == 1000) {
+            SavePes({d}, options.get(), SaveTooLarge);
+            continue;
+        }
+        std::vector<std::shared_ptr<IDesign>> back;
+        ASSERT_EQ(LoadPes(SavePes({d}, options.get()), back), LoadOk) << n;
+        ASSERT_EQ(back.size(), 1u);
+        const auto points = NeedlePoints(*back[0]);
+        ASSERT_FALSE(points.empty());
+        EXPECT_EQ(points.back().x - points.front().x, 121 * n + 1) << n;
+        EXPECT_EQ(points.back().y - points.front().y, 121 * n + 1) << n;
+    }
+}
