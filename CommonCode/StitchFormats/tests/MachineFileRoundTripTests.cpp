@@ -423,6 +423,17 @@ TEST(MachineFileRoundTrip, PesBlocksFromTheCornerAreCentredOthersStayInPlace)
     PecStitch(origin, 240, 170);
     PecStitch(origin, 10, 0);
     PecStitch(origin, 0, 10);
+    // The same with the move after the colour change as a jump: a move still, never a
+    // stitch of the new colour.
+    Bytes jump;
+    PecStitch(jump, 0, 0);
+    PecStitch(jump, 30, 0);
+    PecStitch(jump, 0, -20);
+    PecStitch(jump, -70, 0);
+    jump.push_back(0xFE), jump.push_back(0xB0), jump.push_back(0x02);
+    Long(jump, 240, 0x90), Long(jump, 170, 0x90);
+    PecStitch(jump, 10, 0);
+    PecStitch(jump, 0, 10);
     struct Case {
         Bytes file;
         std::vector<Point> expected;
@@ -436,6 +447,14 @@ TEST(MachineFileRoundTrip, PesBlocksFromTheCornerAreCentredOthersStayInPlace)
           {kStitch, {-40, -20}},
           {kChange, {200, 150}},
           {kStitch, {210, 150}},
+          {kStitch, {210, 160}}}},
+        // The needle first goes down after the jump, where the new colour begins.
+        {PesFile({4, 9}, 250, 180, jump),
+         {{kChange, {0, 0}},
+          {kStitch, {30, 0}},
+          {kStitch, {30, -20}},
+          {kStitch, {-40, -20}},
+          {kChange, {210, 150}},
           {kStitch, {210, 160}}}},
     };
     for (const Case& c : cases) {
