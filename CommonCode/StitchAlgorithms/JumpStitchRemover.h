@@ -9,7 +9,7 @@
 // hidden are then drawn again, so a second run over the output keeps it unless the
 // decision itself hid two stitches in a row (or one directly after a colour change).
 #include "Fundamentals/CommonTypes.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <cstdint>
 #include <vector>
