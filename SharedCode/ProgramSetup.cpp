@@ -1,11 +1,7 @@
 #include "SharedCode/ProgramSetup.h"
 
-#include "CanFileManager/StitchManager.h"
 #include "StitchAlgorithms/JumpStitchRemoverQh4.h"
 #include "StitchCreation/Beads/BeadStitches.h"
-#include "StitchCreation/SpiroGraph/RunningStitchFromPixelLine.h"
-
-#include <memory>
 
 #include <cerrno>
 #include <csignal>
@@ -29,17 +25,6 @@ namespace {
 int g_timeoutExitCode = 1;
 char g_timeoutMessage[128] = "timed out\n";
 
-// Spirographs of a fixed stitch length run along their pixel line with the stitch
-// manager's running stitch.
-class StitchManagerRunningStitch final : public StitchCreation::IRunningStitchFromPixelLine {
-public:
-    void RunningStitchFromPixelLine(const CommonTypes::PointI* pixels, int count, int stitchLength,
-                                    std::vector<CommonTypes::PointI>& points, bool withFirst) const override
-    {
-        ShapeListObjects::CStitchManager::RunningStitchFromPixelLine(pixels, count, stitchLength, points, withFirst);
-    }
-};
-
 extern "C" void OnAlarm(int)
 {
     const ssize_t ignored = ::write(STDERR_FILENO, g_timeoutMessage, std::strlen(g_timeoutMessage));
@@ -54,7 +39,6 @@ void InstallProgramServices()
     StitchAlgorithms::InstallIrrelevantLongStitchFinder();
     // Exports mark bead decorations with these stitches.
     StitchCreation::Beads::InstallStitchesForBeadsMaker();
-    StitchCreation::SetRunningStitchFromPixelLine(std::make_shared<const StitchManagerRunningStitch>());
 }
 
 bool MakeFolders(const std::string& path)

@@ -7,8 +7,7 @@
 namespace QorSoftware::Services {
 
 // Installs the engine pieces that programs wire up explicitly (the long-stitch
-// finder behind the design model, the bead stitches, the spirographs' running stitch).
-// Calling it again is harmless.
+// finder behind the design model). Calling it again is harmless.
 void InstallProgramServices();
 
 // Creates the folder and its parents (mode 0777 before the umask); true when a folder

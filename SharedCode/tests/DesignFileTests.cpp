@@ -2,8 +2,6 @@
 #include "SharedCode/ProgramSetup.h"
 #include "SharedCode/tests/TestDesigns.h"
 
-#include "StitchCreation/SpiroGraph/RunningStitchFromPixelLine.h"
-
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -140,16 +138,3 @@ TEST(ProgramSetup, MakeFoldersMakesParentsAndRefusesFiles)
 }
 
 } // namespace
-
-TEST(ProgramServices, SpirographPixelLinesGetTheStitchManagersRunningStitch)
-{
-    StitchCreation::SetRunningStitchFromPixelLine(nullptr);
-    InstallProgramServices();
-    const auto stitcher = StitchCreation::GetRunningStitchFromPixelLine();
-    ASSERT_NE(stitcher, nullptr);
-    std::vector<CommonTypes::PointI> row, points;
-    for (int x = 0; x <= 100; ++x)
-        row.push_back({x, 0});
-    stitcher->RunningStitchFromPixelLine(row.data(), int(row.size()), 30, points, false);
-    EXPECT_EQ(points, (std::vector<CommonTypes::PointI>{{0, 0}, {30, 0}, {60, 0}, {90, 0}, {100, 0}}));
-}
