@@ -1,0 +1,68 @@
+#include "Seamio/Containers/SDS_PatternProperties.h"
+
+#include <algorithm>
+
+#include "Seamio/Services/VFIXED.h"
+
+namespace {
+using SeamioDetail::add32;
+using SeamioDetail::sub32;
+
+// Magnitudes of 32-bit values keep their bits (INT_MIN stays INT_MIN), as the
+// records' arithmetic wraps rather than traps.
+int abs32(int v) { return v < 0 ? sub32(0, v) : v; }
+} // namespace
+
+void SDApplyRepeatRule(int endX, SD_DYNAMIC_PROPERTIES& d)
+{
+    if (endX == 0) {
+        d.maxStepXRepeated = d.maxStepX;
+        d.maxFeedChangeRepeated = std::max(abs32(sub32(d.lastFeed, d.firstFeed)), d.maxFeedChange);
+    } else {
+        d.maxStepXRepeated = std::max(abs32(endX), d.maxStepX);
+        d.maxFeedChangeRepeated = std::max({abs32(d.lastFeed), abs32(d.firstFeed), d.maxFeedChange});
+    }
+}
+
+void SDS_PatternProperties::MergeProperties(SD_GEOMETRIC_PROPERTIES gn, SD_DYNAMIC_PROPERTIES dn)
+{
+    SD_GEOMETRIC_PROPERTIES& g = m_geometricProperties;
+    SD_DYNAMIC_PROPERTIES& d = m_dynamicProperties;
+    int offset = sub32(gn.startPosition, g.startPosition);
+
+    g.minX = std::min(g.minX, add32(add32(gn.minX, g.endZ), offset));
+    g.maxX = std::max(g.maxX, add32(add32(gn.maxX, g.endZ), offset));
+    g.minY = std::min(g.minY, add32(gn.minY, g.endY));
+    g.maxY = std::max(g.maxY, add32(gn.maxY, g.endY));
+    g.minNeedleX = std::min(g.minNeedleX, add32(gn.minNeedleX, offset));
+    g.maxNeedleX = std::max(g.maxNeedleX, add32(gn.maxNeedleX, offset));
+
+    if (g.endX == offset) {
+        d.maxFeedChange = std::max(d.maxFeedChange, abs32(sub32(d.lastFeed, dn.firstFeed)));
+    } else {
+        // The needle moves to the new start in a step of its own, without feed.
+        g.stitchCount = add32(g.stitchCount, 1);
+        d.maxStepX = std::max(d.maxStepX, abs32(sub32(g.endX, offset)));
+        d.maxFeedChange = std::max(d.maxFeedChange, abs32(d.lastFeed));
+        d.maxFeedChange = std::max(d.maxFeedChange, abs32(dn.firstFeed));
+    }
+
+    g.endX = add32(gn.endX, offset);
+    g.endY = add32(g.endY, gn.endY);
+    g.endZ = add32(g.endZ, gn.endZ);
+    g.stitchCount = add32(g.stitchCount, gn.stitchCount);
+    g.hasCommand11 |= gn.hasCommand11;
+    g.hasSideMotion |= gn.hasSideMotion;
+
+    d.maxStepX = std::max(d.maxStepX, dn.maxStepX);
+    d.maxFeedChange = std::max(d.maxFeedChange, dn.maxFeedChange);
+    d.maxForwardFeed = std::max(d.maxForwardFeed, dn.maxForwardFeed);
+    d.maxBackwardFeed = std::max(d.maxBackwardFeed, dn.maxBackwardFeed);
+    d.maxSideStep = std::max(d.maxSideStep, dn.maxSideStep);
+    d.minSideStep = std::min(d.minSideStep, dn.minSideStep);
+    d.hasCommand2 |= dn.hasCommand2;
+    d.hasCommand4 |= dn.hasCommand4;
+    d.hasCommand8 |= dn.hasCommand8;
+    d.lastFeed = dn.lastFeed;
+    SDApplyRepeatRule(g.endX, d);
+}
