@@ -128,10 +128,8 @@ int SDC_StitchDataContainer::decodeForward(RecordDecoder decode, unsigned char*&
         return kDecodeEnd;
     }
     if (isDoneFWD(p)) return kDecodeEnd;
-    unsigned int length = decode(p, bytesAfter(p), isStitch, dx, dy, dz, command);
-    if (!length) return kDecodeMalformed;
-    p += length;
-    return kDecodeOk;
+    // A position before the chunk has no bytes to read.
+    return decodeAt(decode, p, bytesAfter(p), isStitch, dx, dy, dz, command);
 }
 
 int SDC_StitchDataContainer::decodeBackward(RecordDecoder decode, RecordStartFinder findStart, unsigned char*& p,
@@ -149,6 +147,11 @@ int SDC_StitchDataContainer::decodeBackward(RecordDecoder decode, RecordStartFin
         return kDecodeEnd;
     }
     const unsigned char* pair = p - 2;
+    if (pair[0] != kEscape) {
+        decodeShortStitch(pair, isStitch, dx, dy, dz, command);
+        p -= 2;
+        return kDecodeOk;
+    }
     const unsigned char* start = findStart(pair, before - 2);
     if (!start || !decode(start, bytesAfter(start), isStitch, dx, dy, dz, command)) return kDecodeMalformed;
     p = const_cast<unsigned char*>(start);
@@ -246,7 +249,7 @@ unsigned char* SDC_StitchDataContainer::GoToStitch(bool (*skip)(SD_COMMAND), uns
             int isStitch = 0;
             short dx = 0, dy = 0, dz = 0;
             SD_COMMAND command = 0;
-            if (getStitchCoordFWD(ahead, isStitch, dx, dy, dz, command) != kDecodeOk) {
+            if (nextFWD(ahead, isStitch, dx, dy, dz, command) != kDecodeOk) {
                 sumX = sumY = sumZ = 0;
                 break;
             }
@@ -305,7 +308,9 @@ void SDC_StitchDataContainer::coveredArea(AffineTransform const& transform, Rect
         int isStitch = 0;
         short dx = 0, dy = 0, dz = 0;
         SD_COMMAND command = 0;
-        if (getStitchCoord(p, direction, isStitch, dx, dy, dz, command) != kDecodeOk) break;
+        int result = direction == SD_DIRECTION_FORWARD ? nextFWD(p, isStitch, dx, dy, dz, command)
+                                                       : getStitchCoord(p, direction, isStitch, dx, dy, dz, command);
+        if (result != kDecodeOk) break;
         X = add32(X, add32(scaled(dx, m_resolutionX), scaled(dz, m_resolutionZ)));
         Y = add32(Y, scaled(dy, m_resolutionY));
         point.set(X, Y);
@@ -336,6 +341,7 @@ void SDC_StitchDataContainer::GetThreadFeed(AffineTransform const& transform, Th
     int index = 1;
     int lookAhead = 0;
     bool tracing = traceFlag && *traceFlag && gTraceFile;
+    const bool identity = transform.IsIdentity();
 
     // The next plain stitch as a transformed vector; false at the end or a bad record.
     unsigned char* p = m_data;
@@ -344,10 +350,10 @@ void SDC_StitchDataContainer::GetThreadFeed(AffineTransform const& transform, Th
             int isStitch = 0;
             short dx = 0, dy = 0, dz = 0;
             SD_COMMAND command = 0;
-            if (getStitchCoordFWD(p, isStitch, dx, dy, dz, command) != kDecodeOk) return -1;
+            if (nextFWD(p, isStitch, dx, dy, dz, command) != kDecodeOk) return -1;
             if (command != 0) continue;
             vector.set(add32(scaled(dx, m_resolutionX), scaled(dz, m_resolutionZ)), scaled(dy, m_resolutionY));
-            transform.TransformVector(vector);
+            if (!identity) transform.TransformVector(vector);
             return 1;
         }
         return 0;
@@ -420,7 +426,7 @@ void SDC_StitchDataContainer::updateProperties()
         int isStitch = 0;
         short dx = 0, dy = 0, dz = 0;
         SD_COMMAND command = 0;
-        if (getStitchCoordFWD(p, isStitch, dx, dy, dz, command) != kDecodeOk) return;
+        if (nextFWD(p, isStitch, dx, dy, dz, command) != kDecodeOk) return;
         has2 |= command == 2;
         has4 |= command == 4;
         has8 |= command == 8;

@@ -139,6 +139,21 @@ protected:
     // before bytes of the chunk in front of it; null when no record can end there.
     using RecordStartFinder = const unsigned char* (*)(const unsigned char* pair, std::size_t before);
 
+    // The record at p with left bytes of the chunk from there.
+    static int decodeAt(RecordDecoder decode, unsigned char*& p, std::size_t left, int& isStitch, short& dx,
+        short& dy, short& dz, SD_COMMAND& command)
+    {
+        // The 2-byte stitch is the same in every encoding and by far the most common.
+        if (left >= 2 && p[0] != kEscape) {
+            decodeShortStitch(p, isStitch, dx, dy, dz, command);
+            p += 2;
+            return kDecodeOk;
+        }
+        unsigned int length = decode(p, left, isStitch, dx, dy, dz, command);
+        if (!length) return kDecodeMalformed;
+        p += length;
+        return kDecodeOk;
+    }
     int decodeForward(RecordDecoder decode, unsigned char*& p, int& isStitch, short& dx, short& dy, short& dz,
         SD_COMMAND& command) const;
     // Steps back over one record; on a bad one p stays where it was and 4 is returned.
@@ -151,12 +166,23 @@ protected:
         return decodeBackward(decode, findStart, p, isStitch, dx, dy, dz, command);
     }
 
+    // The encoding's record decoder, for the base's own forward walks.
+    void setRecordDecoder(RecordDecoder decoder) { m_recordDecoder = decoder; }
+
     SDS_PatternProperties* newItsSDS_PatternProperties();
     void deleteItsSDS_PatternProperties();
     void initRelations() { newItsSDS_PatternProperties(); }
     void cleanUpRelations() { deleteItsSDS_PatternProperties(); }
 
 private:
+    // The next record of a forward walk that started at the chunk's start and has
+    // not reached its end: straight through the encoding's decoder when it is known.
+    int nextFWD(unsigned char*& p, int& isStitch, short& dx, short& dy, short& dz, SD_COMMAND& command) const
+    {
+        if (!m_recordDecoder) return getStitchCoordFWD(p, isStitch, dx, dy, dz, command);
+        return decodeAt(m_recordDecoder, p, m_size - static_cast<std::size_t>(p - m_data), isStitch, dx, dy, dz,
+            command);
+    }
     void coveredArea(AffineTransform const& transform, Rect_T<int>& area, SD_DIRECTION direction) const;
     // 1 with the next record's steps, 0 after rewinding to the first, -1 when none was decoded.
     int nextRecord(unsigned char*& p, SD_DIRECTION direction, short& dx, short& dy, short& dz,
@@ -170,4 +196,5 @@ private:
     unsigned char* m_data = nullptr;
     unsigned int m_size = 0;
     SDS_PatternProperties* itsSDS_PatternProperties = nullptr;
+    RecordDecoder m_recordDecoder = nullptr;
 };

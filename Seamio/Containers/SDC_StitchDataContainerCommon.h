@@ -5,11 +5,11 @@
 
 class SDC_StitchDataContainerCommon : public SDC_StitchDataContainer {
 public:
-    SDC_StitchDataContainerCommon() = default;
-    explicit SDC_StitchDataContainerCommon(SD_STITCH_DATA data) : SDC_StitchDataContainer(data) {}
-    explicit SDC_StitchDataContainerCommon(const SDC_StitchDataContainerCommon* source)
-        : SDC_StitchDataContainer(source)
+    SDC_StitchDataContainerCommon() { setRecordDecoder(decodeRecord); }
+    explicit SDC_StitchDataContainerCommon(SD_STITCH_DATA data) : SDC_StitchDataContainer(data) { setRecordDecoder(decodeRecord); }
+    explicit SDC_StitchDataContainerCommon(const SDC_StitchDataContainerCommon* source) : SDC_StitchDataContainer(source)
     {
+        setRecordDecoder(decodeRecord);
     }
 
     SDC_StitchDataContainer* Clone() const override { return new SDC_StitchDataContainerCommon(this); }

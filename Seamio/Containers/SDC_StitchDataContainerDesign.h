@@ -5,11 +5,11 @@
 
 class SDC_StitchDataContainerDesign : public SDC_StitchDataContainer {
 public:
-    SDC_StitchDataContainerDesign() = default;
-    explicit SDC_StitchDataContainerDesign(SD_STITCH_DATA data) : SDC_StitchDataContainer(data) {}
-    explicit SDC_StitchDataContainerDesign(const SDC_StitchDataContainerDesign* source)
-        : SDC_StitchDataContainer(source)
+    SDC_StitchDataContainerDesign() { setRecordDecoder(decodeRecord); }
+    explicit SDC_StitchDataContainerDesign(SD_STITCH_DATA data) : SDC_StitchDataContainer(data) { setRecordDecoder(decodeRecord); }
+    explicit SDC_StitchDataContainerDesign(const SDC_StitchDataContainerDesign* source) : SDC_StitchDataContainer(source)
     {
+        setRecordDecoder(decodeRecord);
     }
 
     SDC_StitchDataContainer* Clone() const override { return new SDC_StitchDataContainerDesign(this); }

@@ -23,6 +23,13 @@ constexpr const char* kResetLine = "ThreadPortionCalculatorSew::Reset()";
 constexpr const char* kRule = "===========================================================";
 
 int abs32(int v) { return v < 0 ? SeamioDetail::sub32(0, v) : v; }
+// Lengths near the int range (huge resolutions from a file) stay at its edge.
+void addCompensation(ThreadPortionCalculatorOutputParams& out, int value)
+{
+    long long sum = static_cast<long long>(out.stitch_length_comp) + value;
+    out.stitch_length_comp = sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : static_cast<int>(sum));
+}
+
 int saturate16(long long v) { return v < -32768 ? -32768 : (v > 32767 ? 32767 : static_cast<int>(v)); }
 
 // Floor of the square root of a non-negative 64-bit value.
@@ -372,7 +379,8 @@ void ThreadPortionCalculator::applySatin(ThreadPortionCalculatorInputParams cons
     if (out.stitch_type == SD_STITCH_TYPE_SATIN) {
         out.satin_comp = curve(table, &T::dir_major_satin, out.satin_dir, length);
         out.dir_comp = curve(table, &T::dir_minor_satin, out.stitch_dir, length);
-        out.stitch_length_comp += out.satin_comp + out.dir_comp;
+        addCompensation(out, out.satin_comp);
+        addCompensation(out, out.dir_comp);
     }
     after_turn = 0;
     fill_space = 0;
@@ -386,7 +394,7 @@ void ThreadPortionCalculator::classifyTurn(ThreadPortionCalculatorInputParams& i
     auto turn = [&](int type, CurveArray curve) {
         out.stitch_type = type;
         out.turn_comp = ThreadPortionCalculator::curve(table, curve, out.stitch_dir, length);
-        out.stitch_length_comp += out.turn_comp;
+        addCompensation(out, out.turn_comp);
     };
     // Sewing knows no U-turn alternative for a turnaround.
     bool beforeTurn = turn_next <= max_turn_angle
@@ -425,7 +433,7 @@ void ThreadPortionCalculator::classifyTurn(ThreadPortionCalculatorInputParams& i
         after_turn = 0;
     }
     out.dir_comp = curve(table, fill_space == 1 ? &T::dir_fill_space : &T::dir_regular, out.stitch_dir, length);
-    out.stitch_length_comp += out.dir_comp;
+    addCompensation(out, out.dir_comp);
 }
 
 int ThreadPortionCalculatorEmb::Init()

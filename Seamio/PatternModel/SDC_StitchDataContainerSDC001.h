@@ -16,11 +16,11 @@ public:
     static constexpr unsigned char kFlagHead = 0x20;
     static constexpr unsigned int kMaxRecord = 10;
 
-    SDC_StitchDataContainerSDC001() = default;
-    explicit SDC_StitchDataContainerSDC001(SD_STITCH_DATA data) : SDC_StitchDataContainer(data) {}
-    explicit SDC_StitchDataContainerSDC001(const SDC_StitchDataContainerSDC001* source)
-        : SDC_StitchDataContainer(source)
+    SDC_StitchDataContainerSDC001() { setRecordDecoder(decodeRecord); }
+    explicit SDC_StitchDataContainerSDC001(SD_STITCH_DATA data) : SDC_StitchDataContainer(data) { setRecordDecoder(decodeRecord); }
+    explicit SDC_StitchDataContainerSDC001(const SDC_StitchDataContainerSDC001* source) : SDC_StitchDataContainer(source)
     {
+        setRecordDecoder(decodeRecord);
     }
 
     SDC_StitchDataContainer* Clone() const override { return new SDC_StitchDataContainerSDC001(this); }
