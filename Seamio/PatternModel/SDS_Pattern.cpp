@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "Seamio/Interfaces/ifcSDPatternObserver.h"
+#include "Seamio/PatternModel/SDLibraryLimits.h"
 #include "Seamio/PatternModel/SDS_UniqueIDGenerator.h"
+#include "Seamio/Services/FloatingPointUtility.h"
 #include "Seamio/Services/ServiceLayer.h"
 
 const unsigned int SDS_SewingIteratorModeMask = 0xFFFFFFFFu;
@@ -418,4 +420,262 @@ int SDS_Pattern::ThreadPortionSet(int portion)
         workSet->SetUserSettings(s, 1);
     }
     return 1;
+}
+
+// Length, width and needle start position
+
+namespace {
+// A stored table may claim more ranges than it has room for.
+unsigned int usedRanges(unsigned char count) { return std::min<unsigned int>(count, SD_SCALE_STEPS_MAX); }
+
+int edgeLeft(SD_GEOMETRIC_PROPERTIES const& g) { return g.startPosition + g.minNeedleX; }
+int edgeRight(SD_GEOMETRIC_PROPERTIES const& g) { return g.startPosition + g.maxNeedleX; }
+} // namespace
+
+bool SDS_Pattern::widthSafetyOn() const
+{
+    if (!m_machineSettingsAwareness) return false;
+    SDS_IfcMachineSettings* machine = SDS_IfcMachineSettings::Instance();
+    return machine && machine->GetSDWidthSafetyMode() != 0;
+}
+
+int SDS_Pattern::twinNeedleDistance() const
+{
+    if (!m_machineSettingsAwareness) return 0;
+    SDS_IfcMachineSettings* machine = SDS_IfcMachineSettings::Instance();
+    return machine ? machine->GetSDTwinNeedleDistance() : 0;
+}
+
+unsigned int SDS_Pattern::StepUp(unsigned int v, unsigned int count, const unsigned int* L, const unsigned int* S,
+    unsigned int d, unsigned int M)
+{
+    unsigned int candidate = M;
+    bool found = false;
+    for (unsigned int i = 0; i < count; ++i) {
+        // A step of 0 breaks the table's rule: that range is passed over.
+        if (L[i] <= v && v < L[i + 1] && S[i] != 0) {
+            candidate = L[i] + S[i] * ((v - L[i]) / S[i] + 1);
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        for (unsigned int i = 0; i < count; ++i) {
+            if (L[i] > v && L[i] < M && L[i] < candidate) candidate = L[i];
+        }
+    }
+    if (v < d && d < candidate) return std::min(d, M);
+    return candidate > M ? M : candidate;
+}
+
+unsigned int SDS_Pattern::StepDown(unsigned int v, unsigned int count, const unsigned int* L, const unsigned int* S,
+    unsigned int d, unsigned int m, bool capAbove, unsigned int cap)
+{
+    for (unsigned int i = 0; i < count; ++i) {
+        if (L[i] < v && v <= L[i + 1] && S[i] != 0) {
+            unsigned int k = (v - L[i] + S[i] - 1) / S[i];
+            unsigned int candidate = L[i] + S[i] * (k - 1);
+            if (v > d && candidate < d) return d;
+            return std::max(candidate, m);
+        }
+    }
+    unsigned int candidate = m;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (S[i] == 0) continue;
+        unsigned int top = L[i] + S[i] * ((L[i + 1] - L[i]) / S[i]);
+        if (top < v && top > candidate) candidate = top;
+    }
+    if (capAbove && v > cap && candidate < cap) return cap;
+    if (v > d && candidate < d) return d;
+    return std::max(candidate, m);
+}
+
+int SDS_Pattern::LengthInc()
+{
+    SD_SCALE_SETTINGS t = GetScaleSettings();
+    SD_SETTING s = GetUserSettings();
+    if (!(s.length < t.lengthMax)) return 0;
+    s.length = StepUp(s.length, usedRanges(t.lengthStepCount), t.lengthRangeLimits, t.lengthSteps, t.lengthDefault,
+        t.lengthMax);
+    storeUser(s);
+    return 1;
+}
+
+int SDS_Pattern::LengthDec()
+{
+    SD_SCALE_SETTINGS t = GetScaleSettings();
+    SD_SETTING s = GetUserSettings();
+    if (!(s.length > t.lengthMin)) return 0;
+    s.length = StepDown(s.length, usedRanges(t.lengthStepCount), t.lengthRangeLimits, t.lengthSteps, t.lengthDefault,
+        t.lengthMin, false, 0);
+    storeUser(s);
+    return 1;
+}
+
+void SDS_Pattern::LengthLimit(int& low, int& high) const
+{
+    SD_SCALE_SETTINGS t = GetScaleSettings();
+    unsigned int length = GetUserSettings().length;
+    low = length <= t.lengthMin ? 1 : 0;
+    high = length >= t.lengthMax ? 1 : 0;
+}
+
+bool SDS_Pattern::LengthScale(float factor)
+{
+    SD_SCALE_SETTINGS t = GetScaleSettings();
+    float own = static_cast<float>(static_cast<int>(GetSettings().length));
+    int l = FloatingPointUtility::ToInt32(own * factor);
+    if (l < static_cast<int>(t.lengthMin) || l > static_cast<int>(t.lengthMax)) return false;
+    SD_SETTING s = GetUserSettings();
+    s.length = static_cast<unsigned int>(l);
+    storeUser(s);
+    return true;
+}
+
+int SDS_Pattern::WidthInc()
+{
+    if (widthSafetyOn()) return 0;
+    SD_SCALE_SETTINGS t = GetScaleSettings();
+    SD_SETTING s = GetUserSettings();
+    unsigned int maxWidth = calculateMaxWidth();
+    if (!(s.width < maxWidth)) return 0;
+    s.width = StepUp(s.width, usedRanges(t.widthStepCount), t.widthRangeLimits, t.widthSteps, t.widthDefault, maxWidth);
+    storeUser(s);
+    return 1;
+}
+
+int SDS_Pattern::WidthDec()
+{
+    if (widthSafetyOn()) return 0;
+    SD_SCALE_SETTINGS t = GetScaleSettings();
+    SD_SETTING s = GetUserSettings();
+    if (!(s.width > t.widthMin)) return 0;
+    s.width = StepDown(s.width, usedRanges(t.widthStepCount), t.widthRangeLimits, t.widthSteps, t.widthDefault,
+        t.widthMin, true, calculateMaxWidth());
+    storeUser(s);
+    return 1;
+}
+
+int SDS_Pattern::WidthDefault()
+{
+    if (widthSafetyOn()) return 0;
+    SD_SETTING s = GetUserSettings();
+    s.width = std::min(GetScaleSettings().widthDefault, calculateMaxWidth());
+    storeUser(s);
+    return 1;
+}
+
+void SDS_Pattern::WidthLimit(int& low, int& high) const
+{
+    if (widthSafetyOn()) {
+        low = high = 1;
+        return;
+    }
+    unsigned int width = GetUserSettings().width;
+    low = width <= GetScaleSettings().widthMin ? 1 : 0;
+    high = width >= calculateMaxWidth() ? 1 : 0;
+}
+
+bool SDS_Pattern::WidthScale(float factor)
+{
+    if (widthSafetyOn()) return false;
+    SD_SCALE_SETTINGS t = GetScaleSettings();
+    float own = static_cast<float>(static_cast<int>(GetSettings().width));
+    int w = FloatingPointUtility::ToInt32(own * factor);
+    if (w < static_cast<int>(t.widthMin) || w > static_cast<int>(calculateMaxWidth())) return false;
+    SD_SETTING s = GetUserSettings();
+    s.width = static_cast<unsigned int>(w);
+    storeUser(s);
+    return true;
+}
+
+unsigned int SDS_Pattern::GetWidth() const { return widthSafetyOn() ? 0 : GetUserSettings().width; }
+
+int SDS_Pattern::GetNeedleStartPos() const
+{
+    return widthSafetyOn() ? 0 : GetUserSettings().needleStartPos + m_twinNeedleStartOffset;
+}
+
+unsigned int SDS_Pattern::calculateMaxWidth() const
+{
+    SD_GEOMETRIC_PROPERTIES g = GetGeometricProperties();
+    SD_SCALE_SETTINGS scale = GetScaleSettings();
+    int t = twinNeedleDistance();
+    int range = SD_NEEDLE_POS_MAX - SD_NEEDLE_POS_MIN;
+    if (g.hasSideMotion) {
+        float share = static_cast<float>(range - t) / static_cast<float>(range);
+        return static_cast<unsigned int>(FloatingPointUtility::ToInt32(share * static_cast<float>(scale.widthMax)));
+    }
+    int cap = std::min(static_cast<int>(scale.widthMax), range - t);
+    unsigned int baseline = GetWidthBaseline();
+    if (GetUserSettings().widthMirrored && (baseline == 1 || baseline == 2)) baseline = 3 - baseline;
+    int w0 = g.maxX - g.minX;
+    int left = edgeLeft(g) - (t / 2 + SD_NEEDLE_POS_MIN);
+    int right = (SD_NEEDLE_POS_MAX - t / 2) - edgeRight(g);
+    int w;
+    if (baseline == 2) w = w0 + left;
+    else if (baseline == 1) w = w0 + right;
+    else w = w0 + 2 * std::min(left, right);
+    return std::min(static_cast<unsigned int>(w), static_cast<unsigned int>(cap));
+}
+
+int SDS_Pattern::GetScaleCenter() const
+{
+    SD_GEOMETRIC_PROPERTIES g = GetGeometricProperties();
+    unsigned int baseline = GetWidthBaseline();
+    bool mirrored = GetUserSettings().widthMirrored != 0;
+    if (baseline == 1) return mirrored ? edgeRight(g) : edgeLeft(g);
+    if (baseline == 2) return mirrored ? edgeLeft(g) : edgeRight(g);
+    return g.startPosition + (g.minNeedleX + g.maxNeedleX) / 2;
+}
+
+bool SDS_Pattern::needleMovable() const { return !widthSafetyOn() && GetGeometricProperties().hasSideMotion == 0; }
+
+int SDS_Pattern::NeedleStartPosInc()
+{
+    if (!needleMovable()) return 0;
+    int half = twinNeedleDistance() / 2;
+    if (edgeRight(GetGeometricProperties()) + kNeedleStartStep + half > SD_NEEDLE_POS_MAX) return 0;
+    SD_SETTING s = GetUserSettings();
+    s.needleStartPos += GetMirrorWidth() ? -kNeedleStartStep : kNeedleStartStep;
+    SetUserSettings(s);
+    return 1;
+}
+
+int SDS_Pattern::NeedleStartPosDec()
+{
+    if (!needleMovable()) return 0;
+    int half = twinNeedleDistance() / 2;
+    if (edgeLeft(GetGeometricProperties()) - kNeedleStartStep - half < SD_NEEDLE_POS_MIN) return 0;
+    SD_SETTING s = GetUserSettings();
+    s.needleStartPos += GetMirrorWidth() ? kNeedleStartStep : -kNeedleStartStep;
+    SetUserSettings(s);
+    return 1;
+}
+
+void SDS_Pattern::NeedleStartPosLimit(int& low, int& high) const
+{
+    if (!needleMovable()) {
+        low = high = 1;
+        return;
+    }
+    SD_GEOMETRIC_PROPERTIES g = GetGeometricProperties();
+    int half = twinNeedleDistance() / 2;
+    low = edgeLeft(g) - kNeedleStartStep < half + SD_NEEDLE_POS_MIN ? 1 : 0;
+    high = SD_NEEDLE_POS_MAX - half < edgeRight(g) + kNeedleStartStep ? 1 : 0;
+}
+
+void SDS_Pattern::NotifyTwinNeedleChanged(int distance)
+{
+    if (!m_machineSettingsAwareness) return;
+    SDS_PatternNotificationSilencer batch(this);
+    calculateTwinNeedleStartOffset(distance);
+    if (itsIfcSDPatternSequenceObserver) return;
+    if (!WidthDefault()) {
+        m_twinNeedleAllowed = 0;
+        return;
+    }
+    SD_GEOMETRIC_PROPERTIES g = GetGeometricProperties();
+    m_twinNeedleAllowed =
+        (edgeLeft(g) - distance / 2 < SD_NEEDLE_POS_MIN || edgeRight(g) + distance / 2 > SD_NEEDLE_POS_MAX) ? 0 : 1;
 }

@@ -45,6 +45,7 @@ public:
     static constexpr int kThreadPortionMin = 28;
     static constexpr int kThreadPortionMax = 128;
     static constexpr int kThreadPortionStep = 5;
+    static constexpr int kNeedleStartStep = 250;
 
     SDS_Pattern(const SDS_Pattern&) = delete;
     SDS_Pattern& operator=(const SDS_Pattern&) = delete;
@@ -61,11 +62,12 @@ public:
     int GetMachineSettingsAwareness() const override { return m_machineSettingsAwareness; }
     int GetMirrorLength() const override { return GetUserSettings().lengthMirrored; }
     int GetMirrorWidth() const override { return GetUserSettings().widthMirrored; }
-    int GetNeedleStartPos() const override { return GetUserSettings().needleStartPos + m_twinNeedleStartOffset; }
+    // 0 while width safety is on.
+    int GetNeedleStartPos() const override;
     void GetTaperingSettings(SD_GEOMETRIC_PROPERTIES const& properties, SD_TAPERING_SHAPE_TYPE& beginShape,
         SD_TAPERING_SHAPE_TYPE& endShape, unsigned short& beginAngle, unsigned short& endAngle,
         unsigned int& beginLength, unsigned int& endLength) const override;
-    unsigned int GetWidth() const override { return GetUserSettings().width; }
+    unsigned int GetWidth() const override;
     int GetWidthBalance() const override { return GetUserSettings().widthBalance; }
     unsigned int GetWidthBaseline() const override { return GetStaticParameters().widthBaseline; }
     void notifyPropertyStatusChanged(unsigned int status) override;
@@ -147,12 +149,33 @@ public:
     virtual bool threadPortionOperation(SDS_PATTERN_OPERATION operation);
     bool densityOperation(SDS_PATTERN_OPERATION operation);
 
+    // Length, width and needle start position, stepped through the scale tables.
+    virtual int LengthInc();
+    virtual int LengthDec();
+    virtual void LengthLimit(int& low, int& high) const;
+    virtual bool LengthScale(float factor);
+    virtual int WidthInc();
+    virtual int WidthDec();
+    virtual int WidthDefault();
+    virtual void WidthLimit(int& low, int& high) const;
+    virtual bool WidthScale(float factor);
+    virtual int NeedleStartPosInc();
+    virtual int NeedleStartPosDec();
+    virtual void NeedleStartPosLimit(int& low, int& high) const;
+    virtual int GetScaleCenter() const;
+    unsigned int calculateMaxWidth() const;
+    // The grid point above or below v in a scale table (the unchanged v when none).
+    static unsigned int StepUp(unsigned int v, unsigned int count, const unsigned int* limits,
+        const unsigned int* steps, unsigned int defaultValue, unsigned int cap);
+    static unsigned int StepDown(unsigned int v, unsigned int count, const unsigned int* limits,
+        const unsigned int* steps, unsigned int defaultValue, unsigned int minimum, bool capAbove, unsigned int cap);
+
     // Machine settings
     virtual void SetMachineSettingsAwareness();
     void NotifyFreeMotionModeChanged(int) override {}
     void NotifySDModifyModeChanged(int) override {}
     void NotifySideMotionBalanceOffsetChanged(int) override {}
-    void NotifyTwinNeedleChanged(int) override {}
+    void NotifyTwinNeedleChanged(int distance) override;
     void NotifyWidthSafetyModeChanged(int mode) override;
 
     // Notifications
@@ -192,6 +215,9 @@ protected:
     int m_twinNeedleStartOffset = 0;
 
 private:
+    bool widthSafetyOn() const;
+    int twinNeedleDistance() const;
+    bool needleMovable() const;
     void registerWithMachine();
     // Stores a changed copy of the current user settings (level 0).
     void storeUser(SD_SETTING const& settings) { itsCurrentWorkSet->SetUserSettings(settings, 0); }
