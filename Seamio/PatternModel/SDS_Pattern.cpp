@@ -90,8 +90,13 @@ SDS_PatternWorkSet* SDS_Pattern::getItsSDS_PatternWorkSet(unsigned int key) cons
 int SDS_Pattern::GetFabricSettings(SD_FABRIC fabric, SD_SETTING& settings, SD_SETTING& userSettings,
     SD_SEW_RECOMMENDATIONS& recommendations, SD_SCALE_SETTINGS& scale, SD_PATTERN_STATIC_PARAMETERS& parameters) const
 {
-    SDS_PatternWorkSet* w = getItsSDS_PatternWorkSet(static_cast<unsigned int>(SDFabricKey(fabric)));
+    unsigned int key = static_cast<unsigned int>(SDFabricKey(fabric));
+    SDS_PatternWorkSet* w = getItsSDS_PatternWorkSet(key);
     if (!w) return 0;
+    // Reading another fabric first carries the current adjustments over to it.
+    if (itsCurrentWorkSet && key != itsCurrentWorkSet->GetId()) {
+        const_cast<SDS_Pattern*>(this)->mergeFabricSettings(itsCurrentWorkSet->GetId(), key);
+    }
     settings = w->GetSettings();
     userSettings = w->GetUserSettings();
     recommendations = w->GetRecommendations();
@@ -678,4 +683,116 @@ void SDS_Pattern::NotifyTwinNeedleChanged(int distance)
     SD_GEOMETRIC_PROPERTIES g = GetGeometricProperties();
     m_twinNeedleAllowed =
         (edgeLeft(g) - distance / 2 < SD_NEEDLE_POS_MIN || edgeRight(g) + distance / 2 > SD_NEEDLE_POS_MAX) ? 0 : 1;
+}
+
+// Fabrics
+
+namespace {
+constexpr int kFabrics = 8;
+const unsigned char kFabricPresserFootPressure[kFabrics] = {60, 60, 60, 45, 30, 30, 45, 45};
+const unsigned int kFabricNeedleType[kFabrics] = {0, 1, 5, 2, 3, 3, 3, 1};
+constexpr unsigned char kOtherFabricPresserFootPressure = 60;
+
+bool isKnownFabric(SD_FABRIC fabric) { return fabric >= 0 && fabric < kFabrics; }
+
+template <class T>
+T limited(T value, T low, T high)
+{
+    if (value <= low) return low;
+    if (value >= high) return high;
+    return value;
+}
+} // namespace
+
+void SDS_Pattern::setDefaultPresserFootPressure(SDS_PatternWorkSet* workSet, SD_FABRIC fabric)
+{
+    unsigned char pressure = isKnownFabric(fabric) ? kFabricPresserFootPressure[fabric] : kOtherFabricPresserFootPressure;
+    SD_SETTING settings = workSet->GetSettings();
+    SD_SETTING user = workSet->GetUserSettings();
+    settings.presserFootPressure = pressure;
+    user.presserFootPressure = pressure;
+    workSet->SetSettings(settings, 0);
+    workSet->SetUserSettings(user, 0);
+}
+
+void SDS_Pattern::setDefaultNeedleType(SDS_PatternWorkSet* workSet, SD_FABRIC fabric)
+{
+    if (!isKnownFabric(fabric)) return;
+    SD_SEW_RECOMMENDATIONS r = workSet->GetRecommendations();
+    r.needleType = kFabricNeedleType[fabric];
+    workSet->SetRecommendations(r, 0);
+}
+
+int SDS_Pattern::mergeFabricSettings(unsigned int fromKey, unsigned int toKey)
+{
+    SDS_PatternWorkSet* A = getItsSDS_PatternWorkSet(fromKey);
+    SDS_PatternWorkSet* B = getItsSDS_PatternWorkSet(toKey);
+    if (!A || !B) return 0;
+    SD_SETTING aSet = A->GetSettings(), aUser = A->GetUserSettings();
+    SD_SETTING bSet = B->GetSettings(), bUser = B->GetUserSettings();
+    SD_PATTERN_STATIC_PARAMETERS bStatic = B->GetStaticParameters();
+    SD_SCALE_SETTINGS aScale = A->GetScaleSettings(), bScale = B->GetScaleSettings();
+    SD_SETTING n = bUser;
+    auto follow = [&](auto SD_SETTING::*field) {
+        n.*field = aUser.*field == aSet.*field ? bSet.*field : aUser.*field;
+    };
+    follow(&SD_SETTING::lengthMirrored);
+    follow(&SD_SETTING::widthMirrored);
+    follow(&SD_SETTING::feedTeethLowered);
+    follow(&SD_SETTING::needleStartPos);
+    follow(&SD_SETTING::maxNumberOfRepetitions);
+    follow(&SD_SETTING::startOffsetY);
+    follow(&SD_SETTING::taperingBeginShape);
+    follow(&SD_SETTING::taperingBeginAngle);
+    follow(&SD_SETTING::taperingEndShape);
+    follow(&SD_SETTING::taperingEndAngle);
+    if (aUser.density == aSet.density) n.density = bSet.density;
+    else if (aUser.density == SD_DENSITY_NOT_SET) n.density = SD_DENSITY_NOT_SET;
+    else n.density = limited(aUser.density, bStatic.densityMin, bStatic.densityMax);
+    auto size = [&](unsigned int SD_SETTING::*field, unsigned int aDefault, unsigned int bDefault, unsigned int bMin,
+                    unsigned int bMax) {
+        if (aUser.*field == aDefault && n.scaleKind == bScale.scaleKind) n.*field = bDefault;
+        else if (n.scaleKind == bScale.scaleKind && n.scaleKind == aUser.scaleKind) n.*field = limited(aUser.*field, bMin, bMax);
+    };
+    size(&SD_SETTING::length, aScale.lengthDefault, bScale.lengthDefault, bScale.lengthMin, bScale.lengthMax);
+    size(&SD_SETTING::width, aScale.widthDefault, bScale.widthDefault, bScale.widthMin, bScale.widthMax);
+    B->SetUserSettings(n, 0);
+    return 1;
+}
+
+void SDS_Pattern::setScaleSettingsToFabric(SD_SCALE_SETTINGS scale, SD_FABRIC fabric)
+{
+    unsigned int key = fabric == -1 ? 0u : (fabric >= 0 && fabric < kFabrics ? static_cast<unsigned int>(fabric + 1) : 8u);
+    if (SDS_PatternWorkSet* w = getItsSDS_PatternWorkSet(key)) w->SetScaleSettings(scale, 0);
+}
+
+SD_FABRIC SDS_Pattern::GetCurrentFabric() const
+{
+    unsigned int key = itsCurrentWorkSet ? itsCurrentWorkSet->GetId() : 0;
+    return key == 0 ? -1 : static_cast<SD_FABRIC>(key) - 1;
+}
+
+unsigned int SDS_Pattern::GetCurrentFabricDataStatus() const
+{
+    if (!itsCurrentWorkSet) return 0;
+    const SDS_PatternWorkSet* w = itsCurrentWorkSet;
+    unsigned int own = w->GetId(), holder = ~own;
+    unsigned int status = 0;
+    w->GetRecommendations(&holder);
+    if (holder == own) status |= 0x01;
+    holder = ~own;
+    w->GetStaticParameters(&holder);
+    if (holder == own) status |= 0x02;
+    holder = ~own;
+    w->GetScaleSettings(&holder);
+    if (holder == own) status |= 0x04;
+    holder = ~own;
+    w->GetSettings(&holder);
+    if (holder == own) status |= 0x08;
+    holder = ~own;
+    w->GetUserSettings(&holder);
+    if (holder == own) status |= 0x10;
+    holder = ~own;
+    if (w->GetThread(&holder) && holder == own) status |= 0x20;
+    return status;
 }

@@ -170,6 +170,18 @@ public:
     static unsigned int StepDown(unsigned int v, unsigned int count, const unsigned int* limits,
         const unsigned int* steps, unsigned int defaultValue, unsigned int minimum, bool capAbove, unsigned int cap);
 
+    // Fabrics: each in the work set under its key, made with its fabric's defaults.
+    template <class WorkSet>
+    int createFabric(SD_FABRIC fabric);
+    static void setDefaultPresserFootPressure(SDS_PatternWorkSet* workSet, SD_FABRIC fabric);
+    static void setDefaultNeedleType(SDS_PatternWorkSet* workSet, SD_FABRIC fabric);
+    // Carries the user's adjustments of one work set over to another.
+    virtual int mergeFabricSettings(unsigned int fromKey, unsigned int toKey);
+    virtual void setScaleSettingsToFabric(SD_SCALE_SETTINGS scale, SD_FABRIC fabric);
+    virtual SD_FABRIC GetCurrentFabric() const;
+    // One bit per group the current work set holds itself.
+    virtual unsigned int GetCurrentFabricDataStatus() const;
+
     // Machine settings
     virtual void SetMachineSettingsAwareness();
     void NotifyFreeMotionModeChanged(int) override {}
@@ -245,6 +257,19 @@ private:
     SDS_PatternProperties* itsSDS_PatternProperties = nullptr;
     std::map<unsigned int, SDS_PatternWorkSet*> itsSDS_PatternWorkSet;
 };
+
+template <class WorkSet>
+int SDS_Pattern::createFabric(SD_FABRIC fabric)
+{
+    unsigned int key = static_cast<unsigned int>(SDFabricKey(fabric));
+    SDS_PatternWorkSet* base = getItsSDS_PatternWorkSet(0);
+    if (!base || getItsSDS_PatternWorkSet(key)) return 0;
+    WorkSet* workSet = new WorkSet(key, base);
+    setDefaultNeedleType(workSet, fabric);
+    setDefaultPresserFootPressure(workSet, fabric);
+    addItsSDS_PatternWorkSet(key, workSet);
+    return 1;
+}
 
 // A scoped batch: the changes made while it lives reach the observers as one
 // combined notification when the outermost batch ends.

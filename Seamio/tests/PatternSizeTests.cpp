@@ -195,3 +195,77 @@ TEST(PatternSize, NeedleStartPositionAndScaleCentre)
     p.SetStaticParameters(s);
     EXPECT_EQ(p.GetScaleCenter(), 4250); // mirrored: the right edge
 }
+
+TEST(PatternFabric, CreatedWithTheFabricsDefaults)
+{
+    SizePattern p;
+    EXPECT_EQ(p.createFabric<SizeWorkSet>(4), 1);
+    SDS_PatternWorkSet* w = p.getItsSDS_PatternWorkSet(5);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetSettings().presserFootPressure, 30);
+    EXPECT_EQ(w->GetUserSettings().presserFootPressure, 30);
+    EXPECT_EQ(w->GetRecommendations().needleType, 3u);
+    EXPECT_FALSE(w->holdsScaleSettings());
+    EXPECT_EQ(p.createFabric<SizeWorkSet>(4), 0);
+    EXPECT_EQ(p.createFabric<SizeWorkSet>(-1), 0);
+    EXPECT_EQ(p.createFabric<SizeWorkSet>(9), 1);
+    EXPECT_EQ(p.getItsSDS_PatternWorkSet(10)->GetUserSettings().presserFootPressure, 60);
+    EXPECT_FALSE(p.getItsSDS_PatternWorkSet(10)->holdsRecommendations());
+    EXPECT_EQ(p.GetCurrentFabric(), -1);
+    EXPECT_EQ(p.GetCurrentFabricDataStatus(), 0x1Fu);
+    p.setItsCurrentWorkSet(w);
+    EXPECT_EQ(p.GetCurrentFabric(), 4);
+    EXPECT_EQ(p.GetCurrentFabricDataStatus(), 0x19u);
+    p.CreateThread();
+    EXPECT_EQ(p.GetCurrentFabricDataStatus(), 0x39u);
+    // Fabric 12 writes into fabric 7's work set when there is one.
+    p.createFabric<SizeWorkSet>(7);
+    SD_SCALE_SETTINGS scale = p.GetScaleSettings();
+    scale.widthMax = 4321;
+    p.setScaleSettingsToFabric(scale, 12);
+    EXPECT_EQ(p.getItsSDS_PatternWorkSet(8)->GetScaleSettings().widthMax, 4321u);
+}
+
+TEST(PatternFabric, AdjustmentsFollowTheUser)
+{
+    SizePattern p;
+    p.createFabric<SizeWorkSet>(0);
+    p.createFabric<SizeWorkSet>(3);
+    SDS_PatternWorkSet* a = p.getItsSDS_PatternWorkSet(1);
+    SDS_PatternWorkSet* b = p.getItsSDS_PatternWorkSet(4);
+    // Nothing changed on A: B gets its own defaults and keeps its pressure.
+    ASSERT_EQ(p.mergeFabricSettings(1, 4), 1);
+    EXPECT_EQ(b->GetUserSettings().presserFootPressure, 45);
+    EXPECT_EQ(b->GetUserSettings().widthMirrored, 0);
+    // A's changes are carried, within B's limits.
+    p.setItsCurrentWorkSet(a);
+    p.WidthMirror();
+    SD_SETTING user = a->GetUserSettings();
+    user.density = 25;
+    user.length = 40000;
+    a->SetUserSettings(user, 0);
+    SD_PATTERN_STATIC_PARAMETERS limits = b->GetStaticParameters();
+    limits.densityMax = 19;
+    b->SetStaticParameters(limits, 0);
+    SD_SETTING set, got;
+    SD_SEW_RECOMMENDATIONS r;
+    SD_SCALE_SETTINGS scale;
+    SD_PATTERN_STATIC_PARAMETERS parameters;
+    ASSERT_EQ(p.GetFabricSettings(3, set, got, r, scale, parameters), 1);
+    EXPECT_EQ(got.widthMirrored, 1);
+    EXPECT_EQ(got.density, 19);
+    EXPECT_EQ(got.length, 35000u);
+    EXPECT_EQ(got.presserFootPressure, 45);
+    SD_SETTING again;
+    p.GetFabricSettings(3, set, again, r, scale, parameters);
+    EXPECT_EQ(again, got);
+    // Density not set stays not set; different scale kinds keep B's length.
+    user.density = 255;
+    user.scaleKind = 1;
+    a->SetUserSettings(user, 0);
+    p.mergeFabricSettings(1, 4);
+    EXPECT_EQ(b->GetUserSettings().density, 255);
+    EXPECT_EQ(b->GetUserSettings().length, 35000u);
+    EXPECT_EQ(p.mergeFabricSettings(1, 99), 0);
+    EXPECT_EQ(p.GetFabricSettings(6, set, got, r, scale, parameters), 0);
+}
