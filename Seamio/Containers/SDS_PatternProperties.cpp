@@ -1,6 +1,7 @@
 #include "Seamio/Containers/SDS_PatternProperties.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Seamio/Services/VFIXED.h"
 
@@ -64,5 +65,37 @@ void SDS_PatternProperties::MergeProperties(SD_GEOMETRIC_PROPERTIES gn, SD_DYNAM
     d.hasCommand4 |= dn.hasCommand4;
     d.hasCommand8 |= dn.hasCommand8;
     d.lastFeed = dn.lastFeed;
+    SDApplyRepeatRule(g.endX, d);
+}
+
+namespace {
+int clamp32(long long v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int>(v)); }
+} // namespace
+
+void SDS_PatternProperties::SetRepeated(SD_GEOMETRIC_PROPERTIES G, SD_DYNAMIC_PROPERTIES D, unsigned int count)
+{
+    m_geometricProperties = G;
+    m_dynamicProperties = D;
+    if (count <= 1) return;
+    // Every copy starts where the piece starts, so each merge sees the same offset 0:
+    // the end in x stays, y and z advance one piece per copy.
+    const long long more = static_cast<long long>(count) - 1;
+    SD_GEOMETRIC_PROPERTIES& g = m_geometricProperties;
+    SD_DYNAMIC_PROPERTIES& d = m_dynamicProperties;
+    long long zTravel = more * G.endZ, yTravel = more * G.endY;
+    g.minX = clamp32(std::min<long long>(G.minX, G.minX + zTravel));
+    g.maxX = clamp32(std::max<long long>(G.maxX, G.maxX + zTravel));
+    g.minY = clamp32(std::min<long long>(G.minY, G.minY + yTravel));
+    g.maxY = clamp32(std::max<long long>(G.maxY, G.maxY + yTravel));
+    g.endY = clamp32(G.endY + yTravel);
+    g.endZ = clamp32(G.endZ + zTravel);
+    long long joins = G.endX != 0 ? more : 0;
+    g.stitchCount = clamp32(G.stitchCount + more * G.stitchCount + joins);
+    if (G.endX == 0) {
+        d.maxFeedChange = std::max(d.maxFeedChange, abs32(sub32(D.lastFeed, D.firstFeed)));
+    } else {
+        d.maxStepX = std::max(d.maxStepX, abs32(G.endX));
+        d.maxFeedChange = std::max({d.maxFeedChange, abs32(D.lastFeed), abs32(D.firstFeed)});
+    }
     SDApplyRepeatRule(g.endX, d);
 }

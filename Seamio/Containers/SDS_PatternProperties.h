@@ -56,6 +56,9 @@ public:
     void SetGeometricProperties(SD_GEOMETRIC_PROPERTIES properties) { m_geometricProperties = properties; }
     // Appends a piece sewn right after what the receiver describes.
     void MergeProperties(SD_GEOMETRIC_PROPERTIES geometric, SD_DYNAMIC_PROPERTIES dynamic);
+    // The receiver set to a piece and then merged with the same piece count - 1
+    // times, computed at once: a repetition count read from a file may be huge.
+    void SetRepeated(SD_GEOMETRIC_PROPERTIES geometric, SD_DYNAMIC_PROPERTIES dynamic, unsigned int count);
 
 private:
     SD_DYNAMIC_PROPERTIES m_dynamicProperties;
