@@ -12,6 +12,12 @@ using SeamioDetail::sub32;
 // Magnitudes of 32-bit values keep their bits (INT_MIN stays INT_MIN), as the
 // records' arithmetic wraps rather than traps.
 int abs32(int v) { return v < 0 ? sub32(0, v) : v; }
+// Stitch counts stop at the int range: repetition counts from a file may be huge.
+int addCount(int a, int b)
+{
+    long long sum = static_cast<long long>(a) + b;
+    return sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : static_cast<int>(sum));
+}
 } // namespace
 
 void SDApplyRepeatRule(int endX, SD_DYNAMIC_PROPERTIES& d)
@@ -42,7 +48,7 @@ void SDS_PatternProperties::MergeProperties(SD_GEOMETRIC_PROPERTIES gn, SD_DYNAM
         d.maxFeedChange = std::max(d.maxFeedChange, abs32(sub32(d.lastFeed, dn.firstFeed)));
     } else {
         // The needle moves to the new start in a step of its own, without feed.
-        g.stitchCount = add32(g.stitchCount, 1);
+        g.stitchCount = addCount(g.stitchCount, 1);
         d.maxStepX = std::max(d.maxStepX, abs32(sub32(g.endX, offset)));
         d.maxFeedChange = std::max(d.maxFeedChange, abs32(d.lastFeed));
         d.maxFeedChange = std::max(d.maxFeedChange, abs32(dn.firstFeed));
@@ -51,7 +57,7 @@ void SDS_PatternProperties::MergeProperties(SD_GEOMETRIC_PROPERTIES gn, SD_DYNAM
     g.endX = add32(gn.endX, offset);
     g.endY = add32(g.endY, gn.endY);
     g.endZ = add32(g.endZ, gn.endZ);
-    g.stitchCount = add32(g.stitchCount, gn.stitchCount);
+    g.stitchCount = addCount(g.stitchCount, gn.stitchCount);
     g.hasCommand11 |= gn.hasCommand11;
     g.hasSideMotion |= gn.hasSideMotion;
 

@@ -9,6 +9,8 @@
 #include "Seamio/Services/FloatingPointUtility.h"
 
 namespace {
+using SeamioDetail::add32;
+using SeamioDetail::sub32;
 const SDS_PartDataList kNoParts;
 const SDS_StitchDataList kNoStitchData;
 constexpr int kNoReference = 0x7FFFFFFF;
@@ -224,7 +226,7 @@ unsigned int SDS_PartPattern::GetLength() const
 {
     ensureProperties();
     SD_GEOMETRIC_PROPERTIES r = itsSDS_PatternPropertiesRaw->GetGeometricProperties();
-    return static_cast<unsigned int>(m_lengthScale * (r.maxY - r.minY));
+    return static_cast<unsigned int>(m_lengthScale * sub32(r.maxY, r.minY));
 }
 
 unsigned int SDS_PartPattern::GetWidth() const
@@ -233,7 +235,7 @@ unsigned int SDS_PartPattern::GetWidth() const
     if (GetMachineSettingsAwareness() && machine && machine->GetSDWidthSafetyMode()) return 0;
     ensureProperties();
     SD_GEOMETRIC_PROPERTIES r = itsSDS_PatternPropertiesRaw->GetGeometricProperties();
-    return static_cast<unsigned int>(m_widthScale * (r.maxX - r.minX));
+    return static_cast<unsigned int>(m_widthScale * sub32(r.maxX, r.minX));
 }
 
 unsigned int SDS_PartPattern::GetCurrentFabricDataStatus() const
@@ -275,7 +277,7 @@ void SDS_PartPattern::calculateTwinNeedleStartOffset(int d)
             / static_cast<float>(range));
     int shift = 0;
     if (R.maxNeedleX != R.minNeedleX) {
-        Fraction f(range - d, R.maxNeedleX - R.minNeedleX);
+        Fraction f(range - d, sub32(R.maxNeedleX, R.minNeedleX));
         if (f <= Fraction(0, 1)) f = Fraction(0, 1);
         else if (f >= Fraction(1, 1)) f = Fraction(1, 1);
         unsigned int baseline = GetStaticParameters().widthBaseline;
@@ -319,12 +321,12 @@ void SDS_PartPattern::GetCoveredArea(AffineTransform const& T, Rect_T<int>& r)
         A.Concatenate(M);
         long long k = itsSDS_PartPatternHelper->GetNumberOfRepetitions(list, i);
         SD_GEOMETRIC_PROPERTIES G = container->GetGeometricProperties();
-        Coordinate_T<int> step(G.endX + G.endZ, G.endY);
+        Coordinate_T<int> step(add32(G.endX, G.endZ), G.endY);
         if (part.scaleXDisabled == 0) {
             p.x += m_widthScale * part.startPositionX;
             A.Translate(static_cast<float>(p.x), static_cast<float>(p.y));
             A.Scale(m_widthScale.GetFloat(), 1.0f);
-            step.x = m_widthScale * (G.endX + G.endZ);
+            step.x = m_widthScale * (add32(G.endX, G.endZ));
         } else {
             p.x += part.startPositionX;
             A.Translate(static_cast<float>(p.x), static_cast<float>(p.y));
@@ -376,7 +378,7 @@ void SDS_PartPattern::updateProperties()
         m_rawPropertiesOutdated = 0;
     }
     SD_GEOMETRIC_PROPERTIES R = itsSDS_PatternPropertiesRaw->GetGeometricProperties();
-    int rawWidth = R.maxX - R.minX, rawLength = R.maxY - R.minY;
+    int rawWidth = sub32(R.maxX, R.minX), rawLength = sub32(R.maxY, R.minY);
     // 2. Relative scale settings.
     if (C.scaleKind == SD_SCALE_KIND_RELATIVE) {
         C.scaleKind = SD_SCALE_KIND_MICROMETRES;
@@ -450,7 +452,7 @@ void SDS_PartPattern::updateProperties()
         itsSDS_PartPatternHelper->UpdatePropertiesPart(*L[i], container, set, x, m_widthScale, m_lengthScale,
             itsSDS_PartPatternHelper->GetNumberOfRepetitions(L, i));
         SD_GEOMETRIC_PROPERTIES g = set.GetGeometricProperties();
-        x = g.startPosition + g.endX;
+        x = add32(g.startPosition, g.endX);
         if (mirrored) {
             SD_GEOMETRIC_PROPERTIES m = g;
             m.minX = -g.maxX;
@@ -469,13 +471,13 @@ void SDS_PartPattern::updateProperties()
     itsSDS_PartPatternHelper->UpdatePropertiesWhole(used, *getItsSDS_PatternProperties());
     SD_GEOMETRIC_PROPERTIES Wg = getItsSDS_PatternProperties()->GetGeometricProperties();
     // 9. Width rounding.
-    int d = static_cast<int>(W) - (Wg.maxX - Wg.minX);
+    int d = sub32(static_cast<int>(W), sub32(Wg.maxX, Wg.minX));
     if (d == -2) ++Wg.minX, --Wg.maxX;
     else if (d == -1) ++Wg.minX;
     else if (d == 1) --Wg.minX;
     else if (d == 2) --Wg.minX, ++Wg.maxX;
     // 10. Stored current length.
-    int computed = Wg.maxY - Wg.minY;
+    int computed = sub32(Wg.maxY, Wg.minY);
     bool refresh = U.length == SD_SIZE_NOT_SET;
     if (!refresh && largestAdvance != 0) {
         long long difference = std::llabs(static_cast<long long>(computed) - static_cast<long long>(U.length));
@@ -491,16 +493,16 @@ void SDS_PartPattern::updateProperties()
     SDS_IfcMachineSettings* machine = SDS_IfcMachineSettings::Instance();
     bool widthSafety = GetMachineSettingsAwareness() && machine && machine->GetSDWidthSafetyMode();
     if (!widthSafety) {
-        if (P.widthBaseline == 2) s += R.maxNeedleX - Wg.maxNeedleX;
-        else if (P.widthBaseline == 1) s += R.minNeedleX - Wg.minNeedleX;
-        else s += ((R.maxNeedleX + R.minNeedleX) - Wg.maxNeedleX - Wg.minNeedleX) / 2;
+        if (P.widthBaseline == 2) s = add32(s, sub32(R.maxNeedleX, Wg.maxNeedleX));
+        else if (P.widthBaseline == 1) s = add32(s, sub32(R.minNeedleX, Wg.minNeedleX));
+        else s += static_cast<int>((static_cast<long long>(R.maxNeedleX) + R.minNeedleX - Wg.maxNeedleX - Wg.minNeedleX) / 2);
     }
-    int delta = s - getItsSDS_PatternProperties()->GetGeometricProperties().startPosition;
+    int delta = sub32(s, getItsSDS_PatternProperties()->GetGeometricProperties().startPosition);
     Wg.startPosition = s;
     getItsSDS_PatternProperties()->SetGeometricProperties(Wg);
     for (SDS_PatternProperties* set : itsSDS_PatternPropertiesPart) {
         SD_GEOMETRIC_PROPERTIES g = set->GetGeometricProperties();
-        g.startPosition += delta;
+        g.startPosition = add32(g.startPosition, delta);
         set->SetGeometricProperties(g);
     }
     m_propertiesOutdated = 0;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+using SeamioDetail::add32;
+using SeamioDetail::sub32;
+
 const int SDS_DENSITY_INFO_TABLE[SDS_DENSITY_STEPS] = {375, 500, 625, 750, 875, 1000, 1250, 1500, 1750, 2000, 2250,
     2500, 2750, 3000, 3500, 4000, 4500, 5000, 5500, 6000};
 
@@ -35,26 +38,26 @@ void SDS_PartPatternHelper::UpdatePropertiesPart(const SD_PART_DATA& part, const
     SD_GEOMETRIC_PROPERTIES G = data->GetGeometricProperties();
     SD_DYNAMIC_PROPERTIES D = data->GetDynamicProperties();
     if (part.scaleXDisabled == 0) {
-        int w = G.maxX - G.minX;
-        G.startPosition = fx * part.startPositionX + xOffset;
+        int w = sub32(G.maxX, G.minX);
+        G.startPosition = add32(fx * part.startPositionX, xOffset);
         G.minX = fx * G.minX;
-        G.maxX = G.minX + fx * w;
+        G.maxX = add32(G.minX, fx * w);
         G.endX = fx * G.endX;
         G.endZ = fx * G.endZ;
-        int span = G.maxNeedleX - G.minNeedleX;
+        int span = sub32(G.maxNeedleX, G.minNeedleX);
         G.minNeedleX = fx * G.minNeedleX;
-        G.maxNeedleX = G.minNeedleX + fx * span;
+        G.maxNeedleX = add32(G.minNeedleX, fx * span);
         D.maxStepX = fx * D.maxStepX;
         D.maxStepXRepeated = fx * D.maxStepXRepeated;
         D.maxSideStep = fx * D.maxSideStep;
         D.minSideStep = fx * D.minSideStep;
     } else {
-        G.startPosition = part.startPositionX + xOffset;
+        G.startPosition = add32(part.startPositionX, xOffset);
     }
     if (part.scaleYDisabled == 0) {
-        int h = G.maxY - G.minY;
+        int h = sub32(G.maxY, G.minY);
         G.minY = fy * G.minY;
-        G.maxY = G.minY + fy * h;
+        G.maxY = add32(G.minY, fy * h);
         G.endY = fy * G.endY;
         D.maxFeedChange = fy * D.maxFeedChange;
         D.maxFeedChangeRepeated = fy * D.maxFeedChangeRepeated;
@@ -84,7 +87,7 @@ void collapse(const SD_PART_DATA& part, SDS_PatternProperties& t, bool buttonhol
 {
     SD_GEOMETRIC_PROPERTIES g = t.GetGeometricProperties();
     if (part.scaleXDisabled) {
-        int advance = g.endX + g.endZ;
+        int advance = add32(g.endX, g.endZ);
         g.minX = std::min(advance, 0);
         g.maxX = std::max(advance, 0);
     }
@@ -112,13 +115,13 @@ void SDS_PartPatternHelper::UpdateProperties(const SDS_PartDataList& parts, cons
     for (std::size_t i = 1; i < parts.size(); ++i) {
         if (!GetStitchData(data, parts[i]->stitchDataNumber, container)) continue;
         SD_GEOMETRIC_PROPERTIES so = out.GetGeometricProperties();
-        UpdatePropertiesPart(*parts[i], container, T, so.startPosition + so.endX, fx, fy,
+        UpdatePropertiesPart(*parts[i], container, T, add32(so.startPosition, so.endX), fx, fy,
             GetNumberOfRepetitions(parts, i));
         out.MergeProperties(T.GetGeometricProperties(), T.GetDynamicProperties());
         collapse(*parts[i], T, sdType == SD_TYPE_BUTTONHOLE4);
         A.MergeProperties(T.GetGeometricProperties(), T.GetDynamicProperties());
     }
     SD_GEOMETRIC_PROPERTIES o = out.GetGeometricProperties(), a = A.GetGeometricProperties();
-    fixedWidth = (o.maxX - o.minX) - (a.maxX - a.minX);
-    fixedLength = (o.maxY - o.minY) - (a.maxY - a.minY);
+    fixedWidth = sub32(sub32(o.maxX, o.minX), sub32(a.maxX, a.minX));
+    fixedLength = sub32(sub32(o.maxY, o.minY), sub32(a.maxY, a.minY));
 }
