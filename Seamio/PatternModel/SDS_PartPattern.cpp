@@ -272,23 +272,23 @@ void SDS_PartPattern::calculateTwinNeedleStartOffset(int d)
     const int range = SD_NEEDLE_POS_MAX - SD_NEEDLE_POS_MIN;
     ensureProperties();
     SD_GEOMETRIC_PROPERTIES R = itsSDS_PatternPropertiesRaw->GetGeometricProperties();
-    int centre = d / 2 + SD_NEEDLE_POS_MIN
-        + FloatingPointUtility::ToInt32(static_cast<float>(ns - SD_NEEDLE_POS_MIN) * static_cast<float>(range - d)
-            / static_cast<float>(range));
+    int centre = add32(d / 2 + SD_NEEDLE_POS_MIN,
+        FloatingPointUtility::ToInt32(static_cast<float>(static_cast<long long>(ns) - SD_NEEDLE_POS_MIN)
+            * static_cast<float>(range - d) / static_cast<float>(range)));
     int shift = 0;
     if (R.maxNeedleX != R.minNeedleX) {
         Fraction f(range - d, sub32(R.maxNeedleX, R.minNeedleX));
         if (f <= Fraction(0, 1)) f = Fraction(0, 1);
         else if (f >= Fraction(1, 1)) f = Fraction(1, 1);
         unsigned int baseline = GetStaticParameters().widthBaseline;
-        if (baseline == 2) shift = R.maxNeedleX - f * R.maxNeedleX;
-        else if (baseline == 1) shift = R.minNeedleX - f * R.minNeedleX;
+        if (baseline == 2) shift = sub32(R.maxNeedleX, f * R.maxNeedleX);
+        else if (baseline == 1) shift = sub32(R.minNeedleX, f * R.minNeedleX);
         else {
-            int m = (R.minNeedleX + R.maxNeedleX) / 2;
-            shift = m - f * m;
+            int m = SeamioDetail::wrap32((static_cast<long long>(R.minNeedleX) + R.maxNeedleX) / 2);
+            shift = sub32(m, f * m);
         }
     }
-    m_twinNeedleStartOffset = centre - shift - ns;
+    m_twinNeedleStartOffset = sub32(sub32(centre, shift), ns);
     if (m_twinNeedleStartOffset != old) {
         markOutdated();
         notifyPropertyStatusChanged(SDS_STATUS_TWIN_NEEDLE_OFFSET);
@@ -323,12 +323,12 @@ void SDS_PartPattern::GetCoveredArea(AffineTransform const& T, Rect_T<int>& r)
         SD_GEOMETRIC_PROPERTIES G = container->GetGeometricProperties();
         Coordinate_T<int> step(add32(G.endX, G.endZ), G.endY);
         if (part.scaleXDisabled == 0) {
-            p.x += m_widthScale * part.startPositionX;
+            p.x = add32(p.x, m_widthScale * part.startPositionX);
             A.Translate(static_cast<float>(p.x), static_cast<float>(p.y));
             A.Scale(m_widthScale.GetFloat(), 1.0f);
             step.x = m_widthScale * (add32(G.endX, G.endZ));
         } else {
-            p.x += part.startPositionX;
+            p.x = add32(p.x, part.startPositionX);
             A.Translate(static_cast<float>(p.x), static_cast<float>(p.y));
         }
         if (part.scaleYDisabled == 0) {
@@ -344,10 +344,10 @@ void SDS_PartPattern::GetCoveredArea(AffineTransform const& T, Rect_T<int>& r)
         container->GetCoveredArea(A, q);
         A.TransformVector(step);
         long long j = k > 0 ? k - 1 : 0;
-        q.x1 = std::min(q.x1, clamp32(q.x1 + step.x * j));
-        q.x2 = std::max(q.x2, clamp32(q.x2 + step.x * j));
-        q.y1 = std::min(q.y1, clamp32(q.y1 + step.y * j));
-        q.y2 = std::max(q.y2, clamp32(q.y2 + step.y * j));
+        q.x1 = std::min(q.x1, clamp32(q.x1 + static_cast<long long>(step.x) * j));
+        q.x2 = std::max(q.x2, clamp32(q.x2 + static_cast<long long>(step.x) * j));
+        q.y1 = std::min(q.y1, clamp32(q.y1 + static_cast<long long>(step.y) * j));
+        q.y2 = std::max(q.y2, clamp32(q.y2 + static_cast<long long>(step.y) * j));
         widen(q.x1, q.y1, q.x2, q.y2);
     }
 }
@@ -415,7 +415,7 @@ void SDS_PartPattern::updateProperties()
     unsigned int W = userWidth();
     if (U.width != SD_SIZE_NOT_SET) {
         m_widthScale = rawWidth == m_fixedWidth ? Fraction(1, 1)
-                                                : nonNegative(static_cast<int>(W) - m_fixedWidth, rawWidth - m_fixedWidth);
+                                                : nonNegative(sub32(static_cast<int>(W), m_fixedWidth), sub32(rawWidth, m_fixedWidth));
     }
     // 6. Length scale.
     int largestAdvance = 0;
@@ -424,7 +424,7 @@ void SDS_PartPattern::updateProperties()
         if (length != SD_SIZE_NOT_SET) {
             m_lengthScale = rawLength == m_fixedLength
                 ? Fraction(1, 1)
-                : nonNegative(static_cast<int>(length) - m_fixedLength, rawLength - m_fixedLength);
+                : nonNegative(sub32(static_cast<int>(length), m_fixedLength), sub32(rawLength, m_fixedLength));
         }
     } else {
         m_densityReferenceLength = kNoReference;
@@ -432,7 +432,8 @@ void SDS_PartPattern::updateProperties()
             RCPtr<SDC_StitchDataContainer> container;
             if (part->scaleYDisabled || part->notRepeatable) continue;
             if (!itsSDS_PartPatternHelper->GetStitchData(S, part->stitchDataNumber, container)) continue;
-            int a = std::abs(container->GetGeometricProperties().endY);
+            int endY = container->GetGeometricProperties().endY;
+            int a = endY < 0 ? sub32(0, endY) : endY;
             m_densityReferenceLength = std::min(m_densityReferenceLength, a);
             largestAdvance = std::max(largestAdvance, a);
         }
@@ -495,7 +496,7 @@ void SDS_PartPattern::updateProperties()
     if (!widthSafety) {
         if (P.widthBaseline == 2) s = add32(s, sub32(R.maxNeedleX, Wg.maxNeedleX));
         else if (P.widthBaseline == 1) s = add32(s, sub32(R.minNeedleX, Wg.minNeedleX));
-        else s += static_cast<int>((static_cast<long long>(R.maxNeedleX) + R.minNeedleX - Wg.maxNeedleX - Wg.minNeedleX) / 2);
+        else s = add32(s, SeamioDetail::wrap32((static_cast<long long>(R.maxNeedleX) + R.minNeedleX - Wg.maxNeedleX - Wg.minNeedleX) / 2));
     }
     int delta = sub32(s, getItsSDS_PatternProperties()->GetGeometricProperties().startPosition);
     Wg.startPosition = s;

@@ -433,8 +433,10 @@ namespace {
 // A stored table may claim more ranges than it has room for.
 unsigned int usedRanges(unsigned char count) { return std::min<unsigned int>(count, SD_SCALE_STEPS_MAX); }
 
-int edgeLeft(SD_GEOMETRIC_PROPERTIES const& g) { return g.startPosition + g.minNeedleX; }
-int edgeRight(SD_GEOMETRIC_PROPERTIES const& g) { return g.startPosition + g.maxNeedleX; }
+// Needle edges in 64 bits: the records of a pattern from a file may hold anything.
+long long edgeLeft(SD_GEOMETRIC_PROPERTIES const& g) { return static_cast<long long>(g.startPosition) + g.minNeedleX; }
+long long edgeRight(SD_GEOMETRIC_PROPERTIES const& g) { return static_cast<long long>(g.startPosition) + g.maxNeedleX; }
+int wrap(long long v) { return SeamioDetail::wrap32(v); }
 } // namespace
 
 bool SDS_Pattern::widthSafetyOn() const
@@ -598,7 +600,7 @@ unsigned int SDS_Pattern::GetWidth() const { return widthSafetyOn() ? 0 : GetUse
 
 int SDS_Pattern::GetNeedleStartPos() const
 {
-    return widthSafetyOn() ? 0 : GetUserSettings().needleStartPos + m_twinNeedleStartOffset;
+    return widthSafetyOn() ? 0 : SeamioDetail::add32(GetUserSettings().needleStartPos, m_twinNeedleStartOffset);
 }
 
 unsigned int SDS_Pattern::calculateMaxWidth() const
@@ -614,14 +616,14 @@ unsigned int SDS_Pattern::calculateMaxWidth() const
     int cap = std::min(static_cast<int>(scale.widthMax), range - t);
     unsigned int baseline = GetWidthBaseline();
     if (GetUserSettings().widthMirrored && (baseline == 1 || baseline == 2)) baseline = 3 - baseline;
-    int w0 = g.maxX - g.minX;
-    int left = edgeLeft(g) - (t / 2 + SD_NEEDLE_POS_MIN);
-    int right = (SD_NEEDLE_POS_MAX - t / 2) - edgeRight(g);
-    int w;
+    long long w0 = static_cast<long long>(g.maxX) - g.minX;
+    long long left = edgeLeft(g) - (t / 2 + SD_NEEDLE_POS_MIN);
+    long long right = (SD_NEEDLE_POS_MAX - t / 2) - edgeRight(g);
+    long long w;
     if (baseline == 2) w = w0 + left;
     else if (baseline == 1) w = w0 + right;
     else w = w0 + 2 * std::min(left, right);
-    return std::min(static_cast<unsigned int>(w), static_cast<unsigned int>(cap));
+    return std::min(static_cast<unsigned int>(wrap(w)), static_cast<unsigned int>(cap));
 }
 
 int SDS_Pattern::GetScaleCenter() const
@@ -629,9 +631,9 @@ int SDS_Pattern::GetScaleCenter() const
     SD_GEOMETRIC_PROPERTIES g = GetGeometricProperties();
     unsigned int baseline = GetWidthBaseline();
     bool mirrored = GetUserSettings().widthMirrored != 0;
-    if (baseline == 1) return mirrored ? edgeRight(g) : edgeLeft(g);
-    if (baseline == 2) return mirrored ? edgeLeft(g) : edgeRight(g);
-    return g.startPosition + (g.minNeedleX + g.maxNeedleX) / 2;
+    if (baseline == 1) return wrap(mirrored ? edgeRight(g) : edgeLeft(g));
+    if (baseline == 2) return wrap(mirrored ? edgeLeft(g) : edgeRight(g));
+    return wrap(g.startPosition + (static_cast<long long>(g.minNeedleX) + g.maxNeedleX) / 2);
 }
 
 bool SDS_Pattern::needleMovable() const { return !widthSafetyOn() && GetGeometricProperties().hasSideMotion == 0; }
@@ -642,7 +644,7 @@ int SDS_Pattern::NeedleStartPosInc()
     int half = twinNeedleDistance() / 2;
     if (edgeRight(GetGeometricProperties()) + kNeedleStartStep + half > SD_NEEDLE_POS_MAX) return 0;
     SD_SETTING s = GetUserSettings();
-    s.needleStartPos += GetMirrorWidth() ? -kNeedleStartStep : kNeedleStartStep;
+    s.needleStartPos = SeamioDetail::add32(s.needleStartPos, GetMirrorWidth() ? -kNeedleStartStep : kNeedleStartStep);
     SetUserSettings(s);
     return 1;
 }
@@ -653,7 +655,7 @@ int SDS_Pattern::NeedleStartPosDec()
     int half = twinNeedleDistance() / 2;
     if (edgeLeft(GetGeometricProperties()) - kNeedleStartStep - half < SD_NEEDLE_POS_MIN) return 0;
     SD_SETTING s = GetUserSettings();
-    s.needleStartPos += GetMirrorWidth() ? kNeedleStartStep : -kNeedleStartStep;
+    s.needleStartPos = SeamioDetail::add32(s.needleStartPos, GetMirrorWidth() ? kNeedleStartStep : -kNeedleStartStep);
     SetUserSettings(s);
     return 1;
 }
