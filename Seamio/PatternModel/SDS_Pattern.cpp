@@ -258,12 +258,12 @@ SDS_IfcSewingIterator* SDS_Pattern::handleIteratorPrefetchDecoration(unsigned in
 
 // Records and simple adjustments
 
-bool SDS_Pattern::GetUserSettings(SD_SETTING& settings) const
+int SDS_Pattern::GetUserSettings(SD_SETTING& settings) const
 {
     settings = GetUserSettings();
     SD_SETTING own = GetSettings();
     own.threadPortion = settings.threadPortion;
-    return !(own == settings);
+    return own == settings ? 0 : 1;
 }
 
 void SDS_Pattern::SetSettings(SD_SETTING settings)
@@ -527,7 +527,7 @@ void SDS_Pattern::LengthLimit(int& low, int& high) const
     high = length >= t.lengthMax ? 1 : 0;
 }
 
-bool SDS_Pattern::LengthScale(float factor)
+int SDS_Pattern::LengthScale(float factor)
 {
     SD_SCALE_SETTINGS t = GetScaleSettings();
     float own = static_cast<float>(static_cast<int>(GetSettings().length));
@@ -583,7 +583,7 @@ void SDS_Pattern::WidthLimit(int& low, int& high) const
     high = width >= calculateMaxWidth() ? 1 : 0;
 }
 
-bool SDS_Pattern::WidthScale(float factor)
+int SDS_Pattern::WidthScale(float factor)
 {
     if (widthSafetyOn()) return false;
     SD_SCALE_SETTINGS t = GetScaleSettings();

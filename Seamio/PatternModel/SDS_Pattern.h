@@ -104,7 +104,7 @@ public:
     // Records
     virtual SD_SETTING GetUserSettings() const { return itsCurrentWorkSet->GetUserSettings(); }
     // True when the user changed anything but the thread portion.
-    virtual bool GetUserSettings(SD_SETTING& settings) const;
+    virtual int GetUserSettings(SD_SETTING& settings) const;
     virtual SD_SETTING GetSettings() const { return itsCurrentWorkSet->GetSettings(); }
     virtual SD_PATTERN_STATIC_PARAMETERS GetStaticParameters() const { return itsCurrentWorkSet->GetStaticParameters(); }
     virtual SD_SEW_RECOMMENDATIONS GetRecommendations() const { return itsCurrentWorkSet->GetRecommendations(); }
@@ -153,12 +153,12 @@ public:
     virtual int LengthInc();
     virtual int LengthDec();
     virtual void LengthLimit(int& low, int& high) const;
-    virtual bool LengthScale(float factor);
+    virtual int LengthScale(float factor);
     virtual int WidthInc();
     virtual int WidthDec();
     virtual int WidthDefault();
     virtual void WidthLimit(int& low, int& high) const;
-    virtual bool WidthScale(float factor);
+    virtual int WidthScale(float factor);
     virtual int NeedleStartPosInc();
     virtual int NeedleStartPosDec();
     virtual void NeedleStartPosLimit(int& low, int& high) const;
