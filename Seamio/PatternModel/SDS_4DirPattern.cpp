@@ -19,18 +19,80 @@ void SDS_InstallIteratorMakers(SDS_PartStitchIteratorMaker partStitches, SDS_Sew
 SDS_PartStitchIteratorMaker SDS_GetPartStitchIteratorMaker() { return gPartStitchIteratorMaker; }
 SDS_SewingIteratorMaker SDS_GetSewingIteratorMaker() { return gSewingIteratorMaker; }
 
-SDS_4DirPattern::SDS_4DirPattern()
+SDS_PartPatternKind::SDS_PartPatternKind(unsigned short sdType)
 {
     auto* root = new SDS_PartPatternWorkSet(0u, nullptr);
     SD_PATTERN_STATIC_PARAMETERS p = root->GetStaticParameters();
-    p.sdType = SD_TYPE_4DIR;
+    p.sdType = sdType;
     root->SetStaticParameters(p, 0);
     addItsSDS_PatternWorkSet(0, root);
     setItsCurrentWorkSet(root);
 }
 
+int SDS_PartPatternKind::SelectFabric(SD_FABRIC fabric, int merge)
+{
+    unsigned int key = static_cast<unsigned int>(SDFabricKey(fabric));
+    unsigned int previous = getItsCurrentWorkSet()->GetId();
+    if (key == previous) return 1;
+    SDS_PatternWorkSet* w = getItsSDS_PatternWorkSet(key);
+    if (!w) return 0;
+    setItsCurrentWorkSet(w);
+    if (merge) mergeFabricSettings(previous, key);
+    markOutdated();
+    fabricSelected();
+    notifyPropertyStatusChanged(SDS_STATUS_EVERYTHING);
+    return 1;
+}
+
+unsigned int SDS_PartPatternKind::balanceControls(unsigned int mask) const
+{
+    const ifcSDPattern* face = this;
+    if (SDS_LengthBalanceFilter::IsFilterApplicable(face)) mask |= SDS_STATUS_LENGTH_BALANCE;
+    if (SDS_WidthBalanceFilter::IsFilterApplicable(face)) mask |= SDS_STATUS_WIDTH_BALANCE;
+    return mask;
+}
+
+void SDS_PartPatternKind::LengthBalanceLimit(int& low, int& high) const
+{
+    if (SDS_LengthBalanceFilter::IsFilterApplicable(this)) SDS_PartPattern::LengthBalanceLimit(low, high);
+    else low = high = 1;
+}
+
+void SDS_PartPatternKind::WidthBalanceLimit(int& low, int& high) const
+{
+    if (SDS_WidthBalanceFilter::IsFilterApplicable(this)) SDS_PartPattern::WidthBalanceLimit(low, high);
+    else low = high = 1;
+}
+
+void SDS_PartPatternKind::SetMaxNumberOfRepetitions(unsigned int count)
+{
+    SDS_PartPattern::SetMaxNumberOfRepetitions(count);
+    notifyPropertyStatusChanged(SDS_STATUS_MAX_REPETITIONS);
+}
+
+ifcSDStitchIterator* SDS_PartPatternKind::CreateStitchIterator(unsigned int mode)
+{
+    SDS_PartStitchIteratorMaker maker = SDS_GetPartStitchIteratorMaker();
+    return maker ? maker(this, mode) : nullptr;
+}
+
+SDS_IfcSewingIterator* SDS_PartPatternKind::createSewingIterator(unsigned int mode)
+{
+    SDS_SewingIteratorMaker maker = SDS_GetSewingIteratorMaker();
+    ifcSDStitchIterator* stitches = CreateStitchIterator();
+    SDS_IfcSewingIterator* iterator = maker ? maker(static_cast<ifcSDPartPatternCreate*>(this), stitches) : nullptr;
+    if (!iterator) {
+        delete stitches;
+        return nullptr;
+    }
+    iterator->SetAutoRefreshMode(kAutoRefresh);
+    return handleIteratorPrefetchDecoration(mode, iterator);
+}
+
+SDS_4DirPattern::SDS_4DirPattern() : SDS_PartPatternKind(SD_TYPE_4DIR) {}
+
 SDS_4DirPattern::SDS_4DirPattern(SDS_4DirPattern const* source)
-    : SDS_PartPattern(source), m_selectedPart(source ? source->m_selectedPart : 1)
+    : SDS_PartPatternKind(source), m_selectedPart(source ? source->m_selectedPart : 1)
 {
 }
 
@@ -46,21 +108,6 @@ int SDS_4DirPattern::SelectPart(unsigned int part)
         m_selectedPart = part;
         notifyPropertyStatusChanged(SDS_STATUS_SELECTED_PART);
     }
-    return 1;
-}
-
-int SDS_4DirPattern::SelectFabric(SD_FABRIC fabric, int merge)
-{
-    unsigned int key = static_cast<unsigned int>(SDFabricKey(fabric));
-    unsigned int previous = getItsCurrentWorkSet()->GetId();
-    if (key == previous) return 1;
-    SDS_PatternWorkSet* w = getItsSDS_PatternWorkSet(key);
-    if (!w) return 0;
-    setItsCurrentWorkSet(w);
-    if (merge) mergeFabricSettings(previous, key);
-    markOutdated();
-    m_selectedPart = 1;
-    notifyPropertyStatusChanged(SDS_STATUS_EVERYTHING);
     return 1;
 }
 
@@ -88,29 +135,7 @@ unsigned int SDS_4DirPattern::GetWidth() const
 
 unsigned int SDS_4DirPattern::GetControllableProperties() const
 {
-    unsigned int mask = SDS_STATUS_4DIR_CONTROLLABLE;
-    const ifcSDPattern* face = this;
-    if (SDS_LengthBalanceFilter::IsFilterApplicable(face)) mask |= SDS_STATUS_LENGTH_BALANCE;
-    if (SDS_WidthBalanceFilter::IsFilterApplicable(face)) mask |= SDS_STATUS_WIDTH_BALANCE;
-    return mask;
-}
-
-void SDS_4DirPattern::LengthBalanceLimit(int& low, int& high) const
-{
-    if (SDS_LengthBalanceFilter::IsFilterApplicable(this)) SDS_PartPattern::LengthBalanceLimit(low, high);
-    else low = high = 1;
-}
-
-void SDS_4DirPattern::WidthBalanceLimit(int& low, int& high) const
-{
-    if (SDS_WidthBalanceFilter::IsFilterApplicable(this)) SDS_PartPattern::WidthBalanceLimit(low, high);
-    else low = high = 1;
-}
-
-void SDS_4DirPattern::SetMaxNumberOfRepetitions(unsigned int count)
-{
-    SDS_PartPattern::SetMaxNumberOfRepetitions(count);
-    notifyPropertyStatusChanged(SDS_STATUS_MAX_REPETITIONS);
+    return balanceControls(SDS_STATUS_4DIR_CONTROLLABLE);
 }
 
 void SDS_4DirPattern::updateProperties()
@@ -129,25 +154,6 @@ void SDS_4DirPattern::updateProperties()
     }
     m_rawPropertiesOutdated = 0;
     m_propertiesOutdated = 0;
-}
-
-ifcSDStitchIterator* SDS_4DirPattern::CreateStitchIterator(unsigned int mode)
-{
-    SDS_PartStitchIteratorMaker maker = SDS_GetPartStitchIteratorMaker();
-    return maker ? maker(this, mode) : nullptr;
-}
-
-SDS_IfcSewingIterator* SDS_4DirPattern::createSewingIterator(unsigned int mode)
-{
-    SDS_SewingIteratorMaker maker = SDS_GetSewingIteratorMaker();
-    ifcSDStitchIterator* stitches = CreateStitchIterator();
-    SDS_IfcSewingIterator* iterator = maker ? maker(static_cast<ifcSDPartPatternCreate*>(this), stitches) : nullptr;
-    if (!iterator) {
-        delete stitches;
-        return nullptr;
-    }
-    iterator->SetAutoRefreshMode(kAutoRefresh);
-    return handleIteratorPrefetchDecoration(mode, iterator);
 }
 
 ifcSDPartPatternCreate* SDS_4DirPatternFactory::Create()
