@@ -7,31 +7,17 @@
 #include "Seamio/Interfaces/ifcSDPatternObserver.h"
 #include "Seamio/PatternModel/SDS_4DirPattern.h"
 #include "SeamioTestLibrary.h"
-#include "StitchDataTestSupport.h"
+#include "PatternTestSupport.h"
 
 namespace {
-class Statuses : public ifcSDPatternObserver {
-public:
-    void NotifyDelete() override {}
-    void NotifyPropertyStatusChanged(unsigned int s) override { seen.push_back(s); }
-    std::vector<unsigned int> seen;
-};
-
-SD_PART_STITCH_DATA Stitches(const std::vector<unsigned char>& bytes)
-{
-    SD_PART_STITCH_DATA d;
-    d.stitchData = MakeStitchData(SD_STITCH_DATA_SDC001, bytes);
-    return d;
-}
-
 SDS_4DirPattern* Impl(ifcSDPartPatternCreate* p) { return dynamic_cast<SDS_4DirPattern*>(p); }
 
 // Three directions: forward 1 mm, back 2 mm, left 3 mm wide.
 void Fill(ifcSDPartPatternCreate* p)
 {
-    p->AddPartStitchdata(Stitches({0x00, 0x0A}));
-    p->AddPartStitchdata(Stitches({0x00, 0xEC}));
-    p->AddPartStitchdata(Stitches({0xE2, 0x00}));
+    p->AddPartStitchdata(PartStitches({0x00, 0x0A}));
+    p->AddPartStitchdata(PartStitches({0x00, 0xEC}));
+    p->AddPartStitchdata(PartStitches({0xE2, 0x00}));
     for (unsigned int i = 1; i <= 3; ++i) {
         SD_PART_DATA part;
         part.stitchDataNumber = i;
@@ -54,7 +40,7 @@ TEST(FourDirPattern, MadeByItsFactorySelectsAndReportsOnePart)
     EXPECT_EQ(four->GetSelectedPart(), 1u);
     EXPECT_EQ(four->SelectPart(1), 0); // no parts yet
     Fill(created.get());
-    Statuses statuses;
+    StatusRecorder statuses;
     created->Attach(&statuses);
     EXPECT_EQ(static_cast<int>(Impl(created.get())->GetLength()), 1000);
     EXPECT_EQ(four->SelectPart(3), 1);
@@ -101,7 +87,7 @@ TEST(FourDirPattern, FixedGeometryAndAdjustableSettings)
     EXPECT_EQ(p->WidthInc(), 0);
     EXPECT_EQ(p->GetUserSettings().width, width);
     EXPECT_EQ(p->LengthMirror(), 0);
-    Statuses statuses;
+    StatusRecorder statuses;
     p->Attach(&statuses);
     EXPECT_EQ(p->ThreadTensionInc(), 1);
     EXPECT_EQ(p->PresserFootPressureDec(), 1);

@@ -6,23 +6,9 @@
 #include "Seamio/Interfaces/ifcSDPatternObserver.h"
 #include "Seamio/PatternModel/SDS_PartPatternGen.h"
 #include "SeamioTestLibrary.h"
-#include "StitchDataTestSupport.h"
+#include "PatternTestSupport.h"
 
 namespace {
-class Statuses : public ifcSDPatternObserver {
-public:
-    void NotifyDelete() override {}
-    void NotifyPropertyStatusChanged(unsigned int s) override { seen.push_back(s); }
-    std::vector<unsigned int> seen;
-};
-
-SD_PART_STITCH_DATA Stitches(const std::vector<unsigned char>& bytes)
-{
-    SD_PART_STITCH_DATA d;
-    d.stitchData = MakeStitchData(SD_STITCH_DATA_SDC001, bytes);
-    return d;
-}
-
 SD_PART_DATA Part(unsigned int data, unsigned int repetitions)
 {
     SD_PART_DATA p;
@@ -53,8 +39,8 @@ TEST(GeneratedPattern, DensityFromThePartsAndRepetitionsThatKeepTheLength)
     SeamioTestLibrary library;
     SDS_PartPatternGen pattern(SD_TYPE_DARNING);
     ifcSDPartPatternCreate* p = &pattern;
-    p->AddPartStitchdata(Stitches({0x00, 0x0A})); // one repetition advances 1000 um
-    p->AddPartStitchdata(Stitches({0x05, 0x00}));
+    p->AddPartStitchdata(PartStitches({0x00, 0x0A})); // one repetition advances 1000 um
+    p->AddPartStitchdata(PartStitches({0x05, 0x00}));
     p->AddPartdata(Part(1, 10));
     SD_PART_DATA fixed = Part(2, 3);
     fixed.notRepeatable = 1;
@@ -64,7 +50,7 @@ TEST(GeneratedPattern, DensityFromThePartsAndRepetitionsThatKeepTheLength)
     EXPECT_EQ(p->GetSettings().density, 5);
     EXPECT_EQ(p->GetUserSettings().length, static_cast<unsigned int>(g.maxY - g.minY));
     EXPECT_EQ(p->GetControllableProperties() & 0x80000u, 0x80000u);
-    Statuses statuses;
+    StatusRecorder statuses;
     p->Attach(&statuses);
     ASSERT_EQ(p->DensityInc(), 1);
     SD_PART_DATA after;
@@ -83,10 +69,10 @@ TEST(GeneratedPattern, SettingsThatChangeAndSettingsThatStay)
     SeamioTestLibrary library;
     SDS_PartPatternGen pattern(SD_TYPE_BARTACK);
     ifcSDPartPatternCreate* p = &pattern;
-    p->AddPartStitchdata(Stitches({0x0A, 0x02, 0xF6, 0x02}));
+    p->AddPartStitchdata(PartStitches({0x0A, 0x02, 0xF6, 0x02}));
     p->AddPartdata(Part(1, 5));
     p->GetGeometricProperties();
-    Statuses statuses;
+    StatusRecorder statuses;
     p->Attach(&statuses);
     SD_SETTING s = p->GetUserSettings();
     s.width = 1000;
@@ -113,7 +99,7 @@ TEST(GeneratedPattern, PartsWithoutAdvanceKeepTheirCounts)
     SeamioTestLibrary library;
     SDS_PartPatternGen pattern(SD_TYPE_DARNING);
     ifcSDPartPatternCreate* p = &pattern;
-    p->AddPartStitchdata(Stitches({0x05, 0x00})); // no feed: the reference advance is 0
+    p->AddPartStitchdata(PartStitches({0x05, 0x00})); // no feed: the reference advance is 0
     p->AddPartdata(Part(1, 4));
     SD_SETTING s = p->GetUserSettings();
     s.density = 5;

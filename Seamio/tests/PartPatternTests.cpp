@@ -6,7 +6,7 @@
 #include "Seamio/OutlinePatterns/LogError.h"
 #include "Seamio/PatternModel/SDS_PartPattern.h"
 #include "SeamioTestLibrary.h"
-#include "StitchDataTestSupport.h"
+#include "PatternTestSupport.h"
 
 namespace {
 class TestPartPattern : public SDS_PartPattern {
@@ -28,14 +28,6 @@ public:
 protected:
     SDS_IfcSewingIterator* createSewingIterator(unsigned int) override { return nullptr; }
 };
-
-// SDC001 stitch data of 100 um units: each pair is one short stitch.
-SD_PART_STITCH_DATA Stitches(const std::vector<unsigned char>& bytes)
-{
-    SD_PART_STITCH_DATA d;
-    d.stitchData = MakeStitchData(SD_STITCH_DATA_SDC001, bytes);
-    return d;
-}
 
 SD_PART_DATA Part(unsigned int data, unsigned int repetitions, unsigned int notRepeatable = 0, int associated = -1)
 {
@@ -91,7 +83,7 @@ TEST(PatternPropertiesRepeat, AtOnceEqualsMergingEachCopy)
 TEST_F(PartPattern, PartsRepetitionsAndArrows)
 {
     TestPartPattern p;
-    p.AddPartStitchdata(Stitches({0x00, 0x05})); // 500 um forward
+    p.AddPartStitchdata(PartStitches({0x00, 0x05})); // 500 um forward
     p.AddPartdata(Part(1, 2));
     p.AddPartdata(Part(1, 3, 1));
     p.AddPartdata(Part(1, 9, 0, 1)); // follows part 1
@@ -140,7 +132,7 @@ TEST_F(PartPattern, PartsRepetitionsAndArrows)
 TEST_F(PartPattern, AssociationLoopsAndHugeCountsFromAFile)
 {
     TestPartPattern p;
-    p.AddPartStitchdata(Stitches({0x01, 0x02}));
+    p.AddPartStitchdata(PartStitches({0x01, 0x02}));
     p.AddPartdata(Part(1, 5, 0, 2));
     p.AddPartdata(Part(1, 5, 0, 1)); // 1 -> 2 -> 1
     p.AddPartdata(Part(1, 5, 0, 3)); // itself
@@ -160,8 +152,8 @@ TEST_F(PartPattern, PropertiesFollowPartsAndSettings)
 {
     TestPartPattern p;
     // A 2000 um wide zigzag advancing 800 um, and a straight part advancing 1200 um.
-    p.AddPartStitchdata(Stitches({0x0A, 0x04, 0xEC, 0x04, 0x0A, 0x00}));
-    p.AddPartStitchdata(Stitches({0x00, 0x0C}));
+    p.AddPartStitchdata(PartStitches({0x0A, 0x04, 0xEC, 0x04, 0x0A, 0x00}));
+    p.AddPartStitchdata(PartStitches({0x00, 0x0C}));
     p.AddPartdata(Part(1, 2));
     p.AddPartdata(Part(2, 1));
     SD_GEOMETRIC_PROPERTIES g = p.GetGeometricProperties();
@@ -205,7 +197,7 @@ TEST_F(PartPattern, PropertiesFollowPartsAndSettings)
 TEST_F(PartPattern, RelativeScaleSettingsBecomeMicrometres)
 {
     TestPartPattern p;
-    p.AddPartStitchdata(Stitches({0x00, 0x78})); // 12000 um forward
+    p.AddPartStitchdata(PartStitches({0x00, 0x78})); // 12000 um forward
     p.AddPartdata(Part(1, 1));
     SD_SCALE_SETTINGS c = p.GetScaleSettings();
     c.scaleKind = 1;
@@ -223,7 +215,7 @@ TEST_F(PartPattern, RelativeScaleSettingsBecomeMicrometres)
 TEST_F(PartPattern, TwinNeedleOffsetKeepsTheBaseline)
 {
     TestPartPattern p;
-    p.AddPartStitchdata(Stitches({0xD3, 0x00, 0x5A, 0x00})); // -4500 then +9000: x from -4500 to 4500
+    p.AddPartStitchdata(PartStitches({0xD3, 0x00, 0x5A, 0x00})); // -4500 then +9000: x from -4500 to 4500
     p.AddPartdata(Part(1, 1));
     p.calculateTwinNeedleStartOffset(0);
     EXPECT_EQ(p.getM_twinNeedleStartOffset(), 0);
@@ -257,7 +249,7 @@ TEST_F(PartPattern, EmptyPatternsAndWorkSetsPerFabric)
     EXPECT_EQ(area.x2, 0);
 
     TestPartPattern p;
-    p.AddPartStitchdata(Stitches({0x00, 0x05}));
+    p.AddPartStitchdata(PartStitches({0x00, 0x05}));
     p.AddPartdata(Part(1, 1));
     ASSERT_EQ(p.createFabric<SDS_PartPatternWorkSet>(2), 1);
     auto* fabric = dynamic_cast<SDS_PartPatternWorkSet*>(p.getItsSDS_PatternWorkSet(3));
