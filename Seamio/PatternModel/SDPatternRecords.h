@@ -81,3 +81,8 @@ struct SD_SEW_RECOMMENDATIONS {
     unsigned int needleType = 0;
     bool operator==(const SD_SEW_RECOMMENDATIONS&) const = default;
 };
+
+// Millionths of the stitch data's extent to micrometres (kind 1 to kind 2).
+unsigned int SDRelativeToMicrometres(unsigned int value, int extent);
+// Every length value by the length extent, every width value by the width extent.
+void SDConvertRelativeScale(SD_SCALE_SETTINGS& scale, int lengthExtent, int widthExtent);

@@ -19,24 +19,14 @@ void SDS_InstallIteratorMakers(SDS_PartStitchIteratorMaker partStitches, SDS_Sew
 SDS_PartStitchIteratorMaker SDS_GetPartStitchIteratorMaker() { return gPartStitchIteratorMaker; }
 SDS_SewingIteratorMaker SDS_GetSewingIteratorMaker() { return gSewingIteratorMaker; }
 
-SDS_PartPatternKind::SDS_PartPatternKind(unsigned short sdType)
-{
-    auto* root = new SDS_PartPatternWorkSet(0u, nullptr);
-    SD_PATTERN_STATIC_PARAMETERS p = root->GetStaticParameters();
-    p.sdType = sdType;
-    root->SetStaticParameters(p, 0);
-    addItsSDS_PatternWorkSet(0, root);
-    setItsCurrentWorkSet(root);
-}
+SDS_PartPatternKind::SDS_PartPatternKind(unsigned short sdType) { installRootWorkSet(new SDS_PartPatternWorkSet(0u, nullptr), sdType); }
 
 int SDS_PartPatternKind::SelectFabric(SD_FABRIC fabric, int merge)
 {
-    unsigned int key = static_cast<unsigned int>(SDFabricKey(fabric));
-    unsigned int previous = getItsCurrentWorkSet()->GetId();
-    if (key == previous) return 1;
-    SDS_PatternWorkSet* w = getItsSDS_PatternWorkSet(key);
-    if (!w) return 0;
-    setItsCurrentWorkSet(w);
+    unsigned int previous = 0;
+    int result = 0;
+    if (!switchFabric(fabric, previous, result)) return result;
+    unsigned int key = getItsCurrentWorkSet()->GetId();
     if (merge) mergeFabricSettings(previous, key);
     markOutdated();
     fabricSelected();
@@ -52,23 +42,11 @@ unsigned int SDS_PartPatternKind::balanceControls(unsigned int mask) const
     return mask;
 }
 
-void SDS_PartPatternKind::LengthBalanceLimit(int& low, int& high) const
-{
-    if (SDS_LengthBalanceFilter::IsFilterApplicable(this)) SDS_PartPattern::LengthBalanceLimit(low, high);
-    else low = high = 1;
-}
+void SDS_PartPatternKind::LengthBalanceLimit(int& low, int& high) const { balanceLimits(this, true, low, high); }
 
-void SDS_PartPatternKind::WidthBalanceLimit(int& low, int& high) const
-{
-    if (SDS_WidthBalanceFilter::IsFilterApplicable(this)) SDS_PartPattern::WidthBalanceLimit(low, high);
-    else low = high = 1;
-}
+void SDS_PartPatternKind::WidthBalanceLimit(int& low, int& high) const { balanceLimits(this, false, low, high); }
 
-void SDS_PartPatternKind::SetMaxNumberOfRepetitions(unsigned int count)
-{
-    SDS_PartPattern::SetMaxNumberOfRepetitions(count);
-    notifyPropertyStatusChanged(SDS_STATUS_MAX_REPETITIONS);
-}
+void SDS_PartPatternKind::SetMaxNumberOfRepetitions(unsigned int count) { setMaxRepetitionsAndTell(count); }
 
 ifcSDStitchIterator* SDS_PartPatternKind::CreateStitchIterator(unsigned int mode)
 {

@@ -10,13 +10,6 @@
 
 // Property-status bits of a new selected part.
 constexpr unsigned int SDS_STATUS_SELECTED_PART = 0x8000400;
-constexpr unsigned int SDS_STATUS_EVERYTHING = 0xFFFFFFFF;
-// Masks a pattern sends when one of its simple settings changed.
-constexpr unsigned int SDS_STATUS_THREAD = 0x20000;
-constexpr unsigned int SDS_STATUS_PRESSER_FOOT = 0x8000;
-constexpr unsigned int SDS_STATUS_LENGTH_BALANCE = 0x400000;
-constexpr unsigned int SDS_STATUS_WIDTH_BALANCE = 0x800000;
-constexpr unsigned int SDS_STATUS_MAX_REPETITIONS = 0x10000;
 constexpr unsigned int SDS_STATUS_4DIR_CONTROLLABLE = 0x28400;
 
 // What the part-pattern kinds share: their public faces, the forwarders, the
@@ -46,6 +39,7 @@ public:
     unsigned int AddPartStitchdata(SD_PART_STITCH_DATA data) override { return SDS_PartPattern::AddPartStitchdata(data); }
     unsigned int AddPartdata(SD_PART_DATA data) override { return SDS_PartPattern::AddPartdata(data); }
     int CreateFabric(SD_FABRIC fabric) override { return createFabric<SDS_PartPatternWorkSet>(fabric); }
+    unsigned int GetCurrentFabricDataStatus() const override { return SDS_PartPattern::GetCurrentFabricDataStatus(); }
     // The fabric's work set becomes current; everything is recomputed and told.
     int SelectFabric(SD_FABRIC fabric, int merge) override;
 

@@ -14,13 +14,6 @@ using SeamioDetail::sub32;
 const SDS_PartDataList kNoParts;
 const SDS_StitchDataList kNoStitchData;
 constexpr int kNoReference = 0x7FFFFFFF;
-constexpr float kRelativeUnit = 1000000.0f;
-
-unsigned int relativeToMicrometres(unsigned int v, int extent)
-{
-    float value = static_cast<float>(v) * static_cast<float>(extent) / kRelativeUnit + 0.5f;
-    return static_cast<unsigned int>(SeamioDetail::truncToInt32(value));
-}
 
 Fraction nonNegative(int num, int den)
 {
@@ -381,19 +374,7 @@ void SDS_PartPattern::updateProperties()
     int rawWidth = sub32(R.maxX, R.minX), rawLength = sub32(R.maxY, R.minY);
     // 2. Relative scale settings.
     if (C.scaleKind == SD_SCALE_KIND_RELATIVE) {
-        C.scaleKind = SD_SCALE_KIND_MICROMETRES;
-        unsigned int kl = std::min<unsigned int>(C.lengthStepCount, SD_SCALE_STEPS_MAX);
-        for (unsigned int i = 0; i <= kl; ++i) C.lengthRangeLimits[i] = relativeToMicrometres(C.lengthRangeLimits[i], rawLength);
-        for (unsigned int i = 0; i < kl; ++i) C.lengthSteps[i] = relativeToMicrometres(C.lengthSteps[i], rawLength);
-        C.lengthMin = relativeToMicrometres(C.lengthMin, rawLength);
-        C.lengthDefault = relativeToMicrometres(C.lengthDefault, rawLength);
-        C.lengthMax = relativeToMicrometres(C.lengthMax, rawLength);
-        unsigned int kw = std::min<unsigned int>(C.widthStepCount, SD_SCALE_STEPS_MAX);
-        for (unsigned int i = 0; i <= kw; ++i) C.widthRangeLimits[i] = relativeToMicrometres(C.widthRangeLimits[i], rawWidth);
-        for (unsigned int i = 0; i < kw; ++i) C.widthSteps[i] = relativeToMicrometres(C.widthSteps[i], rawWidth);
-        C.widthMin = relativeToMicrometres(C.widthMin, rawWidth);
-        C.widthDefault = relativeToMicrometres(C.widthDefault, rawWidth);
-        C.widthMax = relativeToMicrometres(C.widthMax, rawWidth);
+        SDConvertRelativeScale(C, rawLength, rawWidth);
         ws->SetScaleSettings(C, 1);
     }
     // 3. Base settings.
@@ -405,8 +386,8 @@ void SDS_PartPattern::updateProperties()
     // 4. Relative user values.
     if (U.scaleKind == SD_SCALE_KIND_RELATIVE) {
         U.scaleKind = SD_SCALE_KIND_MICROMETRES;
-        U.length = relativeToMicrometres(U.length, rawLength);
-        U.width = relativeToMicrometres(U.width, rawWidth);
+        U.length = SDRelativeToMicrometres(U.length, rawLength);
+        U.width = SDRelativeToMicrometres(U.width, rawWidth);
         if (U.length < C.lengthMin || U.length > C.lengthMax) U.length = C.lengthDefault;
         if (U.width < C.widthMin || U.width > C.widthMax) U.width = C.widthDefault;
         ws->SetUserSettings(U, 1);

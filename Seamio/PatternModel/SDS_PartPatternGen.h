@@ -4,7 +4,6 @@
 #include "Seamio/PatternModel/SDS_4DirPattern.h"
 
 constexpr unsigned int SDS_STATUS_WIDTH = 0x440;
-constexpr unsigned int SDS_STATUS_WIDTH_MIRROR = 0x600C;
 constexpr unsigned int SDS_STATUS_LENGTH = 0x420;
 constexpr unsigned int SDS_STATUS_DENSITY_CHANGE = 0x8080420;
 constexpr unsigned int SDS_STATUS_GENERATED_CONTROLLABLE = 0x28444;

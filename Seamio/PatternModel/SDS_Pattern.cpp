@@ -4,6 +4,7 @@
 
 #include "Seamio/Interfaces/ifcSDPatternObserver.h"
 #include "Seamio/PatternModel/SDLibraryLimits.h"
+#include "Seamio/PatternModel/SDS_BalanceFilters.h"
 #include "Seamio/PatternModel/SDS_UniqueIDGenerator.h"
 #include "Seamio/Services/FloatingPointUtility.h"
 #include "Seamio/Services/ServiceLayer.h"
@@ -797,4 +798,36 @@ unsigned int SDS_Pattern::GetCurrentFabricDataStatus() const
     holder = ~own;
     if (w->GetThread(&holder) && holder == own) status |= 0x20;
     return status;
+}
+
+void SDS_Pattern::balanceLimits(const ifcSDPattern* face, bool length, int& low, int& high) const
+{
+    bool applicable = length ? SDS_LengthBalanceFilter::IsFilterApplicable(face) : SDS_WidthBalanceFilter::IsFilterApplicable(face);
+    if (!applicable) low = high = 1;
+    else if (length) SDS_Pattern::LengthBalanceLimit(low, high);
+    else SDS_Pattern::WidthBalanceLimit(low, high);
+}
+
+void SDS_Pattern::installRootWorkSet(SDS_PatternWorkSet* root, unsigned short sdType)
+{
+    SD_PATTERN_STATIC_PARAMETERS p = root->GetStaticParameters();
+    p.sdType = sdType;
+    root->SetStaticParameters(p, 0);
+    addItsSDS_PatternWorkSet(0, root);
+    setItsCurrentWorkSet(root);
+}
+
+bool SDS_Pattern::switchFabric(SD_FABRIC fabric, unsigned int& previous, int& result)
+{
+    unsigned int key = static_cast<unsigned int>(SDFabricKey(fabric));
+    previous = itsCurrentWorkSet->GetId();
+    result = 1;
+    if (key == previous) return false;
+    SDS_PatternWorkSet* w = getItsSDS_PatternWorkSet(key);
+    if (!w) {
+        result = 0;
+        return false;
+    }
+    itsCurrentWorkSet = w;
+    return true;
 }

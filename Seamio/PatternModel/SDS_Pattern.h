@@ -14,6 +14,7 @@
 #include "Seamio/PatternModel/SDS_PatternWorkSet.h"
 #include "Seamio/Services/RCObject.h"
 
+class ifcSDPattern;
 class ifcSDPatternObserver;
 class ifcSDProgrammablePattern;
 
@@ -27,6 +28,14 @@ constexpr unsigned int SDS_SEWING_MODE_PREFETCH = 0x10;
 constexpr unsigned int SDS_SEWING_MODE_THREAD_PORTION = 0x20;
 // Property-status bits sent after a width-safety change.
 constexpr unsigned int SDS_STATUS_WIDTH_SAFETY = 0x2440;
+// Masks the pattern kinds send when one of their settings changed.
+constexpr unsigned int SDS_STATUS_EVERYTHING = 0xFFFFFFFF;
+constexpr unsigned int SDS_STATUS_THREAD = 0x20000;
+constexpr unsigned int SDS_STATUS_PRESSER_FOOT = 0x8000;
+constexpr unsigned int SDS_STATUS_LENGTH_BALANCE = 0x400000;
+constexpr unsigned int SDS_STATUS_WIDTH_BALANCE = 0x800000;
+constexpr unsigned int SDS_STATUS_MAX_REPETITIONS = 0x10000;
+constexpr unsigned int SDS_STATUS_WIDTH_MIRROR = 0x600C;
 
 // Wraps a sewing iterator in the prefetching decorator of the sewing iterators;
 // installed by the sewing iterators' set-up, null until then.
@@ -182,6 +191,15 @@ public:
     // One bit per group the current work set holds itself.
     virtual unsigned int GetCurrentFabricDataStatus() const;
 
+    // The balance limits of a kind: both reached when its balance does nothing on the pattern.
+    void balanceLimits(const ifcSDPattern* face, bool length, int& low, int& high) const;
+    // The kinds' maximum of repetitions, told whether or not it changed.
+    void setMaxRepetitionsAndTell(unsigned int count)
+    {
+        SDS_Pattern::SetMaxNumberOfRepetitions(count);
+        notifyPropertyStatusChanged(SDS_STATUS_MAX_REPETITIONS);
+    }
+
     // Machine settings
     virtual void SetMachineSettingsAwareness();
     void NotifyFreeMotionModeChanged(int) override {}
@@ -218,6 +236,12 @@ public:
 protected:
     SDS_Pattern();
     explicit SDS_Pattern(SDS_Pattern const* source);
+
+    // Makes the fabric's work set current: true when it changed (previous gets the old
+    // key); otherwise result holds the answer (1 already current, 0 no such fabric).
+    bool switchFabric(SD_FABRIC fabric, unsigned int& previous, int& result);
+    // The kind's root work set, stamped with the kind's SD type, made current.
+    void installRootWorkSet(SDS_PatternWorkSet* root, unsigned short sdType);
 
     virtual void calculateTwinNeedleStartOffset(int distance) = 0;
     virtual SDS_IfcSewingIterator* createSewingIterator(unsigned int mode) = 0;

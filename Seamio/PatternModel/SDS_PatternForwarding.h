@@ -24,7 +24,6 @@
     unsigned int GetMaxNumberOfRepetitions() const override { return Base::GetMaxNumberOfRepetitions(); }     \
     int IsTwinNeedleSettingAllowed() const override { return Base::IsTwinNeedleSettingAllowed(); }            \
     SD_FABRIC GetCurrentFabric() const override { return Base::GetCurrentFabric(); }                          \
-    unsigned int GetCurrentFabricDataStatus() const override { return Base::GetCurrentFabricDataStatus(); }   \
     void SetUserSettings(SD_SETTING s) override { Base::SetUserSettings(s); }                                \
     void SetSettings(SD_SETTING s) override { Base::SetSettings(s); }                                        \
     void SetScaleSettings(SD_SCALE_SETTINGS s) override { Base::SetScaleSettings(s); }                       \
