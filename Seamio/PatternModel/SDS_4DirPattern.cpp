@@ -136,8 +136,5 @@ void SDS_4DirPattern::updateProperties()
 
 ifcSDPartPatternCreate* SDS_4DirPatternFactory::Create()
 {
-    auto* pattern = new SDS_4DirPattern();
-    ifcSDPartPatternCreate* face = pattern;
-    if (ifcHWInfo* info = theHWInfo()) face->SetBrand(info->GetProductBrand());
-    return face;
+    return SDS_WithMachineBrand<ifcSDPartPatternCreate>(new SDS_4DirPattern());
 }

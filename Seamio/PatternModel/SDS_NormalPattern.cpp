@@ -28,9 +28,7 @@ float factorOf(unsigned int size, int minimum, int maximum)
 
 ifcSDNormalPatternCreate* stamped(SDS_NormalPattern* pattern)
 {
-    ifcSDNormalPatternCreate* face = pattern;
-    if (ifcHWInfo* info = theHWInfo()) face->SetBrand(info->GetProductBrand());
-    return face;
+    return SDS_WithMachineBrand<ifcSDNormalPatternCreate>(pattern);
 }
 } // namespace
 

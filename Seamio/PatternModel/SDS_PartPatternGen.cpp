@@ -9,9 +9,7 @@ SEAMIO_FACTORY_REGISTRATION_BODY(ifcSDDarningPatternFactory)
 namespace {
 ifcSDPartPatternCreate* makeGenerated(unsigned short sdType)
 {
-    ifcSDPartPatternCreate* face = new SDS_PartPatternGen(sdType);
-    if (ifcHWInfo* info = theHWInfo()) face->SetBrand(info->GetProductBrand());
-    return face;
+    return SDS_WithMachineBrand<ifcSDPartPatternCreate>(new SDS_PartPatternGen(sdType));
 }
 
 int densityStep(unsigned char density) { return SDS_DENSITY_INFO_TABLE[std::min<int>(density, SDS_DENSITY_STEPS - 1)]; }

@@ -4,6 +4,7 @@
 #include "Seamio/Interfaces/ifcSDSewingIterator.h"
 #include "Seamio/Interfaces/ifcSDStitchIterator.h"
 #include "Seamio/PatternModel/SDS_Pattern.h"
+#include "Seamio/Services/ServiceLayer.h"
 
 #define SDS_PATTERN_FORWARDERS(Base)                                                                            \
     void Attach(ifcSDPatternObserver* o) override { Base::Attach(o); }                                       \
@@ -46,3 +47,11 @@ using SDS_SewingIteratorMaker = SDS_IfcSewingIterator* (*)(ifcSDPattern* pattern
 void SDS_InstallIteratorMakers(SDS_PartStitchIteratorMaker partStitches, SDS_SewingIteratorMaker sewing);
 SDS_PartStitchIteratorMaker SDS_GetPartStitchIteratorMaker();
 SDS_SewingIteratorMaker SDS_GetSewingIteratorMaker();
+
+// What every pattern factory does to a new pattern: the machine's brand on it.
+template <class Face>
+Face* SDS_WithMachineBrand(Face* face)
+{
+    if (ifcHWInfo* info = theHWInfo()) face->SetBrand(info->GetProductBrand());
+    return face;
+}
