@@ -105,3 +105,40 @@ TEST_F(NormalPattern, StaplingAndDivivirionKinds)
     EXPECT_EQ(stapling.GetControllableProperties() & 0x22u, 0u);
     EXPECT_EQ(factory.Create(nullptr), nullptr);
 }
+
+TEST(PatternLibrary, StartStopStartLeavesNoDanglingInstance)
+{
+    for (int round = 0; round < 3; ++round) {
+        SeamioTestLibrary library(true);
+        EXPECT_EQ(ifcSDNormalPatternFactory::Instance(), library.normal.get());
+        EXPECT_EQ(ifcSD4DirPatternFactory::Instance(), library.fourDir.get());
+        EXPECT_EQ(ifcSDSewButtonPatternFactory::Instance(), library.sewButton.get());
+        // Patterns made by every factory, each filled and measured.
+        std::unique_ptr<ifcSDNormalPatternCreate> normal(ifcSDNormalPatternFactory::Instance()->Create());
+        normal->AddStitchdata(Zigzag());
+        std::unique_ptr<ifcSDNormalPatternCreate> divivirion(ifcSDDivivirionPatternFactory::Instance()->Create());
+        divivirion->AddStitchdata(Zigzag());
+        for (ifcSDPartPatternCreate* part : {ifcSD4DirPatternFactory::Instance()->Create(),
+                 ifcSDBartackPatternFactory::Instance()->Create(), ifcSDDarningPatternFactory::Instance()->Create(),
+                 ifcSDSewButtonPatternFactory::Instance()->Create()}) {
+            part->AddPartStitchdata(PartStitches({0x0A, 0x02, 0xF6, 0x02}));
+            SD_PART_DATA d;
+            d.stitchDataNumber = 1;
+            d.numberOfRepetitions = 2;
+            part->AddPartdata(d);
+            EXPECT_GT(part->GetGeometricProperties().stitchCount, 0);
+            delete part;
+        }
+        EXPECT_GT(normal->GetGeometricProperties().stitchCount, 0);
+        library.machineSettings->SetTwinNeedleDistance(round * 500);
+        normal->SetMachineSettingsAwareness();
+    }
+    EXPECT_EQ(ifcSDNormalPatternFactory::Instance(), nullptr);
+    EXPECT_EQ(ifcSDDivivirionPatternFactory::Instance(), nullptr);
+    EXPECT_EQ(ifcSD4DirPatternFactory::Instance(), nullptr);
+    EXPECT_EQ(ifcSDBartackPatternFactory::Instance(), nullptr);
+    EXPECT_EQ(ifcSDDarningPatternFactory::Instance(), nullptr);
+    EXPECT_EQ(ifcSDSewButtonPatternFactory::Instance(), nullptr);
+    EXPECT_EQ(SDS_IfcMachineSettings::Instance(), nullptr);
+    EXPECT_EQ(theHWInfo(), nullptr);
+}

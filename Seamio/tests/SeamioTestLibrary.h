@@ -1,16 +1,21 @@
 #pragma once
 // The library's objects made as its start-up makes them (service layer and
 // hardware information with the fixed machine configuration, machine settings,
-// stitch-data container factory) and destroyed again in reverse.
+// stitch-data container factory; with patterns, the pattern factories) and
+// destroyed again in reverse.
 #include <memory>
 
 #include "Seamio/Containers/SDS_MachineSettings.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
+#include "Seamio/PatternModel/SDS_4DirPattern.h"
+#include "Seamio/PatternModel/SDS_NormalPattern.h"
+#include "Seamio/PatternModel/SDS_PartPatternGen.h"
+#include "Seamio/PatternModel/SDS_SewButtonPattern.h"
 #include "Seamio/Services/ServiceLayer.h"
 
 class SeamioTestLibrary {
 public:
-    SeamioTestLibrary()
+    explicit SeamioTestLibrary(bool withPatternFactories = false)
     {
         component = std::make_unique<ServiceLayerLibCmp>();
         SERVICE_LAYER_CFG_T cfg = ifcServiceLayerLib::Instance()->GetConfiguration();
@@ -31,9 +36,23 @@ public:
         ifcServiceLayerLib::Instance()->SetConfiguration(cfg);
         machineSettings = std::make_unique<SDS_MachineSettings>();
         containerFactory = std::make_unique<SDC_StitchDataContainerFactory>();
+        if (withPatternFactories) {
+            normal = std::make_unique<SDS_NormalPatternFactory>();
+            divivirion = std::make_unique<SDS_DivivirionPatternFactory>();
+            fourDir = std::make_unique<SDS_4DirPatternFactory>();
+            bartack = std::make_unique<SDS_BartackPatternFactory>();
+            darning = std::make_unique<SDS_DarningPatternFactory>();
+            sewButton = std::make_unique<SDS_SewButtonPatternFactory>();
+        }
     }
     ~SeamioTestLibrary()
     {
+        sewButton.reset();
+        darning.reset();
+        bartack.reset();
+        fourDir.reset();
+        divivirion.reset();
+        normal.reset();
         containerFactory.reset();
         machineSettings.reset();
         component.reset();
@@ -45,4 +64,10 @@ public:
     std::unique_ptr<ServiceLayerLibCmp> component;
     std::unique_ptr<SDS_MachineSettings> machineSettings;
     std::unique_ptr<SDC_StitchDataContainerFactory> containerFactory;
+    std::unique_ptr<SDS_NormalPatternFactory> normal;
+    std::unique_ptr<SDS_DivivirionPatternFactory> divivirion;
+    std::unique_ptr<SDS_4DirPatternFactory> fourDir;
+    std::unique_ptr<SDS_BartackPatternFactory> bartack;
+    std::unique_ptr<SDS_DarningPatternFactory> darning;
+    std::unique_ptr<SDS_SewButtonPatternFactory> sewButton;
 };
