@@ -4,7 +4,7 @@
 // thread; with its object-file and embroidery-design binary forms.
 #include "Fundamentals/Optional.h"
 #include "Qh4/Emb/EmbThread.h"
-#include "Qh4/IO/BaseArchiver.h"
+#include "Fundamentals/BaseArchiver.h"
 
 #include <cstdint>
 #include <utility>

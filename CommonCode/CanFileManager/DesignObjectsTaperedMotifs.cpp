@@ -6,7 +6,7 @@
 #include "CanFileManager/StitchManager.h"
 #include "CanFileManager/TaperedMotifs.h"
 #include "CanFileManager/do/adjusted_schemas.h"
-#include "Qh4/IO/BaseArchiver.h"
+#include "Fundamentals/BaseArchiver.h"
 
 namespace ShapeListObjects {
 

@@ -8,7 +8,7 @@
 #include "Fundamentals/Optional.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/EmbThread.h"
-#include "Qh4/IO/BaseArchiver.h"
+#include "Fundamentals/BaseArchiver.h"
 #include "StitchFormats/ColourData.h"
 
 #include <cstdint>

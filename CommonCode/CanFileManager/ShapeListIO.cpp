@@ -9,7 +9,7 @@
 #include "Maths/Rounding.h"
 #include "Platform/Foundation/AtomicFile.h"
 #include "Qh4/Emb/EmbThread.h"
-#include "Qh4/IO/BaseArchiver.h"
+#include "Fundamentals/BaseArchiver.h"
 #include "Qh4/IO/Qh4Exception.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Graphics/BWMapStorage.h"
 
-#include "Graphics/BaseArchiver.h"
+#include "Fundamentals/BaseArchiver.h"
 #include "Graphics/TgaFile.h"
 
 #include <algorithm>
@@ -11,10 +11,17 @@ namespace QorSoftware::Graphics {
 
 namespace {
 
+// Archivers that report a short read instead of throwing end the load here.
+void ReadExactly(CBaseArchiver& archiver, size_t count, void* destination)
+{
+    if (archiver.Read(count, destination) != count)
+        throw Archivers::ReadRanOutOfBytes{};
+}
+
 uint32_t ReadU32(CBaseArchiver& archiver)
 {
     uint8_t b[4];
-    archiver.Read(4, b);
+    ReadExactly(archiver, 4, b);
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
@@ -46,7 +53,7 @@ void BWMap::Serialize(CBaseArchiver& archiver)
         const size_t done = bits.size();
         const auto piece = static_cast<size_t>(std::min<uint64_t>(count - done, kReadPiece));
         bits.resize(done + piece);
-        archiver.Read(piece, bits.data() + done);
+        ReadExactly(archiver, piece, bits.data() + done);
     }
     m_width = static_cast<int>(width);
     m_height = static_cast<int>(height);

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             map.Serialize(archiver);
             std::vector<uint8_t> codes;
             Graphics::CompressRLE(map, codes);
-        } catch (const std::exception&) {
+        } catch (...) {
         }
     }
     if (size >= 2) {

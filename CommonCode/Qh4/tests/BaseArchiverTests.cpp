@@ -1,6 +1,6 @@
 #include "Qh4/Emb/ColourEffect.h"
 #include "Qh4/Emb/EmbThreadChunk.h"
-#include "Qh4/IO/BaseArchiver.h"
+#include "Fundamentals/BaseArchiver.h"
 
 #include "ChunkBuilder.h"
 

@@ -1,7 +1,7 @@
 #include "StitchFormats/AtelierI/DMVMenu.h"
 
 #include "Fundamentals/TextConversions.h"
-#include "Qh4/IO/BaseArchiver.h"
+#include "Fundamentals/BaseArchiver.h"
 #include "StitchFormats/AtelierI/DMVHelpers.h"
 #include "StitchFormats/AtelierI/MenuFiles.h"
 

@@ -4,7 +4,7 @@
 #include "StitchFormatsTestSupport.h"
 
 #include "Fundamentals/ArchiverStream.h"
-#include "Qh4/IO/BaseArchiver.h"
+#include "Fundamentals/BaseArchiver.h"
 #include "StitchFormats/AtelierI/DMVMenu.h"
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"
 

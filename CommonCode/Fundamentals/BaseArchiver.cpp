@@ -1,4 +1,6 @@
-#include "Qh4/IO/BaseArchiver.h"
+#include "Fundamentals/BaseArchiver.h"
+
+#include <algorithm>
 
 namespace QorSoftware {
 
