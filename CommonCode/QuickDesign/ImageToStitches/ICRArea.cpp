@@ -66,7 +66,7 @@ void CICRArea::Grow(const CICRHorizontalLine& run)
 {
     const int32_t column = int32_t(run.column), row = int32_t(run.row);
     const int32_t end = int32_t(run.column + run.length);
-    if (runs.size() == 1) {
+    if (m_runs.size() == 1) {
         left = column;
         top = row;
         right = end;
@@ -82,58 +82,45 @@ void CICRArea::Grow(const CICRHorizontalLine& run)
 
 void CICRArea::InsertLine(const CICRHorizontalLine& run)
 {
-    runs.push_back(run);
+    m_runs.push_back(run);
     inRowOrder = false;
     Grow(run);
 }
 
 void CICRArea::SortRuns()
 {
-    std::sort(runs.begin(), runs.end(), [](const Line& a, const Line& b) {
+    std::sort(m_runs.begin(), m_runs.end(), [](const Line& a, const Line& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     });
     inRowOrder = true;
+    m_settled = m_runs.size();
+}
+
+void CICRArea::Settle() const
+{
+    if (!inRowOrder || m_settled >= m_runs.size())
+        return;
+    // Stable: runs of one row keep the order they arrived in, earlier ones first, as
+    // one insertion after the last run of the row at a time would leave them.
+    const auto middle = m_runs.begin() + std::ptrdiff_t(m_settled);
+    std::stable_sort(middle, m_runs.end());
+    std::inplace_merge(m_runs.begin(), middle, m_runs.end());
+    m_settled = m_runs.size();
 }
 
 void CICRArea::AddArea(const CICRArea& other)
 {
-    if (!inRowOrder) {
-        std::stable_sort(runs.begin(), runs.end());
-        inRowOrder = true;
-    }
     if (&other == this)
         return;
-    if (other.inRowOrder && (runs.empty() || other.runs.empty() || runs.back().row <= other.runs.front().row)) {
-        // The common case of areas below: appending keeps the order.
-        for (const Line& r : other.runs) {
-            runs.push_back(r);
-            Grow(r);
-        }
-        return;
+    if (!inRowOrder) {
+        // Everything so far waits to be ordered, by row only.
+        inRowOrder = true;
+        m_settled = 0;
     }
-    Runs incoming = other.runs;
-    std::stable_sort(incoming.begin(), incoming.end());
-    // One merge in place of an insertion per run: each incoming run still lands after
-    // the runs of its row that were here before, in its arrival order.
-    bool empty = runs.empty();
-    Runs mergedRuns;
-    mergedRuns.reserve(runs.size() + incoming.size());
-    std::merge(runs.begin(), runs.end(), incoming.begin(), incoming.end(), std::back_inserter(mergedRuns));
-    runs.swap(mergedRuns);
+    const Runs& incoming = other.GetRuns();
     for (const Line& r : incoming) {
-        if (empty) {
-            left = int32_t(r.column);
-            top = int32_t(r.row);
-            right = int32_t(r.column + r.length);
-            bottom = int32_t(r.row) + 1;
-            empty = false;
-        } else {
-            left = std::min(left, int32_t(r.column));
-            right = std::max(right, int32_t(r.column + r.length));
-            top = std::min(top, int32_t(r.row));
-            bottom = std::max(bottom, int32_t(r.row) + 1);
-        }
-        pixelCount += r.length;
+        m_runs.push_back(r);
+        Grow(r);
     }
 }
 
@@ -175,7 +162,7 @@ bool CICRArea::IsCloseArea(const CICRArea& other) const
 {
     const CICRArea& a = *this;
     const CICRArea& b = other;
-    if (a.runs.empty() || b.runs.empty())
+    if (a.m_runs.empty() || b.m_runs.empty())
         return false;
     if (b.right < a.left || b.bottom < a.top || a.right < b.left || a.bottom < b.top)
         return false;
@@ -185,15 +172,15 @@ bool CICRArea::IsCloseArea(const CICRArea& other) const
     // Narrowing by the first and last stored runs is exact only for row-ordered runs;
     // areas in discovery order are compared run by run.
     if (t.inRowOrder && s.inRowOrder)
-        return TouchOrdered(t.runs, s.runs);
-    return TouchUnordered(t.runs, s.runs);
+        return TouchOrdered(t.GetRuns(), s.GetRuns());
+    return TouchUnordered(t.m_runs, s.m_runs);
 }
 
 void CICRArea::ConvertTo(std::unique_ptr<BWMap>& bitmap, CImageArea* record) const
 {
     auto map = std::make_unique<BWMap>(std::max(right - left, 0), std::max(bottom - top, 0));
     bool first = true;
-    for (const Line& r : runs) {
+    for (const Line& r : GetRuns()) {
         if (r.length == 0)
             continue;
         const int x0 = int(r.column) - left;

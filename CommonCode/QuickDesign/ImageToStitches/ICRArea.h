@@ -47,13 +47,21 @@ public:
 
     // Sorts the runs by row, then column, and marks them in row order.
     void SortRuns();
+    // The runs in their stored order.
+    const Runs& GetRuns() const
+    {
+        Settle();
+        return m_runs;
+    }
+    // The runs in no particular order, for work that does not depend on it.
+    const Runs& UnorderedRuns() const { return m_runs; }
+    size_t RunCount() const { return m_runs.size(); }
 
     uint32_t colourLabel = 0;
     int32_t left = 0;
     int32_t top = 0;
     int32_t right = 0;  // one past the last column
     int32_t bottom = 0; // one past the last row
-    Runs runs;
     bool inRowOrder = false;
     uint64_t pixelCount = 0;
     bool merged = false;
@@ -62,6 +70,12 @@ public:
 
 private:
     void Grow(const CICRHorizontalLine& run);
+    // Taken-over runs wait behind the ordered ones and are merged in when the order is
+    // next needed: an area that takes over many small ones pays once, not per merge.
+    void Settle() const;
+
+    mutable Runs m_runs;
+    mutable size_t m_settled = 0; // with inRowOrder, m_runs[0, m_settled) is ordered
 };
 
 class CFindInBitmap {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace QorSoftware::Graphics {
@@ -15,11 +16,27 @@ constexpr unsigned kMaxTreeDepth = 25;
 constexpr int32_t kLayerNodeSize = 100;
 constexpr int32_t kNodeSizeDivisor = 10;
 constexpr float kLeastUnderlayMm2 = 100.0f;
+constexpr uint64_t kNoCell = std::numeric_limits<uint64_t>::max();
 
 // Inclusive test of two boxes (right and bottom exclusive in areas, inclusive here).
 bool Meets(const CICRImageToAreas::CQNodeData& q, const CICRArea& a)
 {
     return q.right >= a.left && q.bottom >= a.top && a.right >= q.left && a.bottom >= q.top;
+}
+
+// Search walks a node's list in order: the first close area that is not background
+// wins, else the last close background one. A second entry of an area is therefore
+// never the deciding one unless the area is background, and then only the last one is.
+void List(CICRImageToAreas::CQNodeData& data, size_t index, bool background)
+{
+    if (data.members.insert(index).second) {
+        data.indexes.push_back(index);
+        return;
+    }
+    if (background && data.indexes.back() != index) {
+        data.indexes.erase(std::find(data.indexes.begin(), data.indexes.end(), index));
+        data.indexes.push_back(index);
+    }
 }
 
 // The runs of one pixel value in scan order, with a mark for those already in an area.
@@ -52,8 +69,8 @@ bool CreateOneImageArea(LabelRuns& list, CICRImageToAreas::AreaList& areas)
     auto area = std::make_unique<CICRArea>(list.label);
     list.taken[list.front] = 1;
     area->InsertLine(list.runs[list.front]);
-    for (size_t i = 0; i < area->runs.size(); ++i) {
-        const Line run = area->runs[i];
+    for (size_t i = 0; i < area->RunCount(); ++i) {
+        const Line run = area->UnorderedRuns()[i];
         if (run.length == 0)
             continue;
         const uint64_t from = run.column, to = uint64_t(run.column) + run.length - 1;
@@ -113,7 +130,7 @@ void CICRImageToAreas::CQAreaTreeExt::AddArea(size_t index, unsigned maxDepth, i
         CQNodeData& data = *node->m_value;
         const int32_t height = data.bottom - data.top, width = data.right - data.left;
         if (node->m_depth >= maxDepth || !(minNodeSize < height && minNodeSize < width)) {
-            data.indexes.push_back(index);
+            List(data, index, area.background);
             return;
         }
         CQNodeData quadrants[4];
@@ -125,7 +142,7 @@ void CICRImageToAreas::CQAreaTreeExt::AddArea(size_t index, unsigned maxDepth, i
                     which = i;
             }
         if (met >= 2) {
-            data.indexes.push_back(index);
+            List(data, index, area.background);
             return;
         }
         if (!node->m_children[size_t(which)]) {
@@ -137,12 +154,14 @@ void CICRImageToAreas::CQAreaTreeExt::AddArea(size_t index, unsigned maxDepth, i
     }
 }
 
-bool CICRImageToAreas::CQAreaTreeExt::Search(const CICRArea& area, bool sameLabel, size_t& result) const
+bool CICRImageToAreas::CQAreaTreeExt::Search(const CICRArea& area, bool sameLabel, const std::vector<uint64_t>* close,
+                                             size_t& result) const
 {
     bool found = false;
     for (size_t i = 0; i < 4; ++i) {
         const CQAreaTreeExt* child = ChildAt(i);
-        if (child && child->m_value && Meets(*child->m_value, area) && child->Search(area, sameLabel, result)) {
+        if (child && child->m_value && Meets(*child->m_value, area) &&
+            child->Search(area, sameLabel, close, result)) {
             found = true;
             break;
         }
@@ -155,7 +174,9 @@ bool CICRImageToAreas::CQAreaTreeExt::Search(const CICRArea& area, bool sameLabe
         const CICRArea& candidate = *(*m_areas)[index];
         if (candidate.merged || (sameLabel && candidate.colourLabel != area.colourLabel))
             continue;
-        if (candidate.IsCloseArea(area)) {
+        const bool isClose = close ? std::binary_search(close->begin(), close->end(), uint64_t(index))
+                                   : candidate.IsCloseArea(area);
+        if (isClose) {
             result = index;
             found = true;
             if (!candidate.background)
@@ -167,12 +188,25 @@ bool CICRImageToAreas::CQAreaTreeExt::Search(const CICRArea& area, bool sameLabe
 
 bool CICRImageToAreas::CQAreaTreeExt::GetNearestArea(const CICRArea& area, size_t& result) const
 {
-    return Search(area, false, result);
+    return Search(area, false, nullptr, result);
 }
 
 bool CICRImageToAreas::CQAreaTreeExt::GetNearestAreaWithSameColor(const CICRArea& area, size_t& result) const
 {
-    return Search(area, true, result);
+    return Search(area, true, nullptr, result);
+}
+
+bool CICRImageToAreas::CQAreaTreeExt::GetNearestArea(const CICRArea& area, const std::vector<uint64_t>& close,
+                                                     size_t& result) const
+{
+    return Search(area, false, &close, result);
+}
+
+bool CICRImageToAreas::CQAreaTreeExt::GetNearestAreaWithSameColor(const CICRArea& area,
+                                                                  const std::vector<uint64_t>& close,
+                                                                  size_t& result) const
+{
+    return Search(area, true, &close, result);
 }
 
 CICRImageToAreas::C2DImageAreaIndexes::C2DImageAreaIndexes(uint32_t width, uint32_t height)
@@ -196,7 +230,7 @@ bool CICRImageToAreas::C2DImageAreaIndexes::FillAreaWithIndex(const CICRArea* ar
 {
     if (!area)
         return false;
-    for (const Line& r : area->runs)
+    for (const Line& r : area->UnorderedRuns())
         if (!FillLineWithIndex(r, index))
             return false;
     return true;
@@ -221,7 +255,8 @@ bool CICRImageToAreas::C2DImageAreaIndexes::Get1stDiferentIndexToPixel(uint32_t 
 
 bool CICRImageToAreas::C2DImageAreaIndexes::GetNearestArea(const CICRArea& area, uint64_t& result) const
 {
-    for (const Line& r : area.runs) {
+    const Runs& runs = area.GetRuns();
+    for (const Line& r : runs) {
         if (r.length == 0)
             continue;
         if (Get1stDiferentIndexToPixel(r.column, r.row, result))
@@ -229,11 +264,36 @@ bool CICRImageToAreas::C2DImageAreaIndexes::GetNearestArea(const CICRArea& area,
         if (r.length >= 2 && Get1stDiferentIndexToPixel(r.column + r.length - 1, r.row, result))
             return true;
     }
-    for (const Line& r : area.runs)
+    for (const Line& r : runs)
         for (uint32_t i = 1; r.length >= 3 && i + 1 < r.length; ++i)
             if (Get1stDiferentIndexToPixel(r.column + i, r.row, result))
                 return true;
     return false;
+}
+
+void CICRImageToAreas::C2DImageAreaIndexes::VerticalNeighbours(const CICRArea& area, uint64_t own, uint64_t none,
+                                                               std::vector<uint64_t>& out) const
+{
+    out.clear();
+    for (const Line& r : area.UnorderedRuns()) {
+        if (r.row >= m_height || r.column >= m_width || r.length == 0)
+            continue;
+        const size_t end = std::min<size_t>(size_t(r.column) + r.length, m_width);
+        for (int d = -1; d <= 1; d += 2) {
+            if ((d < 0 && r.row == 0) || (d > 0 && r.row + 1 >= m_height))
+                continue;
+            const uint64_t* row = m_cells.data() + size_t(int64_t(r.row) + d) * m_width;
+            uint64_t last = own;
+            for (size_t x = r.column; x < end; ++x) {
+                const uint64_t v = row[x];
+                if (v != own && v != none && v != last)
+                    out.push_back(v);
+                last = v;
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 SizeI CICRImageToAreas::PictureSize() const { return m_picture ? m_picture->GetSize() : SizeI{}; }
@@ -291,21 +351,33 @@ bool CICRImageToAreas::GetNotSignificantAreasIndex(std::vector<size_t>& out, siz
     return !out.empty();
 }
 
-void CICRImageToAreas::MergeSameLabelAreas(size_t minimumPixels)
+void CICRImageToAreas::MergeSameLabelAreas(size_t minimumPixels, C2DImageAreaIndexes* cells)
 {
     const int32_t nodeSize = int32_t(std::min<size_t>(minimumPixels / kNodeSizeDivisor, INT32_MAX));
     CQAreaTreeExt tree(&m_areas, 0);
     tree.BuildTree(PictureSize(), kMaxTreeDepth, nodeSize);
+    std::vector<uint64_t> close;
     for (size_t i = 0; i < m_areas.size(); ++i) {
         CICRArea& area = *m_areas[i];
         if (area.merged)
             continue;
         area.merged = true;
         size_t j = 0;
-        if (tree.GetNearestAreaWithSameColor(area, j)) {
+        bool found = false;
+        if (cells) {
+            // The cells name every pixel's owner, so the areas close to this one are
+            // read off its rows above and below.
+            cells->VerticalNeighbours(area, i, kNoCell, close);
+            found = tree.GetNearestAreaWithSameColor(area, close, j);
+        } else {
+            found = tree.GetNearestAreaWithSameColor(area, j);
+        }
+        if (found) {
             m_areas[j]->AddArea(area);
             MarkBackgroundArea(*m_areas[j]);
             tree.AddArea(j, kMaxTreeDepth, nodeSize);
+            if (cells)
+                cells->FillAreaWithIndex(&area, j);
         } else {
             area.merged = false;
         }
@@ -336,7 +408,7 @@ bool CICRImageToAreas::ReduceAndMergeAreasWithIndexArray(size_t minimumPixels)
             area.merged = false;
         }
     }
-    MergeSameLabelAreas(minimumPixels);
+    MergeSameLabelAreas(minimumPixels, &cells);
     return true;
 }
 
@@ -363,7 +435,7 @@ bool CICRImageToAreas::ReduceAndMergeAreas(size_t minimumPixels)
             }
         }
     }
-    MergeSameLabelAreas(minimumPixels);
+    MergeSameLabelAreas(minimumPixels, nullptr);
     return true;
 }
 
@@ -374,7 +446,7 @@ bool CICRImageToAreas::FindMergedAreasLayers()
         auto layer = std::make_unique<CICRArea>(0);
         for (int32_t y = 0; y < size.height; ++y)
             layer->InsertLine(Line{0, uint32_t(y), uint32_t(size.width)});
-        layer->inRowOrder = true;
+        layer->SortRuns();
         layer->layer = true;
         m_layers.push_back(std::move(layer));
         return true;
@@ -385,13 +457,23 @@ bool CICRImageToAreas::FindMergedAreasLayers()
             clones.push_back(a->Clone());
     CQAreaTreeExt tree(&clones, 0);
     tree.BuildTree(size, kMaxTreeDepth, kLayerNodeSize);
+    // Cells hold clone index + 1, 0 where no clone is: the clones are disjoint, so the
+    // ones close to a clone are read off the cells above and below it.
+    C2DImageAreaIndexes cells(uint32_t(std::max(size.width, 0)), uint32_t(std::max(size.height, 0)));
+    for (size_t i = 0; i < clones.size(); ++i)
+        cells.FillAreaWithIndex(clones[i].get(), i + 1);
+    std::vector<uint64_t> close;
     for (size_t i = 0; i < clones.size(); ++i) {
         CICRArea& clone = *clones[i];
         clone.merged = true;
+        cells.VerticalNeighbours(clone, i + 1, 0, close);
+        for (uint64_t& c : close)
+            --c;
         size_t j = 0;
-        if (tree.GetNearestArea(clone, j)) {
+        if (tree.GetNearestArea(clone, close, j)) {
             clones[j]->AddArea(clone);
             tree.AddArea(j, kMaxTreeDepth, kLayerNodeSize);
+            cells.FillAreaWithIndex(&clone, j + 1);
         } else {
             clone.merged = false;
         }

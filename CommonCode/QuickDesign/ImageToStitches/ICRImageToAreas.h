@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace QorSoftware::Graphics {
@@ -32,6 +33,10 @@ public:
     struct CQNodeData {
         std::vector<size_t> indexes;
         int32_t left = 0, top = 0, right = 0, bottom = 0;
+        // The areas listed in indexes: an area added again to the same node changes
+        // no search result, so it is listed once (a background one moves to the end,
+        // where its last entry would have been found).
+        std::unordered_set<size_t> members;
         void SubdivideRect(CQNodeData (&quadrants)[4]) const;
     };
 
@@ -44,9 +49,14 @@ public:
         void AddArea(size_t index, unsigned maxDepth, int32_t minNodeSize);
         bool GetNearestArea(const CICRArea& area, size_t& result) const;
         bool GetNearestAreaWithSameColor(const CICRArea& area, size_t& result) const;
+        // The same searches with the areas close to `area` known beforehand (sorted
+        // indexes): a lookup in place of a comparison of runs.
+        bool GetNearestArea(const CICRArea& area, const std::vector<uint64_t>& close, size_t& result) const;
+        bool GetNearestAreaWithSameColor(const CICRArea& area, const std::vector<uint64_t>& close,
+                                         size_t& result) const;
 
     private:
-        bool Search(const CICRArea& area, bool sameLabel, size_t& result) const;
+        bool Search(const CICRArea& area, bool sameLabel, const std::vector<uint64_t>* close, size_t& result) const;
         CQAreaTreeExt* ChildAt(size_t i) const { return static_cast<CQAreaTreeExt*>(m_children[i].get()); }
 
         const AreaList* m_areas;
@@ -61,6 +71,9 @@ public:
         bool FillAreaWithIndex(const CICRArea* area, uint64_t index);
         bool Get1stDiferentIndexToPixel(uint32_t x, uint32_t y, uint64_t& result) const;
         bool GetNearestArea(const CICRArea& area, uint64_t& result) const;
+        // The sorted cell values directly above or below the area's pixels, other than
+        // `own` and `none`: for disjoint areas, exactly the ones close to it.
+        void VerticalNeighbours(const CICRArea& area, uint64_t own, uint64_t none, std::vector<uint64_t>& out) const;
 
     private:
         uint32_t m_width = 0;
@@ -89,7 +102,7 @@ private:
     bool FillAreaList();
     bool GetNotSignificantAreasIndex(std::vector<size_t>& out, size_t minimumPixels) const;
     bool ReduceAndMergeAreasWithIndexArray(size_t minimumPixels);
-    void MergeSameLabelAreas(size_t minimumPixels);
+    void MergeSameLabelAreas(size_t minimumPixels, C2DImageAreaIndexes* cells);
     bool FindMergedAreasLayers();
     bool AreaConvertTo(const CICRArea* area, const std::vector<ColourData>& colours, ImageAreaList& output,
                        std::vector<int64_t>& map, float mmPerPixel, bool excluded) const;

@@ -75,22 +75,22 @@ TEST(ICRArea, BoxCountsAndMerging)
     CICRArea target = Area({{0, 4, 2}, {0, 1, 2}});
     target.AddArea(mixed);
     ASSERT_TRUE(target.inRowOrder);
-    for (size_t i = 1; i < target.runs.size(); ++i)
-        EXPECT_LE(target.runs[i - 1].row, target.runs[i].row);
-    EXPECT_EQ(target.runs.size(), 6u);
+    for (size_t i = 1; i < target.GetRuns().size(); ++i)
+        EXPECT_LE(target.GetRuns()[i - 1].row, target.GetRuns()[i].row);
+    EXPECT_EQ(target.GetRuns().size(), 6u);
     EXPECT_EQ(target.pixelCount, 8u);
     EXPECT_EQ(std::make_tuple(target.left, target.top, target.right, target.bottom), std::make_tuple(0, 1, 4, 10));
     // Runs of one row keep their arrival order, earlier ones first.
-    EXPECT_EQ(target.runs[1].column, 0u);
-    EXPECT_EQ(target.runs[2].column, 1u);
-    EXPECT_EQ(mixed.runs.size(), 4u);
+    EXPECT_EQ(target.GetRuns()[1].column, 0u);
+    EXPECT_EQ(target.GetRuns()[2].column, 1u);
+    EXPECT_EQ(mixed.GetRuns().size(), 4u);
 
     target.layer = true;
     target.background = true;
     auto clone = target.Clone();
     EXPECT_FALSE(clone->layer);
     EXPECT_TRUE(clone->background);
-    EXPECT_EQ(clone->runs.size(), 6u);
+    EXPECT_EQ(clone->GetRuns().size(), 6u);
     EXPECT_EQ(clone->colourLabel, 1u);
 }
 

@@ -276,3 +276,42 @@ TEST(ICRImageToAreas, QuadtreeFindsTouchingAreasOnly)
     node.SubdivideRect(q);
     EXPECT_EQ(std::make_tuple(q[3].left, q[3].top, q[3].right, q[3].bottom), std::make_tuple(5, 3, 10, 7));
 }
+
+TEST(ICRImageToAreas, CellLookupFindsWhatTheRunComparisonFinds)
+{
+    // The merge passes read closeness off the cell array; the comparison of runs is
+    // the oracle.
+    Picture p(64, 48);
+    std::mt19937 random(3);
+    for (uint32_t& v : p.px)
+        v = 1 + random() % 3;
+    auto map = p.Map();
+    CICRImageToAreas s(map.get());
+    ASSERT_TRUE(s.FindAreas(0, 0));
+    const auto& areas = s.Areas();
+    CICRImageToAreas::C2DImageAreaIndexes cells(64, 48);
+    for (size_t i = 0; i < areas.size(); ++i)
+        cells.FillAreaWithIndex(areas[i].get(), i);
+    CICRImageToAreas::CQAreaTreeExt tree(&areas, 0);
+    tree.BuildTree({64, 48}, 25, 2);
+    std::vector<uint64_t> close;
+    size_t found = 0;
+    for (size_t i = 0; i < areas.size(); ++i) {
+        cells.VerticalNeighbours(*areas[i], i, ~uint64_t(0), close);
+        for (size_t k = 0; k < areas.size(); ++k)
+            EXPECT_EQ(std::binary_search(close.begin(), close.end(), uint64_t(k)), k != i && areas[k]->IsCloseArea(*areas[i]));
+        areas[i]->merged = true;
+        size_t byRuns = 0, byCells = 0;
+        const bool a = tree.GetNearestArea(*areas[i], byRuns), b = tree.GetNearestArea(*areas[i], close, byCells);
+        ASSERT_EQ(a, b) << i;
+        if (a)
+            EXPECT_EQ(byRuns, byCells) << i;
+        const bool c = tree.GetNearestAreaWithSameColor(*areas[i], byRuns);
+        ASSERT_EQ(c, tree.GetNearestAreaWithSameColor(*areas[i], close, byCells));
+        if (c)
+            EXPECT_EQ(byRuns, byCells);
+        found += a;
+        areas[i]->merged = false;
+    }
+    EXPECT_GT(found, areas.size() / 2);
+}
