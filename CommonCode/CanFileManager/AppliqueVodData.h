@@ -2,7 +2,7 @@
 // The appliqué settings of objects: the kind of fabric laid on a piece, how its tile
 // is placed and turned, the picture bytes and the generated colour tile.
 #include "Fundamentals/CommonTypes.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 #include <cstdint>
 #include <memory>

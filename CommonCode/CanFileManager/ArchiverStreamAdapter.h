@@ -2,7 +2,7 @@
 // An archiver seen as a byte stream, for record parts written by stream-level code
 // (thread chunks): reads stop where the archiver's reads stop.
 #include "Fundamentals/ArchiverStream.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 namespace ShapeListObjects::Private {
 

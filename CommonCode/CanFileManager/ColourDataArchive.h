@@ -1,6 +1,8 @@
 #pragma once
-// The older colour record in object records: its fields in order, little-endian,
-// the texts as their fixed-size byte fields.
+// The compact colour record that object records and the digitizing area lists store
+// their thread colours in: unsigned base-128 varints (lowest group first) for the
+// counts, lengths and codes, each colour word as 4 little-endian bytes, and the three
+// texts as a varint length and their bytes without a terminator.
 #include "Qh4/IO/BaseArchiver.h"
 #include "StitchList/ColourData.h"
 

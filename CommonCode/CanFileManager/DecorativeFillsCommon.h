@@ -5,7 +5,7 @@
 #include "CanFileManager/LineGenerators.h"
 #include "CanFileManager/MyObjPts.h"
 #include "CanFileManager/SpecialityFills.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "CanFileManager/MyObjectRW.h"
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/Json/JsonWriter.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 #include <algorithm>
 #include <cstdlib>

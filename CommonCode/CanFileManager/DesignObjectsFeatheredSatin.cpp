@@ -5,7 +5,7 @@
 #include "CanFileManager/SatinColumnCommon.h"
 #include "CanFileManager/StitchManager.h"
 #include "CanFileManager/do/adjusted_schemas.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 namespace ShapeListObjects {
 

@@ -5,7 +5,7 @@
 #include "CanFileManager/MultiLinePointPaths.h"
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/do/adjusted_schemas.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 namespace ShapeListObjects {
 

@@ -6,7 +6,7 @@
 #include "CanFileManager/StitchManager.h"
 #include "CanFileManager/TaperedMotifs.h"
 #include "CanFileManager/do/adjusted_schemas.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 namespace ShapeListObjects {
 

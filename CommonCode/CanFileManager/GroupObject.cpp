@@ -5,7 +5,7 @@
 #include "CanFileManager/DesignObjectsLineType.h"
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/StringArchive.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 namespace ShapeListObjects {
 

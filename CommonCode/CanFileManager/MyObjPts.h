@@ -3,7 +3,7 @@
 // and the functions through which objects move one point or change its type.
 #include "CanFileManager/PointTypes.h"
 #include "Fundamentals/CommonTypes.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "CanFileManager/MyObjectRW.h"
 
 #include "CanFileManager/DesignObjectsFactory.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 #include <algorithm>
 

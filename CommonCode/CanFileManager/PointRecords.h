@@ -2,7 +2,7 @@
 // The point encoding of object records: x then y, each a signed 32-bit value
 // zigzag-mapped and written as a base-128 varint, lowest group first.
 #include "Fundamentals/CommonTypes.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 #include <cstdint>
 #include <stdexcept>

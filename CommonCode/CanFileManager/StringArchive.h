@@ -1,6 +1,6 @@
 #pragma once
 // Texts in records as a byte count and the bytes, kept as they are.
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 #include <string>
 

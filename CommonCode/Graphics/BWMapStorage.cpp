@@ -14,7 +14,7 @@ namespace {
 uint32_t ReadU32(IValueArchiver& archiver)
 {
     uint8_t b[4];
-    ReadExactly(archiver, 4, b);
+    archiver.Read(4, b);
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
@@ -46,7 +46,7 @@ void BWMap::Serialize(IValueArchiver& archiver)
         const size_t done = bits.size();
         const auto piece = static_cast<size_t>(std::min<uint64_t>(count - done, kReadPiece));
         bits.resize(done + piece);
-        ReadExactly(archiver, piece, bits.data() + done);
+        archiver.Read(piece, bits.data() + done);
     }
     m_width = static_cast<int>(width);
     m_height = static_cast<int>(height);

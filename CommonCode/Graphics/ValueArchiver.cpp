@@ -11,16 +11,26 @@ constexpr uint64_t kPiece = uint64_t(1) << 30;
 
 void CStreamValueArchiver::Write(uint64_t size, const void* data)
 {
-    if (CBaseArchiver::Write(count, source) != count)
-        throw CArchiverException("archiver: write refused by the stream");
-    return count;
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (size > 0) {
+        const auto n = static_cast<size_t>(std::min(size, kPiece));
+        if (m_stream.Write(p, n) != n)
+            throw CArchiverException("archiver: write refused by the stream");
+        p += n;
+        size -= n;
+    }
 }
 
 void CStreamValueArchiver::Read(uint64_t size, void* data)
 {
-    if (CBaseArchiver::Read(count, destination) != count)
-        throw CArchiverException("archiver: unexpected end of data");
-    return count;
+    auto* p = static_cast<uint8_t*>(data);
+    while (size > 0) {
+        const auto n = static_cast<size_t>(std::min(size, kPiece));
+        if (m_stream.Read(p, n) != n)
+            throw CArchiverException("archiver: unexpected end of data");
+        p += n;
+        size -= n;
+    }
 }
 
 } // namespace QorSoftware::Graphics

@@ -5,6 +5,7 @@
 // from the design model's IValueArchiver: both libraries link into one program.
 #include "Fundamentals/ArchiverStream.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace QorSoftware::Graphics {

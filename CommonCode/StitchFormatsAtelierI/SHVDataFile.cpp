@@ -6,7 +6,7 @@
 #include "Fundamentals/TextEncodings.h"
 #include "Graphics/FileBytes.h"
 #include "Platform/Foundation/SaveTransaction.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 #include "StitchAlgorithms/JumpStitchRemover.h"
 #include "StitchFormatsAtelierI/DMVHelpers.h"
 #include "StitchFormatsAtelierI/DMVMenu.h"

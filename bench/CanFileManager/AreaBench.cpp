@@ -6,7 +6,7 @@
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/MyObjectRW.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 #include <benchmark/benchmark.h>
 

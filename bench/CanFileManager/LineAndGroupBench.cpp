@@ -5,7 +5,7 @@
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/MyObjectRW.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 #include <benchmark/benchmark.h>
 

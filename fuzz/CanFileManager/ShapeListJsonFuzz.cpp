@@ -7,7 +7,7 @@
 #include "CanFileManager/ShapeList.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/Json/JsonParser.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             map.Serialize(archiver);
             std::vector<uint8_t> codes;
             Graphics::CompressRLE(map, codes);
-        } catch (...) {
+        } catch (const std::exception&) {
         }
     }
     if (size >= 2) {

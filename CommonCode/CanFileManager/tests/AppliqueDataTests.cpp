@@ -1,6 +1,6 @@
 #include "CanFileManager/AppliqueVodData.h"
 #include "CanFileManager/DesignObjects.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 #include <gtest/gtest.h>
 

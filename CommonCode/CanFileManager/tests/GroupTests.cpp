@@ -2,7 +2,7 @@
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/GroupObject.h"
 #include "CanFileManager/MyObjectRW.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 #include "RecordHelpers.h"
 

@@ -9,7 +9,7 @@
 #include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/ObjectHelpers.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // One object as a record in memory, read back, and described as text.
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/MyObjectRW.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/ShapeListIO.h"
 #include "CanFileManager/tests/VodCorpus.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Qh4/Emb/EmbThreadChunk.h"
 
 #include "Qh4/Emb/IOConversion.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 #include "Qh4/IO/Qh4Chunk.h"
 
 namespace QorSoftware::Qh4 {

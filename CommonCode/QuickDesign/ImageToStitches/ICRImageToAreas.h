@@ -5,7 +5,7 @@
 #include "Graphics/ColorCount.h"
 #include "Graphics/ColourMap32bit.h"
 #include "QuickDesign/ImageToStitches/ICRArea.h"
-#include "StitchFormats/ColourData.h"
+#include "StitchList/ColourData.h"
 
 #include <cstddef>
 #include <cstdint>

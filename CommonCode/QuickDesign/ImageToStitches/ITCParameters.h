@@ -3,7 +3,7 @@
 // Lengths are in 0.1 mm unless said otherwise.
 #include "CanFileManager/CopyableSArea.h"
 #include "CanFileManager/LineObjects.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 #include "Fundamentals/Optional.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "QuickDesign/ImageToStitches/ImageArea.h"
 
 #include "CanFileManager/ColourDataArchive.h"
+#include "Qh4/IO/ValueArchiverAdapter.h"
 
 #include <cstring>
 #include <exception>
@@ -74,8 +75,9 @@ bool CImageArea::Serialize(CBaseArchiver& ar)
 {
     if (!bitmap)
         bitmap = std::make_unique<Graphics::BWMap>();
+    CValueArchiverAdapter bits(ar);
     if (ar.IsStoring()) {
-        bitmap->Serialize(ar);
+        bitmap->Serialize(bits);
         ar.Write(sizeof kHeader, kHeader);
         ar << kVersion;
         WritePoint(ar, offset);
@@ -85,7 +87,7 @@ bool CImageArea::Serialize(CBaseArchiver& ar)
         return true;
     }
     return Guarded([&] {
-        bitmap->Serialize(ar);
+        bitmap->Serialize(bits);
         char header[sizeof kHeader];
         if (ar.Read(sizeof header, header) != sizeof header || std::memcmp(header, kHeader, sizeof header) != 0)
             return false;

@@ -1,11 +1,11 @@
 #pragma once
 // One connected colour area of a picture, its stored form (version 3), the stored
 // area and colour lists, and the deep copy of an area list through that form.
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Graphics/BWMap.h"
 #include "QuickDesign/ImageToStitches/ImageToCanConverter.h"
-#include "StitchFormats/ColourData.h"
+#include "StitchList/ColourData.h"
 
 #include <cstdint>
 #include <memory>

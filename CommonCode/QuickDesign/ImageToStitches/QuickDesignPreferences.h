@@ -3,7 +3,7 @@
 // trace, border and appliqué settings of the quick create assistant and the
 // fabric-based options of the picture-to-design assistant.
 #include "QuickDesign/ImageToStitches/ITCParameters.h"
-#include "StitchFormats/ColourData.h"
+#include "StitchList/ColourData.h"
 
 #include <cstdint>
 #include <string>

@@ -304,12 +304,14 @@ TEST(ICRImageToAreas, CellLookupFindsWhatTheRunComparisonFinds)
         size_t byRuns = 0, byCells = 0;
         const bool a = tree.GetNearestArea(*areas[i], byRuns), b = tree.GetNearestArea(*areas[i], close, byCells);
         ASSERT_EQ(a, b) << i;
-        if (a)
+        if (a) {
             EXPECT_EQ(byRuns, byCells) << i;
+        }
         const bool c = tree.GetNearestAreaWithSameColor(*areas[i], byRuns);
         ASSERT_EQ(c, tree.GetNearestAreaWithSameColor(*areas[i], close, byCells));
-        if (c)
+        if (c) {
             EXPECT_EQ(byRuns, byCells);
+        }
         found += a;
         areas[i]->merged = false;
     }

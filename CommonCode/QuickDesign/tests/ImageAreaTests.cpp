@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -48,7 +49,8 @@ ColourData Thread(uint32_t colour, const char* code)
     c.lengths[0] = 300;
     c.materialType = 8;
     c.weightIndex = 5;
-    std::strncpy(c.code, code, sizeof c.code);
+    // A full field, possibly without its terminator, as older writers left it.
+    std::memcpy(c.code, code, std::min(std::strlen(code), sizeof c.code));
     std::strncpy(c.name, "Red", sizeof c.name - 1);
     return c;
 }

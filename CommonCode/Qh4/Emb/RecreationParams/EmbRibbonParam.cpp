@@ -8,7 +8,7 @@
 #include "Qh4/Emb/RecreationParams/DecorationStitchAlgorithms.h"
 #include "Qh4/Emb/RecreationParams/RecordFields.h"
 #include "Qh4/Emb/RecreationParams/RibbonHitTest.h"
-#include "Fundamentals/BaseArchiver.h"
+#include "Qh4/IO/BaseArchiver.h"
 #include "Qh4/IO/chunks/ContainerChunks.h"
 
 #include <algorithm>

@@ -1,6 +1,4 @@
-#include "Fundamentals/BaseArchiver.h"
-
-#include <algorithm>
+#include "Qh4/IO/BaseArchiver.h"
 
 namespace QorSoftware {
 

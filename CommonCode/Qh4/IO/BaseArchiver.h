@@ -1,9 +1,10 @@
 #pragma once
 // The older archiver of unkeyed little-endian scalars and raw bytes over an
-// IArchiverStream, used by object, font, picture and several recreation records, with
-// its memory-backed forms. One class for every library, so a record of one library
-// can hold the records of another.
+// IArchiverStream, used by object, font and several recreation records, with its
+// memory-backed forms and the adapter that lets the container's chunk code write
+// into such a stream.
 #include "Fundamentals/ArchiverStream.h"
+#include "Qh4/IO/Qh4Stream.h"
 
 #include <cstdint>
 #include <cstring>
