@@ -1,0 +1,70 @@
+#include "Platform/Graphics/GraphicsContext.h"
+
+#include <gtest/gtest.h>
+
+using namespace QorPlatform::Graphics;
+
+namespace {
+uint32_t At(const std::vector<uint32_t>& px, int w, int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)]; }
+constexpr uint32_t kOpaqueRed = 0xFFFF0000u;
+} // namespace
+
+TEST(PixelGraphicsContext, DrawsUnderTransformAndClipAtTheBackingScale)
+{
+    std::vector<uint32_t> px(40 * 20, 0);
+    auto ctx = GraphicsContext::WithPixels(px.data(), 40, 20, 2.0); // 20 x 10 points
+    ASSERT_TRUE(ctx);
+    ctx->SetAntialias(false);
+    ctx->SaveState();
+    ctx->ConcatTransform(AffineMatrix::Translation(10, 0));
+    ctx->ClipToRect(RectF{0, 0, 5, 5});
+    ctx->Fill(BezierPath::WithRect(0, 0, 10, 10), Color{1, 0, 0, 1});
+    ctx->RestoreState();
+    // Points (10..15, 0..5) at scale 2, y up: device columns 20..29, rows 10..19.
+    EXPECT_EQ(At(px, 40, 20, 19), kOpaqueRed);
+    EXPECT_EQ(At(px, 40, 29, 10), kOpaqueRed);
+    EXPECT_EQ(At(px, 40, 30, 10), 0u); // clipped
+    EXPECT_EQ(At(px, 40, 20, 9), 0u);
+    EXPECT_EQ(At(px, 40, 19, 19), 0u);
+    // Restored: no transform and no clip.
+    ctx->FillRect(RectF{0, 5, 1, 1}, Color{1, 0, 0, 1}, CompositingOperation::SourceOver);
+    EXPECT_EQ(At(px, 40, 0, 8), kOpaqueRed);
+    EXPECT_EQ(At(px, 40, 1, 9), kOpaqueRed);
+}
+
+TEST(PixelGraphicsContext, RecordingKeepsOperationsWithDeviceBounds)
+{
+    std::vector<uint32_t> px(100 * 100, 0);
+    auto ctx = GraphicsContext::WithPixels(px.data(), 100, 100, 1.0);
+    ctx->SetRecording(true);
+    ctx->FillRect(RectF{10, 10, 20, 30}, Color{0, 0, 1, 1}, CompositingOperation::SourceOver);
+    BezierPath line;
+    line.MoveToPoint({0, 50});
+    line.LineToPoint({100, 50});
+    line.SetLineWidth(4);
+    line.SetLineDash({5, 5}, 0);
+    line.SetLineCap(LineCap::Round);
+    ctx->Stroke(line, Color{0, 1, 0, 1});
+    ctx->Fill(BezierPath::WithOval(0, 0, 10, 10), Color{});
+    const auto& ops = ctx->Recording();
+    ASSERT_EQ(ops.size(), 3u);
+    EXPECT_EQ(DrawOperationName(ops[0].kind), "fill-rect");
+    EXPECT_DOUBLE_EQ(ops[0].deviceBounds.x, 10);
+    EXPECT_DOUBLE_EQ(ops[0].deviceBounds.y, 60); // y down: 100 - (10 + 30)
+    EXPECT_DOUBLE_EQ(ops[0].deviceBounds.height, 30);
+    EXPECT_EQ(ops[1].kind, DrawOperation::Kind::StrokePath);
+    EXPECT_DOUBLE_EQ(ops[1].deviceBounds.y, 48);
+    EXPECT_DOUBLE_EQ(ops[1].deviceBounds.height, 4);
+    EXPECT_NE(At(px, 100, 1, 50), 0u);  // first dash
+    EXPECT_EQ(At(px, 100, 7, 50), 0u); // the gap 5..10 less the caps reaching 2 px into it
+    EXPECT_EQ(ops[2].kind, DrawOperation::Kind::FillPath);
+}
+
+TEST(AffineMatrix, InvertsAndRefusesSingular)
+{
+    const AffineMatrix m = AffineMatrix::Scaling(2, 4).Then(AffineMatrix::Translation(3, -1));
+    const PointD p = m.Inverted().Apply(m.Apply({1.5, -2}));
+    EXPECT_DOUBLE_EQ(p.x, 1.5);
+    EXPECT_DOUBLE_EQ(p.y, -2);
+    EXPECT_TRUE(AffineMatrix::Scaling(0, 1).Inverted().IsIdentity());
+}
