@@ -91,7 +91,8 @@ std::size_t RunLoop::FireTimers(RunLoopMode mode)
             due.push_back(timer);
     }
     for (const auto& t : due) {
-        if (!t->m_valid)
+        // A nested pass (a modal loop inside a timer) may have fired it already.
+        if (!t->m_valid || t->m_fireDate > now)
             continue;
         if (t->m_repeats) {
             // Next date on the timer's own grid after now: a late timer fires once.
@@ -191,6 +192,15 @@ void PerformAfterDelay(const std::shared_ptr<Object>& target, Selector selector,
     t->m_argument = argument;
     t->m_block = [target, selector, argument](Timer&) { target->Perform(selector, argument); };
     RunLoop::Main().AddTimer(t);
+}
+
+void RunLoop::InvalidateAllTimers()
+{
+    std::vector<std::shared_ptr<Timer>> all;
+    for (const auto& [key, timer] : m_timers)
+        all.push_back(timer);
+    for (const auto& t : all)
+        t->Invalidate();
 }
 
 void RunLoop::CancelPerforms(const Object* target, const Selector* selector, const Value* argument)

@@ -72,6 +72,9 @@ public:
     [[nodiscard]] std::shared_ptr<void> AddSource(std::function<std::size_t(RunLoopMode)> source);
 
     void AddTimer(const std::shared_ptr<Timer>& timer);
+    // Invalidates every timer and delayed perform (a test's end).
+    void InvalidateAllTimers();
+    std::size_t TimerCount() const { return m_timers.size(); }
     // Delayed performs of the target (and selector and argument when given).
     void CancelPerforms(const Object* target, const Selector* selector, const Value* argument);
 
