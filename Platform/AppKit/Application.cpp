@@ -265,7 +265,8 @@ std::optional<Event> Application::NextEvent(uint64_t mask, double until, RunLoop
         std::size_t ran = 0;
         RunGuarded("event loop", [&] { ran = RunLoop::Main().RunOnce(mode, std::min(until - now, kModalPassWait)); });
         --m_dispatchBlocked;
-        if (ran == 0 && Clock::Current().IsTestClock() && m_events.empty())
+        // A test clock never moves by itself: an idle pass ends the wait.
+        if (ran == 0 && Clock::Current().IsTestClock())
             return std::nullopt;
     }
 }
