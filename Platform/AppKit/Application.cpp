@@ -10,7 +10,6 @@
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <algorithm>
-#include <set>
 
 namespace QorPlatform::AppKit {
 
@@ -86,11 +85,14 @@ std::shared_ptr<Object> Application::TargetForAction(Selector action, const std:
 {
     if (to)
         return to->RespondsTo(action) ? to : nullptr;
-    std::set<const Object*> seen;
+    // The chain is short: a small list beats a set.
+    std::vector<const Object*> seen;
     std::shared_ptr<Object> found;
+    auto visited = [&](const Object* o) { return std::find(seen.begin(), seen.end(), o) != seen.end(); };
     auto check = [&](const std::shared_ptr<Object>& o) {
-        if (!o || found || !seen.insert(o.get()).second)
+        if (!o || found || visited(o.get()))
             return;
+        seen.push_back(o.get());
         if (o->RespondsTo(action))
             found = o;
     };
@@ -98,7 +100,7 @@ std::shared_ptr<Object> Application::TargetForAction(Selector action, const std:
         if (!w)
             return;
         for (auto r = w->FirstResponder(); r && !found; r = r->NextResponder()) {
-            if (seen.count(r.get()))
+            if (visited(r.get()))
                 break;
             check(r);
         }

@@ -519,13 +519,22 @@ void Window::InvalidateRect(Rect rect)
             }
         }
     }
-    m_dirty.push_back(r);
-    if (m_dirty.size() > kMaxDirtyRects) {
-        Rect all;
-        for (const Rect& d : m_dirty)
-            all = Foundation::Union(all, d);
-        m_dirty.assign(1, all);
+    if (m_dirty.size() < kMaxDirtyRects) {
+        m_dirty.push_back(r);
+        return;
     }
+    // Full: joins the rectangle whose area grows least.
+    auto area = [](const Rect& a) { return a.size.width * a.size.height; };
+    std::size_t best = 0;
+    double bestGrowth = 0;
+    for (std::size_t i = 0; i < m_dirty.size(); ++i) {
+        const double growth = area(Foundation::Union(m_dirty[i], r)) - area(m_dirty[i]);
+        if (i == 0 || growth < bestGrowth)
+            best = i, bestGrowth = growth;
+    }
+    const Rect joined = Foundation::Union(m_dirty[best], r);
+    m_dirty.erase(m_dirty.begin() + std::ptrdiff_t(best));
+    InvalidateRect(joined);
 }
 
 void Window::Display()
@@ -553,20 +562,23 @@ void Window::DisplayIfNeeded()
     ctx->SetRecording(m_recording);
     auto content = ContentView();
     const Rect whole = Foundation::MakeRect(0, 0, m_frame.size.width, m_frame.size.height);
+    Graphics::BezierPath clip;
     for (const Rect& r : dirty) {
-        ctx->SaveState();
-        ctx->ClipToRect(ToRectF(r));
+        clip.AppendRect(r.origin.x, r.origin.y, r.size.width, r.size.height);
         ctx->FillRect(ToRectF(r), kWindowBackground, Graphics::CompositingOperation::Copy);
-        DrawView(*content, AffineMatrix{}, whole, *ctx, r);
-        ctx->RestoreState();
     }
+    ctx->SaveState();
+    ctx->ClipToPath(clip);
+    DrawView(*content, AffineMatrix{}, whole, *ctx, dirty);
+    ctx->RestoreState();
     if (m_recording)
         m_lastRecording = std::make_shared<std::vector<Graphics::DrawOperation>>(ctx->Recording());
     if (auto* b = Application::Shared()->GetBackend())
         b->WindowDisplayed(*this);
 }
 
-void Window::DrawView(View& view, const AffineMatrix& parentToWindow, Rect clip, Graphics::GraphicsContext& ctx, Rect dirty)
+void Window::DrawView(View& view, const AffineMatrix& parentToWindow, Rect clip, Graphics::GraphicsContext& ctx,
+                      const std::vector<Rect>& dirty)
 {
     if (view.IsHidden())
         return;
@@ -575,7 +587,11 @@ void Window::DrawView(View& view, const AffineMatrix& parentToWindow, Rect clip,
         return;
     const AffineMatrix toWindow = local.Then(parentToWindow);
     const Rect frame = Foundation::Intersection(clip, Transformed(parentToWindow, view.Frame()));
-    const Rect visible = Foundation::Intersection(frame, dirty);
+    if (Foundation::IsEmpty(frame))
+        return;
+    Rect visible;
+    for (const Rect& d : dirty)
+        visible = Foundation::Union(visible, Foundation::Intersection(frame, d));
     if (Foundation::IsEmpty(visible))
         return;
     ctx.SaveState();

@@ -144,7 +144,8 @@ private:
     friend class View;
     void Notify(const char* notification, const char* delegateSelector);
     void EnsureBackingStore();
-    void DrawView(View& view, const Graphics::AffineMatrix& toWindow, Rect clip, Graphics::GraphicsContext& ctx, Rect dirty);
+    void DrawView(View& view, const Graphics::AffineMatrix& toWindow, Rect clip, Graphics::GraphicsContext& ctx,
+                  const std::vector<Rect>& dirty);
     void UpdateTrackingAreas(const Event& e);
     void BeginSheetNow(const std::shared_ptr<Window>& sheet, SheetCompletion completion);
     void CollectKeyViews(const std::shared_ptr<View>& v, std::vector<std::shared_ptr<View>>& out) const;

@@ -186,6 +186,8 @@ struct Observation : std::enable_shared_from_this<Observation> {
         auto object = root.lock();
         if (!object)
             return {};
+        if (keys.size() == 1)
+            return object->ValueForKey(keys[0]);
         return object->ValueForKeyPath(path);
     }
 
@@ -412,10 +414,16 @@ namespace {
 std::vector<std::pair<std::shared_ptr<detail::Observation>, size_t>>
 Affected(const ClassInfo& c, const std::vector<detail::Registration>& list, const std::string& key)
 {
-    std::vector<std::string> keys{key};
-    if (c.HasDependentKeys())
-        c.KeysAffectedBy(key, keys);
     std::vector<std::pair<std::shared_ptr<detail::Observation>, size_t>> out;
+    if (!c.HasDependentKeys()) {
+        for (const auto& r : list)
+            if (r.key == key)
+                if (auto o = r.observation.lock())
+                    out.emplace_back(std::move(o), r.link);
+        return out;
+    }
+    std::vector<std::string> keys{key};
+    c.KeysAffectedBy(key, keys);
     for (const auto& r : list)
         if (std::find(keys.begin(), keys.end(), r.key) != keys.end())
             if (auto o = r.observation.lock())
