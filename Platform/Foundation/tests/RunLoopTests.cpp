@@ -1,10 +1,13 @@
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/ExceptionReport.h"
 #include "Platform/Foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <poll.h>
+#include <unistd.h>
 
 using namespace QorPlatform::Foundation;
 
@@ -124,4 +127,42 @@ TEST_F(RunLoopTimers, ExceptionFromATimerIsReportedAndTheLoopGoesOn)
     SetUncaughtExceptionHandler(nullptr);
     EXPECT_EQ(reports, std::vector<std::string>{"timer: bad"});
     EXPECT_TRUE(second);
+}
+
+TEST(MainLoopPollDescriptor, ReadableWhileWorkIsQueued)
+{
+    const int fd = MainLoopPollDescriptor();
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(fd, MainLoopPollDescriptor());
+    auto readable = [fd] {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    };
+    RunMainLoopOnce(std::chrono::milliseconds(0));
+    EXPECT_FALSE(readable());
+    bool ran = false;
+    DispatchAsyncMain([&] { ran = true; });
+    EXPECT_TRUE(readable());
+    RunMainLoopOnce(std::chrono::milliseconds(0));
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(readable());
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    int calls = 0;
+    const auto id = AddMainLoopFdSource(pipeFds[0], [&] {
+        char c;
+        (void)!::read(pipeFds[0], &c, 1);
+        ++calls;
+    });
+    RunMainLoopOnce(std::chrono::milliseconds(0)); // the add woke the loop
+    EXPECT_FALSE(readable());
+    (void)!::write(pipeFds[1], "x", 1);
+    EXPECT_TRUE(readable());
+    RunMainLoopOnce(std::chrono::milliseconds(0));
+    EXPECT_EQ(calls, 1);
+    RemoveMainLoopFdSource(id);
+    (void)!::write(pipeFds[1], "y", 1);
+    EXPECT_FALSE(readable());
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
 }
