@@ -3,6 +3,8 @@
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
 
+#include <pango/pangocairo.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -245,6 +247,40 @@ void GraphicsContext::ClipToPath(const BezierPath& path)
     cairo_clip(m_cr);
 }
 
+void GraphicsContext::DrawText(const std::vector<TextRun>& runs, RectF rect)
+{
+    if (!(rect.width > 0 && rect.height > 0))
+        return;
+    if (m_recording)
+        Record(DrawOperation::Kind::Text, BezierPath::WithRect(rect.x, rect.y, rect.width, rect.height),
+               runs.empty() ? Color{} : Color{runs[0].colour.red, runs[0].colour.green, runs[0].colour.blue, runs[0].colour.alpha}, 0);
+    // Text space: origin at the rectangle's top left, y down, so glyphs stay upright.
+    const AffineMatrix text = AffineMatrix{1, 0, 0, -1, rect.x, rect.y + rect.height}.Then(m_ctm);
+    cairo_save(m_cr);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, text.a, text.b, text.c, text.d, text.tx, text.ty);
+    cairo_set_matrix(m_cr, &m);
+    cairo_rectangle(m_cr, 0, 0, rect.width, rect.height);
+    cairo_clip(m_cr);
+    PangoLayout* layout = MakeTextLayout(m_cr, runs, rect.width);
+    cairo_move_to(m_cr, 0, 0);
+    pango_cairo_show_layout(m_cr, layout);
+    g_object_unref(layout);
+    cairo_restore(m_cr);
+}
+
+SizeF GraphicsContext::MeasureText(const std::vector<TextRun>& runs, double width)
+{
+    cairo_save(m_cr);
+    cairo_identity_matrix(m_cr);
+    PangoLayout* layout = MakeTextLayout(m_cr, runs, width);
+    SizeF size;
+    MeasureTextLayout(layout, size.width, size.height);
+    g_object_unref(layout);
+    cairo_restore(m_cr);
+    return size;
+}
+
 void GraphicsContext::SetAntialias(bool on) { cairo_set_antialias(m_cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE); }
 
 std::string DrawOperationName(DrawOperation::Kind kind)
@@ -256,6 +292,7 @@ std::string DrawOperationName(DrawOperation::Kind kind)
     case DrawOperation::Kind::Image: return "image";
     case DrawOperation::Kind::ClipRect: return "clip-rect";
     case DrawOperation::Kind::ClipPath: return "clip-path";
+    case DrawOperation::Kind::Text: return "text";
     }
     return "unknown";
 }

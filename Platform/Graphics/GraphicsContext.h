@@ -8,6 +8,7 @@
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/ImageRep.h"
+#include "Platform/Graphics/TextLayout.h"
 
 #include <string>
 
@@ -23,7 +24,7 @@ enum class CompositingOperation { Copy, SourceOver };
 
 // One drawing operation as a recording keeps it.
 struct DrawOperation {
-    enum class Kind { FillRect, FillPath, StrokePath, Image, ClipRect, ClipPath };
+    enum class Kind { FillRect, FillPath, StrokePath, Image, ClipRect, ClipPath, Text };
     Kind kind = Kind::FillRect;
     RectF deviceBounds; // device pixels, y down, before clipping
     Color colour;
@@ -59,6 +60,10 @@ public:
     void ClipToRect(RectF rect);
     void ClipToPath(const BezierPath& path);
     void SetAntialias(bool on);
+    // Text wrapped at the rectangle's width from its top edge, clipped to it, upright
+    // under the current transform; sizes in user units.
+    void DrawText(const std::vector<TextRun>& runs, RectF rect);
+    SizeF MeasureText(const std::vector<TextRun>& runs, double width);
 
     void SetRecording(bool on) { m_recording = on; }
     const std::vector<DrawOperation>& Recording() const { return m_operations; }

@@ -68,3 +68,35 @@ TEST(AffineMatrix, InvertsAndRefusesSingular)
     EXPECT_DOUBLE_EQ(p.y, -2);
     EXPECT_TRUE(AffineMatrix::Scaling(0, 1).Inverted().IsIdentity());
 }
+
+TEST(PixelGraphicsContext, TextIsDrawnUprightInsideItsRectangleAndMeasured)
+{
+    std::vector<uint32_t> px(120 * 40, 0);
+    auto ctx = GraphicsContext::WithPixels(px.data(), 120, 40, 1.0);
+    const std::vector<TextRun> runs{TextRun{"Hoop", "", 5, true, false, 20, Rgba{0, 0, 0, 1}}};
+    const SizeF size = ctx->MeasureText(runs, 0);
+    EXPECT_GT(size.width, 20);
+    EXPECT_GT(size.height, 15);
+    ctx->SetRecording(true);
+    ctx->DrawText(runs, RectF{10, 5, 100, 30}); // y up: device rows 5 ... 35
+    ASSERT_EQ(ctx->Recording().size(), 1u);
+    EXPECT_EQ(ctx->Recording()[0].kind, DrawOperation::Kind::Text);
+    int inked = 0, outside = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (px[size_t(y) * 120 + size_t(x)] >> 24) {
+                ++inked;
+                outside += (x < 10 || y < 5 || y >= 35);
+            }
+    EXPECT_GT(inked, 50);
+    EXPECT_EQ(outside, 0);
+    // Upright: the glyphs' ink starts near the top of the rectangle, not the bottom.
+    int firstRow = 40;
+    for (int y = 0; y < 40 && firstRow == 40; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (px[size_t(y) * 120 + size_t(x)] >> 24) {
+                firstRow = y;
+                break;
+            }
+    EXPECT_LT(firstRow, 15);
+}
