@@ -220,6 +220,7 @@ void Application::SendEvent(const Event& e)
         const Event* value;
         ~Restore() { slot = value; }
     } restore{m_currentEvent, previous};
+    m_modifierFlags = e.modifierFlags & kDeviceIndependentModifierFlagsMask;
     auto window = e.window.lock();
     if (e.IsKey()) {
         auto key = KeyWindow();

@@ -72,6 +72,8 @@ public:
     std::optional<Event> NextEvent(uint64_t mask, double until, Foundation::RunLoopMode mode, bool dequeue);
     void SendEvent(const Event& e);
     const Event* CurrentEvent() const { return m_currentEvent; }
+    // The keyboard state: the modifier flags of the last event sent.
+    uint64_t CurrentModifierFlags() const { return m_modifierFlags; }
     std::size_t QueuedEventCount() const { return m_events.size(); }
 
     void FinishLaunching();
@@ -116,6 +118,7 @@ private:
     const Event* m_currentEvent = nullptr;
     bool m_handledEvent = false, m_running = false, m_launched = false, m_terminated = false, m_terminating = false;
     int m_dispatchBlocked = 0;
+    uint64_t m_modifierFlags = 0;
     struct ModalSession {
         std::weak_ptr<Window> window;
         std::optional<long> code;

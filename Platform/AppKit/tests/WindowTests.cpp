@@ -1,5 +1,6 @@
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Control.h"
+#include "Platform/AppKit/Cursor.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Log.h"
@@ -281,4 +282,38 @@ TEST_F(Windows, NextEventTakesQueuedEventsByMask)
     EXPECT_EQ(app->QueuedEventCount(), 1u);
     EXPECT_FALSE(app->NextEvent(EventMask(EventType::LeftMouseUp), harness.Clock().Now() + 1,
                                 Foundation::RunLoopMode::EventTracking, true));
+}
+
+TEST_F(Windows, CursorRectanglesTheCursorStackAndTheKeyboardState)
+{
+    class Ruler : public View {
+    public:
+        using View::View;
+        void ResetCursorRects() override { AddCursorRect(Foundation::MakeRect(0, 0, 50, 50), Cursor::ResizeLeftRight()); }
+    };
+    auto window = Make<Window>(Foundation::MakeRect(0, 0, 300, 200));
+    auto ruler = Make<Ruler>(Foundation::MakeRect(0, 0, 100, 100));
+    window->ContentView()->AddSubview(ruler);
+    window->MakeKeyAndOrderFront();
+    EXPECT_EQ(harness.CurrentCursorName(), "Arrow");
+    harness.MoveMouseTo(ruler, {10, 10});
+    EXPECT_EQ(harness.CurrentCursorName(), "ResizeLeftRight");
+    Cursor::ClosedHand()->Push();
+    EXPECT_EQ(Cursor::Current(), Cursor::ClosedHand());
+    Cursor::Pop();
+    EXPECT_EQ(Cursor::Current(), Cursor::ResizeLeftRight());
+    Cursor::Pop(); // an empty stack: nothing
+    EXPECT_EQ(Cursor::Current(), Cursor::ResizeLeftRight());
+    auto custom = std::make_shared<Cursor>("Needle", nullptr, Point{3, 4});
+    custom->Set();
+    EXPECT_EQ(Cursor::Current(), custom);
+    EXPECT_EQ(Cursor::Current()->HotSpot(), (Point{3, 4}));
+
+    Event flags;
+    flags.type = EventType::FlagsChanged;
+    flags.modifierFlags = kShiftKeyMask | kAlternateKeyMask | 0x3;
+    flags.window = window;
+    Application::Shared()->PostEvent(flags);
+    harness.RunUntilIdle();
+    EXPECT_EQ(Application::Shared()->CurrentModifierFlags(), uint64_t(kShiftKeyMask | kAlternateKeyMask));
 }
