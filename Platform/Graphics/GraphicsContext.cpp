@@ -88,19 +88,22 @@ void GraphicsContext::ToDevice(RectF rect, double& x, double& y, double& w, doub
 
 void GraphicsContext::DrawRep(const ImageRep& rep, RectF rect, CompositingOperation op, double fraction)
 {
-    double x, y, w, h;
     if (m_recording)
         Record(DrawOperation::Kind::Image, BezierPath::WithRect(rect.x, rect.y, rect.width, rect.height), Color{}, 0);
-    // The picture's rectangle under the current transform (its device bounds).
-    if (AtBase()) {
-        ToDevice(rect, x, y, w, h);
-    } else {
-        const PointD p0 = m_ctm.Apply({rect.x, rect.y}), p1 = m_ctm.Apply({rect.x + rect.width, rect.y + rect.height});
-        x = std::min(p0.x, p1.x), y = std::min(p0.y, p1.y), w = std::abs(p1.x - p0.x), h = std::abs(p1.y - p0.y);
-    }
     cairo_save(m_cr);
     cairo_set_operator(m_cr, op == CompositingOperation::Copy ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
-    rep.Draw(m_cr, x, y, w, h, fraction);
+    if (AtBase()) {
+        double x, y, w, h;
+        ToDevice(rect, x, y, w, h);
+        rep.Draw(m_cr, x, y, w, h, fraction);
+    } else {
+        // Under a transform (rotation included): the picture's own space, top left, y down.
+        const AffineMatrix picture = AffineMatrix{1, 0, 0, -1, rect.x, rect.y + rect.height}.Then(m_ctm);
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, picture.a, picture.b, picture.c, picture.d, picture.tx, picture.ty);
+        cairo_set_matrix(m_cr, &m);
+        rep.Draw(m_cr, 0, 0, rect.width, rect.height, fraction);
+    }
     cairo_restore(m_cr);
 }
 

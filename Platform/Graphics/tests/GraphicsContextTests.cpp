@@ -1,3 +1,4 @@
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <gtest/gtest.h>
@@ -99,4 +100,21 @@ TEST(PixelGraphicsContext, TextIsDrawnUprightInsideItsRectangleAndMeasured)
                 break;
             }
     EXPECT_LT(firstRow, 15);
+}
+
+TEST(PixelGraphicsContext, ImagesFollowTheTransformIncludingRotation)
+{
+    auto rep = BitmapImageRep::Create(2, 1, 8, 4, true, false, ColorSpaceName::SRGB, 0, 0, 0);
+    ASSERT_TRUE(rep);
+    const uint32_t argb[2] = {0xFFFF0000u, 0xFF0000FFu}; // red left, blue right
+    rep->FromPremultipliedARGB32(argb, 2);
+    std::vector<uint32_t> px(40 * 40, 0);
+    auto ctx = GraphicsContext::WithPixels(px.data(), 40, 40, 1.0);
+    // A quarter turn about (20, 20): the picture's left-to-right runs bottom to top.
+    ctx->ConcatTransform(AffineMatrix::Translation(-20, -20).Then(AffineMatrix::Rotation(1.5707963267948966)).Then(AffineMatrix::Translation(20, 20)));
+    ctx->DrawRep(*rep, RectF{10, 15, 20, 10}, CompositingOperation::SourceOver, 1.0);
+    // Device y down: the red half lands low on the screen, the blue half high.
+    EXPECT_EQ(At(px, 40, 20, 26) & 0x00FFFFFFu, 0xFF0000u);
+    EXPECT_EQ(At(px, 40, 20, 13) & 0x00FFFFFFu, 0x0000FFu);
+    EXPECT_EQ(At(px, 40, 5, 20), 0u);
 }
