@@ -35,6 +35,7 @@ std::shared_ptr<GraphicsContext> GraphicsContext::WithBitmapImageRep(std::shared
     const SizeF pts = rep->Size();
     ctx->m_scaleX = pts.width > 0 ? w / pts.width : 1;
     ctx->m_scaleY = pts.height > 0 ? h / pts.height : 1;
+    ctx->m_deviceWidth = w;
     ctx->m_deviceHeight = h;
     ctx->m_base = ctx->m_ctm = AffineMatrix{ctx->m_scaleX, 0, 0, -ctx->m_scaleY, 0, double(h)};
     ctx->m_rep = std::move(rep);
@@ -54,6 +55,7 @@ std::shared_ptr<GraphicsContext> GraphicsContext::WithPixels(uint32_t* argb, int
     if (cairo_status(ctx->m_cr) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     ctx->m_scaleX = ctx->m_scaleY = scale;
+    ctx->m_deviceWidth = width;
     ctx->m_deviceHeight = height;
     ctx->m_base = ctx->m_ctm = AffineMatrix{scale, 0, 0, -scale, 0, double(height)};
     return ctx;
@@ -118,6 +120,8 @@ void GraphicsContext::FillRect(RectF rect, Color colour, CompositingOperation op
     const BezierPath path = BezierPath::WithRect(rect.x, rect.y, rect.width, rect.height);
     if (m_recording)
         Record(DrawOperation::Kind::FillRect, path, colour, 0);
+    if (m_shadow)
+        CastShadow(path, false);
     cairo_save(m_cr);
     cairo_set_operator(m_cr, op == CompositingOperation::Copy ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
     cairo_set_source_rgba(m_cr, colour.red, colour.green, colour.blue, colour.alpha);
@@ -168,6 +172,9 @@ void GraphicsContext::Record(DrawOperation::Kind kind, const BezierPath& path, C
 }
 
 namespace {
+// Shadows blur by at most this many points.
+constexpr double kMaxShadowBlur = 64;
+
 double DeviceLineWidth(const AffineMatrix& m, double width)
 {
     // The mean scale of the transform.
@@ -179,6 +186,8 @@ void GraphicsContext::Fill(const BezierPath& path, Color colour)
 {
     if (m_recording)
         Record(DrawOperation::Kind::FillPath, path, colour, 0);
+    if (m_shadow)
+        CastShadow(path, false);
     cairo_save(m_cr);
     cairo_set_source_rgba(m_cr, colour.red, colour.green, colour.blue, colour.alpha);
     cairo_set_fill_rule(m_cr, path.GetWindingRule() == WindingRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
@@ -187,11 +196,76 @@ void GraphicsContext::Fill(const BezierPath& path, Color colour)
     cairo_restore(m_cr);
 }
 
+void GraphicsContext::SetShadow(double offsetX, double offsetY, double blurRadius, Color colour)
+{
+    if (!std::isfinite(offsetX) || !std::isfinite(offsetY) || !std::isfinite(blurRadius))
+        return ClearShadow();
+    m_shadow = Shadow{offsetX, offsetY, std::clamp(blurRadius, 0.0, kMaxShadowBlur), colour};
+}
+
+void GraphicsContext::CastShadow(const BezierPath& path, bool stroke)
+{
+    const Shadow sh = *m_shadow;
+    // The shape's coverage in an alpha mask of the device size, blurred, then painted
+    // in the shadow's colour at the offset (points, y up, unaffected by the transform).
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, m_deviceWidth, m_deviceHeight);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return;
+    }
+    cairo_t* mc = cairo_create(mask);
+    std::swap(mc, m_cr);
+    cairo_set_fill_rule(m_cr, path.GetWindingRule() == WindingRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    SetPath(path);
+    if (stroke) {
+        cairo_set_line_width(m_cr, DeviceLineWidth(m_ctm, path.LineWidth()));
+        cairo_stroke(m_cr);
+    } else {
+        cairo_fill(m_cr);
+    }
+    std::swap(mc, m_cr);
+    cairo_destroy(mc);
+    cairo_surface_flush(mask);
+    const int radius = int(std::lround(sh.blur * m_scaleX));
+    if (radius > 0) {
+        unsigned char* data = cairo_image_surface_get_data(mask);
+        const int stride = cairo_image_surface_get_stride(mask);
+        std::vector<unsigned char> line(size_t(std::max(m_deviceWidth, m_deviceHeight)));
+        // Three box passes approximate a Gaussian; each pass runs along rows, then columns.
+        auto pass = [&](int count, int length, auto at) {
+            for (int i = 0; i < count; ++i) {
+                for (int k = 0; k < length; ++k)
+                    line[size_t(k)] = at(i, k);
+                int sum = 0;
+                for (int k = -radius; k <= radius; ++k)
+                    sum += (k >= 0 && k < length) ? line[size_t(k)] : 0;
+                for (int k = 0; k < length; ++k) {
+                    at(i, k) = static_cast<unsigned char>(sum / (2 * radius + 1));
+                    const int out = k - radius, in = k + radius + 1;
+                    sum += (in < length ? line[size_t(in)] : 0) - (out >= 0 ? line[size_t(out)] : 0);
+                }
+            }
+        };
+        for (int round = 0; round < 3; ++round) {
+            pass(m_deviceHeight, m_deviceWidth, [&](int y, int x) -> unsigned char& { return data[size_t(y) * size_t(stride) + size_t(x)]; });
+            pass(m_deviceWidth, m_deviceHeight, [&](int x, int y) -> unsigned char& { return data[size_t(y) * size_t(stride) + size_t(x)]; });
+        }
+        cairo_surface_mark_dirty(mask);
+    }
+    cairo_save(m_cr);
+    cairo_set_source_rgba(m_cr, sh.colour.red, sh.colour.green, sh.colour.blue, sh.colour.alpha);
+    cairo_mask_surface(m_cr, mask, sh.dx * m_scaleX, -sh.dy * m_scaleY);
+    cairo_restore(m_cr);
+    cairo_surface_destroy(mask);
+}
+
 void GraphicsContext::Stroke(const BezierPath& path, Color colour)
 {
     const double width = DeviceLineWidth(m_ctm, path.LineWidth());
     if (m_recording)
         Record(DrawOperation::Kind::StrokePath, path, colour, width / 2);
+    if (m_shadow)
+        CastShadow(path, true);
     cairo_save(m_cr);
     cairo_set_source_rgba(m_cr, colour.red, colour.green, colour.blue, colour.alpha);
     cairo_set_line_width(m_cr, width);
@@ -219,6 +293,7 @@ void GraphicsContext::SaveState()
 {
     cairo_save(m_cr);
     m_saved.push_back(m_ctm);
+    m_savedShadows.push_back(m_shadow);
 }
 
 void GraphicsContext::RestoreState()
@@ -228,6 +303,8 @@ void GraphicsContext::RestoreState()
     cairo_restore(m_cr);
     m_ctm = m_saved.back();
     m_saved.pop_back();
+    m_shadow = m_savedShadows.back();
+    m_savedShadows.pop_back();
 }
 
 void GraphicsContext::ConcatTransform(const AffineMatrix& m) { m_ctm = m.Then(m_ctm); }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace QorPlatform::Graphics {
@@ -60,6 +61,10 @@ public:
     void ClipToRect(RectF rect);
     void ClipToPath(const BezierPath& path);
     void SetAntialias(bool on);
+    // Fills and strokes cast this shadow until cleared: an offset in points (y up), a
+    // blur radius in points, a colour. Part of the saved state.
+    void SetShadow(double offsetX, double offsetY, double blurRadius, Color colour);
+    void ClearShadow() { m_shadow.reset(); }
     // Text wrapped at the rectangle's width from its top edge, clipped to it, upright
     // under the current transform; sizes in user units.
     void DrawText(const std::vector<TextRun>& runs, RectF rect);
@@ -84,13 +89,21 @@ private:
         return m_ctm.a == m_base.a && m_ctm.b == 0 && m_ctm.c == 0 && m_ctm.d == m_base.d && m_ctm.tx == 0 && m_ctm.ty == m_base.ty;
     }
     void Record(DrawOperation::Kind kind, const BezierPath& path, Color colour, double outset);
+    // Paints the shadow of what `shape` (path and fill or stroke, in device space) covers.
+    void CastShadow(const BezierPath& path, bool stroke);
+    struct Shadow {
+        double dx = 0, dy = 0, blur = 0;
+        Color colour;
+    };
 
     std::shared_ptr<BitmapImageRep> m_rep;
     std::vector<uint32_t> m_pixels;
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_cr = nullptr;
     double m_scaleX = 1, m_scaleY = 1;
-    int32_t m_deviceHeight = 0;
+    int32_t m_deviceWidth = 0, m_deviceHeight = 0;
+    std::optional<Shadow> m_shadow;
+    std::vector<std::optional<Shadow>> m_savedShadows;
     AffineMatrix m_base, m_ctm;
     std::vector<AffineMatrix> m_saved;
     bool m_recording = false;

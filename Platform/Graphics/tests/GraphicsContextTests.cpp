@@ -118,3 +118,28 @@ TEST(PixelGraphicsContext, ImagesFollowTheTransformIncludingRotation)
     EXPECT_EQ(At(px, 40, 20, 13) & 0x00FFFFFFu, 0x0000FFu);
     EXPECT_EQ(At(px, 40, 5, 20), 0u);
 }
+
+TEST(PixelGraphicsContext, ShadowsFallAtTheirOffsetBlurredAndEndWithTheState)
+{
+    std::vector<uint32_t> px(60 * 60, 0);
+    auto ctx = GraphicsContext::WithPixels(px.data(), 60, 60, 1.0);
+    ctx->SaveState();
+    ctx->SetShadow(10, -10, 0, Color{0, 0, 0, 1}); // right and down on screen
+    ctx->FillRect(RectF{10, 30, 20, 20}, Color{1, 0, 0, 1}, CompositingOperation::SourceOver);
+    ctx->RestoreState();
+    // The square covers device x 10..30, y 10..30; its shadow x 20..40, y 20..40.
+    EXPECT_EQ(At(px, 60, 15, 15), kOpaqueRed);
+    EXPECT_EQ(At(px, 60, 35, 35), 0xFF000000u);
+    EXPECT_EQ(At(px, 60, 45, 45), 0u);
+    ctx->FillRect(RectF{40, 0, 10, 10}, Color{1, 0, 0, 1}, CompositingOperation::SourceOver); // no shadow now
+    EXPECT_EQ(At(px, 60, 55, 55), 0u);
+
+    std::vector<uint32_t> soft(60 * 60, 0);
+    auto blurred = GraphicsContext::WithPixels(soft.data(), 60, 60, 1.0);
+    blurred->SetShadow(0, 0, 4, Color{0, 0, 0, 1});
+    blurred->Fill(BezierPath::WithRect(20, 20, 20, 20), Color{0, 0, 0, 0});
+    const uint32_t inside = At(soft, 60, 30, 30) >> 24, edge = At(soft, 60, 20, 30) >> 24, outside = At(soft, 60, 15, 30) >> 24;
+    EXPECT_GT(inside, edge);
+    EXPECT_GT(edge, outside);
+    EXPECT_GT(outside, 0u);
+}
