@@ -265,15 +265,20 @@ private:
             m_pos = end;
             return Value(i);
         }
+        if (end < m_text.size() && m_text[end] == 'f') {
+            // Parsed as a float itself: no double rounding, and out of range is refused.
+            float f = 0;
+            const auto r = std::from_chars(b, e, f);
+            if (r.ec != std::errc() || r.ptr != e || !std::isfinite(f))
+                return Fail("bad number");
+            m_pos = end + 1;
+            return Value(f);
+        }
         double d = 0;
         const auto r = std::from_chars(b, e, d);
         if (r.ec != std::errc() || r.ptr != e || !std::isfinite(d))
             return Fail("bad number");
         m_pos = end;
-        if (m_pos < m_text.size() && m_text[m_pos] == 'f') {
-            ++m_pos;
-            return Value(float(d));
-        }
         return Value(d);
     }
 

@@ -37,7 +37,7 @@ TEST(PropertyList, StrictReaderRefusesBadText)
 {
     const char* bad[] = {"", "(", "(1,", "{\"a\" = 1}", "{a = 1;}", "\"open", "<abc>", "<zz>", "yes", "1 2",
                          "\"\\q\"", "\"\\u12\"", "\"\xFF\"", "{\"a\" = 1; \"a\" = 2;}", "1e999", "@x", "--1",
-                         "99999999999999999999", "\"\\ud800\"", "(1 2)", "\"a\nb\""};
+                         "99999999999999999999", "\"\\ud800\"", "(1 2)", "\"a\nb\"", "1e39f"};
     for (const char* text : bad) {
         std::string error;
         EXPECT_FALSE(ReadPropertyList(text, &error)) << text;
