@@ -34,11 +34,15 @@ void Control::SetObjectValue(const Value& v)
     SetNeedsDisplay();
 }
 
-void Control::SetObjectValueFromUser(const Value& v)
+void Control::SetObjectValueFromUser(const Value& v, bool final)
 {
     SetObjectValue(v);
-    PushBindingValue(*this, "value", v);
-    SendAction();
+    auto self = shared_from_this();
+    const auto info = InfoForBinding(self, "value");
+    if (final || (info && info->options.continuouslyUpdatesValue))
+        PushBindingValue(*this, "value", v);
+    if (final || m_continuous)
+        SendAction();
 }
 
 bool Control::SendAction()

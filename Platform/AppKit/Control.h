@@ -34,8 +34,10 @@ public:
     std::string StringValue() const { return m_value.AsString(); }
 
     // A user's edit: the new value goes through the value binding to the model, then
-    // the action is sent.
-    void SetObjectValueFromUser(const Value& v);
+    // the action is sent. An edit in progress (not final) reaches the model only when
+    // the binding updates continuously, and sends the action only when the control is
+    // continuous.
+    void SetObjectValueFromUser(const Value& v, bool final = true);
     // Sends the action when enabled; false when nothing was sent (disabled, no target,
     // or a target that has gone).
     bool SendAction();

@@ -97,6 +97,22 @@ TEST_F(Bindings, PlaceholderNilIntoNumbersAndBuiltInTransformers)
     EXPECT_TRUE(hoop->Inner());
 }
 
+TEST_F(Bindings, EditsInProgressReachTheModelOnlyWhenContinuous)
+{
+    auto hoop = Make<Hoop>();
+    auto field = Make<Control>();
+    Bind(field, "value", hoop, "name");
+    field->SetObjectValueFromUser(Value("sq"), false);
+    EXPECT_EQ(hoop->Name(), "round");
+    field->SetObjectValueFromUser(Value("square"));
+    EXPECT_EQ(hoop->Name(), "square");
+    BindingOptions continuous;
+    continuous.continuouslyUpdatesValue = true;
+    Bind(field, "value", hoop, "name", continuous);
+    field->SetObjectValueFromUser(Value("ov"), false);
+    EXPECT_EQ(hoop->Name(), "ov");
+}
+
 TEST_F(Bindings, KeyPathsFollowTheirLinksAndAGoneViewIsNeverCalled)
 {
     auto hoop = Make<Hoop>();

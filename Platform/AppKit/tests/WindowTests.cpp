@@ -317,3 +317,21 @@ TEST_F(Windows, CursorRectanglesTheCursorStackAndTheKeyboardState)
     harness.RunUntilIdle();
     EXPECT_EQ(Application::Shared()->CurrentModifierFlags(), uint64_t(kShiftKeyMask | kAlternateKeyMask));
 }
+
+TEST(HeadlessScreens, TheConfiguredScreenSetsTheBackingScale)
+{
+    Headless::Harness::Options options;
+    options.screenSize = {2560, 1600};
+    options.backingScale = 2;
+    Headless::Harness harness(options);
+    const auto screens = Application::Shared()->Screens();
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_EQ(screens[0].frame.size, (Size{2560, 1600}));
+    auto window = Make<Window>(Foundation::MakeRect(0, 0, 100, 50));
+    window->MakeKeyAndOrderFront();
+    window->Display();
+    EXPECT_EQ(window->BackingScaleFactor(), 2);
+    EXPECT_EQ(window->BackingWidth(), 200);
+    EXPECT_EQ(window->BackingHeight(), 100);
+    EXPECT_FALSE(harness.ConfigFolder().empty());
+}
