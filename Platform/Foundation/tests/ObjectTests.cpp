@@ -154,3 +154,21 @@ TEST(ValueTransformer, FindsBuiltInsRegisteredAndClassNamedTransformers)
     EXPECT_THROW(ValueTransformer::ForName("Shape"), ObjectError);
     EXPECT_THROW(ValueTransformer::ForName(kIsNilTransformerName)->ReverseTransform(Value()), ObjectError);
 }
+
+TEST(KeyValueObserving, TokensKeptByAnObserverEndWithIt)
+{
+    auto model = Make<Shape>();
+    int calls = 0;
+    {
+        auto observer = Make<Object>();
+        observer->Keep(std::make_shared<ObservationToken>(
+            Observe(model, "width", kObserveNew, [&calls](const ObservedChange&) { ++calls; })));
+        NotificationCenter center;
+        observer->Keep(std::make_shared<NotificationCenter::Token>(
+            center.AddObserver("N", nullptr, [&calls](const Notification&) { ++calls; })));
+        model->SetWidth(2);
+        EXPECT_EQ(calls, 1);
+    }
+    model->SetWidth(3);
+    EXPECT_EQ(calls, 1);
+}
