@@ -394,7 +394,7 @@ void Application::AddWindow(const std::shared_ptr<Window>& w)
         m_windows.push_back(w);
 }
 
-void Application::RemoveWindow(const Window& w)
+void Application::RemoveWindow(const Window& w, bool closed)
 {
     auto keep = std::const_pointer_cast<Object>(w.shared_from_this());
     const auto before = m_windows.size();
@@ -404,7 +404,7 @@ void Application::RemoveWindow(const Window& w)
         SetKeyWindow(nullptr);
     if (MainWindow().get() == &w)
         SetMainWindow(nullptr);
-    if (before == m_windows.size() || w.SheetParent())
+    if (!closed || before == m_windows.size() || w.SheetParent())
         return;
     const bool anyVisible = std::any_of(m_windows.begin(), m_windows.end(), [](const auto& p) { return p->IsVisible(); });
     if (!anyVisible)

@@ -96,9 +96,10 @@ public:
 
     void Beep();
 
-    // Windows join when ordered front and leave when closed.
+    // Windows join when ordered front and leave when closed; a window closed by the user
+    // (`closed`) may be the last one, after which the delegate may ask to quit.
     void AddWindow(const std::shared_ptr<Window>& w);
-    void RemoveWindow(const Window& w);
+    void RemoveWindow(const Window& w, bool closed = false);
     void SetKeyWindow(const std::shared_ptr<Window>& w);
     void SetMainWindow(const std::shared_ptr<Window>& w);
 

@@ -181,7 +181,7 @@ void Window::Close()
         EndSheet(sheet, kModalResponseAbort);
     m_waitingSheets.clear();
     OrderOut();
-    Application::Shared()->RemoveWindow(*this);
+    Application::Shared()->RemoveWindow(*this, true);
     m_closing = false;
 }
 
@@ -322,8 +322,9 @@ void Window::EndSheet(const std::shared_ptr<Window>& sheet, long returnCode)
     m_sheetCompletion = nullptr;
     m_attachedSheet.reset();
     sheet->OrderOut();
-    sheet->m_sheetParent.reset();
+    // Removed while still a sheet: a sheet leaving is never the last window closing.
     Application::Shared()->RemoveWindow(*sheet);
+    sheet->m_sheetParent.reset();
     if (IsVisible())
         MakeKeyWindow();
     if (completion)

@@ -260,6 +260,11 @@ TEST_F(Windows, TerminationAsksTheDelegateAndFollowsTheLastWindow)
     app->ReplyToApplicationShouldTerminate(false);
     EXPECT_FALSE(app->IsTerminated());
     delegate->reply = kTerminateNow;
+    // An alert leaving is not the last window closing.
+    auto alert = Make<Alert>();
+    harness.AnswerModal(kAlertFirstButtonReturn);
+    EXPECT_EQ(alert->RunModal(), kAlertFirstButtonReturn);
+    EXPECT_FALSE(app->IsTerminated());
     auto window = Make<Window>(Foundation::MakeRect(0, 0, 100, 100));
     window->MakeKeyAndOrderFront();
     window->Close(); // the last window: the delegate asks to quit
