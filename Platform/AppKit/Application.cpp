@@ -327,6 +327,8 @@ void Application::TerminateNow()
     Foundation::NotificationCenter::Default().Post("ApplicationWillTerminateNotification", self);
     m_terminated = true;
     m_running = false;
+    if (m_defaults)
+        m_defaults->Synchronize();
     for (auto& s : m_modal)
         if (!s.code)
             s.code = kModalResponseAbort;
@@ -380,6 +382,11 @@ void Application::StopModalWithCode(long code)
 std::shared_ptr<Window> Application::ModalWindow() const
 {
     return m_modal.empty() ? nullptr : m_modal.back().window.lock();
+}
+
+void Application::SetDefaultsDomain(const std::string& domain)
+{
+    m_defaults = domain.empty() ? nullptr : std::make_unique<Foundation::UserDefaults>(domain);
 }
 
 void Application::Beep()

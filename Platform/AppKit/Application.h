@@ -5,6 +5,7 @@
 #include "Platform/AppKit/Backend.h"
 #include "Platform/AppKit/Responder.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/UserDefaults.h"
 
 #include <deque>
 #include <memory>
@@ -96,6 +97,11 @@ public:
 
     void Beep();
 
+    // The program's defaults domain ("com.skeinhub.dirozarida1"): window frames autosave
+    // there. Null until a domain is set.
+    void SetDefaultsDomain(const std::string& domain);
+    Foundation::UserDefaults* Defaults() const { return m_defaults.get(); }
+
     // Windows join when ordered front and leave when closed; a window closed by the user
     // (`closed`) may be the last one, after which the delegate may ask to quit.
     void AddWindow(const std::shared_ptr<Window>& w);
@@ -126,6 +132,7 @@ private:
     };
     std::vector<ModalSession> m_modal;
     std::shared_ptr<void> m_source, m_passObserver;
+    std::unique_ptr<Foundation::UserDefaults> m_defaults;
 };
 
 } // namespace QorPlatform::AppKit

@@ -11,6 +11,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace QorPlatform::AppKit {
@@ -111,6 +112,49 @@ void Window::SetFrame(Rect frame)
     }
     if (!(old.origin == frame.origin))
         Notify(kWindowDidMoveNotification, "windowDidMove:");
+    if (!(old == frame))
+        SaveFrame();
+}
+
+namespace {
+constexpr const char* kFrameKeyPrefix = "WindowFrame ";
+} // namespace
+
+void Window::SaveFrame() const
+{
+    auto* defaults = Application::Shared()->Defaults();
+    if (!defaults || m_autosaveName.empty())
+        return;
+    std::string text;
+    for (double v : {m_frame.origin.x, m_frame.origin.y, m_frame.size.width, m_frame.size.height}) {
+        char buffer[32];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+        text += (text.empty() ? "" : " ") + std::string(buffer, r.ptr);
+    }
+    defaults->SetObject(kFrameKeyPrefix + m_autosaveName, Value(text));
+}
+
+void Window::SetFrameAutosaveName(std::string name)
+{
+    m_autosaveName = std::move(name);
+    auto* defaults = Application::Shared()->Defaults();
+    if (!defaults || m_autosaveName.empty())
+        return;
+    const std::string text = defaults->StringForKey(kFrameKeyPrefix + m_autosaveName);
+    double v[4];
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    for (double& x : v) {
+        while (p < end && *p == ' ')
+            ++p;
+        const auto r = std::from_chars(p, end, x);
+        if (r.ec != std::errc() || !std::isfinite(x))
+            return SaveFrame(); // nothing usable saved: save the current frame
+        p = r.ptr;
+    }
+    if (p != end || !(v[2] > 0) || !(v[3] > 0))
+        return SaveFrame();
+    SetFrame(Foundation::MakeRect(v[0], v[1], v[2], v[3]));
 }
 
 void Window::Notify(const char* notification, const char* delegateSelector)
@@ -181,6 +225,8 @@ void Window::Close()
         EndSheet(sheet, kModalResponseAbort);
     m_waitingSheets.clear();
     OrderOut();
+    if (auto* defaults = Application::Shared()->Defaults(); defaults && !m_autosaveName.empty())
+        defaults->Synchronize();
     Application::Shared()->RemoveWindow(*this, true);
     m_closing = false;
 }

@@ -102,8 +102,10 @@ public:
 
     bool AcceptsMouseMovedEvents() const { return m_acceptsMouseMoved; }
     void SetAcceptsMouseMovedEvents(bool on) { m_acceptsMouseMoved = on; }
+    // With the application's defaults domain set: the frame saved under this name is
+    // applied now, and each later frame is saved ("WindowFrame <name>", "x y w h").
     const std::string& FrameAutosaveName() const { return m_autosaveName; }
-    void SetFrameAutosaveName(std::string name) { m_autosaveName = std::move(name); }
+    void SetFrameAutosaveName(std::string name);
 
     // Sheets. A sheet begun while another is shown waits until that one ends; the
     // completion runs once, after the sheet has left and before EndSheet returns.
@@ -140,6 +142,7 @@ public:
     void NotifyDidUpdate();
 
 private:
+    void SaveFrame() const;
     friend class Application;
     friend class View;
     void Notify(const char* notification, const char* delegateSelector);

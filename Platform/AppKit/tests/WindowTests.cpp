@@ -340,3 +340,27 @@ TEST(HeadlessScreens, TheConfiguredScreenSetsTheBackingScale)
     EXPECT_EQ(window->BackingHeight(), 100);
     EXPECT_FALSE(harness.ConfigFolder().empty());
 }
+
+TEST_F(Windows, FramesAutosaveInTheApplicationsDefaults)
+{
+    auto app = Application::Shared();
+    app->SetDefaultsDomain("com.example.windows");
+    {
+        auto window = Make<Window>(Foundation::MakeRect(10, 20, 300, 200));
+        window->SetFrameAutosaveName("Main");
+        window->SetFrame(Foundation::MakeRect(40, 50, 320, 240));
+        window->MakeKeyAndOrderFront();
+        window->Close();
+    }
+    app->SetDefaultsDomain("com.example.windows"); // read again from the file
+    EXPECT_EQ(app->Defaults()->StringForKey("WindowFrame Main"), "40 50 320 240");
+    auto again = Make<Window>(Foundation::MakeRect(0, 0, 100, 100));
+    again->SetFrameAutosaveName("Main");
+    EXPECT_EQ(again->Frame(), Foundation::MakeRect(40, 50, 320, 240));
+    // A damaged entry is replaced by the current frame.
+    app->Defaults()->SetObject("WindowFrame Other", Value("1 2 nan 4"));
+    auto other = Make<Window>(Foundation::MakeRect(5, 5, 50, 50));
+    other->SetFrameAutosaveName("Other");
+    EXPECT_EQ(other->Frame(), Foundation::MakeRect(5, 5, 50, 50));
+    EXPECT_EQ(app->Defaults()->StringForKey("WindowFrame Other"), "5 5 50 50");
+}
