@@ -295,6 +295,14 @@ TEST(ButtonHolePattern, SixAndSevenPartsStepByTheNonScalableColumn)
         EXPECT_EQ(pattern->GetNumberOfRepetitions(2), 8u);
         EXPECT_EQ(pattern->GetNumberOfRepetitions(4), 8u);
         EXPECT_EQ(pattern->GetSlitSize(), 8000);
+        ASSERT_EQ(pattern->CreateFabric(1), 1);
+        ASSERT_EQ(pattern->SelectFabric(1, 0), 1);
+        EXPECT_EQ(pattern->GetSlitSize(), 8000);
+        ASSERT_EQ(pattern->WidthMirror(), 1);
+        Rect_T<int> area(0, 0, 0, 0);
+        pattern->GetCoveredArea(AffineTransform(), area);
+        EXPECT_LE(area.x2, 0);
+        EXPECT_EQ(area.y2 - area.y1, 9000); // the slit and both closing bars
     }
 }
 
