@@ -151,19 +151,18 @@ struct Writable {
     bool trims;   // PCS has no trim code: its reader takes a long move for one
     bool centres; // PCS centres on the start of its hoop code 3, SEW on its start offset
     bool threads; // the file names its threads; the others cycle through a palette
-    // The first re-save already writes the bytes of the first save. Not yet for PCS,
-    // XXX, SHV and SEW: their re-save writes the colour or thread code the reader
-    // matched rather than the one read, and SEW gains a record.
+    // The first re-save already writes the bytes of the first save. Not yet for SEW,
+    // whose first save starts the design at a different place than its re-save.
     bool settlesAtOnce;
 };
 
 const Writable kWritable[] = {
     {Vip, true, true, false, true, true},      {Hus, true, true, false, true, true},
     {Tajima, false, true, false, false, true}, {Toyota, true, true, false, false, true},
-    {Molne, false, true, true, true, false},   {Melco, false, true, false, false, true},
+    {Molne, false, true, true, true, true},   {Melco, false, true, false, false, true},
     {Pes, false, true, false, true, true},     {Pec, false, true, false, true, true},
     {Sew, false, false, true, true, false},    {Jef, false, false, false, true, true},
-    {Xxx, false, true, false, true, false},    {Shv, true, true, false, true, false},
+    {Xxx, false, true, false, true, true},    {Shv, true, true, false, true, true},
 };
 
 // The design as the format holds it: stops become colour changes on the next needle
