@@ -6,7 +6,11 @@
 #include "StitchFormats/HusVipCompressor/HusVipCodec.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/SaveInformation.h"
+#include "StitchFormatsDesign/DesignRecordLoadSave.h"
 #include "StitchFormatsTestSupport.h"
+
+#include "Qh4/Emb/LegacyDesignConversion.h"
+#include "Qh4/Emb/Qh4DesignData.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +244,34 @@ TEST(MachineFileRoundTrip, EveryWritableFormatSettlesAndKeepsWhatItHolds)
     }
 }
 
+TEST(MachineFileRoundTrip, EveryPaletteThreadIsWrittenAgainAsItWasRead)
+{
+    // A design in every colour of the format's own palette: the re-save of what was
+    // read writes the same thread codes as the first save.
+    struct Palette {
+        Format format;
+        int count;
+        rgbData (*colour)(int);
+    } palettes[] = {{Jef, NumSewColsNew, GetExtendedSewRGB},
+                    {Pes, NumBrotherCols, GetBrotherRGB},
+                    {Pec, NumBrotherCols, GetBrotherRGB}};
+    for (const Palette& p : palettes) {
+        SCOPED_TRACE(static_cast<int>(p.format));
+        Builder b;
+        for (int k = 0; k < p.count; ++k) {
+            b.Colour(p.colour(k), {(k % 10) * 30, (k / 10) * 30});
+            b.To({{(k % 10) * 30 + 10, (k / 10) * 30 + 10}});
+        }
+        const Saved first = SaveDesign(b.d, p.format);
+        ASSERT_EQ(first.status, SaveOk);
+        CSimpleDesign read;
+        ASSERT_EQ(LoadDesign(first.bytes, p.format, read), LoadOk);
+        const Saved again = SaveDesign(read, p.format);
+        ASSERT_EQ(again.status, SaveOk);
+        EXPECT_EQ(first.bytes, again.bytes);
+    }
+}
+
 namespace {
 
 // Bytes as other programs write them, made from the formats' definitions.
@@ -468,6 +500,18 @@ TEST(MachineFileRoundTrip, PesBlocksFromTheCornerAreCentredOthersStayInPlace)
         CSimpleDesign d;
         ASSERT_EQ(LoadDesign(c.file, Pes, d), LoadOk);
         EXPECT_EQ(Sewing(d), c.expected) << Describe(Sewing(d));
+        // Read as the programs read it, into the design record: the same needle points
+        // show, and no travel becomes a visible stitch.
+        Qh4::Qh4DesignData record;
+        ASSERT_TRUE(Load(c.file, L"other.pes", record, 0, false, nullptr).Succeeded());
+        ASSERT_EQ(record.subDesigns.size(), 1u);
+        CSimpleDesign shown;
+        Qh4::Convert_EmbSubDesignToIDesign(*record.subDesigns.front(), shown);
+        std::vector<Point> visible;
+        for (const CAbsStitch& s : Stitches(shown))
+            if (s.visible)
+                visible.push_back({s.command, s.position});
+        EXPECT_EQ(visible, c.expected) << Describe(visible);
         // Read from PES, saved as PES with the default hoop, read again: in place.
         const Saved again = SaveDesign(d, Pes);
         ASSERT_EQ(again.status, SaveOk);
