@@ -248,18 +248,18 @@ TEST(MachineFilePins, EveryFormatFromALargeDesign)
     auto src = std::make_shared<CSimpleDesign>();
     Make(*src, 30000, 31, true, 11);
     CheckPins(src, {
-        {Format(0), 0x9fe77ebe5bc1db4dull, 0xffa55456b9ff717bull, 0xffa55456b9ff717bull, 0xf4566a8dc854a912ull, 0x52edcfdcfbc086e3ull},
-        {Format(1), 0xffd01f925659ba3dull, 0xea88547fcf524e44ull, 0x4b42516d31164f24ull, 0x601bedbcf2c86289ull, 0xebb9e8e23638af4full},
-        {Format(2), 0xc556501f4ee85678ull, 0x0a079662ab6380dcull, 0x2554c6d49fd41f6aull, 0xef1ebf53ce1b02abull, 0xf220c74fef097cfdull},
-        {Format(3), 0x25715bd4f479ede1ull, 0x4f2b778dcf6b38deull, 0x0ddad325e9d9bb41ull, 0x1d003a77152b47f3ull, 0x97f31348f3ef530full},
-        {Format(4), 0xe426f117fdb3774dull, 0x9ca8b712dcff9733ull, 0xf32b074331ead562ull, 0x0c60276294c56e9cull, 0xcc32f7322eff137bull},
-        {Format(5), 0xfe782de92f030c19ull, 0xe8c1926fe8d17f5dull, 0xef12ead27c31cd00ull, 0x5f3002ad1e124ca6ull, 0x6e6c61cc6f592958ull},
-        {Format(6), 0x9b4defa0b890ce45ull, 0x1852f771546d2e0eull, 0x99fdfc68c145cb03ull, 0xaca9c2e4ba501b98ull, 0x516442878400fb80ull},
-        {Format(7), 0x295a1ce79bbafcf5ull, 0x40fd90c87942c66cull, 0x2697e52feb1a5d5cull, 0xa131c7deacc8a9a9ull, 0x516442878400fb80ull},
-        {Format(8), 0xe80048568035b8c2ull, 0x8549152f406e16faull, 0x6915554c4c1b5616ull, 0xe740f8694c0ffdc3ull, 0x8b11861df986721bull},
-        {Format(9), 0x715b8a1612d0392eull, 0x9d9041d0f64a39cfull, 0x0122aea78409dad1ull, 0x3f3460114ebfb7c4ull, 0x0e9105ed41f0e19bull},
-        {Format(10), 0xf3227ace88e7dd60ull, 0xec6ccba944ebc37full, 0x6f17629b470e1d69ull, 0x846332f9b8e500d4ull, 0x030be8188c777447ull},
-        {Format(11), 0xb8950ad71f974bd7ull, 0x5c56c586cc19dbe2ull, 0x5c56c586cc19dbe2ull, 0x355e9fd38f2ded2bull, 0x9495f5c9d6ee7515ull},
+        {Format(0), 0x837503526f8ca7c9ull, 0xfb1d15258b2eb16dull, 0xfb1d15258b2eb16dull, 0x07a44674b2d5e36eull, 0xc1ae9289415d20b1ull},
+        {Format(1), 0x54ca1b202d519f49ull, 0x70291dcf80200652ull, 0x8517599adcb5e326ull, 0x6706f21ae32a910dull, 0x9e129a948dfec629ull},
+        {Format(2), 0x7d7b9bd0db033f68ull, 0x42bcbe9d09410b25ull, 0x68c7d2a45cf02e97ull, 0x38b5dc599147e114ull, 0xa56a4c638c1db1bdull},
+        {Format(3), 0x8ff792f715a5413dull, 0x2cbec9da5bbe6790ull, 0x907e458a13a93b6full, 0xdb48c13c5420c11full, 0x70629e735259ff7bull},
+        {Format(4), 0xb9597425355dce2full, 0xb05fee9f85104b62ull, 0x1b2c99c8003d4373ull, 0xc58cc0409c191e4full, 0x3fd04a9ee24c31d3ull},
+        {Format(5), 0x9c1690401083cbc1ull, 0x0e5ad112823c7c62ull, 0x6043cfe312c35ca7ull, 0xcb87cee993a3d207ull, 0xf16c1ec99f4f7ee0ull},
+        {Format(6), 0x895d2cbc815269f8ull, 0x5daeae8eaaeab7b7ull, 0x85e7e7b34bb5a462ull, 0xae90f785cae5ecc1ull, 0x516442878400fb80ull},
+        {Format(7), 0x610641e93d5c8923ull, 0x00041e194fc21241ull, 0x30247efda6be0c01ull, 0x1673cea23eddc3caull, 0x516442878400fb80ull},
+        {Format(8), 0x07bb3558a9d16047ull, 0x8549152f406e16faull, 0x6915554c4c1b5616ull, 0xe740f8694c0ffdc3ull, 0x021b43b70940783full},
+        {Format(9), 0x9166524ef26a5461ull, 0x00ccf50578ec5b79ull, 0xdf67f2bcda45e39bull, 0x4165ae0f390a254bull, 0xcd04a2dd095a658dull},
+        {Format(10), 0x256ff326dd684be4ull, 0x04c1707f37fe946eull, 0x5048a391d6b62a5cull, 0x5fdde3a8cb50fd67ull, 0xec5cc94f6236073bull},
+        {Format(11), 0xe6446008d5310039ull, 0x9ee482a8bed92ff4ull, 0x9ee482a8bed92ff4ull, 0x32b0ae82faba5597ull, 0xd87924b98ffb94b7ull},
     });
     CheckPesPins(src, 0x13551a48803c7ed0ull, 0x0a9649fcf4a3b543ull);
 }

@@ -28,6 +28,7 @@ constexpr uint8_t kStitch = uint8_t(EAbsStitchCommand::Stitch);
 constexpr uint8_t kChange = uint8_t(EAbsStitchCommand::ColourChange);
 constexpr uint8_t kStop = uint8_t(EAbsStitchCommand::Stop);
 constexpr uint8_t kTrim = uint8_t(EAbsStitchCommand::Trim);
+constexpr uint8_t kJump = uint8_t(EAbsStitchCommand::Jump);
 
 constexpr unsigned kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x00FF00, kYellow = 0x00FFFF;
 
@@ -149,6 +150,23 @@ CSimpleDesign FromTheOrigin()
     return b.d;
 }
 
+// As other programs hand it over: after each colour change a jump to where the new
+// colour goes down.
+CSimpleDesign JumpAfterEachColour()
+{
+    Builder b;
+    b.Colour(kRed, {0, 0});
+    b.To({{0, 0}, {40, 0}, {40, 30}});
+    for (unsigned colour : {kBlue, kGreen, kYellow}) {
+        const PointI from = b.at;
+        b.Colour(colour, from);
+        b.d.AddStitch(Stitch(from.x + 120, from.y + 90, kJump));
+        b.at = {from.x + 120, from.y + 90};
+        b.To({b.at, {b.at.x + 20, b.at.y}, {b.at.x + 20, b.at.y + 20}});
+    }
+    return b.d;
+}
+
 struct Writable {
     Format format;
     bool stops;   // the others sew a stop as a colour change of the same thread
@@ -183,6 +201,19 @@ std::vector<Point> AsHeld(const IDesign& d, const Writable& f, std::vector<int>&
         }
         if (in[i].command == kTrim && !f.trims)
             continue;
+        if (in[i].command == kJump)
+            continue; // a move: the needle goes down where it ends
+        if (in[i].command == kChange && i + 1 < in.size() && in[i + 1].command == kJump) {
+            size_t j = i + 1;
+            while (j < in.size() && in[j].command == kJump)
+                ++j;
+            if (j < in.size() && in[j].command == kStitch) {
+                // The new colour begins where the needle first goes down.
+                out.push_back({kChange, in[j].at});
+                i = j;
+                continue;
+            }
+        }
         if (in[i].command == kStop && !f.stops && i + 1 < in.size() && in[i + 1].command == kStitch) {
             out.push_back({kChange, in[i + 1].at});
             blockOf.push_back(block); // the same thread again
@@ -198,7 +229,7 @@ std::vector<Point> AsHeld(const IDesign& d, const Writable& f, std::vector<int>&
 
 TEST(MachineFileRoundTrip, EveryWritableFormatSettlesAndKeepsWhatItHolds)
 {
-    for (const CSimpleDesign& design : {Busy(), FromTheOrigin()}) {
+    for (const CSimpleDesign& design : {Busy(), FromTheOrigin(), JumpAfterEachColour()}) {
         for (const Writable& f : kWritable) {
             SCOPED_TRACE(static_cast<int>(f.format));
             const Saved first = SaveDesign(design, f.format);
