@@ -641,7 +641,8 @@ const CStoreFormat& ShvFileFormat()
                 info.designName = name; // the machine's own name for the design
             return result;
         },
-        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation* options, const IHusVipCodec*) { return ShvSave(s, out, options); });
+        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation* options, const IHusVipCodec*) { return ShvSave(s, out, options); },
+        true); // each colour record names its thread chart
     return format;
 }
 

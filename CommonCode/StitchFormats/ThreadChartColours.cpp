@@ -41,7 +41,7 @@ void GetNearestColourData(ColourData& out, unsigned colour, int manufacturer)
     if (found < 0)
         return;
     const SThreadDbRGB& row = rows[static_cast<size_t>(found)];
-    out.colours[0] = IsExact(row, colour) ? colour : RowColour(row);
+    out.colours[0] = colour;
     out.materialType = static_cast<std::uint32_t>(std::get<2>(entry));
     out.weightIndex = 5; // weight 40
     CopyText(out.code, sizeof out.code, row.code);
@@ -64,7 +64,9 @@ int GetVipFormatColours(unsigned& colour, const ColourData& record)
     const int found = FindNearestChartRow(rows, record.colours[0]);
     if (found >= 0) {
         const SThreadDbRGB& row = rows[static_cast<size_t>(found)];
-        colour = IsExact(row, record.colours[0]) ? record.colours[0] : RowColour(row);
+        // A thread read from a file names its nearest row and keeps the file's colour.
+        const bool named = record.code[0] != 0 && row.code == std::string(record.code, strnlen(record.code, sizeof record.code));
+        colour = IsExact(row, record.colours[0]) || named ? record.colours[0] : RowColour(row);
     }
     return chart;
 }

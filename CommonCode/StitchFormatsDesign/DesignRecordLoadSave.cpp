@@ -5,12 +5,18 @@
 #include "Qh4/Emb/LegacyDesignConversion.h"
 #include "Qh4/Emb/MergeDesigns.h"
 #include "Qh4/Emb/Qh4DesignData.h"
+#include "Qh4/Emb/SubDesignQueries.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <type_traits>
 
 namespace QorSoftware::StitchFormats {
 
 namespace {
+
+constexpr const char* kSizedByDesign = "ENTER_SIZE_HOOP";
 
 LoadReturn Error(std::int32_t code)
 {
@@ -23,7 +29,6 @@ LoadReturn Error(std::int32_t code)
 
 std::shared_ptr<libQh4::Hoop> Private::HoopFromDesignInfo(const DesignInfo& info)
 {
-    constexpr const char* kSizedByDesign = "ENTER_SIZE_HOOP";
     auto hoop = std::make_shared<libQh4::Hoop>();
     hoop->ID = kSizedByDesign;
     const bool rotated = info.hoopRotated.has_value() && *info.hoopRotated;
@@ -43,6 +48,25 @@ std::shared_ptr<libQh4::Hoop> Private::HoopFromDesignInfo(const DesignInfo& info
 }
 
 namespace {
+
+// A stored hoop smaller than the design it holds (another program wrote a key of a
+// smaller hoop) gives way to the design's own extent about the hoop's centre.
+void WidenToDesign(libQh4::Hoop& hoop, const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs)
+{
+    if (designs.empty())
+        return;
+    const CommonTypes::RectI b = Qh4::GetBounds(designs, Qh4::EGetBounds::Stitches);
+    const auto extent = [](std::int64_t a, std::int64_t c) {
+        return std::min<std::int64_t>(2 * std::max(std::llabs(a), std::llabs(c)), std::numeric_limits<std::uint16_t>::max());
+    };
+    const std::int64_t w = extent(b.left, b.right), h = extent(b.top, b.bottom);
+    if (w <= hoop.Width && h <= hoop.Height)
+        return;
+    hoop.ID = kSizedByDesign;
+    hoop.Orientation = 0;
+    hoop.Width = static_cast<std::uint16_t>(std::max<std::int64_t>(w, hoop.Width));
+    hoop.Height = static_cast<std::uint16_t>(std::max<std::int64_t>(h, hoop.Height));
+}
 
 // Path and byte forms differ only in where the file comes from and in the byte form's
 // hoop and notation. The work happens on a copy so that a failure changes nothing.
@@ -82,6 +106,8 @@ LoadReturn LoadRecord(const Source& source, const std::wstring& name, Qh4::Qh4De
         }
     }
     loaded.subDesigns = working;
+    if (fromBytes && !container && loaded.hoop)
+        WidenToDesign(*loaded.hoop, working);
     if (merge && working.size() >= 2) {
         // Without grouping by kind the merge gives one sub-design, so nothing is dropped.
         namespace Merge = Qh4::StitchAlgorithms;

@@ -113,6 +113,28 @@ TEST_F(ConvertJob, DesignTooLargeForTheHoopIsReported)
     EXPECT_EQ(ConvertFiles({t / "a.qh4"}, options, {}).converted, 1);
 }
 
+TEST_F(ConvertJob, APesWrittenForALargeHoopConvertsOnWithoutAHoopGiven)
+{
+    // 150 x 90 mm, larger than the PES key's smallest hoop: once written as PES it goes
+    // on to DST and to PES again, each read taking the design's own size.
+    ASSERT_TRUE(WriteQh4(t / "wide.qh4", {Blocks(3, {-750, -450}, 500, 900)}));
+    options.format = Export::FormatPes;
+    options.hoop = CommonTypes::SizeI{2000, 2000};
+    ASSERT_EQ(ConvertFiles({t / "wide.qh4"}, options, {}).converted, 1);
+    options.hoop.reset();
+    for (const char* folder : {"second", "third"})
+        std::filesystem::create_directory(t / folder);
+    Recorder r;
+    options.format = Export::FormatDst;
+    EXPECT_EQ(ConvertFiles({t / "out/wide.pes"}, options, r.callbacks()).converted, 1);
+    options.format = Export::FormatPes;
+    options.outputFolder = t / "second";
+    EXPECT_EQ(ConvertFiles({t / "out/wide.pes"}, options, r.callbacks()).converted, 1);
+    options.outputFolder = t / "third";
+    EXPECT_EQ(ConvertFiles({t / "second/wide.pes"}, options, r.callbacks()).converted, 1);
+    EXPECT_TRUE(r.messages.empty()) << r.messages.front();
+}
+
 TEST_F(ConvertJob, ShvGoesToTheMediaFolderAndReportsFilesThatGiveNoDesign)
 {
     auto alignment = Blocks(1);

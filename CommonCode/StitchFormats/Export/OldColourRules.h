@@ -127,10 +127,22 @@ template <class Emit, class EmitRun>
         emit(lead);
         emitted = heldAt;
     };
+    // A move after a colour change stays a move: the new colour begins where the needle
+    // first goes down, and that needle point is the stitch that leads there.
+    bool movedAfterChange = false;
     for (const CAbsStitch* p = first; p != last; ++p) {
         const uint8_t command = p->command;
-        if (command == kJump)
+        if (command == kJump) {
+            movedAfterChange = held != nullptr && held->command == kChange;
             continue;
+        }
+        if (movedAfterChange) {
+            movedAfterChange = false;
+            if (command == uint8_t(EAbsStitchCommand::Stitch)) {
+                heldAt = p->position;
+                continue;
+            }
+        }
         PointI at = p->position;
         if (held != nullptr && command == uint8_t(EAbsStitchCommand::Stitch) && held->command != kChange &&
             held->position == heldAt) {

@@ -350,6 +350,35 @@ TEST_F(LoadSaveFiles, DesignRecordTakesTheFileHoopNameAndMerge)
     }
 }
 
+TEST_F(LoadSaveFiles, AStoredHoopSmallerThanItsDesignGivesWayToTheDesign)
+{
+    // Written for a 200 x 200 mm hoop under the key of the 100 x 100 mm one, as another
+    // program may: read back, the hoop holds the 160 x 120 mm design.
+    auto d = std::make_shared<CSimpleDesign>();
+    d->AddColourStitch(Colour(0x0000FF), {-800, -600}, false);
+    for (const PointI& p : {PointI{-800, -600}, PointI{800, -600}, PointI{800, 600}, PointI{-800, 600}})
+        d->AddStitch(Stitch(p.x, p.y));
+    CustomSaveInformation options(false);
+    for (const auto& [key, value] : {std::pair{"PESSaveVersion", 1}, {"PESSaveHoopWidth", 200},
+                                     {"PESSaveHoopHeight", 200}, {"PESSaveMachineType", 0}, {"PESSaveHoopID", 0},
+                                     {"PESUserHoopWidth", 200}, {"PESUserHoopHeight", 200}})
+        options.SetI(key, value);
+    options.SetB("PESSaveRotate90", false);
+    ASSERT_TRUE(Save(Path("small.pes"), DesignList{d}, &options).Succeeded());
+    Qh4::Qh4DesignData r;
+    ASSERT_TRUE(Load(ReadFile(dir / "small.pes"), Path("small.pes"), r, 0, false, nullptr).Succeeded());
+    ASSERT_TRUE(r.hoop);
+    EXPECT_EQ(r.hoop->ID, "ENTER_SIZE_HOOP");
+    EXPECT_GE(r.hoop->Width, 1600);
+    EXPECT_GE(r.hoop->Height, 1200);
+    // A design that fits keeps the file's hoop.
+    Qh4::Qh4DesignData fits;
+    ASSERT_TRUE(Save(Path("fits.pes"), Sample(2), nullptr).Succeeded());
+    ASSERT_TRUE(Load(ReadFile(dir / "fits.pes"), Path("fits.pes"), fits, 0, false, nullptr).Succeeded());
+    ASSERT_TRUE(fits.hoop);
+    EXPECT_NE(fits.hoop->ID, "ENTER_SIZE_HOOP");
+}
+
 TEST(LoadSaveRecords, HoopFromDesignInfo)
 {
     struct Case {

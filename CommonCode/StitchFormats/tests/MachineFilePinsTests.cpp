@@ -205,19 +205,19 @@ TEST(MachineFilePins, EveryFormatFromASimpleDesign)
     Make(*src, 3500, 8, true);
     CheckPins(src, {
         {Format(0), 0xec12514acc5a753aull, 0x963d4eda789efedfull, 0x963d4eda789efedfull, 0xfd2292b2058be81aull, 0x5c5cfb8a21d8d81aull},
-        {Format(1), 0xda030235641e9aafull, 0x21a773a1500e83d6ull, 0x4fe4a400993ae07bull, 0x9551510d1e9bb7c3ull, 0xab174799a7347c89ull},
-        {Format(2), 0x7579082de9612748ull, 0x7c198a721ca28187ull, 0x0f6f130e3e29d659ull, 0x8bf460ff9b4fe6f0ull, 0xaafbf7a682deb698ull},
-        {Format(3), 0x9862ff00818ec599ull, 0xa05c204b8470b22bull, 0xb953b4da99004247ull, 0xbd526270249998aaull, 0x62de89e8064461bdull},
-        {Format(4), 0xdf98b5e7fb4c572aull, 0x3e31164128f766f2ull, 0x98779e3033ca9bd7ull, 0xb65739b9c88381c5ull, 0x1e907d10a987d252ull},
-        {Format(5), 0x9fbc5747de558dc8ull, 0xee8a6beec0438d18ull, 0xe41842be8d297a2cull, 0x417011a139ef3885ull, 0x80483565cb60e05eull},
-        {Format(6), 0x9239962833ce4fc4ull, 0x21582507f783de73ull, 0xf3df030dce43ba7aull, 0x38f97b33dfc819c5ull, 0x7ce28114f2e647fdull},
-        {Format(7), 0x2553c491d4f426dbull, 0x9e06de37283be666ull, 0xbf326897a797bdd8ull, 0x395b29df9d24c45dull, 0x6d5f5186f85a22a5ull},
-        {Format(8), 0xf0a3043492eac396ull, 0x2ed6352d842b3420ull, 0x1d75c75cff4e013cull, 0xe61c8722b5abe5b5ull, 0x57ca04a16d9eba1cull},
-        {Format(9), 0xdb7be95ae3dd86a4ull, 0xa63c398c6f48114aull, 0xac7765425c34aa0dull, 0x92f7cccc110df069ull, 0x3ddfda70b57910d2ull},
-        {Format(10), 0x76b0ff6e9a61d74eull, 0xee2697e68a349e2aull, 0xea05947bd68568aeull, 0xc9306fa0e4d6576dull, 0xf37788ef62036e9cull},
-        {Format(11), 0xf86e795b50f38a22ull, 0x83c5a6190df6ddbaull, 0xd3d8080a94f7adb2ull, 0x15af9d359ea186e7ull, 0xe4bacef5770ab6e6ull},
+        {Format(1), 0xda030235641e9aafull, 0x407fb6b35f92846bull, 0x7b1d07d2f2185458ull, 0x5bd38de46a45096aull, 0xab174799a7347c89ull},
+        {Format(2), 0x7579082de9612748ull, 0x5660976b1cc62738ull, 0xf197c9c1ab655a33ull, 0xc9c61f0ed09902bbull, 0xaafbf7a682deb698ull},
+        {Format(3), 0x9862ff00818ec599ull, 0x35c5981158b85e29ull, 0x9407f45dcb221ce0ull, 0x4a985d01637b7ffcull, 0x62de89e8064461bdull},
+        {Format(4), 0xdf98b5e7fb4c572aull, 0x342db5a463862995ull, 0xf26afdaa561184e1ull, 0x1f4091adf213ddceull, 0x1e907d10a987d252ull},
+        {Format(5), 0x9fbc5747de558dc8ull, 0x4a9a07b018a57255ull, 0xc554418e894514b8ull, 0x6e27d234acca4880ull, 0x80483565cb60e05eull},
+        {Format(6), 0x9239962833ce4fc4ull, 0xd60fd89a4b513e65ull, 0xc65284a4024a7fe3ull, 0x44b5a9db90902f87ull, 0x7ce28114f2e647fdull},
+        {Format(7), 0x2553c491d4f426dbull, 0xa8d597f233e4ac54ull, 0xb62bed4575f916cfull, 0xb801c7789f853f63ull, 0x6d5f5186f85a22a5ull},
+        {Format(8), 0xf0a3043492eac396ull, 0xfa03265eb9a22891ull, 0x66613c768972749eull, 0x063ad0875d332244ull, 0x57ca04a16d9eba1cull},
+        {Format(9), 0xdb7be95ae3dd86a4ull, 0xa5725a97f3de7297ull, 0x43035d5aa0c55d9full, 0x4061edfd98ab7b94ull, 0x3ddfda70b57910d2ull},
+        {Format(10), 0x76b0ff6e9a61d74eull, 0x0461b7e217326e71ull, 0xfa1dfb221f7b0293ull, 0x674d3352b8f563ceull, 0xf37788ef62036e9cull},
+        {Format(11), 0xf86e795b50f38a22ull, 0xaa32235f3b549146ull, 0xaa32235f3b549146ull, 0x2f5318b5f686c423ull, 0xe4bacef5770ab6e6ull},
     });
-    CheckPesPins(src, 0xe8c55f86b9435116ull, 0xc5bf1482bce07207ull);
+    CheckPesPins(src, 0xe8c55f86b9435116ull, 0x8789e215f4bd755bull);
 }
 
 TEST(MachineFilePins, EveryFormatFromAnotherDesignType)
@@ -226,19 +226,19 @@ TEST(MachineFilePins, EveryFormatFromAnotherDesignType)
     Make(*src, 4500, 10, true);
     CheckPins(src, {
         {Format(0), 0x106c066f329fe7d2ull, 0x2998c3235dcd5f25ull, 0x2998c3235dcd5f25ull, 0xeca18ab057227014ull, 0x9d1b373a59c00fd1ull},
-        {Format(1), 0x7b97b55a92592996ull, 0xfce94904ba78b308ull, 0xeb0d823f45b17b51ull, 0x5002e67f2d074829ull, 0x562d52c7701b22d3ull},
-        {Format(2), 0xa874967bd8691513ull, 0x5a0e0a976f98cf26ull, 0xbd804a74dc58754dull, 0xb93cdb809a870e63ull, 0x47cba56e3e36d83dull},
-        {Format(3), 0xecc6517e91a369e9ull, 0xe0e71c9331560484ull, 0xbe4adf840bb85e70ull, 0x9495ef989b4d22b9ull, 0x200418ebcf4d5065ull},
-        {Format(4), 0xbb8f3d80c2df357dull, 0x2d797c2290cfa863ull, 0x0d8514a65eebf381ull, 0xfae3eb5083aecd52ull, 0xa6db85af0dceb338ull},
-        {Format(5), 0x391a51380a0ce342ull, 0x5a0e0a976f98cf26ull, 0xbd804a74dc58754dull, 0xb93cdb809a870e63ull, 0xc5dcc7863021f58cull},
-        {Format(6), 0xcc7c09fb70aceaf0ull, 0xd05b31633be64251ull, 0x63c038b245135c8eull, 0xcc7c3262b5b8bcbbull, 0xc9645d6faac77ee5ull},
-        {Format(7), 0xa2ca5ac1f5b6b809ull, 0xe3e5b8b44c47b17eull, 0x74bb980ba5af82ddull, 0x032c8ab3f8e3fa4bull, 0x7427f9106a3364ceull},
-        {Format(8), 0x9c430ac71de6766aull, 0x33adde90ce2f0b1cull, 0x9b6de43f0c9cfeaaull, 0x05bca6d0b806fbf0ull, 0xe9d2f62ca34dd6c3ull},
-        {Format(9), 0x8ea2598e592f94d2ull, 0x603ea4c78f11a914ull, 0x9db925dfa82af816ull, 0x300caa91f63f221dull, 0x8694e44d7aa11fabull},
-        {Format(10), 0x3ee63a9d38a73d04ull, 0xe936b7ca7e28269bull, 0x27db2a041685c619ull, 0xb7edf50ebccb76faull, 0xd883d12b1ecccc1dull},
-        {Format(11), 0x314f4879673f1291ull, 0x660ef60a450945c8ull, 0x9b124a91422497f5ull, 0x01a4e0ac04db2aadull, 0xfc68e7358ebbca3dull},
+        {Format(1), 0x7b97b55a92592996ull, 0x6d2e5f95646af098ull, 0x44a80a0e1d4fd9a6ull, 0xdc70f16f20d65d01ull, 0x562d52c7701b22d3ull},
+        {Format(2), 0xa874967bd8691513ull, 0xd646b0b26b0a992dull, 0xa349d39ec6e0ee59ull, 0x50aa77453a823cf0ull, 0x47cba56e3e36d83dull},
+        {Format(3), 0xecc6517e91a369e9ull, 0xc796edbf17ea3116ull, 0x459cb8777abd08ebull, 0x5451832961bc2d27ull, 0x200418ebcf4d5065ull},
+        {Format(4), 0xbb8f3d80c2df357dull, 0x23ea22e33cf7b4e3ull, 0x084b5b9fe50a7474ull, 0x0c1ab0a4c081433eull, 0xa6db85af0dceb338ull},
+        {Format(5), 0x391a51380a0ce342ull, 0xd646b0b26b0a992dull, 0xa349d39ec6e0ee59ull, 0x50aa77453a823cf0ull, 0xc5dcc7863021f58cull},
+        {Format(6), 0xcc7c09fb70aceaf0ull, 0xa270ba09b25badb2ull, 0x285a41ff735f2021ull, 0x2a237429524c67b4ull, 0xc9645d6faac77ee5ull},
+        {Format(7), 0xa2ca5ac1f5b6b809ull, 0xb334791ed8d260dcull, 0xd3544817bcbcc464ull, 0xb80a8b5b9370ee3dull, 0x7427f9106a3364ceull},
+        {Format(8), 0x9c430ac71de6766aull, 0xbd7eb95767d82708ull, 0xfad9459f5420a484ull, 0x8c46ec4e981f851cull, 0xe9d2f62ca34dd6c3ull},
+        {Format(9), 0x8ea2598e592f94d2ull, 0x624f0359d8ec9b04ull, 0x89abb4d10896a968ull, 0xab4304b09bcebc69ull, 0x8694e44d7aa11fabull},
+        {Format(10), 0x3ee63a9d38a73d04ull, 0xc390d0096530bcdbull, 0x2a397f0ed551d8ecull, 0x3c24eec2b664b406ull, 0xd883d12b1ecccc1dull},
+        {Format(11), 0x314f4879673f1291ull, 0x050dfd437dc3ed3cull, 0x050dfd437dc3ed3cull, 0xf601679b22749e6dull, 0xfc68e7358ebbca3dull},
     });
-    CheckPesPins(src, 0xcdc130f9cf417068ull, 0x1c402e29a7520065ull);
+    CheckPesPins(src, 0xcdc130f9cf417068ull, 0x282fc727fbc3f4d7ull);
 }
 
 // Large enough for the codec's whole window, the thumbnails' every row and the
@@ -248,20 +248,20 @@ TEST(MachineFilePins, EveryFormatFromALargeDesign)
     auto src = std::make_shared<CSimpleDesign>();
     Make(*src, 30000, 31, true, 11);
     CheckPins(src, {
-        {Format(0), 0x9fe77ebe5bc1db4dull, 0xffa55456b9ff717bull, 0xffa55456b9ff717bull, 0xf4566a8dc854a912ull, 0x52edcfdcfbc086e3ull},
-        {Format(1), 0xffd01f925659ba3dull, 0x572e9a654a6318b5ull, 0xe13633b0508666d5ull, 0x85afc9f2f2633bf0ull, 0xebb9e8e23638af4full},
-        {Format(2), 0xc556501f4ee85678ull, 0xb52af5a954f19738ull, 0x16b580db214a870bull, 0x7142c024ce5b4557ull, 0xf220c74fef097cfdull},
-        {Format(3), 0x25715bd4f479ede1ull, 0xc7cbc46cbdcc261eull, 0x7a34caed46fddc79ull, 0x1f4bbbd2786890cfull, 0x97f31348f3ef530full},
-        {Format(4), 0xe426f117fdb3774dull, 0x9eb3505b7583a6e7ull, 0x2d55bf1f547ae269ull, 0x9952db4efa8465a0ull, 0xcc32f7322eff137bull},
-        {Format(5), 0xfe782de92f030c19ull, 0x0f47916fde1fcac0ull, 0xcb07b4957f52aee4ull, 0x2d442505290bfd5bull, 0x6e6c61cc6f592958ull},
-        {Format(6), 0x9b4defa0b890ce45ull, 0x1b1cec070535a4f8ull, 0xce2b44fa14aa6ba5ull, 0x2853dc596ae2788aull, 0x516442878400fb80ull},
-        {Format(7), 0x295a1ce79bbafcf5ull, 0x0fca8fe49686f53bull, 0x0663398c9193bd83ull, 0x98d4109c9a64f92eull, 0x516442878400fb80ull},
-        {Format(8), 0xe80048568035b8c2ull, 0x3b638aca16408702ull, 0x8f15d8c1de39f7aaull, 0xb7eca760819c05fbull, 0x8b11861df986721bull},
-        {Format(9), 0x715b8a1612d0392eull, 0x77421e6f098001fbull, 0x9317688dd3c83dc7ull, 0xe7aeb34c3ec1a2a0ull, 0x0e9105ed41f0e19bull},
-        {Format(10), 0xf3227ace88e7dd60ull, 0xf89b313a03612104ull, 0x69894f757bef7094ull, 0x2cff4f101365fd0full, 0x030be8188c777447ull},
-        {Format(11), 0xb8950ad71f974bd7ull, 0xf642a1dc4c2c5237ull, 0xdf16f89614c63bc4ull, 0xa37f999f06f12c0aull, 0x9495f5c9d6ee7515ull},
+        {Format(0), 0x837503526f8ca7c9ull, 0xfb1d15258b2eb16dull, 0xfb1d15258b2eb16dull, 0x07a44674b2d5e36eull, 0xc1ae9289415d20b1ull},
+        {Format(1), 0x54ca1b202d519f49ull, 0x70291dcf80200652ull, 0x8517599adcb5e326ull, 0x6706f21ae32a910dull, 0x9e129a948dfec629ull},
+        {Format(2), 0x7d7b9bd0db033f68ull, 0x42bcbe9d09410b25ull, 0x68c7d2a45cf02e97ull, 0x38b5dc599147e114ull, 0xa56a4c638c1db1bdull},
+        {Format(3), 0x8ff792f715a5413dull, 0x2cbec9da5bbe6790ull, 0x907e458a13a93b6full, 0xdb48c13c5420c11full, 0x70629e735259ff7bull},
+        {Format(4), 0xb9597425355dce2full, 0xb05fee9f85104b62ull, 0x1b2c99c8003d4373ull, 0xc58cc0409c191e4full, 0x3fd04a9ee24c31d3ull},
+        {Format(5), 0x9c1690401083cbc1ull, 0x0e5ad112823c7c62ull, 0x6043cfe312c35ca7ull, 0xcb87cee993a3d207ull, 0xf16c1ec99f4f7ee0ull},
+        {Format(6), 0x895d2cbc815269f8ull, 0x5daeae8eaaeab7b7ull, 0x85e7e7b34bb5a462ull, 0xae90f785cae5ecc1ull, 0x516442878400fb80ull},
+        {Format(7), 0x610641e93d5c8923ull, 0x00041e194fc21241ull, 0x30247efda6be0c01ull, 0x1673cea23eddc3caull, 0x516442878400fb80ull},
+        {Format(8), 0x07bb3558a9d16047ull, 0x8549152f406e16faull, 0x6915554c4c1b5616ull, 0xe740f8694c0ffdc3ull, 0x021b43b70940783full},
+        {Format(9), 0x9166524ef26a5461ull, 0x00ccf50578ec5b79ull, 0xdf67f2bcda45e39bull, 0x4165ae0f390a254bull, 0xcd04a2dd095a658dull},
+        {Format(10), 0x256ff326dd684be4ull, 0x04c1707f37fe946eull, 0x5048a391d6b62a5cull, 0x5fdde3a8cb50fd67ull, 0xec5cc94f6236073bull},
+        {Format(11), 0xe6446008d5310039ull, 0x9ee482a8bed92ff4ull, 0x9ee482a8bed92ff4ull, 0x32b0ae82faba5597ull, 0xd87924b98ffb94b7ull},
     });
-    CheckPesPins(src, 0x13551a48803c7ed0ull, 0x20d9a546e1e68f53ull);
+    CheckPesPins(src, 0x13551a48803c7ed0ull, 0x0a9649fcf4a3b543ull);
 }
 
 namespace {
@@ -346,16 +346,16 @@ TEST(MachineFilePins, EveryFormatThroughTheDesignRecord)
     }
     CheckRecordPins(subs, {
         {".vip", 0x7b077e9fa727e1a9ull, 0xc2d67bec0fe9b7abull, 1},
-        {".hus", 0x3cd083c465565477ull, 0x96bec0555c2cb4d7ull, 1},
-        {".dst", 0x8033bf1da4a0a79full, 0xad3f1ef94c65e85dull, 1},
-        {".10o", 0x6954fccf5807314bull, 0x70ebce0c3ef8f667ull, 1},
-        {".pcs", 0x4c5a5cffee11700eull, 0xdb081fb5a17a3e5full, 1},
-        {".exp", 0x3f3dff19cc5e80c2ull, 0xf1539194e54c7e8bull, 1},
+        {".hus", 0x3cd083c465565477ull, 0x67c029a6f328305bull, 1},
+        {".dst", 0x8033bf1da4a0a79full, 0x1692e4acad76b5d1ull, 1},
+        {".10o", 0x6954fccf5807314bull, 0x7a0b04f053f558c3ull, 1},
+        {".pcs", 0x4c5a5cffee11700eull, 0x458091980e0539efull, 1},
+        {".exp", 0x3f3dff19cc5e80c2ull, 0x94a82fec1e5f1783ull, 1},
         {".pes", 0x6aa3eef077e82945ull, 0xa6eeb71d18d360f3ull, 1},
-        {".pec", 0x563017838610b0d8ull, 0xd00d0af6388e8607ull, 1},
+        {".pec", 0x563017838610b0d8ull, 0x8156f799cc163593ull, 1},
         {".sew", 0xcc43f7267a58a28full, 0x9de3732605ddd963ull, 4},
-        {".jef", 0x1262245be7dd1c1bull, 0x0b99fb1cf48f1623ull, 1},
-        {".xxx", 0x4a8627ae3eca06a1ull, 0x1525fdcdc2880007ull, 1},
-        {".shv", 0x6904cceb189a0ce6ull, 0x9dfc140e8fbc4033ull, 1},
+        {".jef", 0x1262245be7dd1c1bull, 0x534b51dedfc85f9full, 1},
+        {".xxx", 0x4a8627ae3eca06a1ull, 0xb3d40d288db551d7ull, 1},
+        {".shv", 0x6904cceb189a0ce6ull, 0x62dc7f22be174cbbull, 1},
     });
 }

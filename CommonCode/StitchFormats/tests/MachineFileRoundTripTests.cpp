@@ -6,7 +6,11 @@
 #include "StitchFormats/HusVipCompressor/HusVipCodec.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/SaveInformation.h"
+#include "StitchFormatsDesign/DesignRecordLoadSave.h"
 #include "StitchFormatsTestSupport.h"
+
+#include "Qh4/Emb/LegacyDesignConversion.h"
+#include "Qh4/Emb/Qh4DesignData.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +28,7 @@ constexpr uint8_t kStitch = uint8_t(EAbsStitchCommand::Stitch);
 constexpr uint8_t kChange = uint8_t(EAbsStitchCommand::ColourChange);
 constexpr uint8_t kStop = uint8_t(EAbsStitchCommand::Stop);
 constexpr uint8_t kTrim = uint8_t(EAbsStitchCommand::Trim);
+constexpr uint8_t kJump = uint8_t(EAbsStitchCommand::Jump);
 
 constexpr unsigned kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x00FF00, kYellow = 0x00FFFF;
 
@@ -145,25 +150,41 @@ CSimpleDesign FromTheOrigin()
     return b.d;
 }
 
+// As other programs hand it over: after each colour change a jump to where the new
+// colour goes down.
+CSimpleDesign JumpAfterEachColour()
+{
+    Builder b;
+    b.Colour(kRed, {0, 0});
+    b.To({{0, 0}, {40, 0}, {40, 30}});
+    for (unsigned colour : {kBlue, kGreen, kYellow}) {
+        const PointI from = b.at;
+        b.Colour(colour, from);
+        b.d.AddStitch(Stitch(from.x + 120, from.y + 90, kJump));
+        b.at = {from.x + 120, from.y + 90};
+        b.To({b.at, {b.at.x + 20, b.at.y}, {b.at.x + 20, b.at.y + 20}});
+    }
+    return b.d;
+}
+
 struct Writable {
     Format format;
     bool stops;   // the others sew a stop as a colour change of the same thread
     bool trims;   // PCS has no trim code: its reader takes a long move for one
     bool centres; // PCS centres on the start of its hoop code 3, SEW on its start offset
     bool threads; // the file names its threads; the others cycle through a palette
-    // The first re-save already writes the bytes of the first save. Not yet for PCS,
-    // XXX, SHV and SEW: their re-save writes the colour or thread code the reader
-    // matched rather than the one read, and SEW gains a record.
+    // The first re-save already writes the bytes of the first save. Not yet for SEW,
+    // whose first save starts the design at a different place than its re-save.
     bool settlesAtOnce;
 };
 
 const Writable kWritable[] = {
     {Vip, true, true, false, true, true},      {Hus, true, true, false, true, true},
     {Tajima, false, true, false, false, true}, {Toyota, true, true, false, false, true},
-    {Molne, false, true, true, true, false},   {Melco, false, true, false, false, true},
+    {Molne, false, true, true, true, true},   {Melco, false, true, false, false, true},
     {Pes, false, true, false, true, true},     {Pec, false, true, false, true, true},
     {Sew, false, false, true, true, false},    {Jef, false, false, false, true, true},
-    {Xxx, false, true, false, true, false},    {Shv, true, true, false, true, false},
+    {Xxx, false, true, false, true, true},    {Shv, true, true, false, true, true},
 };
 
 // The design as the format holds it: stops become colour changes on the next needle
@@ -180,6 +201,19 @@ std::vector<Point> AsHeld(const IDesign& d, const Writable& f, std::vector<int>&
         }
         if (in[i].command == kTrim && !f.trims)
             continue;
+        if (in[i].command == kJump)
+            continue; // a move: the needle goes down where it ends
+        if (in[i].command == kChange && i + 1 < in.size() && in[i + 1].command == kJump) {
+            size_t j = i + 1;
+            while (j < in.size() && in[j].command == kJump)
+                ++j;
+            if (j < in.size() && in[j].command == kStitch) {
+                // The new colour begins where the needle first goes down.
+                out.push_back({kChange, in[j].at});
+                i = j;
+                continue;
+            }
+        }
         if (in[i].command == kStop && !f.stops && i + 1 < in.size() && in[i + 1].command == kStitch) {
             out.push_back({kChange, in[i + 1].at});
             blockOf.push_back(block); // the same thread again
@@ -195,7 +229,7 @@ std::vector<Point> AsHeld(const IDesign& d, const Writable& f, std::vector<int>&
 
 TEST(MachineFileRoundTrip, EveryWritableFormatSettlesAndKeepsWhatItHolds)
 {
-    for (const CSimpleDesign& design : {Busy(), FromTheOrigin()}) {
+    for (const CSimpleDesign& design : {Busy(), FromTheOrigin(), JumpAfterEachColour()}) {
         for (const Writable& f : kWritable) {
             SCOPED_TRACE(static_cast<int>(f.format));
             const Saved first = SaveDesign(design, f.format);
@@ -238,6 +272,34 @@ TEST(MachineFileRoundTrip, EveryWritableFormatSettlesAndKeepsWhatItHolds)
                 }
             }
         }
+    }
+}
+
+TEST(MachineFileRoundTrip, EveryPaletteThreadIsWrittenAgainAsItWasRead)
+{
+    // A design in every colour of the format's own palette: the re-save of what was
+    // read writes the same thread codes as the first save.
+    struct Palette {
+        Format format;
+        int count;
+        rgbData (*colour)(int);
+    } palettes[] = {{Jef, NumSewColsNew, GetExtendedSewRGB},
+                    {Pes, NumBrotherCols, GetBrotherRGB},
+                    {Pec, NumBrotherCols, GetBrotherRGB}};
+    for (const Palette& p : palettes) {
+        SCOPED_TRACE(static_cast<int>(p.format));
+        Builder b;
+        for (int k = 0; k < p.count; ++k) {
+            b.Colour(p.colour(k), {(k % 10) * 30, (k / 10) * 30});
+            b.To({{(k % 10) * 30 + 10, (k / 10) * 30 + 10}});
+        }
+        const Saved first = SaveDesign(b.d, p.format);
+        ASSERT_EQ(first.status, SaveOk);
+        CSimpleDesign read;
+        ASSERT_EQ(LoadDesign(first.bytes, p.format, read), LoadOk);
+        const Saved again = SaveDesign(read, p.format);
+        ASSERT_EQ(again.status, SaveOk);
+        EXPECT_EQ(first.bytes, again.bytes);
     }
 }
 
@@ -469,6 +531,18 @@ TEST(MachineFileRoundTrip, PesBlocksFromTheCornerAreCentredOthersStayInPlace)
         CSimpleDesign d;
         ASSERT_EQ(LoadDesign(c.file, Pes, d), LoadOk);
         EXPECT_EQ(Sewing(d), c.expected) << Describe(Sewing(d));
+        // Read as the programs read it, into the design record: the same needle points
+        // show, and no travel becomes a visible stitch.
+        Qh4::Qh4DesignData record;
+        ASSERT_TRUE(Load(c.file, L"other.pes", record, 0, false, nullptr).Succeeded());
+        ASSERT_EQ(record.subDesigns.size(), 1u);
+        CSimpleDesign shown;
+        Qh4::Convert_EmbSubDesignToIDesign(*record.subDesigns.front(), shown);
+        std::vector<Point> visible;
+        for (const CAbsStitch& s : Stitches(shown))
+            if (s.visible)
+                visible.push_back({s.command, s.position});
+        EXPECT_EQ(visible, c.expected) << Describe(visible);
         // Read from PES, saved as PES with the default hoop, read again: in place.
         const Saved again = SaveDesign(d, Pes);
         ASSERT_EQ(again.status, SaveOk);

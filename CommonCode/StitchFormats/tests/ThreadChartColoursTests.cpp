@@ -20,10 +20,11 @@ TEST(ThreadChartColours, ExactRowGivesANamedThreadOfTheChart)
     EXPECT_EQ(c.weightIndex, 5u);
     EXPECT_EQ(c.colourCount, 1u);
     EXPECT_EQ(c.lengths[0], 1u);
-    // A chart outside 0 to 8 reads as chart 1; a near colour takes the row's colour.
+    // A chart outside 0 to 8 reads as chart 1; a near colour names the row's thread and
+    // keeps its own colour, so a file's colour survives being read.
     GetNearestColourData(c, 0x00FDFDFD, 42);
     EXPECT_STREQ(c.manufacturer, "Sulky Rayon 40");
-    EXPECT_EQ(c.colours[0], 0x00FEFEFEu);
+    EXPECT_EQ(c.colours[0], 0x00FDFDFDu);
 }
 
 TEST(ThreadChartColours, ManufacturerTextSelectsTheChart)
@@ -86,4 +87,21 @@ TEST(ThreadChartColours, LegacyRecordsComeFromTheBuiltInCharts)
             EXPECT_EQ(record.colours[0], colour);
         }
     }
+}
+
+TEST(ThreadChartColours, ThreadReadFromAFileKeepsItsColourWhenSaved)
+{
+    // Read with the default chart, then saved: the colour read is written again, so a
+    // re-save writes the bytes of the save before it.
+    ColourData read;
+    GetNearestColourData(read, 0x000B03E0, 0);
+    unsigned colour = 0;
+    GetVipFormatColours(colour, read);
+    EXPECT_EQ(colour, 0x000B03E0u);
+    // A colour that names no thread still takes its nearest row's colour.
+    ColourData plain;
+    plain.colours[0] = 0x000B03E0;
+    std::strcpy(plain.manufacturer, read.manufacturer);
+    GetVipFormatColours(colour, plain);
+    EXPECT_NE(colour, 0x000B03E0u);
 }
