@@ -11,10 +11,17 @@ namespace QorSoftware::Graphics {
 
 namespace {
 
+// Any archiver may be handed in: a short read is refused here, not only by one that throws.
+void ReadExactly(CBaseArchiver& archiver, size_t count, void* destination)
+{
+    if (archiver.Read(count, destination) != count)
+        throw std::runtime_error("Unable to load BWMap");
+}
+
 uint32_t ReadU32(CBaseArchiver& archiver)
 {
     uint8_t b[4];
-    archiver.Read(4, b);
+    ReadExactly(archiver, 4, b);
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
@@ -46,7 +53,7 @@ void BWMap::Serialize(CBaseArchiver& archiver)
         const size_t done = bits.size();
         const auto piece = static_cast<size_t>(std::min<uint64_t>(count - done, kReadPiece));
         bits.resize(done + piece);
-        archiver.Read(piece, bits.data() + done);
+        ReadExactly(archiver, piece, bits.data() + done);
     }
     m_width = static_cast<int>(width);
     m_height = static_cast<int>(height);

@@ -1,36 +1,19 @@
 #include "Graphics/BaseArchiver.h"
 
-#include <algorithm>
-
 namespace QorSoftware {
 
-namespace {
-// Bounded pieces keep size_t conversions safe on any platform.
-constexpr uint64_t kPiece = uint64_t(1) << 30;
-} // namespace
-
-void CStreamBaseArchiver::Write(uint64_t size, const void* data)
+size_t CStreamBaseArchiver::Write(size_t count, const void* source)
 {
-    const auto* p = static_cast<const uint8_t*>(data);
-    while (size > 0) {
-        const auto n = static_cast<size_t>(std::min(size, kPiece));
-        if (m_stream.Write(p, n) != n)
-            throw CArchiverException("archiver: write refused by the stream");
-        p += n;
-        size -= n;
-    }
+    if (CBaseArchiver::Write(count, source) != count)
+        throw CArchiverException("archiver: write refused by the stream");
+    return count;
 }
 
-void CStreamBaseArchiver::Read(uint64_t size, void* data)
+size_t CStreamBaseArchiver::Read(size_t count, void* destination)
 {
-    auto* p = static_cast<uint8_t*>(data);
-    while (size > 0) {
-        const auto n = static_cast<size_t>(std::min(size, kPiece));
-        if (m_stream.Read(p, n) != n)
-            throw CArchiverException("archiver: unexpected end of data");
-        p += n;
-        size -= n;
-    }
+    if (CBaseArchiver::Read(count, destination) != count)
+        throw CArchiverException("archiver: unexpected end of data");
+    return count;
 }
 
 } // namespace QorSoftware
