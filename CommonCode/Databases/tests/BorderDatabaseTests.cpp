@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -267,4 +268,36 @@ TEST(BorderDatabase, ProcessCatalogueLoadsTheKeyedFileOnce)
     QorTest::InstallSettings({});
     EXPECT_EQ(border.Load(), kBorderNotOpened);
     EXPECT_EQ(border.GetCount(), 2u);
+}
+
+// QOR_DATABASES_SEED_DIR=<folder> writes small catalogue files and stored texts there
+// as fuzz seeds (border_shapes/ and stored_text/).
+TEST(BorderDatabase, WritesFuzzSeedsWhenAsked)
+{
+    const char* dir = std::getenv("QOR_DATABASES_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_DATABASES_SEED_DIR is not set";
+    const std::filesystem::path root(dir);
+    std::filesystem::create_directories(root / "border_shapes");
+    std::filesystem::create_directories(root / "stored_text");
+    auto write = [&](const std::string& relative, const Bytes& bytes) {
+        std::ofstream(root / relative, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                std::streamsize(bytes.size()));
+    };
+    CBorderDatabase rich;
+    FillRich(rich);
+    const Bytes v3 = Save(rich, kBorderVersion0300);
+    write("border_shapes/rich_v3.bdr", v3);
+    write("border_shapes/rich_v2.bdr", Save(rich, kBorderVersion0200));
+    CBorderDatabase test;
+    LoadWithTestShapes(test);
+    write("border_shapes/test_shapes.bdr", Save(test, kBorderVersion0300));
+    write("border_shapes/empty.bdr", Header(kBorderVersion0300, 0));
+    write("border_shapes/huge_count.bdr", Header(kBorderVersion0300, 0xFFFFFFFFu));
+    write("border_shapes/version_0100.bdr", Header(0x0100, 1));
+    write("border_shapes/cut.bdr", Bytes(v3.begin(), v3.end() - 3));
+    const std::string texts[] = {"@@", "**", "AQID", "QUJD\nREVG", "YQ==YQ==", "@*@Zg", "Z", ""};
+    int n = 0;
+    for (const std::string& t : texts)
+        write("stored_text/text" + std::to_string(n++), Bytes(t.begin(), t.end()));
 }
