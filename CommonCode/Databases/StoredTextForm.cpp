@@ -3,7 +3,6 @@
 #include "Fundamentals/Base64.h"
 
 #include <cstring>
-#include <limits>
 
 namespace QorSoftware::Data {
 

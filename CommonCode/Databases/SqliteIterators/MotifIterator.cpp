@@ -38,12 +38,7 @@ struct LazyBytes {
 
 WhereClause MotifIterator::Where() const
 {
-    return MakeWhereClause(m_filters, [](ColumnOrder c) -> std::optional<std::string> {
-        const auto i = std::size_t(c);
-        if (i >= kColumnNames.size())
-            return std::nullopt;
-        return kColumnNames[i];
-    });
+    return MakeWhereClause(m_filters, [](ColumnOrder c) { return ColumnName(kColumnNames, c); });
 }
 
 std::string MotifIterator::GetSQL() { return kSelect + Where().text + kOrder; }

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,14 @@ WhereClause MakeWhereClause(const std::vector<Filter>& filters, NameOf nameOf, s
         clause.values.push_back(f.numeric ? SqlValue(f.number) : SqlValue(f.text));
     }
     return clause;
+}
+
+// The name of a column from a table indexed by its enumeration value; none past its end.
+template <std::size_t N, class ColumnOrder>
+std::optional<std::string> ColumnName(const std::array<const char*, N>& names, ColumnOrder column)
+{
+    const auto i = std::size_t(column);
+    return i < N ? std::optional<std::string>(names[i]) : std::nullopt;
 }
 
 template <class Record, class Filter>

@@ -26,13 +26,10 @@ constexpr const char* kOrder = " ORDER BY Cdb_ThreadData.DisplayOrder ";
 WhereClause ThreadDataIterator::Where() const
 {
     const std::int64_t source = m_source;
-    return MakeWhereClause(m_filters, [source](ColumnOrder c) -> std::optional<std::string> {
-        const auto i = std::size_t(c);
-        if (c == ColumnOrder::Source)
-            return std::to_string(source); // a comparison of two constants
-        if (i >= kColumnNames.size())
-            return std::nullopt;
-        return kColumnNames[i];
+    return MakeWhereClause(m_filters, [source](ColumnOrder c) {
+        // The source number stands for the column: a comparison of two constants.
+        return c == ColumnOrder::Source ? std::optional<std::string>(std::to_string(source))
+                                        : ColumnName(kColumnNames, c);
     });
 }
 
@@ -59,9 +56,9 @@ std::unique_ptr<IRecordIterator<Record>> MakeIteratorSqliteOverThreadDataTables(
                                                                                  const Filters* filters)
 {
     auto multi = std::make_unique<MultiIterator<Record>>();
-    // The cache keeps the connections open until the program exits.
-    multi->Add(std::make_shared<ThreadDataIterator>(Sqlite3ScopeCache::Get(systemPath)->Get(), 0, filters));
-    multi->Add(std::make_shared<ThreadDataIterator>(Sqlite3ScopeCache::Get(userPath)->Get(), 1, filters));
+    // The cache keeps opened connections until the program exits.
+    multi->Add(std::make_shared<ThreadDataIterator>(Sqlite3ScopeCache::Get(systemPath), 0, filters));
+    multi->Add(std::make_shared<ThreadDataIterator>(Sqlite3ScopeCache::Get(userPath), 1, filters));
     return multi;
 }
 
@@ -76,7 +73,7 @@ std::unique_ptr<IRecordIterator<Record>> MakeIteratorSqlite(const Filters* filte
     std::int64_t source = 0;
     for (const auto& path : {systemPath, userPath}) {
         if (path)
-            multi->Add(std::make_shared<ThreadDataIterator>(Sqlite3ScopeCache::Get(*path)->Get(), source, filters));
+            multi->Add(std::make_shared<ThreadDataIterator>(Sqlite3ScopeCache::Get(*path), source, filters));
         ++source;
     }
     return multi;

@@ -50,11 +50,20 @@ public:
         : SqliteIteratorT(connection, false, source, filters)
     {
     }
+    // Over a shared connection of the scope cache, which the iterator keeps alive (a
+    // failed open is not kept by the cache).
+    ThreadDataIterator(std::shared_ptr<Sqlite3Scope> scope, std::int64_t source, const Filters* filters)
+        : SqliteIteratorT(scope->Get(), false, source, filters), m_scope(std::move(scope))
+    {
+    }
     std::string GetSQL() override;
 
 protected:
     void CurrentItemImpl(Record& record) override;
     WhereClause Where() const override;
+
+private:
+    std::shared_ptr<Sqlite3Scope> m_scope;
 };
 
 // The system thread database, then the user one, at their settings paths.

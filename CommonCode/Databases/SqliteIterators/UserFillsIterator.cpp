@@ -16,15 +16,7 @@ constexpr const char* kOrder = "\nORDER BY ID";
 
 WhereClause UserFillsIterator::Where() const
 {
-    return MakeWhereClause(
-        m_filters,
-        [](ColumnOrder c) -> std::optional<std::string> {
-            const auto i = std::size_t(c);
-            if (i >= kColumnNames.size())
-                return std::nullopt;
-            return kColumnNames[i];
-        },
-        kMaxConditions);
+    return MakeWhereClause(m_filters, [](ColumnOrder c) { return ColumnName(kColumnNames, c); }, kMaxConditions);
 }
 
 std::string UserFillsIterator::GetSQL() { return kSelect + Where().text + kOrder; }

@@ -127,6 +127,10 @@ TEST_F(IteratorTest, SourceConditionKeepsOneDatabase)
     const auto mine = All(*ThreadData::MakeIteratorSqliteOverThreadDataTables(system, user, &userOnly));
     ASSERT_EQ(mine.size(), 1u);
     EXPECT_EQ(mine[0].ThreadName, "User");
+    // A file that cannot be opened adds no rows; the other database is still read.
+    const auto partly = All(*ThreadData::MakeIteratorSqliteOverThreadDataTables(folder.wpath("no/such.sqlite"), user, nullptr));
+    ASSERT_EQ(partly.size(), 1u);
+    EXPECT_EQ(partly[0].ThreadName, "User");
     // Without paths there is nothing to read.
     QorTest::InstallSettings({});
     EXPECT_TRUE(All(*ThreadData::MakeIteratorSqlite(nullptr)).empty());
