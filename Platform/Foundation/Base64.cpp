@@ -90,8 +90,25 @@ std::vector<std::uint8_t> Base64DecodeLenient(const std::string& text)
     std::uint8_t* out = bytes.data();
     std::uint32_t bits = 0;
     unsigned digits = 0;
-    for (const char c : text) {
-        const int v = ValueOf(c);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end) {
+        // Whole groups of four alphabet bytes at a group boundary go in one step; any
+        // other byte takes the path below.
+        if (digits == 0 && end - p >= std::ptrdiff_t(kGroupDigits)) {
+            const int v0 = ValueOf(p[0]), v1 = ValueOf(p[1]), v2 = ValueOf(p[2]), v3 = ValueOf(p[3]);
+            if ((v0 | v1 | v2 | v3) >= 0) {
+                const std::uint32_t group = std::uint32_t(v0) << 18 | std::uint32_t(v1) << 12 | std::uint32_t(v2) << 6 |
+                                            std::uint32_t(v3);
+                out[0] = std::uint8_t(group >> 16);
+                out[1] = std::uint8_t(group >> 8);
+                out[2] = std::uint8_t(group);
+                out += kGroupBytes;
+                p += kGroupDigits;
+                continue;
+            }
+        }
+        const int v = ValueOf(*p++);
         if (v < 0)
             continue;
         bits = (bits << 6) | std::uint32_t(v);

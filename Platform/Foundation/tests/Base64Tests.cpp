@@ -67,3 +67,21 @@ TEST(Base64, LenientDecoderSkipsWhatIsNotAlphabetAndKeepsPartialGroups)
         EXPECT_EQ(Base64DecodeLenient(Base64Encode(bytes)), bytes) << length;
     }
 }
+
+TEST(Base64, LenientDecoderReadsEncodedTextWithJunkAnywhere)
+{
+    // Junk splits groups at every offset, so both the whole-group step and the byte
+    // path meet every alignment.
+    std::uint32_t seed = 7;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    const std::string junk = "\n\r =.\x80\xFF-_";
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::uint8_t> bytes(next() % 40);
+        for (auto& b : bytes)
+            b = std::uint8_t(next());
+        std::string text = Base64Encode(bytes);
+        for (unsigned k = next() % 6; k > 0; --k)
+            text.insert(next() % (text.size() + 1), 1, junk[next() % junk.size()]);
+        ASSERT_EQ(Base64DecodeLenient(text), bytes) << text;
+    }
+}
