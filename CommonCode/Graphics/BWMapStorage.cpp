@@ -1,6 +1,6 @@
 #include "Graphics/BWMapStorage.h"
 
-#include "Graphics/BaseArchiver.h"
+#include "Graphics/ValueArchiver.h"
 #include "Graphics/TgaFile.h"
 
 #include <algorithm>
@@ -11,17 +11,10 @@ namespace QorSoftware::Graphics {
 
 namespace {
 
-// Any archiver may be handed in: a short read is refused here, not only by one that throws.
-void ReadExactly(CBaseArchiver& archiver, size_t count, void* destination)
-{
-    if (archiver.Read(count, destination) != count)
-        throw std::runtime_error("Unable to load BWMap");
-}
-
-uint32_t ReadU32(CBaseArchiver& archiver)
+uint32_t ReadU32(IValueArchiver& archiver)
 {
     uint8_t b[4];
-    ReadExactly(archiver, 4, b);
+    archiver.Read(4, b);
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
@@ -31,7 +24,7 @@ constexpr uint64_t kReadPiece = 1u << 20;
 
 } // namespace
 
-void BWMap::Serialize(CBaseArchiver& archiver)
+void BWMap::Serialize(IValueArchiver& archiver)
 {
     if (archiver.IsStoring()) {
         archiver << static_cast<uint32_t>(m_width) << static_cast<uint32_t>(m_height)
@@ -53,7 +46,7 @@ void BWMap::Serialize(CBaseArchiver& archiver)
         const size_t done = bits.size();
         const auto piece = static_cast<size_t>(std::min<uint64_t>(count - done, kReadPiece));
         bits.resize(done + piece);
-        ReadExactly(archiver, piece, bits.data() + done);
+        archiver.Read(piece, bits.data() + done);
     }
     m_width = static_cast<int>(width);
     m_height = static_cast<int>(height);
