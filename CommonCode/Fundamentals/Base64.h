@@ -1,5 +1,5 @@
 #pragma once
-// The engine's name for decoding Base64 text; the decoder is the platform's one.
+// The engine's names for Base64; the codec is the platform's one.
 #include "Platform/Foundation/Base64.h"
 
 #include <cstdint>
@@ -8,11 +8,17 @@
 
 namespace QorSoftware::Data {
 
-// No bytes for text that is not well-formed padded Base64.
+// Standard alphabet with '=' padding, one line.
+inline std::string base64_encode(const unsigned char* bytes, std::uint32_t length)
+{
+    return QorPlatform::Foundation::Base64Encode(bytes, length);
+}
+
+// Lenient: bytes outside the alphabet are skipped, '=' anywhere included, and a
+// trailing partial group gives what it can. Never fails.
 inline std::vector<std::uint8_t> base64_decode(const std::string& text)
 {
-    auto bytes = QorPlatform::Foundation::Base64Decode(text);
-    return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
+    return QorPlatform::Foundation::Base64DecodeLenient(text);
 }
 
 } // namespace QorSoftware::Data

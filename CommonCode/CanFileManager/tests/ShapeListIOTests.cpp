@@ -699,9 +699,12 @@ TEST(VodBase64, TextFromCoreutilsLoadsAsTheFile)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(SaveBytes(*back, RichParts()), bytes);
 
-    // Wrapped lines are not Base64 of ours; a file with skipped parts gives nothing either.
+    // The text is read leniently: wrapped lines load as the file; a cut-off file or one
+    // with skipped parts gives nothing.
     std::string wrapped = RunCommand("base64 -w20 '" + (folder.path / "a.vod").string() + "'", status);
-    EXPECT_EQ(LoadFromBase64(wrapped), nullptr);
+    const auto unwrapped = LoadFromBase64(wrapped);
+    ASSERT_NE(unwrapped, nullptr);
+    EXPECT_EQ(SaveBytes(*unwrapped, RichParts()), bytes);
     EXPECT_EQ(LoadFromBase64(text.substr(0, text.size() - 4)), nullptr);
     Bytes skipped = bytes;
     skipped[10] = 9;

@@ -4,7 +4,7 @@
 // thread list changes.
 #include "Fundamentals/Optional.h"
 #include "Qh4/Emb/EmbSubDesign.h"
-#include "StitchAlgorithms/ColourTone/ThreadLookup.h"
+#include "Databases/ThreadLookup.h"
 
 #include <cstdint>
 #include <memory>

@@ -37,3 +37,51 @@ TEST(Base64, DecodesWhatTheEncoderWrites)
             ASSERT_EQ(Base64Decode(Base64Encode(bytes)), bytes) << length << " " << b;
         }
 }
+
+TEST(Base64, LenientDecoderSkipsWhatIsNotAlphabetAndKeepsPartialGroups)
+{
+    using Bytes = std::vector<std::uint8_t>;
+    const struct {
+        std::string text;
+        Bytes bytes;
+    } cases[] = {
+        {"", {}},
+        {"Zg==", {'f'}},
+        {"Zg", {'f'}},            // padding left off
+        {"Zm8", {'f', 'o'}},
+        {"Z", {}},                // one leftover digit gives nothing
+        {"Zm9v\nYmFy\r\n", {'f', 'o', 'o', 'b', 'a', 'r'}},
+        {" Zm 9v ", {'f', 'o', 'o'}},
+        {"YQ==YQ==", {0x61, 0x06, 0x10}}, // padding in the middle does not stop decoding
+        {"Zm\xC3\xA9" "9v", {'f', 'o', 'o'}}, // bytes above 127 are never digits
+        {"Zm*9v@", {'f', 'o', 'o'}},
+        {"====", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Base64DecodeLenient(c.text), c.bytes) << c.text;
+    // Whatever the encoder writes reads back, at every length of the last group.
+    for (size_t length = 0; length < 8; ++length) {
+        Bytes bytes(length);
+        for (size_t i = 0; i < length; ++i)
+            bytes[i] = std::uint8_t(0xF0 + 37 * i);
+        EXPECT_EQ(Base64DecodeLenient(Base64Encode(bytes)), bytes) << length;
+    }
+}
+
+TEST(Base64, LenientDecoderReadsEncodedTextWithJunkAnywhere)
+{
+    // Junk splits groups at every offset, so both the whole-group step and the byte
+    // path meet every alignment.
+    std::uint32_t seed = 7;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    const std::string junk = "\n\r =.\x80\xFF-_";
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::uint8_t> bytes(next() % 40);
+        for (auto& b : bytes)
+            b = std::uint8_t(next());
+        std::string text = Base64Encode(bytes);
+        for (unsigned k = next() % 6; k > 0; --k)
+            text.insert(next() % (text.size() + 1), 1, junk[next() % junk.size()]);
+        ASSERT_EQ(Base64DecodeLenient(text), bytes) << text;
+    }
+}

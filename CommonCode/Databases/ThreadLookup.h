@@ -1,7 +1,8 @@
 #pragma once
-// The nearest-thread lookup of the thread-colour database, as the stitch optimisation
-// sees it. The database module implements it and installs the factory that
-// MakeThreadLookupForPlatform calls; until then there is no lookup.
+// The nearest-thread lookup over the thread data, as its users (the colour-tone code of
+// the stitch optimisation) see it. The thread lookup implements it and the engine
+// set-up installs the factory that MakeThreadLookupForPlatform calls; until then there
+// is no lookup.
 #include "Fundamentals/Optional.h"
 #include "Qh4Values/EmbThread.h"
 

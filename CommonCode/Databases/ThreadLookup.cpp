@@ -1,4 +1,4 @@
-#include "StitchAlgorithms/ColourTone/ThreadLookup.h"
+#include "Databases/ThreadLookup.h"
 
 #include <mutex>
 

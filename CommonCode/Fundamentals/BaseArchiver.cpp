@@ -1,4 +1,4 @@
-#include "Qh4/IO/BaseArchiver.h"
+#include "Fundamentals/BaseArchiver.h"
 
 namespace QorSoftware {
 
