@@ -1,10 +1,41 @@
 # cmake -DMANIFEST=<qor_layering_manifest.cmake> -DROOT=<source folder> -P CheckLayering.cmake
-# Fails on a cycle between the recorded libraries or on an include of a header whose
-# library the including library does not reach through its links.
+# Fails on a recorded library missing from the declared order, on a link up the order
+# or to a sibling of the same layer that the layer does not declare, on a cycle between
+# the recorded libraries, and on an include of a header whose library the including
+# library does not reach through its links.
 cmake_minimum_required(VERSION 3.25)
 include(${MANIFEST})
 
 set(errors)
+
+# The declared order: each library's layer and the layer's place, bottom up.
+set(place 0)
+foreach(layer ${QOR_LAYERS})
+    foreach(lib ${QOR_LAYER_LIBS_${layer}})
+        if(DEFINED LAYER_OF_${lib})
+            list(APPEND errors "${lib} is in the library order twice (layers ${LAYER_OF_${lib}} and ${layer})")
+        endif()
+        set(LAYER_OF_${lib} ${layer})
+        set(PLACE_OF_${lib} ${place})
+    endforeach()
+    math(EXPR place "${place} + 1")
+endforeach()
+foreach(lib ${QOR_LIBS})
+    if(NOT DEFINED LAYER_OF_${lib})
+        list(APPEND errors "${lib} is not in the library order: add a line qor_layer(<layer> ${lib}) to cmake/QorLibraryOrder.cmake above the layers of the libraries it links (${QOR_DEPS_${lib}})")
+        continue()
+    endif()
+    foreach(dep ${QOR_DEPS_${lib}})
+        if(NOT DEFINED LAYER_OF_${dep})
+            continue()
+        endif()
+        if(PLACE_OF_${dep} GREATER PLACE_OF_${lib})
+            list(APPEND errors "${lib} (layer ${LAYER_OF_${lib}}) links ${dep}, which stands higher in the library order (layer ${LAYER_OF_${dep}})")
+        elseif(PLACE_OF_${dep} EQUAL PLACE_OF_${lib} AND NOT "${lib}>${dep}" IN_LIST QOR_LAYER_USES_${LAYER_OF_${lib}})
+            list(APPEND errors "${lib} links ${dep}, a sibling in layer ${LAYER_OF_${lib}} that the layer does not declare (USES ${lib}>${dep})")
+        endif()
+    endforeach()
+endforeach()
 
 # Which libraries each one reaches through its links; a library that reaches itself
 # is on a cycle.
@@ -69,7 +100,8 @@ function(owner_of path out)
 endfunction()
 
 # Every file of a library: its sources and the headers it owns outside test folders.
-file(GLOB_RECURSE headers ${ROOT}/CommonCode/*.h ${ROOT}/Platform/*.h)
+file(GLOB_RECURSE headers ${ROOT}/CommonCode/*.h ${ROOT}/Platform/*.h ${ROOT}/SharedCode/*.h
+     ${ROOT}/Services/*.h ${ROOT}/Plugins/*.h)
 set(files)
 foreach(lib ${QOR_LIBS})
     list(APPEND files ${QOR_SOURCES_${lib}})

@@ -1,6 +1,7 @@
 # Helpers shared by every module's CMakeLists.txt.
 set(QOR_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
 include(QorLayering)
+include(QorLibraryOrder)
 
 # qor_add_module(<target> SOURCES ... [DEPENDS ...])
 # One static library per engine module; code includes "Module/File.h" from CommonCode/

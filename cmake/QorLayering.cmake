@@ -1,8 +1,10 @@
 # The build check of the library graph. Every library made by qor_add_module is
 # recorded; qor_check_layering() (called once, after every module) writes what each
-# library lists and links, and a step of the default build fails when the links form
-# a cycle or when a file includes a header of a library its own does not link
-# (directly or through others): an upward edge.
+# library lists and links and the declared order of cmake/QorLibraryOrder.cmake, and
+# a step of the default build fails when a library is missing from the order, when a
+# link points up the order or to an undeclared sibling, when the links form a cycle,
+# or when a file includes a header of a library its own does not link (directly or
+# through others).
 #
 # A header belongs to the library that lists it or the .cpp beside it; other headers
 # belong to the library of their folder (the one with the shortest name when several
@@ -13,10 +15,39 @@ function(qor_record_library target)
     set_property(TARGET ${target} PROPERTY QOR_HOME ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
+# qor_layer(<name> <library>... [USES <library>><sibling>...])
+# One layer of the declared order; called bottom up by cmake/QorLibraryOrder.cmake.
+function(qor_layer name)
+    cmake_parse_arguments(ARG "" "" "USES" ${ARGN})
+    get_property(layers GLOBAL PROPERTY QOR_LAYERS)
+    if(name IN_LIST layers)
+        message(FATAL_ERROR "Library order: layer ${name} is declared twice")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY QOR_LAYERS ${name})
+    set_property(GLOBAL PROPERTY QOR_LAYER_LIBS_${name} ${ARG_UNPARSED_ARGUMENTS})
+    set_property(GLOBAL PROPERTY QOR_LAYER_USES_${name} ${ARG_USES})
+endfunction()
+
+# The manifest lines of the declared order: the layers bottom up, each one's libraries
+# and its declared sibling uses.
+function(qor_layer_manifest out)
+    get_property(layers GLOBAL PROPERTY QOR_LAYERS)
+    set(text "set(QOR_LAYERS \"${layers}\")\n")
+    foreach(layer ${layers})
+        get_property(members GLOBAL PROPERTY QOR_LAYER_LIBS_${layer})
+        get_property(uses GLOBAL PROPERTY QOR_LAYER_USES_${layer})
+        string(APPEND text "set(QOR_LAYER_LIBS_${layer} \"${members}\")\n")
+        string(APPEND text "set(QOR_LAYER_USES_${layer} \"${uses}\")\n")
+    endforeach()
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 function(qor_check_layering)
     get_property(libs GLOBAL PROPERTY QOR_LIBRARIES)
     set(manifest "${CMAKE_BINARY_DIR}/qor_layering_manifest.cmake")
     set(text "set(QOR_LIBS \"${libs}\")\n")
+    qor_layer_manifest(order)
+    string(APPEND text "${order}")
     set(all_sources)
     foreach(lib ${libs})
         get_target_property(home ${lib} QOR_HOME)
@@ -43,13 +74,15 @@ function(qor_check_layering)
     endforeach()
     file(GENERATE OUTPUT ${manifest} CONTENT "${text}")
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS
-         ${QOR_SOURCE_ROOT}/CommonCode/*.h ${QOR_SOURCE_ROOT}/Platform/*.h)
+         ${QOR_SOURCE_ROOT}/CommonCode/*.h ${QOR_SOURCE_ROOT}/Platform/*.h ${QOR_SOURCE_ROOT}/SharedCode/*.h
+         ${QOR_SOURCE_ROOT}/Services/*.h ${QOR_SOURCE_ROOT}/Plugins/*.h)
     set(stamp "${CMAKE_BINARY_DIR}/qor_layering.stamp")
     add_custom_command(OUTPUT ${stamp}
         COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} -DROOT=${QOR_SOURCE_ROOT}
                 -P ${QOR_SOURCE_ROOT}/cmake/CheckLayering.cmake
         COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
         DEPENDS ${manifest} ${all_sources} ${headers} ${QOR_SOURCE_ROOT}/cmake/CheckLayering.cmake
+                ${QOR_SOURCE_ROOT}/cmake/QorLibraryOrder.cmake
         COMMENT "Checking that engine libraries include and link only downward"
         VERBATIM)
     add_custom_target(qor_layering_check ALL DEPENDS ${stamp})
@@ -57,12 +90,61 @@ function(qor_check_layering)
         add_test(NAME LibraryLayering.TreeIsOneWay
                  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} -DROOT=${QOR_SOURCE_ROOT}
                          -P ${QOR_SOURCE_ROOT}/cmake/CheckLayering.cmake)
-        # The check itself must refuse two libraries that link each other.
-        set(cycle "${CMAKE_BINARY_DIR}/qor_layering_cycle.cmake")
-        file(WRITE ${cycle} "set(QOR_LIBS \"qor_a;qor_b\")\nset(QOR_DEPS_qor_a qor_b)\nset(QOR_DEPS_qor_b qor_a)\n")
-        add_test(NAME LibraryLayering.CycleFails
-                 COMMAND ${CMAKE_COMMAND} -DMANIFEST=${cycle} -DROOT=${CMAKE_BINARY_DIR}/no-sources
-                         -P ${QOR_SOURCE_ROOT}/cmake/CheckLayering.cmake)
-        set_tests_properties(LibraryLayering.CycleFails PROPERTIES PASS_REGULAR_EXPRESSION "qor_a is on a cycle")
+        # The check itself must refuse a cycle, a link up the order, an undeclared
+        # sibling and a library missing from the order, each on a small made-up graph.
+        qor_layering_negative_test(CycleFails "qor_a is on a cycle"
+            "set(QOR_LIBS \"qor_a;qor_b\")\nset(QOR_DEPS_qor_a qor_b)\nset(QOR_DEPS_qor_b qor_a)\nset(QOR_LAYERS ab)\nset(QOR_LAYER_LIBS_ab \"qor_a;qor_b\")\nset(QOR_LAYER_USES_ab \"qor_a>qor_b;qor_b>qor_a\")\n")
+        qor_layering_negative_test(UpwardLinkFails "qor_low \\(layer low\\) links qor_high, which stands higher"
+            "set(QOR_LIBS \"qor_low;qor_high\")\nset(QOR_DEPS_qor_low qor_high)\nset(QOR_LAYERS \"low;high\")\nset(QOR_LAYER_LIBS_low qor_low)\nset(QOR_LAYER_LIBS_high qor_high)\n")
+        qor_layering_negative_test(SidewaysLinkFails "qor_left links qor_right, a sibling in layer programs"
+            "set(QOR_LIBS \"qor_base;qor_left;qor_right\")\nset(QOR_DEPS_qor_left \"qor_base;qor_right\")\nset(QOR_DEPS_qor_right qor_base)\nset(QOR_LAYERS \"base;programs\")\nset(QOR_LAYER_LIBS_base qor_base)\nset(QOR_LAYER_LIBS_programs \"qor_left;qor_right\")\n")
+        qor_layering_negative_test(UnlistedLibraryFails "qor_new is not in the library order: add a line qor_layer\\(<layer> qor_new\\)"
+            "set(QOR_LIBS \"qor_base;qor_new\")\nset(QOR_DEPS_qor_new qor_base)\nset(QOR_LAYERS base)\nset(QOR_LAYER_LIBS_base qor_base)\n")
+    endif()
+endfunction()
+
+# A made-up manifest that the check must refuse with the given message.
+function(qor_layering_negative_test name expected content)
+    set(file "${CMAKE_BINARY_DIR}/qor_layering_${name}.cmake")
+    file(WRITE ${file} "${content}")
+    add_test(NAME LibraryLayering.${name}
+             COMMAND ${CMAKE_COMMAND} -DMANIFEST=${file} -DROOT=${CMAKE_BINARY_DIR}/no-sources
+                     -P ${QOR_SOURCE_ROOT}/cmake/CheckLayering.cmake)
+    set_tests_properties(LibraryLayering.${name} PROPERTIES PASS_REGULAR_EXPRESSION "${expected}")
+endfunction()
+
+# After every library: no strong symbol may be defined twice across the static
+# libraries (two classes of one name in two libraries link together silently). A
+# step of the default build runs nm over the archives; a test proves the check on two
+# small libraries that plant one duplicate.
+function(qor_check_one_definition)
+    get_property(libs GLOBAL PROPERTY QOR_LIBRARIES)
+    set(archives)
+    foreach(lib ${libs})
+        get_target_property(type ${lib} TYPE)
+        if(type STREQUAL "STATIC_LIBRARY")
+            list(APPEND archives $<TARGET_FILE:${lib}>)
+        endif()
+    endforeach()
+    set(script ${QOR_SOURCE_ROOT}/cmake/CheckOneDefinition.sh)
+    set(stamp "${CMAKE_BINARY_DIR}/qor_one_definition.stamp")
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${script} ${archives}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${archives} ${script}
+        COMMENT "Checking that no symbol is defined twice across the engine libraries"
+        VERBATIM)
+    add_custom_target(qor_one_definition_check ALL DEPENDS ${stamp})
+    if(QOR_BUILD_TESTS)
+        add_library(qor_one_definition_probe_a STATIC ${QOR_SOURCE_ROOT}/cmake/tests/OneDefinitionProbeA.cpp)
+        add_library(qor_one_definition_probe_b STATIC ${QOR_SOURCE_ROOT}/cmake/tests/OneDefinitionProbeB.cpp)
+        set(probes $<TARGET_FILE:qor_one_definition_probe_a> $<TARGET_FILE:qor_one_definition_probe_b>)
+        add_test(NAME LibrarySymbols.DuplicateDefinitionFails COMMAND ${script} ${probes})
+        set_tests_properties(LibrarySymbols.DuplicateDefinitionFails PROPERTIES
+            PASS_REGULAR_EXPRESSION "QorOneDefinitionProbe\\(\\)\n  defined in [^\n]*OneDefinitionProbeA")
+        add_test(NAME LibrarySymbols.ClassOfOneNameInTwoLibrariesFails COMMAND ${script} ${probes})
+        set_tests_properties(LibrarySymbols.ClassOfOneNameInTwoLibrariesFails PROPERTIES
+            PASS_REGULAR_EXPRESSION "QorOneDefinitionProbeClass::Value\\(\\)\n  defined in [^\n]*OneDefinitionProbe")
+        add_test(NAME LibrarySymbols.EachDefinedOnce COMMAND ${script} ${archives})
     endif()
 endfunction()

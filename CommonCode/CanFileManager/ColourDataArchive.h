@@ -2,7 +2,7 @@
 // The older colour record in object records: its fields in order, little-endian,
 // the texts as their fixed-size byte fields.
 #include "Qh4/IO/BaseArchiver.h"
-#include "StitchFormats/ColourData.h"
+#include "StitchList/ColourData.h"
 
 namespace QorSoftware {
 

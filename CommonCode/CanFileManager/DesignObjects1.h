@@ -3,8 +3,8 @@
 // colour change, tie and alignment stitch.
 #include "CanFileManager/MyObject.h"
 #include "CanFileManager/ObjectViews.h"
-#include "Qh4/Emb/EmbThread.h"
-#include "StitchFormats/ColourData.h"
+#include "Qh4Values/EmbThread.h"
+#include "StitchList/ColourData.h"
 
 #include <memory>
 #include <string>

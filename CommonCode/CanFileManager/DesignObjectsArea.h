@@ -7,8 +7,8 @@
 #include "CanFileManager/AppliqueVodData.h"
 #include "CanFileManager/MyObjectWithHoles.h"
 #include "CanFileManager/ObjectViews.h"
-#include "Qh4/Emb/EmbThread.h"
-#include "StitchFormats/ColourData.h"
+#include "Qh4Values/EmbThread.h"
+#include "StitchList/ColourData.h"
 
 #include <cstdint>
 #include <functional>

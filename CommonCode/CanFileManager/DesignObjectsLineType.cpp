@@ -1,6 +1,6 @@
 #include "CanFileManager/DesignObjectsLineType.h"
 
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 
 #include <charconv>
 

@@ -5,7 +5,7 @@
 #include "CanFileManager/DesignObjectsProperties.h"
 #include "CanFileManager/MyObject.h"
 #include "CanFileManager/MyObjectWithHoles.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
 #include <exception>

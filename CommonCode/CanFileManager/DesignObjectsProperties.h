@@ -3,7 +3,7 @@
 // a gradient, each with a density relative to the base and, in the colour mode, a
 // thread; with its object-file and embroidery-design binary forms.
 #include "Fundamentals/Optional.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 #include "Qh4/IO/BaseArchiver.h"
 
 #include <cstdint>

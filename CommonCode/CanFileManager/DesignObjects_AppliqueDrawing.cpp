@@ -9,7 +9,7 @@
 #include "CanFileManager/ObjectViews.h"
 #include "CanFileManager/PointEditing.h"
 #include "Maths/Rounding.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <algorithm>
 #include <utility>

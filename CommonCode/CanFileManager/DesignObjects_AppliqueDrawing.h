@@ -7,7 +7,7 @@
 #include "CanFileManager/MyObjectWithHoles.h"
 #include "Fundamentals/Optional.h"
 #include "Qh4/Emb/AppliqueData.h"
-#include "Qh4/Emb/EmbStitch.h"
+#include "Qh4Values/EmbStitch.h"
 
 #include <cstdint>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "CanFileManager/PointEditing.h"
 #include "CanFileManager/StitchManager.h"
 #include "CanFileManager/do/adjusted_schemas.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 
 #include <cmath>
 

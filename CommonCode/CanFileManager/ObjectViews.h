@@ -5,7 +5,7 @@
 #include "CanFileManager/ObjectTypes.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
 #include <memory>

@@ -7,9 +7,9 @@
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 #include "Qh4/Emb/EmbSubDesign.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 #include "Qh4/IO/BaseArchiver.h"
-#include "StitchFormats/ColourData.h"
+#include "StitchList/ColourData.h"
 
 #include <cstdint>
 #include <functional>

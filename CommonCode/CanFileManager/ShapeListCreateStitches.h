@@ -3,9 +3,9 @@
 // dirty objects per colour block and streams their buffers, and the final pass that
 // breaks areas apart and sews gaps, ties, trims and colour changes between objects.
 #include "CanFileManager/ShapeListStitchPass.h"
-#include "Qh4/Emb/EmbStitch.h"
+#include "Qh4Values/EmbStitch.h"
 #include "Qh4/Emb/EmbSubDesign.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <functional>
 #include <vector>

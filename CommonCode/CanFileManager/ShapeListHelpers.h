@@ -2,7 +2,7 @@
 // Whole-design operations on a shape list: cutting off the alignment runs at its
 // start and end, and replacing satin-like wrappers by the objects they wrap.
 #include "CanFileManager/ShapeList.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
 #include <functional>

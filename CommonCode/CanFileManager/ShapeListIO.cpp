@@ -8,7 +8,7 @@
 #include "Fundamentals/FileSystem.h"
 #include "Maths/Rounding.h"
 #include "Platform/Foundation/AtomicFile.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 #include "Qh4/IO/BaseArchiver.h"
 #include "Qh4/IO/Qh4Exception.h"
 

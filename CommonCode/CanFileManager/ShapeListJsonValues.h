@@ -4,7 +4,7 @@
 #include "CanFileManager/PointTypes.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Json/JsonNode.h"
-#include "StitchFormats/ColourData.h"
+#include "StitchList/ColourData.h"
 
 #include <array>
 #include <cstdint>

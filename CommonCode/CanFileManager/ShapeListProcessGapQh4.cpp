@@ -2,7 +2,7 @@
 
 #include "Maths/LinePrimitives.h"
 #include "Maths/Rounding.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 
 #include <utility>

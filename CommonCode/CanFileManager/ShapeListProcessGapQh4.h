@@ -3,9 +3,9 @@
 // tie-ins, with colour changes and stops moved to the start of the next object.
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
-#include "Qh4/Emb/EmbStitch.h"
+#include "Qh4Values/EmbStitch.h"
 #include "Qh4/Emb/EmbSubDesign.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The three built-in default threads that new objects and density records start with.
-#include "Qh4/Emb/EmbThread.h"
-#include "StitchFormats/ColourData.h"
+#include "Qh4Values/EmbThread.h"
+#include "StitchList/ColourData.h"
 
 #include <cstdint>
 

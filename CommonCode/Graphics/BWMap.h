@@ -7,11 +7,9 @@
 #include <functional>
 #include <vector>
 
-namespace QorSoftware {
-class CBaseArchiver;
-}
-
 namespace QorSoftware::Graphics {
+
+class IValueArchiver;
 
 using CommonTypes::PointI;
 using CommonTypes::SizeI;
@@ -70,7 +68,7 @@ public:
     // Stored form: width, height, byte count (32-bit little-endian each), the bits.
     // Loading refuses, with std::runtime_error and the map unchanged, a size beyond
     // the int range or a byte count that does not match the size.
-    void Serialize(CBaseArchiver& archiver);
+    void Serialize(IValueArchiver& archiver);
 
     friend bool operator==(const BWMap&, const BWMap&) = default;
 

@@ -1,6 +1,6 @@
 #include "Graphics/BWMapStorage.h"
 
-#include "Graphics/BaseArchiver.h"
+#include "Graphics/ValueArchiver.h"
 #include "Graphics/TgaFile.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@ namespace QorSoftware::Graphics {
 
 namespace {
 
-uint32_t ReadU32(CBaseArchiver& archiver)
+uint32_t ReadU32(IValueArchiver& archiver)
 {
     uint8_t b[4];
     archiver.Read(4, b);
@@ -24,7 +24,7 @@ constexpr uint64_t kReadPiece = 1u << 20;
 
 } // namespace
 
-void BWMap::Serialize(CBaseArchiver& archiver)
+void BWMap::Serialize(IValueArchiver& archiver)
 {
     if (archiver.IsStoring()) {
         archiver << static_cast<uint32_t>(m_width) << static_cast<uint32_t>(m_height)

@@ -8,7 +8,7 @@
 // positions only, never on the flags the design held, so running it twice gives what
 // running it once gave.
 #include "Fundamentals/CommonTypes.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <cstdint>
 #include <vector>

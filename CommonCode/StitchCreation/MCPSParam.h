@@ -4,7 +4,7 @@
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/SubThreadProgress.h"
 #include "Graphics/ColourMap32bit.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 namespace QorSoftware::StitchCreation {
 

@@ -6,7 +6,7 @@
 #include "Fundamentals/SubThreadProgress.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/Region.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <memory>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "Fundamentals/SubThreadProgress.h"
 #include "Graphics/ColourMap32bit.h"
 #include "StitchCreation/MCPSParam.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 namespace QorSoftware::StitchCreation {
 

@@ -7,7 +7,7 @@
 #include "StitchFormats/ReadWriteContracts.h"
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/Export/OldColourRules.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <cstdint>
 #include <memory>

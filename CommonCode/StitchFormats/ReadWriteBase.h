@@ -3,7 +3,7 @@
 // designs as legacy lists with their relative forms and overall extents.
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/PecThumbnails.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 #include "StitchFormats/Stitches.h"
 
 #include <limits>

@@ -2,7 +2,7 @@
 // The one encoder of absolute stitches into relative 3-byte records (y up) and the
 // colour of each block, for the stitch store and for the relative forms of the
 // class-based writers (PES).
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 #include "StitchFormats/Stitches.h"
 
 #include <algorithm>

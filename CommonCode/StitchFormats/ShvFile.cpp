@@ -2,7 +2,7 @@
 
 #include "StitchFormats/FormatTable.h"
 #include "Fundamentals/ArchiverStream.h"
-#include "StitchFormats/ColourData.h"
+#include "StitchList/ColourData.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/SaveInformation.h"

@@ -1,5 +1,5 @@
 // Copy, merge, move, rotate and split-stitch output on any legacy design.
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include "Maths/LinePrimitives.h"
 #include "Maths/PixelLines.h"

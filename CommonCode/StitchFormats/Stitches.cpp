@@ -4,7 +4,7 @@
 #include "StitchFormats/Export/OldColourRules.h"
 #include "StitchFormats/RelativeStitchEncoder.h"
 
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 #include "StitchFormats/StitchRuns.h"
 #include "StitchFormats/ThreadChartColours.h"
 #include "Maths/Rounding.h"

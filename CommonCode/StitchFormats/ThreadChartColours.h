@@ -2,7 +2,7 @@
 // Colours as named threads of the built-in legacy charts: the records machine readers
 // give the colours a file holds only as RGB, and the chart a record's manufacturer
 // text belongs to.
-#include "StitchFormats/ColourData.h"
+#include "StitchList/ColourData.h"
 
 namespace QorSoftware::StitchFormats {
 

@@ -4,7 +4,7 @@
 #include "Qh4/Drawing/DesignBitmap.h"
 #include "Qh4/Drawing/SatinSwatch.h"
 #include "Qh4/Emb/SubDesignQueries.h"
-#include "Services/SharedCode/DesignFile.h"
+#include "SharedCode/DesignFile.h"
 
 #include <cmath>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "Fundamentals/CommonTypes.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Qh4/Emb/EmbSubDesign.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,8 +4,8 @@
 #include "Plugins/Previews/DesignMetadata.h"
 #include "Plugins/Previews/MinimalSettingsProvider.h"
 #include "Plugins/Previews/PropertyPage.h"
-#include "Services/SharedCode/FileTypes.h"
-#include "Services/SharedCode/ProgramSetup.h"
+#include "SharedCode/FileTypes.h"
+#include "SharedCode/ProgramSetup.h"
 
 #include <cstdio>
 #include <string>

@@ -3,7 +3,7 @@
 #include "Fundamentals/ArchiverStream.h"
 #include "Graphics/OSX/ImageIO.h"
 #include "Platform/Foundation/Base64.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "Plugins/Previews/DrawDocument.h"
 #include "Plugins/Previews/MinimalSettingsProvider.h"
-#include "Services/SharedCode/FileTypes.h"
+#include "SharedCode/FileTypes.h"
 
 #include <new>
 

@@ -1,8 +1,8 @@
 // The desktop entries, the thumbnailer entry and the MIME types, checked with the
 // freedesktop tools against a private data folder, and the install that puts them.
-#include "Services/SharedCode/FileTypes.h"
-#include "Services/tests/ProgramRunner.h"
-#include "Services/tests/TestDesigns.h"
+#include "SharedCode/FileTypes.h"
+#include "SharedCode/tests/ProgramRunner.h"
+#include "SharedCode/tests/TestDesigns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Plugins/Previews/DrawDocument.h"
-#include "Services/SharedCode/ProgramSetup.h"
-#include "Services/tests/TestDesigns.h"
+#include "SharedCode/ProgramSetup.h"
+#include "SharedCode/tests/TestDesigns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The built thumbnailer and info program run as a file manager and a user run them.
-#include "Services/tests/ProgramRunner.h"
-#include "Services/tests/TestDesigns.h"
+#include "SharedCode/tests/ProgramRunner.h"
+#include "SharedCode/tests/TestDesigns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Plugins/Previews/PropertyPage.h"
-#include "Qh4/Emb/ColourEffect.h"
-#include "Services/tests/ProgramRunner.h"
-#include "Services/tests/TestDesigns.h"
+#include "Qh4Values/ColourEffect.h"
+#include "SharedCode/tests/ProgramRunner.h"
+#include "SharedCode/tests/TestDesigns.h"
 
 #include <gtest/gtest.h>
 

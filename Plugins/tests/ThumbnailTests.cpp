@@ -3,8 +3,8 @@
 #include "Plugins/Previews/MinimalSettingsProvider.h"
 #include "Plugins/Previews/ThumbnailDispatch.h"
 #include "Plugins/Previews/ThumbnailOutput.h"
-#include "Services/SharedCode/ProgramSetup.h"
-#include "Services/tests/TestDesigns.h"
+#include "SharedCode/ProgramSetup.h"
+#include "SharedCode/tests/TestDesigns.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "Fundamentals/TextConversions.h"
 #include "Qh4/Emb/LegacyDesignConversion.h"
 #include "Qh4/Emb/MergeDesigns.h"
-#include "Services/SharedCode/DesignFile.h"
-#include "Services/SharedCode/FileTypes.h"
-#include "StitchFormats/Export/ExportDesigns.h"
-#include "StitchFormats/Export/ExportToMachineMedia.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "SharedCode/DesignFile.h"
+#include "SharedCode/FileTypes.h"
+#include "StitchFormatsExport/ExportDesigns.h"
+#include "StitchFormatsAtelierI/ExportToMachineMedia.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <cstdlib>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // The convert service's work: every design file of a list written in one output
 // format, with the export dialog's choices given as options, one file after another.
 #include "Fundamentals/CommonTypes.h"
-#include "StitchFormats/Export/ExportSettings.h"
+#include "StitchFormatsExport/ExportSettings.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "Services/FinderConvert/ConvertJob.h"
-#include "Services/SharedCode/DesignFile.h"
-#include "Services/SharedCode/ProgramSetup.h"
-#include "Services/tests/TestDesigns.h"
+#include "SharedCode/DesignFile.h"
+#include "SharedCode/ProgramSetup.h"
+#include "SharedCode/tests/TestDesigns.h"
 
 #include <gtest/gtest.h>
 

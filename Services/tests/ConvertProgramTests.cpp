@@ -1,6 +1,6 @@
 // The built qor-convert run as a user runs it.
-#include "Services/tests/ProgramRunner.h"
-#include "Services/tests/TestDesigns.h"
+#include "SharedCode/tests/ProgramRunner.h"
+#include "SharedCode/tests/TestDesigns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Nearest thread of the built-in charts: single lookups on the largest chart and a
 // run of random colours spread over all nine charts.
-#include "Qh4/Other/GetNearestOldColour.h"
+#include "Qh4ThreadCharts/GetNearestOldColour.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // PCS is left out: the format holds fewer stitches than the design. SHV goes onto a
 // machine floppy in a folder: the disk is read, emptied and written every time.
 #include "Fundamentals/TextConversions.h"
-#include "Qh4/Emb/EmbThread.h"
-#include "StitchFormats/Export/ExportDesigns.h"
+#include "Qh4Values/EmbThread.h"
+#include "StitchFormatsExport/ExportDesigns.h"
 
 #include <benchmark/benchmark.h>
 

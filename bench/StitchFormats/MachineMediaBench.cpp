@@ -1,9 +1,9 @@
 // Machine disk media: packing a full floppy image, and a whole embroidery stick read,
 // unpacked, packed and copied back, all in private temporary folders.
-#include "StitchFormats/AtelierI/DMVHelpers.h"
-#include "StitchFormats/AtelierI/EmbroideryStickDevice.h"
-#include "StitchFormats/AtelierI/MenuFiles.h"
-#include "StitchFormats/AtelierI/SHVDataFile.h"
+#include "StitchFormatsAtelierI/DMVHelpers.h"
+#include "StitchFormatsAtelierI/EmbroideryStickDevice.h"
+#include "StitchFormatsAtelierI/MenuFiles.h"
+#include "StitchFormatsAtelierI/SHVDataFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // One-bit map bytes through the archived form and, with a size from the first bytes,
 // through the run-length reader.
 #include "Graphics/BWMapStorage.h"
-#include "Graphics/BaseArchiver.h"
+#include "Graphics/ValueArchiver.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace QorSoftware;
     {
         Archivers::MemoryStreamRW stream(data, size);
-        CStreamBaseArchiver archiver(stream, false);
+        Graphics::CStreamValueArchiver archiver(stream, false);
         Graphics::BWMap map;
         try {
             map.Serialize(archiver);

@@ -1,6 +1,6 @@
 // The disk selection file of an embroidery stick fed arbitrary bytes.
-#include "StitchFormats/AtelierI/DMVHelpers.h"
-#include "StitchFormats/AtelierI/EmbroideryStickDevice.h"
+#include "StitchFormatsAtelierI/DMVHelpers.h"
+#include "StitchFormatsAtelierI/EmbroideryStickDevice.h"
 
 #include <cstddef>
 #include <cstdint>

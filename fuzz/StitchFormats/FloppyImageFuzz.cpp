@@ -1,10 +1,10 @@
 // A floppy image fed arbitrary bytes: the input is the start of the plain sector
 // sequence (boot sector, FATs, root, data), laid into a track image in a private folder;
 // the image is listed, every file read out, folders made and the disk unpacked.
-#include "StitchFormats/AtelierI/DMVHelpers.h"
-#include "StitchFormats/AtelierI/EmbroideryStickDevice.h"
-#include "StitchFormats/AtelierI/FAT12/LLImage.h"
-#include "StitchFormats/AtelierI/FAT12/VFDImage.h"
+#include "StitchFormatsAtelierI/DMVHelpers.h"
+#include "StitchFormatsAtelierI/EmbroideryStickDevice.h"
+#include "StitchFormatsAtelierI/FAT12/LLImage.h"
+#include "StitchFormatsAtelierI/FAT12/VFDImage.h"
 
 #include <cstddef>
 #include <cstdint>

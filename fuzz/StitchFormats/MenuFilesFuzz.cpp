@@ -1,6 +1,6 @@
 // The disk menu file and a menu picture fed arbitrary bytes.
-#include "StitchFormats/AtelierI/DMVHelpers.h"
-#include "StitchFormats/AtelierI/MenuFiles.h"
+#include "StitchFormatsAtelierI/DMVHelpers.h"
+#include "StitchFormatsAtelierI/MenuFiles.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "CanFileManager/MyObject.h"
 #include "CanFileManager/ObjectViews.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,8 +4,8 @@
 // saved states and the generators' scratch record.
 #include "CanFileManager/CreateStitches/StitchManagerContext.h"
 #include "Fundamentals/Optional.h"
-#include "Qh4/Emb/EmbStitch.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbStitch.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,7 +1,7 @@
 #pragma once
 // The per-object cache of the stitches and colours an object produced last time.
-#include "Qh4/Emb/EmbStitch.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbStitch.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "FakeObjects.h"
 
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 
 #include <gtest/gtest.h>
 

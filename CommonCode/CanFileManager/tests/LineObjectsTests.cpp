@@ -4,7 +4,7 @@
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/PointEditing.h"
 #include "LineGeneratorFakes.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 #include "Qh4/IO/BaseArchiver.h"
 
 #include "RecordHelpers.h"

@@ -1,6 +1,6 @@
 #include "FakeObjects.h"
 
-#include "Qh4/Emb/EmbStitch.h"
+#include "Qh4Values/EmbStitch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "CanFileManager/ShapeListProcessGapQh4.h"
 #include "CanFileManager/tests/PipelineFakes.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "CanFileManager/ShapeListCreateStitches.h"
 #include "CanFileManager/tests/PipelineFakes.h"
 #include "Platform/Foundation/Dispatch.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 
 #include <gtest/gtest.h>
 

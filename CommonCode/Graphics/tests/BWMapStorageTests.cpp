@@ -1,6 +1,6 @@
 #include "Graphics/BWMapStorage.h"
 
-#include "Graphics/BaseArchiver.h"
+#include "Graphics/ValueArchiver.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +91,7 @@ TEST(BWMapArchive, StoredFormIsSizeCountAndBits)
 {
     BWMap m = MapWith(10, 3, {{0, 0}, {9, 2}});
     MemoryStreamRW stream;
-    CStreamBaseArchiver out(stream, true);
+    CStreamValueArchiver out(stream, true);
     m.Serialize(out);
     const std::vector<uint8_t> expected{
         0x0A, 0x00, 0x00, 0x00, // width 10
@@ -104,14 +104,14 @@ TEST(BWMapArchive, StoredFormIsSizeCountAndBits)
     EXPECT_EQ(stream.GetBytes(), expected);
 
     stream.SetPos(0);
-    CStreamBaseArchiver in(stream, false);
+    CStreamValueArchiver in(stream, false);
     BWMap back;
     back.Serialize(in);
     EXPECT_EQ(back, m);
     EXPECT_TRUE(back.GetPixelUnchecked(9, 2));
 
     MemoryStreamRW emptyStream;
-    CStreamBaseArchiver emptyOut(emptyStream, true);
+    CStreamValueArchiver emptyOut(emptyStream, true);
     BWMap().Serialize(emptyOut);
     EXPECT_EQ(emptyStream.GetBytes(), std::vector<uint8_t>(12, 0));
 }
@@ -133,7 +133,7 @@ TEST(BWMapArchive, LoadingRefusesCountsThatDoNotMatchTheSize)
     };
     for (const Case& c : cases) {
         MemoryStreamRW stream(c.bytes);
-        CStreamBaseArchiver in(stream, false);
+        CStreamValueArchiver in(stream, false);
         BWMap m = original;
         EXPECT_ANY_THROW(m.Serialize(in)) << c.what;
         EXPECT_EQ(m, original) << c.what;

@@ -1,7 +1,7 @@
 #pragma once
 // Alternative colours of threads that look different under special light (night glow,
 // sunlight), read once from the system's alternative colour file.
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
 #include <map>

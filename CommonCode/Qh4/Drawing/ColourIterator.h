@@ -1,7 +1,7 @@
 #pragma once
 // Colour of a thread along its sewn length, in linear light (0 to 4095.9375 per
 // channel), and the gamma table between display bytes and linear light.
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
 #include <memory>

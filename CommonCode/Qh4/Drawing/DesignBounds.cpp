@@ -1,6 +1,6 @@
 #include "Qh4/Drawing/DesignBounds.h"
 
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/RecreationParams/EmbRecreationParameters.h"
 

@@ -3,7 +3,7 @@
 // around them (twin and felting needles, appliqué pieces, stops, decorations).
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 
 #include <memory>

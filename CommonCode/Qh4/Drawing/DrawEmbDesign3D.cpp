@@ -1,7 +1,7 @@
 #include "Qh4/Drawing/DrawEmbDesign3D.h"
 
 #include "Qh4/Drawing/AlternativeColourLookup.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "Qh4/Drawing/DD3DRenderer.h"
 #include "Qh4/Drawing/MaterialPreset.h"
 #include "Qh4/Drawing/ThreadCurveModel.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // Per-material look of the realistic thread: height noise, the height profile along a
 // stitch and the specular highlight.
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
 

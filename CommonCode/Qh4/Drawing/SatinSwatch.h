@@ -1,7 +1,7 @@
 #pragma once
 // Small pictures of satin stitches sewn in one thread, shown beside threads in lists,
 // tables and pickers. Pixels are 0xAABBGGRR words, premultiplied, rows from the top.
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
 #include <vector>

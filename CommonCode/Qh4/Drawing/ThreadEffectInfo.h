@@ -1,7 +1,7 @@
 #pragma once
 // Which colour effect each colour block of a sub-design has, and the extra drawing
 // passes (twin and dual needles, felting, puffy foam) the realistic renderer makes.
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
 #include <memory>

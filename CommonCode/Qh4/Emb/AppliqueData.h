@@ -4,7 +4,7 @@
 // shared between copies and replaced as a whole, never changed in place.
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
-#include "Qh4/Emb/EmbStitch.h"
+#include "Qh4Values/EmbStitch.h"
 #include "Fundamentals/Synchronized.h"
 
 #include <cstdint>

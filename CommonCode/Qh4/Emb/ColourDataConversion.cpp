@@ -2,7 +2,7 @@
 
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/TextEncodings.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 
 #include <algorithm>
 #include <cerrno>

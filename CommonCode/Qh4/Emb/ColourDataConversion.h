@@ -1,8 +1,8 @@
 #pragma once
 // Threads to and from the legacy colour record of the machine formats. Only the
 // felting and cutwork needles survive the trip, named in the manufacturer text.
-#include "Qh4/Emb/EmbThread.h"
-#include "StitchFormats/ColourData.h"
+#include "Qh4Values/EmbThread.h"
+#include "StitchList/ColourData.h"
 
 namespace QorSoftware::Qh4 {
 

@@ -4,8 +4,8 @@
 // AddColourStitch and PopLastStitch keep the two lists in step.
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
-#include "Qh4/Emb/EmbStitch.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbStitch.h"
+#include "Qh4Values/EmbThread.h"
 #include "Qh4/Emb/IIterator.h"
 
 #include <cstddef>

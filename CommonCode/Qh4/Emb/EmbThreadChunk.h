@@ -2,7 +2,7 @@
 // A thread stored as one complete container "thrd" chunk inside an older archiver
 // stream, as object records keep their threads.
 #include "Fundamentals/ArchiverStream.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 namespace QorSoftware::Qh4 {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The thread that marks a decoration's colour block; the rest of the suite recognises
 // the decoration by the thread's manufacturer and name texts.
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
 

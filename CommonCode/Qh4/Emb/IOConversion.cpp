@@ -1,7 +1,7 @@
 #include "Qh4/Emb/IOConversion.h"
 
 #include "Maths/CurveToPolyCubicBezier.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "Qh4/IO/StitchReadWrite.h"
 

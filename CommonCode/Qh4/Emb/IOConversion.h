@@ -4,7 +4,7 @@
 // tables. Failures of the byte code travel as libQh4::Qh4Exception.
 #include "Qh4/Emb/AppliqueData.h"
 #include "Qh4/Emb/EmbSubDesign.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 #include "Qh4/IO/chunks/AppliqueRecord.h"
 #include "Qh4/IO/chunks/SubDesignRecords.h"
 

@@ -3,8 +3,8 @@
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/TextEncodings.h"
 #include "Qh4/Emb/ColourDataConversion.h"
-#include "StitchFormats/DesignNotes.h"
-#include "StitchFormats/Export/NotesAndSettings.h"
+#include "StitchList/DesignNotes.h"
+#include "StitchList/NotesAndSettings.h"
 
 namespace QorSoftware::Qh4 {
 

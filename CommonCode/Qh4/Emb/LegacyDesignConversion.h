@@ -3,7 +3,7 @@
 // appliqué stitches and most colour effects do not survive the trip to the list;
 // stops and trims take the position of the stitch before them.
 #include "Qh4/Emb/EmbSubDesign.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 namespace QorSoftware::Qh4 {
 

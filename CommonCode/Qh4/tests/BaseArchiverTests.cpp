@@ -1,6 +1,8 @@
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 #include "Qh4/Emb/EmbThreadChunk.h"
 #include "Qh4/IO/BaseArchiver.h"
+#include "Qh4/IO/ValueArchiverAdapter.h"
+#include "Graphics/BWMap.h"
 
 #include "ChunkBuilder.h"
 
@@ -80,4 +82,36 @@ TEST(BaseArchiver, ThreadTravelsAsThrdChunk)
     EXPECT_FALSE(Qh4::SerializeReadAsChunk(kept, other));
     EXPECT_EQ(kept.nickName, "name");
     EXPECT_EQ(other.GetPos(), 15u);
+}
+
+TEST(BaseArchiver, ServesTheGraphicsValueArchiver)
+{
+    Graphics::BWMap map(10, 3);
+    map.SetPixel(0, 0);
+    map.SetPixel(9, 2);
+    Archivers::MemoryStreamRW plain;
+    Graphics::CStreamValueArchiver plainOut(plain, true);
+    map.Serialize(plainOut);
+
+    MemoryWriteArchiverT<CBaseArchiver> w;
+    CValueArchiverAdapter out(w);
+    EXPECT_TRUE(out.IsStoring());
+    map.Serialize(out);
+    EXPECT_EQ(w.GetBytes(), plain.GetBytes());
+
+    MemoryReadArchiverT<CBaseArchiver> r(w.GetBytes());
+    CValueArchiverAdapter in(r);
+    EXPECT_FALSE(in.IsStoring());
+    Graphics::BWMap back;
+    back.Serialize(in);
+    EXPECT_EQ(back, map);
+
+    // A cut archive is an exception and leaves the map as it was.
+    Bytes cut = w.GetBytes();
+    cut.resize(cut.size() - 1);
+    MemoryReadArchiverT<CBaseArchiver> shortRead(cut);
+    CValueArchiverAdapter shortIn(shortRead);
+    Graphics::BWMap kept(2, 2);
+    EXPECT_THROW(kept.Serialize(shortIn), Graphics::CArchiverException);
+    EXPECT_EQ(kept, Graphics::BWMap(2, 2));
 }

@@ -1,4 +1,4 @@
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 #include "Qh4/Emb/IOConversion.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "Qh4/Emb/ColourDataConversion.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 #include "Qh4/Emb/LegacyDesignConversion.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // threads, stops with texts, trims, each appliqué type, long moves, notes with CR LF,
 // hoop, background and cuts.
 #include "Qh4/Emb/AppliqueData.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 #include "Qh4/Emb/Qh4DesignData.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
 #include "Qh4/Emb/AppliqueData.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 
 #include "RichDesign.h"

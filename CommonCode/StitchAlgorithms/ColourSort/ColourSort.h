@@ -4,8 +4,8 @@
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/SubThreadProgress.h"
 #include "StitchAlgorithms/ColourSort/ColourSortCommon.h"
-#include "StitchFormats/AbsStitchList.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/AbsStitchList.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <cstdint>
 #include <vector>

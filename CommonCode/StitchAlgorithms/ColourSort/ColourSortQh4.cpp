@@ -6,7 +6,7 @@
 #include "Qh4/Drawing/DesignBitmap.h"
 #include "Qh4/Drawing/EmbStitchDrawingParams.h"
 #include "Qh4/Emb/AppliqueData.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 
 #include <algorithm>
 

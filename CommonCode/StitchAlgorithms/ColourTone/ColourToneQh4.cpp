@@ -2,7 +2,7 @@
 
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/ImageEnhance.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // sees it. The database module implements it and installs the factory that
 // MakeThreadLookupForPlatform calls; until then there is no lookup.
 #include "Fundamentals/Optional.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
 #include <functional>

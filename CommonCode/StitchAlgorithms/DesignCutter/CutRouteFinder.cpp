@@ -5,7 +5,7 @@
 #include "Maths/PixelLines.h"
 #include "Maths/Rounding.h"
 #include "Qh4/Emb/EmbSubDesign.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,7 +3,7 @@
 // it and a sewable part outside it, written into the given stitch lists.
 #include "StitchAlgorithms/DesignCutter/DesignSplitterCore.h"
 #include "StitchAlgorithms/DesignCutter/SplitterGeometry.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <vector>
 

@@ -5,9 +5,9 @@
 #include "Maths/PolygonMeasures.h"
 #include "Maths/Rounding.h"
 #include "Qh4/Emb/AppliqueData.h"
-#include "Qh4/Emb/EmbStitch.h"
+#include "Qh4Values/EmbStitch.h"
 #include "StitchAlgorithms/DesignCutter/SplitterGeometry.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
 #include "StitchAlgorithms/EmbroideryVideo/MakeEmbroideryVideoTimeline.h"
 
 #include "Maths/Rounding.h"
-#include "Qh4/Emb/EmbStitch.h"
+#include "Qh4Values/EmbStitch.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/RecreationParams/BeadPlacement.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"

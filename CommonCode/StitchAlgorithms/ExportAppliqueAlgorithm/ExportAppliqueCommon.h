@@ -5,7 +5,7 @@
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 #include "Graphics/Vectors/SvgWriter.h"
-#include "Qh4/Emb/EmbStitch.h"
+#include "Qh4Values/EmbStitch.h"
 
 #include <cstdint>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "Qh4/Drawing/DesignBitmap.h"
 #include "Qh4/Drawing/EmbStitchDrawingParams.h"
 #include "Qh4/Emb/AppliqueData.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/SubThreadProgress.h"
 #include "Graphics/BWMap.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <memory>
 #include <vector>

@@ -4,8 +4,8 @@
 // manufacturer text names a cutwork needle are left as they are.
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/SubThreadProgress.h"
-#include "StitchFormats/AbsStitchList.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/AbsStitchList.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <cstdint>
 

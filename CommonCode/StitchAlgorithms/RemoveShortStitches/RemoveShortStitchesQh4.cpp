@@ -2,7 +2,7 @@
 
 #include "Maths/LinePrimitives.h"
 #include "Maths/Rounding.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 #include "StitchAlgorithms/RemoveShortStitches/ShortStitchThinning.h"
 
 #include <cmath>

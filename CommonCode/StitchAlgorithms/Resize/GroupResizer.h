@@ -6,7 +6,7 @@
 // stitch of a section, row spacing change in percent (positive lays rows closer).
 #include "Fundamentals/CommonTypes.h"
 #include "Qh4/Emb/EmbSubDesign.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <memory>
 

@@ -4,8 +4,8 @@
 // where the colour index of consecutive stitches changes.
 #include "StitchAlgorithms/Resize/GroupResizerCore.h"
 #include "StitchAlgorithms/Resize/StitchGroups.h"
-#include "StitchFormats/AbsStitchList.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/AbsStitchList.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "Maths/Rounding.h"
 #include "StitchAlgorithms/DesignCutter/DesignSplitter.h"
-#include "StitchFormats/ColourDataEx.h"
+#include "StitchList/ColourDataEx.h"
 
 namespace QorSoftware::StitchAlgorithms::Splitting {
 

@@ -2,7 +2,7 @@
 // Cuts a legacy stitch list into the sections of a multi-hoop layout, grows each
 // section by the compensation and sews the alignment marks into the section itself.
 #include "StitchAlgorithms/Splitting/SectionGeometry.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <memory>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "StitchAlgorithmsTestSupport.h"
 
 #include "Qh4/Emb/AppliqueData.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "StitchAlgorithmsTestSupport.h"
 
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "StitchAlgorithmsTestSupport.h"
 
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 
 #include <gtest/gtest.h>
 

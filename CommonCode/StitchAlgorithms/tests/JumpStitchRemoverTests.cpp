@@ -9,7 +9,7 @@
 #include "Qh4/Emb/HideIrrelevantLongStitches.h"
 #include "Qh4/Emb/Qh4DesignData.h"
 #include "Qh4/Emb/SubDesignQueries.h"
-#include "StitchFormats/DesignRecordLoadSave.h"
+#include "StitchFormatsDesign/DesignRecordLoadSave.h"
 #include "StitchFormats/LoadSave.h"
 
 #include <gtest/gtest.h>

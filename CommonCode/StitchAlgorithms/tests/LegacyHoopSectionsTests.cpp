@@ -1,7 +1,7 @@
 #include "StitchAlgorithms/Splitting/Splitting.h"
 
 #include "SplitTestDesigns.h"
-#include "StitchFormats/ColourDataEx.h"
+#include "StitchList/ColourDataEx.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Building stitch-out and LifeView timelines and starting them part-way.
 #include "StitchAlgorithms/EmbroideryVideo/MakeEmbroideryVideoTimeline.h"
 
-#include "Qh4/Emb/EmbStitch.h"
+#include "Qh4Values/EmbStitch.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 

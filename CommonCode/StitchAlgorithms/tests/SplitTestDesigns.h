@@ -1,7 +1,7 @@
 #pragma once
 // Small designs built by the splitter tests.
 #include "Qh4/Emb/EmbSubDesign.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small designs for the stitch optimisation tests, written as lists of stitches.
 #include "Qh4/Emb/EmbSubDesign.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <cstring>
 #include <initializer_list>

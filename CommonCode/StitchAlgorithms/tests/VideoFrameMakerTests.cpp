@@ -6,7 +6,7 @@
 
 #include "Qh4/Drawing/BeadRendering.h"
 #include "Qh4/Emb/AppliqueData.h"
-#include "Qh4/Emb/EmbStitch.h"
+#include "Qh4Values/EmbStitch.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 

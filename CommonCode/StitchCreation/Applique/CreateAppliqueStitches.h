@@ -6,7 +6,7 @@
 #include "Fundamentals/Optional.h"
 #include "Maths/ControlPointFitting.h"
 #include "Qh4/Emb/AppliqueData.h"
-#include "Qh4/Emb/EmbStitch.h"
+#include "Qh4Values/EmbStitch.h"
 
 #include <cstdint>
 #include <functional>

@@ -9,7 +9,7 @@
 #include "Graphics/MedianQuant.h"
 #include "StitchCreation/ColourTileZizidUzavev/StitchBlock.h"
 #include "StitchCreation/MCPSParam.h"
-#include "StitchFormats/ColourData.h"
+#include "StitchList/ColourData.h"
 
 #include <memory>
 #include <vector>

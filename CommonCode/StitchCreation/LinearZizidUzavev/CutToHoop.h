@@ -2,7 +2,7 @@
 // Trimming a legacy design to a rectangle with the design cutter's cut-out. Tests
 // and benchmarks may install another cutter.
 #include "Fundamentals/CommonTypes.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <memory>
 

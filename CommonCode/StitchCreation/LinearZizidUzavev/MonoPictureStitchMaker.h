@@ -3,7 +3,7 @@
 // map of the picture and swings across the curve to the outermost dark pixels.
 #include "Fundamentals/CommonTypes.h"
 #include "Graphics/ColourMap32bit.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <memory>
 #include <vector>

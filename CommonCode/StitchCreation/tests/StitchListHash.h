@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the generator tests: a hash of a whole stitch list and small pictures.
 #include "Graphics/ColourMap32bit.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <cstdint>
 #include <functional>

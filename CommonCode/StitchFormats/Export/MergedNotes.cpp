@@ -1,7 +1,7 @@
 #include "StitchFormats/Export/MergedNotes.h"
 
-#include "StitchFormats/DesignNotes.h"
-#include "StitchFormats/Export/NotesAndSettings.h"
+#include "StitchList/DesignNotes.h"
+#include "StitchList/NotesAndSettings.h"
 
 namespace QorSoftware {
 

@@ -6,7 +6,7 @@
 // previous stitch. New rules (what the readers hand out): jumps removed, stops and
 // trims on the point where the needle is, and each colour block's colour change on
 // its first needle point.
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <vector>
 

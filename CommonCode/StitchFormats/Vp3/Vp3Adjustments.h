@@ -2,7 +2,7 @@
 // What the VP3 reader and writer do to legacy designs around the record tree: an
 // offset, the first stitch moved off the origin on writing and rebuilt on reading,
 // and colour blocks without a real stitch removed.
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <memory>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "Fundamentals/TextConversions.h"
 #include "Maths/Rounding.h"
-#include "StitchFormats/DecorationThreads.h"
+#include "StitchList/DecorationThreads.h"
 #include "StitchFormats/Export/MergedNotes.h"
 #include "StitchFormats/Vp3/SpxLibrary.h"
 #include "Fundamentals/ArchiverStream.h"

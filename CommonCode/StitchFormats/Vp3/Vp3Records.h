@@ -4,7 +4,7 @@
 // file's bytes in memory, each bounded by its own end and its parent's, and written
 // into one byte buffer whose length fields are filled in when a record closes.
 #include "Fundamentals/ByteReader.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <cstdint>
 #include <memory>

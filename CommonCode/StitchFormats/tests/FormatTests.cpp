@@ -3,7 +3,7 @@
 #include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/FormatTable.h"
 #include "StitchFormats/LoadSave.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The path, byte and stream entry points.
 #include "StitchFormats/LoadSave.h"
 
-#include "StitchFormats/DesignRecordLoadSave.h"
+#include "StitchFormatsDesign/DesignRecordLoadSave.h"
 #include "StitchFormatsTestSupport.h"
 
 #include "Qh4/Emb/EmbIO.h"

@@ -5,7 +5,7 @@
 #include "StitchFormats/HusVipCompressor/HusVipCodec.h"
 #include "StitchFormats/PesFile.h"
 #include "StitchFormats/SaveInformation.h"
-#include "StitchFormats/DesignRecordLoadSave.h"
+#include "StitchFormatsDesign/DesignRecordLoadSave.h"
 #include "StitchFormatsTestSupport.h"
 
 #include "Qh4/Emb/EmbSubDesign.h"

@@ -1,5 +1,5 @@
 #include "StitchFormats/ReadWriteContracts.h"
-#include "StitchFormats/DesignNotes.h"
+#include "StitchList/DesignNotes.h"
 
 #include "Fundamentals/ArchiverStream.h"
 

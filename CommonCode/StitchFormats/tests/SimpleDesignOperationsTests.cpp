@@ -1,4 +1,4 @@
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 
 #include "StitchFormats/Export/MergedNotes.h"
 #include "StitchFormats/Export/OldColourRules.h"

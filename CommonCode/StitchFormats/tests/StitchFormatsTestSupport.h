@@ -4,7 +4,7 @@
 #include "Fundamentals/ArchiverStream.h"
 #include "StitchFormats/LoadSave.h"
 #include "StitchFormats/ReadWriteContracts.h"
-#include "StitchFormats/SimpleDesign.h"
+#include "StitchList/SimpleDesign.h"
 #include "StitchFormats/Stitches.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "StitchFormats/ThreadChartColours.h"
 
-#include "Qh4/Other/GetNearestOldColour.h"
+#include "Qh4ThreadCharts/GetNearestOldColour.h"
 
 #include <gtest/gtest.h>
 

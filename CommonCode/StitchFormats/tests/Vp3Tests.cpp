@@ -1,5 +1,5 @@
 #include "Fundamentals/FileSystem.h"
-#include "StitchFormats/DecorationThreads.h"
+#include "StitchList/DecorationThreads.h"
 #include "StitchFormats/LoadSave.h"
 #include "StitchFormats/Vp3/Vp3Adjustments.h"
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"

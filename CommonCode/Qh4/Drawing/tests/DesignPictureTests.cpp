@@ -8,7 +8,7 @@
 #include "Qh4/Drawing/SinglePixelBitmap.h"
 #include "Qh4/Drawing/SpecialThreadDrawing.h"
 #include "Qh4/Drawing/ThreadEffectInfo.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 #include "RecordingRenderer.h"

@@ -1,7 +1,7 @@
 // The realistic thread drawer and the premultiplied bitmap renderer.
 #include "Qh4/Drawing/DD3DRenderer.h"
 #include "Qh4/Drawing/DrawEmbDesign3D.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 #include "RecordingRenderer.h"
 
 #include <gtest/gtest.h>

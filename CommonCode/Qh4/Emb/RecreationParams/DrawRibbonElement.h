@@ -4,7 +4,7 @@
 // with its editable control lines. The stitches are made once per call.
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 #include "Qh4/Emb/RecreationParams/DrawRibbonParams.h"
 #include "Qh4/Emb/RecreationParams/DrawYarnAndPearls.h"
 #include "Qh4/Emb/RecreationParams/EmbRibbonParam.h"

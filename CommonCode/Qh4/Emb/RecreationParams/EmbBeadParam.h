@@ -2,7 +2,7 @@
 // The beads of a bead sub-design: single beads at positions and lines of beads along
 // curves, each with kind, size, spacing, colour and orientation, and the thread that
 // sews them on.
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 #include "Qh4/Emb/RecreationParams/EmbRecreationParameters.h"
 #include "Qh4/IO/StreamArchiver.h"
 

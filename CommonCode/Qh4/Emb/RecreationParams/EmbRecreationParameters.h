@@ -5,11 +5,11 @@
 // fields) registers with RegisterRecreationChunk<FooParam, Foo>().
 #include "Fundamentals/CommonTypes.h"
 #include "Maths/AffineTransform.h"
-#include "Qh4/Emb/EmbThread.h"
+#include "Qh4Values/EmbThread.h"
 #include "Qh4/IO/Qh4Chunk.h"
 #include "Qh4/IO/RecreationParameters.h"
-#include "StitchFormats/ColourData.h"
-#include "StitchFormats/DecorationThreads.h"
+#include "StitchList/ColourData.h"
+#include "StitchList/DecorationThreads.h"
 
 #include <cstdint>
 #include <memory>

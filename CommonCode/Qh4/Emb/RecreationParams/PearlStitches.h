@@ -3,7 +3,7 @@
 // pixel line of its curve, with tie stitches at both ends; on request the string is
 // checked for sharp corners and for pearls of the string running into each other.
 #include "Fundamentals/CommonTypes.h"
-#include "Qh4/Emb/EmbStitch.h"
+#include "Qh4Values/EmbStitch.h"
 #include "Qh4/Emb/RecreationParams/YarnOrPearlObject.h"
 
 #include <cstdint>

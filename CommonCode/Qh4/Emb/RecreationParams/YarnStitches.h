@@ -3,7 +3,7 @@
 // the pixel line of the yarn's curve, one on every curve piece end, cleaned up and
 // tied at both ends. The first stitch is the colour change to the yarn thread.
 #include "Fundamentals/CommonTypes.h"
-#include "Qh4/Emb/EmbStitch.h"
+#include "Qh4Values/EmbStitch.h"
 #include "Qh4/Emb/RecreationParams/YarnOrPearlObject.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "Fundamentals/OneOrManyDesigns.h"
 #include "Graphics/OSX/ImageIO.h"
 #include "Qh4/Drawing/DesignBitmap.h"
-#include "Qh4/Emb/ColourEffect.h"
+#include "Qh4Values/ColourEffect.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "StitchCreation/SpiroGraph/SpirographRandom.h"
 

@@ -1,0 +1,173 @@
+#include "StitchFormatsAtelierI/DMVFDD.h"
+
+#include "MediaTestSupport.h"
+#include "StitchFormats/tests/StitchFormatsTestSupport.h"
+
+#include "StitchFormatsAtelierI/MenuFiles.h"
+
+#include <gtest/gtest.h>
+
+using namespace QorSoftware;
+using namespace QorSoftware::AtelierI;
+using namespace MediaTest;
+using StitchFormatsTest::Colour;
+using StitchFormatsTest::Stitch;
+
+namespace {
+
+// A design of n stitches, all on (0, 0) but the last, which is at (far, far).
+CSimpleDesign Heavy(int n, int far)
+{
+    CSimpleDesign d;
+    d.AddColourStitch(Colour(1), PointI{0, 0}, false);
+    for (int i = 0; i < n - 2; ++i)
+        d.AddStitch(Stitch(0, 0));
+    d.AddStitch(Stitch(far, far));
+    return d;
+}
+
+std::vector<std::string> Files(const fs::path& root)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        names.push_back(fs::relative(e.path(), root).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(FloppyNode, FreeSpaceKeepsAReserveOf5000Bytes)
+{
+    CDMVFDD floppy;
+    floppy.DeleteData();
+    EXPECT_EQ(floppy.GetFreeFDDSpace(), 1319936);
+    // 550 + 14 + 2 n (+ 1 for a 1 x 1 mm box): 1314935 bytes leave 5001.
+    ASSERT_EQ(floppy.Menu(0).ReadObjFromDesignToIndex(Heavy(657185, 10), 0, nullptr), 1);
+    EXPECT_EQ(floppy.GetFreeFDDSpace(), 5001);
+    floppy.DeleteData();
+    // 1314936 bytes leave exactly 5000: not enough, the design goes again.
+    EXPECT_EQ(floppy.Menu(3).ReadObjFromDesignToIndex(Heavy(657186, 0), 0, nullptr), 4);
+    EXPECT_EQ(floppy.m_ErrorFlags & CDMVObject::FloppyFull, std::uint64_t{CDMVObject::FloppyFull});
+    EXPECT_EQ(floppy.GetFreeFDDSpace(), 1319936);
+}
+
+TEST(FloppyNode, DesignDiskRoundTrip)
+{
+    TempFolder tmp;
+    CDMVFDD floppy;
+    floppy.DeleteData();
+    floppy.m_Name = L"Garden";
+    ASSERT_EQ(floppy.Menu(1).ReadObjFromDesignToIndex(SmallDesign(), 0, nullptr), 1);
+    const std::wstring rose = L"Rose";
+    ASSERT_EQ(floppy.Menu(1).ReadObjFromDesignToIndex(SmallDesign(400), 4, &rose), 1);
+    floppy.Menu(1).m_Name = L"Flowers";
+    // A file of the user's on the target stays; files of an earlier disk go.
+    WriteBytes(tmp.path() / "disk/notes.txt", "mine");
+    WriteBytes(tmp.path() / "disk/MENU_03/DES03_01.SHV", "stale");
+    WriteBytes(tmp.path() / "disk/MENU_02/photo.jpg", "mine too");
+    ASSERT_EQ(floppy.WriteTo(tmp.wide("disk")), 1);
+    EXPECT_EQ(Files(tmp.path() / "disk"), (std::vector<std::string>{"MENU_01", "MENU_01/MENU_01.MHV", "MENU_02", "MENU_02/DES02_01.SHV",
+                                                                     "MENU_02/DES02_05.SHV", "MENU_02/MENU_02.MHV", "MENU_02/photo.jpg",
+                                                                     "MENU_03", "MENU_03/MENU_03.MHV", "MENU_04", "MENU_04/MENU_04.MHV",
+                                                                     "MENU_SEL.PHV", "notes.txt"}));
+    EXPECT_EQ(CDMVFDD::GetFileCount(tmp.wide("disk")), 2u);
+
+    CDMVObject root;
+    int range = 0, steps = 0;
+    const CDMVObject::ProgressCallback add = [&](int n) { range += n; }, step = [&](int n) { steps += n; };
+    root.m_pAddProgressRange = &add;
+    root.m_pStepProgress = &step;
+    CDMVFDD back(&root);
+    ASSERT_EQ(back.ReadFrom(tmp.wide("disk"), 0), 1);
+    EXPECT_EQ(range, 64);
+    EXPECT_EQ(steps, 64 + 2); // 16 menus of 4, and one per design read
+    EXPECT_EQ(back.m_Name, L"Garden");
+    EXPECT_FALSE(back.m_IsFontDisk);
+    EXPECT_TRUE(back.CheckStatus(CDMVObject::HasData));
+    EXPECT_TRUE(back.Menu(1).CheckStatus(CDMVObject::HasData));
+    EXPECT_FALSE(back.Menu(0).CheckStatus(CDMVObject::HasData));
+    EXPECT_EQ(back.Menu(1).m_Name, L"Flowers");
+    EXPECT_EQ(back.Menu(1).Slot(4).m_Name, L"Rose");
+    EXPECT_EQ(back.Menu(5).m_Name, L"Menu06");
+
+    CDMVFDD none;
+    EXPECT_EQ(none.ReadFrom(tmp.wide("nothing"), 0), 0);
+    fs::create_directories(tmp.path() / "bare");
+    fs::copy_file(tmp.path() / "disk/MENU_SEL.PHV", tmp.path() / "bare/MENU_SEL.PHV");
+    EXPECT_EQ(none.ReadFrom(tmp.wide("bare"), 0), 0);
+    EXPECT_FALSE(none.CheckStatus(CDMVObject::HasData));
+}
+
+TEST(FloppyNode, DesignsBeyondTheFourthMenuAreRefusedNotDropped)
+{
+    TempFolder tmp;
+    CDMVFDD floppy;
+    floppy.DeleteData();
+    ASSERT_EQ(floppy.Menu(4).ReadObjFromDesignToIndex(SmallDesign(), 0, nullptr), 1);
+    EXPECT_EQ(floppy.WriteTo(tmp.wide("disk")), CDMVFDD::kTooManyMenus);
+    EXPECT_FALSE(fs::exists(tmp.path() / "disk/MENU_SEL.PHV"));
+}
+
+TEST(FloppyNode, FontDisksAreCopiedByteForByte)
+{
+    TempFolder tmp;
+    for (const auto& [type, font] : std::vector<std::pair<int, bool>>{{0x8123, true}, {0x9000, false}, {0x7FFF, false}}) {
+        const fs::path disk = tmp.path() / ("font" + std::to_string(type));
+        CDMVFDD maker;
+        maker.DeleteData();
+        ASSERT_EQ(maker.Menu(0).ReadObjFromDesignToIndex(SmallDesign(), 0, nullptr), 1);
+        maker.m_DiskType = static_cast<std::uint32_t>(type);
+        ASSERT_EQ(maker.WriteTo(makeWString(disk.string())), 1);
+
+        CDMVFDD floppy;
+        ASSERT_EQ(floppy.ReadFrom(makeWString(disk.string()), 0), 1) << type;
+        EXPECT_EQ(floppy.m_IsFontDisk, font) << type;
+        if (!font)
+            continue;
+        EXPECT_FALSE(floppy.CheckStatus(CDMVObject::NoFontData));
+        EXPECT_FALSE(floppy.Menu(0).CheckStatus(CDMVObject::AcceptsDesigns));
+        EXPECT_FALSE(floppy.CanInitFrom({&maker.Menu(0).Slot(0)}));
+        EXPECT_FALSE(floppy.CanInitFrom({&floppy}));
+
+        CDMVFDD copy;
+        copy.DeleteData();
+        ASSERT_EQ(copy.InitFrom(static_cast<const CDMVObject&>(floppy)), 1);
+        const fs::path out = tmp.path() / "copy";
+        ASSERT_EQ(copy.WriteTo(makeWString(out.string())), 1);
+        for (const char* file : {"MENU_SEL.PHV", "MENU_01/MENU_01.MHV", "MENU_01/DES01_01.SHV"})
+            EXPECT_EQ(ReadBytes(out / file), ReadBytes(disk / file)) << file;
+    }
+}
+
+TEST(FloppyNode, WhatAFloppyTakes)
+{
+    CDMVFDD a, b;
+    a.DeleteData();
+    b.DeleteData();
+    ASSERT_EQ(b.Menu(2).ReadObjFromDesignToIndex(SmallDesign(), 1, nullptr), 1);
+    b.SetStatus(CDMVObject::HasData);
+    EXPECT_TRUE(a.CanInitFrom({&b}));
+    EXPECT_TRUE(a.CanInitFrom({&b.Menu(2)}));
+    EXPECT_TRUE(a.CanInitFrom({&b.Menu(2).Slot(1), &b.Menu(2).Slot(1)}));
+    EXPECT_FALSE(a.CanInitFrom({&b.Menu(2).Slot(1), nullptr}));
+    EXPECT_FALSE(a.CanInitFrom({}));
+    ASSERT_EQ(a.InitFrom(std::vector<CDMVObject*>{&b.Menu(2)}), 1);
+    EXPECT_TRUE(a.Menu(2).Slot(1).CheckStatus(CDMVObject::HasData));
+    ASSERT_EQ(a.InitFrom(std::vector<CDMVObject*>{&b.Menu(2).Slot(1)}), 1);
+    EXPECT_TRUE(a.Menu(0).Slot(0).CheckStatus(CDMVObject::HasData));
+    a.SetStatus(CDMVObject::ReadOnly);
+    EXPECT_FALSE(a.CanInitFrom({&b}));
+
+    // Groups of four menus share the larger side of their largest design and their count.
+    ASSERT_EQ(b.Menu(5).ReadObjFromDesignToIndex(SmallDesign(900), 0, nullptr), 1);
+    b.RWHelpCalculateFontScale();
+    b.RWHelpSetGroupCount();
+    EXPECT_EQ(b.Menu(0).m_FontScale, 200.0);
+    EXPECT_EQ(b.Menu(3).m_GroupCount, 1);
+    EXPECT_EQ(b.Menu(4).m_FontScale, 900.0);
+    EXPECT_EQ(b.Menu(7).m_GroupCount, 1);
+    EXPECT_EQ(b.Menu(12).m_FontScale, 0.0);
+    EXPECT_EQ(b.Menu(12).m_GroupCount, 0);
+    EXPECT_EQ(a.GetNumberOfObjectsWithFlag(CDMVObject::HasData, 3), 2u + 2u);
+}

@@ -1,0 +1,158 @@
+#include "SharedCode/DesignFile.h"
+
+#include "Fundamentals/TextConversions.h"
+#include "Qh4/Emb/HideIrrelevantLongStitches.h"
+#include "Qh4/Emb/Qh4DesignData.h"
+#include "Qh4/Emb/SubDesignQueries.h"
+#include "SharedCode/FileTypes.h"
+#include "StitchFormatsDesign/DesignRecordLoadSave.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace QorSoftware::Services {
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::uint64_t maxBytes,
+                                                       std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "not a regular file";
+        return std::nullopt;
+    }
+    if (std::uint64_t(info.st_size) > maxBytes) {
+        ::close(fd);
+        error = "file too large (" + std::to_string(info.st_size) + " bytes)";
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(std::size_t(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    ::close(fd);
+    // A file that shrank while read is taken as far as it went.
+    bytes.resize(done);
+    return bytes;
+}
+
+std::string LoadErrorText(int code)
+{
+    switch (code) {
+    case 0: return "not enough memory";
+    case 1: return "bad file version";
+    case 3: return "unsupported format";
+    case 4: return "file corrupt";
+    case 5: return "bad XY coordinates";
+    case 7: return "no embroidery data";
+    case 8: return "VP3 file corrupt";
+    case 9: return "not a recognised file type";
+    default: return "error " + std::to_string(code);
+    }
+}
+
+bool FitsHoop(const CommonTypes::RectI& b, CommonTypes::SizeI size)
+{
+    const auto farther = [](std::int64_t a, std::int64_t c) { return std::max(std::llabs(a), std::llabs(c)); };
+    return 2 * farther(b.left, b.right) <= size.width && 2 * farther(b.top, b.bottom) <= size.height;
+}
+
+QORDesignFile::QORDesignFile(const std::string& path, std::uint64_t maxBytes) : m_path(path)
+{
+    std::string why;
+    const auto bytes = ReadWholeFile(path, maxBytes, why);
+    if (!bytes) {
+        m_error = why;
+        return;
+    }
+    Load(*bytes, path);
+}
+
+QORDesignFile::QORDesignFile(const std::vector<std::uint8_t>& bytes, const std::string& name) : m_path(name)
+{
+    Load(bytes, name);
+}
+
+void QORDesignFile::Load(const std::vector<std::uint8_t>& bytes, const std::string& name)
+{
+    const FileKind* kind = FileKindForName(name);
+    if (kind == nullptr || !kind->readable) {
+        m_error = "not a design file this program reads";
+        return;
+    }
+    // The loader picks its reader by a full stop and the extension; the bare "exp"
+    // identifier has none, so the name's own ending goes in.
+    const std::wstring loaderName = L"design." + makeWString(std::string(kind->extension));
+    Qh4::Qh4DesignData data;
+    try {
+        const StitchFormats::LoadReturn r = StitchFormats::Load(bytes, loaderName, data, 0, false, nullptr);
+        if (!r.Succeeded()) {
+            m_error = LoadErrorText(r.error.has_value() ? *r.error : -1);
+            return;
+        }
+    } catch (const std::exception& e) {
+        m_error = std::string("cannot read: ") + e.what();
+        return;
+    }
+    bool sews = false;
+    for (const auto& d : data.subDesigns)
+        if (d && !sews)
+            d->VisitStitches([&](const Qh4::CEmbStitch& s, unsigned, unsigned) {
+                sews = s.stitchType == Qh4::EmbStitchType::Stitch;
+                return sews ? Qh4::IEmbSubDesign::VisitContinuation::Stop : Qh4::IEmbSubDesign::VisitContinuation::Continue;
+            });
+    // Readers take empty and cut-short files as a lone colour change; there is nothing
+    // to convert, draw or describe in them.
+    if (!sews) {
+        m_error = LoadErrorText(7);
+        return;
+    }
+    if (data.hoop)
+        m_hoop = *data.hoop;
+    m_notation = data.info.notation.blocks;
+    m_designs.clear();
+    for (const auto& d : data.subDesigns)
+        if (d)
+            m_designs.push_back(d);
+    for (const auto& d : m_designs)
+        StitchAlgorithms::HideIrrelevantLongStitches(*d);
+    m_valid = true;
+}
+
+void QORDesignFile::addExtraNote(const std::string& note)
+{
+    if (note.empty() || m_designs.empty())
+        return;
+    Qh4::IEmbSubDesign& first = *m_designs.front();
+    std::string current;
+    if (first.HasTextType(Qh4::EmbTextType::Notes))
+        current = first.GetDesignText(Qh4::EmbTextType::Notes, std::wstring(L"\u2028"));
+    first.SetDesignText(Qh4::EmbTextType::Notes, current.empty() ? note : note + "; " + current);
+}
+
+bool QORDesignFile::isFitIntoHoopSize(CommonTypes::SizeI size) const
+{
+    if (size.width == 0 && size.height == 0)
+        return true;
+    if (m_designs.empty())
+        return false;
+    return FitsHoop(Qh4::GetBounds(m_designs, Qh4::EGetBounds::Stitches), size);
+}
+
+} // namespace QorSoftware::Services

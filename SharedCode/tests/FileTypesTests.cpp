@@ -1,0 +1,79 @@
+#include "SharedCode/FileTypes.h"
+#include "SharedCode/tests/TestDesigns.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace QorSoftware::Services;
+using namespace QorSoftware::Services::Testing;
+
+TEST(FileTypes, TypeIdentifierByLowercasedEnding)
+{
+    const struct {
+        const char* name;
+        const char* type;
+    } cases[] = {
+        {"a.hus", "net.qorsoftware.vorn.hus"},     {"/x/A.HUS", "net.qorsoftware.vorn.hus"},
+        {"b.EXP", "exp"},                          {"c.qh4", "net.qorsoftware.files.qh4"},
+        {"d.Qh4", "net.qorsoftware.files.qh4"},    {"e.10O", "net.qorsoftware.vorn.10o"},
+        {"f.vod", "net.qorsoftware.files.vod"},    {"noextension", ""},
+        {"g.txt", ""},                             {"vp3", ""},
+        {"h.vp3.txt", ""},                         {"dir.pes/file", ""},
+        {"i.p\xC3\x89S", ""}, // a non-ASCII capital is not lowercased
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TypeIdentifierForFileName(c.name), c.type) << c.name;
+}
+
+TEST(FileTypes, EveryKindHasItsOwnMimeTypeAndEnding)
+{
+    std::set<std::string> mimes, endings;
+    for (const FileKind& k : FileKinds()) {
+        EXPECT_TRUE(mimes.insert(k.mimeType).second) << k.mimeType;
+        EXPECT_TRUE(endings.insert(k.extension).second) << k.extension;
+        EXPECT_EQ(FileKindForName(std::string("x.") + k.extension), &k);
+    }
+}
+
+TEST(FileTypes, ImportTableMatchesExactly)
+{
+    EXPECT_EQ(ImportFormatForType("net.qorsoftware.vorn.pes"), QorSoftware::StitchFormats::Pes);
+    EXPECT_EQ(ImportFormatForType("pes"), QorSoftware::StitchFormats::Pes);
+    EXPECT_EQ(ImportFormatForType("exp"), QorSoftware::StitchFormats::Melco);
+    EXPECT_EQ(ImportFormatForType("10o"), QorSoftware::StitchFormats::Toyota);
+    EXPECT_FALSE(ImportFormatForType("PES"));
+    EXPECT_FALSE(ImportFormatForType("net.qorsoftware.files.qh4"));
+}
+
+TEST(FileTypes, ArgumentsArePathsOrLocalFileUris)
+{
+    EXPECT_EQ(PathFromArgument("/a/b c.pes"), "/a/b c.pes");
+    EXPECT_EQ(PathFromArgument("rel/x.pes"), "rel/x.pes");
+    EXPECT_EQ(PathFromArgument("file:///a/b%20c.pes"), "/a/b c.pes");
+    EXPECT_EQ(PathFromArgument("file://localhost/a/%C3%A9.pes"), "/a/\xC3\xA9.pes");
+    EXPECT_EQ(PathFromArgument("file:/a.pes"), "/a.pes");
+    EXPECT_FALSE(PathFromArgument("file://server/a.pes"));
+    EXPECT_FALSE(PathFromArgument("sftp://host/a.pes"));
+    EXPECT_FALSE(PathFromArgument("file:///a%2"));
+    EXPECT_FALSE(PathFromArgument("file:///a%00b"));
+}
+
+TEST(FileTypes, FileListKeepsExistingReadableDesignFiles)
+{
+    TempFolder t;
+    std::filesystem::create_directory(t / "folder.pes");
+    WriteBytes(t / "ok.pes", {1});
+    WriteBytes(t / "notes.txt", {1});
+    WriteBytes(t / "object.vod", {1});
+    const FileList list = FilesFromArguments(
+        {t / "folder.pes", t / "ok.pes", t / "notes.txt", t / "missing.dst", t / "object.vod", "http://x/y.pes"});
+    EXPECT_EQ(list.accepted, std::vector<std::string>{t / "ok.pes"});
+    ASSERT_EQ(list.rejected.size(), 5u);
+    EXPECT_NE(list.rejected[0].find("not a regular file"), std::string::npos);
+    EXPECT_NE(list.rejected[2].find("no such file"), std::string::npos);
+}
+
+} // namespace

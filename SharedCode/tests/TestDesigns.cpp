@@ -1,0 +1,105 @@
+#include "SharedCode/tests/TestDesigns.h"
+
+#include "Fundamentals/TextConversions.h"
+#include "Qh4/Emb/EmbIO.h"
+#include "Qh4/Emb/Qh4DesignData.h"
+#include "StitchFormatsDesign/DesignRecordLoadSave.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace QorSoftware::Services::Testing {
+
+Qh4::CEmbThread Thread(std::uint32_t rgb, const std::string& name)
+{
+    Qh4::CEmbThread t;
+    t.colours = {{rgb, 1}};
+    t.manufacturerName = "Test Rayon 40";
+    t.serialNumber = std::to_string(1000 + (rgb & 0xFF));
+    t.nickName = name;
+    return t;
+}
+
+std::shared_ptr<Qh4::IEmbSubDesign> Blocks(int colours, CommonTypes::PointI origin, int width, int height)
+{
+    static const std::uint32_t palette[] = {0x0000C0, 0x00C000, 0xC00000, 0x00C0C0, 0xC000C0, 0xC0C000};
+    auto d = std::make_shared<Qh4::CEmbSubDesign>();
+    for (int c = 0; c < colours; ++c) {
+        const int x0 = origin.x + c * width;
+        d->AddColourStitch(Thread(palette[c % 6], "Colour " + std::to_string(c + 1)), {x0, origin.y}, true, true);
+        for (int y = 0; y <= height; y += 20) {
+            d->AddStitch(Qh4::CEmbStitch({x0 + width - 10, origin.y + y}, Qh4::EmbStitchType::Stitch, false, true));
+            d->AddStitch(Qh4::CEmbStitch({x0 + 10, origin.y + y + 10}, Qh4::EmbStitchType::Stitch, false, true));
+        }
+    }
+    return d;
+}
+
+bool WriteQh4(const std::string& path, const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
+              const std::string& notes, const std::string& settings)
+{
+    Qh4::Qh4DesignData data;
+    data.subDesigns = designs;
+    if (!designs.empty()) {
+        if (!notes.empty())
+            designs.front()->SetDesignText(Qh4::EmbTextType::Notes, notes);
+        if (!settings.empty())
+            designs.front()->SetDesignText(Qh4::EmbTextType::Settings, settings);
+        data.CalculateNotation();
+    }
+    return bool(Qh4::EmbIO::Save(makeWString(path), data, Qh4::EmbIO::OverwriteCountsAndBounds));
+}
+
+bool WriteMachineFile(const std::string& path, const std::shared_ptr<Qh4::IEmbSubDesign>& design)
+{
+    return StitchFormats::Save(makeWString(path), std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>{design}, nullptr)
+        .Succeeded();
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+bool FileExists(const std::string& path)
+{
+    return std::filesystem::exists(path);
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TempFolder::TempFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/qor-programs-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (::mkdtemp(name.data()) != nullptr)
+        m_path = name.data();
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    if (!m_path.empty())
+        std::filesystem::remove_all(m_path, ignored);
+}
+
+} // namespace QorSoftware::Services::Testing
