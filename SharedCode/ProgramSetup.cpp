@@ -10,11 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QOR_UNDER_ASAN 1
+// The sanitizers reserve address space far beyond any cap of ours.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QOR_UNDER_SANITIZER 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QOR_UNDER_ASAN 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QOR_UNDER_SANITIZER 1
 #endif
 #endif
 
@@ -61,7 +62,7 @@ bool MakeFolders(const std::string& path)
 
 void CapResources(std::uint64_t addressSpaceBytes, unsigned seconds, int exitCode, const char* programName)
 {
-#ifndef QOR_UNDER_ASAN
+#ifndef QOR_UNDER_SANITIZER
     if (addressSpaceBytes != 0) {
         const rlimit limit{addressSpaceBytes, addressSpaceBytes};
         ::setrlimit(RLIMIT_AS, &limit);

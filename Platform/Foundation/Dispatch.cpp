@@ -267,10 +267,15 @@ private:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [&] { return m_stopping || FirstOpenJob(); });
+            // The job the wait found: others take iterations without the mutex, so asking
+            // again could find none.
+            std::shared_ptr<ApplyJob> job;
+            m_wake.wait(lock, [&] {
+                job = FirstOpenJob();
+                return m_stopping || job;
+            });
             if (m_stopping)
                 return;
-            std::shared_ptr<ApplyJob> job = FirstOpenJob();
             lock.unlock();
             RunIterations(*job);
             lock.lock();

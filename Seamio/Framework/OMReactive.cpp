@@ -26,16 +26,24 @@ void OMThread::start()
 
 void OMThread::stop()
 {
+    std::thread worker;
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         if (!m_running) return;
+        if (m_stopping) {
+            // Another caller is joining the thread: wait until it has.
+            m_idle.wait(lock, [this] { return !m_running; });
+            return;
+        }
         m_stopping = true;
+        worker = std::move(m_thread);
     }
     m_wake.notify_all();
-    if (m_thread.joinable()) m_thread.join();
+    if (worker.joinable()) worker.join();
     std::lock_guard lock(m_mutex);
     m_running = false;
     m_stopping = false;
+    m_idle.notify_all();
 }
 
 bool OMThread::isRunning() const
@@ -64,11 +72,14 @@ void OMThread::dispatchOne(std::unique_lock<std::mutex>& lock)
     OMEvent* event = m_queue.front();
     m_queue.pop_front();
     OMReactive* target = event->getDestination();
+    // The handler may delete its object and with it an event of the object's pool:
+    // nothing of either is read once it has returned.
+    const bool ours = event->getDeleteAfterConsume();
     m_inProgress = target;
     m_dispatcher = std::this_thread::get_id();
     lock.unlock();
     if (target) target->handleEvent(event);
-    if (event->getDeleteAfterConsume()) delete event;
+    if (ours) delete event;
     lock.lock();
     m_inProgress = nullptr;
     m_dispatcher = std::thread::id();
@@ -111,7 +122,11 @@ void OMThread::cancelEvents(OMReactive* reactive)
 
 OMReactive::OMReactive(OMThread* thread) : m_thread(thread ? thread : OXF::getMainThread()) {}
 
-OMReactive::~OMReactive() { cancelEvents(); }
+OMReactive::~OMReactive()
+{
+    if (m_deleted) *m_deleted = true;
+    cancelEvents();
+}
 
 void OMReactive::cancelEvents()
 {
@@ -141,29 +156,46 @@ bool OMReactive::gen(OMEvent* event)
 
 void OMReactive::handleEvent(OMEvent* event)
 {
+    // The handler may delete this object; its destructor says so through the flag.
+    bool deleted = false;
+    bool* outer = m_deleted;
+    OMEvent* outerEvent = m_currentEvent;
+    m_deleted = &deleted;
     m_currentEvent = event;
     rootState_dispatchEvent(event->getId());
-    m_currentEvent = nullptr;
+    if (deleted) {
+        if (outer) *outer = true;
+        return;
+    }
+    m_deleted = outer;
+    m_currentEvent = outerEvent;
 }
 
 int OMReactive::rootState_dispatchEvent(short) { return 0; }
 
 namespace {
 std::mutex gOxfMutex;
-std::unique_ptr<OMThread> gMainThread;
+// Shared so that a start racing an end keeps the thread it took until it is done.
+std::shared_ptr<OMThread> gMainThread;
+
+std::shared_ptr<OMThread> takeMainThread()
+{
+    std::lock_guard lock(gOxfMutex);
+    return gMainThread;
+}
 } // namespace
 
 bool OXF::initialize(unsigned, unsigned, unsigned)
 {
     std::lock_guard lock(gOxfMutex);
     if (gMainThread) return false;
-    gMainThread = std::make_unique<OMThread>();
+    gMainThread = std::make_shared<OMThread>();
     return true;
 }
 
 void OXF::start(bool background)
 {
-    OMThread* thread = getMainThread();
+    const std::shared_ptr<OMThread> thread = takeMainThread();
     if (!thread) return;
     if (background) {
         thread->start();
@@ -174,7 +206,8 @@ void OXF::start(bool background)
 
 void OXF::end()
 {
-    std::unique_ptr<OMThread> thread;
+    // Destroyed outside the lock: its handlers may ask for the main thread while it stops.
+    std::shared_ptr<OMThread> thread;
     {
         std::lock_guard lock(gOxfMutex);
         thread = std::move(gMainThread);

@@ -96,6 +96,7 @@ protected:
 private:
     OMThread* m_thread;
     OMEvent* m_currentEvent = nullptr;
+    bool* m_deleted = nullptr; // set while a handler runs: the destructor marks it
     bool m_behaviorStarted = false;
 };
 

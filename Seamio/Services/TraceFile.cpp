@@ -1,5 +1,6 @@
 #include "Seamio/Services/TraceFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -55,7 +56,7 @@ TraceFileImpl::~TraceFileImpl()
     for (auto& entry : fTraceFlagInfoList) delete entry.second;
     fTraceFlagInfoList.clear();
     delete[] fEvTraceList;
-    delete[] fEvTraceListIsr;
+    delete[] fEvTraceListIsr.load();
     delete[] fCharBuffer;
     delete[] fCharBufferIsr;
     delete fMutex;
@@ -91,36 +92,73 @@ void TraceFileImpl::Write(const char* text, int* flagKey)
 
 void TraceFileImpl::WriteIsr(const char* format, int* flagKey, int* p1, int* p2, int* p3, int* p4)
 {
-    if (!fEvTraceListIsr || !format) return;
-    evTF_TraceIsr& event = fEvTraceListIsr[fEvTraceIndexIsr];
-    event.flagKey = flagKey;
-    if (++fEvTraceIndexIsr > kEventsIsr - 1) fEvTraceIndexIsr = 0;
-    event.argCount = 0;
-    event.textIndex = fBufferIndexIsr;
-    std::size_t length = boundedLength(format, kMaxLine);
-    std::memcpy(fCharBufferIsr + fBufferIndexIsr, format, length);
-    fCharBufferIsr[fBufferIndexIsr + static_cast<int>(length)] = 0;
-    fBufferIndexIsr += static_cast<int>(length) + 1;
-    if (fBufferIndexIsr > kRingLimit) fBufferIndexIsr = 0;
+    evTF_TraceIsr* list = fEvTraceListIsr.load(std::memory_order_acquire);
+    if (!list || !format) return;
+    // Take the next slot that the writer is not reading; a waiting one carries the
+    // newer line instead of being queued twice.
+    evTF_TraceIsr* event = nullptr;
+    bool waiting = false;
+    for (int tries = 0; tries < kEventsIsr && !event; ++tries) {
+        const int index = fEvTraceIndexIsr.load(std::memory_order_relaxed);
+        fEvTraceIndexIsr.store(index + 1 > kEventsIsr - 1 ? 0 : index + 1, std::memory_order_relaxed);
+        evTF_TraceIsr& slot = list[index];
+        int state = evTF_TraceIsr::kFree;
+        if (slot.state.compare_exchange_strong(state, evTF_TraceIsr::kFilling, std::memory_order_acquire)) {
+            event = &slot;
+        } else if (state == evTF_TraceIsr::kQueued &&
+                   slot.state.compare_exchange_strong(state, evTF_TraceIsr::kFilling, std::memory_order_acquire)) {
+            event = &slot;
+            waiting = true;
+        }
+    }
+    if (!event) return;
+
+    // The characters: the claim is published before them, so a writer that reads one
+    // of them also sees that they may be changing.
+    const int offset = fBufferIndexIsr.load(std::memory_order_relaxed);
+    const std::uint64_t start = fIsrLapStart + static_cast<std::uint64_t>(offset);
+    const std::size_t length = boundedLength(format, kMaxLine);
+    fIsrClaimed.store(start + length + 1, std::memory_order_relaxed);
+    for (std::size_t k = 0; k <= length; ++k)
+        std::atomic_ref<char>(fCharBufferIsr[offset + static_cast<int>(k)])
+            .store(k < length ? format[k] : 0, std::memory_order_release);
+    fIsrWritten.store(start + length + 1, std::memory_order_release);
+    int next = offset + static_cast<int>(length) + 1;
+    if (next > kRingLimit) {
+        next = 0;
+        fIsrLapStart += kRingSize;
+    }
+    fBufferIndexIsr.store(next, std::memory_order_relaxed);
+
+    event->flagKey = flagKey;
+    event->textIndex = offset;
+    event->argCount = 0;
     if (p1) {
-        event.argCount = 1;
-        event.param1 = *p1;
+        event->argCount = 1;
+        event->param1 = *p1;
         if (p2) {
-            event.argCount = 2;
-            event.param2 = *p2;
+            event->argCount = 2;
+            event->param2 = *p2;
             if (p3) {
-                event.argCount = 3;
-                event.param3 = *p3;
+                event->argCount = 3;
+                event->param3 = *p3;
                 if (p4) {
-                    event.argCount = 4;
-                    event.param4 = *p4;
+                    event->argCount = 4;
+                    event->param4 = *p4;
                 }
             }
         }
     }
-    if (!event.pending.exchange(true)) {
-        if (!gen(&event)) event.pending = false;
+
+    if (waiting) {
+        int state = evTF_TraceIsr::kFilling;
+        if (event->state.compare_exchange_strong(state, evTF_TraceIsr::kQueued, std::memory_order_release,
+                                                 std::memory_order_acquire))
+            return;
+        // The writer took it from its queue while it was being filled.
     }
+    event->state.store(evTF_TraceIsr::kQueued, std::memory_order_release);
+    if (!gen(event)) event->state.store(evTF_TraceIsr::kFree, std::memory_order_release);
 }
 
 int TraceFileImpl::rootState_dispatchEvent(short id)
@@ -137,9 +175,7 @@ int TraceFileImpl::rootState_dispatchEvent(short id)
     }
     if (id == evTF_TraceIsr::kId) {
         Lock();
-        auto* trace = static_cast<evTF_TraceIsr*>(event);
-        trace->pending = false;
-        if (m_state == 1) DoWriteIsr(trace);
+        ConsumeIsr(static_cast<evTF_TraceIsr*>(event));
         Unlock();
         return m_state == 1;
     }
@@ -159,7 +195,7 @@ void TraceFileImpl::DoWrite(const char* buffer, int offset, int* flagKey)
     // The line and its "\r\n" fit into the 256 characters.
     const char* text = buffer + offset;
     std::size_t limit = sizeof fTempBuffer - 3;
-    if (buffer == fCharBuffer || buffer == fCharBufferIsr) {
+    if (buffer == fCharBuffer) {
         std::size_t room = static_cast<std::size_t>(kRingSize - offset);
         if (room < limit) limit = room;
     }
@@ -183,17 +219,66 @@ void TraceFileImpl::DoWrite(const char* buffer, int offset, int* flagKey)
     Unlock();
 }
 
-void TraceFileImpl::DoWriteIsr(evTF_TraceIsr* event)
+void TraceFileImpl::ConsumeIsr(evTF_TraceIsr* event)
+{
+    int state = event->state.load(std::memory_order_acquire);
+    for (;;) {
+        if (state == evTF_TraceIsr::kQueued) {
+            if (event->state.compare_exchange_weak(state, evTF_TraceIsr::kReading, std::memory_order_acquire)) break;
+        } else if (state == evTF_TraceIsr::kFilling) {
+            // The poster queues it again when it has finished.
+            if (event->state.compare_exchange_weak(state, evTF_TraceIsr::kMissed, std::memory_order_acq_rel)) return;
+        } else {
+            return;
+        }
+    }
+    // A copy of the slot, so the poster may have it back before the file is written.
+    evTF_TraceIsr line;
+    line.flagKey = event->flagKey;
+    line.argCount = event->argCount;
+    line.param1 = event->param1;
+    line.param2 = event->param2;
+    line.param3 = event->param3;
+    line.param4 = event->param4;
+    char format[kMaxLine + 1];
+    bool whole = false;
+    for (int tries = 0; tries < kIsrCopyTries && !whole; ++tries) whole = CopyIsrText(*event, format);
+    event->state.store(evTF_TraceIsr::kFree, std::memory_order_release);
+    if (whole && m_state == 1) DoWriteIsr(&line, format);
+}
+
+bool TraceFileImpl::CopyIsrText(const evTF_TraceIsr& event, char (&out)[kMaxLine + 1]) const
+{
+    const std::uint64_t done = fIsrWritten.load(std::memory_order_acquire);
+    const int offset = event.textIndex;
+    const int room = kRingSize - offset < kMaxLine ? kRingSize - offset : kMaxLine;
+    int length = 0;
+    while (length < room) {
+        const char c = std::atomic_ref<char>(fCharBufferIsr[offset + length]).load(std::memory_order_acquire);
+        if (c == 0) break;
+        out[length++] = c;
+    }
+    out[length] = 0;
+    // Characters from done up to the claim may have been written during the copy: the
+    // copy is whole unless one of them lies where it read.
+    const std::uint64_t claimed = fIsrClaimed.load(std::memory_order_acquire);
+    if (claimed <= done) return true;
+    if (claimed - done >= static_cast<std::uint64_t>(kRingSize)) return false;
+    const std::uint64_t from = done % kRingSize;
+    const std::uint64_t to = from + (claimed - done);
+    const std::uint64_t readFrom = static_cast<std::uint64_t>(offset);
+    const std::uint64_t readTo = readFrom + static_cast<std::uint64_t>(length) + 1;
+    const bool overlaps = (from < readTo && readFrom < std::min<std::uint64_t>(to, kRingSize)) ||
+                          (to > static_cast<std::uint64_t>(kRingSize) && readFrom < to - kRingSize);
+    return !overlaps;
+}
+
+void TraceFileImpl::DoWriteIsr(const evTF_TraceIsr* event, const char* format)
 {
     Lock();
     if (event->argCount == 0) {
-        DoWrite(fCharBufferIsr, event->textIndex, event->flagKey);
+        DoWrite(format, 0, event->flagKey);
     } else if (event->argCount >= 1 && event->argCount <= 4) {
-        char format[256];
-        std::size_t room = static_cast<std::size_t>(kRingSize - event->textIndex);
-        std::size_t length = boundedLength(fCharBufferIsr + event->textIndex, room < 255 ? room : 255);
-        std::memcpy(format, fCharBufferIsr + event->textIndex, length);
-        format[length] = 0;
         char line[256];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -221,7 +306,7 @@ int TraceFileImpl::Open(const char* path, int isMain)
     }
     if (!fEvTraceList) {
         fEvTraceList = new evTF_Trace[kEvents];
-        fEvTraceListIsr = new evTF_TraceIsr[kEventsIsr];
+        fEvTraceListIsr.store(new evTF_TraceIsr[kEventsIsr], std::memory_order_release);
     }
     int result = 0;
     if (isMain) {

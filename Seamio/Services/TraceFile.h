@@ -3,6 +3,7 @@
 // and written to trace files on the writer's framework thread. A line goes where
 // its flag's assignment says: a file of its own, the main trace file, or both.
 #include <atomic>
+#include <cstdint>
 #include <list>
 #include <map>
 
@@ -24,6 +25,15 @@ public:
 class evTF_TraceIsr : public OMEvent {
 public:
     static constexpr short kId = 25602;
+    // Who has the slot: the fields below belong to the poster while it fills the slot
+    // and to the writer while it reads it, never to both.
+    enum State : int {
+        kFree,    // not queued
+        kFilling, // the poster writes it
+        kQueued,  // waiting in the writer's queue
+        kReading, // the writer copies it out
+        kMissed,  // the writer found it being filled: the poster queues it again
+    };
     evTF_TraceIsr() : OMEvent(kId, false) {}
     bool isTypeOf(short id) const override { return id == kId; }
     int textIndex = 0;
@@ -33,7 +43,7 @@ public:
     int param2 = 0;
     int param3 = 0;
     int param4 = 0;
-    std::atomic<bool> pending {false};
+    std::atomic<int> state {kFree};
 };
 
 class TraceFileInfo {
@@ -91,6 +101,8 @@ public:
     static constexpr int kMaxLine = 255;
     static constexpr int kEvents = 500;
     static constexpr int kEventsIsr = 250;
+    // Copies of an interrupt line that a poster overwrote meanwhile before it is dropped.
+    static constexpr int kIsrCopyTries = 3;
 
     // The thread that serves the writer's event queue; null for the framework's main thread.
     explicit TraceFileImpl(OMThread* thread = nullptr);
@@ -141,17 +153,30 @@ protected:
 
 private:
     void DoWrite(const char* buffer, int offset, int* flagKey);
-    void DoWriteIsr(evTF_TraceIsr* event);
+    // The line of a slot copied out, with its format.
+    void DoWriteIsr(const evTF_TraceIsr* event, const char* format);
+    // The writer's side of an interrupt slot: copies it out and frees it.
+    void ConsumeIsr(evTF_TraceIsr* event);
+    // Copies the format of a slot out of the interrupt ring; false when the poster
+    // wrote over it during the copy.
+    bool CopyIsrText(const evTF_TraceIsr& event, char (&out)[kMaxLine + 1]) const;
     static void writeLine(ifcVFile* file, const char* line, unsigned int length);
 
     int fBufferIndex = 0;
-    int fBufferIndexIsr = 0;
+    // The interrupt ring's indices and characters are shared with the writer without a
+    // lock: atomics, and the positions below tell it which characters the poster may
+    // be writing while it copies.
+    std::atomic<int> fBufferIndexIsr {0};
     char* fCharBuffer;
     char* fCharBufferIsr;
     int fEvTraceIndex = 0;
-    int fEvTraceIndexIsr = 0;
+    std::atomic<int> fEvTraceIndexIsr {0};
     evTF_Trace* fEvTraceList = nullptr;
-    evTF_TraceIsr* fEvTraceListIsr = nullptr;
+    std::atomic<evTF_TraceIsr*> fEvTraceListIsr {nullptr};
+    // Positions in the interrupt ring counted over every lap (lap * kRingSize + index).
+    std::uint64_t fIsrLapStart = 0;              // the poster's own: where this lap starts
+    std::atomic<std::uint64_t> fIsrClaimed {0};  // end of the characters the poster has begun to write
+    std::atomic<std::uint64_t> fIsrWritten {0};  // end of the characters it has finished
     OMString fMainTraceFileName;
     OMOSMutex* fMutex;
     char fTempBuffer[256] = {};

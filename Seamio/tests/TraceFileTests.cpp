@@ -159,6 +159,40 @@ TEST_F(TraceFile, ARunningThreadWritesLinesFromManyThreads)
     EXPECT_EQ(lines, 100u);
 }
 
+// One poster laps the interrupt rings while the writer thread reads them: lines may be
+// lost or replaced by newer ones, but each line that arrives is one whole line.
+TEST_F(TraceFile, InterruptLinesFromAnotherThreadArriveWhole)
+{
+    constexpr int kLines = 20000;
+    constexpr std::size_t kLetters = 120;
+    ASSERT_EQ(trace->Open("/x/main.log", 1), 1);
+    thread.start();
+    std::thread poster([this] {
+        for (int i = 0; i < kLines; ++i) {
+            const std::string format = std::string(kLetters, char('a' + i % 26)) + " %d";
+            trace->WriteIsr(format.c_str(), &FLAG_A, &i, nullptr, nullptr, nullptr);
+        }
+    });
+    poster.join();
+    for (int i = 0; i < 1000 && thread.pendingCount() != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    thread.stop();
+    const std::string content = readHostFile("main.log");
+    std::size_t lines = 0;
+    std::size_t from = 0;
+    for (std::size_t at = content.find("\r\n"); at != std::string::npos; from = at + 2, at = content.find("\r\n", from)) {
+        const std::string line = content.substr(from, at - from);
+        ++lines;
+        ASSERT_GT(line.size(), kLetters + 1) << line;
+        ASSERT_EQ(line.find_first_not_of(line[0]), kLetters) << line;
+        ASSERT_EQ(line[kLetters], ' ') << line;
+        const std::string number = line.substr(kLetters + 1);
+        ASSERT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << line;
+        ASSERT_LT(std::stoi(number), kLines) << line;
+    }
+    EXPECT_EQ(from, content.size());
+    EXPECT_GT(lines, 0u);
+}
+
 TEST_F(TraceFile, DestroyingTheWriterDropsItsQueuedLines)
 {
     ASSERT_EQ(trace->Open("/x/main.log", 1), 1);

@@ -1,4 +1,7 @@
+#include "CanFileManager/AreaObjectsFactory.h"
+#include "CanFileManager/DesignObjectsLegacyColumns.h"
 #include "CanFileManager/GroupObject.h"
+#include "CanFileManager/LineObjects.h"
 #include "CanFileManager/ShapeListCreateStitches.h"
 #include "CanFileManager/tests/PipelineFakes.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -51,6 +54,16 @@ std::string Final(const CShapeList& list, const CreateStitchesParams& params = Q
     CEmbSubDesign d;
     list.CreateStitchesFinal(params, d);
     return Dump(d);
+}
+
+// The final pass over two equal lists: one sewn on this thread, one colour block by
+// colour block through the global queue.
+void SewSerialAndParallel(const CShapeList& serial, const CShapeList& parallel, CEmbSubDesign& a, CEmbSubDesign& b)
+{
+    CreateStitchesParams params;
+    serial.CreateStitchesFinal(params, a);
+    params.executor = MakeGlobalQueueExecutor();
+    parallel.CreateStitchesFinal(params, b);
 }
 
 class FakeBreakApartArea : public FakeObjects::Plain<ObjectTypes::Area>, public IAreaBreakApartView {
@@ -296,15 +309,69 @@ TEST(FinalPass, SerialAndParallelRunsGiveTheSameStitches)
         return list;
     };
     auto serial = make(), parallel = make();
-    CreateStitchesParams params;
     CEmbSubDesign a, b;
-    serial->CreateStitchesFinal(params, a);
-    params.executor = MakeGlobalQueueExecutor();
-    parallel->CreateStitchesFinal(params, b);
+    SewSerialAndParallel(*serial, *parallel, a, b);
     EXPECT_EQ(Dump(a), Dump(b));
     EXPECT_GT(a.GetStitchCount(), 600u);
     for (int runs : Runs(*parallel))
         EXPECT_TRUE(runs == -1 || runs == 1);
+}
+
+// The module's own objects with their own stitching, colour block by colour block on
+// the global queue's workers, against the same list sewn on one thread.
+TEST(FinalPass, RealObjectsGiveTheSameStitchesInParallel)
+{
+    constexpr int kBlocks = 12;
+    auto make = [] {
+        auto list = std::make_unique<CShapeList>();
+        auto add = [&](std::unique_ptr<MyObject> o) {
+            if (o)
+                list->push_back(std::move(o));
+        };
+        const auto corner = int32_t(ECurvePointType::CornerPoint);
+        const int32_t corners[4] = {corner, corner, corner, corner};
+        IAreaObjectsFactory* factory = GetAreaObjectsFactory();
+        for (int b = 0; b < kBlocks; ++b) {
+            const int x = b * 400;
+            add(std::make_unique<SColourStitch>(PointI{x, 0}, Thread("t" + std::to_string(b))));
+            add(std::make_unique<SNormalStitch>(PointI{x, 0}, PointI{x + 300, 40}, 25));
+            add(std::make_unique<STieStitch>(PointI{x + 300, 40}, 2u));
+            const PointI column[4] = {{x, 100}, {x + 20, 100}, {x, 200}, {x + 20, 200}};
+            add(std::make_unique<_Legacy_SColumnStitch>(column, 4u, 0u, 3u));
+            add(std::make_unique<SAlignment>(PointI{x + 50, 250}, 5u));
+            if (factory) {
+                const PointI outline[4] = {{x, 300}, {x + 80, 300}, {x + 80, 380}, {x, 300}};
+                if (auto fill = factory->MakeFillStitch()) {
+                    fill->ModifyPointGroup("outline", outline, PointTypeView(corners), 4,
+                                           EModifyPointGroupOperation::Add);
+                    add(factory->MakeArea(std::move(fill), true,
+                                          std::make_unique<SRunningStitch>(outline, PointTypeView(corners), 4, 30u),
+                                          true, true));
+                }
+                add(factory->MakeContinuousSatin(outline, corners, 4, 4u, 2u, 0u));
+            }
+            add(std::make_unique<SNormalStitch>(PointI{x + 80, 380}, PointI{x + 390, 10}, 30));
+            if (b % 3 == 2)
+                add(std::make_unique<SStopStitch>(PointI{x + 390, 10}));
+        }
+        return list;
+    };
+    auto serial = make(), parallel = make();
+    CEmbSubDesign a, b;
+    SewSerialAndParallel(*serial, *parallel, a, b);
+    EXPECT_EQ(Dump(a), Dump(b));
+    EXPECT_EQ(a.GetColourCount(), size_t(kBlocks));
+    EXPECT_GT(a.GetStitchCount(), size_t(kBlocks) * 20);
+
+    // Once more after an edit: only the dirty blocks are sewn again, on the workers.
+    for (size_t i = 0; i < parallel->size(); i += 7) {
+        At<MyObject>(*serial, i).SetDirty(true);
+        At<MyObject>(*parallel, i).SetDirty(true);
+    }
+    CEmbSubDesign c, d;
+    SewSerialAndParallel(*serial, *parallel, c, d);
+    EXPECT_EQ(Dump(c), Dump(d));
+    EXPECT_EQ(Dump(a), Dump(c));
 }
 
 TEST(RemoveRedundantColours, KeepsTheLastOfEachRunOfColourChanges)

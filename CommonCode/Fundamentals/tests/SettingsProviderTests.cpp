@@ -226,19 +226,23 @@ protected:
 
 TEST_F(SettingsSingletonTest, FirstGetInstallsOneDefaultProvider)
 {
+    // The locks are released before the child exits: its exit destroys the section.
     EXPECT_EXIT(
         {
-            Singleton::Lock lock;
-            if (lock.get_no_init() != nullptr)
-                std::exit(1);
-            ISettingsProvider* a = lock.get();
-            Singleton::Lock nested; // locks nest on one thread
-            ISettingsProvider* b = nested.get();
-            if (a == nullptr || a != b || nested.get_no_init() != a)
-                std::exit(2);
-            if (dynamic_cast<DefaultSettingsProvider*>(a) == nullptr)
-                std::exit(3);
-            std::exit(0);
+            const int status = [] {
+                Singleton::Lock lock;
+                if (lock.get_no_init() != nullptr)
+                    return 1;
+                ISettingsProvider* a = lock.get();
+                Singleton::Lock nested; // locks nest on one thread
+                ISettingsProvider* b = nested.get();
+                if (a == nullptr || a != b || nested.get_no_init() != a)
+                    return 2;
+                if (dynamic_cast<DefaultSettingsProvider*>(a) == nullptr)
+                    return 3;
+                return 0;
+            }();
+            std::exit(status);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using namespace QorPlatform::Foundation;
@@ -34,4 +35,22 @@ TEST(DispatchApply, NestedApplyAndErrorsComeBackToTheCaller)
                  std::runtime_error);
     EXPECT_EQ(ran.load(), 64); // the others still ran, and had ended before the throw
     EXPECT_GE(GlobalQueueWidth(), 1u);
+}
+
+// Many tiny applies from several threads at once: the workers race the callers for
+// the last iteration of each job, which once left a worker holding no job.
+TEST(DispatchApply, ManySmallAppliesFromSeveralThreads)
+{
+    constexpr int kCallers = 4;
+    constexpr int kAppliesEach = 20000;
+    std::atomic<long> total{0};
+    std::vector<std::thread> callers;
+    for (int c = 0; c < kCallers; ++c)
+        callers.emplace_back([&] {
+            for (int k = 0; k < kAppliesEach; ++k)
+                DispatchApply(2, [&](std::size_t i) { total.fetch_add(long(i) + 1, std::memory_order_relaxed); });
+        });
+    for (auto& t : callers)
+        t.join();
+    EXPECT_EQ(total.load(), long(kCallers) * kAppliesEach * 3);
 }
