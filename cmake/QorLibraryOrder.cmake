@@ -8,6 +8,8 @@
 qor_layer(stitch_patterns     Seamio)
 qor_layer(platform            qor_platform_foundation qor_platform_graphics)
 qor_layer(platform_media      qor_platform_video)
+qor_layer(platform_ui         qor_platform_appkit)
+qor_layer(platform_ui_backend qor_platform_appkit_headless)
 qor_layer(fundamentals        qor_fundamentals)
 qor_layer(maths               qor_maths)
 qor_layer(localization        qor_localization)
