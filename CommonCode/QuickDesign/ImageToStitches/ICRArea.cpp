@@ -103,7 +103,10 @@ void CICRArea::Settle() const
     // Stable: runs of one row keep the order they arrived in, earlier ones first, as
     // one insertion after the last run of the row at a time would leave them.
     const auto middle = m_runs.begin() + std::ptrdiff_t(m_settled);
-    std::stable_sort(middle, m_runs.end());
+    // Runs taken over from one ordered area are in order already: sorting them again
+    // would keep them as they are.
+    if (!std::is_sorted(middle, m_runs.end()))
+        std::stable_sort(middle, m_runs.end());
     std::inplace_merge(m_runs.begin(), middle, m_runs.end());
     m_settled = m_runs.size();
 }
@@ -118,10 +121,18 @@ void CICRArea::AddArea(const CICRArea& other)
         m_settled = 0;
     }
     const Runs& incoming = other.GetRuns();
-    for (const Line& r : incoming) {
-        m_runs.push_back(r);
-        Grow(r);
+    if (m_runs.empty()) {
+        for (const Line& r : incoming) {
+            m_runs.push_back(r);
+            Grow(r);
+        }
+        return;
     }
+    // One block copy: with runs already here, Grow only widens the box.
+    const size_t before = m_runs.size();
+    m_runs.insert(m_runs.end(), incoming.begin(), incoming.end());
+    for (size_t k = before; k < m_runs.size(); ++k)
+        Grow(m_runs[k]);
 }
 
 std::unique_ptr<CICRArea> CICRArea::Clone() const

@@ -1,6 +1,7 @@
 #include "QuickDesign/ImageToStitches/ICRImageToAreas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -92,14 +93,26 @@ bool CreateOneImageArea(LabelRuns& list, CICRImageToAreas::AreaList& areas)
     return true;
 }
 
+// The four quarter boxes (left, top, right, bottom) of a node's box.
+using Quarters = std::array<std::array<int32_t, 4>, 4>;
+Quarters QuarterBoxes(const CICRImageToAreas::CQNodeData& d)
+{
+    const int32_t midX = d.left + (d.right - d.left) / 2;
+    const int32_t midY = d.top + (d.bottom - d.top) / 2;
+    return {{{d.left, d.top, midX, midY}, {midX, d.top, d.right, midY}, {d.left, midY, midX, d.bottom},
+             {midX, midY, d.right, d.bottom}}};
+}
+
+bool Meets(const std::array<int32_t, 4>& q, const CICRArea& a)
+{
+    return q[2] >= a.left && q[3] >= a.top && a.right >= q[0] && a.bottom >= q[1];
+}
+
 } // namespace
 
 void CICRImageToAreas::CQNodeData::SubdivideRect(CQNodeData (&q)[4]) const
 {
-    const int32_t midX = left + (right - left) / 2;
-    const int32_t midY = top + (bottom - top) / 2;
-    const int32_t r[4][4] = {{left, top, midX, midY}, {midX, top, right, midY}, {left, midY, midX, bottom},
-                             {midX, midY, right, bottom}};
+    const Quarters r = QuarterBoxes(*this);
     for (int i = 0; i < 4; ++i) {
         q[i] = CQNodeData{};
         q[i].left = r[i][0];
@@ -116,8 +129,11 @@ void CICRImageToAreas::CQAreaTreeExt::BuildTree(SizeI size, unsigned maxDepth, i
     m_value.emplace();
     m_value->right = size.width;
     m_value->bottom = size.height;
+    // A merged area is never a search result, and where an area is listed does not
+    // depend on the others: leaving the merged ones out changes no result.
     for (size_t i = 0; i < m_areas->size(); ++i)
-        AddArea(i, maxDepth, minNodeSize);
+        if (!(*m_areas)[i]->merged)
+            AddArea(i, maxDepth, minNodeSize);
 }
 
 void CICRImageToAreas::CQAreaTreeExt::AddArea(size_t index, unsigned maxDepth, int32_t minNodeSize)
@@ -133,11 +149,11 @@ void CICRImageToAreas::CQAreaTreeExt::AddArea(size_t index, unsigned maxDepth, i
             List(data, index, area.background);
             return;
         }
-        CQNodeData quadrants[4];
-        data.SubdivideRect(quadrants);
+        // Plain boxes: a node's lists are built only for the child that is made.
+        const Quarters quadrants = QuarterBoxes(data);
         int met = 0, which = 0;
         for (int i = 0; i < 4; ++i)
-            if (Meets(quadrants[i], area)) {
+            if (Meets(quadrants[size_t(i)], area)) {
                 if (met++ == 0)
                     which = i;
             }
@@ -147,7 +163,12 @@ void CICRImageToAreas::CQAreaTreeExt::AddArea(size_t index, unsigned maxDepth, i
         }
         if (!node->m_children[size_t(which)]) {
             auto child = std::make_unique<CQAreaTreeExt>(m_areas, node->m_depth + 1);
-            child->m_value = quadrants[which];
+            const auto& box = quadrants[size_t(which)];
+            child->m_value.emplace();
+            child->m_value->left = box[0];
+            child->m_value->top = box[1];
+            child->m_value->right = box[2];
+            child->m_value->bottom = box[3];
             node->m_children[size_t(which)] = std::move(child);
         }
         node = node->ChildAt(size_t(which));
@@ -296,6 +317,45 @@ void CICRImageToAreas::C2DImageAreaIndexes::VerticalNeighbours(const CICRArea& a
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
+void CICRImageToAreas::CAreaGraph::Build(const AreaList& areas, const C2DImageAreaIndexes& cells, uint64_t offset,
+                                          uint64_t none)
+{
+    m_close.assign(areas.size(), {});
+    for (size_t i = 0; i < areas.size(); ++i) {
+        if (areas[i]->merged)
+            continue;
+        cells.VerticalNeighbours(*areas[i], i + offset, none, m_close[i]);
+        for (uint64_t& c : m_close[i])
+            c -= offset;
+    }
+}
+
+void CICRImageToAreas::CAreaGraph::Merge(size_t from, size_t into)
+{
+    std::vector<uint64_t> taken = std::move(m_close[from]);
+    m_close[from].clear();
+    for (uint64_t n : taken) {
+        if (n == into || n >= m_close.size())
+            continue;
+        // The neighbour now touches the area that took `from` over.
+        std::vector<uint64_t>& other = m_close[size_t(n)];
+        const auto at = std::lower_bound(other.begin(), other.end(), uint64_t(from));
+        if (at != other.end() && *at == from)
+            other.erase(at);
+        const auto to = std::lower_bound(other.begin(), other.end(), uint64_t(into));
+        if (to == other.end() || *to != into)
+            other.insert(to, into);
+    }
+    std::vector<uint64_t>& mine = m_close[into];
+    std::vector<uint64_t> joined;
+    joined.reserve(mine.size() + taken.size());
+    std::set_union(mine.begin(), mine.end(), taken.begin(), taken.end(), std::back_inserter(joined));
+    joined.erase(std::remove_if(joined.begin(), joined.end(),
+                                [&](uint64_t v) { return v == from || v == into; }),
+                 joined.end());
+    mine = std::move(joined);
+}
+
 SizeI CICRImageToAreas::PictureSize() const { return m_picture ? m_picture->GetSize() : SizeI{}; }
 
 void CICRImageToAreas::MarkBackgroundArea(CICRArea& area) const
@@ -357,6 +417,12 @@ void CICRImageToAreas::MergeSameLabelAreas(size_t minimumPixels, C2DImageAreaInd
     CQAreaTreeExt tree(&m_areas, 0);
     tree.BuildTree(PictureSize(), kMaxTreeDepth, nodeSize);
     std::vector<uint64_t> close;
+    // The neighbours of every area, kept up to date through the merges: what the
+    // cells would show, without scanning an area again each time it has grown.
+    CAreaGraph graph;
+    const bool byGraph = cells && !mergeByCellScan;
+    if (byGraph)
+        graph.Build(m_areas, *cells, 0, kNoCell);
     for (size_t i = 0; i < m_areas.size(); ++i) {
         CICRArea& area = *m_areas[i];
         if (area.merged)
@@ -364,7 +430,9 @@ void CICRImageToAreas::MergeSameLabelAreas(size_t minimumPixels, C2DImageAreaInd
         area.merged = true;
         size_t j = 0;
         bool found = false;
-        if (cells) {
+        if (byGraph) {
+            found = tree.GetNearestAreaWithSameColor(area, graph.Close(i), j);
+        } else if (cells) {
             // The cells name every pixel's owner, so the areas close to this one are
             // read off its rows above and below.
             cells->VerticalNeighbours(area, i, kNoCell, close);
@@ -376,7 +444,9 @@ void CICRImageToAreas::MergeSameLabelAreas(size_t minimumPixels, C2DImageAreaInd
             m_areas[j]->AddArea(area);
             MarkBackgroundArea(*m_areas[j]);
             tree.AddArea(j, kMaxTreeDepth, nodeSize);
-            if (cells)
+            if (byGraph)
+                graph.Merge(i, j);
+            else if (cells)
                 cells->FillAreaWithIndex(&area, j);
         } else {
             area.merged = false;
@@ -462,18 +532,26 @@ bool CICRImageToAreas::FindMergedAreasLayers()
     C2DImageAreaIndexes cells(uint32_t(std::max(size.width, 0)), uint32_t(std::max(size.height, 0)));
     for (size_t i = 0; i < clones.size(); ++i)
         cells.FillAreaWithIndex(clones[i].get(), i + 1);
+    CAreaGraph graph;
+    if (!mergeByCellScan)
+        graph.Build(clones, cells, 1, 0);
     std::vector<uint64_t> close;
     for (size_t i = 0; i < clones.size(); ++i) {
         CICRArea& clone = *clones[i];
         clone.merged = true;
-        cells.VerticalNeighbours(clone, i + 1, 0, close);
-        for (uint64_t& c : close)
-            --c;
+        if (mergeByCellScan) {
+            cells.VerticalNeighbours(clone, i + 1, 0, close);
+            for (uint64_t& c : close)
+                --c;
+        }
         size_t j = 0;
-        if (tree.GetNearestArea(clone, close, j)) {
+        if (tree.GetNearestArea(clone, mergeByCellScan ? close : graph.Close(i), j)) {
             clones[j]->AddArea(clone);
             tree.AddArea(j, kMaxTreeDepth, kLayerNodeSize);
-            cells.FillAreaWithIndex(&clone, j + 1);
+            if (mergeByCellScan)
+                cells.FillAreaWithIndex(&clone, j + 1);
+            else
+                graph.Merge(i, j);
         } else {
             clone.merged = false;
         }

@@ -81,6 +81,20 @@ public:
         std::vector<uint64_t> m_cells;
     };
 
+    // The areas close to each area (sorted indexes, drawn from the cells once), kept
+    // through the merges: an area that took over others has the neighbours the cells
+    // would show, the union of theirs.
+    class CAreaGraph {
+    public:
+        // Cells hold area index + offset, `none` where no area is.
+        void Build(const AreaList& areas, const C2DImageAreaIndexes& cells, uint64_t offset, uint64_t none);
+        void Merge(size_t from, size_t into);
+        const std::vector<uint64_t>& Close(size_t index) const { return m_close[index]; }
+
+    private:
+        std::vector<std::vector<uint64_t>> m_close;
+    };
+
     explicit CICRImageToAreas(const CColourMap32bit* picture) : m_picture(picture) {}
 
     // False when the picture holds more distinct values than kMaxLabels, when a
@@ -97,6 +111,8 @@ public:
     const AreaList& Layers() const { return m_layers; }
 
     uint32_t backgroundLabel = kNoBackground;
+    // Merges read the neighbours off the cells again each time, as the graph's oracle.
+    bool mergeByCellScan = false;
 
 private:
     bool FillAreaList();

@@ -317,3 +317,60 @@ TEST(ICRImageToAreas, CellLookupFindsWhatTheRunComparisonFinds)
     }
     EXPECT_GT(found, areas.size() / 2);
 }
+
+namespace {
+
+// Everything a later step reads of an area list, runs in their stored order.
+std::string Describe(const CICRImageToAreas::AreaList& list)
+{
+    std::ostringstream out;
+    for (const auto& a : list) {
+        out << a->colourLabel << ' ' << a->merged << a->background << a->layer << ' ' << a->pixelCount << ' ' << a->left
+            << ',' << a->top << ',' << a->right << ',' << a->bottom << ':';
+        for (const auto& r : a->GetRuns())
+            out << ' ' << r.column << '/' << r.row << '/' << r.length;
+        out << '\n';
+    }
+    return out.str();
+}
+
+} // namespace
+
+TEST(ICRImageToAreas, NeighbourGraphMergesAsTheCellScanDoes)
+{
+    std::vector<Picture> pictures;
+    for (uint32_t side : {9u, 31u, 64u}) {
+        for (uint32_t labels : {2u, 3u, 5u}) {
+            Picture p(side, side * 3 / 4 + 1);
+            std::mt19937 random(side * 7 + labels);
+            for (uint32_t& v : p.px)
+                v = 1 + random() % labels;
+            pictures.push_back(p);
+        }
+    }
+    Picture drawn(40, 30, 1);
+    drawn.Rect(5, 5, 20, 12, 2);
+    drawn.Rect(8, 7, 10, 9, 3);
+    drawn.Rect(25, 3, 27, 28, 2);
+    drawn.Rect(0, 20, 40, 22, 3);
+    drawn.Rect(30, 24, 31, 25, 4);
+    pictures.push_back(drawn);
+    const uint32_t options[] = {0, CICRImageToAreas::kLayerMode,
+                                CICRImageToAreas::kLayerMode | CICRImageToAreas::kAllBackground};
+    for (size_t n = 0; n < pictures.size(); ++n) {
+        auto map = pictures[n].Map();
+        for (size_t threshold : {size_t(0), size_t(3), size_t(12), size_t(60)})
+            for (uint32_t option : options)
+                for (uint32_t background : {CICRImageToAreas::kNoBackground, 1u}) {
+                    CICRImageToAreas graph(map.get()), scan(map.get());
+                    graph.backgroundLabel = scan.backgroundLabel = background;
+                    scan.mergeByCellScan = true;
+                    ASSERT_TRUE(graph.FindAreas(threshold, option));
+                    ASSERT_TRUE(scan.FindAreas(threshold, option));
+                    const std::string where = "picture " + std::to_string(n) + " threshold " +
+                                              std::to_string(threshold) + " options " + std::to_string(option);
+                    EXPECT_EQ(Describe(graph.Areas()), Describe(scan.Areas())) << where;
+                    EXPECT_EQ(Describe(graph.Layers()), Describe(scan.Layers())) << where;
+                }
+    }
+}
