@@ -8,7 +8,6 @@ SEAMIO_FACTORY_REGISTRATION_BODY(ifcSD4DirPatternFactory)
 namespace {
 SDS_PartStitchIteratorMaker gPartStitchIteratorMaker = nullptr;
 SDS_SewingIteratorMaker gSewingIteratorMaker = nullptr;
-constexpr unsigned int kAutoRefresh = 0x60;
 } // namespace
 
 void SDS_InstallIteratorMakers(SDS_PartStitchIteratorMaker partStitches, SDS_SewingIteratorMaker sewing)
@@ -19,9 +18,20 @@ void SDS_InstallIteratorMakers(SDS_PartStitchIteratorMaker partStitches, SDS_Sew
 SDS_PartStitchIteratorMaker SDS_GetPartStitchIteratorMaker() { return gPartStitchIteratorMaker; }
 SDS_SewingIteratorMaker SDS_GetSewingIteratorMaker() { return gSewingIteratorMaker; }
 
-SDS_PartPatternKind::SDS_PartPatternKind(unsigned short sdType) { installRootWorkSet(new SDS_PartPatternWorkSet(0u, nullptr), sdType); }
+template <class F>
+SDS_PartPatternKindOf<F>::SDS_PartPatternKindOf(unsigned short sdType)
+{
+    installRootWorkSet(new SDS_PartPatternWorkSet(0u, nullptr), sdType);
+}
 
-int SDS_PartPatternKind::SelectFabric(SD_FABRIC fabric, int merge)
+template <class F>
+SDS_PartPatternKindOf<F>::SDS_PartPatternKindOf(unsigned short sdType, SDS_PartPatternWorkSet* root)
+{
+    installRootWorkSet(root, sdType);
+}
+
+template <class F>
+int SDS_PartPatternKindOf<F>::SelectFabric(SD_FABRIC fabric, int merge)
 {
     unsigned int previous = 0;
     int result = 0;
@@ -34,7 +44,8 @@ int SDS_PartPatternKind::SelectFabric(SD_FABRIC fabric, int merge)
     return 1;
 }
 
-unsigned int SDS_PartPatternKind::balanceControls(unsigned int mask) const
+template <class F>
+unsigned int SDS_PartPatternKindOf<F>::balanceControls(unsigned int mask) const
 {
     const ifcSDPattern* face = this;
     if (SDS_LengthBalanceFilter::IsFilterApplicable(face)) mask |= SDS_STATUS_LENGTH_BALANCE;
@@ -42,19 +53,24 @@ unsigned int SDS_PartPatternKind::balanceControls(unsigned int mask) const
     return mask;
 }
 
-void SDS_PartPatternKind::LengthBalanceLimit(int& low, int& high) const { balanceLimits(this, true, low, high); }
+template <class F>
+void SDS_PartPatternKindOf<F>::LengthBalanceLimit(int& low, int& high) const { balanceLimits(this, true, low, high); }
 
-void SDS_PartPatternKind::WidthBalanceLimit(int& low, int& high) const { balanceLimits(this, false, low, high); }
+template <class F>
+void SDS_PartPatternKindOf<F>::WidthBalanceLimit(int& low, int& high) const { balanceLimits(this, false, low, high); }
 
-void SDS_PartPatternKind::SetMaxNumberOfRepetitions(unsigned int count) { setMaxRepetitionsAndTell(count); }
+template <class F>
+void SDS_PartPatternKindOf<F>::SetMaxNumberOfRepetitions(unsigned int count) { setMaxRepetitionsAndTell(count); }
 
-ifcSDStitchIterator* SDS_PartPatternKind::CreateStitchIterator(unsigned int mode)
+template <class F>
+ifcSDStitchIterator* SDS_PartPatternKindOf<F>::CreateStitchIterator(unsigned int mode)
 {
     SDS_PartStitchIteratorMaker maker = SDS_GetPartStitchIteratorMaker();
     return maker ? maker(this, mode) : nullptr;
 }
 
-SDS_IfcSewingIterator* SDS_PartPatternKind::createSewingIterator(unsigned int mode)
+template <class F>
+SDS_IfcSewingIterator* SDS_PartPatternKindOf<F>::createSewingIterator(unsigned int mode)
 {
     SDS_SewingIteratorMaker maker = SDS_GetSewingIteratorMaker();
     ifcSDStitchIterator* stitches = CreateStitchIterator();
@@ -63,9 +79,12 @@ SDS_IfcSewingIterator* SDS_PartPatternKind::createSewingIterator(unsigned int mo
         delete stitches;
         return nullptr;
     }
-    iterator->SetAutoRefreshMode(kAutoRefresh);
+    iterator->SetAutoRefreshMode(autoRefreshMode());
     return handleIteratorPrefetchDecoration(mode, iterator);
 }
+
+template class SDS_PartPatternKindOf<ifcSDPartPatternCreate>;
+template class SDS_PartPatternKindOf<ifcSDButtonHolePatternCreate>;
 
 SDS_4DirPattern::SDS_4DirPattern() : SDS_PartPatternKind(SD_TYPE_4DIR) {}
 

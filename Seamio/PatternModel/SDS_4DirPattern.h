@@ -4,6 +4,7 @@
 // alone is sewn and reported. Its geometry is fixed; tension, portion, pressure
 // and the balances stay adjustable.
 #include "Seamio/Interfaces/ifcSD4DirPattern.h"
+#include "Seamio/Interfaces/ifcSDButtonHolePatternCreate.h"
 #include "Seamio/Interfaces/ifcSDPartPatternCreate.h"
 #include "Seamio/PatternModel/SDS_PartPattern.h"
 #include "Seamio/PatternModel/SDS_PatternForwarding.h"
@@ -11,12 +12,15 @@
 // Property-status bits of a new selected part.
 constexpr unsigned int SDS_STATUS_SELECTED_PART = 0x8000400;
 constexpr unsigned int SDS_STATUS_4DIR_CONTROLLABLE = 0x28400;
+constexpr unsigned int SDS_AUTO_REFRESH_PART_PATTERN = 0x60;
 
 // What the part-pattern kinds share: their public faces, the forwarders, the
 // adjustable settings that notify their change, fabric selection and iterators.
-class SDS_PartPatternKind : public SDS_PartPattern, public ifcSDPartPatternCreate {
+// CreateFace is the kind's building side (buttonholes build through their own).
+template <class CreateFace>
+class SDS_PartPatternKindOf : public SDS_PartPattern, public CreateFace {
 public:
-    ~SDS_PartPatternKind() override = default;
+    ~SDS_PartPatternKindOf() override = default;
 
     SDS_PATTERN_FORWARDERS(SDS_PartPattern)
 
@@ -100,16 +104,24 @@ public:
 
 protected:
     // A root work set whose parameters carry the kind's SD type.
-    explicit SDS_PartPatternKind(unsigned short sdType);
-    explicit SDS_PartPatternKind(SDS_PartPatternKind const* source) : SDS_PartPattern(source) {}
+    explicit SDS_PartPatternKindOf(unsigned short sdType);
+    // A kind whose root work set is of its own class.
+    SDS_PartPatternKindOf(unsigned short sdType, SDS_PartPatternWorkSet* root);
+    explicit SDS_PartPatternKindOf(SDS_PartPatternKindOf const* source) : SDS_PartPattern(source) {}
     SDS_IfcSewingIterator* createSewingIterator(unsigned int mode) override;
     virtual void fabricSelected() {}
+    // Handed to every sewing iterator the pattern makes.
+    virtual unsigned int autoRefreshMode() const { return SDS_AUTO_REFRESH_PART_PATTERN; }
     int told(int changed, unsigned int status)
     {
         if (changed) notifyPropertyStatusChanged(status);
         return changed;
     }
 };
+
+using SDS_PartPatternKind = SDS_PartPatternKindOf<ifcSDPartPatternCreate>;
+extern template class SDS_PartPatternKindOf<ifcSDPartPatternCreate>;
+extern template class SDS_PartPatternKindOf<ifcSDButtonHolePatternCreate>;
 
 class SDS_4DirPattern : public SDS_PartPatternKind, public ifcSD4DirPattern {
 public:

@@ -120,7 +120,10 @@ TEST(PatternLibrary, StartStopStartLeavesNoDanglingInstance)
         divivirion->AddStitchdata(Zigzag());
         for (ifcSDPartPatternCreate* part : {ifcSD4DirPatternFactory::Instance()->Create(),
                  ifcSDBartackPatternFactory::Instance()->Create(), ifcSDDarningPatternFactory::Instance()->Create(),
-                 ifcSDSewButtonPatternFactory::Instance()->Create()}) {
+                 ifcSDSewButtonPatternFactory::Instance()->Create(),
+                 static_cast<ifcSDPartPatternCreate*>(ifcSDButtonHole4PatternFactory::Instance()->Create()),
+                 static_cast<ifcSDPartPatternCreate*>(ifcSDButtonHole6PatternFactory::Instance()->Create()),
+                 static_cast<ifcSDPartPatternCreate*>(ifcSDButtonHole7PatternFactory::Instance()->Create())}) {
             part->AddPartStitchdata(PartStitches({0x0A, 0x02, 0xF6, 0x02}));
             SD_PART_DATA d;
             d.stitchDataNumber = 1;
@@ -139,6 +142,9 @@ TEST(PatternLibrary, StartStopStartLeavesNoDanglingInstance)
     EXPECT_EQ(ifcSDBartackPatternFactory::Instance(), nullptr);
     EXPECT_EQ(ifcSDDarningPatternFactory::Instance(), nullptr);
     EXPECT_EQ(ifcSDSewButtonPatternFactory::Instance(), nullptr);
+    EXPECT_EQ(ifcSDButtonHole4PatternFactory::Instance(), nullptr);
+    EXPECT_EQ(ifcSDButtonHole6PatternFactory::Instance(), nullptr);
+    EXPECT_EQ(ifcSDButtonHole7PatternFactory::Instance(), nullptr);
     EXPECT_EQ(SDS_IfcMachineSettings::Instance(), nullptr);
     EXPECT_EQ(theHWInfo(), nullptr);
 }

@@ -8,6 +8,7 @@
 #include "Seamio/Containers/SDS_MachineSettings.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
 #include "Seamio/PatternModel/SDS_4DirPattern.h"
+#include "Seamio/PatternModel/SDS_ButtonHolePattern.h"
 #include "Seamio/PatternModel/SDS_NormalPattern.h"
 #include "Seamio/PatternModel/SDS_PartPatternGen.h"
 #include "Seamio/PatternModel/SDS_SewButtonPattern.h"
@@ -43,10 +44,16 @@ public:
             bartack = std::make_unique<SDS_BartackPatternFactory>();
             darning = std::make_unique<SDS_DarningPatternFactory>();
             sewButton = std::make_unique<SDS_SewButtonPatternFactory>();
+            buttonHole4 = std::make_unique<SDS_ButtonHole4PatternFactory>();
+            buttonHole6 = std::make_unique<SDS_ButtonHole6PatternFactory>();
+            buttonHole7 = std::make_unique<SDS_ButtonHole7PatternFactory>();
         }
     }
     ~SeamioTestLibrary()
     {
+        buttonHole7.reset();
+        buttonHole6.reset();
+        buttonHole4.reset();
         sewButton.reset();
         darning.reset();
         bartack.reset();
@@ -70,4 +77,7 @@ public:
     std::unique_ptr<SDS_BartackPatternFactory> bartack;
     std::unique_ptr<SDS_DarningPatternFactory> darning;
     std::unique_ptr<SDS_SewButtonPatternFactory> sewButton;
+    std::unique_ptr<SDS_ButtonHole4PatternFactory> buttonHole4;
+    std::unique_ptr<SDS_ButtonHole6PatternFactory> buttonHole6;
+    std::unique_ptr<SDS_ButtonHole7PatternFactory> buttonHole7;
 };

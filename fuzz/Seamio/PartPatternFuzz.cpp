@@ -1,6 +1,7 @@
 // Part records and stitch data as a file gives them: stitch-data numbers out of
 // range, associations that loop, huge repetition counts and any settings. The
-// property update, the covered area and the part queries end without a crash.
+// property update, the covered area and the part queries end without a crash;
+// a buttonhole built from the same records fits its slit without a hang.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "Seamio/Containers/SDS_MachineSettings.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
+#include "Seamio/PatternModel/SDS_ButtonHolePattern.h"
 #include "Seamio/PatternModel/SDS_PartPattern.h"
 
 namespace {
@@ -50,6 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static SDS_MachineSettings machine;
     Reader in {data, size};
     FuzzPartPattern pattern;
+    std::unique_ptr<SDS_ButtonHolePattern> hole;
+    switch (size % 3) {
+    case 0: hole = std::make_unique<SDS_ButtonHolePattern4Part>(SD_TYPE_BUTTONHOLE4); break;
+    case 1: hole = std::make_unique<SDS_ButtonHolePattern6Part>(SD_TYPE_BUTTONHOLE6); break;
+    default: hole = std::make_unique<SDS_ButtonHolePattern7Part>(SD_TYPE_BUTTONHOLE7); break;
+    }
     int containers = in.byte() % 5;
     for (int c = 0; c < containers; ++c) {
         SD_PART_STITCH_DATA d;
@@ -61,6 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         d.stitchData.data = length ? new unsigned char[length] : nullptr;
         if (length) std::memcpy(d.stitchData.data, data + in.at, length);
         in.at += length;
+        SD_PART_STITCH_DATA copy = d;
+        copy.stitchData.data = length ? new unsigned char[length] : nullptr;
+        if (length) std::memcpy(copy.stitchData.data, d.stitchData.data, length);
+        hole->AddPartStitchdata(copy);
+        if (d.stitchData.containerType == 3) delete[] copy.stitchData.data;
         if (d.stitchData.containerType == 3) {
             pattern.AddPartStitchdata(d);
             delete[] d.stitchData.data;
@@ -81,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         part.numberOfRepetitions = (flags & 8) ? in.word() : in.byte();
         part.positionAndDirection = in.byte();
         pattern.AddPartdata(part);
+        hole->AddPartdata(part);
     }
     SD_SETTING s = pattern.GetUserSettings();
     s.density = in.byte();
@@ -100,6 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sp.widthBaseline = in.byte() % 4;
     sp.sdType = in.byte() & 1 ? SD_TYPE_BUTTONHOLE4 : SD_TYPE_PATTERN;
     pattern.SetStaticParameters(sp);
+    hole->SetUserSettings(s);
+    SD_SETTING base = hole->GetSettings();
+    base.density = s.density;
+    hole->SetSettings(base);
+    hole->SetScaleSettings(scale);
 
     pattern.GetGeometricProperties();
     for (unsigned int p = 0; p <= static_cast<unsigned int>(parts) + 1; ++p) {
@@ -116,5 +135,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     pattern.SetNumberOfRepetitions(in.byte(), in.word());
     pattern.GetLength();
     pattern.GetWidth();
+
+    hole->SetSlitUpperSizeFactor(in.word());
+    hole->SetSlitLowerSizeFactor(in.word());
+    SD_SCALE_SETTINGS holeScale = hole->GetScaleSettings();
+    holeScale.lengthMin = in.word();
+    holeScale.lengthMax = in.word();
+    hole->SetScaleSettings(holeScale);
+    hole->GetSlitSize();
+    hole->SlitSizeSet(in.word(), in.byte() & 1);
+    hole->SlitSizeInc(in.word());
+    hole->DensityInc();
+    int low = 0, high = 0;
+    hole->SlitSizeLimit(in.word(), low, high);
+    hole->CreateFabric(in.byte() % 8);
+    hole->SelectFabric(in.byte() % 8, 0);
+    hole->SetNumberOfRepetitions(4, in.word());
+    hole->GetUserSetColumnLength();
+    for (unsigned int p = 0; p <= static_cast<unsigned int>(parts) + 1; ++p) hole->GetPartSize(p);
     return 0;
 }
