@@ -6,6 +6,7 @@
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "SharedCode/DesignFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -14,7 +15,78 @@ namespace QorSoftware::Previews {
 namespace {
 
 // Larger pictures are refused: the pixel vector alone would pass the memory cap.
-constexpr std::int64_t kMaxPixels = 4096 * 4096;
+constexpr std::int64_t kMaxSide = 4096;
+constexpr std::int64_t kMaxPixels = kMaxSide * kMaxSide;
+// Pictures smaller than this are drawn this large and reduced: a thread then fills
+// whole pixels instead of a faint fraction of each.
+constexpr std::int64_t kFullDetailSide = 256;
+constexpr int kMarginPixels = 2;
+constexpr int kMarginGrowth = 128; // one pixel more margin per this many pixels of side
+
+// The design fitted into width x height, premultiplied.
+std::vector<std::uint32_t> Draw(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs, int width,
+                                int height)
+{
+    // The default cut-out fill: previews read no preferences.
+    const auto params = Qh4::Drawing::EmbStitchDrawingParams::Make3D(Qh4::Drawing::CutOutFill(), -1.0f,
+                                                                      Qh4::Drawing::NoFlags, {});
+    std::vector<std::uint32_t> pixels;
+    Make3dBitmapFromDesigns(Qh4::COneOrManyDesigns(designs), params, width, height, pixels, 0, nullptr);
+    return pixels;
+}
+
+// Each factor x factor block of `big` becomes one pixel: the average colour of what
+// is drawn in it, as opaque as the most covered pixel of the block.
+std::vector<std::uint32_t> Reduce(const std::vector<std::uint32_t>& big, int width, int height, int factor)
+{
+    std::vector<std::uint32_t> out(std::size_t(width) * std::size_t(height), 0);
+    const std::size_t bigWidth = std::size_t(width) * std::size_t(factor);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint64_t sum[4] = {0, 0, 0, 0};
+            std::uint32_t strongest = 0;
+            for (int by = 0; by < factor; ++by) {
+                const std::uint32_t* row = big.data() + (std::size_t(y) * factor + by) * bigWidth + std::size_t(x) * factor;
+                for (int bx = 0; bx < factor; ++bx) {
+                    const std::uint32_t p = row[bx];
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += (p >> (8 * c)) & 0xFF;
+                    strongest = std::max(strongest, p >> 24);
+                }
+            }
+            if (sum[3] == 0)
+                continue;
+            std::uint32_t pixel = strongest << 24;
+            for (int c = 0; c < 3; ++c)
+                pixel |= std::uint32_t(std::min<std::uint64_t>(strongest, (sum[c] * strongest + sum[3] / 2) / sum[3]))
+                         << (8 * c);
+            out[std::size_t(y) * std::size_t(width) + std::size_t(x)] = pixel;
+        }
+    return out;
+}
+
+// The design inside the margin of a width x height picture.
+std::vector<std::uint32_t> ThumbnailPixels(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
+                                           int width, int height)
+{
+    const int margin = ThumbnailMargin(std::min(width, height));
+    const int innerWidth = width - 2 * margin, innerHeight = height - 2 * margin;
+    const int smaller = std::min(innerWidth, innerHeight), larger = std::max(innerWidth, innerHeight);
+    const int factor = int(std::max<std::int64_t>(
+        1, std::min((kFullDetailSide + smaller - 1) / smaller, kMaxSide / std::max(larger, 1))));
+    std::vector<std::uint32_t> inner = Draw(designs, innerWidth * factor, innerHeight * factor);
+    if (inner.size() != std::size_t(innerWidth) * std::size_t(innerHeight) * std::size_t(factor) * std::size_t(factor))
+        return std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height), 0);
+    if (factor > 1)
+        inner = Reduce(inner, innerWidth, innerHeight, factor);
+    if (margin == 0)
+        return inner;
+    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), 0);
+    for (int y = 0; y < innerHeight; ++y)
+        std::copy_n(inner.data() + std::size_t(y) * std::size_t(innerWidth), innerWidth,
+                    pixels.data() + std::size_t(y + margin) * std::size_t(width) + std::size_t(margin));
+    return pixels;
+}
 
 std::shared_ptr<Graphics::CColourMap32bit> Picture(std::uint32_t width, std::uint32_t height,
                                                    const std::vector<std::uint32_t>& pixels)
@@ -78,15 +150,14 @@ bool QORDrawDocument::Take(const Services::QORDesignFile& file)
     }
     image.reset();
     if (width > 0 && height > 0) {
-        // The default cut-out fill: previews read no preferences.
-        const auto params = Qh4::Drawing::EmbStitchDrawingParams::Make3D(Qh4::Drawing::CutOutFill(), -1.0f,
-                                                                          Qh4::Drawing::NoFlags, {});
-        std::vector<std::uint32_t> pixels;
-        Make3dBitmapFromDesigns(Qh4::COneOrManyDesigns(m_designs), params, int(width), int(height), pixels, 0,
-                                nullptr);
-        image = Picture(std::uint32_t(width), std::uint32_t(height), pixels);
+        image = Picture(std::uint32_t(width), std::uint32_t(height), ThumbnailPixels(m_designs, int(width), int(height)));
     }
     return true;
+}
+
+int ThumbnailMargin(int side)
+{
+    return std::max(0, std::min(kMarginPixels + side / kMarginGrowth, (side - 1) / 3));
 }
 
 std::vector<ColorListEntry> QORDrawDocument::colorList() const

@@ -75,6 +75,10 @@ private:
     std::string m_error;
 };
 
+// The empty border, in pixels, around a picture whose smaller side is `side`:
+// a few pixels, none where the picture is too small to spare them.
+int ThumbnailMargin(int side);
+
 // The colour list of any sub-designs (what QORDrawDocument::colorList gives).
 std::vector<ColorListEntry> ColorList(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs);
 

@@ -138,3 +138,54 @@ TEST(DrawDocument, LengthTexts)
 }
 
 } // namespace
+
+namespace {
+
+// A thin outline: a square of running stitches, 60 mm a side.
+std::shared_ptr<Qh4::IEmbSubDesign> Outline()
+{
+    auto d = std::make_shared<Qh4::CEmbSubDesign>();
+    d->AddColourStitch(Thread(0x2030C0, "Blue"), {0, 0}, true, true);
+    const CommonTypes::PointI corners[] = {{600, 0}, {600, 600}, {0, 600}, {0, 0}};
+    CommonTypes::PointI at{0, 0};
+    for (const auto& c : corners)
+        for (int k = 1; k <= 20; ++k)
+            d->AddStitch(Qh4::CEmbStitch({at.x + (c.x - at.x) * k / 20, at.y + (c.y - at.y) * k / 20},
+                                         Qh4::EmbStitchType::Stitch, false, true));
+    return d;
+}
+
+std::uint32_t Alpha(const Graphics::CColourMap32bit& picture, int x, int y)
+{
+    return picture.GetData()[std::size_t(y) * std::size_t(picture.GetSize().width) + std::size_t(x)] >> 24;
+}
+
+} // namespace
+
+TEST(DrawDocument, SmallPicturesShowTheDesignOpaqueInsideAMargin)
+{
+    Services::InstallProgramServices();
+    TempFolder t;
+    ASSERT_TRUE(WriteQh4(t / "outline.qh4", {Outline()}));
+    for (const int size : {1, 2, 4, 8, 16, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        QORDrawDocument doc;
+        doc.imageWidth = size;
+        doc.imageHeight = size;
+        ASSERT_TRUE(doc.readFromPath(t / "outline.qh4")) << doc.loadError();
+        ASSERT_TRUE(doc.image);
+        const int margin = ThumbnailMargin(size);
+        EXPECT_GE(margin, size >= 8 ? 2 : 0);
+        std::uint32_t strongest = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const bool inMargin = x < margin || y < margin || x >= size - margin || y >= size - margin;
+                if (inMargin) {
+                    EXPECT_EQ(Alpha(*doc.image, x, y), 0u) << x << "," << y;
+                }
+                strongest = std::max(strongest, Alpha(*doc.image, x, y));
+            }
+        // Not faded: the outline's pixels are fully covered at every size.
+        EXPECT_EQ(strongest, 255u);
+    }
+}

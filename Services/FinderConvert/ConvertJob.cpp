@@ -10,8 +10,12 @@
 #include "StitchFormatsAtelierI/ExportToMachineMedia.h"
 #include "StitchList/SimpleDesign.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <dirent.h>
+#include <map>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace QorSoftware::Services {
 
@@ -25,6 +29,69 @@ bool Exists(const std::string& path)
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The files of a folder whose names start with a prefix, each with what tells a
+// rewrite apart (a save renames a new file into place, so its inode changes).
+using FileStamps = std::map<std::string, std::tuple<ino_t, std::int64_t, off_t>>;
+
+FileStamps StampFiles(const std::string& folder, const std::string& prefix, bool recurse = false)
+{
+    FileStamps stamps;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return stamps;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        struct stat info {};
+        if (::lstat((folder + name).c_str(), &info) != 0)
+            continue;
+        if (S_ISREG(info.st_mode))
+            stamps[name] = {info.st_ino, std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                            info.st_size};
+        else if (recurse && S_ISDIR(info.st_mode))
+            for (const auto& [inner, stamp] : StampFiles(folder + name + "/", "", false))
+                stamps[name + "/" + inner] = stamp;
+    }
+    ::closedir(dir);
+    return stamps;
+}
+
+// The paths of the files that are new or rewritten since `before`, in name order.
+std::vector<std::string> WrittenSince(const FileStamps& before, const std::string& folder, const std::string& prefix,
+                                      bool recurse = false)
+{
+    std::vector<std::string> written;
+    for (const auto& [name, stamp] : StampFiles(folder, prefix, recurse)) {
+        const auto old = before.find(name);
+        if (old == before.end() || old->second != stamp)
+            written.push_back(folder + name);
+    }
+    return written;
+}
+
+// "name_2.sew" beside "name.sew": a part the writer split off.
+bool IsNumberedPart(const std::string& path, const std::string& whole)
+{
+    const std::string name = FileNameOf(path), base = FileNameOf(whole);
+    const std::size_t dot = base.rfind('.');
+    if (dot == std::string::npos || name.size() < base.size() + 2)
+        return false;
+    const std::string stem = base.substr(0, dot), ext = base.substr(dot);
+    if (name.compare(0, stem.size(), stem) != 0 || name[stem.size()] != '_' ||
+        name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+        return false;
+    const std::string digits = name.substr(stem.size() + 1, name.size() - ext.size() - stem.size() - 1);
+    return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string WithSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
 }
 
 std::string Narrow(const std::wstring& text)
@@ -41,17 +108,29 @@ std::string ExportErrorText(int code)
     }
 }
 
+} // namespace
+
 std::string MediaErrorText(int code)
 {
     switch (code) {
     case Export::MediaExportNothingToExport: return "nothing to export";
-    case Export::MediaExportFileAccess: return "the media folder cannot be read or written";
-    case Export::MediaExportTooLarge: return "a design is too large for the media";
-    case Export::MediaExportFloppyFull: return "the disk is full";
-    case Export::MediaExportTooManyDesigns: return "more designs than a disk holds";
-    default: return "error " + std::to_string(code);
+    case Export::MediaExportFailed: return "the designs could not be placed on the media; check the folder and try again";
+    case Export::MediaExportFileAccess:
+        return "the media folder cannot be read or written; check that it exists and that you may write to it";
+    case Export::MediaExportDecode:
+        return "the media folder holds files that cannot be read; choose an empty folder or a disk made by a machine";
+    case Export::MediaExportStickWrite:
+        return "the USB stick folder cannot be written; check that the stick is not full or write-protected";
+    case Export::MediaExportTooLarge: return "a design is too large for the media; reduce it or choose a larger hoop";
+    case Export::MediaExportFloppyFull: return "the disk is full; use another disk or fewer designs";
+    case Export::MediaExportStickRead:
+        return "no machine folder was found on the USB stick; give the folder of a stick prepared by the machine";
+    case Export::MediaExportTooManyDesigns: return "more designs than a disk holds; convert them onto several disks";
+    default: return "the media could not be written (status " + std::to_string(code) + ")";
     }
 }
+
+namespace {
 
 // The hoop the design is tested against and written for.
 CommonTypes::SizeI HoopFor(const ConvertOptions& options, const QORDesignFile& file)
@@ -194,9 +273,8 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
         Export::MachineMediaSettings media;
         media.filePath = makeWString(StemOf(collectedFrom.front()));
         media.atelierIOptions.usb = options.shvUsb;
-        std::string folder = options.shvFolder;
-        if (folder.empty() || folder.back() != '/')
-            folder += '/';
+        const std::string folder = WithSlash(options.shvFolder.empty() ? "/" : options.shvFolder);
+        const FileStamps before = StampFiles(folder, "", true); // a disk's menus are folders
         int result = Export::MediaExportFailed;
         try {
             result = Export::ExportSHVDesigns(designs, Utf8PathToWide(folder), true, media);
@@ -204,7 +282,8 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
         }
         if (result == Export::MediaExportOk) {
             report.converted += int(collected.size());
-            report.outputs.push_back(options.shvFolder);
+            for (std::string& written : WrittenSince(before, folder, "", true))
+                report.outputs.push_back(std::move(written));
         } else {
             for (const std::string& path : collectedFrom)
                 Say(callbacks, path + " failed to convert: SHV media at " + options.shvFolder + ": " +
@@ -229,10 +308,7 @@ std::optional<FormatID> FormatFromName(const std::string& name)
 
 std::string OutputPathFor(const std::string& folder, const std::string& input, FormatID format)
 {
-    std::string out = folder;
-    if (!out.empty() && out.back() != '/')
-        out += '/';
-    return out + StemOf(input) + "." + Narrow(Export::GetFormatExt(format));
+    return WithSlash(folder) + StemOf(input) + "." + Narrow(Export::GetFormatExt(format));
 }
 
 std::string DefaultOutputFolder()
@@ -276,6 +352,10 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
                 ++report.failed;
                 continue;
             }
+            // A writer may split a design into numbered files beside the named one.
+            const std::string folder = out.substr(0, out.size() - FileNameOf(out).size());
+            const std::string prefix = StemOf(path);
+            const FileStamps before = StampFiles(folder, prefix);
             const int result = StitchFormats::ExportDesignsToFiles(file->innerDesigns(),
                                                                    SettingsFor(options, *file, out), false);
             if (result != StitchFormats::ExportOk) {
@@ -284,7 +364,12 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
                 continue;
             }
             ++report.converted;
-            report.outputs.push_back(out);
+            std::vector<std::string> written = WrittenSince(before, folder, prefix);
+            std::erase_if(written, [&](const std::string& p) { return p != out && !IsNumberedPart(p, out); });
+            if (written.empty())
+                written.push_back(out);
+            for (std::string& w : written)
+                report.outputs.push_back(std::move(w));
         } catch (const std::exception& e) {
             Say(callbacks, path + " failed to convert: " + e.what() + ".");
             ++report.failed;

@@ -1,4 +1,5 @@
 #include "Services/FinderConvert/ConvertJob.h"
+#include "StitchFormatsAtelierI/ExportToMachineMedia.h"
 #include "SharedCode/DesignFile.h"
 #include "SharedCode/ProgramSetup.h"
 #include "SharedCode/tests/TestDesigns.h"
@@ -193,3 +194,54 @@ TEST(ConvertNames, OutputPathsAndFormats)
 }
 
 } // namespace
+
+TEST_F(ConvertJob, ReportsEveryFileWritten)
+{
+    // More colours than one SEW file takes: the writer splits the design.
+    ASSERT_TRUE(WriteQh4(t / "many.qh4", {Blocks(20, {-500, -100}, 50, 200)}));
+    options.format = Export::FormatSew;
+    Recorder r;
+    ConvertReport report = ConvertFiles({t / "many.qh4"}, options, r.callbacks());
+    ASSERT_EQ(report.converted, 1) << (r.messages.empty() ? "" : r.messages[0]);
+    std::vector<std::string> sew;
+    for (const std::string& name : FilesIn(t / "out"))
+        sew.push_back(t / "out/" + name);
+    EXPECT_EQ(report.outputs, sew);
+
+    // A disk folder: the files the medium got, not the folder.
+    std::filesystem::create_directory(t / "disk");
+    options.format = Export::FormatShv;
+    options.shvFolder = t / "disk";
+    report = ConvertFiles({t / "a.qh4"}, options, r.callbacks());
+    ASSERT_EQ(report.converted, 1);
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(t / "disk"))
+        if (entry.is_regular_file())
+            written.push_back(entry.path().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_GE(written.size(), 2u);
+    EXPECT_EQ(report.outputs, written);
+}
+
+TEST(ConvertNames, EveryMediaStatusSaysWhatToDo)
+{
+    for (const int code : {Export::MediaExportFailed, Export::MediaExportFileAccess, Export::MediaExportDecode,
+                           Export::MediaExportStickWrite, Export::MediaExportTooLarge, Export::MediaExportFloppyFull,
+                           Export::MediaExportStickRead, Export::MediaExportTooManyDesigns}) {
+        const std::string text = MediaErrorText(code);
+        EXPECT_EQ(text.find("error"), std::string::npos) << code << ": " << text;
+        EXPECT_NE(text.find(';'), std::string::npos) << code << ": " << text;
+    }
+}
+
+TEST_F(ConvertJob, ShvUsbOnAnEmptyFolderSaysWhatToDo)
+{
+    std::filesystem::create_directory(t / "stick");
+    options.format = Export::FormatShv;
+    options.shvFolder = t / "stick";
+    options.shvUsb = true;
+    Recorder r;
+    EXPECT_EQ(ConvertFiles({t / "a.qh4"}, options, r.callbacks()).failed, 1);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_NE(r.messages[0].find("USB stick"), std::string::npos) << r.messages[0];
+}
