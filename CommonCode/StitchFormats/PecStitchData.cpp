@@ -537,7 +537,7 @@ template <bool kMeasure>
     const auto yOf = [](__m128i v) { return _mm_srai_epi16(_mm_slli_epi16(v, 1), 9); };
     const __m128i xa = xOf(a), ya = yOf(a), xb = xOf(b), yb = yOf(b);
     const auto tooLong = [](__m128i x, __m128i y) {
-        return _mm_cmpgt_epi16(_mm_add_epi16(_mm_mullo_epi16(x, x), _mm_mullo_epi16(y, y)), _mm_set1_epi16(6399));
+        return _mm_cmpgt_epi16(_mm_add_epi16(_mm_mullo_epi16(x, x), _mm_mullo_epi16(y, y)), _mm_set1_epi16(kMaxShortMoveSquare));
     };
     // Two bits a pair: a command byte or a move of a piece or more.
     const unsigned bad = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(a, tooLong(xa, ya)))) |
@@ -604,12 +604,12 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
     std::vector<CStitch> pieces;
     const auto addMove = [&](int dx, int dy, std::uint8_t type, bool addZeroMove) {
         if constexpr (std::is_same_v<Records, std::vector<CStitch>>) {
-            AppendLongMove(out, dx, dy, 80.0, type, addZeroMove);
-        } else if ((dx != 0 || dy != 0) && dx * dx + dy * dy < 6400) {
+            AppendLongMove(out, dx, dy, kMaxMoveLength, type, addZeroMove);
+        } else if ((dx != 0 || dy != 0) && dx * dx + dy * dy < kShortMoveSquareLimit) {
             out.push_back(CStitch{type, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
         } else {
             pieces.clear();
-            AppendLongMoveAnyLength(pieces, dx, dy, 80.0, type, addZeroMove);
+            AppendLongMoveAnyLength(pieces, dx, dy, kMaxMoveLength, type, addZeroMove);
             out.insert(out.end(), pieces.begin(), pieces.end());
         }
     };
@@ -777,7 +777,7 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
                         break; // the next is no short stitch
                 }
                 const int cx = GetSignedSeven(p[0]), cy = GetSignedSeven(p[1]);
-                if (((p[0] | p[1]) & 0x80) != 0 || cx * cx + cy * cy >= 6400)
+                if (((p[0] | p[1]) & 0x80) != 0 || cx * cx + cy * cy >= kShortMoveSquareLimit)
                     break;
                 y = cy;
                 const CStitch r = swapAxes

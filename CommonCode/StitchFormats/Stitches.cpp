@@ -491,7 +491,7 @@ void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longTy
     if (x0 == x1 && y0 == y1)
         return;
     const long long ddx = static_cast<long long>(x1) - x0, ddy = static_cast<long long>(y1) - y0;
-    if (maxLength == 80.0 && ddx * ddx + ddy * ddy < 6400) {
+    if (maxLength == kMaxMoveLength && ddx * ddx + ddy * ddy < kShortMoveSquareLimit) {
         // Shorter than one piece: the move itself (the usual case, kept off the slow path).
         out.push_back(CStitch{lastType, static_cast<std::int8_t>(ddx), static_cast<std::int8_t>(ddy)});
         return;
@@ -504,7 +504,7 @@ void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longTy
         x0 += n * stepX;
         y0 += n * stepY;
         const int rx = x1 - x0, ry = y1 - y0;
-        if (out.size() >= 2 && rx >= -5 && rx <= 5 && ry >= -5 && ry <= 5) {
+        if (out.size() >= 2 && rx >= -kMaxFoldedRemainder && rx <= kMaxFoldedRemainder && ry >= -kMaxFoldedRemainder && ry <= kMaxFoldedRemainder) {
             CStitch& last = out.back();
             last.type = lastType;
             last.dx = static_cast<std::int8_t>(last.dx + rx);
