@@ -13,9 +13,7 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "Fundamentals/Simd.h"
 
 namespace QorSoftware::StitchFormats {
 
@@ -196,7 +194,8 @@ int ShortStitchPrefix(const CStitch* run, std::uint8_t* out)
     // Whether dx and dy are negated on the way, and whether they swap places (as
     // MovePair turns them). A negated move fits in [-63, 64], another in [-64, 63].
     constexpr bool negDx = Flip == FlipSwapNegate, negDy = Flip != FlipSwap, swap = Flip != FlipNone;
-#if defined(__SSE2__)
+#if QOR_SSE2
+    if (Simd::VectorKernels()) {
     // Bytewise: a move byte fits when adding the constant takes it to [-128, -1], a
     // type byte is a stitch when it is -128 itself.
     constexpr int kBytes = 3 * kShortBlock;
@@ -245,7 +244,8 @@ int ShortStitchPrefix(const CStitch* run, std::uint8_t* out)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * half), v);
     }
     return bad == 0 ? kShortBlock : std::countr_zero(bad) / 3;
-#else
+    }
+#endif
     int n = 0;
     for (; n < kShortBlock; ++n) {
         const CStitch r = run[n];
@@ -257,7 +257,6 @@ int ShortStitchPrefix(const CStitch* run, std::uint8_t* out)
         out[2 * n + 1] = static_cast<std::uint8_t>(oy & 0x7F);
     }
     return n;
-#endif
 }
 
 int ShortStitchPrefix(const CStitch* run, BrotherCardDataXyFlip flip, std::uint8_t* out)
@@ -528,7 +527,11 @@ template <bool kMeasure>
 [[gnu::always_inline]] inline int ShortPairs(const std::uint8_t* p, bool swapAxes, CStitch* out, int& lastY,
                                              CStitches::RecordWalk& walk)
 {
-#if defined(__SSE2__)
+#if QOR_SSE2
+    if (!Simd::VectorKernels()) {
+        (void)p, (void)swapAxes, (void)out, (void)lastY, (void)walk;
+        return 0;
+    }
     static_assert(kShortPairs == 16);
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));

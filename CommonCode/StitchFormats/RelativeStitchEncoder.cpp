@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "Fundamentals/Simd.h"
 
 namespace QorSoftware::StitchFormats {
 
@@ -116,7 +114,9 @@ void RelativeStitchEncoder::SplitInto(PointI from, PointI to)
 
 const CAbsStitch* RelativeStitchEncoder::AddPlainBlocks(const CAbsStitch* p, const CAbsStitch* last)
 {
-#if defined(__SSE2__)
+#if QOR_SSE2
+    if (!Simd::VectorKernels())
+        return p;
     static_assert(sizeof(CAbsStitch) == 16 && offsetof(CAbsStitch, position) == 0 &&
                   offsetof(CAbsStitch, command) == 12 && sizeof(CStitch) == 3);
     // Positions within +-2^24 make every move exact in 32 bits and every position exact

@@ -11,9 +11,7 @@
 #include <memory>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "Fundamentals/Simd.h"
 
 namespace QorSoftware::StitchFormats {
 
@@ -133,8 +131,9 @@ public:
             int rowMinX = std::numeric_limits<int>::max(), rowMinY = rowMinX;
             int rowMaxX = std::numeric_limits<int>::min(), rowMaxY = rowMaxX;
             const CAbsStitch* q = p;
-#if defined(__SSE2__)
-            q = PlainRowsByFours(q, last, cur, end, at, rowMinX, rowMaxX, rowMinY, rowMaxY);
+#if QOR_SSE2
+            if (Simd::VectorKernels())
+                q = PlainRowsByFours(q, last, cur, end, at, rowMinX, rowMaxX, rowMinY, rowMaxY);
 #endif
             for (; q != last && cur != end; ++q) {
                 if (q->command != uint8_t(EAbsStitchCommand::Stitch))
@@ -188,7 +187,7 @@ public:
     }
 
 private:
-#if defined(__SSE2__)
+#if QOR_SSE2
     static __m128i Min32(__m128i a, __m128i b)
     {
         const __m128i m = _mm_cmpgt_epi32(a, b);

@@ -15,9 +15,7 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "Fundamentals/Simd.h"
 
 namespace QorSoftware::StitchFormats {
 
@@ -398,7 +396,7 @@ void CStitches::RecordWalk::AddAll(const CStitch* records, size_t n)
 {
     RecordWalk w = *this;
     size_t i = 0;
-#if defined(__SSE2__)
+#if QOR_SSE2
     // Sixteen records a step: the moves as 16-bit lanes, their running sums by shifted
     // adds, lane-wise extremes. Positions are kept from a group's start, so that 256
     // records of at most 128 stay within 16 bits; the group's extremes then go into the walk.
@@ -406,7 +404,7 @@ void CStitches::RecordWalk::AddAll(const CStitch* records, size_t n)
     // The last position so far in every lane, then the eight positions of the moves.
     const auto advance = [](__m128i at, __m128i moves) { return _mm_add_epi16(LastLane16(at), LaneSums16(moves)); };
     const __m128i colour = _mm_set1_epi8(static_cast<char>(kStitchColour));
-    const size_t vectorEnd = n / kStitchRun * kStitchRun;
+    const size_t vectorEnd = Simd::VectorKernels() ? n / kStitchRun * kStitchRun : 0;
     while (i < vectorEnd) {
         const size_t groupEnd = std::min(vectorEnd, i + kGroup);
         __m128i x = _mm_setzero_si128(), y = x, lowX = x, highX = x, lowY = x, highY = x;
