@@ -2,6 +2,8 @@
 
 #include "Fundamentals/Json/JsonNode.h"
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace QorSoftware::Services {
@@ -129,6 +131,24 @@ std::optional<std::string> PathFromArgument(std::string_view argument)
     return path;
 }
 
+std::optional<std::string> InputFileProblem(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        switch (errno) {
+        case ENOENT:
+        case ENOTDIR: return "no such file";
+        case ELOOP: return "symbolic link loop";
+        case EACCES: return "permission denied";
+        case ENAMETOOLONG: return "name too long";
+        default: return std::string("cannot be read (") + std::strerror(errno) + ")";
+        }
+    }
+    if (!S_ISREG(info.st_mode))
+        return "not a regular file";
+    return std::nullopt;
+}
+
 FileList FilesFromArguments(const std::vector<std::string>& arguments)
 {
     FileList list;
@@ -138,13 +158,8 @@ FileList FilesFromArguments(const std::vector<std::string>& arguments)
             list.rejected.push_back(argument + ": not a local file");
             continue;
         }
-        struct stat info {};
-        if (::stat(path->c_str(), &info) != 0) {
-            list.rejected.push_back(*path + ": no such file");
-            continue;
-        }
-        if (!S_ISREG(info.st_mode)) {
-            list.rejected.push_back(*path + ": not a regular file");
+        if (const auto problem = InputFileProblem(*path)) {
+            list.rejected.push_back(*path + ": " + *problem);
             continue;
         }
         const FileKind* kind = FileKindForName(*path);

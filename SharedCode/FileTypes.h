@@ -37,6 +37,12 @@ std::optional<StitchFormats::Format> ImportFormatForType(std::string_view type);
 // decoded (percent escapes, an empty or "localhost" host). Other URIs give nothing.
 std::optional<std::string> PathFromArgument(std::string_view argument);
 
+// Why a path cannot be read as an input file ("no such file", "not a regular file",
+// "symbolic link loop", ...), or nothing when it is an existing regular file. Every
+// program checks its inputs with this before opening them; it never opens the path,
+// so a FIFO or a device cannot block it.
+std::optional<std::string> InputFileProblem(const std::string& path);
+
 struct FileList {
     std::vector<std::string> accepted;
     // One line each: the argument and why it was not taken.

@@ -9,6 +9,9 @@
 #include "Graphics/OSX/ImageIO.h"
 #include "Graphics/Textures/Textures.h"
 
+#include <limits>
+#include <stdexcept>
+
 namespace ShapeListObjects {
 
 using QorSoftware::CBaseArchiver;
@@ -34,6 +37,9 @@ void AppliqueVodData::CopyProperties(const AppliqueVodData& other)
 
 void WriteAppliqueData(CBaseArchiver& ar, const AppliqueVodData& d)
 {
+    // Refused before anything is written, so a save fails rather than store a cut name.
+    if (d.fabricUUID.size() > std::numeric_limits<uint16_t>::max())
+        throw std::length_error("fabric identifier longer than 65,535 bytes");
     ar << d.fabricRotation;
     WritePoint(ar, d.tilePoint);
     ar << uint8_t(d.appliqueType) << d.tileRenderSize.width << d.tileRenderSize.height << uint8_t(d.imageType);

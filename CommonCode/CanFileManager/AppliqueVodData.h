@@ -49,6 +49,7 @@ public:
 // A picture count beyond the bytes left throws Archivers::ReadRanOutOfBytes before
 // anything is allocated; a count of 0 keeps the picture already held.
 void ReadAppliqueData(QorSoftware::CBaseArchiver& ar, AppliqueVodData& data);
+// Throws std::length_error for a fabric identifier over 65,535 bytes, before writing.
 void WriteAppliqueData(QorSoftware::CBaseArchiver& ar, const AppliqueVodData& data);
 
 // The appliqué keys of an object's description, in the current scope.

@@ -15,6 +15,30 @@ QorSoftware::FillShapeInfo ScaledContours(const ICreateStitchesContext& ctx, con
     return info;
 }
 
+QorSoftware::FillShapeInfo ScaledClosedContours(const ICreateStitchesContext& ctx, const MyObjShapeWithHoles& shape)
+{
+    constexpr int32_t kCorner = int32_t(ECurvePointType::CornerPoint);
+    QorSoftware::FillShapeInfo info;
+    for (const MyObjPtsWithCorners* run : shape.OutlineAndHoles()) {
+        const std::vector<PointI> scaled = run->GetScaledPoints(ctx.GetSx(), ctx.GetSy());
+        if (scaled.empty())
+            continue;
+        info.points.insert(info.points.end(), scaled.begin(), scaled.end());
+        for (size_t i = 0; i < scaled.size(); ++i)
+            info.types.push_back(i < run->types.size() ? int32_t(run->types[i]) : kCorner);
+        int32_t count = int32_t(scaled.size());
+        if (!run->types.empty() && IsProgramCurveFamily(int32_t(run->types[0])) && !(scaled.back() == scaled.front())) {
+            info.points.push_back(scaled.front());
+            info.types.push_back(kCorner);
+            ++count;
+        }
+        info.counts.push_back(count);
+    }
+    info.startIndex = shape.CheckedStartIndex();
+    info.endIndex = shape.CheckedEndIndex();
+    return info;
+}
+
 bool ScaledStartEnd(const ICreateStitchesContext& ctx, const MyObjShapeWithHoles& shape, PointI& start, PointI& end)
 {
     if (!shape.outline || shape.outline->points.empty())
@@ -32,8 +56,19 @@ void SewPoints(ICreateStitchesContext& ctx, const std::vector<PointI>& points, u
     auto* generators = GetLineGenerators();
     if (!generators)
         return;
-    const std::vector<int32_t> corners(points.size(), 1);
-    CCurveRep rep(points.data(), corners.data(), points.size(), false);
+    SewPoints(ctx, points, std::vector<int32_t>(points.size(), int32_t(ECurvePointType::CornerPoint)), stitchLength,
+              type);
+}
+
+void SewPoints(ICreateStitchesContext& ctx, const std::vector<PointI>& points, const std::vector<int32_t>& types,
+               uint32_t stitchLength, ERunType type)
+{
+    if (points.empty() || types.size() != points.size())
+        return;
+    auto* generators = GetLineGenerators();
+    if (!generators)
+        return;
+    CCurveRep rep(points.data(), types.data(), points.size(), false);
     generators->RunDblTripleStitch(ctx, rep, stitchLength, type, {});
 }
 

@@ -15,6 +15,12 @@ namespace ShapeListObjects::Private {
 // The scaled contours as the generators take them (PrepareScaledShapeInfo).
 QorSoftware::FillShapeInfo ScaledContours(const ICreateStitchesContext& ctx, const MyObjShapeWithHoles& shape);
 
+// The scaled contours of the crosshatch and echo fills: a run with point types whose
+// first type is 0 or 1 and whose scaled last point is not its scaled first point is
+// closed with its first point as a corner; a run without types is left open (its
+// points count as corners).
+QorSoftware::FillShapeInfo ScaledClosedContours(const ICreateStitchesContext& ctx, const MyObjShapeWithHoles& shape);
+
 // The scaled outline points at the checked start and end index; false without points.
 bool ScaledStartEnd(const ICreateStitchesContext& ctx, const MyObjShapeWithHoles& shape, PointI& start,
                     PointI& end);
@@ -22,6 +28,9 @@ bool ScaledStartEnd(const ICreateStitchesContext& ctx, const MyObjShapeWithHoles
 // Running, double or triple stitches through the points (corners) with the installed
 // line generators.
 void SewPoints(ICreateStitchesContext& ctx, const std::vector<PointI>& points, uint32_t stitchLength, ERunType type);
+// The same through points of the given types (one per point).
+void SewPoints(ICreateStitchesContext& ctx, const std::vector<PointI>& points, const std::vector<int32_t>& types,
+               uint32_t stitchLength, ERunType type);
 
 inline std::vector<int32_t> IntTypes(const std::vector<ECurvePointType>& types)
 {

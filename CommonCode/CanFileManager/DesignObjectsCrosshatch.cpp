@@ -139,7 +139,7 @@ void SCrosshatchFill::CreateStitches(ICreateStitchesContext& ctx) const
 
 void SCrosshatchFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
 {
-    const QorSoftware::FillShapeInfo info = Private::ScaledContours(ctx, *Shape());
+    const QorSoftware::FillShapeInfo info = Private::ScaledClosedContours(ctx, *Shape());
     if (info.points.empty())
         return;
     PointI start{0, 0}, end{0, 0};
@@ -163,7 +163,7 @@ void SCrosshatchFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
     if (path.empty() || path.size() != types.size())
         return;
     CStitchManager::EnsureNeedleDown(ctx, path.front(), EIsFirstStitch::Yes);
-    Private::SewPoints(ctx, path, stitchLengthInner, stitchType == 3 ? ERunType::Triple : ERunType::Running);
+    Private::SewPoints(ctx, path, types, stitchLengthInner, stitchType == 3 ? ERunType::Triple : ERunType::Running);
 }
 
 // Curve-radius guides

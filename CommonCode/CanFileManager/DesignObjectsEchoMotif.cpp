@@ -105,7 +105,7 @@ void SEchoFill::CreateStitches(ICreateStitchesContext& ctx) const
 
 void SEchoFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
 {
-    const QorSoftware::FillShapeInfo info = Private::ScaledContours(ctx, *Shape());
+    const QorSoftware::FillShapeInfo info = Private::ScaledClosedContours(ctx, *Shape());
     if (info.points.empty())
         return;
     QorSoftware::CEchoFill g;

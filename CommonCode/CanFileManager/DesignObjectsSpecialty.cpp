@@ -9,6 +9,9 @@
 #include "CanFileManager/do/adjusted_schemas.h"
 #include "Maths/PolygonMeasures.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace ShapeListObjects {
 
 using QorSoftware::CBaseArchiver;
@@ -22,6 +25,19 @@ const char* SubTypeName(int32_t subType)
 {
     static const char* const names[] = {"Stipple", "Radial", "Spiral", "Shape", "Contour"};
     return subType >= 0 && subType < 5 ? names[subType] : "";
+}
+
+// The larger side of the shape's bounds (at least 1, at most the largest int32).
+int64_t StippleSpacingLimit(const QorSoftware::FillShapeInfo& info)
+{
+    if (info.points.empty())
+        return 1;
+    int64_t minX = info.points[0].x, maxX = minX, minY = info.points[0].y, maxY = minY;
+    for (const PointI& p : info.points) {
+        minX = std::min<int64_t>(minX, p.x), maxX = std::max<int64_t>(maxX, p.x);
+        minY = std::min<int64_t>(minY, p.y), maxY = std::max<int64_t>(maxY, p.y);
+    }
+    return std::clamp<int64_t>(std::max(maxX - minX, maxY - minY), 1, INT32_MAX);
 }
 
 // The stipple path: straight segments between its points, or one run.
@@ -297,11 +313,12 @@ void SSpecialityFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
         g.startIndex = info.startIndex;
         g.endIndex = info.endIndex;
         g.stitchLength = stitchLength;
-        g.spacing = spacing;
-        const int32_t d = int32_t(spacing);
+        // No cell is wider than the shape itself, whatever spacing the file stored.
+        const int32_t d = int32_t(std::min<int64_t>(spacing, StippleSpacingLimit(info)));
+        g.spacing = uint32_t(d);
         g.rowHeight = int32_t(d * 1.7320508075688772 * 0.5 + 0.5);
         g.halfSpacing = d / 2;
-        g.cellValue = 4 * (g.rowHeight / 2) * (d / 2);
+        g.cellValue = 4 * int64_t(g.rowHeight / 2) * (d / 2);
         std::vector<PointI> path = g.MakeStitches(info);
         path.erase(std::unique(path.begin(), path.end()), path.end());
         OutputStitches(ctx, path, stitchLength, !singleRun, !curveLine);

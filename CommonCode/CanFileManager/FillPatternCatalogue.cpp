@@ -1,6 +1,7 @@
 #include "CanFileManager/FillPatternCatalogue.h"
 
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/DesignObjectsFillType.h"
 #include "Maths/Rounding.h"
 #include "Qh4/Emb/ColourDataConversion.h"
 
@@ -163,6 +164,20 @@ void GetStitchesForFillPattern0(int32_t spacing, int32_t, int32_t width, int32_t
     }
 }
 
+namespace {
+std::unique_ptr<MyObject> MakePatternFill(const FillPatternSampleSettings& settings)
+{
+    const std::vector<ECurvePointType> corners(settings.outline.size(), ECurvePointType::CornerPoint);
+    auto fill = std::make_unique<SFillStitch>(settings.outline.data(), PointTypeView(corners.data()),
+                                              int32_t(settings.outline.size()));
+    fill->SetDensityData(settings.density);
+    fill->pattern = uint32_t(settings.pattern);
+    fill->angle = settings.angle;
+    fill->tileBitmapPoint = settings.tileBitmapPoint;
+    return fill;
+}
+} // namespace
+
 bool GetStitchesForFillPattern(int32_t pattern, int32_t density, int32_t angle, int32_t minWidth, int32_t minHeight,
                                int32_t maxWidth, int32_t maxHeight, const std::function<void(int32_t, int32_t)>& out,
                                bool failWhenMissing)
@@ -224,7 +239,9 @@ bool GetStitchesForFillPattern(int32_t pattern, int32_t density, int32_t angle, 
     settings.density.SetMultiDensity(two, 2);
     settings.pattern = p;
 
-    std::unique_ptr<MyObject> fill = services.makePatternFill ? services.makePatternFill(settings) : nullptr;
+    // The pattern fill object lives in this library; an installed maker (tests) stands in for it.
+    std::unique_ptr<MyObject> fill =
+        services.makePatternFill ? services.makePatternFill(settings) : MakePatternFill(settings);
     if (!fill)
         return false;
     auto context = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});

@@ -101,6 +101,7 @@ struct FillPatternServices {
     ISystemFills* systemFills = nullptr; // not owned
     IUserFills* userFills = nullptr;     // not owned
     std::function<std::unique_ptr<CGradientDistribution>()> makeGradientDistribution;
+    // Tests only: stands in for the pattern fill object the catalogue otherwise makes itself.
     std::function<std::unique_ptr<MyObject>(const FillPatternSampleSettings&)> makePatternFill;
 };
 void SetFillPatternServices(FillPatternServices services);

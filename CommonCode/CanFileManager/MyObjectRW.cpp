@@ -13,32 +13,45 @@ namespace {
 
 // The body of one record: reads stop at the record's end, so a damaged body cannot
 // size anything by the bytes of the records after it. Everything else goes to the
-// file's archiver, the state word included.
+// file's archiver, the state word included. A body inside a body talks to the file's
+// archiver directly (its end never lies past the outer one's), so each read costs the
+// same at any depth and a load stays linear in its records.
 class RecordBodyArchiver final : public CBaseArchiver {
 public:
     RecordBodyArchiver(CBaseArchiver& outer, uint64_t end)
-        : CBaseArchiver(outer.GetUnderlyingStream(), false), m_outer(outer), m_end(end)
+        : CBaseArchiver(outer.GetUnderlyingStream(), false), m_file(FileOf(outer)), m_end(EndWithin(outer, end))
     {
     }
     size_t Write(size_t, const void*) override { return 0; }
     size_t Read(size_t count, void* destination) override
     {
-        const uint64_t pos = m_outer.GetPos();
+        const uint64_t pos = m_file.GetPos();
         const uint64_t left = pos < m_end ? m_end - pos : 0;
-        return m_outer.Read(size_t(std::min<uint64_t>(count, left)), destination);
+        return m_file.Read(size_t(std::min<uint64_t>(count, left)), destination);
     }
-    uint64_t GetPos() const override { return m_outer.GetPos(); }
-    void SetPos(uint64_t position) override { m_outer.SetPos(position); }
+    uint64_t GetPos() const override { return m_file.GetPos(); }
+    void SetPos(uint64_t position) override { m_file.SetPos(position); }
     uint64_t BytesRemaining() override
     {
-        const uint64_t pos = m_outer.GetPos();
-        return pos < m_end ? std::min<uint64_t>(m_end - pos, m_outer.BytesRemaining()) : 0;
+        const uint64_t pos = m_file.GetPos();
+        return pos < m_end ? std::min<uint64_t>(m_end - pos, m_file.BytesRemaining()) : 0;
     }
-    uint32_t GetState() const override { return m_outer.GetState(); }
-    void SetState(uint32_t state) override { m_outer.SetState(state); }
+    uint32_t GetState() const override { return m_file.GetState(); }
+    void SetState(uint32_t state) override { m_file.SetState(state); }
 
 private:
-    CBaseArchiver& m_outer;
+    static CBaseArchiver& FileOf(CBaseArchiver& outer)
+    {
+        auto* body = dynamic_cast<RecordBodyArchiver*>(&outer);
+        return body ? body->m_file : outer;
+    }
+    static uint64_t EndWithin(CBaseArchiver& outer, uint64_t end)
+    {
+        auto* body = dynamic_cast<RecordBodyArchiver*>(&outer);
+        return body ? std::min(end, body->m_end) : end;
+    }
+
+    CBaseArchiver& m_file;
     uint64_t m_end;
 };
 

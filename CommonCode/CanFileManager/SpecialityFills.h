@@ -137,7 +137,7 @@ public:
     uint32_t spacing = 0;
     int32_t rowHeight = 0;
     int32_t halfSpacing = 0;
-    int32_t cellValue = 0;
+    int64_t cellValue = 0; // 4 x (row height / 2) x (spacing / 2) passes 32 bits near a spacing of 49,800
 };
 
 class CContourSpiralFill {

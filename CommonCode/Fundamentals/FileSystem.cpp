@@ -12,22 +12,62 @@ namespace {
 constexpr std::uint64_t kFloppySizeLimit = 2097152;
 } // namespace
 
+namespace {
+constexpr std::uint32_t kKeptByteBase = 0xDC00;
+constexpr std::uint32_t kKeptByteFirst = kKeptByteBase + 0x80; // only bytes above ASCII are ever kept
+
 // Surrogate pairs are joined so that a name above the basic plane becomes valid UTF-8;
-// any other element is encoded as it is, so distinct names stay distinct.
-std::string WidePathToUtf8(const wchar_t* text)
+// a kept byte is given back; any other element is encoded as it is, so distinct names
+// stay distinct.
+void AppendPathElements(const wchar_t* p, const wchar_t* end, std::string& out)
 {
-    std::string out;
-    if (text == nullptr)
-        return out;
-    for (const wchar_t* p = text; *p != 0; ++p) {
+    for (; p != end; ++p) {
         const auto c = static_cast<std::uint32_t>(*p);
-        const auto next = static_cast<std::uint32_t>(p[1]);
+        const auto next = p + 1 != end ? static_cast<std::uint32_t>(p[1]) : 0u;
         if (c >= 0xD800 && c <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
             AppendUtf8(0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00), out);
             ++p;
             continue;
         }
+        if (c >= kKeptByteFirst && c <= kKeptByteBase + 0xFF) {
+            out += static_cast<char>(c - kKeptByteBase);
+            continue;
+        }
         AppendUtf8(c, out);
+    }
+}
+} // namespace
+
+std::string WidePathToUtf8(const wchar_t* text)
+{
+    std::string out;
+    if (text != nullptr)
+        AppendPathElements(text, text + std::char_traits<wchar_t>::length(text), out);
+    return out;
+}
+
+// Every element, a zero included, so a caller can see what a C string would cut.
+std::string WidePathToUtf8(const std::wstring& path)
+{
+    std::string out;
+    AppendPathElements(path.data(), path.data() + path.size(), out);
+    return out;
+}
+
+std::wstring Utf8PathToWide(const std::string& path)
+{
+    std::wstring out;
+    out.reserve(path.size());
+    for (std::size_t i = 0; i < path.size();) {
+        char32_t value = 0;
+        const std::size_t length = DecodeUtf8Sequence(path, i, value);
+        if (length == 0) {
+            out += static_cast<wchar_t>(kKeptByteBase + static_cast<unsigned char>(path[i]));
+            ++i;
+            continue;
+        }
+        out += static_cast<wchar_t>(value);
+        i += length;
     }
     return out;
 }

@@ -16,9 +16,16 @@ bool waccess_read(const wchar_t* path);
 // The C library's fopen of a wide path and mode; null on failure. The caller closes the file.
 FILE* wfopen(const wchar_t* path, const wchar_t* mode);
 
-// The UTF-8 name wfopen opens for a wide path: surrogate pairs joined, every other
-// element encoded as it is. Null gives empty.
+// The UTF-8 name wfopen opens for a wide path: surrogate pairs joined, a lone
+// U+DC80-U+DCFF gives back the byte Utf8PathToWide kept in it, every other element is
+// encoded as it is. Null gives empty.
 std::string WidePathToUtf8(const wchar_t* path);
+std::string WidePathToUtf8(const std::wstring& path);
+
+// A platform path to a wide path that WidePathToUtf8 turns back into the same bytes:
+// well-formed UTF-8 is decoded, and each byte of a name that is not UTF-8 is kept as
+// U+DC00 + byte (a lone surrogate, which no decoded character can be).
+std::wstring Utf8PathToWide(const std::string& path);
 
 namespace FileSystem {
 

@@ -50,39 +50,74 @@ std::string Utf16ToUtf8(const std::wstring& text)
     return out;
 }
 
-std::wstring ExpandUtf8(const std::string& text)
+std::size_t DecodeUtf8Sequence(const std::string& text, std::size_t at, char32_t& codePoint, bool surrogates)
+{
+    const std::size_t n = text.size();
+    if (at >= n)
+        return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char b = byte(at);
+    if (b < 0x80) {
+        codePoint = b;
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // range of the first continuation byte
+    unsigned int value = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+        value = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        value = b & 0x0F;
+        if (b == 0xE0)
+            low = 0xA0; // overlong below U+0800
+        else if (b == 0xED && !surrogates)
+            high = 0x9F; // surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        value = b & 0x07;
+        if (b == 0xF0)
+            low = 0x90; // overlong below U+10000
+        else if (b == 0xF4)
+            high = 0x8F; // above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (length > n - at)
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned char c = byte(at + k);
+        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
+            return 0;
+        value = (value << 6) | (c & 0x3F);
+    }
+    codePoint = value;
+    return length;
+}
+
+namespace {
+std::wstring Expand(const std::string& text, bool surrogates)
 {
     std::wstring out;
     out.reserve(text.size());
-    const size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        size_t extra = 0;
-        unsigned int value = b;
-        if (b >= 0xC0 && b <= 0xDF) {
-            extra = 1;
-            value = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2;
-            value = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF7) {
-            extra = 3;
-            value = b & 0x07;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t value = 0;
+        const std::size_t length = DecodeUtf8Sequence(text, i, value, surrogates);
+        if (length == 0) {
+            out += static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
+            ++i;
+            continue;
         }
-        // A lead byte whose sequence the end of the text cuts short stands for
-        // itself, as a stray byte does (Latin-1 text passes through).
-        if (extra > n - i - 1) {
-            extra = 0;
-            value = b;
-        }
-        ++i;
-        for (size_t k = 0; k < extra; ++k, ++i)
-            value = (value << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
         out += static_cast<wchar_t>(value);
+        i += length;
     }
     return out;
 }
+} // namespace
+
+std::wstring ExpandUtf8(const std::string& text) { return Expand(text, false); }
+std::wstring ExpandUtf8KeepingSurrogates(const std::string& text) { return Expand(text, true); }
 
 std::wstring makeWString(const char* platformString)
 {

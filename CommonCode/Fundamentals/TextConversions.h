@@ -2,6 +2,7 @@
 // The small UTF-8 / wide-text conversions every module uses. Wide strings have
 // 32-bit elements: either one code point each or UTF-16 code units, as each
 // function says.
+#include <cstddef>
 #include <string>
 
 namespace QorSoftware {
@@ -14,10 +15,22 @@ void AppendUtf8(unsigned int codePoint, std::string& out);
 // unpaired surrogates dropped. A one-element text is encoded as it is.
 std::string Utf16ToUtf8(const std::wstring& text);
 
-// UTF-8 to one element per sequence. Continuation bytes are not checked; a stray
-// continuation byte, 0xF8-0xFF, or a lead byte whose sequence the end of the text
-// cuts short becomes one element of its own value.
+// The length of the well-formed UTF-8 sequence at `at` (1 to 4) and its code point;
+// 0 when the bytes there are no such sequence: a stray continuation byte, 0xC0, 0xC1
+// or 0xF5-0xFF, a bad or missing continuation byte, an overlong form, a surrogate or a
+// value above 0x10FFFF.
+// `surrogates` also takes the three-byte forms of U+D800-U+DFFF, for text whose
+// UTF-16 units were encoded one by one (AppendUtf8 writes them) and are to be joined.
+std::size_t DecodeUtf8Sequence(const std::string& text, std::size_t at, char32_t& codePoint,
+                               bool surrogates = false);
+
+// UTF-8 to one element per well-formed sequence. A byte that starts none (see
+// DecodeUtf8Sequence) becomes one element of its own value and decoding goes on at
+// the next byte, so Latin-1 text passes through and no ill-formed sequence can stand
+// for a character ("\xC0\xAE" is never ".", "\xC0\x80" never a zero).
 std::wstring ExpandUtf8(const std::string& text);
+// The same with encoded surrogates decoded to their 16-bit values (see above).
+std::wstring ExpandUtf8KeepingSurrogates(const std::string& text);
 
 // A platform string (UTF-8 text, or null for "nil") to code-point wide text.
 std::wstring makeWString(const char* platformString);

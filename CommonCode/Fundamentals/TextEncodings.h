@@ -13,9 +13,9 @@
 
 namespace QorSoftware {
 
-// UTF-8 decoding as ExpandUtf8 of TextConversions.h (never rejects input), each code
-// point stored in one element of Out; 16-bit elements keep only the low 16 bits and
-// form no surrogate pairs.
+// UTF-8 decoding as ExpandUtf8 of TextConversions.h (ill-formed bytes stand for
+// themselves), each code point stored in one element of Out; 16-bit elements keep
+// only the low 16 bits and form no surrogate pairs.
 template <class Out, class In>
 std::basic_string<Out> ExpandUtf8(const std::basic_string<In>& text)
 {

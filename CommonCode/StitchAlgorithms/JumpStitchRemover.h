@@ -5,8 +5,9 @@
 // keep one direction and into groups of lines that run back and forth (satin and fill
 // rows); a stitch much longer than the group's stitches, a lone long stitch and the
 // travel after a trim are hidden. The decision depends on the stitch kinds and
-// positions only, never on the flags the design held, so running it twice gives what
-// running it once gave.
+// positions only; on a sub-design, runs of two or more stitches that were already
+// hidden are then drawn again, so a second run over the output keeps it unless the
+// decision itself hid two stitches in a row (or one directly after a colour change).
 #include "Fundamentals/CommonTypes.h"
 #include "StitchList/SimpleDesign.h"
 

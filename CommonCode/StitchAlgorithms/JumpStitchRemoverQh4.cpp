@@ -2,6 +2,7 @@
 
 #include "Qh4/Emb/HideIrrelevantLongStitches.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,9 +16,11 @@ CJumpStitchRemoverQh4::CJumpStitchRemoverQh4(const Qh4::IEmbSubDesign& design)
     m_points.reserve(n);
     m_kinds.reserve(n);
     m_types.reserve(n);
+    m_wasVisible.reserve(n);
     auto add = [&](const Qh4::CEmbStitch& s) {
         const auto type = uint8_t(s.stitchType);
         m_points.push_back(s.pt);
+        m_wasVisible.push_back(s.visible ? 1 : 0);
         m_types.push_back(type);
         m_kinds.push_back(type == 0 ? Kind::Normal : type <= 4 ? Kind::Breaker : Kind::JumpLike);
     };
@@ -76,10 +79,35 @@ void CJumpStitchRemoverQh4::ProcessOutTrimJumps()
     }
 }
 
+void CJumpStitchRemoverQh4::ReShowHiddenRuns()
+{
+    const size_t n = m_types.size();
+    std::vector<int32_t> count(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        switch (EmbStitchType(m_types[i])) {
+        case EmbStitchType::Stitch:
+            if (!m_wasVisible[i])
+                count[i] = (i == 0 ? 0 : count[i - 1]) + 1;
+            break;
+        case EmbStitchType::ColourChange: count[i] = 1; break;
+        case EmbStitchType::Trim: count[i] = -1; break;
+        default: break;
+        }
+    }
+    // Every member of a run takes the largest count at or after it within the run.
+    for (size_t i = n; i-- > 1;)
+        if (count[i] > 0 && count[i - 1] > 0)
+            count[i - 1] = std::max(count[i - 1], count[i]);
+    for (size_t i = 0; i < n; ++i)
+        if (count[i] >= 2)
+            m_drawFlags[i] = 1;
+}
+
 void CJumpStitchRemoverQh4::RemoveJumps(const Qh4::IEmbSubDesign& design, std::vector<uint8_t>& flags)
 {
     CJumpStitchRemoverQh4 remover(design);
     remover.ProcessAll();
+    remover.ReShowHiddenRuns();
     flags = remover.DrawFlags();
 }
 

@@ -21,7 +21,12 @@ public:
 
 private:
     void ProcessOutTrimJumps() override;
+    // Draws again the runs of two or more stitches that were hidden on input (a colour
+    // change directly before a run counts as one of them; the first hidden stitch after
+    // a trim starts no run).
+    void ReShowHiddenRuns();
     std::vector<uint8_t> m_types;
+    std::vector<uint8_t> m_wasVisible;
 };
 
 // One flag per stitch, 1 drawn and 0 hidden, without changing the design. The in-place

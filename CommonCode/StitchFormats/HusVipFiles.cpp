@@ -257,8 +257,9 @@ int BrennmarkLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* en
         store.GetNotes(name);
         store.SetNote(encoding->ConvertToWChars(name));
     }
+    // A section that does not decode is damage; only a missing codec is not the file's fault.
     if (!ReadHusVipSections(store, in, codec))
-        return LoadOutOfMemory;
+        return codec != nullptr ? LoadCorrupt : LoadOutOfMemory;
     return LoadOk;
 }
 
@@ -298,8 +299,9 @@ int VIPLoad(CStitches& store, IArchiverStream& in, const IHusVipCodec* codec)
     std::wstring note;
     HusVipHelpers::ReadUnicodeCharacters(in, noteOffset, note);
     store.SetNote(note);
+    // A section that does not decode is damage; only a missing codec is not the file's fault.
     if (!ReadHusVipSections(store, in, codec))
-        return LoadOutOfMemory;
+        return codec != nullptr ? LoadCorrupt : LoadOutOfMemory;
     return LoadOk;
 }
 

@@ -422,7 +422,7 @@ bool CFileArchiverRetriever::Commit()
 {
     QorPlatform::Foundation::SaveTransaction save;
     for (const auto& f : m_files)
-        if (!save.Stage(Utf16ToUtf8(f->target), f->stream.GetBytes()))
+        if (!save.Stage(WidePathToUtf8(f->target), f->stream.GetBytes()))
             return false;
     const bool committed = save.Commit();
     if (committed)

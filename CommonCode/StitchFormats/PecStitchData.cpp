@@ -623,22 +623,35 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
         return {LoadCorrupt, 0};
     const int scale = head[1] == 0xFF ? 1 : 10;
     int width = 0, height = 0;
+    bool sizeFromStitches = false;
     if (head[2] == 0xF0) {
         std::uint16_t w = 0, h = 0;
         in.Get16(w);
         in.Get16(h);
         width = w;
         height = h;
+        // Some programs write negative sizes: the stitches give the size instead.
+        sizeFromStitches = static_cast<std::int16_t>(w) < 0 || static_cast<std::int16_t>(h) < 0;
     } else {
         std::uint8_t h = 0;
         in.Get8(h);
         width = head[2];
         height = h;
     }
-    if (swapAxes)
-        mask(height * scale, width * scale);
-    else
-        mask(width * scale, height * scale);
+    if (!sizeFromStitches)
+        mask(swapAxes ? height * scale : width * scale, swapAxes ? width * scale : height * scale);
+    const auto maskFromStitches = [&] {
+        if (!sizeFromStitches)
+            return;
+        long long x = 0, y = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
+        for (const CStitch& r : out) {
+            x += r.dx, y += r.dy;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+        mask(static_cast<int>(std::min<long long>(maxX - minX, INT32_MAX)),
+             static_cast<int>(std::min<long long>(maxY - minY, INT32_MAX)));
+    };
 
     bool dataSeen = !standAlone;
     bool ended = false;
@@ -818,6 +831,7 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
         }
     }
     in.SetPos(static_cast<std::size_t>(p - base));
+    maskFromStitches();
     if (dataSeen && ValidateStitchCount(count()))
         return {LoadOk, count()};
     return {LoadUnrecognizedExtension, 0};

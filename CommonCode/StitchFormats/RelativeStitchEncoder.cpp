@@ -17,10 +17,10 @@ void RelativeStitchEncoder::Open(size_t room)
     m_end = m_cur + room;
 }
 
-void RelativeStitchEncoder::Grow()
+void RelativeStitchEncoder::Grow(size_t atLeast)
 {
     const size_t used = static_cast<size_t>(m_cur - m_buffer.data());
-    const size_t room = 2 * used + 16;
+    const size_t room = std::max(2 * used + 16, used + atLeast);
     GrowRecords(m_buffer, used, room);
     m_cur = m_buffer.data() + used;
     m_end = m_buffer.data() + room;
@@ -85,8 +85,8 @@ void RelativeStitchEncoder::SplitInto(PointI from, PointI to)
     const auto negY = static_cast<std::int8_t>(-sy);
     const int jumps = fold ? n - 1 : n;
     if (jumps > 0) {
-        while (m_end - m_cur < jumps)
-            Grow();
+        if (m_end - m_cur < jumps)
+            Grow(static_cast<size_t>(jumps));
         CStitch* cur = m_cur;
         for (int i = 0; i < jumps; ++i) {
             cur[i].type = kStitchJump;

@@ -364,7 +364,8 @@ private:
         }
     }
     void Open(size_t room);
-    void Grow();
+    // Room for at least `atLeast` more records (and at least twice the records so far).
+    void Grow(size_t atLeast = 1);
     // A move of 80 or more, in pieces.
     void Split(PointI from, PointI to);
 

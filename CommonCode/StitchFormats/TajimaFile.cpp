@@ -176,7 +176,12 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
     out.Put(label, 19);
     out.Put8(0x0D);
     PutNumberLine(out, "ST:", 7, s.GetCount());
-    PutNumberLine(out, "CO:", 3, s.GetNumberColours());
+    // A stop travels as a colour change: counted as one, the count is what a reader of
+    // the file finds, so the file of that reading is the same file.
+    long stops = 0;
+    for (long i = 0; i < s.GetCount(); ++i)
+        stops += s.Records()[i].type == kStitchStop ? 1 : 0;
+    PutNumberLine(out, "CO:", 3, s.GetNumberColours() + stops);
     PutNumberLine(out, "+X:", 5, static_cast<std::int16_t>(s.GetMaxX()));
     PutNumberLine(out, "-X:", 5, -static_cast<std::int16_t>(s.GetMinX()));
     PutNumberLine(out, "+Y:", 5, static_cast<std::int16_t>(s.GetMaxY()));

@@ -387,7 +387,8 @@ int xxxLoad(CStitches& store, IArchiverStream& in)
     const std::uint8_t* p = bytes.Data() + std::min<size_t>(256, bytes.Size());
     XxxRecords records(static_cast<size_t>(bytes.Data() + bytes.Size() - p));
     std::vector<int> codes{0};
-    if (!ReadXXXStitches(p, bytes.Data() + bytes.Size(), records, codes))
+    // Nothing but the end record: no design, as for the other formats.
+    if (!ReadXXXStitches(p, bytes.Data() + bytes.Size(), records, codes) || records.Count() <= 1)
         return LoadCorrupt;
     bytes.SetPos(static_cast<size_t>(p - bytes.Data()));
 

@@ -1,9 +1,12 @@
 #include "Platform/Graphics/Canvas2D.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/CairoPixels.h"
 
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig keeps its font lists for the life of the process.
@@ -26,6 +29,31 @@ PangoWeight WeightOf(const TextRun& run)
 }
 
 std::string FamilyOf(const std::string& family) { return family == "Helvetica" ? "Nimbus Sans" : family; }
+
+// The signature and the image header chunk that must come first in every PNG.
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::size_t kPngHeaderBytes = 8 + 4 + 4 + 4 + 4; // signature, length, type, width, height
+
+uint32_t BigEndian32(const unsigned char* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The declared size within the pixel limit, read before the decoder allocates anything.
+bool PngSizeIsAllowed(const unsigned char (&head)[kPngHeaderBytes])
+{
+    if (std::memcmp(head, kPngSignature, sizeof kPngSignature) != 0 || BigEndian32(head + 8) != 13 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    const uint64_t width = BigEndian32(head + 16), height = BigEndian32(head + 20);
+    return width > 0 && height > 0 && width * height <= BitmapImageRep::MaxPixels();
+}
+
+cairo_status_t ReadPngBytes(void* file, unsigned char* data, unsigned int length)
+{
+    return std::fread(data, 1, length, static_cast<std::FILE*>(file)) == length ? CAIRO_STATUS_SUCCESS
+                                                                                 : CAIRO_STATUS_READ_ERROR;
+}
 
 } // namespace
 
@@ -181,7 +209,17 @@ RgbaImage Canvas2D::Pixels() const
 
 std::optional<RgbaImage> LoadPng(const std::string& path)
 {
-    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return std::nullopt;
+    unsigned char head[kPngHeaderBytes];
+    const bool allowed = std::fread(head, 1, sizeof head, file) == sizeof head && PngSizeIsAllowed(head);
+    if (!allowed || std::fseek(file, 0, SEEK_SET) != 0) {
+        std::fclose(file);
+        return std::nullopt;
+    }
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(ReadPngBytes, file);
+    std::fclose(file);
     std::optional<RgbaImage> out;
     if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
         cairo_surface_t* argb = s;

@@ -81,7 +81,8 @@ private:
     cairo_t* m_cr = nullptr;
 };
 
-// A PNG file as premultiplied pixels; nothing when it cannot be read.
+// A PNG file as premultiplied pixels; nothing when it cannot be read or declares more
+// pixels than the picture limit (BitmapImageRep::MaxPixels), which is checked first.
 std::optional<RgbaImage> LoadPng(const std::string& path);
 
 } // namespace QorPlatform::Graphics

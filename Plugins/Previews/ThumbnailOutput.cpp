@@ -110,6 +110,8 @@ int ThumbnailerMain(int argc, char** argv)
     const auto path = Services::PathFromArgument(input);
     if (!path)
         return Fail(input + ": not a local file", skeinhubui1::FileNotRead);
+    if (const auto problem = Services::InputFileProblem(*path))
+        return Fail(*path + ": " + *problem, skeinhubui1::FileNotRead);
 
     LogThingNull quiet;
     LogThing loud;

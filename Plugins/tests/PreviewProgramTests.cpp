@@ -90,6 +90,25 @@ TEST_F(PreviewPrograms, BadInputGivesOneLineAnExitCodeAndNoThumbnail)
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
+TEST_F(PreviewPrograms, FifoAndSymlinkLoopAreRefusedAtOnceWithTheirReason)
+{
+    ASSERT_EQ(::mkfifo((t / "pipe.pes").c_str(), 0600), 0);
+    std::filesystem::create_symlink(t / "loop2.pes", t / "loop1.pes");
+    std::filesystem::create_symlink(t / "loop1.pes", t / "loop2.pes");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"pipe.pes", "not a regular file"}, {"loop1.pes", "symbolic link loop"}, {"none.pes", "no such file"}};
+    for (const auto& c : cases) {
+        // Well inside the program's own alarm: a blocking open would be killed here.
+        const RunResult r = RunProgram({kThumbnailer, "-s", "64", t / c.name, t / "out.png"}, {}, 10);
+        EXPECT_EQ(r.status, 11) << c.name << ": " << r.err;
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(FileExists(t / "out.png"));
+}
+
 // Every cut of a good file and damaged copies of it: a picture or one line and an
 // exit code, never a crash, a hang or a half-written thumbnail.
 TEST_F(PreviewPrograms, CutAndDamagedFilesNeverLeavePartialOutput)

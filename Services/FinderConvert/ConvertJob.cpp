@@ -1,5 +1,6 @@
 #include "Services/FinderConvert/ConvertJob.h"
 
+#include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
 #include "Qh4/Emb/LegacyDesignConversion.h"
 #include "Qh4/Emb/MergeDesigns.h"
@@ -82,7 +83,7 @@ Export::Settings SettingsFor(const ConvertOptions& options, const QORDesignFile&
 {
     Export::Settings s;
     s.format = options.format;
-    s.filePath = makeWString(outPath);
+    s.filePath = Utf8PathToWide(outPath);
     s.processing = options.processing;
     const CommonTypes::SizeI hoop = HoopFor(options, file);
     s.hoop.width = std::uint16_t(hoop.width);
@@ -128,6 +129,18 @@ std::unique_ptr<QORDesignFile> OpenChecked(const std::string& path, const Conver
 std::string ProgressText(const std::string& input, const std::string& output)
 {
     return "Converting: " + FileNameOf(input) + " to " + FileNameOf(output);
+}
+
+// The output's own name must be the input's base name, with no separator or zero,
+// on the very bytes the save opens (the wide path is turned back into them there).
+bool IsSafeOutputPath(const std::string& out, const std::string& input, FormatID format)
+{
+    const std::string stem = StemOf(input);
+    if (stem.empty() || stem.find('\0') != std::string::npos || stem.find('/') != std::string::npos)
+        return false;
+    const std::string opened = WidePathToUtf8(Utf8PathToWide(out));
+    return opened == out && opened.find('\0') == std::string::npos &&
+           FileNameOf(opened) == stem + "." + Narrow(Export::GetFormatExt(format));
 }
 
 ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertOptions& options,
@@ -186,7 +199,7 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
             folder += '/';
         int result = Export::MediaExportFailed;
         try {
-            result = Export::ExportSHVDesigns(designs, makeWString(folder), true, media);
+            result = Export::ExportSHVDesigns(designs, Utf8PathToWide(folder), true, media);
         } catch (const std::exception&) {
         }
         if (result == Export::MediaExportOk) {
@@ -240,6 +253,11 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
         const std::string out = OutputPathFor(options.outputFolder, path, options.format);
         if (callbacks.progress)
             callbacks.progress(i, total, ProgressText(path, out));
+        if (!IsSafeOutputPath(out, path, options.format)) {
+            Say(callbacks, path + " failed to convert: its name cannot be used for an output file.");
+            ++report.failed;
+            continue;
+        }
         if (Exists(out)) {
             if (options.existing == ExistingOutput::Skip) {
                 Say(callbacks, out + " already exists; " + path + " skipped.");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -127,6 +128,36 @@ TEST_F(ConvertJob, ShvGoesToTheMediaFolderAndReportsFilesThatGiveNoDesign)
     EXPECT_EQ(r.messages[0].find(t / "align.qh4" + " failed to convert"), 0u);
     const auto files = FilesIn(t / "out");
     EXPECT_NE(std::find(files.begin(), files.end(), "MENU_01"), files.end());
+}
+
+TEST_F(ConvertJob, OutputKeepsTheInputsNameBytesInsideTheOutputFolder)
+{
+    // Overlong forms that a loose decoder reads as "../" or as a zero, and a name that
+    // is not UTF-8 at all: each output is the input's own bytes, in the output folder.
+    const std::string names[] = {"\xC0\xAE\xC0\xAE\xC0\xAF" "evil", "a\xC0\x80" "b", "\xFF\xFE"};
+    std::filesystem::create_directory(t / "in");
+    std::filesystem::create_directory(t / "out/sub");
+    WriteBytes(t / "out/sub/a", {'o', 'l', 'd'});
+    options.outputFolder = t / "out/sub";
+    options.format = Export::FormatDst;
+    std::vector<std::string> inputs;
+    for (const std::string& name : names) {
+        inputs.push_back(t / "in" + "/" + name + ".dst");
+        ASSERT_TRUE(WriteMachineFile(inputs.back(), Blocks(2)));
+    }
+    Recorder r;
+    const ConvertReport report = ConvertFiles(inputs, options, r.callbacks());
+    EXPECT_EQ(report.converted, 3) << testing::PrintToString(r.messages);
+    EXPECT_EQ(FilesIn(t / "out"), std::vector<std::string>{"sub"});
+    std::vector<std::string> expected = {"a"};
+    for (const std::string& name : names)
+        expected.push_back(name + ".dst");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesIn(t / "out/sub"), expected);
+    EXPECT_EQ(ReadBytes(t / "out/sub/a").size(), 3u);
+    for (const std::string& name : names)
+        EXPECT_TRUE(QORDesignFile(t / "out/sub/" + name + ".dst").isValid())
+            << testing::PrintToString(name) << QORDesignFile(t / "out/sub/" + name + ".dst").error();
 }
 
 TEST(ConvertNames, OutputPathsAndFormats)

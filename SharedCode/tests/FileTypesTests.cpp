@@ -1,9 +1,11 @@
+#include "SharedCode/DesignFile.h"
 #include "SharedCode/FileTypes.h"
 #include "SharedCode/tests/TestDesigns.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,6 +76,27 @@ TEST(FileTypes, FileListKeepsExistingReadableDesignFiles)
     ASSERT_EQ(list.rejected.size(), 5u);
     EXPECT_NE(list.rejected[0].find("not a regular file"), std::string::npos);
     EXPECT_NE(list.rejected[2].find("no such file"), std::string::npos);
+}
+
+TEST(FileTypes, InputCheckNamesFifosAndSymlinkLoops)
+{
+    TempFolder t;
+    ASSERT_EQ(::mkfifo((t / "pipe.pes").c_str(), 0600), 0);
+    std::filesystem::create_symlink(t / "b.pes", t / "a.pes");
+    std::filesystem::create_symlink(t / "a.pes", t / "b.pes");
+    WriteBytes(t / "ok.pes", {1});
+    std::filesystem::create_symlink(t / "ok.pes", t / "link.pes");
+    EXPECT_EQ(InputFileProblem(t / "pipe.pes"), "not a regular file");
+    EXPECT_EQ(InputFileProblem(t / "a.pes"), "symbolic link loop");
+    EXPECT_EQ(InputFileProblem(t / "ok.pes/x"), "no such file");
+    EXPECT_EQ(InputFileProblem(t / "link.pes"), std::nullopt);
+    const FileList list = FilesFromArguments({t / "pipe.pes", t / "a.pes", t / "link.pes"});
+    EXPECT_EQ(list.accepted, std::vector<std::string>{t / "link.pes"});
+    EXPECT_EQ(list.rejected, (std::vector<std::string>{t / "pipe.pes: not a regular file", t / "a.pes: symbolic link loop"}));
+    // A reader never waits on a FIFO put where a file was checked.
+    std::string error;
+    EXPECT_FALSE(ReadWholeFile(t / "pipe.pes", 1000, error));
+    EXPECT_EQ(error, "not a regular file");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "SharedCode/tests/TestDesigns.h"
 
+#include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/Qh4DesignData.h"
@@ -50,12 +51,12 @@ bool WriteQh4(const std::string& path, const std::vector<std::shared_ptr<Qh4::IE
             designs.front()->SetDesignText(Qh4::EmbTextType::Settings, settings);
         data.CalculateNotation();
     }
-    return bool(Qh4::EmbIO::Save(makeWString(path), data, Qh4::EmbIO::OverwriteCountsAndBounds));
+    return bool(Qh4::EmbIO::Save(Utf8PathToWide(path), data, Qh4::EmbIO::OverwriteCountsAndBounds));
 }
 
 bool WriteMachineFile(const std::string& path, const std::shared_ptr<Qh4::IEmbSubDesign>& design)
 {
-    return StitchFormats::Save(makeWString(path), std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>{design}, nullptr)
+    return StitchFormats::Save(Utf8PathToWide(path), std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>{design}, nullptr)
         .Succeeded();
 }
 

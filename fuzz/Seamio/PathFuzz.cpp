@@ -12,6 +12,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The native device prints two diagnostic lines to standard output per path; the
+    // fuzzer reports on standard error, so nothing of its own is lost.
+    static const bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
+    (void)quiet;
     // Paths are C strings: the text ends at the first zero.
     std::string text(reinterpret_cast<const char*>(data), size);
     text = text.c_str();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -74,6 +76,20 @@ TEST(AppliqueData, PicturesRoundTripAndAreKeptOnCountZero)
     ReadAppliqueData(q, back);
     ASSERT_TRUE(back.pictureBytes);
     EXPECT_EQ(back.pictureBytes->size(), 5u);
+}
+
+TEST(AppliqueData, AFabricIdentifierOverTheCountFieldIsRefusedBeforeWriting)
+{
+    AppliqueVodData d;
+    d.fabricUUID = std::string(65535, 'f');
+    AppliqueVodData back;
+    Reader r(Write(d));
+    ReadAppliqueData(r, back);
+    EXPECT_EQ(back.fabricUUID.size(), 65535u);
+    d.fabricUUID += 'f';
+    Writer w;
+    EXPECT_THROW(WriteAppliqueData(w, d), std::length_error);
+    EXPECT_TRUE(w.GetBytes().empty());
 }
 
 TEST(AppliqueData, DamagedRecordsGiveAStatus)

@@ -1,6 +1,7 @@
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/AreaObjectsFactory.h"
 #include "CanFileManager/DesignObjectsFactory.h"
+#include "CanFileManager/CreateStitches/CurveRep.h"
 #include "CanFileManager/DesignObjectsCrosshatch.h"
 #include "CanFileManager/DesignObjectsEchoMotif.h"
 #include "CanFileManager/DesignObjectsSpecialty.h"
@@ -384,6 +385,38 @@ TEST(CrosshatchFill, GeneratorSetUpAndSewing)
     EXPECT_EQ(SCrosshatchFill().DetermineAngleType(), 3);
 }
 
+TEST(CrosshatchFill, ContoursCloseOnScaledPointsAndTheGeneratorsCurvesAreSewn)
+{
+    FakeGenerators::SpecialityFills gen;
+    FakeGenerators::Lines lines;
+    const ECurvePointType C = ECurvePointType::CurvePoint;
+    const struct {
+        std::vector<PointI> outline;
+        std::vector<ECurvePointType> types;
+        std::vector<PointI> scaled;
+        std::vector<int32_t> scaledTypes;
+    } cases[] = {
+        // Open after scaling: closed with a corner, whatever the first point's type.
+        {{{0, 0}, {10, 0}, {10, 10}}, {C, K, C}, {{0, 0}, {20, 0}, {20, 4}, {0, 0}}, {0, 1, 0, 1}},
+        // Apart before scaling, one point after it: not closed again.
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 1}}, {C, K, K, C}, {{0, 0}, {20, 0}, {20, 4}, {0, 0}}, {0, 1, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCrosshatchFill o(c.outline.data(), c.types.data(), int32_t(c.outline.size()));
+        gen.path = {{3, 3}, {30, 3}, {30, 30}, {3, 30}};
+        gen.pathTypes = {1, 0, 0, 1};
+        auto ctx = ICreateStitchesContext::MakeDefault(2.0, 0.4, {});
+        o.CreateStitches(*ctx);
+        ASSERT_FALSE(gen.crosshatch.empty());
+        EXPECT_EQ(gen.crosshatch.back().shape.points, c.scaled);
+        EXPECT_EQ(gen.crosshatch.back().shape.types, c.scaledTypes);
+        // The path is sewn with the generator's own point types.
+        CCurveRep rep(gen.path.data(), gen.pathTypes.data(), gen.path.size(), false);
+        ASSERT_FALSE(lines.runs.empty());
+        EXPECT_EQ(lines.runs.back().curve, rep.AsQorCurve());
+    }
+}
+
 TEST(CurvedCrosshatchFill, HandlesSitOnTheirGuidesAndDraggingSetsTheRadius)
 {
     const std::vector<PointI> rect = {{0, 0}, {200, 0}, {200, 100}, {0, 100}};
@@ -594,6 +627,28 @@ TEST(MotifFill, SettingsReachTheGeneratorAndFailureEndsAtTheEndPoint)
     EXPECT_EQ(empty.GetStitchBuffer()->EndStitch() - empty.GetStitchBuffer()->BeginStitch(), 0);
 }
 
+TEST(SpecialityFill, StippleCellOfAHugeSpacingIsBoundedByTheShapeAndComputedIn64Bits)
+{
+    FakeGenerators::SpecialityFills gen;
+    const std::vector<PointI> big = {{0, 0}, {60000, 0}, {60000, 60000}};
+    const struct {
+        uint32_t stored, used;
+    } cases[] = {{49800, 49800}, {60000, 60000}, {60001, 60000}, {4000000000u, 60000}};
+    for (const auto& c : cases) {
+        auto o = std::make_unique<SSpecialityFill>(big.data(), kCorners.data(), 3, QorSoftware::optional<int32_t>(20));
+        o->subType = SSpecialityFill::Stipple;
+        o->spacing = c.stored;
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        o->CreateStitches(*ctx);
+        ASSERT_FALSE(gen.stipple.empty());
+        const auto& v = gen.stipple.back();
+        const int64_t h = int64_t(c.used * 1.7320508075688772 * 0.5 + 0.5);
+        EXPECT_EQ(v.spacing, c.used) << c.stored;
+        EXPECT_EQ(v.rowHeight, h);
+        EXPECT_EQ(v.cellValue, 4 * (h / 2) * int64_t(c.used / 2)) << c.stored;
+    }
+}
+
 TEST(SpecialityFill, EachSubTypeSetsUpItsGenerator)
 {
     FakeGenerators::SpecialityFills gen;
@@ -617,8 +672,9 @@ TEST(SpecialityFill, EachSubTypeSetsUpItsGenerator)
     }
     ASSERT_EQ(gen.stipple.size(), 1u);
     const auto& v = gen.stipple[0];
+    // The stored spacing 50 is bounded by the shape: 20 x 10 after scaling.
     EXPECT_EQ(std::make_tuple(v.spacing, v.rowHeight, v.halfSpacing, v.cellValue, v.stitchLength),
-              std::make_tuple(50u, 43, 25, 4 * 21 * 25, 20u));
+              std::make_tuple(20u, 17, 10, int64_t(4 * 8 * 10), 20u));
     EXPECT_EQ(std::make_pair(v.startPoint, v.endPoint), std::make_pair(PointI{20, 0}, PointI{20, 10}));
     ASSERT_EQ(gen.trimmed.size(), 3u);
     const auto* radial = gen.Trimmed<QorSoftware::CRadialFill>(0);

@@ -1,11 +1,15 @@
 #include "CanFileManager/FillPatternCatalogue.h"
+#include "CanFileManager/CreateStitches/PatternFill.h"
+#include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/ShapeListCreateStitches.h"
 #include "CanFileManager/tests/PipelineFakes.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <algorithm>
 #include <map>
+#include <thread>
+#include <tuple>
 
 using namespace ShapeListObjects;
 using namespace ShapeListObjects::FillPatternCatalogue;
@@ -186,6 +190,32 @@ TEST_F(FillCatalogue, SamplesAreSizedFromTheirBitmaps)
 
     EXPECT_EQ(SampleSize(31, true), Pair(-1, -1));
     EXPECT_EQ(SampleSize(509, true), Pair(-1, -1));
+}
+
+// Without a maker installed the catalogue builds the library's own pattern fill on the
+// sample rectangle, and its stitching gives the points.
+TEST_F(FillCatalogue, SamplesComeFromThePatternFillObjectWithoutAnInstalledMaker)
+{
+    struct Recorder : IPatternFillStitching {
+        std::vector<std::tuple<uint32_t, int32_t, PointI, size_t>> calls;
+        void CreateStitches(const SFillStitch& fill, ICreateStitchesContext& ctx) override
+        {
+            calls.emplace_back(fill.pattern, fill.angle, fill.tileBitmapPoint, fill.GetDensityData().markers.size());
+            ctx.Add(QorSoftware::Qh4::CEmbStitch({7, 8}, QorSoftware::Qh4::EmbStitchType::Stitch, true, true));
+        }
+    } recorder;
+    FillPatternServices s = GetFillPatternServices();
+    s.makePatternFill = nullptr;
+    SetFillPatternServices(s);
+    SetPatternFillStitching(&recorder);
+    std::vector<std::pair<int32_t, int32_t>> out;
+    const bool ok = GetStitchesForFillPattern(3, 4, 30, 200, 200, 800, 800,
+                                              [&](int32_t x, int32_t y) { out.emplace_back(x, y); }, false);
+    SetPatternFillStitching(nullptr);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    EXPECT_EQ(recorder.calls[0], std::make_tuple(3u, 30, PointI{0, 0}, size_t(2)));
+    EXPECT_NE(std::find(out.begin(), out.end(), std::make_pair(7, 8)), out.end());
 }
 
 TEST_F(FillCatalogue, NumbersSpanBothDatabasesUnderTheirLocks)

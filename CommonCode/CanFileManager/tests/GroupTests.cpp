@@ -194,3 +194,29 @@ TEST(Groups, DamagedRecordsGiveAStatus)
     // The depth count is left clean after a failure.
     EXPECT_NE(Read(nested(_SGroup_::kMaxGroupDepth)), nullptr);
 }
+
+// The work of reading nested records grows with the records, not with their depth:
+// the file's archiver sees about as many position queries per record at the cap as
+// at half of it.
+TEST(Groups, NestedRecordsReadInTimeLinearInTheirCount)
+{
+    struct CountingReader : Reader {
+        using Reader::Reader;
+        uint64_t GetPos() const override
+        {
+            ++calls;
+            return Reader::GetPos();
+        }
+        mutable uint64_t calls = 0;
+    };
+    const auto callsFor = [](int depth) {
+        Bytes b = GroupRecord(U32(0), 0, {});
+        for (int i = 1; i < depth; ++i)
+            b = GroupRecord(U32(0), 1, b);
+        CountingReader r(b);
+        EXPECT_NE(ReadObject(r), nullptr);
+        return double(r.calls);
+    };
+    const double half = callsFor(_SGroup_::kMaxGroupDepth / 2), full = callsFor(_SGroup_::kMaxGroupDepth);
+    EXPECT_LT(full / half, 2.5) << half << " then " << full;
+}

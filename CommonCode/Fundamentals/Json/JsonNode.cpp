@@ -292,7 +292,7 @@ void UnescapeI(std::string& text)
 
 void FixUtf16Surrogates(std::string& text)
 {
-    std::wstring units = ExpandUtf8(text);
+    std::wstring units = ExpandUtf8KeepingSurrogates(text);
     const size_t zero = units.find(L'\0');
     if (zero != std::wstring::npos)
         units.resize(zero);

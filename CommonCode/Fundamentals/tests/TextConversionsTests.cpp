@@ -32,17 +32,31 @@ TEST(TextConversions, Utf16ToUtf8JoinsPairsAndDropsLoneSurrogates)
     EXPECT_EQ(Utf16ToUtf8(L""), "");
 }
 
-TEST(TextConversions, ExpandUtf8DecodesWithoutCheckingContinuations)
+TEST(TextConversions, ExpandUtf8DecodesOnlyWellFormedSequences)
 {
     EXPECT_EQ(ExpandUtf8("A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), (std::wstring{L'A', 0xE9, 0x20AC, 0x1F600}));
-    // A three-byte surrogate yields its 16-bit value; stray bytes stand for themselves.
-    EXPECT_EQ(ExpandUtf8("\xED\xA0\x80"), std::wstring{0xD800});
-    EXPECT_EQ(ExpandUtf8("\x80\xFF"), (std::wstring{0x80, 0xFF}));
-    // A sequence cut short by the end of the text does not read past it: its bytes
-    // stand for themselves.
-    EXPECT_EQ(ExpandUtf8("\xE2\x82"), (std::wstring{0xE2, 0x82}));
-    EXPECT_EQ(ExpandUtf8("\xE9" "A"), (std::wstring{0xE9, 0x41}));
-    EXPECT_EQ(ExpandUtf8(""), L"");
+    EXPECT_EQ(ExpandUtf8("\xF4\x8F\xBF\xBF\xEF\xBF\xBF"), (std::wstring{0x10FFFF, 0xFFFF}));
+    // Ill-formed bytes stand for themselves, one element each, and decoding resumes at
+    // the next byte: no overlong form, surrogate or bad continuation makes a character.
+    struct Case {
+        std::string bytes;
+        std::wstring decoded;
+    } cases[] = {
+        {"\xC0\xAE\xC0\xAE\xC0\xAF", {0xC0, 0xAE, 0xC0, 0xAE, 0xC0, 0xAF}}, // overlong "../"
+        {"a\xC0\x80" "b", {L'a', 0xC0, 0x80, L'b'}},                          // overlong zero
+        {"\xE0\x80\xAF", {0xE0, 0x80, 0xAF}},                                // overlong '/'
+        {"\xF0\x80\x80\xAF", {0xF0, 0x80, 0x80, 0xAF}},                        // overlong '/'
+        {"\xED\xA0\x80", {0xED, 0xA0, 0x80}},                                // surrogate
+        {"\xF4\x90\x80\x80", {0xF4, 0x90, 0x80, 0x80}},                        // above U+10FFFF
+        {"\xC3\x41", {0xC3, L'A'}},                                           // bad continuation
+        {"\xE2\x82" "A", {0xE2, 0x82, L'A'}},
+        {"\x80\xFF\xFE", {0x80, 0xFF, 0xFE}},
+        {"\xE2\x82", {0xE2, 0x82}}, // cut short by the end: never read past it
+        {"\xE9" "A", {0xE9, 0x41}},
+        {"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpandUtf8(c.bytes), c.decoded) << testing::PrintToString(c.bytes);
 }
 
 TEST(TextConversions, MakeWStringTreatsNilAsEmpty)

@@ -70,11 +70,11 @@ TEST(ConvertNewLines, Utf8FormKeepsCharactersAboveTheBasicPlane)
     EXPECT_EQ(ConvertNewLinesUtf8("\xF0\x9F\x98\x80\r", L"\n"), "\xF0\x9F\x98\x80\n");
 }
 
-TEST(ExpandUtf8, DecodesWithoutCheckingAndNeverReadsPastTheEnd)
+TEST(ExpandUtf8, DecodesWellFormedSequencesAndNeverReadsPastTheEnd)
 {
     EXPECT_EQ((ExpandUtf8<char32_t, char>(std::string("\xE2\x82\xAC"))), U"\u20AC");
     EXPECT_EQ((ExpandUtf8<char32_t, char>(std::string("\xA9"))), U"\u00A9");
-    EXPECT_EQ((ExpandUtf8<char32_t, char>(std::string("\xC3\x41"))), U"\u00C1");
+    EXPECT_EQ((ExpandUtf8<char32_t, char>(std::string("\xC3\x41"))), (std::u32string{0xC3, 0x41}));
     // A sequence cut short by the end: its bytes stand for themselves.
     EXPECT_EQ((ExpandUtf8<char32_t, char>(std::string("a\xE2\x82"))), (std::u32string{'a', 0xE2, 0x82}));
     EXPECT_EQ((ExpandUtf8<char32_t, char>(std::string("\xF0"))), (std::u32string{0xF0}));

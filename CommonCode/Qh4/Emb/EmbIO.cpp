@@ -162,7 +162,7 @@ LoadSaveStatus Save(std::vector<uint8_t>& bytes, const Qh4DesignData& design,
 LoadSaveStatus Save(const std::wstring& path, const Qh4DesignData& design,
                     EOverwriteQh4DesignDataCountsAndBounds option)
 {
-    libQh4::AtomicFileStream stream(Utf16ToUtf8(path));
+    libQh4::AtomicFileStream stream(WidePathToUtf8(path));
     LoadSaveStatus status = Save(stream, design, option);
     if (!status)
         return status;

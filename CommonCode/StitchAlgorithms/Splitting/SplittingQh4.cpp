@@ -135,30 +135,41 @@ bool CSplittingQh4::SplitDesignImpl(std::vector<CSplitDesignQh4>& out, const CCu
         p = points.data() + start;
         n = ends[size_t(i)] - start;
     };
+    // A failed cut fails the run with every section as it was, so no part of the
+    // design is silently dropped.
+    std::vector<std::shared_ptr<IEmbSubDesign>> before;
+    for (const CSplitDesignQh4& s : out)
+        before.push_back(s.design);
+    const auto fail = [&] {
+        for (size_t i = 0; i < before.size(); ++i)
+            out[i].design = before[i];
+        return false;
+    };
+    // Nothing is left to cut: the remaining sections stay empty.
+    const auto nothingLeft = [](const SubDesignPtr& d) {
+        return !d || (d->GetStitchCount() == 0 && d->GetType() != Qh4::EmbSubDesignType::Beads);
+    };
     SubDesignPtr work = m_design->Clone();
-    for (int c = 0; c < A && work; ++c) {
+    for (int c = 0; c < A && !nothingLeft(work); ++c) {
         SubDesignPtr rest;
         if (c < A - 1) {
             const PointI* p = nullptr;
             int n = 0;
             cutPoints(c, p, n);
             if (!SplitColumns(work, rest, p, n, m_connection))
-                break;
+                return fail();
         }
         if (D == 1) {
             out[size_t(c)].design = std::shared_ptr<IEmbSubDesign>(std::move(work));
         } else {
-            bool rowsDone = true;
-            for (int r = 0; r <= D - 2 && work; ++r) {
+            for (int r = 0; r <= D - 2 && !nothingLeft(work); ++r) {
                 const PointI* p = nullptr;
                 int n = 0;
                 cutPoints(A - 1 + r, p, n);
-                if (!SplitRows(work, p, n, out[size_t(c + r * A)], m_connection)) {
-                    rowsDone = false;
-                    break;
-                }
+                if (!SplitRows(work, p, n, out[size_t(c + r * A)], m_connection))
+                    return fail();
             }
-            if (rowsDone && work)
+            if (!nothingLeft(work))
                 out[size_t(c + (D - 1) * A)].design = std::shared_ptr<IEmbSubDesign>(std::move(work));
         }
         work = std::move(rest);

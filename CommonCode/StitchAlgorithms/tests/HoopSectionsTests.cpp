@@ -155,6 +155,35 @@ TEST(HoopSections, UserCutsDecideTheEdges)
         EXPECT_TRUE(Holds(*out[p.x < 0 ? 0 : 1].design, p));
 }
 
+TEST(HoopSections, AFailedCutFailsTheRunAndKeepsTheSections)
+{
+    // Three blobs in a 3 x 1 layout (x -1300 ... 1300); the second cut is too long for
+    // the cut-line splitter, so the middle and right blobs cannot be placed.
+    auto pts = Zigzag(-1100, -200, -800, 200);
+    for (int x0 : {-150, 800}) {
+        const auto more = Zigzag(x0, -200, x0 + 300, 200);
+        pts.insert(pts.end(), more.begin(), more.end());
+    }
+    const auto design = Qh4Run(pts);
+    CSplittingQh4 splitter(*design);
+    splitter.Setup({1000, 1000}, 3, 1, 200, AlignNone, CompensationNone, ConnectByJump);
+    CCuts cuts;
+    const PointI ends[4] = {{-433, -500}, {-433, 500}, {433, -3000000}, {433, 3000000}};
+    const RectI strips[2] = {{-533, -500, -333, 500}, {333, -500, 533, 500}};
+    cuts.Create(2, ends, strips, 0);
+    std::vector<CSplitDesignQh4> out(3);
+    EXPECT_FALSE(splitter.SplitDesignForAligner(out, cuts));
+    for (const CSplitDesignQh4& s : out)
+        EXPECT_FALSE(s.design);
+
+    // With a usable second cut every blob lands in its section.
+    const PointI good[4] = {{-433, -500}, {-433, 500}, {433, -500}, {433, 500}};
+    cuts.Create(2, good, strips, 0);
+    ASSERT_TRUE(splitter.SplitDesignForAligner(out, cuts));
+    for (const CSplitDesignQh4& s : out)
+        EXPECT_GT(s.design->GetStitchCount(), 1u);
+}
+
 TEST(HoopSections, TopLeftEdgesOfATwoByTwoLayoutLieOnTheLayoutSides)
 {
     const auto design = Qh4Run(Zigzag(-600, -600, 600, 600));

@@ -159,27 +159,60 @@ TEST(LongStitchHiding, LegacyTrimHidesTheJumpsAfterItAndTheStitchEndingThem)
     EXPECT_EQ(FlagsOf(jumps), (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 1}));
 }
 
-TEST(LongStitchHiding, InPlaceFormsWriteTheFlagsAndAreIdempotent)
+TEST(LongStitchHiding, RunsHiddenOnInputAreDrawnAgain)
+{
+    // Short stitches hidden on input: two in a row are drawn again, one alone keeps
+    // the decision's result (drawn here), and after a trim three hidden stitches give
+    // back only the last two.
+    const struct {
+        std::vector<S> stitches;
+        std::vector<int> hiddenOnInput;
+        std::vector<uint8_t> expected;
+    } cases[] = {
+        {StraightRun(6, 20), {3, 4}, {1, 1, 1, 1, 1, 1, 1}},
+        // A lone travel of 46 mm hidden by the decision and on input: it stays hidden;
+        // hidden on input next to another hidden stitch, both come back.
+        {{{'c', 0, 0}, {'s', 20, 0}, {'s', 40, 0}, {'s', 500, 0}, {'s', 520, 0}, {'s', 540, 0}}, {3}, {1, 1, 1, 0, 1, 1}},
+        {{{'c', 0, 0}, {'s', 20, 0}, {'s', 40, 0}, {'s', 500, 0}, {'s', 520, 0}, {'s', 540, 0}},
+         {3, 4},
+         {1, 1, 1, 1, 1, 1}},
+        // Directly after a colour change one hidden stitch is a run of two.
+        {{{'c', 0, 0}, {'s', 460, 0}, {'s', 480, 0}, {'s', 500, 0}}, {1}, {1, 1, 1, 1}},
+        // The travel after a trim and the stitch that ends it, hidden by the decision.
+        {{{'c', 0, 0}, {'s', 20, 0}, {'t', 20, 0}, {'s', 300, 0}, {'s', 320, 0}, {'s', 340, 0}, {'s', 360, 0}},
+         {},
+         {1, 1, 1, 0, 0, 1, 1}},
+        {{{'c', 0, 0}, {'s', 20, 0}, {'t', 20, 0}, {'s', 300, 0}, {'s', 320, 0}, {'s', 340, 0}, {'s', 360, 0}},
+         {3, 4, 5},
+         {1, 1, 1, 0, 1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        CEmbSubDesign d = SubDesignOf(c.stitches);
+        for (int i : c.hiddenOnInput)
+            d.stitches[size_t(i)].visible = false;
+        EXPECT_EQ(FlagsOf(d), c.expected) << testing::PrintToString(c.hiddenOnInput);
+    }
+}
+
+TEST(LongStitchHiding, InPlaceFormsWriteTheFlagsAndASecondRunKeepsThem)
 {
     StitchAlgorithms::InstallIrrelevantLongStitchFinder();
-    // A travel in two pieces of 451: both hidden. The flags the design held before do
-    // not matter, so a second run hides the same stitches (the pieces were hidden, so a
-    // rule that shows runs of already hidden stitches again would bring them back).
-    auto v = StraightRun(10, 20);
-    v.push_back({'s', 651, 0});
-    v.push_back({'s', 1102, 0});
-    for (int i = 1; i <= 5; ++i)
-        v.push_back({'s', 1102 + 20 * i, 0});
+    // Satin rows, a lone travel of 46 mm, a trim with its travel: a second run over the
+    // output changes nothing.
+    std::vector<S> v = StraightRun(6, 20);
+    v.push_back({'s', 580, 0});
+    for (int i = 1; i <= 6; ++i)
+        v.push_back({'s', 580, 20 * i});
+    v.push_back({'t', 580, 120});
+    v.push_back({'s', 300, 120});
+    for (int i = 1; i <= 6; ++i)
+        v.push_back({'s', 300 + 20 * i, 120});
     CEmbSubDesign d = SubDesignOf(v);
-    d.stitches[3].visible = false; // hidden on input, drawn by the decision
-    d.stitches[4].visible = false;
     Qh4::IEmbSubDesign& model = d;
     HideIrrelevantLongStitches(model);
     const auto once = VisibleFlags(d);
-    EXPECT_EQ(once[11], 0);
-    EXPECT_EQ(once[12], 0);
-    EXPECT_EQ(once[3], 1);
-    EXPECT_EQ(once[4], 1);
+    EXPECT_EQ(once[7], 0);
+    EXPECT_EQ(once[15], 0);
     HideIrrelevantLongStitches(model);
     EXPECT_EQ(VisibleFlags(d), once);
 

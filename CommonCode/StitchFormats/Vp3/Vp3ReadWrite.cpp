@@ -281,7 +281,7 @@ unsigned CVP3ReadWrite::WriteToFile(const CDesignHolder& holder, const wchar_t* 
     if (r != Vp3Ok)
         return r;
     QorPlatform::Foundation::SaveTransaction save;
-    if (!save.Stage(Utf16ToUtf8(std::wstring(path)), out.Bytes()) || !save.Commit())
+    if (!save.Stage(WidePathToUtf8(path), out.Bytes()) || !save.Commit())
         return Vp3NoFile;
     return Vp3Ok;
 }

@@ -813,11 +813,12 @@ bool CEmbeddedSPX::ReadEmbeddedSpx(CVp3Input& in)
     return true;
 }
 
-bool CEmbeddedSPX::ExtractStitchData(IDesign& design, const CPlacementContext& where) const
+// The pattern is placed by its own offset and transformation only; the enclosing
+// placement is not applied to it.
+bool CEmbeddedSPX::ExtractStitchData(IDesign& design, const CPlacementContext&) const
 {
     const CVector2Col b(m_fields.placement.offsetX, m_fields.placement.offsetY);
-    const CMatrix2x2 m = where.outer * m_transformation;
-    const CVector2Col o(where.offset.x, where.offset.y);
+    const CMatrix2x2& m = m_transformation;
     bool coloured = false;
     CAbsStitch last;
     bool haveLast = false;
@@ -829,7 +830,7 @@ bool CEmbeddedSPX::ExtractStitchData(IDesign& design, const CPlacementContext& w
     }
     for (const PointI& p : m_points) {
         if (p.x < 0x7F00000) {
-            const CVector2Col r = o + where.outer * b + m * CVector2Col(p.x, p.y);
+            const CVector2Col r = b + m * CVector2Col(p.x, p.y);
             const PointI point{Maths::RoundHalfAwayFromZero(r.x) / 100,
                                Negate(Maths::RoundHalfAwayFromZero(r.y) / 100)};
             // The colour stitch goes before the first position, whatever markers precede it.

@@ -117,20 +117,23 @@ TEST(HusVipFiles, HeaderChecksComeInTheirOrder)
     EXPECT_EQ(LoadBytes(shortFile, Hus, e), LoadCorrupt);
 }
 
-TEST(HusVipFiles, SectionsOutsideTheFileOrOfTheWrongLengthFail)
+TEST(HusVipFiles, SectionsOutsideTheFileOrOfTheWrongLengthAreCorrupt)
 {
-    const auto hus = SaveStore(Hus, {0, 0});
-    auto pastEnd = hus;
-    Put32(pastEnd, 28, static_cast<std::uint32_t>(hus.size() + 100));
-    auto wrongCount = hus;
-    Put32(wrongCount, 4, 9);
-    auto negative = hus;
-    Put32(negative, 20, 0xFFFFFFF0u);
-    for (const auto* bytes : {&pastEnd, &wrongCount, &negative}) {
-        CStitches s(1);
-        EXPECT_EQ(LoadBytes(*bytes, Hus, s), LoadOutOfMemory);
-        EXPECT_EQ(s.GetCount(), 0);
+    for (const Format format : {Hus, Vip}) {
+        const auto good = SaveStore(format, {0, 0});
+        auto pastEnd = good;
+        Put32(pastEnd, 28, static_cast<std::uint32_t>(good.size() + 100));
+        auto wrongCount = good;
+        Put32(wrongCount, 4, 9);
+        auto negative = good;
+        Put32(negative, 20, 0xFFFFFFF0u);
+        for (const auto* bytes : {&pastEnd, &wrongCount, &negative}) {
+            CStitches s(1);
+            EXPECT_EQ(LoadBytes(*bytes, format, s), LoadCorrupt) << format;
+            EXPECT_EQ(s.GetCount(), 0);
+        }
     }
+    const auto hus = SaveStore(Hus, {0, 0});
     // Without a codec every section fails.
     CStitches s(1);
     Archivers::MemoryStreamRW in(hus);

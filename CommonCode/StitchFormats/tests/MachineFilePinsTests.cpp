@@ -206,7 +206,7 @@ TEST(MachineFilePins, EveryFormatFromASimpleDesign)
     CheckPins(src, {
         {Format(0), 0xec12514acc5a753aull, 0x963d4eda789efedfull, 0x963d4eda789efedfull, 0xfd2292b2058be81aull, 0x5c5cfb8a21d8d81aull},
         {Format(1), 0xda030235641e9aafull, 0x21a773a1500e83d6ull, 0x4fe4a400993ae07bull, 0x9551510d1e9bb7c3ull, 0xab174799a7347c89ull},
-        {Format(2), 0x08304ee5df449e3cull, 0x7c198a721ca28187ull, 0x0f6f130e3e29d659ull, 0x8bf460ff9b4fe6f0ull, 0x88635247b9b7a7f1ull},
+        {Format(2), 0x7579082de9612748ull, 0x7c198a721ca28187ull, 0x0f6f130e3e29d659ull, 0x8bf460ff9b4fe6f0ull, 0xaafbf7a682deb698ull},
         {Format(3), 0x9862ff00818ec599ull, 0xa05c204b8470b22bull, 0xb953b4da99004247ull, 0xbd526270249998aaull, 0x62de89e8064461bdull},
         {Format(4), 0xdf98b5e7fb4c572aull, 0x3e31164128f766f2ull, 0x98779e3033ca9bd7ull, 0xb65739b9c88381c5ull, 0x1e907d10a987d252ull},
         {Format(5), 0x9fbc5747de558dc8ull, 0xee8a6beec0438d18ull, 0xe41842be8d297a2cull, 0x417011a139ef3885ull, 0x80483565cb60e05eull},
@@ -227,7 +227,7 @@ TEST(MachineFilePins, EveryFormatFromAnotherDesignType)
     CheckPins(src, {
         {Format(0), 0x106c066f329fe7d2ull, 0x2998c3235dcd5f25ull, 0x2998c3235dcd5f25ull, 0xeca18ab057227014ull, 0x9d1b373a59c00fd1ull},
         {Format(1), 0x7b97b55a92592996ull, 0xfce94904ba78b308ull, 0xeb0d823f45b17b51ull, 0x5002e67f2d074829ull, 0x562d52c7701b22d3ull},
-        {Format(2), 0xc1c6f75677b5d11aull, 0x5a0e0a976f98cf26ull, 0xbd804a74dc58754dull, 0xb93cdb809a870e63ull, 0xf04cbdf7def98ce7ull},
+        {Format(2), 0xa874967bd8691513ull, 0x5a0e0a976f98cf26ull, 0xbd804a74dc58754dull, 0xb93cdb809a870e63ull, 0x47cba56e3e36d83dull},
         {Format(3), 0xecc6517e91a369e9ull, 0xe0e71c9331560484ull, 0xbe4adf840bb85e70ull, 0x9495ef989b4d22b9ull, 0x200418ebcf4d5065ull},
         {Format(4), 0xbb8f3d80c2df357dull, 0x2d797c2290cfa863ull, 0x0d8514a65eebf381ull, 0xfae3eb5083aecd52ull, 0xa6db85af0dceb338ull},
         {Format(5), 0x391a51380a0ce342ull, 0x5a0e0a976f98cf26ull, 0xbd804a74dc58754dull, 0xb93cdb809a870e63ull, 0xc5dcc7863021f58cull},
@@ -250,7 +250,7 @@ TEST(MachineFilePins, EveryFormatFromALargeDesign)
     CheckPins(src, {
         {Format(0), 0x9fe77ebe5bc1db4dull, 0xffa55456b9ff717bull, 0xffa55456b9ff717bull, 0xf4566a8dc854a912ull, 0x52edcfdcfbc086e3ull},
         {Format(1), 0xffd01f925659ba3dull, 0x572e9a654a6318b5ull, 0xe13633b0508666d5ull, 0x85afc9f2f2633bf0ull, 0xebb9e8e23638af4full},
-        {Format(2), 0x43a05a3fa953b984ull, 0xb52af5a954f19738ull, 0x16b580db214a870bull, 0x7142c024ce5b4557ull, 0xbf62d7e699db5e08ull},
+        {Format(2), 0xc556501f4ee85678ull, 0xb52af5a954f19738ull, 0x16b580db214a870bull, 0x7142c024ce5b4557ull, 0xf220c74fef097cfdull},
         {Format(3), 0x25715bd4f479ede1ull, 0xc7cbc46cbdcc261eull, 0x7a34caed46fddc79ull, 0x1f4bbbd2786890cfull, 0x97f31348f3ef530full},
         {Format(4), 0xe426f117fdb3774dull, 0x9eb3505b7583a6e7ull, 0x2d55bf1f547ae269ull, 0x9952db4efa8465a0ull, 0xcc32f7322eff137bull},
         {Format(5), 0xfe782de92f030c19ull, 0x0f47916fde1fcac0ull, 0xcb07b4957f52aee4ull, 0x2d442505290bfd5bull, 0x6e6c61cc6f592958ull},
@@ -347,7 +347,7 @@ TEST(MachineFilePins, EveryFormatThroughTheDesignRecord)
     CheckRecordPins(subs, {
         {".vip", 0x7b077e9fa727e1a9ull, 0xc2d67bec0fe9b7abull, 1},
         {".hus", 0x3cd083c465565477ull, 0x96bec0555c2cb4d7ull, 1},
-        {".dst", 0xfe3d6c7b8d392354ull, 0xad3f1ef94c65e85dull, 1},
+        {".dst", 0x8033bf1da4a0a79full, 0xad3f1ef94c65e85dull, 1},
         {".10o", 0x6954fccf5807314bull, 0x70ebce0c3ef8f667ull, 1},
         {".pcs", 0x4c5a5cffee11700eull, 0xdb081fb5a17a3e5full, 1},
         {".exp", 0x3f3dff19cc5e80c2ull, 0xf1539194e54c7e8bull, 1},

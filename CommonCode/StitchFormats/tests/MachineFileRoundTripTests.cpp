@@ -151,13 +151,19 @@ struct Writable {
     bool trims;   // PCS has no trim code: its reader takes a long move for one
     bool centres; // PCS centres on the start of its hoop code 3, SEW on its start offset
     bool threads; // the file names its threads; the others cycle through a palette
+    // The first re-save already writes the bytes of the first save. Not yet for PCS,
+    // XXX, SHV and SEW: their re-save writes the colour or thread code the reader
+    // matched rather than the one read, and SEW gains a record.
+    bool settlesAtOnce;
 };
 
 const Writable kWritable[] = {
-    {Vip, true, true, false, true},     {Hus, true, true, false, true},     {Tajima, false, true, false, false},
-    {Toyota, true, true, false, false}, {Molne, false, true, true, true},   {Melco, false, true, false, false},
-    {Pes, false, true, false, true},    {Pec, false, true, false, true},    {Sew, false, false, true, true},
-    {Jef, false, false, false, true},   {Xxx, false, true, false, true},    {Shv, true, true, false, true},
+    {Vip, true, true, false, true, true},      {Hus, true, true, false, true, true},
+    {Tajima, false, true, false, false, true}, {Toyota, true, true, false, false, true},
+    {Molne, false, true, true, true, false},   {Melco, false, true, false, false, true},
+    {Pes, false, true, false, true, true},     {Pec, false, true, false, true, true},
+    {Sew, false, false, true, true, false},    {Jef, false, false, false, true, true},
+    {Xxx, false, true, false, true, false},    {Shv, true, true, false, true, false},
 };
 
 // The design as the format holds it: stops become colour changes on the next needle
@@ -198,6 +204,8 @@ TEST(MachineFileRoundTrip, EveryWritableFormatSettlesAndKeepsWhatItHolds)
             ASSERT_EQ(LoadDesign(first.bytes, f.format, l1), LoadOk);
             const Saved s1 = SaveDesign(l1, f.format);
             ASSERT_EQ(s1.status, SaveOk);
+            if (f.settlesAtOnce)
+                EXPECT_EQ(first.bytes, s1.bytes);
             ASSERT_EQ(LoadDesign(s1.bytes, f.format, l2), LoadOk);
             const Saved s2 = SaveDesign(l2, f.format);
             // The fixed point: the second save writes the bytes of the first.
@@ -423,6 +431,17 @@ TEST(MachineFileRoundTrip, PesBlocksFromTheCornerAreCentredOthersStayInPlace)
     PecStitch(origin, 240, 170);
     PecStitch(origin, 10, 0);
     PecStitch(origin, 0, 10);
+    // The same with the move after the colour change as a jump: a move still, never a
+    // stitch of the new colour.
+    Bytes jump;
+    PecStitch(jump, 0, 0);
+    PecStitch(jump, 30, 0);
+    PecStitch(jump, 0, -20);
+    PecStitch(jump, -70, 0);
+    jump.push_back(0xFE), jump.push_back(0xB0), jump.push_back(0x02);
+    Long(jump, 240, 0x90), Long(jump, 170, 0x90);
+    PecStitch(jump, 10, 0);
+    PecStitch(jump, 0, 10);
     struct Case {
         Bytes file;
         std::vector<Point> expected;
@@ -436,6 +455,14 @@ TEST(MachineFileRoundTrip, PesBlocksFromTheCornerAreCentredOthersStayInPlace)
           {kStitch, {-40, -20}},
           {kChange, {200, 150}},
           {kStitch, {210, 150}},
+          {kStitch, {210, 160}}}},
+        // The needle first goes down after the jump, where the new colour begins.
+        {PesFile({4, 9}, 250, 180, jump),
+         {{kChange, {0, 0}},
+          {kStitch, {30, 0}},
+          {kStitch, {30, -20}},
+          {kStitch, {-40, -20}},
+          {kChange, {210, 150}},
           {kStitch, {210, 160}}}},
     };
     for (const Case& c : cases) {

@@ -228,6 +228,20 @@ TEST(MachineFiles, ColourChangesUpToTheSystemLimit)
         }
 }
 
+TEST(MachineFiles, FilesWithoutStitchesAreCorrupt)
+{
+    const struct {
+        Format format;
+        Bytes bytes;
+    } cases[] = {
+        {Tajima, {}}, {Tajima, Bytes(512, ' ')}, {Melco, {}}, {Toyota, {}}, {Xxx, {}}, {Xxx, Bytes(256, 0)},
+    };
+    for (const auto& c : cases) {
+        CStitches store(1);
+        EXPECT_EQ(LoadBytes(store, c.format, c.bytes), LoadCorrupt) << c.format << " of " << c.bytes.size();
+    }
+}
+
 TEST(TajimaFile, ObjectFilesAreRefused)
 {
     Bytes b(600, 0);

@@ -292,6 +292,39 @@ TEST(PecFile, SavedFileHasHeaderBlockAndOneThumbnail)
     EXPECT_EQ(back.GetNumberColours(), 2);
 }
 
+TEST(PecFile, NegativeSizeFieldsOfAnotherProgramStillLoad)
+{
+    CStitches store(1);
+    Fill(store, {{kStitchNormal, 20, 10}, {kStitchNormal, -20, 10}, {kStitchEnd, 0, 0}}, {0x0000FF});
+    MemoryRetriever r;
+    ASSERT_EQ(store.Save(r, Pec, nullptr, nullptr), SaveOk);
+    Bytes b = r.Bytes();
+    const auto legacyLoad = [](const Bytes& bytes) {
+        Archivers::MemoryStreamRW in(bytes);
+        DesignInfo info;
+        CSimpleDesign legacy;
+        EXPECT_EQ(Load(legacy, in, 0, Pec, DesignDecodingSupport{}, info), LoadOk);
+        std::vector<PointI> points;
+        for (const CAbsStitch& st : Stitches(legacy))
+            points.push_back(st.position);
+        return points;
+    };
+    const auto asWritten = legacyLoad(b);
+    ASSERT_EQ(Bytes(b.begin() + 525, b.begin() + 528), (Bytes{0x31, 0xFF, 0xF0}));
+    // Width and height of the stitch block, as int16 -10 each.
+    for (size_t at : {528, 530}) {
+        b[at] = 0xF6;
+        b[at + 1] = 0xFF;
+    }
+    CStitches back(1);
+    Archivers::MemoryStreamRW stream(b);
+    DesignInfo info;
+    ASSERT_EQ(back.Load(stream, Pec, DesignDecodingSupport{}, info), LoadOk);
+    EXPECT_EQ(Records(back), (std::vector<CStitch>{{kStitchNormal, 20, 10}, {kStitchNormal, -20, 10}, {kStitchEnd, 0, 0}}));
+    // The older stitch list reads the same block.
+    EXPECT_EQ(legacyLoad(b), asWritten);
+}
+
 TEST(PecFile, AStopAnywhereGivesTheFileOfTheStoplessCopy)
 {
     // Also a stop after the end record, where the block itself ends.

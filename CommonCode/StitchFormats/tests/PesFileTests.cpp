@@ -587,3 +587,55 @@ TEST(PesFile, ObjectSectionBytes)
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + sewSeg, bytes.begin() + sewSeg + 13),
               (std::vector<std::uint8_t>{0xFF, 0xFF, 0, 0, 7, 0, 'C', 'S', 'e', 'w', 'S', 'e', 'g'}));
 }
+
+TEST(PesFile, RunsOfTheLargestJumpsAreSplitWhateverTheirLength)
+{
+    // One move far longer than the records before it (a DST's run of its largest
+    // jumps): the writer makes room for all of its pieces at once.
+    for (const int n : {1, 16, 17, 1000}) {
+        auto d = std::make_shared<CSimpleDesign>();
+        const int from = -121 * n / 2;
+        d->AddColourStitch(Colour(GetBrotherRGB(4)), PointI{from, from}, false);
+        d->AddStitch(Stitch(from, from));
+        for (int k = 1; k <= n; ++k)
+            d->AddStitch(Stitch(from + 121 * k, from + 121 * k, 1));
+        d->AddStitch(Stitch(from + 121 * n + 1, from + 121 * n + 1));
+        const auto options = Options(10, 500, 500, 0, 0);
+        if (n == 1000) {
+            SavePes({d}, options.get(), SaveTooLarge);
+            continue;
+        }
+        std::vector<std::shared_ptr<IDesign>> back;
+        ASSERT_EQ(LoadPes(SavePes({d}, options.get()), back), LoadOk) << n;
+        ASSERT_EQ(back.size(), 1u);
+        const auto points = NeedlePoints(*back[0]);
+        ASSERT_FALSE(points.empty());
+        EXPECT_EQ(points.back().x - points.front().x, 121 * n + 1) << n;
+        EXPECT_EQ(points.back().y - points.front().y, 121 * n + 1) << n;
+    }
+}
+
+TEST(PesFile, NegativeSizeFieldsOfAnotherProgramStillLoad)
+{
+    // The stitch block's width and height (int16 after 31 FF F0) set to -10: the size
+    // is taken from the stitches, and the stitches are read as they are.
+    std::vector<std::uint8_t> b = SavePes({MakeDesign({{0, 0}, {200, 100}, {-100, 50}}, {})});
+    std::vector<std::shared_ptr<IDesign>> good;
+    ASSERT_EQ(LoadPes(b, good), LoadOk);
+    const size_t pec = b[8] | (b[9] << 8) | (b[10] << 16) | (size_t(b[11]) << 24);
+    ASSERT_EQ(std::vector<std::uint8_t>(b.begin() + std::ptrdiff_t(pec + 517), b.begin() + std::ptrdiff_t(pec + 520)),
+              (std::vector<std::uint8_t>{0x31, 0xFF, 0xF0}));
+    for (size_t at : {pec + 520, pec + 522}) {
+        b[at] = 0xF6;
+        b[at + 1] = 0xFF;
+    }
+    std::vector<std::shared_ptr<IDesign>> back;
+    ASSERT_EQ(LoadPes(b, back), LoadOk);
+    ASSERT_EQ(back.size(), 1u);
+    const auto points = NeedlePoints(*back[0]), expected = NeedlePoints(*good[0]);
+    ASSERT_EQ(points.size(), expected.size());
+    for (size_t i = 1; i < points.size(); ++i)
+        EXPECT_EQ(std::make_pair(points[i].x - points[0].x, points[i].y - points[0].y),
+                  std::make_pair(expected[i].x - expected[0].x, expected[i].y - expected[0].y))
+            << i;
+}

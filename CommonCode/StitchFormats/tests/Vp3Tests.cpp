@@ -693,6 +693,27 @@ TEST(Vp3Lettering, AnEmbeddedPatternWithoutTheLibraryIsAWarningAndReadingGoesOn)
     EXPECT_EQ(list.size(), 1u);
 }
 
+TEST(Vp3Lettering, APatternIsPlacedByItsOwnOffsetAndTransformationOnly)
+{
+    CEmbeddedSPX pattern(nullptr);
+    pattern.m_points = {PointI{150, -250}, PointI{300, 0}};
+    pattern.m_fields.placement.offsetX = 1000;
+    pattern.m_fields.placement.offsetY = -2000;
+    pattern.m_transformation = CMatrix2x2(2, 0, 0, 1);
+    // The enclosing sequence's offset and mirror are not applied.
+    CPlacementContext parent;
+    parent.offset = CHiResVector{50000, 70000};
+    parent.outer = CMatrix2x2(-1, 0, 0, 1);
+    CSimpleDesign d;
+    ASSERT_TRUE(pattern.ExtractStitchData(d, parent));
+    const auto got = StitchesOf(d);
+    ASSERT_EQ(got.size(), 3u);
+    // (1000 + 2 * 150, -2000 - 250) / 100, y negated.
+    EXPECT_EQ(got[0].position, (PointI{13, 22}));
+    EXPECT_EQ(got[1].position, (PointI{13, 22}));
+    EXPECT_EQ(got[2].position, (PointI{16, 20}));
+}
+
 TEST(Vp3Lettering, APatternStartingWithATrimKeepsItsStitchesInAFreshDesign)
 {
     CEmbeddedSPX pattern(nullptr);

@@ -1,10 +1,13 @@
 #include "Platform/Graphics/Canvas2D.h"
+#include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/CodecShims.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 using namespace QorPlatform::Graphics;
 
@@ -79,6 +82,34 @@ TEST(Canvas2D, TextWrapsAtTheWidthAndFontsDiffer)
             }
     EXPECT_TRUE(inked);
     EXPECT_FALSE(outside);
+}
+
+TEST(Canvas2D, LoadPngRefusesPicturesOverThePixelLimitBeforeDecoding)
+{
+    char name[] = "/tmp/canvas2dXXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::vector<uint8_t> rgba(20 * 20 * 4, 0xFF);
+    qor_buffer png{};
+    ASSERT_EQ(qor_png_encode(rgba.data(), 20, 20, 20 * 4, 0, &png), 1);
+    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(png.data), std::streamsize(png.size));
+    qor_buffer_free(&png);
+    const uint64_t limit = BitmapImageRep::MaxPixels();
+    BitmapImageRep::SetMaxPixelsForTesting(20 * 20 - 1);
+    EXPECT_FALSE(LoadPng(name).has_value());
+    BitmapImageRep::SetMaxPixelsForTesting(20 * 20);
+    const auto image = LoadPng(name);
+    BitmapImageRep::SetMaxPixelsForTesting(limit);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, 20);
+    EXPECT_EQ(image->pixels[0], 0xFFFFFFFFu);
+    // A header of 20,000 x 20,000 pixels (RGBA, 8 bits) under the ordinary limit.
+    const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                    0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 6, 0, 0, 0};
+    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
+    EXPECT_FALSE(LoadPng(name).has_value());
+    std::remove(name);
 }
 
 TEST(Canvas2D, LoadPngRefusesMissingAndCorruptFiles)
