@@ -56,9 +56,9 @@ std::shared_ptr<CSimpleDesign> RandomDesign(unsigned seed, int n, int spread, Po
                 dx = static_cast<int>(rng() % (2 * spread + 1)) - spread;
                 dy = static_cast<int>(rng() % (2 * spread + 1)) - spread;
             }
-            // Kept within the smallest hoop the formats take.
-            p.x = std::clamp(p.x + dx, -480, 480);
-            p.y = std::clamp(p.y + dy, -400, 400);
+            // Kept within the smallest hoop the formats take, around the start.
+            p.x = std::clamp(p.x + dx, start.x - 480, start.x + 480);
+            p.y = std::clamp(p.y + dy, start.y - 400, start.y + 400);
             CAbsStitch s;
             s.position = p;
             s.command = r == 97 ? 1 : r == 98 ? 4 : 0; // jumps and trims among the stitches
@@ -134,13 +134,15 @@ struct DesignCase {
     PointI start;
 };
 
-// Random designs, one only of short moves (whole vector runs), one starting off the origin.
+// Random designs, one only of short moves (whole vector runs), one starting off the
+// origin, one where the encoder's exact 32-bit range (2^24) ends.
 const DesignCase kDesigns[] = {
     {"short moves", 1, 4000, 10, {0, 0}},
     {"mixed moves", 2, 6000, 300, {0, 0}},
     {"long moves", 3, 3000, 2000, {0, 0}},
     {"tiny design", 4, 7, 100, {0, 0}},
     {"off the origin", 5, 3000, 300, {450, -400}},
+    {"about 2^24", 6, 3000, 300, {(1 << 24) - 300, -(1 << 24) + 300}},
 };
 
 } // namespace
@@ -159,7 +161,9 @@ TEST(VectorKernels, EveryFormatWritesAndReadsTheSameWithThePlainForms)
                 Simd::PlainKernels scalar;
                 plain = WriteAndRead(*design, f);
             }
-            EXPECT_FALSE(vector.bytes.empty() || vector.read.empty());
+            // Designs off the origin lie outside some formats' range: refused alike.
+            if (c.start == PointI{0, 0})
+                EXPECT_FALSE(vector.bytes.empty() || vector.read.empty());
             EXPECT_TRUE(vector == plain);
         }
         const Output vector = PesWriteAndRead(design);
@@ -168,7 +172,8 @@ TEST(VectorKernels, EveryFormatWritesAndReadsTheSameWithThePlainForms)
             Simd::PlainKernels scalar;
             plain = PesWriteAndRead(design);
         }
-        EXPECT_FALSE(vector.bytes.empty() || vector.read.empty()) << "PES";
+        if (c.start == PointI{0, 0})
+            EXPECT_FALSE(vector.bytes.empty() || vector.read.empty()) << "PES";
         EXPECT_TRUE(vector == plain) << "PES";
     }
 }
