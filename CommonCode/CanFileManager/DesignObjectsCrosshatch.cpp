@@ -415,8 +415,8 @@ void SCurvedCrosshatchFill::CreateStitches(ICreateStitchesContext& ctx) const
         g.stitchType = int32_t(p.stitchType);
         if (p.stitchType == ECurvedCrosshatchFillType::Motif) {
             // In the order of the record: id, width, height, reverse, mirror, gap, fit, run, length, kerning.
-            const MotifParameters::MotifLineParams m{int32_t(motifId), motifWidth, motifHeight, reverse, mirror,
-                                                     int32_t(minimumGap), fitToLine, isSingleRun ? 0 : 1, p.innerStitchLength, kerning};
+            const MotifParameters::MotifLineParams m{{uint32_t(motifId), uint32_t(motifWidth), uint32_t(motifHeight), reverse, mirror},
+                                                     uint32_t(minimumGap), fitToLine, isSingleRun ? 0u : 1u, uint32_t(p.innerStitchLength), kerning};
             g.MakeMotifStitches(ctx, m);
         } else {
             g.MakeStitches(ctx);

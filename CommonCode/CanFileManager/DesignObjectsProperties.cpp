@@ -142,7 +142,7 @@ void FillDensityData2::Serialize(CBaseArchiver& ar, ThreadForm form)
     // refused before the list is sized by it. A count that is negative as a signed
     // value (no writer makes one) is refused too: read as no markers, the markers'
     // bytes would be taken for the fields after them.
-    const uint64_t leastEach = form == ThreadForm::ColourData ? 8 + QorSoftware::kColourDataRecordBytes : 8 + 1;
+    const uint64_t leastEach = form == ThreadForm::ColourData ? 8 + QorSoftware::kColourDataLeastBytes : 8 + 1;
     if (int32_t(count) < 0 || count > ar.BytesRemaining() / leastEach)
         throw QorSoftware::Archivers::ReadRanOutOfBytes{};
     const uint64_t wanted = count;

@@ -360,8 +360,8 @@ void SSpecialityFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
         }
         g.lineSpacing = double(singleDensity) + double(height);
         // In the order of the record: id, width, height, reverse, mirror, gap, fit, run, length, kerning.
-        const MotifParameters::MotifLineParams m{int32_t(patternNumber), width, height, reverse, mirror,
-                                                 minimumGap, fitToLine, singleRun ? 0 : 1, stitchLength, kerning};
+        const MotifParameters::MotifLineParams m{{patternNumber, width, height, reverse, mirror},
+                                                 uint32_t(minimumGap), fitToLine, singleRun ? 0u : 1u, stitchLength, kerning};
         g.MakeMotifStitches(ctx, m);
         break;
     }

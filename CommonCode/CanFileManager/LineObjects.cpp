@@ -503,35 +503,73 @@ void SMotifLine::SetDefaults()
     kerning = d.kerning;
 }
 
+namespace MotifParameters {
+
+void MotifParams::Serialize(QorSoftware::CBaseArchiver& ar)
+{
+    if (ar.IsStoring()) {
+        ar << motifId << motifWidth << motifHeight << uint8_t((reverse ? 1 : 0) | (mirror ? 2 : 0));
+        return;
+    }
+    uint8_t flags = 0;
+    ar.ReadT(motifId, true);
+    ar.ReadT(motifWidth, true);
+    ar.ReadT(motifHeight, true);
+    ar.ReadT(flags, true);
+    reverse = (flags & 1) != 0;
+    mirror = (flags & 2) != 0;
+}
+
+void MotifLineParams::Serialize(QorSoftware::CBaseArchiver& ar)
+{
+    MotifParams::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << stitchLength << uint8_t((kern ? 1 : 0) | (fitToLine ? 2 : 0)) << minimumGap
+           << uint64_t(motifStitchType);
+        return;
+    }
+    uint8_t flags = 0;
+    uint64_t stitchType = 0;
+    ar.ReadT(stitchLength, true);
+    ar.ReadT(flags, true);
+    ar.ReadT(minimumGap, true);
+    ar.ReadT(stitchType, true);
+    kern = (flags & 1) != 0;
+    fitToLine = (flags & 2) != 0;
+    motifStitchType = uint32_t(stitchType);
+}
+
+} // namespace MotifParameters
+
 void SMotifLine::SetParameters(const MotifParameters::MotifLineParams& p)
 {
-    motifId = p.motifId;
-    motifWidth = p.width;
-    motifHeight = p.height;
+    motifId = int32_t(p.motifId);
+    motifWidth = p.motifWidth;
+    motifHeight = p.motifHeight;
     reverse = p.reverse;
     mirror = p.mirror;
-    minimumGap = p.minimumGap;
+    minimumGap = int32_t(p.minimumGap);
     fitToLine = p.fitToLine;
     stitchLength = p.stitchLength;
-    kerning = p.kerning;
-    if (p.runType == 0)
+    kerning = p.kern;
+    if (p.motifStitchType == 0)
         isSingleRun = true;
-    else if (p.runType == 1)
+    else if (p.motifStitchType == 1)
         isSingleRun = false;
 }
 
 void SMotifLine::GetParameters(MotifParameters::MotifLineParams& p) const
 {
-    p.motifId = motifId;
-    p.width = motifWidth;
-    p.height = motifHeight;
+    p.motifId = uint32_t(motifId);
+    p.motifWidth = motifWidth;
+    p.motifHeight = motifHeight;
     p.reverse = reverse;
     p.mirror = mirror;
-    p.minimumGap = minimumGap;
+    p.minimumGap = uint32_t(minimumGap);
     p.fitToLine = fitToLine;
-    p.runType = isSingleRun ? 0 : 1;
+    p.motifStitchType = isSingleRun ? 0 : 1;
     p.stitchLength = stitchLength;
-    p.kerning = kerning;
+    p.kern = kerning;
 }
 
 void SMotifLine::CopyProperties(const MyObject* other)

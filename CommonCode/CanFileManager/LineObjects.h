@@ -174,17 +174,28 @@ protected:
 enum class LineEndMiterType : uint8_t { None = 0, Kind1 = 1, Kind2 = 2, Kind3 = 3 };
 
 namespace MotifParameters {
-struct MotifLineParams {
-    int32_t motifId = 575;
-    uint32_t width = 80;
-    uint32_t height = 80;
+// The motif settings of one motif row, as objects and the digitizing parameters keep
+// them; Serialize writes the stored form (u32 id, width, height and a flag byte).
+struct MotifParams {
+    uint32_t motifId = 575;
+    uint32_t motifWidth = 5;
+    uint32_t motifHeight = 80;
     bool reverse = false;
     bool mirror = false;
-    int32_t minimumGap = 0;
+
+    void Serialize(QorSoftware::CBaseArchiver& ar);
+};
+
+struct MotifLineParams : MotifParams {
+    uint32_t minimumGap = 0;
     bool fitToLine = false;
-    int32_t runType = 0; // 0 single run, 1 triple run
+    uint32_t motifStitchType = 0; // 0 running stitch between the motifs, else triple
     uint32_t stitchLength = 60;
-    bool kerning = false;
+    bool kern = false;
+
+    // The motif form, then the stitch length, a flag byte, the gap and the stitch
+    // type widened to 64 bits: 30 bytes.
+    void Serialize(QorSoftware::CBaseArchiver& ar);
 };
 } // namespace MotifParameters
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <thread>
@@ -29,6 +30,7 @@ struct MainLoop {
     std::map<MainLoopSourceId, Source> sources;
     MainLoopSourceId nextSource = 1;
     int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    int pollFd = -1; // epoll set of wakeFd and the sources, made on first request
 
     void Wake()
     {
@@ -134,6 +136,12 @@ MainLoopSourceId AddMainLoopFdSource(int fd, std::function<void()> onReadable)
         std::lock_guard<std::mutex> guard(l.mutex);
         id = l.nextSource++;
         l.sources.emplace(id, Source{fd, std::make_shared<std::function<void()>>(std::move(onReadable))});
+        if (l.pollFd >= 0) {
+            epoll_event ev{};
+            ev.events = EPOLLIN;
+            ev.data.u64 = id;
+            ::epoll_ctl(l.pollFd, EPOLL_CTL_ADD, fd, &ev);
+        }
     }
     l.Wake();
     return id;
@@ -143,7 +151,38 @@ void RemoveMainLoopFdSource(MainLoopSourceId id)
 {
     auto& l = loop();
     std::lock_guard<std::mutex> guard(l.mutex);
-    l.sources.erase(id);
+    const auto it = l.sources.find(id);
+    if (it == l.sources.end())
+        return;
+    if (l.pollFd >= 0) {
+        // Another source may watch the same descriptor: keep it in the set then.
+        const int fd = it->second.fd;
+        const bool shared = std::any_of(l.sources.begin(), l.sources.end(),
+                                        [&](const auto& s) { return s.first != id && s.second.fd == fd; });
+        if (!shared)
+            ::epoll_ctl(l.pollFd, EPOLL_CTL_DEL, fd, nullptr);
+    }
+    l.sources.erase(it);
+}
+
+int MainLoopPollDescriptor()
+{
+    auto& l = loop();
+    std::lock_guard<std::mutex> guard(l.mutex);
+    if (l.pollFd >= 0)
+        return l.pollFd;
+    l.pollFd = ::epoll_create1(EPOLL_CLOEXEC);
+    if (l.pollFd < 0)
+        return -1;
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.u64 = 0;
+    ::epoll_ctl(l.pollFd, EPOLL_CTL_ADD, l.wakeFd, &ev);
+    for (const auto& [id, source] : l.sources) {
+        ev.data.u64 = id;
+        ::epoll_ctl(l.pollFd, EPOLL_CTL_ADD, source.fd, &ev);
+    }
+    return l.pollFd;
 }
 
 namespace {

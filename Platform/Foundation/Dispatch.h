@@ -28,6 +28,11 @@ MainLoopSourceId AddMainLoopFdSource(int fd, std::function<void()> onReadable);
 // After it returns the callback is not started again.
 void RemoveMainLoopFdSource(MainLoopSourceId id);
 
+// One descriptor a toolkit's event loop can watch: readable while main work is queued or
+// a watched descriptor is ready; then call RunMainLoopOnce with a zero timeout. Lives for
+// the process; -1 when it cannot be made.
+int MainLoopPollDescriptor();
+
 // The global queue's worker count (at least 1).
 std::size_t GlobalQueueWidth();
 

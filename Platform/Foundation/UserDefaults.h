@@ -1,9 +1,14 @@
 #pragma once
 // The user's preferences of one application domain ("com.skeinhub.dirozarida1.configure"):
-// numbers, texts and byte blocks by key, kept in one file per domain under the user's
-// config folder and rewritten atomically.
+// property-list values by key, kept in one file per domain under the user's config
+// folder and rewritten atomically. Lookups search the domain, then the suites added, then
+// the registration domain; typed getters coerce as the platform does.
+#include "Platform/Foundation/Value.h"
+
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -23,15 +28,46 @@ public:
     // Keys are one line of text without tabs; others are refused.
     bool SetValue(const std::string& key, DefaultsValue value);
     void RemoveValue(const std::string& key);
-    // Writes the file atomically; false when it could not be written.
+    // Writes the file atomically when something changed since it was read; false when
+    // it could not be written.
     bool Synchronize() const;
+
+    // Any property-list value; nil removes. False for bad keys or values.
+    bool SetObject(const std::string& key, const Value& value);
+    // The domain's value, else the first suite's that has one, else the registered one.
+    Value ObjectForKey(const std::string& key) const;
+    void RegisterDefaults(const ValueDictionary& defaults);
+    // Another domain searched after this one (read when added, never written).
+    void AddSuiteNamed(const std::string& domain);
+    std::string StringForKey(const std::string& key) const { return ObjectForKey(key).AsString(); }
+    int64_t IntegerForKey(const std::string& key) const { return ObjectForKey(key).AsInteger(); }
+    double DoubleForKey(const std::string& key) const { return ObjectForKey(key).AsDouble(); }
+    bool BoolForKey(const std::string& key) const { return ObjectForKey(key).AsBool(); }
+    ValueArray ArrayForKey(const std::string& key) const;
+    ValueDictionary DictionaryForKey(const std::string& key) const;
+
+    // Called after each change of the key (an empty key: of every key), with the new
+    // value, while the token lives.
+    using KeyObserver = std::function<void(const std::string& key, const Value& value)>;
+    [[nodiscard]] std::shared_ptr<void> ObserveKey(const std::string& key, KeyObserver observer);
 
     // The file of a domain; empty when no config folder is known.
     static std::string PathOfDomain(const std::string& domain);
 
 private:
+    static std::map<std::string, Value> ReadDomain(const std::string& path);
+    void Changed(const std::string& key);
+
     std::string m_path;
-    std::map<std::string, DefaultsValue> m_values;
+    std::map<std::string, Value> m_values;
+    std::vector<std::map<std::string, Value>> m_suites;
+    ValueDictionary m_registered;
+    mutable bool m_dirty = false;
+    struct Observer {
+        std::string key;
+        std::weak_ptr<KeyObserver> callback;
+    };
+    std::vector<Observer> m_observers;
 };
 
 } // namespace QorPlatform::Foundation

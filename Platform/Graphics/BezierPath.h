@@ -12,6 +12,10 @@ struct PointD {
     friend bool operator==(const PointD&, const PointD&) = default;
 };
 
+enum class LineCap { Butt, Round, Square };
+enum class LineJoin { Miter, Round, Bevel };
+enum class WindingRule { NonZero, EvenOdd };
+
 enum class PathElementKind { MoveTo, LineTo, CurveTo, ClosePath };
 
 struct PathElement {
@@ -24,6 +28,14 @@ struct PathElement {
 class BezierPath {
 public:
     static BezierPath bezierPath() { return BezierPath(); }
+    static BezierPath WithRect(double x, double y, double width, double height);
+    // The oval inscribed in the rectangle.
+    static BezierPath WithOval(double x, double y, double width, double height);
+    // Radii are limited to half the rectangle's sides.
+    static BezierPath WithRoundedRect(double x, double y, double width, double height, double rx, double ry);
+    void AppendRect(double x, double y, double width, double height);
+    void AppendOval(double x, double y, double width, double height);
+    void AppendRoundedRect(double x, double y, double width, double height, double rx, double ry);
 
     void MoveToPoint(PointD p);
     void LineToPoint(PointD p);
@@ -37,10 +49,34 @@ public:
     // the start of the closed subpath).
     PointD CurrentPoint() const noexcept { return m_current; }
 
+    // Stroke and fill attributes.
+    double LineWidth() const { return m_lineWidth; }
+    void SetLineWidth(double width) { m_lineWidth = width; }
+    LineCap GetLineCap() const { return m_cap; }
+    void SetLineCap(LineCap cap) { m_cap = cap; }
+    LineJoin GetLineJoin() const { return m_join; }
+    void SetLineJoin(LineJoin join) { m_join = join; }
+    double MiterLimit() const { return m_miterLimit; }
+    void SetMiterLimit(double limit) { m_miterLimit = limit; }
+    WindingRule GetWindingRule() const { return m_winding; }
+    void SetWindingRule(WindingRule rule) { m_winding = rule; }
+    const std::vector<double>& LineDash() const { return m_dash; }
+    double LineDashPhase() const { return m_dashPhase; }
+    void SetLineDash(std::vector<double> pattern, double phase)
+    {
+        m_dash = std::move(pattern);
+        m_dashPhase = phase;
+    }
+
 private:
     std::vector<PathElement> m_elements;
     PointD m_current;
     PointD m_subpathStart;
+    double m_lineWidth = 1, m_miterLimit = 10, m_dashPhase = 0;
+    LineCap m_cap = LineCap::Butt;
+    LineJoin m_join = LineJoin::Miter;
+    WindingRule m_winding = WindingRule::NonZero;
+    std::vector<double> m_dash;
 };
 
 } // namespace QorPlatform::Graphics

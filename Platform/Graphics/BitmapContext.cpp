@@ -18,18 +18,6 @@ cairo_matrix_t ToCairo(const AffineMatrix& m)
 
 } // namespace
 
-AffineMatrix AffineMatrix::Rotation(double radians)
-{
-    const double s = std::sin(radians), c = std::cos(radians);
-    return {c, s, -s, c, 0, 0};
-}
-
-AffineMatrix AffineMatrix::Then(const AffineMatrix& n) const
-{
-    return {a * n.a + b * n.c,          a * n.b + b * n.d,          c * n.a + d * n.c,
-            c * n.b + d * n.d,          tx * n.a + ty * n.c + n.tx, tx * n.b + ty * n.d + n.ty};
-}
-
 std::unique_ptr<BitmapContext> BitmapContext::Create(uint32_t* pixels, int32_t width, int32_t height)
 {
     if (!pixels || width <= 0 || height <= 0 || width > 32767 || height > 32767)

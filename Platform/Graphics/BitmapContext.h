@@ -2,6 +2,7 @@
 // A 2D drawing context over 32-bit premultiplied pixels in R, G, B, A byte order, y
 // down: clip by a path under the non-zero rule, fill with a picture repeated under an
 // affine matrix, draw a picture into a rectangle or under a matrix, source over.
+#include "Platform/Graphics/AffineMatrix.h"
 #include "Platform/Graphics/BezierPath.h"
 
 #include <cairo.h>
@@ -17,16 +18,6 @@ struct RgbaImage {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint32_t> pixels;
-};
-
-// x' = a x + c y + tx, y' = b x + d y + ty.
-struct AffineMatrix {
-    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    static AffineMatrix Translation(double x, double y) { return {1, 0, 0, 1, x, y}; }
-    static AffineMatrix Scaling(double x, double y) { return {x, 0, 0, y, 0, 0}; }
-    static AffineMatrix Rotation(double radians);
-    // This matrix followed by `then`.
-    AffineMatrix Then(const AffineMatrix& then) const;
 };
 
 enum class Sampling { Nearest, Smooth };

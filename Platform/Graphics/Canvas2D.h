@@ -4,6 +4,7 @@
 // bottom-left corner, y up; the pixels come out as premultiplied R, G, B, A bytes with
 // the top row first.
 #include "Platform/Graphics/BitmapContext.h"
+#include "Platform/Graphics/TextLayout.h"
 
 #include <cairo.h>
 
@@ -17,30 +18,12 @@ typedef struct _PangoLayout PangoLayout;
 
 namespace QorPlatform::Graphics {
 
-struct Rgba {
-    double red = 0, green = 0, blue = 0, alpha = 1; // 0 ... 1, sRGB
-    static Rgba Bytes(int r, int g, int b, double alpha = 1) { return {r / 255.0, g / 255.0, b / 255.0, alpha}; }
-};
-
 struct CanvasRect {
     double x = 0, y = 0, width = 0, height = 0; // x, y: bottom-left corner
 };
 
 struct CanvasSize {
     double width = 0, height = 0;
-};
-
-// A run of text in one font. Weights follow the 0 ... 15 scale of font managers: up to 3
-// light, up to 7 regular, above that bold; the bold trait always gives bold. "Helvetica"
-// is drawn with Nimbus Sans; an empty family is the default font.
-struct TextRun {
-    std::string text; // UTF-8
-    std::string family;
-    int weight = 5;
-    bool bold = false;
-    bool italic = false;
-    double size = 12;
-    Rgba colour;
 };
 
 class Canvas2D {

@@ -3,6 +3,11 @@
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
 
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
 namespace QorPlatform::Graphics {
 
 namespace {
@@ -30,7 +35,29 @@ std::shared_ptr<GraphicsContext> GraphicsContext::WithBitmapImageRep(std::shared
     const SizeF pts = rep->Size();
     ctx->m_scaleX = pts.width > 0 ? w / pts.width : 1;
     ctx->m_scaleY = pts.height > 0 ? h / pts.height : 1;
+    ctx->m_deviceWidth = w;
+    ctx->m_deviceHeight = h;
+    ctx->m_base = ctx->m_ctm = AffineMatrix{ctx->m_scaleX, 0, 0, -ctx->m_scaleY, 0, double(h)};
     ctx->m_rep = std::move(rep);
+    return ctx;
+}
+
+std::shared_ptr<GraphicsContext> GraphicsContext::WithPixels(uint32_t* argb, int32_t width, int32_t height, double scale)
+{
+    if (!argb || width <= 0 || height <= 0 || !(scale > 0))
+        return nullptr;
+    auto ctx = std::shared_ptr<GraphicsContext>(new GraphicsContext());
+    ctx->m_surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(argb), CAIRO_FORMAT_ARGB32,
+                                                         width, height, width * 4);
+    if (cairo_surface_status(ctx->m_surface) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    ctx->m_cr = cairo_create(ctx->m_surface);
+    if (cairo_status(ctx->m_cr) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    ctx->m_scaleX = ctx->m_scaleY = scale;
+    ctx->m_deviceWidth = width;
+    ctx->m_deviceHeight = height;
+    ctx->m_base = ctx->m_ctm = AffineMatrix{scale, 0, 0, -scale, 0, double(height)};
     return ctx;
 }
 
@@ -54,7 +81,7 @@ void GraphicsContext::Flush()
 
 void GraphicsContext::ToDevice(RectF rect, double& x, double& y, double& w, double& h) const
 {
-    const double height = m_rep->PixelsHigh();
+    const double height = m_deviceHeight;
     x = rect.x * m_scaleX;
     w = rect.width * m_scaleX;
     h = rect.height * m_scaleY;
@@ -63,11 +90,22 @@ void GraphicsContext::ToDevice(RectF rect, double& x, double& y, double& w, doub
 
 void GraphicsContext::DrawRep(const ImageRep& rep, RectF rect, CompositingOperation op, double fraction)
 {
-    double x, y, w, h;
-    ToDevice(rect, x, y, w, h);
+    if (m_recording)
+        Record(DrawOperation::Kind::Image, BezierPath::WithRect(rect.x, rect.y, rect.width, rect.height), Color{}, 0);
     cairo_save(m_cr);
     cairo_set_operator(m_cr, op == CompositingOperation::Copy ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
-    rep.Draw(m_cr, x, y, w, h, fraction);
+    if (AtBase()) {
+        double x, y, w, h;
+        ToDevice(rect, x, y, w, h);
+        rep.Draw(m_cr, x, y, w, h, fraction);
+    } else {
+        // Under a transform (rotation included): the picture's own space, top left, y down.
+        const AffineMatrix picture = AffineMatrix{1, 0, 0, -1, rect.x, rect.y + rect.height}.Then(m_ctm);
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, picture.a, picture.b, picture.c, picture.d, picture.tx, picture.ty);
+        cairo_set_matrix(m_cr, &m);
+        rep.Draw(m_cr, 0, 0, rect.width, rect.height, fraction);
+    }
     cairo_restore(m_cr);
 }
 
@@ -79,14 +117,264 @@ void GraphicsContext::DrawImage(const Image& image, RectF rect, CompositingOpera
 
 void GraphicsContext::FillRect(RectF rect, Color colour, CompositingOperation op)
 {
-    double x, y, w, h;
-    ToDevice(rect, x, y, w, h);
+    const BezierPath path = BezierPath::WithRect(rect.x, rect.y, rect.width, rect.height);
+    if (m_recording)
+        Record(DrawOperation::Kind::FillRect, path, colour, 0);
+    if (m_shadow)
+        CastShadow(path, false);
     cairo_save(m_cr);
     cairo_set_operator(m_cr, op == CompositingOperation::Copy ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
     cairo_set_source_rgba(m_cr, colour.red, colour.green, colour.blue, colour.alpha);
-    cairo_rectangle(m_cr, x, y, w, h);
+    if (AtBase()) {
+        double x, y, w, h;
+        ToDevice(rect, x, y, w, h);
+        cairo_rectangle(m_cr, x, y, w, h);
+    } else {
+        SetPath(path);
+    }
     cairo_fill(m_cr);
     cairo_restore(m_cr);
+}
+
+void GraphicsContext::SetPath(const BezierPath& path)
+{
+    cairo_new_path(m_cr);
+    for (const PathElement& e : path.Elements()) {
+        PointD p[3];
+        for (int i = 0; i < 3; ++i)
+            p[i] = m_ctm.Apply(e.points[i]);
+        switch (e.kind) {
+        case PathElementKind::MoveTo: cairo_move_to(m_cr, p[0].x, p[0].y); break;
+        case PathElementKind::LineTo: cairo_line_to(m_cr, p[0].x, p[0].y); break;
+        case PathElementKind::CurveTo: cairo_curve_to(m_cr, p[1].x, p[1].y, p[2].x, p[2].y, p[0].x, p[0].y); break;
+        case PathElementKind::ClosePath: cairo_close_path(m_cr); break;
+        }
+    }
+}
+
+void GraphicsContext::Record(DrawOperation::Kind kind, const BezierPath& path, Color colour, double outset)
+{
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool first = true;
+    for (const PathElement& e : path.Elements()) {
+        const int n = e.kind == PathElementKind::CurveTo ? 3 : e.kind == PathElementKind::ClosePath ? 0 : 1;
+        for (int i = 0; i < n; ++i) {
+            const PointD p = m_ctm.Apply(e.points[i]);
+            if (first) {
+                x0 = x1 = p.x;
+                y0 = y1 = p.y;
+                first = false;
+            }
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+    }
+    m_operations.push_back(DrawOperation{kind, RectF{x0 - outset, y0 - outset, x1 - x0 + 2 * outset, y1 - y0 + 2 * outset}, colour});
+}
+
+namespace {
+// Shadows blur by at most this many points.
+constexpr double kMaxShadowBlur = 64;
+
+double DeviceLineWidth(const AffineMatrix& m, double width)
+{
+    // The mean scale of the transform.
+    return width * std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+}
+} // namespace
+
+void GraphicsContext::Fill(const BezierPath& path, Color colour)
+{
+    if (m_recording)
+        Record(DrawOperation::Kind::FillPath, path, colour, 0);
+    if (m_shadow)
+        CastShadow(path, false);
+    cairo_save(m_cr);
+    cairo_set_source_rgba(m_cr, colour.red, colour.green, colour.blue, colour.alpha);
+    cairo_set_fill_rule(m_cr, path.GetWindingRule() == WindingRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    SetPath(path);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+}
+
+void GraphicsContext::SetShadow(double offsetX, double offsetY, double blurRadius, Color colour)
+{
+    if (!std::isfinite(offsetX) || !std::isfinite(offsetY) || !std::isfinite(blurRadius))
+        return ClearShadow();
+    m_shadow = Shadow{offsetX, offsetY, std::clamp(blurRadius, 0.0, kMaxShadowBlur), colour};
+}
+
+void GraphicsContext::CastShadow(const BezierPath& path, bool stroke)
+{
+    const Shadow sh = *m_shadow;
+    // The shape's coverage in an alpha mask of the device size, blurred, then painted
+    // in the shadow's colour at the offset (points, y up, unaffected by the transform).
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, m_deviceWidth, m_deviceHeight);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return;
+    }
+    cairo_t* mc = cairo_create(mask);
+    std::swap(mc, m_cr);
+    cairo_set_fill_rule(m_cr, path.GetWindingRule() == WindingRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    SetPath(path);
+    if (stroke) {
+        cairo_set_line_width(m_cr, DeviceLineWidth(m_ctm, path.LineWidth()));
+        cairo_stroke(m_cr);
+    } else {
+        cairo_fill(m_cr);
+    }
+    std::swap(mc, m_cr);
+    cairo_destroy(mc);
+    cairo_surface_flush(mask);
+    const int radius = int(std::lround(sh.blur * m_scaleX));
+    if (radius > 0) {
+        unsigned char* data = cairo_image_surface_get_data(mask);
+        const int stride = cairo_image_surface_get_stride(mask);
+        std::vector<unsigned char> line(size_t(std::max(m_deviceWidth, m_deviceHeight)));
+        // Three box passes approximate a Gaussian; each pass runs along rows, then columns.
+        auto pass = [&](int count, int length, auto at) {
+            for (int i = 0; i < count; ++i) {
+                for (int k = 0; k < length; ++k)
+                    line[size_t(k)] = at(i, k);
+                int sum = 0;
+                for (int k = -radius; k <= radius; ++k)
+                    sum += (k >= 0 && k < length) ? line[size_t(k)] : 0;
+                for (int k = 0; k < length; ++k) {
+                    at(i, k) = static_cast<unsigned char>(sum / (2 * radius + 1));
+                    const int out = k - radius, in = k + radius + 1;
+                    sum += (in < length ? line[size_t(in)] : 0) - (out >= 0 ? line[size_t(out)] : 0);
+                }
+            }
+        };
+        for (int round = 0; round < 3; ++round) {
+            pass(m_deviceHeight, m_deviceWidth, [&](int y, int x) -> unsigned char& { return data[size_t(y) * size_t(stride) + size_t(x)]; });
+            pass(m_deviceWidth, m_deviceHeight, [&](int x, int y) -> unsigned char& { return data[size_t(y) * size_t(stride) + size_t(x)]; });
+        }
+        cairo_surface_mark_dirty(mask);
+    }
+    cairo_save(m_cr);
+    cairo_set_source_rgba(m_cr, sh.colour.red, sh.colour.green, sh.colour.blue, sh.colour.alpha);
+    cairo_mask_surface(m_cr, mask, sh.dx * m_scaleX, -sh.dy * m_scaleY);
+    cairo_restore(m_cr);
+    cairo_surface_destroy(mask);
+}
+
+void GraphicsContext::Stroke(const BezierPath& path, Color colour)
+{
+    const double width = DeviceLineWidth(m_ctm, path.LineWidth());
+    if (m_recording)
+        Record(DrawOperation::Kind::StrokePath, path, colour, width / 2);
+    if (m_shadow)
+        CastShadow(path, true);
+    cairo_save(m_cr);
+    cairo_set_source_rgba(m_cr, colour.red, colour.green, colour.blue, colour.alpha);
+    cairo_set_line_width(m_cr, width);
+    cairo_set_line_cap(m_cr, path.GetLineCap() == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                              : path.GetLineCap() == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                                     : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(m_cr, path.GetLineJoin() == LineJoin::Round    ? CAIRO_LINE_JOIN_ROUND
+                               : path.GetLineJoin() == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                                       : CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(m_cr, path.MiterLimit());
+    std::vector<double> dash;
+    bool usable = !path.LineDash().empty();
+    for (double d : path.LineDash()) {
+        usable = usable && std::isfinite(d) && d >= 0;
+        dash.push_back(DeviceLineWidth(m_ctm, d));
+    }
+    if (usable)
+        cairo_set_dash(m_cr, dash.data(), int(dash.size()), DeviceLineWidth(m_ctm, path.LineDashPhase()));
+    SetPath(path);
+    cairo_stroke(m_cr);
+    cairo_restore(m_cr);
+}
+
+void GraphicsContext::SaveState()
+{
+    cairo_save(m_cr);
+    m_saved.push_back(m_ctm);
+    m_savedShadows.push_back(m_shadow);
+}
+
+void GraphicsContext::RestoreState()
+{
+    if (m_saved.empty())
+        return;
+    cairo_restore(m_cr);
+    m_ctm = m_saved.back();
+    m_saved.pop_back();
+    m_shadow = m_savedShadows.back();
+    m_savedShadows.pop_back();
+}
+
+void GraphicsContext::ConcatTransform(const AffineMatrix& m) { m_ctm = m.Then(m_ctm); }
+
+void GraphicsContext::ClipToRect(RectF rect)
+{
+    const BezierPath path = BezierPath::WithRect(rect.x, rect.y, rect.width, rect.height);
+    if (m_recording)
+        Record(DrawOperation::Kind::ClipRect, path, Color{}, 0);
+    SetPath(path);
+    cairo_clip(m_cr);
+}
+
+void GraphicsContext::ClipToPath(const BezierPath& path)
+{
+    if (m_recording)
+        Record(DrawOperation::Kind::ClipPath, path, Color{}, 0);
+    cairo_set_fill_rule(m_cr, path.GetWindingRule() == WindingRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    SetPath(path);
+    cairo_clip(m_cr);
+}
+
+void GraphicsContext::DrawText(const std::vector<TextRun>& runs, RectF rect)
+{
+    if (!(rect.width > 0 && rect.height > 0))
+        return;
+    if (m_recording)
+        Record(DrawOperation::Kind::Text, BezierPath::WithRect(rect.x, rect.y, rect.width, rect.height),
+               runs.empty() ? Color{} : Color{runs[0].colour.red, runs[0].colour.green, runs[0].colour.blue, runs[0].colour.alpha}, 0);
+    // Text space: origin at the rectangle's top left, y down, so glyphs stay upright.
+    const AffineMatrix text = AffineMatrix{1, 0, 0, -1, rect.x, rect.y + rect.height}.Then(m_ctm);
+    cairo_save(m_cr);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, text.a, text.b, text.c, text.d, text.tx, text.ty);
+    cairo_set_matrix(m_cr, &m);
+    cairo_rectangle(m_cr, 0, 0, rect.width, rect.height);
+    cairo_clip(m_cr);
+    PangoLayout* layout = MakeTextLayout(m_cr, runs, rect.width);
+    cairo_move_to(m_cr, 0, 0);
+    pango_cairo_show_layout(m_cr, layout);
+    g_object_unref(layout);
+    cairo_restore(m_cr);
+}
+
+SizeF GraphicsContext::MeasureText(const std::vector<TextRun>& runs, double width)
+{
+    cairo_save(m_cr);
+    cairo_identity_matrix(m_cr);
+    PangoLayout* layout = MakeTextLayout(m_cr, runs, width);
+    SizeF size;
+    MeasureTextLayout(layout, size.width, size.height);
+    g_object_unref(layout);
+    cairo_restore(m_cr);
+    return size;
+}
+
+void GraphicsContext::SetAntialias(bool on) { cairo_set_antialias(m_cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE); }
+
+std::string DrawOperationName(DrawOperation::Kind kind)
+{
+    switch (kind) {
+    case DrawOperation::Kind::FillRect: return "fill-rect";
+    case DrawOperation::Kind::FillPath: return "fill-path";
+    case DrawOperation::Kind::StrokePath: return "stroke-path";
+    case DrawOperation::Kind::Image: return "image";
+    case DrawOperation::Kind::ClipRect: return "clip-rect";
+    case DrawOperation::Kind::ClipPath: return "clip-path";
+    case DrawOperation::Kind::Text: return "text";
+    }
+    return "unknown";
 }
 
 void GraphicsContext::SaveGraphicsState() { t_contexts.saved.push_back(t_contexts.current); }

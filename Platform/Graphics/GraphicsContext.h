@@ -1,11 +1,19 @@
 #pragma once
-// A drawing context on a bitmap representation, through a cairo image surface.
-// Coordinates are in points of the bitmap's size with the origin at the bottom left
-// and y upwards; Flush (and destruction) writes what was drawn back into the bitmap.
+// A drawing context on a bitmap representation or on a caller's pixel buffer, through a
+// cairo image surface. Coordinates are in points with the origin at the bottom left and
+// y upwards, under the current transform; Flush (and destruction) writes what was drawn
+// back into a bitmap. A recording context also keeps each operation with its
+// device-space bounds.
+#include "Platform/Graphics/AffineMatrix.h"
+#include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/ImageRep.h"
+#include "Platform/Graphics/TextLayout.h"
+
+#include <string>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace QorPlatform::Graphics {
@@ -15,10 +23,22 @@ class Image;
 
 enum class CompositingOperation { Copy, SourceOver };
 
+// One drawing operation as a recording keeps it.
+struct DrawOperation {
+    enum class Kind { FillRect, FillPath, StrokePath, Image, ClipRect, ClipPath, Text };
+    Kind kind = Kind::FillRect;
+    RectF deviceBounds; // device pixels, y down, before clipping
+    Color colour;
+};
+std::string DrawOperationName(DrawOperation::Kind kind);
+
 class GraphicsContext {
 public:
     // Null when the bitmap's layout cannot be drawn into (16-bit or ink samples).
     static std::shared_ptr<GraphicsContext> WithBitmapImageRep(std::shared_ptr<BitmapImageRep> rep);
+    // Over width x height premultiplied native-endian ARGB32 pixels the caller keeps,
+    // `scale` device pixels per point. Null for a size cairo refuses.
+    static std::shared_ptr<GraphicsContext> WithPixels(uint32_t* argb, int32_t width, int32_t height, double scale);
     ~GraphicsContext();
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
@@ -28,6 +48,31 @@ public:
     // Draws the image's best representation; nothing when it has none.
     void DrawImage(const Image& image, RectF rect, CompositingOperation op, double fraction);
     void FillRect(RectF rect, Color colour, CompositingOperation op);
+    void Fill(const BezierPath& path, Color colour);
+    void Stroke(const BezierPath& path, Color colour);
+
+    // The state stack of this context: transform and clip.
+    void SaveState();
+    void RestoreState();
+    // Applies `m` before the current transform (user space of the caller).
+    void ConcatTransform(const AffineMatrix& m);
+    // User space to device pixels (y down).
+    AffineMatrix CurrentTransform() const { return m_ctm; }
+    void ClipToRect(RectF rect);
+    void ClipToPath(const BezierPath& path);
+    void SetAntialias(bool on);
+    // Fills and strokes cast this shadow until cleared: an offset in points (y up), a
+    // blur radius in points, a colour. Part of the saved state.
+    void SetShadow(double offsetX, double offsetY, double blurRadius, Color colour);
+    void ClearShadow() { m_shadow.reset(); }
+    // Text wrapped at the rectangle's width from its top edge, clipped to it, upright
+    // under the current transform; sizes in user units.
+    void DrawText(const std::vector<TextRun>& runs, RectF rect);
+    SizeF MeasureText(const std::vector<TextRun>& runs, double width);
+
+    void SetRecording(bool on) { m_recording = on; }
+    const std::vector<DrawOperation>& Recording() const { return m_operations; }
+    void ClearRecording() { m_operations.clear(); }
 
     // The current context of this thread, with a stack of saved states.
     static void SaveGraphicsState();
@@ -38,12 +83,31 @@ public:
 private:
     GraphicsContext() = default;
     void ToDevice(RectF rect, double& x, double& y, double& w, double& h) const;
+    void SetPath(const BezierPath& path);
+    bool AtBase() const
+    {
+        return m_ctm.a == m_base.a && m_ctm.b == 0 && m_ctm.c == 0 && m_ctm.d == m_base.d && m_ctm.tx == 0 && m_ctm.ty == m_base.ty;
+    }
+    void Record(DrawOperation::Kind kind, const BezierPath& path, Color colour, double outset);
+    // Paints the shadow of what `shape` (path and fill or stroke, in device space) covers.
+    void CastShadow(const BezierPath& path, bool stroke);
+    struct Shadow {
+        double dx = 0, dy = 0, blur = 0;
+        Color colour;
+    };
 
     std::shared_ptr<BitmapImageRep> m_rep;
     std::vector<uint32_t> m_pixels;
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_cr = nullptr;
     double m_scaleX = 1, m_scaleY = 1;
+    int32_t m_deviceWidth = 0, m_deviceHeight = 0;
+    std::optional<Shadow> m_shadow;
+    std::vector<std::optional<Shadow>> m_savedShadows;
+    AffineMatrix m_base, m_ctm;
+    std::vector<AffineMatrix> m_saved;
+    bool m_recording = false;
+    std::vector<DrawOperation> m_operations;
 };
 
 } // namespace QorPlatform::Graphics

@@ -28,4 +28,6 @@ public:
     virtual int SetVariegationBlend(unsigned char blend) = 0;
     virtual int operator!=(ifcSDThread const& other) const = 0;
     virtual int operator==(ifcSDThread const& other) const = 0;
+    // 0 when the colour at index was removed, 4 when there is none.
+    virtual int DeleteThreadColour(unsigned short index) = 0;
 };

@@ -305,8 +305,8 @@ void SVadadAderFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
     }
     g.rowSpacing = double(density) + double(motifHeight);
     // In the order of the record: id, width, height, reverse, mirror, gap, fit, run, length, kerning.
-    const MotifParameters::MotifLineParams m{motifPatternNumber, motifWidth, motifHeight, motifReverse, motifMirror,
-                                             motifMinimumGap, motifFitToLine, motifIsSingleRun ? 0 : 1, stitchLength, motifKerning};
+    const MotifParameters::MotifLineParams m{{uint32_t(motifPatternNumber), uint32_t(motifWidth), uint32_t(motifHeight), motifReverse, motifMirror},
+                                             uint32_t(motifMinimumGap), motifFitToLine, motifIsSingleRun ? 0u : 1u, uint32_t(stitchLength), motifKerning};
     g.MakeMotifStitches(ctx, m);
 }
 

@@ -481,9 +481,9 @@ TEST(CurvedCrosshatchFill, GeneratorSetUp)
     EXPECT_EQ(g->stitchType, 4);
     ASSERT_TRUE(gen.trimmed[0].motif);
     const auto& m = *gen.trimmed[0].motif;
-    EXPECT_EQ(std::make_tuple(m.motifId, m.width, m.height, m.reverse, m.mirror, m.minimumGap, m.fitToLine,
-                              m.runType, m.stitchLength, m.kerning),
-              std::make_tuple(12, 60u, 70u, true, false, 3, false, 0, 25u, true));
+    EXPECT_EQ(std::make_tuple(m.motifId, m.motifWidth, m.motifHeight, m.reverse, m.mirror, m.minimumGap, m.fitToLine,
+                              m.motifStitchType, m.stitchLength, m.kern),
+              std::make_tuple(12u, 60u, 70u, true, false, 3u, false, 0u, 25u, true));
     // The needle went down at the start point before the generator ran.
     EXPECT_EQ(gen.trimmed[0].stitchesBefore, 1u);
     o->SetStitchType(ECurvedCrosshatchFillType::Triple);
@@ -694,8 +694,8 @@ TEST(SpecialityFill, EachSubTypeSetsUpItsGenerator)
     EXPECT_EQ(shape->shapeNumber, 10u);
     EXPECT_EQ(shape->lineSpacing, 90.0); // with motif: single density + height
     ASSERT_TRUE(gen.trimmed[2].motif);
-    EXPECT_EQ(gen.trimmed[2].motif->runType, 1);
-    EXPECT_EQ(gen.trimmed[2].motif->height, 70u);
+    EXPECT_EQ(gen.trimmed[2].motif->motifStitchType, 1u);
+    EXPECT_EQ(gen.trimmed[2].motif->motifHeight, 70u);
     ASSERT_EQ(gen.contour.size(), 1u);
     EXPECT_EQ(gen.contour[0].stitchType, 1);
     EXPECT_EQ(gen.contour[0].spacing, 20u);

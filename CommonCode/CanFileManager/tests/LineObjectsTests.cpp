@@ -237,8 +237,8 @@ TEST(LineObjects, ConstructionCloneAndCopy)
     SMotifLine motif;
     MotifParameters::MotifLineParams p;
     p.motifId = 9;
-    p.runType = 1;
-    p.width = 33;
+    p.motifStitchType = 1;
+    p.motifWidth = 33;
     motif.mitreBackAngle = 70;
     motif.SetDirty(false);
     motif.SetParameters(p);
@@ -246,13 +246,13 @@ TEST(LineObjects, ConstructionCloneAndCopy)
     EXPECT_EQ(motif.motifWidth, 33u);
     EXPECT_EQ(motif.mitreBackAngle, 70u);
     EXPECT_FALSE(motif.IsDirty());
-    p.runType = 7;
+    p.motifStitchType = 7;
     motif.SetParameters(p);
     EXPECT_FALSE(motif.isSingleRun);
     MotifParameters::MotifLineParams q;
     motif.GetParameters(q);
-    EXPECT_EQ(q.runType, 1);
-    EXPECT_EQ(q.motifId, 9);
+    EXPECT_EQ(q.motifStitchType, 1u);
+    EXPECT_EQ(q.motifId, 9u);
     motif.SetDefaults();
     EXPECT_EQ(motif.motifId, 575);
     EXPECT_EQ(motif.mitreBackAngle, 70u);

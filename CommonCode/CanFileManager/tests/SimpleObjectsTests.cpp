@@ -110,6 +110,34 @@ TEST(SimpleObjects, OlderSchemaDetails)
     EXPECT_EQ(dynamic_cast<SColourStitch&>(*back).GetEmbThread().nickName, "Goldenlite");
 }
 
+TEST(SimpleObjects, ColourChangeRecordStoresTheCompactColour)
+{
+    CEmbThread thread;
+    thread.colours = {{0x0000FFu, 1}};
+    thread.manufacturerName = "Isacord 40";
+    thread.serialNumber = "1902";
+    thread.nickName = "Poppy";
+    const Bytes bytes = Record(SColourStitch({3, -1}, thread), SchemaWriteVersion::Version1);
+    const Bytes expected{
+        0x09, 0x00, 0x02, 0x00, 0x21, 0x00, 0x00, 0x00, // colour change, schema 2, 33 body bytes
+        0x06, 0x01,                                     // point (3, -1)
+        0x01, 0xFF, 0x00, 0x00, 0x00, 0x01,             // one colour: red, length 1
+        0x08, 0x05, 0x00,                               // material, weight index, not blended
+        0x04, '1', '9', '0', '2',                       // code
+        0x05, 'P', 'o', 'p', 'p', 'y',                  // name
+        0x0A, 'I', 's', 'a', 'c', 'o', 'r', 'd', ' ', '4', '0', // manufacturer
+    };
+    EXPECT_EQ(bytes, expected);
+    auto back = Read(bytes);
+    ASSERT_NE(back, nullptr);
+    const CEmbThread& t = dynamic_cast<SColourStitch&>(*back).GetEmbThread();
+    EXPECT_EQ(t.nickName, "Poppy");
+    EXPECT_EQ(t.serialNumber, "1902");
+    EXPECT_EQ(t.manufacturerName, "Isacord 40");
+    ASSERT_EQ(t.colours.size(), 1u);
+    EXPECT_EQ(t.colours[0].rgb, 0x0000FFu);
+}
+
 TEST(SimpleObjects, UnreadableSchemasAndDamagedBodies)
 {
     struct Case {

@@ -1,3 +1,4 @@
+#include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/tests/ScopedConfigFolder.h"
 
@@ -49,4 +50,70 @@ TEST_F(UserDefaultsTest, DamagedLinesAreSkipped)
     for (const char* key : {"NoType", "Number", "Data", "", "Odd"})
         EXPECT_FALSE(d.CopyAppValue(key)) << key;
     EXPECT_TRUE(UserDefaults::PathOfDomain("../escape").empty());
+}
+
+TEST_F(UserDefaultsTest, ValuesKeepTheirKindsAndSearchSuitesThenRegistration)
+{
+    {
+        UserDefaults suite("com.example.shared");
+        suite.SetObject("Shared", Value("from suite"));
+        suite.SetObject("Both", Value(1));
+        ASSERT_TRUE(suite.Synchronize());
+    }
+    UserDefaults d("com.example.app");
+    d.AddSuiteNamed("com.example.shared");
+    d.RegisterDefaults({{"Registered", Value(2.5)}, {"Both", Value(9)}, {"Word", Value("abc")}});
+    EXPECT_TRUE(d.SetObject("Flags", Value(ValueArray{Value(true), Value(int64_t(7))})));
+    EXPECT_TRUE(d.SetObject("Both", Value(3)));
+    EXPECT_FALSE(d.SetObject("Where", Value(Point{1, 2}))); // not a property-list value
+    EXPECT_EQ(d.StringForKey("Shared"), "from suite");
+    EXPECT_EQ(d.IntegerForKey("Both"), 3);
+    EXPECT_DOUBLE_EQ(d.DoubleForKey("Registered"), 2.5);
+    EXPECT_EQ(d.IntegerForKey("Word"), 0); // a non-numeric string reads 0
+    EXPECT_FALSE(d.BoolForKey("Missing"));
+    ASSERT_TRUE(d.Synchronize());
+    const UserDefaults back("com.example.app");
+    const auto flags = back.ArrayForKey("Flags");
+    ASSERT_EQ(flags.size(), 2u);
+    EXPECT_EQ(flags[0].GetKind(), Value::Kind::Bool);
+    EXPECT_EQ(flags[1].GetKind(), Value::Kind::Integer);
+    EXPECT_EQ(back.ObjectForKey("Both").GetKind(), Value::Kind::Integer);
+}
+
+TEST_F(UserDefaultsTest, ChangesNotifyTheirKeysObservers)
+{
+    UserDefaults d("com.example.app");
+    std::vector<std::string> seen;
+    auto one = d.ObserveKey("Zoom", [&](const std::string& k, const Value& v) { seen.push_back(k + "=" + v.AsString()); });
+    auto all = d.ObserveKey("", [&](const std::string& k, const Value&) { seen.push_back("any " + k); });
+    d.SetObject("Zoom", Value(2));
+    d.SetObject("Other", Value(1));
+    d.RemoveValue("Zoom");
+    one.reset();
+    d.SetObject("Zoom", Value(3));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Zoom=2", "any Zoom", "any Other", "Zoom=", "any Zoom", "any Zoom"}));
+}
+
+TEST_F(UserDefaultsTest, BadFilesReadWithOneLogLineAndStayUntilTheNextChange)
+{
+    const std::string path = m_folder + "/com.example.app.defaults";
+    std::vector<std::string> log;
+    SetLogSinkForTesting([&](const std::string& line) { log.push_back(line); });
+    const std::string damaged = "Good\tn\t7\nDeep\tp\t" + std::string(200, '(') + std::string(200, ')') + "\n\x01\x02\n";
+    std::ofstream(path) << damaged;
+    {
+        const UserDefaults d("com.example.app");
+        EXPECT_EQ(d.IntegerForKey("Good"), 7);
+        EXPECT_TRUE(d.ObjectForKey("Deep").IsNil());
+        EXPECT_TRUE(d.Synchronize()); // nothing changed: not rewritten
+    }
+    EXPECT_EQ(log.size(), 1u);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+    // Oversized: read as empty.
+    std::ofstream(path, std::ios::trunc) << std::string(5u << 20, 'x');
+    const UserDefaults big("com.example.app");
+    EXPECT_TRUE(big.ObjectForKey("Good").IsNil());
+    SetLogSinkForTesting(nullptr);
+    EXPECT_EQ(log.size(), 2u);
 }

@@ -1,0 +1,54 @@
+#pragma once
+// What a backend (headless for tests, a toolkit for programs) does for the model: it
+// shows windows, answers modal requests and context menus, and feeds events into
+// Application::PostEvent.
+#include "Platform/Foundation/Geometry.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QorPlatform::AppKit {
+
+class Alert;
+class Cursor;
+class Menu;
+class MenuItem;
+class SavePanel;
+class View;
+class Window;
+
+struct Screen {
+    Foundation::Rect frame;
+    Foundation::Rect visibleFrame;
+    double backingScaleFactor = 1;
+};
+
+// A modal request: an alert, an open or save panel, or any window run modally.
+struct ModalRequest {
+    enum class Kind { Window, Alert, OpenPanel, SavePanel };
+    Kind kind = Kind::Window;
+    std::shared_ptr<Window> window;
+    Alert* alert = nullptr;
+    SavePanel* panel = nullptr; // open panels too
+    bool asSheet = false;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual std::vector<Screen> Screens() = 0;
+    virtual void WindowOrdered(Window&, bool /*front*/) {}
+    // After the window's backing store was drawn.
+    virtual void WindowDisplayed(Window&) {}
+    // A modal session began (Application::RunModalForWindow runs its loop next) or a
+    // sheet was attached; the backend ends it with StopModal or EndSheet.
+    virtual void ModalSessionBegan(ModalRequest&) {}
+    virtual void SheetBegan(Window& /*parent*/, ModalRequest*) {}
+    // Shows the menu and answers the chosen item, or null when dismissed.
+    virtual std::shared_ptr<MenuItem> PopUpContextMenu(Menu&, View&) { return nullptr; }
+    virtual void Beep() {}
+    virtual void CursorChanged(const Cursor&) {}
+};
+
+} // namespace QorPlatform::AppKit

@@ -1,0 +1,45 @@
+#pragma once
+// Encodes a list of stitch moves (micrometres) into a chunk of the SDC001
+// encoding or of the S001 form, in steps of 0.1 mm with the rounding remainder
+// carried into the next stitch. Each call builds its chunk in a stream of its own,
+// so loads on several threads may encode at once.
+#include <deque>
+#include <list>
+
+#include "Seamio/Containers/SDC_StitchDataContainer.h"
+
+enum SD_DATA_FORMAT : int {
+    SD_DATA_FORMAT_S001 = 1,
+    SD_DATA_FORMAT_SDC001 = 2,
+    SD_DATA_FORMAT_DEFAULT = 255,
+};
+
+class StreamedBlockMemory;
+
+class SDC_DesignChunkWriter {
+public:
+    static constexpr unsigned int kBlockSize = 10000;
+    static constexpr int kResolution = 100;
+    static constexpr int kShortStepMax = 127;
+
+    static SDC_DesignChunkWriter* Instance();
+
+    SDC_DesignChunkWriter() = default;
+    virtual ~SDC_DesignChunkWriter() = default;
+    SDC_DesignChunkWriter(const SDC_DesignChunkWriter&) = delete;
+    SDC_DesignChunkWriter& operator=(const SDC_DesignChunkWriter&) = delete;
+
+    // An empty list gives one still stitch in the common encoding; an unknown
+    // format leaves the record as it was.
+    void GenerateFromStitches(std::deque<SD_STITCH_UM> const& stitches, SD_DATA_FORMAT format, SD_STITCH_DATA& out);
+    void GenerateFromStitches(std::list<SD_STITCH_UM> const& stitches, SD_DATA_FORMAT format, SD_STITCH_DATA& out);
+
+    // One record of each form into out (at most kMaxRecord bytes); its length.
+    static unsigned int writeOneStitchSPxSDC001(short x, short y, SD_COMMAND command, unsigned char* out);
+    static unsigned int writeOneStitchQOR3S001(short x, short y, SD_COMMAND command, unsigned char* out);
+    static constexpr unsigned int kMaxRecord = 12;
+
+private:
+    template <class List>
+    void generate(List const& stitches, SD_DATA_FORMAT format, SD_STITCH_DATA& out);
+};

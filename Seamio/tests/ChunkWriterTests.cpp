@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <algorithm>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Seamio/PatternModel/SDC_DesignChunkWriter.h"
+#include "StitchDataTestSupport.h"
+#include <unistd.h>
+
+namespace {
+using Bytes = std::vector<unsigned char>;
+
+SD_STITCH_UM Move(int x, int y, SD_COMMAND command = 0, int z = 0)
+{
+    SD_STITCH_UM s;
+    s.x = VFIXED(x);
+    s.y = VFIXED(y);
+    s.z = VFIXED(z);
+    s.command = command;
+    return s;
+}
+
+// The chunk's bytes; the record's buffer is freed.
+Bytes Encode(const std::deque<SD_STITCH_UM>& stitches, SD_DATA_FORMAT format, SD_STITCH_DATA* info = nullptr)
+{
+    SD_STITCH_DATA d;
+    SDC_DesignChunkWriter::Instance()->GenerateFromStitches(stitches, format, d);
+    Bytes bytes(d.data, d.data + d.size);
+    if (info) *info = d;
+    delete[] d.data;
+    return bytes;
+}
+
+std::string Hex(const Bytes& bytes)
+{
+    std::string s;
+    char buf[3];
+    for (unsigned char b : bytes) {
+        std::snprintf(buf, sizeof buf, "%02x", b);
+        s += buf;
+    }
+    return s;
+}
+} // namespace
+
+TEST(ChunkWriter, EncodesEachStitchFormInBothFormats)
+{
+    struct Case {
+        std::deque<SD_STITCH_UM> stitches;
+        Bytes sdc001;
+        Bytes s001;
+    } cases[] = {
+        // 127 units is short; 128 takes 16 bits on that axis alone (SDC001) or the long form (S001).
+        {{Move(12700, -12700)}, {0x7F, 0x81}, {0x7F, 0x81}},
+        {{Move(12800, 500)}, {0x80, 0x29, 0x00, 0x80, 0x05, 0x80, 0x09}, {0x80, 0x01, 0x00, 0x80, 0x00, 0x05, 0x80, 0x02}},
+        {{Move(-300, -12800)}, {0x80, 0x25, 0xFD, 0xFF, 0x80, 0x80, 0x05}, {0x80, 0x01, 0xFF, 0xFD, 0xFF, 0x80, 0x80, 0x02}},
+        // Command 11 with steps (5, -3): extension byte, carried only by SDC001.
+        {{Move(500, -300, 11)}, {0x80, 0x31, 0x10, 0x05, 0xFD, 0x80, 0x11}, {0x05, 0xFD}},
+        // Side motion folds into x: x 0 and z 300 is an x step of 3.
+        {{Move(0, 0, 0, 300)}, {0x03, 0x00}, {0x03, 0x00}},
+        // A still command 8.
+        {{Move(0, 0, 8)}, {0x80, 0x02}, {0x80, 0x41}},
+        // Command 3 is only a move in SDC001.
+        {{Move(100, 0, 3)}, {0x01, 0x00}, {0x01, 0x00, 0x80, 0x03}},
+        // A moving command keeps its move in a stitch of its own before it.
+        {{Move(200, 100, 1), Move(100, 0)}, {0x02, 0x01, 0x80, 0x04, 0x01, 0x00}, {0x02, 0x01, 0x80, 0x40, 0x01, 0x00}},
+        {{Move(0, 0, 2), Move(0, 0, 4)}, {0x80, 0x06, 0x80, 0x08}, {0x80, 0x00, 0x80, 0x42}},
+    };
+    for (const Case& c : cases) {
+        SD_STITCH_DATA info;
+        EXPECT_EQ(Hex(Encode(c.stitches, SD_DATA_FORMAT_SDC001, &info)), Hex(c.sdc001));
+        EXPECT_EQ(info.containerType, unsigned(SD_STITCH_DATA_SDC001));
+        EXPECT_EQ(info.resolutionX, 100);
+        EXPECT_EQ(info.resolutionZ, 0);
+        EXPECT_EQ(Hex(Encode(c.stitches, SD_DATA_FORMAT_DEFAULT)), Hex(c.sdc001));
+        EXPECT_EQ(Hex(Encode(c.stitches, SD_DATA_FORMAT_S001, &info)), Hex(c.s001));
+        EXPECT_EQ(info.containerType, unsigned(SD_STITCH_DATA_DESIGN));
+    }
+}
+
+TEST(ChunkWriter, CarriesTheRoundingRemainder)
+{
+    // 149 um is one step and 150 two; fifty 50 um moves make exactly 25 steps.
+    EXPECT_EQ(Hex(Encode({Move(149, 150)}, SD_DATA_FORMAT_SDC001)), "0102");
+    std::deque<SD_STITCH_UM> small(50, Move(50, -50));
+    Bytes bytes = Encode(small, SD_DATA_FORMAT_SDC001);
+    int sumX = 0, sumY = 0;
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        sumX += static_cast<signed char>(bytes[i]);
+        sumY += static_cast<signed char>(bytes[i + 1]);
+    }
+    EXPECT_EQ(sumX, 25);
+    EXPECT_EQ(sumY, -25);
+}
+
+TEST(ChunkWriter, EmptyListsAndUnknownFormats)
+{
+    for (SD_DATA_FORMAT format : {SD_DATA_FORMAT_S001, SD_DATA_FORMAT_SDC001, static_cast<SD_DATA_FORMAT>(7)}) {
+        SD_STITCH_DATA info;
+        EXPECT_EQ(Hex(Encode({}, format, &info)), "0000");
+        EXPECT_EQ(info.containerType, unsigned(SD_STITCH_DATA_COMMON));
+        EXPECT_EQ(info.resolutionX, 1);
+        EXPECT_EQ(info.resolutionZ, 1000);
+    }
+    SD_STITCH_DATA untouched;
+    untouched.containerType = 77;
+    SDC_DesignChunkWriter::Instance()->GenerateFromStitches(std::list<SD_STITCH_UM> {Move(100, 100)},
+        static_cast<SD_DATA_FORMAT>(7), untouched);
+    EXPECT_EQ(untouched.containerType, 77u);
+    EXPECT_EQ(untouched.data, nullptr);
+}
+
+TEST(ChunkWriter, ListAndDequeGiveTheSameChunkAndTheContainerReadsItBack)
+{
+    std::mt19937 random(3);
+    std::deque<SD_STITCH_UM> deque;
+    std::list<SD_STITCH_UM> list;
+    const SD_COMMAND commands[] = {0, 0, 0, 0, 1, 2, 4, 5, 7, 8, 9, 10, 11};
+    for (int i = 0; i < 500; ++i) {
+        SD_STITCH_UM s = Move(static_cast<int>(random() % 40001) - 20000, static_cast<int>(random() % 40001) - 20000,
+            commands[random() % 13]);
+        deque.push_back(s);
+        list.push_back(s);
+    }
+    SD_STITCH_DATA a, b;
+    SDC_DesignChunkWriter::Instance()->GenerateFromStitches(deque, SD_DATA_FORMAT_SDC001, a);
+    SDC_DesignChunkWriter::Instance()->GenerateFromStitches(list, SD_DATA_FORMAT_SDC001, b);
+    ASSERT_EQ(a.size, b.size);
+    EXPECT_TRUE(std::equal(a.data, a.data + a.size, b.data));
+    delete[] b.data;
+    SDC_StitchDataContainerSDC001 container(a);
+    container.PostInitialize();
+    // The decoded moves sum to the input to within the last rounding.
+    long long x = 0, y = 0;
+    for (const SD_STITCH_UM& s : deque) {
+        x += static_cast<int>(s.x);
+        y += static_cast<int>(s.y);
+    }
+    SD_GEOMETRIC_PROPERTIES g = container.GetGeometricProperties();
+    EXPECT_NEAR(g.endX, x, 50);
+    EXPECT_NEAR(g.endY, y, 50);
+    int end = 0;
+    std::vector<DecodedRecord> forward = WalkRecords(container, SD_DIRECTION_FORWARD, end);
+    EXPECT_EQ(end, SDC_StitchDataContainer::kDecodeEnd);
+    std::vector<DecodedRecord> backward = WalkRecords(container, SD_DIRECTION_BACKWARD, end);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(forward, backward);
+}
+
+TEST(ChunkWriter, ConcurrentCallsEachGetTheirOwnChunk)
+{
+    std::vector<std::deque<SD_STITCH_UM>> lists(4);
+    std::vector<std::string> expected(4), got(4);
+    for (int t = 0; t < 4; ++t) {
+        for (int i = 0; i < 3000; ++i) lists[t].push_back(Move((t + 1) * 100 + i % 7, -(i % 300), i % 50 == 0 ? 8 : 0));
+        expected[t] = Hex(Encode(lists[t], SD_DATA_FORMAT_SDC001));
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 5; ++round) got[t] = Hex(Encode(lists[t], SD_DATA_FORMAT_SDC001));
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(got, expected);
+}
+
+TEST(ChunkWriter, AgreesWithTheReferenceEncoder)
+{
+    char pattern[] = "/tmp/seamio_sdc001_XXXXXX";
+    int fd = mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::string input = pattern;
+    std::mt19937 random(11);
+    const SD_COMMAND commands[] = {0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (int round = 0; round < 8; ++round) {
+        std::deque<SD_STITCH_UM> stitches;
+        std::ofstream file(input);
+        int count = 1 + static_cast<int>(random() % 400);
+        for (int i = 0; i < count; ++i) {
+            // Raw fixed-point values with fractions, around both short-step edges.
+            int range = round % 2 ? 30000 : 1400;
+            SD_STITCH_UM s;
+            s.x = VFIXED::fromRaw(static_cast<int>(random() % (2 * range * 4096 + 1)) - range * 4096);
+            s.y = VFIXED::fromRaw(static_cast<int>(random() % (2 * range * 4096 + 1)) - range * 4096);
+            s.z = VFIXED::fromRaw(random() % 3 == 0 ? static_cast<int>(random() % 8193) - 4096 : 0);
+            s.command = commands[random() % 17];
+            stitches.push_back(s);
+            file << s.x.raw() << ' ' << s.y.raw() << ' ' << s.z.raw() << ' ' << s.command << '\n';
+        }
+        file.close();
+        std::string command = std::string("python3 '") + SEAMIO_SDC001_REFERENCE + "' '" + input + "'";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string reference;
+        char buf[4096];
+        while (std::fgets(buf, sizeof buf, pipe)) reference += buf;
+        ASSERT_EQ(pclose(pipe), 0);
+        while (!reference.empty() && reference.back() == '\n') reference.pop_back();
+        EXPECT_EQ(Hex(Encode(stitches, SD_DATA_FORMAT_SDC001)), reference) << "round " << round;
+    }
+    std::remove(input.c_str());
+}
