@@ -18,6 +18,7 @@
 namespace ShapeListObjects {
 
 using QorSoftware::CommonTypes::SizeI;
+using QorSoftware::Qh4::CEmbStitch;
 using QorSoftware::Qh4::CEmbThread;
 
 namespace {
@@ -494,16 +495,15 @@ void SArea::CreateStitches(ICreateStitchesContext& ctx) const
             for (const MyObjPtsWithCorners& line : emboss->lines) {
                 // The primitive's own stitches: the context's recent window is capped
                 // and would lose stitches of a large primitive.
-                const int64_t stitches = own->EndStitch() - own->BeginStitch();
-                const auto threads = own->GetColourBuffer();
-                const int64_t colours = threads.second - threads.first;
-                own->Clear();
+                std::vector<CEmbStitch> stitches;
+                std::vector<CEmbThread> colours;
+                TakeStitchesAndColours(*own, stitches, colours);
                 std::vector<int32_t> types(line.types.size());
                 std::transform(line.types.begin(), line.types.end(), types.begin(),
                                [](ECurvePointType t) { return int32_t(t); });
                 CStitchManager::Emboss(ctx, line.points.empty() ? nullptr : line.points.data(),
-                                   types.empty() ? nullptr : types.data(), uint32_t(line.points.size()), stitches,
-                                   colours);
+                                       types.empty() ? nullptr : types.data(), uint32_t(line.points.size()),
+                                       std::move(stitches), std::move(colours));
             }
         ctx.PopCurrentObject();
         buffer->Add(*own);

@@ -250,7 +250,8 @@ bool SContinuousSatin::MakeEdgewalkUnderlay(ICreateStitchesContext& ctx, const s
     for (size_t i : {size_t(0), left.size() - 1, left.size(), left.size() + right.size() - 1, loop.size() - 1})
         types[i] = 1;
     ctx.Add(CEmbStitch(loop.front(), EmbStitchType::Stitch, true, true));
-    CStitchManager::RunningStitch(ctx, loop.data(), types.data(), int32_t(loop.size()), kEdgeWalkStitchLength, 0);
+    CStitchManager::RunningStitch(ctx, loop.data(), types.data(), int32_t(loop.size()), int32_t(kEdgeWalkStitchLength),
+                                  EQorCurveHandling::CornerFlagCurve);
     return true;
 }
 

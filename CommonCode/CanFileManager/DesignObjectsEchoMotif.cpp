@@ -111,21 +111,23 @@ void SEchoFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
     QorSoftware::CEchoFill g;
     g.SetShapeInfo(info.points.data(), info.types.data(), info.counts.data(), int32_t(info.counts.size()),
                    info.startIndex, info.endIndex);
-    g.firstOption = false;
+    g.includeShapeLines = false;
     const int32_t mode = echoDirection < 4 ? int32_t(echoDirection) : 1;
-    g.style = echoStyle == 2 ? 2 : echoStyle == 1 ? 1 : 0;
-    g.gap = gap;
+    g.echoStyle = echoStyle == 2 ? 2 : echoStyle == 1 ? 1 : 0;
+    // Settings from a file beyond the int range count as the largest int.
+    const auto toInt = [](uint32_t v) { return int32_t(std::min<uint32_t>(v, uint32_t(INT32_MAX))); };
+    g.gap = toInt(gap);
     if (mode != 0) {
-        g.ringCount = echoCount;
+        g.echoCount = toInt(echoCount);
     } else {
         if (gap == 0)
             return;
         const auto r = QorSoftware::Maths::GetBoundingRectangle(info.points.data(), info.counts.front());
         const int32_t half = std::min(r.right - r.left, r.bottom - r.top) / 2;
-        g.ringCount = uint32_t(half) / gap;
+        g.echoCount = toInt(uint32_t(half) / gap);
     }
-    g.mode = mode;
-    g.lastOption = false;
+    g.echoDirection = mode;
+    g.useCurveSections = false;
     const auto rings = g.MakeEchoFillPixelLines();
     for (size_t i = 0; i < rings.size(); ++i) {
         const auto& ring = rings[i];
@@ -134,12 +136,14 @@ void SEchoFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
         CStitchManager::EnsureNeedleDown(ctx, ring.front(), i == 0 ? EIsFirstStitch::Yes : EIsFirstStitch::No);
         if (i > 0)
             AddSmartTieStitch(ctx, ring.data(), ring.size(), true, 10);
-        if (stitchType <= 2) {
-            const ERunType type = stitchType == 2 ? ERunType::Triple
-                                  : stitchType == 1 ? ERunType::Double
-                                                    : ERunType::Running;
-            Private::SewPoints(ctx, ring, stitchLength, type);
-        }
+        const int32_t count = int32_t(std::min<size_t>(ring.size(), size_t(INT32_MAX)));
+        const int32_t length = int32_t(std::min<uint32_t>(stitchLength, uint32_t(INT32_MAX)));
+        if (stitchType == 2)
+            CStitchManager::TripleStitchFromPixelLine(ctx, ring.data(), count, length);
+        else if (stitchType == 1)
+            CStitchManager::DoubleStitchFromPixelLine(ctx, ring.data(), count, length, 0, false);
+        else if (stitchType == 0)
+            CStitchManager::RunningStitchFromPixelLine(ctx, ring.data(), count, length);
         if (i + 1 < rings.size()) {
             AddSmartTieStitch(ctx, ring.data(), ring.size(), false, 10);
             ctx.Add(CEmbStitch(ring.front(), EmbStitchType::Trim, true, true));

@@ -499,7 +499,7 @@ void SSatinArea::CreateStitches(ICreateStitchesContext& ctx) const
         const std::vector<int32_t> types = IntTypes(*outline);
         std::vector<std::vector<PointI>> lines;
         CSatinArea_StitchShape(lines, scaled.data(), types.data(), int32_t(n), *this, m_state->Lines(),
-                               SatinAreaPatternInfo{patternNumber, ctx.GetStitchManagerContext()},
+                               CStitchManager::MakePatternInfo(ctx, int32_t(patternNumber)),
                                ShapePointsQorCurve2Handling());
         PointI last{0, 0};
         for (size_t i = 0; i < lines.size(); ++i) {

@@ -1,15 +1,81 @@
 #include "CanFileManager/LineGenerators.h"
 
+#include "CanFileManager/StitchManager+RunningStitches.h"
+#include "CanFileManager/StitchManager.h"
+
+#include "Maths/CurveToPixels.h"
+#include "Maths/Rounding.h"
+
+#include <algorithm>
 #include <atomic>
+#include <limits>
 #include <mutex>
 
 namespace ShapeListObjects {
 
 namespace {
-std::atomic<ILineGenerators*> g_lineGenerators{nullptr};
+
+int32_t ToInt(uint32_t v) { return int32_t(std::min<uint32_t>(v, uint32_t(std::numeric_limits<int32_t>::max()))); }
+
+// This library's own line generators: the running-stitch object's stitches and the
+// emboss lines; the columns and circles stitch nothing yet.
+class CDefaultLineGenerators final : public ILineGenerators {
+public:
+    CDefaultLineGenerators() : m_running(MakeRunningStitchesObj()) {}
+
+    void RunDblTripleStitch(ICreateStitchesContext& ctx, CCurveRep& rep, uint32_t stitchLength, ERunType type,
+                            DoubleParams params) override
+    {
+        m_running->RunDblTripleStitch(ctx, rep, ToInt(stitchLength), type, params);
+    }
+    std::vector<PointI> RunningStitchWithTabs(const PointI* points, PointTypeView types, uint32_t count,
+                                              uint32_t stitchLength, bool addFirst, int32_t firstTab,
+                                              int32_t tabSpacing, int32_t tabLength) override
+    {
+        return m_running->RunningStitchWithTabs(points, types, ToInt(count), ToInt(stitchLength),
+                                                               addFirst, firstTab, tabSpacing, tabLength);
+    }
+    void RunningStitchFromPixelLine(const PointI* pixels, uint64_t count, uint32_t stitchLength,
+                                    std::vector<PointI>& out, bool addFirst) override
+    {
+        const int32_t n = int32_t(std::min<uint64_t>(count, uint64_t(std::numeric_limits<int32_t>::max())));
+        const auto points = m_running->RunningStitchFromPixelLine(pixels, n, ToInt(stitchLength), addFirst);
+        out.insert(out.end(), points.begin(), points.end());
+    }
+    // The curve flattened and scaled by the context's factors, then the emboss proper.
+    void Emboss(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types, uint32_t count,
+                std::vector<QorSoftware::Qh4::CEmbStitch> stitches,
+                std::vector<QorSoftware::Qh4::CEmbThread> colours) override
+    {
+        std::vector<PointI> polyline;
+        if (points && types && count > 0)
+            QorSoftware::Maths::FlattenCardinalCurve(points, types, ToInt(count), polyline);
+        const double sx = ctx.GetSx(), sy = ctx.GetSy();
+        for (PointI& p : polyline)
+            p = {QorSoftware::Maths::RoundHalfAwayFromZero(p.x * sx), QorSoftware::Maths::RoundHalfAwayFromZero(p.y * sy)};
+        CStitchManager::Emboss(ctx, polyline.data(), int32_t(polyline.size()), std::move(stitches),
+                               std::move(colours));
+    }
+
+private:
+    // Stateless: shared by every thread that stitches.
+    const std::unique_ptr<IStitchManager_RunningStitches> m_running;
+};
+
+CDefaultLineGenerators& DefaultLineGenerators()
+{
+    static CDefaultLineGenerators generators;
+    return generators;
 }
 
-ILineGenerators* GetLineGenerators() { return g_lineGenerators.load(); }
+std::atomic<ILineGenerators*> g_lineGenerators{nullptr};
+} // namespace
+
+ILineGenerators* GetLineGenerators()
+{
+    ILineGenerators* installed = g_lineGenerators.load();
+    return installed ? installed : &DefaultLineGenerators();
+}
 void SetLineGenerators(ILineGenerators* generators) { g_lineGenerators.store(generators); }
 
 } // namespace ShapeListObjects

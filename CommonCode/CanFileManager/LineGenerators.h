@@ -1,8 +1,8 @@
 #pragma once
-// The stitch generators that line objects and composites call but that live in the
-// line/satin and motif subsystems above this one: those subsystems install their
-// implementations here. Without an installed generator the callers stitch nothing
-// beyond their own frame (needle down, colour switches).
+// The stitch generators that line objects and composites call. The running, double and
+// triple stitches, cutwork tabs and emboss lines are this library's own and answer by
+// default; the motif subsystem above installs its generator here, and tests install
+// stand-ins over the defaults.
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/PointTypes.h"
 #include "Fundamentals/CommonTypes.h"
@@ -21,9 +21,16 @@ class SMotifLine;
 
 enum class ERunType : int32_t { Running = 0, Double = 1, Triple = 2 };
 
+// How a line generator flattens a curve; other values give no points.
+enum class EQorCurveHandling : int32_t {
+    CornerFlagCurve = 0, // the corner-flag curve flattening
+    OpenSections = 1,    // the sectioned curve, open
+    ClosedSections = 2,  // the sectioned curve, closed
+};
+
 struct DoubleParams {
-    uint32_t zigzagWidth = 0;
-    bool linking = false;
+    uint32_t zigzagWidth = 0; // 0 a plain double stitch
+    bool linking = false;     // the needle turns across the end of the line
 };
 
 // {mitre kind 0 to 3, angle in degrees} of one end of a motif line.
@@ -45,10 +52,11 @@ public:
     // Needle points of a running stitch along a pixel line.
     virtual void RunningStitchFromPixelLine(const PointI* pixels, uint64_t count, uint32_t stitchLength,
                                             std::vector<PointI>& out, bool flag) = 0;
-    // Takes the last stitchCount stitches and colourCount colours of the run back
-    // from the context's history and adds them again, reworked along the line.
+    // Reworks an object's stitches and colours along the line: the caller took them out
+    // of its own buffer; they leave the context's recent lists and are added again.
     virtual void Emboss(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types, uint32_t count,
-                        int64_t stitchCount, int64_t colourCount) = 0;
+                        std::vector<QorSoftware::Qh4::CEmbStitch> stitches,
+                        std::vector<QorSoftware::Qh4::CEmbThread> colours) = 0;
 
     // The legacy column, feather and ring shapes; each point array holds exactly the
     // points named (4, 8, 8, 3 and 2). An implementation without them stitches nothing.
@@ -72,7 +80,7 @@ public:
     virtual void CircleStitch(ICreateStitchesContext&, const PointI (&)[2], uint32_t /*stitchLength*/) {}
 };
 
-// Null until the line subsystem installs its generators; not owned.
+// The installed generators (not owned), else this library's own; null restores those.
 ILineGenerators* GetLineGenerators();
 void SetLineGenerators(ILineGenerators* generators);
 
@@ -134,7 +142,7 @@ public:
     std::shared_ptr<const IMotif> GetMotifByID(const MotifIdentifier& id, bool flag) override;
 };
 
-enum class EQorCurveHandling : int32_t { Default = 0 };
+using ShapeListObjects::EQorCurveHandling;
 
 class IMotifRunGenerator {
 public:

@@ -674,7 +674,7 @@ void SMotifLine::StitchLine(ICreateStitchesContext& ctx, const std::vector<Point
     MotifRun::CSimpleGetMotif source;
     auto* generator = MotifRun::GetMotifRunGenerator();
     const bool ok = generator && generator->GenerateMotifRunningLine(*this, rep, source, out, m_fitSpacing,
-                                                                     MotifRun::EQorCurveHandling::Default, 1.0,
+                                                                     MotifRun::EQorCurveHandling::CornerFlagCurve, 1.0,
                                                                      &front, &back);
     if (ok)
         CStitchManager::PolylineOutPut(ctx, from, out.data(), out.size(), EmbStitchType(0), !isSingleRun);
@@ -707,7 +707,7 @@ std::unique_ptr<MyObject> ConvertBetweenLineTypes(unsigned target, const PointI*
 
 MotifRun::EQorCurveHandling CurveHandlingFromAreaDivivirion(const ICreateStitchesContext&)
 {
-    return MotifRun::EQorCurveHandling::Default;
+    return MotifRun::EQorCurveHandling::CornerFlagCurve;
 }
 
 } // namespace ShapeListObjects

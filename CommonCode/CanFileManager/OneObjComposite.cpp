@@ -2,6 +2,7 @@
 
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/LineGenerators.h"
+#include "CanFileManager/StitchManager.h"
 
 #include <algorithm>
 
@@ -66,25 +67,19 @@ void SOneObjComposite::CreateStitches(ICreateStitchesContext& ctx) const
     } pop{ctx};
     m_wrapped->CreateStitches(ctx);
     const SelfEmboss* lines = GetSelfEmboss();
-    auto* generators = GetLineGenerators();
-    if (!lines || !generators)
+    if (!lines)
         return;
     for (const MyObjPtsWithCorners& line : lines->lines) {
         // The buffer holds exactly what the object (or the last pass) made; the
         // context's recent window is capped and would lose stitches of a large object.
-        int64_t stitches = 0;
-        int64_t colours = 0;
-        {
-            auto buffer = GetStitchBuffer();
-            stitches = buffer->EndStitch() - buffer->BeginStitch();
-            const auto threads = buffer->GetColourBuffer();
-            colours = threads.second - threads.first;
-            buffer->Clear();
-        }
+        std::vector<QorSoftware::Qh4::CEmbStitch> stitches;
+        std::vector<QorSoftware::Qh4::CEmbThread> colours;
+        TakeStitchesAndColours(*GetStitchBuffer(), stitches, colours);
         std::vector<int32_t> types(line.types.size());
         std::transform(line.types.begin(), line.types.end(), types.begin(), [](ECurvePointType t) { return int32_t(t); });
-        generators->Emboss(ctx, line.points.empty() ? nullptr : line.points.data(),
-                           types.empty() ? nullptr : types.data(), uint32_t(line.points.size()), stitches, colours);
+        CStitchManager::Emboss(ctx, line.points.empty() ? nullptr : line.points.data(),
+                               types.empty() ? nullptr : types.data(), uint32_t(line.points.size()),
+                               std::move(stitches), std::move(colours));
     }
 }
 

@@ -22,9 +22,43 @@ void Assign(FillShapeInfo& s, const PointI* points, const int32_t* types, const 
     s.endIndex = endIndex;
 }
 
+class CDefaultSpecialityFillGenerators final : public ISpecialityFillGenerators {
+public:
+    std::vector<PointI> MakeCrosshatchFill(const CCrossHatchFill&, std::vector<int32_t>&, const PointI&,
+                                           const PointI&) override
+    {
+        return {};
+    }
+    void MakeTrimmedStitches(const CTrimmedShape&, ICreateStitchesContext&,
+                             const ShapeListObjects::MotifParameters::MotifLineParams*) override
+    {
+    }
+    std::vector<std::vector<PointI>> MakeEchoFillPixelLines(const CEchoFill& g) override
+    {
+        std::vector<std::vector<PointI>> lines;
+        EchoFillPixelLines(g, lines);
+        return lines;
+    }
+    std::vector<PointI> MakeVermicelli(const CVermicelliFill&, const FillShapeInfo&) override { return {}; }
+    std::vector<std::vector<PointI>> MakeContourSpiral(const CContourSpiralFill&, const FillShapeInfo&) override
+    {
+        return {};
+    }
+};
+
+CDefaultSpecialityFillGenerators& DefaultGenerators()
+{
+    static CDefaultSpecialityFillGenerators generators;
+    return generators;
+}
+
 } // namespace
 
-ISpecialityFillGenerators* GetSpecialityFillGenerators() { return g_generators.load(); }
+ISpecialityFillGenerators* GetSpecialityFillGenerators()
+{
+    ISpecialityFillGenerators* installed = g_generators.load();
+    return installed ? installed : &DefaultGenerators();
+}
 void SetSpecialityFillGenerators(ISpecialityFillGenerators* generators) { g_generators.store(generators); }
 
 void CCrossHatchFill::SetShapeInfo(const PointI* points, const int32_t* types, const int32_t* counts,
@@ -62,28 +96,19 @@ void CTrimmedShape::MakeMotifStitches(ICreateStitchesContext& ctx,
         g->MakeTrimmedStitches(*this, ctx, &params);
 }
 
-void CEchoFill::SetShapeInfo(const PointI* points, const int32_t* types, const int32_t* counts, int32_t contours,
-                             int32_t startIndex, int32_t endIndex)
-{
-    Assign(shape, points, types, counts, contours, startIndex, endIndex);
-}
-
 std::vector<std::vector<PointI>> CEchoFill::MakeEchoFillPixelLines() const
 {
-    auto* g = GetSpecialityFillGenerators();
-    return g ? g->MakeEchoFillPixelLines(*this) : std::vector<std::vector<PointI>>{};
+    return GetSpecialityFillGenerators()->MakeEchoFillPixelLines(*this);
 }
 
 std::vector<PointI> CVermicelliFill::MakeStitches(const FillShapeInfo& contours) const
 {
-    auto* g = GetSpecialityFillGenerators();
-    return g ? g->MakeVermicelli(*this, contours) : std::vector<PointI>{};
+    return GetSpecialityFillGenerators()->MakeVermicelli(*this, contours);
 }
 
 std::vector<std::vector<PointI>> CContourSpiralFill::MakeStitches(const FillShapeInfo& contours) const
 {
-    auto* g = GetSpecialityFillGenerators();
-    return g ? g->MakeContourSpiral(*this, contours) : std::vector<std::vector<PointI>>{};
+    return GetSpecialityFillGenerators()->MakeContourSpiral(*this, contours);
 }
 
 } // namespace QorSoftware

@@ -1,8 +1,8 @@
 #pragma once
-// The speciality-fill and motif-fill generators live in the subsystems above the
-// object core. Each generator here holds the settings and the shape an object hands
-// it; its Make... calls forward to the implementation those subsystems install, and
-// answer nothing (no points, no stitches, failure) without one.
+// The speciality-fill and motif-fill generators. Each generator here holds the settings
+// and the shape an object hands it; its Make... calls forward to the installed
+// implementation, by default this library's own (the echo rings; the other fills
+// answer nothing yet: no points, no stitches, failure).
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/DesignObjectsProperties.h"
 #include "CanFileManager/LineObjects.h"
@@ -108,21 +108,29 @@ public:
     uint32_t fillPattern = 0;
 };
 
+// Closed rings that repeat a shape's outline and holes at a fixed gap, inside the
+// shape, outside it or both, as closed pixel lines.
 class CEchoFill {
 public:
+    // A normalised copy: every curve closed, the outline rotated to begin at the start
+    // point. A shape whose counts do not add up to its points is ignored.
     void SetShapeInfo(const PointI* points, const int32_t* types, const int32_t* counts, int32_t contours,
                       int32_t startIndex, int32_t endIndex);
-    // The rings, each closed.
+    // The shape lines (with includeShapeLines), the outward rings nearest first, then the
+    // inward rings towards the centre; each closed.
     std::vector<std::vector<PointI>> MakeEchoFillPixelLines() const;
 
     FillShapeInfo shape;
-    uint32_t gap = 0;
-    uint32_t ringCount = 0;
-    int32_t mode = 0;
-    int32_t style = 0;
-    bool firstOption = false;
-    bool lastOption = false;
+    int32_t gap = 50;
+    int32_t echoCount = 5;     // rings each way; direction 0 fits as many as the extent allows
+    int32_t echoDirection = 0; // 0 inward unlimited, 1 inward, 2 outward, others both
+    int32_t echoStyle = 0;     // 0 round corners, 1 mitred, 2 bevelled; others round
+    bool includeShapeLines = false;
+    bool useCurveSections = false; // curves of the program form flattened through sections
 };
+
+// This library's own echo rings, appended to lines (the default generators' answer).
+void EchoFillPixelLines(const CEchoFill& fill, std::vector<std::vector<PointI>>& lines);
 
 class CVermicelliFill {
 public:
@@ -167,7 +175,8 @@ public:
                                                                const FillShapeInfo& contours) = 0;
 };
 
-// Null until installed; not owned.
+// The installed generators (not owned), else this library's own, which make echo rings
+// and answer nothing for the other fills yet; null restores those.
 ISpecialityFillGenerators* GetSpecialityFillGenerators();
 void SetSpecialityFillGenerators(ISpecialityFillGenerators* generators);
 

@@ -3,10 +3,15 @@
 #include "CanFileManager/CreateStitches/CurveRep.h"
 #include "CanFileManager/LineGenerators.h"
 
+#include "Maths/CardinalSpline.h"
+#include "Maths/CurveToPixels.h"
+#include "Maths/LinePrimitives.h"
 #include "Maths/PixelLines.h"
 #include "Maths/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace ShapeListObjects {
 
@@ -338,21 +343,246 @@ int32_t CStitchManager::MulDiv(int32_t a, int32_t b, int32_t c)
     return (a ^ b ^ d) < 0 ? int32_t(0u - q) : int32_t(q);
 }
 
+namespace {
+
+constexpr double kEmbossMargin = 6.0; // crossings nearer a stitch end are left alone
+constexpr double kNoCrossing = 1e30;
+
+// The n most recent stitches and m most recent colours, or false when fewer are held.
+bool TakeRecent(const ICreateStitchesContext& ctx, int64_t n, int64_t m, std::vector<CEmbStitch>& stitches,
+                std::vector<CEmbThread>& colours)
+{
+    // Counted first: a count from outside must not size the arrays beyond what is held.
+    if (uint64_t(n) > ctx.GetStitchesCount() || (m > 0 && uint64_t(m) > ctx.GetColoursCount()))
+        return false;
+    stitches.resize(size_t(n));
+    if (ctx.GetRecentStitches(uint64_t(n), stitches.data()) < uint64_t(n))
+        return false;
+    if (m > 0) {
+        colours.resize(size_t(m));
+        if (ctx.GetRecentColours(uint64_t(m), colours.data()) < uint64_t(m))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void CStitchManager::Emboss(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types, uint32_t count,
                             int64_t stitchCount, int64_t colourCount)
 {
-    if (auto* generators = GetLineGenerators())
-        generators->Emboss(ctx, points, types, count, stitchCount, colourCount);
+    if (stitchCount <= 0)
+        return;
+    std::vector<CEmbStitch> stitches;
+    std::vector<CEmbThread> colours;
+    if (!TakeRecent(ctx, stitchCount, colourCount, stitches, colours))
+        return;
+    Emboss(ctx, points, types, count, std::move(stitches), std::move(colours));
 }
 
-void CStitchManager::RunningStitch(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types,
-                                   int32_t count, uint32_t stitchLength, int32_t)
+void CStitchManager::Emboss(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types, uint32_t count,
+                            std::vector<CEmbStitch> stitches, std::vector<CEmbThread> colours)
 {
-    auto* generators = GetLineGenerators();
-    if (!generators || !points || !types || count <= 0)
+    GetLineGenerators()->Emboss(ctx, points, types, count, std::move(stitches), std::move(colours));
+}
+
+void CStitchManager::Emboss(ICreateStitchesContext& ctx, const PointI* polyline, int32_t polylineCount,
+                            int64_t stitchCount, int64_t colourCount)
+{
+    if (stitchCount <= 0)
         return;
-    CCurveRep rep(points, PointTypeView(types), uint64_t(count), false);
-    generators->RunDblTripleStitch(ctx, rep, stitchLength, ERunType::Running, {});
+    std::vector<CEmbStitch> stitches;
+    std::vector<CEmbThread> colours;
+    if (!TakeRecent(ctx, stitchCount, colourCount, stitches, colours))
+        return;
+    Emboss(ctx, polyline, polylineCount, std::move(stitches), std::move(colours));
+}
+
+void CStitchManager::Emboss(ICreateStitchesContext& ctx, const PointI* polyline, int32_t polylineCount,
+                            std::vector<CEmbStitch> stitches, std::vector<CEmbThread> colours)
+{
+    if (stitches.empty())
+        return;
+    const uint64_t taken = stitches.size();
+    std::list<CEmbStitch> list(std::make_move_iterator(stitches.begin()), std::make_move_iterator(stitches.end()));
+    if (list.size() >= 2)
+        EmbossTest<true, true>(polyline, polylineCount, list);
+    ctx.PopRecentStitches(taken);
+    ctx.PopRecentColours(colours.size());
+    size_t colour = 0;
+    for (const CEmbStitch& s : list) {
+        if (s.stitchType == EmbStitchType::ColourChange) {
+            if (colour < colours.size())
+                ctx.Add(colours[colour++]);
+            AddStitch(ctx, s.pt, EmbStitchType::ColourChange, true, true);
+        } else {
+            ctx.Add(s);
+        }
+    }
+}
+
+template <bool SortEdges, bool StopAtRight>
+uint32_t CStitchManager::EmbossTest(const PointI* polyline, int32_t polylineCount, std::list<CEmbStitch>& stitches)
+{
+    struct Edge {
+        PointI left, right;
+    };
+    std::vector<Edge> edges;
+    for (int32_t i = 0; polyline && i + 1 < polylineCount; ++i) {
+        const PointI& a = polyline[i];
+        const PointI& b = polyline[i + 1];
+        edges.push_back(b.x < a.x ? Edge{b, a} : Edge{a, b});
+    }
+    if constexpr (SortEdges)
+        std::stable_sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.left.x < b.left.x; });
+    if (stitches.empty())
+        return 0;
+    auto it = stitches.begin();
+    PointI previous = it->pt;
+    for (++it; it != stitches.end();) {
+        const PointI current = it->pt;
+        const double d = QorSoftware::Maths::DistanceBetween2Points(previous, current);
+        double best = kNoCrossing;
+        bool found = false;
+        PointI crossing;
+        for (const Edge& e : edges) {
+            if constexpr (StopAtRight) {
+                if (e.right.x < previous.x && e.right.x < current.x)
+                    continue;
+                if (SortEdges && e.left.x > previous.x && e.left.x > current.x)
+                    break;
+            }
+            if (!QorSoftware::Maths::LineIntersect(e.left, e.right, previous, current))
+                continue;
+            double x = 0, y = 0;
+            if (QorSoftware::Maths::LineIntersectExt(e.left, e.right, previous, current, x, y) == 0)
+                continue;
+            const PointI at{QorSoftware::Maths::RoundHalfAwayFromZero(x), QorSoftware::Maths::RoundHalfAwayFromZero(y)};
+            const double g = QorSoftware::Maths::DistanceBetween2Points(previous, at);
+            if (g > kEmbossMargin && g < d - kEmbossMargin && g < best) {
+                best = g;
+                crossing = at;
+                found = true;
+            }
+        }
+        if (found) {
+            // The rest of the stitch, from the crossing on, is looked at again.
+            CEmbStitch cut(*it);
+            cut.stitchType = EmbStitchType::Stitch;
+            cut.pt = crossing;
+            stitches.insert(it, std::move(cut));
+            previous = crossing;
+        } else {
+            previous = current;
+            ++it;
+        }
+    }
+    return 0;
+}
+
+template uint32_t CStitchManager::EmbossTest<true, true>(const PointI*, int32_t, std::list<CEmbStitch>&);
+
+void CStitchManager::AddLine(PointI from, PointI to, PointI*& points, uint8_t*& kinds, int32_t* pointCounter,
+                             int32_t* sectionCounter)
+{
+    if (points) {
+        *points++ = from;
+        *points++ = to;
+    }
+    if (kinds)
+        *kinds++ = 0;
+    if (pointCounter)
+        *pointCounter += 2;
+    if (sectionCounter)
+        *sectionCounter += 1;
+}
+
+void CStitchManager::AddCubicBezier(PointI p0, PointI p1, PointI p2, PointI p3, PointI*& points, uint8_t*& kinds,
+                                    int32_t* pointCounter, int32_t* sectionCounter)
+{
+    if (points) {
+        *points++ = p0;
+        *points++ = p1;
+        *points++ = p2;
+        *points++ = p3;
+    }
+    if (kinds)
+        *kinds++ = 1;
+    if (pointCounter)
+        *pointCounter += 4;
+    if (sectionCounter)
+        *sectionCounter += 1;
+}
+
+void CStitchManager::DrawSplitUpCurve(const PointI* points, const int32_t* types, int32_t count,
+                                      PointI* sectionPoints, uint8_t* sectionKinds, int32_t* pointCounter,
+                                      int32_t* sectionCounter)
+{
+    if (!points || count < 2)
+        return;
+    std::vector<PointI> chain;
+    for (int32_t start = 0; start < count - 1;) {
+        int32_t end = start + 1;
+        while (end < count - 1 && !(types && types[end] == 1))
+            ++end;
+        const int32_t k = end - start + 1;
+        if (k == 2) {
+            AddLine(points[start], points[end], sectionPoints, sectionKinds, pointCounter, sectionCounter);
+        } else if (k == 3) {
+            AddLine(points[start], points[start + 1], sectionPoints, sectionKinds, pointCounter, sectionCounter);
+            AddLine(points[start + 1], points[end], sectionPoints, sectionKinds, pointCounter, sectionCounter);
+        } else {
+            QorSoftware::Maths::CCardinalSpline spline;
+            spline.m_points = points + start;
+            spline.m_count = k;
+            chain.assign(size_t(3 * (k - 1) + 1), PointI{});
+            spline.GetCardinalSplinePoints(chain.data());
+            for (int32_t i = 0; i + 1 < k; ++i)
+                AddCubicBezier(chain[size_t(3 * i)], chain[size_t(3 * i + 1)], chain[size_t(3 * i + 2)],
+                               chain[size_t(3 * i + 3)], sectionPoints, sectionKinds, pointCounter, sectionCounter);
+        }
+        start = end;
+    }
+}
+
+void CStitchManager::DrawCardinalCurve(const PointI* points, int32_t count, PointI* out)
+{
+    if (!points || !out || count < 2)
+        return;
+    QorSoftware::Maths::CCardinalSpline spline;
+    spline.m_points = points;
+    spline.m_count = count;
+    std::vector<PointI> chain(size_t(3 * (count - 1) + 1));
+    spline.GetCardinalSplinePoints(chain.data());
+    for (int32_t i = 0; i + 1 < count; ++i)
+        for (int32_t j = 0; j < 4; ++j)
+            out[4 * i + j] = chain[size_t(3 * i + j)];
+}
+
+void CStitchManager::GetPointsInSplitUpCurveSection(const PointI* points, const int32_t* types, int32_t count,
+                                                    int32_t section, std::vector<PointI>& out)
+{
+    int32_t pointCount = 0, sectionCount = 0;
+    DrawSplitUpCurve(points, types, count, nullptr, nullptr, &pointCount, &sectionCount);
+    if (pointCount == 0 || sectionCount == 0 || section < 0 || section >= sectionCount)
+        return;
+    std::vector<PointI> sectionPoints(static_cast<size_t>(pointCount));
+    std::vector<uint8_t> kinds(static_cast<size_t>(sectionCount), 0);
+    DrawSplitUpCurve(points, types, count, sectionPoints.data(), kinds.data(), nullptr, nullptr);
+    size_t offset = 0;
+    for (int32_t i = 0; i < section; ++i)
+        offset += kinds[size_t(i)] == 1 ? 4 : kinds[size_t(i)] == 0 ? 2 : 0;
+    const PointI* p = sectionPoints.data() + offset;
+    if (kinds[size_t(section)] == 0) {
+        const int32_t corners[2] = {1, 1};
+        QorSoftware::Maths::QorCurveToPixels2(out, p, corners, 2, nullptr);
+    } else if (kinds[size_t(section)] == 1) {
+        std::vector<PointI> flat(size_t(QorSoftware::Maths::CCardinalSpline::SplitBez4(p, nullptr, -1.0f)));
+        // The count without a buffer is a bound: only the points written are converted.
+        flat.resize(size_t(QorSoftware::Maths::CCardinalSpline::SplitBez4(p, flat.data(), -1.0f)));
+        const std::vector<int32_t> corners(flat.size(), 1);
+        QorSoftware::Maths::QorCurveToPixels2(out, flat.data(), corners.data(), int(flat.size()), nullptr);
+    }
 }
 
 void CStitchManager::ColumnStitch(ICreateStitchesContext& ctx, const PointI* points, int32_t density,

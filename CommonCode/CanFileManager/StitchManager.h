@@ -3,10 +3,12 @@
 // colour changes, stops, ties and alignment marks into a stitch-creation context.
 // Stateless: all they know of earlier stitches is the context's most recent one.
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/LineGenerators.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 
 #include <cstdint>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -58,16 +60,77 @@ public:
     // Moves both ends apart by percent of their distance, in integer arithmetic.
     static void WidenStitch(PointI& a, PointI& b, int32_t percent);
 
+    // Running stitches (StitchManager+RunningStitches.cpp). Curves come as control points
+    // with corner flags, flattened by `handling`; pixel lines as 8-connected points.
+    // The vector forms append needle points; the context forms add normal stitches.
+    // A stitch length below 1 counts as 1.
+    static void RunningStitch(const PointI* points, const int32_t* types, int32_t count, int32_t stitchLength,
+                              std::vector<PointI>& out, bool addFirst, EQorCurveHandling handling);
+    static void RunningStitch(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types,
+                              int32_t count, int32_t stitchLength, EQorCurveHandling handling);
+    // The line's corners and both ends are needle points (the first pixel twice with addFirst).
+    static void RunningStitchFromPixelLine(const PointI* pixels, int32_t count, int32_t stitchLength,
+                                           std::vector<PointI>& out, bool addFirst);
+    static void RunningStitchFromPixelLine(ICreateStitchesContext& ctx, const PointI* pixels, int32_t count,
+                                           int32_t stitchLength);
+    // Forward and back over the needle points, or back along a zigzag zigzagWidth wide.
+    static void DoubleStitch(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types, int32_t count,
+                             int32_t stitchLength, EQorCurveHandling handling, int32_t zigzagWidth, bool endTurn);
+    static void DoubleStitchFromPixelLine(ICreateStitchesContext& ctx, const PointI* pixels, int32_t count,
+                                          int32_t stitchLength, int32_t zigzagWidth, bool endTurn);
+    // The interior points moved alternately to either side by half the width.
+    static void GetZigZagStitches(const std::vector<PointI>& input, std::vector<PointI>& output, int32_t width);
+    // Every stitch sewn forward, back and forward.
+    static void TripleStitch(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types, int32_t count,
+                             int32_t stitchLength, EQorCurveHandling handling);
+    static void TripleStitchFromPixelLine(ICreateStitchesContext& ctx, const PointI* pixels, int32_t count,
+                                          int32_t stitchLength);
+
+    // Split-up curves: a corner-flag curve cut into line sections (2 points each) and
+    // cubic Bézier sections (4 points each, kinds 0 and 1). Every output may be null;
+    // the counters are added to.
+    static void DrawSplitUpCurve(const PointI* points, const int32_t* types, int32_t count, PointI* sectionPoints,
+                                 uint8_t* sectionKinds, int32_t* pointCounter, int32_t* sectionCounter);
+    static void AddLine(PointI from, PointI to, PointI*& points, uint8_t*& kinds, int32_t* pointCounter,
+                        int32_t* sectionCounter);
+    static void AddCubicBezier(PointI p0, PointI p1, PointI p2, PointI p3, PointI*& points, uint8_t*& kinds,
+                               int32_t* pointCounter, int32_t* sectionCounter);
+    // count - 1 four-point Bézier pieces of the cardinal spline; room for 4 (count - 1).
+    static void DrawCardinalCurve(const PointI* points, int32_t count, PointI* out);
+    // Appends the pixels of one section; nothing past the last.
+    static void GetPointsInSplitUpCurveSection(const PointI* points, const int32_t* types, int32_t count,
+                                               int32_t section, std::vector<PointI>& out);
+
     // For every point of b the index of the same point in a, searched forward; the
     // points after the last one found are spread evenly over the rest of a.
     static void GenerateIndices(const PointI* a, int32_t countA, const PointI* b, int32_t countB, int32_t* out);
     // a * b / c truncated toward zero without intermediate overflow; a c of 0 counts as 1.
     static int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 
-    // One emboss line over the current object's last stitches and colours (the
-    // installed line generators, LineGenerators.h); nothing without them.
+    // Emboss lines: every stitch that crosses the line is cut there (more than the margin
+    // from its ends), and the stitches and colours are written again.
+    // The last stitchCount stitches and colourCount colours of the context; nothing
+    // changes when it holds fewer.
     static void Emboss(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types, uint32_t count,
                        int64_t stitchCount, int64_t colourCount);
+    // An object's own stitches and colours, which it took out of its buffer (the context's
+    // recent lists are capped and may hold only the newest of them), through the line
+    // generators (this library's own unless a stand-in is installed).
+    static void Emboss(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types, uint32_t count,
+                       std::vector<QorSoftware::Qh4::CEmbStitch> stitches,
+                       std::vector<QorSoftware::Qh4::CEmbThread> colours);
+    // The two forms over a line already flattened and scaled to the context.
+    static void Emboss(ICreateStitchesContext& ctx, const PointI* polyline, int32_t polylineCount,
+                       int64_t stitchCount, int64_t colourCount);
+    static void Emboss(ICreateStitchesContext& ctx, const PointI* polyline, int32_t polylineCount,
+                       std::vector<QorSoftware::Qh4::CEmbStitch> stitches,
+                       std::vector<QorSoftware::Qh4::CEmbThread> colours);
+    // Inserts a type-0 stitch at every crossing of a stitch with the polyline that lies
+    // more than the margin from both of its ends; returns 0.
+    template <bool SortEdges, bool StopAtRight>
+    static uint32_t EmbossTest(const PointI* polyline, int32_t polylineCount,
+                               std::list<QorSoftware::Qh4::CEmbStitch>& stitches);
+
     // A satin column over interleaved column points (ContinuousColumn.h): the installed
     // generator's stitches, nothing without one.
     static void ContinuousColumn(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types,
@@ -78,12 +141,50 @@ public:
     // the installed generator's stitches, nothing without one.
     static void FeatherContinuous(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types,
                                   int32_t count, int32_t spacing, int32_t stitchLength, int32_t featherType);
-    // Running stitches along the corner-flag curve through the points, and a plain satin
-    // column over two rungs (points 0, 1 then 2, 3): the installed line generators'
-    // (LineGenerators.h), nothing without them.
-    static void RunningStitch(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types,
-                              int32_t count, uint32_t stitchLength, int32_t curveHandling);
+    // A satin column over two rungs (points 0, 1 then 2, 3): the installed line
+    // generators' (LineGenerators.h), nothing by default.
     static void ColumnStitch(ICreateStitchesContext& ctx, const PointI* points, int32_t density, int32_t pattern);
+
+    // Satin output (StitchManagerSatin.cpp): needle points alternately on two side
+    // pixel lines, appended to out. A false result asks the caller to cut out back to
+    // its length before the call and try the next output.
+    struct TwoSidePixels {
+        const PointI* side1 = nullptr;
+        int32_t last1 = 0; // index of the last point of side 1
+        const PointI* side2 = nullptr;
+        int32_t last2 = 0;
+    };
+    // What a satin output carries between stitches: the pattern (0 none, 1 to 12) and
+    // the creation context's record of pattern phase, positions and short-stitch index.
+    struct PatternInfo {
+        int32_t pattern = 0;
+        CStitchManagerContext* context = nullptr;
+        int32_t* shortLengthIndex = nullptr; // inside *context
+    };
+    static PatternInfo MakePatternInfo(ICreateStitchesContext& ctx, int32_t pattern);
+
+    static constexpr int32_t kPatternCount = 12;
+    struct PatternLength {
+        int32_t length; // repeat along the stitch, in pixel steps
+        int32_t kind;   // 0 rows shifted every other stitch, 1 every other pair, 2 centred
+    };
+    static const PatternLength PatternLengths[kPatternCount];
+
+    // One satin stitch split at the pattern's needle positions; from is not appended
+    // (the stitch starts where the last one ended) unless it is a pattern position.
+    static void PatternStitchOutPut(std::vector<PointI>& out, const PointI& from, const PointI& to, bool reuse,
+                                    PatternInfo* info);
+    static void CreateSatinStitch(std::vector<PointI>& out, const PointI& from, const PointI& to, bool reuse,
+                                  PatternInfo* info);
+    // The end of a stitch from `from` towards `to` cut to the next short-stitch fraction.
+    static PointI ShortenLine(PointI from, PointI to, int32_t& index, bool reset);
+    static void GetNextPointParallel(const TwoSidePixels& sides, int32_t& i1, int32_t& i2, int32_t spacing);
+    static bool SatinCurvedStitchOutput(std::vector<PointI>& out, const TwoSidePixels& sides, int32_t spacing,
+                                        PatternInfo* info, bool skipFirst);
+    static bool SatinStitchOutput(std::vector<PointI>& out, const TwoSidePixels& sides, int32_t spacing,
+                                  PatternInfo* info, bool skipFirst);
+    static bool SatinBadCurveStitchOutput(std::vector<PointI>& out, const TwoSidePixels& sides, int32_t spacing,
+                                          PatternInfo* info, bool skipFirst);
 
 private:
     static void StitchOutPutImpl(ICreateStitchesContext& ctx, const PointI& from, const PointI& to,

@@ -5,33 +5,52 @@
 
 namespace QorSoftware::Maths {
 
-double CBorderTracer::GetInsideAngleOnContour(unsigned i, const PointI* points, int count, int window)
+namespace {
+
+// The cosine of the inside angle at i between the sums of the window's points behind
+// and ahead of it; false where either sum is zero (a straight 180 degrees).
+bool InsideCosine(unsigned i, const PointI* points, int count, int window, double& c)
 {
-    if (count <= 0)
-        return 180.0;
     const int64_t n = count;
     const PointI p = points[i % unsigned(count)];
+    // Away from the ends no index wraps: the plain sums, without the modulo.
+    const bool inside = int64_t(i) >= window && int64_t(i) + window < n;
     double bx = 0, by = 0, fx = 0, fy = 0;
     for (int k = 1; k <= window; ++k) {
-        const PointI& q = points[((int64_t(i) - k) % n + n) % n];
+        const PointI& q = inside ? points[int64_t(i) - k] : points[((int64_t(i) - k) % n + n) % n];
         bx += double(int64_t(q.x) - p.x);
         by += double(int64_t(q.y) - p.y);
     }
     if (bx == 0.0 && by == 0.0)
-        return 180.0;
+        return false;
     for (int k = 1; k <= window; ++k) {
-        const PointI& q = points[(int64_t(i) + k) % n];
+        const PointI& q = inside ? points[int64_t(i) + k] : points[(int64_t(i) + k) % n];
         fx += double(int64_t(q.x) - p.x);
         fy += double(int64_t(q.y) - p.y);
     }
     if (fx == 0.0 && fy == 0.0)
-        return 180.0;
-    double c = (bx * fx + by * fy) / (std::sqrt(bx * bx + by * by) * std::sqrt(fx * fx + fy * fy));
+        return false;
+    c = (bx * fx + by * fy) / (std::sqrt(bx * bx + by * by) * std::sqrt(fx * fx + fy * fy));
     if (c < -1.0 && c >= -1.00001)
         c = -1.0;
     if (c > 1.0 && c <= 1.00001)
         c = 1.0;
-    return std::acos(c) * 180.0 / 3.141592653589793;
+    return true;
+}
+
+double AngleOfCosine(double c) { return std::acos(c) * 180.0 / 3.141592653589793; }
+
+// Cosines this far below the candidate angle's are surely wider than it, without acos.
+constexpr double kCosineMargin = 1e-6;
+
+} // namespace
+
+double CBorderTracer::GetInsideAngleOnContour(unsigned i, const PointI* points, int count, int window)
+{
+    if (count <= 0)
+        return 180.0;
+    double c = 0;
+    return InsideCosine(i, points, count, window, c) ? AngleOfCosine(c) : 180.0;
 }
 
 void CBorderTracer::FindCorners(const PointI* points, int count, std::vector<int>& corners, int window,
@@ -52,9 +71,16 @@ void CBorderTracer::FindCorners(const PointI* points, int count, std::vector<int
         last = n - 1 - window;
     }
     std::vector<int> ties;
+    const double candidateCosine = std::cos(candidateAngle * 3.141592653589793 / 180.0) - kCosineMargin;
     int i = first;
     while (i <= last) {
-        const double angle = GetInsideAngleOnContour(unsigned(i), points, n, window);
+        // Most pixels of a line are far from a corner: their cosine alone rules them out.
+        double c = 0;
+        if (!InsideCosine(unsigned(i), points, n, window, c) || c < candidateCosine) {
+            ++i;
+            continue;
+        }
+        const double angle = AngleOfCosine(c);
         if (angle >= candidateAngle) {
             ++i;
             continue;

@@ -56,7 +56,7 @@ const DecorationsCache& GetDecorationsCache()
 }
 
 // A running stitch of 8 mm along the frame in the marks' thread, sewn by the shape
-// list's final pass; null when the pass gives no stitch (none installed).
+// list's final pass; null when the pass gives no stitch.
 std::unique_ptr<Qh4::IEmbSubDesign> OutlineMarks(std::unique_ptr<Qh4::CEmbSubDesign> marks,
                                                  const CommonTypes::PointI (&corners)[4],
                                                  const Qh4::CEmbThread& thread)

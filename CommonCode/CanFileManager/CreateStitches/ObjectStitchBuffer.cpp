@@ -62,4 +62,13 @@ const CEmbStitch* DefaultStitchBuffer::EndStitch() const
     return m_stitches.empty() ? nullptr : m_stitches.data() + m_stitches.size();
 }
 
+void TakeStitchesAndColours(IMyObjectStitchBuffer& buffer, std::vector<QorSoftware::Qh4::CEmbStitch>& stitches,
+                            std::vector<QorSoftware::Qh4::CEmbThread>& colours)
+{
+    stitches.assign(buffer.BeginStitch(), buffer.EndStitch());
+    const auto threads = buffer.GetColourBuffer();
+    colours.assign(threads.first, threads.second);
+    buffer.Clear();
+}
+
 } // namespace ShapeListObjects

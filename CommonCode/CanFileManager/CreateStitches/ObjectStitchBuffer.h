@@ -30,6 +30,10 @@ public:
     static std::unique_ptr<IMyObjectStitchBuffer> MakeDefault();
 };
 
+// Moves the buffer's stitches and colours out into the vectors and leaves it empty.
+void TakeStitchesAndColours(IMyObjectStitchBuffer& buffer, std::vector<QorSoftware::Qh4::CEmbStitch>& stitches,
+                            std::vector<QorSoftware::Qh4::CEmbThread>& colours);
+
 class DefaultStitchBuffer : public IMyObjectStitchBuffer {
 public:
     DefaultStitchBuffer() { m_stitches.reserve(16); }

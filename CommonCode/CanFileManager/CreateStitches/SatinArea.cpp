@@ -161,7 +161,7 @@ void SetSatinAreaStitchShape(ISatinAreaStitchShape* generator) { g_stitchShape.s
 void CSatinArea_StitchShape(std::vector<std::vector<PointI>>& lines, const PointI* points, const int32_t* types,
                             int32_t count, const SSatinArea& area,
                             const std::vector<SatinAreaDirectionLine>& directionLines,
-                            const SatinAreaPatternInfo& pattern, bool curveHandling)
+                            const CStitchManager::PatternInfo& pattern, bool curveHandling)
 {
     lines.clear();
     if (auto* generator = GetSatinAreaStitchShape())

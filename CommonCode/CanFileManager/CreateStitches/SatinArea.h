@@ -5,6 +5,7 @@
 // an implementation that subsystem installs here.
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/MyObjPts.h"
+#include "CanFileManager/StitchManager.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 
@@ -85,19 +86,13 @@ private:
     std::unique_ptr<IImpl> m_impl;
 };
 
-// The satin pattern and the generators' state, as the stitch-line generator takes them.
-struct SatinAreaPatternInfo {
-    uint32_t patternNumber = 0;
-    CStitchManagerContext* stitchManager = nullptr;
-};
-
 class ISatinAreaStitchShape {
 public:
     virtual ~ISatinAreaStitchShape() = default;
     virtual void StitchShape(std::vector<std::vector<PointI>>& lines, const PointI* points, const int32_t* types,
                              int32_t count, const SSatinArea& area,
                              const std::vector<SatinAreaDirectionLine>& directionLines,
-                             const SatinAreaPatternInfo& pattern, bool curveHandling) = 0;
+                             const CStitchManager::PatternInfo& pattern, bool curveHandling) = 0;
 };
 
 // Null until the generator is installed; not owned.
@@ -108,7 +103,7 @@ void SetSatinAreaStitchShape(ISatinAreaStitchShape* generator);
 void CSatinArea_StitchShape(std::vector<std::vector<PointI>>& lines, const PointI* points, const int32_t* types,
                             int32_t count, const SSatinArea& area,
                             const std::vector<SatinAreaDirectionLine>& directionLines,
-                            const SatinAreaPatternInfo& pattern, bool curveHandling);
+                            const CStitchManager::PatternInfo& pattern, bool curveHandling);
 
 // The automatic direction-line generator.
 class ISatinAreaDLG {

@@ -20,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+
+#include <algorithm>
 #include <cstring>
 
 using namespace ShapeListObjects;
@@ -676,6 +679,33 @@ TEST(Area, StitchedPartByPartWithEmbossOverEachWholePart)
     a->SetDirty(true);
     EXPECT_TRUE(a->PartStitchRanges().empty());
     EXPECT_TRUE(a->TmpObjs().objs.empty());
+}
+
+TEST(Area, EmbossedAreaHoldsEachStitchOnce)
+{
+    FakeGenerators::PatternFills fills;
+    for (int i = 0; i < 300; ++i)
+        fills.needles.push_back({(i % 2) * 100, i});
+    auto a = SquareArea(true, false);
+    const PointI line[2] = {{50, -10}, {50, 400}};
+    const ECurvePointType lt[2] = {K, K};
+    a->ModifyPointGroup("emboss", line, lt, 2, EModifyPointGroupOperation::Add);
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    a->CreateStitches(*ctx);
+    const auto& ranges = a->PartStitchRanges();
+    ASSERT_FALSE(ranges.empty());
+    auto buffer = a->GetStitchBuffer();
+    const CEmbStitch* first = buffer->BeginStitch() + ranges[0].first;
+    const CEmbStitch* end = buffer->BeginStitch() + ranges[0].end;
+    // Every fill stitch once, and one cut where each of the 299 stitches crosses the line.
+    std::map<std::pair<int32_t, int32_t>, int> seen;
+    for (const CEmbStitch* s = first; s != end; ++s)
+        ++seen[{s->pt.x, s->pt.y}];
+    for (int i = 1; i < 300; ++i) {
+        EXPECT_EQ((seen[{(i % 2) * 100, i}]), 1) << i;
+        EXPECT_EQ(seen.count({50, i}), 1u) << i; // the crossing of the stitch ending at i
+    }
+    EXPECT_EQ(std::count_if(first, end, [](const CEmbStitch& s) { return s.pt.x == 50; }), 299);
 }
 
 TEST(Area, MadeByTheFactories)

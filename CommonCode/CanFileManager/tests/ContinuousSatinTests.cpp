@@ -409,27 +409,8 @@ TEST(ContinuousSatin, UnderlaysComeBeforeTheColumnEdgeWalkFirst)
     auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
     c->CreateStitches(*ctx);
 
-    ASSERT_EQ(lines.runs.size(), 1u);
-    EXPECT_EQ(lines.runs[0].stitchLength, 15u);
-    EXPECT_EQ(lines.runs[0].type, ERunType::Running);
-    // The loop: down the left line, up the right one, back to its start; corners at
-    // both ends of each line and at the close.
-    const auto& [loop, corners] = lines.runs[0].curve;
-    ASSERT_EQ(loop.size(), corners.size());
-    ASSERT_GE(loop.size(), 5u);
-    EXPECT_EQ(loop.front(), loop.back());
-    const size_t turn = size_t(std::find_if(loop.begin(), loop.end(), [](const PointI& p) { return p.x == 98; }) -
-                               loop.begin());
-    ASSERT_LT(turn, loop.size() - 1);
-    EXPECT_TRUE(std::all_of(loop.begin(), loop.begin() + std::ptrdiff_t(turn), [](const PointI& p) { return p.x == 2; }));
-    EXPECT_TRUE(std::is_sorted(loop.begin(), loop.begin() + std::ptrdiff_t(turn),
-                               [](const PointI& a, const PointI& b) { return a.y < b.y; }));
-    EXPECT_GT(loop[turn].y, loop[turn + 1].y); // the right line reversed
-    std::vector<size_t> cornerAt;
-    for (size_t i = 0; i < corners.size(); ++i)
-        if (corners[i] != 0)
-            cornerAt.push_back(i);
-    EXPECT_EQ(cornerAt, (std::vector<size_t>{0, turn - 1, turn, loop.size() - 2, loop.size() - 1}));
+    // The edge walk sews real running stitches: none through the line generators.
+    EXPECT_TRUE(lines.runs.empty());
     ASSERT_EQ(columns.calls.size(), 2u);
     // The zigzag: the unwidened column narrowed by 5 - 2 percent, no density data.
     const auto& zz = columns.calls[0];
@@ -458,6 +439,18 @@ TEST(ContinuousSatin, UnderlaysComeBeforeTheColumnEdgeWalkFirst)
             walk.push_back(it->pt);
     ASSERT_GE(walk.size(), 4u);
     EXPECT_EQ(walk.front(), walk.back());
+    // The loop: down the left line, up the right one, back to its start, in stitches of
+    // about 15 with every corner of the loop kept.
+    const size_t turn = size_t(std::find_if(walk.begin(), walk.end(), [](const PointI& p) { return p.x == 98; }) -
+                               walk.begin());
+    ASSERT_LT(turn, walk.size() - 1);
+    EXPECT_TRUE(std::is_sorted(walk.begin(), walk.begin() + std::ptrdiff_t(turn),
+                               [](const PointI& a, const PointI& b) { return a.y < b.y; }));
+    EXPECT_GT(walk[turn].y, walk[turn + 1].y); // the right line reversed
+    EXPECT_EQ(walk[turn].y, walk[turn - 1].y); // the corners at the bottom
+    for (size_t i = 1; i < walk.size(); ++i)
+        if (walk[i].x == walk[i - 1].x)
+            EXPECT_LE(std::abs(walk[i].y - walk[i - 1].y), 15) << i;
     EXPECT_EQ(std::count_if(firstNeedle, s.end(), [](const CEmbStitch& t) { return t.pt.x == 5000; }), 2);
     EXPECT_EQ(s.back().pt, (PointI{5000, 5000}));
 
@@ -564,24 +557,24 @@ TEST(ContinuousSatin, TheDefaultAreaFactoryMakesRealColumns)
     EXPECT_EQ(c->patternNumber, 3);
 }
 
-TEST(StitchManager, RunningAndColumnStitchGoToTheInstalledLineGenerators)
+TEST(StitchManager, RunningStitchIsOwnAndColumnStitchGoesToTheInstalledLineGenerators)
 {
     SContinuousSatin holder;
     auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
     const PointI pts[4] = {{0, 0}, {10, 0}, {0, 20}, {10, 20}};
     const int32_t types[4] = {1, 0, 0, 1};
     ctx->PushCurrentObject(&holder);
-    // Nothing installed: nothing stitched.
-    CStitchManager::RunningStitch(*ctx, pts, types, 4, 15, 0);
+    // By default: real running stitches, and no column yet.
+    CStitchManager::RunningStitch(*ctx, pts, types, 4, 15, EQorCurveHandling::CornerFlagCurve);
     CStitchManager::ColumnStitch(*ctx, pts, 4, 0);
-    EXPECT_TRUE(Stitches(holder).empty());
+    const auto sewn = Stitches(holder);
+    ASSERT_FALSE(sewn.empty());
+    EXPECT_EQ(sewn.back().pt, (PointI{10, 20}));
     {
         FakeGenerators::Lines lines;
-        CStitchManager::RunningStitch(*ctx, pts, types, 4, 15, 0);
-        ASSERT_EQ(lines.runs.size(), 1u);
-        EXPECT_EQ(lines.runs[0].stitchLength, 15u);
-        EXPECT_EQ(lines.runs[0].type, ERunType::Running);
-        EXPECT_EQ(Stitches(holder).front().pt, (PointI{0, 0}));
+        CStitchManager::RunningStitch(*ctx, pts, types, 4, 15, EQorCurveHandling::CornerFlagCurve);
+        EXPECT_TRUE(lines.runs.empty());
+        EXPECT_EQ(Stitches(holder).size(), 2 * sewn.size());
         CStitchManager::ColumnStitch(*ctx, pts, 5, 7);
         ASSERT_EQ(lines.columns.size(), 1u);
         EXPECT_EQ(lines.columns[0].points, std::vector<PointI>(pts, pts + 4));

@@ -62,10 +62,20 @@ TEST_F(Context, NewContextState)
     EXPECT_EQ(d->GetAreaDivivirion(), ECreateStitchesDivivirion::None);
     EXPECT_EQ(d->GetDib(), nullptr);
     ASSERT_NE(d->GetStitchManagerContext(), nullptr);
-    EXPECT_EQ(d->GetStitchManagerContext()->reserved, 0u);
-    d->GetStitchManagerContext()->reserved = 5;
+    auto* record = d->GetStitchManagerContext();
+    EXPECT_EQ(record->patternPhase, 0);
+    EXPECT_EQ(record->patternPositionCount, 0);
+    EXPECT_EQ(record->patternPositions[CStitchManagerContext::kPatternPositions - 1], 0);
+    EXPECT_EQ(record->shortLengthIndex, 0);
+    record->patternPhase = 3;
+    record->patternPositionCount = 2;
+    record->patternPositions[199] = 7;
+    record->shortLengthIndex = 2;
     d->ResetStitchManagerContext();
-    EXPECT_EQ(d->GetStitchManagerContext()->reserved, 0u);
+    EXPECT_EQ(record->patternPhase, 0);
+    EXPECT_EQ(record->patternPositionCount, 0);
+    EXPECT_EQ(record->patternPositions[199], 0);
+    EXPECT_EQ(record->shortLengthIndex, 0);
 }
 
 TEST_F(Context, NullOrMissingCurrentObjectTakesNothing)

@@ -512,8 +512,9 @@ TEST(EchoFill, RingsAreSewnWithTiesAndTrimsBetweenThem)
         if (s.stitchType == EmbStitchType::Trim)
             trims.push_back(s.pt);
     EXPECT_EQ(trims, (std::vector<PointI>{{0, 0}, {100, 0}}));
-    EXPECT_EQ(lines.runs.size(), 3u);
-    EXPECT_EQ(lines.runs[0].stitchLength, 12u);
+    // Rings are pixel lines: the stitch manager's pixel-line forms sew them, not the
+    // line objects' curve generators.
+    EXPECT_TRUE(lines.runs.empty());
     // Ring 2 starts with its tie-in: 100 -> 109 -> 103 -> 106 -> 100 before its run.
     size_t firstTrim = 0;
     while (st[firstTrim].stitchType != EmbStitchType::Trim)
@@ -527,8 +528,9 @@ TEST(EchoFill, RingsAreSewnWithTiesAndTrimsBetweenThem)
     EXPECT_EQ(xs, (std::vector<int32_t>{109, 103, 106, 100}));
     // The generator's settings.
     const auto& g = gen.echo[0];
-    EXPECT_EQ(std::make_tuple(g.mode, g.style, g.gap, g.ringCount, g.firstOption, g.lastOption),
-              std::make_tuple(2, 1, 30u, 3u, false, false));
+    EXPECT_EQ(std::make_tuple(g.echoDirection, g.echoStyle, g.gap, g.echoCount, g.includeShapeLines,
+                              g.useCurveSections),
+              std::make_tuple(2, 1, 30, 3, false, false));
 }
 
 TEST(EchoFill, ModeStyleAndRingCount)
@@ -553,9 +555,9 @@ TEST(EchoFill, ModeStyleAndRingCount)
             continue;
         }
         ASSERT_EQ(gen.echo.size(), before + 1);
-        EXPECT_EQ(gen.echo.back().mode, c.mode);
-        EXPECT_EQ(gen.echo.back().style, c.styleOut);
-        EXPECT_EQ(gen.echo.back().ringCount, c.rings);
+        EXPECT_EQ(gen.echo.back().echoDirection, c.mode);
+        EXPECT_EQ(gen.echo.back().echoStyle, c.styleOut);
+        EXPECT_EQ(gen.echo.back().echoCount, int32_t(c.rings));
     }
 }
 

@@ -60,17 +60,14 @@ public:
     {
         out.assign(pixels, pixels + count);
     }
-    // Takes the stitches back and adds them again one unit to the right.
-    void Emboss(ICreateStitchesContext& ctx, const PointI*, const int32_t*, uint32_t count, int64_t stitches,
-                int64_t colours) override
+    // Takes the stitches out of the recent lists and adds them again one unit to the right.
+    void Emboss(ICreateStitchesContext& ctx, const PointI*, const int32_t*, uint32_t count,
+                std::vector<CEmbStitch> stitches, std::vector<QorSoftware::Qh4::CEmbThread> colours) override
     {
-        embosses.push_back({count, stitches, colours});
-        std::vector<CEmbStitch> recent(size_t(std::max<int64_t>(stitches, 0)));
-        const uint64_t got = ctx.GetRecentStitches(recent.size(), recent.data());
-        recent.resize(size_t(got));
-        ctx.PopRecentStitches(got);
-        ctx.PopRecentColours(uint64_t(std::max<int64_t>(colours, 0)));
-        for (auto s : recent) {
+        embosses.push_back({count, int64_t(stitches.size()), int64_t(colours.size())});
+        ctx.PopRecentStitches(stitches.size());
+        ctx.PopRecentColours(colours.size());
+        for (auto s : stitches) {
             s.pt.x += 1;
             ctx.Add(s);
         }
@@ -309,10 +306,10 @@ public:
 
     void StitchShape(std::vector<std::vector<PointI>>& lines, const PointI* points, const int32_t* types,
                      int32_t count, const SSatinArea&, const std::vector<SatinAreaDirectionLine>& directionLines,
-                     const SatinAreaPatternInfo& pattern, bool) override
+                     const CStitchManager::PatternInfo& pattern, bool) override
     {
         calls.push_back({std::vector<PointI>(points, points + count), std::vector<int32_t>(types, types + count),
-                         directionLines, pattern.patternNumber, pattern.stitchManager != nullptr});
+                         directionLines, uint32_t(pattern.pattern), pattern.context != nullptr});
         lines = result;
     }
 

@@ -412,6 +412,62 @@ TEST(LineObjects, SewnLinesHandTheirRunToTheGenerator)
     EXPECT_EQ(lines.runs.size(), 5u);
 }
 
+TEST(LineObjects, WithoutStandInsLinesAreSewnWithRealStitches)
+{
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    const std::vector<PointI> pts = {{0, 0}, {90, 0}};
+    const std::vector<ECurvePointType> types = {K, K};
+    auto points = [](const MyObject& o) {
+        std::vector<int32_t> xs;
+        for (const auto& [p, t] : Stitches(o))
+            xs.push_back(p.x);
+        return xs;
+    };
+    {
+        // A stand-in installed over the real generators takes the run; cleared, they are back.
+        FakeGenerators::Lines fake;
+        SRunningStitch run(pts.data(), types.data(), 2, 30u);
+        run.CreateStitches(*ctx);
+        EXPECT_EQ(fake.runs.size(), 1u);
+    }
+    // After the needle down at the start: running, double, zigzag double and triple stitches.
+    SRunningStitch run(pts.data(), types.data(), 2, 30u);
+    run.CreateStitches(*ctx);
+    EXPECT_EQ(points(run), (std::vector<int32_t>{0, 30, 60, 90}));
+    SDoubleStitch dbl(pts.data(), types.data(), 2, 30u);
+    dbl.CreateStitches(*ctx);
+    EXPECT_EQ(points(dbl), (std::vector<int32_t>{0, 0, 30, 60, 90, 60, 30, 0}));
+    STripleStitch triple(pts.data(), types.data(), 2, 30u);
+    triple.CreateStitches(*ctx);
+    EXPECT_EQ(points(triple), (std::vector<int32_t>{0, 30, 0, 30, 60, 30, 60, 90, 60, 90}));
+    SDoubleStitchZZR zzr(pts.data(), types.data(), 2);
+    zzr.stitchLength = 30;
+    zzr.zigzagWidth = 10;
+    zzr.isLinkingStitch = 0;
+    zzr.CreateStitches(*ctx);
+    const auto z = Stitches(zzr);
+    ASSERT_EQ(z.size(), 8u); // needle down, 0 30 60 90, z(60) z(30), 0
+    EXPECT_EQ(z[5].first, (PointI{60, 5}));
+    EXPECT_EQ(z[6].first, (PointI{30, -5}));
+    // A stitch length of 0 from a file counts as 1, and the line ends.
+    SRunningStitch zero(pts.data(), types.data(), 2, 0u);
+    zero.CreateStitches(*ctx);
+    EXPECT_EQ(Stitches(zero).size(), 91u);
+
+    // A cutwork line with tabs leaves the needle points inside them out.
+    const std::vector<PointI> longLine = {{0, 0}, {1000, 0}};
+    SRunningStitch cut(longLine.data(), types.data(), 2, 25u);
+    cut.isCutworkNeedle = true;
+    cut.cutworkType = 0;
+    cut.cutworkLeaveTabs = true;
+    cut.cutworkTabDistance = 200;
+    cut.CreateStitches(*ctx);
+    std::vector<int32_t> cuts = points(cut);
+    // Tabs at 100 to 120, 320 to 340, ...: 325 lies in the second.
+    EXPECT_EQ(std::count(cuts.begin(), cuts.end(), 325), 0);
+    EXPECT_EQ(std::count(cuts.begin(), cuts.end(), 300), 2); // one run per needle of the pair
+}
+
 TEST(LineObjects, CutworkNeedleLists)
 {
     const std::vector<PointI> horizontal = {{0, 0}, {10, 0}, {20, 0}};

@@ -176,7 +176,7 @@ TEST(SatinLine, BorderSetUpAndItsStitches)
     EXPECT_EQ(c.width, 40);
     EXPECT_EQ(c.density, 4);
     EXPECT_EQ(c.underlay, 0u);
-    EXPECT_EQ(c.handling, MotifRun::EQorCurveHandling::Default);
+    EXPECT_EQ(c.handling, MotifRun::EQorCurveHandling::CornerFlagCurve);
     ASSERT_TRUE(c.front && c.back);
     EXPECT_EQ(c.front->kind, 2);
     EXPECT_EQ(c.front->angle, 60u);

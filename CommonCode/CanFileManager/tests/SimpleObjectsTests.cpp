@@ -283,9 +283,9 @@ TEST(SimpleObjects, StitchingThroughTheContext)
     EXPECT_FALSE(single.GetStitchBuffer()->BeginStitch()[0].visible);
 
     SColourStitch colour({5, 5}, TwinThread());
-    ctx->GetStitchManagerContext()->reserved = 9;
+    ctx->GetStitchManagerContext()->patternPhase = 3;
     colour.CreateStitches(*ctx);
-    EXPECT_EQ(ctx->GetStitchManagerContext()->reserved, 0u);
+    EXPECT_EQ(ctx->GetStitchManagerContext()->patternPhase, 0);
     EXPECT_EQ(points(colour), (std::vector<std::pair<PointI, EmbStitchType>>{{{10, 5}, EmbStitchType::ColourChange}}));
     EXPECT_EQ(colour.GetStitchBuffer()->GetColours(nullptr, 9), 1u);
 

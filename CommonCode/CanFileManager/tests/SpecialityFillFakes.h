@@ -8,7 +8,9 @@
 
 namespace FakeGenerators {
 
+using QorSoftware::CommonTypes::PointI;
 using QorSoftware::Qh4::CEmbStitch;
+using ShapeListObjects::ICreateStitchesContext;
 using QorSoftware::Qh4::EmbStitchType;
 using ShapeListObjects::MotifParameters::MotifLineParams;
 

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace QorSoftware;
 using namespace QorSoftware::StitchAlgorithmsQh4;
 using QorSoftware::CommonTypes::PointF;
@@ -282,8 +285,22 @@ TEST_F(DecorationTemplateExport, OutlineMarksAreARunningStitchAlongTheFrameSewnB
 {
     data.alignmentOption = 2;
     data.thread = Qh4::MakeCrimson();
-    // Without the shape list's stitch pass there is nothing to sew.
-    EXPECT_EQ(ExportDecorationTemplate(data, true, beads, nullopt, yes, lookup), nullptr);
+    {
+        // Without stand-ins the real pass sews the frame: the colour change in the marks'
+        // thread, then running stitches of at most 8 mm that keep every corner.
+        const auto real = ExportDecorationTemplate(data, true, beads, nullopt, yes, lookup);
+        ASSERT_NE(real, nullptr);
+        EXPECT_EQ(real->GetStitchAt(0).stitchType, Qh4::EmbStitchType::ColourChange);
+        std::vector<CommonTypes::PointI> sewn;
+        for (unsigned i = 0; i < real->GetStitchCount(); ++i)
+            sewn.push_back(real->GetStitchAt(i).pt);
+        for (const CommonTypes::PointI corner : {CommonTypes::PointI{512, -112}, CommonTypes::PointI{512, 412},
+                                                  CommonTypes::PointI{-112, 412}})
+            EXPECT_NE(std::find(sewn.begin(), sewn.end(), corner), sewn.end());
+        for (size_t i = 1; i < sewn.size(); ++i)
+            EXPECT_LE(std::hypot(double(sewn[i].x) - sewn[i - 1].x, double(sewn[i].y) - sewn[i - 1].y), 81.0) << i;
+        EXPECT_EQ(sewn.back(), (CommonTypes::PointI{-112, -112}));
+    }
 
     FakeGenerators::Lines lines;
     ShapeListFakes::FakeStitchPass pass;

@@ -166,6 +166,58 @@ TEST(YarnNeedlePoints, DegenerateLinesAndAnchors)
     EXPECT_EQ(out, (std::vector<PointI>{{0, 0}, {7, 24}, {14, 48}}));
 }
 
+std::vector<PointI> PixelRun(int n, int dx, int dy)
+{
+    std::vector<PointI> line;
+    for (int i = 0; i < n; ++i)
+        line.push_back({i * dx, i * dy});
+    return line;
+}
+
+std::vector<PointI> Needles(const std::vector<PointI>& line, std::vector<int32_t> corners, int length, bool addFirst)
+{
+    std::vector<PointI> out;
+    CollectRunningStitchNeedlePoints(line.data(), int(line.size()), corners.empty() ? nullptr : corners.data(),
+                                     int(corners.size()), length, addFirst, out);
+    return out;
+}
+
+TEST(RunningStitchNeedlePoints, CornerListAlwaysEndsOnTheLastPixel)
+{
+    const auto line = PixelRun(101, 1, 0);
+    const std::vector<PointI> expected{{30, 0}, {60, 0}, {90, 0}, {100, 0}};
+    EXPECT_EQ(Needles(line, {}, 30, false), expected);
+    EXPECT_EQ(Needles(line, {100}, 30, false), expected);
+    auto first = expected;
+    first.insert(first.begin(), PointI{0, 0});
+    EXPECT_EQ(Needles(line, {}, 30, true), first);
+    // A corner is kept, the stitch before it shorter, and the walk restarts there.
+    EXPECT_EQ(Needles(line, {45}, 30, false), (std::vector<PointI>{{30, 0}, {45, 0}, {75, 0}, {100, 0}}));
+    // Nothing for fewer than two pixels; a line shorter than the length gives its end.
+    EXPECT_TRUE(Needles(PixelRun(1, 1, 0), {}, 30, true).empty());
+    EXPECT_EQ(Needles(PixelRun(2, 1, 0), {}, 30, false), (std::vector<PointI>{{1, 0}}));
+}
+
+TEST(RunningStitchNeedlePoints, WithoutAnExactPixelTheWalkGivesUpAfterThirtyMoves)
+{
+    const auto diagonal = PixelRun(400, 1, 1);
+    // No pixel lies 30 away: 21 steps are 29.7, 22 steps 31.1; the swing ends on 22.
+    EXPECT_EQ(Needles(diagonal, {}, 30, false).front(), (PointI{22, 22}));
+    // With 200 the walk is still 30 pixels short of a match: a stitch of 240.
+    const PointI far = Needles(diagonal, {}, 200, false).front();
+    EXPECT_EQ(far, (PointI{170, 170}));
+    EXPECT_EQ(int(std::hypot(far.x, far.y)), 240);
+}
+
+TEST(RunningStitchNeedlePoints, LengthsBelowOneCountAsOne)
+{
+    const auto line = PixelRun(11, 1, 0);
+    for (int length : {0, -1, -2147483647 - 1})
+        EXPECT_EQ(Needles(line, {}, length, false), Needles(line, {}, 1, false)) << length;
+    EXPECT_EQ(Needles(line, {}, 1, false).size(), 10u);
+    EXPECT_EQ(Needles(line, {}, 2147483647, true), (std::vector<PointI>{{0, 0}, {10, 0}}));
+}
+
 TEST(YarnStitches, StraightYarnStartsWithAColourChange)
 {
     const auto stitches = YarnStitches(Line({{0, 0, 0}, {100, 0, 0}}));

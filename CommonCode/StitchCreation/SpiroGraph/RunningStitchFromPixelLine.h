@@ -1,6 +1,6 @@
 #pragma once
-// Running-stitch needle points along an 8-connected pixel line. The line generators
-// own the stitching and install it here; until then a pixel line gives no points.
+// Running-stitch needle points along an 8-connected pixel line: the stitch manager's by
+// default; tests install stand-ins here.
 #include "Fundamentals/CommonTypes.h"
 
 #include <memory>
@@ -18,7 +18,7 @@ public:
                                             std::vector<CommonTypes::PointI>& points, bool withFirst) const = 0;
 };
 
-// Null removes the installed one.
+// Null restores the stitch manager's.
 void SetRunningStitchFromPixelLine(std::shared_ptr<const IRunningStitchFromPixelLine> stitcher);
 std::shared_ptr<const IRunningStitchFromPixelLine> GetRunningStitchFromPixelLine();
 

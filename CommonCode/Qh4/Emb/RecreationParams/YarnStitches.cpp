@@ -7,6 +7,7 @@
 #include "Qh4/Emb/EmbellishmentThread.h"
 #include "Qh4/Emb/RecreationParams/YarnStitchAlgorithm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,31 +22,49 @@ constexpr int kTieCount = 10;
 
 } // namespace
 
+namespace {
+// The integer part of the distance, exact: floor(sqrt(d2)) for d2 < 2^63.
+int IntegerDistance(const PointI& a, const PointI& b)
+{
+    const int64_t dx = int64_t(a.x) - b.x, dy = int64_t(a.y) - b.y;
+    const uint64_t d2 = uint64_t(dx * dx) + uint64_t(dy * dy);
+    uint64_t r = uint64_t(std::sqrt(double(d2)));
+    while (r * r > d2)
+        --r;
+    while ((r + 1) * (r + 1) <= d2)
+        ++r;
+    return r > uint64_t(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(r);
+}
+} // namespace
+
 void CollectRunningStitchNeedlePointsImpl(const PointI* line, int n, const int32_t* anchors, int m, int length,
-                                          std::vector<PointI>& out)
+                                          std::vector<PointI>& out, bool addFirst)
 {
     if (n < 2)
         return;
-    out.push_back(line[0]);
+    // A length of 0 would take the same pixel forever, a negative one index before the line.
+    length = std::max(length, 1);
+    if (addFirst)
+        out.push_back(line[0]);
     int last = 0, tries = 0, adjust = 0, a = 0;
-    int candidate = length;
+    int64_t candidate = length;
     if (!(m <= 1 && length >= n)) {
         for (;;) {
             if (a < m && candidate >= anchors[a]) {
+                // Malformed anchors (outside the line) end the walk.
+                if (anchors[a] < 0 || anchors[a] >= n)
+                    break;
                 last = anchors[a];
                 out.push_back(line[last]);
                 if (++a >= m)
                     return;
             } else {
-                // Only malformed anchors could send the candidate off the line.
                 if (candidate < 0 || candidate >= n)
                     break;
-                const double exact = std::hypot(double(line[candidate].x) - line[last].x,
-                                                 double(line[candidate].y) - line[last].y);
-                const int d = int(std::nextafter(exact, std::numeric_limits<double>::infinity()));
+                const int d = IntegerDistance(line[candidate], line[last]);
                 if (tries == kTries || d == length) {
                     out.push_back(line[candidate]);
-                    last = candidate;
+                    last = int(candidate);
                     tries = 0;
                     adjust = 0;
                 } else {
@@ -53,13 +72,29 @@ void CollectRunningStitchNeedlePointsImpl(const PointI* line, int n, const int32
                     adjust += d < length ? 1 : -1;
                 }
             }
-            candidate = last + length + adjust;
+            candidate = int64_t(last) + length + adjust;
             if (a >= m - 1 && candidate >= n)
                 break;
         }
     }
     if (last != n - 1)
         out.push_back(line[n - 1]);
+}
+
+void CollectRunningStitchNeedlePoints(const PointI* pixels, int n, const int32_t* corners, int cornerCount,
+                                      int length, bool addFirst, std::vector<PointI>& out)
+{
+    if (n < 2)
+        return;
+    if (corners && cornerCount > 0 && corners[cornerCount - 1] == n - 1) {
+        CollectRunningStitchNeedlePointsImpl(pixels, n, corners, cornerCount, length, out, addFirst);
+        return;
+    }
+    std::vector<int32_t> list;
+    if (corners && cornerCount > 0)
+        list.assign(corners, corners + cornerCount);
+    list.push_back(n - 1);
+    CollectRunningStitchNeedlePointsImpl(pixels, n, list.data(), int(list.size()), length, out, addFirst);
 }
 
 std::vector<CEmbStitch> YarnStitches(const YarnOrPearlObject& object)

@@ -145,10 +145,14 @@ TEST_F(SpirographLayer, EqualLengthsRunAlongThePixelLineOtherLengthsFollowThePol
     EXPECT_EQ(running.stitcher->calls.load(), before + 1);
     EXPECT_GT(fixed.size(), variable.size());
 
-    // Without an installed running stitch a pixel line gives no points, hence no design.
+    // Cleared, the slot answers the stitch manager's running stitch: stitches of the
+    // fixed length along the pixel line.
     SetRunningStitchFromPixelLine(nullptr);
-    EXPECT_TRUE(GenerateSpirographStitchPoints(*curve, 0.0f, kFixed, PointI{0, 0}).empty());
-    EXPECT_FALSE(GenerateSpirographDesign(DefaultLayerParam(), kOneLine, Qh4::MakeCrimson(), kFixed, {}));
+    const auto real = GenerateSpirographStitchPoints(*curve, 0.0f, kFixed, PointI{0, 0});
+    ASSERT_GT(real.size(), 2u);
+    for (size_t i = 0; i + 1 < real.size(); ++i)
+        ASSERT_LE(std::hypot(real[i].x - real[i + 1].x, real[i].y - real[i + 1].y), 40 + 1.5);
+    EXPECT_TRUE(GenerateSpirographDesign(DefaultLayerParam(), kOneLine, Qh4::MakeCrimson(), kFixed, {}));
     EXPECT_TRUE(GenerateSpirographDesign(DefaultLayerParam(), kOneLine, Qh4::MakeCrimson(), kVariable, {}));
 }
 
