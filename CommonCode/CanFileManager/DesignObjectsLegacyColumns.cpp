@@ -10,6 +10,7 @@
 #include "CanFileManager/PointRecords.h"
 #include "CanFileManager/StitchManager.h"
 #include "CanFileManager/do/adjusted_schemas.h"
+#include "StitchFormats/MoveLimits.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -318,7 +319,7 @@ void _Legacy_SColumnStitch::CreateStitches(ICreateStitchesContext& ctx) const
             generators->ColumnStitch(ctx, p, density, patternNumber);
         // Back from the widened last point to the true one.
         if (compensation != 0)
-            CStitchManager::StitchOutPut(ctx, p[3], end, EmbStitchType::Stitch, EmbStitchType::Stitch, 80.0);
+            CStitchManager::StitchOutPut(ctx, p[3], end, EmbStitchType::Stitch, EmbStitchType::Stitch, QorSoftware::StitchFormats::kMaxMoveLength);
     });
 }
 
@@ -396,7 +397,7 @@ void _Legacy_SCurvedColumn::CreateStitches(ICreateStitchesContext& ctx) const
         if (generators)
             generators->CurvedColumn(ctx, p, density, patternNumber);
         if (compensation != 0)
-            CStitchManager::StitchOutPut(ctx, p[7], end, EmbStitchType::Stitch, EmbStitchType::Stitch, 80.0);
+            CStitchManager::StitchOutPut(ctx, p[7], end, EmbStitchType::Stitch, EmbStitchType::Stitch, QorSoftware::StitchFormats::kMaxMoveLength);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "Maths/PixelLines.h"
 #include "Maths/Rounding.h"
 #include "StitchCreation/ProgressReporting.h"
+#include "StitchFormats/MoveLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -314,7 +315,7 @@ std::unique_ptr<IDesign> CMonoStitchLinear::CreateClippedDesign(const std::vecto
         prevInside = inside;
     }
     if (!out.empty())
-        CSimpleDesign::StitchesOutPut(out, 0, 0, 80.0, *design);
+        CSimpleDesign::StitchesOutPut(out, 0, 0, StitchFormats::kMaxMoveLength, *design);
     return design;
 }
 

@@ -116,7 +116,7 @@ bool ReadSewBody(ByteReader& in, const std::vector<int>& threadIndices, int shif
     std::vector<CStitch> lead;
     int jx = 0, jy = 0;
     GetLengthFirstSewJump(in, jx, jy);
-    LongJumpStitchPut(lead, 0, 0, jx + shiftX, jy + shiftY, 80.0);
+    LongJumpStitchPut(lead, 0, 0, jx + shiftX, jy + shiftY, kMaxMoveLength);
     colours.assign(1, GetExtendedSewRGB(threadIndices.empty() ? -1 : threadIndices[0] - 1));
     // The limit is checked once for the room: every record takes a word.
     const size_t limit = static_cast<size_t>(kMaxStitchRecords);

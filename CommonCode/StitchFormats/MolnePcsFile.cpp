@@ -150,7 +150,7 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
             return LoadCorrupt;
         // A record on the previous position is a needle point there too.
         const int dx = x - prevX, dy = y - prevY;
-        if (static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy < 6400) {
+        if (static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy < kShortMoveSquareLimit) {
             if (used == records.size())
                 makeRoom(1);
             const CStitch stitch{kStitchNormal, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)};
@@ -158,7 +158,7 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
             walk.Move(stitch.dx, stitch.dy);
         } else {
             pieces.clear();
-            AppendLongMove(pieces, dx, dy, 80.0, kStitchNormal, true);
+            AppendLongMove(pieces, dx, dy, kMaxMoveLength, kStitchNormal, true);
             // The store's InsertTrim rule as the move is split: a trim before a run of
             // three or more jumps that follows a stitch. The pieces are jumps (none
             // without a move) and a stitch, so runs stand alone.

@@ -13,9 +13,7 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "Fundamentals/Simd.h"
 
 namespace QorSoftware::StitchFormats {
 
@@ -196,7 +194,8 @@ int ShortStitchPrefix(const CStitch* run, std::uint8_t* out)
     // Whether dx and dy are negated on the way, and whether they swap places (as
     // MovePair turns them). A negated move fits in [-63, 64], another in [-64, 63].
     constexpr bool negDx = Flip == FlipSwapNegate, negDy = Flip != FlipSwap, swap = Flip != FlipNone;
-#if defined(__SSE2__)
+#if QOR_SSE2
+    if (Simd::VectorKernels()) {
     // Bytewise: a move byte fits when adding the constant takes it to [-128, -1], a
     // type byte is a stitch when it is -128 itself.
     constexpr int kBytes = 3 * kShortBlock;
@@ -245,7 +244,8 @@ int ShortStitchPrefix(const CStitch* run, std::uint8_t* out)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * half), v);
     }
     return bad == 0 ? kShortBlock : std::countr_zero(bad) / 3;
-#else
+    }
+#endif
     int n = 0;
     for (; n < kShortBlock; ++n) {
         const CStitch r = run[n];
@@ -257,7 +257,6 @@ int ShortStitchPrefix(const CStitch* run, std::uint8_t* out)
         out[2 * n + 1] = static_cast<std::uint8_t>(oy & 0x7F);
     }
     return n;
-#endif
 }
 
 int ShortStitchPrefix(const CStitch* run, BrotherCardDataXyFlip flip, std::uint8_t* out)
@@ -528,7 +527,11 @@ template <bool kMeasure>
 [[gnu::always_inline]] inline int ShortPairs(const std::uint8_t* p, bool swapAxes, CStitch* out, int& lastY,
                                              CStitches::RecordWalk& walk)
 {
-#if defined(__SSE2__)
+#if QOR_SSE2
+    if (!Simd::VectorKernels()) {
+        (void)p, (void)swapAxes, (void)out, (void)lastY, (void)walk;
+        return 0;
+    }
     static_assert(kShortPairs == 16);
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
@@ -537,7 +540,7 @@ template <bool kMeasure>
     const auto yOf = [](__m128i v) { return _mm_srai_epi16(_mm_slli_epi16(v, 1), 9); };
     const __m128i xa = xOf(a), ya = yOf(a), xb = xOf(b), yb = yOf(b);
     const auto tooLong = [](__m128i x, __m128i y) {
-        return _mm_cmpgt_epi16(_mm_add_epi16(_mm_mullo_epi16(x, x), _mm_mullo_epi16(y, y)), _mm_set1_epi16(6399));
+        return _mm_cmpgt_epi16(_mm_add_epi16(_mm_mullo_epi16(x, x), _mm_mullo_epi16(y, y)), _mm_set1_epi16(kMaxShortMoveSquare));
     };
     // Two bits a pair: a command byte or a move of a piece or more.
     const unsigned bad = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(a, tooLong(xa, ya)))) |
@@ -604,12 +607,12 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
     std::vector<CStitch> pieces;
     const auto addMove = [&](int dx, int dy, std::uint8_t type, bool addZeroMove) {
         if constexpr (std::is_same_v<Records, std::vector<CStitch>>) {
-            AppendLongMove(out, dx, dy, 80.0, type, addZeroMove);
-        } else if ((dx != 0 || dy != 0) && dx * dx + dy * dy < 6400) {
+            AppendLongMove(out, dx, dy, kMaxMoveLength, type, addZeroMove);
+        } else if ((dx != 0 || dy != 0) && dx * dx + dy * dy < kShortMoveSquareLimit) {
             out.push_back(CStitch{type, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
         } else {
             pieces.clear();
-            AppendLongMoveAnyLength(pieces, dx, dy, 80.0, type, addZeroMove);
+            AppendLongMoveAnyLength(pieces, dx, dy, kMaxMoveLength, type, addZeroMove);
             out.insert(out.end(), pieces.begin(), pieces.end());
         }
     };
@@ -790,7 +793,7 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
                         break; // the next is no short stitch
                 }
                 const int cx = GetSignedSeven(p[0]), cy = GetSignedSeven(p[1]);
-                if (((p[0] | p[1]) & 0x80) != 0 || cx * cx + cy * cy >= 6400)
+                if (((p[0] | p[1]) & 0x80) != 0 || cx * cx + cy * cy >= kShortMoveSquareLimit)
                     break;
                 y = cy;
                 const CStitch r = swapAxes

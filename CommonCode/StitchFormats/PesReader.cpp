@@ -247,7 +247,7 @@ int CPESReadWrite::BrotherPESLoad(IArchiverStream& in, DesignInfo& info, const I
             block.records.Add(CStitch{kStitchColour, 0, 0});
             int x = 0, y = 0;
             block.records.GetNeedlePosition(x, y);
-            block.records.AddLongStitch(x, y, 0, 0, 80.0, kStitchJump, false);
+            block.records.AddLongStitch(x, y, 0, 0, kMaxMoveLength, kStitchJump, false);
         }
         const size_t thumb = static_cast<size_t>(pec[34]) * pec[35];
         file.SetPos(std::min(file.Size(), file.Pos() + thumb * static_cast<size_t>(n + 2)));

@@ -1,5 +1,6 @@
 #include "StitchFormats/PesSections.h"
 
+#include "Fundamentals/Simd.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/PecThumbnails.h"
@@ -124,7 +125,9 @@ bool Moves(std::uint8_t t)
 std::uint8_t* PutPlainPoints(const CStitch* r, int& pos, int stop, std::uint16_t& px, std::uint16_t& py,
                              std::uint8_t* out)
 {
-#if defined(__SSE2__)
+#if QOR_SSE2
+    if (!Simd::VectorKernels())
+        return out;
     const __m128i normal = _mm_set1_epi8(static_cast<char>(kStitchNormal));
     __m128i bx = _mm_set1_epi16(static_cast<short>(px)), by = _mm_set1_epi16(static_cast<short>(py));
     while (stop - pos >= kStitchRun) {

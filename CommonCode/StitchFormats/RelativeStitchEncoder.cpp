@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "Fundamentals/Simd.h"
 
 namespace QorSoftware::StitchFormats {
 
@@ -34,7 +32,7 @@ void RelativeStitchEncoder::Split(PointI from, PointI to)
     // for it keeps the pieces the same.
     const bool before = m_recordBefore || m_cur != m_buffer.data();
     m_split.assign(before ? 1 : 0, CStitch{});
-    CStitches::StitchOutPut(from.x, from.y, to.x, to.y, kStitchJump, kStitchNormal, 80.0, m_split);
+    CStitches::StitchOutPut(from.x, from.y, to.x, to.y, kStitchJump, kStitchNormal, kMaxMoveLength, m_split);
     for (size_t i = before ? 1 : 0; i < m_split.size(); ++i)
         Put(m_split[i].type, m_split[i].dx, m_split[i].dy);
 }
@@ -48,7 +46,7 @@ void RelativeStitchEncoder::AddStitch(const CAbsStitch& s)
     } else {
         const long long dx = static_cast<long long>(s.position.x) - m_last.x;
         const long long dy = static_cast<long long>(s.position.y) - m_last.y;
-        if ((dx != 0 || dy != 0) && dx * dx + dy * dy < 6400) // StitchOutPut's one-piece move, inline
+        if ((dx != 0 || dy != 0) && dx * dx + dy * dy < kShortMoveSquareLimit) // StitchOutPut's one-piece move, inline
             Put(kStitchNormal, static_cast<int>(dx), static_cast<int>(dy));
         else
             Split(m_last, s.position);
@@ -61,7 +59,7 @@ void RelativeStitchEncoder::AddPlainStitch(const CAbsStitch& s)
 {
     const long long dx = static_cast<long long>(s.position.x) - m_last.x;
     const long long dy = static_cast<long long>(s.position.y) - m_last.y;
-    if (s.position == m_last || dx * dx + dy * dy < 6400) {
+    if (s.position == m_last || dx * dx + dy * dy < kShortMoveSquareLimit) {
         AddStitch(s);
         return;
     }
@@ -78,11 +76,11 @@ void RelativeStitchEncoder::SplitInto(PointI from, PointI to)
     const bool before = m_recordBefore || m_cur != m_buffer.data();
     const auto wrap = [](long long v) { return static_cast<int>(static_cast<unsigned>(v)); };
     const double dx = wrap(static_cast<long long>(to.x) - from.x), dy = wrap(static_cast<long long>(to.y) - from.y);
-    const CStitches::MovePieces pieces = CStitches::PiecesOf(dx, dy, 80.0);
+    const CStitches::MovePieces pieces = CStitches::PiecesOf(dx, dy, kMaxMoveLength);
     const int stepX = pieces.stepX, stepY = pieces.stepY, n = pieces.count;
     const int rx = wrap(static_cast<long long>(to.x) - wrap(from.x + static_cast<long long>(n) * stepX));
     const int ry = wrap(static_cast<long long>(to.y) - wrap(from.y + static_cast<long long>(n) * stepY));
-    const bool fold = n > 0 && n + (before ? 1 : 0) >= 2 && rx >= -5 && rx <= 5 && ry >= -5 && ry <= 5;
+    const bool fold = n > 0 && n + (before ? 1 : 0) >= 2 && rx >= -kMaxFoldedRemainder && rx <= kMaxFoldedRemainder && ry >= -kMaxFoldedRemainder && ry <= kMaxFoldedRemainder;
     const auto sx = static_cast<std::int8_t>(stepX), sy = static_cast<std::int8_t>(stepY);
     const auto negY = static_cast<std::int8_t>(-sy);
     const int jumps = fold ? n - 1 : n;
@@ -116,7 +114,9 @@ void RelativeStitchEncoder::SplitInto(PointI from, PointI to)
 
 const CAbsStitch* RelativeStitchEncoder::AddPlainBlocks(const CAbsStitch* p, const CAbsStitch* last)
 {
-#if defined(__SSE2__)
+#if QOR_SSE2
+    if (!Simd::VectorKernels())
+        return p;
     static_assert(sizeof(CAbsStitch) == 16 && offsetof(CAbsStitch, position) == 0 &&
                   offsetof(CAbsStitch, command) == 12 && sizeof(CStitch) == 3);
     // Positions within +-2^24 make every move exact in 32 bits and every position exact
@@ -163,7 +163,7 @@ const CAbsStitch* RelativeStitchEncoder::AddPlainBlocks(const CAbsStitch* p, con
         // negative sum.
         const __m128i squares = _mm_madd_epi16(moves, moves);
         const __m128i shortMoves =
-            _mm_and_si128(_mm_cmpgt_epi32(squares, zero), _mm_cmplt_epi32(squares, _mm_set1_epi32(6400)));
+            _mm_and_si128(_mm_cmpgt_epi32(squares, zero), _mm_cmplt_epi32(squares, _mm_set1_epi32(kShortMoveSquareLimit)));
         if (_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(shortMoves, inRange))) != 0xF)
             break;
         // Records {type, dx, -dy}: four 32-bit words, then three bytes of each side by side.

@@ -11,9 +11,7 @@
 #include <memory>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "Fundamentals/Simd.h"
 
 namespace QorSoftware::StitchFormats {
 
@@ -57,7 +55,7 @@ public:
             // The usual short stitch, inline; the rest out of line.
             const long long dx = static_cast<long long>(s.position.x) - m_last.x;
             const long long dy = static_cast<long long>(s.position.y) - m_last.y;
-            if ((dx != 0 || dy != 0) && dx * dx + dy * dy < 6400) {
+            if ((dx != 0 || dy != 0) && dx * dx + dy * dy < kShortMoveSquareLimit) {
                 Put(kStitchNormal, static_cast<int>(dx), static_cast<int>(dy));
                 m_final = s.position;
                 m_pending = false;
@@ -91,7 +89,7 @@ public:
             do {
                 const long long dx = static_cast<long long>(p->position.x) - at.x;
                 const long long dy = static_cast<long long>(p->position.y) - at.y;
-                if ((dx != 0 || dy != 0) && dx * dx + dy * dy < 6400 && cur != end) [[likely]] {
+                if ((dx != 0 || dy != 0) && dx * dx + dy * dy < kShortMoveSquareLimit && cur != end) [[likely]] {
                     const auto rx = static_cast<std::int8_t>(dx);
                     const auto ry = static_cast<std::int8_t>(-dy);
                     *cur++ = CStitch{kStitchNormal, rx, ry};
@@ -133,15 +131,16 @@ public:
             int rowMinX = std::numeric_limits<int>::max(), rowMinY = rowMinX;
             int rowMaxX = std::numeric_limits<int>::min(), rowMaxY = rowMaxX;
             const CAbsStitch* q = p;
-#if defined(__SSE2__)
-            q = PlainRowsByFours(q, last, cur, end, at, rowMinX, rowMaxX, rowMinY, rowMaxY);
+#if QOR_SSE2
+            if (Simd::VectorKernels())
+                q = PlainRowsByFours(q, last, cur, end, at, rowMinX, rowMaxX, rowMinY, rowMaxY);
 #endif
             for (; q != last && cur != end; ++q) {
                 if (q->command != uint8_t(EAbsStitchCommand::Stitch))
                     break;
                 const long long dx = static_cast<long long>(q->position.x) - at.x;
                 const long long dy = static_cast<long long>(q->position.y) - at.y;
-                if (static_cast<unsigned long long>(dx * dx + dy * dy - 1) >= 6399)
+                if (static_cast<unsigned long long>(dx * dx + dy * dy - 1) >= kMaxShortMoveSquare)
                     break;
                 cur->type = kStitchNormal;
                 cur->dx = static_cast<std::int8_t>(dx);
@@ -188,7 +187,7 @@ public:
     }
 
 private:
-#if defined(__SSE2__)
+#if QOR_SSE2
     static __m128i Min32(__m128i a, __m128i b)
     {
         const __m128i m = _mm_cmpgt_epi32(a, b);
@@ -215,7 +214,7 @@ private:
         __m128i loX = _mm_set1_epi32(std::numeric_limits<int>::max()), loY = loX;
         __m128i hiX = _mm_set1_epi32(std::numeric_limits<int>::min()), hiY = hiX;
         const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1), near = _mm_set1_epi32(kNear);
-        const __m128i commandByte = _mm_set1_epi32(0xFF), tooFar = _mm_set1_epi32(6399);
+        const __m128i commandByte = _mm_set1_epi32(0xFF), tooFar = _mm_set1_epi32(kMaxShortMoveSquare);
         const CAbsStitch* const stop = last - 4;
         bool any = false;
         for (;;) {

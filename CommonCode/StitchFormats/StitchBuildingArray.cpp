@@ -37,7 +37,7 @@ void AppendLongMoveAnyLength(std::vector<CStitch>& records, int dx, int dy, doub
     for (int i = 0; i < n; ++i)
         records.push_back(CStitch{kStitchJump, static_cast<std::int8_t>(stepX), static_cast<std::int8_t>(stepY)});
     const int rx = dx - n * stepX, ry = dy - n * stepY;
-    if (rx >= -5 && rx <= 5 && ry >= -5 && ry <= 5) {
+    if (rx >= -kMaxFoldedRemainder && rx <= kMaxFoldedRemainder && ry >= -kMaxFoldedRemainder && ry <= kMaxFoldedRemainder) {
         if (n > 0) {
             CStitch& last = records.back();
             last.type = lastType;

@@ -17,7 +17,7 @@ inline void AppendLongMove(std::vector<CStitch>& records, int dx, int dy, double
                            bool addZeroMove)
 {
     // A move shorter than the usual 8 mm piece, inline: nearly every record of a file.
-    if ((dx != 0 || dy != 0) && maxLength == 80.0 && static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy < 6400) {
+    if ((dx != 0 || dy != 0) && maxLength == kMaxMoveLength && static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy < kShortMoveSquareLimit) {
         records.push_back(CStitch{lastType, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
         return;
     }

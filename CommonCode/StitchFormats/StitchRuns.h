@@ -10,9 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "Fundamentals/Simd.h"
 
 namespace QorSoftware::StitchFormats {
 
@@ -118,7 +116,7 @@ inline long FindType(const CStitch* records, long from, long end, std::uint8_t t
     return end;
 }
 
-#if defined(__SSE2__)
+#if QOR_SSE2
 // The run's three fields as sixteen bytes each: four rounds of byte interleaving undo
 // the records' stride of three.
 inline void SplitRun(const CStitch* run, __m128i& types, __m128i& dx, __m128i& dy)
@@ -170,8 +168,8 @@ inline std::int16_t HighestLane16(__m128i v)
 inline void SplitRecords(const CStitch* from, size_t n, std::uint8_t* types, std::uint8_t* dx, std::uint8_t* dy)
 {
     size_t i = 0;
-#if defined(__SSE2__)
-    for (; i + kStitchRun <= n; i += kStitchRun) {
+#if QOR_SSE2
+    for (; Simd::VectorKernels() && i + kStitchRun <= n; i += kStitchRun) {
         __m128i t, x, y;
         SplitRun(from + i, t, x, y);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(types + i), t);

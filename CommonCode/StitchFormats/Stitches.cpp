@@ -15,9 +15,7 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "Fundamentals/Simd.h"
 
 namespace QorSoftware::StitchFormats {
 
@@ -398,7 +396,7 @@ void CStitches::RecordWalk::AddAll(const CStitch* records, size_t n)
 {
     RecordWalk w = *this;
     size_t i = 0;
-#if defined(__SSE2__)
+#if QOR_SSE2
     // Sixteen records a step: the moves as 16-bit lanes, their running sums by shifted
     // adds, lane-wise extremes. Positions are kept from a group's start, so that 256
     // records of at most 128 stay within 16 bits; the group's extremes then go into the walk.
@@ -406,7 +404,7 @@ void CStitches::RecordWalk::AddAll(const CStitch* records, size_t n)
     // The last position so far in every lane, then the eight positions of the moves.
     const auto advance = [](__m128i at, __m128i moves) { return _mm_add_epi16(LastLane16(at), LaneSums16(moves)); };
     const __m128i colour = _mm_set1_epi8(static_cast<char>(kStitchColour));
-    const size_t vectorEnd = n / kStitchRun * kStitchRun;
+    const size_t vectorEnd = Simd::VectorKernels() ? n / kStitchRun * kStitchRun : 0;
     while (i < vectorEnd) {
         const size_t groupEnd = std::min(vectorEnd, i + kGroup);
         __m128i x = _mm_setzero_si128(), y = x, lowX = x, highX = x, lowY = x, highY = x;
@@ -491,7 +489,7 @@ void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longTy
     if (x0 == x1 && y0 == y1)
         return;
     const long long ddx = static_cast<long long>(x1) - x0, ddy = static_cast<long long>(y1) - y0;
-    if (maxLength == 80.0 && ddx * ddx + ddy * ddy < 6400) {
+    if (maxLength == kMaxMoveLength && ddx * ddx + ddy * ddy < kShortMoveSquareLimit) {
         // Shorter than one piece: the move itself (the usual case, kept off the slow path).
         out.push_back(CStitch{lastType, static_cast<std::int8_t>(ddx), static_cast<std::int8_t>(ddy)});
         return;
@@ -504,7 +502,7 @@ void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longTy
         x0 += n * stepX;
         y0 += n * stepY;
         const int rx = x1 - x0, ry = y1 - y0;
-        if (out.size() >= 2 && rx >= -5 && rx <= 5 && ry >= -5 && ry <= 5) {
+        if (out.size() >= 2 && rx >= -kMaxFoldedRemainder && rx <= kMaxFoldedRemainder && ry >= -kMaxFoldedRemainder && ry <= kMaxFoldedRemainder) {
             CStitch& last = out.back();
             last.type = lastType;
             last.dx = static_cast<std::int8_t>(last.dx + rx);

@@ -6,6 +6,7 @@
 // format's reader and writer live in its own file and use only the public members.
 #include "Fundamentals/CommonTypes.h"
 #include "StitchFormats/Format.h"
+#include "StitchFormats/MoveLimits.h"
 #include "StitchFormats/ReadWriteContracts.h"
 
 #include <algorithm>

@@ -104,7 +104,7 @@ public:
     void PutLong(int x, int y, std::uint8_t lastType, size_t bytesLeft)
     {
         m_pieces.clear();
-        AppendLongMove(m_pieces, x, y, 80.0, lastType, false);
+        AppendLongMove(m_pieces, x, y, kMaxMoveLength, lastType, false);
         const size_t used = Count(), need = used + m_pieces.size() + bytesLeft / 2 + 8;
         if (need > m_capacity) {
             m_capacity = std::max(need, 2 * m_capacity);

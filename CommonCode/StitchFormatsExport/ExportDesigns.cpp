@@ -6,6 +6,7 @@
 #include "Qh4/Emb/MergeDesigns.h"
 #include "Qh4/Emb/Qh4DesignData.h"
 #include "StitchFormatsAtelierI/ExportToMachineMedia.h"
+#include "StitchFormats/FormatTable.h"
 #include "StitchFormats/HusVipCompressor/HusVipCodec.h"
 #include "StitchFormats/LoadSave.h"
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"
@@ -282,19 +283,12 @@ bool LegacyExportAndSave(const LegacyDesignList& designs, const Export::Settings
         for (const auto& d : processed)
             if (d)
                 CSimpleDesign::RotateDesign(*d, PointI{0, 0}, 1.5707963705062866);
-    const std::size_t dot = ExtensionDot(path);
-    const std::wstring extension = dot == std::wstring::npos ? std::wstring() : LowerAscii(path.substr(dot + 1));
-    if (extension == L"vp3") {
-        Vp3Lib::CVP3ReadWrite writer;
-        return writer.WriteToFile(Vp3Lib::CDesignHolder(processed), path.c_str(), PointI{0, 0}, true) ==
-               Vp3Lib::Vp3Ok;
-    }
-    static const wchar_t* const kExtensions[] = {L"vip", L"hus", L"dst", L"10o", L"pcs", L"exp", L"pes",
-                                                 L"pec", L"sew", L"jef", L"xxx", L"shv", L"dxw", L"art"};
-    for (int f = 0; f < 14; ++f)
-        if (extension == kExtensions[f])
-            return SaveMachineFormat(processed, path, Format(f), options) == SaveOk;
-    return false;
+    // The format of the name's ending, as the loader finds it (VP3 included).
+    Format format;
+    std::wstring extension;
+    if (!FindFormatOfPath(path, format, extension))
+        return false;
+    return SaveMachineFormat(processed, path, format, options) == SaveOk;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Qh4/Drawing/SinglePixelBitmap.h"
 
+#include "Fundamentals/Simd.h"
+
 #include "Qh4/Drawing/DesignBounds.h"
 #include "Qh4/Drawing/DrawLoop.h"
 #include "Qh4/Emb/EmbSubDesign.h"
@@ -10,9 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace QorSoftware::DrawLoop {
 
@@ -33,7 +32,7 @@ struct CFakeDD3D {
     // thread: byte j becomes (c_j x 255 + d_j + 128) >> 8, which never carries out of
     // a 16-bit lane.
     uint32_t kRB = 0, kGA = 0;
-#if defined(__SSE2__)
+#if QOR_SSE2
     __m128i k16 = _mm_setzero_si128();
 #endif
 
@@ -44,7 +43,7 @@ struct CFakeDD3D {
         const uint32_t s = red | green << 8 | blue << 16 | 0xFF000000u;
         kRB = (s & 0x00FF00FFu) * 255 + 0x00800080u;
         kGA = ((s >> 8) & 0x00FF00FFu) * 255 + 0x00800080u;
-#if defined(__SSE2__)
+#if QOR_SSE2
         const auto lane = [](uint32_t v) { return short(v * 255 + 128); };
         k16 = _mm_setr_epi16(lane(red), lane(green), lane(blue), lane(255), lane(red), lane(green), lane(blue),
                              lane(255));
@@ -70,7 +69,7 @@ struct CFakeDD3D {
         const uint32_t d = *p;
         *p = (((kRB + (d & 0x00FF00FFu)) >> 8) & 0x00FF00FFu) | ((kGA + ((d >> 8) & 0x00FF00FFu)) & 0xFF00FF00u);
     }
-#if defined(__SSE2__)
+#if QOR_SSE2
     // Over on the pixels in the low 8 bytes of d.
     __m128i Over2(__m128i d) const
     {
@@ -88,14 +87,16 @@ struct CFakeDD3D {
     // n pixels side by side from p on.
     void RowRun(uint32_t* p, int32_t n) const
     {
-#if defined(__SSE2__)
-        for (; n >= 4; n -= 4, p += 4)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
-                             Over4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
-        if (n >= 2) {
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
-                             Over2(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
-            p += 2, n -= 2;
+#if QOR_SSE2
+        if (Simd::VectorKernels()) {
+            for (; n >= 4; n -= 4, p += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                                 Over4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+            if (n >= 2) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
+                                 Over2(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+                p += 2, n -= 2;
+            }
         }
 #endif
         for (; n > 0; --n, ++p)
@@ -104,8 +105,8 @@ struct CFakeDD3D {
     // n pixels from p on, step apart.
     void StepRun(uint32_t* p, ptrdiff_t step, int32_t n) const
     {
-#if defined(__SSE2__)
-        for (; n >= 2; n -= 2) {
+#if QOR_SSE2
+        for (; Simd::VectorKernels() && n >= 2; n -= 2) {
             uint32_t* q = p + step;
             const __m128i r = Over2(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(*p)), _mm_cvtsi32_si128(int32_t(*q))));
             *p = uint32_t(_mm_cvtsi128_si32(r));
@@ -275,9 +276,9 @@ void FillWords(uint32_t* p, size_t n, uint32_t value)
         std::memset(p, int(value & 0xFFu), n * sizeof(uint32_t));
         return;
     }
-#if defined(__SSE2__)
+#if QOR_SSE2
     const __m128i v = _mm_set1_epi32(int32_t(value));
-    for (; n >= 16; n -= 16, p += 16) {
+    for (; Simd::VectorKernels() && n >= 16; n -= 16, p += 16) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), v);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8), v);

@@ -3,6 +3,7 @@
 // sequences (80 xx) for long moves, stops with their text, trims and appliqué
 // records. Encoding appends to a caller's vector; decoding calls a reader.
 #include "Fundamentals/ByteReader.h"
+#include "Fundamentals/Simd.h"
 
 #include "Qh4/IO/Qh4Exception.h"
 #include "Qh4/IO/chunks/AppliqueRecord.h"
@@ -11,9 +12,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace QorSoftware::libQh4 {
 
@@ -113,12 +111,12 @@ bool StitchReadWrite::ReadStitchesTo(Reader& reader) const
     size_t pos = 0;
     try {
         while (pos != size) { // a record read past the end stops at the check below
-#if defined(__SSE2__)
+#if QOR_SSE2
             if constexpr (requires(const int32_t* points) { reader.OnCmdStitches(points); }) {
                 // Eight plain moves at a time while no escape stands among them: the
                 // running sums of their byte pairs, in 16 bits as the moves wrap.
                 const __m128i escape = _mm_set1_epi8(char(kEscape));
-                while (pos + 16 <= size) { // a skipped record may leave pos past the end
+                while (Simd::VectorKernels() && pos + 16 <= size) { // a skipped record may leave pos past the end
                     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
                     if (_mm_movemask_epi8(_mm_cmpeq_epi8(b, escape)) & 0x5555)
                         break;

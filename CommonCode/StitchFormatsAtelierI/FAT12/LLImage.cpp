@@ -1,6 +1,7 @@
 #include "StitchFormatsAtelierI/FAT12/LLImage.h"
 
 #include "Fundamentals/FileSystem.h"
+#include "Platform/Foundation/SaveTransaction.h"
 
 #include <cstring>
 #include <unistd.h>
@@ -98,10 +99,14 @@ const std::uint8_t* cLLDF::cLLDF_Get(std::size_t& length) const
     return m_bytes;
 }
 
+// Larger files are no image of ours; reading them would only fill memory.
+constexpr std::size_t kMaxImageFileBytes = 16 * LLGeometry::kImageBytes;
+
+// An image left open is closed (and saved) as the file used to be on destruction.
 cLL_Image::~cLL_Image()
 {
-    if (m_open && m_file != nullptr)
-        std::fclose(m_file);
+    if (m_open)
+        LL_ImageFileClose();
 }
 
 void cLL_Image::LL_AddErrorFlag(std::uint32_t bits)
@@ -131,11 +136,32 @@ bool cLL_Image::OpenWithMode(const std::wstring& path, const wchar_t* mode, std:
         LL_AddErrorFlag(kAlreadyOpen);
         return false;
     }
-    m_file = wfopen(path.c_str(), mode);
-    if (m_file == nullptr) {
-        LL_AddErrorFlag(kCannotOpen);
-        return false;
+    m_bytes.clear();
+    const bool create = mode[0] == L'w';
+    if (!create) {
+        // Opened for update as before, so a file that cannot be written is refused now,
+        // then read whole; nothing is written to it until the image is saved.
+        std::FILE* file = wfopen(path.c_str(), mode);
+        if (file == nullptr) {
+            LL_AddErrorFlag(kCannotOpen);
+            return false;
+        }
+        bool ok = std::fseek(file, 0, SEEK_END) == 0;
+        const long size = ok ? std::ftell(file) : -1;
+        ok = ok && size >= 0 && static_cast<std::size_t>(size) <= kMaxImageFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
+        if (ok) {
+            m_bytes.resize(static_cast<std::size_t>(size));
+            ok = std::fread(m_bytes.data(), 1, m_bytes.size(), file) == m_bytes.size();
+        }
+        std::fclose(file);
+        if (!ok) {
+            m_bytes.clear();
+            LL_AddErrorFlag(kCannotOpen);
+            return false;
+        }
     }
+    m_path = path;
+    m_dirty = create; // a created image is saved even when nothing is written to it
     m_open = true;
     return true;
 }
@@ -158,10 +184,14 @@ bool cLL_Image::LL_ImageFileClose()
         return false;
     }
     m_open = false;
-    bool ok = std::fflush(m_file) == 0;
-    ok = ::fsync(::fileno(m_file)) == 0 && ok;
-    ok = std::fclose(m_file) == 0 && ok;
-    m_file = nullptr;
+    bool ok = true;
+    if (m_dirty) {
+        QorPlatform::Foundation::SaveTransaction save(m_saveCalls);
+        ok = save.Stage(WidePathToUtf8(m_path), std::span<const std::uint8_t>(m_bytes)) && save.Commit();
+    }
+    m_bytes.clear();
+    m_bytes.shrink_to_fit();
+    m_dirty = false;
     if (!ok) {
         LL_AddErrorFlag(kCloseFailed);
         return false;
@@ -191,14 +221,14 @@ bool cLL_Image::CheckArguments(unsigned track, unsigned head, unsigned sector, b
     return ok;
 }
 
-bool cLL_Image::SeekTo(std::size_t offset)
+bool cLL_Image::WriteBytes(std::size_t offset, const std::uint8_t* bytes, std::size_t length)
 {
-    return std::fseek(m_file, static_cast<long>(offset), SEEK_SET) == 0;
-}
-
-bool cLL_Image::WriteBytes(const std::uint8_t* bytes, std::size_t length)
-{
-    return std::fwrite(bytes, 1, length, m_file) == length;
+    // Past the end the image grows with zeros, as a file written beyond its end does.
+    if (m_bytes.size() < offset + length)
+        m_bytes.resize(offset + length, 0);
+    std::memcpy(m_bytes.data() + offset, bytes, length);
+    m_dirty = true;
+    return true;
 }
 
 bool cLL_Image::LL_ImageFileFormatTrack(unsigned track, unsigned head)
@@ -224,7 +254,7 @@ bool cLL_Image::LL_ImageFileFormatTrack(unsigned track, unsigned head)
         std::memcpy(record + at, bytes, length);
         at += length;
     }
-    if (!SeekTo(track * kCylinderBytes + head * kTrackBytes) || !WriteBytes(record, sizeof record)) {
+    if (!WriteBytes(track * kCylinderBytes + head * kTrackBytes, record, sizeof record)) {
         LL_AddErrorFlag(kWriteFailed);
         return false;
     }
@@ -242,8 +272,7 @@ bool cLL_Image::LL_ImageFileFormatNewDisk(const std::wstring& path)
                 LL_AddErrorFlag(kFormatFailed);
                 return false;
             }
-    LL_ImageFileClose();
-    return true;
+    return LL_ImageFileClose(); // the new image is in place only when saved
 }
 
 bool cLL_Image::LL_WriteSector(unsigned track, unsigned head, unsigned sector, const std::uint8_t* data)
@@ -262,7 +291,7 @@ bool cLL_Image::LL_WriteSector(unsigned track, unsigned head, unsigned sector, c
     bytes = field.cLLDF_Get(dataLength);
     std::memcpy(record + addressLength, bytes, dataLength);
     const std::size_t start = track * kCylinderBytes + head * kTrackBytes + (sector == 0 ? kIndexFieldBytes : kFirstSectorOffset + kSectorRecordBytes * sector);
-    if (!SeekTo(start) || !WriteBytes(record, addressLength + dataLength)) {
+    if (!WriteBytes(start, record, addressLength + dataLength)) {
         LL_AddErrorFlag(kWriteFailed);
         return false;
     }
@@ -275,16 +304,13 @@ bool cLL_Image::LL_ReadSector(unsigned track, unsigned head, unsigned sector, st
     if (!CheckArguments(track, head, sector, true))
         return false;
     const std::size_t start = track * kCylinderBytes + head * kTrackBytes + SectorDataOffset(sector);
-    if (!SeekTo(start)) {
-        LL_AddErrorFlag(kReadFailed);
-        return false;
-    }
     if (buffer == nullptr)
         return true;
-    if (std::fread(buffer, 1, kSectorSize, m_file) != kSectorSize) {
+    if (start + kSectorSize > m_bytes.size()) {
         LL_AddErrorFlag(kReadFailed);
         return false;
     }
+    std::memcpy(buffer, m_bytes.data() + start, kSectorSize);
     return true;
 }
 

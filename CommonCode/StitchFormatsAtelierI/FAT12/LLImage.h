@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+namespace QorPlatform::Foundation {
+class SaveFileCalls;
+}
 
 namespace QorSoftware::AtelierI {
 
@@ -101,8 +106,8 @@ public:
 
     bool LL_ImageFileCreate(const std::wstring& path);
     bool LL_ImageFileOpen(const std::wstring& path);
-    // Flushes and syncs the file before closing it: a close that reports success means
-    // the image is on the medium.
+    // Saves the image if it changed: a close that reports success means the image is on
+    // the medium; a failed one leaves the file as it was before the image was opened.
     bool LL_ImageFileClose();
     bool LL_ImageFileFormatTrack(unsigned track, unsigned head);
     bool LL_ImageFileFormatNewDisk(const std::wstring& path);
@@ -113,14 +118,20 @@ public:
     std::uint32_t LL_GetFunctionID();
     void LL_AddErrorFlag(std::uint32_t bits);
     bool IsOpen() const { return m_open; }
+    // The system calls of the saves on closing (tests inject failures); null for POSIX.
+    void SetSaveCalls(QorPlatform::Foundation::SaveFileCalls* calls) { m_saveCalls = calls; }
 
 private:
     bool OpenWithMode(const std::wstring& path, const wchar_t* mode, std::uint32_t id);
     bool CheckArguments(unsigned track, unsigned head, unsigned sector, bool checkSector);
-    bool SeekTo(std::size_t offset);
-    bool WriteBytes(const std::uint8_t* bytes, std::size_t length);
+    bool WriteBytes(std::size_t offset, const std::uint8_t* bytes, std::size_t length);
 
-    std::FILE* m_file = nullptr;
+    // The image is edited in memory and put in place of the file, whole, through the
+    // save transaction when it is closed: a failed save leaves the old image as it was.
+    std::vector<std::uint8_t> m_bytes;
+    std::wstring m_path;
+    bool m_dirty = false;
+    QorPlatform::Foundation::SaveFileCalls* m_saveCalls = nullptr;
     bool m_open = false;
     std::uint32_t m_function = 0;
     std::uint32_t m_error = 0;

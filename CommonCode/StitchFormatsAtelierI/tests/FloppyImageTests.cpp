@@ -1,8 +1,11 @@
 #include "StitchFormatsAtelierI/FAT12/LLImage.h"
+#include "Platform/Foundation/SaveTransaction.h"
 
 #include "MediaTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace QorSoftware::AtelierI;
 using namespace MediaTest;
@@ -165,4 +168,44 @@ TEST(FloppyImage, LogCutsTextsAndWritesValuesInHex)
     EXPECT_EQ(ReadBytes(tmp.path() / "log.txt"), "\r\n" + std::string(64, 'x') + "\r\n000000FF");
     cHL_Log nowhere((tmp.path() / "missing/log.txt").c_str());
     nowhere.cHL_AddEntry("ignored");
+}
+
+namespace {
+// Refuses to put any file in place, as a full or failing medium would.
+class FailingRename : public QorPlatform::Foundation::SaveFileCalls {
+public:
+    int Rename(const char*, const char*) override { return -1; }
+};
+} // namespace
+
+TEST(FloppyImage, AFailedSaveLeavesTheOldImageIntact)
+{
+    TempFolder tmp;
+    cLL_Image image;
+    ASSERT_TRUE(image.LL_ImageFileFormatNewDisk(tmp.wide("a.bin")));
+    const std::string before = ReadBytes(tmp.path() / "a.bin");
+    std::uint8_t data[512];
+    for (int i = 0; i < 512; ++i)
+        data[i] = static_cast<std::uint8_t>(i * 3 + 1);
+
+    // Sectors written to an open image reach the file only when it is closed.
+    ASSERT_TRUE(image.LL_ImageFileOpen(tmp.wide("a.bin")));
+    ASSERT_TRUE(image.LL_WriteSector(0, 0, 0, data));
+    EXPECT_EQ(ReadBytes(tmp.path() / "a.bin"), before);
+    FailingRename failing;
+    image.SetSaveCalls(&failing);
+    EXPECT_FALSE(image.LL_ImageFileClose());
+    EXPECT_NE(image.LL_GetErrorCode() & cLL_Image::kCloseFailed, 0u);
+    EXPECT_EQ(ReadBytes(tmp.path() / "a.bin"), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path()), {}), 1); // no temporary left
+
+    // Formatting a new disk over it fails the same way, keeping the old image.
+    EXPECT_FALSE(image.LL_ImageFileFormatNewDisk(tmp.wide("a.bin")));
+    EXPECT_EQ(ReadBytes(tmp.path() / "a.bin"), before);
+
+    image.SetSaveCalls(nullptr);
+    ASSERT_TRUE(image.LL_ImageFileOpen(tmp.wide("a.bin")));
+    ASSERT_TRUE(image.LL_WriteSector(0, 0, 0, data));
+    ASSERT_TRUE(image.LL_ImageFileClose());
+    EXPECT_EQ(ReadBytes(tmp.path() / "a.bin").substr(206, 512), std::string(reinterpret_cast<char*>(data), 512));
 }

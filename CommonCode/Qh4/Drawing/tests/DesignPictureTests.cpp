@@ -1,4 +1,5 @@
 // Draw loop, design bitmaps, flat bitmaps, swatches, bounds and thread effects.
+#include "Fundamentals/Simd.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Graphics/OSX/ImageIO.h"
 #include "Qh4/Drawing/DesignBitmap.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 using namespace QorSoftware;
 using namespace QorSoftware::Qh4;
@@ -417,6 +419,37 @@ TEST(SinglePixelBitmap, SizesLinesAndBlending)
     MakeSinglePixel2dBitmapFromDesign(CEmbSubDesign(), 1.0f, false, px, size, 0u, nullptr, 0);
     EXPECT_EQ(size, (CommonTypes::SizeI{0, 0}));
     EXPECT_TRUE(px.empty());
+}
+
+TEST(SinglePixelBitmap, VectorBlocksDrawTheSamePixelsAsThePlainForms)
+{
+    // Lines of every slope and length (runs of one to many pixels along either axis),
+    // overlapping colours, on backgrounds that the fill writes wide or by memset.
+    std::mt19937 rng(11);
+    for (int round = 0; round < 6; ++round) {
+        std::vector<std::pair<PointI, EmbStitchType>> stitches{{{0, 0}, EmbStitchType::ColourChange}};
+        PointI p{0, 0};
+        for (int i = 0; i < 400; ++i) {
+            const int reach = i % 3 == 0 ? 200 : 12;
+            p.x = std::clamp(p.x + int(rng() % (2 * reach + 1)) - reach, -600, 600);
+            p.y = std::clamp(p.y + int(rng() % (2 * reach + 1)) - reach, -400, 400);
+            stitches.push_back({p, i % 50 == 49 ? EmbStitchType::ColourChange : EmbStitchType::Stitch});
+        }
+        const auto d = Design(stitches, Plain(rng() & 0xFFFFFF));
+        for (const float zoom : {1.0f, 0.5f, 0.37f, 2.0f}) {
+            const uint32_t background = round % 2 ? 0x10203040u : 0u;
+            std::vector<uint32_t> vector, plain;
+            CommonTypes::SizeI size, plainSize;
+            MakeSinglePixel2dBitmapFromDesign(*d, zoom, false, vector, size, background, nullptr, round % 3 ? 0 : 1.0f);
+            {
+                Simd::PlainKernels scalar;
+                MakeSinglePixel2dBitmapFromDesign(*d, zoom, false, plain, plainSize, background, nullptr,
+                                                  round % 3 ? 0 : 1.0f);
+            }
+            EXPECT_EQ(size, plainSize);
+            EXPECT_TRUE(vector == plain) << round << " at " << zoom;
+        }
+    }
 }
 
 TEST(SinglePixelBitmap, SizeFormFitsAndMarksNeedlePoints)
