@@ -272,10 +272,11 @@ TEST(PesFile, BlockPlacementFollowsItsMaskAndFarStitchesAreRefused)
         std::vector<PointI> needles;
     };
     const std::vector<Case> cases = {
-        // Inside the mask seen from its corner: moved by half the mask.
-        {200, 100, 0, {{50, 30}, {10, -5}}, LoadOk, {{-50, -20}, {-40, -25}}},
-        // Beyond the mask: stays where the stitches lead.
+        // Without a start jump the block starts at the design's origin, whatever the mask.
+        {200, 100, 0, {{50, 30}, {10, -5}}, LoadOk, {{50, 30}, {60, 25}}},
         {40, 40, 0, {{50, 30}}, LoadOk, {{50, 30}}},
+        // With one, moved back by half the mask.
+        {200, 100, 1, {{1, 0}}, LoadOk, {{2047 - 100 + 1, -50}}},
         // Far but still on a machine field, then past any field.
         {0, 0, 7, {{1, 0}}, LoadOk, {{7 * 2047 + 1, 0}}},
         {0, 0, 8, {{1, 0}}, LoadCorrupt, {}},
