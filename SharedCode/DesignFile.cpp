@@ -70,8 +70,7 @@ std::string LoadErrorText(int code)
 
 bool FitsHoop(const CommonTypes::RectI& b, CommonTypes::SizeI size)
 {
-    const auto farther = [](std::int64_t a, std::int64_t c) { return std::max(std::llabs(a), std::llabs(c)); };
-    return 2 * farther(b.left, b.right) <= size.width && 2 * farther(b.top, b.bottom) <= size.height;
+    return std::int64_t(b.right) - b.left <= size.width && std::int64_t(b.bottom) - b.top <= size.height;
 }
 
 QORDesignFile::QORDesignFile(const std::string& path, std::uint64_t maxBytes) : m_path(path)
@@ -154,6 +153,14 @@ bool QORDesignFile::isFitIntoHoopSize(CommonTypes::SizeI size) const
     if (m_designs.empty())
         return false;
     return FitsHoop(Qh4::GetBounds(m_designs, Qh4::EGetBounds::Stitches), size);
+}
+
+CommonTypes::SizeI QORDesignFile::designSize() const
+{
+    if (m_designs.empty())
+        return {0, 0};
+    const CommonTypes::RectI b = Qh4::GetBounds(m_designs, Qh4::EGetBounds::Stitches);
+    return {b.right - b.left, b.bottom - b.top};
 }
 
 } // namespace QorSoftware::Services

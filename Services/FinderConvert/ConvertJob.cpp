@@ -87,6 +87,17 @@ bool IsNumberedPart(const std::string& path, const std::string& whole)
     return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The output, or a numbered part of it, that is there already; empty when none is.
+std::string ExistingOutputOf(const FileStamps& files, const std::string& folder, const std::string& out)
+{
+    if (Exists(out))
+        return out;
+    for (const auto& [name, stamp] : files)
+        if (IsNumberedPart(folder + name, out))
+            return folder + name;
+    return {};
+}
+
 std::string WithSlash(std::string folder)
 {
     if (!folder.empty() && folder.back() != '/')
@@ -182,6 +193,19 @@ Export::Settings SettingsFor(const ConvertOptions& options, const QORDesignFile&
     return s;
 }
 
+// Tenths of a millimetre as millimetres with one decimal ("170.5").
+std::string Millimetres(int tenths)
+{
+    const std::string sign = tenths < 0 ? "-" : "";
+    const long long v = std::llabs(static_cast<long long>(tenths));
+    return sign + std::to_string(v / 10) + (v % 10 != 0 ? "." + std::to_string(v % 10) : "");
+}
+
+std::string SizeText(CommonTypes::SizeI size)
+{
+    return Millimetres(size.width) + " x " + Millimetres(size.height) + " mm";
+}
+
 void Say(const ConvertCallbacks& callbacks, const std::string& text)
 {
     if (callbacks.message)
@@ -197,8 +221,11 @@ std::unique_ptr<QORDesignFile> OpenChecked(const std::string& path, const Conver
         Say(callbacks, path + " failed to convert. Cannot load design (" + file->error() + ").");
         return nullptr;
     }
-    if (options.hoopTest && !file->isFitIntoHoopSize(HoopFor(options, *file))) {
-        Say(callbacks, "Design " + path + " is too large for the selected hoop.");
+    const CommonTypes::SizeI hoop = HoopFor(options, *file);
+    if (options.hoopTest && !file->isFitIntoHoopSize(hoop)) {
+        Say(callbacks, "Design " + path + " is too large for the selected hoop. The design is " +
+                           SizeText(file->designSize()) + ", the hoop " + SizeText(hoop) +
+                           "; choose a larger hoop with --hoop WxH (mm) or convert anyway with --no-hoop-check.");
         return nullptr;
     }
     file->addExtraNote(options.extraNote);
@@ -227,6 +254,23 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
 {
     ConvertReport report;
     const int total = int(files.size());
+    const std::string folder = WithSlash(options.shvFolder.empty() ? "/" : options.shvFolder);
+    // The export replaces whatever the medium holds: what is on it is read first.
+    if (options.existing != ExistingOutput::Replace) {
+        const unsigned held = Export::DesignsOnMedia(Utf8PathToWide(folder), options.shvUsb);
+        if (held > 0) {
+            const std::string what = "The SHV media at " + options.shvFolder + " already holds " +
+                                     std::to_string(held) + (held == 1 ? " design" : " designs");
+            if (options.existing == ExistingOutput::Skip) {
+                Say(callbacks, what + "; nothing written.");
+                report.skipped = total;
+            } else {
+                Say(callbacks, what + "; use --force to replace them or --no-clobber to skip.");
+                report.failed = total;
+            }
+            return report;
+        }
+    }
     std::vector<std::unique_ptr<IDesign>> collected;
     std::vector<std::string> collectedFrom;
     for (int i = 0; i < total; ++i) {
@@ -273,7 +317,6 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
         Export::MachineMediaSettings media;
         media.filePath = makeWString(StemOf(collectedFrom.front()));
         media.atelierIOptions.usb = options.shvUsb;
-        const std::string folder = WithSlash(options.shvFolder.empty() ? "/" : options.shvFolder);
         const FileStamps before = StampFiles(folder, "", true); // a disk's menus are folders
         int result = Export::MediaExportFailed;
         try {
@@ -334,14 +377,18 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
             ++report.failed;
             continue;
         }
-        if (Exists(out)) {
+        // A writer may split a design into numbered files beside the named one.
+        const std::string folder = out.substr(0, out.size() - FileNameOf(out).size());
+        const std::string prefix = StemOf(path);
+        const FileStamps before = StampFiles(folder, prefix);
+        if (const std::string existing = ExistingOutputOf(before, folder, out); !existing.empty()) {
             if (options.existing == ExistingOutput::Skip) {
-                Say(callbacks, out + " already exists; " + path + " skipped.");
+                Say(callbacks, existing + " already exists; " + path + " skipped.");
                 ++report.skipped;
                 continue;
             }
             if (options.existing == ExistingOutput::Refuse) {
-                Say(callbacks, out + " already exists; use --force to replace it or --no-clobber to skip it.");
+                Say(callbacks, existing + " already exists; use --force to replace it or --no-clobber to skip it.");
                 ++report.failed;
                 continue;
             }
@@ -352,10 +399,6 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
                 ++report.failed;
                 continue;
             }
-            // A writer may split a design into numbered files beside the named one.
-            const std::string folder = out.substr(0, out.size() - FileNameOf(out).size());
-            const std::string prefix = StemOf(path);
-            const FileStamps before = StampFiles(folder, prefix);
             const int result = StitchFormats::ExportDesignsToFiles(file->innerDesigns(),
                                                                    SettingsFor(options, *file, out), false);
             if (result != StitchFormats::ExportOk) {
