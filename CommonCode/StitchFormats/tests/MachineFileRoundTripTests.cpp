@@ -11,9 +11,11 @@
 
 #include "Qh4/Emb/LegacyDesignConversion.h"
 #include "Qh4/Emb/Qh4DesignData.h"
+#include "Qh4ThreadCharts/GetNearestOldColour.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
@@ -297,6 +299,80 @@ TEST(MachineFileRoundTrip, EveryPaletteThreadIsWrittenAgainAsItWasRead)
         const Saved again = SaveDesign(read, p.format);
         ASSERT_EQ(again.status, SaveOk);
         EXPECT_EQ(first.bytes, again.bytes);
+    }
+}
+
+namespace {
+
+// Colours a design may hold, three pinks among them, and the nearest entry of a palette
+// or chart by the one distance of the formats (half the lightness difference plus the
+// RGB distance; an exact entry first, then the first of equal ones; `none` when no entry
+// is nearer than 255), worked out here on its own.
+const unsigned kTableColours[] = {0x7A3AD8, 0xB469FF, 0x8040E0, 0x000000, 0xFFFFFF, 0x794E1F,
+                                  0x47AD70, 0x00C0FF, 0xA03070, 0x808080, 0x2060C0, 0x00FFFF};
+
+double Lightness(unsigned c)
+{
+    return 0.349 * (c & 0xFF) + 0.537 * ((c >> 8) & 0xFF) + 0.114 * ((c >> 16) & 0xFF);
+}
+
+double Distance(unsigned a, unsigned b)
+{
+    const double dr = double(a & 0xFF) - (b & 0xFF), dg = double((a >> 8) & 0xFF) - ((b >> 8) & 0xFF),
+                 db = double((a >> 16) & 0xFF) - ((b >> 16) & 0xFF);
+    return 0.5 * std::fabs(Lightness(a) - Lightness(b)) + std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+int NearestOf(const std::vector<unsigned>& palette, unsigned colour, int none)
+{
+    double best = 255;
+    int found = none;
+    for (size_t i = 0; i < palette.size(); ++i)
+        if (palette[i] == colour)
+            return int(i);
+    for (size_t i = 0; i < palette.size(); ++i)
+        if (const double d = Distance(colour, palette[i]); d < best)
+            best = d, found = int(i);
+    return found;
+}
+
+} // namespace
+
+TEST(MachineFileRoundTrip, ShvNamesTheNearestThreadOfTheChartItNames)
+{
+    // SHV names a thread of a maker's chart: the nearest row of the chart it names, for
+    // every chart, codes below 1000 included.
+    for (unsigned chart = 0; chart <= 8; ++chart) {
+        SCOPED_TRACE(chart);
+        std::vector<unsigned> rows;
+        for (const SThreadDbRGB& row : std::get<0>(GetThreadTableEntry(chart)))
+            rows.push_back(unsigned(row.r) | unsigned(row.g) << 8 | unsigned(row.b) << 16);
+        std::vector<CStitch> records;
+        for (size_t i = 0; i < std::size(kTableColours); ++i) {
+            if (i > 0)
+                records.push_back({kStitchColour, 0, 0});
+            records.push_back({kStitchNormal, 10, 10});
+        }
+        records.push_back({kStitchEnd, 0, 0});
+        CStitches store(1);
+        Fill(store, records, std::vector<unsigned>(std::begin(kTableColours), std::end(kTableColours)));
+        for (int i = 0; i < store.GetNumberColours(); ++i)
+            store.SetManufacturer(i, int(chart));
+        MemoryRetriever r;
+        auto options = MakeSaveInformation(false);
+        options->SetS("Filename", "/designs/rose.shv");
+        ASSERT_EQ(store.Save(r, Shv, options.get(), nullptr), SaveOk);
+        CStitches back(1);
+        Archivers::MemoryStreamRW in(r.Bytes());
+        DesignInfo info;
+        ASSERT_EQ(back.Load(in, Shv, DesignDecodingSupport{}, info), LoadOk);
+        ASSERT_EQ(back.GetNumberColours(), int(std::size(kTableColours)));
+        for (int i = 0; i < back.GetNumberColours(); ++i) {
+            const int nearest = NearestOf(rows, kTableColours[i], -1);
+            ASSERT_GE(nearest, 0);
+            EXPECT_EQ(back.GetColour(i), rows[size_t(nearest)]) << std::hex << kTableColours[i];
+            EXPECT_EQ(back.GetManufacturer(i), int(chart));
+        }
     }
 }
 
