@@ -2,17 +2,16 @@
 
 #include "Fundamentals/Json/JsonNode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
 namespace QorSoftware::Services {
 
-namespace {
-
 using StitchFormats::Format;
 
-std::string Lower(std::string_view text)
+std::string AsciiLower(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
@@ -20,8 +19,6 @@ std::string Lower(std::string_view text)
             c = char(c - 'A' + 'a');
     return out;
 }
-
-} // namespace
 
 const std::vector<FileKind>& FileKinds()
 {
@@ -58,7 +55,7 @@ const std::vector<FileKind>& FileKinds()
 
 const FileKind* FileKindForName(std::string_view name)
 {
-    const std::string lower = Lower(FileNameOf(name));
+    const std::string lower = AsciiLower(FileNameOf(name));
     for (const FileKind& kind : FileKinds()) {
         const std::string ending = std::string(".") + kind.extension;
         if (lower.size() >= ending.size() && lower.compare(lower.size() - ending.size(), ending.size(), ending) == 0)
@@ -170,6 +167,23 @@ FileList FilesFromArguments(const std::vector<std::string>& arguments)
         list.accepted.push_back(*path);
     }
     return list;
+}
+
+std::string FormatListText(const std::function<bool(const std::string& ending)>& writes)
+{
+    const auto column = [](std::string text, std::size_t width) {
+        text.resize(std::max(text.size() + 1, width), ' ');
+        return text;
+    };
+    std::string out = column("FORMAT", 8) + column("READ", 6) + column("WRITE", 7) + "MIME TYPE\n";
+    for (const FileKind& kind : FileKinds()) {
+        const bool written = writes && writes(kind.extension);
+        if (!kind.readable && !written)
+            continue;
+        out += column(kind.extension, 8) + column(kind.readable ? "yes" : "no", 6) + column(written ? "yes" : "no", 7) +
+               kind.mimeType + "\n";
+    }
+    return out;
 }
 
 std::string FileNameOf(std::string_view path)

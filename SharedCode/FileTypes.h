@@ -4,6 +4,7 @@
 // service program, from paths or file URIs on its command line.
 #include "StitchFormats/Format.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,13 @@ struct FileList {
 };
 // Existing regular files whose kind the loader reads, in argument order.
 FileList FilesFromArguments(const std::vector<std::string>& arguments);
+
+// The kinds as a table for --list-formats: ending, whether the suite reads it, whether
+// `writes` says it writes it, the MIME type; one line each under a heading.
+std::string FormatListText(const std::function<bool(const std::string& ending)>& writes);
+
+// ASCII letters in lower case, other bytes as they are.
+std::string AsciiLower(std::string_view text);
 
 // Last path component, and the component without its last extension.
 std::string FileNameOf(std::string_view path);

@@ -8,6 +8,7 @@
 #include "SharedCode/ProgramSetup.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,13 @@ const char kUsage[] = "Usage: qor-info [--json] FILE|URI...\n"
                       "Prints the stitch and colour counts, size, notes, settings and colours of design files.\n"
                       "  --json          JSON instead of text (an array for several files)\n"
                       "  --html PAGE     writes the property page, its pictures as PNG files beside it\n"
-                      "  --inline        with --html: the pictures inside the page as data: URIs\n";
+                      "  --inline        with --html: the pictures inside the page as data: URIs\n"
+                      "  -h, --help      this text\n"
+                      "  --version       the suite's version\n";
 
 int Usage(const std::string& error)
 {
-    std::fprintf(stderr, "qor-info: %s\n%s", error.c_str(), kUsage);
-    return 2;
+    return Services::UsageError("qor-info", error);
 }
 
 std::string FolderOf(const std::string& path)
@@ -56,6 +58,16 @@ bool WritePage(const QORDrawDocument& document, const std::string& pagePath, boo
     return save.Commit();
 }
 
+// The format's name as a person says it; for now its ending in capitals.
+std::string PlainFormatName(const Services::FileKind* kind)
+{
+    std::string name = kind != nullptr ? kind->extension : "";
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return name;
+}
+
 } // namespace
 
 int InfoMain(int argc, char** argv)
@@ -71,6 +83,8 @@ int InfoMain(int argc, char** argv)
         if (a == "-h" || a == "--help") {
             std::fputs(kUsage, stdout);
             return 0;
+        } else if (a == "--version") {
+            return Services::PrintVersion("qor-info");
         } else if (a == "--json") {
             json = true;
         } else if (a == "--html") {
@@ -118,6 +132,7 @@ int InfoMain(int argc, char** argv)
             continue;
         }
         const std::string type = Services::TypeIdentifierForFileName(path);
+        const Services::FileKind* kind = Services::FileKindForName(path);
         if (!htmlPath.empty()) {
             if (!WritePage(document, htmlPath, inlinePictures)) {
                 std::fprintf(stderr, "qor-info: cannot write %s\n", htmlPath.c_str());
@@ -126,9 +141,15 @@ int InfoMain(int argc, char** argv)
             std::printf("%s\n", htmlPath.c_str());
             return 0;
         }
-        outputs.push_back(json ? InfoJson(document, type) : InfoText(document, type));
+        if (json) {
+            std::error_code ec;
+            const std::filesystem::path full = std::filesystem::absolute(path, ec).lexically_normal();
+            outputs.push_back(InfoJson(document, {ec ? path : full.string(), PlainFormatName(kind), type}));
+        } else {
+            outputs.push_back(InfoText(document, PlainFormatName(kind)));
+        }
     }
-    if (json && arguments.size() > 1) {
+    if (json) {
         std::fputs("[\n", stdout);
         for (std::size_t i = 0; i < outputs.size(); ++i) {
             std::string text = outputs[i];

@@ -86,6 +86,13 @@ TEST(DesktopFiles, InstallPutsProgramsAndEntriesInTheirPlaces)
                              "share/applications/qor-convert.desktop", "share/applications/qor-info.desktop",
                              "share/thumbnailers/qor.thumbnailer", "share/mime/packages/qor-embroidery.xml"})
         EXPECT_TRUE(FileExists(t / "usr" + "/" + path)) << path;
+    // The installed programs carry no debug information (the build keeps its own).
+    ASSERT_TRUE(HaveTool("readelf"));
+    for (const char* program : {"qor-convert", "qor-thumbnailer", "qor-info"}) {
+        const RunResult sections = RunProgram({"readelf", "-S", "-W", t / "usr/bin/" + std::string(program)});
+        EXPECT_EQ(sections.status, 0) << sections.err;
+        EXPECT_EQ(sections.out.find(".debug_info"), std::string::npos) << program;
+    }
 }
 
 } // namespace

@@ -83,9 +83,19 @@ TEST_F(PreviewPrograms, BadInputGivesOneLineAnExitCodeAndNoThumbnail)
             command.push_back(a == "OUT" ? t / "out.png" : a.rfind("NAME", 0) == 0 ? t / a : a);
         const RunResult r = RunProgram(command);
         EXPECT_EQ(r.status, c.status) << r.err;
-        EXPECT_EQ(Lines(r.err), 1) << r.err;
+        // A usage error adds where to look.
+        EXPECT_EQ(Lines(r.err), c.status == 2 ? 2 : 1) << r.err;
     }
     EXPECT_FALSE(FileExists(t / "out.png"));
+    for (const std::string& program : {kThumbnailer, kInfo}) {
+        const RunResult help = RunProgram({program, "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind("Usage: ", 0), 0u) << help.out;
+        const RunResult version = RunProgram({program, "--version"});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(Lines(version.out), 1) << version.out;
+        EXPECT_NE(version.out.find(" 0."), std::string::npos) << version.out;
+    }
     for (const std::string& name : FilesIn(t.path()))
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
@@ -158,17 +168,25 @@ TEST_F(PreviewPrograms, InfoDescribesTheDesignAsTextAndJson)
     EXPECT_NE(r.out.find("Notes: My notes\n"), std::string::npos);
     EXPECT_NE(r.out.find("Settings: My settings\n"), std::string::npos);
     EXPECT_NE(r.out.find("  5. "), std::string::npos);
+    EXPECT_NE(r.out.find("\nFormat: QH4\n"), std::string::npos) << r.out;
 
     r = RunProgram({kInfo, "--json", t / "plain.pes", t / "flower.qh4"});
     EXPECT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(HaveTool("python3"));
     WriteBytes(t / "info.json", std::vector<std::uint8_t>(r.out.begin(), r.out.end()));
+    // The same keys in every entry and in every colour-list entry, lengths to 0.1 mm.
     const RunResult parsed = RunProgram(
         {"python3", "-c",
-         "import json,sys; d=json.load(open(sys.argv[1])); print(len(d), d[1]['colors'], d[1]['notes'], "
-         "d[0]['type'], round(d[1]['height_mm'], 1), len(d[1]['color_list']))",
-         t / "info.json"});
-    EXPECT_EQ(parsed.out, "2 5 My notes net.qorsoftware.vorn.pes 91 5\n") << parsed.err << r.out;
+         "import json,sys; d=json.load(open(sys.argv[1]));"
+         "same=all(set(e)==set(d[0]) for e in d) and len({frozenset(c) for e in d for c in e['color_list']})==1;"
+         "tenths=all(round(e[k],1)==e[k] for e in d for k in ('width_mm','height_mm'));"
+         "print(len(d), same, tenths, d[1]['colors'], d[1]['notes'], repr(d[0]['notes'].strip()), d[0]['format'],"
+         " d[0]['schema'], d[1]['path']==sys.argv[2], d[0]['type'], d[1]['height_mm'], len(d[1]['color_list']))",
+         t / "info.json", t / "flower.qh4"});
+    EXPECT_EQ(parsed.out, "2 True True 5 My notes '' PES 1 True net.qorsoftware.vorn.pes 91 5\n") << parsed.err << r.out;
+    // One file is an array of one.
+    r = RunProgram({kInfo, "--json", t / "plain.pes"});
+    EXPECT_EQ(r.out.rfind("[\n{", 0), 0u) << r.out;
 }
 
 TEST_F(PreviewPrograms, InfoWritesAPropertyPageThatParses)

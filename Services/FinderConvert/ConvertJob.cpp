@@ -98,6 +98,13 @@ std::string ExistingOutputOf(const FileStamps& files, const std::string& folder,
     return {};
 }
 
+// The folder part of a path, "./" for a bare name.
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
 std::string WithSlash(std::string folder)
 {
     if (!folder.empty() && folder.back() != '/')
@@ -369,7 +376,8 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
     const int total = int(files.size());
     for (int i = 0; i < total; ++i) {
         const std::string& path = files[std::size_t(i)];
-        const std::string out = OutputPathFor(options.outputFolder, path, options.format);
+        const std::string out =
+            OutputPathFor(options.nextToInput ? FolderOf(path) : options.outputFolder, path, options.format);
         if (callbacks.progress)
             callbacks.progress(i, total, ProgressText(path, out));
         if (!IsSafeOutputPath(out, path, options.format)) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -21,6 +22,7 @@ const char kUsage[] =
     "Converts design files into one machine format.\n"
     "  -f, --format FMT        qh4 vp3 pes pec xxx shv vip hus jef sew exp pcs dst 10o (default vp3)\n"
     "  -o, --output-folder DIR where the converted files go (default ~/Skeinhub/My Designs)\n"
+    "      --next-to-input     each converted file goes beside its input instead\n"
     "      --hoop WxH          hoop size in mm (default: the file's hoop, else 200x200)\n"
     "      --no-hoop-check     convert designs larger than the hoop\n"
     "      --note TEXT         put TEXT in front of each design's notes\n"
@@ -29,7 +31,13 @@ const char kUsage[] =
     "      --force             replace existing output files\n"
     "      --no-clobber        skip files whose output exists\n"
     "      --shv-folder DIR    the floppy folder SHV designs go to (default: the output folder)\n"
-    "      --shv-usb           the SHV folder is an embroidery stick\n";
+    "      --shv-usb           the SHV folder is an embroidery stick\n"
+    "      --list-formats      the formats read and written\n"
+    "  -h, --help              this text\n"
+    "      --version           the suite's version\n"
+    "Options with a value also take it as --option=VALUE.\n";
+
+constexpr const char kProgram[] = "qor-convert";
 
 bool ParseHoop(const char* text, CommonTypes::SizeI& size)
 {
@@ -47,8 +55,7 @@ bool ParseHoop(const char* text, CommonTypes::SizeI& size)
 
 int Usage(const std::string& error)
 {
-    std::fprintf(stderr, "qor-convert: %s\n%s", error.c_str(), kUsage);
-    return 2;
+    return UsageError(kProgram, error);
 }
 
 } // namespace
@@ -62,33 +69,62 @@ int ConvertMain(int argc, char** argv)
     bool shvFolderGiven = false;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "qor-convert: %s needs a value\n", name);
-                std::exit(2);
-            }
-            return argv[++i];
+        const OptionArgument option = SplitOption(argv[i]);
+        const std::string& a = option.name;
+        // The option's value: after "=", else the next argument.
+        std::optional<std::string> given = option.value;
+        const auto value = [&]() -> std::optional<std::string> {
+            if (given)
+                return given;
+            if (i + 1 >= argc)
+                return std::nullopt;
+            return std::string(argv[++i]);
         };
+        const auto needsValue = [&](const std::string& name) { return Usage(name + " needs a value"); };
+        const bool takesValue = a == "-f" || a == "--format" || a == "-o" || a == "--output-folder" || a == "--hoop" ||
+                                a == "--note" || a == "--shv-folder";
+        if (given && !takesValue)
+            return Usage("option " + a + " takes no value");
         if (a == "-h" || a == "--help") {
             std::fputs(kUsage, stdout);
             return 0;
+        } else if (a == "--version") {
+            return PrintVersion(kProgram);
+        } else if (a == "--list-formats") {
+            std::fputs(FormatListText([](const std::string& ending) { return FormatFromName(ending).has_value(); })
+                           .c_str(),
+                       stdout);
+            return 0;
         } else if (a == "-f" || a == "--format") {
-            const auto f = FormatFromName(value("--format"));
+            const auto name = value();
+            if (!name)
+                return needsValue(a);
+            const auto f = FormatFromName(AsciiLower(*name));
             if (!f)
-                return Usage(std::string("unknown format ") + argv[i]);
+                return Usage("unknown format " + *name + " (--list-formats lists them)");
             options.format = *f;
         } else if (a == "-o" || a == "--output-folder") {
-            options.outputFolder = value("--output-folder");
+            const auto folder = value();
+            if (!folder)
+                return needsValue(a);
+            options.outputFolder = *folder;
+        } else if (a == "--next-to-input") {
+            options.nextToInput = true;
         } else if (a == "--hoop") {
+            const auto text = value();
+            if (!text)
+                return needsValue(a);
             CommonTypes::SizeI size;
-            if (!ParseHoop(value("--hoop"), size))
-                return Usage(std::string("bad hoop size ") + argv[i] + " (WxH in mm)");
+            if (!ParseHoop(text->c_str(), size))
+                return Usage("bad hoop size " + *text + " (WxH in mm)");
             options.hoop = size;
         } else if (a == "--no-hoop-check") {
             options.hoopTest = false;
         } else if (a == "--note") {
-            options.extraNote = value("--note");
+            const auto note = value();
+            if (!note)
+                return needsValue(a);
+            options.extraNote = *note;
         } else if (a == "--no-combine") {
             options.processing.combine = false;
         } else if (a == "--no-remove-overlap") {
@@ -104,7 +140,10 @@ int ConvertMain(int argc, char** argv)
         } else if (a == "--no-clobber") {
             options.existing = ExistingOutput::Skip;
         } else if (a == "--shv-folder") {
-            options.shvFolder = value("--shv-folder");
+            const auto folder = value();
+            if (!folder)
+                return needsValue(a);
+            options.shvFolder = *folder;
             shvFolderGiven = true;
         } else if (a == "--shv-usb") {
             options.shvUsb = true;
@@ -119,12 +158,14 @@ int ConvertMain(int argc, char** argv)
     }
     if (arguments.empty())
         return Usage("no files given");
+    if (options.nextToInput && options.format == Export::FormatShv)
+        return Usage("--next-to-input does not apply to SHV, which goes to its media folder");
     if (options.outputFolder.empty())
         options.outputFolder = DefaultOutputFolder();
     if (!shvFolderGiven)
         options.shvFolder = options.outputFolder;
     const std::string& folder = options.format == Export::FormatShv ? options.shvFolder : options.outputFolder;
-    if (!MakeFolders(folder)) {
+    if (!options.nextToInput && !MakeFolders(folder)) {
         std::fprintf(stderr, "qor-convert: cannot create the output folder %s\n", folder.c_str());
         return 1;
     }
