@@ -338,6 +338,37 @@ int NearestOf(const std::vector<unsigned>& palette, unsigned colour, int none)
 
 } // namespace
 
+TEST(MachineFileRoundTrip, EveryPaletteFormatWritesTheNearestEntryOfItsPalette)
+{
+    struct Palette {
+        Format format;
+        int count;
+        rgbData (*colour)(int);
+    } palettes[] = {{Jef, NumSewColsNew, GetExtendedSewRGB}, {Sew, NumSewColsNew, GetExtendedSewRGB},
+                    {Pes, NumBrotherCols, GetBrotherRGB},    {Pec, NumBrotherCols, GetBrotherRGB}};
+    for (const Palette& p : palettes) {
+        SCOPED_TRACE(static_cast<int>(p.format));
+        std::vector<unsigned> palette;
+        for (int k = 0; k < p.count; ++k)
+            palette.push_back(p.colour(k));
+        Builder b;
+        int k = 0;
+        for (unsigned colour : kTableColours) {
+            b.Colour(colour, {k * 30, 0});
+            b.To({{k * 30 + 10, 10}});
+            ++k;
+        }
+        const Saved saved = SaveDesign(b.d, p.format);
+        ASSERT_EQ(saved.status, SaveOk);
+        CSimpleDesign read;
+        ASSERT_EQ(LoadDesign(saved.bytes, p.format, read), LoadOk);
+        const std::vector<unsigned> got = BlockColours(read);
+        ASSERT_EQ(got.size(), std::size(kTableColours));
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i], palette[size_t(NearestOf(palette, kTableColours[i], 0))]) << std::hex << kTableColours[i];
+    }
+}
+
 TEST(MachineFileRoundTrip, ShvNamesTheNearestThreadOfTheChartItNames)
 {
     // SHV names a thread of a maker's chart: the nearest row of the chart it names, for
