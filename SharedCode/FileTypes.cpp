@@ -53,6 +53,21 @@ const std::vector<FileKind>& FileKinds()
     return kinds;
 }
 
+std::string FormatNameOfEnding(std::string_view ending)
+{
+    std::string name(ending);
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return name;
+}
+
+bool StoresThreadColours(const FileKind& kind)
+{
+    static const std::string_view kWithout[] = {"dst", "taj", "exp", "mel", "10o", "toy"};
+    return std::find(std::begin(kWithout), std::end(kWithout), kind.extension) == std::end(kWithout);
+}
+
 const FileKind* FileKindForName(std::string_view name)
 {
     const std::string lower = AsciiLower(FileNameOf(name));

@@ -25,6 +25,10 @@ struct FileKind {
 // Every kind, suite formats first.
 const std::vector<FileKind>& FileKinds();
 
+// Whether files of the kind name their threads' colours: DST, EXP and 10O hold colour
+// changes only, so the colours a reader gives them are assumed.
+bool StoresThreadColours(const FileKind& kind);
+
 // By the ending of the ASCII-lowercased last path component; null for none.
 const FileKind* FileKindForName(std::string_view name);
 // The type identifier of the name, empty when none.
@@ -58,6 +62,8 @@ std::string FormatListText(const std::function<bool(const std::string& ending)>&
 
 // ASCII letters in lower case, other bytes as they are.
 std::string AsciiLower(std::string_view text);
+// A format's name as the programs show it, from its ending ("pes" gives "PES").
+std::string FormatNameOfEnding(std::string_view ending);
 
 // Last path component, and the component without its last extension.
 std::string FileNameOf(std::string_view path);

@@ -98,14 +98,15 @@ DesignMetadata MetadataOf(const QORDrawDocument& document)
     return m;
 }
 
-std::string InfoText(const QORDrawDocument& document, const std::string& formatName)
+std::string InfoText(const QORDrawDocument& document, const std::string& formatName, bool coloursAssumed)
 {
     const DesignMetadata m = MetadataOf(document);
     std::string out = "File: " + document.filename + "\n";
     out += "Format: " + formatName + "\n";
     out += "Kind: " + m.kind + "\n";
     out += "Stitches: " + std::to_string(m.stitches) + "\n";
-    out += "Colors: " + std::to_string(m.colors) + "\n";
+    out += "Colors: " + std::to_string(m.colors) +
+           (coloursAssumed ? " (assumed: the file stores no thread colours)\n" : "\n");
     if (const auto& r = document.designRect) {
         out += "Width: " + FormattedStringWithMetrics(int(r->width), true) + "\n";
         out += "Height: " + FormattedStringWithMetrics(int(r->height), true) + "\n";
@@ -149,6 +150,7 @@ std::string InfoJson(const QORDrawDocument& document, const InfoSource& source)
     out += "  \"kind\": " + JsonString(m.kind) + ",\n";
     out += "  \"stitches\": " + std::to_string(m.stitches) + ",\n";
     out += "  \"colors\": " + std::to_string(m.colors) + ",\n";
+    out += std::string("  \"colors_assumed\": ") + (source.coloursAssumed ? "true" : "false") + ",\n";
     out += "  \"width_mm\": " + Millimetres(r.width) + ",\n";
     out += "  \"height_mm\": " + Millimetres(r.height) + ",\n";
     out += "  \"bounds_mm\": {\"left\": " + Millimetres(r.x) + ", \"top\": " + Millimetres(r.y) +

@@ -58,14 +58,9 @@ bool WritePage(const QORDrawDocument& document, const std::string& pagePath, boo
     return save.Commit();
 }
 
-// The format's name as a person says it; for now its ending in capitals.
 std::string PlainFormatName(const Services::FileKind* kind)
 {
-    std::string name = kind != nullptr ? kind->extension : "";
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return name;
+    return Services::FormatNameOfEnding(kind != nullptr ? kind->extension : "");
 }
 
 } // namespace
@@ -133,6 +128,7 @@ int InfoMain(int argc, char** argv)
         }
         const std::string type = Services::TypeIdentifierForFileName(path);
         const Services::FileKind* kind = Services::FileKindForName(path);
+        const bool assumed = kind != nullptr && !Services::StoresThreadColours(*kind);
         if (!htmlPath.empty()) {
             if (!WritePage(document, htmlPath, inlinePictures)) {
                 std::fprintf(stderr, "qor-info: cannot write %s\n", htmlPath.c_str());
@@ -144,9 +140,9 @@ int InfoMain(int argc, char** argv)
         if (json) {
             std::error_code ec;
             const std::filesystem::path full = std::filesystem::absolute(path, ec).lexically_normal();
-            outputs.push_back(InfoJson(document, {ec ? path : full.string(), PlainFormatName(kind), type}));
+            outputs.push_back(InfoJson(document, {ec ? path : full.string(), PlainFormatName(kind), type, assumed}));
         } else {
-            outputs.push_back(InfoText(document, PlainFormatName(kind)));
+            outputs.push_back(InfoText(document, PlainFormatName(kind), assumed));
         }
     }
     if (json) {

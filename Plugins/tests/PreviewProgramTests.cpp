@@ -187,6 +187,13 @@ TEST_F(PreviewPrograms, InfoDescribesTheDesignAsTextAndJson)
     // One file is an array of one.
     r = RunProgram({kInfo, "--json", t / "plain.pes"});
     EXPECT_EQ(r.out.rfind("[\n{", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\"colors_assumed\": false,"), std::string::npos) << r.out;
+    // A file that stores no thread colours says its colours are assumed.
+    ASSERT_TRUE(WriteMachineFile(t / "plain.dst", Blocks(2)));
+    r = RunProgram({kInfo, t / "plain.dst"});
+    EXPECT_NE(r.out.find("\nColors: 2 (assumed: the file stores no thread colours)\n"), std::string::npos) << r.out;
+    r = RunProgram({kInfo, "--json", t / "plain.dst"});
+    EXPECT_NE(r.out.find("\"colors_assumed\": true,"), std::string::npos) << r.out;
 }
 
 TEST_F(PreviewPrograms, InfoWritesAPropertyPageThatParses)

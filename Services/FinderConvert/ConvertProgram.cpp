@@ -3,6 +3,7 @@
 #include "Services/FinderConvert/ConvertJob.h"
 #include "SharedCode/FileTypes.h"
 #include "SharedCode/ProgramSetup.h"
+#include "Fundamentals/TextConversions.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -158,6 +159,12 @@ int ConvertMain(int argc, char** argv)
     }
     if (arguments.empty())
         return Usage("no files given");
+    // Only these keep notes; elsewhere the note would be dropped without a word.
+    const bool keepsNotes = options.format == Export::FormatQh4 || options.format == Export::FormatVp3 ||
+                            options.format == Export::FormatHus || options.format == Export::FormatVip;
+    if (!options.extraNote.empty() && !keepsNotes)
+        std::fprintf(stderr, "qor-convert: %s files have no field for notes; --note is not kept.\n",
+                     FormatNameOfEnding(Utf16ToUtf8(Export::GetFormatExt(options.format))).c_str());
     if (options.nextToInput && options.format == Export::FormatShv)
         return Usage("--next-to-input does not apply to SHV, which goes to its media folder");
     if (options.outputFolder.empty())

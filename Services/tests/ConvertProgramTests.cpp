@@ -143,6 +143,12 @@ TEST_F(ConvertProgram, KeepsTheCommandLineConventions)
     EXPECT_EQ(beside.out, t / "flower.pes\n" + t / "other/second.pes\n");
     EXPECT_TRUE(FileExists(t / "flower.pes"));
     EXPECT_FALSE(FileExists(t / "out/flower.pes"));
+    // A note where the format has no field for it is said to be dropped.
+    const RunResult dropped = RunProgram({kConvert, "--force", "-f", "dst", "--note=n", "-o", t / "out", t / "flower.qh4"});
+    EXPECT_EQ(dropped.status, 0) << dropped.err;
+    EXPECT_EQ(dropped.err, "qor-convert: DST files have no field for notes; --note is not kept.\n");
+    const RunResult kept = RunProgram({kConvert, "--force", "-f", "vp3", "--note=n", "-o", t / "out", t / "flower.qh4"});
+    EXPECT_TRUE(kept.err.empty()) << kept.err;
 }
 
 TEST(ConvertDesktopEntry, Validates)
