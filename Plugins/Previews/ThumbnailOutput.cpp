@@ -23,7 +23,8 @@ constexpr int kTimeoutExit = 124;
 
 constexpr const char kProgram[] = "qor-thumbnailer";
 const char kUsage[] = "Usage: qor-thumbnailer -s SIZE INPUT OUTPUT\n"
-                      "Draws a design file as a PNG picture of SIZE x SIZE pixels (a freedesktop thumbnailer).\n"
+                      "Draws a design file as a PNG picture of SIZE x SIZE pixels (a freedesktop thumbnailer);\n"
+                      "OUTPUT - is standard output.\n"
                       "  -s SIZE     the picture's width and height in pixels\n"
                       "  -h, --help  this text\n"
                       "      --version  the suite's version\n";
@@ -150,6 +151,12 @@ int ThumbnailerMain(int argc, char** argv)
     if (SwitchIsOn("QOR_LP2_QUICKLOOK_FORCE_HTML"))
         WriteDebugPreview(*path, picture.get());
     const std::vector<std::uint8_t> png = PngBytes(*picture);
+    if (output == "-") {
+        // "-" is standard output.
+        if (png.empty() || std::fwrite(png.data(), 1, png.size(), stdout) != png.size() || std::fflush(stdout) != 0)
+            return Fail("cannot write the picture to standard output", 1);
+        return 0;
+    }
     QorPlatform::Foundation::SaveTransaction save;
     if (png.empty() || !save.Stage(output, png) || !save.Commit())
         return Fail("cannot write " + output, 1);

@@ -53,6 +53,12 @@ TEST_F(PreviewPrograms, ThumbnailIsAValidPngOfTheAskedSize)
         EXPECT_NE(check.out.find("(" + std::string(size) + "x" + size + ", 32-bit RGB+alpha"), std::string::npos)
             << check.out;
     }
+    // "-" for the output is standard output: the same picture.
+    const RunResult piped = RunProgram({kThumbnailer, "-s", "128", t / "flower.qh4", "-"});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    const auto file = ReadBytes(t / "t128.png");
+    EXPECT_EQ(std::vector<std::uint8_t>(piped.out.begin(), piped.out.end()), file);
+    EXPECT_FALSE(FileExists(t / "-"));
 }
 
 TEST_F(PreviewPrograms, BadInputGivesOneLineAnExitCodeAndNoThumbnail)
