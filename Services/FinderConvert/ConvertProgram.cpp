@@ -4,6 +4,7 @@
 #include "SharedCode/FileTypes.h"
 #include "SharedCode/ProgramSetup.h"
 #include "Fundamentals/TextConversions.h"
+#include "Platform/Foundation/DesktopNotifications.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,7 @@ const char kUsage[] =
     "      --shv-folder DIR    the floppy folder SHV designs go to (default: the output folder)\n"
     "      --shv-usb           the SHV folder is an embroidery stick\n"
     "      --list-formats      the formats read and written\n"
+    "      --notify            also report the outcome as a desktop notification\n"
     "  -h, --help              this text\n"
     "      --version           the suite's version\n"
     "Options with a value also take it as --option=VALUE.\n";
@@ -54,6 +56,19 @@ bool ParseHoop(const char* text, CommonTypes::SizeI& size)
     return true;
 }
 
+// The outcome as a desktop notification: a summary and the first lines of what was
+// written and what failed; nothing when no notification server answers.
+void Notify(const std::string& summary, const std::vector<std::string>& lines)
+{
+    constexpr std::size_t kMostLines = 10;
+    std::string body;
+    for (std::size_t i = 0; i < lines.size() && i < kMostLines; ++i)
+        body += (i > 0 ? "\n" : "") + lines[i];
+    if (lines.size() > kMostLines)
+        body += "\n(" + std::to_string(lines.size() - kMostLines) + " more)";
+    QorPlatform::Foundation::ShowDesktopNotification(kProgram, "Convert Embroidery Designs: " + summary, body);
+}
+
 int Usage(const std::string& error)
 {
     return UsageError(kProgram, error);
@@ -68,6 +83,7 @@ int ConvertMain(int argc, char** argv)
     InstallProgramServices();
     ConvertOptions options;
     bool shvFolderGiven = false;
+    bool notify = false;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         const OptionArgument option = SplitOption(argv[i]);
@@ -148,6 +164,8 @@ int ConvertMain(int argc, char** argv)
             shvFolderGiven = true;
         } else if (a == "--shv-usb") {
             options.shvUsb = true;
+        } else if (a == "--notify") {
+            notify = true;
         } else if (a == "--") {
             for (++i; i < argc; ++i)
                 arguments.push_back(argv[i]);
@@ -177,11 +195,17 @@ int ConvertMain(int argc, char** argv)
         return 1;
     }
 
+    // What went wrong, for the notification.
+    std::vector<std::string> problems;
     const FileList list = FilesFromArguments(arguments);
-    for (const std::string& line : list.rejected)
+    for (const std::string& line : list.rejected) {
         std::fprintf(stderr, "qor-convert: %s\n", line.c_str());
+        problems.push_back(line);
+    }
     if (list.accepted.empty()) {
         std::fprintf(stderr, "qor-convert: None of the selected items could be converted.\n");
+        if (notify)
+            Notify("None of the selected items could be converted.", problems);
         return 1;
     }
 
@@ -193,6 +217,7 @@ int ConvertMain(int argc, char** argv)
             std::fputs("\r\033[K", stderr);
         progressShown = false;
         std::fprintf(stderr, "qor-convert: %s\n", text.c_str());
+        problems.push_back(text);
     };
     if (terminal && list.accepted.size() > 1) {
         callbacks.progress = [&](int done, int total, const std::string& text) {
@@ -210,6 +235,13 @@ int ConvertMain(int argc, char** argv)
     if (failed > 0)
         std::fprintf(stderr, "qor-convert: %d converted, %d skipped, %d failed\n", report.converted, report.skipped,
                      failed);
+    if (notify) {
+        std::vector<std::string> lines = report.outputs;
+        lines.insert(lines.end(), problems.begin(), problems.end());
+        Notify(std::to_string(report.converted) + " converted, " + std::to_string(report.skipped) + " skipped, " +
+                   std::to_string(failed) + " failed",
+               lines);
+    }
     return failed > 0 ? 1 : 0;
 }
 

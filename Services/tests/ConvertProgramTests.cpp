@@ -1,4 +1,5 @@
 // The built qor-convert run as a user runs it.
+#include "Platform/Foundation/TestSessionBus.h"
 #include "SharedCode/tests/ProgramRunner.h"
 #include "SharedCode/tests/TestDesigns.h"
 
@@ -149,6 +150,27 @@ TEST_F(ConvertProgram, KeepsTheCommandLineConventions)
     EXPECT_EQ(dropped.err, "qor-convert: DST files have no field for notes; --note is not kept.\n");
     const RunResult kept = RunProgram({kConvert, "--force", "-f", "vp3", "--note=n", "-o", t / "out", t / "flower.qh4"});
     EXPECT_TRUE(kept.err.empty()) << kept.err;
+}
+
+TEST_F(ConvertProgram, NotifiesTheDesktopOfWhatItWroteAndWhatFailed)
+{
+    auto& bus = QorPlatform::Foundation::TestSessionBus::Shared();
+    if (!bus.IsRunning())
+        GTEST_SKIP() << "dbus-daemon could not be started";
+    const std::vector<std::string> env = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()};
+    // No server: the conversion is the same and nothing more is said.
+    RunResult r = RunProgram({kConvert, "--notify", "-f", "dst", "-o", t / "out", t / "flower.qh4"}, env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    QorPlatform::Foundation::FakeNotificationServer server;
+    ASSERT_TRUE(server.IsServing());
+    r = RunProgram({kConvert, "--notify", "--force", "-f", "dst", "-o", t / "out", t / "flower.qh4", t / "missing.pes"},
+                   env);
+    EXPECT_EQ(r.status, 1);
+    const auto received = server.Received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].first, "Convert Embroidery Designs: 1 converted, 0 skipped, 1 failed");
+    EXPECT_EQ(received[0].second, t / "out/flower.dst\n" + t / "missing.pes: no such file");
 }
 
 TEST(ConvertDesktopEntry, Validates)
