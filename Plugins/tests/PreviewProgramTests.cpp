@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <fstream>
+
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -219,6 +223,37 @@ TEST_F(PreviewPrograms, InfoWritesAPropertyPageThatParses)
     lint = RunProgram({"xmllint", "--html", "--noout", t / "inline.html"});
     EXPECT_EQ(lint.status, 0) << lint.err;
     EXPECT_FALSE(FileExists(t / "inline-qorPreviewImage.png"));
+}
+
+TEST_F(PreviewPrograms, InfoOpensThePropertyPageInTheDesktopsBrowser)
+{
+    // A stand-in for the desktop's opener that notes what it was given.
+    std::filesystem::create_directories(t / "bin");
+    std::filesystem::create_directory(t / "run");
+    ::chmod((t / "run").c_str(), 0700);
+    WriteBytes(t / "bin/xdg-open", std::vector<std::uint8_t>{});
+    {
+        std::ofstream script(t / "bin/xdg-open");
+        script << "#!/bin/sh\necho \"$1\" >> \"$QOR_TEST_OPENED\"\n";
+    }
+    ::chmod((t / "bin/xdg-open").c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> env = {"PATH=" + t / "bin" + ":" + (path != nullptr ? path : "/usr/bin:/bin"),
+                                          "XDG_RUNTIME_DIR=" + t / "run", "QOR_TEST_OPENED=" + t / "opened.txt"};
+    const RunResult r = RunProgram({kInfo, "--open", t / "flower.qh4"}, env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto opened = ReadBytes(t / "opened.txt");
+    EXPECT_EQ(std::string(opened.begin(), opened.end()), t / "run/qor-info-flower.qh4.html\n");
+    ASSERT_TRUE(HaveTool("xmllint"));
+    EXPECT_EQ(RunProgram({"xmllint", "--html", "--noout", t / "run/qor-info-flower.qh4.html"}).status, 0);
+    // An opener that fails is said.
+    {
+        std::ofstream script(t / "bin/xdg-open");
+        script << "#!/bin/sh\nexit 3\n";
+    }
+    const RunResult failing = RunProgram({kInfo, "--open", t / "flower.qh4"}, env);
+    EXPECT_EQ(failing.status, 1);
+    EXPECT_NE(failing.err.find("could not open"), std::string::npos) << failing.err;
 }
 
 TEST_F(PreviewPrograms, InfoOnBadFilesGivesOneLineEach)
