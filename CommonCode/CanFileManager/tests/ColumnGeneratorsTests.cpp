@@ -1,8 +1,13 @@
+#include "CanFileManager/DesignObjectsLegacyColumns.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
+#include "CanFileManager/RichelieuBars.h"
+#include "CanFileManager/ShapeList.h"
+#include "CanFileManager/ShapeListCreateStitches.h"
 #include "CanFileManager/StitchManager+ContinuousSatin.h"
 #include "CanFileManager/StitchManager+Feather.h"
 #include "CanFileManager/StitchManager.h"
 #include "Maths/PixelLines.h"
+#include "Qh4/Emb/EmbSubDesign.h"
 
 #include <gtest/gtest.h>
 
@@ -415,4 +420,64 @@ TEST(ColumnStitch, BreakupForZigzagSatinUnderlaySplitsLongSegments)
     std::vector<PointI> d = {{0, 0}, {100, 0}};
     CStitchManager::BreakupForZigzagSatinUnderlay(d, 0);
     EXPECT_EQ(d.size(), 2u);
+}
+
+TEST(ColumnStitch, LegacyColumnsAndCutworkColumnsStitchThroughThePipeline)
+{
+    const PointI four[4] = {{0, 0}, {0, 80}, {300, 0}, {300, 80}};
+    const PointI eight[8] = {{0, 0}, {0, 60}, {100, 20}, {100, 80}, {200, 20}, {200, 80}, {300, 0}, {300, 60}};
+    std::vector<std::pair<std::string, std::shared_ptr<MyObject>>> objects;
+    objects.push_back({"column", std::make_shared<_Legacy_SColumnStitch>(four, 4, 0, 0)});
+    objects.push_back({"column with pattern", std::make_shared<_Legacy_SColumnStitch>(four, 4, 3, 10)});
+    objects.push_back({"curved column", std::make_shared<_Legacy_SCurvedColumn>(eight, 4, 0, 0, 8)});
+    objects.push_back({"curved feather", std::make_shared<_Legacy_SCurvedFeather>(eight, 6, 30, 8)});
+    objects.push_back({"one-sided feather", std::make_shared<_Legacy_SCurvedFeatherOneSide>(eight, 6, 30, 1, 8)});
+    objects.push_back({"circle column", std::make_shared<_Legacy_SCircleColumn>(PointI{150, 100}, PointI{100, 100},
+                                                                                 PointI{200, 100}, 20, 0, 0)});
+    objects.push_back({"circle column with pattern", std::make_shared<_Legacy_SCircleColumn>(
+                                                         PointI{150, 100}, PointI{100, 100}, PointI{200, 100}, 20, 2, 0)});
+    objects.push_back({"circle", std::make_shared<_Legacy_SCircleStitch>(PointI{200, 100}, PointI{100, 100}, 25)});
+    auto bars = std::make_shared<SRichelieuBars>();
+    const std::vector<PointI> rungs = {{0, 0}, {0, 100}, {300, 0}, {300, 100}};
+    bars->SetSatinPoints(rungs.data(), std::vector<ECurvePointType>(4, ECurvePointType::CornerPoint).data(), 4);
+    objects.push_back({"cutwork bars", bars});
+    objects.push_back({"continuous satin", [] {
+                           auto c = std::make_shared<SContinuousSatin>();
+                           const PointI p[4] = {{0, 0}, {100, 0}, {0, 300}, {100, 300}};
+                           const ECurvePointType t[4] = {ECurvePointType::CornerPoint, ECurvePointType::CornerPoint,
+                                                         ECurvePointType::CurvePoint, ECurvePointType::CurvePoint};
+                           c->SetSatinPoints(p, t, 4);
+                           return c;
+                       }()});
+    // The bars' positions come from the cutwork-bar generator of the speciality fills,
+    // stood in for here: two bars across the column, joined by one travel.
+    struct Bars : QorSoftware::IRichelieuBarsGenerator {
+        Bars() { QorSoftware::SetRichelieuBarsGenerator(this); }
+        ~Bars() override { QorSoftware::SetRichelieuBarsGenerator(nullptr); }
+        void GetRichelieuBars(const QorSoftware::CRichelieuBars&, double, std::vector<PointI>& b,
+                              std::vector<PointI>& t, std::vector<int32_t>& c) override
+        {
+            Answer(b, t, c);
+        }
+        void GetRichelieuBars(const QorSoftware::CRichelieuBars&, int32_t, std::vector<PointI>& b,
+                              std::vector<PointI>& t, std::vector<int32_t>& c) override
+        {
+            Answer(b, t, c);
+        }
+        static void Answer(std::vector<PointI>& b, std::vector<PointI>& t, std::vector<int32_t>& c)
+        {
+            b = {{100, 0}, {100, 100}, {200, 100}, {200, 0}};
+            t = {{100, 100}, {200, 100}};
+            c = {2};
+        }
+    } standIn;
+    for (const auto& [name, object] : objects) {
+        CShapeList list;
+        list.push_back(object);
+        QorSoftware::Qh4::CEmbSubDesign design;
+        CreateStitchesParams params;
+        params.autoTies = false;
+        list.CreateStitchesFinal(params, design);
+        EXPECT_GT(design.GetStitchCount(), 20u) << name;
+    }
 }
