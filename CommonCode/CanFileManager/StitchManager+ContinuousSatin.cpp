@@ -554,9 +554,10 @@ void ContinuousColumnOutput(ICreateStitchesContext& ctx, const PointI* points, c
         return;
     }
     if (density < 0) {
-        std::vector<PointI> a = CS::GetContinuousColumnNeedlePts(desc, density, pattern, section, nullptr, -1);
+        std::vector<PointI> a = CS::GetContinuousColumnNeedlePts(desc, density, pattern, section, densityData, -1);
         desc.SwapSides();
-        const std::vector<PointI> b = CS::GetContinuousColumnNeedlePts(desc, density, pattern, section, nullptr, -1);
+        const std::vector<PointI> b =
+            CS::GetContinuousColumnNeedlePts(desc, density, pattern, section, densityData, -1);
         a.insert(a.end(), b.rbegin(), b.rend());
         RemoveRepeats(a);
         if (!a.empty() && !desc.points1.empty()) {
