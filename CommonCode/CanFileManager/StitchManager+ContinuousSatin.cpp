@@ -2,6 +2,7 @@
 
 #include "CanFileManager/CreateStitches/CurveRep.h"
 #include "CanFileManager/DesignObjectsProperties.h"
+#include "CanFileManager/FillPatternImpl.h"
 #include "Maths/Rounding.h"
 #include "Qh4Values/EmbThread.h"
 
@@ -457,8 +458,12 @@ std::vector<PointI> CStitchManager::GetContinuousColumnNeedlePts(ContinuousColum
                                                                  const Properties::FillDensityData2* densityData,
                                                                  int32_t marker)
 {
-    (void)pattern; // the pattern repeat comes with the fill-pattern databases
-    return ContinuousColumnNeedlePts(desc, density, nullptr, section, densityData, marker);
+    // One repeat of the satin pattern drawn for the column's density; none (an unreadable
+    // system page) or an empty one stitches plain satin.
+    std::unique_ptr<QorSoftware::Graphics::BWMap> repeat;
+    if (pattern != 0)
+        repeat = QorSoftware::GetPatternRepeat(pattern, int32_t(std::min<int64_t>(std::abs(int64_t(density)), INT32_MAX)));
+    return ContinuousColumnNeedlePts(desc, density, repeat.get(), section, densityData, marker);
 }
 
 bool MakeContinuousColumnDesc(const PointI* points, const int32_t* types, int32_t count,

@@ -1,5 +1,6 @@
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
+#include "CanFileManager/FillPatternImpl.h"
 #include "CanFileManager/RichelieuBars.h"
 #include "CanFileManager/ShapeList.h"
 #include "CanFileManager/ShapeListCreateStitches.h"
@@ -209,6 +210,17 @@ TEST(ContinuousColumn, PatternSplitsStitchesAtTheRepeatsSetPixels)
     // An empty repeat is no pattern.
     QorSoftware::Graphics::BWMap none;
     EXPECT_EQ(ContinuousColumnNeedlePts(d, 10, &none, {}, nullptr, -1), plain);
+
+    // A pattern number fetches its repeat for the column's density.
+    const auto repeat3 = QorSoftware::GetPatternRepeat(3, 10);
+    ASSERT_TRUE(repeat3);
+    EXPECT_EQ(CStitchManager::GetContinuousColumnNeedlePts(d, 10, 3, {}, nullptr, -1),
+              ContinuousColumnNeedlePts(d, 10, repeat3.get(), {}, nullptr, -1));
+    EXPECT_GT(CStitchManager::GetContinuousColumnNeedlePts(d, 10, 3, {}, nullptr, -1).size(), plain.size());
+    EXPECT_EQ(CStitchManager::GetContinuousColumnNeedlePts(d, 10, 0, {}, nullptr, -1), plain);
+    // A system page that cannot be read gives no repeat: plain satin.
+    if (!QorSoftware::GetPatternRepeat(21, 10))
+        EXPECT_EQ(CStitchManager::GetContinuousColumnNeedlePts(d, 10, 21, {}, nullptr, -1), plain);
 }
 
 TEST(ContinuousColumn, OutputModesAndLayouts)
