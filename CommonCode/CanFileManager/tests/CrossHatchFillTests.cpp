@@ -1,8 +1,10 @@
 #include "CanFileManager/CrossHatchFill.h"
+#include "CanFileManager/DesignObjectsCrosshatch.h"
 #include "CanFileManager/SpecialityFills.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -432,4 +434,52 @@ TEST(CrossHatchFill, SegmentsMatchAnIndependentIntersection)
         EXPECT_EQ(::pclose(pipe), 0) << out;
     }
     std::remove(path.c_str());
+}
+
+TEST(CrossHatchFill, HolePathsAreSplicedIntoTheOutlinePath)
+{
+    CCrossHatchFill g = Fill({{{0, 0}, {600, 0}, {600, 400}, {0, 400}},
+                              {{100, 100}, {250, 100}, {250, 250}, {100, 250}},
+                              {{350, 150}, {500, 150}, {500, 300}, {350, 300}}});
+    g.angles = {0};
+    g.gap = 25;
+    const auto sets = Sets(g);
+    std::vector<Info> c = Crossings(g, sets);
+    ASSERT_TRUE(CCrossHatchFill::MakeInShapePairs(c, g.shapeLines, sets));
+    ASSERT_TRUE(CCrossHatchFill::MarkOnShapePartners(c));
+    const auto segments = Segments(c);
+    CCrossHatchFill::Paths paths;
+    CCrossHatchFill::PathTypes types;
+    CCrossHatchFill::PathNodes nodes;
+    ASSERT_TRUE(g.MakeTravelPaths(paths, types, nodes, c, 0));
+    ASSERT_EQ(paths.size(), 2u); // the outline's and a hole's
+    std::vector<PointI> combined;
+    std::vector<int32_t> combinedTypes;
+    g.MakeCombinedPath(combined, combinedTypes, paths, types, nodes, c);
+    ASSERT_EQ(combined.size(), combinedTypes.size());
+    EXPECT_GT(combined.size(), paths[0].size() + paths[1].size());
+    for (const auto& [a, b] : segments)
+        EXPECT_EQ(CountStep(combined, a, b), 1u) << a << " " << b;
+    // The hole's own path is in it, from its junction on.
+    const auto at = std::search(combined.begin(), combined.end(), paths[1].begin() + 1, paths[1].end() - 1);
+    EXPECT_NE(at, combined.end());
+}
+
+TEST(CrossHatchFill, TheFillObjectSewsTheRealPathForEveryStitchType)
+{
+    const PointI box[5] = {{0, 0}, {400, 0}, {400, 300}, {0, 300}, {0, 0}};
+    const ShapeListObjects::ECurvePointType corner[5] = {
+        ShapeListObjects::ECurvePointType::CornerPoint, ShapeListObjects::ECurvePointType::CornerPoint,
+        ShapeListObjects::ECurvePointType::CornerPoint, ShapeListObjects::ECurvePointType::CornerPoint,
+        ShapeListObjects::ECurvePointType::CornerPoint};
+    size_t previous = 0;
+    for (uint32_t type : {0u, 1u, 2u, 3u}) {
+        ShapeListObjects::SCrosshatchFill o(box, corner, 5);
+        o.stitchType = type;
+        auto ctx = ShapeListObjects::ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        o.CreateStitches(*ctx);
+        EXPECT_GT(ctx->GetStitchesCount(), 50u) << type;
+        EXPECT_NE(ctx->GetStitchesCount(), previous) << type;
+        previous = ctx->GetStitchesCount();
+    }
 }
