@@ -493,3 +493,43 @@ TEST(ColumnStitch, LegacyColumnsAndCutworkColumnsStitchThroughThePipeline)
         EXPECT_GT(design.GetStitchCount(), 20u) << name;
     }
 }
+
+TEST(ContinuousColumn, ColourMarkerModeChangesThreadPerMarkerAndEndsOnSide2)
+{
+    const PointI pts[4] = {{0, 0}, {0, 40}, {400, 0}, {400, 40}};
+    const int32_t types[4] = {0, 0, 0, 0};
+    Density data;
+    data.mode = Density::MultiColour;
+    data.baseDensity = 4;
+    data.markers.resize(2);
+    data.markers[1].position = 1;
+    data.markers[0].thread.serialNumber = "1";
+    data.markers[1].thread.serialNumber = "2";
+    Sink s;
+    s.ctx->Add(data.markers[0].thread);
+    CStitchManager::ContinuousColumn(*s.ctx, pts, types, 4, 4, 0, {}, &data);
+    auto b = s.holder.GetStitchBuffer();
+    std::vector<QorSoftware::Qh4::CEmbThread> colours(b->GetColours(nullptr, 100));
+    b->GetColours(colours.data(), uint32_t(colours.size()));
+    ASSERT_EQ(colours.size(), 2u);
+    EXPECT_EQ(colours[1].serialNumber, "2");
+    int changes = 0;
+    for (auto st = b->BeginStitch(); st != b->EndStitch(); ++st)
+        changes += st->stitchType == EmbStitchType::ColourChange ? 1 : 0;
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(s.Points().back(), (PointI{400, 40}));
+}
+
+TEST(FeatherStitch, APointOnItsAnchorStaysButConsumesItsDraw)
+{
+    auto a = Line({0, 0}, {40, 0}), b = a;
+    std::vector<PointI> out;
+    CStitchManager::ChangeLineRand r{0};
+    // Side 2 only, both sides equal: each side-2 point lies on its anchor.
+    CStitchManager::FeatherStitch(out, 40, 40, a.data(), b.data(), 10, 100, 1, r, false, 0, 0);
+    EXPECT_EQ(b, Line({0, 0}, {40, 0}));
+    CStitchManager::ChangeLineRand fresh{0};
+    for (int i = 0; i < 4; ++i) // four stitch pairs, one draw each
+        fresh.Next();
+    EXPECT_EQ(r.seed, fresh.seed);
+}
