@@ -64,6 +64,8 @@ TEST(DesktopFiles, EveryKindGetsItsMimeType)
                                           "XDG_CURRENT_DESKTOP=", "DE=generic", "KDE_FULL_SESSION=",
                                           "GNOME_DESKTOP_SESSION_ID="};
     for (const FileKind& k : FileKinds()) {
+        // Endings that other programs own and the suite does not read get no glob.
+        const bool claimed = k.extension != std::string("spx") && k.extension != std::string("krz");
         for (const std::string& name : {std::string("design.") + k.extension, std::string("UP.") + k.extension}) {
             std::string upper = name;
             if (name[0] == 'U')
@@ -72,7 +74,7 @@ TEST(DesktopFiles, EveryKindGetsItsMimeType)
             WriteBytes(t / upper, {0x01, 0x02, 0x03, 0x04});
             const RunResult r = RunProgram({"xdg-mime", "query", "filetype", t / upper}, env);
             EXPECT_EQ(r.status, 0) << upper << r.err;
-            EXPECT_EQ(r.out, std::string(k.mimeType) + "\n") << upper << r.err;
+            EXPECT_EQ(r.out == std::string(k.mimeType) + "\n", claimed) << upper << r.out << r.err;
         }
     }
 }
