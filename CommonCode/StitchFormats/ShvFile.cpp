@@ -19,7 +19,7 @@
 namespace QorSoftware::Shv {
 using namespace StitchFormats;
 
-const char* const c_pszShvSignature = "Embroidery disk created using software licensed from Corvel Sewing Machines";
+const char* const c_pszShvSignature = kShvSignatureText;
 
 namespace {
 

@@ -37,23 +37,15 @@ std::wstring LowerAscii(std::wstring s)
     return s;
 }
 
-// The machine format of an export format; false for Qh4, VP3, SHV and unknown values.
+// The machine format of an export format; false for Qh4, VP3, SHV (written by their
+// own paths) and unknown values.
 bool MachineFormat(Export::FormatID id, Format& format)
 {
-    switch (id) {
-    case Export::FormatVip: format = Vip; return true;
-    case Export::FormatHus: format = Hus; return true;
-    case Export::FormatDst: format = Tajima; return true;
-    case Export::Format10o: format = Toyota; return true;
-    case Export::FormatPcs: format = Molne; return true;
-    case Export::FormatExp: format = Melco; return true;
-    case Export::FormatPes: format = Pes; return true;
-    case Export::FormatPec: format = Pec; return true;
-    case Export::FormatSew: format = Sew; return true;
-    case Export::FormatJef: format = Jef; return true;
-    case Export::FormatXxx: format = Xxx; return true;
-    default: return false;
-    }
+    const std::optional<Format> f = Export::StitchFormatOf(id);
+    if (!f || *f == Qh4 || *f == Vp3 || *f == Shv)
+        return false;
+    format = *f;
+    return true;
 }
 
 // Writes the legacy designs in a machine format at the path, the user's extension
