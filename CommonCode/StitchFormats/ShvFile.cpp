@@ -553,7 +553,7 @@ int ShvSave(CStitches& store, IArchiverRetriever& out, const ISaveInformation* o
     const size_t colourRecords = static_cast<size_t>(image.ColourChanges()) + 1;
     ByteCursor stitches =
         w.Room(14 * colourRecords + 2 * static_cast<size_t>(count) + 8 * static_cast<size_t>(image.JumpRuns()));
-    ByteCursor records{stitches.p};
+    ByteCursor records{stitches.p, stitches.p + 14 * colourRecords};
     stitches.p += 14 * colourRecords;
     std::uint32_t c = 0, total = 0;
     int sx = 0, sy = 0, bx = 0, by = 0, k = 0;
