@@ -4,6 +4,7 @@
 #include "Fundamentals/ArchiverStream.h"
 #include "StitchList/ColourData.h"
 #include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/MoveLimits.h"
 #include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/ShvImage.h"
@@ -237,13 +238,13 @@ void AppendJumpStitch(int dx, int dy, Records& records)
     const int adx = std::abs(tx), ady = std::abs(ty);
     const int n = std::max(adx, ady);
     int lastX = 0, lastY = 0;
-    // A jump ends at every 80th point of the line walk (Shv::ForEachLinePoint) before
+    // A jump ends at every kMaxShortMove-th point of the line walk (Shv::ForEachLinePoint) before
     // its last; point k lies k along the major axis and floor((k + 1) * minor / major)
     // along the minor one, so the walk itself is not needed.
     const bool xMajor = adx >= ady;
     const int minor = xMajor ? ady : adx;
     const int sx = QorSoftware::Shv::sign(tx), sy = QorSoftware::Shv::sign(ty);
-    for (long long k = 80; k < n; k += 80) {
+    for (long long k = kMaxShortMove; k < n; k += kMaxShortMove) {
         const int m = static_cast<int>((k + 1) * minor / n);
         const int x = xMajor ? sx * static_cast<int>(k) : sx * m;
         const int y = xMajor ? sy * m : sy * static_cast<int>(k);

@@ -659,10 +659,11 @@ TEST(MachineFileRoundTrip, EveryFileStartsWithItsFormatsSignature)
         const Saved s = SaveDesign(design, w.format);
         ASSERT_EQ(s.status, SaveOk) << w.format;
         const FormatRow* found = FindFormatRowOfSignature(s.bytes);
-        if (row->signature.empty())
+        if (row->signature.empty()) {
             EXPECT_TRUE(found == nullptr || found->id != w.format) << w.format;
-        else
+        } else {
             EXPECT_EQ(found, row) << w.format;
+        }
     }
     const std::uint8_t shortPes[] = {'#', 'P', 'E'};
     EXPECT_EQ(FindFormatRowOfSignature(shortPes), nullptr);
