@@ -239,8 +239,9 @@ TEST(MachineFileRoundTrip, EveryWritableFormatSettlesAndKeepsWhatItHolds)
             ASSERT_EQ(LoadDesign(first.bytes, f.format, l1), LoadOk);
             const Saved s1 = SaveDesign(l1, f.format);
             ASSERT_EQ(s1.status, SaveOk);
-            if (f.settlesAtOnce)
+            if (f.settlesAtOnce) {
                 EXPECT_EQ(first.bytes, s1.bytes);
+            }
             ASSERT_EQ(LoadDesign(s1.bytes, f.format, l2), LoadOk);
             const Saved s2 = SaveDesign(l2, f.format);
             // The fixed point: the second save writes the bytes of the first.
