@@ -30,14 +30,6 @@ std::size_t ExtensionDot(const std::wstring& path)
     return dot;
 }
 
-std::wstring LowerAscii(std::wstring s)
-{
-    for (wchar_t& c : s)
-        if (c >= L'A' && c <= L'Z')
-            c = wchar_t(c - L'A' + L'a');
-    return s;
-}
-
 // The format an export format writes through the format table; false for Qh4 and SHV
 // (the container and the machine media have paths of their own) and unknown values.
 bool MachineFormat(Export::FormatID id, Format& format)
@@ -295,8 +287,9 @@ int ExportDesigns(const std::vector<const IDesign*>& designs, const std::wstring
                   const Export::Settings& s, const ExportSteps& steps)
 {
     std::unique_ptr<ISaveInformation> options = MakeSaveInformation(false);
-    const std::size_t dot = ExtensionDot(path);
-    if (dot != std::wstring::npos && LowerAscii(path.substr(dot)) == L".shv")
+    Format named;
+    std::wstring ending;
+    if (FindFormatOfPath(path, named, ending) && named == Shv)
         return ExportSHVDesigns(designs, path, separateFiles, s, steps);
     const std::vector<RectI> rects = OverlapRectangles(s);
     FillSaveOptions(s, *options);
