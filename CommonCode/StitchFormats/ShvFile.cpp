@@ -395,7 +395,7 @@ void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::s
                 turned(nu, nv);
                 const int ddx = nu - u, ddy = v - nv;
                 // A scaled move beyond the record range becomes several equal stitches.
-                const int pieces = std::max(1, (std::max(std::abs(ddx), std::abs(ddy)) + 126) / 127);
+                const int pieces = std::max(1, (std::max(std::abs(ddx), std::abs(ddy)) + kMaxByteMove - 1) / kMaxByteMove);
                 int doneX = 0, doneY = 0;
                 for (int p = 1; p <= pieces; ++p) {
                     const int px = ddx * p / pieces, py = ddy * p / pieces;
