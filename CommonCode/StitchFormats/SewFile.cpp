@@ -763,10 +763,16 @@ void CentreOnItsNeedlePoints(CStitches& store)
     store.SizeDesign();
 }
 
+bool FitsSewLimits(CStitches& d)
+{
+    const FormatLimits& limits = FindFormatRow(Sew)->limits;
+    return d.GetDesignWidth() <= limits.maxDesignWidth && d.GetDesignHeight() <= limits.maxDesignHeight;
+}
+
 static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, int yOffset, bool offsetsGiven)
 {
     const int n = std::min(d.GetNumberColours(), kMaxColoursPerFile);
-    if (d.GetDesignWidth() > 1220 || d.GetDesignHeight() > 890)
+    if (!FitsSewLimits(d))
         return SaveTooLarge;
     out.Put16(static_cast<unsigned>(n));
     for (int k = 0; k < kMaxColoursPerFile; ++k)
@@ -890,7 +896,7 @@ int SewSave(CStitches& store, IArchiverRetriever& retriever)
             centred.SetManufacturer(k, store.GetManufacturer(k));
         }
         CentreOnItsNeedlePoints(centred);
-        if (centred.GetDesignWidth() > 1220 || centred.GetDesignHeight() > 890)
+        if (!FitsSewLimits(centred))
             return SaveTooLarge;
         IArchiverStream* stream = retriever.GetArchiver();
         if (!retriever.IsArchiverValid() || stream == nullptr)
@@ -901,7 +907,7 @@ int SewSave(CStitches& store, IArchiverRetriever& retriever)
             return status;
         return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
     }
-    if (store.GetDesignWidth() > 1220 || store.GetDesignHeight() > 890)
+    if (!FitsSewLimits(store))
         return SaveTooLarge;
     struct Part {
         long first, end;

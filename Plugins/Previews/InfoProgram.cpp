@@ -66,7 +66,7 @@ bool WritePage(const QORDrawDocument& document, const std::string& pagePath, boo
 
 std::string PlainFormatName(const Services::FileKind* kind)
 {
-    return Services::FormatNameOfEnding(kind != nullptr ? kind->extension : "");
+    return kind != nullptr ? kind->plainName : "";
 }
 
 // The page in a private folder, shown by the desktop's opener; false (and said) when

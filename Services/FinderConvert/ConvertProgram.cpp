@@ -180,9 +180,11 @@ int ConvertMain(int argc, char** argv)
     // Only these keep notes; elsewhere the note would be dropped without a word.
     const bool keepsNotes = options.format == Export::FormatQh4 || options.format == Export::FormatVp3 ||
                             options.format == Export::FormatHus || options.format == Export::FormatVip;
-    if (!options.extraNote.empty() && !keepsNotes)
+    if (!options.extraNote.empty() && !keepsNotes) {
+        const FileKind* kind = FileKindForName("." + Utf16ToUtf8(Export::GetFormatExt(options.format)));
         std::fprintf(stderr, "qor-convert: %s files have no field for notes; --note is not kept.\n",
-                     FormatNameOfEnding(Utf16ToUtf8(Export::GetFormatExt(options.format))).c_str());
+                     kind != nullptr ? kind->plainName : "these");
+    }
     if (options.nextToInput && options.format == Export::FormatShv)
         return Usage("--next-to-input does not apply to SHV, which goes to its media folder");
     if (options.outputFolder.empty())

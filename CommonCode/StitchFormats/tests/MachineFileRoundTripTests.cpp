@@ -3,6 +3,7 @@
 // can hold; files written the way other programs write them read back with every
 // needle point in its place.
 #include "Fundamentals/ByteReader.h"
+#include "StitchFormats/FormatTable.h"
 #include "StitchFormats/HusVipCompressor/HusVipCodec.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/SaveInformation.h"
@@ -845,4 +846,23 @@ TEST(MachineFileRoundTrip, EmptyFilesAndFarCoordinatesAreCorrupt)
         CSimpleDesign d;
         EXPECT_EQ(LoadDesign(f.bytes, f.format, d), LoadCorrupt) << f.format;
     }
+}
+
+TEST(MachineFileRoundTrip, EveryFileStartsWithItsFormatsSignature)
+{
+    const CSimpleDesign design = Busy();
+    for (const Writable& w : kWritable) {
+        const FormatRow* row = FindFormatRow(w.format);
+        ASSERT_NE(row, nullptr) << w.format;
+        const Saved s = SaveDesign(design, w.format);
+        ASSERT_EQ(s.status, SaveOk) << w.format;
+        const FormatRow* found = FindFormatRowOfSignature(s.bytes);
+        if (row->signature.empty()) {
+            EXPECT_TRUE(found == nullptr || found->id != w.format) << w.format;
+        } else {
+            EXPECT_EQ(found, row) << w.format;
+        }
+    }
+    const std::uint8_t shortPes[] = {'#', 'P', 'E'};
+    EXPECT_EQ(FindFormatRowOfSignature(shortPes), nullptr);
 }
