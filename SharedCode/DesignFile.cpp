@@ -7,6 +7,7 @@
 #include "SharedCode/FileTypes.h"
 #include "StitchFormatsDesign/DesignRecordLoadSave.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -91,9 +92,13 @@ QORDesignFile::QORDesignFile(const std::vector<std::uint8_t>& bytes, const std::
 
 void QORDesignFile::Load(const std::vector<std::uint8_t>& bytes, const std::string& name)
 {
-    const FileKind* kind = FileKindForName(name);
+    // The file's own leading bytes name its kind first; the name where they do not.
+    const FileKind* kind =
+        FileKindForBytes(std::span<const std::uint8_t>(bytes.data(), std::min(bytes.size(), kKindBytes)));
+    if (kind == nullptr)
+        kind = FileKindForName(name);
     if (kind == nullptr || !kind->readable) {
-        m_error = "not a design file this program reads";
+        m_error = kind == nullptr ? "unknown kind of file" : "not a design file this program reads";
         return;
     }
     // The loader picks its reader by a full stop and the extension; the bare "exp"

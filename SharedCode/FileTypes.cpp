@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace QorSoftware::Services {
 
@@ -179,6 +181,32 @@ const FileKind* FileKindForName(std::string_view name)
     return nullptr;
 }
 
+const FileKind* FileKindForBytes(std::span<const std::uint8_t> leading)
+{
+    const StitchFormats::FormatRow* row = StitchFormats::FindFormatRowOfSignature(leading);
+    if (row == nullptr)
+        return nullptr;
+    for (const FileKind& kind : FileKinds())
+        if (kind.format == row->id)
+            return &kind;
+    return nullptr;
+}
+
+const FileKind* FileKindOfFile(const std::string& path)
+{
+    std::uint8_t leading[kKindBytes];
+    ssize_t got = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        got = ::read(fd, leading, sizeof leading);
+        ::close(fd);
+    }
+    if (got > 0)
+        if (const FileKind* kind = FileKindForBytes({leading, static_cast<std::size_t>(got)}))
+            return kind;
+    return FileKindForName(path);
+}
+
 std::string TypeIdentifierForFileName(std::string_view name)
 {
     const FileKind* kind = FileKindForName(name);
@@ -261,9 +289,9 @@ FileList FilesFromArguments(const std::vector<std::string>& arguments)
             list.rejected.push_back(*path + ": " + *problem);
             continue;
         }
-        const FileKind* kind = FileKindForName(*path);
+        const FileKind* kind = FileKindOfFile(*path);
         if (kind == nullptr || !kind->readable) {
-            list.rejected.push_back(*path + ": not a design file this program reads");
+            list.rejected.push_back(*path + (kind == nullptr ? ": unknown kind of file" : ": not a design file this program reads"));
             continue;
         }
         list.accepted.push_back(*path);
@@ -277,13 +305,13 @@ std::string FormatListText(const std::function<bool(const std::string& ending)>&
         text.resize(std::max(text.size() + 1, width), ' ');
         return text;
     };
-    std::string out = column("FORMAT", 8) + column("READ", 6) + column("WRITE", 7) + "MIME TYPE\n";
+    std::string out = column("FORMAT", 8) + column("READ", 6) + column("WRITE", 7) + column("MIME TYPE", 26) + "NAME\n";
     for (const FileKind& kind : FileKinds()) {
         const bool written = writes && writes(kind.extension);
         if (!kind.readable && !written)
             continue;
         out += column(kind.extension, 8) + column(kind.readable ? "yes" : "no", 6) + column(written ? "yes" : "no", 7) +
-               kind.mimeType + "\n";
+               column(kind.mimeType, 26) + kind.plainName + "\n";
     }
     return out;
 }

@@ -5,7 +5,9 @@
 #include "StitchFormats/Format.h"
 
 #include <functional>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,14 @@ inline constexpr const char* kFormatListEnd = "<!-- end of format table -->\n";
 
 // By the ending of the ASCII-lowercased last path component; null for none.
 const FileKind* FileKindForName(std::string_view name);
+// The kind whose format's signature the leading bytes of a file start with; null for
+// none (formats without a signature are known by their ending only).
+const FileKind* FileKindForBytes(std::span<const std::uint8_t> leading);
+// How many leading bytes of a file tell its kind.
+inline constexpr std::size_t kKindBytes = 64;
+// The kind of a file: its own leading bytes first, then the ending of its name. The
+// file is opened without blocking and at most kKindBytes are read.
+const FileKind* FileKindOfFile(const std::string& path);
 // The type identifier of the name, empty when none.
 std::string TypeIdentifierForFileName(std::string_view name);
 
@@ -74,7 +84,7 @@ struct FileList {
 FileList FilesFromArguments(const std::vector<std::string>& arguments);
 
 // The kinds as a table for --list-formats: ending, whether the suite reads it, whether
-// `writes` says it writes it, the MIME type; one line each under a heading.
+// `writes` says it writes it, the MIME type, the plain name; one line each under a heading.
 std::string FormatListText(const std::function<bool(const std::string& ending)>& writes);
 
 // ASCII letters in lower case, other bytes as they are.

@@ -178,7 +178,7 @@ TEST_F(PreviewPrograms, InfoDescribesTheDesignAsTextAndJson)
     EXPECT_NE(r.out.find("Notes: My notes\n"), std::string::npos);
     EXPECT_NE(r.out.find("Settings: My settings\n"), std::string::npos);
     EXPECT_NE(r.out.find("  5. "), std::string::npos);
-    EXPECT_NE(r.out.find("\nFormat: QH4\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nFormat: Qor Qh4 design\n"), std::string::npos) << r.out;
 
     r = RunProgram({kInfo, "--json", t / "plain.pes", t / "flower.qh4"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -193,7 +193,7 @@ TEST_F(PreviewPrograms, InfoDescribesTheDesignAsTextAndJson)
          "print(len(d), same, tenths, d[1]['colors'], d[1]['notes'], repr(d[0]['notes'].strip()), d[0]['format'],"
          " d[0]['schema'], d[1]['path']==sys.argv[2], d[0]['type'], d[1]['height_mm'], len(d[1]['color_list']))",
          t / "info.json", t / "flower.qh4"});
-    EXPECT_EQ(parsed.out, "2 True True 5 My notes '' PES 1 True net.qorsoftware.vorn.pes 91 5\n") << parsed.err << r.out;
+    EXPECT_EQ(parsed.out, "2 True True 5 My notes '' Brother PES 1 True net.qorsoftware.vorn.pes 91 5\n") << parsed.err << r.out;
     // One file is an array of one.
     r = RunProgram({kInfo, "--json", t / "plain.pes"});
     EXPECT_EQ(r.out.rfind("[\n{", 0), 0u) << r.out;

@@ -6,6 +6,7 @@
 #include "Qh4/Emb/MergeDesigns.h"
 #include "SharedCode/DesignFile.h"
 #include "SharedCode/FileTypes.h"
+#include "StitchFormats/FormatTable.h"
 #include "StitchFormats/JanomeJef.h"
 #include "StitchFormatsExport/ExportDesigns.h"
 #include "StitchFormatsAtelierI/ExportToMachineMedia.h"
@@ -118,11 +119,33 @@ std::string Narrow(const std::wstring& text)
     return Utf16ToUtf8(text);
 }
 
-std::string ExportErrorText(int code)
+// Tenths of a millimetre as millimetres with one decimal ("170.5").
+std::string Millimetres(int tenths)
+{
+    const std::string sign = tenths < 0 ? "-" : "";
+    const long long v = std::llabs(static_cast<long long>(tenths));
+    return sign + std::to_string(v / 10) + (v % 10 != 0 ? "." + std::to_string(v % 10) : "");
+}
+
+std::string SizeText(CommonTypes::SizeI size)
+{
+    return Millimetres(size.width) + " x " + Millimetres(size.height) + " mm";
+}
+
+std::string ExportErrorText(int code, FormatID format)
 {
     switch (code) {
     case StitchFormats::ExportNothingToExport: return "nothing to export";
-    case StitchFormats::ExportDesignTooBig: return "the design is too large for the format";
+    case StitchFormats::ExportDesignTooBig: {
+        // The format's own limit, where it has one.
+        const FileKind* kind = FileKindForName("." + Narrow(Export::GetFormatExt(format)));
+        const StitchFormats::FormatRow* row =
+            kind != nullptr && kind->format ? StitchFormats::FindFormatRow(*kind->format) : nullptr;
+        if (row != nullptr && row->limits.maxDesignWidth > 0 && row->limits.maxDesignHeight > 0)
+            return std::string("the design is too large for the format: ") + row->plainName + " takes at most " +
+                   Millimetres(row->limits.maxDesignWidth) + " x " + Millimetres(row->limits.maxDesignHeight) + " mm";
+        return "the design is too large for the format";
+    }
     default: return "the file could not be written";
     }
 }
@@ -183,19 +206,6 @@ Export::Settings SettingsFor(const ConvertOptions& options, const QORDesignFile&
         s.hoop.hoopIsRotated = file.hoop()->Orientation != 0;
     }
     return s;
-}
-
-// Tenths of a millimetre as millimetres with one decimal ("170.5").
-std::string Millimetres(int tenths)
-{
-    const std::string sign = tenths < 0 ? "-" : "";
-    const long long v = std::llabs(static_cast<long long>(tenths));
-    return sign + std::to_string(v / 10) + (v % 10 != 0 ? "." + std::to_string(v % 10) : "");
-}
-
-std::string SizeText(CommonTypes::SizeI size)
-{
-    return Millimetres(size.width) + " x " + Millimetres(size.height) + " mm";
 }
 
 void Say(const ConvertCallbacks& callbacks, const std::string& text)
@@ -395,7 +405,7 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
             const int result = StitchFormats::ExportDesignsToFiles(file->innerDesigns(),
                                                                    SettingsFor(options, *file, out), false);
             if (result != StitchFormats::ExportOk) {
-                Say(callbacks, path + " failed to convert: " + ExportErrorText(result) + ".");
+                Say(callbacks, path + " failed to convert: " + ExportErrorText(result, options.format) + ".");
                 ++report.failed;
                 continue;
             }

@@ -127,6 +127,18 @@ TEST_F(ConvertJob, DesignTooLargeForTheHoopIsReportedWithBothSizes)
     EXPECT_EQ(ConvertFiles({t / "a.qh4"}, options, {}).converted, 1);
 }
 
+TEST_F(ConvertJob, AFormatsOwnSizeLimitIsNamed)
+{
+    // 130 mm wide: the hoop takes it, SEW does not.
+    ASSERT_TRUE(WriteQh4(t / "wide.qh4", {Blocks(1, {-650, -100}, 1300, 180)}));
+    options.format = Export::FormatSew;
+    Recorder r;
+    EXPECT_EQ(ConvertFiles({t / "wide.qh4"}, options, r.callbacks()).failed, 1);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_NE(r.messages[0].find("too large for the format: Janome SEW takes at most 122 x 89 mm."), std::string::npos)
+        << r.messages[0];
+}
+
 TEST_F(ConvertJob, ABorderStartingAtItsEdgeFitsAHoopOfItsSize)
 {
     // 170 x 20 mm from its left edge: it fits 200 x 200 mm once centred, as sewn.

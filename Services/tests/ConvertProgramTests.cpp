@@ -133,7 +133,7 @@ TEST_F(ConvertProgram, KeepsTheCommandLineConventions)
     // Every format with what the suite does with it.
     const RunResult list = RunProgram({kConvert, "--list-formats"});
     EXPECT_EQ(list.status, 0);
-    EXPECT_NE(list.out.find("\ndst     yes   yes    application/x-qor-dst\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\ndst     yes   yes    application/x-qor-dst     Tajima DST\n"), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("\nart     yes   no     "), std::string::npos) << list.out;
     // Beside each input, whatever the output folder says.
     std::filesystem::create_directory(t / "other");
@@ -147,7 +147,7 @@ TEST_F(ConvertProgram, KeepsTheCommandLineConventions)
     // A note where the format has no field for it is said to be dropped.
     const RunResult dropped = RunProgram({kConvert, "--force", "-f", "dst", "--note=n", "-o", t / "out", t / "flower.qh4"});
     EXPECT_EQ(dropped.status, 0) << dropped.err;
-    EXPECT_EQ(dropped.err, "qor-convert: DST files have no field for notes; --note is not kept.\n");
+    EXPECT_EQ(dropped.err, "qor-convert: Tajima DST files have no field for notes; --note is not kept.\n");
     const RunResult kept = RunProgram({kConvert, "--force", "-f", "vp3", "--note=n", "-o", t / "out", t / "flower.qh4"});
     EXPECT_TRUE(kept.err.empty()) << kept.err;
 }
