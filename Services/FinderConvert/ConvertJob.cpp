@@ -6,6 +6,7 @@
 #include "Qh4/Emb/MergeDesigns.h"
 #include "SharedCode/DesignFile.h"
 #include "SharedCode/FileTypes.h"
+#include "StitchFormats/BrotherHoops.h"
 #include "StitchFormats/FormatTable.h"
 #include "StitchFormats/JanomeJef.h"
 #include "StitchFormatsExport/ExportDesigns.h"
@@ -193,9 +194,12 @@ Export::Settings SettingsFor(const ConvertOptions& options, const QORDesignFile&
     const CommonTypes::SizeI hoop = HoopFor(options, file);
     s.hoop.width = std::uint16_t(hoop.width);
     s.hoop.height = std::uint16_t(hoop.height);
-    // The machine hoop keys of the two formats that carry one: the hoop's own size.
+    // The machine hoop keys of the two formats that carry one: the maker's smallest hoop
+    // that holds the hoop (and so the design), else the hoop's own size.
     if (options.format == Export::FormatPes || options.format == Export::FormatPec) {
         s.hoop.brand = Export::Settings::Hoop::brandPes;
+        s.hoop.pesJefHoopID = std::uint16_t(
+            StitchFormats::SmallestBrotherHoopHolding(hoop.width, hoop.height, StitchFormats::BrotherHomeMachine));
     } else if (options.format == Export::FormatJef) {
         s.hoop.brand = Export::Settings::Hoop::brandJef;
         s.hoop.pesJefHoopID = std::uint16_t(StitchFormats::SmallestJanomeHoopHolding(hoop.width, hoop.height));

@@ -158,6 +158,16 @@ TEST_F(ConvertJob, APesWrittenForALargeHoopConvertsOnWithoutAHoopGiven)
     options.format = Export::FormatPes;
     options.hoop = CommonTypes::SizeI{2000, 2000};
     ASSERT_EQ(ConvertFiles({t / "wide.qh4"}, options, {}).converted, 1);
+    // The stored key is a hoop of the maker's that holds the 200 x 200 mm hoop.
+    {
+        const QORDesignFile written(t / "out/wide.pes");
+        ASSERT_TRUE(written.isValid()) << written.error();
+        ASSERT_TRUE(written.hoop());
+        EXPECT_NE(written.hoop()->ID, "BrotherInnov_100x100");
+        EXPECT_NE(written.hoop()->ID, "ENTER_SIZE_HOOP");
+        EXPECT_GE(written.hoop()->Width, 2000);
+        EXPECT_GE(written.hoop()->Height, 2000);
+    }
     options.hoop.reset();
     for (const char* folder : {"second", "third"})
         std::filesystem::create_directory(t / folder);
