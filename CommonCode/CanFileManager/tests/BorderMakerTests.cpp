@@ -166,6 +166,12 @@ TEST(BorderMaker, StraightLineIsOneSimpleSectionSewnBThenA)
         }
     }
     EXPECT_EQ(border.back().x, 100);
+
+    // A last pixel within half the density of the last pair on both rails adds nothing.
+    const Points shortEnd = MakerFor(Corners({{0, 0}, {102, 0}}))->MakeBorder({}, {});
+    EXPECT_EQ(shortEnd.back(), (PointI{100, -20}));
+    const Points longEnd = MakerFor(Corners({{0, 0}, {103, 0}}))->MakeBorder({}, {});
+    EXPECT_EQ(longEnd.back(), (PointI{103, -20}));
 }
 
 TEST(BorderMaker, NeedlePointsStayWithinHalfWidthAndDensityApart)
@@ -174,10 +180,13 @@ TEST(BorderMaker, NeedlePointsStayWithinHalfWidthAndDensityApart)
         const char* what;
         Curve curve;
         int32_t width, density;
+        double reach = 1.0; // in half widths: stitches lengthened towards a joint reach further
     } cases[] = {
         {"straight slope", Corners({{0, 0}, {300, 170}}), 40, 4},
         {"gentle arc", {{{0, 0}, {150, 40}, {300, 60}, {450, 40}, {600, 0}}, {1, 0, 0, 0, 1}}, 30, 5},
         {"narrow dense", Corners({{0, 0}, {0, 250}}), 20, 2},
+        {"corner into a short curve", {{{0, 0}, {200, 0}, {215, 20}, {235, 30}, {260, 30}}, {1, 1, 0, 0, 1}}, 30, 4,
+         3.0},
     };
     for (const auto& c : cases) {
         auto m = MakerFor(c.curve, c.width, c.density);
@@ -185,7 +194,7 @@ TEST(BorderMaker, NeedlePointsStayWithinHalfWidthAndDensityApart)
         ASSERT_GT(border.size(), 10u) << c.what;
         const Points line = m->Sections().empty() ? Points{} : Points(m->Sections()[0].owner->pixels);
         ASSERT_FALSE(line.empty());
-        const double h = c.width * 0.5;
+        const double h = c.width * 0.5 * c.reach;
         for (const PointI& p : border)
             EXPECT_LE(ToLine(line, p), h + 1.5) << c.what << " " << p.x << "," << p.y;
         // Consecutive stitch lines lie about a density apart on each rail.
@@ -236,6 +245,15 @@ TEST(BorderMaker, PointedFrontStartsAtTheCentreOfTheFirstStitch)
         }
     }
     EXPECT_LT(std::abs(pointed[1].y), 20);
+
+    // At 90 degrees the factor is 1.0: the zone is 40 units, twice the 45-degree one.
+    const Points steep = Border(line, 40, 4, 0, Mitre{2, 90}, {});
+    size_t k = 1;
+    while (DistanceBetween2Points(QorSoftware::BorderGeometry::Mid(plain[k], plain[k + 1]), {0, 0}) < 40)
+        ++k;
+    EXPECT_EQ(steep[0], QorSoftware::BorderGeometry::Mid(plain[1], plain[2]));
+    EXPECT_EQ(steep[k], plain[k + 1]);
+    EXPECT_NE(steep[k - 2], plain[k - 1]);
 }
 
 TEST(BorderMaker, SlantedEndsCutOneRail)
@@ -297,6 +315,36 @@ TEST(BorderMaker, CornersAreSewnInTwoHalves)
     EXPECT_NE(std::find(border.begin(), border.end(), PointI{220, -20}), border.end());
 }
 
+TEST(BorderMaker, MediumCornerHoldsTheInnerRail)
+{
+    // 135 degrees towards the A side: the halves' lines cross, so the corner's A point
+    // stays where the half's start line has it, pulled within 1.5 widths of the B point.
+    auto m = MakerFor(Corners({{0, 0}, {200, 0}, {60, -140}}));
+    m->MakeBorder({}, {});
+    const auto& sections = m->Sections();
+    const auto half = std::find_if(sections.begin(), sections.end(),
+                                   [](const CBorderMaker::Section& s) { return s.type == 3 && s.startAngle == 0; });
+    ASSERT_NE(half, sections.end());
+    ASSERT_LT(half->endAngle, 0.0);
+    EXPECT_NEAR(half->endAngle, -135.0, 2.0);
+    m->NeedlePoints().clear();
+    EXPECT_EQ(m->StitchFirstHalfCorner(*half, Side::Fresh), Side::OnA);
+    const Points& n = m->NeedlePoints();
+    ASSERT_GE(n.size(), 4u);
+    const PointI A0 = n[1], A1 = n.back(), B1 = n[n.size() - 2];
+    EXPECT_LE(DistanceBetween2Points(A1, B1), 60.0 + 1.0);
+    if (DistanceBetween2Points(A0, B1) <= 60.0) {
+        EXPECT_EQ(A1, A0);
+    } else {
+        EXPECT_NEAR(DistanceBetween2Points(A1, A0) + DistanceBetween2Points(A1, B1), DistanceBetween2Points(A0, B1),
+                    1.5);
+    }
+    // Every A point of the half lies on the start's A rail point or between it and B1: the
+    // inner rail does not advance.
+    for (size_t i = 1; i < n.size(); i += 2)
+        EXPECT_LE(DistanceBetween2Points(n[i], A0), DistanceBetween2Points(A0, B1) + 1.0) << i;
+}
+
 TEST(BorderMaker, HairpinEndsItsFirstHalfOnTheTipCentre)
 {
     auto m = MakerFor(Corners({{0, 0}, {300, 0}, {0, 40}}));
@@ -310,6 +358,21 @@ TEST(BorderMaker, HairpinEndsItsFirstHalfOnTheTipCentre)
     // Every needle point stays near the turn (within one width of the corner on the tip rails).
     for (const PointI& p : border)
         EXPECT_LE(ToLine({{0, 0}, {300, 0}, {0, 40}}, p), 3 * 20 + 1.5);
+
+    // The first half ends on the centre of its tip line; the second starts afresh with
+    // its corner line, B then A, whatever side it is given.
+    m->NeedlePoints().clear();
+    EXPECT_EQ(m->StitchFirstHalfCorner(*half, Side::Fresh), Side::Fresh);
+    const Points& n = m->NeedlePoints();
+    ASSERT_GE(n.size(), 3u);
+    const PointI tip = n.back();
+    EXPECT_EQ(tip, QorSoftware::BorderGeometry::Mid(n[n.size() - 2], n[n.size() - 3]));
+    EXPECT_LE(DistanceBetween2Points(tip, {300, 0}), 20.0);
+    const size_t before = n.size();
+    m->StitchSecondHalfCorner(*(half + 1), Side::Fresh);
+    ASSERT_GE(n.size(), before + 2);
+    // Its own tip line, built on the same tangent, lies across the same tip.
+    EXPECT_LE(DistanceBetween2Points(QorSoftware::BorderGeometry::Mid(n[before], n[before + 1]), tip), 5.0);
 }
 
 TEST(BorderMaker, ShortSectionsAndSeamJoints)
