@@ -607,3 +607,40 @@ TEST(SatinLineBorder, SameDesignStitchesTheSameOnAnyThread)
     EXPECT_EQ(a, once);
     EXPECT_EQ(b, once);
 }
+
+// A trip-wire for refactoring: whole borders of a few lines, as a count and an FNV-1a
+// hash of their coordinates.
+TEST(BorderMaker, WholeBordersStayAsTheyWere)
+{
+    auto hash = [](const Points& points) {
+        uint64_t h = 14695981039346656037ull;
+        for (const PointI& p : points)
+            for (int32_t v : {p.x, p.y})
+                for (int byte = 0; byte < 4; ++byte) {
+                    h ^= uint8_t(uint32_t(v) >> (8 * byte));
+                    h *= 1099511628211ull;
+                }
+        return h;
+    };
+    struct Case {
+        const char* what;
+        Points border;
+        size_t count;
+        uint64_t hash;
+    } cases[] = {
+        {"straight with underlay", Border(Corners({{0, 0}, {300, 0}}), 40, 4, 1), 196,
+         2853935111774833689ull},
+        {"staircase, slanted and pointed ends",
+         Border(Corners({{0, 0}, {200, 0}, {200, 200}, {400, 200}, {400, 400}}), 40, 4, 1, Mitre{1, 45}, Mitre{2, 60}),
+         586, 16393602642858072352ull},
+        {"curve into a hairpin", Border({{{0, 0}, {150, 60}, {300, 0}, {0, 40}}, {1, 0, 1, 1}}, 30, 3, 1, Mitre{3, 30}),
+         498, 10264526566860843430ull},
+        {"closed sections", Border(Corners({{0, 0}, {200, 0}, {100, 150}, {0, 0}}), 40, 4, 1, {}, {},
+                                   Handling::ClosedSections),
+         463, 10495655285864429021ull},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.border.size(), c.count) << c.what;
+        EXPECT_EQ(hash(c.border), c.hash) << c.what;
+    }
+}
