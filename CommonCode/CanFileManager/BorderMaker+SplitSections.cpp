@@ -118,18 +118,26 @@ void CBorderMaker::Maker::GetSplitSections()
         int32_t first = k == 0 ? 0 : std::clamp(indices[k - 1], 0, n - 1);
         // An index before its predecessor (coinciding control points) has no pixels of its own.
         int32_t pixelCount = p - first + 1;
-        Joint from = k == 0 ? seam : Joint{previousEnd.angle, previousEnd.tangent, true};
+        Joint from = k == 0 ? seam : previousEnd;
         Joint to;
         if (k + 1 < indices.size()) {
             const PointI A = pixels[size_t(std::max(p - W, 0))], P = pixels[size_t(p)],
                          B = pixels[size_t(std::min(int64_t(p) + W, int64_t(n) - 1))];
-            to = {TurningAngle(A, P, B), GetTangentDirection(A, P, B), true};
+            // At the line's first pixel there is no chord behind (nor at the last one
+            // ahead): no turn, rather than the full reversal the angle would read.
+            if (!(A == P) && !(B == P))
+                to = {TurningAngle(A, P, B), GetTangentDirection(A, P, B), true};
         } else {
             to = seam;
         }
         previousEnd = to;
-        if (pixelCount < 1)
+        // A section of one pixel (the leading index of the sectioned forms) adds nothing
+        // the next section does not start with; the joint at its pixel passes on.
+        if (pixelCount < 1 || (pixelCount == 1 && n > 1)) {
+            if (!to.known)
+                previousEnd = from;
             continue;
+        }
 
         if (IsCorner(from.angle) && int64_t(pixelCount) >= 2 * int64_t(W)) {
             make(first, W + 1, 3, from, Joint{});

@@ -67,7 +67,8 @@ public:
     CBorderMaker& operator=(const CBorderMaker&) = delete;
 
     // A corner-flag curve (type 1 corner, others smooth) with the border's width and
-    // line spacing; a non-zero underlay asks for the tram-line underlay.
+    // line spacing; a non-zero underlay asks for the tram-line underlay (kept only from
+    // a width of 2 mm). A width of 0 or less makes no border; a spacing below 1 is 1.
     void SetupPoints(const CommonTypes::PointI* points, const int32_t* types, int32_t count, int32_t width,
                      int32_t density, MotifRun::EQorCurveHandling handling, uint32_t underlay);
     // The needle points in stitching order, with the mitred ends given.

@@ -181,7 +181,10 @@ TEST(BorderMaker, NeedlePointsStayWithinHalfWidthAndDensityApart)
         Curve curve;
         int32_t width, density;
         double reach = 1.0; // in half widths: stitches lengthened towards a joint reach further
+        Handling handling = Handling::CornerFlagCurve;
     } cases[] = {
+        {"open sections", {{{0, 0}, {150, 40}, {300, 60}, {450, 40}, {600, 0}}, {1, 0, 0, 0, 1}}, 30, 5, 1.0,
+         Handling::OpenSections},
         {"straight slope", Corners({{0, 0}, {300, 170}}), 40, 4},
         {"gentle arc", {{{0, 0}, {150, 40}, {300, 60}, {450, 40}, {600, 0}}, {1, 0, 0, 0, 1}}, 30, 5},
         {"narrow dense", Corners({{0, 0}, {0, 250}}), 20, 2},
@@ -189,7 +192,7 @@ TEST(BorderMaker, NeedlePointsStayWithinHalfWidthAndDensityApart)
          3.0},
     };
     for (const auto& c : cases) {
-        auto m = MakerFor(c.curve, c.width, c.density);
+        auto m = MakerFor(c.curve, c.width, c.density, 0, c.handling);
         const Points border = m->MakeBorder({}, {});
         ASSERT_GT(border.size(), 10u) << c.what;
         const Points line = m->Sections().empty() ? Points{} : Points(m->Sections()[0].owner->pixels);
@@ -391,6 +394,20 @@ TEST(BorderMaker, ShortSectionsAndSeamJoints)
     ASSERT_FALSE(ring->Sections().empty());
     EXPECT_TRUE(ring->Sections().front().startJoint);
     EXPECT_NEAR(std::fabs(ring->Sections().front().startAngle), 90.0, 1.0);
+
+    // The sectioned form starts its index list at the first pixel: that is no joint and
+    // no reversal, so an open straight line is sewn as by the direct form.
+    const Curve line = Corners({{0, 0}, {200, 0}});
+    auto open = MakerFor(line, 40, 4, 0, Handling::OpenSections);
+    EXPECT_EQ(open->MakeBorder({}, {}), Border(line));
+    ASSERT_EQ(open->Sections().size(), 1u);
+    EXPECT_FALSE(open->Sections()[0].startJoint);
+    // A closed one keeps the seam's joint on the section after that first index.
+    auto closed = MakerFor(Corners({{0, 0}, {200, 0}, {100, 150}, {0, 0}}), 40, 4, 0, Handling::ClosedSections);
+    closed->MakeBorder({}, {});
+    ASSERT_FALSE(closed->Sections().empty());
+    EXPECT_EQ(closed->Sections()[0].type, 3);
+    EXPECT_NEAR(closed->Sections()[0].startAngle, 121.0, 1.0);
 }
 
 // The stitchers.
@@ -637,10 +654,19 @@ TEST(BorderMaker, WholeBordersStayAsTheyWere)
          498, 10264526566860843430ull},
         {"closed sections", Border(Corners({{0, 0}, {200, 0}, {100, 150}, {0, 0}}), 40, 4, 1, {}, {},
                                    Handling::ClosedSections),
-         463, 10495655285864429021ull},
+         455, 9512369607513357788ull},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.border.size(), c.count) << c.what;
         EXPECT_EQ(hash(c.border), c.hash) << c.what;
     }
+}
+TEST(BorderDebug, Closed)
+{
+    auto m = MakerFor(Corners({{0, 0}, {200, 0}, {100, 150}, {0, 0}}), 40, 4, 0, Handling::ClosedSections);
+    const Points b = m->MakeBorder({}, {});
+    for (size_t i = 0; i < 24; ++i) std::printf("(%d,%d) ", b[i].x, b[i].y);
+    std::printf("\n");
+    for (auto& s : m->Sections()) std::printf("[%d t%d %g %g j%d%d at %d]", s.pixelCount, s.type, s.startAngle, s.endAngle, s.startJoint, s.endJoint, int(s.pixels - m->Sections()[0].pixels));
+    std::printf("\n");
 }
