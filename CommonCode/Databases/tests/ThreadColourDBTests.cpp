@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -699,4 +701,37 @@ TEST_F(ThreadDbTest, OpeningSeedsOnlyAWritableEmptyDatabase)
     EXPECT_EQ(calls, 2);
     SetDefaultUserThreadsImport(nullptr);
     EXPECT_TRUE(closed.UserThreadsAreEmpty());
+}
+
+// QOR_DATABASES_SEED_DIR=<folder> writes thread rows there as fuzz seeds (thread_rows/):
+// the columns from the range name on, separated by 0x1F, each led by its kind (0 NULL,
+// 1 integer, 2 real, 3 text).
+TEST(ThreadRowSeeds, WrittenWhenAsked)
+{
+    const char* dir = std::getenv("QOR_DATABASES_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_DATABASES_SEED_DIR is not set";
+    const std::filesystem::path root = std::filesystem::path(dir) / "thread_rows";
+    std::filesystem::create_directories(root);
+    auto row = [](std::vector<std::string> fields) {
+        std::string out;
+        for (const auto& f : fields)
+            out += (out.empty() ? "" : "\x1f") + f;
+        return out;
+    };
+    const std::pair<const char*, std::string> seeds[] = {
+        {"plain", row({"3Madeira Rayon 40", "31147", "3Red", "10", "18", "15", "11", "1255", "3", "3uuid", "0"})},
+        {"variegated", row({"3Mine", "3V", "3Sunset", "10", "17", "18", "12", "1255", "30,1,ff00,2", "3u", "3sys"})},
+        {"blended", row({"3Mine", "3B", "3", "10", "18", "15", "12", "1-1", "31,64,FF0000,32", "3u", "3"})},
+        {"cutwork", row({"3Quendra Cutwork Needle", "3 3", "3Needle", "12", "13", "15", "11", "1255", "0", "3u", "0"})},
+        {"felting", row({"3Quendra Felting Needle", "31", "3", "11", "13", "1-1", "11", "110066", "0", "3u", "0"})},
+        {"nulls", row({"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"})},
+        {"huge_count", row({"3M", "3", "3", "10", "1999", "19", "1500", "3red",
+                            "31" + std::string(64, ',') + ",ff,1,ee,2,dd,3,cc,4,bb,5,aa,6,99,7,88,8,77,9,66,10,55,11",
+                            "3u", "0"})},
+        {"real_values", row({"3M", "22.5", "3", "22.9", "27.7", "2-3", "22.0", "21e300", "3,,0", "3u", "0"})},
+        {"variegation_text", "1,zz,ff,10,ab,20"},
+    };
+    for (const auto& [name, bytes] : seeds)
+        std::ofstream(root / name, std::ios::binary) << bytes;
 }
