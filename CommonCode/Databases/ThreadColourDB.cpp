@@ -9,6 +9,8 @@
 #include "Fundamentals/TextConversions.h"
 #include "Qh4Values/ThreadWeight.h"
 
+#include <memory>
+
 namespace QorSoftware::Data {
 
 namespace {
@@ -93,9 +95,25 @@ std::string WithSchema(const char* sql, std::int32_t whichDb)
 
 bool RunAll(sqlite3* connection, const std::vector<BoundStatement>& statements)
 {
-    for (const BoundStatement& s : statements)
-        if (!Execute(connection, s.sql, s.values))
+    // A run of statements with the same text is prepared once.
+    std::unique_ptr<Statement> prepared;
+    const std::string* preparedSql = nullptr;
+    for (const BoundStatement& s : statements) {
+        if (preparedSql == nullptr || *preparedSql != s.sql) {
+            prepared = std::make_unique<Statement>(connection, s.sql);
+            preparedSql = &s.sql;
+        } else {
+            sqlite3_reset(prepared->Get());
+            sqlite3_clear_bindings(prepared->Get());
+        }
+        if (!prepared->Bind(s.values))
             return false;
+        int rc;
+        while ((rc = prepared->Step()) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            return false;
+    }
     return true;
 }
 
