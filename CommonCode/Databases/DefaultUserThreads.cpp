@@ -1,28 +1,21 @@
 #include "Databases/DefaultUserThreads.h"
 
 #include "Databases/ThreadColourDB.h"
-
-#include <mutex>
+#include "Fundamentals/Synchronized.h"
 
 namespace QorSoftware::Data {
 
 namespace {
-std::mutex& ImportMutex()
+Synchronized<DefaultUserThreadsImport>& Import()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-DefaultUserThreadsImport& Import()
-{
-    static DefaultUserThreadsImport import;
+    static Synchronized<DefaultUserThreadsImport> import;
     return import;
 }
 } // namespace
 
 void SetDefaultUserThreadsImport(DefaultUserThreadsImport import)
 {
-    std::lock_guard lock(ImportMutex());
-    Import() = std::move(import);
+    Import()([&import](DefaultUserThreadsImport& slot) { slot = std::move(import); });
 }
 
 void InitializeWithDefaultUserThreads(CThreadColourDB& db, bool force)
@@ -31,11 +24,8 @@ void InitializeWithDefaultUserThreads(CThreadColourDB& db, bool force)
         return;
     if (!force && (!db.UserThreadsAreEmpty() || db.IsReadOnly()))
         return;
-    DefaultUserThreadsImport import;
-    {
-        std::lock_guard lock(ImportMutex());
-        import = Import();
-    }
+    // Called outside the lock: the import may open databases of its own.
+    const DefaultUserThreadsImport import = Import()([](const DefaultUserThreadsImport& slot) { return slot; });
     if (import)
         import(db);
 }
