@@ -69,6 +69,16 @@ std::vector<Machine> IDatabase::GetMachines(const std::string& manufacturer) con
     return GetMachines(optional<std::string>(manufacturer));
 }
 
+bool IDatabase::Draw(const std::string& hoopId, float width, float height, DrawTarget target,
+                     const std::vector<QORHoopDrawType>& types, const DbDrawInfo& info, void* context,
+                     const FRect* rect, HoopOrientation orientation) const
+{
+    for (const QORHoopDrawType type : types)
+        if (!Draw(hoopId, width, height, target, type, info, context, rect, orientation))
+            return false;
+    return true;
+}
+
 HoopRef HoopRef::Make(const std::string& id, HoopOrientation orientation, std::uint32_t width, std::uint32_t height,
                       const std::string& uiHint, std::shared_ptr<const IDatabase> database)
 {

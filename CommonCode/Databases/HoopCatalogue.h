@@ -73,6 +73,16 @@ struct Graphic {
     float posY = 0;
 };
 
+// Where a hoop is drawn: a drawing target made for the call over the thread's current
+// drawing context, or the drawing target (an IGraphics) passed as the context.
+enum class DrawTarget : std::uint32_t { CurrentContext = 0, GivenGraphics = 2 };
+// What is drawn of a hoop.
+enum class QORHoopDrawType : std::uint32_t { Outline = 0, Markers = 1, OverlapAreas = 2, MultipartAreas = 3 };
+struct DbDrawInfo {
+    float penWidth = 1; // of the markers, in the coordinates the hoop is drawn in
+    friend bool operator==(const DbDrawInfo&, const DbDrawInfo&) = default;
+};
+
 // 32-bit values; a stored byte may hold any other value, which counts as turned.
 enum class HoopOrientation : std::uint32_t { Natural = 0, Rotated = 1 };
 
@@ -135,6 +145,15 @@ public:
     virtual std::string GetXamlTxt(const std::string& graphicId) const = 0;
     virtual std::vector<Graphic> GetAllGraphics() const = 0;
     virtual HoopRef GetDefaultHoop(const std::shared_ptr<const IDatabase>& self) const = 0;
+    // Draws one part of the hoop (width and height as used, turned with orientation 1),
+    // fitted into the target rectangle when one is given; false when the hoop is
+    // unknown (and the catalogue has no enter-size hoop) or nothing could be drawn.
+    virtual bool Draw(const std::string& hoopId, float width, float height, DrawTarget target, QORHoopDrawType type,
+                      const DbDrawInfo& info, void* context, const FRect* rect, HoopOrientation orientation) const = 0;
+    // Each type in turn; stops at the first that fails. An empty list succeeds.
+    virtual bool Draw(const std::string& hoopId, float width, float height, DrawTarget target,
+                      const std::vector<QORHoopDrawType>& types, const DbDrawInfo& info, void* context,
+                      const FRect* rect, HoopOrientation orientation) const;
     // Empty when unknown.
     virtual std::string GetHoopIdFromZoruId(std::uint16_t zoruId) const = 0;
     virtual optional<std::uint16_t> GetZoruIdFromHoopId(const std::string& hoopId) const = 0;

@@ -3,6 +3,8 @@
 #include "Fundamentals/Json/JsonNode.h"
 #include "Fundamentals/Json/JsonParser.h"
 #include "Fundamentals/Tokenize.h"
+#include "Hoops/GraphicsDirect.h"
+#include "Hoops/HoopDrawing.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -293,6 +295,21 @@ HoopRef CDatabase::GetDefaultHoop(const std::shared_ptr<const IDatabase>& self) 
         }
     }
     return HoopRef::MakeEnterSizeHoop(kEnterSizeWidth, kEnterSizeHeight, kDefaultMachine, self);
+}
+
+bool CDatabase::Draw(const std::string& hoopId, float width, float height, DrawTarget target, QORHoopDrawType type,
+                     const DbDrawInfo& info, void* context, const FRect* rect, HoopOrientation orientation) const
+{
+    if (target == DrawTarget::GivenGraphics) {
+        if (context == nullptr)
+            return false;
+        return DrawHoopOnto(*this, hoopId, width, height, type, info, *static_cast<Drawing::IGraphics*>(context), rect,
+                            orientation);
+    }
+    if (target != DrawTarget::CurrentContext)
+        return false;
+    const auto backEnd = Drawing::OSX::MakeOSXGraphics1();
+    return DrawHoopOnto(*this, hoopId, width, height, type, info, *backEnd, rect, orientation);
 }
 
 std::string CDatabase::GetHoopIdFromZoruId(std::uint16_t zoruId) const

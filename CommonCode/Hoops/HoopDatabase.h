@@ -38,6 +38,9 @@ public:
     std::string GetXamlTxt(const std::string& graphicId) const override;
     std::vector<Graphic> GetAllGraphics() const override;
     HoopRef GetDefaultHoop(const std::shared_ptr<const IDatabase>& self) const override;
+    using IDatabase::Draw;
+    bool Draw(const std::string& hoopId, float width, float height, DrawTarget target, QORHoopDrawType type,
+              const DbDrawInfo& info, void* context, const FRect* rect, HoopOrientation orientation) const override;
     std::string GetHoopIdFromZoruId(std::uint16_t zoruId) const override;
     optional<std::uint16_t> GetZoruIdFromHoopId(const std::string& hoopId) const override;
 

@@ -46,6 +46,12 @@ public:
     Graphic GetGraphic(const std::string&) const override { return {}; }
     std::string GetXamlTxt(const std::string&) const override { return {}; }
     std::vector<Graphic> GetAllGraphics() const override { return {}; }
+    using IDatabase::Draw;
+    bool Draw(const std::string&, float, float, DrawTarget, QORHoopDrawType, const DbDrawInfo&, void*, const FRect*,
+              HoopOrientation) const override
+    {
+        return false;
+    }
     std::string GetHoopIdFromZoruId(std::uint16_t) const override { return {}; }
     optional<std::uint16_t> GetZoruIdFromHoopId(const std::string&) const override { return nullopt; }
 
