@@ -3,6 +3,7 @@
 #include "Databases/Sqlite3Scope.h"
 #include "Databases/UriEncodePath.h"
 #include "Fundamentals/TextConversions.h"
+#include "Hoops/HoopsUpdate.h"
 #include "Hoops/hoops-sqlite/BuiltInHoopTexts.h"
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/Log.h"
@@ -143,7 +144,7 @@ bool CHoopsInSqliteDB::SetDatabaseFilepath(const std::wstring& path)
 }
 
 int CHoopsInSqliteDB::Initialize(const std::wstring& folder, std::uint32_t version, const unsigned char* builtIn,
-                                 std::size_t builtInLength, const std::string& /*indexAddress*/)
+                                 std::size_t builtInLength, const std::string& indexAddress)
 {
     std::error_code error;
     const fs::path dir = fs::path(ToUtf8(folder));
@@ -170,6 +171,8 @@ int CHoopsInSqliteDB::Initialize(const std::wstring& folder, std::uint32_t versi
     }
     if (newest.empty() || !SetDatabaseFilepath(makeWString((dir / newest).string())))
         return kHoopsNoCatalogue;
+    if (!indexAddress.empty())
+        StartHoopUpdateCheckOnThread(*this, indexAddress, folder, newest);
     return kHoopsOpen;
 }
 
