@@ -5,6 +5,8 @@
 #include "Hoops/HoopDatabaseOSX.h"
 #include "Hoops/HoopsUpdate.h"
 #include "Platform/Foundation/HttpGet.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/StandardFolders.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -227,4 +229,45 @@ TEST_F(HoopUpdate, RealRequestsAgainstALoopbackServer)
     const auto refused = QorPlatform::Foundation::HttpGet("http://127.0.0.1:1/x", {}, std::chrono::seconds(2));
     EXPECT_FALSE(refused.responded);
     EXPECT_FALSE(refused.error.empty());
+}
+
+// The start-up: the built-in file installed from the install's share folder, the newest
+// file opened, the check run in the background and the alert shown on the main run
+// loop a moment after the new hoops arrived.
+TEST(HoopStartUp, InstallsChecksAndAnnouncesOnTheMainLoop)
+{
+    QorTest::ScratchFolder prefix, data;
+    const std::string share = prefix.path("share/Skeinhub/Dirozarida1/Hoops");
+    std::filesystem::create_directories(share);
+    std::filesystem::copy_file(kBuiltInFile, share + "/desktop_hoops_01_0001.db");
+    QorPlatform::Foundation::SetInstallPrefixForTesting(prefix.root().string());
+    setenv("XDG_DATA_HOME", data.root().c_str(), 1);
+    setenv("TAMSIN_HOOPS_UPDATE_URL", "http://index", 1);
+
+    FakeWeb web;
+    web.answers["http://index"] = {true, 200, "desktop_hoops_01_0007.db http://cdn/7\n", ""};
+    web.answers["http://cdn/7"] = {true, 200, CatalogueWith(data, "SEVEN"), ""};
+    Skeinhub::InstallUrlRequestFactory([&web] { return std::make_unique<FakeRequest>(web); });
+    std::vector<std::string> alerts;
+    SetNewHoopsAlert([&alerts](const std::string& title, const std::string& message) {
+        alerts.push_back(title + ": " + message);
+    });
+
+    InitializeHoopsOnMac();
+    const bool shown = QorPlatform::Foundation::RunLoop::Main().RunUntil(
+        QorPlatform::Foundation::RunLoopMode::Default, [&alerts] { return !alerts.empty(); }, 20);
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], "FORMAVI: New hoops have been added. Restart FORMAVI Embroidery to access the new hoops.");
+    const std::string hoops = data.path("Skeinhub/Dirozarida1/Hoops");
+    EXPECT_TRUE(std::filesystem::exists(hoops + "/desktop_hoops_01_0001.db"));
+    EXPECT_TRUE(std::filesystem::exists(hoops + "/desktop_hoops_01_0007.db"));
+    std::string text;
+    GetHoopsInSqliteDB()->GetJson("hoops", &text, Hoops::HoopDataCallback);
+    EXPECT_EQ(text, "{\"SEVEN\": {}}");
+
+    SetNewHoopsAlert(nullptr);
+    Skeinhub::InstallUrlRequestFactory(nullptr);
+    unsetenv("TAMSIN_HOOPS_UPDATE_URL");
+    QorPlatform::Foundation::SetInstallPrefixForTesting("");
 }
