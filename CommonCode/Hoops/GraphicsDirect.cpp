@@ -90,16 +90,22 @@ void GraphicsDirect::StartFigure(float x, float y)
     m_newFigure = false;
 }
 
+void GraphicsDirect::BeginAt(const CommonTypes::PointF& point)
+{
+    // A figure that is due starts at the point; otherwise a line runs to it.
+    if (m_newFigure) {
+        m_path.MoveToPoint(Point(point));
+        m_newFigure = false;
+    } else {
+        m_path.LineToPoint(Point(point));
+    }
+}
+
 void GraphicsDirect::AddLines(const CommonTypes::PointF* points, int count)
 {
     if (count <= 0)
         return;
-    if (m_newFigure) {
-        m_path.MoveToPoint(Point(points[0]));
-        m_newFigure = false;
-    } else {
-        m_path.LineToPoint(Point(points[0]));
-    }
+    BeginAt(points[0]);
     for (int i = 1; i < count; ++i)
         m_path.LineToPoint(Point(points[i]));
 }
@@ -108,12 +114,7 @@ void GraphicsDirect::AddBeziers(const CommonTypes::PointF* points, int count)
 {
     if (count <= 0)
         return;
-    if (m_newFigure) {
-        m_path.MoveToPoint(Point(points[0]));
-        m_newFigure = false;
-    } else {
-        m_path.LineToPoint(Point(points[0]));
-    }
+    BeginAt(points[0]);
     for (int i = 1; i + 2 < count; i += 3)
         m_path.CurveToPoint(Point(points[i + 2]), Point(points[i]), Point(points[i + 1]));
 }

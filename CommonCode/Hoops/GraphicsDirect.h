@@ -38,6 +38,7 @@ public:
     void SetSpecialBrush(SpecialBrush brush) override;
 
 private:
+    void BeginAt(const CommonTypes::PointF& point);
     void FillPath();
     void DrawPath();
 

@@ -1,5 +1,7 @@
 #include "Hoops/XamlParsePathData.h"
 
+#include "Fundamentals/Json/JsonNode.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -21,17 +23,6 @@ constexpr std::size_t kShapeNumbers = 4;
 
 bool IsNumberStart(char c) { return c == '-' || (c >= '0' && c <= '9'); }
 bool IsNumberChar(char c) { return IsNumberStart(c) || c == '.' || c == 'e' || c == 'E'; }
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The C library's decimal reading in the classic form whatever the locale: only the
 // characters the scanner kept reach it, and a locale's decimal comma is never asked.
@@ -222,11 +213,11 @@ void CXamlParsePathData::FlushCommands(PointMode mode, std::vector<float>& numbe
 std::uint32_t CXamlParsePathData::ToColor(const std::string& text)
 {
     constexpr std::uint32_t kAllOnes = 0xFFFFFFFF;
-    if (text.size() < 2 || text[0] != '#' || HexDigit(text[1]) < 0)
+    if (text.size() < 2 || text[0] != '#' || Json::asHex(text[1]) < 0)
         return kAllOnes;
     std::uint32_t colour = kAllOnes;
     for (std::size_t i = 1; i < text.size() && i <= kMaxColourDigits; ++i) {
-        const int digit = HexDigit(text[i]);
+        const int digit = Json::asHex(text[i]);
         if (digit < 0)
             break;
         colour = colour << 4 | std::uint32_t(digit);
