@@ -6,7 +6,7 @@
 #include "Databases/ThreadColourDBPrivate.h"
 #include "Databases/ThreadData.h"
 #include "Databases/UriEncodePath.h"
-#include "Fundamentals/TextConversions.h"
+#include "Fundamentals/FileSystem.h"
 #include "Qh4Values/ThreadWeight.h"
 
 #include <memory>
@@ -53,14 +53,6 @@ std::string ForTable(const char* sql, const char* table)
          at = text.find(kTablePlaceholder, at + name.size()))
         text.replace(at, 3, name);
     return text;
-}
-
-std::string ToUtf8(const std::wstring& path)
-{
-    std::string out;
-    for (wchar_t c : path)
-        AppendUtf8(static_cast<unsigned>(c), out);
-    return out;
 }
 
 sqlite3* OpenUserDatabase(const std::string& path)
@@ -203,7 +195,7 @@ bool CThreadColourDB::TryOpen(bool readOnly)
     const auto userPath = KeyedPath("UserThreadsDb");
     if (!userPath)
         return false;
-    sqlite3* connection = OpenUserDatabase(ToUtf8(*userPath));
+    sqlite3* connection = OpenUserDatabase(WidePathToUtf8(*userPath));
     if (connection == nullptr)
         return false;
     m->connection = connection;
@@ -221,7 +213,7 @@ bool CThreadColourDB::TryOpen(bool readOnly)
     }
 
     if (systemPath) {
-        const std::string path = ToUtf8(*systemPath);
+        const std::string path = WidePathToUtf8(*systemPath);
         bool attached = false;
         if (readOnly) {
             if (const auto url = UriEncodePath(path.c_str()))

@@ -2,6 +2,7 @@
 
 #include "Fundamentals/Json/JsonParser.h"
 #include "Fundamentals/Synchronized.h"
+#include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/Tokenize.h"
 #include "Databases/Sqlite3Scope.h"
@@ -101,14 +102,6 @@ std::string Chosen(std::string (*own)())
     if (v == "dev")
         return Address(hosts.dev, kDevPath);
     return v;
-}
-
-std::string ToUtf8(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t c : text)
-        AppendUtf8(static_cast<unsigned>(c), out);
-    return out;
 }
 
 bool Ok(const Skeinhub::UrlResult& r) { return r.responded && r.error.empty() && r.status == kHttpOk; }
@@ -235,7 +228,7 @@ bool CheckForHoopUpdate(IHoopsInSqliteDB& store, const std::string& indexAddress
         return false;
     // Written beside its final place under a name no scan takes for a catalogue, checked,
     // then moved into place: a truncated or foreign download never replaces the catalogue.
-    const fs::path dir(ToUtf8(folder));
+    const fs::path dir(WidePathToUtf8(folder));
     const fs::path target = dir / name;
     const fs::path temporary = dir / ("." + name + ".download");
     std::error_code ignored;

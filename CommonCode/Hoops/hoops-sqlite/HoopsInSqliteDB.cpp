@@ -2,6 +2,7 @@
 
 #include "Databases/Sqlite3Scope.h"
 #include "Databases/UriEncodePath.h"
+#include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
 #include "Hoops/HoopsUpdate.h"
 #include "Hoops/hoops-sqlite/BuiltInHoopTexts.h"
@@ -30,14 +31,6 @@ constexpr std::size_t kNumberDigits = 4;
 constexpr std::uint32_t kBuiltInSeries = 1;
 constexpr const char* kReadOnlyQuery = "?mode=ro";
 constexpr mode_t kOwnerReadOnly = 0400;
-
-std::string ToUtf8(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t c : text)
-        AppendUtf8(static_cast<unsigned>(c), out);
-    return out;
-}
 
 std::string LowerAscii(std::string text)
 {
@@ -128,7 +121,7 @@ bool CHoopsInSqliteDB::Get(const std::string& fileName, void* context, HoopDataC
 bool CHoopsInSqliteDB::SetDatabaseFilepath(const std::wstring& path)
 {
     std::lock_guard lock(m_mutex);
-    const auto url = UriEncodePath(ToUtf8(path).c_str());
+    const auto url = UriEncodePath(WidePathToUtf8(path).c_str());
     if (!url)
         return false;
     sqlite3* db = nullptr;
@@ -147,7 +140,7 @@ int CHoopsInSqliteDB::Initialize(const std::wstring& folder, std::uint32_t versi
                                  std::size_t builtInLength, const std::string& indexAddress)
 {
     std::error_code error;
-    const fs::path dir = fs::path(ToUtf8(folder));
+    const fs::path dir = fs::path(WidePathToUtf8(folder));
     if (folder.empty() || (!fs::is_directory(dir, error) && (!fs::create_directories(dir, error) || error)))
         return kHoopsNoFolder;
     if (builtIn != nullptr) {
