@@ -4,10 +4,15 @@
 #include "Hoops/HoopDatabase.h"
 #include "Hoops/HoopDrawing.h"
 #include "Hoops/tests/LogTarget.h"
+#include "Fundamentals/tests/ResourceTestFolder.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -231,4 +236,55 @@ TEST(HoopDrawing, OverlapCheckerboardStaysOneDevicePixel)
         EXPECT_GT(checked, 100);
         EXPECT_EQ(pixels[std::size_t(2 * kSize + 2)], kBlack); // outside stays as it was
     }
+}
+
+// The same overlap area as a whole picture: written as PNG beside one drawn here from the
+// checkerboard rule, and compared pixel for pixel by ImageMagick.
+TEST(HoopDrawing, OverlapPictureMatchesTheCheckerboardRule)
+{
+    namespace Gfx = QorPlatform::Graphics;
+    Outlines outlines;
+    const auto db = Catalogue(outlines);
+    constexpr int kSize = 100;
+    constexpr std::uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kGreyOverBlack = 0xFF060606;
+    std::vector<std::uint32_t> drawn(kSize * kSize, kBlack), expected(kSize * kSize, kBlack);
+    {
+        auto context = Gfx::GraphicsContext::WithPixels(drawn.data(), kSize, kSize, 1.0);
+        ASSERT_TRUE(context);
+        Gfx::GraphicsContext::SetCurrentContext(context);
+        const FRect target{0, 0, kSize, kSize};
+        ASSERT_TRUE(db->Draw("SPLIT", 1000, 1000, DrawTarget::CurrentContext, QORHoopDrawType::OverlapAreas, {},
+                             nullptr, &target, HoopOrientation::Natural));
+        context->Flush();
+        Gfx::GraphicsContext::SetCurrentContext(nullptr);
+    }
+    // The area (-20, -20) to (20, 20) of the 100-unit graphic covers pixels 30 to 69.
+    for (int y = 30; y < 70; ++y)
+        for (int x = 30; x < 70; ++x)
+            expected[std::size_t(y * kSize + x)] = (x + y) % 2 == 0 ? kWhite : kGreyOverBlack;
+    EXPECT_EQ(drawn, expected);
+
+    QorTest::ScratchFolder folder;
+    auto writePng = [&](const std::vector<std::uint32_t>& pixels, const std::string& name) {
+        auto rep = Gfx::BitmapImageRep::Create(kSize, kSize, 8, 4, true, false, Gfx::ColorSpaceName::DeviceRGB, 0,
+                                               0, 0);
+        EXPECT_TRUE(rep);
+        rep->FromPremultipliedARGB32(pixels.data(), kSize);
+        const auto png = rep->RepresentationUsingType(Gfx::BitmapFileType::Png, {});
+        std::ofstream(folder.path(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        return folder.path(name);
+    };
+    const std::string a = writePng(drawn, "drawn.png"), b = writePng(expected, "expected.png");
+    if (std::system("command -v compare >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ImageMagick's compare is not installed";
+    const std::string command = "compare -metric AE '" + a + "' '" + b + "' null: 2>&1";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    EXPECT_EQ(out, "0");
 }
