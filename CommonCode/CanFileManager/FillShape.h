@@ -113,6 +113,24 @@ public:
     ScanLineCenter StartBottomLeftEndTopLeft(const ScanLineGroup& group);
     ScanLineCenter StartBottomRightEndTopRight(const ScanLineGroup& group);
     void AddStitchesWithPatternBetweenTwoPointsAndTurn(int xFrom, int y, int xTo, int y2, int nextX, int nextY);
+    // Gradient passes: the same route without detours into point groups, no tuck-ins,
+    // travel along the groups' edges with stitches of at most 40.
+    void StitchGroupsOutside(int angle);
+    bool StitchGroupsOutside(int angle, PointI& first, int& tieType);
+    int OptimizeRouteGradientFill();
+    bool IsTransitGroup(int group) const;
+    bool IsNodeDeadEnd(int index) const;
+    static int DecideTieStitchType(double angle);
+    PointI StitchPointToGroupEndOutside(int group, int line, int end);
+    void StitchGroupsInOrderOutside(int, int endLine, int, PointI current);
+    PointI StitchUpOutside(const ScanLineGroup& group, PointI current);
+    PointI StitchDownOutside(const ScanLineGroup& group, PointI current);
+    PointI StitchOneGroupNoTuckIn(const ScanLineGroup& group, int startEnd, PointI current);
+    void StitchLastGroupOutside(int group, int startEnd, int endLine, PointI current);
+    PointI StitchOneGroupNoTuckInPreferedFinish(const ScanLineGroup& group, PointI preferredFinish, int startEnd,
+                                                PointI current);
+    static constexpr double kGradientTravelLength = 40;
+
     // 3, 2, 1 or 0 rows a travel dives into a group before its first row.
     static int TuckDepth(const ScanLineGroup& group);
 
@@ -152,6 +170,13 @@ private:
     // Stitches from x1 along row y to each penetration before x2; the last one reached.
     int StitchRowToLastPenetration(int x1, int y, int x2);
     void AppendUnlessLast(const PathNode& node);
+    void TravelOutside(PointI from, PointI to)
+    {
+        AddStitchesWithPatternBetweenTwoPoints(from.x, from.y, to.x, to.y, kGradientTravelLength);
+    }
+    PointI TravelAlongEdge(const ScanLineGroup& group, PointI from, const std::vector<int>& lines, bool left);
+    int LastSewnNode() const;
+    void PrepareGradientRoute(int& endLine, int& startGroup, int& startLine, int& startEnd);
     PointI GroupEndPoint(const PathNode& node) const;
     void TuckIn(const ScanLineGroup& group, bool top, bool right);
     ScanLineCenter Sew(const ScanLineGroup& group, bool fromTop, bool firstRightToLeft);

@@ -28,13 +28,6 @@ const ScanLineCenter& First(const ScanLineGroup& g) { return g.lines[0]; }
 const ScanLineCenter& Last(const ScanLineGroup& g) { return g.lines[size_t(g.lineCount - 1)]; }
 
 // Lines [from, to) of a group as a group of their own, without connections.
-ScanLineGroup Part(const ScanLineGroup& g, int from, int to)
-{
-    ScanLineGroup part;
-    for (int i = from; i < to; ++i)
-        part.AddScanLine(g.lines[size_t(i)]);
-    return part;
-}
 
 } // namespace
 
@@ -269,17 +262,20 @@ PointI FillShape::GroupEndPoint(const PathNode& node) const
     return Centre(node.end == 1 ? First(g) : Last(g));
 }
 
+int FillShape::LastSewnNode() const
+{
+    for (int i = int(route.size()) - 1; i >= 0; --i)
+        if (route[size_t(i)].sew == 1)
+            return i;
+    return int(route.size()) - 1;
+}
+
 void FillShape::StitchGroupsInOrder(int, int, int endLine)
 {
     const int n = int(route.size());
     if (n < 2)
         return;
-    int last = n - 1;
-    for (int i = n - 1; i >= 0; --i)
-        if (route[size_t(i)].sew == 1) {
-            last = i;
-            break;
-        }
+    const int last = LastSewnNode();
     for (int i = 0; i <= n - 2; ++i) {
         const PathNode a = route[size_t(i)], b = route[size_t(i + 1)];
         if (a.sew == 1 && i == last)
@@ -348,7 +344,7 @@ void FillShape::StitchLastGroup(int group, int startEnd, int endLine)
         StitchOneGroup(g, endPoint, startEnd);
         return;
     }
-    const ScanLineGroup a = Part(g, 0, k), b = Part(g, k, g.lineCount);
+    const ScanLineGroup a = g.Lines(0, k), b = g.Lines(k, g.lineCount);
     const PointI split = Centre(g.lines[size_t(k)]);
     if (startEnd == 1) {
         StitchOneGroup(a, split, 1);

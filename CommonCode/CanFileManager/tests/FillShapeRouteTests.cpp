@@ -225,3 +225,106 @@ TEST(FillShapeRoute, LongChainsOfGroupsAreToured)
     EXPECT_EQ(sewn, kGroups);
     EXPECT_EQ(fs.route[fs.route.size() - 2], (Node{0, 0, 1}));
 }
+
+TEST(FillShapeGradientRoute, TieKindFollowsTheFillAngle)
+{
+    EXPECT_EQ(FillShape::DecideTieStitchType(360 - 315), 6);
+    EXPECT_EQ(FillShape::DecideTieStitchType(360 - 270), 3);
+    EXPECT_EQ(FillShape::DecideTieStitchType(360 - 360), 2);
+    const std::pair<double, int> table[] = {{10, 2},  {22.5, 6}, {67.4, 6}, {67.5, 3}, {120, 5}, {180, 1},
+                                            {210, 7}, {250, 4},  {300, 8},  {337.5, 2}, {360, 2}, {-45, 8},
+                                            {765, 6}, {1e9, 4}};
+    for (const auto& [angle, kind] : table)
+        EXPECT_EQ(FillShape::DecideTieStitchType(angle), kind) << angle;
+}
+
+TEST(FillShapeGradientRoute, RoutesDropTripsIntoPointGroupsAndBack)
+{
+    FillShape fs;
+    fs.groups.resize(4);
+    fs.groupCount = 3;
+    fs.groups[0].AddScanLine(ScanLineCenter::Of(0, 20, 0));
+    fs.groups[0].AddScanLine(ScanLineCenter::Of(0, 20, 1));
+    fs.groups[1].AddScanLine(ScanLineCenter::Point(10, 4)); // a transit group
+    fs.groups[2].AddScanLine(ScanLineCenter::Of(0, 20, 8));
+    EXPECT_TRUE(fs.IsTransitGroup(1));
+    EXPECT_FALSE(fs.IsTransitGroup(0));
+    EXPECT_FALSE(fs.IsTransitGroup(7));
+    fs.route = {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}};
+    EXPECT_EQ(fs.OptimizeRouteGradientFill(), 2);
+    EXPECT_EQ(fs.route, (std::vector<Node>{{0, 0, 0}}));
+    fs.route = {{2, 1, 1}, {2, 0, 0}, {2, 1, 0}};
+    fs.OptimizeRouteGradientFill();
+    EXPECT_EQ(fs.route, (std::vector<Node>{{2, 1, 1}}));
+    fs.route = {{2, 1, 0}, {2, 0, 0}, {2, 1, 0}};
+    fs.OptimizeRouteGradientFill();
+    EXPECT_EQ(fs.route, (std::vector<Node>{{2, 1, 0}}));
+    // The tour of a lone group that starts and ends at one end keeps its sewing.
+    fs.route = {{2, 0, 0}, {2, 1, 1}, {2, 0, 0}};
+    EXPECT_EQ(fs.OptimizeRouteGradientFill(), 0);
+    // A transit node between two different groups stays, and is never sewn.
+    fs.route = {{0, 0, 0}, {1, 1, 1}, {1, 0, 0}, {2, 1, 1}};
+    fs.OptimizeRouteGradientFill();
+    EXPECT_EQ(fs.route, (std::vector<Node>{{0, 0, 0}, {1, 1, 0}, {2, 1, 1}}));
+}
+
+TEST(FillShapeGradientRoute, TheLastGroupFinishesOnThePreferredSide)
+{
+    // Three rows, the end point near the left end of the last row: sewing starts right.
+    auto fs = Router(Block(3, 0, 40));
+    fs->gradientSwitch = true;
+    fs->needlePoints = {{41, 0}};
+    fs->maxStitchLengths = {40};
+    const PointI end = fs->StitchOneGroupNoTuckInPreferedFinish(fs->groups[0], {1, 2}, 1, {41, 0});
+    EXPECT_EQ(end, (PointI{0, 2}));
+    EXPECT_EQ(fs->needlePoints[1], (PointI{40, 0})); // straight from the needle to the corner
+    EXPECT_EQ(fs->needlePoints.back(), (PointI{0, 2}));
+    // Arriving nearer the left corner, the first row is sewn from left to right first.
+    auto extra = Router(Block(3, 0, 40));
+    extra->gradientSwitch = true;
+    extra->StitchOneGroupNoTuckInPreferedFinish(extra->groups[0], {1, 2}, 1, {-1, 0});
+    const auto& pts = extra->needlePoints;
+    ASSERT_GE(pts.size(), 4u);
+    EXPECT_EQ(pts[0], (PointI{-1, 0}));
+    EXPECT_EQ(pts[1], (PointI{0, 0}));
+    EXPECT_EQ(pts[2], (PointI{40, 0}));
+    EXPECT_EQ(pts.back(), (PointI{0, 2}));
+}
+
+TEST(FillShapeGradientRoute, AColourPassStartsAtTheFirstSewnRowsLeftEnd)
+{
+    auto fs = Router(Block(6, 10, 60), 13);
+    fs->gradientSwitch = true;
+    fs->startPoint = {58, 0};
+    fs->endPoint = {58, 5};
+    fs->centre = {35, 3};
+    PointI first{};
+    int tie = 0;
+    ASSERT_TRUE(fs->StitchGroupsOutside(90, first, tie));
+    EXPECT_EQ(tie, 4); // the kind follows 360 - stitch angle: 270
+    EXPECT_EQ(fs->needlePoints.front(), first);
+    EXPECT_EQ(first, (PointI{38, -22})); // (10, 0) turned by 90 degrees about the centre
+    for (double m : fs->maxStitchLengths)
+        EXPECT_LE(m, 120);
+    FillShape empty;
+    PointI untouched{7, 7};
+    int kind = 5;
+    EXPECT_FALSE(empty.StitchGroupsOutside(0, untouched, kind));
+    EXPECT_EQ(untouched, (PointI{7, 7}));
+    EXPECT_EQ(kind, 5);
+}
+
+TEST(FillShapeGradientRoute, ADensityPassTravelsAlongTheEdges)
+{
+    auto fs = Router(Block(9, 0, 100), 13);
+    fs->gradientSwitch = true;
+    fs->travelStep = 2;
+    fs->startPoint = {2, 8};
+    fs->endPoint = {98, 8};
+    fs->StitchGroupsOutside(0);
+    const auto& pts = fs->needlePoints;
+    ASSERT_GT(pts.size(), 10u);
+    EXPECT_EQ(pts.front(), (PointI{2, 8}));
+    EXPECT_EQ(pts.back().y, 8);
+    EXPECT_TRUE(std::count(fs->maxStitchLengths.begin(), fs->maxStitchLengths.end(), 40.0) > 0);
+}
