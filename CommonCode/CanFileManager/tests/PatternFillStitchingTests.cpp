@@ -1,0 +1,159 @@
+#include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/DesignObjectsFillType.h"
+
+#include "Maths/LinePrimitives.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace ShapeListObjects;
+using QorSoftware::Qh4::CEmbStitch;
+using QorSoftware::Qh4::CEmbThread;
+using QorSoftware::Qh4::EmbStitchType;
+
+namespace {
+
+constexpr ECurvePointType K = ECurvePointType::CornerPoint;
+
+std::vector<PointI> Rect(int left, int top, int right, int bottom)
+{
+    return {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+}
+
+std::unique_ptr<SFillStitch> Fill(const std::vector<PointI>& outline, const std::vector<std::vector<PointI>>& holes = {})
+{
+    const std::vector<ECurvePointType> types(outline.size(), K);
+    auto f = std::make_unique<SFillStitch>(outline.data(), types.data(), int32_t(outline.size()));
+    for (const auto& hole : holes) {
+        const std::vector<ECurvePointType> ht(hole.size(), K);
+        f->ModifyPointGroup("hole", hole.data(), ht.data(), int32_t(hole.size()), EModifyPointGroupOperation::Add);
+    }
+    f->angle = 0;
+    f->underlay = 0;
+    f->compensation = 0;
+    f->pattern = 3;
+    f->SetSingleDensity(4);
+    return f;
+}
+
+std::vector<CEmbStitch> Stitch(const SFillStitch& fill, ICreateStitchesContext& ctx)
+{
+    fill.CreateStitches(ctx);
+    auto buffer = fill.GetStitchBuffer();
+    std::vector<CEmbStitch> out;
+    for (auto* s = buffer->BeginStitch(); s != buffer->EndStitch(); ++s)
+        out.push_back(*s);
+    return out;
+}
+
+CEmbThread Thread(const std::string& code)
+{
+    CEmbThread t;
+    t.manufacturerName = "Test";
+    t.serialNumber = code;
+    t.colours = {{0x123456, 1}};
+    return t;
+}
+
+bool InsideGrown(PointI p, int left, int top, int right, int bottom, int margin)
+{
+    return p.x >= left - margin && p.x <= right + margin && p.y >= top - margin && p.y <= bottom + margin;
+}
+
+} // namespace
+
+TEST(PatternFillStitching, ASquareIsNeedledDownAndFilledRowByRow)
+{
+    auto fill = Fill(Rect(0, 0, 200, 200));
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    const auto stitches = Stitch(*fill, *ctx);
+    ASSERT_GT(stitches.size(), 200u);
+    EXPECT_EQ(stitches[0].pt, (PointI{0, 0}));
+    EXPECT_EQ(stitches[0].stitchType, EmbStitchType::Stitch);
+    EXPECT_TRUE(stitches[0].selected);
+    EXPECT_FALSE(stitches[0].visible);
+    std::set<int> rows;
+    for (size_t i = 1; i < stitches.size(); ++i) {
+        const PointI p = stitches[i].pt;
+        EXPECT_TRUE(InsideGrown(p, 0, 0, 200, 200, 2)) << p.x << "," << p.y;
+        EXPECT_LE(QorSoftware::Maths::DistanceBetween2Points(stitches[i - 1].pt, p), 121.0);
+        rows.insert(p.y);
+    }
+    // Rows a density apart: at least one row in every eight units of height.
+    for (int y = 8; y < 192; y += 8)
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](int r) { return r >= y && r < y + 8; })) << y;
+}
+
+TEST(PatternFillStitching, UnderlayRunsFromAndBackToTheStartPoint)
+{
+    auto fill = Fill(Rect(0, 0, 200, 200));
+    fill->underlay = 3;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    const auto stitches = Stitch(*fill, *ctx);
+    ASSERT_GT(stitches.size(), 400u);
+    // The underlay begins near the start point and its last stitch returns to it.
+    EXPECT_LE(QorSoftware::Maths::DistanceBetween2Points(stitches[0].pt, {0, 0}), 40.0);
+    size_t back = 0;
+    for (size_t i = 1; i < stitches.size() && back == 0; ++i)
+        if (stitches[i].pt == PointI{0, 0})
+            back = i;
+    ASSERT_GT(back, 50u);
+    for (size_t i = 0; i < back; ++i)
+        EXPECT_TRUE(InsideGrown(stitches[i].pt, 15, 15, 185, 185, 3) || i == 0) << i;
+
+    // A shape narrower than the inset has no underlay: the needle goes down at the start.
+    auto sliver = Fill(Rect(0, 0, 200, 25));
+    sliver->underlay = 1;
+    auto ctx2 = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    const auto thin = Stitch(*sliver, *ctx2);
+    ASSERT_FALSE(thin.empty());
+    EXPECT_EQ(thin[0].pt, (PointI{0, 0}));
+}
+
+TEST(PatternFillStitching, HolesStayEmptyAndDamagedDensitiesCountAsOne)
+{
+    auto fill = Fill(Rect(0, 0, 300, 200), {Rect(100, 60, 200, 140)});
+    fill->angle = 30;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    const auto stitches = Stitch(*fill, *ctx);
+    ASSERT_GT(stitches.size(), 100u);
+    for (const auto& s : stitches) {
+        EXPECT_TRUE(InsideGrown(s.pt, 0, 0, 300, 200, 3)) << s.pt.x << "," << s.pt.y;
+        EXPECT_FALSE(s.pt.x > 104 && s.pt.x < 196 && s.pt.y > 64 && s.pt.y < 136) << s.pt.x << "," << s.pt.y;
+    }
+    for (int density : {0, -3}) {
+        auto damaged = Fill(Rect(0, 0, 60, 60));
+        damaged->densityData.baseDensity = density;
+        auto c = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        EXPECT_FALSE(Stitch(*damaged, *c).empty()) << density;
+    }
+}
+
+TEST(PatternFillStitching, ColourGradientsChangeColourPerThreadAndRestoreTheLast)
+{
+    auto fill = Fill(Rect(0, 0, 200, 200));
+    const CEmbThread a = Thread("A"), b = Thread("B");
+    const int32_t two[2] = {4, 4};
+    fill->SetMultiDensity(two, 2);
+    fill->densityData.mode = Properties::FillDensityData2::MultiColour;
+    fill->densityData.markers[0].thread = a;
+    fill->densityData.markers[1].thread = b;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    // The current thread is the first marker's, set by an object before this one.
+    auto before = Fill(Rect(0, 0, 10, 10));
+    ctx->PushCurrentObject(before.get());
+    ctx->Add(a);
+    ctx->Add(CEmbStitch({0, 0}, EmbStitchType::ColourChange, true, true));
+    ctx->PopCurrentObject();
+    const auto stitches = Stitch(*fill, *ctx);
+    std::vector<size_t> changes;
+    for (size_t i = 0; i < stitches.size(); ++i)
+        if (stitches[i].stitchType == EmbStitchType::ColourChange)
+            changes.push_back(i);
+    // One change to thread B inside the fill, one back to A after it.
+    ASSERT_EQ(changes.size(), 2u) << (changes.empty() ? -1 : int(changes[0])) << " of " << stitches.size();
+    EXPECT_GT(changes[0], 10u);
+    EXPECT_EQ(changes[1], stitches.size() - 1);
+    EXPECT_EQ(stitches[changes[1]].pt, stitches[changes[1] - 1].pt);
+}
