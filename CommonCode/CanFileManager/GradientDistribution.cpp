@@ -101,12 +101,9 @@ void CGradientDistribution::ColourGradientGenerate(std::vector<int>& dist) const
         return;
     for (int r = 0; r < rows; r += d)
         dist[size_t(r)] = 1;
-    // The level of thread j at marker k: 1 for j = k + 1, else 0.
-    auto level = [&](int j, int k) {
-        std::vector<double> levels(size_t(n), 0.0);
-        levels[size_t(k)] = 1;
-        return GetThreadLevel((unsigned long)j, levels);
-    };
+    // The level of thread j at marker k: 1 for j = k + 1, else 0 (GetThreadLevel over a
+    // list with one 1, without building the list for every segment).
+    auto level = [](int j, int k) { return j == k + 1 ? 1.0 : 0.0; };
     for (int j = 2; j <= n; ++j) {
         double acc = 0;
         int previous = 0;

@@ -1,11 +1,16 @@
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/DesignObjectsFillType.h"
 
+#include "CanFileManager/tests/RecordHelpers.h"
 #include "Maths/LinePrimitives.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
 
 using namespace ShapeListObjects;
 using QorSoftware::Qh4::CEmbStitch;
@@ -156,4 +161,75 @@ TEST(PatternFillStitching, ColourGradientsChangeColourPerThreadAndRestoreTheLast
     EXPECT_GT(changes[0], 10u);
     EXPECT_EQ(changes[1], stitches.size() - 1);
     EXPECT_EQ(stitches[changes[1]].pt, stitches[changes[1] - 1].pt);
+}
+
+namespace {
+
+// Fills with damaged or extreme settings, as object records may carry them.
+std::vector<std::pair<std::string, std::unique_ptr<SFillStitch>>> ExtremeFills()
+{
+    std::vector<std::pair<std::string, std::unique_ptr<SFillStitch>>> fills;
+    auto add = [&](const std::string& name, auto change) {
+        auto f = Fill(Rect(0, 0, 120, 90), {Rect(40, 30, 70, 60)});
+        f->underlay = 2;
+        change(*f);
+        fills.emplace_back(name, std::move(f));
+    };
+    add("fill_density_zero", [](SFillStitch& f) { f.densityData.baseDensity = 0; });
+    add("fill_density_negative", [](SFillStitch& f) { f.densityData.baseDensity = -5; });
+    add("fill_gradient_no_markers", [](SFillStitch& f) {
+        f.densityData.mode = Properties::FillDensityData2::MultiDensity;
+        f.densityData.markers.clear();
+    });
+    add("fill_gradient_1000_markers", [](SFillStitch& f) {
+        f.densityData.mode = Properties::FillDensityData2::MultiColour;
+        f.densityData.markers.resize(1000);
+        for (size_t i = 0; i < 1000; ++i) {
+            f.densityData.markers[i].position = float(i) / 999.0f;
+            f.densityData.markers[i].thread = Thread(std::to_string(i % 7));
+        }
+    });
+    add("fill_markers_out_of_order", [](SFillStitch& f) {
+        f.densityData.mode = Properties::FillDensityData2::MultiDensity;
+        f.densityData.markers[0].position = 0.9f;
+        f.densityData.markers[1].position = 0.1f;
+        f.densityData.markers[1].density = 0;
+    });
+    add("fill_angle_359", [](SFillStitch& f) { f.angle = 359; });
+    add("fill_angle_minus_one", [](SFillStitch& f) { f.angle = -1; });
+    add("fill_user_pattern_missing", [](SFillStitch& f) { f.pattern = 777; });
+    add("fill_pattern_zero", [](SFillStitch& f) { f.pattern = 0; });
+    add("fill_pattern_system_page", [](SFillStitch& f) { f.pattern = 22; });
+    add("fill_pattern_retired", [](SFillStitch& f) { f.pattern = 491; });
+    add("fill_pattern_first_user", [](SFillStitch& f) { f.pattern = 501; });
+    return fills;
+}
+
+} // namespace
+
+TEST(PatternFillStitching, ExtremeSettingsStitchInsideTheShape)
+{
+    for (auto& [name, fill] : ExtremeFills()) {
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        const auto stitches = Stitch(*fill, *ctx);
+        EXPECT_FALSE(stitches.empty()) << name;
+        for (const auto& s : stitches)
+            ASSERT_TRUE(InsideGrown(s.pt, 0, 0, 120, 90, 4)) << name << " " << s.pt.x << "," << s.pt.y;
+    }
+}
+
+// QOR_FILL_SEED_DIR=<folder> writes these fills' records there as fuzz seeds
+// (can_object_records/).
+TEST(PatternFillStitching, WritesFuzzSeedsWhenAsked)
+{
+    const char* dir = std::getenv("QOR_FILL_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_FILL_SEED_DIR is not set";
+    const std::filesystem::path root = std::filesystem::path(dir) / "can_object_records";
+    std::filesystem::create_directories(root);
+    for (const auto& [name, fill] : ExtremeFills()) {
+        const auto bytes = RecordHelpers::Record(*fill);
+        std::ofstream(root / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
 }
