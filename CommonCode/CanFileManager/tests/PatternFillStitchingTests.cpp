@@ -163,6 +163,39 @@ TEST(PatternFillStitching, ColourGradientsChangeColourPerThreadAndRestoreTheLast
     EXPECT_EQ(stitches[changes[1]].pt, stitches[changes[1] - 1].pt);
 }
 
+TEST(PatternFillStitching, AFigureEightIsStitchedOverItsZeroOffsetUnderlay)
+{
+    // A self-intersecting outline: the underlay comes from the offset by zero, shrunk in
+    // place, and both lobes are filled.
+    const std::vector<PointI> bowTie{{0, 0}, {300, 300}, {300, 0}, {0, 300}};
+    auto fill = Fill(bowTie);
+    fill->underlay = 1;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    const auto stitches = Stitch(*fill, *ctx);
+    ASSERT_GT(stitches.size(), 50u);
+    bool left = false, right = false;
+    for (const auto& s : stitches) {
+        EXPECT_TRUE(InsideGrown(s.pt, 0, 0, 300, 300, 4)) << s.pt.x << "," << s.pt.y;
+        left = left || (s.pt.x < 60 && s.pt.y > 120 && s.pt.y < 180);
+        right = right || (s.pt.x > 240 && s.pt.y > 120 && s.pt.y < 180);
+    }
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(right);
+}
+
+TEST(PatternFillStitching, UnderlayAnglesTurnByAQuarter)
+{
+    // Angle 300: the underlay rows run at 30 degrees, the fill rows at 300.
+    auto fill = Fill(Rect(0, 0, 300, 300));
+    fill->angle = 300;
+    fill->underlay = 1;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    const auto stitches = Stitch(*fill, *ctx);
+    ASSERT_GT(stitches.size(), 100u);
+    for (const auto& s : stitches)
+        EXPECT_TRUE(InsideGrown(s.pt, 0, 0, 300, 300, 4)) << s.pt.x << "," << s.pt.y;
+}
+
 namespace {
 
 // Fills with damaged or extreme settings, as object records may carry them.
