@@ -1,5 +1,9 @@
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsFillType.h"
+#include "CanFileManager/ShapeList.h"
+#include "CanFileManager/ShapeListCreateStitches.h"
+#include "Qh4/Emb/EmbSubDesign.h"
 
 #include "CanFileManager/tests/RecordHelpers.h"
 #include "Maths/LinePrimitives.h"
@@ -264,5 +268,37 @@ TEST(PatternFillStitching, WritesFuzzSeedsWhenAsked)
         const auto bytes = RecordHelpers::Record(*fill);
         std::ofstream(root / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+}
+
+// A colour change, then a multi-coloured fill with underlay whose first thread differs:
+// the fill takes the change back from the context's recent lists only and writes its
+// own, so the colour object's change stays in its buffer and the final pass sees two
+// changes in a row: an empty block of X before the fill's A, with or without the
+// removal of redundant colours. This pins what the design holds until that is mended.
+TEST(PatternFillStitching, ColourChangeBeforeAColourGradientThroughThePipeline)
+{
+    for (bool removeRedundant : {true, false}) {
+        CShapeList list;
+        list.push_back(std::shared_ptr<MyObject>(std::make_shared<SColourStitch>(PointI{0, 0}, Thread("X"))));
+        auto fill = Fill(Rect(0, 0, 200, 200));
+        const int32_t two[2] = {4, 4};
+        fill->SetMultiDensity(two, 2);
+        fill->densityData.mode = Properties::FillDensityData2::MultiColour;
+        fill->densityData.markers[0].thread = Thread("A");
+        fill->densityData.markers[1].thread = Thread("B");
+        fill->underlay = 1;
+        list.push_back(std::shared_ptr<MyObject>(std::move(fill)));
+        CreateStitchesParams params;
+        params.removeRedundantColours = removeRedundant;
+        QorSoftware::Qh4::CEmbSubDesign design;
+        list.CreateStitches(params, &design);
+        std::vector<std::string> codes;
+        for (size_t i = 0; i < design.GetColourCount(); ++i)
+            codes.push_back(design.GetColour(i).serialNumber);
+        std::string joined;
+        for (const auto& c : codes)
+            joined += c + ",";
+        EXPECT_EQ(joined, "X,A,B,X,") << removeRedundant;
     }
 }
