@@ -302,3 +302,73 @@ TEST(PatternFillStitching, ColourChangeBeforeAColourGradientThroughThePipeline)
         EXPECT_EQ(joined, "X,A,B,X,") << removeRedundant;
     }
 }
+
+namespace {
+
+struct PropertyCase {
+    std::string name;
+    std::vector<PointI> outline;
+    std::vector<std::vector<PointI>> holes;
+    int angle;
+};
+
+bool StrictlyInsideRect(PointI p, const std::vector<PointI>& rect, int margin)
+{
+    return p.x > rect[0].x + margin && p.x < rect[2].x - margin && p.y > rect[0].y + margin &&
+           p.y < rect[2].y - margin;
+}
+
+} // namespace
+
+// Needle points inside the compensated shape and out of its holes, stitches no longer
+// than the row limit, the first at the start point and the last next to the end point.
+TEST(PatternFillStitching, ShapesAreFilledWithinTheirLimits)
+{
+    std::vector<PropertyCase> cases;
+    cases.push_back({"ring", Rect(0, 0, 300, 300), {Rect(100, 100, 200, 200)}, 15});
+    std::vector<std::vector<PointI>> plateHoles;
+    for (int h = 0; h < 20; ++h) {
+        const int x = 60 + 100 * (h % 5), y = 60 + 100 * (h / 5);
+        plateHoles.push_back(Rect(x, y, x + 40, y + 40));
+    }
+    cases.push_back({"plate with 20 holes", Rect(0, 0, 560, 460), plateHoles, 45});
+    std::vector<PointI> comb{{0, 0}, {400, 0}, {400, 200}};
+    std::vector<std::vector<PointI>> notches;
+    for (int tooth = 9; tooth >= 0; --tooth) {
+        const int right = tooth * 40 + 32, left = tooth * 40 + 8, top = 60 + 13 * tooth;
+        comb.insert(comb.end(), {{right, 200}, {right, top}, {left, top}, {left, 200}});
+        notches.push_back({{left, top}, {right, top}, {right, 200}, {left, 200}});
+    }
+    comb.push_back({0, 200});
+    cases.push_back({"comb", comb, {}, 0});
+    cases.push_back({"sliver", Rect(0, 0, 400, 25), {}, 90});
+    for (const auto& c : cases) {
+        auto fill = Fill(c.outline, c.holes);
+        fill->angle = c.angle;
+        fill->compensation = 2;
+        fill->SetEndIndex(2, ESetIndexFailure::Refuse);
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        const auto stitches = Stitch(*fill, *ctx);
+        ASSERT_GT(stitches.size(), 20u) << c.name;
+        EXPECT_EQ(stitches.front().pt, c.outline[0]) << c.name;
+        EXPECT_LE(QorSoftware::Maths::DistanceBetween2Points(stitches.back().pt, c.outline[2]), 4.0) << c.name;
+        int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+        for (const PointI& p : c.outline) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        for (size_t i = 0; i < stitches.size(); ++i) {
+            const PointI p = stitches[i].pt;
+            ASSERT_TRUE(InsideGrown(p, left, top, right, bottom, 5)) << c.name << " " << p.x << "," << p.y;
+            for (const auto& hole : c.holes)
+                ASSERT_FALSE(StrictlyInsideRect(p, hole, 5)) << c.name << " " << p.x << "," << p.y;
+            for (const auto& notch : notches)
+                if (c.name == "comb")
+                    ASSERT_FALSE(StrictlyInsideRect(p, notch, 5)) << c.name << " " << p.x << "," << p.y;
+            if (i > 0)
+                ASSERT_LE(QorSoftware::Maths::DistanceBetween2Points(stitches[i - 1].pt, p), 121.0) << c.name;
+        }
+    }
+}
