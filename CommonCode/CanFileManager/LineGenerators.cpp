@@ -96,6 +96,45 @@ Database& TheDatabase()
 }
 } // namespace
 
+bool operator==(const MotifIdentifier& a, const MotifIdentifier& b)
+{
+    if (a.isDatabaseMotif != b.isDatabaseMotif || (a.isDatabaseMotif && a.id != b.id))
+        return false;
+    if (a.hasText != b.hasText || (a.hasText && a.text != b.text))
+        return false;
+    return a.data == b.data;
+}
+
+CMotifHelper::CMotifHelper(IGetMotifByID& source, uint32_t motifId)
+    : m_motif(source.GetMotifByID(MotifIdentifier{true, int32_t(motifId)}, false))
+{
+}
+
+void CMotifHelper::Draw(IDrawInterface* target, const RectI& rect, uint32_t colour) const
+{
+    Draw(target, rect, m_motif.get(), colour);
+}
+
+void CMotifHelper::Draw(IDrawInterface* target, const RectI& rect, const IMotif* motif, uint32_t colour)
+{
+    if (motif && target)
+        motif->DrawPreview(target, rect, colour);
+}
+
+void CMotifHelper::ExtractPoints(const IMotif& motif, std::vector<PointI>& points, std::vector<int32_t>& types)
+{
+    std::vector<uint8_t> flags;
+    motif.ExtractPoints(points, flags);
+    flags.resize(points.size(), 1);
+    types.assign(flags.begin(), flags.end());
+}
+
+void CMotifHelper::ExtractPoints(const IMotif& motif, std::vector<PointI>& points)
+{
+    std::vector<uint8_t> flags;
+    motif.ExtractPoints(points, flags);
+}
+
 MockMotifGetter& GetTheMockMotifGetter()
 {
     static MockMotifGetter getter;
