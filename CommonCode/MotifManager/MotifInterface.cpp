@@ -9,6 +9,7 @@
 #include "MotifManager/MotifMiteredEnds.h"
 #include "MotifManager/MultiMotifCachedDb.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace MotifRun {
@@ -147,7 +148,7 @@ void RunningStitch(const PointI* points, const int* types, int count, int stitch
         return;
     if (addFirst)
         out.push_back(pts.front());
-    int last = 0, target = len, adjust = 0, tries = 0, j = 0;
+    int last = 0, target = std::min(len, m), adjust = 0, tries = 0, j = 0;
     if (k >= 2 || len < m) {
         while (j < k - 1 || target < m) {
             if (j < k && idx[j] <= target) {
@@ -169,7 +170,7 @@ void RunningStitch(const PointI* points, const int* types, int count, int stitch
                 }
             }
             // Each candidate lies beyond the last stitch, so the walk always moves on.
-            target = std::max(last + len + adjust, last + 1);
+            target = int(std::clamp<int64_t>(int64_t(last) + len + adjust, int64_t(last) + 1, m));
         }
     }
     out.push_back(line[m - 1]);

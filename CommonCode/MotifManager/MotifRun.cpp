@@ -47,10 +47,15 @@ bool CMotifRunMaker::SetupMotif(IGetMotifByID* source, const Motif& chosen, doub
     SizeI size = chosen.size;
     if (size.width == -1 || size.height == -1)
         size = ownedMotif->defaultSize;
+    const double width = RoundHalfAwayFromZero(size.width * scale), height = RoundHalfAwayFromZero(size.height * scale);
+    // Sizes come from design files; no motif is larger than a hoop by orders of magnitude.
+    if (std::fabs(width) > kMaxMotifExtent || std::fabs(height) > kMaxMotifExtent) {
+        ownedMotif.reset();
+        return false;
+    }
     if (ownedMotif->GetTypeID() == CPointRunMotif::kTypeID) {
         static_cast<CPointRunMotif&>(*ownedMotif).blendFactor = kLineBlendFactor;
-        ownedMotif->ResizeMotifToSize(RoundHalfAwayFromZero(size.width * scale),
-                                      RoundHalfAwayFromZero(size.height * scale));
+        ownedMotif->ResizeMotifToSize(width, height);
     }
     if (chosen.mirrorX)
         ownedMotif->FlipXCoords();

@@ -28,6 +28,8 @@ public:
     enum CornerOption : int { UseCurveTypes = 0, AllCorners = 1, AllCornersToo = 2 };
 
     static constexpr int kDefaultStitchLength = 50;
+    // The largest motif width or height (design units, 10 m) a maker prepares.
+    static constexpr double kMaxMotifExtent = 100000.0;
     // Gradients are sampled about this many pixels apart and blended in between.
     static constexpr int kGradientSmoothingStep = 12;
 

@@ -331,3 +331,44 @@ TEST(MotifModeTwo, LoneCurvePointsBecomeCornersAndChordsAreSpanned)
     flatWave->DrawMotifToBuffer(&line[0], &line[40], &line[100], out, nullptr, nullptr);
     EXPECT_EQ(out, (std::vector<PointI>{{20, -10}, {40, 0}}));
 }
+
+// QOR_MOTIFMANAGER_SEED_DIR=<folder> writes motif records as fuzz seeds there (motif_pattern/):
+// eight 32-bit sizes and the data type, then the stored form.
+TEST(MotifModel, WritesFuzzSeedsWhenAsked)
+{
+    const char* dir = std::getenv("QOR_MOTIFMANAGER_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_MOTIFMANAGER_SEED_DIR is not set";
+    const std::string root = std::string(dir) + "/motif_pattern/";
+    auto record = [](const std::vector<int32_t>& header, const std::vector<uint8_t>& stored) {
+        std::vector<uint8_t> out;
+        for (int32_t v : header)
+            for (int i = 0; i < 4; ++i)
+                out.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+        out.insert(out.end(), stored.begin(), stored.end());
+        return out;
+    };
+    auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        FILE* f = std::fopen((root + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr) << root + name;
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+    const std::vector<int32_t> sizes{10, 10, 500, 500, 40, 20, 20, 0};
+    const auto wave = Stored(MotifTest::WavePoints(), {1, 0, 1, 0, 1});
+    auto withCount = [&](int32_t count) {
+        std::vector<uint8_t> b = wave;
+        for (int i = 0; i < 4; ++i)
+            b[i] = uint8_t(uint32_t(count) >> (8 * i));
+        return b;
+    };
+    write("good.bin", record(sizes, wave));
+    write("stored_only.bin", wave);
+    write("count_zero.bin", record(sizes, withCount(0)));
+    write("negative_count.bin", record(sizes, withCount(-3)));
+    write("short.bin", record(sizes, std::vector<uint8_t>(wave.begin(), wave.end() - 4)));
+    write("huge_count.bin", record(sizes, withCount(0x7FFFFFFF)));
+    write("zero_size.bin", record({0, 10, 500, 500, 0, 20, 20, 0}, wave));
+    write("other_type.bin", record({10, 10, 500, 500, 40, 20, 20, 1}, wave));
+    write("far_points.bin", record(sizes, Stored({{0, 0}, {2147483647, -2147483647 - 1}, {-5, 3}})));
+}

@@ -223,6 +223,9 @@ TEST(MotifRunMaker, SetupMotifFetchesResizesAndFlips)
     auto copy = maker.CloneMotif();
     EXPECT_TRUE(copy->fitToCurve);
 
+    // A size far beyond any hoop, as a corrupt design may hold, prepares nothing.
+    EXPECT_FALSE(maker.SetupMotif(&source, {{true, 3}, {10, 2000000000}, false, false}, 1.0));
+    EXPECT_FALSE(maker.SetupMotif(&source, {{true, 3}, {60000, 10}, false, false}, 2.0));
     MotifTest::ListSource none;
     EXPECT_FALSE(maker.SetupMotif(&none, {}, 1.0));
     EXPECT_EQ(maker.motif, nullptr);
