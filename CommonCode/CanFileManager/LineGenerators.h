@@ -146,7 +146,7 @@ public:
     CMotifHelper(IGetMotifByID& source, uint32_t motifId);
     void Draw(IDrawInterface* target, const RectI& rect, uint32_t colour) const;
     static void Draw(IDrawInterface* target, const RectI& rect, const IMotif* motif, uint32_t colour);
-    const IMotif* Motif() const { return m_motif.get(); }
+    const IMotif* HeldMotif() const { return m_motif.get(); }
 
     static void ExtractPoints(const IMotif& motif, std::vector<QorSoftware::CommonTypes::PointI>& points,
                               std::vector<uint8_t>& flags)

@@ -324,11 +324,9 @@ DPoint CPointRunMotif::GetSmoothBlendedPerpendicular(const DPoint& n, const DPoi
 
 double CPointRunMotif::GetOvershootNFTC(const PointI* begin, const PointI* end, const PointI* last) const
 {
-    const double toLast = double(Between(*begin, *last).x) * Between(*begin, *last).x +
-                          double(Between(*begin, *last).y) * Between(*begin, *last).y;
-    const double toEnd = double(Between(*begin, *end).x) * Between(*begin, *end).x +
-                         double(Between(*begin, *end).y) * Between(*begin, *end).y;
-    return std::max(double(last - begin), std::sqrt(std::max(toLast, toEnd)));
+    auto squared = [](const DPoint& d) { return d.x * d.x + d.y * d.y; };
+    const double reach = std::max(squared(Between(*begin, *last)), squared(Between(*begin, *end)));
+    return std::max(double(last - begin), std::sqrt(reach));
 }
 
 bool CPointRunMotif::DrawMotifToBuffer(const PointI* begin, const PointI* end, const PointI* last,
