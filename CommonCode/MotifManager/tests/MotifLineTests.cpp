@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 #include <vector>
 
 using namespace MotifRun;
@@ -314,4 +315,32 @@ TEST_F(MotifLineObjects, WithoutAnyMotifTheRepeatLengthIsPlain)
         lock.get()->ForceRefresh();
     }
     EXPECT_EQ(GetLengthToFitRepeatedMotifs(3, 1, 100, 10), 3 * 100 + 2 * 10 + 2);
+}
+
+TEST_F(MotifLineObjects, LinesStitchedOnSeveralThreadsAtOnceAgree)
+{
+    auto generate = [] {
+        CMotifRunHelper helper;
+        const std::vector<PointI> ends{{0, 0}, {800, 200}};
+        helper.SetOutline_Polyline(ends.data(), 2);
+        helper.SetMotif({true, 2}, {40, 20}, false, false);
+        helper.SetRunningLengthFromMotif();
+        helper.SetSpacing(6);
+        CSimpleGetMotif source;
+        std::vector<PointI> out;
+        helper.GenerateMotifRunningLine(&source, out, true, EQorCurveHandling::CornerFlagCurve, 1.0,
+                                        MiteredEndParams{3, 60}, {});
+        return out;
+    };
+    const auto expected = generate();
+    ASSERT_FALSE(expected.empty());
+    constexpr int kThreads = 4;
+    std::vector<std::vector<PointI>> results(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] { results[t] = generate(); });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& r : results)
+        EXPECT_EQ(r, expected);
 }
