@@ -152,9 +152,15 @@ std::shared_ptr<const IMotif> CSimpleGetMotif::GetMotifByID(const MotifIdentifie
 {
     if (const auto& mock = GetTheMockMotifGetter().function)
         return mock(id, flag);
-    auto& db = TheDatabase();
-    std::lock_guard<std::mutex> guard(db.lock);
-    return db.lookup ? db.lookup(id, flag) : nullptr;
+    // Called outside the slot's lock: the lookup takes the database's own lock, which
+    // its other users may hold while they reach this slot.
+    MotifGetterFn lookup;
+    {
+        auto& db = TheDatabase();
+        std::lock_guard<std::mutex> guard(db.lock);
+        lookup = db.lookup;
+    }
+    return lookup ? lookup(id, flag) : nullptr;
 }
 
 IMotifRunGenerator* GetMotifRunGenerator() { return g_motifGenerator.load(); }

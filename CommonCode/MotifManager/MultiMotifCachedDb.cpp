@@ -290,30 +290,34 @@ MockRecord Parse(const MotifMockData& m)
 
 void InstallMock(const std::vector<MotifMockData>& records)
 {
-    static std::once_flag once;
-    std::call_once(once, [&] {
-        // Parsed here, so that a bad list fails at its installation and lookups never throw.
-        auto parsed = std::make_shared<std::vector<MockRecord>>();
-        for (const MotifMockData& m : records)
-            parsed->push_back(Parse(m));
-        GetTheMockMotifGetter().function = [parsed](const MotifIdentifier& identifier,
-                                                    bool useDefault) -> std::shared_ptr<const IMotif> {
-            const MockRecord* taken = nullptr;
-            if (identifier.isDatabaseMotif)
-                for (const MockRecord& r : *parsed)
-                    if (r.number == identifier.id) {
-                        taken = &r;
-                        break;
-                    }
-            if (!taken && useDefault && !parsed->empty())
-                taken = &parsed->front();
-            if (!taken)
-                return nullptr;
-            return MakePattern(taken->minWidth, taken->minHeight, taken->maxWidth, taken->maxHeight,
-                               taken->defaultWidth, taken->defaultHeight, taken->defaultRunLength, taken->dataType,
-                               taken->data);
-        };
-    });
+    // Not std::call_once: a list that fails to parse must leave the slot free for the
+    // next call, and an exception out of call_once's routine is not safe everywhere.
+    static std::mutex guard;
+    static bool installed = false;
+    std::lock_guard<std::mutex> lock(guard);
+    if (installed)
+        return;
+    // Parsed here, so that a bad list fails at its installation and lookups never throw.
+    auto parsed = std::make_shared<std::vector<MockRecord>>();
+    for (const MotifMockData& m : records)
+        parsed->push_back(Parse(m));
+    GetTheMockMotifGetter().function = [parsed](const MotifIdentifier& identifier,
+                                                bool useDefault) -> std::shared_ptr<const IMotif> {
+        const MockRecord* taken = nullptr;
+        if (identifier.isDatabaseMotif)
+            for (const MockRecord& r : *parsed)
+                if (r.number == identifier.id) {
+                    taken = &r;
+                    break;
+                }
+        if (!taken && useDefault && !parsed->empty())
+            taken = &parsed->front();
+        if (!taken)
+            return nullptr;
+        return MakePattern(taken->minWidth, taken->minHeight, taken->maxWidth, taken->maxHeight, taken->defaultWidth,
+                           taken->defaultHeight, taken->defaultRunLength, taken->dataType, taken->data);
+    };
+    installed = true;
 }
 
 } // namespace MotifRun

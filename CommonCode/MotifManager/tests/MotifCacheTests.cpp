@@ -219,6 +219,8 @@ MotifMockData Mock(const std::string& id, const std::vector<PointI>& points)
 // The installed source lasts for the process: checked in a child process of its own.
 TEST(MotifMock, TheFirstInstalledListServesTheWholeProcess)
 {
+    // A fresh process, not a fork: forking beside the sanitizers' threads may hang.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             bool ok = true;

@@ -221,8 +221,10 @@ protected:
         wave.order = 1;
         MotifTest::AddRows(systemPath(), "System", {hook, wave});
         UsePaths(true, false);
-        CMultiMotifDbLock lock;
-        lock.get()->ForceRefresh();
+        {
+            CMultiMotifDbLock lock;
+            lock.get()->ForceRefresh();
+        }
         InstallMotifManager();
     }
 };
