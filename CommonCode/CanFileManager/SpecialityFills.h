@@ -1,9 +1,10 @@
 #pragma once
 // The speciality-fill and motif-fill generators. Each generator here holds the settings
 // and the shape an object hands it; its Make... calls forward to the installed
-// implementation, by default this library's own (the echo rings; the other fills
-// answer nothing yet: no points, no stitches, failure).
+// implementation, by default this library's own (the crosshatch path and the echo rings;
+// the other fills answer nothing yet: no points, no stitches, failure).
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/CrossHatchFill.h"
 #include "CanFileManager/DesignObjectsProperties.h"
 #include "CanFileManager/LineObjects.h"
 #include "Fundamentals/CommonTypes.h"
@@ -24,22 +25,6 @@ struct FillShapeInfo {
     std::vector<int32_t> counts;
     int32_t startIndex = 0;
     int32_t endIndex = 0;
-};
-
-class CCrossHatchFill {
-public:
-    void SetShapeInfo(const PointI* points, const int32_t* types, const int32_t* counts, int32_t contours,
-                      int32_t startIndex, int32_t endIndex);
-    // The needle path and its point types, from near start to near end.
-    std::vector<PointI> MakeCrosshatchFill(std::vector<int32_t>& typesOut, const PointI& start, const PointI& end) const;
-
-    FillShapeInfo shape;
-    int32_t spacing = 100;
-    std::vector<int32_t> angles{45, 135};
-    int32_t travelStitchLength = 20;
-    int32_t innerStitchLength = 15;
-    bool singlePass = true;
-    int32_t zigzagWidth = 6;
 };
 
 // The generators that trim a stitch canvas to the shape.
@@ -175,8 +160,8 @@ public:
                                                                const FillShapeInfo& contours) = 0;
 };
 
-// The installed generators (not owned), else this library's own, which make echo rings
-// and answer nothing for the other fills yet; null restores those.
+// The installed generators (not owned), else this library's own, which make crosshatch
+// paths and echo rings and answer nothing for the other fills yet; null restores those.
 ISpecialityFillGenerators* GetSpecialityFillGenerators();
 void SetSpecialityFillGenerators(ISpecialityFillGenerators* generators);
 
