@@ -346,3 +346,21 @@ TEST_F(MotifLineObjects, LinesStitchedOnSeveralThreadsAtOnceAgree)
     for (const auto& r : results)
         EXPECT_EQ(r, expected);
 }
+
+// Run with QOR_MOTIF_BUG5616_FIX=2 (a test of its own in the build); skipped otherwise.
+TEST(MotifModeTwo, RunningStitchGivesCornerCurveCornerRunsTwoMorePoints)
+{
+    if (PointHandlingMode() != 2)
+        GTEST_SKIP() << "QOR_MOTIF_BUG5616_FIX is not 2";
+    const std::vector<PointI> run{{0, 0}, {50, 50}, {100, 0}};
+    const std::vector<int> types{1, 0, 1};
+    std::vector<PointI> out;
+    RunningStitch(run.data(), types.data(), 3, 20, out, true);
+    // The same as the run with the two midpoints (25, 25) and (38, 38) as curve points.
+    const std::vector<PointI> widened{{0, 0}, {25, 25}, {38, 38}, {50, 50}, {100, 0}};
+    const std::vector<int> widenedTypes{1, 0, 0, 0, 1};
+    std::vector<PointI> expected;
+    RunningStitch(widened.data(), widenedTypes.data(), 5, 20, expected, true);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(out.back(), (PointI{100, 0}));
+}
