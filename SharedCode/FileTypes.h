@@ -19,10 +19,27 @@ struct FileKind {
     const char* mimeType;       // the type of the shipped shared-mime-info file
     PreviewRoute route;
     bool readable;              // the stitch-file loader reads it
+    const char* plainName;      // "Tajima DST", "Qor digitizer object file"
+    // The stitch format of the kind; none for the suite's other documents.
+    std::optional<StitchFormats::Format> format;
 };
 
-// Every kind, suite formats first.
+// One kind per ending of every row of the format table (in the table's order), then the
+// suite's documents that are no stitch format.
 const std::vector<FileKind>& FileKinds();
+
+// The shared-mime-info package of every kind: one type per MIME type with its globs and,
+// where the format has a signature, its magic.
+std::string MimePackageXml();
+// The MIME types of the readable kinds, each followed by ';', as desktop entries list them.
+std::string ReadableMimeTypes();
+// The README's table of the stitch formats: plain name, endings, whether written.
+std::string FormatListMarkdown();
+// The README with its format table (between kFormatListBegin and kFormatListEnd)
+// replaced by FormatListMarkdown(); nothing when the marks are missing.
+std::optional<std::string> WithFormatList(const std::string& readme);
+inline constexpr const char* kFormatListBegin = "<!-- format table: written by qor_write_file_kinds -->\n";
+inline constexpr const char* kFormatListEnd = "<!-- end of format table -->\n";
 
 // By the ending of the ASCII-lowercased last path component; null for none.
 const FileKind* FileKindForName(std::string_view name);

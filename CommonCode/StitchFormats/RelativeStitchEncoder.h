@@ -378,7 +378,6 @@ private:
     CStitch* m_end = nullptr;
     size_t m_count = 0;
     bool m_recordBefore = false;
-    std::vector<CStitch> m_split;
     Measured m_measured;
     PointI m_last{0, 0};
     PointI m_final{0, 0};

@@ -713,10 +713,16 @@ void PutStitchWords(CStitches& d, long first, long others, ByteWriter& out, std:
     out.Commit(c);
 }
 
+bool FitsSewLimits(CStitches& d)
+{
+    const FormatLimits& limits = FindFormatRow(Sew)->limits;
+    return d.GetDesignWidth() <= limits.maxDesignWidth && d.GetDesignHeight() <= limits.maxDesignHeight;
+}
+
 static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, int yOffset, bool offsetsGiven)
 {
     const int n = std::min(d.GetNumberColours(), kMaxColoursPerFile);
-    if (d.GetDesignWidth() > 1220 || d.GetDesignHeight() > 890)
+    if (!FitsSewLimits(d))
         return SaveTooLarge;
     out.Put16(static_cast<unsigned>(n));
     for (int k = 0; k < kMaxColoursPerFile; ++k)
@@ -829,7 +835,7 @@ int SewSave(CStitches& store, IArchiverRetriever& retriever)
         MakeStopless(store, copy, stops);
         return SewSave(copy, retriever);
     }
-    if (store.GetDesignWidth() > 1220 || store.GetDesignHeight() > 890)
+    if (!FitsSewLimits(store))
         return SaveTooLarge;
     const int n = store.GetNumberColours();
     if (n < kMaxColoursPerFile) {

@@ -6,6 +6,7 @@
 #include "Qh4/Emb/MergeDesigns.h"
 #include "SharedCode/DesignFile.h"
 #include "SharedCode/FileTypes.h"
+#include "StitchFormats/JanomeJef.h"
 #include "StitchFormatsExport/ExportDesigns.h"
 #include "StitchFormatsAtelierI/ExportToMachineMedia.h"
 #include "StitchList/SimpleDesign.h"
@@ -142,22 +143,6 @@ CommonTypes::SizeI HoopFor(const ConvertOptions& options, const QORDesignFile& f
     return kDefaultHoop;
 }
 
-// The smallest of the maker's rectangular hoops that takes the hoop, else the largest.
-std::uint16_t JanomeHoopFor(CommonTypes::SizeI hoop)
-{
-    struct Row {
-        std::uint16_t id;
-        int w, h; // mm
-    };
-    static const Row rows[] = {{13, 50, 50},   {0, 100, 40},   {8, 100, 90},   {10, 126, 110},
-                               {1, 140, 140},  {9, 140, 180},  {11, 140, 200}, {6, 170, 200},
-                               {12, 200, 200}, {4, 220, 220},  {2, 230, 230},  {3, 230, 300}};
-    for (const Row& row : rows)
-        if (row.w * 10 >= hoop.width && row.h * 10 >= hoop.height)
-            return row.id;
-    return 3;
-}
-
 Export::Settings SettingsFor(const ConvertOptions& options, const QORDesignFile& file, const std::string& outPath)
 {
     Export::Settings s;
@@ -172,7 +157,7 @@ Export::Settings SettingsFor(const ConvertOptions& options, const QORDesignFile&
         s.hoop.brand = Export::Settings::Hoop::brandPes;
     } else if (options.format == Export::FormatJef) {
         s.hoop.brand = Export::Settings::Hoop::brandJef;
-        s.hoop.pesJefHoopID = JanomeHoopFor(hoop);
+        s.hoop.pesJefHoopID = std::uint16_t(StitchFormats::SmallestJanomeHoopHolding(hoop.width, hoop.height));
     }
     if (!options.hoop && file.hoop()) {
         s.hoop.qh4ID = file.hoop()->ID;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -24,20 +26,30 @@ TEST(FileTypes, TypeIdentifierByLowercasedEnding)
         {"f.vod", "net.qorsoftware.files.vod"},    {"noextension", ""},
         {"g.txt", ""},                             {"vp3", ""},
         {"h.vp3.txt", ""},                         {"dir.pes/file", ""},
-        {"i.p\xC3\x89S", ""}, // a non-ASCII capital is not lowercased
+        {"j.Taj", "net.qorsoftware.vorn.taj"},    {"i.p\xC3\x89S", ""}, // a non-ASCII capital is not lowercased
     };
     for (const auto& c : cases)
         EXPECT_EQ(TypeIdentifierForFileName(c.name), c.type) << c.name;
 }
 
-TEST(FileTypes, EveryKindHasItsOwnMimeTypeAndEnding)
+TEST(FileTypes, EveryEndingIsOneKindAndEveryMimeTypeOneFormat)
 {
-    std::set<std::string> mimes, endings;
+    std::set<std::string> endings;
+    std::map<std::string, std::optional<QorSoftware::StitchFormats::Format>> formatOfType;
     for (const FileKind& k : FileKinds()) {
-        EXPECT_TRUE(mimes.insert(k.mimeType).second) << k.mimeType;
         EXPECT_TRUE(endings.insert(k.extension).second) << k.extension;
         EXPECT_EQ(FileKindForName(std::string("x.") + k.extension), &k);
+        const auto [at, fresh] = formatOfType.emplace(k.mimeType, k.format);
+        EXPECT_TRUE(fresh || (k.format && at->second == k.format)) << k.mimeType;
+        EXPECT_NE(std::string(k.plainName), "") << k.extension;
     }
+    // The older spelling of an ending is the same format and type.
+    const FileKind* taj = FileKindForName("old.TAJ");
+    ASSERT_NE(taj, nullptr);
+    EXPECT_EQ(std::string(taj->mimeType), "application/x-qor-dst");
+    EXPECT_EQ(std::string(taj->plainName), "Tajima DST");
+    EXPECT_EQ(taj->format, QorSoftware::StitchFormats::Tajima);
+    EXPECT_EQ(FileKindForName("a.vod")->format, std::nullopt);
 }
 
 TEST(FileTypes, ImportTableMatchesExactly)

@@ -3,6 +3,7 @@
 // can hold; files written the way other programs write them read back with every
 // needle point in its place.
 #include "Fundamentals/ByteReader.h"
+#include "StitchFormats/FormatTable.h"
 #include "StitchFormats/HusVipCompressor/HusVipCodec.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/SaveInformation.h"
@@ -238,8 +239,9 @@ TEST(MachineFileRoundTrip, EveryWritableFormatSettlesAndKeepsWhatItHolds)
             ASSERT_EQ(LoadDesign(first.bytes, f.format, l1), LoadOk);
             const Saved s1 = SaveDesign(l1, f.format);
             ASSERT_EQ(s1.status, SaveOk);
-            if (f.settlesAtOnce)
+            if (f.settlesAtOnce) {
                 EXPECT_EQ(first.bytes, s1.bytes);
+            }
             ASSERT_EQ(LoadDesign(s1.bytes, f.format, l2), LoadOk);
             const Saved s2 = SaveDesign(l2, f.format);
             // The fixed point: the second save writes the bytes of the first.
@@ -647,4 +649,23 @@ TEST(MachineFileRoundTrip, EmptyFilesAndFarCoordinatesAreCorrupt)
         CSimpleDesign d;
         EXPECT_EQ(LoadDesign(f.bytes, f.format, d), LoadCorrupt) << f.format;
     }
+}
+
+TEST(MachineFileRoundTrip, EveryFileStartsWithItsFormatsSignature)
+{
+    const CSimpleDesign design = Busy();
+    for (const Writable& w : kWritable) {
+        const FormatRow* row = FindFormatRow(w.format);
+        ASSERT_NE(row, nullptr) << w.format;
+        const Saved s = SaveDesign(design, w.format);
+        ASSERT_EQ(s.status, SaveOk) << w.format;
+        const FormatRow* found = FindFormatRowOfSignature(s.bytes);
+        if (row->signature.empty()) {
+            EXPECT_TRUE(found == nullptr || found->id != w.format) << w.format;
+        } else {
+            EXPECT_EQ(found, row) << w.format;
+        }
+    }
+    const std::uint8_t shortPes[] = {'#', 'P', 'E'};
+    EXPECT_EQ(FindFormatRowOfSignature(shortPes), nullptr);
 }
