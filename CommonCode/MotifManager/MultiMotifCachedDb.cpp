@@ -3,6 +3,7 @@
 #include "Databases/SettingsPaths.h"
 #include "Fundamentals/Base64.h"
 #include "Fundamentals/CriticalSection.h"
+#include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
 
 #include <map>
@@ -33,10 +34,7 @@ class CMultiMotifCachedDb::CImpl {
 public:
     static bool GetStat(const std::wstring& path, struct stat& status)
     {
-        std::string utf8;
-        for (wchar_t c : path)
-            QorSoftware::AppendUtf8(unsigned(c), utf8);
-        return ::stat(utf8.c_str(), &status) == 0;
+        return ::stat(QorSoftware::WidePathToUtf8(path).c_str(), &status) == 0;
     }
 
     // The modification second of the keyed database, kNoFile without one.
