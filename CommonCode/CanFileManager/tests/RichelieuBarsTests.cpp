@@ -460,11 +460,14 @@ TEST(RichelieuBars, GeneratorFrontRefusesWhatItCannotSpace)
     CRichelieuBars g;
     std::vector<PointI> b = {{1, 1}}, t = {{2, 2}};
     std::vector<int32_t> c = {7};
-    // Nothing installed: the outputs stay as they were.
+    // Nothing installed: this library's bars, one inner bar halfway along.
     g.shapePoints = {{0, 0}, {0, 10}, {50, 0}, {50, 10}};
+    g.shapeFlags = {0, 0, 0, 0};
     g.GetRichelieuBars(30.0, b, t, c);
-    EXPECT_EQ(b, (std::vector<PointI>{{1, 1}}));
-    EXPECT_EQ(c, (std::vector<int32_t>{7}));
+    EXPECT_EQ(b, (std::vector<PointI>{{0, 0}, {0, 10}, {25, 10}, {25, 0}, {50, 0}, {50, 10}}));
+    EXPECT_EQ(c, (std::vector<int32_t>{2, 2}));
+    b = {{1, 1}};
+    t = {{2, 2}};
 
     FakeBars bars;
     for (double gap : {0.0, -1.0, std::nan("")})
