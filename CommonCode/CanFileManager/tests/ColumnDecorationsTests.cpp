@@ -1,5 +1,6 @@
 #include "CanFileManager/ColumnCentreLine.h"
 #include "CanFileManager/RichelieuBars.h"
+#include "CanFileManager/TaperedMotifs.h"
 
 #include <gtest/gtest.h>
 
@@ -199,4 +200,195 @@ TEST(RichelieuBarsGenerator, TravelStopsOnCornersAndDegenerateColumnsStitch)
     // A column far too long for its pixels: nothing.
     r = Make(Bars({{0, 0}, {0, 40}, {2000000000, 0}, {2000000000, 40}}), 30.0);
     EXPECT_TRUE(r.bars.empty());
+}
+
+namespace {
+
+using QorSoftware::CTaperedMotifs;
+
+// A zigzag motif 100 wide and 40 high with level ends, corners at its ends.
+CTaperedMotifs Tapered(std::vector<PointI> column, bool proportional = true)
+{
+    CTaperedMotifs g;
+    g.shapePoints = std::move(column);
+    g.shapeFlags.assign(g.shapePoints.size(), 1);
+    g.motifPoints = {{0, 20}, {25, 0}, {50, 40}, {75, 0}, {100, 20}};
+    g.motifFlags = {1, 0, 1, 0, 1};
+    g.proportional = proportional;
+    g.stitchLength = 15;
+    g.PrepareMotif();
+    return g;
+}
+
+template <class Spacing>
+std::vector<PointI> Motifs(CTaperedMotifs g, Spacing spacing)
+{
+    std::vector<PointI> out;
+    g.MakeTaperedMotifs(spacing, out);
+    return out;
+}
+
+// Inside the band between y 0 and y width (a unit of rounding either way).
+bool InBand(const std::vector<PointI>& points, int32_t width)
+{
+    for (const PointI& p : points)
+        if (p.y < -1 || p.y > width + 1)
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(TaperedMotifsGenerator, MotifIsReversedMirroredAndLevelled)
+{
+    CTaperedMotifs g;
+    g.motifPoints = {{0, 0}, {10, 5}, {30, 20}};
+    g.motifFlags = {1, 0, 2};
+    g.motifReverse = true;
+    g.motifMirror = true;
+    g.PrepareMotif();
+    EXPECT_EQ(g.motifPoints, (std::vector<PointI>{{0, 0}, {20, 15}, {30, 20}}));
+    EXPECT_EQ(g.motifFlags, (std::vector<int32_t>{2, 0, 1})); // each flag stays with its point
+    // Ends not level: turned about (0, 0) so the first-to-last direction runs along +x.
+    ASSERT_TRUE(g.VerifyMotifPoints());
+    EXPECT_EQ(g.motifPoints.front(), (PointI{0, 0}));
+    EXPECT_EQ(g.motifPoints.back(), (PointI{36, 0}));
+    EXPECT_EQ(g.motifBounds.right, 36);
+    // Level ends from right to left: unchanged; equal ends or one point: refused.
+    g.motifPoints = {{50, 0}, {25, 10}, {0, 0}};
+    EXPECT_TRUE(g.VerifyMotifPoints());
+    EXPECT_EQ(g.motifPoints.back(), (PointI{0, 0}));
+    g.motifPoints = {{5, 5}, {9, 9}, {5, 5}};
+    EXPECT_FALSE(g.VerifyMotifPoints());
+    g.motifPoints = {{5, 5}};
+    EXPECT_FALSE(g.VerifyMotifPoints());
+    EXPECT_EQ(CTaperedMotifs::RotatePoint({10, 0}, 1, 0), (PointI{0, 10}));
+}
+
+TEST(TaperedMotifsGenerator, DistancesAlongTheCentreLine)
+{
+    const std::vector<PointI> line{{0, 0}, {1, 0}, {2, 1}, {2, 1}, {3, 1}, {4, 1}};
+    EXPECT_EQ(CTaperedMotifs::LocateIndexOnCentreLine(line, 0, 2.0), 2);
+    EXPECT_EQ(CTaperedMotifs::LocateIndexOnCentreLine(line, 0, 100.0), 5);
+    EXPECT_EQ(CTaperedMotifs::LocateIndexOnCentreLine(line, 3, 0.0), 3);
+    EXPECT_EQ(CTaperedMotifs::LocateIndexOnCentreLine(line, 5, -2.0), 3);
+    EXPECT_EQ(CTaperedMotifs::LocateIndexOnCentreLine(line, 5, -50.0), 0);
+    EXPECT_EQ(CTaperedMotifs::LocateIndexOnCentreLine(line, 6, 1.0), -1);
+    EXPECT_EQ(CTaperedMotifs::LocateIndexOnCentreLine(line, -1, 1.0), -1);
+}
+
+TEST(TaperedMotifsGenerator, CopiesFollowTheColumnAndTaper)
+{
+    // Proportional by distance on a straight band 40 wide: whole copies inside it.
+    const auto straight = Motifs(Tapered(Straight(600, 40, 100)), 10.0);
+    ASSERT_GT(straight.size(), 20u);
+    EXPECT_TRUE(InBand(straight, 40));
+    EXPECT_LE(straight.back().x, 601);
+    // By count: as many copies as asked, each starting on the motif's first corner
+    // at mid-width.
+    const auto three = Motifs(Tapered(Straight(600, 40, 100)), int32_t(3));
+    EXPECT_TRUE(InBand(three, 40));
+    EXPECT_EQ(std::count_if(three.begin(), three.end(), [](PointI p) { return p.y == 20; }) >= 3, true);
+    // A narrowing column: the copies at the narrow end are smaller.
+    const std::vector<PointI> wedge{{0, 0}, {0, 80}, {600, 30}, {600, 50}};
+    const auto tapered = Motifs(Tapered(wedge), 5.0);
+    ASSERT_FALSE(tapered.empty());
+    int32_t spreadStart = 0, spreadEnd = 0;
+    for (const PointI& p : tapered) {
+        if (p.x < 100)
+            spreadStart = std::max(spreadStart, std::abs(p.y - 40));
+        if (p.x > 500)
+            spreadEnd = std::max(spreadEnd, std::abs(p.y - 40));
+    }
+    EXPECT_GT(spreadStart, spreadEnd);
+}
+
+TEST(TaperedMotifsGenerator, FixedWidthCopies)
+{
+    // Shorter than the fixed width: one copy over the whole line.
+    CTaperedMotifs g = Tapered(Straight(100, 40, 100), false);
+    g.fixedWidth = 150;
+    auto out = Motifs(g, 10.0);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.front(), (PointI{0, 20}));
+    EXPECT_EQ(out.back(), (PointI{100, 20}));
+    // By count 1: the step is infinite, one copy at the start.
+    g = Tapered(Straight(600, 40, 100), false);
+    g.fixedWidth = 100;
+    out = Motifs(g, int32_t(1));
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.front(), (PointI{0, 20}));
+    EXPECT_LE(out.back().x, 101);
+    // By distance: copies of the fixed width, the last flush with the line's end.
+    out = Motifs(g, 20.0);
+    EXPECT_NEAR(out.back().x, 600, 1);
+    EXPECT_EQ(out.back().y, 20);
+    EXPECT_TRUE(InBand(out, 40));
+    // Fitted to the line: the motif's top on side A, its bottom on side B.
+    g.fitToLine = true;
+    out = Motifs(g, 20.0);
+    EXPECT_TRUE(InBand(out, 40));
+    EXPECT_NE(std::find_if(out.begin(), out.end(), [](PointI p) { return p.y == 0; }), out.end());
+}
+
+TEST(TaperedMotifsGenerator, TripleStitchGoesBackAndForth)
+{
+    CTaperedMotifs g = Tapered(Straight(100, 40, 100), false);
+    g.fixedWidth = 150;
+    const auto single = Motifs(g, 10.0);
+    g.tripleStitch = true;
+    const auto triple = Motifs(g, 10.0);
+    ASSERT_EQ(triple.size(), 3 * single.size() - 2);
+    EXPECT_EQ(triple[0], single[0]);
+    for (size_t i = 0; i + 1 < single.size(); ++i) {
+        EXPECT_EQ(triple[1 + 3 * i], single[i + 1]);
+        EXPECT_EQ(triple[2 + 3 * i], single[i]);
+        EXPECT_EQ(triple[3 + 3 * i], single[i + 1]);
+    }
+}
+
+TEST(TaperedMotifsGenerator, DegenerateColumnsMotifsAndSettings)
+{
+    const std::vector<PointI> untouched{{7, 7}};
+    // No column, an unusable motif or a count of 0: the output stays.
+    std::vector<PointI> out = untouched;
+    Tapered({}).MakeTaperedMotifs(10.0, out);
+    EXPECT_EQ(out, untouched);
+    CTaperedMotifs bad = Tapered(Straight(300, 40, 100));
+    bad.motifPoints = {{3, 3}, {3, 3}};
+    bad.MakeTaperedMotifs(10.0, out);
+    EXPECT_EQ(out, untouched);
+    Tapered(Straight(300, 40, 100)).MakeTaperedMotifs(int32_t(0), out);
+    EXPECT_EQ(out, untouched);
+    // A two-point column has no centre line: emptied.
+    Tapered({{0, 0}, {0, 40}}).MakeTaperedMotifs(10.0, out);
+    EXPECT_TRUE(out.empty());
+    // Zero-length segments and repeated pairs stitch within the band.
+    const std::vector<PointI> repeats{{0, 0}, {0, 40}, {0, 0}, {0, 40}, {300, 0}, {300, 40}, {300, 0}, {300, 40}};
+    for (bool proportional : {true, false}) {
+        EXPECT_TRUE(InBand(Motifs(Tapered(repeats, proportional), 10.0), 40));
+        EXPECT_TRUE(InBand(Motifs(Tapered(repeats, proportional), int32_t(4)), 40));
+        EXPECT_TRUE(InBand(Motifs(Tapered({{5, 5}, {5, 5}, {5, 5}, {5, 5}}, proportional), 10.0), 40));
+    }
+    // A flat motif lies on the centre line.
+    CTaperedMotifs flat = Tapered(Straight(300, 40, 100));
+    flat.motifPoints = {{0, 0}, {50, 0}, {100, 0}};
+    flat.motifFlags = {1, 1, 1};
+    flat.PrepareMotif();
+    for (bool fit : {false, true})
+        for (bool proportional : {true, false}) {
+            flat.fitToLine = fit;
+            flat.proportional = proportional;
+            const auto line = Motifs(flat, 10.0);
+            ASSERT_FALSE(line.empty()) << fit << proportional;
+            for (const PointI& p : line)
+                EXPECT_EQ(p.y, 20) << fit << proportional;
+        }
+    // Counts and gaps from a file far out of range end in time.
+    for (bool proportional : {true, false}) {
+        const auto many = Motifs(Tapered(Straight(300, 40, 100), proportional), int32_t(2147483647));
+        EXPECT_TRUE(InBand(many, 40));
+        for (double gap : {-2147483648.0, std::nan(""), 1e300})
+            EXPECT_TRUE(InBand(Motifs(Tapered(Straight(300, 40, 100), proportional), gap), 40));
+    }
 }
