@@ -13,17 +13,6 @@ using QorSoftware::optional;
 
 namespace {
 
-std::recursive_mutex& SystemFillsMutex()
-{
-    static std::recursive_mutex m;
-    return m;
-}
-std::recursive_mutex& UserFillsMutex()
-{
-    static std::recursive_mutex m;
-    return m;
-}
-
 std::mutex g_servicesLock;
 FillPatternServices g_services;
 
@@ -34,13 +23,19 @@ FillPatternServices Services()
 }
 
 constexpr uint32_t kReadAll = 1073741824;
+constexpr int32_t kUserFillBase = 500;
+
+// The installed stand-in or the process-wide database; call with the lock held.
+ISystemFills* SystemFills(const FillPatternServices& services, ISystemFills::Lock& lock)
+{
+    return services.systemFills ? services.systemFills : lock.get();
+}
+IUserFills* UserFills(const FillPatternServices& services, IUserFills::Lock& lock)
+{
+    return services.userFills ? services.userFills : lock.get();
+}
 
 } // namespace
-
-std::recursive_mutex& ISystemFills::LockMutex() { return SystemFillsMutex(); }
-std::recursive_mutex& IUserFills::LockMutex() { return UserFillsMutex(); }
-std::unique_lock<std::recursive_mutex> ISystemFills::Lock() { return std::unique_lock(SystemFillsMutex()); }
-std::unique_lock<std::recursive_mutex> IUserFills::Lock() { return std::unique_lock(UserFillsMutex()); }
 
 void SetFillPatternServices(FillPatternServices services)
 {
@@ -58,39 +53,37 @@ namespace FillPatternCatalogue {
 
 int32_t GetFriendlyPatternIndex(int32_t pattern, int32_t firstUserIndex)
 {
-    const auto lock = IUserFills::Lock();
-    const IUserFills* user = Services().userFills;
-    if (!user)
+    IUserFills::Lock lock;
+    IUserFills* user = UserFills(Services(), lock);
+    if (user->GetNumberFillPatterns() == 0)
         return pattern;
-    const std::vector<int32_t> numbers = user->GetUserFillNumbers(true, 500);
+    const std::vector<int32_t> numbers = user->GetUserFillNumbers(true, kUserFillBase);
     const auto it = std::find(numbers.begin(), numbers.end(), pattern);
     return it == numbers.end() ? pattern : firstUserIndex + int32_t(it - numbers.begin());
 }
 
 void GetSystemFillNumbers(uint32_t counts[2], int32_t* numbers, int32_t* categoryValues, const char** categoryNames)
 {
-    const auto lock = ISystemFills::Lock();
-    const ISystemFills* system = Services().systemFills;
-    const int32_t n = system ? std::max(system->GetFillCount(), 0) : 0;
-    const int32_t c = system ? std::max(system->GetCategoryCount(), 0) : 0;
+    ISystemFills::Lock lock;
+    ISystemFills* system = SystemFills(Services(), lock);
+    const int32_t n = std::max(system->GetNumberFillPatterns(), 0);
+    const std::vector<std::string>& categories = system->GetSystemFillsCategories();
     counts[0] = uint32_t(n);
-    counts[1] = uint32_t(c);
+    counts[1] = uint32_t(categories.size());
     if (numbers)
         for (int32_t i = 0; i < n; ++i)
             numbers[i] = i + 1;
     if (categoryValues && categoryNames)
-        for (int32_t i = 0; i < c; ++i) {
-            const std::string& name = system->GetCategoryName(i);
-            categoryNames[i] = name.c_str();
-            categoryValues[i] = system->GetSystemFillsCategoryValue(name);
+        for (size_t i = 0; i < categories.size(); ++i) {
+            categoryNames[i] = categories[i].c_str();
+            categoryValues[i] = system->GetSystemFillsCategoryValue(categories[i]);
         }
 }
 
 void GetUserFillNumbers(uint32_t counts[2], int32_t* numbers, int32_t*, const char**)
 {
-    const auto lock = IUserFills::Lock();
-    const IUserFills* user = Services().userFills;
-    const std::vector<int32_t> list = user ? user->GetUserFillNumbers(true, 500) : std::vector<int32_t>();
+    IUserFills::Lock lock;
+    const std::vector<int32_t> list = UserFills(Services(), lock)->GetUserFillNumbers(true, kUserFillBase);
     counts[0] = uint32_t(list.size());
     counts[1] = 0;
     if (numbers)
@@ -100,25 +93,22 @@ void GetUserFillNumbers(uint32_t counts[2], int32_t* numbers, int32_t*, const ch
 void GetFillsInformation(FillsInformation& system, FillsInformation& user)
 {
     const FillPatternServices services = Services();
-    const auto systemLock = ISystemFills::Lock();
-    if (const ISystemFills* fills = services.systemFills) {
-        for (int32_t i = 1, n = fills->GetFillCount(); i <= n; ++i)
-            system.fillNumbers.push_back(i);
-        for (int32_t i = 0, c = fills->GetCategoryCount(); i < c; ++i) {
-            const std::string& name = fills->GetCategoryName(i);
-            system.categoryNames.push_back(name);
-            system.categoryValues.push_back(fills->GetSystemFillsCategoryValue(name));
-        }
+    ISystemFills::Lock systemLock;
+    ISystemFills* fills = SystemFills(services, systemLock);
+    for (int32_t i = 1, n = fills->GetNumberFillPatterns(); i <= n; ++i)
+        system.fillNumbers.push_back(i);
+    for (const std::string& name : std::vector<std::string>(fills->GetSystemFillsCategories())) {
+        system.categoryNames.push_back(name);
+        system.categoryValues.push_back(fills->GetSystemFillsCategoryValue(name));
     }
-    const auto userLock = IUserFills::Lock();
-    user.fillNumbers = services.userFills ? services.userFills->GetUserFillNumbers(true, 500) : std::vector<int32_t>();
+    IUserFills::Lock userLock;
+    user.fillNumbers = UserFills(services, userLock)->GetUserFillNumbers(true, kUserFillBase);
 }
 
 void BumpUserFillsDB()
 {
-    const auto lock = IUserFills::Lock();
-    if (IUserFills* user = Services().userFills)
-        user->BumpForPossibleFillDbChange();
+    IUserFills::Lock lock;
+    UserFills(Services(), lock)->BumpForPossibleFillDbChange();
 }
 
 void DrawPreview(IFillStitchDraw& drawer, float a, float b, float c, float d, bool multiColoured,
@@ -188,23 +178,20 @@ bool GetStitchesForFillPattern(int32_t pattern, int32_t density, int32_t angle, 
     optional<FillIconLayout> layout;
     bool missing = false;
     if (p >= 20 && p <= 494) {
-        const auto lock = ISystemFills::Lock();
-        const optional<FillBitmapSize> bitmap =
-            services.systemFills ? services.systemFills->GetBitmap(p) : optional<FillBitmapSize>();
-        if (bitmap) {
-            w = bitmap->width;
-            h = bitmap->height;
-            layout = services.systemFills->LookupIconify(p, w, h);
+        ISystemFills::Lock lock;
+        ISystemFills* fills = SystemFills(services, lock);
+        if (const auto bitmap = fills->GetBitmap(p)) {
+            w = bitmap->GetSize().width;
+            h = bitmap->GetSize().height;
+            layout = fills->LookupIconify(p, w, h);
         } else {
             missing = true;
         }
-    } else if (p >= 501) {
-        const auto lock = IUserFills::Lock();
-        const optional<FillBitmapSize> bitmap =
-            services.userFills ? services.userFills->GetUserFillPattern(p - 500) : optional<FillBitmapSize>();
-        if (bitmap) {
-            w = bitmap->width;
-            h = bitmap->height;
+    } else if (p > kUserFillBase) {
+        IUserFills::Lock lock;
+        if (const auto bitmap = UserFills(services, lock)->GetBitmap(p - kUserFillBase, true)) {
+            w = bitmap->GetSize().width;
+            h = bitmap->GetSize().height;
         } else {
             missing = true;
         }

@@ -1,11 +1,13 @@
 #pragma once
 // The fill-pattern services of the pattern fill: numbering across the system and user
 // fill databases, the friendly index of a user pattern, pattern samples and gradient
-// previews. The databases, the gradient distribution and the drawer belong to the
-// pattern-fill subsystem; they are reached through the interfaces here, installed by
-// that subsystem (or a test).
+// previews. The gradient distribution and the drawer belong to the pattern-fill
+// subsystem; they are reached through the interfaces here, installed by that
+// subsystem (or a test), as are stand-ins for the two databases.
 #include "CanFileManager/DesignObjectsProperties.h"
 #include "CanFileManager/MyObject.h"
+#include "CanFileManager/SystemFills.h"
+#include "CanFileManager/UserFills.h"
 #include "Fundamentals/Optional.h"
 #include "Qh4Values/EmbThread.h"
 #include "StitchList/ColourData.h"
@@ -13,57 +15,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace ShapeListObjects {
-
-// Placement of a system pattern's sample as the database's icon table gives it.
-struct FillIconLayout {
-    float scale = 100;
-    int32_t angle = 0;
-    float tileXPercent = 0;
-    float tileYPercent = 0;
-};
-
-struct FillBitmapSize {
-    int32_t width = 0;
-    int32_t height = 0;
-};
-
-// The built-in fill database; patterns are numbered 1 to N.
-class ISystemFills {
-public:
-    virtual ~ISystemFills() = default;
-    virtual int32_t GetFillCount() const = 0;
-    virtual int32_t GetCategoryCount() const = 0;
-    // Valid while the database lives.
-    virtual const std::string& GetCategoryName(int32_t index) const = 0;
-    virtual int32_t GetSystemFillsCategoryValue(const std::string& name) const = 0;
-    // The pattern's bitmap size; empty when it has none. The bitmap is released at once.
-    virtual QorSoftware::optional<FillBitmapSize> GetBitmap(int32_t pattern) const = 0;
-    virtual QorSoftware::optional<FillIconLayout> LookupIconify(int32_t pattern, int32_t width, int32_t height) const = 0;
-
-    // The process-wide lock of the database, held while it is read.
-    static std::unique_lock<std::recursive_mutex> Lock();
-    static std::recursive_mutex& LockMutex();
-};
-
-// The user's fill database.
-class IUserFills {
-public:
-    virtual ~IUserFills() = default;
-    // The numbers of the user's patterns, each offset by `base`.
-    virtual std::vector<int32_t> GetUserFillNumbers(bool sorted, int32_t base) const = 0;
-    // Re-reads the database's modification time, so that a changed one is loaded again.
-    virtual void BumpForPossibleFillDbChange() = 0;
-    // The bitmap size of user pattern `index` (number - 500); empty without one.
-    virtual QorSoftware::optional<FillBitmapSize> GetUserFillPattern(int32_t index) const = 0;
-
-    static std::unique_lock<std::recursive_mutex> Lock();
-    static std::recursive_mutex& LockMutex();
-};
 
 // The drawing primitives a gradient preview uses.
 class IFillStitchDraw {
@@ -98,8 +53,9 @@ struct FillPatternSampleSettings {
 
 // What the pattern-fill subsystem installs. Each member may be left empty.
 struct FillPatternServices {
-    ISystemFills* systemFills = nullptr; // not owned
-    IUserFills* userFills = nullptr;     // not owned
+    // Not owned; null: the process-wide databases. Reached under their locks either way.
+    ISystemFills* systemFills = nullptr;
+    IUserFills* userFills = nullptr;
     std::function<std::unique_ptr<CGradientDistribution>()> makeGradientDistribution;
     // Tests only: stands in for the pattern fill object the catalogue otherwise makes itself.
     std::function<std::unique_ptr<MyObject>(const FillPatternSampleSettings&)> makePatternFill;

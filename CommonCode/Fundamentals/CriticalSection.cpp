@@ -26,6 +26,8 @@ void CriticalSection::enter() { pthread_mutex_lock(&m_record->mutex); }
 
 void CriticalSection::leave() { pthread_mutex_unlock(&m_record->mutex); }
 
+bool CriticalSection::try_enter() { return pthread_mutex_trylock(&m_record->mutex) == 0; }
+
 const char* CriticalSection::name() const { return m_record->name; }
 
 } // namespace QorSoftware

@@ -14,6 +14,8 @@ public:
 
     void enter();
     void leave();
+    // Enters only when no other thread holds the section.
+    bool try_enter();
     const char* name() const;
 
 private:

@@ -18,64 +18,71 @@ using QorSoftware::optional;
 namespace {
 
 // True when another thread cannot take the lock now, that is, the caller holds it.
-bool HeldElsewhere(std::recursive_mutex& m)
+template <class LockType>
+bool HeldElsewhere()
 {
     bool held = false;
-    std::thread([&] {
-        std::unique_lock<std::recursive_mutex> l(m, std::try_to_lock);
-        held = !l.owns_lock();
-    }).join();
+    std::thread([&] { held = !LockType::CanEnterNow(); }).join();
     return held;
+}
+
+struct BitmapSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+std::unique_ptr<QorSoftware::Graphics::BWMap> MakeMap(const std::map<int32_t, BitmapSize>& sizes, int32_t key)
+{
+    const auto it = sizes.find(key);
+    if (it == sizes.end())
+        return nullptr;
+    return std::make_unique<QorSoftware::Graphics::BWMap>(it->second.width, it->second.height);
 }
 
 class MemorySystemFills : public ISystemFills {
 public:
     int32_t count = 0;
     std::vector<std::string> categories;
-    std::map<int32_t, FillBitmapSize> bitmaps;
+    std::map<int32_t, BitmapSize> bitmaps;
     std::map<int32_t, FillIconLayout> icons;
-    mutable bool lockedWhenRead = true;
+    bool lockedWhenRead = true;
 
-    int32_t GetFillCount() const override
+    int GetNumberFillPatterns() override
     {
-        lockedWhenRead = lockedWhenRead && HeldElsewhere(ISystemFills::LockMutex());
+        lockedWhenRead = lockedWhenRead && HeldElsewhere<ISystemFills::Lock>();
         return count;
     }
-    int32_t GetCategoryCount() const override { return int32_t(categories.size()); }
-    const std::string& GetCategoryName(int32_t i) const override { return categories[size_t(i)]; }
-    int32_t GetSystemFillsCategoryValue(const std::string& name) const override { return int32_t(name.size()) * 10; }
-    optional<FillBitmapSize> GetBitmap(int32_t p) const override
-    {
-        const auto it = bitmaps.find(p);
-        return it == bitmaps.end() ? optional<FillBitmapSize>() : optional<FillBitmapSize>(it->second);
-    }
-    optional<FillIconLayout> LookupIconify(int32_t p, int32_t, int32_t) const override
+    const std::vector<std::string>& GetSystemFillsCategories() override { return categories; }
+    int GetSystemFillsCategoryValue(std::string name) override { return int32_t(name.size()) * 10; }
+    std::unique_ptr<QorSoftware::Graphics::BWMap> GetBitmap(int p) override { return MakeMap(bitmaps, p); }
+    optional<FillIconLayout> LookupIconify(int p, int, int) override
     {
         const auto it = icons.find(p);
         return it == icons.end() ? optional<FillIconLayout>() : optional<FillIconLayout>(it->second);
     }
+    void SetMock(std::function<FillMock::Result(const FillMock::Data&)>) override {}
 };
 
 class MemoryUserFills : public IUserFills {
 public:
     std::vector<int32_t> numbers; // as listed with base 0
-    std::map<int32_t, FillBitmapSize> bitmaps;
+    std::map<int32_t, BitmapSize> bitmaps;
     int bumps = 0;
     mutable bool lockedWhenRead = true;
 
+    int GetNumberFillPatterns() override { return int(numbers.size()); }
     std::vector<int32_t> GetUserFillNumbers(bool, int32_t base) const override
     {
-        lockedWhenRead = lockedWhenRead && HeldElsewhere(IUserFills::LockMutex());
+        lockedWhenRead = lockedWhenRead && HeldElsewhere<IUserFills::Lock>();
         std::vector<int32_t> v;
         for (int32_t n : numbers)
             v.push_back(n + base);
         return v;
     }
     void BumpForPossibleFillDbChange() override { ++bumps; }
-    optional<FillBitmapSize> GetUserFillPattern(int32_t index) const override
+    std::unique_ptr<QorSoftware::Graphics::BWMap> GetBitmap(int number, bool) override
     {
-        const auto it = bitmaps.find(index);
-        return it == bitmaps.end() ? optional<FillBitmapSize>() : optional<FillBitmapSize>(it->second);
+        return MakeMap(bitmaps, number);
     }
 };
 

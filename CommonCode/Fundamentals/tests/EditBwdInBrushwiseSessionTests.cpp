@@ -304,7 +304,8 @@ protected:
     int WaitForEditor()
     {
         int status = -1;
-        for (int i = 0; i < 100; ++i) {
+        // A generous bound: a sanitized editor's exit (leak check) is slow on a busy machine.
+        for (int i = 0; i < 600; ++i) {
             if (::waitpid(editorPid, &status, WNOHANG) == editorPid)
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             std::this_thread::sleep_for(50ms);

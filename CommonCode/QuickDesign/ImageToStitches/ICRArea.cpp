@@ -82,6 +82,7 @@ void CICRArea::Grow(const CICRHorizontalLine& run)
 
 void CICRArea::InsertLine(const CICRHorizontalLine& run)
 {
+    Gather();
     m_runs.push_back(run);
     inRowOrder = false;
     Grow(run);
@@ -89,6 +90,7 @@ void CICRArea::InsertLine(const CICRHorizontalLine& run)
 
 void CICRArea::SortRuns()
 {
+    Gather();
     std::sort(m_runs.begin(), m_runs.end(), [](const Line& a, const Line& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     });
@@ -98,6 +100,7 @@ void CICRArea::SortRuns()
 
 void CICRArea::Settle() const
 {
+    Gather();
     if (!inRowOrder || m_settled >= m_runs.size())
         return;
     // Stable: runs of one row keep the order they arrived in, earlier ones first, as
@@ -115,6 +118,7 @@ void CICRArea::AddArea(const CICRArea& other)
 {
     if (&other == this)
         return;
+    Gather();
     if (!inRowOrder) {
         // Everything so far waits to be ordered, by row only.
         inRowOrder = true;
@@ -133,6 +137,50 @@ void CICRArea::AddArea(const CICRArea& other)
     m_runs.insert(m_runs.end(), incoming.begin(), incoming.end());
     for (size_t k = before; k < m_runs.size(); ++k)
         Grow(m_runs[k]);
+}
+
+void CICRArea::TakeOver(const CICRArea& other)
+{
+    if (&other == this)
+        return;
+    if (m_runs.empty() || other.pixelCount == 0 || (other.m_runs.empty() && other.m_takenOver.empty())) {
+        AddArea(other);
+        return;
+    }
+    if (!inRowOrder) {
+        inRowOrder = true;
+        m_settled = 0;
+    }
+    m_takenOver.push_back(&other);
+    // With runs here already, growing by each run widens the box to the other's box.
+    left = std::min(left, other.left);
+    right = std::max(right, other.right);
+    top = std::min(top, other.top);
+    bottom = std::max(bottom, other.bottom);
+    pixelCount += other.pixelCount;
+}
+
+void CICRArea::Gather() const
+{
+    if (m_takenOver.empty())
+        return;
+    // An explicit stack: a chain of merges can be as long as there are areas.
+    struct Visit {
+        const CICRArea* area;
+        size_t next;
+    };
+    std::vector<Visit> stack{{this, 0}};
+    while (!stack.empty()) {
+        Visit& top = stack.back();
+        if (top.next == top.area->m_takenOver.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const CICRArea* child = top.area->m_takenOver[top.next++];
+        m_runs.insert(m_runs.end(), child->m_runs.begin(), child->m_runs.end());
+        stack.push_back({child, 0});
+    }
+    m_takenOver.clear();
 }
 
 std::unique_ptr<CICRArea> CICRArea::Clone() const
@@ -173,6 +221,8 @@ bool CICRArea::IsCloseArea(const CICRArea& other) const
 {
     const CICRArea& a = *this;
     const CICRArea& b = other;
+    a.Gather();
+    b.Gather();
     if (a.m_runs.empty() || b.m_runs.empty())
         return false;
     if (b.right < a.left || b.bottom < a.top || a.right < b.left || a.bottom < b.top)

@@ -25,8 +25,14 @@ public:
     explicit CICRArea(uint32_t label) : colourLabel(label) {}
 
     void InsertLine(const CICRHorizontalLine& run);
+    void ReserveRuns(size_t count) { m_runs.reserve(count); }
     // Copies the other area's runs in, keeping this area's runs in row order.
     void AddArea(const CICRArea& other);
+    // AddArea without the copy: box and pixel count grow now, the runs join in the
+    // same order the next time this area's runs are read, so an area passed along a
+    // chain of merges is copied once. `other` must outlive that read unchanged (a
+    // merged area is never changed again).
+    void TakeOver(const CICRArea& other);
     // Same label and merged and background marks, no layer mark, the runs in row order.
     std::unique_ptr<CICRArea> Clone() const;
     // True when a run of one and a run of the other lie in the same or adjacent rows
@@ -54,8 +60,16 @@ public:
         return m_runs;
     }
     // The runs in no particular order, for work that does not depend on it.
-    const Runs& UnorderedRuns() const { return m_runs; }
-    size_t RunCount() const { return m_runs.size(); }
+    const Runs& UnorderedRuns() const
+    {
+        Gather();
+        return m_runs;
+    }
+    size_t RunCount() const
+    {
+        Gather();
+        return m_runs.size();
+    }
 
     uint32_t colourLabel = 0;
     int32_t left = 0;
@@ -73,8 +87,12 @@ private:
     // Taken-over runs wait behind the ordered ones and are merged in when the order is
     // next needed: an area that takes over many small ones pays once, not per merge.
     void Settle() const;
+    // Appends the runs of the areas taken over, depth first in the order taken: what
+    // AddArea at each take-over would have appended.
+    void Gather() const;
 
     mutable Runs m_runs;
+    mutable std::vector<const CICRArea*> m_takenOver;
     mutable size_t m_settled = 0; // with inRowOrder, m_runs[0, m_settled) is ordered
 };
 

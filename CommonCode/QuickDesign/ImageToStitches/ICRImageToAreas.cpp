@@ -40,57 +40,86 @@ void List(CICRImageToAreas::CQNodeData& data, size_t index, bool background)
     }
 }
 
-// The runs of one pixel value in scan order, with a mark for those already in an area.
+// The runs of one pixel value in scan order (by row, then column).
 struct LabelRuns {
     uint32_t label = 0;
     Runs runs;
-    std::vector<uint8_t> taken;
-    size_t front = 0; // no free run before it
 };
 
-// Runs of row `row` of one value whose closed column range meets [from, to].
-template <class Visit>
-void ForRunsMeeting(const LabelRuns& list, uint32_t row, uint64_t from, uint64_t to, Visit visit)
+uint32_t FindRoot(std::vector<uint32_t>& parent, uint32_t k)
 {
-    const Runs& r = list.runs;
-    auto it = std::partition_point(r.begin(), r.end(), [&](const Line& l) {
-        return l.row < row || (l.row == row && uint64_t(l.column) + l.length <= from);
-    });
-    for (; it != r.end() && it->row == row && it->column <= to; ++it)
-        visit(size_t(it - r.begin()));
+    while (parent[k] != k) {
+        parent[k] = parent[parent[k]];
+        k = parent[k];
+    }
+    return k;
 }
 
-// The 4-connected component of the list's first free run; false when none is left.
-bool CreateOneImageArea(LabelRuns& list, CICRImageToAreas::AreaList& areas)
+// Joins the runs of two adjacent rows ([a, aEnd) above [b, bEnd)) that share a column.
+void JoinRows(const Runs& r, std::vector<uint32_t>& parent, size_t a, size_t aEnd, size_t b, size_t bEnd)
 {
-    while (list.front < list.runs.size() && list.taken[list.front])
-        ++list.front;
-    if (list.front >= list.runs.size())
-        return false;
-    auto area = std::make_unique<CICRArea>(list.label);
-    list.taken[list.front] = 1;
-    area->InsertLine(list.runs[list.front]);
-    for (size_t i = 0; i < area->RunCount(); ++i) {
-        const Line run = area->UnorderedRuns()[i];
-        if (run.length == 0)
-            continue;
-        const uint64_t from = run.column, to = uint64_t(run.column) + run.length - 1;
-        for (int d = -1; d <= 1; d += 2) {
-            if (d < 0 && run.row == 0)
-                continue;
-            ForRunsMeeting(list, uint32_t(int64_t(run.row) + d), from, to, [&](size_t k) {
-                if (!list.taken[k]) {
-                    list.taken[k] = 1;
-                    area->InsertLine(list.runs[k]);
-                }
-            });
+    while (a < aEnd && b < bEnd) {
+        const uint64_t aLast = uint64_t(r[a].column) + r[a].length, bLast = uint64_t(r[b].column) + r[b].length;
+        if (r[a].length != 0 && r[b].length != 0 && r[a].column < bLast && r[b].column < aLast) {
+            const uint32_t x = FindRoot(parent, uint32_t(a)), y = FindRoot(parent, uint32_t(b));
+            // The smaller index as root, so a component's root is its first run.
+            if (x < y)
+                parent[y] = x;
+            else
+                parent[x] = y;
         }
+        if (aLast <= bLast)
+            ++a;
+        else
+            ++b;
     }
-    // Row order makes every later closeness test exact and cheap; the first run stays
-    // first, so the area's first drawn pixel does not change.
-    area->SortRuns();
-    areas.push_back(std::move(area));
-    return true;
+}
+
+// The 4-connected components of one value's runs as areas, in the order of their
+// first runs; each area's runs in scan order. One sweep over pairs of adjacent rows
+// with a union-find in place of a search per run.
+void CreateImageAreas(const LabelRuns& list, CICRImageToAreas::AreaList& areas, std::vector<CICRArea*>& created)
+{
+    const Runs& r = list.runs;
+    std::vector<uint32_t> parent(r.size());
+    for (size_t k = 0; k < r.size(); ++k)
+        parent[k] = uint32_t(k);
+    size_t above = 0, aboveEnd = 0;
+    for (size_t row = 0; row < r.size();) {
+        size_t rowEnd = row;
+        while (rowEnd < r.size() && r[rowEnd].row == r[row].row)
+            ++rowEnd;
+        if (aboveEnd > above && uint64_t(r[above].row) + 1 == r[row].row)
+            JoinRows(r, parent, above, aboveEnd, row, rowEnd);
+        above = row;
+        aboveEnd = rowEnd;
+        row = rowEnd;
+    }
+    constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+    std::vector<uint32_t> areaOf(r.size(), kNone);
+    std::vector<uint32_t> counts;
+    for (size_t k = 0; k < r.size(); ++k) {
+        const uint32_t root = FindRoot(parent, uint32_t(k));
+        if (areaOf[root] == kNone) {
+            areaOf[root] = uint32_t(counts.size());
+            counts.push_back(0);
+        }
+        parent[k] = root;
+        ++counts[areaOf[root]];
+    }
+    const size_t first = created.size();
+    for (uint32_t n : counts) {
+        auto area = std::make_unique<CICRArea>(list.label);
+        area->ReserveRuns(n);
+        created.push_back(area.get());
+        areas.push_back(std::move(area));
+    }
+    for (size_t k = 0; k < r.size(); ++k)
+        created[first + areaOf[parent[k]]]->InsertLine(r[k]);
+    // Row order makes every later closeness test exact and cheap; the runs came in
+    // scan order, so the area's first run is its first drawn pixel.
+    for (size_t a = first; a < created.size(); ++a)
+        created[a]->SortRuns();
 }
 
 // The four quarter boxes (left, top, right, bottom) of a node's box.
@@ -395,11 +424,11 @@ bool CICRImageToAreas::FillAreaList()
             x = end;
         }
     }
-    for (LabelRuns& list : lists) {
-        list.taken.assign(list.runs.size(), 0);
-        while (CreateOneImageArea(list, m_areas))
-            MarkBackgroundArea(*m_areas.back());
-    }
+    std::vector<CICRArea*> created;
+    for (const LabelRuns& list : lists)
+        CreateImageAreas(list, m_areas, created);
+    for (CICRArea* area : created)
+        MarkBackgroundArea(*area);
     return complete;
 }
 
@@ -441,7 +470,11 @@ void CICRImageToAreas::MergeSameLabelAreas(size_t minimumPixels, C2DImageAreaInd
             found = tree.GetNearestAreaWithSameColor(area, j);
         }
         if (found) {
-            m_areas[j]->AddArea(area);
+            // The graph needs no runs during the pass: they are gathered once after it.
+            if (byGraph)
+                m_areas[j]->TakeOver(area);
+            else
+                m_areas[j]->AddArea(area);
             MarkBackgroundArea(*m_areas[j]);
             tree.AddArea(j, kMaxTreeDepth, nodeSize);
             if (byGraph)
@@ -452,6 +485,9 @@ void CICRImageToAreas::MergeSameLabelAreas(size_t minimumPixels, C2DImageAreaInd
             area.merged = false;
         }
     }
+    for (const auto& a : m_areas)
+        if (!a->merged)
+            a->UnorderedRuns();
 }
 
 bool CICRImageToAreas::ReduceAndMergeAreasWithIndexArray(size_t minimumPixels)
@@ -546,7 +582,10 @@ bool CICRImageToAreas::FindMergedAreasLayers()
         }
         size_t j = 0;
         if (tree.GetNearestArea(clone, mergeByCellScan ? close : graph.Close(i), j)) {
-            clones[j]->AddArea(clone);
+            if (mergeByCellScan)
+                clones[j]->AddArea(clone);
+            else
+                clones[j]->TakeOver(clone);
             tree.AddArea(j, kMaxTreeDepth, kLayerNodeSize);
             if (mergeByCellScan)
                 cells.FillAreaWithIndex(&clone, j + 1);
@@ -559,6 +598,8 @@ bool CICRImageToAreas::FindMergedAreasLayers()
     for (auto& c : clones) {
         if (c->merged)
             continue;
+        // While the clones it took over are still alive.
+        c->UnorderedRuns();
         c->colourLabel = 0;
         c->layer = true;
         m_layers.push_back(std::move(c));
