@@ -1,5 +1,6 @@
 #include "CanFileManager/ContourSpiralFill.h"
 
+#include "CanFileManager/FillShape.h"
 #include "CanFileManager/SpecialityFills.h"
 #include "Maths/ControlPointFitting.h"
 #include "Maths/FastPixelLookup.h"
@@ -73,7 +74,7 @@ bool CContourSpiralFill::GetScanLines(const std::vector<PointI>& points, const s
 {
     if (points.empty() || !FitsFillRaster(points, density))
         return false;
-    auto lines = ShapePixelLines(points, types, counts);
+    auto lines = GetShapePixelOnQorOrBezierCurve(points, types, counts);
     pixels = std::move(lines.first);
     pixelCounts = std::move(lines.second);
     // No outline pixels: nothing to walk.

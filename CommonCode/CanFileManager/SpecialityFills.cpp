@@ -1,7 +1,5 @@
 #include "CanFileManager/SpecialityFills.h"
 
-#include "Maths/ScanLineFill.h"
-
 #include <algorithm>
 #include <atomic>
 
@@ -77,13 +75,6 @@ bool FitsFillRaster(const std::vector<PointI>& points, int64_t margin)
     }
     const int64_t w = maxX - minX + 1 + 2 * margin, h = maxY - minY + 1 + 2 * margin;
     return w <= kMaxFillRasterPixels && h <= kMaxFillRasterPixels && w * h <= kMaxFillRasterPixels;
-}
-
-std::pair<std::vector<PointI>, std::vector<int32_t>> ShapePixelLines(const std::vector<PointI>& points,
-                                                                    const std::vector<int32_t>& types,
-                                                                    const std::vector<int32_t>& counts)
-{
-    return Maths::GetShapePixelPointsOnQorCurves(points, types, counts);
 }
 
 ISpecialityFillGenerators* GetSpecialityFillGenerators()

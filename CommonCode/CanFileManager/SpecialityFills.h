@@ -37,11 +37,6 @@ struct FillShapeInfo {
 // kMaxFillRasterPixels pixels.
 bool FitsFillRaster(const std::vector<PointI>& points, int64_t margin);
 
-// The pixel lines of the contours (outline first) and the pixel count of each.
-std::pair<std::vector<PointI>, std::vector<int32_t>> ShapePixelLines(const std::vector<PointI>& points,
-                                                                    const std::vector<int32_t>& types,
-                                                                    const std::vector<int32_t>& counts);
-
 class CCrossHatchFill {
 public:
     void SetShapeInfo(const PointI* points, const int32_t* types, const int32_t* counts, int32_t contours,

@@ -1,5 +1,6 @@
 #include "CanFileManager/VermicelliFill.h"
 
+#include "CanFileManager/FillShape.h"
 #include "CanFileManager/SpecialityFills.h"
 #include "Maths/BorderTracer.h"
 #include "Maths/FastPixelLookup.h"
@@ -135,9 +136,10 @@ PointI CVermicelliFill::GetCellCenterPoint(int32_t column, int32_t row) const
 
 void CVermicelliFill::GetCellColRowPosition(PointI p, int32_t& column, int32_t& row) const
 {
-    row = (p.y + rowHeight / 2) / rowHeight;
-    const int32_t x = row % 2 ? p.x - oddRowShift : p.x;
-    column = (x + cellWidth / 2) / cellWidth;
+    const int64_t r = (int64_t(p.y) + rowHeight / 2) / rowHeight;
+    const int64_t x = r % 2 ? int64_t(p.x) - oddRowShift : p.x;
+    row = int32_t(std::clamp<int64_t>(r, INT32_MIN, INT32_MAX));
+    column = int32_t(std::clamp<int64_t>((x + cellWidth / 2) / cellWidth, INT32_MIN, INT32_MAX));
 }
 
 int32_t CVermicelliFill::CellOf(PointI p) const
@@ -169,7 +171,7 @@ bool CVermicelliFill::GetScanLines(const std::vector<PointI>& points, const std:
 {
     if (points.empty() || !FitsFillRaster(points, 0))
         return false;
-    auto pixels = ShapePixelLines(points, types, counts);
+    auto pixels = GetShapePixelOnQorOrBezierCurve(points, types, counts);
     shapePixels = std::move(pixels.first);
     contourPixelCounts = std::move(pixels.second);
     if (contourPixelCounts.empty() || contourPixelCounts[0] <= 0)
@@ -1171,6 +1173,13 @@ void CVermicelliFill::MakeStitches(const std::vector<PointI>& points, const std:
     rowHeight = std::max(rowHeight, kCellWidthMin);
     if (!GetScanLines(points, types, counts))
         return;
+    // Cells larger than the bitmap make the same grid; the odd-row shift stays within
+    // a cell, and the full-cell value where its threshold can be computed.
+    const int32_t side = std::max(bitmapSize.width, bitmapSize.height) + 1;
+    cellWidth = std::min(cellWidth, side);
+    rowHeight = std::min(rowHeight, side);
+    oddRowShift = std::clamp(oddRowShift, -cellWidth, cellWidth);
+    fullCellValue = std::clamp<int64_t>(fullCellValue, 0, INT64_MAX / 10);
     Maths::CreateBitmapFromScanlines(scanLines, bitmapSize, shapeBitmap);
     if (!SetCellValuesInGrid())
         return;

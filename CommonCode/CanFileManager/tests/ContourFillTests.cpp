@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 
 using QorSoftware::CContourSpiralFill;
 using QorSoftware::CommonTypes::PointI;
@@ -202,4 +207,61 @@ TEST(ContourFill, DegenerateShapesAndSettingsMakeNoHugeRasterAndNoLoop)
     EXPECT_TRUE(Lines(Contour(2000000000), FillGeometry::Square(0, 0, 60)).empty());
     EXPECT_TRUE(Lines(Contour(20), FillGeometry::Square(0, 0, 100000)).empty());
     EXPECT_FALSE(Lines(Contour(-40), FillGeometry::Square(0, 0, 60)).empty());
+}
+
+// The needle lines of both fills against an independent geometry library.
+TEST(ContourFill, LinesCoverTheShapeByAnIndependentGeometry)
+{
+    if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    const std::string path = ::testing::TempDir() + "fill_cover-" + std::to_string(getpid()) + ".txt";
+    {
+        std::ofstream f(path);
+        auto write = [&](const char* name, double radius, const FillGeometry::Shape& s, const std::vector<PointI>& line) {
+            f << "case " << name << ' ' << radius << "\noutline";
+            for (int32_t i = 0; i + 1 < s.counts[0]; ++i)
+                f << ' ' << s.points[size_t(i)].x << ' ' << s.points[size_t(i)].y;
+            f << "\nholes";
+            size_t at = size_t(s.counts[0]);
+            for (size_t h = 1; h < s.counts.size(); ++h) {
+                for (int32_t i = 0; i + 1 < s.counts[h]; ++i)
+                    f << ' ' << s.points[at + size_t(i)].x << ' ' << s.points[at + size_t(i)].y;
+                f << " ;";
+                at += size_t(s.counts[h]);
+            }
+            f << "\nline";
+            for (const PointI& p : line)
+                f << ' ' << p.x << ' ' << p.y;
+            f << '\n';
+        };
+        const auto square = FillGeometry::Square(0, 0, 600);
+        const auto holed = FillGeometry::WithHole(FillGeometry::Square(0, 0, 700), 250, 200, 200);
+        const auto triangle = FillGeometry::Triangle(0, 0, 800);
+        for (const auto* s : {&square, &holed, &triangle}) {
+            CContourSpiralFill g = Contour(20);
+            g.endIndex = 2;
+            write("contour", 10, *s, Lines(g, *s).back());
+            QorSoftware::CVermicelliFill v;
+            v.cellWidth = 50;
+            v.rowHeight = 43;
+            v.oddRowShift = 25;
+            v.fullCellValue = 2100;
+            v.curveLine = true;
+            v.stitchLength = 15;
+            std::vector<PointI> needles;
+            v.MakeStitches(s->points, s->types, s->counts, needles);
+            // The stipple line wanders a cell apart: a spacing covers the shape.
+            write("stipple", 50, *s, needles);
+        }
+    }
+    const std::string command =
+        std::string("/usr/bin/python3 '") + QOR_TEST_DATA_DIR + "/fill_cover.py' '" + path + "' 0.95 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0) << out;
+    std::remove(path.c_str());
 }
