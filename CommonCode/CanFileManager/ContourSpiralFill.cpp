@@ -26,6 +26,7 @@ constexpr int32_t kLongSection = 10;   // stretches this long keep their ends as
 constexpr int32_t kMaxTries = 30;      // candidates tried before a needle point is taken
 constexpr double kMinSeparate = 10.0;  // needle points of a separate stretch this far apart
 constexpr int32_t kSettingMin = 1;     // density and stitch length
+constexpr int64_t kMaxContourRoute = int64_t(1) << 23;
 
 PointI Plus(PointI a, PointI b) { return {int32_t(int64_t(a.x) + b.x), int32_t(int64_t(a.y) + b.y)}; }
 PointI Minus(PointI a, PointI b) { return {int32_t(int64_t(a.x) - b.x), int32_t(int64_t(a.y) - b.y)}; }
@@ -95,7 +96,8 @@ bool CContourSpiralFill::GetScanLines(const std::vector<PointI>& points, const s
     const auto r = Maths::GetBoundingRectangle(pixels.data(), n);
     const int64_t w = int64_t(r.right) - r.left + 2 * int64_t(density) + 1;
     const int64_t h = int64_t(r.bottom) - r.top + 2 * int64_t(density) + 1;
-    if (w * h > kMaxFillRasterPixels)
+    // The walk lays about one route pixel per pixel of the raster and ring spacing.
+    if (w * h > kMaxFillRasterPixels || w * h / density > kMaxContourRoute)
         return false;
     origin = {int32_t(int64_t(r.left) - density), int32_t(int64_t(r.top) - density)};
     bitmapSize = {int32_t(w), int32_t(h)};

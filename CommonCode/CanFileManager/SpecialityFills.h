@@ -1,8 +1,8 @@
 #pragma once
 // The speciality-fill and motif-fill generators. Each generator here holds the settings
 // and the shape an object hands it; its Make... calls forward to the installed
-// implementation, by default this library's own (the echo rings; the other fills
-// answer nothing yet: no points, no stitches, failure).
+// implementation, by default this library's own (the echo rings, stipple and contour
+// fills; the other fills answer nothing yet: no points, no stitches, failure).
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/DesignObjectsProperties.h"
 #include "CanFileManager/LineObjects.h"
@@ -23,7 +23,7 @@ using ShapeListObjects::ICreateStitchesContext;
 // The most pixels a fill rasterises its shape into; larger shapes give no stitches.
 constexpr int64_t kMaxFillRasterPixels = int64_t(1) << 25;
 // The most cells of a stipple grid (its route steps search the route).
-constexpr int64_t kMaxStippleCells = int64_t(1) << 18;
+constexpr int64_t kMaxStippleCells = int64_t(1) << 16;
 
 struct FillShapeInfo {
     std::vector<PointI> points;
@@ -158,8 +158,8 @@ public:
                                                                const FillShapeInfo& contours) = 0;
 };
 
-// The installed generators (not owned), else this library's own, which make echo rings
-// and answer nothing for the other fills yet; null restores those.
+// The installed generators (not owned), else this library's own, which make echo rings,
+// stipple and contour fills and answer nothing for the other fills yet; null restores those.
 ISpecialityFillGenerators* GetSpecialityFillGenerators();
 void SetSpecialityFillGenerators(ISpecialityFillGenerators* generators);
 

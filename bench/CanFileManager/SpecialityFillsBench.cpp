@@ -42,7 +42,7 @@ void BM_StippleFill(benchmark::State& state)
     state.counters["needles"] = double(needles);
     state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
 }
-BENCHMARK(BM_StippleFill)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StippleFill)->Arg(50)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_ContourFill(benchmark::State& state)
 {
@@ -59,7 +59,7 @@ void BM_ContourFill(benchmark::State& state)
     state.counters["points"] = double(points);
     state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
 }
-BENCHMARK(BM_ContourFill)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContourFill)->Arg(20)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // A shape of a few random points within a random extent, or a degenerate one.
 std::vector<PointI> RandomShape(std::mt19937& rng)

@@ -207,6 +207,8 @@ TEST(ContourFill, DegenerateShapesAndSettingsMakeNoHugeRasterAndNoLoop)
     EXPECT_TRUE(Lines(Contour(2000000000), FillGeometry::Square(0, 0, 60)).empty());
     EXPECT_TRUE(Lines(Contour(20), FillGeometry::Square(0, 0, 100000)).empty());
     EXPECT_FALSE(Lines(Contour(-40), FillGeometry::Square(0, 0, 60)).empty());
+    // A ring spacing of one over a large shape would walk every pixel of it: refused.
+    EXPECT_TRUE(Lines(Contour(1), FillGeometry::Square(0, 0, 4000)).empty());
 }
 
 // The needle lines of both fills against an independent geometry library.

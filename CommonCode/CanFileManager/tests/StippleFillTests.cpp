@@ -202,6 +202,11 @@ TEST(StippleFill, DegenerateShapesAndSettingsGiveFewOrNoPoints)
         for (const PointI& p : out)
             EXPECT_LE(FillGeometry::DistanceOutside(c.shape, p), 1.0) << c.name << ' ' << p;
     }
+    // More cells than a route is searched for in time: nothing.
+    std::vector<PointI> out = untouched;
+    const auto big = FillGeometry::Square(0, 0, 3000);
+    Stipple(2).MakeStitches(big.points, big.types, big.counts, out);
+    EXPECT_EQ(out, untouched);
 }
 
 TEST(StipplePixelLine, CollinearPointsGiveStraightSections)
