@@ -1,6 +1,6 @@
 #include "CanFileManager/ContinuousColumn.h"
 
-#include "CanFileManager/StitchManager.h"
+#include "CanFileManager/StitchManager+ContinuousSatin.h"
 
 #include <atomic>
 
@@ -10,7 +10,11 @@ namespace {
 std::atomic<IContinuousColumn*> g_continuousColumn{nullptr};
 }
 
-IContinuousColumn* GetContinuousColumn() { return g_continuousColumn.load(); }
+IContinuousColumn* GetContinuousColumn()
+{
+    IContinuousColumn* installed = g_continuousColumn.load();
+    return installed ? installed : &DefaultContinuousColumn();
+}
 void SetContinuousColumn(IContinuousColumn* generator) { g_continuousColumn.store(generator); }
 
 void CStitchManager::ContinuousColumn(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types,

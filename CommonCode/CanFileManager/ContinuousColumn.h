@@ -1,7 +1,6 @@
 #pragma once
-// The continuous satin column generator of the line and satin subsystem, which lives
-// above the object core: CStitchManager::ContinuousColumn forwards to the one that
-// subsystem installs here.
+// The slot of the continuous satin column generator: CStitchManager::ContinuousColumn
+// forwards to the one installed here, by default this library's own.
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
@@ -25,7 +24,7 @@ public:
                                   const Properties::FillDensityData2* densityData) = 0;
 };
 
-// Null until the generator is installed; not owned.
+// The installed generator (not owned), else this library's own; null restores it.
 IContinuousColumn* GetContinuousColumn();
 void SetContinuousColumn(IContinuousColumn* generator);
 

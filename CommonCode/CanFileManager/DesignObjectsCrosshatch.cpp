@@ -145,8 +145,7 @@ void SCrosshatchFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
     PointI start{0, 0}, end{0, 0};
     Private::ScaledStartEnd(ctx, *Shape(), start, end);
     QorSoftware::CCrossHatchFill g;
-    g.SetShapeInfo(info.points.data(), info.types.data(), info.counts.data(), int32_t(info.counts.size()),
-                   info.startIndex, info.endIndex);
+    g.SetShapeInfo(info.points, info.types, info.counts, info.startIndex, info.endIndex);
     g.singlePass = stitchType == 0 || stitchType == 3;
     std::vector<int32_t> list{angles[0]};
     if (angles[1] != -1 && angles[1] != angles[0])
@@ -154,10 +153,10 @@ void SCrosshatchFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
     g.angles.clear();
     for (int32_t a : list)
         g.angles.push_back(360 - a);
-    g.spacing = int32_t(gap);
+    g.gap = int32_t(gap);
     g.zigzagWidth = stitchType == 2 ? int32_t(zigzagWidth) : 0;
     g.travelStitchLength = stitchLengthEdge;
-    g.innerStitchLength = int32_t(stitchLengthInner);
+    g.stitchLengthInner = int32_t(stitchLengthInner);
     std::vector<int32_t> types;
     const std::vector<PointI> path = g.MakeCrosshatchFill(types, start, end);
     if (path.empty() || path.size() != types.size())

@@ -1,6 +1,6 @@
 #include "CanFileManager/FeatherContinuous.h"
 
-#include "CanFileManager/StitchManager.h"
+#include "CanFileManager/StitchManager+Feather.h"
 
 #include <atomic>
 
@@ -10,7 +10,11 @@ namespace {
 std::atomic<IFeatherContinuous*> g_featherContinuous{nullptr};
 }
 
-IFeatherContinuous* GetFeatherContinuous() { return g_featherContinuous.load(); }
+IFeatherContinuous* GetFeatherContinuous()
+{
+    IFeatherContinuous* installed = g_featherContinuous.load();
+    return installed ? installed : &DefaultFeatherContinuous();
+}
 void SetFeatherContinuous(IFeatherContinuous* generator) { g_featherContinuous.store(generator); }
 
 void CStitchManager::FeatherContinuous(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types,

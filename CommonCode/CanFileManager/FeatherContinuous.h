@@ -1,7 +1,6 @@
 #pragma once
-// The feathered satin generator of the line and satin subsystem, which lives above the
-// object core: CStitchManager::FeatherContinuous forwards to the one that subsystem
-// installs here.
+// The slot of the feathered satin generator: CStitchManager::FeatherContinuous forwards
+// to the one installed here, by default this library's own.
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "Fundamentals/CommonTypes.h"
 
@@ -19,7 +18,7 @@ public:
                                    int32_t featherType) = 0;
 };
 
-// Null until the generator is installed; not owned.
+// The installed generator (not owned), else this library's own; null restores it.
 IFeatherContinuous* GetFeatherContinuous();
 void SetFeatherContinuous(IFeatherContinuous* generator);
 

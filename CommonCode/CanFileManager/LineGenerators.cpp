@@ -17,8 +17,8 @@ namespace {
 
 int32_t ToInt(uint32_t v) { return int32_t(std::min<uint32_t>(v, uint32_t(std::numeric_limits<int32_t>::max()))); }
 
-// This library's own line generators: the running-stitch object's stitches and the
-// emboss lines; the columns and circles stitch nothing yet.
+// This library's own line generators: the running-stitch object's stitches, the emboss
+// lines, the columns and circles.
 class CDefaultLineGenerators final : public ILineGenerators {
 public:
     CDefaultLineGenerators() : m_running(MakeRunningStitchesObj()) {}
@@ -55,6 +55,30 @@ public:
             p = {QorSoftware::Maths::RoundHalfAwayFromZero(p.x * sx), QorSoftware::Maths::RoundHalfAwayFromZero(p.y * sy)};
         CStitchManager::Emboss(ctx, polyline.data(), int32_t(polyline.size()), std::move(stitches),
                                std::move(colours));
+    }
+    void ColumnStitch(ICreateStitchesContext& ctx, const PointI (&points)[4], uint32_t density,
+                      uint32_t patternNumber) override
+    {
+        CStitchManager::ColumnStitch(ctx, points, ToInt(density), ToInt(patternNumber));
+    }
+    void CurvedColumn(ICreateStitchesContext& ctx, const PointI (&points)[8], uint32_t density,
+                      uint32_t patternNumber) override
+    {
+        CStitchManager::CurvedColumn(ctx, points, ToInt(density), ToInt(patternNumber));
+    }
+    void FeatherColumn(ICreateStitchesContext& ctx, const PointI (&points)[8], uint32_t density, uint32_t length,
+                       int32_t direction) override
+    {
+        CStitchManager::FeatherColumn(ctx, points, ToInt(density), ToInt(length), direction);
+    }
+    void CircleColumn(ICreateStitchesContext& ctx, const PointI (&points)[3], uint32_t density,
+                      uint32_t patternNumber) override
+    {
+        CStitchManager::CircleColumn(ctx, points, ToInt(density), ToInt(patternNumber));
+    }
+    void CircleStitch(ICreateStitchesContext& ctx, const PointI (&points)[2], uint32_t stitchLength) override
+    {
+        CStitchManager::CircleStitch(ctx, points, ToInt(stitchLength));
     }
 
 private:

@@ -59,7 +59,8 @@ public:
                         std::vector<QorSoftware::Qh4::CEmbThread> colours) = 0;
 
     // The legacy column, feather and ring shapes; each point array holds exactly the
-    // points named (4, 8, 8, 3 and 2). An implementation without them stitches nothing.
+    // points named (4, 8, 8, 3 and 2). This library's own forward to CStitchManager; an
+    // implementation without them stitches nothing.
     virtual void ColumnStitch(ICreateStitchesContext&, const PointI (&)[4], uint32_t /*density*/,
                               uint32_t /*patternNumber*/)
     {

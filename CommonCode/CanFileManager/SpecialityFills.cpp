@@ -24,10 +24,13 @@ void Assign(FillShapeInfo& s, const PointI* points, const int32_t* types, const 
 
 class CDefaultSpecialityFillGenerators final : public ISpecialityFillGenerators {
 public:
-    std::vector<PointI> MakeCrosshatchFill(const CCrossHatchFill&, std::vector<int32_t>&, const PointI&,
-                                           const PointI&) override
+    std::vector<PointI> MakeCrosshatchFill(const CCrossHatchFill& g, std::vector<int32_t>& typesOut,
+                                           const PointI& start, const PointI& end) override
     {
-        return {};
+        std::vector<PointI> path;
+        if (!g.MakeCrosshatchFill(path, typesOut, start, end))
+            typesOut.clear();
+        return path;
     }
     void MakeTrimmedStitches(const CTrimmedShape&, ICreateStitchesContext&,
                              const ShapeListObjects::MotifParameters::MotifLineParams*) override
@@ -83,20 +86,6 @@ ISpecialityFillGenerators* GetSpecialityFillGenerators()
     return installed ? installed : &DefaultGenerators();
 }
 void SetSpecialityFillGenerators(ISpecialityFillGenerators* generators) { g_generators.store(generators); }
-
-void CCrossHatchFill::SetShapeInfo(const PointI* points, const int32_t* types, const int32_t* counts,
-                                   int32_t contours, int32_t startIndex, int32_t endIndex)
-{
-    Assign(shape, points, types, counts, contours, startIndex, endIndex);
-}
-
-std::vector<PointI> CCrossHatchFill::MakeCrosshatchFill(std::vector<int32_t>& typesOut, const PointI& start,
-                                                        const PointI& end) const
-{
-    typesOut.clear();
-    auto* g = GetSpecialityFillGenerators();
-    return g ? g->MakeCrosshatchFill(*this, typesOut, start, end) : std::vector<PointI>{};
-}
 
 void CTrimmedShape::SetShapePoints(const PointI* points, const int32_t* types, const int32_t* counts,
                                    int32_t contours, int32_t startIndex, int32_t endIndex, bool rev, bool handling)

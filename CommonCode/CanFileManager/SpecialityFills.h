@@ -1,9 +1,11 @@
 #pragma once
 // The speciality-fill and motif-fill generators. Each generator here holds the settings
 // and the shape an object hands it; its Make... calls forward to the installed
-// implementation, by default this library's own (the echo rings, stipple and contour
-// fills; the other fills answer nothing yet: no points, no stitches, failure).
+// implementation, by default this library's own (the crosshatch path, the echo rings,
+// the stipple and contour fills; the other fills answer nothing yet: no points, no
+// stitches, failure).
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/CrossHatchFill.h"
 #include "CanFileManager/DesignObjectsProperties.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/ContourSpiralFill.h"
@@ -19,12 +21,12 @@ namespace QorSoftware {
 using CommonTypes::PointI;
 using ShapeListObjects::ICreateStitchesContext;
 
-// The contours (outline first), one type per point, the point count per contour.
 // The most pixels a fill rasterises its shape into; larger shapes give no stitches.
 constexpr int64_t kMaxFillRasterPixels = int64_t(1) << 25;
 // The most cells of a stipple grid (its route steps search the route).
 constexpr int64_t kMaxStippleCells = int64_t(1) << 16;
 
+// The contours (outline first), one type per point, the point count per contour.
 struct FillShapeInfo {
     std::vector<PointI> points;
     std::vector<int32_t> types;
@@ -36,22 +38,6 @@ struct FillShapeInfo {
 // True when the bounds of the points, grown by margin on every side, hold at most
 // kMaxFillRasterPixels pixels.
 bool FitsFillRaster(const std::vector<PointI>& points, int64_t margin);
-
-class CCrossHatchFill {
-public:
-    void SetShapeInfo(const PointI* points, const int32_t* types, const int32_t* counts, int32_t contours,
-                      int32_t startIndex, int32_t endIndex);
-    // The needle path and its point types, from near start to near end.
-    std::vector<PointI> MakeCrosshatchFill(std::vector<int32_t>& typesOut, const PointI& start, const PointI& end) const;
-
-    FillShapeInfo shape;
-    int32_t spacing = 100;
-    std::vector<int32_t> angles{45, 135};
-    int32_t travelStitchLength = 20;
-    int32_t innerStitchLength = 15;
-    bool singlePass = true;
-    int32_t zigzagWidth = 6;
-};
 
 // The generators that trim a stitch canvas to the shape.
 class CTrimmedShape {
@@ -158,8 +144,9 @@ public:
                                                                const FillShapeInfo& contours) = 0;
 };
 
-// The installed generators (not owned), else this library's own, which make echo rings,
-// stipple and contour fills and answer nothing for the other fills yet; null restores those.
+// The installed generators (not owned), else this library's own, which make crosshatch
+// paths, echo rings, stipple and contour fills and answer nothing for the other fills
+// yet; null restores those.
 ISpecialityFillGenerators* GetSpecialityFillGenerators();
 void SetSpecialityFillGenerators(ISpecialityFillGenerators* generators);
 

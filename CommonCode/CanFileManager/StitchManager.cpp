@@ -585,14 +585,4 @@ void CStitchManager::GetPointsInSplitUpCurveSection(const PointI* points, const 
     }
 }
 
-void CStitchManager::ColumnStitch(ICreateStitchesContext& ctx, const PointI* points, int32_t density,
-                                  int32_t pattern)
-{
-    auto* generators = GetLineGenerators();
-    if (!generators || !points)
-        return;
-    const PointI four[4] = {points[0], points[1], points[2], points[3]};
-    generators->ColumnStitch(ctx, four, uint32_t(density), uint32_t(pattern));
-}
-
 } // namespace ShapeListObjects

@@ -20,6 +20,7 @@ using QorSoftware::CommonTypes::PointI;
 namespace Properties {
 class FillDensityData2;
 }
+struct ContinuousColumnDesc;
 
 // 0 not the object's first stitch, 1 the context decides, 2 the object's first stitch.
 enum class EIsFirstStitch : int32_t { No = 0, Auto = 1, Yes = 2 };
@@ -132,18 +133,50 @@ public:
                                std::list<QorSoftware::Qh4::CEmbStitch>& stitches);
 
     // A satin column over interleaved column points (ContinuousColumn.h): the installed
-    // generator's stitches, nothing without one.
+    // generator's stitches, by default this library's own.
     static void ContinuousColumn(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types,
                                  int32_t count, int32_t density, int32_t pattern,
                                  QorSoftware::optional<uint32_t> section,
                                  const Properties::FillDensityData2* densityData);
+    // The needle points of a continuous column (StitchManager+ContinuousSatin.cpp); a
+    // negative density for the zigzag underlay, marker -1 for the whole profile.
+    static std::vector<PointI> GetContinuousColumnNeedlePts(ContinuousColumnDesc& desc, int32_t density,
+                                                            int32_t pattern, QorSoftware::optional<uint32_t> section,
+                                                            const Properties::FillDensityData2* densityData,
+                                                            int32_t marker);
     // A feathered satin column over interleaved column points (FeatherContinuous.h):
-    // the installed generator's stitches, nothing without one.
+    // the installed generator's stitches, by default this library's own.
     static void FeatherContinuous(ICreateStitchesContext& ctx, const PointI* points, const int32_t* types,
                                   int32_t count, int32_t spacing, int32_t stitchLength, int32_t featherType);
-    // A satin column over two rungs (points 0, 1 then 2, 3): the installed line
-    // generators' (LineGenerators.h), nothing by default.
+
+    // Feather stitches (StitchManager+Feather.cpp). One draw: seed = seed * 214013 +
+    // 2531011, value (seed >> 16) & 0x7FFF.
+    struct ChangeLineRand {
+        uint64_t seed = 0;
+        int32_t Next();
+    };
+    // One section between two side pixel lines (last indices a and b), whose points are
+    // feathered in place; sideCode 0 both sides, -1 side 1, 1 side 2.
+    static void FeatherStitch(std::vector<PointI>& out, int32_t a, int32_t b, PointI* side1, PointI* side2,
+                              int32_t spacing, int32_t stitchLength, int32_t sideCode, ChangeLineRand& random,
+                              bool openEnd, int32_t unused1, int32_t unused2);
+    static void FeatherStitchOutPut(std::vector<PointI>& out, const PointI& from, const PointI& to,
+                                    int32_t stitchLength);
+
+    // Columns and circles (StitchManager+Columns.cpp), written as normal stitches.
+    // A satin column over two rungs (points 0, 1 then 2, 3).
     static void ColumnStitch(ICreateStitchesContext& ctx, const PointI* points, int32_t density, int32_t pattern);
+    // Eight points, the sides alternating (0, 2, 4, 6 and 1, 3, 5, 7).
+    static void CurvedColumn(ICreateStitchesContext& ctx, const PointI* points, int32_t step, int32_t pattern);
+    static void FeatherColumn(ICreateStitchesContext& ctx, const PointI* points, int32_t spacing,
+                              int32_t stitchLength, int32_t sideCode);
+    // A point on the inner circle, the centre, a point on the outer circle.
+    static void CircleColumn(ICreateStitchesContext& ctx, const PointI* points, int32_t spacing, int32_t pattern);
+    // A point on the circle, the centre.
+    static void CircleStitch(ICreateStitchesContext& ctx, const PointI* points, int32_t stitchLength);
+    // Every segment cut into equal pieces of at most maxLength (5 units of slack);
+    // repeated points go.
+    static void BreakupForZigzagSatinUnderlay(std::vector<PointI>& points, int32_t maxLength);
 
     // Satin output (StitchManagerSatin.cpp): needle points alternately on two side
     // pixel lines, appended to out. A false result asks the caller to cut out back to

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <thread>
 
 using namespace QorSoftware;
 using namespace QorSoftware::Qh4;
@@ -40,11 +41,13 @@ const CEmbSubDesign& BigDesign()
     return design;
 }
 
-void RenderMode(benchmark::State& state, int mode)
+// threads 0: every core, in bands; 1: the calling thread alone.
+void RenderMode(benchmark::State& state, int mode, int32_t threads = 0)
 {
     const CEmbSubDesign& d = BigDesign();
     auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
     params.renderMode = mode;
+    params.maxThreads = threads;
     std::vector<uint32_t> pixels;
     for (auto _ : state) {
         Make3dBitmapFromDesigns(COneOrManyDesigns(d), params, 1024, 1024, pixels, 0u, nullptr);
@@ -52,13 +55,20 @@ void RenderMode(benchmark::State& state, int mode)
     }
     state.counters["stitches/s"] =
         benchmark::Counter(double(d.GetStitchCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cores"] = double(threads == 1 ? 1 : std::thread::hardware_concurrency());
 }
 
 void BM_Shaded50kStitches1024(benchmark::State& state)
 {
     RenderMode(state, Shaded);
 }
-BENCHMARK(BM_Shaded50kStitches1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shaded50kStitches1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Shaded50kStitches1024OneCore(benchmark::State& state)
+{
+    RenderMode(state, Shaded, 1);
+}
+BENCHMARK(BM_Shaded50kStitches1024OneCore)->Unit(benchmark::kMillisecond);
 
 void BM_TextureMode50kStitches1024(benchmark::State& state)
 {

@@ -557,29 +557,35 @@ TEST(ContinuousSatin, TheDefaultAreaFactoryMakesRealColumns)
     EXPECT_EQ(c->patternNumber, 3);
 }
 
-TEST(StitchManager, RunningStitchIsOwnAndColumnStitchGoesToTheInstalledLineGenerators)
+TEST(StitchManager, RunningAndColumnStitchesAreOwnAndTheLineGeneratorsForwardToThem)
 {
-    SContinuousSatin holder;
+    SContinuousSatin holder, viaGenerators;
     auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
     const PointI pts[4] = {{0, 0}, {10, 0}, {0, 20}, {10, 20}};
     const int32_t types[4] = {1, 0, 0, 1};
     ctx->PushCurrentObject(&holder);
-    // By default: real running stitches, and no column yet.
     CStitchManager::RunningStitch(*ctx, pts, types, 4, 15, EQorCurveHandling::CornerFlagCurve);
     CStitchManager::ColumnStitch(*ctx, pts, 4, 0);
     const auto sewn = Stitches(holder);
     ASSERT_FALSE(sewn.empty());
     EXPECT_EQ(sewn.back().pt, (PointI{10, 20}));
-    {
-        FakeGenerators::Lines lines;
-        CStitchManager::RunningStitch(*ctx, pts, types, 4, 15, EQorCurveHandling::CornerFlagCurve);
-        EXPECT_TRUE(lines.runs.empty());
-        EXPECT_EQ(Stitches(holder).size(), 2 * sewn.size());
-        CStitchManager::ColumnStitch(*ctx, pts, 5, 7);
-        ASSERT_EQ(lines.columns.size(), 1u);
-        EXPECT_EQ(lines.columns[0].points, std::vector<PointI>(pts, pts + 4));
-        EXPECT_EQ(lines.columns[0].density, 5u);
-        EXPECT_EQ(lines.columns[0].pattern, 7u);
-    }
     ctx->PopCurrentObject();
+    {
+        // An installed stand-in does not replace the stitch manager's own column.
+        FakeGenerators::Lines lines;
+        ctx->PushCurrentObject(&holder);
+        CStitchManager::ColumnStitch(*ctx, pts, 4, 0);
+        EXPECT_TRUE(lines.columns.empty());
+        ctx->PopCurrentObject();
+    }
+    auto ctx2 = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    ctx2->PushCurrentObject(&viaGenerators);
+    CStitchManager::RunningStitch(*ctx2, pts, types, 4, 15, EQorCurveHandling::CornerFlagCurve);
+    const PointI four[4] = {pts[0], pts[1], pts[2], pts[3]};
+    GetLineGenerators()->ColumnStitch(*ctx2, four, 4, 0);
+    ctx2->PopCurrentObject();
+    const auto forwarded = Stitches(viaGenerators);
+    ASSERT_EQ(forwarded.size(), sewn.size());
+    for (size_t i = 0; i < sewn.size(); ++i)
+        EXPECT_EQ(forwarded[i].pt, sewn[i].pt) << i;
 }

@@ -324,7 +324,7 @@ TEST(DecorativeFills, StoredIndicesBeyondTheOutlineStitchFromPointZero)
     }
     // Every generator got index 0 and the start point at outline point 0.
     for (const auto& g : gen.crosshatch)
-        EXPECT_EQ(std::make_pair(g.shape.startIndex, g.shape.endIndex), std::make_pair(0, 0));
+        EXPECT_EQ(std::make_pair(g.startIndex, g.endIndex), std::make_pair(0, 0));
     for (const auto& e : gen.crosshatchEnds)
         EXPECT_EQ(e.first, (PointI{0, 0}));
     for (const auto& g : gen.echo)
@@ -367,10 +367,10 @@ TEST(CrosshatchFill, GeneratorSetUpAndSewing)
         EXPECT_EQ(g.angles, c.angles);
         EXPECT_EQ(g.singlePass, c.singlePass);
         EXPECT_EQ(g.zigzagWidth, c.zigzag);
-        EXPECT_EQ(g.spacing, 40);
+        EXPECT_EQ(g.gap, 40);
         EXPECT_EQ(g.travelStitchLength, 20);
-        EXPECT_EQ(g.innerStitchLength, 25);
-        EXPECT_EQ(g.shape.points, (std::vector<PointI>{{0, 0}, {20, 0}, {20, 10}, {0, 0}}));
+        EXPECT_EQ(g.stitchLengthInner, 25);
+        EXPECT_EQ(g.points, (std::vector<PointI>{{0, 0}, {20, 0}, {20, 10}, {0, 0}}));
         EXPECT_EQ(gen.crosshatchEnds.back(), std::make_pair(PointI{20, 0}, PointI{20, 10}));
         EXPECT_EQ(lines.runs.back().type, c.run);
         EXPECT_EQ(lines.runs.back().stitchLength, 25u);
@@ -408,8 +408,8 @@ TEST(CrosshatchFill, ContoursCloseOnScaledPointsAndTheGeneratorsCurvesAreSewn)
         auto ctx = ICreateStitchesContext::MakeDefault(2.0, 0.4, {});
         o.CreateStitches(*ctx);
         ASSERT_FALSE(gen.crosshatch.empty());
-        EXPECT_EQ(gen.crosshatch.back().shape.points, c.scaled);
-        EXPECT_EQ(gen.crosshatch.back().shape.types, c.scaledTypes);
+        EXPECT_EQ(gen.crosshatch.back().points, c.scaled);
+        EXPECT_EQ(gen.crosshatch.back().pointTypes, c.scaledTypes);
         // The path is sewn with the generator's own point types.
         CCurveRep rep(gen.path.data(), gen.pathTypes.data(), gen.path.size(), false);
         ASSERT_FALSE(lines.runs.empty());

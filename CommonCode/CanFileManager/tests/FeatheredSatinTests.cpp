@@ -7,6 +7,8 @@
 #include "PointTypeNames.h"
 #include "RecordHelpers.h"
 
+#include "CanFileManager/StitchManager+Feather.h"
+
 #include <gtest/gtest.h>
 
 using namespace ShapeListObjects;
@@ -187,11 +189,14 @@ TEST(FeatheredSatin, StitchesAreNeedleDownFeatherAndTravelToTheLastRightPoint)
     s->CreateStitches(*ctx);
     EXPECT_EQ(StitchPoints(*s).size(), 5u);
 
-    // Without a generator the needle goes down and travels to the end.
+    // Without an installed generator this library's own feathers the column.
     SetFeatherContinuous(nullptr);
     s->CreateStitches(*ctx);
     SetFeatherContinuous(&feather);
-    EXPECT_EQ(StitchPoints(*s), (std::vector<PointI>{{0, 0}, {72, 36}, {143, 72}, {200, 100}}));
+    const auto own = StitchPoints(*s);
+    ASSERT_GT(own.size(), 10u);
+    EXPECT_EQ(own.front(), (PointI{0, 0}));
+    EXPECT_EQ(own.back(), (PointI{200, 100}));
 }
 
 TEST(FeatheredSatin, BezierColumnsStartAndEndOnTheirNodes)
@@ -290,12 +295,12 @@ TEST(FeatheredSatin, VisitorsSeeTheirOwnClassOnly)
     EXPECT_EQ(v.constVisits, 1);
 }
 
-TEST(FeatherContinuousGenerator, ForwardsToTheInstalledOneOnly)
+TEST(FeatherContinuousGenerator, ForwardsToTheInstalledOneElseTheOwn)
 {
     auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
     const PointI pts[2] = {{1, 2}, {3, 4}};
-    CStitchManager::FeatherContinuous(*ctx, pts, nullptr, 2, 4, 30, 1); // nothing installed: nothing
-    EXPECT_EQ(GetFeatherContinuous(), nullptr);
+    CStitchManager::FeatherContinuous(*ctx, pts, nullptr, 2, 4, 30, 1); // one pair: no section
+    EXPECT_EQ(GetFeatherContinuous(), &DefaultFeatherContinuous());
     FakeFeather feather;
     EXPECT_EQ(GetFeatherContinuous(), &feather);
     CStitchManager::FeatherContinuous(*ctx, pts, nullptr, 2, 4, 30, 1);

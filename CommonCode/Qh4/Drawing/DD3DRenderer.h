@@ -24,6 +24,9 @@ public:
     virtual void BmpToDoc(float& x, float& y) const = 0;
     // One bitmap pixel at a coverage out of 256; renderers without pixels ignore it.
     virtual void operator()(int32_t, int32_t, unsigned, unsigned, unsigned, unsigned) {}
+    // False only when a rectangle of this top and height (document units) would change
+    // no pixel the renderer may write: drawers then skip its shading.
+    virtual bool ReachesRows(float /*y*/, float /*height*/) const { return true; }
 };
 
 // Draws into caller memory of 32-bit words 0xAABBGGRR (bytes R, G, B, A), premultiplied.
@@ -35,8 +38,29 @@ public:
                     float bitmapCentreY, float docCentreX, float docCentreY, float scaleX, float scaleY)
         : m_data(reinterpret_cast<uint8_t*>(data)), m_stride(strideBytes), m_width(width), m_height(height),
           m_bcx(bitmapCentreX), m_bcy(bitmapCentreY), m_dcx(docCentreX), m_dcy(docCentreY), m_sx(scaleX),
-          m_sy(scaleY)
+          m_sy(scaleY), m_rowEnd(height)
     {
+    }
+
+    // Writes only rows [first, end) from now on, so bands of one picture can be drawn
+    // apart, each blending its pixels in the order a whole drawing would.
+    void SetRowBand(int32_t first, int32_t end)
+    {
+        const int32_t rows = std::max(m_height, 0);
+        m_rowFirst = std::clamp(first, 0, rows);
+        m_rowEnd = std::clamp(end, m_rowFirst, rows);
+    }
+
+    bool ReachesRows(float y, float height) const override
+    {
+        // The row range FillRect works out for this rectangle.
+        float x0 = 0, y0 = y, x1 = 0, y1 = y + height;
+        DocToBmp(x0, y0);
+        DocToBmp(x1, y1);
+        const int32_t fy0 = Fixed(y0), fy1 = Fixed(y1);
+        if (fy1 <= fy0)
+            return false;
+        return std::max(fy0 >> 8, m_rowFirst) <= std::min((fy1 - 1) >> 8, m_rowEnd - 1);
     }
 
     void DocToBmp(float& x, float& y) const override
@@ -65,7 +89,7 @@ public:
     // One pixel at an opacity out of 256.
     void operator()(int32_t x, int32_t y, unsigned opacity, unsigned r, unsigned g, unsigned b) override
     {
-        if (x < 0 || y < 0 || x >= m_width || y >= m_height || opacity == 0)
+        if (x < 0 || y < m_rowFirst || x >= m_width || y >= m_rowEnd || opacity == 0)
             return;
         Blend(Pixel(x, y), int32_t(std::min(opacity, 256u)), r, g, b);
     }
@@ -168,7 +192,7 @@ private:
 
     bool ClipRow(int32_t x0, int32_t count, int32_t row, int32_t& first, int32_t& last) const
     {
-        if (row < 0 || row >= m_height || count <= 0)
+        if (row < m_rowFirst || row >= m_rowEnd || count <= 0)
             return false;
         first = int32_t(std::max<int64_t>(x0, 0));
         last = int32_t(std::min<int64_t>(int64_t(x0) + count, m_width));
@@ -221,7 +245,7 @@ private:
         if (fx1 <= fx0 || fy1 <= fy0)
             return;
         const int32_t colFirst = std::max(fx0 >> 8, 0), colLast = std::min((fx1 - 1) >> 8, m_width - 1);
-        const int32_t rowFirst = std::max(fy0 >> 8, 0), rowLast = std::min((fy1 - 1) >> 8, m_height - 1);
+        const int32_t rowFirst = std::max(fy0 >> 8, m_rowFirst), rowLast = std::min((fy1 - 1) >> 8, m_rowEnd - 1);
         if (colFirst > colLast)
             return;
         // Only the first and last columns can be partly covered; the ones between are whole.
@@ -257,6 +281,8 @@ private:
     int32_t m_width;
     int32_t m_height;
     float m_bcx, m_bcy, m_dcx, m_dcy, m_sx, m_sy;
+    int32_t m_rowFirst = 0;
+    int32_t m_rowEnd;
 };
 
 using DibPmaRenderer = DibPmaRendererT<IDD3DRenderer>;

@@ -10,6 +10,8 @@
 #include "Qh4/Emb/MergeDesigns.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 
+#include "Platform/Foundation/Dispatch.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -78,6 +80,23 @@ namespace {
 // Pictures larger than this are not made: a design of absurd bounds must not take
 // all memory.
 constexpr int64_t kMaxPixels = int64_t(1) << 28;
+
+// Bands of fewer rows than this are not worth a thread of their own.
+constexpr int kMinBandRows = 32;
+// Every band walks every stitch: one band a worker keeps that walk's share small.
+constexpr size_t kBandsPerWorker = 1;
+
+size_t BandCount(int height, int32_t maxThreads)
+{
+    if (maxThreads == 1 || height < 2 * kMinBandRows)
+        return 1;
+    size_t workers = QorPlatform::Foundation::GlobalQueueWidth() + 1;
+    if (maxThreads > 0)
+        workers = std::min(workers, size_t(maxThreads));
+    if (workers <= 1)
+        return 1;
+    return std::min(workers * kBandsPerWorker, size_t(height / kMinBandRows));
+}
 
 bool IsDrawable(const RectI& r)
 {
@@ -156,11 +175,14 @@ void Make3dBitmapFromDesign_(const Qh4::IEmbSubDesign& design, const EmbStitchDr
         return;
     if (params.renderMode != 0 && design.GetType() == Qh4::EmbSubDesignType::Beads)
         return;
+    const auto makeRenderer = [&] {
+        return DibPmaRenderer(pixels.data(), W * 4, W, H, float(W) * 0.5f, float(H) * 0.5f, halfWidth, halfHeight,
+                              zoom, zoom);
+    };
     CDrawEmbDesign3D drawer(-1.0f);
     ApplyAmbientLight(drawer, params.ambientLight);
     drawer.m_renderMode = params.renderMode;
-    DibPmaRenderer renderer(pixels.data(), W * 4, W, H, float(W) * 0.5f, float(H) * 0.5f, halfWidth, halfHeight, zoom,
-                            zoom);
+    DibPmaRenderer renderer = makeRenderer();
     drawer.m_renderer = &renderer;
     const Qh4::BitmapFromDesignTransform mapping = Qh4::BitmapFromDesignTransform::FromScaleAndOffset(
         zoom, (float(offset.x) - halfWidth) * zoom + float(W) * 0.5f,
@@ -186,10 +208,31 @@ void Make3dBitmapFromDesign_(const Qh4::IEmbSubDesign& design, const EmbStitchDr
     if (effects) {
         CThreadEffectInfo::DrawDesign(&design, effects.get(), drawer, params.effectAngle);
         DrawDesign3DSpecial(design, offset, drawer, mapping, params.cutOutFill, params.drawOpCallback, params.flags);
-    } else {
-        DrawLoop::drawLoopT(design, offset, drawer, params.drawOpCallback, params.flags, params.stitchFilter, mapping,
-                            params.cutOutFill, 0, DrawLoop::kLastStitch, clip ? *clip : DrawLoop::kNoClip);
+        return;
     }
+    const auto drawStitches = [&](CDrawEmbDesign3D& into) {
+        DrawLoop::drawLoopT(design, offset, into, params.drawOpCallback, params.flags, params.stitchFilter, mapping,
+                            params.cutOutFill, 0, DrawLoop::kLastStitch, clip ? *clip : DrawLoop::kNoClip);
+    };
+    // Callbacks see every stitch once, in order, so only plain drawings go in bands.
+    const size_t bands = params.drawOpCallback || params.stitchFilter ? 1 : BandCount(H, params.maxThreads);
+    if (bands <= 1) {
+        drawStitches(drawer);
+        return;
+    }
+    // Every band walks all stitches in sewing order and writes only its rows, so each
+    // pixel is blended exactly as in one drawing; sections off the band are not shaded.
+    QorPlatform::Foundation::DispatchApply(bands, [&](size_t band) {
+        CDrawEmbDesign3D part(-1.0f);
+        ApplyAmbientLight(part, params.ambientLight);
+        part.m_renderMode = params.renderMode;
+        DibPmaRenderer rows = makeRenderer();
+        rows.SetRowBand(int32_t(int64_t(H) * int64_t(band) / int64_t(bands)),
+                        int32_t(int64_t(H) * int64_t(band + 1) / int64_t(bands)));
+        part.m_renderer = &rows;
+        part.m_skipUnreached = true;
+        drawStitches(part);
+    });
 }
 
 void Make3dBitmapFromDesigns(const Qh4::COneOrManyDesigns& designs, const EmbStitchDrawingParams& params, int width,

@@ -23,6 +23,17 @@ float Clamp255(float v)
     return std::min(255.0f, std::max(0.0f, v));
 }
 
+// The stitch's length: for coordinates below 2^26 the sum of squares is exact, so the
+// square root is the correctly rounded length, as hypot's; hypot is several times dearer.
+double StitchLength(PointI a, PointI b)
+{
+    constexpr double kExactBelow = 67108864.0;
+    const double dx = std::fabs(double(a.x) - double(b.x)), dy = std::fabs(double(a.y) - double(b.y));
+    if (dx < kExactBelow && dy < kExactBelow)
+        return std::sqrt(dx * dx + dy * dy);
+    return std::hypot(dx, dy);
+}
+
 // The stitch cut into n sections; the points are p1 + k (sx, sy), k = 1 .. n.
 struct SectionWalk {
     SectionWalk(PointI p1, PointI p2, int32_t n, int32_t curvePoints)
@@ -87,8 +98,12 @@ void CDrawEmbDesign3D::SetThread(const CEmbThread& thread)
 
 int32_t CDrawEmbDesign3D::GetNumberOfThreadSections(const PointI& from, const PointI& to) const
 {
+    return ThreadSectionsOfLength(StitchLength(from, to));
+}
+
+int32_t CDrawEmbDesign3D::ThreadSectionsOfLength(double length) const
+{
     const double step = m_params.m_sizeWhole >= 4 ? 3.0 : double(m_params.m_sizeWhole - 1);
-    const double length = std::hypot(double(from.x) - double(to.x), double(from.y) - double(to.y));
     if (length == 0)
         return 0;
     const double n = std::ceil(length / step);
@@ -113,8 +128,13 @@ void CDrawEmbDesign3D::SetLightVector(float x, float y, float z)
 
 int32_t CDrawEmbDesign3D::Sections(PointI p1, PointI p2) const
 {
+    return SectionsOfLength(StitchLength(p1, p2));
+}
+
+int32_t CDrawEmbDesign3D::SectionsOfLength(double length) const
+{
     const double step = std::min(3.0, double(m_params.m_renderSize) - 1.0);
-    const double n = std::ceil(std::hypot(double(p1.x) - double(p2.x), double(p1.y) - double(p2.y)) / step);
+    const double n = std::ceil(length / step);
     if (!(n >= 1.0))
         return 1;
     return n >= 2147483647.0 ? 2147483647 : int32_t(n);
@@ -147,6 +167,24 @@ void CDrawEmbDesign3D::DrawStitch3D(const PointI& from, const PointI& to, const 
         p2 = {p2.x + d.x, p2.y + d.y};
         heightParameter = float(special->heightParameter);
     }
+    if (m_renderer && m_skipUnreached && StitchUnreached(p1, p2)) {
+        // Only what later stitches depend on: the noise draws, the normal phase and
+        // the place along the thread.
+        const double length = StitchLength(p1, p2);
+        if (m_renderMode == Shaded) {
+            int32_t n = 1;
+            if (!m_renderer->CalculateNbOfSections(p1, p2, n))
+                n = SectionsOfLength(length);
+            if (n >= 0)
+                m_rand.Skip(uint64_t(n) + 1);
+        } else if (m_renderMode == NormalMap) {
+            const int64_t phase = int64_t(m_normalPhase) + SectionsOfLength(length);
+            m_normalPhase = phase > 1000000 ? 0 : int32_t(phase);
+        }
+        if (m_colourIterator)
+            m_colourIterator->Move(3u * uint32_t(ThreadSectionsOfLength(length)));
+        return;
+    }
     if (m_renderer) {
         switch (m_renderMode) {
         case Shaded:
@@ -175,6 +213,16 @@ void CDrawEmbDesign3D::DrawStitch3D(const PointI& from, const PointI& to, const 
         }
     }
     UpdateThreadUsed(p1, p2);
+}
+
+bool CDrawEmbDesign3D::StitchUnreached(PointI p1, PointI p2) const
+{
+    // Every square of the stitch (and a wing needle's hole) lies within these rows; a
+    // unit more each side covers the rounding of the section walk.
+    constexpr float kMargin = 1.75f;
+    const float top = float(std::min(p1.y, p2.y)) - m_params.m_renderOffset - kMargin;
+    const float bottom = float(std::max(p1.y, p2.y)) - m_params.m_renderOffset + m_params.m_renderSize + kMargin;
+    return !m_renderer->ReachesRows(top, bottom - top);
 }
 
 float CDrawEmbDesign3D::SpecularPow(float s, int32_t power)
@@ -211,7 +259,7 @@ void CDrawEmbDesign3D::DrawShaded(PointI p1, PointI p2)
         if (i >= 1) {
             if (m_wingNeedle && (i == 1 || i == n)) {
                 DrawHole(walk.x, walk.y);
-            } else {
+            } else if (!Unreached(walk.y)) {
                 const float dh = h - hPrev;
                 const float A = u * dh, B = v * dh;
                 const float k = 1.0f / (std::sqrt(A * A + B * B + c * c) + 1e-10f);
@@ -252,7 +300,7 @@ void CDrawEmbDesign3D::DrawAlbedo(PointI p1, PointI p2, int kind)
         walk.Step();
         if (m_wingNeedle && (k == 1 || k == n)) {
             DrawHole(walk.x, walk.y);
-        } else {
+        } else if (!Unreached(walk.y)) {
             unsigned r, g, b;
             if (fixed) {
                 r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
@@ -282,7 +330,10 @@ void CDrawEmbDesign3D::DrawNormalMap(PointI p1, PointI p2, float heightParameter
     float hPrev = 0;
     for (int32_t i = 0; i <= n; ++i) {
         float h = CurveHeight(walk.t) + 0.25f * std::sin(float(i + c) * f);
-        if (i >= 1) {
+        if (i >= 1 && Unreached(walk.y)) {
+            h = h * hs;
+            m_colourIterator->Move(3);
+        } else if (i >= 1) {
             const float a1 = std::sin((walk.x * 0.1f + float(c)) * f);
             const float a2 = std::sin((walk.y * 0.1f + float(c)) * f);
             h = h * hs;
@@ -323,7 +374,8 @@ void CDrawEmbDesign3D::DrawHeightMap(PointI p1, PointI p2, float heightParameter
     for (int32_t s = 1; s <= n; ++s) {
         walk.Step();
         const float blue = Clamp255(CurveHeight(walk.t) * hs);
-        (*m_renderer)(walk.x - offset, walk.y - offset, size, size, unsigned(red), unsigned(green), unsigned(blue));
+        if (!Unreached(walk.y))
+            (*m_renderer)(walk.x - offset, walk.y - offset, size, size, unsigned(red), unsigned(green), unsigned(blue));
         m_colourIterator->Move(3);
     }
 }
@@ -342,8 +394,9 @@ void CDrawEmbDesign3D::DrawMaterialParams(PointI p1, PointI p2)
     const float size = m_params.m_renderSize, offset = m_params.m_renderOffset;
     for (int32_t s = 1; s <= n; ++s) {
         walk.Step();
-        (*m_renderer)(walk.x - offset, walk.y - offset, size, size, unsigned(Clamp255(red)), unsigned(Clamp255(green)),
-                      0);
+        if (!Unreached(walk.y))
+            (*m_renderer)(walk.x - offset, walk.y - offset, size, size, unsigned(Clamp255(red)),
+                          unsigned(Clamp255(green)), 0);
         m_colourIterator->Move(3);
     }
 }

@@ -53,6 +53,17 @@ public:
             m_seed = m_seed * 214013u + 2531011u;
             return (m_seed >> 16) & 63;
         }
+        // As `count` draws: the step's multiplier and increment squared per bit.
+        void Skip(uint64_t count)
+        {
+            uint32_t multiplier = 214013u, increment = 2531011u;
+            for (; count != 0; count >>= 1) {
+                if (count & 1)
+                    m_seed = m_seed * multiplier + increment;
+                increment = increment * (multiplier + 1u);
+                multiplier = multiplier * multiplier;
+            }
+        }
     };
 
     // A negative ambient level takes the default 0.5; at most 1.
@@ -70,6 +81,9 @@ public:
     void SetLightVector(float x, float y, float z);
 
     int32_t m_renderMode = Shaded;
+    // Sections whose square the renderer would not write are stepped over without
+    // shading (a band of a picture drawn in parallel); the pixels stay the same.
+    bool m_skipUnreached = false;
     float m_ambient = 0.5f;
     IDD3DRenderer* m_renderer = nullptr;
     std::vector<SpecialDrawData> m_specialDrawData;
@@ -81,6 +95,8 @@ public:
 
 private:
     int32_t Sections(CommonTypes::PointI p1, CommonTypes::PointI p2) const;
+    int32_t SectionsOfLength(double length) const;
+    int32_t ThreadSectionsOfLength(double length) const;
     float CurveHeight(float t) const;
     void DrawHole(float x, float y);
     void DrawShaded(CommonTypes::PointI p1, CommonTypes::PointI p2);
@@ -89,6 +105,11 @@ private:
     void DrawHeightMap(CommonTypes::PointI p1, CommonTypes::PointI p2, float heightParameter);
     void DrawMaterialParams(CommonTypes::PointI p1, CommonTypes::PointI p2);
     float SpecularPow(float s, int32_t power);
+    bool StitchUnreached(CommonTypes::PointI p1, CommonTypes::PointI p2) const;
+    bool Unreached(float y) const
+    {
+        return m_skipUnreached && !m_renderer->ReachesRows(y - m_params.m_renderOffset, m_params.m_renderSize);
+    }
 
     std::unique_ptr<IDD3DColourIterator> m_colourIterator;
     std::array<float, 3> m_lightVector{0.2236068f, 0.2236068f, 0.9486833f};

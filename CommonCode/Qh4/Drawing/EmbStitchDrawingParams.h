@@ -104,6 +104,9 @@ struct EmbStitchDrawingParams {
     optional<CommonTypes::RectI> clipRect;
     CutOutFill cutOutFill;
     int renderMode = 0;
+    // Threads a 3D picture may be drawn on: 0 as many as the machine has, 1 only the
+    // calling one. The picture is the same either way.
+    int32_t maxThreads = 0;
 };
 
 } // namespace QorSoftware::Qh4::Drawing

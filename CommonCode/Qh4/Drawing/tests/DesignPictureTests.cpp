@@ -4,6 +4,7 @@
 #include "Graphics/OSX/ImageIO.h"
 #include "Qh4/Drawing/DesignBitmap.h"
 #include "Qh4/Drawing/DesignBounds.h"
+#include "Qh4/Drawing/DrawEmbDesign3D.h"
 #include "Qh4/Drawing/DrawLoop.h"
 #include "Qh4/Drawing/SatinSwatch.h"
 #include "Qh4/Drawing/SinglePixelBitmap.h"
@@ -670,6 +671,39 @@ TEST(DesignBitmap, SeededDesignPicturesInEveryModeAreExact)
         std::vector<uint32_t> px;
         Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, 203, 157, px, 0x40302010u, nullptr);
         EXPECT_EQ(Checksum(px), expected[mode]) << "mode " << mode;
+    }
+}
+
+TEST(DesignBitmap, PicturesDrawnInBandsEqualTheOneThreadPicture)
+{
+    // Bands walk every stitch and write only their rows; any skipped state shows here.
+    const auto d = SeededDesign();
+    for (int mode = 0; mode <= 6; ++mode) {
+        for (const auto& [w, h] : {std::pair{203, 157}, std::pair{96, 700}}) {
+            auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
+            params.renderMode = mode;
+            params.maxThreads = 1;
+            std::vector<uint32_t> single;
+            Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, w, h, single, 0x40302010u, nullptr);
+            for (int32_t threads : {0, 2, 3, 7}) {
+                params.maxThreads = threads;
+                std::vector<uint32_t> banded;
+                Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, w, h, banded, 0x40302010u, nullptr);
+                ASSERT_EQ(banded.size(), single.size());
+                EXPECT_TRUE(banded == single) << "mode " << mode << " threads " << threads << " size " << w << 'x' << h;
+            }
+        }
+    }
+}
+
+TEST(DrawEmbDesign3D, NoiseSkipEqualsThatManyDraws)
+{
+    for (uint64_t count : {0ull, 1ull, 2ull, 11ull, 64ull, 1000003ull}) {
+        CDrawEmbDesign3D::Rand64 drawn{77u}, skipped{77u};
+        for (uint64_t i = 0; i < count; ++i)
+            drawn();
+        skipped.Skip(count);
+        EXPECT_EQ(drawn.m_seed, skipped.m_seed) << count;
     }
 }
 
