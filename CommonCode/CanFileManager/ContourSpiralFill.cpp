@@ -26,7 +26,7 @@ constexpr int32_t kLongSection = 10;   // stretches this long keep their ends as
 constexpr int32_t kMaxTries = 30;      // candidates tried before a needle point is taken
 constexpr double kMinSeparate = 10.0;  // needle points of a separate stretch this far apart
 constexpr int32_t kSettingMin = 1;     // density and stitch length
-constexpr int64_t kMaxContourRoute = int64_t(1) << 23;
+constexpr int64_t kMaxContourRoute = int64_t(1) << 21;
 
 PointI Plus(PointI a, PointI b) { return {int32_t(int64_t(a.x) + b.x), int32_t(int64_t(a.y) + b.y)}; }
 PointI Minus(PointI a, PointI b) { return {int32_t(int64_t(a.x) - b.x), int32_t(int64_t(a.y) - b.y)}; }

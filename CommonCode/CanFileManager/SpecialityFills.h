@@ -24,7 +24,7 @@ using ShapeListObjects::ICreateStitchesContext;
 // The most pixels a fill rasterises its shape into; larger shapes give no stitches.
 constexpr int64_t kMaxFillRasterPixels = int64_t(1) << 25;
 // The most cells of a stipple grid (its route steps search the route).
-constexpr int64_t kMaxStippleCells = int64_t(1) << 16;
+constexpr int64_t kMaxStippleCells = int64_t(1) << 15;
 
 // The contours (outline first), one type per point, the point count per contour.
 struct FillShapeInfo {

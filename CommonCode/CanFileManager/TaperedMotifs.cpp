@@ -357,7 +357,11 @@ void CTaperedMotifs::MakeTaperedMotifs(double minGap, std::vector<PointI>& out)
         std::vector<int32_t> starts;
         std::vector<double> lengths;
         double leftover = 0;
-        double gap = std::max(minGap, -total - kGapGrowth);
+        double gap = minGap, first = 0;
+        // Every gap that walks back past the first copy's start makes no progress: the
+        // growing gap starts at the first one of its steps that does not.
+        if (GetNewFitMotifWidth(centreLine, sideAPoints, sideBPoints, 0, first, 1) > 0 && gap < -first)
+            gap += kGapGrowth * std::ceil((-first - gap) / kGapGrowth);
         while (FitMotifsToShapeOnGivenGap(gap, starts, lengths, leftover, nullptr, 1) != 0)
             gap += kGapGrowth;
         MakeMotifGapEven(leftover, starts, lengths, 1);

@@ -1153,6 +1153,10 @@ void CVermicelliFill::MakeStitchPoints(const std::vector<int32_t>& route, bool d
     }
     if (points.empty())
         return;
+    // Centres of edge cells can lie outside the shape, and smoothed corners bulge out:
+    // such points go to the nearest pixel of the shape's lines (the centres first, so
+    // that the needle points left outside lie near the shape), so no stitch leaves it.
+    MoveInside(points);
     if (!curveLine) {
         out = std::move(points);
         return;
@@ -1189,14 +1193,17 @@ void CVermicelliFill::MakeStitches(const std::vector<PointI>& points, const std:
     MakeStitchPoints(route, false, needles);
     if (needles.empty())
         return;
-    // Centres of edge cells and smoothed corners can fall outside: such a needle point
-    // goes to the nearest pixel of the shape's lines, so no stitch leaves the shape.
+    MoveInside(needles);
+    out = std::move(needles);
+}
+
+void CVermicelliFill::MoveInside(std::vector<PointI>& points) const
+{
     Maths::CFastPixelLookup lookup;
     lookup.SetPoints(shapePixels.data(), int(shapePixels.size()));
-    for (PointI& p : needles)
+    for (PointI& p : points)
         if (!Inside(p))
             p = Add(shapePixels[size_t(lookup.GetNearestPoint(Sub(p, origin)))], origin);
-    out = std::move(needles);
 }
 
 } // namespace QorSoftware

@@ -125,6 +125,7 @@ private:
     int32_t CellOf(PointI p) const;
     PointI Centre(int32_t cell) const;
     bool Inside(PointI designPoint) const;
+    void MoveInside(std::vector<PointI>& designPoints) const;
 };
 
 } // namespace QorSoftware

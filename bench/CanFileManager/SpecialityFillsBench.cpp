@@ -93,9 +93,11 @@ int32_t RandomSetting(std::mt19937& rng)
 void BM_FuzzedSettingsRobustness(benchmark::State& state)
 {
     double slowest = 0;
+    int slowestRun = -1;
+    const int runs = int(state.range(0));
     for (auto _ : state) {
         std::mt19937 rng(20261227);
-        for (int run = 0; run < 10000; ++run) {
+        for (int run = 0; run < runs; ++run) {
             const auto shape = RandomShape(rng);
             const std::vector<int32_t> types(shape.size(), 1), counts{int32_t(shape.size())};
             const auto start = std::chrono::steady_clock::now();
@@ -161,12 +163,16 @@ void BM_FuzzedSettingsRobustness(benchmark::State& state)
             }
             }
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            slowest = std::max(slowest, took.count());
+            if (took.count() > slowest) {
+                slowest = took.count();
+                slowestRun = run;
+            }
         }
     }
     state.counters["slowest_s"] = slowest;
-    state.SetItemsProcessed(int64_t(state.iterations()) * 10000);
+    state.counters["slowest_run"] = slowestRun;
+    state.SetItemsProcessed(int64_t(state.iterations()) * runs);
 }
-BENCHMARK(BM_FuzzedSettingsRobustness)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FuzzedSettingsRobustness)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
