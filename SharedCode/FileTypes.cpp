@@ -1,18 +1,20 @@
 #include "SharedCode/FileTypes.h"
 
 #include "Fundamentals/Json/JsonNode.h"
+#include "StitchFormats/FormatTable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace QorSoftware::Services {
 
-namespace {
-
 using StitchFormats::Format;
 
-std::string Lower(std::string_view text)
+std::string AsciiLower(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
@@ -21,50 +23,188 @@ std::string Lower(std::string_view text)
     return out;
 }
 
-} // namespace
-
 const std::vector<FileKind>& FileKinds()
 {
-    static const std::vector<FileKind> kinds = {
-        {"qh4", "net.qorsoftware.files.qh4", "application/x-qor-qh4", PreviewRoute::Stitches, true},
-        {"vod", "net.qorsoftware.files.vod", "application/x-qor-vod", PreviewRoute::Vod, false},
-        {"krz", "net.qorsoftware.files.krz", "application/x-qor-krz", PreviewRoute::Krz, false},
-        {"bwd", "net.qorsoftware.files.bwd", "application/x-qor-bwd", PreviewRoute::Bwd, false},
-        {"spx", "net.qorsoftware.vorn.spx", "application/x-qor-spx", PreviewRoute::Stitches, false},
-        {"zk3", "net.qorsoftware.vorn.zk3", "application/x-qor-zk3", PreviewRoute::Stitches, false},
-        {"vp3", "net.qorsoftware.vorn.vp3", "application/x-qor-vp3", PreviewRoute::Stitches, true},
-        {"vip", "net.qorsoftware.vorn.vip", "application/x-qor-vip", PreviewRoute::Stitches, true},
-        {"hus", "net.qorsoftware.vorn.hus", "application/x-qor-hus", PreviewRoute::Stitches, true},
-        {"pcs", "net.qorsoftware.vorn.pcs", "application/x-qor-pcs", PreviewRoute::Stitches, true},
-        {"dxw", "net.qorsoftware.vorn.dxw", "application/x-qor-dxw", PreviewRoute::Stitches, true},
-        {"shv", "net.qorsoftware.vorn.shv", "application/x-qor-shv", PreviewRoute::Stitches, true},
-        {"art", "net.qorsoftware.vorn.art", "application/x-qor-art", PreviewRoute::Stitches, true},
-        {"pes", "net.qorsoftware.vorn.pes", "application/x-qor-pes", PreviewRoute::Stitches, true},
-        {"pec", "net.qorsoftware.vorn.pec", "application/x-qor-pec", PreviewRoute::Stitches, true},
-        {"xxx", "net.qorsoftware.vorn.xxx", "application/x-qor-xxx", PreviewRoute::Stitches, true},
-        {"jef", "net.qorsoftware.vorn.jef", "application/x-qor-jef", PreviewRoute::Stitches, true},
-        {"sew", "net.qorsoftware.vorn.sew", "application/x-qor-sew", PreviewRoute::Stitches, true},
-        {"exp", "exp", "application/x-qor-exp", PreviewRoute::Stitches, true},
-        {"dst", "net.qorsoftware.vorn.dst", "application/x-qor-dst", PreviewRoute::Stitches, true},
-        {"10o", "net.qorsoftware.vorn.10o", "application/x-qor-10o", PreviewRoute::Stitches, true},
-        // Read by the loader, though no preview table of the other platform named them.
-        {"taj", "net.qorsoftware.vorn.taj", "application/x-qor-taj", PreviewRoute::Stitches, true},
-        {"toy", "net.qorsoftware.vorn.toy", "application/x-qor-toy", PreviewRoute::Stitches, true},
-        {"zqv", "net.qorsoftware.vorn.zqv", "application/x-qor-zqv", PreviewRoute::Stitches, true},
-        {"mel", "net.qorsoftware.vorn.mel", "application/x-qor-mel", PreviewRoute::Stitches, true},
-    };
+    static const std::vector<FileKind> kinds = [] {
+        std::vector<FileKind> out;
+        for (const StitchFormats::FormatRow& row : StitchFormats::FormatRows())
+            for (const StitchFormats::FormatEnding& e : row.endings)
+                if (e.ending != nullptr)
+                    out.push_back({e.ending, e.typeIdentifier, row.mimeType, PreviewRoute::Stitches, true,
+                                   row.plainName, row.id});
+        const FileKind documents[] = {
+            {"vod", "net.qorsoftware.files.vod", "application/x-qor-vod", PreviewRoute::Vod, false,
+             "Qor digitizer object file", std::nullopt},
+            {"krz", "net.qorsoftware.files.krz", "application/x-qor-krz", PreviewRoute::Krz, false,
+             "Qor cross-stitch design", std::nullopt},
+            {"bwd", "net.qorsoftware.files.bwd", "application/x-qor-bwd", PreviewRoute::Bwd, false,
+             "Qor paint and draw document", std::nullopt},
+            {"spx", "net.qorsoftware.vorn.spx", "application/x-qor-spx", PreviewRoute::Stitches, false,
+             "Qor stitch pattern", std::nullopt},
+            {"zk3", "net.qorsoftware.vorn.zk3", "application/x-qor-zk3", PreviewRoute::Stitches, false,
+             "Qor stitch design (ZK3)", std::nullopt},
+        };
+        out.insert(out.end(), std::begin(documents), std::end(documents));
+        return out;
+    }();
     return kinds;
+}
+
+bool StoresThreadColours(const FileKind& kind)
+{
+    // Tajima, Melco and Toyota files hold colour changes only.
+    return !(kind.format && (*kind.format == StitchFormats::Tajima || *kind.format == StitchFormats::Melco ||
+                             *kind.format == StitchFormats::Toyota));
+}
+
+namespace {
+
+std::string XmlEscaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// Endings that other programs own (Speex audio, synthesizer files) and the suite does
+// not read yet: the suite claims no files by them.
+bool EndingOfOtherPrograms(const FileKind& kind)
+{
+    static const std::string_view kEndings[] = {"spx", "krz"};
+    return !kind.readable && std::find(std::begin(kEndings), std::end(kEndings), kind.extension) != std::end(kEndings);
+}
+
+// A magic value as shared-mime-info reads it: printable ASCII as is, other bytes and the
+// backslash as escapes.
+std::string MagicValue(std::string_view bytes)
+{
+    static const char* const kHex = "0123456789abcdef";
+    std::string out;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F && b != '\\') {
+            out += c;
+        } else {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+    }
+    return XmlEscaped(out);
+}
+
+} // namespace
+
+std::string MimePackageXml()
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<!-- The design files of the Qor embroidery suite: its own formats and the machine formats "
+                      "it reads. Written from the format table at build time. -->\n"
+                      "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+    const std::vector<FileKind>& kinds = FileKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const FileKind& kind = kinds[i];
+        bool first = true;
+        for (std::size_t j = 0; j < i; ++j)
+            first = first && std::string_view(kinds[j].mimeType) != kind.mimeType;
+        if (!first)
+            continue;
+        xml += "  <mime-type type=\"" + XmlEscaped(kind.mimeType) + "\">\n";
+        xml += "    <comment>" + XmlEscaped(kind.plainName) + "</comment>\n";
+        xml += "    <generic-icon name=\"image-x-generic\"/>\n";
+        if (kind.format) {
+            const StitchFormats::FormatRow* row = StitchFormats::FindFormatRow(*kind.format);
+            if (row != nullptr && !row->signature.empty())
+                xml += "    <magic priority=\"50\">\n      <match type=\"string\" offset=\"0\" value=\"" +
+                       MagicValue(row->signature) + "\"/>\n    </magic>\n";
+        }
+        for (std::size_t j = i; j < kinds.size(); ++j)
+            if (std::string_view(kinds[j].mimeType) == kind.mimeType && !EndingOfOtherPrograms(kinds[j]))
+                xml += "    <glob pattern=\"*." + XmlEscaped(kinds[j].extension) + "\" weight=\"60\"/>\n";
+        xml += "  </mime-type>\n";
+    }
+    xml += "</mime-info>\n";
+    return xml;
+}
+
+std::string ReadableMimeTypes()
+{
+    std::string list;
+    for (const FileKind& kind : FileKinds()) {
+        const std::string entry = std::string(kind.mimeType) + ";";
+        if (kind.readable && list.find(entry) == std::string::npos)
+            list += entry;
+    }
+    return list;
+}
+
+std::string FormatListMarkdown()
+{
+    std::string text = "| Format | Endings | Read | Written |\n|---|---|---|---|\n";
+    for (const StitchFormats::FormatRow& row : StitchFormats::FormatRows()) {
+        std::string endings;
+        for (const StitchFormats::FormatEnding& e : row.endings)
+            if (e.ending != nullptr)
+                endings += (endings.empty() ? "." : ", .") + std::string(e.ending);
+        text += "| " + std::string(row.plainName) + " | " + endings + " | yes | " + (row.writable ? "yes" : "no") +
+                " |\n";
+    }
+    return text;
+}
+
+std::optional<std::string> WithFormatList(const std::string& readme)
+{
+    const auto begin = readme.find(kFormatListBegin);
+    const auto end = readme.find(kFormatListEnd);
+    if (begin == std::string::npos || end == std::string::npos || end < begin)
+        return std::nullopt;
+    const auto from = begin + std::string(kFormatListBegin).size();
+    return readme.substr(0, from) + FormatListMarkdown() + readme.substr(end);
 }
 
 const FileKind* FileKindForName(std::string_view name)
 {
-    const std::string lower = Lower(FileNameOf(name));
+    const std::string lower = AsciiLower(FileNameOf(name));
     for (const FileKind& kind : FileKinds()) {
         const std::string ending = std::string(".") + kind.extension;
         if (lower.size() >= ending.size() && lower.compare(lower.size() - ending.size(), ending.size(), ending) == 0)
             return &kind;
     }
     return nullptr;
+}
+
+const FileKind* FileKindForBytes(std::span<const std::uint8_t> leading)
+{
+    const StitchFormats::FormatRow* row = StitchFormats::FindFormatRowOfSignature(leading);
+    if (row == nullptr)
+        return nullptr;
+    for (const FileKind& kind : FileKinds())
+        if (kind.format == row->id)
+            return &kind;
+    return nullptr;
+}
+
+const FileKind* FileKindOfFile(const std::string& path)
+{
+    std::uint8_t leading[kKindBytes];
+    ssize_t got = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        got = ::read(fd, leading, sizeof leading);
+        ::close(fd);
+    }
+    if (got > 0)
+        if (const FileKind* kind = FileKindForBytes({leading, static_cast<std::size_t>(got)}))
+            return kind;
+    return FileKindForName(path);
 }
 
 std::string TypeIdentifierForFileName(std::string_view name)
@@ -75,23 +215,10 @@ std::string TypeIdentifierForFileName(std::string_view name)
 
 std::optional<Format> ImportFormatForType(std::string_view type)
 {
-    struct Row {
-        const char* type;
-        const char* extension;
-        Format format;
-    };
-    static const Row rows[] = {
-        {"net.qorsoftware.vorn.vip", "vip", StitchFormats::Vip}, {"net.qorsoftware.vorn.10o", "10o", StitchFormats::Toyota},
-        {"net.qorsoftware.vorn.art", "art", StitchFormats::Art}, {"net.qorsoftware.vorn.dst", "dst", StitchFormats::Tajima},
-        {"exp", "exp", StitchFormats::Melco},                     {"net.qorsoftware.vorn.hus", "hus", StitchFormats::Hus},
-        {"net.qorsoftware.vorn.jef", "jef", StitchFormats::Jef}, {"net.qorsoftware.vorn.pcs", "pcs", StitchFormats::Molne},
-        {"net.qorsoftware.vorn.pec", "pec", StitchFormats::Pec}, {"net.qorsoftware.vorn.pes", "pes", StitchFormats::Pes},
-        {"net.qorsoftware.vorn.sew", "sew", StitchFormats::Sew}, {"net.qorsoftware.vorn.xxx", "xxx", StitchFormats::Xxx},
-        {"net.qorsoftware.vorn.shv", "shv", StitchFormats::Shv}, {"net.qorsoftware.vorn.dxw", "dxw", StitchFormats::Dxw},
-    };
-    for (const Row& row : rows)
-        if (type == row.type || type == row.extension)
-            return row.format;
+    // The machine formats by their usual ending's type identifier or the ending itself.
+    for (const StitchFormats::FormatRow& row : StitchFormats::FormatRows())
+        if (row.id <= StitchFormats::Art && (type == row.endings[0].typeIdentifier || type == row.UsualEnding()))
+            return row.id;
     return std::nullopt;
 }
 
@@ -162,14 +289,31 @@ FileList FilesFromArguments(const std::vector<std::string>& arguments)
             list.rejected.push_back(*path + ": " + *problem);
             continue;
         }
-        const FileKind* kind = FileKindForName(*path);
+        const FileKind* kind = FileKindOfFile(*path);
         if (kind == nullptr || !kind->readable) {
-            list.rejected.push_back(*path + ": not a design file this program reads");
+            list.rejected.push_back(*path + (kind == nullptr ? ": unknown kind of file" : ": not a design file this program reads"));
             continue;
         }
         list.accepted.push_back(*path);
     }
     return list;
+}
+
+std::string FormatListText(const std::function<bool(const std::string& ending)>& writes)
+{
+    const auto column = [](std::string text, std::size_t width) {
+        text.resize(std::max(text.size() + 1, width), ' ');
+        return text;
+    };
+    std::string out = column("FORMAT", 8) + column("READ", 6) + column("WRITE", 7) + column("MIME TYPE", 26) + "NAME\n";
+    for (const FileKind& kind : FileKinds()) {
+        const bool written = writes && writes(kind.extension);
+        if (!kind.readable && !written)
+            continue;
+        out += column(kind.extension, 8) + column(kind.readable ? "yes" : "no", 6) + column(written ? "yes" : "no", 7) +
+               column(kind.mimeType, 26) + kind.plainName + "\n";
+    }
+    return out;
 }
 
 std::string FileNameOf(std::string_view path)

@@ -1,35 +1,25 @@
 #include "Databases/ThreadLookup.h"
 
-#include <mutex>
+#include "Fundamentals/Synchronized.h"
 
 namespace QorSoftware::Data {
 
 namespace {
-std::mutex& FactoryMutex()
+Synchronized<ThreadLookupFactory>& Factory()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-ThreadLookupFactory& Factory()
-{
-    static ThreadLookupFactory factory;
+    static Synchronized<ThreadLookupFactory> factory;
     return factory;
 }
 } // namespace
 
 void SetThreadLookupFactory(ThreadLookupFactory factory)
 {
-    std::lock_guard lock(FactoryMutex());
-    Factory() = std::move(factory);
+    Factory()([&factory](ThreadLookupFactory& slot) { slot = std::move(factory); });
 }
 
 std::unique_ptr<IThreadLookup> MakeThreadLookupForPlatform(const optional<ThreadDatabasePaths>& paths)
 {
-    ThreadLookupFactory factory;
-    {
-        std::lock_guard lock(FactoryMutex());
-        factory = Factory();
-    }
+    const ThreadLookupFactory factory = Factory()([](const ThreadLookupFactory& slot) { return slot; });
     return factory ? factory(paths) : nullptr;
 }
 

@@ -7,6 +7,8 @@
 // reader and writer of the engine.
 #include <bit>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string>
@@ -218,16 +220,47 @@ private:
     std::size_t m_pos = 0;
 };
 
+// Sanitizer builds check every cursor write against the end of its room; the others
+// trust the writer's sizing (the room is reckoned from the records beforehand).
+#ifndef QOR_CHECKED_CURSORS
+#if defined(__SANITIZE_ADDRESS__)
+#define QOR_CHECKED_CURSORS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QOR_CHECKED_CURSORS 1
+#endif
+#endif
+#endif
+#ifndef QOR_CHECKED_CURSORS
+#define QOR_CHECKED_CURSORS 0
+#endif
+
+[[noreturn]] inline void ByteCursorOverrun()
+{
+    std::fputs("ByteCursor: a write past the end of its room\n", stderr);
+    std::abort();
+}
+
 // Writes into room made beforehand (ByteWriter::Room): a local cursor keeps its
 // pointer in a register, where a vector's end is reloaded after every byte stored.
 struct ByteCursor {
     std::uint8_t* p;
-    void Put8(unsigned v) { *p++ = static_cast<std::uint8_t>(v); }
+    std::uint8_t* end; // one past the room
+
+    void Put8(unsigned v)
+    {
+        if (QOR_CHECKED_CURSORS && p >= end)
+            ByteCursorOverrun();
+        *p++ = static_cast<std::uint8_t>(v);
+    }
     void Put(const void* data, std::size_t n)
     {
+        if (QOR_CHECKED_CURSORS && n > static_cast<std::size_t>(end - p))
+            ByteCursorOverrun();
         std::memcpy(p, data, n);
         p += n;
     }
+    std::size_t Left() const { return static_cast<std::size_t>(end - p); }
 };
 
 class ByteWriter {
@@ -290,8 +323,18 @@ public:
             m_bytes.resize(size);
     }
     // Room for at most n bytes written through the cursor; Commit keeps what it wrote.
-    ByteCursor Room(std::size_t n) { return ByteCursor{Extend(n)}; }
-    void Commit(const ByteCursor& cursor) { Truncate(static_cast<std::size_t>(cursor.p - m_bytes.data())); }
+    ByteCursor Room(std::size_t n)
+    {
+        std::uint8_t* at = Extend(n);
+        return ByteCursor{at, at + n};
+    }
+    // A cursor whose writer went past its room (by a pointer of its own) is a fault.
+    void Commit(const ByteCursor& cursor)
+    {
+        if (cursor.p > cursor.end)
+            ByteCursorOverrun();
+        Truncate(static_cast<std::size_t>(cursor.p - m_bytes.data()));
+    }
     void Fill(unsigned byte, std::size_t n) { m_bytes.insert(m_bytes.end(), n, static_cast<std::uint8_t>(byte)); }
     // Overwrites bytes already written (the caller knows they are there).
     void Poke16(std::size_t at, unsigned v) { ByteOrder::StoreLE(m_bytes.data() + at, static_cast<std::uint16_t>(v)); }

@@ -130,14 +130,17 @@ uint64_t FindBestMatchingColour_CIELab(const uint32_t& colour, const uint32_t* p
 {
     if (!palette || count == 0)
         return 0;
-    CCIELabColours cache;
-    for (uint64_t i = 0; i < count; ++i)
-        cache.SetLookupColour(palette[i]);
-    double best = cache.ColourDifference(colour, palette[0]);
+    // Each entry is converted once as it is compared: the same values the difference of
+    // a looked-up pair gives, without building a table of the palette first.
+    CCIELabColours::LabColours target;
+    CCIELabColours::RGBtoLABv2(colour, target.L, target.a, target.b);
+    double best = 0;
     uint64_t index = 0;
-    for (uint64_t i = 1; i < count; ++i) {
-        const double d = cache.ColourDifference(colour, palette[i]);
-        if (d < best) {
+    for (uint64_t i = 0; i < count; ++i) {
+        CCIELabColours::LabColours lab;
+        CCIELabColours::RGBtoLABv2(palette[i], lab.L, lab.a, lab.b);
+        const double d = CCIELabColours::cielab94(target.L, target.a, target.b, lab.L, lab.a, lab.b);
+        if (i == 0 || d < best) {
             best = d;
             index = i;
         }

@@ -11,6 +11,7 @@
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/LegacyDesignConversion.h"
 #include "Qh4/Emb/SubDesignQueries.h"
+#include "StitchFormats/FormatTable.h"
 #include "StitchList/SimpleDesign.h"
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"
 
@@ -153,13 +154,14 @@ int ExportForCutworkNeedles(IPlatformMethods& methods, const optional<FolderAndF
         return 2;
 
     const std::string base = GetFilenameNoExtU8(*location);
-    const char* extension = vp3 ? ".vp3" : ".qh4";
+    const std::string extension =
+        "." + std::string(StitchFormats::FindFormatRow(vp3 ? StitchFormats::Vp3 : StitchFormats::Qh4)->UsualEnding());
     std::wstring folder = location->folder;
     if (!folder.empty() && folder.back() != L'/')
         folder += L'/';
     bool asked = false;
     for (size_t k = 0; k < cut.designs.size(); ++k) {
-        const std::wstring name = Utf8ToUtf16(NameOf(base, k + 1, cut.designs.size(), extension));
+        const std::wstring name = Utf8ToUtf16(NameOf(base, k + 1, cut.designs.size(), extension.c_str()));
         const std::wstring path = folder + name;
         if (!asked && methods.PathFileExists(path)) {
             if (methods.MessageBoxWarningType_OKCancel(methods.GetSaveErrorsWarnings(ErrorsWarnings::AlreadyExists, name)))

@@ -432,7 +432,7 @@ bool BuildArtRecords(const std::vector<int>& xs, const std::vector<int>& ys, con
         y[c - 1] -= oy;
     }
     // Pieces must fit a record's signed 8-bit offsets; positions stay within 16 bits.
-    const double split = std::isfinite(l) ? std::clamp(l, 1.0, 127.0) : 127.0;
+    const double split = std::isfinite(l) ? std::clamp(l, 1.0, double(kMaxByteMove)) : double(kMaxByteMove);
     const auto scaled = [](double v) {
         if (!std::isfinite(v))
             return 0;
@@ -448,7 +448,7 @@ bool BuildArtRecords(const std::vector<int>& xs, const std::vector<int>& ys, con
             const double dx = px - prevX, dy = py - prevY;
             if (j == 0) {
                 LongJumpStitchPut(records, prevX, prevY, px, py, split);
-            } else if (dx * dx + dy * dy > l * l || std::abs(dx) > 127 || std::abs(dy) > 127) {
+            } else if (dx * dx + dy * dy > l * l || std::abs(dx) > kMaxByteMove || std::abs(dy) > kMaxByteMove) {
                 LongStitchPut(records, prevX, prevY, px, py, split);
             } else {
                 records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});

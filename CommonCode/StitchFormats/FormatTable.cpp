@@ -1,16 +1,13 @@
 #include "StitchFormats/FormatTable.h"
 
+#include "StitchFormats/ShvFile.h"
+
+#include <algorithm>
 #include <array>
 
 namespace QorSoftware::StitchFormats {
 
 namespace {
-
-struct Row {
-    Format format;
-    const IMachineFormat& (*machine)();
-    const CStoreFormat& (*store)(); // null for formats outside the store
-};
 
 template <const CStoreFormat& (*F)()>
 const IMachineFormat& AsMachine()
@@ -18,31 +15,64 @@ const IMachineFormat& AsMachine()
     return F();
 }
 
-constexpr std::array<Row, 15> kFormats{{
-    {Vip, AsMachine<VipFileFormat>, VipFileFormat},
-    {Hus, AsMachine<HusFileFormat>, HusFileFormat},
-    {Tajima, AsMachine<TajimaFileFormat>, TajimaFileFormat},
-    {Toyota, AsMachine<ToyotaFileFormat>, ToyotaFileFormat},
-    {Molne, AsMachine<MolneFileFormat>, MolneFileFormat},
-    {Melco, AsMachine<MelcoFileFormat>, MelcoFileFormat},
-    {Pes, PesFileFormat, nullptr},
-    {Pec, AsMachine<PecFileFormat>, PecFileFormat},
-    {Sew, AsMachine<SewFileFormat>, SewFileFormat},
-    {Jef, AsMachine<JefFileFormat>, JefFileFormat},
-    {Xxx, AsMachine<XxxFileFormat>, XxxFileFormat},
-    {Shv, AsMachine<ShvFileFormat>, ShvFileFormat},
-    {Dxw, AsMachine<DxwFileFormat>, DxwFileFormat},
-    {Art, AsMachine<ArtFileFormat>, ArtFileFormat},
-    {Vp3, Vp3FileFormat, nullptr},
+// Usual ending first; the second endings are older spellings the loader still reads.
+// ART files are compound documents whose header every such document shares, so ART has
+// no signature of its own.
+// clang-format off
+constexpr std::array<FormatRow, 16> kFormats{{
+    {Vip, {{{"vip", "net.qorsoftware.vorn.vip"}}}, "Brennmark Corvel VIP", "application/x-qor-vip", {},
+     AsMachine<VipFileFormat>, VipFileFormat, true, {}},
+    {Hus, {{{"hus", "net.qorsoftware.vorn.hus"}}}, "Brennmark HUS", "application/x-qor-hus", {},
+     AsMachine<HusFileFormat>, HusFileFormat, true, {}},
+    {Tajima, {{{"dst", "net.qorsoftware.vorn.dst"}, {"taj", "net.qorsoftware.vorn.taj"}}}, "Tajima DST",
+     "application/x-qor-dst", "LA:", AsMachine<TajimaFileFormat>, TajimaFileFormat, true, {}},
+    {Toyota, {{{"10o", "net.qorsoftware.vorn.10o"}, {"toy", "net.qorsoftware.vorn.toy"}}}, "Toyota 10O",
+     "application/x-qor-10o", {}, AsMachine<ToyotaFileFormat>, ToyotaFileFormat, true, {}},
+    {Molne, {{{"pcs", "net.qorsoftware.vorn.pcs"}, {"zqv", "net.qorsoftware.vorn.zqv"}}}, "Molne PCS",
+     "application/x-qor-pcs", {}, AsMachine<MolneFileFormat>, MolneFileFormat, true, {1200, 1150}},
+    {Melco, {{{"exp", "exp"}, {"mel", "net.qorsoftware.vorn.mel"}}}, "Melco EXP", "application/x-qor-exp", {},
+     AsMachine<MelcoFileFormat>, MelcoFileFormat, true, {}},
+    {Pes, {{{"pes", "net.qorsoftware.vorn.pes"}}}, "Brother PES", "application/x-qor-pes", "#PES",
+     PesFileFormat, nullptr, true, {}},
+    {Pec, {{{"pec", "net.qorsoftware.vorn.pec"}}}, "Brother PEC", "application/x-qor-pec", "#PEC0001",
+     AsMachine<PecFileFormat>, PecFileFormat, true, {}},
+    {Sew, {{{"sew", "net.qorsoftware.vorn.sew"}}}, "Janome SEW", "application/x-qor-sew", {},
+     AsMachine<SewFileFormat>, SewFileFormat, true, {1220, 890}},
+    {Jef, {{{"jef", "net.qorsoftware.vorn.jef"}}}, "Janome JEF", "application/x-qor-jef", {},
+     AsMachine<JefFileFormat>, JefFileFormat, true, {}},
+    {Xxx, {{{"xxx", "net.qorsoftware.vorn.xxx"}}}, "Compucon XXX", "application/x-qor-xxx", {},
+     AsMachine<XxxFileFormat>, XxxFileFormat, true, {}},
+    {Shv, {{{"shv", "net.qorsoftware.vorn.shv"}}}, "SHV machine disk design", "application/x-qor-shv",
+     Shv::kShvSignatureText, AsMachine<ShvFileFormat>,
+     ShvFileFormat, true, {}},
+    {Dxw, {{{"dxw", "net.qorsoftware.vorn.dxw"}}}, "Dxw machine disk layout", "application/x-qor-dxw", {},
+     AsMachine<DxwFileFormat>, DxwFileFormat, false, {}},
+    {Art, {{{"art", "net.qorsoftware.vorn.art"}}}, "Bernina ART", "application/x-qor-art", {},
+     AsMachine<ArtFileFormat>, ArtFileFormat, false, {}},
+    {Vp3, {{{"vp3", "net.qorsoftware.vorn.vp3"}}}, "VP3 design", "application/x-qor-vp3", "%qor%",
+     Vp3FileFormat, nullptr, true, {}},
+    {Qh4, {{{"qh4", "net.qorsoftware.files.qh4"}}}, "Qor Qh4 design", "application/x-qor-qh4", "%Qh4%",
+     nullptr, nullptr, true, {}},
 }};
+// clang-format on
 
-// Formats of the table that GetFormat does not answer, by the ending of their names.
-struct OwnEnding {
-    Format format;
-    const wchar_t* ending;
-};
+static_assert([] {
+    for (std::size_t i = 0; i < kFormats.size(); ++i)
+        if (kFormats[i].id != Format(i))
+            return false;
+    return true;
+}(), "rows in the order of the Format values");
 
-constexpr std::array<OwnEnding, 1> kOwnEndings{{{Vp3, L".vp3"}}};
+std::wstring Widened(const char* ascii)
+{
+    return std::wstring(ascii, ascii + std::char_traits<char>::length(ascii));
+}
+
+// The formats GetFormat answers: those the stitch store and PES reader dispatch on.
+bool IsMachineFileFormat(Format format)
+{
+    return format <= Art;
+}
 
 // What an unknown format always was: unrecognised on loading, unsupported on saving
 // (after the checks for an empty design).
@@ -60,11 +90,64 @@ protected:
 
 } // namespace
 
+bool FormatRow::HasEnding(std::string_view ending) const
+{
+    for (const FormatEnding& e : endings)
+        if (e.ending != nullptr && ending == e.ending)
+            return true;
+    return false;
+}
+
+std::span<const FormatRow> FormatRows()
+{
+    return kFormats;
+}
+
+const FormatRow* FindFormatRow(Format format)
+{
+    return format >= 0 && std::size_t(format) < kFormats.size() ? &kFormats[std::size_t(format)] : nullptr;
+}
+
+const FormatRow* FindFormatRowOfSignature(std::span<const std::uint8_t> leadingBytes)
+{
+    for (const FormatRow& row : kFormats)
+        if (!row.signature.empty() && leadingBytes.size() >= row.signature.size() &&
+            std::equal(row.signature.begin(), row.signature.end(), leadingBytes.begin(),
+                       [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
+            return &row;
+    return nullptr;
+}
+
+std::wstring FormatEndingOf(Format format)
+{
+    const FormatRow* row = FindFormatRow(format);
+    return row != nullptr ? Widened(row->UsualEnding()) : std::wstring();
+}
+
+bool GetFormat(const std::wstring& pathOrName, Format& format, std::wstring& extension)
+{
+    for (const FormatRow& row : kFormats) {
+        if (!IsMachineFileFormat(row.id))
+            continue;
+        for (const FormatEnding& e : row.endings) {
+            if (e.ending == nullptr)
+                continue;
+            const std::wstring ending = L"." + Widened(e.ending);
+            if (EndsWithNoCase(pathOrName, ending)) {
+                format = row.id;
+                extension = ending;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 const IMachineFormat& GetMachineFormat(Format format)
 {
-    for (const Row& row : kFormats)
-        if (row.format == format)
-            return row.machine();
+    const FormatRow* row = FindFormatRow(format);
+    if (row != nullptr && row->machine != nullptr)
+        return row->machine();
     static const UnknownFormat unknown;
     return unknown;
 }
@@ -73,12 +156,17 @@ bool FindFormatOfPath(const std::wstring& pathOrName, Format& format, std::wstri
 {
     if (GetFormat(pathOrName, format, extension))
         return true;
-    for (const OwnEnding& e : kOwnEndings) {
-        const std::wstring ending = e.ending;
-        if (EndsWithNoCase(pathOrName, ending)) {
-            format = e.format;
-            extension = pathOrName.substr(pathOrName.size() - ending.size());
-            return true;
+    // The other formats read here keep the name's own spelling of their ending.
+    for (const FormatRow& row : kFormats) {
+        if (IsMachineFileFormat(row.id) || row.machine == nullptr)
+            continue;
+        for (const FormatEnding& e : row.endings) {
+            const std::wstring ending = e.ending != nullptr ? L"." + Widened(e.ending) : std::wstring();
+            if (!ending.empty() && EndsWithNoCase(pathOrName, ending)) {
+                format = row.id;
+                extension = pathOrName.substr(pathOrName.size() - ending.size());
+                return true;
+            }
         }
     }
     return false;
@@ -86,10 +174,8 @@ bool FindFormatOfPath(const std::wstring& pathOrName, Format& format, std::wstri
 
 const CStoreFormat* FindStoreFormat(Format format)
 {
-    for (const Row& row : kFormats)
-        if (row.format == format)
-            return row.store != nullptr ? &row.store() : nullptr;
-    return nullptr;
+    const FormatRow* row = FindFormatRow(format);
+    return row != nullptr && row->store != nullptr ? &row->store() : nullptr;
 }
 
 } // namespace QorSoftware::StitchFormats

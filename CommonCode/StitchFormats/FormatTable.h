@@ -7,8 +7,12 @@
 #include "StitchFormats/Format.h"
 #include "StitchFormats/ReadWriteContracts.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace QorSoftware {
@@ -105,6 +109,53 @@ private:
     StoreSave m_save;
     bool m_manufacturersFromFile;
 };
+
+// Limits a format's writer puts on a design, 0.1 mm; 0 where the format has none of its own.
+struct FormatLimits {
+    int maxDesignWidth = 0;
+    int maxDesignHeight = 0;
+};
+
+// One name ending of a format (lower case, no dot) and the type identifier of the
+// desktop's file-type tables for it.
+struct FormatEnding {
+    const char* ending;
+    const char* typeIdentifier;
+};
+
+inline constexpr std::size_t kMaxFormatEndings = 2;
+
+// One row of the format table: every list of formats (identification by name, the
+// export formats, the file kinds and MIME types of the desktop, the programs' format
+// lists) is derived from these rows.
+struct FormatRow {
+    Format id;
+    // The usual ending first; unused places are null.
+    std::array<FormatEnding, kMaxFormatEndings> endings;
+    const char* plainName; // as a person names the format: "Tajima DST"
+    const char* mimeType;
+    // The bytes every file of the format starts with; empty when it has none.
+    std::string_view signature;
+    // Null where the reader and writer live outside the machine formats (Qh4).
+    const IMachineFormat& (*machine)();
+    // Null for formats read and written outside the stitch store.
+    const CStoreFormat& (*store)();
+    bool writable;
+    FormatLimits limits;
+
+    const char* UsualEnding() const { return endings[0].ending; }
+    // Whether the ending (lower case, no dot) is one of the row's.
+    bool HasEnding(std::string_view ending) const;
+};
+
+// Every row, in the order of the Format values.
+std::span<const FormatRow> FormatRows();
+// The row of a format; null for a value without one.
+const FormatRow* FindFormatRow(Format format);
+// The row whose signature the leading bytes of a file start with; null when none does.
+const FormatRow* FindFormatRowOfSignature(std::span<const std::uint8_t> leadingBytes);
+// The usual ending of a format, wide, no dot; empty for a value without a row.
+std::wstring FormatEndingOf(Format format);
 
 // The reader and writer of a format; a stand-in that refuses both (as an unknown
 // format is refused) for formats without one here (Qh4).

@@ -17,139 +17,7 @@
 
 namespace QorSoftware::StitchFormats {
 
-std::vector<JanomeJefData> MakeJanomeJefVersionHoopIdMap()
-{
-    return {
-        {8, "Janome_HH10_100x90", 20, 14},
-        {9, "Janome_MC15000_180x140", 20, 37},
-        {0, "Janome_FA10", 20, 30},
-        {1, "Janome_SQ14", 20, 15},
-        {2, "Janome_SQ23", 20, 28},
-        {3, "Janome_GR", 20, 29},
-        {4, "Janome_Acufil_220x220", 20, 31},
-        {10, "JanomeMc11000_110x126", 20, 3},
-        {11, "JanomeMC11000_200x140", 20, 2},
-        {12, "JanomeMc11000_200x200", 20, 4},
-        {13, "JanomeMc11000_50x50", 20, 1},
-        {14, "", 20, 5},
-        {15, "Janome_Acufil_200x140", 20, 26},
-        {16, "Janome_Acufil_180x180", 20, 27},
-        {17, "JanomeMC11000_110x126_Hat_Hoop_Insert", 20, 14},
-        {18, "JanomeMC10000_110x126_Spring_F", 10, 3},
-        {18, "JanomeMc10000_110x126", 10, 3},
-        {19, "JanomeMc10000_200x140", 10, 2},
-        {20, "JanomeMc10000_50x50", 10, 1},
-        {21, "Janome_Giga_Hoop_220", 10, 2},
-        {17, "JanomeMC10000_110x126_Hat_Hoop_Insert", 20, 14},
-        {22, "JanomeMc10000_110x126_v221", 10, 0},
-        {22, "JanomeMC10000_110x126_v221_Spring_F", 10, 0},
-        {5, "Janome_FA10a", 20, 30},
-        {6, "Janome_MC9900_200x170", 20, 32},
-        {7, "Janome_SQ14a", 20, 15},
-        {26, "JanomeMC200E_140x140", 20, 15},
-        {27, "JanomeMC200E_50x50", 20, 1},
-        {26, "DaltroS10_140x140", 20, 15},
-        {27, "DaltroS10_50x50", 20, 1},
-        {29, "JanomeMB4_240x200_M1", 20, 6},
-        {30, "JanomeMB4_110x126_M2", 20, 3},
-        {31, "JanomeMB4_50x50_M3", 20, 1},
-        {32, "JanomeMB4_100x126_Flat_Hat_Hoop", 20, 14},
-        {33, "JanomeMB4_30x30_J1", 20, 18},
-        {35, "JanomeMB4_24x54_J2", 20, 19},
-        {36, "JanomeMB4_64x28_J3", 20, 20},
-        {37, "JanomeMB4_42x67_J4", 20, 21},
-        {38, "JanomeMB4_46x46_J5", 20, 22},
-        {39, "JanomeMB4_66x66_J6", 20, 23},
-        {41, "JanomeMB4_110x95_J7", 20, 24},
-        {42, "JanomeMB4_120x121_J8", 20, 25},
-        {43, "JanomeS1_37x59", 20, 16},
-        {44, "JanomeS2_28x50", 20, 17},
-        {45, "JanomeT1_34x34", 20, 8},
-        {46, "JanomeT2_54x54", 20, 9},
-        {47, "JanomeT3_84x84", 20, 10},
-        {48, "JanomeT4_112x112", 20, 11},
-        {49, "JanomeT5_142x142", 20, 12},
-        {50, "JanomeT6_78x168", 20, 13},
-    };
-}
-
 namespace {
-
-const std::vector<JanomeJefData>& TheJanomeJefVersionHoopIdMap()
-{
-    static const std::vector<JanomeJefData> map = MakeJanomeJefVersionHoopIdMap();
-    return map;
-}
-
-enum class Shape { Rectangle, Circle, Upright, Lying, Arc, Lens, Never, Always };
-
-struct HoopShape {
-    int w, h;
-    Shape shape;
-};
-
-HoopShape ShapeOf(JanomeHoopId id)
-{
-    switch (id) {
-    case 0: case 5: return {100, 40, Shape::Rectangle};
-    case 1: case 7: case 26: return {140, 140, Shape::Rectangle};
-    case 2: return {230, 230, Shape::Rectangle};
-    case 3: return {230, 300, Shape::Rectangle};
-    case 4: return {220, 220, Shape::Rectangle};
-    case 6: return {170, 200, Shape::Rectangle};
-    case 8: case 17: case 32: return {100, 90, Shape::Rectangle};
-    case 9: return {140, 180, Shape::Rectangle};
-    case 10: case 18: case 30: return {126, 110, Shape::Rectangle};
-    case 11: case 15: case 19: case 23: return {140, 200, Shape::Rectangle};
-    case 12: return {200, 200, Shape::Rectangle};
-    case 13: case 20: case 24: case 27: case 31: return {50, 50, Shape::Rectangle};
-    case 14: return {0, 0, Shape::Never};
-    case 16: return {180, 180, Shape::Rectangle};
-    case 21: case 25: return {220, 190, Shape::Rectangle};
-    case 22: return {110, 110, Shape::Rectangle};
-    case 29: return {240, 200, Shape::Rectangle};
-    case 33: case 34: return {30, 30, Shape::Circle};
-    case 35: return {24, 54, Shape::Upright};
-    case 36: return {64, 28, Shape::Lying};
-    case 37: return {42, 67, Shape::Upright};
-    case 38: return {47, 47, Shape::Rectangle};
-    case 39: case 40: return {66, 66, Shape::Rectangle};
-    case 41: return {110, 95, Shape::Rectangle};
-    case 42: return {120, 121, Shape::Arc};
-    case 43: return {37, 59, Shape::Upright};
-    case 44: return {28, 50, Shape::Upright};
-    case 45: return {34, 34, Shape::Circle};
-    case 46: return {54, 54, Shape::Circle};
-    case 47: return {84, 84, Shape::Circle};
-    case 48: return {112, 112, Shape::Circle};
-    case 49: return {142, 142, Shape::Circle};
-    case 50: return {78, 168, Shape::Lens};
-    default: return {0, 0, Shape::Always};
-    }
-}
-
-bool InsideShape(const HoopShape& s, long long x, long long y)
-{
-    switch (s.shape) {
-    case Shape::Circle:
-        return x * x + y * y <= 25LL * s.w * s.w;
-    case Shape::Upright: {
-        const long long a = 5LL * (s.h - s.w), r = 5LL * s.w;
-        return std::llabs(y) <= a || x * x + (y - a) * (y - a) <= r * r || x * x + (y + a) * (y + a) <= r * r;
-    }
-    case Shape::Lying: {
-        const long long a = 5LL * (s.w - s.h), r = 5LL * s.h;
-        return std::llabs(x) <= a || (x - a) * (x - a) + y * y <= r * r || (x + a) * (x + a) + y * y <= r * r;
-    }
-    case Shape::Arc:
-        return y <= 0 || x * x + (y + 110) * (y + 110) <= 710LL * 710;
-    case Shape::Lens:
-        return (x + 1410) * (x + 1410) + (y + 40) * (y + 40) <= 1800LL * 1800 &&
-               (x - 1410) * (x - 1410) + (y + 40) * (y + 40) <= 1800LL * 1800;
-    default:
-        return true;
-    }
-}
 
 void PutMargins(ByteWriter& out, CStitches& d, int w, int h, int version)
 {
@@ -173,56 +41,7 @@ void PutNoMargins(ByteWriter& out)
         out.Put32(0xFFFFFFFFu);
 }
 
-struct JefHoopInfo {
-    int code;
-    const char* id;
-    int w, h;
-};
-
-constexpr JefHoopInfo kV20Hoops[] = {
-    {1, "JanomeMc11000_50x50", 50, 50},       {2, "JanomeMC11000_200x140", 140, 200},
-    {3, "JanomeMc11000_110x126", 126, 110},   {4, "JanomeMc11000_200x200", 200, 200},
-    {6, "JanomeMB4_240x200_M1", 240, 200},    {14, "Janome_HH10_100x90", 100, 90},
-    {15, "Janome_SQ14a", 140, 140},           {18, "JanomeMB4_30x30_J1", 30, 30},
-    {19, "JanomeMB4_24x54_J2", 24, 54},       {20, "JanomeMB4_64x28_J3", 64, 28},
-    {21, "JanomeMB4_42x67_J4", 42, 67},       {22, "JanomeMB4_46x46_J5", 46, 46},
-    {23, "JanomeMB4_66x66_J6", 66, 66},       {24, "JanomeMB4_110x95_J7", 110, 95},
-    {25, "JanomeMB4_120x121_J8", 120, 121},   {26, "Janome_Acufil_200x140", 140, 200},
-    {27, "Janome_Acufil_180x180", 180, 180},  {28, "Janome_SQ23", 230, 230},
-    {29, "Janome_GR", 230, 300},              {30, "Janome_FA10", 100, 40},
-    {31, "Janome_Acufil_220x220", 220, 220},  {32, "Janome_MC9900_200x170", 170, 200},
-    {37, "Janome_MC15000_180x140", 140, 180},
-};
-constexpr JefHoopInfo kV10Hoops[] = {
-    {1, "JanomeMc10000_50x50", 50, 50},
-    {2, "JanomeMc10000_200x140", 140, 200},
-    {3, "JanomeMc10000_110x126", 126, 110},
-};
-
 } // namespace
-
-bool DesignFitJanomeHoop(JanomeHoopId id, CStitches& design)
-{
-    const HoopShape s = ShapeOf(id);
-    if (s.shape == Shape::Always)
-        return true;
-    if (s.shape == Shape::Never)
-        return false;
-    if (design.GetMaxX() > 5 * s.w || design.GetMinX() < -5 * s.w || design.GetMaxY() > 5 * s.h ||
-        design.GetMinY() < -5 * s.h)
-        return false;
-    if (s.shape == Shape::Rectangle)
-        return true;
-    long long x = 0, y = 0;
-    for (int i = 0; i < design.GetCount(); ++i) {
-        const CStitch* r = design.GetStitch(i);
-        x += r->dx;
-        y += r->dy;
-        if (!InsideShape(s, x, y))
-            return false;
-    }
-    return true;
-}
 
 namespace {
 
@@ -244,19 +63,11 @@ int JefLoad(CStitches& store, IArchiverStream& in, DesignInfo& info)
     if (!bytes.Get32(hoopWord))
         return LoadCorrupt;
     const int hoopCode = static_cast<std::int16_t>(hoopWord & 0xFFFF);
-    auto report = [&](const JefHoopInfo* begin, const JefHoopInfo* end) {
-        for (const JefHoopInfo* h = begin; h != end; ++h) {
-            if (h->code == hoopCode) {
-                info.hoopId = std::string(h->id);
-                info.hoopSizeMm = std::make_pair(h->w, h->h);
-                info.hoopRotated = false;
-            }
-        }
-    };
-    if (version == 20)
-        report(std::begin(kV20Hoops), std::end(kV20Hoops));
-    else if (version == 10)
-        report(std::begin(kV10Hoops), std::end(kV10Hoops));
+    if (const JanomeHoopCode* hoop = FindJanomeHoopCode(static_cast<int>(version), hoopCode)) {
+        info.hoopId = std::string(hoop->id);
+        info.hoopSizeMm = std::make_pair(hoop->w, hoop->h);
+        info.hoopRotated = false;
+    }
 
     const std::uint64_t tableStart = static_cast<std::uint64_t>(dataOffset) - 8ull * static_cast<unsigned>(colourCount);
     if (dataOffset < 8ull * static_cast<unsigned>(colourCount) || tableStart + 4ull * colourCount > bytes.Size())
@@ -298,7 +109,7 @@ int JefSave(CStitches& store, IArchiverRetriever& retriever, const ISaveInformat
     }
     int version = 10, hoopCode = 0xFFFF;
     if (!(hoopId == 17 && machineType == 3)) {
-        for (const JanomeJefData& row : TheJanomeJefVersionHoopIdMap()) {
+        for (const JanomeJefData& row : JanomeJefVersionHoopIdMap()) {
             if (row.janomeHoopId == hoopId) {
                 version = row.fileVersion;
                 hoopCode = row.hoopCode;

@@ -216,7 +216,8 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
 
 int MolneSave(CStitches& store, IArchiverRetriever& out)
 {
-    if (store.GetDesignWidth() > 1200 || store.GetDesignHeight() > 1150)
+    const FormatLimits& limits = FindFormatRow(Molne)->limits;
+    if (store.GetDesignWidth() > limits.maxDesignWidth || store.GetDesignHeight() > limits.maxDesignHeight)
         return SaveTooLarge;
     const int colourCount = store.GetNumberColours();
     std::vector<unsigned> reduced;

@@ -14,4 +14,9 @@ inline constexpr int kMaxShortMoveSquare = kShortMoveSquareLimit - 1;
 // What a split leaves over, within this on each axis, folds into the last piece.
 inline constexpr int kMaxFoldedRemainder = 5;
 
+// The longest move one record of a format holds on each axis: a DST triplet's balanced
+// ternary digits (1 + 3 + 9 + 27 + 81), and a signed byte kept symmetric.
+inline constexpr int kMaxTripletMove = 121;
+inline constexpr int kMaxByteMove = 127;
+
 } // namespace QorSoftware::StitchFormats

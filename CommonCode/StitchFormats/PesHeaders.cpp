@@ -12,30 +12,6 @@ namespace QorSoftware::StitchFormats {
 
 namespace {
 
-struct HoopArea {
-    int id, width, height;
-};
-
-constexpr HoopArea kHomeHoops[] = {{0, 100, 100},  {1, 130, 180},  {2, 160, 260},  {3, 160, 260},
-                                   {4, 180, 300},  {5, 200, 200},  {6, 200, 300},  {11, 100, 180},
-                                   {12, 100, 172}, {13, 130, 300}, {25, 100, 300}, {26, 150, 150},
-                                   {28, 240, 360}, {34, 240, 240}, {36, 272, 408}, {37, 272, 272}};
-
-constexpr HoopArea kIndustrialHoops[] = {
-    {7, 300, 200},  {8, 130, 50},   {9, 130, 60},   {10, 90, 80},  {14, 60, 40},   {15, 100, 100},
-    {16, 180, 130}, {17, 200, 200}, {18, 360, 200}, {19, 350, 350}, {20, 360, 60},  {21, 300, 100},
-    {22, 100, 100}, {23, 130, 130}, {24, 160, 160}, {27, 45, 24},  {29, 44, 38},   {30, 50, 50},
-    {31, 70, 41},   {32, 33, 75},   {33, 180, 100}, {35, 70, 200}};
-
-template <size_t N>
-const HoopArea* FindHoop(const HoopArea (&table)[N], int id)
-{
-    for (const HoopArea& h : table)
-        if (h.id == id)
-            return &h;
-    return nullptr;
-}
-
 constexpr std::uint16_t MachineCode(char first, char second)
 {
     return static_cast<std::uint16_t>(static_cast<std::uint8_t>(first) | (static_cast<std::uint8_t>(second) << 8));
@@ -99,28 +75,6 @@ private:
 };
 
 } // namespace
-
-BrotherHoopId findMatchingBrotherHoopId(int widthMm, int heightMm, BrotherMachineType type)
-{
-    const bool industrial = type == BrotherIndustrialMachine;
-    for (int id = 0; id < 48; ++id) {
-        const HoopArea* h = industrial ? FindHoop(kIndustrialHoops, id) : FindHoop(kHomeHoops, id);
-        if (h != nullptr && h->width == widthMm && h->height == heightMm)
-            return id;
-    }
-    return industrial ? kBrotherIndustrialCustomHoop : kBrotherHomeCustomHoop;
-}
-
-bool BrotherHoopWorkArea(BrotherHoopId id, BrotherMachineType type, int& widthMm, int& heightMm)
-{
-    const HoopArea* h =
-        type == BrotherIndustrialMachine ? FindHoop(kIndustrialHoops, id) : FindHoop(kHomeHoops, id);
-    if (h == nullptr)
-        return false;
-    widthMm = h->width;
-    heightMm = h->height;
-    return true;
-}
 
 void PesHeaderCopyNotesImpl(std::string& out, int maxLength, const PesText* texts, int count)
 {

@@ -3,6 +3,8 @@
 // versions behind BasePESHeader, each reading its own layout and answering the hoop,
 // machine class, card-data blocks, multi-position layout, rotation, name and notes.
 // Sizes stored in headers are millimetres; GetCustomHoop answers 0.1 mm.
+#include "StitchFormats/BrotherHoops.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -14,18 +16,6 @@ class IArchiverStream;
 }
 
 namespace QorSoftware::StitchFormats {
-
-// Brother hoop ids; 254 = home machine and 255 = industrial machine without a table entry.
-using BrotherHoopId = int;
-constexpr BrotherHoopId kBrotherHomeCustomHoop = 254;
-constexpr BrotherHoopId kBrotherIndustrialCustomHoop = 255;
-
-enum BrotherMachineType : int { BrotherHomeMachine = 0, BrotherIndustrialMachine = 1 };
-
-// First id (0 to 47) of the machine type's table with this work area, else 254 / 255.
-BrotherHoopId findMatchingBrotherHoopId(int widthMm, int heightMm, BrotherMachineType type);
-// The table work area of an id of the machine type; false when the id has none.
-bool BrotherHoopWorkArea(BrotherHoopId id, BrotherMachineType type, int& widthMm, int& heightMm);
 
 // A design text of a PES header: the counted bytes, absent when the count was 0.
 struct PesText {

@@ -1,5 +1,7 @@
 #include "StitchFormats/RelativeStitchEncoder.h"
 
+#include "StitchFormats/LongMoves.h"
+
 #include "StitchFormats/ThreadChartColours.h"
 
 
@@ -28,13 +30,8 @@ void RelativeStitchEncoder::Grow(size_t atLeast)
 
 void RelativeStitchEncoder::Split(PointI from, PointI to)
 {
-    // StitchOutPut only looks at whether a record comes before the move: a stand-in
-    // for it keeps the pieces the same.
-    const bool before = m_recordBefore || m_cur != m_buffer.data();
-    m_split.assign(before ? 1 : 0, CStitch{});
-    CStitches::StitchOutPut(from.x, from.y, to.x, to.y, kStitchJump, kStitchNormal, kMaxMoveLength, m_split);
-    for (size_t i = before ? 1 : 0; i < m_split.size(); ++i)
-        Put(m_split[i].type, m_split[i].dx, m_split[i].dy);
+    if (from != to)
+        SplitInto(from, to);
 }
 
 void RelativeStitchEncoder::AddStitch(const CAbsStitch& s)
@@ -71,16 +68,13 @@ void RelativeStitchEncoder::AddPlainStitch(const CAbsStitch& s)
 
 void RelativeStitchEncoder::SplitInto(PointI from, PointI to)
 {
-    // CStitches::StitchOutPut's pieces of a move of 80 or more (jumps, the last one a
-    // stitch), its int arithmetic wrapping as there.
+    // The store's pieces of a move (jumps, the last one a stitch), written here in bulk.
     const bool before = m_recordBefore || m_cur != m_buffer.data();
-    const auto wrap = [](long long v) { return static_cast<int>(static_cast<unsigned>(v)); };
-    const double dx = wrap(static_cast<long long>(to.x) - from.x), dy = wrap(static_cast<long long>(to.y) - from.y);
-    const CStitches::MovePieces pieces = CStitches::PiecesOf(dx, dy, kMaxMoveLength);
-    const int stepX = pieces.stepX, stepY = pieces.stepY, n = pieces.count;
-    const int rx = wrap(static_cast<long long>(to.x) - wrap(from.x + static_cast<long long>(n) * stepX));
-    const int ry = wrap(static_cast<long long>(to.y) - wrap(from.y + static_cast<long long>(n) * stepY));
-    const bool fold = n > 0 && n + (before ? 1 : 0) >= 2 && rx >= -kMaxFoldedRemainder && rx <= kMaxFoldedRemainder && ry >= -kMaxFoldedRemainder && ry <= kMaxFoldedRemainder;
+    const LongMoveSplit split = SplitLongMove(WrappedDifference(to.x, from.x), WrappedDifference(to.y, from.y),
+                                              kMaxMoveLength, StoreFoldMinimum(before));
+    const int stepX = split.pieces.stepX, stepY = split.pieces.stepY, n = split.pieces.count;
+    const int rx = split.restX, ry = split.restY;
+    const bool fold = split.folded;
     const auto sx = static_cast<std::int8_t>(stepX), sy = static_cast<std::int8_t>(stepY);
     const auto negY = static_cast<std::int8_t>(-sy);
     const int jumps = fold ? n - 1 : n;
@@ -224,8 +218,13 @@ void RelativeStitchEncoder::Finish()
 
 EncodedColour RelativeStitchEncoder::Encode(const ColourData& colour)
 {
+    // The chart the thread belongs to, and the design's own colour: each writer makes
+    // its own palette or chart choice from it, as a second rounding through a chart
+    // would skip nearer entries (black became a dark green).
     EncodedColour e;
-    e.manufacturer = GetVipFormatColours(e.rgb, colour);
+    unsigned chartColour = 0;
+    e.manufacturer = GetVipFormatColours(chartColour, colour);
+    e.rgb = colour.colours[0];
     return e;
 }
 

@@ -346,7 +346,7 @@ public:
     // keeps them.
     CStitches::Measures Measures() const;
 
-    // A colour record as the files store it (VIP colour and manufacturer).
+    // A colour record as the store keeps it: the thread's own colour and its chart.
     static EncodedColour Encode(const ColourData& colour);
 
 private:
@@ -378,7 +378,6 @@ private:
     CStitch* m_end = nullptr;
     size_t m_count = 0;
     bool m_recordBefore = false;
-    std::vector<CStitch> m_split;
     Measured m_measured;
     PointI m_last{0, 0};
     PointI m_final{0, 0};

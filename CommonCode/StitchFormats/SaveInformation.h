@@ -68,6 +68,10 @@ inline constexpr const char* kJefMachineType = "JEFSaveMachineType";
 inline constexpr const char* kJefHoopId = "JEFSaveHoopID";
 inline constexpr const char* kJefRotate90 = "JEFSaveRotate90";
 inline constexpr const char* kJefTime = "JEFSaveTime";
+// VP3: the layout version (0 or 1) and the hoop side of each design, as decimal numbers
+// separated by commas; without them a V0 file with no sides.
+inline constexpr const char* kVp3Version = "VP3SaveVersion";
+inline constexpr const char* kVp3HoopSides = "VP3SaveHoopSides";
 } // namespace SaveKeys
 
 } // namespace QorSoftware::StitchFormats

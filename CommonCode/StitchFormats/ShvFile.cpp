@@ -4,6 +4,7 @@
 #include "Fundamentals/ArchiverStream.h"
 #include "StitchList/ColourData.h"
 #include "StitchFormats/MachinePalettes.h"
+#include "StitchFormats/MoveLimits.h"
 #include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/ShvImage.h"
@@ -19,7 +20,7 @@
 namespace QorSoftware::Shv {
 using namespace StitchFormats;
 
-const char* const c_pszShvSignature = "Embroidery disk created using software licensed from Corvel Sewing Machines";
+const char* const c_pszShvSignature = kShvSignatureText;
 
 namespace {
 
@@ -237,13 +238,13 @@ void AppendJumpStitch(int dx, int dy, Records& records)
     const int adx = std::abs(tx), ady = std::abs(ty);
     const int n = std::max(adx, ady);
     int lastX = 0, lastY = 0;
-    // A jump ends at every 80th point of the line walk (Shv::ForEachLinePoint) before
+    // A jump ends at every kMaxShortMove-th point of the line walk (Shv::ForEachLinePoint) before
     // its last; point k lies k along the major axis and floor((k + 1) * minor / major)
     // along the minor one, so the walk itself is not needed.
     const bool xMajor = adx >= ady;
     const int minor = xMajor ? ady : adx;
     const int sx = QorSoftware::Shv::sign(tx), sy = QorSoftware::Shv::sign(ty);
-    for (long long k = 80; k < n; k += 80) {
+    for (long long k = kMaxShortMove; k < n; k += kMaxShortMove) {
         const int m = static_cast<int>((k + 1) * minor / n);
         const int x = xMajor ? sx * static_cast<int>(k) : sx * m;
         const int y = xMajor ? sy * m : sy * static_cast<int>(k);
@@ -394,7 +395,7 @@ void ReadShvFile(CStitches& store, const std::vector<std::uint8_t>& file, std::s
                 turned(nu, nv);
                 const int ddx = nu - u, ddy = v - nv;
                 // A scaled move beyond the record range becomes several equal stitches.
-                const int pieces = std::max(1, (std::max(std::abs(ddx), std::abs(ddy)) + 126) / 127);
+                const int pieces = std::max(1, (std::max(std::abs(ddx), std::abs(ddy)) + kMaxByteMove - 1) / kMaxByteMove);
                 int doneX = 0, doneY = 0;
                 for (int p = 1; p <= pieces; ++p) {
                     const int px = ddx * p / pieces, py = ddy * p / pieces;
@@ -553,7 +554,7 @@ int ShvSave(CStitches& store, IArchiverRetriever& out, const ISaveInformation* o
     const size_t colourRecords = static_cast<size_t>(image.ColourChanges()) + 1;
     ByteCursor stitches =
         w.Room(14 * colourRecords + 2 * static_cast<size_t>(count) + 8 * static_cast<size_t>(image.JumpRuns()));
-    ByteCursor records{stitches.p};
+    ByteCursor records{stitches.p, stitches.p + 14 * colourRecords};
     stitches.p += 14 * colourRecords;
     std::uint32_t c = 0, total = 0;
     int sx = 0, sy = 0, bx = 0, by = 0, k = 0;

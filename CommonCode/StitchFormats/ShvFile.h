@@ -30,6 +30,8 @@ int DxwLoad(CStitches& store, IArchiverStream& in, std::wstring* name);
 namespace QorSoftware::Shv {
 using namespace StitchFormats;
 
+// The text every SHV design image starts with, padded with zeros to 86 bytes.
+inline constexpr char kShvSignatureText[] = "Embroidery disk created using software licensed from Corvel Sewing Machines";
 extern const char* const c_pszShvSignature;
 
 // A design image too short for its name, picture or header.

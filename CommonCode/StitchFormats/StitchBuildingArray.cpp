@@ -1,5 +1,6 @@
 #include "StitchFormats/StitchBuildingArray.h"
 
+#include "StitchFormats/LongMoves.h"
 
 #include <cmath>
 
@@ -32,25 +33,11 @@ void AppendLongMoveAnyLength(std::vector<CStitch>& records, int dx, int dy, doub
             return;
         }
     }
-    const CStitches::MovePieces pieces = CStitches::PiecesOf(dx, dy, maxLength);
-    const int stepX = pieces.stepX, stepY = pieces.stepY, n = pieces.count;
-    for (int i = 0; i < n; ++i)
-        records.push_back(CStitch{kStitchJump, static_cast<std::int8_t>(stepX), static_cast<std::int8_t>(stepY)});
-    const int rx = dx - n * stepX, ry = dy - n * stepY;
-    if (rx >= -kMaxFoldedRemainder && rx <= kMaxFoldedRemainder && ry >= -kMaxFoldedRemainder && ry <= kMaxFoldedRemainder) {
-        if (n > 0) {
-            CStitch& last = records.back();
-            last.type = lastType;
-            last.dx = static_cast<std::int8_t>(last.dx + rx);
-            last.dy = static_cast<std::int8_t>(last.dy + ry);
-            return;
-        }
-        if (rx == 0 && ry == 0)
-            return;
-    }
-    records.push_back(CStitch{lastType, static_cast<std::int8_t>(rx), static_cast<std::int8_t>(ry)});
+    const LongMoveSplit split = SplitLongMove(dx, dy, maxLength, kBuildingArrayFoldMinimum);
+    PutLongMove(split, kStitchJump, lastType, [&records](std::uint8_t type, int x, int y) {
+        records.push_back(CStitch{type, static_cast<std::int8_t>(x), static_cast<std::int8_t>(y)});
+    });
 }
-
 
 void CStitchBuildingArray::GetNeedlePosition(int& x, int& y) const
 {

@@ -1,6 +1,7 @@
 #include "StitchFormats/Stitches.h"
 
 #include "StitchFormats/FormatTable.h"
+#include "StitchFormats/LongMoves.h"
 #include "StitchFormats/Export/OldColourRules.h"
 #include "StitchFormats/RelativeStitchEncoder.h"
 
@@ -453,36 +454,6 @@ int CStitches::SizeDesign()
     return static_cast<int>(m.endX + m.endY);
 }
 
-CStitches::MovePieces CStitches::PiecesOf(double dx, double dy, double maxLength)
-{
-    // The pieces follow from hypot's length only through where three quotients round;
-    // the root of the sum of squares differs from it in the last bits at most, so it
-    // decides them where they lie clear of a rounding edge (hypot is several times
-    // slower), and hypot itself elsewhere.
-    const auto clear = [](double q, double edge) {
-        const double a = std::fabs(q);
-        if (!(a < 1e15))
-            return false; // not a number, or past any count
-        const double f = a - static_cast<double>(static_cast<long long>(a)) - edge;
-        const double margin = 1e-9 * (1.0 + a);
-        return edge != 0.0 ? std::fabs(f) > margin : f > margin && f < 1.0 - margin;
-    };
-    MovePieces p;
-    const double root = std::sqrt(dx * dx + dy * dy);
-    const double qx = dx * maxLength / root, qy = dy * maxLength / root, ql = root / maxLength;
-    if (clear(qx, 0.5) && clear(qy, 0.5) && clear(ql, 0.0)) {
-        p.stepX = Maths::RoundHalfAwayFromZero(qx);
-        p.stepY = Maths::RoundHalfAwayFromZero(qy);
-        p.count = static_cast<int>(ql);
-        return p;
-    }
-    const double length = std::hypot(dx, dy);
-    p.stepX = Maths::RoundHalfAwayFromZero(dx * maxLength / length);
-    p.stepY = Maths::RoundHalfAwayFromZero(dy * maxLength / length);
-    p.count = static_cast<int>(length / maxLength);
-    return p;
-}
-
 void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType,
                              double maxLength, std::vector<CStitch>& out)
 {
@@ -494,26 +465,12 @@ void CStitches::StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longTy
         out.push_back(CStitch{lastType, static_cast<std::int8_t>(ddx), static_cast<std::int8_t>(ddy)});
         return;
     }
-    const MovePieces pieces = PiecesOf(x1 - x0, y1 - y0, maxLength);
-    const int stepX = pieces.stepX, stepY = pieces.stepY, n = pieces.count;
-    if (n > 0) {
-        for (int i = 0; i < n; ++i)
-            out.push_back(CStitch{longType, static_cast<std::int8_t>(stepX), static_cast<std::int8_t>(stepY)});
-        x0 += n * stepX;
-        y0 += n * stepY;
-        const int rx = x1 - x0, ry = y1 - y0;
-        if (out.size() >= 2 && rx >= -kMaxFoldedRemainder && rx <= kMaxFoldedRemainder && ry >= -kMaxFoldedRemainder && ry <= kMaxFoldedRemainder) {
-            CStitch& last = out.back();
-            last.type = lastType;
-            last.dx = static_cast<std::int8_t>(last.dx + rx);
-            last.dy = static_cast<std::int8_t>(last.dy + ry);
-            return;
-        }
-    }
-    const int rx = x1 - x0, ry = y1 - y0;
-    if (rx == 0 && ry == 0)
-        return;
-    out.push_back(CStitch{lastType, static_cast<std::int8_t>(rx), static_cast<std::int8_t>(ry)});
+    const LongMoveSplit split = SplitLongMove(WrappedDifference(x1, x0), WrappedDifference(y1, y0), maxLength,
+                                              StoreFoldMinimum(!out.empty()));
+    PutLongMove(split, longType, lastType,
+                [&out](std::uint8_t type, int dx, int dy) {
+                    out.push_back(CStitch{type, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
+                });
 }
 
 template <class Sink>

@@ -288,14 +288,9 @@ public:
     // The same from a stitch list and its colour records.
     void ConvertFromAbsolute(const std::vector<CAbsStitch>& stitches, const std::vector<ColourData>& colours,
                              bool noTrailingJump);
+    // The records of one move (LongMoves.h), folding by the store's rule.
     static void StitchOutPut(int x0, int y0, int x1, int y1, std::uint8_t longType, std::uint8_t lastType,
                              double maxLength, std::vector<CStitch>& out);
-    // StitchOutPut's pieces of a move of (dx, dy): count steps of (stepX, stepY) each,
-    // maxLength long or less, then the rest.
-    struct MovePieces {
-        int stepX = 0, stepY = 0, count = 0;
-    };
-    static MovePieces PiecesOf(double dx, double dy, double maxLength);
 
     int Load(IArchiverStream& in, Format format, const DesignDecodingSupport& support, DesignInfo& info);
     int Save(IArchiverRetriever& out, Format format, const ISaveInformation* options, const IHusVipCodec* codec);

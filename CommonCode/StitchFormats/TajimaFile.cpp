@@ -82,19 +82,20 @@ struct ByteDigits {
     }
 };
 
-// The bits of every value from -121 to 121, for x and for y, indexed by value + 121.
+// The bits of every value from -kMaxTripletMove to kMaxTripletMove, for x and for y,
+// indexed by value + kMaxTripletMove.
 struct TernaryTable {
-    std::uint8_t x[243][3] = {};
-    std::uint8_t y[243][3] = {};
+    std::uint8_t x[2 * kMaxTripletMove + 1][3] = {};
+    std::uint8_t y[2 * kMaxTripletMove + 1][3] = {};
     constexpr TernaryTable()
     {
-        for (int v = -121; v <= 121; ++v) {
+        for (int v = -kMaxTripletMove; v <= kMaxTripletMove; ++v) {
             std::uint8_t bx[3] = {0, 0, 0}, by[3] = {0, 0, 0};
             EncodeAxis(v, kXBits, bx);
             EncodeAxis(v, kYBits, by);
             for (int i = 0; i < 3; ++i) {
-                x[v + 121][i] = bx[i];
-                y[v + 121][i] = by[i];
+                x[v + kMaxTripletMove][i] = bx[i];
+                y[v + kMaxTripletMove][i] = by[i];
             }
         }
     }
@@ -105,11 +106,11 @@ constexpr TernaryTable kTernary;
 
 // The same as the three bytes of a triplet in one word (byte 0 lowest), x and y apart.
 struct TernaryWords {
-    std::uint32_t x[243] = {};
-    std::uint32_t y[243] = {};
+    std::uint32_t x[2 * kMaxTripletMove + 1] = {};
+    std::uint32_t y[2 * kMaxTripletMove + 1] = {};
     constexpr TernaryWords()
     {
-        for (int v = 0; v < 243; ++v) {
+        for (int v = 0; v < 2 * kMaxTripletMove + 1; ++v) {
             x[v] = kTernary.x[v][0] | kTernary.x[v][1] << 8 | kTernary.x[v][2] << 16;
             y[v] = kTernary.y[v][0] | kTernary.y[v][1] << 8 | kTernary.y[v][2] << 16;
         }
@@ -125,8 +126,8 @@ const TernaryTable& Ternary()
 inline std::uint8_t* PutTriplet(std::uint8_t* out, int dx, int dy, bool jump)
 {
     const TernaryTable& t = Ternary();
-    const std::uint8_t* bx = t.x[dx + 121];
-    const std::uint8_t* by = t.y[dy + 121];
+    const std::uint8_t* bx = t.x[dx + kMaxTripletMove];
+    const std::uint8_t* by = t.y[dy + kMaxTripletMove];
     out[0] = static_cast<std::uint8_t>(bx[0] | by[0]);
     out[1] = static_cast<std::uint8_t>(bx[1] | by[1]);
     out[2] = static_cast<std::uint8_t>(bx[2] | by[2] | 0x03 | (jump ? 0x80 : 0));
@@ -140,7 +141,7 @@ void PutTriplet(ByteWriter& out, int dx, int dy, bool jump)
 
 inline std::uint8_t* ConvertStitch(std::uint8_t* out, int dx, int dy, bool jump)
 {
-    if (dx < -121 || dx > 121 || dy < -121 || dy > 121) {
+    if (dx < -kMaxTripletMove || dx > kMaxTripletMove || dy < -kMaxTripletMove || dy > kMaxTripletMove) {
         out = PutTriplet(out, dx / 2, dy / 2, jump);
         return PutTriplet(out, dx - dx / 2, dy - dy / 2, jump);
     }
@@ -204,10 +205,10 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
         for (; i < stop; ++i) {
             const CStitch r = records[i];
             const int dx = r.dx, dy = r.dy;
-            if (r.type == kStitchNormal && dx >= -121 && dx <= 121 && dy >= -121 && dy <= 121) [[likely]] {
+            if (r.type == kStitchNormal && dx >= -kMaxTripletMove && dx <= kMaxTripletMove && dy >= -kMaxTripletMove && dy <= kMaxTripletMove) [[likely]] {
                 // The usual stitch: one word, whose fourth byte the next triplet
                 // overwrites.
-                const std::uint32_t word = kTernaryWords.x[dx + 121] | kTernaryWords.y[dy + 121] | 0x030000u;
+                const std::uint32_t word = kTernaryWords.x[dx + kMaxTripletMove] | kTernaryWords.y[dy + kMaxTripletMove] | 0x030000u;
                 ByteOrder::StoreLE(w, word);
                 w += 3;
                 continue;

@@ -44,15 +44,18 @@ int SlotOfCode(std::uint8_t code)
     return -1;
 }
 
+// The short form holds moves from -127 to 120 on each axis.
+constexpr int kShortFormEnd = 121;
+
 bool NeedsLongForm(int dx, int dy)
 {
-    return dx >= 121 || dy >= 121 || dx == -128 || dy == -128;
+    return dx >= kShortFormEnd || dy >= kShortFormEnd || dx < -kMaxByteMove || dy < -kMaxByteMove;
 }
 
 // Whether all records of the run are stitches in the short form.
 bool UsualStitches(const CStitch* run)
 {
-    // 121 to 127 and -128 (0x79 to 0x80) take the long form.
+    // kShortFormEnd to 127 and -128 (0x79 to 0x80) take the long form.
     return RunAllOfType(run, kStitchNormal) && !RunHasMoveIn(run, 0x79);
 }
 

@@ -44,6 +44,9 @@ std::wstring Folder(std::wstring folder)
     return folder;
 }
 
+// The bits of an image's file system status that say its disk or directory is full.
+constexpr std::uint32_t kImageFullBits = 0x80080000u;
+
 std::wstring DiskName(int k)
 {
     return FormatString(CDMVObject::m_szVirtualDiskNameFormat, k);
@@ -102,7 +105,7 @@ void CEmbroideryStickDevice::SetIdentificationText(const std::string& utf8)
 CEmbroideryStickDevice::CEmbroideryStickDevice(const Callback* step, const Callback* addWork) : m_step(step), m_addWork(addWork)
 {
     std::wstring folder;
-    if (GetTempPathDirectory(folder) && SetTempLocalFolder(folder) == 0)
+    if (GetTempPathDirectory(folder) && SetTempLocalFolder(folder) == StickOk)
         m_ownedFolder = folder;
 }
 
@@ -136,26 +139,26 @@ bool CEmbroideryStickDevice::GetTempPathDirectory(std::wstring& path)
 int CEmbroideryStickDevice::SetTempLocalFolder(const std::wstring& path)
 {
     if (!IsDirectory(path))
-        return 11;
+        return StickFolderMissing;
     m_tempFolder = Folder(path);
-    return 0;
+    return StickOk;
 }
 
 int CEmbroideryStickDevice::GetUSBDeviceDriversLetter(std::vector<std::wstring>& sticks)
 {
     sticks = GetRemovableMounts(UsbStick);
-    return sticks.empty() ? 8 : 0;
+    return sticks.empty() ? StickNotFound : StickOk;
 }
 
 int CEmbroideryStickDevice::CheckForVFDFiles(const std::wstring& volume, bool fullCheck)
 {
     if (!FileExists(Join(volume, CDMVObject::m_szVirtualDiskNameRoot)))
-        return 4;
+        return StickImagesMissing;
     if (fullCheck)
-        for (int k = 0; k < 12; ++k)
+        for (int k = 0; k < kStickDesignDisks; ++k)
             if (!FileExists(Join(volume, DiskName(k))))
-                return 4;
-    return 0;
+                return StickImagesMissing;
+    return StickOk;
 }
 
 int CEmbroideryStickDevice::FindEmbroideryStick(bool fullCheck)
@@ -163,16 +166,16 @@ int CEmbroideryStickDevice::FindEmbroideryStick(bool fullCheck)
     m_stickPath.clear();
     bool found = false;
     for (const auto& stick : GetRemovableMounts(UsbStick)) {
-        if (CheckForVFDFiles(stick, fullCheck) != 0)
+        if (CheckForVFDFiles(stick, fullCheck) != StickOk)
             continue;
         if (found) {
             m_stickPath.clear();
-            return 5;
+            return StickSeveralSticks;
         }
         found = true;
         m_stickPath = stick;
     }
-    return found ? 0 : 8;
+    return found ? StickOk : StickNotFound;
 }
 
 void CEmbroideryStickDevice::GetUSBPath(const std::wstring& folder, std::wstring& out)
@@ -192,34 +195,34 @@ int CEmbroideryStickDevice::MakeEmptyFolder(const std::wstring& folder)
         const std::wstring& entry = list.m_FileList[i];
         const int result = (!entry.empty() && entry.back() == L'/') ? DeleteDirectory(entry) : DeleteFile(entry);
         if (result == -1)
-            return 7;
+            return StickFileAccessFailed;
     }
-    return 0;
+    return StickOk;
 }
 
 int CEmbroideryStickDevice::CopyAllVirtualFiles(const std::wstring& source, const std::wstring& destination, bool countEntries)
 {
     MakeDirectory(destination);
     if (!IsDirectory(destination) || !IsDirectory(source))
-        return 11;
+        return StickFolderMissing;
     const std::wstring root = Join(source, CDMVObject::m_szVirtualDiskNameRoot);
     if (!FileExists(root))
-        return 4;
+        return StickImagesMissing;
     const std::wstring rootCopy = Join(destination, CDMVObject::m_szVirtualDiskNameRoot);
     if (!CopyFile(root.c_str(), rootCopy.c_str(), false))
-        return 7;
+        return StickFileAccessFailed;
     AddWork(180);
     if (countEntries) {
         CVFDDir dir;
         if (dir.Dir(rootCopy))
             AddWork(static_cast<int>(dir.m_list.size()));
     }
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k < kStickDesignDisks; ++k) {
         const std::wstring from = Join(source, DiskName(k));
         if (FileExists(from)) {
             const std::wstring to = Join(destination, DiskName(k));
             if (!CopyFile(from.c_str(), to.c_str(), false))
-                return 7;
+                return StickFileAccessFailed;
             if (countEntries) {
                 CVFDDir dir;
                 if (dir.Dir(to))
@@ -228,28 +231,28 @@ int CEmbroideryStickDevice::CopyAllVirtualFiles(const std::wstring& source, cons
         }
         Step(15);
     }
-    return 0;
+    return StickOk;
 }
 
 int CEmbroideryStickDevice::ReadFilesFromVFD(const std::wstring& image, const std::wstring& folder)
 {
     MakeDirectory(folder);
     if (!IsDirectory(folder) || !FileExists(image))
-        return 11;
+        return StickFolderMissing;
     CVFDDir dir;
     const bool listed = dir.Dir(image);
     VFDImage vfd;
     if (!vfd.OpenVFD(image))
-        return 7;
+        return StickFileAccessFailed;
     // An image whose folders cannot all be walked is damaged: nothing of it is trusted.
-    int result = listed ? 0 : 1;
-    for (auto it = dir.m_list.rbegin(); result == 0 && it != dir.m_list.rend(); ++it) {
+    int result = listed ? StickOk : StickImageEntryFailed;
+    for (auto it = dir.m_list.rbegin(); result == StickOk && it != dir.m_list.rend(); ++it) {
         std::wstring entry = *it;
         const bool isFolder = !entry.empty() && entry.back() == L'\\';
         if (isFolder)
             entry.pop_back();
         if (!StaysInside(entry)) {
-            result = 1;
+            result = StickImageEntryFailed;
             break;
         }
         std::wstring host = Join(folder, entry);
@@ -258,12 +261,12 @@ int CEmbroideryStickDevice::ReadFilesFromVFD(const std::wstring& image, const st
             MakeDirectory(host);
             Step(1);
             if (!IsDirectory(host))
-                result = 7;
+                result = StickFileAccessFailed;
         } else {
             const bool ok = vfd.GetFile(entry, host);
             Step(1);
             if (!ok || !FileExists(host))
-                result = 1;
+                result = StickImageEntryFailed;
         }
     }
     vfd.CloseVFD();
@@ -273,20 +276,20 @@ int CEmbroideryStickDevice::ReadFilesFromVFD(const std::wstring& image, const st
 int CEmbroideryStickDevice::WriteFilesToVFD(const std::wstring& folder, const std::wstring& image)
 {
     if (!IsDirectory(folder))
-        return 11;
+        return StickFolderMissing;
     VFDImage vfd;
     if (!vfd.OpenNewVFD(image))
-        return 7;
+        return StickFileAccessFailed;
     std::wstring root = Folder(folder);
     findAndReplace(root, L"\\", L"/");
     CDirList list(root.c_str());
-    int result = 0;
-    for (std::size_t i = list.m_FileList.size(); result == 0 && i-- > 0;) {
+    int result = StickOk;
+    for (std::size_t i = list.m_FileList.size(); result == StickOk && i-- > 0;) {
         const std::wstring& entry = list.m_FileList[i];
         if (i + 1 == list.m_FileList.size())
             continue; // the folder itself
         if (entry.compare(0, root.size(), root) != 0) {
-            result = 1;
+            result = StickImageEntryFailed;
             break;
         }
         std::wstring inImage = L"\\" + entry.substr(root.size());
@@ -303,11 +306,11 @@ int CEmbroideryStickDevice::WriteFilesToVFD(const std::wstring& folder, const st
         if (!ok) {
             tERROR details;
             vfd.GetLastError(&details);
-            result = (details.status & 0x80080000u) == 0x80080000u ? 17 : 1;
+            result = (details.status & kImageFullBits) == kImageFullBits ? StickImageFull : StickImageEntryFailed;
         }
     }
-    if (!vfd.CloseVFD() && result == 0)
-        result = 7;
+    if (!vfd.CloseVFD() && result == StickOk)
+        result = StickFileAccessFailed;
     return result;
 }
 
@@ -315,11 +318,11 @@ int CEmbroideryStickDevice::ReadAllFilesFromVFDs(const std::wstring& images, con
 {
     MakeDirectory(unpack);
     if (!IsDirectory(unpack) || !IsDirectory(images))
-        return 11;
+        return StickFolderMissing;
     if (!FileExists(Join(images, CDMVObject::m_szVirtualDiskNameRoot)))
-        return 4;
+        return StickImagesMissing;
     int result = ReadFilesFromVFD(Join(images, CDMVObject::m_szVirtualDiskNameRoot), Folder(Join(unpack, CDMVObject::m_szVirtualDiskNameRoot)));
-    for (int k = 0; result == 0 && k < 12; ++k) {
+    for (int k = 0; result == StickOk && k < kStickDesignDisks; ++k) {
         const std::wstring image = Join(images, DiskName(k));
         if (FileExists(image))
             result = ReadFilesFromVFD(image, Folder(Join(unpack, DiskName(k + 1))));
@@ -332,15 +335,15 @@ int CEmbroideryStickDevice::WriteAllFilesToVFDs(const std::wstring& unpack, cons
     MakeDirectory(images);
     const std::wstring rootFolder = Folder(Join(unpack, CDMVObject::m_szVirtualDiskNameRoot));
     if (!IsDirectory(images) || !IsDirectory(unpack) || !IsDirectory(rootFolder))
-        return 11;
+        return StickFolderMissing;
     int result = WriteFilesToVFD(rootFolder, Join(images, CDMVObject::m_szVirtualDiskNameRoot));
-    for (int n = 1; result == 0 && n <= 12; ++n) {
+    for (int n = 1; result == StickOk && n <= kStickDesignDisks; ++n) {
         const std::wstring folder = Folder(Join(unpack, DiskName(n)));
         if (!IsDirectory(folder))
             continue;
         result = WriteFilesToVFD(folder, Join(images, DiskName(n - 1)));
-        if (result == 17)
-            result = 16 + n;
+        if (result == StickImageFull)
+            result = StickImageFull + (n - 1);
     }
     return result;
 }
@@ -350,16 +353,16 @@ int CEmbroideryStickDevice::ReadFromUSBToLocalFolder(const std::wstring* stick)
     if (stick != nullptr)
         m_stickPath = *stick;
     if (m_tempFolder.empty())
-        return 9;
+        return StickNoWorkingFolder;
     if (m_stickPath.empty())
-        return 10;
+        return StickNoStickPath;
     int result = MakeEmptyFolder(m_tempFolder);
     std::wstring usb, extracted;
     GetUSBPath(m_tempFolder, usb);
     GetUSBExtractedPath(m_tempFolder, extracted);
-    if (result == 0)
+    if (result == StickOk)
         result = CopyAllVirtualFiles(m_stickPath, usb, true);
-    if (result == 0)
+    if (result == StickOk)
         result = ReadAllFilesFromVFDs(usb, extracted);
     return result;
 }
@@ -369,16 +372,16 @@ int CEmbroideryStickDevice::WriteToUSBFromLocalFolder(const std::wstring* stick)
     if (stick != nullptr)
         m_stickPath = *stick;
     if (m_tempFolder.empty())
-        return 9;
+        return StickNoWorkingFolder;
     if (m_stickPath.empty())
-        return 10;
+        return StickNoStickPath;
     std::wstring usb, extracted;
     GetUSBPath(m_tempFolder, usb);
     GetUSBExtractedPath(m_tempFolder, extracted);
     int result = MakeEmptyFolder(usb);
-    if (result == 0)
+    if (result == StickOk)
         result = WriteAllFilesToVFDs(extracted, usb);
-    if (result == 0)
+    if (result == StickOk)
         result = CopyAllVirtualFiles(usb, m_stickPath, false);
     return result;
 }
@@ -407,8 +410,8 @@ int CEmbroideryStickDevice::WriteDiskSelectionFile(const std::wstring& path, con
     bytes.push_back('\xD3');
     QorPlatform::Foundation::SaveTransaction save;
     if (!save.Stage(WidePathToUtf8(path.c_str()), bytes) || !save.Commit())
-        return 7;
-    return 0;
+        return StickFileAccessFailed;
+    return StickOk;
 }
 
 int CEmbroideryStickDevice::ReadDiskSelectionFile(const std::wstring& path, DiskSelectionInfo& info)
@@ -416,15 +419,15 @@ int CEmbroideryStickDevice::ReadDiskSelectionFile(const std::wstring& path, Disk
     ClearDiskSelectionInfo(info);
     std::FILE* file = wfopen(path.c_str(), L"rb");
     if (file == nullptr)
-        return 7;
+        return StickFileAccessFailed;
     std::uint8_t bytes[kSelectionFileBytes] = {};
     const std::size_t got = std::fread(bytes, 1, sizeof bytes, file);
     std::fclose(file);
     const std::string& id = Identification();
     if (got < kIdentificationBytes || std::memcmp(bytes, id.data(), kIdentificationBytes) != 0)
-        return 15;
+        return StickBadSelectionFile;
     // A file cut short keeps the entries it holds; the rest stay cleared.
-    const std::size_t count = std::min<std::size_t>(got > 74 ? bytes[74] : 0, 12);
+    const std::size_t count = std::min<std::size_t>(got > 74 ? bytes[74] : 0, std::size_t(kStickDesignDisks));
     for (std::size_t k = 0; k < count && 75 + k < got; ++k)
         info.disks[k].value = static_cast<std::int8_t>(bytes[75 + k]);
     for (std::size_t k = 0; k < count; ++k) {
@@ -436,7 +439,7 @@ int CEmbroideryStickDevice::ReadDiskSelectionFile(const std::wstring& path, Disk
         // Names are written as UTF-8 and so read as UTF-8.
         info.disks[k].name = makeWString(name);
     }
-    return 0;
+    return StickOk;
 }
 
 void CEmbroideryStickDevice::DataToString(std::wstring& out, const std::uint8_t* bytes, std::size_t count)
@@ -448,19 +451,19 @@ void CEmbroideryStickDevice::DataToString(std::wstring& out, const std::uint8_t*
 
 int CEmbroideryStickDevice::WriteDisk(const std::wstring& source, unsigned index, const std::wstring& name, int value, bool overwrite)
 {
-    if (index > 11)
-        return 2;
+    if (index >= unsigned(kStickDesignDisks))
+        return StickBadTarget;
     if (m_tempFolder.empty())
-        return 9;
+        return StickNoWorkingFolder;
     if (m_stickPath.empty())
-        return 10;
+        return StickNoStickPath;
     const std::wstring scratch = Folder(Join(m_tempFolder, m_szTempUSBFormatFilesSubfolder));
     MakeDirectory(scratch);
     if (int r = MakeEmptyFolder(scratch))
         return r;
     const std::wstring rootImage = Join(scratch, CDMVObject::m_szVirtualDiskNameRoot);
     if (!CopyFile(Join(m_stickPath, CDMVObject::m_szVirtualDiskNameRoot).c_str(), rootImage.c_str(), false))
-        return 7;
+        return StickFileAccessFailed;
     const std::wstring rootFolder = Folder(rootImage + L"DIR");
     MakeDirectory(rootFolder);
     if (int r = ReadFilesFromVFD(rootImage, rootFolder))
@@ -470,7 +473,7 @@ int CEmbroideryStickDevice::WriteDisk(const std::wstring& source, unsigned index
     const std::wstring local = Join(scratch, disk);
     if (!overwrite && PathAccess(onStick, 0) == 0) {
         if (!CopyFile(onStick.c_str(), local.c_str(), false))
-            return 7;
+            return StickFileAccessFailed;
         CVFDDir dir;
         dir.Dir(local);
         for (const auto& entry : dir.m_list) {
@@ -478,7 +481,7 @@ int CEmbroideryStickDevice::WriteDisk(const std::wstring& source, unsigned index
             for (auto& c : ext)
                 c = static_cast<wchar_t>(std::towlower(c));
             if (ext == L"shv")
-                return 13;
+                return StickRefused;
         }
         DeleteFile(local);
     }
@@ -496,44 +499,44 @@ int CEmbroideryStickDevice::WriteDisk(const std::wstring& source, unsigned index
     if (int r = WriteFilesToVFD(rootFolder, rootImage))
         return r;
     if (!CopyFile(rootImage.c_str(), Join(m_stickPath, CDMVObject::m_szVirtualDiskNameRoot).c_str(), false))
-        return 7;
+        return StickFileAccessFailed;
     if (!CopyFile(local.c_str(), onStick.c_str(), false))
-        return 7;
-    return 0;
+        return StickFileAccessFailed;
+    return StickOk;
 }
 
 int CEmbroideryStickDevice::DeleteAllVFDFiles(const std::wstring& stick)
 {
     std::vector<std::wstring> names{CDMVObject::m_szVirtualDiskNameRoot};
-    for (int k = 0; k < 12; ++k)
+    for (int k = 0; k < kStickDesignDisks; ++k)
         names.push_back(DiskName(k));
     for (const auto& name : names) {
         const std::string path = HostPath(Join(stick, name));
         if (::unlink(path.c_str()) != 0 && errno == EACCES)
-            return 7;
+            return StickFileAccessFailed;
     }
-    return 0;
+    return StickOk;
 }
 
 int CEmbroideryStickDevice::FormatUSBStick(const std::wstring& stick, bool force)
 {
     if (stick.empty())
-        return 2;
+        return StickBadTarget;
     if (m_tempFolder.empty())
-        return 9;
+        return StickNoWorkingFolder;
     if (PathAccess(m_tempFolder, 0) != 0)
-        return 7;
+        return StickFileAccessFailed;
     std::vector<std::wstring> sticks;
-    if (GetUSBDeviceDriversLetter(sticks) != 0)
-        return 8;
+    if (GetUSBDeviceDriversLetter(sticks) != StickOk)
+        return StickNotFound;
     if (!IsUSBDrive(stick))
-        return 2;
-    if (!force && CheckForVFDFiles(stick, false) == 0)
-        return 13;
+        return StickBadTarget;
+    if (!force && CheckForVFDFiles(stick, false) == StickOk)
+        return StickRefused;
     if (int r = DeleteAllVFDFiles(stick))
         return r;
     if (!CheckForDiskSpace(stick.c_str()))
-        return 16;
+        return StickNoSpace;
     const std::wstring scratch = Folder(Join(m_tempFolder, m_szTempUSBFormatFilesSubfolder));
     MakeDirectory(scratch);
     if (int r = MakeEmptyFolder(scratch))
@@ -548,10 +551,10 @@ int CEmbroideryStickDevice::FormatUSBStick(const std::wstring& stick, bool force
         return r;
     if (int r = WriteFilesToVFD(rootContent, Join(scratch, CDMVObject::m_szVirtualDiskNameRoot)))
         return r;
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k < kStickDesignDisks; ++k) {
         VFDImage vfd;
         if (!vfd.OpenNewVFD(Join(scratch, DiskName(k))) || !vfd.CloseVFD())
-            return 7;
+            return StickFileAccessFailed;
     }
     return CopyAllVirtualFiles(scratch, stick, true);
 }

@@ -10,14 +10,35 @@
 
 namespace QorSoftware::AtelierI {
 
+inline constexpr int kStickDesignDisks = 12;
+
 struct DiskSelectionInfo {
     struct Entry {
         std::wstring name;
         int value = 255;
     };
-    Entry disks[12];
+    Entry disks[kStickDesignDisks];
 };
 
+// What the device's operations answer (an int, so the values are fixed).
+enum StickResult : int {
+    StickOk = 0,
+    StickImageEntryFailed = 1, // a file or folder could not be put into an image or taken out
+    StickBadTarget = 2,        // a disk index above 11, an empty stick path, or no mounted stick there
+    StickImagesMissing = 4,    // VFD.bin (with the full check: or a design disk image) is missing
+    StickSeveralSticks = 5,    // more than one embroidery stick is mounted
+    StickFileAccessFailed = 7, // a file, image or folder could not be opened, made, copied or deleted
+    StickNotFound = 8,         // no USB stick, or no embroidery stick, is mounted
+    StickNoWorkingFolder = 9,
+    StickNoStickPath = 10,
+    StickFolderMissing = 11,   // a folder the operation needs does not exist
+    StickRefused = 13,         // the stick or disk holds designs and neither force nor overwrite was given
+    StickBadSelectionFile = 15, // the disk selection file lacks the identification text
+    StickNoSpace = 16,         // too little free space on the stick
+    // An image is full: this plus the design disk's number (0 to 11) when all disks are
+    // packed; this alone for the root disk and for a single image.
+    StickImageFull = 17,
+};
 class CEmbroideryStickDevice {
 public:
     using Callback = std::function<void(int)>;

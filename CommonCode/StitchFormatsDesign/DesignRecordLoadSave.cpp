@@ -6,6 +6,7 @@
 #include "Qh4/Emb/MergeDesigns.h"
 #include "Qh4/Emb/Qh4DesignData.h"
 #include "Qh4/Emb/SubDesignQueries.h"
+#include "StitchFormats/FormatTable.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -76,7 +77,7 @@ LoadReturn LoadRecord(const Source& source, const std::wstring& name, Qh4::Qh4De
 {
     Qh4::Qh4DesignData loaded = record;
     std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> working;
-    const bool container = EndsWithNoCase(name, L".qh4");
+    const bool container = EndsWithNoCase(name, L"." + FormatEndingOf(Qh4));
     LoadReturn result;
     if (container) {
         if (!Qh4::EmbIO::Load(source, loaded))

@@ -9,6 +9,7 @@
 #include "StitchFormats/FormatTable.h"
 #include "StitchFormats/HusVipCompressor/HusVipCodec.h"
 #include "StitchFormats/LoadSave.h"
+#include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"
 
 #include <cstdio>
@@ -29,31 +30,15 @@ std::size_t ExtensionDot(const std::wstring& path)
     return dot;
 }
 
-std::wstring LowerAscii(std::wstring s)
-{
-    for (wchar_t& c : s)
-        if (c >= L'A' && c <= L'Z')
-            c = wchar_t(c - L'A' + L'a');
-    return s;
-}
-
-// The machine format of an export format; false for Qh4, VP3, SHV and unknown values.
+// The format an export format writes through the format table; false for Qh4 and SHV
+// (the container and the machine media have paths of their own) and unknown values.
 bool MachineFormat(Export::FormatID id, Format& format)
 {
-    switch (id) {
-    case Export::FormatVip: format = Vip; return true;
-    case Export::FormatHus: format = Hus; return true;
-    case Export::FormatDst: format = Tajima; return true;
-    case Export::Format10o: format = Toyota; return true;
-    case Export::FormatPcs: format = Molne; return true;
-    case Export::FormatExp: format = Melco; return true;
-    case Export::FormatPes: format = Pes; return true;
-    case Export::FormatPec: format = Pec; return true;
-    case Export::FormatSew: format = Sew; return true;
-    case Export::FormatJef: format = Jef; return true;
-    case Export::FormatXxx: format = Xxx; return true;
-    default: return false;
-    }
+    const std::optional<Format> f = Export::StitchFormatOf(id);
+    if (!f || *f == Qh4 || *f == Shv)
+        return false;
+    format = *f;
+    return true;
 }
 
 // Writes the legacy designs in a machine format at the path, the user's extension
@@ -188,19 +173,24 @@ int ExportAndSaveDesigns(const SubDesignList& designs, const Export::Settings& s
     }
     std::vector<Vp3Lib::HoopSide> sides;
     const LegacyDesignList legacy = ToLegacy(prepared, sides);
-    if (s.format == Export::FormatVp3) {
-        Vp3Lib::CVP3ReadWrite writer;
-        writer.m_version = s.hoop.flippable ? Vp3Lib::Vp3Version::V1 : Vp3Lib::Vp3Version::V0;
-        writer.m_hoopSides = sides;
-        return writer.WriteToFile(Vp3Lib::CDesignHolder(legacy), path.c_str(), PointI{0, 0}, true) == Vp3Lib::Vp3Ok
-                   ? ExportOk
-                   : ExportFailed;
-    }
     Format format;
     if (!MachineFormat(s.format, format))
         return ExportFailed;
-    const int status = SaveMachineFormat(legacy, path, format, options);
-    return status == SaveOk ? ExportOk : status == SaveTooLarge ? ExportDesignTooBig : ExportFailed;
+    std::unique_ptr<ISaveInformation> own;
+    if (options == nullptr) {
+        own = MakeSaveInformation(false);
+        options = own.get();
+    }
+    if (format == Vp3) {
+        // A flippable hoop takes the layout that holds each design's side.
+        std::string list;
+        for (const Vp3Lib::HoopSide side : sides)
+            list += (list.empty() ? "" : ",") + std::to_string(unsigned(side));
+        options->SetI(SaveKeys::kVp3Version, s.hoop.flippable ? 1 : 0);
+        options->SetS(SaveKeys::kVp3HoopSides, list);
+    }
+    const SaveReturn result = GetMachineFormat(format).MakeSaveReturn(SaveMachineFormat(legacy, path, format, options));
+    return result.Succeeded() ? ExportOk : result.error == ErrSaveTooLarge ? ExportDesignTooBig : ExportFailed;
 }
 
 int ExportDesignsToFiles(const SubDesignList& designs, const Export::Settings& s, bool separateFiles,
@@ -297,8 +287,9 @@ int ExportDesigns(const std::vector<const IDesign*>& designs, const std::wstring
                   const Export::Settings& s, const ExportSteps& steps)
 {
     std::unique_ptr<ISaveInformation> options = MakeSaveInformation(false);
-    const std::size_t dot = ExtensionDot(path);
-    if (dot != std::wstring::npos && LowerAscii(path.substr(dot)) == L".shv")
+    Format named;
+    std::wstring ending;
+    if (FindFormatOfPath(path, named, ending) && named == Shv)
         return ExportSHVDesigns(designs, path, separateFiles, s, steps);
     const std::vector<RectI> rects = OverlapRectangles(s);
     FillSaveOptions(s, *options);

@@ -2,6 +2,7 @@
 
 #include "Fundamentals/TextConversions.h"
 #include "Maths/Rounding.h"
+#include "StitchFormats/FormatTable.h"
 
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
@@ -15,27 +16,34 @@ namespace QorSoftware::Export {
 
 namespace {
 
-struct FormatRow {
-    const wchar_t* ext;
-    const wchar_t* name;
+// The export formats in FormatID order: the stitch format each writes and the makers
+// it serves; the ending is the format table's.
+struct ExportFormat {
+    StitchFormats::Format format;
+    const wchar_t* makers;
 };
 
-const std::array<FormatRow, 14> kFormats = {{
-    {L"qh4", L"Brennmark Corvel / Molne"},
-    {L"vp3", L"Brennmark Corvel / Molne"},
-    {L"pes", L"Brother / Baby Lock / Bernina"},
-    {L"pec", L"Brother / Baby Lock / Bernina"},
-    {L"xxx", L"Compucon / Daltro"},
-    {L"shv", L"Brennmark Corvel Atelier I"},
-    {L"vip", L"Brennmark Corvel / Molne"},
-    {L"hus", L"Brennmark"},
-    {L"jef", L"Janome / Daltro"},
-    {L"sew", L"Janome"},
-    {L"exp", L"Melco Expanded"},
-    {L"pcs", L"Molne"},
-    {L"dst", L"Tajima"},
-    {L"10o", L"Toyota"},
+const std::array<ExportFormat, kExportFormatCount> kFormats = {{
+    {StitchFormats::Qh4, L"Brennmark Corvel / Molne"},
+    {StitchFormats::Vp3, L"Brennmark Corvel / Molne"},
+    {StitchFormats::Pes, L"Brother / Baby Lock / Bernina"},
+    {StitchFormats::Pec, L"Brother / Baby Lock / Bernina"},
+    {StitchFormats::Xxx, L"Compucon / Daltro"},
+    {StitchFormats::Shv, L"Brennmark Corvel Atelier I"},
+    {StitchFormats::Vip, L"Brennmark Corvel / Molne"},
+    {StitchFormats::Hus, L"Brennmark"},
+    {StitchFormats::Jef, L"Janome / Daltro"},
+    {StitchFormats::Sew, L"Janome"},
+    {StitchFormats::Melco, L"Melco Expanded"},
+    {StitchFormats::Molne, L"Molne"},
+    {StitchFormats::Tajima, L"Tajima"},
+    {StitchFormats::Toyota, L"Toyota"},
 }};
+
+const ExportFormat* Find(FormatID format)
+{
+    return format >= 0 && std::size_t(format) < kFormats.size() ? &kFormats[std::size_t(format)] : nullptr;
+}
 
 // The maker's own multi-position hoops and its one two-sided hoop, by catalogue id.
 const std::array<const char*, 4> kMakerMultipartHoops = {
@@ -68,21 +76,29 @@ std::string Text(float v)
 
 } // namespace
 
+std::optional<StitchFormats::Format> StitchFormatOf(FormatID format)
+{
+    const ExportFormat* f = Find(format);
+    return f != nullptr ? std::optional<StitchFormats::Format>(f->format) : std::nullopt;
+}
+
 std::wstring GetFormatExt(FormatID format)
 {
-    return format >= 0 && std::size_t(format) < kFormats.size() ? kFormats[std::size_t(format)].ext : L"";
+    const ExportFormat* f = Find(format);
+    return f != nullptr ? StitchFormats::FormatEndingOf(f->format) : L"";
 }
 
 std::wstring GetFormatName(FormatID format)
 {
-    return format >= 0 && std::size_t(format) < kFormats.size() ? kFormats[std::size_t(format)].name : L"";
+    const ExportFormat* f = Find(format);
+    return f != nullptr ? f->makers : L"";
 }
 
 std::wstring GetFormatNameByExt(const std::wstring& extension)
 {
-    for (const FormatRow& row : kFormats)
-        if (extension == row.ext)
-            return row.name;
+    for (int f = 0; f < kExportFormatCount; ++f)
+        if (extension == GetFormatExt(FormatID(f)))
+            return GetFormatName(FormatID(f));
     return L"";
 }
 

@@ -4,6 +4,7 @@
 // background for the suite's own container.
 #include "Fundamentals/CommonTypes.h"
 #include "Qh4/IO/chunks/InfoRecords.h"
+#include "StitchFormats/Format.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,8 +35,14 @@ enum FormatID : std::int32_t {
     Format10o = 13,
 };
 
-// Lower case, no dot; empty for an unknown value.
+inline constexpr int kExportFormatCount = Format10o + 1;
+
+// The stitch format an export format writes (Qh4, Vp3 and Shv included); none for an
+// unknown value.
+std::optional<StitchFormats::Format> StitchFormatOf(FormatID format);
+// The format table's usual ending: lower case, no dot; empty for an unknown value.
 std::wstring GetFormatExt(FormatID format);
+// The machine makers the format serves.
 std::wstring GetFormatName(FormatID format);
 // Exact, case-sensitive match of the extension without its dot.
 std::wstring GetFormatNameByExt(const std::wstring& extension);

@@ -189,6 +189,7 @@ namespace {
 
 struct ApplyJob {
     const std::function<void(std::size_t)>* work = nullptr;
+    std::function<void(std::size_t)> owned; // the work of a job nobody waits for
     std::size_t iterations = 0;
     std::atomic<std::size_t> next{0};
     std::size_t finished = 0; // under the queue's mutex
@@ -231,6 +232,20 @@ public:
         m_done.wait(lock, [&] { return job->finished == job->iterations; });
         if (job->error)
             std::rethrow_exception(job->error);
+    }
+
+    // One run of the work on a worker, without waiting; an exception it throws is dropped.
+    void Async(std::function<void()> work)
+    {
+        auto job = std::make_shared<ApplyJob>();
+        job->owned = [work = std::move(work)](std::size_t) { work(); };
+        job->work = &job->owned;
+        job->iterations = 1;
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_jobs.push_back(job);
+        }
+        m_wake.notify_all();
     }
 
 private:
@@ -308,6 +323,8 @@ GlobalQueue& globalQueue()
 } // namespace
 
 std::size_t GlobalQueueWidth() { return globalQueue().Width(); }
+
+void DispatchAsyncGlobal(std::function<void()> work) { globalQueue().Async(std::move(work)); }
 
 void DispatchApply(std::size_t iterations, const std::function<void(std::size_t)>& work)
 {

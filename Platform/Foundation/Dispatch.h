@@ -33,6 +33,10 @@ void RemoveMainLoopFdSource(MainLoopSourceId id);
 // the process; -1 when it cannot be made.
 int MainLoopPollDescriptor();
 
+// Runs the work once on one of the global queue's workers and returns at once. Work
+// not yet started when the program ends is not run; work running then is waited for.
+void DispatchAsyncGlobal(std::function<void()> work);
+
 // The global queue's worker count (at least 1).
 std::size_t GlobalQueueWidth();
 

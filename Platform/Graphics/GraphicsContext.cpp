@@ -196,6 +196,32 @@ void GraphicsContext::Fill(const BezierPath& path, Color colour)
     cairo_restore(m_cr);
 }
 
+void GraphicsContext::FillWithDeviceTile(const BezierPath& path, const std::vector<uint32_t>& tile, int32_t width,
+                                         int32_t height)
+{
+    if (width <= 0 || height <= 0 || tile.size() != size_t(width) * size_t(height))
+        return;
+    if (m_recording)
+        Record(DrawOperation::Kind::FillPath, path, Color{}, 0);
+    std::vector<uint32_t> pixels = tile; // cairo reads the rows at its own stride
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    if (stride != width * 4)
+        return;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                                   CAIRO_FORMAT_ARGB32, width, height, stride);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_save(m_cr);
+    cairo_set_source(m_cr, pattern);
+    cairo_set_fill_rule(m_cr, path.GetWindingRule() == WindingRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    SetPath(path);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(surface);
+}
+
 void GraphicsContext::SetShadow(double offsetX, double offsetY, double blurRadius, Color colour)
 {
     if (!std::isfinite(offsetX) || !std::isfinite(offsetY) || !std::isfinite(blurRadius))

@@ -50,6 +50,9 @@ public:
     void FillRect(RectF rect, Color colour, CompositingOperation op);
     void Fill(const BezierPath& path, Color colour);
     void Stroke(const BezierPath& path, Color colour);
+    // Fills with a tile of premultiplied ARGB32 pixels repeated in device pixels from the
+    // device origin, sampled nearest, so its cells stay one device pixel at any scale.
+    void FillWithDeviceTile(const BezierPath& path, const std::vector<uint32_t>& tile, int32_t width, int32_t height);
 
     // The state stack of this context: transform and clip.
     void SaveState();

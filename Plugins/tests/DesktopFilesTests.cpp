@@ -1,6 +1,7 @@
 // The desktop entries, the thumbnailer entry and the MIME types, checked with the
 // freedesktop tools against a private data folder, and the install that puts them.
 #include "SharedCode/FileTypes.h"
+#include "StitchFormats/FormatTable.h"
 #include "SharedCode/tests/ProgramRunner.h"
 #include "SharedCode/tests/TestDesigns.h"
 
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -16,6 +18,7 @@ using namespace QorSoftware::Services;
 using namespace QorSoftware::Services::Testing;
 
 const std::string kSource = QOR_SOURCE_DIR;
+const std::string kDesktop = QOR_DESKTOP_DIR;
 
 std::string Slurp(const std::string& path)
 {
@@ -36,19 +39,21 @@ TEST(DesktopFiles, EntriesValidateAndOfferTheReadableKinds)
 {
     ASSERT_TRUE(HaveTool("desktop-file-validate")) << "desktop-file-utils is in tools/deps.txt";
     std::string readable;
+    std::set<std::string> seen;
     for (const FileKind& k : FileKinds())
-        if (k.readable)
+        if (k.readable && seen.insert(k.mimeType).second)
             readable += std::string(k.mimeType) + ";";
-    for (const char* entry : {"/Services/FinderConvert/qor-convert.desktop", "/Plugins/Info/qor-info.desktop"}) {
-        const RunResult r = RunProgram({"desktop-file-validate", kSource + entry});
+    EXPECT_EQ(ReadableMimeTypes(), readable);
+    for (const char* entry : {"/qor-convert.desktop", "/qor-info.desktop"}) {
+        const RunResult r = RunProgram({"desktop-file-validate", kDesktop + entry});
         EXPECT_EQ(r.status, 0) << entry << r.out << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
-        EXPECT_EQ(MimeTypesOf(kSource + entry), readable) << entry;
-        EXPECT_NE(Slurp(kSource + entry).find("%F"), std::string::npos);
+        EXPECT_EQ(MimeTypesOf(kDesktop + entry), readable) << entry;
+        EXPECT_NE(Slurp(kDesktop + entry).find("%F"), std::string::npos);
     }
-    const std::string thumbnailer = Slurp(kSource + "/Plugins/Thumbnailer/qor.thumbnailer");
+    const std::string thumbnailer = Slurp(kDesktop + "/qor.thumbnailer");
     EXPECT_NE(thumbnailer.find("\nExec=qor-thumbnailer -s %s %i %o\n"), std::string::npos);
-    EXPECT_EQ(MimeTypesOf(kSource + "/Plugins/Thumbnailer/qor.thumbnailer"), readable);
+    EXPECT_EQ(MimeTypesOf(kDesktop + "/qor.thumbnailer"), readable);
 }
 
 TEST(DesktopFiles, EveryKindGetsItsMimeType)
@@ -57,13 +62,15 @@ TEST(DesktopFiles, EveryKindGetsItsMimeType)
     TempFolder t;
     std::filesystem::create_directories(t / "data/mime/packages");
     std::filesystem::create_directories(t / "system");
-    std::filesystem::copy_file(kSource + "/Plugins/Thumbnailer/qor-embroidery.xml", t / "data/mime/packages/qor.xml");
+    std::filesystem::copy_file(kDesktop + "/qor-embroidery.xml", t / "data/mime/packages/qor.xml");
     const RunResult update = RunProgram({"update-mime-database", t / "data/mime"});
     ASSERT_EQ(update.status, 0) << update.err;
     const std::vector<std::string> env = {"XDG_DATA_HOME=" + t / "data", "XDG_DATA_DIRS=" + t / "system",
                                           "XDG_CURRENT_DESKTOP=", "DE=generic", "KDE_FULL_SESSION=",
                                           "GNOME_DESKTOP_SESSION_ID="};
     for (const FileKind& k : FileKinds()) {
+        // Endings that other programs own and the suite does not read get no glob.
+        const bool claimed = k.extension != std::string("spx") && k.extension != std::string("krz");
         for (const std::string& name : {std::string("design.") + k.extension, std::string("UP.") + k.extension}) {
             std::string upper = name;
             if (name[0] == 'U')
@@ -72,8 +79,19 @@ TEST(DesktopFiles, EveryKindGetsItsMimeType)
             WriteBytes(t / upper, {0x01, 0x02, 0x03, 0x04});
             const RunResult r = RunProgram({"xdg-mime", "query", "filetype", t / upper}, env);
             EXPECT_EQ(r.status, 0) << upper << r.err;
-            EXPECT_EQ(r.out, std::string(k.mimeType) + "\n") << upper << r.err;
+            EXPECT_EQ(r.out == std::string(k.mimeType) + "\n", claimed) << upper << r.out << r.err;
         }
+    }
+    // A file without an ending is known by its format's signature.
+    for (const QorSoftware::StitchFormats::FormatRow& row : QorSoftware::StitchFormats::FormatRows()) {
+        if (row.signature.empty())
+            continue;
+        std::vector<std::uint8_t> bytes(row.signature.begin(), row.signature.end());
+        bytes.resize(bytes.size() + 64, 0);
+        const std::string path = t / (std::string("renamed-") + row.UsualEnding());
+        WriteBytes(path, bytes);
+        const RunResult r = RunProgram({"xdg-mime", "query", "filetype", path}, env);
+        EXPECT_EQ(r.out, std::string(row.mimeType) + "\n") << path << r.err;
     }
 }
 
@@ -86,6 +104,13 @@ TEST(DesktopFiles, InstallPutsProgramsAndEntriesInTheirPlaces)
                              "share/applications/qor-convert.desktop", "share/applications/qor-info.desktop",
                              "share/thumbnailers/qor.thumbnailer", "share/mime/packages/qor-embroidery.xml"})
         EXPECT_TRUE(FileExists(t / "usr" + "/" + path)) << path;
+    // The installed programs carry no debug information (the build keeps its own).
+    ASSERT_TRUE(HaveTool("readelf"));
+    for (const char* program : {"qor-convert", "qor-thumbnailer", "qor-info"}) {
+        const RunResult sections = RunProgram({"readelf", "-S", "-W", t / "usr/bin/" + std::string(program)});
+        EXPECT_EQ(sections.status, 0) << sections.err;
+        EXPECT_EQ(sections.out.find(".debug_info"), std::string::npos) << program;
+    }
 }
 
 } // namespace

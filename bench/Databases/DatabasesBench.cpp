@@ -1,7 +1,11 @@
-// Base64 throughput, motif rows through the chained iterators, and loading a shape
-// catalogue of 1,000 shapes.
+// Base64 throughput, motif rows through the chained iterators, loading a shape
+// catalogue of 1,000 shapes, and the thread-colour database: opening, listing a range of
+// 500 threads, the nearest of 10,000 colours and reordering 10,000 user threads.
 #include "Databases/BorderDatabase.h"
 #include "Databases/MotifDatabase.h"
+#include "Databases/NearestColour.h"
+#include "Databases/Sqlite3Scope.h"
+#include "Databases/ThreadColourDB.h"
 #include "Databases/StoredTextForm.h"
 #include "Databases/SqliteIterators/MotifIterator.h"
 #include "Fundamentals/Base64.h"
@@ -13,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -24,6 +29,10 @@ constexpr std::size_t kBase64Bytes = 16u << 20;
 constexpr int kMotifsPerDatabase = 1000;
 constexpr int kShapes = 1000;
 constexpr int kPointsPerShape = 64;
+constexpr int kThreadsPerRange = 500;
+constexpr unsigned kNearestColours = 10000;
+constexpr int kUserThreadsToMove = 10000;
+constexpr int kMovedEvery = 10;
 
 std::vector<std::uint8_t> SomeBytes(std::size_t n)
 {
@@ -122,6 +131,116 @@ void MotifRowsThroughMultiIterator(benchmark::State& state)
     state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
 }
 BENCHMARK(MotifRowsThroughMultiIterator)->Unit(benchmark::kMillisecond);
+
+// A system thread database with one range of 500 threads and an empty user database,
+// installed at their settings keys.
+struct ThreadFolder {
+    std::filesystem::path root;
+    explicit ThreadFolder(int userThreads = 0)
+    {
+        char pattern[] = "/tmp/qor-bench-threads-XXXXXX";
+        root = mkdtemp(pattern);
+        {
+            Data::Sqlite3Scope scope((root / "system.sqlite").c_str());
+            Data::CreateSystemThreadTables(scope.Get());
+            Data::Execute(scope.Get(), "BEGIN");
+            Data::Execute(scope.Get(), "INSERT INTO Cdb_Manufacturers VALUES (1, 'Bench Rayon 40', 1)");
+            for (int i = 0; i < kThreadsPerRange; ++i)
+                Data::Execute(scope.Get(),
+                              "INSERT INTO Cdb_ThreadData (ManufacturerID, SerialNumber, ThreadName, MaterialType, "
+                              "ThreadWeight, NumberColours, ColourID, VariegationData, DisplayOrder, UUID) VALUES (1, ?, "
+                              "'Name', 8, 5, 2, ?, '0,1,ff00,2', ?, ?)",
+                              {std::to_string(i), std::int64_t(i * 2654435761u & 0xFFFFFF), std::int64_t(i),
+                               "uuid" + std::to_string(i)});
+            Data::Execute(scope.Get(), "COMMIT");
+        }
+        SettingsProvider::Singleton::Lock lock;
+        lock.set(Paths({{"SystemThreadsDb", (root / "system.sqlite").wstring()},
+                        {"UserThreadsDb", (root / "user.sqlite").wstring()}}));
+        if (userThreads > 0) {
+            Data::CThreadColourDB db;
+            db.TryOpen(false);
+            db.BeginTransaction();
+            Qh4::CEmbThread thread;
+            thread.manufacturerName = "My Threads";
+            for (int i = 0; i < userThreads; ++i) {
+                thread.serialNumber = std::to_string(i);
+                db.AddUserThread(thread, Data::ThreadDBTypes::ThreadStockInfo());
+            }
+            db.CommitTransaction();
+        }
+    }
+    ~ThreadFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+void ThreadDbTryOpen(benchmark::State& state)
+{
+    ThreadFolder folder;
+    for (auto _ : state) {
+        Data::CThreadColourDB db;
+        benchmark::DoNotOptimize(db.TryOpen(true));
+    }
+}
+BENCHMARK(ThreadDbTryOpen)->Unit(benchmark::kMillisecond);
+
+void EnumerateThreadsOfOneRange(benchmark::State& state)
+{
+    ThreadFolder folder;
+    Data::CThreadColourDB db;
+    db.TryOpen(true);
+    std::int64_t threads = 0;
+    for (auto _ : state)
+        threads += std::int64_t(db.EnumerateThreads(1, 0).size());
+    state.counters["threads/s"] = benchmark::Counter(double(threads), benchmark::Counter::kIsRate);
+}
+BENCHMARK(EnumerateThreadsOfOneRange)->Unit(benchmark::kMillisecond);
+
+void NearestOf10000Colours(benchmark::State& state)
+{
+    std::vector<std::uint32_t> colours(kNearestColours);
+    std::uint32_t x = 99;
+    for (auto& c : colours) {
+        x = x * 1103515245u + 12345u;
+        c = x >> 8;
+    }
+    const Data::ColourSource source = [&colours](unsigned i, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+        r = colours[i] & 0xFF;
+        g = (colours[i] >> 8) & 0xFF;
+        b = (colours[i] >> 16) & 0xFF;
+    };
+    std::uint8_t target = 0;
+    for (auto _ : state) {
+        // A dark and a light target take the two searches of the best match.
+        benchmark::DoNotOptimize(Data::CdbGetNearestColour2(target, target, 40, source, kNearestColours));
+        target = std::uint8_t(target + 97);
+    }
+    state.counters["colours/s"] =
+        benchmark::Counter(double(state.iterations()) * kNearestColours, benchmark::Counter::kIsRate);
+}
+BENCHMARK(NearestOf10000Colours)->Unit(benchmark::kMillisecond);
+
+void MoveUserThreadsOf10000(benchmark::State& state)
+{
+    ThreadFolder folder(kUserThreadsToMove);
+    Data::CThreadColourDB db;
+    db.TryOpen(false);
+    std::set<std::int32_t> every;
+    for (std::int32_t id = 1; id <= kUserThreadsToMove; id += kMovedEvery)
+        every.insert(id);
+    bool toEnd = true;
+    for (auto _ : state) {
+        // Alternating ends, so every call changes orders.
+        benchmark::DoNotOptimize(db.MoveUserThreadsTo(every, toEnd ? -1 : 2));
+        toEnd = !toEnd;
+    }
+    state.counters["threads/s"] =
+        benchmark::Counter(double(state.iterations()) * kUserThreadsToMove, benchmark::Counter::kIsRate);
+}
+BENCHMARK(MoveUserThreadsOf10000)->Unit(benchmark::kMillisecond);
 
 std::vector<std::uint8_t> CatalogueBytes()
 {

@@ -103,6 +103,37 @@ TEST(ByteStreams, WindowReadsOnlyItsRangeOfTheOtherStream)
     EXPECT_EQ(window.Write(out, 1), 0u);
 }
 
+TEST(ByteStreamsDeathTest, CursorWritesPastTheirRoomAreStopped)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A writer that went past its room by a pointer of its own is caught on committing.
+    const auto pastByPointer = [] {
+        ByteWriter w;
+        ByteCursor c = w.Room(2);
+        c.p += 3;
+        w.Commit(c);
+    };
+    EXPECT_DEATH(pastByPointer(), "past the end of its room");
+    // Sanitizer builds stop the write itself.
+    if (QOR_CHECKED_CURSORS) {
+        const auto pastByWrite = [] {
+            ByteWriter w;
+            ByteCursor c = w.Room(1);
+            c.Put8(1);
+            const std::uint8_t two[2] = {2, 3};
+            c.Put(two, 2);
+        };
+        EXPECT_DEATH(pastByWrite(), "past the end of its room");
+    }
+    ByteWriter w;
+    ByteCursor c = w.Room(2);
+    c.Put8(1);
+    EXPECT_EQ(c.Left(), 1u);
+    c.Put8(2);
+    w.Commit(c);
+    EXPECT_EQ(w.Size(), 2u);
+}
+
 // A writer's bytes end up after what a stream already holds, whether they are handed
 // over whole (an empty memory stream at its start) or copied.
 TEST(ByteStreams, WriterHandsItsBytesOverOnlyToAnEmptyMemoryStream)

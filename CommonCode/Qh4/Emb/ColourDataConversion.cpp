@@ -3,6 +3,7 @@
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/TextEncodings.h"
 #include "Qh4Values/ColourEffect.h"
+#include "Qh4Values/ThreadWeight.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +14,6 @@ namespace QorSoftware::Qh4 {
 
 namespace {
 
-constexpr uint8_t kWeights[9] = {12, 18, 25, 30, 35, 40, 50, 60, 80};
 constexpr char kFelting[] = "Quendra Felting Needle";
 constexpr char kCutwork[] = "Quendra Cutwork Needle";
 
@@ -33,14 +33,6 @@ std::string GetText(const char (&field)[N], size_t maxBytes)
 {
     const size_t n = strnlen(field, std::min(maxBytes, N));
     return Win1252ToUtf8(std::string(field, n));
-}
-
-uint32_t WeightIndex(uint8_t w)
-{
-    for (uint32_t i = 0; i < 8; ++i)
-        if (w <= kWeights[i])
-            return i;
-    return 8;
 }
 
 // strtol's reading of a decimal number; false when the text starts with none.
@@ -83,7 +75,7 @@ ColourData ConvertEmbThreadToColourData(const CEmbThread& thread)
         PutText(r.manufacturer, thread.manufacturerName, 39);
     }
     r.blended = thread.blend != 0 ? 1 : 0;
-    r.weightIndex = WeightIndex(thread.threadWeight);
+    r.weightIndex = ThreadWeightIndex(thread.threadWeight);
     r.materialType = static_cast<uint8_t>(thread.materialType) < 11 ? static_cast<uint8_t>(thread.materialType) : 8;
     return r;
 }
@@ -100,7 +92,7 @@ CEmbThread ConvertColourDataToEmbThread(const ColourData& record)
         t.colours.push_back(CEmbThread::RGB_Length{record.colours[k], record.lengths[k]});
     t.blend = record.blended;
     t.materialType = record.materialType < 11 ? MaterialType(record.materialType) : MaterialType::Rayon;
-    t.threadWeight = record.weightIndex <= 8 ? kWeights[record.weightIndex] : 40;
+    t.threadWeight = ThreadWeightFromIndex(record.weightIndex);
     if (t.manufacturerName == kFelting) {
         auto felt = std::make_shared<CE_FeltingNeedle>();
         // A record without colours still holds its first colour word.

@@ -1,3 +1,4 @@
+#include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"
 
 #include "Fundamentals/FileSystem.h"
@@ -374,15 +375,15 @@ public:
     {
         return Read(design, stream);
     }
-    int Save(const DesignList& designs, IArchiverRetriever& retriever, const ISaveInformation*,
+    int Save(const DesignList& designs, IArchiverRetriever& retriever, const ISaveInformation* options,
              const IHusVipCodec*) const override
     {
-        return Write(designs, retriever);
+        return Write(designs, retriever, options);
     }
-    int Save(const IDesign& design, IArchiverRetriever& retriever, const ISaveInformation*,
+    int Save(const IDesign& design, IArchiverRetriever& retriever, const ISaveInformation* options,
              const IHusVipCodec*) const override
     {
-        return Write(design, retriever);
+        return Write(design, retriever, options);
     }
     LoadReturn MakeLoadReturn(int status) const override { return LoadReturn::MakeFromVp3LoadValue(status); }
     SaveReturn MakeSaveReturn(int status) const override { return SaveReturn::MakeFromVp3SaveValue(status); }
@@ -401,13 +402,36 @@ private:
         return int(r);
     }
     template <class Source>
-    static int Write(const Source& source, IArchiverRetriever& retriever)
+    static int Write(const Source& source, IArchiverRetriever& retriever, const ISaveInformation* options)
     {
         IArchiverStream* out = retriever.GetArchiver();
         if (out == nullptr || !retriever.IsArchiverValid())
             return Vp3Lib::Vp3NoFile;
         Vp3Lib::CVP3ReadWrite writer;
+        ApplyOptions(writer, options);
         return int(writer.WriteToStream(Vp3Lib::CDesignHolder(source), *out, PointI{0, 0}, true));
+    }
+    static void ApplyOptions(Vp3Lib::CVP3ReadWrite& writer, const ISaveInformation* options)
+    {
+        int version = 0;
+        if (options != nullptr && options->GetIntParameter(SaveKeys::kVp3Version, version))
+            writer.m_version = version == 1 ? Vp3Lib::Vp3Version::V1 : Vp3Lib::Vp3Version::V0;
+        std::string sides;
+        if (options == nullptr || !options->GetStringParameter(SaveKeys::kVp3HoopSides, sides))
+            return;
+        writer.m_hoopSides.clear();
+        unsigned side = 0;
+        bool digits = false;
+        for (const char c : sides + ",") {
+            if (c >= '0' && c <= '9' && side < 256) {
+                side = 10 * side + unsigned(c - '0');
+                digits = true;
+            } else if (c == ',' && digits) {
+                writer.m_hoopSides.push_back(static_cast<Vp3Lib::HoopSide>(side));
+                side = 0;
+                digits = false;
+            }
+        }
     }
 };
 

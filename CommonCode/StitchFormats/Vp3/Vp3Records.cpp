@@ -4,6 +4,7 @@
 #include "Maths/Rounding.h"
 #include "StitchList/DecorationThreads.h"
 #include "StitchFormats/Export/MergedNotes.h"
+#include "StitchFormats/MoveLimits.h"
 #include "StitchFormats/Vp3/SpxLibrary.h"
 #include "Fundamentals/ArchiverStream.h"
 
@@ -463,7 +464,7 @@ void SerializeSHV_Write(const CPatternStitch::CStitch& s, ByteWriter& out)
     case 4: out.Put8(0x80); out.Put8(0x03); break;
     case 3: out.Put8(0x80); out.Put8(0x00); break;
     case 0:
-        if (s.dx >= -127 && s.dx <= 127 && s.dy >= -127 && s.dy <= 127) {
+        if (constexpr int m = StitchFormats::kMaxByteMove; s.dx >= -m && s.dx <= m && s.dy >= -m && s.dy <= m) {
             out.Put8(std::uint8_t(s.dx));
             out.Put8(std::uint8_t(s.dy));
         } else {

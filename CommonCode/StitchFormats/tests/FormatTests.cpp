@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 using namespace QorSoftware;
@@ -94,4 +95,42 @@ TEST(StitchFormatTable, EveryFormatHasItsOwnReaderAndTheRestAreRefused)
         CMemoryArchiverRetriever r;
         EXPECT_EQ(GetMachineFormat(f).Save(d, r, nullptr, nullptr), SaveUnsupportedFormat) << f;
     }
+}
+
+TEST(StitchFormatTable, RowsNameEveryFormatOnceWithItsEndings)
+{
+    // The eighteen endings the machine formats are known by, and no others.
+    const std::map<std::string, Format> machineEndings = {
+        {"vip", Vip}, {"hus", Hus}, {"taj", Tajima}, {"toy", Toyota}, {"zqv", Molne}, {"mel", Melco},
+        {"pes", Pes}, {"pec", Pec}, {"sew", Sew},    {"jef", Jef},    {"xxx", Xxx},   {"shv", Shv},
+        {"dxw", Dxw}, {"art", Art}, {"pcs", Molne},  {"exp", Melco},  {"dst", Tajima}, {"10o", Toyota},
+    };
+    std::map<std::string, Format> seen;
+    std::set<std::string> mimeTypes;
+    ASSERT_EQ(FormatRows().size(), std::size_t(Qh4) + 1);
+    for (const FormatRow& row : FormatRows()) {
+        EXPECT_EQ(FindFormatRow(row.id), &row);
+        EXPECT_TRUE(mimeTypes.insert(row.mimeType).second) << row.mimeType;
+        EXPECT_NE(std::string(row.plainName), "");
+        for (const FormatEnding& e : row.endings) {
+            if (e.ending == nullptr)
+                continue;
+            EXPECT_TRUE(seen.emplace(e.ending, row.id).second) << e.ending;
+            EXPECT_TRUE(row.HasEnding(e.ending));
+        }
+        // A format without a writer here refuses to write.
+        EXPECT_EQ(row.writable, row.id != Dxw && row.id != Art) << row.id;
+    }
+    for (const auto& [ending, format] : machineEndings) {
+        EXPECT_EQ(seen.at(ending), format) << ending;
+        Format f = Qh4;
+        std::wstring extension;
+        ASSERT_TRUE(GetFormat(L"x." + std::wstring(ending.begin(), ending.end()), f, extension)) << ending;
+        EXPECT_EQ(f, format);
+    }
+    EXPECT_EQ(seen.size(), machineEndings.size() + 2); // and vp3, qh4
+    EXPECT_EQ(FormatEndingOf(Tajima), L"dst");
+    EXPECT_EQ(FormatEndingOf(Toyota), L"10o");
+    EXPECT_EQ(FormatEndingOf(Format(99)), L"");
+    EXPECT_EQ(FindFormatRow(Format(-1)), nullptr);
 }

@@ -540,6 +540,20 @@ TEST(JefFile, HoopShapesRefuseDesignsOutside)
     EXPECT_TRUE(r.streams.empty());
 }
 
+TEST(JefFile, SmallestUsualHoopHoldsTheExtent)
+{
+    const struct {
+        int width, height; // 0.1 mm
+        JanomeHoopId hoop;
+    } cases[] = {
+        {1, 1, 13},       {500, 500, 13},   {501, 400, 0},    {1000, 900, 8},   {1000, 1000, 10},
+        {1260, 1100, 10}, {1300, 1300, 1},  {1400, 1801, 11}, {1500, 1500, 6},  {2000, 2000, 12},
+        {2200, 2200, 4},  {2300, 2300, 2},  {2300, 3000, 3},  {3000, 3000, 3},  {5000, 100, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SmallestJanomeHoopHolding(c.width, c.height), c.hoop) << c.width << " x " << c.height;
+}
+
 TEST(MachineFiles, InvalidRetrieverIsRefusedWithoutWriting)
 {
     for (Format f : {Tajima, Melco, Toyota, Xxx, Jef}) {

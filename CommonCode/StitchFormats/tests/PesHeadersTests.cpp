@@ -189,6 +189,24 @@ TEST(PesHeaders, Version9CustomHoopIndexTable)
     }
 }
 
+TEST(PesHeaders, SmallestHoopOfTheMachineTypeHoldsTheExtent)
+{
+    const struct {
+        int width, height; // 0.1 mm
+        BrotherMachineType type;
+        BrotherHoopId hoop;
+    } cases[] = {
+        {1000, 1000, BrotherHomeMachine, 0},     {1001, 1000, BrotherHomeMachine, 26},
+        {1300, 1800, BrotherHomeMachine, 1},     {1000, 1801, BrotherHomeMachine, 25},
+        {1500, 1500, BrotherHomeMachine, 26},    {1600, 2600, BrotherHomeMachine, 2},
+        {2720, 4080, BrotherHomeMachine, 36},    {2721, 100, BrotherHomeMachine, kBrotherHomeCustomHoop},
+        {400, 200, BrotherIndustrialMachine, 27}, {3600, 600, BrotherIndustrialMachine, 20},
+        {3600, 2001, BrotherIndustrialMachine, kBrotherIndustrialCustomHoop},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SmallestBrotherHoopHolding(c.width, c.height, c.type), c.hoop) << c.width << " x " << c.height;
+}
+
 TEST(PesHeaders, NotesJoinTextsWithSpaces)
 {
     std::string notes;

@@ -2,7 +2,9 @@
 
 #include "StitchFormats/Export/OldColourRules.h"
 #include "StitchFormats/ReadWriteBase.h"
+#include "StitchFormats/LongMoves.h"
 #include "StitchFormats/RelativeStitchEncoder.h"
+#include "StitchFormats/StitchBuildingArray.h"
 
 #include "StitchFormatsTestSupport.h"
 
@@ -29,20 +31,68 @@ TEST(StitchStore, LongMovesSplitIntoEightMillimetreJumps)
     CStitches::StitchOutPut(0, 0, 83, 0, kStitchJump, kStitchNormal, 80.0, out);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[1], (CStitch{kStitchNormal, 3, 0}));
+    // After a record the one jump takes the remainder.
+    CStitches::StitchOutPut(0, 0, 83, 0, kStitchJump, kStitchNormal, 80.0, out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[2], (CStitch{kStitchNormal, 83, 0}));
+}
+
+// The store, the encoder and the building array split through one splitter; only when a
+// remainder may fold differs: the building array folds into any piece.
+TEST(StitchStore, OneSplitterServesTheStoreTheEncoderAndTheBuildingArray)
+{
+    const struct {
+        int dx, dy;
+        bool recordBefore;
+    } cases[] = {{83, 0, false}, {83, 0, true}, {163, -2, false}, {-250, 170, false}, {86, 0, true},
+                 {0, 81, false}, {400, 3, true},  {-81, -1, false}, {79, 0, false}};
+    for (const auto& c : cases) {
+        std::vector<CStitch> store(c.recordBefore ? 1 : 0, CStitch{kStitchNormal, 1, 1});
+        CStitches::StitchOutPut(0, 0, c.dx, c.dy, kStitchJump, kStitchNormal, kMaxMoveLength, store);
+        std::vector<CStitch> split(store.begin(), store.begin() + (c.recordBefore ? 1 : 0));
+        PutLongMove(SplitLongMove(c.dx, c.dy, kMaxMoveLength, StoreFoldMinimum(c.recordBefore)), kStitchJump,
+                    kStitchNormal, [&split](std::uint8_t t, int x, int y) {
+                        split.push_back(CStitch{t, static_cast<std::int8_t>(x), static_cast<std::int8_t>(y)});
+                    });
+        EXPECT_EQ(store, split) << c.dx << ", " << c.dy;
+        // Every split lands where the move ends, each piece within the limit.
+        long long x = 0, y = 0;
+        for (size_t i = c.recordBefore ? 1 : 0; i < store.size(); ++i) {
+            x += store[i].dx;
+            y += store[i].dy;
+            EXPECT_LE(store[i].dx * store[i].dx + store[i].dy * store[i].dy,
+                      (kMaxShortMove + kMaxFoldedRemainder) * (kMaxShortMove + kMaxFoldedRemainder));
+        }
+        EXPECT_EQ(x, c.dx);
+        EXPECT_EQ(y, c.dy);
+        // The building array's pieces are the same but for the fold of a single piece.
+        CStitchBuildingArray array;
+        if (c.recordBefore)
+            array.Add(CStitch{kStitchNormal, 1, 1});
+        array.AddLongStitch(0, 0, c.dx, c.dy, kMaxMoveLength, kStitchNormal, false);
+        std::vector<CStitch> alone;
+        CStitches::StitchOutPut(0, 0, c.dx, c.dy, kStitchJump, kStitchNormal, kMaxMoveLength, alone);
+        if (c.recordBefore || alone.size() != 2 || alone[0].type != kStitchJump ||
+            std::abs(alone[1].dx) > kMaxFoldedRemainder || std::abs(alone[1].dy) > kMaxFoldedRemainder) {
+            EXPECT_EQ(array.Records(), store) << c.dx << ", " << c.dy;
+        } else {
+            EXPECT_EQ(array.Records().size(), 1u) << c.dx << ", " << c.dy;
+        }
+    }
 }
 
 TEST(StitchStore, PiecesOfAMoveAreHypotsAtAndAwayFromRoundingEdges)
 {
     const auto reference = [](double dx, double dy, double maxLength) {
         const double length = std::hypot(dx, dy);
-        CStitches::MovePieces p;
+        MovePieces p;
         p.stepX = Maths::RoundHalfAwayFromZero(dx * maxLength / length);
         p.stepY = Maths::RoundHalfAwayFromZero(dy * maxLength / length);
         p.count = static_cast<int>(length / maxLength);
         return p;
     };
     const auto expectSame = [&](double dx, double dy, double maxLength) {
-        const CStitches::MovePieces a = CStitches::PiecesOf(dx, dy, maxLength), b = reference(dx, dy, maxLength);
+        const MovePieces a = PiecesOf(dx, dy, maxLength), b = reference(dx, dy, maxLength);
         EXPECT_TRUE(a.stepX == b.stepX && a.stepY == b.stepY && a.count == b.count)
             << dx << ", " << dy << " by " << maxLength;
     };

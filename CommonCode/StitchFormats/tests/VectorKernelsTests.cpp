@@ -162,8 +162,9 @@ TEST(VectorKernels, EveryFormatWritesAndReadsTheSameWithThePlainForms)
                 plain = WriteAndRead(*design, f);
             }
             // Designs off the origin lie outside some formats' range: refused alike.
-            if (c.start == PointI{0, 0})
+            if (c.start == PointI{0, 0}) {
                 EXPECT_FALSE(vector.bytes.empty() || vector.read.empty());
+            }
             EXPECT_TRUE(vector == plain);
         }
         const Output vector = PesWriteAndRead(design);
@@ -172,8 +173,9 @@ TEST(VectorKernels, EveryFormatWritesAndReadsTheSameWithThePlainForms)
             Simd::PlainKernels scalar;
             plain = PesWriteAndRead(design);
         }
-        if (c.start == PointI{0, 0})
+        if (c.start == PointI{0, 0}) {
             EXPECT_FALSE(vector.bytes.empty() || vector.read.empty()) << "PES";
+        }
         EXPECT_TRUE(vector == plain) << "PES";
     }
 }

@@ -81,7 +81,7 @@ TEST_F(StickDevice, WorkingFolderIsPrivateAndGoesWithTheDevice)
         struct stat info {};
         ASSERT_EQ(::stat(Utf16ToUtf8(folder).c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0700u);
-        EXPECT_EQ(device.SetTempLocalFolder(W(m_tmp.path() / "missing")), 11);
+        EXPECT_EQ(device.SetTempLocalFolder(W(m_tmp.path() / "missing")), StickFolderMissing);
         EXPECT_EQ(device.TempLocalFolder(), folder);
     }
     EXPECT_FALSE(fs::exists(Utf16ToUtf8(folder)));
@@ -91,7 +91,7 @@ TEST_F(StickDevice, WorkingFolderIsPrivateAndGoesWithTheDevice)
     {
         CEmbroideryStickDevice device(nullptr, nullptr);
         const std::wstring own = device.TempLocalFolder();
-        ASSERT_EQ(device.SetTempLocalFolder(W(m_tmp.path() / "mine")), 0);
+        ASSERT_EQ(device.SetTempLocalFolder(W(m_tmp.path() / "mine")), StickOk);
         EXPECT_EQ(device.TempLocalFolder(), W(m_tmp.path() / "mine") + L"/");
         folder = own;
     }
@@ -102,26 +102,26 @@ TEST_F(StickDevice, WorkingFolderIsPrivateAndGoesWithTheDevice)
 TEST_F(StickDevice, FindsExactlyOneEmbroideryStick)
 {
     CEmbroideryStickDevice device(nullptr, nullptr);
-    EXPECT_EQ(device.FindEmbroideryStick(false), 8);
+    EXPECT_EQ(device.FindEmbroideryStick(false), StickNotFound);
     WriteBytes(m_a / "VFD.bin", "x");
-    EXPECT_EQ(device.FindEmbroideryStick(false), 0);
+    EXPECT_EQ(device.FindEmbroideryStick(false), StickOk);
     EXPECT_EQ(device.StickPath(), W(m_a));
-    EXPECT_EQ(CEmbroideryStickDevice::CheckForVFDFiles(W(m_a), true), 4);
-    EXPECT_EQ(device.FindEmbroideryStick(true), 8);
+    EXPECT_EQ(CEmbroideryStickDevice::CheckForVFDFiles(W(m_a), true), StickImagesMissing);
+    EXPECT_EQ(device.FindEmbroideryStick(true), StickNotFound);
     WriteBytes(m_b / "VFD.bin", "x");
-    EXPECT_EQ(device.FindEmbroideryStick(false), 5);
+    EXPECT_EQ(device.FindEmbroideryStick(false), StickSeveralSticks);
     EXPECT_TRUE(device.StickPath().empty());
 }
 
 TEST_F(StickDevice, FormatMakesARootDiskAndTwelveEmptyDesignDisks)
 {
     CEmbroideryStickDevice device(&m_step, &m_add);
-    EXPECT_EQ(device.FormatUSBStick(L"", false), 2);
-    EXPECT_EQ(device.FormatUSBStick(W(m_tmp.path()), false), 2); // not a mounted stick
+    EXPECT_EQ(device.FormatUSBStick(L"", false), StickBadTarget);
+    EXPECT_EQ(device.FormatUSBStick(W(m_tmp.path()), false), StickBadTarget); // not a mounted stick
     WriteBytes(m_a / "VFD03.bin", "old disk");
     WriteBytes(m_a / "mine.txt", "not ours");
-    ASSERT_EQ(device.FormatUSBStick(W(m_a), false), 0);
-    EXPECT_EQ(CEmbroideryStickDevice::CheckForVFDFiles(W(m_a), true), 0);
+    ASSERT_EQ(device.FormatUSBStick(W(m_a), false), StickOk);
+    EXPECT_EQ(CEmbroideryStickDevice::CheckForVFDFiles(W(m_a), true), StickOk);
     EXPECT_EQ(ReadBytes(m_a / "mine.txt"), "not ours");
     EXPECT_EQ(ImageNames(m_a / "VFD.bin"), "\\DISK_SEL.UHV ");
     EXPECT_EQ(ImageNames(m_a / "VFD03.bin"), "");
@@ -129,28 +129,28 @@ TEST_F(StickDevice, FormatMakesARootDiskAndTwelveEmptyDesignDisks)
     EXPECT_EQ(m_work, 180 + 1);
     EXPECT_EQ(m_steps, 12 * 15 + 1);
 
-    EXPECT_EQ(device.FormatUSBStick(W(m_a), false), 13);
-    EXPECT_EQ(device.FormatUSBStick(W(m_a), true), 0);
+    EXPECT_EQ(device.FormatUSBStick(W(m_a), false), StickRefused);
+    EXPECT_EQ(device.FormatUSBStick(W(m_a), true), StickOk);
 
     CDMVHelpers::SetFreeSpaceQueryForTesting([](const std::string&, bool& ok) {
         ok = true;
         return std::uint64_t{0xDFFFFF};
     });
-    EXPECT_EQ(device.FormatUSBStick(W(m_b), false), 16);
+    EXPECT_EQ(device.FormatUSBStick(W(m_b), false), StickNoSpace);
 }
 
 TEST_F(StickDevice, ReadUnpackPackAndWriteRoundTrip)
 {
     {
         CEmbroideryStickDevice formatter(nullptr, nullptr);
-        ASSERT_EQ(formatter.FormatUSBStick(W(m_a), false), 0);
+        ASSERT_EQ(formatter.FormatUSBStick(W(m_a), false), StickOk);
     }
     for (int k : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11})
         fs::remove(m_a / ("VFD" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".bin"));
 
     CEmbroideryStickDevice device(&m_step, &m_add);
     const std::wstring stick = W(m_a);
-    ASSERT_EQ(device.ReadFromUSBToLocalFolder(&stick), 0);
+    ASSERT_EQ(device.ReadFromUSBToLocalFolder(&stick), StickOk);
     const fs::path extracted = fs::path(Utf16ToUtf8(device.TempLocalFolder())) / "USBExtracted";
     EXPECT_TRUE(fs::is_regular_file(extracted / "VFD.bin/DISK_SEL.UHV"));
     EXPECT_TRUE(fs::is_directory(extracted / "VFD04.bin"));
@@ -160,11 +160,11 @@ TEST_F(StickDevice, ReadUnpackPackAndWriteRoundTrip)
 
     WriteBytes(extracted / "VFD04.bin/MENU_01/DES01_01.SHV", std::string(5000, 's'));
     WriteBytes(extracted / "VFD04.bin/MENU_SEL.PHV", "menu");
-    ASSERT_EQ(device.WriteToUSBFromLocalFolder(), 0);
+    ASSERT_EQ(device.WriteToUSBFromLocalFolder(), StickOk);
     EXPECT_EQ(ImageNames(m_a / "VFD03.bin"), "\\MENU_01\\DES01_01.SHV \\MENU_SEL.PHV \\MENU_01\\ ");
 
     CEmbroideryStickDevice again(nullptr, nullptr);
-    ASSERT_EQ(again.ReadFromUSBToLocalFolder(&stick), 0);
+    ASSERT_EQ(again.ReadFromUSBToLocalFolder(&stick), StickOk);
     const fs::path back = fs::path(Utf16ToUtf8(again.TempLocalFolder())) / "USBExtracted/VFD04.bin";
     EXPECT_EQ(ReadBytes(back / "MENU_01/DES01_01.SHV"), std::string(5000, 's'));
     EXPECT_EQ(ReadBytes(back / "MENU_SEL.PHV"), "menu");
@@ -178,9 +178,9 @@ TEST_F(StickDevice, AFolderTooBigForAFloppyNamesItsDisk)
     WriteBytes(unpack / "VFD01.bin/A", "a");
     WriteBytes(unpack / "VFD05.bin/BIG1", std::string(1000000, 'b'));
     WriteBytes(unpack / "VFD05.bin/BIG2", std::string(1000000, 'c'));
-    EXPECT_EQ(device.WriteAllFilesToVFDs(W(unpack), W(m_tmp.path() / "images")), 21);
+    EXPECT_EQ(device.WriteAllFilesToVFDs(W(unpack), W(m_tmp.path() / "images")), StickImageFull + 4); // VFD05.bin is design disk 4
     EXPECT_TRUE(fs::exists(m_tmp.path() / "images/VFD00.bin"));
-    EXPECT_EQ(device.WriteAllFilesToVFDs(W(m_tmp.path() / "none"), W(m_tmp.path() / "images")), 11);
+    EXPECT_EQ(device.WriteAllFilesToVFDs(W(m_tmp.path() / "none"), W(m_tmp.path() / "images")), StickFolderMissing);
 }
 
 TEST_F(StickDevice, NamesFromADamagedImageNeverLeaveTheUnpackFolder)
@@ -203,7 +203,7 @@ TEST_F(StickDevice, NamesFromADamagedImageNeverLeaveTheUnpackFolder)
 
     CEmbroideryStickDevice device(nullptr, nullptr);
     const fs::path into = m_tmp.path() / "deep/inner/unpack";
-    EXPECT_EQ(device.ReadFilesFromVFD(W(image), W(into) + L"/"), 1);
+    EXPECT_EQ(device.ReadFilesFromVFD(W(image), W(into) + L"/"), StickImageEntryFailed);
     EXPECT_FALSE(fs::exists(m_tmp.path() / "deep/.EVL"));
     EXPECT_FALSE(fs::exists(m_tmp.path() / "deep/inner/.EVL"));
 }
@@ -218,7 +218,7 @@ TEST_F(StickDevice, DiskSelectionFileLayout)
     info.disks[3] = {std::wstring(23, L'a') + L"\xE9", 1}; // the two-byte character does not fit
     info.disks[4] = {L"Gr\xFC\xDF" L"e", 2};
     const fs::path file = m_tmp.path() / "DISK_SEL.uhv";
-    ASSERT_EQ(CEmbroideryStickDevice::WriteDiskSelectionFile(W(file), info), 0);
+    ASSERT_EQ(CEmbroideryStickDevice::WriteDiskSelectionFile(W(file), info), StickOk);
     const std::string bytes = ReadBytes(file);
     ASSERT_EQ(bytes.size(), 4710u);
     EXPECT_EQ(bytes.substr(0, 73), CEmbroideryStickDevice::IdentificationText());
@@ -234,7 +234,7 @@ TEST_F(StickDevice, DiskSelectionFileLayout)
     EXPECT_EQ(bytes.substr(4708), "\x07\xD3");
 
     DiskSelectionInfo back;
-    ASSERT_EQ(CEmbroideryStickDevice::ReadDiskSelectionFile(W(file), back), 0);
+    ASSERT_EQ(CEmbroideryStickDevice::ReadDiskSelectionFile(W(file), back), StickOk);
     EXPECT_EQ(back.disks[0].name, L"Flowers");
     EXPECT_EQ(back.disks[0].value, 3);
     EXPECT_EQ(back.disks[1].name, std::wstring(24, L'N'));
@@ -246,14 +246,14 @@ TEST_F(StickDevice, DiskSelectionFileLayout)
     std::string damaged = bytes;
     damaged[10] ^= 1;
     WriteBytes(file, damaged);
-    EXPECT_EQ(CEmbroideryStickDevice::ReadDiskSelectionFile(W(file), back), 15);
+    EXPECT_EQ(CEmbroideryStickDevice::ReadDiskSelectionFile(W(file), back), StickBadSelectionFile);
     EXPECT_EQ(back.disks[0].name, L"");
     EXPECT_EQ(back.disks[0].value, 255);
     WriteBytes(file, bytes.substr(0, 200));
-    EXPECT_EQ(CEmbroideryStickDevice::ReadDiskSelectionFile(W(file), back), 0);
+    EXPECT_EQ(CEmbroideryStickDevice::ReadDiskSelectionFile(W(file), back), StickOk);
     EXPECT_EQ(back.disks[0].name, L"Flowers");
     EXPECT_EQ(back.disks[1].name, L"");
-    EXPECT_EQ(CEmbroideryStickDevice::ReadDiskSelectionFile(W(m_tmp.path() / "none"), back), 7);
+    EXPECT_EQ(CEmbroideryStickDevice::ReadDiskSelectionFile(W(m_tmp.path() / "none"), back), StickFileAccessFailed);
 
     std::wstring text;
     const std::uint8_t raw[3] = {'A', 0, 0xE9};
@@ -264,25 +264,25 @@ TEST_F(StickDevice, DiskSelectionFileLayout)
 TEST_F(StickDevice, WriteDiskRefusesToOverwriteDesigns)
 {
     CEmbroideryStickDevice device(nullptr, nullptr);
-    ASSERT_EQ(device.FormatUSBStick(W(m_a), false), 0);
-    ASSERT_EQ(device.FindEmbroideryStick(true), 0);
+    ASSERT_EQ(device.FormatUSBStick(W(m_a), false), StickOk);
+    ASSERT_EQ(device.FindEmbroideryStick(true), StickOk);
     const fs::path source = m_tmp.path() / "disk";
     WriteBytes(source / "MENU_01/DES01_01.SHV", "design");
-    EXPECT_EQ(device.WriteDisk(W(source), 12, L"x", 1, false), 2);
-    ASSERT_EQ(device.WriteDisk(W(source), 7, L"Roses", 4, false), 0);
+    EXPECT_EQ(device.WriteDisk(W(source), 12, L"x", 1, false), StickBadTarget);
+    ASSERT_EQ(device.WriteDisk(W(source), 7, L"Roses", 4, false), StickOk);
     EXPECT_EQ(ImageNames(m_a / "VFD07.bin"), "\\MENU_01\\DES01_01.SHV \\MENU_01\\ ");
     const std::string before = ReadBytes(m_a / "VFD07.bin");
     WriteBytes(source / "MENU_01/DES01_01.SHV", "other");
-    EXPECT_EQ(device.WriteDisk(W(source), 7, L"Tulips", 5, false), 13);
+    EXPECT_EQ(device.WriteDisk(W(source), 7, L"Tulips", 5, false), StickRefused);
     EXPECT_EQ(ReadBytes(m_a / "VFD07.bin"), before);
-    ASSERT_EQ(device.WriteDisk(W(source), 7, L"Tulips", 5, true), 0);
+    ASSERT_EQ(device.WriteDisk(W(source), 7, L"Tulips", 5, true), StickOk);
 
     CEmbroideryStickDevice reader(nullptr, nullptr);
     const std::wstring stick = W(m_a);
-    ASSERT_EQ(reader.ReadFromUSBToLocalFolder(&stick), 0);
+    ASSERT_EQ(reader.ReadFromUSBToLocalFolder(&stick), StickOk);
     DiskSelectionInfo info;
     const fs::path sel = fs::path(Utf16ToUtf8(reader.TempLocalFolder())) / "USBExtracted/VFD.bin/DISK_SEL.UHV";
-    ASSERT_EQ(CEmbroideryStickDevice::ReadDiskSelectionFile(W(sel), info), 0);
+    ASSERT_EQ(CEmbroideryStickDevice::ReadDiskSelectionFile(W(sel), info), StickOk);
     EXPECT_EQ(info.disks[7].name, L"Tulips");
     EXPECT_EQ(info.disks[7].value, 5);
     EXPECT_EQ(ReadBytes(fs::path(Utf16ToUtf8(reader.TempLocalFolder())) / "USBExtracted/VFD08.bin/MENU_01/DES01_01.SHV"), "other");
@@ -292,9 +292,9 @@ TEST_F(StickDevice, MakeEmptyFolderKeepsOnlyTheFolder)
 {
     WriteBytes(m_tmp.path() / "f/a/b/c", "1");
     WriteBytes(m_tmp.path() / "f/d", "2");
-    EXPECT_EQ(CEmbroideryStickDevice::MakeEmptyFolder(W(m_tmp.path() / "f")), 0);
+    EXPECT_EQ(CEmbroideryStickDevice::MakeEmptyFolder(W(m_tmp.path() / "f")), StickOk);
     EXPECT_TRUE(fs::is_directory(m_tmp.path() / "f"));
     EXPECT_TRUE(fs::is_empty(m_tmp.path() / "f"));
-    EXPECT_EQ(CEmbroideryStickDevice::MakeEmptyFolder(W(m_tmp.path() / "none")), 0);
+    EXPECT_EQ(CEmbroideryStickDevice::MakeEmptyFolder(W(m_tmp.path() / "none")), StickOk);
     EXPECT_FALSE(fs::exists(m_tmp.path() / "none"));
 }

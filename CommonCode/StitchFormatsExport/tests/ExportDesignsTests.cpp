@@ -143,6 +143,31 @@ TEST_F(ExportFiles, EveryFileFormatIsReachableWithOptimisationOn)
     EXPECT_EQ(designs[0]->GetStitchCount(), 80u);
 }
 
+TEST_F(ExportFiles, Vp3ForAFlippableHoopKeepsEachDesignsSide)
+{
+    const SubDesignList designs{Sub(0), Sub(400)};
+    designs[1]->SetHoopSide(Qh4::EmbHoopSide::Second);
+    for (const bool flippable : {false, true}) {
+        Export::Settings s;
+        s.format = Export::FormatVp3;
+        s.filePath = Path("sides.vp3");
+        s.processing.combine = false;
+        s.hoop.flippable = flippable;
+        ASSERT_EQ(ExportDesignsToFiles(designs, s, false), ExportOk) << flippable;
+        const std::string bytes = Read("sides.vp3");
+        Vp3Lib::CVP3ReadWrite reader;
+        Vp3Lib::DesignList back;
+        ASSERT_EQ(reader.ReadFromMemory(Vp3Lib::CDesignHolder(back), reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                        bytes.size(), PointI{0, 0}, true),
+                  Vp3Lib::Vp3Ok);
+        EXPECT_EQ(back.size(), 2u);
+        EXPECT_EQ(reader.m_version, flippable ? Vp3Lib::Vp3Version::V1 : Vp3Lib::Vp3Version::V0);
+        if (flippable) {
+            EXPECT_EQ(reader.m_hoopSides, (std::vector<Vp3Lib::HoopSide>{0, 1}));
+        }
+    }
+}
+
 TEST_F(ExportFiles, TheUsersExtensionIsKeptAndNoSecondFileAppears)
 {
     Export::Settings s;

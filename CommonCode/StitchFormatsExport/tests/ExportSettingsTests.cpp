@@ -1,4 +1,5 @@
 #include "StitchFormatsExport/ExportSettings.h"
+#include "StitchFormats/FormatTable.h"
 
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
@@ -27,8 +28,17 @@ TEST(ExportFormats, ExtensionsAndNames)
     EXPECT_EQ(GetFormatName(FormatPes), L"Brother / Baby Lock / Bernina");
     EXPECT_EQ(GetFormatNameByExt(L"shv"), L"Brennmark Corvel Atelier I");
     EXPECT_EQ(GetFormatNameByExt(L"VP3"), L"");
-    for (int f = 0; f < 14; ++f)
+    // The endings in FormatID order, each the usual ending of the stitch format written.
+    const wchar_t* const endings[] = {L"qh4", L"vp3", L"pes", L"pec", L"xxx", L"shv", L"vip",
+                                      L"hus", L"jef", L"sew", L"exp", L"pcs", L"dst", L"10o"};
+    for (int f = 0; f < kExportFormatCount; ++f) {
+        EXPECT_EQ(GetFormatExt(FormatID(f)), endings[f]) << f;
         EXPECT_EQ(GetFormatNameByExt(GetFormatExt(FormatID(f))), GetFormatName(FormatID(f))) << f;
+        ASSERT_TRUE(StitchFormatOf(FormatID(f))) << f;
+        EXPECT_EQ(QorSoftware::StitchFormats::FormatEndingOf(*StitchFormatOf(FormatID(f))), endings[f]) << f;
+    }
+    EXPECT_EQ(StitchFormatOf(FormatDst), QorSoftware::StitchFormats::Tajima);
+    EXPECT_EQ(StitchFormatOf(FormatID(kExportFormatCount)), std::nullopt);
 }
 
 TEST(ExportSettings, HoopTests)

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -53,4 +56,25 @@ TEST(DispatchApply, ManySmallAppliesFromSeveralThreads)
     for (auto& t : callers)
         t.join();
     EXPECT_EQ(total.load(), long(kCallers) * kAppliesEach * 3);
+}
+
+TEST(DispatchAsyncGlobal, RunsOnAWorkerWithoutWaitingAndSurvivesAThrow)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool release = false, ran = false;
+    std::thread::id worker;
+    DispatchAsyncGlobal([] { throw std::runtime_error("dropped"); });
+    DispatchAsyncGlobal([&] {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return release; }); // the caller has returned by now
+        worker = std::this_thread::get_id();
+        ran = true;
+        changed.notify_all();
+    });
+    std::unique_lock lock(mutex);
+    release = true;
+    changed.notify_all();
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return ran; }));
+    EXPECT_NE(worker, std::this_thread::get_id());
 }

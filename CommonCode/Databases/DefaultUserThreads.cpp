@@ -1,0 +1,33 @@
+#include "Databases/DefaultUserThreads.h"
+
+#include "Databases/ThreadColourDB.h"
+#include "Fundamentals/Synchronized.h"
+
+namespace QorSoftware::Data {
+
+namespace {
+Synchronized<DefaultUserThreadsImport>& Import()
+{
+    static Synchronized<DefaultUserThreadsImport> import;
+    return import;
+}
+} // namespace
+
+void SetDefaultUserThreadsImport(DefaultUserThreadsImport import)
+{
+    Import()([&import](DefaultUserThreadsImport& slot) { slot = std::move(import); });
+}
+
+void InitializeWithDefaultUserThreads(CThreadColourDB& db, bool force)
+{
+    if (!db.IsOpen())
+        return;
+    if (!force && (!db.UserThreadsAreEmpty() || db.IsReadOnly()))
+        return;
+    // Called outside the lock: the import may open databases of its own.
+    const DefaultUserThreadsImport import = Import()([](const DefaultUserThreadsImport& slot) { return slot; });
+    if (import)
+        import(db);
+}
+
+} // namespace QorSoftware::Data
