@@ -308,17 +308,16 @@ void SSpecialityFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
         QorSoftware::CVermicelliFill g;
         g.curveHandling = handling;
         g.curveLine = curveLine;
-        g.startPoint = start;
-        g.endPoint = end;
         g.startIndex = info.startIndex;
         g.endIndex = info.endIndex;
-        g.stitchLength = stitchLength;
-        // No cell is wider than the shape itself, whatever spacing the file stored.
-        const int32_t d = int32_t(std::min<int64_t>(spacing, StippleSpacingLimit(info)));
-        g.spacing = uint32_t(d);
+        g.stitchLength = int32_t(std::min<uint32_t>(stitchLength, INT32_MAX));
+        // No cell is wider than the shape itself, whatever spacing the file stored;
+        // a spacing of 0 is one unit.
+        const int32_t d = int32_t(std::clamp<int64_t>(spacing, 1, StippleSpacingLimit(info)));
+        g.cellWidth = d;
         g.rowHeight = int32_t(d * 1.7320508075688772 * 0.5 + 0.5);
-        g.halfSpacing = d / 2;
-        g.cellValue = 4 * int64_t(g.rowHeight / 2) * (d / 2);
+        g.oddRowShift = d / 2;
+        g.fullCellValue = 4 * int64_t(g.rowHeight / 2) * (d / 2);
         std::vector<PointI> path = g.MakeStitches(info);
         path.erase(std::unique(path.begin(), path.end()), path.end());
         OutputStitches(ctx, path, stitchLength, !singleRun, !curveLine);
@@ -370,8 +369,8 @@ void SSpecialityFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
         g.curveHandling = handling;
         g.startIndex = info.startIndex;
         g.endIndex = info.endIndex;
-        g.spacing = singleDensity;
-        g.stitchLength = stitchLength;
+        g.density = int32_t(std::min<uint32_t>(singleDensity, INT32_MAX));
+        g.stitchLength = int32_t(std::min<uint32_t>(stitchLength, INT32_MAX));
         if (stitchType <= 2)
             g.stitchType = int32_t(stitchType);
         const auto runs = g.MakeStitches(info);

@@ -42,10 +42,20 @@ public:
         EchoFillPixelLines(g, lines);
         return lines;
     }
-    std::vector<PointI> MakeVermicelli(const CVermicelliFill&, const FillShapeInfo&) override { return {}; }
-    std::vector<std::vector<PointI>> MakeContourSpiral(const CContourSpiralFill&, const FillShapeInfo&) override
+    std::vector<PointI> MakeVermicelli(const CVermicelliFill& g, const FillShapeInfo& contours) override
     {
-        return {};
+        CVermicelliFill run = g;
+        std::vector<PointI> out;
+        run.MakeStitches(contours.points, contours.types, contours.counts, out);
+        return out;
+    }
+    std::vector<std::vector<PointI>> MakeContourSpiral(const CContourSpiralFill& g,
+                                                       const FillShapeInfo& contours) override
+    {
+        CContourSpiralFill run = g;
+        std::deque<std::vector<PointI>> out;
+        run.MakeStitches(contours.points, contours.types, contours.counts, out);
+        return {std::make_move_iterator(out.begin()), std::make_move_iterator(out.end())};
     }
 };
 
@@ -56,6 +66,19 @@ CDefaultSpecialityFillGenerators& DefaultGenerators()
 }
 
 } // namespace
+
+bool FitsFillRaster(const std::vector<PointI>& points, int64_t margin)
+{
+    if (points.empty())
+        return true;
+    int64_t minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (const PointI& p : points) {
+        minX = std::min<int64_t>(minX, p.x), maxX = std::max<int64_t>(maxX, p.x);
+        minY = std::min<int64_t>(minY, p.y), maxY = std::max<int64_t>(maxY, p.y);
+    }
+    const int64_t w = maxX - minX + 1 + 2 * margin, h = maxY - minY + 1 + 2 * margin;
+    return w <= kMaxFillRasterPixels && h <= kMaxFillRasterPixels && w * h <= kMaxFillRasterPixels;
+}
 
 ISpecialityFillGenerators* GetSpecialityFillGenerators()
 {

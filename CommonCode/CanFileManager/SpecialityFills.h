@@ -1,12 +1,15 @@
 #pragma once
 // The speciality-fill and motif-fill generators. Each generator here holds the settings
 // and the shape an object hands it; its Make... calls forward to the installed
-// implementation, by default this library's own (the crosshatch path and the echo rings;
-// the other fills answer nothing yet: no points, no stitches, failure).
+// implementation, by default this library's own (the crosshatch path, the echo rings,
+// the stipple and contour fills; the other fills answer nothing yet: no points, no
+// stitches, failure).
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/CrossHatchFill.h"
 #include "CanFileManager/DesignObjectsProperties.h"
 #include "CanFileManager/LineObjects.h"
+#include "CanFileManager/ContourSpiralFill.h"
+#include "CanFileManager/VermicelliFill.h"
 #include "Fundamentals/CommonTypes.h"
 
 #include <cstdint>
@@ -18,6 +21,11 @@ namespace QorSoftware {
 using CommonTypes::PointI;
 using ShapeListObjects::ICreateStitchesContext;
 
+// The most pixels a fill rasterises its shape into; larger shapes give no stitches.
+constexpr int64_t kMaxFillRasterPixels = int64_t(1) << 25;
+// The most cells of a stipple grid (its route steps search the route).
+constexpr int64_t kMaxStippleCells = int64_t(1) << 15;
+
 // The contours (outline first), one type per point, the point count per contour.
 struct FillShapeInfo {
     std::vector<PointI> points;
@@ -26,6 +34,10 @@ struct FillShapeInfo {
     int32_t startIndex = 0;
     int32_t endIndex = 0;
 };
+
+// True when the bounds of the points, grown by margin on every side, hold at most
+// kMaxFillRasterPixels pixels.
+bool FitsFillRaster(const std::vector<PointI>& points, int64_t margin);
 
 // The generators that trim a stitch canvas to the shape.
 class CTrimmedShape {
@@ -117,34 +129,6 @@ public:
 // This library's own echo rings, appended to lines (the default generators' answer).
 void EchoFillPixelLines(const CEchoFill& fill, std::vector<std::vector<PointI>>& lines);
 
-class CVermicelliFill {
-public:
-    // One point path through the contours.
-    std::vector<PointI> MakeStitches(const FillShapeInfo& contours) const;
-
-    bool curveHandling = false;
-    bool curveLine = true;
-    PointI startPoint{0, 0}, endPoint{0, 0};
-    int32_t startIndex = 0, endIndex = 0;
-    uint32_t stitchLength = 0;
-    uint32_t spacing = 0;
-    int32_t rowHeight = 0;
-    int32_t halfSpacing = 0;
-    int64_t cellValue = 0; // 4 x (row height / 2) x (spacing / 2) passes 32 bits near a spacing of 49,800
-};
-
-class CContourSpiralFill {
-public:
-    // Runs of needle points.
-    std::vector<std::vector<PointI>> MakeStitches(const FillShapeInfo& contours) const;
-
-    bool curveHandling = false;
-    int32_t startIndex = 0, endIndex = 0;
-    uint32_t spacing = 40;
-    uint32_t stitchLength = 30;
-    int32_t stitchType = 1;
-};
-
 // The implementation the speciality-fill subsystem installs.
 class ISpecialityFillGenerators {
 public:
@@ -161,7 +145,8 @@ public:
 };
 
 // The installed generators (not owned), else this library's own, which make crosshatch
-// paths and echo rings and answer nothing for the other fills yet; null restores those.
+// paths, echo rings, stipple and contour fills and answer nothing for the other fills
+// yet; null restores those.
 ISpecialityFillGenerators* GetSpecialityFillGenerators();
 void SetSpecialityFillGenerators(ISpecialityFillGenerators* generators);
 

@@ -1,8 +1,8 @@
 #pragma once
-// The tapered-motifs generator of the speciality-fill subsystem, which lives above the
-// object core: CTaperedMotifs holds the column, the motif and the settings a column
-// object hands it; GetTaperedMotifs forwards to the implementation that subsystem
-// installs here and answers no points without one.
+// The tapered-motifs generator: CTaperedMotifs holds the column, the motif and the
+// settings a column object hands it; GetTaperedMotifs forwards to the installed
+// implementation, by default this library's own (MakeTaperedMotifs on a copy), which
+// repeats the motif along the column's centre line, each copy stretched to the local width.
 #include "Fundamentals/CommonTypes.h"
 
 #include <cstdint>
@@ -23,6 +23,31 @@ public:
     // The same with that many copies.
     void GetTaperedMotifs(int32_t count, std::vector<CommonTypes::PointI>& out) const;
 
+    // The generator itself, on a working copy (PrepareMotif first): out emptied and
+    // filled, or untouched without a column, a usable motif or (count) a count above 0.
+    void MakeTaperedMotifs(double minGap, std::vector<CommonTypes::PointI>& out);
+    void MakeTaperedMotifs(int32_t count, std::vector<CommonTypes::PointI>& out);
+    // Reverses and mirrors motifPoints within their bounds as asked; sets motifBounds.
+    void PrepareMotif();
+    // False for fewer than 2 points or equal ends; levels the motif's ends otherwise.
+    bool VerifyMotifPoints();
+    static int32_t LocateIndexOnCentreLine(const std::vector<CommonTypes::PointI>& line, int32_t index,
+                                           double distance);
+    int32_t FitMotifsToShapeOnGivenGap(double gap, std::vector<int32_t>& starts, std::vector<double>& lengths,
+                                       double& leftover, const int32_t* wantedCount, double factor) const;
+    void MakeMotifGapEven(double leftover, std::vector<int32_t>& starts, std::vector<double>& lengths,
+                          double factor) const;
+    // Centre points spanned by a proportional copy from index, with its length; -1
+    // (and the length to the end) when the line ends first.
+    int32_t GetNewFitMotifWidth(const std::vector<CommonTypes::PointI>& centre,
+                                const std::vector<CommonTypes::PointI>& sideA,
+                                const std::vector<CommonTypes::PointI>& sideB, int32_t index, double& length,
+                                double factor) const;
+    void MakeStretchedMotifOfFixedWidth(int32_t start, double width, std::vector<CommonTypes::PointI>& out) const;
+    static CommonTypes::PointI RotatePoint(CommonTypes::PointI p, double sine, double cosine);
+    static bool UseFlipMotif(CommonTypes::PointI a, CommonTypes::PointI b, CommonTypes::PointI c,
+                             CommonTypes::PointI d);
+
     std::vector<CommonTypes::PointI> shapePoints;
     std::vector<int32_t> shapeFlags;
     std::vector<CommonTypes::PointI> motifPoints;
@@ -34,6 +59,14 @@ public:
     bool proportional = true;
     int32_t fixedWidth = 150;
     bool fitToLine = false;
+    // Set by the generator.
+    CommonTypes::RectI motifBounds;
+    std::vector<CommonTypes::PointI> centreLine, sideAPoints, sideBPoints;
+
+private:
+    bool BuildCentreLine();
+    void PlaceCopies(const std::vector<int32_t>& starts, const std::vector<double>& lengths,
+                     std::vector<CommonTypes::PointI>& out) const;
 };
 
 class ITaperedMotifsGenerator {
@@ -43,7 +76,7 @@ public:
     virtual void GetTaperedMotifs(const CTaperedMotifs& g, int32_t count, std::vector<CommonTypes::PointI>& out) = 0;
 };
 
-// Null until installed; not owned.
+// The installed generator (not owned), else this library's own; null restores it.
 ITaperedMotifsGenerator* GetTaperedMotifsGenerator();
 void SetTaperedMotifsGenerator(ITaperedMotifsGenerator* generator);
 

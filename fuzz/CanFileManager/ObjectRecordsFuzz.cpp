@@ -18,9 +18,11 @@
 // Satin-like wrappers (around the probe, whose column's emboss lines they read, or any
 // other record) are edited through their emboss and wrapped paths, stitched, cloned,
 // copied and changed into every column kind.
-// Feathered satins and tapered motifs are edited rung by rung, stitched, cloned and copied.
+// Feathered satins and tapered motifs are edited rung by rung, stitched, cloned and copied;
+// tapered motifs are stitched once more with a small stand-in motif.
 // Richelieu bars are edited along their column, cloned and stitched with a stand-in bars
-// generator that answers the column's rungs as bars and travel counts taken from the point types.
+// generator that answers the column's rungs as bars and travel counts taken from the point
+// types, then with the library's own bars.
 // Satin columns are edited rung by rung, their marker threads set, cloned and stitched.
 // The four column kinds are converted into each other, their wrapper and satin areas.
 // Pattern fills are stitched against a made system fill database (patterns 21 to 25).
@@ -552,6 +554,16 @@ void ConvertColumn(const SContinuousSatinBase& column)
 }
 
 // Column paths, stitching on geometry of a real design's size, copies.
+// A small zigzag with level ends, the motif the tapered motifs repeat.
+class FuzzMotif final : public MotifRun::IMotif {
+public:
+    void ExtractPoints(std::vector<PointI>& points, std::vector<uint8_t>& flags) const override
+    {
+        points = {{0, 10}, {10, 0}, {20, 20}, {30, 10}};
+        flags = {1, 0, 0, 1};
+    }
+};
+
 void EditSatinColumn(SContinuousSatinBase& column)
 {
     const PointI to{-5, 9};
@@ -565,6 +577,15 @@ void EditSatinColumn(SContinuousSatinBase& column)
             column.InsertPoint(path, {5, 5}, corner, EInsertPointMode::Plain);
         auto ctx = ICreateStitchesContext::MakeDefault(1.5, 0.5, {});
         column.CreateStitches(*ctx);
+        // Tapered motifs again with a motif to repeat, which reaches their generator.
+        if (column.ObjectName() == ObjectTypes::TaperedMotifs) {
+            MotifRun::GetTheMockMotifGetter().function = [](const MotifRun::MotifIdentifier&, bool) {
+                static const auto motif = std::make_shared<const FuzzMotif>();
+                return std::shared_ptr<const MotifRun::IMotif>(motif);
+            };
+            column.CreateStitches(*ctx);
+            MotifRun::GetTheMockMotifGetter().function = nullptr;
+        }
     }
     column.DeletePoint("column.2");
     (void)column.GetFirstPoint(nullptr);
@@ -632,6 +653,12 @@ void EditRichelieuBars(SRichelieuBars& bars)
         }
     }
     QorSoftware::SetRichelieuBarsGenerator(nullptr);
+    // Then this library's own bars, spaced by gap and by count.
+    for (int32_t type : {0, 1}) {
+        bars.type = type;
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        bars.CreateStitches(*ctx);
+    }
 }
 
 // The underlays rasterise the sides widened by compensation percent; the control

@@ -684,9 +684,9 @@ TEST(SpecialityFill, StippleCellOfAHugeSpacingIsBoundedByTheShapeAndComputedIn64
         ASSERT_FALSE(gen.stipple.empty());
         const auto& v = gen.stipple.back();
         const int64_t h = int64_t(c.used * 1.7320508075688772 * 0.5 + 0.5);
-        EXPECT_EQ(v.spacing, c.used) << c.stored;
+        EXPECT_EQ(v.cellWidth, int32_t(c.used)) << c.stored;
         EXPECT_EQ(v.rowHeight, h);
-        EXPECT_EQ(v.cellValue, 4 * (h / 2) * int64_t(c.used / 2)) << c.stored;
+        EXPECT_EQ(v.fullCellValue, 4 * (h / 2) * int64_t(c.used / 2)) << c.stored;
     }
 }
 
@@ -714,9 +714,9 @@ TEST(SpecialityFill, EachSubTypeSetsUpItsGenerator)
     ASSERT_EQ(gen.stipple.size(), 1u);
     const auto& v = gen.stipple[0];
     // The stored spacing 50 is bounded by the shape: 20 x 10 after scaling.
-    EXPECT_EQ(std::make_tuple(v.spacing, v.rowHeight, v.halfSpacing, v.cellValue, v.stitchLength),
-              std::make_tuple(20u, 17, 10, int64_t(4 * 8 * 10), 20u));
-    EXPECT_EQ(std::make_pair(v.startPoint, v.endPoint), std::make_pair(PointI{20, 0}, PointI{20, 10}));
+    EXPECT_EQ(std::make_tuple(v.cellWidth, v.rowHeight, v.oddRowShift, v.fullCellValue, v.stitchLength),
+              std::make_tuple(20, 17, 10, int64_t(4 * 8 * 10), 20));
+    EXPECT_EQ(std::make_pair(v.startIndex, v.endIndex), std::make_pair(1, 2));
     ASSERT_EQ(gen.trimmed.size(), 3u);
     const auto* radial = gen.Trimmed<QorSoftware::CRadialFill>(0);
     const auto* spiral = gen.Trimmed<QorSoftware::CSpiralFill>(1);
@@ -739,7 +739,7 @@ TEST(SpecialityFill, EachSubTypeSetsUpItsGenerator)
     EXPECT_EQ(gen.trimmed[2].motif->motifHeight, 70u);
     ASSERT_EQ(gen.contour.size(), 1u);
     EXPECT_EQ(gen.contour[0].stitchType, 1);
-    EXPECT_EQ(gen.contour[0].spacing, 20u);
+    EXPECT_EQ(gen.contour[0].density, 20);
     o->stitchType = 3; // out of range: the generator keeps its default, the object its value
     o->subType = SSpecialityFill::Contour;
     auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});

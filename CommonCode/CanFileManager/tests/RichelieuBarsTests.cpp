@@ -460,11 +460,14 @@ TEST(RichelieuBars, GeneratorFrontRefusesWhatItCannotSpace)
     CRichelieuBars g;
     std::vector<PointI> b = {{1, 1}}, t = {{2, 2}};
     std::vector<int32_t> c = {7};
-    // Nothing installed: the outputs stay as they were.
+    // Nothing installed: this library's bars, one inner bar halfway along.
     g.shapePoints = {{0, 0}, {0, 10}, {50, 0}, {50, 10}};
+    g.shapeFlags = {0, 0, 0, 0};
     g.GetRichelieuBars(30.0, b, t, c);
-    EXPECT_EQ(b, (std::vector<PointI>{{1, 1}}));
-    EXPECT_EQ(c, (std::vector<int32_t>{7}));
+    EXPECT_EQ(b, (std::vector<PointI>{{0, 0}, {0, 10}, {25, 10}, {25, 0}, {50, 0}, {50, 10}}));
+    EXPECT_EQ(c, (std::vector<int32_t>{2, 2}));
+    b = {{1, 1}};
+    t = {{2, 2}};
 
     FakeBars bars;
     for (double gap : {0.0, -1.0, std::nan("")})
@@ -656,4 +659,38 @@ TEST(RichelieuBars, StitchingFrame)
     Ladder(o);
     Stitch(o);
     EXPECT_EQ(Stitch(o), (std::vector<PointI>{{300, 100}}));
+}
+
+TEST(RichelieuBars, RealBarsStitchAcrossTheColumnAndOnDegenerateColumns)
+{
+    Columns columns;
+    SRichelieuBars o;
+    SetUnderlays(o, false, false, false);
+    o.satinWidth = 10;
+    Ladder(o);
+    o.type = 1;
+    o.barCount = 2;
+    const auto points = Stitch(o);
+    // End bars and two inner bars, each a column across from y 0 to y 100.
+    ASSERT_EQ(columns.calls.size(), 4u);
+    for (const auto& c : columns.calls) {
+        EXPECT_EQ(std::abs(c.points[0].y - c.points[3].y), 100) << c.points[0];
+        EXPECT_LE(std::abs(c.points[0].x - c.points[3].x), 10);
+    }
+    for (const PointI& p : points) {
+        EXPECT_GE(p.y, -10);
+        EXPECT_LE(p.y, 110);
+    }
+    // A two-point column and one with zero-length segments stitch without fault.
+    const std::vector<PointI> two = {{0, 0}, {0, 100}};
+    const std::vector<PointI> repeats = {{0, 0}, {0, 100}, {0, 0}, {0, 100}, {300, 0}, {300, 100}, {300, 0}, {300, 100}};
+    for (const auto* pts : {&two, &repeats})
+        for (int32_t type : {0, 1}) {
+            SRichelieuBars d;
+            SetUnderlays(d, false, false, false);
+            d.SetSatinPoints(pts->data(), std::vector<ECurvePointType>(pts->size(), K).data(), int32_t(pts->size()));
+            d.type = type;
+            d.barCount = 3;
+            EXPECT_FALSE(Stitch(d).empty()) << pts->size() << ' ' << type;
+        }
 }

@@ -361,3 +361,38 @@ TEST(TaperedMotifsGenerator, ForwardsToTheInstalledOneOnly)
     g.SetShapeData(nullptr, flags, 2);
     EXPECT_TRUE(g.shapePoints.empty());
 }
+
+TEST(TaperedMotifs, RealGeneratorSewsCopiesInsideTheColumnAndDegenerateColumns)
+{
+    FakeMotifSource motifs;
+    // An even height, so that the motif's middle row is whole.
+    motifs.motif = std::make_shared<FakeMotif>(std::vector<PointI>{{0, 0}, {5, 4}, {10, 0}}, std::vector<uint8_t>{1, 0, 1});
+    auto s = Ladder();
+    // Copies 20 long down the column 100 wide and 50 long.
+    s->minGapSize = 5;
+    s->createType = 0;
+    s->proportional = false;
+    s->fixedWidth = 20;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    s->CreateStitches(*ctx);
+    const auto points = StitchPoints(*s);
+    ASSERT_GT(points.size(), 4u);
+    for (const PointI& p : points) {
+        EXPECT_GE(p.x, -1);
+        EXPECT_LE(p.x, 101);
+        EXPECT_GE(p.y, -1);
+        EXPECT_LE(p.y, 51);
+    }
+    // A two-point column and one with zero-length segments stitch without fault.
+    const PointI two[2] = {{0, 0}, {100, 0}};
+    const PointI repeats[8] = {{0, 0}, {100, 0}, {0, 0}, {100, 0}, {0, 50}, {100, 50}, {0, 50}, {100, 50}};
+    for (auto [pts, n] : {std::make_pair(two, 2), std::make_pair(repeats, 8)})
+        for (int32_t type : {0, 1}) {
+            auto c = std::make_unique<STaperedMotifs>();
+            c->SetSatinPoints(pts, std::vector<ECurvePointType>(size_t(n), K).data(), n);
+            c->createType = type;
+            c->motifCount = 3;
+            c->CreateStitches(*ctx);
+            EXPECT_FALSE(StitchPoints(*c).empty()) << n << ' ' << type;
+        }
+}

@@ -1,0 +1,294 @@
+#include "CanFileManager/SpecialityFills.h"
+#include "CanFileManager/VermicelliFill.h"
+#include "FillGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+using QorSoftware::CVermicelliFill;
+using QorSoftware::CommonTypes::PointI;
+
+namespace {
+
+// The generator as the speciality fill sets it up for a spacing.
+CVermicelliFill Stipple(int32_t spacing, bool curveLine = true, int32_t stitchLength = 15)
+{
+    CVermicelliFill g;
+    g.cellWidth = spacing;
+    g.rowHeight = int32_t(spacing * 1.7320508075688772 * 0.5 + 0.5);
+    g.oddRowShift = spacing / 2;
+    g.fullCellValue = 4 * int64_t(g.rowHeight / 2) * (spacing / 2);
+    g.curveLine = curveLine;
+    g.stitchLength = stitchLength;
+    return g;
+}
+
+std::vector<PointI> Needles(CVermicelliFill g, const FillGeometry::Shape& s)
+{
+    std::vector<PointI> out;
+    g.MakeStitches(s.points, s.types, s.counts, out);
+    return out;
+}
+
+} // namespace
+
+TEST(StippleFill, DrawsFollowTheSequenceAndNeverRepeat)
+{
+    CVermicelliFill g;
+    g.randomState = 1000;
+    int64_t memory = 8;
+    std::vector<int32_t> draws;
+    for (int i = 0; i < 12; ++i)
+        draws.push_back(g.DrawValue(memory));
+    EXPECT_EQ(draws, (std::vector<int32_t>{9, 15, 8, 10, 13, 5, 6, 12, 3, 0, 8, 13}));
+    // A value equal to the last draw is moved on by 5.
+    g.randomState = 1000;
+    memory = 9;
+    EXPECT_EQ(g.DrawValue(memory), 14);
+}
+
+TEST(StippleFill, GridOfASquare)
+{
+    CVermicelliFill g = Stipple(50);
+    const auto s = FillGeometry::Square(0, 0, 200);
+    ASSERT_TRUE(g.GetScanLines(s.points, s.types, s.counts));
+    QorSoftware::Maths::CreateBitmapFromScanlines(g.scanLines, g.bitmapSize, g.shapeBitmap);
+    ASSERT_TRUE(g.SetCellValuesInGrid());
+    EXPECT_EQ(g.fullCellValue, 2100);
+    EXPECT_EQ(std::make_pair(g.bitmapSize.width, g.bitmapSize.height), std::make_pair(201, 201));
+    EXPECT_EQ(std::make_pair(g.columnCount, g.rowCount), std::make_pair(6, 6));
+    // Inner cells are wholly inside: 50 x 42 pixels.
+    EXPECT_EQ(g.cells[size_t(2 * 6 + 2)].value, 2100);
+    EXPECT_EQ(g.cells[size_t(1 * 6 + 1)].value, 2100);
+    // Neighbours of an odd and of an even row.
+    EXPECT_EQ(std::vector<int32_t>(g.oddRowNeighbours, g.oddRowNeighbours + 6),
+              (std::vector<int32_t>{-6, -1, 6, 7, 1, -5}));
+    EXPECT_EQ(std::vector<int32_t>(g.evenRowNeighbours, g.evenRowNeighbours + 6),
+              (std::vector<int32_t>{-7, -1, 5, 6, 1, -6}));
+    // A pixel on the right edge of a cell's box stays in that cell.
+    std::vector<int32_t> route;
+    g.FindCellPathAlongPixelRoute({{50, 86}, {75, 86}, {75, 100}}, route);
+    EXPECT_EQ(route, (std::vector<int32_t>{13}));
+}
+
+TEST(StippleFill, OutlineRoutesRunBothWaysFromStartToEnd)
+{
+    CVermicelliFill g = Stipple(50);
+    auto s = FillGeometry::Square(0, 0, 200);
+    g.startIndex = 0;
+    g.endIndex = 1;
+    ASSERT_TRUE(g.GetScanLines(s.points, s.types, s.counts));
+    std::vector<PointI> longRoute, shortRoute;
+    g.CreateOutlineRoute(longRoute, shortRoute);
+    ASSERT_FALSE(longRoute.empty());
+    EXPECT_EQ(longRoute.front(), (PointI{0, 0}));
+    EXPECT_EQ(longRoute.back(), (PointI{200, 0}));
+    EXPECT_EQ(shortRoute.front(), (PointI{0, 0}));
+    EXPECT_EQ(shortRoute.back(), (PointI{200, 0}));
+    EXPECT_GT(longRoute.size(), shortRoute.size());
+    EXPECT_EQ(shortRoute.size(), 201u);
+    // The same start and end: once round, closed, and a single-pixel other way.
+    g.endPoint = g.startPoint;
+    g.CreateOutlineRoute(longRoute, shortRoute);
+    EXPECT_EQ(longRoute.size(), size_t(g.contourPixelCounts[0]) + 1);
+    EXPECT_EQ(shortRoute.size(), 1u);
+    // A start point off the line starts at the nearest pixel.
+    g.startPoint = {100, -30};
+    g.endPoint = {-40, 100};
+    g.CreateOutlineRoute(longRoute, shortRoute);
+    ASSERT_FALSE(shortRoute.empty());
+    EXPECT_EQ(shortRoute.front(), (PointI{100, 0}));
+    EXPECT_EQ(shortRoute.back(), (PointI{0, 100}));
+}
+
+TEST(StippleFill, EdgeReductionDropsSpikesAndDetoursGoRoundLowCells)
+{
+    CVermicelliFill g = Stipple(50);
+    const auto s = FillGeometry::Square(0, 0, 400);
+    ASSERT_TRUE(g.GetScanLines(s.points, s.types, s.counts));
+    QorSoftware::Maths::CreateBitmapFromScanlines(g.scanLines, g.bitmapSize, g.shapeBitmap);
+    ASSERT_TRUE(g.SetCellValuesInGrid());
+    const int32_t n = g.columnCount;
+    const int32_t a = 3 * n + 3, b = a + 1, c = a + 2;
+    // A low cell between two visits of the same cell is a spike.
+    g.cells[size_t(b)].value = 0;
+    std::vector<int32_t> route{a, b, a, c};
+    g.ReduceEdgeCellsFromPath(route);
+    EXPECT_EQ(route, (std::vector<int32_t>{a, c}));
+    // A low cell between two full ones in a line: the arc round it through full cells.
+    route = {a, b, c};
+    g.GetInShapeAlternativeRoute(route, true);
+    ASSERT_EQ(route.size(), 4u);
+    EXPECT_EQ(route.front(), a);
+    EXPECT_EQ(route.back(), c);
+    for (size_t i = 0; i + 1 < route.size(); ++i)
+        EXPECT_TRUE(g.TwoCellCanBeDivivired(route[i], route[i + 1]).first) << i;
+    // Temporary marks are cleared again.
+    EXPECT_FALSE(g.cells[size_t(route[1])].used);
+    EXPECT_FALSE(g.cells[size_t(route[2])].used);
+}
+
+TEST(StippleFill, NeedlePointsCoverTheShapeInsideItsBounds)
+{
+    struct Case {
+        const char* name;
+        FillGeometry::Shape shape;
+        int32_t spacing, start, end;
+        bool curve;
+    } cases[] = {
+        {"square, curved", FillGeometry::Square(0, 0, 600), 50, 0, 2, true},
+        {"square, straight", FillGeometry::Square(0, 0, 600), 50, 0, 2, false},
+        {"square with a hole", FillGeometry::WithHole(FillGeometry::Square(0, 0, 800), 300, 300, 200), 40, 0, 0, true},
+        {"offset triangle", FillGeometry::Triangle(1000, -500, 700), 30, 1, 2, true},
+    };
+    for (const auto& c : cases) {
+        CVermicelliFill g = Stipple(c.spacing, c.curve);
+        g.startIndex = c.start;
+        g.endIndex = c.end;
+        const auto needles = Needles(g, c.shape);
+        ASSERT_GT(needles.size(), 10u) << c.name;
+        for (const PointI& p : needles)
+            EXPECT_LE(FillGeometry::DistanceOutside(c.shape, p), 1.0) << c.name << ' ' << p;
+        for (size_t i = 0; i + 1 < needles.size(); ++i)
+            EXPECT_LE(std::hypot(needles[i + 1].x - needles[i].x, needles[i + 1].y - needles[i].y), 80.0) << c.name;
+        // Every full cell's centre lies within a spacing of the line.
+        EXPECT_GE(FillGeometry::CoveredShare(c.shape, needles, c.spacing), 0.95) << c.name;
+    }
+}
+
+TEST(StippleFill, SameShapeGivesTheSamePointsTwiceAndOnOtherThreads)
+{
+    const auto s = FillGeometry::WithHole(FillGeometry::Square(0, 0, 700), 200, 250, 150);
+    CVermicelliFill g = Stipple(45);
+    const auto first = Needles(g, s);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(Needles(g, s), first);
+    std::vector<PointI> a, b;
+    std::thread t1([&] { a = Needles(g, s); });
+    std::thread t2([&] { b = Needles(g, s); });
+    t1.join();
+    t2.join();
+    EXPECT_EQ(a, first);
+    EXPECT_EQ(b, first);
+}
+
+TEST(StippleFill, DegenerateShapesAndSettingsGiveFewOrNoPoints)
+{
+    const std::vector<PointI> untouched{{7, 7}};
+    struct Case {
+        const char* name;
+        FillGeometry::Shape shape;
+        int32_t spacing;
+    } cases[] = {
+        {"no points", FillGeometry::Shape{}, 50},
+        {"one point", FillGeometry::Shape{{{5, 5}}, {1}, {1}}, 50},
+        {"zero-length segments", FillGeometry::Shape{{{5, 5}, {5, 5}, {5, 5}}, {1, 1, 1}, {3}}, 50},
+        {"cell width 0", FillGeometry::Square(0, 0, 100), 0},
+        {"negative cell width", FillGeometry::Square(0, 0, 100), -5},
+        {"beyond the raster", FillGeometry::Square(0, 0, 100000), 50},
+        {"counts past the points", FillGeometry::Shape{{{0, 0}, {100, 0}, {100, 100}, {0, 0}}, {1, 1, 1, 1}, {9, 4}}, 20},
+    };
+    for (const auto& c : cases) {
+        CVermicelliFill g = Stipple(std::max(c.spacing, 1));
+        g.cellWidth = c.spacing;
+        g.startIndex = 5; // past the points: the first point
+        g.endIndex = -1;
+        std::vector<PointI> out = untouched;
+        g.MakeStitches(c.shape.points, c.shape.types, c.shape.counts, out);
+        if (out == untouched)
+            continue;
+        for (const PointI& p : out)
+            EXPECT_LE(FillGeometry::DistanceOutside(c.shape, p), 1.0) << c.name << ' ' << p;
+    }
+    // More cells than a route is searched for in time: nothing.
+    std::vector<PointI> out = untouched;
+    const auto big = FillGeometry::Square(0, 0, 3000);
+    Stipple(2).MakeStitches(big.points, big.types, big.counts, out);
+    EXPECT_EQ(out, untouched);
+}
+
+TEST(StipplePixelLine, CollinearPointsGiveStraightSections)
+{
+    std::vector<PointI> pixels;
+    ASSERT_TRUE(CVermicelliFill::CreateSmoothPixelLine({{0, 0}, {100, 0}, {200, 0}}, pixels));
+    // 110 samples a section; each starts by repeating its first point.
+    ASSERT_GT(pixels.size(), 2u * 80u);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        EXPECT_EQ(pixels[i].y, 0);
+        if (i > 0) {
+            EXPECT_GE(pixels[i].x, pixels[i - 1].x);
+        }
+    }
+    EXPECT_EQ(pixels.back(), (PointI{200, 0}));
+    std::vector<double> q;
+    CVermicelliFill::GetPHCubicControlPoints(1.5, 0, 1.5, 0, q);
+    EXPECT_EQ(q, (std::vector<double>{0, 0, 0.5, 0, 0.5, 0, 1, 0}));
+    EXPECT_FALSE(CVermicelliFill::CreateSmoothPixelLine({{0, 0}, {9, 9}}, pixels));
+    EXPECT_TRUE(pixels.empty());
+    // A tangent turned a right angle or more from the chord: a straight section.
+    std::vector<PointI> section;
+    EXPECT_FALSE(CVermicelliFill::MakePHCurveSection({0, 0}, 0.0, {100, 0}, M_PI / 2, section));
+    // Sections stay connected.
+    ASSERT_TRUE(CVermicelliFill::CreateSmoothPixelLine({{0, 0}, {100, 40}, {30, 120}, {0, 0}}, pixels));
+    for (size_t i = 0; i + 1 < pixels.size(); ++i)
+        EXPECT_LE(std::max(std::abs(pixels[i + 1].x - pixels[i].x), std::abs(pixels[i + 1].y - pixels[i].y)), 1) << i;
+    EXPECT_EQ(pixels.back(), (PointI{0, 0}));
+}
+
+TEST(StipplePixelLine, NeedlePointsAtTheStepShortenAfterTurnsAndAtTheEnd)
+{
+    std::vector<PointI> line, out;
+    for (int x = 0; x <= 150; ++x)
+        line.push_back({x, 0});
+    CVermicelliFill::CollectPointsOnFixedStep(line, out, 15);
+    ASSERT_EQ(out.size(), 11u);
+    for (size_t i = 0; i < out.size(); ++i)
+        EXPECT_EQ(out[i], (PointI{int32_t(15 * i), 0}));
+    // Ending 3 past the last needle point: the final pixel replaces it.
+    for (int x = 151; x <= 153; ++x)
+        line.push_back({x, 0});
+    CVermicelliFill::CollectPointsOnFixedStep(line, out, 15);
+    EXPECT_EQ(out.back(), (PointI{153, 0}));
+    EXPECT_EQ(out[out.size() - 2], (PointI{135, 0}));
+    // A right-angle turn: the needle point after it is 10 from the one before.
+    line.clear();
+    for (int x = 0; x <= 100; ++x)
+        line.push_back({x, 0});
+    for (int y = 1; y <= 100; ++y)
+        line.push_back({100, y});
+    CVermicelliFill::CollectPointsOnFixedStep(line, out, 15);
+    bool shortened = false;
+    for (size_t i = 0; i + 1 < out.size(); ++i) {
+        const double d = std::hypot(out[i + 1].x - out[i].x, out[i + 1].y - out[i].y);
+        shortened |= out[i].y > 0 && std::fabs(d - 10) < 0.5;
+    }
+    EXPECT_TRUE(shortened);
+    // Tangents of very short lines: two pixels and three pixels.
+    std::vector<double> angles;
+    EXPECT_FALSE(CVermicelliFill::GetCurveTangentAngles(line.data(), 1, angles));
+    EXPECT_TRUE(CVermicelliFill::GetCurveTangentAngles(line.data(), 3, angles));
+    EXPECT_EQ(angles.size(), 3u);
+}
+
+TEST(StipplePixelLine, StraightRunsZigzagInsideTheShape)
+{
+    CVermicelliFill g = Stipple(50);
+    const auto s = FillGeometry::Square(0, 0, 1000);
+    ASSERT_TRUE(g.GetScanLines(s.points, s.types, s.counts));
+    QorSoftware::Maths::CreateBitmapFromScanlines(g.scanLines, g.bitmapSize, g.shapeBitmap);
+    g.randomState = 1000;
+    std::vector<PointI> row;
+    for (int x = 100; x <= 600; x += 50)
+        row.push_back({x, 500});
+    std::vector<PointI> p = row;
+    g.RandomrizeStraightSections(p);
+    // Points 1 and 2 move 12 to opposite sides, then 3 and 4, and so on.
+    for (size_t i = 1; i + 2 < p.size(); i += 2) {
+        EXPECT_EQ(std::abs(p[i].y - 500), 12) << i;
+        EXPECT_EQ(p[i].y - 500, -(p[i + 1].y - 500)) << i;
+        EXPECT_EQ(p[i].x, row[i].x);
+    }
+    EXPECT_EQ(p.front(), row.front());
+}
