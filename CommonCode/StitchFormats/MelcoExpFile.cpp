@@ -15,9 +15,16 @@ namespace QorSoftware::StitchFormats {
 
 namespace {
 
+// A pair starting with kEscape is a code: colour change (either form), jump (the next
+// pair is its move) or trim. A move never starts with that byte.
+constexpr std::uint8_t kEscape = 0x80;
+constexpr std::uint8_t kColour = 0x01, kColourToo = 0x03;
+constexpr std::uint8_t kJump = 0x04, kJumpToo = 0x02;
+constexpr std::uint8_t kTrim = 0x80, kTrimArgument = 0x07;
+
 bool IsJumpEscape(std::uint8_t a, std::uint8_t b)
 {
-    return a == 0x80 && (b == 0x02 || b == 0x04);
+    return a == kEscape && (b == kJumpToo || b == kJump);
 }
 
 // A run of three jumps after a stitch is a trim: this jump's pair, then two more
@@ -53,7 +60,7 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
     for (;;) {
         if (!jumpPrefix && bytes.Remaining() >= 2 * kStitchRun) {
             const std::uint8_t* run = bytes.Data() + bytes.Pos();
-            if (RunWordsStartWithNone<0x80>(run)) {
+            if (RunWordsStartWithNone<kEscape>(run)) {
                 // A run of stitches, read without a branch a pair.
                 GetRunStitches(run, w);
                 w += kStitchRun;
@@ -74,7 +81,7 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
             break;
         const auto dx = static_cast<std::int8_t>(p[0]);
         const auto dy = static_cast<std::int8_t>(p[1]);
-        if (p[0] != 0x80) {
+        if (p[0] != kEscape) {
             if (jumpPrefix) {
                 *w++ = CStitch{kStitchJump, dx, dy};
                 jumpPrefix = false;
@@ -86,7 +93,7 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
             // is a stitch like any other.
             if (dx != 0 || dy != 0)
                 pendingColour = -1;
-        } else if (p[1] == 0x01 || p[1] == 0x03) {
+        } else if (p[1] == kColour || p[1] == kColourToo) {
             *w++ = CStitch{kStitchColour, 0, 0};
             // The escape covers the zero pair the writers put after it, nothing more.
             if (bytes.Remaining() >= 2 && bytes.Data()[bytes.Pos()] == 0 && bytes.Data()[bytes.Pos() + 1] == 0)
@@ -100,7 +107,7 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
             // The thread is cut for the new colour: the move to its first needle point
             // is no trim of its own.
             trimDone = true;
-        } else if (p[1] == 0x80) {
+        } else if (p[1] == kTrim) {
             bytes.Skip(2);
             *w++ = CStitch{kStitchTrim, 0, 0};
             jumpPrefix = true;
@@ -155,18 +162,18 @@ int MelcoSave(CStitches& store, IArchiverRetriever& retriever)
             }
             switch (r.type) {
             case kStitchJump:
-                out.Put8(0x80), out.Put8(0x04);
+                out.Put8(kEscape), out.Put8(kJump);
                 out.Put8(static_cast<std::uint8_t>(r.dx));
                 out.Put8(static_cast<std::uint8_t>(r.dy));
                 break;
             case kStitchStop:
             case kStitchColour:
-                out.Put8(0x80), out.Put8(0x01), out.Put8(0x00), out.Put8(0x00);
+                out.Put8(kEscape), out.Put8(kColour), out.Put8(0x00), out.Put8(0x00);
                 break;
             case kStitchTrim:
                 // The format's own trim code; the pair after it is read as a jump, so a
                 // stitch straight after the trim goes as that jump and a needle point.
-                out.Put8(0x80), out.Put8(0x80), out.Put8(0x07), out.Put8(0x00);
+                out.Put8(kEscape), out.Put8(kTrim), out.Put8(kTrimArgument), out.Put8(0x00);
                 if (i + 1 < count && records[i + 1].type == kStitchNormal) {
                     ++i;
                     out.Put8(static_cast<std::uint8_t>(records[i].dx));

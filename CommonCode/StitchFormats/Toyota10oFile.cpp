@@ -15,6 +15,28 @@ namespace QorSoftware::StitchFormats {
 
 namespace {
 
+// The flag byte: every record has kRecord; a move adds its jump and sign bits, and the
+// controls below carry no move. 0x8A is a control that means nothing here.
+constexpr unsigned kRecord = 0x80;
+constexpr unsigned kJump = 0x10;
+constexpr unsigned kNegativeX = 0x20;
+constexpr unsigned kNegativeY = 0x40;
+constexpr unsigned kTrim = 0x81;
+constexpr unsigned kStop = 0x82;
+constexpr unsigned kColour = 0x85;
+constexpr unsigned kEnd = 0x87;
+constexpr unsigned kIgnored = 0x8A;
+
+// The controls as bits from kTrim, for one test on the reader's path.
+constexpr unsigned kControls =
+    1u << (kTrim - kTrim) | 1u << (kStop - kTrim) | 1u << (kColour - kTrim) | 1u << (kEnd - kTrim) | 1u << (kIgnored - kTrim);
+constexpr unsigned kControlSpan = kIgnored - kTrim + 1;
+
+constexpr unsigned MoveFlags(bool jump, int dx, int dy)
+{
+    return kRecord | (jump ? kJump : 0u) | (dx < 0 ? kNegativeX : 0u) | (dy < 0 ? kNegativeY : 0u);
+}
+
 int ToyotaLoad(CStitches& store, IArchiverStream& in)
 {
     if (IsCanFileData(in))
@@ -31,19 +53,17 @@ int ToyotaLoad(CStitches& store, IArchiverStream& in)
     long changes = 0;
     const std::uint8_t* b = bytes.Data();
     const std::uint8_t* const end = b + bytes.Size() / 3 * 3;
-    // The control flags 0x81, 0x82, 0x85, 0x87 and 0x8A as bits from 0x81.
-    constexpr unsigned kControls = 1u << 0 | 1u << 1 | 1u << 4 | 1u << 6 | 1u << 9;
     for (; b != end; b += 3) {
         const unsigned flag = b[0];
-        if (flag - 0x81 < 10 && (kControls >> (flag - 0x81) & 1) != 0) [[unlikely]] {
-            if (flag == 0x81) {
+        if (flag - kTrim < kControlSpan && (kControls >> (flag - kTrim) & 1) != 0) [[unlikely]] {
+            if (flag == kTrim) {
                 *w++ = CStitch{kStitchTrim, 0, 0};
-            } else if (flag == 0x82) {
+            } else if (flag == kStop) {
                 *w++ = CStitch{kStitchStop, 0, 0};
-            } else if (flag == 0x85) {
+            } else if (flag == kColour) {
                 *w++ = CStitch{kStitchColour, 0, 0};
                 ++changes;
-            } else if (flag == 0x87) {
+            } else if (flag == kEnd) {
                 *w++ = CStitch{kStitchEnd, 0, 0};
                 break;
             }
@@ -51,13 +71,13 @@ int ToyotaLoad(CStitches& store, IArchiverStream& in)
         }
         int dx = static_cast<std::int8_t>(b[2]);
         int dy = static_cast<std::int8_t>(b[1]);
-        if (flag & 0x20)
+        if (flag & kNegativeX)
             dx = -dx;
-        if (flag & 0x40)
+        if (flag & kNegativeY)
             dy = -dy;
         const auto rx = static_cast<std::int8_t>(dx);
         const auto ry = static_cast<std::int8_t>(dy);
-        *w++ = CStitch{static_cast<std::uint8_t>((flag & 0x10) ? kStitchJump : kStitchNormal), rx, ry};
+        *w++ = CStitch{static_cast<std::uint8_t>((flag & kJump) ? kStitchJump : kStitchNormal), rx, ry};
     }
     // Every colour change gets its colour, up to the system's colour limit.
     if (changes >= kMaxColours || !ValidateNumCols(static_cast<int>(changes) + 1))
@@ -85,8 +105,7 @@ int ToyotaSave(CStitches& store, IArchiverRetriever& retriever)
                 // fourth byte the next one overwrites (the room has a spare byte).
                 for (int j = 0; j < kStitchRun; ++j) {
                     const int dx = records[i + j].dx, dy = records[i + j].dy;
-                    const unsigned control = 0x80u | (dx < 0 ? 0x20u : 0u) | (dy < 0 ? 0x40u : 0u);
-                    const std::uint32_t word = control | (static_cast<unsigned>(dy < 0 ? -dy : dy) & 0xFF) << 8 |
+                    const std::uint32_t word = MoveFlags(false, dx, dy) | (static_cast<unsigned>(dy < 0 ? -dy : dy) & 0xFF) << 8 |
                                                (static_cast<unsigned>(dx < 0 ? -dx : dx) & 0xFF) << 16;
                     std::memcpy(out.p + 3 * j, &word, sizeof word);
                 }
@@ -99,27 +118,22 @@ int ToyotaSave(CStitches& store, IArchiverRetriever& retriever)
             switch (r.type) {
             case kStitchNormal:
             case kStitchJump: {
-                unsigned control = r.type == kStitchNormal ? 0x80 : 0x90;
-                if (dx < 0)
-                    control += 0x20;
-                if (dy < 0)
-                    control += 0x40;
-                out.Put8(control);
+                out.Put8(MoveFlags(r.type == kStitchJump, dx, dy));
                 out.Put8(static_cast<unsigned>(dy < 0 ? -dy : dy));
                 out.Put8(static_cast<unsigned>(dx < 0 ? -dx : dx));
                 break;
             }
             case kStitchStop:
-                out.Put8(0x82), out.Put8(0), out.Put8(0);
+                out.Put8(kStop), out.Put8(0), out.Put8(0);
                 break;
             case kStitchColour:
-                out.Put8(0x85), out.Put8(0), out.Put8(0);
+                out.Put8(kColour), out.Put8(0), out.Put8(0);
                 break;
             case kStitchTrim:
-                out.Put8(0x81), out.Put8(0), out.Put8(0);
+                out.Put8(kTrim), out.Put8(0), out.Put8(0);
                 break;
             case kStitchEnd:
-                out.Put8(0x87), out.Put8(0), out.Put8(0);
+                out.Put8(kEnd), out.Put8(0), out.Put8(0);
                 break;
             default:
                 break;
