@@ -1,5 +1,6 @@
 #include "StitchFormats/MachinePalettes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -179,6 +180,15 @@ int NumberDistinctRGB(const rgbData* colours, int n, rgbData* distinct)
         }
     }
     return static_cast<int>(seen.size());
+}
+
+std::vector<rgbData> CycledBrennColours(long count)
+{
+    std::vector<rgbData> colours;
+    colours.reserve(static_cast<size_t>(std::max(count, 0L)));
+    for (long k = 0; k < count; ++k)
+        colours.push_back(GetBrennRGB(static_cast<int>(k % kBrennCycle) + 1));
+    return colours;
 }
 
 rgbData GetBrennRGB(int index)

@@ -3,6 +3,7 @@
 // one colour distance every lookup uses. Colours are 0x00BBGGRR words.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace QorSoftware::StitchFormats {
 
@@ -34,6 +35,10 @@ int NumberDistinctRGB(const rgbData* colours, int n, rgbData* distinct);
 
 rgbData GetBrennRGB(int index);
 int GetClosestBrennToRGB(rgbData colour);
+// Formats that name no threads give colour k the old machine palette's entry
+// k % kBrennCycle + 1 (its first entries, over and over).
+inline constexpr int kBrennCycle = NumBrennCols - 1;
+std::vector<rgbData> CycledBrennColours(long count);
 
 rgbData GetBrotherRGB(int index);
 // Index 0 to 60 of the nearest coded Brother entry; each output given receives its

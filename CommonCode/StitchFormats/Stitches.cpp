@@ -44,21 +44,32 @@ CStitches::~CStitches()
     ClearStitches();
 }
 
+void CStitches::RecordsChanged(const Measures* measured, bool columnsInStep)
+{
+    if (measured != nullptr)
+        m_extents = *measured;
+    else
+        m_extents.valid = false;
+    if (!columnsInStep)
+        m_columnsValid = false;
+}
+
 int CStitches::AllocStorage(int n)
 {
-    m_extents.valid = false;
-    if (m_count > 0)
+    if (m_count > 0) {
+        RecordsChanged(nullptr, true);
         return 1;
+    }
     const size_t size = n > 0 ? static_cast<size_t>(n) : 0;
     m_records.assign(size, CStitch{});
-    m_columnsValid = false;
+    RecordsChanged();
     m_count = static_cast<long>(size);
     return 0;
 }
 
 void CStitches::SetCount(int n)
 {
-    m_extents.valid = false;
+    RecordsChanged(nullptr, true);
     // Never claims more records than the arrays hold.
     m_count = std::clamp<long>(n, 0, static_cast<long>(m_records.size()));
 }
@@ -76,7 +87,7 @@ void CStitches::MakeColumns() const
 
 int CStitches::PutStitch(int i, CStitch s)
 {
-    m_extents.valid = false;
+    RecordsChanged(nullptr, true);
     if (i < 0 || i >= m_count)
         return 1;
     m_records[static_cast<size_t>(i)] = s;
@@ -107,12 +118,11 @@ int CStitches::PutStitchRealloc(int i, CStitch s, unsigned grow)
 
 void CStitches::ClearStitches()
 {
-    m_extents.valid = false;
     m_records.clear();
     m_types.clear();
     m_dx.clear();
     m_dy.clear();
-    m_columnsValid = false;
+    RecordsChanged();
     m_colours.clear();
     m_manufacturers.clear();
     m_count = 0;
@@ -121,23 +131,29 @@ void CStitches::ClearStitches()
 void CStitches::AssignRecords(const CStitch* records, size_t n)
 {
     m_records.resize(n);
-    m_columnsValid = false;
     CStitch* to = m_records.data();
     const CStitch* from = records;
     // Measured on the way: SizeDesign nearly always follows.
-    m_extents = WalkRecords(n, [&](size_t i) {
+    const Measures measured = WalkRecords(n, [&](size_t i) {
         const CStitch r = from[i];
         to[i] = r;
         return r;
     });
+    RecordsChanged(&measured);
     m_count = static_cast<long>(n);
 }
 
 void CStitches::AssignRecords(StitchRecords&& records)
 {
     m_records = std::move(records);
-    m_columnsValid = false;
-    m_extents.valid = false;
+    RecordsChanged();
+    m_count = static_cast<long>(m_records.size());
+}
+
+void CStitches::AssignRecords(StitchRecords&& records, const Measures& measures)
+{
+    m_records = std::move(records);
+    RecordsChanged(&measures);
     m_count = static_cast<long>(m_records.size());
 }
 
@@ -157,12 +173,13 @@ void CStitches::AssignColumns(std::vector<std::uint8_t> types, const std::vector
     const std::int8_t* x = m_dx.data();
     const std::int8_t* y = m_dy.data();
     // Measured on the way: the reader's checks follow.
-    m_extents = WalkRecords(n, [&](size_t i) {
+    const Measures measured = WalkRecords(n, [&](size_t i) {
         const CStitch r{t[i], x[i], y[i]};
         to[i] = r;
         return r;
     });
     m_columnsValid = true;
+    RecordsChanged(&measured, true);
     m_count = static_cast<long>(n);
 }
 
@@ -192,8 +209,7 @@ void CStitches::SetLoadedDesign(StitchRecords&& records, const std::vector<unsig
 void CStitches::SetLoadedDesign(StitchRecords&& records, const std::vector<unsigned>& colours,
                                 const Measures& measures)
 {
-    AssignRecords(std::move(records));
-    m_extents = measures;
+    AssignRecords(std::move(records), measures);
     SetLoadedColours(colours);
     SizeDesign();
 }
@@ -224,13 +240,13 @@ void CStitches::SetEncodedDesign(StitchRecords&& records, const std::vector<Enco
 void CStitches::SetEncodedDesign(StitchRecords&& records, const std::vector<EncodedColour>& blocks, int colourSlots,
                                  const Measures& measures)
 {
-    SetEncodedDesign(std::move(records), blocks, colourSlots);
-    m_extents = measures;
+    SetColoursFromBlocks(blocks, colourSlots);
+    AssignRecords(std::move(records), measures);
 }
 
 void CStitches::AppendRecord(CStitch s)
 {
-    m_extents.valid = false;
+    RecordsChanged(nullptr, true);
     m_records.resize(static_cast<size_t>(m_count));
     m_records.push_back(s);
     if (m_columnsValid) {
@@ -368,8 +384,7 @@ void CStitches::InsertTrimsAt(const std::vector<long>& at)
     }
     copyTo(m_count);
     const Measures extents = m_extents;
-    AssignRecords(std::move(records));
-    m_extents = extents;
+    AssignRecords(std::move(records), extents);
 }
 
 void CStitches::SetHoopSize(int halfWidth, int halfHeight)

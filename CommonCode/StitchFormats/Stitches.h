@@ -199,11 +199,7 @@ public:
     // The same, taking the records over.
     void AssignRecords(StitchRecords&& records);
     // The same with what MeasureRecords gives for them, found on the way.
-    void AssignRecords(StitchRecords&& records, const Measures& measures)
-    {
-        AssignRecords(std::move(records));
-        m_extents = measures;
-    }
+    void AssignRecords(StitchRecords&& records, const Measures& measures);
     // What a reader ends with: the records, one colour per block with the store's
     // default manufacturer, and the extents.
     void SetLoadedDesign(const std::vector<CStitch>& records, const std::vector<unsigned>& colours)
@@ -305,6 +301,10 @@ private:
                               bool addJumps) const;
 
     void MakeColumns() const;
+    // Where every change of the records lands: the extents are measured again when next
+    // asked for unless the change brings them, and the columns are made again on next
+    // use unless the change kept them in step.
+    void RecordsChanged(const Measures* measured = nullptr, bool columnsInStep = false);
     int JumpRun(long i) const;
     void InsertTrimsAt(const std::vector<long>& at);
     void SetColoursFromBlocks(const std::vector<EncodedColour>& blocks, int colourSlots);

@@ -8,6 +8,7 @@
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/StitchRuns.h"
 #include "StitchFormats/Stitches.h"
+#include "StitchFormats/TajimaTriplets.h"
 #include "Fundamentals/ByteReader.h"
 
 #include "Fundamentals/ArchiverStream.h"
@@ -23,129 +24,15 @@ namespace QorSoftware::StitchFormats {
 
 namespace {
 
-constexpr int kWeights[5] = {1, 3, 9, 27, 81};
+using namespace DstTriplets;
 
-// Bits of the plus and minus digit of each weight: {byte index, plus mask, minus mask}.
-struct DigitBits {
-    int byte;
-    std::uint8_t plus, minus;
-};
-constexpr DigitBits kYBits[5] = {{0, 0x80, 0x40}, {1, 0x80, 0x40}, {0, 0x20, 0x10}, {1, 0x20, 0x10}, {2, 0x20, 0x10}};
-constexpr DigitBits kXBits[5] = {{0, 0x01, 0x02}, {1, 0x01, 0x02}, {0, 0x04, 0x08}, {1, 0x04, 0x08}, {2, 0x04, 0x08}};
+// The header's size and the place of its padding.
+constexpr size_t kHeaderSize = 512;
+constexpr size_t kHeaderPadding = 387;
 
-constexpr void EncodeAxis(int v, const DigitBits* bits, std::uint8_t* b)
-{
-    for (int i = 0; i < 5; ++i) {
-        int d = v % 3; // balanced ternary digit
-        v /= 3;
-        if (d == 2) {
-            d = -1;
-            ++v;
-        } else if (d == -2) {
-            d = 1;
-            --v;
-        }
-        if (d == 1)
-            b[bits[i].byte] |= bits[i].plus;
-        else if (d == -1)
-            b[bits[i].byte] |= bits[i].minus;
-    }
-}
-
-int DecodeAxis(const std::uint8_t* b, const DigitBits* bits)
-{
-    int v = 0;
-    for (int i = 0; i < 5; ++i) {
-        if (b[bits[i].byte] & bits[i].plus)
-            v += kWeights[i];
-        if (b[bits[i].byte] & bits[i].minus)
-            v -= kWeights[i];
-    }
-    return v;
-}
-
-// Every digit lies in one byte, so an axis is the sum of what each byte gives on its own:
-// x + 256 in the low half of a word and y + 256 in the high half, so that the three
-// words of a triplet add up without a carry between the halves.
-constexpr std::uint32_t kDigitBias = 0x100;
-struct ByteDigits {
-    std::uint32_t xy[3][256];
-    ByteDigits()
-    {
-        for (int j = 0; j < 3; ++j)
-            for (int v = 0; v < 256; ++v) {
-                std::uint8_t b[3] = {0, 0, 0};
-                b[j] = static_cast<std::uint8_t>(v);
-                xy[j][v] = static_cast<std::uint32_t>(DecodeAxis(b, kXBits) + static_cast<int>(kDigitBias)) |
-                           static_cast<std::uint32_t>(DecodeAxis(b, kYBits) + static_cast<int>(kDigitBias)) << 16;
-            }
-    }
-};
-
-// The bits of every value from -kMaxTripletMove to kMaxTripletMove, for x and for y,
-// indexed by value + kMaxTripletMove.
-struct TernaryTable {
-    std::uint8_t x[2 * kMaxTripletMove + 1][3] = {};
-    std::uint8_t y[2 * kMaxTripletMove + 1][3] = {};
-    constexpr TernaryTable()
-    {
-        for (int v = -kMaxTripletMove; v <= kMaxTripletMove; ++v) {
-            std::uint8_t bx[3] = {0, 0, 0}, by[3] = {0, 0, 0};
-            EncodeAxis(v, kXBits, bx);
-            EncodeAxis(v, kYBits, by);
-            for (int i = 0; i < 3; ++i) {
-                x[v + kMaxTripletMove][i] = bx[i];
-                y[v + kMaxTripletMove][i] = by[i];
-            }
-        }
-    }
-};
-
-// Built by the compiler: no guard on the encoder's path.
-constexpr TernaryTable kTernary;
-
-// The same as the three bytes of a triplet in one word (byte 0 lowest), x and y apart.
-struct TernaryWords {
-    std::uint32_t x[2 * kMaxTripletMove + 1] = {};
-    std::uint32_t y[2 * kMaxTripletMove + 1] = {};
-    constexpr TernaryWords()
-    {
-        for (int v = 0; v < 2 * kMaxTripletMove + 1; ++v) {
-            x[v] = kTernary.x[v][0] | kTernary.x[v][1] << 8 | kTernary.x[v][2] << 16;
-            y[v] = kTernary.y[v][0] | kTernary.y[v][1] << 8 | kTernary.y[v][2] << 16;
-        }
-    }
-};
-constexpr TernaryWords kTernaryWords;
-
-const TernaryTable& Ternary()
-{
-    return kTernary;
-}
-
-inline std::uint8_t* PutTriplet(std::uint8_t* out, int dx, int dy, bool jump)
-{
-    const TernaryTable& t = Ternary();
-    const std::uint8_t* bx = t.x[dx + kMaxTripletMove];
-    const std::uint8_t* by = t.y[dy + kMaxTripletMove];
-    out[0] = static_cast<std::uint8_t>(bx[0] | by[0]);
-    out[1] = static_cast<std::uint8_t>(bx[1] | by[1]);
-    out[2] = static_cast<std::uint8_t>(bx[2] | by[2] | 0x03 | (jump ? 0x80 : 0));
-    return out + 3;
-}
-
-void PutTriplet(ByteWriter& out, int dx, int dy, bool jump)
+void AppendTriplet(ByteWriter& out, int dx, int dy, bool jump)
 {
     PutTriplet(out.Extend(3), dx, dy, jump);
-}
-
-inline std::uint8_t* ConvertStitch(std::uint8_t* out, int dx, int dy, bool jump)
-{
-    if (dx < -kMaxTripletMove || dx > kMaxTripletMove || dy < -kMaxTripletMove || dy > kMaxTripletMove) {
-        out = PutTriplet(out, dx / 2, dy / 2, jump);
-        return PutTriplet(out, dx - dx / 2, dy - dy / 2, jump);
-    }
-    return PutTriplet(out, dx, dy, jump);
 }
 
 // A header line: the label, the number right-aligned in its places, cut to the line.
@@ -194,9 +81,9 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
     out.Put(std::string("PD:******"));
     out.Put8(0x0D);
     out.Put8(0x1A);
-    out.Fill(' ', 387);
+    out.Fill(' ', kHeaderPadding);
 
-    PutTriplet(out, 0, 0, true);
+    AppendTriplet(out, 0, 0, true);
     // The triplets are written in place: at most nine bytes a record, and a spare byte
     // for the usual stitch's word.
     const CStitch* records = s.Records();
@@ -208,8 +95,7 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
             if (r.type == kStitchNormal && dx >= -kMaxTripletMove && dx <= kMaxTripletMove && dy >= -kMaxTripletMove && dy <= kMaxTripletMove) [[likely]] {
                 // The usual stitch: one word, whose fourth byte the next triplet
                 // overwrites.
-                const std::uint32_t word = kTernaryWords.x[dx + kMaxTripletMove] | kTernaryWords.y[dy + kMaxTripletMove] | 0x030000u;
-                ByteOrder::StoreLE(w, word);
+                ByteOrder::StoreLE(w, StitchWord(dx, dy));
                 w += 3;
                 continue;
             }
@@ -219,14 +105,14 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
             }
             switch (r.type) {
             case kStitchNormal:
-                w = ConvertStitch(w, dx, dy, false);
+                w = PutMove(w, dx, dy, false);
                 break;
             case kStitchJump:
-                w = ConvertStitch(w, dx, dy, true);
+                w = PutMove(w, dx, dy, true);
                 break;
             case kStitchStop:
             case kStitchColour:
-                w[0] = 0x00, w[1] = 0x00, w[2] = 0xC3;
+                w[0] = 0x00, w[1] = 0x00, w[2] = kColourFlags | kAlwaysSet;
                 w += 3;
                 break;
             case kStitchTrim:
@@ -242,22 +128,20 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
         return i;
     });
     // The end triplet and the end-of-file byte.
-    const std::uint8_t tail[4] = {0x00, 0x00, 0xF3, 0x1A};
+    const std::uint8_t tail[4] = {0x00, 0x00, kEndFlags | kAlwaysSet, 0x1A};
     out.Put(tail, 4);
     return out.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
-constexpr std::uint32_t kZeroMove = 3 * kDigitBias | 3 * kDigitBias << 16;
-
 // How many of the jump records that the triplets from b make follow each other, up to
 // three (InsertTrim's run).
-int JumpRecordsAt(const std::uint8_t* b, const std::uint8_t* end, const ByteDigits& digits)
+int JumpRecordsAt(const std::uint8_t* b, const std::uint8_t* end)
 {
     int run = 0;
     for (; b != end && run < CStitches::kJumpsBeforeTrim; b += 3) {
-        if ((b[2] & 0xC0) == 0xC0 || (b[2] & 0x80) == 0)
+        if ((b[2] & kColourFlags) == kColourFlags || (b[2] & kJumpFlag) == 0)
             break;
-        run += digits.xy[0][b[0]] + digits.xy[1][b[1]] + digits.xy[2][b[2]] != kZeroMove;
+        run += BiasedMove(b) != kZeroMove;
     }
     return run;
 }
@@ -268,22 +152,21 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
         return LoadCorrupt;
     ByteReader bytes = ByteReader::WholeStream(in);
     // A header without a single triplet behind it holds no design.
-    if (bytes.Size() < 512 + 3)
+    if (bytes.Size() < kHeaderSize + 3)
         return LoadCorrupt;
     // At most one record a triplet, a trim for every three jumps, and the end: written
     // in place, never cleared.
-    const size_t triplets = (bytes.Size() - 512) / 3;
+    const size_t triplets = (bytes.Size() - kHeaderSize) / 3;
     StitchRecords records(triplets + triplets / 3 + 1);
     CStitch* const first = records.data();
     CStitch* w = first;
-    static const ByteDigits digits;
     // The trims InsertTrim would add put in on the way, with no call in the loop, so that
     // its state stays in registers; measured a slice at a time behind it, while the
     // slice's records are in cache.
     CStitches::RecordWalk walk;
     CStitch* measured = first;
     bool afterBreak = true;
-    const std::uint8_t* b = bytes.Data() + 512;
+    const std::uint8_t* b = bytes.Data() + kHeaderSize;
     const std::uint8_t* const end = b + 3 * triplets;
     constexpr std::ptrdiff_t kSlice = 3 * 4096;
     bool ended = false;
@@ -293,8 +176,8 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
         const std::uint8_t* const sliceEnd = b + std::min(kSlice, end - b);
         for (; b != sliceEnd; b += 3) {
             const unsigned b2 = b[2];
-            const std::uint32_t sum = digits.xy[0][b[0]] + digits.xy[1][b[1]] + digits.xy[2][b2];
-            if ((b2 & 0x80) == 0) [[likely]] {
+            const std::uint32_t sum = BiasedMove(b);
+            if ((b2 & kJumpFlag) == 0) [[likely]] {
                 // A stitch: its record as one word, whose fourth byte the next record or
                 // the end overwrites (the bias leaves the low byte of each half as it is).
                 const std::uint32_t word = kStitchNormal | (sum & 0xFF) << 8 | (sum & 0xFF0000);
@@ -302,8 +185,8 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
                 afterBreak = false;
                 continue;
             }
-            if ((b2 & 0xC0) == 0xC0) [[unlikely]] {
-                if ((b2 & 0xF0) == 0xF0) {
+            if ((b2 & kColourFlags) == kColourFlags) [[unlikely]] {
+                if ((b2 & kEndFlags) == kEndFlags) {
                     ended = true;
                     break;
                 }
@@ -317,7 +200,7 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
             // A jump of length zero moves nothing.
             if (sum == kZeroMove)
                 continue;
-            if (CStitches::TrimGoesBefore(afterBreak, JumpRecordsAt(b, end, digits))) [[unlikely]] {
+            if (CStitches::TrimGoesBefore(afterBreak, JumpRecordsAt(b, end))) [[unlikely]] {
                 *w++ = CStitch{kStitchTrim, 0, 0};
                 afterBreak = true;
             }
@@ -328,16 +211,13 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
     }
     *w++ = CStitch{kStitchEnd, 0, 0};
     walk.AddAll(measured, static_cast<size_t>(w - measured));
-    // Every colour change gets its colour (the palette repeats every 28), up to the
+    // Every colour change gets its colour (from the old machine palette), up to the
     // system's colour limit.
     const long changes = walk.colourChanges;
     if (changes >= kMaxColours || !ValidateNumCols(static_cast<int>(changes) + 1))
         return LoadCorrupt;
-    std::vector<unsigned> colours;
-    for (long k = 0; k <= changes; ++k)
-        colours.push_back(GetBrennRGB(static_cast<int>(k % 28) + 1));
     records.resize(static_cast<size_t>(w - first));
-    s.SetLoadedDesign(std::move(records), colours, walk.Result());
+    s.SetLoadedDesign(std::move(records), CycledBrennColours(changes + 1), walk.Result());
     s.SizeDesign();
     return LoadOk;
 }

@@ -1,5 +1,5 @@
-// Melco EXP (2-byte moves with an escape byte) and Toyota 10O (3-byte records with a
-// flag byte). Neither names its threads: colours cycle through the old machine palette.
+// Melco EXP: 2-byte moves, with 0x80 escaping a colour change, a jump or a trim. The
+// file names no threads: colours cycle through the old machine palette.
 #include "StitchFormats/FormatTable.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ReaderChecks.h"
@@ -9,16 +9,22 @@
 
 #include "Fundamentals/ArchiverStream.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace QorSoftware::StitchFormats {
 
 namespace {
 
+// A pair starting with kEscape is a code: colour change (either form), jump (the next
+// pair is its move) or trim. A move never starts with that byte.
+constexpr std::uint8_t kEscape = 0x80;
+constexpr std::uint8_t kColour = 0x01, kColourToo = 0x03;
+constexpr std::uint8_t kJump = 0x04, kJumpToo = 0x02;
+constexpr std::uint8_t kTrim = 0x80, kTrimArgument = 0x07;
+
 bool IsJumpEscape(std::uint8_t a, std::uint8_t b)
 {
-    return a == 0x80 && (b == 0x02 || b == 0x04);
+    return a == kEscape && (b == kJumpToo || b == kJump);
 }
 
 // A run of three jumps after a stitch is a trim: this jump's pair, then two more
@@ -31,15 +37,6 @@ bool MelcoCheckForTrim(ByteReader& r)
                 IsJumpEscape(p[0], p[1]);
     r.SetPos(at);
     return trim;
-}
-
-// Files that name no threads cycle through the old machine palette.
-std::vector<unsigned> OldPaletteColours(int count)
-{
-    std::vector<unsigned> colours;
-    for (int k = 0; k < count; ++k)
-        colours.push_back(GetBrennRGB(k % 28 + 1));
-    return colours;
 }
 
 int MelcoLoad(CStitches& store, IArchiverStream& in)
@@ -63,7 +60,7 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
     for (;;) {
         if (!jumpPrefix && bytes.Remaining() >= 2 * kStitchRun) {
             const std::uint8_t* run = bytes.Data() + bytes.Pos();
-            if (RunWordsStartWithNone<0x80>(run)) {
+            if (RunWordsStartWithNone<kEscape>(run)) {
                 // A run of stitches, read without a branch a pair.
                 GetRunStitches(run, w);
                 w += kStitchRun;
@@ -84,7 +81,7 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
             break;
         const auto dx = static_cast<std::int8_t>(p[0]);
         const auto dy = static_cast<std::int8_t>(p[1]);
-        if (p[0] != 0x80) {
+        if (p[0] != kEscape) {
             if (jumpPrefix) {
                 *w++ = CStitch{kStitchJump, dx, dy};
                 jumpPrefix = false;
@@ -96,7 +93,7 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
             // is a stitch like any other.
             if (dx != 0 || dy != 0)
                 pendingColour = -1;
-        } else if (p[1] == 0x01 || p[1] == 0x03) {
+        } else if (p[1] == kColour || p[1] == kColourToo) {
             *w++ = CStitch{kStitchColour, 0, 0};
             // The escape covers the zero pair the writers put after it, nothing more.
             if (bytes.Remaining() >= 2 && bytes.Data()[bytes.Pos()] == 0 && bytes.Data()[bytes.Pos() + 1] == 0)
@@ -110,7 +107,7 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
             // The thread is cut for the new colour: the move to its first needle point
             // is no trim of its own.
             trimDone = true;
-        } else if (p[1] == 0x80) {
+        } else if (p[1] == kTrim) {
             bytes.Skip(2);
             *w++ = CStitch{kStitchTrim, 0, 0};
             jumpPrefix = true;
@@ -136,7 +133,7 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
     CStitches::RecordWalk walk;
     walk.AddAll(first, static_cast<size_t>(w - first));
     records.resize(static_cast<size_t>(w - first));
-    store.SetLoadedDesign(std::move(records), OldPaletteColours(colours), walk.Result());
+    store.SetLoadedDesign(std::move(records), CycledBrennColours(colours), walk.Result());
     return LoadOk;
 }
 
@@ -165,18 +162,18 @@ int MelcoSave(CStitches& store, IArchiverRetriever& retriever)
             }
             switch (r.type) {
             case kStitchJump:
-                out.Put8(0x80), out.Put8(0x04);
+                out.Put8(kEscape), out.Put8(kJump);
                 out.Put8(static_cast<std::uint8_t>(r.dx));
                 out.Put8(static_cast<std::uint8_t>(r.dy));
                 break;
             case kStitchStop:
             case kStitchColour:
-                out.Put8(0x80), out.Put8(0x01), out.Put8(0x00), out.Put8(0x00);
+                out.Put8(kEscape), out.Put8(kColour), out.Put8(0x00), out.Put8(0x00);
                 break;
             case kStitchTrim:
                 // The format's own trim code; the pair after it is read as a jump, so a
                 // stitch straight after the trim goes as that jump and a needle point.
-                out.Put8(0x80), out.Put8(0x80), out.Put8(0x07), out.Put8(0x00);
+                out.Put8(kEscape), out.Put8(kTrim), out.Put8(kTrimArgument), out.Put8(0x00);
                 if (i + 1 < count && records[i + 1].type == kStitchNormal) {
                     ++i;
                     out.Put8(static_cast<std::uint8_t>(records[i].dx));
@@ -193,130 +190,7 @@ int MelcoSave(CStitches& store, IArchiverRetriever& retriever)
     return whole.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
 }
 
-int ToyotaLoad(CStitches& store, IArchiverStream& in)
-{
-    if (IsCanFileData(in))
-        return LoadCorrupt;
-    in.SetPos(0);
-    ByteReader bytes = ByteReader::FromStream(in);
-    // Not a single record: no design at all.
-    if (bytes.Size() < 3)
-        return LoadCorrupt;
-    // At most one record for three bytes: written in place, never cleared.
-    StitchRecords records(bytes.Size() / 3 + 1);
-    CStitch* const first = records.data();
-    CStitch* w = first;
-    long changes = 0;
-    const std::uint8_t* b = bytes.Data();
-    const std::uint8_t* const end = b + bytes.Size() / 3 * 3;
-    // The control flags 0x81, 0x82, 0x85, 0x87 and 0x8A as bits from 0x81.
-    constexpr unsigned kControls = 1u << 0 | 1u << 1 | 1u << 4 | 1u << 6 | 1u << 9;
-    for (; b != end; b += 3) {
-        const unsigned flag = b[0];
-        if (flag - 0x81 < 10 && (kControls >> (flag - 0x81) & 1) != 0) [[unlikely]] {
-            if (flag == 0x81) {
-                *w++ = CStitch{kStitchTrim, 0, 0};
-            } else if (flag == 0x82) {
-                *w++ = CStitch{kStitchStop, 0, 0};
-            } else if (flag == 0x85) {
-                *w++ = CStitch{kStitchColour, 0, 0};
-                ++changes;
-            } else if (flag == 0x87) {
-                *w++ = CStitch{kStitchEnd, 0, 0};
-                break;
-            }
-            continue;
-        }
-        int dx = static_cast<std::int8_t>(b[2]);
-        int dy = static_cast<std::int8_t>(b[1]);
-        if (flag & 0x20)
-            dx = -dx;
-        if (flag & 0x40)
-            dy = -dy;
-        const auto rx = static_cast<std::int8_t>(dx);
-        const auto ry = static_cast<std::int8_t>(dy);
-        *w++ = CStitch{static_cast<std::uint8_t>((flag & 0x10) ? kStitchJump : kStitchNormal), rx, ry};
-    }
-    // Every colour change gets its colour, up to the system's colour limit.
-    if (changes >= kMaxColours || !ValidateNumCols(static_cast<int>(changes) + 1))
-        return LoadCorrupt;
-    // Measured in one vector walk, off the decoding loop.
-    CStitches::RecordWalk walk;
-    walk.AddAll(first, static_cast<size_t>(w - first));
-    records.resize(static_cast<size_t>(w - first));
-    store.SetLoadedDesign(std::move(records), OldPaletteColours(static_cast<int>(changes) + 1), walk.Result());
-    return LoadOk;
-}
-
-int ToyotaSave(CStitches& store, IArchiverRetriever& retriever)
-{
-    IArchiverStream* stream = retriever.GetArchiver();
-    if (!retriever.IsArchiverValid() || stream == nullptr)
-        return SaveCannotWrite;
-    ByteWriter whole;
-    // Three bytes a record.
-    const CStitch* records = store.Records();
-    WriteRecordBlocks(whole, store.GetCount(), 3, 3, 1, [records](long i, long stop, ByteCursor& out) {
-        for (; i < stop; ++i) {
-            if (stop - i >= kStitchRun && RunAllOfType(records + i, kStitchNormal)) {
-                // A run of stitches without a branch a record: each as one word, whose
-                // fourth byte the next one overwrites (the room has a spare byte).
-                for (int j = 0; j < kStitchRun; ++j) {
-                    const int dx = records[i + j].dx, dy = records[i + j].dy;
-                    const unsigned control = 0x80u | (dx < 0 ? 0x20u : 0u) | (dy < 0 ? 0x40u : 0u);
-                    const std::uint32_t word = control | (static_cast<unsigned>(dy < 0 ? -dy : dy) & 0xFF) << 8 |
-                                               (static_cast<unsigned>(dx < 0 ? -dx : dx) & 0xFF) << 16;
-                    std::memcpy(out.p + 3 * j, &word, sizeof word);
-                }
-                out.p += 3 * kStitchRun;
-                i += kStitchRun - 1;
-                continue;
-            }
-            const CStitch r = records[i];
-            const int dx = r.dx, dy = r.dy;
-            switch (r.type) {
-            case kStitchNormal:
-            case kStitchJump: {
-                unsigned control = r.type == kStitchNormal ? 0x80 : 0x90;
-                if (dx < 0)
-                    control += 0x20;
-                if (dy < 0)
-                    control += 0x40;
-                out.Put8(control);
-                out.Put8(static_cast<unsigned>(dy < 0 ? -dy : dy));
-                out.Put8(static_cast<unsigned>(dx < 0 ? -dx : dx));
-                break;
-            }
-            case kStitchStop:
-                out.Put8(0x82), out.Put8(0), out.Put8(0);
-                break;
-            case kStitchColour:
-                out.Put8(0x85), out.Put8(0), out.Put8(0);
-                break;
-            case kStitchTrim:
-                out.Put8(0x81), out.Put8(0), out.Put8(0);
-                break;
-            case kStitchEnd:
-                out.Put8(0x87), out.Put8(0), out.Put8(0);
-                break;
-            default:
-                break;
-            }
-        }
-        return i;
-    });
-    return whole.MoveTo(*stream) ? SaveOk : SaveCannotWrite;
-}
-
 } // namespace
-
-const CStoreFormat& ToyotaFileFormat()
-{
-    static const CStoreFunctionsFormat format(
-        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) { return ToyotaLoad(s, in); },
-        [](CStitches& s, IArchiverRetriever& out, const ISaveInformation*, const IHusVipCodec*) { return ToyotaSave(s, out); });
-    return format;
-}
 
 const CStoreFormat& MelcoFileFormat()
 {
