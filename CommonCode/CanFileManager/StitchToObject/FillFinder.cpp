@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace QorSoftware::StitchToCan {
 
@@ -52,6 +53,18 @@ constexpr int64_t kBendLimitPerStitch = 20;
 constexpr double kStraightOn = 150.0;
 constexpr double kNearlyStraight = 175.0;
 
+// Runs: neighbouring turn spacings within this factor of each other.
+constexpr double kMinSpacingRatio = 0.25;
+constexpr double kMaxSpacingRatio = 4.0;
+constexpr int kMinRunSpan = 5;
+constexpr int kMinRatioSpan = 13;
+constexpr double kMaxZeroShare = 0.4;
+constexpr double kMaxPatternShare = 0.3;
+constexpr int kPatternStitches = 3;
+constexpr double kPatternFlatAngle = 9.0;
+constexpr int kSkipEndsFrom = 11;
+constexpr double kMaxSatinBreaks = 0.2;
+
 bool Positive(double a) { return a >= 0; }
 
 double Threshold(const tThreshold* table, double factor, double length)
@@ -82,6 +95,8 @@ CFillFinder::CFillFinder(const tStitch* block, int count, int start, bool divivi
     AssignStitches(block, count);
     turns.reserve(size_t(cleanCount));
     BuildTurnList();
+    FindFills();
+    ClassifyFills();
     TuneFills();
 }
 
@@ -268,6 +283,129 @@ void CFillFinder::BuildTurnList()
     }
     kept.push_back(turns[n - 1]);
     turns = std::move(kept);
+}
+
+void CFillFinder::FindFills()
+{
+    const int n = int(turns.size());
+    const auto& at = [this](int k) -> const PointI& { return stitches[size_t(turns[size_t(k)].stitchIndex)].position; };
+    const auto& distance = [&](int a, int b) { return DistanceBetween2Points(at(a), at(b)); };
+    int a = 0;
+    while (a < n) {
+        double sums[2] = {0, 0};
+        int zeroCount = 0;
+        int angleSum = 0;
+        int i = a;
+        int last = -1;
+        const auto ruleE = [&] {
+            return i < n && turns[size_t(i)].kind == kSingleTurnOpensRun &&
+                           turns[size_t(i)].stitchIndex - turns[size_t(i - 1)].stitchIndex == 1
+                       ? i
+                       : i - 1;
+        };
+        for (;; ++i) {
+            if (i >= n) {
+                last = ruleE();
+                break;
+            }
+            if (i > a) {
+                if (OpensRun(turns[size_t(i)].kind)) {
+                    last = ruleE();
+                    break;
+                }
+                if (i < n - 1) {
+                    // Two coincident neighbours give no ratio and do not end the run.
+                    const double before = distance(i, i - 1);
+                    const double after = distance(i, i + 1);
+                    const bool measurable = after != 0 || before != 0;
+                    const double r = after == 0 ? std::numeric_limits<double>::infinity() : before / after;
+                    if (measurable && (r < kMinSpacingRatio || r > kMaxSpacingRatio)) {
+                        last = i - 1;
+                        break;
+                    }
+                }
+                if (i > a + 1 && Positive(turns[size_t(i)].angle) == Positive(turns[size_t(i - 1)].angle)) {
+                    const bool here = Positive(turns[size_t(i)].angle);
+                    if (i >= n - 3 || Positive(turns[size_t(i + 1)].angle) != here ||
+                        Positive(turns[size_t(i + 2)].angle) == here ||
+                        turns[size_t(i + 1)].stitchIndex - turns[size_t(i - 1)].stitchIndex > 2) {
+                        last = i;
+                        break;
+                    }
+                    turns[size_t(i)].angle = -turns[size_t(i)].angle;
+                }
+            }
+            if (i > a + 4 && at(i) == at(i - 2) && at(i) == at(i - 4)) {
+                last = ruleE();
+                break;
+            }
+            const double angle = turns[size_t(i)].angle;
+            sums[(i - a) % 2] += std::fabs(angle);
+            if (angle == 0)
+                ++zeroCount;
+            angleSum += std::abs(int(angle));
+        }
+        const double ratio = sums[0] == 0 || sums[1] == 0 || last - a < kMinRatioSpan
+                                 ? 0.0
+                                 : std::max(sums[0], sums[1]) / std::min(sums[0], sums[1]);
+        AddFill(a, last, angleSum, zeroCount, ratio);
+        a = i < n && OpensRun(turns[size_t(i)].kind) ? i : i + 1;
+    }
+}
+
+bool CFillFinder::AddFill(int first, int last, int angleSum, int zeroCount, double ratio)
+{
+    if (first < 0 || last >= int(turns.size()) || last - first < kMinRunSpan)
+        return false;
+    const int n = last - first + 1;
+    if (zeroCount >= kMaxZeroShare * n)
+        return false;
+    int pattern = 0;
+    for (int k = first + 2; k <= last; ++k) {
+        const tTurn& t = turns[size_t(k)];
+        const tTurn& before = turns[size_t(k - 1)];
+        const tTurn& twoBefore = turns[size_t(k - 2)];
+        if (t.stitchIndex - twoBefore.stitchIndex == kPatternStitches && t.kind == kSingleTurn &&
+            before.kind == kDoubleTurn && (twoBefore.kind == kSingleTurn || twoBefore.kind == kSingleTurnOpensRun) &&
+            std::fabs(stitches[size_t(t.stitchIndex)].angle) < kPatternFlatAngle &&
+            std::fabs(stitches[size_t(twoBefore.stitchIndex)].angle) < kPatternFlatAngle)
+            ++pattern;
+    }
+    if (pattern > kMaxPatternShare * n)
+        return false;
+    tFill fill;
+    fill.turnCount = n;
+    fill.firstStitch = turns[size_t(first)].stitchIndex;
+    fill.lastStitch = turns[size_t(last)].stitchIndex;
+    fill.firstTurn = first;
+    fill.lastTurn = last;
+    fill.turns.assign(turns.begin() + first, turns.begin() + last + 1);
+    fill.meanTurnAngle = double(angleSum) / double(last - first);
+    fill.sideRatio = ratio;
+    fills.push_back(std::move(fill));
+    return true;
+}
+
+bool CFillFinder::FillIsSatin(const tFill& fill) const
+{
+    const int n = fill.turnCount;
+    if (n <= 0 || fill.turns.size() < size_t(n))
+        return false;
+    const int skip = n > kSkipEndsFrom ? 1 : 0;
+    int breaks = 0;
+    int previous = fill.turns[0].stitchIndex;
+    for (int k = skip; k <= n - 1 - skip; ++k) {
+        if (fill.turns[size_t(k)].stitchIndex != previous + 1)
+            ++breaks;
+        previous = fill.turns[size_t(k)].stitchIndex;
+    }
+    return double(breaks) / double(n) <= kMaxSatinBreaks;
+}
+
+void CFillFinder::ClassifyFills()
+{
+    for (tFill& fill : fills)
+        fill.type = FillIsSatin(fill) ? kFillSatin : kFillFill;
 }
 
 void CFillFinder::TuneFills()

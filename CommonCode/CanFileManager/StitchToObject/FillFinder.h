@@ -115,6 +115,10 @@ public:
     double FillAngleThreshold(double length) const;
     double ComplexFillAngleThreshold(double length) const;
     void BuildTurnList();
+    void FindFills();
+    bool AddFill(int first, int last, int angleSum, int zeroCount, double ratio);
+    void ClassifyFills();
+    bool FillIsSatin(const tFill& fill) const;
     void TuneFills();
     void DebugLogFills() {}
 };

@@ -24,3 +24,31 @@ double GetAngle(const PointI& a, const PointI& b, const PointI& c);
 double GetDistancePointToLine(const PointI& point, const PointI& a, const PointI& b);
 
 } // namespace QorSoftware::StitchToCan
+
+#include <vector>
+
+namespace ShapeListObjects {
+class MyObject;
+class SFillStitch;
+} // namespace ShapeListObjects
+
+namespace QorSoftware::StitchToCan {
+
+// Corners where the polyline turns by 80 degrees or more; the stretches between them
+// fitted as curves. Both outputs are replaced.
+void ConvertPolylineToCurve(const PointI* points, int count, double tolerance1, double tolerance2,
+                            std::vector<PointI>& outPoints, std::vector<int>& outTypes);
+
+// How closely two rasterised lines run side by side; 0 when they are not close.
+int PercentageLineClose(const std::vector<PointI>& lineA, const std::vector<PointI>& lineB, double tolerance);
+
+// Makes sharp outline points of the fill corners (and smooth points between very
+// unequal edges); corners stay corners.
+void CorrectCornerPoints(ShapeListObjects::SFillStitch* fill);
+
+// The points of the object's "outline" groups, their types and group sizes; null
+// outputs are skipped.
+void CollectObjectShapePoints(ShapeListObjects::MyObject* object, std::vector<PointI>* points,
+                              std::vector<int>* types, std::vector<int>* groupSizes);
+
+} // namespace QorSoftware::StitchToCan

@@ -1,4 +1,5 @@
 #include "CanFileManager/DesignObjects1.h"
+#include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/StitchToObject/FillFinder.h"
 #include "CanFileManager/StitchToObject/Stitch2CanQh4.h"
 #include "CanFileManager/StitchToObject/StitchToObject.h"
@@ -77,6 +78,64 @@ TEST(StitchToObjectGeometry, DistanceToSegmentUsesNearerEndBeyondIt)
     EXPECT_DOUBLE_EQ(GetDistancePointToLine({3, 4}, {0, 0}, {0, 0}), 5.0);
 }
 
+TEST(StitchToObjectGeometry, PolylineCornersAndFittedStretches)
+{
+    std::vector<PointI> points;
+    std::vector<int> types;
+    const PointI one[] = {{3, 4}};
+    ConvertPolylineToCurve(one, 1, 1.2, 3.0, points, types);
+    EXPECT_EQ(points, (std::vector<PointI>{{3, 4}}));
+    EXPECT_EQ(types, (std::vector<int>{1}));
+    const PointI two[] = {{0, 0}, {50, 0}};
+    ConvertPolylineToCurve(two, 2, 1.2, 3.0, points, types);
+    EXPECT_EQ(points, (std::vector<PointI>{{0, 0}, {50, 0}}));
+    EXPECT_EQ(types, (std::vector<int>{1, 1}));
+    // A right angle is a corner; the straight stretch after it ends at the last point.
+    const PointI bend[] = {{0, 0}, {40, 0}, {40, 40}, {40, 80}};
+    ConvertPolylineToCurve(bend, 4, 1.2, 3.0, points, types);
+    ASSERT_GE(points.size(), 3u);
+    EXPECT_EQ(points[0], (PointI{0, 0}));
+    EXPECT_EQ(points[1], (PointI{40, 0}));
+    EXPECT_EQ(types[1], 1);
+    EXPECT_EQ(points.back(), (PointI{40, 80}));
+    // Far-apart points are joined straight instead of being rasterised.
+    const PointI far[] = {{0, 0}, {3000000, 10}, {6000000, 0}};
+    ConvertPolylineToCurve(far, 3, 1.2, 3.0, points, types);
+    EXPECT_EQ(points, (std::vector<PointI>{{0, 0}, {6000000, 0}}));
+    EXPECT_EQ(types, (std::vector<int>{1, 1}));
+}
+
+TEST(StitchToObjectGeometry, LineClosenessScoresSamplesAndLengthRatio)
+{
+    std::vector<PointI> line;
+    for (int i = 0; i < 10; ++i)
+        line.push_back({i * 10, 0});
+    EXPECT_EQ(PercentageLineClose(line, line, 1.0), 5 * 20 + 40);
+    EXPECT_EQ(PercentageLineClose(line, line, 0.0), 0);
+    EXPECT_EQ(PercentageLineClose(line, {{0, 0}, {1, 0}, {2, 0}}, 1.0), 0);
+    std::vector<PointI> away = line;
+    for (PointI& p : away)
+        p.y = 100;
+    EXPECT_EQ(PercentageLineClose(line, away, 1.0), 0);
+}
+
+TEST(StitchToObjectGeometry, CollectedOutlineAndCorrectedCorners)
+{
+    const PointI ring[] = {{0, 0}, {100, 0}, {100, 100}, {50, 101}, {0, 100}};
+    const int32_t smooth[] = {0, 0, 0, 0, 0};
+    ShapeListObjects::SFillStitch fill(ring, ShapeListObjects::PointTypeView(smooth), 5);
+    CorrectCornerPoints(&fill);
+    std::vector<PointI> points{{9, 9}};
+    std::vector<int> types, sizes;
+    CollectObjectShapePoints(&fill, &points, &types, &sizes);
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_EQ(sizes, (std::vector<int>{5}));
+    // Right-angle corners become corners; the nearly straight point stays smooth.
+    EXPECT_EQ(types, (std::vector<int>{1, 1, 1, 0, 1}));
+    CollectObjectShapePoints(nullptr, &points, &types, &sizes);
+    EXPECT_EQ(points.size(), 5u);
+}
+
 TEST(FillFinderStitches, DuplicatesAndTinyForwardStepsAreDroppedAndListed)
 {
     const auto block = Block({{0, 0}, {0, 0}, {100, 0}, {101, 1}, {100, 0}, {100, 0}, {0, 10}});
@@ -147,6 +206,70 @@ TEST(FillFinderTurns, ZigZagTurnsAtEveryRungEnd)
     const auto straight = Block({{0, 0}, {100, 0}, {200, 0}, {300, 5}});
     CFillFinder line(straight.data(), 4, 0, true, true);
     EXPECT_TRUE(line.turns.empty());
+}
+
+// Tatami-like rows across x, `spacing` apart in y: each row turns back at the end of
+// the one before, one stitch length in.
+std::vector<PointI> Rows(int rows, int spacing)
+{
+    std::vector<PointI> points;
+    for (int x = 0; x <= 400; x += 100)
+        points.push_back({x, 0});
+    for (int r = 1; r < rows; ++r)
+        for (int k = 1; k <= 4; ++k)
+            points.push_back({r % 2 ? 400 - 100 * k : 100 * k, r * spacing});
+    return points;
+}
+
+TEST(FillFinderRuns, ZigZagIsOneSatinRunAndRowsOneFill)
+{
+    const auto satin = Block(ZigZag(12, 300, 4));
+    CFillFinder column(satin.data(), int(satin.size()), 0, true, true);
+    ASSERT_EQ(column.fills.size(), 1u);
+    EXPECT_EQ(column.fills[0].type, kFillSatin);
+    EXPECT_EQ(column.fills[0].turnCount, 11);
+    EXPECT_EQ(column.fills[0].firstStitch, 1);
+    EXPECT_EQ(column.fills[0].lastStitch, 11);
+
+    const auto rows = Block(Rows(12, 8));
+    CFillFinder area(rows.data(), int(rows.size()), 0, true, true);
+    ASSERT_EQ(area.fills.size(), 1u);
+    EXPECT_EQ(area.fills[0].type, kFillFill);
+    EXPECT_GE(area.fills[0].turnCount, 10);
+}
+
+TEST(FillFinderRuns, ShortOrFlatRunsAreNotAdded)
+{
+    const auto shortColumn = Block(ZigZag(6, 300, 4));
+    CFillFinder column(shortColumn.data(), int(shortColumn.size()), 0, true, true);
+    EXPECT_TRUE(column.fills.empty()) << "five turns make no run";
+
+    const auto block = Block({{0, 0}});
+    CFillFinder finder(block.data(), 1, 0, false, false);
+    finder.turns.assign(8, tTurn{});
+    for (int k = 0; k < 8; ++k)
+        finder.turns[size_t(k)].stitchIndex = 0;
+    finder.stitches.assign(1, tStitch{});
+    EXPECT_FALSE(finder.AddFill(0, 4, 0, 0, 0.0));
+    EXPECT_FALSE(finder.AddFill(0, 7, 0, 4, 0.0)) << "40 % of the angles are 0";
+    EXPECT_TRUE(finder.AddFill(0, 7, 0, 3, 0.0));
+}
+
+TEST(FillFinderRuns, SatinWhenNearlyEveryStitchTurns)
+{
+    const auto block = Block({{0, 0}});
+    CFillFinder finder(block.data(), 1, 0, false, false);
+    struct Case {
+        std::vector<int> stitchIndexes;
+        bool satin;
+    };
+    for (const Case& c : {Case{{10, 11, 12, 13, 14, 15}, true}, Case{{10, 20, 30, 40, 50, 60}, false}}) {
+        tFill fill;
+        fill.turnCount = int(c.stitchIndexes.size());
+        for (int s : c.stitchIndexes)
+            fill.turns.push_back({s, kSingleTurn, 0.0, false});
+        EXPECT_EQ(finder.FillIsSatin(fill), c.satin);
+    }
 }
 
 TEST(StitchToObjectConversion, CommandStitchesBecomeCommandRecords)
