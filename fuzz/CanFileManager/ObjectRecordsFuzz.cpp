@@ -23,6 +23,7 @@
 // generator that answers the column's rungs as bars and travel counts taken from the point types.
 // Satin columns are edited rung by rung, their marker threads set, cloned and stitched.
 // The four column kinds are converted into each other, their wrapper and satin areas.
+// Pattern fills are stitched against a made system fill database (patterns 21 to 25).
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
@@ -47,6 +48,7 @@
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/PointRecords.h"
 #include "CanFileManager/RichelieuBars.h"
+#include "CanFileManager/SystemFills.h"
 #include "CanFileManager/tests/PlainColumn.h"
 #include "Qh4/IO/Qh4Exception.h"
 
@@ -662,9 +664,30 @@ void EditContinuousSatin(SContinuousSatin& c)
 
 } // namespace
 
+// System patterns 21 to 25 without a file: every page a small tile. User patterns
+// come from whatever user database the settings name (none in a bare run).
+void MakeFillDatabase()
+{
+    static const bool made = [] {
+        ISystemFills::Lock lock;
+        lock.get()->SetMock([](const FillMock::Data& d) {
+            FillMock::Result r;
+            r.count = 5;
+            if (d.bitmapRequest) {
+                r.bitmap = std::make_unique<QorSoftware::Graphics::BWMap>(6, 4);
+                r.bitmap->SetPixel(d.index % 6, 1);
+            }
+            return r;
+        });
+        return true;
+    }();
+    (void)made;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Factory::FactorySingleton::AddRegistrar(&RegisterProbe);
+    MakeFillDatabase();
     QorSoftware::MemoryReadArchiverT<CBaseArchiver> ar(std::vector<uint8_t>(data, data + size));
     while (ar.BytesRemaining() > 0) {
         std::unique_ptr<MyObject> object;
