@@ -1,0 +1,51 @@
+#pragma once
+// The converter behind stitch-to-object conversion: fits the design into a working
+// area, cuts its stitches into blocks at command stitches, runs one fill finder per
+// block and turns runs, gaps and command stitches into records in stitch order.
+#include "CanFileManager/StitchToObject/FillFinder.h"
+#include "CanFileManager/StitchToObject/S2CObject.h"
+#include "Maths/Matrix3x3.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+
+#include <memory>
+#include <vector>
+
+namespace QorSoftware::StitchToCan {
+
+using CommonTypes::SizeI;
+
+class CStitch2CanQh4 {
+public:
+    CStitch2CanQh4() = default;
+    virtual ~CStitch2CanQh4() = default;
+
+    bool ProcessToHoop(const Qh4::IEmbSubDesign& design, S2CObjects& records, SizeI hoopSize, bool divivirSatins,
+                       bool extraOption, int singleStitchLength);
+    void BuildTempStitchList(const Qh4::IEmbSubDesign& design, std::vector<tStitch>& list);
+    void AddStitchBlockProcessor(std::vector<tStitch>& list, int count, int first);
+    void MakeOutputItems(const Qh4::IEmbSubDesign& design, const std::vector<tStitch>& list, S2CObjects& records);
+    void AddObjectInGap(const Qh4::IEmbSubDesign& design, int first, int last, const std::vector<tStitch>& list,
+                        S2CObjects& records);
+    void AddUnclassified(int first, int last, const tFill* fill, const std::vector<tStitch>* stitches,
+                         S2CObjects& records);
+    bool FindMoreObjects(size_t start, S2CObjects& records);
+
+    bool extraOption = false;
+    PointI needle{0, 0};
+    int32_t singleStitchLength = 0;
+    bool divivirSatins = false;
+    PointI offset{0, 0};
+    std::vector<std::shared_ptr<CFillFinder>> finders;
+
+private:
+    // Runs whose object builders are not there yet come back as plain stitches.
+    void AddRunAsStitches(const tFill& fill, const CFillFinder& finder, S2CObjects& records);
+    bool MergeAsDoubleStitchObject(size_t, const std::vector<PointI>&, S2CObjects&) { return false; }
+    bool MergeAsTripleStitchObject(size_t, const std::vector<PointI>&, S2CObjects&) { return false; }
+    bool MergeAsRunningStitchObject(size_t, const std::vector<PointI>&, S2CObjects&) { return false; }
+};
+
+// Moves every point of every record's object by the matrix, rounding half away from zero.
+void TransformPointsByMatrix(S2CObjects& records, const Maths::CMatrix3x3& matrix);
+
+} // namespace QorSoftware::StitchToCan
