@@ -7,6 +7,7 @@
 #include "SharedCode/FileTypes.h"
 #include "StitchFormatsDesign/DesignRecordLoadSave.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -70,8 +71,7 @@ std::string LoadErrorText(int code)
 
 bool FitsHoop(const CommonTypes::RectI& b, CommonTypes::SizeI size)
 {
-    const auto farther = [](std::int64_t a, std::int64_t c) { return std::max(std::llabs(a), std::llabs(c)); };
-    return 2 * farther(b.left, b.right) <= size.width && 2 * farther(b.top, b.bottom) <= size.height;
+    return std::int64_t(b.right) - b.left <= size.width && std::int64_t(b.bottom) - b.top <= size.height;
 }
 
 QORDesignFile::QORDesignFile(const std::string& path, std::uint64_t maxBytes) : m_path(path)
@@ -92,9 +92,13 @@ QORDesignFile::QORDesignFile(const std::vector<std::uint8_t>& bytes, const std::
 
 void QORDesignFile::Load(const std::vector<std::uint8_t>& bytes, const std::string& name)
 {
-    const FileKind* kind = FileKindForName(name);
+    // The file's own leading bytes name its kind first; the name where they do not.
+    const FileKind* kind =
+        FileKindForBytes(std::span<const std::uint8_t>(bytes.data(), std::min(bytes.size(), kKindBytes)));
+    if (kind == nullptr)
+        kind = FileKindForName(name);
     if (kind == nullptr || !kind->readable) {
-        m_error = "not a design file this program reads";
+        m_error = kind == nullptr ? "unknown kind of file" : "not a design file this program reads";
         return;
     }
     // The loader picks its reader by a full stop and the extension; the bare "exp"
@@ -154,6 +158,14 @@ bool QORDesignFile::isFitIntoHoopSize(CommonTypes::SizeI size) const
     if (m_designs.empty())
         return false;
     return FitsHoop(Qh4::GetBounds(m_designs, Qh4::EGetBounds::Stitches), size);
+}
+
+CommonTypes::SizeI QORDesignFile::designSize() const
+{
+    if (m_designs.empty())
+        return {0, 0};
+    const CommonTypes::RectI b = Qh4::GetBounds(m_designs, Qh4::EGetBounds::Stitches);
+    return {b.right - b.left, b.bottom - b.top};
 }
 
 } // namespace QorSoftware::Services

@@ -41,6 +41,8 @@ public:
     void addExtraNote(const std::string& utf8Note);
     // Width and height in 0.1 mm; a zero size is no restriction.
     bool isFitIntoHoopSize(CommonTypes::SizeI size) const;
+    // The extent of all sub-designs' stitches in 0.1 mm.
+    CommonTypes::SizeI designSize() const;
 
 private:
     void Load(const std::vector<std::uint8_t>& bytes, const std::string& name);
@@ -61,8 +63,8 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
 // The loader's error codes as short texts.
 std::string LoadErrorText(int code);
 
-// Whether bounds around the hoop centre fit a hoop of the size: each axis's larger
-// distance from the centre, doubled, must not exceed the hoop's extent.
+// Whether bounds fit a hoop of the size once centred in it, as the machine places a
+// design: each axis's extent must not exceed the hoop's.
 bool FitsHoop(const CommonTypes::RectI& bounds, CommonTypes::SizeI size);
 
 } // namespace QorSoftware::Services

@@ -3,17 +3,18 @@
 #include "Fundamentals/Json/JsonNode.h"
 #include "StitchFormats/FormatTable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace QorSoftware::Services {
 
-namespace {
-
 using StitchFormats::Format;
 
-std::string Lower(std::string_view text)
+std::string AsciiLower(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
@@ -21,8 +22,6 @@ std::string Lower(std::string_view text)
             c = char(c - 'A' + 'a');
     return out;
 }
-
-} // namespace
 
 const std::vector<FileKind>& FileKinds()
 {
@@ -51,6 +50,13 @@ const std::vector<FileKind>& FileKinds()
     return kinds;
 }
 
+bool StoresThreadColours(const FileKind& kind)
+{
+    // Tajima, Melco and Toyota files hold colour changes only.
+    return !(kind.format && (*kind.format == StitchFormats::Tajima || *kind.format == StitchFormats::Melco ||
+                             *kind.format == StitchFormats::Toyota));
+}
+
 namespace {
 
 std::string XmlEscaped(std::string_view text)
@@ -66,6 +72,14 @@ std::string XmlEscaped(std::string_view text)
         }
     }
     return out;
+}
+
+// Endings that other programs own (Speex audio, synthesizer files) and the suite does
+// not read yet: the suite claims no files by them.
+bool EndingOfOtherPrograms(const FileKind& kind)
+{
+    static const std::string_view kEndings[] = {"spx", "krz"};
+    return !kind.readable && std::find(std::begin(kEndings), std::end(kEndings), kind.extension) != std::end(kEndings);
 }
 
 // A magic value as shared-mime-info reads it: printable ASCII as is, other bytes and the
@@ -113,7 +127,7 @@ std::string MimePackageXml()
                        MagicValue(row->signature) + "\"/>\n    </magic>\n";
         }
         for (std::size_t j = i; j < kinds.size(); ++j)
-            if (std::string_view(kinds[j].mimeType) == kind.mimeType)
+            if (std::string_view(kinds[j].mimeType) == kind.mimeType && !EndingOfOtherPrograms(kinds[j]))
                 xml += "    <glob pattern=\"*." + XmlEscaped(kinds[j].extension) + "\" weight=\"60\"/>\n";
         xml += "  </mime-type>\n";
     }
@@ -158,13 +172,39 @@ std::optional<std::string> WithFormatList(const std::string& readme)
 
 const FileKind* FileKindForName(std::string_view name)
 {
-    const std::string lower = Lower(FileNameOf(name));
+    const std::string lower = AsciiLower(FileNameOf(name));
     for (const FileKind& kind : FileKinds()) {
         const std::string ending = std::string(".") + kind.extension;
         if (lower.size() >= ending.size() && lower.compare(lower.size() - ending.size(), ending.size(), ending) == 0)
             return &kind;
     }
     return nullptr;
+}
+
+const FileKind* FileKindForBytes(std::span<const std::uint8_t> leading)
+{
+    const StitchFormats::FormatRow* row = StitchFormats::FindFormatRowOfSignature(leading);
+    if (row == nullptr)
+        return nullptr;
+    for (const FileKind& kind : FileKinds())
+        if (kind.format == row->id)
+            return &kind;
+    return nullptr;
+}
+
+const FileKind* FileKindOfFile(const std::string& path)
+{
+    std::uint8_t leading[kKindBytes];
+    ssize_t got = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        got = ::read(fd, leading, sizeof leading);
+        ::close(fd);
+    }
+    if (got > 0)
+        if (const FileKind* kind = FileKindForBytes({leading, static_cast<std::size_t>(got)}))
+            return kind;
+    return FileKindForName(path);
 }
 
 std::string TypeIdentifierForFileName(std::string_view name)
@@ -249,14 +289,31 @@ FileList FilesFromArguments(const std::vector<std::string>& arguments)
             list.rejected.push_back(*path + ": " + *problem);
             continue;
         }
-        const FileKind* kind = FileKindForName(*path);
+        const FileKind* kind = FileKindOfFile(*path);
         if (kind == nullptr || !kind->readable) {
-            list.rejected.push_back(*path + ": not a design file this program reads");
+            list.rejected.push_back(*path + (kind == nullptr ? ": unknown kind of file" : ": not a design file this program reads"));
             continue;
         }
         list.accepted.push_back(*path);
     }
     return list;
+}
+
+std::string FormatListText(const std::function<bool(const std::string& ending)>& writes)
+{
+    const auto column = [](std::string text, std::size_t width) {
+        text.resize(std::max(text.size() + 1, width), ' ');
+        return text;
+    };
+    std::string out = column("FORMAT", 8) + column("READ", 6) + column("WRITE", 7) + column("MIME TYPE", 26) + "NAME\n";
+    for (const FileKind& kind : FileKinds()) {
+        const bool written = writes && writes(kind.extension);
+        if (!kind.readable && !written)
+            continue;
+        out += column(kind.extension, 8) + column(kind.readable ? "yes" : "no", 6) + column(written ? "yes" : "no", 7) +
+               column(kind.mimeType, 26) + kind.plainName + "\n";
+    }
+    return out;
 }
 
 std::string FileNameOf(std::string_view path)

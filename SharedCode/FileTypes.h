@@ -4,7 +4,10 @@
 // service program, from paths or file URIs on its command line.
 #include "StitchFormats/Format.h"
 
+#include <functional>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +31,10 @@ struct FileKind {
 // suite's documents that are no stitch format.
 const std::vector<FileKind>& FileKinds();
 
+// Whether files of the kind name their threads' colours: DST, EXP and 10O hold colour
+// changes only, so the colours a reader gives them are assumed.
+bool StoresThreadColours(const FileKind& kind);
+
 // The shared-mime-info package of every kind: one type per MIME type with its globs and,
 // where the format has a signature, its magic.
 std::string MimePackageXml();
@@ -43,6 +50,14 @@ inline constexpr const char* kFormatListEnd = "<!-- end of format table -->\n";
 
 // By the ending of the ASCII-lowercased last path component; null for none.
 const FileKind* FileKindForName(std::string_view name);
+// The kind whose format's signature the leading bytes of a file start with; null for
+// none (formats without a signature are known by their ending only).
+const FileKind* FileKindForBytes(std::span<const std::uint8_t> leading);
+// How many leading bytes of a file tell its kind.
+inline constexpr std::size_t kKindBytes = 64;
+// The kind of a file: its own leading bytes first, then the ending of its name. The
+// file is opened without blocking and at most kKindBytes are read.
+const FileKind* FileKindOfFile(const std::string& path);
 // The type identifier of the name, empty when none.
 std::string TypeIdentifierForFileName(std::string_view name);
 
@@ -67,6 +82,13 @@ struct FileList {
 };
 // Existing regular files whose kind the loader reads, in argument order.
 FileList FilesFromArguments(const std::vector<std::string>& arguments);
+
+// The kinds as a table for --list-formats: ending, whether the suite reads it, whether
+// `writes` says it writes it, the MIME type, the plain name; one line each under a heading.
+std::string FormatListText(const std::function<bool(const std::string& ending)>& writes);
+
+// ASCII letters in lower case, other bytes as they are.
+std::string AsciiLower(std::string_view text);
 
 // Last path component, and the component without its last extension.
 std::string FileNameOf(std::string_view path);

@@ -4,6 +4,7 @@
 #include "StitchCreation/Beads/BeadStitches.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -83,6 +84,26 @@ void CapResources(std::uint64_t addressSpaceBytes, unsigned seconds, int exitCod
     ::sigaction(SIGALRM, &action, nullptr);
     ::sigaction(SIGXCPU, &action, nullptr);
     ::alarm(seconds);
+}
+
+int PrintVersion(const char* programName)
+{
+    std::printf("%s %s\n", programName, QOR_SUITE_VERSION);
+    return 0;
+}
+
+int UsageError(const char* programName, const std::string& error)
+{
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", programName, error.c_str(), programName);
+    return 2;
+}
+
+OptionArgument SplitOption(const std::string& argument)
+{
+    const auto equals = argument.find('=');
+    if (argument.compare(0, 2, "--") != 0 || equals == std::string::npos)
+        return {argument, std::nullopt};
+    return {argument.substr(0, equals), argument.substr(equals + 1)};
 }
 
 } // namespace QorSoftware::Services

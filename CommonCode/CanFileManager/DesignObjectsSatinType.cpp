@@ -139,6 +139,7 @@ void SSatinLine::StitchLine(ICreateStitchesContext& ctx, const std::vector<Point
     QorSoftware::CBorderMaker maker;
     maker.SetupPoints(curve.first.data(), curve.second.data(), int32_t(curve.first.size()), int32_t(width),
                       int32_t(density), CurveHandlingFromAreaDivivirion(ctx), underlay ? 1u : 0u);
+    maker.SetLastRandom(ctx.GetSatinBorderLastRandom());
     CStitchManager::EnsureNeedleDown(ctx, rep.GetTruePoint0(), EIsFirstStitch::Yes);
     std::vector<PointI> border = maker.MakeBorder(MiteredEndParams{uint8_t(mitreFrontType), mitreFrontAngle},
                                                   MiteredEndParams{uint8_t(mitreBackType), mitreBackAngle});

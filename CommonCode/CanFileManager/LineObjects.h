@@ -172,6 +172,9 @@ protected:
 };
 
 enum class LineEndMiterType : uint8_t { None = 0, Kind1 = 1, Kind2 = 2, Kind3 = 3 };
+// What a line generator does at a mitred end: setting 1 cuts the A rail, 2 makes a
+// point, 3 cuts the B rail; any other setting is a plain end.
+enum class LineEndMiterTypeImpl : int32_t { None = 0, CutB = 1, Pointed = 2, CutA = 3 };
 
 namespace MotifParameters {
 // The motif settings of one motif row, as objects and the digitizing parameters keep

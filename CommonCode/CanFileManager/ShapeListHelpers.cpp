@@ -2,6 +2,9 @@
 
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsSatinLike.h"
+#include "Maths/Rounding.h"
+
+#include <cmath>
 
 namespace ShapeListObjects {
 
@@ -124,5 +127,81 @@ uint32_t ConvertContinuousSatinLikeToPrimitives(CShapeList& list)
     }
     return replaced;
 }
+
+namespace Helpers {
+
+namespace {
+
+int32_t ScaleCoordinate(int32_t c, double factor)
+{
+    const double v = double(c) * factor;
+    return QorSoftware::Maths::TruncateAsProcessor(v > 0 ? std::trunc(v + 0.5) : -std::trunc(0.5 - v));
+}
+
+int32_t WrappingAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+
+int32_t RoundFloat(float v)
+{
+    return QorSoftware::Maths::TruncateAsProcessor(double(v < 0 ? v + -0.5f : v + 0.5f));
+}
+
+} // namespace
+
+void ScaleShapeList(CShapeList& list, double sx, double sy)
+{
+    class F final : public CShapeList::IAlterer {
+    public:
+        F(double x, double y) : m_sx(x), m_sy(y) {}
+        void operator()(PointI& p) override
+        {
+            p.x = ScaleCoordinate(p.x, m_sx);
+            p.y = ScaleCoordinate(p.y, m_sy);
+        }
+
+    private:
+        double m_sx, m_sy;
+    } alterer(sx, sy);
+    list.AlterPoints(alterer, true);
+}
+
+void OffsetShapeList(CShapeList& list, int32_t dx, int32_t dy)
+{
+    class F final : public CShapeList::IAlterer {
+    public:
+        F(int32_t x, int32_t y) : m_dx(x), m_dy(y) {}
+        void operator()(PointI& p) override
+        {
+            p.x = WrappingAdd(p.x, m_dx);
+            p.y = WrappingAdd(p.y, m_dy);
+        }
+
+    private:
+        int32_t m_dx, m_dy;
+    } alterer(dx, dy);
+    list.AlterPoints(alterer, true);
+}
+
+void TransformPointsByMatrix(CShapeList& list, const QorSoftware::Maths::CMatrix3x3& matrix)
+{
+    class F final : public CShapeList::IAlterer {
+    public:
+        explicit F(const QorSoftware::Maths::CMatrix3x3& m) : m_m(m) {}
+        void operator()(PointI& p) override
+        {
+            const float x = float(p.x), y = float(p.y);
+            const float (&m)[3][3] = m_m.m;
+            const float u = (m[0][0] * x + m[0][1] * y) + m[0][2];
+            const float w = (m[1][0] * x + m[1][1] * y) + m[1][2];
+            p.x = RoundFloat(u);
+            p.y = RoundFloat(w);
+        }
+
+    private:
+        const QorSoftware::Maths::CMatrix3x3& m_m;
+    } alterer(matrix);
+    list.AlterPoints(alterer, true);
+}
+
+} // namespace Helpers
 
 } // namespace ShapeListObjects

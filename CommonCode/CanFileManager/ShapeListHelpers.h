@@ -2,6 +2,7 @@
 // Whole-design operations on a shape list: cutting off the alignment runs at its
 // start and end, and replacing satin-like wrappers by the objects they wrap.
 #include "CanFileManager/ShapeList.h"
+#include "Maths/Matrix3x3.h"
 #include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
@@ -27,5 +28,20 @@ SplitShapeLists SplitShapeListsForAlignment(const CShapeList& list,
 // Each satin-like wrapper that holds an object is replaced in its entry by a copy of
 // that object; the number replaced.
 uint32_t ConvertContinuousSatinLikeToPrimitives(CShapeList& list);
+
+// Point transforms of every point the list's objects expose, in place; nothing is
+// allocated per point. Results beyond the int range (or of a NaN factor) become
+// INT32_MIN, as the processor's conversion gives.
+namespace Helpers {
+
+// Each coordinate times its factor, halves rounded away from zero.
+void ScaleShapeList(CShapeList& list, double sx, double sy);
+// Wraps around on overflow.
+void OffsetShapeList(CShapeList& list, int32_t dx, int32_t dy);
+// In single precision with the matrix's first two rows: x' = (m00 x + m01 y) + m02, y'
+// likewise; the matrix is read during the call only.
+void TransformPointsByMatrix(CShapeList& list, const QorSoftware::Maths::CMatrix3x3& matrix);
+
+} // namespace Helpers
 
 } // namespace ShapeListObjects

@@ -29,4 +29,13 @@ inline int32_t TruncateToInt(double v) noexcept
     return static_cast<int32_t>(v);
 }
 
+// Truncation toward zero as the processor converts: NaN and values outside the int
+// range give INT32_MIN (its "integer indefinite"), never undefined behaviour.
+inline int32_t TruncateAsProcessor(double v) noexcept
+{
+    if (!(v > -2147483649.0 && v < 2147483648.0))
+        return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
 } // namespace QorSoftware::Maths

@@ -592,10 +592,12 @@ template <bool kMeasure>
 namespace {
 
 // The stitch block into out; start() is called once the block's head is found, mask(w, h)
-// with its size. With kMeasure the records are measured into walk as they are decoded.
-template <bool kMeasure, class Records, class Start, class Mask>
+// with its size, startJump() when the data opens with a feed pair (the jump from the
+// mask's corner) rather than a stitch. With kMeasure the records are measured into walk
+// as they are decoded.
+template <bool kMeasure, class Records, class Start, class Mask, class StartJump>
 std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::RecordWalk& walk, Start&& start,
-                                     Mask&& mask, bool swapAxes, bool standAlone)
+                                     Mask&& mask, StartJump&& startJump, bool swapAxes, bool standAlone)
 {
     std::uint8_t a = 0, b = 0;
     if (!in.Get8(a) || !in.Get8(b))
@@ -654,6 +656,9 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
     };
 
     bool dataSeen = !standAlone;
+    // A stitch always adds a record: a feed met while there is none and no feed came
+    // before opens the data.
+    bool feedSeen = false;
     bool ended = false;
     int lastY = 0;
     // Reading from a local pointer keeps it in a register across the record appends;
@@ -706,6 +711,9 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
                 }
             }
             lastY = y;
+            if (!feedSeen && count() == 0)
+                startJump();
+            feedSeen = true;
             if (!dataSeen) {
                 dataSeen = true; // the start jump of a stand-alone block
                 return true;
@@ -844,7 +852,8 @@ std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, 
     CStitches::RecordWalk unused;
     return ReadCardDataInto<false>(
         in, records.Records(), unused, [&records] { records.SetSize(50000, 2000); },
-        [&records](int w, int h) { records.SetMask(w, h); }, swapAxes, standAlone);
+        [&records](int w, int h) { records.SetMask(w, h); }, [&records] { records.SetStartJump(true); }, swapAxes,
+        standAlone);
 }
 
 std::pair<int, int> ReadCardData(ByteReader& in, StitchRecords& records, CStitches::Measures& measures, bool swapAxes,
@@ -852,7 +861,7 @@ std::pair<int, int> ReadCardData(ByteReader& in, StitchRecords& records, CStitch
 {
     CStitches::RecordWalk walk;
     const auto result = ReadCardDataInto<true>(
-        in, records, walk, [&records] { records.clear(); }, [](int, int) {}, swapAxes, standAlone);
+        in, records, walk, [&records] { records.clear(); }, [](int, int) {}, [] {}, swapAxes, standAlone);
     measures = walk.Result();
     return result;
 }

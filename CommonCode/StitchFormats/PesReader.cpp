@@ -289,80 +289,49 @@ int CPESReadWrite::BrotherPESLoad(IArchiverStream& in, DesignInfo& info, const I
                 }
             }
         }
-        // What the header alone moves the block by, and for a single block the move
-        // from its mask corner, taken when its stitches lie inside the mask.
-        long long fixedX = 0, fixedY = 0, cornerX = 0, cornerY = 0;
-        int dx = 0, dy = 0;
+        // What the block is moved by: the header's layout, and for a single block that
+        // opens with the jump from its mask's corner, half the mask back. A block that
+        // opens with a stitch starts at the design's own origin, as a PEC file does,
+        // and stays there.
+        long long moveX = 0, moveY = 0;
         if (blockCount == 1) {
-            const int mx = block.records.GetMaskX(), my = block.records.GetMaskY();
-            const bool r = industrial && hoopId != 35;
-            dx = (r && rotated) ? mx : -mx;
-            dy = (rotated && !r) ? my : -my;
-            cornerX = dx / 2;
-            cornerY = dy / 2;
+            if (block.records.HasStartJump()) {
+                const int mx = block.records.GetMaskX(), my = block.records.GetMaskY();
+                const bool r = industrial && hoopId != 35;
+                moveX = ((r && rotated) ? mx : -mx) / 2;
+                moveY = ((rotated && !r) ? my : -my) / 2;
+            }
             if (type != 5 && header->IsCustomSize()) {
                 int pw = 0, ph = 0, hw = 0, hh = 0;
                 header->GetCustomHoop(pw, ph, hw, hh);
-                fixedX = ((hw - 100) - pw) / 2;
-                fixedY = ((hh - 100) - ph) / 2;
+                moveX += ((hw - 100) - pw) / 2;
+                moveY += ((hh - 100) - ph) / 2;
             }
         } else if (type == 5) {
-            fixedX = i == 0 ? block.refX - 5 * w : 5 * w - block.refX;
-            fixedY = i == 0 ? block.refY - 5 * h : 5 * h - block.refY;
+            moveX = i == 0 ? block.refX - 5 * w : 5 * w - block.refX;
+            moveY = i == 0 ? block.refY - 5 * h : 5 * h - block.refY;
         } else if (header->IsCustomSize()) {
-            fixedX = -5 * w;
-            fixedY = -5 * h;
+            moveX = -5 * w;
+            moveY = -5 * h;
         }
-        // The block is built where it most likely ends up, so that most files need no
-        // walk to move it; current keeps the position the records lead to.
+        // The block is built where it ends up (positions wrap as the moves would);
+        // current keeps the position the records lead to.
         const auto wrapAdd = [](int v, long long d) {
             return static_cast<int>(static_cast<unsigned>(v) + static_cast<unsigned>(d));
         };
-        const long long guessX = cornerX + fixedX, guessY = cornerY + fixedY;
-        current.position = PointI{wrapAdd(current.position.x, guessX), wrapAdd(current.position.y, guessY)};
+        current.position = PointI{wrapAdd(current.position.x, moveX), wrapAdd(current.position.y, moveY)};
         StitchBounds bounds;
         std::unique_ptr<IDesign> design =
             CreateDesignFromStitches(block.records, colours, header->Requires180Rotate(), current, &bounds);
-        current.position = PointI{wrapAdd(current.position.x, -guessX), wrapAdd(current.position.y, -guessY)};
+        current.position = PointI{wrapAdd(current.position.x, -moveX), wrapAdd(current.position.y, -moveY)};
         // Far from the ends of the int range no position wrapped (a block has too few
-        // records to travel that far), and the rectangles follow from the extremes;
-        // otherwise they are measured on the stitches.
+        // records to travel that far), and the rectangle follows from the extremes;
+        // otherwise it is measured on the stitches.
         constexpr long long kFar = 1ll << 30;
         const bool exact = bounds.Empty() || (bounds.minX > -kFar && bounds.maxX < kFar && bounds.minY > -kFar &&
                                               bounds.maxY < kFar);
-        const auto shifted = [&](long long x, long long y) {
-            StitchBounds b = bounds;
-            if (!b.Empty()) {
-                b.minX += x, b.maxX += x, b.minY += y, b.maxY += y;
-            }
-            return b.DesignRectangle();
-        };
-        long long movedX = guessX, movedY = guessY;
-        if (!exact && (movedX != 0 || movedY != 0)) {
-            CSimpleDesign::Offset(*design, static_cast<int>(-movedX), static_cast<int>(-movedY));
-            movedX = movedY = 0;
-        }
-        long long wantX = fixedX, wantY = fixedY;
-        if (blockCount == 1) {
-            // The block starts at a corner of its mask (its start jump leads from there)
-            // only when the stitches lie inside the mask seen from that corner; many
-            // programs start the block at the design's own origin instead, and such a
-            // design stays where it is.
-            const CommonTypes::RectI rect = exact ? shifted(-guessX, -guessY) : design->GetDesignRectangle();
-            const bool fromCorner = rect.left >= std::min(0, -dx) && rect.right <= std::max(0, -dx) &&
-                                    rect.top >= std::min(0, -dy) && rect.bottom <= std::max(0, -dy);
-            if (fromCorner) {
-                wantX += cornerX;
-                wantY += cornerY;
-            }
-        }
-        // The moves in one walk where the guess was wrong; their sum moves every stitch
-        // as the steps would.
-        if (wantX != movedX || wantY != movedY)
-            CSimpleDesign::Offset(*design, static_cast<int>(wantX - movedX), static_cast<int>(wantY - movedY));
         // Needle positions far beyond any machine field are corrupt data.
-        const CommonTypes::RectI placed =
-            exact ? shifted(wantX - guessX, wantY - guessY) : design->GetDesignRectangle();
+        const CommonTypes::RectI placed = exact ? bounds.DesignRectangle() : design->GetDesignRectangle();
         if (design->GetStitchCount() != 0 &&
             !(IsPlausibleCoordinate(placed.left) && IsPlausibleCoordinate(placed.right) &&
               IsPlausibleCoordinate(placed.top) && IsPlausibleCoordinate(placed.bottom)))

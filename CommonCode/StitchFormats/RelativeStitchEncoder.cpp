@@ -218,8 +218,13 @@ void RelativeStitchEncoder::Finish()
 
 EncodedColour RelativeStitchEncoder::Encode(const ColourData& colour)
 {
+    // The chart the thread belongs to, and the design's own colour: each writer makes
+    // its own palette or chart choice from it, as a second rounding through a chart
+    // would skip nearer entries (black became a dark green).
     EncodedColour e;
-    e.manufacturer = GetVipFormatColours(e.rgb, colour);
+    unsigned chartColour = 0;
+    e.manufacturer = GetVipFormatColours(chartColour, colour);
+    e.rgb = colour.colours[0];
     return e;
 }
 

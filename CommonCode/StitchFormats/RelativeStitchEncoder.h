@@ -346,7 +346,7 @@ public:
     // keeps them.
     CStitches::Measures Measures() const;
 
-    // A colour record as the files store it (VIP colour and manufacturer).
+    // A colour record as the store keeps it: the thread's own colour and its chart.
     static EncodedColour Encode(const ColourData& colour);
 
 private:

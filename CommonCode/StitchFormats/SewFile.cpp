@@ -713,6 +713,56 @@ void PutStitchWords(CStitches& d, long first, long others, ByteWriter& out, std:
     out.Commit(c);
 }
 
+// The leading records that only travel to where the needle first goes down: the jumps
+// from the start and, with landing, the stitch that ends them, whatever pieces a reader
+// or a design made of that move. Returns how many there are, their sum in (x, y), and
+// in lands whether a stitch ends them.
+long TravelRecords(const CStitch* records, long count, bool landing, int& x, int& y, bool& lands)
+{
+    long i = 0;
+    x = y = 0;
+    while (i < count && records[i].type == kStitchJump) {
+        x += records[i].dx;
+        y += records[i].dy;
+        ++i;
+    }
+    lands = landing && i < count && records[i].type == kStitchNormal;
+    if (lands) {
+        x += records[i].dx;
+        y += records[i].dy;
+        ++i;
+    }
+    return i;
+}
+
+// The design as the machine places it: the centre of the extents of its needle points
+// (the travel from the start left out) on the origin, reached by jumps and marked by a
+// stitch in place. Pictures and start offset then come out the same whichever file or
+// design the records came from, so a re-save writes the bytes of the first save.
+void CentreOnItsNeedlePoints(CStitches& store)
+{
+    const long count = store.GetCount();
+    const CStitch* const records = store.Records();
+    int tx = 0, ty = 0;
+    bool lands = false;
+    const long travel = TravelRecords(records, count, true, tx, ty, lands);
+    CStitches::RecordWalk walk;
+    walk.x = walk.minX = walk.maxX = tx;
+    walk.y = walk.minY = walk.maxY = ty;
+    walk.AddAll(records + travel, static_cast<size_t>(count - travel));
+    const int cx = static_cast<int>((walk.minX + walk.maxX) / 2), cy = static_cast<int>((walk.minY + walk.maxY) / 2);
+    std::vector<CStitch> lead;
+    AppendLongMoveAnyLength(lead, tx - cx, ty - cy, kMaxMoveLength, kStitchJump, false);
+    if (lands)
+        lead.push_back(CStitch{kStitchNormal, 0, 0});
+    StitchRecords centred;
+    centred.reserve(lead.size() + static_cast<size_t>(count - travel));
+    centred.insert(centred.end(), lead.begin(), lead.end());
+    centred.insert(centred.end(), records + travel, records + count);
+    store.AssignRecords(std::move(centred));
+    store.SizeDesign();
+}
+
 bool FitsSewLimits(CStitches& d)
 {
     const FormatLimits& limits = FindFormatRow(Sew)->limits;
@@ -797,18 +847,19 @@ static int SewSaveTwelveColDesign(CStitches& d, ByteWriter& out, int xOffset, in
     }
     out.Fill(0, kDataOffset - out.Size());
 
-    int i = 0, jx = 0, jy = 0;
-    const CStitch* const records = d.Records();
-    while (i < count && records[i].type == kStitchJump) {
-        jx += records[i].dx;
-        jy += records[i].dy;
-        ++i;
-    }
+    // The start jump takes the leading jumps; a design placed by its own extents (a
+    // whole file) the whole travel to its first needle point, which a stitch in place
+    // then marks.
+    int jx = 0, jy = 0;
+    bool lands = false;
+    const long i = TravelRecords(d.Records(), count, !offsetsGiven, jx, jy, lands);
     if (!offsetsGiven) {
         xOffset = 174 - (d.GetMinX() + d.GetMaxX()) / 2;
         yOffset = -100 - (d.GetMinY() + d.GetMaxY()) / 2;
     }
     InsertSewLongJump(out, jx + xOffset, jy + yOffset);
+    if (lands)
+        out.Put(SewZero, 2);
     std::vector<std::size_t> changeAt, afterChange;
     PutStitchWords(d, i, others, out, changeAt, afterChange);
     const std::size_t endAt = out.Size();
@@ -835,19 +886,29 @@ int SewSave(CStitches& store, IArchiverRetriever& retriever)
         MakeStopless(store, copy, stops);
         return SewSave(copy, retriever);
     }
-    if (!FitsSewLimits(store))
-        return SaveTooLarge;
     const int n = store.GetNumberColours();
     if (n < kMaxColoursPerFile) {
+        CStitches centred(1);
+        centred.AssignRecords(store.Records(), static_cast<size_t>(store.GetCount()));
+        centred.SetNumberColours(n);
+        for (int k = 0; k < n; ++k) {
+            centred.SetColour(k, store.GetColour(k));
+            centred.SetManufacturer(k, store.GetManufacturer(k));
+        }
+        CentreOnItsNeedlePoints(centred);
+        if (!FitsSewLimits(centred))
+            return SaveTooLarge;
         IArchiverStream* stream = retriever.GetArchiver();
         if (!retriever.IsArchiverValid() || stream == nullptr)
             return SaveCannotWrite;
         ByteWriter out;
-        const int status = SewSaveTwelveColDesign(store, out, 0, 0, false);
+        const int status = SewSaveTwelveColDesign(centred, out, 0, 0, false);
         if (status != SaveOk)
             return status;
         return out.WriteTo(*stream) ? SaveOk : SaveCannotWrite;
     }
+    if (!FitsSewLimits(store))
+        return SaveTooLarge;
     struct Part {
         long first, end;
         int x, y;

@@ -64,12 +64,16 @@ public:
     }
     int GetMaskX() const { return m_maskWidth; }
     int GetMaskY() const { return m_maskHeight; }
+    // Whether the block's data opened with the jump from its mask's corner.
+    void SetStartJump(bool present) { m_startJump = present; }
+    bool HasStartJump() const { return m_startJump; }
 
 private:
     std::vector<CStitch> m_records;
     int m_growthStep = 4000;
     int m_maskWidth = 0;
     int m_maskHeight = 0;
+    bool m_startJump = false;
 };
 
 } // namespace QorSoftware::StitchFormats

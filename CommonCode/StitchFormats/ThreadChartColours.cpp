@@ -80,8 +80,15 @@ unsigned GetOldColourRGB(int chart, int number)
     else
         std::snprintf(text, sizeof text, "%d", number);
     const unsigned table = chart >= 0 && chart <= 8 ? static_cast<unsigned>(chart) : 1u;
-    for (const SThreadDbRGB& row : std::get<0>(GetThreadTableEntry(table)))
+    const std::vector<SThreadDbRGB>& rows = std::get<0>(GetThreadTableEntry(table));
+    for (const SThreadDbRGB& row : rows)
         if (row.code == text)
+            return RowColour(row);
+    // Codes below 1000 that a chart keeps without the leading zero ("640"), which the
+    // writers' thread numbers name all the same.
+    const std::string plain = std::to_string(number);
+    for (const SThreadDbRGB& row : rows)
+        if (row.code == plain)
             return RowColour(row);
     return 0xFF0000;
 }

@@ -71,13 +71,40 @@ void RewriteToOldColourRules(IDesign& design)
     }
 }
 
+// The folder the medium is read from and written to.
+std::wstring DriveOf(const std::wstring& folder)
+{
+    const auto slash = folder.rfind(L'/');
+    return slash == std::wstring::npos ? folder : folder.substr(0, slash);
+}
+
+std::unique_ptr<CDMVFolder> MakeMedium(bool usb)
+{
+    if (usb)
+        return std::make_unique<CDMVUSB>();
+    return std::make_unique<CDMVFDD>();
+}
+
 } // namespace
+
+unsigned DesignsOnMedia(const std::wstring& folder, bool usb)
+{
+    const std::wstring drive = DriveOf(folder);
+    if (drive.empty())
+        return 0;
+    std::unique_ptr<CDMVFolder> medium = MakeMedium(usb);
+    if (medium->ReadFrom(drive, 0) != 1)
+        return 0;
+    const CDMVFolder* target = medium.get();
+    if (usb)
+        target = dynamic_cast<const CDMVFolder*>(medium->GetDMVObjectConst(0));
+    return target == nullptr ? 0 : target->GetNumberOfObjectsWithFlag(CDMVObject::HasData, CDMVFolder::CountInChildren);
+}
 
 int ExportSHVDesigns(const std::vector<const IDesign*>& designs, const std::wstring& folder, bool separateProcessing,
                      const MachineMediaSettings& settings)
 {
-    const auto slash = folder.rfind(L'/');
-    const std::wstring drive = slash == std::wstring::npos ? folder : folder.substr(0, slash);
+    const std::wstring drive = DriveOf(folder);
     const std::wstring base = GetFilenameFromPath(settings.filePath);
     if (drive.empty() || designs.empty())
         return MediaExportNothingToExport;
@@ -115,11 +142,7 @@ int ExportSHVDesigns(const std::vector<const IDesign*>& designs, const std::wstr
         if (design)
             RewriteToOldColourRules(*design);
 
-    std::unique_ptr<CDMVFolder> medium;
-    if (settings.atelierIOptions.usb)
-        medium = std::make_unique<CDMVUSB>();
-    else
-        medium = std::make_unique<CDMVFDD>();
+    std::unique_ptr<CDMVFolder> medium = MakeMedium(settings.atelierIOptions.usb);
     medium->m_pStepProgress = settings.atelierIOptions.stepProgress;
     medium->m_pAddProgressRange = settings.atelierIOptions.addProgressRange;
     const int read = medium->ReadFrom(drive, settings.atelierIOptions.defaultManufacturer);

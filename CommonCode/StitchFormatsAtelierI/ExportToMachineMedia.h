@@ -47,4 +47,8 @@ enum MachineMediaResult : int {
 int ExportSHVDesigns(const std::vector<const IDesign*>& designs, const std::wstring& folder, bool separateProcessing,
                      const MachineMediaSettings& settings);
 
+// The designs the medium in the folder (given as to ExportSHVDesigns) holds already,
+// which an export there replaces; 0 for a folder that holds no readable medium.
+unsigned DesignsOnMedia(const std::wstring& folder, bool usb);
+
 } // namespace QorSoftware::Export

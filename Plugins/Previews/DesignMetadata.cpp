@@ -1,17 +1,19 @@
 #include "Plugins/Previews/DesignMetadata.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace QorSoftware::Previews {
 
 namespace {
 
-std::string Number(double value)
+// A length in 0.1 mm as millimetres rounded to 0.1 mm, without a locale ("12.3", "-4", "0").
+std::string Millimetres(double tenths)
 {
-    char text[64];
-    const auto r = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, r.ptr);
+    const long long v = std::llround(tenths);
+    const long long a = v < 0 ? -v : v;
+    return (v < 0 ? "-" : "") + std::to_string(a / 10) + (a % 10 != 0 ? "." + std::to_string(a % 10) : "");
 }
 
 std::string Rgb(const Qh4::CEmbThread& thread)
@@ -96,14 +98,15 @@ DesignMetadata MetadataOf(const QORDrawDocument& document)
     return m;
 }
 
-std::string InfoText(const QORDrawDocument& document, const std::string& typeIdentifier)
+std::string InfoText(const QORDrawDocument& document, const std::string& formatName, bool coloursAssumed)
 {
     const DesignMetadata m = MetadataOf(document);
     std::string out = "File: " + document.filename + "\n";
-    out += "Type: " + typeIdentifier + "\n";
+    out += "Format: " + formatName + "\n";
     out += "Kind: " + m.kind + "\n";
     out += "Stitches: " + std::to_string(m.stitches) + "\n";
-    out += "Colors: " + std::to_string(m.colors) + "\n";
+    out += "Colors: " + std::to_string(m.colors) +
+           (coloursAssumed ? " (assumed: the file stores no thread colours)\n" : "\n");
     if (const auto& r = document.designRect) {
         out += "Width: " + FormattedStringWithMetrics(int(r->width), true) + "\n";
         out += "Height: " + FormattedStringWithMetrics(int(r->height), true) + "\n";
@@ -123,7 +126,8 @@ std::string InfoText(const QORDrawDocument& document, const std::string& typeIde
             for (const std::string* text : {&c->thread.manufacturerName, &c->thread.serialNumber, &c->thread.nickName})
                 if (!text->empty())
                     out += " " + *text;
-            out += ", " + std::to_string(c->stitchCount.value_or(0)) + " stitches, " + line + "\n";
+            const std::uint64_t stitches = c->stitchCount.value_or(0);
+            out += ", " + std::to_string(stitches) + (stitches == 1 ? " stitch, " : " stitches, ") + line + "\n";
         } else if (const auto* s = std::get_if<StopCmdInfo>(&entry)) {
             out += "  Stop " + std::to_string(s->index) + ": " + s->message + "\n";
         }
@@ -131,41 +135,46 @@ std::string InfoText(const QORDrawDocument& document, const std::string& typeIde
     return out;
 }
 
-std::string InfoJson(const QORDrawDocument& document, const std::string& typeIdentifier)
+std::string InfoJson(const QORDrawDocument& document, const InfoSource& source)
 {
     const DesignMetadata m = MetadataOf(document);
+    DesignRect r{};
+    if (document.designRect)
+        r = *document.designRect;
     std::string out = "{\n";
+    out += "  \"schema\": " + std::to_string(kInfoJsonSchema) + ",\n";
+    out += "  \"path\": " + JsonString(source.path) + ",\n";
     out += "  \"file\": " + JsonString(document.filename) + ",\n";
-    out += "  \"type\": " + JsonString(typeIdentifier) + ",\n";
+    out += "  \"format\": " + JsonString(source.formatName) + ",\n";
+    out += "  \"type\": " + JsonString(source.typeIdentifier) + ",\n";
     out += "  \"kind\": " + JsonString(m.kind) + ",\n";
     out += "  \"stitches\": " + std::to_string(m.stitches) + ",\n";
     out += "  \"colors\": " + std::to_string(m.colors) + ",\n";
-    out += "  \"width_mm\": " + Number(m.widthMm) + ",\n";
-    out += "  \"width_inches\": " + Number(m.widthInches) + ",\n";
-    out += "  \"height_mm\": " + Number(m.heightMm) + ",\n";
-    out += "  \"height_inches\": " + Number(m.heightInches) + ",\n";
-    if (const auto& r = document.designRect)
-        out += "  \"bounds\": {\"left\": " + Number(r->x) + ", \"top\": " + Number(r->y) +
-               ", \"right\": " + Number(r->x + r->width) + ", \"bottom\": " + Number(r->y + r->height) + "},\n";
-    if (m.notes)
-        out += "  \"notes\": " + JsonString(*m.notes) + ",\n";
-    if (m.settings)
-        out += "  \"settings\": " + JsonString(*m.settings) + ",\n";
+    out += std::string("  \"colors_assumed\": ") + (source.coloursAssumed ? "true" : "false") + ",\n";
+    out += "  \"width_mm\": " + Millimetres(r.width) + ",\n";
+    out += "  \"height_mm\": " + Millimetres(r.height) + ",\n";
+    out += "  \"bounds_mm\": {\"left\": " + Millimetres(r.x) + ", \"top\": " + Millimetres(r.y) +
+           ", \"right\": " + Millimetres(r.x + r.width) + ", \"bottom\": " + Millimetres(r.y + r.height) + "},\n";
+    out += "  \"notes\": " + JsonString(m.notes.value_or("")) + ",\n";
+    out += "  \"settings\": " + JsonString(m.settings.value_or("")) + ",\n";
     out += "  \"color_list\": [";
     bool first = true;
     for (const ColorListEntry& entry : document.colorList()) {
         out += first ? "\n    " : ",\n    ";
         first = false;
-        if (const auto* c = std::get_if<ColorInfo>(&entry)) {
-            out += "{\"color\": " + std::to_string(c->index) + ", \"rgb\": " + JsonString(Rgb(c->thread)) +
-                   ", \"manufacturer\": " + JsonString(c->thread.manufacturerName) +
-                   ", \"code\": " + JsonString(c->thread.serialNumber) +
-                   ", \"name\": " + JsonString(c->thread.nickName) +
-                   ", \"stitches\": " + std::to_string(c->stitchCount.value_or(0)) +
-                   ", \"thread_length_mm\": " + Number(c->threadLength.value_or(0) / 10.0) + "}";
-        } else if (const auto* s = std::get_if<StopCmdInfo>(&entry)) {
-            out += "{\"stop\": " + std::to_string(s->index) + ", \"message\": " + JsonString(s->message) + "}";
-        }
+        // Colours and stops alike, so that every entry has every key.
+        const auto* c = std::get_if<ColorInfo>(&entry);
+        const auto* s = std::get_if<StopCmdInfo>(&entry);
+        const Qh4::CEmbThread none;
+        const Qh4::CEmbThread& thread = c != nullptr ? c->thread : none;
+        out += std::string("{\"entry\": ") + (c != nullptr ? "\"color\"" : "\"stop\"") +
+               ", \"index\": " + std::to_string(c != nullptr ? c->index : s != nullptr ? s->index : 0) +
+               ", \"rgb\": " + JsonString(c != nullptr ? Rgb(thread) : "") +
+               ", \"manufacturer\": " + JsonString(thread.manufacturerName) +
+               ", \"code\": " + JsonString(thread.serialNumber) + ", \"name\": " + JsonString(thread.nickName) +
+               ", \"stitches\": " + std::to_string(c != nullptr ? c->stitchCount.value_or(0) : 0) +
+               ", \"thread_length_mm\": " + Millimetres(c != nullptr ? c->threadLength.value_or(0) : 0.0) +
+               ", \"message\": " + JsonString(s != nullptr ? s->message : "") + "}";
     }
     out += first ? "]\n}\n" : "\n  ]\n}\n";
     return out;

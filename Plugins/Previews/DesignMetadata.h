@@ -19,9 +19,19 @@ struct DesignMetadata {
 
 DesignMetadata MetadataOf(const QORDrawDocument& document);
 
-// typeIdentifier is shown beside the file name.
-std::string InfoText(const QORDrawDocument& document, const std::string& typeIdentifier);
-std::string InfoJson(const QORDrawDocument& document, const std::string& typeIdentifier);
+// formatName, the format's plain name, is shown beside the file name; coloursAssumed
+// says that the file stores no thread colours.
+std::string InfoText(const QORDrawDocument& document, const std::string& formatName, bool coloursAssumed = false);
+// One object of qor-info's JSON array; the keys are the same for every design (empty
+// texts and zeros where a design has nothing), lengths in mm to 0.1 mm.
+inline constexpr int kInfoJsonSchema = 1;
+struct InfoSource {
+    std::string path;           // the full path of the file
+    std::string formatName;     // the format's plain name
+    std::string typeIdentifier; // the desktop's type of the file
+    bool coloursAssumed = false; // the file stores no thread colours
+};
+std::string InfoJson(const QORDrawDocument& document, const InfoSource& source);
 
 // A JSON string literal (quotes included) of UTF-8 text; invalid bytes become U+FFFD.
 std::string JsonString(const std::string& text);

@@ -165,6 +165,16 @@ std::vector<ColorListEntry> QORDrawDocument::colorList() const
     return ColorList(m_designs);
 }
 
+namespace {
+
+bool SameThread(const Qh4::CEmbThread& a, const Qh4::CEmbThread& b)
+{
+    const auto rgb = [](const Qh4::CEmbThread& t) { return t.colours.empty() ? ~0u : t.colours.front().rgb; };
+    return rgb(a) == rgb(b) && a.manufacturerName == b.manufacturerName && a.serialNumber == b.serialNumber;
+}
+
+} // namespace
+
 std::vector<ColorListEntry> ColorList(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs)
 {
     std::vector<ColorListEntry> result;
@@ -202,13 +212,18 @@ std::vector<ColorListEntry> ColorList(const std::vector<std::shared_ptr<Qh4::IEm
         d.VisitStitches([&](const Qh4::CEmbStitch& s, unsigned, unsigned colour) {
             const std::int64_t colourIndex = colour == 0xFFFFFFFFu ? -1 : std::int64_t(colour);
             if (s.stitchType == Qh4::EmbStitchType::Stop) {
-                if (const auto* stop = dynamic_cast<const Qh4::StopData*>(s.GetEmbStitchData())) {
-                    pending.push_back({stopNumber, stop->text});
-                    ++stopNumber;
-                }
+                // Every stop shows, with its text where it has one.
+                const auto* stop = dynamic_cast<const Qh4::StopData*>(s.GetEmbStitchData());
+                pending.push_back({stopNumber++, stop != nullptr ? stop->text : std::string()});
             } else if (s.stitchType == Qh4::EmbStitchType::ColourChange) {
                 last = s.pt;
-                if (current >= 0 && current != colourIndex && std::size_t(current) < d.GetColourCount()) {
+                // A change to the same thread is how formats without a stop command keep
+                // a stop: it shows as one, in every format alike.
+                if (current >= 0 && current != colourIndex && std::size_t(current) < d.GetColourCount() &&
+                    colourIndex >= 0 && std::size_t(colourIndex) < d.GetColourCount() &&
+                    SameThread(d.GetColour(std::size_t(current)), d.GetColour(std::size_t(colourIndex)))) {
+                    pending.push_back({stopNumber++, std::string()});
+                } else if (current >= 0 && current != colourIndex && std::size_t(current) < d.GetColourCount()) {
                     emit(std::size_t(current));
                     length = 0.0;
                     count = 0;

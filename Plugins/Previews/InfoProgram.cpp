@@ -4,12 +4,18 @@
 #include "Plugins/Previews/DesignMetadata.h"
 #include "Plugins/Previews/MinimalSettingsProvider.h"
 #include "Plugins/Previews/PropertyPage.h"
+#include "Plugins/Previews/ThumbnailOutput.h"
 #include "SharedCode/FileTypes.h"
 #include "SharedCode/ProgramSetup.h"
 
 #include <cstdio>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace QorSoftware::Previews {
 
@@ -20,12 +26,14 @@ const char kUsage[] = "Usage: qor-info [--json] FILE|URI...\n"
                       "Prints the stitch and colour counts, size, notes, settings and colours of design files.\n"
                       "  --json          JSON instead of text (an array for several files)\n"
                       "  --html PAGE     writes the property page, its pictures as PNG files beside it\n"
-                      "  --inline        with --html: the pictures inside the page as data: URIs\n";
+                      "  --inline        with --html: the pictures inside the page as data: URIs\n"
+                      "  --open          shows each file's property page in the desktop's browser\n"
+                      "  -h, --help      this text\n"
+                      "  --version       the suite's version\n";
 
 int Usage(const std::string& error)
 {
-    std::fprintf(stderr, "qor-info: %s\n%s", error.c_str(), kUsage);
-    return 2;
+    return Services::UsageError("qor-info", error);
 }
 
 std::string FolderOf(const std::string& path)
@@ -56,6 +64,36 @@ bool WritePage(const QORDrawDocument& document, const std::string& pagePath, boo
     return save.Commit();
 }
 
+std::string PlainFormatName(const Services::FileKind* kind)
+{
+    return kind != nullptr ? kind->plainName : "";
+}
+
+// The page in a private folder, shown by the desktop's opener; false (and said) when
+// either fails.
+bool OpenPage(const QORDrawDocument& document, const std::string& input)
+{
+    const std::string folder = PrivateDebugFolder();
+    if (folder.empty()) {
+        std::fprintf(stderr, "qor-info: no private folder for the page of %s\n", input.c_str());
+        return false;
+    }
+    const std::string page = folder + "/qor-info-" + Services::FileNameOf(input) + ".html";
+    if (!WritePage(document, page, true)) {
+        std::fprintf(stderr, "qor-info: cannot write %s\n", page.c_str());
+        return false;
+    }
+    char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(page.c_str()), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    if (::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0 || ::waitpid(pid, &status, 0) != pid ||
+        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "qor-info: the desktop could not open %s\n", page.c_str());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int InfoMain(int argc, char** argv)
@@ -63,7 +101,7 @@ int InfoMain(int argc, char** argv)
     Services::CapResources(2ull << 30, 60, 124, "qor-info");
     Services::InstallProgramServices();
     InitSettingsProvider_Once();
-    bool json = false, inlinePictures = false;
+    bool json = false, inlinePictures = false, open = false;
     std::string htmlPath;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
@@ -71,6 +109,8 @@ int InfoMain(int argc, char** argv)
         if (a == "-h" || a == "--help") {
             std::fputs(kUsage, stdout);
             return 0;
+        } else if (a == "--version") {
+            return Services::PrintVersion("qor-info");
         } else if (a == "--json") {
             json = true;
         } else if (a == "--html") {
@@ -79,6 +119,8 @@ int InfoMain(int argc, char** argv)
             htmlPath = argv[++i];
         } else if (a == "--inline") {
             inlinePictures = true;
+        } else if (a == "--open") {
+            open = true;
         } else if (a == "--") {
             for (++i; i < argc; ++i)
                 arguments.push_back(argv[i]);
@@ -92,6 +134,8 @@ int InfoMain(int argc, char** argv)
         return Usage("no files given");
     if (!htmlPath.empty() && (json || arguments.size() != 1))
         return Usage("--html takes one file and no --json");
+    if (open && (json || !htmlPath.empty()))
+        return Usage("--open takes no --json or --html");
 
     const Services::FileList list = Services::FilesFromArguments(arguments);
     int failed = int(list.rejected.size());
@@ -100,7 +144,7 @@ int InfoMain(int argc, char** argv)
     std::vector<std::string> outputs;
     for (const std::string& path : list.accepted) {
         QORDrawDocument document;
-        if (!htmlPath.empty()) {
+        if (!htmlPath.empty() || open) {
             document.imageWidth = 300;
             document.imageHeight = 300;
         }
@@ -118,6 +162,8 @@ int InfoMain(int argc, char** argv)
             continue;
         }
         const std::string type = Services::TypeIdentifierForFileName(path);
+        const Services::FileKind* kind = Services::FileKindForName(path);
+        const bool assumed = kind != nullptr && !Services::StoresThreadColours(*kind);
         if (!htmlPath.empty()) {
             if (!WritePage(document, htmlPath, inlinePictures)) {
                 std::fprintf(stderr, "qor-info: cannot write %s\n", htmlPath.c_str());
@@ -126,9 +172,20 @@ int InfoMain(int argc, char** argv)
             std::printf("%s\n", htmlPath.c_str());
             return 0;
         }
-        outputs.push_back(json ? InfoJson(document, type) : InfoText(document, type));
+        if (open) {
+            if (!OpenPage(document, path))
+                ++failed;
+            continue;
+        }
+        if (json) {
+            std::error_code ec;
+            const std::filesystem::path full = std::filesystem::absolute(path, ec).lexically_normal();
+            outputs.push_back(InfoJson(document, {ec ? path : full.string(), PlainFormatName(kind), type, assumed}));
+        } else {
+            outputs.push_back(InfoText(document, PlainFormatName(kind), assumed));
+        }
     }
-    if (json && arguments.size() > 1) {
+    if (json) {
         std::fputs("[\n", stdout);
         for (std::size_t i = 0; i < outputs.size(); ++i) {
             std::string text = outputs[i];

@@ -5,7 +5,9 @@
 #include "Platform/Foundation/Base64.h"
 #include "Qh4Values/ColourEffect.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 
@@ -71,6 +73,7 @@ const std::map<std::string, std::string>& Labels()
         {"{%ColorInformationTxt%}", "Color Information"},
         {"{%ThreadPaletteTxt%}", "Thread Palette"},
         {"{%NumberTxt%}", "Number"},
+        {"{%ColorOrderTxt%}", "#"},
         {"{%NameTxt%}", "Name"},
         {"{%StitchesTxt%}", "Stitches"},
         {"{%EffectTxt%}", "Effect"},
@@ -181,6 +184,19 @@ std::string GenerateHTMLPreview(const std::string& pageTemplate, const QORDrawDo
                                 Attachments& attachments)
 {
     std::string page = pageTemplate;
+    // The effect column only where a thread has an effect.
+    const std::vector<ColorListEntry> colours = document.colorList();
+    const bool anyEffect = std::any_of(colours.begin(), colours.end(), [](const ColorListEntry& entry) {
+        const auto* info = std::get_if<ColorInfo>(&entry);
+        return info != nullptr && !EffectOf(*info).first.empty();
+    });
+    if (!anyEffect) {
+        for (const char* cell : {"<th>{%EffectTxt%}</th>", "<td>{%ColorEffect%}</td>"})
+            for (auto at = page.find(cell); at != std::string::npos; at = page.find(cell, at))
+                page.erase(at, std::strlen(cell));
+        for (auto at = page.find("colspan=\"7\""); at != std::string::npos; at = page.find("colspan=\"7\"", at))
+            page[at + 9] = '6';
+    }
     std::map<std::string, std::string> values = {
         {"{%StitchCount%}", Int(document.stitchCount)},
         {"{%NumberOfColors%}", Int(document.colorCount)},
@@ -239,7 +255,7 @@ std::string GenerateHTMLPreview(const std::string& pageTemplate, const QORDrawDo
                 attachments[name] = {"image/png", PngBytes(*info.image)};
             return row;
         };
-        for (const ColorListEntry& entry : document.colorList()) {
+        for (const ColorListEntry& entry : colours) {
             std::string row;
             if (const auto* info = std::get_if<ColorInfo>(&entry)) {
                 const Effect effect = EffectOf(*info);

@@ -37,7 +37,7 @@ th { font-weight: bold; background: #eee; }
 <p class="text">{%Settings%}</p>
 {%EndSection::Settings%}<h2>{%ColorInformationTxt%}</h2>
 <table>
-<tr><th>{%NumberTxt%}</th><th>{%ColorTxt%}</th><th>{%ThreadPaletteTxt%}</th><th>{%NumberTxt%}</th><th>{%NameTxt%}</th><th>{%StitchesTxt%}</th><th>{%LengthTxt%}</th><th>{%EffectTxt%}</th></tr>
+<tr><th>{%ColorOrderTxt%}</th><th>{%ColorTxt%}</th><th>{%ThreadPaletteTxt%}</th><th>{%NumberTxt%}</th><th>{%NameTxt%}</th><th>{%StitchesTxt%}</th><th>{%LengthTxt%}</th><th>{%EffectTxt%}</th></tr>
 {%BeginSection::ColorCmdRow%}<tr><td>{%ColorOrder%}</td><td><img src="cid:{%ColorImageSrc%}" width="{%ColorImageWidth%}" height="{%ColorImageHeight%}" alt=""></td><td>{%ColorPalette%}</td><td>{%ColorNumber%}</td><td>{%ColorName%}</td><td>{%ColorStitches%}</td><td>{%ThreadLength%}</td><td>{%ColorEffect%}</td></tr>
 {%EndSection::ColorCmdRow%}{%BeginSection::StopCmdRow%}<tr><td></td><td colspan="7">{%StopCmd%}: {%StopCmdMsg%}</td></tr>
 {%EndSection::StopCmdRow%}</table>

@@ -55,9 +55,9 @@ void StitchRoute(const std::string& path, SizeD maximumSize, ILogThing& log, con
 void HandleThumbnailRequest(const std::string& path, SizeD maximumSize, SizeD minimumSize, ILogThing& log,
                             const OnOk& onOk, const OnError& onError)
 {
-    const Services::FileKind* kind = Services::FileKindForName(path);
+    const Services::FileKind* kind = Services::FileKindOfFile(path);
     if (kind == nullptr) {
-        Failed("Unknown UTI / filetype", path, UnknownType, onError);
+        Failed("unknown kind of file", path, UnknownType, onError);
         return;
     }
     log.Log([&](std::ostream& out) {

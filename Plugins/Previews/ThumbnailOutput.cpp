@@ -21,6 +21,14 @@ constexpr std::uint64_t kAddressSpace = 2ull << 30;
 constexpr unsigned kSeconds = 20;
 constexpr int kTimeoutExit = 124;
 
+constexpr const char kProgram[] = "qor-thumbnailer";
+const char kUsage[] = "Usage: qor-thumbnailer -s SIZE INPUT OUTPUT\n"
+                      "Draws a design file as a PNG picture of SIZE x SIZE pixels (a freedesktop thumbnailer);\n"
+                      "OUTPUT - is standard output.\n"
+                      "  -s SIZE     the picture's width and height in pixels\n"
+                      "  -h, --help  this text\n"
+                      "      --version  the suite's version\n";
+
 int Fail(const std::string& text, int code)
 {
     std::fprintf(stderr, "qor-thumbnailer: %s\n", text.c_str());
@@ -89,24 +97,30 @@ int ThumbnailerMain(int argc, char** argv)
     std::string input, output;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "-s" && i + 1 < argc) {
+        if (a == "-h" || a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--version") {
+            return Services::PrintVersion(kProgram);
+        } else if (a == "-s" && i + 1 < argc) {
             char* end = nullptr;
             const long s = std::strtol(argv[++i], &end, 10);
             if (end == argv[i] || *end != '\0' || s < 1 || s > kMaxThumbnailSize)
-                return Fail(std::string("bad size ") + argv[i] + " (1 to " + std::to_string(kMaxThumbnailSize) + ")", 2);
+                return Services::UsageError(
+                    kProgram, std::string("bad size ") + argv[i] + " (1 to " + std::to_string(kMaxThumbnailSize) + ")");
             size = int(s);
         } else if (a.size() > 1 && a[0] == '-') {
-            return Fail("unknown option " + a, 2);
+            return Services::UsageError(kProgram, "unknown option " + a);
         } else if (input.empty()) {
             input = a;
         } else if (output.empty()) {
             output = a;
         } else {
-            return Fail("too many arguments", 2);
+            return Services::UsageError(kProgram, "too many arguments");
         }
     }
     if (size == 0 || input.empty() || output.empty())
-        return Fail("usage: qor-thumbnailer -s SIZE INPUT OUTPUT", 2);
+        return Services::UsageError(kProgram, "a size (-s SIZE), an input and an output are needed");
     const auto path = Services::PathFromArgument(input);
     if (!path)
         return Fail(input + ": not a local file", skeinhubui1::FileNotRead);
@@ -137,6 +151,12 @@ int ThumbnailerMain(int argc, char** argv)
     if (SwitchIsOn("QOR_LP2_QUICKLOOK_FORCE_HTML"))
         WriteDebugPreview(*path, picture.get());
     const std::vector<std::uint8_t> png = PngBytes(*picture);
+    if (output == "-") {
+        // "-" is standard output.
+        if (png.empty() || std::fwrite(png.data(), 1, png.size(), stdout) != png.size() || std::fflush(stdout) != 0)
+            return Fail("cannot write the picture to standard output", 1);
+        return 0;
+    }
     QorPlatform::Foundation::SaveTransaction save;
     if (png.empty() || !save.Stage(output, png) || !save.Commit())
         return Fail("cannot write " + output, 1);

@@ -69,6 +69,8 @@ TEST(DesktopFiles, EveryKindGetsItsMimeType)
                                           "XDG_CURRENT_DESKTOP=", "DE=generic", "KDE_FULL_SESSION=",
                                           "GNOME_DESKTOP_SESSION_ID="};
     for (const FileKind& k : FileKinds()) {
+        // Endings that other programs own and the suite does not read get no glob.
+        const bool claimed = k.extension != std::string("spx") && k.extension != std::string("krz");
         for (const std::string& name : {std::string("design.") + k.extension, std::string("UP.") + k.extension}) {
             std::string upper = name;
             if (name[0] == 'U')
@@ -77,7 +79,7 @@ TEST(DesktopFiles, EveryKindGetsItsMimeType)
             WriteBytes(t / upper, {0x01, 0x02, 0x03, 0x04});
             const RunResult r = RunProgram({"xdg-mime", "query", "filetype", t / upper}, env);
             EXPECT_EQ(r.status, 0) << upper << r.err;
-            EXPECT_EQ(r.out, std::string(k.mimeType) + "\n") << upper << r.err;
+            EXPECT_EQ(r.out == std::string(k.mimeType) + "\n", claimed) << upper << r.out << r.err;
         }
     }
     // A file without an ending is known by its format's signature.
@@ -102,6 +104,13 @@ TEST(DesktopFiles, InstallPutsProgramsAndEntriesInTheirPlaces)
                              "share/applications/qor-convert.desktop", "share/applications/qor-info.desktop",
                              "share/thumbnailers/qor.thumbnailer", "share/mime/packages/qor-embroidery.xml"})
         EXPECT_TRUE(FileExists(t / "usr" + "/" + path)) << path;
+    // The installed programs carry no debug information (the build keeps its own).
+    ASSERT_TRUE(HaveTool("readelf"));
+    for (const char* program : {"qor-convert", "qor-thumbnailer", "qor-info"}) {
+        const RunResult sections = RunProgram({"readelf", "-S", "-W", t / "usr/bin/" + std::string(program)});
+        EXPECT_EQ(sections.status, 0) << sections.err;
+        EXPECT_EQ(sections.out.find(".debug_info"), std::string::npos) << program;
+    }
 }
 
 } // namespace

@@ -104,6 +104,40 @@ TEST(DrawDocument, ColourListRunsOnAcrossSubDesignsWithStopsAfterTheirBlock)
                                         "colour 5 Colour 2 " + withItsStop, "stop 2 last"}));
 }
 
+TEST(DrawDocument, AStopShowsAsAStopInEveryFormatThatNamesItsThreads)
+{
+    // Red, a stop without a text, red again, green: formats with a stop command keep the
+    // stop, the others a change to the same thread; the list shows a stop either way.
+    Services::InstallProgramServices();
+    auto d = std::make_shared<Qh4::CEmbSubDesign>();
+    const auto row = [&](int x0) {
+        for (int i = 0; i < 10; ++i)
+            d->AddStitch(Qh4::CEmbStitch({x0 + 20 * i, -200 + (i % 2) * 30}, Qh4::EmbStitchType::Stitch, false, true));
+    };
+    d->AddColourStitch(Thread(0x0000C0, "Red"), {-300, -200}, true, true);
+    row(-300);
+    d->AddStitch(Qh4::CEmbStitch({-120, -200}, Qh4::EmbStitchType::Stop, false, true));
+    row(-120);
+    d->AddColourStitch(Thread(0x00C000, "Green"), {100, -200}, true, true);
+    row(100);
+    TempFolder t;
+    ASSERT_TRUE(WriteQh4(t / "s.qh4", {d}));
+    for (const char* ending : {"qh4", "vp3", "hus", "vip", "pes", "pec", "jef", "xxx"}) {
+        SCOPED_TRACE(ending);
+        const std::string path = t / (std::string("s.") + ending);
+        if (std::string(ending) != "qh4") {
+            ASSERT_TRUE(WriteMachineFile(path, d));
+        }
+        QORDrawDocument doc;
+        ASSERT_TRUE(doc.readFromPath(path)) << doc.loadError();
+        std::vector<std::string> kinds;
+        for (const auto& e : doc.colorList())
+            kinds.push_back(std::holds_alternative<ColorInfo>(e) ? "colour " + std::to_string(std::get<ColorInfo>(e).index)
+                                                                 : "stop " + std::to_string(std::get<StopCmdInfo>(e).index));
+        EXPECT_EQ(kinds, (std::vector<std::string>{"colour 1", "stop 1", "colour 2"}));
+    }
+}
+
 TEST(DrawDocument, BlockLengthAndStitchesBeforeTheFirstColourChange)
 {
     // A lead-in stitch before the first colour change counts into the first block and

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <fstream>
+
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -53,6 +57,12 @@ TEST_F(PreviewPrograms, ThumbnailIsAValidPngOfTheAskedSize)
         EXPECT_NE(check.out.find("(" + std::string(size) + "x" + size + ", 32-bit RGB+alpha"), std::string::npos)
             << check.out;
     }
+    // "-" for the output is standard output: the same picture.
+    const RunResult piped = RunProgram({kThumbnailer, "-s", "128", t / "flower.qh4", "-"});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    const auto file = ReadBytes(t / "t128.png");
+    EXPECT_EQ(std::vector<std::uint8_t>(piped.out.begin(), piped.out.end()), file);
+    EXPECT_FALSE(FileExists(t / "-"));
 }
 
 TEST_F(PreviewPrograms, BadInputGivesOneLineAnExitCodeAndNoThumbnail)
@@ -83,9 +93,19 @@ TEST_F(PreviewPrograms, BadInputGivesOneLineAnExitCodeAndNoThumbnail)
             command.push_back(a == "OUT" ? t / "out.png" : a.rfind("NAME", 0) == 0 ? t / a : a);
         const RunResult r = RunProgram(command);
         EXPECT_EQ(r.status, c.status) << r.err;
-        EXPECT_EQ(Lines(r.err), 1) << r.err;
+        // A usage error adds where to look.
+        EXPECT_EQ(Lines(r.err), c.status == 2 ? 2 : 1) << r.err;
     }
     EXPECT_FALSE(FileExists(t / "out.png"));
+    for (const std::string& program : {kThumbnailer, kInfo}) {
+        const RunResult help = RunProgram({program, "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind("Usage: ", 0), 0u) << help.out;
+        const RunResult version = RunProgram({program, "--version"});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(Lines(version.out), 1) << version.out;
+        EXPECT_NE(version.out.find(" 0."), std::string::npos) << version.out;
+    }
     for (const std::string& name : FilesIn(t.path()))
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
@@ -158,17 +178,32 @@ TEST_F(PreviewPrograms, InfoDescribesTheDesignAsTextAndJson)
     EXPECT_NE(r.out.find("Notes: My notes\n"), std::string::npos);
     EXPECT_NE(r.out.find("Settings: My settings\n"), std::string::npos);
     EXPECT_NE(r.out.find("  5. "), std::string::npos);
+    EXPECT_NE(r.out.find("\nFormat: Qor Qh4 design\n"), std::string::npos) << r.out;
 
     r = RunProgram({kInfo, "--json", t / "plain.pes", t / "flower.qh4"});
     EXPECT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(HaveTool("python3"));
     WriteBytes(t / "info.json", std::vector<std::uint8_t>(r.out.begin(), r.out.end()));
+    // The same keys in every entry and in every colour-list entry, lengths to 0.1 mm.
     const RunResult parsed = RunProgram(
         {"python3", "-c",
-         "import json,sys; d=json.load(open(sys.argv[1])); print(len(d), d[1]['colors'], d[1]['notes'], "
-         "d[0]['type'], round(d[1]['height_mm'], 1), len(d[1]['color_list']))",
-         t / "info.json"});
-    EXPECT_EQ(parsed.out, "2 5 My notes net.qorsoftware.vorn.pes 91 5\n") << parsed.err << r.out;
+         "import json,sys; d=json.load(open(sys.argv[1]));"
+         "same=all(set(e)==set(d[0]) for e in d) and len({frozenset(c) for e in d for c in e['color_list']})==1;"
+         "tenths=all(round(e[k],1)==e[k] for e in d for k in ('width_mm','height_mm'));"
+         "print(len(d), same, tenths, d[1]['colors'], d[1]['notes'], repr(d[0]['notes'].strip()), d[0]['format'],"
+         " d[0]['schema'], d[1]['path']==sys.argv[2], d[0]['type'], d[1]['height_mm'], len(d[1]['color_list']))",
+         t / "info.json", t / "flower.qh4"});
+    EXPECT_EQ(parsed.out, "2 True True 5 My notes '' Brother PES 1 True net.qorsoftware.vorn.pes 91 5\n") << parsed.err << r.out;
+    // One file is an array of one.
+    r = RunProgram({kInfo, "--json", t / "plain.pes"});
+    EXPECT_EQ(r.out.rfind("[\n{", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\"colors_assumed\": false,"), std::string::npos) << r.out;
+    // A file that stores no thread colours says its colours are assumed.
+    ASSERT_TRUE(WriteMachineFile(t / "plain.dst", Blocks(2)));
+    r = RunProgram({kInfo, t / "plain.dst"});
+    EXPECT_NE(r.out.find("\nColors: 2 (assumed: the file stores no thread colours)\n"), std::string::npos) << r.out;
+    r = RunProgram({kInfo, "--json", t / "plain.dst"});
+    EXPECT_NE(r.out.find("\"colors_assumed\": true,"), std::string::npos) << r.out;
 }
 
 TEST_F(PreviewPrograms, InfoWritesAPropertyPageThatParses)
@@ -188,6 +223,37 @@ TEST_F(PreviewPrograms, InfoWritesAPropertyPageThatParses)
     lint = RunProgram({"xmllint", "--html", "--noout", t / "inline.html"});
     EXPECT_EQ(lint.status, 0) << lint.err;
     EXPECT_FALSE(FileExists(t / "inline-qorPreviewImage.png"));
+}
+
+TEST_F(PreviewPrograms, InfoOpensThePropertyPageInTheDesktopsBrowser)
+{
+    // A stand-in for the desktop's opener that notes what it was given.
+    std::filesystem::create_directories(t / "bin");
+    std::filesystem::create_directory(t / "run");
+    ::chmod((t / "run").c_str(), 0700);
+    WriteBytes(t / "bin/xdg-open", std::vector<std::uint8_t>{});
+    {
+        std::ofstream script(t / "bin/xdg-open");
+        script << "#!/bin/sh\necho \"$1\" >> \"$QOR_TEST_OPENED\"\n";
+    }
+    ::chmod((t / "bin/xdg-open").c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> env = {"PATH=" + t / "bin" + ":" + (path != nullptr ? path : "/usr/bin:/bin"),
+                                          "XDG_RUNTIME_DIR=" + t / "run", "QOR_TEST_OPENED=" + t / "opened.txt"};
+    const RunResult r = RunProgram({kInfo, "--open", t / "flower.qh4"}, env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto opened = ReadBytes(t / "opened.txt");
+    EXPECT_EQ(std::string(opened.begin(), opened.end()), t / "run/qor-info-flower.qh4.html\n");
+    ASSERT_TRUE(HaveTool("xmllint"));
+    EXPECT_EQ(RunProgram({"xmllint", "--html", "--noout", t / "run/qor-info-flower.qh4.html"}).status, 0);
+    // An opener that fails is said.
+    {
+        std::ofstream script(t / "bin/xdg-open");
+        script << "#!/bin/sh\nexit 3\n";
+    }
+    const RunResult failing = RunProgram({kInfo, "--open", t / "flower.qh4"}, env);
+    EXPECT_EQ(failing.status, 1);
+    EXPECT_NE(failing.err.find("could not open"), std::string::npos) << failing.err;
 }
 
 TEST_F(PreviewPrograms, InfoOnBadFilesGivesOneLineEach)

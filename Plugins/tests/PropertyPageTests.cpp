@@ -76,6 +76,10 @@ TEST(PropertyPage, PageShowsTheDesignAndEscapesItsTexts)
     EXPECT_EQ(attachments.size(), 4u); // three blocks and the twin's second row
     EXPECT_EQ(Count(page, "<tr><td>"), 4 + 4 + 4 + 1) << page; // information, colour rows, distances, stop
     EXPECT_NE(page.find("<td>3.</td>"), std::string::npos);
+    // One column of each: the order, the thread's number, the effect (a thread has one).
+    EXPECT_EQ(Count(page, "<th>Number</th>"), 1);
+    EXPECT_EQ(Count(page, "<th>#</th>"), 1);
+    EXPECT_EQ(Count(page, "<th>Effect</th>"), 1);
 
     std::map<std::string, std::string> references;
     for (const auto& [name, attachment] : attachments) {
@@ -93,6 +97,21 @@ TEST(PropertyPage, PageShowsTheDesignAndEscapesItsTexts)
     const RunResult lint = RunProgram({"xmllint", "--html", "--noout", t / "page.html"});
     EXPECT_EQ(lint.status, 0) << lint.err;
     EXPECT_TRUE(lint.err.empty()) << lint.err;
+}
+
+TEST(PropertyPage, TheEffectColumnShowsOnlyWhenAThreadHasAnEffect)
+{
+    TempFolder t;
+    auto d = Blocks(2);
+    Qh4::CEmbStitch stop({0, 0}, Qh4::EmbStitchType::Stop, false, true);
+    stop.stitchData = std::make_unique<Qh4::StopData>("turn");
+    d->AddStitch(std::move(stop));
+    ASSERT_TRUE(WriteQh4(t / "plain.qh4", {d}));
+    Attachments attachments;
+    const std::string page = GenerateHTMLPreview(Document(t / "plain.qh4"), attachments);
+    EXPECT_EQ(page.find("Effect"), std::string::npos) << page;
+    EXPECT_EQ(Count(page, "<th>"), 7 + 0);
+    EXPECT_NE(page.find("<td colspan=\"6\">Stop 1: turn</td>"), std::string::npos) << page;
 }
 
 TEST(PropertyPage, ThreadLengthInMetres)

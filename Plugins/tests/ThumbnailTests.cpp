@@ -60,6 +60,9 @@ TEST(ThumbnailDispatch, RoutesByNameAndReportsExactlyOnce)
     WriteBytes(t / "d.krz", {1, 2, 3});
     WriteBytes(t / "e.bwd", {1, 2, 3});
     WriteBytes(t / "f.txt", {1, 2, 3});
+    // A PES under another name is drawn all the same.
+    ASSERT_TRUE(WriteMachineFile(t / "h.pes", Blocks(2)));
+    std::filesystem::rename(t / "h.pes", t / "h.txt");
     WriteBytes(t / "g.pes", std::vector<std::uint8_t>(64, 0x77));
     WriteBytes(t / "vp3", {1});
     const struct {
@@ -72,8 +75,9 @@ TEST(ThumbnailDispatch, RoutesByNameAndReportsExactlyOnce)
         {"c.vod", 50, "GenerateThumbnailForURL_VOD failed to create an image."},
         {"d.krz", 60, "KRZ preview failed to create an image."},
         {"e.bwd", 40, "BWD drawing failed to create an image."},
-        {"f.txt", 30, "Unknown UTI / filetype"},
-        {"vp3", 30, "Unknown UTI / filetype"},
+        {"f.txt", 30, "unknown kind of file"},
+        {"h.txt", 0, ""},
+        {"vp3", 30, "unknown kind of file"},
         {"g.pes", 21, "Error while loading"},
         {"missing.dst", 21, "Error while loading"},
     };

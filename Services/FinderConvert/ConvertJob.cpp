@@ -6,6 +6,8 @@
 #include "Qh4/Emb/MergeDesigns.h"
 #include "SharedCode/DesignFile.h"
 #include "SharedCode/FileTypes.h"
+#include "StitchFormats/BrotherHoops.h"
+#include "StitchFormats/FormatTable.h"
 #include "StitchFormats/JanomeJef.h"
 #include "StitchFormatsExport/ExportDesigns.h"
 #include "StitchFormatsAtelierI/ExportToMachineMedia.h"
@@ -88,6 +90,24 @@ bool IsNumberedPart(const std::string& path, const std::string& whole)
     return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The output, or a numbered part of it, that is there already; empty when none is.
+std::string ExistingOutputOf(const FileStamps& files, const std::string& folder, const std::string& out)
+{
+    if (Exists(out))
+        return out;
+    for (const auto& [name, stamp] : files)
+        if (IsNumberedPart(folder + name, out))
+            return folder + name;
+    return {};
+}
+
+// The folder part of a path, "./" for a bare name.
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
 std::string WithSlash(std::string folder)
 {
     if (!folder.empty() && folder.back() != '/')
@@ -100,11 +120,33 @@ std::string Narrow(const std::wstring& text)
     return Utf16ToUtf8(text);
 }
 
-std::string ExportErrorText(int code)
+// Tenths of a millimetre as millimetres with one decimal ("170.5").
+std::string Millimetres(int tenths)
+{
+    const std::string sign = tenths < 0 ? "-" : "";
+    const long long v = std::llabs(static_cast<long long>(tenths));
+    return sign + std::to_string(v / 10) + (v % 10 != 0 ? "." + std::to_string(v % 10) : "");
+}
+
+std::string SizeText(CommonTypes::SizeI size)
+{
+    return Millimetres(size.width) + " x " + Millimetres(size.height) + " mm";
+}
+
+std::string ExportErrorText(int code, FormatID format)
 {
     switch (code) {
     case StitchFormats::ExportNothingToExport: return "nothing to export";
-    case StitchFormats::ExportDesignTooBig: return "the design is too large for the format";
+    case StitchFormats::ExportDesignTooBig: {
+        // The format's own limit, where it has one.
+        const FileKind* kind = FileKindForName("." + Narrow(Export::GetFormatExt(format)));
+        const StitchFormats::FormatRow* row =
+            kind != nullptr && kind->format ? StitchFormats::FindFormatRow(*kind->format) : nullptr;
+        if (row != nullptr && row->limits.maxDesignWidth > 0 && row->limits.maxDesignHeight > 0)
+            return std::string("the design is too large for the format: ") + row->plainName + " takes at most " +
+                   Millimetres(row->limits.maxDesignWidth) + " x " + Millimetres(row->limits.maxDesignHeight) + " mm";
+        return "the design is too large for the format";
+    }
     default: return "the file could not be written";
     }
 }
@@ -152,9 +194,12 @@ Export::Settings SettingsFor(const ConvertOptions& options, const QORDesignFile&
     const CommonTypes::SizeI hoop = HoopFor(options, file);
     s.hoop.width = std::uint16_t(hoop.width);
     s.hoop.height = std::uint16_t(hoop.height);
-    // The machine hoop keys of the two formats that carry one: the hoop's own size.
+    // The machine hoop keys of the two formats that carry one: the maker's smallest hoop
+    // that holds the hoop (and so the design), else the hoop's own size.
     if (options.format == Export::FormatPes || options.format == Export::FormatPec) {
         s.hoop.brand = Export::Settings::Hoop::brandPes;
+        s.hoop.pesJefHoopID = std::uint16_t(
+            StitchFormats::SmallestBrotherHoopHolding(hoop.width, hoop.height, StitchFormats::BrotherHomeMachine));
     } else if (options.format == Export::FormatJef) {
         s.hoop.brand = Export::Settings::Hoop::brandJef;
         s.hoop.pesJefHoopID = std::uint16_t(StitchFormats::SmallestJanomeHoopHolding(hoop.width, hoop.height));
@@ -182,8 +227,11 @@ std::unique_ptr<QORDesignFile> OpenChecked(const std::string& path, const Conver
         Say(callbacks, path + " failed to convert. Cannot load design (" + file->error() + ").");
         return nullptr;
     }
-    if (options.hoopTest && !file->isFitIntoHoopSize(HoopFor(options, *file))) {
-        Say(callbacks, "Design " + path + " is too large for the selected hoop.");
+    const CommonTypes::SizeI hoop = HoopFor(options, *file);
+    if (options.hoopTest && !file->isFitIntoHoopSize(hoop)) {
+        Say(callbacks, "Design " + path + " is too large for the selected hoop. The design is " +
+                           SizeText(file->designSize()) + ", the hoop " + SizeText(hoop) +
+                           "; choose a larger hoop with --hoop WxH (mm) or convert anyway with --no-hoop-check.");
         return nullptr;
     }
     file->addExtraNote(options.extraNote);
@@ -212,6 +260,23 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
 {
     ConvertReport report;
     const int total = int(files.size());
+    const std::string folder = WithSlash(options.shvFolder.empty() ? "/" : options.shvFolder);
+    // The export replaces whatever the medium holds: what is on it is read first.
+    if (options.existing != ExistingOutput::Replace) {
+        const unsigned held = Export::DesignsOnMedia(Utf8PathToWide(folder), options.shvUsb);
+        if (held > 0) {
+            const std::string what = "The SHV media at " + options.shvFolder + " already holds " +
+                                     std::to_string(held) + (held == 1 ? " design" : " designs");
+            if (options.existing == ExistingOutput::Skip) {
+                Say(callbacks, what + "; nothing written.");
+                report.skipped = total;
+            } else {
+                Say(callbacks, what + "; use --force to replace them or --no-clobber to skip.");
+                report.failed = total;
+            }
+            return report;
+        }
+    }
     std::vector<std::unique_ptr<IDesign>> collected;
     std::vector<std::string> collectedFrom;
     for (int i = 0; i < total; ++i) {
@@ -258,7 +323,6 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
         Export::MachineMediaSettings media;
         media.filePath = makeWString(StemOf(collectedFrom.front()));
         media.atelierIOptions.usb = options.shvUsb;
-        const std::string folder = WithSlash(options.shvFolder.empty() ? "/" : options.shvFolder);
         const FileStamps before = StampFiles(folder, "", true); // a disk's menus are folders
         int result = Export::MediaExportFailed;
         try {
@@ -311,7 +375,8 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
     const int total = int(files.size());
     for (int i = 0; i < total; ++i) {
         const std::string& path = files[std::size_t(i)];
-        const std::string out = OutputPathFor(options.outputFolder, path, options.format);
+        const std::string out =
+            OutputPathFor(options.nextToInput ? FolderOf(path) : options.outputFolder, path, options.format);
         if (callbacks.progress)
             callbacks.progress(i, total, ProgressText(path, out));
         if (!IsSafeOutputPath(out, path, options.format)) {
@@ -319,14 +384,18 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
             ++report.failed;
             continue;
         }
-        if (Exists(out)) {
+        // A writer may split a design into numbered files beside the named one.
+        const std::string folder = out.substr(0, out.size() - FileNameOf(out).size());
+        const std::string prefix = StemOf(path);
+        const FileStamps before = StampFiles(folder, prefix);
+        if (const std::string existing = ExistingOutputOf(before, folder, out); !existing.empty()) {
             if (options.existing == ExistingOutput::Skip) {
-                Say(callbacks, out + " already exists; " + path + " skipped.");
+                Say(callbacks, existing + " already exists; " + path + " skipped.");
                 ++report.skipped;
                 continue;
             }
             if (options.existing == ExistingOutput::Refuse) {
-                Say(callbacks, out + " already exists; use --force to replace it or --no-clobber to skip it.");
+                Say(callbacks, existing + " already exists; use --force to replace it or --no-clobber to skip it.");
                 ++report.failed;
                 continue;
             }
@@ -337,14 +406,10 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
                 ++report.failed;
                 continue;
             }
-            // A writer may split a design into numbered files beside the named one.
-            const std::string folder = out.substr(0, out.size() - FileNameOf(out).size());
-            const std::string prefix = StemOf(path);
-            const FileStamps before = StampFiles(folder, prefix);
             const int result = StitchFormats::ExportDesignsToFiles(file->innerDesigns(),
                                                                    SettingsFor(options, *file, out), false);
             if (result != StitchFormats::ExportOk) {
-                Say(callbacks, path + " failed to convert: " + ExportErrorText(result) + ".");
+                Say(callbacks, path + " failed to convert: " + ExportErrorText(result, options.format) + ".");
                 ++report.failed;
                 continue;
             }

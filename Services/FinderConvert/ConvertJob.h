@@ -16,6 +16,8 @@ enum class ExistingOutput { Refuse, Replace, Skip };
 struct ConvertOptions {
     Export::FormatID format = Export::FormatVp3;
     std::string outputFolder;
+    // Each output beside its input rather than in the output folder.
+    bool nextToInput = false;
     // Hoop in 0.1 mm; none takes the file's own hoop, else 2000 x 2000.
     std::optional<CommonTypes::SizeI> hoop;
     bool hoopTest = true;

@@ -3,10 +3,13 @@
 #include "Services/FinderConvert/ConvertJob.h"
 #include "SharedCode/FileTypes.h"
 #include "SharedCode/ProgramSetup.h"
+#include "Fundamentals/TextConversions.h"
+#include "Platform/Foundation/DesktopNotifications.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -21,6 +24,7 @@ const char kUsage[] =
     "Converts design files into one machine format.\n"
     "  -f, --format FMT        qh4 vp3 pes pec xxx shv vip hus jef sew exp pcs dst 10o (default vp3)\n"
     "  -o, --output-folder DIR where the converted files go (default ~/Skeinhub/My Designs)\n"
+    "      --next-to-input     each converted file goes beside its input instead\n"
     "      --hoop WxH          hoop size in mm (default: the file's hoop, else 200x200)\n"
     "      --no-hoop-check     convert designs larger than the hoop\n"
     "      --note TEXT         put TEXT in front of each design's notes\n"
@@ -29,7 +33,14 @@ const char kUsage[] =
     "      --force             replace existing output files\n"
     "      --no-clobber        skip files whose output exists\n"
     "      --shv-folder DIR    the floppy folder SHV designs go to (default: the output folder)\n"
-    "      --shv-usb           the SHV folder is an embroidery stick\n";
+    "      --shv-usb           the SHV folder is an embroidery stick\n"
+    "      --list-formats      the formats read and written\n"
+    "      --notify            also report the outcome as a desktop notification\n"
+    "  -h, --help              this text\n"
+    "      --version           the suite's version\n"
+    "Options with a value also take it as --option=VALUE.\n";
+
+constexpr const char kProgram[] = "qor-convert";
 
 bool ParseHoop(const char* text, CommonTypes::SizeI& size)
 {
@@ -45,10 +56,22 @@ bool ParseHoop(const char* text, CommonTypes::SizeI& size)
     return true;
 }
 
+// The outcome as a desktop notification: a summary and the first lines of what was
+// written and what failed; nothing when no notification server answers.
+void Notify(const std::string& summary, const std::vector<std::string>& lines)
+{
+    constexpr std::size_t kMostLines = 10;
+    std::string body;
+    for (std::size_t i = 0; i < lines.size() && i < kMostLines; ++i)
+        body += (i > 0 ? "\n" : "") + lines[i];
+    if (lines.size() > kMostLines)
+        body += "\n(" + std::to_string(lines.size() - kMostLines) + " more)";
+    QorPlatform::Foundation::ShowDesktopNotification(kProgram, "Convert Embroidery Designs: " + summary, body);
+}
+
 int Usage(const std::string& error)
 {
-    std::fprintf(stderr, "qor-convert: %s\n%s", error.c_str(), kUsage);
-    return 2;
+    return UsageError(kProgram, error);
 }
 
 } // namespace
@@ -60,35 +83,65 @@ int ConvertMain(int argc, char** argv)
     InstallProgramServices();
     ConvertOptions options;
     bool shvFolderGiven = false;
+    bool notify = false;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "qor-convert: %s needs a value\n", name);
-                std::exit(2);
-            }
-            return argv[++i];
+        const OptionArgument option = SplitOption(argv[i]);
+        const std::string& a = option.name;
+        // The option's value: after "=", else the next argument.
+        std::optional<std::string> given = option.value;
+        const auto value = [&]() -> std::optional<std::string> {
+            if (given)
+                return given;
+            if (i + 1 >= argc)
+                return std::nullopt;
+            return std::string(argv[++i]);
         };
+        const auto needsValue = [&](const std::string& name) { return Usage(name + " needs a value"); };
+        const bool takesValue = a == "-f" || a == "--format" || a == "-o" || a == "--output-folder" || a == "--hoop" ||
+                                a == "--note" || a == "--shv-folder";
+        if (given && !takesValue)
+            return Usage("option " + a + " takes no value");
         if (a == "-h" || a == "--help") {
             std::fputs(kUsage, stdout);
             return 0;
+        } else if (a == "--version") {
+            return PrintVersion(kProgram);
+        } else if (a == "--list-formats") {
+            std::fputs(FormatListText([](const std::string& ending) { return FormatFromName(ending).has_value(); })
+                           .c_str(),
+                       stdout);
+            return 0;
         } else if (a == "-f" || a == "--format") {
-            const auto f = FormatFromName(value("--format"));
+            const auto name = value();
+            if (!name)
+                return needsValue(a);
+            const auto f = FormatFromName(AsciiLower(*name));
             if (!f)
-                return Usage(std::string("unknown format ") + argv[i]);
+                return Usage("unknown format " + *name + " (--list-formats lists them)");
             options.format = *f;
         } else if (a == "-o" || a == "--output-folder") {
-            options.outputFolder = value("--output-folder");
+            const auto folder = value();
+            if (!folder)
+                return needsValue(a);
+            options.outputFolder = *folder;
+        } else if (a == "--next-to-input") {
+            options.nextToInput = true;
         } else if (a == "--hoop") {
+            const auto text = value();
+            if (!text)
+                return needsValue(a);
             CommonTypes::SizeI size;
-            if (!ParseHoop(value("--hoop"), size))
-                return Usage(std::string("bad hoop size ") + argv[i] + " (WxH in mm)");
+            if (!ParseHoop(text->c_str(), size))
+                return Usage("bad hoop size " + *text + " (WxH in mm)");
             options.hoop = size;
         } else if (a == "--no-hoop-check") {
             options.hoopTest = false;
         } else if (a == "--note") {
-            options.extraNote = value("--note");
+            const auto note = value();
+            if (!note)
+                return needsValue(a);
+            options.extraNote = *note;
         } else if (a == "--no-combine") {
             options.processing.combine = false;
         } else if (a == "--no-remove-overlap") {
@@ -104,10 +157,15 @@ int ConvertMain(int argc, char** argv)
         } else if (a == "--no-clobber") {
             options.existing = ExistingOutput::Skip;
         } else if (a == "--shv-folder") {
-            options.shvFolder = value("--shv-folder");
+            const auto folder = value();
+            if (!folder)
+                return needsValue(a);
+            options.shvFolder = *folder;
             shvFolderGiven = true;
         } else if (a == "--shv-usb") {
             options.shvUsb = true;
+        } else if (a == "--notify") {
+            notify = true;
         } else if (a == "--") {
             for (++i; i < argc; ++i)
                 arguments.push_back(argv[i]);
@@ -119,21 +177,37 @@ int ConvertMain(int argc, char** argv)
     }
     if (arguments.empty())
         return Usage("no files given");
+    // Only these keep notes; elsewhere the note would be dropped without a word.
+    const bool keepsNotes = options.format == Export::FormatQh4 || options.format == Export::FormatVp3 ||
+                            options.format == Export::FormatHus || options.format == Export::FormatVip;
+    if (!options.extraNote.empty() && !keepsNotes) {
+        const FileKind* kind = FileKindForName("." + Utf16ToUtf8(Export::GetFormatExt(options.format)));
+        std::fprintf(stderr, "qor-convert: %s files have no field for notes; --note is not kept.\n",
+                     kind != nullptr ? kind->plainName : "these");
+    }
+    if (options.nextToInput && options.format == Export::FormatShv)
+        return Usage("--next-to-input does not apply to SHV, which goes to its media folder");
     if (options.outputFolder.empty())
         options.outputFolder = DefaultOutputFolder();
     if (!shvFolderGiven)
         options.shvFolder = options.outputFolder;
     const std::string& folder = options.format == Export::FormatShv ? options.shvFolder : options.outputFolder;
-    if (!MakeFolders(folder)) {
+    if (!options.nextToInput && !MakeFolders(folder)) {
         std::fprintf(stderr, "qor-convert: cannot create the output folder %s\n", folder.c_str());
         return 1;
     }
 
+    // What went wrong, for the notification.
+    std::vector<std::string> problems;
     const FileList list = FilesFromArguments(arguments);
-    for (const std::string& line : list.rejected)
+    for (const std::string& line : list.rejected) {
         std::fprintf(stderr, "qor-convert: %s\n", line.c_str());
+        problems.push_back(line);
+    }
     if (list.accepted.empty()) {
         std::fprintf(stderr, "qor-convert: None of the selected items could be converted.\n");
+        if (notify)
+            Notify("None of the selected items could be converted.", problems);
         return 1;
     }
 
@@ -145,6 +219,7 @@ int ConvertMain(int argc, char** argv)
             std::fputs("\r\033[K", stderr);
         progressShown = false;
         std::fprintf(stderr, "qor-convert: %s\n", text.c_str());
+        problems.push_back(text);
     };
     if (terminal && list.accepted.size() > 1) {
         callbacks.progress = [&](int done, int total, const std::string& text) {
@@ -162,6 +237,13 @@ int ConvertMain(int argc, char** argv)
     if (failed > 0)
         std::fprintf(stderr, "qor-convert: %d converted, %d skipped, %d failed\n", report.converted, report.skipped,
                      failed);
+    if (notify) {
+        std::vector<std::string> lines = report.outputs;
+        lines.insert(lines.end(), problems.begin(), problems.end());
+        Notify(std::to_string(report.converted) + " converted, " + std::to_string(report.skipped) + " skipped, " +
+                   std::to_string(failed) + " failed",
+               lines);
+    }
     return failed > 0 ? 1 : 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -26,6 +27,16 @@ struct Recorder {
         return c;
     }
 };
+
+// Every file under a folder with its bytes.
+std::map<std::string, std::vector<std::uint8_t>> Tree(const std::string& folder)
+{
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().string()] = ReadBytes(entry.path().string());
+    return files;
+}
 
 class ConvertJob : public ::testing::Test {
 protected:
@@ -101,17 +112,42 @@ TEST_F(ConvertJob, FailedSaveIsAFailureAndLeavesNoFile)
     EXPECT_TRUE(std::filesystem::is_directory(t / "out/a.dst"));
 }
 
-TEST_F(ConvertJob, DesignTooLargeForTheHoopIsReported)
+TEST_F(ConvertJob, DesignTooLargeForTheHoopIsReportedWithBothSizes)
 {
     options.format = Export::FormatDst;
-    options.hoop = CommonTypes::SizeI{300, 300};
+    options.hoop = CommonTypes::SizeI{300, 305};
     Recorder r;
     const ConvertReport report = ConvertFiles({t / "a.qh4"}, options, r.callbacks());
     EXPECT_EQ(report.failed, 1);
     ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_EQ(r.messages[0], "Design " + t / "a.qh4" + " is too large for the selected hoop.");
+    EXPECT_EQ(r.messages[0], "Design " + t / "a.qh4" +
+                                 " is too large for the selected hoop. The design is 59 x 41 mm, the hoop 30 x 30.5 mm;"
+                                 " choose a larger hoop with --hoop WxH (mm) or convert anyway with --no-hoop-check.");
     options.hoopTest = false;
     EXPECT_EQ(ConvertFiles({t / "a.qh4"}, options, {}).converted, 1);
+}
+
+TEST_F(ConvertJob, AFormatsOwnSizeLimitIsNamed)
+{
+    // 130 mm wide: the hoop takes it, SEW does not.
+    ASSERT_TRUE(WriteQh4(t / "wide.qh4", {Blocks(1, {-650, -100}, 1300, 180)}));
+    options.format = Export::FormatSew;
+    Recorder r;
+    EXPECT_EQ(ConvertFiles({t / "wide.qh4"}, options, r.callbacks()).failed, 1);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_NE(r.messages[0].find("too large for the format: Janome SEW takes at most 122 x 89 mm."), std::string::npos)
+        << r.messages[0];
+}
+
+TEST_F(ConvertJob, ABorderStartingAtItsEdgeFitsAHoopOfItsSize)
+{
+    // 170 x 20 mm from its left edge: it fits 200 x 200 mm once centred, as sewn.
+    ASSERT_TRUE(WriteQh4(t / "border.qh4", {Blocks(1, {0, -100}, 1700, 180)}));
+    options.format = Export::FormatDst;
+    options.hoop = CommonTypes::SizeI{2000, 2000};
+    Recorder r;
+    EXPECT_EQ(ConvertFiles({t / "border.qh4"}, options, r.callbacks()).converted, 1)
+        << testing::PrintToString(r.messages);
 }
 
 TEST_F(ConvertJob, APesWrittenForALargeHoopConvertsOnWithoutAHoopGiven)
@@ -122,6 +158,16 @@ TEST_F(ConvertJob, APesWrittenForALargeHoopConvertsOnWithoutAHoopGiven)
     options.format = Export::FormatPes;
     options.hoop = CommonTypes::SizeI{2000, 2000};
     ASSERT_EQ(ConvertFiles({t / "wide.qh4"}, options, {}).converted, 1);
+    // The stored key is a hoop of the maker's that holds the 200 x 200 mm hoop.
+    {
+        const QORDesignFile written(t / "out/wide.pes");
+        ASSERT_TRUE(written.isValid()) << written.error();
+        ASSERT_TRUE(written.hoop());
+        EXPECT_NE(written.hoop()->ID, "BrotherInnov_100x100");
+        EXPECT_NE(written.hoop()->ID, "ENTER_SIZE_HOOP");
+        EXPECT_GE(written.hoop()->Width, 2000);
+        EXPECT_GE(written.hoop()->Height, 2000);
+    }
     options.hoop.reset();
     for (const char* folder : {"second", "third"})
         std::filesystem::create_directory(t / folder);
@@ -198,15 +244,13 @@ TEST(ConvertNames, OutputPathsAndFormats)
 TEST_F(ConvertJob, ReportsEveryFileWritten)
 {
     // More colours than one SEW file takes: the writer splits the design.
-    ASSERT_TRUE(WriteQh4(t / "many.qh4", {Blocks(20, {-500, -100}, 50, 200)}));
+    ASSERT_TRUE(WriteQh4(t / "many.qh4", {Blocks(20, {-500, -100}, 50, 200, true)}));
     options.format = Export::FormatSew;
     Recorder r;
     ConvertReport report = ConvertFiles({t / "many.qh4"}, options, r.callbacks());
     ASSERT_EQ(report.converted, 1) << (r.messages.empty() ? "" : r.messages[0]);
-    std::vector<std::string> sew;
-    for (const std::string& name : FilesIn(t / "out"))
-        sew.push_back(t / "out/" + name);
-    EXPECT_EQ(report.outputs, sew);
+    EXPECT_EQ(FilesIn(t / "out"), (std::vector<std::string>{"many_1.sew", "many_2.sew"}));
+    EXPECT_EQ(report.outputs, (std::vector<std::string>{t / "out/many_1.sew", t / "out/many_2.sew"}));
 
     // A disk folder: the files the medium got, not the folder.
     std::filesystem::create_directory(t / "disk");
@@ -232,6 +276,59 @@ TEST(ConvertNames, EveryMediaStatusSaysWhatToDo)
         EXPECT_EQ(text.find("error"), std::string::npos) << code << ": " << text;
         EXPECT_NE(text.find(';'), std::string::npos) << code << ": " << text;
     }
+}
+
+TEST_F(ConvertJob, SplitPartsAndMediaDesignsAreExistingOutputsToo)
+{
+    // The parts of a split SEW design, and the designs already on an SHV disk, follow
+    // the rule of every existing output: refused, skipped with --no-clobber, replaced
+    // with --force.
+    ASSERT_TRUE(WriteQh4(t / "many.qh4", {Blocks(20, {-500, -100}, 50, 200, true)}));
+    std::filesystem::create_directory(t / "disk");
+    ConvertOptions sew = options, shv = options;
+    sew.format = Export::FormatSew;
+    shv.format = Export::FormatShv;
+    shv.shvFolder = t / "disk";
+    ASSERT_EQ(ConvertFiles({t / "many.qh4"}, sew, {}).converted, 1);
+    ASSERT_EQ(ConvertFiles({t / "a.qh4"}, shv, {}).converted, 1);
+    WriteBytes(t / "out/many_1.sew", {'o', 'l', 'd'});
+    const auto diskBefore = Tree(t / "disk");
+    const struct {
+        ExistingOutput mode;
+        int converted, skipped, failed;
+        const char* says;
+    } cases[] = {
+        {ExistingOutput::Refuse, 0, 0, 1, "--force"},
+        {ExistingOutput::Skip, 0, 1, 0, ""},
+        {ExistingOutput::Replace, 1, 0, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        for (ConvertOptions* o : {&sew, &shv}) {
+            o->existing = c.mode;
+            Recorder r;
+            const ConvertReport report =
+                ConvertFiles({o == &sew ? t / "many.qh4" : t / "b.dst"}, *o, r.callbacks());
+            EXPECT_EQ(report.converted, c.converted);
+            EXPECT_EQ(report.skipped, c.skipped);
+            EXPECT_EQ(report.failed, c.failed);
+            if (c.says == nullptr) {
+                EXPECT_TRUE(r.messages.empty()) << r.messages.front();
+                continue;
+            }
+            ASSERT_EQ(r.messages.size(), 1u);
+            EXPECT_NE(r.messages[0].find(o == &sew ? t / "out/many_1.sew" : "already holds 1 design"),
+                      std::string::npos)
+                << r.messages[0];
+            EXPECT_NE(r.messages[0].find(c.says), std::string::npos) << r.messages[0];
+        }
+        if (c.says != nullptr) {
+            EXPECT_EQ(ReadBytes(t / "out/many_1.sew").size(), 3u);
+            EXPECT_EQ(Tree(t / "disk"), diskBefore);
+        }
+    }
+    EXPECT_GT(ReadBytes(t / "out/many_1.sew").size(), 3u);
+    EXPECT_NE(Tree(t / "disk"), diskBefore);
 }
 
 TEST_F(ConvertJob, ShvUsbOnAnEmptyFolderSaysWhatToDo)

@@ -1,4 +1,5 @@
 // The built qor-convert run as a user runs it.
+#include "Platform/Foundation/TestSessionBus.h"
 #include "SharedCode/tests/ProgramRunner.h"
 #include "SharedCode/tests/TestDesigns.h"
 
@@ -103,8 +104,73 @@ TEST_F(ConvertProgram, UsageErrorsAndNothingAccepted)
         const RunResult r = RunProgram(command);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_FALSE(r.err.empty());
+        // A usage error: its line, then where to look.
+        if (c.status == 2) {
+            EXPECT_EQ(Lines(r.err), 2) << r.err;
+            EXPECT_NE(r.err.find("\nTry 'qor-convert --help' for more information.\n"), std::string::npos) << r.err;
+        }
     }
     EXPECT_EQ(RunProgram({kConvert, "--help"}).status, 0);
+}
+
+TEST_F(ConvertProgram, KeepsTheCommandLineConventions)
+{
+    const RunResult version = RunProgram({kConvert, "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("qor-convert ", 0), 0u) << version.out;
+    EXPECT_EQ(Lines(version.out), 1);
+    // The format and the other values also after "=", and the format in any case.
+    for (const std::vector<std::string>& format : {std::vector<std::string>{"--format=DST"}, {"-f", "DsT"}}) {
+        std::vector<std::string> command = {kConvert};
+        command.insert(command.end(), format.begin(), format.end());
+        for (const std::string& a : {std::string("--force"), "--output-folder=" + t / "out", std::string("--hoop=120x120"), t / "flower.qh4"})
+            command.push_back(a);
+        const RunResult r = RunProgram(command);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, t / "out/flower.dst\n");
+    }
+    EXPECT_EQ(RunProgram({kConvert, "--force=yes", t / "flower.qh4"}).status, 2);
+    // Every format with what the suite does with it.
+    const RunResult list = RunProgram({kConvert, "--list-formats"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_NE(list.out.find("\ndst     yes   yes    application/x-qor-dst     Tajima DST\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\nart     yes   no     "), std::string::npos) << list.out;
+    // Beside each input, whatever the output folder says.
+    std::filesystem::create_directory(t / "other");
+    ASSERT_TRUE(WriteMachineFile(t / "other/second.dst", Blocks(1)));
+    const RunResult beside =
+        RunProgram({kConvert, "--next-to-input", "-f", "pes", "-o", t / "out", t / "flower.qh4", t / "other/second.dst"});
+    EXPECT_EQ(beside.status, 0) << beside.err;
+    EXPECT_EQ(beside.out, t / "flower.pes\n" + t / "other/second.pes\n");
+    EXPECT_TRUE(FileExists(t / "flower.pes"));
+    EXPECT_FALSE(FileExists(t / "out/flower.pes"));
+    // A note where the format has no field for it is said to be dropped.
+    const RunResult dropped = RunProgram({kConvert, "--force", "-f", "dst", "--note=n", "-o", t / "out", t / "flower.qh4"});
+    EXPECT_EQ(dropped.status, 0) << dropped.err;
+    EXPECT_EQ(dropped.err, "qor-convert: Tajima DST files have no field for notes; --note is not kept.\n");
+    const RunResult kept = RunProgram({kConvert, "--force", "-f", "vp3", "--note=n", "-o", t / "out", t / "flower.qh4"});
+    EXPECT_TRUE(kept.err.empty()) << kept.err;
+}
+
+TEST_F(ConvertProgram, NotifiesTheDesktopOfWhatItWroteAndWhatFailed)
+{
+    auto& bus = QorPlatform::Foundation::TestSessionBus::Shared();
+    if (!bus.IsRunning())
+        GTEST_SKIP() << "dbus-daemon could not be started";
+    const std::vector<std::string> env = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()};
+    // No server: the conversion is the same and nothing more is said.
+    RunResult r = RunProgram({kConvert, "--notify", "-f", "dst", "-o", t / "out", t / "flower.qh4"}, env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    QorPlatform::Foundation::FakeNotificationServer server;
+    ASSERT_TRUE(server.IsServing());
+    r = RunProgram({kConvert, "--notify", "--force", "-f", "dst", "-o", t / "out", t / "flower.qh4", t / "missing.pes"},
+                   env);
+    EXPECT_EQ(r.status, 1);
+    const auto received = server.Received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].first, "Convert Embroidery Designs: 1 converted, 0 skipped, 1 failed");
+    EXPECT_EQ(received[0].second, t / "out/flower.dst\n" + t / "missing.pes: no such file");
 }
 
 TEST(ConvertDesktopEntry, Validates)

@@ -13,20 +13,21 @@ using namespace QorSoftware;
 using namespace QorSoftware::Services;
 using namespace QorSoftware::Services::Testing;
 
-TEST(DesignFile, FitTestUsesTheFartherEdgeOnEachAxis)
+TEST(DesignFile, FitTestTakesTheDesignsOwnExtentWhereverItStarts)
 {
-    const CommonTypes::SizeI hoop{1000, 1000};
+    const CommonTypes::SizeI hoop{2000, 2000};
     const struct {
         CommonTypes::RectI bounds;
         bool fits;
     } cases[] = {
-        {{-500, -500, 500, 500}, true},
-        {{-501, -500, 500, 500}, false},
-        {{-500, -500, 500, 501}, false},
-        // Off centre and past the right edge: the nearer left edge must not decide.
-        {{-100, -100, 700, 100}, false},
-        {{-100, -700, 100, 100}, false},
-        {{100, 100, 400, 400}, true},
+        {{-1000, -1000, 1000, 1000}, true},
+        {{-1001, -1000, 1000, 1000}, false},
+        {{-1000, -1000, 1000, 1001}, false},
+        // A 170 x 20 mm border starting at its left edge, and the same well off centre.
+        {{0, -100, 1700, 100}, true},
+        {{900, 1500, 2600, 1700}, true},
+        {{0, 0, 2001, 10}, false},
+        {{0, -2001, 10, 0}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FitsHoop(c.bounds, hoop), c.fits) << c.bounds.left << "," << c.bounds.top << ","
@@ -47,9 +48,12 @@ TEST(DesignFile, LoadsSubDesignsInOrderAndTestsTheirHoop)
     EXPECT_FALSE(file.hoop());
     EXPECT_TRUE(file.isFitIntoHoopSize({0, 0}));
     EXPECT_TRUE(file.isFitIntoHoopSize({2000, 2000}));
-    // The second sub-design reaches 390 right of the centre; the first only 300 left.
-    EXPECT_TRUE(file.isFitIntoHoopSize({780, 2000}));
-    EXPECT_FALSE(file.isFitIntoHoopSize({770, 2000}));
+    // From 300 left of the centre (the first sub-design) to 390 right of it (the second).
+    const CommonTypes::SizeI size = file.designSize();
+    EXPECT_EQ(size.width, 690);
+    EXPECT_TRUE(file.isFitIntoHoopSize({690, 2000}));
+    EXPECT_FALSE(file.isFitIntoHoopSize({689, 2000}));
+    EXPECT_FALSE(file.isFitIntoHoopSize({2000, size.height - 1}));
 }
 
 TEST(DesignFile, ExtraNoteGoesInFrontOfTheFirstSubDesignsNotes)

@@ -87,7 +87,34 @@ TEST(FileTypes, FileListKeepsExistingReadableDesignFiles)
     EXPECT_EQ(list.accepted, std::vector<std::string>{t / "ok.pes"});
     ASSERT_EQ(list.rejected.size(), 5u);
     EXPECT_NE(list.rejected[0].find("not a regular file"), std::string::npos);
+    EXPECT_NE(list.rejected[1].find("unknown kind of file"), std::string::npos);
     EXPECT_NE(list.rejected[2].find("no such file"), std::string::npos);
+}
+
+TEST(FileTypes, AFilesOwnLeadingBytesNameItsKindBeforeItsName)
+{
+    // A PES and a PEC named as other formats or not at all, and an EXP (which has no
+    // signature) known by its name alone.
+    TempFolder t;
+    ASSERT_TRUE(WriteMachineFile(t / "a.pes", Blocks(2)));
+    ASSERT_TRUE(WriteMachineFile(t / "b.pec", Blocks(2)));
+    ASSERT_TRUE(WriteMachineFile(t / "c.exp", Blocks(2)));
+    std::filesystem::rename(t / "a.pes", t / "a.dst");
+    std::filesystem::rename(t / "b.pec", t / "b");
+    WriteBytes(t / "d.bin", {1, 2, 3});
+    EXPECT_STREQ(FileKindOfFile(t / "a.dst")->extension, "pes");
+    EXPECT_STREQ(FileKindOfFile(t / "b")->extension, "pec");
+    EXPECT_STREQ(FileKindOfFile(t / "c.exp")->extension, "exp");
+    EXPECT_EQ(FileKindOfFile(t / "d.bin"), nullptr);
+    const FileList list = FilesFromArguments({t / "a.dst", t / "b", t / "c.exp", t / "d.bin"});
+    EXPECT_EQ(list.accepted, (std::vector<std::string>{t / "a.dst", t / "b", t / "c.exp"}));
+    ASSERT_EQ(list.rejected.size(), 1u);
+    EXPECT_EQ(list.rejected[0], t / "d.bin" + ": unknown kind of file");
+    for (const char* name : {"a.dst", "b"}) {
+        QORDesignFile file(t / name);
+        EXPECT_TRUE(file.isValid()) << name << ": " << file.error();
+    }
+    EXPECT_EQ(QORDesignFile(t / "d.bin").error(), "unknown kind of file");
 }
 
 TEST(FileTypes, InputCheckNamesFifosAndSymlinkLoops)

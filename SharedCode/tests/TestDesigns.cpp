@@ -24,13 +24,17 @@ Qh4::CEmbThread Thread(std::uint32_t rgb, const std::string& name)
     return t;
 }
 
-std::shared_ptr<Qh4::IEmbSubDesign> Blocks(int colours, CommonTypes::PointI origin, int width, int height)
+std::shared_ptr<Qh4::IEmbSubDesign> Blocks(int colours, CommonTypes::PointI origin, int width, int height,
+                                           bool distinct)
 {
     static const std::uint32_t palette[] = {0x0000C0, 0x00C000, 0xC00000, 0x00C0C0, 0xC000C0, 0xC0C000};
     auto d = std::make_shared<Qh4::CEmbSubDesign>();
     for (int c = 0; c < colours; ++c) {
         const int x0 = origin.x + c * width;
-        d->AddColourStitch(Thread(palette[c % 6], "Colour " + std::to_string(c + 1)), {x0, origin.y}, true, true);
+        // Distinct colours step through the colour cube far enough apart for every palette.
+        const std::uint32_t rgb = distinct ? std::uint32_t((c * 97 % 256) | (c * 53 % 256) << 8 | (255 - c * 12) << 16)
+                                           : palette[c % 6];
+        d->AddColourStitch(Thread(rgb, "Colour " + std::to_string(c + 1)), {x0, origin.y}, true, true);
         for (int y = 0; y <= height; y += 20) {
             d->AddStitch(Qh4::CEmbStitch({x0 + width - 10, origin.y + y}, Qh4::EmbStitchType::Stitch, false, true));
             d->AddStitch(Qh4::CEmbStitch({x0 + 10, origin.y + y + 10}, Qh4::EmbStitchType::Stitch, false, true));

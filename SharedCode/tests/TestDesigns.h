@@ -10,9 +10,10 @@
 namespace QorSoftware::Services::Testing {
 
 Qh4::CEmbThread Thread(std::uint32_t rgb, const std::string& name);
-// `colours` blocks of zigzag stitches side by side, each `width` wide, from `origin`.
+// `colours` blocks of zigzag stitches side by side, each `width` wide, from `origin`;
+// six thread colours in turn, or with `distinct` a colour of its own for every block.
 std::shared_ptr<Qh4::IEmbSubDesign> Blocks(int colours, CommonTypes::PointI origin = {-300, -200}, int width = 200,
-                                           int height = 400);
+                                           int height = 400, bool distinct = false);
 // A Qh4 container with the sub-designs and their notes and settings; false on failure.
 bool WriteQh4(const std::string& path, const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
               const std::string& notes = "", const std::string& settings = "");

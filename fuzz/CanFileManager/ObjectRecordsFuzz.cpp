@@ -5,7 +5,8 @@
 // holes, 3 multi-lines, 4 multi-lines of a schema that is refused, 5 and 6 fill
 // density in its object-file and design forms, 7 appliqué settings, 8 satin column points), then
 // edits and writes back what it read: multi-lines through their point paths, columns rung by rung.
-// Line objects (the satin line among them) read are edited point by point, cloned and converted;
+// Line objects (the satin line among them) read are stitched, edited point by point, cloned and
+// converted; satin lines go through the border maker when their width is a real one;
 // pattern fills through their shape, tile point and rotation paths, then cloned and stitched;
 // satin areas through their direction lines as well; composite areas through their
 // tile point, emboss and part paths, broken apart and stitched.
@@ -69,6 +70,19 @@ bool Bounded(const std::vector<PointI>& points)
         if (p.x < -20000 || p.x > 20000 || p.y < -20000 || p.y > 20000)
             return false;
     return points.size() <= 2000;
+}
+
+// A satin border asks for stitches in proportion to its width over its density at
+// every corner: lines wider than 100 mm are not stitched (the maker sees the width as
+// a signed value, so the negative ones are).
+constexpr int32_t kSatinWidthLimit = 1000;
+
+bool LineBounded(const LineObjectBase& line)
+{
+    if (const auto* satin = dynamic_cast<const SSatinLine*>(&line))
+        if (int32_t(satin->width) > kSatinWidthLimit)
+            return false;
+    return Bounded(line.Store().points);
 }
 
 class ColumnProbe : public Testing::PlainColumn {
@@ -681,7 +695,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             WriteObject(out, object.get(), SchemaTriple{0, 0, SchemaWriteVersion(version)});
         }
         if (auto* line = dynamic_cast<LineObjectBase*>(object.get())) {
-            if (Bounded(line->Store().points)) {
+            if (LineBounded(*line)) {
                 auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
                 line->CreateStitches(*ctx);
             }

@@ -18,6 +18,9 @@ namespace ShapeListObjects {
 
 class MyObject;
 
+// The first value of the last random draw of the satin border's sharp-turn shortening.
+inline constexpr int64_t kSatinBorderFirstRandom = 8;
+
 // How an area connects its parts while it stitches; 0 outside areas.
 enum class ECreateStitchesDivivirion : int32_t { None = 0, Connected = 1, CloseStitchingLines = 2 };
 
@@ -57,6 +60,9 @@ public:
     virtual void PopRecentStitches(uint64_t n) = 0;
     virtual void PopRecentColours(uint64_t n) = 0;
     virtual void ResetStitchManagerContext() = 0;
+    // The last random draw of the satin borders of this run, so that a design stitches
+    // the same whichever thread runs it; null when the context keeps none.
+    virtual int64_t* GetSatinBorderLastRandom() { return nullptr; }
 };
 
 // Sets the context's area connection for the life of the guard; the previous value
@@ -152,6 +158,7 @@ public:
     void PopRecentStitches(uint64_t n) override;
     void PopRecentColours(uint64_t n) override;
     void ResetStitchManagerContext() override;
+    int64_t* GetSatinBorderLastRandom() override { return &m_satinBorderLastRandom; }
 
 private:
     void TrimRecentStitches(uint64_t limit);
@@ -160,6 +167,8 @@ private:
     CCreateStitchesContext_State m_state;
     std::vector<CCreateStitchesContext_State> m_saved;
     ECreateStitchesDivivirion m_areaConnection = ECreateStitchesDivivirion::None;
+    // Beside the scratch record, and like it not part of the saved states.
+    int64_t m_satinBorderLastRandom = kSatinBorderFirstRandom;
 };
 
 // Timing diagnostics of object creation: accepted and without effect.

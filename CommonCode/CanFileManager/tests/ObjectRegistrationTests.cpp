@@ -113,6 +113,19 @@ TEST(Registration, SpecialityIdsGiveTheirSubTypesAndTheBaseIdTheDefault)
         EXPECT_EQ(dynamic_cast<SSpecialityFill&>(*o).subType, n);
     }
     EXPECT_EQ(dynamic_cast<SSpecialityFill&>(*f.Create(20)).subType, SSpecialityFill().subType);
+    EXPECT_EQ(dynamic_cast<SSpecialityFill&>(*f.Create(20)).subType, 3);
+}
+
+TEST(Registration, CreatorsPassTheUseDefaultValue)
+{
+    auto& f = FactorySingleton::instance();
+    EXPECT_EQ(dynamic_cast<SNormalStitch&>(*f.Create(1)).stitchLength, 60);
+    EXPECT_EQ(dynamic_cast<STieStitch&>(*f.Create(10)).tieType, 0u);
+    EXPECT_EQ(dynamic_cast<SAlignment&>(*f.Create(38)).alignmentType, SAlignment::AlignmentType::eCross);
+    const auto object = f.Create(16);
+    const auto& satin = dynamic_cast<SSatinLine&>(*object);
+    EXPECT_EQ(satin.width, SSatinLine::kDefaultWidth);
+    EXPECT_EQ(satin.density, SSatinLine::kDefaultDensity);
 }
 
 TEST(Registration, ALaterRegistrationLeavesTheTablesCreator)

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 
 using namespace ShapeListObjects;
@@ -186,4 +188,109 @@ TEST(SatinLikeConversion, WrappersGiveWayToCopiesOfTheirObjects)
     EXPECT_NE(&first, held->GetAsContinuousSatinLike()->GetOneObj());
     EXPECT_EQ(LinesOf(first.GetSelfEmboss()), LinesOf(column->GetSelfEmboss()));
     EXPECT_EQ(ConvertContinuousSatinLikeToPrimitives(design), 0u);
+}
+
+namespace {
+
+// One running stitch through the points, in a list of its own.
+std::unique_ptr<CShapeList> LineList(const std::vector<PointI>& points)
+{
+    auto list = std::make_unique<CShapeList>();
+    const std::vector<int32_t> types(points.size(), 1);
+    list->push_back(std::make_shared<SRunningStitch>(points.data(), types.data(), int32_t(points.size())));
+    return list;
+}
+
+std::vector<PointI> LinePoints(const CShapeList& list)
+{
+    return dynamic_cast<const SRunningStitch&>(*list.entries().front()->object).Store().points;
+}
+
+} // namespace
+
+TEST(ShapeListTransforms, ScaleRoundsHalvesAwayFromZero)
+{
+    auto list = LineList({{3, -3}, {1, -1}, {0, 0}, {5, 7}});
+    Helpers::ScaleShapeList(*list, 0.5, 0.5);
+    EXPECT_EQ(LinePoints(*list), (std::vector<PointI>{{2, -2}, {1, -1}, {0, 0}, {3, 4}}));
+    Helpers::ScaleShapeList(*list, 1.0, 1.0);
+    EXPECT_EQ(LinePoints(*list), (std::vector<PointI>{{2, -2}, {1, -1}, {0, 0}, {3, 4}}));
+    // Each axis has its own factor; the scale keeps large values exact.
+    auto big = LineList({{16777217, 3}, {-16777219, 0}});
+    Helpers::ScaleShapeList(*big, 1.0, 2.0);
+    EXPECT_EQ(LinePoints(*big), (std::vector<PointI>{{16777217, 6}, {-16777219, 0}}));
+}
+
+TEST(ShapeListTransforms, ResultsBeyondTheIntRangeBecomeIntMin)
+{
+    auto list = LineList({{2000000000, -2000000000}, {1, 2}});
+    Helpers::ScaleShapeList(*list, 2.0, 2.0);
+    EXPECT_EQ(LinePoints(*list), (std::vector<PointI>{{INT32_MIN, INT32_MIN}, {2, 4}}));
+    Helpers::ScaleShapeList(*list, std::nan(""), 1.0);
+    EXPECT_EQ(LinePoints(*list)[1], (PointI{INT32_MIN, 4}));
+
+    QorSoftware::Maths::CMatrix3x3 m;
+    m.m[0][0] = 1e10f;
+    m.m[1][2] = std::numeric_limits<float>::quiet_NaN();
+    auto other = LineList({{5, 5}, {0, 0}});
+    Helpers::TransformPointsByMatrix(*other, m);
+    EXPECT_EQ(LinePoints(*other), (std::vector<PointI>{{INT32_MIN, INT32_MIN}, {0, INT32_MIN}}));
+}
+
+TEST(ShapeListTransforms, MatrixWorksInSinglePrecision)
+{
+    const std::vector<PointI> points{{3, -3}, {0, 0}, {-7, 12}};
+    auto list = LineList(points);
+    Helpers::TransformPointsByMatrix(*list, QorSoftware::Maths::CMatrix3x3::Identity());
+    EXPECT_EQ(LinePoints(*list), points);
+
+    // Translation by 10.5 rounds the positive results away from zero.
+    QorSoftware::Maths::CMatrix3x3 shift;
+    shift.m[0][2] = 10.5f;
+    Helpers::TransformPointsByMatrix(*list, shift);
+    EXPECT_EQ(LinePoints(*list), (std::vector<PointI>{{14, -3}, {11, 0}, {4, 12}}));
+
+    // Rows give x and y; the third row is not used.
+    QorSoftware::Maths::CMatrix3x3 swap;
+    swap.m[0][0] = 0, swap.m[0][1] = 1, swap.m[1][0] = -1, swap.m[1][1] = 0;
+    swap.m[2][0] = 99, swap.m[2][2] = 0;
+    auto turned = LineList({{4, 9}});
+    Helpers::TransformPointsByMatrix(*turned, swap);
+    EXPECT_EQ(LinePoints(*turned), (std::vector<PointI>{{9, -4}}));
+
+    // Past 2^24 a float keeps no odd units.
+    auto far = LineList({{16777217, -16777219}});
+    Helpers::TransformPointsByMatrix(*far, QorSoftware::Maths::CMatrix3x3::Identity());
+    EXPECT_EQ(LinePoints(*far), (std::vector<PointI>{{16777216, -16777220}}));
+}
+
+TEST(ShapeListTransforms, OffsetMovesAndWrapsAround)
+{
+    const std::vector<PointI> points{{3, -3}, {INT32_MAX, INT32_MIN}};
+    auto list = LineList(points);
+    Helpers::OffsetShapeList(*list, 0, 0);
+    EXPECT_EQ(LinePoints(*list), points);
+    Helpers::OffsetShapeList(*list, 1, -1);
+    EXPECT_EQ(LinePoints(*list), (std::vector<PointI>{{4, -4}, {INT32_MIN, INT32_MAX}}));
+    Helpers::OffsetShapeList(*list, -1, 1);
+    EXPECT_EQ(LinePoints(*list), points);
+}
+
+TEST(ShapeListTransforms, OneWrapperInTwoListsIsTransformedInBoth)
+{
+    auto first = LineList({{10, 10}});
+    CShapeList second;
+    second.push_back(first->entries().front());
+    EXPECT_EQ(second.entries().front(), first->entries().front());
+    EXPECT_EQ(first->entries().front().use_count(), 2); // one wrapper, held by both lists
+    Helpers::OffsetShapeList(second, 5, 0);
+    EXPECT_EQ(LinePoints(*first), (std::vector<PointI>{{15, 10}}));
+
+    // A shared object is wrapped afresh: no flags, no group.
+    auto object = first->entries().front()->object;
+    second.push_back(object);
+    EXPECT_NE(second.entries().back(), first->entries().front());
+    EXPECT_EQ(second.entries().back()->object, object);
+    EXPECT_EQ(second.entries().back()->flags, 0u);
+    EXPECT_TRUE(second.entries().back()->group.empty());
 }

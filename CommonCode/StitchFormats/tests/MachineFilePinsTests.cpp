@@ -204,20 +204,20 @@ TEST(MachineFilePins, EveryFormatFromASimpleDesign)
     auto src = std::make_shared<CSimpleDesign>();
     Make(*src, 3500, 8, true);
     CheckPins(src, {
-        {Format(0), 0xec12514acc5a753aull, 0x963d4eda789efedfull, 0x963d4eda789efedfull, 0xfd2292b2058be81aull, 0x5c5cfb8a21d8d81aull},
-        {Format(1), 0xda030235641e9aafull, 0x407fb6b35f92846bull, 0x7b1d07d2f2185458ull, 0x5bd38de46a45096aull, 0xab174799a7347c89ull},
+        {Format(0), 0x3e0eec8901e91cc0ull, 0xe94dc91a8df27009ull, 0xe94dc91a8df27009ull, 0xf4bb9b3867adf86cull, 0xea80f610e99e1436ull},
+        {Format(1), 0xb77d35546337fc1cull, 0x2f0451b8c584a5fcull, 0x2335045fc77d0a4cull, 0xc5c8cebab0799e01ull, 0xcb90f5d494a8c109ull},
         {Format(2), 0x7579082de9612748ull, 0x5660976b1cc62738ull, 0xf197c9c1ab655a33ull, 0xc9c61f0ed09902bbull, 0xaafbf7a682deb698ull},
         {Format(3), 0x9862ff00818ec599ull, 0x35c5981158b85e29ull, 0x9407f45dcb221ce0ull, 0x4a985d01637b7ffcull, 0x62de89e8064461bdull},
-        {Format(4), 0xdf98b5e7fb4c572aull, 0x342db5a463862995ull, 0xf26afdaa561184e1ull, 0x1f4091adf213ddceull, 0x1e907d10a987d252ull},
+        {Format(4), 0x1d2d4eb7d605c46cull, 0x0c4b1565a56d55d7ull, 0x28fbad8f374ff05full, 0x410fcc52bb7d6954ull, 0x34a93a99c01f2e48ull},
         {Format(5), 0x9fbc5747de558dc8ull, 0x4a9a07b018a57255ull, 0xc554418e894514b8ull, 0x6e27d234acca4880ull, 0x80483565cb60e05eull},
-        {Format(6), 0x9239962833ce4fc4ull, 0xd60fd89a4b513e65ull, 0xc65284a4024a7fe3ull, 0x44b5a9db90902f87ull, 0x7ce28114f2e647fdull},
-        {Format(7), 0x2553c491d4f426dbull, 0xa8d597f233e4ac54ull, 0xb62bed4575f916cfull, 0xb801c7789f853f63ull, 0x6d5f5186f85a22a5ull},
-        {Format(8), 0xf0a3043492eac396ull, 0xfa03265eb9a22891ull, 0x66613c768972749eull, 0x063ad0875d332244ull, 0x57ca04a16d9eba1cull},
-        {Format(9), 0xdb7be95ae3dd86a4ull, 0xa5725a97f3de7297ull, 0x43035d5aa0c55d9full, 0x4061edfd98ab7b94ull, 0x3ddfda70b57910d2ull},
-        {Format(10), 0x76b0ff6e9a61d74eull, 0x0461b7e217326e71ull, 0xfa1dfb221f7b0293ull, 0x674d3352b8f563ceull, 0xf37788ef62036e9cull},
-        {Format(11), 0xf86e795b50f38a22ull, 0xaa32235f3b549146ull, 0xaa32235f3b549146ull, 0x2f5318b5f686c423ull, 0xe4bacef5770ab6e6ull},
+        {Format(6), 0x894ccd58c6b500f2ull, 0x3de74831496bd2e0ull, 0x027dd72681969ae1ull, 0x1a7debf716c0d456ull, 0x4cd40da53065bf6bull},
+        {Format(7), 0xd3647a812b8af0f6ull, 0xe3b824bb8ba52820ull, 0x0c9b374937097ffbull, 0xbbdf9606e22f199bull, 0xd2b539ef9b7ed52dull},
+        {Format(8), 0x8d727032e45a8e6eull, 0x4bb8c9c2a077a532ull, 0x05eda1b349d500faull, 0x30c27f211df5b54bull, 0x8b202802662cb6bcull},
+        {Format(9), 0x2d1a01f118418bacull, 0xbf4aada8d7ac76a4ull, 0x1de125f5ff1b439dull, 0x2142a2eeeadb5343ull, 0x5946cb71f6098292ull},
+        {Format(10), 0x94c41b7a3ffd2988ull, 0x8f7cf2502711e861ull, 0xe985ebbe2afba70full, 0x29e116a6aeb9c1c2ull, 0xa5d8454fe566b0c2ull},
+        {Format(11), 0x8ea92e813ba3c4a0ull, 0xaa32235f3b549146ull, 0xaa32235f3b549146ull, 0x2f5318b5f686c423ull, 0x2dd85e49ab5edd26ull},
     });
-    CheckPesPins(src, 0xe8c55f86b9435116ull, 0x8789e215f4bd755bull);
+    CheckPesPins(src, 0xc64b2859bf775624ull, 0xc993a247f791ca01ull);
 }
 
 TEST(MachineFilePins, EveryFormatFromAnotherDesignType)
@@ -225,20 +225,20 @@ TEST(MachineFilePins, EveryFormatFromAnotherDesignType)
     auto src = std::make_shared<ForwardingDesign>();
     Make(*src, 4500, 10, true);
     CheckPins(src, {
-        {Format(0), 0x106c066f329fe7d2ull, 0x2998c3235dcd5f25ull, 0x2998c3235dcd5f25ull, 0xeca18ab057227014ull, 0x9d1b373a59c00fd1ull},
-        {Format(1), 0x7b97b55a92592996ull, 0x6d2e5f95646af098ull, 0x44a80a0e1d4fd9a6ull, 0xdc70f16f20d65d01ull, 0x562d52c7701b22d3ull},
+        {Format(0), 0x72e07d864e70a9afull, 0xbd326f70932b6321ull, 0xbd326f70932b6321ull, 0x5c4f78f0679e948cull, 0xe96f03cb403e1031ull},
+        {Format(1), 0x37983b3097bfcc57ull, 0xe0113a89b031efe9ull, 0x7d9620fcbcdd4eb1ull, 0xea9e22033d2813ccull, 0x39705819d4c49353ull},
         {Format(2), 0xa874967bd8691513ull, 0xd646b0b26b0a992dull, 0xa349d39ec6e0ee59ull, 0x50aa77453a823cf0ull, 0x47cba56e3e36d83dull},
         {Format(3), 0xecc6517e91a369e9ull, 0xc796edbf17ea3116ull, 0x459cb8777abd08ebull, 0x5451832961bc2d27ull, 0x200418ebcf4d5065ull},
-        {Format(4), 0xbb8f3d80c2df357dull, 0x23ea22e33cf7b4e3ull, 0x084b5b9fe50a7474ull, 0x0c1ab0a4c081433eull, 0xa6db85af0dceb338ull},
+        {Format(4), 0x7df677a99b582cdfull, 0x898b88c793d81facull, 0x07b20022a4885defull, 0x848ad9c04a751b2dull, 0x8d5cd653b86b857eull},
         {Format(5), 0x391a51380a0ce342ull, 0xd646b0b26b0a992dull, 0xa349d39ec6e0ee59ull, 0x50aa77453a823cf0ull, 0xc5dcc7863021f58cull},
-        {Format(6), 0xcc7c09fb70aceaf0ull, 0xa270ba09b25badb2ull, 0x285a41ff735f2021ull, 0x2a237429524c67b4ull, 0xc9645d6faac77ee5ull},
-        {Format(7), 0xa2ca5ac1f5b6b809ull, 0xb334791ed8d260dcull, 0xd3544817bcbcc464ull, 0xb80a8b5b9370ee3dull, 0x7427f9106a3364ceull},
-        {Format(8), 0x9c430ac71de6766aull, 0xbd7eb95767d82708ull, 0xfad9459f5420a484ull, 0x8c46ec4e981f851cull, 0xe9d2f62ca34dd6c3ull},
-        {Format(9), 0x8ea2598e592f94d2ull, 0x624f0359d8ec9b04ull, 0x89abb4d10896a968ull, 0xab4304b09bcebc69ull, 0x8694e44d7aa11fabull},
-        {Format(10), 0x3ee63a9d38a73d04ull, 0xc390d0096530bcdbull, 0x2a397f0ed551d8ecull, 0x3c24eec2b664b406ull, 0xd883d12b1ecccc1dull},
-        {Format(11), 0x314f4879673f1291ull, 0x050dfd437dc3ed3cull, 0x050dfd437dc3ed3cull, 0xf601679b22749e6dull, 0xfc68e7358ebbca3dull},
+        {Format(6), 0xf7cf90431656ec05ull, 0xb8706fb73d0d58ccull, 0x2659c48b99d31f93ull, 0x26f5310ce030b2e2ull, 0x2243d124d26bf291ull},
+        {Format(7), 0x1fad19a730941b4cull, 0xd8fb42f190bdee66ull, 0x24e6e63e07c2b246ull, 0x55723ac639215b0bull, 0x25487902f8e8e1f6ull},
+        {Format(8), 0x8d50b2ebb8321d4cull, 0x53ab6f21c0d9173aull, 0x5a47640818d0fb62ull, 0xbba191a4aa7f823eull, 0x056fb5b590d57bffull},
+        {Format(9), 0xff57afa6a8759120ull, 0x6c4e5122f76fc2bfull, 0x92cc6c340a648cc9ull, 0xcc82964090cff9beull, 0xeb2949223dbc742bull},
+        {Format(10), 0x215b68a1b92d7472ull, 0x3f910e400ed13fc4ull, 0x8cbfcaf9b33bcad7ull, 0x7ad2ededc23c5e35ull, 0x5c16d1b2aef1bca7ull},
+        {Format(11), 0x2f814abc7234798bull, 0x050dfd437dc3ed3cull, 0x050dfd437dc3ed3cull, 0xf601679b22749e6dull, 0x2dcd85f5322dbc97ull},
     });
-    CheckPesPins(src, 0xcdc130f9cf417068ull, 0x282fc727fbc3f4d7ull);
+    CheckPesPins(src, 0xe6d227e151799dadull, 0x4433dc66404ed1f3ull);
 }
 
 // Large enough for the codec's whole window, the thumbnails' every row and the
@@ -248,20 +248,20 @@ TEST(MachineFilePins, EveryFormatFromALargeDesign)
     auto src = std::make_shared<CSimpleDesign>();
     Make(*src, 30000, 31, true, 11);
     CheckPins(src, {
-        {Format(0), 0x837503526f8ca7c9ull, 0xfb1d15258b2eb16dull, 0xfb1d15258b2eb16dull, 0x07a44674b2d5e36eull, 0xc1ae9289415d20b1ull},
-        {Format(1), 0x54ca1b202d519f49ull, 0x70291dcf80200652ull, 0x8517599adcb5e326ull, 0x6706f21ae32a910dull, 0x9e129a948dfec629ull},
+        {Format(0), 0xf259719903636481ull, 0xff419f5b6c4726e0ull, 0xff419f5b6c4726e0ull, 0x54f9642c4a6537dbull, 0x09ef87af548481f5ull},
+        {Format(1), 0x1814585c8c55b153ull, 0xc2d336ec766cc3bcull, 0x6de2a355092de967ull, 0xa24e36dcb97f079bull, 0x9484ed864d1cb099ull},
         {Format(2), 0x7d7b9bd0db033f68ull, 0x42bcbe9d09410b25ull, 0x68c7d2a45cf02e97ull, 0x38b5dc599147e114ull, 0xa56a4c638c1db1bdull},
         {Format(3), 0x8ff792f715a5413dull, 0x2cbec9da5bbe6790ull, 0x907e458a13a93b6full, 0xdb48c13c5420c11full, 0x70629e735259ff7bull},
-        {Format(4), 0xb9597425355dce2full, 0xb05fee9f85104b62ull, 0x1b2c99c8003d4373ull, 0xc58cc0409c191e4full, 0x3fd04a9ee24c31d3ull},
+        {Format(4), 0xfe29c6a1c3199f90ull, 0x0bf0b08548be39b9ull, 0x282143bcd0bc8accull, 0xae50d130bb121ef0ull, 0x98ae9da6d116c0e8ull},
         {Format(5), 0x9c1690401083cbc1ull, 0x0e5ad112823c7c62ull, 0x6043cfe312c35ca7ull, 0xcb87cee993a3d207ull, 0xf16c1ec99f4f7ee0ull},
-        {Format(6), 0x895d2cbc815269f8ull, 0x5daeae8eaaeab7b7ull, 0x85e7e7b34bb5a462ull, 0xae90f785cae5ecc1ull, 0x516442878400fb80ull},
-        {Format(7), 0x610641e93d5c8923ull, 0x00041e194fc21241ull, 0x30247efda6be0c01ull, 0x1673cea23eddc3caull, 0x516442878400fb80ull},
-        {Format(8), 0x07bb3558a9d16047ull, 0x8549152f406e16faull, 0x6915554c4c1b5616ull, 0xe740f8694c0ffdc3ull, 0x021b43b70940783full},
-        {Format(9), 0x9166524ef26a5461ull, 0x00ccf50578ec5b79ull, 0xdf67f2bcda45e39bull, 0x4165ae0f390a254bull, 0xcd04a2dd095a658dull},
-        {Format(10), 0x256ff326dd684be4ull, 0x04c1707f37fe946eull, 0x5048a391d6b62a5cull, 0x5fdde3a8cb50fd67ull, 0xec5cc94f6236073bull},
-        {Format(11), 0xe6446008d5310039ull, 0x9ee482a8bed92ff4ull, 0x9ee482a8bed92ff4ull, 0x32b0ae82faba5597ull, 0xd87924b98ffb94b7ull},
+        {Format(6), 0x73f79ab84f570bd6ull, 0x1f7ed9e60e577de6ull, 0x1df4658455213087ull, 0x29584645d81f3e60ull, 0x516442878400fb80ull},
+        {Format(7), 0xa53cb1d7114fafacull, 0x3c34652dfd0a58ceull, 0x8a9ac3543c01bf64ull, 0xfa51b2589691493dull, 0x516442878400fb80ull},
+        {Format(8), 0xde9872b5e6270280ull, 0xb18809b0d946f082ull, 0x1e69267a07ba3902ull, 0x075896fea70be203ull, 0x3328e36a56ad7ad3ull},
+        {Format(9), 0xd45a24c7a63fddb6ull, 0x7f8e2077ed2b947eull, 0x35fb2bf01906d10eull, 0x18d799ea50611fa8ull, 0x2e82692f6e72e40dull},
+        {Format(10), 0x016c0adc0dbc1947ull, 0xcadc1d0fb7f4dcf4ull, 0x569ad1a71b88275cull, 0xbace9ba9f2056631ull, 0x6e85f6391c70f4e8ull},
+        {Format(11), 0x785130081944ec3bull, 0x9ee482a8bed92ff4ull, 0x9ee482a8bed92ff4ull, 0x32b0ae82faba5597ull, 0xf107e20342fbee2bull},
     });
-    CheckPesPins(src, 0x13551a48803c7ed0ull, 0x0a9649fcf4a3b543ull);
+    CheckPesPins(src, 0x31d03b438192c9eeull, 0x320c4724ab1ac92dull);
 }
 
 namespace {
@@ -345,17 +345,17 @@ TEST(MachineFilePins, EveryFormatThroughTheDesignRecord)
         subs.push_back(sub);
     }
     CheckRecordPins(subs, {
-        {".vip", 0x7b077e9fa727e1a9ull, 0xc2d67bec0fe9b7abull, 1},
-        {".hus", 0x3cd083c465565477ull, 0x67c029a6f328305bull, 1},
+        {".vip", 0x476a4e85f30aadb1ull, 0x8684cba25425550full, 1},
+        {".hus", 0xbb5c7034bc5930d6ull, 0x73a55fb36189fe57ull, 1},
         {".dst", 0x8033bf1da4a0a79full, 0x1692e4acad76b5d1ull, 1},
         {".10o", 0x6954fccf5807314bull, 0x7a0b04f053f558c3ull, 1},
-        {".pcs", 0x4c5a5cffee11700eull, 0x458091980e0539efull, 1},
+        {".pcs", 0xa19b93e90d0275a7ull, 0x4f63b9601cc1e79dull, 1},
         {".exp", 0x3f3dff19cc5e80c2ull, 0x94a82fec1e5f1783ull, 1},
-        {".pes", 0x6aa3eef077e82945ull, 0xa6eeb71d18d360f3ull, 1},
-        {".pec", 0x563017838610b0d8ull, 0x8156f799cc163593ull, 1},
-        {".sew", 0xcc43f7267a58a28full, 0x9de3732605ddd963ull, 4},
-        {".jef", 0x1262245be7dd1c1bull, 0x534b51dedfc85f9full, 1},
-        {".xxx", 0x4a8627ae3eca06a1ull, 0xb3d40d288db551d7ull, 1},
-        {".shv", 0x6904cceb189a0ce6ull, 0x62dc7f22be174cbbull, 1},
+        {".pes", 0xafa6b494228e3a35ull, 0xa6eeb71d18d360f3ull, 1},
+        {".pec", 0x46732b0275ffa0e5ull, 0xdd8eb303bf92ba83ull, 1},
+        {".sew", 0x6293ed37ca063e81ull, 0x9de3732605ddd963ull, 4},
+        {".jef", 0x6512d660d8cbe2a3ull, 0x1f3e9730f0924b7full, 1},
+        {".xxx", 0xd2ab27c7fe8ca648ull, 0x2601d382c845252full, 1},
+        {".shv", 0x09cca9c57296bb7aull, 0x62dc7f22be174cbbull, 1},
     });
 }

@@ -12,9 +12,11 @@
 
 #include "Qh4/Emb/LegacyDesignConversion.h"
 #include "Qh4/Emb/Qh4DesignData.h"
+#include "Qh4ThreadCharts/GetNearestOldColour.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
@@ -174,18 +176,15 @@ struct Writable {
     bool trims;   // PCS has no trim code: its reader takes a long move for one
     bool centres; // PCS centres on the start of its hoop code 3, SEW on its start offset
     bool threads; // the file names its threads; the others cycle through a palette
-    // The first re-save already writes the bytes of the first save. Not yet for SEW,
-    // whose first save starts the design at a different place than its re-save.
-    bool settlesAtOnce;
 };
 
 const Writable kWritable[] = {
-    {Vip, true, true, false, true, true},      {Hus, true, true, false, true, true},
-    {Tajima, false, true, false, false, true}, {Toyota, true, true, false, false, true},
-    {Molne, false, true, true, true, true},   {Melco, false, true, false, false, true},
-    {Pes, false, true, false, true, true},     {Pec, false, true, false, true, true},
-    {Sew, false, false, true, true, false},    {Jef, false, false, false, true, true},
-    {Xxx, false, true, false, true, true},    {Shv, true, true, false, true, true},
+    {Vip, true, true, false, true},      {Hus, true, true, false, true},
+    {Tajima, false, true, false, false}, {Toyota, true, true, false, false},
+    {Molne, false, true, true, true},   {Melco, false, true, false, false},
+    {Pes, false, true, false, true},     {Pec, false, true, false, true},
+    {Sew, false, false, true, true},    {Jef, false, false, false, true},
+    {Xxx, false, true, false, true},    {Shv, true, true, false, true},
 };
 
 // The design as the format holds it: stops become colour changes on the next needle
@@ -239,9 +238,8 @@ TEST(MachineFileRoundTrip, EveryWritableFormatSettlesAndKeepsWhatItHolds)
             ASSERT_EQ(LoadDesign(first.bytes, f.format, l1), LoadOk);
             const Saved s1 = SaveDesign(l1, f.format);
             ASSERT_EQ(s1.status, SaveOk);
-            if (f.settlesAtOnce) {
-                EXPECT_EQ(first.bytes, s1.bytes);
-            }
+            // The first re-save already writes the bytes of the first save.
+            EXPECT_EQ(first.bytes, s1.bytes);
             ASSERT_EQ(LoadDesign(s1.bytes, f.format, l2), LoadOk);
             const Saved s2 = SaveDesign(l2, f.format);
             // The fixed point: the second save writes the bytes of the first.
@@ -302,6 +300,111 @@ TEST(MachineFileRoundTrip, EveryPaletteThreadIsWrittenAgainAsItWasRead)
         const Saved again = SaveDesign(read, p.format);
         ASSERT_EQ(again.status, SaveOk);
         EXPECT_EQ(first.bytes, again.bytes);
+    }
+}
+
+namespace {
+
+// Colours a design may hold, three pinks among them, and the nearest entry of a palette
+// or chart by the one distance of the formats (half the lightness difference plus the
+// RGB distance; an exact entry first, then the first of equal ones; `none` when no entry
+// is nearer than 255), worked out here on its own.
+const unsigned kTableColours[] = {0x7A3AD8, 0xB469FF, 0x8040E0, 0x000000, 0xFFFFFF, 0x794E1F,
+                                  0x47AD70, 0x00C0FF, 0xA03070, 0x808080, 0x2060C0, 0x00FFFF};
+
+double Lightness(unsigned c)
+{
+    return 0.349 * (c & 0xFF) + 0.537 * ((c >> 8) & 0xFF) + 0.114 * ((c >> 16) & 0xFF);
+}
+
+double Distance(unsigned a, unsigned b)
+{
+    const double dr = double(a & 0xFF) - (b & 0xFF), dg = double((a >> 8) & 0xFF) - ((b >> 8) & 0xFF),
+                 db = double((a >> 16) & 0xFF) - ((b >> 16) & 0xFF);
+    return 0.5 * std::fabs(Lightness(a) - Lightness(b)) + std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+int NearestOf(const std::vector<unsigned>& palette, unsigned colour, int none)
+{
+    double best = 255;
+    int found = none;
+    for (size_t i = 0; i < palette.size(); ++i)
+        if (palette[i] == colour)
+            return int(i);
+    for (size_t i = 0; i < palette.size(); ++i)
+        if (const double d = Distance(colour, palette[i]); d < best)
+            best = d, found = int(i);
+    return found;
+}
+
+} // namespace
+
+TEST(MachineFileRoundTrip, EveryPaletteFormatWritesTheNearestEntryOfItsPalette)
+{
+    struct Palette {
+        Format format;
+        int count;
+        rgbData (*colour)(int);
+    } palettes[] = {{Jef, NumSewColsNew, GetExtendedSewRGB}, {Sew, NumSewColsNew, GetExtendedSewRGB},
+                    {Pes, NumBrotherCols, GetBrotherRGB},    {Pec, NumBrotherCols, GetBrotherRGB}};
+    for (const Palette& p : palettes) {
+        SCOPED_TRACE(static_cast<int>(p.format));
+        std::vector<unsigned> palette;
+        for (int k = 0; k < p.count; ++k)
+            palette.push_back(p.colour(k));
+        Builder b;
+        int k = 0;
+        for (unsigned colour : kTableColours) {
+            b.Colour(colour, {k * 30, 0});
+            b.To({{k * 30 + 10, 10}});
+            ++k;
+        }
+        const Saved saved = SaveDesign(b.d, p.format);
+        ASSERT_EQ(saved.status, SaveOk);
+        CSimpleDesign read;
+        ASSERT_EQ(LoadDesign(saved.bytes, p.format, read), LoadOk);
+        const std::vector<unsigned> got = BlockColours(read);
+        ASSERT_EQ(got.size(), std::size(kTableColours));
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i], palette[size_t(NearestOf(palette, kTableColours[i], 0))]) << std::hex << kTableColours[i];
+    }
+}
+
+TEST(MachineFileRoundTrip, ShvNamesTheNearestThreadOfTheChartItNames)
+{
+    // SHV names a thread of a maker's chart: the nearest row of the chart it names, for
+    // every chart, codes below 1000 included.
+    for (unsigned chart = 0; chart <= 8; ++chart) {
+        SCOPED_TRACE(chart);
+        std::vector<unsigned> rows;
+        for (const SThreadDbRGB& row : std::get<0>(GetThreadTableEntry(chart)))
+            rows.push_back(unsigned(row.r) | unsigned(row.g) << 8 | unsigned(row.b) << 16);
+        std::vector<CStitch> records;
+        for (size_t i = 0; i < std::size(kTableColours); ++i) {
+            if (i > 0)
+                records.push_back({kStitchColour, 0, 0});
+            records.push_back({kStitchNormal, 10, 10});
+        }
+        records.push_back({kStitchEnd, 0, 0});
+        CStitches store(1);
+        Fill(store, records, std::vector<unsigned>(std::begin(kTableColours), std::end(kTableColours)));
+        for (int i = 0; i < store.GetNumberColours(); ++i)
+            store.SetManufacturer(i, int(chart));
+        MemoryRetriever r;
+        auto options = MakeSaveInformation(false);
+        options->SetS("Filename", "/designs/rose.shv");
+        ASSERT_EQ(store.Save(r, Shv, options.get(), nullptr), SaveOk);
+        CStitches back(1);
+        Archivers::MemoryStreamRW in(r.Bytes());
+        DesignInfo info;
+        ASSERT_EQ(back.Load(in, Shv, DesignDecodingSupport{}, info), LoadOk);
+        ASSERT_EQ(back.GetNumberColours(), int(std::size(kTableColours)));
+        for (int i = 0; i < back.GetNumberColours(); ++i) {
+            const int nearest = NearestOf(rows, kTableColours[i], -1);
+            ASSERT_GE(nearest, 0);
+            EXPECT_EQ(back.GetColour(i), rows[size_t(nearest)]) << std::hex << kTableColours[i];
+            EXPECT_EQ(back.GetManufacturer(i), int(chart));
+        }
     }
 }
 
@@ -565,6 +668,100 @@ TEST(MachineFileRoundTrip, PesBlocksFromTheCornerAreCentredOthersStayInPlace)
                                     {kStitch, {440, -355}},
                                     {kStitch, {440, 355}},
                                     {kStitch, {-440, 355}}}));
+}
+
+TEST(MachineFileRoundTrip, PesBlockPlacementFollowsTheBlockLayoutWhereverTheDesignStarts)
+{
+    // An 80 x 60 box sewn from its first stitch S: S, then the four corners. With the
+    // start jump (the jump from the mask's corner to S) the block is centred by its mask,
+    // also where the mask is smaller than the design; without it the block starts at
+    // the design's own origin and stays there, as the same block read as a PEC file.
+    const PointI corners[] = {{0, 0}, {80, 0}, {80, 60}, {0, 60}};
+    const struct {
+        PointI start;
+        bool startJump;
+        int maskW, maskH;
+    } cases[] = {
+        {{0, 0}, true, 80, 60},   {{40, 30}, true, 80, 60},  {{20, 45}, true, 80, 60},
+        {{20, 45}, true, 40, 30}, {{0, 0}, false, 80, 60},  {{40, 30}, false, 80, 60},
+        {{20, 45}, false, 80, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Describe({{0, c.start}}) + (c.startJump ? "with start jump" : "from the origin"));
+        Bytes commands;
+        if (c.startJump)
+            Long(commands, c.start.x, 0x90), Long(commands, c.start.y, 0x90);
+        PecStitch(commands, 0, 0); // the first stitch, at S
+        PointI at = c.start;
+        for (PointI p : corners) {
+            PecStitch(commands, p.x - at.x, p.y - at.y);
+            at = p;
+        }
+        const PointI origin = c.startJump ? PointI{c.maskW / 2, c.maskH / 2} : c.start;
+        std::vector<Point> expected = {{kChange, {c.start.x - origin.x, c.start.y - origin.y}}};
+        for (PointI p : corners)
+            expected.push_back({kStitch, {p.x - origin.x, p.y - origin.y}});
+        const Bytes pes = PesFile({4}, c.maskW, c.maskH, commands);
+        CSimpleDesign d;
+        ASSERT_EQ(LoadDesign(pes, Pes, d), LoadOk);
+        EXPECT_EQ(Sewing(d), expected) << Describe(Sewing(d));
+        if (c.startJump)
+            continue;
+        // The PEC block of the file, on its own.
+        Bytes pec = {'#', 'P', 'E', 'C', '0', '0', '0', '1'};
+        pec.insert(pec.end(), pes.begin() + 16, pes.end());
+        CSimpleDesign alone;
+        ASSERT_EQ(LoadDesign(pec, Pec, alone), LoadOk);
+        EXPECT_EQ(Sewing(alone), expected) << Describe(Sewing(alone));
+    }
+}
+
+TEST(MachineFileRoundTrip, LongPecMovesLandOnceAndSettle)
+{
+    // Long moves as other programs write them: one long stitch, a jump and the stitch
+    // landing where it ends, a jump of two feed pairs, a trim feed. Each lands one
+    // needle point, at the first save and at every save after it.
+    const auto pec = [](const Bytes& commands) {
+        Bytes file = {'#', 'P', 'E', 'C', '0', '0', '0', '1'};
+        const Bytes pes = PesFile({4}, 400, 100, commands);
+        file.insert(file.end(), pes.begin() + 16, pes.end());
+        return file;
+    };
+    Bytes stitch, jump, twoFeeds, trim;
+    for (Bytes* b : {&stitch, &jump, &twoFeeds, &trim})
+        PecStitch(*b, 0, 0), PecStitch(*b, 10, 0);
+    PecStitch(stitch, 1500, 0);
+    Long(jump, 1500, 0x90), Long(jump, 0, 0x90), PecStitch(jump, 0, 0);
+    Long(twoFeeds, 2000, 0x90), Long(twoFeeds, 0, 0x90), Long(twoFeeds, 1000, 0x90), Long(twoFeeds, 0, 0x90);
+    PecStitch(twoFeeds, 0, 0);
+    Long(trim, 1500, 0xA0), Long(trim, 0, 0xA0), PecStitch(trim, 0, 0);
+    for (Bytes* b : {&stitch, &jump, &twoFeeds, &trim})
+        PecStitch(*b, 10, 0);
+    const struct {
+        Bytes file;
+        int landingX;
+        bool trimmed;
+    } cases[] = {{pec(stitch), 1510, false}, {pec(jump), 1510, false}, {pec(twoFeeds), 3010, false},
+                 {pec(trim), 1510, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.landingX * 2 + c.trimmed);
+        CSimpleDesign l1, l2;
+        ASSERT_EQ(LoadDesign(c.file, Pec, l1), LoadOk);
+        std::vector<Point> expected = {{kChange, {0, 0}}, {kStitch, {10, 0}}};
+        if (c.trimmed)
+            expected.push_back({kTrim, {10, 0}});
+        expected.push_back({kStitch, {c.landingX, 0}});
+        expected.push_back({kStitch, {c.landingX + 10, 0}});
+        std::vector<Point> sewn;
+        for (const Point& p : Sewing(l1))
+            if (p.command != kJump)
+                sewn.push_back(p);
+        EXPECT_EQ(sewn, expected) << Describe(Sewing(l1));
+        const Saved first = SaveDesign(l1, Pec);
+        ASSERT_EQ(LoadDesign(first.bytes, Pec, l2), LoadOk);
+        EXPECT_EQ(Sewing(l2), Sewing(l1)) << Describe(Sewing(l2)) << "\n" << Describe(Sewing(l1));
+        EXPECT_EQ(SaveDesign(l2, Pec).bytes, first.bytes);
+    }
 }
 
 TEST(MachineFileRoundTrip, HeadersOfOtherProgramsAreAccepted)

@@ -272,10 +272,11 @@ TEST(PesFile, BlockPlacementFollowsItsMaskAndFarStitchesAreRefused)
         std::vector<PointI> needles;
     };
     const std::vector<Case> cases = {
-        // Inside the mask seen from its corner: moved by half the mask.
-        {200, 100, 0, {{50, 30}, {10, -5}}, LoadOk, {{-50, -20}, {-40, -25}}},
-        // Beyond the mask: stays where the stitches lead.
+        // Without a start jump the block starts at the design's origin, whatever the mask.
+        {200, 100, 0, {{50, 30}, {10, -5}}, LoadOk, {{50, 30}, {60, 25}}},
         {40, 40, 0, {{50, 30}}, LoadOk, {{50, 30}}},
+        // With one, moved back by half the mask.
+        {200, 100, 1, {{1, 0}}, LoadOk, {{2047 - 100 + 1, -50}}},
         // Far but still on a machine field, then past any field.
         {0, 0, 7, {{1, 0}}, LoadOk, {{7 * 2047 + 1, 0}}},
         {0, 0, 8, {{1, 0}}, LoadCorrupt, {}},
@@ -474,19 +475,19 @@ TEST(PesFile, VersionHeadersAndColourListBytes)
     const Bytes transform = {0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0,        // 1.0f, 0, 0
                              0, 0, 0x80, 0x3F, 0, 0, 0x7A, 0x44, 0, 0, 0x7A, 0x44}; // 1.0f, 1000.0f, 1000.0f
     const Bytes cEmbOneStart = {1, 0, 0xFF, 0xFF};                             // uint16 1, class tag
-    // One colour: palette entry 49 (19, 43, 26, thread "519", palette number 50).
+    // One colour: palette entry 19 (0, 0, 0, thread "900", palette number 20).
     const Bytes colours = cat({{1, 0},                                         // colour count
-                               {3, '5', '1', '9'},                             // thread code text
-                               {0x13, 0x2B, 0x1A},                             // red, green, blue
+                               {3, '9', '0', '0'},                             // thread code text
+                               {0x00, 0x00, 0x00},                             // red, green, blue
                                {0x00, 0x0A, 0x00, 0x00, 0x00},
-                               {2, '5', '0'},                                  // palette number text
+                               {2, '2', '0'},                                  // palette number text
                                {10, 'E', 'M', 'B', 'R', 'O', 'I', 'D', 'E', 'R', 'Y'},
                                {0}});                                          // empty text
     const Bytes wideColours = cat({{1, 0},
-                                   {0xFF, 0xFE, 0xFF, 3, '5', 0, '1', 0, '9', 0},
-                                   {0x13, 0x2B, 0x1A},
+                                   {0xFF, 0xFE, 0xFF, 3, '9', 0, '0', 0, '0', 0},
+                                   {0x00, 0x00, 0x00},
                                    {0x00, 0x0A, 0x00, 0x00, 0x00},
-                                   {0xFF, 0xFE, 0xFF, 2, '5', 0, '0', 0},
+                                   {0xFF, 0xFE, 0xFF, 2, '2', 0, '0', 0},
                                    {0xFF, 0xFE, 0xFF, 10, 'E', 0, 'M', 0, 'B', 0, 'R', 0, 'O', 0, 'I', 0, 'D', 0,
                                     'E', 0, 'R', 0, 'Y', 0},
                                    {0xFF, 0xFE, 0xFF, 0}});
@@ -539,10 +540,10 @@ TEST(PesFile, VersionHeadersAndColourListBytes)
               {100, 0, 7, 0, 19, 0, 0, 0, 1, 0, 0, 0, 25, 0},
               {1, 0, 1, 0, 0, 0, 0, 0}, v9Tail, wideColours})},
     };
-    // Black reaches the writer as the thread chart's nearest row, whose nearest palette
-    // entry is 49.
+    // Black reaches the writer as black, palette entry 19 (not through a thread chart's
+    // nearest row, whose nearest entry was a dark green).
     const auto design = MakeDesign({{0, 0}, {10, 0}}, {}, 0x000000);
-    ASSERT_EQ(GetClosestBrotherToRGB(CRelativeStitches(*design, true).GetColorRGB(0), nullptr, nullptr, nullptr), 49);
+    ASSERT_EQ(GetClosestBrotherToRGB(CRelativeStitches(*design, true).GetColorRGB(0), nullptr, nullptr, nullptr), 19);
     for (const Case& c : cases) {
         auto options = Options(c.version, c.hoopW, c.hoopH, c.machine, c.hoopId, c.rotate);
         options->SetI("PESUserHoopWidth", c.userW);

@@ -37,15 +37,17 @@ TEST(SewFile, OneStitchDesignLayout)
     EXPECT_EQ(U16(b, 2), 1u);        // black: palette entry 0, stored plus 1
     EXPECT_EQ(U16(b, 26), 7u);       // thread type of the used slot
     EXPECT_EQ(U16(b, 28), 0u);       // unused slot
-    EXPECT_EQ(U16(b, 50), 7u);       // six start-jump words and the stitch
+    EXPECT_EQ(U16(b, 50), 7u);       // six start-jump words and the stitch in place
     EXPECT_EQ(b[74], 6);             // first picture: 6 bytes per row
     EXPECT_EQ(b[75], 32);            // 32 rows
     EXPECT_EQ(b[268], 3);            // per-colour pictures
     EXPECT_EQ(b[1084], 8);
     EXPECT_EQ(b[1470], 8);
-    // Start jump (169, -100) as (56, -33), (56, -33), (57, -34), then the stitch and the end.
+    // The design is placed by its needle point, which the stitch from the start reaches:
+    // the start jump (174, -100) goes there as (58, -33), (58, -33), (58, -34), then a
+    // stitch in place and the end.
     const Bytes data(b.begin() + 7544, b.end());
-    EXPECT_EQ(data, (Bytes{0x80, 0x02, 56, 0xDF, 0x80, 0x02, 56, 0xDF, 0x80, 0x02, 57, 0xDE, 0x0A, 0x00, 0x80, 0x10}));
+    EXPECT_EQ(data, (Bytes{0x80, 0x02, 58, 0xDF, 0x80, 0x02, 58, 0xDF, 0x80, 0x02, 58, 0xDE, 0x00, 0x00, 0x80, 0x10}));
     // Slots beyond the colours repeat the last picture drawn.
     EXPECT_EQ(Bytes(b.begin() + 268, b.begin() + 336), Bytes(b.begin() + 336, b.begin() + 404));
 }
@@ -62,11 +64,12 @@ TEST(SewFile, ReadingBackCentresTheDesign)
     Archivers::MemoryStreamRW stream(r.Bytes());
     DesignInfo info;
     ASSERT_EQ(back.Load(stream, Sew, DesignDecodingSupport{}, info), LoadOk);
-    // Centre of x 0..70 is 35, of y 0..20 is 10: the start jump comes back as (-35, -10).
+    // The needle points lie at x 40..70 (centre 55) and y 10..20 (centre 15): the first,
+    // (40, 20), comes back reached by the start jump (-15, 5) and marked in place.
     const auto rec = Records(back);
     ASSERT_EQ(rec.size(), 5u);
-    EXPECT_EQ(rec[0], (CStitch{kStitchJump, -35, -10}));
-    EXPECT_EQ(rec[1], (CStitch{kStitchNormal, 40, 20}));
+    EXPECT_EQ(rec[0], (CStitch{kStitchJump, -15, 5}));
+    EXPECT_EQ(rec[1], (CStitch{kStitchNormal, 0, 0}));
     EXPECT_EQ(rec[2].type, kStitchColour);
     EXPECT_EQ(rec[3], (CStitch{kStitchNormal, 0, 0})); // one zero stitch, not two
     EXPECT_EQ(back.GetNumberColours(), 2);
@@ -76,7 +79,8 @@ TEST(SewFile, ReadingBackCentresTheDesign)
 TEST(SewFile, DesignsBeyondTheAreaAreRefused)
 {
     for (int width : {1220, 1221}) {
-        std::vector<CStitch> records;
+        // Needle points from the origin to `width` right of it.
+        std::vector<CStitch> records = {{kStitchNormal, 0, 0}};
         for (int left = width; left > 0; left -= 100)
             records.push_back({kStitchNormal, static_cast<std::int8_t>(std::min(left, 100)), 0});
         records.push_back({kStitchEnd, 0, 0});
@@ -141,7 +145,8 @@ TEST(SewFile, LaterSplitFilesStartFromTheCentreOfTheWholeDesign)
 }
 
 // The pictures' bytes over designs whose lines take the rarer ways: lines of many pixels,
-// lines leaving a picture, records outside the stored extents.
+// lines leaving a picture. Stored extents that fall short of the records change nothing:
+// the save measures the design it places.
 TEST(SewFile, PicturesOfLongLinesAndStaleExtentsArePinned)
 {
     struct Case {
@@ -149,8 +154,8 @@ TEST(SewFile, PicturesOfLongLinesAndStaleExtentsArePinned)
         int shrinkX, shrinkY; // how far the stored extents fall short of the records
         unsigned long long digest;
     };
-    for (const Case& c : {Case{127, 0, 0, 0x7d9d1258062f43bdull}, Case{40, 40, 30, 0x7014c653b040a62bull},
-                         Case{9, 0, 25, 0x6e0e4ed4fb6167e8ull}}) {
+    for (const Case& c : {Case{127, 0, 0, 0xde97b9afdebaf7a1ull}, Case{40, 40, 30, 0x3a0ddb59b565c2e1ull},
+                         Case{9, 0, 25, 0xa06425772f0527c6ull}}) {
         std::mt19937 rng(static_cast<unsigned>(c.maxMove));
         std::vector<CStitch> records;
         int x = 0, y = 0;
@@ -173,12 +178,15 @@ TEST(SewFile, PicturesOfLongLinesAndStaleExtentsArePinned)
         records.push_back({kStitchEnd, 0, 0});
         CStitches store(1);
         Fill(store, records, std::vector<unsigned>(11, 0x102030));
+        MemoryRetriever fresh;
+        ASSERT_EQ(store.Save(fresh, Sew, nullptr, nullptr), SaveOk);
         store.Header().maxX = static_cast<std::int16_t>(store.GetMaxX() - c.shrinkX);
         store.Header().minY = static_cast<std::int16_t>(store.GetMinY() + c.shrinkY);
         MemoryRetriever r;
         ASSERT_EQ(store.Save(r, Sew, nullptr, nullptr), SaveOk);
         const unsigned long long h = Digest(r.Bytes());
         EXPECT_EQ(h, c.digest) << c.maxMove << std::hex << " 0x" << h;
+        EXPECT_EQ(h, Digest(fresh.Bytes()));
     }
 }
 
@@ -234,7 +242,34 @@ TEST(SewFile, PicturesOfOverlappingBlocksArePinnedAndRepeatable)
                          static_cast<std::int8_t>(i % 20 < 10 ? 3 : -3)});
     other.push_back({kStitchEnd, 0, 0});
     const unsigned long long sparse = save(other, 9);
-    EXPECT_EQ(sparse, 0xad7f20ca7fb0166full) << std::hex << " 0x" << sparse;
-    EXPECT_EQ(save(dense, 6), 0x54ae7e6bfe91ff60ull);
+    EXPECT_EQ(sparse, 0x9186a97bd23241a1ull) << std::hex << " 0x" << sparse;
+    const unsigned long long d = save(dense, 6);
+    EXPECT_EQ(d, 0x7ed96791c97af2acull) << std::hex << " 0x" << d;
     EXPECT_EQ(save(other, 9), sparse);
+}
+
+TEST(SewFile, ADesignAwayFromItsOriginIsWrittenAgainAsItWasRead)
+{
+    // Far from the origin, reached by jumps, then by a stitch of several pieces: read
+    // back and saved again, the same bytes (the start, the pictures, the counts).
+    std::vector<CStitch> records(5, CStitch{kStitchJump, 100, 80});
+    for (CStitch r : {CStitch{kStitchNormal, 60, 0}, CStitch{kStitchNormal, 60, 10}, CStitch{kStitchNormal, 20, 0},
+                      CStitch{kStitchNormal, 0, 20}, CStitch{kStitchColour, 0, 0}, CStitch{kStitchNormal, 30, 30},
+                      CStitch{kStitchNormal, -20, 0}, CStitch{kStitchEnd, 0, 0}})
+        records.push_back(r);
+    CStitches store(1);
+    Fill(store, records, {0x000000, 0x00FF00});
+    MemoryRetriever first;
+    ASSERT_EQ(store.Save(first, Sew, nullptr, nullptr), SaveOk);
+    Bytes bytes = first.Bytes();
+    for (int round = 0; round < 2; ++round) {
+        CStitches back(1);
+        Archivers::MemoryStreamRW stream(bytes);
+        DesignInfo info;
+        ASSERT_EQ(back.Load(stream, Sew, DesignDecodingSupport{}, info), LoadOk);
+        MemoryRetriever again;
+        ASSERT_EQ(back.Save(again, Sew, nullptr, nullptr), SaveOk);
+        EXPECT_EQ(again.Bytes(), bytes) << round;
+        bytes = again.Bytes();
+    }
 }

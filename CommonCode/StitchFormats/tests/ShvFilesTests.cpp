@@ -659,3 +659,4 @@ TEST(ShvFile, LongMovesSplitWhereTheLineWalkPutsEvery80thPoint)
         ASSERT_EQ(got, walked(dx, dy)) << dx << ", " << dy;
     }
 }
+

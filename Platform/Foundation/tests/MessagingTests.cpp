@@ -1,3 +1,4 @@
+#include "Platform/Foundation/DesktopNotifications.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/DistributedNotifications.h"
 #include "Platform/Foundation/Task.h"
@@ -114,3 +115,26 @@ TEST(Task, LaunchesWithArgumentsAndNoticesTheEnd)
     EXPECT_TRUE(monitor.HasEnded());
     EXPECT_NE(::kill(*pid, 0), 0); // reaped, no zombie left
 }
+
+namespace {
+
+using namespace QorPlatform::Foundation;
+
+TEST(DesktopNotifications, ReachTheServerAndAreSilentWithoutOne)
+{
+    if (!TestSessionBus::Shared().IsRunning())
+        GTEST_SKIP() << "dbus-daemon could not be started";
+    // No server yet: refused at once, nothing said.
+    EXPECT_FALSE(ShowDesktopNotification("test", "nobody", "listens"));
+    {
+        FakeNotificationServer server;
+        ASSERT_TRUE(server.IsServing());
+        EXPECT_TRUE(ShowDesktopNotification("test", "Converted", "a.pes\nb.pes"));
+        EXPECT_EQ(server.Received(), (std::vector<std::pair<std::string, std::string>>{{"Converted", "a.pes\nb.pes"}}));
+        // Texts that are not UTF-8 cannot go on the bus.
+        EXPECT_FALSE(ShowDesktopNotification("test", "bad \xFF", ""));
+    }
+    EXPECT_FALSE(ShowDesktopNotification("test", "gone", ""));
+}
+
+} // namespace
