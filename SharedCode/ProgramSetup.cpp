@@ -1,5 +1,6 @@
 #include "SharedCode/ProgramSetup.h"
 
+#include "MotifManager/MotifManager.h"
 #include "StitchAlgorithms/JumpStitchRemoverQh4.h"
 #include "StitchCreation/Beads/BeadStitches.h"
 
@@ -41,6 +42,8 @@ void InstallProgramServices()
     StitchAlgorithms::InstallIrrelevantLongStitchFinder();
     // Exports mark bead decorations with these stitches.
     StitchCreation::Beads::InstallStitchesForBeadsMaker();
+    // Motif lines and the motif source of the stitch objects.
+    MotifRun::InstallMotifManager();
 }
 
 bool MakeFolders(const std::string& path)

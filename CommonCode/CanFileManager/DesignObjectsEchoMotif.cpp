@@ -327,24 +327,33 @@ void MotifParameters::CopySettings(const SMotifFill& fill, MotifRun::CMotifFillH
 {
     const MyObjShapeWithHoles& shape = *fill.Shape();
     helper = MotifRun::CMotifFillHelper{};
-    if (shape.outline) {
-        helper.outline = shape.outline->points;
-        helper.outlineTypes = Private::IntTypes(shape.outline->types);
+    const auto runs = shape.OutlineAndHoles();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const MyObjPtsWithCorners& run = *runs[i];
+        const bool hole = !shape.outline || i > 0;
+        std::vector<PointI> points = run.points;
+        std::vector<int32_t> types = Private::IntTypes(run.types);
+        // Every run goes over as a closed Bézier run where it converts to one.
+        CCurveRep rep(run.points.data(), run.types.data(), std::min(run.points.size(), run.types.size()), true);
+        const auto bezier = rep.AsClosedPolyCubicBezier();
+        if (bezier) {
+            points = bezier->first;
+            types = Private::IntTypes(bezier->second);
+        }
+        if (hole) {
+            helper.holes.push_back(std::move(points));
+            helper.holeTypes.push_back(std::move(types));
+            continue;
+        }
+        helper.outline = std::move(points);
+        helper.outlineTypes = std::move(types);
         helper.startIndex = shape.CheckedStartIndex();
         helper.endIndex = shape.CheckedEndIndex();
-        const auto& types = shape.outline->types;
-        if (!types.empty() && int32_t(types.front()) >= 2 && int32_t(types.front()) <= 5) {
-            CCurveRep rep(shape.outline->points.data(), types.data(), types.size(), true);
-            if (auto bezier = rep.AsClosedPolyCubicBezier()) {
-                helper.outline = bezier->first;
-                helper.outlineTypes = Private::IntTypes(bezier->second);
-                helper.startIndex = std::max(helper.startIndex - 1, 0);
-                helper.endIndex = std::max(helper.endIndex - 1, 0);
-            }
+        if (bezier) {
+            helper.startIndex = std::max(helper.startIndex - 1, 0);
+            helper.endIndex = std::max(helper.endIndex - 1, 0);
         }
     }
-    for (const auto& hole : shape.holes)
-        helper.holes.push_back(hole.points);
     for (int i = 0; i < 2; ++i) {
         const auto& m = fill.motifs[i];
         helper.motifs[i] = {int32_t(m.motifId), int32_t(m.width), int32_t(m.height), m.bReverse, m.bMirror};

@@ -127,6 +127,10 @@ public:
     void WriteKeyValue(IKeyValueTreeWriter& writer) const override;
     // The frame, then the installed pattern-fill stitching (CreateStitches/PatternFill.h).
     void CreateStitches(ICreateStitchesContext& context) const override;
+    // The two stages of the engine's own stitching: true when an underlay piece was
+    // stitched; false when the fill could not be rotated or cut into scan lines.
+    bool StitchShapeUnderlay(ICreateStitchesContext& context, double sx, double sy) const;
+    bool StitchShapeNormal(ICreateStitchesContext& context, double sx, double sy) const;
     void Accept(MyObjectVisitorBase& v) override { AcceptVisitor(*this, v); }
     void AcceptConst(MyObjectVisitorBase& v) const override { AcceptVisitor(*this, v); }
 

@@ -2,6 +2,7 @@
 
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/DesignObjectsFillType.h"
+#include "CanFileManager/GradientDistribution.h"
 #include "Maths/Rounding.h"
 #include "Qh4/Emb/ColourDataConversion.h"
 
@@ -123,7 +124,7 @@ void DrawPreview(IFillStitchDraw& drawer, float a, float b, float c, float d, bo
     for (uint32_t i = 0; i < count; ++i)
         Properties::FillDensityData2::Initialize(data.markers[i], positions[i], densities[i], halfways[i], threads[i]);
     const auto make = Services().makeGradientDistribution;
-    if (auto distribution = make ? make() : nullptr) {
+    if (auto distribution = make ? make() : std::make_unique<QorSoftware::CanFileManager::Private::CGradientDistribution>()) {
         distribution->SetDensityData(ex);
         distribution->GeneratePreview(drawer, a, b, c, d);
     }

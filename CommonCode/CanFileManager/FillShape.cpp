@@ -757,7 +757,7 @@ void FillShape::RotateStitchPattern(int x1, int y1, int x2, int y2, optional<dou
         RotateStitch(pts[cut[k - 1]].x, pts[cut[k - 1]].y, pts[cut[k]].x, pts[cut[k]].y, limit);
 }
 
-void FillShape::RotateStitchPatternHorizontalLine(int x1, int y, int x2)
+int FillShape::StitchRowToLastPenetration(int x1, int y, int x2)
 {
     int p = x1;
     const int step = x2 >= x1 ? 1 : -1;
@@ -766,6 +766,12 @@ void FillShape::RotateStitchPatternHorizontalLine(int x1, int y, int x2)
             RotateStitch(p, y, x, y, kRowStitchLength);
             p = x;
         }
+    return p;
+}
+
+void FillShape::RotateStitchPatternHorizontalLine(int x1, int y, int x2)
+{
+    const int p = StitchRowToLastPenetration(x1, y, x2);
     if (p != x2)
         RotateStitch(p, y, x2, y, kRowStitchLength);
 }

@@ -80,6 +80,60 @@ public:
     void RotateStitch(int x1, int y1, int x2, int y2, double maxLength);
     PointI RotateStartPoint() const;
 
+    // Route and sewing of the groups.
+    struct PathNode {
+        int group = 0;
+        int end = 0; // 1 the group's top (first line), 0 its bottom (last line)
+        int sew = 0; // 1 sewn from this end, finishing toward the next node; 0 travel to this end
+        friend bool operator==(const PathNode&, const PathNode&) = default;
+    };
+    void SetUpPattern(int patternNumber, int spacing);
+    void SetUpUserPattern(int userPattern);
+    void StitchGroups(int angle, int spacing, bool flag);
+    double FindClosestGroupLine(PointI p, int& group, int& line, int& upperHalf) const;
+    void GetInitialRoute(int rootGroup, int rootEnd);
+    void FindNextNode(int parent, int group, int entryEnd);
+    void AdjustRouteForStartEndPosition(int group, int end);
+    void StitchPointToGroupEnd(int group, int line, int end);
+    void StitchGroupsInOrder(int, int, int endLine);
+    void StitchDown(const ScanLineGroup& group);
+    void StitchUp(const ScanLineGroup& group);
+    PointI StitchOneGroup(const ScanLineGroup& group, PointI target, int startEnd);
+    void StitchLastGroup(int group, int startEnd, int endLine);
+    void TopTuckInRight(const ScanLineGroup& group);
+    void TopTuckInLeft(const ScanLineGroup& group);
+    void BottomTuckInRight(const ScanLineGroup& group);
+    void BottomTuckInLeft(const ScanLineGroup& group);
+    ScanLineCenter StartTopRightEndBottomLeft(const ScanLineGroup& group);
+    ScanLineCenter StartTopLeftEndBottomRight(const ScanLineGroup& group);
+    ScanLineCenter StartTopLeftEndBottomLeft(const ScanLineGroup& group);
+    ScanLineCenter StartTopRightEndBottomRight(const ScanLineGroup& group);
+    ScanLineCenter StartBottomRightEndTopLeft(const ScanLineGroup& group);
+    ScanLineCenter StartBottomLeftEndTopRight(const ScanLineGroup& group);
+    ScanLineCenter StartBottomLeftEndTopLeft(const ScanLineGroup& group);
+    ScanLineCenter StartBottomRightEndTopRight(const ScanLineGroup& group);
+    void AddStitchesWithPatternBetweenTwoPointsAndTurn(int xFrom, int y, int xTo, int y2, int nextX, int nextY);
+    // Gradient passes: the same route without detours into point groups, no tuck-ins,
+    // travel along the groups' edges with stitches of at most 40.
+    void StitchGroupsOutside(int angle);
+    bool StitchGroupsOutside(int angle, PointI& first, int& tieType);
+    int OptimizeRouteGradientFill();
+    bool IsTransitGroup(int group) const;
+    bool IsNodeDeadEnd(int index) const;
+    static int DecideTieStitchType(double angle);
+    PointI StitchPointToGroupEndOutside(int group, int line, int end);
+    void StitchGroupsInOrderOutside(int, int endLine, int, PointI current);
+    PointI StitchUpOutside(const ScanLineGroup& group, PointI current);
+    PointI StitchDownOutside(const ScanLineGroup& group, PointI current);
+    PointI StitchOneGroupNoTuckIn(const ScanLineGroup& group, int startEnd, PointI current);
+    void StitchLastGroupOutside(int group, int startEnd, int endLine, PointI current);
+    PointI StitchOneGroupNoTuckInPreferedFinish(const ScanLineGroup& group, PointI preferredFinish, int startEnd,
+                                                PointI current);
+    static constexpr double kGradientTravelLength = 40;
+
+    // 3, 2, 1 or 0 rows a travel dives into a group before its first row.
+    static int TuckDepth(const ScanLineGroup& group);
+
     // The steps of GetScanLines and GroupScanLines, open for the route planning and tests.
     void ApplyCompensation(int compensation);
     void CloseNarrowGaps();
@@ -109,8 +163,23 @@ public:
     bool gradientSwitch = true;
     std::vector<PointI> needlePoints;
     std::vector<double> maxStitchLengths;
+    std::vector<PathNode> route;
 
 private:
+    void Travel(PointI from, PointI to) { AddStitchesWithPatternBetweenTwoPoints(from.x, from.y, to.x, to.y); }
+    // Stitches from x1 along row y to each penetration before x2; the last one reached.
+    int StitchRowToLastPenetration(int x1, int y, int x2);
+    void AppendUnlessLast(const PathNode& node);
+    void TravelOutside(PointI from, PointI to)
+    {
+        AddStitchesWithPatternBetweenTwoPoints(from.x, from.y, to.x, to.y, kGradientTravelLength);
+    }
+    PointI TravelAlongEdge(const ScanLineGroup& group, PointI from, const std::vector<int>& lines, bool left);
+    int LastSewnNode() const;
+    void PrepareGradientRoute(int& endLine, int& startGroup, int& startLine, int& startEnd);
+    PointI GroupEndPoint(const PathNode& node) const;
+    void TuckIn(const ScanLineGroup& group, bool top, bool right);
+    ScanLineCenter Sew(const ScanLineGroup& group, bool fromTop, bool firstRightToLeft);
     int FindDiviviredGapInNextY(size_t index, size_t& nextIndex, int& width) const;
     bool CheckRestOfRange(size_t index, int depth, int limit) const;
     void CreateMemoryBitmap();

@@ -120,6 +120,45 @@ Database& TheDatabase()
 }
 } // namespace
 
+bool operator==(const MotifIdentifier& a, const MotifIdentifier& b)
+{
+    if (a.isDatabaseMotif != b.isDatabaseMotif || (a.isDatabaseMotif && a.id != b.id))
+        return false;
+    if (a.hasText != b.hasText || (a.hasText && a.text != b.text))
+        return false;
+    return a.data == b.data;
+}
+
+CMotifHelper::CMotifHelper(IGetMotifByID& source, uint32_t motifId)
+    : m_motif(source.GetMotifByID(MotifIdentifier{true, int32_t(motifId)}, false))
+{
+}
+
+void CMotifHelper::Draw(IDrawInterface* target, const RectI& rect, uint32_t colour) const
+{
+    Draw(target, rect, m_motif.get(), colour);
+}
+
+void CMotifHelper::Draw(IDrawInterface* target, const RectI& rect, const IMotif* motif, uint32_t colour)
+{
+    if (motif && target)
+        motif->DrawPreview(target, rect, colour);
+}
+
+void CMotifHelper::ExtractPoints(const IMotif& motif, std::vector<PointI>& points, std::vector<int32_t>& types)
+{
+    std::vector<uint8_t> flags;
+    motif.ExtractPoints(points, flags);
+    flags.resize(points.size(), 1);
+    types.assign(flags.begin(), flags.end());
+}
+
+void CMotifHelper::ExtractPoints(const IMotif& motif, std::vector<PointI>& points)
+{
+    std::vector<uint8_t> flags;
+    motif.ExtractPoints(points, flags);
+}
+
 MockMotifGetter& GetTheMockMotifGetter()
 {
     static MockMotifGetter getter;
@@ -137,9 +176,15 @@ std::shared_ptr<const IMotif> CSimpleGetMotif::GetMotifByID(const MotifIdentifie
 {
     if (const auto& mock = GetTheMockMotifGetter().function)
         return mock(id, flag);
-    auto& db = TheDatabase();
-    std::lock_guard<std::mutex> guard(db.lock);
-    return db.lookup ? db.lookup(id, flag) : nullptr;
+    // Called outside the slot's lock: the lookup takes the database's own lock, which
+    // its other users may hold while they reach this slot.
+    MotifGetterFn lookup;
+    {
+        auto& db = TheDatabase();
+        std::lock_guard<std::mutex> guard(db.lock);
+        lookup = db.lookup;
+    }
+    return lookup ? lookup(id, flag) : nullptr;
 }
 
 IMotifRunGenerator* GetMotifRunGenerator() { return g_motifGenerator.load(); }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ShapeListObjects {
@@ -89,33 +90,77 @@ void SetLineGenerators(ILineGenerators* generators);
 
 namespace MotifRun {
 
+using QorSoftware::CommonTypes::PointI;
+using QorSoftware::CommonTypes::RectI;
+
+// Names a motif: a database motif by number (system 0 to 9999, user 10000 to 19999);
+// the text and data ride along and are not read by the motif sources.
 struct MotifIdentifier {
-    int32_t kind = 0;
-    int32_t id = 0;
+    MotifIdentifier() = default;
+    MotifIdentifier(bool databaseMotif, int32_t number) : isDatabaseMotif(databaseMotif), id(number) {}
+
+    bool isDatabaseMotif = true;
+    int32_t id = -1;
+    bool hasText = false;
+    std::string text;
+    std::vector<uint8_t> data;
+};
+// The id counts only for database motifs, the text only when there is one.
+bool operator==(const MotifIdentifier& a, const MotifIdentifier& b);
+
+// The drawing target of motif previews; the user interface implements it.
+class IDrawInterface {
+public:
+    virtual ~IDrawInterface() = default;
+    virtual void BeginDraw() = 0;
+    virtual void EndDraw() = 0;
+    // A corner-flag curve (types 1 corner, 0 smooth).
+    virtual void DrawCurve(const PointI* points, const int32_t* types, uint32_t count, uint32_t colour) = 0;
+    virtual void DrawPolyline(const PointI* points, uint64_t count) = 0;
+    // Maps the design-space source onto the drawing-space target.
+    virtual void SetMapping(const RectI& source, const RectI& target) = 0;
+    // The design-space rectangle a drawing-space one covers under the mapping.
+    virtual RectI MapToSource(const RectI& target) = 0;
 };
 
-// A motif as the motif subsystem defines it; opaque here but for its points.
+// A motif as the motif subsystem defines it; opaque here but for its points and preview.
 class IMotif {
 public:
     virtual ~IMotif() = default;
-    // The needle points with one flag byte each (1 a corner); none unless the motif
-    // subsystem's motif gives them.
+    // The needle points at the motif's default size with one flag byte each (1 a
+    // corner); none unless the motif subsystem's motif gives them.
     virtual void ExtractPoints(std::vector<QorSoftware::CommonTypes::PointI>& points,
                                std::vector<uint8_t>& flags) const
     {
         points.clear();
         flags.clear();
     }
+    virtual void DrawPreview(IDrawInterface* /*target*/, const RectI& /*rect*/, uint32_t /*colour*/) const {}
 };
 
+class IGetMotifByID;
+
+// Holds one database motif (or none) for previews, and extracts motif points.
 class CMotifHelper {
 public:
+    // Without the default motif: an unknown number holds none.
+    CMotifHelper(IGetMotifByID& source, uint32_t motifId);
+    void Draw(IDrawInterface* target, const RectI& rect, uint32_t colour) const;
+    static void Draw(IDrawInterface* target, const RectI& rect, const IMotif* motif, uint32_t colour);
+    const IMotif* HeldMotif() const { return m_motif.get(); }
+
     static void ExtractPoints(const IMotif& motif, std::vector<QorSoftware::CommonTypes::PointI>& points,
                               std::vector<uint8_t>& flags)
     {
         motif.ExtractPoints(points, flags);
     }
+    // Types 1 corner, 0 smooth.
+    static void ExtractPoints(const IMotif& motif, std::vector<PointI>& points, std::vector<int32_t>& types);
+    static void ExtractPoints(const IMotif& motif, std::vector<PointI>& points);
     static void Delete(std::shared_ptr<const IMotif>& motif) { motif.reset(); }
+
+private:
+    std::shared_ptr<const IMotif> m_motif;
 };
 
 class IGetMotifByID {

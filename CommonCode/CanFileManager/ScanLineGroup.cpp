@@ -84,3 +84,11 @@ void ScanLineGroup::SetLines(const std::vector<ScanLineCenter>& kept)
     if (lineCount > 0)
         lastLine = lines[size_t(lineCount - 1)];
 }
+
+ScanLineGroup ScanLineGroup::Lines(int from, int to) const
+{
+    ScanLineGroup part;
+    for (int i = std::max(from, 0); i < std::min(to, lineCount); ++i)
+        part.AddScanLine(lines[size_t(i)]);
+    return part;
+}

@@ -51,6 +51,8 @@ struct ScanLineGroup {
     bool AddConnection(int group, int end);
     // Removes the first entry naming group; later entries move up.
     bool RemoveConnection(int group);
+    // Lines [from, to) as a group of their own, without connections.
+    ScanLineGroup Lines(int from, int to) const;
     // Lines replaced, connections kept.
     void SetLines(const std::vector<ScanLineCenter>& kept);
 };

@@ -189,7 +189,8 @@ public:
     std::vector<PointI> outline;
     std::vector<int32_t> outlineTypes;
     int32_t startIndex = 0, endIndex = 0;
-    std::vector<std::vector<PointI>> holes;
+    std::vector<std::vector<PointI>> holes; // each starts and ends at its index 0
+    std::vector<std::vector<int32_t>> holeTypes;
     MotifSetting motifs[2];
     bool runningStitch = true;
     bool usingMotif2 = false;

@@ -41,6 +41,8 @@ public:
     // New elements are value-initialised; a negative size empties the array.
     void SetSize(ptrdiff_t n) { m_data.resize(n > 0 ? static_cast<size_t>(n) : 0); }
     void RemoveAll() noexcept { m_data.clear(); }
+    // Room for n elements without a reallocation; the elements stay.
+    void Reserve(size_t n) { m_data.reserve(n); }
     void RemoveAt(ptrdiff_t index, ptrdiff_t count = 1)
     {
         CheckRange(index, count);

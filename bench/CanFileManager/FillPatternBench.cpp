@@ -1,8 +1,15 @@
 // Pattern fills: the scan-line shape and groups of a 200 x 300 mm outline with 20 holes
 // (should grow linearly with the rows: the outline is scaled in height), a system
-// pattern bitmap from the cache, and the repeat tile of a user pattern read again
-// after its database changed.
+// pattern bitmap from the cache, the repeat tile of a user pattern read again after its
+// database changed; whole fill objects stitched (100 x 100 mm at density 4, angle 45,
+// underlay 2: under 50 ms; 200 x 300 mm with 20 holes: under 300 ms), the pixel-grid
+// underlay shrink of 200 x 200 mm (under 150 ms), and fills stitched on 1 and 16 threads
+// (16 threads at least 8 times the one-thread rate: the fill-pattern locks are held
+// only for single queries).
+#include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/FillPatternImpl.h"
+#include "CanFileManager/PatternFillUnderlay.h"
 #include "CanFileManager/FillShape.h"
 #include "CanFileManager/SystemFills.h"
 #include "CanFileManager/UserFills.h"
@@ -97,5 +104,78 @@ void BM_UserPatternRepeatAfterReload(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_UserPatternRepeatAfterReload)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<ShapeListObjects::SFillStitch> FillObject(int height, bool holes)
+{
+    std::vector<PointI> points;
+    std::vector<int> types, counts;
+    Outline(height, points, types, counts);
+    const std::vector<ShapeListObjects::ECurvePointType> corners(points.size(),
+                                                                 ShapeListObjects::ECurvePointType::CornerPoint);
+    auto fill = std::make_unique<ShapeListObjects::SFillStitch>(points.data(), corners.data(), 4);
+    for (int h = 1, first = 4; holes && h < int(counts.size()); first += counts[size_t(h)], ++h)
+        fill->ModifyPointGroup("hole", points.data() + first, corners.data() + first, counts[size_t(h)],
+                               ShapeListObjects::EModifyPointGroupOperation::Add);
+    fill->angle = 45;
+    fill->underlay = 2;
+    fill->SetSingleDensity(4);
+    return fill;
+}
+
+// A square fill of the given side (design units) without holes.
+std::unique_ptr<ShapeListObjects::SFillStitch> SquareFill(int side)
+{
+    const std::vector<PointI> points{{0, 0}, {side, 0}, {side, side}, {0, side}};
+    const std::vector<ShapeListObjects::ECurvePointType> corners(4, ShapeListObjects::ECurvePointType::CornerPoint);
+    auto fill = std::make_unique<ShapeListObjects::SFillStitch>(points.data(), corners.data(), 4);
+    fill->angle = 45;
+    fill->underlay = 2;
+    fill->SetSingleDensity(4);
+    return fill;
+}
+
+void StitchFillObject(benchmark::State& state, const ShapeListObjects::SFillStitch& fill)
+{
+    int64_t stitches = 0;
+    for (auto _ : state) {
+        auto ctx = ShapeListObjects::ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        fill.CreateStitches(*ctx);
+        stitches += int64_t(fill.GetStitchBuffer()->GetStitches(nullptr, 1u << 30));
+    }
+    state.counters["stitches/s"] = benchmark::Counter(double(stitches), benchmark::Counter::kIsRate);
+}
+
+void BM_PatternFillSquare100mm(benchmark::State& state) { StitchFillObject(state, *SquareFill(1000)); }
+BENCHMARK(BM_PatternFillSquare100mm)->Unit(benchmark::kMillisecond);
+
+void BM_PatternFillPlateWithHoles(benchmark::State& state) { StitchFillObject(state, *FillObject(3000, true)); }
+BENCHMARK(BM_PatternFillPlateWithHoles)->Unit(benchmark::kMillisecond);
+
+void BM_ShrinkShapeForUnderlay200mm(benchmark::State& state)
+{
+    const std::vector<PointI> square{{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}, {0, 0}};
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ShapeListObjects::ShrinkShapeForUnderlay({square}, 15));
+        pixels += int64_t(2001) * 2001;
+    }
+    state.counters["pixels/s"] = benchmark::Counter(double(pixels), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ShrinkShapeForUnderlay200mm)->Unit(benchmark::kMillisecond);
+
+// Each thread stitches fills of its own, as the stitch pipeline does one object per task.
+void BM_PatternFillsOnThreads(benchmark::State& state)
+{
+    auto fill = SquareFill(400);
+    int64_t fills = 0;
+    for (auto _ : state) {
+        auto ctx = ShapeListObjects::ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        auto copy = fill->Clone();
+        copy->CreateStitches(*ctx);
+        ++fills;
+    }
+    state.counters["fills/s"] = benchmark::Counter(double(fills), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PatternFillsOnThreads)->Threads(1)->Threads(16)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

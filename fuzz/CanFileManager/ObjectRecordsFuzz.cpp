@@ -23,6 +23,8 @@
 // generator that answers the column's rungs as bars and travel counts taken from the point types.
 // Satin columns are edited rung by rung, their marker threads set, cloned and stitched.
 // The four column kinds are converted into each other, their wrapper and satin areas.
+// Pattern fills are stitched against a made system fill database (patterns 21 to 25).
+// Motif lines stitch through the motif subsystem over a list holding the default motif.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
@@ -47,7 +49,11 @@
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/PointRecords.h"
 #include "CanFileManager/RichelieuBars.h"
+#include "CanFileManager/SystemFills.h"
 #include "CanFileManager/tests/PlainColumn.h"
+#include "Databases/MotifDatabase.h"
+#include "MotifManager/MotifManager.h"
+#include "MotifManager/MultiMotifCachedDb.h"
 #include "Qh4/IO/Qh4Exception.h"
 
 #include <algorithm>
@@ -660,11 +666,48 @@ void EditContinuousSatin(SContinuousSatin& c)
     ConvertColumn(c);
 }
 
+// The motif generators over one motif record, made once per process.
+void InstallMotifs()
+{
+    static const bool installed = [] {
+        MotifRun::InstallMotifManager();
+        const MTFDb_Motif& m = DefaultMotifRecord();
+        auto text = [](int32_t v) { return std::to_string(v); };
+        MotifRun::InstallMock({{"0", text(m.CategoryID), text(m.DefaultWidth), text(m.DefaultHeight), text(m.MinWidth),
+                                text(m.MaxWidth), text(m.MinHeight), text(m.MaxHeight), text(m.DefaultRunLength),
+                                text(m.DataType), m.DataArray, "0"}});
+        return true;
+    }();
+    (void)installed;
+}
+
 } // namespace
+
+// System patterns 21 to 25 without a file: every page a small tile. User patterns
+// come from whatever user database the settings name (none in a bare run).
+void MakeFillDatabase()
+{
+    static const bool made = [] {
+        ISystemFills::Lock lock;
+        lock.get()->SetMock([](const FillMock::Data& d) {
+            FillMock::Result r;
+            r.count = 5;
+            if (d.bitmapRequest) {
+                r.bitmap = std::make_unique<QorSoftware::Graphics::BWMap>(6, 4);
+                r.bitmap->SetPixel(d.index % 6, 1);
+            }
+            return r;
+        });
+        return true;
+    }();
+    (void)made;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Factory::FactorySingleton::AddRegistrar(&RegisterProbe);
+    MakeFillDatabase();
+    InstallMotifs();
     QorSoftware::MemoryReadArchiverT<CBaseArchiver> ar(std::vector<uint8_t>(data, data + size));
     while (ar.BytesRemaining() > 0) {
         std::unique_ptr<MyObject> object;

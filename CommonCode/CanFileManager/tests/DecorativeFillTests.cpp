@@ -629,6 +629,45 @@ TEST(MotifFill, SettingsReachTheGeneratorAndFailureEndsAtTheEndPoint)
     EXPECT_EQ(empty.GetStitchBuffer()->EndStitch() - empty.GetStitchBuffer()->BeginStitch(), 0);
 }
 
+TEST(MotifFill, EveryRunGoesOverAsAClosedBezierRunWhereItConverts)
+{
+    // A Bézier outline of three nodes (start and end on nodes 1 and 2), a Bézier hole
+    // and a hole of corner points.
+    const std::vector<PointI> outline = {{0, -10}, {0, 0}, {0, 10},   {300, -10}, {300, 0},
+                                         {300, 10}, {150, 290}, {150, 300}, {150, 310}};
+    const std::vector<ECurvePointType> bezier = {H, BC, H, H, BC, H, H, BC, H};
+    SMotifFill fill(outline.data(), bezier.data(), 9);
+    fill.SetStartIndex(4, ESetIndexFailure::Refuse);
+    fill.SetEndIndex(7, ESetIndexFailure::Refuse);
+    const std::vector<PointI> bezierHole = {{100, 40}, {100, 50}, {100, 60}, {200, 40}, {200, 50},
+                                            {200, 60}, {150, 90}, {150, 100}, {150, 110}};
+    ASSERT_TRUE(fill.AddHole(bezierHole.data(), bezier.data(), 9, MyObjectWithHoles::VerifyLevel::None));
+    const std::vector<PointI> cornerHole = {{140, 60}, {160, 60}, {150, 70}};
+    ASSERT_TRUE(fill.AddHole(cornerHole.data(), kCorners.data(), 3, MyObjectWithHoles::VerifyLevel::None));
+
+    MotifRun::CMotifFillHelper helper;
+    MotifParameters::CopySettings(fill, helper);
+    CCurveRep rep(outline.data(), bezier.data(), 9, true);
+    EXPECT_EQ(helper.outline, rep.AsClosedPolyCubicBezier()->first);
+    EXPECT_EQ(helper.outline.size(), helper.outlineTypes.size());
+    EXPECT_EQ(std::make_pair(helper.startIndex, helper.endIndex), std::make_pair(3, 6)); // each lowered by one
+    ASSERT_EQ(helper.holes.size(), 2u);
+    ASSERT_EQ(helper.holeTypes.size(), 2u);
+    CCurveRep holeRep(bezierHole.data(), bezier.data(), 9, true);
+    EXPECT_EQ(helper.holes[0], holeRep.AsClosedPolyCubicBezier()->first);
+    EXPECT_EQ(helper.holeTypes[0].front(), int32_t(BC));
+    EXPECT_EQ(helper.holes[1], cornerHole); // does not convert: as it is
+    EXPECT_EQ(helper.holeTypes[1], (std::vector<int32_t>{1, 1, 1}));
+
+    // A corner-point outline keeps its indices whatever its holes are.
+    auto plain = Motif();
+    ASSERT_TRUE(plain->AddHole(bezierHole.data(), bezier.data(), 9, MyObjectWithHoles::VerifyLevel::None));
+    MotifParameters::CopySettings(*plain, helper);
+    EXPECT_EQ(helper.outline, kTriangle);
+    EXPECT_EQ(std::make_pair(helper.startIndex, helper.endIndex), std::make_pair(1, 2));
+    EXPECT_EQ(helper.holes.size(), 1u);
+}
+
 TEST(SpecialityFill, StippleCellOfAHugeSpacingIsBoundedByTheShapeAndComputedIn64Bits)
 {
     FakeGenerators::SpecialityFills gen;

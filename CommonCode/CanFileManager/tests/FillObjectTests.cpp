@@ -447,9 +447,9 @@ TEST(PatternFill, StitchingIsHandedToTheInstalledGenerator)
     auto fHolder = Triangle();
     SFillStitch& f = *fHolder;
     auto ctx = ICreateStitchesContext::MakeDefault(2.0, 0.5, {});
-    f.CreateStitches(*ctx); // nothing installed: no stitches
+    f.CreateStitches(*ctx); // nothing installed: the engine's own stitching
     EXPECT_FALSE(f.IsDirty());
-    EXPECT_EQ(ctx->GetStitchesCount(), 0u);
+    EXPECT_GT(ctx->GetStitchesCount(), 0u);
 
     FakeGenerators::PatternFills fills;
     fills.needles = {{1, 1}, {2, 2}};

@@ -283,8 +283,14 @@ TEST_F(FillCatalogue, GradientPreviewDrawsTheMarkersGiven)
     RecordingDrawer drawer;
     DrawPreview(drawer, 7, 8, 9, 10, true, 6, positions, densities, colours, halfways, 3);
     EXPECT_EQ(drawer.calls, (std::vector<std::string>{"m7,8", "l0,1", "l50,2", "l100,3"}));
-    RecordingDrawer none;
+    // Without a maker the engine's own distribution draws one vertical line per column with a line.
+    RecordingDrawer real;
     SetFillPatternServices(FillPatternServices());
-    DrawPreview(none, 7, 8, 9, 10, false, 6, positions, densities, colours, halfways, 3);
-    EXPECT_TRUE(none.calls.empty());
+    DrawPreview(real, 7, 8, 9, 10, false, 1, positions, densities, colours, halfways, 3);
+    ASSERT_FALSE(real.calls.empty());
+    ASSERT_EQ(real.calls.size() % 2, 0u);
+    for (size_t i = 0; i < real.calls.size(); i += 2) {
+        EXPECT_EQ(real.calls[i][0], 'm');
+        EXPECT_EQ(real.calls[i + 1].substr(real.calls[i + 1].size() - 3), ",18");
+    }
 }

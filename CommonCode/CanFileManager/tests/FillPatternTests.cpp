@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using QorSoftware::FillPatternImpl;
 using QorSoftware::GetPatternRepeat;
 using QorSoftware::Graphics::BWMap;
@@ -163,4 +166,26 @@ TEST_F(MockedSystemFills, UserPatternsAreTiledAndMissingOnesHandled)
     // Pattern 502 does not exist: no penetrations in the area, pattern 3 as the repeat.
     EXPECT_TRUE(Row(Pattern(502, 4, 9, 7), 0).empty());
     EXPECT_EQ(*GetPatternRepeat(502, 4), *GetPatternRepeat(3, 4));
+}
+
+// Fills of a design are stitched on several threads at once; the databases are only
+// reached under their locks.
+TEST_F(MockedSystemFills, PatternsAreMadeOnManyThreadsAtOnce)
+{
+    const BWMap expected = Pattern(22, 4, 40, 30);
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                if (!(Pattern(22, 4, 40, 30) == expected))
+                    ++mismatches;
+                (void)GetPatternRepeat(501 + (i + t) % 3, 4);
+                IUserFills::Lock lock;
+                (void)lock.get()->GetUserFillNumbers(true, 500);
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }

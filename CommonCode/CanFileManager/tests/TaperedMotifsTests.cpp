@@ -39,7 +39,7 @@ public:
     FakeMotifSource()
     {
         MotifRun::GetTheMockMotifGetter().function = [this](const MotifRun::MotifIdentifier& id, bool flag) {
-            asked.push_back({id.kind, id.id});
+            asked.push_back({int32_t(id.isDatabaseMotif), id.id});
             flags.push_back(flag);
             return motif;
         };

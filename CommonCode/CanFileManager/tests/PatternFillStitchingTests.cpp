@@ -1,0 +1,374 @@
+#include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/DesignObjects1.h"
+#include "CanFileManager/DesignObjectsFillType.h"
+#include "CanFileManager/ShapeList.h"
+#include "CanFileManager/ShapeListCreateStitches.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+
+#include "CanFileManager/tests/RecordHelpers.h"
+#include "Maths/LinePrimitives.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+using namespace ShapeListObjects;
+using QorSoftware::Qh4::CEmbStitch;
+using QorSoftware::Qh4::CEmbThread;
+using QorSoftware::Qh4::EmbStitchType;
+
+namespace {
+
+constexpr ECurvePointType K = ECurvePointType::CornerPoint;
+
+std::vector<PointI> Rect(int left, int top, int right, int bottom)
+{
+    return {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+}
+
+std::unique_ptr<SFillStitch> Fill(const std::vector<PointI>& outline, const std::vector<std::vector<PointI>>& holes = {})
+{
+    const std::vector<ECurvePointType> types(outline.size(), K);
+    auto f = std::make_unique<SFillStitch>(outline.data(), types.data(), int32_t(outline.size()));
+    for (const auto& hole : holes) {
+        const std::vector<ECurvePointType> ht(hole.size(), K);
+        f->ModifyPointGroup("hole", hole.data(), ht.data(), int32_t(hole.size()), EModifyPointGroupOperation::Add);
+    }
+    f->angle = 0;
+    f->underlay = 0;
+    f->compensation = 0;
+    f->pattern = 3;
+    f->SetSingleDensity(4);
+    return f;
+}
+
+std::vector<CEmbStitch> Stitch(const SFillStitch& fill, ICreateStitchesContext& ctx)
+{
+    fill.CreateStitches(ctx);
+    auto buffer = fill.GetStitchBuffer();
+    std::vector<CEmbStitch> out;
+    for (auto* s = buffer->BeginStitch(); s != buffer->EndStitch(); ++s)
+        out.push_back(*s);
+    return out;
+}
+
+CEmbThread Thread(const std::string& code)
+{
+    CEmbThread t;
+    t.manufacturerName = "Test";
+    t.serialNumber = code;
+    t.colours = {{0x123456, 1}};
+    return t;
+}
+
+bool InsideGrown(PointI p, int left, int top, int right, int bottom, int margin)
+{
+    return p.x >= left - margin && p.x <= right + margin && p.y >= top - margin && p.y <= bottom + margin;
+}
+
+} // namespace
+
+TEST(PatternFillStitching, ASquareIsNeedledDownAndFilledRowByRow)
+{
+    auto fill = Fill(Rect(0, 0, 200, 200));
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    const auto stitches = Stitch(*fill, *ctx);
+    ASSERT_GT(stitches.size(), 200u);
+    EXPECT_EQ(stitches[0].pt, (PointI{0, 0}));
+    EXPECT_EQ(stitches[0].stitchType, EmbStitchType::Stitch);
+    EXPECT_TRUE(stitches[0].selected);
+    EXPECT_FALSE(stitches[0].visible);
+    std::set<int> rows;
+    for (size_t i = 1; i < stitches.size(); ++i) {
+        const PointI p = stitches[i].pt;
+        EXPECT_TRUE(InsideGrown(p, 0, 0, 200, 200, 2)) << p.x << "," << p.y;
+        EXPECT_LE(QorSoftware::Maths::DistanceBetween2Points(stitches[i - 1].pt, p), 121.0);
+        rows.insert(p.y);
+    }
+    // Rows a density apart: at least one row in every eight units of height.
+    for (int y = 8; y < 192; y += 8)
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](int r) { return r >= y && r < y + 8; })) << y;
+}
+
+TEST(PatternFillStitching, UnderlayRunsFromAndBackToTheStartPoint)
+{
+    auto fill = Fill(Rect(0, 0, 200, 200));
+    fill->underlay = 3;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    const auto stitches = Stitch(*fill, *ctx);
+    ASSERT_GT(stitches.size(), 400u);
+    // The underlay begins near the start point and its last stitch returns to it.
+    EXPECT_LE(QorSoftware::Maths::DistanceBetween2Points(stitches[0].pt, {0, 0}), 40.0);
+    size_t back = 0;
+    for (size_t i = 1; i < stitches.size() && back == 0; ++i)
+        if (stitches[i].pt == PointI{0, 0})
+            back = i;
+    ASSERT_GT(back, 50u);
+    for (size_t i = 0; i < back; ++i)
+        EXPECT_TRUE(InsideGrown(stitches[i].pt, 15, 15, 185, 185, 3) || i == 0) << i;
+
+    // A shape narrower than the inset has no underlay: the needle goes down at the start.
+    auto sliver = Fill(Rect(0, 0, 200, 25));
+    sliver->underlay = 1;
+    auto ctx2 = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    const auto thin = Stitch(*sliver, *ctx2);
+    ASSERT_FALSE(thin.empty());
+    EXPECT_EQ(thin[0].pt, (PointI{0, 0}));
+}
+
+TEST(PatternFillStitching, HolesStayEmptyAndDamagedDensitiesCountAsOne)
+{
+    auto fill = Fill(Rect(0, 0, 300, 200), {Rect(100, 60, 200, 140)});
+    fill->angle = 30;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    const auto stitches = Stitch(*fill, *ctx);
+    ASSERT_GT(stitches.size(), 100u);
+    for (const auto& s : stitches) {
+        EXPECT_TRUE(InsideGrown(s.pt, 0, 0, 300, 200, 3)) << s.pt.x << "," << s.pt.y;
+        EXPECT_FALSE(s.pt.x > 104 && s.pt.x < 196 && s.pt.y > 64 && s.pt.y < 136) << s.pt.x << "," << s.pt.y;
+    }
+    for (int density : {0, -3}) {
+        auto damaged = Fill(Rect(0, 0, 60, 60));
+        damaged->densityData.baseDensity = density;
+        auto c = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        EXPECT_FALSE(Stitch(*damaged, *c).empty()) << density;
+    }
+}
+
+TEST(PatternFillStitching, ColourGradientsChangeColourPerThreadAndRestoreTheLast)
+{
+    auto fill = Fill(Rect(0, 0, 200, 200));
+    const CEmbThread a = Thread("A"), b = Thread("B");
+    const int32_t two[2] = {4, 4};
+    fill->SetMultiDensity(two, 2);
+    fill->densityData.mode = Properties::FillDensityData2::MultiColour;
+    fill->densityData.markers[0].thread = a;
+    fill->densityData.markers[1].thread = b;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    // The current thread is the first marker's, set by an object before this one.
+    auto before = Fill(Rect(0, 0, 10, 10));
+    ctx->PushCurrentObject(before.get());
+    ctx->Add(a);
+    ctx->Add(CEmbStitch({0, 0}, EmbStitchType::ColourChange, true, true));
+    ctx->PopCurrentObject();
+    const auto stitches = Stitch(*fill, *ctx);
+    std::vector<size_t> changes;
+    for (size_t i = 0; i < stitches.size(); ++i)
+        if (stitches[i].stitchType == EmbStitchType::ColourChange)
+            changes.push_back(i);
+    // One change to thread B inside the fill, one back to A after it.
+    ASSERT_EQ(changes.size(), 2u) << (changes.empty() ? -1 : int(changes[0])) << " of " << stitches.size();
+    EXPECT_GT(changes[0], 10u);
+    EXPECT_EQ(changes[1], stitches.size() - 1);
+    EXPECT_EQ(stitches[changes[1]].pt, stitches[changes[1] - 1].pt);
+}
+
+TEST(PatternFillStitching, AFigureEightIsStitchedOverItsZeroOffsetUnderlay)
+{
+    // A self-intersecting outline: the underlay comes from the offset by zero, shrunk in
+    // place, and both lobes are filled.
+    const std::vector<PointI> bowTie{{0, 0}, {300, 300}, {300, 0}, {0, 300}};
+    auto fill = Fill(bowTie);
+    fill->underlay = 1;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    const auto stitches = Stitch(*fill, *ctx);
+    ASSERT_GT(stitches.size(), 50u);
+    bool left = false, right = false;
+    for (const auto& s : stitches) {
+        EXPECT_TRUE(InsideGrown(s.pt, 0, 0, 300, 300, 4)) << s.pt.x << "," << s.pt.y;
+        left = left || (s.pt.x < 60 && s.pt.y > 120 && s.pt.y < 180);
+        right = right || (s.pt.x > 240 && s.pt.y > 120 && s.pt.y < 180);
+    }
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(right);
+}
+
+TEST(PatternFillStitching, UnderlayAnglesTurnByAQuarter)
+{
+    // Angle 300: the underlay rows run at 30 degrees, the fill rows at 300.
+    auto fill = Fill(Rect(0, 0, 300, 300));
+    fill->angle = 300;
+    fill->underlay = 1;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    const auto stitches = Stitch(*fill, *ctx);
+    ASSERT_GT(stitches.size(), 100u);
+    for (const auto& s : stitches)
+        EXPECT_TRUE(InsideGrown(s.pt, 0, 0, 300, 300, 4)) << s.pt.x << "," << s.pt.y;
+}
+
+namespace {
+
+// Fills with damaged or extreme settings, as object records may carry them.
+std::vector<std::pair<std::string, std::unique_ptr<SFillStitch>>> ExtremeFills()
+{
+    std::vector<std::pair<std::string, std::unique_ptr<SFillStitch>>> fills;
+    auto add = [&](const std::string& name, auto change) {
+        auto f = Fill(Rect(0, 0, 120, 90), {Rect(40, 30, 70, 60)});
+        f->underlay = 2;
+        change(*f);
+        fills.emplace_back(name, std::move(f));
+    };
+    add("fill_density_zero", [](SFillStitch& f) { f.densityData.baseDensity = 0; });
+    add("fill_density_negative", [](SFillStitch& f) { f.densityData.baseDensity = -5; });
+    add("fill_gradient_no_markers", [](SFillStitch& f) {
+        f.densityData.mode = Properties::FillDensityData2::MultiDensity;
+        f.densityData.markers.clear();
+    });
+    add("fill_gradient_1000_markers", [](SFillStitch& f) {
+        f.densityData.mode = Properties::FillDensityData2::MultiColour;
+        f.densityData.markers.resize(1000);
+        for (size_t i = 0; i < 1000; ++i) {
+            f.densityData.markers[i].position = float(i) / 999.0f;
+            f.densityData.markers[i].thread = Thread(std::to_string(i % 7));
+        }
+    });
+    add("fill_markers_out_of_order", [](SFillStitch& f) {
+        f.densityData.mode = Properties::FillDensityData2::MultiDensity;
+        f.densityData.markers[0].position = 0.9f;
+        f.densityData.markers[1].position = 0.1f;
+        f.densityData.markers[1].density = 0;
+    });
+    add("fill_angle_359", [](SFillStitch& f) { f.angle = 359; });
+    add("fill_angle_minus_one", [](SFillStitch& f) { f.angle = -1; });
+    add("fill_user_pattern_missing", [](SFillStitch& f) { f.pattern = 777; });
+    add("fill_pattern_zero", [](SFillStitch& f) { f.pattern = 0; });
+    add("fill_pattern_system_page", [](SFillStitch& f) { f.pattern = 22; });
+    add("fill_pattern_retired", [](SFillStitch& f) { f.pattern = 491; });
+    add("fill_pattern_first_user", [](SFillStitch& f) { f.pattern = 501; });
+    return fills;
+}
+
+} // namespace
+
+TEST(PatternFillStitching, ExtremeSettingsStitchInsideTheShape)
+{
+    for (auto& [name, fill] : ExtremeFills()) {
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        const auto stitches = Stitch(*fill, *ctx);
+        EXPECT_FALSE(stitches.empty()) << name;
+        for (const auto& s : stitches)
+            ASSERT_TRUE(InsideGrown(s.pt, 0, 0, 120, 90, 4)) << name << " " << s.pt.x << "," << s.pt.y;
+    }
+}
+
+// QOR_FILL_SEED_DIR=<folder> writes these fills' records there as fuzz seeds
+// (can_object_records/).
+TEST(PatternFillStitching, WritesFuzzSeedsWhenAsked)
+{
+    const char* dir = std::getenv("QOR_FILL_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_FILL_SEED_DIR is not set";
+    const std::filesystem::path root = std::filesystem::path(dir) / "can_object_records";
+    std::filesystem::create_directories(root);
+    for (const auto& [name, fill] : ExtremeFills()) {
+        const auto bytes = RecordHelpers::Record(*fill);
+        std::ofstream(root / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+}
+
+// A colour change, then a multi-coloured fill with underlay whose first thread differs:
+// the fill takes the change back from the context's recent lists only and writes its
+// own, so the colour object's change stays in its buffer and the final pass sees two
+// changes in a row: an empty block of X before the fill's A, with or without the
+// removal of redundant colours. This pins what the design holds until that is mended.
+TEST(PatternFillStitching, ColourChangeBeforeAColourGradientThroughThePipeline)
+{
+    for (bool removeRedundant : {true, false}) {
+        CShapeList list;
+        list.push_back(std::shared_ptr<MyObject>(std::make_shared<SColourStitch>(PointI{0, 0}, Thread("X"))));
+        auto fill = Fill(Rect(0, 0, 200, 200));
+        const int32_t two[2] = {4, 4};
+        fill->SetMultiDensity(two, 2);
+        fill->densityData.mode = Properties::FillDensityData2::MultiColour;
+        fill->densityData.markers[0].thread = Thread("A");
+        fill->densityData.markers[1].thread = Thread("B");
+        fill->underlay = 1;
+        list.push_back(std::shared_ptr<MyObject>(std::move(fill)));
+        CreateStitchesParams params;
+        params.removeRedundantColours = removeRedundant;
+        QorSoftware::Qh4::CEmbSubDesign design;
+        list.CreateStitches(params, &design);
+        std::vector<std::string> codes;
+        for (size_t i = 0; i < design.GetColourCount(); ++i)
+            codes.push_back(design.GetColour(i).serialNumber);
+        std::string joined;
+        for (const auto& c : codes)
+            joined += c + ",";
+        EXPECT_EQ(joined, "X,A,B,X,") << removeRedundant;
+    }
+}
+
+namespace {
+
+struct PropertyCase {
+    std::string name;
+    std::vector<PointI> outline;
+    std::vector<std::vector<PointI>> holes;
+    int angle;
+};
+
+bool StrictlyInsideRect(PointI p, const std::vector<PointI>& rect, int margin)
+{
+    return p.x > rect[0].x + margin && p.x < rect[2].x - margin && p.y > rect[0].y + margin &&
+           p.y < rect[2].y - margin;
+}
+
+} // namespace
+
+// Needle points inside the compensated shape and out of its holes, stitches no longer
+// than the row limit, the first at the start point and the last next to the end point.
+TEST(PatternFillStitching, ShapesAreFilledWithinTheirLimits)
+{
+    std::vector<PropertyCase> cases;
+    cases.push_back({"ring", Rect(0, 0, 300, 300), {Rect(100, 100, 200, 200)}, 15});
+    std::vector<std::vector<PointI>> plateHoles;
+    for (int h = 0; h < 20; ++h) {
+        const int x = 60 + 100 * (h % 5), y = 60 + 100 * (h / 5);
+        plateHoles.push_back(Rect(x, y, x + 40, y + 40));
+    }
+    cases.push_back({"plate with 20 holes", Rect(0, 0, 560, 460), plateHoles, 45});
+    std::vector<PointI> comb{{0, 0}, {400, 0}, {400, 200}};
+    std::vector<std::vector<PointI>> notches;
+    for (int tooth = 9; tooth >= 0; --tooth) {
+        const int right = tooth * 40 + 32, left = tooth * 40 + 8, top = 60 + 13 * tooth;
+        comb.insert(comb.end(), {{right, 200}, {right, top}, {left, top}, {left, 200}});
+        notches.push_back({{left, top}, {right, top}, {right, 200}, {left, 200}});
+    }
+    comb.push_back({0, 200});
+    cases.push_back({"comb", comb, {}, 0});
+    cases.push_back({"sliver", Rect(0, 0, 400, 25), {}, 90});
+    for (const auto& c : cases) {
+        auto fill = Fill(c.outline, c.holes);
+        fill->angle = c.angle;
+        fill->compensation = 2;
+        fill->SetEndIndex(2, ESetIndexFailure::Refuse);
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        const auto stitches = Stitch(*fill, *ctx);
+        ASSERT_GT(stitches.size(), 20u) << c.name;
+        EXPECT_EQ(stitches.front().pt, c.outline[0]) << c.name;
+        EXPECT_LE(QorSoftware::Maths::DistanceBetween2Points(stitches.back().pt, c.outline[2]), 4.0) << c.name;
+        int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+        for (const PointI& p : c.outline) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        for (size_t i = 0; i < stitches.size(); ++i) {
+            const PointI p = stitches[i].pt;
+            ASSERT_TRUE(InsideGrown(p, left, top, right, bottom, 5)) << c.name << " " << p.x << "," << p.y;
+            for (const auto& hole : c.holes)
+                ASSERT_FALSE(StrictlyInsideRect(p, hole, 5)) << c.name << " " << p.x << "," << p.y;
+            for (const auto& notch : notches)
+                if (c.name == "comb")
+                    ASSERT_FALSE(StrictlyInsideRect(p, notch, 5)) << c.name << " " << p.x << "," << p.y;
+            if (i > 0)
+                ASSERT_LE(QorSoftware::Maths::DistanceBetween2Points(stitches[i - 1].pt, p), 121.0) << c.name;
+        }
+    }
+}

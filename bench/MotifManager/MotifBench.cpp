@@ -1,0 +1,110 @@
+// Motif lines and motif lookups: a 1 m motif line with best-fit spacing and mitred ends
+// (stitches/s), and GetMotifByID among 2,000 cached database records (lookups/s; the
+// stored text of each record is decoded before timing).
+#include "Databases/MotifDatabase.h"
+#include "Databases/StoredTextForm.h"
+#include "Fundamentals/tests/ResourceTestFolder.h"
+#include "MotifManager/MotifInterface.h"
+#include "MotifManager/MultiMotifCachedDb.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+using namespace MotifRun;
+
+namespace {
+
+constexpr int kLineLength = 10000; // 1 m in design units
+constexpr int kCachedRecords = 2000;
+
+std::vector<uint8_t> StoredWave()
+{
+    // A wave of 24 corner and curve points, one period.
+    std::vector<PointI> pts;
+    for (int i = 0; i <= 24; ++i)
+        pts.push_back({i * 10, (i % 6 == 0) ? 0 : (i / 6 % 2 == 0 ? -60 : 60) + (i % 6) * 4});
+    CPointRunMotif m;
+    std::unique_ptr<bool[]> types(new bool[pts.size()]);
+    for (std::size_t i = 0; i < pts.size(); ++i)
+        types[i] = i % 3 == 0;
+    m.SetupFromPoints(pts.data(), int(pts.size()), types.get());
+    std::vector<uint8_t> bytes;
+    m.SerializeWrite(bytes);
+    return bytes;
+}
+
+class OneMotif : public IGetMotifByID {
+public:
+    OneMotif() : motif(MakePattern(10, 10, 2000, 2000, 120, 60, 25, 0, StoredWave())) {}
+    std::shared_ptr<const IMotif> GetMotifByID(const MotifIdentifier&, bool) override { return motif->Clone(); }
+    std::unique_ptr<CBaseMotif> motif;
+};
+
+void BM_MotifLineOneMetreBestFitMitred(benchmark::State& state)
+{
+    OneMotif source;
+    // A gentle S across 1 m as corner-flag control points.
+    const std::vector<PointI> curve{{0, 0}, {2500, 800}, {5000, 0}, {7500, -800}, {kLineLength, 0}};
+    const std::vector<int> types{1, 0, 0, 0, 1};
+    int64_t stitches = 0;
+    for (auto _ : state) {
+        CMotifRunHelper helper;
+        helper.SetOutline_QorCurve(curve.data(), int(curve.size()), types.data(), 1.0, 1.0);
+        helper.SetMotif({true, 1}, {120, 60}, false, false);
+        helper.SetRunningLength(25);
+        helper.SetSpacing(15);
+        helper.SetFitToCurve(state.range(0) != 0);
+        std::vector<PointI> out;
+        const int n = helper.GenerateMotifRunningLine(&source, out, true, EQorCurveHandling::CornerFlagCurve, 1.0,
+                                                      MiteredEndParams{1, 45}, MiteredEndParams{2, 45});
+        benchmark::DoNotOptimize(n);
+        stitches += int64_t(out.size());
+    }
+    state.SetItemsProcessed(stitches);
+}
+BENCHMARK(BM_MotifLineOneMetreBestFitMitred)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_GetMotifByIDAmongCachedRecords(benchmark::State& state)
+{
+    QorTest::ScratchFolder folder;
+    {
+        CMotifDBEx db;
+        if (!db.OpenDb(folder.wpath("system_mtf.sqlite").c_str(), "System")) {
+            state.SkipWithError("no database");
+            return;
+        }
+        const auto bytes = StoredWave();
+        char* text = Db_ConvertBinaryToText(bytes.data(), int32_t(bytes.size()));
+        sqlite3_exec(db.Connection(0), "BEGIN", nullptr, nullptr, nullptr);
+        for (int id = 0; id < kCachedRecords; ++id) {
+            MTFDb_Motif m;
+            m.RunMotifID = id;
+            m.CategoryID = 7;
+            m.CategoryString = const_cast<char*>("Waves");
+            m.DefaultWidth = 120;
+            m.DefaultHeight = 60;
+            m.MinWidth = m.MinHeight = 10;
+            m.MaxWidth = m.MaxHeight = 2000;
+            m.DefaultRunLength = 25;
+            m.DataArray = text;
+            m.DisplayOrder = id;
+            db.AddMotif(0, &m);
+        }
+        sqlite3_exec(db.Connection(0), "COMMIT", nullptr, nullptr, nullptr);
+        Db_FreeText(text);
+    }
+    QorTest::InstallSettings({{"SystemMotifsDb", folder.wpath("system_mtf.sqlite")}});
+    CMultiMotifCachedDb cache;
+    // The last record is the longest walk; its text is decoded once before timing.
+    const MotifIdentifier last{true, kCachedRecords - 1};
+    benchmark::DoNotOptimize(cache.GetMotifByID(last, false));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cache.GetMotifByID(last, false));
+    state.SetItemsProcessed(state.iterations());
+    QorTest::InstallSettings({});
+}
+BENCHMARK(BM_GetMotifByIDAmongCachedRecords)->Unit(benchmark::kMicrosecond);
+
+} // namespace
