@@ -37,24 +37,24 @@ void ReadPointRaw(CBaseArchiver& ar, PointI& p)
 
 void WriteLine(CBaseArchiver& ar, const SatinAreaDirectionLine& l)
 {
-    ar << l.startSegment << l.endSegment << l.startFraction << l.endFraction;
-    WritePointRaw(ar, l.startPoint);
-    WritePointRaw(ar, l.endPoint);
-    WritePointRaw(ar, l.startPoint2);
-    WritePointRaw(ar, l.endPoint2);
+    ar << l.index1 << l.index2 << l.fraction1 << l.fraction2;
+    WritePointRaw(ar, l.point1);
+    WritePointRaw(ar, l.point2);
+    WritePointRaw(ar, l.edgePoint1);
+    WritePointRaw(ar, l.edgePoint2);
 }
 
 // The caller checked that the record's bytes are there.
 void ReadLine(CBaseArchiver& ar, SatinAreaDirectionLine& l)
 {
-    ar >> l.startSegment;
-    ar >> l.endSegment;
-    ar >> l.startFraction;
-    ar >> l.endFraction;
-    ReadPointRaw(ar, l.startPoint);
-    ReadPointRaw(ar, l.endPoint);
-    ReadPointRaw(ar, l.startPoint2);
-    ReadPointRaw(ar, l.endPoint2);
+    ar >> l.index1;
+    ar >> l.index2;
+    ar >> l.fraction1;
+    ar >> l.fraction2;
+    ReadPointRaw(ar, l.point1);
+    ReadPointRaw(ar, l.point2);
+    ReadPointRaw(ar, l.edgePoint1);
+    ReadPointRaw(ar, l.edgePoint2);
 }
 
 std::vector<int32_t> IntTypes(const MyObjPtsWithCorners& store)
@@ -258,17 +258,17 @@ bool SSatinArea::DeletePoint(const StrPointIx& path)
             size_t end = 0;
             const int32_t v = PointIndexAt(p, 8, end);
             const bool anchoredAtZero = std::any_of(lines.begin(), lines.end(), [](const SatinAreaDirectionLine& l) {
-                return l.startSegment == 0 || l.endSegment == 0;
+                return l.index1 == 0 || l.index2 == 0;
             });
             if (v == 0 && anchoredAtZero)
                 return false;
             if (DeletePoint_Outline(p, "outline.", shape, PtsRequiredOnLine{2, 6}, false) != EPointHelperResult::Done)
                 return false;
             for (auto& l : lines) {
-                if (l.startSegment >= v)
-                    --l.startSegment;
-                if (l.endSegment >= v)
-                    --l.endSegment;
+                if (l.index1 >= v)
+                    --l.index1;
+                if (l.index2 >= v)
+                    --l.index2;
             }
             MarkPixelLineAsOld();
             RecalculateAllLines();
@@ -301,10 +301,10 @@ bool SSatinArea::InsertPoint(const StrPointIx& path, const PointI& point, const 
         const int32_t h = StartsWith(p, "outline.") ? PointIndexAt(p, 8, end) : -1;
         if (h >= 0)
             for (auto& l : m_state->Lines()) {
-                if (l.startSegment >= h)
-                    ++l.startSegment;
-                if (l.endSegment >= h)
-                    ++l.endSegment;
+                if (l.index1 >= h)
+                    ++l.index1;
+                if (l.index2 >= h)
+                    ++l.index2;
             }
     }
     if (GetOutline())
@@ -351,8 +351,8 @@ void SSatinArea::EnumPointData(const EnumCallback& callback, const char* group, 
         if (only >= 0 && size_t(only) != i)
             continue;
         const auto& line = lines[i];
-        PointI pts[2] = {m_state->GetEdgePoint(line.startSegment, line.startFraction),
-                         m_state->GetEdgePoint(line.endSegment, line.endFraction)};
+        PointI pts[2] = {m_state->GetEdgePoint(line.index1, line.fraction1),
+                         m_state->GetEdgePoint(line.index2, line.fraction2)};
         const double dx = double(pts[0].x) - pts[1].x, dy = double(pts[0].y) - pts[1].y;
         const double length = std::hypot(dx, dy);
         // Ends on one pixel give no direction to extend along: they stay where they are.

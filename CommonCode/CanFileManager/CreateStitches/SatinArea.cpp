@@ -1,5 +1,7 @@
 #include "CanFileManager/CreateStitches/SatinArea.h"
 
+#include "CanFileManager/CreateStitches/SatinArea-Impl.h"
+
 #include "Maths/Rounding.h"
 
 #include <atomic>
@@ -11,38 +13,6 @@ namespace ShapeListObjects {
 using QorSoftware::Maths::RoundHalfAwayFromZero;
 
 namespace {
-
-// Without the generator subsystem: the outline's control points joined by straight
-// segments, closed; no line finding, no layout rules.
-class StraightSegments final : public CSatinArea_Impl::IImpl {
-public:
-    void MarkPixelLineAsOld(const PointI* points, const int32_t*, int32_t first, int32_t count) override
-    {
-        m_points.clear();
-        if (points && count > 0 && first >= 0)
-            m_points.assign(points + first, points + first + count);
-    }
-    PointI GetEdgePoint(int32_t segment, double fraction) override
-    {
-        const int32_t n = int32_t(m_points.size());
-        if (segment < 0 || segment >= n || !(fraction >= 0 && fraction <= 1))
-            return {0, 0};
-        const PointI& a = m_points[size_t(segment)];
-        const PointI& b = m_points[size_t((segment + 1) % n)];
-        return {RoundHalfAwayFromZero(a.x + (double(b.x) - a.x) * fraction),
-                RoundHalfAwayFromZero(a.y + (double(b.y) - a.y) * fraction)};
-    }
-    QorSoftware::optional<SatinAreaDirectionLine> FindDirectionLine(const PointI&, const PointI&) override
-    {
-        return {};
-    }
-    bool AreDirectionLinesOK(const std::vector<SatinAreaDirectionLine>&) override { return true; }
-    bool SetOnePoint(SatinAreaDirectionLine&, const PointI&, int32_t) override { return false; }
-    std::unique_ptr<IImpl> Clone() const override { return std::make_unique<StraightSegments>(*this); }
-
-private:
-    std::vector<PointI> m_points;
-};
 
 struct ImplSlot {
     std::mutex lock;
@@ -89,7 +59,7 @@ CSatinArea_Impl::CSatinArea_Impl()
     if (slot.factory)
         m_impl = slot.factory();
     if (!m_impl)
-        m_impl = std::make_unique<StraightSegments>();
+        m_impl = MakePixelLineGeometry();
 }
 
 CSatinArea_Impl::~CSatinArea_Impl() = default;
@@ -106,8 +76,8 @@ PointI CSatinArea_Impl::GetEdgePoint(int32_t segment, double fraction)
 
 void CSatinArea_Impl::RecalculateLinePos(SatinAreaDirectionLine& line)
 {
-    line.startPoint = line.startPoint2 = GetEdgePoint(line.startSegment, line.startFraction);
-    line.endPoint = line.endPoint2 = GetEdgePoint(line.endSegment, line.endFraction);
+    line.point1 = line.edgePoint1 = GetEdgePoint(line.index1, line.fraction1);
+    line.point2 = line.edgePoint2 = GetEdgePoint(line.index2, line.fraction2);
 }
 
 bool CSatinArea_Impl::AddDirectionLine(const PointI& from, const PointI& to)
@@ -115,6 +85,8 @@ bool CSatinArea_Impl::AddDirectionLine(const PointI& from, const PointI& to)
     auto line = m_impl->FindDirectionLine(from, to);
     if (!line)
         return false;
+    if (PixelLine())
+        RecalculateLinePos(*line);
     m_lines.push_back(*line);
     return true;
 }
@@ -123,10 +95,10 @@ bool CSatinArea_Impl::AddDirectionLine(double from, double to)
 {
     SatinAreaDirectionLine line;
     const double fs = std::floor(from), ts = std::floor(to);
-    line.startSegment = int32_t(fs);
-    line.startFraction = from - fs;
-    line.endSegment = int32_t(ts);
-    line.endFraction = to - ts;
+    line.index1 = int32_t(fs);
+    line.fraction1 = from - fs;
+    line.index2 = int32_t(ts);
+    line.fraction2 = to - ts;
     RecalculateLinePos(line);
     m_lines.push_back(line);
     return true;
@@ -144,7 +116,48 @@ bool CSatinArea_Impl::SetOnePoint(const PointI& point, int32_t line, int32_t end
 {
     if (line < 0 || size_t(line) >= m_lines.size() || end < 0 || end > 1)
         return false;
-    return m_impl->SetOnePoint(m_lines[size_t(line)], point, end);
+    SatinAreaDirectionLine& moved = m_lines[size_t(line)];
+    const SatinAreaDirectionLine saved = moved;
+    if (!m_impl->SetOnePoint(moved, point, end))
+        return false;
+    if (PixelLine())
+        RecalculateLinePos(moved);
+    if (m_lines.size() >= 2 && !AreDirectionLinesOK()) {
+        moved = saved;
+        return false;
+    }
+    return true;
+}
+
+CSatinArea_Data* CSatinArea_Impl::PixelLine() { return PixelLineData(*m_impl); }
+
+void CSatinArea_Impl::RepositionAllDirectionLines()
+{
+    for (auto it = m_lines.rbegin(); it != m_lines.rend(); ++it)
+        RecalculateLinePos(*it);
+}
+
+void CSatinArea_Impl::RecalculateAllDirectionLines()
+{
+    // An end that moved less than this stayed on its part of the outline.
+    constexpr double kKeptEndDistance = 3.0;
+    const std::vector<SatinAreaDirectionLine> old = std::move(m_lines);
+    m_lines.clear();
+    auto near = [&](PointI a, PointI b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y) < kKeptEndDistance; };
+    for (const auto& line : old) {
+        SatinAreaDirectionLine copy = line;
+        RecalculateLinePos(copy);
+        const bool kept = (near(line.edgePoint1, copy.edgePoint1) && near(line.edgePoint2, copy.edgePoint2)) ||
+                          (near(line.edgePoint1, copy.edgePoint2) && near(line.edgePoint2, copy.edgePoint1));
+        if (kept)
+            m_lines.push_back(copy);
+        else
+            (void)AddDirectionLine(line.point1, line.point2);
+    }
+    if (m_lines.size() < 2) {
+        m_lines = old;
+        RepositionAllDirectionLines();
+    }
 }
 
 void CSatinArea_Impl::Copy(const CSatinArea_Impl& other)
@@ -174,8 +187,8 @@ void ISatinAreaDLG::GenerateArbitraryDirectionLine(ISatinArea& area)
     if (!outline || outline->points.size() < 3)
         return;
     SatinAreaDirectionLine line;
-    line.startSegment = 0;
-    line.endSegment = int32_t(outline->points.size() / 2);
+    line.index1 = 0;
+    line.index2 = int32_t(outline->points.size() / 2);
     area.ReplaceDirectionLine0(line);
 }
 

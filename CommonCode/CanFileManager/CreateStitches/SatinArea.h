@@ -17,21 +17,22 @@
 namespace ShapeListObjects {
 
 class SSatinArea;
+class CSatinArea_Data;
 
 // One direction line between two outline positions (segment + fraction); stored and
 // written as these 56 raw bytes.
 struct SatinAreaDirectionLine {
-    int32_t startSegment = 0;
-    int32_t endSegment = 0;
-    double startFraction = 0;
-    double endFraction = 0;
-    PointI startPoint{0, 0};
-    PointI endPoint{0, 0};
-    PointI startPoint2{0, 0};
-    PointI endPoint2{0, 0};
+    int32_t index1 = 0;
+    int32_t index2 = 0;
+    double fraction1 = 0;
+    double fraction2 = 0;
+    PointI point1{0, 0};
+    PointI point2{0, 0};
+    PointI edgePoint1{0, 0};
+    PointI edgePoint2{0, 0};
 
-    double StartPosition() const { return startSegment + startFraction; }
-    double EndPosition() const { return endSegment + endFraction; }
+    double StartPosition() const { return index1 + fraction1; }
+    double EndPosition() const { return index2 + fraction2; }
 };
 static_assert(sizeof(SatinAreaDirectionLine) == 56, "direction lines are written as 56 raw bytes");
 
@@ -56,8 +57,8 @@ public:
     };
     using ImplFactory = std::function<std::unique_ptr<IImpl>()>;
 
-    // Replaces the factory (an empty one restores the built-in straight-segment
-    // geometry); states made before keep theirs.
+    // Replaces the factory (an empty one restores the built-in pixel-line geometry);
+    // states made before keep theirs.
     static void Install(ImplFactory factory);
 
     CSatinArea_Impl();
@@ -74,7 +75,15 @@ public:
     void RemoveLastDirectionLine();
     void ClearDirectionLines() { m_lines.clear(); }
     bool AreDirectionLinesOK();
+    // With two or more lines a move the layout rules reject is undone.
     bool SetOnePoint(const PointI& point, int32_t line, int32_t end);
+    // RecalculateLinePos on every line, last first.
+    void RepositionAllDirectionLines();
+    // After an outline change: keeps lines whose ends stayed put, re-finds the others
+    // from their old points, and falls back to all old lines when fewer than two remain.
+    void RecalculateAllDirectionLines();
+    // The built-in geometry's outline store; null under another installed geometry.
+    CSatinArea_Data* PixelLine();
     // Lines and cache of the other state.
     void Copy(const CSatinArea_Impl& other);
 

@@ -280,7 +280,7 @@ private:
         bool SetOnePoint(SatinAreaDirectionLine& line, const PointI& point, int32_t end) override
         {
             ++m_owner.setOnePointCalls;
-            (end == 0 ? line.startPoint : line.endPoint) = point;
+            (end == 0 ? line.point1 : line.point2) = point;
             return true;
         }
         std::unique_ptr<IImpl> Clone() const override { return std::make_unique<Impl>(m_owner); }

@@ -31,7 +31,7 @@ std::unique_ptr<SSatinArea> Area(std::vector<PointI> pts)
 }
 
 // A triangle of corners with settings away from the defaults and one direction line
-// from 0.5 to 1.5, whose points the built-in straight segments place at (5,0), (10,5).
+// from 0.5 to 1.5, whose points the outline pixel line places at (5,0), (10,5).
 std::unique_ptr<SSatinArea> Triangle()
 {
     auto a = Area({{0, 0}, {10, 0}, {10, 10}});
@@ -57,7 +57,7 @@ std::vector<std::pair<int32_t, int32_t>> Segments(const SSatinArea& a)
 {
     std::vector<std::pair<int32_t, int32_t>> out;
     for (const auto& l : a.State().Lines())
-        out.emplace_back(l.startSegment, l.endSegment);
+        out.emplace_back(l.index1, l.index2);
     return out;
 }
 
@@ -93,7 +93,7 @@ TEST(SatinArea, DefaultsCopiesAndClones)
     EXPECT_FALSE(c.centreLineTravel);
     EXPECT_EQ(c.GetStartIndex(), 2);
     EXPECT_EQ(Positions(c), Positions(*t));
-    EXPECT_EQ(c.GetDirectionLine(0)->endPoint, (PointI{10, 5}));
+    EXPECT_EQ(c.GetDirectionLine(0)->point2, (PointI{10, 5}));
     EXPECT_FALSE(c.GetDirectionLine(1));
     // The stitch length is not one of the copied settings.
     EXPECT_EQ(c.stitchLength, 20u);
@@ -151,8 +151,8 @@ TEST(SatinArea, DrawnDirectionLinesAndTheAutomaticGenerator)
     EXPECT_FALSE(a->IsDirty());
 
     SatinAreaDirectionLine found;
-    found.startSegment = 1;
-    found.endSegment = 3;
+    found.index1 = 1;
+    found.index2 = 3;
     geometry.found = found;
     EXPECT_TRUE(a->AddDirectionLine(PointI{1, 1}, PointI{2, 2}));
     EXPECT_TRUE(a->IsDirty());
@@ -178,7 +178,7 @@ TEST(SatinArea, DrawnDirectionLinesAndTheAutomaticGenerator)
     EXPECT_FALSE(a->GenerateDirectionLines());
     a->GenerateArbitraryDirectionLine();
     EXPECT_EQ(Segments(*a), (std::vector<std::pair<int32_t, int32_t>>{{0, 2}}));
-    EXPECT_EQ(a->GetDirectionLine(0)->endPoint, (PointI{200, 7}));
+    EXPECT_EQ(a->GetDirectionLine(0)->point2, (PointI{200, 7}));
     auto small = Area({{0, 0}, {10, 0}});
     small->GenerateArbitraryDirectionLine();
     EXPECT_TRUE(small->State().Lines().empty());
@@ -254,7 +254,7 @@ TEST(SatinArea, SetPointMovesOneEndOfALine)
     EXPECT_FALSE(a->IsDirty());
     a->SetPoint("directionLine.2.1", &to, CurvePointType{}, EnumPointParameters());
     EXPECT_EQ(geometry.setOnePointCalls, 1);
-    EXPECT_EQ(a->State().Lines()[2].endPoint, to);
+    EXPECT_EQ(a->State().Lines()[2].point2, to);
     EXPECT_TRUE(a->IsDirty());
     // Without a point the common outline rules apply and nothing happens here.
     a->SetPoint("directionLine.2.0", nullptr, CurvePointType{}, EnumPointParameters());
@@ -323,7 +323,7 @@ TEST(SatinArea, PayloadPerSchema)
         ASSERT_NE(back, nullptr);
         auto& b = dynamic_cast<SSatinArea&>(*back);
         EXPECT_EQ(b.stitchLength, 30u);
-        EXPECT_EQ(b.GetDirectionLine(0)->endPoint2, (PointI{10, 5}));
+        EXPECT_EQ(b.GetDirectionLine(0)->edgePoint2, (PointI{10, 5}));
         if (c.version != SchemaWriteVersion::Version1)
             EXPECT_EQ(Record(b, c.version), bytes);
     }

@@ -19,9 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <new>
 #include <set>
 #include <stdexcept>
@@ -492,6 +494,29 @@ std::vector<Case> IndexCases()
             file.at(line + 16 + i) = i == 7 ? 0xC0 : 0;                  // -2
         }
         cases.push_back({"satin_area_direction_line_off_the_outline", file, kVodLoaded});
+    }
+    {
+        // Lines at the largest indices, at infinite fractions, and with both ends on one pixel.
+        struct Damage {
+            const char* name;
+            int32_t index1, index2;
+            double fraction1, fraction2;
+        };
+        const double inf = std::numeric_limits<double>::infinity();
+        const Damage damage[] = {{"huge_indices", INT32_MAX, INT32_MIN, 0.5, 0.5},
+                                 {"infinite_fractions", 0, 2, inf, -inf},
+                                 {"on_one_pixel", 1, 1, 0.5, 0.5}};
+        for (const auto& d : damage) {
+            auto satin = SatinAreaWithDirectionLines();
+            const Bytes shape = ShapeBytes(*satin->Shape());
+            Bytes file = FileWith(std::move(satin));
+            const size_t line = FindUnique(file, shape, OnlyRecord(file).Start()) + shape.size() + 4;
+            PutLe32(file, line, uint32_t(d.index1));
+            PutLe32(file, line + 4, uint32_t(d.index2));
+            std::memcpy(&file.at(line + 8), &d.fraction1, 8);
+            std::memcpy(&file.at(line + 16), &d.fraction2, 8);
+            cases.push_back({std::string("satin_area_direction_line_") + d.name, file, kVodLoaded});
+        }
     }
     return cases;
 }
