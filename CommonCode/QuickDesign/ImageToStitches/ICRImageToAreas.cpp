@@ -350,12 +350,15 @@ void CICRImageToAreas::CAreaGraph::Build(const AreaList& areas, const C2DImageAr
                                           uint64_t none)
 {
     m_close.assign(areas.size(), {});
+    // Gathered in one scratch list and copied at their size: one allocation a list.
+    std::vector<uint64_t> scratch;
     for (size_t i = 0; i < areas.size(); ++i) {
         if (areas[i]->merged)
             continue;
-        cells.VerticalNeighbours(*areas[i], i + offset, none, m_close[i]);
-        for (uint64_t& c : m_close[i])
+        cells.VerticalNeighbours(*areas[i], i + offset, none, scratch);
+        for (uint64_t& c : scratch)
             c -= offset;
+        m_close[i].assign(scratch.begin(), scratch.end());
     }
 }
 

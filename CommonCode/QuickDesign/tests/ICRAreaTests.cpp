@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <tuple>
+
 using namespace QorSoftware;
 using Graphics::CICRArea;
 using Line = CICRArea::CICRHorizontalLine;
@@ -133,4 +136,45 @@ TEST(FindInBitmap, SearchesRowByRowForAFullWindow)
     EXPECT_FALSE(Graphics::CFindInBitmap(nullptr).Run(found));
     Graphics::BWMap thin(2, 9);
     EXPECT_FALSE(Graphics::CFindInBitmap(&thin).Run(found));
+}
+
+TEST(ICRArea, TakingOverAlongAChainGivesTheRunsCopyingWould)
+{
+    // Random areas merged along random chains, once by copies and once by take-overs
+    // read only at the end: same runs in the same order, same box and count.
+    std::mt19937 random(29);
+    for (int round = 0; round < 20; ++round) {
+        constexpr size_t kAreas = 12;
+        std::vector<CICRArea> copied(kAreas), taken(kAreas);
+        for (size_t a = 0; a < kAreas; ++a) {
+            const uint32_t runs = 1 + random() % 5;
+            for (uint32_t k = 0; k < runs; ++k) {
+                const Line l{uint32_t(random() % 40), uint32_t(random() % 30), uint32_t(1 + random() % 6)};
+                copied[a].InsertLine(l);
+                taken[a].InsertLine(l);
+            }
+            if (random() % 2) {
+                copied[a].SortRuns();
+                taken[a].SortRuns();
+            }
+        }
+        // Area a goes into a later area, so chains form; the last one takes the rest.
+        for (size_t a = 0; a + 1 < kAreas; ++a) {
+            const size_t into = a + 1 + random() % (kAreas - a - 1);
+            copied[into].AddArea(copied[a]);
+            taken[into].TakeOver(taken[a]);
+            if (random() % 4 == 0) // a read in between settles what was taken so far
+                (void)taken[into].GetRuns();
+        }
+        const CICRArea& c = copied.back();
+        const CICRArea& t = taken.back();
+        ASSERT_EQ(t.GetRuns().size(), c.GetRuns().size());
+        for (size_t k = 0; k < c.GetRuns().size(); ++k) {
+            EXPECT_EQ(t.GetRuns()[k].row, c.GetRuns()[k].row);
+            EXPECT_EQ(t.GetRuns()[k].column, c.GetRuns()[k].column);
+            EXPECT_EQ(t.GetRuns()[k].length, c.GetRuns()[k].length);
+        }
+        EXPECT_EQ(t.pixelCount, c.pixelCount);
+        EXPECT_EQ(std::tie(t.left, t.top, t.right, t.bottom), std::tie(c.left, c.top, c.right, c.bottom));
+    }
 }
