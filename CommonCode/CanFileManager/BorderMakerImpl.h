@@ -46,6 +46,8 @@ public:
 
     // Section stitchers: each appends to the needle points from the side given and
     // returns the side it ends on.
+    // The first pixel's rung: its points (A, B), the needle points that reach it, its underlay pair.
+    void EnterSection(const Section& section, Side side, PointI& A, PointI& B);
     Side StitchSimpleSection(const Section& section, Side side);
     Side StitchSimpleSection(const PointI& A0, const PointI& B0, const PointI& A1, const PointI& B1, Side side);
     Side StitchAngularSection(const Section& section, Side side);

@@ -73,14 +73,10 @@ void CBorderMaker::Maker::ShortenStitchesOnSharpTurn(double lengthA, double leng
     }
 }
 
-CBorderMaker::Side CBorderMaker::Maker::StitchSimpleSection(const Section& section, Side side)
+void CBorderMaker::Maker::EnterSection(const Section& section, Side side, PointI& A, PointI& B)
 {
-    const int32_t count = section.pixelCount;
-    if (count < 1)
-        return side;
-    const double density = double(m_density);
+    // The rung at the first pixel, sewn from whichever rail the needle is on.
     const PointI P0 = section.pixels[0];
-    PointI A, B;
     GetOffsetedPoints(P0, section.angles[0], A, B, 1.0);
     if (side == Side::OnB) {
         m_needlePoints.push_back(A);
@@ -89,6 +85,16 @@ CBorderMaker::Side CBorderMaker::Maker::StitchSimpleSection(const Section& secti
         m_needlePoints.push_back(A);
     }
     AddPointPairForUnderlay(A, P0, B, true);
+}
+
+CBorderMaker::Side CBorderMaker::Maker::StitchSimpleSection(const Section& section, Side side)
+{
+    const int32_t count = section.pixelCount;
+    if (count < 1)
+        return side;
+    const double density = double(m_density);
+    PointI A, B;
+    EnterSection(section, side, A, B);
     PointI lastA = A, lastB = B, prevA = A, prevB = B;
     Side result = Side::OnA;
     for (int32_t j = 1; j < count; ++j) {
@@ -238,16 +244,8 @@ CBorderMaker::Side CBorderMaker::Maker::StitchTiltSimpleSection(const Section& s
     if (count < 1)
         return side;
     const double density = double(m_density);
-    const PointI P0 = section.pixels[0];
     PointI A, B;
-    GetOffsetedPoints(P0, section.angles[0], A, B, 1.0);
-    if (side == Side::OnB) {
-        m_needlePoints.push_back(A);
-    } else if (side == Side::Fresh) {
-        m_needlePoints.push_back(B);
-        m_needlePoints.push_back(A);
-    }
-    AddPointPairForUnderlay(A, P0, B, true);
+    EnterSection(section, side, A, B);
     PointI prevA = A, prevB = B;
     if (count < 2)
         return Side::OnA;
