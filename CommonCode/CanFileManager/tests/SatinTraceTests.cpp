@@ -372,3 +372,239 @@ TEST(SatinTrace, RandomBitmapsFinish)
         }
     }
 }
+
+// --- bitmap preparation and thinning -----------------------------------------------
+
+TEST(SatinTraceThinning, TablesHoldTheListedPatterns)
+{
+    const int32_t* begin = nullptr;
+    const int32_t* end = nullptr;
+    CQuickSatin::GetPreProcess3x3Filter(begin, end);
+    const std::vector<int32_t> codes(begin, end);
+    EXPECT_EQ(codes, (std::vector<int32_t>{0x0E7, 0x0ED, 0x0EE, 0x0EF, 0x16B, 0x16E, 0x18F, 0x1AB, 0x1AD, 0x1AF,
+                                           0x1CE, 0x1E3, 0x1EB, 0x1EE, 0x1EF}));
+    EXPECT_EQ(CQuickSatin::ToBinary("111101011"), 0x1EB);
+    EXPECT_EQ(CQuickSatin::ToBinary(""), 0);
+    EXPECT_EQ(CQuickSatin::ToBinary("1x1"), 5);
+    int32_t v = 0b0110;
+    CQuickSatin::SwapBits(v, 1, 2); // bits 0 and 1
+    EXPECT_EQ(v, 0b0101);
+    CQuickSatin::SwapBits(v, 2, 4); // equal bits: unchanged
+    EXPECT_EQ(v, 0b0101);
+
+    ASSERT_NE(CQuickSatin::GetSimpInitInfoList(0), nullptr);
+    EXPECT_EQ(CQuickSatin::GetSimpInitInfoList(40), nullptr);
+    EXPECT_EQ(CQuickSatin::GetSimpInitInfoList(-1), nullptr);
+    // Row 28: ### / ##. / ?#.
+    const int32_t* row = CQuickSatin::GetSimpInitInfoList(28);
+    EXPECT_EQ(std::vector<int32_t>(row, row + 9), (std::vector<int32_t>{1, 1, 1, 1, 1, 0, 2, 1, 0}));
+}
+
+TEST(SatinTraceThinning, MapHasTheMarginAndKeepsOnlyTheSeedsShape)
+{
+    Bitmap b(10, 8);
+    b.Fill(0, 0, 3, 3, 7);  // any non-zero value is ink
+    b.Fill(6, 5, 9, 7, -1); // a second shape
+    CQuickSatin tracer;
+    Prepare(tracer, b, {1, 1});
+    EXPECT_EQ(tracer.MapWidth(), 34);
+    EXPECT_EQ(tracer.MapHeight(), 32);
+    const auto ink = InkOf(tracer);
+    EXPECT_EQ(ink.size(), 16u);
+    EXPECT_TRUE(ink.count({0, 0}) && ink.count({3, 3}));
+    // The box: the shape widened by 10.
+    EXPECT_EQ(tracer.Box(), (RectI{2, 2, 25, 25}));
+    for (uint8_t v : tracer.Map())
+        EXPECT_TRUE(v == CQuickSatin::kBackground || v == CQuickSatin::kInk);
+}
+
+TEST(SatinTraceThinning, FloodFillDefersPastItsBudgetAndStillFillsEverything)
+{
+    // A spiral-free but long serpentine of 2,000 pixels: many deferred seeds.
+    Bitmap b(100, 60);
+    for (int32_t row = 0; row < 20; ++row) {
+        b.Fill(0, row * 3, 99, row * 3);
+        const int32_t x = row % 2 ? 0 : 99;
+        b.Fill(x, row * 3, x, row * 3 + 3);
+    }
+    size_t inkCount = 0;
+    for (int32_t v : b.pixels)
+        inkCount += v != 0;
+    CQuickSatin tracer;
+    Prepare(tracer, b, {0, 0});
+    EXPECT_EQ(InkOf(tracer).size(), inkCount);
+}
+
+TEST(SatinTraceThinning, NotchesAndPinholesAreFilledUntilNoneIsLeft)
+{
+    Bitmap b(12, 12);
+    b.Fill(2, 2, 9, 9);
+    b.Set(5, 5, 0); // a pinhole (0x1EF)
+    CQuickSatin tracer;
+    Prepare(tracer, b, {4, 4});
+    tracer.ProcessForGoodThinning();
+    EXPECT_TRUE(InkOf(tracer).count({5, 5}));
+    EXPECT_EQ(InkOf(tracer).size(), 64u);
+
+    // #.# / #.# / .## around (1, 1) is code 0x16B.
+    Bitmap c(5, 5);
+    for (PointI p : {PointI{0, 0}, PointI{2, 0}, PointI{0, 1}, PointI{2, 1}, PointI{1, 2}, PointI{2, 2}})
+        c.Set(p.x, p.y);
+    c.Set(3, 0), c.Set(3, 1), c.Set(3, 2); // outside the window
+    CQuickSatin t2;
+    Prepare(t2, c, {2, 2});
+    EXPECT_EQ(t2.NeighbourhoodCode(1 + 12, 1 + 12), 0x16B);
+    t2.ProcessForGoodThinning();
+    EXPECT_TRUE(InkOf(t2).count({1, 1}));
+
+    // On ragged blobs the filling reaches a fixed point: no background pixel of the box
+    // is left with one of the fifteen codes.
+    const int32_t* begin = nullptr;
+    const int32_t* end = nullptr;
+    CQuickSatin::GetPreProcess3x3Filter(begin, end);
+    std::mt19937 random(5);
+    for (int round = 0; round < 20; ++round) {
+        Bitmap r(24, 24);
+        for (int32_t& v : r.pixels)
+            v = random() % 100 < 70;
+        r.Fill(0, 0, 23, 0);
+        CQuickSatin t;
+        Prepare(t, r, {0, 0});
+        t.ProcessForGoodThinning();
+        const RectI box = t.Box();
+        for (int32_t y = box.top; y <= box.bottom; ++y)
+            for (int32_t x = box.left; x <= box.right; ++x)
+                if (!t.IsInk(x, y))
+                    EXPECT_FALSE(std::binary_search(begin, end, t.NeighbourhoodCode(x, y))) << x << "," << y;
+    }
+}
+
+TEST(SatinTraceThinning, StraightLineLosesOnlyItsEndPixels)
+{
+    const Bitmap line = HLine(20);
+    CQuickSatin tracer;
+    tracer.SetDoubleTraceParams(15);
+    Prepare(tracer, line, {5, 3});
+    tracer.ProcessForGoodThinning();
+    tracer.clean();
+    auto ink = InkOf(tracer);
+    EXPECT_EQ(ink.size(), 18u);
+    EXPECT_FALSE(ink.count({3, 3}));
+    EXPECT_FALSE(ink.count({22, 3}));
+    tracer.acuteAngleEmphasis();
+    EXPECT_TRUE(tracer.ZSThinning());
+    for (int i = 0; i < CQuickSatin::kSimplifySweeps; ++i)
+        tracer.Simplify(tracer.Map(), CQuickSatin::kSimplifyElements);
+    EXPECT_EQ(InkOf(tracer).size(), 18u);
+    // The end patterns (rows 36 to 39) would shorten it.
+    tracer.Simplify(tracer.Map(), CQuickSatin::kElementCount);
+    EXPECT_LT(InkOf(tracer).size(), 18u);
+}
+
+TEST(SatinTraceThinning, IterationLimitDependsOnMapSizeAndTraceType)
+{
+    struct Case {
+        int32_t side;
+        bool satin;
+        int32_t limit;
+    };
+    for (const Case& c : {Case{10, false, 9}, Case{395, false, 9}, Case{395, true, 60}, Case{676, false, 15},
+                          Case{676, true, 100}, Case{2076, true, 300}, Case{4000, false, 45}}) {
+        Bitmap b(c.side, 1);
+        CQuickSatin tracer;
+        if (c.satin)
+            tracer.SetBorderParams(4, 20, 0, 15);
+        else
+            tracer.SetDoubleTraceParams(15);
+        tracer.SetInput(b.Size(), {0, 0});
+        ASSERT_TRUE(tracer.InitBWMap(b.pixels.data()));
+        EXPECT_EQ(tracer.ThinningLimit(), c.limit) << c.side;
+    }
+}
+
+TEST(SatinTraceThinning, SolidSquareSettlesOnlyWithTheLongLimit)
+{
+    Bitmap b(40, 40);
+    b.Fill(5, 5, 34, 34);
+    {
+        CQuickSatin tracer;
+        tracer.SetDoubleTraceParams(15);
+        Prepare(tracer, b, {10, 10});
+        EXPECT_FALSE(tracer.ProcessSThin());
+        CShapeList list;
+        AddColour(list, {0, 0});
+        CSatinTrace trace;
+        trace.function = SatinTrace::DoubleTrace;
+        EXPECT_FALSE(trace.CreateTrace(b.pixels.data(), b.Size(), {10, 10}, list, false));
+        EXPECT_EQ(list.size(), 1u);
+    }
+    CQuickSatin tracer;
+    tracer.SetBorderParams(4, 20, 0, 15);
+    Prepare(tracer, b, {10, 10});
+    ASSERT_TRUE(tracer.ProcessSThin());
+    // A one-pixel skeleton: no 2×2 block of ink is left.
+    const auto ink = InkOf(tracer);
+    EXPECT_FALSE(ink.empty());
+    for (const auto& [x, y] : ink)
+        EXPECT_FALSE(ink.count({x + 1, y}) && ink.count({x, y + 1}) && ink.count({x + 1, y + 1}));
+    // The square's corners erode as fast as its sides: the skeleton shrinks to a blob
+    // near the centre without a path pixel, so the satin trace finds no path.
+    for (const auto& [x, y] : ink) {
+        EXPECT_NEAR(x, 19.5, 3.0);
+        EXPECT_NEAR(y, 19.5, 3.0);
+    }
+    CShapeList list;
+    AddColour(list, {0, 0});
+    CSatinTrace trace;
+    trace.function = SatinTrace::SatinLineTrace;
+    EXPECT_FALSE(trace.CreateTrace(b.pixels.data(), b.Size(), {10, 10}, list, false));
+    EXPECT_EQ(list.size(), 1u);
+}
+
+TEST(SatinTraceThinning, IsolatedPixelLeavesNoSkeleton)
+{
+    Bitmap b(5, 5);
+    b.Set(2, 2);
+    CQuickSatin tracer;
+    tracer.SetDoubleTraceParams(15);
+    Prepare(tracer, b, {2, 2});
+    tracer.ProcessForGoodThinning();
+    ASSERT_TRUE(tracer.ProcessSThin());
+    EXPECT_TRUE(InkOf(tracer).empty());
+}
+
+TEST(SatinTraceThinning, AcuteCrackIsDeepened)
+{
+    // A solid block with a one-pixel crack entering from the top.
+    Bitmap b(20, 20);
+    b.Fill(3, 3, 16, 16);
+    b.Fill(9, 3, 9, 6, 0);
+    CQuickSatin tracer;
+    Prepare(tracer, b, {4, 10});
+    tracer.acuteAngleEmphasis();
+    const auto ink = InkOf(tracer);
+    EXPECT_FALSE(ink.count({9, 7}));
+    EXPECT_FALSE(ink.count({9, 8}));
+    EXPECT_TRUE(ink.count({9, 9}));
+}
+
+TEST(SatinTraceThinning, SimplificationIsSequential)
+{
+    // An L corner thickened to a 2×2 block: the sweep removes pixels in scan order, each
+    // seeing the removals before it, and leaves a one-pixel 8-connected corner.
+    Bitmap b(12, 12);
+    b.Fill(2, 2, 8, 2);
+    b.Fill(2, 2, 2, 8);
+    b.Set(3, 3); // a pixel inside the corner: a 2×2 block
+    CQuickSatin tracer;
+    Prepare(tracer, b, {2, 2});
+    tracer.Simplify(tracer.Map(), CQuickSatin::kSimplifyElements);
+    const auto ink = InkOf(tracer);
+    // (2, 2) goes first; (3, 2) then matches row 22 and goes too; (3, 3) is left as the
+    // diagonal step, which a parallel pass would have removed with them.
+    EXPECT_FALSE(ink.count({2, 2}));
+    EXPECT_FALSE(ink.count({3, 2}));
+    EXPECT_TRUE(ink.count({3, 3}));
+    EXPECT_TRUE(ink.count({4, 2}));
+    EXPECT_TRUE(ink.count({2, 4}));
+}
