@@ -608,3 +608,238 @@ TEST(SatinTraceThinning, SimplificationIsSequential)
     EXPECT_TRUE(ink.count({4, 2}));
     EXPECT_TRUE(ink.count({2, 4}));
 }
+
+// --- skeleton nodes and paths ------------------------------------------------------
+
+namespace {
+
+// A map-sized skeleton of ink pixels, with the box covering all but the border.
+struct Skeleton {
+    static constexpr int32_t kSide = 60;
+    std::vector<uint8_t> map = std::vector<uint8_t>(size_t(kSide) * kSide, 0);
+    void Set(int32_t x, int32_t y) { map[size_t(y) * kSide + size_t(x)] = CQuickSatin::kInk; }
+    void Line(PointI a, PointI b)
+    {
+        const int32_t n = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+        for (int32_t k = 0; k <= n; ++k)
+            Set(a.x + (n ? (b.x - a.x) * k / n : 0), a.y + (n ? (b.y - a.y) * k / n : 0));
+    }
+    bool Paths(CQuickSatin_Impl& engine, int32_t maxJunctions = 5000) const
+    {
+        return engine.GetPaths(map.data(), {1, 1, kSide - 2, kSide - 2}, {kSide, kSide}, maxJunctions);
+    }
+};
+
+bool EightConnected(const std::vector<PointI>& path)
+{
+    for (size_t i = 1; i < path.size(); ++i)
+        if (std::abs(path[i].x - path[i - 1].x) > 1 || std::abs(path[i].y - path[i - 1].y) > 1)
+            return false;
+    return true;
+}
+
+std::vector<PointI> Straight(PointI a, int32_t count, PointI step = {1, 0})
+{
+    std::vector<PointI> p;
+    for (int32_t k = 0; k < count; ++k)
+        p.push_back({a.x + step.x * k, a.y + step.y * k});
+    return p;
+}
+
+} // namespace
+
+TEST(SatinTracePaths, PlusGivesFourArmsMeetingAtTheClusterCentre)
+{
+    Skeleton s;
+    s.Line({20, 10}, {20, 30});
+    s.Line({10, 20}, {30, 20});
+    CQuickSatin_Impl engine;
+    ASSERT_TRUE(s.Paths(engine));
+    ASSERT_EQ(engine.Paths().size(), 4u);
+    // The centre and its four neighbours form one cluster, centred on the centre.
+    EXPECT_EQ(engine.Nodes().size(), 5u);
+    for (const auto& [pixel, centre] : engine.Nodes())
+        EXPECT_EQ(centre, (PointI{20, 20}));
+    std::set<std::pair<int, int>> tips;
+    for (const auto& path : engine.Paths()) {
+        EXPECT_EQ(path.size(), 11u);
+        EXPECT_TRUE(EightConnected(path));
+        const PointI inner = path.front() == PointI{20, 20} ? path.front() : path.back();
+        const PointI tip = path.front() == PointI{20, 20} ? path.back() : path.front();
+        EXPECT_EQ(inner, (PointI{20, 20}));
+        tips.insert({tip.x, tip.y});
+    }
+    EXPECT_EQ(tips, (std::set<std::pair<int, int>>{{20, 10}, {20, 30}, {10, 20}, {30, 20}}));
+    engine.FindPathDivivirivity();
+    EXPECT_EQ(engine.Junctions().size(), 12u); // six pairs, both ways
+    for (const auto& [pair, at] : engine.Junctions())
+        EXPECT_EQ(at, (PointI{20, 20}));
+
+
+    // Arms of 3 pixels are all spurs.
+    Skeleton small;
+    small.Line({20, 17}, {20, 23});
+    small.Line({17, 20}, {23, 20});
+    CQuickSatin_Impl none;
+    EXPECT_FALSE(small.Paths(none));
+    EXPECT_EQ(none.Spikes().size(), 4u);
+}
+
+TEST(SatinTracePaths, StraightLineIsOnePathUnlessItIsASpur)
+{
+    Skeleton s;
+    s.Line({5, 8}, {25, 8});
+    CQuickSatin_Impl engine;
+    ASSERT_TRUE(s.Paths(engine));
+    ASSERT_EQ(engine.Paths().size(), 1u);
+    const auto& path = engine.Paths().front();
+    EXPECT_EQ(path.size(), 21u);
+    const std::set<int> ends{path.front().x, path.back().x};
+    EXPECT_EQ(ends, (std::set<int>{5, 25}));
+
+    Skeleton shortLine;
+    shortLine.Line({5, 8}, {8, 8});
+    CQuickSatin_Impl none;
+    EXPECT_FALSE(shortLine.Paths(none));
+    EXPECT_EQ(none.Spikes().size(), 1u);
+}
+
+TEST(SatinTracePaths, ShortBranchOfAYBendsThePathsAwayFromIt)
+{
+    Skeleton s;
+    s.Line({20, 5}, {20, 35});
+    s.Line({21, 20}, {23, 20}); // a branch of three pixels
+    CQuickSatin_Impl engine;
+    ASSERT_TRUE(s.Paths(engine));
+    // Three pixels with exactly three neighbours: refused when fewer are allowed.
+    CQuickSatin_Impl limited;
+    EXPECT_FALSE(s.Paths(limited, 2));
+    EXPECT_TRUE(limited.Paths().empty());
+
+    ASSERT_EQ(engine.Spikes().size(), 1u);
+    EXPECT_EQ(engine.Spikes()[0].first, (PointI{23, 20}));
+    EXPECT_EQ(engine.Spikes()[0].second, (PointI{20, 20}));
+    ASSERT_EQ(engine.Paths().size(), 2u);
+    for (const auto& path : engine.Paths()) {
+        EXPECT_TRUE(EightConnected(path));
+        const PointI inner = std::abs(path.front().y - 20) < std::abs(path.back().y - 20) ? path.front() : path.back();
+        // Pushed 3 × 0.75 = 2.25 to the left, rounded: 2 pixels.
+        EXPECT_EQ(inner, (PointI{18, 20}));
+    }
+}
+
+TEST(SatinTracePaths, RingIsOneClosedPath)
+{
+    Skeleton s;
+    s.Line({20, 5}, {35, 20});
+    s.Line({35, 20}, {20, 35});
+    s.Line({20, 35}, {5, 20});
+    s.Line({5, 20}, {20, 5});
+    CQuickSatin_Impl engine;
+    ASSERT_TRUE(s.Paths(engine));
+    ASSERT_EQ(engine.Paths().size(), 1u);
+    const auto& path = engine.Paths().front();
+    EXPECT_TRUE(EightConnected(path));
+    // 60 pixels: the last one is reached from both sides, so the ends coincide.
+    EXPECT_EQ(path.size(), 61u);
+    EXPECT_EQ(path.front(), path.back());
+    EXPECT_LE(std::abs(path.front().x - path.back().x), 1);
+    EXPECT_LE(std::abs(path.front().y - path.back().y), 1);
+}
+
+TEST(SatinTracePaths, SplitKeepsBothPartsOfAtLeastNinePoints)
+{
+    CQuickSatin_Impl engine;
+    engine.Paths().push_back(Straight({0, 0}, 20));
+    engine.SplitClosestPath({4, 3}); // nearest: the 5th point
+    ASSERT_EQ(engine.Paths().size(), 1u);
+    engine.SplitClosestPath({9, -2}); // nearest: the 10th point
+    ASSERT_EQ(engine.Paths().size(), 2u);
+    EXPECT_EQ(engine.Paths()[0].size(), 10u);
+    EXPECT_EQ(engine.Paths()[1].size(), 11u);
+    EXPECT_EQ(engine.Paths()[0].back(), engine.Paths()[1].front());
+
+    engine.OffsetPaths({-3, 5});
+    EXPECT_EQ(engine.Paths()[0].front(), (PointI{-3, 5}));
+    std::deque<std::vector<PointI>>::iterator path;
+    std::vector<PointI>::iterator point;
+    ASSERT_TRUE(engine.FindClosestPathToPoint({6, 5}, path, point));
+    // The shared point: the first path wins the tie.
+    EXPECT_EQ(path, engine.Paths().begin());
+    EXPECT_EQ(*point, (PointI{6, 5}));
+    CQuickSatin_Impl empty;
+    EXPECT_FALSE(empty.FindClosestPathToPoint({0, 0}, path, point));
+    empty.SplitClosestPath({0, 0});
+}
+
+TEST(SatinTracePaths, SeparateGroupsAreJoinedAtTheirNearestEnds)
+{
+    CQuickSatin_Impl engine;
+    engine.Paths().push_back(Straight({0, 0}, 11));
+    engine.Paths().push_back(Straight({14, 0}, 17));
+    engine.Paths().push_back(Straight({30, 1}, 10, {0, 1})); // meets path 1's end
+    engine.FindPathDivivirivity();
+    ASSERT_EQ(engine.Junctions().size(), 4u);
+    EXPECT_EQ(engine.Junctions().at({0, 1}), (PointI{12, 0}));
+    EXPECT_EQ(engine.Junctions().at({1, 0}), (PointI{12, 0}));
+    EXPECT_EQ(engine.Junctions().at({1, 2}), (PointI{30, 0}));
+    engine.Graph().BreadthFirstSearch(0, CQuickSatin_Impl::kUnlimitedDepth);
+    EXPECT_TRUE(engine.Graph().IsNodeDivivired(2));
+}
+
+TEST(SatinTracePaths, GroupJoiningMatchesTheRoundByRoundScan)
+{
+    std::mt19937 random(68);
+    for (int round = 0; round < 40; ++round) {
+        const int n = 2 + int(random() % 40);
+        std::vector<std::vector<PointI>> paths;
+        for (int i = 0; i < n; ++i) {
+            // Coarse coordinates make ties between pair distances common.
+            const PointI a{int32_t(random() % 12) * 4, int32_t(random() % 12) * 4};
+            const PointI b{a.x + int32_t(random() % 3), a.y + 1 + int32_t(random() % 3)};
+            paths.push_back({a, b});
+        }
+        CQuickSatin_Impl fast;
+        CQuickSatin_Impl plain;
+        for (const auto& p : paths) {
+            fast.Paths().push_back(p);
+            plain.Paths().push_back(p);
+        }
+        fast.FindPathDivivirivity();
+        plain.FindPathDivivirivity(); // the same first-pass edges...
+        CQuickSatin_Impl reference;
+        for (const auto& p : paths)
+            reference.Paths().push_back(p);
+        reference.Graph().SetNumberOfNodes(uint64_t(n));
+        // ...and the literal joining from the same start.
+        CQuickSatin_Impl literal;
+        for (const auto& p : paths)
+            literal.Paths().push_back(p);
+        literal.Graph().SetNumberOfNodes(uint64_t(n));
+        literal.Graph().PrepareEdgesForOptimization();
+        literal.TryToFixDivivirivityPlain();
+        reference.Graph().PrepareEdgesForOptimization();
+        reference.TryToFixDivivirivity();
+        EXPECT_EQ(reference.Junctions(), literal.Junctions()) << "round " << round;
+        fast.Graph().BreadthFirstSearch(0, CQuickSatin_Impl::kUnlimitedDepth);
+        for (int i = 1; i < n; ++i)
+            EXPECT_TRUE(fast.Graph().IsNodeDivivired(uint64_t(i)));
+    }
+}
+
+TEST(SatinTracePaths, PixelLinesOnlyNeedAValueOfExactlyOne)
+{
+    Bitmap b = HLine(30);
+    for (int32_t& v : b.pixels)
+        v = v ? 255 : 0;
+    EXPECT_FALSE(CQuickSatin::ProcessPathsToPixelLinesOnly(b.pixels.data(), b.Size()).first);
+    b.Set(10, 3, 1);
+    const auto [ok, paths] = CQuickSatin::ProcessPathsToPixelLinesOnly(b.pixels.data(), b.Size());
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0].size(), 28u); // the clean step took one pixel off each end
+    for (const PointI& p : paths[0])
+        EXPECT_EQ(p.y, 3);
+    EXPECT_FALSE(CQuickSatin::ProcessPathsToPixelLinesOnly(b.pixels.data(), {0, 3}).first);
+    EXPECT_FALSE(CQuickSatin::ProcessPathsToPixelLinesOnly(nullptr, b.Size()).first);
+}
