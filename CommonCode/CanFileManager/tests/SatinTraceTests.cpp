@@ -843,3 +843,283 @@ TEST(SatinTracePaths, PixelLinesOnlyNeedAValueOfExactlyOne)
     EXPECT_FALSE(CQuickSatin::ProcessPathsToPixelLinesOnly(b.pixels.data(), {0, 3}).first);
     EXPECT_FALSE(CQuickSatin::ProcessPathsToPixelLinesOnly(nullptr, b.Size()).first);
 }
+
+// --- traced objects ----------------------------------------------------------------
+
+namespace {
+
+// An engine with straight paths, joined, traced as the given type from start to end.
+Objects TraceEngine(int32_t traceType, const std::vector<std::vector<PointI>>& paths, PointI start, PointI end,
+                    CShapeList& list)
+{
+    CQuickSatin_Impl engine;
+    engine.traceType = traceType;
+    engine.controlPointReduction = {};
+    for (const auto& p : paths)
+        engine.Paths().push_back(p);
+    engine.FindPathDivivirivity();
+    const size_t before = list.size();
+    engine.CreateCanObjects(list, start, end);
+    return Collect(list, before);
+}
+
+} // namespace
+
+TEST(SatinTraceObjects, StraightPathByTraceType)
+{
+    const std::vector<std::vector<PointI>> one = {Straight({0, 0}, 40)};
+    {
+        CShapeList list;
+        AddColour(list, {0, 0});
+        const Objects o = TraceEngine(2, one, {0, 0}, {39, 0}, list);
+        ASSERT_EQ(o.kinds, std::vector<ObjectTypes>{ObjectTypes::SatinLine});
+        EXPECT_EQ(o.points[0].front(), (PointI{0, 0}));
+        EXPECT_EQ(o.points[0].back(), (PointI{39, 0}));
+    }
+    {
+        CShapeList list;
+        AddColour(list, {0, 0});
+        const Objects o = TraceEngine(0, one, {0, 0}, {39, 0}, list);
+        ASSERT_EQ(o.kinds, (std::vector<ObjectTypes>{ObjectTypes::RunningStitch, ObjectTypes::DoubleStitch}));
+        EXPECT_EQ(o.points[0].front(), (PointI{0, 0}));
+        EXPECT_EQ(o.points[0].back(), (PointI{39, 0}));
+        EXPECT_EQ(o.points[1].front(), (PointI{39, 0}));
+        EXPECT_EQ(o.points[1].back(), (PointI{0, 0}));
+    }
+    {
+        // Sewn out and back from the start: satin back towards it after running out.
+        CShapeList list;
+        AddColour(list, {0, 0});
+        const Objects o = TraceEngine(2, one, {0, 0}, {0, 0}, list);
+        ASSERT_EQ(o.kinds, (std::vector<ObjectTypes>{ObjectTypes::RunningStitch, ObjectTypes::SatinLine}));
+        EXPECT_EQ(o.points[1].front(), (PointI{39, 0}));
+        EXPECT_EQ(o.points[1].back(), (PointI{0, 0}));
+    }
+}
+
+TEST(SatinTraceObjects, DeadEndBranchIsSewnOutAndBack)
+{
+    // A T: the stem hangs from the middle of the bar.
+    const std::vector<std::vector<PointI>> t = {Straight({0, 0}, 21), Straight({20, 0}, 21),
+                                                Straight({20, 0}, 21, {0, 1})};
+    CShapeList list;
+    AddColour(list, {0, 0});
+    const Objects o = TraceEngine(1, t, {0, 0}, {40, 0}, list);
+    ASSERT_FALSE(o.kinds.empty());
+    EXPECT_EQ(o.kinds.back(), ObjectTypes::TripleStitch);
+    // A triple piece leaves the stem's tip: the running line reached it first.
+    bool tripleFromTip = false;
+    for (size_t i = 1; i < o.kinds.size(); ++i)
+        if (o.kinds[i] == ObjectTypes::TripleStitch && o.points[i].front() == PointI{20, 20}) {
+            tripleFromTip = true;
+            EXPECT_EQ(o.kinds[i - 1], ObjectTypes::RunningStitch);
+            EXPECT_EQ(o.points[i - 1].back(), (PointI{20, 20}));
+        }
+    EXPECT_TRUE(tripleFromTip);
+    // Every path gets its triple stitching, and the sewing ends at the end point.
+    EXPECT_EQ(o.points.back().back(), (PointI{40, 0}));
+    for (size_t i = 1; i < o.points.size(); ++i)
+        EXPECT_LT(std::hypot(o.points[i].front().x - o.points[i - 1].back().x,
+                             o.points[i].front().y - o.points[i - 1].back().y),
+                  3.0);
+}
+
+TEST(SatinTraceObjects, PiecesMergeByKindAndBend)
+{
+    const auto piece = [](PointI a, PointI b) {
+        std::vector<PointI> p;
+        const int n = 10;
+        for (int k = 0; k <= n; ++k)
+            p.push_back({a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n});
+        return p;
+    };
+    const auto add = [](CQuickSatin_Impl& e, CShapeList& list, const std::vector<PointI>& p,
+                        CQuickSatin_Impl::StitchType_t kind) {
+        const std::vector<int32_t> types(p.size(), 1);
+        e.AddMergeObject(list, p.data(), types.data(), int32_t(p.size()), kind);
+    };
+    const double pi = std::acos(-1.0);
+    const auto bent = [&](double degrees) {
+        const double r = degrees * pi / 180.0;
+        return PointI{100 + int32_t(std::lround(100 * std::cos(r))), int32_t(std::lround(100 * std::sin(r)))};
+    };
+    struct Case {
+        CQuickSatin_Impl::StitchType_t kind;
+        double bend;
+        size_t objects;
+    };
+    for (const Case& c : {Case{CQuickSatin_Impl::StitchSatinLine, 30, 2}, Case{CQuickSatin_Impl::StitchSatinLine, 10, 1},
+                          Case{CQuickSatin_Impl::StitchRunning, 90, 1}, Case{CQuickSatin_Impl::StitchTriple, 90, 1},
+                          Case{CQuickSatin_Impl::StitchDouble, 0, 2}}) {
+        CShapeList list;
+        CQuickSatin_Impl engine;
+        add(engine, list, piece({0, 0}, {100, 0}), c.kind);
+        add(engine, list, piece({100, 0}, bent(c.bend)), c.kind);
+        engine.CompletePendingMerges(list);
+        EXPECT_EQ(list.size(), c.objects) << c.kind << " " << c.bend;
+    }
+    // Different kinds never merge; a merged join drops the doubled point.
+    CShapeList list;
+    CQuickSatin_Impl engine;
+    add(engine, list, piece({0, 0}, {100, 0}), CQuickSatin_Impl::StitchRunning);
+    add(engine, list, piece({102, 0}, {102, 100}), CQuickSatin_Impl::StitchRunning);
+    add(engine, list, piece({102, 100}, {0, 100}), CQuickSatin_Impl::StitchTriple);
+    engine.CompletePendingMerges(list);
+    const Objects o = Collect(list);
+    ASSERT_EQ(o.kinds, (std::vector<ObjectTypes>{ObjectTypes::RunningStitch, ObjectTypes::TripleStitch}));
+    ASSERT_EQ(o.points[0].size(), 21u);
+    EXPECT_EQ(o.points[0][10], (PointI{101, 0})); // the midpoint of (100, 0) and (102, 0)
+    // The triple line starts within 3 of the running line's end: it snaps to it.
+    EXPECT_EQ(o.points[1].front(), o.points[0].back());
+
+    // A piece of one point makes no object; an empty list has no anchor.
+    CShapeList empty;
+    CQuickSatin_Impl lone;
+    const PointI dot{5, 5};
+    const int32_t type = 1;
+    lone.AddMergeObject(empty, &dot, &type, 1, CQuickSatin_Impl::StitchRunning);
+    lone.CompletePendingMerges(empty);
+    EXPECT_TRUE(empty.empty());
+}
+
+TEST(SatinTraceObjects, SettingsReachTheObjects)
+{
+    CQuickSatin_Impl engine;
+    engine.satinWidth = 33;
+    engine.satinDensity = 7;
+    engine.satinUnderlay = 2;
+    engine.runningStitchLength = 27;
+    engine.motifParams.motifId = 9;
+    engine.motifParams.motifWidth = 40;
+    engine.motifParams.motifHeight = 50;
+    engine.motifParams.reverse = true;
+    engine.motifParams.kern = true;
+    engine.motifParams.minimumGap = 4;
+    engine.motifParams.motifStitchType = 1;
+    CShapeList list;
+    const std::vector<PointI> p = Straight({0, 0}, 20);
+    const std::vector<int32_t> types(p.size(), 1);
+    for (auto kind : {CQuickSatin_Impl::StitchSatinLine, CQuickSatin_Impl::StitchTriple, CQuickSatin_Impl::StitchMotif}) {
+        engine.AddMergeObject(list, p.data(), types.data(), int32_t(p.size()), kind);
+        engine.CompletePendingMerges(list);
+    }
+    ASSERT_EQ(list.size(), 3u);
+    auto it = list.entries().begin();
+    const auto* satin = dynamic_cast<const ShapeListObjects::SSatinLine*>((*it++)->object.get());
+    ASSERT_NE(satin, nullptr);
+    EXPECT_EQ(satin->width, 33u);
+    EXPECT_EQ(satin->density, 7u);
+    EXPECT_TRUE(satin->underlay);
+    EXPECT_TRUE(satin->IsDirty());
+    const auto* triple = dynamic_cast<const ShapeListObjects::STripleStitch*>((*it++)->object.get());
+    ASSERT_NE(triple, nullptr);
+    EXPECT_EQ(triple->stitchLength, 27u);
+    EXPECT_EQ(triple->GetCount(), 20u);
+    const auto* motif = dynamic_cast<const ShapeListObjects::SMotifLine*>((*it++)->object.get());
+    ASSERT_NE(motif, nullptr);
+    EXPECT_EQ(motif->motifId, 9);
+    EXPECT_EQ(motif->motifWidth, 40u);
+    EXPECT_EQ(motif->motifHeight, 50u);
+    EXPECT_TRUE(motif->reverse);
+    EXPECT_TRUE(motif->kerning);
+    EXPECT_EQ(motif->minimumGap, 4);
+    EXPECT_FALSE(motif->isSingleRun);
+}
+
+TEST(SatinTraceObjects, RoutesAreRepeatableAndVisitEveryPath)
+{
+    // A ladder of paths: two rails cut into pieces and rungs between them.
+    std::vector<std::vector<PointI>> paths;
+    for (int i = 0; i < 6; ++i) {
+        paths.push_back(Straight({i * 10, 0}, 11));
+        paths.push_back(Straight({i * 10, 20}, 11));
+        paths.push_back(Straight({i * 10, 0}, 21, {0, 1}));
+    }
+    CQuickSatin_Impl engine;
+    for (const auto& p : paths)
+        engine.Paths().push_back(p);
+    engine.FindPathDivivirivity();
+    for (int seed : {0, 5, 31}) {
+        std::vector<int32_t> a;
+        std::vector<int32_t> b;
+        engine.GetRouteThruPaths(0, 4, a, seed);
+        engine.GetRouteThruPaths(0, 4, b, seed);
+        EXPECT_EQ(a, b);
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(a.front(), 0);
+        EXPECT_EQ(a.back(), 4);
+        EXPECT_EQ(std::set<int32_t>(a.begin(), a.end()).size(), paths.size());
+        for (size_t k = 1; k < a.size(); ++k)
+            EXPECT_TRUE(engine.Junctions().count({a[k - 1], a[k]})) << a[k - 1] << "-" << a[k];
+    }
+    std::vector<int32_t> best;
+    engine.GetRouteThruPathsWithOpt(0, 4, best, 8, 32);
+    EXPECT_EQ(std::set<int32_t>(best.begin(), best.end()).size(), paths.size());
+    std::vector<int32_t> untouched{7};
+    engine.GetRouteThruPathsWithOpt(0, 4, untouched, 8, 0);
+    EXPECT_EQ(untouched, std::vector<int32_t>{7});
+}
+
+TEST(SatinTraceObjects, CodeMadeShapesTraceOntoTheirInk)
+{
+    const auto plus = [](int32_t arm, int32_t half) {
+        Bitmap b(2 * arm + 11, 2 * arm + 11);
+        const int32_t c = arm + 5;
+        b.Fill(c - half, 5, c + half, 2 * arm + 5);
+        b.Fill(5, c - half, 2 * arm + 5, c + half);
+        return b;
+    };
+    const auto ring = [] {
+        Bitmap b(40, 40);
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 40; ++x) {
+                const double r = std::hypot(x - 19.5, y - 19.5);
+                b.Set(x, y, r >= 12 && r <= 15 ? 1 : 0);
+            }
+        return b;
+    };
+    const auto y = [] {
+        Bitmap b(50, 50);
+        b.Fill(24, 5, 25, 45);
+        b.Fill(26, 24, 28, 25); // a short branch
+        return b;
+    };
+    struct Case {
+        const char* name;
+        Bitmap bitmap;
+        PointI seed;
+        bool traced;
+    };
+    const Case cases[] = {
+        {"line", HLine(30), {10, 3}, true},   {"plus 10", plus(10, 1), {15, 15}, true},
+        {"thin plus 10", plus(10, 0), {15, 15}, true}, {"thin plus 3", plus(3, 0), {8, 8}, false},   {"ring", ring(), {19, 5}, true},
+        {"y", y(), {24, 10}, true},
+    };
+    for (const Case& c : cases)
+        for (auto f : {SatinTrace::DoubleTrace, SatinTrace::QuadrupleTrace, SatinTrace::SatinLineTrace,
+                       SatinTrace::MotifLineTrace}) {
+            CShapeList list;
+            AddColour(list, c.seed);
+            CSatinTrace trace;
+            trace.function = f;
+            ASSERT_EQ(trace.CreateTrace(c.bitmap.pixels.data(), c.bitmap.Size(), c.seed, list, false), c.traced)
+                << c.name << " " << f;
+            if (!c.traced) {
+                EXPECT_EQ(list.size(), 1u);
+                continue;
+            }
+            EXPECT_GT(list.size(), 1u);
+            for (const auto& points : Collect(list, 1).points)
+                for (const PointI& p : points) {
+                    bool near = false;
+                    for (int32_t dy = -2; dy <= 2 && !near; ++dy)
+                        for (int32_t dx = -2; dx <= 2 && !near; ++dx) {
+                            const int32_t x = p.x + dx;
+                            const int32_t yy = p.y + dy;
+                            near = x >= 0 && yy >= 0 && x < c.bitmap.width && yy < c.bitmap.height &&
+                                   c.bitmap.pixels[size_t(yy) * size_t(c.bitmap.width) + size_t(x)] != 0;
+                        }
+                    EXPECT_TRUE(near) << c.name << " " << p;
+                }
+        }
+}
