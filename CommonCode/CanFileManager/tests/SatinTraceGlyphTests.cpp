@@ -6,7 +6,7 @@
 #include "CanFileManager/SatinTrace/QuickSatin.h"
 #include "CanFileManager/SatinTrace/SatinTrace.h"
 #include "CanFileManager/ShapeList.h"
-#include "Platform/Graphics/Canvas2D.h"
+#include "CanFileManager/tests/GlyphBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -27,61 +27,11 @@ using namespace QorSoftware;
 using ShapeListObjects::CShapeList;
 using ShapeListObjects::ObjectTypes;
 
-constexpr int32_t kCanvas = 150;
-constexpr double kGlyphSize = 110.0;
-constexpr uint32_t kInkAlpha = 128;
+using GlyphBitmap::DrawGlyph;
+using GlyphBitmap::Glyph;
+
 constexpr double kSkeletonReach = 2.0;
 constexpr double kApexReach = 6.0;
-
-struct Glyph {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<int32_t> pixels; // 1 ink
-
-    bool Ink(int32_t x, int32_t y) const
-    {
-        return x >= 0 && y >= 0 && x < width && y < height && pixels[size_t(y) * size_t(width) + size_t(x)] != 0;
-    }
-    PointI FirstInk() const
-    {
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x)
-                if (Ink(x, y))
-                    return {x, y};
-        return {-1, -1};
-    }
-    // Distance to the nearest ink pixel, searched up to `reach`; reach + 1 when none.
-    double DistanceToInk(PointI p, int32_t reach) const
-    {
-        double best = reach + 1.0;
-        for (int32_t dy = -reach; dy <= reach; ++dy)
-            for (int32_t dx = -reach; dx <= reach; ++dx)
-                if (Ink(p.x + dx, p.y + dy))
-                    best = std::min(best, std::hypot(dx, dy));
-        return best;
-    }
-};
-
-Glyph DrawGlyph(const std::string& text)
-{
-    auto canvas = QorPlatform::Graphics::Canvas2D::Create(kCanvas, kCanvas);
-    Glyph g;
-    if (!canvas)
-        return g;
-    QorPlatform::Graphics::TextRun run;
-    run.text = text;
-    run.family = "Nimbus Sans";
-    run.size = kGlyphSize;
-    run.colour = QorPlatform::Graphics::Rgba::Bytes(0, 0, 0);
-    canvas->DrawText({run}, {10, 0, kCanvas - 10, kCanvas - 5});
-    const auto image = canvas->Pixels();
-    g.width = image.width;
-    g.height = image.height;
-    g.pixels.resize(image.pixels.size());
-    for (size_t i = 0; i < image.pixels.size(); ++i)
-        g.pixels[i] = (image.pixels[i] >> 24) >= kInkAlpha ? 1 : 0;
-    return g;
-}
 
 void WriteBits(const std::string& path, int32_t width, int32_t height, const std::vector<int32_t>& bits)
 {
