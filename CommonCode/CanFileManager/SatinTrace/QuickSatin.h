@@ -121,6 +121,8 @@ public:
     void clean();
     void acuteAngleEmphasis();
     bool ZSThinning();
+    // The thinning scanning the whole box in every sub-pass: the oracle of ZSThinning.
+    bool ZSThinningPlain();
     void Simplify(std::vector<uint8_t>& map, int32_t elements);
     // The iteration limit of the thinning for this map and trace type.
     int32_t ThinningLimit() const;
@@ -145,6 +147,9 @@ public:
     bool ToStop();
     void SetProgress(ISubThreadProgress* progress) { m_reporter.SetReceiver(progress); }
 
+    // Acute-angle element i (0 to 9) as 5×5 values; null otherwise.
+    static const int32_t* GetAcuteElement(int32_t i);
+    static constexpr int32_t kAcuteElementSide = 5;
     // Row i (0 to 39) of the simplification table; null otherwise.
     static const int32_t* GetSimpInitInfoList(int32_t i);
     // The fifteen neighbourhood codes of the notches and pinholes filled before thinning.
@@ -169,8 +174,9 @@ public:
 private:
     uint8_t& MapAt(int32_t x, int32_t y) { return m_map[size_t(y) * size_t(m_mapWidth) + size_t(x)]; }
     uint8_t& MarkAt(int32_t x, int32_t y) { return m_marks[size_t(y) * size_t(m_mapWidth) + size_t(x)]; }
-    // One sub-pass of the thinning: marks, then purges; true when it deleted something.
+    // One sub-pass of the plain thinning: marks, then purges; true when it deleted something.
     bool ZSSubPass(bool first);
+    bool ZSDeletable(int32_t x, int32_t y, bool first) const;
 
     int32_t m_traceType = kTraceUnset;
     std::vector<uint8_t> m_map;

@@ -6,6 +6,7 @@
 #include "CanFileManager/SatinTrace/QuickSatinImpl.h"
 #include "CanFileManager/SatinTrace/SatinTrace.h"
 #include "CanFileManager/ShapeList.h"
+#include "Maths/FastModulo.h"
 #include "Maths/LinePrimitives.h"
 
 #include <algorithm>
@@ -66,16 +67,21 @@ const PointI* Anchor(const ShapeListObjects::CShapeList& list)
     return list.entries().back()->object->GetLastPoint(nullptr);
 }
 
-void Shuffle(std::vector<int32_t>& order, uint32_t& seed)
+// position[p] follows where path p stands in the order; modulo[r] takes remainders by r.
+void Shuffle(std::vector<int32_t>& order, std::vector<int32_t>& position, uint32_t& seed,
+             const std::vector<Maths::CFastModulo>& modulo)
 {
     if (order.size() < 2)
         return;
     for (size_t q = 0; q + 1 < order.size(); ++q) {
-        const uint32_t r = uint32_t(order.size() - q);
+        const size_t r = order.size() - q;
         seed = seed * kShuffleMultiplier + kShuffleIncrement;
-        const uint32_t j = seed % r;
-        if (j != 0)
+        const uint32_t j = modulo[r](seed);
+        if (j != 0) {
             std::swap(order[q], order[q + j]);
+            position[size_t(order[q])] = int32_t(q);
+            position[size_t(order[q + j])] = int32_t(q + j);
+        }
     }
 }
 
@@ -211,18 +217,26 @@ void CQuickSatin_Impl::GetRouteThruPaths(int32_t startPath, int32_t endPath, std
     std::vector<bool> visited(n, false);
     std::vector<int32_t> order(n);
     std::iota(order.begin(), order.end(), 0);
+    std::vector<int32_t> position(order);
+    // Every shuffle takes remainders by n, n - 1, ..., 2.
+    std::vector<Maths::CFastModulo> modulo(n + 1);
+    for (size_t r = 1; r <= n; ++r)
+        modulo[r] = Maths::CFastModulo(uint32_t(r));
     std::vector<int32_t> sequence{startPath};
     uint32_t shuffleSeed = uint32_t(seed);
     bool finalMode = false;
 
+    // The unvisited path the search reached at the lowest cost, the earliest in the
+    // shuffled order among equals; only the reached paths can qualify.
     const auto chooseNearest = [&]() -> int32_t {
         int32_t target = -1;
         int32_t best = CGraphAlgorithms::CostUndef();
-        for (int32_t q : order) {
+        for (uint64_t reached : m_graph->GetReachedNodes()) {
+            const int32_t q = int32_t(reached);
             if (visited[size_t(q)])
                 continue;
-            const int32_t cost = m_graph->GetCost(uint64_t(q));
-            if (cost != CGraphAlgorithms::CostUndef() && cost < best) {
+            const int32_t cost = m_graph->GetCost(reached);
+            if (cost < best || (cost == best && position[size_t(q)] < position[size_t(target)])) {
                 best = cost;
                 target = q;
             }
@@ -241,11 +255,11 @@ void CQuickSatin_Impl::GetRouteThruPaths(int32_t startPath, int32_t endPath, std
             target = endPath;
         } else {
             m_graph->BreadthFirstSearch(uint64_t(cur), kRouteNearDepth);
-            Shuffle(order, shuffleSeed);
+            Shuffle(order, position, shuffleSeed, modulo);
             target = chooseNearest();
             if (target < 0) {
                 m_graph->BreadthFirstSearch(uint64_t(cur), kUnlimitedDepth);
-                Shuffle(order, shuffleSeed);
+                Shuffle(order, position, shuffleSeed, modulo);
                 target = chooseNearest();
             }
             if (target < 0) {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int32_t kWindow = 3;
 constexpr int32_t kWindowCells = kWindow * kWindow;
-constexpr int32_t kAcuteSize = 5;
+constexpr int32_t kAcuteSize = CQuickSatin::kAcuteElementSide;
 constexpr int32_t kAcuteCells = kAcuteSize * kAcuteSize;
 constexpr int32_t kAcuteElements = 10;
 // Elements tried again after a first emphasis removed something.
@@ -176,6 +176,13 @@ const int32_t* CQuickSatin::GetSimpInitInfoList(int32_t i)
     return kSimplifyTable.rows[size_t(i)].data();
 }
 
+const int32_t* CQuickSatin::GetAcuteElement(int32_t i)
+{
+    if (i < 0 || i >= kAcuteElements)
+        return nullptr;
+    return kAcuteTable.rows[size_t(i)].data();
+}
+
 void CQuickSatin::GetPreProcess3x3Filter(const int32_t*& begin, const int32_t*& end)
 {
     const std::vector<int32_t>& codes = PreProcessCodes();
@@ -296,8 +303,10 @@ void CQuickSatin::acuteAngleEmphasis()
     const auto markMatches = [this](int32_t elements) {
         for (int32_t y = m_top; y <= m_bottom - 1; ++y)
             for (int32_t x = m_left; x <= m_right - 1; ++x) {
-                if (!IsInk(x, y))
-                    continue; // every element wants an ink centre
+                // Every element wants its centre row ink and exactly one of the pixels
+                // above and below the centre background: most pixels fail at once.
+                if (!IsInk(x, y) || IsInk(x, y - 1) == IsInk(x, y + 1) || !IsInk(x - 1, y) || !IsInk(x + 1, y))
+                    continue;
                 for (int32_t e = 0; e < elements; ++e)
                     if (elMatch(kAcuteTable.rows[size_t(e)].data(), kAcuteSize, kAcuteSize, x, y)) {
                         MarkAt(x, y) = kMarked;
@@ -320,24 +329,27 @@ int32_t CQuickSatin::ThinningLimit() const
     return RoundHalfUp(s * (longLimit ? kLimitFactorLong : kLimitFactorShort));
 }
 
+bool CQuickSatin::ZSDeletable(int32_t x, int32_t y, bool first) const
+{
+    if (!IsInk(x, y))
+        return false;
+    const bool sides = first ? ZSCondition1(x, y) && ZSCondition2(x, y) : ZSCondition3(x, y) && ZSCondition4(x, y);
+    if (!sides)
+        return false;
+    const int32_t n = Neighbours(x, y);
+    return n >= kThinMinNeighbours && n <= kThinMaxNeighbours && SSConectivity(x, y) == 1;
+}
+
 bool CQuickSatin::ZSSubPass(bool first)
 {
     for (int32_t y = m_top + 1; y <= m_bottom - 2; ++y)
-        for (int32_t x = m_left + 1; x <= m_right - 2; ++x) {
-            if (!IsInk(x, y))
-                continue;
-            const bool sides = first ? ZSCondition1(x, y) && ZSCondition2(x, y)
-                                     : ZSCondition3(x, y) && ZSCondition4(x, y);
-            if (!sides)
-                continue;
-            const int32_t n = Neighbours(x, y);
-            if (n >= kThinMinNeighbours && n <= kThinMaxNeighbours && SSConectivity(x, y) == 1)
+        for (int32_t x = m_left + 1; x <= m_right - 2; ++x)
+            if (ZSDeletable(x, y, first))
                 MarkAt(x, y) = kMarked;
-        }
     return !ZSPurge();
 }
 
-bool CQuickSatin::ZSThinning()
+bool CQuickSatin::ZSThinningPlain()
 {
     const int32_t limit = ThinningLimit();
     for (int32_t i = 0;; ++i) {
@@ -350,32 +362,108 @@ bool CQuickSatin::ZSThinning()
     }
 }
 
+bool CQuickSatin::ZSThinning()
+{
+    // The plain scan visits every pixel of the box in every sub-pass; only ink pixels
+    // with a background neighbour can go (a pixel with eight ink neighbours fails the
+    // neighbour range), so these candidates are kept in a list that each purge updates
+    // with the ink neighbours of what it deleted. Marking reads the map unchanged, so
+    // the order of the list does not matter.
+    const int32_t limit = ThinningLimit();
+    const int32_t w = m_mapWidth;
+    const auto inner = [this](int32_t x, int32_t y) {
+        return x >= m_left + 1 && x <= m_right - 2 && y >= m_top + 1 && y <= m_bottom - 2;
+    };
+    std::vector<uint8_t> listed(size_t(m_pixelCount), 0);
+    std::vector<int32_t> candidates;
+    for (int32_t y = m_top + 1; y <= m_bottom - 2; ++y)
+        for (int32_t x = m_left + 1; x <= m_right - 2; ++x)
+            if (IsInk(x, y) && Neighbours(x, y) < 8) {
+                candidates.push_back(y * w + x);
+                listed[size_t(y * w + x)] = 1;
+            }
+    std::vector<int32_t> deleted;
+    const auto subPass = [&](bool first) {
+        deleted.clear();
+        for (int32_t i : candidates)
+            if (ZSDeletable(i % w, i / w, first))
+                deleted.push_back(i);
+        for (int32_t i : deleted)
+            m_map[size_t(i)] = kBackground;
+        size_t kept = 0;
+        for (int32_t i : candidates) {
+            if (m_map[size_t(i)] == kInk)
+                candidates[kept++] = i;
+            else
+                listed[size_t(i)] = 0;
+        }
+        candidates.resize(kept);
+        for (int32_t i : deleted)
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx) {
+                    const int32_t x = i % w + dx;
+                    const int32_t y = i / w + dy;
+                    const size_t n = size_t(y * w + x);
+                    if (inner(x, y) && !listed[n] && m_map[n] == kInk) {
+                        listed[n] = 1;
+                        candidates.push_back(int32_t(n));
+                    }
+                }
+        return !deleted.empty();
+    };
+    for (int32_t i = 0;; ++i) {
+        const bool firstDeleted = subPass(true);
+        const bool secondDeleted = subPass(false);
+        if (!firstDeleted || !secondDeleted)
+            return i < limit;
+        if (i >= limit)
+            return false;
+    }
+}
+
 void CQuickSatin::Simplify(std::vector<uint8_t>& map, int32_t elements)
 {
-    const size_t w = size_t(m_mapWidth);
+    // Each element as the bits of the nine-bit neighbourhood code it cares about and the
+    // values it wants there; the elements are 3×3 windows.
+    struct Masks {
+        int32_t care = 0;
+        int32_t want = 0;
+    };
     const int32_t n = std::clamp(elements, 0, kElementCount);
-    for (int32_t y = m_top; y <= m_bottom - 1; ++y)
-        for (int32_t x = m_left; x <= m_right - 1; ++x) {
-            uint8_t& pixel = map[size_t(y) * w + size_t(x)];
-            if (pixel != kInk)
+    std::array<Masks, kElementCount> masks{};
+    for (int32_t e = 0; e < n; ++e) {
+        const CStructuringElement& element = m_elements[size_t(e)];
+        for (int32_t k = 0; k < element.Count(); ++k) {
+            const int32_t v = element.ValueAt(k);
+            if (v == 2)
                 continue;
-            for (int32_t e = 0; e < n; ++e) {
-                const CStructuringElement& element = m_elements[size_t(e)];
-                bool match = true;
-                for (int32_t k = 0; k < element.Count() && match; ++k) {
-                    const int32_t v = element.ValueAt(k);
-                    if (v == 2)
-                        continue;
-                    const CStructuringElement::Offset& o = element.OffsetAt(k);
-                    const bool ink = map[size_t(y + o.dy) * w + size_t(x + o.dx)] == kInk;
-                    match = (v == 1) == ink;
-                }
-                if (match) {
-                    pixel = kBackground;
+            const CStructuringElement::Offset& o = element.OffsetAt(k);
+            const int32_t bit = 1 << (8 - ((o.dy + 1) * kWindow + (o.dx + 1)));
+            masks[size_t(e)].care |= bit;
+            if (v == 1)
+                masks[size_t(e)].want |= bit;
+        }
+    }
+    const size_t w = size_t(m_mapWidth);
+    for (int32_t y = m_top; y <= m_bottom - 1; ++y) {
+        uint8_t* row = map.data() + size_t(y) * w;
+        for (int32_t x = m_left; x <= m_right - 1; ++x) {
+            if (row[x] != kInk)
+                continue;
+            // Read now, so that the removals earlier in the sweep count.
+            int32_t code = 0;
+            for (int32_t dy = -1; dy <= 1; ++dy) {
+                const uint8_t* r = row + std::ptrdiff_t(dy) * std::ptrdiff_t(w);
+                for (int32_t dx = -1; dx <= 1; ++dx)
+                    code = (code << 1) | (r[x + dx] == kInk ? 1 : 0);
+            }
+            for (int32_t e = 0; e < n; ++e)
+                if ((code & masks[size_t(e)].care) == masks[size_t(e)].want) {
+                    row[x] = kBackground;
                     break;
                 }
-            }
         }
+    }
 }
 
 } // namespace QorSoftware

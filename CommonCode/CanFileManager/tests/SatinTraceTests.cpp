@@ -1123,3 +1123,53 @@ TEST(SatinTraceObjects, CodeMadeShapesTraceOntoTheirInk)
                 }
         }
 }
+
+TEST(SatinTraceThinning, FastPassesMatchTheirPlainForms)
+{
+    std::mt19937 random(102);
+    for (int round = 0; round < 30; ++round) {
+        // Random blobs: filled discs and bars, thick enough to need several iterations.
+        Bitmap b(64, 64);
+        for (int k = 0; k < 6; ++k) {
+            const int32_t cx = int32_t(random() % 64);
+            const int32_t cy = int32_t(random() % 64);
+            const int32_t r = 3 + int32_t(random() % 9);
+            for (int32_t y = cy - r; y <= cy + r; ++y)
+                for (int32_t x = cx - r; x <= cx + r; ++x)
+                    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r || random() % 50 == 0)
+                        b.Set(x, y);
+        }
+        const auto firstInk = std::find(b.pixels.begin(), b.pixels.end(), 1);
+        if (firstInk == b.pixels.end())
+            continue;
+        const int32_t index = int32_t(firstInk - b.pixels.begin());
+        const PointI seed{index % 64, index / 64};
+        CQuickSatin fast;
+        CQuickSatin plain;
+        for (CQuickSatin* t : {&fast, &plain}) {
+            t->SetBorderParams(4, 20, 0, 15);
+            Prepare(*t, b, seed);
+            t->ProcessForGoodThinning();
+            t->clean();
+        }
+        // The emphasis against a marking with every element tried on every pixel.
+        const RectI box = plain.Box();
+        std::vector<std::pair<int32_t, int32_t>> expected;
+        for (int32_t y = box.top; y <= box.bottom - 1; ++y)
+            for (int32_t x = box.left; x <= box.right - 1; ++x)
+                for (int32_t e = 0; e < 10; ++e)
+                    if (plain.elMatch(CQuickSatin::GetAcuteElement(e), 5, 5, x, y)) {
+                        expected.push_back({x, y});
+                        break;
+                    }
+        fast.acuteAngleEmphasis();
+        for (const auto& [x, y] : expected)
+            EXPECT_FALSE(fast.IsInk(x, y));
+        plain.acuteAngleEmphasis();
+        ASSERT_EQ(fast.Map(), plain.Map());
+        const bool fastSettled = fast.ZSThinning();
+        const bool plainSettled = plain.ZSThinningPlain();
+        EXPECT_EQ(fastSettled, plainSettled) << round;
+        EXPECT_EQ(fast.Map(), plain.Map()) << round;
+    }
+}
