@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <numeric>
 #include <random>
 #include <set>
 #include <vector>
@@ -1171,5 +1173,94 @@ TEST(SatinTraceThinning, FastPassesMatchTheirPlainForms)
         const bool plainSettled = plain.ZSThinningPlain();
         EXPECT_EQ(fastSettled, plainSettled) << round;
         EXPECT_EQ(fast.Map(), plain.Map()) << round;
+    }
+}
+
+namespace {
+
+// One randomised route as written: every unvisited path of the shuffled order asked for
+// its cost, plain remainders.
+std::vector<int32_t> LiteralRoute(CGraphAlgorithms& graph, int32_t paths, int32_t start, int32_t end, int32_t seed)
+{
+    std::vector<bool> visited(size_t(paths), false);
+    std::vector<int32_t> order(static_cast<size_t>(paths));
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<int32_t> sequence{start};
+    uint32_t s = uint32_t(seed);
+    const auto shuffle = [&] {
+        for (size_t q = 0; order.size() >= 2 && q + 1 < order.size(); ++q) {
+            s = s * 1664525u + 1013904223u;
+            const uint32_t j = s % uint32_t(order.size() - q);
+            if (j != 0)
+                std::swap(order[q], order[q + j]);
+        }
+    };
+    const auto choose = [&] {
+        int32_t target = -1;
+        int32_t best = CGraphAlgorithms::CostUndef();
+        for (int32_t q : order)
+            if (!visited[size_t(q)] && graph.GetCost(uint64_t(q)) < best) {
+                best = graph.GetCost(uint64_t(q));
+                target = q;
+            }
+        return target;
+    };
+    bool final = false;
+    for (;;) {
+        const int32_t cur = sequence.back();
+        visited[size_t(cur)] = true;
+        int32_t target = end;
+        const bool wasFinal = final;
+        if (final) {
+            graph.BreadthFirstSearch(uint64_t(cur), CQuickSatin_Impl::kUnlimitedDepth);
+        } else {
+            graph.BreadthFirstSearch(uint64_t(cur), 3);
+            shuffle();
+            target = choose();
+            if (target < 0) {
+                graph.BreadthFirstSearch(uint64_t(cur), CQuickSatin_Impl::kUnlimitedDepth);
+                shuffle();
+                target = choose();
+            }
+            if (target < 0) {
+                final = true;
+                continue;
+            }
+        }
+        std::vector<int32_t> step;
+        graph.GetReverseRoute(uint64_t(cur), uint64_t(target), std::back_inserter(step));
+        for (auto it = step.rbegin(); it != step.rend(); ++it) {
+            sequence.push_back(*it);
+            visited[size_t(*it)] = true;
+        }
+        if (wasFinal)
+            break;
+    }
+    sequence.erase(std::unique(sequence.begin(), sequence.end()), sequence.end());
+    return sequence;
+}
+
+} // namespace
+
+TEST(SatinTraceObjects, RoutesMatchTheLiteralChoice)
+{
+    std::mt19937 random(105);
+    for (int round = 0; round < 20; ++round) {
+        // Random segments between grid points: many junctions, several groups joined.
+        CQuickSatin_Impl engine;
+        const int n = 5 + int(random() % 60);
+        for (int i = 0; i < n; ++i) {
+            const PointI a{int32_t(random() % 6) * 10, int32_t(random() % 6) * 10};
+            const PointI b{a.x + (random() % 2 ? 10 : 0), a.y + (random() % 2 ? 0 : 10)};
+            engine.Paths().push_back({a, b});
+        }
+        engine.FindPathDivivirivity();
+        const int32_t start = int32_t(random() % uint32_t(n));
+        const int32_t end = int32_t(random() % uint32_t(n));
+        for (int32_t seed = 0; seed < 6; ++seed) {
+            std::vector<int32_t> route;
+            engine.GetRouteThruPaths(start, end, route, seed);
+            EXPECT_EQ(route, LiteralRoute(engine.Graph(), n, start, end, seed)) << round << " " << seed;
+        }
     }
 }
