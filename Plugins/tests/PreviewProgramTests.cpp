@@ -63,6 +63,31 @@ TEST_F(PreviewPrograms, ThumbnailIsAValidPngOfTheAskedSize)
     const auto file = ReadBytes(t / "t128.png");
     EXPECT_EQ(std::vector<std::uint8_t>(piped.out.begin(), piped.out.end()), file);
     EXPECT_FALSE(FileExists(t / "-"));
+    // "-" for the input is standard input.
+    const RunResult both = RunProgram({kThumbnailer, "-s", "128", "-", "-"}, {}, 120, t / "flower.qh4");
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(std::vector<std::uint8_t>(both.out.begin(), both.out.end()), file);
+}
+
+TEST_F(PreviewPrograms, InfoReadsStandardInputAndWritesThePageToStandardOutput)
+{
+    // The kind comes from the leading bytes; the entry's path is "-".
+    RunResult r = RunProgram({kInfo, "--json", "-"}, {}, 120, t / "plain.pes");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"path\": \"-\","), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"format\": \"Brother PES\","), std::string::npos) << r.out;
+    r = RunProgram({kInfo, "-", "-"}, {}, 120, t / "plain.pes");
+    EXPECT_EQ(r.status, 2) << r.err;
+    // Noise on standard input is refused by name, with no temporary path shown.
+    r = RunProgram({kInfo, "-"}, {}, 120, t / "noise.qh4");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("qor-info: standard input: ", 0), 0u) << r.err;
+    // The page on standard output carries its pictures inside.
+    r = RunProgram({kInfo, "--html", "-", t / "flower.qh4"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("<!DOCTYPE html>", 0), 0u) << r.out.substr(0, 100);
+    EXPECT_NE(r.out.find("data:image/png;base64,"), std::string::npos);
+    EXPECT_TRUE(FilesIn(t.path()).size() == 6u) << "nothing written beside the inputs";
 }
 
 TEST_F(PreviewPrograms, BadInputGivesOneLineAnExitCodeAndNoThumbnail)
