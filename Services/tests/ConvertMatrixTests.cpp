@@ -24,7 +24,7 @@ using namespace QorSoftware::Services;
 using namespace QorSoftware::Services::Testing;
 
 struct Measure {
-    std::size_t stitches = 0; // sewn stitches
+    std::size_t stitches = 0; // sewn stitches that move the needle
     std::size_t blocks = 0;   // colour blocks
     std::size_t travels = 0;  // runs of moves between sewn stitches
     CommonTypes::SizeI size{};
@@ -36,15 +36,19 @@ Measure MeasureFile(const QORDesignFile& file)
     m.size = file.designSize();
     for (const auto& design : file.innerDesigns()) {
         bool sewnSinceChange = false, moving = false;
+        std::optional<CommonTypes::PointI> needle;
         for (std::size_t i = 0; i < design->GetStitchCount(); ++i) {
             const Qh4::CEmbStitch s = design->GetStitchAt(unsigned(i));
-            if (s.stitchType == Qh4::EmbStitchType::Stitch && s.visible) {
+            // A stitch where the needle already is sews nothing (some writers put one at a stop).
+            const bool inPlace = needle && *needle == s.pt;
+            needle = s.pt;
+            if (s.stitchType == Qh4::EmbStitchType::Stitch && s.visible && !inPlace) {
                 ++m.stitches;
                 moving = false;
                 if (!sewnSinceChange)
                     ++m.blocks;
                 sewnSinceChange = true;
-            } else {
+            } else if (s.stitchType != Qh4::EmbStitchType::Stitch || !s.visible) {
                 if (!moving)
                     ++m.travels;
                 moving = true;
@@ -78,14 +82,24 @@ std::string Ext(Export::FormatID format)
     return Utf16ToUtf8(Export::GetFormatExt(format));
 }
 
-// The formats written to files (SHV goes onto a disk of its own).
-std::vector<Export::FormatID> FileFormats()
+std::vector<Export::FormatID> WrittenFormats()
 {
     std::vector<Export::FormatID> formats;
     for (int f = Export::FormatQh4; f <= Export::Format10o; ++f)
-        if (f != Export::FormatShv)
-            formats.push_back(Export::FormatID(f));
+        formats.push_back(Export::FormatID(f));
     return formats;
+}
+
+// The design files among what a conversion wrote (an SHV disk also holds its menus).
+std::vector<std::string> DesignsAmong(const std::vector<std::string>& written)
+{
+    std::vector<std::string> designs;
+    for (const std::string& path : written) {
+        const FileKind* kind = FileKindOfFile(path);
+        if (kind != nullptr && kind->readable)
+            designs.push_back(path);
+    }
+    return designs;
 }
 
 TEST(ConvertMatrix, EveryFormatIntoEveryOtherKeepsWhatTheFormatsHold)
@@ -118,10 +132,15 @@ TEST(ConvertMatrix, EveryFormatIntoEveryOtherKeepsWhatTheFormatsHold)
     const auto convertInto = [&](const std::vector<std::pair<std::string, Measure>>& inputs, Export::FormatID to,
                                  const std::string& folder, const Export::FormatID* from) -> std::vector<std::pair<std::string, Measure>> {
         std::vector<std::pair<std::string, Measure>> written;
-        for (const auto& [input, expected] : inputs) {
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            const auto& [input, expected] = inputs[i];
+            // Each input gets a folder of its own: an SHV disk holds one design here, and
+            // the designs read from two disks have one name.
+            const std::string into = folder + "/" + std::to_string(i);
             options.format = to;
-            options.outputFolder = folder;
-            std::filesystem::create_directories(folder);
+            options.outputFolder = into;
+            options.shvFolder = into;
+            std::filesystem::create_directories(into);
             std::vector<std::string> said;
             ConvertCallbacks callbacks;
             callbacks.message = [&](const std::string& m) { said.push_back(m); };
@@ -137,20 +156,25 @@ TEST(ConvertMatrix, EveryFormatIntoEveryOtherKeepsWhatTheFormatsHold)
                 ADD_FAILURE() << what << ": " << (said.empty() ? "" : said[0]);
                 continue;
             }
-            for (const std::string& out : report.outputs) {
+            const std::vector<std::string> designs = DesignsAmong(report.outputs);
+            EXPECT_FALSE(designs.empty()) << what;
+            for (const std::string& out : designs) {
                 QORDesignFile back(out);
                 if (!back.isValid()) {
                     ADD_FAILURE() << what << ": " << back.error();
                     continue;
                 }
                 const Measure m = MeasureFile(back);
-                if (report.outputs.size() == 1) {
-                    // Where a travel lands, one format sews a stitch and another only moves.
-                    const std::size_t landings = std::max(m.travels, expected.travels);
+                if (designs.size() == 1) {
+                    // A travel's long stitch and its landing: one format sews them, another
+                    // only moves there.
+                    const std::size_t landings = 2 * std::max(m.travels, expected.travels);
                     EXPECT_LE(m.stitches, expected.stitches + landings) << what;
                     EXPECT_GE(m.stitches + landings, expected.stitches) << what;
-                    EXPECT_NEAR(m.size.width, expected.size.width, 2) << what;
-                    EXPECT_NEAR(m.size.height, expected.size.height, 2) << what;
+                    // A disk design wider than tall is stored turned a quarter, as the machine sews it.
+                    const bool turned = to == Export::FormatShv && expected.size.width > expected.size.height;
+                    EXPECT_NEAR(turned ? m.size.height : m.size.width, expected.size.width, 2) << what;
+                    EXPECT_NEAR(turned ? m.size.width : m.size.height, expected.size.height, 2) << what;
                     if (keepsBlocks(to) && (from == nullptr || keepsBlocks(*from)))
                         EXPECT_EQ(m.blocks, expected.blocks) << what;
                 }
@@ -163,9 +187,9 @@ TEST(ConvertMatrix, EveryFormatIntoEveryOtherKeepsWhatTheFormatsHold)
     std::vector<std::pair<std::string, Measure>> originals(sources.begin(), sources.end());
     for (auto& [name, m] : originals)
         name = t / name;
-    for (const Export::FormatID first : FileFormats()) {
+    for (const Export::FormatID first : WrittenFormats()) {
         const auto once = convertInto(originals, first, t / ("1-" + Ext(first)), nullptr);
-        for (const Export::FormatID second : FileFormats())
+        for (const Export::FormatID second : WrittenFormats())
             if (second != first)
                 convertInto(once, second, t / ("2-" + Ext(first) + "-" + Ext(second)), &first);
         std::filesystem::remove_all(t / ("1-" + Ext(first)));
