@@ -63,11 +63,13 @@ TEST(SatinTraceGlyphs, SkeletonsMatchScikitImage)
         GTEST_SKIP() << "python3-skimage is not installed";
     const auto dir = std::filesystem::temp_directory_path() / ("satin-skeleton-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    for (const char* text : {"O", "L", "T", "H", "A", "k", "8", "x", "R"}) {
-        const Glyph g = DrawGlyph(text);
+    const std::vector<std::string> texts = {"O", "L", "T", "H", "A", "k", "8", "x", "R"};
+    std::string command = std::string("/usr/bin/python3 '") + QOR_TEST_DATA_DIR + "/satin_skeleton.py'";
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const Glyph g = DrawGlyph(texts[i]);
         ASSERT_GT(g.width, 0);
         const PointI seed = g.FirstInk();
-        ASSERT_GE(seed.x, 0) << text;
+        ASSERT_GE(seed.x, 0) << texts[i];
 
         CQuickSatin tracer;
         tracer.SetBorderParams(4, 20, 0, 15);
@@ -75,27 +77,31 @@ TEST(SatinTraceGlyphs, SkeletonsMatchScikitImage)
         ASSERT_TRUE(tracer.InitBWMap(g.pixels.data()));
         tracer.CopyUnprocessedPath(seed.x + CQuickSatin::kMargin, seed.y + CQuickSatin::kMargin);
         tracer.ProcessForGoodThinning();
-        ASSERT_TRUE(tracer.ProcessSThin()) << text;
+        ASSERT_TRUE(tracer.ProcessSThin()) << texts[i];
         std::vector<int32_t> skeleton(g.pixels.size(), 0);
         for (int32_t y = 0; y < g.height; ++y)
             for (int32_t x = 0; x < g.width; ++x)
                 skeleton[size_t(y) * size_t(g.width) + size_t(x)] =
                     tracer.IsInk(x + CQuickSatin::kMargin, y + CQuickSatin::kMargin) ? 1 : 0;
 
-        const std::string bitmapPath = (dir / "bitmap.txt").string();
-        const std::string skeletonPath = (dir / "skeleton.txt").string();
+        const std::string bitmapPath = (dir / ("bitmap" + std::to_string(i) + ".txt")).string();
+        const std::string skeletonPath = (dir / ("skeleton" + std::to_string(i) + ".txt")).string();
         WriteBits(bitmapPath, g.width, g.height, g.pixels);
         WriteBits(skeletonPath, g.width, g.height, skeleton);
-        const std::string command = std::string("/usr/bin/python3 '") + QOR_TEST_DATA_DIR + "/satin_skeleton.py' '" +
-                                    bitmapPath + "' '" + skeletonPath + "' 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string result;
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe))
-            result += buffer;
-        ASSERT_EQ(pclose(pipe), 0) << result;
-        std::istringstream in(result);
+        command += " '" + bitmapPath + "' '" + skeletonPath + "'";
+    }
+    command += " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string result;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+        result += buffer;
+    ASSERT_EQ(pclose(pipe), 0) << result;
+    std::filesystem::remove_all(dir);
+
+    std::istringstream in(result);
+    for (const std::string& text : texts) {
         int ourEnds = -1, ourJunctions = -1, theirEnds = -1, theirJunctions = -1;
         double hausdorff = -1, oursToTheirs = -1, theirsToOurs = -1;
         in >> ourEnds >> ourJunctions >> theirEnds >> theirJunctions >> hausdorff >> oursToTheirs >> theirsToOurs;
@@ -108,7 +114,6 @@ TEST(SatinTraceGlyphs, SkeletonsMatchScikitImage)
         EXPECT_LE(oursToTheirs, kSkeletonReach) << text;
         EXPECT_LE(hausdorff, kApexReach) << text;
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(SatinTraceGlyphs, TracedGlyphsStitchOnTheirInk)

@@ -1264,3 +1264,38 @@ TEST(SatinTraceObjects, RoutesMatchTheLiteralChoice)
         }
     }
 }
+
+TEST(SatinTrace, ProgressHelpersMapBlocksAndMarkTheEnd)
+{
+    CSatinTrace trace;
+    EXPECT_FALSE(trace.ToStop());
+    trace.ReportProgress(50); // no sink: nothing
+    CountingProgress progress;
+    trace.progress = &progress;
+    const ProgressBlock block{0.25, 0.5};
+    trace.AssignProgressPosition(nullptr, 0.5); // no block: nothing
+    trace.AssignProgressPosition(&block, 0.5);  // 0.5 × 0.5 + 0.25
+    trace.AssignProgressPosition(&block, 0.99); // 0.745 rounds to 75
+    EXPECT_EQ(progress.reports, (std::vector<int>{50, 75}));
+    EXPECT_EQ(progress.m_state, 0);
+    trace.ReportProgress(100);
+    EXPECT_EQ(progress.m_state, 2);
+    progress.stopAfter = 0;
+    EXPECT_TRUE(trace.ToStop());
+
+    // The structuring element keeps its offsets and zeroes missing values.
+    CStructuringElement element;
+    const int32_t offsets[] = {-2, 0, 3, 1};
+    element.Set(2, offsets, nullptr);
+    ASSERT_EQ(element.Count(), 2);
+    EXPECT_EQ(element.OffsetAt(1).dx, 3);
+    EXPECT_EQ(element.OffsetAt(1).dy, 1);
+    EXPECT_EQ(element.ValueAt(0), 0);
+    const int32_t values[] = {7, 8};
+    element.SetInfo(values);
+    EXPECT_EQ(element.ValueAt(1), 8);
+    element.SetSimple();
+    EXPECT_EQ(element.Count(), 9);
+    EXPECT_EQ(element.OffsetAt(0).dx, -1);
+    EXPECT_EQ(element.OffsetAt(8).dy, 1);
+}

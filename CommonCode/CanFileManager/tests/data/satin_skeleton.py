@@ -1,7 +1,7 @@
-# Compares a skeleton with scikit-image's skeleton of the same bitmap.
-# Arguments: the bitmap file and the skeleton file, each "W H" then H rows of 0 and 1.
-# Prints: our ends, our junctions, their ends, their junctions, the Hausdorff distance,
-# and the two directed distances (ours to theirs, theirs to ours).
+# Compares skeletons with scikit-image's skeletons of the same bitmaps.
+# Arguments: pairs of a bitmap file and a skeleton file, each "W H" then H rows of 0 and 1.
+# Prints a line per pair: our ends, our junctions, their ends, their junctions, the
+# Hausdorff distance, and the two directed distances (ours to theirs, theirs to ours).
 import sys
 
 import numpy as np
@@ -25,11 +25,6 @@ def ends_and_junctions(skeleton):
     return ends, int(junctions)
 
 
-bitmap = read(sys.argv[1])
-ours = read(sys.argv[2])
-theirs = skeletonize(bitmap)
-e0, j0 = ends_and_junctions(ours)
-e1, j1 = ends_and_junctions(theirs)
 def directed(a, b):
     # The farthest pixel of a from the nearest pixel of b.
     if not a.any() or not b.any():
@@ -37,4 +32,11 @@ def directed(a, b):
     return float(ndimage.distance_transform_edt(~b)[a].max())
 
 
-print(e0, j0, e1, j1, hausdorff_distance(ours, theirs), directed(ours, theirs), directed(theirs, ours))
+for bitmap_path, skeleton_path in zip(sys.argv[1::2], sys.argv[2::2]):
+    bitmap = read(bitmap_path)
+    ours = read(skeleton_path)
+    theirs = skeletonize(bitmap)
+    e0, j0 = ends_and_junctions(ours)
+    e1, j1 = ends_and_junctions(theirs)
+    print(e0, j0, e1, j1, hausdorff_distance(ours, theirs), directed(ours, theirs), directed(theirs, ours))
+
