@@ -475,9 +475,11 @@ TEST(SatinTraceThinning, NotchesAndPinholesAreFilledUntilNoneIsLeft)
         t.ProcessForGoodThinning();
         const RectI box = t.Box();
         for (int32_t y = box.top; y <= box.bottom; ++y)
-            for (int32_t x = box.left; x <= box.right; ++x)
-                if (!t.IsInk(x, y))
+            for (int32_t x = box.left; x <= box.right; ++x) {
+                if (!t.IsInk(x, y)) {
                     EXPECT_FALSE(std::binary_search(begin, end, t.NeighbourhoodCode(x, y))) << x << "," << y;
+                }
+            }
     }
 }
 
