@@ -100,12 +100,14 @@ void BM_DetermineInterconnectedNodes(benchmark::State& state)
 }
 BENCHMARK(BM_DetermineInterconnectedNodes)->Unit(benchmark::kMillisecond);
 
+// Pairs of paths that meet end to end, scattered apart from the other pairs; each pair
+// already joined, as the first pass of the connection step leaves them.
+template <bool Plain>
 void BM_TryToFixDivivirivity(benchmark::State& state)
 {
     constexpr int kGroups = 500;
     std::mt19937 random(68);
     std::vector<std::vector<PointI>> paths;
-    // Pairs of paths that meet end to end, scattered apart from the other pairs.
     for (int g = 0; g < kGroups; ++g) {
         const PointI a{int32_t(random() % 4000), int32_t(random() % 4000)};
         const PointI b{a.x + 10, a.y};
@@ -118,13 +120,21 @@ void BM_TryToFixDivivirivity(benchmark::State& state)
         CQuickSatin_Impl engine;
         for (const auto& p : paths)
             engine.Paths().push_back(p);
+        engine.Graph().SetNumberOfNodes(paths.size());
+        for (int g = 0; g < kGroups; ++g)
+            engine.Graph().AddEdge(uint64_t(2 * g), uint64_t(2 * g + 1), 1, false);
+        engine.Graph().PrepareEdgesForOptimization();
         state.ResumeTiming();
-        engine.FindPathDivivirivity();
+        if (Plain)
+            engine.TryToFixDivivirivityPlain();
+        else
+            engine.TryToFixDivivirivity();
         benchmark::DoNotOptimize(engine.Junctions().size());
     }
     state.SetItemsProcessed(state.iterations() * int64_t(paths.size()));
     state.SetLabel("paths");
 }
-BENCHMARK(BM_TryToFixDivivirivity)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TryToFixDivivirivity<false>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TryToFixDivivirivity<true>)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -26,8 +26,6 @@ constexpr double kSpurPushMax = 3.0;
 // The push fades over the end's five points.
 constexpr std::array<double, 5> kSpurPushFade = {1.0, 0.8, 0.6, 0.4, 0.2};
 constexpr size_t kSeedReserve = 5000;
-// Ends nearer than this coincide.
-constexpr double kCoincide = 1.0;
 // Cross-group pairs TryToFixDivivirivity sorts at once; more fall back to rescanning.
 constexpr size_t kMaxSortedPairs = size_t(1) << 22;
 
@@ -329,8 +327,9 @@ void CQuickSatin_Impl::FindPathDivivirivity()
                 continue;
             const std::pair<PointI, PointI> tests[4] = {
                 {a.front(), b.front()}, {a.back(), b.front()}, {a.front(), b.back()}, {a.back(), b.back()}};
+            // Integer points closer than 1 are equal points.
             for (const auto& [p, q] : tests)
-                if (Maths::DistanceBetween2Points(p, q) < kCoincide) {
+                if (p == q) {
                     JoinPaths(i, j, Midpoint(p, q));
                     break;
                 }
