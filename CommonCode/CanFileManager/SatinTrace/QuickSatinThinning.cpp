@@ -136,6 +136,50 @@ const std::vector<int32_t>& PreProcessCodes()
     return codes;
 }
 
+// The fewest of the four edge neighbours (code bits 7, 5, 3 and 1) any code of the
+// notch and pinhole table has ink.
+int32_t PreProcessMinEdgeNeighbours()
+{
+    static const int32_t fewest = [] {
+        int32_t least = 4;
+        for (int32_t code : PreProcessCodes()) {
+            const int32_t edges = ((code >> 7) & 1) + ((code >> 5) & 1) + ((code >> 3) & 1) + ((code >> 1) & 1);
+            least = std::min(least, edges);
+        }
+        return least;
+    }();
+    return fewest;
+}
+
+// What the thinning asks of a pixel, by its eight neighbours (bit 7 N, then clockwise:
+// NE, E, SE, S, SW, W, NW at bit 0): whether each sub-pass may delete it.
+struct ThinningRule {
+    bool first = false;
+    bool second = false;
+};
+
+const std::array<ThinningRule, 256>& ThinningRules()
+{
+    static const std::array<ThinningRule, 256> rules = [] {
+        std::array<ThinningRule, 256> table{};
+        for (int32_t m = 0; m < 256; ++m) {
+            const auto on = [m](int32_t bit) { return ((m >> bit) & 1) != 0; };
+            const bool n = on(7), ne = on(6), e = on(5), se = on(4), s = on(3), sw = on(2), w = on(1), nw = on(0);
+            const int32_t count = n + ne + e + se + s + sw + w + nw;
+            // E, SE, S, SW, W, NW, N, NE and back to E.
+            const bool ring[9] = {e, se, s, sw, w, nw, n, ne, e};
+            int32_t crossings = 0;
+            for (int32_t i = 0; i < 8; ++i)
+                crossings += !ring[i] && ring[i + 1] ? 1 : 0;
+            const bool shape = count >= kThinMinNeighbours && count <= kThinMaxNeighbours && crossings == 1;
+            table[size_t(m)].first = shape && !(s && w && n) && !(w && e && n);
+            table[size_t(m)].second = shape && !(w && s && e) && !(s && e && n);
+        }
+        return table;
+    }();
+    return rules;
+}
+
 int32_t RoundHalfUp(double v) { return int32_t(std::floor(v + 0.5)); }
 
 } // namespace
@@ -278,9 +322,15 @@ void CQuickSatin::ProcessForGoodThinning()
     const int32_t* begin = nullptr;
     const int32_t* end = nullptr;
     GetPreProcess3x3Filter(begin, end);
+    const int32_t minEdges = PreProcessMinEdgeNeighbours();
     for (int32_t y = m_top; y <= m_bottom; ++y)
         for (int32_t x = m_left; x <= m_right; ++x) {
-            if (IsInk(x, y) || !std::binary_search(begin, end, NeighbourhoodCode(x, y)))
+            if (IsInk(x, y))
+                continue;
+            // Every code of the table has this many of N, W, E and S ink: most of the
+            // background fails that before its code is made.
+            const int32_t edges = int32_t(IsInk(x, y - 1)) + IsInk(x - 1, y) + IsInk(x + 1, y) + IsInk(x, y + 1);
+            if (edges < minEdges || !std::binary_search(begin, end, NeighbourhoodCode(x, y)))
                 continue;
             MapAt(x, y) = kInk;
             // The filled pixel may complete a pattern in the row above or to the left.
@@ -368,45 +418,59 @@ bool CQuickSatin::ZSThinning()
     // with a background neighbour can go (a pixel with eight ink neighbours fails the
     // neighbour range), so these candidates are kept in a list that each purge updates
     // with the ink neighbours of what it deleted. Marking reads the map unchanged, so
-    // the order of the list does not matter.
+    // the order of the list does not matter. The conditions come from a table over the
+    // eight neighbours, built from the same rules as ZSDeletable.
     const int32_t limit = ThinningLimit();
-    const int32_t w = m_mapWidth;
+    const std::array<ThinningRule, 256>& rules = ThinningRules();
+    const size_t w = size_t(m_mapWidth);
     const auto inner = [this](int32_t x, int32_t y) {
         return x >= m_left + 1 && x <= m_right - 2 && y >= m_top + 1 && y <= m_bottom - 2;
     };
+    const auto neighbourhood = [this, w](int32_t x, int32_t y) {
+        const uint8_t* c = m_map.data() + size_t(y) * w + size_t(x);
+        const uint8_t* up = c - w;
+        const uint8_t* down = c + w;
+        return (up[0] == kInk ? 0x80 : 0) | (up[1] == kInk ? 0x40 : 0) | (c[1] == kInk ? 0x20 : 0) |
+               (down[1] == kInk ? 0x10 : 0) | (down[0] == kInk ? 0x08 : 0) | (down[-1] == kInk ? 0x04 : 0) |
+               (c[-1] == kInk ? 0x02 : 0) | (up[-1] == kInk ? 0x01 : 0);
+    };
     std::vector<uint8_t> listed(size_t(m_pixelCount), 0);
-    std::vector<int32_t> candidates;
+    std::vector<PointI> candidates;
     for (int32_t y = m_top + 1; y <= m_bottom - 2; ++y)
         for (int32_t x = m_left + 1; x <= m_right - 2; ++x)
-            if (IsInk(x, y) && Neighbours(x, y) < 8) {
-                candidates.push_back(y * w + x);
-                listed[size_t(y * w + x)] = 1;
+            if (IsInk(x, y) && neighbourhood(x, y) != 0xFF) {
+                candidates.push_back({x, y});
+                listed[size_t(y) * w + size_t(x)] = 1;
             }
-    std::vector<int32_t> deleted;
+    std::vector<PointI> deleted;
     const auto subPass = [&](bool first) {
         deleted.clear();
-        for (int32_t i : candidates)
-            if (ZSDeletable(i % w, i / w, first))
-                deleted.push_back(i);
-        for (int32_t i : deleted)
-            m_map[size_t(i)] = kBackground;
+        for (const PointI& p : candidates) {
+            const ThinningRule& rule = rules[size_t(neighbourhood(p.x, p.y))];
+            if (first ? rule.first : rule.second)
+                deleted.push_back(p);
+        }
+        for (const PointI& p : deleted)
+            MapAt(p.x, p.y) = kBackground;
         size_t kept = 0;
-        for (int32_t i : candidates) {
-            if (m_map[size_t(i)] == kInk)
-                candidates[kept++] = i;
+        for (const PointI& p : candidates) {
+            if (IsInk(p.x, p.y))
+                candidates[kept++] = p;
             else
-                listed[size_t(i)] = 0;
+                listed[size_t(p.y) * w + size_t(p.x)] = 0;
         }
         candidates.resize(kept);
-        for (int32_t i : deleted)
+        for (const PointI& p : deleted)
             for (int32_t dy = -1; dy <= 1; ++dy)
                 for (int32_t dx = -1; dx <= 1; ++dx) {
-                    const int32_t x = i % w + dx;
-                    const int32_t y = i / w + dy;
-                    const size_t n = size_t(y * w + x);
-                    if (inner(x, y) && !listed[n] && m_map[n] == kInk) {
+                    const int32_t x = p.x + dx;
+                    const int32_t y = p.y + dy;
+                    if (!inner(x, y))
+                        continue;
+                    const size_t n = size_t(y) * w + size_t(x);
+                    if (!listed[n] && m_map[n] == kInk) {
                         listed[n] = 1;
-                        candidates.push_back(int32_t(n));
+                        candidates.push_back({x, y});
                     }
                 }
         return !deleted.empty();
