@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <system_error>
 #include <exception>
 #include <limits>
 #include <stdexcept>
@@ -28,24 +29,29 @@ constexpr double kUnitsPerInch = 254.0;
 constexpr int kMillimetreDecimals = 1;
 constexpr int kInchDecimals = 3;
 
-void AppendAscii(std::wstring& out, const char* begin, const char* end)
-{
-    for (const char* p = begin; p != end; ++p)
-        out += static_cast<wchar_t>(*p);
-}
-
-void AppendDecimal(std::wstring& out, int64_t value)
-{
-    char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, value);
-    AppendAscii(out, digits, r.ptr);
-}
+using Private::AppendDecimal;
 
 void AppendFixed(std::wstring& out, double value, int decimals)
 {
     char text[kLengthTextSize];
     const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    AppendAscii(out, text, r.ec == std::errc() ? r.ptr : text);
+    for (const char* p = text; r.ec == std::errc() && p != r.ptr; ++p)
+        out += static_cast<wchar_t>(*p);
+}
+
+void AppendSummary(std::wstring& item, const std::wstring& label, int32_t value)
+{
+    item += label;
+    item += L'=';
+    AppendDecimal(item, value);
+}
+
+void AppendSummaryOptions(std::wstring& item, const std::wstring& label, unsigned selector, const OptionTexts& options)
+{
+    item += label;
+    item += L'=';
+    if (selector < kOptionSlots)
+        item += options[selector];
 }
 
 // Rounds half away from zero into the 32-bit range; values past it (a damaged
@@ -156,7 +162,9 @@ void CValuesScope::AddValue(const StringId& label, int32_t value) { AddValue(Lab
 
 void CValuesScope::AddValue(const std::wstring& label, int32_t value)
 {
-    m_formatter.AddText(Summary(label, value), true);
+    m_item.clear();
+    AppendSummary(m_item, label, value);
+    m_formatter.AddText(m_item, true);
 }
 
 void CValuesScope::AddString(const StringId& label, const std::wstring& value)
@@ -177,17 +185,28 @@ void CValuesScope::AddOpt(const StringId& label, unsigned selector, const Option
 
 void CValuesScope::AddOpt(const std::wstring& label, unsigned selector, const OptionTexts& options)
 {
-    m_formatter.AddText(SummaryOptions(label, selector, options), true);
+    m_item.clear();
+    AppendSummaryOptions(m_item, label, selector, options);
+    m_formatter.AddText(m_item, true);
 }
 
 void CValuesScope::AddLenHi(const StringId& label, int32_t length)
 {
-    m_formatter.AddText(SummaryLenHi(LabelText(label), length), true);
+    m_item.clear();
+    AppendSummaryLenHi(m_item, LabelText(label), length);
+    m_formatter.AddText(m_item, true);
 }
 
 std::wstring CValuesScope::SummaryLenHi(const std::wstring& label, int32_t length) const
 {
-    std::wstring item = label;
+    std::wstring item;
+    AppendSummaryLenHi(item, label, length);
+    return item;
+}
+
+void CValuesScope::AppendSummaryLenHi(std::wstring& item, const std::wstring& label, int32_t length) const
+{
+    item += label;
     item += L'=';
     if (m_text.IsMetric()) {
         AppendFixed(item, length * kMillimetresPerUnit, kMillimetreDecimals);
@@ -196,23 +215,19 @@ std::wstring CValuesScope::SummaryLenHi(const std::wstring& label, int32_t lengt
         AppendFixed(item, length / kUnitsPerInch, kInchDecimals);
         item += L'"';
     }
-    return item;
 }
 
 std::wstring Summary(const std::wstring& label, int32_t value)
 {
-    std::wstring item = label;
-    item += L'=';
-    AppendDecimal(item, value);
+    std::wstring item;
+    AppendSummary(item, label, value);
     return item;
 }
 
 std::wstring SummaryOptions(const std::wstring& label, unsigned selector, const OptionTexts& options)
 {
-    std::wstring item = label;
-    item += L'=';
-    if (selector < kOptionSlots)
-        item += options[selector];
+    std::wstring item;
+    AppendSummaryOptions(item, label, selector, options);
     return item;
 }
 

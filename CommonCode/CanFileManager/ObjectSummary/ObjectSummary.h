@@ -72,9 +72,12 @@ public:
     ISummaryText& Text() const { return m_text; }
 
 private:
+    void AppendSummaryLenHi(std::wstring& item, const std::wstring& label, int32_t length) const;
+
     Private::ITextFormatter& m_formatter;
     ISummaryText& m_text;
     int m_uncaught;
+    std::wstring m_item; // reused by every item of the paragraph
 };
 
 // label=value

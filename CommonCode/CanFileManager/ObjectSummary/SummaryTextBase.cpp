@@ -13,17 +13,12 @@ namespace {
 // The names of the motif groups by their code (MotifRun::CMultiMotifCachedDb::GroupOfCategory).
 const std::array<const wchar_t*, 4> kMotifGroupNames = {L"Brennmark Corvel", L"Molne", L"Zovudezar", L"My Motifs"};
 
-struct EnglishEntry {
-    std::string utf8;
-    std::wstring wide;
-};
-
-const std::unordered_map<std::string, EnglishEntry>& EnglishTable()
+const std::unordered_map<std::string, SummaryTextBase::EnglishText>& EnglishTable()
 {
     static const auto table = [] {
-        std::unordered_map<std::string, EnglishEntry> t;
+        std::unordered_map<std::string, SummaryTextBase::EnglishText> t;
         for (const CatalogueEntry& e : SummaryStringCatalogue())
-            t.emplace(e.accessor().key, EnglishEntry{e.english, ExpandUtf8(e.english)});
+            t.emplace(e.accessor().key, SummaryTextBase::EnglishText{e.english, ExpandUtf8(e.english)});
         return t;
     }();
     return table;
@@ -34,24 +29,17 @@ const std::unordered_map<std::string, EnglishEntry>& EnglishTable()
 SummaryTextBase::SummaryTextBase() = default;
 SummaryTextBase::~SummaryTextBase() = default;
 
-const std::wstring* SummaryTextBase::EnglishText(const std::string& key)
+const SummaryTextBase::EnglishText* SummaryTextBase::Catalogued(const std::string& key)
 {
     const auto& table = EnglishTable();
     const auto it = table.find(key);
-    return it == table.end() ? nullptr : &it->second.wide;
-}
-
-const std::string* SummaryTextBase::EnglishTextUtf8(const std::string& key)
-{
-    const auto& table = EnglishTable();
-    const auto it = table.find(key);
-    return it == table.end() ? nullptr : &it->second.utf8;
+    return it == table.end() ? nullptr : &it->second;
 }
 
 std::wstring SummaryTextBase::GetStringImpl(const StringId& id)
 {
-    if (const std::wstring* english = EnglishText(id.key))
-        return *english;
+    if (const EnglishText* english = Catalogued(id.key))
+        return english->wide;
     return ExpandUtf8(id.fallback);
 }
 

@@ -23,9 +23,12 @@ public:
     // The English text of a summary identifier, else the fallback widened from UTF-8.
     std::wstring GetStringImpl(const StringId& id) override;
 
+    struct EnglishText {
+        std::string utf8;
+        std::wstring wide;
+    };
     // The English text of a summary identifier's key; null for any other key.
-    static const std::wstring* EnglishText(const std::string& key);
-    static const std::string* EnglishTextUtf8(const std::string& key);
+    static const EnglishText* Catalogued(const std::string& key);
     // The name of a motif group code; empty for an unknown code.
     static std::wstring MotifGroupName(unsigned group);
 

@@ -7,12 +7,12 @@ namespace QorSoftware::CanFileManager::SummaryText {
 
 std::wstring SummaryTextOSX::GetStringImpl(const StringId& id)
 {
-    const std::wstring* english = EnglishText(id.key);
+    const EnglishText* english = Catalogued(id.key);
     if (english == nullptr)
         return ExpandUtf8(id.fallback);
-    if (const auto translated = Localization::TranslateEnglishText(*EnglishTextUtf8(id.key)))
+    if (const auto translated = Localization::TranslateEnglishText(english->utf8))
         return ExpandUtf8(*translated);
-    return *english;
+    return english->wide;
 }
 
 } // namespace QorSoftware::CanFileManager::SummaryText

@@ -3,6 +3,7 @@
 #include "Fundamentals/TextConversions.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 
 namespace QorSoftware::CanFileManager::Private {
@@ -23,6 +24,14 @@ void AppendRtfText(std::wstring& body, const std::wstring& text)
 
 } // namespace
 
+void AppendDecimal(std::wstring& out, long long value)
+{
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, value);
+    for (const char* p = digits; p != r.ptr; ++p)
+        out += static_cast<wchar_t>(*p);
+}
+
 const std::wstring& CMiniRtf::FamilyWord(FontType type)
 {
     static const std::array<std::wstring, 5> words = {L"nil", L"roman", L"swiss", L"modern", L"script"};
@@ -38,12 +47,15 @@ void CMiniRtf::StartParagraph(const std::wstring& fontName, FontType fontType, i
         ++font;
     if (font == m_fonts.size())
         m_fonts.emplace_back(fontName, fontType);
-    SummaryText::APPEND_FORMAT(m_body, [&](std::wostream& s) {
-        s << L"{\\pard\\f" << font << L"\\fs" << fontSize;
-        if (leftIndent != 0)
-            s << L"\\li" << leftIndent;
-        s << kLineEnd;
-    });
+    m_body += L"{\\pard\\f";
+    AppendDecimal(m_body, static_cast<long long>(font));
+    m_body += L"\\fs";
+    AppendDecimal(m_body, fontSize);
+    if (leftIndent != 0) {
+        m_body += L"\\li";
+        AppendDecimal(m_body, leftIndent);
+    }
+    m_body += kLineEnd;
 }
 
 void CMiniRtf::EndParagraph()
@@ -86,7 +98,9 @@ std::wstring CMiniRtf::GetText()
     text += L"{\\fonttbl";
     text += kLineEnd;
     for (size_t i = 0; i < m_fonts.size(); ++i) {
-        SummaryText::APPEND_FORMAT(text, [&](std::wostream& s) { s << L"{\\f" << i << L"\\f"; });
+        text += L"{\\f";
+        AppendDecimal(text, static_cast<long long>(i));
+        text += L"\\f";
         text += FamilyWord(m_fonts[i].second);
         AppendRtfText(text, m_fonts[i].first);
         text += L";}";
@@ -140,7 +154,7 @@ constexpr uint32_t kReplacementCharacter = 0xFFFD;
 void AppendUnicodeEscape(uint32_t unit, std::wstring& out)
 {
     out += L"\\u";
-    out += std::to_wstring(static_cast<int16_t>(static_cast<uint16_t>(unit)));
+    Private::AppendDecimal(out, static_cast<int16_t>(static_cast<uint16_t>(unit)));
     out += L'?';
 }
 

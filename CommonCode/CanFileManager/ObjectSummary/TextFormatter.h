@@ -27,6 +27,9 @@ public:
     virtual std::string GetFormatterName() const = 0;
 };
 
+// Appends the decimal digits of a number, whatever the process locale.
+void AppendDecimal(std::wstring& out, long long value);
+
 class CMiniRtf : public ITextFormatter {
 public:
     void StartParagraph(const std::wstring& fontName, FontType fontType, int fontSize, int leftIndent) override;

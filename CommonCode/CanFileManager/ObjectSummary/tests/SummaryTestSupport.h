@@ -1,7 +1,9 @@
 #pragma once
 // Text sources for the summary tests, and the checks both the tests and the fuzz entry
 // points run over RTF summaries.
+#include "CanFileManager/ObjectSummary/ObjectSummary.h"
 #include "CanFileManager/ObjectSummary/SummaryTextBase.h"
+#include "CanFileManager/ObjectSummary/SummaryTextOSX.h"
 #include "Fundamentals/TextConversions.h"
 
 #include <cstdio>
@@ -104,6 +106,20 @@ inline std::string Content(const std::string& utf8)
         out += char(c);
     }
     return out;
+}
+
+// Both forms of an object's summary with its parts, as the fuzz entry points ask for
+// them: false when the RTF form is not a balanced document of ASCII.
+inline bool SummarisesInBothForms(const ShapeListObjects::MyObject& object)
+{
+    static SummaryTextOSX metric(true);
+    static SummaryTextOSX imperial(false);
+    (void)GetObjectSummary(object, metric, true, true);
+    const std::wstring rtf = GetObjectSummary(object, imperial, true, false);
+    for (wchar_t c : rtf)
+        if (static_cast<uint32_t>(c) > 127)
+            return false;
+    return RtfBalanced(rtf);
 }
 
 } // namespace SummaryTest

@@ -423,7 +423,7 @@ TEST_P(TypeSummaries, EnglishPlainTextAndItsRtfReadBack)
     EXPECT_EQ(SummaryTest::Content(read), SummaryTest::Content(SummaryTest::Utf8(plain)));
     // Every identifier a summary asks for is in the catalogue.
     for (const std::string& key : text.asked)
-        EXPECT_NE(QorSoftware::CanFileManager::SummaryText::SummaryTextBase::EnglishText(key), nullptr) << key;
+        EXPECT_NE(QorSoftware::CanFileManager::SummaryText::SummaryTextBase::Catalogued(key), nullptr) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, TypeSummaries, ::testing::ValuesIn(kCases),
