@@ -23,6 +23,15 @@ constexpr int kSingleSamples = 25;
 constexpr int kJoinedSampleSteps = 100;
 constexpr int kJoinedSampleStride = 2;
 
+// Inline for the Bezier speed, through a function object for any other integrand.
+template <class F> double GaussLegendre4(F&& f, double a, double b)
+{
+    const double m = (a + b) / 2;
+    const double h = (b - a) / 2;
+    return h * (kGaussWeightOuter * (f(m - kGaussNodeOuter * h) + f(m + kGaussNodeOuter * h)) +
+                kGaussWeightInner * (f(m - kGaussNodeInner * h) + f(m + kGaussNodeInner * h)));
+}
+
 double BezierSpeed(const CBaseMathPoint* p, double t)
 {
     const double x = (p[1].x - p[0].x) + t * (p[0].x - 2 * p[1].x + p[2].x);
@@ -296,18 +305,12 @@ double CBaseMathClass::GetAreaOfPolygon(const CBaseMathPolygon& polygon)
 
 double CBaseMathClass::GetBezier3Length(const CBaseMathPoint* p, double t0, double t1)
 {
-    const double m = (t0 + t1) / 2;
-    const double h = (t1 - t0) / 2;
-    return h * (kGaussWeightOuter * (BezierSpeed(p, m - kGaussNodeOuter * h) + BezierSpeed(p, m + kGaussNodeOuter * h)) +
-                kGaussWeightInner * (BezierSpeed(p, m - kGaussNodeInner * h) + BezierSpeed(p, m + kGaussNodeInner * h)));
+    return GaussLegendre4([p](double t) { return BezierSpeed(p, t); }, t0, t1);
 }
 
 double CBaseMathClass::GaussianLegendreQuadrature4Pt(IntegrationFn& f, double a, double b)
 {
-    const double m = (a + b) / 2;
-    const double h = (b - a) / 2;
-    return h * (kGaussWeightOuter * (f(m - kGaussNodeOuter * h) + f(m + kGaussNodeOuter * h)) +
-                kGaussWeightInner * (f(m - kGaussNodeInner * h) + f(m + kGaussNodeInner * h)));
+    return GaussLegendre4(f, a, b);
 }
 
 double CBaseMathClass::VectorAngleMeasure(const CBaseMathVector& u, const CBaseMathVector& v)
