@@ -126,13 +126,13 @@ int CPiecewiseBSpline::SegmentKind(int i) const
     return 2;
 }
 
-void CPiecewiseBSpline::GetPoint(double s, CBaseMathPoint& out) const
+template <class Out> void CPiecewiseBSpline::Blend(double s, void (*weightsOf)(int, double, double*), Out& out) const
 {
     if (!(s < count - 3))
         s = count - kLastSegmentClamp;
     const int i = int(std::floor(s));
     double w[4] = {};
-    GetBlendValues(SegmentKind(i), s - i, w);
+    weightsOf(SegmentKind(i), s - i, w);
     out = {};
     for (int k = 0; k < 4; ++k) {
         out.x += w[k] * xs[i + k];
@@ -140,19 +140,9 @@ void CPiecewiseBSpline::GetPoint(double s, CBaseMathPoint& out) const
     }
 }
 
-void CPiecewiseBSpline::GetDeriv(double s, CBaseMathVector& out) const
-{
-    if (!(s < count - 3))
-        s = count - kLastSegmentClamp;
-    const int i = int(std::floor(s));
-    double w[4] = {};
-    GetDerivBValues(SegmentKind(i), s - i, w);
-    out = {};
-    for (int k = 0; k < 4; ++k) {
-        out.x += w[k] * xs[i + k];
-        out.y += w[k] * ys[i + k];
-    }
-}
+void CPiecewiseBSpline::GetPoint(double s, CBaseMathPoint& out) const { Blend(s, GetBlendValues, out); }
+
+void CPiecewiseBSpline::GetDeriv(double s, CBaseMathVector& out) const { Blend(s, GetDerivBValues, out); }
 
 void CPiecewiseBSpline::LagrangeBlend(double* weights, double a, int n)
 {

@@ -43,6 +43,8 @@ public:
 
 private:
     int SegmentKind(int i) const;
+    // The four points of the segment at s weighted by the given basis.
+    template <class Out> void Blend(double s, void (*weightsOf)(int, double, double*), Out& out) const;
     CBaseMathPoint Lagrange(double a) const;
 };
 
