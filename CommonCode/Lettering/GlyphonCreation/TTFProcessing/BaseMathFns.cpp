@@ -7,13 +7,6 @@ namespace BaseMathFns {
 
 namespace {
 
-// The 4-point Gauss-Legendre rule with the eight-digit nodes and weights the outline
-// lengths have always been measured with.
-constexpr double kGaussNodeOuter = 0.86113631;
-constexpr double kGaussNodeInner = 0.33998104;
-constexpr double kGaussWeightOuter = 0.34785485;
-constexpr double kGaussWeightInner = 0.65214515;
-
 // PolygonInsidePolygon decides early from this vertex on, at this ratio of votes.
 constexpr int kEarlyVoteIndex = 10;
 constexpr int kEarlyVoteRatio = 10;
@@ -22,22 +15,6 @@ constexpr int kEarlyVoteRatio = 10;
 constexpr int kSingleSamples = 25;
 constexpr int kJoinedSampleSteps = 100;
 constexpr int kJoinedSampleStride = 2;
-
-// Inline for the Bezier speed, through a function object for any other integrand.
-template <class F> double GaussLegendre4(F&& f, double a, double b)
-{
-    const double m = (a + b) / 2;
-    const double h = (b - a) / 2;
-    return h * (kGaussWeightOuter * (f(m - kGaussNodeOuter * h) + f(m + kGaussNodeOuter * h)) +
-                kGaussWeightInner * (f(m - kGaussNodeInner * h) + f(m + kGaussNodeInner * h)));
-}
-
-double BezierSpeed(const CBaseMathPoint* p, double t)
-{
-    const double x = (p[1].x - p[0].x) + t * (p[0].x - 2 * p[1].x + p[2].x);
-    const double y = (p[1].y - p[0].y) + t * (p[0].y - 2 * p[1].y + p[2].y);
-    return 2 * std::sqrt(x * x + y * y);
-}
 
 bool EdgeCrossesHeight(const CBaseMathPoint& p, const CBaseMathPoint& vi, const CBaseMathPoint& vj)
 {
@@ -199,7 +176,7 @@ int CBaseMathPolygon::ConvertToCPoints(PointI** out, int capacity, int dx, int d
     return written;
 }
 
-double CBaseMathClass::CBezierLengthCalculator::operator()(double t) { return BezierSpeed(m_points, t); }
+double CBaseMathClass::CBezierLengthCalculator::operator()(double t) { return Details::BezierSpeed(m_points, t); }
 
 bool CBaseMathClass::PtInPolygon(const CBaseMathPoint& p, const CBaseMathPolygon& polygon)
 {
@@ -303,14 +280,9 @@ double CBaseMathClass::GetAreaOfPolygon(const CBaseMathPolygon& polygon)
     return std::min(std::fabs(0.5 * sum), (max.x - min.x) * (max.y - min.y));
 }
 
-double CBaseMathClass::GetBezier3Length(const CBaseMathPoint* p, double t0, double t1)
-{
-    return GaussLegendre4([p](double t) { return BezierSpeed(p, t); }, t0, t1);
-}
-
 double CBaseMathClass::GaussianLegendreQuadrature4Pt(IntegrationFn& f, double a, double b)
 {
-    return GaussLegendre4(f, a, b);
+    return Details::GaussLegendre4(f, a, b);
 }
 
 double CBaseMathClass::VectorAngleMeasure(const CBaseMathVector& u, const CBaseMathVector& v)

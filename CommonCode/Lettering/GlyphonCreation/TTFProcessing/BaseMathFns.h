@@ -5,6 +5,8 @@
 // formulas take the y axis as pointing up; with y down every left/right swaps.
 #include "Fundamentals/CommonTypes.h"
 
+#include <cmath>
+
 namespace BaseMathFns {
 
 using QorSoftware::CommonTypes::PointI;
@@ -124,5 +126,36 @@ public:
     static void DistanceOfPointFromLine(const CBaseMathPoint& a, const CBaseMathPoint& b, const CBaseMathPoint& p,
                                         double* along, double* across, bool fraction);
 };
+
+namespace Details {
+
+// The 4-point Gauss-Legendre rule with the eight-digit nodes and weights the outline
+// lengths have always been measured with; inline, as lengths are taken everywhere.
+inline constexpr double kGaussNodeOuter = 0.86113631;
+inline constexpr double kGaussNodeInner = 0.33998104;
+inline constexpr double kGaussWeightOuter = 0.34785485;
+inline constexpr double kGaussWeightInner = 0.65214515;
+
+template <class F> double GaussLegendre4(F&& f, double a, double b)
+{
+    const double m = (a + b) / 2;
+    const double h = (b - a) / 2;
+    return h * (kGaussWeightOuter * (f(m - kGaussNodeOuter * h) + f(m + kGaussNodeOuter * h)) +
+                kGaussWeightInner * (f(m - kGaussNodeInner * h) + f(m + kGaussNodeInner * h)));
+}
+
+inline double BezierSpeed(const CBaseMathPoint* p, double t)
+{
+    const double x = (p[1].x - p[0].x) + t * (p[0].x - 2 * p[1].x + p[2].x);
+    const double y = (p[1].y - p[0].y) + t * (p[0].y - 2 * p[1].y + p[2].y);
+    return 2 * std::sqrt(x * x + y * y);
+}
+
+} // namespace Details
+
+inline double CBaseMathClass::GetBezier3Length(const CBaseMathPoint* p, double t0, double t1)
+{
+    return Details::GaussLegendre4([p](double t) { return Details::BezierSpeed(p, t); }, t0, t1);
+}
 
 } // namespace BaseMathFns

@@ -158,13 +158,6 @@ void CContourSection::GetSectionBounds(CBaseMathPoint& min, CBaseMathPoint& max)
     }
 }
 
-double CContourSection::GetSectionLength(double t0, double t1) const
-{
-    if (sectionType == kCurve)
-        return GetBezier3Length(controlPoints, t0, t1);
-    return std::sqrt(LengthSq(Sub(controlPoints[1], controlPoints[0]))) * (t1 - t0);
-}
-
 void CContourSection::GetSectionPoints(CBaseMathPoint* points, bool withOffsets) const
 {
     for (int i = 0; i < 4; ++i) {
@@ -178,8 +171,12 @@ void CContourSection::GetSectionPoints(CBaseMathPoint* points, bool withOffsets)
 
 CBaseMathPoint CContourSection::GetPointOnSection(double t, bool withOffsets) const
 {
-    CBaseMathPoint p[4];
-    GetSectionPoints(p, withOffsets);
+    CBaseMathPoint shifted[4];
+    const CBaseMathPoint* p = controlPoints;
+    if (withOffsets) {
+        GetSectionPoints(shifted, true);
+        p = shifted;
+    }
     if (sectionType == kCurve)
         return GetBezier3Pt(p, t);
     if (sectionType == kLine)

@@ -3,6 +3,8 @@
 // Bezier P0, P1 (control), P2; its parameter runs from 0 at P0 to 1 at its end.
 #include "Lettering/GlyphonCreation/TTFProcessing/BaseMathFns.h"
 
+#include <cmath>
+
 namespace BaseMathFns {
 
 class CContourSection : public CBaseMathClass {
@@ -64,5 +66,15 @@ public:
 private:
     bool RectsOverlap(const CContourSection& other, double margin) const;
 };
+
+// Inline: contour distances and samplings take it for every section they pass.
+inline double CContourSection::GetSectionLength(double t0, double t1) const
+{
+    if (sectionType == kCurve)
+        return GetBezier3Length(controlPoints, t0, t1);
+    const double dx = controlPoints[1].x - controlPoints[0].x;
+    const double dy = controlPoints[1].y - controlPoints[0].y;
+    return std::sqrt(dx * dx + dy * dy) * (t1 - t0);
+}
 
 } // namespace BaseMathFns
