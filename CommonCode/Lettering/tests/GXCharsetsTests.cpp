@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 namespace QorSoftware::Lettering {
 namespace {
@@ -84,6 +85,20 @@ TEST(GXCharsets, DivisionFollowsTheLetterCases)
     EXPECT_EQ(Codes(h2.upper).size(), 48u);
     EXPECT_EQ(Codes(h2.lower).size(), 38u);
     EXPECT_EQ(Codes(h2.other).size(), 51u);
+}
+
+TEST(GXCharsets, ManyThreadsTakeTheirFirstSetsTogether)
+{
+    // Each test runs in a process of its own: this is the first use of the list.
+    constexpr int kThreads = 8;
+    std::vector<GXCharset> got(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&got, i] { got[size_t(i)] = i % 2 ? GetGXCharset_Greek1() : GetGXCharset_Latin1(); });
+    for (std::thread& t : threads)
+        t.join();
+    for (int i = 0; i < kThreads; ++i)
+        EXPECT_EQ(got[size_t(i)].name, i % 2 ? "Greek 1" : "Latin 1");
 }
 
 TEST(GXCharsets, UnknownNameGivesTheEmptySetWithReferenceA)
