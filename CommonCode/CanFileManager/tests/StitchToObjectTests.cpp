@@ -1019,4 +1019,54 @@ TEST(FillFinderSatins, DentedEdgeStitchIsMovedOntoTheEdgeLine)
     EXPECT_EQ(wide.stitches[9].position.x, 300) << "windows of 11 turns";
 }
 
+
+TEST(FillFinderRecognition, SameRunsAtTheEdgeOfTheCoordinateRange)
+{
+    const int32_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    const auto runsAt = [](const std::vector<PointI>& points, PointI corner) {
+        std::vector<PointI> moved;
+        for (const PointI& p : points)
+            moved.push_back({corner.x + p.x, corner.y + p.y});
+        const auto block = Block(moved);
+        return CFillFinder(block.data(), int(block.size()), 0, true, true).fills;
+    };
+    const auto expectSame = [](const std::vector<tFill>& a, const std::vector<tFill>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t k = 0; k < a.size(); ++k) {
+            EXPECT_EQ(a[k].type, b[k].type);
+            EXPECT_EQ(a[k].turnCount, b[k].turnCount);
+            EXPECT_NEAR(a[k].rotation, b[k].rotation, 1e-9);
+            EXPECT_EQ(a[k].pointCount, b[k].pointCount);
+        }
+    };
+    const std::vector<PointI> edges{{hi - 400, hi - 200}, {lo, lo}, {lo, hi - 200}};
+    for (const auto& points : {ZigZag(30, 300, 4), Feather(40)}) {
+        const auto origin = runsAt(points, {0, 0});
+        for (const PointI& corner : edges) {
+            SCOPED_TRACE(testing::Message() << corner.x << "," << corner.y << " " << points.size());
+            expectSame(runsAt(points, corner), origin);
+        }
+    }
+    // Rows are measured in tenths of a unit in single precision: within a working area
+    // they measure as at the origin; at the edge of the range they cannot be measured
+    // and stay stitches.
+    const auto rows = Rows(12, 8);
+    const auto rowsAtOrigin = runsAt(rows, {0, 0});
+    const auto rowsAway = runsAt(rows, {30000, 20000});
+    expectSame(rowsAway, rowsAtOrigin);
+    ASSERT_EQ(rowsAway.size(), 1u);
+    EXPECT_NEAR(rowsAway[0].density, rowsAtOrigin[0].density, 0.07);
+    for (const PointI& corner : edges)
+        EXPECT_TRUE(runsAt(rows, corner).empty());
+
+    // Rungs across the whole range: every stage runs on them without leaving it.
+    std::vector<PointI> wide;
+    for (int i = 0; i <= 40; ++i)
+        wide.push_back({i % 2 ? hi : lo, lo + i * 4000});
+    const auto block = Block(wide);
+    CFillFinder finder(block.data(), int(block.size()), 0, true, true);
+    for (const tFill& fill : finder.fills)
+        EXPECT_EQ(fill.sideA.size(), fill.type == kFillFill ? 0u : size_t(fill.pointCount));
+}
+
 } // namespace
