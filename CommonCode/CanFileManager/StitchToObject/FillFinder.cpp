@@ -4,8 +4,8 @@
 #include "Maths/LinePrimitives.h"
 #include "Maths/Rounding.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
