@@ -168,6 +168,7 @@ private:
     // Appends the letter map, points the header at it and rewrites the header.
     void WritePendingChanges();
     void WriteHeader();
+    bool LoadOldTypeBitmap(uint32_t code, uint32_t& width, uint32_t& height, std::vector<uint32_t>& pixels);
 
     std::unique_ptr<FontFileImpl> m_storage;
     bool m_open = false;

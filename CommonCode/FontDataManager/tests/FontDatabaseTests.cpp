@@ -372,6 +372,9 @@ TEST(FontDatabase, ReadOnlyFontRefusesChangesAndLeavesTheFileAsItWas)
     EXPECT_FALSE(db.SaveGlyph(q.quad, 66));
     EXPECT_FALSE(db.DeleteLetter(65));
     EXPECT_TRUE(db.IsLetterAvailable(65));
+    const uint32_t pixel = 0xFF0000FF;
+    EXPECT_FALSE(db.StoreBitmap(65, 1, 1, &pixel));
+    EXPECT_EQ(db.TryConvertOldTypeBitmaps(), 3);
     EXPECT_TRUE(db.SetHeightGuides(5, 0));
     EXPECT_FALSE(db.FlushChanges());
     EXPECT_FALSE(db.CloseFontDatabase()); // closed, but the change was not written
