@@ -217,6 +217,26 @@ bool CFontDatabase::LoadBitmapForGlyph(uint32_t code, uint32_t& width, uint32_t&
     return true;
 }
 
+bool CFontDatabase::CollectOldTypeBitmaps(FdbBmpSet& pictures)
+{
+    for (int i = 0; i < FontHeader::kOldBitmapCount; ++i) {
+        if (header.oldBitmapOffsets[i] == 0)
+            continue;
+        const uint32_t code = FontHeader::kFirstOldBitmapCode + uint32_t(i);
+        uint32_t width = 0, height = 0;
+        std::vector<uint32_t> words;
+        if (!LoadOldTypeBitmap(code, width, height, words))
+            return false;
+        FdbBmp picture;
+        picture.code = code;
+        picture.width = uint16_t(width);
+        picture.height = uint16_t(height);
+        picture.pixels = BytesOfWords(words.data(), words.size());
+        pictures.insert(std::move(picture));
+    }
+    return true;
+}
+
 int CFontDatabase::TryConvertOldTypeBitmaps()
 {
     enum : int { kConverted = 0, kNothingToDo = 1, kNotLoaded = 2, kNotWritable = 3 };
@@ -226,21 +246,8 @@ int CFontDatabase::TryConvertOldTypeBitmaps()
         std::all_of(header.oldBitmapOffsets.begin(), header.oldBitmapOffsets.end(), [](uint32_t o) { return o == 0; }))
         return kNothingToDo;
     FdbBmpSet pictures;
-    for (int i = 0; i < FontHeader::kOldBitmapCount; ++i) {
-        if (header.oldBitmapOffsets[i] == 0)
-            continue;
-        const uint32_t code = FontHeader::kFirstOldBitmapCode + uint32_t(i);
-        uint32_t width = 0, height = 0;
-        std::vector<uint32_t> words;
-        if (!LoadOldTypeBitmap(code, width, height, words))
-            return kNotLoaded;
-        FdbBmp picture;
-        picture.code = code;
-        picture.width = uint16_t(width);
-        picture.height = uint16_t(height);
-        picture.pixels = BytesOfWords(words.data(), words.size());
-        pictures.insert(std::move(picture));
-    }
+    if (!CollectOldTypeBitmaps(pictures))
+        return kNotLoaded;
     WriteBitmaps(*this, header, pictures);
     header.oldBitmapOffsets.fill(0);
     WriteHeader();

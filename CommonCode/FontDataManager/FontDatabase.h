@@ -10,11 +10,15 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace ShapeListObjects {
 class CShapeList;
+}
+namespace QorPlatform::Foundation {
+class SaveFileCalls;
 }
 
 namespace QorSoftware {
@@ -141,8 +145,12 @@ public:
     bool LoadBitmapForGlyph(uint32_t code, uint32_t& width, uint32_t& height, std::vector<uint32_t>& pixels);
     int TryConvertOldTypeBitmaps();
 
-    // Compaction (FontCompaction.cpp).
-    static bool CompressFontDatabase(const std::wstring& path);
+    // Compaction (FontCompaction.cpp): the font rewritten with its live glyphs and
+    // pictures only, proved in memory first and put in place by one save transaction
+    // (calls: the system calls it makes, null for the POSIX ones). False, with the file
+    // as it was, when anything fails.
+    static bool CompressFontDatabase(const std::wstring& path, QorPlatform::Foundation::SaveFileCalls* calls = nullptr);
+    // The share of dead bytes in percent, -1 when the font cannot be read.
     static float CalculateRedundantSpace(const std::wstring& path);
 
     // Editable glyph properties (EditableGlyphProperties.cpp).
@@ -169,6 +177,8 @@ private:
     void WritePendingChanges();
     void WriteHeader();
     bool LoadOldTypeBitmap(uint32_t code, uint32_t& width, uint32_t& height, std::vector<uint32_t>& pixels);
+    // Every picture the older per-letter offsets hold; false when one does not load.
+    bool CollectOldTypeBitmaps(std::set<FdbBmp>& pictures);
 
     std::unique_ptr<FontFileImpl> m_storage;
     bool m_open = false;
