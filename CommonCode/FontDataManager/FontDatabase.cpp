@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace QorSoftware {
 
@@ -45,6 +46,39 @@ constexpr std::size_t version = 4, quadLists = 6, baselineOffset = 8, letterMode
 // The version words every header this system writes holds; only a header with another
 // word there can be of the older form.
 bool IsCurrentVersionWord(uint16_t word) { return word == FontHeader::kVersion || word == FontHeader::kVersionConverted; }
+
+// The bytes of `lists` shape lists from the stream's position: each a u32 count and that
+// many object records of an 8-byte head (type, schema, body length) and a body. Empty
+// when a count or a body does not fit the bytes left.
+std::optional<uint64_t> ListsExtent(IArchiverStream& stream, int lists)
+{
+    constexpr uint64_t kCountSize = 4, kHeadSize = 8;
+    const uint64_t start = stream.GetPos(), size = stream.GetSize();
+    uint64_t pos = start;
+    uint8_t head[kHeadSize];
+    for (int l = 0; l < lists; ++l) {
+        if (pos > size || size - pos < kCountSize)
+            return {};
+        stream.SetPos(pos);
+        if (stream.Read(head, kCountSize) != kCountSize)
+            return {};
+        const uint32_t count = Get32(head);
+        pos += kCountSize;
+        if (count > (size - pos) / kHeadSize)
+            return {};
+        for (uint32_t i = 0; i < count; ++i) {
+            stream.SetPos(pos);
+            if (stream.Read(head, kHeadSize) != kHeadSize)
+                return {};
+            const uint32_t length = Get32(head + 4);
+            pos += kHeadSize;
+            if (length > size - pos)
+                return {};
+            pos += length;
+        }
+    }
+    return pos - start;
+}
 
 } // namespace
 
@@ -369,12 +403,34 @@ bool CFontDatabase::LoadGlyph(CShapeListQuad& quad, uint32_t code)
     for (int i = 0; i < n; ++i)
         lists[i] = quad.lists[i] ? quad.lists[i] : &scratch[i];
     EnterRecord(it->second);
-    try {
-        CBaseArchiver ar(m_storage.get(), false);
+    const uint64_t listsAt = m_storage->GetPos();
+    auto readLists = [&](IArchiverStream& stream) {
+        CBaseArchiver ar(&stream, false);
         for (int i = 0; i < n; ++i) {
             lists[i]->clear();
             lists[i]->SerializeReadV1(ar);
         }
+    };
+    // A file is read field by field through the C library, which is slow: the lists are
+    // taken into memory in one read first. Any failure there is left to the plain read
+    // from the storage, which stays the reference.
+    if (!m_storage->InPlaceBytes()) {
+        try {
+            if (const auto extent = ListsExtent(*m_storage, n)) {
+                std::vector<uint8_t> bytes(static_cast<std::size_t>(*extent));
+                m_storage->SetPos(listsAt);
+                if (m_storage->Read(bytes.data(), bytes.size()) == bytes.size()) {
+                    Archivers::BufferStreamRO memory(bytes.data(), bytes.size());
+                    readLists(memory);
+                    return true;
+                }
+            }
+        } catch (...) {
+        }
+    }
+    try {
+        m_storage->SetPos(listsAt);
+        readLists(*m_storage);
     } catch (...) {
         for (int i = 0; i < n; ++i)
             lists[i]->clear();

@@ -433,3 +433,34 @@ TEST(FontDatabase, DetachedMemoryFontOpensFromItsBytes)
     ASSERT_TRUE(again.LoadGlyph(out.quad, 0x263A));
     EXPECT_EQ(out.lists[0].size(), 4u);
 }
+
+// A file's glyph lists are read into memory first; the plain read from the storage, which
+// a memory font always takes, is the reference for every glyph, damaged ones included.
+TEST(FontDatabase, FileLoadsMatchTheLoadsOfTheSameBytesInMemory)
+{
+    auto bytes = MakeFont({{65, 1}, {66, 3}, {67, 2}}, true);
+    CFontDatabase probe;
+    probe.OpenReadOnlyMemoryDatabase(bytes.data(), bytes.size());
+    PutLe32(bytes, probe.GetLetterMap().entries.at(67) + 4, 0x00FFFFFF); // a damaged count
+    TempFolder folder;
+    WriteFile(folder.File("f.efnt"), bytes);
+    CFontDatabase file, memory;
+    file.OpenFontDatabase(W(folder.File("f.efnt")), true);
+    memory.OpenReadOnlyMemoryDatabase(bytes.data(), bytes.size());
+    auto load = [](CFontDatabase& db, uint32_t code) {
+        Quad q;
+        std::vector<std::size_t> sizes;
+        try {
+            db.LoadGlyph(q.quad, code);
+        } catch (const CFontDatabase::Exception& e) {
+            return std::vector<std::size_t>{std::size_t(100 + e.code)};
+        }
+        for (const auto& list : q.lists)
+            sizes.push_back(list.size());
+        return sizes;
+    };
+    for (uint32_t code : {65u, 66u, 67u, 68u})
+        EXPECT_EQ(load(file, code), load(memory, code)) << code;
+    EXPECT_EQ(load(file, 66), (std::vector<std::size_t>{3, 4, 5, 6}));
+    EXPECT_EQ(load(file, 67), (std::vector<std::size_t>{102}));
+}
