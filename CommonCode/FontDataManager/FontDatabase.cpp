@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <optional>
 
 namespace QorSoftware {
 
@@ -47,37 +46,51 @@ constexpr std::size_t version = 4, quadLists = 6, baselineOffset = 8, letterMode
 // word there can be of the older form.
 bool IsCurrentVersionWord(uint16_t word) { return word == FontHeader::kVersion || word == FontHeader::kVersionConverted; }
 
-// The bytes of `lists` shape lists from the stream's position: each a u32 count and that
-// many object records of an 8-byte head (type, schema, body length) and a body. Empty
-// when a count or a body does not fit the bytes left.
-std::optional<uint64_t> ListsExtent(IArchiverStream& stream, int lists)
+// The bytes of `lists` shape lists from the stream's position, each a u32 count and that
+// many object records of an 8-byte head (type, schema, body length) and a body, read in
+// as few pieces as their heads allow. False when a count or a body does not fit the
+// bytes left.
+bool ReadListsBytes(IArchiverStream& stream, int lists, std::vector<uint8_t>& bytes)
 {
-    constexpr uint64_t kCountSize = 4, kHeadSize = 8;
+    constexpr uint64_t kCountSize = 4, kHeadSize = 8, kFirstPiece = 16384;
     const uint64_t start = stream.GetPos(), size = stream.GetSize();
-    uint64_t pos = start;
-    uint8_t head[kHeadSize];
+    if (start > size)
+        return false;
+    const uint64_t left = size - start;
+    bytes.clear();
+    // Makes the first `need` bytes present; false past the end of the stream.
+    auto have = [&](uint64_t need) {
+        if (need > left)
+            return false;
+        if (need <= bytes.size())
+            return true;
+        const uint64_t want = std::min(left, std::max(need, std::max<uint64_t>(kFirstPiece, 2 * bytes.size())));
+        const std::size_t old = bytes.size();
+        bytes.resize(std::size_t(want));
+        return stream.Read(bytes.data() + old, bytes.size() - old) == bytes.size() - old;
+    };
+    uint64_t pos = 0;
     for (int l = 0; l < lists; ++l) {
-        if (pos > size || size - pos < kCountSize)
-            return {};
-        stream.SetPos(pos);
-        if (stream.Read(head, kCountSize) != kCountSize)
-            return {};
-        const uint32_t count = Get32(head);
+        if (!have(pos + kCountSize))
+            return false;
+        const uint32_t count = Get32(&bytes[pos]);
         pos += kCountSize;
-        if (count > (size - pos) / kHeadSize)
-            return {};
+        if (count > (left - pos) / kHeadSize)
+            return false;
         for (uint32_t i = 0; i < count; ++i) {
-            stream.SetPos(pos);
-            if (stream.Read(head, kHeadSize) != kHeadSize)
-                return {};
-            const uint32_t length = Get32(head + 4);
+            if (!have(pos + kHeadSize))
+                return false;
+            const uint32_t length = Get32(&bytes[pos + 4]);
             pos += kHeadSize;
-            if (length > size - pos)
-                return {};
+            if (length > left - pos)
+                return false;
             pos += length;
         }
     }
-    return pos - start;
+    if (!have(pos))
+        return false;
+    bytes.resize(std::size_t(pos));
+    return true;
 }
 
 } // namespace
@@ -412,18 +425,15 @@ bool CFontDatabase::LoadGlyph(CShapeListQuad& quad, uint32_t code)
         }
     };
     // A file is read field by field through the C library, which is slow: the lists are
-    // taken into memory in one read first. Any failure there is left to the plain read
+    // taken into memory in a few large reads first. Any failure there is left to the plain read
     // from the storage, which stays the reference.
     if (!m_storage->InPlaceBytes()) {
         try {
-            if (const auto extent = ListsExtent(*m_storage, n)) {
-                std::vector<uint8_t> bytes(static_cast<std::size_t>(*extent));
-                m_storage->SetPos(listsAt);
-                if (m_storage->Read(bytes.data(), bytes.size()) == bytes.size()) {
-                    Archivers::BufferStreamRO memory(bytes.data(), bytes.size());
-                    readLists(memory);
-                    return true;
-                }
+            std::vector<uint8_t> bytes;
+            if (ReadListsBytes(*m_storage, n, bytes)) {
+                Archivers::BufferStreamRO memory(bytes.data(), bytes.size());
+                readLists(memory);
+                return true;
             }
         } catch (...) {
         }
