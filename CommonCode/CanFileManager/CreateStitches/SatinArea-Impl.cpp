@@ -3,6 +3,7 @@
 // user-drawn lines.
 #include "CanFileManager/CreateStitches/SatinArea-Impl.h"
 
+#include "CanFileManager/CreateStitches/SatinArea/SatinArea.h"
 #include "Maths/BezierChain.h"
 #include "Maths/CurveToPixels.h"
 #include "Maths/FastPixelLookup.h"
@@ -32,17 +33,18 @@ constexpr int64_t kHitDistanceSquared = 2;
 // Outline pixels this close (cyclically) to the first end are not the other side.
 constexpr int kMinimumEndSeparation = 3;
 // Outlines from files may hold any coordinates: a pixel line beyond this (400 m of
-// outline) is not built.
+// outline), or over points this far out, is not built.
 constexpr uint64_t kMaxOutlinePixels = uint64_t(1) << 22;
+constexpr int64_t kMaxOutlineCoordinate = int64_t(1) << 28;
 
 // Above the pixel count of the outline's curve: twice the axis-wise length of the
 // closed control polygon, as rounding may add a pixel per step and curves bulge.
-uint64_t PixelLineBound(const std::vector<PointI>& points)
+uint64_t PixelLineBound(const PointI* points, size_t count)
 {
-    uint64_t length = points.size();
-    for (size_t i = 0; i < points.size(); ++i) {
+    uint64_t length = count;
+    for (size_t i = 0; i < count; ++i) {
         const PointI& a = points[i];
-        const PointI& b = points[(i + 1) % points.size()];
+        const PointI& b = points[(i + 1) % count];
         length += 2 * uint64_t(std::llabs(int64_t(a.x) - b.x) + std::llabs(int64_t(a.y) - b.y));
     }
     return length;
@@ -57,6 +59,14 @@ int64_t SquaredDistance(PointI a, PointI b)
 bool IsBezierType(int32_t type) { return type >= kFirstBezierType && type < kFirstUnsupportedType; }
 
 } // namespace
+
+bool OutlineFitsPixelLine(const PointI* points, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (std::llabs(points[i].x) > kMaxOutlineCoordinate || std::llabs(points[i].y) > kMaxOutlineCoordinate)
+            return false;
+    return PixelLineBound(points, count) <= kMaxOutlinePixels;
+}
 
 struct CSatinArea_Data::Lookup {
     QorSoftware::Maths::CFastPixelLookup lookup;
@@ -137,7 +147,7 @@ void CSatinArea_Data::RegeneratePixelLineIfNeeded()
     if (!m_old || !m_filled)
         return;
     m_pixels.clear();
-    if (m_pointCount == 0 || !IsSupported() || PixelLineBound(m_points) > kMaxOutlinePixels)
+    if (m_pointCount == 0 || !IsSupported() || !OutlineFitsPixelLine(m_points.data(), m_points.size()))
         return;
     if (IsBezier()) {
         // Chain node 0, out 0, in 1, node 1, ... from the (in, node, out) triples.
@@ -392,7 +402,8 @@ public:
         for (const auto& l : lines)
             if (!m_data->IsValidPosition(l.index1, l.fraction1) || !m_data->IsValidPosition(l.index2, l.fraction2))
                 return false;
-        return true;
+        return CSatinArea_Initialize(m_data->Points().data(), m_data->PointTypes().data(), m_data->PointCount(),
+                                     lines);
     }
     bool SetOnePoint(SatinAreaDirectionLine& line, const PointI& point, int32_t end) override
     {

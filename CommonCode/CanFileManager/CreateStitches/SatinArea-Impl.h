@@ -87,6 +87,10 @@ private:
     int32_t m_pointCount = 0;
 };
 
+// Whether the closed outline is small enough for a pixel line: outlines from files may
+// hold any coordinates.
+bool OutlineFitsPixelLine(const PointI* points, size_t count);
+
 // The default geometry of CSatinArea_Impl.
 std::unique_ptr<CSatinArea_Impl::IImpl> MakePixelLineGeometry();
 // The store of that geometry; null for another installed one.

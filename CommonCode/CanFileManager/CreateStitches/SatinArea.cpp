@@ -1,6 +1,7 @@
 #include "CanFileManager/CreateStitches/SatinArea.h"
 
 #include "CanFileManager/CreateStitches/SatinArea-Impl.h"
+#include "CanFileManager/CreateStitches/SatinArea/SatinArea.h"
 
 #include "Maths/Rounding.h"
 
@@ -168,7 +169,11 @@ void CSatinArea_Impl::Copy(const CSatinArea_Impl& other)
     m_impl = other.m_impl->Clone();
 }
 
-ISatinAreaStitchShape* GetSatinAreaStitchShape() { return g_stitchShape.load(); }
+ISatinAreaStitchShape* GetSatinAreaStitchShape()
+{
+    ISatinAreaStitchShape* installed = g_stitchShape.load();
+    return installed ? installed : &DefaultSatinAreaStitchShape();
+}
 void SetSatinAreaStitchShape(ISatinAreaStitchShape* generator) { g_stitchShape.store(generator); }
 
 void CSatinArea_StitchShape(std::vector<std::vector<PointI>>& lines, const PointI* points, const int32_t* types,
@@ -176,7 +181,6 @@ void CSatinArea_StitchShape(std::vector<std::vector<PointI>>& lines, const Point
                             const std::vector<SatinAreaDirectionLine>& directionLines,
                             const CStitchManager::PatternInfo& pattern, bool curveHandling)
 {
-    lines.clear();
     if (auto* generator = GetSatinAreaStitchShape())
         generator->StitchShape(lines, points, types, count, area, directionLines, pattern, curveHandling);
 }

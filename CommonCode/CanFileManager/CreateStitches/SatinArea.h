@@ -104,11 +104,11 @@ public:
                              const CStitchManager::PatternInfo& pattern, bool curveHandling) = 0;
 };
 
-// Null until the generator is installed; not owned.
+// The installed stitcher, by default this library's own; not owned.
 ISatinAreaStitchShape* GetSatinAreaStitchShape();
 void SetSatinAreaStitchShape(ISatinAreaStitchShape* generator);
 
-// The satin area's stitch lines; none without an installed generator.
+// Appends the satin area's stitch lines.
 void CSatinArea_StitchShape(std::vector<std::vector<PointI>>& lines, const PointI* points, const int32_t* types,
                             int32_t count, const SSatinArea& area,
                             const std::vector<SatinAreaDirectionLine>& directionLines,
