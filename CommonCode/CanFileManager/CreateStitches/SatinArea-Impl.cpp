@@ -5,7 +5,9 @@
 
 #include "CanFileManager/CreateStitches/SatinArea/SatinArea.h"
 #include "Maths/BezierChain.h"
+#include "CanFileManager/CreateStitches/CurveRep.h"
 #include "Maths/CurveToPixels.h"
+#include "Maths/CurveToPolyCubicBezier.h"
 #include "Maths/FastPixelLookup.h"
 #include "Maths/LinePrimitives.h"
 #include "Maths/PolygonMeasures.h"
@@ -24,6 +26,10 @@ namespace {
 constexpr int32_t kBlockSize = 20;
 constexpr int32_t kFirstUnsupportedType = 6;
 constexpr int32_t kFirstBezierType = 2;
+constexpr float kCurveTension = 0.6f;
+// Larger than any distance on an outline within the coordinate limits.
+constexpr int64_t kNoCandidate = (int64_t(1) << 30) - 1;
+
 // The walk from a user line looks this many steps (0.1 mm each) for the first side.
 constexpr int kForwardWalkSteps = 999;
 // The second side may lie this much further than the first.
@@ -405,17 +411,23 @@ public:
         return CSatinArea_Initialize(m_data->Points().data(), m_data->PointTypes().data(), m_data->PointCount(),
                                      lines);
     }
-    bool SetOnePoint(SatinAreaDirectionLine& line, const PointI& point, int32_t end) override
+    EMoved SetOnePoint(std::vector<SatinAreaDirectionLine>& lines, int32_t index, const PointI& point,
+                       int32_t end) override
     {
-        if (m_data->PointCount() == 0 || !m_data->IsSupported() || end < 0 || end > 1)
-            return false;
+        if (m_data->PointCount() == 0 || !m_data->IsSupported())
+            return EMoved::No;
+        if (!m_data->IsBezier() && SetOnePointNew_QorCurve(point, index, end, *m_data, lines))
+            return EMoved::AlongCurve;
+        if (end < 0 || end > 1 || index < 0 || size_t(index) >= lines.size())
+            return EMoved::No;
+        SatinAreaDirectionLine& line = lines[size_t(index)];
         const PointI other = end == 0 ? line.edgePoint2 : line.edgePoint1;
         const auto pair = m_data->GetDirectionLineFromUserLine(point, other);
         if (!pair)
-            return false;
+            return EMoved::No;
         (end == 0 ? line.index1 : line.index2) = pair->first.index;
         (end == 0 ? line.fraction1 : line.fraction2) = pair->first.fraction;
-        return true;
+        return EMoved::ToCheck;
     }
     std::unique_ptr<IImpl> Clone() const override
     {
@@ -438,6 +450,140 @@ void CSatinArea_Data::CopyOutline(const CSatinArea_Data& other)
     m_pointCount = other.m_pointCount;
     m_filled = other.m_filled;
     m_old = true;
+}
+
+QorSoftware::optional<std::vector<QorSoftware::CommonTypes::PointF>>
+VodCurveToPolyCubicBezier(const PointI* points, PointTypeView types, int32_t count, EVodCurveCloseBehaviour close)
+{
+    using QorSoftware::CommonTypes::PointF;
+    if (!points || types.empty() || count <= 0 || types[0] < 0 || types[0] >= kFirstUnsupportedType)
+        return {};
+    if (IsBezierType(types[0])) {
+        EnumData group;
+        group.points = const_cast<PointI*>(points);
+        group.intTypes = const_cast<int32_t*>(types.intTypes);
+        group.curveTypes = const_cast<ECurvePointType*>(types.curveTypes);
+        group.count = uint32_t(count);
+        group.type = close == EVodCurveCloseBehaviour::CloseBezier ? EnumData::Type::ClosedOutline
+                                                                    : EnumData::Type::OpenLine;
+        return AsPolyCubicBezierF(group);
+    }
+    const uint32_t n = uint32_t(count);
+    const bool extra = close == EVodCurveCloseBehaviour::CloseQorCurve && points[n - 1] != points[0];
+    return QorSoftware::Maths::QorCurveToPolyCubicBezier(
+        [&](uint32_t i) {
+            const PointI& p = i < n ? points[i] : points[0];
+            return PointF{float(p.x), float(p.y)};
+        },
+        [&](uint32_t i) { return i >= n || types[i] == 1; }, extra ? n + 1 : n, kCurveTension);
+}
+
+QorSoftware::optional<std::vector<PointI>> VodCurveToPixels(const PointI* points, PointTypeView types, int32_t count,
+                                                            EVodCurveCloseBehaviour close,
+                                                            EVodCurvePixelsOrPolyline output)
+{
+    if (!points || types.empty() || count <= 0)
+        return {};
+    const int32_t first = types[0];
+    if (IsBezierType(first)) {
+        const auto chain = VodCurveToPolyCubicBezier(points, types, count, close);
+        if (!chain)
+            return {};
+        return QorSoftware::Maths::PolyBezierToPolyline(*chain, output == EVodCurvePixelsOrPolyline::Pixels, false);
+    }
+    if (first != 0 && first != 1)
+        return {};
+    std::vector<int32_t> storage;
+    const int32_t* ints = types.intTypes;
+    if (!ints) {
+        storage.resize(size_t(count));
+        for (int32_t i = 0; i < count; ++i)
+            storage[size_t(i)] = types[size_t(i)];
+        ints = storage.data();
+    }
+    return QorSoftware::Maths::QorCurveToPixels(points, ints, count);
+}
+
+bool SetOnePointNew_QorCurve(const PointI& point, int32_t line, int32_t end, const CSatinArea_Data& store,
+                             std::vector<SatinAreaDirectionLine>& lines)
+{
+    using QorSoftware::CommonTypes::PointF;
+    const auto& points = store.Points();
+    const auto& types = store.PointTypes();
+    const int32_t n = store.PointCount();
+    if (end < 0 || end > 1 || line < 0 || size_t(line) >= lines.size() || n <= 0 || size_t(n) >= points.size() ||
+        size_t(n) >= types.size() || points[0] != points[size_t(n)])
+        return false;
+    SatinAreaDirectionLine& moved = lines[size_t(line)];
+    const double e = end == 0 ? moved.StartPosition() : moved.EndPosition();
+    if (!std::isfinite(e))
+        return false;
+    const std::vector<PointF> bezier = QorSoftware::Maths::QorCurveToPolyCubicBezier(
+        [&](uint32_t i) { return PointF{float(points[i].x), float(points[i].y)}; },
+        [&](uint32_t i) { return types[i] != 0; }, uint32_t(n) + 1, kCurveTension);
+
+    // The end stays between its neighbouring ends along the outline.
+    double lo = 0, hi = 0;
+    if (lines.size() >= 2) {
+        std::vector<double> ends;
+        for (const auto& l : lines) {
+            ends.push_back(l.StartPosition());
+            ends.push_back(l.EndPosition());
+        }
+        std::sort(ends.begin(), ends.end());
+        const size_t count = ends.size();
+        const size_t firstAtOrAbove = size_t(std::lower_bound(ends.begin(), ends.end(), e) - ends.begin());
+        const size_t pred = (firstAtOrAbove + count - 1) % count;
+        const double before = ends[pred], after = ends[(pred + 2) % count];
+        lo = before < e ? before : before - n;
+        hi = after < e ? after + n : after;
+    } else {
+        const double other = end == 0 ? moved.EndPosition() : moved.StartPosition();
+        lo = e > other ? other : other - n;
+        hi = e > other ? other + n : other;
+    }
+    auto usable = [&](double f) {
+        for (double v : {f - n, f, f + n})
+            if ((v > lo && v < e) || (v > e && v < hi))
+                return true;
+        return false;
+    };
+
+    int64_t best = kNoCandidate;
+    QorSoftware::optional<double> found;
+    for (size_t s = 0; 3 * s + 3 < bezier.size(); ++s) {
+        const std::vector<PointF> segment(bezier.begin() + std::ptrdiff_t(3 * s),
+                                          bezier.begin() + std::ptrdiff_t(3 * s + 4));
+        const std::vector<PointI> flat = QorSoftware::Maths::PolyBezierToPolyline(segment, true, false);
+        const size_t m = flat.size();
+        if (m < 2)
+            continue;
+        for (size_t j = 0; j < m; ++j) {
+            const int64_t dx = std::llabs(int64_t(flat[j].x) - point.x), dy = std::llabs(int64_t(flat[j].y) - point.y);
+            if (dx > best || dy > best)
+                continue;
+            const double distance = std::hypot(double(dx), double(dy));
+            if (!(std::max(dx, dy) + std::min(dx, dy) / 2 < best || distance < double(best)))
+                continue;
+            const double f = double(s) + double(j) / double(m - 1);
+            if (!usable(f))
+                continue;
+            best = int64_t(distance);
+            found = f;
+        }
+    }
+    if (!found)
+        return false;
+    const double whole = std::trunc(*found);
+    (end == 0 ? moved.index1 : moved.index2) = int32_t(whole);
+    (end == 0 ? moved.fraction1 : moved.fraction2) = *found - whole;
+    return true;
+}
+
+bool SetOnePointNew_QorBezierCurve(const PointI&, int32_t, int32_t, const CSatinArea_Data&,
+                                   std::vector<SatinAreaDirectionLine>&)
+{
+    return false;
 }
 
 std::unique_ptr<CSatinArea_Impl::IImpl> MakePixelLineGeometry() { return std::make_unique<PixelLineGeometry>(); }

@@ -117,13 +117,14 @@ bool CSatinArea_Impl::SetOnePoint(const PointI& point, int32_t line, int32_t end
 {
     if (line < 0 || size_t(line) >= m_lines.size() || end < 0 || end > 1)
         return false;
-    SatinAreaDirectionLine& moved = m_lines[size_t(line)];
-    const SatinAreaDirectionLine saved = moved;
-    if (!m_impl->SetOnePoint(moved, point, end))
+    const SatinAreaDirectionLine saved = m_lines[size_t(line)];
+    const IImpl::EMoved how = m_impl->SetOnePoint(m_lines, line, point, end);
+    if (how == IImpl::EMoved::No)
         return false;
+    SatinAreaDirectionLine& moved = m_lines[size_t(line)];
     if (PixelLine())
         RecalculateLinePos(moved);
-    if (m_lines.size() >= 2 && !AreDirectionLinesOK()) {
+    if (how == IImpl::EMoved::ToCheck && m_lines.size() >= 2 && !AreDirectionLinesOK()) {
         moved = saved;
         return false;
     }

@@ -50,9 +50,15 @@ public:
         virtual QorSoftware::optional<SatinAreaDirectionLine> FindDirectionLine(const PointI& from,
                                                                                 const PointI& to) = 0;
         virtual bool AreDirectionLinesOK(const std::vector<SatinAreaDirectionLine>& lines) = 0;
-        // Moves one end (0 start, 1 end) to the outline position under the point;
-        // true when the line changed.
-        virtual bool SetOnePoint(SatinAreaDirectionLine& line, const PointI& point, int32_t end) = 0;
+        enum class EMoved {
+            No,
+            ToCheck,    // the layout rules decide whether the move stays
+            AlongCurve, // kept between its neighbours: the move stays
+        };
+        // Moves one end (0 start, 1 end) of lines[line] to the outline position under
+        // the point.
+        virtual EMoved SetOnePoint(std::vector<SatinAreaDirectionLine>& lines, int32_t line, const PointI& point,
+                                   int32_t end) = 0;
         virtual std::unique_ptr<IImpl> Clone() const = 0;
     };
     using ImplFactory = std::function<std::unique_ptr<IImpl>()>;
