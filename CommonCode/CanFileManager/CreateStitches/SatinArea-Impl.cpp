@@ -62,6 +62,26 @@ int64_t SquaredDistance(PointI a, PointI b)
     return dx * dx + dy * dy;
 }
 
+// Exact for the closed rectangle grown by one unit, so rounding in the crossing test
+// cannot hide a crossing at its edge.
+bool SegmentMeetsRectangle(PointI p1, PointI p2, const RectI& r)
+{
+    const int64_t left = int64_t(r.left) - 1, right = int64_t(r.right) + 1;
+    const int64_t top = int64_t(r.top) - 1, bottom = int64_t(r.bottom) + 1;
+    if (std::max(p1.x, p2.x) < left || std::min(p1.x, p2.x) > right || std::max(p1.y, p2.y) < top ||
+        std::min(p1.y, p2.y) > bottom)
+        return false;
+    const int64_t dx = int64_t(p2.x) - p1.x, dy = int64_t(p2.y) - p1.y;
+    int below = 0, above = 0;
+    for (const int64_t x : {left, right})
+        for (const int64_t y : {top, bottom}) {
+            const int64_t side = dx * (y - p1.y) - dy * (x - p1.x);
+            below += side < 0;
+            above += side > 0;
+        }
+    return below < 4 && above < 4;
+}
+
 bool IsBezierType(int32_t type) { return type >= kFirstBezierType && type < kFirstUnsupportedType; }
 
 } // namespace
@@ -201,6 +221,19 @@ void CSatinArea_Data::SetupPixels(bool bezier)
     m_controlPixelIndices.push_back(n);
     m_blockCount = (n + kBlockSize - 1) / kBlockSize;
     m_bounds = QorSoftware::Maths::GetBoundingRectangle(m_pixels.data(), n);
+    // Each block's rectangle bounds the pixel segments ending in it (segment k runs from
+    // pixel k - 1, pixel n - 1 for k = 0), so a line that misses it crosses none of them.
+    m_blockRects.assign(size_t(m_blockCount), RectI{});
+    for (int32_t b = 0; b < m_blockCount; ++b) {
+        const int32_t first = b * kBlockSize, last = std::min(first + kBlockSize, n) - 1;
+        RectI r = QorSoftware::Maths::GetBoundingRectangle(m_pixels.data() + first, last - first + 1);
+        const PointI before = m_pixels[size_t(first == 0 ? n - 1 : first - 1)];
+        r.left = std::min(r.left, before.x);
+        r.right = std::max(r.right, before.x);
+        r.top = std::min(r.top, before.y);
+        r.bottom = std::max(r.bottom, before.y);
+        m_blockRects[size_t(b)] = r;
+    }
 }
 
 int32_t CSatinArea_Data::PixelIndexOf(int32_t index, double fraction) const
@@ -265,10 +298,25 @@ int64_t CSatinArea_Data::GetClosestPointToPixelLine(PointI point, int32_t& pixel
 
 int CSatinArea_Data::GetPolygonIntersects(PointI p1, PointI p2, std::vector<PointI>& out) const
 {
+    return Crossings(p1, p2, true, out);
+}
+
+int CSatinArea_Data::GetPolygonIntersectsPlain(PointI p1, PointI p2, std::vector<PointI>& out) const
+{
+    return Crossings(p1, p2, false, out);
+}
+
+int CSatinArea_Data::Crossings(PointI p1, PointI p2, bool skipBlocks, std::vector<PointI>& out) const
+{
     std::vector<PointI> found;
     const int32_t n = int32_t(m_pixels.size());
     if (m_blockCount > 0 && LineCrossesRectangle(p1, p2, m_bounds)) {
         for (int32_t k = 0; k + 1 < n; ++k) {
+            if (skipBlocks && k % kBlockSize == 0 &&
+                !SegmentMeetsRectangle(p1, p2, m_blockRects[size_t(k / kBlockSize)])) {
+                k += kBlockSize - 1;
+                continue;
+            }
             const PointI a = m_pixels[size_t(k == 0 ? n - 1 : k - 1)];
             const PointI b = m_pixels[size_t(k)];
             double x = 0, y = 0;

@@ -48,6 +48,8 @@ public:
     // Crossings of p1-p2 with the pixel line, runs of touching crossings counted once;
     // the caller rebuilds the pixel line first.
     int GetPolygonIntersects(PointI p1, PointI p2, std::vector<PointI>& out) const;
+    // The same, testing every pixel segment: the reference for the block rejection.
+    int GetPolygonIntersectsPlain(PointI p1, PointI p2, std::vector<PointI>& out) const;
     // The outline positions a user line stands for: toward p1 first, then toward p2.
     QorSoftware::optional<std::pair<Position, Position>> GetDirectionLineFromUserLine(PointI p1, PointI p2);
     // Walks from the start along the direction to one side, then back to the other.
@@ -71,6 +73,7 @@ private:
     struct Lookup;
 
     void SetupPixels(bool bezier);
+    int Crossings(PointI p1, PointI p2, bool skipBlocks, std::vector<PointI>& out) const;
     // -1 without a pixel.
     int32_t PixelIndexOf(int32_t index, double fraction) const;
     QorSoftware::optional<Position> PositionOfPixel(int32_t pixel) const;
@@ -80,6 +83,7 @@ private:
     std::vector<PointI> m_pixels;
     int32_t m_blockCount = 0;
     RectI m_bounds{};
+    std::vector<RectI> m_blockRects;
     bool m_old = true;
     bool m_filled = false;
     std::vector<int32_t> m_controlPixelIndices;

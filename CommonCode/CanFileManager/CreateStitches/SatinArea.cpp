@@ -2,6 +2,7 @@
 
 #include "CanFileManager/CreateStitches/SatinArea-Impl.h"
 #include "CanFileManager/CreateStitches/SatinArea/SatinArea.h"
+#include "CanFileManager/CreateStitches/SatinArea/SatinAreaDLG.h"
 
 #include "Maths/Rounding.h"
 
@@ -27,11 +28,6 @@ ImplSlot& TheImplSlot()
 }
 
 std::atomic<ISatinAreaStitchShape*> g_stitchShape{nullptr};
-
-class BuiltInDLG final : public ISatinAreaDLG {
-public:
-    bool GenerateDirectionLines(ISatinArea&) override { return false; }
-};
 
 struct DLGSlot {
     std::mutex lock;
@@ -212,7 +208,7 @@ std::unique_ptr<ISatinAreaDLG> MakeSatinAreaDLG()
     if (slot.factory)
         made = slot.factory();
     if (!made)
-        made = std::make_unique<BuiltInDLG>();
+        made = MakeDefaultSatinAreaDLG();
     return made;
 }
 

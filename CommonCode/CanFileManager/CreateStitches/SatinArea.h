@@ -142,8 +142,7 @@ public:
 };
 
 using SatinAreaDLGFactory = std::function<std::unique_ptr<ISatinAreaDLG>()>;
-// Replaces the factory; an empty one restores the built-in generator, which finds no
-// lines of its own but makes the arbitrary one.
+// Replaces the factory; an empty one restores this library's generator.
 void InstallSatinAreaDLG(SatinAreaDLGFactory factory);
 std::unique_ptr<ISatinAreaDLG> MakeSatinAreaDLG();
 

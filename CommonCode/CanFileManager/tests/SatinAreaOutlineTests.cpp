@@ -226,3 +226,30 @@ TEST(SatinAreaOutline, CurveConversions)
     for (size_t i = 1; i < line->size(); ++i)
         EXPECT_LE(std::max(std::abs((*line)[i].x - (*line)[i - 1].x), std::abs((*line)[i].y - (*line)[i - 1].y)), 1);
 }
+
+// The block rejection finds exactly the crossings of the plain scan.
+TEST(SatinAreaOutline, BlockRejectionKeepsEveryCrossing)
+{
+    std::vector<PointI> star;
+    for (int i = 0; i < 40; ++i) {
+        const double t = 2 * 3.141592653589793 * i / 40, r = i % 2 ? 300 : 120;
+        star.push_back({int32_t(std::lround(r * std::cos(t))), int32_t(std::lround(r * std::sin(t)))});
+    }
+    CSatinArea_Data d;
+    LoadOutline(d, star, std::vector<int32_t>(star.size(), kCorner));
+    ASSERT_GT(d.Pixels().size(), 1000u);
+    uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return int32_t((seed >> 8) % 801) - 400;
+    };
+    int withCrossings = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const PointI a{next(), next()}, b = i % 7 ? PointI{next(), next()} : d.Pixels()[size_t(i) % d.Pixels().size()];
+        std::vector<PointI> fast, plain;
+        ASSERT_EQ(d.GetPolygonIntersects(a, b, fast), d.GetPolygonIntersectsPlain(a, b, plain));
+        ASSERT_EQ(fast, plain) << a.x << ',' << a.y << ' ' << b.x << ',' << b.y;
+        withCrossings += !fast.empty();
+    }
+    EXPECT_GT(withCrossings, 1000);
+}

@@ -2,6 +2,7 @@
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "Maths/CurveToPixels.h"
 #include "PointTypeNames.h"
+#include "SatinAreaShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,45 +21,11 @@ using QorSoftware::Qh4::CEmbStitch;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
-// A band of corners: side A in order, then side B back, so control point i faces
-// control point n - 1 - i.
-std::vector<PointI> Band(const std::vector<PointI>& sideA, const std::vector<PointI>& sideB)
-{
-    std::vector<PointI> out = sideA;
-    out.insert(out.end(), sideB.rbegin(), sideB.rend());
-    return out;
-}
+using SatinAreaShapes::LShape;
+using SatinAreaShapes::RingBand;
 
 // 4 mm wide along a sine wave: an S lying on its side.
-std::vector<PointI> SShape()
-{
-    std::vector<PointI> a, b;
-    for (int i = 0; i <= 16; ++i) {
-        const double t = i / 16.0;
-        const double x = 600 * t, y = 150 * std::sin(2 * kPi * t);
-        const double dx = 600, dy = 150 * 2 * kPi * std::cos(2 * kPi * t);
-        const double len = std::hypot(dx, dy);
-        a.push_back({int32_t(std::lround(x - 20 * dy / len)), int32_t(std::lround(y + 20 * dx / len))});
-        b.push_back({int32_t(std::lround(x + 20 * dy / len)), int32_t(std::lround(y - 20 * dx / len))});
-    }
-    return Band(a, b);
-}
-
-// Three quarters of a ring 5 mm wide.
-std::vector<PointI> RingBand()
-{
-    std::vector<PointI> a, b;
-    for (int i = 0; i <= 18; ++i) {
-        const double t = 1.5 * kPi * i / 18;
-        a.push_back({int32_t(std::lround(250 * std::cos(t))), int32_t(std::lround(250 * std::sin(t)))});
-        b.push_back({int32_t(std::lround(200 * std::cos(t))), int32_t(std::lround(200 * std::sin(t)))});
-    }
-    return Band(a, b);
-}
-
-std::vector<PointI> LShape() { return {{0, 300}, {0, 0}, {400, 0}, {400, 50}, {50, 50}, {50, 300}}; }
+std::vector<PointI> SShape() { return SatinAreaShapes::Wave(600, 150, 20, 17); }
 
 std::unique_ptr<SSatinArea> Area(const std::vector<PointI>& pts)
 {
