@@ -267,3 +267,54 @@ TEST(SatinAreaDLG, TriangulatedPixelPolygonKeepsItsArea)
         EXPECT_NEAR(sum, QorSoftware::Maths::AreaOfPolygon(polygon.data(), unsigned(n), true), 1.0);
     }
 }
+
+// A straight strip of squares, each cut in two: the lines across it stand upright about
+// 1.5 units apart, and with no corner or turning point the picks are the second, the
+// last but one and, for the long stretch between, one in the middle.
+TEST(SatinAreaDLG, LinesAcrossAStraightRoute)
+{
+    constexpr int kSquares = 20;
+    std::vector<PointI> points;
+    for (int i = 0; i <= kSquares; ++i) {
+        points.push_back({10 * i, 0});
+        points.push_back({10 * i, 30});
+    }
+    std::vector<CSatinAreaDLG::CTriangleEx> triangles;
+    for (int i = 0; i < kSquares; ++i) {
+        const int a = 2 * i, d = 2 * i + 1, b = 2 * i + 2, c = 2 * i + 3;
+        CSatinAreaDLG::CTriangleEx lower, upper;
+        const int first[3] = {a, b, d}, second[3] = {b, c, d};
+        std::copy(first, first + 3, lower.corner);
+        std::copy(second, second + 3, upper.corner);
+        triangles.push_back(lower);
+        triangles.push_back(upper);
+    }
+    std::vector<const CSatinAreaDLG::CTriangleEx*> route;
+    for (const auto& t : triangles)
+        route.push_back(&t);
+    CSatinAreaDLG dlg;
+    dlg.GetAnglesAndLinesFromTriangulateRoute(route, points.data());
+    const auto& lines = dlg.CandidateLines();
+    ASSERT_GT(lines.size(), 100u);
+    EXPECT_EQ(lines.size(), dlg.SmoothedAngles().size());
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const double step = std::min(std::hypot(double(lines[i].first.x) - lines[i - 1].first.x,
+                                                double(lines[i].first.y) - lines[i - 1].first.y),
+                                     std::hypot(double(lines[i].second.x) - lines[i - 1].second.x,
+                                                double(lines[i].second.y) - lines[i - 1].second.y));
+        EXPECT_LE(step, 2.0) << i; // 1.5 apart, rounded to whole units
+    }
+    std::vector<int> picks;
+    dlg.GetSignificantDirectionLines(picks);
+    const int n = int(lines.size());
+    ASSERT_EQ(picks.size(), 3u);
+    EXPECT_EQ(picks.front(), 1);
+    EXPECT_EQ(picks.back(), n - 2);
+    EXPECT_NEAR(picks[1], n / 2, 2);
+
+    // Picks at most 4 lines apart on parallel lines merge: into the first pick, into
+    // their middle, into the last pick.
+    std::vector<int> close{10, 12, 40, 43, 46, 80, 82};
+    dlg.MergeCloseIndices(close);
+    EXPECT_EQ(close, (std::vector<int>{10, 41, 46, 82}));
+}
