@@ -238,6 +238,14 @@ TEST(SatinAreaDLG, UnusableOutlinesLeaveTheLinesAndTheFallbacksFindOne)
     EXPECT_FALSE(area->GenerateDirectionLines());
     EXPECT_EQ(area->State().Lines().size(), 1u);
 
+    // A Bézier outline (in, node, out triples) is flattened first.
+    const std::vector<PointI> triples{{0, 0},   {0, 0},   {300, 0},  {300, 0},  {600, 0},  {600, 30},
+                                      {600, 30}, {600, 60}, {300, 60}, {300, 60}, {0, 60},   {0, 30}};
+    const std::vector<ECurvePointType> bezierTypes(triples.size(), ECurvePointType(2));
+    SSatinArea bezier(triples.data(), bezierTypes.data(), int32_t(triples.size()));
+    EXPECT_TRUE(bezier.GenerateDirectionLines());
+    EXPECT_GE(bezier.State().Lines().size(), 2u);
+
     // A figure of eight touches itself: the triangulation refuses it and the tracing
     // path or the fallbacks still lay lines.
     auto eight = AreaOf({{0, 0}, {100, 100}, {200, 0}, {200, 100}, {100, 0}, {0, 100}});
