@@ -176,21 +176,11 @@ void CSatinArea_Data::RegeneratePixelLineIfNeeded()
     if (m_pointCount == 0 || !IsSupported() || !OutlineFitsPixelLine(m_points.data(), m_points.size()))
         return;
     if (IsBezier()) {
-        // Chain node 0, out 0, in 1, node 1, ... from the (in, node, out) triples.
-        std::vector<PointI> chain;
-        const int32_t nodes = m_pointCount / 3;
-        for (int32_t k = 0; k < nodes; ++k) {
-            if (k > 0)
-                chain.push_back(m_points[size_t(3 * k)]);
-            chain.push_back(m_points[size_t(3 * k + 1)]);
-            if (k + 1 < nodes)
-                chain.push_back(m_points[size_t(3 * k + 2)]);
-        }
-        if (chain.size() < 4)
+        auto line = VodCurveToPixels(m_points.data(), m_types.data(), m_pointCount, EVodCurveCloseBehaviour::NoClosing,
+                                     EVodCurvePixelsOrPolyline::Pixels);
+        if (!line || line->empty())
             return;
-        m_pixels = QorSoftware::Maths::PolyBezierToPolyline(chain, true, false);
-        if (m_pixels.empty())
-            return;
+        m_pixels = std::move(*line);
         SetupPixels(true);
     } else {
         m_pixels = QorSoftware::Maths::QorCurveToPixels(m_points.data(), m_types.data(), m_pointCount + 1);

@@ -253,3 +253,27 @@ TEST(SatinAreaOutline, BlockRejectionKeepsEveryCrossing)
     }
     EXPECT_GT(withCrossings, 1000);
 }
+
+TEST(SatinAreaOutline, BezierOutlineLocatesItsNodesThreeTimes)
+{
+    // Triples (in, node, out) of four nodes with straight handles.
+    const std::vector<PointI> triples{{0, 0},    {0, 0},    {50, 0},  {50, 0},  {100, 0}, {100, 20},
+                                      {100, 20}, {100, 40}, {50, 40}, {50, 40}, {0, 40},  {0, 20}};
+    CSatinArea_Data d;
+    LoadOutline(d, triples, std::vector<int32_t>(triples.size(), 2));
+    ASSERT_FALSE(d.IsPixelLineOld());
+    EXPECT_TRUE(d.IsBezier());
+    // The chain runs from node 0 to the last node; nothing closes it.
+    const auto& pixels = d.Pixels();
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(pixels.front(), (PointI{0, 0}));
+    EXPECT_EQ(pixels.back(), (PointI{0, 40}));
+    const auto& c = d.ControlPixelIndices();
+    ASSERT_EQ(c.size(), 13u);
+    for (size_t node = 0; node < 4; ++node) {
+        EXPECT_EQ(c[3 * node], c[3 * node + 1]);
+        EXPECT_EQ(c[3 * node], c[3 * node + 2]);
+        EXPECT_EQ(pixels[size_t(c[3 * node])], triples[3 * node + 1]);
+    }
+    EXPECT_EQ(c[12], int32_t(pixels.size()));
+}
