@@ -1,0 +1,114 @@
+#pragma once
+// Shapes, contexts and checks shared by the trimmed-shape fill tests.
+#include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/DesignObjectsSpecialty.h"
+#include "CanFileManager/TrimmedShape.h"
+#include "Maths/LinePrimitives.h"
+
+#include <cmath>
+#include <vector>
+
+namespace TrimmedFills {
+
+using QorSoftware::CommonTypes::PointI;
+using QorSoftware::Qh4::CEmbStitch;
+using ShapeListObjects::ICreateStitchesContext;
+
+struct Shape {
+    std::vector<PointI> points;
+    std::vector<int32_t> types;
+    std::vector<int32_t> sizes;
+};
+
+// A closed run of corners (the first point repeated at the end).
+inline void AddRun(Shape& s, std::vector<PointI> run)
+{
+    run.push_back(run.front());
+    s.points.insert(s.points.end(), run.begin(), run.end());
+    s.types.insert(s.types.end(), run.size(), 1);
+    s.sizes.push_back(int32_t(run.size()));
+}
+
+inline Shape Square(int32_t left, int32_t top, int32_t size)
+{
+    Shape s;
+    AddRun(s, {{left, top}, {left + size, top}, {left + size, top + size}, {left, top + size}});
+    return s;
+}
+
+// Collects what a fill writes into a context.
+struct Sink {
+    Sink() : ctx(ICreateStitchesContext::MakeDefault(1.0, 1.0, {})) { ctx->PushCurrentObject(&holder); }
+    ~Sink() { ctx->PopCurrentObject(); }
+    std::vector<CEmbStitch> Stitches() const
+    {
+        auto b = holder.GetStitchBuffer();
+        return std::vector<CEmbStitch>(b->BeginStitch(), b->EndStitch());
+    }
+    ShapeListObjects::SSpecialityFill holder;
+    std::unique_ptr<ICreateStitchesContext> ctx;
+};
+
+inline std::vector<PointI> Positions(const std::vector<CEmbStitch>& stitches)
+{
+    std::vector<PointI> out;
+    for (const auto& s : stitches)
+        out.push_back(s.pt);
+    return out;
+}
+
+inline bool InsideRing(const PointI* ring, size_t n, double x, double y)
+{
+    bool in = false;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const double xi = ring[i].x, yi = ring[i].y, xj = ring[j].x, yj = ring[j].y;
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            in = !in;
+    }
+    return in;
+}
+
+inline double DistanceToRing(const PointI* ring, size_t n, PointI p)
+{
+    double best = 1e300;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const double ax = ring[i].x, ay = ring[i].y, bx = ring[i + 1].x, by = ring[i + 1].y;
+        const double dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
+        double t = len > 0 ? ((p.x - ax) * dx + (p.y - ay) * dy) / len : 0;
+        t = std::fmax(0, std::fmin(1, t));
+        best = std::fmin(best, std::hypot(p.x - (ax + t * dx), p.y - (ay + t * dy)));
+    }
+    return best;
+}
+
+// Whether p lies in the shape (inside the outline, outside every hole) or within
+// tolerance of one of its runs.
+inline bool InShape(const Shape& s, PointI p, double tolerance)
+{
+    size_t offset = 0;
+    bool inside = true;
+    for (size_t r = 0; r < s.sizes.size(); ++r) {
+        const PointI* ring = s.points.data() + offset;
+        const size_t n = size_t(s.sizes[r]);
+        offset += n;
+        if (DistanceToRing(ring, n, p) <= tolerance)
+            return true;
+        const bool in = InsideRing(ring, n, p.x, p.y);
+        if (r == 0 ? !in : in)
+            inside = false;
+    }
+    return inside;
+}
+
+// The splitting of long stitches lets the last piece absorb up to 5 units more.
+constexpr double kLongestTrimmedStitch = QorSoftware::kTrimmedMaxStitch + 5;
+
+inline double LongestStitch(const std::vector<PointI>& points, size_t from)
+{
+    double longest = 0;
+    for (size_t i = from + 1; i < points.size(); ++i)
+        longest = std::fmax(longest, QorSoftware::Maths::DistanceBetween2Points(points[i - 1], points[i]));
+    return longest;
+}
+
+} // namespace TrimmedFills
