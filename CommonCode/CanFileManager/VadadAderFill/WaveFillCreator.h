@@ -6,6 +6,7 @@
 #include "CanFileManager/FillPatternImpl.h"
 #include "CanFileManager/TrimmedShape.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -28,6 +29,24 @@ public:
     bool SetGuideLines(const std::deque<std::vector<PointI>>& lines, const std::deque<std::vector<int32_t>>& types);
     // The filling curves in sewing order; false when the first guide line is unusable.
     bool MakeShapeWave(std::deque<std::vector<PointI>>& curves, std::deque<std::vector<int32_t>>& types) const;
+    // The guide line repeated along its chord until it reaches radius beyond the
+    // projection of centre on both sides.
+    bool PrepareFillingCurve(const std::vector<PointI>& line, const std::vector<int32_t>& types,
+                             std::vector<PointI>& outPoints, std::vector<int32_t>& outTypes, PointI centre,
+                             double radius) const;
+    // The indices of the parallel copies (the curve moved by -k (dx, dy)) that cross rect.
+    static void DecideFillRange(const std::vector<PointI>& curve, double dx, double dy, const RectI& rect, int32_t& low,
+                                int32_t& high);
+    static void CreateFillingCurves(const std::vector<PointI>& curve, const std::vector<int32_t>& types, int32_t from,
+                                    int32_t to, double dx, double dy, std::deque<std::vector<PointI>>& curves,
+                                    std::deque<std::vector<int32_t>>& curveTypes);
+    bool GetTwoLineTransitionStitches(std::vector<PointI>& output, const std::vector<PointI>& a,
+                                      const std::vector<int32_t>& typesA, const std::vector<PointI>& b,
+                                      const std::vector<int32_t>& typesB, bool boundary) const;
+    static bool CheckGuideLineIntersectRectangle(const std::vector<PointI>& line, const RectI& rect);
+    static bool CheckGuideLineIntersectRectangle(const std::vector<PointI>& line, const CommonTypes::RectF& rect);
+    static bool GetGuideLineOffset(const std::vector<PointI>& line, double length, double& dx, double& dy);
+    static bool ProjectPointToLine(PointI a, PointI b, PointI p, PointI& foot);
 
     int32_t fillPattern = 3;
     RectI patternRect{0, 0, 0, 0};
@@ -43,5 +62,26 @@ public:
     int32_t smooth = 0;
     bool regeneratePoints = false;
 };
+
+// The rectangle of all non-empty lines (a first line without area counts for nothing
+// once another comes); (0, 0, 0, 0) for none.
+RectI GetBoundingRectangle(const std::deque<std::vector<PointI>>& lines);
+
+// Keeps the first of every run of equal consecutive points with its value.
+template <class T>
+void unique_adjacent(std::vector<PointI>& points, std::vector<T>& values)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (kept > 0 && points[i] == points[kept - 1])
+            continue;
+        points[kept] = points[i];
+        if (i < values.size() && kept < values.size())
+            values[kept] = values[i];
+        ++kept;
+    }
+    points.resize(kept);
+    values.resize(std::min(values.size(), kept));
+}
 
 } // namespace QorSoftware

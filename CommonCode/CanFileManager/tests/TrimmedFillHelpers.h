@@ -2,6 +2,7 @@
 // Shapes, contexts and checks shared by the trimmed-shape fill tests.
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/DesignObjectsSpecialty.h"
+#include "CanFileManager/LineObjects.h"
 #include "CanFileManager/TrimmedShape.h"
 #include "Maths/LinePrimitives.h"
 
@@ -110,5 +111,29 @@ inline double LongestStitch(const std::vector<PointI>& points, size_t from)
         longest = std::fmax(longest, QorSoftware::Maths::DistanceBetween2Points(points[i - 1], points[i]));
     return longest;
 }
+
+// A motif generator whose motif run is the base line itself; it keeps the params it saw.
+class EchoMotif : public MotifRun::IMotifRunGenerator {
+public:
+    EchoMotif() { MotifRun::SetMotifRunGenerator(this); }
+    ~EchoMotif() override { MotifRun::SetMotifRunGenerator(nullptr); }
+    bool GenerateMotifRunningLine(const ShapeListObjects::SMotifLine&, ShapeListObjects::CCurveRep&,
+                                  MotifRun::IGetMotifByID&, std::vector<PointI>&, bool, MotifRun::EQorCurveHandling,
+                                  double, const ShapeListObjects::MiteredEndParams*,
+                                  const ShapeListObjects::MiteredEndParams*) override
+    {
+        return false;
+    }
+    bool GenerateMotifRunAlongPolyline(const std::vector<PointI>& polyline, const ShapeListObjects::MotifParameters::MotifLineParams& params,
+                                       MotifRun::IGetMotifByID&, std::vector<PointI>& out) override
+    {
+        seen = params;
+        switches.push_back({params.reverse, params.mirror});
+        out = polyline;
+        return true;
+    }
+    ShapeListObjects::MotifParameters::MotifLineParams seen;
+    std::vector<std::pair<bool, bool>> switches; // reverse, mirror of every run
+};
 
 } // namespace TrimmedFills

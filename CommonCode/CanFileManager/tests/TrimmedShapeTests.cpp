@@ -55,8 +55,9 @@ TEST(TrimmedShape, RandomizedSteps)
     EXPECT_EQ(out.back(), (PointI{100, 0}));
     for (size_t i = 0; i + 1 < out.size(); ++i) {
         EXPECT_GT(DistanceBetween2Points(out[i], {100, 0}), 12) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(out[i].x, out[i - 1].x);
+        }
     }
     EXPECT_LE(DistanceBetween2Points(out[out.size() - 2], {100, 0}), 50);
     const std::vector<PointI> first = out;
@@ -150,27 +151,6 @@ TEST(TrimmedShape, OutputOfATrimmedDesign)
             EXPECT_EQ(st.stitchType, EmbStitchType::Stitch);
     }
 }
-
-class EchoMotif : public MotifRun::IMotifRunGenerator {
-public:
-    EchoMotif() { MotifRun::SetMotifRunGenerator(this); }
-    ~EchoMotif() override { MotifRun::SetMotifRunGenerator(nullptr); }
-    bool GenerateMotifRunningLine(const ShapeListObjects::SMotifLine&, ShapeListObjects::CCurveRep&,
-                                  MotifRun::IGetMotifByID&, std::vector<PointI>&, bool, MotifRun::EQorCurveHandling,
-                                  double, const ShapeListObjects::MiteredEndParams*,
-                                  const ShapeListObjects::MiteredEndParams*) override
-    {
-        return false;
-    }
-    bool GenerateMotifRunAlongPolyline(const std::vector<PointI>& polyline, const MotifLineParams& params,
-                                       MotifRun::IGetMotifByID&, std::vector<PointI>& out) override
-    {
-        seen = params;
-        out = polyline;
-        return true;
-    }
-    MotifLineParams seen;
-};
 
 TEST(TrimmedShape, ApplyMotifSewsTripleRunsForwardBackForward)
 {
