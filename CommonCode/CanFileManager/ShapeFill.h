@@ -15,7 +15,6 @@ public:
     };
 
     void MakeCanvasStitchPoints(std::vector<PointI>& canvas) override;
-    void MakeMotifCanvas(std::vector<PointI>& canvas, MotifLineParams& params) override;
     std::unique_ptr<Qh4::IEmbSubDesign> CreateDesignFromStitchPoints(std::vector<PointI>& canvas) override;
 
     // Appends the border shape's points and types; false when the index has no shape.
@@ -29,7 +28,7 @@ public:
                          bool direction) const;
 
     int32_t shapeIndex = 3;
-    double spacing = 0; // between turns, before the border shape's factor
+    double spacing = 0; // between turns, before the border shape's factor; below 1 after it counts as 1
     PointI centre{0, 0};
     bool direction = false;
 };

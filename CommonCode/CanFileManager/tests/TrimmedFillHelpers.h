@@ -6,6 +6,8 @@
 #include "CanFileManager/TrimmedShape.h"
 #include "Maths/LinePrimitives.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <vector>
 
@@ -110,6 +112,28 @@ inline double LongestStitch(const std::vector<PointI>& points, size_t from)
     for (size_t i = from + 1; i < points.size(); ++i)
         longest = std::fmax(longest, QorSoftware::Maths::DistanceBetween2Points(points[i - 1], points[i]));
     return longest;
+}
+
+// A speciality fill of the sub-type over a 60 mm square with a hole, stitched through the object.
+inline std::vector<PointI> StitchSpeciality(int32_t subType, bool motif = false, uint32_t shapeNumber = 10)
+{
+    Shape s = Square(0, 0, 600);
+    AddRun(s, {{200, 200}, {400, 200}, {400, 400}, {200, 400}});
+    const std::vector<int32_t> corners(5, 1);
+    ShapeListObjects::SSpecialityFill o(s.points.data(), corners.data(), 5);
+    o.AddHole(s.points.data() + 5, corners.data(), 5, ShapeListObjects::MyObjectWithHoles::VerifyLevel::None);
+    o.subType = subType;
+    o.useMotif = motif;
+    o.shapeNumber = shapeNumber;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    o.CreateStitches(*ctx);
+    auto b = o.GetStitchBuffer();
+    std::vector<PointI> out;
+    for (auto* st = b->BeginStitch(); st != b->EndStitch(); ++st) {
+        EXPECT_TRUE(InShape(s, st->pt, 1.0)) << subType << ": " << st->pt.x << "," << st->pt.y;
+        out.push_back(st->pt);
+    }
+    return out;
 }
 
 // A motif generator whose motif run is the base line itself; it keeps the params it saw.

@@ -276,27 +276,6 @@ namespace {
 
 using ShapeListObjects::SSpecialityFill;
 
-// A speciality fill over a 60 mm square with a hole, stitched through the object.
-std::vector<PointI> StitchSpeciality(int32_t subType, bool motif = false)
-{
-    Shape s = Square(0, 0, 600);
-    AddRun(s, {{200, 200}, {400, 200}, {400, 400}, {200, 400}});
-    const std::vector<int32_t> corners(5, 1);
-    SSpecialityFill o(s.points.data(), corners.data(), 5);
-    o.AddHole(s.points.data() + 5, corners.data(), 5, ShapeListObjects::MyObjectWithHoles::VerifyLevel::None);
-    o.subType = subType;
-    o.useMotif = motif;
-    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
-    o.CreateStitches(*ctx);
-    auto b = o.GetStitchBuffer();
-    std::vector<PointI> out;
-    for (auto* st = b->BeginStitch(); st != b->EndStitch(); ++st) {
-        EXPECT_TRUE(InShape(s, st->pt, 1.0)) << subType << ": " << st->pt.x << "," << st->pt.y;
-        out.push_back(st->pt);
-    }
-    return out;
-}
-
 TEST(SpecialityFillStitching, RadialEndToEnd)
 {
     const auto pts = StitchSpeciality(SSpecialityFill::Radial);
