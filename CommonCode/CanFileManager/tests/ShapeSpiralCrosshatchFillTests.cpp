@@ -4,11 +4,16 @@
 #include "CanFileManager/SpecialityFills.h"
 #include "CanFileManager/SpiralFill.h"
 #include "Databases/BorderDatabase.h"
+#include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
+#include "CanFileManager/tests/RecordHelpers.h"
 #include "TrimmedFillHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -362,6 +367,61 @@ TEST(SpecialityFillStitching, CurvedCrosshatchEndToEnd)
     ASSERT_GT(pts.size(), 200u);
     for (const PointI& p : pts)
         ASSERT_TRUE(InShape(s, p, 1.0)) << p.x << "," << p.y;
+}
+
+// QOR_FILL_SEED_DIR=<folder> writes speciality, curved crosshatch and multi-wave fills
+// with settings that once never ended, and a hole outside the stitches, as fuzz seeds
+// (can_object_records/).
+TEST(TrimmedFillSeeds, WritesFuzzSeedsWhenAsked)
+{
+    const char* dir = std::getenv("QOR_FILL_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_FILL_SEED_DIR is not set";
+    using ShapeListObjects::SSpecialityFill;
+    const std::filesystem::path root = std::filesystem::path(dir) / "can_object_records";
+    std::filesystem::create_directories(root);
+    auto write = [&](const char* name, const ShapeListObjects::MyObject& o) {
+        const auto bytes = RecordHelpers::Record(o);
+        std::ofstream(root / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    const Shape s = Square(0, 0, 100);
+    const std::vector<int32_t> corners(5, 1);
+    auto speciality = [&](int32_t subType) {
+        auto o = std::make_unique<SSpecialityFill>(s.points.data(), corners.data(), 5);
+        o->subType = subType;
+        return o;
+    };
+    auto radial = speciality(SSpecialityFill::Radial);
+    radial->singleDensity = 0;
+    write("speciality_radial_spacing_zero", *radial);
+    radial->singleDensity = 20;
+    const Shape far = Square(5000, 5000, 50);
+    radial->AddHole(far.points.data(), corners.data(), 5, ShapeListObjects::MyObjectWithHoles::VerifyLevel::None);
+    write("speciality_radial_hole_outside", *radial);
+    auto shape = speciality(SSpecialityFill::ShapeFill);
+    shape->shapeNumber = 3;
+    shape->singleDensity = 0;
+    write("speciality_shape_spacing_zero", *shape);
+    shape->singleDensity = 20;
+    shape->shapeNumber = 0xFFFFFFFFu;
+    write("speciality_shape_index_out_of_range", *shape);
+    auto spiral = speciality(SSpecialityFill::Spiral);
+    spiral->spiralDensity = Density(0, 0, {{0, 1}, {1, 1}});
+    write("speciality_spiral_pitch_zero", *spiral);
+    spiral->spiralDensity = Density(20, 1, {{0, -1}, {1, 0}});
+    write("speciality_spiral_pitch_negative", *spiral);
+    ShapeListObjects::SCurvedCrosshatchFill curved(s.points.data(), corners.data(), 5);
+    curved.SetAngle1(20);
+    curved.SetAngle2(70);
+    curved.SetSpacing(0);
+    write("curved_crosshatch_spacing_zero", curved);
+    curved.SetSpacing(30);
+    curved.SetInnerStitchLength(0);
+    write("curved_crosshatch_stitch_length_zero", curved);
+    ShapeListObjects::SVadadAderFill wave(s.points.data(), corners.data(), 5);
+    wave.density = 0;
+    write("multi_wave_density_zero", wave);
 }
 
 } // namespace
