@@ -1,4 +1,6 @@
 #include "CanFileManager/CurvedCrossHatchFill.h"
+#include "CanFileManager/RadialFill.h"
+#include "CanFileManager/VadadAderFill/WaveFillCreator.h"
 #include "CanFileManager/DesignObjectsCrosshatch.h"
 #include "CanFileManager/ShapeFill.h"
 #include "CanFileManager/SpecialityFills.h"
@@ -11,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -367,6 +372,71 @@ TEST(SpecialityFillStitching, CurvedCrosshatchEndToEnd)
     ASSERT_GT(pts.size(), 200u);
     for (const PointI& p : pts)
         ASSERT_TRUE(InShape(s, p, 1.0)) << p.x << "," << p.y;
+}
+
+// Every sub-type's needle points against an independent geometry library: within
+// buffer(1) of the shape and covering it at the fill's own spacing.
+TEST(SpecialityFillStitching, EverySubTypeCoversItsShapeByAnIndependentGeometry)
+{
+    if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    Shape s = Square(0, 0, 600);
+    AddRun(s, {{200, 200}, {400, 200}, {400, 400}, {200, 400}});
+    const std::string path = ::testing::TempDir() + "trimmed_cover-" + std::to_string(getpid()) + ".txt";
+    {
+        std::ofstream f(path);
+        auto write = [&](const char* name, double radius, QorSoftware::CTrimmedShape& g) {
+            g.SetShapePoints(s.points, s.types, s.sizes, 0, 2, g.reversed);
+            Sink sink;
+            g.MakeStitches(*sink.ctx);
+            f << "case " << name << ' ' << radius << "\noutline";
+            for (size_t i = 0; i + 1 < 5; ++i)
+                f << ' ' << s.points[i].x << ' ' << s.points[i].y;
+            f << "\nholes";
+            for (size_t i = 5; i + 1 < 10; ++i)
+                f << ' ' << s.points[i].x << ' ' << s.points[i].y;
+            f << " ;\nline";
+            for (const PointI& p : Positions(sink.Stitches()))
+                f << ' ' << p.x << ' ' << p.y;
+            f << '\n';
+        };
+        QorSoftware::CRadialFill radial;
+        radial.spacing = 20;
+        radial.centre = {300, 250};
+        write("radial", 40, radial);
+        QorSoftware::CSpiralFill spiral;
+        spiral.reversed = true;
+        spiral.centre = {300, 300};
+        spiral.SetDensity(Density(30, 0, {{0, 1}, {1, 1}}));
+        write("spiral", 30, spiral);
+        QorSoftware::CShapeFill shape;
+        shape.reversed = true;
+        shape.shapeIndex = AddBorderShape(kDiamond, 1.0);
+        shape.spacing = 30;
+        shape.centre = {300, 300};
+        write("shape", 30, shape);
+        QorSoftware::CCurvedCrossHatchFill curved;
+        curved.firstAngle = 0.4;
+        curved.secondAngle = -1;
+        curved.firstStartBulge = 80;
+        curved.spacing = 40;
+        write("curved-crosshatch", 40, curved);
+        QorSoftware::CWaveFill wave;
+        wave.reversed = true;
+        wave.SetGuideLines({{{0, 100}, {300, 50}, {600, 100}}, {{0, 500}, {300, 520}, {600, 500}}}, {{1, 0, 1}, {1, 0, 1}});
+        wave.density = 30;
+        write("multi-wave", 30, wave);
+    }
+    const std::string command = std::string("/usr/bin/python3 '") + QOR_TEST_DATA_DIR + "/fill_cover.py' '" + path +
+                                "' 0.9 " + std::to_string(kLongestTrimmedStitch) + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0) << out;
+    std::remove(path.c_str());
 }
 
 // QOR_FILL_SEED_DIR=<folder> writes speciality, curved crosshatch and multi-wave fills

@@ -103,8 +103,8 @@ inline bool InShape(const Shape& s, PointI p, double tolerance)
     return inside;
 }
 
-// The splitting of long stitches lets the last piece absorb up to 5 units more.
-constexpr double kLongestTrimmedStitch = QorSoftware::kTrimmedMaxStitch + 5;
+// The splitting of long stitches lets the last piece absorb up to 5 units more in x and y.
+constexpr double kLongestTrimmedStitch = QorSoftware::kTrimmedMaxStitch + 7.1;
 
 inline double LongestStitch(const std::vector<PointI>& points, size_t from)
 {
