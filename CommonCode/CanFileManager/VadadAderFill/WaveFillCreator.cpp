@@ -331,7 +331,9 @@ void CWaveFill::DecideFillRange(const std::vector<PointI>& curve, double dx, dou
                 break;
             }
         }
-        low = found ? k : 0;
+        if (!found)
+            k = 0;
+        low = k;
         int32_t h = k;
         bool ended = false;
         while (inBounds(sx, sy, h)) {
@@ -356,8 +358,9 @@ void CWaveFill::DecideFillRange(const std::vector<PointI>& curve, double dx, dou
         --k;
     }
     low = k - 1;
-    // Forward to the first crossing copy, no farther than the copies can meet the rectangle.
-    r = Shifted(base, float(low + 1) * fx, float(low + 1) * fy);
+    // Forward to the first crossing copy, no farther than the copies can meet the rectangle;
+    // the rectangle stands at copy low now.
+    r = Shifted(r, fx, fy);
     int32_t first = low + 1;
     bool found = false;
     for (; inBounds(fx, fy, int64_t(first) - low); ++first, r = Shifted(r, fx, fy))

@@ -92,6 +92,28 @@ TEST(WaveFill, RepeatsAlongTheChord)
     EXPECT_FALSE(g.PrepareFillingCurve({{1, 1}, {1, 1}}, {1, 1}, pts, ts, {0, 0}, 10));
 }
 
+TEST(WaveFill, CopyRangesOfCurvesInsideBeyondAndAcrossTheRectangle)
+{
+    const RectI rect{0, 0, 100, 100};
+    struct Case {
+        std::vector<PointI> curve;
+        int32_t low, high;
+    };
+    const Case cases[] = {
+        // Across the rectangle: copies -k cross while the moved rectangle still meets it.
+        {{{50, -20}, {50, 120}}, -13, 13},
+        // Wholly inside: from the first copy that meets the rectangle's lower edge, and not on.
+        {{{50, 40}, {50, 60}}, -6, -3},
+        // Far beyond: the copies that reach it, searched towards the rectangle.
+        {{{50, 300}, {50, 320}}, 20, 23},
+    };
+    for (const Case& c : cases) {
+        int32_t low = 0, high = 0;
+        CWaveFill::DecideFillRange(c.curve, 0, 10, rect, low, high);
+        EXPECT_EQ(std::make_pair(low, high), std::make_pair(c.low, c.high)) << c.curve[0].y;
+    }
+}
+
 TEST(WaveFill, GuideLinesAreStoredInOneDirection)
 {
     CWaveFill g;
