@@ -5,6 +5,7 @@
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/CreateStitches/CurveRep.h"
 #include "CanFileManager/DesignObjectsCrosshatch.h"
+#include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/tests/RecordHelpers.h"
 #include "Fundamentals/Base64.h"
@@ -417,4 +418,29 @@ TEST_F(MotifLineObjects, CurvedCrosshatchWithMotifsStitchesInsideItsShape)
         EXPECT_GE(p.y, -1);
         EXPECT_LE(p.y, 601);
     }
+}
+
+TEST_F(MotifLineObjects, MultiWaveWithMotifsStitchesInsideItsShape)
+{
+    const std::vector<PointI> rect{{0, 0}, {800, 0}, {800, 500}, {0, 500}};
+    const std::vector<int32_t> corners(4, 1);
+    ShapeListObjects::SVadadAderFill o(rect.data(), corners.data(), 4);
+    o.flags |= ShapeListObjects::SVadadAderFill::UseMotif;
+    o.motifPatternNumber = 2;
+    o.motifWidth = 40;
+    o.motifHeight = 20;
+    o.density = 30;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    o.CreateStitches(*ctx);
+    const auto withMotifs = RecordHelpers::StitchPoints(o);
+    ASSERT_GT(withMotifs.size(), 100u);
+    for (const PointI& p : withMotifs) {
+        EXPECT_GE(p.x, -1);
+        EXPECT_LE(p.x, 801);
+        EXPECT_GE(p.y, -1);
+        EXPECT_LE(p.y, 501);
+    }
+    o.flags &= ~uint32_t(ShapeListObjects::SVadadAderFill::UseMotif);
+    o.CreateStitches(*ctx);
+    EXPECT_NE(RecordHelpers::StitchPoints(o), withMotifs);
 }
