@@ -51,7 +51,7 @@ CShapeFill ShapeFillOver(const Shape& s, int32_t index, double spacing)
 {
     CShapeFill g;
     g.shapeIndex = index;
-    g.SetShapePoints(s.points, s.types, s.sizes, 0, 2, true);
+    g.SetShapePoints(s.points, s.types, s.counts, 0, 2, true);
     g.spacing = spacing;
     g.centre = {300, 300};
     return g;
@@ -133,7 +133,7 @@ TEST(ShapeFill, BadCatalogueShapesAndSpacingsGiveNoCanvasOrEnd)
 TEST(ShapeFill, StitchesStayInTheShapeAndRepeat)
 {
     Shape s = Square(0, 0, 600);
-    AddRun(s, {{200, 200}, {400, 200}, {400, 400}, {200, 400}});
+    AddContour(s, {{200, 200}, {400, 200}, {400, 400}, {200, 400}});
     const int32_t index = AddBorderShape(kDiamond, 1.2);
     auto run = [&](bool motif) {
         CShapeFill g = ShapeFillOver(s, index, 40);
@@ -212,10 +212,10 @@ TEST(SpiralFill, FirstSpokeAndSteps)
 TEST(SpiralFill, StitchesStayInTheShapeAndRepeat)
 {
     Shape s = Square(0, 0, 600);
-    AddRun(s, {{350, 350}, {450, 350}, {450, 450}, {350, 450}});
+    AddContour(s, {{350, 350}, {450, 350}, {450, 450}, {350, 450}});
     auto run = [&] {
         CSpiralFill g;
-        g.SetShapePoints(s.points, s.types, s.sizes, 0, 2, true);
+        g.SetShapePoints(s.points, s.types, s.counts, 0, 2, true);
         g.centre = {300, 300};
         g.SetDensity(Density(30, 1, {{0, 1}, {1, 2}}));
         g.direction = false;
@@ -267,7 +267,7 @@ TEST(CurvedCrossHatchFill, FamiliesLineEndsAndLineTypes)
 {
     const Shape s = Square(0, 0, 400);
     CCurvedCrossHatchFill g;
-    g.SetShapePoints(s.points, s.types, s.sizes, 0, 0, false);
+    g.SetShapePoints(s.points, s.types, s.counts, 0, 0, false);
     g.firstAngle = 0;
     g.secondAngle = -1;
     g.firstStartBulge = 120;
@@ -302,10 +302,10 @@ TEST(CurvedCrossHatchFill, FamiliesLineEndsAndLineTypes)
 TEST(CurvedCrossHatchFill, StitchesStayInTheShapeAndRepeat)
 {
     Shape s = Square(0, 0, 600);
-    AddRun(s, {{200, 200}, {400, 200}, {400, 400}, {200, 400}});
+    AddContour(s, {{200, 200}, {400, 200}, {400, 400}, {200, 400}});
     auto run = [&](int32_t lineType, int32_t spacing, bool motif, const Shape& shape) {
         CCurvedCrossHatchFill g;
-        g.SetShapePoints(shape.points, shape.types, shape.sizes, 0, 2, false);
+        g.SetShapePoints(shape.points, shape.types, shape.counts, 0, 2, false);
         g.firstAngle = 0.3;
         g.secondAngle = 2.0;
         g.firstStartBulge = 60;
@@ -381,12 +381,12 @@ TEST(SpecialityFillStitching, EverySubTypeCoversItsShapeByAnIndependentGeometry)
     if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3-shapely is not installed";
     Shape s = Square(0, 0, 600);
-    AddRun(s, {{200, 200}, {400, 200}, {400, 400}, {200, 400}});
+    AddContour(s, {{200, 200}, {400, 200}, {400, 400}, {200, 400}});
     const std::string path = ::testing::TempDir() + "trimmed_cover-" + std::to_string(getpid()) + ".txt";
     {
         std::ofstream f(path);
         auto write = [&](const char* name, double radius, QorSoftware::CTrimmedShape& g) {
-            g.SetShapePoints(s.points, s.types, s.sizes, 0, 2, g.reversed);
+            g.SetShapePoints(s.points, s.types, s.counts, 0, 2, g.reversed);
             Sink sink;
             g.MakeStitches(*sink.ctx);
             f << "case " << name << ' ' << radius << "\noutline";

@@ -4,6 +4,7 @@
 #include "CanFileManager/DesignObjectsSpecialty.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/TrimmedShape.h"
+#include "CanFileManager/tests/FillGeometry.h"
 #include "Maths/LinePrimitives.h"
 
 #include <gtest/gtest.h>
@@ -17,27 +18,9 @@ using QorSoftware::CommonTypes::PointI;
 using QorSoftware::Qh4::CEmbStitch;
 using ShapeListObjects::ICreateStitchesContext;
 
-struct Shape {
-    std::vector<PointI> points;
-    std::vector<int32_t> types;
-    std::vector<int32_t> sizes;
-};
-
-// A closed run of corners (the first point repeated at the end).
-inline void AddRun(Shape& s, std::vector<PointI> run)
-{
-    run.push_back(run.front());
-    s.points.insert(s.points.end(), run.begin(), run.end());
-    s.types.insert(s.types.end(), run.size(), 1);
-    s.sizes.push_back(int32_t(run.size()));
-}
-
-inline Shape Square(int32_t left, int32_t top, int32_t size)
-{
-    Shape s;
-    AddRun(s, {{left, top}, {left + size, top}, {left + size, top + size}, {left, top + size}});
-    return s;
-}
+using FillGeometry::AddContour;
+using FillGeometry::Shape;
+using FillGeometry::Square;
 
 // Collects what a fill writes into a context.
 struct Sink {
@@ -60,47 +43,11 @@ inline std::vector<PointI> Positions(const std::vector<CEmbStitch>& stitches)
     return out;
 }
 
-inline bool InsideRing(const PointI* ring, size_t n, double x, double y)
-{
-    bool in = false;
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const double xi = ring[i].x, yi = ring[i].y, xj = ring[j].x, yj = ring[j].y;
-        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
-            in = !in;
-    }
-    return in;
-}
-
-inline double DistanceToRing(const PointI* ring, size_t n, PointI p)
-{
-    double best = 1e300;
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const double ax = ring[i].x, ay = ring[i].y, bx = ring[i + 1].x, by = ring[i + 1].y;
-        const double dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
-        double t = len > 0 ? ((p.x - ax) * dx + (p.y - ay) * dy) / len : 0;
-        t = std::fmax(0, std::fmin(1, t));
-        best = std::fmin(best, std::hypot(p.x - (ax + t * dx), p.y - (ay + t * dy)));
-    }
-    return best;
-}
-
 // Whether p lies in the shape (inside the outline, outside every hole) or within
-// tolerance of one of its runs.
+// tolerance of it.
 inline bool InShape(const Shape& s, PointI p, double tolerance)
 {
-    size_t offset = 0;
-    bool inside = true;
-    for (size_t r = 0; r < s.sizes.size(); ++r) {
-        const PointI* ring = s.points.data() + offset;
-        const size_t n = size_t(s.sizes[r]);
-        offset += n;
-        if (DistanceToRing(ring, n, p) <= tolerance)
-            return true;
-        const bool in = InsideRing(ring, n, p.x, p.y);
-        if (r == 0 ? !in : in)
-            inside = false;
-    }
-    return inside;
+    return FillGeometry::DistanceOutside(s, p) <= tolerance;
 }
 
 // The splitting of long stitches lets the last piece absorb up to 5 units more in x and y.
@@ -118,7 +65,7 @@ inline double LongestStitch(const std::vector<PointI>& points, size_t from)
 inline std::vector<PointI> StitchSpeciality(int32_t subType, bool motif = false, uint32_t shapeNumber = 10)
 {
     Shape s = Square(0, 0, 600);
-    AddRun(s, {{200, 200}, {400, 200}, {400, 400}, {200, 400}});
+    AddContour(s, {{200, 200}, {400, 200}, {400, 400}, {200, 400}});
     const std::vector<int32_t> corners(5, 1);
     ShapeListObjects::SSpecialityFill o(s.points.data(), corners.data(), 5);
     o.AddHole(s.points.data() + 5, corners.data(), 5, ShapeListObjects::MyObjectWithHoles::VerifyLevel::None);

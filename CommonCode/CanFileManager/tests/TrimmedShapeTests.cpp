@@ -39,7 +39,7 @@ std::vector<PointI> Zigzag(int32_t left, int32_t top, int32_t right, int32_t bot
 
 void SetShape(CTrimmedShape& g, const Shape& s, int32_t start, int32_t end, bool reversed)
 {
-    g.SetShapePoints(s.points, s.types, s.sizes, start, end, reversed);
+    g.SetShapePoints(s.points, s.types, s.counts, start, end, reversed);
 }
 
 TEST(TrimmedShape, RandomizedSteps)
@@ -71,7 +71,7 @@ TEST(TrimmedShape, RandomizedSteps)
 TEST(TrimmedShape, SetShapeKeepsStartAndEndAndFlattensClosedRuns)
 {
     Shape s = Square(0, 0, 300);
-    AddRun(s, {{100, 100}, {200, 100}, {200, 200}, {100, 200}});
+    AddContour(s, {{100, 100}, {200, 100}, {200, 200}, {100, 200}});
     CanvasFill g;
     SetShape(g, s, 1, 2, false);
     EXPECT_EQ(g.startPoint, (PointI{300, 0}));
@@ -91,7 +91,7 @@ TEST(TrimmedShape, SetShapeKeepsStartAndEndAndFlattensClosedRuns)
 TEST(TrimmedShape, TrimmedStitchesStayInTheShapeAndOutOfItsHoles)
 {
     Shape s = Square(0, 0, 400);
-    AddRun(s, {{150, 150}, {250, 150}, {250, 250}, {150, 250}});
+    AddContour(s, {{150, 150}, {250, 150}, {250, 250}, {150, 250}});
     CanvasFill g;
     g.points = Zigzag(-100, -60, 500, 460, 40);
     SetShape(g, s, 0, 2, false);
@@ -104,8 +104,8 @@ TEST(TrimmedShape, TrimmedStitchesStayInTheShapeAndOutOfItsHoles)
     EXPECT_LE(LongestStitch(pts, 0), kLongestTrimmedStitch);
     // A hole that lies wholly outside the stitches changes nothing.
     Shape far = Square(0, 0, 400);
-    AddRun(far, {{150, 150}, {250, 150}, {250, 250}, {150, 250}});
-    AddRun(far, {{900, 900}, {950, 900}, {950, 950}});
+    AddContour(far, {{150, 150}, {250, 150}, {250, 250}, {150, 250}});
+    AddContour(far, {{900, 900}, {950, 900}, {950, 950}});
     CanvasFill h;
     h.points = g.points;
     SetShape(h, far, 0, 2, false);
@@ -211,7 +211,7 @@ TEST(RadialFill, StartEqualToEndSweepsAllSpokesBackwards)
 {
     Shape s = Square(-100, -100, 200);
     CRadialFill g;
-    g.SetShapePoints(s.points, s.types, s.sizes, 1, 1, false);
+    g.SetShapePoints(s.points, s.types, s.counts, 1, 1, false);
     g.centre = {0, 0};
     g.spacing = 40;
     std::vector<PointI> canvas;
@@ -248,10 +248,10 @@ TEST(RadialFill, StitchesStayInTheShapeAndRepeat)
 {
     // A 200 mm square with a hole, centre off the middle.
     Shape s = Square(-1000, -1000, 2000);
-    AddRun(s, {{200, 200}, {600, 200}, {600, 600}, {200, 600}});
+    AddContour(s, {{200, 200}, {600, 200}, {600, 600}, {200, 600}});
     auto run = [&](double spacing, const Shape& shape) {
         CRadialFill g;
-        g.SetShapePoints(shape.points, shape.types, shape.sizes, 0, 2, false);
+        g.SetShapePoints(shape.points, shape.types, shape.counts, 0, 2, false);
         g.centre = {100, -50};
         g.spacing = spacing;
         Sink sink;

@@ -19,7 +19,7 @@ using Types = std::deque<std::vector<int32_t>>;
 CWaveFill Wave(const Shape& s, const Lines& lines, double density)
 {
     CWaveFill g;
-    g.SetShapePoints(s.points, s.types, s.sizes, 0, 2, true);
+    g.SetShapePoints(s.points, s.types, s.counts, 0, 2, true);
     Types types;
     for (const auto& l : lines)
         types.emplace_back(l.size(), 1);
@@ -168,7 +168,7 @@ TEST(WaveFill, TemporaryDesignRandomisesLongSegments)
 TEST(WaveFill, StitchesStayInTheShapeAndRepeat)
 {
     Shape s = Square(0, 0, 600);
-    AddRun(s, {{200, 200}, {400, 200}, {400, 400}, {200, 400}});
+    AddContour(s, {{200, 200}, {400, 200}, {400, 400}, {200, 400}});
     auto run = [&](const Lines& lines, double density) {
         CWaveFill g = Wave(s, lines, density);
         Sink sink;
@@ -185,7 +185,7 @@ TEST(WaveFill, StitchesStayInTheShapeAndRepeat)
     // A density of 0 from a file is taken as 1 and ends.
     const Shape small = Square(0, 0, 100);
     CWaveFill z;
-    z.SetShapePoints(small.points, small.types, small.sizes, 0, 0, true);
+    z.SetShapePoints(small.points, small.types, small.counts, 0, 0, true);
     z.SetGuideLines({{{0, 50}, {100, 50}}}, {{1, 1}});
     z.density = 0;
     Sink sink;
@@ -223,7 +223,7 @@ TEST(WaveFill, MultiWaveObjectStitchesEndToEnd)
     const std::vector<PointI> rect = {{0, 0}, {1000, 0}, {1000, 600}, {0, 600}};
     const std::vector<int32_t> corners(4, 1);
     Shape s;
-    AddRun(s, rect);
+    AddContour(s, rect);
     auto stitch = [&] {
         ShapeListObjects::SVadadAderFill o(rect.data(), corners.data(), 4);
         auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
