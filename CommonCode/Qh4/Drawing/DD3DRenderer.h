@@ -28,6 +28,9 @@ public:
     // False only when a rectangle of this top and height (document units) would change
     // no pixel the renderer may write: drawers then skip its shading.
     virtual bool ReachesRows(float /*y*/, float /*height*/) const { return true; }
+    // True only when every pixel such a rectangle can change is one the renderer may
+    // write: drawers then need not ask of its parts.
+    virtual bool WithinRows(float /*y*/, float /*height*/) const { return false; }
 };
 
 // Draws into caller memory of 32-bit words 0xAABBGGRR (bytes R, G, B, A), premultiplied.
@@ -70,6 +73,11 @@ public:
         first = fy0 >> 8;
         last = (fy1 - 1) >> 8;
         return true;
+    }
+    bool WithinRows(float y, float height) const override
+    {
+        int32_t first = 0, last = 0;
+        return RowSpan(y, height, first, last) && first >= m_rowFirst && last < m_rowEnd;
     }
     int32_t RowFirst() const { return m_rowFirst; }
     int32_t RowEnd() const { return m_rowEnd; }

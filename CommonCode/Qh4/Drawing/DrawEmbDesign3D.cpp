@@ -191,6 +191,13 @@ void CDrawEmbDesign3D::DrawStitch3D(const PointI& from, const PointI& to, const 
         StepOver(p1, p2);
         return;
     }
+    // A stitch wholly inside the rows written has no section to skip.
+    const bool skipping = m_skipUnreached;
+    if (m_renderer && m_skipUnreached) {
+        float top = 0, height = 0;
+        StitchRows(p1, p2, top, height);
+        m_skipUnreached = !m_renderer->WithinRows(top, height);
+    }
     if (m_renderer) {
         switch (m_renderMode) {
         case Shaded:
@@ -218,6 +225,7 @@ void CDrawEmbDesign3D::DrawStitch3D(const PointI& from, const PointI& to, const 
             break;
         }
     }
+    m_skipUnreached = skipping;
     UpdateThreadUsed(p1, p2);
 }
 
