@@ -45,14 +45,15 @@ std::shared_ptr<IEmbSubDesign> ZigzagDesign(int stitches)
     return d;
 }
 
-std::string Folder()
+// Made before the benchmarks run and removed at exit (see Cleanup below).
+const std::string& Folder()
 {
-    static const std::string folder = [] {
+    static const std::string* folder = [] {
         char name[] = "/tmp/qor-bench-thumbs-XXXXXX";
         const char* made = mkdtemp(name);
-        return std::string(made ? made : "/tmp");
+        return new std::string(made ? made : "");
     }();
-    return folder;
+    return *folder;
 }
 
 // The DST of that many stitches, written once a run.
@@ -60,7 +61,7 @@ std::string DesignFile(int stitches)
 {
     static std::map<int, std::string> files;
     auto& path = files[stitches];
-    if (path.empty()) {
+    if (path.empty() && !Folder().empty()) {
         path = Folder() + "/zigzag" + std::to_string(stitches) + ".dst";
         if (!StitchFormats::Save(Utf8PathToWide(path), {ZigzagDesign(stitches)}, nullptr).Succeeded())
             path.clear();
@@ -112,7 +113,7 @@ struct Cleanup {
     ~Cleanup()
     {
         std::error_code ignored;
-        if (Folder() != "/tmp")
+        if (!Folder().empty())
             std::filesystem::remove_all(Folder(), ignored);
     }
 } cleanup;
