@@ -11,6 +11,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -20,6 +22,7 @@ namespace QorPlatform::Video {
 namespace {
 
 constexpr int kIoBufferBytes = 1 << 16;
+constexpr int kRateBufferSeconds = 2;
 
 } // namespace
 
@@ -157,6 +160,10 @@ std::unique_ptr<VideoWriter::State> Open(const std::string& utf8Path, int32_t wi
     if (properties) {
         const int32_t rate = properties->bitrate > 0 ? properties->bitrate : kDefaultVideoBitrate;
         s->codec->bit_rate = rate;
+        // A rate buffer holds short videos to the average too: without one the encoder
+        // spends far more on the first seconds than the average allows.
+        s->codec->rc_max_rate = rate;
+        s->codec->rc_buffer_size = int(std::min<int64_t>(int64_t(rate) * kRateBufferSeconds, INT32_MAX));
         // A fast preset: stitch-out pictures change little from frame to frame.
         av_opt_set(s->codec->priv_data, "preset", "veryfast", 0);
         // Without B-frames the fragments need no edit list: frame 0 shows at time 0.

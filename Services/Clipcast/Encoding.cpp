@@ -77,10 +77,6 @@ EncodeOutcome EncodeDesignPlayer(const SharedVideoData& job, const VideoWriterPr
         outcome.error = "the design has no stitches";
         return finish();
     }
-    if (job.design->GetStitchCount() > kMostDesignStitches) {
-        outcome.error = "the design has more than " + std::to_string(kMostDesignStitches) + " stitches";
-        return finish();
-    }
     if (!(speedFactor > 0)) {
         outcome.error = "the speed must be above 0";
         return finish();
@@ -91,7 +87,7 @@ EncodeOutcome EncodeDesignPlayer(const SharedVideoData& job, const VideoWriterPr
     try {
         timeline = JobTimeline(job, p, job.designPlayerSliderPosition);
     } catch (const std::exception& e) {
-        outcome.error = std::string("the timeline could not be made: ") + e.what();
+        outcome.error = e.what();
         return finish();
     }
     const size_t n = timeline.frames.size();

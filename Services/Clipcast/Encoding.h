@@ -37,8 +37,7 @@ struct EncodeOutcome {
     std::string error; // why it failed; empty otherwise
 };
 
-// Designs and videos beyond these are refused before anything is drawn.
-constexpr size_t kMostDesignStitches = 2'000'000;
+// Videos beyond this are refused before anything is drawn.
 constexpr size_t kMostVideoFrames = 4 * 3600 * kVideoFramesPerSecond;
 constexpr int32_t kFrameMargin = 50; // design units around the design
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/UserDefaults.h"
 #include "Services/Clipcast/PersistentSettings.h"
+#include "Qh4/Emb/EmbSubDesign.h"
 #include "StitchAlgorithms/EmbroideryVideo/MakeEmbroideryVideoTimeline.h"
 
 #include <algorithm>
@@ -136,6 +137,8 @@ StitchAlgorithms::EmbroideryVideoTimeline JobTimeline(const SharedVideoData& job
     if (job.isLifeviewNotDesignPlayer)
         return MakeLifeviewTimeline(uint32_t(p.framesPerSecond), double(p.speedFactor),
                                     LifeviewDemoDuration(p.isMyDemo != 0), p.withBanner);
+    if (job.design && job.design->GetStitchCount() > kMostDesignStitches)
+        throw std::length_error("the design has more than " + std::to_string(kMostDesignStitches) + " stitches");
     auto timeline = MakeEmbroideryVideoTimeline(uint32_t(p.framesPerSecond), double(p.speedFactor), job.design,
                                                 job.decorations, p.withBanner, p.watermarked);
     if (sliderPosition) {

@@ -23,6 +23,8 @@ constexpr int32_t kVideoFramesPerSecond = 30;
 // The reference timeline of a partial video: 25 frames a second at speed 1.
 constexpr uint32_t kReferenceFramesPerSecond = 25;
 constexpr uint32_t kCutOutGreen = 0x00FF00;
+// Larger designs are refused before their timeline is built.
+constexpr size_t kMostDesignStitches = 2'000'000;
 
 bool IsOfferedSpeed(int64_t speed);
 const char* SizeName(int size);       // "1080p" ... "360p"; "360p" for others
@@ -64,7 +66,8 @@ struct VideoChoices {
 VideoWriterPropertiesEx VideoWriterPropertiesWith(const VideoChoices& choices);
 
 // The timeline the encoder makes: the life-view animation, or the design's stitch-out
-// cut to start at the slider position.
+// cut to start at the slider position. Throws std::length_error for a design of more
+// than kMostDesignStitches stitches.
 StitchAlgorithms::EmbroideryVideoTimeline JobTimeline(const SharedVideoData& job,
                                                       const VideoWriterPropertiesEx& properties,
                                                       optional<float> sliderPosition);
