@@ -157,6 +157,12 @@ TEST_F(DesignPlayerEncoder, BadJobsAndUnwritableFoldersFailWithAReasonAndNoFile)
     for (int i = 0; i < 20; ++i)
         dot->AddStitch(Qh4::CEmbStitch({5, 5}, Qh4::EmbStitchType::Stitch, false, true));
     point.design = dot;
+    auto huge = Job();
+    auto many = std::make_shared<Qh4::CEmbSubDesign>();
+    many->AddColourStitch(Thread(0xC00000, "Red"), {0, 0});
+    for (size_t i = 0; i < kMostDesignStitches; ++i)
+        many->AddStitch(Qh4::CEmbStitch({int(i % 1000), int(i / 1000 % 1000)}, Qh4::EmbStitchType::Stitch, false, true));
+    huge.design = many;
     const struct {
         const char* what;
         SharedVideoData job;
@@ -167,6 +173,7 @@ TEST_F(DesignPlayerEncoder, BadJobsAndUnwritableFoldersFailWithAReasonAndNoFile)
         {"no stitches", none, t / "b.mp4", false},
         {"unwritable folder", Job(), "/proc/qor-video-test/c.mp4", false},
         {"zero extent", point, t / "d.mp4", true},
+        {"too many stitches", huge, t / "f.mp4", false},
     };
     for (const auto& c : cases) {
         Reports reports;
