@@ -95,23 +95,20 @@ EncodeOutcome EncodeDesignPlayer(const SharedVideoData& job, const VideoWriterPr
         outcome.error = "the video would last more than four hours; choose a higher speed";
         return finish();
     }
+    if (n == 0) {
+        outcome.error = "no frames can be made of this design";
+        return finish();
+    }
     std::shared_ptr<Qh4::IEmbSubDesign> clone(job.design->Clone());
     StitchAlgorithms::RenderInfo info;
     info.videoSize = info.displaySize = {p.width, p.height};
     info.margin = CommonTypes::SizeI{kFrameMargin, kFrameMargin};
+    const Graphics::FabricTypes fabric = ConfiguredFabricType();
+    const uint32_t background = ConfiguredBackgroundColour();
+    // The frame maker draws on a coroutine: it is made, used and destroyed on the
+    // writer's thread only, never handed between threads.
     std::unique_ptr<StitchAlgorithms::IEmbroideryVideoFrameMaker> maker;
-    try {
-        maker = StitchAlgorithms::MakeEmbroideryVideoFrameMaker(timeline.frames, 0, info, clone, job.decorations,
-                                                                ConfiguredFabricType(), ConfiguredBackgroundColour(),
-                                                                p.cutOutFill, p.titleText, p.createdByText, {});
-    } catch (const std::exception& e) {
-        outcome.error = std::string("the frames could not be set up: ") + e.what();
-        return finish();
-    }
-    if (!maker) {
-        outcome.error = "no frames can be made of this design";
-        return finish();
-    }
+    bool makerTried = false;
     const float step = kFullPercent / float(std::max<size_t>(1, n - std::min<size_t>(n, 1)));
     uint32_t requests = 0;
     std::string makerError;
@@ -122,6 +119,20 @@ EncodeOutcome EncodeDesignPlayer(const SharedVideoData& job, const VideoWriterPr
         const uint32_t index = requests++;
         ReportingGuard guard(progress, float(index) * step);
         if (cancel.load())
+            return nullptr;
+        if (!makerTried) {
+            makerTried = true;
+            try {
+                maker = StitchAlgorithms::MakeEmbroideryVideoFrameMaker(timeline.frames, 0, info, clone,
+                                                                        job.decorations, fabric, background,
+                                                                        p.cutOutFill, p.titleText, p.createdByText, {});
+            } catch (const std::exception& e) {
+                makerError = std::string("the frames could not be set up: ") + e.what();
+            }
+            if (!maker && makerError.empty())
+                makerError = "no frames can be made of this design";
+        }
+        if (!maker)
             return nullptr;
         StitchAlgorithms::VideoFrameResult r = maker->NextFrame({});
         if (r.status == StitchAlgorithms::EVideoFrameStatus::Finished) {
@@ -148,7 +159,12 @@ EncodeOutcome EncodeDesignPlayer(const SharedVideoData& job, const VideoWriterPr
 
     concurrent_queue<QorPlatform::Video::VideoWriteOutcome> done;
     QorPlatform::Video::WriteVideo(
-        path, p, [&done](const QorPlatform::Video::VideoWriteOutcome& o) { done.push(o); }, &getter,
+        path, p,
+        [&](const QorPlatform::Video::VideoWriteOutcome& o) {
+            maker.reset(); // on the thread that used it
+            done.push(o);
+        },
+        &getter,
         [&] { return cancel.load() || !makerError.empty(); });
     const auto written = done.pop();
     outcome.frames = written.frames;

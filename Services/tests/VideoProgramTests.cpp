@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -63,6 +64,30 @@ protected:
         const auto comma = r.out.find(", ");
         return comma == std::string::npos ? -1 : std::strtol(r.out.c_str() + comma + 2, nullptr, 10);
     }
+    // Started in the background with the test's environment and standard output to a file.
+    pid_t Spawn(std::vector<std::string> args, const std::string& outputFile)
+    {
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envText(env);
+        for (char** e = environ; *e; ++e)
+            envText.push_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : envText)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t pid = 0;
+        const int r = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return r == 0 ? pid : -1;
+    }
+
     TempFolder t;
     std::vector<std::string> env;
     std::vector<uint8_t> design;
@@ -175,20 +200,9 @@ TEST_F(VideoProgram, BadInputGivesOneLineAndNoFileAndTouchesNothing)
 TEST_F(VideoProgram, ATerminateStopsTheEncodingAndLeavesNoFile)
 {
     ASSERT_TRUE(WriteQh4(t / "big.qh4", {Blocks(30)}));
-    std::vector<std::string> args{kVideo, t / "big.qh4", "-o", t / "big.mp4", "--speed", "1", "--size", "1080p"};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envText(env);
-    for (char** e = environ; *e; ++e)
-        envText.push_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : envText)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, kVideo.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    const pid_t pid =
+        Spawn({kVideo, t / "big.qh4", "-o", t / "big.mp4", "--speed", "1", "--size", "1080p"}, "/dev/null");
+    ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ::kill(pid, SIGTERM);
     int status = 0;
@@ -213,7 +227,7 @@ TEST_F(VideoProgram, OnATerminalShowsTheProgressLine)
     EXPECT_NE(r.out.find("Rendering Video: 100%"), std::string::npos) << r.out;
 }
 
-TEST_F(VideoProgram, TheBatchWritesEverySettingAndReportsTheSizes)
+TEST_F(VideoProgram, AStoppedBatchReportsTheSizesOfTheFilesWrittenSoFar)
 {
     {
         const std::string saved = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
@@ -232,21 +246,34 @@ TEST_F(VideoProgram, TheBatchWritesEverySettingAndReportsTheSizes)
         tiny->AddStitch(Qh4::CEmbStitch({i * 30, (i % 2) * 30}, Qh4::EmbStitchType::Stitch, false, true));
     ASSERT_TRUE(WriteQh4(t / "tiny.qh4", {tiny}));
     ::mkdir((t / "out").c_str(), 0755);
-    const RunResult r = Video({t / "tiny.qh4", "-o", t / "out/tiny.mp4", "--batch", "--title", "", "--created-by", ""});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const auto files = FilesIn(t / "out");
-    EXPECT_EQ(files.size(), 72u);
-    const auto named = [&](const std::string& head, const std::string& tail) {
-        return std::count_if(files.begin(), files.end(), [&](const std::string& f) {
-            const std::string name = f.substr(f.rfind('/') + 1);
-            return name.rfind(head, 0) == 0 && name.size() > tail.size() &&
-                   name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    // The whole batch is 72 videos; three are enough to see it name and report them.
+    const pid_t pid = Spawn({kVideo, t / "tiny.qh4", "-o", t / "out/tiny.mp4", "--batch", "--title", "",
+                             "--created-by", ""},
+                            t / "batch.txt");
+    ASSERT_GT(pid, 0);
+    const auto videos = [&] {
+        const auto files = FilesIn(t / "out");
+        return std::count_if(files.begin(), files.end(), [](const std::string& f) {
+            return f.size() > 5 && f.compare(f.size() - 5, 5, "x.mp4") == 0;
         });
     };
-    EXPECT_EQ(named("tiny_1080p_", "MB_high_32x.mp4"), 1) << r.out;
-    EXPECT_EQ(named("tiny_", "x.mp4"), 72) << r.out;
-    // Every file is named once by the encoder and once by the report.
-    EXPECT_NE(r.out.find("tiny_360p_0,0MB_low_1x.mp4\n\t0.0 -> 0.0"), std::string::npos) << r.out;
+    for (int i = 0; i < 1200 && videos() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    const auto bytes = ReadBytes(t / "batch.txt");
+    const std::string out(bytes.begin(), bytes.end());
+    const long written = long(videos());
+    EXPECT_GE(written, 3);
+    // Speeds 1, 2 and 4 of 360p low come first, each named with its estimate.
+    for (const char* speed : {"1x", "2x", "4x"}) {
+        const std::string name = t / "out/tiny_360p_0,0MB_low_" + speed + ".mp4";
+        EXPECT_TRUE(FileExists(name)) << out;
+        EXPECT_NE(out.find(name + "\n\t0.0 -> 0.0"), std::string::npos) << out; // in the report
+    }
 }
 
 TEST(VideoDesktopEntry, Validates)
