@@ -60,7 +60,7 @@ void BM_H264Writer720p(benchmark::State& state)
     std::filesystem::remove(path);
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_H264Writer720p)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_H264Writer720p)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // Rows of zigzag satin in ten colours: 50,000 stitches.
 std::shared_ptr<Qh4::IEmbSubDesign> FiftyThousandStitches()
@@ -110,9 +110,10 @@ void BM_DesignPlayerVideo50kStitches720p(benchmark::State& state)
     std::filesystem::remove(path);
     state.counters["video s"] = seconds;
     state.counters["realtime"] = wall > 0 ? double(seconds) * double(state.iterations()) / wall : 0;
-    state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] = wall > 0 ? double(frames) / wall : 0;
 }
-BENCHMARK(BM_DesignPlayerVideo50kStitches720p)->Arg(32)->Unit(benchmark::kSecond)->Iterations(1);
+// The encoding waits on the writer's thread: wall time is what counts.
+BENCHMARK(BM_DesignPlayerVideo50kStitches720p)->Arg(32)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // One report into an estimator that already holds an hour of samples.
 void BM_ProgressReport(benchmark::State& state)
