@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,6 +109,124 @@ OptionArgument SplitOption(const std::string& argument)
     if (argument.compare(0, 2, "--") != 0 || equals == std::string::npos)
         return {argument, std::nullopt};
     return {argument.substr(0, equals), argument.substr(equals + 1)};
+}
+
+PrivateFolder::PrivateFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/qor-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr)
+        m_path = pattern;
+}
+
+PrivateFolder::~PrivateFolder()
+{
+    if (m_path.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::optional<std::string> SpoolStandardInput(const std::string& folder, std::uint64_t maxBytes, std::string& error)
+{
+    if (folder.empty()) {
+        error = "no room for standard input: cannot create a temporary folder";
+        return std::nullopt;
+    }
+    const std::string path = folder + "/stdin";
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        error = "no room for standard input: " + std::string(std::strerror(errno));
+        return std::nullopt;
+    }
+    constexpr std::size_t kChunk = 1u << 16;
+    std::vector<char> chunk(kChunk);
+    std::uint64_t total = 0;
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = "cannot read standard input: " + std::string(std::strerror(errno));
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        total += std::uint64_t(got);
+        if (total > maxBytes) {
+            error = "standard input is larger than " + std::to_string(maxBytes >> 20) + " MB, which no design is";
+            ok = false;
+            break;
+        }
+        if (std::fwrite(chunk.data(), 1, std::size_t(got), out) != std::size_t(got)) {
+            error = "no room for standard input: " + std::string(std::strerror(errno));
+            ok = false;
+            break;
+        }
+    }
+    if (std::fclose(out) != 0 && ok) {
+        error = "no room for standard input: " + std::string(std::strerror(errno));
+        ok = false;
+    }
+    if (!ok) {
+        std::remove(path.c_str());
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<std::string> SpoolStandardInputArgument(std::vector<std::string>& arguments, const std::string& folder,
+                                                      std::uint64_t maxBytes, std::string& error)
+{
+    std::string spool;
+    for (std::string& argument : arguments) {
+        if (argument != kStandardStream)
+            continue;
+        if (!spool.empty()) {
+            error = "standard input (-) can be read only once";
+            return std::nullopt;
+        }
+        const auto path = SpoolStandardInput(folder, maxBytes, error);
+        if (!path)
+            return std::nullopt;
+        spool = *path;
+        argument = spool;
+    }
+    return spool;
+}
+
+std::string ShowingStandardInput(std::string text, const std::string& spool)
+{
+    if (spool.empty())
+        return text;
+    static const std::string kShown = "standard input";
+    for (std::size_t at = text.find(spool); at != std::string::npos; at = text.find(spool, at + kShown.size()))
+        text.replace(at, spool.size(), kShown);
+    return text;
+}
+
+bool CopyFileToStandardOutput(const std::string& path)
+{
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr)
+        return false;
+    char chunk[1 << 16];
+    bool ok = true;
+    for (;;) {
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, in);
+        if (got > 0 && std::fwrite(chunk, 1, got, stdout) != got) {
+            ok = false;
+            break;
+        }
+        if (got < sizeof chunk) {
+            ok = std::ferror(in) == 0;
+            break;
+        }
+    }
+    std::fclose(in);
+    return std::fflush(stdout) == 0 && ok;
 }
 
 } // namespace QorSoftware::Services

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace QorSoftware::Services {
 
@@ -32,5 +33,41 @@ struct OptionArgument {
     std::optional<std::string> value;
 };
 OptionArgument SplitOption(const std::string& argument);
+
+// "-" stands for standard input where a design is read and for standard output where
+// one file is written.
+inline constexpr const char* kStandardStream = "-";
+
+// A folder of its own (mode 0700) under $TMPDIR or /tmp, removed with everything in it
+// when this goes; path() is empty when it could not be made.
+class PrivateFolder {
+public:
+    PrivateFolder();
+    ~PrivateFolder();
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// The programs read files by path, so standard input is first copied into `folder` as
+// the file "stdin" (the kind then comes from its leading bytes). At most maxBytes are
+// taken, and nothing is kept when there is more. The file's path, or nothing and the
+// reason in `error`.
+std::optional<std::string> SpoolStandardInput(const std::string& folder, std::uint64_t maxBytes, std::string& error);
+
+// The arguments with the one "-" replaced by standard input spooled into `folder`: the
+// spool's path, empty when no "-" is given; nothing and the reason in `error` when it
+// is given twice or standard input cannot be read.
+std::optional<std::string> SpoolStandardInputArgument(std::vector<std::string>& arguments, const std::string& folder,
+                                                      std::uint64_t maxBytes, std::string& error);
+
+// The text with every occurrence of the spool's path shown as "standard input".
+std::string ShowingStandardInput(std::string text, const std::string& spool);
+
+// The file's bytes onto standard output, flushed; false when it cannot be read or written.
+bool CopyFileToStandardOutput(const std::string& path);
 
 } // namespace QorSoftware::Services

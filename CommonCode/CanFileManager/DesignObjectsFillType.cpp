@@ -4,6 +4,7 @@
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjectsFactory.h"
 #include "CanFileManager/DesignObjectsLineType.h"
+#include "CanFileManager/FillPatternCatalogue.h"
 #include "CanFileManager/ObjectHelpers.h"
 #include "CanFileManager/PointEditing.h"
 #include "CanFileManager/PointRecords.h"
@@ -353,6 +354,11 @@ bool SFillStitch::SetInternalThreadAt(uint32_t index, const CEmbThread& thread)
         return false;
     SetDirty(true);
     return true;
+}
+
+int32_t SFillStitch::GetFriendlyPatternIndex(int32_t base) const
+{
+    return FillPatternCatalogue::GetFriendlyPatternIndex(int32_t(pattern), base);
 }
 
 } // namespace ShapeListObjects

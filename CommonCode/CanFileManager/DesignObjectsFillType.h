@@ -100,6 +100,9 @@ public:
 
     Properties::FillDensityData2& GetDensityData() { return densityData; }
     const Properties::FillDensityData2& GetDensityData() const { return densityData; }
+    // The pattern number as users see it: a user fill's position in the user list
+    // counted from base, any other pattern its own number.
+    int32_t GetFriendlyPatternIndex(int32_t base) const;
     void SetDensityData(const Properties::FillDensityData2& data);
     void SetSingleDensity(int32_t density) { densityData.SetSingleDensity(density); }
     void SetMultiDensity(const int32_t* densities, int32_t count) { densityData.SetMultiDensity(densities, count); }

@@ -4,6 +4,7 @@
 // function says.
 #include <cstddef>
 #include <string>
+#include <type_traits>
 
 namespace QorSoftware {
 
@@ -40,6 +41,21 @@ std::wstring makeWString(const std::string& platformString);
 // returns the number of replacements. An empty search text replaces nothing.
 int findAndReplace(std::wstring& text, const std::wstring& find, const std::wstring& replacement);
 
+// Removes every character of `set` from the end, then from the start; a text made only
+// of them becomes empty. An empty set changes nothing.
+template <class Ch>
+std::basic_string<Ch>& trim(std::basic_string<Ch>& text, const std::type_identity_t<std::basic_string<Ch>>& set)
+{
+    const auto last = text.find_last_not_of(set);
+    if (last == std::basic_string<Ch>::npos) {
+        text.clear();
+        return text;
+    }
+    text.erase(last + 1);
+    text.erase(0, text.find_first_not_of(set));
+    return text;
+}
+
 } // namespace QorSoftware
 
 // Windows-1252, the single-byte text of legacy colour records and machine files,
@@ -63,6 +79,16 @@ std::basic_string<Out> Win1252ToUnicode(const char* bytes)
         return out;
     for (const char* p = bytes; *p != 0; ++p)
         out.push_back(static_cast<Out>(Win1252ByteToCodePoint(static_cast<unsigned char>(*p))));
+    return out;
+}
+
+// The same over a fixed-size field: the bytes up to the first zero byte or the field's end.
+template <class Out>
+std::basic_string<Out> Win1252ToUnicode(const char* bytes, std::size_t fieldSize)
+{
+    std::basic_string<Out> out;
+    for (std::size_t i = 0; bytes != nullptr && i < fieldSize && bytes[i] != 0; ++i)
+        out.push_back(static_cast<Out>(Win1252ByteToCodePoint(static_cast<unsigned char>(bytes[i]))));
     return out;
 }
 

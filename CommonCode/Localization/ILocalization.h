@@ -39,6 +39,14 @@ public:
 using LocalizationHook = std::function<optional<std::string>(StringID, HookContext)>;
 void SetLocalizationHook(LocalizationHook hook);
 
+// Translations keyed by the English text itself, as a platform string table is keyed:
+// asked by the text sources that look their texts up by the English form. Nothing
+// means "no translation". The same rules as the hook above; an empty function removes it.
+using EnglishTextHook = std::function<optional<std::string>(const std::string& english)>;
+void SetEnglishTextHook(EnglishTextHook hook);
+// The hook's translation of a UTF-8 English text, or nothing.
+optional<std::string> TranslateEnglishText(const std::string& english);
+
 std::unique_ptr<ILocalization> MakeEnglishOnlyLocalization();
 // The English table on this platform.
 std::unique_ptr<ILocalization> MakeDefaultOSLocalization();

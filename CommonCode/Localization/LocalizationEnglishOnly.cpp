@@ -16,6 +16,12 @@ LocalizationHook& hookSlot()
     return hook;
 }
 
+EnglishTextHook& englishTextHookSlot()
+{
+    static EnglishTextHook hook;
+    return hook;
+}
+
 class CLocalizationEnglishOnly : public ILocalization {
 public:
     CLocalizationEnglishOnly();
@@ -199,6 +205,15 @@ CLocalizationEnglishOnly::CLocalizationEnglishOnly()
 } // namespace
 
 void SetLocalizationHook(LocalizationHook hook) { hookSlot() = std::move(hook); }
+
+void SetEnglishTextHook(EnglishTextHook hook) { englishTextHookSlot() = std::move(hook); }
+
+optional<std::string> TranslateEnglishText(const std::string& english)
+{
+    if (const auto& hook = englishTextHookSlot())
+        return hook(english);
+    return {};
+}
 
 std::unique_ptr<ILocalization> MakeEnglishOnlyLocalization() { return std::make_unique<CLocalizationEnglishOnly>(); }
 

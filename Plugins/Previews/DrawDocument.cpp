@@ -135,11 +135,13 @@ bool QORDrawDocument::Take(const Services::QORDesignFile& file)
                             double(std::int64_t(b.bottom) - b.top)};
     // Totals: a file of several sub-designs reports all of its stitches and colours.
     stitchCount = 0;
-    colorCount = 0;
-    for (const auto& d : m_designs) {
+    for (const auto& d : m_designs)
         stitchCount += std::int64_t(d->GetStitchCount());
-        colorCount += std::int64_t(d->GetColourCount());
-    }
+    // The colours the list shows: a stop that a format stores as a change to the same
+    // thread is no colour of its own.
+    const std::vector<ColorListEntry> list = colorList();
+    colorCount = std::count_if(list.begin(), list.end(),
+                               [](const ColorListEntry& e) { return std::holds_alternative<ColorInfo>(e); });
     notes.clear();
     settings.clear();
     for (const auto& block : file.notation()) {

@@ -5,10 +5,13 @@
 #include "Plugins/Previews/MinimalSettingsProvider.h"
 #include "Plugins/Previews/PropertyPage.h"
 #include "Plugins/Previews/ThumbnailOutput.h"
+#include "SharedCode/DesignFile.h"
 #include "SharedCode/FileTypes.h"
 #include "SharedCode/ProgramSetup.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <filesystem>
@@ -27,6 +30,8 @@ const char kUsage[] = "Usage: qor-info [--json] FILE|URI...\n"
                       "  --json          JSON instead of text (an array for several files)\n"
                       "  --html PAGE     writes the property page, its pictures as PNG files beside it\n"
                       "  --inline        with --html: the pictures inside the page as data: URIs\n"
+                      "FILE - reads a design from standard input; --html - writes the page (pictures\n"
+                      "inside) to standard output.\n"
                       "  --open          shows each file's property page in the desktop's browser\n"
                       "  -h, --help      this text\n"
                       "  --version       the suite's version\n";
@@ -60,6 +65,8 @@ bool WritePage(const QORDrawDocument& document, const std::string& pagePath, boo
         }
     }
     ResolveAttachments(page, references);
+    if (pagePath == Services::kStandardStream)
+        return std::fwrite(page.data(), 1, page.size(), stdout) == page.size() && std::fflush(stdout) == 0;
     save.Stage(pagePath, page);
     return save.Commit();
 }
@@ -132,15 +139,35 @@ int InfoMain(int argc, char** argv)
     }
     if (arguments.empty())
         return Usage("no files given");
+    if (std::count(arguments.begin(), arguments.end(), Services::kStandardStream) > 1)
+        return Usage("standard input (-) can be read only once");
     if (!htmlPath.empty() && (json || arguments.size() != 1))
         return Usage("--html takes one file and no --json");
+    // Standard output takes one file: the pictures go inside the page.
+    if (htmlPath == Services::kStandardStream)
+        inlinePictures = true;
     if (open && (json || !htmlPath.empty()))
         return Usage("--open takes no --json or --html");
 
+    // A design on standard input is read as a file of its own.
+    std::optional<Services::PrivateFolder> scratch;
+    std::string spool;
+    if (std::find(arguments.begin(), arguments.end(), Services::kStandardStream) != arguments.end()) {
+        scratch.emplace();
+        std::string error;
+        const auto spooled = Services::SpoolStandardInputArgument(arguments, scratch->path(),
+                                                                  Services::QORDesignFile::kDefaultMaxBytes, error);
+        if (!spooled) {
+            std::fprintf(stderr, "qor-info: %s\n", error.c_str());
+            return 1;
+        }
+        spool = *spooled;
+    }
+    const auto shown = [&](const std::string& text) { return Services::ShowingStandardInput(text, spool); };
     const Services::FileList list = Services::FilesFromArguments(arguments);
     int failed = int(list.rejected.size());
     for (const std::string& line : list.rejected)
-        std::fprintf(stderr, "qor-info: %s\n", line.c_str());
+        std::fprintf(stderr, "qor-info: %s\n", shown(line).c_str());
     std::vector<std::string> outputs;
     for (const std::string& path : list.accepted) {
         QORDrawDocument document;
@@ -152,24 +179,27 @@ int InfoMain(int argc, char** argv)
         try {
             read = document.readFromPath(path);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "qor-info: %s: cannot read: %s\n", path.c_str(), e.what());
+            std::fprintf(stderr, "qor-info: %s: cannot read: %s\n", shown(path).c_str(), e.what());
             ++failed;
             continue;
         }
         if (!read) {
-            std::fprintf(stderr, "qor-info: %s: cannot load design (%s)\n", path.c_str(), document.loadError().c_str());
+            std::fprintf(stderr, "qor-info: %s: cannot load design (%s)\n", shown(path).c_str(),
+                         document.loadError().c_str());
             ++failed;
             continue;
         }
-        const std::string type = Services::TypeIdentifierForFileName(path);
-        const Services::FileKind* kind = Services::FileKindForName(path);
+        // The kind the loader read it as: its leading bytes first, then its name.
+        const Services::FileKind* kind = Services::FileKindOfFile(path);
+        const std::string type = kind != nullptr ? kind->typeIdentifier : std::string();
         const bool assumed = kind != nullptr && !Services::StoresThreadColours(*kind);
         if (!htmlPath.empty()) {
             if (!WritePage(document, htmlPath, inlinePictures)) {
                 std::fprintf(stderr, "qor-info: cannot write %s\n", htmlPath.c_str());
                 return 1;
             }
-            std::printf("%s\n", htmlPath.c_str());
+            if (htmlPath != Services::kStandardStream)
+                std::printf("%s\n", htmlPath.c_str());
             return 0;
         }
         if (open) {
@@ -180,7 +210,10 @@ int InfoMain(int argc, char** argv)
         if (json) {
             std::error_code ec;
             const std::filesystem::path full = std::filesystem::absolute(path, ec).lexically_normal();
-            outputs.push_back(InfoJson(document, {ec ? path : full.string(), PlainFormatName(kind), type, assumed}));
+            const std::string shownPath = path == spool ? std::string(Services::kStandardStream)
+                                          : ec                ? path
+                                                              : full.string();
+            outputs.push_back(InfoJson(document, {shownPath, PlainFormatName(kind), type, assumed}));
         } else {
             outputs.push_back(InfoText(document, PlainFormatName(kind), assumed));
         }

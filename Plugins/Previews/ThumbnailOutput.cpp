@@ -4,12 +4,14 @@
 #include "Plugins/Previews/DrawDocument.h"
 #include "Plugins/Previews/PropertyPage.h"
 #include "Plugins/Previews/ThumbnailDispatch.h"
+#include "SharedCode/DesignFile.h"
 #include "SharedCode/FileTypes.h"
 #include "SharedCode/ProgramSetup.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +26,7 @@ constexpr int kTimeoutExit = 124;
 constexpr const char kProgram[] = "qor-thumbnailer";
 const char kUsage[] = "Usage: qor-thumbnailer -s SIZE INPUT OUTPUT\n"
                       "Draws a design file as a PNG picture of SIZE x SIZE pixels (a freedesktop thumbnailer);\n"
-                      "OUTPUT - is standard output.\n"
+                      "INPUT - is standard input, OUTPUT - is standard output.\n"
                       "  -s SIZE     the picture's width and height in pixels\n"
                       "  -h, --help  this text\n"
                       "      --version  the suite's version\n";
@@ -121,6 +123,17 @@ int ThumbnailerMain(int argc, char** argv)
     }
     if (size == 0 || input.empty() || output.empty())
         return Services::UsageError(kProgram, "a size (-s SIZE), an input and an output are needed");
+    // A design on standard input is read as a file of its own.
+    std::optional<Services::PrivateFolder> scratch;
+    if (input == Services::kStandardStream) {
+        scratch.emplace();
+        std::string error;
+        const auto spooled =
+            Services::SpoolStandardInput(scratch->path(), Services::QORDesignFile::kDefaultMaxBytes, error);
+        if (!spooled)
+            return Fail(error, skeinhubui1::FileNotRead);
+        input = *spooled;
+    }
     const auto path = Services::PathFromArgument(input);
     if (!path)
         return Fail(input + ": not a local file", skeinhubui1::FileNotRead);

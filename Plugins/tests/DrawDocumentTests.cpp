@@ -135,6 +135,7 @@ TEST(DrawDocument, AStopShowsAsAStopInEveryFormatThatNamesItsThreads)
             kinds.push_back(std::holds_alternative<ColorInfo>(e) ? "colour " + std::to_string(std::get<ColorInfo>(e).index)
                                                                  : "stop " + std::to_string(std::get<StopCmdInfo>(e).index));
         EXPECT_EQ(kinds, (std::vector<std::string>{"colour 1", "stop 1", "colour 2"}));
+        EXPECT_EQ(doc.colorCount, 2);
     }
 }
 

@@ -1,5 +1,6 @@
 // The built thumbnailer and info program run as a file manager and a user run them.
 #include "SharedCode/tests/ProgramRunner.h"
+#include "Platform/Graphics/Canvas2D.h"
 #include "SharedCode/tests/TestDesigns.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 namespace {
 
+using namespace QorSoftware;
 using namespace QorSoftware::Services::Testing;
 
 const std::string kThumbnailer = QOR_THUMBNAILER_PROGRAM;
@@ -63,6 +65,73 @@ TEST_F(PreviewPrograms, ThumbnailIsAValidPngOfTheAskedSize)
     const auto file = ReadBytes(t / "t128.png");
     EXPECT_EQ(std::vector<std::uint8_t>(piped.out.begin(), piped.out.end()), file);
     EXPECT_FALSE(FileExists(t / "-"));
+    // "-" for the input is standard input.
+    const RunResult both = RunProgram({kThumbnailer, "-s", "128", "-", "-"}, {}, 120, t / "flower.qh4");
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(std::vector<std::uint8_t>(both.out.begin(), both.out.end()), file);
+}
+
+// Whether any pixel of the picture's middle columns is drawn.
+bool MiddleIsInked(const std::string& png)
+{
+    const auto picture = QorPlatform::Graphics::LoadPng(png);
+    if (!picture)
+        return true;
+    for (int y = 0; y < picture->height; ++y)
+        for (int x = picture->width / 2 - 2; x <= picture->width / 2 + 2; ++x)
+            if ((picture->pixels[std::size_t(y) * std::size_t(picture->width) + std::size_t(x)] >> 24) != 0)
+                return true;
+    return false;
+}
+
+TEST_F(PreviewPrograms, TravelAfterATrimIsNotDrawn)
+{
+    // Two blocks apart, joined after a trim by one 50 mm stitch across the middle,
+    // as machine files that have no jump store travel.
+    auto design = Blocks(1, {-450, -200});
+    const CommonTypes::PointI end = design->GetStitchAt(unsigned(design->GetStitchCount() - 1)).pt;
+    design->AddStitch(Qh4::CEmbStitch(end, Qh4::EmbStitchType::Trim, false, true));
+    design->AddStitch(Qh4::CEmbStitch({250, 350}, Qh4::EmbStitchType::Stitch, false, true));
+    for (int y = 200; y >= -200; y -= 20) {
+        design->AddStitch(Qh4::CEmbStitch({260, y}, Qh4::EmbStitchType::Stitch, false, true));
+        design->AddStitch(Qh4::CEmbStitch({440, y - 10}, Qh4::EmbStitchType::Stitch, false, true));
+    }
+    // The container leaves the hiding to the long-stitch finder the programs install.
+    ASSERT_TRUE(WriteMachineFile(t / "travel.pes", design));
+    ASSERT_TRUE(WriteQh4(t / "travel.qh4", {design}));
+    for (const std::string name : {"travel.pes", "travel.qh4"}) {
+        const RunResult thumb = RunProgram({kThumbnailer, "-s", "128", t / name, t / "travel.png"});
+        ASSERT_EQ(thumb.status, 0) << thumb.err;
+        EXPECT_FALSE(MiddleIsInked(t / "travel.png")) << name;
+        const RunResult page = RunProgram({kInfo, "--html", t / "page.html", t / name});
+        ASSERT_EQ(page.status, 0) << page.err;
+        EXPECT_FALSE(MiddleIsInked(t / "page-qorPreviewImage.png")) << name;
+        // The blocks themselves are drawn.
+        const auto picture = QorPlatform::Graphics::LoadPng(t / "travel.png");
+        ASSERT_TRUE(picture);
+        EXPECT_NE(picture->pixels[std::size_t(picture->height / 2) * std::size_t(picture->width) + 20] >> 24, 0u);
+    }
+}
+
+TEST_F(PreviewPrograms, InfoReadsStandardInputAndWritesThePageToStandardOutput)
+{
+    // The kind comes from the leading bytes; the entry's path is "-".
+    RunResult r = RunProgram({kInfo, "--json", "-"}, {}, 120, t / "plain.pes");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"path\": \"-\","), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"format\": \"Brother PES\","), std::string::npos) << r.out;
+    r = RunProgram({kInfo, "-", "-"}, {}, 120, t / "plain.pes");
+    EXPECT_EQ(r.status, 2) << r.err;
+    // Noise on standard input is refused by name, with no temporary path shown.
+    r = RunProgram({kInfo, "-"}, {}, 120, t / "noise.qh4");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("qor-info: standard input: ", 0), 0u) << r.err;
+    // The page on standard output carries its pictures inside.
+    r = RunProgram({kInfo, "--html", "-", t / "flower.qh4"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("<!DOCTYPE html>", 0), 0u) << r.out.substr(0, 100);
+    EXPECT_NE(r.out.find("data:image/png;base64,"), std::string::npos);
+    EXPECT_TRUE(FilesIn(t.path()).size() == 6u) << "nothing written beside the inputs";
 }
 
 TEST_F(PreviewPrograms, BadInputGivesOneLineAnExitCodeAndNoThumbnail)

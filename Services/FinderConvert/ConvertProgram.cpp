@@ -1,11 +1,13 @@
 // The command line of qor-convert: converts design files into one machine format.
 #include "Services/FinderConvert/ConvertProgram.h"
 #include "Services/FinderConvert/ConvertJob.h"
+#include "SharedCode/DesignFile.h"
 #include "SharedCode/FileTypes.h"
 #include "SharedCode/ProgramSetup.h"
 #include "Fundamentals/TextConversions.h"
 #include "Platform/Foundation/DesktopNotifications.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +40,8 @@ const char kUsage[] =
     "      --notify            also report the outcome as a desktop notification\n"
     "  -h, --help              this text\n"
     "      --version           the suite's version\n"
-    "Options with a value also take it as --option=VALUE.\n";
+    "Options with a value also take it as --option=VALUE. FILE - reads a design from\n"
+    "standard input; -o - writes the one converted file to standard output.\n";
 
 constexpr const char kProgram[] = "qor-convert";
 
@@ -177,6 +180,8 @@ int ConvertMain(int argc, char** argv)
     }
     if (arguments.empty())
         return Usage("no files given");
+    if (std::count(arguments.begin(), arguments.end(), kStandardStream) > 1)
+        return Usage("standard input (-) can be read only once");
     // Only these keep notes; elsewhere the note would be dropped without a word.
     const bool keepsNotes = options.format == Export::FormatQh4 || options.format == Export::FormatVp3 ||
                             options.format == Export::FormatHus || options.format == Export::FormatVip;
@@ -187,6 +192,36 @@ int ConvertMain(int argc, char** argv)
     }
     if (options.nextToInput && options.format == Export::FormatShv)
         return Usage("--next-to-input does not apply to SHV, which goes to its media folder");
+    const bool readsStandardInput = std::find(arguments.begin(), arguments.end(), kStandardStream) != arguments.end();
+    const bool toStandardOutput = options.outputFolder == kStandardStream;
+    if (readsStandardInput && options.nextToInput)
+        return Usage("--next-to-input has no folder for a design from standard input");
+    if (toStandardOutput) {
+        if (arguments.size() != 1)
+            return Usage("-o - (standard output) takes one design");
+        if (options.format == Export::FormatShv)
+            return Usage("SHV goes to its media folder, not to standard output");
+        if (options.nextToInput)
+            return Usage("--next-to-input and -o - exclude each other");
+    }
+    // Standard input is read as a file of its own, standard output written from one.
+    std::optional<PrivateFolder> scratch;
+    std::string spool;
+    if (readsStandardInput || toStandardOutput) {
+        scratch.emplace();
+        std::string error;
+        const auto spooled =
+            SpoolStandardInputArgument(arguments, scratch->path(), QORDesignFile::kDefaultMaxBytes, error);
+        if (!spooled) {
+            std::fprintf(stderr, "qor-convert: %s\n", error.c_str());
+            return 1;
+        }
+        spool = *spooled;
+        if (toStandardOutput) {
+            options.outputFolder = scratch->path() + "/out/";
+            options.existing = ExistingOutput::Replace;
+        }
+    }
     if (options.outputFolder.empty())
         options.outputFolder = DefaultOutputFolder();
     if (!shvFolderGiven)
@@ -200,7 +235,8 @@ int ConvertMain(int argc, char** argv)
     // What went wrong, for the notification.
     std::vector<std::string> problems;
     const FileList list = FilesFromArguments(arguments);
-    for (const std::string& line : list.rejected) {
+    for (const std::string& rejected : list.rejected) {
+        const std::string line = ShowingStandardInput(rejected, spool);
         std::fprintf(stderr, "qor-convert: %s\n", line.c_str());
         problems.push_back(line);
     }
@@ -214,7 +250,8 @@ int ConvertMain(int argc, char** argv)
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
     bool progressShown = false;
     ConvertCallbacks callbacks;
-    callbacks.message = [&](const std::string& text) {
+    callbacks.message = [&](const std::string& said) {
+        const std::string text = ShowingStandardInput(said, spool);
         if (progressShown)
             std::fputs("\r\033[K", stderr);
         progressShown = false;
@@ -230,7 +267,21 @@ int ConvertMain(int argc, char** argv)
             std::fflush(stderr);
         };
     }
-    const ConvertReport report = ConvertFiles(list.accepted, options, callbacks);
+    ConvertReport report = ConvertFiles(list.accepted, options, callbacks);
+    if (toStandardOutput) {
+        // The one file goes out; a design the format splits cannot.
+        if (report.outputs.size() > 1) {
+            callbacks.message("the design is written as " + std::to_string(report.outputs.size()) +
+                              " files, which standard output cannot take; give an output folder instead of -o -");
+            report.converted = 0;
+            report.failed = 1;
+        } else if (report.outputs.size() == 1 && !CopyFileToStandardOutput(report.outputs.front())) {
+            callbacks.message("cannot write the converted design to standard output");
+            report.converted = 0;
+            report.failed = 1;
+        }
+        report.outputs.clear();
+    }
     for (const std::string& out : report.outputs)
         std::printf("%s\n", out.c_str());
     const int failed = report.failed + int(list.rejected.size());

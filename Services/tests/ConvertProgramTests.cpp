@@ -43,6 +43,43 @@ TEST_F(ConvertProgram, ConvertsFilesAndUrisIntoTheFormatsAsked)
     EXPECT_EQ(back.status, 0) << back.err;
 }
 
+TEST_F(ConvertProgram, StandardInputAndOutputStandForOneFile)
+{
+    // From standard input into the folder, named for it (PES keeps the name inside).
+    std::filesystem::copy_file(t / "flower.qh4", t / "stdin.qh4");
+    RunResult r = RunProgram({kConvert, "-f", "pes", "-o", t / "out", t / "stdin.qh4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto file = ReadBytes(t / "out/stdin.pes");
+    r = RunProgram({kConvert, "-f", "pes", "-o", t / "piped", "-"}, {}, 120, t / "flower.qh4");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, t / "piped/stdin.pes\n");
+    EXPECT_EQ(ReadBytes(t / "piped/stdin.pes"), file);
+    // Standard input to standard output: the same bytes, nothing else on it.
+    r = RunProgram({kConvert, "-f", "pes", "-o", "-", "-"}, {}, 120, t / "flower.qh4");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::vector<std::uint8_t>(r.out.begin(), r.out.end()), file);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    // A file to standard output.
+    r = RunProgram({kConvert, "-f", "dst", "-o", "-", t / "plain.dst"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("LA:", 0), 0u);
+    // What standard output cannot take is a usage error; bad input names standard input.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-o", "-", t / "plain.dst", t / "flower.qh4"}, {"-o", "-", "-f", "shv", "-"},
+          {"-o", t / "out", "-", "-"}, {"--next-to-input", "-"}}) {
+        std::vector<std::string> command{kConvert};
+        command.insert(command.end(), args.begin(), args.end());
+        r = RunProgram(command, {}, 120, t / "flower.qh4");
+        EXPECT_EQ(r.status, 2) << args[1] << ": " << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    WriteBytes(t / "noise", std::vector<std::uint8_t>(5000, 0xA5));
+    r = RunProgram({kConvert, "-o", "-", "-"}, {}, 120, t / "noise");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(r.err.rfind("qor-convert: standard input: unknown kind of file\n", 0), 0u) << r.err;
+}
+
 TEST_F(ConvertProgram, BadFilesGiveOneLineEachAndNoOutput)
 {
     const auto good = ReadBytes(t / "plain.dst");

@@ -28,7 +28,7 @@ std::string Slurp(const std::string& path)
 } // namespace
 
 RunResult RunProgram(const std::vector<std::string>& command, const std::vector<std::string>& environment,
-              int timeoutSeconds)
+                     int timeoutSeconds, const std::string& input)
 {
     TempFolder folder;
     std::string line = "timeout -k 5 " + std::to_string(timeoutSeconds) + " env";
@@ -36,7 +36,7 @@ RunResult RunProgram(const std::vector<std::string>& command, const std::vector<
         line += " " + Quote(e);
     for (const std::string& a : command)
         line += " " + Quote(a);
-    line += " >" + Quote(folder / "out") + " 2>" + Quote(folder / "err") + " </dev/null";
+    line += " >" + Quote(folder / "out") + " 2>" + Quote(folder / "err") + " <" + Quote(input.empty() ? "/dev/null" : input);
     const int raw = std::system(line.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);

@@ -11,9 +11,10 @@ struct RunResult {
     std::string err;
 };
 
-// `environment` entries are NAME=value, added to the test's own environment.
+// `environment` entries are NAME=value, added to the test's own environment. Standard
+// input is the file `input`, /dev/null when none is given.
 RunResult RunProgram(const std::vector<std::string>& command, const std::vector<std::string>& environment = {},
-              int timeoutSeconds = 120);
+                     int timeoutSeconds = 120, const std::string& input = "");
 // Whether a program is on the search path.
 bool HaveTool(const std::string& name);
 

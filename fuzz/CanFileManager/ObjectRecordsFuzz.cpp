@@ -27,6 +27,8 @@
 // The four column kinds are converted into each other, their wrapper and satin areas.
 // Pattern fills are stitched against a made system fill database (patterns 21 to 25).
 // Motif lines stitch through the motif subsystem over a list holding the default motif.
+// Every object read is summarised in plain text and RTF, with its parts; the RTF must be
+// a balanced document.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
@@ -49,6 +51,7 @@
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/MyObjPts.h"
 #include "CanFileManager/MyObjectRW.h"
+#include "CanFileManager/ObjectSummary/tests/SummaryTestSupport.h"
 #include "CanFileManager/PointRecords.h"
 #include "CanFileManager/RichelieuBars.h"
 #include "CanFileManager/SystemFills.h"
@@ -753,6 +756,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (!object)
             continue;
+        if (!SummaryTest::SummarisesInBothForms(*object))
+            __builtin_trap();
         if (auto* probe = dynamic_cast<Probe*>(object.get()))
             probe->Edit();
         if (auto* group = dynamic_cast<_SGroup_*>(object.get()))

@@ -1,7 +1,9 @@
 // Loads a VOD file with callbacks that read from the streams they are given, in the
 // byte and Base64 forms, and through the round trip. A file the round trip writes must
 // load again completely. Any input must end in a status; the only exceptions are the
-// round trip's own for a picture or drawing longer than its chunk.
+// round trip's own for a picture or drawing longer than its chunk. Every object loaded
+// is summarised in plain text and RTF, and the RTF must be a balanced document.
+#include "CanFileManager/ObjectSummary/tests/SummaryTestSupport.h"
 #include "CanFileManager/ShapeListIO.h"
 
 #include <algorithm>
@@ -38,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return CallbackReturnValue::Continue;
         },
         [](std::vector<uint8_t>) {});
+    for (const auto& entry : list.entries())
+        if (entry->object && !SummaryTest::SummarisesInBothForms(*entry->object))
+            __builtin_trap();
     (void)Load(std::vector<uint8_t>(data, data + size));
     (void)LoadFromBase64(std::string(reinterpret_cast<const char*>(data), size));
 

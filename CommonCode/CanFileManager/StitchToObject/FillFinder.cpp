@@ -2,7 +2,9 @@
 
 #include "CanFileManager/StitchToObject/StitchToObjectGeometry.h"
 #include "Maths/LinePrimitives.h"
+#include "Maths/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -65,6 +67,46 @@ constexpr double kPatternFlatAngle = 9.0;
 constexpr int kSkipEndsFrom = 11;
 constexpr double kMaxSatinBreaks = 0.2;
 
+// Density and direction.
+constexpr double kSatinLikeSideRatio = 2.0;
+constexpr double kSatinFillSingles = 0.21;
+constexpr int kMinDensityTurns = 4;
+constexpr double kDefaultSatinDensity = 4.0;
+// Rows are measured in tenths of design units along a probe at least this long.
+constexpr int64_t kDensityScale = 10;
+constexpr double kDensityProbeLength = 2000.0;
+constexpr double kParallelLow = 88.0;
+constexpr double kParallelHigh = 92.0;
+constexpr double kFillSpacingFactor = 1.6;
+constexpr double kSatinSpacingFactor = 0.9;
+constexpr double kTatamiLow = 3.0;
+constexpr double kTatamiHigh = 4.0;
+constexpr double kTatamiDensity = 2.0;
+constexpr double kMinDensity = 1.0;
+constexpr double kMaxDensity = 15.0;
+constexpr double kDensityRoundUp = 0.6;
+constexpr float kVerticalSlope = 1e10f;
+
+// Feathers: widths across the column that alternate long and short.
+constexpr size_t kMinFeatherWidths = 3;
+constexpr double kFeatherWidthShare = 0.4;
+constexpr double kFeatherShare = 0.4;
+constexpr double kAlternatingWidths = 20.0;
+constexpr double kEvenWidths = 50.0;
+
+struct Point64 {
+    int64_t x, y;
+};
+
+bool ToPointI(const Point64& p, PointI& out)
+{
+    constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    if (p.x < lo || p.x > hi || p.y < lo || p.y > hi)
+        return false;
+    out = {int32_t(p.x), int32_t(p.y)};
+    return true;
+}
+
 bool Positive(double a) { return a >= 0; }
 
 double Threshold(const tThreshold* table, double factor, double length)
@@ -98,6 +140,13 @@ CFillFinder::CFillFinder(const tStitch* block, int count, int start, bool divivi
     FindFills();
     ClassifyFills();
     TuneFills();
+    DecideAreaProperty();
+    BuildOutlinesOrSatinSides();
+    TuneFillOutlines();
+    if (divivirSatins)
+        DivivirSatins();
+    TuneFillOutlines();
+    SmoothSatins();
 }
 
 bool CFillFinder::AddCleanStitch(const tStitch& s)
@@ -410,7 +459,162 @@ void CFillFinder::ClassifyFills()
 
 void CFillFinder::TuneFills()
 {
-    // Satins are completed once runs are classified; until then no run is a satin.
+    for (size_t i = 0; i < fills.size(); ++i)
+        if (fills[i].type == kFillSatin) {
+            CompleteSatin1(i);
+            CompleteSatin2(i);
+        }
+}
+
+void CFillFinder::DecideAreaProperty()
+{
+    for (tFill& fill : fills) {
+        if (fill.type == kFillSatin || fill.type == kFillFeather) {
+            SetFillDensity(fill);
+        } else if (fill.type == kFillFill) {
+            SetFillRotation(fill);
+            if (!SetFillDensity(fill)) {
+                fill.type = kFillRejected;
+            } else if (fill.sideRatio > kSatinLikeSideRatio && FillIsSatinFill(fill)) {
+                // Rows whose turns are mostly single reversals were a wide satin; the
+                // density measured as a fill stays.
+                SmoothSatin(fill);
+                fill.type = kFillSatin;
+                fill.fromFill = 1;
+            }
+        }
+    }
+    std::erase_if(fills, [](const tFill& f) { return f.type == kFillRejected; });
+}
+
+void CFillFinder::SetFillRotation(tFill& fill)
+{
+    const int n = int(fill.turns.size());
+    if (n < 3)
+        return;
+    const int m = n / 2;
+    const PointI& M = TurnPosition(fill.turns[size_t(m)]);
+    const PointI C = Midpoint(TurnPosition(fill.turns[size_t(m - 1)]), TurnPosition(fill.turns[size_t(m + 1)]));
+    double r = std::atan2(double(int64_t(C.y) - M.y), double(int64_t(C.x) - M.x)) / kStitchToCanPi * -180.0;
+    if (r < 0)
+        r += 180.0;
+    // Rows along x give -0 from the negation; store it as 0.
+    fill.rotation = r + 0.0;
+}
+
+bool CFillFinder::SetFillDensity(tFill& fill)
+{
+    const bool isFill = fill.type == kFillFill;
+    const int n = int(fill.turns.size());
+    const auto fallback = [&] {
+        if (isFill)
+            return false;
+        fill.density = kDefaultSatinDensity;
+        return true;
+    };
+    if (n <= kMinDensityTurns)
+        return fallback();
+    double sum = 0;
+    int samples = 0;
+    const auto scaled = [&](int k) {
+        const PointI& p = TurnPosition(fill.turns[size_t(k)]);
+        return Point64{int64_t(p.x) * kDensityScale, int64_t(p.y) * kDensityScale};
+    };
+    for (int j = 1; j <= n - kMinDensityTurns; ++j) {
+        const Point64 P = scaled(j), Pm = scaled(j - 1), Pn = scaled(j + 1), Q = scaled(j + 2);
+        int64_t D = P.y - Pm.y, E = Pm.x - P.x;
+        const auto length = [&] { return std::sqrt(double(D) * double(D) + double(E) * double(E)); };
+        while (length() < kDensityProbeLength && length() != 0) {
+            D *= 2;
+            E *= 2;
+        }
+        const Point64 M{(Pm.x + P.x) / 2, (Pm.y + P.y) / 2};
+        // Rows beyond the coordinate range once scaled are no design's rows.
+        PointI m, plus, minus, q, pn;
+        if (!ToPointI(M, m) || !ToPointI({M.x + D, M.y + E}, plus) || !ToPointI({M.x - D, M.y - E}, minus) ||
+            !ToPointI(Q, q) || !ToPointI(Pn, pn))
+            continue;
+        PointI probe;
+        if (Maths::LineIntersect(m, plus, q, pn))
+            probe = plus;
+        else if (Maths::LineIntersect(m, minus, q, pn))
+            probe = minus;
+        else
+            continue;
+        float x = float(m.x), y = float(m.y);
+        Intersect_Lines(float(m.x), float(m.y), float(probe.x), float(probe.y), float(q.x), float(q.y), float(pn.x),
+                        float(pn.y), x, y);
+        const PointI I{Maths::TruncateToInt(x), Maths::TruncateToInt(y)};
+        const double a = std::fabs(StitchToCan::GetAngle(m, I, pn));
+        if (a > kParallelLow && a < kParallelHigh) {
+            sum += DistanceBetween2Points(m, I) / double(kDensityScale);
+            ++samples;
+        }
+    }
+    if (samples == 0)
+        return fallback();
+    double avg = sum / samples;
+    if (isFill) {
+        avg /= kFillSpacingFactor;
+        if (avg >= kTatamiLow && avg <= kTatamiHigh) {
+            fill.density = kTatamiDensity;
+            return true;
+        }
+    } else {
+        avg /= kSatinSpacingFactor;
+    }
+    if (avg < kMinDensity)
+        fill.density = kMinDensity;
+    else if (avg > kMaxDensity)
+        fill.density = kMaxDensity;
+    else
+        fill.density = avg - std::trunc(avg) > kDensityRoundUp ? avg + 1 : avg;
+    return true;
+}
+
+void CFillFinder::Intersect_Lines(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                                  float& x, float& y)
+{
+    const float m1 = x2 == x1 ? kVerticalSlope : (y2 - y1) / (x2 - x1);
+    const float m2 = x4 == x3 ? kVerticalSlope : (y4 - y3) / (x4 - x3);
+    if (m2 == m1)
+        return;
+    const float b1 = y1 - x1 * m1;
+    const float b2 = y3 - x3 * m2;
+    x = (b1 - b2) / (m2 - m1);
+    y = (b1 * m2 - b2 * m1) / (m2 - m1);
+}
+
+bool CFillFinder::FillIsSatinFill(const tFill& fill) const
+{
+    if (fill.turnCount <= 0)
+        return false;
+    int singles = 0;
+    for (const tTurn& t : fill.turns)
+        if (t.kind == kSingleTurn || t.kind == kSingleTurnOpensRun)
+            ++singles;
+    return double(singles) / double(fill.turnCount) > kSatinFillSingles;
+}
+
+double CFillFinder::StandardDeviation(const tFill& fill) const
+{
+    const int n = int(fill.turns.size());
+    std::vector<double> widths;
+    for (int k = 0; 2 * k < n - 1; ++k)
+        widths.push_back(DistanceBetween2Points(TurnPosition(fill.turns[size_t(2 * k)]),
+                                                TurnPosition(fill.turns[size_t(2 * k + 1)])));
+    if (widths.size() < kMinFeatherWidths)
+        return kEvenWidths;
+    int alternating = 0;
+    for (size_t k = 1; k + 1 < widths.size(); ++k) {
+        const double w = widths[k], before = widths[k - 1], after = widths[k + 1];
+        const bool peak = w > before && before / w > kFeatherWidthShare && w > after && after / w > kFeatherWidthShare;
+        const bool valley =
+            w < before && w / before > kFeatherWidthShare && after > w && w / after > kFeatherWidthShare;
+        if (peak || valley)
+            ++alternating;
+    }
+    return alternating > kFeatherShare * n ? kAlternatingWidths : kEvenWidths;
 }
 
 } // namespace QorSoftware::StitchToCan

@@ -120,8 +120,48 @@ public:
     void ClassifyFills();
     bool FillIsSatin(const tFill& fill) const;
     void TuneFills();
+    void DecideAreaProperty();
+    void SetFillRotation(tFill& fill);
+    // False when a fill's row spacing cannot be measured.
+    bool SetFillDensity(tFill& fill);
+    // Crossing of the infinite lines through (x1, y1)-(x2, y2) and (x3, y3)-(x4, y4), in
+    // single precision; x and y stay as they were for parallel lines.
+    static void Intersect_Lines(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                                float& x, float& y);
+    bool FillIsSatinFill(const tFill& fill) const;
+    // 20 when the widths across the column alternate long and short, else 50.
+    double StandardDeviation(const tFill& fill) const;
+
+    void CompleteSatin1(size_t run);
+    void CompleteSatin2(size_t run);
+    void BuildOutlinesOrSatinSides();
+    void MakeSatinSides(tFill& fill);
+    void MakeFillPolygon(tFill& fill);
+    void TuneFillOutlines();
+    void SmoothFillOutline(size_t run);
+    void OptimiseFillOutlines();
+    static void OptimiseOutline(std::vector<PointI>& points, int32_t& count, int tolerance,
+                                std::vector<int32_t>& flags);
+    void DivivirSatins();
+    bool DivivirSatin(tFill& first, tFill& second);
+    bool SatinOverlap(tFill& first, const tFill& second);
+    void SmoothSatins();
+    void SmoothSatin(tFill& fill);
+    void SmoothSatin1(tFill& fill);
+    // The raster points from (x0, y0) towards (x1, y1), the end point left out.
+    static void GetPointsInLine(int x0, int y0, int x1, int y1, std::vector<PointI>& out);
+    static bool G_PtInPolygon(const PointI* points, unsigned count, PointI point, const RectI* box);
+    static bool G_PtInPolyRect(const PointI* points, unsigned count, PointI point, const RectI* box);
     void DebugLogFills() {}
+
+private:
+    const PointI& TurnPosition(const tTurn& turn) const { return stitches[size_t(turn.stitchIndex)].position; }
+    void StraightenDents(tFill& fill, int window, int samples, bool accumulate);
 };
+
+// Number of points of GetPointsInLine and its point k, without forming the list.
+int64_t PointsInLineCount(PointI from, PointI to);
+PointI PointInLine(PointI from, PointI to, int64_t k);
 
 // Whole-degree heading from p to q, measured from the direction towards negative y.
 int Heading(const PointI& p, const PointI& q);

@@ -20,6 +20,12 @@ double TurnBetween(double from, double to);
 // path runs straight on, 0 where it doubles back.
 double GetAngle(const PointI& a, const PointI& b, const PointI& c);
 
+// Integer midpoint, each coordinate's sum halved toward zero in 64 bits.
+inline PointI Midpoint(const PointI& a, const PointI& b)
+{
+    return {int32_t((int64_t(a.x) + b.x) / 2), int32_t((int64_t(a.y) + b.y) / 2)};
+}
+
 // Distance from the point to the segment a-b (to its nearer end beyond either end).
 double GetDistancePointToLine(const PointI& point, const PointI& a, const PointI& b);
 

@@ -221,23 +221,6 @@ std::vector<PointI> Rows(int rows, int spacing)
     return points;
 }
 
-TEST(FillFinderRuns, ZigZagIsOneSatinRunAndRowsOneFill)
-{
-    const auto satin = Block(ZigZag(12, 300, 4));
-    CFillFinder column(satin.data(), int(satin.size()), 0, true, true);
-    ASSERT_EQ(column.fills.size(), 1u);
-    EXPECT_EQ(column.fills[0].type, kFillSatin);
-    EXPECT_EQ(column.fills[0].turnCount, 11);
-    EXPECT_EQ(column.fills[0].firstStitch, 1);
-    EXPECT_EQ(column.fills[0].lastStitch, 11);
-
-    const auto rows = Block(Rows(12, 8));
-    CFillFinder area(rows.data(), int(rows.size()), 0, true, true);
-    ASSERT_EQ(area.fills.size(), 1u);
-    EXPECT_EQ(area.fills[0].type, kFillFill);
-    EXPECT_GE(area.fills[0].turnCount, 10);
-}
-
 TEST(FillFinderRuns, ShortOrFlatRunsAreNotAdded)
 {
     const auto shortColumn = Block(ZigZag(6, 300, 4));
@@ -551,6 +534,539 @@ TEST(AppliqueDrawingConversion, ShapesBecomeOutlineAndHolesAndCorruptPointsGiveN
         corrupt.position.y = bad;
         EXPECT_FALSE(ConvertAppliqueDataToAppliqueDrawing(corrupt));
     }
+}
+
+
+// A finder holding the given kept stitches, none of its stages run on them.
+CFillFinder Bare(const std::vector<PointI>& points)
+{
+    const auto one = Block({{0, 0}});
+    CFillFinder finder(one.data(), 1, 0, false, false);
+    finder.stitches = Block(points);
+    finder.cleanCount = int(points.size());
+    finder.SetAngles();
+    return finder;
+}
+
+tFill MakeRun(const std::vector<int>& stitchIndexes, int32_t type)
+{
+    tFill fill;
+    for (int s : stitchIndexes)
+        fill.turns.push_back({s, kSingleTurn, 0.0, false});
+    fill.turnCount = int(stitchIndexes.size());
+    fill.firstStitch = stitchIndexes.front();
+    fill.lastStitch = stitchIndexes.back();
+    fill.type = type;
+    return fill;
+}
+
+std::vector<int> Range(int first, int last)
+{
+    std::vector<int> out;
+    for (int k = first; k <= last; ++k)
+        out.push_back(k);
+    return out;
+}
+
+TEST(FillFinderRecognition, ZigZagOfNRungsIsOneSatinRunWithItsSides)
+{
+    for (int rungs : {12, 20, 41}) {
+        const auto block = Block(ZigZag(rungs, 300, 4));
+        CFillFinder finder(block.data(), int(block.size()), 0, true, true);
+        ASSERT_EQ(finder.fills.size(), 1u) << rungs;
+        const tFill& satin = finder.fills[0];
+        EXPECT_EQ(satin.type, kFillSatin);
+        // Every rung end turns; the completion takes the column's last stitch in.
+        EXPECT_EQ(satin.turnCount, rungs);
+        EXPECT_EQ(satin.firstStitch, 1);
+        EXPECT_EQ(satin.lastStitch, rungs - 1);
+        ASSERT_GE(satin.pointCount, 2);
+        ASSERT_EQ(satin.sideA.size(), size_t(satin.pointCount));
+        ASSERT_EQ(satin.sideB.size(), size_t(satin.pointCount));
+        for (int k = 0; k < satin.pointCount; ++k) {
+            EXPECT_EQ(satin.sideA[size_t(k)].position.x, 300) << "one edge";
+            EXPECT_EQ(satin.sideB[size_t(k)].position.x, 0) << "the other edge";
+        }
+        EXPECT_EQ(satin.sideA.front().stitchIndex, 1);
+        EXPECT_EQ(satin.sideB.front().stitchIndex, 2);
+        EXPECT_EQ(std::max(satin.sideA.back().stitchIndex, satin.sideB.back().stitchIndex), rungs);
+        // Rungs of the same direction lie 8 apart: 8 / 0.9, its fraction above 0.6 raised.
+        EXPECT_NEAR(satin.density, 8 / 0.9 + 1, 0.15);
+    }
+}
+
+TEST(FillFinderRecognition, TatamiRowsAreOneFillWithAngleDensityAndOutline)
+{
+    const auto rows = Block(Rows(12, 8));
+    CFillFinder area(rows.data(), int(rows.size()), 0, true, true);
+    ASSERT_EQ(area.fills.size(), 1u);
+    const tFill& fill = area.fills[0];
+    EXPECT_EQ(fill.type, kFillFill);
+    EXPECT_EQ(fill.rotation, 0.0);
+    EXPECT_FALSE(std::signbit(fill.rotation));
+    // Rows of the same direction lie 16 apart: 16 / 1.6, its fraction above 0.6 raised.
+    EXPECT_NEAR(fill.density, 16 / 1.6 + 1, 0.1);
+    ASSERT_EQ(fill.pointCount, fill.turnCount);
+    ASSERT_EQ(fill.outline.size(), size_t(fill.turnCount));
+    // Up one side through the even turns, back down the other through the odd ones.
+    const size_t half = (fill.outline.size() + 1) / 2;
+    for (size_t k = 0; k < fill.outline.size(); ++k) {
+        EXPECT_EQ(fill.outline[k].x, k < half ? 400 : 0) << k;
+        if (k > 0 && k != half)
+            EXPECT_EQ(fill.outline[k].y - fill.outline[k - 1].y, k < half ? 16 : -16) << k;
+    }
+    EXPECT_EQ(fill.bounds, (RectI{0, 0, 400, 80}));
+
+    std::vector<PointI> columns;
+    for (const PointI& p : Rows(12, 8))
+        columns.push_back({p.y, p.x});
+    const auto across = Block(columns);
+    CFillFinder upright(across.data(), int(across.size()), 0, true, true);
+    ASSERT_EQ(upright.fills.size(), 1u);
+    EXPECT_NEAR(upright.fills[0].rotation, 90.0, 1e-6);
+}
+
+// A column whose rungs reach alternately 300 and 150 across.
+std::vector<PointI> Feather(int rungs)
+{
+    std::vector<PointI> points;
+    for (int i = 0; i <= rungs; ++i)
+        points.push_back({i % 2 ? ((i / 2) % 2 ? 150 : 300) : 0, i * 2});
+    return points;
+}
+
+TEST(FillFinderRecognition, AlternatingWidthColumnIsAFeather)
+{
+    const auto feather = Block(Feather(40));
+    CFillFinder finder(feather.data(), int(feather.size()), 0, true, true);
+    ASSERT_EQ(finder.fills.size(), 1u);
+    EXPECT_EQ(finder.fills[0].type, kFillFeather);
+    EXPECT_EQ(finder.fills[0].pointCount, int(finder.fills[0].sideA.size()));
+
+    const auto even = Block(ZigZag(40, 300, 2));
+    CFillFinder column(even.data(), int(even.size()), 0, true, true);
+    ASSERT_EQ(column.fills.size(), 1u);
+    EXPECT_EQ(column.fills[0].type, kFillSatin) << "even widths stay a satin";
+}
+
+TEST(FillFinderFeathers, WidthsMustAlternateOverMoreThanTwoFifthsOfTheTurns)
+{
+    // Turn 2k on one edge, turn 2k + 1 across at 300 or 150.
+    const auto widths = [](int n) {
+        std::vector<PointI> points;
+        for (int k = 0; k < n; ++k)
+            points.push_back(k % 2 ? PointI{(k / 2) % 2 ? 150 : 300, k * 5} : PointI{0, k * 5});
+        return points;
+    };
+    auto f22 = Bare(widths(22));
+    EXPECT_EQ(f22.StandardDeviation(MakeRun(Range(0, 21), kFillSatin)), 20.0);
+    auto f20 = Bare(widths(20));
+    EXPECT_EQ(f20.StandardDeviation(MakeRun(Range(0, 19), kFillSatin)), 50.0) << "8 of 10 widths do not exceed 0.4 x 20";
+    auto f4 = Bare(widths(4));
+    EXPECT_EQ(f4.StandardDeviation(MakeRun(Range(0, 3), kFillSatin)), 50.0) << "fewer than 3 widths";
+}
+
+// Row ends alternately at x 0 and 400, the rows rising by the given steps in turn.
+std::vector<PointI> RowEnds(int count, const std::vector<int>& steps)
+{
+    std::vector<PointI> points;
+    int y = 0;
+    for (int k = 0; k < count; ++k) {
+        points.push_back({k % 2 ? 400 : 0, y});
+        y += steps[size_t(k) % steps.size()];
+    }
+    return points;
+}
+
+TEST(FillFinderDensity, RowSpacingOfSameDirectionRows)
+{
+    // The crossing is truncated to tenths of a unit, so a spacing may come out a tenth short.
+    const auto tolerance = [](int32_t type) { return 0.1 / (type == kFillFill ? 1.6 : 0.9) + 1e-3; };
+    struct Case {
+        std::vector<int> steps;
+        int32_t type;
+        double density;
+    };
+    for (const Case& c : {
+             Case{{2, 3}, kFillFill, 2.0},                     // 5 / 1.6 lies from 3 to 4
+             Case{{5}, kFillFill, 10 / 1.6},                   // fraction 0.25 stays
+             Case{{7}, kFillFill, 14 / 1.6 + 1},               // fraction 0.75 goes up
+             Case{{40}, kFillFill, 15.0},                      // clamped
+             Case{{1}, kFillFill, 1.25},                       //
+             Case{{4}, kFillSatin, 8 / 0.9 + 1},               // satins divide by 0.9
+         }) {
+        auto finder = Bare(RowEnds(12, c.steps));
+        tFill fill = MakeRun(Range(0, 11), c.type);
+        ASSERT_TRUE(finder.SetFillDensity(fill));
+        EXPECT_NEAR(fill.density, c.density, tolerance(c.type)) << c.steps[0];
+    }
+
+    auto few = Bare(RowEnds(4, {5}));
+    tFill shortFill = MakeRun(Range(0, 3), kFillFill);
+    EXPECT_FALSE(few.SetFillDensity(shortFill));
+    tFill shortSatin = MakeRun(Range(0, 3), kFillSatin);
+    EXPECT_TRUE(few.SetFillDensity(shortSatin));
+    EXPECT_EQ(shortSatin.density, 4.0);
+
+    // Turns on a circle: no two rows are parallel.
+    std::vector<PointI> circle;
+    for (int k = 0; k < 12; ++k)
+        circle.push_back({int(std::lround(500 * std::cos(k * 2.3))), int(std::lround(500 * std::sin(k * 2.3)))});
+    auto round = Bare(circle);
+    tFill roundFill = MakeRun(Range(0, 11), kFillFill);
+    EXPECT_FALSE(round.SetFillDensity(roundFill));
+    tFill roundSatin = MakeRun(Range(0, 11), kFillSatin);
+    EXPECT_TRUE(round.SetFillDensity(roundSatin));
+    EXPECT_EQ(roundSatin.density, 4.0);
+}
+
+TEST(FillFinderDensity, LinesCrossInSinglePrecision)
+{
+    float x = -1, y = -1;
+    CFillFinder::Intersect_Lines(0, 0, 10, 10, 0, 10, 10, 0, x, y);
+    EXPECT_FLOAT_EQ(x, 5);
+    EXPECT_FLOAT_EQ(y, 5);
+    CFillFinder::Intersect_Lines(2, 0, 2, 10, 0, 1, 10, 1, x, y);
+    EXPECT_FLOAT_EQ(x, 2) << "a vertical line takes a slope of 1e10";
+    EXPECT_FLOAT_EQ(y, 1);
+    x = y = 7;
+    CFillFinder::Intersect_Lines(0, 0, 10, 0, 0, 5, 10, 5, x, y);
+    EXPECT_EQ(x, 7) << "parallel lines leave the result as it was";
+    EXPECT_EQ(y, 7);
+}
+
+TEST(FillFinderAreas, RejectedFillsGoAndSatinLikeFillsBecomeSatins)
+{
+    auto finder = Bare(RowEnds(12, {5}));
+    tFill unmeasurable = MakeRun(Range(0, 3), kFillFill);
+    tFill satinLike = MakeRun(Range(0, 11), kFillFill);
+    satinLike.sideRatio = 2.5;
+    tFill wide = MakeRun(Range(0, 11), kFillFill);
+    wide.sideRatio = 2.5;
+    for (tTurn& t : wide.turns)
+        t.kind = kDoubleTurn;
+    finder.fills = {unmeasurable, satinLike, wide};
+    finder.DecideAreaProperty();
+    ASSERT_EQ(finder.fills.size(), 2u);
+    EXPECT_EQ(finder.fills[0].type, kFillSatin);
+    EXPECT_EQ(finder.fills[0].fromFill, 1);
+    EXPECT_NEAR(finder.fills[0].density, 10 / 1.6, 0.07) << "the density measured as a fill stays";
+    EXPECT_EQ(finder.fills[1].type, kFillFill) << "double turns make no satin";
+    EXPECT_EQ(finder.fills[1].fromFill, 0);
+
+    tFill kinds = MakeRun(Range(0, 9), kFillFill);
+    for (size_t k = 0; k < kinds.turns.size(); ++k)
+        kinds.turns[k].kind = k < 2 ? kSingleTurn : kDoubleTurn;
+    EXPECT_FALSE(finder.FillIsSatinFill(kinds)) << "2 singles of 10";
+    kinds.turns[2].kind = kSingleTurnOpensRun;
+    EXPECT_TRUE(finder.FillIsSatinFill(kinds)) << "3 singles of 10";
+}
+
+TEST(FillFinderSatins, CompletionStopsAtTheNeighbouringRuns)
+{
+    auto finder = Bare(ZigZag(40, 300, 4));
+    finder.fills = {MakeRun(Range(5, 14), kFillSatin), MakeRun(Range(20, 29), kFillSatin), MakeRun(Range(31, 35), kFillSatin)};
+    finder.CompleteSatin1(1);
+    EXPECT_EQ(finder.fills[1].turnCount, 15) << "stitches 15 to 19, after the previous run's last turn";
+    EXPECT_EQ(finder.fills[1].turns.front().stitchIndex, 15);
+    EXPECT_EQ(finder.fills[1].firstStitch, 20);
+    finder.CompleteSatin2(1);
+    EXPECT_EQ(finder.fills[1].turns.back().stitchIndex, 30) << "one stitch, before the next run";
+    EXPECT_EQ(finder.fills[1].turnCount, 16);
+    finder.CompleteSatin2(1);
+    EXPECT_EQ(finder.fills[1].turnCount, 16) << "the next run's first turn is never reached";
+
+    auto alone = Bare(ZigZag(40, 300, 4));
+    alone.fills = {MakeRun(Range(25, 30), kFillSatin)};
+    alone.CompleteSatin1(0);
+    EXPECT_EQ(alone.fills[0].turnCount, 16) << "at most 10 stitches";
+    EXPECT_EQ(alone.fills[0].turns.front().stitchIndex, 15);
+}
+
+TEST(FillFinderSatins, EdgeSamplesAndOutlineOrder)
+{
+    std::vector<PointI> points;
+    for (int k = 0; k < 16; ++k)
+        points.push_back({10 * k, k % 2 ? 50 : 0});
+    auto finder = Bare(points);
+    const auto stitchesOf = [](const std::vector<tSide>& side) {
+        std::vector<int> out;
+        for (const tSide& s : side)
+            out.push_back(s.stitchIndex);
+        return out;
+    };
+    tFill six = MakeRun(Range(0, 5), kFillSatin);
+    finder.MakeSatinSides(six);
+    EXPECT_EQ(six.pointCount, 2);
+    EXPECT_EQ(stitchesOf(six.sideA), (std::vector<int>{0, 4}));
+    EXPECT_EQ(stitchesOf(six.sideB), (std::vector<int>{1, 5}));
+    EXPECT_EQ(six.sideB[1].position, (PointI{50, 50}));
+    tFill twelve = MakeRun(Range(0, 11), kFillSatin);
+    finder.MakeSatinSides(twelve);
+    EXPECT_EQ(twelve.pointCount, 2) << "1.5 goes down";
+    tFill thirteen = MakeRun(Range(0, 12), kFillSatin);
+    finder.MakeSatinSides(thirteen);
+    EXPECT_EQ(thirteen.pointCount, 3);
+    EXPECT_EQ(stitchesOf(thirteen.sideA), (std::vector<int>{0, 6, 12}));
+    EXPECT_EQ(stitchesOf(thirteen.sideB), (std::vector<int>{1, 7, 11}));
+
+    const auto order = [&](int n) {
+        tFill fill = MakeRun(Range(0, n - 1), kFillFill);
+        finder.MakeFillPolygon(fill);
+        std::vector<int> out;
+        for (const PointI& p : fill.outline)
+            out.push_back(p.x / 10);
+        EXPECT_EQ(fill.pointCount, n);
+        return out;
+    };
+    EXPECT_EQ(order(6), (std::vector<int>{0, 2, 4, 5, 3, 1}));
+    EXPECT_EQ(order(7), (std::vector<int>{0, 2, 4, 6, 5, 3, 1}));
+    tFill none;
+    finder.MakeFillPolygon(none);
+    EXPECT_EQ(none.bounds, (RectI{100000, 100000, -100000, -100000}));
+    tFill far = MakeRun({3, 4}, kFillFill);
+    finder.stitches[3].position = {200000, 200000};
+    finder.stitches[4].position = {300000, 250000};
+    finder.MakeFillPolygon(far);
+    EXPECT_EQ(far.bounds, (RectI{200000, 200000, 300000, 250000})) << "bounds of points beyond the empty box";
+}
+
+TEST(FillFinderOutlines, SpikesAreSmoothedAndOptimisationKeepsCorners)
+{
+    auto finder = Bare({{0, 0}});
+    tFill spiky;
+    spiky.type = kFillFill;
+    spiky.outline = {{0, 0}, {40, 3}, {6, 0}, {100, 0}};
+    spiky.pointCount = 4;
+    finder.fills = {spiky};
+    finder.TuneFillOutlines();
+    EXPECT_EQ(finder.fills[0].outline[1], (PointI{3, 0})) << "a spike between two close points";
+    EXPECT_EQ(finder.fills[0].outline[2], (PointI{6, 0}));
+
+    struct Case {
+        std::vector<PointI> points;
+        int retained;
+    };
+    for (const Case& c : {
+             Case{{{0, 0}, {1000, 5}, {2000, 0}}, 2},   // 179 degrees, neighbours far apart
+             Case{{{0, 0}, {1000, 10}, {2000, 0}}, 3},  // 178
+             Case{{{0, 0}, {2000, 0}, {200, 40}}, 2},   // a spike of 1 degree
+             Case{{{0, 0}, {2000, 0}, {200, 80}}, 3},   // 2
+             Case{{{0, 0}, {25, 1}, {50, 0}}, 2},       // 175 with neighbours 50 apart: t = 7
+             Case{{{0, 0}, {25, 2}, {50, 0}}, 3},       // 170
+         }) {
+        std::vector<PointI> points = c.points;
+        int32_t count = int32_t(points.size());
+        std::vector<int32_t> flags;
+        CFillFinder::OptimiseOutline(points, count, 15, flags);
+        EXPECT_EQ(count, c.retained) << c.points[1].x << "," << c.points[1].y;
+        EXPECT_EQ(points.size(), size_t(count));
+        EXPECT_EQ(flags.size(), size_t(count));
+    }
+    // Straight on measures 179 whole degrees with the conversion's pi.
+    std::vector<PointI> square{{0, 0}, {200, 0}, {200, 100}, {200, 200}, {0, 200}};
+    int32_t count = 5;
+    std::vector<int32_t> flags;
+    CFillFinder::OptimiseOutline(square, count, 15, flags);
+    EXPECT_EQ(square, (std::vector<PointI>{{0, 0}, {200, 0}, {200, 200}, {0, 200}}));
+    EXPECT_EQ(flags, (std::vector<int32_t>{1, 1, 1, 1}));
+    std::vector<PointI> one{{5, 5}};
+    count = 1;
+    CFillFinder::OptimiseOutline(one, count, 15, flags);
+    EXPECT_EQ(flags, (std::vector<int32_t>{1}));
+    std::vector<PointI> empty;
+    count = 0;
+    CFillFinder::OptimiseOutline(empty, count, 15, flags);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(FillFinderGeometry, RasterLinesAndTheirPointsWithoutTheList)
+{
+    struct Case {
+        PointI from, to;
+        std::vector<PointI> points;
+    };
+    for (const Case& c : {Case{{0, 0}, {3, 0}, {{0, 0}, {1, 0}, {2, 0}}}, Case{{0, 0}, {1, 3}, {{0, 0}, {0, 1}, {1, 2}}},
+                          Case{{0, 0}, {2, 2}, {{0, 1}, {1, 2}}}, Case{{4, 4}, {4, 4}, {}}}) {
+        std::vector<PointI> out;
+        CFillFinder::GetPointsInLine(c.from.x, c.from.y, c.to.x, c.to.y, out);
+        EXPECT_EQ(out, c.points);
+    }
+    for (const auto& [from, to] : std::vector<std::pair<PointI, PointI>>{
+             {{0, 0}, {17, -5}}, {{3, 9}, {-4, 40}}, {{-7, -7}, {-30, -2}}, {{10, 10}, {-10, -10}}, {{0, 0}, {0, -9}}}) {
+        std::vector<PointI> out;
+        CFillFinder::GetPointsInLine(from.x, from.y, to.x, to.y, out);
+        ASSERT_EQ(int64_t(out.size()), PointsInLineCount(from, to));
+        for (size_t k = 0; k < out.size(); ++k)
+            EXPECT_EQ(PointInLine(from, to, int64_t(k)), out[k]) << k;
+    }
+    const int32_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    EXPECT_EQ(PointsInLineCount({lo, lo}, {hi, 5}), int64_t(hi) - lo);
+    const PointI last = PointInLine({lo, lo}, {hi, 5}, int64_t(hi) - lo - 1);
+    EXPECT_EQ(last.x, hi - 1);
+    EXPECT_LE(last.y, 5);
+}
+
+TEST(FillFinderGeometry, PointsInsideThePolygonAndTheSatinOverlap)
+{
+    const std::vector<PointI> square{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    EXPECT_TRUE(CFillFinder::G_PtInPolygon(square.data(), 4, {50, 50}, nullptr));
+    EXPECT_FALSE(CFillFinder::G_PtInPolygon(square.data(), 4, {100, 50}, nullptr)) << "right edge is outside";
+    EXPECT_FALSE(CFillFinder::G_PtInPolygon(square.data(), 4, {150, 50}, nullptr));
+    EXPECT_TRUE(CFillFinder::G_PtInPolyRect(square.data(), 4, {0, 0}, nullptr));
+    EXPECT_FALSE(CFillFinder::G_PtInPolyRect(square.data(), 4, {50, 100}, nullptr)) << "bottom edge is outside";
+    const RectI box{0, 0, 60, 60};
+    EXPECT_FALSE(CFillFinder::G_PtInPolygon(square.data(), 4, {80, 50}, &box));
+    const int32_t hi = std::numeric_limits<int32_t>::max();
+    const std::vector<PointI> far{{hi - 100, 0}, {hi, 0}, {hi, 100}, {hi - 100, 100}};
+    EXPECT_TRUE(CFillFinder::G_PtInPolygon(far.data(), 4, {hi - 50, 50}, nullptr)) << "the ray stops at the range";
+
+    std::vector<PointI> points{{0, 0}, {0, 100}, {100, 0}, {100, 100}};
+    for (int k = 0; k < 10; ++k)
+        points.push_back({500, 500 + k});
+    auto finder = Bare(points);
+    tFill first;
+    first.sideA = {{{0, 0}, 0}, {{100, 0}, 2}};
+    first.sideB = {{{0, 100}, 1}, {{100, 100}, 3}};
+    first.pointCount = 2;
+    const auto second = [&](int inside) {
+        for (int k = 0; k < 10; ++k)
+            finder.stitches[size_t(4 + k)].position = k < inside ? PointI{20 + 5 * k, 50} : PointI{500, 500 + k};
+        finder.stitches[13].position = {100, 50};  // on the right edge: not inside
+        return MakeRun(Range(4, 13), kFillSatin);
+    };
+    EXPECT_FALSE(finder.SatinOverlap(first, second(2)));
+    EXPECT_EQ(first.bounds, (RectI{0, 0, 100, 100}));
+    EXPECT_TRUE(finder.SatinOverlap(first, second(3)));
+}
+
+// Two satins along one zig-zag: turns at stitches 1 to 18 and from `secondStart` to 39.
+CFillFinder TwoSatins(std::vector<PointI> points, int secondStart)
+{
+    CFillFinder finder = Bare(points);
+    finder.fills = {MakeRun(Range(1, 18), kFillSatin), MakeRun(Range(secondStart, 39), kFillSatin)};
+    finder.BuildOutlinesOrSatinSides();
+    return finder;
+}
+
+TEST(FillFinderSatins, SatinsThatContinueEachOtherAreJoined)
+{
+    auto finder = TwoSatins(ZigZag(40, 300, 4), 20);
+    const int pA = finder.fills[0].pointCount, pB = finder.fills[1].pointCount;
+    finder.DivivirSatins();
+    const tFill& joined = finder.fills[0];
+    EXPECT_EQ(finder.fills[1].type, kFillJoined);
+    EXPECT_EQ(finder.fills[1].firstStitch, -1);
+    EXPECT_EQ(finder.fills[1].lastStitch, -1);
+    EXPECT_TRUE(finder.fills[1].turns.empty());
+    EXPECT_TRUE(finder.fills[1].sideA.empty());
+    EXPECT_EQ(joined.type, kFillSatin);
+    EXPECT_EQ(joined.lastStitch, 39);
+    // The later satin's first turn repeats the earlier one's edge and is left out.
+    EXPECT_EQ(joined.turnCount, 18 + 20 - 1);
+    ASSERT_EQ(joined.turns.size(), size_t(joined.turnCount));
+    EXPECT_EQ(joined.turns[18].stitchIndex, 21);
+    EXPECT_EQ(joined.pointCount, pA + pB);
+    ASSERT_EQ(joined.sideA.size(), size_t(joined.pointCount));
+    for (size_t k = 0; k < joined.sideA.size(); ++k) {
+        EXPECT_EQ(joined.sideA[k].position.x, 300) << k;
+        EXPECT_EQ(joined.sideB[k].position.x, 0) << k;
+    }
+    EXPECT_GT(joined.density, 0);
+
+    auto apart = TwoSatins(ZigZag(40, 300, 4), 30);
+    apart.DivivirSatins();
+    EXPECT_EQ(apart.fills[1].type, kFillSatin) << "more than 10 stitches apart";
+
+    auto narrow = ZigZag(40, 300, 4);
+    for (size_t k = 20; k < narrow.size(); ++k)
+        narrow[k].x /= 3;
+    auto widths = TwoSatins(narrow, 20);
+    widths.DivivirSatins();
+    EXPECT_EQ(widths.fills[1].type, kFillSatin) << "facing widths differ by more than a factor 2";
+}
+
+TEST(FillFinderSatins, ZeroWidthLastRungIsNotJoined)
+{
+    // The earlier satin's last three turns lie on one line, its middle one halfway: the
+    // last rung has no direction.
+    auto points = ZigZag(40, 300, 4);
+    points[17] = {150, 68};
+    points[18] = {300, 72};
+    auto finder = TwoSatins(points, 19);
+    finder.SetAngles();
+    EXPECT_FALSE(finder.DivivirSatin(finder.fills[0], finder.fills[1]));
+    EXPECT_EQ(finder.fills[1].type, kFillSatin);
+    EXPECT_EQ(finder.fills[0].turnCount, 18);
+}
+
+TEST(FillFinderSatins, DentedEdgeStitchIsMovedOntoTheEdgeLine)
+{
+    auto points = ZigZag(20, 300, 4);
+    points[9] = {200, 36};
+    auto finder = Bare(points);
+    tFill satin = MakeRun(Range(1, 19), kFillSatin);
+    finder.MakeSatinSides(satin);
+    ASSERT_EQ(satin.sideA[1].stitchIndex, 9);
+    finder.SmoothSatin1(satin);
+    EXPECT_EQ(finder.stitches[9].position, (PointI{300, 36}));
+    EXPECT_EQ(satin.sideA[1].position, (PointI{300, 36})) << "edges take the moved positions";
+    EXPECT_EQ(finder.stitches[8].position, (PointI{0, 32})) << "the straight edge stays";
+
+    auto wide = Bare(points);
+    tFill fill = MakeRun(Range(1, 19), kFillSatin);
+    wide.SmoothSatin(fill);
+    EXPECT_EQ(wide.stitches[9].position.x, 300) << "windows of 11 turns";
+}
+
+
+TEST(FillFinderRecognition, SameRunsAtTheEdgeOfTheCoordinateRange)
+{
+    const int32_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    const auto runsAt = [](const std::vector<PointI>& points, PointI corner) {
+        std::vector<PointI> moved;
+        for (const PointI& p : points)
+            moved.push_back({corner.x + p.x, corner.y + p.y});
+        const auto block = Block(moved);
+        return CFillFinder(block.data(), int(block.size()), 0, true, true).fills;
+    };
+    const auto expectSame = [](const std::vector<tFill>& a, const std::vector<tFill>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t k = 0; k < a.size(); ++k) {
+            EXPECT_EQ(a[k].type, b[k].type);
+            EXPECT_EQ(a[k].turnCount, b[k].turnCount);
+            EXPECT_NEAR(a[k].rotation, b[k].rotation, 1e-9);
+            EXPECT_EQ(a[k].pointCount, b[k].pointCount);
+        }
+    };
+    const std::vector<PointI> edges{{hi - 400, hi - 200}, {lo, lo}, {lo, hi - 200}};
+    for (const auto& points : {ZigZag(30, 300, 4), Feather(40)}) {
+        const auto origin = runsAt(points, {0, 0});
+        for (const PointI& corner : edges) {
+            SCOPED_TRACE(testing::Message() << corner.x << "," << corner.y << " " << points.size());
+            expectSame(runsAt(points, corner), origin);
+        }
+    }
+    // Rows are measured in tenths of a unit in single precision: within a working area
+    // they measure as at the origin; at the edge of the range they cannot be measured
+    // and stay stitches.
+    const auto rows = Rows(12, 8);
+    const auto rowsAtOrigin = runsAt(rows, {0, 0});
+    const auto rowsAway = runsAt(rows, {30000, 20000});
+    expectSame(rowsAway, rowsAtOrigin);
+    ASSERT_EQ(rowsAway.size(), 1u);
+    EXPECT_NEAR(rowsAway[0].density, rowsAtOrigin[0].density, 0.07);
+    for (const PointI& corner : edges)
+        EXPECT_TRUE(runsAt(rows, corner).empty());
+
+    // Rungs across the whole range: every stage runs on them without leaving it.
+    std::vector<PointI> wide;
+    for (int i = 0; i <= 40; ++i)
+        wide.push_back({i % 2 ? hi : lo, lo + i * 4000});
+    const auto block = Block(wide);
+    CFillFinder finder(block.data(), int(block.size()), 0, true, true);
+    for (const tFill& fill : finder.fills)
+        EXPECT_EQ(fill.sideA.size(), fill.type == kFillFill ? 0u : size_t(fill.pointCount));
 }
 
 } // namespace

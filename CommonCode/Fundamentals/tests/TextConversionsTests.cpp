@@ -79,3 +79,24 @@ TEST(TextConversions, FindAndReplaceNeverSearchesInsertedText)
     EXPECT_EQ(findAndReplace(text, L"", L"x"), 0);
     EXPECT_EQ(text, L"abc");
 }
+
+TEST(TextConversions, TrimRemovesSetCharactersFromBothEnds)
+{
+    std::string a = " \tcode\r\n", b = " \t\r\n";
+    EXPECT_EQ(trim(a, " \r\n\t"), "code");
+    EXPECT_EQ(trim(b, " \r\n\t"), "");
+    struct Case {
+        std::wstring in, set, out;
+    } cases[] = {
+        {L"\r\na\r\n", L"\r\n", L"a"},
+        {L"\r\n\r", L"\r\n", L""},
+        {L"", L"\r\n", L""},
+        {L" a b ", L"", L" a b "},     // an empty set changes nothing
+        {L"\na\r\nb\r", L"\r\n", L"a\r\nb"}, // inner characters stay
+    };
+    for (auto& c : cases) {
+        std::wstring s = c.in;
+        EXPECT_EQ(&trim(s, c.set), &s);
+        EXPECT_EQ(s, c.out);
+    }
+}

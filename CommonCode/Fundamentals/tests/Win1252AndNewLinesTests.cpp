@@ -12,6 +12,16 @@ TEST(Win1252, DecodesHighBytesAndMarksUnassignedOnes)
     EXPECT_EQ(Win1252ToUnicode<char32_t>(nullptr), std::u32string());
 }
 
+TEST(Win1252, AFixedFieldEndsAtItsZeroOrItsSize)
+{
+    const char field[4] = {'A', char(0x80), 'B', 'C'}; // no zero inside the field
+    EXPECT_EQ(Win1252ToUnicode<wchar_t>(field, 4), L"A\u20ACBC");
+    EXPECT_EQ(Win1252ToUnicode<wchar_t>(field, 2), L"A\u20AC");
+    const char shorter[4] = {'x', 0, 'y', 0};
+    EXPECT_EQ(Win1252ToUnicode<wchar_t>(shorter, 4), L"x");
+    EXPECT_EQ(Win1252ToUnicode<wchar_t>(nullptr, 4), L"");
+}
+
 TEST(Win1252, EncodesCodePageAndReplacesTheRest)
 {
     struct Case {

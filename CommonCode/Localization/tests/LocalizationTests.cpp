@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace QorSoftware;
 using namespace QorSoftware::Localization;
 
 namespace {
 class EnglishTable : public ::testing::Test {
 protected:
-    void TearDown() override { SetLocalizationHook({}); }
+    void TearDown() override
+    {
+        SetLocalizationHook({});
+        SetEnglishTextHook({});
+    }
     std::unique_ptr<ILocalization> loc = MakeEnglishOnlyLocalization();
 };
 } // namespace
@@ -47,6 +54,25 @@ TEST_F(EnglishTable, HookIsAskedFirstInBothForms)
     EXPECT_EQ(contexts[0], HookContext::EnglishTable);
     SetLocalizationHook({});
     EXPECT_EQ(loc->GetLocalizedString(StringID::No), "No");
+}
+
+TEST_F(EnglishTable, EnglishTextHookTranslatesByTheEnglishForm)
+{
+    EXPECT_FALSE(TranslateEnglishText("Angle").has_value()); // no hook: no translation
+    std::vector<std::string> asked;
+    SetEnglishTextHook([&](const std::string& english) -> optional<std::string> {
+        asked.push_back(english);
+        if (english == "Appliqu\xC3\xA9")
+            return std::string("Applikation");
+        return nullopt;
+    });
+    EXPECT_EQ(TranslateEnglishText("Appliqu\xC3\xA9").value_or(""), "Applikation");
+    EXPECT_FALSE(TranslateEnglishText("Angle").has_value());
+    EXPECT_EQ(asked, (std::vector<std::string>{"Appliqu\xC3\xA9", "Angle"}));
+    // The identifier-keyed table is not affected.
+    EXPECT_EQ(loc->GetLocalizedString(StringID::Yes), "Yes");
+    SetEnglishTextHook({});
+    EXPECT_FALSE(TranslateEnglishText("Appliqu\xC3\xA9").has_value());
 }
 
 TEST_F(EnglishTable, FormatsFloatingPointWithRounding)

@@ -2,26 +2,11 @@
 
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/SettingsProvider/Singleton.h"
+#include "Fundamentals/TextConversions.h"
 #include "Fundamentals/Tokenize.h"
 
 #include <cstdio>
 #include <cstdlib>
-
-namespace QorSoftware {
-
-std::string& trim(std::string& text, const std::string& set)
-{
-    const auto last = text.find_last_not_of(set);
-    if (last == std::string::npos) {
-        text.clear();
-        return text;
-    }
-    text.erase(last + 1);
-    text.erase(0, text.find_first_not_of(set));
-    return text;
-}
-
-} // namespace QorSoftware
 
 namespace QorSoftware::Qh4::Drawing {
 

@@ -7,11 +7,6 @@
 #include <map>
 #include <string>
 
-namespace QorSoftware {
-// Removes every character of `set` from the end, then from the start.
-std::string& trim(std::string& text, const std::string& set);
-}
-
 namespace QorSoftware::Qh4::Drawing {
 
 class CAlternativeColourLookup {

@@ -51,7 +51,8 @@ public:
         m_rowEnd = std::clamp(end, m_rowFirst, rows);
     }
 
-    bool ReachesRows(float y, float height) const override
+    bool ReachesRows(float y, float height) const override { return Reaches(y, height); }
+    bool Reaches(float y, float height) const
     {
         // The row range FillRect works out for this rectangle.
         float x0 = 0, y0 = y, x1 = 0, y1 = y + height;
@@ -75,6 +76,11 @@ public:
     }
 
     void operator()(float x, float y, float width, float height, unsigned r, unsigned g, unsigned b) override
+    {
+        FillOpaque(x, y, width, height, r, g, b);
+    }
+    // The opaque rectangle without a virtual call, for drawers that know this renderer.
+    void FillOpaque(float x, float y, float width, float height, unsigned r, unsigned g, unsigned b)
     {
         FillRect(x, y, width, height, r, g, b, [](int32_t cw, int32_t ch) { return (cw * ch) / 256; });
     }

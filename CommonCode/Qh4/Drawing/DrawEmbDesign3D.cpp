@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 namespace QorSoftware::Qh4::Drawing {
 
@@ -94,6 +95,9 @@ void CDrawEmbDesign3D::SetThread(const CEmbThread& thread)
                                              m_curveScale);
     else
         m_curve.BuildCurvePoints(p.m_heightNearStart, p.m_heightNearEnd, p.m_heightMiddle, m_curveScale);
+    m_curveHeights.clear();
+    for (const auto& point : m_curve.m_points)
+        m_curveHeights.push_back(float(point.y) / m_curveScale);
 }
 
 int32_t CDrawEmbDesign3D::GetNumberOfThreadSections(const PointI& from, const PointI& to) const
@@ -142,11 +146,11 @@ int32_t CDrawEmbDesign3D::SectionsOfLength(double length) const
 
 float CDrawEmbDesign3D::CurveHeight(float t) const
 {
-    if (m_curve.m_points.empty())
+    if (m_curveHeights.empty())
         return 0.0f;
-    const size_t last = m_curve.m_points.size() - 1;
+    const size_t last = m_curveHeights.size() - 1;
     const size_t index = t > 0 ? std::min(size_t(t), last) : 0;
-    return float(m_curve.m_points[index].y) / m_curveScale;
+    return m_curveHeights[index];
 }
 
 void CDrawEmbDesign3D::DrawHole(float x, float y)
@@ -246,20 +250,74 @@ void CDrawEmbDesign3D::DrawShaded(PointI p1, PointI p2)
     PositionKeeper keep(*m_colourIterator);
     if (n < 0)
         return;
+    // The common case (one colour, the bitmap renderer) without a virtual call a section.
+    IDD3DColourIterator& colours = *m_colourIterator;
+    const bool simple = typeid(colours) == typeid(SimpleColourIterator);
+    if (typeid(*m_renderer) == typeid(DibPmaRenderer)) {
+        auto& paint = static_cast<DibPmaRenderer&>(*m_renderer);
+        if (simple)
+            DrawShadedSections(p1, p2, n, static_cast<SimpleColourIterator&>(colours), paint);
+        else
+            DrawShadedSections(p1, p2, n, colours, paint);
+    } else {
+        DrawShadedSections(p1, p2, n, colours, *m_renderer);
+    }
+}
+
+namespace {
+
+// Calls the renderer's own members where its type is known.
+void Fill(DibPmaRenderer& r, float x, float y, float size, unsigned red, unsigned green, unsigned blue)
+{
+    r.FillOpaque(x, y, size, size, red, green, blue);
+}
+void Fill(IDD3DRenderer& r, float x, float y, float size, unsigned red, unsigned green, unsigned blue)
+{
+    r(x, y, size, size, red, green, blue);
+}
+bool Reaches(const DibPmaRenderer& r, float y, float height) { return r.Reaches(y, height); }
+bool Reaches(const IDD3DRenderer& r, float y, float height) { return r.ReachesRows(y, height); }
+
+} // namespace
+
+template <class Colours, class Paint>
+void CDrawEmbDesign3D::DrawShadedSections(PointI p1, PointI p2, int32_t n, Colours& colours, Paint& paint)
+{
     const int32_t curvePoints = int32_t(m_curve.m_points.size());
     SectionWalk walk(p1, p2, n, curvePoints);
+    const auto& toDisplay = gamma().toDisplay;
     const float u = walk.sx + walk.sy, v = walk.sy - walk.sx, c = walk.sx * walk.sx + walk.sy * walk.sy;
     const CMaterialPreset& preset = m_params.m_preset;
     const float size = m_params.m_renderSize, offset = m_params.m_renderOffset;
     const float L0 = m_lightVector[0], L1 = m_lightVector[1], L2 = m_lightVector[2];
+    // The shading of a run of sections is worked out before its squares are drawn, so
+    // the arithmetic of one section overlaps the next; squares keep their order.
+    struct Square {
+        float x, y;
+        unsigned r, g, b;
+        bool hole;
+    };
+    constexpr int32_t kBatch = 64;
+    Square batch[kBatch];
+    int32_t queued = 0;
+    const auto drawQueued = [&] {
+        for (int32_t k = 0; k < queued; ++k) {
+            const Square& q = batch[k];
+            if (q.hole)
+                DrawHole(q.x, q.y);
+            else
+                Fill(paint, q.x - offset, q.y - offset, size, q.r, q.g, q.b);
+        }
+        queued = 0;
+    };
     float hPrev = 0;
     for (int32_t i = 0; i <= n; ++i) {
         const float r = float(m_rand());
         const float h = CurveHeight(walk.t) + r * preset.m_noise * 0.015625f;
         if (i >= 1) {
             if (m_wingNeedle && (i == 1 || i == n)) {
-                DrawHole(walk.x, walk.y);
-            } else if (!Unreached(walk.y)) {
+                batch[queued++] = {walk.x, walk.y, 0, 0, 0, true};
+            } else if (!m_skipUnreached || Reaches(paint, walk.y - offset, size)) {
                 const float dh = h - hPrev;
                 const float A = u * dh, B = v * dh;
                 const float k = 1.0f / (std::sqrt(A * A + B * B + c * c) + 1e-10f);
@@ -267,15 +325,19 @@ void CDrawEmbDesign3D::DrawShaded(PointI p1, PointI p2)
                 float s = std::max(0.0f, m_ambient + d - d * m_ambient);
                 s = s + preset.m_specularStrength * SpecularPow(s, preset.m_specularPower);
                 float cr, cg, cb;
-                m_colourIterator->Get(cr, cg, cb);
-                (*m_renderer)(walk.x - offset, walk.y - offset, size, size, ToDisplay(std::min(cr * s, 4095.0f)),
-                              ToDisplay(std::min(cg * s, 4095.0f)), ToDisplay(std::min(cb * s, 4095.0f)));
+                colours.Get(cr, cg, cb);
+                batch[queued++] = {walk.x, walk.y, toDisplay[int(std::min(cr * s, 4095.0f))],
+                                   toDisplay[int(std::min(cg * s, 4095.0f))],
+                                   toDisplay[int(std::min(cb * s, 4095.0f))], false};
             }
-            m_colourIterator->Move(3);
+            if (queued == kBatch)
+                drawQueued();
+            colours.Move(3);
         }
         walk.Step();
         hPrev = h;
     }
+    drawQueued();
 }
 
 void CDrawEmbDesign3D::DrawAlbedo(PointI p1, PointI p2, int kind)

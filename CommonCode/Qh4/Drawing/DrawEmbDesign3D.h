@@ -100,6 +100,10 @@ private:
     float CurveHeight(float t) const;
     void DrawHole(float x, float y);
     void DrawShaded(CommonTypes::PointI p1, CommonTypes::PointI p2);
+    // The shading loop for a colour source and a renderer known at compile time.
+    template <class Colours, class Paint>
+    void DrawShadedSections(CommonTypes::PointI p1, CommonTypes::PointI p2, int32_t n, Colours& colours,
+                            Paint& paint);
     void DrawAlbedo(CommonTypes::PointI p1, CommonTypes::PointI p2, int kind);
     void DrawNormalMap(CommonTypes::PointI p1, CommonTypes::PointI p2, float heightParameter);
     void DrawHeightMap(CommonTypes::PointI p1, CommonTypes::PointI p2, float heightParameter);
@@ -114,6 +118,8 @@ private:
     std::unique_ptr<IDD3DColourIterator> m_colourIterator;
     std::array<float, 3> m_lightVector{0.2236068f, 0.2236068f, 0.9486833f};
     float m_curveScale = 10.0f;
+    // The curve's heights over the scale, worked out once a thread.
+    std::vector<float> m_curveHeights;
     CEmbThread m_thread;
     bool m_wingNeedle = false;
     CCurveModel m_curve;

@@ -86,12 +86,6 @@ TEST(AlternativeColourLookup, DefaultConstructionReadsTheSettingsKey)
     EXPECT_EQ(colour, 0x1E140Au);
 }
 
-TEST(Trim, RemovesSetCharactersFromBothEnds)
-{
-    std::string a = " \tcode\r\n", b = " \t\r\n";
-    EXPECT_EQ(QorSoftware::trim(a, " \r\n\t"), "code");
-    EXPECT_EQ(QorSoftware::trim(b, " \r\n\t"), "");
-}
 
 TEST(ThreadCurveModel, ControlPointsFollowTheScale)
 {
