@@ -36,8 +36,8 @@ namespace {
 
 const char kUsage[] =
     "Usage: qor-video [options] FILE\n"
-    "Makes a stitch-out video of a design file or of a hand-over archive.\n"
-    "  -o, --output PATH       the video file (default ~/Skeinhub/My Videos/TITLE.mp4)\n"
+    "Makes a stitch-out video of a design file (- reads standard input) or of a hand-over archive.\n"
+    "  -o, --output PATH       the video file (default ~/Skeinhub/My Videos/TITLE.mp4; - standard output)\n"
     "  -s, --speed N           1 2 4 8 16 32: times the machine's pace (default: the last used, 16)\n"
     "      --size S            1080p 720p 480p 360p (default: the last used, 480p)\n"
     "  -q, --quality Q         low medium high (default: the last used, medium)\n"
@@ -58,6 +58,7 @@ constexpr const char kProgram[] = "qor-video";
 constexpr int kFailure = 1;
 constexpr int kSignalExitBase = 128;
 constexpr auto kProgressInterval = std::chrono::milliseconds(200);
+constexpr const char kStandardInputTitle[] = "Design";
 
 std::atomic<bool> g_cancel{false};
 std::atomic<int> g_signal{0};
@@ -305,7 +306,23 @@ int VideoMain(int argc, char** argv)
     if (batch && !BatchEncodingAllowed())
         return Usage(std::string("--batch needs the preference QorClipcastAllowBatchEncoding of ") + kClipcastDomain +
                      " set to 1");
+    // Standard input is read as a file of its own, standard output written from one.
+    const bool toStandardOutput = output && *output == Services::kStandardStream;
+    if (toStandardOutput && batch)
+        return Usage("--batch writes many files, not standard output");
+    std::optional<Services::PrivateFolder> scratch;
+    std::string spool;
+    if (files[0] == Services::kStandardStream || toStandardOutput) {
+        scratch.emplace();
+        std::string error;
+        const auto spooled = Services::SpoolStandardInputArgument(files, scratch->path(),
+                                                                  Services::QORDesignFile::kDefaultMaxBytes, error);
+        if (!spooled)
+            return run.Fail(error);
+        spool = *spooled;
+    }
     const std::string path = files[0];
+    const std::string shownPath = spool.empty() ? path : Services::ShowingStandardInput(path, spool);
 
     // Only a hand-over file in our own runtime folder goes once it has been read; a
     // design file the user opened is never touched.
@@ -313,7 +330,7 @@ int VideoMain(int argc, char** argv)
     std::string error;
     const auto bytes = Services::ReadWholeFile(path, Services::QORDesignFile::kDefaultMaxBytes, error);
     if (!bytes)
-        return run.Fail("cannot read " + path + ": " + error);
+        return run.Fail("cannot read " + shownPath + ": " + error);
     SharedVideoData job;
     if (ReadSharedVideoData(*bytes, job)) {
         if (handOver) {
@@ -325,14 +342,16 @@ int VideoMain(int argc, char** argv)
         if (handOver)
             return run.Fail(path + " is not a readable hand-over archive");
         if (!JobFromDesignFile(*bytes, path, job, error))
-            return run.Fail(error);
+            return run.Fail(spool.empty() ? error : Services::ShowingStandardInput(error, spool));
+        if (!spool.empty())
+            job.videoTitle = kStandardInputTitle;
     }
     if (job.isLifeviewNotDesignPlayer)
         return run.Fail("life-view videos need the 3D view, which this program does not have yet");
     if (!job.design || job.design->GetStitchCount() == 0)
-        return run.Fail(path + " has no stitches to show");
+        return run.Fail(shownPath + " has no stitches to show");
     if (job.design->GetStitchCount() > kMostDesignStitches)
-        return run.Fail(path + " has more than " + std::to_string(kMostDesignStitches) +
+        return run.Fail(shownPath + " has more than " + std::to_string(kMostDesignStitches) +
                         " stitches, more than a video can show");
     if (start)
         job.designPlayerSliderPosition = *start > 0 && *start < kSliderAtEnd ? optional<float>(*start) : optional<float>();
@@ -352,7 +371,10 @@ int VideoMain(int argc, char** argv)
     if (format)
         settings->SetS(kLastChosenExtension, *format);
     const std::string extension = format.value_or(stored.lastChosenExtension);
-    choices.filename = output ? *output : DefaultDirectory() + FileNameOf(job.videoTitle) + "." + extension;
+    if (toStandardOutput)
+        choices.filename = scratch->path() + "/video." + extension;
+    else
+        choices.filename = output ? *output : DefaultDirectory() + FileNameOf(job.videoTitle) + "." + extension;
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
 
     if (batch) {
@@ -409,12 +431,13 @@ int VideoMain(int argc, char** argv)
     const size_t frames = JobTimeline(job, props, job.designPlayerSliderPosition).frames.size();
     const std::string estimate = EstimatedFileSizeText(seconds, props.bitrate);
     if (estimateOnly) {
-        std::printf("%s: %s, %zu frames, about %s\n", choices.filename.c_str(), TotalDurationText(seconds).c_str(),
+        std::printf("%s: %s, %zu frames, about %s\n",
+                    toStandardOutput ? "standard output" : choices.filename.c_str(), TotalDurationText(seconds).c_str(),
                     frames, estimate.c_str());
         return 0;
     }
     std::error_code ec;
-    if (!force && std::filesystem::exists(choices.filename, ec))
+    if (!force && !toStandardOutput && std::filesystem::exists(choices.filename, ec))
         return run.Fail(choices.filename + " already exists; --force replaces it");
     SaveChoices(settings.get(), choices.speed, choices.size, choices.quality, &choices.createdBy);
 
@@ -427,12 +450,19 @@ int VideoMain(int argc, char** argv)
         std::fprintf(stderr, "%s: stopped; no video written\n", kProgram);
         return kSignalExitBase + g_signal.load();
     }
+    const std::string shownOutput = toStandardOutput ? "standard output" : choices.filename;
     if (!outcome.completed)
-        return run.Fail(choices.filename + ": " + outcome.error);
-    const std::string summary = choices.filename + ": " + TotalDurationText(seconds) + ", " +
+        return run.Fail(shownOutput + ": " + outcome.error);
+    const std::string summary = shownOutput + ": " + TotalDurationText(seconds) + ", " +
                                 std::to_string(outcome.frames) + " frames, " + MegabytesOfFile(choices.filename) +
                                 " (estimated " + estimate + ")";
-    std::printf("%s\n", summary.c_str());
+    if (toStandardOutput) {
+        if (!Services::CopyFileToStandardOutput(choices.filename))
+            return run.Fail("cannot write the video to standard output");
+        std::fprintf(stderr, "%s\n", summary.c_str()); // standard output holds the video
+    } else {
+        std::printf("%s\n", summary.c_str());
+    }
     if (run.notify)
         QorPlatform::Foundation::ShowDesktopNotification(kProgram, "Stitch-out video made", summary);
     return 0;

@@ -134,6 +134,19 @@ TEST_F(VideoProgram, TheSampleDesignBecomesTheVideoItsPropertiesPromise)
     EXPECT_NEAR(facts.lastFrameSeconds, double(frames - 1) / 30.0, 1e-6);
 }
 
+TEST_F(VideoProgram, ReadsTheDesignFromStandardInputAndWritesTheVideoToStandardOutput)
+{
+    const RunResult r = RunProgram({kVideo, "-", "-o", "-", "--speed", "32", "--size", "360p"}, env, 300,
+                                   t / "flower.qh4");
+    ASSERT_EQ(r.status, 0) << r.err;
+    WriteBytes(t / "piped.mp4", std::vector<uint8_t>(r.out.begin(), r.out.end()));
+    const auto facts = ReadBackVideo(t / "piped.mp4");
+    EXPECT_EQ(facts.codec, "h264");
+    EXPECT_GT(facts.frames, 0);
+    EXPECT_NE(r.err.find("standard output: "), std::string::npos) << r.err; // the summary, on stderr
+    EXPECT_FALSE(FileExists(t / "Skeinhub/My Videos"));
+}
+
 TEST_F(VideoProgram, AHandOverArchiveInItsRuntimeFolderIsReadAndRemoved)
 {
     Clipcast::SharedVideoData job;
