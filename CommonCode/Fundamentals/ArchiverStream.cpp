@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <sys/types.h>
 
 namespace QorSoftware::Archivers {
@@ -104,6 +105,11 @@ std::size_t BufferStreamRO::Read(void* buffer, std::size_t count)
         std::memcpy(buffer, m_data + m_pos, n);
     m_pos += n;
     return n;
+}
+
+std::size_t BufferStreamRO::Write(const void*, std::size_t)
+{
+    throw std::runtime_error("Write is not implemented.");
 }
 
 std::size_t StreamWindow::Read(void* buffer, std::size_t count)

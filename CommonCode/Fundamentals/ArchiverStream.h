@@ -111,12 +111,13 @@ private:
     std::vector<std::uint8_t> m_own;
 };
 
-// Reads a caller's bytes, which must outlive the stream; writes nothing.
+// Reads a caller's bytes, which must outlive the stream; a write throws
+// std::runtime_error, as the stream is only for reading archives out of buffers.
 class BufferStreamRO final : public IArchiverStream {
 public:
     BufferStreamRO(const void* data, std::size_t size) : m_data(static_cast<const std::uint8_t*>(data)), m_size(size) {}
     std::size_t Read(void* buffer, std::size_t count) override;
-    std::size_t Write(const void*, std::size_t) override { return 0; }
+    std::size_t Write(const void*, std::size_t) override;
     std::uint64_t GetPos() override { return m_pos; }
     void SetPos(std::uint64_t position) override { m_pos = position; }
     bool Flush() override { return true; }

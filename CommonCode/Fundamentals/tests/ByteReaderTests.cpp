@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 using namespace QorSoftware;
 
@@ -79,7 +81,12 @@ TEST(ByteStreams, MemoryStreamsFillGapsAndReadOnlyStreamsRefuseWrites)
     EXPECT_EQ(wrapper.Write(&x, 1), 1u);
     EXPECT_EQ(caller, (std::vector<std::uint8_t>{1, 2, 0, 0, 9}));
     Archivers::BufferStreamRO ro(caller.data(), caller.size());
-    EXPECT_EQ(ro.Write(&x, 1), 0u);
+    try {
+        ro.Write(&x, 1);
+        ADD_FAILURE() << "a read-only stream took a write";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Write is not implemented.");
+    }
     ro.SetPos(10);
     std::uint8_t out[2];
     EXPECT_EQ(ro.Read(out, 2), 0u);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -35,7 +36,7 @@ void Spit(const std::filesystem::path& p, const std::string& bytes)
 }
 } // namespace
 
-TEST(Qh4Stream, BufferStreamReadsWhatIsThereAndNeverWrites)
+TEST(Qh4Stream, BufferStreamReadsWhatIsThereAndRefusesWrites)
 {
     const uint8_t data[3] = {1, 2, 3};
     BufferStreamRO s(data, 3);
@@ -44,7 +45,7 @@ TEST(Qh4Stream, BufferStreamReadsWhatIsThereAndNeverWrites)
     EXPECT_TRUE(s.IsEOF());
     EXPECT_EQ(s.Read(out, 1), 0u);
     s.SetPos(1);
-    EXPECT_EQ(s.Write(out, 2), 0u);
+    EXPECT_THROW(s.Write(out, 2), std::runtime_error);
     EXPECT_EQ(s.GetPos(), 1u);
     EXPECT_EQ(data[1], 2);
     s.SetPos(9);
