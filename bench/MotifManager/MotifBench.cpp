@@ -4,6 +4,7 @@
 #include "Databases/MotifDatabase.h"
 #include "Databases/StoredTextForm.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
+#include "MotifManager/MotifFill.h"
 #include "MotifManager/MotifInterface.h"
 #include "MotifManager/MultiMotifCachedDb.h"
 
@@ -106,5 +107,68 @@ void BM_GetMotifByIDAmongCachedRecords(benchmark::State& state)
     QorTest::InstallSettings({});
 }
 BENCHMARK(BM_GetMotifByIDAmongCachedRecords)->Unit(benchmark::kMicrosecond);
+
+// The motif fill core over a 100 x 100 mm square with two run makers, linked and
+// optimised (needle points/s).
+void BM_MotifFillCoreSquare100mm(benchmark::State& state)
+{
+    OneMotif source;
+    CMotifRunMaker maker1, maker2;
+    maker1.SetupMotif(&source, {{true, 1}, {120, 60}, false, false}, 1.0);
+    maker2.SetupMotif(&source, {{true, 1}, {120, 60}, true, false}, 1.0);
+    for (CMotifRunMaker* m : {&maker1, &maker2})
+        m->overlapTest = false;
+    std::vector<PointI> outline;
+    constexpr int kSide = 1000;
+    for (int x = 0; x < kSide; ++x)
+        outline.push_back({x, 0});
+    for (int y = 0; y < kSide; ++y)
+        outline.push_back({kSide, y});
+    for (int x = kSide; x > 0; --x)
+        outline.push_back({x, kSide});
+    for (int y = kSide; y > 0; --y)
+        outline.push_back({0, y});
+    const std::vector<int> corners{0, kSide, 2 * kSide, 3 * kSide};
+    int64_t points = 0;
+    for (auto _ : state) {
+        CMotifFill fill;
+        fill.maker1 = &maker1;
+        fill.maker2 = &maker2;
+        fill.optimiseLinks = 1;
+        fill.SetOutlinePoints(outline.data(), int(outline.size()), corners.data(), int(corners.size()));
+        fill.exitPoint = {kSide, kSide};
+        benchmark::DoNotOptimize(fill.CreateMotifFill());
+        points += int64_t(fill.resultPoints.size());
+    }
+    state.SetItemsProcessed(points);
+}
+BENCHMARK(BM_MotifFillCoreSquare100mm)->Unit(benchmark::kMillisecond);
+
+// The route search over the largest section list it accepts (sections/s).
+void BM_MotifFillRouteTwoThousandSections(benchmark::State& state)
+{
+    CMotifFill fill;
+    std::vector<PointI> outline;
+    for (int i = 0; i < 4 * CMotifFill::kMaxRouteSections; ++i)
+        outline.push_back({i, 0});
+    fill.SetOutlinePoints(outline.data(), int(outline.size()), nullptr, 0);
+    CMotifFill::Sections list;
+    for (int s = 0; s < CMotifFill::kMaxRouteSections; ++s) {
+        // Listed in a scrambled order along the border.
+        const int at = (s * 7919) % CMotifFill::kMaxRouteSections * 4;
+        auto section = std::make_unique<CStitchSection>();
+        section->startPoint = {at, 0};
+        section->endPoint = {at + 2, 0};
+        section->points = {section->startPoint, section->endPoint};
+        list.push_back(std::move(section));
+    }
+    for (auto _ : state) {
+        std::vector<int> order;
+        double ratio = 0.0;
+        benchmark::DoNotOptimize(fill.SectionLinkOptimization(fill.outlines, list, order, ratio));
+    }
+    state.SetItemsProcessed(state.iterations() * CMotifFill::kMaxRouteSections);
+}
+BENCHMARK(BM_MotifFillRouteTwoThousandSections)->Unit(benchmark::kMillisecond);
 
 } // namespace
