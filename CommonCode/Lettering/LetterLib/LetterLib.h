@@ -4,6 +4,9 @@
 // variants of script fonts. One engine holds the state of one layout.
 #include "CanFileManager/ShapeList.h"
 #include "Fundamentals/CommonTypes.h"
+#include "Fundamentals/Optional.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+#include "Qh4Values/EmbThread.h"
 
 #include <array>
 #include <cmath>
@@ -100,12 +103,30 @@ PointI FirstPointOf(const ShapeListObjects::CShapeList& list);
 // The last point of the last object, (0, 0) without one.
 PointI LastPointOf(const ShapeListObjects::CShapeList& list);
 
+// Threads the new lettering uses are added to usedColours; replacements change the
+// lettering's threads. Both belong to the caller and may be null.
+struct ReplacementColours {
+    std::vector<QorSoftware::Qh4::CEmbThread>* usedColours = nullptr;
+    std::vector<std::pair<QorSoftware::Qh4::CEmbThread, QorSoftware::Qh4::CEmbThread>>* replacements = nullptr;
+};
+
 class CLetterLib {
 public:
     CLetterLib();
     virtual ~CLetterLib();
     CLetterLib(const CLetterLib&) = delete;
     CLetterLib& operator=(const CLetterLib&) = delete;
+
+    // The text laid out and stitched into the design with the template's stitch
+    // properties; false, with the design untouched, when the layout fails.
+    bool CreateLetters(const LetterParameters* params, const QorSoftware::optional<PointI>& origin,
+                       QorSoftware::Qh4::IEmbSubDesign& design, const ShapeListObjects::CShapeList& templateList);
+    bool CreateFontStitches(const LetterParameters* params, QorSoftware::Qh4::IEmbSubDesign& design,
+                            const ShapeListObjects::CShapeList& templateList, ReplacementColours colours);
+    void CreateFontData(ShapeListObjects::CShapeList& list, PointI& pos, bool separateLetters, bool isFirst,
+                        int refHeight, const double& scaleX, const double& scaleY,
+                        QorSoftware::Qh4::IEmbSubDesign& design);
+    static void MoveDesignToPoint(const PointI& point, QorSoftware::Qh4::IEmbSubDesign& design);
 
     RectI GetCanBoundBox(bool scaled);
     // The laid-out letters as lists of their own, centred on the origin and scaled to the
@@ -175,6 +196,13 @@ protected:
     int32_t m_specialGap = 0;
     std::shared_ptr<QorSoftware::CFontDatabase> m_font;
 };
+
+// The distinct threads of the font's 'A' stitched with the template.
+bool GetFontColours(const std::shared_ptr<QorSoftware::CFontDatabase>& font, int32_t size,
+                    const ShapeListObjects::CShapeList& templateList, std::vector<QorSoftware::Qh4::CEmbThread>& colours);
+// The font's size limits (empty where 0) and the editable properties of one glyph.
+bool GetFontExtraInfo(const std::shared_ptr<QorSoftware::CFontDatabase>& font, QorSoftware::optional<int32_t>& minSize,
+                      QorSoftware::optional<int32_t>& maxSize, ShapeListObjects::CShapeList& list, uint32_t glyphCode);
 
 template <class Out>
 int CLetterLib::PutPointsOnLine(const PointI* points, int count, Out& out, int step)
