@@ -1,6 +1,7 @@
 #pragma once
 // Small embroidery fonts made by the lettering tests: every glyph is a few running-stitch
 // lines through given points, kept open in memory.
+#include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/ShapeList.h"
 #include "FontDataManager/FontDatabase.h"
@@ -24,9 +25,12 @@ inline std::unique_ptr<ShapeListObjects::SRunningStitch> RunThrough(const Polyli
         points.data(), ShapeListObjects::PointTypeView(types.data()), int32_t(points.size()), length);
 }
 
-inline void FillGlyph(ShapeListObjects::CShapeList& list, const Glyph& glyph)
+inline void FillGlyph(ShapeListObjects::CShapeList& list, const Glyph& glyph, bool colourChange = false)
 {
     list.clear();
+    if (colourChange && !glyph.empty() && !glyph.front().empty())
+        list.push_back(std::shared_ptr<ShapeListObjects::MyObject>(
+            std::make_shared<ShapeListObjects::SColourStitch>(glyph.front().front())));
     for (const Polyline& line : glyph)
         list.push_back(std::unique_ptr<ShapeListObjects::MyObject>(RunThrough(line)));
 }
@@ -36,6 +40,8 @@ struct FontOptions {
     uint16_t baselineOffset = 0;
     uint16_t minLetterSize = 0;
     uint16_t engineFlag = 0;
+    // Every glyph opens with a colour change at its first point.
+    bool colourChange = false;
 };
 
 // A one-list font in memory with the glyphs given by code.
@@ -51,10 +57,29 @@ inline std::shared_ptr<QorSoftware::CFontDatabase> MakeFont(const std::map<uint3
     for (const auto& [code, glyph] : glyphs) {
         ShapeListObjects::CShapeList lists[4];
         QorSoftware::CShapeListQuad quad{{&lists[0], &lists[1], &lists[2], &lists[3]}};
-        FillGlyph(lists[0], glyph);
+        FillGlyph(lists[0], glyph, options.colourChange);
         db->SaveGlyph(quad, code);
     }
     return db;
+}
+
+// The same font as a file.
+inline bool WriteFontFile(const std::wstring& path, const std::map<uint32_t, Glyph>& glyphs, const FontOptions& options = {})
+{
+    QorSoftware::CFontDatabase db;
+    if (!db.CreateFontDatabase(path))
+        return false;
+    db.header.letterMode = options.letterMode;
+    db.header.baselineOffset = options.baselineOffset;
+    db.header.minLetterSize = options.minLetterSize;
+    db.header.engineFlag = options.engineFlag;
+    for (const auto& [code, glyph] : glyphs) {
+        ShapeListObjects::CShapeList lists[4];
+        QorSoftware::CShapeListQuad quad{{&lists[0], &lists[1], &lists[2], &lists[3]}};
+        FillGlyph(lists[0], glyph, options.colourChange);
+        db.SaveGlyph(quad, code);
+    }
+    return db.CloseFontDatabase();
 }
 
 // A stroke from the foot to the top right: 40 across, 200 high.
