@@ -1,4 +1,5 @@
 #include "CanFileManager/ShapeList.h"
+#include "CanFileManager/ShapeListTransform.h"
 
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/ObjectViews.h"

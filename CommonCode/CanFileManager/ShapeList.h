@@ -100,9 +100,6 @@ QorSoftware::optional<RectI> GetBoundingRect(const CShapeList& list);
 // Read-only passes: no object is marked changed.
 int32_t GetShapeListWidth(const CShapeList& list, int32_t* minimum, int32_t* maximum);
 int32_t GetShapeListHeight(const CShapeList& list, int32_t* minimum, int32_t* maximum);
-// x' = m0 x + m1 y + m2, y' = m3 x + m4 y + m5 in single precision, each rounded half
-// away from zero; every point group but the derived handles.
-void TransformPointsByMatrix(CShapeList& list, const float (&matrix)[6]);
 } // namespace Helpers
 
 } // namespace ShapeListObjects

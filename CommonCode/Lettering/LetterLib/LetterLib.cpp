@@ -1,6 +1,7 @@
 #include "Lettering/LetterLib/LetterLib.h"
 
 #include "CanFileManager/DesignObjectsSatinType.h"
+#include "CanFileManager/ShapeListTransform.h"
 #include "CanFileManager/LineObjects.h"
 #include "FontDataManager/FontDatabase.h"
 #include "Fundamentals/TextConversions.h"

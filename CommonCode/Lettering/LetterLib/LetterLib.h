@@ -3,6 +3,7 @@
 // one line, several lines, one column or several columns, with kerning and the joining
 // variants of script fonts. One engine holds the state of one layout.
 #include "CanFileManager/ShapeList.h"
+#include "CanFileManager/ShapeListStitchPass.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 #include "Qh4/Emb/EmbSubDesign.h"
@@ -92,6 +93,9 @@ private:
     std::map<uint32_t, CShLetterQuad> m_quads;
 };
 
+// The stitch-creation settings of letters, frames and borders; `autoTies` as given.
+ShapeListObjects::CreateStitchesParams LetterStitchParams(bool autoTies);
+
 // Point helpers over every point group the objects enumerate.
 void Shift(ShapeListObjects::CShapeList& list, int32_t dx, int32_t dy);
 void Scale(ShapeListObjects::CShapeList& list, double sx, double sy);
@@ -127,6 +131,18 @@ public:
                         int refHeight, const double& scaleX, const double& scaleY,
                         QorSoftware::Qh4::IEmbSubDesign& design);
     static void MoveDesignToPoint(const PointI& point, QorSoftware::Qh4::IEmbSubDesign& design);
+
+    // A one-letter frame glyph fitted around the design (DesignFramer.cpp); false, with
+    // the outputs untouched, when the text is not one letter of the font or the frame
+    // has no inner outline.
+    bool FitFrameAroundDesign(const LetterParameters* params, const QorSoftware::Qh4::IEmbSubDesign& design,
+                              QorSoftware::Qh4::IEmbSubDesign& frameDesign, QorSoftware::Qh4::IEmbSubDesign& prepDesign,
+                              int margin, const ShapeListObjects::CShapeList& templateList,
+                              std::vector<PointI>* innerBound);
+    std::unique_ptr<QorSoftware::Qh4::IEmbSubDesign>
+    FitFrameAroundArea(const LetterParameters* params, const RectI& area, bool scaleToFit,
+                       const ShapeListObjects::CShapeList& templateList, std::vector<PointI>& innerBound,
+                       std::unique_ptr<QorSoftware::Qh4::IEmbSubDesign>& prepDesign);
 
     RectI GetCanBoundBox(bool scaled);
     // The laid-out letters as lists of their own, centred on the origin and scaled to the
@@ -173,6 +189,8 @@ public:
 
 protected:
     int32_t& Variant(int i);
+    // The frame text laid out as it is, without line breaks; true for exactly one letter.
+    bool PrepareFrame(const LetterParameters* params);
     ShapeListObjects::CShapeList& List0(int i) { return m_letterMap[uint32_t(i)].lists[0]; }
     void ShiftLetter(int i, int32_t dx, int32_t dy);
     // A glyph into a quad of the map; false when absent or unreadable.

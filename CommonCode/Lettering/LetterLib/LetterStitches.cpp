@@ -8,6 +8,7 @@
 #include "Maths/Rounding.h"
 #include "Qh4/Emb/MergeDesigns.h"
 #include "Qh4/Emb/SubDesignQueries.h"
+#include "Qh4/Emb/SubDesignTravel.h"
 
 namespace LetterLib {
 
@@ -26,20 +27,11 @@ namespace {
 constexpr double kTravelLength = 20.0;
 constexpr uint32_t kConnectorLength = 20;
 constexpr int32_t kMinimumPreviewSize = 12;
+constexpr int32_t kTieTrimGap = 10;
 
 PointI ScaledPoint(PointI p, double sx, double sy)
 {
     return {RoundHalfAwayFromZero(p.x * sx), RoundHalfAwayFromZero(p.y * sy)};
-}
-
-ShapeListObjects::CreateStitchesParams LetterStitchParams(bool separate)
-{
-    ShapeListObjects::CreateStitchesParams params;
-    params.autoTies = separate;
-    params.minGap = ShapeListObjects::MinGapForTieTrims(10);
-    params.removeRedundantColours = true;
-    params.feltingNeedleLength = ShapeListObjects::DefaultFeltingNeedleLength();
-    return params;
 }
 
 std::unique_ptr<MyObject> Connector(PointI from, PointI to)
@@ -147,6 +139,16 @@ void StartAtPoint(IEmbSubDesign& design, PointI p)
 }
 
 } // namespace
+
+ShapeListObjects::CreateStitchesParams LetterStitchParams(bool autoTies)
+{
+    ShapeListObjects::CreateStitchesParams params;
+    params.autoTies = autoTies;
+    params.minGap = ShapeListObjects::MinGapForTieTrims(kTieTrimGap);
+    params.removeRedundantColours = true;
+    params.feltingNeedleLength = ShapeListObjects::DefaultFeltingNeedleLength();
+    return params;
+}
 
 void CLetterLib::MoveDesignToPoint(const PointI& point, IEmbSubDesign& design)
 {

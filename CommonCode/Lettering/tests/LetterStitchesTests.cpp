@@ -2,6 +2,7 @@
 
 #include "LetterFonts.h"
 #include "Qh4/Emb/SubDesignQueries.h"
+#include "Qh4/Emb/SubDesignTravel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "Qh4/Emb/SubDesignQueries.h"
+#include "Qh4/Emb/SubDesignTravel.h"
 
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/TextEncodings.h"

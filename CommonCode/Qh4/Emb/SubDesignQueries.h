@@ -64,20 +64,12 @@ void Transform(IEmbSubDesign& design, const Maths::AffineTransform& t);
 void Copy(const IEmbSubDesign& source, IEmbSubDesign& target, bool withTexts);
 void CopyTexts(const IEmbSubDesign& source, IEmbSubDesign& target);
 optional<CEmbStitch> LastStitch(const IEmbSubDesign& design);
-// The very first stitch, whatever its type; empty without stitches.
-optional<CEmbStitch> FirstStitch(const IEmbSubDesign& design);
 
 // Appends a normal stitch carrying a copy of the last stitch's supplementary data;
 // nothing on a design without stitches, or with skipIfSame when the last stitch is
 // already at the point.
 void AddNeedlePoint(const CommonTypes::PointI& point, IEmbSubDesign& design, bool skipIfSame, bool visible,
                     bool firstFlag);
-
-// Travel from the last stitch to the target in normal stitches of at most maxLength,
-// each with the given visible and selected flags; AddNeedlePoint when the last stitch
-// is already there, nothing on an empty design.
-void AddNeedlePointLine(const CommonTypes::PointI& target, IEmbSubDesign& design, double maxLength, bool needleFlag,
-                        bool visible, bool flag);
 
 // Appends stitches from the last stitch to `to`, none much longer than maxLength
 // (> 0); nothing on an empty design or when the last stitch is already at `to`.
