@@ -1,8 +1,10 @@
 #include "CanFileManager/ShapeList.h"
+#include "CanFileManager/ShapeListTransform.h"
 
 #include "CanFileManager/MyObjectRW.h"
 #include "CanFileManager/ObjectViews.h"
 #include "Maths/PolygonMeasures.h"
+#include "Maths/Rounding.h"
 #include "Qh4/Emb/ColourDataConversion.h"
 
 #include <algorithm>
@@ -296,6 +298,20 @@ int32_t GetShapeListWidth(const CShapeList& list, int32_t* minimum, int32_t* max
 int32_t GetShapeListHeight(const CShapeList& list, int32_t* minimum, int32_t* maximum)
 {
     return Extent(list, minimum, maximum, false);
+}
+
+void TransformPointsByMatrix(CShapeList& list, const float (&m)[6])
+{
+    list.AlterPoints(
+        [&m](PointI& p) {
+            const float x = float(p.x);
+            const float y = float(p.y);
+            const float nx = m[0] * x + m[1] * y + m[2];
+            const float ny = m[3] * x + m[4] * y + m[5];
+            p.x = QorSoftware::Maths::RoundHalfAwayFromZero(nx);
+            p.y = QorSoftware::Maths::RoundHalfAwayFromZero(ny);
+        },
+        true);
 }
 
 } // namespace Helpers

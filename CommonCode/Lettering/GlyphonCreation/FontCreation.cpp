@@ -4,7 +4,9 @@
 #include "CanFileManager/DesignObjects_AppliqueDrawing.h"
 #include "CanFileManager/OneObjComposite.h"
 #include "CanFileManager/ShapeList.h"
+#include "FontDataManager/FontDatabase.h"
 #include "Fundamentals/TextEncodings.h"
+#include "Lettering/LetterLib/FontPreviewImage.h"
 #include "Graphics/OSX/ImageIO.h"
 #include "Platform/Foundation/AtomicFile.h"
 
@@ -124,5 +126,34 @@ bool WritePreviewPicture(const std::vector<unsigned>& pixels, const std::wstring
 }
 
 } // namespace Details
+
+void SetupNewFontProperties(CFontDatabase& database, const CTTEParams& /*params*/)
+{
+    // Letters only: an earlier properties glyph lies among the private codes.
+    std::vector<uint32_t> codes(database.GetAvailableChars(false, nullptr));
+    if (!codes.empty())
+        codes.resize(database.GetAvailableChars(false, codes.data()));
+    Details::PropertySamples samples;
+    for (uint32_t code : codes) {
+        ShapeListObjects::CShapeList lists[4];
+        CShapeListQuad quad{{&lists[0], &lists[1], &lists[2], &lists[3]}};
+        if (database.LoadGlyph(quad, code))
+            Details::AddPropertySamples(lists[0], samples);
+    }
+    ShapeListObjects::CShapeList properties[4];
+    CShapeListQuad quad{{&properties[0], &properties[1], &properties[2], &properties[3]}};
+    Details::MakePropertiesList(samples, properties[0]);
+    database.SaveGlyph(quad, kPropertiesGlyphCode);
+}
+
+bool CreateEmbroideryFontsPreview(const std::wstring& fontPath, const optional<std::wstring>& text,
+                                  const Qh4::Drawing::CutOutFill& fill, const optional<std::wstring>& outputPath)
+{
+    const std::wstring picture = outputPath ? *outputPath : Details::PreviewPicturePath(fontPath);
+    std::vector<uint32_t> pixels;
+    if (!LetterLib::MakeFontPreviewImage(fontPath, int(kPreviewWidth), int(kPreviewHeight), pixels, fill, text))
+        return false;
+    return Details::WritePreviewPicture(std::vector<unsigned>(pixels.begin(), pixels.end()), picture);
+}
 
 } // namespace QorSoftware::Lettering::GlyphonCreation

@@ -3,6 +3,9 @@
 // special characters every created font holds, the properties glyph that offers one
 // sample object of each kind the font uses, and the font's preview picture.
 #include "CanFileManager/MyObject.h"
+#include "Fundamentals/Optional.h"
+#include "Lettering/GlyphonCreation/TTEParams.h"
+#include "Qh4/Drawing/CutOutFill.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +15,10 @@
 
 namespace ShapeListObjects {
 class CShapeList;
+}
+
+namespace QorSoftware {
+class CFontDatabase;
 }
 
 namespace QorSoftware::Lettering::GlyphonCreation {
@@ -28,6 +35,15 @@ inline constexpr uint32_t kPreviewBytesPerRow = kPreviewWidth * 4;
 
 // Appends 32 and then 8 where they are missing; nothing else changes.
 void VerifyAndAddSpecialCharacters(std::vector<unsigned>& codes);
+
+// Stores under kPropertiesGlyphCode one sample object of every kind the font's letters
+// use (the parameter set is not read).
+void SetupNewFontProperties(CFontDatabase& database, const CTTEParams& params);
+
+// The 200 x 45 picture of an existing font beside it ("<name>_200x45.png") or at the
+// output path; true when it was written.
+bool CreateEmbroideryFontsPreview(const std::wstring& fontPath, const optional<std::wstring>& text,
+                                  const Qh4::Drawing::CutOutFill& fill, const optional<std::wstring>& outputPath);
 
 namespace Details {
 

@@ -8,6 +8,7 @@ constexpr const wchar_t* kDefaultFontName = L"Arial";
 constexpr int32_t kDefaultSatinDensity = 5;
 constexpr int32_t kDefaultFillDensity = 2;
 constexpr unsigned char kDefaultThreadWeight = 40;
+constexpr float kDefaultFabricTile = 1.0f;
 
 Qh4::CEmbThread DefaultThread()
 {
@@ -27,6 +28,8 @@ CTTEParams::CTTEParams(const wchar_t* fontName, FontStyles style, JoinType joinT
                        FillUnderlayType fillUnderlay, const Qh4::CEmbThread& thread, int size, bool forFontDatabase,
                        JoinTypePosition position)
 {
+    m_AppliqueSelection.factors[0] = kDefaultFabricTile;
+    m_AppliqueSelection.factors[1] = kDefaultFabricTile;
     m_SatinDensity.SetSingleDensity(kDefaultSatinDensity);
     m_FillDensity.SetSingleDensity(kDefaultFillDensity);
     m_ForFontDatabase = forFontDatabase;

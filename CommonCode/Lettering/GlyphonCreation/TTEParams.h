@@ -4,6 +4,7 @@
 // and threads, and which join variant is being made. Letter sizes are millimetres;
 // lengths and widths of stitch objects 0.1 mm.
 #include "CanFileManager/DesignObjectsProperties.h"
+#include "FontDataManager/AppliqueSelection.h"
 #include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
@@ -77,6 +78,8 @@ public:
     int32_t m_FillPattern = 3;
     int32_t m_SatinLineWidth = 20;
     bool m_SatinLineUnderlay = true;
+    // The fabric the caller makes the appliqué drawing from; copies share its picture.
+    AppliqueSelection m_AppliqueSelection;
     int32_t m_AppliqueMethod = 0;
     int32_t m_AppliquePieceMargin = 10;
     int32_t m_AppliqueRunningStitchLength = 20;

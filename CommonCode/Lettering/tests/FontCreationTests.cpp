@@ -8,6 +8,9 @@
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/ShapeList.h"
+#include "FontDataManager/FontDatabase.h"
+#include "FontDataManager/FontFileImpl.h"
+#include "LetterFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +137,77 @@ TEST(FontCreation, PreviewPictureIsAPngThatPngcheckAccepts)
     // Too few pixels or an unwritable place: false, nothing left behind.
     EXPECT_FALSE(Details::WritePreviewPicture(std::vector<unsigned>(10), picture));
     EXPECT_FALSE(Details::WritePreviewPicture(pixels, (folder / "missing" / "x.png").wstring()));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(FontCreation, PropertiesGlyphHoldsOneObjectPerKindAndReadsBack)
+{
+    CFontDatabase db;
+    ASSERT_TRUE(db.CreateFontDatabaseInMemory());
+    const ECurvePointType types[2] = {ECurvePointType::CornerPoint, ECurvePointType::CornerPoint};
+    const PointI points[2] = {{0, 0}, {0, 200}};
+    for (uint32_t code : {65u, 66u}) {
+        CShapeList lists[4];
+        CShapeListQuad quad{{&lists[0], &lists[1], &lists[2], &lists[3]}};
+        LetterFonts::FillGlyph(lists[0], {{{0, 0}, {40, 200}}, {{40, 200}, {80, 0}}});
+        lists[0].push_back(std::unique_ptr<MyObject>(new SSatinLine(points, PointTypeView(types), 2, 30, 5)));
+        ASSERT_TRUE(db.SaveGlyph(quad, code));
+    }
+    // A stale properties glyph with a third kind is not read.
+    {
+        CShapeList lists[4];
+        CShapeListQuad quad{{&lists[0], &lists[1], &lists[2], &lists[3]}};
+        lists[0].push_back(std::unique_ptr<MyObject>(new SDoubleStitchZZR(points, PointTypeView(types), 2)));
+        ASSERT_TRUE(db.SaveGlyph(quad, kPropertiesGlyphCode));
+    }
+    SetupNewFontProperties(db, CTTEParams{});
+    auto storage = db.Detach();
+    const std::vector<uint8_t> bytes = dynamic_cast<FontFileImpl_Mem&>(*storage).GetBuffer();
+
+    CFontDatabase reread;
+    reread.OpenReadOnlyMemoryDatabase(bytes.data(), bytes.size());
+    CShapeList lists[4];
+    CShapeListQuad quad{{&lists[0], &lists[1], &lists[2], &lists[3]}};
+    ASSERT_TRUE(reread.LoadGlyph(quad, kPropertiesGlyphCode));
+    std::multiset<int> kinds;
+    for (const auto& entry : lists[0].entries())
+        kinds.insert(int(entry->object->ObjectName()));
+    EXPECT_EQ(kinds, (std::multiset<int>{int(ObjectTypes::RunningStitch), int(ObjectTypes::SatinLine)}));
+    // The letters stay as they were.
+    ASSERT_TRUE(reread.LoadGlyph(quad, 65));
+    EXPECT_EQ(lists[0].size(), 3u);
+}
+
+TEST(FontCreation, FontPreviewIsWrittenBesideTheFontOrWhereAsked)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qor_font_preview_of_font";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::map<uint32_t, LetterFonts::Glyph> glyphs;
+    for (wchar_t c : std::wstring(L"ABCabc"))
+        glyphs[uint32_t(c)] = {{{0, 0}, {0, 200}, {60, 200}, {60, 0}}};
+    LetterFonts::FontOptions options;
+    options.colourChange = true;
+    const std::wstring font = (folder / "Small.efnt").wstring();
+    ASSERT_TRUE(LetterFonts::WriteFontFile(font, glyphs, options));
+
+    ASSERT_TRUE(CreateEmbroideryFontsPreview(font, {}, {}, {}));
+    const std::filesystem::path beside = folder / "Small_200x45.png";
+    ASSERT_TRUE(std::filesystem::exists(beside));
+    std::ifstream in(beside, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_EQ((header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19]), 200); // IHDR width
+    EXPECT_EQ((header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23]), 45);  // IHDR height
+    if (std::system("command -v pngcheck >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(("pngcheck -q '" + beside.string() + "' >/dev/null").c_str()), 0);
+    }
+    const std::wstring elsewhere = (folder / "other.png").wstring();
+    EXPECT_TRUE(CreateEmbroideryFontsPreview(font, std::wstring(L"Ab"), {}, elsewhere));
+    EXPECT_TRUE(std::filesystem::exists(folder / "other.png"));
+    // No font: nothing is written.
+    EXPECT_FALSE(CreateEmbroideryFontsPreview((folder / "none.efnt").wstring(), {}, {}, {}));
+    EXPECT_FALSE(std::filesystem::exists(folder / "none_200x45.png"));
     std::filesystem::remove_all(folder);
 }
 

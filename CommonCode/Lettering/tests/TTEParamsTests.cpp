@@ -22,6 +22,16 @@ TEST(TTEParams, DefaultSetHoldsEveryDefault)
     EXPECT_EQ(p.m_FillPattern, 3);
     EXPECT_EQ(p.m_SatinLineWidth, 20);
     EXPECT_TRUE(p.m_SatinLineUnderlay);
+    EXPECT_EQ(p.m_AppliqueSelection.kindIndex, 0);
+    EXPECT_EQ(p.m_AppliqueSelection.quickColour.red, 250);
+    EXPECT_EQ(p.m_AppliqueSelection.quickColour.green, 250);
+    EXPECT_EQ(p.m_AppliqueSelection.quickColour.blue, 240);
+    EXPECT_EQ(p.m_AppliqueSelection.quickTexture, 7);
+    EXPECT_EQ(p.m_AppliqueSelection.rotation, 0);
+    EXPECT_TRUE(p.m_AppliqueSelection.fabricId.empty());
+    EXPECT_EQ(p.m_AppliqueSelection.factors[0], 1.0f);
+    EXPECT_EQ(p.m_AppliqueSelection.factors[1], 1.0f);
+    EXPECT_FALSE(p.m_AppliqueSelection.picture);
     EXPECT_EQ(p.m_AppliqueMethod, 0);
     EXPECT_EQ(p.m_AppliquePieceMargin, 10);
     EXPECT_EQ(p.m_AppliqueRunningStitchLength, 20);
@@ -109,6 +119,8 @@ TEST(TTEParams, CopiesKeepEveryFieldAndNamesOfAnyLength)
     p.m_FillDensity.SetSingleDensity(7);
     p.m_Rescale = 1.25;
     p.m_AppliqueMatchPlacementLine = true;
+    p.m_AppliqueSelection.fabricId = "linen";
+    p.m_AppliqueSelection.picture = std::make_shared<std::vector<uint8_t>>(std::vector<uint8_t>{1, 2, 3});
     const CTTEParams copy(p);
     CTTEParams assigned;
     assigned = p;
@@ -123,6 +135,8 @@ TEST(TTEParams, CopiesKeepEveryFieldAndNamesOfAnyLength)
         EXPECT_EQ(q->m_Rescale, 1.25);
         EXPECT_TRUE(q->m_AppliqueMatchPlacementLine);
         EXPECT_EQ(q->m_Size, 44);
+        EXPECT_EQ(q->m_AppliqueSelection.fabricId, "linen");
+        EXPECT_EQ(q->m_AppliqueSelection.picture, p.m_AppliqueSelection.picture); // the same bytes
     }
     CTTEParams& self = assigned;
     assigned = self;

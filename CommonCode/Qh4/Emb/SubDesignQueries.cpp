@@ -1,4 +1,5 @@
 #include "Qh4/Emb/SubDesignQueries.h"
+#include "Qh4/Emb/SubDesignTravel.h"
 
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/TextEncodings.h"
@@ -170,6 +171,38 @@ optional<CEmbStitch> LastStitch(const IEmbSubDesign& design)
         return IEmbSubDesign::VisitContinuation::Stop;
     });
     return result;
+}
+
+optional<CEmbStitch> FirstStitch(const IEmbSubDesign& design)
+{
+    optional<CEmbStitch> result;
+    if (design.GetStitchCount() == 0)
+        return result;
+    design.VisitStitches([&result](const CEmbStitch& s, unsigned, unsigned) {
+        result = s;
+        return IEmbSubDesign::VisitContinuation::Stop;
+    });
+    return result;
+}
+
+void AddNeedlePointLine(const PointI& target, IEmbSubDesign& design, double maxLength, bool needleFlag, bool visible,
+                        bool flag)
+{
+    auto last = LastStitch(design);
+    if (!last)
+        return;
+    if (last->pt == target) {
+        AddNeedlePoint(target, design, needleFlag, visible, false);
+        return;
+    }
+    std::vector<CEmbStitch> stitches{*last};
+    Private::AddSplitStitches(last->pt, target, EmbStitchType::Stitch, EmbStitchType::Stitch, maxLength, stitches,
+                              nullptr);
+    for (size_t i = 1; i < stitches.size(); ++i) {
+        stitches[i].visible = visible;
+        stitches[i].selected = flag;
+        design.AddStitch(std::move(stitches[i]));
+    }
 }
 
 void AddNeedlePoint(const PointI& point, IEmbSubDesign& design, bool skipIfSame, bool visible, bool firstFlag)
