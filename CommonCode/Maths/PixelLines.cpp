@@ -65,6 +65,25 @@ int GetPointsInLine(PointI a, PointI b, PointI* out)
     return n;
 }
 
+PointI GetPointInLine(PointI a, PointI b, int64_t k)
+{
+    const int64_t dx = std::llabs(int64_t(b.x) - a.x);
+    const int64_t dy = std::llabs(int64_t(b.y) - a.y);
+    const int64_t major = dx > dy ? dx : dy;
+    if (major == 0)
+        return a;
+    k = k < 0 ? 0 : (k > major ? major : k);
+    const int64_t minor = dx > dy ? dy : dx;
+    // The walk's error term steps the minor axis floor((2 * k * minor + major) / (2 *
+    // major)) times in k major steps; 128 bits hold the product.
+    const int64_t steps =
+        int64_t((__int128(2) * k * minor + major) / (__int128(2) * major));
+    const int64_t sx = Sign(int64_t(b.x) - a.x), sy = Sign(int64_t(b.y) - a.y);
+    if (dx > dy)
+        return {int32_t(a.x + sx * k), int32_t(a.y + sy * steps)};
+    return {int32_t(a.x + sx * steps), int32_t(a.y + sy * k)};
+}
+
 void LineToPointsArray(std::vector<PointI>* points, PointI a, PointI b)
 {
     if (points == nullptr || a == b)

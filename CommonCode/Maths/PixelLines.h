@@ -16,6 +16,10 @@ int GetPointsInLineCount(PointI a, PointI b);
 // The caller provides room for GetPointsInLineCount(a, b) points.
 int GetPointsInLine(PointI a, PointI b, PointI* out);
 
+// Point k (0 is a) of the points GetPointsInLine writes, without forming the list;
+// k is clamped to the line.
+PointI GetPointInLine(PointI a, PointI b, int64_t k);
+
 // Appends the Bresenham points from a up to, but excluding, b, so that the segments
 // of a polyline join without doubling their shared vertex. Null does nothing.
 void LineToPointsArray(std::vector<PointI>* points, PointI a, PointI b);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace QorSoftware::StitchToCan {
@@ -28,5 +29,16 @@ struct S2CObject {
 };
 
 using S2CObjects = std::vector<S2CObject>;
+
+inline S2CObject MakeRecord(ES2CObjectKind kind, std::shared_ptr<ShapeListObjects::MyObject> object, int32_t first,
+                            int32_t last)
+{
+    S2CObject r;
+    r.kind = int32_t(kind);
+    r.object = std::move(object);
+    r.firstStitch = first;
+    r.lastStitch = last;
+    return r;
+}
 
 } // namespace QorSoftware::StitchToCan

@@ -47,16 +47,6 @@ double AxisScale(int32_t area, int64_t extent)
     return double(area) / double(extent);
 }
 
-S2CObject Record(ES2CObjectKind kind, std::shared_ptr<MyObject> object, int32_t first, int32_t last)
-{
-    S2CObject r;
-    r.kind = int32_t(kind);
-    r.object = std::move(object);
-    r.firstStitch = first;
-    r.lastStitch = last;
-    return r;
-}
-
 bool BothRemoved(const S2CObject& r)
 {
     return r.firstStitch == S2CObject::kRemoved && r.lastStitch == S2CObject::kRemoved;
@@ -162,7 +152,12 @@ void CStitch2CanQh4::MakeOutputItems(const Qh4::IEmbSubDesign& design, const std
                 done = fill.firstStitch;
             }
             if (fill.type == kFillFeather || fill.type == kFillFill || fill.type == kFillSatin) {
-                AddRunAsStitches(fill, *finder, records);
+                if (fill.type == kFillFeather)
+                    AddFeather(fill, finder->stitches, records);
+                else if (fill.type == kFillFill)
+                    AddFill(fill, finder->stitches, records);
+                else
+                    AddSatin(fill, records);
                 done = fill.lastStitch;
             }
         }
@@ -187,11 +182,6 @@ void CStitch2CanQh4::MakeOutputItems(const Qh4::IEmbSubDesign& design, const std
     AddObjectInGap(design, handled, size - 1, list, records);
 }
 
-void CStitch2CanQh4::AddRunAsStitches(const tFill& fill, const CFillFinder& finder, S2CObjects& records)
-{
-    AddUnclassified(fill.firstStitch, fill.lastStitch, &fill, &finder.stitches, records);
-}
-
 void CStitch2CanQh4::AddObjectInGap(const Qh4::IEmbSubDesign& design, int first, int last,
                                     const std::vector<tStitch>& list, S2CObjects& records)
 {
@@ -201,7 +191,7 @@ void CStitch2CanQh4::AddObjectInGap(const Qh4::IEmbSubDesign& design, int first,
         switch (t.stitchType) {
         case kNormal:
             if (i >= 1)
-                records.push_back(Record(ES2CObjectKind::Object,
+                records.push_back(MakeRecord(ES2CObjectKind::Object,
                                          std::make_shared<ShapeListObjects::SNormalStitch>(
                                              list[size_t(i - 1)].position, t.position,
                                              ShapeListObjects::SNormalStitch::kDefaultLength),
@@ -216,18 +206,18 @@ void CStitch2CanQh4::AddObjectInGap(const Qh4::IEmbSubDesign& design, int first,
             else
                 change = std::make_shared<ShapeListObjects::SColourStitch>(
                     t.position, design.GetColour(std::min(size_t(std::max(t.colourIndex, 0)), colourCount - 1)));
-            records.push_back(Record(ES2CObjectKind::ColourChange, std::move(change), i, i));
+            records.push_back(MakeRecord(ES2CObjectKind::ColourChange, std::move(change), i, i));
             break;
         }
         case kStop:
             records.push_back(
-                Record(ES2CObjectKind::Stop, std::make_shared<ShapeListObjects::SStopStitch>(t.position), i, i));
+                MakeRecord(ES2CObjectKind::Stop, std::make_shared<ShapeListObjects::SStopStitch>(t.position), i, i));
             break;
         case kTrim:
-            records.push_back(Record(ES2CObjectKind::Trim, nullptr, i, i));
+            records.push_back(MakeRecord(ES2CObjectKind::Trim, nullptr, i, i));
             break;
         case kSpecialCommand:
-            records.push_back(Record(ES2CObjectKind::SpecialCommand, nullptr, i, i));
+            records.push_back(MakeRecord(ES2CObjectKind::SpecialCommand, nullptr, i, i));
             break;
         default:
             break;
@@ -235,15 +225,19 @@ void CStitch2CanQh4::AddObjectInGap(const Qh4::IEmbSubDesign& design, int first,
     }
 }
 
-void CStitch2CanQh4::AddUnclassified(int first, int last, const tFill*, const std::vector<tStitch>* stitches,
+void CStitch2CanQh4::AddUnclassified(int first, int last, const tFill* fill, const std::vector<tStitch>* stitches,
                                      S2CObjects& records)
 {
     const size_t before = records.size();
     if (stitches && first <= last && first >= 0 && size_t(last) < stitches->size()) {
-        // The connection stitch from the needle to the run's start comes with the
-        // object builders; the first stitch makes no record of its own.
+        // The first stitch makes no record of its own: at most the move onto it.
+        const PointI start = (*stitches)[size_t(first)].position;
+        if (!(start == needle)) {
+            InsertDivivirionStitch(fill, needle, start, first, true, records);
+            needle = start;
+        }
         for (int i = first + 1; i <= last; ++i)
-            records.push_back(Record(ES2CObjectKind::Object,
+            records.push_back(MakeRecord(ES2CObjectKind::Object,
                                      std::make_shared<ShapeListObjects::SNormalStitch>(
                                          (*stitches)[size_t(i - 1)].position, (*stitches)[size_t(i)].position,
                                          singleStitchLength),

@@ -7,12 +7,21 @@
 #include "Maths/Matrix3x3.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
 namespace QorSoftware::StitchToCan {
 
 using CommonTypes::SizeI;
+
+// Four rungs of a column, two points each: rung r is points 2r (one side) and 2r + 1
+// (the other side).
+using SatinWindow = std::array<PointI, 8>;
+
+// Moves the middle rungs of each side to a third and two thirds of its length; the
+// end rungs stay.
+void ImproveCurvedColumnPoints(SatinWindow& window);
 
 class CStitch2CanQh4 {
 public:
@@ -30,6 +39,17 @@ public:
                          S2CObjects& records);
     bool FindMoreObjects(size_t start, S2CObjects& records);
 
+    void AddSatin(const tFill& fill, S2CObjects& records);
+    void AddFeather(const tFill& fill, const std::vector<tStitch>& stitches, S2CObjects& records);
+    void AddFill(const tFill& fill, const std::vector<tStitch>& stitches, S2CObjects& records);
+    // The move from one point to the next run's start: a connection stitch, an extra
+    // point of the running line before it, or nothing. toStitch: the end point's
+    // stitch is the one connected to.
+    void InsertDivivirionStitch(const tFill* fill, PointI from, PointI to, int32_t index, bool toStitch,
+                                S2CObjects& records);
+    // Cuts each rung down to its middle half; the first rung only in the first window.
+    void ThinFeatherColumn(SatinWindow& window, bool firstWindow) const;
+
     bool extraOption = false;
     PointI needle{0, 0};
     int32_t singleStitchLength = 0;
@@ -38,8 +58,6 @@ public:
     std::vector<std::shared_ptr<CFillFinder>> finders;
 
 private:
-    // Runs whose object builders are not there yet come back as plain stitches.
-    void AddRunAsStitches(const tFill& fill, const CFillFinder& finder, S2CObjects& records);
     bool MergeAsDoubleStitchObject(size_t, const std::vector<PointI>&, S2CObjects&) { return false; }
     bool MergeAsTripleStitchObject(size_t, const std::vector<PointI>&, S2CObjects&) { return false; }
     bool MergeAsRunningStitchObject(size_t, const std::vector<PointI>&, S2CObjects&) { return false; }

@@ -186,7 +186,7 @@ void CorrectCornerPoints(ShapeListObjects::SFillStitch* fill)
 }
 
 void CollectObjectShapePoints(ShapeListObjects::MyObject* object, std::vector<PointI>* points,
-                              std::vector<int>* types, std::vector<int>* groupSizes)
+                              std::vector<int>* types, std::vector<int>* groupSizes, const char* group)
 {
     if (!object)
         return;
@@ -212,7 +212,7 @@ void CollectObjectShapePoints(ShapeListObjects::MyObject* object, std::vector<Po
         std::vector<int> types;
         std::vector<int> sizes;
     } collector;
-    object->EnumPointData(collector, "outline", ShapeListObjects::EnumPointParameters{});
+    object->EnumPointData(collector, group, ShapeListObjects::EnumPointParameters{});
     if (points)
         *points = std::move(collector.points);
     if (types)

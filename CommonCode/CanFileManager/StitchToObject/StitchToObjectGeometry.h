@@ -52,9 +52,10 @@ int PercentageLineClose(const std::vector<PointI>& lineA, const std::vector<Poin
 // unequal edges); corners stay corners.
 void CorrectCornerPoints(ShapeListObjects::SFillStitch* fill);
 
-// The points of the object's "outline" groups, their types and group sizes; null
+// The points of the object's groups of that name, their types and group sizes; null
 // outputs are skipped.
 void CollectObjectShapePoints(ShapeListObjects::MyObject* object, std::vector<PointI>* points,
-                              std::vector<int>* types, std::vector<int>* groupSizes);
+                              std::vector<int>* types, std::vector<int>* groupSizes,
+                              const char* group = "outline");
 
 } // namespace QorSoftware::StitchToCan

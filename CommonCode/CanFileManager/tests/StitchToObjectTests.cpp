@@ -1,9 +1,13 @@
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsFillType.h"
+#include "CanFileManager/DesignObjectsLegacyColumns.h"
+#include "CanFileManager/DesignObjectsSatinType.h"
+#include "CanFileManager/LineObjects.h"
 #include "CanFileManager/StitchToObject/FillFinder.h"
 #include "CanFileManager/StitchToObject/Stitch2CanQh4.h"
 #include "CanFileManager/StitchToObject/StitchToObject.h"
 #include "CanFileManager/StitchToObject/StitchToObjectGeometry.h"
+#include "Maths/PixelLines.h"
 #include "Qh4/Emb/LegacyDesignConversion.h"
 #include "Qh4Values/EmbThread.h"
 
@@ -328,7 +332,7 @@ TEST(StitchToObjectConversion, BlockWithoutRunsBecomesSingleStitchesWithDroppedS
     EXPECT_EQ(records[4].kind, int(ES2CObjectKind::Trim));
 }
 
-TEST(StitchToObjectConversion, RecognisedSatinStillComesBackAsPlainStitches)
+TEST(StitchToObjectConversion, RecognisedSatinBecomesOneSatinColumn)
 {
     CEmbSubDesign design;
     std::vector<S> stitches{{C, 0, 0}};
@@ -337,9 +341,16 @@ TEST(StitchToObjectConversion, RecognisedSatinStillComesBackAsPlainStitches)
     Fill(design, stitches, 1);
     S2CObjects records;
     ASSERT_TRUE(ConvertDesignToObjects(design, records));
-    ASSERT_EQ(records.size(), 21u);
-    for (size_t k = 1; k < records.size(); ++k)
-        EXPECT_EQ(records[k].object->ObjectName(), ObjectTypes::NormalStitch);
+    size_t satins = 0;
+    for (const S2CObject& r : records) {
+        if (r.object && r.object->ObjectName() == ObjectTypes::ContinuousSatin) {
+            ++satins;
+            const auto* satin = static_cast<const ShapeListObjects::SContinuousSatin*>(r.object.get());
+            for (uint32_t k = 0; k < satin->GetCount(); ++k)
+                EXPECT_TRUE(satin->GetPoints()[k].x == 0 || satin->GetPoints()[k].x == 300) << k;
+        }
+    }
+    EXPECT_EQ(satins, 1u);
 }
 
 TEST(StitchToObjectConversion, WorkingCoordinatesStayPositiveAndAreUndone)
@@ -452,7 +463,7 @@ TEST(StitchToObjectShapeList, LegacyDesignConvertsLikeItsSubDesign)
     ASSERT_TRUE(ConvertDesignToObjects(legacy, fromLegacy));
     ASSERT_TRUE(ConvertDesignToObjects(back, fromSub));
     ASSERT_EQ(fromLegacy.size(), fromSub.size());
-    ASSERT_GT(fromSub.size(), 10u);
+    ASSERT_GT(fromSub.size(), 4u);
     auto a = fromLegacy.entries().begin();
     for (auto b = fromSub.entries().begin(); b != fromSub.entries().end(); ++a, ++b) {
         EXPECT_EQ((*a)->object->ObjectName(), (*b)->object->ObjectName());
@@ -1070,3 +1081,257 @@ TEST(FillFinderRecognition, SameRunsAtTheEdgeOfTheCoordinateRange)
 }
 
 } // namespace
+
+namespace {
+
+tFill SatinOf(const std::vector<std::pair<PointI, PointI>>& rungs, double density)
+{
+    tFill fill;
+    fill.type = kFillSatin;
+    for (const auto& [a, b] : rungs) {
+        fill.sideA.push_back({a, 0});
+        fill.sideB.push_back({b, 0});
+    }
+    fill.pointCount = int(rungs.size());
+    fill.density = density;
+    fill.firstStitch = 3;
+    fill.lastStitch = 9;
+    return fill;
+}
+
+std::vector<std::pair<PointI, PointI>> StraightRungs(int count)
+{
+    std::vector<std::pair<PointI, PointI>> rungs;
+    for (int i = 0; i < count; ++i)
+        rungs.push_back({{0, 30 * i}, {60, 30 * i}});
+    return rungs;
+}
+
+const ShapeListObjects::SContinuousSatin& SatinAt(const S2CObjects& records, size_t k)
+{
+    return dynamic_cast<const ShapeListObjects::SContinuousSatin&>(*records.at(k).object);
+}
+
+std::vector<PointI> PointsOf(const ShapeListObjects::SContinuousSatin& satin)
+{
+    return {satin.GetPoints(), satin.GetPoints() + satin.GetCount()};
+}
+
+} // namespace
+
+TEST(SatinBuilder, WindowsOfFourRungsShareTheirEndRungs)
+{
+    CStitch2CanQh4 converter;
+    S2CObjects records;
+    converter.AddSatin(SatinOf(StraightRungs(4), 2.7), records);
+    ASSERT_EQ(records.size(), 1u);
+    const auto& four = SatinAt(records, 0);
+    ASSERT_EQ(four.GetCount(), 8u);
+    const int expectTypes[] = {1, 1, 0, 0, 0, 0, 1, 1};
+    for (size_t k = 0; k < 8; ++k) {
+        EXPECT_EQ(int(four.GetCorners()[k]), expectTypes[k]) << k;
+        EXPECT_EQ(four.GetPoints()[k], (PointI{k % 2 ? 60 : 0, 30 * int(k / 2)})) << "a straight satin keeps its points";
+    }
+    EXPECT_EQ(four.densityData.baseDensity, 4) << "density below 4 is raised";
+    EXPECT_EQ(records[0].firstStitch, 3);
+    EXPECT_EQ(records[0].lastStitch, 9);
+    EXPECT_EQ(converter.needle, (PointI{60, 90}));
+
+    converter.AddSatin(SatinOf(StraightRungs(7), 6.9), records);
+    const auto& seven = SatinAt(records, 1);
+    EXPECT_EQ(seven.GetCount(), 14u);
+    EXPECT_EQ(seven.densityData.baseDensity, 6);
+    EXPECT_EQ(converter.needle, (PointI{60, 180}));
+}
+
+TEST(SatinBuilder, PartialWindowsAreFilledBetweenTheRungsTaken)
+{
+    CStitch2CanQh4 converter;
+    S2CObjects records;
+    converter.AddSatin(SatinOf({{{0, 0}, {60, 0}}, {{0, 100}, {60, 100}}}, 5), records);
+    EXPECT_EQ(PointsOf(SatinAt(records, 0)),
+              (std::vector<PointI>{{0, 0}, {60, 0}, {0, 33}, {60, 33}, {0, 66}, {60, 66}, {0, 100}, {60, 100}}));
+
+    converter.AddSatin(SatinOf({{{0, 0}, {60, 0}}, {{0, 40}, {60, 40}}, {{0, 100}, {60, 100}}}, 5), records);
+    EXPECT_EQ(PointsOf(SatinAt(records, 1)),
+              (std::vector<PointI>{{0, 0}, {60, 0}, {0, 40}, {60, 40}, {0, 70}, {60, 70}, {0, 100}, {60, 100}}));
+
+    // One rung: all four rungs equal, nothing to smooth.
+    converter.AddSatin(SatinOf({{{5, 5}, {50, 5}}}, 5), records);
+    const auto one = PointsOf(SatinAt(records, 2));
+    ASSERT_EQ(one.size(), 8u);
+    for (size_t k = 0; k < 8; ++k)
+        EXPECT_EQ(one[k], (k % 2 ? PointI{50, 5} : PointI{5, 5}));
+}
+
+TEST(SatinBuilder, CurvedWindowsGetTheirMiddleRungsMovedAlongEachSide)
+{
+    // Side A bends; side B is straight but unevenly spaced.
+    SatinWindow w{PointI{0, 0}, PointI{100, 0}, PointI{0, 10}, PointI{100, 90}, PointI{30, 60},
+                  PointI{100, 95},  PointI{0, 100}, PointI{100, 100}};
+    ImproveCurvedColumnPoints(w);
+    EXPECT_EQ(w[0], (PointI{0, 0}));
+    EXPECT_EQ(w[6], (PointI{0, 100}));
+    EXPECT_EQ(w[1], (PointI{100, 0}));
+    EXPECT_EQ(w[7], (PointI{100, 100}));
+    EXPECT_EQ(w[3], (PointI{100, 33}));
+    EXPECT_EQ(w[5], (PointI{100, 66}));
+    // Side A: lengths 10, 58.31, 67.08 (total 135.39); 33 % lies on the second segment.
+    const double l1 = 10, l2 = l1 + std::hypot(30.0, 50.0);
+    const double f = (0.33 * (l2 + std::hypot(30.0, 40.0)) - l1) / (l2 - l1);
+    EXPECT_EQ(w[2], (PointI{int(std::lround(30 * f)), int(std::lround(10 + 50 * f))}));
+
+    SatinWindow same{};
+    ImproveCurvedColumnPoints(same);
+    EXPECT_EQ(same, SatinWindow{});
+}
+
+TEST(FillBuilder, SettingsAreClampedAndStartEndFollowTheStitches)
+{
+    struct Case {
+        double density, rotation;
+        int32_t expectDensity, expectAngle;
+    };
+    const Case cases[] = {{55, 89.9, 40, 89}, {1.2, -30.5, 2, -30}, {12.8, 0, 12, 0}};
+    for (const Case& c : cases) {
+        tFill fill;
+        fill.type = kFillFill;
+        fill.outline = {{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}};
+        fill.pointCount = 5;
+        fill.density = c.density;
+        fill.rotation = c.rotation;
+        fill.firstStitch = 0;
+        fill.lastStitch = 1;
+        const std::vector<tStitch> stitches = Block({{98, 3}, {2, 49}});
+        CStitch2CanQh4 converter;
+        S2CObjects records;
+        converter.AddFill(fill, stitches, records);
+        ASSERT_EQ(records.size(), 1u);
+        const auto& f = dynamic_cast<const ShapeListObjects::SFillStitch&>(*records[0].object);
+        EXPECT_EQ(f.densityData.baseDensity, c.expectDensity);
+        EXPECT_EQ(f.angle, c.expectAngle);
+        EXPECT_EQ(f.pattern, 3u);
+        EXPECT_EQ(f.compensation, 0u);
+        EXPECT_EQ(f.tileBitmapPoint, (PointI{50, 25}));
+        EXPECT_EQ(f.GetCount(), 5u);
+        EXPECT_EQ(f.GetStartIndex(), 1);
+        EXPECT_EQ(f.GetEndIndex(), 3);
+        EXPECT_EQ(converter.needle, (PointI{0, 50}));
+    }
+}
+
+TEST(FeatherBuilder, TwentyTurnsTakeTwoOfEveryEightAndTheLastTwo)
+{
+    // Turn j sits at stitch j; rungs run across x, 80 wide.
+    std::vector<PointI> points;
+    for (int j = 0; j < 20; ++j)
+        points.push_back({j % 2 ? 80 : 0, 10 * j});
+    const auto stitches = Block(points);
+    tFill fill = MakeRun(Range(0, 19), kFillFeather);
+    fill.density = 5.5;
+    CStitch2CanQh4 converter;
+    S2CObjects records;
+    converter.AddFeather(fill, stitches, records);
+    ASSERT_EQ(records.size(), 1u);
+    const auto& f = dynamic_cast<const ShapeListObjects::_Legacy_SCurvedFeather&>(*records[0].object);
+    EXPECT_EQ(f.density, 5u);
+    EXPECT_EQ(f.stitchLength, 4u);
+    ASSERT_EQ(f.GetCount(), 8u);
+    // Turns 0, 1, 8, 9, 16, 17, 18, 19, each rung cut to its middle half.
+    const int takenY[] = {0, 10, 80, 90, 160, 170, 180, 190};
+    for (size_t r = 0; r < 4; ++r) {
+        const PointI P = points[size_t(takenY[2 * r] / 10)], Q = points[size_t(takenY[2 * r + 1] / 10)];
+        const int64_t q = Maths::GetPointsInLineCount(P, Q) / 4;
+        EXPECT_EQ(f.GetPoints()[2 * r], Maths::GetPointInLine(P, Q, q)) << r;
+        EXPECT_EQ(f.GetPoints()[2 * r + 1], Maths::GetPointInLine(P, Q, 3 * q)) << r;
+    }
+    EXPECT_EQ(converter.needle, f.GetPoints()[7]);
+    EXPECT_EQ(records[0].firstStitch, 0);
+    EXPECT_EQ(records[0].lastStitch, 19);
+}
+
+TEST(FeatherBuilder, LaterWindowsAreReversedAndKeepTheirCarriedRung)
+{
+    std::vector<PointI> points;
+    for (int j = 0; j < 40; ++j)
+        points.push_back({j % 2 ? 80 : 0, 10 * j});
+    const auto stitches = Block(points);
+    tFill fill = MakeRun(Range(0, 39), kFillFeather);
+    CStitch2CanQh4 converter;
+    S2CObjects records;
+    converter.AddFeather(fill, stitches, records);
+    ASSERT_GE(records.size(), 2u);
+    const auto& first = dynamic_cast<const ShapeListObjects::_Legacy_SCurvedFeather&>(*records[0].object);
+    const auto& second = dynamic_cast<const ShapeListObjects::_Legacy_SCurvedFeather&>(*records[1].object);
+    // The second window starts with the first one's thinned last rung, its sides swapped.
+    EXPECT_EQ(second.GetPoints()[0], first.GetPoints()[7]);
+    EXPECT_EQ(second.GetPoints()[1], first.GetPoints()[6]);
+    EXPECT_LT(first.GetPoints()[2].x, first.GetPoints()[3].x);
+    EXPECT_GT(second.GetPoints()[2].x, second.GetPoints()[3].x) << "reversed rungs";
+
+    // A rung at most 2 units across collapses onto its first point.
+    SatinWindow tiny{PointI{0, 0}, PointI{2, 2}, PointI{0, 0}, PointI{2, 1}, PointI{5, 5}, PointI{5, 5},
+                     PointI{0, 0},  PointI{100, 0}};
+    converter.ThinFeatherColumn(tiny, true);
+    EXPECT_EQ(tiny[0], (PointI{0, 0}));
+    EXPECT_EQ(tiny[1], (PointI{0, 0}));
+    EXPECT_EQ(tiny[3], (PointI{0, 0}));
+    EXPECT_EQ(tiny[6], (PointI{25, 0}));
+    EXPECT_EQ(tiny[7], (PointI{75, 0}));
+}
+
+TEST(ConnectionStitch, MovesIntoTheNextRunFollowTheRecordBefore)
+{
+    using ShapeListObjects::SNormalStitch;
+    const auto single = [] {
+        S2CObjects r;
+        r.push_back({0, std::make_shared<SNormalStitch>(PointI{0, 0}, PointI{10, 0}, 20), 0, 1});
+        return r;
+    };
+    struct Case {
+        const char* what;
+        PointI to;
+        size_t expectRecords;
+    };
+    const Case cases[] = {{"40 units connect", {50, 0}, 2}, {"40.11 units do not", {50, 3}, 1}};
+    for (const Case& c : cases) {
+        CStitch2CanQh4 converter;
+        converter.singleStitchLength = 15;
+        S2CObjects records = single();
+        converter.InsertDivivirionStitch(nullptr, {10, 0}, c.to, 7, true, records);
+        ASSERT_EQ(records.size(), c.expectRecords) << c.what;
+        if (c.expectRecords == 2) {
+            const auto& s = dynamic_cast<const SNormalStitch&>(*records[1].object);
+            EXPECT_EQ(s.stitchLength, 15);
+            EXPECT_EQ(records[1].firstStitch, 7);
+            EXPECT_EQ(records[1].lastStitch, 7);
+        }
+    }
+
+    // A long move from side B to side A of the satin's first rung still connects.
+    CStitch2CanQh4 converter;
+    const tFill satin = SatinOf({{{200, 0}, {100, 0}}, {{200, 30}, {100, 30}}}, 5);
+    S2CObjects records = single();
+    converter.InsertDivivirionStitch(&satin, {100, 0}, {200, 0}, 7, false, records);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(dynamic_cast<const SNormalStitch&>(*records[1].object).stitchLength, SNormalStitch::kDefaultLength);
+    EXPECT_EQ(records[1].firstStitch, 6) << "the flag off takes the stitch before in";
+
+    // A short move after a running line extends it by one point.
+    S2CObjects line;
+    const PointI linePoints[] = {{0, 0}, {30, 0}};
+    const int32_t lineTypes[] = {1, 1};
+    line.push_back({0, std::make_shared<ShapeListObjects::SRunningStitch>(linePoints, lineTypes, 2, 30u), 0, 4});
+    converter.InsertDivivirionStitch(nullptr, {30, 0}, {55, 0}, 5, true, line);
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(line[0].lastStitch, 5);
+    EXPECT_EQ(dynamic_cast<const ShapeListObjects::SRunningStitch&>(*line[0].object).GetCount(), 3u);
+
+    // After a command record nothing is made.
+    for (ES2CObjectKind kind : {ES2CObjectKind::ColourChange, ES2CObjectKind::Stop, ES2CObjectKind::Trim,
+                                ES2CObjectKind::SpecialCommand}) {
+        S2CObjects command{{int32_t(kind), nullptr, 0, 0}};
+        converter.InsertDivivirionStitch(nullptr, {0, 0}, {5, 0}, 1, true, command);
+        EXPECT_EQ(command.size(), 1u);
+    }
+}

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -45,6 +47,22 @@ TEST(BresenhamLine, IsConnectedAndEndsAtTheEndPoint)
             EXPECT_FALSE(pts[i] == pts[i - 1]);
         }
     }
+}
+
+TEST(BresenhamLine, PointAtIndexMatchesTheWrittenLine)
+{
+    for (int bx = -9; bx <= 9; ++bx)
+        for (int by = -9; by <= 9; ++by) {
+            const PointI a{3, -2}, b{3 + bx, -2 + by * 2};
+            const Points pts = Line(a, b);
+            for (size_t k = 0; k < pts.size(); ++k)
+                ASSERT_EQ(GetPointInLine(a, b, int64_t(k)), pts[k]) << bx << "," << by << " k=" << k;
+            EXPECT_EQ(GetPointInLine(a, b, int64_t(pts.size()) + 5), b);
+        }
+    // Across the whole coordinate range nothing overflows.
+    const PointI lo{INT32_MIN, INT32_MIN}, hi{INT32_MAX, INT32_MAX - 7};
+    EXPECT_EQ(GetPointInLine(lo, hi, int64_t(UINT32_MAX)), hi);
+    EXPECT_EQ(GetPointInLine(lo, hi, 0), lo);
 }
 
 TEST(LineToPointsArray, AppendsAllButTheEndPoint)
