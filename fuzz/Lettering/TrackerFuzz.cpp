@@ -1,6 +1,7 @@
 // Reads tracker bytes of each kind, then lays out, hit-tests, drags and scales the
 // tracker read.
 #include "Fundamentals/BaseArchiver.h"
+#include "Lettering/Trackers/LLBridgeTracker.h"
 #include "Lettering/Trackers/LLCircleTracker.h"
 
 #include <cstddef>
@@ -34,6 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         LetterLib::LLCircleTracker circle;
         if (circle.Serialize(r))
             Exercise(circle);
+    }
+    {
+        QorSoftware::MemoryReadArchiverT<QorSoftware::CBaseArchiver> r(bytes);
+        LetterLib::LLBridgeTracker bridge;
+        if (bridge.Serialize(r)) {
+            Exercise(bridge);
+            LetterLib::PointI* top = nullptr;
+            LetterLib::PointI* bottom = nullptr;
+            size_t count = 0;
+            bridge.GetTopBtmPoints(&top, &bottom, &count, 4);
+            bridge.Free(top);
+            bridge.Free(bottom);
+        }
     }
     return 0;
 }

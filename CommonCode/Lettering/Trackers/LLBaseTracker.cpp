@@ -181,6 +181,12 @@ bool LLBaseTracker::Serialize(QorSoftware::CBaseArchiver& ar)
            ReadField(ar, originalBounds.bottom);
 }
 
+bool LLBaseTracker::SerializeBaseAndVersion(QorSoftware::CBaseArchiver& ar, uint16_t& version)
+{
+    version = kTrackerVersion;
+    return LLBaseTracker::Serialize(ar) && SerializeVersion(ar, version);
+}
+
 std::optional<PointF> LLBaseTracker::ToTrackerCoordinates(PointF design)
 {
     const auto inverse = QorSoftware::Maths::Inverse(GetTransform());

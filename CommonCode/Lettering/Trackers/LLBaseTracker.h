@@ -70,6 +70,9 @@ public:
     static constexpr uint16_t kTrackerVersion = 0;
 
 protected:
+    // The base part and the concrete part's version block, as every concrete tracker
+    // starts its stored form.
+    bool SerializeBaseAndVersion(QorSoftware::CBaseArchiver& ar, uint16_t& version);
     // The inverse tracker transform applied to a design point; empty when singular.
     std::optional<PointF> ToTrackerCoordinates(PointF design);
 

@@ -204,10 +204,8 @@ void LLCircleTracker::Offset(float dx, float dy)
 
 bool LLCircleTracker::Serialize(QorSoftware::CBaseArchiver& ar)
 {
-    if (!LLBaseTracker::Serialize(ar))
-        return false;
     uint16_t version = kTrackerVersion;
-    if (!SerializeVersion(ar, version))
+    if (!SerializeBaseAndVersion(ar, version))
         return false;
     if (ar.IsStoring()) {
         ar << circleStyle << radiusPoint1.x << radiusPoint1.y << radiusPoint2.x << radiusPoint2.y
