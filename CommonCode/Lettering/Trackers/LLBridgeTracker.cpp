@@ -347,11 +347,6 @@ PointI LLBridgeTracker::GetHitPoint(LLAnchor anchor)
     return PointI{};
 }
 
-// Handle drags and scaling of the bridge are not built yet: they leave it unchanged.
-void LLBridgeTracker::MoveHandle(int, int, LLAnchor, bool, bool) {}
-void LLBridgeTracker::ScaleOperation(float) {}
-void LLBridgeTracker::ScaleOperation(PointF, float, float) {}
-
 bool LLBridgeTracker::Serialize(QorSoftware::CBaseArchiver& ar)
 {
     uint16_t version = kTrackerVersion;

@@ -23,6 +23,7 @@ public:
     void ScaleOperation(float factor) override;
     void MoveHandle(int x, int y, LLAnchor anchor, bool movePartner, bool second) override;
     void ScaleOperation(PointF fixedPoint, float sx, float sy) override;
+    void ScaleOperationEnd() override;
     using LLBaseTracker::ScaleOperation;
     PointI GetHitPoint(LLAnchor anchor) override;
     bool Serialize(QorSoftware::CBaseArchiver& ar) override;
@@ -37,8 +38,26 @@ public:
     const std::array<PointF, kMaxLinePoints>& GetTopPoints() const { return topPoints; }
     const std::array<PointF, kMaxLinePoints>& GetBottomPoints() const { return bottomPoints; }
 
+    // Corner and middle-point drags in tracker coordinates.
+    void HandleTopLeft(float x, float y, bool f);
+    void HandleTopRight(float x, float y, bool f);
+    void HandleBottomLeft(float x, float y, bool f);
+    void HandleBottomRight(float x, float y, bool f);
+    void HandleTopCenter(float x, float y, bool f);
+    void HandleBottomCenter(float x, float y, bool f);
+    void CorrectTopCenterPoint();
+    void CorrectBottomCenterPoint();
+    void KeepPointsCentral();
+    void KeepPointsEqualSpaced(int n);
+
+    // A uniform scaling that leaves the envelope narrower or lower than this is undone.
+    static constexpr float kMinimumScaledSize = 50.0f;
+
 private:
     size_t PointsInUse() const;
+    // Spaces the inner points of both lines evenly between the corners' x.
+    void Respace(float left, float right);
+    RectF BoxOfAllPoints() const;
     // The rotate handle in tracker coordinates; empty for an unknown style.
     std::optional<PointF> RotateHandleInTracker() const;
 
