@@ -3,6 +3,7 @@
 #include "Fundamentals/BaseArchiver.h"
 #include "Lettering/Trackers/LLBridgeTracker.h"
 #include "Lettering/Trackers/LLCircleTracker.h"
+#include "Lettering/Trackers/LLSideSlopeTracker.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             bridge.Free(top);
             bridge.Free(bottom);
         }
+    }
+    {
+        QorSoftware::MemoryReadArchiverT<QorSoftware::CBaseArchiver> r(bytes);
+        LetterLib::LLSideSlopeTracker slope;
+        if (slope.Serialize(r))
+            Exercise(slope);
     }
     return 0;
 }
