@@ -3,6 +3,7 @@
 #include "Fundamentals/BaseArchiver.h"
 #include "Maths/AffineTransformOps.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace LetterLib {
@@ -185,6 +186,17 @@ bool LLBaseTracker::SerializeBaseAndVersion(QorSoftware::CBaseArchiver& ar, uint
 {
     version = kTrackerVersion;
     return LLBaseTracker::Serialize(ar) && SerializeVersion(ar, version);
+}
+
+void LLBaseTracker::ScaleTrackerPoints(PointF fixedPoint, float sx, float sy, const AffineTransform& rotation,
+                                       PointF* points, size_t count)
+{
+    std::vector<PointF> list(points, points + count);
+    AffineTransform t = GetTranslate();
+    ScaleObjectPoints(fixedPoint, sx, sy, t, rotation, list);
+    SetPosition(t.m4, t.m5);
+    std::copy(list.begin(), list.end(), points);
+    LLBaseTracker::ScaleOperation(fixedPoint, sx, sy);
 }
 
 std::optional<PointF> LLBaseTracker::ToTrackerCoordinates(PointF design)

@@ -73,6 +73,10 @@ protected:
     // The base part and the concrete part's version block, as every concrete tracker
     // starts its stored form.
     bool SerializeBaseAndVersion(QorSoftware::CBaseArchiver& ar, uint16_t& version);
+    // ScaleObjectPoints over the tracker's own points: moves the position so the fixed
+    // point stays, writes the points back and multiplies the scale factors.
+    void ScaleTrackerPoints(PointF fixedPoint, float sx, float sy, const AffineTransform& rotation, PointF* points,
+                            size_t count);
     // The inverse tracker transform applied to a design point; empty when singular.
     std::optional<PointF> ToTrackerCoordinates(PointF design);
 

@@ -438,14 +438,12 @@ void LLBridgeTracker::ScaleOperation(float s)
 
 void LLBridgeTracker::ScaleOperation(PointF fixedPoint, float sx, float sy)
 {
-    std::vector<PointF> points(topPoints.begin(), topPoints.end());
-    points.insert(points.end(), bottomPoints.begin(), bottomPoints.end());
-    AffineTransform t = GetTranslate();
-    ScaleObjectPoints(fixedPoint, sx, sy, t, rotation, points);
-    SetPosition(t.m4, t.m5);
-    std::copy(points.begin(), points.begin() + kMaxLinePoints, topPoints.begin());
-    std::copy(points.begin() + kMaxLinePoints, points.end(), bottomPoints.begin());
-    LLBaseTracker::ScaleOperation(fixedPoint, sx, sy);
+    PointF points[2 * kMaxLinePoints];
+    std::copy(topPoints.begin(), topPoints.end(), points);
+    std::copy(bottomPoints.begin(), bottomPoints.end(), points + kMaxLinePoints);
+    ScaleTrackerPoints(fixedPoint, sx, sy, rotation, points, 2 * kMaxLinePoints);
+    std::copy(points, points + kMaxLinePoints, topPoints.begin());
+    std::copy(points + kMaxLinePoints, points + 2 * kMaxLinePoints, bottomPoints.begin());
 }
 
 void LLBridgeTracker::ScaleOperationEnd()

@@ -172,15 +172,13 @@ void LLCircleTracker::ScaleOperation(float s)
 
 void LLCircleTracker::ScaleOperation(PointF fixedPoint, float sx, float sy)
 {
-    std::vector<PointF> points{centrePoint, radiusPoint1, radiusPoint2};
-    AffineTransform t = GetTranslate();
-    ScaleObjectPoints(fixedPoint, sx, sy, t, AffineTransform{}, points);
-    SetPosition(t.m4, t.m5);
+    // The circle turns its own points, so it scales without the rotation.
+    PointF points[] = {centrePoint, radiusPoint1, radiusPoint2};
+    ScaleTrackerPoints(fixedPoint, sx, sy, AffineTransform{}, points, 3);
     centrePoint = points[0];
     radiusPoint1 = points[1];
     radiusPoint2 = points[2];
     reinitHandles = false;
-    LLBaseTracker::ScaleOperation(fixedPoint, sx, sy);
 }
 
 bool LLCircleTracker::CalculateRotation(float radians, const PointF* centre)

@@ -187,12 +187,7 @@ void LLSideSlopeTracker::ScaleOperation(float s)
 
 void LLSideSlopeTracker::ScaleOperation(PointF fixedPoint, float sx, float sy)
 {
-    std::vector<PointF> points(quad.begin(), quad.end());
-    AffineTransform t = GetTranslate();
-    ScaleObjectPoints(fixedPoint, sx, sy, t, rotation, points);
-    SetPosition(t.m4, t.m5);
-    std::copy(points.begin(), points.end(), quad.begin());
-    LLBaseTracker::ScaleOperation(fixedPoint, sx, sy);
+    ScaleTrackerPoints(fixedPoint, sx, sy, rotation, quad.data(), quad.size());
 }
 
 bool LLSideSlopeTracker::Serialize(QorSoftware::CBaseArchiver& ar)
