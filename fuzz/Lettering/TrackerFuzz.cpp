@@ -3,7 +3,9 @@
 #include "Fundamentals/BaseArchiver.h"
 #include "Lettering/Trackers/LLBridgeTracker.h"
 #include "Lettering/Trackers/LLCircleTracker.h"
+#include "Lettering/Trackers/LLRectangleTracker.h"
 #include "Lettering/Trackers/LLSideSlopeTracker.h"
+#include "Lettering/Trackers/LLWavyLineTracker.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +57,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         LetterLib::LLSideSlopeTracker slope;
         if (slope.Serialize(r))
             Exercise(slope);
+    }
+    {
+        QorSoftware::MemoryReadArchiverT<QorSoftware::CBaseArchiver> r(bytes);
+        LetterLib::LLWavyLineTracker wavy;
+        if (wavy.Serialize(r)) {
+            wavy.SetStepped(true);
+            Exercise(wavy);
+            LetterLib::PointI points[LetterLib::LLWavyLineTracker::kMaxControlPoints];
+            wavy.GetSplineControlPoints(points);
+        }
+    }
+    {
+        QorSoftware::MemoryReadArchiverT<QorSoftware::CBaseArchiver> r(bytes);
+        LetterLib::LLRectangleTracker rectangle;
+        if (rectangle.Serialize(r)) {
+            Exercise(rectangle);
+            rectangle.ScaleOperationEnd();
+        }
     }
     return 0;
 }

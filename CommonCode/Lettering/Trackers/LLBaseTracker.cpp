@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace LetterLib {
 
@@ -18,8 +19,35 @@ constexpr size_t kTagLength = 5;
 int GetLetterLibMinimumX() { return kLetterLibMinimum; }
 int GetLetterLibMinimumY() { return kLetterLibMinimum; }
 
+namespace {
+// The largest float below 2^31.
+constexpr float kInt32Limit = 2147483520.0f;
+
+std::optional<int32_t> Saturated(float v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= kInt32Limit)
+        return std::numeric_limits<int32_t>::max();
+    if (v <= -kInt32Limit)
+        return std::numeric_limits<int32_t>::min();
+    return std::nullopt;
+}
+} // namespace
+
+int32_t TruncateTrackerValue(float v)
+{
+    if (const auto s = Saturated(v))
+        return *s;
+    return int32_t(std::trunc(v));
+}
+
+PointI TruncatedTrackerPoint(PointF p) { return PointI{TruncateTrackerValue(p.x), TruncateTrackerValue(p.y)}; }
+
 int32_t RoundTrackerValue(float v)
 {
+    if (const auto s = Saturated(v))
+        return *s;
     return v > 0 ? int32_t(std::trunc(v + 0.5f)) : -int32_t(std::trunc(0.5f - v));
 }
 
@@ -65,6 +93,14 @@ template bool ReadField<int32_t>(QorSoftware::CBaseArchiver&, int32_t&);
 template bool ReadField<uint32_t>(QorSoftware::CBaseArchiver&, uint32_t&);
 template bool ReadField<float>(QorSoftware::CBaseArchiver&, float&);
 template bool ReadField<double>(QorSoftware::CBaseArchiver&, double&);
+
+bool ReadPoint(QorSoftware::CBaseArchiver& ar, PointF& p)
+{
+    if (!ReadField(ar, p.x) || !ReadField(ar, p.y))
+        return false;
+    const auto sound = [](float v) { return std::isfinite(v) && std::fabs(v) <= kMaxStoredCoordinate; };
+    return sound(p.x) && sound(p.y);
+}
 
 void LLBaseTracker::UpdateScale()
 {

@@ -20,9 +20,13 @@ using QorSoftware::Maths::AffineTransform;
 int GetLetterLibMinimumX();
 int GetLetterLibMinimumY();
 
-// Rounds half away from zero, as all trackers do.
+// Rounds half away from zero, as all trackers do; saturates at the int32 range
+// (NaN gives 0).
 int32_t RoundTrackerValue(float v);
 PointI RoundTrackerPoint(PointF p);
+// Truncates towards zero, saturating as RoundTrackerValue does.
+int32_t TruncateTrackerValue(float v);
+PointI TruncatedTrackerPoint(PointF p);
 
 // Half the side of a handle's hit box in screen pixels.
 constexpr float kHandleHalfSizePixels = 8.0f;
@@ -127,5 +131,10 @@ bool ReadTag(QorSoftware::CBaseArchiver& ar, const char (&tag)[6]);
 void WriteTag(QorSoftware::CBaseArchiver& ar, const char (&tag)[6]);
 template <class T>
 bool ReadField(QorSoftware::CBaseArchiver& ar, T& value);
+// Stored points beyond this distance from the origin (10 m) or not finite are refused,
+// so no outline built from them grows without bound.
+constexpr float kMaxStoredCoordinate = 100000.0f;
+// Reads x and y; false when the bytes run out or the point is refused.
+bool ReadPoint(QorSoftware::CBaseArchiver& ar, PointF& p);
 
 } // namespace LetterLib

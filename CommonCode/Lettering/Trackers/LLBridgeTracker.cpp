@@ -58,8 +58,6 @@ PointI* ToArray(const std::vector<PointI>& line)
     return out;
 }
 
-PointI Truncated(PointF p) { return PointI{int32_t(std::trunc(p.x)), int32_t(std::trunc(p.y))}; }
-
 enum class LineKind { Curve, TwoLines, Straight };
 
 LineKind TopKind(uint8_t style)
@@ -205,8 +203,8 @@ void LLBridgeTracker::GetTopBtmPoints(PointI** top, PointI** bottom, size_t* cou
     const size_t n = PointsInUse();
     std::vector<PointI> t(n), b(n);
     for (size_t i = 0; i < n; ++i) {
-        t[i] = PointI{int32_t(std::lround(topPoints[i].x / d)), int32_t(std::lround(topPoints[i].y / d))};
-        b[i] = PointI{int32_t(std::lround(bottomPoints[i].x / d)), int32_t(std::lround(bottomPoints[i].y / d))};
+        t[i] = RoundTrackerPoint(PointF{float(topPoints[i].x / d), float(topPoints[i].y / d)});
+        b[i] = RoundTrackerPoint(PointF{float(bottomPoints[i].x / d), float(bottomPoints[i].y / d)});
     }
     const std::vector<PointI> topLine = BuildLine(TopKind(bridgeStyle), t);
     const std::vector<PointI> bottomLine = BuildLine(BottomKind(bridgeStyle), b);
@@ -235,11 +233,11 @@ void LLBridgeTracker::GetTrackerPoints(std::vector<PointI>& pts, std::vector<int
     const AffineTransform m = GetTransform();
     const size_t n = PointsInUse();
     for (size_t i = 0; i < n; ++i) {
-        pts.push_back(Truncated(m.Apply(topPoints[i])));
+        pts.push_back(TruncatedTrackerPoint(m.Apply(topPoints[i])));
         kinds.push_back(i == 0 || i == n - 1 ? 1 : 0);
     }
     for (size_t i = n; i-- > 0;) {
-        pts.push_back(Truncated(m.Apply(bottomPoints[i])));
+        pts.push_back(TruncatedTrackerPoint(m.Apply(bottomPoints[i])));
         kinds.push_back(i == 0 || i == n - 1 ? 1 : 0);
     }
     if (bridgeStyle <= 7) {
@@ -248,7 +246,7 @@ void LLBridgeTracker::GetTrackerPoints(std::vector<PointI>& pts, std::vector<int
         if (bridgeStyle == 1 || bridgeStyle == 4 || bridgeStyle == 5)
             kinds[4] = 1;
     }
-    handle = Truncated(m.Apply(*h));
+    handle = TruncatedTrackerPoint(m.Apply(*h));
 }
 
 LLAnchor LLBridgeTracker::GetTrackerControlPoint(PointI m, float zoom, bool handles)
@@ -364,7 +362,7 @@ bool LLBridgeTracker::Serialize(QorSoftware::CBaseArchiver& ar)
             return false;
         for (auto* line : {&topPoints, &bottomPoints})
             for (PointF& p : *line)
-                if (!ReadField(ar, p.x) || !ReadField(ar, p.y))
+                if (!ReadPoint(ar, p))
                     return false;
     }
     reinitHandles = false;

@@ -107,7 +107,7 @@ LLAnchor LLCircleTracker::GetTrackerControlPoint(PointI m, float zoom, bool hand
     }
     const PointF c = t.Apply(centrePoint);
     const double e = QorSoftware::Maths::DistanceBetween2Points(
-        m, PointI{int32_t(std::trunc(c.x)), int32_t(std::trunc(c.y))});
+        m, TruncatedTrackerPoint(c));
     const double rho =
         QorSoftware::Maths::DistanceBetween2Points(RoundTrackerPoint(radiusPoint1), RoundTrackerPoint(centrePoint));
     return LLAnchor(rho > std::trunc(e) ? Inside : Outside);
@@ -211,9 +211,8 @@ bool LLCircleTracker::Serialize(QorSoftware::CBaseArchiver& ar)
         return true;
     }
     if (version == kTrackerVersion) {
-        if (!(ReadField(ar, circleStyle) && ReadField(ar, radiusPoint1.x) && ReadField(ar, radiusPoint1.y) &&
-              ReadField(ar, radiusPoint2.x) && ReadField(ar, radiusPoint2.y) && ReadField(ar, centrePoint.x) &&
-              ReadField(ar, centrePoint.y)))
+        if (!(ReadField(ar, circleStyle) && ReadPoint(ar, radiusPoint1) && ReadPoint(ar, radiusPoint2) &&
+              ReadPoint(ar, centrePoint)))
             return false;
     }
     reinitHandles = false;

@@ -159,7 +159,11 @@ void LLSideSlopeTracker::MoveHandle(int x, int y, LLAnchor anchor, bool withPart
         if (dragSideY == 0)
             return;
         const double slant = dragSideX / dragSideY;
-        const float G = float(RoundDouble(slant * (double(q[f].y) - double(P.y))));
+        const double shift = slant * (double(q[f].y) - double(P.y));
+        // A nearly flat recorded side gives a shift no corner can take.
+        if (!(std::fabs(shift) < double(kBoxStart)))
+            return;
+        const float G = float(RoundDouble(shift));
         q[d] = P;
         q[e].y = P.y;
         q[f].x = P.x + G;
@@ -207,7 +211,7 @@ bool LLSideSlopeTracker::Serialize(QorSoftware::CBaseArchiver& ar)
             return false;
         slopeStyle = style;
         for (PointF& p : quad)
-            if (!ReadField(ar, p.x) || !ReadField(ar, p.y))
+            if (!ReadPoint(ar, p))
                 return false;
     }
     reinitHandles = false;
