@@ -401,17 +401,17 @@ void SCurvedCrosshatchFill::CreateStitches(ICreateStitchesContext& ctx) const
             guides = CalculateCurveRadiusPoints(first, p.angle1, p.angle2, p.curveRadius);
         }
         QorSoftware::CCurvedCrossHatchFill g;
-        g.trimming = true;
-        g.SetShapePoints(info.points.data(), info.types.data(), info.counts.data(), int32_t(info.counts.size()),
-                         info.startIndex, info.endIndex, false, false);
-        const int order[4] = {0, 2, 1, 3};
-        for (int i = 0; i < 4; ++i)
-            g.offsets[i] = guides.offsets[size_t(order[i])];
-        g.angle1 = p.angle1 < 0 ? -1 : p.angle1 * kDegree;
-        g.angle2 = p.angle2 < 0 ? -1 : (p.angle2 + 270) * kDegree;
-        g.spacing = int32_t(p.spacing);
-        g.innerStitchLength = int32_t(p.innerStitchLength);
-        g.stitchType = int32_t(p.stitchType);
+        g.optimise = true;
+        g.SetShapePoints(info.points, info.types, info.counts, info.startIndex, info.endIndex, false);
+        g.secondStartBulge = guides.offsets[0];
+        g.secondEndBulge = guides.offsets[2];
+        g.firstStartBulge = guides.offsets[1];
+        g.firstEndBulge = guides.offsets[3];
+        g.firstAngle = p.angle1 < 0 ? -1 : p.angle1 * kDegree;
+        g.secondAngle = p.angle2 < 0 ? -1 : (p.angle2 + 270) * kDegree;
+        g.spacing = int32_t(std::min<uint32_t>(uint32_t(p.spacing), INT32_MAX));
+        g.stitchLength = int32_t(std::min<uint32_t>(uint32_t(p.innerStitchLength), INT32_MAX));
+        g.lineType = int32_t(p.stitchType);
         if (p.stitchType == ECurvedCrosshatchFillType::Motif) {
             // In the order of the record: id, width, height, reverse, mirror, gap, fit, run, length, kerning.
             const MotifParameters::MotifLineParams m{{uint32_t(motifId), uint32_t(motifWidth), uint32_t(motifHeight), reverse, mirror},

@@ -153,11 +153,7 @@ void SSatinArea::UpdateInternalCurveState()
         MarkPixelLineAsOld();
 }
 
-void SSatinArea::RecalculateAllLines()
-{
-    for (auto& line : m_state->Lines())
-        m_state->RecalculateLinePos(line);
-}
+void SSatinArea::RecalculateAllLines() { m_state->RecalculateAllDirectionLines(); }
 
 void SSatinArea::ClearDirectionLines()
 {

@@ -299,9 +299,7 @@ void SSpecialityFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
     const bool handling = ShapePointsQorCurve2Handling();
     const PointI centre{RoundHalfAwayFromZero(sx * radialPoint.x), RoundHalfAwayFromZero(sy * radialPoint.y)};
     auto setShape = [&](QorSoftware::CTrimmedShape& g, bool reversed) {
-        g.SetShapePoints(info.points.data(), info.types.data(), info.counts.data(), int32_t(info.counts.size()),
-                         info.startIndex, info.endIndex, reversed, handling);
-        g.cutOut = true;
+        g.SetShapePoints(info.points, info.types, info.counts, info.startIndex, info.endIndex, reversed);
     };
     switch (subType) {
     case Stipple: {
@@ -327,8 +325,8 @@ void SSpecialityFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
     case Radial: {
         QorSoftware::CRadialFill g;
         setShape(g, false);
+        g.spacing = double(singleDensity);
         g.centre = centre;
-        g.lineSpacing = double(singleDensity);
         g.MakeStitches(ctx);
         break;
     }
@@ -341,23 +339,23 @@ void SSpecialityFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
         if (d.mode == 2)
             d.mode = 1;
         g.SetDensity(d);
-        g.ownFlag = false;
+        g.direction = false;
         g.MakeStitches(ctx);
         break;
     }
     case ShapeFill: {
         QorSoftware::CShapeFill g;
+        g.optimise = true;
+        g.shapeIndex = int32_t(std::min<uint32_t>(shapeNumber, INT32_MAX));
         setShape(g, true);
-        g.shapeNumber = shapeNumber;
-        g.useMotif = useMotif;
+        g.spacing = double(singleDensity);
         g.centre = centre;
-        g.lineSpacing = double(singleDensity);
-        g.ownFlag = false;
+        g.direction = false;
         if (!useMotif) {
             g.MakeStitches(ctx);
             break;
         }
-        g.lineSpacing = double(singleDensity) + double(height);
+        g.spacing = double(singleDensity) + double(height);
         // In the order of the record: id, width, height, reverse, mirror, gap, fit, run, length, kerning.
         const MotifParameters::MotifLineParams m{{patternNumber, width, height, reverse, mirror},
                                                  uint32_t(minimumGap), fitToLine, singleRun ? 0u : 1u, stitchLength, kerning};

@@ -19,6 +19,9 @@ using QorSoftware::CommonTypes::PointI;
 
 class CCurveRep;
 class SMotifLine;
+namespace MotifParameters {
+struct MotifLineParams;
+}
 
 enum class ERunType : int32_t { Running = 0, Double = 1, Triple = 2 };
 
@@ -200,6 +203,18 @@ public:
                                           EQorCurveHandling handling, double scale,
                                           const ShapeListObjects::MiteredEndParams* front,
                                           const ShapeListObjects::MiteredEndParams* back) = 0;
+    // The motif run along a polyline (every point a corner) with the params' motif,
+    // kerning, spacing and fit-to-curve and the motif's own running length: no
+    // mitres, spacing not fitted, corner-flag handling, scale 1. Without an
+    // implementation the run is empty.
+    virtual bool GenerateMotifRunAlongPolyline(const std::vector<QorSoftware::CommonTypes::PointI>& polyline,
+                                               const ShapeListObjects::MotifParameters::MotifLineParams& params,
+                                               IGetMotifByID& source, std::vector<QorSoftware::CommonTypes::PointI>& out)
+    {
+        (void)polyline, (void)params, (void)source;
+        out.clear();
+        return false;
+    }
 };
 
 // Null until the motif subsystem installs it; not owned.

@@ -9,19 +9,6 @@ namespace {
 
 std::atomic<ISpecialityFillGenerators*> g_generators{nullptr};
 
-void Assign(FillShapeInfo& s, const PointI* points, const int32_t* types, const int32_t* counts, int32_t contours,
-            int32_t startIndex, int32_t endIndex)
-{
-    s.counts.assign(counts, counts + std::max(contours, 0));
-    size_t total = 0;
-    for (int32_t c : s.counts)
-        total += size_t(std::max(c, 0));
-    s.points.assign(points, points + total);
-    s.types.assign(types, types + total);
-    s.startIndex = startIndex;
-    s.endIndex = endIndex;
-}
-
 class CDefaultSpecialityFillGenerators final : public ISpecialityFillGenerators {
 public:
     std::vector<PointI> MakeCrosshatchFill(const CCrossHatchFill& g, std::vector<int32_t>& typesOut,
@@ -32,9 +19,10 @@ public:
             typesOut.clear();
         return path;
     }
-    void MakeTrimmedStitches(const CTrimmedShape&, ICreateStitchesContext&,
-                             const ShapeListObjects::MotifParameters::MotifLineParams*) override
+    void MakeTrimmedStitches(CTrimmedShape& g, ICreateStitchesContext& ctx,
+                             const ShapeListObjects::MotifParameters::MotifLineParams* params) override
     {
+        g.MakeTrimmedStitches(ctx, params);
     }
     std::vector<std::vector<PointI>> MakeEchoFillPixelLines(const CEchoFill& g) override
     {
@@ -86,27 +74,6 @@ ISpecialityFillGenerators* GetSpecialityFillGenerators()
     return installed ? installed : &DefaultGenerators();
 }
 void SetSpecialityFillGenerators(ISpecialityFillGenerators* generators) { g_generators.store(generators); }
-
-void CTrimmedShape::SetShapePoints(const PointI* points, const int32_t* types, const int32_t* counts,
-                                   int32_t contours, int32_t startIndex, int32_t endIndex, bool rev, bool handling)
-{
-    Assign(shape, points, types, counts, contours, startIndex, endIndex);
-    reverse = rev;
-    curveHandling = handling;
-}
-
-void CTrimmedShape::MakeStitches(ICreateStitchesContext& ctx) const
-{
-    if (auto* g = GetSpecialityFillGenerators())
-        g->MakeTrimmedStitches(*this, ctx, nullptr);
-}
-
-void CTrimmedShape::MakeMotifStitches(ICreateStitchesContext& ctx,
-                                      const ShapeListObjects::MotifParameters::MotifLineParams& params) const
-{
-    if (auto* g = GetSpecialityFillGenerators())
-        g->MakeTrimmedStitches(*this, ctx, &params);
-}
 
 std::vector<std::vector<PointI>> CEchoFill::MakeEchoFillPixelLines() const
 {

@@ -2,13 +2,19 @@
 // The speciality-fill and motif-fill generators. Each generator here holds the settings
 // and the shape an object hands it; its Make... calls forward to the installed
 // implementation, by default this library's own (the crosshatch path, the echo rings,
-// the stipple and contour fills; the other fills answer nothing yet: no points, no
-// stitches, failure).
+// the stipple and contour fills and the trimmed-shape fills; the motif fill answers
+// nothing until the motif subsystem installs it).
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/CrossHatchFill.h"
 #include "CanFileManager/DesignObjectsProperties.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/ContourSpiralFill.h"
+#include "CanFileManager/CurvedCrossHatchFill.h"
+#include "CanFileManager/RadialFill.h"
+#include "CanFileManager/ShapeFill.h"
+#include "CanFileManager/SpiralFill.h"
+#include "CanFileManager/TrimmedShape.h"
+#include "CanFileManager/VadadAderFill/WaveFillCreator.h"
 #include "CanFileManager/VermicelliFill.h"
 #include "Fundamentals/CommonTypes.h"
 
@@ -38,72 +44,6 @@ struct FillShapeInfo {
 // True when the bounds of the points, grown by margin on every side, hold at most
 // kMaxFillRasterPixels pixels.
 bool FitsFillRaster(const std::vector<PointI>& points, int64_t margin);
-
-// The generators that trim a stitch canvas to the shape.
-class CTrimmedShape {
-public:
-    virtual ~CTrimmedShape() = default;
-    void SetShapePoints(const PointI* points, const int32_t* types, const int32_t* counts, int32_t contours,
-                        int32_t startIndex, int32_t endIndex, bool reverse, bool curveHandling);
-    void MakeStitches(ICreateStitchesContext& ctx) const;
-    void MakeMotifStitches(ICreateStitchesContext& ctx,
-                           const ShapeListObjects::MotifParameters::MotifLineParams& params) const;
-
-    FillShapeInfo shape;
-    bool reverse = false;
-    bool curveHandling = false;
-    bool cutOut = true;
-};
-
-class CCurvedCrossHatchFill : public CTrimmedShape {
-public:
-    bool trimming = false;
-    double angle1 = -1; // radians, -1 for none
-    double angle2 = -1;
-    int32_t innerStitchLength = 40;
-    int32_t stitchType = 0;
-    int32_t spacing = 50;
-    int32_t offsets[4] = {0, 0, 0, 0};
-};
-
-class CRadialFill : public CTrimmedShape {
-public:
-    PointI centre{0, 0};
-    double lineSpacing = 0;
-};
-
-class CSpiralFill : public CTrimmedShape {
-public:
-    void SetDensity(const ShapeListObjects::Properties::FillDensityData2& d) { density = d; }
-    PointI centre{0, 0};
-    ShapeListObjects::Properties::FillDensityData2 density;
-    bool ownFlag = true;
-};
-
-class CShapeFill : public CTrimmedShape {
-public:
-    uint32_t shapeNumber = 0;
-    bool useMotif = false;
-    PointI centre{0, 0};
-    double lineSpacing = 0;
-    bool ownFlag = true;
-};
-
-class CWaveFill : public CTrimmedShape {
-public:
-    void SetGuideLines(std::vector<std::vector<PointI>> lines, std::vector<std::vector<int32_t>> types)
-    {
-        guideLines = std::move(lines);
-        guideTypes = std::move(types);
-    }
-    std::vector<std::vector<PointI>> guideLines;
-    std::vector<std::vector<int32_t>> guideTypes;
-    bool mirror = false, flip = false, randomize = false, regeneratePoints = false;
-    int32_t smooth = 0;
-    double rowSpacing = 0;
-    uint32_t stitchLength = 0;
-    uint32_t fillPattern = 0;
-};
 
 // Closed rings that repeat a shape's outline and holes at a fixed gap, inside the
 // shape, outside it or both, as closed pixel lines.
@@ -135,8 +75,8 @@ public:
     virtual ~ISpecialityFillGenerators() = default;
     virtual std::vector<PointI> MakeCrosshatchFill(const CCrossHatchFill& g, std::vector<int32_t>& typesOut,
                                                    const PointI& start, const PointI& end) = 0;
-    // g is one of the CTrimmedShape classes above; params null for plain stitches.
-    virtual void MakeTrimmedStitches(const CTrimmedShape& g, ICreateStitchesContext& ctx,
+    // g is one of the trimmed-shape fills; params null for plain stitches.
+    virtual void MakeTrimmedStitches(CTrimmedShape& g, ICreateStitchesContext& ctx,
                                      const ShapeListObjects::MotifParameters::MotifLineParams* params) = 0;
     virtual std::vector<std::vector<PointI>> MakeEchoFillPixelLines(const CEchoFill& g) = 0;
     virtual std::vector<PointI> MakeVermicelli(const CVermicelliFill& g, const FillShapeInfo& contours) = 0;
@@ -144,9 +84,7 @@ public:
                                                                const FillShapeInfo& contours) = 0;
 };
 
-// The installed generators (not owned), else this library's own, which make crosshatch
-// paths, echo rings, stipple and contour fills and answer nothing for the other fills
-// yet; null restores those.
+// The installed generators (not owned), else this library's own; null restores those.
 ISpecialityFillGenerators* GetSpecialityFillGenerators();
 void SetSpecialityFillGenerators(ISpecialityFillGenerators* generators);
 

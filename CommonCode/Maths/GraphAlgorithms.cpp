@@ -19,6 +19,7 @@ public:
     bool m_prepared = false;
     std::vector<uint64_t> m_predecessors;
     std::vector<int32_t> m_costs;
+    std::vector<uint64_t> m_reached; // by the last search, in the order found
 
     // Calls fn(target) for every edge leaving node; the mode decides the order.
     template <class Fn>
@@ -71,31 +72,43 @@ void CGraphAlgorithms::PrepareEdgesForOptimization()
 void CGraphAlgorithms::BreadthFirstSearch(uint64_t start, int depthLimit)
 {
     const uint64_t n = m_numberOfNodes;
-    m_impl->m_costs.assign(n, CostUndef());
-    m_impl->m_predecessors.assign(n, NodeUndef());
+    auto& costs = m_impl->m_costs;
+    auto& predecessors = m_impl->m_predecessors;
+    auto& reached = m_impl->m_reached;
+    // Only what the last search reached is reset, so a search near its start costs what
+    // it visits, not the size of the graph.
+    if (costs.size() != n || predecessors.size() != n) {
+        costs.assign(n, CostUndef());
+        predecessors.assign(n, NodeUndef());
+    } else {
+        for (uint64_t node : reached) {
+            costs[node] = CostUndef();
+            predecessors[node] = NodeUndef();
+        }
+    }
+    reached.clear();
     if (start >= n)
         return;
-    std::vector<int32_t> state(n, 0); // 0 unreached, 2 queued, 1 done
-    m_impl->m_costs[start] = 0;
-    state[start] = 2;
-    std::deque<uint64_t> queue{start};
-    while (!queue.empty()) {
-        const uint64_t node = queue.front();
-        const int32_t nextCost = m_impl->m_costs[node] + 1;
+    costs[start] = 0;
+    reached.push_back(start);
+    // The reached list is the queue; nodes at the depth limit are reached but not expanded.
+    for (size_t head = 0; head < reached.size(); ++head) {
+        const uint64_t node = reached[head];
+        if (head != 0 && costs[node] >= depthLimit)
+            continue;
+        const int32_t nextCost = costs[node] + 1;
         m_impl->ForEachEdge(node, n, [&](uint64_t t) {
-            if (state[t] == 0) {
-                m_impl->m_costs[t] = nextCost;
-                state[t] = 2;
-                m_impl->m_predecessors[t] = node;
-                if (nextCost < depthLimit)
-                    queue.push_back(t);
+            if (costs[t] == CostUndef() && t != start) {
+                costs[t] = nextCost;
+                predecessors[t] = node;
+                reached.push_back(t);
             }
             return false;
         });
-        queue.pop_front();
-        state[node] = 1;
     }
 }
+
+const std::vector<uint64_t>& CGraphAlgorithms::GetReachedNodes() const { return m_impl->m_reached; }
 
 int CGraphAlgorithms::GetCost(uint64_t node) const
 {

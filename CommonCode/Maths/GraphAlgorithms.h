@@ -2,6 +2,7 @@
 // A small graph of numbered nodes and directed edges with a breadth-first search.
 // Every edge counts as one step; the stored edge cost is carried but never read.
 #include <cstdint>
+#include <vector>
 
 namespace QorSoftware {
 
@@ -31,6 +32,9 @@ public:
 
     // Nodes reached with a cost below depthLimit are expanded; 2^30 reaches everything.
     void BreadthFirstSearch(uint64_t start, int depthLimit);
+
+    // The nodes the last search reached, the start first, in the order it found them.
+    const std::vector<uint64_t>& GetReachedNodes() const;
 
     int GetCost(uint64_t node) const;
     uint64_t GetPredecessor(uint64_t node) const;

@@ -1,8 +1,12 @@
 #include "MotifManager/MotifManager.h"
 
 #include "CanFileManager/LineGenerators.h"
+#include "CanFileManager/LineObjects.h"
 #include "MotifManager/MotifInterface.h"
 #include "MotifManager/MultiMotifCachedDb.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace MotifRun {
 
@@ -23,6 +27,26 @@ public:
         if (back)
             end = *back;
         return helper.GenerateMotifRunningLine(&source, out, fitSpacing, handling, scale, start, end) > 0;
+    }
+    bool GenerateMotifRunAlongPolyline(const std::vector<PointI>& polyline,
+                                       const ShapeListObjects::MotifParameters::MotifLineParams& params,
+                                       IGetMotifByID& source, std::vector<PointI>& out) override
+    {
+        out.clear();
+        if (polyline.empty())
+            return false;
+        CMotifRunHelper helper;
+        helper.SetMotif(MotifIdentifier{true, int32_t(std::min<uint32_t>(params.motifId, INT32_MAX))},
+                        {int32_t(std::min<uint32_t>(params.motifWidth, INT32_MAX)),
+                         int32_t(std::min<uint32_t>(params.motifHeight, INT32_MAX))},
+                        params.reverse, params.mirror);
+        helper.SetRunningLengthFromMotif();
+        helper.SetUsingKerning(params.kern);
+        helper.SetSpacing(int(std::min<uint32_t>(params.minimumGap, INT32_MAX)));
+        helper.SetFitToCurve(params.fitToLine);
+        helper.SetOutline_Polyline(polyline.data(), int(polyline.size()));
+        return helper.GenerateMotifRunningLine(&source, out, false, EQorCurveHandling::CornerFlagCurve, 1.0,
+                                               QorSoftware::nullopt, QorSoftware::nullopt) > 0;
     }
 };
 

@@ -3,8 +3,11 @@
 // user-drawn lines.
 #include "CanFileManager/CreateStitches/SatinArea-Impl.h"
 
+#include "CanFileManager/CreateStitches/SatinArea/SatinArea.h"
 #include "Maths/BezierChain.h"
+#include "CanFileManager/CreateStitches/CurveRep.h"
 #include "Maths/CurveToPixels.h"
+#include "Maths/CurveToPolyCubicBezier.h"
 #include "Maths/FastPixelLookup.h"
 #include "Maths/LinePrimitives.h"
 #include "Maths/PolygonMeasures.h"
@@ -23,6 +26,10 @@ namespace {
 constexpr int32_t kBlockSize = 20;
 constexpr int32_t kFirstUnsupportedType = 6;
 constexpr int32_t kFirstBezierType = 2;
+constexpr float kCurveTension = 0.6f;
+// Larger than any distance on an outline within the coordinate limits.
+constexpr int64_t kNoCandidate = (int64_t(1) << 30) - 1;
+
 // The walk from a user line looks this many steps (0.1 mm each) for the first side.
 constexpr int kForwardWalkSteps = 999;
 // The second side may lie this much further than the first.
@@ -32,17 +39,18 @@ constexpr int64_t kHitDistanceSquared = 2;
 // Outline pixels this close (cyclically) to the first end are not the other side.
 constexpr int kMinimumEndSeparation = 3;
 // Outlines from files may hold any coordinates: a pixel line beyond this (400 m of
-// outline) is not built.
+// outline), or over points this far out, is not built.
 constexpr uint64_t kMaxOutlinePixels = uint64_t(1) << 22;
+constexpr int64_t kMaxOutlineCoordinate = int64_t(1) << 28;
 
 // Above the pixel count of the outline's curve: twice the axis-wise length of the
 // closed control polygon, as rounding may add a pixel per step and curves bulge.
-uint64_t PixelLineBound(const std::vector<PointI>& points)
+uint64_t PixelLineBound(const PointI* points, size_t count)
 {
-    uint64_t length = points.size();
-    for (size_t i = 0; i < points.size(); ++i) {
+    uint64_t length = count;
+    for (size_t i = 0; i < count; ++i) {
         const PointI& a = points[i];
-        const PointI& b = points[(i + 1) % points.size()];
+        const PointI& b = points[(i + 1) % count];
         length += 2 * uint64_t(std::llabs(int64_t(a.x) - b.x) + std::llabs(int64_t(a.y) - b.y));
     }
     return length;
@@ -54,9 +62,37 @@ int64_t SquaredDistance(PointI a, PointI b)
     return dx * dx + dy * dy;
 }
 
+// Exact for the closed rectangle grown by one unit, so rounding in the crossing test
+// cannot hide a crossing at its edge.
+bool SegmentMeetsRectangle(PointI p1, PointI p2, const RectI& r)
+{
+    const int64_t left = int64_t(r.left) - 1, right = int64_t(r.right) + 1;
+    const int64_t top = int64_t(r.top) - 1, bottom = int64_t(r.bottom) + 1;
+    if (std::max(p1.x, p2.x) < left || std::min(p1.x, p2.x) > right || std::max(p1.y, p2.y) < top ||
+        std::min(p1.y, p2.y) > bottom)
+        return false;
+    const int64_t dx = int64_t(p2.x) - p1.x, dy = int64_t(p2.y) - p1.y;
+    int below = 0, above = 0;
+    for (const int64_t x : {left, right})
+        for (const int64_t y : {top, bottom}) {
+            const int64_t side = dx * (y - p1.y) - dy * (x - p1.x);
+            below += side < 0;
+            above += side > 0;
+        }
+    return below < 4 && above < 4;
+}
+
 bool IsBezierType(int32_t type) { return type >= kFirstBezierType && type < kFirstUnsupportedType; }
 
 } // namespace
+
+bool OutlineFitsPixelLine(const PointI* points, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (std::llabs(points[i].x) > kMaxOutlineCoordinate || std::llabs(points[i].y) > kMaxOutlineCoordinate)
+            return false;
+    return PixelLineBound(points, count) <= kMaxOutlinePixels;
+}
 
 struct CSatinArea_Data::Lookup {
     QorSoftware::Maths::CFastPixelLookup lookup;
@@ -137,24 +173,14 @@ void CSatinArea_Data::RegeneratePixelLineIfNeeded()
     if (!m_old || !m_filled)
         return;
     m_pixels.clear();
-    if (m_pointCount == 0 || !IsSupported() || PixelLineBound(m_points) > kMaxOutlinePixels)
+    if (m_pointCount == 0 || !IsSupported() || !OutlineFitsPixelLine(m_points.data(), m_points.size()))
         return;
     if (IsBezier()) {
-        // Chain node 0, out 0, in 1, node 1, ... from the (in, node, out) triples.
-        std::vector<PointI> chain;
-        const int32_t nodes = m_pointCount / 3;
-        for (int32_t k = 0; k < nodes; ++k) {
-            if (k > 0)
-                chain.push_back(m_points[size_t(3 * k)]);
-            chain.push_back(m_points[size_t(3 * k + 1)]);
-            if (k + 1 < nodes)
-                chain.push_back(m_points[size_t(3 * k + 2)]);
-        }
-        if (chain.size() < 4)
+        auto line = VodCurveToPixels(m_points.data(), m_types.data(), m_pointCount, EVodCurveCloseBehaviour::NoClosing,
+                                     EVodCurvePixelsOrPolyline::Pixels);
+        if (!line || line->empty())
             return;
-        m_pixels = QorSoftware::Maths::PolyBezierToPolyline(chain, true, false);
-        if (m_pixels.empty())
-            return;
+        m_pixels = std::move(*line);
         SetupPixels(true);
     } else {
         m_pixels = QorSoftware::Maths::QorCurveToPixels(m_points.data(), m_types.data(), m_pointCount + 1);
@@ -185,6 +211,19 @@ void CSatinArea_Data::SetupPixels(bool bezier)
     m_controlPixelIndices.push_back(n);
     m_blockCount = (n + kBlockSize - 1) / kBlockSize;
     m_bounds = QorSoftware::Maths::GetBoundingRectangle(m_pixels.data(), n);
+    // Each block's rectangle bounds the pixel segments ending in it (segment k runs from
+    // pixel k - 1, pixel n - 1 for k = 0), so a line that misses it crosses none of them.
+    m_blockRects.assign(size_t(m_blockCount), RectI{});
+    for (int32_t b = 0; b < m_blockCount; ++b) {
+        const int32_t first = b * kBlockSize, last = std::min(first + kBlockSize, n) - 1;
+        RectI r = QorSoftware::Maths::GetBoundingRectangle(m_pixels.data() + first, last - first + 1);
+        const PointI before = m_pixels[size_t(first == 0 ? n - 1 : first - 1)];
+        r.left = std::min(r.left, before.x);
+        r.right = std::max(r.right, before.x);
+        r.top = std::min(r.top, before.y);
+        r.bottom = std::max(r.bottom, before.y);
+        m_blockRects[size_t(b)] = r;
+    }
 }
 
 int32_t CSatinArea_Data::PixelIndexOf(int32_t index, double fraction) const
@@ -249,10 +288,25 @@ int64_t CSatinArea_Data::GetClosestPointToPixelLine(PointI point, int32_t& pixel
 
 int CSatinArea_Data::GetPolygonIntersects(PointI p1, PointI p2, std::vector<PointI>& out) const
 {
+    return Crossings(p1, p2, true, out);
+}
+
+int CSatinArea_Data::GetPolygonIntersectsPlain(PointI p1, PointI p2, std::vector<PointI>& out) const
+{
+    return Crossings(p1, p2, false, out);
+}
+
+int CSatinArea_Data::Crossings(PointI p1, PointI p2, bool skipBlocks, std::vector<PointI>& out) const
+{
     std::vector<PointI> found;
     const int32_t n = int32_t(m_pixels.size());
     if (m_blockCount > 0 && LineCrossesRectangle(p1, p2, m_bounds)) {
         for (int32_t k = 0; k + 1 < n; ++k) {
+            if (skipBlocks && k % kBlockSize == 0 &&
+                !SegmentMeetsRectangle(p1, p2, m_blockRects[size_t(k / kBlockSize)])) {
+                k += kBlockSize - 1;
+                continue;
+            }
             const PointI a = m_pixels[size_t(k == 0 ? n - 1 : k - 1)];
             const PointI b = m_pixels[size_t(k)];
             double x = 0, y = 0;
@@ -392,19 +446,26 @@ public:
         for (const auto& l : lines)
             if (!m_data->IsValidPosition(l.index1, l.fraction1) || !m_data->IsValidPosition(l.index2, l.fraction2))
                 return false;
-        return true;
+        return CSatinArea_Initialize(m_data->Points().data(), m_data->PointTypes().data(), m_data->PointCount(),
+                                     lines);
     }
-    bool SetOnePoint(SatinAreaDirectionLine& line, const PointI& point, int32_t end) override
+    EMoved SetOnePoint(std::vector<SatinAreaDirectionLine>& lines, int32_t index, const PointI& point,
+                       int32_t end) override
     {
-        if (m_data->PointCount() == 0 || !m_data->IsSupported() || end < 0 || end > 1)
-            return false;
+        if (m_data->PointCount() == 0 || !m_data->IsSupported())
+            return EMoved::No;
+        if (!m_data->IsBezier() && SetOnePointNew_QorCurve(point, index, end, *m_data, lines))
+            return EMoved::AlongCurve;
+        if (end < 0 || end > 1 || index < 0 || size_t(index) >= lines.size())
+            return EMoved::No;
+        SatinAreaDirectionLine& line = lines[size_t(index)];
         const PointI other = end == 0 ? line.edgePoint2 : line.edgePoint1;
         const auto pair = m_data->GetDirectionLineFromUserLine(point, other);
         if (!pair)
-            return false;
+            return EMoved::No;
         (end == 0 ? line.index1 : line.index2) = pair->first.index;
         (end == 0 ? line.fraction1 : line.fraction2) = pair->first.fraction;
-        return true;
+        return EMoved::ToCheck;
     }
     std::unique_ptr<IImpl> Clone() const override
     {
@@ -427,6 +488,140 @@ void CSatinArea_Data::CopyOutline(const CSatinArea_Data& other)
     m_pointCount = other.m_pointCount;
     m_filled = other.m_filled;
     m_old = true;
+}
+
+QorSoftware::optional<std::vector<QorSoftware::CommonTypes::PointF>>
+VodCurveToPolyCubicBezier(const PointI* points, PointTypeView types, int32_t count, EVodCurveCloseBehaviour close)
+{
+    using QorSoftware::CommonTypes::PointF;
+    if (!points || types.empty() || count <= 0 || types[0] < 0 || types[0] >= kFirstUnsupportedType)
+        return {};
+    if (IsBezierType(types[0])) {
+        EnumData group;
+        group.points = const_cast<PointI*>(points);
+        group.intTypes = const_cast<int32_t*>(types.intTypes);
+        group.curveTypes = const_cast<ECurvePointType*>(types.curveTypes);
+        group.count = uint32_t(count);
+        group.type = close == EVodCurveCloseBehaviour::CloseBezier ? EnumData::Type::ClosedOutline
+                                                                    : EnumData::Type::OpenLine;
+        return AsPolyCubicBezierF(group);
+    }
+    const uint32_t n = uint32_t(count);
+    const bool extra = close == EVodCurveCloseBehaviour::CloseQorCurve && points[n - 1] != points[0];
+    return QorSoftware::Maths::QorCurveToPolyCubicBezier(
+        [&](uint32_t i) {
+            const PointI& p = i < n ? points[i] : points[0];
+            return PointF{float(p.x), float(p.y)};
+        },
+        [&](uint32_t i) { return i >= n || types[i] == 1; }, extra ? n + 1 : n, kCurveTension);
+}
+
+QorSoftware::optional<std::vector<PointI>> VodCurveToPixels(const PointI* points, PointTypeView types, int32_t count,
+                                                            EVodCurveCloseBehaviour close,
+                                                            EVodCurvePixelsOrPolyline output)
+{
+    if (!points || types.empty() || count <= 0)
+        return {};
+    const int32_t first = types[0];
+    if (IsBezierType(first)) {
+        const auto chain = VodCurveToPolyCubicBezier(points, types, count, close);
+        if (!chain)
+            return {};
+        return QorSoftware::Maths::PolyBezierToPolyline(*chain, output == EVodCurvePixelsOrPolyline::Pixels, false);
+    }
+    if (first != 0 && first != 1)
+        return {};
+    std::vector<int32_t> storage;
+    const int32_t* ints = types.intTypes;
+    if (!ints) {
+        storage.resize(size_t(count));
+        for (int32_t i = 0; i < count; ++i)
+            storage[size_t(i)] = types[size_t(i)];
+        ints = storage.data();
+    }
+    return QorSoftware::Maths::QorCurveToPixels(points, ints, count);
+}
+
+bool SetOnePointNew_QorCurve(const PointI& point, int32_t line, int32_t end, const CSatinArea_Data& store,
+                             std::vector<SatinAreaDirectionLine>& lines)
+{
+    using QorSoftware::CommonTypes::PointF;
+    const auto& points = store.Points();
+    const auto& types = store.PointTypes();
+    const int32_t n = store.PointCount();
+    if (end < 0 || end > 1 || line < 0 || size_t(line) >= lines.size() || n <= 0 || size_t(n) >= points.size() ||
+        size_t(n) >= types.size() || points[0] != points[size_t(n)])
+        return false;
+    SatinAreaDirectionLine& moved = lines[size_t(line)];
+    const double e = end == 0 ? moved.StartPosition() : moved.EndPosition();
+    if (!std::isfinite(e))
+        return false;
+    const std::vector<PointF> bezier = QorSoftware::Maths::QorCurveToPolyCubicBezier(
+        [&](uint32_t i) { return PointF{float(points[i].x), float(points[i].y)}; },
+        [&](uint32_t i) { return types[i] != 0; }, uint32_t(n) + 1, kCurveTension);
+
+    // The end stays between its neighbouring ends along the outline.
+    double lo = 0, hi = 0;
+    if (lines.size() >= 2) {
+        std::vector<double> ends;
+        for (const auto& l : lines) {
+            ends.push_back(l.StartPosition());
+            ends.push_back(l.EndPosition());
+        }
+        std::sort(ends.begin(), ends.end());
+        const size_t count = ends.size();
+        const size_t firstAtOrAbove = size_t(std::lower_bound(ends.begin(), ends.end(), e) - ends.begin());
+        const size_t pred = (firstAtOrAbove + count - 1) % count;
+        const double before = ends[pred], after = ends[(pred + 2) % count];
+        lo = before < e ? before : before - n;
+        hi = after < e ? after + n : after;
+    } else {
+        const double other = end == 0 ? moved.EndPosition() : moved.StartPosition();
+        lo = e > other ? other : other - n;
+        hi = e > other ? other + n : other;
+    }
+    auto usable = [&](double f) {
+        for (double v : {f - n, f, f + n})
+            if ((v > lo && v < e) || (v > e && v < hi))
+                return true;
+        return false;
+    };
+
+    int64_t best = kNoCandidate;
+    QorSoftware::optional<double> found;
+    for (size_t s = 0; 3 * s + 3 < bezier.size(); ++s) {
+        const std::vector<PointF> segment(bezier.begin() + std::ptrdiff_t(3 * s),
+                                          bezier.begin() + std::ptrdiff_t(3 * s + 4));
+        const std::vector<PointI> flat = QorSoftware::Maths::PolyBezierToPolyline(segment, true, false);
+        const size_t m = flat.size();
+        if (m < 2)
+            continue;
+        for (size_t j = 0; j < m; ++j) {
+            const int64_t dx = std::llabs(int64_t(flat[j].x) - point.x), dy = std::llabs(int64_t(flat[j].y) - point.y);
+            if (dx > best || dy > best)
+                continue;
+            const double distance = std::hypot(double(dx), double(dy));
+            if (!(std::max(dx, dy) + std::min(dx, dy) / 2 < best || distance < double(best)))
+                continue;
+            const double f = double(s) + double(j) / double(m - 1);
+            if (!usable(f))
+                continue;
+            best = int64_t(distance);
+            found = f;
+        }
+    }
+    if (!found)
+        return false;
+    const double whole = std::trunc(*found);
+    (end == 0 ? moved.index1 : moved.index2) = int32_t(whole);
+    (end == 0 ? moved.fraction1 : moved.fraction2) = *found - whole;
+    return true;
+}
+
+bool SetOnePointNew_QorBezierCurve(const PointI&, int32_t, int32_t, const CSatinArea_Data&,
+                                   std::vector<SatinAreaDirectionLine>&)
+{
+    return false;
 }
 
 std::unique_ptr<CSatinArea_Impl::IImpl> MakePixelLineGeometry() { return std::make_unique<PixelLineGeometry>(); }

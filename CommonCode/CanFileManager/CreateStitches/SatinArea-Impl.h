@@ -3,6 +3,7 @@
 // outline, the pixel of every control point on it, and positions (control index plus
 // fraction) along it.
 #include "CanFileManager/CreateStitches/SatinArea.h"
+#include "CanFileManager/PointTypes.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 
@@ -47,6 +48,8 @@ public:
     // Crossings of p1-p2 with the pixel line, runs of touching crossings counted once;
     // the caller rebuilds the pixel line first.
     int GetPolygonIntersects(PointI p1, PointI p2, std::vector<PointI>& out) const;
+    // The same, testing every pixel segment: the reference for the block rejection.
+    int GetPolygonIntersectsPlain(PointI p1, PointI p2, std::vector<PointI>& out) const;
     // The outline positions a user line stands for: toward p1 first, then toward p2.
     QorSoftware::optional<std::pair<Position, Position>> GetDirectionLineFromUserLine(PointI p1, PointI p2);
     // Walks from the start along the direction to one side, then back to the other.
@@ -70,6 +73,7 @@ private:
     struct Lookup;
 
     void SetupPixels(bool bezier);
+    int Crossings(PointI p1, PointI p2, bool skipBlocks, std::vector<PointI>& out) const;
     // -1 without a pixel.
     int32_t PixelIndexOf(int32_t index, double fraction) const;
     QorSoftware::optional<Position> PositionOfPixel(int32_t pixel) const;
@@ -79,6 +83,7 @@ private:
     std::vector<PointI> m_pixels;
     int32_t m_blockCount = 0;
     RectI m_bounds{};
+    std::vector<RectI> m_blockRects;
     bool m_old = true;
     bool m_filled = false;
     std::vector<int32_t> m_controlPixelIndices;
@@ -86,6 +91,32 @@ private:
     std::vector<int32_t> m_types;
     int32_t m_pointCount = 0;
 };
+
+// 0 closes a corner-flag outline back to its first point; 1 closes nothing; 2 closes
+// a Bézier outline and leaves a corner-flag one open.
+enum class EVodCurveCloseBehaviour : int32_t { CloseQorCurve = 0, NoClosing = 1, CloseBezier = 2 };
+enum class EVodCurvePixelsOrPolyline : int32_t { Pixels = 0, Polyline = 1 };
+
+// The outline's connected pixel line (or flattened polyline); none without points or
+// types, or for an unsupported first type.
+QorSoftware::optional<std::vector<PointI>> VodCurveToPixels(const PointI* points, PointTypeView types, int32_t count,
+                                                            EVodCurveCloseBehaviour close,
+                                                            EVodCurvePixelsOrPolyline output);
+// The outline as a poly-cubic Bézier (3k + 1 points).
+QorSoftware::optional<std::vector<QorSoftware::CommonTypes::PointF>>
+VodCurveToPolyCubicBezier(const PointI* points, PointTypeView types, int32_t count, EVodCurveCloseBehaviour close);
+
+// Moves one end of a line to the point of the outline curve nearest to the point that
+// keeps it between its neighbouring ends; false when there is none.
+bool SetOnePointNew_QorCurve(const PointI& point, int32_t line, int32_t end, const CSatinArea_Data& store,
+                             std::vector<SatinAreaDirectionLine>& lines);
+// Bézier outlines move their ends by the user-line method only.
+bool SetOnePointNew_QorBezierCurve(const PointI& point, int32_t line, int32_t end, const CSatinArea_Data& store,
+                                   std::vector<SatinAreaDirectionLine>& lines);
+
+// Whether the closed outline is small enough for a pixel line: outlines from files may
+// hold any coordinates.
+bool OutlineFitsPixelLine(const PointI* points, size_t count);
 
 // The default geometry of CSatinArea_Impl.
 std::unique_ptr<CSatinArea_Impl::IImpl> MakePixelLineGeometry();

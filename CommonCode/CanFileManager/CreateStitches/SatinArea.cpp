@@ -1,6 +1,8 @@
 #include "CanFileManager/CreateStitches/SatinArea.h"
 
 #include "CanFileManager/CreateStitches/SatinArea-Impl.h"
+#include "CanFileManager/CreateStitches/SatinArea/SatinArea.h"
+#include "CanFileManager/CreateStitches/SatinArea/SatinAreaDLG.h"
 
 #include "Maths/Rounding.h"
 
@@ -26,11 +28,6 @@ ImplSlot& TheImplSlot()
 }
 
 std::atomic<ISatinAreaStitchShape*> g_stitchShape{nullptr};
-
-class BuiltInDLG final : public ISatinAreaDLG {
-public:
-    bool GenerateDirectionLines(ISatinArea&) override { return false; }
-};
 
 struct DLGSlot {
     std::mutex lock;
@@ -116,13 +113,14 @@ bool CSatinArea_Impl::SetOnePoint(const PointI& point, int32_t line, int32_t end
 {
     if (line < 0 || size_t(line) >= m_lines.size() || end < 0 || end > 1)
         return false;
-    SatinAreaDirectionLine& moved = m_lines[size_t(line)];
-    const SatinAreaDirectionLine saved = moved;
-    if (!m_impl->SetOnePoint(moved, point, end))
+    const SatinAreaDirectionLine saved = m_lines[size_t(line)];
+    const IImpl::EMoved how = m_impl->SetOnePoint(m_lines, line, point, end);
+    if (how == IImpl::EMoved::No)
         return false;
+    SatinAreaDirectionLine& moved = m_lines[size_t(line)];
     if (PixelLine())
         RecalculateLinePos(moved);
-    if (m_lines.size() >= 2 && !AreDirectionLinesOK()) {
+    if (how == IImpl::EMoved::ToCheck && m_lines.size() >= 2 && !AreDirectionLinesOK()) {
         moved = saved;
         return false;
     }
@@ -168,7 +166,11 @@ void CSatinArea_Impl::Copy(const CSatinArea_Impl& other)
     m_impl = other.m_impl->Clone();
 }
 
-ISatinAreaStitchShape* GetSatinAreaStitchShape() { return g_stitchShape.load(); }
+ISatinAreaStitchShape* GetSatinAreaStitchShape()
+{
+    ISatinAreaStitchShape* installed = g_stitchShape.load();
+    return installed ? installed : &DefaultSatinAreaStitchShape();
+}
 void SetSatinAreaStitchShape(ISatinAreaStitchShape* generator) { g_stitchShape.store(generator); }
 
 void CSatinArea_StitchShape(std::vector<std::vector<PointI>>& lines, const PointI* points, const int32_t* types,
@@ -176,7 +178,6 @@ void CSatinArea_StitchShape(std::vector<std::vector<PointI>>& lines, const Point
                             const std::vector<SatinAreaDirectionLine>& directionLines,
                             const CStitchManager::PatternInfo& pattern, bool curveHandling)
 {
-    lines.clear();
     if (auto* generator = GetSatinAreaStitchShape())
         generator->StitchShape(lines, points, types, count, area, directionLines, pattern, curveHandling);
 }
@@ -207,7 +208,7 @@ std::unique_ptr<ISatinAreaDLG> MakeSatinAreaDLG()
     if (slot.factory)
         made = slot.factory();
     if (!made)
-        made = std::make_unique<BuiltInDLG>();
+        made = MakeDefaultSatinAreaDLG();
     return made;
 }
 

@@ -50,9 +50,15 @@ public:
         virtual QorSoftware::optional<SatinAreaDirectionLine> FindDirectionLine(const PointI& from,
                                                                                 const PointI& to) = 0;
         virtual bool AreDirectionLinesOK(const std::vector<SatinAreaDirectionLine>& lines) = 0;
-        // Moves one end (0 start, 1 end) to the outline position under the point;
-        // true when the line changed.
-        virtual bool SetOnePoint(SatinAreaDirectionLine& line, const PointI& point, int32_t end) = 0;
+        enum class EMoved {
+            No,
+            ToCheck,    // the layout rules decide whether the move stays
+            AlongCurve, // kept between its neighbours: the move stays
+        };
+        // Moves one end (0 start, 1 end) of lines[line] to the outline position under
+        // the point.
+        virtual EMoved SetOnePoint(std::vector<SatinAreaDirectionLine>& lines, int32_t line, const PointI& point,
+                                   int32_t end) = 0;
         virtual std::unique_ptr<IImpl> Clone() const = 0;
     };
     using ImplFactory = std::function<std::unique_ptr<IImpl>()>;
@@ -104,11 +110,11 @@ public:
                              const CStitchManager::PatternInfo& pattern, bool curveHandling) = 0;
 };
 
-// Null until the generator is installed; not owned.
+// The installed stitcher, by default this library's own; not owned.
 ISatinAreaStitchShape* GetSatinAreaStitchShape();
 void SetSatinAreaStitchShape(ISatinAreaStitchShape* generator);
 
-// The satin area's stitch lines; none without an installed generator.
+// Appends the satin area's stitch lines.
 void CSatinArea_StitchShape(std::vector<std::vector<PointI>>& lines, const PointI* points, const int32_t* types,
                             int32_t count, const SSatinArea& area,
                             const std::vector<SatinAreaDirectionLine>& directionLines,
@@ -136,8 +142,7 @@ public:
 };
 
 using SatinAreaDLGFactory = std::function<std::unique_ptr<ISatinAreaDLG>()>;
-// Replaces the factory; an empty one restores the built-in generator, which finds no
-// lines of its own but makes the arbitrary one.
+// Replaces the factory; an empty one restores this library's generator.
 void InstallSatinAreaDLG(SatinAreaDLGFactory factory);
 std::unique_ptr<ISatinAreaDLG> MakeSatinAreaDLG();
 

@@ -9,6 +9,9 @@
 #include "CanFileManager/do/adjusted_schemas.h"
 #include "Maths/PolygonMeasures.h"
 
+#include <algorithm>
+#include <deque>
+
 namespace ShapeListObjects {
 
 using QorSoftware::CBaseArchiver;
@@ -260,8 +263,8 @@ void SVadadAderFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
     PointI start, end;
     if (Private::ScaledStartEnd(ctx, *Shape(), start, end))
         CStitchManager::EnsureNeedleDown(ctx, start, EIsFirstStitch::Yes);
-    std::vector<std::vector<PointI>> lines;
-    std::vector<std::vector<int32_t>> lineTypes;
+    std::deque<std::vector<PointI>> lines;
+    std::deque<std::vector<int32_t>> lineTypes;
     for (const auto& line : m_lines->lines) {
         std::vector<PointI> scaled = line.GetScaledPoints(sx, sy);
         if (!UsableGuideLine(line, scaled))
@@ -287,23 +290,22 @@ void SVadadAderFill::StitchShapeImpl(ICreateStitchesContext& ctx) const
         lineTypes.push_back(std::move(types));
     }
     QorSoftware::CWaveFill g;
-    g.cutOut = true;
-    g.SetShapePoints(info.points.data(), info.types.data(), info.counts.data(), int32_t(info.counts.size()),
-                     info.startIndex, info.endIndex, true, ShapePointsQorCurve2Handling());
-    g.SetGuideLines(std::move(lines), std::move(lineTypes));
+    g.optimise = true;
+    g.SetShapePoints(info.points, info.types, info.counts, info.startIndex, info.endIndex, true);
+    g.SetGuideLines(lines, lineTypes);
     g.mirror = flags & Mirror;
     g.flip = flags & Flip;
     g.randomize = flags & Randomize;
     g.regeneratePoints = flags & RegeneratePoints;
     g.smooth = smooth;
-    g.rowSpacing = double(density);
-    g.stitchLength = stitchLength;
-    g.fillPattern = fillPattern;
+    g.density = double(density);
+    g.stitchLength = int32_t(std::min<uint32_t>(stitchLength, INT32_MAX));
+    g.fillPattern = int32_t(std::min<uint32_t>(fillPattern, INT32_MAX));
     if (!(flags & UseMotif)) {
         g.MakeStitches(ctx);
         return;
     }
-    g.rowSpacing = double(density) + double(motifHeight);
+    g.density = double(density) + double(motifHeight);
     // In the order of the record: id, width, height, reverse, mirror, gap, fit, run, length, kerning.
     const MotifParameters::MotifLineParams m{{uint32_t(motifPatternNumber), uint32_t(motifWidth), uint32_t(motifHeight), motifReverse, motifMirror},
                                              uint32_t(motifMinimumGap), motifFitToLine, motifIsSingleRun ? 0u : 1u, uint32_t(stitchLength), motifKerning};

@@ -331,7 +331,8 @@ TEST(DecorativeFills, StoredIndicesBeyondTheOutlineStitchFromPointZero)
         EXPECT_EQ(std::make_pair(g.shape.startIndex, g.shape.endIndex), std::make_pair(0, 0));
     ASSERT_EQ(gen.trimmed.size(), 3u); // curved crosshatch, radial, wave
     for (const auto& t : gen.trimmed)
-        EXPECT_EQ(std::make_pair(t.generator->shape.startIndex, t.generator->shape.endIndex), std::make_pair(0, 0));
+        EXPECT_EQ(std::make_pair(t.generator->startPoint, t.generator->endPoint),
+                  std::make_pair(t.generator->runPoints.front(), t.generator->runPoints.front()));
     ASSERT_EQ(motifs.calls.size(), 1u);
     EXPECT_EQ(std::make_pair(motifs.calls[0].startIndex, motifs.calls[0].endIndex), std::make_pair(0, 0));
 }
@@ -472,13 +473,13 @@ TEST(CurvedCrosshatchFill, GeneratorSetUp)
     ASSERT_EQ(gen.trimmed.size(), 1u);
     const auto* g = gen.Trimmed<QorSoftware::CCurvedCrossHatchFill>(0);
     ASSERT_NE(g, nullptr);
-    EXPECT_TRUE(g->trimming);
-    EXPECT_TRUE(g->cutOut);
-    EXPECT_NEAR(g->angle1, 200 * 3.141592654 / 180, 1e-9);
-    EXPECT_EQ(g->angle2, -1);
+    EXPECT_TRUE(g->optimise);
+    EXPECT_FALSE(g->reversed);
+    EXPECT_NEAR(g->firstAngle, 200 * 3.141592654 / 180, 1e-9);
+    EXPECT_EQ(g->secondAngle, -1);
     EXPECT_EQ(g->spacing, 40);
-    EXPECT_EQ(g->innerStitchLength, 25);
-    EXPECT_EQ(g->stitchType, 4);
+    EXPECT_EQ(g->stitchLength, 25);
+    EXPECT_EQ(g->lineType, 4);
     ASSERT_TRUE(gen.trimmed[0].motif);
     const auto& m = *gen.trimmed[0].motif;
     EXPECT_EQ(std::make_tuple(m.motifId, m.motifWidth, m.motifHeight, m.reverse, m.mirror, m.minimumGap, m.fitToLine,
@@ -490,7 +491,7 @@ TEST(CurvedCrosshatchFill, GeneratorSetUp)
     o->SetAngle2(10);
     o->CreateStitches(*ctx);
     EXPECT_FALSE(gen.trimmed[1].motif);
-    EXPECT_NEAR(gen.Trimmed<QorSoftware::CCurvedCrossHatchFill>(1)->angle2, 280 * 3.141592654 / 180, 1e-9);
+    EXPECT_NEAR(gen.Trimmed<QorSoftware::CCurvedCrossHatchFill>(1)->secondAngle, 280 * 3.141592654 / 180, 1e-9);
 }
 
 TEST(EchoFill, RingsAreSewnWithTiesAndTrimsBetweenThem)
@@ -722,18 +723,18 @@ TEST(SpecialityFill, EachSubTypeSetsUpItsGenerator)
     const auto* spiral = gen.Trimmed<QorSoftware::CSpiralFill>(1);
     const auto* shape = gen.Trimmed<QorSoftware::CShapeFill>(2);
     ASSERT_TRUE(radial && spiral && shape);
-    EXPECT_FALSE(radial->reverse);
-    EXPECT_TRUE(spiral->reverse);
-    EXPECT_TRUE(shape->reverse);
-    EXPECT_TRUE(radial->cutOut && spiral->cutOut && shape->cutOut);
+    EXPECT_FALSE(radial->reversed);
+    EXPECT_TRUE(spiral->reversed);
+    EXPECT_TRUE(shape->reversed);
+    EXPECT_TRUE(radial->optimise && spiral->optimise && shape->optimise);
     EXPECT_EQ(radial->centre, (PointI{6, 4}));
-    EXPECT_EQ(radial->lineSpacing, 20.0);
+    EXPECT_EQ(radial->spacing, 20.0);
     EXPECT_EQ(spiral->density.mode, 1);
     EXPECT_EQ(o->spiralDensity.mode, 2);
-    EXPECT_FALSE(spiral->ownFlag);
-    EXPECT_FALSE(shape->ownFlag);
-    EXPECT_EQ(shape->shapeNumber, 10u);
-    EXPECT_EQ(shape->lineSpacing, 90.0); // with motif: single density + height
+    EXPECT_FALSE(spiral->direction);
+    EXPECT_FALSE(shape->direction);
+    EXPECT_EQ(shape->shapeIndex, 10);
+    EXPECT_EQ(shape->spacing, 90.0); // with motif: single density + height
     ASSERT_TRUE(gen.trimmed[2].motif);
     EXPECT_EQ(gen.trimmed[2].motif->motifStitchType, 1u);
     EXPECT_EQ(gen.trimmed[2].motif->motifHeight, 70u);
@@ -832,10 +833,10 @@ TEST(MultiWaveFill, GuideLinesAndGeneratorSetUp)
     ASSERT_EQ(w->guideLines.size(), 1u);
     EXPECT_EQ(w->guideLines[0].front(), (PointI{160 + 370, 100 + 60}));
     EXPECT_EQ(w->guideTypes[0], (std::vector<int32_t>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
-    EXPECT_TRUE(w->reverse && w->cutOut && w->mirror && w->flip && w->randomize);
+    EXPECT_TRUE(w->reversed && w->optimise && w->mirror && w->flip && w->randomize);
     EXPECT_FALSE(w->regeneratePoints);
-    EXPECT_EQ(w->rowSpacing, 20.0);
-    EXPECT_EQ(w->fillPattern, 36u);
+    EXPECT_EQ(w->density, 20.0);
+    EXPECT_EQ(w->fillPattern, 36);
     EXPECT_FALSE(gen.trimmed[0].motif);
 
     // A closed line is skipped; a short Bézier-typed one is taken.
@@ -850,7 +851,7 @@ TEST(MultiWaveFill, GuideLinesAndGeneratorSetUp)
     const auto* w2 = gen.Trimmed<QorSoftware::CWaveFill>(1);
     ASSERT_EQ(w2->guideLines.size(), 1u);
     EXPECT_EQ(w2->guideLines[0].size(), 4u);
-    EXPECT_EQ(w2->rowSpacing, 100.0);
+    EXPECT_EQ(w2->density, 100.0);
     ASSERT_TRUE(gen.trimmed[1].motif);
     EXPECT_EQ(gen.trimmed[1].motif->stitchLength, 20u);
     o.motifStitchLength = 99;

@@ -277,11 +277,12 @@ private:
             return m_owner.found;
         }
         bool AreDirectionLinesOK(const std::vector<SatinAreaDirectionLine>&) override { return m_owner.linesOK; }
-        bool SetOnePoint(SatinAreaDirectionLine& line, const PointI& point, int32_t end) override
+        EMoved SetOnePoint(std::vector<SatinAreaDirectionLine>& lines, int32_t line, const PointI& point,
+                           int32_t end) override
         {
             ++m_owner.setOnePointCalls;
-            (end == 0 ? line.point1 : line.point2) = point;
-            return true;
+            (end == 0 ? lines[size_t(line)].point1 : lines[size_t(line)].point2) = point;
+            return EMoved::ToCheck;
         }
         std::unique_ptr<IImpl> Clone() const override { return std::make_unique<Impl>(m_owner); }
 

@@ -1,7 +1,9 @@
 #include "CanFileManager/CreateStitches/SatinArea-Impl.h"
+#include "Maths/CurveToPixels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -135,12 +137,21 @@ TEST(SatinAreaOutline, DirectionLinesFollowTheOutline)
     EXPECT_EQ(state.Lines()[0].point1, (PointI{60, 0}));
     EXPECT_EQ(state.Lines()[1].point2, (PointI{140, 40}));
 
-    // A line end moved to where the line from the other end through the point meets the outline.
-    EXPECT_TRUE(state.SetOnePoint(PointI{90, -5}, 1, 0));
-    EXPECT_EQ(state.Lines()[1].point1, (PointI{97, 0}));
-    EXPECT_TRUE(state.SetOnePoint(PointI{140, -5}, 1, 0));
+    // A line end moves along the outline curve to the point nearest the target, but
+    // never past the neighbouring end of another line.
+    EXPECT_TRUE(state.SetOnePoint(PointI{90, 0}, 1, 0));
+    EXPECT_EQ(state.Lines()[1].point1, (PointI{90, 0}));
+    EXPECT_TRUE(state.SetOnePoint(PointI{20, 0}, 1, 0));
+    EXPECT_EQ(state.Lines()[1].point1, (PointI{61, 0}));
+    EXPECT_TRUE(state.SetOnePoint(PointI{140, 0}, 1, 0));
     EXPECT_EQ(state.Lines()[1].point1, (PointI{140, 0}));
-    EXPECT_FALSE(state.SetOnePoint(PointI{500, 500}, 1, 0));
+    // Far off the outline the nearest allowed place is the corner.
+    EXPECT_TRUE(state.SetOnePoint(PointI{500, 500}, 1, 0));
+    EXPECT_EQ(state.Lines()[1].point1, (PointI{200, 40}));
+    EXPECT_TRUE(state.SetOnePoint(PointI{140, 0}, 1, 0));
+    // Out of range: nothing moves.
+    EXPECT_FALSE(state.SetOnePoint(PointI{90, 0}, 5, 0));
+    EXPECT_FALSE(state.SetOnePoint(PointI{90, 0}, 1, 2));
     EXPECT_EQ(state.Lines()[1].point1, (PointI{140, 0}));
 
     state.AddDirectionLine(0.5, 2.25);
@@ -175,4 +186,94 @@ TEST(SatinAreaOutline, HugeOutlineGetsNoPixelLine)
     EXPECT_TRUE(d.Pixels().empty());
     EXPECT_EQ(d.GetEdgePoint(0, 0.5), (PointI{0, 0}));
     EXPECT_FALSE(d.GetDirectionLineFromUserLine(PointI{0, -10}, PointI{0, 10}));
+}
+
+TEST(SatinAreaOutline, CurveConversions)
+{
+    Rectangle r;
+    using Close = EVodCurveCloseBehaviour;
+    using Output = EVodCurvePixelsOrPolyline;
+    EXPECT_FALSE(VodCurveToPixels(r.points.data(), r.types.data(), 0, Close::NoClosing, Output::Pixels));
+    EXPECT_FALSE(VodCurveToPixels(r.points.data(), nullptr, 4, Close::NoClosing, Output::Pixels));
+    const std::vector<int32_t> unsupported(4, 6);
+    EXPECT_FALSE(VodCurveToPixels(r.points.data(), unsupported.data(), 4, Close::NoClosing, Output::Pixels));
+    EXPECT_FALSE(VodCurveToPolyCubicBezier(r.points.data(), unsupported.data(), 4, Close::NoClosing));
+
+    // A corner-flag outline: its own pixel line, whatever the closing.
+    const auto pixels = VodCurveToPixels(r.points.data(), r.types.data(), 4, Close::CloseQorCurve, Output::Polyline);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(*pixels, QorSoftware::Maths::QorCurveToPixels(r.points.data(), r.types.data(), 4));
+    // Closing adds the segment back to the first point.
+    const auto open = VodCurveToPolyCubicBezier(r.points.data(), r.types.data(), 4, Close::NoClosing);
+    const auto closed = VodCurveToPolyCubicBezier(r.points.data(), r.types.data(), 4, Close::CloseQorCurve);
+    ASSERT_TRUE(open && closed);
+    EXPECT_EQ(open->size(), 3u * 3 + 1);
+    EXPECT_EQ(closed->size(), 3u * 4 + 1);
+    EXPECT_EQ(closed->back().x, 0.0f);
+    EXPECT_EQ(closed->back().y, 0.0f);
+
+    // A Bézier outline of triples (in, node, out) with straight handles.
+    const std::vector<PointI> triples{{0, 0},     {0, 0},     {50, 0},  {50, 0},  {100, 0},
+                                      {100, 20},  {100, 20},  {100, 40}, {50, 40}, {50, 40},
+                                      {0, 40},    {0, 20}};
+    const std::vector<int32_t> bezierTypes(triples.size(), 2);
+    const auto chain = VodCurveToPolyCubicBezier(triples.data(), bezierTypes.data(), 12, Close::CloseBezier);
+    ASSERT_TRUE(chain);
+    EXPECT_EQ(chain->size() % 3, 1u);
+    EXPECT_EQ(chain->front().x, chain->back().x);
+    const auto line = VodCurveToPixels(triples.data(), bezierTypes.data(), 12, Close::CloseBezier, Output::Pixels);
+    ASSERT_TRUE(line);
+    for (size_t i = 1; i < line->size(); ++i)
+        EXPECT_LE(std::max(std::abs((*line)[i].x - (*line)[i - 1].x), std::abs((*line)[i].y - (*line)[i - 1].y)), 1);
+}
+
+// The block rejection finds exactly the crossings of the plain scan.
+TEST(SatinAreaOutline, BlockRejectionKeepsEveryCrossing)
+{
+    std::vector<PointI> star;
+    for (int i = 0; i < 40; ++i) {
+        const double t = 2 * 3.141592653589793 * i / 40, r = i % 2 ? 300 : 120;
+        star.push_back({int32_t(std::lround(r * std::cos(t))), int32_t(std::lround(r * std::sin(t)))});
+    }
+    CSatinArea_Data d;
+    LoadOutline(d, star, std::vector<int32_t>(star.size(), kCorner));
+    ASSERT_GT(d.Pixels().size(), 1000u);
+    uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return int32_t((seed >> 8) % 801) - 400;
+    };
+    int withCrossings = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const PointI a{next(), next()}, b = i % 7 ? PointI{next(), next()} : d.Pixels()[size_t(i) % d.Pixels().size()];
+        std::vector<PointI> fast, plain;
+        ASSERT_EQ(d.GetPolygonIntersects(a, b, fast), d.GetPolygonIntersectsPlain(a, b, plain));
+        ASSERT_EQ(fast, plain) << a.x << ',' << a.y << ' ' << b.x << ',' << b.y;
+        withCrossings += !fast.empty();
+    }
+    EXPECT_GT(withCrossings, 1000);
+}
+
+TEST(SatinAreaOutline, BezierOutlineLocatesItsNodesThreeTimes)
+{
+    // Triples (in, node, out) of four nodes with straight handles.
+    const std::vector<PointI> triples{{0, 0},    {0, 0},    {50, 0},  {50, 0},  {100, 0}, {100, 20},
+                                      {100, 20}, {100, 40}, {50, 40}, {50, 40}, {0, 40},  {0, 20}};
+    CSatinArea_Data d;
+    LoadOutline(d, triples, std::vector<int32_t>(triples.size(), 2));
+    ASSERT_FALSE(d.IsPixelLineOld());
+    EXPECT_TRUE(d.IsBezier());
+    // The chain runs from node 0 to the last node; nothing closes it.
+    const auto& pixels = d.Pixels();
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(pixels.front(), (PointI{0, 0}));
+    EXPECT_EQ(pixels.back(), (PointI{0, 40}));
+    const auto& c = d.ControlPixelIndices();
+    ASSERT_EQ(c.size(), 13u);
+    for (size_t node = 0; node < 4; ++node) {
+        EXPECT_EQ(c[3 * node], c[3 * node + 1]);
+        EXPECT_EQ(c[3 * node], c[3 * node + 2]);
+        EXPECT_EQ(pixels[size_t(c[3 * node])], triples[3 * node + 1]);
+    }
+    EXPECT_EQ(c[12], int32_t(pixels.size()));
 }

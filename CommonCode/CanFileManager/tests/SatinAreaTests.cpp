@@ -173,9 +173,10 @@ TEST(SatinArea, DrawnDirectionLinesAndTheAutomaticGenerator)
         EXPECT_EQ(dlg.outlinePoints, 4u);
         EXPECT_EQ(a->State().Lines().size(), 2u);
     }
-    // The built-in generator finds nothing itself, but makes the arbitrary line from
+    // The built-in generator lays its own lines, and makes the arbitrary line from
     // point 0 to point n / 2 with its points.
-    EXPECT_FALSE(a->GenerateDirectionLines());
+    EXPECT_TRUE(a->GenerateDirectionLines());
+    EXPECT_FALSE(a->State().Lines().empty());
     a->GenerateArbitraryDirectionLine();
     EXPECT_EQ(Segments(*a), (std::vector<std::pair<int32_t, int32_t>>{{0, 2}}));
     EXPECT_EQ(a->GetDirectionLine(0)->point2, (PointI{200, 7}));

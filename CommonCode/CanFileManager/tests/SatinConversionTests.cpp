@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -408,4 +409,53 @@ TEST(SatinConversion, WrapperChangesTheKindOfARealColumn)
     EXPECT_EQ(feathered->featherSide, 2);
     EXPECT_EQ(feathered->Column().points, points);
     EXPECT_EQ(LinesOf(w.GetSelfEmboss()), lines);
+}
+
+namespace {
+
+std::vector<PointI> StitchedPoints(MyObject& o)
+{
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    o.CreateStitches(*ctx);
+    auto b = o.GetStitchBuffer();
+    std::vector<PointI> out;
+    for (auto s = b->BeginStitch(); s != b->EndStitch(); ++s)
+        out.push_back(s->pt);
+    return out;
+}
+
+bool Near(PointI a, PointI b, int32_t within) { return std::abs(a.x - b.x) <= within && std::abs(a.y - b.y) <= within; }
+
+} // namespace
+
+// The satin parts made by the conversions are sewn by the satin-area stitcher: a satin
+// column turned area and a fill turned satin area are covered from end to end.
+TEST(SatinConversion, ConvertedSatinAreasStitchEndToEnd)
+{
+    auto satin = SatinColumn();
+    auto made = satin->ConvertObject(30, 0);
+    ASSERT_NE(made, nullptr);
+    const SSatinArea& part = SatinOf(AsArea(made));
+    const PointI end = part.GetOutline()->points[size_t(part.GetEndIndex())];
+    const auto area = StitchedPoints(*made);
+    // 100 units of column at density 7: well over two needle points per 0.7 mm.
+    ASSERT_GT(area.size(), 2u * 100 / 7);
+    EXPECT_TRUE(std::any_of(area.end() - std::min<size_t>(area.size(), 8), area.end(),
+                            [&](const PointI& p) { return p == end; }));
+    // The column's 12 percent compensation widens the 100 units by 12 on each side.
+    const auto [low, high] = std::minmax_element(area.begin(), area.end(),
+                                                 [](const PointI& a, const PointI& b) { return a.y < b.y; });
+    EXPECT_NEAR(low->y, -12, 1);
+    EXPECT_NEAR(high->y, 112, 1);
+
+    const PointI square[4] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    const int32_t corners[4] = {1, 1, 1, 1};
+    SFillStitch fill(square, corners, 4);
+    auto converted = fill.ConvertObject(13, 0);
+    ASSERT_NE(converted, nullptr);
+    const auto filled = StitchedPoints(*converted);
+    EXPECT_GT(filled.size(), 2u * 100 / 4);
+    for (const PointI& p : filled)
+        EXPECT_TRUE(p.x >= -1 && p.x <= 101 && p.y >= -1 && p.y <= 101) << p.x << ' ' << p.y;
+    EXPECT_TRUE(Near(filled.back(), square[0], 1));
 }

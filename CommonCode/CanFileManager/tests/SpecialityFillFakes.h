@@ -33,7 +33,7 @@ public:
         typesOut = pathTypes.empty() ? std::vector<int32_t>(path.size(), 1) : pathTypes;
         return path;
     }
-    void MakeTrimmedStitches(const QorSoftware::CTrimmedShape& g, ICreateStitchesContext& ctx,
+    void MakeTrimmedStitches(QorSoftware::CTrimmedShape& g, ICreateStitchesContext& ctx,
                              const MotifLineParams* params) override
     {
         TrimmedCall c;
@@ -96,7 +96,7 @@ private:
             return std::make_shared<CShapeFill>(*p);
         if (auto* p = dynamic_cast<const CWaveFill*>(&g))
             return std::make_shared<CWaveFill>(*p);
-        return std::make_shared<CTrimmedShape>(g);
+        return nullptr;
     }
 };
 

@@ -145,3 +145,29 @@ TEST(GraphAlgorithms, IndicesOutsideTheGraphAreIgnored)
     g.BreadthFirstSearch(7, 0x40000000);
     EXPECT_EQ(g.GetCost(0), CGraphAlgorithms::CostUndef());
 }
+
+TEST(GraphAlgorithms, RepeatedSearchesForgetTheLastOne)
+{
+    CGraphAlgorithms g;
+    MakeChain(g, true);
+    g.BreadthFirstSearch(0, 0x40000000);
+    EXPECT_EQ(g.GetReachedNodes(), (std::vector<uint64_t>{0, 1, 2, 3, 4, 5}));
+    g.BreadthFirstSearch(4, 1);
+    EXPECT_EQ(g.GetReachedNodes(), (std::vector<uint64_t>{4, 3, 5}));
+    EXPECT_EQ(g.GetCost(0), CGraphAlgorithms::CostUndef());
+    EXPECT_EQ(g.GetCost(1), CGraphAlgorithms::CostUndef());
+    EXPECT_FALSE(g.IsNodeDivivired(1));
+    EXPECT_EQ(g.GetCost(3), 1);
+    EXPECT_EQ(g.GetPredecessor(5), 4u);
+    // A graph that grew between searches.
+    g.SetNumberOfNodes(8);
+    g.AddEdge(5, 7, 1, false);
+    g.PrepareEdgesForOptimization();
+    g.BreadthFirstSearch(5, 2);
+    EXPECT_EQ(g.GetCost(7), 1);
+    EXPECT_EQ(g.GetCost(3), 2);
+    EXPECT_EQ(g.GetCost(6), CGraphAlgorithms::CostUndef());
+    g.BreadthFirstSearch(9, 2);
+    EXPECT_TRUE(g.GetReachedNodes().empty());
+    EXPECT_EQ(g.GetCost(5), CGraphAlgorithms::CostUndef());
+}

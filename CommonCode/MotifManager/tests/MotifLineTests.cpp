@@ -4,6 +4,8 @@
 
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/CreateStitches/CurveRep.h"
+#include "CanFileManager/DesignObjectsCrosshatch.h"
+#include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/tests/RecordHelpers.h"
 #include "Fundamentals/Base64.h"
@@ -363,4 +365,82 @@ TEST(MotifModeTwo, RunningStitchGivesCornerCurveCornerRunsTwoMorePoints)
     RunningStitch(widened.data(), widenedTypes.data(), 5, 20, expected, true);
     EXPECT_EQ(out, expected);
     EXPECT_EQ(out.back(), (PointI{100, 0}));
+}
+
+TEST_F(MotifLineObjects, TrimmedFillsRunMotifsAlongTheirCanvas)
+{
+    const std::vector<PointI> pts{{0, 0}, {300, 0}, {300, 150}};
+    ShapeListObjects::MotifParameters::MotifLineParams params;
+    params.motifId = 2;
+    params.motifWidth = 40;
+    params.motifHeight = 20;
+    params.minimumGap = 5;
+    params.kern = true;
+    CSimpleGetMotif source;
+    std::vector<PointI> out;
+    ASSERT_NE(GetMotifRunGenerator(), nullptr);
+    EXPECT_TRUE(GetMotifRunGenerator()->GenerateMotifRunAlongPolyline(pts, params, source, out));
+    EXPECT_GT(Crests(out, -10), 3);
+    // The same as a helper set up by hand with the motif's own running length.
+    CMotifRunHelper helper;
+    helper.SetMotif(MotifIdentifier{true, 2}, {40, 20}, false, false);
+    helper.SetRunningLengthFromMotif();
+    helper.SetUsingKerning(true);
+    helper.SetSpacing(5);
+    helper.SetFitToCurve(false);
+    helper.SetOutline_Polyline(pts.data(), int(pts.size()));
+    std::vector<PointI> direct;
+    helper.GenerateMotifRunningLine(&source, direct, false, EQorCurveHandling::CornerFlagCurve, 1.0, {}, {});
+    EXPECT_EQ(out, direct);
+    EXPECT_FALSE(GetMotifRunGenerator()->GenerateMotifRunAlongPolyline({}, params, source, out));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(MotifLineObjects, CurvedCrosshatchWithMotifsStitchesInsideItsShape)
+{
+    const std::vector<PointI> square{{0, 0}, {600, 0}, {600, 600}, {0, 600}, {0, 0}};
+    const std::vector<int32_t> corners(5, 1);
+    ShapeListObjects::SCurvedCrosshatchFill o(square.data(), corners.data(), 5);
+    o.SetSpacing(80);
+    o.SetAngle1(10);
+    o.SetAngle2(-1);
+    o.SetStitchType(ShapeListObjects::ECurvedCrosshatchFillType::Motif);
+    o.motifId = 2;
+    o.motifWidth = 40;
+    o.motifHeight = 20;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    o.CreateStitches(*ctx);
+    const auto pts = RecordHelpers::StitchPoints(o);
+    ASSERT_GT(pts.size(), 100u);
+    for (const PointI& p : pts) {
+        EXPECT_GE(p.x, -1);
+        EXPECT_LE(p.x, 601);
+        EXPECT_GE(p.y, -1);
+        EXPECT_LE(p.y, 601);
+    }
+}
+
+TEST_F(MotifLineObjects, MultiWaveWithMotifsStitchesInsideItsShape)
+{
+    const std::vector<PointI> rect{{0, 0}, {800, 0}, {800, 500}, {0, 500}};
+    const std::vector<int32_t> corners(4, 1);
+    ShapeListObjects::SVadadAderFill o(rect.data(), corners.data(), 4);
+    o.flags |= ShapeListObjects::SVadadAderFill::UseMotif;
+    o.motifPatternNumber = 2;
+    o.motifWidth = 40;
+    o.motifHeight = 20;
+    o.density = 30;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    o.CreateStitches(*ctx);
+    const auto withMotifs = RecordHelpers::StitchPoints(o);
+    ASSERT_GT(withMotifs.size(), 100u);
+    for (const PointI& p : withMotifs) {
+        EXPECT_GE(p.x, -1);
+        EXPECT_LE(p.x, 801);
+        EXPECT_GE(p.y, -1);
+        EXPECT_LE(p.y, 501);
+    }
+    o.flags &= ~uint32_t(ShapeListObjects::SVadadAderFill::UseMotif);
+    o.CreateStitches(*ctx);
+    EXPECT_NE(RecordHelpers::StitchPoints(o), withMotifs);
 }

@@ -3,9 +3,9 @@
 
 Each case is four lines: "case NAME RADIUS", "outline x y x y ...", "holes" followed by
 the holes as "x y ... ;" groups, and "line x y x y ...". A case passes when every needle
-point lies within buffer(1) of the shape, no stitch is longer than 80 and the union of
-buffer(RADIUS) of the line covers at least the share of the shape given as the second
-argument. Prints one line per case; exits 1 when one fails.
+point lies within buffer(1) of the shape, no stitch is longer than 80 (or the optional third argument)
+and the union of buffer(RADIUS) of the line covers at least the share of the shape given
+as the second argument. Prints one line per case; exits 1 when one fails.
 """
 import sys
 
@@ -19,6 +19,7 @@ def points(fields):
 
 def main():
     share = float(sys.argv[2])
+    limit = float(sys.argv[3]) if len(sys.argv) > 3 else 80
     lines = open(sys.argv[1]).read().split("\n")
     failed = False
     for i in range(0, len(lines) - 3, 4):
@@ -33,7 +34,7 @@ def main():
         outside = not shape.buffer(1).contains(MultiPoint(line))
         longest = max(LineString(line[k:k + 2]).length for k in range(len(line) - 1))
         covered = LineString(line).buffer(radius).intersection(shape).area / shape.area
-        bad = outside or longest > 80 or covered < share
+        bad = outside or longest > limit or covered < share
         failed |= bad
         print(f"{name}: outside {outside} longest {longest:.1f} covered {covered:.3f}{' FAILED' if bad else ''}")
     sys.exit(1 if failed else 0)
