@@ -77,7 +77,7 @@ TEST(Font, MetricsScaleWithThePointSize)
     bool valid = false;
     EXPECT_DOUBLE_EQ(font->Advance(font->GlyphForCodePoint(U'I', &valid)), 200);
     EXPECT_TRUE(valid);
-    EXPECT_EQ(font->GlyphForCodePoint(U'\U0001F600', &valid), 0u);
+    EXPECT_EQ(font->GlyphForCodePoint(U'\U0001F601', &valid), 0u);
     EXPECT_FALSE(valid);
     EXPECT_DOUBLE_EQ(font->StringSize(U"AI").width, 500);
     EXPECT_EQ(font->DisplayName(), "Qor Test Quad Regular");

@@ -84,6 +84,10 @@ def many(pen):
         rect(pen, x, y, x + 4, y + 4)
 
 
+def dot(pen):
+    rect(pen, 0, 0, 10, 10)
+
+
 def nothing(pen):
     pass
 
@@ -97,6 +101,9 @@ GLYPHS = [
     ("O", 79, 700, None),
     ("X", 88, 700, cross),
     ("W", 87, 1000, many),
+    ("period", 46, 100, dot),
+    # Beyond the 16-bit range.
+    ("grin", 0x1F600, 400, bar),
 ]
 
 
