@@ -9,12 +9,12 @@ namespace QorSoftware {
 template <class T>
 class concurrent_queue {
 public:
+    // Wakes the consumer while holding the lock: a consumer that pops and then destroys
+    // the queue cannot do so before this call is done with the condition variable.
     void push(T value)
     {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_items.push_back(std::move(value));
-        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_items.push_back(std::move(value));
         m_ready.notify_one();
     }
 

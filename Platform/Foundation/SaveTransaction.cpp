@@ -117,7 +117,12 @@ bool SaveTransaction::Stage(const std::string& utf8Path, std::string_view bytes)
 
 bool SaveTransaction::Stage(const std::string& utf8Path, std::span<const std::uint8_t> bytes)
 {
-    if (utf8Path.empty()) {
+    return BeginStage(utf8Path) && AppendToStage(bytes) && EndStage();
+}
+
+bool SaveTransaction::BeginStage(const std::string& utf8Path)
+{
+    if (utf8Path.empty() || m_openFd >= 0) {
         m_failed = true;
         return false;
     }
@@ -131,36 +136,59 @@ bool SaveTransaction::Stage(const std::string& utf8Path, std::span<const std::ui
     }
     // mkstemp makes the file private; a replaced file keeps the usual permissions.
     ::fchmod(fd, 0666 & ~ProcessUmask());
-    bool ok = true;
+    m_openFd = fd;
+    m_openTarget = utf8Path;
+    m_openTemporary = name.data();
+    return true;
+}
+
+bool SaveTransaction::AppendToStage(std::span<const std::uint8_t> bytes)
+{
+    if (m_openFd < 0 || m_failed) {
+        m_failed = true;
+        return false;
+    }
     std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = m_calls->Write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t n = m_calls->Write(m_openFd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(n);
+        if (n <= 0) {
+            m_failed = true;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
     }
-    if (ok && m_calls->Fsync(fd) != 0)
+    return true;
+}
+
+bool SaveTransaction::EndStage()
+{
+    if (m_openFd < 0) {
+        m_failed = true;
+        return false;
+    }
+    bool ok = !m_failed;
+    if (ok && m_calls->Fsync(m_openFd) != 0)
         ok = false;
-    if (m_calls->Close(fd) != 0)
+    if (m_calls->Close(m_openFd) != 0)
         ok = false;
+    m_openFd = -1;
     if (!ok) {
-        m_calls->Unlink(name.data());
+        m_calls->Unlink(m_openTemporary.c_str());
         m_failed = true;
         return false;
     }
     Entry e;
-    e.target = utf8Path;
-    e.temporary = name.data();
+    e.target = std::move(m_openTarget);
+    e.temporary = std::move(m_openTemporary);
     m_entries.push_back(std::move(e));
     return true;
 }
 
 bool SaveTransaction::Commit()
 {
-    if (m_failed || m_entries.empty()) {
+    if (m_failed || m_entries.empty() || m_openFd >= 0) {
         Abort();
         return false;
     }
@@ -223,6 +251,11 @@ void SaveTransaction::RollBack(std::size_t renamed)
 
 void SaveTransaction::Abort()
 {
+    if (m_openFd >= 0) {
+        m_calls->Close(m_openFd);
+        m_calls->Unlink(m_openTemporary.c_str());
+        m_openFd = -1;
+    }
     for (Entry& e : m_entries) {
         if (!e.temporary.empty())
             m_calls->Unlink(e.temporary.c_str());

@@ -43,6 +43,12 @@ public:
     // when any step failed; the transaction then fails as a whole.
     bool Stage(const std::string& utf8Path, std::span<const std::uint8_t> bytes);
     bool Stage(const std::string& utf8Path, std::string_view bytes);
+    // The same for a file written in pieces (a long video): BeginStage opens the
+    // temporary file, AppendToStage adds bytes, EndStage syncs and stages it. One piece
+    // is open at a time; a failed step fails the transaction.
+    bool BeginStage(const std::string& utf8Path);
+    bool AppendToStage(std::span<const std::uint8_t> bytes);
+    bool EndStage();
     // Puts every staged file in place of its target. False (and every target as it
     // was before) when a staging or any rename failed, or nothing was staged.
     bool Commit();
@@ -55,6 +61,8 @@ private:
     SaveFileCalls* m_calls;
     std::vector<Entry> m_entries;
     bool m_failed = false;
+    int m_openFd = -1;
+    std::string m_openTarget, m_openTemporary;
 };
 
 } // namespace QorPlatform::Foundation

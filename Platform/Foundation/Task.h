@@ -12,6 +12,13 @@ namespace QorPlatform::Foundation {
 // environment; the process id, or nothing (with a log line) when it cannot start.
 std::optional<pid_t> LaunchProcess(const std::string& executable, const std::vector<std::string>& arguments);
 
+// The first executable file of that name in the folders of $PATH; empty when none.
+std::string FindExecutableOnPath(const std::string& name);
+
+// Waits for a child of ours to end; its exit status (128 + signal when killed), or
+// nothing when it is no child of ours.
+std::optional<int> WaitForChild(pid_t pid);
+
 // Watches one process, a child of ours or not.
 class ProcessMonitor {
 public:

@@ -139,7 +139,7 @@ bool QORDrawDocument::Take(const Services::QORDesignFile& file)
         stitchCount += std::int64_t(d->GetStitchCount());
     // The colours the list shows: a stop that a format stores as a change to the same
     // thread is no colour of its own.
-    const std::vector<ColorListEntry> list = colorList();
+    const std::vector<ColorListEntry> list = ColorList(m_designs, true);
     colorCount = std::count_if(list.begin(), list.end(),
                                [](const ColorListEntry& e) { return std::holds_alternative<ColorInfo>(e); });
     notes.clear();
@@ -177,7 +177,8 @@ bool SameThread(const Qh4::CEmbThread& a, const Qh4::CEmbThread& b)
 
 } // namespace
 
-std::vector<ColorListEntry> ColorList(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs)
+std::vector<ColorListEntry> ColorList(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
+                                      bool entriesOnly)
 {
     std::vector<ColorListEntry> result;
     std::int64_t colourNumber = 1;
@@ -202,7 +203,7 @@ std::vector<ColorListEntry> ColorList(const std::vector<std::shared_ptr<Qh4::IEm
                 type == Qh4::EmbSubDesignType::AlignmentFirst || type == Qh4::EmbSubDesignType::AlignmentLast;
             info.decorationStitch = type == Qh4::EmbSubDesignType::Beads;
             std::vector<std::uint32_t> pixels;
-            if (Qh4::MakeSatinBmp(64, 16, info.thread, pixels, 0, 6.9444447f))
+            if (!entriesOnly && Qh4::MakeSatinBmp(64, 16, info.thread, pixels, 0, 6.9444447f))
                 info.image = Picture(64, 16, pixels);
             result.emplace_back(std::move(info));
         };
@@ -234,7 +235,8 @@ std::vector<ColorListEntry> ColorList(const std::vector<std::shared_ptr<Qh4::IEm
                 current = colourIndex;
             }
             ++count;
-            length += std::hypot(double(s.pt.x) - last.x, double(s.pt.y) - last.y);
+            if (!entriesOnly)
+                length += std::hypot(double(s.pt.x) - last.x, double(s.pt.y) - last.y);
             last = s.pt;
             return Qh4::IEmbSubDesign::VisitContinuation::Continue;
         });

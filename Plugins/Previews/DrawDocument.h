@@ -80,7 +80,10 @@ private:
 int ThumbnailMargin(int side);
 
 // The colour list of any sub-designs (what QORDrawDocument::colorList gives).
-std::vector<ColorListEntry> ColorList(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs);
+// With `entriesOnly` the entries carry no swatch picture and no thread length (for
+// counting them).
+std::vector<ColorListEntry> ColorList(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
+                                      bool entriesOnly = false);
 
 // "%.1f mm" of v x 0.1, or "%.2f" and the inch sign of v / 254.
 std::string FormatMetricValue(int value, bool metric);

@@ -304,12 +304,18 @@ protected:
     int WaitForEditor()
     {
         int status = -1;
+        bool exited = false;
         // A generous bound: a sanitized editor's exit (leak check) is slow on a busy machine.
-        for (int i = 0; i < 600; ++i) {
-            if (::waitpid(editorPid, &status, WNOHANG) == editorPid)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            std::this_thread::sleep_for(50ms);
-        }
+        // The main loop runs meanwhile, as in a program: what is still queued to send, such
+        // as the finishing message, goes out.
+        pf::RunMainLoopUntil(
+            [&] {
+                exited = exited || ::waitpid(editorPid, &status, WNOHANG) == editorPid;
+                return exited;
+            },
+            30s);
+        if (exited)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         ::kill(editorPid, SIGKILL);
         ::waitpid(editorPid, &status, 0);
         return -1;

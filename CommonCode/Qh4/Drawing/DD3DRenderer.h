@@ -2,6 +2,7 @@
 // The pixel side of the thread drawer: squares in design units, mapped to a bitmap by
 // the renderer, plus the premultiplied-alpha bitmap renderer that views draw into.
 #include "Fundamentals/CommonTypes.h"
+#include "Fundamentals/Simd.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -27,6 +28,9 @@ public:
     // False only when a rectangle of this top and height (document units) would change
     // no pixel the renderer may write: drawers then skip its shading.
     virtual bool ReachesRows(float /*y*/, float /*height*/) const { return true; }
+    // True only when every pixel such a rectangle can change is one the renderer may
+    // write: drawers then need not ask of its parts.
+    virtual bool WithinRows(float /*y*/, float /*height*/) const { return false; }
 };
 
 // Draws into caller memory of 32-bit words 0xAABBGGRR (bytes R, G, B, A), premultiplied.
@@ -54,15 +58,29 @@ public:
     bool ReachesRows(float y, float height) const override { return Reaches(y, height); }
     bool Reaches(float y, float height) const
     {
-        // The row range FillRect works out for this rectangle.
+        int32_t first = 0, last = 0;
+        return RowSpan(y, height, first, last) && std::max(first, m_rowFirst) <= std::min(last, m_rowEnd - 1);
+    }
+    // The rows FillRect works out for this rectangle, before clipping; false for none.
+    bool RowSpan(float y, float height, int32_t& first, int32_t& last) const
+    {
         float x0 = 0, y0 = y, x1 = 0, y1 = y + height;
         DocToBmp(x0, y0);
         DocToBmp(x1, y1);
         const int32_t fy0 = Fixed(y0), fy1 = Fixed(y1);
         if (fy1 <= fy0)
             return false;
-        return std::max(fy0 >> 8, m_rowFirst) <= std::min((fy1 - 1) >> 8, m_rowEnd - 1);
+        first = fy0 >> 8;
+        last = (fy1 - 1) >> 8;
+        return true;
     }
+    bool WithinRows(float y, float height) const override
+    {
+        int32_t first = 0, last = 0;
+        return RowSpan(y, height, first, last) && first >= m_rowFirst && last < m_rowEnd;
+    }
+    int32_t RowFirst() const { return m_rowFirst; }
+    int32_t RowEnd() const { return m_rowEnd; }
 
     void DocToBmp(float& x, float& y) const override
     {
@@ -82,6 +100,10 @@ public:
     // The opaque rectangle without a virtual call, for drawers that know this renderer.
     void FillOpaque(float x, float y, float width, float height, unsigned r, unsigned g, unsigned b)
     {
+#if QOR_SSE2
+        if (Simd::VectorKernels() && FillOpaqueNarrow(x, y, width, height, r, g, b))
+            return;
+#endif
         FillRect(x, y, width, height, r, g, b, [](int32_t cw, int32_t ch) { return (cw * ch) / 256; });
     }
     void operator()(float x, float y, float width, float height, unsigned alpha, unsigned r, unsigned g,
@@ -281,6 +303,99 @@ private:
                 Blend(last, cLast, s);
         }
     }
+
+#if QOR_SSE2
+    // Squares of at most this many columns are blended whole rows at a time.
+    static constexpr int32_t kNarrowColumns = 8;
+
+    // FillRect's opaque square with every pixel of a row blended at once: each channel
+    // becomes (s n + d (256 - n) + 128) / 256 with n = coverage, which is the plain
+    // form's blend for 0 < n < 256, the pixel kept for n = 0 and the colour stored for
+    // n = 256, so the bytes are the same. False (nothing drawn) for wider squares.
+    bool FillOpaqueNarrow(float x, float y, float width, float height, unsigned r, unsigned g, unsigned b)
+    {
+        float x0 = x, y0 = y, x1 = x + width, y1 = y + height;
+        DocToBmp(x0, y0);
+        DocToBmp(x1, y1);
+        const int32_t fx0 = Fixed(x0), fy0 = Fixed(y0), fx1 = Fixed(x1), fy1 = Fixed(y1);
+        if (fx1 <= fx0 || fy1 <= fy0)
+            return true;
+        const int32_t colFirst = std::max(fx0 >> 8, 0), colLast = std::min((fx1 - 1) >> 8, m_width - 1);
+        const int32_t rowFirst = std::max(fy0 >> 8, m_rowFirst), rowLast = std::min((fy1 - 1) >> 8, m_rowEnd - 1);
+        if (colFirst > colLast)
+            return true;
+        const int32_t columns = colLast - colFirst + 1;
+        if (columns > kNarrowColumns)
+            return false;
+        // Column coverages (1 ... 256), one lane a column.
+        alignas(16) uint16_t cw[kNarrowColumns];
+        for (int32_t k = 0; k < kNarrowColumns; ++k)
+            cw[k] = 256;
+        cw[0] = uint16_t(std::min(fx1, (colFirst + 1) * 256) - std::max(fx0, colFirst * 256));
+        if (columns > 1)
+            cw[columns - 1] = uint16_t(std::min(fx1, (colLast + 1) * 256) - std::max(fx0, colLast * 256));
+        const __m128i all = _mm_load_si128(reinterpret_cast<const __m128i*>(cw));
+        const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+        const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(Opaque(r, g, b))), zero);
+        // Two pixels widened to 16-bit lanes, n their coverages four lanes each.
+        const auto blend = [&](__m128i d, __m128i n) {
+            const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(colour, n), _mm_mullo_epi16(d, _mm_sub_epi16(whole, n)));
+            return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+        };
+        const auto one = [&](uint8_t* p, __m128i n) {
+            uint32_t old;
+            std::memcpy(&old, p, 4);
+            const __m128i v = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(old)), zero);
+            const uint32_t out = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(blend(v, n), zero)));
+            std::memcpy(p, &out, 4);
+        };
+        const auto two = [&](uint8_t* p, __m128i n) {
+            const __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(blend(v, n), zero));
+        };
+        const auto four = [&](uint8_t* p, __m128i n01, __m128i n23) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                             _mm_packus_epi16(blend(_mm_unpacklo_epi8(v, zero), n01),
+                                              blend(_mm_unpackhi_epi8(v, zero), n23)));
+        };
+        for (int32_t py = rowFirst; py <= rowLast; ++py) {
+            const int32_t ch = std::min(fy1, (py + 1) * 256) - std::max(fy0, py * 256);
+            // (cw ch) / 256: the high half of cw (ch 256) for ch below 256.
+            const __m128i n = ch >= 256 ? all : _mm_mulhi_epu16(all, _mm_set1_epi16(int16_t(uint16_t(ch << 8))));
+            const __m128i low = _mm_unpacklo_epi16(n, n);
+            const __m128i n0 = _mm_unpacklo_epi32(low, low), n1 = _mm_unpackhi_epi32(low, low);
+            uint8_t* d = Pixel(colFirst, py);
+            if (columns <= 4) {
+                if (columns == 1) {
+                    one(d, n0);
+                } else if (columns == 2) {
+                    two(d, n0);
+                } else if (columns == 3) {
+                    two(d, n0);
+                    one(d + 8, n1);
+                } else {
+                    four(d, n0, n1);
+                }
+                continue;
+            }
+            const __m128i high = _mm_unpackhi_epi16(n, n);
+            const __m128i n2 = _mm_unpacklo_epi32(high, high), n3 = _mm_unpackhi_epi32(high, high);
+            four(d, n0, n1);
+            if (columns == 5) {
+                one(d + 16, n2);
+            } else if (columns == 6) {
+                two(d + 16, n2);
+            } else if (columns == 7) {
+                two(d + 16, n2);
+                one(d + 24, n3);
+            } else {
+                four(d + 16, n2, n3);
+            }
+        }
+        return true;
+    }
+#endif
 
     uint8_t* m_data;
     int32_t m_stride;

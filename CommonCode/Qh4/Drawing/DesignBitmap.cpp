@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <typeinfo>
 
 namespace QorSoftware::Qh4::Drawing {
 
@@ -96,6 +98,95 @@ size_t BandCount(int height, int32_t maxThreads)
     if (workers <= 1)
         return 1;
     return std::min(workers * kBandsPerWorker, size_t(height / kMinBandRows));
+}
+
+// Notes the stitches of a plain drawing a chunk at a time and has every band draw
+// those that reach its rows, in sewing order, each from its own starting state: a
+// band's work follows its own stitches, not the whole design's.
+class BandedDrawing final : public IStitchSink {
+public:
+    // A chunk's notes take a few megabytes whatever the design's size.
+    static constexpr size_t kChunk = size_t(1) << 16;
+
+    template <class MakeBand>
+    BandedDrawing(size_t bands, int height, const DibPmaRenderer& whole, MakeBand&& makeBand)
+        : m_whole(whole), m_lists(bands)
+    {
+        for (size_t b = 0; b < bands; ++b) {
+            m_bands.push_back(makeBand());
+            Band& band = *m_bands.back();
+            band.rows.SetRowBand(int32_t(int64_t(height) * int64_t(b) / int64_t(bands)),
+                                 int32_t(int64_t(height) * int64_t(b + 1) / int64_t(bands)));
+            band.drawer.m_renderer = &band.rows;
+            band.drawer.m_skipUnreached = true;
+        }
+        m_stitches.reserve(kChunk);
+    }
+
+    struct Band {
+        explicit Band(const DibPmaRenderer& r) : rows(r) {}
+        CDrawEmbDesign3D drawer{-1.0f};
+        DibPmaRenderer rows;
+        uint32_t thread = 0xFFFFFFFFu;
+    };
+
+    void Thread(const Qh4::CEmbThread& thread) override { m_threads.push_back(thread); }
+
+    void Stitch(const StitchStart& start) override
+    {
+        int32_t first = 0, last = 0;
+        if (!m_whole.RowSpan(start.top, start.height, first, last))
+            return;
+        bool noted = false;
+        for (size_t b = 0; b < m_bands.size(); ++b) {
+            const DibPmaRenderer& rows = m_bands[b]->rows;
+            if (std::max(first, rows.RowFirst()) > std::min(last, rows.RowEnd() - 1))
+                continue;
+            if (!noted)
+                m_stitches.push_back(start);
+            noted = true;
+            m_lists[b].push_back(uint32_t(m_stitches.size() - 1));
+        }
+        if (m_stitches.size() == kChunk)
+            Flush();
+    }
+
+    void Flush()
+    {
+        if (m_stitches.empty())
+            return;
+        QorPlatform::Foundation::DispatchApply(m_bands.size(), [&](size_t b) {
+            Band& band = *m_bands[b];
+            for (const uint32_t k : m_lists[b]) {
+                const StitchStart& start = m_stitches[k];
+                if (start.thread != band.thread && start.thread < m_threads.size()) {
+                    band.drawer.SetThread(m_threads[start.thread]);
+                    band.thread = start.thread;
+                }
+                band.drawer.DrawFrom(start);
+            }
+            m_lists[b].clear();
+        });
+        m_stitches.clear();
+    }
+
+private:
+    const DibPmaRenderer& m_whole;
+    std::vector<std::unique_ptr<Band>> m_bands;
+    std::vector<Qh4::CEmbThread> m_threads;
+    std::vector<StitchStart> m_stitches;
+    std::vector<std::vector<uint32_t>> m_lists;
+};
+
+// Appliqué pieces are painted by the walk itself, so only designs without them are noted.
+bool NotableDesign(const Qh4::IEmbSubDesign& design)
+{
+    if (typeid(design) != typeid(Qh4::CEmbSubDesign))
+        return false;
+    for (const auto& s : static_cast<const Qh4::CEmbSubDesign&>(design).stitches)
+        if (s.stitchType == Qh4::EmbStitchType::Applique)
+            return false;
+    return true;
 }
 
 bool IsDrawable(const RectI& r)
@@ -220,8 +311,23 @@ void Make3dBitmapFromDesign_(const Qh4::IEmbSubDesign& design, const EmbStitchDr
         drawStitches(drawer);
         return;
     }
-    // Every band walks all stitches in sewing order and writes only its rows, so each
-    // pixel is blended exactly as in one drawing; sections off the band are not shaded.
+    // Every band draws the stitches reaching it in sewing order and writes only its rows,
+    // so each pixel is blended exactly as in one drawing; sections off the band are not
+    // shaded.
+    if (NotableDesign(design)) {
+        BandedDrawing banded(bands, H, renderer, [&] {
+            auto band = std::make_unique<BandedDrawing::Band>(makeRenderer());
+            ApplyAmbientLight(band->drawer, params.ambientLight);
+            band->drawer.m_renderMode = params.renderMode;
+            return band;
+        });
+        drawer.m_sink = &banded;
+        drawStitches(drawer);
+        drawer.m_sink = nullptr;
+        banded.Flush();
+        return;
+    }
+    // Otherwise every band walks all stitches.
     QorPlatform::Foundation::DispatchApply(bands, [&](size_t band) {
         CDrawEmbDesign3D part(-1.0f);
         ApplyAmbientLight(part, params.ambientLight);

@@ -73,6 +73,9 @@ void CDrawEmbDesign3D::SetThread(const CEmbThread& thread)
 {
     m_wingNeedle = thread.colourEffect && thread.colourEffect->Type() == ColourEffectType::WingNeedle;
     m_thread = thread;
+    ++m_threadsSet;
+    if (m_sink)
+        m_sink->Thread(thread);
     const unsigned weight = thread.threadWeight;
     if (weight <= 25)
         m_params.m_renderSize = 6.0f, m_params.m_renderOffset = 3.0f, m_params.m_sizeWhole = 6;
@@ -171,23 +174,29 @@ void CDrawEmbDesign3D::DrawStitch3D(const PointI& from, const PointI& to, const 
         p2 = {p2.x + d.x, p2.y + d.y};
         heightParameter = float(special->heightParameter);
     }
-    if (m_renderer && m_skipUnreached && StitchUnreached(p1, p2)) {
-        // Only what later stitches depend on: the noise draws, the normal phase and
-        // the place along the thread.
-        const double length = StitchLength(p1, p2);
-        if (m_renderMode == Shaded) {
-            int32_t n = 1;
-            if (!m_renderer->CalculateNbOfSections(p1, p2, n))
-                n = SectionsOfLength(length);
-            if (n >= 0)
-                m_rand.Skip(uint64_t(n) + 1);
-        } else if (m_renderMode == NormalMap) {
-            const int64_t phase = int64_t(m_normalPhase) + SectionsOfLength(length);
-            m_normalPhase = phase > 1000000 ? 0 : int32_t(phase);
-        }
-        if (m_colourIterator)
-            m_colourIterator->Move(3u * uint32_t(ThreadSectionsOfLength(length)));
+    if (m_renderer && m_sink) {
+        StitchStart start;
+        start.from = p1;
+        start.to = p2;
+        StitchRows(p1, p2, start.top, start.height);
+        start.seed = m_rand.m_seed;
+        start.colourPosition = m_colourIterator->GetPosition();
+        start.normalPhase = m_normalPhase;
+        start.thread = m_threadsSet - 1;
+        m_sink->Stitch(start);
+        StepOver(p1, p2);
         return;
+    }
+    if (m_renderer && m_skipUnreached && StitchUnreached(p1, p2)) {
+        StepOver(p1, p2);
+        return;
+    }
+    // A stitch wholly inside the rows written has no section to skip.
+    const bool skipping = m_skipUnreached;
+    if (m_renderer && m_skipUnreached) {
+        float top = 0, height = 0;
+        StitchRows(p1, p2, top, height);
+        m_skipUnreached = !m_renderer->WithinRows(top, height);
     }
     if (m_renderer) {
         switch (m_renderMode) {
@@ -216,17 +225,51 @@ void CDrawEmbDesign3D::DrawStitch3D(const PointI& from, const PointI& to, const 
             break;
         }
     }
+    m_skipUnreached = skipping;
     UpdateThreadUsed(p1, p2);
 }
 
-bool CDrawEmbDesign3D::StitchUnreached(PointI p1, PointI p2) const
+void CDrawEmbDesign3D::DrawFrom(const StitchStart& start)
+{
+    m_rand.m_seed = start.seed;
+    if (m_colourIterator)
+        m_colourIterator->SetPosition(start.colourPosition);
+    m_normalPhase = start.normalPhase;
+    DrawStitch3D(start.from, start.to, nullptr);
+}
+
+void CDrawEmbDesign3D::StepOver(PointI p1, PointI p2)
+{
+    const double length = StitchLength(p1, p2);
+    if (m_renderMode == Shaded) {
+        int32_t n = 1;
+        if (!m_renderer->CalculateNbOfSections(p1, p2, n))
+            n = SectionsOfLength(length);
+        if (n >= 0)
+            m_rand.Skip(uint64_t(n) + 1);
+    } else if (m_renderMode == NormalMap) {
+        const int64_t phase = int64_t(m_normalPhase) + SectionsOfLength(length);
+        m_normalPhase = phase > 1000000 ? 0 : int32_t(phase);
+    }
+    if (m_colourIterator)
+        m_colourIterator->Move(3u * uint32_t(ThreadSectionsOfLength(length)));
+}
+
+void CDrawEmbDesign3D::StitchRows(PointI p1, PointI p2, float& top, float& height) const
 {
     // Every square of the stitch (and a wing needle's hole) lies within these rows; a
     // unit more each side covers the rounding of the section walk.
     constexpr float kMargin = 1.75f;
-    const float top = float(std::min(p1.y, p2.y)) - m_params.m_renderOffset - kMargin;
+    top = float(std::min(p1.y, p2.y)) - m_params.m_renderOffset - kMargin;
     const float bottom = float(std::max(p1.y, p2.y)) - m_params.m_renderOffset + m_params.m_renderSize + kMargin;
-    return !m_renderer->ReachesRows(top, bottom - top);
+    height = bottom - top;
+}
+
+bool CDrawEmbDesign3D::StitchUnreached(PointI p1, PointI p2) const
+{
+    float top = 0, height = 0;
+    StitchRows(p1, p2, top, height);
+    return !m_renderer->ReachesRows(top, height);
 }
 
 float CDrawEmbDesign3D::SpecularPow(float s, int32_t power)

@@ -44,6 +44,28 @@ struct ThreadRenderParams {
     MaterialType m_material = MaterialType::Rayon;
 };
 
+// Where one stitch's drawing starts: its ends, the rows its squares can reach (from
+// `top`, `height` document units) and the drawer's state before it.
+struct StitchStart {
+    CommonTypes::PointI from, to;
+    float top = 0, height = 0;
+    uint32_t seed = 0;
+    uint32_t colourPosition = 0;
+    int32_t normalPhase = 0;
+    // The thread set before it, counted from 0 in the order of SetThread calls.
+    uint32_t thread = 0;
+};
+
+// Takes what a drawing with a sink notes instead of drawing: the threads in turn and
+// every stitch it would draw, each then stepped over as if unreached, so the state the
+// next one starts from is that of the real drawing.
+class IStitchSink {
+public:
+    virtual ~IStitchSink() = default;
+    virtual void Thread(const CEmbThread& thread) = 0;
+    virtual void Stitch(const StitchStart& start) = 0;
+};
+
 class CDrawEmbDesign3D {
 public:
     struct Rand64 {
@@ -75,6 +97,8 @@ public:
     void SetThread(const CEmbThread& thread);
     void DrawStitch3D(const CommonTypes::PointI& from, const CommonTypes::PointI& to,
                       const SpecialDrawData* special = nullptr);
+    // A noted stitch drawn from its own state; its thread is the caller's to set.
+    void DrawFrom(const StitchStart& start);
     void UpdateThreadUsed(CommonTypes::PointI from, CommonTypes::PointI to);
     int32_t GetNumberOfThreadSections(const CommonTypes::PointI& from, const CommonTypes::PointI& to) const;
     float ThreadRenderSize() const;
@@ -84,6 +108,8 @@ public:
     // Sections whose square the renderer would not write are stepped over without
     // shading (a band of a picture drawn in parallel); the pixels stay the same.
     bool m_skipUnreached = false;
+    // With a sink nothing is drawn: the stitches are noted (the renderer still sizes them).
+    IStitchSink* m_sink = nullptr;
     float m_ambient = 0.5f;
     IDD3DRenderer* m_renderer = nullptr;
     std::vector<SpecialDrawData> m_specialDrawData;
@@ -110,6 +136,10 @@ private:
     void DrawMaterialParams(CommonTypes::PointI p1, CommonTypes::PointI p2);
     float SpecularPow(float s, int32_t power);
     bool StitchUnreached(CommonTypes::PointI p1, CommonTypes::PointI p2) const;
+    void StitchRows(CommonTypes::PointI p1, CommonTypes::PointI p2, float& top, float& height) const;
+    // Only what later stitches depend on: the noise draws, the normal phase and the
+    // place along the thread.
+    void StepOver(CommonTypes::PointI p1, CommonTypes::PointI p2);
     bool Unreached(float y) const
     {
         return m_skipUnreached && !m_renderer->ReachesRows(y - m_params.m_renderOffset, m_params.m_renderSize);
@@ -121,6 +151,7 @@ private:
     // The curve's heights over the scale, worked out once a thread.
     std::vector<float> m_curveHeights;
     CEmbThread m_thread;
+    uint32_t m_threadsSet = 0;
     bool m_wingNeedle = false;
     CCurveModel m_curve;
     ThreadRenderParams m_params;

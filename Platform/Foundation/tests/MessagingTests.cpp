@@ -116,6 +116,19 @@ TEST(Task, LaunchesWithArgumentsAndNoticesTheEnd)
     EXPECT_NE(::kill(*pid, 0), 0); // reaped, no zombie left
 }
 
+TEST(Task, FindsProgramsOnThePathAndWaitsForTheirStatus)
+{
+    const std::string sh = FindExecutableOnPath("sh");
+    ASSERT_FALSE(sh.empty());
+    EXPECT_EQ(sh[0], '/');
+    EXPECT_EQ(FindExecutableOnPath("no-such-program-qor"), "");
+    EXPECT_EQ(FindExecutableOnPath("../sh"), ""); // names only, never paths
+    const auto pid = LaunchProcess(sh, {"-c", "exit 3"});
+    ASSERT_TRUE(pid);
+    EXPECT_EQ(WaitForChild(*pid), std::optional<int>(3));
+    EXPECT_EQ(WaitForChild(*pid), std::nullopt); // already reaped
+}
+
 namespace {
 
 using namespace QorPlatform::Foundation;

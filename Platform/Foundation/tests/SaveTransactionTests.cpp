@@ -155,3 +155,36 @@ TEST_F(SaveTransactionFiles, AbandonedTransactionRemovesItsTemporaries)
     const std::map<std::string, std::string> old{{"a.sew", "old a"}};
     EXPECT_EQ(Contents(), old);
 }
+
+TEST_F(SaveTransactionFiles, AFileWrittenInPiecesReplacesTheOldOneOnlyWhenWhole)
+{
+    Put("clip.mp4", "old");
+    {
+        SaveTransaction save;
+        ASSERT_TRUE(save.BeginStage(Path("clip.mp4")));
+        EXPECT_FALSE(save.BeginStage(Path("other.mp4"))); // one piece at a time
+    }
+    {
+        SaveTransaction save;
+        ASSERT_TRUE(save.BeginStage(Path("clip.mp4")));
+        ASSERT_TRUE(save.AppendToStage(std::vector<std::uint8_t>{'n', 'e'}));
+        EXPECT_FALSE(save.Commit()); // still open
+    }
+    {
+        FailingCalls full("write", 2, true); // the disk fills up at the second piece
+        SaveTransaction save(&full);
+        ASSERT_TRUE(save.BeginStage(Path("clip.mp4")));
+        ASSERT_TRUE(save.AppendToStage(std::vector<std::uint8_t>{'n', 'e'}));
+        EXPECT_FALSE(save.AppendToStage(std::vector<std::uint8_t>{'w'}));
+        EXPECT_FALSE(save.EndStage());
+        EXPECT_FALSE(save.Commit());
+    }
+    EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"clip.mp4", "old"}}));
+    SaveTransaction save;
+    ASSERT_TRUE(save.BeginStage(Path("clip.mp4")));
+    ASSERT_TRUE(save.AppendToStage(std::vector<std::uint8_t>{'n', 'e'}));
+    ASSERT_TRUE(save.AppendToStage(std::vector<std::uint8_t>{'w'}));
+    ASSERT_TRUE(save.EndStage());
+    ASSERT_TRUE(save.Commit());
+    EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"clip.mp4", "new"}}));
+}

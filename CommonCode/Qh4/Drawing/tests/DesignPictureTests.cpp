@@ -676,7 +676,8 @@ TEST(DesignBitmap, SeededDesignPicturesInEveryModeAreExact)
 
 TEST(DesignBitmap, PicturesDrawnInBandsEqualTheOneThreadPicture)
 {
-    // Bands walk every stitch and write only their rows; any skipped state shows here.
+    // Bands draw the stitches that reach them and write only their rows; any state not
+    // carried over shows here.
     const auto d = SeededDesign();
     for (int mode = 0; mode <= 6; ++mode) {
         for (const auto& [w, h] : {std::pair{203, 157}, std::pair{96, 700}}) {
@@ -693,6 +694,41 @@ TEST(DesignBitmap, PicturesDrawnInBandsEqualTheOneThreadPicture)
                 EXPECT_TRUE(banded == single) << "mode " << mode << " threads " << threads << " size " << w << 'x' << h;
             }
         }
+    }
+}
+
+TEST(DesignBitmap, BandsOfADesignLongerThanOneChunkOfNotedStitchesEqualTheOneThreadPicture)
+{
+    // Bands draw the noted stitches a chunk at a time; state must carry over the
+    // chunk boundaries and the thread changes inside a chunk.
+    auto d = std::make_shared<CEmbSubDesign>();
+    uint32_t seed = 987;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(range));
+    };
+    constexpr int kStitches = 150000, kPerColour = 37000;
+    PointI p{0, 0};
+    for (int i = 0; i < kStitches; ++i) {
+        p = {std::clamp(p.x + next(81) - 40, -300, 300), std::clamp(p.y + next(81) - 40, -900, 900)};
+        if (i % kPerColour == 0) {
+            CEmbThread t = Plain(0x203040u * uint32_t(i / kPerColour + 1), 40);
+            if (i / kPerColour == 1)
+                t.colours = {{0x2040C0, 40}, {0xE0E020, 60}, {0x20E020, 25}};
+            d->AddColourStitch(t, p, true, true);
+        } else {
+            d->AddStitch(CEmbStitch(p, EmbStitchType::Stitch, true, true));
+        }
+    }
+    for (int mode : {int(Shaded), int(NormalMap)}) {
+        auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
+        params.renderMode = mode;
+        params.maxThreads = 1;
+        std::vector<uint32_t> single, banded;
+        Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, 48, 160, single, 0u, nullptr);
+        params.maxThreads = 3;
+        Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, 48, 160, banded, 0u, nullptr);
+        EXPECT_TRUE(banded == single) << "mode " << mode;
     }
 }
 

@@ -2,9 +2,13 @@
 #include "Qh4/Drawing/DD3DRenderer.h"
 #include "Qh4/Drawing/DrawEmbDesign3D.h"
 #include "Qh4Values/ColourEffect.h"
+#include "Fundamentals/Simd.h"
 #include "RecordingRenderer.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
 
 using namespace QorSoftware::Qh4;
 using namespace QorSoftware::Qh4::Drawing;
@@ -46,6 +50,39 @@ TEST(DibPmaRenderer, CoverageWeightsPartlyCoveredPixels)
     EXPECT_EQ(one[0], 0x80808080u);
     s(0.0f, 0.0f, 0.0f, 1.0f, 255, 0, 0); // empty
     EXPECT_EQ(one[0], 0x80808080u);
+}
+
+TEST(DibPmaRenderer, VectorSquaresDrawTheSamePixelsAsThePlainForm)
+{
+    // Squares of one to a dozen columns at every sub-pixel offset, partly off each edge,
+    // on a scaled bitmap, whole and in a row band, over a noisy background.
+    constexpr int kWidth = 37, kHeight = 23;
+    std::mt19937 rng(5);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<uint32_t> background(size_t(kWidth) * kHeight);
+        for (auto& v : background)
+            v = uint32_t(rng());
+        const float scale = round % 4 == 0 ? 1.0f : 0.25f + float(rng() % 300) / 100.0f;
+        std::vector<std::vector<uint32_t>> pictures;
+        for (const bool vector : {true, false}) {
+            std::vector<uint32_t> px = background;
+            DibPmaRenderer r(px.data(), kWidth * 4, kWidth, kHeight, kWidth * 0.5f, kHeight * 0.5f, 0, 0, scale, scale);
+            if (round % 3 == 1)
+                r.SetRowBand(5, 17);
+            std::mt19937 draws{unsigned(round)};
+            std::unique_ptr<QorSoftware::Simd::PlainKernels> plain;
+            if (!vector)
+                plain = std::make_unique<QorSoftware::Simd::PlainKernels>();
+            for (int k = 0; k < 300; ++k) {
+                const float x = float(int(draws() % 6000) - 3000) / 97.0f, y = float(int(draws() % 4000) - 2000) / 89.0f;
+                const float w = float(draws() % 1300) / 100.0f, h = float(draws() % 1000) / 100.0f;
+                const uint32_t c = uint32_t(draws());
+                r.FillOpaque(x, y, w, h, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+            }
+            pictures.push_back(px);
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]) << "round " << round;
+    }
 }
 
 TEST(DibPmaRenderer, PixelAndRowOperations)

@@ -1,0 +1,54 @@
+#pragma once
+// The video maker's remembered choices: typed values in a named preference domain of
+// the user, each store written through at once. Reads of a missing or mistyped value
+// give nothing, so callers fall back to their defaults.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace QorSoftware::Clipcast {
+
+class IPersistentSettings {
+public:
+    virtual ~IPersistentSettings() = default;
+    virtual void SetI(const std::string& key, int64_t value) const = 0;
+    virtual void SetS(const std::string& key, const std::string& value) const = 0;
+    virtual std::optional<int64_t> GetI(const std::string& key) const = 0;
+    virtual std::optional<std::string> GetS(const std::string& key) const = 0;
+};
+
+// Never null.
+std::unique_ptr<IPersistentSettings> MakeSettingsOnSharedPlist(const char* applicationId);
+
+// The user-interface library's domain, where the video window keeps its choices.
+constexpr const char kQorUiFrameworkDomain[] = "com.skeinhub.dirozarida1.qoruiframework";
+// The video maker's own preferences ("QorClipcastEncodingRates", the help addresses).
+constexpr const char kClipcastDomain[] = "com.skeinhub.dirozarida1.qorclipcast";
+
+constexpr const char kSpeed[] = "QorClipcastSpeed";
+constexpr const char kSize[] = "QorClipcastSize";
+constexpr const char kQuality[] = "QorClipcastQuality";
+constexpr const char kCreatedBy[] = "QorClipcastCreatedBy";
+constexpr const char kLastChosenExtension[] = "QorClipcastLastChosenExtension";
+
+constexpr int kDefaultSpeed = 16;
+constexpr int kDefaultSize = 2;    // 480p
+constexpr int kDefaultQuality = 1; // medium
+constexpr const char kDefaultCreatedBy[] = "Created By";
+constexpr const char kDefaultExtension[] = "mp4";
+
+// The stored choices, each brought back to its default when missing or out of range
+// (a speed outside the six offered, a size outside 0..3, a quality outside 0..2).
+struct StoredChoices {
+    int speed = kDefaultSpeed;
+    int size = kDefaultSize;
+    int quality = kDefaultQuality;
+    std::string createdBy = kDefaultCreatedBy;
+    std::string lastChosenExtension = kDefaultExtension;
+};
+StoredChoices ReadStoredChoices(const IPersistentSettings* settings);
+// What the start of an encoding stores.
+void SaveChoices(const IPersistentSettings* settings, int speed, int size, int quality, const std::string* createdBy);
+
+} // namespace QorSoftware::Clipcast

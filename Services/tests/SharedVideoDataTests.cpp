@@ -1,0 +1,204 @@
+// The hand-over archive read into the job record, and the hand-over folder.
+#include "Services/Clipcast/SharedVideoData.h"
+
+#include "Platform/Foundation/KeyedArchive.h"
+#include "Qh4/Emb/EmbIO.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+#include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
+#include "SharedCode/tests/TestDesigns.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+using namespace QorSoftware;
+using namespace QorSoftware::Clipcast;
+using namespace QorSoftware::Services::Testing;
+using QorPlatform::Foundation::Point;
+using QorPlatform::Foundation::Value;
+using QorPlatform::Foundation::ValueArray;
+using QorPlatform::Foundation::ValueDictionary;
+
+namespace {
+
+std::vector<uint8_t> Archive(ValueDictionary job, const std::string& rootKey = kHandOverRootKey)
+{
+    return *QorPlatform::Foundation::ArchivedDataWithRootObject(ValueDictionary{{rootKey, Value(std::move(job))}});
+}
+
+ValueDictionary Minimal()
+{
+    return {{"isLifeviewNotDesignPlayer", Value(false)}, {"videoTitle", Value("Flower")}};
+}
+
+std::vector<uint8_t> Container(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& subs)
+{
+    Qh4::Qh4DesignData data;
+    data.subDesigns = subs;
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(Qh4::EmbIO::Save(bytes, data, Qh4::EmbIO::OverwriteCountsAndBounds));
+    return bytes;
+}
+
+std::shared_ptr<Qh4::RecreationParams::CEmbBeadParam> Beads()
+{
+    auto beads = std::make_shared<Qh4::RecreationParams::CEmbBeadParam>();
+    Qh4::RecreationParams::BeadsElement e;
+    e.ElemType = 0;
+    e.PtIndividual = {10, 20};
+    e.BeadType = "round";
+    e.Size = 30;
+    e.Colour = {1, 2, 3};
+    beads->elements.push_back(e);
+    return beads;
+}
+
+} // namespace
+
+TEST(HandOverArchive, AMinimalJobReadsWithNothingOptional)
+{
+    SharedVideoData job;
+    ASSERT_TRUE(ReadSharedVideoData(Archive(Minimal()), job));
+    EXPECT_EQ(job.videoTitle, "Flower");
+    EXPECT_FALSE(job.isLifeviewNotDesignPlayer);
+    EXPECT_FALSE(job.isLifeviewMyDemo);
+    EXPECT_FALSE(job.design);
+    EXPECT_FALSE(job.decorations);
+    EXPECT_FALSE(job.backgroundQuad);
+    EXPECT_FALSE(job.backgroundTiled);
+    EXPECT_FALSE(job.designPlayerSliderPosition);
+}
+
+TEST(HandOverArchive, OptionalEntriesAreReadOrIgnoredAndNeededOnesFailTheRead)
+{
+    const struct {
+        const char* what;
+        const char* key;
+        Value value;
+        bool reads;
+    } cases[] = {
+        {"slider at its end", "designPlayerSliderPosition", Value(0.99999f), true},
+        {"slider at 1", "designPlayerSliderPosition", Value(1.0), true},
+        {"slider as text", "designPlayerSliderPosition", Value("half"), true},
+        {"own demo as text", "isLifeviewMyDemo", Value("yes"), true},
+        {"design as text", "mainDesign", Value("x"), true},
+        {"design not a container", "mainDesign", Value(std::vector<uint8_t>{1, 2, 3}), true},
+        {"title as a number", "videoTitle", Value(3), false},
+        {"kind as text", "isLifeviewNotDesignPlayer", Value("no"), false},
+        {"three quad points", "backgroundQuad",
+         Value(ValueDictionary{{"quadPoints", Value(ValueArray{Value(Point{}), Value(Point{}), Value(Point{})})}}),
+         false},
+        {"tiles without a width", "backgroundTiled",
+         Value(ValueDictionary{{"topLeft", Value(Point{})}, {"height", Value(1.0)}, {"rotationDegrees", Value(0)}}),
+         false},
+    };
+    for (const auto& c : cases) {
+        ValueDictionary d = Minimal();
+        d[c.key] = c.value;
+        SharedVideoData job;
+        job.videoTitle = "before";
+        EXPECT_EQ(ReadSharedVideoData(Archive(d), job), c.reads) << c.what;
+        if (c.reads) {
+            EXPECT_FALSE(job.designPlayerSliderPosition) << c.what;
+            EXPECT_FALSE(job.isLifeviewMyDemo) << c.what;
+            EXPECT_FALSE(job.design) << c.what;
+        } else {
+            EXPECT_EQ(job.videoTitle, "before") << c.what; // the earlier record stays
+        }
+    }
+    SharedVideoData job;
+    ValueDictionary d = Minimal();
+    d["designPlayerSliderPosition"] = Value(0.5f);
+    ASSERT_TRUE(ReadSharedVideoData(Archive(d), job));
+    EXPECT_EQ(job.designPlayerSliderPosition, optional<float>(0.5f));
+    EXPECT_FALSE(ReadSharedVideoData(Archive(Minimal(), "qorclipcastv2"), job));
+    EXPECT_FALSE(ReadSharedVideoData(std::vector<uint8_t>{'{', '}'}, job));
+    const std::string damaged(reinterpret_cast<const char*>(Archive(Minimal()).data()), 40);
+    EXPECT_FALSE(ReadSharedVideoData(std::vector<uint8_t>(damaged.begin(), damaged.end()), job));
+}
+
+TEST(HandOverArchive, DesignDecorationsAndBackgroundsComeThrough)
+{
+    const auto first = Blocks(2), second = Blocks(1);
+    auto beadCarrier = std::make_shared<Qh4::CEmbSubDesign>();
+    beadCarrier->AddColourStitch(Thread(0, "Black"), {0, 0});
+    beadCarrier->SetType(Qh4::EmbSubDesignType::Beads);
+    beadCarrier->SetRecreationParams(Beads());
+    ValueDictionary d = Minimal();
+    d["mainDesign"] = Value(Container({first, second}));
+    d["decoDesign"] = Value(Container({beadCarrier}));
+    d["backgroundQuad"] = Value(ValueDictionary{
+        {"appliqueImageData", Value(std::vector<uint8_t>{1, 2})},
+        {"quadPoints",
+         Value(ValueArray{Value(Point{10.5, -3.5}), Value(Point{1, 0}), Value(Point{1, 1}), Value(Point{0, 1})})}});
+    d["backgroundTiled"] = Value(ValueDictionary{{"topLeft", Value(Point{2, 3})},
+                                                 {"width", Value(4.0)},
+                                                 {"height", Value(5.0f)},
+                                                 {"rotationDegrees", Value(45)}});
+    SharedVideoData job;
+    ASSERT_TRUE(ReadSharedVideoData(Archive(d), job));
+    ASSERT_TRUE(job.design);
+    EXPECT_EQ(job.design->GetStitchCount(), first->GetStitchCount()); // the first sub-design only
+    ASSERT_TRUE(job.decorations);
+    EXPECT_EQ(job.decorations->elements.size(), 1u);
+    ASSERT_TRUE(job.backgroundQuad);
+    EXPECT_FALSE(job.backgroundQuad->appliqueImage); // undecodable picture: empty, still engaged
+    EXPECT_EQ(job.backgroundQuad->quad[0], (SharedVideoDataPoint{10.5, -3.5}));
+    ASSERT_TRUE(job.backgroundTiled);
+    EXPECT_EQ(job.backgroundTiled->topLeft, (SharedVideoDataPoint{2, 3}));
+    EXPECT_EQ(job.backgroundTiled->rotationDegrees, 45.0f);
+
+    // A carrier without a bead record gives no decorations.
+    auto plain = std::make_shared<Qh4::CEmbSubDesign>();
+    plain->AddColourStitch(Thread(0, "Black"), {0, 0});
+    d["decoDesign"] = Value(Container({plain}));
+    ASSERT_TRUE(ReadSharedVideoData(Archive(d), job));
+    EXPECT_FALSE(job.decorations);
+}
+
+TEST(HandOverArchive, ADesignPlayerJobRoundTrips)
+{
+    SharedVideoData job;
+    job.videoTitle = "Rose";
+    job.design = Blocks(3);
+    job.decorations = Beads();
+    job.designPlayerSliderPosition = 0.25f;
+    const auto bytes = ArchiveDesignPlayerJob(job);
+    ASSERT_TRUE(bytes);
+    SharedVideoData back;
+    ASSERT_TRUE(ReadSharedVideoData(*bytes, back));
+    EXPECT_EQ(back.videoTitle, "Rose");
+    ASSERT_TRUE(back.design);
+    EXPECT_EQ(back.design->GetStitchCount(), job.design->GetStitchCount());
+    ASSERT_TRUE(back.decorations);
+    EXPECT_EQ(back.decorations->elements.size(), 1u);
+    EXPECT_EQ(back.designPlayerSliderPosition, optional<float>(0.25f));
+}
+
+TEST(HandOverFolder, ArchivesArePrivateAndOnlyFilesInTheFolderCountAsHandOvers)
+{
+    TempFolder t;
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string before = saved ? saved : "";
+    ::setenv("XDG_RUNTIME_DIR", t.path().c_str(), 1);
+    const std::vector<uint8_t> bytes{'a', 'b'};
+    const std::string path = StoreHandOverArchive(bytes);
+    ASSERT_FALSE(path.empty());
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(HandOverFolder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_TRUE(IsInHandOverFolder(path));
+    WriteBytes(t / "design.qh4", bytes);
+    EXPECT_FALSE(IsInHandOverFolder(t / "design.qh4"));
+    EXPECT_FALSE(IsInHandOverFolder(HandOverFolder() + "/../design.qh4"));
+    EXPECT_FALSE(IsInHandOverFolder(t / "missing"));
+    ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(HandOverFolder(), "");
+    EXPECT_FALSE(IsInHandOverFolder(path));
+    if (saved)
+        ::setenv("XDG_RUNTIME_DIR", before.c_str(), 1);
+}

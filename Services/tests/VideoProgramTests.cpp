@@ -1,0 +1,298 @@
+// The built qor-video run as a user runs it.
+#include "Platform/Foundation/KeyedArchive.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Video/tests/VideoReadBack.h"
+#include "Services/Clipcast/SharedVideoData.h"
+#include "SharedCode/tests/ProgramRunner.h"
+#include "SharedCode/tests/TestDesigns.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using namespace QorSoftware;
+using namespace QorSoftware::Services::Testing;
+
+const std::string kVideo = QOR_VIDEO_PROGRAM;
+
+// What the program said, without the sanitizers' own notes around it.
+std::string Said(const std::string& err)
+{
+    std::string out;
+    size_t start = 0;
+    while (start < err.size()) {
+        size_t end = err.find('\n', start);
+        end = end == std::string::npos ? err.size() : end + 1;
+        const std::string line = err.substr(start, end - start);
+        if (line.rfind("qor-video", 0) == 0)
+            out += line;
+        start = end;
+    }
+    return out;
+}
+
+class VideoProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::mkdir((t / "run").c_str(), 0700);
+        env = {"HOME=" + t.path(), "XDG_CONFIG_HOME=" + t / "config", "XDG_RUNTIME_DIR=" + t / "run"};
+        ASSERT_TRUE(WriteQh4(t / "flower.qh4", {Blocks(2)}));
+        design = ReadBytes(t / "flower.qh4");
+    }
+    RunResult Video(std::vector<std::string> args, int timeout = 300)
+    {
+        args.insert(args.begin(), kVideo);
+        return RunProgram(args, env, timeout);
+    }
+    // The frame count --estimate promises.
+    long PromisedFrames(std::vector<std::string> args)
+    {
+        args.push_back("--estimate");
+        const RunResult r = Video(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const auto comma = r.out.find(", ");
+        return comma == std::string::npos ? -1 : std::strtol(r.out.c_str() + comma + 2, nullptr, 10);
+    }
+    // Started in the background with the test's environment and standard output to a file.
+    pid_t Spawn(std::vector<std::string> args, const std::string& outputFile)
+    {
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envText(env);
+        for (char** e = environ; *e; ++e)
+            envText.push_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : envText)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t pid = 0;
+        const int r = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return r == 0 ? pid : -1;
+    }
+
+    TempFolder t;
+    std::vector<std::string> env;
+    std::vector<uint8_t> design;
+};
+
+} // namespace
+
+TEST_F(VideoProgram, MakesTheVideoItsEstimatePromisesAndLeavesTheDesignAlone)
+{
+    const std::vector<std::string> args{t / "flower.qh4", "-o", t / "flower.mp4", "--speed", "8", "--size", "360p"};
+    const long frames = PromisedFrames(args);
+    ASSERT_GT(frames, 10);
+    const RunResult r = Video(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Said(r.err).empty()) << r.err;
+    EXPECT_EQ(r.out.rfind(t / "flower.mp4: ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find(std::to_string(frames) + " frames"), std::string::npos) << r.out;
+    const auto facts = ReadBackVideo(t / "flower.mp4");
+    EXPECT_EQ(facts.codec, "h264");
+    EXPECT_EQ(facts.width, 640);
+    EXPECT_EQ(facts.height, 360);
+    EXPECT_EQ(facts.frames, frames);
+    EXPECT_NEAR(facts.lastFrameSeconds, double(frames - 1) / 30.0, 1e-6);
+    EXPECT_EQ(ReadBytes(t / "flower.qh4"), design);
+
+    // The choices are remembered: without --speed the next video runs at 8x again.
+    EXPECT_EQ(PromisedFrames({t / "flower.qh4", "-o", t / "again.mp4", "--size", "360p"}), frames);
+    // An existing file is replaced only when asked; the default name is the title's.
+    EXPECT_NE(Video(args).status, 0);
+    const RunResult mov = Video({t / "flower.qh4", "--format", "mov", "--speed", "32"});
+    ASSERT_EQ(mov.status, 0) << mov.err;
+    EXPECT_EQ(ReadBackVideo(t / "Skeinhub/My Videos/flower.mov").codec, "h264");
+}
+
+TEST_F(VideoProgram, TheSampleDesignBecomesTheVideoItsPropertiesPromise)
+{
+    const std::vector<std::string> args{QOR_SAMPLE_DESIGN, "-o", t / "flower.mp4", "--speed", "32", "--size", "360p"};
+    const long frames = PromisedFrames(args);
+    const RunResult r = Video(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto facts = ReadBackVideo(t / "flower.mp4");
+    EXPECT_EQ(facts.codec, "h264");
+    EXPECT_EQ(facts.frames, frames);
+    EXPECT_NEAR(facts.lastFrameSeconds, double(frames - 1) / 30.0, 1e-6);
+}
+
+TEST_F(VideoProgram, ReadsTheDesignFromStandardInputAndWritesTheVideoToStandardOutput)
+{
+    const RunResult r = RunProgram({kVideo, "-", "-o", "-", "--speed", "32", "--size", "360p"}, env, 300,
+                                   t / "flower.qh4");
+    ASSERT_EQ(r.status, 0) << r.err;
+    WriteBytes(t / "piped.mp4", std::vector<uint8_t>(r.out.begin(), r.out.end()));
+    const auto facts = ReadBackVideo(t / "piped.mp4");
+    EXPECT_EQ(facts.codec, "h264");
+    EXPECT_GT(facts.frames, 0);
+    EXPECT_NE(r.err.find("standard output: "), std::string::npos) << r.err; // the summary, on stderr
+    EXPECT_FALSE(FileExists(t / "Skeinhub/My Videos"));
+}
+
+TEST_F(VideoProgram, AHandOverArchiveInItsRuntimeFolderIsReadAndRemoved)
+{
+    Clipcast::SharedVideoData job;
+    job.videoTitle = "Handed over";
+    job.design = Blocks(1);
+    job.designPlayerSliderPosition = 0.5f;
+    const auto archive = Clipcast::ArchiveDesignPlayerJob(job);
+    ASSERT_TRUE(archive);
+    ::mkdir((t / "run/qorclipcast").c_str(), 0700);
+    WriteBytes(t / "run/qorclipcast/job.qorclipcast", *archive);
+    WriteBytes(t / "outside.qorclipcast", *archive);
+    RunResult r = Video({t / "run/qorclipcast/job.qorclipcast", "--speed", "16", "--size", "360p"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(FileExists(t / "run/qorclipcast/job.qorclipcast"));
+    EXPECT_GT(ReadBackVideo(t / "Skeinhub/My Videos/Handed over.mp4").frames, 0);
+    r = Video({t / "outside.qorclipcast", "-o", t / "outside.mp4", "--speed", "16", "--size", "360p"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadBytes(t / "outside.qorclipcast"), *archive); // never removed outside the folder
+}
+
+TEST_F(VideoProgram, BadInputGivesOneLineAndNoFileAndTouchesNothing)
+{
+    const auto damaged = [] {
+        Clipcast::SharedVideoData job;
+        job.videoTitle = "x";
+        auto a = *Clipcast::ArchiveDesignPlayerJob(job);
+        a.resize(a.size() / 2);
+        return a;
+    }();
+    ::mkdir((t / "run/qorclipcast").c_str(), 0700);
+    WriteBytes(t / "run/qorclipcast/damaged.qorclipcast", damaged);
+    WriteBytes(t / "foreign.qh4", std::vector<uint8_t>(100, 0x5a));
+    ASSERT_TRUE(WriteQh4(t / "empty.qh4", {std::make_shared<Qh4::CEmbSubDesign>()}));
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+    } cases[] = {
+        {"damaged hand-over", {t / "run/qorclipcast/damaged.qorclipcast"}, t / "run/qorclipcast/damaged.qorclipcast", 1},
+        {"foreign file", {t / "foreign.qh4"}, t / "foreign.qh4", 1},
+        {"no stitches", {t / "empty.qh4"}, t / "empty.qh4", 1},
+        {"missing file", {t / "missing.qh4"}, "", 1},
+        {"unwritable folder", {t / "flower.qh4", "-o", "/proc/qor-video/x.mp4"}, t / "flower.qh4", 1},
+        {"speed zero", {t / "flower.qh4", "--speed", "0"}, t / "flower.qh4", 2},
+        {"batch without the switch", {t / "flower.qh4", "--batch"}, t / "flower.qh4", 2},
+    };
+    for (const auto& c : cases) {
+        const auto before = c.input.empty() ? std::vector<uint8_t>() : ReadBytes(c.input);
+        const RunResult r = Video(c.args);
+        EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
+        const std::string said = Said(r.err);
+        EXPECT_EQ(said.rfind("qor-video: ", 0), 0u) << c.what << ": " << r.err;
+        if (c.status == 1) {
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << r.err;
+        }
+        if (!c.input.empty()) {
+            EXPECT_EQ(ReadBytes(c.input), before) << c.what;
+        }
+        EXPECT_FALSE(FileExists(t / "Skeinhub/My Videos")) << c.what;
+    }
+}
+
+TEST_F(VideoProgram, ATerminateStopsTheEncodingAndLeavesNoFile)
+{
+    ASSERT_TRUE(WriteQh4(t / "big.qh4", {Blocks(30)}));
+    const pid_t pid =
+        Spawn({kVideo, t / "big.qh4", "-o", t / "big.mp4", "--speed", "1", "--size", "1080p"}, "/dev/null");
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) ||
+                (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM));
+    EXPECT_FALSE(FileExists(t / "big.mp4"));
+    for (const auto& name : FilesIn(t.path()))
+        EXPECT_EQ(name.find("big.mp4"), std::string::npos) << name; // no temporary left either
+}
+
+TEST_F(VideoProgram, OnATerminalShowsTheProgressLine)
+{
+    ASSERT_TRUE(HaveTool("script")) << "script (bsdutils) gives the program a terminal";
+    std::string command = "env";
+    for (const auto& e : env)
+        command += " '" + e + "'";
+    command += " " + kVideo + " '" + t / "flower.qh4" + "' -o '" + t / "tty.mp4" + "' --speed 8 --size 360p";
+    const RunResult r = RunProgram({"script", "-qec", command, "/dev/null"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Rendering Video: 0%"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Rendering Video: 100%"), std::string::npos) << r.out;
+}
+
+TEST_F(VideoProgram, AStoppedBatchReportsTheSizesOfTheFilesWrittenSoFar)
+{
+    {
+        const std::string saved = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+        ::setenv("XDG_CONFIG_HOME", (t / "config").c_str(), 1);
+        QorPlatform::Foundation::UserDefaults d("com.skeinhub.dirozarida1.qorclipcast");
+        d.SetObject("QorClipcastAllowBatchEncoding", QorPlatform::Foundation::Value("1"));
+        ASSERT_TRUE(d.Synchronize());
+        if (saved.empty())
+            ::unsetenv("XDG_CONFIG_HOME");
+        else
+            ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    }
+    auto tiny = std::make_shared<Qh4::CEmbSubDesign>();
+    tiny->AddColourStitch(Thread(0x0000C0, "Red"), {0, 0});
+    for (int i = 1; i < 6; ++i)
+        tiny->AddStitch(Qh4::CEmbStitch({i * 30, (i % 2) * 30}, Qh4::EmbStitchType::Stitch, false, true));
+    ASSERT_TRUE(WriteQh4(t / "tiny.qh4", {tiny}));
+    ::mkdir((t / "out").c_str(), 0755);
+    // The whole batch is 72 videos; three are enough to see it name and report them.
+    const pid_t pid = Spawn({kVideo, t / "tiny.qh4", "-o", t / "out/tiny.mp4", "--batch", "--title", "",
+                             "--created-by", ""},
+                            t / "batch.txt");
+    ASSERT_GT(pid, 0);
+    const auto videos = [&] {
+        const auto files = FilesIn(t / "out");
+        return std::count_if(files.begin(), files.end(), [](const std::string& f) {
+            return f.size() > 5 && f.compare(f.size() - 5, 5, "x.mp4") == 0;
+        });
+    };
+    for (int i = 0; i < 1200 && videos() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    const auto bytes = ReadBytes(t / "batch.txt");
+    const std::string out(bytes.begin(), bytes.end());
+    const long written = long(videos());
+    EXPECT_GE(written, 3);
+    // Speeds 1, 2 and 4 of 360p low come first, each named with its estimate.
+    for (const char* speed : {"1x", "2x", "4x"}) {
+        const std::string name = t / "out/tiny_360p_0,0MB_low_" + speed + ".mp4";
+        EXPECT_TRUE(FileExists(name)) << out;
+        EXPECT_NE(out.find(name + "\n\t0.0 -> 0.0"), std::string::npos) << out; // in the report
+    }
+}
+
+TEST(VideoDesktopEntry, Validates)
+{
+    ASSERT_TRUE(HaveTool("desktop-file-validate")) << "desktop-file-utils is in tools/deps.txt";
+    const RunResult r = RunProgram({"desktop-file-validate", QOR_VIDEO_DESKTOP});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The help buttons of the programs: a table downloaded once per process from the help
+// site maps a control's identifier to a page id; the page opens in the user's browser.
+// Without a table or an entry the help site's start page opens.
+#include "Platform/Foundation/HttpGet.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace QorSoftware::Services {
+
+enum class ELaunchSkeinhubHelpApplication : int { Convert = 0, SendToSkeinhub = 8, Clipcast = 9 };
+
+// "identifier,page id" lines; fields are trimmed of spaces, tabs and line ends, empty
+// lines are skipped and a later identifier replaces an earlier one.
+std::map<std::string, std::string> ParseHelpLookups(std::string_view text);
+
+// The built-in base address of a program's section of the help site.
+std::string BuiltInHelpBaseUrl(ELaunchSkeinhubHelpApplication application);
+
+// How a help request reaches the outside: the table download, the browser and the
+// program's own preferences ("helpURL", "helpLookupsURL", "QorEnableHelpLogging").
+struct HelpEnvironment {
+    std::function<QorPlatform::Foundation::HttpResult(const std::string& url)> download;
+    std::function<void(const std::string& url)> open;
+    std::function<std::optional<std::string>(const std::string& key)> preference;
+    // The integer "QorEnableHelpLogging" of the generic help domain.
+    std::function<std::optional<long long>()> genericHelpLogging;
+};
+
+// xdg-open with the address as its one argument (no shell), the domain's user
+// defaults and an HTTPS download.
+HelpEnvironment DefaultHelpEnvironment(const std::string& preferencesDomain);
+
+// The process-wide state of one program's help lookup.
+class HelpLookup {
+public:
+    HelpLookup(ELaunchSkeinhubHelpApplication application, HelpEnvironment environment);
+
+    // One help request; the address opened. A null identifier opens the start page.
+    std::string ShowHelp(const char* identifier);
+    bool IsLoggingEnabled();
+
+private:
+    std::mutex m_mutex;
+    ELaunchSkeinhubHelpApplication m_application;
+    HelpEnvironment m_environment;
+    std::optional<bool> m_logging;
+    std::optional<std::optional<std::string>> m_overrideBaseUrl;
+    std::shared_ptr<const std::map<std::string, std::string>> m_lookup;
+};
+
+// The per-program instance, made on first use with the default environment.
+template <ELaunchSkeinhubHelpApplication Application>
+std::string LaunchSkeinhubHelpT(const char* identifier, const std::string& preferencesDomain)
+{
+    static HelpLookup lookup(Application, DefaultHelpEnvironment(preferencesDomain));
+    return lookup.ShowHelp(identifier);
+}
+
+} // namespace QorSoftware::Services

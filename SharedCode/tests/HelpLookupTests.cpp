@@ -1,0 +1,110 @@
+#include "SharedCode/HelpLookup.h"
+
+#include "Platform/Foundation/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace QorSoftware::Services;
+using QorPlatform::Foundation::HttpResult;
+
+namespace {
+
+struct FakeSite {
+    std::map<std::string, std::string> preferences;
+    HttpResult answer{true, 200, "", ""};
+    std::vector<std::string> downloads, opened;
+    std::optional<long long> generic;
+
+    HelpEnvironment Environment()
+    {
+        HelpEnvironment e;
+        e.download = [this](const std::string& url) {
+            downloads.push_back(url);
+            return answer;
+        };
+        e.open = [this](const std::string& url) { opened.push_back(url); };
+        e.preference = [this](const std::string& key) -> std::optional<std::string> {
+            const auto it = preferences.find(key);
+            return it == preferences.end() ? std::nullopt : std::optional<std::string>(it->second);
+        };
+        e.genericHelpLogging = [this] { return generic; };
+        return e;
+    }
+};
+
+struct LogCapture {
+    std::vector<std::string> lines;
+    LogCapture()
+    {
+        QorPlatform::Foundation::SetLogSinkForTesting([this](const std::string& l) { lines.push_back(l); });
+    }
+    ~LogCapture() { QorPlatform::Foundation::SetLogSinkForTesting({}); }
+};
+
+} // namespace
+
+TEST(HelpLookup, TableLinesAreTrimmedSplitAtTheFirstCommaAndTheLastOneWins)
+{
+    const auto t = ParseHelpLookups(" Start , 12 \r\nLonely\n\n a,1,extra\na , 2\r\n   \n");
+    EXPECT_EQ(t.at("Start"), "12");
+    EXPECT_EQ(t.at("Lonely"), "");
+    EXPECT_EQ(t.at("a"), "2");
+    EXPECT_EQ(t.count("   "), 1u); // a blank field is left as it is
+}
+
+TEST(HelpLookup, OpensTheMappedPageOrTheStartPage)
+{
+    FakeSite site;
+    site.answer.body = "Clipcast_Start,55\n";
+    HelpLookup help(ELaunchSkeinhubHelpApplication::Clipcast, site.Environment());
+    const std::string base = BuiltInHelpBaseUrl(ELaunchSkeinhubHelpApplication::Clipcast);
+    EXPECT_EQ(base.substr(0, 8), "https://");
+    EXPECT_EQ(base.substr(base.size() - 20), "/WQX/180/Embroidery/");
+    EXPECT_EQ(help.ShowHelp("Clipcast_Start"), base + "index.html#rhmapid=55");
+    EXPECT_EQ(help.ShowHelp("Unknown"), base);
+    EXPECT_EQ(help.ShowHelp(nullptr), base);
+    EXPECT_EQ(site.downloads, std::vector<std::string>{base + "lookups.csv"}); // once per process
+    EXPECT_EQ(site.opened.size(), 3u);
+    const std::string convert = BuiltInHelpBaseUrl(ELaunchSkeinhubHelpApplication::Convert);
+    EXPECT_EQ(convert.substr(convert.size() - 19), "/WQX/180/Configure/");
+}
+
+TEST(HelpLookup, AFailedDownloadOpensTheStartPageLogsAndIsTriedAgain)
+{
+    FakeSite site;
+    site.answer = HttpResult{true, 404, "Start,1\n", ""};
+    LogCapture log;
+    HelpLookup help(ELaunchSkeinhubHelpApplication::SendToSkeinhub, site.Environment());
+    const std::string base = BuiltInHelpBaseUrl(ELaunchSkeinhubHelpApplication::SendToSkeinhub);
+    EXPECT_EQ(help.ShowHelp("Start"), base);
+    ASSERT_EQ(log.lines.size(), 1u); // logged with logging off
+    EXPECT_EQ(log.lines[0], "QOR_HELP: Failed to load lookups.csv at - " + base + "lookups.csv\n");
+    site.answer = HttpResult{true, 200, "Start,1\n", ""};
+    EXPECT_EQ(help.ShowHelp("Start"), base + "index.html#rhmapid=1");
+    EXPECT_EQ(site.downloads.size(), 2u);
+}
+
+TEST(HelpLookup, PreferencesMoveTheSiteAndTheTableAndSwitchLogging)
+{
+    FakeSite site;
+    site.preferences = {{"helpURL", "https://example.test/help/"}, {"QorEnableHelpLogging", "1"}};
+    site.answer.body = "X,7";
+    LogCapture log;
+    HelpLookup help(ELaunchSkeinhubHelpApplication::Clipcast, site.Environment());
+    EXPECT_TRUE(help.IsLoggingEnabled());
+    EXPECT_EQ(help.ShowHelp("X"), "https://example.test/help/index.html#rhmapid=7");
+    EXPECT_EQ(site.downloads[0], "https://example.test/help/lookups.csv");
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[1], "QOR_HELP: X -> https://example.test/help/index.html#rhmapid=7\n");
+
+    FakeSite other;
+    other.preferences = {{"helpLookupsURL", "https://tables.test/t.csv"}};
+    other.generic = 1;
+    HelpLookup second(ELaunchSkeinhubHelpApplication::Clipcast, other.Environment());
+    EXPECT_TRUE(second.IsLoggingEnabled()); // from the generic help domain
+    second.ShowHelp("X");
+    EXPECT_EQ(other.downloads[0], "https://tables.test/t.csv");
+    EXPECT_EQ(other.opened[0].substr(0, 8), "https://");
+}
