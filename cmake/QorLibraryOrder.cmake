@@ -7,6 +7,7 @@
 # needs a higher one, the lower side offers an installable interface instead.
 qor_layer(stitch_patterns     Seamio)
 qor_layer(platform            qor_platform_foundation qor_platform_graphics)
+qor_layer(platform_fonts      qor_platform_fonts)
 qor_layer(platform_media      qor_platform_video)
 qor_layer(platform_ui         qor_platform_appkit)
 qor_layer(platform_ui_backend qor_platform_appkit_headless)

@@ -1,0 +1,404 @@
+#include "Platform/Fonts/Font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_BBOX_H
+
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+namespace QorPlatform::Fonts {
+namespace {
+
+// FreeType's library and fontconfig's configuration are shared by every face; their
+// set-up and face creation are serialised here.
+std::mutex& LibraryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+FT_Library Library()
+{
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0)
+            lib = nullptr;
+        return lib;
+    }();
+    return library;
+}
+
+bool InitFontconfig()
+{
+    static const bool ok = FcInit() == FcTrue;
+    return ok;
+}
+
+std::string PatternString(FcPattern* pattern, const char* object, int index = 0)
+{
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, index, &value) != FcResultMatch || !value)
+        return {};
+    return reinterpret_cast<const char*>(value);
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return !a.empty() && strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+struct FaceLocation {
+    std::string file;
+    int index = 0;
+    std::string family;
+    std::string fullName;
+};
+
+bool FontHasFamily(FcPattern* font, const std::string& family)
+{
+    for (int i = 0;; ++i) {
+        std::string f = PatternString(font, FC_FAMILY, i);
+        if (f.empty())
+            return false;
+        if (SameName(f, family))
+            return true;
+    }
+}
+
+FaceLocation LocationOf(FcPattern* font)
+{
+    FaceLocation loc;
+    loc.file = PatternString(font, FC_FILE);
+    int index = 0;
+    if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch)
+        loc.index = index;
+    loc.family = PatternString(font, FC_FAMILY);
+    loc.fullName = PatternString(font, FC_FULLNAME);
+    return loc;
+}
+
+// The family match, accepted only when the face carries the name or one of the aliases
+// the configuration binds strongly in its place; the weakly bound defaults that follow
+// would give some face for any name.
+bool MatchFamily(const std::string& name, FaceLocation& out)
+{
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
+    bool ok = false;
+    if (font) {
+        FcValue value;
+        FcValueBinding binding = FcValueBindingWeak;
+        for (int i = 0; FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch; ++i) {
+            if (binding == FcValueBindingWeak || value.type != FcTypeString)
+                continue;
+            if (FontHasFamily(font, reinterpret_cast<const char*>(value.u.s))) {
+                ok = true;
+                break;
+            }
+        }
+        if (ok)
+            out = LocationOf(font);
+        FcPatternDestroy(font);
+    }
+    FcPatternDestroy(pattern);
+    return ok;
+}
+
+// A face named by its full or PostScript name.
+bool MatchExactName(const std::string& name, FaceLocation& out)
+{
+    for (const char* object : {FC_POSTSCRIPT_NAME, FC_FULLNAME}) {
+        FcPattern* pattern = FcPatternCreate();
+        if (!pattern)
+            return false;
+        FcPatternAddString(pattern, object, reinterpret_cast<const FcChar8*>(name.c_str()));
+        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_FULLNAME, nullptr);
+        FcFontSet* set = objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+        bool ok = set && set->nfont > 0;
+        if (ok)
+            out = LocationOf(set->fonts[0]);
+        if (set)
+            FcFontSetDestroy(set);
+        if (objects)
+            FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        if (ok)
+            return true;
+    }
+    return false;
+}
+
+struct DecomposeState {
+    std::vector<OutlineElement>* out;
+    double scale;
+    Point pen;
+    Point start;
+    bool open = false;
+};
+
+Point ToPoint(const FT_Vector* v, const DecomposeState& s)
+{
+    return Point{s.pen.x + double(v->x) * s.scale, s.pen.y + double(v->y) * s.scale};
+}
+
+void CloseContour(DecomposeState& s)
+{
+    if (!s.open)
+        return;
+    OutlineElement e;
+    e.kind = OutlineElementKind::Close;
+    e.points[0] = s.start;
+    s.out->push_back(e);
+    s.open = false;
+}
+
+int OnMove(const FT_Vector* to, void* user)
+{
+    auto& s = *static_cast<DecomposeState*>(user);
+    CloseContour(s);
+    OutlineElement e;
+    e.kind = OutlineElementKind::MoveTo;
+    e.points[0] = ToPoint(to, s);
+    s.start = e.points[0];
+    s.open = true;
+    s.out->push_back(e);
+    return 0;
+}
+
+int OnLine(const FT_Vector* to, void* user)
+{
+    auto& s = *static_cast<DecomposeState*>(user);
+    OutlineElement e;
+    e.kind = OutlineElementKind::LineTo;
+    e.points[0] = ToPoint(to, s);
+    s.out->push_back(e);
+    return 0;
+}
+
+int OnConic(const FT_Vector* control, const FT_Vector* to, void* user)
+{
+    auto& s = *static_cast<DecomposeState*>(user);
+    OutlineElement e;
+    e.kind = OutlineElementKind::ConicTo;
+    e.points[0] = ToPoint(control, s);
+    e.points[1] = ToPoint(to, s);
+    s.out->push_back(e);
+    return 0;
+}
+
+int OnCubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user)
+{
+    auto& s = *static_cast<DecomposeState*>(user);
+    OutlineElement e;
+    e.kind = OutlineElementKind::CubicTo;
+    e.points[0] = ToPoint(c1, s);
+    e.points[1] = ToPoint(c2, s);
+    e.points[2] = ToPoint(to, s);
+    s.out->push_back(e);
+    return 0;
+}
+
+} // namespace
+
+int OutlineElement::PointCount() const
+{
+    switch (kind) {
+    case OutlineElementKind::ConicTo:
+        return 2;
+    case OutlineElementKind::CubicTo:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+struct CFont::Impl {
+    FT_Face face = nullptr;
+    FaceLocation location;
+    double scale = 0; // points per font unit
+    mutable std::mutex faceLock;
+
+    ~Impl()
+    {
+        if (face) {
+            std::lock_guard<std::mutex> guard(LibraryLock());
+            FT_Done_Face(face);
+        }
+    }
+
+    // The glyph's unscaled outline in the slot; false for a glyph without one.
+    bool LoadOutline(uint32_t glyph) const
+    {
+        if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+            return false;
+        return face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+    }
+
+    double AdvanceUnits(uint32_t glyph) const
+    {
+        if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+            return 0;
+        return double(face->glyph->advance.x);
+    }
+};
+
+CFont::CFont(std::unique_ptr<Impl> impl, double pointSize) : m_impl(std::move(impl)), m_pointSize(pointSize) {}
+
+CFont::~CFont() = default;
+
+bool CFont::AddFontFile(const std::string& pathUtf8)
+{
+    std::lock_guard<std::mutex> guard(LibraryLock());
+    if (!InitFontconfig())
+        return false;
+    return FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(pathUtf8.c_str())) == FcTrue;
+}
+
+std::shared_ptr<CFont> CFont::Make(const std::string& nameUtf8, double pointSize)
+{
+    if (nameUtf8.empty() || !std::isfinite(pointSize) || pointSize <= 0)
+        return nullptr;
+    auto impl = std::make_unique<Impl>();
+    {
+        std::lock_guard<std::mutex> guard(LibraryLock());
+        if (!InitFontconfig() || !Library())
+            return nullptr;
+        if (!MatchFamily(nameUtf8, impl->location) && !MatchExactName(nameUtf8, impl->location))
+            return nullptr;
+        if (FT_New_Face(Library(), impl->location.file.c_str(), impl->location.index, &impl->face) != 0) {
+            impl->face = nullptr;
+            return nullptr;
+        }
+    }
+    if (!FT_IS_SCALABLE(impl->face) || impl->face->units_per_EM == 0)
+        return nullptr;
+    impl->scale = pointSize / double(impl->face->units_per_EM);
+    return std::shared_ptr<CFont>(new CFont(std::move(impl), pointSize));
+}
+
+double CFont::Ascender() const { return double(m_impl->face->ascender) * m_impl->scale; }
+
+double CFont::Descender() const { return double(m_impl->face->descender) * m_impl->scale; }
+
+double CFont::FontBoxHeight() const
+{
+    const FT_BBox& box = m_impl->face->bbox;
+    return double(box.yMax - box.yMin) * m_impl->scale;
+}
+
+double CFont::LineHeight() const { return double(m_impl->face->height) * m_impl->scale; }
+
+std::string CFont::DisplayName() const
+{
+    return m_impl->location.fullName.empty() ? m_impl->location.family : m_impl->location.fullName;
+}
+
+std::string CFont::FamilyName() const { return m_impl->location.family; }
+
+std::string CFont::FilePath() const { return m_impl->location.file; }
+
+uint32_t CFont::GlyphForCodePoint(char32_t codePoint, bool* valid) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->faceLock);
+    const FT_UInt glyph = FT_Get_Char_Index(m_impl->face, FT_ULong(codePoint));
+    if (valid)
+        *valid = glyph != 0;
+    return glyph;
+}
+
+double CFont::Advance(uint32_t glyph) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->faceLock);
+    return m_impl->AdvanceUnits(glyph) * m_impl->scale;
+}
+
+Rect CFont::BoundingBox(uint32_t glyph) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->faceLock);
+    if (!m_impl->LoadOutline(glyph) || m_impl->face->glyph->outline.n_points == 0)
+        return {};
+    FT_BBox box{};
+    if (FT_Outline_Get_BBox(&m_impl->face->glyph->outline, &box) != 0)
+        return {};
+    const double s = m_impl->scale;
+    return Rect{Point{double(box.xMin) * s, double(box.yMin) * s},
+                Size{double(box.xMax - box.xMin) * s, double(box.yMax - box.yMin) * s}};
+}
+
+std::vector<OutlineElement> CFont::Outline(const std::u32string& text) const
+{
+    std::vector<OutlineElement> out;
+    std::lock_guard<std::mutex> guard(m_impl->faceLock);
+    FT_Outline_Funcs funcs{};
+    funcs.move_to = OnMove;
+    funcs.line_to = OnLine;
+    funcs.conic_to = OnConic;
+    funcs.cubic_to = OnCubic;
+    DecomposeState state{&out, m_impl->scale, Point{}, Point{}};
+    for (char32_t c : text) {
+        const FT_UInt glyph = FT_Get_Char_Index(m_impl->face, FT_ULong(c));
+        if (m_impl->LoadOutline(glyph)) {
+            FT_Outline_Decompose(&m_impl->face->glyph->outline, &funcs, &state);
+            CloseContour(state);
+        }
+        state.pen.x += double(m_impl->face->glyph->advance.x) * m_impl->scale;
+    }
+    return out;
+}
+
+Size CFont::StringSize(const std::u32string& text) const
+{
+    double width = 0;
+    for (char32_t c : text)
+        width += Advance(GlyphForCodePoint(c, nullptr));
+    return Size{width, LineHeight()};
+}
+
+CoverageImage CFont::Render(const std::u32string& text, Point offset, int width, int height) const
+{
+    CoverageImage image;
+    if (width <= 0 || height <= 0 || width > kMaxRenderSide || height > kMaxRenderSide || !std::isfinite(offset.x) ||
+        !std::isfinite(offset.y))
+        return image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(size_t(width) * size_t(height), 0);
+    FT_Bitmap bitmap{};
+    bitmap.rows = unsigned(height);
+    bitmap.width = unsigned(width);
+    bitmap.pitch = width;
+    bitmap.buffer = image.pixels.data();
+    bitmap.num_grays = 256;
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+
+    std::lock_guard<std::mutex> guard(m_impl->faceLock);
+    // 26.6 fixed point for the rasteriser, the scale as 16.16.
+    const double toFixed = 64.0 * m_impl->scale;
+    FT_Matrix matrix{FT_Fixed(std::lround(toFixed * 65536.0)), 0, 0, FT_Fixed(std::lround(toFixed * 65536.0))};
+    double penX = 0;
+    for (char32_t c : text) {
+        const FT_UInt glyph = FT_Get_Char_Index(m_impl->face, FT_ULong(c));
+        if (m_impl->LoadOutline(glyph)) {
+            FT_Outline* outline = &m_impl->face->glyph->outline;
+            FT_Outline_Transform(outline, &matrix);
+            FT_Outline_Translate(outline, FT_Pos(std::lround((penX + offset.x) * 64.0)),
+                                 FT_Pos(std::lround(offset.y * 64.0)));
+            FT_Outline_Get_Bitmap(Library(), outline, &bitmap);
+        }
+        penX += double(m_impl->face->glyph->advance.x) * m_impl->scale;
+    }
+    return image;
+}
+
+} // namespace QorPlatform::Fonts
