@@ -135,7 +135,10 @@ bool CMotifFill::GetMotifCanvas(std::vector<PointI>& canvas, std::vector<int>& r
         y0 -= period;
         rows = int64_t(std::ceil(height2 / double(period))) + 3;
     }
-    canvas.reserve(kCanvasReserve + std::size_t(rows) * ((row1.size() + row2.size()) / 2));
+    const int64_t pointCount = rows * int64_t((row1.size() + row2.size()) / 2 + 1);
+    if (pointCount > kMaxCanvasPoints)
+        return false;
+    canvas.reserve(kCanvasReserve + std::size_t(pointCount));
 
     int64_t y = y0;
     for (int64_t r = 0; r < rows; ++r) {
