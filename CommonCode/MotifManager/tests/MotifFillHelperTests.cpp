@@ -1,5 +1,6 @@
 #include "CanFileManager/DesignObjectsEchoMotif.h"
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/tests/RecordHelpers.h"
 #include "MotifManager/MotifInterfaceFill.h"
 #include "MotifManager/MotifManager.h"
 #include "MotifManager/tests/MotifTestSupport.h"
@@ -11,6 +12,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -395,6 +398,50 @@ TEST_F(MotifFillGeneration, MotifFillObjectStitchesThroughTheInstalledGenerator)
     fill.CreateStitches(*ctx);
     EXPECT_GT(ctx->GetStitchesCount(), 50u);
     GetTheMockMotifGetter().function = nullptr;
+}
+
+// QOR_MOTIFMANAGER_SEED_DIR=<folder> writes motif fill records there as fuzz seeds
+// (can_object_records/): two motifs over a plate with holes at an angle, tiny motifs
+// with gaps of -100 % over a large area, a triple run with motifs far too large.
+TEST(MotifFillHelper, WritesFuzzSeedsWhenAsked)
+{
+    const char* dir = std::getenv("QOR_MOTIFMANAGER_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_MOTIFMANAGER_SEED_DIR is not set";
+    using ShapeListObjects::ECurvePointType;
+    auto make = [](const std::vector<PointI>& outline) {
+        const std::vector<ECurvePointType> corners(outline.size(), ECurvePointType::CornerPoint);
+        return std::make_unique<ShapeListObjects::SMotifFill>(outline.data(), corners.data(), int32_t(outline.size()));
+    };
+    const std::filesystem::path root = std::filesystem::path(dir) / "can_object_records";
+    std::filesystem::create_directories(root);
+    auto write = [&](const char* name, const ShapeListObjects::SMotifFill& fill) {
+        const auto bytes = RecordHelpers::Record(fill);
+        std::ofstream(root / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    auto plate = make({{0, 0}, {1000, 0}, {1000, 800}, {0, 800}});
+    for (int k = 0; k < 4; ++k) {
+        const auto hole = Octagon(150 + 220 * k, 400, 60);
+        const std::vector<ECurvePointType> corners(hole.size(), ECurvePointType::CornerPoint);
+        plate->AddHole(hole.data(), corners.data(), int32_t(hole.size()),
+                       ShapeListObjects::MyObjectWithHoles::VerifyLevel::None);
+    }
+    plate->angle = 30;
+    plate->usingMotif2 = plate->centreOnMotif = true;
+    plate->gapWidth = 20;
+    plate->offsetWidth = 50;
+    write("motif_fill_two_motifs_holes", *plate);
+    auto tiny = make({{0, 0}, {1500, 0}, {1500, 1500}, {0, 1500}});
+    tiny->motifs[0].width = tiny->motifs[0].height = 1;
+    tiny->gapWidth = tiny->gapHeight = -100;
+    tiny->stitchLength = 1;
+    write("motif_fill_tiny_motifs_large_area", *tiny);
+    auto huge = make({{0, 0}, {500, 0}, {250, 400}});
+    huge->isTripleRun = true;
+    huge->motifs[0].width = 4000000000u;
+    huge->angle = -100000;
+    write("motif_fill_huge_motif_triple", *huge);
 }
 
 } // namespace
