@@ -70,9 +70,12 @@ Edge MakeEdge(const PointI& a, const PointI& b) { return PointLess(b, a) ? Edge{
 
 float SignedArea(const std::vector<PointI>& ring) { return Maths::AreaOfPolygon(ring.data(), unsigned(ring.size()), false); }
 
-// Crossing test of the centroid against one ring, the first edge from the last point.
-bool CentroidInside(const std::vector<PointI>& ring, double cx, double cy)
+// Crossing test of the centroid against one ring, the first edge from the last point;
+// nothing outside the ring's bounds can be inside.
+bool CentroidInside(const std::vector<PointI>& ring, const CommonTypes::RectI& bounds, double cx, double cy)
 {
+    if (cx < bounds.left || cx > bounds.right || cy < bounds.top || cy > bounds.bottom)
+        return false;
     bool inside = false;
     const size_t n = ring.size();
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
@@ -152,6 +155,8 @@ public:
         if (triangleCount <= 0 || !triangles)
             return false;
 
+        m_boundsA = Maths::GetBoundingRectangle(m_a.data(), m_nA);
+        m_boundsB = Maths::GetBoundingRectangle(m_b.data(), m_nB);
         m_intersectA.SetPolygonData1(m_a.data(), m_nA);
         m_intersectB.SetPolygonData1(m_b.data(), m_nB);
 
@@ -217,7 +222,7 @@ private:
 
         const double cx = double(int64_t(q1.x) + q2.x + q3.x) / 3.0;
         const double cy = double(int64_t(q1.y) + q2.y + q3.y) / 3.0;
-        if (CentroidInside(m_a, cx, cy) || CentroidInside(m_b, cx, cy))
+        if (CentroidInside(m_a, m_boundsA, cx, cy) || CentroidInside(m_b, m_boundsB, cx, cy))
             return true;
 
         if (!(InA(list.front()) && !InA(list.back())))
@@ -240,6 +245,12 @@ private:
             const int pk = list[k];
             const PointI& p = Point(pk);
             const bool inA = InA(pk);
+            const PointI& anchor = inA ? sa : sb;
+            const PointI& other = inA ? sb : sa;
+            // The crossing and winding tests can only refuse: the cheap measures first.
+            if (!(GetDistancePointToLine(other, anchor, p) <= m_tol &&
+                  Maths::DistanceBetween2Points(anchor, p) < m_fiveTol))
+                return false;
             Maths::CPolygonIntersect& intersect = inA ? m_intersectA : m_intersectB;
             const PointI triangle[3] = {sa, sb, p};
             intersect.SetPolygonData2(triangle, 3);
@@ -253,10 +264,7 @@ private:
                 if (near ? !(area <= 0) : !(area > 0))
                     return false;
             }
-            const PointI& anchor = inA ? sa : sb;
-            const PointI& other = inA ? sb : sa;
-            return GetDistancePointToLine(other, anchor, p) <= m_tol &&
-                   Maths::DistanceBetween2Points(anchor, p) < m_fiveTol;
+            return true;
         }
 
         const PointI& s = sa;
@@ -330,6 +338,8 @@ private:
     std::vector<PointI> m_distinct;
     std::vector<std::vector<int>> m_lists;
     std::vector<int> m_list;
+    CommonTypes::RectI m_boundsA;
+    CommonTypes::RectI m_boundsB;
     Maths::CPolygonIntersect m_intersectA;
     Maths::CPolygonIntersect m_intersectB;
 };
@@ -462,18 +472,22 @@ std::unique_ptr<SFillStitch> JoinFillAreas(const SFillStitch* first, const SFill
     const double tolerance = pass * kPassTolerance;
     int best = 0;
     size_t ea = 0, eb = 0;
-    std::vector<PointI> lineA, lineB;
-    for (size_t a : edgesA)
-        for (size_t b : edgesB) {
-            lineA.clear();
-            lineB.clear();
-            Maths::LineToPointsArray(&lineA, p.points[a], p.points[a + 1]);
-            Maths::LineToPointsArray(&lineB, q.points[b], q.points[b + 1]);
-            const int score = PercentageLineClose(lineA, lineB, tolerance);
+    // Each candidate edge rasterised once for all its pairs.
+    const auto rasterise = [](const Outline& o, const std::vector<size_t>& edges) {
+        std::vector<std::vector<PointI>> lines(edges.size());
+        for (size_t k = 0; k < edges.size(); ++k)
+            Maths::LineToPointsArray(&lines[k], o.points[edges[k]], o.points[edges[k] + 1]);
+        return lines;
+    };
+    const std::vector<std::vector<PointI>> linesA = rasterise(p, edgesA);
+    const std::vector<std::vector<PointI>> linesB = rasterise(q, edgesB);
+    for (size_t a = 0; a < edgesA.size(); ++a)
+        for (size_t b = 0; b < edgesB.size(); ++b) {
+            const int score = PercentageLineClose(linesA[a], linesB[b], tolerance);
             if (score > best) {
                 best = score;
-                ea = a;
-                eb = b;
+                ea = edgesA[a];
+                eb = edgesB[b];
             }
         }
     if (best < 1)
