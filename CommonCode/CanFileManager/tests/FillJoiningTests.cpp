@@ -6,6 +6,9 @@
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/StitchToObject/FillAreaRejoining.h"
 #include "CanFileManager/StitchToObject/FillOutlineJoining.h"
+#include "CanFileManager/StitchToObject/StitchToObject.h"
+#include "CanFileManager/StitchToObject/StitchToObjectGeometry.h"
+#include "Qh4Values/EmbThread.h"
 #include "Maths/PolygonMeasures.h"
 
 #include <gtest/gtest.h>
@@ -355,4 +358,83 @@ TEST(RejoinFillAreas, TravelFollowsTheJoinedOutline)
     const PointI first = *fill->GetFirstPoint(nullptr);
     CorrectLinkPositionsForFill(records, 1, PointI{-3, -3}, *fill->GetLastPoint(nullptr));
     EXPECT_EQ(*records[0].object->GetLastPoint(nullptr), first);
+}
+
+namespace {
+
+// The objects stitched by their own generators, one after the other, as a sub-design.
+QorSoftware::Qh4::CEmbSubDesign StitchObjects(const std::vector<std::shared_ptr<ShapeListObjects::MyObject>>& objects)
+{
+    using namespace QorSoftware;
+    Qh4::CEmbSubDesign design;
+    for (const auto& object : objects) {
+        auto ctx = ShapeListObjects::ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        object->CreateStitches(*ctx);
+        auto buffer = object->GetStitchBuffer();
+        for (auto it = buffer->BeginStitch(); it != buffer->EndStitch(); ++it)
+            design.AddStitch(Qh4::CEmbStitch(it->pt, Qh4::EmbStitchType::Stitch, true, true));
+    }
+    design.SetColourCount(1);
+    design.SetColour(0, Qh4::MakeSoldierBlue());
+    return design;
+}
+
+} // namespace
+
+TEST(StitchToObjectRoundTrip, LinesComeBackAsTheirKinds)
+{
+    std::vector<PointI> runningPoints{{0, 0}, {600, 0}, {600, 400}};
+    std::vector<PointI> triplePoints{{600, 400}, {1200, 400}, {1200, 900}};
+    std::vector<int32_t> types(3, 1);
+    auto running = std::make_shared<ShapeListObjects::SRunningStitch>(runningPoints.data(), types.data(), 3, 25u);
+    auto triple = std::make_shared<ShapeListObjects::STripleStitch>(triplePoints.data(), types.data(), 3, 30u);
+    const auto design = StitchObjects({running, triple});
+    S2CObjects records;
+    ASSERT_TRUE(ConvertDesignToObjects(design, records));
+    std::vector<ObjectTypes> kinds;
+    for (const auto& r : records)
+        if (r.object && r.object->ObjectName() != ObjectTypes::NormalStitch)
+            kinds.push_back(r.object->ObjectName());
+    ASSERT_EQ(kinds, (std::vector<ObjectTypes>{ObjectTypes::RunningStitch, ObjectTypes::TripleStitch}));
+    const auto boundsOf = [](const ShapeListObjects::MyObject& o) {
+        std::vector<PointI> points;
+        CollectObjectShapePoints(const_cast<ShapeListObjects::MyObject*>(&o), &points, nullptr, nullptr);
+        return QorSoftware::Maths::GetBoundingRectangle(points.data(), int(points.size()));
+    };
+    size_t k = 0;
+    for (const auto& r : records) {
+        if (!r.object || r.object->ObjectName() == ObjectTypes::NormalStitch)
+            continue;
+        const auto& source = k++ == 0 ? runningPoints : triplePoints;
+        const auto expected = QorSoftware::Maths::GetBoundingRectangle(source.data(), 3);
+        const auto got = boundsOf(*r.object);
+        EXPECT_LE(std::abs(got.left - expected.left), 3);
+        EXPECT_LE(std::abs(got.top - expected.top), 3);
+        EXPECT_LE(std::abs(got.right - expected.right), 3);
+        EXPECT_LE(std::abs(got.bottom - expected.bottom), 3);
+    }
+}
+
+TEST(StitchToObjectRoundTrip, PatternFillComesBackAsAFill)
+{
+    // Without underlay, which would come back as a fill of its own.
+    auto fill = Fill(Rect(0, 0, 600, 400), 0, 4);
+    fill->underlay = 0;
+    const auto design = StitchObjects({fill});
+    if (design.GetStitchCount() == 0)
+        GTEST_SKIP() << "no pattern-fill stitching installed here";
+    S2CObjects records;
+    ASSERT_TRUE(ConvertDesignToObjects(design, records));
+    int fills = 0;
+    for (const auto& r : records)
+        if (r.object && r.object->ObjectName() == ObjectTypes::FillStitch) {
+            ++fills;
+            const std::vector<PointI> outline = OutlineOf(*r.object);
+            const auto box = QorSoftware::Maths::GetBoundingRectangle(outline.data(), int(outline.size()));
+            EXPECT_LE(std::abs(box.left - 0), 3);
+            EXPECT_LE(std::abs(box.top - 0), 6);
+            EXPECT_LE(std::abs(box.right - 600), 3);
+            EXPECT_LE(std::abs(box.bottom - 400), 6);
+        }
+    EXPECT_EQ(fills, 1);
 }
