@@ -47,6 +47,16 @@ constexpr double kDegreesToRadians = 0.017453292522222223;
 constexpr double kUnitsToMillimetres = 0.1;
 constexpr double kOutsideWeight = 0.4;
 constexpr double kMaxOutside = 2.0;
+// Outlines past these sizes are no design's (8 m of outline, a 100 m edge): they are
+// not joined, so corrupt input cannot ask for billions of resampled or raster points.
+constexpr double kMaxUnionRingPoints = 8192;
+constexpr int64_t kMaxCandidateEdgePixels = int64_t(1) << 20;
+
+// Points of the edge's raster line, in 64 bits (the int count wraps past 2^31).
+int64_t RasterLength(const PointI& a, const PointI& b)
+{
+    return std::max(std::llabs(int64_t(b.x) - a.x), std::llabs(int64_t(b.y) - a.y)) + 1;
+}
 
 bool CompareIndexedPoint(const IndexedPoint& a, const IndexedPoint& b)
 {
@@ -404,6 +414,11 @@ std::vector<PointI> ResampleClosed(std::vector<PointI> points)
 {
     if (!points.empty() && !(points.back() == points.front()))
         points.push_back(points.front());
+    double length = 0;
+    for (size_t k = 1; k < points.size(); ++k)
+        length += Maths::DistanceBetween2Points(points[k - 1], points[k]);
+    if (length / kResampleLength > kMaxUnionRingPoints)
+        return {};
     const std::vector<int32_t> types(points.size(), kCorner);
     std::vector<PointI> out = Resample(points, types);
     RemoveRepeats(out);
@@ -460,7 +475,8 @@ std::unique_ptr<SFillStitch> JoinFillAreas(const SFillStitch* first, const SFill
     const auto candidates = [](const Outline& o, int angle) {
         std::vector<size_t> list;
         for (size_t j = 0; j + 1 < o.points.size(); ++j)
-            if (Maths::IsLineSameAngle(angle, o.points[j], o.points[j + 1], kCandidateTolerance))
+            if (Maths::IsLineSameAngle(angle, o.points[j], o.points[j + 1], kCandidateTolerance) &&
+                RasterLength(o.points[j], o.points[j + 1]) <= kMaxCandidateEdgePixels)
                 list.push_back(j);
         return list;
     };

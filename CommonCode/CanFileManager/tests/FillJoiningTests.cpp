@@ -3,6 +3,7 @@
 // over conversion records.
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsFillType.h"
+#include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/StitchToObject/FillAreaRejoining.h"
 #include "CanFileManager/StitchToObject/FillOutlineJoining.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <polyclipping/clipper.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <tuple>
@@ -437,4 +439,54 @@ TEST(StitchToObjectRoundTrip, PatternFillComesBackAsAFill)
             EXPECT_LE(std::abs(box.bottom - 400), 6);
         }
     EXPECT_EQ(fills, 1);
+}
+
+TEST(StitchToObjectRoundTrip, SatinColumnComesBackAsASatin)
+{
+    // Rungs across x from 0 to 40, every 100 units down.
+    std::vector<PointI> rungs;
+    for (int y = 0; y <= 600; y += 100) {
+        rungs.push_back({0, y});
+        rungs.push_back({40, y});
+    }
+    std::vector<int32_t> types(rungs.size(), 1);
+    auto satin = std::make_shared<ShapeListObjects::SContinuousSatin>();
+    satin->SetSatinPoints(rungs.data(), types.data(), int32_t(rungs.size()));
+    satin->densityData = ShapeListObjects::Properties::FillDensityData2::FromSingleDensity(4);
+    const auto design = StitchObjects({satin});
+    ASSERT_GT(design.GetStitchCount(), 20u);
+    S2CObjects records;
+    ASSERT_TRUE(ConvertDesignToObjects(design, records));
+    std::vector<ObjectTypes> kinds;
+    for (const auto& r : records)
+        if (r.object && r.object->ObjectName() != ObjectTypes::NormalStitch)
+            kinds.push_back(r.object->ObjectName());
+    ASSERT_EQ(kinds, std::vector<ObjectTypes>{ObjectTypes::ContinuousSatin});
+    for (const auto& r : records)
+        if (r.object && r.object->ObjectName() == ObjectTypes::ContinuousSatin) {
+            std::vector<PointI> points;
+            CollectObjectShapePoints(r.object.get(), &points, nullptr, nullptr, "");
+            const auto box = QorSoftware::Maths::GetBoundingRectangle(points.data(), int(points.size()));
+            EXPECT_LE(std::abs(box.left - 0), 4);
+            EXPECT_LE(std::abs(box.right - 40), 4);
+            EXPECT_LE(std::abs(box.top - 0), 8);
+            EXPECT_LE(std::abs(box.bottom - 600), 8);
+        }
+}
+
+TEST(JoinFillAreas2, AreasHoldFarFromTheOriginWhateverTheOutlineStart)
+{
+    // The stored outlines are open: their area needs the closing edge, or it depends on
+    // where the outline starts (and far out it comes out larger than the union).
+    const int o = 100000;
+    for (int start = 0; start < 4; ++start) {
+        std::vector<PointI> left = Rect(o, o, o + 200, o + 200), right = Rect(o + 200, o, o + 400, o + 200);
+        std::rotate(left.begin(), left.begin() + start, left.end());
+        std::rotate(right.begin(), right.begin() + (3 - start), right.end());
+        auto a = Fill(left, 0), b = Fill(right, 0);
+        S2CObjects records{Rec(a, 0, 1), Rec(b, 2, 3)};
+        auto united = JoinFillAreas2(a.get(), b.get(), 0, 1, records);
+        ASSERT_NE(united, nullptr) << start;
+        EXPECT_NEAR(std::fabs(double(DoubleRingArea(OutlineOf(*united)))) / 2, 400.0 * 200.0, 1.0) << start;
+    }
 }
