@@ -490,3 +490,15 @@ TEST(JoinFillAreas2, AreasHoldFarFromTheOriginWhateverTheOutlineStart)
         EXPECT_NEAR(std::fabs(double(DoubleRingArea(OutlineOf(*united)))) / 2, 400.0 * 200.0, 1.0) << start;
     }
 }
+
+TEST(JoinFillAreas, OutlinesOfCorruptSizeAreNotJoined)
+{
+    // Edges billions of units long along the stitch direction: rasterised or resampled
+    // they would take gigabytes.
+    const int big = 2000000000;
+    auto first = Fill(Rect(-big, 0, big, 200), 0);
+    auto second = Fill(Rect(-big, 200, big, 400), 0);
+    EXPECT_EQ(JoinFillAreas(first.get(), second.get(), 3), nullptr);
+    S2CObjects records{Rec(first, 0, 1), Rec(second, 2, 3)};
+    EXPECT_EQ(JoinFillAreas2(first.get(), second.get(), 0, 1, records), nullptr);
+}
