@@ -32,6 +32,7 @@ constexpr int kMinRingPoints = 4;
 constexpr int64_t kMinDoubleRingArea = 600;
 constexpr int64_t kMinDoubleHoleArea = 200;
 constexpr double kBridgeLengthFactor = 5.0;
+constexpr int64_t kMaxCrossingBands = 512;
 
 constexpr int kCorner = 1;
 constexpr int kCandidateTolerance = 8;
@@ -79,25 +80,6 @@ bool CompareEdges(const Edge& a, const Edge& b)
 Edge MakeEdge(const PointI& a, const PointI& b) { return PointLess(b, a) ? Edge{b, a} : Edge{a, b}; }
 
 float SignedArea(const std::vector<PointI>& ring) { return Maths::AreaOfPolygon(ring.data(), unsigned(ring.size()), false); }
-
-// Crossing test of the centroid against one ring, the first edge from the last point;
-// nothing outside the ring's bounds can be inside.
-bool CentroidInside(const std::vector<PointI>& ring, const CommonTypes::RectI& bounds, double cx, double cy)
-{
-    if (cx < bounds.left || cx > bounds.right || cy < bounds.top || cy > bounds.bottom)
-        return false;
-    bool inside = false;
-    const size_t n = ring.size();
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const double xi = ring[i].x, yi = ring[i].y, xj = ring[j].x, yj = ring[j].y;
-        if ((yi <= cy && cy < yj) || (yj <= cy && cy < yi)) {
-            const double x = (cy - yi) * (xj - xi) / (yj - yi) + xi;
-            if (x > cx)
-                inside = !inside;
-        }
-    }
-    return inside;
-}
 
 void RemoveRepeats(std::vector<PointI>& points)
 {
@@ -165,8 +147,8 @@ public:
         if (triangleCount <= 0 || !triangles)
             return false;
 
-        m_boundsA = Maths::GetBoundingRectangle(m_a.data(), m_nA);
-        m_boundsB = Maths::GetBoundingRectangle(m_b.data(), m_nB);
+        m_crossingsA = std::make_unique<CRingCrossings>(m_a);
+        m_crossingsB = std::make_unique<CRingCrossings>(m_b);
         m_intersectA.SetPolygonData1(m_a.data(), m_nA);
         m_intersectB.SetPolygonData1(m_b.data(), m_nB);
 
@@ -232,7 +214,7 @@ private:
 
         const double cx = double(int64_t(q1.x) + q2.x + q3.x) / 3.0;
         const double cy = double(int64_t(q1.y) + q2.y + q3.y) / 3.0;
-        if (CentroidInside(m_a, m_boundsA, cx, cy) || CentroidInside(m_b, m_boundsB, cx, cy))
+        if (m_crossingsA->Inside(cx, cy) || m_crossingsB->Inside(cx, cy))
             return true;
 
         if (!(InA(list.front()) && !InA(list.back())))
@@ -348,8 +330,8 @@ private:
     std::vector<PointI> m_distinct;
     std::vector<std::vector<int>> m_lists;
     std::vector<int> m_list;
-    CommonTypes::RectI m_boundsA;
-    CommonTypes::RectI m_boundsB;
+    std::unique_ptr<CRingCrossings> m_crossingsA;
+    std::unique_ptr<CRingCrossings> m_crossingsB;
     Maths::CPolygonIntersect m_intersectA;
     Maths::CPolygonIntersect m_intersectB;
 };
@@ -438,6 +420,68 @@ std::pair<double, double> Across(const std::vector<PointI>& points, double s, do
 }
 
 } // namespace
+
+bool CrossingsInside(const std::vector<PointI>& ring, double cx, double cy)
+{
+    bool inside = false;
+    const size_t n = ring.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const double xi = ring[i].x, yi = ring[i].y, xj = ring[j].x, yj = ring[j].y;
+        if ((yi <= cy && cy < yj) || (yj <= cy && cy < yi)) {
+            const double x = (cy - yi) * (xj - xi) / (yj - yi) + xi;
+            if (x > cx)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+CRingCrossings::CRingCrossings(const std::vector<PointI>& ring) : m_ring(ring)
+{
+    const size_t n = ring.size();
+    if (n == 0)
+        return;
+    int64_t top = ring[0].y, bottom = ring[0].y;
+    for (const PointI& p : ring) {
+        top = std::min<int64_t>(top, p.y);
+        bottom = std::max<int64_t>(bottom, p.y);
+    }
+    // About four times the square root of the points, so that a band holds a few edges
+    // and long edges do not fill too many bands.
+    const int64_t bands = std::clamp<int64_t>(int64_t(4.0 * std::sqrt(double(n))), 1, kMaxCrossingBands);
+    m_top = top;
+    m_bottom = bottom;
+    m_bandHeight = std::max<int64_t>((bottom - top) / bands + 1, 1);
+    m_bands.resize(size_t((bottom - top) / m_bandHeight + 1));
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const int64_t lo = std::min(ring[i].y, ring[j].y), hi = std::max(ring[i].y, ring[j].y);
+        if (lo == hi)
+            continue;
+        for (int64_t band = (lo - top) / m_bandHeight; band <= (hi - top) / m_bandHeight; ++band)
+            m_bands[size_t(band)].push_back(uint32_t(i));
+    }
+}
+
+bool CRingCrossings::Inside(double cx, double cy) const
+{
+    // Only edges with lo <= cy < hi count, so nothing outside the rows can be inside.
+    if (!(cy >= double(m_top) && cy <= double(m_bottom)))
+        return false;
+    const int64_t band = std::min<int64_t>(int64_t(std::floor((cy - double(m_top)) / double(m_bandHeight))),
+                                           int64_t(m_bands.size()) - 1);
+    const size_t n = m_ring.size();
+    bool inside = false;
+    for (uint32_t i : m_bands[size_t(band)]) {
+        const size_t j = i == 0 ? n - 1 : i - 1;
+        const double xi = m_ring[i].x, yi = m_ring[i].y, xj = m_ring[j].x, yj = m_ring[j].y;
+        if ((yi <= cy && cy < yj) || (yj <= cy && cy < yi)) {
+            const double x = (cy - yi) * (xj - xi) / (yj - yi) + xi;
+            if (x > cx)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
 
 int64_t DoubleRingArea(const std::vector<PointI>& ring)
 {

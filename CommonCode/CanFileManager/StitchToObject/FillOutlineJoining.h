@@ -34,6 +34,24 @@ std::unique_ptr<ShapeListObjects::SFillStitch> JoinFillAreas2(const ShapeListObj
                                                               const ShapeListObjects::SFillStitch* second,
                                                               size_t i, size_t j, const S2CObjects& records);
 
+// Crossing-parity test of a point against a ring, the first edge from the last point:
+// the plain form over every edge, and the same test over the edges of the point's
+// row band only.
+bool CrossingsInside(const std::vector<PointI>& ring, double x, double y);
+class CRingCrossings {
+public:
+    explicit CRingCrossings(const std::vector<PointI>& ring);
+    bool Inside(double x, double y) const;
+
+private:
+    const std::vector<PointI>& m_ring;
+    int64_t m_top = 0;
+    int64_t m_bottom = -1;
+    int64_t m_bandHeight = 1;
+    // Per band, the edges (by their end index i, from i - 1) whose rows meet it.
+    std::vector<std::vector<uint32_t>> m_bands;
+};
+
 // Twice the shoelace area over the points with the closing edge, in 64 bits.
 int64_t DoubleRingArea(const std::vector<PointI>& ring);
 

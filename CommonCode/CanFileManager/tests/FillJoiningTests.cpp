@@ -502,3 +502,31 @@ TEST(JoinFillAreas, OutlinesOfCorruptSizeAreNotJoined)
     S2CObjects records{Rec(first, 0, 1), Rec(second, 2, 3)};
     EXPECT_EQ(JoinFillAreas2(first.get(), second.get(), 0, 1, records), nullptr);
 }
+
+TEST(CombineTwoPolygons, BandedCrossingTestAgreesWithThePlainOne)
+{
+    // Rings with long and short edges, horizontal runs and points on band borders;
+    // queries at integer, third and random positions.
+    std::vector<std::vector<PointI>> rings{Dense(Rect(0, 0, 300, 200)),
+                                           {{0, 0}, {1000, 0}, {1000, 10}, {10, 10}, {10, 990}, {1000, 990},
+                                            {1000, 1000}, {0, 1000}},
+                                           {{5, 5}}};
+    std::vector<PointI> star;
+    for (int k = 0; k < 41; ++k) {
+        const double a = 2 * 3.141592653589793 * k / 41, r = k % 2 ? 120 : 400;
+        star.push_back({int(std::lround(500 + r * std::cos(a))), int(std::lround(500 + r * std::sin(a)))});
+    }
+    rings.push_back(star);
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return int(seed >> 16) % 1200 - 100;
+    };
+    for (const auto& ring : rings) {
+        const CRingCrossings banded(ring);
+        for (int q = 0; q < 3000; ++q) {
+            const double x = next() + (q % 3) / 3.0, y = next() + (q % 5 == 0 ? 0.0 : (q % 3) / 3.0);
+            ASSERT_EQ(banded.Inside(x, y), CrossingsInside(ring, x, y)) << x << " " << y;
+        }
+    }
+}
