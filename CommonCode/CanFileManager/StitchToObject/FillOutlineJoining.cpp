@@ -81,6 +81,15 @@ Edge MakeEdge(const PointI& a, const PointI& b) { return PointLess(b, a) ? Edge{
 
 float SignedArea(const std::vector<PointI>& ring) { return Maths::AreaOfPolygon(ring.data(), unsigned(ring.size()), false); }
 
+// The edge from pj to pi spans row cy and meets it right of cx.
+bool CrossesRight(const PointI& pi, const PointI& pj, double cx, double cy)
+{
+    const double xi = pi.x, yi = pi.y, xj = pj.x, yj = pj.y;
+    if (!((yi <= cy && cy < yj) || (yj <= cy && cy < yi)))
+        return false;
+    return (cy - yi) * (xj - xi) / (yj - yi) + xi > cx;
+}
+
 void RemoveRepeats(std::vector<PointI>& points)
 {
     points.erase(std::unique(points.begin(), points.end()), points.end());
@@ -425,14 +434,8 @@ bool CrossingsInside(const std::vector<PointI>& ring, double cx, double cy)
 {
     bool inside = false;
     const size_t n = ring.size();
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const double xi = ring[i].x, yi = ring[i].y, xj = ring[j].x, yj = ring[j].y;
-        if ((yi <= cy && cy < yj) || (yj <= cy && cy < yi)) {
-            const double x = (cy - yi) * (xj - xi) / (yj - yi) + xi;
-            if (x > cx)
-                inside = !inside;
-        }
-    }
+    for (size_t i = 0, j = n - 1; i < n; j = i++)
+        inside ^= CrossesRight(ring[i], ring[j], cx, cy);
     return inside;
 }
 
@@ -471,15 +474,8 @@ bool CRingCrossings::Inside(double cx, double cy) const
                                            int64_t(m_bands.size()) - 1);
     const size_t n = m_ring.size();
     bool inside = false;
-    for (uint32_t i : m_bands[size_t(band)]) {
-        const size_t j = i == 0 ? n - 1 : i - 1;
-        const double xi = m_ring[i].x, yi = m_ring[i].y, xj = m_ring[j].x, yj = m_ring[j].y;
-        if ((yi <= cy && cy < yj) || (yj <= cy && cy < yi)) {
-            const double x = (cy - yi) * (xj - xi) / (yj - yi) + xi;
-            if (x > cx)
-                inside = !inside;
-        }
-    }
+    for (uint32_t i : m_bands[size_t(band)])
+        inside ^= CrossesRight(m_ring[i], m_ring[i == 0 ? n - 1 : i - 1], cx, cy);
     return inside;
 }
 
