@@ -386,18 +386,21 @@ QorSoftware::Qh4::CEmbSubDesign StitchObjects(const std::vector<std::shared_ptr<
 TEST(StitchToObjectRoundTrip, LinesComeBackAsTheirKinds)
 {
     std::vector<PointI> runningPoints{{0, 0}, {600, 0}, {600, 400}};
-    std::vector<PointI> triplePoints{{600, 400}, {1200, 400}, {1200, 900}};
+    std::vector<PointI> doublePoints{{600, 400}, {1000, 400}, {1000, 700}};
+    std::vector<PointI> triplePoints{{1000, 700}, {1600, 700}, {1600, 1200}};
     std::vector<int32_t> types(3, 1);
     auto running = std::make_shared<ShapeListObjects::SRunningStitch>(runningPoints.data(), types.data(), 3, 25u);
+    auto twice = std::make_shared<ShapeListObjects::SDoubleStitch>(doublePoints.data(), types.data(), 3, 25u);
     auto triple = std::make_shared<ShapeListObjects::STripleStitch>(triplePoints.data(), types.data(), 3, 30u);
-    const auto design = StitchObjects({running, triple});
+    const auto design = StitchObjects({running, twice, triple});
     S2CObjects records;
     ASSERT_TRUE(ConvertDesignToObjects(design, records));
     std::vector<ObjectTypes> kinds;
     for (const auto& r : records)
         if (r.object && r.object->ObjectName() != ObjectTypes::NormalStitch)
             kinds.push_back(r.object->ObjectName());
-    ASSERT_EQ(kinds, (std::vector<ObjectTypes>{ObjectTypes::RunningStitch, ObjectTypes::TripleStitch}));
+    ASSERT_EQ(kinds, (std::vector<ObjectTypes>{ObjectTypes::RunningStitch, ObjectTypes::DoubleStitch,
+                                               ObjectTypes::TripleStitch}));
     const auto boundsOf = [](const ShapeListObjects::MyObject& o) {
         std::vector<PointI> points;
         CollectObjectShapePoints(const_cast<ShapeListObjects::MyObject*>(&o), &points, nullptr, nullptr);
@@ -407,7 +410,8 @@ TEST(StitchToObjectRoundTrip, LinesComeBackAsTheirKinds)
     for (const auto& r : records) {
         if (!r.object || r.object->ObjectName() == ObjectTypes::NormalStitch)
             continue;
-        const auto& source = k++ == 0 ? runningPoints : triplePoints;
+        const std::vector<PointI>* sources[] = {&runningPoints, &doublePoints, &triplePoints};
+        const auto& source = *sources[std::min<size_t>(k++, 2)];
         const auto expected = QorSoftware::Maths::GetBoundingRectangle(source.data(), 3);
         const auto got = boundsOf(*r.object);
         EXPECT_LE(std::abs(got.left - expected.left), 3);
