@@ -1,0 +1,97 @@
+#pragma once
+// The sewing order of automatic digitizing: which area covers which picture pixel,
+// which areas touch, which area is sewn next and where, and how consecutive areas are
+// linked. All points are picture pixels; an area's sewing points are local to its bitmap.
+#include "Fundamentals/ArrayMFC.h"
+#include "Fundamentals/SubThreadProgress.h"
+#include "QuickDesign/ImageToStitches/ITCParameters.h"
+#include "QuickDesign/ImageToStitches/ImageArea.h"
+#include "StitchList/ColourData.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace QorSoftware {
+
+using CommonTypes::RectI;
+using CommonTypes::SizeI;
+using IndexList = CArray_MFC<int>;
+
+class COrderStitchObjects {
+public:
+    static constexpr int kStageCount = 5;
+    static constexpr uint32_t s_StagePct[kStageCount] = {5, 45, 5, 35, 10};
+    // Link types.
+    static constexpr int32_t kLinkJump = 1;
+    static constexpr int32_t kLinkDirect = 2;
+    // Links up to this long (pixels) are always direct; a link running further than the
+    // second limit over an area sewn before is a jump.
+    static constexpr double kShortLink = 20.0;
+    static constexpr double kMostOverSewn = 10.0;
+    // Outlines of this many points or more are compared at every kResampleStep-th one.
+    static constexpr size_t kResampleFrom = 6;
+    static constexpr int kResampleStep = 5;
+    // Two outlines this close (millimetres) end the closest-pair search.
+    static constexpr double kTouchingDistance = 0.4;
+    // A picture rectangle beyond this many pixels gets no whole-area map: every pixel
+    // then counts as empty.
+    static constexpr int64_t kMostMapPixels = int64_t(1) << 28;
+
+    COrderStitchObjects(ImageAreaList& areas, const std::vector<ColourData>& colours);
+
+    RectI GetAreaTotalRect() const;
+    RectI GetStitchableAreaTotalRect() const;
+
+    void SetProgressNextStage();
+    void SetProgress(uint32_t done, uint32_t count);
+    void SetProgress(uint32_t value);
+
+    void SetupWholeAreaBitmap();
+    // matrix holds n x n bytes for the n areas.
+    void CheckAreaDivivirions(uint8_t* matrix) const;
+
+    // Throws std::runtime_error on an empty remaining list.
+    int FindNearestObject(PointI p, IndexList& remaining, const uint8_t* matrix);
+    int FindNearestObject(int last, IndexList& remaining, const std::vector<int>& layerOf, const uint8_t* matrix);
+    bool CanBeStitchedNow(const IndexList& list, int count, int index, const uint8_t* matrix) const;
+    void MoveShapeOfSameColourToFront(IndexList& list, uint32_t colour, const uint8_t* matrix) const;
+    void FindNearestObjectInShortList(int last, const int* candidates, int count, PointI& lastEnd, int& chosen,
+                                      PointI& nextStart) const;
+    void FindTouchingPosition(int last, int next, PointI& lastEnd, PointI& nextStart) const;
+    double GetClosestDistanceBetweenTwoPologons(const std::vector<PointI>& a, PointI offsetA,
+                                                const std::vector<PointI>& b, PointI offsetB, PointI& onA,
+                                                PointI& onB) const;
+    static void ResampleOutline(std::vector<PointI>& points, int step);
+    // The outer border's pixels, local to the bitmap; empty for an area without pixels.
+    static void GetOutlinePoints(const CImageArea& area, std::vector<PointI>& points);
+    static PointI GetClosestShapePoint(const CImageArea& area, PointI p);
+    static void GetLeftSidePoints(const std::vector<PointI>& outline, std::vector<PointI>& points);
+    static int DistancePointToRectangle(PointI p, const RectI& r);
+    static PointI GetClosestPointOnOutline(const PointI* points, int count, PointI a, PointI b);
+    void DecideLinkStitchType(const IndexList& order);
+
+    int AreaMapAt(int x, int y) const; // picture coordinates; -1 outside totalRect
+    static RectI AreaRect(const CImageArea& area);
+
+    ISubThreadProgress* progress = nullptr;
+    const std::vector<ColourData>* colours;
+    CITCParameters parameters;
+    double mmPerPixelX = 1.0;
+    double mmPerPixelY = 1.0;
+    ImageAreaList* areas;
+    std::vector<int32_t> areaMap;
+    RectI totalRect;
+    RectI stitchableRect;
+    int32_t lastProgress = 2147483647;
+    uint32_t stageStart = 0;
+    uint32_t stageEnd = 0;
+    int32_t stageIndex = 0;
+
+private:
+    size_t MapPixels() const;
+    int TypeOf(int position) const;
+    bool Adjustable(int position) const;
+    bool Connected(const uint8_t* matrix, int a, int b) const;
+};
+
+} // namespace QorSoftware

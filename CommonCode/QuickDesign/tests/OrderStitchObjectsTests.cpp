@@ -1,0 +1,228 @@
+#include "DrawnAreas.h"
+#include "QuickDesign/ImageToStitches/ImageToStitches.h"
+#include "QuickDesign/ImageToStitches/OrderStitchObjects.h"
+#include "QuickDesign/ImageToStitches/StitchCreators.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace QorSoftware;
+using namespace QorSoftware::TestAreas;
+namespace SC = StitchCreatorClasses;
+
+namespace {
+
+struct Recorder : ISubThreadProgress {
+    std::vector<int> seen;
+    void SetProgress(int v) override { seen.push_back(v); }
+    bool IsStopRequested() override { return false; }
+};
+
+// Creators that report a type and adjustability, for the ordering rules.
+struct TypedCreator : CImageToCanConverter {
+    ObjectType type;
+    bool adjustable;
+    TypedCreator(ObjectType t, bool a = true) : type(t), adjustable(a) {}
+    ObjectType GetType() const override { return type; }
+    void ExtractCanObjects(ShapeListObjects::CShapeList&, bool, bool, bool, PointI, PointI, Errors&) override {}
+    bool CanStartEndBeAdjusted() const override { return adjustable; }
+};
+
+std::shared_ptr<CImageArea> Typed(std::shared_ptr<CImageArea> area, CImageToCanConverter::ObjectType t,
+                                  bool adjustable = true)
+{
+    area->creator = std::make_unique<TypedCreator>(t, adjustable);
+    return area;
+}
+
+std::vector<uint8_t> Matrix(COrderStitchObjects& order)
+{
+    std::vector<uint8_t> m(order.areas->size() * order.areas->size(), 7);
+    order.SetupWholeAreaBitmap();
+    order.CheckAreaDivivirions(m.data());
+    return m;
+}
+
+} // namespace
+
+TEST(OrderingState, RectanglesMapAndConnections)
+{
+    ImageAreaList none;
+    const std::vector<ColourData> colours(2);
+    COrderStitchObjects empty(none, colours);
+    EXPECT_EQ(empty.totalRect, (RectI{}));
+    uint8_t untouched = 9;
+    empty.CheckAreaDivivirions(&untouched);
+    EXPECT_EQ(untouched, 9);
+
+    // 0 and 1 touch only diagonally, 2 stands apart and has no stitches.
+    ImageAreaList areas{Rect(3, 3, {0, 0}), Rect(3, 3, {3, 3}), Rect(2, 2, {10, 0})};
+    areas[2]->flags = CImageArea::kNoStitches;
+    COrderStitchObjects order(areas, colours);
+    EXPECT_EQ(order.totalRect, (RectI{0, 0, 12, 6}));
+    EXPECT_EQ(order.stitchableRect, (RectI{0, 0, 6, 6}));
+    const auto m = Matrix(order);
+    EXPECT_EQ(m[0 * 3 + 1], 1);
+    EXPECT_EQ(m[1 * 3 + 0], 1);
+    EXPECT_EQ(m[0 * 3 + 2], 0);
+    EXPECT_EQ(m[0], 0);
+    EXPECT_EQ(order.AreaMapAt(4, 4), 1);
+    EXPECT_EQ(order.AreaMapAt(7, 1), -1);
+    EXPECT_EQ(order.AreaMapAt(-1, 0), -1);
+}
+
+TEST(OrderingState, ProgressStages)
+{
+    ImageAreaList none;
+    const std::vector<ColourData> colours;
+    COrderStitchObjects order(none, colours);
+    Recorder r;
+    order.progress = &r;
+    for (int i = 0; i < 6; ++i)
+        order.SetProgressNextStage();
+    EXPECT_EQ(r.seen, (std::vector<int>{0, 5, 50, 55, 90, 90}));
+    r.seen.clear();
+    order.SetProgress(1, 1);
+    order.SetProgress(0, 3);
+    order.SetProgress(0, 3);
+    order.SetProgress(2, 3);
+    EXPECT_EQ(r.seen, (std::vector<int>{90, 100}));
+}
+
+TEST(LinkDecision, ShortLinksBackgroundAndSewnAreas)
+{
+    const std::vector<ColourData> colours(1);
+    // A at x 0..4; after a gap or a middle area m pixels long, B 20 pixels long. The link
+    // ends at B's left edge across a gap and 15 pixels into B after a middle area.
+    const auto decide = [&](int gap, int middle, bool middleFirst) {
+        ImageAreaList areas{Rect(5, 5, {0, 0})};
+        const int bx = 5 + (middle > 0 ? middle : gap);
+        if (middle > 0)
+            areas.push_back(Rect(middle, 5, {5, 0}));
+        areas.push_back(Rect(20, 5, {bx, 0}));
+        const int b = int(areas.size()) - 1;
+        areas[0]->stitchEnd = {4, 2};
+        areas[size_t(b)]->stitchStart = {middle > 0 ? 15 : 0, 2};
+        COrderStitchObjects order(areas, colours);
+        order.SetupWholeAreaBitmap();
+        IndexList sequence;
+        if (middle > 0 && middleFirst)
+            sequence.Add(1);
+        sequence.Add(0);
+        sequence.Add(b);
+        if (middle > 0 && !middleFirst)
+            sequence.Add(1);
+        order.DecideLinkStitchType(sequence);
+        EXPECT_EQ(areas[0]->linkPoints, (std::vector<PointI>{{4, 2}, {bx + (middle > 0 ? 15 : 0), 2}}));
+        return areas[0]->linkStitchType;
+    };
+    // Across background: a jump once the link is longer than 20 pixels.
+    EXPECT_EQ(decide(19, 0, false), COrderStitchObjects::kLinkDirect);
+    EXPECT_EQ(decide(20, 0, false), COrderStitchObjects::kLinkJump);
+    // Over an area sewn before: 10 pixels inside stay direct, 11 jump.
+    EXPECT_EQ(decide(0, 11, true), COrderStitchObjects::kLinkDirect);
+    EXPECT_EQ(decide(0, 12, true), COrderStitchObjects::kLinkJump);
+    // Over an area sewn later, however long: direct.
+    EXPECT_EQ(decide(0, 60, false), COrderStitchObjects::kLinkDirect);
+}
+
+TEST(NearestObjectSearch, OutlinesOfSmallAreasAndTouchingPositions)
+{
+    // Every area with pixels has an outline, however small.
+    for (auto area : {Rect(1, 1), Rect(2, 2), Rect(7, 7)}) {
+        std::vector<PointI> outline;
+        COrderStitchObjects::GetOutlinePoints(*area, outline);
+        EXPECT_FALSE(outline.empty());
+    }
+    std::vector<PointI> outline{{5, 5}};
+    COrderStitchObjects::GetOutlinePoints(CImageArea{}, outline);
+    EXPECT_TRUE(outline.empty());
+    EXPECT_EQ(COrderStitchObjects::GetClosestShapePoint(*Rect(4, 4, {10, 10}), {0, 0}), (PointI{10, 10}));
+
+    EXPECT_EQ(COrderStitchObjects::DistancePointToRectangle({5, 5}, {0, 0, 10, 10}), 0);
+    EXPECT_EQ(COrderStitchObjects::DistancePointToRectangle({5, 14}, {0, 0, 10, 10}), 4);
+    EXPECT_EQ(COrderStitchObjects::DistancePointToRectangle({13, 14}, {0, 0, 10, 10}), 5);
+
+    std::vector<PointI> points{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}};
+    COrderStitchObjects::ResampleOutline(points, 5);
+    EXPECT_EQ(points, (std::vector<PointI>{{0, 0}, {5, 0}}));
+
+    // Two touching fills: the next one starts on a pixel of its own next to the last one.
+    const std::vector<ColourData> colours(1);
+    ImageAreaList areas{Typed(Rect(10, 10, {0, 0}), CImageToCanConverter::Fill),
+                        Typed(Rect(10, 10, {10, 0}), CImageToCanConverter::Fill)};
+    COrderStitchObjects order(areas, colours);
+    const auto m = Matrix(order);
+    PointI lastEnd, nextStart;
+    order.FindTouchingPosition(0, 1, lastEnd, nextStart);
+    EXPECT_EQ(order.AreaMapAt(nextStart.x, nextStart.y), 1);
+    EXPECT_EQ(lastEnd.x, 9);
+    EXPECT_LE(std::abs(lastEnd.y - nextStart.y), 1);
+
+    IndexList remaining{1};
+    const std::vector<int> layerOf{0, 0};
+    EXPECT_EQ(order.FindNearestObject(0, remaining, layerOf, m.data()), 1);
+    EXPECT_TRUE(remaining.IsEmpty());
+    EXPECT_EQ(order.AreaMapAt(areas[1]->stitchStart.x + 10, areas[1]->stitchStart.y), 1);
+    EXPECT_THROW(order.FindNearestObject(PointI{}, remaining, m.data()), std::runtime_error);
+}
+
+TEST(NearestObjectSearch, ReadinessColourRunAndFirstArea)
+{
+    const std::vector<ColourData> colours(2);
+    // A running line lying over a fill of another colour, a satin beside the fill and a
+    // far fill of the line's colour.
+    ImageAreaList areas{Typed(Rect(20, 20, {0, 0}, 1), CImageToCanConverter::Fill),
+                        Typed(Rect(20, 2, {0, 20}, 0), CImageToCanConverter::Running),
+                        Typed(Rect(5, 20, {20, 0}, 1), CImageToCanConverter::Satin),
+                        Typed(Rect(5, 5, {60, 60}, 0), CImageToCanConverter::Fill)};
+    COrderStitchObjects order(areas, colours);
+    const auto m = Matrix(order);
+    IndexList all{0, 1, 2, 3};
+    EXPECT_TRUE(order.CanBeStitchedNow(all, 4, 0, m.data()));
+    EXPECT_FALSE(order.CanBeStitchedNow(all, 4, 1, m.data()));
+    EXPECT_FALSE(order.CanBeStitchedNow(all, 4, 2, m.data()));
+    IndexList withoutFill{1, 2, 3};
+    EXPECT_TRUE(order.CanBeStitchedNow(withoutFill, 3, 1, m.data()));
+
+    // The ready entries of the colour come first, in reverse order.
+    IndexList list{1, 3, 0, 2};
+    order.MoveShapeOfSameColourToFront(list, 0, m.data());
+    EXPECT_EQ(std::vector<int>(list.begin(), list.end()), (std::vector<int>{3, 1, 0, 2}));
+
+    // The first area: the one under the point when it is ready...
+    IndexList start{0, 2, 1, 3};
+    EXPECT_EQ(order.FindNearestObject(PointI{10, 10}, start, m.data()), 0);
+    // Its start: the outline point nearest to the point.
+    const PointI entry = areas[0]->stitchStart;
+    EXPECT_TRUE(entry.x == 0 || entry.y == 0 || entry.x == 19 || entry.y == 19);
+    EXPECT_EQ((entry.x - 10) * (entry.x - 10) + (entry.y - 10) * (entry.y - 10), 81);
+    // ...and a line that is not ready is taken when it is the last candidate of its colour.
+    IndexList lines{1};
+    EXPECT_EQ(order.FindNearestObject(PointI{10, 10}, lines, m.data()), 1);
+
+    // A quick type keeps its sewing points.
+    areas[3] = Typed(Rect(5, 5, {60, 60}, 0), CImageToCanConverter::QuickRunningLine, false);
+    areas[3]->stitchStart = {2, 2};
+    IndexList quick{3};
+    EXPECT_EQ(order.FindNearestObject(PointI{0, 0}, quick, m.data()), 3);
+    EXPECT_EQ(areas[3]->stitchStart, (PointI{2, 2}));
+}
+
+TEST(NearestObjectSearch, ShortListSkipsCandidatesWithoutOutline)
+{
+    const std::vector<ColourData> colours(1);
+    ImageAreaList areas{Typed(Rect(5, 5, {0, 0}), CImageToCanConverter::Fill),
+                        Typed(Drawn(5, 5, [](int, int) { return false; }, {6, 0}), CImageToCanConverter::Fill),
+                        Typed(Rect(5, 5, {30, 0}), CImageToCanConverter::Fill)};
+    COrderStitchObjects order(areas, colours);
+    const int candidates[2] = {1, 2};
+    PointI lastEnd, nextStart;
+    int chosen = -1;
+    order.FindNearestObjectInShortList(0, candidates, 2, lastEnd, chosen, nextStart);
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(nextStart.x, 30);
+    EXPECT_GE(lastEnd.x, 0);
+    EXPECT_LE(lastEnd.x, 4);
+}
