@@ -102,7 +102,7 @@ uint32_t CImageToStitches::CheckedColourIndex(uint32_t index) const
 }
 
 std::unique_ptr<Maths::CBorderTracer> CImageToStitches::RunBorderTrace(const CImageArea& area,
-                                                                       const optional<PointI>& start) const
+                                                                       const optional<PointI>& start)
 {
     auto tracer = std::make_unique<Maths::CBorderTracer>();
     const SizeI size = area.bitmap ? area.bitmap->GetSize() : SizeI{};

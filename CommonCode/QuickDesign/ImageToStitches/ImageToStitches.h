@@ -1,7 +1,9 @@
 #pragma once
 // The working state of one automatic digitizing run (its own copies of the areas, the
 // thread colours and the parameters) and the choice of every area's stitch creator.
+#include "CanFileManager/ShapeListIO.h"
 #include "Fundamentals/Optional.h"
+#include "Graphics/ColourMap32bit.h"
 #include "Fundamentals/SubThreadProgress.h"
 #include "Maths/BorderTracer.h"
 #include "QuickDesign/ImageToStitches/ITCParameters.h"
@@ -16,6 +18,8 @@
 
 namespace QorSoftware {
 
+class COrderStitchObjects;
+using CommonTypes::RectI;
 using CommonTypes::SizeI;
 
 class CImageToStitches {
@@ -38,8 +42,8 @@ public:
     // The area's thread when the colour list holds it, else the lightest thread.
     uint32_t CheckedColourIndex(uint32_t index) const;
 
-    std::unique_ptr<Maths::CBorderTracer> RunBorderTrace(const CImageArea& area,
-                                                         const optional<PointI>& start = {}) const;
+    static std::unique_ptr<Maths::CBorderTracer> RunBorderTrace(const CImageArea& area,
+                                                                const optional<PointI>& start = {});
     void DetermineStitchType(CImageArea& area, const CITCParameters& p) const;
     void ForceSatinStitchType(CImageArea& area, const CITCParameters& p) const;
     void ForceAreasToQuickType(CImageToCanConverter::ObjectType kind, ISubThreadProgress* progress);
@@ -49,12 +53,44 @@ public:
     void ForceAreasToQuickMotif() { ForceAreasToQuickType(CImageToCanConverter::QuickMotifLine, nullptr); }
     void ForceAreasToTrace(TraceOption option);
 
+    // The driver's steps after Initialize: the stitch type of area index (which then
+    // knows its index), the sewing order, and every creator's objects with colour
+    // changes and links.
+    void DetermineStitchType(size_t index);
+    void ForceSatinStitchType(size_t index);
+    void OrderStitchObjects(ISubThreadProgress* progress);
+    void OrderQuickBorderObjects(ISubThreadProgress* progress);
+    void CreateCanObjs(ShapeListObjects::CShapeList& list, bool centreFirstColour, ISubThreadProgress* progress);
+    void LinkToNextObject(ShapeListObjects::CShapeList& list, const CImageArea& area) const;
+    void AddDesignAreaObjects(ShapeListObjects::CShapeList& list, const ColourData& colour) const;
+
+    static RectI GetBoundingRectangle(const RectI& rect, const CImageArea& area);
+    RectI GetPrepareBitmapRect() const;
+    // Opaque white with every area in its thread; picture coordinates.
+    std::unique_ptr<Graphics::CColourMap32bit> PrepareBitmap(const ImageAreaList& list, RectI& rect) const;
+    void DrawImageArea(const CImageArea& area, Graphics::CColourMap32bit& picture) const;
+    static std::unique_ptr<Graphics::CColourMap32bit> AddSpacingToBmp(const Graphics::CColourMap32bit& picture,
+                                                                      SizeI margin);
+    // The objects fitted into the hoop around the picture, saved as an object file. False
+    // when the picture is empty or the file cannot be written; an old file then stays.
+    static bool SaveCanFile(const ShapeListObjects::CShapeList& list, const Graphics::CColourMap32bit& picture,
+                            const std::string& utf8Path, const ShapeListObjects::HoopInfo& hoop, SizeI margin);
+    static bool SaveCanFile(const ShapeListObjects::CShapeList& list, const Graphics::CColourMap32bit& picture,
+                            const std::string& utf8Path, double scale, const ShapeListObjects::HoopInfo& hoop,
+                            SizeI margin);
+    bool SaveCanFile(const ShapeListObjects::CShapeList& list, const std::string& utf8Path, double scale, SizeI margin,
+                     const ShapeListObjects::HoopInfo& hoop) const;
+
     std::bitset<64> warningFlags;
     ImageAreaList areas;
     std::vector<ColourData> colours;
     CITCParameters parameters;
 
+    // The thread of an area; a default record when the run has none.
+    ColourData ThreadOf(const CImageArea& area) const;
+
 private:
+    void Order(ISubThreadProgress* progress, void (COrderStitchObjects::*ordering)());
     // Triangulated outlines of the area (null when they cannot be had); hole and outer
     // point counts through the arguments.
     std::unique_ptr<ISatinConverter> MakeSatinConverter(const CImageArea& area, const CITCParameters& p,

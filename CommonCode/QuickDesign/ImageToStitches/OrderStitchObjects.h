@@ -36,6 +36,14 @@ public:
     // A picture rectangle beyond this many pixels gets no whole-area map: every pixel
     // then counts as empty.
     static constexpr int64_t kMostMapPixels = int64_t(1) << 28;
+    // Object type ranks of the type-then-colour sort; types beyond the table share the last.
+    static constexpr int TypeOrdering[5] = {5, 4, 0, 1, 2};
+    static constexpr int kRankOfOtherTypes = 6;
+    // Specks up to this size (mm²) are painted into the fill around them.
+    static constexpr double kSmallHole = 4.0;
+    // Pieces of one colour closer than this (mm) across a running line are recombined.
+    static constexpr double kMeetingDistance = 1.5;
+    static constexpr float kLeastGrownPieceArea = 30.0f;
 
     COrderStitchObjects(ImageAreaList& areas, const std::vector<ColourData>& colours);
 
@@ -70,6 +78,26 @@ public:
     static PointI GetClosestPointOnOutline(const PointI* points, int count, PointI a, PointI b);
     void DecideLinkStitchType(const IndexList& order);
 
+    // Sewing order of the whole list, in place.
+    void OrderStitchObjects();
+    void OrderQuickBorderObjects();
+    static void SortImageAreasByColour(ImageAreaList& list);
+    void SortImageAreasByTypeAndColour(IndexList& list);
+    void SeparateObjectsIntoLayers(IndexList& l0, IndexList& l1, IndexList& l2) const;
+
+    // Joining running lines into the areas around them and filling small holes.
+    bool JoinAreasAroundRunningObject(const uint8_t* matrix);
+    void FillSmallHolesInFillObjects(const double& limit, const uint8_t* matrix);
+    static void JoinImageArea(CImageArea& target, const CImageArea& source);
+    void MultiShapeCombine(const int* positions, int count, int running, IndexList& deleteList,
+                           IndexList& regenerateList);
+    void ExpandOutlineForMeetingShapes(int position, const int* candidates, int count, int running, int tolerance,
+                                       CArray_MFC<PointI>& points, IndexList& touching) const;
+    // A failed combination leaves the whole-area map as it was.
+    bool CombineShapes(int position, const IndexList& touching, const CArray_MFC<PointI>& points);
+    void RegenerateFillAreaData(CImageArea& area) const;
+    static bool FastTestFillType(const bool* bitmap, SizeI size, double limit);
+
     int AreaMapAt(int x, int y) const; // picture coordinates; -1 outside totalRect
     static RectI AreaRect(const CImageArea& area);
 
@@ -87,11 +115,18 @@ public:
     uint32_t stageEnd = 0;
     int32_t stageIndex = 0;
 
+    int TypeOfArea(const CImageArea& area) const;
+
 private:
     size_t MapPixels() const;
+    void Reorder(IndexList& layer, int& last, const std::vector<int>& layerOf, const uint8_t* matrix);
+    void Finish(ImageAreaList& result, const IndexList& all);
     int TypeOf(int position) const;
     bool Adjustable(int position) const;
     bool Connected(const uint8_t* matrix, int a, int b) const;
 };
+
+// a before b: by the rank of the creators' types, then by thread.
+bool CompareTypeThenColour(const std::shared_ptr<CImageArea>& a, const std::shared_ptr<CImageArea>& b);
 
 } // namespace QorSoftware

@@ -226,3 +226,197 @@ TEST(NearestObjectSearch, ShortListSkipsCandidatesWithoutOutline)
     EXPECT_GE(lastEnd.x, 0);
     EXPECT_LE(lastEnd.x, 4);
 }
+
+namespace {
+
+ColourData Thread(uint32_t colour)
+{
+    ColourData c;
+    c.colours[0] = colour;
+    return c;
+}
+
+std::shared_ptr<CImageArea> Fill(std::shared_ptr<CImageArea> area, const std::vector<ColourData>& colours)
+{
+    ImageToStitches_DTS::SetForFillStitches(*area, CITCParameters(), colours, CImageToStitches::RunBorderTrace(*area));
+    return area;
+}
+
+std::shared_ptr<CImageArea> Running(std::shared_ptr<CImageArea> area)
+{
+    ImageToStitches_DTS::SetForRunStitches(*area, CITCParameters(), false);
+    return area;
+}
+
+std::vector<CImageArea*> Raw(const ImageAreaList& list)
+{
+    std::vector<CImageArea*> raw;
+    for (const auto& a : list)
+        raw.push_back(a.get());
+    return raw;
+}
+
+} // namespace
+
+TEST(AreaJoining, RunningLineInsideAFillIsMergedIntoIt)
+{
+    const std::vector<ColourData> colours{Thread(0x000000), Thread(0xFFFFFF)};
+    ImageAreaList areas{Running(Rect(20, 1, {5, 15}, 0)),
+                        Fill(Drawn(30, 30, [](int x, int y) { return !(y == 15 && x >= 5 && x < 25); }, {}, 1),
+                             colours)};
+    COrderStitchObjects order(areas, colours);
+    auto m = Matrix(order);
+    EXPECT_FALSE(order.JoinAreasAroundRunningObject(m.data()));
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas[1]->pixelCount, 900u);
+    EXPECT_TRUE(areas[1]->bitmap->GetPixel(10, 15));
+    EXPECT_EQ(static_cast<SC::CFillCreator&>(*areas[1]->creator).fillAngle, (765 * 15) >> 5);
+}
+
+TEST(AreaJoining, PiecesAcrossARunningLineBecomeOneArea)
+{
+    const std::vector<ColourData> colours{Thread(0x0000FF), Thread(0x000000)};
+    ImageAreaList areas{Fill(Rect(10, 20, {0, 0}, 0), colours), Fill(Rect(10, 20, {11, 0}, 0), colours),
+                        Running(Rect(1, 20, {10, 0}, 1))};
+    const CImageArea* left = areas[0].get();
+    COrderStitchObjects order(areas, colours);
+    order.mmPerPixelX = order.mmPerPixelY = 0.5;
+    auto m = Matrix(order);
+    EXPECT_TRUE(order.JoinAreasAroundRunningObject(m.data()));
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas[0].get(), left);
+    EXPECT_EQ(areas[0]->bitmap->GetSize(), (SizeI{21, 20}));
+    EXPECT_EQ(areas[0]->pixelCount, 420u);
+    EXPECT_EQ(areas[1]->creator->GetType(), CImageToCanConverter::Running);
+}
+
+TEST(AreaJoining, FailedCombinationKeepsTheMap)
+{
+    const std::vector<ColourData> colours(2);
+    ImageAreaList areas{Typed(Rect(10, 20, {0, 0}, 0), CImageToCanConverter::Satin),
+                        Typed(Rect(10, 20, {11, 0}, 0), CImageToCanConverter::Fill),
+                        Typed(Rect(1, 20, {10, 0}, 1), CImageToCanConverter::Running)};
+    COrderStitchObjects order(areas, colours);
+    Matrix(order);
+    const auto map = order.areaMap;
+    IndexList touching{1};
+    CArray_MFC<PointI> points;
+    for (int y = 0; y < 20; ++y)
+        points.Add({10, y});
+    // One region, but the area is no fill; then a fill whose pieces do not meet.
+    EXPECT_FALSE(order.CombineShapes(0, touching, points));
+    EXPECT_EQ(order.areaMap, map);
+    IndexList satin{0};
+    EXPECT_FALSE(order.CombineShapes(1, satin, CArray_MFC<PointI>()));
+    EXPECT_EQ(order.areaMap, map);
+    EXPECT_EQ(areas[1]->bitmap->GetSize(), (SizeI{10, 20}));
+}
+
+TEST(AreaJoining, SmallSpecksArePaintedIntoTheirFill)
+{
+    const std::vector<ColourData> colours(2);
+    struct Case {
+        PointI speckOffset;
+        int speckSide;
+        bool painted;
+    };
+    for (const Case& c : {Case{{0, 0}, 2, true}, Case{{5, 5}, 2, false}, Case{{0, 0}, 3, false}}) {
+        const PointI at{5, 5};
+        const auto inSpeck = [&](int x, int y) {
+            return x >= at.x && y >= at.y && x < at.x + c.speckSide && y < at.y + c.speckSide;
+        };
+        ImageAreaList areas{Fill(Drawn(20, 20, [&](int x, int y) { return !inSpeck(x, y); }, {}, 0), colours),
+                            c.speckOffset.x == 0
+                                ? Typed(Drawn(20, 20, inSpeck, {}, 1), CImageToCanConverter::Fill)
+                                : Typed(Rect(c.speckSide, c.speckSide, at, 1), CImageToCanConverter::Fill)};
+        COrderStitchObjects order(areas, colours);
+        auto m = Matrix(order);
+        order.FillSmallHolesInFillObjects(COrderStitchObjects::kSmallHole, m.data());
+        EXPECT_EQ(areas[0]->bitmap->GetPixel(5, 5), c.painted) << c.speckSide;
+        EXPECT_EQ(areas.size(), 2u);
+    }
+}
+
+TEST(AreaJoining, LongRunTestCountsConsecutiveRows)
+{
+    const auto test = [](int w, int h, auto set, double limit) {
+        std::vector<uint8_t> bytes(size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                bytes[size_t(y) * w + x] = set(x, y);
+        std::vector<bool> unused;
+        std::unique_ptr<bool[]> bits(new bool[bytes.size()]);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bits[i] = bytes[i] != 0;
+        return COrderStitchObjects::FastTestFillType(bits.get(), {w, h}, limit);
+    };
+    const auto all = [](int, int) { return true; };
+    EXPECT_TRUE(test(6, 8, all, 5.0));   // 8 rows: 7 extensions > 6
+    EXPECT_FALSE(test(6, 7, all, 5.0));  // 6 extensions
+    EXPECT_FALSE(test(5, 20, all, 5.0)); // no run longer than 5
+    EXPECT_FALSE(test(6, 20, [](int, int y) { return y % 2 == 0; }, 5.0));
+}
+
+TEST(SewingOrder, LayersSetAsideAndFrame)
+{
+    const std::vector<ColourData> colours(4);
+    // Set-aside areas come first, last first.
+    ImageAreaList quiet{Rect(2, 2, {0, 0}), Rect(2, 2, {5, 0}), Rect(2, 2, {10, 0})};
+    for (auto& a : quiet)
+        a->flags = CImageArea::kNoStitches;
+    const auto before = Raw(quiet);
+    COrderStitchObjects(quiet, colours).OrderStitchObjects();
+    EXPECT_EQ(Raw(quiet), (std::vector<CImageArea*>{before[2], before[1], before[0]}));
+
+    // Colour 0 fills only, colour 1 a fill and a line (mixed), colour 2 lines and borders.
+    ImageAreaList areas{Typed(Rect(4, 4, {0, 0}, 1), CImageToCanConverter::Fill),
+                        Typed(Rect(4, 4, {10, 0}, 0), CImageToCanConverter::Fill),
+                        Typed(Rect(4, 1, {20, 0}, 1), CImageToCanConverter::Running),
+                        Typed(Rect(4, 1, {30, 0}, 2), CImageToCanConverter::Running),
+                        Typed(Rect(4, 1, {40, 0}, 2), CImageToCanConverter::Border)};
+    COrderStitchObjects layered(areas, colours);
+    COrderStitchObjects::SortImageAreasByColour(areas);
+    IndexList l0, l1, l2;
+    layered.SeparateObjectsIntoLayers(l0, l1, l2);
+    EXPECT_EQ(l0.GetSize(), 1);
+    EXPECT_EQ(l1.GetSize(), 2);
+    EXPECT_EQ(l2.GetSize(), 2);
+    EXPECT_EQ((*layered.areas)[size_t(l0[0])]->colourIndex, 0u);
+
+    // A band-like frame as wide and high as the stitchable rectangle is sewn last.
+    ImageAreaList framed{Typed(Ring(40, 30, 3, {0, 0}), CImageToCanConverter::Border),
+                         Typed(Rect(10, 10, {10, 10}, 1), CImageToCanConverter::Fill),
+                         Typed(Rect(5, 5, {30, 5}, 2), CImageToCanConverter::Fill)};
+    framed[0]->flags = CImageArea::kBandLike;
+    const CImageArea* frame = framed[0].get();
+    Recorder progress;
+    COrderStitchObjects sewing(framed, colours);
+    sewing.progress = &progress;
+    sewing.OrderStitchObjects();
+    ASSERT_EQ(framed.size(), 3u);
+    EXPECT_EQ(framed.back().get(), frame);
+    EXPECT_EQ(progress.seen.back(), 100);
+    EXPECT_NE(framed[0]->linkStitchType, 0);
+    EXPECT_EQ(framed[2]->linkStitchType, 0);
+}
+
+TEST(SewingOrder, QuickBorderOrderAndSingleArea)
+{
+    const std::vector<ColourData> colours(2);
+    ImageAreaList one{Typed(Rect(5, 5, {0, 0}), CImageToCanConverter::Fill)};
+    one[0]->linkStitchType = 7;
+    COrderStitchObjects(one, colours).OrderStitchObjects();
+    EXPECT_EQ(one[0]->linkStitchType, 7);
+
+    ImageAreaList quick{Typed(Rect(5, 5, {100, 100}, 1), CImageToCanConverter::QuickSatinLine, false),
+                        Typed(Rect(5, 5, {48, 48}, 1), CImageToCanConverter::QuickSatinLine, false),
+                        Typed(Rect(5, 5, {0, 0}, 1), CImageToCanConverter::QuickSatinLine, false)};
+    for (auto& a : quick)
+        a->stitchStart = a->stitchEnd = {1, 1};
+    const auto before = Raw(quick);
+    COrderStitchObjects(quick, colours).OrderQuickBorderObjects();
+    // From the centre: the area under it first; the quick areas keep their points.
+    EXPECT_EQ(quick[0].get(), before[1]);
+    for (const auto& a : quick)
+        EXPECT_EQ(a->stitchStart, (PointI{1, 1}));
+}
