@@ -2,6 +2,7 @@
 // every area with colour changes and links, the picture of the areas and an object file.
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/ShapeList.h"
+#include "CanFileManager/ShapeListTransform.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Maths/PolygonMeasures.h"
 #include "Maths/Rounding.h"
@@ -271,12 +272,7 @@ bool CImageToStitches::SaveCanFile(const CShapeList& list, const Graphics::CColo
     if (scale == 1.0)
         return SaveCanFile(list, picture, utf8Path, hoop, margin);
     CShapeList scaled;
-    list.CloneTo(scaled, CShapeList::ECloneToMode::WithFlagsAndGroups);
-    scaled.AlterPoints(
-        [&](PointI& p) {
-            p = {Maths::RoundHalfAwayFromZero(p.x * scale), Maths::RoundHalfAwayFromZero(p.y * scale)};
-        },
-        false);
+    ShapeListObjects::Helpers::CloneScaled(list, scale, scaled);
     return SaveCanFile(scaled, picture, utf8Path, hoop, margin);
 }
 
