@@ -3,6 +3,7 @@
 // picture. creatorBytes is what the creators keep for their areas after the decision;
 // it grows with the areas' own pixels, not with the picture.
 #include "QuickDesign/ImageToStitches/ImageToStitches.h"
+#include "QuickDesign/ImageToStitches/OrderStitchObjects.h"
 #include "QuickDesign/ImageToStitches/PictureToAreas.h"
 #include "QuickDesign/ImageToStitches/StitchCreators.h"
 
@@ -138,5 +139,43 @@ void BM_DetermineStitchTypeLines(benchmark::State& state)
     Decide(state, run);
 }
 BENCHMARK(BM_DetermineStitchTypeLines)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+constexpr int kOrderAreas = 5000;
+
+// A grid of small fills, lines and satins in 8 colours, every area touching its neighbours.
+void BM_OrderStitchObjects(benchmark::State& state)
+{
+    const std::vector<ColourData> colours(8);
+    const int side = int(std::ceil(std::sqrt(double(kOrderAreas))));
+    std::mt19937 random(4);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ImageAreaList areas;
+        for (int i = 0; i < kOrderAreas; ++i) {
+            auto area = std::make_shared<CImageArea>();
+            area->bitmap = std::make_unique<Graphics::BWMap>(6, 6);
+            area->bitmap->DrawFilledRectangle(0, 0, 5, 5);
+            area->pixelCount = 36;
+            area->offset = {(i % side) * 6, (i / side) * 6};
+            area->colourIndex = uint32_t(random() % colours.size());
+            area->creator = std::make_unique<SC::CNullCreator>();
+            if (i % 3 == 0)
+                ImageToStitches_DTS::SetForRunStitches(*area, CITCParameters(), false);
+            else
+                ImageToStitches_DTS::SetForFillStitches(*area, CITCParameters(), colours, nullptr);
+            areas.push_back(area);
+        }
+        state.ResumeTiming();
+        COrderStitchObjects order(areas, colours);
+        order.OrderStitchObjects();
+        benchmark::DoNotOptimize(areas.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kOrderAreas);
+}
+BENCHMARK(BM_OrderStitchObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "StitchList/ColourData.h"
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace QorSoftware {
@@ -62,6 +64,9 @@ public:
     int FindNearestObject(PointI p, IndexList& remaining, const uint8_t* matrix);
     int FindNearestObject(int last, IndexList& remaining, const std::vector<int>& layerOf, const uint8_t* matrix);
     bool CanBeStitchedNow(const IndexList& list, int count, int index, const uint8_t* matrix) const;
+    // Neighbour lists of the matrix, so that readiness looks only at an area's
+    // neighbours; the ordering indexes each matrix it builds.
+    void IndexConnections(const uint8_t* matrix);
     void MoveShapeOfSameColourToFront(IndexList& list, uint32_t colour, const uint8_t* matrix) const;
     void FindNearestObjectInShortList(int last, const int* candidates, int count, PointI& lastEnd, int& chosen,
                                       PointI& nextStart) const;
@@ -118,7 +123,26 @@ public:
     int TypeOfArea(const CImageArea& area) const;
 
 private:
+    // CanBeStitchedNow for every entry of one list, through the neighbour lists when the
+    // matrix is indexed.
+    class Readiness {
+    public:
+        Readiness(const COrderStitchObjects& order, const IndexList& list, int count, const uint8_t* matrix);
+        bool operator()(int index) const;
+
+    private:
+        const COrderStitchObjects& m_order;
+        const IndexList& m_list;
+        int m_count;
+        const uint8_t* m_matrix;
+        bool m_indexed;
+        std::vector<uint8_t> m_member;
+    };
+
+    bool ReadyByRule(int a, const std::function<bool(std::initializer_list<int>)>& touches) const;
     size_t MapPixels() const;
+    std::vector<std::vector<int>> m_neighbours;
+    const uint8_t* m_indexedMatrix = nullptr;
     void Reorder(IndexList& layer, int& last, const std::vector<int>& layerOf, const uint8_t* matrix);
     void Finish(ImageAreaList& result, const IndexList& all);
     int TypeOf(int position) const;

@@ -129,6 +129,7 @@ void COrderStitchObjects::OrderStitchObjects()
         SetupWholeAreaBitmap();
         CheckAreaDivivirions(matrix.data());
     }
+    IndexConnections(matrix.data());
     FillSmallHolesInFillObjects(kSmallHole, matrix.data());
 
     // The band that frames the whole design, when exactly one area is it.
@@ -188,6 +189,7 @@ void COrderStitchObjects::OrderQuickBorderObjects()
     SetupWholeAreaBitmap();
     const size_t n = areas->size();
     const std::vector<uint8_t> matrix(n * n, 0);
+    IndexConnections(matrix.data());
     const std::vector<int> layerOf(n, 0);
     IndexList order;
     for (size_t i = 0; i < n; ++i)

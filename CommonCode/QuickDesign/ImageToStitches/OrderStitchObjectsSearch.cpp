@@ -4,6 +4,7 @@
 #include "QuickDesign/ImageToStitches/OrderStitchObjects.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -250,11 +251,23 @@ double COrderStitchObjects::GetClosestDistanceBetweenTwoPologons(const std::vect
     return Distance(pa, pb);
 }
 
+bool COrderStitchObjects::ReadyByRule(int a, const std::function<bool(std::initializer_list<int>)>& touches) const
+{
+    const int t = TypeOf(a);
+    if (t == CImageToCanConverter::Border || ((*areas)[size_t(a)]->flags & CImageArea::kBandLike))
+        if (touches({CImageToCanConverter::Fill, CImageToCanConverter::Satin}))
+            return false;
+    if (t == CImageToCanConverter::Satin && touches({CImageToCanConverter::Fill}))
+        return false;
+    if (t != CImageToCanConverter::Running)
+        return true;
+    return !touches({CImageToCanConverter::Border, CImageToCanConverter::Fill, CImageToCanConverter::Satin});
+}
+
 bool COrderStitchObjects::CanBeStitchedNow(const IndexList& list, int count, int index, const uint8_t* matrix) const
 {
     const int a = list[index];
-    const int t = TypeOf(a);
-    const auto connectedOfType = [&](std::initializer_list<int> types) {
+    return ReadyByRule(a, [&](std::initializer_list<int> types) {
         for (int i = 0; i < count; ++i) {
             const int other = list[i];
             if (other == a || !Connected(matrix, a, other))
@@ -265,15 +278,49 @@ bool COrderStitchObjects::CanBeStitchedNow(const IndexList& list, int count, int
                     return true;
         }
         return false;
-    };
-    if (t == CImageToCanConverter::Border || ((*areas)[size_t(a)]->flags & CImageArea::kBandLike))
-        if (connectedOfType({CImageToCanConverter::Fill, CImageToCanConverter::Satin}))
-            return false;
-    if (t == CImageToCanConverter::Satin && connectedOfType({CImageToCanConverter::Fill}))
+    });
+}
+
+void COrderStitchObjects::IndexConnections(const uint8_t* matrix)
+{
+    const size_t n = areas->size();
+    m_neighbours.assign(n, {});
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = 0; b < n; ++b)
+            if (matrix[a * n + b] == 1)
+                m_neighbours[a].push_back(int(b));
+    m_indexedMatrix = matrix;
+}
+
+COrderStitchObjects::Readiness::Readiness(const COrderStitchObjects& order, const IndexList& list, int count,
+                                          const uint8_t* matrix)
+    : m_order(order), m_list(list), m_count(count), m_matrix(matrix),
+      m_indexed(matrix != nullptr && matrix == order.m_indexedMatrix && order.m_neighbours.size() == order.areas->size())
+{
+    if (!m_indexed)
+        return;
+    m_member.assign(order.areas->size(), 0);
+    for (int i = 0; i < count; ++i)
+        m_member[size_t(list[i])] = 1;
+}
+
+bool COrderStitchObjects::Readiness::operator()(int index) const
+{
+    if (!m_indexed)
+        return m_order.CanBeStitchedNow(m_list, m_count, index, m_matrix);
+    // The same rule over the area's neighbours that are in the list.
+    const int a = m_list[index];
+    return m_order.ReadyByRule(a, [&](std::initializer_list<int> types) {
+        for (int other : m_order.m_neighbours[size_t(a)]) {
+            if (!m_member[size_t(other)])
+                continue;
+            const int ot = m_order.TypeOf(other);
+            for (int type : types)
+                if (ot == type)
+                    return true;
+        }
         return false;
-    if (t != CImageToCanConverter::Running)
-        return true;
-    return !connectedOfType({CImageToCanConverter::Border, CImageToCanConverter::Fill, CImageToCanConverter::Satin});
+    });
 }
 
 void COrderStitchObjects::MoveShapeOfSameColourToFront(IndexList& list, uint32_t colour,
@@ -282,8 +329,9 @@ void COrderStitchObjects::MoveShapeOfSameColourToFront(IndexList& list, uint32_t
     std::vector<int> front;
     std::vector<int> back;
     const int n = int(list.GetSize());
+    const Readiness ready(*this, list, n, matrix);
     for (int i = 0; i < n; ++i) {
-        if ((*areas)[size_t(list[i])]->colourIndex == colour && CanBeStitchedNow(list, n, i, matrix))
+        if ((*areas)[size_t(list[i])]->colourIndex == colour && ready(i))
             front.push_back(list[i]);
         else
             back.push_back(list[i]);
@@ -305,12 +353,13 @@ int COrderStitchObjects::FindNearestObject(PointI p, IndexList& remaining, const
 
     int chosen = -1;
     PointI entry;
+    const Readiness readyNow(*this, remaining, n, matrix);
     for (int i = 0; i < k && chosen < 0; ++i) {
         const CImageArea& area = *(*areas)[size_t(remaining[i])];
         const PointI local = Sub(p, area.offset);
         const SizeI size = area.bitmap ? area.bitmap->GetSize() : SizeI{};
         const bool inside = local.x >= 0 && local.y >= 0 && local.x < size.width && local.y < size.height;
-        if (inside && area.bitmap->GetPixelUnchecked(local.x, local.y) && CanBeStitchedNow(remaining, n, i, matrix)) {
+        if (inside && area.bitmap->GetPixelUnchecked(local.x, local.y) && readyNow(i)) {
             chosen = i;
             entry = GetClosestShapePoint(area, p);
         }
@@ -318,7 +367,7 @@ int COrderStitchObjects::FindNearestObject(PointI p, IndexList& remaining, const
     if (chosen < 0) {
         double best = 0.0;
         for (int i = 0; i < k; ++i) {
-            const bool ready = CanBeStitchedNow(remaining, n, i, matrix);
+            const bool ready = readyNow(i);
             if (!ready && !(i == k - 1 && chosen < 0))
                 continue;
             const int position = remaining[i];
@@ -363,8 +412,9 @@ int COrderStitchObjects::FindNearestObject(int last, IndexList& remaining, const
 
     int touching = -1;
     std::vector<int> ready;
+    const Readiness readyAmongCandidates(*this, remaining, k, matrix);
     for (int i = 0; i < k; ++i) {
-        if (!CanBeStitchedNow(remaining, k, i, matrix))
+        if (!readyAmongCandidates(i))
             continue;
         if (Connected(matrix, last, remaining[i])) {
             touching = remaining[i];

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 
 using namespace QorSoftware;
@@ -419,4 +420,33 @@ TEST(SewingOrder, QuickBorderOrderAndSingleArea)
     EXPECT_EQ(quick[0].get(), before[1]);
     for (const auto& a : quick)
         EXPECT_EQ(a->stitchStart, (PointI{1, 1}));
+}
+
+TEST(NearestObjectSearch, NeighbourListsGiveTheSameOrderAsTheMatrixScan)
+{
+    const std::vector<ColourData> colours(3);
+    std::mt19937 random(21);
+    const CImageToCanConverter::ObjectType types[] = {CImageToCanConverter::Running, CImageToCanConverter::Border,
+                                                      CImageToCanConverter::Fill, CImageToCanConverter::Satin};
+    for (int round = 0; round < 20; ++round) {
+        ImageAreaList areas;
+        for (int i = 0; i < 40; ++i) {
+            auto area = Typed(Rect(3, 3, {int(random() % 8) * 3, int(random() % 8) * 3}, uint32_t(random() % 3)),
+                              types[random() % 4]);
+            if (random() % 5 == 0)
+                area->flags = CImageArea::kBandLike;
+            areas.push_back(area);
+        }
+        COrderStitchObjects order(areas, colours);
+        const auto m = Matrix(order);
+        IndexList all;
+        for (int i = 0; i < 40; ++i)
+            if (random() % 4 != 0)
+                all.Add(i);
+        IndexList plain = all, indexed = all;
+        order.MoveShapeOfSameColourToFront(plain, round % 3, m.data());
+        order.IndexConnections(m.data());
+        order.MoveShapeOfSameColourToFront(indexed, round % 3, m.data());
+        EXPECT_EQ(std::vector<int>(plain.begin(), plain.end()), std::vector<int>(indexed.begin(), indexed.end()));
+    }
 }
