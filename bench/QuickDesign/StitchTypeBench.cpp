@@ -1,7 +1,10 @@
-// The stitch-type decision in areas per second: every area of a clip-art picture of 8
-// thread colours (blocks, discs, bands and strokes), and 500 one-pixel lines on a large
-// picture. creatorBytes is what the creators keep for their areas after the decision;
-// it grows with the areas' own pixels, not with the picture.
+// Automatic digitizing after the colour areas. The stitch-type decision in areas per
+// second: every area of a clip-art picture of 8 thread colours (blocks, discs, bands
+// and strokes), and 500 one-pixel lines on a large picture; creatorBytes is what the
+// creators keep after the decision, which grows with the areas' own pixels, not with
+// the picture. The sewing order of 5,000 areas; the whole MakeQuickDesign of clip art
+// (8 colours) and of a photo (20 colours), in pixels per second.
+#include "QuickDesign/ImageToStitches/DesignCreation.h"
 #include "QuickDesign/ImageToStitches/ImageToStitches.h"
 #include "QuickDesign/ImageToStitches/OrderStitchObjects.h"
 #include "QuickDesign/ImageToStitches/PictureToAreas.h"
@@ -9,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -177,5 +181,85 @@ void BM_OrderStitchObjects(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kOrderAreas);
 }
 BENCHMARK(BM_OrderStitchObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+namespace {
+
+// A photo-like picture: smooth colour fields with noise.
+std::unique_ptr<CColourMap32bit> Photo(int w, int h)
+{
+    std::vector<uint32_t> px(size_t(w) * h);
+    std::mt19937 random(5);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double u = double(x) / w, v = double(y) / h;
+            const auto channel = [&](double s) {
+                return uint32_t(std::clamp(127.5 + 100.0 * std::sin(s) + double(random() % 24) - 12.0, 0.0, 255.0));
+            };
+            px[size_t(y) * w + x] = 0xFF000000u | (channel(9.0 * u * v) << 16) | (channel(4.0 * v - 3.0 * u) << 8) |
+                                    channel(6.0 * u + 2.0 * v);
+        }
+    auto m = std::make_unique<CColourMap32bit>();
+    m->SetData(px.data(), uint32_t(w), uint32_t(h));
+    return m;
+}
+
+void QuickDesign(benchmark::State& state, const CColourMap32bit& picture, const QuickDesignCreation::ColourPairs& pairs,
+                 const std::vector<ColourData>& threads)
+{
+    size_t objects = 0;
+    for (auto _ : state) {
+        CITCParameters p;
+        p.designWidth = 1500u;
+        p.designHeight = 1000u;
+        QuickDesignCreation::Transform t;
+        ShapeListObjects::CShapeList list;
+        Qh4::CEmbSubDesign design;
+        const auto result = QuickDesignCreation::MakeQuickDesign(picture, {}, {}, pairs, threads, p, {}, nullptr, t,
+                                                                 &list, nullptr, &design);
+        if (!result.ok)
+            state.SkipWithError("no design");
+        objects = list.size();
+    }
+    state.counters["objects"] = double(objects);
+    const SizeI size = picture.GetSize();
+    state.SetItemsProcessed(int64_t(state.iterations()) * size.width * size.height);
+}
+
+void BM_MakeQuickDesignClipArt(benchmark::State& state)
+{
+    const auto picture = ClipArt(1500, 1000);
+    QuickDesignCreation::ColourPairs pairs;
+    std::vector<ColourData> threads;
+    for (size_t i = 0; i < std::size(kClipArtColours); ++i) {
+        pairs.emplace_back(0xFF000000u | kClipArtColours[i], uint32_t(i + 1));
+        ColourData c;
+        c.colours[0] = kClipArtColours[i];
+        threads.push_back(c);
+    }
+    QuickDesign(state, *picture, pairs, threads);
+}
+BENCHMARK(BM_MakeQuickDesignClipArt)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MakeQuickDesignPhoto(benchmark::State& state)
+{
+    const auto picture = Photo(1500, 1000);
+    Graphics::CICRMedianQuant quantizer(picture.get(), Graphics::eAllPixels);
+    quantizer.RunMedianQ(256);
+    Graphics::ColorRange range;
+    quantizer.GetAutoColorRange(range, 20, false);
+    QuickDesignCreation::ColourPairs pairs;
+    std::vector<ColourData> threads;
+    for (size_t i = 0; i < range.size(); ++i) {
+        const uint32_t engine = Graphics::SwapRedBlue(range[i].first) | 0xFF000000u;
+        pairs.emplace_back(engine, uint32_t(i + 1));
+        ColourData c;
+        c.colours[0] = engine & 0x00FFFFFFu;
+        threads.push_back(c);
+    }
+    QuickDesign(state, *picture, pairs, threads);
+}
+BENCHMARK(BM_MakeQuickDesignPhoto)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -110,6 +110,16 @@ TEST(DesignCreation, BadInputGivesNoDesignAndTouchesNothing)
     p.designHeight = 200u;
     EXPECT_TRUE(CreateQuickEmbroidery(*picture, palette.threads, p, {}, areas, t, &list, &design).ok);
     EXPECT_GT(design.GetStitchCount(), 0u);
+    // A one-pixel picture and a target of 0 give no design, and nothing breaks.
+    CShapeList scratch;
+    const auto dot = Drawing(1, 1);
+    p.quickType = 0;
+    EXPECT_FALSE(MakeQuickDesign(*dot, {}, {}, palette.pairs, palette.threads, p, {}, nullptr, t, &scratch, nullptr,
+                                 nullptr).ok);
+    p.designWidth = 0u;
+    Qh4::CEmbSubDesign untouched;
+    EXPECT_FALSE(CreateQuickEmbroidery(*picture, palette.threads, p, {}, areas, t, nullptr, &untouched).ok);
+    EXPECT_EQ(untouched.GetStitchCount(), 0u);
     // A border type the quick kinds do not have fails the run.
     StitchParameters::CQuickDesignPreferences preferences;
     preferences.border.type = 1;
