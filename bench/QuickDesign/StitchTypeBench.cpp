@@ -4,6 +4,7 @@
 // creators keep after the decision, which grows with the areas' own pixels, not with
 // the picture. The sewing order of 5,000 areas; the whole MakeQuickDesign of clip art
 // (8 colours) and of a photo (20 colours), in pixels per second.
+#include "BenchPictures.h"
 #include "QuickDesign/ImageToStitches/DesignCreation.h"
 #include "QuickDesign/ImageToStitches/ImageToStitches.h"
 #include "QuickDesign/ImageToStitches/OrderStitchObjects.h"
@@ -71,6 +72,16 @@ std::unique_ptr<CColourMap32bit> ClipArt(int w, int h)
     return m;
 }
 
+void ClipArtPalette(QuickDesignCreation::ColourPairs& pairs, std::vector<ColourData>& threads)
+{
+    for (size_t i = 0; i < std::size(kClipArtColours); ++i) {
+        pairs.emplace_back(0xFF000000u | kClipArtColours[i], uint32_t(i + 1));
+        ColourData c;
+        c.colours[0] = kClipArtColours[i];
+        threads.push_back(c);
+    }
+}
+
 size_t CreatorBytes(const ImageAreaList& areas)
 {
     size_t bytes = 0;
@@ -103,12 +114,7 @@ void BM_DetermineStitchTypeClipArt(benchmark::State& state)
     const auto picture = ClipArt(1500, 1000);
     QuickDesignCreation::ColourPairs pairs;
     std::vector<ColourData> threads;
-    for (size_t i = 0; i < std::size(kClipArtColours); ++i) {
-        pairs.emplace_back(0xFF000000u | kClipArtColours[i], uint32_t(i + 1));
-        ColourData c;
-        c.colours[0] = kClipArtColours[i];
-        threads.push_back(c);
-    }
+    ClipArtPalette(pairs, threads);
     CITCParameters p;
     p.designHeight = 1000u;
     ImageAreaList areas;
@@ -186,25 +192,6 @@ BENCHMARK(BM_OrderStitchObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 namespace {
 
-// A photo-like picture: smooth colour fields with noise.
-std::unique_ptr<CColourMap32bit> Photo(int w, int h)
-{
-    std::vector<uint32_t> px(size_t(w) * h);
-    std::mt19937 random(5);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const double u = double(x) / w, v = double(y) / h;
-            const auto channel = [&](double s) {
-                return uint32_t(std::clamp(127.5 + 100.0 * std::sin(s) + double(random() % 24) - 12.0, 0.0, 255.0));
-            };
-            px[size_t(y) * w + x] = 0xFF000000u | (channel(9.0 * u * v) << 16) | (channel(4.0 * v - 3.0 * u) << 8) |
-                                    channel(6.0 * u + 2.0 * v);
-        }
-    auto m = std::make_unique<CColourMap32bit>();
-    m->SetData(px.data(), uint32_t(w), uint32_t(h));
-    return m;
-}
-
 void QuickDesign(benchmark::State& state, const CColourMap32bit& picture, const QuickDesignCreation::ColourPairs& pairs,
                  const std::vector<ColourData>& threads)
 {
@@ -232,32 +219,17 @@ void BM_MakeQuickDesignClipArt(benchmark::State& state)
     const auto picture = ClipArt(1500, 1000);
     QuickDesignCreation::ColourPairs pairs;
     std::vector<ColourData> threads;
-    for (size_t i = 0; i < std::size(kClipArtColours); ++i) {
-        pairs.emplace_back(0xFF000000u | kClipArtColours[i], uint32_t(i + 1));
-        ColourData c;
-        c.colours[0] = kClipArtColours[i];
-        threads.push_back(c);
-    }
+    ClipArtPalette(pairs, threads);
     QuickDesign(state, *picture, pairs, threads);
 }
 BENCHMARK(BM_MakeQuickDesignClipArt)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MakeQuickDesignPhoto(benchmark::State& state)
 {
-    const auto picture = Photo(1500, 1000);
-    Graphics::CICRMedianQuant quantizer(picture.get(), Graphics::eAllPixels);
-    quantizer.RunMedianQ(256);
-    Graphics::ColorRange range;
-    quantizer.GetAutoColorRange(range, 20, false);
+    const auto picture = DigitizingBench::Photo(1500, 1000);
     QuickDesignCreation::ColourPairs pairs;
     std::vector<ColourData> threads;
-    for (size_t i = 0; i < range.size(); ++i) {
-        const uint32_t engine = Graphics::SwapRedBlue(range[i].first) | 0xFF000000u;
-        pairs.emplace_back(engine, uint32_t(i + 1));
-        ColourData c;
-        c.colours[0] = engine & 0x00FFFFFFu;
-        threads.push_back(c);
-    }
+    DigitizingBench::PhotoPalette(*picture, 20, pairs, threads);
     QuickDesign(state, *picture, pairs, threads);
 }
 BENCHMARK(BM_MakeQuickDesignPhoto)->Unit(benchmark::kMillisecond)->Iterations(1);
