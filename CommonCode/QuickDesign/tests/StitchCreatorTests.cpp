@@ -3,17 +3,23 @@
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/SatinTrace/SatinTrace.h"
+#include "CanFileManager/ShapeListStitchPass.h"
+#include "Qh4/Emb/SubDesignQueries.h"
 #include "DrawnAreas.h"
 #include "QuickDesign/ImageToStitches/ImageToStitches.h"
 #include "QuickDesign/ImageToStitches/StitchCreators.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+
 using namespace QorSoftware;
 using namespace QorSoftware::TestAreas;
 namespace SC = StitchCreatorClasses;
 namespace DTS = QorSoftware::ImageToStitches_DTS;
 using ShapeListObjects::CShapeList;
+using CommonTypes::RectI;
 
 namespace {
 
@@ -258,4 +264,49 @@ TEST(StitchCreators, FailedTraceSetsTheErrorBitAndNullMakesNothing)
     none.ExtractCanObjects(list, true, false, false, {}, {}, errors);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(none.GetType(), CImageToCanConverter::None);
+}
+
+TEST(StitchCreators, EveryCreatorsObjectsStitchOnItsArea)
+{
+    CITCParameters p;
+    const PointI offset{300, 200};
+    const auto blob = [&] {
+        return Drawn(60, 40, [](int x, int y) { return (x - 30) * (x - 30) + (y - 20) * (y - 20) * 2 < 700; }, offset);
+    };
+    const auto stroke = [&] { return Drawn(60, 40, [](int x, int y) { return std::abs(y - x / 2) <= 1; }, offset); };
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<CImageArea>()> make;
+        std::function<void(CImageArea&)> set;
+    };
+    const std::vector<ColourData> colours(1);
+    const std::vector<Case> cases = {
+        {"fill", blob, [&](CImageArea& a) { DTS::SetForFillStitches(a, p, colours, kRun.RunBorderTrace(a)); }},
+        {"underlay", blob, [&](CImageArea& a) { DTS::SetForUnderlayStitches(a, p, kRun.RunBorderTrace(a)); }},
+        {"running line", stroke, [&](CImageArea& a) { DTS::SetForRunStitches(a, p, true); }},
+        {"border", stroke, [&](CImageArea& a) { DTS::SetForBorderStitches(a, p, 1.0); }},
+        {"quick triple line", blob,
+         [&](CImageArea& a) {
+             a.creator = std::make_unique<SC::CQuickTypeCreator>(p, CImageToCanConverter::QuickTripleLine, a,
+                                                                 kRun.RunBorderTrace(a));
+         }},
+    };
+    for (const Case& c : cases) {
+        auto area = c.make();
+        c.set(*area);
+        CShapeList list;
+        CImageToCanConverter::Errors errors;
+        area->creator->ExtractCanObjects(list, true, false, false, area->stitchStart, area->stitchEnd, errors);
+        ASSERT_FALSE(list.empty()) << c.name;
+        Qh4::CEmbSubDesign design;
+        list.CreateStitchesFinal(ShapeListObjects::CreateStitchesParams{}, design);
+        ASSERT_GT(design.GetStitchCount(), 0u) << c.name;
+        const RectI b = Qh4::GetBounds(design, Qh4::EGetBounds::Stitches);
+        // Satin borders and compensation may reach a few pixels beyond the area.
+        constexpr int kSlack = 4;
+        EXPECT_GE(b.left, offset.x - kSlack) << c.name;
+        EXPECT_GE(b.top, offset.y - kSlack) << c.name;
+        EXPECT_LE(b.right, offset.x + 60 + kSlack) << c.name;
+        EXPECT_LE(b.bottom, offset.y + 40 + kSlack) << c.name;
+    }
 }
