@@ -3,6 +3,7 @@
 #include "Graphics/ColourMap32bit.h"
 #include "Maths/MathsFns.h"
 #include "Maths/PolygonMeasures.h"
+#include "Maths/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,6 @@ void RemoveConsecutiveRepeats(std::vector<PointI>& points)
     points.erase(std::unique(points.begin(), points.end()), points.end());
 }
 
-int RoundHalfAway(double v) { return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
 } // namespace
 
@@ -206,11 +206,11 @@ void CImageDataSource::FastExpandPolygon(std::vector<PointI>& polygon, bool inwa
             continue;
         const double length = std::hypot(dx, dy);
         if (inwards == positive) {
-            polygon[i].x += RoundHalfAway(-dy / length);
-            polygon[i].y += RoundHalfAway(dx / length);
+            polygon[i].x += Maths::RoundHalfAwayFromZero(-dy / length);
+            polygon[i].y += Maths::RoundHalfAwayFromZero(dx / length);
         } else {
-            polygon[i].x += RoundHalfAway(dy / length);
-            polygon[i].y += RoundHalfAway(-dx / length);
+            polygon[i].x += Maths::RoundHalfAwayFromZero(dy / length);
+            polygon[i].y += Maths::RoundHalfAwayFromZero(-dx / length);
         }
     }
     RemoveConsecutiveRepeats(polygon);

@@ -5,6 +5,7 @@
 #include "Maths/GraphAlgorithms.h"
 #include "Maths/LinePrimitives.h"
 #include "Maths/MathsFns.h"
+#include "Maths/Rounding.h"
 #include "QuickDesign/OutlineToSatin/OutlineDataSource.h"
 #include "QuickDesign/OutlineToSatin/OutlineToSatinImpl.h"
 
@@ -21,25 +22,6 @@ namespace {
 constexpr int kTriangulationRepairs = 2;
 const COutlineToSatin::CParameters kDefaultParameters{};
 
-int RoundHalfAway(double v) { return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
-
-// Breadth-first labels of the connected groups of a graph, numbered from 0.
-std::vector<int> LabelGroups(CGraphAlgorithms& graph, size_t count)
-{
-    std::vector<int> labels(count, -1);
-    int next = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (labels[i] != -1)
-            continue;
-        graph.BreadthFirstSearch(i, CStitchableArea::kSearchDepthLimit);
-        labels[i] = next;
-        for (uint64_t reached : graph.GetReachedNodes())
-            if (reached < count)
-                labels[size_t(reached)] = next;
-        ++next;
-    }
-    return labels;
-}
 
 } // namespace
 
@@ -64,6 +46,23 @@ bool CStitchableArea::CTriangleEx::ShareAnEdge(const CTriangleEx& other, Edge& e
         return false;
     edge = MakeEdge(shared[0], shared[1]);
     return true;
+}
+
+std::vector<int> CStitchableArea::LabelGroups(CGraphAlgorithms& graph, size_t count)
+{
+    std::vector<int> labels(count, -1);
+    int next = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (labels[i] != -1)
+            continue;
+        graph.BreadthFirstSearch(i, kSearchDepthLimit);
+        labels[i] = next;
+        for (uint64_t reached : graph.GetReachedNodes())
+            if (reached < count)
+                labels[size_t(reached)] = next;
+        ++next;
+    }
+    return labels;
 }
 
 CStitchableArea::CStitchableArea() = default;
@@ -284,7 +283,7 @@ void CStitchableArea::GetTriangulationWidthEdges(const std::vector<CTriangleEx>&
         const PointI& C = m_points[size_t(t.vertex[(shortest + 2) % 3])];
         for (int j = 1; j < n; ++j) {
             const double f = double(j) / n;
-            const PointI p{RoundHalfAway((1 - f) * A.x + f * C.x), RoundHalfAway((1 - f) * A.y + f * C.y)};
+            const PointI p{Maths::RoundHalfAwayFromZero((1 - f) * A.x + f * C.x), Maths::RoundHalfAwayFromZero((1 - f) * A.y + f * C.y)};
             extra.emplace_back(p, B);
         }
     }

@@ -230,6 +230,9 @@ public:
     bool m_tramlinePackingPass = false;
     bool m_areaPackingPass = false;
 
+    // Breadth-first group numbers (from 0) of the first count nodes of a graph.
+    static std::vector<int> LabelGroups(CGraphAlgorithms& graph, size_t count);
+
 private:
     int TriangleIndex(const CTriangleEx* triangle) const { return int(triangle - m_triangles.data()); }
     const COutlineToSatin::CParameters& Params() const;

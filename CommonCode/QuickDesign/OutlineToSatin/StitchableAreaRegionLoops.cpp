@@ -7,6 +7,7 @@
 #include "Maths/MathsFns.h"
 #include "Maths/PixelLines.h"
 #include "Maths/PolygonMeasures.h"
+#include "Maths/Rounding.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,7 +27,6 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr int64_t kSlowLoopMaxPixels = int64_t(1) << 26;
 constexpr int kSlowLoopAttempts = 2;
 
-int RoundHalfAway(double v) { return v > 0 ? int(v + 0.5) : -int(0.5 - v); }
 
 } // namespace
 
@@ -85,7 +85,7 @@ void CStitchableArea::MovePointTowardsPoint(PointI& point, const PointI& target)
 {
     const double distance = Maths::DistanceBetween2Points(point, target);
     const double t = distance > 0 ? std::min(kSlitOpening * m_coordDivide / distance, kSlitMaxFraction) : kSlitMaxFraction;
-    point = PointI{RoundHalfAway(t * target.x + (1 - t) * point.x), RoundHalfAway(t * target.y + (1 - t) * point.y)};
+    point = PointI{Maths::RoundHalfAwayFromZero(t * target.x + (1 - t) * point.x), Maths::RoundHalfAwayFromZero(t * target.y + (1 - t) * point.y)};
 }
 
 void CStitchableArea::GetBeefedUpLine(std::vector<PointI>& pixels, const PointI& a, const PointI& b)

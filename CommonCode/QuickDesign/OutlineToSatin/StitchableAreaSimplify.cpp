@@ -5,6 +5,7 @@
 #include "Maths/GraphAlgorithms.h"
 #include "Maths/LinePrimitives.h"
 #include "Maths/MathsFns.h"
+#include "Maths/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,6 @@ constexpr size_t kBranchTakesPerTriangle = 8;
 // Ordered corner pairs examined for a connection between two outlines.
 constexpr int EdgeCombinations[6] = {0, 1, 2, 1, 0, 2};
 
-int RoundHalfAway(double v) { return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
 bool SharesPoint(const CStitchableArea::Edge& a, const CStitchableArea::Edge& b)
 {
@@ -76,7 +76,7 @@ bool CStitchableArea::IsBranchSignificant(const CTriangleEx& triangle, const Edg
 {
     const PointI& a = m_points[size_t(edge.first)];
     const PointI& b = m_points[size_t(edge.second)];
-    const PointI centre{RoundHalfAway((a.x + double(b.x)) * 0.5), RoundHalfAway((a.y + double(b.y)) * 0.5)};
+    const PointI centre{Maths::RoundHalfAwayFromZero((a.x + double(b.x)) * 0.5), Maths::RoundHalfAwayFromZero((a.y + double(b.y)) * 0.5)};
     const double radius = Maths::DistanceBetween2Points(a, b) * kInverseSqrt2;
     const CTriangleEx* start = FindDiviviredUsingEdge(edge, triangle);
     if (start == nullptr)
@@ -189,18 +189,8 @@ int CStitchableArea::GetOutlineDivivirivityData(std::vector<int>& groups, const 
     for (const auto& e : edges)
         graph.AddEdge(uint64_t(GetOutlineNumber(e.first)), uint64_t(GetOutlineNumber(e.second)), 1, false);
     graph.PrepareEdgesForOptimization();
-    groups.assign(outlines, -1);
-    int next = 0;
-    for (size_t i = 0; i < outlines; ++i) {
-        if (groups[i] != -1)
-            continue;
-        graph.BreadthFirstSearch(i, kSearchDepthLimit);
-        groups[i] = next;
-        for (uint64_t r : graph.GetReachedNodes())
-            groups[size_t(r)] = next;
-        ++next;
-    }
-    return next - 1;
+    groups = LabelGroups(graph, outlines);
+    return *std::max_element(groups.begin(), groups.end());
 }
 
 double CStitchableArea::GetBestDivivirionEdge(size_t outlineA, size_t outlineB, const std::vector<Edge>& edges,

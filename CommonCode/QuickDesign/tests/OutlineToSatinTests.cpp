@@ -255,8 +255,9 @@ TEST(OutlineToSatin, DegenerateOutlinesFinishWithoutCrashing)
             p.createStitches = true;
             ShapeListObjects::CShapeList list;
             EXPECT_EQ(COutlineToSatin::CreateSatin(p, &source, {0, 0}, list, divisor), 0) << c.name;
-            if (!c.mayMakeObjects)
+            if (!c.mayMakeObjects) {
                 EXPECT_EQ(list.size(), 0u) << c.name;
+            }
             COutlineToSatin facade(p);
             facade.SetCoordDivide(divisor);
             if (facade.Initialize(&source) && facade.Triangulate()) {

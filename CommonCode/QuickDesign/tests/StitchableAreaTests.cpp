@@ -220,8 +220,9 @@ TEST(StitchableArea, WidthEdgesAreInteriorEdgesAndSplitsOfWideTriangles)
         // The extra segments run from the shortest edge's far side to its second point.
         for (size_t k = 3; k < out.size(); ++k)
             EXPECT_EQ(out[k].second, outer[5]);
-        if (c.extra == 1)
+        if (c.extra == 1) {
             EXPECT_EQ(out[3].first, (PointI{0, 250}));
+        }
     }
     // Three steps apart on one outline: an outline edge; four steps: interior.
     CStitchableArea area;
