@@ -234,6 +234,7 @@ public:
     static std::vector<int> LabelGroups(CGraphAlgorithms& graph, size_t count);
 
 private:
+    mutable std::vector<uint8_t> m_branchMarks; // scratch of IsBranchSignificant, all clear between calls
     int TriangleIndex(const CTriangleEx* triangle) const { return int(triangle - m_triangles.data()); }
     const COutlineToSatin::CParameters& Params() const;
 };

@@ -81,8 +81,21 @@ bool CStitchableArea::IsBranchSignificant(const CTriangleEx& triangle, const Edg
     const CTriangleEx* start = FindDiviviredUsingEdge(edge, triangle);
     if (start == nullptr)
         return false;
-    std::vector<uint8_t> marked(m_triangles.size(), 0);
-    marked[size_t(TriangleIndex(&triangle))] = 1;
+    // The walk is short next to the whole triangulation: one mark buffer, reset by
+    // what the walk touched.
+    std::vector<uint8_t>& marked = m_branchMarks;
+    marked.resize(m_triangles.size(), 0);
+    std::vector<int> touched{TriangleIndex(&triangle)};
+    marked[size_t(touched.front())] = 1;
+    struct Reset {
+        std::vector<uint8_t>& marks;
+        std::vector<int>& touched;
+        ~Reset()
+        {
+            for (int t : touched)
+                marks[size_t(t)] = 0;
+        }
+    } reset{marked, touched};
     std::vector<int> stack{TriangleIndex(start)};
     const size_t takeLimit = m_triangles.size() * kBranchTakesPerTriangle + size_t(minimumCount);
     bool reachesOut = false;
@@ -92,7 +105,10 @@ bool CStitchableArea::IsBranchSignificant(const CTriangleEx& triangle, const Edg
         stack.pop_back();
         if (!IsTriangleInsideCircle(x, centre, radius))
             reachesOut = true;
-        marked[size_t(TriangleIndex(&x))] = 1;
+        if (!marked[size_t(TriangleIndex(&x))]) {
+            marked[size_t(TriangleIndex(&x))] = 1;
+            touched.push_back(TriangleIndex(&x));
+        }
         ++count;
         if (count >= minimumCount && reachesOut)
             return true;
