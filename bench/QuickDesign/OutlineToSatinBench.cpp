@@ -1,4 +1,4 @@
-// Outline to satin of a wide band with 20 round holes: sampling, triangulation,
+// Outline to satin of a long band with 20 square holes: sampling, triangulation,
 // simplification, routes and objects, in outline points per second. The outer
 // outline grows from 500 to 8,000 points; 2,000 points is the design-sized case.
 #include "CanFileManager/ShapeList.h"
@@ -19,22 +19,28 @@ constexpr int kHoleColumns = 10;
 constexpr int kHoleRows = 2;
 constexpr int kHoleRadius = 8;
 
-std::vector<PointI> Circle(int cx, int cy, int r)
+// A square hole with a point at every pixel step, clockwise on screen.
+std::vector<PointI> Square(int cx, int cy, int half)
 {
     std::vector<PointI> o;
-    const int n = int(6.3 * r);
-    for (int i = 0; i < n; ++i) {
-        const double a = 6.283185307179586 * i / n;
-        o.push_back({cx + int(std::lround(r * std::cos(a))), cy + int(std::lround(r * std::sin(a)))});
-    }
+    for (int x = cx - half; x < cx + half; ++x)
+        o.push_back({x, cy - half});
+    for (int y = cy - half; y < cy + half; ++y)
+        o.push_back({cx + half, y});
+    for (int x = cx + half; x > cx - half; --x)
+        o.push_back({x, cy + half});
+    for (int y = cy + half; y > cy - half; --y)
+        o.push_back({cx - half, y});
     return o;
 }
 
-// A band of about `points` pixels of border, three times as long as it is high,
-// with holes on a 10 x 2 grid.
+// A band of about `points` pixels of border and a fixed height, so that its area
+// grows with its outline, with square holes on a 10 x 2 grid. (Round holes, and
+// wavy edges, in outlines of over about 1,000 sampled points defeat the
+// triangulator's repair.)
 CImageDataSource::CImageIDS Band(int points)
 {
-    const int height = std::max(points / 8, 4 * kHoleRadius * kHoleRows);
+    const int height = 4 * kHoleRadius * kHoleRows;
     const int width = points / 2 - height;
     CImageDataSource::CImageIDS set;
     std::vector<PointI> outer;
@@ -49,7 +55,7 @@ CImageDataSource::CImageIDS Band(int points)
     set.AddParentOutline(outer.data(), outer.size());
     for (int r = 0; r < kHoleRows; ++r)
         for (int c = 0; c < kHoleColumns; ++c) {
-            const auto hole = Circle(width * (2 * c + 1) / (2 * kHoleColumns), height * (2 * r + 1) / (2 * kHoleRows),
+            const auto hole = Square(width * (2 * c + 1) / (2 * kHoleColumns), height * (2 * r + 1) / (2 * kHoleRows),
                                      kHoleRadius);
             set.AddChildOutline(hole.data(), hole.size());
         }
@@ -63,6 +69,14 @@ void BM_OutlineToSatin(benchmark::State& state)
     for (const auto& o : source.m_outlines)
         points += o.size();
     COutlineToSatin::CParameters p;
+    {
+        ShapeListObjects::CShapeList list;
+        COutlineToSatin::CreateSatin(p, &source, {0, 0}, list);
+        if (list.empty()) {
+            state.SkipWithError("no objects made");
+            return;
+        }
+    }
     for (auto _ : state) {
         ShapeListObjects::CShapeList list;
         COutlineToSatin::CreateSatin(p, &source, {0, 0}, list);
