@@ -191,3 +191,88 @@ TEST(StitchableAreaOutput, TravelStaysInsideTheSubRegion)
         }
     }
 }
+
+TEST(StitchableAreaOutput, BranchesCountOnlyWhenLargeAndReachingOut)
+{
+    CStitchableArea area;
+    const PointI A{0, 0}, B{100, 0}, C{50, -50}, P{50, 20}, Q1{25, 15}, Q2{75, 15}, Q3{10, 10}, Q4{90, 10};
+    area.m_points = {A, B, C, P, Q1, Q2, Q3, Q4};
+    area.m_outlineSizes = {8};
+    area.m_outlineStarts = {0};
+    auto tri = [](int a, int b, int c) {
+        CStitchableArea::CTriangleEx t;
+        t.vertex[0] = a;
+        t.vertex[1] = b;
+        t.vertex[2] = c;
+        return t;
+    };
+    // T = (A, B, C); beyond its edge (A, B) a branch of six triangles near the edge.
+    area.m_triangles = {tri(0, 1, 2), tri(0, 1, 3), tri(0, 3, 4), tri(3, 1, 5), tri(0, 4, 6), tri(1, 5, 7), tri(3, 4, 5)};
+    area.DivivirTriangulation();
+    EXPECT_FALSE(area.IsBranchSignificant(area.m_triangles[0], {0, 1}, 6)); // all within the circle
+    area.m_points[7] = {130, 20};                                          // now one corner reaches out
+    EXPECT_TRUE(area.IsBranchSignificant(area.m_triangles[0], {0, 1}, 6));
+    EXPECT_FALSE(area.IsBranchSignificant(area.m_triangles[0], {0, 1}, 8)); // too few triangles
+    EXPECT_FALSE(area.IsBranchSignificant(area.m_triangles[0], {0, 2}, 1)); // nothing beyond (A, C)
+}
+
+TEST(StitchableAreaOutput, OutlineWalksAndNearestPoints)
+{
+    CStitchableArea area;
+    area.m_points = Rectangle(0, 0, 3, 3);
+    area.m_outlineSizes = {12};
+    area.m_outlineStarts = {0};
+    std::vector<int> list{2};
+    area.FillInPoints(list, 5, 1);
+    EXPECT_EQ(list, (std::vector<int>{2, 3, 4, 5}));
+    list = {2};
+    area.FillInPoints(list, 10, -1);
+    EXPECT_EQ(list, (std::vector<int>{2, 1, 0, 11, 10}));
+    list = {2};
+    area.FillInPoints(list, 10, 0);
+    EXPECT_EQ(list, (std::vector<int>{2}));
+
+    const PointI two[] = {{0, 0}, {2, 0}};
+    EXPECT_EQ(CStitchableArea::GetNearestPoint({1, 0}, two, 2), 1); // ties: the higher index
+    EXPECT_EQ(CStitchableArea::GetNearestPoint({1, 0}, two, 0), 0);
+}
+
+TEST(StitchableAreaOutput, TravelInOneTriangleAndAJumpForALongFirstLeg)
+{
+    COutlineToSatin::CParameters p;
+    CStitchableArea area;
+    area.m_parameters = &p;
+    area.m_points = {{0, 0}, {30, 0}, {0, 30}};
+    area.m_outlineSizes = {3};
+    area.m_outlineStarts = {0};
+    CStitchableArea::CTriangleEx t;
+    t.vertex[0] = 0;
+    t.vertex[1] = 1;
+    t.vertex[2] = 2;
+    area.m_triangles = {t};
+    area.m_regionTriangles = {{&area.m_triangles[0]}};
+    area.m_regionVertices = {{0, 1, 2}};
+    area.m_triangleGraph = std::make_unique<QorSoftware::CGraphAlgorithms>();
+    area.m_triangleGraph->SetNumberOfNodes(1);
+    area.m_triangleGraph->PrepareEdgesForOptimization();
+    std::vector<PointI> points;
+    std::vector<int> types;
+    ASSERT_TRUE(area.GetTravellingRoute(0, {1, 1}, {28, 1}, points, types));
+    EXPECT_EQ(points, (std::vector<PointI>{{1, 1}, {10, 10}, {30, 0}, {28, 1}}));
+
+    ShapeListObjects::CShapeList list;
+    area.m_shapeList = &list;
+    area.m_currentPoint = {1, 1}; // 12.7 from the centroid: travelled
+    area.AddTravellingObjects(0, {28, 1}, true);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(TypeAt(list, 0), ObjectTypes::RunningStitch);
+    list.clear();
+    area.m_currentPoint = {-15, 30}; // 32 from the centroid: jumped
+    area.AddTravellingObjects(0, {28, 1}, true);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(TypeAt(list, 0), ObjectTypes::JumpStitch);
+    EXPECT_EQ(ObjectAt<ShapeListObjects::SJumpStitch>(list, 0).end, (PointI{10, 10}));
+    list.clear();
+    area.AddTravellingObjects(0, {28, 1}, false); // not connected: no travel
+    EXPECT_TRUE(list.empty());
+}
