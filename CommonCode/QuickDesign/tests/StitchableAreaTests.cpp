@@ -90,6 +90,23 @@ std::vector<DrawnShape> DrawnShapes()
         // A hole two pixels from the outer border.
         {"hole near border", {Rectangle(0, 0, 100, 60), Rectangle(2, 20, 50, 40)}},
     };
+    // Traced pictures: a hole whose wall to the outside is one pixel thick (its border
+    // shares pixels with the outer border), and two squares meeting at one pixel corner
+    // (the outline touches itself and is repaired at five times the size).
+    const uint32_t ink = 0xFF000000u;
+    std::vector<std::pair<const char*, std::unique_ptr<QorSoftware::Graphics::CColourMap32bit>>> pictures;
+    pictures.emplace_back("hole touching the border", Paint(80, 50, {Rectangle(0, 0, 70, 40), Rectangle(0, 10, 30, 30)}, ink));
+    auto corner = Paint(90, 90, {Rectangle(5, 5, 40, 40)}, ink);
+    auto second = Paint(90, 90, {Rectangle(41, 41, 80, 80)}, ink);
+    for (size_t i = 0; i < 90 * 90; ++i)
+        corner->GetData()[i] |= second->GetData()[i];
+    pictures.emplace_back("squares meeting at a corner", std::move(corner));
+    for (const auto& [name, image] : pictures) {
+        QorSoftware::CImageDataSource source;
+        const PointI seed{10, 6};
+        if (source.CreateFromImage(image.get(), {}, false, &seed) && !source.m_outlineSets.empty())
+            shapes.push_back({name, source.m_outlineSets[0]->m_outlines});
+    }
     for (const char* letter : {"A", "B", "O", "e", "8", "W"}) {
         int multiplier = 1;
         auto outlines = Letter(letter, multiplier);
@@ -152,7 +169,7 @@ TEST(StitchableArea, OutlinesAreSampledAndTurnedClockwise)
 TEST(StitchableArea, TrianglesCoverDrawnShapesExactly)
 {
     COutlineToSatin::CParameters p;
-    EXPECT_GE(DrawnShapes().size(), 8u); // the letters were drawn
+    EXPECT_GE(DrawnShapes().size(), 13u); // the pictures were traced and the letters drawn
     for (const auto& shape : DrawnShapes()) {
         FixedSource source(shape.outlines);
         CStitchableArea area;
