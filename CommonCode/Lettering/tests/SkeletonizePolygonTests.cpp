@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace BaseMathFns {
@@ -86,6 +87,40 @@ TEST(SkeletonizePolygon, ThickBarThinsToALineAndLoneInkStays)
                 ends += n == 1;
             }
     EXPECT_EQ(ends, 2);
+}
+
+TEST(SkeletonizePolygon, FrontierThinningEqualsTheRowByRowForm)
+{
+    std::mt19937 rng(17);
+    const CSkeletonizePolygon s;
+    for (int round = 0; round < 40; ++round) {
+        const int w = 1 + int(rng() % 60), h = 1 + int(rng() % 60);
+        // Random discs and bars, some touching the image's edge; a few pure noise.
+        std::vector<std::array<int, 4>> blobs;
+        for (int k = 0; k < 1 + int(rng() % 6); ++k)
+            blobs.push_back({int(rng() % 70) - 5, int(rng() % 70) - 5, 1 + int(rng() % 15), int(rng() % 3)});
+        const bool noise = round % 8 == 7;
+        std::vector<uint8_t> cells(size_t(w) * h);
+        for (auto& c : cells)
+            c = uint8_t(rng() % 2);
+        Image a, b;
+        const auto ink = [&](int x, int y) {
+            if (noise)
+                return cells[size_t(y) * w + x] != 0;
+            for (const auto& blob : blobs) {
+                const int dx = x - blob[0], dy = y - blob[1];
+                if (blob[3] == 0 ? dx * dx + dy * dy <= blob[2] * blob[2]
+                                 : std::abs(dx) <= blob[2] * 2 && std::abs(dy) <= blob[3] * 2)
+                    return true;
+            }
+            return false;
+        };
+        Fill(a, w, h, ink);
+        Fill(b, w, h, ink);
+        s.ThinImage(&a);
+        s.ThinImageByRows(&b);
+        ASSERT_TRUE(std::equal(a.pixels, a.pixels + w * h, b.pixels)) << round;
+    }
 }
 
 TEST(SkeletonizePolygon, RenderedRectangleHasItsOffsetsSizeAndBorder)

@@ -255,6 +255,67 @@ void CSkeletonizePolygon::ThinImage(Image* image) const
 {
     if (!image || !image->pixels || image->width < 1 || image->height < 1)
         return;
+    // Only ink with background (or the image's edge) beside it in one of the four
+    // directions can be deleted, so each sub-pass judges that frontier alone: every
+    // decision reads the image as the sub-pass found it, the deletions follow, and
+    // the ink beside each deleted pixel joins the frontier. The work is done on a copy
+    // with a background margin of one pixel, so neighbours need no bounds tests.
+    const int W = image->width, H = image->height;
+    const int P = W + 2;
+    std::vector<uint8_t> px(size_t(P) * size_t(H + 2));
+    for (int y = 0; y < H; ++y)
+        std::copy(image->pixels + size_t(y) * W, image->pixels + size_t(y + 1) * W, px.begin() + (y + 1) * P + 1);
+    // Thinning-code bit k reads the pixel at offset kOffset[k].
+    const int offset[9] = {P + 1, P, P - 1, 1, 0, -1, -P + 1, -P, -P - 1};
+    std::vector<uint8_t> listed(px.size());
+    std::vector<int> frontier, doomed;
+    const auto enlist = [&](int i) {
+        if (listed[size_t(i)] || !px[size_t(i)])
+            return;
+        if (px[size_t(i - 1)] && px[size_t(i + 1)] && px[size_t(i - P)] && px[size_t(i + P)])
+            return;
+        listed[size_t(i)] = 1;
+        frontier.push_back(i);
+    };
+    for (int y = 1; y <= H; ++y)
+        for (int x = 1; x <= W; ++x)
+            enlist(y * P + x);
+    const int maxPasses = std::max(W, H) + kExtraThinPasses;
+    for (int pass = 0; pass < maxPasses; ++pass) {
+        size_t deleted = 0;
+        for (const int mask : m_masks) {
+            doomed.clear();
+            for (const int i : frontier) {
+                int code = 0;
+                for (int k = 0; k < 9; ++k)
+                    code |= px[size_t(i + offset[k])] << k;
+                if (!(code & mask) && m_deleteData[size_t(code)])
+                    doomed.push_back(i);
+            }
+            if (doomed.empty())
+                continue;
+            for (const int i : doomed) {
+                px[size_t(i)] = 0;
+                listed[size_t(i)] = 0;
+            }
+            deleted += doomed.size();
+            frontier.erase(std::remove_if(frontier.begin(), frontier.end(), [&](int i) { return !px[size_t(i)]; }),
+                           frontier.end());
+            for (const int i : doomed)
+                for (const int n : {i - 1, i + 1, i - P, i + P})
+                    enlist(n);
+        }
+        if (deleted == 0)
+            break;
+    }
+    for (int y = 0; y < H; ++y)
+        std::copy(px.begin() + (y + 1) * P + 1, px.begin() + (y + 1) * P + 1 + W, image->pixels + size_t(y) * W);
+}
+
+void CSkeletonizePolygon::ThinImageByRows(Image* image) const
+{
+    if (!image || !image->pixels || image->width < 1 || image->height < 1)
+        return;
     const int W = image->width, H = image->height;
     uint8_t* px = image->pixels;
     // The rows above and at the pixel as they stood when the sub-pass began; the row

@@ -78,6 +78,9 @@ public:
     unsigned ThickenLinesInImage(Image* image, const RectI* region) const;
     unsigned EnsureDefiniteGapsInImage3x3(Image* image, const RectI* region) const;
     void ThinImage(Image* image) const;
+    // The same thinning judging every pixel of every row: the plain form that the
+    // frontier form above is checked against.
+    void ThinImageByRows(Image* image) const;
     void CleanUp() { holeCount = 0; }
 };
 

@@ -1,0 +1,129 @@
+// Glyph capture from an installed font with its metrics, cubic-to-quadratic conversion,
+// the bitmap decomposer on a 600 x 600 glyph map and the skeleton of a 300 x 300 region.
+#include "Lettering/GlyphonCreation/TTFProcessing/BitmapFontCharDecomposer.h"
+#include "Lettering/GlyphonCreation/TTFProcessing/CharacterData_Mac.h"
+#include "Lettering/GlyphonCreation/TTFProcessing/CubicToQuadratic.h"
+#include "Lettering/GlyphonCreation/TTFProcessing/SkeletonizePolygon.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace BaseMathFns;
+
+constexpr uint32_t kCaptureSize = 2200;
+
+void BM_GlyphCaptureWithMetrics(benchmark::State& state)
+{
+    CCharaterData_Mac data;
+    uint32_t code = 'A';
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(data.CollectCharacterShapeInfo(L"Arial", 400, false, kCaptureSize, code, true, true));
+        code = code == 'z' ? 'A' : code + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GlyphCaptureWithMetrics)->Unit(benchmark::kMicrosecond);
+
+// Cubics as glyph outlines hold them at the capture size: arcs of a quarter turn or
+// less, 20 to 800 points across, their control points a little off the circle.
+void BM_CubicToQuadratic(benchmark::State& state)
+{
+    using QorSoftware::Lettering::PointF;
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<std::vector<PointF>> cubics(1024);
+    for (auto& c : cubics) {
+        const double r = 20 + 780 * unit(rng), a0 = 2 * M_PI * unit(rng), sweep = (0.3 + 0.7 * unit(rng)) * M_PI / 2;
+        const double k = 4.0 / 3.0 * std::tan(sweep / 4) * r * (0.9 + 0.2 * unit(rng));
+        const double a1 = a0 + sweep;
+        c = {PointF{float(r * std::cos(a0)), float(r * std::sin(a0))},
+             PointF{float(r * std::cos(a0) - k * std::sin(a0)), float(r * std::sin(a0) + k * std::cos(a0))},
+             PointF{float(r * std::cos(a1) + k * std::sin(a1)), float(r * std::sin(a1) - k * std::cos(a1))},
+             PointF{float(r * std::cos(a1)), float(r * std::sin(a1))}};
+    }
+    std::vector<PointF> work;
+    work.reserve(64);
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto& c = cubics[i++ % cubics.size()];
+        work.assign(c.begin(), c.end());
+        QorSoftware::Lettering::ConvertCubicBezierToQuadraticBezierAdaptive(work, 0, 1);
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CubicToQuadratic);
+
+// An "O" and a "B"-like pair of bowls with a stem: curves, holes and straight runs.
+std::vector<uint8_t> GlyphMap(int side)
+{
+    std::vector<uint8_t> map(size_t(side) * side);
+    const double s = side / 600.0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double r = std::hypot(x - 170 * s, y - 300 * s);
+            const bool ring = r >= 80 * s && r <= 150 * s;
+            const bool stem = x >= 360 * s && x <= 420 * s && y >= 60 * s && y <= 540 * s;
+            const double b1 = std::hypot((x - 420 * s) / 1.2, y - 180 * s);
+            const double b2 = std::hypot((x - 420 * s) / 1.3, y - 420 * s);
+            const bool bowls = x > 420 * s && ((b1 >= 60 * s && b1 <= 115 * s) || (b2 >= 60 * s && b2 <= 118 * s));
+            map[size_t(y) * side + x] = ring || stem || bowls ? 1 : 0;
+        }
+    return map;
+}
+
+void BM_DecomposeGlyphMap(benchmark::State& state)
+{
+    const int side = int(state.range(0));
+    const std::vector<uint8_t> map = GlyphMap(side);
+    for (auto _ : state) {
+        CBitmapFontCharDecomposer d;
+        d.Copy(map.data(), uint32_t(side), uint32_t(side));
+        d.ThickenPixelThinLines(1);
+        d.ThickenPixelThinLines(0);
+        d.Process();
+        benchmark::DoNotOptimize(d.m_Outlines.GetCount());
+    }
+    state.SetItemsProcessed(state.iterations() * side * side);
+    state.SetLabel("pixels");
+}
+BENCHMARK(BM_DecomposeGlyphMap)->Arg(600)->Unit(benchmark::kMillisecond);
+
+// A ring region 300 units across with a bar through it: holes, joins and branches.
+void BM_SkeletonizeRegion(benchmark::State& state)
+{
+    std::vector<CContourSection> outer, inner;
+    const int n = 16;
+    const auto circle = [n](std::vector<CContourSection>& out, double r, bool reverse) {
+        const double step = 2 * M_PI / n * (reverse ? -1 : 1);
+        for (int i = 0; i < n; ++i) {
+            const double a0 = i * step, a1 = a0 + step, rc = r / std::cos(step / 2);
+            const double xs[] = {150 + r * std::cos(a0), 150 + rc * std::cos(a0 + step / 2), 150 + r * std::cos(a1)};
+            const double ys[] = {150 + r * std::sin(a0), 150 + rc * std::sin(a0 + step / 2), 150 + r * std::sin(a1)};
+            out.emplace_back(xs, ys, CContourSection::kCurve, false, -1);
+        }
+    };
+    circle(outer, 148, false);
+    circle(inner, 100, true);
+    CContour contours[2];
+    contours[0].SetSections(outer.data(), int(outer.size()));
+    contours[1].SetSections(inner.data(), int(inner.size()));
+    for (auto _ : state) {
+        CSkeletonizePolygon s;
+        s.contours = contours;
+        s.holeCount = 1;
+        int maximum = 0;
+        s.Skeletonize(1.0, &maximum);
+        benchmark::DoNotOptimize(s.skeletonPoints.GetCount());
+    }
+    state.SetItemsProcessed(state.iterations() * 300 * 300);
+    state.SetLabel("pixels");
+}
+BENCHMARK(BM_SkeletonizeRegion)->Unit(benchmark::kMillisecond);
+
+} // namespace
