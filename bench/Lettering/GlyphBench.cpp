@@ -1,7 +1,9 @@
 // Glyph capture from an installed font with its metrics, cubic-to-quadratic conversion,
-// the bitmap decomposer on a 600 x 600 glyph map and the skeleton of a 300 x 300 region.
+// the bitmap decomposer on a 600 x 600 glyph map, the skeleton of a 300 x 300 region and
+// cross-point lookups.
 #include "Lettering/GlyphonCreation/TTFProcessing/BitmapFontCharDecomposer.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/CharacterData_Mac.h"
+#include "Lettering/GlyphonCreation/TTFProcessing/CrossPointArray.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/CubicToQuadratic.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/SkeletonizePolygon.h"
 
@@ -125,5 +127,30 @@ void BM_SkeletonizeRegion(benchmark::State& state)
     state.SetLabel("pixels");
 }
 BENCHMARK(BM_SkeletonizeRegion)->Unit(benchmark::kMillisecond);
+
+// A column side of 120 cross points over a 40-section contour, wrapping past its end,
+// and parameters spread over it.
+void BM_CrossPointFindPosition(benchmark::State& state)
+{
+    CCrossPointArray side;
+    const int n = 40;
+    for (int i = 0; i < 120; ++i)
+        side.positions.Add(CPositionDef(0, std::fmod(30.0 + i * 0.25, n)));
+    std::mt19937 rng(1);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<double> probes(4096);
+    for (double& p : probes)
+        p = std::fmod(30.0 + unit(rng) * 29.75, n);
+    size_t i = 0;
+    for (auto _ : state) {
+        int index = 0;
+        double fraction = 0;
+        side.FindPosition(probes[i++ & 4095], n, index, fraction);
+        benchmark::DoNotOptimize(index);
+        benchmark::DoNotOptimize(fraction);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CrossPointFindPosition);
 
 } // namespace
