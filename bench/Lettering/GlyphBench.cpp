@@ -1,10 +1,11 @@
 // Glyph capture from an installed font with its metrics, cubic-to-quadratic conversion,
 // the bitmap decomposer on a 600 x 600 glyph map, the skeleton of a 300 x 300 region and
-// cross-point lookups.
+// cross-point lookups, and the route through a thick blob of skeleton points.
 #include "Lettering/GlyphonCreation/TTFProcessing/BitmapFontCharDecomposer.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/CharacterData_Mac.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/CrossPointArray.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/CubicToQuadratic.h"
+#include "Lettering/GlyphonCreation/TTFProcessing/SkeletonHandler.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/SkeletonizePolygon.h"
 
 #include <benchmark/benchmark.h>
@@ -152,5 +153,27 @@ void BM_CrossPointFindPosition(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CrossPointFindPosition);
+
+// A filled blob of skeleton points with its two nodes at opposite corners: the route
+// search through it, bounded by its run limit and the path finder's budget.
+void BM_SkeletonBlobRoute(benchmark::State& state)
+{
+    const int side = int(state.range(0));
+    std::vector<PointI> pts;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            pts.push_back({x, y});
+    CSkeletonHandler h;
+    h.SetupPoints(pts.data(), int(pts.size()), side);
+    const DeterminedNodes nodes[2] = {{0, 3, true}, {side * side - 1, 3, true}};
+    for (auto _ : state) {
+        COptimizedArray<int> route;
+        benchmark::DoNotOptimize(h.FindSpecialCasePath(route, side + 1, nodes, 2));
+        benchmark::DoNotOptimize(route.GetCount());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("blobs");
+}
+BENCHMARK(BM_SkeletonBlobRoute)->Arg(4)->Arg(6)->Arg(9)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -115,7 +115,7 @@ TEST(SimpleRecurseRoute, RunLimitStopsTheSearch)
     CSimpleRecurseRoute search;
     COptimizedArray<int> route;
     EXPECT_FALSE(search.SimpleRecurseRoute2(&route, 0, -1, 8, g.table(), nullptr, 0, -1, 1000));
-    EXPECT_GT(search.callCount, 1000); // the limit was reached, and the search ended
+    EXPECT_EQ(search.callCount, 1001); // the search ends as soon as the limit is passed
 }
 
 TEST(SimpleRecurseRoute, PathFinderNeighboursForcedMovesAndItsBudget)

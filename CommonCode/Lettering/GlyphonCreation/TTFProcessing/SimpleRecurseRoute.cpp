@@ -24,6 +24,7 @@ bool CSimpleRecurseRoute::SimpleRecurseRoute2(COptimizedArray<int>* routeOut, in
     lengthLimit = lengthBound;
     runLimit = runBound;
     callCount = 0;
+    lengthLimitHit = false;
     SetupNodeData();
     return SimpleRecurseFn2(0);
 }
@@ -64,8 +65,10 @@ bool CSimpleRecurseRoute::SimpleRecurseFn2(int depth)
 {
     if (runLimit > 0 && callCount++ > runLimit)
         return false;
-    if (lengthLimit > 0 && route->lastIndex >= lengthLimit)
+    if (lengthLimit > 0 && route->lastIndex >= lengthLimit) {
+        lengthLimitHit = true;
         return false;
+    }
     const bool haveLast = route->lastIndex >= 0;
     const int last = haveLast ? route->data[route->lastIndex] : -1;
     // Nodes already in the route.
@@ -92,6 +95,10 @@ bool CSimpleRecurseRoute::SimpleRecurseFn2(int depth)
         if (SimpleRecurseFn2(depth + 1))
             return true;
         route->lastIndex = before;
+        // Past the run limit every later step fails at once, so the remaining
+        // candidates (each with its path search) cannot change the answer.
+        if (runLimit > 0 && callCount > runLimit)
+            return false;
     }
     if (anyCandidate)
         return false;
@@ -117,6 +124,7 @@ bool CSimpleRecurseRoute::SimpleRecurseFn2(int depth)
     }
     if (lengthLimit < 0 || route->lastIndex < lengthLimit)
         return true;
+    lengthLimitHit = true;
     route->lastIndex = before;
     return false;
 }
@@ -165,13 +173,8 @@ bool CSimpleRecurseRoute::GetUniqueRoute()
 {
     // The depth-first search with forced moves taken in place and a frame for each
     // branching node, kept on a heap stack so long paths cannot exhaust the call stack.
-    struct Frame {
-        int candidates[kMaxBranches];
-        int count = 0;
-        int next = 0;
-        int pushed = 0; // forced moves made by this frame
-    };
-    std::vector<Frame> frames;
+    std::vector<Frame>& frames = m_frames;
+    frames.clear();
     const auto unvisitedNeighbours = [this](int node, int* out) {
         const auto [count, first] = nodeLinks[size_t(node)];
         int found = 0;

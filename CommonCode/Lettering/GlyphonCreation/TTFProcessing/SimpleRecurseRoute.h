@@ -29,7 +29,7 @@ public:
     static constexpr int kMaxBranches = 50;
     // Nodes the path finder may push in one search; beyond it the search finds no
     // path, so graphs whose simple paths are legion cannot hang the caller.
-    static constexpr long kPathSearchBudget = 20000;
+    static constexpr long kPathSearchBudget = 2000;
     static constexpr int kLocalPathRoom = 100;
 
     int callCount = 0;
@@ -58,6 +58,9 @@ public:
     std::vector<int> routePositions;
     // Nodes pushed by the path finder in its current search.
     long pathSearchSteps = 0;
+    // Whether the last search turned a route away for its length: if not, a higher
+    // length limit would run the very same search.
+    bool lengthLimitHit = false;
 
     CSimpleRecurseRoute() = default;
     ~CSimpleRecurseRoute() override = default;
@@ -82,6 +85,14 @@ public:
     bool IsValidRoute(int start, int end, const int* route, int count) const;
 
 private:
+    struct Frame {
+        int candidates[kMaxBranches];
+        int count = 0;
+        int next = 0;
+        int pushed = 0; // forced moves made by this frame
+    };
+    std::vector<Frame> m_frames;
+
     bool Connected(int i, int j) const { return connected[GetTriArrayIndex(i, j)]; }
     void PushPath(int node);
     void PopPath();
