@@ -1,6 +1,7 @@
 // Glyph capture from an installed font with its metrics, cubic-to-quadratic conversion,
 // the bitmap decomposer on a 600 x 600 glyph map, the skeleton of a 300 x 300 region and
-// cross-point lookups, and the route through a thick blob of skeleton points.
+// cross-point lookups, the route through a thick blob of skeleton points and the
+// re-thinning of 3,000 skeleton points.
 #include "Lettering/GlyphonCreation/TTFProcessing/BitmapFontCharDecomposer.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/CharacterData_Mac.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/CrossPointArray.h"
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -175,5 +177,27 @@ void BM_SkeletonBlobRoute(benchmark::State& state)
     state.SetLabel("blobs");
 }
 BENCHMARK(BM_SkeletonBlobRoute)->Arg(4)->Arg(6)->Arg(9)->Unit(benchmark::kMillisecond);
+
+// Staircase skeletons of 3,000 points (diagonal runs drawn as 4-connected steps), the
+// corner points of which are thinned away.
+void BM_SkeletonReThin(benchmark::State& state)
+{
+    std::vector<PointI> pts;
+    PointI p{0, 0};
+    std::mt19937 rng(2);
+    while (pts.size() < 3000) {
+        pts.push_back(p);
+        (rng() % 3 ? p.x : p.y) += 1;
+    }
+    std::sort(pts.begin(), pts.end(), [](const PointI& a, const PointI& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    for (auto _ : state) {
+        CSkeletonHandler h;
+        h.SetupPoints(pts.data(), int(pts.size()), int(pts.size()));
+        h.ReThinPoints();
+        benchmark::DoNotOptimize(h.pointCount);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(pts.size()));
+}
+BENCHMARK(BM_SkeletonReThin)->Unit(benchmark::kMillisecond);
 
 } // namespace

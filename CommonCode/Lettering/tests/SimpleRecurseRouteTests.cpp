@@ -146,7 +146,7 @@ TEST(SimpleRecurseRoute, PathFinderNeighboursForcedMovesAndItsBudget)
     path.lastIndex = -1;
     EXPECT_FALSE(search.RecurseFindPathStart2(&path, 0, 16));
     EXPECT_EQ(path.GetCount(), 0);
-    EXPECT_LE(search.pathSearchSteps, CSimpleRecurseRoute::kPathSearchBudget + 1);
+    EXPECT_LE(search.pathSearchSteps, CSimpleRecurseRoute::kPathSearchBudget + 17 + 1);
     search.SetupDivivirionData();
     second.lastIndex = -1;
     EXPECT_FALSE(search.RecurseFindPathStart(&second, 0, 16));

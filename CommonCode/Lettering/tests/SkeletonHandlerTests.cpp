@@ -263,6 +263,148 @@ TEST(SkeletonHandler, PathQueries)
     EXPECT_EQ(copy.points.size(), h.points.size());
 }
 
+
+// ReThinPoints as first written: rescan from the first point after every deletion.
+std::vector<PointI> PlainReThin(std::vector<PointI> pts)
+{
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < pts.size() && !again; ++i) {
+            int code = 1 << 4;
+            for (size_t j = 0; j < pts.size(); ++j) {
+                const int dx = pts[j].x - pts[i].x, dy = pts[j].y - pts[i].y;
+                if (j != i && std::abs(dx) <= 1 && std::abs(dy) <= 1 && (dx || dy))
+                    code |= 1 << ((dy + 1) * 3 + dx + 1);
+            }
+            if (CSkeletonHandler::IsRemovableCorner(code)) {
+                pts.erase(pts.begin() + long(i));
+                again = true;
+            }
+        }
+    }
+    return pts;
+}
+
+TEST(SkeletonHandler, ReThinningRemovesStaircaseCornersInTheirOrder)
+{
+    // An L: the corner goes, the runs stay joined diagonally.
+    CSkeletonHandler l = Load(Grid(6, 6, [](int x, int y) { return (x == 0 && y <= 5) || (y == 5 && x <= 5); }));
+    l.ReThinPoints();
+    EXPECT_EQ(l.pointCount, 10);
+    for (int i = 0; i < l.pointCount; ++i)
+        EXPECT_FALSE(l.points[size_t(i)] == (PointI{0, 5}));
+    std::mt19937 rng(8);
+    for (int round = 0; round < 30; ++round) {
+        // Random walks of 4-connected steps: staircases of every kind.
+        std::vector<PointI> pts{{20, 20}};
+        for (int k = 0; k < 150; ++k) {
+            PointI p = pts.back();
+            (rng() % 2 ? p.x : p.y) += rng() % 2 ? 1 : -1;
+            if (std::find(pts.begin(), pts.end(), p) == pts.end())
+                pts.push_back(p);
+        }
+        std::sort(pts.begin(), pts.end(), [](const PointI& a, const PointI& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        CSkeletonHandler h = Load(pts);
+        h.ReThinPoints();
+        const std::vector<PointI> expected = PlainReThin(pts);
+        ASSERT_EQ(h.pointCount, int(expected.size())) << round;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), h.points.begin())) << round;
+    }
+}
+
+TEST(SkeletonHandler, LongestContinuousRouteAndPruning)
+{
+    // A Y: the longer route between two ends is kept, the third branch leaves the paths.
+    const auto y = Grid(15, 15, [](int x, int yy) {
+        return (yy <= 7 && (x - 7 == 7 - yy || 7 - x == 7 - yy)) || (x == 7 && yy > 7);
+    });
+    CSkeletonHandler h = Load(y);
+    ASSERT_TRUE(h.CalculatePaths());
+    ASSERT_TRUE(h.MakeOneContinuousSkeleton());
+    EXPECT_EQ(h.pathCount, 1);
+    EXPECT_EQ(h.intersectionCount, 0);
+    EXPECT_EQ(h.pointCount, int(y.size())); // the points stay
+    ExpectConnected(h);
+    EXPECT_GE(h.paths[0].pointIndices.size(), 15u);
+
+    // A ring has no ends and no junction: kept as it is.
+    CSkeletonHandler ring = Load(Grid(9, 9, [](int x, int yy) {
+        return (x == 0 || x == 8 || yy == 0 || yy == 8) && !((x == 0 || x == 8) && (yy == 0 || yy == 8));
+    }));
+    ASSERT_TRUE(ring.CalculatePaths());
+    EXPECT_FALSE(ring.FindLongestContinuousRoute());
+    EXPECT_FALSE(ring.MakeOneContinuousSkeleton());
+    EXPECT_EQ(ring.pathCount, 1);
+
+    // A loop with one tail: two paths at a junction, the longer stays.
+    CSkeletonHandler lasso = Load(Grid(20, 9, [](int x, int yy) {
+        const bool ring = x <= 8 && (x == 0 || x == 8 || yy == 0 || yy == 8) && !((x == 0 || x == 8) && (yy == 0 || yy == 8));
+        return ring || (yy == 4 && x > 8);
+    }));
+    ASSERT_TRUE(lasso.CalculatePaths());
+    ASSERT_GE(lasso.intersectionCount, 1);
+    lasso.MakeOneContinuousSkeleton();
+    EXPECT_EQ(lasso.pathCount, 1);
+    EXPECT_GT(lasso.paths[0].pointIndices.size(), 11u);
+}
+
+TEST(SkeletonHandler, JunctionQueriesAndGroups)
+{
+    CSkeletonHandler t = Load(Grid(11, 8, [](int x, int y) { return y == 0 || (x == 5 && y > 0); }));
+    ASSERT_TRUE(t.CalculatePaths());
+    ASSERT_EQ(t.intersectionCount, 1);
+    const CSkeletonIntersections& j = t.intersections[0];
+    const CBaseMathPoint centre = j.GetIntersectionPoint();
+    EXPECT_NEAR(centre.x, 5, 1.01);
+    EXPECT_NEAR(centre.y, 0, 1.01);
+    for (int e = 0; e < j.GetCount(); ++e) {
+        const CBaseMathPoint nearEnd = j.GetPointOnLineEnds(e, true), farEnd = j.GetPointOnLineEnds(e, false);
+        EXPECT_LE(std::hypot(nearEnd.x - 5, nearEnd.y), 1.5);
+        EXPECT_GE(std::hypot(farEnd.x - 5, farEnd.y), 4.5);
+        const int first = j.paths.data[e]->pointIndices.front();
+        EXPECT_EQ(j.GetPointOnPath(0, first), t.points[size_t(first)]);
+    }
+    CSkeletonHandler three = Load({{0, 0}, {1, 0}, {2, 1}});
+    ASSERT_TRUE(three.CalculatePaths());
+    CSkeletonIntersections one;
+    one.points = three.points.data();
+    one.Add(&three.paths[0], 0, 1);
+    const CBaseMathVector d = one.GetDirectionOnPath(0, 0);
+    EXPECT_EQ(d.x, 2);
+    EXPECT_EQ(d.y, 1);
+    const CBaseMathVector none = one.GetDirectionOnPath(0, 2);
+    EXPECT_EQ(none.x, 0);
+    EXPECT_EQ(none.y, 0);
+
+    // Path 0 touching another path makes one group, even with a separate third.
+    CSkeletonHandler parts = Load(Grid(30, 5, [](int x, int y) { return (y == 0 && x < 10) || (y == 4 && x < 4) || (y == 2 && x > 20); }));
+    ASSERT_TRUE(parts.CalculatePaths());
+    std::vector<CSkeletonPaths> groups(size_t(std::max(parts.pathCount, 2)));
+    EXPECT_EQ(parts.CalculateDiviviredPaths(groups.data()), 2);
+    const int before = parts.pointCount;
+    parts.RemovePointsOfUnconnectedPaths();
+    EXPECT_LT(parts.pointCount, before);
+}
+
+TEST(SkeletonHandler, TrimmingTheEndsOfAStitchingSkeleton)
+{
+    // A hook at each end of a long straight run is cut off.
+    std::vector<PointI> pts;
+    for (int y = 5; y >= 1; --y)
+        pts.push_back({0, y});
+    for (int x = 0; x <= 30; ++x)
+        pts.push_back({x, 0});
+    CSkeletonHandler h = Load(pts);
+    ASSERT_TRUE(h.CalculatePaths());
+    ASSERT_TRUE(h.MakeOneContinuousSkeleton());
+    const size_t before = h.paths[0].pointIndices.size();
+    ASSERT_TRUE(h.TrimEndsOfStitchingSkeleton());
+    EXPECT_LT(h.paths[0].pointIndices.size(), before);
+    CSkeletonHandler shortPath = Load(Grid(10, 1, [](int, int) { return true; }));
+    shortPath.CalculatePaths();
+    EXPECT_FALSE(shortPath.TrimEndsOfStitchingSkeleton());
+}
+
 TEST(SkeletonHandler, JunctionEndsAreAddedOnce)
 {
     CSkeletonIntersections j;

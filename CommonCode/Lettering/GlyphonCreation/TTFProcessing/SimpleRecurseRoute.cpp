@@ -175,6 +175,7 @@ bool CSimpleRecurseRoute::GetUniqueRoute()
     // branching node, kept on a heap stack so long paths cannot exhaust the call stack.
     std::vector<Frame>& frames = m_frames;
     frames.clear();
+    const long budget = kPathSearchBudget + nodeCapacity;
     const auto unvisitedNeighbours = [this](int node, int* out) {
         const auto [count, first] = nodeLinks[size_t(node)];
         int found = 0;
@@ -188,7 +189,7 @@ bool CSimpleRecurseRoute::GetUniqueRoute()
     bool entering = true;
     frames.emplace_back();
     while (!frames.empty()) {
-        if (pathSearchSteps > kPathSearchBudget)
+        if (pathSearchSteps > budget)
             return false;
         if (entering) {
             if (pathStack.back() == pathTarget)
@@ -204,7 +205,7 @@ bool CSimpleRecurseRoute::GetUniqueRoute()
                     ++f.pushed;
                     if (pathStack.back() == pathTarget)
                         return true;
-                    if (pathSearchSteps > kPathSearchBudget)
+                    if (pathSearchSteps > budget)
                         return false;
                     continue;
                 }
@@ -282,7 +283,7 @@ bool CSimpleRecurseRoute::RecurseFindPath()
         const int node = list.data[k];
         if (visited[size_t(node)])
             continue;
-        if (++pathSearchSteps > kPathSearchBudget)
+        if (++pathSearchSteps > kPathSearchBudget + long(connections.size()))
             break;
         searchPath->Add(node);
         visited[size_t(node)] = 1;

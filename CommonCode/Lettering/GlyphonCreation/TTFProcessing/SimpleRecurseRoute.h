@@ -27,9 +27,10 @@ class CSimpleRecurseRoute : public CBaseMathClass {
 public:
     // Neighbours tried per branching node of the path finder.
     static constexpr int kMaxBranches = 50;
-    // Nodes the path finder may push in one search; beyond it the search finds no
-    // path, so graphs whose simple paths are legion cannot hang the caller.
-    static constexpr long kPathSearchBudget = 2000;
+    // Nodes the path finder may push in one search, beyond one push per node of the
+    // graph; past it the search finds no path, so graphs whose simple paths are
+    // legion cannot hang the caller.
+    static constexpr long kPathSearchBudget = 20000;
     static constexpr int kLocalPathRoom = 100;
 
     int callCount = 0;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <queue>
+#include <set>
 #include <unordered_map>
 
 namespace BaseMathFns {
@@ -54,6 +55,52 @@ bool CSkeletonIntersections::Add(CSkeletonPaths* path, int pathIndex, int end)
     pathEnds.Add(end);
     pathIndices.Add(pathIndex);
     return true;
+}
+
+
+PointI CSkeletonIntersections::GetPointOnPath(int /*unused*/, int pointIndex) const
+{
+    return points ? points[pointIndex] : PointI{};
+}
+
+CBaseMathVector CSkeletonIntersections::GetDirectionOnPath(int entry, int q) const
+{
+    const CSkeletonPaths* path = entry >= 0 && entry < paths.GetCount() ? paths.data[entry] : nullptr;
+    if (!path || !points || q < 0 || size_t(q) >= path->pointIndices.size())
+        return {};
+    const int last = int(path->pointIndices.size()) - 1;
+    const int reached = std::min(last, q + (q == 0 ? 4 : 2));
+    auto it = path->pointIndices.begin();
+    std::advance(it, q);
+    const PointI from = points[*it];
+    std::advance(it, reached - q);
+    const PointI to = points[*it];
+    return {double(to.x - from.x), double(to.y - from.y)};
+}
+
+CBaseMathPoint CSkeletonIntersections::GetPointOnLineEnds(int entry, bool nearEnd) const
+{
+    const CSkeletonPaths* path = entry >= 0 && entry < paths.GetCount() ? paths.data[entry] : nullptr;
+    if (!path || !points || path->pointIndices.empty())
+        return {};
+    const bool first = (pathEnds.data[entry] == 1) == nearEnd;
+    const PointI p = points[first ? path->pointIndices.front() : path->pointIndices.back()];
+    return {double(p.x), double(p.y)};
+}
+
+CBaseMathPoint CSkeletonIntersections::GetIntersectionPoint() const
+{
+    CBaseMathPoint sum;
+    const int n = std::min(3, GetCount());
+    for (int e = 0; e < n; ++e) {
+        const CBaseMathPoint p = GetPointOnLineEnds(e, true);
+        sum.x += p.x;
+        sum.y += p.y;
+    }
+    // The serif test asks only of junctions of three ends or more.
+    if (n > 0)
+        sum = {sum.x / 3, sum.y / 3};
+    return sum;
 }
 
 // ---- points and neighbours ------------------------------------------------------
@@ -611,6 +658,236 @@ bool CSkeletonHandler::CalculatePaths()
     intersections = std::move(junctions);
     intersectionCount = int(intersections.size());
     RelinkIntersections();
+    return true;
+}
+
+
+// ---- clean-up and the continuous skeleton ----------------------------------------
+
+void CSkeletonHandler::RemoveUnassociatedSkeletonPoints()
+{
+    std::vector<uint8_t> used(static_cast<size_t>(pointCount), 0);
+    for (int p = 0; p < pathCount; ++p)
+        for (const int i : paths[size_t(p)].pointIndices)
+            if (i >= 0 && i < pointCount)
+                used[size_t(i)] = 1;
+    int kept = 0;
+    for (int i = 0; i < pointCount; ++i)
+        if (used[size_t(i)])
+            points[size_t(kept++)] = points[size_t(i)];
+    pointCount = kept;
+}
+
+bool CSkeletonHandler::IsRemovableCorner(int code)
+{
+    static constexpr int kCodes[] = {26, 30, 50, 51, 90, 94, 152, 153, 176, 180, 240, 244, 306, 307, 408, 409};
+    return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
+}
+
+void CSkeletonHandler::ReThinPoints()
+{
+    // Only the neighbours of a deleted point change, so the removable points are kept
+    // in an ordered set and the first one is deleted each time: the same deletions in
+    // the same order as rescanning from the first point after each one.
+    std::unordered_map<uint64_t, int> present;
+    present.reserve(static_cast<size_t>(pointCount));
+    for (int i = 0; i < pointCount; ++i)
+        ++present[CellKey(points[size_t(i)].x, points[size_t(i)].y)];
+    const auto code = [&](const PointI& p) {
+        int c = 1 << 4;
+        for (int k = 0; k < 9; ++k) {
+            if (k == 4)
+                continue;
+            const auto it = present.find(CellKey(p.x + k % 3 - 1, p.y + k / 3 - 1));
+            if (it != present.end() && it->second > 0)
+                c |= 1 << k;
+        }
+        return c;
+    };
+    std::unordered_map<uint64_t, std::vector<int>> byCell;
+    for (int i = 0; i < pointCount; ++i)
+        byCell[CellKey(points[size_t(i)].x, points[size_t(i)].y)].push_back(i);
+    std::vector<uint8_t> removed(static_cast<size_t>(pointCount), 0);
+    std::set<int> removable;
+    for (int i = 0; i < pointCount; ++i)
+        if (IsRemovableCorner(code(points[size_t(i)])))
+            removable.insert(i);
+    while (!removable.empty()) {
+        const int r = *removable.begin();
+        removable.erase(removable.begin());
+        removed[size_t(r)] = 1;
+        const PointI at = points[size_t(r)];
+        --present[CellKey(at.x, at.y)];
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const auto it = byCell.find(CellKey(at.x + dx, at.y + dy));
+                if (it == byCell.end())
+                    continue;
+                for (const int j : it->second) {
+                    if (removed[size_t(j)])
+                        continue;
+                    if (IsRemovableCorner(code(points[size_t(j)])))
+                        removable.insert(j);
+                    else
+                        removable.erase(j);
+                }
+            }
+    }
+    int kept = 0;
+    for (int i = 0; i < pointCount; ++i)
+        if (!removed[size_t(i)])
+            points[size_t(kept++)] = points[size_t(i)];
+    pointCount = kept;
+}
+
+bool CSkeletonHandler::RecalculatePathDivivirions()
+{
+    RemoveUnassociatedSkeletonPoints();
+    ReThinPoints();
+    return CalculatePaths();
+}
+
+int CSkeletonHandler::CalculateDiviviredPaths(CSkeletonPaths* groups)
+{
+    if (!groups || pathCount <= 0)
+        return 0;
+    std::vector<uint8_t> inGroup(static_cast<size_t>(pathCount), 0);
+    groups[0].pointIndices = {0};
+    inGroup[0] = 1;
+    bool grew = false;
+    for (int i = 0; i < pathCount; ++i) {
+        if (inGroup[size_t(i)])
+            continue;
+        for (const int member : groups[0].pointIndices)
+            if (IsPathDivivired(&paths[size_t(i)], &paths[size_t(member)])) {
+                groups[0].pointIndices.push_back(i);
+                inGroup[size_t(i)] = 1;
+                grew = true;
+                break;
+            }
+    }
+    if (grew)
+        return 1;
+    if (pathCount < 2)
+        return 1;
+    groups[1].pointIndices = {1};
+    return 2;
+}
+
+void CSkeletonHandler::RemovePointsOfUnconnectedPaths()
+{
+    if (pathCount <= 0)
+        return;
+    std::vector<CSkeletonPaths> groups(static_cast<size_t>(std::max(pathCount, 2)));
+    if (CalculateDiviviredPaths(groups.data()) < 2)
+        return;
+    const auto weight = [&](const CSkeletonPaths& g) {
+        size_t n = 0;
+        for (const int p : g.pointIndices)
+            n += paths[size_t(p)].pointIndices.size();
+        return n;
+    };
+    const CSkeletonPaths& dropped = weight(groups[1]) > weight(groups[0]) ? groups[0] : groups[1];
+    std::vector<uint8_t> drop(static_cast<size_t>(pointCount), 0);
+    for (const int p : dropped.pointIndices)
+        for (const int i : paths[size_t(p)].pointIndices)
+            drop[size_t(i)] = 1;
+    int kept = 0;
+    for (int i = 0; i < pointCount; ++i)
+        if (!drop[size_t(i)])
+            points[size_t(kept++)] = points[size_t(i)];
+    pointCount = kept;
+    CalculatePaths();
+}
+
+bool CSkeletonHandler::FindLongestContinuousRoute()
+{
+    CSimpleRecurseRoute search;
+    search.AllocNodeData(pointCount);
+    const auto all = AllNeighbours();
+    std::vector<int> ends;
+    for (int i = 0; i < pointCount; ++i) {
+        const auto& list = all[size_t(i)];
+        search.nodeLinks[size_t(i)] = {int(list.size()), int(search.linkTargets.size())};
+        search.linkTargets.insert(search.linkTargets.end(), list.begin(), list.end());
+        if (list.size() == 1)
+            ends.push_back(i);
+    }
+    COptimizedArray<int> best, route;
+    for (size_t i = 0; i < ends.size(); ++i)
+        for (size_t j = i + 1; j < ends.size(); ++j) {
+            route.lastIndex = -1;
+            if (search.RecurseFindPathStart2(&route, ends[i], ends[j]) && route.GetCount() > best.GetCount())
+                best.Copy(route);
+        }
+    if (best.GetCount() == 0)
+        return false;
+    CleanUpPaths();
+    paths.resize(1);
+    paths[0].pointIndices.assign(best.data, best.data + best.GetCount());
+    paths[0].joinedAtBothEnds = false;
+    pathCount = 1;
+    return true;
+}
+
+bool CSkeletonHandler::MakeOneContinuousSkeleton()
+{
+    if (FindLongestContinuousRoute())
+        return true;
+    if (intersectionCount == 0)
+        return false;
+    const int rounds = pathCount + kExtraPruneRounds;
+    for (int round = 0; round < rounds && intersectionCount > 0; ++round) {
+        if (pathCount == 2) {
+            const int keep = paths[1].pointIndices.size() > paths[0].pointIndices.size() ? 1 : 0;
+            CSkeletonPaths only = paths[size_t(keep)];
+            CleanUpPaths();
+            paths.push_back(std::move(only));
+            pathCount = 1;
+            break;
+        }
+        if (pathCount == 0)
+            break;
+        int shortest = -1;
+        for (int p = 0; p < pathCount; ++p)
+            if (!paths[size_t(p)].joinedAtBothEnds &&
+                (shortest < 0 || paths[size_t(p)].pointIndices.size() < paths[size_t(shortest)].pointIndices.size()))
+                shortest = p;
+        if (shortest < 0)
+            break;
+        paths[size_t(shortest)].pointIndices.clear();
+        RemoveUnassociatedSkeletonPoints();
+        ReThinPoints();
+        CalculatePaths();
+    }
+    return false;
+}
+
+bool CSkeletonHandler::TrimEndsOfStitchingSkeleton()
+{
+    if (pathCount <= 0 || paths[0].pointIndices.size() < size_t(kTrimMinPoints))
+        return false;
+    std::list<int>& list = paths[0].pointIndices;
+    const auto trimFor = [&](auto begin) {
+        CBaseMathPoint p[kTrimSamples];
+        auto it = begin;
+        for (int k = 0; k < kTrimSamples; ++k, ++it)
+            p[k] = {double(points[size_t(*it)].x), double(points[size_t(*it)].y)};
+        for (int j = kTrimReach; j < 2 * kTrimReach; ++j) {
+            const CBaseMathVector u{p[j + kTrimReach].x - p[j].x, p[j + kTrimReach].y - p[j].y};
+            const CBaseMathVector v{p[j].x - p[j - kTrimReach].x, p[j].y - p[j - kTrimReach].y};
+            if (u.VectorCosine(v) < kTrimCosine)
+                return j;
+        }
+        return 0;
+    };
+    const int front = trimFor(list.begin());
+    const int back = trimFor(list.rbegin());
+    // The two trims of a short path may overlap: it is emptied, never overrun.
+    for (int k = 0; k < front && !list.empty(); ++k)
+        list.pop_front();
+    for (int k = 0; k < back && !list.empty(); ++k)
+        list.pop_back();
     return true;
 }
 

@@ -37,6 +37,15 @@ public:
     CSkeletonIntersections& operator=(const CSkeletonIntersections&) = default;
 
     bool Add(CSkeletonPaths* path, int pathIndex, int end);
+    // The point a path position (a point index) holds.
+    PointI GetPointOnPath(int unused, int pointIndex) const;
+    // From position q of the entry's path a few steps on towards its last point (four
+    // from its first point, else two): reached point minus start, not normalised.
+    CBaseMathVector GetDirectionOnPath(int entry, int q) const;
+    // The mean of the meeting points of the first three entries.
+    CBaseMathPoint GetIntersectionPoint() const;
+    // Where the entry's path meets the junction (near) or its other end.
+    CBaseMathPoint GetPointOnLineEnds(int entry, bool nearEnd) const;
     bool Find(int pathIndex, int end) const;
     bool Find(const CSkeletonPaths* path, int end) const;
     int GetCount() const { return pathIndices.GetCount(); }
@@ -65,6 +74,12 @@ public:
     static constexpr int kCrossingStride = 3;
     static constexpr int kSinglePointStep = 10;
     static constexpr double kExtensionParameter = 1.5;
+    // Ends of a stitching skeleton: points examined and the bend that trims them.
+    static constexpr int kTrimMinPoints = 16;
+    static constexpr int kTrimSamples = 15;
+    static constexpr int kTrimReach = 5;
+    static constexpr double kTrimCosine = 0.81;
+    static constexpr int kExtraPruneRounds = 5;
 
     struct PointDivivirion {
         uint8_t count = 0;
@@ -112,6 +127,19 @@ public:
     bool FindSpecialCasePath(COptimizedArray<int>& route, int start, const DeterminedNodes* nodes, int nodeCount);
     void GetNodesFromNodeGrouping(COptimizedArray<DeterminedNodes*>* cluster, DeterminedNodes* out, int& outCount);
     bool IsGoodGroupChoice(COptimizedArray<DeterminedNodes*>* cluster, const int* chosen, int s, int* score) const;
+
+    void RemoveUnassociatedSkeletonPoints();
+    // Deletes staircase corners one at a time, always the first removable point.
+    void ReThinPoints();
+    bool RecalculatePathDivivirions();
+    int CalculateDiviviredPaths(CSkeletonPaths* groups);
+    void RemovePointsOfUnconnectedPaths();
+    bool FindLongestContinuousRoute();
+    bool MakeOneContinuousSkeleton();
+    bool TrimEndsOfStitchingSkeleton();
+    // The 3 x 3 codes (pre-thinning layout, set bits for present points) of a corner
+    // point that ReThinPoints removes.
+    static bool IsRemovableCorner(int code);
 
     int GetLongestPath() const;
     CBaseMathVector GetQuickDirection(int path, int at, bool perpendicular) const;
