@@ -1,9 +1,10 @@
 // Glyph capture from an installed font with its metrics, cubic-to-quadratic conversion,
 // the bitmap decomposer on a 600 x 600 glyph map, the skeleton of a 300 x 300 region and
 // cross-point lookups, the route through a thick blob of skeleton points and the
-// re-thinning of 3,000 skeleton points.
+// re-thinning of 3,000 skeleton points, and the scan-line widths of a 600 x 600 region.
 #include "Lettering/GlyphonCreation/TTFProcessing/BitmapFontCharDecomposer.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/CharacterData_Mac.h"
+#include "Lettering/GlyphonCreation/TTFProcessing/ContourPairing.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/CrossPointArray.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/CubicToQuadratic.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/SkeletonHandler.h"
@@ -99,22 +100,25 @@ void BM_DecomposeGlyphMap(benchmark::State& state)
 }
 BENCHMARK(BM_DecomposeGlyphMap)->Arg(600)->Unit(benchmark::kMillisecond);
 
-// A ring region 300 units across with a bar through it: holes, joins and branches.
+// A circle of 16 quadratic arcs about (c, c); reversed for a hole.
+std::vector<CContourSection> Circle(double c, double r, bool reverse)
+{
+    std::vector<CContourSection> out;
+    const int n = 16;
+    const double step = 2 * M_PI / n * (reverse ? -1 : 1);
+    for (int i = 0; i < n; ++i) {
+        const double a0 = i * step, a1 = a0 + step, rc = r / std::cos(step / 2);
+        const double xs[] = {c + r * std::cos(a0), c + rc * std::cos(a0 + step / 2), c + r * std::cos(a1)};
+        const double ys[] = {c + r * std::sin(a0), c + rc * std::sin(a0 + step / 2), c + r * std::sin(a1)};
+        out.emplace_back(xs, ys, CContourSection::kCurve, false, -1);
+    }
+    return out;
+}
+
+// A ring region 300 units across: a hole and a closed skeleton.
 void BM_SkeletonizeRegion(benchmark::State& state)
 {
-    std::vector<CContourSection> outer, inner;
-    const int n = 16;
-    const auto circle = [n](std::vector<CContourSection>& out, double r, bool reverse) {
-        const double step = 2 * M_PI / n * (reverse ? -1 : 1);
-        for (int i = 0; i < n; ++i) {
-            const double a0 = i * step, a1 = a0 + step, rc = r / std::cos(step / 2);
-            const double xs[] = {150 + r * std::cos(a0), 150 + rc * std::cos(a0 + step / 2), 150 + r * std::cos(a1)};
-            const double ys[] = {150 + r * std::sin(a0), 150 + rc * std::sin(a0 + step / 2), 150 + r * std::sin(a1)};
-            out.emplace_back(xs, ys, CContourSection::kCurve, false, -1);
-        }
-    };
-    circle(outer, 148, false);
-    circle(inner, 100, true);
+    const std::vector<CContourSection> outer = Circle(150, 148, false), inner = Circle(150, 100, true);
     CContour contours[2];
     contours[0].SetSections(outer.data(), int(outer.size()));
     contours[1].SetSections(inner.data(), int(inner.size()));
@@ -199,5 +203,23 @@ void BM_SkeletonReThin(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * int64_t(pts.size()));
 }
 BENCHMARK(BM_SkeletonReThin)->Unit(benchmark::kMillisecond);
+
+// An "O" 600 units across with its counter: stroke and gap widths from scan lines.
+void BM_MediansFromBitmap(benchmark::State& state)
+{
+    const std::vector<CContourSection> outer = Circle(300, 298, false), inner = Circle(300, 200, true);
+    CContourPairing pairing;
+    pairing.AllocateChildren(1);
+    pairing.GetParent().SetSections(outer.data(), int(outer.size()));
+    pairing.GetChild(0).SetSections(inner.data(), int(inner.size()));
+    for (auto _ : state) {
+        pairing.widthPercentiles[0] = -1;
+        pairing.CalculateMediansFromBitmap();
+        benchmark::DoNotOptimize(pairing.widthPercentiles[3]);
+    }
+    state.SetItemsProcessed(state.iterations() * 600 * 600);
+    state.SetLabel("pixels");
+}
+BENCHMARK(BM_MediansFromBitmap)->Unit(benchmark::kMillisecond);
 
 } // namespace

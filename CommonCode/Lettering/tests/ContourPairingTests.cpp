@@ -137,6 +137,58 @@ TEST(ContourPairing, CopiesKeepGeometryAndWidthsButNotCrossPoints)
     EXPECT_EQ(p.GetContourCount(), 0);
 }
 
+CContourPairing Bars(const std::vector<std::vector<CBaseMathPoint>>& outlines)
+{
+    CContourPairing p;
+    p.AllocateChildren(0);
+    p.GetParent() = MakePolygon(outlines[0]);
+    return p;
+}
+
+TEST(ContourPairing, WidthPercentilesOfDrawnBars)
+{
+    // A bar 120 long and 12 across: most scan runs cross it, the longest runs along it.
+    CContourPairing bar = Bars({{{0, 0}, {120, 0}, {120, 12}, {0, 12}}});
+    bar.CalculateMediansFromBitmap();
+    EXPECT_GE(bar.widthPercentiles[3], 12);
+    EXPECT_LE(bar.widthPercentiles[3], 14);
+    EXPECT_GE(bar.widthPercentiles[5], 120);
+    EXPECT_LE(bar.widthPercentiles[0], bar.widthPercentiles[1]);
+    for (int i = 0; i < CContourPairing::kPercentiles; ++i)
+        EXPECT_EQ(bar.gapPercentiles[i], CContourPairing::kNoGapWidth); // one stroke, no gaps
+    // Computed once: a second call keeps the values.
+    bar.widthPercentiles[3] = 77;
+    bar.CalculateMediansFromBitmap();
+    EXPECT_EQ(bar.widthPercentiles[3], 77);
+
+    // A U of two uprights 8 wide with a gap of 20 between them.
+    CContourPairing u = Bars({{{0, 0}, {8, 0}, {8, 60}, {28, 60}, {28, 0}, {36, 0}, {36, 68}, {0, 68}}});
+    u.CalculateMediansFromBitmap();
+    EXPECT_GE(u.gapPercentiles[2], 18);
+    EXPECT_LE(u.gapPercentiles[2], 21);
+    EXPECT_GE(u.widthPercentiles[2], 8);
+    EXPECT_LE(u.widthPercentiles[2], 11);
+
+    // The accurate width from lines across a straight skeleton.
+    std::vector<PointI> mid;
+    for (int x = 10; x <= 110; ++x)
+        mid.push_back({x, 6});
+    CContourPairing accurate = Bars({{{0, 0}, {120, 0}, {120, 12}, {0, 12}}});
+    accurate.skeleton.SetupPoints(mid.data(), int(mid.size()), int(mid.size()));
+    ASSERT_TRUE(accurate.skeleton.CalculatePaths());
+    accurate.CalculateMedianWidth();
+    EXPECT_NEAR(accurate.medianWidth, 12, 1e-6);
+    EXPECT_NEAR(accurate.wideWidth, 12, 1e-6);
+    EXPECT_NEAR(accurate.GetMaxCutLength(), 12 * 1.6, 1e-6);
+    EXPECT_GE(accurate.GetMinCutLength(), 1.0);
+    EXPECT_LT(accurate.GetMinCutLength(), 16);
+    EXPECT_TRUE(accurate.JoinLengthOK(CPositionDef(0, 0.4), CPositionDef(0, 2.5))); // 17 across, slanted
+    EXPECT_FALSE(accurate.JoinLengthOK(CPositionDef(0, 1.5), CPositionDef(0, 3.5))); // 120 across is too long
+    CContourPairing none = Bars({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}});
+    none.CalculateMedianWidthAccurate();
+    EXPECT_EQ(none.medianWidth, 0);
+}
+
 TEST(ContourPairing, ScanIteratorsVisitEveryPixelOncePerDirection)
 {
     const int w = 5, h = 3;

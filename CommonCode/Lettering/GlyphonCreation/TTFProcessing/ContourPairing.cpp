@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace BaseMathFns {
 
@@ -324,6 +326,199 @@ int CContourPairing::GetIntersectPointsAlongDirection(const CBaseMathPoint& p, C
     const bool ahead = ProbeSide(p, v, forward);
     const bool behind = ProbeSide(p, {-v.x, -v.y}, backward);
     return (ahead ? 1 : 0) + (behind ? 2 : 0);
+}
+
+// ---- stroke widths ----------------------------------------------------------------
+
+namespace {
+
+using Histogram = std::map<uint16_t, uint32_t>;
+
+// The value at each percentile point: the first length whose running count reaches
+// the point; one walk serves the points in turn, and a point the walk cannot reach
+// within the key limit keeps its value, the next point walking afresh.
+void ExtractPercentiles(const Histogram& histogram, uint32_t samples, int keyLimit, int* out)
+{
+    int next = 0;
+    while (next < CContourPairing::kPercentiles) {
+        const auto target = [&](int i) {
+            return uint64_t(CContourPairing::kPercentilePoints[i] * (double(samples) - 1));
+        };
+        uint64_t sum = 0;
+        for (const auto& [key, count] : histogram) {
+            if (key >= keyLimit)
+                break;
+            if (count == 0)
+                continue;
+            sum += count;
+            while (next < CContourPairing::kPercentiles && sum >= target(next))
+                out[next++] = key;
+            if (next == CContourPairing::kPercentiles)
+                return;
+        }
+        ++next;
+    }
+}
+
+} // namespace
+
+int CContourPairing::GetDiviviredness(int x, int y, const CSkeletonizePolygon::Image* image)
+{
+    int n = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px >= 1 && py >= 1 && px < image->width && py < image->height)
+                n += image->pixels[size_t(py) * image->width + px] != 0;
+        }
+    return n;
+}
+
+void CContourPairing::CalculateMediansFromBitmap()
+{
+    if (widthPercentiles[0] >= 0 || !contours)
+        return;
+    CSkeletonizePolygon renderer;
+    renderer.contours = contours.get();
+    renderer.holeCount = holeCount;
+    renderer.thinStrokes = true;
+    CSkeletonizePolygon::Image image;
+    if (!renderer.GetImage(&image, false, true, true, nullptr, nullptr))
+        return;
+    const int W = image.width, H = image.height;
+    Histogram widths, gaps;
+    uint32_t widthCount = 0, gapCount = 0;
+    // Each direction's lines with its own iterator type, so the steps are direct calls.
+    const auto scan = [&](auto&& it, bool straight) {
+        for (int s = 0; s < it.HowManyStartPositions(); ++s) {
+            int run = 0, lastSet = -1;
+            bool gapPending = false;
+            for (it.SetStart(s); !it.AtEnd(); ++it) {
+                if (image.pixels[size_t(it.ArrayPos())]) {
+                    if (straight && gapPending) {
+                        ++gaps[uint16_t(it.steps - lastSet - 1)];
+                        ++gapCount;
+                        gapPending = false;
+                    }
+                    ++run;
+                    lastSet = it.steps;
+                    continue;
+                }
+                if (lastSet >= 0)
+                    gapPending = true;
+                if (run > 0) {
+                    int px = 0, py = 0;
+                    bool keep = true;
+                    if (run == 1) {
+                        it.GetPrev(px, py);
+                        keep = GetDiviviredness(px, py, &image) < 3;
+                    }
+                    if (keep) {
+                        ++widths[uint16_t(run)];
+                        ++widthCount;
+                    }
+                    run = 0;
+                }
+            }
+            if (run > 0) {
+                ++widths[uint16_t(run)];
+                ++widthCount;
+            }
+        }
+    };
+    scan(MyHIterator(W, H), true);
+    scan(MyVIterator(W, H), true);
+    scan(MyURIterator(W, H), false);
+    scan(MyDRIterator(W, H), false);
+    const int D = 3 * (W + H);
+    if (D >= 2)
+        ExtractPercentiles(widths, widthCount, D / 2, widthPercentiles);
+    std::fill(gapPercentiles, gapPercentiles + kPercentiles, kNoGapWidth);
+    if (gapCount > uint32_t(kMinGapSamples) && D >= 2)
+        ExtractPercentiles(gaps, gapCount, D / 2, gapPercentiles);
+}
+
+void CContourPairing::CalculateMedianWidthAccurate()
+{
+    if (!contours)
+        return;
+    SetupQuickBoundingRect();
+    SetupTempPolygons();
+    struct Sample {
+        CBaseMathPoint a, b;
+        int path;
+    };
+    std::vector<Sample> samples;
+    int counted = 0;
+    for (int p = 0; p < skeleton.pathCount; ++p) {
+        int at = 0;
+        for (const int i : skeleton.paths[size_t(p)].pointIndices) {
+            if (counted++ % kSkeletonSampleStep == 0) {
+                const PointI& q = skeleton.points[size_t(i)];
+                const CBaseMathVector across = skeleton.GetQuickDirection(p, at, true);
+                CPositionDef forward, backward;
+                if (GetIntersectPointsAlongDirection({double(q.x), double(q.y)}, across, forward, backward) == 3)
+                    samples.push_back({GetPoint(forward, false), GetPoint(backward, false), p});
+            }
+            ++at;
+        }
+    }
+    for (size_t s = 0; s < samples.size(); ++s) {
+        bool rejected = false;
+        for (int p = 0; p < skeleton.pathCount && !rejected; ++p)
+            rejected = p != samples[s].path && skeleton.LineCrossesPath(p, samples[s].a, samples[s].b);
+        if (!rejected) {
+            int crossings = 0;
+            for (size_t o = 0; o < samples.size() && crossings <= kMaxSampleCrossings; ++o)
+                if (o != s && samples[o].path >= 0 &&
+                    LineIntersect(samples[s].a, samples[s].b, samples[o].a, samples[o].b, nullptr, nullptr,
+                                  nullptr) == 1)
+                    ++crossings;
+            rejected = crossings > kMaxSampleCrossings;
+        }
+        if (rejected)
+            samples[s].path = -1;
+    }
+    std::vector<double> widths;
+    for (const Sample& s : samples)
+        if (s.path >= 0)
+            widths.push_back(std::hypot(s.b.x - s.a.x, s.b.y - s.a.y));
+    FreeTempPolygons();
+    std::sort(widths.begin(), widths.end());
+    const size_t n = widths.size();
+    if (n == 0) {
+        medianWidth = 0;
+        return;
+    }
+    medianWidth = n % 2 ? widths[n / 2] : (widths[n / 2 - 1] + widths[n / 2]) / 2;
+    wideWidth = widths[size_t(double(n - 1) * kWidePoint)];
+}
+
+void CContourPairing::CalculateMedianWidth()
+{
+    CalculateMediansFromBitmap();
+    if (skeleton.pathCount >= kPathsForBitmapWidths) {
+        medianWidth = widthPercentiles[3];
+        wideWidth = widthPercentiles[4];
+    } else {
+        CalculateMedianWidthAccurate();
+    }
+}
+
+double CContourPairing::GetMinCutLength() const { return std::max(double(widthPercentiles[1]), kMinCutLength); }
+
+double CContourPairing::GetMaxCutLength() const
+{
+    // Pairings are their own root until simplification names another.
+    const CContourPairing* root = rootPairing ? rootPairing : this;
+    return root->wideWidth * kMaxCutFactor;
+}
+
+bool CContourPairing::JoinLengthOK(const CPositionDef& a, const CPositionDef& b) const
+{
+    const CBaseMathPoint p = GetPoint(a, false), q = GetPoint(b, false);
+    const double d = std::hypot(p.x - q.x, p.y - q.y);
+    return d > GetMinCutLength() && d < GetMaxCutLength();
 }
 
 void CContourPairing::SetupTempPolygons()

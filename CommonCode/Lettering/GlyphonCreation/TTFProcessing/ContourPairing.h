@@ -7,6 +7,7 @@
 #include "Lettering/GlyphonCreation/TTFProcessing/CrossPointArray.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/PositionDef.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/SkeletonHandler.h"
+#include "Lettering/GlyphonCreation/TTFProcessing/SkeletonizePolygon.h"
 
 #include <memory>
 
@@ -22,6 +23,16 @@ public:
     static constexpr double kShrinkSegment = 0.01;
     static constexpr double kProbeLength = 20000;
     static constexpr double kContainmentStep = 1.0;
+    // Width statistics.
+    static constexpr double kPercentilePoints[kPercentiles] = {0.02, 0.2, 0.4, 0.6, 0.8, 1.0};
+    static constexpr int kNoGapWidth = 500;
+    static constexpr int kMinGapSamples = 10;
+    static constexpr int kSkeletonSampleStep = 4;
+    static constexpr int kMaxSampleCrossings = 10;
+    static constexpr double kWidePoint = 0.96;
+    static constexpr int kPathsForBitmapWidths = 6;
+    static constexpr double kMaxCutFactor = 1.6;
+    static constexpr double kMinCutLength = 1.0;
 
     // Walks one straight line of pixels through an image, y growing downwards.
     class MedianIt {
@@ -48,7 +59,7 @@ public:
     };
 
     // Rows left to right.
-    class MyHIterator : public MedianIt {
+    class MyHIterator final : public MedianIt {
     public:
         using MedianIt::MedianIt;
         void operator++() override { ++x, ++steps; }
@@ -59,7 +70,7 @@ public:
     };
 
     // Columns top to bottom.
-    class MyVIterator : public MedianIt {
+    class MyVIterator final : public MedianIt {
     public:
         using MedianIt::MedianIt;
         void operator++() override { ++y, ++steps; }
@@ -70,7 +81,7 @@ public:
     };
 
     // Diagonals rising to the right.
-    class MyURIterator : public MedianIt {
+    class MyURIterator final : public MedianIt {
     public:
         using MedianIt::MedianIt;
         void operator++() override { ++x, --y, ++steps; }
@@ -88,7 +99,7 @@ public:
     };
 
     // Diagonals falling to the right.
-    class MyDRIterator : public MedianIt {
+    class MyDRIterator final : public MedianIt {
     public:
         using MedianIt::MedianIt;
         void operator++() override { ++x, ++y, ++steps; }
@@ -164,6 +175,16 @@ public:
     bool GetFirstLineCut(CBaseMathPoint p, CBaseMathVector v, CBaseMathPoint* hit, double* dist2) const;
     int GetIntersectPointsAlongDirection(const CBaseMathPoint& p, CBaseMathVector v, CPositionDef& forward,
                                          CPositionDef& backward) const;
+
+    // Stroke and gap widths from scan lines through the rendered region.
+    void CalculateMediansFromBitmap();
+    // Median and wide stroke width from lines across the skeleton.
+    void CalculateMedianWidthAccurate();
+    void CalculateMedianWidth();
+    double GetMinCutLength() const;
+    double GetMaxCutLength() const;
+    bool JoinLengthOK(const CPositionDef& a, const CPositionDef& b) const;
+    static int GetDiviviredness(int x, int y, const CSkeletonizePolygon::Image* image);
 
     void SetupTempPolygons();
     void FreeTempPolygons();
