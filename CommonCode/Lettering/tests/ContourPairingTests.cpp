@@ -189,6 +189,108 @@ TEST(ContourPairing, WidthPercentilesOfDrawnBars)
     EXPECT_EQ(none.medianWidth, 0);
 }
 
+
+TEST(ContourPairing, SkeletonSetUpAndItsFallback)
+{
+    CContourPairing bar = Bars({{{0, 0}, {120, 0}, {120, 16}, {0, 16}}});
+    ASSERT_TRUE(bar.SetupSkeletonData(nullptr));
+    EXPECT_TRUE(bar.skeletonReady);
+    ASSERT_GE(bar.skeleton.pathCount, 1);
+    EXPECT_GT(bar.skeleton.pointCount, 80);
+    for (int i = 0; i < bar.skeleton.pointCount; ++i)
+        EXPECT_TRUE(bar.PtInContourPairing({double(bar.skeleton.points[size_t(i)].x), double(bar.skeleton.points[size_t(i)].y)}));
+    EXPECT_TRUE(bar.SetupSkeletonData(nullptr)); // once only
+
+    // Three points or fewer become a horizontal line at mid height.
+    CContourPairing box = Bars({{{0, 0}, {30, 0}, {30, 10}, {0, 10}}});
+    const PointI few[] = {{5, 5}, {6, 5}};
+    box.skeleton.SetupPoints(few, 2, 2);
+    box.BeefUpSkeleton();
+    ASSERT_GT(box.skeleton.pointCount, 20);
+    for (int i = 0; i < box.skeleton.pointCount; ++i)
+        EXPECT_EQ(box.skeleton.points[size_t(i)].y, 5);
+    EXPECT_EQ(box.skeleton.pathCount, 1);
+    EXPECT_FALSE(box.CreateBetterSkeletonFromParent(nullptr));
+
+    // A piece of a longer bar borrows the parent's skeleton when its own runs across.
+    CContourPairing piece = Bars({{{40, 0}, {80, 0}, {80, 16}, {40, 16}}});
+    std::vector<PointI> across;
+    for (int y = 1; y < 15; ++y)
+        across.push_back({60, y});
+    piece.skeleton.SetupPoints(across.data(), int(across.size()), 1);
+    ASSERT_TRUE(piece.skeleton.CalculatePaths());
+    EXPECT_TRUE(piece.CreateBetterSkeletonFromParent(&bar));
+    const PointI a = piece.skeleton.points[size_t(piece.skeleton.paths[0].pointIndices.front())];
+    const PointI b = piece.skeleton.points[size_t(piece.skeleton.paths[0].pointIndices.back())];
+    EXPECT_GT(std::abs(a.x - b.x), 20);
+}
+
+TEST(ContourPairing, EndRangesOfABar)
+{
+    CContourPairing bar = Bars({{{0, 0}, {120, 0}, {120, 16}, {0, 16}}});
+    ASSERT_TRUE(bar.SetupSkeletonData(nullptr));
+    bar.CalculateMedianWidth();
+    CPositionDef s1, e1, s2, e2;
+    bar.GetRangesForEnds(bar.skeleton.GetLongestPath(), s1, e1, s2, e2);
+    for (const CPositionDef* p : {&s1, &e1, &s2, &e2}) {
+        EXPECT_EQ(p->contourIndex, 0);
+        EXPECT_EQ(p->t, std::floor(p->t));
+        EXPECT_GE(p->t, 0);
+        EXPECT_LT(p->t, 4);
+    }
+    CPositionDef n1(3, 1), n2, n3, n4;
+    bar.GetRangesForEnds(-1, n1, n2, n3, n4);
+    EXPECT_EQ(n1.t, 0);
+    EXPECT_EQ(n1.contourIndex, 3);
+    EXPECT_NEAR(n2.t, 4 - 0.01, 1e-12);
+}
+
+TEST(ContourPairing, SharpTurnsOfCrossPoints)
+{
+    // A 200 x 200 square: side a runs along section 0, side b along section 2.
+    CContourPairing p = Bars({{{0, 0}, {200, 0}, {200, 200}, {0, 200}}});
+    struct Case {
+        double stepA, stepB;
+        int left;
+    };
+    const Case cases[] = {{10, 31, 2}, {10, 30, 3}, {16, 60, 3}};
+    for (const Case& c : cases) {
+        CCrossPointArray a, b;
+        for (const double t : {0.0, c.stepA / 200, 0.5})
+            a.positions.Add(CPositionDef(0, t));
+        for (const double t : {2.0, 2 + c.stepB / 200, 2.5})
+            b.positions.Add(CPositionDef(0, t));
+        p.RemoveCrossPointSharpTurns(&a, &b);
+        EXPECT_EQ(a.positions.GetCount(), c.left) << c.stepA << " " << c.stepB;
+        EXPECT_EQ(b.positions.GetCount(), c.left);
+        EXPECT_EQ(a.positions.data[a.positions.lastIndex].t, 0.5); // the ends stay
+    }
+}
+
+TEST(ContourPairing, SerifTestOnSkeletonJunctions)
+{
+    struct Case {
+        int stem; // points below the bar
+        bool expected;
+    };
+    const Case cases[] = {{12, false}, {30, true}};
+    for (const Case& c : cases) {
+        CContourPairing t = Bars({{{-5, -5}, {105, -5}, {105, 40}, {-5, 40}}});
+        std::vector<PointI> pts;
+        for (int x = 0; x <= 100; ++x)
+            pts.push_back({x, 0});
+        for (int y = 1; y <= c.stem; ++y)
+            pts.push_back({50, y});
+        t.skeleton.SetupPoints(pts.data(), int(pts.size()), 101);
+        ASSERT_TRUE(t.skeleton.CalculatePaths());
+        ASSERT_EQ(t.skeleton.intersectionCount, 1);
+        EXPECT_EQ(t.CheckSerifCondition2(&t.skeleton.intersections[0], false), c.expected) << c.stem;
+    }
+    CSkeletonIntersections two;
+    CContourPairing none;
+    EXPECT_FALSE(none.CheckSerifCondition2(&two, false));
+}
+
 TEST(ContourPairing, ScanIteratorsVisitEveryPixelOncePerDirection)
 {
     const int w = 5, h = 3;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <map>
 #include <vector>
 
@@ -342,9 +343,9 @@ void ExtractPercentiles(const Histogram& histogram, uint32_t samples, int keyLim
     int next = 0;
     while (next < CContourPairing::kPercentiles) {
         const auto target = [&](int i) {
-            return uint64_t(CContourPairing::kPercentilePoints[i] * (double(samples) - 1));
+            return int64_t(CContourPairing::kPercentilePoints[i] * (double(samples) - 1));
         };
-        uint64_t sum = 0;
+        int64_t sum = 0;
         for (const auto& [key, count] : histogram) {
             if (key >= keyLimit)
                 break;
@@ -519,6 +520,310 @@ bool CContourPairing::JoinLengthOK(const CPositionDef& a, const CPositionDef& b)
     const CBaseMathPoint p = GetPoint(a, false), q = GetPoint(b, false);
     const double d = std::hypot(p.x - q.x, p.y - q.y);
     return d > GetMinCutLength() && d < GetMaxCutLength();
+}
+
+
+// ---- skeleton set-up ----------------------------------------------------------------
+
+bool CContourPairing::SetupSkeletonData(CContourPairing* parent)
+{
+    SetupQuickBoundingRect();
+    if (skeletonReady)
+        return true;
+    if (!contours)
+        return false;
+    CSkeletonizePolygon skeletoniser;
+    skeletoniser.contours = contours.get();
+    skeletoniser.holeCount = holeCount;
+    // The ends of cut lines are joined, so the pieces of a cut stroke stay apart.
+    for (int c = 0; c <= holeCount; ++c) {
+        const CContour& contour = contours[size_t(c)];
+        for (int i = 0; i < contour.sectionCount; ++i)
+            if (contour.sections[i].tag > 0) {
+                skeletoniser.joinPoints.Add(contour.sections[i].controlPoints[0]);
+                skeletoniser.joinPoints.Add(contour.sections[i].controlPoints[1]);
+            }
+    }
+    if (widthPercentiles[0] == -1)
+        CalculateMediansFromBitmap();
+    skeletoniser.thinStrokes = gapPercentiles[1] > kThinGapWidth || widthPercentiles[1] < kThinStrokeWidth;
+    int maxPerRow = 0;
+    skeletoniser.Skeletonize(1.0, &maxPerRow);
+    if (parent && parent != this && skeletoniser.skeletonPoints.GetCount() <= kFewSkeletonPoints) {
+        if (parent->skeleton.pointCount == 0)
+            parent->SetupSkeletonData(nullptr);
+        skeleton.AllocatePoints(parent->skeleton.pointCount);
+        for (int i = 0; i < parent->skeleton.pointCount; ++i) {
+            const PointI& q = parent->skeleton.points[size_t(i)];
+            if (PtInContourPairing({double(q.x), double(q.y)}))
+                skeleton.points[size_t(skeleton.pointCount++)] = q;
+        }
+    } else {
+        skeleton.SetupPoints(skeletoniser.skeletonPoints.data, skeletoniser.skeletonPoints.GetCount(), maxPerRow);
+    }
+    if (skeleton.pointCount <= kMinSkeletonPoints)
+        BeefUpSkeleton();
+    skeleton.CleanUpPaths();
+    if (!skeleton.CalculatePaths())
+        return false;
+    skeleton.RemovePointsOfUnconnectedPaths();
+    skeleton.RecalculatePathDivivirions();
+    if (skeleton.pointCount < kMinSkeletonPoints || skeleton.pathCount == 0)
+        BeefUpSkeleton();
+    skeletonReady = true;
+    return true;
+}
+
+void CContourPairing::BeefUpSkeleton()
+{
+    if (!contours)
+        return;
+    SetupQuickBoundingRect();
+    CBaseMathPoint min, max;
+    GetContourPairingBounds(min, max);
+    const int y = int((min.y + max.y) / 2);
+    std::vector<PointI> line;
+    for (int x = int(min.x); x <= int(max.x) + 1; ++x)
+        if (PtInContourPairing({double(x), double(y)}))
+            line.push_back({x, y});
+    skeleton.SetupPoints(line.data(), int(line.size()), -1);
+    skeleton.CalculatePaths();
+}
+
+bool CContourPairing::RecalculatePathDivivirions()
+{
+    skeleton.RemoveUnassociatedSkeletonPoints();
+    return skeleton.CalculatePaths();
+}
+
+void CContourPairing::SetupSkeletonForObjCreation(const CContourPairing* parent)
+{
+    skeleton.MakeOneContinuousSkeleton();
+    CreateBetterSkeletonFromParent(parent);
+    FixContourCrossingPaths();
+}
+
+bool CContourPairing::CreateBetterSkeletonFromParent(const CContourPairing* parent)
+{
+    if (!parent || parent == this)
+        return false;
+    SetupQuickBoundingRect();
+    std::vector<PointI> inside;
+    for (int i = 0; i < parent->skeleton.pointCount; ++i) {
+        const PointI& q = parent->skeleton.points[size_t(i)];
+        if (PtInContourPairing({double(q.x), double(q.y)}))
+            inside.push_back(q);
+    }
+    if (int(inside.size()) < kMinParentPoints)
+        return false;
+    CSkeletonHandler candidate;
+    candidate.SetupPoints(inside.data(), int(inside.size()), parent->skeleton.maxPointsPerRow);
+    candidate.CalculatePaths();
+    if (candidate.pathCount != 1 || skeleton.pathCount < 1)
+        return false;
+    const auto ends = [](const CSkeletonHandler& h) {
+        return std::make_pair(h.points[size_t(h.paths[0].pointIndices.front())],
+                              h.points[size_t(h.paths[0].pointIndices.back())]);
+    };
+    const auto [cFirst, cLast] = ends(candidate);
+    if (cFirst == cLast)
+        return false;
+    const auto [ownFirst, ownLast] = ends(skeleton);
+    CBaseMathVector u{double(cFirst.x - cLast.x), double(cFirst.y - cLast.y)};
+    CBaseMathVector v{double(ownFirst.x - ownLast.x), double(ownFirst.y - ownLast.y)};
+    u.Normalize();
+    v.Normalize();
+    if (!(ownFirst == ownLast) && !(std::fabs(u.x * v.x + u.y * v.y) < kSkewCosine))
+        return false;
+    skeleton = candidate;
+    skeleton.CalculatePaths();
+    return true;
+}
+
+void CContourPairing::FixContourCrossingPaths()
+{
+    if (skeleton.pathCount != 1 || !contours)
+        return;
+    std::list<int>& list = skeleton.paths[0].pointIndices;
+    if (list.size() < size_t(kMinLoopPoints))
+        return;
+    const std::vector<int> loop(list.begin(), list.end());
+    const auto at = [&](size_t k) { return skeleton.points[size_t(loop[k])]; };
+    if (!(at(0) == at(loop.size() - 1)))
+        return;
+    const size_t s = loop.size();
+    for (size_t k = 0; k < s; ++k) {
+        const size_t next = (k + 1) % s;
+        const PointI P = at(k), Q = at(next);
+        bool meets = false;
+        for (int c = 0; c <= holeCount && !meets; ++c)
+            meets = contours[size_t(c)].DoesLineIntersectContour({double(P.x), double(P.y)}, {double(Q.x), double(Q.y)});
+        if (!meets)
+            continue;
+        // From Q forward round the loop back to P, without repeats, then without
+        // Q and P themselves.
+        std::vector<int> opened;
+        for (size_t step = 0; step < s; ++step) {
+            const size_t i = (next + step) % s;
+            if (opened.empty() || !(skeleton.points[size_t(opened.back())] == at(i)))
+                opened.push_back(loop[i]);
+            if (i == k)
+                break;
+        }
+        if (opened.size() >= 2) {
+            opened.erase(opened.begin());
+            opened.pop_back();
+        } else {
+            opened.clear();
+        }
+        list.assign(opened.begin(), opened.end());
+        return;
+    }
+}
+
+void CContourPairing::GetRangesForEnds(int path, CPositionDef& start1, CPositionDef& end1, CPositionDef& start2,
+                                       CPositionDef& end2)
+{
+    const int n = contours ? contours[0].sectionCount : 0;
+    if (path < 0 || path >= skeleton.pathCount) {
+        start1.t = start2.t = 0;
+        end1.t = end2.t = n - kLastSection;
+        return;
+    }
+    SetupTempPolygons();
+    start1.contourIndex = end1.contourIndex = start2.contourIndex = end2.contourIndex = -1;
+    const std::vector<int> indices(skeleton.paths[size_t(path)].pointIndices.begin(),
+                                   skeleton.paths[size_t(path)].pointIndices.end());
+    const int N = int(indices.size());
+    const int M = N < 2 ? 0 : N / 2;
+    CPositionDef latestS, latestE;
+    bool haveLatest = false;
+    const auto walk = [&](int step, CPositionDef& outS, CPositionDef& outE) {
+        int countdown = N / 2;
+        for (int k = M; k >= 0 && k < N; k += step, --countdown) {
+            const PointI& q = skeleton.points[size_t(indices[size_t(k)])];
+            const CBaseMathPoint P{double(q.x), double(q.y)};
+            CBaseMathVector d = skeleton.GetQuickDirection(path, k, false);
+            const CBaseMathVector across = d.RotateVector(90);
+            CPositionDef A, B;
+            if (GetIntersectPointsAlongDirection(P, across, A, B) == 3) {
+                CBaseMathVector tA, tB;
+                GetDirection(A, tA);
+                GetDirection(B, tB);
+                tA.Normalize();
+                tB.Normalize();
+                if (step < 0)
+                    d = {-d.x, -d.y};
+                d.Normalize();
+                const double dotA = d.x * tA.x + d.y * tA.y, dotB = d.x * tB.x + d.y * tB.y;
+                if (dotA * dotB < kOppositeSides) {
+                    latestS = dotA > 0 ? A : B;
+                    latestE = dotA > 0 ? B : A;
+                    haveLatest = true;
+                    const CBaseMathPoint a = GetPoint(A, false);
+                    if (std::hypot(a.x - P.x, a.y - P.y) < 2 * medianWidth) {
+                        outS = latestS;
+                        outE = latestE;
+                    }
+                }
+            }
+            if (countdown <= kEndCountdown)
+                break;
+        }
+        if (outS.contourIndex < 0 && haveLatest) {
+            outS = latestS;
+            outE = latestE;
+        }
+    };
+    walk(-1, start1, end1);
+    walk(1, start2, end2);
+    const auto round = [n](CPositionDef& p, bool up) {
+        p.t = up ? std::ceil(p.t) : std::floor(p.t);
+        p.CorrectToRange(n);
+    };
+    round(start2, false);
+    round(end2, true);
+    round(start1, false);
+    round(end1, true);
+    FreeTempPolygons();
+}
+
+void CContourPairing::RemoveCrossPointSharpTurns(CCrossPointArray* a, CCrossPointArray* b) const
+{
+    if (!a || !b)
+        return;
+    const auto removeAt = [](COptimizedArray<CPositionDef>& arr, int i) {
+        for (int k = i; k < arr.lastIndex; ++k)
+            arr.data[k] = arr.data[k + 1];
+        --arr.lastIndex;
+    };
+    int i = 0;
+    while (i < a->positions.lastIndex && i < b->positions.lastIndex) {
+        const CBaseMathPoint a0 = GetPoint(a->positions.data[i], false), a1 = GetPoint(a->positions.data[i + 1], false);
+        const CBaseMathPoint b0 = GetPoint(b->positions.data[i], false), b1 = GetPoint(b->positions.data[i + 1], false);
+        const double s = std::hypot(a1.x - a0.x, a1.y - a0.y), t = std::hypot(b1.x - b0.x, b1.y - b0.y);
+        if (std::min(s, t) < kShortStep && std::max(s / t, t / s) > kStepRatio) {
+            if (i > 0) {
+                removeAt(a->positions, i);
+                removeAt(b->positions, i);
+                i = std::max(i - 2, 0);
+                continue;
+            }
+            if (a->positions.GetCount() > 2) {
+                removeAt(a->positions, 1);
+                removeAt(b->positions, 1);
+                continue;
+            }
+            return;
+        }
+        ++i;
+    }
+}
+
+bool CContourPairing::CheckSerifCondition2(const CSkeletonIntersections* junction, bool strict) const
+{
+    if (!junction || junction->GetCount() < 3)
+        return false;
+    FontHelperStructures::SortRatiosStruct branches[3];
+    bool longOrShared = true;
+    for (int e = 0; e < 3; ++e) {
+        const CSkeletonPaths* path = junction->paths.data[e];
+        branches[e].branch = e;
+        branches[e].length = path ? path->pointIndices.size() : 0;
+        const int pathIndex = junction->pathIndices.data[e], farEnd = -junction->pathEnds.data[e];
+        bool shared = false;
+        for (int j = 0; j < skeleton.intersectionCount && !shared; ++j)
+            shared = &skeleton.intersections[size_t(j)] != junction &&
+                     skeleton.intersections[size_t(j)].Find(pathIndex, farEnd);
+        longOrShared = longOrShared && (branches[e].length > uint64_t(kLongBranch) || shared);
+    }
+    if (longOrShared)
+        return true;
+    const double total = double(branches[0].length + branches[1].length + branches[2].length);
+    std::sort(branches, branches + 3, SortRatiosFn);
+    for (auto& b : branches) {
+        b.ratioOfSum = total > 0 ? double(b.length) / total : 0;
+        b.ratioOfLongest = branches[2].length ? double(b.length) / double(branches[2].length) : 0;
+    }
+    if (branches[0].length < uint64_t(kShortestBranch))
+        return false;
+    if (branches[0].length >= uint64_t(kVeryLongBranch) && !strict)
+        return true;
+    const double longest = double(branches[2].length);
+    if (double(branches[0].length) < kShortBranchRatio * longest &&
+        double(branches[1].length) < kShortBranchRatio * longest) {
+        const CBaseMathPoint j = junction->GetIntersectionPoint();
+        const CBaseMathPoint p = junction->GetPointOnLineEnds(branches[0].branch, false);
+        const CBaseMathPoint q = junction->GetPointOnLineEnds(branches[1].branch, false);
+        const double jp = std::hypot(p.x - j.x, p.y - j.y), jq = std::hypot(q.x - j.x, q.y - j.y);
+        const double pq = std::hypot(p.x - q.x, p.y - q.y);
+        if (!(jp > 0 && jq > 0))
+            return false;
+        const double cosine = std::clamp((jp * jp + jq * jq - pq * pq) / (2 * jp * jq), -1.0, 1.0);
+        const int degrees = int(std::acos(cosine) * TO_DEGREES);
+        return degrees >= kSerifAngle;
+    }
+    return !strict;
 }
 
 void CContourPairing::SetupTempPolygons()

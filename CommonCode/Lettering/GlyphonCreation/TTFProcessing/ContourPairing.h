@@ -11,6 +11,18 @@
 
 #include <memory>
 
+namespace FontHelperStructures {
+
+// One branch of a skeleton junction in the serif test.
+struct SortRatiosStruct {
+    int branch = 0;
+    uint64_t length = 0;
+    double ratioOfSum = 0;
+    double ratioOfLongest = 0;
+};
+
+} // namespace FontHelperStructures
+
 namespace BaseMathFns {
 
 class CContourPairing : public CBaseMathClass {
@@ -33,6 +45,27 @@ public:
     static constexpr int kPathsForBitmapWidths = 6;
     static constexpr double kMaxCutFactor = 1.6;
     static constexpr double kMinCutLength = 1.0;
+    // Skeleton set-up.
+    static constexpr int kFewSkeletonPoints = 7;
+    static constexpr int kMinSkeletonPoints = 3;
+    static constexpr int kThinGapWidth = 5;
+    static constexpr int kThinStrokeWidth = 4;
+    static constexpr int kMinParentPoints = 6;
+    static constexpr double kSkewCosine = 0.3;
+    static constexpr int kMinLoopPoints = 6;
+    // End ranges.
+    static constexpr double kOppositeSides = -0.5;
+    static constexpr int kEndCountdown = 10;
+    static constexpr double kLastSection = 0.01;
+    // Sharp turns of paired cross points.
+    static constexpr double kShortStep = 16;
+    static constexpr double kStepRatio = 3;
+    // Serif test: branch lengths in points and the opening angle in degrees.
+    static constexpr int kLongBranch = 20;
+    static constexpr int kShortestBranch = 15;
+    static constexpr int kVeryLongBranch = 41;
+    static constexpr double kShortBranchRatio = 0.7;
+    static constexpr int kSerifAngle = 125;
 
     // Walks one straight line of pixels through an image, y growing downwards.
     class MedianIt {
@@ -185,6 +218,22 @@ public:
     double GetMaxCutLength() const;
     bool JoinLengthOK(const CPositionDef& a, const CPositionDef& b) const;
     static int GetDiviviredness(int x, int y, const CSkeletonizePolygon::Image* image);
+
+    bool SetupSkeletonData(CContourPairing* parent);
+    void BeefUpSkeleton();
+    bool RecalculatePathDivivirions();
+    void SetupSkeletonForObjCreation(const CContourPairing* parent);
+    bool CreateBetterSkeletonFromParent(const CContourPairing* parent);
+    void FixContourCrossingPaths();
+    void GetRangesForEnds(int path, CPositionDef& start1, CPositionDef& end1, CPositionDef& start2,
+                          CPositionDef& end2);
+    void RemoveCrossPointSharpTurns(CCrossPointArray* a, CCrossPointArray* b) const;
+    bool CheckSerifCondition2(const CSkeletonIntersections* junction, bool strict) const;
+    static bool SortRatiosFn(const FontHelperStructures::SortRatiosStruct& a,
+                             const FontHelperStructures::SortRatiosStruct& b)
+    {
+        return a.length < b.length;
+    }
 
     void SetupTempPolygons();
     void FreeTempPolygons();
