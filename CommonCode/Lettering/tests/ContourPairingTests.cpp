@@ -291,6 +291,31 @@ TEST(ContourPairing, SerifTestOnSkeletonJunctions)
     EXPECT_FALSE(none.CheckSerifCondition2(&two, false));
 }
 
+
+TEST(ContourPairing, OddPairingsGiveResultsWithoutFailing)
+{
+    // A hole touching the outline, a contour of one section, and no contours at all.
+    CContourPairing touching;
+    touching.AllocateChildren(1);
+    touching.GetParent() = MakePolygon({{0, 0}, {60, 0}, {60, 30}, {0, 30}});
+    touching.GetChild(0) = MakePolygon({{0, 10}, {0, 20}, {20, 20}, {20, 10}});
+    CContourPairing single;
+    single.AllocateChildren(0);
+    single.GetParent() = MakeContour({MakeCurve({0, 0}, {20, 40}, {0, 0})});
+    CContourPairing empty;
+    for (CContourPairing* p : {&touching, &single, &empty}) {
+        p->SetupSkeletonData(nullptr);
+        p->CalculateMedianWidth();
+        CPositionDef s1, e1, s2, e2;
+        p->GetRangesForEnds(p->skeleton.GetLongestPath(), s1, e1, s2, e2);
+        p->SetupSkeletonForObjCreation(nullptr);
+        EXPECT_GE(p->medianWidth, -1);
+        EXPECT_EQ(p->PtInContourPairing({1e9, 1e9}), false);
+    }
+    EXPECT_TRUE(touching.skeletonReady);
+    EXPECT_GT(touching.skeleton.pointCount, 0);
+}
+
 TEST(ContourPairing, ScanIteratorsVisitEveryPixelOncePerDirection)
 {
     const int w = 5, h = 3;
