@@ -1,5 +1,6 @@
 // The lettering engine: a line of letters stitched, the smallest gap between two
-// letters' points, and a font's gallery picture.
+// letters' points, a frame scaled around a large design, and a font's gallery picture.
+#include "Lettering/LetterLib/DesignFramer.h"
 #include "Lettering/LetterLib/FontPreviewImage.h"
 #include "Lettering/LetterLib/LetterLib.h"
 #include "Lettering/tests/LetterFonts.h"
@@ -64,6 +65,29 @@ void BM_SmallestGap(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * int64_t(n) * n); // point pairs
 }
 BENCHMARK(BM_SmallestGap)->Arg(256)->Arg(2048);
+
+// A frame glyph 400 x 200 whose inner outline is a run of jumps, around a design of
+// 50,000 stitches in a zigzag over 300 x 150.
+void BM_CalculateShapeScale(benchmark::State& state)
+{
+    ShapeListObjects::CShapeList frame;
+    const std::vector<LetterLib::PointI> corners{{-200, -100}, {200, -100}, {200, 100}, {-200, 100}, {-200, -100}};
+    for (std::size_t i = 1; i < corners.size(); ++i)
+        frame.push_back(std::shared_ptr<ShapeListObjects::MyObject>(
+            std::make_shared<ShapeListObjects::SJumpStitch>(corners[i - 1], corners[i])));
+    frame.push_back(std::unique_ptr<ShapeListObjects::MyObject>(
+        RunThrough({{-220, -120}, {220, -120}, {220, 120}, {-220, 120}, {-220, -120}})));
+    const int stitches = int(state.range(0));
+    QorSoftware::Qh4::CEmbSubDesign design;
+    design.AddColourStitch(QorSoftware::Qh4::CEmbThread{}, {0, 0});
+    for (int i = 0; i < stitches; ++i)
+        design.AddStitch(QorSoftware::Qh4::CEmbStitch({(i * 7) % 300, (i % 2) * 150}, QorSoftware::Qh4::EmbStitchType::Stitch,
+                                                      false, true));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LetterLib::CalculateShapeScale(frame, design, 10));
+    state.SetItemsProcessed(state.iterations() * stitches);
+}
+BENCHMARK(BM_CalculateShapeScale)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_MakeFontPreviewImage(benchmark::State& state)
 {
