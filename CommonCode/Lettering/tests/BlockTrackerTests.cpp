@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 using namespace LetterLib;
@@ -698,4 +701,21 @@ TEST(BlockTrackerStorage, TextDumpNamesSidesAndPoints)
     EXPECT_EQ(out.str().substr(0, 42), "LLBlockTracker\nReflectTopBottom = true\nTop");
     EXPECT_NE(out.str().find("Top Side = line; pts = " + points.str() + "\n"), std::string::npos);
     EXPECT_NE(out.str().find("Bottom Side = ???; pts = "), std::string::npos);
+}
+
+// QOR_LETTERING_SEED_DIR=<folder> writes stored block trackers there as fuzz seeds.
+TEST(BlockTrackerStorage, WritesFuzzSeedsWhenAsked)
+{
+    const char* dir = std::getenv("QOR_LETTERING_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_LETTERING_SEED_DIR is not set";
+    for (int32_t style : {0, 3, 22, 28}) {
+        LLBlockTracker t;
+        t.SetBlockTrackerStyle(EBlockTrackerStyle(style));
+        t.SetConstraintsByStyle(EBlockTrackerStyle(style));
+        t.InitializeTrackerBounds(RectI{0, 0, 1000, 400});
+        const Bytes bytes = TrackerTest::Store(t);
+        std::ofstream(std::filesystem::path(dir) / ("block_style" + std::to_string(style) + ".bin"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
 }
