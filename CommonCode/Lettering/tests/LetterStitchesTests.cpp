@@ -226,6 +226,52 @@ TEST(LetterStitches, ReplacementColoursCollectAndSwapThreads)
         EXPECT_NE(again.GetColour(b).serialNumber, "red");
 }
 
+TEST(LetterStitches, StartAtFirstPointRebuildsTheOpeningColourChange)
+{
+    // The glyph opens with a jump from (0, 100), then a colour change and a stroke at
+    // (30, 0): the design's first colour change is not where the glyph starts.
+    auto fontWith = [](uint16_t engineFlag) {
+        auto db = std::make_shared<QorSoftware::CFontDatabase>();
+        db->CreateFontDatabaseInMemory();
+        db->header.engineFlag = engineFlag;
+        ShapeListObjects::CShapeList lists[4];
+        lists[0].push_back(std::shared_ptr<ShapeListObjects::MyObject>(
+            std::make_shared<ShapeListObjects::SJumpStitch>(PointI{0, 100}, PointI{30, 0})));
+        lists[0].push_back(
+            std::shared_ptr<ShapeListObjects::MyObject>(std::make_shared<ShapeListObjects::SColourStitch>(PointI{30, 0})));
+        lists[0].push_back(std::unique_ptr<ShapeListObjects::MyObject>(RunThrough({{30, 0}, {40, 200}})));
+        QorSoftware::CShapeListQuad quad{{&lists[0], &lists[1], &lists[2], &lists[3]}};
+        db->SaveGlyph(quad, 65);
+        return db;
+    };
+    ShapeListObjects::CShapeList none;
+    std::vector<std::vector<CEmbStitch>> runs;
+    for (uint16_t flag : {0, 1}) {
+        LetterParameters p = Params(L"A", 1);
+        p.font = fontWith(flag);
+        CLetterLib lib;
+        CEmbSubDesign design;
+        ASSERT_TRUE(lib.CreateLetters(&p, {}, design, none));
+        EXPECT_EQ(lib.StartAtFirstPoint(), flag != 0);
+        runs.push_back(StitchesOf(design));
+    }
+    const auto& plain = runs[0];
+    const auto& rebuilt = runs[1];
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(plain[0].stitchType, EmbStitchType::ColourChange);
+    EXPECT_EQ(plain[0].pt, (PointI{30, 0}));
+    // A colour change at the glyph's start, then the old opening as a hidden stitch;
+    // the rest follows unchanged.
+    ASSERT_EQ(rebuilt.size(), plain.size() + 1);
+    EXPECT_EQ(rebuilt[0].stitchType, EmbStitchType::ColourChange);
+    EXPECT_EQ(rebuilt[0].pt, (PointI{0, 100}));
+    EXPECT_EQ(rebuilt[1].stitchType, EmbStitchType::Stitch);
+    EXPECT_EQ(rebuilt[1].pt, (PointI{30, 0}));
+    EXPECT_FALSE(rebuilt[1].visible);
+    for (std::size_t i = 1; i < plain.size(); ++i)
+        EXPECT_EQ(rebuilt[i + 1].pt, plain[i].pt);
+}
+
 TEST(LetterStitches, FontExtraInfoReadsSizeLimits)
 {
     FontOptions options;
