@@ -38,12 +38,6 @@ uint32_t CaseFlags(wchar_t c)
     return it != last && (*it & kCaseCodeMask) == code ? *it : 0;
 }
 
-// Capitals, digits and punctuation keep the distance of the letter after them.
-bool KeepsDistance(wchar_t c)
-{
-    return (CaseFlags(c) & kCaseUpper) || (c >= kFirstPunctuation && c <= kLastPunctuation);
-}
-
 bool IsLower(wchar_t c) { return (CaseFlags(c) & kCaseLower) != 0; }
 
 uint32_t TypeOf(const MyObject& object) { return uint32_t(object.ObjectName()); }
@@ -75,6 +69,11 @@ void PushLineEnd(std::vector<int32_t>& ends, int32_t& count, int32_t end)
 }
 
 } // namespace
+
+bool KeepsDistance(wchar_t c)
+{
+    return (CaseFlags(c) & kCaseUpper) || (c >= kFirstPunctuation && c <= kLastPunctuation);
+}
 
 LetterQuad& LetterMap::operator[](uint32_t index)
 {

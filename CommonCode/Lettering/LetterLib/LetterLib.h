@@ -107,6 +107,12 @@ PointI FirstPointOf(const ShapeListObjects::CShapeList& list);
 // The last point of the last object, (0, 0) without one.
 PointI LastPointOf(const ShapeListObjects::CShapeList& list);
 
+// Capitals, digits and punctuation keep the distance of the letter after them in a
+// joined script.
+bool KeepsDistance(wchar_t c);
+
+class CCurveObject;
+
 // Threads the new lettering uses are added to usedColours; replacements change the
 // lettering's threads. Both belong to the caller and may be null.
 struct ReplacementColours {
@@ -162,6 +168,18 @@ public:
     // The open polyline resampled at the step; the last input point is not written.
     template <class Out>
     static int PutPointsOnLine(const PointI* points, int count, Out& out, int step);
+
+    // Letters along a curve (LetterCurvePlacement.cpp): the run from `first` (count -1:
+    // to the end) is turned to the curve and set along it at the letter gap; origin, when
+    // set, receives the design position of the first letter's first point.
+    void HandleGenericCurveShape(const LetterParameters* params, CCurveObject& curve, int startOffset,
+                                 QorSoftware::optional<PointI>& origin, int first, int count, bool hang);
+    // Places the points as the letter of rectangle rect at the offset; the curve point in
+    // design units.
+    PointI CurveLineTransform(CCurveObject& curve, int offset, const RectI& rect, PointI* points, int count,
+                              int referenceY);
+    int ApproximateStartOffset(CCurveObject& curve, const RectI& previousRect, int previousOffset, const RectI& rect,
+                               int referenceY);
 
     void ProcessLineSplits(const LetterParameters* params);
     bool CreateLettersCommon(const LetterParameters* params);

@@ -220,3 +220,148 @@ TEST(LetterCurves, SegmentLengthsAgreeWithScipy)
 
 } // namespace
 } // namespace LetterLib
+
+#include "Lettering/LetterLib/LetterLib.h"
+#include "LetterFonts.h"
+
+namespace LetterLib {
+namespace {
+
+using namespace LetterFonts;
+
+// A straight curve along x, 20,000 font units long.
+struct StraightCurve {
+    PointI points[2] = {{0, 0}, {20000, 0}};
+    CCardinalSplineCurve curve{10, 0.6f, false};
+    StraightCurve()
+    {
+        curve.spline.controlPoints = points;
+        curve.spline.controlPointCount = 2;
+    }
+};
+
+// Letters laid out in a font of strokes 40 across and 200 up; letter size 20 makes one
+// font unit one design unit.
+bool LayOut(CLetterLib& lib, LetterParameters& p, const std::wstring& text, uint16_t letterMode = 0,
+            const Glyph& glyph = Stroke())
+{
+    std::map<uint32_t, Glyph> glyphs;
+    for (wchar_t c : std::wstring(L"Aab1"))
+        glyphs[uint32_t(c)] = glyph;
+    FontOptions options;
+    options.letterMode = letterMode;
+    p.font = MakeFont(glyphs, options);
+    p.letters = text;
+    p.shapeKind = kShapeWavyLine;
+    p.letterSize = 20;
+    p.letterGap = 0;
+    lib.ProcessLineSplits(&p);
+    return lib.CreateLettersCommon(&p);
+}
+
+std::vector<PointI> ShapePoints(CLetterLib& lib, int i)
+{
+    std::vector<PointI> points;
+    GetAllPoints(lib.LetterList(i), points, 1);
+    return points;
+}
+
+int Gap(CLetterLib& lib, int a, int b)
+{
+    const auto pa = ShapePoints(lib, a), pb = ShapePoints(lib, b);
+    return CLetterLib::SmallestGap(pa.data(), int(pa.size()), pb.data(), int(pb.size()));
+}
+
+TEST(LetterCurvePlacement, ASingleLetterStandsAtTheStartOffset)
+{
+    StraightCurve line;
+    CLetterLib lib;
+    LetterParameters p;
+    ASSERT_TRUE(LayOut(lib, p, L"a"));
+    QorSoftware::optional<PointI> origin = PointI{-1, -1};
+    lib.HandleGenericCurveShape(&p, line.curve, 100, origin, 0, -1, false);
+    EXPECT_NEAR(FirstPointOf(lib.LetterList(0)).x, 100, 1);
+    EXPECT_EQ(FirstPointOf(lib.LetterList(0)).y, 0);
+    EXPECT_NEAR(LastPointOf(lib.LetterList(0)).x, 140, 1);
+    ASSERT_TRUE(origin);
+    EXPECT_EQ(*origin, FirstPointOf(lib.LetterList(0)));
+
+    // No origin asked: none given; a run of no letters changes nothing.
+    QorSoftware::optional<PointI> none;
+    CLetterLib again;
+    ASSERT_TRUE(LayOut(again, p, L"a"));
+    again.HandleGenericCurveShape(&p, line.curve, 100, none, 0, -1, false);
+    EXPECT_FALSE(none);
+    QorSoftware::optional<PointI> kept = PointI{7, 7};
+    CLetterLib idle;
+    ASSERT_TRUE(LayOut(idle, p, L"a"));
+    idle.HandleGenericCurveShape(&p, line.curve, 100, kept, 0, 0, false);
+    EXPECT_EQ(*kept, (PointI{7, 7}));
+    EXPECT_EQ(FirstPointOf(idle.LetterList(0)), (PointI{0, 0}));
+}
+
+TEST(LetterCurvePlacement, FreeLettersKeepTheSmallDistance)
+{
+    // 'ab' in a free font, 'Ab' and '1b' in a joined one: the search keeps 15 units.
+    const struct {
+        const wchar_t* text;
+        uint16_t mode;
+    } cases[] = {{L"ab", 0}, {L"Ab", 2}, {L"1b", 2}};
+    for (const auto& c : cases) {
+        StraightCurve line;
+        CLetterLib lib;
+        LetterParameters p;
+        ASSERT_TRUE(LayOut(lib, p, c.text, c.mode));
+        QorSoftware::optional<PointI> origin;
+        lib.HandleGenericCurveShape(&p, line.curve, 0, origin, 0, -1, false);
+        EXPECT_NEAR(Gap(lib, 0, 1), 15, 4) << std::wstring(c.text).size() << c.mode;
+        EXPECT_GT(FirstPointOf(lib.LetterList(1)).x, FirstPointOf(lib.LetterList(0)).x + 15);
+    }
+}
+
+TEST(LetterCurvePlacement, JoinedLettersMeetAtTheExit)
+{
+    // Tents entering and leaving on the line: a joined letter slides onto the exit.
+    const Glyph tent = {{{0, 0}, {20, -200}, {40, 0}}};
+    for (bool curved : {false, true}) {
+        StraightCurve line;
+        CCircleCurve circle(PointI{0, 0}, PointI{0, -3000}, 1.0, true, false);
+        CLetterLib lib;
+        LetterParameters p;
+        ASSERT_TRUE(LayOut(lib, p, L"aba", 2, tent));
+        QorSoftware::optional<PointI> origin;
+        lib.HandleGenericCurveShape(&p, curved ? static_cast<CCurveObject&>(circle) : line.curve, 0, origin, 0, -1,
+                                    false);
+        for (int i = 0; i + 1 < 3; ++i) {
+            const PointI exit = LastPointOf(lib.LetterList(i)), entry = FirstPointOf(lib.LetterList(i + 1));
+            EXPECT_LT(CLetterLib::FastHypot(exit.x, exit.y, entry.x, entry.y), 2) << i << curved;
+        }
+    }
+}
+
+TEST(LetterCurvePlacement, LettersStandOnACircle)
+{
+    // Strokes rising from the line y = 0 to y = -200, the run's top.
+    const Glyph rising = {{{0, -200}, {40, 0}}};
+    CCircleCurve circle(PointI{0, 0}, PointI{0, -1000}, 1.0, true, false);
+    for (bool hang : {false, true}) {
+        CLetterLib lib;
+        LetterParameters p;
+        ASSERT_TRUE(LayOut(lib, p, L"abab", 0, rising));
+        QorSoftware::optional<PointI> origin;
+        lib.HandleGenericCurveShape(&p, circle, 0, origin, 0, -1, hang);
+        for (int i = 0; i < 4; ++i) {
+            // The line y = 0 lies on the circle with the tops outside it; hanging, the
+            // tops lie on it and the feet inside.
+            const auto points = ShapePoints(lib, i);
+            ASSERT_EQ(points.size(), 2u);
+            const double top = std::hypot(double(points[0].x), double(points[0].y));
+            const double foot = std::hypot(double(points[1].x), double(points[1].y));
+            EXPECT_NEAR(top, hang ? 1000 : 1200, 3) << i << hang;
+            EXPECT_NEAR(foot, hang ? 800 : 1000, 3) << i << hang;
+        }
+    }
+}
+
+} // namespace
+} // namespace LetterLib
