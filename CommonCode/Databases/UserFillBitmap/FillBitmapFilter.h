@@ -11,6 +11,9 @@
 
 namespace QorSoftware::Graphics {
 
+// The largest picture side the fill pattern import takes.
+inline constexpr int kMaxUserFillPictureSide = 700;
+
 class IMonoBitmap {
 public:
     virtual ~IMonoBitmap() = default;
