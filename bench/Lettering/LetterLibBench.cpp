@@ -1,7 +1,9 @@
 // The lettering engine: a line of letters stitched, the smallest gap between two
-// letters' points, a frame scaled around a large design, and a font's gallery picture.
+// letters' points, a frame scaled around a large design, letters set along a circle
+// and a wavy line, and a font's gallery picture.
 #include "Lettering/LetterLib/DesignFramer.h"
 #include "Lettering/LetterLib/FontPreviewImage.h"
+#include "Lettering/LetterLib/LetterCurves.h"
 #include "Lettering/LetterLib/LetterLib.h"
 #include "Lettering/tests/LetterFonts.h"
 
@@ -88,6 +90,39 @@ void BM_CalculateShapeScale(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * stitches);
 }
 BENCHMARK(BM_CalculateShapeScale)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// 20 letters laid along a curve: free letters (the gap search) or a joined script
+// (the join search), on a circle or a three-point wave.
+void BM_LettersAlongACurve(benchmark::State& state)
+{
+    const bool wave = state.range(0) != 0, joined = state.range(1) != 0;
+    FontOptions options;
+    options.letterMode = joined ? 2 : 0;
+    const auto font = MakeFont(Alphabet(), options);
+    LetterLib::LetterParameters p;
+    p.font = font;
+    p.letters = L"embroideryletterings";
+    p.shapeKind = wave ? LetterLib::kShapeWavyLine : LetterLib::kShapeCircle;
+    const LetterLib::PointI control[] = {{0, 0}, {2000, -800}, {4000, 0}};
+    for (auto _ : state) {
+        LetterLib::CLetterLib lib;
+        lib.ProcessLineSplits(&p);
+        lib.CreateLettersCommon(&p);
+        QorSoftware::optional<LetterLib::PointI> origin;
+        if (wave) {
+            LetterLib::CCardinalSplineCurve curve(10, 0.6f, false);
+            curve.spline.controlPoints = control;
+            curve.spline.controlPointCount = 3;
+            lib.HandleGenericCurveShape(&p, curve, 0, origin, 0, -1, false);
+        } else {
+            LetterLib::CCircleCurve curve(LetterLib::PointI{0, 0}, LetterLib::PointI{0, -2000}, 1.0, true, false);
+            lib.HandleGenericCurveShape(&p, curve, 0, origin, 0, -1, false);
+        }
+        benchmark::DoNotOptimize(lib.LetterCount());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(p.letters.size()));
+}
+BENCHMARK(BM_LettersAlongACurve)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 void BM_MakeFontPreviewImage(benchmark::State& state)
 {
