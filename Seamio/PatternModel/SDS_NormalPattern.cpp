@@ -110,27 +110,9 @@ void SDS_NormalPattern::updateProperties()
         getItsSDS_PatternProperties()->SetDynamicProperties(SD_DYNAMIC_PROPERTIES());
         return;
     }
-    SD_SETTING U = ws->GetUserSettings();
-    SD_SCALE_SETTINGS C = ws->GetScaleSettings();
     SD_GEOMETRIC_PROPERTIES A = added->GetGeometricProperties();
     int xExtent = sub32(A.maxX, A.minX), yExtent = sub32(A.maxY, A.minY);
-    if (C.scaleKind == SD_SCALE_KIND_RELATIVE) {
-        SDConvertRelativeScale(C, yExtent, xExtent);
-        ws->SetScaleSettings(C, 1);
-    }
-    SD_SETTING S = ws->GetSettings();
-    S.scaleKind = SD_SCALE_KIND_MICROMETRES;
-    S.length = C.lengthDefault;
-    S.width = C.widthDefault;
-    ws->SetSettings(S, 1);
-    if (U.scaleKind == SD_SCALE_KIND_RELATIVE) {
-        U.scaleKind = SD_SCALE_KIND_MICROMETRES;
-        U.length = SDRelativeToMicrometres(U.length, yExtent);
-        U.width = SDRelativeToMicrometres(U.width, xExtent);
-    }
-    if (U.length < C.lengthMin || U.length > C.lengthMax) U.length = C.lengthDefault;
-    if (U.width < C.widthMin || U.width > C.widthMax) U.width = C.widthDefault;
-    ws->SetUserSettings(U, 1);
+    ws->SettleSizes(yExtent, xExtent, true);
 
     SD_GEOMETRIC_PROPERTIES g = itsSDS_StitchDataHandler.GetGeometricProperties();
     SD_DYNAMIC_PROPERTIES d = itsSDS_StitchDataHandler.GetDynamicProperties();

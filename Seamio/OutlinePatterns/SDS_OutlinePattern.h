@@ -1,0 +1,185 @@
+#pragma once
+// The outline pattern (SD type 32): outline data per work set, turned into
+// stitches by the outline stitch generator on first use and after every length,
+// mirror, density or fabric change, and cached. Width is applied as a scale of the
+// needle axis by the properties, the covered area and the iterators, so the
+// generated stitches are already mirrored and read as unmirrored.
+#include "Seamio/Interfaces/ifcSDOutlinePattern.h"
+#include "Seamio/Interfaces/ifcSDOutlinePatternCreate.h"
+#include "Seamio/Interfaces/ifcSDOutlinePatternFactory.h"
+#include "Seamio/OutlinePatterns/SDS_OutlinePatternWorkSet.h"
+#include "Seamio/OutlinePatterns/SDS_OutlineStitchGenerator.h"
+#include "Seamio/PatternModel/SDS_PartPatternHelper.h"
+#include "Seamio/PatternModel/SDS_PatternForwarding.h"
+
+// Masks of the outline pattern's changes.
+constexpr unsigned int SDS_STATUS_OUTLINE_LENGTH = 0x420;
+constexpr unsigned int SDS_STATUS_OUTLINE_LENGTH_MIRROR = 0xA;
+constexpr unsigned int SDS_STATUS_OUTLINE_WIDTH = 0x2440;
+constexpr unsigned int SDS_STATUS_OUTLINE_WIDTH_MIRROR = 0xC;
+constexpr unsigned int SDS_STATUS_OUTLINE_WIDTH_MIRROR_CENTRED = 0x4;
+constexpr unsigned int SDS_STATUS_OUTLINE_DENSITY = 0x80420;
+constexpr unsigned int SDS_STATUS_OUTLINE_NEEDLE_START = 0x6048;
+constexpr unsigned int SDS_STATUS_OUTLINE_TWIN_NEEDLE = 0x6008;
+constexpr unsigned int SDS_STATUS_OUTLINE_CONTROLLABLE = 0xA8426;
+// Density index of a new outline pattern (750 um a feeding).
+constexpr unsigned char SDS_OUTLINE_DEFAULT_DENSITY = 3;
+
+class SDS_OutlinePattern : public SDS_Pattern, public ifcSDOutlinePatternCreate, public ifcSDOutlinePattern {
+public:
+    static constexpr unsigned int kAutoRefreshMode = 0x71;
+
+    SDS_OutlinePattern();
+    explicit SDS_OutlinePattern(SDS_OutlinePattern const* source);
+    ~SDS_OutlinePattern() override;
+
+    SDS_PATTERN_FORWARDERS(SDS_Pattern)
+
+    // Outline data
+    int AddObjectdata(SD_OUTLINE_OBJECT_DATA data) override;
+    int AddObjectdata(SD_OUTLINE_STITCH_DATA data) override;
+    // Outline objects from an outline creation chunk (container type 128).
+    int AddStitchdata(SD_STITCH_DATA data) override;
+    std::list<SD_OUTLINE_DATA> GetObjectdata() override;
+    SDC_OutlineDataContainer* currentOutlineData() const;
+
+    ifcSDPattern* Clone() override { return static_cast<ifcSDOutlinePatternCreate*>(new SDS_OutlinePattern(this)); }
+    int CreateFabric(SD_FABRIC fabric) override { return createFabric<SDS_OutlinePatternWorkSet>(fabric); }
+    int SelectFabric(SD_FABRIC fabric, int merge) override;
+
+    // Faces
+    ifcSDPatternCreate* GetPatternCreateIfc() override { return this; }
+    ifcSDOutlinePatternCreate* GetOutlinePatternCreateIfc() override { return this; }
+    ifcSDOutlinePattern* GetOutlinePatternIfc() override { return this; }
+    ifcSDNormalPatternCreate* GetNormalPatternCreateIfc() override { return nullptr; }
+    ifcSDNormalPattern* GetNormalPatternIfc() override { return nullptr; }
+    ifcSDFontCharacterPatternCreate* GetFontCharacterPatternCreateIfc() override { return nullptr; }
+    ifcSDFontCharacterPattern* GetFontCharacterPatternIfc() override { return nullptr; }
+    ifcSDPartPatternCreate* GetPartPatternCreateIfc() override { return nullptr; }
+    ifcSDPartPattern* GetPartPatternIfc() override { return nullptr; }
+    ifcSDPatternSequence* GetPatternSequenceIfc() override { return nullptr; }
+    // Tapering comes with the sewing iterators' tapering helper.
+    ifcSDTaperingPattern* GetTaperingPatternIfc() override { return nullptr; }
+
+    // Getters
+    unsigned int GetLength() const override;
+    SD_STITCH_DATA GetStitchData() const override;
+    RCPtr<SDC_StitchDataContainer> GetGeneratedStitches() const;
+    int GetMirrorLength() const override { return 0; }
+    int GetMirrorWidth() const override { return 0; }
+    int GetNeedleStartPos() const override;
+    unsigned int GetWidthBaseline() const override;
+    SD_GEOMETRIC_PROPERTIES GetGeometricProperties() const override;
+    SD_DYNAMIC_PROPERTIES GetDynamicProperties() const override;
+    unsigned int GetControllableProperties() const override;
+    unsigned int GetCurrentFabricDataStatus() const override;
+    void GetCoveredArea(AffineTransform const& transform, Rect_T<int>& area) override;
+    int getOutlineNeedleStartPos() const { return outlineNeedleStartPos; }
+    bool isStitchDataOutdated() const { return stitchDataOutdated != 0; }
+
+    // Iterators
+    ifcSDStitchIterator* CreateStitchIterator() override { return CreateStitchIterator(0xFFFFFFFFu); }
+    ifcSDStitchIterator* CreateStitchIterator(unsigned int mode) override;
+
+    // Settings
+    int LengthInc() override { return regenerated(SDS_Pattern::LengthInc(), SDS_STATUS_OUTLINE_LENGTH); }
+    int LengthDec() override { return regenerated(SDS_Pattern::LengthDec(), SDS_STATUS_OUTLINE_LENGTH); }
+    int LengthScale(float f) override { return regenerated(SDS_Pattern::LengthScale(f), SDS_STATUS_OUTLINE_LENGTH); }
+    int LengthMirror() override { return regenerated(SDS_Pattern::LengthMirror(), SDS_STATUS_OUTLINE_LENGTH_MIRROR); }
+    int WidthInc() override { return reproperty(SDS_Pattern::WidthInc(), SDS_STATUS_OUTLINE_WIDTH); }
+    int WidthDec() override { return reproperty(SDS_Pattern::WidthDec(), SDS_STATUS_OUTLINE_WIDTH); }
+    int WidthDefault() override { return reproperty(SDS_Pattern::WidthDefault(), SDS_STATUS_OUTLINE_WIDTH); }
+    int WidthScale(float f) override { return reproperty(SDS_Pattern::WidthScale(f), SDS_STATUS_OUTLINE_WIDTH); }
+    int WidthMirror() override;
+    // An index at the table's end goes no further.
+    int DensityInc() override
+    {
+        if (GetUserSettings().density >= SDS_DENSITY_STEPS - 1) return 0;
+        return regenerated(densityOperation(SDS_PATTERN_OPERATION_INC) ? 1 : 0, SDS_STATUS_OUTLINE_DENSITY);
+    }
+    int DensityDec() override
+    {
+        return regenerated(densityOperation(SDS_PATTERN_OPERATION_DEC) ? 1 : 0, SDS_STATUS_OUTLINE_DENSITY);
+    }
+    int NeedleStartPosInc() override { return movedNeedle(SDS_Pattern::NeedleStartPosInc(), SDS_Pattern::kNeedleStartStep); }
+    int NeedleStartPosDec() override { return movedNeedle(SDS_Pattern::NeedleStartPosDec(), -SDS_Pattern::kNeedleStartStep); }
+    int LengthBalanceInc() override { return told(SDS_Pattern::LengthBalanceInc(), SDS_STATUS_LENGTH_BALANCE); }
+    int LengthBalanceDec() override { return told(SDS_Pattern::LengthBalanceDec(), SDS_STATUS_LENGTH_BALANCE); }
+    int WidthBalanceInc() override { return told(SDS_Pattern::WidthBalanceInc(), SDS_STATUS_WIDTH_BALANCE); }
+    int WidthBalanceDec() override { return told(SDS_Pattern::WidthBalanceDec(), SDS_STATUS_WIDTH_BALANCE); }
+    int ThreadTensionInc() override { return told(SDS_Pattern::ThreadTensionInc(), SDS_STATUS_THREAD); }
+    int ThreadTensionDec() override { return told(SDS_Pattern::ThreadTensionDec(), SDS_STATUS_THREAD); }
+    int ThreadTensionSet(unsigned char t) override { return told(SDS_Pattern::ThreadTensionSet(t), SDS_STATUS_THREAD); }
+    int ThreadPortionInc() override { return told(threadPortionOperation(SDS_PATTERN_OPERATION_INC), SDS_STATUS_THREAD); }
+    int ThreadPortionDec() override { return told(threadPortionOperation(SDS_PATTERN_OPERATION_DEC), SDS_STATUS_THREAD); }
+    int ThreadPortionSet(int p) override { return told(SDS_Pattern::ThreadPortionSet(p), SDS_STATUS_THREAD); }
+    int PresserFootPressureInc() override { return told(SDS_Pattern::PresserFootPressureInc(), SDS_STATUS_PRESSER_FOOT); }
+    int PresserFootPressureDec() override { return told(SDS_Pattern::PresserFootPressureDec(), SDS_STATUS_PRESSER_FOOT); }
+    void SetMaxNumberOfRepetitions(unsigned int count) override { setMaxRepetitionsAndTell(count); }
+    void LengthLimit(int& l, int& h) const override { SDS_Pattern::LengthLimit(l, h); }
+    void WidthLimit(int& l, int& h) const override { SDS_Pattern::WidthLimit(l, h); }
+    void DensityLimit(int& l, int& h) const override { SDS_Pattern::DensityLimit(l, h); }
+    void NeedleStartPosLimit(int& l, int& h) const override { SDS_Pattern::NeedleStartPosLimit(l, h); }
+    void LengthBalanceLimit(int& low, int& high) const override { balanceLimits(this, true, low, high); }
+    void WidthBalanceLimit(int& low, int& high) const override { balanceLimits(this, false, low, high); }
+
+    // Regenerates the stitches from the outline data and the current settings.
+    void updateStitchData();
+    void updateProperties() override;
+
+protected:
+    void calculateTwinNeedleStartOffset(int distance) override;
+    SDS_IfcSewingIterator* createSewingIterator(unsigned int mode) override;
+
+private:
+    SDS_OutlinePatternWorkSet* currentOutlineWorkSet() const
+    {
+        return dynamic_cast<SDS_OutlinePatternWorkSet*>(getItsCurrentWorkSet());
+    }
+    void generateWhenOutdated() const
+    {
+        if (stitchDataOutdated) const_cast<SDS_OutlinePattern*>(this)->updateStitchData();
+    }
+    int told(int changed, unsigned int status)
+    {
+        if (changed) notifyPropertyStatusChanged(status);
+        return changed;
+    }
+    int regenerated(int changed, unsigned int status)
+    {
+        if (changed) {
+            updateStitchData();
+            notifyPropertyStatusChanged(status);
+        }
+        return changed;
+    }
+    int reproperty(int changed, unsigned int status)
+    {
+        if (changed) {
+            generateWhenOutdated();
+            updateProperties();
+            notifyPropertyStatusChanged(status);
+        }
+        return changed;
+    }
+    int movedNeedle(int changed, int by);
+    bool widthSafetyActive() const;
+    void initRelations() { itsSDS_OutlineStitchGenerator = new SDS_OutlineStitchGenerator(); }
+    void cleanUpRelations();
+
+    unsigned int autoRefreshMode = kAutoRefreshMode;
+    RCPtr<SDC_StitchDataContainer> generatedStitches;
+    unsigned int stitchDataOutdated = 1;
+    int outlineNeedleStartPos = 0;
+    SDS_OutlineStitchGenerator* itsSDS_OutlineStitchGenerator = nullptr;
+};
+
+// Stitch iterators over an outline pattern come from the iterators' part of the library.
+using SDS_OutlineStitchIteratorMaker = ifcSDStitchIterator* (*)(SDS_OutlinePattern* pattern, unsigned int mode);
+void SDS_InstallOutlineStitchIteratorMaker(SDS_OutlineStitchIteratorMaker maker);
+
+class SDS_OutlinePatternFactory : public ifcSDOutlinePatternFactory {
+public:
+    SDS_OutlinePatternFactory() = default;
+    ifcSDOutlinePatternCreate* Create() override;
+};
