@@ -2,6 +2,7 @@
 // The records through which outline data enters and leaves the library: points,
 // outline objects (a left and a right line with twixt lines), stitch objects
 // (a run of ready stitches at a position) and either kind as handed out.
+#include <iterator>
 #include <list>
 
 #include "Seamio/Containers/SDC_StitchDataContainer.h"
@@ -40,3 +41,23 @@ struct SD_OUTLINE_DATA {
     SD_OUTLINE_OBJECT_DATA outline;
     SD_OUTLINE_STITCH_DATA stitch;
 };
+
+// x of a polyline (by rising y) at feed v: the end points' x beyond its ends, else
+// the linear interpolation between the two points that enclose v, rounded.
+template <class It>
+int SDOutlineInterpolate(It first, It last, int v)
+{
+    if (first == last) return 0;
+    It back = std::prev(last);
+    if (v <= first->y) return first->x;
+    if (v >= back->y) return back->x;
+    It C = std::next(first);
+    while (C->y < v && C != back) ++C;
+    It D = std::prev(C);
+    float dy = static_cast<float>(static_cast<long long>(D->y) - C->y);
+    float dx = static_cast<float>(static_cast<long long>(C->x) - D->x);
+    // Points out of order may meet at one y: the earlier point's x then.
+    if (dy == 0.0f) return D->x;
+    float r = (static_cast<float>(D->x) * dy + static_cast<float>(D->y) * dx - static_cast<float>(v) * dx) / dy;
+    return SeamioDetail::truncToInt32(r > 0.0f ? r + 0.5f : r - 0.5f);
+}

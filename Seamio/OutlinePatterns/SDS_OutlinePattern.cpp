@@ -96,8 +96,6 @@ int SDS_OutlinePattern::AddObjectdata(SD_OUTLINE_STITCH_DATA data)
     return ownContainer(w, itsSDS_OutlineStitchGenerator)->AddObject(data);
 }
 
-int SDS_OutlinePattern::AddStitchdata(SD_STITCH_DATA) { return 0; }
-
 std::list<SD_OUTLINE_DATA> SDS_OutlinePattern::GetObjectdata()
 {
     std::list<SD_OUTLINE_DATA> result;

@@ -25,9 +25,38 @@ constexpr unsigned int SDS_STATUS_OUTLINE_CONTROLLABLE = 0xA8426;
 // Density index of a new outline pattern (750 um a feeding).
 constexpr unsigned char SDS_OUTLINE_DEFAULT_DENSITY = 3;
 
+// One 7-byte record of an outline creation chunk as stored.
+struct SD_OUTLINE_CREATE_STITCH {
+    unsigned int type = 0;
+    unsigned short x = 0;
+    unsigned short y = 0;
+    unsigned char z = 0;
+    unsigned char command = 0;
+};
+
 class SDS_OutlinePattern : public SDS_Pattern, public ifcSDOutlinePatternCreate, public ifcSDOutlinePattern {
 public:
     static constexpr unsigned int kAutoRefreshMode = 0x71;
+    // The outline creation chunk: container type 128 of 7-byte records.
+    static constexpr unsigned int kCreationChunkType = 128;
+    static constexpr unsigned int kCreationRecordSize = 7;
+    static constexpr unsigned int kGroupOutline = 1;
+    static constexpr unsigned int kGroupStitchRun = 2;
+    static constexpr int kTwixtLineCount = 16;
+    static constexpr int kNoAngle = 0x7FFFFFFF;
+    static constexpr int kAboveEveryAngle = 36100;
+    // Results of calculateLines.
+    static constexpr int kLinesDone = 0;
+    static constexpr int kLinesFailed = 1;
+    static constexpr int kLinesEndedEarly = 2;
+
+    // One record decoded: moves in micrometres.
+    struct SDS_OUTLINE_CREATE_STITCH {
+        unsigned int type = 0;
+        int x = 0;
+        int y = 0;
+        unsigned char command = 0;
+    };
 
     SDS_OutlinePattern();
     explicit SDS_OutlinePattern(SDS_OutlinePattern const* source);
@@ -123,6 +152,20 @@ public:
     void LengthBalanceLimit(int& low, int& high) const override { balanceLimits(this, true, low, high); }
     void WidthBalanceLimit(int& low, int& high) const override { balanceLimits(this, false, low, high); }
 
+    // The outline of a group's records: its lines, start and end side, and where the
+    // next object starts when the outline ended early (its records taken from the front).
+    virtual int calculateLines(std::vector<SDS_OUTLINE_CREATE_STITCH>& records, std::vector<SD_OUTLINE_POINT>& left,
+        std::vector<SD_OUTLINE_POINT>& right, std::vector<std::vector<SD_OUTLINE_POINT>>& twixtLines,
+        unsigned char& start, unsigned char& end, SD_OUTLINE_POINT& endOffset, int& xOffset);
+    static void minimizeLine(std::vector<SD_OUTLINE_POINT>& line);
+    static int interpolate(std::vector<SD_OUTLINE_POINT> const& line, int y)
+    {
+        return SDOutlineInterpolate(line.begin(), line.end(), y);
+    }
+    // A direction without its sense, in hundredths of a degree (0 to 18000).
+    static int getAngle(int dx, int dy);
+    static const unsigned char* unpackOutlineCreateStitch(const unsigned char* at, SD_OUTLINE_CREATE_STITCH& raw);
+
     // Regenerates the stitches from the outline data and the current settings.
     void updateStitchData();
     void updateProperties() override;
@@ -163,6 +206,8 @@ private:
         return changed;
     }
     int movedNeedle(int changed, int by);
+    int addStitchRun(std::vector<SDS_OUTLINE_CREATE_STITCH> const& group, SD_OUTLINE_POINT origin, SD_STITCH_DATA const& chunk);
+    int addOutlines(std::vector<SDS_OUTLINE_CREATE_STITCH>& group, SD_OUTLINE_POINT origin);
     bool widthSafetyActive() const;
     void initRelations() { itsSDS_OutlineStitchGenerator = new SDS_OutlineStitchGenerator(); }
     void cleanUpRelations();

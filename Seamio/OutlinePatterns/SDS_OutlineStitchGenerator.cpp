@@ -246,17 +246,7 @@ int SDS_OutlineStitchGenerator::doStitches(SDS_OutlineStitchList& list, SDC_Outl
 
 int SDS_OutlineStitchGenerator::interpolate(SD_OUTLINE_LINE const& line, int v)
 {
-    if (line.empty()) return 0;
-    if (v <= line.front().y) return line.front().x;
-    if (v >= line.back().y) return line.back().x;
-    auto C = std::next(line.begin());
-    while (C->y < v && std::next(C) != line.end()) ++C;
-    auto D = std::prev(C);
-    float dy = static_cast<float>(static_cast<long long>(D->y) - C->y);
-    float dx = static_cast<float>(static_cast<long long>(C->x) - D->x);
-    // Points out of order may meet at one y: the earlier point's x then.
-    if (dy == 0.0f) return D->x;
-    return round32((static_cast<float>(D->x) * dy + static_cast<float>(D->y) * dx - static_cast<float>(v) * dx) / dy);
+    return SDOutlineInterpolate(line.begin(), line.end(), v);
 }
 
 void SDS_OutlineStitchGenerator::doTwixtLines(SDS_OutlineStitchList& list, SDC_OutlineObjectOutline* object, int L)
