@@ -2,6 +2,7 @@
 
 #include "OutlineTestSupport.h"
 #include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/OutlinePatterns/SDF_SD003Record.h"
 #include "Seamio/OutlinePatterns/SDS_OutlinePattern.h"
 #include "SeamioTestLibrary.h"
 
@@ -176,4 +177,105 @@ TEST(OutlineAngles, HundredthsOfADegreeWithoutSense)
     const std::tuple<int, int, int> table[] = {{1000, 0, 0}, {-1000, 0, 18000}, {0, 1000, 9000}, {1000, 500, 2657},
         {-1000, 500, 15343}, {1000, -500, 15343}, {-1000, -500, 2657}, {0, 0, 0}};
     for (auto [dx, dy, a] : table) EXPECT_EQ(SDS_OutlinePattern::getAngle(dx, dy), a) << dx << "," << dy;
+}
+
+namespace {
+std::vector<unsigned char> Hex(std::initializer_list<int> v) { return std::vector<unsigned char>(v.begin(), v.end()); }
+std::vector<unsigned char> Be32(int v)
+{
+    auto u = static_cast<unsigned int>(v);
+    return Hex({static_cast<int>(u >> 24), static_cast<int>((u >> 16) & 0xFF), static_cast<int>((u >> 8) & 0xFF),
+        static_cast<int>(u & 0xFF)});
+}
+std::vector<unsigned char> Cat(std::initializer_list<std::vector<unsigned char>> parts)
+{
+    std::vector<unsigned char> out;
+    for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+} // namespace
+
+TEST_F(OutlineChunk, SD003StoresOutlinesAndRunsAndReadsThemBack)
+{
+    SDS_OutlinePattern source;
+    source.AddObjectdata(Outline(Line({{0, 0}, {0, 3000}}), Line({{2000, 0}, {2000, 3000}}), 1, 2, {10, 20}));
+    // A run in the common encoding is stored in SDC001.
+    SD_OUTLINE_STITCH_DATA run;
+    run.position = {2000, 3000};
+    run.stitchData = MakeStitchData(SD_STITCH_DATA_COMMON, {10, 0, 0x80, 0xC0, 0x01, 0x00, 0x02, 0x00, 0x80, 0xC0}, 1, 1, 1000);
+    ASSERT_EQ(source.AddObjectdata(run), 1);
+    SD_SETTING s = source.GetSettings();
+    s.needleStartPos = -750;
+    source.SetSettings(s);
+
+    std::vector<unsigned char> record;
+    ASSERT_TRUE(SDF_SerializeSD003(&source, record));
+    const std::vector<unsigned char> outline = Cat({Be32(1), Be32(1), Be32(1), Be32(10), Be32(20),
+        // SDC003 header: 40 bytes follow.
+        Hex({0x02, 0x03, 0x01}), Be32(40), Hex({0x00, 0x01}), Hex({0x00, 0x02}), Be32(0), Be32(0), Be32(0), Be32(3000),
+        Hex({0x00, 0x02}), Be32(2000), Be32(0), Be32(2000), Be32(3000), Hex({0x00, 0x00})});
+    const std::vector<unsigned char> stitches = Cat({Be32(1), Be32(1), Be32(1000), Be32(2000), Be32(3000),
+        Hex({0x02, 0x01, 0x01}), Be32(10), Hex({10, 0, 0x80, 0x2D, 0x01, 0x00, 0x02, 0x00, 0x80, 0x0D})});
+    const std::vector<unsigned char> expected = Cat({Hex({0x03, 0x03, 0x01}),
+        Be32(static_cast<int>(4 + 2 + outline.size() + stitches.size())), Be32(-750), Hex({0x00, 0x02}), outline, stitches});
+    EXPECT_EQ(record, expected);
+
+    SDS_OutlinePattern copy;
+    ASSERT_TRUE(SDF_DeserializeSD003(record.data() + 7, record.size() - 7, 1, &copy));
+    std::list<SD_OUTLINE_DATA> objects = copy.GetObjectdata();
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects.front().outline.start, 1);
+    EXPECT_EQ(objects.front().outline.end, 2);
+    EXPECT_EQ(objects.front().outline.position, (SD_OUTLINE_POINT {10, 20}));
+    EXPECT_EQ(points(objects.front().outline.right), (Points {{2000, 0}, {2000, 3000}}));
+    EXPECT_EQ(objects.back().stitch.stitchData.containerType, static_cast<unsigned int>(SD_STITCH_DATA_SDC001));
+    EXPECT_EQ(objects.back().stitch.stitchData.resolutionZ, 1000);
+    EXPECT_EQ(copy.GetSettings().needleStartPos, -750);
+
+    // The run decodes to the same steps in either encoding.
+    SD_OUTLINE_POINT endSource, endCopy;
+    source.currentOutlineData()->GetEndPos(endSource);
+    copy.currentOutlineData()->GetEndPos(endCopy);
+    EXPECT_EQ(endSource, endCopy);
+}
+
+TEST_F(OutlineChunk, SD003ReaderRefusesBadRecords)
+{
+    const std::vector<unsigned char> outlineObject = Cat({Be32(1), Be32(1), Be32(1), Be32(0), Be32(0), Hex({0x02, 0x03, 0x01}),
+        Be32(24), Hex({0x05, 0x00}), Hex({0x00, 0x01}), Be32(0), Be32(0), Hex({0x00, 0x01}), Be32(9), Be32(0), Hex({0, 0})});
+    auto body = [&](int count, std::vector<unsigned char> objects) {
+        return Cat({Be32(0), Hex({count >> 8, count & 0xFF}), objects});
+    };
+    std::vector<unsigned char> good = body(1, outlineObject);
+    SDS_OutlinePattern p;
+    ASSERT_TRUE(SDF_DeserializeSD003(good.data(), good.size(), 1, &p));
+    // Any non-zero start byte is the right line.
+    EXPECT_EQ(p.GetObjectdata().front().outline.start, 2);
+
+    std::vector<unsigned char> wrongClass = outlineObject;
+    wrongClass[21] = 0x02;
+    std::vector<unsigned char> hugeLine = outlineObject;
+    hugeLine[29] = 0xFF;
+    hugeLine[30] = 0xFF;
+    const std::vector<unsigned char> emptyRun = Cat({Be32(1), Be32(1), Be32(1), Be32(0), Be32(0), Hex({0x02, 0x01, 0x01}), Be32(0)});
+    const std::vector<unsigned char> longRun
+        = Cat({Be32(1), Be32(1), Be32(1), Be32(0), Be32(0), Hex({0x02, 0x01, 0x01}), Be32(5000), Hex({1, 2})});
+    const std::pair<const char*, std::vector<unsigned char>> table[] = {
+        {"no objects", body(0, {})},
+        {"second of another class", body(2, Cat({outlineObject, wrongClass}))},
+        {"line beyond the record", body(1, hugeLine)},
+        {"empty run", body(1, emptyRun)},
+        {"run beyond the record", body(1, longRun)},
+        {"cut short", std::vector<unsigned char>(good.begin(), good.end() - 3)},
+        {"count beyond the objects", body(3, outlineObject)},
+    };
+    for (auto& [name, bytes] : table) {
+        SDS_OutlinePattern target;
+        EXPECT_FALSE(SDF_DeserializeSD003(bytes.data(), bytes.size(), 1, &target)) << name;
+        EXPECT_TRUE(target.GetObjectdata().empty()) << name;
+    }
+    SDS_OutlinePattern empty;
+    std::vector<unsigned char> out;
+    EXPECT_FALSE(SDF_SerializeSD003(&empty, out));
+    EXPECT_TRUE(out.empty());
 }
