@@ -301,17 +301,7 @@ int SDS_OutlinePattern::movedNeedle(int changed, int by)
     return 1;
 }
 
-unsigned int SDS_OutlinePattern::GetControllableProperties() const
-{
-    unsigned int mask = SDS_STATUS_OUTLINE_CONTROLLABLE;
-    if (SDS_LengthBalanceFilter::IsFilterApplicable(this)) mask |= SDS_STATUS_LENGTH_BALANCE;
-    if (SDS_WidthBalanceFilter::IsFilterApplicable(this)) mask |= SDS_STATUS_WIDTH_BALANCE;
-    SD_SCALE_SETTINGS scale = GetScaleSettings();
-    if (scale.widthMax != scale.widthMin) mask |= 0x40;
-    SD_GEOMETRIC_PROPERTIES g = GetGeometricProperties();
-    if (!g.hasSideMotion && !g.hasCommand11) mask |= 0x2000;
-    return mask;
-}
+unsigned int SDS_OutlinePattern::GetControllableProperties() const { return SDS_StitchDataControllable(this, SDS_STATUS_OUTLINE_CONTROLLABLE); }
 
 unsigned int SDS_OutlinePattern::GetCurrentFabricDataStatus() const
 {
@@ -381,17 +371,10 @@ ifcSDStitchIterator* SDS_OutlinePattern::CreateStitchIterator(unsigned int mode)
 
 SDS_IfcSewingIterator* SDS_OutlinePattern::createSewingIterator(unsigned int mode)
 {
-    SDS_SewingIteratorMaker maker = SDS_GetSewingIteratorMaker();
-    ifcSDStitchIterator* stitches = CreateStitchIterator();
-    SDS_IfcSewingIterator* iterator =
-        maker ? maker(static_cast<ifcSDOutlinePatternCreate*>(this), stitches) : nullptr;
-    if (!iterator) {
-        delete stitches;
-        return nullptr;
-    }
+    // The requested modes do not reach the stitch iterator.
     (void)kTaperingRefresh; // tapering decoration comes with the sewing iterators' tapering helper
-    iterator->SetAutoRefreshMode(autoRefreshMode);
-    return handleIteratorPrefetchDecoration(mode, iterator);
+    return SDS_MakeSewingIterator(this, static_cast<ifcSDOutlinePatternCreate*>(this), CreateStitchIterator(),
+        autoRefreshMode, mode);
 }
 
 ifcSDOutlinePatternCreate* SDS_OutlinePatternFactory::Create()

@@ -132,25 +132,11 @@ public:
     }
     int NeedleStartPosInc() override { return movedNeedle(SDS_Pattern::NeedleStartPosInc(), SDS_Pattern::kNeedleStartStep); }
     int NeedleStartPosDec() override { return movedNeedle(SDS_Pattern::NeedleStartPosDec(), -SDS_Pattern::kNeedleStartStep); }
-    int LengthBalanceInc() override { return told(SDS_Pattern::LengthBalanceInc(), SDS_STATUS_LENGTH_BALANCE); }
-    int LengthBalanceDec() override { return told(SDS_Pattern::LengthBalanceDec(), SDS_STATUS_LENGTH_BALANCE); }
-    int WidthBalanceInc() override { return told(SDS_Pattern::WidthBalanceInc(), SDS_STATUS_WIDTH_BALANCE); }
-    int WidthBalanceDec() override { return told(SDS_Pattern::WidthBalanceDec(), SDS_STATUS_WIDTH_BALANCE); }
-    int ThreadTensionInc() override { return told(SDS_Pattern::ThreadTensionInc(), SDS_STATUS_THREAD); }
-    int ThreadTensionDec() override { return told(SDS_Pattern::ThreadTensionDec(), SDS_STATUS_THREAD); }
-    int ThreadTensionSet(unsigned char t) override { return told(SDS_Pattern::ThreadTensionSet(t), SDS_STATUS_THREAD); }
-    int ThreadPortionInc() override { return told(threadPortionOperation(SDS_PATTERN_OPERATION_INC), SDS_STATUS_THREAD); }
-    int ThreadPortionDec() override { return told(threadPortionOperation(SDS_PATTERN_OPERATION_DEC), SDS_STATUS_THREAD); }
-    int ThreadPortionSet(int p) override { return told(SDS_Pattern::ThreadPortionSet(p), SDS_STATUS_THREAD); }
-    int PresserFootPressureInc() override { return told(SDS_Pattern::PresserFootPressureInc(), SDS_STATUS_PRESSER_FOOT); }
-    int PresserFootPressureDec() override { return told(SDS_Pattern::PresserFootPressureDec(), SDS_STATUS_PRESSER_FOOT); }
-    void SetMaxNumberOfRepetitions(unsigned int count) override { setMaxRepetitionsAndTell(count); }
+    SDS_PATTERN_TOLD_ADJUSTMENTS(SDS_Pattern)
     void LengthLimit(int& l, int& h) const override { SDS_Pattern::LengthLimit(l, h); }
     void WidthLimit(int& l, int& h) const override { SDS_Pattern::WidthLimit(l, h); }
     void DensityLimit(int& l, int& h) const override { SDS_Pattern::DensityLimit(l, h); }
     void NeedleStartPosLimit(int& l, int& h) const override { SDS_Pattern::NeedleStartPosLimit(l, h); }
-    void LengthBalanceLimit(int& low, int& high) const override { balanceLimits(this, true, low, high); }
-    void WidthBalanceLimit(int& low, int& high) const override { balanceLimits(this, false, low, high); }
 
     // The outline of a group's records: its lines, start and end side, and where the
     // next object starts when the outline ended early (its records taken from the front).
