@@ -16,8 +16,8 @@ public:
     // Side-feed look-ahead: a window of this many points.
     static constexpr int kZFeedWindow = 10;
     // Bounds of one generation, for outline data from a file.
-    static constexpr int kMaxFeedingsPerObject = 100000;
-    static constexpr std::size_t kMaxStitches = 1000000;
+    static constexpr int kMaxFeedingsPerObject = 10000;
+    static constexpr std::size_t kMaxStitches = 200000;
     static constexpr unsigned int kFallbackSize = 2;
 
     SDS_OutlineStitchGenerator();
