@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "OutlineTestSupport.h"
+#include "PatternTestSupport.h"
 #include "Seamio/OutlinePatterns/LogError.h"
 #include "Seamio/OutlinePatterns/SDF_SD003Record.h"
 #include "Seamio/OutlinePatterns/SDS_OutlinePattern.h"
@@ -26,16 +27,6 @@ SD_STITCH_DATA CreationChunk(const std::vector<Move>& moves, int resX = 1, int r
     }
     return MakeStitchData(SDS_OutlinePattern::kCreationChunkType, bytes, resX, resY, resZ);
 }
-
-class RecordingErrorLog : public ifcErrorLog {
-public:
-    int Log(const char* file, int line, const char* message) override
-    {
-        lines.push_back(std::string(file) + ":" + std::to_string(line) + ":" + message);
-        return 1;
-    }
-    std::vector<std::string> lines;
-};
 
 using Points = std::vector<SD_OUTLINE_POINT>;
 Points points(const SD_OUTLINE_LINE& line) { return Points(line.begin(), line.end()); }

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "OutlineTestSupport.h"
+#include "PatternTestSupport.h"
 #include "Seamio/Interfaces/ifcSDFontUniqueVal.h"
 #include "Seamio/OutlinePatterns/LogError.h"
 #include "Seamio/OutlinePatterns/SDS_OutlinePattern.h"
@@ -11,16 +12,6 @@
 #include "SeamioTestLibrary.h"
 
 namespace {
-class RecordingErrorLog : public ifcErrorLog {
-public:
-    int Log(const char* file, int line, const char* message) override
-    {
-        lines.push_back(std::string(file) + ":" + std::to_string(line) + ":" + message);
-        return 1;
-    }
-    std::vector<std::string> lines;
-};
-
 class OutlineData : public ::testing::Test {
 protected:
     SeamioTestLibrary library;

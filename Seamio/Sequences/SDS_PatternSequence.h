@@ -1,0 +1,172 @@
+#pragma once
+// A pattern sequence (SD type 4): an ordered, flat list of items, patterns it owns
+// and FIX, STOP and CUT commands, that is itself a pattern. Inserting a sequence
+// inserts copies of its items. Sequence observers (its pattern iterators) hear of
+// every insert and delete at once; status flags go to the internal and external
+// observers, collected while a notification bracket is held.
+#include <map>
+#include <vector>
+
+#include "Seamio/Interfaces/ifcSDPatternObserver.h"
+#include "Seamio/Interfaces/ifcSDPatternSequenceFactory.h"
+#include "Seamio/Interfaces/ifcSDStaplingPatternFactory.h"
+#include "Seamio/PatternModel/SDS_NormalPattern.h"
+#include "Seamio/Sequences/SDS_IfcPatternSequence.h"
+#include "Seamio/Sequences/SDS_PatternSequenceWorkSet.h"
+#include "Seamio/Sequences/SDS_SequenceItem.h"
+
+// Status flags of the sequence's own changes.
+constexpr unsigned int SDS_STATUS_ITEM_PROPERTIES = 0x400;
+constexpr unsigned int SDS_STATUS_ITEM_INSERTED = 0x800;
+constexpr unsigned int SDS_STATUS_ITEM_DELETED = 0x1000;
+
+class SDS_PatternSequence : public ifcSDPatternSequence,
+                            public ifcSDPatternCreate,
+                            public SDS_Pattern,
+                            public SDS_IfcPatternSequence,
+                            public ifcSDPatternObserver,
+                            public SDS_IfcMachineSettingsSequenceObserver {
+public:
+    static constexpr unsigned char kDone = 0;
+    static constexpr unsigned char kRefused = 1;
+
+    SDS_PatternSequence();
+    explicit SDS_PatternSequence(SDS_PatternSequence const* source);
+    ~SDS_PatternSequence() override;
+
+    SDS_PATTERN_FORWARDERS(SDS_Pattern)
+    SDS_PATTERN_TOLD_ADJUSTMENTS(SDS_Pattern)
+    SDS_PATTERN_RESIZED_ADJUSTMENTS(SDS_Pattern)
+
+    // Editing: 0 when done, 1 when refused.
+    void Clear() override;
+    int Delete(ifcSDPatternIterator* at) override;
+    int Duplicate(ifcSDPatternIterator* at, unsigned int count) override;
+    int InsertCommand(SD_CMD_PATTERN command, ifcSDPatternIterator* at) override;
+    int InsertCommand(SD_CMD_PATTERN command, unsigned int index) override;
+    // Refused: a programmable pattern, the sequence itself, a pattern another
+    // sequence (or this one) already holds.
+    int InsertPattern(ifcSDPattern* pattern, ifcSDPatternIterator* at) override;
+    int InsertPattern(ifcSDPattern* pattern, unsigned int index) override;
+    void PushBack(ifcSDPattern* pattern) override;
+    void PushBack(SD_CMD_PATTERN command) override;
+    unsigned int GetNumberOfItems() const override { return static_cast<unsigned int>(itsSDS_SequenceItemPos.size()); }
+    SD_RELATIVE_PROPERTIES GetRelativeProperties(ifcSDPatternIterator* at) const override;
+
+    // Iterators over the items
+    ifcSDPatternIterator* CreatePatternIterator(unsigned int mode) const override { return CreateSDS_IfcPatternIterator(mode); }
+    ifcSDPatternIterator* CreatePatternIteratorSetAt(unsigned int mode, unsigned short nodeId) const override
+    {
+        return CreateSDS_IfcPatternIteratorSetAt(mode, nodeId);
+    }
+    // Selections come with the sequence behaviour.
+    ifcSDPatternSelection* CreatePatternSelection() const override { return nullptr; }
+    SDS_IfcPatternIterator* CreateSDS_IfcPatternIterator(unsigned int mode) const override;
+    SDS_IfcPatternIterator* CreateSDS_IfcPatternIteratorSetAt(unsigned int mode, unsigned short nodeId) const override;
+
+    // SDS_IfcPatternSequence
+    void AttachSequenceObserver(SDS_IfcPatternSequenceObserver* observer) override;
+    void DetachSequenceObserver(SDS_IfcPatternSequenceObserver* observer) override;
+    SDS_SequenceItem* GetItemAt(unsigned int index) const override;
+    SDS_SequenceItem* GetItemWith(unsigned short nodeId) const override;
+    void GetItems(std::list<SDS_PATTERN_SEQUENCE_ITEM>& items) const override;
+    void GetItems(std::vector<SDS_PATTERN_SEQUENCE_ITEM>& items) const override;
+    unsigned int GetNumItems() const override { return GetNumberOfItems(); }
+    unsigned int GetPositionFor(unsigned short nodeId) const override;
+
+    // Notifications received
+    void NotifyDelete() override;
+    void NotifyPropertyStatusChanged(unsigned int status) override;
+    void NotifyNotificationBegin() override { notifyLock(); }
+    void NotifyNotificationEnd() override { notifyUnlock(); }
+
+    // Pattern faces
+    ifcSDPattern* Clone() override { return static_cast<ifcSDPatternCreate*>(new SDS_PatternSequence(this)); }
+    int CreateFabric(SD_FABRIC fabric) override { return createFabric<SDS_PatternSequenceWorkSet>(fabric); }
+    int SelectFabric(SD_FABRIC fabric, int merge) override;
+    ifcSDPatternCreate* GetPatternCreateIfc() override { return this; }
+    ifcSDPatternSequence* GetPatternSequenceIfc() override { return this; }
+    ifcSDFontCharacterPatternCreate* GetFontCharacterPatternCreateIfc() override { return nullptr; }
+    ifcSDFontCharacterPattern* GetFontCharacterPatternIfc() override { return nullptr; }
+    ifcSDNormalPatternCreate* GetNormalPatternCreateIfc() override { return nullptr; }
+    ifcSDNormalPattern* GetNormalPatternIfc() override { return nullptr; }
+    ifcSDOutlinePatternCreate* GetOutlinePatternCreateIfc() override { return nullptr; }
+    ifcSDOutlinePattern* GetOutlinePatternIfc() override { return nullptr; }
+    ifcSDPartPatternCreate* GetPartPatternCreateIfc() override { return nullptr; }
+    ifcSDPartPattern* GetPartPatternIfc() override { return nullptr; }
+    // Tapering comes with the sewing iterators' tapering helper.
+    ifcSDTaperingPattern* GetTaperingPatternIfc() override { return nullptr; }
+    SD_STITCH_DATA GetStitchData() const override { return SD_STITCH_DATA(); }
+
+    // Properties: the items' merged, computed when stale.
+    SD_GEOMETRIC_PROPERTIES GetGeometricProperties() const override;
+    SD_DYNAMIC_PROPERTIES GetDynamicProperties() const override;
+    unsigned int GetControllableProperties() const override;
+    unsigned int GetCurrentFabricDataStatus() const override { return SDS_Pattern::GetCurrentFabricDataStatus(); }
+    void GetCoveredArea(AffineTransform const& transform, Rect_T<int>& area) override;
+    bool propertiesAreDirty() const { return propertiesDirty != 0; }
+    bool recommendationsAreDirty() const { return recommendationsDirty != 0; }
+
+    // Stitch and sewing iterators come with the sequence walkers.
+    ifcSDStitchIterator* CreateStitchIterator() override { return CreateStitchIterator(0xFFFFFFFFu); }
+    ifcSDStitchIterator* CreateStitchIterator(unsigned int) override { return nullptr; }
+
+    // Settings on the sequence's own work sets.
+    int DensityInc() override { return 0; }
+    int DensityDec() override { return 0; }
+    void DensityLimit(int& low, int& high) const override { low = high = 1; }
+    int LengthMirror() override { return resized(SDS_Pattern::LengthMirror(), SDS_STATUS_LENGTH_MIRROR); }
+    int WidthMirror() override { return resized(SDS_Pattern::WidthMirror(), SDS_STATUS_WIDTH_MIRROR); }
+    int NeedleStartPosInc() override { return resized(SDS_Pattern::NeedleStartPosInc(), SDS_STATUS_NEEDLE_START); }
+    int NeedleStartPosDec() override { return resized(SDS_Pattern::NeedleStartPosDec(), SDS_STATUS_NEEDLE_START); }
+
+    void updateProperties() override;
+    std::size_t sequenceObserverCount() const { return itsSDS_IfcPatternSequenceObserver.size(); }
+
+protected:
+    void calculateTwinNeedleStartOffset(int) override {}
+    SDS_IfcSewingIterator* createSewingIterator(unsigned int) override { return nullptr; }
+
+private:
+    int told(int changed, unsigned int status)
+    {
+        if (changed) notifyPropertyStatusChanged(status);
+        return changed;
+    }
+    int resized(int changed, unsigned int status)
+    {
+        if (changed) {
+            propertiesDirty = 1;
+            notifyPropertyStatusChanged(status);
+        }
+        return changed;
+    }
+    OMOSMutex* sequenceMutex() const { return getM_mutex()->GetTheMutex(); }
+    // The index an iterator names: before the first item counts as the front.
+    static unsigned int indexOf(ifcSDPatternIterator* at);
+    bool ownedElsewhere(ifcSDPattern* pattern) const;
+    int insertItems(ifcSDPattern* sequence, unsigned int index);
+    void addItem(SDS_SequenceItem* item, unsigned int index);
+    void tellInsert(unsigned int index, SDS_PATTERN_SEQUENCE_ITEM record);
+    void tellDelete(unsigned int index, unsigned short nodeId);
+    static SDS_PATTERN_SEQUENCE_ITEM recordOf(SDS_SequenceItem const* item);
+    void removeItsSDS_SequenceItemNode(SDS_SequenceItem* item);
+
+    unsigned int propertiesDirty = 1;
+    unsigned int recommendationsDirty = 1;
+    std::vector<SDS_IfcPatternSequenceObserver*> itsSDS_IfcPatternSequenceObserver;
+    std::map<unsigned short, SDS_SequenceItem*> itsSDS_SequenceItemNode;
+    std::vector<SDS_SequenceItem*> itsSDS_SequenceItemPos;
+};
+
+class SDS_PatternSequenceFactory : public ifcSDPatternSequenceFactory {
+public:
+    SDS_PatternSequenceFactory() = default;
+    ifcSDPatternCreate* Create() override;
+};
+
+class SDS_StaplingPatternFactory : public ifcSDStaplingPatternFactory {
+public:
+    SDS_StaplingPatternFactory() = default;
+    ifcSDNormalPatternCreate* Create() override;
+};
