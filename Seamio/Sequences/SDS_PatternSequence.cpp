@@ -99,13 +99,6 @@ void SDS_PatternSequence::GetItems(std::list<SDS_PATTERN_SEQUENCE_ITEM>& items) 
         if (item) items.push_back(recordOf(item));
 }
 
-SD_RELATIVE_PROPERTIES SDS_PatternSequence::GetRelativeProperties(ifcSDPatternIterator* at) const
-{
-    if (!at) return SD_RELATIVE_PROPERTIES();
-    SDS_SequenceItem* item = GetItemAt(indexOf(at));
-    return item ? item->GetRelativeProperties() : SD_RELATIVE_PROPERTIES();
-}
-
 // Observers
 
 void SDS_PatternSequence::AttachSequenceObserver(SDS_IfcPatternSequenceObserver* observer)
@@ -339,59 +332,6 @@ SDS_IfcPatternIterator* SDS_PatternSequence::CreateSDS_IfcPatternIterator(unsign
 SDS_IfcPatternIterator* SDS_PatternSequence::CreateSDS_IfcPatternIteratorSetAt(unsigned int mode, unsigned short nodeId) const
 {
     return new SDS_PatternIterator(this, getM_mutex(), mode | SD_PATTERN_ITERATOR_FIXED_POSITION, nodeId);
-}
-
-// Properties
-
-void SDS_PatternSequence::updateProperties()
-{
-    QORGuard guard(sequenceMutex());
-    SDS_PatternProperties* merged = getItsSDS_PatternProperties();
-    merged->SetGeometricProperties(SD_GEOMETRIC_PROPERTIES());
-    merged->SetDynamicProperties(SD_DYNAMIC_PROPERTIES());
-    bool first = true;
-    for (SDS_SequenceItem* item : itsSDS_SequenceItemPos) {
-        if (!item || !item->GetPatternIfc()) continue;
-        SD_GEOMETRIC_PROPERTIES g;
-        SD_DYNAMIC_PROPERTIES d;
-        item->GetPatternProperties(g, d);
-        if (first) {
-            merged->SetGeometricProperties(g);
-            merged->SetDynamicProperties(d);
-            first = false;
-        } else {
-            merged->MergeProperties(g, d);
-        }
-    }
-    propertiesDirty = 0;
-}
-
-SD_GEOMETRIC_PROPERTIES SDS_PatternSequence::GetGeometricProperties() const
-{
-    if (propertiesDirty) const_cast<SDS_PatternSequence*>(this)->updateProperties();
-    return SDS_Pattern::GetGeometricProperties();
-}
-
-SD_DYNAMIC_PROPERTIES SDS_PatternSequence::GetDynamicProperties() const
-{
-    if (propertiesDirty) const_cast<SDS_PatternSequence*>(this)->updateProperties();
-    return SDS_Pattern::GetDynamicProperties();
-}
-
-unsigned int SDS_PatternSequence::GetControllableProperties() const
-{
-    QORGuard guard(sequenceMutex());
-    unsigned int mask = 0;
-    for (SDS_SequenceItem* item : itsSDS_SequenceItemPos)
-        if (item && item->GetPatternIfc()) mask |= item->GetPatternIfc()->GetControllableProperties();
-    return mask;
-}
-
-void SDS_PatternSequence::GetCoveredArea(AffineTransform const& transform, Rect_T<int>& area)
-{
-    QORGuard guard(sequenceMutex());
-    for (SDS_SequenceItem* item : itsSDS_SequenceItemPos)
-        if (item && item->GetPatternIfc()) item->GetPatternIfc()->GetCoveredArea(transform, area);
 }
 
 int SDS_PatternSequence::SelectFabric(SD_FABRIC fabric, int merge)

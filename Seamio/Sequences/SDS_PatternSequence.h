@@ -121,6 +121,12 @@ public:
     int NeedleStartPosDec() override { return resized(SDS_Pattern::NeedleStartPosDec(), SDS_STATUS_NEEDLE_START); }
 
     void updateProperties() override;
+    void updatePropertiesCalculateKerning();
+    void updatePropertiesRelative(SD_GEOMETRIC_PROPERTIES const& q, bool recompute);
+    void updatePropertiesRelativeMirrorEndToEnd(SD_GEOMETRIC_PROPERTIES const& q, bool recompute);
+    float getLengthScale() const { return lengthScale; }
+    float getWidthScaleMax() const { return widthScaleMax; }
+    float getWidthScaleMin() const { return widthScaleMin; }
     std::size_t sequenceObserverCount() const { return itsSDS_IfcPatternSequenceObserver.size(); }
 
 protected:
@@ -152,11 +158,34 @@ private:
     static SDS_PATTERN_SEQUENCE_ITEM recordOf(SDS_SequenceItem const* item);
     void removeItsSDS_SequenceItemNode(SDS_SequenceItem* item);
 
+    struct Walk;
+    template <class It>
+    ifcSDPattern* updatePropertiesFindFirstPattern(It& at, It end, Walk& walk);
+    template <class It>
+    void updatePropertiesMergeWithPatterns(It at, It end, Walk& walk);
+    void relativeOf(SDS_SequenceItem* item, SD_GEOMETRIC_PROPERTIES const& q, bool recompute, int& c, int& ay, int& az);
+    void takeDensity(ifcSDPattern* p, Walk& walk);
+    void updateIfDirty() const
+    {
+        if (propertiesDirty) const_cast<SDS_PatternSequence*>(this)->updateProperties();
+    }
+
+    // Marks of the factor ranges: a fixed size, and no size at all.
+    const Fraction scaleFactorMarkLow {2147483646, 1};
+    const Fraction scaleFactorMarkHigh {2147483647, 1};
     unsigned int propertiesDirty = 1;
     unsigned int recommendationsDirty = 1;
     std::vector<SDS_IfcPatternSequenceObserver*> itsSDS_IfcPatternSequenceObserver;
     std::map<unsigned short, SDS_SequenceItem*> itsSDS_SequenceItemNode;
     std::vector<SDS_SequenceItem*> itsSDS_SequenceItemPos;
+    // The sequence's size factors start neutral: a sequence that never held a
+    // pattern compares as unscaled.
+    float lengthScaleMin = 1.0f;
+    float lengthScale = 1.0f;
+    float lengthScaleMax = 1.0f;
+    float widthScaleMin = 1.0f;
+    float widthScale = 1.0f;
+    float widthScaleMax = 1.0f;
 };
 
 class SDS_PatternSequenceFactory : public ifcSDPatternSequenceFactory {

@@ -439,3 +439,105 @@ TEST_F(PatternSequence, NonVolatileIteratorsKeepTheirCache)
     EXPECT_EQ(empty->IsDoneLengthMirrored(), 1);
     EXPECT_EQ(dynamic_cast<SDS_PatternIterator*>(empty.get())->GetCurrentType(), 0);
 }
+
+namespace {
+ifcSDPattern* Character(SDS_FontCharacterPatternFactory& factory, int before, int after)
+{
+    ifcSDFontCharacterPatternCreate* c = factory.Create();
+    SD_SCALE_SETTINGS sc;
+    sc.lengthMax = sc.widthMax = 100000;
+    sc.lengthDefault = 90;
+    sc.widthDefault = 10;
+    c->SetScaleSettings(sc);
+    SD_FONT_CHARACTER_PARAMETERS fc;
+    fc.kerningBefore = before;
+    fc.kerningAfter = after;
+    c->SetFontCharParameters(fc);
+    // Two stitches and a closing stitch of command 7.
+    c->AddStitchdata(MakeStitchData(SD_STITCH_DATA_SDC001, {10, 20, 0, 30, 0x80, 0x31, 0x02, 0x00, 0x28, 0x80, 0x11}, 1, 1, 1));
+    return c;
+}
+} // namespace
+
+TEST_F(PatternSequence, NeighbouringCharactersAreKerned)
+{
+    SDS_FontCharacterPatternFactory characters;
+    SDS_PatternSequence* s = sequence();
+    s->PushBack(Character(characters, -5, 10));
+    s->PushBack(Character(characters, -20, 30));
+    s->PushBack(Character(characters, -40, 50));
+    s->updatePropertiesCalculateKerning();
+    EXPECT_EQ(s->GetItemAt(0)->GetKerning(), 10 - 20);
+    EXPECT_EQ(s->GetItemAt(1)->GetKerning(), 30 - 40);
+    EXPECT_EQ(s->GetItemAt(2)->GetKerning(), 0);
+    s->InsertCommand(SD_CMD_STOP, 2u);
+    s->updatePropertiesCalculateKerning();
+    EXPECT_EQ(s->GetItemAt(1)->GetKerning(), 0);
+    // The kerned end of the first character is where the second starts.
+    SD_GEOMETRIC_PROPERTIES g = s->GetGeometricProperties();
+    EXPECT_EQ(g.endY, (90 - 40 - 10) + 90 + 90);
+}
+
+TEST_F(PatternSequence, PropertiesMergeItemsAndPlaceThem)
+{
+    SDS_PatternSequence* s = sequence();
+    // Commands only: all-zero properties, settings reset.
+    s->PushBack(SD_CMD_STOP);
+    EXPECT_EQ(s->GetGeometricProperties(), SD_GEOMETRIC_PROPERTIES());
+    EXPECT_EQ(s->GetSettings().threadTension, 46);
+    EXPECT_FALSE(s->propertiesAreDirty());
+
+    ifcSDNormalPatternCreate* a = pattern();
+    ifcSDNormalPatternCreate* b = pattern();
+    SD_SETTING ua = a->GetUserSettings(), ub = b->GetUserSettings();
+    ua.threadTension = 40;
+    ua.threadPortion = 70;
+    ub.threadTension = 30;
+    ub.threadPortion = 90;
+    a->SetUserSettings(ua);
+    b->SetUserSettings(ub);
+    SD_GEOMETRIC_PROPERTIES ga = a->GetGeometricProperties();
+    s->PushBack(a);
+    s->PushBack(b);
+    s->PushBack(SD_CMD_CUT);
+    SD_GEOMETRIC_PROPERTIES g = s->GetGeometricProperties();
+    SD_DYNAMIC_PROPERTIES d = s->GetDynamicProperties();
+    EXPECT_EQ(g.endY, 2 * ga.endY);
+    EXPECT_EQ(d.hasCommand2, 1);
+    EXPECT_EQ(d.hasCommand4, 1);
+    EXPECT_EQ(d.hasCommand8, 0);
+    EXPECT_EQ(s->GetSettings().threadTension, 30);
+    EXPECT_EQ(s->GetSettings().threadPortion, 90);
+    EXPECT_EQ(s->GetUserSettings().threadTension, 30);
+    EXPECT_EQ(s->GetUserSettings().length, static_cast<unsigned int>(g.maxY - g.minY));
+    EXPECT_FLOAT_EQ(s->getLengthScale(), 1.0f);
+
+    // Each item where the sewing reaches it; past the end, the sequence's end point.
+    std::unique_ptr<ifcSDPatternIterator> it(s->CreatePatternIterator(0));
+    it->First(SD_DIRECTION_FORWARD);
+    it->Next(SD_DIRECTION_FORWARD);
+    EXPECT_EQ(s->GetRelativeProperties(it.get()).x, 0);
+    it->Next(SD_DIRECTION_FORWARD);
+    SD_RELATIVE_PROPERTIES second = s->GetRelativeProperties(it.get());
+    EXPECT_EQ(second.y, -ga.endY);
+    while (!it->IsDone(SD_DIRECTION_FORWARD)) it->Next(SD_DIRECTION_FORWARD);
+    SD_RELATIVE_PROPERTIES end = s->GetRelativeProperties(it.get());
+    EXPECT_EQ(end.x, g.endX + g.endZ);
+    EXPECT_EQ(end.y, g.endY);
+    EXPECT_EQ(s->GetRelativeProperties(nullptr).x, 0);
+    EXPECT_EQ(errors.lines, (std::vector<std::string> {"SDS_PatternSequence:1082:no valid pattern iterator"}));
+
+    Rect_T<int> area;
+    s->GetCoveredArea(AffineTransform(), area);
+    EXPECT_EQ(area.getY2() - area.getY1(), g.maxY - g.minY);
+    EXPECT_EQ(s->GetControllableProperties() & 0x2000, 0x2000u);
+
+    // Mirrored in length: commands before the first pattern take the last pattern's place.
+    s->InsertCommand(SD_CMD_FIX, 0u);
+    ASSERT_EQ(s->LengthMirror(), 1);
+    s->GetGeometricProperties();
+    SD_RELATIVE_PROPERTIES lead = s->GetItemAt(0)->GetRelativeProperties();
+    SD_RELATIVE_PROPERTIES lastPattern = s->GetItemAt(3)->GetRelativeProperties();
+    EXPECT_EQ(lead.x, lastPattern.x);
+    EXPECT_EQ(lead.y, lastPattern.y);
+}
