@@ -7,37 +7,41 @@
 #include "Seamio/PatternModel/SDS_Pattern.h"
 #include "Seamio/Services/ServiceLayer.h"
 
-#define SDS_PATTERN_FORWARDERS(Base)                                                                            \
-    void Attach(ifcSDPatternObserver* o) override { Base::Attach(o); }                                       \
-    void Attach(ifcSDPatternObserver* o, SD_PATTERN_OBSERVER_TYPE t) override { Base::Attach(o, t); }        \
-    void Detach(ifcSDPatternObserver* o) override { Base::Detach(o); }                                       \
-    SL_PRODUCT_BRAND GetBrand() const override { return Base::GetBrand(); }                                   \
-    void SetBrand(SL_PRODUCT_BRAND b) override { Base::SetBrand(b); }                                        \
-    unsigned short GetNodeId() const override { return Base::GetNodeId(); }                                   \
-    ifcSDThread* GetThread() override { return Base::GetThread(); }                                          \
-    void CreateThread() override { Base::CreateThread(); }                                                   \
-    SD_SETTING GetUserSettings() const override { return Base::GetUserSettings(); }                           \
-    int GetUserSettings(SD_SETTING& s) const override { return Base::GetUserSettings(s); }                   \
+// The forwarders without the records and scale centre, for a kind that computes them.
+#define SDS_PATTERN_CORE_FORWARDERS(Base)                                                                          \
+    void Attach(ifcSDPatternObserver* o) override { Base::Attach(o); }                                             \
+    void Attach(ifcSDPatternObserver* o, SD_PATTERN_OBSERVER_TYPE t) override { Base::Attach(o, t); }              \
+    void Detach(ifcSDPatternObserver* o) override { Base::Detach(o); }                                             \
+    SL_PRODUCT_BRAND GetBrand() const override { return Base::GetBrand(); }                                        \
+    void SetBrand(SL_PRODUCT_BRAND b) override { Base::SetBrand(b); }                                              \
+    unsigned short GetNodeId() const override { return Base::GetNodeId(); }                                        \
+    ifcSDThread* GetThread() override { return Base::GetThread(); }                                                \
+    void CreateThread() override { Base::CreateThread(); }                                                         \
+    SD_SETTING GetUserSettings() const override { return Base::GetUserSettings(); }                                \
+    int GetUserSettings(SD_SETTING& s) const override { return Base::GetUserSettings(s); }                         \
+    SD_SCALE_SETTINGS GetScaleSettings() const override { return Base::GetScaleSettings(); }                       \
+    unsigned int GetMaxNumberOfRepetitions() const override { return Base::GetMaxNumberOfRepetitions(); }          \
+    int IsTwinNeedleSettingAllowed() const override { return Base::IsTwinNeedleSettingAllowed(); }                 \
+    SD_FABRIC GetCurrentFabric() const override { return Base::GetCurrentFabric(); }                               \
+    void SetUserSettings(SD_SETTING s) override { Base::SetUserSettings(s); }                                      \
+    void SetSettings(SD_SETTING s) override { Base::SetSettings(s); }                                              \
+    void SetScaleSettings(SD_SCALE_SETTINGS s) override { Base::SetScaleSettings(s); }                             \
+    void SetStaticParameters(SD_PATTERN_STATIC_PARAMETERS p) override { Base::SetStaticParameters(p); }            \
+    void SetRecommendations(SD_SEW_RECOMMENDATIONS r) override { Base::SetRecommendations(r); }                    \
+    SDS_IfcSewingIterator* CreateSewingIterator() override { return Base::CreateSewingIterator(); }                \
+    SDS_IfcSewingIterator* CreateSewingIterator(unsigned int m) override { return Base::CreateSewingIterator(m); } \
+    ifcSDProgrammablePattern* GetProgrammablePatternIfc() override { return Base::GetProgrammablePatternIfc(); }   \
+    void ThreadTensionLimit(int& l, int& h) const override { Base::ThreadTensionLimit(l, h); }                     \
+    void ThreadPortionLimit(int& l, int& h) const override { Base::ThreadPortionLimit(l, h); }                     \
+    void PresserFootPressureLimit(int& l, int& h) const override { Base::PresserFootPressureLimit(l, h); }
+
+#define SDS_PATTERN_FORWARDERS(Base)                                                                          \
+    SDS_PATTERN_CORE_FORWARDERS(Base)                                                                         \
     SD_SETTING GetSettings() const override { return Base::GetSettings(); }                                   \
     SD_PATTERN_STATIC_PARAMETERS GetStaticParameters() const override { return Base::GetStaticParameters(); } \
-    SD_SCALE_SETTINGS GetScaleSettings() const override { return Base::GetScaleSettings(); }                  \
     int GetScaleCenter() const override { return Base::GetScaleCenter(); }                                    \
     SD_SEW_RECOMMENDATIONS GetRecommendations() const override { return Base::GetRecommendations(); }         \
-    unsigned int GetMaxNumberOfRepetitions() const override { return Base::GetMaxNumberOfRepetitions(); }     \
-    int IsTwinNeedleSettingAllowed() const override { return Base::IsTwinNeedleSettingAllowed(); }            \
-    SD_FABRIC GetCurrentFabric() const override { return Base::GetCurrentFabric(); }                          \
-    void SetUserSettings(SD_SETTING s) override { Base::SetUserSettings(s); }                                \
-    void SetSettings(SD_SETTING s) override { Base::SetSettings(s); }                                        \
-    void SetScaleSettings(SD_SCALE_SETTINGS s) override { Base::SetScaleSettings(s); }                       \
-    void SetStaticParameters(SD_PATTERN_STATIC_PARAMETERS p) override { Base::SetStaticParameters(p); }      \
-    void SetRecommendations(SD_SEW_RECOMMENDATIONS r) override { Base::SetRecommendations(r); }              \
-    void SetMachineSettingsAwareness() override { Base::SetMachineSettingsAwareness(); }                     \
-    SDS_IfcSewingIterator* CreateSewingIterator() override { return Base::CreateSewingIterator(); }           \
-    SDS_IfcSewingIterator* CreateSewingIterator(unsigned int m) override { return Base::CreateSewingIterator(m); } \
-    ifcSDProgrammablePattern* GetProgrammablePatternIfc() override { return Base::GetProgrammablePatternIfc(); } \
-    void ThreadTensionLimit(int& l, int& h) const override { Base::ThreadTensionLimit(l, h); }               \
-    void ThreadPortionLimit(int& l, int& h) const override { Base::ThreadPortionLimit(l, h); }               \
-    void PresserFootPressureLimit(int& l, int& h) const override { Base::PresserFootPressureLimit(l, h); }
+    void SetMachineSettingsAwareness() override { Base::SetMachineSettingsAwareness(); }
 
 // The adjustments every stitch-data kind answers with the base's step and a
 // notification of what changed; the kind supplies told(changed, status).

@@ -334,18 +334,6 @@ SDS_IfcPatternIterator* SDS_PatternSequence::CreateSDS_IfcPatternIteratorSetAt(u
     return new SDS_PatternIterator(this, getM_mutex(), mode | SD_PATTERN_ITERATOR_FIXED_POSITION, nodeId);
 }
 
-int SDS_PatternSequence::SelectFabric(SD_FABRIC fabric, int merge)
-{
-    QORGuard guard(sequenceMutex());
-    unsigned int previous = 0;
-    int result = 0;
-    if (!switchFabric(fabric, previous, result)) return result;
-    if (merge) mergeFabricSettings(previous, getItsCurrentWorkSet()->GetId());
-    propertiesDirty = 1;
-    notifyPropertyStatusChanged(SDS_STATUS_EVERYTHING);
-    return 1;
-}
-
 // Factories
 
 ifcSDPatternCreate* SDS_PatternSequenceFactory::Create()

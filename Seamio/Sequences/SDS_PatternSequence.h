@@ -34,9 +34,8 @@ public:
     explicit SDS_PatternSequence(SDS_PatternSequence const* source);
     ~SDS_PatternSequence() override;
 
-    SDS_PATTERN_FORWARDERS(SDS_Pattern)
+    SDS_PATTERN_CORE_FORWARDERS(SDS_Pattern)
     SDS_PATTERN_TOLD_ADJUSTMENTS(SDS_Pattern)
-    SDS_PATTERN_RESIZED_ADJUSTMENTS(SDS_Pattern)
 
     // Editing: 0 when done, 1 when refused.
     void Clear() override;
@@ -82,7 +81,7 @@ public:
 
     // Pattern faces
     ifcSDPattern* Clone() override { return static_cast<ifcSDPatternCreate*>(new SDS_PatternSequence(this)); }
-    int CreateFabric(SD_FABRIC fabric) override { return createFabric<SDS_PatternSequenceWorkSet>(fabric); }
+    int CreateFabric(SD_FABRIC fabric) override;
     int SelectFabric(SD_FABRIC fabric, int merge) override;
     ifcSDPatternCreate* GetPatternCreateIfc() override { return this; }
     ifcSDPatternSequence* GetPatternSequenceIfc() override { return this; }
@@ -111,14 +110,40 @@ public:
     ifcSDStitchIterator* CreateStitchIterator() override { return CreateStitchIterator(0xFFFFFFFFu); }
     ifcSDStitchIterator* CreateStitchIterator(unsigned int) override { return nullptr; }
 
-    // Settings on the sequence's own work sets.
-    int DensityInc() override { return 0; }
-    int DensityDec() override { return 0; }
-    void DensityLimit(int& low, int& high) const override { low = high = 1; }
-    int LengthMirror() override { return resized(SDS_Pattern::LengthMirror(), SDS_STATUS_LENGTH_MIRROR); }
-    int WidthMirror() override { return resized(SDS_Pattern::WidthMirror(), SDS_STATUS_WIDTH_MIRROR); }
-    int NeedleStartPosInc() override { return resized(SDS_Pattern::NeedleStartPosInc(), SDS_STATUS_NEEDLE_START); }
-    int NeedleStartPosDec() override { return resized(SDS_Pattern::NeedleStartPosDec(), SDS_STATUS_NEEDLE_START); }
+    // Records: the defaults and parameters follow from the items.
+    SD_SETTING GetSettings() const override;
+    SD_PATTERN_STATIC_PARAMETERS GetStaticParameters() const override;
+    SD_SEW_RECOMMENDATIONS GetRecommendations() const override;
+    int GetScaleCenter() const override;
+    unsigned int GetLength() const override;
+    unsigned int GetWidth() const override;
+    int GetNeedleStartPos() const override;
+    void updateRecommendations();
+
+    // Settings carried to every pattern item, all or none of them changed.
+    int LengthInc() override { return lengthStep(true); }
+    int LengthDec() override { return lengthStep(false); }
+    int LengthScale(float) override { return 0; }
+    void LengthLimit(int& low, int& high) const override;
+    int WidthInc() override { return widthStep(true); }
+    int WidthDec() override { return widthStep(false); }
+    int WidthDefault() override;
+    int WidthScale(float) override { return 0; }
+    void WidthLimit(int& low, int& high) const override;
+    int LengthMirror() override { return mirrorOperation(SDS_PATTERN_OPERATION_MIRROR_LENGTH); }
+    int WidthMirror() override { return mirrorOperation(SDS_PATTERN_OPERATION_MIRROR_WIDTH); }
+    int mirrorOperation(int operation);
+    int DensityInc() override { return sequenceDensity(SDS_PATTERN_OPERATION_INC); }
+    int DensityDec() override { return sequenceDensity(SDS_PATTERN_OPERATION_DEC); }
+    void DensityLimit(int& low, int& high) const override;
+    int NeedleStartPosInc() override { return needleStartPosOperation(SDS_PATTERN_OPERATION_INC); }
+    int NeedleStartPosDec() override { return needleStartPosOperation(SDS_PATTERN_OPERATION_DEC); }
+    int needleStartPosOperation(int operation);
+    void NeedleStartPosLimit(int& low, int& high) const override;
+    void SetMachineSettingsAwareness() override;
+    void NotifyTwinNeedleChanged(int distance) override;
+    static constexpr int SDS_PATTERN_OPERATION_MIRROR_LENGTH = 2;
+    static constexpr int SDS_PATTERN_OPERATION_MIRROR_WIDTH = 3;
 
     void updateProperties() override;
     void updatePropertiesCalculateKerning();
@@ -139,14 +164,16 @@ private:
         if (changed) notifyPropertyStatusChanged(status);
         return changed;
     }
-    int resized(int changed, unsigned int status)
-    {
-        if (changed) {
-            propertiesDirty = 1;
-            notifyPropertyStatusChanged(status);
-        }
-        return changed;
-    }
+    // Every pattern item takes the change or, when one refuses, the ones already
+    // changed take undo and the call answers 0.
+    template <class Change, class Undo>
+    int forEveryPattern(Change change, Undo undo);
+    int lengthStep(bool up);
+    int widthStep(bool up);
+    int sequenceDensity(int operation);
+    int scaleItems(bool length, float n, float old);
+    float twinNeedleFactor() const;
+    bool widthSafety() const;
     OMOSMutex* sequenceMutex() const { return getM_mutex()->GetTheMutex(); }
     // The index an iterator names: before the first item counts as the front.
     static unsigned int indexOf(ifcSDPatternIterator* at);

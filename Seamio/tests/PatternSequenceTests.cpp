@@ -92,11 +92,15 @@ std::string walk(ifcSDPatternIterator* it, bool mirrored, SD_DIRECTION direction
 TEST_F(PatternSequence, NewSequenceAndItsWorkSet)
 {
     SDS_PatternSequence* s = sequence();
+    EXPECT_TRUE(s->propertiesAreDirty());
+    EXPECT_TRUE(s->recommendationsAreDirty());
     EXPECT_EQ(ifcSDPatternSequenceFactory::Instance(), &factory);
     EXPECT_EQ(s->GetStaticParameters().sdType, SD_TYPE_SEQUENCE);
     EXPECT_EQ(s->GetBrand(), SL_PRODUCT_BRAND_MOLNE);
     EXPECT_EQ(s->GetNumberOfItems(), 0u);
-    EXPECT_TRUE(s->propertiesAreDirty());
+    // Without patterns the update resets the settings that follow from the items.
+    EXPECT_EQ(s->GetSettings().threadTension, 46);
+    EXPECT_EQ(s->GetUserSettings().threadPortion, 78);
     EXPECT_EQ(s->GetPatternSequenceIfc(), static_cast<ifcSDPatternSequence*>(s));
     EXPECT_EQ(s->GetNormalPatternIfc(), nullptr);
     EXPECT_EQ(s->GetStitchData().data, nullptr);
@@ -277,10 +281,12 @@ TEST_F(PatternSequence, DuplicatesGoBeforeTheItemInOneBracket)
 TEST_F(PatternSequence, ClonesHaveNewIdsTheSameItemsAndNoObservers)
 {
     SDS_PatternSequence* s = sequence();
-    s->PushBack(pattern());
+    ifcSDNormalPatternCreate* withFabric = pattern();
+    withFabric->CreateFabric(2);
+    s->PushBack(withFabric);
     s->PushBack(SD_CMD_CUT);
-    s->CreateFabric(2);
-    s->SelectFabric(2, 0);
+    ASSERT_EQ(s->CreateFabric(2), 1);
+    ASSERT_EQ(s->SelectFabric(2, 0), 1);
     Log log;
     FlagRecorder external(log, "external");
     s->Attach(&external);
@@ -540,4 +546,87 @@ TEST_F(PatternSequence, PropertiesMergeItemsAndPlaceThem)
     SD_RELATIVE_PROPERTIES lastPattern = s->GetItemAt(3)->GetRelativeProperties();
     EXPECT_EQ(lead.x, lastPattern.x);
     EXPECT_EQ(lead.y, lastPattern.y);
+}
+
+TEST_F(PatternSequence, ItemWideSettingsAreTakenByAllItemsOrByNone)
+{
+    SDS_PatternSequence* s = sequence();
+    ifcSDNormalPatternCreate* a = pattern();
+    ifcSDNormalPatternCreate* b = pattern();
+    SD_SCALE_SETTINGS sc = a->GetScaleSettings();
+    sc.lengthMin = 1000;
+    sc.lengthMax = 40000;
+    a->SetScaleSettings(sc);
+    b->SetScaleSettings(sc);
+    s->PushBack(a);
+    s->PushBack(b);
+    unsigned int lengthA = a->GetUserSettings().length, lengthB = b->GetUserSettings().length;
+    int low = 0, high = 0;
+    s->LengthLimit(low, high);
+    EXPECT_EQ(low + high, 0);
+    Log log;
+    FlagRecorder external(log, "external");
+    s->Attach(&external);
+    ASSERT_EQ(s->LengthInc(), 1);
+    EXPECT_GT(a->GetUserSettings().length, lengthA);
+    EXPECT_GT(s->getLengthScale(), 1.0f);
+    // The items' changes reach the observers once, combined.
+    EXPECT_EQ(log.size(), 1u);
+    lengthA = a->GetUserSettings().length;
+    lengthB = b->GetUserSettings().length;
+
+    // The second item can no longer grow: the first takes its change back.
+    sc.lengthMax = lengthB;
+    b->SetScaleSettings(sc);
+    float before = s->getLengthScale();
+    EXPECT_EQ(s->LengthInc(), 0);
+    EXPECT_EQ(a->GetUserSettings().length, lengthA);
+    EXPECT_EQ(b->GetUserSettings().length, lengthB);
+    EXPECT_FLOAT_EQ(s->getLengthScale(), before);
+
+    // Mirrors go to every item and the sequence's own flag follows them.
+    ASSERT_EQ(s->WidthMirror(), 1);
+    EXPECT_EQ(s->GetMirrorWidth(), 1);
+    EXPECT_EQ(a->GetUserSettings().widthMirrored, 1);
+    EXPECT_EQ(b->GetUserSettings().widthMirrored, 1);
+    EXPECT_EQ(s->LengthScale(2.0f), 0);
+    s->Detach(&external);
+
+    // Settings of the sequence alone.
+    ASSERT_EQ(s->CreateFabric(4), 1);
+    EXPECT_EQ(s->CreateFabric(4), 0);
+    ASSERT_EQ(s->ThreadTensionSet(96), 1);
+    EXPECT_EQ(s->ThreadTensionInc(), 1);
+    EXPECT_EQ(s->GetUserSettings().threadTension, 98);
+    EXPECT_EQ(s->ThreadTensionInc(), 0);
+    EXPECT_EQ(s->ThreadPortionSet(27), 0);
+    EXPECT_EQ(s->ThreadPortionSet(128), 1);
+    EXPECT_EQ(s->DensityInc(), 0);
+    s->NeedleStartPosLimit(low, high);
+    int itemLow = 0, itemHigh = 0;
+    a->NeedleStartPosLimit(itemLow, itemHigh);
+    EXPECT_EQ(low, itemLow);
+}
+
+TEST_F(PatternSequence, RecommendationsAreMergedFromTheItems)
+{
+    SDS_PatternSequence* s = sequence();
+    s->PushBack(SD_CMD_FIX);
+    SD_SEW_RECOMMENDATIONS stored;
+    stored.flags = 0x8;
+    s->SetRecommendations(stored);
+    // Commands only: nothing merged, the stored ones stand.
+    EXPECT_EQ(s->GetRecommendations().flags, 0x8);
+    EXPECT_TRUE(s->recommendationsAreDirty());
+    ifcSDNormalPatternCreate* a = pattern();
+    ifcSDNormalPatternCreate* b = pattern();
+    SD_SEW_RECOMMENDATIONS ra, rb;
+    ra.flags = SD_RECOMMEND_STABILIZER | SD_RECOMMEND_INLAY_THREAD;
+    rb.flags = SD_RECOMMEND_GLIDE_PLATE | SD_RECOMMEND_NO_TOP_FEEDER;
+    a->SetRecommendations(ra);
+    b->SetRecommendations(rb);
+    s->PushBack(a);
+    s->PushBack(b);
+    EXPECT_EQ(s->GetRecommendations().flags, SD_RECOMMEND_STABILIZER | SD_RECOMMEND_GLIDE_PLATE | SD_RECOMMEND_NO_TOP_FEEDER);
+    EXPECT_FALSE(s->recommendationsAreDirty());
 }
