@@ -6,6 +6,7 @@
 #include "Seamio/Interfaces/ifcSDCommand.h"
 #include "Seamio/OutlinePatterns/LogError.h"
 #include "Seamio/Sequences/SDS_PatternIterator.h"
+#include "Seamio/Sequences/SDS_PatternSelection.h"
 
 namespace {
 constexpr const char* kFile = "SDS_PatternSequence";
@@ -322,6 +323,11 @@ void SDS_PatternSequence::Clear()
         it->First(SD_DIRECTION_FORWARD);
         if (Delete(it.get()) != kDone) break;
     }
+}
+
+ifcSDPatternSelection* SDS_PatternSequence::CreatePatternSelection() const
+{
+    return new SDS_PatternSelection(this, static_cast<const SDS_IfcPattern*>(this));
 }
 
 SDS_IfcPatternIterator* SDS_PatternSequence::CreateSDS_IfcPatternIterator(unsigned int mode) const

@@ -58,8 +58,7 @@ public:
     {
         return CreateSDS_IfcPatternIteratorSetAt(mode, nodeId);
     }
-    // Selections come with the sequence behaviour.
-    ifcSDPatternSelection* CreatePatternSelection() const override { return nullptr; }
+    ifcSDPatternSelection* CreatePatternSelection() const override;
     SDS_IfcPatternIterator* CreateSDS_IfcPatternIterator(unsigned int mode) const override;
     SDS_IfcPatternIterator* CreateSDS_IfcPatternIteratorSetAt(unsigned int mode, unsigned short nodeId) const override;
 

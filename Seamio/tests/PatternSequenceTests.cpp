@@ -8,6 +8,7 @@
 #include "Seamio/OutlinePatterns/LogError.h"
 #include "Seamio/Sequences/SDS_FontCharacterPattern.h"
 #include "Seamio/Sequences/SDS_PatternIterator.h"
+#include "Seamio/Sequences/SDS_PatternSelection.h"
 #include "Seamio/Sequences/SDS_PatternSequence.h"
 #include "SeamioTestLibrary.h"
 
@@ -629,4 +630,62 @@ TEST_F(PatternSequence, RecommendationsAreMergedFromTheItems)
     s->PushBack(b);
     EXPECT_EQ(s->GetRecommendations().flags, SD_RECOMMEND_STABILIZER | SD_RECOMMEND_GLIDE_PLATE | SD_RECOMMEND_NO_TOP_FEEDER);
     EXPECT_FALSE(s->recommendationsAreDirty());
+}
+
+TEST_F(PatternSequence, SelectionsFollowTheirItemsAndChangeThemTogether)
+{
+    SDS_PatternSequence* s = sequence();
+    ifcSDNormalPatternCreate* a = pattern();
+    ifcSDNormalPatternCreate* b = pattern();
+    s->PushBack(a);
+    s->PushBack(SD_CMD_STOP);
+    s->PushBack(b);
+    s->PushBack(pattern());
+    std::unique_ptr<ifcSDPatternSelection> selection(s->CreatePatternSelection());
+    ASSERT_NE(selection, nullptr);
+    // Empty: scales pass, mirrors and steps refuse, limits are both reached.
+    EXPECT_EQ(selection->LengthScale(1.0f), 1);
+    EXPECT_EQ(selection->LengthMirror(), 0);
+    EXPECT_EQ(selection->LengthInc(), 0);
+    int low = 0, high = 0;
+    selection->LengthLimit(low, high);
+    EXPECT_EQ(low + high, 2);
+    EXPECT_EQ(selection->DeleteSelected(), 0);
+    EXPECT_EQ(selection->DuplicateSelected(2), 1);
+
+    EXPECT_EQ(selection->SelectNodeId(0xFFFF), 0);
+    EXPECT_EQ(selection->SelectNodeId(a->GetNodeId()), 1);
+    EXPECT_EQ(selection->SelectNodeId(a->GetNodeId()), 0);
+    selection->SelectAll();
+    EXPECT_EQ(selection->GetNumSelected(), 4u);
+    ASSERT_EQ(selection->WidthMirror(), 1);
+    EXPECT_EQ(a->GetUserSettings().widthMirrored, 1);
+    EXPECT_EQ(b->GetUserSettings().widthMirrored, 1);
+    EXPECT_EQ(selection->WidthBalanceInc(), 0);
+    selection->WidthBalanceLimit(low, high);
+    EXPECT_EQ(low + high, 2);
+
+    // An item deleted through the sequence leaves the selection; the others stay.
+    std::unique_ptr<ifcSDPatternIterator> it(s->CreatePatternIterator(0));
+    it->GoToNodeId(b->GetNodeId());
+    ASSERT_EQ(s->Delete(it.get()), 0);
+    EXPECT_EQ(selection->GetNumSelected(), 3u);
+    EXPECT_EQ(selection->IsSelected(a->GetNodeId()), 1);
+    it.reset();
+
+    // Duplicated copies are not selected; deleting the selected leaves the copies.
+    EXPECT_EQ(selection->DeselectNodeId(s->GetItemAt(1)->GetNodeId()), 1);
+    EXPECT_EQ(selection->DeselectNodeId(s->GetItemAt(1)->GetNodeId()), 0);
+    ASSERT_EQ(selection->DuplicateSelected(1), 1);
+    EXPECT_EQ(shape(s), "PP1PP");
+    ASSERT_EQ(selection->DeleteSelected(), 1);
+    EXPECT_EQ(shape(s), "P1P");
+    EXPECT_EQ(selection->GetNumSelected(), 0u);
+
+    // After the sequence goes the selection reports it.
+    selection->SelectAll();
+    owned.reset();
+    EXPECT_EQ(selection->GetNumSelected(), 0u);
+    EXPECT_EQ(selection->SelectNodeId(1), 0);
+    EXPECT_EQ(errors.lines.back(), "SDS_PatternSelection:509:Sequence deleted");
 }
