@@ -10,6 +10,10 @@
 
 namespace {
 constexpr const char* kFile = "SDS_PatternSequence";
+constexpr unsigned int kSequenceRefresh = 0x60;
+constexpr unsigned int kWidthFixedRefresh = 0x11;
+SDS_SequenceSewingIteratorMaker gSequenceSewing = nullptr;
+SDS_SequenceStitchIteratorMaker gSequenceStitches = nullptr;
 
 template <class List, class T>
 void removeFirst(List& list, T const& value)
@@ -338,6 +342,40 @@ SDS_IfcPatternIterator* SDS_PatternSequence::CreateSDS_IfcPatternIterator(unsign
 SDS_IfcPatternIterator* SDS_PatternSequence::CreateSDS_IfcPatternIteratorSetAt(unsigned int mode, unsigned short nodeId) const
 {
     return new SDS_PatternIterator(this, getM_mutex(), mode | SD_PATTERN_ITERATOR_FIXED_POSITION, nodeId);
+}
+
+// Walkers
+
+void SDS_InstallSequenceIteratorMakers(SDS_SequenceSewingIteratorMaker sewing, SDS_SequenceStitchIteratorMaker stitches)
+{
+    gSequenceSewing = sewing;
+    gSequenceStitches = stitches;
+}
+
+SDS_IfcSewingIterator* SDS_PatternSequence::createSewingIterator(unsigned int mode)
+{
+    if (!gSequenceSewing) return nullptr;
+    SDS_IfcPatternIterator* items = CreateSDS_IfcPatternIterator(0);
+    SDS_IfcSewingIterator* sewing = gSequenceSewing(this, items, getM_mutex(), mode);
+    if (!sewing) {
+        delete items;
+        return nullptr;
+    }
+    // Tapering decoration comes with the sewing iterators' tapering helper.
+    unsigned int refresh = kSequenceRefresh;
+    if (!GetGeometricProperties().hasCommand11) refresh |= kWidthFixedRefresh;
+    sewing->SetAutoRefreshMode(refresh);
+    return handleIteratorPrefetchDecoration(mode, sewing);
+}
+
+ifcSDStitchIterator* SDS_PatternSequence::CreateStitchIterator(unsigned int mode)
+{
+    if (!gSequenceStitches) return nullptr;
+    SDS_IfcSewingIterator* sewing = CreateSewingIterator(mode);
+    if (!sewing) return nullptr;
+    ifcSDStitchIterator* stitches = gSequenceStitches(sewing);
+    if (!stitches) delete sewing;
+    return stitches;
 }
 
 // Factories

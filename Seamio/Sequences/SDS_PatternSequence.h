@@ -105,9 +105,10 @@ public:
     bool propertiesAreDirty() const { return propertiesDirty != 0; }
     bool recommendationsAreDirty() const { return recommendationsDirty != 0; }
 
-    // Stitch and sewing iterators come with the sequence walkers.
-    ifcSDStitchIterator* CreateStitchIterator() override { return CreateStitchIterator(0xFFFFFFFFu); }
-    ifcSDStitchIterator* CreateStitchIterator(unsigned int) override { return nullptr; }
+    // Sewing and stitch iterators over the whole sequence.
+    ifcSDStitchIterator* CreateStitchIterator() override { return CreateStitchIterator(SDS_SewingIteratorModeMask); }
+    ifcSDStitchIterator* CreateStitchIterator(unsigned int mode) override;
+    SDS_IfcSewingIterator* createSDS_IfcSewingIterator(unsigned int mode) { return createSewingIterator(mode); }
 
     // Records: the defaults and parameters follow from the items.
     SD_SETTING GetSettings() const override;
@@ -155,7 +156,7 @@ public:
 
 protected:
     void calculateTwinNeedleStartOffset(int) override {}
-    SDS_IfcSewingIterator* createSewingIterator(unsigned int) override { return nullptr; }
+    SDS_IfcSewingIterator* createSewingIterator(unsigned int mode) override;
 
 private:
     int told(int changed, unsigned int status)
@@ -213,6 +214,14 @@ private:
     float widthScale = 1.0f;
     float widthScaleMax = 1.0f;
 };
+
+// The sewing iterator over a sequence (it takes the pattern iterator over) and the
+// stitch iterator over a sewing iterator (which it takes over) come from the iterators' part of the
+// library, which installs them at set-up; until then a sequence hands out none.
+using SDS_SequenceSewingIteratorMaker = SDS_IfcSewingIterator* (*)(SDS_IfcPattern* sequence,
+    SDS_IfcPatternIterator* items, RCPtr<SharedMutex> mutex, unsigned int mode);
+using SDS_SequenceStitchIteratorMaker = ifcSDStitchIterator* (*)(SDS_IfcSewingIterator* sewing);
+void SDS_InstallSequenceIteratorMakers(SDS_SequenceSewingIteratorMaker sewing, SDS_SequenceStitchIteratorMaker stitches);
 
 class SDS_PatternSequenceFactory : public ifcSDPatternSequenceFactory {
 public:

@@ -689,3 +689,46 @@ TEST_F(PatternSequence, SelectionsFollowTheirItemsAndChangeThemTogether)
     EXPECT_EQ(selection->SelectNodeId(1), 0);
     EXPECT_EQ(errors.lines.back(), "SDS_PatternSelection:509:Sequence deleted");
 }
+
+namespace {
+struct SewingCall {
+    SDS_IfcPattern* sequence = nullptr;
+    unsigned int mode = 0;
+    OMOSMutex* mutex = nullptr;
+    unsigned int itemPosition = 99;
+    int calls = 0;
+} gSewingCall;
+
+SDS_IfcSewingIterator* RecordingSewingMaker(SDS_IfcPattern* sequence, SDS_IfcPatternIterator* items,
+    RCPtr<SharedMutex> mutex, unsigned int mode)
+{
+    gSewingCall.sequence = sequence;
+    gSewingCall.mode = mode;
+    gSewingCall.mutex = mutex->GetTheMutex();
+    gSewingCall.itemPosition = items->GetPosition();
+    ++gSewingCall.calls;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(PatternSequence, SewingIteratorsAreMadeByTheInstalledMaker)
+{
+    SDS_PatternSequence* s = sequence();
+    s->PushBack(pattern());
+    EXPECT_EQ(s->CreateSewingIterator(), nullptr);
+    SDS_InstallSequenceIteratorMakers(RecordingSewingMaker, nullptr);
+    gSewingCall = SewingCall();
+    EXPECT_EQ(s->CreateSewingIterator(), nullptr);
+    EXPECT_EQ(gSewingCall.calls, 1);
+    EXPECT_EQ(gSewingCall.sequence, static_cast<SDS_IfcPattern*>(s));
+    EXPECT_EQ(gSewingCall.mode, SDS_SewingIteratorModeMask);
+    EXPECT_EQ(gSewingCall.mutex, s->getM_mutex()->GetTheMutex());
+    // A fresh pattern iterator, before the first item.
+    EXPECT_EQ(gSewingCall.itemPosition, 0u);
+    s->CreateSewingIterator(0x8);
+    EXPECT_EQ(gSewingCall.mode, 0x8u);
+    EXPECT_EQ(s->CreateStitchIterator(), nullptr);
+    SDS_InstallSequenceIteratorMakers(nullptr, nullptr);
+    // The pattern iterators the refused walkers got are gone again.
+    EXPECT_EQ(s->sequenceObserverCount(), 0u);
+}
