@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -892,4 +893,24 @@ TEST(ThreadStockImport, ThreadObjectsGiveTheirColoursAndWeights)
     const Qh4::CEmbThread none = ColourDataFromNode(Json::Parse(R"({"cl":"","sn":"S1"})"), "Range");
     EXPECT_EQ(none.colours, Qh4::CEmbThread().colours);
     EXPECT_EQ(none.serialNumber, Qh4::CEmbThread().serialNumber);
+}
+
+TEST(ThreadStockSeeds, WrittenWhenAsked)
+{
+    const char* dir = std::getenv("QOR_DATABASES_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_DATABASES_SEED_DIR is not set";
+    const std::filesystem::path root = std::filesystem::path(dir) / "thread_stock";
+    std::filesystem::create_directories(root);
+    const std::pair<const char*, std::string> seeds[] = {
+        {"default", DefaultUserThreadsDocument()},
+        {"gapped_keys", StockDocument("1.0", R"("Mine":{)" + StockThread("5", "five", "255") + "," +
+                                                 StockThread("1", "one", "255;10;65280") + "}")},
+        {"bad_colour", StockDocument("1.0", R"("Mine":{)" + StockThread("1", "one", "255") + "," +
+                                                StockThread("2", "two", "red;10") + "}")},
+        {"wrong_version", StockDocument("1.1", R"("Mine":{)" + StockThread("1", "one", "255") + "}")},
+        {"no_thread_list", R"({"Spoolery":{"SpooleryJsonVersion":"1.0"}})"},
+    };
+    for (const auto& [name, bytes] : seeds)
+        std::ofstream(root / name, std::ios::binary) << bytes;
 }
