@@ -276,9 +276,20 @@ TEST(PatternFillStitching, WritesFuzzSeedsWhenAsked)
 // own, so the colour object's change stays in its buffer and the final pass sees two
 // changes in a row: an empty block of X before the fill's A, with or without the
 // removal of redundant colours. This pins what the design holds until that is mended.
+// The fill takes back the colour change before it and starts with its own first
+// thread; the taken-back change stays in the colour object's buffer, and neither the
+// stream nor the final pass leaves it as an empty colour block.
 TEST(PatternFillStitching, ColourChangeBeforeAColourGradientThroughThePipeline)
 {
-    for (bool removeRedundant : {true, false}) {
+    struct Case {
+        bool final;
+        bool removeRedundant;
+        const char* colours;
+    };
+    for (const Case& c : std::vector<Case>{{false, true, "A,B,X,"},
+                                           {false, false, "A,B,X,"},
+                                           {true, true, "A,B,"},
+                                           {true, false, "A,B,X,"}}) {
         CShapeList list;
         list.push_back(std::shared_ptr<MyObject>(std::make_shared<SColourStitch>(PointI{0, 0}, Thread("X"))));
         auto fill = Fill(Rect(0, 0, 200, 200));
@@ -288,18 +299,25 @@ TEST(PatternFillStitching, ColourChangeBeforeAColourGradientThroughThePipeline)
         fill->densityData.markers[0].thread = Thread("A");
         fill->densityData.markers[1].thread = Thread("B");
         fill->underlay = 1;
+        const MyObject& colourObject = *list.entries().front()->object;
         list.push_back(std::shared_ptr<MyObject>(std::move(fill)));
         CreateStitchesParams params;
-        params.removeRedundantColours = removeRedundant;
+        params.removeRedundantColours = c.removeRedundant;
         QorSoftware::Qh4::CEmbSubDesign design;
-        list.CreateStitches(params, &design);
-        std::vector<std::string> codes;
-        for (size_t i = 0; i < design.GetColourCount(); ++i)
-            codes.push_back(design.GetColour(i).serialNumber);
+        if (c.final)
+            list.CreateStitchesFinal(params, design);
+        else
+            list.CreateStitches(params, &design);
         std::string joined;
-        for (const auto& c : codes)
-            joined += c + ",";
-        EXPECT_EQ(joined, "X,A,B,X,") << removeRedundant;
+        for (size_t i = 0; i < design.GetColourCount(); ++i)
+            joined += design.GetColour(i).serialNumber + ",";
+        EXPECT_EQ(joined, c.colours) << c.final << c.removeRedundant;
+        ASSERT_GT(design.GetStitchCount(), 1u);
+        EXPECT_EQ(design.GetStitchAt(0).stitchType, EmbStitchType::ColourChange);
+        EXPECT_NE(design.GetStitchAt(1).stitchType, EmbStitchType::ColourChange);
+        // The colour object keeps its own change, so a later run that only restitches
+        // the fill still finds X in force before it.
+        EXPECT_EQ(colourObject.GetStitchBuffer()->GetStitches(nullptr, 8), 1u);
     }
 }
 
