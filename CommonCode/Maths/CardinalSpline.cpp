@@ -62,9 +62,10 @@ int CCardinalSpline::GetCardinalSplinePoints(PointI* out) const
     if (out == nullptr)
         return 3 * m_count - 2;
     size_t k = 0;
-    // Control points pass through single precision unchanged; handles are rounded.
+    // Control points pass through single precision unchanged (saturated at the int
+    // range: a coordinate near its limit rounds beyond it as a float); handles are rounded.
     return SplineChain(m_points, m_count, m_tension, optional<PointF>(), optional<PointF>(), [&](PointF p) {
-        out[k] = (k % 3 == 0) ? PointI{int32_t(p.x), int32_t(p.y)} : RoundPoint(p);
+        out[k] = (k % 3 == 0) ? PointI{TruncateToInt(p.x), TruncateToInt(p.y)} : RoundPoint(p);
         ++k;
     });
 }

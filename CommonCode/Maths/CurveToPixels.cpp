@@ -4,7 +4,9 @@
 #include "Maths/PixelLines.h"
 #include "Maths/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace QorSoftware::Maths {
 
@@ -53,6 +55,20 @@ void CardinalCurveToPixelLine(std::vector<PointI>& line, const PointI* points, i
     for (size_t k = 1; k < buffer.size(); ++k)
         LineToPointsArray(&line, buffer[k - 1], buffer[k]);
     line.push_back(buffer.back());
+}
+
+int64_t CardinalCurvePixelCount(const PointI* points, int n, bool threePointArch)
+{
+    if (points == nullptr || n < 2)
+        return 0;
+    const std::vector<PointI> buffer = DrawSpline(points, n, -1.0f, threePointArch);
+    if (buffer.empty())
+        return 0;
+    int64_t total = 1;
+    for (size_t k = 1; k < buffer.size(); ++k)
+        total += std::max(std::llabs(int64_t(buffer[k].x) - buffer[k - 1].x),
+                          std::llabs(int64_t(buffer[k].y) - buffer[k - 1].y));
+    return total;
 }
 
 std::vector<PointI> FlattenCurve(const PointI* points, const int32_t* types, int n, float tolerance)

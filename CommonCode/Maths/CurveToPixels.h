@@ -14,6 +14,8 @@ using CommonTypes::PointI;
 
 // Appends the connected pixel line of the spline through n >= 2 points, its last point included.
 void CardinalCurveToPixelLine(std::vector<PointI>& line, const PointI* points, int n, bool threePointArch);
+// How many pixels CardinalCurveToPixelLine would append, found without drawing them.
+int64_t CardinalCurvePixelCount(const PointI* points, int n, bool threePointArch);
 
 // The flattened curve with consecutive duplicates removed; empty for n <= 1.
 std::vector<PointI> FlattenCurve(const PointI* points, const int32_t* types, int n, float tolerance);

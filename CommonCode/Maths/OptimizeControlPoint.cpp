@@ -11,6 +11,12 @@ namespace QorSoftware::Maths {
 
 namespace {
 
+// The fitting of one section may draw this many test-curve pixels per section pixel
+// (plus the floor) before it stops refining: an ordinary section needs a few dozen
+// per pixel; a section near the coordinate limits would otherwise draw billions.
+constexpr int64_t kFitWorkPerPixel = 128;
+constexpr int64_t kFitWorkFloor = int64_t(1) << 20;
+
 struct Stretch {
     int lo;
     int hi;
@@ -59,9 +65,16 @@ void COptimizeControlPoint::FitCurvedSection(const PointI* s, int m, std::vector
     std::vector<int32_t> controlTypes;
     std::vector<PointI> test;
     std::vector<int> index;
+    int64_t work = kFitWorkFloor + kFitWorkPerPixel * (int64_t(std::max(m, 0)) + 1);
     for (size_t si = 0; si < stretches.size(); ++si) {
         const int lo = stretches[si].lo, hi = stretches[si].hi;
         const int span = hi - lo;
+        if (work < 0) {
+            // Out of work: the stretch keeps its ends.
+            chosen.push_back(lo);
+            chosen.push_back(hi);
+            continue;
+        }
         int k = span > 119 ? 4 : stretches.size() == 1 ? 4 : stretches.size() <= 4 ? 3 : 2;
         for (;;) {
             index.clear();
@@ -74,6 +87,11 @@ void COptimizeControlPoint::FitCurvedSection(const PointI* s, int m, std::vector
             }
             bool accepted = span < 30;
             if (!accepted) {
+                work -= CardinalCurvePixelCount(control.data(), k, false);
+                if (work < 0) {
+                    --si;
+                    break;
+                }
                 test.clear();
                 QorCurveToPixels2(test, control.data(), controlTypes.data(), k, nullptr);
                 CFastPixelLookup lookup;
@@ -122,12 +140,13 @@ void COptimizeControlPoint::FitCurvedSection(const PointI* s, int m, std::vector
     // No gap more than twice as long as its neighbour.
     for (size_t u = 1; u + 1 < chosen.size();) {
         const int a = chosen[u - 1], b = chosen[u], c = chosen[u + 1];
+        // The triples before the changed one all held and stay as they were, so
+        // the scan goes on from there rather than from the start.
         if (2 * (b - a) < c - b) {
             chosen.insert(chosen.begin() + ptrdiff_t(u) + 1, (b + c) / 2);
-            u = 1;
         } else if (2 * (c - b) < b - a) {
             chosen.insert(chosen.begin() + ptrdiff_t(u), (a + b) / 2);
-            u = 1;
+            u = std::max<size_t>(u - 1, 1);
         } else {
             ++u;
         }

@@ -1,6 +1,7 @@
 #include "CanFileManager/StitchToObject/Stitch2CanQh4.h"
 
 #include "CanFileManager/DesignObjects1.h"
+#include "CanFileManager/StitchToObject/FillAreaRejoining.h"
 #include "Maths/Rounding.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 
@@ -80,6 +81,7 @@ bool CStitch2CanQh4::ProcessToHoop(const Qh4::IEmbSubDesign& design, S2CObjects&
         scale.m[1][1] = float(1.0 / s);
         TransformPointsByMatrix(records, scale);
     }
+    RejoinFillAreas(records);
     TransformPointsByMatrix(records, Maths::CMatrix3x3::Translation(-float(offset.x), -float(offset.y)));
     std::erase_if(records, [](const S2CObject& r) {
         return r.firstStitch == S2CObject::kRemoved || r.lastStitch == S2CObject::kRemoved;

@@ -58,10 +58,23 @@ public:
     std::vector<std::shared_ptr<CFillFinder>> finders;
 
 private:
-    bool MergeAsDoubleStitchObject(size_t, const std::vector<PointI>&, S2CObjects&) { return false; }
-    bool MergeAsTripleStitchObject(size_t, const std::vector<PointI>&, S2CObjects&) { return false; }
-    bool MergeAsRunningStitchObject(size_t, const std::vector<PointI>&, S2CObjects&) { return false; }
+    // Each takes the first record k of a run of single stitches and the run's points
+    // (the first stitch's start, then every stitch's end) and answers whether it
+    // replaced records.
+    bool MergeAsDoubleStitchObject(size_t k, const std::vector<PointI>& points, S2CObjects& records);
+    bool MergeAsTripleStitchObject(size_t k, const std::vector<PointI>& points, S2CObjects& records);
+    bool MergeAsRunningStitchObject(size_t k, const std::vector<PointI>& points, S2CObjects& records);
 };
+
+// The most common stitch length between the points; true when the lengths are regular.
+// Fewer than two points leave the length as it was.
+bool FindStitchLength(const PointI* points, int count, int32_t& length);
+
+// Points a..b of the run at record k as a running line of that stitch length: an
+// extension of the running line just before the run when its length is within one,
+// else a new line in place of the single stitches.
+bool ReplaceNormalStitchObjectsWithRunning(size_t k, const std::vector<PointI>& points, size_t a, size_t b,
+                                           int32_t length, S2CObjects& records);
 
 // Moves every point of every record's object by the matrix, rounding half away from zero.
 void TransformPointsByMatrix(S2CObjects& records, const Maths::CMatrix3x3& matrix);

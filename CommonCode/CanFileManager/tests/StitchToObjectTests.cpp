@@ -303,7 +303,7 @@ TEST(StitchToObjectConversion, ColourChangesBeyondTheThreadsRepeatTheLastThread)
     EXPECT_EQ(c->GetEmbThread().serialNumber, ShapeListObjects::SColourStitch().GetEmbThread().serialNumber);
 }
 
-TEST(StitchToObjectConversion, BlockWithoutRunsBecomesSingleStitchesWithDroppedStitchesCounted)
+TEST(StitchToObjectConversion, BlockWithoutRunsBecomesALineWithDroppedStitchesCounted)
 {
     CEmbSubDesign design;
     // 0 colour change; block 1..5 where 3 repeats 2; then a trim.
@@ -311,25 +311,19 @@ TEST(StitchToObjectConversion, BlockWithoutRunsBecomesSingleStitchesWithDroppedS
          1);
     S2CObjects records;
     ASSERT_TRUE(ConvertDesignToObjects(design, records));
-    ASSERT_EQ(records.size(), 5u);
+    ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].kind, int(ES2CObjectKind::ColourChange));
-    struct Expect {
-        int first, last;
-        PointI from, to;
-    };
-    const Expect expect[] = {{1, 2, {-30, -40}, {20, -40}}, {2, 4, {20, -40}, {20, 60}}, {4, 5, {20, 60}, {90, 70}}};
-    for (int k = 0; k < 3; ++k) {
-        const S2CObject& r = records[size_t(k + 1)];
-        EXPECT_EQ(r.kind, int(ES2CObjectKind::Object));
-        EXPECT_EQ(r.firstStitch, expect[k].first);
-        EXPECT_EQ(r.lastStitch, expect[k].last);
-        auto* s = dynamic_cast<ShapeListObjects::SNormalStitch*>(r.object.get());
-        ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->start, expect[k].from);
-        EXPECT_EQ(s->end, expect[k].to);
-        EXPECT_EQ(s->stitchLength, 8);
-    }
-    EXPECT_EQ(records[4].kind, int(ES2CObjectKind::Trim));
+    // Three irregular stitches: one running line whose length is the longest bin.
+    const S2CObject& r = records[1];
+    EXPECT_EQ(r.kind, int(ES2CObjectKind::Object));
+    EXPECT_EQ(r.firstStitch, 1);
+    EXPECT_EQ(r.lastStitch, 5);
+    auto* line = dynamic_cast<ShapeListObjects::SRunningStitch*>(r.object.get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->stitchLength, 60u);
+    EXPECT_EQ(*line->GetFirstPoint(nullptr), (PointI{-30, -40}));
+    EXPECT_EQ(*line->GetLastPoint(nullptr), (PointI{90, 70}));
+    EXPECT_EQ(records[2].kind, int(ES2CObjectKind::Trim));
 }
 
 TEST(StitchToObjectConversion, RecognisedSatinBecomesOneSatinColumn)
@@ -373,10 +367,9 @@ TEST(StitchToObjectConversion, WorkingCoordinatesStayPositiveAndAreUndone)
             EXPECT_EQ(workingLeft, c.left + 50);
         }
         EXPECT_GE(workingTop, 49);
-        ASSERT_EQ(records.size(), 2u);
-        auto* s = dynamic_cast<ShapeListObjects::SNormalStitch*>(records[0].object.get());
-        ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->start, (PointI{c.left, c.top}));
+        ASSERT_EQ(records.size(), 1u);
+        ASSERT_NE(records[0].object->GetFirstPoint(nullptr), nullptr);
+        EXPECT_EQ(*records[0].object->GetFirstPoint(nullptr), (PointI{c.left, c.top}));
     }
 }
 
@@ -1334,4 +1327,131 @@ TEST(ConnectionStitch, MovesIntoTheNextRunFollowTheRecordBefore)
         converter.InsertDivivirionStitch(nullptr, {0, 0}, {5, 0}, 1, true, command);
         EXPECT_EQ(command.size(), 1u);
     }
+}
+
+namespace {
+
+// One single-stitch record per segment, stitch indexes counted from first.
+S2CObjects Singles(const std::vector<PointI>& points, int first = 0)
+{
+    S2CObjects records;
+    for (size_t i = 1; i < points.size(); ++i)
+        records.push_back(MakeRecord(ES2CObjectKind::Object,
+                                     std::make_shared<ShapeListObjects::SNormalStitch>(points[i - 1], points[i], 8),
+                                     first + int(i) - 1, first + int(i)));
+    return records;
+}
+
+std::vector<PointI> Along(int count, int step, PointI from = {0, 0})
+{
+    std::vector<PointI> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back({from.x + i * step, from.y});
+    return points;
+}
+
+std::vector<ObjectTypes> Kinds(const S2CObjects& records)
+{
+    std::vector<ObjectTypes> kinds;
+    for (const S2CObject& r : records)
+        kinds.push_back(r.object ? r.object->ObjectName() : ObjectTypes::NoObject);
+    return kinds;
+}
+
+} // namespace
+
+TEST(LineMerging, ForwardBackForwardBecomesOneTripleLine)
+{
+    const PointI a{0, 0}, b{20, 0}, c{40, 0};
+    S2CObjects records = Singles({a, b, a, b, c, b, c}, 10);
+    CStitch2CanQh4 converter;
+    EXPECT_TRUE(converter.FindMoreObjects(0, records));
+    ASSERT_EQ(Kinds(records), (std::vector<ObjectTypes>{ObjectTypes::TripleStitch}));
+    const auto& line = dynamic_cast<const ShapeListObjects::STripleStitch&>(*records[0].object);
+    EXPECT_EQ(line.stitchLength, 20u);
+    EXPECT_EQ(*line.GetFirstPoint(nullptr), a);
+    EXPECT_EQ(*line.GetLastPoint(nullptr), c);
+    EXPECT_EQ(records[0].firstStitch, 10);
+    EXPECT_EQ(records[0].lastStitch, 16);
+}
+
+TEST(LineMerging, OutAndBackBecomesADoubleLineJoinedToTheNextStitch)
+{
+    // p1..p9 out along five points and back, p9 one unit off p1.
+    const std::vector<PointI> p{{-30, 0}, {0, 0},  {20, 0}, {40, 0}, {60, 0}, {80, 0},
+                                {60, 0},  {40, 0}, {20, 0}, {1, 0},  {0, 50}};
+    S2CObjects records = Singles(p);
+    CStitch2CanQh4 converter;
+    EXPECT_TRUE(converter.FindMoreObjects(0, records));
+    ASSERT_EQ(Kinds(records), (std::vector<ObjectTypes>{ObjectTypes::NormalStitch, ObjectTypes::DoubleStitch,
+                                                        ObjectTypes::NormalStitch}));
+    const auto& line = dynamic_cast<const ShapeListObjects::SDoubleStitch&>(*records[1].object);
+    EXPECT_EQ(line.stitchLength, 20u);
+    EXPECT_EQ(*line.GetFirstPoint(nullptr), (PointI{0, 0}));
+    EXPECT_EQ(*line.GetLastPoint(nullptr), (PointI{80, 0}));
+    EXPECT_EQ(records[1].firstStitch, 1);
+    EXPECT_EQ(records[1].lastStitch, 9);
+    EXPECT_EQ(dynamic_cast<const ShapeListObjects::SNormalStitch&>(*records[2].object).start, (PointI{0, 0}));
+
+    // Centred at p1 or p2 it is never a double line.
+    for (const std::vector<PointI>& q :
+         {std::vector<PointI>{{0, 0}, {30, 0}, {0, 0}, {30, 7}}, std::vector<PointI>{{0, 0}, {0, 30}, {30, 30}, {0, 30}, {0, 0}}}) {
+        S2CObjects short_ = Singles(q);
+        converter.FindMoreObjects(0, short_);
+        for (const S2CObject& r : short_)
+            EXPECT_NE(r.object->ObjectName(), ObjectTypes::DoubleStitch);
+    }
+}
+
+TEST(LineMerging, EvenStitchesBecomeRunningLinesAndLongStitchesStaySingle)
+{
+    CStitch2CanQh4 converter;
+    S2CObjects twelve = Singles(Along(13, 25));
+    EXPECT_TRUE(converter.FindMoreObjects(0, twelve));
+    ASSERT_EQ(Kinds(twelve), (std::vector<ObjectTypes>{ObjectTypes::RunningStitch}));
+    EXPECT_EQ(dynamic_cast<const ShapeListObjects::SRunningStitch&>(*twelve[0].object).stitchLength, 25u);
+    EXPECT_EQ(twelve[0].firstStitch, 0);
+    EXPECT_EQ(twelve[0].lastStitch, 12);
+
+    std::vector<PointI> split = Along(7, 20);
+    for (const PointI& q : Along(7, 20, {170, 0}))
+        split.push_back(q);
+    S2CObjects records = Singles(split);
+    EXPECT_TRUE(converter.FindMoreObjects(0, records));
+    ASSERT_EQ(Kinds(records), (std::vector<ObjectTypes>{ObjectTypes::RunningStitch, ObjectTypes::NormalStitch,
+                                                        ObjectTypes::RunningStitch}));
+    for (size_t k : {0u, 2u})
+        EXPECT_EQ(dynamic_cast<const ShapeListObjects::SRunningStitch&>(*records[k].object).stitchLength, 20u);
+    EXPECT_EQ(records[1].firstStitch, 6);
+    EXPECT_EQ(records[1].lastStitch, 7);
+}
+
+TEST(LineMerging, ShortRunExtendsTheRunningLineBeforeIt)
+{
+    const PointI start[] = {{0, 0}, {30, 0}};
+    const int32_t types[] = {1, 1};
+    S2CObjects records;
+    records.push_back(MakeRecord(ES2CObjectKind::Object,
+                                 std::make_shared<ShapeListObjects::SRunningStitch>(start, types, 2, 30u), 0, 1));
+    for (S2CObject& r : Singles(Along(4, 30, {30, 0}), 1))
+        records.push_back(std::move(r));
+    CStitch2CanQh4 converter;
+    EXPECT_TRUE(converter.FindMoreObjects(1, records));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].lastStitch, 4);
+    EXPECT_EQ(*records[0].object->GetLastPoint(nullptr), (PointI{120, 0}));
+}
+
+TEST(LineMerging, StitchLengthIsTheModeOfTheSegments)
+{
+    int32_t length = 99;
+    const PointI one[] = {{0, 0}};
+    EXPECT_FALSE(FindStitchLength(one, 1, length));
+    EXPECT_EQ(length, 99);
+    const std::vector<PointI> even = Along(6, 30);
+    EXPECT_TRUE(FindStitchLength(even.data(), int(even.size()), length));
+    EXPECT_EQ(length, 30);
+    const std::vector<PointI> far = Along(4, 500);
+    FindStitchLength(far.data(), int(far.size()), length);
+    EXPECT_EQ(length, 120) << "long stitches share the last bin";
 }

@@ -299,3 +299,37 @@ TEST(ControlPointFitting, PolylineAndSparseInput)
     EXPECT_EQ(keep.size(), 1u);
     EXPECT_EQ(keepTypes[0], 4);
 }
+
+TEST(OptimizeControlPoint, FittingEndsOnPointsAtTheCoordinateLimits)
+{
+    // Test curves through such points are billions of pixels long (the last one, once
+    // wrapped, ran from one end of the int range to the other): the fitting stops
+    // refining, keeps the section's ends and returns.
+    for (const bool jumping : {false, true}) {
+        std::vector<PointI> line;
+        for (int i = 0; i < 300; ++i)
+            line.push_back(jumping ? PointI{i, (i % 2) ? 2000000000 : -2000000000} : PointI{98 + i, INT32_MAX});
+        std::vector<int> flags(line.size(), 0);
+        flags.front() = flags.back() = 1;
+        COptimizeControlPoint opt;
+        opt.m_numberOfPoints = int(line.size());
+        opt.m_pixelLine = line.data();
+        opt.m_cornerFlags = flags.data();
+        std::vector<PointI> out(line.size());
+        std::vector<int> types(line.size());
+        const int n = opt.GetOptimizedControlPoints(out.data(), types.data());
+        ASSERT_GE(n, 2) << jumping;
+        EXPECT_EQ(out[0], line.front());
+        EXPECT_EQ(out[size_t(n) - 1], line.back());
+    }
+}
+
+TEST(CurveToPixels, PixelCountMatchesTheDrawnLine)
+{
+    const std::vector<PointI> wave{{0, 0}, {40, 30}, {80, -20}, {120, 10}, {200, 0}};
+    for (int n = 2; n <= 5; ++n) {
+        std::vector<PointI> line;
+        CardinalCurveToPixelLine(line, wave.data(), n, false);
+        EXPECT_EQ(CardinalCurvePixelCount(wave.data(), n, false), int64_t(line.size())) << n;
+    }
+}
