@@ -6,6 +6,7 @@
 #include "Lettering/GlyphonCreation/TTFProcessing/Contour.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/CrossPointArray.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/PositionDef.h"
+#include "Lettering/GlyphonCreation/TTFProcessing/SimplificationRecords.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/SkeletonHandler.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/SkeletonizePolygon.h"
 
@@ -234,6 +235,33 @@ public:
     {
         return a.length < b.length;
     }
+
+    // Cutting into pieces along cut lines, and joining pieces again.
+    static constexpr int kMaxTraceSteps = 500;
+    static constexpr double kFarDistance = 500000.0;
+    static constexpr double kJoinProbe = 0.01;
+    static constexpr double kSharedDirection = 0.99;
+    static constexpr double kTurnBack = -0.98;
+    static constexpr int kJoinTagA = 2;
+    static constexpr int kJoinTagB = 6;
+    static int FormPairsFromList(std::unique_ptr<CPositionDefPair[]>& out, const CPositionDefList* first,
+                                 const CPositionDefList* second);
+    int GetSimplifiedPairings(const CSimplificationPair* pairs, int count, std::unique_ptr<CContourPairing[]>& out);
+    // lists holds room for 2 * count pieces.
+    int ConstructTraversalLists(const CSimplificationPair* pairs, int count, CSectionBuildList* lists) const;
+    void GetClosestPair(const CPositionDef& from, const CSimplificationPair* pairs, int count, int* line,
+                        int* end) const;
+    void GetSectionFromBuildBlock(const CSectionBuildBlocks& block, CContourSection& out) const;
+    double EstimateSectionBuildListLength(const CSectionBuildList* list, double* contourPart) const;
+    static int JoinAdjacentCouples(const CContourPairing* pieces, int count, std::unique_ptr<CContourPairing[]>& out);
+    void JoinToOtherPairing(int section, const CContourPairing* other, int otherSection, bool opposite,
+                            CContourPairing& out) const;
+
+    // Pushing apart the two copies of a section a contour runs along twice.
+    static constexpr double kSeparation = 0.1;
+    static constexpr int kSeparationAngle = 270;
+    void SeparateSharedSections(double threshold, double unused);
+    void AdjustEnds(int contour, int i, int j, double distance, int angle);
 
     void SetupTempPolygons();
     void FreeTempPolygons();
