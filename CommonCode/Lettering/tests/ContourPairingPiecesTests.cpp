@@ -1,6 +1,7 @@
 #include "Lettering/GlyphonCreation/TTFProcessing/ContourPairing.h"
 
 #include "ContourBuilders.h"
+#include "PairingBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,6 @@
 
 namespace BaseMathFns {
 namespace {
-
-CContourPairing Region(const CContour& outline, const std::vector<CContour>& holes = {})
-{
-    CContourPairing p;
-    p.AllocateChildren(int(holes.size()));
-    p.GetParent() = outline;
-    for (size_t i = 0; i < holes.size(); ++i)
-        p.GetChild(int(i)) = holes[i];
-    return p;
-}
 
 // A 40 x 10 bar, sections: bottom, right, top, left (y down: clockwise on screen).
 CContourPairing Bar() { return Region(MakePolygon({{0, 0}, {40, 0}, {40, 10}, {0, 10}})); }

@@ -257,6 +257,57 @@ public:
     void JoinToOtherPairing(int section, const CContourPairing* other, int otherSection, bool opposite,
                             CContourPairing& out) const;
 
+    // Corner classes by the truncated interior angle in degrees, and the cut-line finders.
+    static constexpr int kWideAbove = 224;
+    static constexpr int kUtilityFrom = 96;
+    static constexpr int kSmoothFrom = 170;
+    static constexpr int kSmoothTo = 190;
+    static constexpr int kMatchedCorner = 5000;
+    static constexpr double kCoincidentCorners = 0.2;
+    static constexpr double kDoubleCornerMeasure = 0.9;
+    static constexpr double kUtilityMeasure = 0.98;
+    static constexpr double kElbowMeasure = 355;
+    static constexpr int kCutSamplesPerSection = 10;
+    static constexpr double kCutAlignment = 0.7;
+    static constexpr int kMaxSplitCorner = 189;
+    static constexpr int kMinBranchShare = 21;
+    static constexpr int kMaxBranchWalk = 20;
+    static constexpr double kSkeletonMeasure = 0.25;
+    static constexpr double kLongestSkeletonCut = 70;
+    static constexpr int kHoleSamplesPerSection = 5;
+    static constexpr double kNearExistingCut = 0.4;
+    static constexpr double kHoleCutReach = 200;
+    static bool WideCornerCriteria(int angle) { return angle > kWideAbove; }
+    static bool UtilityCornerCriteria(int angle)
+    {
+        return angle >= kUtilityFrom && angle <= kWideAbove && !(angle >= kSmoothFrom && angle <= kSmoothTo);
+    }
+    static bool NonWideCornerCriteria(int angle) { return angle <= kWideAbove; }
+    static bool NonSmoothCornerCriteria(int angle) { return angle < kSmoothFrom || angle > kSmoothTo; }
+    int GetTotalSectionCount() const;
+    int GetSpecificCornerTypes(CPositionDef* out, bool (*criteria)(int)) const;
+    bool FindDoubleWideCornerJoins(CPositionDef* wide, int count, CPositionDefList* first,
+                                   CPositionDefList* second) const;
+    double GetDoubleCornerJoinEvaluator(CPositionDef* c1, CPositionDef* c2, bool* inside) const;
+    bool FindWideUtilityJoins(const CPositionDef* wide, int count, CPositionDefList* first,
+                              CPositionDefList* second) const;
+    double GetWideUtilityMeasure(const CPositionDef& utility, const CPositionDef& wide) const;
+    bool FindElbowJoins(const CPositionDef* wide, int count, CPositionDefList* first, CPositionDefList* second) const;
+    double GetElbowMeasure(CPositionDef corner, CPositionDef wide) const;
+    bool MatchRemainingWideCorners(const CPositionDef* wide, int count, CPositionDefList* first,
+                                   CPositionDefList* second) const;
+    bool GetBestCutLine(CPositionDef& farEnd, CPositionDef corner, const CPositionDefList* first,
+                        const CPositionDefList* second, bool outlineOnly) const;
+    bool RemoveSkeletonIntersections(const CPositionDef* corners, int count, CPositionDefList* first,
+                                     CPositionDefList* second, int flag);
+    double GetSkeletonMeasure(CPositionDef a, CPositionDef b, int step) const;
+    bool GetArbitraryHoleCutLine(int hole, CPositionDef& holeEnd, CPositionDef& outlineEnd, CPositionDefList* first,
+                                 CPositionDefList* second) const;
+    bool IsCornerJoinInPairing(const CPositionDef& a, const CPositionDef& b) const;
+    bool DoesCornerJoinIntersect(const CPositionDef& a, const CPositionDef& b, const CPositionDefList* first,
+                                 const CPositionDefList* second) const;
+    double GetAngleOfTurnOverRange(CPositionDef from, CPositionDef to) const;
+
     // Pushing apart the two copies of a section a contour runs along twice.
     static constexpr double kSeparation = 0.1;
     static constexpr int kSeparationAngle = 270;
