@@ -308,6 +308,27 @@ public:
                                  const CPositionDefList* second) const;
     double GetAngleOfTurnOverRange(CPositionDef from, CPositionDef to) const;
 
+    // Filters of the proposed cut lines, and the simplification driver.
+    static constexpr double kShortCut = 7;
+    static constexpr double kCutEndInset = 3.5;
+    static constexpr double kContourProbeCosine = 0.3;
+    static constexpr double kContourClearance = 6;
+    static constexpr double kMinContourClearance = 3;
+    static constexpr double kMinPieceOutline = 30;
+    static constexpr int kStageCount = 6;
+    bool CheckJoinPairLengths(CPositionDefList* first, CPositionDefList* second) const;
+    void RemovePairsTooCloseToContours(CPositionDefList* first, CPositionDefList* second) const;
+    bool RemovePairsCausingShortSections(CPositionDefList* first, CPositionDefList* second) const;
+    bool VerifyNotCrossing(CPositionDefList* first, CPositionDefList* second) const;
+    int VerifyCornerJoinsForHoles(CPositionDefList* first, CPositionDefList* second) const;
+    int ConstructTraversalLists(const CPositionDefPair* pairs, int count, CSectionBuildList* lists) const;
+    void GetClosestPair(const CPositionDef& from, const CPositionDefPair* pairs, int count, int* pair,
+                        int* end) const;
+    int SimplifyNR2(std::unique_ptr<CContourPairing[]>& out, int levelLimit);
+    bool SimplifyOnce(std::unique_ptr<CContourPairing[]>& out, int& count);
+    int GetSimplifyingPairs(std::unique_ptr<CSimplificationPair[]>& out);
+    int GetSimplifyingPairs(std::unique_ptr<CPositionDefPair[]>& out);
+
     // Pushing apart the two copies of a section a contour runs along twice.
     static constexpr double kSeparation = 0.1;
     static constexpr int kSeparationAngle = 270;
