@@ -1,12 +1,14 @@
 #include "Lettering/GlyphonCreation/TTFProcessing/ContourPairing.h"
 
 #include "ContourBuilders.h"
+#include "GeometryCheck.h"
 #include "PairingBuilders.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace BaseMathFns {
@@ -186,6 +188,78 @@ TEST(ContourPairingSimplify, RingIsCutIntoPiecesCoveringIt)
     for (int i = 0; i < n; ++i)
         EXPECT_EQ(pieces[i].holeCount, 0) << i;
     EXPECT_NEAR(PiecesArea(pieces.get(), n), 1500, 1.0);
+}
+
+// A contour as a python list of its section start points (straight sections only).
+std::string PythonRing(const CContour& c)
+{
+    std::string out = "[";
+    for (int s = 0; s < c.sectionCount; ++s) {
+        const CBaseMathPoint p = c.sections[s].GetPointOnSection(0, false);
+        out += "(" + Num(p.x) + "," + Num(p.y) + "),";
+    }
+    return out + "]";
+}
+
+std::string PythonPolygon(const CContourPairing& p)
+{
+    std::string holes = "[";
+    for (int h = 0; h < p.holeCount; ++h)
+        holes += PythonRing(p.contours[size_t(h) + 1]) + ",";
+    return "Polygon(" + PythonRing(p.contours[0]) + "," + holes + "]).buffer(0)";
+}
+
+TEST(ContourPairingSimplify, PiecesOfSyntheticRegionsAreClosedAndCoverTheRegion)
+{
+    if (!PythonHas("shapely"))
+        GTEST_SKIP() << "python3-shapely is not installed";
+    auto square = [](double x, double y, double w, double h, bool hole) {
+        return hole ? MakePolygon({{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}})
+                    : MakePolygon({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+    };
+    struct Case {
+        const char* name;
+        CContourPairing region;
+        int minPieces;
+    };
+    const Case cases[] = {
+        {"bar", Region(square(0, 0, 200, 20, false)), 1},
+        {"ring", Region(square(0, 0, 100, 100, false), {square(20, 20, 60, 60, true)}), 2},
+        {"L", Region(MakePolygon({{0, 0}, {100, 0}, {100, 20}, {20, 20}, {20, 100}, {0, 100}})), 2},
+        {"T", Region(MakePolygon({{0, 0}, {100, 0}, {100, 20}, {60, 20}, {60, 100}, {40, 100}, {40, 20}, {0, 20}})), 2},
+        {"H", Region(MakePolygon({{0, 0}, {20, 0}, {20, 40}, {80, 40}, {80, 0}, {100, 0}, {100, 100}, {80, 100},
+                                  {80, 60}, {20, 60}, {20, 100}, {0, 100}})), 3},
+        {"figure eight", Region(square(0, 0, 60, 110, false), {square(20, 20, 20, 30, true), square(20, 70, 20, 20, true)}), 2},
+        {"dot", Region(square(40, 40, 20, 20, false)), 1},
+    };
+    for (const Case& c : cases) {
+        CContourPairing region = c.region;
+        region.wideWidth = 20;
+        std::unique_ptr<CContourPairing[]> pieces;
+        const int n = region.SimplifyNR2(pieces, 9);
+        ASSERT_GE(n, 1) << c.name;
+        EXPECT_GE(n, c.minPieces) << c.name;
+        std::string script = "from shapely.geometry import Polygon\nfrom shapely.ops import unary_union\n"
+                             "region = " + PythonPolygon(c.region) + "\npieces = [";
+        for (int i = 0; i < n; ++i) {
+            for (int k = 0; k < pieces[i].GetContourCount(); ++k) {
+                const CContour& contour = pieces[i].contours[size_t(k)];
+                ASSERT_GT(contour.sectionCount, 2) << c.name;
+                for (int s = 0; s < contour.sectionCount; ++s) {
+                    const CBaseMathPoint end = contour.sections[s].GetPointOnSection(1, false);
+                    const CBaseMathPoint next = contour.sections[(s + 1) % contour.sectionCount].GetPointOnSection(0, false);
+                    EXPECT_NEAR(end.x, next.x, 1e-6) << c.name << " piece " << i;
+                    EXPECT_NEAR(end.y, next.y, 1e-6) << c.name << " piece " << i;
+                }
+            }
+            script += PythonPolygon(pieces[i]) + ",";
+        }
+        script += "]\ntotal = sum(p.area for p in pieces)\n"
+                  "ok = abs(total - region.area) <= 0.01 * region.area and "
+                  "abs(unary_union(pieces).area - region.area) <= 0.01 * region.area\n"
+                  "print('ok' if ok else 'bad %f %f' % (total, region.area))\n";
+        EXPECT_EQ(RunPython(script), "ok\n") << c.name << " in " << n << " pieces";
+    }
 }
 
 } // namespace
