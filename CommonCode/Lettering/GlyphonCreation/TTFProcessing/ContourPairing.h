@@ -329,6 +329,20 @@ public:
     int GetSimplifyingPairs(std::unique_ptr<CSimplificationPair[]>& out);
     int GetSimplifyingPairs(std::unique_ptr<CPositionDefPair[]>& out);
 
+    // The cut-line operations over one list of whole cut lines.
+    static constexpr int kWideCornerJoinTag = 7;
+    static constexpr int kHoleCutJoinTag = 6;
+    static constexpr double kIncomingOffset = 0.00001;
+    static int FormPairsFromList(std::unique_ptr<CSimplificationPair[]>& out, const CSimplificationPairList* list);
+    static void TrimHoleHoleOrSameHoleCuts(CSimplificationPairList* list);
+    static void TrimOutSameHoleCuts(CPositionDefList* first, CPositionDefList* second);
+    static void GetRidOfHoleHoleCuts(CPositionDefList* first, CPositionDefList* second);
+    void GetFarthestPair(const CPositionDef& from, const CSimplificationPair* pairs, int count, int* line,
+                         int* end) const;
+    void GetFarthestPair(const CPositionDef& from, const CPositionDefPair* pairs, int count, int* pair,
+                         int* end) const;
+    void MeasureAnglesAtJoin(const CPositionDef* a, const CPositionDef* b, double* out) const;
+
     // Pushing apart the two copies of a section a contour runs along twice.
     static constexpr double kSeparation = 0.1;
     static constexpr int kSeparationAngle = 270;

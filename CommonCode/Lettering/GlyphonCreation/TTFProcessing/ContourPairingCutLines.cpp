@@ -33,29 +33,6 @@ bool IsAnyEnd(const CPositionDef& p, const CPositionDefList* first, const CPosit
     return false;
 }
 
-// The smaller way round a contour of n sections between two parameters.
-double CyclicDistance(double a, double b, int n)
-{
-    const double d = std::fabs(a - b);
-    return std::min(d, std::fabs(n - d));
-}
-
-// The nearest end of one list on x's contour; -1 when the list has none there.
-double NearestEnd(const CPositionDef& x, const CPositionDefList* list, int n)
-{
-    double best = -1;
-    if (!list)
-        return best;
-    for (const CPositionDef& e : list->items) {
-        if (e.contourIndex != x.contourIndex)
-            continue;
-        const double d = CyclicDistance(x.t, e.t, n);
-        if (best < 0 || d < best)
-            best = d;
-    }
-    return best;
-}
-
 } // namespace
 
 int CContourPairing::GetTotalSectionCount() const
@@ -389,9 +366,12 @@ bool CContourPairing::GetArbitraryHoleCutLine(int hole, CPositionDef& holeEnd, C
     const int no = contours[0].sectionCount;
     if (nh <= 0 || no <= 0)
         return false;
+    auto nearest = [](const CPositionDefList* list, const CPositionDef& x, int n) {
+        return list ? list->GetDistanceToClosest(x, n, nullptr) : -1.0;
+    };
     auto fromEnds = [&](const CPositionDef& x, int n) {
-        const double d = NearestEnd(x, first, n);
-        return d >= 0 ? d : NearestEnd(x, second, n);
+        const double d = nearest(first, x, n);
+        return d >= 0 ? d : nearest(second, x, n);
     };
     double best = 0;
     bool found = false;
@@ -414,8 +394,8 @@ bool CContourPairing::GetArbitraryHoleCutLine(int hole, CPositionDef& holeEnd, C
             const CBaseMathVector d = Between(pb, pa);
             const double length = std::hypot(d.x, d.y);
             double o = kHoleCutReach;
-            for (const double e : {NearestEnd(a, first, nh), NearestEnd(a, second, nh), NearestEnd(b, first, no),
-                                   NearestEnd(b, second, no)})
+            for (const double e : {nearest(first, a, nh), nearest(second, a, nh), nearest(first, b, no),
+                                   nearest(second, b, no)})
                 if (e >= 0)
                     o = std::min(o, e);
             const double score = std::fabs(ta.VectorCosine(tb)) * (1 - std::fabs(ta.VectorCosine(d))) *

@@ -57,6 +57,20 @@ void CContourPairing::GetClosestPair(const CPositionDef& from, const CPositionDe
     GetClosestPair(from, cuts.data(), count, pair, end);
 }
 
+void CContourPairing::TrimOutSameHoleCuts(CPositionDefList* first, CPositionDefList* second)
+{
+    KeepCuts(first, second, [](int, const CPositionDef& a, const CPositionDef& b) {
+        return !(a.contourIndex > 0 && a.contourIndex == b.contourIndex);
+    });
+}
+
+void CContourPairing::GetRidOfHoleHoleCuts(CPositionDefList* first, CPositionDefList* second)
+{
+    KeepCuts(first, second, [](int, const CPositionDef& a, const CPositionDef& b) {
+        return !(a.contourIndex > 0 && b.contourIndex > 0 && a.contourIndex != b.contourIndex);
+    });
+}
+
 bool CContourPairing::CheckJoinPairLengths(CPositionDefList* first, CPositionDefList* second) const
 {
     const double longest = GetMaxCutLength();
@@ -220,9 +234,8 @@ int CContourPairing::GetSimplifyingPairs(std::unique_ptr<CPositionDefPair[]>& ou
         }
         if (!found)
             continue;
-        KeepCuts(&first, &second, [](int, const CPositionDef& a, const CPositionDef& b) {
-            return !(a.contourIndex > 0 && b.contourIndex > 0);
-        });
+        GetRidOfHoleHoleCuts(&first, &second);
+        TrimOutSameHoleCuts(&first, &second);
         CheckJoinPairLengths(&first, &second);
         if (stage == 0)
             RemovePairsTooCloseToContours(&first, &second);

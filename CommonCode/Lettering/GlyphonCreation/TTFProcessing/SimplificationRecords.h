@@ -19,11 +19,18 @@ struct CSimplificationPair {
 struct CPositionDefList {
     std::list<CPositionDef> items;
     int GetCount() const { return int(items.size()); }
+    // The smaller way round a contour of n sections to the nearest position on p's
+    // contour, that position into closest when given; -1 when none lies there.
+    double GetDistanceToClosest(const CPositionDef& p, int n, CPositionDef* closest) const;
 };
 
 struct CSimplificationPairList {
     std::list<CSimplificationPair> items;
     int GetCount() const { return int(items.size()); }
+    // As for a position list, over the chosen end (0 endA, 1 endB) of every cut line.
+    double GetDistanceToClosest(const CPositionDef& p, int n, CPositionDef* closest, int end) const;
+    // The first cut line with an end equal to p (endA tested first), or items.end().
+    std::list<CSimplificationPair>::const_iterator Find(CPositionDef p, int* end) const;
 };
 
 // A stretch of a piece outline: along one contour section, or straight across a cut.
