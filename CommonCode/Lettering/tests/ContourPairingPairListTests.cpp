@@ -12,15 +12,6 @@
 namespace BaseMathFns {
 namespace {
 
-CSimplificationPair Cut(int ca, double ta, int cb, double tb, int tag = 0)
-{
-    CSimplificationPair p;
-    p.endA = CPositionDef(ca, ta);
-    p.endB = CPositionDef(cb, tb);
-    p.joinTag = tag;
-    return p;
-}
-
 TEST(ContourPairingPairList, LookUpsGoTheShorterWayRound)
 {
     CSimplificationPairList list;

@@ -22,15 +22,6 @@ CContourPairing Ring()
                   {MakePolygon({{15, 15}, {15, 25}, {25, 25}, {25, 15}})});
 }
 
-CSimplificationPair Cut(int ca, double ta, int cb, double tb, int tag = 0)
-{
-    CSimplificationPair p;
-    p.endA = CPositionDef(ca, ta);
-    p.endB = CPositionDef(cb, tb);
-    p.joinTag = tag;
-    return p;
-}
-
 // The outline's consecutive sections meet end to start, and it ends where it began.
 void ExpectClosed(const CContour& c)
 {

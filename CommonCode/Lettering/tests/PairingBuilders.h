@@ -16,4 +16,13 @@ inline CContourPairing Region(const CContour& outline, const std::vector<CContou
     return p;
 }
 
+inline CSimplificationPair Cut(int ca, double ta, int cb, double tb, int tag = 0)
+{
+    CSimplificationPair p;
+    p.endA = CPositionDef(ca, ta);
+    p.endB = CPositionDef(cb, tb);
+    p.joinTag = tag;
+    return p;
+}
+
 } // namespace BaseMathFns

@@ -354,6 +354,10 @@ public:
     void JoinColinearStraightSections();
 
 private:
+    // The nearest (or farthest) cut end forward of from on its contour; from itself
+    // only when no other end lies there.
+    void ScanCutEnds(const CPositionDef& from, const CSimplificationPair* pairs, int count, bool farthest, int* line,
+                     int* end) const;
     bool ProbeSide(const CBaseMathPoint& p, const CBaseMathVector& v, CPositionDef& out) const;
 };
 

@@ -88,39 +88,7 @@ void CContourPairing::TrimHoleHoleOrSameHoleCuts(CSimplificationPairList* list)
 void CContourPairing::GetFarthestPair(const CPositionDef& from, const CSimplificationPair* pairs, int count, int* line,
                                       int* end) const
 {
-    int exactLine = -1, exactEnd = -1, bestLine = -1, bestEnd = -1;
-    double best = -1;
-    const int n = from.contourIndex >= 0 && from.contourIndex < GetContourCount()
-                      ? contours[size_t(from.contourIndex)].sectionCount
-                      : 0;
-    for (int i = 0; i < count; ++i) {
-        for (int e = 0; e < 2; ++e) {
-            const CPositionDef& p = e == 0 ? pairs[i].endA : pairs[i].endB;
-            if (p == from) {
-                exactLine = i;
-                exactEnd = e;
-                continue;
-            }
-            if (p.contourIndex != from.contourIndex)
-                continue;
-            double d = p.t - from.t;
-            if (p.t < from.t)
-                d += n;
-            if (d > best) {
-                best = d;
-                bestLine = i;
-                bestEnd = e;
-            }
-        }
-    }
-    if (bestLine < 0) {
-        bestLine = exactLine;
-        bestEnd = exactEnd;
-    }
-    if (line)
-        *line = bestLine;
-    if (end)
-        *end = bestEnd;
+    ScanCutEnds(from, pairs, count, true, line, end);
 }
 
 void CContourPairing::GetFarthestPair(const CPositionDef& from, const CPositionDefPair* pairs, int count, int* pair,

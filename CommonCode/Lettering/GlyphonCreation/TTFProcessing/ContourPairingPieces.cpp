@@ -42,11 +42,11 @@ int CContourPairing::FormPairsFromList(std::unique_ptr<CPositionDefPair[]>& out,
     return k;
 }
 
-void CContourPairing::GetClosestPair(const CPositionDef& from, const CSimplificationPair* pairs, int count, int* line,
-                                     int* end) const
+void CContourPairing::ScanCutEnds(const CPositionDef& from, const CSimplificationPair* pairs, int count,
+                                  bool farthest, int* line, int* end) const
 {
     int exactLine = -1, exactEnd = -1, bestLine = -1, bestEnd = -1;
-    double best = kFarDistance;
+    double best = farthest ? -1 : kFarDistance;
     const int contourCount = GetContourCount();
     const int n = from.contourIndex >= 0 && from.contourIndex < contourCount
                       ? contours[size_t(from.contourIndex)].sectionCount
@@ -64,7 +64,7 @@ void CContourPairing::GetClosestPair(const CPositionDef& from, const CSimplifica
             double d = p.t - from.t;
             if (p.t < from.t)
                 d += n;
-            if (d < best) {
+            if (farthest ? d > best : d < best) {
                 best = d;
                 bestLine = i;
                 bestEnd = e;
@@ -79,6 +79,12 @@ void CContourPairing::GetClosestPair(const CPositionDef& from, const CSimplifica
         *line = bestLine;
     if (end)
         *end = bestEnd;
+}
+
+void CContourPairing::GetClosestPair(const CPositionDef& from, const CSimplificationPair* pairs, int count, int* line,
+                                     int* end) const
+{
+    ScanCutEnds(from, pairs, count, false, line, end);
 }
 
 int CContourPairing::ConstructTraversalLists(const CSimplificationPair* pairs, int count,
