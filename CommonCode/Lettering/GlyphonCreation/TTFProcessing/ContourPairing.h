@@ -6,6 +6,7 @@
 #include "Lettering/GlyphonCreation/TTFProcessing/Contour.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/CrossPointArray.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/PositionDef.h"
+#include "Lettering/GlyphonCreation/TTFProcessing/SimplificationRecords.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/SkeletonHandler.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/SkeletonizePolygon.h"
 
@@ -235,11 +236,128 @@ public:
         return a.length < b.length;
     }
 
+    // Cutting into pieces along cut lines, and joining pieces again.
+    static constexpr int kMaxTraceSteps = 500;
+    static constexpr double kFarDistance = 500000.0;
+    static constexpr double kJoinProbe = 0.01;
+    static constexpr double kSharedDirection = 0.99;
+    static constexpr double kTurnBack = -0.98;
+    static constexpr int kJoinTagA = 2;
+    static constexpr int kJoinTagB = 6;
+    static int FormPairsFromList(std::unique_ptr<CPositionDefPair[]>& out, const CPositionDefList* first,
+                                 const CPositionDefList* second);
+    int GetSimplifiedPairings(const CSimplificationPair* pairs, int count, std::unique_ptr<CContourPairing[]>& out);
+    // lists holds room for 2 * count pieces.
+    int ConstructTraversalLists(const CSimplificationPair* pairs, int count, CSectionBuildList* lists) const;
+    void GetClosestPair(const CPositionDef& from, const CSimplificationPair* pairs, int count, int* line,
+                        int* end) const;
+    void GetSectionFromBuildBlock(const CSectionBuildBlocks& block, CContourSection& out) const;
+    double EstimateSectionBuildListLength(const CSectionBuildList* list, double* contourPart) const;
+    static int JoinAdjacentCouples(const CContourPairing* pieces, int count, std::unique_ptr<CContourPairing[]>& out);
+    void JoinToOtherPairing(int section, const CContourPairing* other, int otherSection, bool opposite,
+                            CContourPairing& out) const;
+
+    // Corner classes by the truncated interior angle in degrees, and the cut-line finders.
+    static constexpr int kWideAbove = 224;
+    static constexpr int kUtilityFrom = 96;
+    static constexpr int kSmoothFrom = 170;
+    static constexpr int kSmoothTo = 190;
+    static constexpr int kMatchedCorner = 5000;
+    static constexpr double kCoincidentCorners = 0.2;
+    static constexpr double kDoubleCornerMeasure = 0.9;
+    static constexpr double kUtilityMeasure = 0.98;
+    static constexpr double kElbowMeasure = 355;
+    static constexpr int kCutSamplesPerSection = 10;
+    static constexpr double kCutAlignment = 0.7;
+    static constexpr int kMaxSplitCorner = 189;
+    static constexpr int kMinBranchShare = 21;
+    static constexpr int kMaxBranchWalk = 20;
+    static constexpr double kSkeletonMeasure = 0.25;
+    static constexpr double kLongestSkeletonCut = 70;
+    static constexpr int kHoleSamplesPerSection = 5;
+    static constexpr double kNearExistingCut = 0.4;
+    static constexpr double kHoleCutReach = 200;
+    static bool WideCornerCriteria(int angle) { return angle > kWideAbove; }
+    static bool UtilityCornerCriteria(int angle)
+    {
+        return angle >= kUtilityFrom && angle <= kWideAbove && !(angle >= kSmoothFrom && angle <= kSmoothTo);
+    }
+    static bool NonWideCornerCriteria(int angle) { return angle <= kWideAbove; }
+    static bool NonSmoothCornerCriteria(int angle) { return angle < kSmoothFrom || angle > kSmoothTo; }
+    int GetTotalSectionCount() const;
+    int GetSpecificCornerTypes(CPositionDef* out, bool (*criteria)(int)) const;
+    bool FindDoubleWideCornerJoins(CPositionDef* wide, int count, CPositionDefList* first,
+                                   CPositionDefList* second) const;
+    double GetDoubleCornerJoinEvaluator(CPositionDef* c1, CPositionDef* c2, bool* inside) const;
+    bool FindWideUtilityJoins(const CPositionDef* wide, int count, CPositionDefList* first,
+                              CPositionDefList* second) const;
+    double GetWideUtilityMeasure(const CPositionDef& utility, const CPositionDef& wide) const;
+    bool FindElbowJoins(const CPositionDef* wide, int count, CPositionDefList* first, CPositionDefList* second) const;
+    double GetElbowMeasure(CPositionDef corner, CPositionDef wide) const;
+    bool MatchRemainingWideCorners(const CPositionDef* wide, int count, CPositionDefList* first,
+                                   CPositionDefList* second) const;
+    bool GetBestCutLine(CPositionDef& farEnd, CPositionDef corner, const CPositionDefList* first,
+                        const CPositionDefList* second, bool outlineOnly) const;
+    bool RemoveSkeletonIntersections(const CPositionDef* corners, int count, CPositionDefList* first,
+                                     CPositionDefList* second, int flag);
+    double GetSkeletonMeasure(CPositionDef a, CPositionDef b, int step) const;
+    bool GetArbitraryHoleCutLine(int hole, CPositionDef& holeEnd, CPositionDef& outlineEnd, CPositionDefList* first,
+                                 CPositionDefList* second) const;
+    bool IsCornerJoinInPairing(const CPositionDef& a, const CPositionDef& b) const;
+    bool DoesCornerJoinIntersect(const CPositionDef& a, const CPositionDef& b, const CPositionDefList* first,
+                                 const CPositionDefList* second) const;
+    double GetAngleOfTurnOverRange(CPositionDef from, CPositionDef to) const;
+
+    // Filters of the proposed cut lines, and the simplification driver.
+    static constexpr double kShortCut = 7;
+    static constexpr double kCutEndInset = 3.5;
+    static constexpr double kContourProbeCosine = 0.3;
+    static constexpr double kContourClearance = 6;
+    static constexpr double kMinContourClearance = 3;
+    static constexpr double kMinPieceOutline = 30;
+    static constexpr int kStageCount = 6;
+    bool CheckJoinPairLengths(CPositionDefList* first, CPositionDefList* second) const;
+    void RemovePairsTooCloseToContours(CPositionDefList* first, CPositionDefList* second) const;
+    bool RemovePairsCausingShortSections(CPositionDefList* first, CPositionDefList* second) const;
+    bool VerifyNotCrossing(CPositionDefList* first, CPositionDefList* second) const;
+    int VerifyCornerJoinsForHoles(CPositionDefList* first, CPositionDefList* second) const;
+    int ConstructTraversalLists(const CPositionDefPair* pairs, int count, CSectionBuildList* lists) const;
+    void GetClosestPair(const CPositionDef& from, const CPositionDefPair* pairs, int count, int* pair,
+                        int* end) const;
+    int SimplifyNR2(std::unique_ptr<CContourPairing[]>& out, int levelLimit);
+    bool SimplifyOnce(std::unique_ptr<CContourPairing[]>& out, int& count);
+    int GetSimplifyingPairs(std::unique_ptr<CSimplificationPair[]>& out);
+    int GetSimplifyingPairs(std::unique_ptr<CPositionDefPair[]>& out);
+
+    // The cut-line operations over one list of whole cut lines.
+    static constexpr int kWideCornerJoinTag = 7;
+    static constexpr int kHoleCutJoinTag = 6;
+    static constexpr double kIncomingOffset = 0.00001;
+    static int FormPairsFromList(std::unique_ptr<CSimplificationPair[]>& out, const CSimplificationPairList* list);
+    static void TrimHoleHoleOrSameHoleCuts(CSimplificationPairList* list);
+    static void TrimOutSameHoleCuts(CPositionDefList* first, CPositionDefList* second);
+    static void GetRidOfHoleHoleCuts(CPositionDefList* first, CPositionDefList* second);
+    void GetFarthestPair(const CPositionDef& from, const CSimplificationPair* pairs, int count, int* line,
+                         int* end) const;
+    void GetFarthestPair(const CPositionDef& from, const CPositionDefPair* pairs, int count, int* pair,
+                         int* end) const;
+    void MeasureAnglesAtJoin(const CPositionDef* a, const CPositionDef* b, double* out) const;
+
+    // Pushing apart the two copies of a section a contour runs along twice.
+    static constexpr double kSeparation = 0.1;
+    static constexpr int kSeparationAngle = 270;
+    void SeparateSharedSections(double threshold, double unused);
+    void AdjustEnds(int contour, int i, int j, double distance, int angle);
+
     void SetupTempPolygons();
     void FreeTempPolygons();
     void JoinColinearStraightSections();
 
 private:
+    // The nearest (or farthest) cut end forward of from on its contour; from itself
+    // only when no other end lies there.
+    void ScanCutEnds(const CPositionDef& from, const CSimplificationPair* pairs, int count, bool farthest, int* line,
+                     int* end) const;
     bool ProbeSide(const CBaseMathPoint& p, const CBaseMathVector& v, CPositionDef& out) const;
 };
 
