@@ -3,16 +3,13 @@
 // allowed, and key equivalents. Radio buttons with one action in one superview act as a
 // group: choosing one turns the others off.
 #include "Platform/AppKit/Control.h"
+#include "Platform/AppKit/Menu.h" // the on, off and mixed states
 
 namespace QorPlatform::Graphics {
 class Image;
 }
 
 namespace QorPlatform::AppKit {
-
-constexpr int kOffState = 0;
-constexpr int kOnState = 1;
-constexpr int kMixedState = -1;
 
 enum class ButtonType { MomentaryPushIn, PushOnPushOff, Switch, Radio };
 enum class ImagePosition { NoImage, ImageOnly, ImageLeft, ImageRight, ImageAbove };
