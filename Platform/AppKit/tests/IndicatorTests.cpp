@@ -1,5 +1,6 @@
 // Image views, progress indicators and boxes; and a window of every control drawn
 // twice the same, the reference a toolkit backend's grab is compared with.
+#include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Indicators.h"
@@ -147,6 +148,59 @@ TEST_F(IndicatorTest, AWindowOfControlsDrawsTheSameEachTimeAndAtTwiceTheScale)
     window->Display();
     EXPECT_EQ(window->BackingWidth(), 720);
     EXPECT_EQ(window->BackingHeight(), 480);
+}
+
+TEST_F(IndicatorTest, AlertsAreModelWindowsWithButtonsFromTheRight)
+{
+    auto alert = Make<Alert>();
+    alert->SetMessageText("Save the changes to the design?");
+    alert->SetInformativeText("Your changes are lost if you do not save them.");
+    alert->AddButton("Save");
+    alert->AddButton("Cancel");
+    alert->AddButton("Don't Save");
+    alert->SetShowsSuppressionButton(true);
+    auto accessory = Make<View>(Foundation::MakeRect(0, 0, 200, 30));
+    alert->SetAccessoryView(accessory);
+    struct Case {
+        std::function<void(Alert&)> answer; // presses a button of the shown alert
+        long code;
+    };
+    const Case cases[] = {
+        {[](Alert& a) { a.ButtonForCode(kAlertThirdButtonReturn)->PerformClick(); }, kAlertThirdButtonReturn},
+        {[&](Alert&) { harness.PressKey(KeyCode::kReturn, 0, "\r"); }, kAlertFirstButtonReturn},
+        {[&](Alert&) { harness.PressKey(KeyCode::kEscape, 0, "\x1b"); }, kAlertSecondButtonReturn},
+    };
+    for (const auto& c : cases) {
+        long result = 0;
+        harness.AnswerModal([&](ModalRequest& r) {
+            c.answer(*r.alert);
+            return 0L; // the button already ended the sheet
+        });
+        alert->BeginSheetModal(window, [&](long code) { result = code; });
+        harness.RunUntilIdle();
+        EXPECT_EQ(result, c.code);
+        EXPECT_EQ(window->AttachedSheet(), nullptr);
+    }
+    const auto first = alert->ButtonForCode(kAlertFirstButtonReturn), second = alert->ButtonForCode(kAlertSecondButtonReturn),
+               third = alert->ButtonForCode(kAlertThirdButtonReturn);
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(alert->ButtonForCode(kAlertThirdButtonReturn + 1), nullptr);
+    EXPECT_GT(first->Frame().origin.x, second->Frame().origin.x);
+    EXPECT_GT(second->Frame().origin.x, third->Frame().origin.x);
+    EXPECT_EQ(accessory->GetWindow(), alert->GetWindow());
+    // The suppression check box sets the alert's flag.
+    auto sheet = alert->GetWindow();
+    harness.AnswerModal([&](ModalRequest&) {
+        harness.Click(harness.ControlWithTitle(*sheet, "Do not show this message again"));
+        return kAlertFirstButtonReturn;
+    });
+    alert->BeginSheetModal(window, nullptr);
+    harness.RunUntilIdle();
+    EXPECT_TRUE(alert->SuppressionChecked());
+    // Drawn by the theme, the same each time.
+    const auto recording = harness.RecordingText(*sheet);
+    EXPECT_FALSE(recording.empty());
+    EXPECT_EQ(harness.RecordingText(*sheet), recording);
 }
 
 } // namespace
