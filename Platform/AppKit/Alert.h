@@ -36,7 +36,19 @@ public:
     long RunModal();
     void BeginSheetModal(const std::shared_ptr<Window>& parent, std::function<void(long)> completion);
 
+    // Fills the window with the icon, texts, buttons from the right (the first answers
+    // Return, one titled "Cancel" Escape), the accessory view and the suppression check
+    // box, drawn by the theme; run before the alert shows.
+    void Layout();
+    // The button answering `code` (1000, 1001 ...), null when there is none.
+    std::shared_ptr<Control> ButtonForCode(long code) const;
+    // A button's click: ends the sheet or the modal run with its code.
+    void ButtonPressed(const std::shared_ptr<Object>& sender);
+    static void Describe(ClassBuilder<Alert>& c);
+
 private:
+    std::vector<std::shared_ptr<Control>> m_buttonViews;
+    std::shared_ptr<Control> m_suppressionView;
     AlertStyle m_style = AlertStyle::Warning;
     std::string m_message, m_informative;
     std::vector<std::string> m_buttons;

@@ -48,6 +48,8 @@ public:
     // Shows the menu and answers the chosen item, or null when dismissed.
     virtual std::shared_ptr<MenuItem> PopUpContextMenu(Menu&, View&) { return nullptr; }
     virtual void Beep() {}
+    // The shared colour panel was ordered front or out.
+    virtual void ColorPanelOrdered(bool /*front*/) {}
     virtual void CursorChanged(const Cursor&) {}
 };
 

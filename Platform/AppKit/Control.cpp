@@ -2,7 +2,12 @@
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Bindings.h"
+#include "Platform/AppKit/Formatter.h"
+#include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Log.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace QorPlatform::AppKit {
 
@@ -11,14 +16,20 @@ void Control::Describe(ClassBuilder<Control>& c)
     c.Property("value", &Control::ObjectValue, &Control::SetObjectValue)
         .Property("enabled", &Control::IsEnabled, &Control::SetEnabled)
         .Property("title", &Control::Title, &Control::SetTitle)
+        .Property("minValue", &Control::MinValue, &Control::SetMinValue)
+        .Property("maxValue", &Control::MaxValue, &Control::SetMaxValue)
         .Binding("value")
         .Binding("enabled")
-        .Binding("title");
+        .Binding("title")
+        .Binding("minValue")
+        .Binding("maxValue");
 }
 
 void Control::SetEnabled(bool on)
 {
     Foundation::SetObserved(*this, "enabled", m_enabled, on);
+    if (!on)
+        m_pressed = false;
     SetNeedsDisplay();
 }
 
@@ -28,10 +39,58 @@ void Control::SetTitle(std::string title)
     SetNeedsDisplay();
 }
 
+void Control::SetAlignment(TextAlignment a)
+{
+    m_alignment = a;
+    SetNeedsDisplay();
+}
+
+void Control::SetTextStyle(TextStyle s)
+{
+    m_textStyle = std::move(s);
+    SetNeedsDisplay();
+}
+
+void Control::SetFormatter(std::shared_ptr<Formatter> f)
+{
+    m_formatter = std::move(f);
+    SetNeedsDisplay();
+}
+
+std::string Control::StringValue() const
+{
+    if (m_formatter && !m_value.IsNil() && !m_value.String())
+        return m_formatter->StringForObjectValue(m_value);
+    return m_value.AsString();
+}
+
 void Control::SetObjectValue(const Value& v)
 {
-    Foundation::SetObserved(*this, "value", m_value, v);
+    Value value = v;
+    if (ClampsToLimits() && !v.IsNil()) {
+        const double d = v.AsDouble();
+        value = Value(std::isnan(d) ? m_min : std::clamp(d, m_min, std::max(m_min, m_max)));
+    }
+    Foundation::SetObserved(*this, "value", m_value, value);
     SetNeedsDisplay();
+}
+
+void Control::SetMinValue(double v)
+{
+    if (!std::isfinite(v))
+        return;
+    Foundation::SetObserved(*this, "minValue", m_min, v);
+    if (ClampsToLimits() && !m_value.IsNil())
+        SetObjectValue(m_value);
+}
+
+void Control::SetMaxValue(double v)
+{
+    if (!std::isfinite(v))
+        return;
+    Foundation::SetObserved(*this, "maxValue", m_max, v);
+    if (ClampsToLimits() && !m_value.IsNil())
+        SetObjectValue(m_value);
 }
 
 void Control::SetObjectValueFromUser(const Value& v, bool final)
@@ -40,7 +99,7 @@ void Control::SetObjectValueFromUser(const Value& v, bool final)
     auto self = shared_from_this();
     const auto info = InfoForBinding(self, "value");
     if (final || (info && info->options.continuouslyUpdatesValue))
-        PushBindingValue(*this, "value", v);
+        PushBindingValue(*this, "value", m_value);
     if (final || m_continuous)
         SendAction();
 }
@@ -59,7 +118,45 @@ bool Control::SendAction()
 
 bool Control::PerformClick() { return SendAction(); }
 
-void Control::MouseDown(const Event&) { m_pressed = m_enabled; }
+bool Control::HasKeyFocus() const
+{
+    auto w = GetWindow();
+    return w && w->IsKeyWindow() && w->FirstResponder().get() == this;
+}
+
+bool Control::BecomeFirstResponder()
+{
+    SetNeedsDisplay();
+    return true;
+}
+
+bool Control::ResignFirstResponder()
+{
+    SetNeedsDisplay();
+    return true;
+}
+
+void Control::MouseDown(const Event& e)
+{
+    m_pressed = m_enabled;
+    if (!m_pressed)
+        return;
+    m_inside = true;
+    TrackBegan(LocalPoint(e));
+    SetNeedsDisplay();
+}
+
+void Control::MouseDragged(const Event& e)
+{
+    if (!m_pressed)
+        return;
+    const Point local = LocalPoint(e);
+    const bool inside = Foundation::Contains(Bounds(), local);
+    if (inside != m_inside)
+        SetNeedsDisplay();
+    m_inside = inside;
+    TrackMoved(local);
+}
 
 void Control::MouseUp(const Event& e)
 {
@@ -67,9 +164,26 @@ void Control::MouseUp(const Event& e)
     m_pressed = false;
     if (!pressed)
         return;
-    const Point local = ConvertPointFromView(e.locationInWindow, nullptr);
-    if (Foundation::Contains(Bounds(), local))
+    const Point local = LocalPoint(e);
+    m_inside = Foundation::Contains(Bounds(), local);
+    SetNeedsDisplay();
+    TrackEnded(local, m_inside);
+    m_inside = false;
+}
+
+void Control::TrackEnded(Point, bool inside)
+{
+    if (inside)
         PerformClick();
+}
+
+void Control::KeyDown(const Event& e)
+{
+    if ((e.keyCode == KeyCode::kSpace || e.characters == " ") && m_enabled && !(e.modifierFlags & (kCommandKeyMask | kControlKeyMask))) {
+        PerformClick();
+        return;
+    }
+    View::KeyDown(e);
 }
 
 } // namespace QorPlatform::AppKit

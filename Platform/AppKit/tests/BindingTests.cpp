@@ -67,7 +67,7 @@ TEST_F(Bindings, PlaceholderNilIntoNumbersAndBuiltInTransformers)
 {
     auto hoop = Make<Hoop>();
     auto field = Make<Control>(), check = Make<Control>();
-    EXPECT_EQ(ExposedBindings(*field), (std::vector<std::string>{"hidden", "toolTip", "value", "enabled", "title"}));
+    EXPECT_EQ(ExposedBindings(*field), (std::vector<std::string>{"hidden", "toolTip", "value", "enabled", "title", "minValue", "maxValue"}));
     BindingOptions placeholder;
     placeholder.nullPlaceholder = Value("No note");
     Bind(field, "value", hoop, "note", placeholder);

@@ -1,0 +1,300 @@
+#include "Platform/AppKit/Indicators.h"
+
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace QorPlatform::AppKit {
+
+using Graphics::BezierPath;
+using Graphics::Color;
+using Graphics::RectF;
+
+namespace {
+constexpr double kBarHeight = 6;
+constexpr double kStripeShare = 0.3;
+constexpr double kBoxTitleGap = 4;
+} // namespace
+
+// ---- ImageView ----
+
+void ImageView::SetImage(std::shared_ptr<Graphics::Image> image)
+{
+    m_image = std::move(image);
+    SetNeedsDisplay();
+}
+
+void ImageView::SetImageScaling(ImageScaling s)
+{
+    m_scaling = s;
+    SetNeedsDisplay();
+}
+
+void ImageView::SetImageAlignment(ImageAlignment a)
+{
+    m_alignment = a;
+    SetNeedsDisplay();
+}
+
+Rect ImageView::ImageRect() const
+{
+    const Rect b = Bounds();
+    if (!m_image)
+        return {};
+    const auto s = m_image->Size();
+    if (!(s.width > 0 && s.height > 0) || !std::isfinite(s.width) || !std::isfinite(s.height))
+        return {};
+    double w = s.width, h = s.height;
+    const double fit = std::min(b.size.width / w, b.size.height / h);
+    switch (m_scaling) {
+    case ImageScaling::AxesIndependently: return b;
+    case ImageScaling::ProportionallyDown:
+        if (fit < 1)
+            w *= fit, h *= fit;
+        break;
+    case ImageScaling::ProportionallyUpOrDown: w *= fit, h *= fit; break;
+    case ImageScaling::None: break;
+    }
+    double x = b.origin.x + (b.size.width - w) / 2, y = b.origin.y + (b.size.height - h) / 2;
+    switch (m_alignment) {
+    case ImageAlignment::Top: y = b.origin.y + b.size.height - h; break;
+    case ImageAlignment::TopLeft: x = b.origin.x, y = b.origin.y + b.size.height - h; break;
+    case ImageAlignment::TopRight: x = b.origin.x + b.size.width - w, y = b.origin.y + b.size.height - h; break;
+    case ImageAlignment::Left: x = b.origin.x; break;
+    case ImageAlignment::Bottom: y = b.origin.y; break;
+    case ImageAlignment::BottomLeft: x = b.origin.x, y = b.origin.y; break;
+    case ImageAlignment::BottomRight: x = b.origin.x + b.size.width - w, y = b.origin.y; break;
+    case ImageAlignment::Right: x = b.origin.x + b.size.width - w; break;
+    case ImageAlignment::Center: break;
+    }
+    return Rect{{x, y}, {w, h}};
+}
+
+void ImageView::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
+{
+    const Rect r = ImageRect();
+    if (m_image && !Foundation::IsEmpty(r)) {
+        ctx.SaveState();
+        const Rect b = Bounds();
+        ctx.ClipToRect(RectF{b.origin.x, b.origin.y, b.size.width, b.size.height});
+        Theme::DrawImage(ctx, *m_image, r, DrawState());
+        ctx.RestoreState();
+    }
+}
+
+// ---- ProgressIndicator ----
+
+void ProgressIndicator::Describe(ClassBuilder<ProgressIndicator>& c)
+{
+    c.Property("value", &ProgressIndicator::DoubleValue, &ProgressIndicator::SetDoubleValue)
+        .Property("minValue", &ProgressIndicator::MinValue, &ProgressIndicator::SetMinValue)
+        .Property("maxValue", &ProgressIndicator::MaxValue, &ProgressIndicator::SetMaxValue)
+        .Property("isIndeterminate", &ProgressIndicator::IsIndeterminate, &ProgressIndicator::SetIndeterminate)
+        .Binding("value")
+        .Binding("minValue")
+        .Binding("maxValue")
+        .Binding("isIndeterminate");
+}
+
+ProgressIndicator::~ProgressIndicator()
+{
+    if (m_timer)
+        m_timer->Invalidate();
+}
+
+void ProgressIndicator::SetStyle(ProgressStyle s)
+{
+    m_style = s;
+    SetNeedsDisplay();
+}
+
+void ProgressIndicator::SetIndeterminate(bool on)
+{
+    Foundation::SetObserved(*this, "isIndeterminate", m_indeterminate, on);
+    SetNeedsDisplay();
+}
+
+void ProgressIndicator::SetMinValue(double v)
+{
+    if (std::isfinite(v))
+        Foundation::SetObserved(*this, "minValue", m_min, v);
+    SetDoubleValue(m_value);
+}
+
+void ProgressIndicator::SetMaxValue(double v)
+{
+    if (std::isfinite(v))
+        Foundation::SetObserved(*this, "maxValue", m_max, v);
+    SetDoubleValue(m_value);
+}
+
+void ProgressIndicator::SetDoubleValue(double v)
+{
+    const double clamped = std::isnan(v) ? m_min : std::clamp(v, m_min, std::max(m_min, m_max));
+    Foundation::SetObserved(*this, "value", m_value, clamped);
+    SetNeedsDisplay();
+}
+
+void ProgressIndicator::StartAnimation()
+{
+    if (m_timer)
+        return;
+    std::weak_ptr<ProgressIndicator> weak = std::static_pointer_cast<ProgressIndicator>(shared_from_this());
+    m_timer = Foundation::Timer::Scheduled(
+        kAnimationInterval, true,
+        [weak](Foundation::Timer& t) {
+            auto self = weak.lock();
+            if (!self)
+                return t.Invalidate();
+            self->m_phase = (self->m_phase + 1) % kAnimationPhases;
+            self->SetNeedsDisplay();
+        },
+        Foundation::kCommonModes);
+    SetNeedsDisplay();
+}
+
+void ProgressIndicator::StopAnimation()
+{
+    if (m_timer)
+        m_timer->Invalidate();
+    m_timer.reset();
+    SetNeedsDisplay();
+}
+
+void ProgressIndicator::SetDisplayedWhenStopped(bool on)
+{
+    m_displayedWhenStopped = on;
+    SetNeedsDisplay();
+}
+
+void ProgressIndicator::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
+{
+    if (!IsAnimating() && !m_displayedWhenStopped && (m_indeterminate || m_style == ProgressStyle::Spinning))
+        return;
+    const Rect b = Bounds();
+    if (m_style == ProgressStyle::Spinning) {
+        const double cx = b.origin.x + b.size.width / 2, cy = b.origin.y + b.size.height / 2;
+        const double radius = std::min(b.size.width, b.size.height) / 2;
+        const int spokes = int(Theme::kSpinnerSpokes);
+        for (int i = 0; i < spokes; ++i) {
+            const double angle = 2 * std::numbers::pi * i / spokes;
+            BezierPath spoke;
+            spoke.MoveToPoint({cx + std::cos(angle) * radius * 0.45, cy + std::sin(angle) * radius * 0.45});
+            spoke.LineToPoint({cx + std::cos(angle) * radius * 0.9, cy + std::sin(angle) * radius * 0.9});
+            spoke.SetLineWidth(std::max(1.0, radius * 0.15));
+            spoke.SetLineCap(Graphics::LineCap::Round);
+            // The brightest spoke turns with the phase.
+            const int age = ((i - m_phase) % spokes + spokes) % spokes;
+            ctx.Stroke(spoke, Color{0.3, 0.3, 0.3, 1.0 - 0.7 * age / spokes});
+        }
+        return;
+    }
+    const RectF track{b.origin.x, b.origin.y + (b.size.height - kBarHeight) / 2, b.size.width, kBarHeight};
+    ctx.Fill(BezierPath::WithRoundedRect(track.x, track.y, track.width, track.height, kBarHeight / 2, kBarHeight / 2),
+             Color{0.85, 0.85, 0.85, 1});
+    RectF fill = track;
+    if (m_indeterminate) {
+        // A stripe sweeping across with the phase.
+        fill.width = track.width * kStripeShare;
+        fill.x = track.x + (track.width - fill.width) * m_phase / (kAnimationPhases - 1);
+    } else {
+        const double range = m_max - m_min;
+        fill.width = range > 0 ? track.width * (m_value - m_min) / range : 0;
+    }
+    if (fill.width > 0)
+        ctx.Fill(BezierPath::WithRoundedRect(fill.x, fill.y, fill.width, fill.height, kBarHeight / 2, kBarHeight / 2),
+                 Theme::Accent());
+}
+
+// ---- Box ----
+
+Box::Box(Rect frame) : View(frame), m_content(Make<View>()) {}
+
+void Box::ViewDidMoveToSuperview() { Layout(); }
+
+
+void Box::SetBoxType(BoxType t)
+{
+    Layout();
+    m_type = t;
+    m_content->SetHidden(t == BoxType::Separator);
+    SetNeedsDisplay();
+}
+
+void Box::SetTitle(std::string t)
+{
+    m_title = std::move(t);
+    Layout();
+    SetNeedsDisplay();
+}
+
+void Box::SetBorder(bool on)
+{
+    m_border = on;
+    Layout();
+    SetNeedsDisplay();
+}
+
+void Box::SetContentView(const std::shared_ptr<View>& v)
+{
+    if (!v)
+        return;
+    m_content->RemoveFromSuperview();
+    m_content = v;
+    Layout();
+}
+
+Rect Box::BorderRect() const
+{
+    const Rect b = Bounds();
+    const double titleHeight = m_title.empty() ? 0 : Theme::MeasureText(m_title, TextStyle{Theme::kFontFamily, Theme::kSmallFontSize}).height;
+    return Rect{b.origin, {b.size.width, std::max(0.0, b.size.height - (titleHeight ? titleHeight + kBoxTitleGap : 0))}};
+}
+
+Rect Box::ContentRect() const
+{
+    const Rect r = BorderRect();
+    const double m = m_border ? kContentMargin : 0;
+    return Rect{{r.origin.x + m, r.origin.y + m}, {std::max(0.0, r.size.width - 2 * m), std::max(0.0, r.size.height - 2 * m)}};
+}
+
+void Box::Layout()
+{
+    // The content joins here: a constructor has no shared owner to add it to.
+    if (m_content->Superview().get() != this)
+        AddSubview(m_content);
+    m_content->SetFrame(ContentRect());
+}
+
+void Box::ResizeSubviewsWithOldSize(Size) { Layout(); }
+
+void Box::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
+{
+    const Rect b = Bounds();
+    if (m_type == BoxType::Separator) {
+        const bool vertical = b.size.height > b.size.width;
+        const RectF line = vertical ? RectF{b.origin.x + std::floor(b.size.width / 2), b.origin.y, 1, b.size.height}
+                                    : RectF{b.origin.x, b.origin.y + std::floor(b.size.height / 2), b.size.width, 1};
+        ctx.FillRect(line, Theme::Border(), Graphics::CompositingOperation::SourceOver);
+        return;
+    }
+    const Rect r = BorderRect();
+    if (m_border) {
+        auto path = BezierPath::WithRoundedRect(r.origin.x + 0.5, r.origin.y + 0.5, r.size.width - 1, r.size.height - 1,
+                                                Theme::kCornerRadius, Theme::kCornerRadius);
+        ctx.Fill(path, Color{0, 0, 0, 0.04});
+        path.SetLineWidth(Theme::kBorderWidth);
+        ctx.Stroke(path, Color{0.75, 0.75, 0.75, 1});
+    }
+    if (!m_title.empty()) {
+        const Rect t{{b.origin.x + Theme::kTextInset, r.origin.y + r.size.height + kBoxTitleGap / 2},
+                     {b.size.width - Theme::kTextInset, b.size.height - r.size.height - kBoxTitleGap / 2}};
+        Theme::DrawLabel(ctx, m_title, t, TextAlignment::Left, Theme::TextColour({}), TextStyle{Theme::kFontFamily, Theme::kSmallFontSize});
+    }
+}
+
+} // namespace QorPlatform::AppKit

@@ -1,0 +1,123 @@
+#pragma once
+// Choosing controls: the pop-up button (a menu whose chosen item shows as the title, or
+// a pull-down whose first item is the fixed title) and the segmented control (labels,
+// images, tags, menus per segment; select-one, select-any or momentary tracking).
+#include "Platform/AppKit/Control.h"
+#include "Platform/AppKit/Menu.h"
+
+namespace QorPlatform::AppKit {
+
+inline constexpr const char* kPopUpButtonWillPopUpNotification = "PopUpButtonWillPopUpNotification";
+
+class PopUpButton : public Control {
+    QOR_OBJECT(PopUpButton, Control)
+public:
+    static void Describe(ClassBuilder<PopUpButton>& c);
+    explicit PopUpButton(Rect frame = {}, bool pullsDown = false);
+
+    std::shared_ptr<Menu> GetMenu() const { return m_menu; }
+    void SetMenu(std::shared_ptr<Menu> menu);
+    bool PullsDown() const { return m_pullsDown; }
+    void SetPullsDown(bool on);
+    std::shared_ptr<MenuItem> AddItemWithTitle(const std::string& title);
+    void AddItemsWithTitles(const std::vector<std::string>& titles);
+    void RemoveAllItems();
+    std::size_t NumberOfItems() const { return m_menu->Items().size(); }
+    std::shared_ptr<MenuItem> ItemAtIndex(std::size_t i) const;
+
+    // -1 when nothing is selected.
+    long IndexOfSelectedItem() const { return m_selected; }
+    std::shared_ptr<MenuItem> SelectedItem() const;
+    std::string TitleOfSelectedItem() const;
+    // Separators, hidden items and indexes out of range select nothing (false).
+    bool SelectItemAtIndex(long index);
+    bool SelectItemWithTag(int64_t tag);
+    bool SelectItemWithTitle(const std::string& title);
+
+    // List bindings: titles, represented values, and the selection by index, tag or value.
+    Value Content() const;
+    void SetContent(const Value& titles);
+    Value ContentValues() const;
+    void SetContentValues(const Value& values);
+    long SelectedIndex() const { return m_selected; }
+    void SetSelectedIndex(long index) { SelectItemAtIndex(index); }
+    int64_t SelectedTag() const;
+    void SetSelectedTag(int64_t tag) { SelectItemWithTag(tag); }
+    Value SelectedValue() const;
+    void SetSelectedValue(const Value& v);
+
+    // Posts the will-pop-up notice, shows the menu through the backend and selects
+    // what was chosen.
+    bool PerformClick() override;
+    void KeyDown(const Event& e) override;
+    void DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx) override;
+
+private:
+    void Chosen(const std::shared_ptr<MenuItem>& item);
+    void Changed();
+    std::shared_ptr<Menu> m_menu;
+    bool m_pullsDown = false;
+    long m_selected = -1;
+};
+
+enum class SegmentSwitchTracking { SelectOne, SelectAny, Momentary };
+
+class SegmentedControl : public Control {
+    QOR_OBJECT(SegmentedControl, Control)
+public:
+    static void Describe(ClassBuilder<SegmentedControl>& c);
+    using Control::Control;
+    using Control::SetEnabled;
+    using View::SetMenu;
+    using View::SetTag;
+
+    std::size_t SegmentCount() const { return m_segments.size(); }
+    void SetSegmentCount(std::size_t n);
+    void SetLabel(std::size_t segment, std::string label);
+    std::string Label(std::size_t segment) const;
+    void SetImage(std::size_t segment, std::shared_ptr<Graphics::Image> image);
+    void SetTag(std::size_t segment, int64_t tag);
+    int64_t TagForSegment(std::size_t segment) const;
+    void SetEnabled(std::size_t segment, bool on);
+    bool IsEnabledForSegment(std::size_t segment) const;
+    void SetMenu(std::size_t segment, std::shared_ptr<Menu> menu);
+    // 0 for an even share of the bounds.
+    void SetWidth(std::size_t segment, double width);
+    Rect SegmentRect(std::size_t segment) const;
+
+    SegmentSwitchTracking TrackingMode() const { return m_mode; }
+    void SetTrackingMode(SegmentSwitchTracking m) { m_mode = m; }
+    bool IsSelectedForSegment(std::size_t segment) const;
+    void SetSelected(std::size_t segment, bool on);
+    // The last segment selected, -1 for none.
+    long SelectedSegment() const { return m_selectedSegment; }
+    void SetSelectedSegment(long segment);
+    int64_t SelectedTag() const;
+    void SetSelectedTag(int64_t tag);
+    // The segment under a point of the bounds, -1 for none.
+    long SegmentAtPoint(Point local) const;
+    // Acts as a click on the segment: selection by the tracking mode, then the action.
+    bool PerformClickOnSegment(std::size_t segment);
+
+    void DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx) override;
+
+protected:
+    void TrackBegan(Point local) override;
+    void TrackEnded(Point local, bool inside) override;
+
+private:
+    struct Segment {
+        std::string label;
+        std::shared_ptr<Graphics::Image> image;
+        int64_t tag = 0;
+        bool enabled = true, selected = false;
+        double width = 0;
+        std::shared_ptr<Menu> menu;
+    };
+    const Segment* At(std::size_t i) const { return i < m_segments.size() ? &m_segments[i] : nullptr; }
+    std::vector<Segment> m_segments;
+    SegmentSwitchTracking m_mode = SegmentSwitchTracking::SelectOne;
+    long m_selectedSegment = -1, m_pressedSegment = -1;
+};
+
+} // namespace QorPlatform::AppKit

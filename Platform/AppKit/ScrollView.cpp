@@ -1,0 +1,307 @@
+#include "Platform/AppKit/ScrollView.h"
+
+#include "Platform/Graphics/GraphicsContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace QorPlatform::AppKit {
+
+using Graphics::BezierPath;
+using Graphics::Color;
+using Graphics::RectF;
+
+// ---- ClipView ----
+
+ClipView::ClipView(Rect frame) : View(frame) { SetAutoresizesSubviews(false); }
+
+void ClipView::SetDocumentView(const std::shared_ptr<View>& v)
+{
+    if (m_document)
+        m_document->RemoveFromSuperview();
+    m_document = v;
+    if (v)
+        AddSubview(v);
+    ScrollToPoint(v ? v->Frame().origin : Point{});
+}
+
+Rect ClipView::ConstrainBoundsRect(Rect proposed) const
+{
+    if (!m_document)
+        return proposed;
+    const Rect doc = m_document->Frame();
+    auto clamp = [](double origin, double size, double docOrigin, double docSize) {
+        if (!std::isfinite(origin))
+            return docOrigin;
+        if (size >= docSize)
+            return docOrigin;
+        return std::clamp(origin, docOrigin, docOrigin + docSize - size);
+    };
+    proposed.origin.x = clamp(proposed.origin.x, proposed.size.width, doc.origin.x, doc.size.width);
+    proposed.origin.y = clamp(proposed.origin.y, proposed.size.height, doc.origin.y, doc.size.height);
+    return proposed;
+}
+
+void ClipView::ScrollToPoint(Point p)
+{
+    const Rect constrained = ConstrainBoundsRect(Rect{p, Bounds().size});
+    if (constrained.origin.x != Bounds().origin.x || constrained.origin.y != Bounds().origin.y)
+        SetBoundsOrigin(constrained.origin);
+    if (auto sv = std::dynamic_pointer_cast<ScrollView>(Superview()))
+        sv->ReflectScrolledClipView(*this);
+}
+
+Rect ClipView::DocumentVisibleRect() const
+{
+    if (!m_document)
+        return {};
+    return Foundation::Intersection(m_document->ConvertRectFromView(Bounds(), this), m_document->Bounds());
+}
+
+void ClipView::DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx)
+{
+    ctx.FillRect(RectF{dirty.origin.x, dirty.origin.y, dirty.size.width, dirty.size.height}, Theme::FieldBackground(),
+                 Graphics::CompositingOperation::SourceOver);
+}
+
+// ---- Scroller ----
+
+void Scroller::SetKnobProportion(double p)
+{
+    m_proportion = std::isfinite(p) ? std::clamp(p, 0.0, 1.0) : 1.0;
+    SetNeedsDisplay();
+}
+
+Rect Scroller::KnobRect() const
+{
+    const Rect b = Bounds();
+    const double length = IsVertical() ? b.size.height : b.size.width;
+    const double knob = std::min(length, std::max(Theme::kMinKnobLength, length * m_proportion));
+    const double at = (length - knob) * std::clamp(DoubleValue(), 0.0, 1.0);
+    // Vertical scrollers run from the top.
+    if (IsVertical())
+        return Rect{{b.origin.x, b.origin.y + b.size.height - at - knob}, {b.size.width, knob}};
+    return Rect{{b.origin.x + at, b.origin.y}, {knob, b.size.height}};
+}
+
+Scroller::Part Scroller::TestPart(Point local) const
+{
+    if (!Foundation::Contains(Bounds(), local) || m_proportion >= 1)
+        return Part::None;
+    const Rect k = KnobRect();
+    if (Foundation::Contains(k, local))
+        return Part::Knob;
+    if (IsVertical())
+        return local.y > k.origin.y + k.size.height ? Part::DecrementPage : Part::IncrementPage;
+    return local.x < k.origin.x ? Part::DecrementPage : Part::IncrementPage;
+}
+
+void Scroller::TrackBegan(Point local)
+{
+    m_hitPart = TestPart(local);
+    const Rect k = KnobRect();
+    m_grabOffset = IsVertical() ? local.y - k.origin.y : local.x - k.origin.x;
+    if (m_hitPart == Part::DecrementPage || m_hitPart == Part::IncrementPage)
+        if (auto sv = std::dynamic_pointer_cast<ScrollView>(Superview()))
+            sv->ScrollerChanged(*this);
+}
+
+void Scroller::TrackMoved(Point local)
+{
+    if (m_hitPart != Part::Knob)
+        return;
+    const Rect b = Bounds(), k = KnobRect();
+    const double length = IsVertical() ? b.size.height : b.size.width;
+    const double knob = IsVertical() ? k.size.height : k.size.width;
+    const double span = length - knob;
+    if (span <= 0)
+        return;
+    const double pos = IsVertical() ? (b.origin.y + b.size.height) - (local.y - m_grabOffset) - knob : local.x - m_grabOffset - b.origin.x;
+    SetObjectValue(Value(std::clamp(pos / span, 0.0, 1.0)));
+    if (auto sv = std::dynamic_pointer_cast<ScrollView>(Superview()))
+        sv->ScrollerChanged(*this);
+}
+
+void Scroller::TrackEnded(Point local, bool)
+{
+    TrackMoved(local);
+    m_hitPart = Part::None;
+}
+
+void Scroller::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
+{
+    const Rect b = Bounds();
+    ctx.FillRect(RectF{b.origin.x, b.origin.y, b.size.width, b.size.height}, Color{0.96, 0.96, 0.96, 1},
+                 Graphics::CompositingOperation::SourceOver);
+    if (m_proportion >= 1)
+        return;
+    const Rect k = KnobRect();
+    const double inset = 3;
+    const RectF r{k.origin.x + inset, k.origin.y + inset, std::max(0.0, k.size.width - 2 * inset), std::max(0.0, k.size.height - 2 * inset)};
+    const double radius = std::min(r.width, r.height) / 2;
+    ctx.Fill(BezierPath::WithRoundedRect(r.x, r.y, r.width, r.height, radius, radius),
+             IsHighlighted() ? Color{0.45, 0.45, 0.45, 1} : Color{0.65, 0.65, 0.65, 1});
+}
+
+// ---- ScrollView ----
+
+ScrollView::ScrollView(Rect frame)
+    : View(frame), m_clip(Make<ClipView>(Rect{{}, frame.size})), m_vertical(Make<Scroller>()), m_horizontal(Make<Scroller>())
+{
+    m_vertical->SetHidden(true);
+    m_horizontal->SetHidden(true);
+}
+
+void ScrollView::EnsureParts() const
+{
+    // Subviews need the shared owner, which a constructor does not have yet.
+    if (m_built)
+        return;
+    m_built = true;
+    auto self = std::const_pointer_cast<View>(std::static_pointer_cast<const View>(shared_from_this()));
+    self->AddSubview(m_clip);
+    self->AddSubview(m_vertical);
+    self->AddSubview(m_horizontal);
+    const_cast<ScrollView*>(this)->Tile();
+}
+
+void ScrollView::ViewDidMoveToSuperview() { EnsureParts(); }
+
+void ScrollView::SetDocumentView(const std::shared_ptr<View>& v)
+{
+    EnsureParts();
+    m_clip->SetDocumentView(v);
+    Tile();
+}
+
+void ScrollView::SetHasVerticalScroller(bool on)
+{
+    EnsureParts();
+    m_hasVertical = on;
+    Tile();
+}
+
+void ScrollView::SetHasHorizontalScroller(bool on)
+{
+    EnsureParts();
+    m_hasHorizontal = on;
+    Tile();
+}
+
+void ScrollView::SetAutohidesScrollers(bool on)
+{
+    EnsureParts();
+    m_autohides = on;
+    Tile();
+}
+
+Size ScrollView::ContentSize() const { return m_clip->Frame().size; }
+
+void ScrollView::Tile()
+{
+    if (!m_built)
+        return EnsureParts();
+    const Size size = Bounds().size;
+    const auto doc = DocumentView();
+    const Size docSize = doc ? doc->Frame().size : Size{};
+    const double w = Theme::kScrollerWidth;
+    // Auto-hiding: a scroller shows only when the document does not fit; showing one can
+    // make the other needed.
+    bool showV = m_hasVertical, showH = m_hasHorizontal;
+    if (m_autohides) {
+        showV = showH = false;
+        for (int pass = 0; pass < 2; ++pass) {
+            showV = m_hasVertical && docSize.height > size.height - (showH ? w : 0);
+            showH = m_hasHorizontal && docSize.width > size.width - (showV ? w : 0);
+        }
+    }
+    const double clipW = std::max(0.0, size.width - (showV ? w : 0)), clipH = std::max(0.0, size.height - (showH ? w : 0));
+    m_clip->SetFrame(Rect{{0, showH ? w : 0}, {clipW, clipH}});
+    m_clip->SetBoundsSize(Size{clipW, clipH});
+    m_vertical->SetHidden(!showV);
+    m_horizontal->SetHidden(!showH);
+    m_vertical->SetFrame(Rect{{clipW, showH ? w : 0}, {w, clipH}});
+    m_horizontal->SetFrame(Rect{{0, 0}, {clipW, w}});
+    m_clip->ScrollToPoint(m_clip->Bounds().origin);
+}
+
+void ScrollView::ResizeSubviewsWithOldSize(Size) { Tile(); }
+
+void ScrollView::ReflectScrolledClipView(ClipView& clip)
+{
+    if (&clip != m_clip.get())
+        return;
+    const auto doc = DocumentView();
+    if (!doc)
+        return;
+    const Rect d = doc->Frame(), b = clip.Bounds();
+    auto reflect = [](Scroller& s, double origin, double size, double docOrigin, double docSize, bool fromTop) {
+        const double slack = docSize - size;
+        s.SetKnobProportion(docSize > 0 ? size / docSize : 1);
+        double v = slack > 0 ? (origin - docOrigin) / slack : 0;
+        if (fromTop)
+            v = 1 - v;
+        s.SetDoubleValue(slack > 0 ? v : 0);
+    };
+    reflect(*m_horizontal, b.origin.x, b.size.width, d.origin.x, d.size.width, false);
+    // The vertical value counts from the top of the document.
+    reflect(*m_vertical, b.origin.y, b.size.height, d.origin.y, d.size.height, !clip.IsFlipped());
+}
+
+void ScrollView::ScrollerChanged(Scroller& s)
+{
+    const auto doc = DocumentView();
+    if (!doc)
+        return;
+    const Rect d = doc->Frame(), b = m_clip->Bounds();
+    if (s.HitPart() == Scroller::Part::DecrementPage || s.HitPart() == Scroller::Part::IncrementPage) {
+        const double dir = s.HitPart() == Scroller::Part::DecrementPage ? 1 : -1;
+        return &s == m_vertical.get() ? ScrollPages(0, dir) : ScrollPages(dir, 0);
+    }
+    Point p = b.origin;
+    if (&s == m_horizontal.get()) {
+        p.x = d.origin.x + s.DoubleValue() * std::max(0.0, d.size.width - b.size.width);
+    } else {
+        const double v = m_clip->IsFlipped() ? s.DoubleValue() : 1 - s.DoubleValue();
+        p.y = d.origin.y + v * std::max(0.0, d.size.height - b.size.height);
+    }
+    m_clip->ScrollToPoint(p);
+}
+
+void ScrollView::ScrollBy(double dx, double dy)
+{
+    const Point o = m_clip->Bounds().origin;
+    // Towards the top is up in y unless the document is flipped.
+    m_clip->ScrollToPoint(Point{o.x - dx, m_clip->IsFlipped() ? o.y - dy : o.y + dy});
+}
+
+void ScrollView::ScrollLines(double dx, double dy) { ScrollBy(dx * m_lineScroll, dy * m_lineScroll); }
+
+void ScrollView::ScrollPages(double dx, double dy)
+{
+    const Size s = m_clip->Bounds().size;
+    ScrollBy(dx * std::max(0.0, s.width - m_pageOverlap), dy * std::max(0.0, s.height - m_pageOverlap));
+}
+
+void ScrollView::ScrollWheel(const Event& e)
+{
+    if (!std::isfinite(e.deltaX) || !std::isfinite(e.deltaY))
+        return;
+    if (e.hasPreciseScrollingDeltas)
+        ScrollBy(e.deltaX, e.deltaY);
+    else
+        ScrollLines(e.deltaX, e.deltaY);
+}
+
+void ScrollView::KeyDown(const Event& e)
+{
+    switch (e.keyCode) {
+    case KeyCode::kPageUp: return ScrollPages(0, 1);
+    case KeyCode::kPageDown: return ScrollPages(0, -1);
+    case KeyCode::kUpArrow: return ScrollLines(0, 1);
+    case KeyCode::kDownArrow: return ScrollLines(0, -1);
+    default: return View::KeyDown(e);
+    }
+}
+
+} // namespace QorPlatform::AppKit

@@ -1,0 +1,263 @@
+#include "Platform/AppKit/Slider.h"
+
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Graphics/GraphicsContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace QorPlatform::AppKit {
+
+using Graphics::BezierPath;
+using Graphics::Color;
+using Graphics::RectF;
+
+namespace {
+// Keyboard steps move a slider by this share of its range.
+constexpr int kKeySteps = 20;
+constexpr int kMaxTickMarks = 10'000;
+constexpr int kStepperDefaultMax = 59;
+} // namespace
+
+// ---- Slider ----
+
+Slider::Slider(Rect frame) : Control(frame) { Control::SetObjectValue(Value(0.0)); }
+
+bool Slider::IsVertical() const
+{
+    if (m_vertical >= 0)
+        return m_vertical == 1;
+    return Bounds().size.height > Bounds().size.width;
+}
+
+void Slider::SetNumberOfTickMarks(int n)
+{
+    m_ticks = std::clamp(n, 0, kMaxTickMarks);
+    SetObjectValue(ObjectValue());
+}
+
+void Slider::SetAllowsTickMarkValuesOnly(bool on)
+{
+    m_ticksOnly = on;
+    SetObjectValue(ObjectValue());
+}
+
+double Slider::TickMarkValueAtIndex(int index) const
+{
+    if (m_ticks <= 1)
+        return MinValue();
+    index = std::clamp(index, 0, m_ticks - 1);
+    return MinValue() + (MaxValue() - MinValue()) * index / (m_ticks - 1);
+}
+
+double Slider::ClosestTickMarkValueToValue(double v) const
+{
+    if (m_ticks <= 1 || MaxValue() <= MinValue())
+        return m_ticks == 1 ? MinValue() : v;
+    const double step = (MaxValue() - MinValue()) / (m_ticks - 1);
+    return TickMarkValueAtIndex(int(std::lround((v - MinValue()) / step)));
+}
+
+void Slider::SetObjectValue(const Value& v)
+{
+    if (m_ticksOnly && m_ticks > 0 && !v.IsNil())
+        return Control::SetObjectValue(Value(ClosestTickMarkValueToValue(std::clamp(v.AsDouble(), MinValue(), MaxValue()))));
+    Control::SetObjectValue(v);
+}
+
+double Slider::Fraction() const
+{
+    const double range = MaxValue() - MinValue();
+    return range > 0 ? std::clamp((DoubleValue() - MinValue()) / range, 0.0, 1.0) : 0.0;
+}
+
+Rect Slider::KnobRect() const
+{
+    const Rect b = Bounds();
+    const double k = Theme::kSliderKnob;
+    if (IsVertical())
+        return Rect{{b.origin.x + (b.size.width - k) / 2, b.origin.y + Fraction() * std::max(0.0, b.size.height - k)}, {k, k}};
+    return Rect{{b.origin.x + Fraction() * std::max(0.0, b.size.width - k), b.origin.y + (b.size.height - k) / 2}, {k, k}};
+}
+
+double Slider::ValueAtPoint(Point local) const
+{
+    const Rect b = Bounds();
+    const double k = Theme::kSliderKnob;
+    const double span = std::max(1.0, (IsVertical() ? b.size.height : b.size.width) - k);
+    const double at = IsVertical() ? local.y - b.origin.y - k / 2 : local.x - b.origin.x - k / 2;
+    const double f = std::clamp(at / span, 0.0, 1.0);
+    double v = MinValue() + f * (MaxValue() - MinValue());
+    if (m_ticksOnly && m_ticks > 0)
+        v = ClosestTickMarkValueToValue(v);
+    return v;
+}
+
+void Slider::TrackBegan(Point local) { SetObjectValueFromUser(Value(ValueAtPoint(local)), false); }
+void Slider::TrackMoved(Point local) { SetObjectValueFromUser(Value(ValueAtPoint(local)), false); }
+void Slider::TrackEnded(Point local, bool) { SetObjectValueFromUser(Value(ValueAtPoint(local)), true); }
+
+void Slider::KeyDown(const Event& e)
+{
+    double step = (MaxValue() - MinValue()) / kKeySteps;
+    if (m_ticksOnly && m_ticks > 1)
+        step = (MaxValue() - MinValue()) / (m_ticks - 1);
+    switch (e.keyCode) {
+    case KeyCode::kRightArrow:
+    case KeyCode::kUpArrow: return SetObjectValueFromUser(Value(DoubleValue() + step));
+    case KeyCode::kLeftArrow:
+    case KeyCode::kDownArrow: return SetObjectValueFromUser(Value(DoubleValue() - step));
+    case KeyCode::kHome: return SetObjectValueFromUser(Value(MinValue()));
+    case KeyCode::kEnd: return SetObjectValueFromUser(Value(MaxValue()));
+    default: return Control::KeyDown(e);
+    }
+}
+
+void Slider::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
+{
+    const Theme::State s = DrawState();
+    const Rect b = Bounds();
+    const double t = Theme::kSliderTrack, k = Theme::kSliderKnob;
+    const bool vertical = IsVertical();
+    const RectF track = vertical ? RectF{b.origin.x + (b.size.width - t) / 2, b.origin.y + k / 2, t, std::max(0.0, b.size.height - k)}
+                                 : RectF{b.origin.x + k / 2, b.origin.y + (b.size.height - t) / 2, std::max(0.0, b.size.width - k), t};
+    ctx.Fill(BezierPath::WithRoundedRect(track.x, track.y, track.width, track.height, t / 2, t / 2),
+             Color{0.75, 0.75, 0.75, s.disabled ? 0.45 : 1});
+    const Rect knob = KnobRect();
+    RectF filled = track;
+    if (vertical)
+        filled.height = knob.origin.y + k / 2 - track.y;
+    else
+        filled.width = knob.origin.x + k / 2 - track.x;
+    Color accent = Theme::Accent();
+    if (s.disabled)
+        accent.alpha = 0.45;
+    if (filled.width > 0 && filled.height > 0)
+        ctx.Fill(BezierPath::WithRoundedRect(filled.x, filled.y, filled.width, filled.height, t / 2, t / 2), accent);
+    for (int i = 0; i < m_ticks; ++i) {
+        const double f = m_ticks == 1 ? 0.5 : double(i) / (m_ticks - 1);
+        if (vertical)
+            ctx.FillRect(RectF{b.origin.x, b.origin.y + k / 2 + f * (b.size.height - k) - 0.5, Theme::kTickLength, 1},
+                         Theme::Border(), Graphics::CompositingOperation::SourceOver);
+        else
+            ctx.FillRect(RectF{b.origin.x + k / 2 + f * (b.size.width - k) - 0.5, b.origin.y, 1, Theme::kTickLength},
+                         Theme::Border(), Graphics::CompositingOperation::SourceOver);
+    }
+    auto circle = BezierPath::WithOval(knob.origin.x + 0.5, knob.origin.y + 0.5, k - 1, k - 1);
+    ctx.Fill(circle, s.pressed ? Color{0.85, 0.85, 0.85, 1} : Color{1, 1, 1, 1});
+    circle.SetLineWidth(Theme::kBorderWidth);
+    ctx.Stroke(circle, Theme::Border());
+    if (s.focused)
+        Theme::DrawFocusRing(ctx, knob, k / 2);
+}
+
+// ---- Stepper ----
+
+Stepper::Stepper(Rect frame) : Control(frame)
+{
+    SetMaxValue(kStepperDefaultMax);
+    Control::SetObjectValue(Value(0.0));
+}
+
+Stepper::~Stepper() { StopRepeating(); }
+
+void Stepper::SetIncrement(double v)
+{
+    if (std::isfinite(v) && v > 0)
+        m_increment = v;
+}
+
+void Stepper::Step(bool up, bool final)
+{
+    double v = DoubleValue() + (up ? m_increment : -m_increment);
+    if (m_wraps) {
+        if (v > MaxValue())
+            v = MinValue();
+        else if (v < MinValue())
+            v = MaxValue();
+    }
+    SetObjectValueFromUser(Value(v), final);
+}
+
+void Stepper::StopRepeating()
+{
+    if (m_repeat)
+        m_repeat->Invalidate();
+    m_repeat.reset();
+}
+
+void Stepper::TrackBegan(Point local)
+{
+    const Rect b = Bounds();
+    m_up = local.y >= b.origin.y + b.size.height / 2;
+    m_inside = true;
+    m_stepped = true;
+    Step(m_up, false);
+    if (!m_autorepeat)
+        return;
+    std::weak_ptr<Stepper> weak = std::static_pointer_cast<Stepper>(shared_from_this());
+    // Held: after the delay, one step each interval while the pointer stays on the arrow.
+    m_repeat = Foundation::Timer::Scheduled(
+        kRepeatDelay, false,
+        [weak](Foundation::Timer&) {
+            auto self = weak.lock();
+            if (!self || !self->IsTracking())
+                return;
+            if (self->m_inside)
+                self->Step(self->m_up, false);
+            self->m_repeat = Foundation::Timer::Scheduled(
+                kRepeatInterval, true,
+                [weak](Foundation::Timer& t) {
+                    auto s = weak.lock();
+                    if (!s || !s->IsTracking())
+                        return t.Invalidate();
+                    if (s->m_inside)
+                        s->Step(s->m_up, false);
+                },
+                Foundation::kCommonModes);
+        },
+        Foundation::kCommonModes);
+}
+
+void Stepper::TrackMoved(Point local)
+{
+    const Rect b = Bounds();
+    const bool up = local.y >= b.origin.y + b.size.height / 2;
+    m_inside = Foundation::Contains(b, local) && up == m_up;
+}
+
+void Stepper::TrackEnded(Point, bool)
+{
+    StopRepeating();
+    // The held steps reach the model once, as the final value.
+    if (m_stepped)
+        SetObjectValueFromUser(ObjectValue(), true);
+    m_stepped = false;
+}
+
+void Stepper::KeyDown(const Event& e)
+{
+    if (e.keyCode == KeyCode::kUpArrow)
+        return Step(true);
+    if (e.keyCode == KeyCode::kDownArrow)
+        return Step(false);
+    Control::KeyDown(e);
+}
+
+void Stepper::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
+{
+    const Rect b = Bounds();
+    const double half = b.size.height / 2;
+    for (bool up : {true, false}) {
+        Theme::State s = DrawState();
+        s.pressed = IsTracking() && m_inside && m_up == up;
+        s.focused = false;
+        const Rect r{{b.origin.x, up ? b.origin.y + half : b.origin.y}, {b.size.width, half}};
+        Theme::DrawBezel(ctx, r, s);
+        Theme::DrawArrow(ctx, r, up, Theme::TextColour(s));
+    }
+    if (HasKeyFocus())
+        Theme::DrawFocusRing(ctx, b);
+}
+
+} // namespace QorPlatform::AppKit
