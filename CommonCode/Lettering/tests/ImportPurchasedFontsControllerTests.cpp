@@ -301,5 +301,109 @@ TEST_F(ImportController, ListWithoutCapitalAReportsInvalidInput)
     EXPECT_EQ(observer.WaitForLast(), optional<uint8_t>(kIPFInvalid));
 }
 
+// The stitch points of a design, colour changes included.
+std::vector<PointI> DesignPoints(const Qh4::CEmbSubDesign* design)
+{
+    std::vector<PointI> points;
+    if (design)
+        for (size_t i = 0; i < design->GetStitchCount(); ++i)
+            points.push_back(design->GetStitchAt(unsigned(i)).pt);
+    return points;
+}
+
+TEST_F(ImportController, SavedFontReopensForEditingAndSavesBackUnchanged)
+{
+    Observer first;
+    {
+        auto c = MakeImportPurchasedFontsController();
+        first.Attach(*c);
+        c->SetFontInfo("Edit", 30);
+        c->SetEmbroideryForCharacter(65, Design({{0, 100}, {300, 100}, {300, 400}}), 400);
+        c->SetEmbroideryForCharacter(66, Design({{0, 200}, {100, 400}}), 400);
+        c->EnqueueLastSave();
+        ASSERT_EQ(first.WaitForLast(), optional<uint8_t>(kIPFWritten));
+    }
+    std::vector<PointI> before;
+    {
+        CFontDatabase db;
+        db.OpenFontDatabase(MyFonts("Edit.efnt").wstring(), true);
+        before = GlyphPoints(db, 'A');
+    }
+    Observer second;
+    auto c = MakeImportPurchasedFontsController();
+    second.Attach(*c);
+    EXPECT_EQ(c->SetupFromExistingFont("Edit", kImportedFontsFolder, true), (std::pair<int, int>{0, 30}));
+    EXPECT_EQ(second.Count(0), 0); // the replay saves nothing
+    EXPECT_FALSE(c->GetUuidIfCreatingFont());
+    ASSERT_TRUE(c->GetUuidIfEditingFont());
+    EXPECT_EQ(c->GetUuidIfEditingFont()->size(), 32u);
+    // Glyphs come back moved by (0, -800); the private property glyph is no character.
+    EXPECT_EQ(c->GetCharacterBaseline('A'), optional<int>(0));
+    EXPECT_EQ(c->GetCharacterProperty('A'), std::set<EImportUCPProperty>{HasContent});
+    EXPECT_EQ(c->GetEmbroideryForCharacter(GlyphonCreation::kPropertiesGlyphCode), nullptr);
+    const auto a = DesignPoints(c->GetEmbroideryForCharacter('A'));
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a.back().y, 0);
+    // The space is a colour change one above its start and one stitch at its end.
+    EXPECT_EQ(DesignPoints(c->GetEmbroideryForCharacter(32)),
+              (std::vector<PointI>{{20, -1}, {20 + 3 * 120 / 2, 0}}));
+    // Saved again unchanged: the same glyph coordinates in place of the font.
+    c->SetCharacterBaseline('B', 1);
+    c->SetCharacterBaseline('B', 0);
+    EXPECT_EQ(second.WaitForLast(), optional<uint8_t>(kIPFWritten));
+    CFontDatabase db;
+    db.OpenFontDatabase(MyFonts("Edit.efnt").wstring(), true);
+    EXPECT_EQ(GlyphPoints(db, 'A'), before);
+    EXPECT_EQ(db.header.minLetterSize, 30);
+}
+
+TEST_F(ImportController, SetupFailsOnBadDescriptionsAndFonts)
+{
+    fs::create_directories(MyFonts(""));
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"NoFile", ""},
+        {"BadJson", "{\"qorres\": {"},
+        {"NoFont", "{\"qorres\": {\"UUID\": \"u\"}}"},
+        {"Missing", "{\"qorres\": {\"UUID\": \"u\", \"associatedFiles\": {\"font\": \"none.efnt\"}}}"},
+        {"Climbs", "{\"qorres\": {\"UUID\": \"u\", \"associatedFiles\": {\"font\": \"../Other.efnt\"}}}"},
+        {"Absolute", "{\"qorres\": {\"UUID\": \"u\", \"associatedFiles\": {\"font\": \"/etc/passwd\"}}}"},
+        {"Object", "{\"qorres\": {\"UUID\": \"u\", \"associatedFiles\": {\"font\": {\"a\": \"b\"}}}}"},
+        {"Damaged", "{\"qorres\": {\"UUID\": \"u\", \"associatedFiles\": {\"font\": \"Damaged.efnt\"}}}"},
+    };
+    std::ofstream(MyFonts("Damaged.efnt")) << "%FNT this is no font";
+    LetterFonts::WriteFontFile((m_root / "usr" / "Other.efnt").wstring(), {{65, LetterFonts::Stroke()}});
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        if (!text.empty())
+            std::ofstream(MyFonts(name + ".qorres")) << text;
+        auto c = MakeImportPurchasedFontsController();
+        EXPECT_EQ(c->SetupFromExistingFont(name, kImportedFontsFolder, true), (std::pair<int, int>{1, 0}));
+        EXPECT_EQ(c->GetEmbroideryForCharacter(65), nullptr);
+        EXPECT_FALSE(c->GetUuidIfEditingFont());
+    }
+    // Without a UUID the characters stay but editing is not entered.
+    LetterFonts::WriteFontFile(MyFonts("NoUuid.efnt").wstring(), {{65, LetterFonts::Stroke()}});
+    std::ofstream(MyFonts("NoUuid.qorres")) << "{\"qorres\": {\"associatedFiles\": {\"font\": \"NoUuid.efnt\"}}}";
+    auto c = MakeImportPurchasedFontsController();
+    EXPECT_EQ(c->SetupFromExistingFont("NoUuid", kImportedFontsFolder, true), (std::pair<int, int>{1, 0}));
+    EXPECT_NE(c->GetEmbroideryForCharacter(65), nullptr);
+    EXPECT_TRUE(c->GetUuidIfCreatingFont());
+}
+
+TEST_F(ImportController, ReadOnlySystemFontWithoutBaselineIsReadUnmoved)
+{
+    const fs::path folder = m_root / "sys" / "Fonts";
+    fs::create_directories(folder);
+    LetterFonts::WriteFontFile((folder / "Sys.efnt").wstring(), {{65, LetterFonts::Stroke()}});
+    std::ofstream(folder / "Sys.qorres") << "{\"qorres\": {\"UUID\": \"sys-1\", \"associatedFiles\": {\"font\": \"Sys.efnt\"}}}";
+    fs::permissions(folder / "Sys.efnt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    auto c = MakeImportPurchasedFontsController();
+    EXPECT_EQ(c->SetupFromExistingFont("Sys", "Fonts", false).first, 0);
+    EXPECT_EQ(c->GetUuidIfEditingFont(), optional<std::string>("sys-1"));
+    const auto a = DesignPoints(c->GetEmbroideryForCharacter(65));
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a.back(), (PointI{40, 200}));
+}
+
 } // namespace
 } // namespace QorSoftware::Lettering
