@@ -2,7 +2,7 @@
 
 #include "Maths/LinePrimitives.h"
 #include "Maths/PolygonMeasures.h"
-#include "Maths/PolygonSelfIntersection.h"
+#include "Maths/MathsFns.h"
 
 #include <algorithm>
 

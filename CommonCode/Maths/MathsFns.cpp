@@ -1,4 +1,4 @@
-#include "Maths/PolygonSelfIntersection.h"
+#include "Maths/MathsFns.h"
 
 #include "Maths/LinePrimitives.h"
 
@@ -6,6 +6,31 @@
 #include <vector>
 
 namespace MathsFns {
+
+namespace {
+constexpr double kShortestArmProduct = 1e-10;
+}
+
+double GetCosAngle(const QorSoftware::CommonTypes::PointI& a, const QorSoftware::CommonTypes::PointI& c,
+                   const QorSoftware::CommonTypes::PointI& b)
+{
+    using QorSoftware::CommonTypes::PointI;
+    const PointI u{a.x - c.x, a.y - c.y};
+    const PointI v{b.x - c.x, b.y - c.y};
+    const PointI origin{0, 0};
+    const double lengths =
+        QorSoftware::Maths::DistanceBetween2Points(origin, u) * QorSoftware::Maths::DistanceBetween2Points(origin, v);
+    if (lengths < kShortestArmProduct)
+        return 0.0;
+    return double(u.x * v.x + u.y * v.y) / lengths;
+}
+
+int GetDistanceSquared(const QorSoftware::CommonTypes::PointI& a, const QorSoftware::CommonTypes::PointI& b)
+{
+    const int dx = a.x - b.x;
+    const int dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
 
 bool IsPolygonSelfIntersecting(const QorSoftware::CommonTypes::PointI* points, int n)
 {
