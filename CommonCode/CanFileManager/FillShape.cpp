@@ -271,22 +271,14 @@ void FillShape::UpdateShapePixelPoints()
     const int w = boundingRect.right + 1, h = boundingRect.bottom + 1;
     if (w <= 0 || h <= 0)
         return;
-    std::vector<int32_t> grid(size_t(w) * size_t(h), 0);
-    for (const Sline& s : scanLines) {
-        if (s.y < 0 || s.y >= h)
-            continue;
-        const int x1 = std::max(s.startX, 0), x2 = std::min(s.endX, w - 1);
-        if (x1 <= x2)
-            std::fill(grid.begin() + ptrdiff_t(size_t(s.y) * size_t(w) + size_t(x1)),
-                      grid.begin() + ptrdiff_t(size_t(s.y) * size_t(w) + size_t(x2) + 1), 1);
-    }
+    // Traced from the scan lines themselves: a bitmap of the rotated bounding box would
+    // be tens of megabytes for a large fill.
     Maths::CBorderTracer tracer;
-    tracer.m_image = grid.data();
     tracer.m_size = {w, h};
     // Every border pixel is kept: the detours walk and search these contours pixel by pixel.
     tracer.m_reduceToControlPoints = false;
     tracer.m_markAllPointsAsCorners = true;
-    tracer.CreateBorderPoints();
+    tracer.CreateBorderPointsFromRuns(scanLines);
     const Maths::CBorderTracer::BorderInfo* border = tracer.GetBorderPoints();
     if (border == nullptr || border->numPoints < 1)
         return;

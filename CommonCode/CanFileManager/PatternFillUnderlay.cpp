@@ -145,14 +145,45 @@ bool IsSkeletonPoint(const std::vector<int>& grid, SizeI size, int index, bool w
     return d != 0 && d == v;
 }
 
+namespace {
+
+// IsSkeletonPoint for a pixel off the grid's edge, with the neighbours found by offset.
+bool IsInnerSkeletonPoint(const int* cell, ptrdiff_t width, bool withDiagonals)
+{
+    const int v = *cell;
+    const int m = std::max(std::max(cell[-width], cell[-1]), std::max(cell[1], cell[width]));
+    if (m == 0)
+        return false;
+    if (m == v)
+        return true;
+    if (!withDiagonals)
+        return false;
+    const int d = std::max(std::max(cell[-width - 1], cell[width - 1]), std::max(cell[-width + 1], cell[width + 1]));
+    return d != 0 && d == v;
+}
+
+} // namespace
+
 std::vector<int> ExtractSkeletonPtIndexes(const std::vector<int>& grid, SizeI size, bool withDiagonals)
 {
     std::vector<int> indexes;
     if (!Matches(grid, size))
         return indexes;
-    for (size_t i = 0; i < grid.size(); ++i)
-        if (grid[i] > 0 && IsSkeletonPoint(grid, size, int(i), withDiagonals))
-            indexes.push_back(int(i));
+    const int w = size.width, h = size.height;
+    for (int y = 0; y < h; ++y) {
+        const bool edgeRow = y == 0 || y == h - 1;
+        const size_t row = size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x) {
+            const size_t i = row + size_t(x);
+            if (grid[i] <= 0)
+                continue;
+            const bool skeleton = edgeRow || x == 0 || x == w - 1
+                                      ? IsSkeletonPoint(grid, size, int(i), withDiagonals)
+                                      : IsInnerSkeletonPoint(grid.data() + i, w, withDiagonals);
+            if (skeleton)
+                indexes.push_back(int(i));
+        }
+    }
     return indexes;
 }
 

@@ -202,6 +202,24 @@ void CreateStitchesI(Iterator first, Iterator last, const CreateStitchesParams& 
     const size_t n = size_t(last - first);
     std::vector<CEmbStitch> stitches;
     std::vector<CEmbThread> colours;
+    // A colour change goes on once the next stitch is known: one that another colour
+    // change follows directly sews nothing and is dropped, as in the final pass (an
+    // object taking back the change before it leaves that change in the earlier
+    // object's buffer).
+    bool holding = false;
+    CEmbStitch heldChange;
+    CEmbThread heldThread;
+    auto stream = [&](const CEmbStitch& s, const CEmbThread* thread) {
+        if (holding && !thread)
+            sink(true, heldChange, &heldThread);
+        holding = thread != nullptr;
+        if (thread) {
+            heldChange = s;
+            heldThread = *thread;
+        } else {
+            sink(false, s, nullptr);
+        }
+    };
     size_t i = 0;
     for (auto it = first; it != last; ++it, ++i) {
         const MyObject& o = **it;
@@ -213,16 +231,14 @@ void CreateStitchesI(Iterator first, Iterator last, const CreateStitchesParams& 
             o.SetDirty(true);
         } else {
             size_t k = 0;
-            for (const auto& s : stitches) {
-                if (s.stitchType == EmbStitchType::ColourChange)
-                    sink(true, s, &colours[k++]);
-                else
-                    sink(false, s, nullptr);
-            }
+            for (const auto& s : stitches)
+                stream(s, s.stitchType == EmbStitchType::ColourChange ? &colours[k++] : nullptr);
         }
         if (params.progress)
             (*params.progress)(unsigned(i * 100 / n));
     }
+    if (holding)
+        sink(true, heldChange, &heldThread);
 }
 
 StitchSink AppendingSink(IEmbSubDesign& design)

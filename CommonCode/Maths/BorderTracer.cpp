@@ -19,26 +19,126 @@ int CodeOf(PointI from, PointI to)
     return kCodeOf[(dy + 1) * 3 + (dx + 1)];
 }
 
-} // namespace
+// The bitmap as one value per pixel, with a label per pixel beside it.
+struct GridCanvas {
+    const int32_t* image;
+    SizeI size;
+    std::vector<int32_t>& labels;
 
-CBorderTracer::~CBorderTracer() { delete m_seedPoint; }
+    size_t Cell(int x, int y) const { return size_t(x) + size_t(y) * size_t(size.width); }
+    bool IsSet(int x, int y) const { return image[Cell(x, y)] != 0; }
+    void MarkBackground(int x, int y) { labels[Cell(x, y)] = -1; }
+    void SetLabel(int x, int y, int32_t label) { labels[Cell(x, y)] = label; }
+};
 
-bool CBorderTracer::TestDirection(PointI current, int code, std::vector<int32_t>& labels, PointI& next) const
+// The bitmap as runs of set pixels, row by row; labels and the marks on background
+// pixels are kept per row, sorted by x, only where a border walk put them, so the
+// cost follows the runs and borders rather than the bitmap's area.
+class RunCanvas {
+public:
+    RunCanvas(const std::vector<Sline>& runs, SizeI size) : size(size), m_rowFirst(size_t(size.height) + 1, 0)
+    {
+        std::vector<Sline> clipped;
+        clipped.reserve(runs.size());
+        for (const Sline& r : runs) {
+            const int x1 = std::max(r.startX, 0), x2 = std::min(r.endX, size.width - 1);
+            if (r.y >= 0 && r.y < size.height && x1 <= x2)
+                clipped.push_back({x1, x2, r.y});
+        }
+        std::sort(clipped.begin(), clipped.end(),
+                  [](const Sline& a, const Sline& b) { return a.y != b.y ? a.y < b.y : a.startX < b.startX; });
+        // Overlapping and touching runs of a row are one run, as on the bitmap.
+        for (const Sline& r : clipped) {
+            if (!m_runs.empty() && m_runs.back().y == r.y && r.startX <= m_runs.back().endX + 1)
+                m_runs.back().endX = std::max(m_runs.back().endX, r.endX);
+            else
+                m_runs.push_back(r);
+        }
+        for (const Sline& r : m_runs)
+            ++m_rowFirst[size_t(r.y) + 1];
+        for (size_t y = 1; y < m_rowFirst.size(); ++y)
+            m_rowFirst[y] += m_rowFirst[y - 1];
+        m_labels.resize(size_t(size.height));
+        m_marks.resize(size_t(size.height));
+    }
+
+    const SizeI size;
+
+    const Sline* RowBegin(int y) const { return m_runs.data() + m_rowFirst[size_t(y)]; }
+    const Sline* RowEnd(int y) const { return m_runs.data() + m_rowFirst[size_t(y) + 1]; }
+    bool IsSet(int x, int y) const
+    {
+        const Sline* end = RowEnd(y);
+        const Sline* after =
+            std::upper_bound(RowBegin(y), end, x, [](int v, const Sline& r) { return v < r.startX; });
+        return after != RowBegin(y) && after[-1].endX >= x;
+    }
+    void MarkBackground(int x, int y)
+    {
+        auto& row = m_marks[size_t(y)];
+        const auto at = std::lower_bound(row.begin(), row.end(), x);
+        if (at == row.end() || *at != x)
+            row.insert(at, x);
+    }
+    bool IsMarked(int x, int y) const
+    {
+        const auto& row = m_marks[size_t(y)];
+        return std::binary_search(row.begin(), row.end(), x);
+    }
+    void SetLabel(int x, int y, int32_t label)
+    {
+        auto& row = m_labels[size_t(y)];
+        const auto at = std::lower_bound(row.begin(), row.end(), x,
+                                         [](const std::pair<int, int32_t>& e, int v) { return e.first < v; });
+        if (at != row.end() && at->first == x)
+            at->second = label;
+        else
+            row.insert(at, {x, label});
+    }
+    int32_t Label(int x, int y) const
+    {
+        const auto& row = m_labels[size_t(y)];
+        const auto at = std::lower_bound(row.begin(), row.end(), x,
+                                         [](const std::pair<int, int32_t>& e, int v) { return e.first < v; });
+        return at != row.end() && at->first == x ? at->second : 0;
+    }
+    // The label of the rightmost labelled pixel in [from, to] of row y, or 0.
+    int32_t RightmostLabel(int y, int from, int to) const
+    {
+        const auto& row = m_labels[size_t(y)];
+        auto at = std::upper_bound(row.begin(), row.end(), to,
+                                   [](int v, const std::pair<int, int32_t>& e) { return v < e.first; });
+        while (at != row.begin() && (at - 1)->first >= from) {
+            --at;
+            if (at->second != 0)
+                return at->second;
+        }
+        return 0;
+    }
+
+private:
+    std::vector<Sline> m_runs;
+    std::vector<size_t> m_rowFirst;
+    std::vector<std::vector<std::pair<int, int32_t>>> m_labels;
+    std::vector<std::vector<int>> m_marks;
+};
+
+template <class Canvas>
+bool TestDirection(Canvas& canvas, PointI current, int code, PointI& next)
 {
     const int x = current.x + kDx[code], y = current.y + kDy[code];
-    if (x < 0 || y < 0 || x >= m_size.width || y >= m_size.height)
+    if (x < 0 || y < 0 || x >= canvas.size.width || y >= canvas.size.height)
         return false;
-    const size_t cell = size_t(x) + size_t(y) * size_t(m_size.width);
-    if (m_image[cell] == 0) {
-        labels[cell] = -1;
+    if (!canvas.IsSet(x, y)) {
+        canvas.MarkBackground(x, y);
         return false;
     }
     next = {x, y};
     return true;
 }
 
-bool CBorderTracer::FindNextPixel(PointI current, int step, PointI previous, std::vector<int32_t>& labels,
-                                  PointI& next) const
+template <class Canvas>
+bool FindNextPixel(Canvas& canvas, PointI current, int step, PointI previous, PointI& next)
 {
     int first = step;
     if (step != 0 && step != 1) {
@@ -46,30 +146,30 @@ bool CBorderTracer::FindNextPixel(PointI current, int step, PointI previous, std
         first = back < 0 ? 0 : back + 2;
     }
     for (int k = 0; k < 8; ++k)
-        if (TestDirection(current, (first + k) % 8, labels, next))
+        if (TestDirection(canvas, current, (first + k) % 8, next))
             return true;
     return false;
 }
 
-void CBorderTracer::BorderTracing(PointI start, bool outer, std::vector<int32_t>& labels,
-                                  std::vector<PointI>& border) const
+template <class Canvas>
+void TraceBorder(Canvas& canvas, PointI start, bool outer, std::vector<PointI>& border)
 {
     border.clear();
     border.push_back(start);
     PointI current{};
     bool found = false;
     for (int code = outer ? 0 : 1; code <= (outer ? 6 : 7) && !found; ++code)
-        found = TestDirection(start, code, labels, current);
+        found = TestDirection(canvas, start, code, current);
     if (!found)
         return;
     PointI previous = start;
     // A border visits each pixel at most four times; the bound only guards against a
     // walk that never meets its start again.
-    const size_t bound = 4 * size_t(m_size.width) * size_t(m_size.height) + 8;
+    const size_t bound = 4 * size_t(canvas.size.width) * size_t(canvas.size.height) + 8;
     for (size_t steps = 0; steps < bound; ++steps) {
         border.push_back(current);
         PointI next = current;
-        const bool ok = FindNextPixel(current, 2, previous, labels, next);
+        const bool ok = FindNextPixel(canvas, current, 2, previous, next);
         if (!ok)
             break;
         if (current == start && border.size() > 1 && next == border[1])
@@ -77,6 +177,31 @@ void CBorderTracer::BorderTracing(PointI start, bool outer, std::vector<int32_t>
         previous = current;
         current = next;
     }
+}
+
+template <class Canvas>
+void LabelBorder(Canvas& canvas, const std::vector<PointI>& border, int32_t shape)
+{
+    for (const PointI& p : border)
+        canvas.SetLabel(p.x, p.y, shape);
+}
+
+} // namespace
+
+CBorderTracer::~CBorderTracer() { delete m_seedPoint; }
+
+bool CBorderTracer::FindNextPixel(PointI current, int step, PointI previous, std::vector<int32_t>& labels,
+                                  PointI& next) const
+{
+    GridCanvas canvas{m_image, m_size, labels};
+    return Maths::FindNextPixel(canvas, current, step, previous, next);
+}
+
+void CBorderTracer::BorderTracing(PointI start, bool outer, std::vector<int32_t>& labels,
+                                  std::vector<PointI>& border) const
+{
+    GridCanvas canvas{m_image, m_size, labels};
+    TraceBorder(canvas, start, outer, border);
 }
 
 bool CBorderTracer::IsThisOutlineAcceptable(const std::vector<PointI>& border)
@@ -100,26 +225,55 @@ bool CBorderTracer::IsThisHoleAcceptable(const std::vector<PointI>& border, bool
     return ofLastKeptShape && m_anyKept;
 }
 
-void CBorderTracer::CreateBorderPoints()
+void CBorderTracer::BeginTracing()
 {
     m_tracedPoints.clear();
     m_tracedLengths.clear();
     m_borderShapes.clear();
     m_anyKept = false;
     m_numberOfShapes = 0;
+    m_lastKeptShape = 1;
+}
+
+void CBorderTracer::KeepBorder(const std::vector<PointI>& border, int shape)
+{
+    m_tracedPoints.insert(m_tracedPoints.end(), border.begin(), border.end());
+    m_tracedLengths.push_back(int(border.size()));
+    m_borderShapes.push_back(shape);
+    m_anyKept = true;
+}
+
+void CBorderTracer::OfferHole(const std::vector<PointI>& border, int shape)
+{
+    if (IsThisHoleAcceptable(border, shape == m_lastKeptShape))
+        KeepBorder(border, shape);
+}
+
+void CBorderTracer::OfferOutline(const std::vector<PointI>& border, int shape)
+{
+    if (IsThisOutlineAcceptable(border)) {
+        KeepBorder(border, shape);
+        m_lastKeptShape = shape;
+    }
+}
+
+void CBorderTracer::EndTracing()
+{
+    CreateControlPointsSet();
+    m_tracedPoints.clear();
+    m_tracedLengths.clear();
+}
+
+void CBorderTracer::CreateBorderPoints()
+{
+    BeginTracing();
     const int w = m_size.width, h = m_size.height;
     if (m_image != nullptr && w > 0 && h > 0) {
         std::vector<PointI> border;
         border.reserve(2000);
         std::vector<int32_t> labels(size_t(w) * size_t(h), 0);
+        GridCanvas canvas{m_image, m_size, labels};
         int nextShape = 1;
-        int lastKeptShape = 1;
-        auto keep = [&](int shape) {
-            m_tracedPoints.insert(m_tracedPoints.end(), border.begin(), border.end());
-            m_tracedLengths.push_back(int(border.size()));
-            m_borderShapes.push_back(shape);
-            m_anyKept = true;
-        };
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const size_t cell = size_t(x) + size_t(y) * size_t(w);
@@ -133,33 +287,64 @@ void CBorderTracer::CreateBorderPoints()
                 if (label != 0 || leftSet) {
                     if (x < w - 1 && m_image[cell + 1] == 0 && labels[cell + 1] == 0) {
                         const int shape = label != 0 ? label : labels[cell - 1];
-                        BorderTracing({x, y}, false, labels, border);
-                        for (const PointI& p : border)
-                            labels[size_t(p.x) + size_t(p.y) * size_t(w)] = shape;
-                        if (IsThisHoleAcceptable(border, shape == lastKeptShape))
-                            keep(shape);
+                        TraceBorder(canvas, {x, y}, false, border);
+                        LabelBorder(canvas, border, shape);
+                        OfferHole(border, shape);
                     } else if (label == 0) {
                         label = labels[cell - 1];
                     }
                 } else {
-                    const int shape = nextShape;
+                    const int shape = nextShape++;
                     m_shapeBeingTraced = shape;
-                    BorderTracing({x, y}, true, labels, border);
-                    for (const PointI& p : border)
-                        labels[size_t(p.x) + size_t(p.y) * size_t(w)] = shape;
-                    if (IsThisOutlineAcceptable(border)) {
-                        keep(shape);
-                        lastKeptShape = shape;
-                    }
-                    ++nextShape;
+                    TraceBorder(canvas, {x, y}, true, border);
+                    LabelBorder(canvas, border, shape);
+                    OfferOutline(border, shape);
                 }
             }
         }
         m_numberOfShapes = nextShape - 1;
     }
-    CreateControlPointsSet();
-    m_tracedPoints.clear();
-    m_tracedLengths.clear();
+    EndTracing();
+}
+
+// The pixel scan above, visiting only the pixels where it decides something: each
+// run's first pixel (a new outer border, or a hole border from a one-pixel run) and
+// last pixel (a hole border); inside a run the scan only carries the label along.
+void CBorderTracer::CreateBorderPointsFromRuns(const std::vector<Sline>& runs)
+{
+    BeginTracing();
+    const int w = m_size.width, h = m_size.height;
+    if (w > 0 && h > 0) {
+        std::vector<PointI> border;
+        RunCanvas canvas(runs, m_size);
+        int nextShape = 1;
+        auto hole = [&](int x, int y, int shape) {
+            TraceBorder(canvas, {x, y}, false, border);
+            LabelBorder(canvas, border, shape);
+            OfferHole(border, shape);
+        };
+        for (int y = 0; y < h; ++y) {
+            for (const Sline* r = canvas.RowBegin(y); r != canvas.RowEnd(y); ++r) {
+                const int s = r->startX, e = r->endX;
+                const int32_t first = canvas.Label(s, y);
+                if (first == 0) {
+                    const int shape = nextShape++;
+                    m_shapeBeingTraced = shape;
+                    TraceBorder(canvas, {s, y}, true, border);
+                    LabelBorder(canvas, border, shape);
+                    OfferOutline(border, shape);
+                } else if (s == e && s < w - 1 && !canvas.IsMarked(s + 1, y)) {
+                    hole(s, y, first);
+                }
+                if (e > s && e < w - 1 && !canvas.IsMarked(e + 1, y)) {
+                    const int32_t last = canvas.Label(e, y);
+                    hole(e, y, last != 0 ? last : canvas.RightmostLabel(y, s, e - 1));
+                }
+            }
+        }
+        m_numberOfShapes = nextShape - 1;
+    }
+    EndTracing();
 }
 
 void CBorderTracer::CreateControlPointsSet()

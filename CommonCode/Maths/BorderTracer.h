@@ -5,6 +5,7 @@
 // once and then reads the borders shape by shape.
 #include "Fundamentals/CommonTypes.h"
 #include "Maths/ControlPointFitting.h"
+#include "Maths/ScanLineFill.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,11 @@ public:
     CBorderTracer& operator=(const CBorderTracer&) = delete;
 
     void CreateBorderPoints();
+    // The same borders for the bitmap of m_size whose set pixels are these runs (in
+    // any order; overlapping and touching runs join, pixels outside the size are
+    // dropped): the work follows the runs and the borders, not the area. m_image is
+    // not read.
+    void CreateBorderPointsFromRuns(const std::vector<Sline>& runs);
     // Outer border of m_currentShape, or null.
     BorderInfo* GetBorderPoints();
     bool GetFirstHole();
@@ -73,8 +79,13 @@ public:
     void CreateControlPointsSet();
 
 private:
-    bool TestDirection(PointI current, int code, std::vector<int32_t>& labels, PointI& next) const;
+    void BeginTracing();
+    void EndTracing();
+    void KeepBorder(const std::vector<PointI>& border, int shape);
+    void OfferHole(const std::vector<PointI>& border, int shape);
+    void OfferOutline(const std::vector<PointI>& border, int shape);
     bool m_anyKept = false;
+    int m_lastKeptShape = 1;
     int m_shapeBeingTraced = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "CanFileManager/ShapeListCreateStitches.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
+#include "CanFileManager/tests/PythonCheck.h"
 #include "CanFileManager/tests/RecordHelpers.h"
 #include "Maths/LinePrimitives.h"
 
@@ -187,6 +188,40 @@ TEST(PatternFillStitching, AFigureEightIsStitchedOverItsZeroOffsetUnderlay)
     EXPECT_TRUE(right);
 }
 
+// Two squares joined by a neck too thin to hold an underlay row: two underlay pieces
+// far apart. The needle is trimmed on its way to the second piece and again on its way
+// back to the start point, where the fill begins.
+TEST(PatternFillStitching, UnderlayPiecesFarApartAreJoinedByTrims)
+{
+    const std::vector<PointI> dumbbell{{0, 0},    {150, 0},   {150, 70},  {250, 70}, {250, 0},  {400, 0},
+                                       {400, 150}, {250, 150}, {250, 71}, {150, 71}, {150, 150}, {0, 150}};
+    auto fill = Fill(dumbbell);
+    fill->underlay = 1;
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    const auto stitches = Stitch(*fill, *ctx);
+    std::vector<size_t> trims;
+    for (size_t i = 0; i < stitches.size(); ++i)
+        if (stitches[i].stitchType == EmbStitchType::Trim)
+            trims.push_back(i);
+    ASSERT_EQ(trims.size(), 2u);
+    ASSERT_LT(trims[1] + 1, stitches.size());
+    bool left = false, right = false;
+    for (size_t i = 0; i < trims[1]; ++i) {
+        left = left || stitches[i].pt.x < 150;
+        right = right || stitches[i].pt.x > 250;
+    }
+    EXPECT_TRUE(left && right);
+    // From the end of the first piece to the start of the second, then back to the start.
+    const PointI jumpFrom = stitches[trims[0]].pt, jumpTo = stitches[trims[0] + 1].pt;
+    EXPECT_LT(jumpFrom.x, 150);
+    EXPECT_GT(jumpTo.x, 250);
+    EXPECT_GE(QorSoftware::Maths::DistanceBetween2Points(jumpFrom, jumpTo), 40.0);
+    EXPECT_GT(stitches[trims[1]].pt.x, 250);
+    EXPECT_EQ(stitches[trims[1] + 1].pt, dumbbell[0]);
+    for (size_t i = trims[1] + 1; i < stitches.size(); ++i)
+        EXPECT_NE(stitches[i].stitchType, EmbStitchType::Trim);
+}
+
 TEST(PatternFillStitching, UnderlayAnglesTurnByAQuarter)
 {
     // Angle 300: the underlay rows run at 30 degrees, the fill rows at 300.
@@ -276,9 +311,20 @@ TEST(PatternFillStitching, WritesFuzzSeedsWhenAsked)
 // own, so the colour object's change stays in its buffer and the final pass sees two
 // changes in a row: an empty block of X before the fill's A, with or without the
 // removal of redundant colours. This pins what the design holds until that is mended.
+// The fill takes back the colour change before it and starts with its own first
+// thread; the taken-back change stays in the colour object's buffer, and neither the
+// stream nor the final pass leaves it as an empty colour block.
 TEST(PatternFillStitching, ColourChangeBeforeAColourGradientThroughThePipeline)
 {
-    for (bool removeRedundant : {true, false}) {
+    struct Case {
+        bool final;
+        bool removeRedundant;
+        const char* colours;
+    };
+    for (const Case& c : std::vector<Case>{{false, true, "A,B,X,"},
+                                           {false, false, "A,B,X,"},
+                                           {true, true, "A,B,"},
+                                           {true, false, "A,B,X,"}}) {
         CShapeList list;
         list.push_back(std::shared_ptr<MyObject>(std::make_shared<SColourStitch>(PointI{0, 0}, Thread("X"))));
         auto fill = Fill(Rect(0, 0, 200, 200));
@@ -288,22 +334,33 @@ TEST(PatternFillStitching, ColourChangeBeforeAColourGradientThroughThePipeline)
         fill->densityData.markers[0].thread = Thread("A");
         fill->densityData.markers[1].thread = Thread("B");
         fill->underlay = 1;
+        const MyObject& colourObject = *list.entries().front()->object;
         list.push_back(std::shared_ptr<MyObject>(std::move(fill)));
         CreateStitchesParams params;
-        params.removeRedundantColours = removeRedundant;
+        params.removeRedundantColours = c.removeRedundant;
         QorSoftware::Qh4::CEmbSubDesign design;
-        list.CreateStitches(params, &design);
-        std::vector<std::string> codes;
-        for (size_t i = 0; i < design.GetColourCount(); ++i)
-            codes.push_back(design.GetColour(i).serialNumber);
+        if (c.final)
+            list.CreateStitchesFinal(params, design);
+        else
+            list.CreateStitches(params, &design);
         std::string joined;
-        for (const auto& c : codes)
-            joined += c + ",";
-        EXPECT_EQ(joined, "X,A,B,X,") << removeRedundant;
+        for (size_t i = 0; i < design.GetColourCount(); ++i)
+            joined += design.GetColour(i).serialNumber + ",";
+        EXPECT_EQ(joined, c.colours) << c.final << c.removeRedundant;
+        ASSERT_GT(design.GetStitchCount(), 1u);
+        EXPECT_EQ(design.GetStitchAt(0).stitchType, EmbStitchType::ColourChange);
+        EXPECT_NE(design.GetStitchAt(1).stitchType, EmbStitchType::ColourChange);
+        // The colour object keeps its own change, so a later run that only restitches
+        // the fill still finds X in force before it.
+        EXPECT_EQ(colourObject.GetStitchBuffer()->GetStitches(nullptr, 8), 1u);
     }
 }
 
 namespace {
+
+constexpr double kLongestRowStitch = 121.0;
+// Rows are 4 apart: a needle line buffered by 4 covers the shape between them.
+constexpr int kCoverRadius = 4;
 
 struct PropertyCase {
     std::string name;
@@ -321,17 +378,22 @@ bool StrictlyInsideRect(PointI p, const std::vector<PointI>& rect, int margin)
 } // namespace
 
 // Needle points inside the compensated shape and out of its holes, stitches no longer
-// than the row limit, the first at the start point and the last next to the end point.
+// than the row limit, the first at the start point and the last next to the end point;
+// where python3-shapely is installed, the same needle points against its buffer of each
+// shape, with the rows covering it.
 TEST(PatternFillStitching, ShapesAreFilledWithinTheirLimits)
 {
     std::vector<PropertyCase> cases;
+    cases.push_back({"square", Rect(0, 0, 300, 300), {}, 30});
+    // An outline that crosses itself: both loops are filled.
+    cases.push_back({"figure-eight", {{0, 0}, {300, 300}, {300, 0}, {0, 300}}, {}, 30});
     cases.push_back({"ring", Rect(0, 0, 300, 300), {Rect(100, 100, 200, 200)}, 15});
     std::vector<std::vector<PointI>> plateHoles;
     for (int h = 0; h < 20; ++h) {
         const int x = 60 + 100 * (h % 5), y = 60 + 100 * (h / 5);
         plateHoles.push_back(Rect(x, y, x + 40, y + 40));
     }
-    cases.push_back({"plate with 20 holes", Rect(0, 0, 560, 460), plateHoles, 45});
+    cases.push_back({"plate-with-20-holes", Rect(0, 0, 560, 460), plateHoles, 45});
     std::vector<PointI> comb{{0, 0}, {400, 0}, {400, 200}};
     std::vector<std::vector<PointI>> notches;
     for (int tooth = 9; tooth >= 0; --tooth) {
@@ -342,6 +404,8 @@ TEST(PatternFillStitching, ShapesAreFilledWithinTheirLimits)
     comb.push_back({0, 200});
     cases.push_back({"comb", comb, {}, 0});
     cases.push_back({"sliver", Rect(0, 0, 400, 25), {}, 90});
+    const std::string path = ::testing::TempDir() + "pattern_fill-" + std::to_string(getpid()) + ".txt";
+    std::ofstream geometry(path);
     for (const auto& c : cases) {
         auto fill = Fill(c.outline, c.holes);
         fill->angle = c.angle;
@@ -368,7 +432,29 @@ TEST(PatternFillStitching, ShapesAreFilledWithinTheirLimits)
                 if (c.name == "comb")
                     ASSERT_FALSE(StrictlyInsideRect(p, notch, 5)) << c.name << " " << p.x << "," << p.y;
             if (i > 0)
-                ASSERT_LE(QorSoftware::Maths::DistanceBetween2Points(stitches[i - 1].pt, p), 121.0) << c.name;
+                ASSERT_LE(QorSoftware::Maths::DistanceBetween2Points(stitches[i - 1].pt, p), kLongestRowStitch)
+                    << c.name;
         }
+        geometry << "case " << c.name << ' ' << kCoverRadius << "\noutline";
+        for (const PointI& p : c.outline)
+            geometry << ' ' << p.x << ' ' << p.y;
+        geometry << "\nholes";
+        for (const auto& hole : c.holes) {
+            for (const PointI& p : hole)
+                geometry << ' ' << p.x << ' ' << p.y;
+            geometry << " ;";
+        }
+        geometry << "\nline";
+        for (const auto& s : stitches)
+            geometry << ' ' << s.pt.x << ' ' << s.pt.y;
+        geometry << '\n';
     }
+    geometry.close();
+    if (PythonCheck::HaveShapely()) {
+        // Compensation 2 widens each row by 3 pixels a side; the turn adds a pixel of rounding.
+        EXPECT_EQ(PythonCheck::Run(QOR_TEST_DATA_DIR, "fill_cover.py",
+                                   "'" + path + "' 0.97 " + std::to_string(kLongestRowStitch) + " 4"),
+                  "");
+    }
+    std::remove(path.c_str());
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace ShapeListObjects;
 
 namespace {
@@ -84,4 +86,26 @@ TEST(UnderlayShrink, WideShapesShrinkAndNarrowOnesKeepTheirRidge)
     ASSERT_EQ(ring[0].size(), 2u);
     EXPECT_FALSE(Inside(ring[0], {100, 100}));
     EXPECT_TRUE(Inside(ring[0], {35, 100}));
+}
+
+// The whole-grid extraction skips the per-pixel checks inside the grid; the per-pixel
+// test stays the oracle, on random grids with plateaus, zeros and one-row or
+// one-column sizes.
+TEST(UnderlayPixels, SkeletonOfAGridIsEveryPixelThatIsASkeletonPoint)
+{
+    std::mt19937 random(57);
+    for (int round = 0; round < 300; ++round) {
+        const SizeI size{1 + int(random() % 30), 1 + int(random() % 30)};
+        std::vector<int> grid(size_t(size.width) * size_t(size.height));
+        const unsigned levels = 1 + random() % 5;
+        for (int& v : grid)
+            v = int(random() % (levels + 1)) - (random() % 7 == 0 ? 1 : 0);
+        for (bool diagonals : {false, true}) {
+            std::vector<int> expected;
+            for (size_t i = 0; i < grid.size(); ++i)
+                if (grid[i] > 0 && IsSkeletonPoint(grid, size, int(i), diagonals))
+                    expected.push_back(int(i));
+            EXPECT_EQ(ExtractSkeletonPtIndexes(grid, size, diagonals), expected) << round << diagonals;
+        }
+    }
 }

@@ -2,6 +2,7 @@
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "Maths/CurveToPixels.h"
 #include "PointTypeNames.h"
+#include "PythonCheck.h"
 #include "SatinAreaShapes.h"
 #include "StitchList/SimpleDesign.h"
 
@@ -70,16 +71,7 @@ double Length(PointI a, PointI b) { return std::hypot(double(a.x) - b.x, double(
 
 std::string RunPython(const std::string& script, const std::string& args)
 {
-    const std::string command = std::string("/usr/bin/python3 '") + QOR_TEST_DATA_DIR + "/" + script + "' " + args +
-                                " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return "no pipe";
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    return ::pclose(pipe) == 0 ? std::string() : out;
+    return PythonCheck::Run(QOR_TEST_DATA_DIR, script, args);
 }
 
 } // namespace
@@ -319,7 +311,7 @@ TEST(SatinAreaTravel, ChosenTypes)
 // outline, no stitch longer than 8 mm, the satin covering the area.
 TEST(SatinAreaStitching, NeedlePointsStayInsideByAnIndependentGeometry)
 {
-    if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0)
+    if (!PythonCheck::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
     const std::string path = ::testing::TempDir() + "satin_area-" + std::to_string(getpid()) + ".txt";
     struct Case {

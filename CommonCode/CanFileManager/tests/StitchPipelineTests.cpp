@@ -158,6 +158,28 @@ TEST(StitchCreation, StreamsEveryBufferInListOrderWithProgress)
     EXPECT_EQ(seen, (std::vector<std::string>{"c:a", "5", "6", "c:b", "7"}));
 }
 
+// An object that brings its own first colour leaves the change before it in the
+// earlier object's buffer: the stream drops it, as it drops any change that another
+// follows directly; a trailing change stays.
+TEST(StitchCreation, AColourChangeThatAnotherFollowsDirectlyIsNotStreamed)
+{
+    auto list = Design("C,C,R,C,R,C", {}, {"a", "b", "c", "d"});
+    ColourAt(*list, 0, {1, 1});
+    ColourAt(*list, 1, {2, 2});
+    ColourAt(*list, 3, {4, 4});
+    ColourAt(*list, 5, {9, 9});
+    Script(*list, 2, {N(3, 0), N(4, 0)});
+    Script(*list, 4, {C(5, 5), N(6, 0), C(7, 7), C(8, 8), N(8, 0)}, {Thread("own1"), Thread("own2"), Thread("own3")});
+    CEmbSubDesign d;
+    list->CreateStitches(CreateStitchesParams(), &d);
+    EXPECT_EQ(Dump(d), "c2,2:b n3,0 n4,0 c5,5:own1 n6,0 c8,8:own3 n8,0 c9,9:d");
+    std::vector<std::string> seen;
+    CreateStitches(CreateStitchesParams(), Objects(*list), &d, [&](bool colour, const CEmbStitch& s, const CEmbThread* t) {
+        seen.push_back(colour ? "c:" + t->serialNumber : std::to_string(s.pt.x));
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"c:b", "3", "4", "c:own1", "6", "c:own3", "8", "c:d"}));
+}
+
 TEST(StitchCreation, PatternedSatinsAfterARegeneratedOneFollowWithinTheColourBlock)
 {
     std::vector<std::unique_ptr<MyObject>> owned;

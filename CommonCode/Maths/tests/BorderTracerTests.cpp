@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 using namespace QorSoftware::Maths;
@@ -197,4 +199,107 @@ TEST(BorderTracer, ControlPointsOfARectangle)
     EXPECT_EQ(outer, (std::vector<PointI>{{1, 1}, {60, 1}, {60, 40}, {1, 40}, {1, 1}}));
     for (int t : rect.tracer.m_outTypes)
         EXPECT_EQ(t, 1);
+}
+
+namespace {
+
+// The runs of set pixels of a bitmap, each row's runs cut at random points (touching
+// pieces), some pieces given twice (overlaps) and the whole list shuffled.
+std::vector<Sline> RunsOf(const std::vector<int32_t>& cells, int w, int h, std::mt19937& random)
+{
+    std::vector<Sline> runs;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w;) {
+            if (!cells[size_t(y) * size_t(w) + size_t(x)]) {
+                ++x;
+                continue;
+            }
+            int e = x;
+            while (e + 1 < w && cells[size_t(y) * size_t(w) + size_t(e + 1)])
+                ++e;
+            for (int a = x; a <= e;) {
+                const int b = std::min(e, a + int(random() % 6));
+                runs.push_back({a, b, y});
+                if (random() % 5 == 0)
+                    runs.push_back({a, std::min(e, b + 1), y});
+                a = b + 1;
+            }
+            x = e + 1;
+        }
+    std::shuffle(runs.begin(), runs.end(), random);
+    return runs;
+}
+
+void ExpectSameBorders(CBorderTracer& grid, CBorderTracer& runs, const std::string& what)
+{
+    EXPECT_EQ(grid.m_numberOfShapes, runs.m_numberOfShapes) << what;
+    EXPECT_EQ(grid.m_outPoints, runs.m_outPoints) << what;
+    EXPECT_EQ(grid.m_outLengths, runs.m_outLengths) << what;
+    EXPECT_EQ(grid.m_outTypes, runs.m_outTypes) << what;
+    EXPECT_EQ(grid.m_borderShapes, runs.m_borderShapes) << what;
+    EXPECT_EQ(grid.m_currentShape, runs.m_currentShape) << what;
+}
+
+} // namespace
+
+// The run form is the pixel scan's fast path: on random bitmaps (noise of several
+// densities, so thin walls, single pixels, diagonal contacts and nested holes), with
+// and without a seed point and control-point reduction, it gives the same borders.
+TEST(BorderTracer, RunsGiveTheBordersOfTheirBitmap)
+{
+    std::mt19937 random(57);
+    for (int round = 0; round < 400; ++round) {
+        const int w = 1 + int(random() % 40), h = 1 + int(random() % 30);
+        const unsigned density = 20 + unsigned(random() % 70);
+        std::vector<int32_t> cells(size_t(w) * size_t(h), 0);
+        // Blobs of noise: a few filled discs with random pixels taken out.
+        for (int d = 0; d < 3; ++d) {
+            const int cx = int(random() % unsigned(w)), cy = int(random() % unsigned(h)), r = 1 + int(random() % 12);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r && random() % 100 < density)
+                        cells[size_t(y) * size_t(w) + size_t(x)] = 1;
+        }
+        for (int option = 0; option < 3; ++option) {
+            CBorderTracer grid, runs;
+            for (CBorderTracer* t : {&grid, &runs}) {
+                t->m_size = {w, h};
+                t->m_reduceToControlPoints = option == 1;
+                t->m_minimumHoleLength = option == 2 ? 3 : 30;
+                if (option == 2)
+                    t->m_seedPoint = new PointI{w / 2, h / 2};
+            }
+            grid.m_image = cells.data();
+            grid.CreateBorderPoints();
+            std::vector<Sline> pieces = RunsOf(cells, w, h, random);
+            // Pixels outside the bitmap are dropped.
+            pieces.push_back({-5, -1, 0});
+            pieces.push_back({w, w + 3, 0});
+            pieces.push_back({0, w - 1, -1});
+            pieces.push_back({0, w - 1, h});
+            runs.CreateBorderPointsFromRuns(pieces);
+            ExpectSameBorders(grid, runs, "round " + std::to_string(round) + " option " + std::to_string(option));
+        }
+    }
+}
+
+TEST(BorderTracer, RunsOfTheRingAndNoRuns)
+{
+    Traced ring(kRing);
+    ring.tracer.m_minimumHoleLength = 25;
+    ring.tracer.CreateBorderPoints();
+    std::mt19937 random(1);
+    CBorderTracer runs;
+    runs.m_size = ring.tracer.m_size;
+    runs.m_reduceToControlPoints = false;
+    runs.m_minimumHoleLength = 25;
+    runs.CreateBorderPointsFromRuns(RunsOf(ring.cells, ring.tracer.m_size.width, ring.tracer.m_size.height, random));
+    ExpectSameBorders(ring.tracer, runs, "ring");
+    EXPECT_EQ(runs.m_outLengths, (std::vector<int>{45, 25}));
+
+    CBorderTracer none;
+    none.m_size = {5, 5};
+    none.CreateBorderPointsFromRuns({});
+    EXPECT_EQ(none.m_numberOfShapes, 0);
+    EXPECT_EQ(none.GetBorderPoints(), nullptr);
 }

@@ -346,7 +346,8 @@ void Make3dBitmapFromDesigns(const Qh4::COneOrManyDesigns& designs, const EmbSti
                              Qh4::BitmapFromDesignTransform* transform)
 {
     std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> list = designs.AsMany();
-    if (!params.thumbnailRendering)
+    // A lone embroidery sub-design is drawn as it is: the merge would copy it twice.
+    if (!params.thumbnailRendering && !Qh4::StitchAlgorithms::MergeByKindCopiesLoneDesign(list))
         list = Qh4::StitchAlgorithms::MergeMultipleDesigns(list, false, true,
                                                            Qh4::StitchAlgorithms::AlignmentBehaviour::MergeAlignment);
     std::erase(list, nullptr);

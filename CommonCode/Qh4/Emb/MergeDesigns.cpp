@@ -239,4 +239,20 @@ std::vector<std::shared_ptr<IEmbSubDesign>> MergeMultipleDesigns(
     return out;
 }
 
+bool MergeByKindCopiesLoneDesign(const std::vector<std::shared_ptr<IEmbSubDesign>>& designs)
+{
+    const IEmbSubDesign* lone = nullptr;
+    for (const auto& d : designs) {
+        if (!d)
+            continue;
+        if (lone)
+            return false;
+        lone = d.get();
+    }
+    if (!lone || lone->GetType() != EmbSubDesignType::Embroidery || lone->GetStitchCount() < 2)
+        return false;
+    return !RecordAs<CEmbBeadParam>(*lone) && !RecordAs<CEmbRibbonParam>(*lone) && !RecordAs<CEmbYarnParam>(*lone) &&
+           !RecordAs<CEmbPearlParam>(*lone);
+}
+
 } // namespace QorSoftware::Qh4::StitchAlgorithms

@@ -20,4 +20,10 @@ std::vector<std::shared_ptr<IEmbSubDesign>> MergeMultipleDesigns(
     const std::vector<std::shared_ptr<IEmbSubDesign>>& designs, bool mergeTexts, bool groupByKind,
     AlignmentBehaviour alignment);
 
+// True when folding the list by kind with the alignment merged would only copy its one
+// sub-design (an embroidery sub-design of two stitches or more whose record is no
+// decoration's): stitches, threads, record, type and hoop side come out the same, so a
+// reader may use the sub-design as it is.
+bool MergeByKindCopiesLoneDesign(const std::vector<std::shared_ptr<IEmbSubDesign>>& designs);
+
 } // namespace QorSoftware::Qh4::StitchAlgorithms

@@ -168,3 +168,73 @@ TEST(MergeMultipleDesigns, MergeAlignmentDropsAOneStitchAlignment)
     EXPECT_EQ(out[0]->GetColourCount(), 1u);
     EXPECT_EQ(out[0]->GetColour(0).nickName, "A");
 }
+
+namespace {
+
+bool SameDrawing(const IEmbSubDesign& a, const IEmbSubDesign& b)
+{
+    if (a.GetStitchCount() != b.GetStitchCount() || a.GetColourCount() != b.GetColourCount() ||
+        a.GetType() != b.GetType() || a.GetHoopSide() != b.GetHoopSide() ||
+        a.GetRecreationParams() != b.GetRecreationParams())
+        return false;
+    for (unsigned i = 0; i < a.GetStitchCount(); ++i) {
+        const CEmbStitch s = a.GetStitchAt(i), t = b.GetStitchAt(i);
+        if (s.pt != t.pt || s.stitchType != t.stitchType || s.selected != t.selected || s.visible != t.visible)
+            return false;
+    }
+    for (size_t i = 0; i < a.GetColourCount(); ++i)
+        if (!Equal_Simple(a.GetColour(i), b.GetColour(i), true) || a.GetColour(i).nickName != b.GetColour(i).nickName)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Where the check answers true the merge's one result draws like the given sub-design;
+// every other list is merged as before.
+TEST(MergeMultipleDesigns, ALoneEmbroideryIsOnlyCopiedByTheMergeByKind)
+{
+    auto plain = Design({"A", "B"});
+    auto flagged = Design({"A"}, 0, 5);
+    flagged->MutateStitches([](CEmbStitch& s, unsigned index, unsigned) {
+        s.visible = index % 2 == 0;
+        s.selected = index % 3 == 0;
+        return MutateDidChange::Changed;
+    });
+    flagged->SetHoopSide(EmbHoopSide::Second);
+    flagged->AddColourStitch(Thread("trailing"), PointI{9, 9});
+    auto lettering = Design({"A"});
+    lettering->SetRecreationParams(std::make_shared<CEmbLetteringParam>());
+    auto beads = Design({"A"});
+    beads->SetRecreationParams(Beads(1));
+    auto ribbon = Design({"A"});
+    ribbon->SetRecreationParams(std::make_shared<CEmbRibbonParam>());
+    auto align = Design({"A"});
+    align->SetType(EmbSubDesignType::AlignmentFirst);
+    auto other = Design({"A"});
+    other->SetType(EmbSubDesignType::Ribbon);
+    auto one = std::make_shared<CEmbSubDesign>();
+    one->AddColourStitch(Thread("A"), PointI{0, 0});
+    struct Case {
+        std::vector<std::shared_ptr<IEmbSubDesign>> list;
+        bool lone;
+    };
+    for (const Case& c : std::vector<Case>{{{plain}, true},
+                                           {{nullptr, flagged, nullptr}, true},
+                                           {{lettering}, true},
+                                           {{beads}, false},
+                                           {{ribbon}, false},
+                                           {{align}, false},
+                                           {{other}, false},
+                                           {{one}, false},
+                                           {{plain, lettering}, false},
+                                           {{}, false}}) {
+        ASSERT_EQ(MergeByKindCopiesLoneDesign(c.list), c.lone);
+        if (!c.lone)
+            continue;
+        const auto merged = MergeMultipleDesigns(c.list, false, true, AlignmentBehaviour::MergeAlignment);
+        ASSERT_EQ(merged.size(), 1u);
+        const auto& given = c.list[0] ? c.list[0] : c.list[1];
+        EXPECT_TRUE(SameDrawing(*merged[0], *given));
+    }
+}
