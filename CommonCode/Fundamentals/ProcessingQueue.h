@@ -1,0 +1,55 @@
+#pragma once
+// Jobs run one at a time in the background, in the order they were pushed, so slow work
+// never blocks the user interface. Each job carries a tag the queue does not look at;
+// before a job is taken an optional manipulation function may reorder or drop the
+// waiting ones by their tags (keeping only the newest of a kind, say).
+//
+// The jobs run on the global dispatch queue's workers, one at a time per queue, rather
+// than on a thread of the queue's own.
+#include <boost/any.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <list>
+#include <memory>
+#include <utility>
+
+namespace QorSoftware {
+
+enum class QueuePush : int32_t {
+    JobPushed = 0,
+    FinishWork = 1,
+};
+
+class IProcessingQueue {
+public:
+    enum class ProcessingContext : int32_t { Background = 0 };
+    using Tag = boost::any;
+    using Job = std::function<void()>;
+    // Newest at the front, oldest at the back.
+    using PendingList = std::deque<std::pair<Tag, Job>>;
+    using ManipulationFn = std::function<void(PendingList&)>;
+
+    // Runs the jobs posted before it (unless Finish came first), discards the rest.
+    virtual ~IProcessingQueue() = default;
+    virtual void PushJob(Tag tag, Job job) = 0;
+    // Jobs pushed before this still run; none after it.
+    virtual void Finish() = 0;
+    // No effect: jobs always run in the background.
+    virtual void SetProcessingContext(ProcessingContext context) = 0;
+    // Empty: no manipulation.
+    virtual void SetQueueManipulationFn(ManipulationFn fn) = 0;
+};
+
+// The queue catches nothing: a job handles its own failures.
+std::unique_ptr<IProcessingQueue> MakeProcessingQueue();
+
+// Keeps the queues added to it alive until the program ends.
+class ProcessingQueues {
+public:
+    static ProcessingQueues& singleton();
+    std::list<std::shared_ptr<IProcessingQueue>> queues;
+};
+
+} // namespace QorSoftware

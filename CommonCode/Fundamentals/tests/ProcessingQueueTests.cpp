@@ -1,0 +1,110 @@
+#include "Fundamentals/ProcessingQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <vector>
+
+namespace QorSoftware {
+namespace {
+
+// Records the order jobs ran in; safe from the workers.
+struct Ran {
+    std::mutex mutex;
+    std::vector<int> order;
+    void Add(int n)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        order.push_back(n);
+    }
+    std::vector<int> Get()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return order;
+    }
+};
+
+TEST(ProcessingQueue, RunsJobsOneAtATimeInPushOrderAndTheRestOnDestruction)
+{
+    Ran ran;
+    std::atomic<int> running{0}, overlap{0};
+    {
+        auto queue = MakeProcessingQueue();
+        for (int i = 0; i < 20; ++i) {
+            queue->PushJob(i, [&, i] {
+                if (running.fetch_add(1) != 0)
+                    ++overlap;
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                ran.Add(i);
+                running.fetch_sub(1);
+            });
+        }
+    } // waits for every posted job
+    std::vector<int> expected(20);
+    for (int i = 0; i < 20; ++i)
+        expected[i] = i;
+    EXPECT_EQ(ran.Get(), expected);
+    EXPECT_EQ(overlap.load(), 0);
+}
+
+TEST(ProcessingQueue, ManipulationKeepsOnlyTheNewestWaitingJob)
+{
+    Ran ran;
+    auto queue = MakeProcessingQueue();
+    queue->SetQueueManipulationFn([](IProcessingQueue::PendingList& pending) {
+        if (pending.empty())
+            return;
+        int newest = 0;
+        for (const auto& entry : pending)
+            newest = std::max(newest, boost::any_cast<int>(entry.first));
+        std::erase_if(pending, [newest](const auto& entry) { return boost::any_cast<int>(entry.first) != newest; });
+    });
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::promise<void> started;
+    queue->PushJob(1, [&] {
+        started.set_value();
+        gate.wait();
+        ran.Add(1);
+    });
+    started.get_future().wait();
+    for (int i = 2; i <= 10; ++i)
+        queue->PushJob(i, [&ran, i] { ran.Add(i); });
+    release.set_value();
+    queue.reset();
+    EXPECT_EQ(ran.Get(), (std::vector<int>{1, 10}));
+}
+
+TEST(ProcessingQueue, FinishRunsEarlierJobsAndNoneAfter)
+{
+    Ran ran;
+    {
+        auto queue = MakeProcessingQueue();
+        queue->PushJob(std::string("a"), [&] { ran.Add(1); });
+        queue->Finish();
+        queue->PushJob(std::string("b"), [&] { ran.Add(2); });
+        queue->SetProcessingContext(IProcessingQueue::ProcessingContext::Background);
+    }
+    EXPECT_EQ(ran.Get(), (std::vector<int>{1}));
+}
+
+TEST(ProcessingQueue, RegistryKeepsQueuesAlive)
+{
+    std::weak_ptr<IProcessingQueue> weak;
+    {
+        std::shared_ptr<IProcessingQueue> queue = MakeProcessingQueue();
+        weak = queue;
+        ProcessingQueues::singleton().queues.push_back(queue);
+    }
+    EXPECT_FALSE(weak.expired());
+    ProcessingQueues::singleton().queues.remove_if(
+        [&](const auto& q) { return q == weak.lock(); });
+    EXPECT_TRUE(weak.expired());
+}
+
+} // namespace
+} // namespace QorSoftware

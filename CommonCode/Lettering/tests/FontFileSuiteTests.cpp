@@ -1,0 +1,286 @@
+#include "Lettering/ImportPurchasedFonts/CreateFontFileSuite.h"
+
+#include "FontDataManager/FontDatabase.h"
+#include "Fundamentals/Json/JsonParser.h"
+#include "Fundamentals/tests/ResourceTestFolder.h"
+#include "LetterFonts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+
+namespace QorSoftware::Lettering {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const fs::path& p, const std::string& text)
+{
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+void FillOneLetter(CFontDatabase& db)
+{
+    ShapeListObjects::CShapeList lists[4];
+    CShapeListQuad quad{{&lists[0], &lists[1], &lists[2], &lists[3]}};
+    LetterFonts::FillGlyph(lists[0], LetterFonts::Stroke());
+    db.SaveGlyph(quad, 'A');
+}
+
+class FontFileSuite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_root = fs::temp_directory_path() / ("qor_font_suite_" + std::to_string(::getpid()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "usr");
+        fs::create_directories(m_root / "sys");
+        QorTest::InstallSettings({{"UsrFontsRootFolder", (m_root / "usr").wstring()},
+                                  {"SysFontsRootFolder", (m_root / "sys").wstring()}});
+        // A quick preview: a small file where the real maker would write its picture.
+        InstallFontPreviewMaker([this](const std::wstring& font, const optional<std::wstring>&,
+                                       const optional<std::wstring>& out) {
+            if (m_previewFails)
+                return false;
+            fs::path target = out ? fs::path(*out) : fs::path(font).parent_path() /
+                                                         (fs::path(font).stem().string() + "_200x45.png");
+            WriteText(target, "new preview");
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        InstallFontPreviewMaker({});
+        InstallFontSuiteFileCalls(nullptr);
+        QorTest::InstallSettings({});
+        fs::remove_all(m_root);
+    }
+    fs::path Usr(const std::string& name) const { return m_root / "usr" / "Sub" / name; }
+    void MakeOldSuite(bool withPreview = true)
+    {
+        fs::create_directories(Usr(""));
+        WriteText(Usr("Ab.efnt"), "old font");
+        WriteText(Usr("Ab.qorres"), "old description");
+        if (withPreview)
+            WriteText(Usr("Ab_200x45.png"), "old preview");
+    }
+    void ExpectOldSuite(bool withPreview = true) const
+    {
+        EXPECT_EQ(ReadText(Usr("Ab.efnt")), "old font");
+        EXPECT_EQ(ReadText(Usr("Ab.qorres")), "old description");
+        if (withPreview)
+            EXPECT_EQ(ReadText(Usr("Ab_200x45.png")), "old preview");
+        else
+            EXPECT_FALSE(fs::exists(Usr("Ab_200x45.png")));
+    }
+    int TemporaryFiles() const
+    {
+        int count = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(m_root))
+            count += entry.path().string().ends_with("_tmp");
+        return count;
+    }
+    int Create(const std::string& name, ECreateFontFileSuiteAction action, ECreateFontAtomicity atomicity,
+               const FontFill& fill = FillOneLetter, const std::string& sub = "Sub")
+    {
+        return CreateFontFileSuite(true, sub, name, fill, action, 20, 20, {}, std::string("uuid-1"), atomicity);
+    }
+
+    fs::path m_root;
+    bool m_previewFails = false;
+};
+
+TEST(FontFileSuiteNames, DottedNameReplacesTheLastExtension)
+{
+    const auto files = MakeFilenames("/r", "S", "A.B");
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->folder, "/r/S");
+    EXPECT_EQ(files->fontFile, "/r/S/A.efnt");
+    EXPECT_EQ(files->resFile, "/r/S/A.qorres");
+    EXPECT_EQ(files->previewFile, "/r/S/A_200x45.png");
+    EXPECT_EQ(files->Paths()[1], "/r/S/A_200x45.png");
+    EXPECT_TRUE(MakeFilenames("/r", "", "Ab"));
+    EXPECT_TRUE(MakeFilenames("/r", "a/b", "Ab"));
+}
+
+TEST(FontFileSuiteNames, NamesLeavingTheRootAreRefused)
+{
+    for (const auto& [sub, name] : std::vector<std::pair<std::string, std::string>>{
+             {"S", ""}, {"S", ".."}, {"S", "."}, {"S", "../x"}, {"S", "a/b"}, {"S", "a\\b"}, {"S", "/etc/x"},
+             {"..", "x"}, {"a/../../b", "x"}, {"/tmp", "x"}, {"a\\..", "x"}}) {
+        EXPECT_FALSE(MakeFilenames("/r", sub, name)) << sub << " " << name;
+    }
+}
+
+TEST_F(FontFileSuite, AtomicCreationWritesTheSuiteWithItsDescription)
+{
+    ASSERT_EQ(Create("A.B", CreateNew, Atomic), kSuiteWritten);
+    EXPECT_TRUE(fs::exists(Usr("A.efnt")));
+    EXPECT_TRUE(fs::exists(Usr("A.qorres")));
+    EXPECT_TRUE(fs::exists(Usr("A_200x45.png")));
+    EXPECT_EQ(TemporaryFiles(), 0);
+
+    CFontDatabase db;
+    db.OpenFontDatabase(Usr("A.efnt").wstring(), true);
+    EXPECT_TRUE(db.IsLetterAvailable('A'));
+
+    const auto res = Json::Parse(ReadText(Usr("A.qorres")))["qorres"];
+    EXPECT_EQ(res["displayName"]["en"].asString(), "A.B");
+    EXPECT_EQ(res["UUID"].asString(), "uuid-1");
+    EXPECT_EQ(res["type"].asString(), "font");
+    EXPECT_EQ(res["associatedFiles"]["font"].asString(), "A.efnt");
+    EXPECT_EQ(res["associatedFiles"]["preview"].asString(), "A_200x45.png");
+    EXPECT_EQ(res["minimumSize"].asString(), "20");
+    EXPECT_EQ(res["maximumSize"].asString(), "20");
+}
+
+TEST_F(FontFileSuite, CreateNewRefusesWhenOneFileExists)
+{
+    fs::create_directories(Usr(""));
+    WriteText(Usr("Ab_200x45.png"), "old preview");
+    EXPECT_EQ(Create("Ab", CreateNew, Atomic), kSuiteExistsOrWriteFailed);
+    EXPECT_EQ(Create("Ab", CreateNew, Direct), kSuiteExistsOrWriteFailed);
+    EXPECT_EQ(ReadText(Usr("Ab_200x45.png")), "old preview");
+    EXPECT_FALSE(fs::exists(Usr("Ab.efnt")));
+}
+
+TEST_F(FontFileSuite, AtomicReplacementReplacesAllThreeAndLeavesNoTemporaryFile)
+{
+    MakeOldSuite();
+    ASSERT_EQ(Create("Ab", CreateOrReplace, Atomic), kSuiteWritten);
+    EXPECT_NE(ReadText(Usr("Ab.efnt")), "old font");
+    EXPECT_NE(ReadText(Usr("Ab.qorres")).find("minimumSize"), std::string::npos);
+    EXPECT_EQ(ReadText(Usr("Ab_200x45.png")), "new preview");
+    EXPECT_EQ(TemporaryFiles(), 0);
+}
+
+TEST_F(FontFileSuite, FailedAtomicReplacementRestoresThePreviousFiles)
+{
+    const std::vector<std::pair<std::string, bool>> cases{{"fill throws", false}, {"preview fails", true}};
+    for (const auto& [what, previewFails] : cases) {
+        SCOPED_TRACE(what);
+        MakeOldSuite();
+        m_previewFails = previewFails;
+        const FontFill fill = previewFails ? FontFill(FillOneLetter)
+                                           : FontFill([](CFontDatabase&) { throw std::runtime_error("no"); });
+        EXPECT_EQ(Create("Ab", CreateOrReplace, Atomic, fill), kSuiteExistsOrWriteFailed);
+        ExpectOldSuite();
+        EXPECT_EQ(TemporaryFiles(), 0);
+    }
+    // Without a previous suite nothing is left.
+    fs::remove_all(Usr(""));
+    EXPECT_EQ(Create("Ab", CreateOrReplace, Atomic), kSuiteExistsOrWriteFailed);
+    EXPECT_TRUE(fs::is_empty(Usr("")));
+}
+
+TEST_F(FontFileSuite, SuiteWithoutPreviewCanBeReplacedAndIsRestoredOnFailure)
+{
+    MakeOldSuite(false);
+    m_previewFails = true;
+    EXPECT_EQ(Create("Ab", CreateOrReplace, Atomic), kSuiteExistsOrWriteFailed);
+    ExpectOldSuite(false);
+    m_previewFails = false;
+    EXPECT_EQ(Create("Ab", CreateOrReplace, Atomic), kSuiteWritten);
+    EXPECT_EQ(ReadText(Usr("Ab_200x45.png")), "new preview");
+    EXPECT_EQ(TemporaryFiles(), 0);
+}
+
+TEST_F(FontFileSuite, DirectCreationWithFailedPreview)
+{
+    // Without a previous suite nothing remains.
+    m_previewFails = true;
+    EXPECT_EQ(Create("Ab", CreateOrReplace, Direct), kSuitePreviewFailed);
+    EXPECT_TRUE(fs::is_empty(Usr("")));
+    // Over an existing suite the previous font comes back.
+    MakeOldSuite();
+    EXPECT_EQ(Create("Ab", CreateOrReplace, Direct), kSuitePreviewFailed);
+    ExpectOldSuite();
+    EXPECT_EQ(TemporaryFiles(), 0);
+}
+
+TEST_F(FontFileSuite, DirectReplacementKeepsAnExistingDescription)
+{
+    MakeOldSuite();
+    ASSERT_EQ(Create("Ab", CreateOrReplace, Direct), kSuiteWritten);
+    EXPECT_EQ(ReadText(Usr("Ab.qorres")), "old description");
+    EXPECT_NE(ReadText(Usr("Ab.efnt")), "old font");
+    EXPECT_EQ(TemporaryFiles(), 0);
+}
+
+TEST_F(FontFileSuite, FolderIsCreatedOrReported)
+{
+    EXPECT_EQ(Create("Ab", CreateNew, Atomic, FillOneLetter, "Deep/er"), kSuiteWritten);
+    EXPECT_TRUE(fs::exists(m_root / "usr" / "Deep" / "er" / "Ab.efnt"));
+    WriteText(m_root / "usr" / "File", "x");
+    EXPECT_EQ(Create("Ab", CreateNew, Atomic, FillOneLetter, "File/x"), kSuiteFolderMissing);
+    // A name leaving the root writes nothing.
+    EXPECT_EQ(Create("../Ab", CreateNew, Atomic), kSuiteFolderMissing);
+    EXPECT_EQ(Create("Ab", CreateNew, Atomic, FillOneLetter, "../../x"), kSuiteFolderMissing);
+    EXPECT_FALSE(fs::exists(m_root / "usr" / "Ab.efnt"));
+}
+
+class RefusingCalls : public FontSuiteFileCalls {
+public:
+    bool Remove(const std::string& path, std::error_code& ec) override
+    {
+        if (path.ends_with(".qorres")) {
+            ec = std::make_error_code(error);
+            return false;
+        }
+        return FontSuiteFileCalls::Remove(path, ec);
+    }
+    std::errc error = std::errc::permission_denied;
+};
+
+TEST_F(FontFileSuite, DeleteRemovesWhatItCanAndReportsEveryFailure)
+{
+    EXPECT_EQ(Create("Ab", Delete, Direct), kSuiteWritten); // nothing there
+    RefusingCalls calls;
+    InstallFontSuiteFileCalls(&calls);
+    for (std::errc error : {std::errc::permission_denied, std::errc::operation_not_permitted, std::errc::io_error}) {
+        MakeOldSuite();
+        calls.error = error;
+        EXPECT_EQ(Create("Ab", Delete, Atomic), kSuiteBackupOrRemovalFailed);
+        EXPECT_FALSE(fs::exists(Usr("Ab.efnt")));
+        EXPECT_FALSE(fs::exists(Usr("Ab_200x45.png")));
+        EXPECT_TRUE(fs::exists(Usr("Ab.qorres")));
+    }
+    InstallFontSuiteFileCalls(nullptr);
+    EXPECT_EQ(Create("Ab", Delete, Direct), kSuiteWritten);
+    EXPECT_TRUE(fs::is_empty(Usr("")));
+    // A name leaving the root removes nothing.
+    WriteText(m_root / "usr" / "Ab.efnt", "outside");
+    EXPECT_EQ(Create("../Ab", Delete, Direct), kSuiteBackupOrRemovalFailed);
+    EXPECT_TRUE(fs::exists(m_root / "usr" / "Ab.efnt"));
+}
+
+TEST_F(FontFileSuite, RealPreviewIsMadeFromTheWrittenFont)
+{
+    InstallFontPreviewMaker({});
+    const FontFill fill = [](CFontDatabase& db) {
+        for (wchar_t c : std::wstring(L"ABCabc")) {
+            ShapeListObjects::CShapeList lists[4];
+            CShapeListQuad quad{{&lists[0], &lists[1], &lists[2], &lists[3]}};
+            LetterFonts::FillGlyph(lists[0], {{{0, 0}, {0, 200}, {60, 200}, {60, 0}}}, true);
+            db.SaveGlyph(quad, uint32_t(c));
+        }
+    };
+    ASSERT_EQ(Create("Ab", CreateOrReplace, Atomic, fill), kSuiteWritten);
+    const std::string png = ReadText(Usr("Ab_200x45.png"));
+    ASSERT_GE(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(TemporaryFiles(), 0);
+}
+
+} // namespace
+} // namespace QorSoftware::Lettering
