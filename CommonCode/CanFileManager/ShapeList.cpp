@@ -314,6 +314,17 @@ void TransformPointsByMatrix(CShapeList& list, const float (&m)[6])
         true);
 }
 
+void CloneScaled(const CShapeList& list, double scale, CShapeList& scaled)
+{
+    list.CloneTo(scaled, CShapeList::ECloneToMode::WithFlagsAndGroups);
+    scaled.AlterPoints(
+        [scale](PointI& p) {
+            p = {QorSoftware::Maths::RoundHalfAwayFromZero(p.x * scale),
+                 QorSoftware::Maths::RoundHalfAwayFromZero(p.y * scale)};
+        },
+        false);
+}
+
 } // namespace Helpers
 
 } // namespace ShapeListObjects

@@ -92,6 +92,23 @@ private:
 // empty where neither applies. The object is not changed.
 std::shared_ptr<MyObject> ConvertToCompositeType(const std::shared_ptr<MyObject>& object);
 
+// Every entry from first to last whose object has a composite replacement holds the
+// replacement afterwards; the number of entries replaced.
+template <class Iterator>
+int ConvertToCompositeTypes(Iterator first, Iterator last)
+{
+    int replaced = 0;
+    for (; first != last; ++first) {
+        if (!*first)
+            continue;
+        if (auto composite = ConvertToCompositeType((*first)->object)) {
+            (*first)->object = std::move(composite);
+            ++replaced;
+        }
+    }
+    return replaced;
+}
+
 QorSoftware::optional<int32_t> DefaultFeltingNeedleLength();
 
 namespace Helpers {

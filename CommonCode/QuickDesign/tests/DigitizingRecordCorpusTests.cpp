@@ -77,6 +77,33 @@ ImageAreaList TwoAreas()
     return list;
 }
 
+// Shapes the stitch-type decision tells apart (a ring, a one-pixel line, a block, a
+// background and an underlay area), one with a thread the list does not hold.
+ImageAreaList DrawnAreas()
+{
+    ImageAreaList list;
+    const auto add = [&](int w, int h, auto set, uint32_t colour, uint64_t flags) {
+        auto a = std::make_shared<CImageArea>();
+        a->bitmap = std::make_unique<Graphics::BWMap>(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (set(x, y)) {
+                    a->bitmap->SetPixel(x, y);
+                    ++a->pixelCount;
+                }
+        a->offset = {int32_t(list.size()) * 5, 3};
+        a->colourIndex = colour;
+        a->flags = flags;
+        list.push_back(a);
+    };
+    add(24, 24, [](int x, int y) { return x < 5 || y < 5 || x > 18 || y > 18; }, 0, 0);
+    add(30, 16, [](int x, int y) { return y == x / 2; }, 1, 0);
+    add(20, 20, [](int, int) { return true; }, 7, 0);
+    add(12, 12, [](int x, int y) { return x + y < 16; }, 1, CImageArea::kBackground);
+    add(16, 10, [](int, int) { return true; }, 0, CImageArea::kUnderlayLayer);
+    return list;
+}
+
 Bytes Cut(Bytes b, size_t drop)
 {
     b.resize(b.size() > drop ? b.size() - drop : 0);
@@ -99,6 +126,8 @@ TEST(DigitizingRecordCorpus, EachCaseReadsOrIsRefused)
     std::vector<ColourData> colours{thread, ColourData{}};
     const Bytes withColours = Written([&](CBaseArchiver& ar) { Serialize(two, colours, ar); });
     const Bytes colour = Written([&](CBaseArchiver& ar) { Write(ar, thread); });
+    ImageAreaList drawn = DrawnAreas();
+    const Bytes drawnWithColours = Written([&](CBaseArchiver& ar) { Serialize(drawn, colours, ar); });
     Bytes hugeBitmap = area;
     hugeBitmap[0] = hugeBitmap[1] = hugeBitmap[2] = 0xFF; // width beyond its bits
     Bytes longVarint{0x80, 0x80, 0x80, 0x80, 0x80, 0x01};
@@ -120,6 +149,7 @@ TEST(DigitizingRecordCorpus, EachCaseReadsOrIsRefused)
         {"list_huge_count", AreaList, {0xFF, 0xFF, 0xFF, 0x0F, 0x00, 0x00}, false},
         {"list_truncated", AreaList, Cut(list, 30), false},
         {"colours_and_areas", ColoursAndAreas, withColours, true},
+        {"colours_and_drawn_areas", ColoursAndAreas, drawnWithColours, true},
         {"colours_huge_count", ColoursAndAreas, {0xFF, 0xFF, 0xFF, 0xFF, 0x00}, false},
         {"colours_truncated", ColoursAndAreas, Cut(withColours, withColours.size() - 10), false},
         {"colour_one", Colour, colour, true},

@@ -1,4 +1,5 @@
 #include "QuickDesign/ImageToStitches/ImageArea.h"
+#include "QuickDesign/ImageToStitches/StitchCreators.h"
 
 #include "CanFileManager/ColourDataArchive.h"
 
@@ -27,7 +28,7 @@ std::shared_ptr<CImageArea> SampleArea()
     a->flags = 0x700000009ull;
     a->linkStitchType = 2;
     a->linkPoints = {{1, 1}, {2, 2}};
-    a->creator = std::make_unique<CImageToCanConverter>();
+    a->creator = std::make_unique<StitchCreatorClasses::CNullCreator>();
     a->stitchStart = {1, 0};
     a->areaIndex = 5;
     return a;

@@ -327,15 +327,7 @@ void CContour::FlipYCoords()
 
 bool CContour::IsInTRange(double start, double end, double t, bool inside) const
 {
-    const int n = sectionCount;
-    if (start > end)
-        end += n;
-    if (start > t)
-        t += n;
-    if (t > end)
-        t -= n;
-    const bool within = start <= t && t <= end;
-    return inside ? within : !within;
+    return BaseMathFns::IsInTRange(start, end, t, sectionCount, inside);
 }
 
 double CContour::GetClosestPointToLine(const CBaseMathPoint& a, const CBaseMathPoint& b, double maxCosine,

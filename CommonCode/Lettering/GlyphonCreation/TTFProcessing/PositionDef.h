@@ -6,6 +6,21 @@
 
 namespace BaseMathFns {
 
+// Whether t lies in the range start..end of a closed contour of n sections, the range
+// wrapping past the contour's end when end is below start; with `inside` false the
+// answer is the opposite.
+inline bool IsInTRange(double start, double end, double t, int n, bool inside)
+{
+    if (start > end)
+        end += n;
+    if (start > t)
+        t += n;
+    if (t > end)
+        t -= n;
+    const bool within = start <= t && t <= end;
+    return inside ? within : !within;
+}
+
 struct CPositionDef {
     CBaseMathVector inVector;
     CBaseMathVector outVector;
