@@ -1,6 +1,7 @@
 #include "SharedCode/ProgramSetup.h"
 
 #include "MotifManager/MotifManager.h"
+#include "QuickDesign/OutlineToSatin/OutlineSatinConverter.h"
 #include "StitchAlgorithms/JumpStitchRemoverQh4.h"
 #include "StitchCreation/Beads/BeadStitches.h"
 
@@ -46,6 +47,8 @@ void InstallProgramServices()
     StitchCreation::Beads::InstallStitchesForBeadsMaker();
     // Motif lines and the motif source of the stitch objects.
     MotifRun::InstallMotifManager();
+    // Automatic digitizing measures and makes satin areas through the outline converter.
+    InstallOutlineSatinConverter();
 }
 
 bool MakeFolders(const std::string& path)
