@@ -316,7 +316,8 @@ void SMotifFill::CreateStitches(ICreateStitchesContext& ctx) const
         MotifParameters::CopySettings(*this, helper);
         MotifRun::CSimpleGetMotif source;
         std::vector<PointI> points;
-        if (helper.MakeMotifFill(source, ctx.GetSx(), ctx.GetSy(), false, points, 1.0, false))
+        const double sx = ctx.GetSx(), sy = ctx.GetSy();
+        if (helper.MakeMotifFill(&source, sx, sy, false, points, 1.0, false))
             CStitchManager::PolylineOutPut(ctx, start, points.data(), points.size(), EmbStitchType::Stitch, false);
         else
             ctx.Add(CEmbStitch(end, EmbStitchType::Stitch, true, true));
@@ -326,47 +327,34 @@ void SMotifFill::CreateStitches(ICreateStitchesContext& ctx) const
 void MotifParameters::CopySettings(const SMotifFill& fill, MotifRun::CMotifFillHelper& helper)
 {
     const MyObjShapeWithHoles& shape = *fill.Shape();
-    helper = MotifRun::CMotifFillHelper{};
     const auto runs = shape.OutlineAndHoles();
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const MyObjPtsWithCorners& run = *runs[i];
         const bool hole = !shape.outline || i > 0;
-        std::vector<PointI> points = run.points;
-        std::vector<int32_t> types = Private::IntTypes(run.types);
         // Every run goes over as a closed Bézier run where it converts to one.
         CCurveRep rep(run.points.data(), run.types.data(), std::min(run.points.size(), run.types.size()), true);
         const auto bezier = rep.AsClosedPolyCubicBezier();
-        if (bezier) {
-            points = bezier->first;
-            types = Private::IntTypes(bezier->second);
+        const std::vector<PointI>& points = bezier ? bezier->first : run.points;
+        const std::vector<int32_t> types = Private::IntTypes(bezier ? bezier->second : run.types);
+        int32_t start = 0, end = 0;
+        if (!hole) {
+            const int32_t shift = bezier ? 1 : 0;
+            start = std::max(shape.CheckedStartIndex() - shift, 0);
+            end = std::max(shape.CheckedEndIndex() - shift, 0);
         }
-        if (hole) {
-            helper.holes.push_back(std::move(points));
-            helper.holeTypes.push_back(std::move(types));
-            continue;
-        }
-        helper.outline = std::move(points);
-        helper.outlineTypes = std::move(types);
-        helper.startIndex = shape.CheckedStartIndex();
-        helper.endIndex = shape.CheckedEndIndex();
-        if (bezier) {
-            helper.startIndex = std::max(helper.startIndex - 1, 0);
-            helper.endIndex = std::max(helper.endIndex - 1, 0);
-        }
+        helper.AddOutline(points.data(), int(std::min(points.size(), types.size())), types.data(), hole, start, end);
     }
     for (int i = 0; i < 2; ++i) {
         const auto& m = fill.motifs[i];
-        helper.motifs[i] = {int32_t(m.motifId), int32_t(m.width), int32_t(m.height), m.bReverse, m.bMirror};
+        helper.SetMotif(i, MotifRun::MotifIdentifier{true, int32_t(m.motifId)},
+                        {int32_t(m.width), int32_t(m.height)}, m.bReverse, m.bMirror);
     }
-    helper.runningStitch = !fill.isTripleRun;
-    helper.usingMotif2 = fill.usingMotif2;
-    helper.centreOnMotif = fill.centreOnMotif;
-    helper.gapWidth = fill.gapWidth;
-    helper.gapHeight = fill.gapHeight;
-    helper.offsetWidth = fill.offsetWidth;
-    helper.offsetHeight = fill.offsetHeight;
-    helper.angle = fill.angle;
-    helper.stitchLength = int32_t(fill.stitchLength);
+    helper.SetRunningStitch(!fill.isTripleRun);
+    helper.SetUsingMotif2(fill.usingMotif2, fill.centreOnMotif);
+    helper.SetGap(fill.gapWidth, fill.gapHeight);
+    helper.SetOffset(fill.offsetWidth, fill.offsetHeight);
+    helper.SetAngle(fill.angle);
+    helper.SetStitchLength(int32_t(fill.stitchLength));
 }
 
 } // namespace ShapeListObjects

@@ -129,6 +129,11 @@ bool operator==(const MotifIdentifier& a, const MotifIdentifier& b)
     return a.data == b.data;
 }
 
+bool operator==(const Motif& a, const Motif& b)
+{
+    return a.identifier == b.identifier && a.size == b.size && a.mirrorX == b.mirrorX && a.mirrorY == b.mirrorY;
+}
+
 CMotifHelper::CMotifHelper(IGetMotifByID& source, uint32_t motifId)
     : m_motif(source.GetMotifByID(MotifIdentifier{true, int32_t(motifId)}, false))
 {

@@ -111,6 +111,15 @@ struct MotifIdentifier {
 // The id counts only for database motifs, the text only when there is one.
 bool operator==(const MotifIdentifier& a, const MotifIdentifier& b);
 
+// The motif an object chose: a size of -1 in either direction selects the motif's own.
+struct Motif {
+    MotifIdentifier identifier;
+    QorSoftware::CommonTypes::SizeI size;
+    bool mirrorX = false;
+    bool mirrorY = false;
+};
+bool operator==(const Motif& a, const Motif& b);
+
 // The drawing target of motif previews; the user interface implements it.
 class IDrawInterface {
 public:

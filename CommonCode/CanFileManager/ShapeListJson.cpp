@@ -8,6 +8,8 @@
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
 #include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
+#include "CanFileManager/DesignObjectsSpecialty.h"
+#include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/PointEditing.h"
 #include "CanFileManager/ShapeList.h"
@@ -249,20 +251,15 @@ void ReadShape(MyObjectWithHoles& object, const CShNode& node)
     ReadHoles(object, node);
 }
 
-std::unique_ptr<MyObject> ParseSFillStitch(const CShNode& node)
+// The markers under node: its "count" and the members 0 to count - 1. Every marker is
+// read before the list is resized, so a count beyond the markers present fails at the
+// first missing one, as any missing member does.
+void ReadDensityMarkers(const CShNode& node, Properties::FillDensityData2& data)
 {
-    auto o = std::make_unique<SFillStitch>();
-    ReadShape(*o, node);
-    Direct(o->angle, Int(node, "angle"));
-    Direct(o->compensation, Int(node, "compensation"));
-
-    Properties::FillDensityData2 data = o->GetDensityData();
-    const uint32_t count = uint32_t(Int(node, "densityMarkers.count"));
-    // Every marker is read before the list is resized, so a count beyond the markers
-    // present fails at the first missing one, as any missing member does.
+    const uint32_t count = uint32_t(Int(node, "count"));
     std::vector<Properties::FillDensityMarker> read;
     for (uint32_t i = 0; i < count; ++i) {
-        const CShNode m = J::GetNode(node, "densityMarkers." + std::to_string(i), kDot);
+        const CShNode m = J::GetNode(node, std::to_string(i), kDot);
         Properties::FillDensityMarker marker;
         marker.halfway = float(Fraction(m, "halfWayPosition"));
         marker.position = float(Fraction(m, "position"));
@@ -272,11 +269,27 @@ std::unique_ptr<MyObject> ParseSFillStitch(const CShNode& node)
     }
     data.markers.resize(count);
     std::move(read.begin(), read.end(), data.markers.begin());
+}
+
+// The density mode of the two flags: single without a gradient, else colours or densities.
+int32_t DensityMode(const CShNode& node)
+{
     if (Int(node, "isGradient") == 0)
-        data.mode = Properties::FillDensityData2::SingleDensity;
-    else
-        data.mode = Int(node, "isMultiColour") != 0 ? Properties::FillDensityData2::MultiColour
-                                                    : Properties::FillDensityData2::MultiDensity;
+        return Properties::FillDensityData2::SingleDensity;
+    return Int(node, "isMultiColour") != 0 ? Properties::FillDensityData2::MultiColour
+                                           : Properties::FillDensityData2::MultiDensity;
+}
+
+std::unique_ptr<MyObject> ParseSFillStitch(const CShNode& node)
+{
+    auto o = std::make_unique<SFillStitch>();
+    ReadShape(*o, node);
+    Direct(o->angle, Int(node, "angle"));
+    Direct(o->compensation, Int(node, "compensation"));
+
+    Properties::FillDensityData2 data = o->GetDensityData();
+    ReadDensityMarkers(J::GetNode(node, "densityMarkers", kDot), data);
+    data.mode = DensityMode(node);
     data.baseDensity = Int(node, "overallDensity");
     o->SetDensityData(data);
 
@@ -502,6 +515,113 @@ std::unique_ptr<MyObject> ParseSContinuousSatinLike(const CShNode& node)
     return o;
 }
 
+std::unique_ptr<MyObject> ParseSMotifLine(const CShNode& node)
+{
+    const PointList line(List(node, "pointData.outline"));
+    auto o = std::make_unique<SMotifLine>(line.data(), line.view(), line.count());
+    Changed(*o, o->fitToLine, Flag(node, "fitToLine"));
+    Changed(*o, o->motifHeight, Int(node, "motifHeight"));
+    Changed(*o, o->isSingleRun, Flag(node, "isSingleRun"));
+    Changed(*o, o->kerning, Flag(node, "kerning"));
+    Changed(*o, o->minimumGap, Int(node, "minimumGap"));
+    Changed(*o, o->mirror, Flag(node, "mirror"));
+    Changed(*o, o->motifId, Int(node, "motifId"));
+    Changed(*o, o->reverse, Flag(node, "reverse"));
+    Changed(*o, o->stitchLength, Int(node, "stitchLength"));
+    Changed(*o, o->motifWidth, Int(node, "motifWidth"));
+    return o;
+}
+
+std::unique_ptr<MyObject> ParseSVadadAderFill(const CShNode& node)
+{
+    auto o = std::make_unique<SVadadAderFill>();
+    ReadShape(*o, node);
+    const CShNode lines = J::GetNodeNoThrow(node, "vadadAderLines", kDot);
+    if (!lines.empty()) {
+        const int32_t count = Int(lines, "count");
+        for (int32_t i = 0; i < count; ++i) {
+            const VN16 list = List(lines, std::to_string(i));
+            if (list.empty())
+                continue;
+            const PointList points(list);
+            o->ModifyPointGroup("vadadAderLines", points.data(), points.view(), points.count(),
+                                EModifyPointGroupOperation::Add);
+        }
+    }
+    Direct(o->density, Int(node, "density"));
+    Direct(o->fillPattern, Int(node, "fillPattern"));
+    o->flags = WithBit(o->flags, SVadadAderFill::Flip, Flag(node, "flip"));
+    o->flags = WithBit(o->flags, SVadadAderFill::Mirror, Flag(node, "mirror"));
+    o->motifFitToLine = Flag(node, "motifFitToLine");
+    Direct(o->motifHeight, Int(node, "motifHeight"));
+    o->motifIsSingleRun = Flag(node, "motifIsSingleRun");
+    o->motifKerning = Flag(node, "motifKerning");
+    Direct(o->motifMinimumGap, Int(node, "motifMinimumGap"));
+    o->motifMirror = Flag(node, "motifMirror");
+    Direct(o->motifPatternNumber, Int(node, "motifPatternNumber"));
+    o->motifReverse = Flag(node, "motifReverse");
+    Direct(o->motifStitchLength, Int(node, "motifStitchLength"));
+    Direct(o->motifWidth, Int(node, "motifWidth"));
+    o->flags = WithBit(o->flags, SVadadAderFill::Randomize, Flag(node, "randomize"));
+    o->flags = WithBit(o->flags, SVadadAderFill::RegeneratePoints, Flag(node, "regeneratePts"));
+    Direct(o->smooth, Int(node, "smooth"));
+    Direct(o->stitchLength, Int(node, "stitchLength"));
+    o->flags = WithBit(o->flags, SVadadAderFill::UseMotif, Flag(node, "useMotif"));
+    return o;
+}
+
+std::unique_ptr<MyObject> ParseSSatinLine(const CShNode& node)
+{
+    const PointList line(List(node, "pointData.outline"));
+    auto o = std::make_unique<SSatinLine>(line.data(), line.view(), line.count(), SSatinLine::kDefaultWidth,
+                                          SSatinLine::kDefaultDensity);
+    Direct(o->width, Int(node, "width"));
+    o->underlay = Flag(node, "underlay");
+    Direct(o->density, Int(node, "density"));
+    return o;
+}
+
+std::unique_ptr<MyObject> ParseSSpecialityFill(const CShNode& node)
+{
+    auto o = std::make_unique<SSpecialityFill>(nullptr, PointTypeView(nullptr), 0);
+    ReadShape(*o, node);
+    const int32_t style = Int(node, "fillStyle");
+    if (style >= SSpecialityFill::Stipple && style <= SSpecialityFill::Contour)
+        o->subType = style;
+    o->singleRun = Flag(node, "isSingleRun");
+    Direct(o->stitchLength, Int(node, "stitchLength"));
+    Direct(o->singleDensity, Int(node, "singleDensity"));
+    Direct(o->stitchType, Int(node, "stitchRunType"));
+    // A list without a point keeps the fill's own centre.
+    const VN16 radial = List(node, "radialPoint");
+    if (!radial.empty())
+        o->radialPoint = radial.PointsOf()[0];
+    Properties::FillDensityData2 spiral;
+    o->GetSpiralDensityData(spiral);
+    spiral.mode = DensityMode(node);
+    spiral.baseDensity = Int(node, "overallDensity");
+    o->SetSpiralDensityData(spiral);
+    o->curveLine = Flag(node, "curveLine");
+    Direct(o->spacing, Int(node, "spacing"));
+    Direct(o->patternNumber, Int(node, "motifId"));
+    o->reverse = Flag(node, "motifReverse");
+    o->mirror = Flag(node, "motifMirror");
+    o->kerning = Flag(node, "motifKerning");
+    o->fitToLine = Flag(node, "motifFitToLine");
+    Direct(o->minimumGap, Int(node, "motifMinimumGap"));
+    Direct(o->width, Int(node, "motifWidth"));
+    Direct(o->height, Int(node, "motifHeight"));
+    Direct(o->shapeNumber, Int(node, "shapeId"));
+    o->useMotif = Flag(node, "shapeUseMotif");
+    const CShNode markers = J::GetNodeNoThrow(node, "densityMarkers", kDot);
+    if (!markers.empty()) {
+        o->GetSpiralDensityData(spiral);
+        ReadDensityMarkers(markers, spiral);
+        o->SetSpiralDensityData(spiral);
+    }
+    return o;
+}
+
 std::unique_ptr<MyObject> NoObject(const CShNode&) { return nullptr; }
 
 using Reader = std::unique_ptr<MyObject> (*)(const CShNode&);
@@ -511,9 +631,8 @@ struct Row {
     Reader read;
 };
 
-// Compared in this order; the first equal name decides. Rows reading no object are
-// recognised names whose readers are not part of this form yet (or, for the tie
-// stitch, never are).
+// Compared in this order; the first equal name decides. The tie stitch is a recognised
+// name that never reads an object.
 constexpr Row kTable[] = {
     {"SAlignment", ParseSAlignment},
     {"SArea", ParseSArea},
@@ -534,16 +653,16 @@ constexpr Row kTable[] = {
     {"SFillStitch", ParseSFillStitch},
     {"SJumpStitch", ParseSJumpStitch},
     {"SMotifFill", ParseSMotifFill},
-    {"SMotifLine", NoObject},
-    {"SMotifRunningStitch", NoObject},
-    {"SVadadAderFill", NoObject},
+    {"SMotifLine", ParseSMotifLine},
+    {"SMotifRunningStitch", ParseSMotifLine},
+    {"SVadadAderFill", ParseSVadadAderFill},
     {"SNormalStitch", ParseSNormalStitch},
     {"SRichelieuBars", ParseSRichelieuBars},
     {"SRunningStitch", ParseSRunningStitch},
     {"SSatinArea", ParseSSatinArea},
-    {"SSatinLine", NoObject},
-    {"SSatinBorder", NoObject},
-    {"SSpecialityFill", NoObject},
+    {"SSatinLine", ParseSSatinLine},
+    {"SSatinBorder", ParseSSatinLine},
+    {"SSpecialityFill", ParseSSpecialityFill},
     {"SStopStitch", ParseSStopStitch},
     {"STaperedMotifs", ParseSTaperedMotifs},
     {"STieStitch", NoObject},

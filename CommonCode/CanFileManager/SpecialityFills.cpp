@@ -101,12 +101,78 @@ std::atomic<IMotifFillGenerator*> g_motifFill{nullptr};
 IMotifFillGenerator* GetMotifFillGenerator() { return g_motifFill.load(); }
 void SetMotifFillGenerator(IMotifFillGenerator* generator) { g_motifFill.store(generator); }
 
-bool CMotifFillHelper::MakeMotifFill(IGetMotifByID& source, double sx, double sy, bool flag,
-                                     std::vector<PointI>& out, double scale, bool flag2) const
+PointI CMotifFillHelper_Impl::CheckedOutlinePoint(int index) const
 {
-    out.clear();
+    if (outlinePoints.empty())
+        return {};
+    return index >= 0 && std::size_t(index) < outlinePoints.size() ? outlinePoints[std::size_t(index)]
+                                                                    : outlinePoints[0];
+}
+
+CMotifFillHelper::CMotifFillHelper() : m_impl(std::make_unique<CMotifFillHelper_Impl>()) {}
+CMotifFillHelper::~CMotifFillHelper() = default;
+
+void CMotifFillHelper::AddOutline(const PointI* points, int count, const int* types, bool isHole, int startIndex,
+                                  int endIndex)
+{
+    CMotifFillHelper_Impl::Outline run;
+    if (points && count > 0) {
+        run.points.assign(points, points + count);
+        if (types)
+            run.pointTypes.assign(types, types + count);
+        else
+            run.pointTypes.assign(std::size_t(count), 1);
+    }
+    if (isHole) {
+        m_impl->holes.push_back(std::move(run));
+        return;
+    }
+    m_impl->outlinePoints = std::move(run.points);
+    m_impl->outlinePointTypes = std::move(run.pointTypes);
+    m_impl->startIndex = startIndex;
+    m_impl->endIndex = endIndex;
+}
+
+void CMotifFillHelper::SetMotif(int index, const MotifIdentifier& identifier,
+                                const QorSoftware::CommonTypes::SizeI& size, bool mirrorX, bool mirrorY)
+{
+    if (index != 0 && index != 1)
+        return;
+    Motif& m = index == 0 ? m_impl->motif1 : m_impl->motif2;
+    m = Motif{identifier, size, mirrorX, mirrorY};
+}
+
+void CMotifFillHelper::SetStitchLength(int length) { m_impl->stitchLength = length; }
+void CMotifFillHelper::SetRunningStitch(bool running) { m_impl->tripleStitch = !running; }
+void CMotifFillHelper::SetUsingMotif2(bool useMotif2, bool centreMotifs)
+{
+    m_impl->useMotif2 = useMotif2;
+    m_impl->centreMotifs = centreMotifs;
+}
+void CMotifFillHelper::SetGap(int horizontal, int vertical)
+{
+    m_impl->gapHorizontal = horizontal;
+    m_impl->gapVertical = vertical;
+}
+void CMotifFillHelper::SetOffset(int horizontal, int vertical)
+{
+    m_impl->offsetHorizontal = horizontal;
+    m_impl->offsetVertical = vertical;
+}
+void CMotifFillHelper::SetAngle(int degrees) { m_impl->angle = degrees; }
+
+bool CMotifFillHelper::MakeMotifFill(IGetMotifByID* source, const double& sx, const double& sy, bool scaleMotifs,
+                                     std::vector<PointI>& out, double motifScale, bool useCurveSections)
+{
     auto* g = GetMotifFillGenerator();
-    return g && g->MakeMotifFill(*this, source, sx, sy, flag, out, scale, flag2);
+    return g && g->MakeMotifFill(*m_impl, source, sx, sy, scaleMotifs, out, motifScale, useCurveSections);
+}
+
+void CMotifFillHelper::DrawPreviewMotifFill(IDrawInterface* target, const RectI& rect, const CBaseMotif* motif1,
+                                            const CBaseMotif* motif2)
+{
+    if (auto* g = GetMotifFillGenerator())
+        g->DrawPreviewMotifFill(*m_impl, target, rect, motif1, motif2);
 }
 
 } // namespace MotifRun

@@ -94,41 +94,79 @@ namespace MotifRun {
 
 using QorSoftware::CommonTypes::PointI;
 
-struct MotifSetting {
-    int32_t number = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    bool reverse = false;
-    bool mirror = false;
+class CBaseMotif;
+
+// The settings and shape of one motif fill; the motif subsystem generates from them.
+struct CMotifFillHelper_Impl {
+    struct Outline {
+        std::vector<int> pointTypes;
+        std::vector<PointI> points;
+    };
+    static constexpr std::size_t kHoleReserve = 50;
+
+    CMotifFillHelper_Impl() { holes.reserve(kHoleReserve); }
+
+    // The outline point at index, or at 0 for an index the outline does not have.
+    PointI CheckedOutlinePoint(int index) const;
+
+    std::vector<int> outlinePointTypes;
+    std::vector<PointI> outlinePoints;
+    std::vector<Outline> holes;
+    Motif motif1;
+    Motif motif2;
+    int angle = 0;
+    bool tripleStitch = false; // every stitch sewn forth, back and forth
+    int stitchLength = 0;
+    int gapVertical = 0, gapHorizontal = 0;     // percent of the motif size
+    int offsetVertical = 0, offsetHorizontal = 0; // percent
+    bool useMotif2 = false;
+    bool centreMotifs = false;
+    int startIndex = 0, endIndex = 0;
+    double motifScale = 1.0;
 };
 
 // The motif-fill generator: settings come through MotifParameters::CopySettings.
 class CMotifFillHelper {
 public:
-    // True when it produced the needle points.
-    bool MakeMotifFill(IGetMotifByID& source, double sx, double sy, bool flag, std::vector<PointI>& out,
-                       double scale, bool flag2) const;
+    CMotifFillHelper();
+    ~CMotifFillHelper();
+    CMotifFillHelper(const CMotifFillHelper&) = delete;
+    CMotifFillHelper& operator=(const CMotifFillHelper&) = delete;
 
-    std::vector<PointI> outline;
-    std::vector<int32_t> outlineTypes;
-    int32_t startIndex = 0, endIndex = 0;
-    std::vector<std::vector<PointI>> holes; // each starts and ends at its index 0
-    std::vector<std::vector<int32_t>> holeTypes;
-    MotifSetting motifs[2];
-    bool runningStitch = true;
-    bool usingMotif2 = false;
-    bool centreOnMotif = false;
-    int32_t gapWidth = 0, gapHeight = 0;
-    int32_t offsetWidth = 0, offsetHeight = 0;
-    int32_t angle = 0;
-    int32_t stitchLength = 0;
+    // Not a hole: the outline with its entry and exit indices; a hole: one more hole.
+    void AddOutline(const PointI* points, int count, const int* types, bool isHole, int startIndex, int endIndex);
+    // index 0 motif 1, 1 motif 2; others are ignored.
+    void SetMotif(int index, const MotifIdentifier& identifier, const QorSoftware::CommonTypes::SizeI& size,
+                  bool mirrorX, bool mirrorY);
+    void SetStitchLength(int length);
+    void SetRunningStitch(bool running);
+    void SetUsingMotif2(bool useMotif2, bool centreMotifs);
+    void SetGap(int horizontal, int vertical);
+    void SetOffset(int horizontal, int vertical);
+    void SetAngle(int degrees);
+
+    // Appends the fill's needle points (scaled by sx, sy); false, out unchanged, when a
+    // motif is missing or the fill cannot be laid, or without an installed generator.
+    bool MakeMotifFill(IGetMotifByID* source, const double& sx, const double& sy, bool scaleMotifs,
+                       std::vector<PointI>& out, double motifScale, bool useCurveSections);
+    void DrawPreviewMotifFill(IDrawInterface* target, const RectI& rect, const CBaseMotif* motif1,
+                              const CBaseMotif* motif2);
+
+    const CMotifFillHelper_Impl& Impl() const { return *m_impl; }
+    CMotifFillHelper_Impl& Impl() { return *m_impl; }
+
+private:
+    std::unique_ptr<CMotifFillHelper_Impl> m_impl;
 };
 
 class IMotifFillGenerator {
 public:
     virtual ~IMotifFillGenerator() = default;
-    virtual bool MakeMotifFill(const CMotifFillHelper& helper, IGetMotifByID& source, double sx, double sy,
-                               bool flag, std::vector<PointI>& out, double scale, bool flag2) = 0;
+    virtual bool MakeMotifFill(CMotifFillHelper_Impl& impl, IGetMotifByID* source, double sx, double sy,
+                               bool scaleMotifs, std::vector<PointI>& out, double motifScale,
+                               bool useCurveSections) = 0;
+    virtual void DrawPreviewMotifFill(CMotifFillHelper_Impl& impl, IDrawInterface* target, const RectI& rect,
+                                      const CBaseMotif* motif1, const CBaseMotif* motif2) = 0;
 };
 
 IMotifFillGenerator* GetMotifFillGenerator();

@@ -97,6 +97,28 @@ void DecompressRLE(BWMap& map, unsigned width, unsigned height, const std::vecto
     }
 }
 
+bool RLEFillsExactly(unsigned width, unsigned height, const std::vector<uint8_t>& data)
+{
+    if (width == 0 || height == 0)
+        return data.empty();
+    constexpr uint8_t kLongRun = 255;
+    size_t pos = 0;
+    for (unsigned y = 0; y < height; ++y) {
+        uint64_t s = 0;
+        do {
+            if (pos >= data.size())
+                return false;
+            const uint8_t c = data[pos++];
+            s += c;
+            if (c != kLongRun && s < width)
+                ++s;
+        } while (s < width);
+        if (s != width)
+            return false;
+    }
+    return pos == data.size();
+}
+
 BWMap MakeBWMapByThresholding(const CColourMap32bit& picture, float threshold)
 {
     const SizeI size = picture.GetSize();

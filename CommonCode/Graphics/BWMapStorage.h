@@ -15,6 +15,9 @@ namespace QorSoftware::Graphics {
 void CompressRLE(const BWMap& map, std::vector<uint8_t>& out);
 // Never reads past data; a short input leaves the rest of the map unset.
 void DecompressRLE(BWMap& map, unsigned width, unsigned height, const std::vector<uint8_t>& data);
+// Whether the codes end every row exactly on its last pixel and all of them are used,
+// as CompressRLE writes them.
+bool RLEFillsExactly(unsigned width, unsigned height, const std::vector<uint8_t>& data);
 
 // Pixels at least as bright as the threshold are set (blue weighs 0.144, so white is 1.03).
 BWMap MakeBWMapByThresholding(const CColourMap32bit& picture, float threshold);

@@ -122,12 +122,6 @@ bool CMotifFill::GetMotifCanvas(std::vector<PointI>& canvas, std::vector<int>& r
     const RectI b1 = Bounds(row1);
     const RectI b2 = Bounds(row2);
 
-    canvas.clear();
-    canvas.reserve(kCanvasReserve);
-    rowIndices.clear();
-    rowIndices.reserve(kRowIndexReserve);
-    canvas.push_back({box.left, box.top});
-
     const double height2 = 2.0 * double(box.bottom - box.top);
     int64_t rows = int64_t(std::ceil(height2 / double(period))) + 1;
     int64_t y0 = int64_t(box.top) - b1.top;
@@ -135,7 +129,14 @@ bool CMotifFill::GetMotifCanvas(std::vector<PointI>& canvas, std::vector<int>& r
         y0 -= period;
         rows = int64_t(std::ceil(height2 / double(period))) + 3;
     }
-    canvas.reserve(kCanvasReserve + std::size_t(rows) * ((row1.size() + row2.size()) / 2));
+    const int64_t pointCount = rows * int64_t((row1.size() + row2.size()) / 2 + 1);
+    if (pointCount > kMaxCanvasPoints)
+        return false;
+    canvas.clear();
+    canvas.reserve(kCanvasReserve + std::size_t(pointCount));
+    rowIndices.clear();
+    rowIndices.reserve(kRowIndexReserve);
+    canvas.push_back({box.left, box.top});
 
     int64_t y = y0;
     for (int64_t r = 0; r < rows; ++r) {

@@ -39,6 +39,8 @@ public:
     static constexpr int kQuickFillWidthDivisor = 6;
     // The route search's cost matrix is (2N)^2 ints: beyond this many sections the list order stays.
     static constexpr int kMaxRouteSections = 2000;
+    // The most canvas points laid (64 MB); tinier motifs over a larger area lay no canvas.
+    static constexpr int64_t kMaxCanvasPoints = int64_t(1) << 23;
 
     CMotifFill() = default;
     ~CMotifFill() = default;

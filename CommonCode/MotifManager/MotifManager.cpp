@@ -3,6 +3,7 @@
 #include "CanFileManager/LineGenerators.h"
 #include "CanFileManager/LineObjects.h"
 #include "MotifManager/MotifInterface.h"
+#include "MotifManager/MotifInterfaceFill.h"
 #include "MotifManager/MultiMotifCachedDb.h"
 
 #include <algorithm>
@@ -50,6 +51,20 @@ public:
     }
 };
 
+class CMotifFillGenerator final : public IMotifFillGenerator {
+public:
+    bool MakeMotifFill(CMotifFillHelper_Impl& impl, IGetMotifByID* source, double sx, double sy, bool scaleMotifs,
+                       std::vector<PointI>& out, double motifScale, bool useCurveSections) override
+    {
+        return MotifRun::MakeMotifFill(impl, source, sx, sy, scaleMotifs, out, motifScale, useCurveSections);
+    }
+    void DrawPreviewMotifFill(CMotifFillHelper_Impl& impl, IDrawInterface* target, const RectI& rect,
+                              const CBaseMotif* motif1, const CBaseMotif* motif2) override
+    {
+        MotifRun::DrawPreviewMotifFill(impl, target, rect, motif1, motif2);
+    }
+};
+
 } // namespace
 
 void InstallMotifManager()
@@ -60,6 +75,8 @@ void InstallMotifManager()
     });
     static CMotifLineGenerator generator;
     SetMotifRunGenerator(&generator);
+    static CMotifFillGenerator fillGenerator;
+    SetMotifFillGenerator(&fillGenerator);
 }
 
 } // namespace MotifRun

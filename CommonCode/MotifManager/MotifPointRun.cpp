@@ -54,11 +54,6 @@ void AppendEnd(std::vector<PointI>& out, std::vector<int>* types, const PointI& 
 
 } // namespace
 
-bool operator==(const Motif& a, const Motif& b)
-{
-    return a.identifier == b.identifier && a.size == b.size && a.mirrorX == b.mirrorX && a.mirrorY == b.mirrorY;
-}
-
 int PointHandlingMode()
 {
     static const int mode = [] {

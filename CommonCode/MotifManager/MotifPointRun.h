@@ -15,15 +15,6 @@ namespace MotifRun {
 
 using QorSoftware::CommonTypes::SizeI;
 
-// The motif an object chose: a size of -1 in either direction selects the motif's own.
-struct Motif {
-    MotifIdentifier identifier;
-    SizeI size;
-    bool mirrorX = false;
-    bool mirrorY = false;
-};
-bool operator==(const Motif& a, const Motif& b);
-
 class CBaseMotif : public IMotif {
 public:
     ~CBaseMotif() override = default;

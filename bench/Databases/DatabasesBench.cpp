@@ -1,11 +1,13 @@
 // Base64 throughput, motif rows through the chained iterators, loading a shape
-// catalogue of 1,000 shapes, and the thread-colour database: opening, listing a range of
-// 500 threads, the nearest of 10,000 colours and reordering 10,000 user threads.
+// catalogue of 1,000 shapes, the thread-colour database: opening, listing a range of
+// 500 threads, the nearest of 10,000 colours and reordering 10,000 user threads, and a
+// 700 x 700 picture made into a user fill pattern.
 #include "Databases/BorderDatabase.h"
 #include "Databases/MotifDatabase.h"
 #include "Databases/NearestColour.h"
 #include "Databases/Sqlite3Scope.h"
 #include "Databases/ThreadColourDB.h"
+#include "Databases/UserFillBitmap/FillBitmapFilter.h"
 #include "Databases/StoredTextForm.h"
 #include "Databases/SqliteIterators/MotifIterator.h"
 #include "Fundamentals/Base64.h"
@@ -281,5 +283,28 @@ void LoadCatalogueOf1000Shapes(benchmark::State& state)
     state.counters["shapes/s"] = benchmark::Counter(double(state.iterations()) * kShapes, benchmark::Counter::kIsRate);
 }
 BENCHMARK(LoadCatalogueOf1000Shapes)->Unit(benchmark::kMillisecond);
+
+// A dark drawing of rings and bars on a light picture, the largest the import takes.
+void PrepareUserFillOf700x700(benchmark::State& state)
+{
+    constexpr int kSide = 700;
+    QorSoftware::Graphics::CColourMap32bit picture(kSide, kSide);
+    picture.Fill(0xFFFFFFFFu);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const int r = int(std::hypot(x - 350, y - 350));
+            if (r % 40 < 8 || (x % 97 < 3 && y % 50 < 30))
+                picture.GetData()[std::size_t(y) * kSide + std::size_t(x)] = 0xFF000000u;
+        }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto pattern = QorSoftware::Graphics::FillPatternDB::PrepareImageForUserFillDB(picture);
+        bytes = pattern.size();
+        benchmark::DoNotOptimize(pattern.data());
+    }
+    state.counters["pattern bytes"] = double(bytes);
+    state.SetItemsProcessed(state.iterations() * kSide * kSide); // pixels
+}
+BENCHMARK(PrepareUserFillOf700x700)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,9 @@
 // The lettering engine: a line of letters stitched, the smallest gap between two
-// letters' points, and a font's gallery picture.
+// letters' points, a frame scaled around a large design, letters set along a circle
+// and a wavy line, and a font's gallery picture.
+#include "Lettering/LetterLib/DesignFramer.h"
 #include "Lettering/LetterLib/FontPreviewImage.h"
+#include "Lettering/LetterLib/LetterCurves.h"
 #include "Lettering/LetterLib/LetterLib.h"
 #include "Lettering/tests/LetterFonts.h"
 
@@ -64,6 +67,62 @@ void BM_SmallestGap(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * int64_t(n) * n); // point pairs
 }
 BENCHMARK(BM_SmallestGap)->Arg(256)->Arg(2048);
+
+// A frame glyph 400 x 200 whose inner outline is a run of jumps, around a design of
+// 50,000 stitches in a zigzag over 300 x 150.
+void BM_CalculateShapeScale(benchmark::State& state)
+{
+    ShapeListObjects::CShapeList frame;
+    const std::vector<LetterLib::PointI> corners{{-200, -100}, {200, -100}, {200, 100}, {-200, 100}, {-200, -100}};
+    for (std::size_t i = 1; i < corners.size(); ++i)
+        frame.push_back(std::shared_ptr<ShapeListObjects::MyObject>(
+            std::make_shared<ShapeListObjects::SJumpStitch>(corners[i - 1], corners[i])));
+    frame.push_back(std::unique_ptr<ShapeListObjects::MyObject>(
+        RunThrough({{-220, -120}, {220, -120}, {220, 120}, {-220, 120}, {-220, -120}})));
+    const int stitches = int(state.range(0));
+    QorSoftware::Qh4::CEmbSubDesign design;
+    design.AddColourStitch(QorSoftware::Qh4::CEmbThread{}, {0, 0});
+    for (int i = 0; i < stitches; ++i)
+        design.AddStitch(QorSoftware::Qh4::CEmbStitch({(i * 7) % 300, (i % 2) * 150}, QorSoftware::Qh4::EmbStitchType::Stitch,
+                                                      false, true));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LetterLib::CalculateShapeScale(frame, design, 10));
+    state.SetItemsProcessed(state.iterations() * stitches);
+}
+BENCHMARK(BM_CalculateShapeScale)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// 20 letters laid along a curve: free letters (the gap search) or a joined script
+// (the join search), on a circle or a three-point wave.
+void BM_LettersAlongACurve(benchmark::State& state)
+{
+    const bool wave = state.range(0) != 0, joined = state.range(1) != 0;
+    FontOptions options;
+    options.letterMode = joined ? 2 : 0;
+    const auto font = MakeFont(Alphabet(), options);
+    LetterLib::LetterParameters p;
+    p.font = font;
+    p.letters = L"embroideryletterings";
+    p.shapeKind = wave ? LetterLib::kShapeWavyLine : LetterLib::kShapeCircle;
+    const LetterLib::PointI control[] = {{0, 0}, {2000, -800}, {4000, 0}};
+    for (auto _ : state) {
+        LetterLib::CLetterLib lib;
+        lib.ProcessLineSplits(&p);
+        lib.CreateLettersCommon(&p);
+        QorSoftware::optional<LetterLib::PointI> origin;
+        if (wave) {
+            LetterLib::CCardinalSplineCurve curve(10, 0.6f, false);
+            curve.spline.controlPoints = control;
+            curve.spline.controlPointCount = 3;
+            lib.HandleGenericCurveShape(&p, curve, 0, origin, 0, -1, false);
+        } else {
+            LetterLib::CCircleCurve curve(LetterLib::PointI{0, 0}, LetterLib::PointI{0, -2000}, 1.0, true, false);
+            lib.HandleGenericCurveShape(&p, curve, 0, origin, 0, -1, false);
+        }
+        benchmark::DoNotOptimize(lib.LetterCount());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(p.letters.size()));
+}
+BENCHMARK(BM_LettersAlongACurve)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 void BM_MakeFontPreviewImage(benchmark::State& state)
 {

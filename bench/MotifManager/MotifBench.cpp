@@ -6,6 +6,7 @@
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "MotifManager/MotifFill.h"
 #include "MotifManager/MotifInterface.h"
+#include "MotifManager/MotifInterfaceFill.h"
 #include "MotifManager/MultiMotifCachedDb.h"
 
 #include <benchmark/benchmark.h>
@@ -172,3 +173,31 @@ void BM_MotifFillRouteTwoThousandSections(benchmark::State& state)
 BENCHMARK(BM_MotifFillRouteTwoThousandSections)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The whole motif fill through its helper: a 100 x 100 mm square at 30 degrees with two
+// motifs alternating, prepared, laid, linked and turned back (needle points/s).
+void BM_MotifFillHelperSquare100mmTwoMotifs(benchmark::State& state)
+{
+    OneMotif source;
+    const std::vector<PointI> square{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+    const std::vector<int> corners(4, 1);
+    int64_t points = 0;
+    for (auto _ : state) {
+        CMotifFillHelper helper;
+        helper.AddOutline(square.data(), 4, corners.data(), false, 0, 2);
+        helper.SetMotif(0, {true, 1}, {60, 30}, false, false);
+        helper.SetMotif(1, {true, 2}, {40, 30}, true, false);
+        helper.SetRunningStitch(true);
+        helper.SetUsingMotif2(true, true);
+        helper.SetGap(20, 20);
+        helper.SetOffset(50, 0);
+        helper.SetAngle(30);
+        helper.SetStitchLength(25);
+        std::vector<PointI> out;
+        if (!MotifRun::MakeMotifFill(helper.Impl(), &source, 1.0, 1.0, false, out, 1.0, false))
+            state.SkipWithError("no fill");
+        points += int64_t(out.size());
+    }
+    state.counters["points/s"] = benchmark::Counter(double(points), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MotifFillHelperSquare100mmTwoMotifs)->Unit(benchmark::kMillisecond);

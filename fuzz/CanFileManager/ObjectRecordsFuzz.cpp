@@ -26,7 +26,7 @@
 // Satin columns are edited rung by rung, their marker threads set, cloned and stitched.
 // The four column kinds are converted into each other, their wrapper and satin areas.
 // Pattern fills are stitched against a made system fill database (patterns 21 to 25).
-// Motif lines stitch through the motif subsystem over a list holding the default motif.
+// Motif lines and motif fills stitch through the motif subsystem over a list holding the default motif.
 // Every object read is summarised in plain text and RTF, with its parts; the RTF must be
 // a balanced document.
 // Any input must end in objects, skipped records or a reported failure; never a crash,
@@ -58,6 +58,7 @@
 #include "CanFileManager/tests/PlainColumn.h"
 #include "Databases/MotifDatabase.h"
 #include "MotifManager/MotifManager.h"
+#include "MotifManager/MotifPointRun.h"
 #include "MotifManager/MultiMotifCachedDb.h"
 #include "Qh4/IO/Qh4Exception.h"
 
@@ -466,6 +467,22 @@ void EditDecorativeFill(MyObjectWithHoles& fill)
     if (bounded) {
         auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
         fill.CreateStitches(*ctx);
+        // Motif fills ask for their motifs without a default: once more with a small
+        // zigzag answering every number, which reaches the fill generator.
+        if (fill.ObjectName() == ObjectTypes::MotifFill) {
+            MotifRun::GetTheMockMotifGetter().function = [](const MotifRun::MotifIdentifier&, bool) {
+                static const auto motif = [] {
+                    auto m = std::make_shared<MotifRun::CPointRunMotif>();
+                    const PointI points[] = {{0, 0}, {10, -10}, {20, 10}, {30, 0}};
+                    m->SetupFromPoints(points, 4, nullptr);
+                    return m;
+                }();
+                return std::shared_ptr<const MotifRun::IMotif>(motif);
+            };
+            auto again = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+            fill.CreateStitches(*again);
+            MotifRun::GetTheMockMotifGetter().function = nullptr;
+        }
         for (unsigned target : {13u, 18u, 19u, 20u, 22u, 25u, 30u, 33u, 40u, 41u, 42u})
             (void)fill.ConvertObject(target, 0);
         fill.EnumPointData([](const std::string&, EnumData&, const MyObject*) { return true; }, nullptr, parameters);

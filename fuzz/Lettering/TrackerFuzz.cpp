@@ -1,6 +1,7 @@
 // Reads tracker bytes of each kind, then lays out, hit-tests, drags and scales the
 // tracker read.
 #include "Fundamentals/BaseArchiver.h"
+#include "Lettering/Trackers/LLBlockTracker.h"
 #include "Lettering/Trackers/LLBridgeTracker.h"
 #include "Lettering/Trackers/LLCircleTracker.h"
 #include "Lettering/Trackers/LLRectangleTracker.h"
@@ -74,6 +75,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (rectangle.Serialize(r)) {
             Exercise(rectangle);
             rectangle.ScaleOperationEnd();
+        }
+    }
+    {
+        QorSoftware::MemoryReadArchiverT<QorSoftware::CBaseArchiver> r(bytes);
+        LetterLib::LLBlockTracker block;
+        bool read = false;
+        try {
+            read = block.Serialize(r);
+        } catch (const QorSoftware::Archivers::ReadRanOutOfBytes&) {
+        }
+        if (read) {
+            using namespace LetterLib;
+            block.GetTopBottomPolyline(2.0f);
+            block.GetHVFlipHandles(1);
+            for (uint32_t i = 0; i < 12; ++i)
+                block.AdjustTrackerForCursorDisplay(LLAnchor(BlockPoint, i), i % 2 == 0, false);
+            Exercise(block);
+            for (uint32_t i = 0; i < 12; ++i)
+                block.MoveHandle(int(i) * 40, 100, LLAnchor(BlockPoint, i), i % 2 == 0, i % 3 == 0);
+            block.AddPoints(EBlockSide::top, 2);
+            block.RemovePoint(EBlockSide::bottom);
+            block.SetSideInfo(EBlockSide::bottom, EBlockTrackerType::simpleQorCurve, 6);
+            block.ScaleOperationEnd();
+            block.GetPolyBezier();
         }
     }
     return 0;

@@ -603,15 +603,18 @@ TEST(MotifFill, SettingsReachTheGeneratorAndFailureEndsAtTheEndPoint)
     o->CreateStitches(*ctx);
     ASSERT_EQ(gen.calls.size(), 1u);
     const auto& h = gen.calls[0];
-    EXPECT_EQ(h.outline, kTriangle); // unscaled
+    EXPECT_EQ(h.outlinePoints, kTriangle); // unscaled
     EXPECT_EQ(std::make_pair(h.startIndex, h.endIndex), std::make_pair(1, 2));
-    EXPECT_EQ(std::make_tuple(h.motifs[0].number, h.motifs[0].width, h.motifs[0].height, h.motifs[0].reverse,
-                              h.motifs[0].mirror),
+    EXPECT_EQ(std::make_tuple(h.motif1.identifier.id, h.motif1.size.width, h.motif1.size.height, h.motif1.mirrorX,
+                              h.motif1.mirrorY),
               std::make_tuple(575, 80, 5, true, true));
-    EXPECT_EQ(std::make_tuple(h.motifs[1].number, h.motifs[1].width, h.motifs[1].height), std::make_tuple(12, 70, 6));
-    EXPECT_FALSE(h.runningStitch);
-    EXPECT_TRUE(h.usingMotif2);
-    EXPECT_EQ(std::make_tuple(h.gapWidth, h.gapHeight, h.offsetWidth, h.offsetHeight, h.angle, h.stitchLength),
+    EXPECT_TRUE(h.motif1.identifier.isDatabaseMotif);
+    EXPECT_EQ(std::make_tuple(h.motif2.identifier.id, h.motif2.size.width, h.motif2.size.height),
+              std::make_tuple(12, 70, 6));
+    EXPECT_TRUE(h.tripleStitch);
+    EXPECT_TRUE(h.useMotif2);
+    EXPECT_EQ(std::make_tuple(h.gapHorizontal, h.gapVertical, h.offsetHorizontal, h.offsetVertical, h.angle,
+                              h.stitchLength),
               std::make_tuple(2, -1, 4, 3, 10, 20));
     EXPECT_EQ(gen.scales[0], std::make_pair(2.0, 3.0));
     auto buffer = o->GetStitchBuffer();
@@ -648,25 +651,26 @@ TEST(MotifFill, EveryRunGoesOverAsAClosedBezierRunWhereItConverts)
 
     MotifRun::CMotifFillHelper helper;
     MotifParameters::CopySettings(fill, helper);
+    const auto& h = helper.Impl();
     CCurveRep rep(outline.data(), bezier.data(), 9, true);
-    EXPECT_EQ(helper.outline, rep.AsClosedPolyCubicBezier()->first);
-    EXPECT_EQ(helper.outline.size(), helper.outlineTypes.size());
-    EXPECT_EQ(std::make_pair(helper.startIndex, helper.endIndex), std::make_pair(3, 6)); // each lowered by one
-    ASSERT_EQ(helper.holes.size(), 2u);
-    ASSERT_EQ(helper.holeTypes.size(), 2u);
+    EXPECT_EQ(h.outlinePoints, rep.AsClosedPolyCubicBezier()->first);
+    EXPECT_EQ(h.outlinePoints.size(), h.outlinePointTypes.size());
+    EXPECT_EQ(std::make_pair(h.startIndex, h.endIndex), std::make_pair(3, 6)); // each lowered by one
+    ASSERT_EQ(h.holes.size(), 2u);
     CCurveRep holeRep(bezierHole.data(), bezier.data(), 9, true);
-    EXPECT_EQ(helper.holes[0], holeRep.AsClosedPolyCubicBezier()->first);
-    EXPECT_EQ(helper.holeTypes[0].front(), int32_t(BC));
-    EXPECT_EQ(helper.holes[1], cornerHole); // does not convert: as it is
-    EXPECT_EQ(helper.holeTypes[1], (std::vector<int32_t>{1, 1, 1}));
+    EXPECT_EQ(h.holes[0].points, holeRep.AsClosedPolyCubicBezier()->first);
+    EXPECT_EQ(h.holes[0].pointTypes.front(), int32_t(BC));
+    EXPECT_EQ(h.holes[1].points, cornerHole); // does not convert: as it is
+    EXPECT_EQ(h.holes[1].pointTypes, (std::vector<int32_t>{1, 1, 1}));
 
     // A corner-point outline keeps its indices whatever its holes are.
     auto plain = Motif();
     ASSERT_TRUE(plain->AddHole(bezierHole.data(), bezier.data(), 9, MyObjectWithHoles::VerifyLevel::None));
-    MotifParameters::CopySettings(*plain, helper);
-    EXPECT_EQ(helper.outline, kTriangle);
-    EXPECT_EQ(std::make_pair(helper.startIndex, helper.endIndex), std::make_pair(1, 2));
-    EXPECT_EQ(helper.holes.size(), 1u);
+    MotifRun::CMotifFillHelper second;
+    MotifParameters::CopySettings(*plain, second);
+    EXPECT_EQ(second.Impl().outlinePoints, kTriangle);
+    EXPECT_EQ(std::make_pair(second.Impl().startIndex, second.Impl().endIndex), std::make_pair(1, 2));
+    EXPECT_EQ(second.Impl().holes.size(), 1u);
 }
 
 TEST(SpecialityFill, StippleCellOfAHugeSpacingIsBoundedByTheShapeAndComputedIn64Bits)

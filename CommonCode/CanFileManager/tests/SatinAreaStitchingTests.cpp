@@ -3,6 +3,7 @@
 #include "Maths/CurveToPixels.h"
 #include "PointTypeNames.h"
 #include "SatinAreaShapes.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <gtest/gtest.h>
 
@@ -351,3 +352,189 @@ TEST(SatinAreaStitching, NeedlePointsStayInsideByAnIndependentGeometry)
     EXPECT_EQ(RunPython("fill_cover.py", "'" + path + "' 0.9"), "");
     std::remove(path.c_str());
 }
+
+namespace {
+
+// The rectangle's ladder: start cap round (600, 25), a middle section, end cap round (0, 25).
+struct SectionFixture {
+    explicit SectionFixture(int32_t height = 50)
+    {
+        outline = {{0, 0}, {600, 0}, {600, height}, {0, height}};
+        EXPECT_TRUE(area.Initialize(outline.data(), kCorners.data(), 4, {Line(0.25, 2.75), Line(0.75, 2.25)}));
+        area.SetPixelLine(ClosedPixelLine(outline));
+        area.SetupDirectionLineExtraData(nullptr);
+        EXPECT_EQ(area.Sections().size(), 3u);
+    }
+    bool Inside(const std::vector<PointI>& points) const
+    {
+        return std::all_of(points.begin(), points.end(), [&](const PointI& q) {
+            return q.x >= 0 && q.x <= 600 && q.y >= 0 && q.y <= outline[2].y;
+        });
+    }
+    std::vector<PointI> outline;
+    CSatinArea area;
+};
+
+TEST(SatinAreaSections, CapLinesRunParallelToTheRungOneUnitApart)
+{
+    SectionFixture f;
+    f.area.CalculateStitchEndData();
+    const auto& start = f.area.startCapEndData;
+    ASSERT_EQ(start.size(), 151u); // columns x = 450 ... 600 of the start cap
+    for (size_t i = 0; i < start.size(); ++i) {
+        EXPECT_EQ(start[i].first, (PointI{int32_t(450 + i), 0})) << i;
+        EXPECT_EQ(start[i].second, (PointI{int32_t(450 + i), 50})) << i;
+    }
+    const auto& end = f.area.endCapEndData;
+    ASSERT_EQ(end.size(), 151u); // from the rung at x = 150 to the tip at x = 0
+    EXPECT_EQ(end.front().first, (PointI{150, 50}));
+    EXPECT_EQ(end.front().second, (PointI{150, 0}));
+    EXPECT_EQ(end.back().first, (PointI{0, 50}));
+    EXPECT_EQ(end.back().second, (PointI{0, 0}));
+}
+
+TEST(SatinAreaSections, CapsFanOutAndBackwardsEndsWhereEvaluated)
+{
+    SectionFixture f;
+    f.area.CalculateStitchEndData();
+    // 151 lines at density 4: 76 stitches' worth, 75 sewn, alternating sides, ending on the rung.
+    std::vector<PointI> out;
+    f.area.currentPoint = {600, 0};
+    f.area.StitchSectionForwards(out, 0, false, nullptr);
+    ASSERT_EQ(out.size(), 76u); // the current point, then the stitches
+    EXPECT_EQ(out.back().x, 450);
+    for (size_t i = 1; i < out.size(); ++i) {
+        EXPECT_EQ(out[i].x, int32_t(600 - 2 * i)) << i;
+        EXPECT_EQ(out[i].y, i % 2 ? 50 : 0) << i; // side 1 first without parity
+    }
+    for (int32_t section : {0, 2})
+        for (bool parity : {false, true}) {
+            f.area.currentPoint = {300, 25};
+            std::vector<PointI> back;
+            f.area.StitchSectionBackwards(back, section, parity, nullptr);
+            EXPECT_EQ(f.area.currentPoint, f.area.StitchSectionBackwardsEvaluation(section, parity))
+                << section << parity;
+        }
+    // Middle sections end on their start rung: side 1 with parity, else side 2.
+    const auto& s = f.area.Sections()[1];
+    EXPECT_EQ(f.area.StitchSectionBackwardsEvaluation(1, true), f.area.PixelLine()[size_t(s.side1Start)]);
+    EXPECT_EQ(f.area.StitchSectionBackwardsEvaluation(1, false), f.area.PixelLine()[size_t(s.side2Start)]);
+
+    // Fewer lines than half the density: no forward stitch, one backward stitch.
+    f.area.density = 400;
+    out.clear();
+    f.area.StitchSectionForwards(out, 0, false, nullptr);
+    EXPECT_TRUE(out.empty());
+    f.area.StitchSectionBackwards(out, 0, false, nullptr);
+    EXPECT_EQ(out.size(), 2u);
+    // A density of 0 from a file is taken as 1; numbers outside the sections do nothing.
+    f.area.density = 0;
+    out.clear();
+    f.area.StitchSectionForwards(out, 0, false, nullptr);
+    EXPECT_EQ(out.size(), 1u + 301u); // ceil(151 / 0.5) - 1 stitches
+    for (int32_t bad : {-1, 3, 1 << 30}) {
+        std::vector<PointI> none;
+        f.area.StitchSectionForwards(none, bad, false, nullptr);
+        f.area.StitchSectionBackwards(none, bad, false, nullptr);
+        EXPECT_TRUE(none.empty());
+    }
+}
+
+TEST(SatinAreaSections, NarrowMiddleSectionsAreSewnNoDenserThanOneMillimetre)
+{
+    auto middle = [](int32_t height, int32_t density) {
+        SectionFixture f(height);
+        f.area.density = density;
+        f.area.currentPoint = f.area.PixelLine()[size_t(f.area.Sections()[1].side1Start)];
+        std::vector<PointI> out;
+        f.area.StitchSectionForwards(out, 1, false, nullptr);
+        EXPECT_TRUE(f.Inside(out));
+        EXPECT_EQ(f.area.currentPoint, out.back());
+        return out;
+    };
+    EXPECT_EQ(middle(15, 4), middle(15, 10));  // 1.5 mm wide: spacing 10
+    EXPECT_NE(middle(50, 4), middle(50, 10));  // 5 mm wide: the density holds
+    EXPECT_GT(middle(50, 4).size(), middle(50, 10).size());
+}
+
+TEST(SatinAreaSections, WidthsShortStitchesAndReversedSections)
+{
+    struct Case {
+        std::vector<PointI> a, b;
+        int32_t minimum, maximum, mean, median;
+    } cases[] = {
+        {{{0, 0}, {10, 0}, {20, 0}}, {{0, 10}, {20, 10}}, 10, 10, 10, 10},
+        {{{0, 0}, {0, 0}}, {{3, 4}, {6, 8}}, 5, 10, 8, 8},
+        {{{0, 0}}, {{0, 7}, {9, 9}}, 7, 7, 7, 7},
+        {{}, {{1, 1}}, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t mn = -1, mx = -1, mean = -1, median = -1;
+        CSatinArea::EstimateSatinWidths(c.a, c.b, mn, mx, mean, median);
+        EXPECT_EQ(std::make_tuple(mn, mx, mean, median), std::make_tuple(c.minimum, c.maximum, c.mean, c.median));
+    }
+
+    auto run = [](int count, int step) {
+        std::vector<QorSoftware::CAbsStitch> stitches;
+        for (int i = 0; i < count; ++i) {
+            QorSoftware::CAbsStitch st;
+            st.position = {i * step, 0};
+            stitches.push_back(st);
+        }
+        return stitches;
+    };
+    // 11 units is 1.1 mm; 12 units times 0.1 is a hair above 1.2 in doubles and so not short.
+    EXPECT_TRUE(CSatinArea::StitchesAreTooShort(run(7, 11), 0, 7));   // six short stitches
+    EXPECT_FALSE(CSatinArea::StitchesAreTooShort(run(6, 11), 0, 6));  // five
+    EXPECT_FALSE(CSatinArea::StitchesAreTooShort(run(7, 12), 0, 7));
+    EXPECT_TRUE(CSatinArea::StitchesAreTooShort(run(7, 11), -4, 99)); // the range held to the stitches
+    EXPECT_FALSE(CSatinArea::StitchesAreTooShort(run(7, 11), 3, 3));
+    auto jumpy = run(7, 11);
+    QorSoftware::CAbsStitch jump;
+    jump.position = {500, 500};
+    jump.command = 1; // a jump far away neither counts nor breaks the run
+    jumpy.insert(jumpy.begin() + 3, jump);
+    EXPECT_TRUE(CSatinArea::StitchesAreTooShort(jumpy, 0, 8));
+    jumpy[3].command = 0; // an ordinary stitch there breaks it
+    EXPECT_FALSE(CSatinArea::StitchesAreTooShort(jumpy, 0, 8));
+
+    SectionFixture f;
+    const auto before = f.area.Sections();
+    int32_t a = 0, b = 2;
+    f.area.ReverseStitchingSectionData(a, b);
+    EXPECT_EQ(std::make_pair(a, b), std::make_pair(2, 0));
+    const auto& after = f.area.Sections();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(std::make_tuple(after[0].side1Start, after[0].side1End, after[0].side2Start, after[0].side2End),
+              std::make_tuple(before[2].side2End, before[2].side2Start, before[2].side1End, before[2].side1Start));
+    f.area.ReverseStitchingSectionData(a, b);
+    EXPECT_EQ(f.area.Sections()[1].side1Start, before[1].side1Start);
+}
+
+TEST(SatinAreaSections, CasesSewFromTheStartCapAndEndOnTheEndPixel)
+{
+    const int32_t endPixel = 300; // (300, 0)
+    for (int which : {1, 2, 4}) {
+        for (auto [first, last] : {std::pair{0, 2}, std::pair{2, 0}, std::pair{-5, 99}}) {
+            SectionFixture f;
+            f.area.travelType = 1;
+            f.area.currentPoint = {600, 25};
+            std::vector<PointI> out;
+            if (which == 1)
+                EXPECT_EQ(f.area.StitchCase1(out, first, last, endPixel, nullptr).first, (PointI{300, 0}));
+            else if (which == 4)
+                EXPECT_EQ(f.area.StitchCase4(out, first, last, endPixel, nullptr).first, (PointI{300, 0}));
+            else
+                f.area.StitchCase2(out, first, last, endPixel, nullptr, false);
+            EXPECT_EQ(f.area.currentPoint, (PointI{300, 0})) << which << ' ' << first;
+            EXPECT_GT(out.size(), 100u) << which << ' ' << first;
+            EXPECT_TRUE(f.Inside(out)) << which << ' ' << first;
+        }
+    }
+    // An end pixel beyond the pixel line is held to it.
+    SectionFixture f;
+    std::vector<PointI> out;
+    EXPECT_EQ(f.area.StitchCase1(out, 0, 2, 1 << 30, nullptr).first, f.area.PixelLine().back());
+}
+
+} // namespace

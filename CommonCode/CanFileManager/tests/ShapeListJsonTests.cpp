@@ -1,3 +1,5 @@
+#include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsArea.h"
 #include "CanFileManager/DesignObjectsCrosshatch.h"
@@ -6,6 +8,8 @@
 #include "CanFileManager/DesignObjectsLegacyColumns.h"
 #include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
+#include "CanFileManager/DesignObjectsSpecialty.h"
+#include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/ShapeList.h"
 #include "CanFileManager/ShapeListJson.h"
@@ -17,7 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -77,6 +87,41 @@ std::string FillBody()
            R"("startIndex":"2","endIndex":"3","angle":"45","compensation":"4",)"
            R"("densityMarkers":{"count":"0"},"isGradient":"0","isMultiColour":"0","overallDensity":"6",)"
            R"("pattern":"9","underlay":"2","tileBitmapPoint":"7,8;")";
+}
+
+std::string MotifLineBody()
+{
+    return R"("pointData":{"outline":"@P@"},"fitToLine":"1","motifHeight":"50","isSingleRun":"0","kerning":"1",)"
+           R"("minimumGap":"3","mirror":"1","motifId":"580","reverse":"1","stitchLength":"22","motifWidth":"70")";
+}
+
+std::string WaveFillBody()
+{
+    return R"("pointData":{"outline":"@P@","hole":{"0":"40,40,1;60,40,1;60,60,1;","2":"1,1,1;2,2,1;3,1,1;"}},)"
+           R"("startIndex":"1","endIndex":"2","vadadAderLines":{"count":"2","0":"0,10,1;100,10,1;",)"
+           R"("1":"0,90,1;100,90,1;"},"density":"25","fillPattern":"40","flip":"0","mirror":"1",)"
+           R"("motifFitToLine":"1","motifHeight":"60","motifIsSingleRun":"0","motifKerning":"1",)"
+           R"("motifMinimumGap":"4","motifMirror":"1","motifPatternNumber":"590","motifReverse":"1",)"
+           R"("motifStitchLength":"30","motifWidth":"65","randomize":"0","regeneratePts":"1","smooth":"2",)"
+           R"("stitchLength":"28","useMotif":"1")";
+}
+
+std::string SatinLineBody() { return R"("pointData":{"outline":"@P@"},"width":"55","underlay":"0","density":"6")"; }
+
+std::string MarkerNode()
+{
+    return R"({"halfWayPosition":"0.25","position":"0.5","singleColDensity":"3",)" + ColourNode("multiColThread") + "}";
+}
+
+std::string SpecialityBody()
+{
+    return R"("pointData":{"outline":"@P@"},"startIndex":"0","endIndex":"2","fillStyle":"1","isSingleRun":"0",)"
+           R"("stitchLength":"18","singleDensity":"25","stitchRunType":"2","radialPoint":"30,40;","isGradient":"1",)"
+           R"("isMultiColour":"0","overallDensity":"7","curveLine":"0","spacing":"45","motifId":"600",)"
+           R"("motifReverse":"1","motifMirror":"0","motifKerning":"1","motifFitToLine":"1","motifMinimumGap":"2",)"
+           R"("motifWidth":"70","motifHeight":"60","shapeId":"12","shapeUseMotif":"1",)"
+           R"("densityMarkers":{"count":"1","0":)" +
+           MarkerNode() + "}";
 }
 
 std::vector<Fixture> Fixtures()
@@ -159,6 +204,12 @@ std::vector<Fixture> Fixtures()
          R"("minGapSize":"5","motifCount":"7","proportional":"0","stitchLength":"55","tripleStitch":"1",)"
          R"("fitToLine":"1","fixedWidth":"140")",
          kColumn},
+        {"SMotifLine", ObjectTypes::MotifLine, MotifLineBody(), "0,0,1;100,0,0;100,100,1;"},
+        {"SMotifRunningStitch", ObjectTypes::MotifLine, MotifLineBody(), "0,0,1;100,0,0;100,100,1;"},
+        {"SVadadAderFill", ObjectTypes::VadadAderFill, WaveFillBody(), kSquare},
+        {"SSatinLine", ObjectTypes::SatinLine, SatinLineBody(), "0,0,1;100,0,0;100,100,1;"},
+        {"SSatinBorder", ObjectTypes::SatinLine, SatinLineBody(), "0,0,1;100,0,0;100,100,1;"},
+        {"SSpecialityFill", ObjectTypes::SpecialityFill, SpecialityBody(), kSquare},
         {"SContinuousSatinLike", ObjectTypes::ContinuousSatinLike,
          R"("satin":{"SFeatheredSatin":{"pointData":{"column":"@P@"},"density":"12","featherSide":"1",)"
          R"("stitchLength":"250"}},"emboss":{"count":"2","0":"10,0,1;10,40,1;","1":"50,0,1;50,40,1;"})",
@@ -322,7 +373,8 @@ TEST(ShapeListJson, EveryKeyButTheOptionalOnesIsRequired)
         const auto settings = QorSoftware::Json::Parse("{" + body + "}");
         for (const std::string& key : QorSoftware::Json::OldAPI::GetKids(settings)) {
             // "isMultiColour" is read only for a gradient, which the fixture is not.
-            if (key == "angles" || key == "emboss" || key == "isMultiColour")
+            if (key == "angles" || key == "emboss" || key == "isMultiColour" || key == "vadadAderLines" ||
+                (key == "densityMarkers" && std::string(f.type) == "SSpecialityFill"))
                 continue;
             CShapeList list;
             EXPECT_TRUE(list.ReadFromJson(
@@ -764,11 +816,9 @@ TEST(ShapeListJson, SatinLikeWrapsTheObjectOfItsSatinMember)
 
 TEST(ShapeListJson, UnreadTypesGiveNoObjectAndTheNextOnesAreRead)
 {
-    // The line, satin line, multi-wave and speciality readers are not part of this form
-    // yet; the tie stitch never reads an object.
-    for (const char* type :
-         {"STieStitch", "SAppliqueDrawing", "SCurvedCrosshatchFill", "_SGroup_", "Foo", "sjumpstitch", "SMotifLine",
-          "SMotifRunningStitch", "SVadadAderFill", "SSatinLine", "SSatinBorder", "SSpecialityFill"}) {
+    // The tie stitch never reads an object.
+    for (const char* type : {"STieStitch", "SAppliqueDrawing", "SCurvedCrosshatchFill", "_SGroup_", "Foo", "sjumpstitch",
+                             "smotifline"}) {
         CShapeList list;
         EXPECT_TRUE(list.ReadFromJson(Doc({Obj(type, R"("pointData":{"outline":"0,0,1;10,10,1;"},"width":"40")"),
                                            Obj("SStopStitch", R"("pointData":{"single":"2,2;"})")})))
@@ -925,5 +975,274 @@ TEST(ShapeListJson, NestedPartsAreBoundedByTheParserDepth)
         EXPECT_THROW(past.ReadFromJson(Nested(levels, chain.wrap, Replace(chain.innermost, "@X@", ",\"x\":{}"))),
                      QorSoftware::Json::BadParse);
         EXPECT_TRUE(past.empty());
+    }
+}
+
+namespace {
+
+const char* const kNewTypes[] = {"SMotifLine", "SMotifRunningStitch", "SVadadAderFill",
+                                 "SSatinLine", "SSatinBorder",        "SSpecialityFill"};
+
+std::string Dump(const MyObject& o)
+{
+    StringKeyValueTreeWriter w;
+    o.WriteKeyValue(w);
+    return w.text;
+}
+
+std::string RunJq(const std::string& filter, const std::string& path)
+{
+    const std::string command = "jq -r '" + filter + "' '" + path + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return "no pipe";
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    ::pclose(pipe);
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+const std::vector<PointI> kLine = {{0, 0}, {100, 0}, {100, 100}};
+const std::vector<ECurvePointType> kLineTypes = {ECurvePointType::CornerPoint, ECurvePointType::CurvePoint,
+                                                 ECurvePointType::CornerPoint};
+
+// The objects of the fixtures, built in code.
+std::unique_ptr<MyObject> BuiltInCode(const std::string& type)
+{
+    const std::vector<ECurvePointType> corners(4, ECurvePointType::CornerPoint);
+    if (type == "SMotifLine" || type == "SMotifRunningStitch") {
+        auto o = std::make_unique<SMotifLine>(kLine.data(), kLineTypes.data(), 3);
+        o->fitToLine = true;
+        o->motifHeight = 50;
+        o->isSingleRun = false;
+        o->kerning = true;
+        o->minimumGap = 3;
+        o->mirror = true;
+        o->motifId = 580;
+        o->reverse = true;
+        o->stitchLength = 22;
+        o->motifWidth = 70;
+        return o;
+    }
+    if (type == "SSatinLine" || type == "SSatinBorder") {
+        auto o = std::make_unique<SSatinLine>(kLine.data(), kLineTypes.data(), 3, 55, 6);
+        o->underlay = false;
+        return o;
+    }
+    const auto square = Square();
+    if (type == "SVadadAderFill") {
+        auto o = std::make_unique<SVadadAderFill>(square.data(), corners.data(), 4);
+        o->SetStartIndex(1, ESetIndexFailure::Accept);
+        o->SetEndIndex(2, ESetIndexFailure::Accept);
+        const std::vector<PointI> hole = {{40, 40}, {60, 40}, {60, 60}};
+        o->ModifyPointGroup("hole", hole.data(), corners.data(), 3, EModifyPointGroupOperation::Add);
+        for (int32_t y : {10, 90}) {
+            const std::vector<PointI> wave = {{0, y}, {100, y}};
+            o->ModifyPointGroup("vadadAderLines", wave.data(), corners.data(), 2, EModifyPointGroupOperation::Add);
+        }
+        o->density = 25;
+        o->fillPattern = 40;
+        o->flags = SVadadAderFill::Mirror | SVadadAderFill::RegeneratePoints | SVadadAderFill::UseMotif;
+        o->motifFitToLine = true;
+        o->motifHeight = 60;
+        o->motifIsSingleRun = false;
+        o->motifKerning = true;
+        o->motifMinimumGap = 4;
+        o->motifMirror = true;
+        o->motifPatternNumber = 590;
+        o->motifReverse = true;
+        o->motifStitchLength = 30;
+        o->motifWidth = 65;
+        o->smooth = 2;
+        o->stitchLength = 28;
+        return o;
+    }
+    auto o = std::make_unique<SSpecialityFill>(square.data(), corners.data(), 4);
+    o->SetStartIndex(0, ESetIndexFailure::Accept);
+    o->SetEndIndex(2, ESetIndexFailure::Accept);
+    o->subType = SSpecialityFill::Radial;
+    o->singleRun = false;
+    o->stitchLength = 18;
+    o->singleDensity = 25;
+    o->stitchType = 2;
+    o->radialPoint = {30, 40};
+    Properties::FillDensityData2 spiral;
+    o->GetSpiralDensityData(spiral);
+    spiral.mode = Properties::FillDensityData2::MultiDensity;
+    spiral.baseDensity = 7;
+    spiral.markers.resize(1);
+    spiral.markers[0].halfway = 0.25f;
+    spiral.markers[0].position = 0.5f;
+    spiral.markers[0].density = 3.0f;
+    // The colour record itself is the colour reader's (tested above).
+    const auto colourNode = QorSoftware::Json::Parse("{" + ColourNode("c") + "}");
+    const ColourData colour = GetColourData(QorSoftware::Json::OldAPI::GetNode(colourNode, "c", "."));
+    spiral.markers[0].thread = QorSoftware::Qh4::ConvertColourDataToEmbThread(colour);
+    o->SetSpiralDensityData(spiral);
+    o->curveLine = false;
+    o->spacing = 45;
+    o->patternNumber = 600;
+    o->reverse = true;
+    o->kerning = true;
+    o->fitToLine = true;
+    o->minimumGap = 2;
+    o->width = 70;
+    o->height = 60;
+    o->shapeNumber = 12;
+    o->useMotif = true;
+    return o;
+}
+
+std::string NewTypesDocument()
+{
+    std::vector<std::string> objects;
+    for (const char* type : kNewTypes) {
+        const Fixture f = FixtureOf(type);
+        objects.push_back(FixtureObject(f, f.points));
+    }
+    return Doc(objects);
+}
+
+} // namespace
+
+// Each new type read from its fixture equals the object built in code; jq reads the
+// same values out of the fixture file.
+TEST(ShapeListJson, MotifSatinWaveAndSpecialityObjectsEqualTheirObjectsBuiltInCode)
+{
+    const std::string text = NewTypesDocument();
+    CShapeList list;
+    ASSERT_TRUE(list.ReadFromJson(text));
+    ASSERT_EQ(list.size(), std::size(kNewTypes));
+    std::vector<std::shared_ptr<MyObject>> e;
+    for (const auto& entry : list.entries())
+        e.push_back(entry->object);
+    for (size_t i = 0; i < e.size(); ++i)
+        EXPECT_EQ(Dump(*e[i]), Dump(*BuiltInCode(kNewTypes[i]))) << kNewTypes[i];
+    const auto line = std::dynamic_pointer_cast<SMotifLine>(e[0]);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->IsDirty()); // settings that differ from the constructor's mark it
+
+    if (std::system("jq --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "jq is not installed";
+    const std::string path = ::testing::TempDir() + "shapelist-json-" + std::to_string(getpid()) + ".json";
+    std::ofstream(path) << text;
+    const auto& wave = dynamic_cast<const SVadadAderFill&>(*e[2]);
+    const auto& satin = dynamic_cast<const SSatinLine&>(*e[4]);
+    const auto& special = dynamic_cast<const SSpecialityFill&>(*e[5]);
+    Properties::FillDensityData2 spiral;
+    special.GetSpiralDensityData(spiral);
+    const struct {
+        const char* filter;
+        int64_t value;
+    } checks[] = {
+        {".[\"0\"].SMotifLine.motifId", line->motifId},
+        {".[\"1\"].SMotifRunningStitch.stitchLength",
+         dynamic_cast<const SMotifLine&>(*e[1]).stitchLength},
+        {".[\"2\"].SVadadAderFill.motifPatternNumber", wave.motifPatternNumber},
+        {".[\"2\"].SVadadAderFill.vadadAderLines.count", int64_t(wave.GuideLines().lines.size())},
+        {".[\"2\"].SVadadAderFill.pointData.hole | length", 2}, // of which hole 0 alone is read
+        {".[\"4\"].SSatinBorder.width", satin.width},
+        {".[\"4\"].SSatinBorder.density", satin.density},
+        {".[\"5\"].SSpecialityFill.motifId", special.patternNumber},
+        {".[\"5\"].SSpecialityFill.shapeId", special.shapeNumber},
+        {".[\"5\"].SSpecialityFill.fillStyle", special.subType},
+        {".[\"5\"].SSpecialityFill.densityMarkers.count", int64_t(spiral.markers.size())},
+        {".[\"5\"].SSpecialityFill.overallDensity", spiral.baseDensity},
+    };
+    for (const auto& c : checks)
+        EXPECT_EQ(RunJq(c.filter, path), std::to_string(c.value)) << c.filter;
+    EXPECT_EQ(wave.Shape()->holes.size(), 1u);
+    std::remove(path.c_str());
+}
+
+TEST(ShapeListJson, SpecialityFillStyleRadialPointAndSpiralDensity)
+{
+    const std::string body = Replace(SpecialityBody(), "@P@", kSquare);
+    const SSpecialityFill defaults(nullptr, PointTypeView(nullptr), 0);
+    const struct {
+        std::string what, with;
+        int32_t subType, mode;
+        PointI radial;
+    } cases[] = {
+        {R"("fillStyle":"1")", R"("fillStyle":"7")", defaults.subType, 1, {30, 40}}, // out of range: kept
+        {R"("fillStyle":"1")", R"("fillStyle":"4")", SSpecialityFill::Contour, 1, {30, 40}},
+        {R"("isGradient":"1","isMultiColour":"0")", R"("isGradient":"0","isMultiColour":"1")", 1, 0, {30, 40}},
+        {R"("isMultiColour":"0")", R"("isMultiColour":"1")", 1, 2, {30, 40}},
+        {R"("radialPoint":"30,40;")", R"("radialPoint":"")", 1, 1, defaults.radialPoint}, // no point: kept
+        {R"("radialPoint":"30,40;")", R"("radialPoint":"7,8;9,10;")", 1, 1, {7, 8}},
+    };
+    for (const auto& c : cases) {
+        const auto o = ReadOne<SSpecialityFill>("SSpecialityFill", Replace(body, c.what, c.with));
+        ASSERT_TRUE(o) << c.with;
+        Properties::FillDensityData2 spiral;
+        o->GetSpiralDensityData(spiral);
+        EXPECT_EQ(std::make_tuple(o->subType, spiral.mode), std::make_tuple(c.subType, c.mode)) << c.with;
+        EXPECT_EQ(o->radialPoint, c.radial) << c.with;
+    }
+    // The markers go through the one marker reader: a count beyond them fails the object.
+    CShapeList list;
+    EXPECT_TRUE(list.ReadFromJson(Doc({Obj("SStopStitch", R"("pointData":{"single":"2,2;"})"),
+                                       Obj("SSpecialityFill", Replace(body, R"("count":"1")", R"("count":"2")"))})));
+    EXPECT_EQ(TypesOf(list), std::vector<ObjectTypes>{ObjectTypes::StopStitch});
+    // Without markers the spiral density keeps its own.
+    const auto none = ReadOne<SSpecialityFill>(
+        "SSpecialityFill", Replace(body, R"(,"densityMarkers":{"count":"1","0":)" + MarkerNode() + "}", ""));
+    ASSERT_TRUE(none);
+    Properties::FillDensityData2 spiral;
+    none->GetSpiralDensityData(spiral);
+    EXPECT_EQ(spiral.markers.size(), defaults.spiralDensity.markers.size());
+}
+
+TEST(ShapeListJson, WaveFillAddsOnlyWaveLinesAndHolesWithPoints)
+{
+    const std::string body = Replace(Replace(WaveFillBody(), "@P@", kSquare), R"("1":"0,90,1;100,90,1;")",
+                                     R"("1":"")");
+    const auto o = ReadOne<SVadadAderFill>("SVadadAderFill", body);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->GuideLines().lines.size(), 1u);
+    // A wave line count beyond the lines present fails the object.
+    CShapeList list;
+    EXPECT_TRUE(list.ReadFromJson(Doc({Obj("SVadadAderFill", Replace(body, R"("count":"2")", R"("count":"3")"))})));
+    EXPECT_EQ(list.size(), 0u);
+}
+
+// QOR_JSON_SEED_DIR=<folder> writes one fuzz seed per new object type there (shapelist_json/).
+TEST(ShapeListJson, WritesFuzzSeedsWhenAsked)
+{
+    const char* dir = std::getenv("QOR_JSON_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_JSON_SEED_DIR is not set";
+    const std::filesystem::path root = std::filesystem::path(dir) / "shapelist_json";
+    std::filesystem::create_directories(root);
+    for (const char* type : kNewTypes) {
+        const Fixture f = FixtureOf(type);
+        std::string name = type;
+        for (char& ch : name)
+            ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        std::ofstream(root / (name + ".json")) << Doc({FixtureObject(f, f.points)}) << '\n';
+    }
+}
+
+// A design holding every type the form reads loads and every object that sews stitches
+// (an alignment, a stop and a jump are commands).
+TEST(ShapeListJson, DesignOfEveryTypeLoadsAndEveryObjectStitches)
+{
+    std::vector<std::string> objects;
+    for (const auto& f : Fixtures())
+        objects.push_back(FixtureObject(f, f.points));
+    CShapeList list;
+    ASSERT_TRUE(list.ReadFromJson(Doc(objects)));
+    ASSERT_EQ(list.size(), objects.size());
+    for (const auto& entry : list.entries()) {
+        const ObjectTypes type = entry->object->ObjectName();
+        if (type == ObjectTypes::Alignment || type == ObjectTypes::StopStitch || type == ObjectTypes::JumpStitch)
+            continue;
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        entry->object->CreateStitches(*ctx);
+        EXPECT_GT(ctx->GetStitchesCount(), 0u) << int(type);
     }
 }

@@ -105,22 +105,26 @@ public:
     MotifFills() { MotifRun::SetMotifFillGenerator(this); }
     ~MotifFills() override { MotifRun::SetMotifFillGenerator(nullptr); }
 
-    bool MakeMotifFill(const MotifRun::CMotifFillHelper& helper, MotifRun::IGetMotifByID& source, double sx,
+    bool MakeMotifFill(MotifRun::CMotifFillHelper_Impl& helper, MotifRun::IGetMotifByID* source, double sx,
                        double sy, bool, std::vector<PointI>& out, double, bool) override
     {
         calls.push_back(helper);
         scales.push_back({sx, sy});
-        asked = source.GetMotifByID({1, helper.motifs[0].number}, false) != nullptr;
+        asked = source && source->GetMotifByID(helper.motif1.identifier, false) != nullptr;
         if (!succeed)
             return false;
-        out = needles;
+        out.insert(out.end(), needles.begin(), needles.end());
         return true;
+    }
+    void DrawPreviewMotifFill(MotifRun::CMotifFillHelper_Impl&, MotifRun::IDrawInterface*, const MotifRun::RectI&,
+                              const MotifRun::CBaseMotif*, const MotifRun::CBaseMotif*) override
+    {
     }
 
     bool succeed = true;
     bool asked = false;
     std::vector<PointI> needles;
-    std::vector<MotifRun::CMotifFillHelper> calls;
+    std::vector<MotifRun::CMotifFillHelper_Impl> calls;
     std::vector<std::pair<double, double>> scales;
 };
 

@@ -68,7 +68,17 @@ TEST(BWMapRunLength, DecompressReproducesAnyMap)
         BWMap back(3, 3);
         DecompressRLE(back, w, h, codes);
         ASSERT_EQ(back, m) << w << "x" << h;
+        // What the compressor writes fills the size exactly, and nothing else does.
+        EXPECT_TRUE(RLEFillsExactly(unsigned(w), unsigned(h), codes));
+        EXPECT_FALSE(RLEFillsExactly(unsigned(w), unsigned(h) + 1, codes));
+        EXPECT_FALSE(RLEFillsExactly(unsigned(w), unsigned(h), std::vector<uint8_t>(codes.begin(), codes.end() - 1)));
+        std::vector<uint8_t> longer = codes;
+        longer.push_back(0);
+        EXPECT_FALSE(RLEFillsExactly(unsigned(w), unsigned(h), longer));
     }
+    EXPECT_FALSE(RLEFillsExactly(4, 1, {9}));   // a run past the row's end
+    EXPECT_TRUE(RLEFillsExactly(4, 1, {1, 2})); // unset, set, unset, unset
+    EXPECT_TRUE(RLEFillsExactly(0, 3, {}));
     BWMap empty;
     DecompressRLE(empty, 0, 5, {1, 2, 3});
     EXPECT_EQ(empty.GetSize().width, 0);

@@ -69,14 +69,6 @@ bool BoxFits(const std::vector<PointI>& polygon, const RectI& box)
     return true;
 }
 
-void Translate(IEmbSubDesign& design, int32_t dx, int32_t dy)
-{
-    QorSoftware::Maths::AffineTransform t;
-    t.m4 = float(dx);
-    t.m5 = float(dy);
-    QorSoftware::Qh4::StitchAlgorithms::Transform(design, t);
-}
-
 uint32_t TypeOf(const MyObject& o) { return uint32_t(o.ObjectName()); }
 
 } // namespace

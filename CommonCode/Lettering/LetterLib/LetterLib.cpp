@@ -6,6 +6,7 @@
 #include "FontDataManager/FontDatabase.h"
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/TextEncodings.h"
+#include "Fundamentals/Simd.h"
 #include "Maths/Rounding.h"
 
 #include <algorithm>
@@ -35,12 +36,6 @@ uint32_t CaseFlags(wchar_t c)
     const uint32_t* it =
         std::lower_bound(first, last, code, [](uint32_t entry, uint32_t v) { return (entry & kCaseCodeMask) < v; });
     return it != last && (*it & kCaseCodeMask) == code ? *it : 0;
-}
-
-// Capitals, digits and punctuation keep the distance of the letter after them.
-bool KeepsDistance(wchar_t c)
-{
-    return (CaseFlags(c) & kCaseUpper) || (c >= kFirstPunctuation && c <= kLastPunctuation);
 }
 
 bool IsLower(wchar_t c) { return (CaseFlags(c) & kCaseLower) != 0; }
@@ -74,6 +69,11 @@ void PushLineEnd(std::vector<int32_t>& ends, int32_t& count, int32_t end)
 }
 
 } // namespace
+
+bool KeepsDistance(wchar_t c)
+{
+    return (CaseFlags(c) & kCaseUpper) || (c >= kFirstPunctuation && c <= kLastPunctuation);
+}
 
 LetterQuad& LetterMap::operator[](uint32_t index)
 {
@@ -626,15 +626,74 @@ int CLetterLib::SmallestGap(int a, int b)
     return SmallestGap(pa.data(), int(pa.size()), pb.data(), int(pb.size()));
 }
 
-int CLetterLib::SmallestGap(const PointI* a, int countA, const PointI* b, int countB)
+namespace {
+
+int SmallestGapPlain(const PointI* a, int countA, const PointI* b, int countB)
 {
     int best = kGapCeiling;
-    if (countA <= 0 || countB <= 0)
-        return best;
     for (int i = 0; i < countA; ++i)
         for (int j = 0; j < countB; ++j)
-            best = std::min(best, FastHypot(a[i].x, a[i].y, b[j].x, b[j].y));
+            best = std::min(best, CLetterLib::FastHypot(a[i].x, a[i].y, b[j].x, b[j].y));
     return best;
+}
+
+#if QOR_SSE2
+constexpr int kGapLanes = 4;
+
+inline __m128i Select(__m128i mask, __m128i ifSet, __m128i ifClear)
+{
+    return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
+}
+
+// |to - from| with the plain form's wrap-around: the sign comes from comparing the
+// coordinates, the magnitude from the wrapping difference.
+inline __m128i AbsDifference(__m128i from, __m128i to)
+{
+    const __m128i negate = _mm_cmpgt_epi32(from, to);
+    return _mm_sub_epi32(_mm_xor_si128(_mm_sub_epi32(to, from), negate), negate);
+}
+
+// FastHypot of one point of a against four of b at once, lane for lane the same sum.
+int SmallestGapSse2(const PointI* a, int countA, const PointI* b, int countB)
+{
+    // b split into coordinate rows, padded with its last point (which leaves the minimum).
+    const int padded = (countB + kGapLanes - 1) / kGapLanes * kGapLanes;
+    std::vector<int32_t> bx(std::size_t(padded), b[countB - 1].x), by(std::size_t(padded), b[countB - 1].y);
+    for (int j = 0; j < countB; ++j) {
+        bx[std::size_t(j)] = b[j].x;
+        by[std::size_t(j)] = b[j].y;
+    }
+    const __m128i signBit = _mm_set1_epi32(int32_t(0x80000000u));
+    __m128i best = _mm_set1_epi32(kGapCeiling);
+    for (int i = 0; i < countA; ++i) {
+        const __m128i ax = _mm_set1_epi32(a[i].x), ay = _mm_set1_epi32(a[i].y);
+        for (int j = 0; j < padded; j += kGapLanes) {
+            const __m128i dx = AbsDifference(ax, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&bx[std::size_t(j)])));
+            const __m128i dy = AbsDifference(ay, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&by[std::size_t(j)])));
+            const __m128i dxBelow = _mm_cmpgt_epi32(_mm_xor_si128(dy, signBit), _mm_xor_si128(dx, signBit));
+            const __m128i smaller = Select(dxBelow, dx, dy);
+            const __m128i h = _mm_sub_epi32(_mm_add_epi32(dx, dy), _mm_srli_epi32(smaller, 1));
+            best = Select(_mm_cmpgt_epi32(best, h), h, best);
+        }
+    }
+    alignas(16) int32_t lanes[kGapLanes];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), best);
+    return *std::min_element(lanes, lanes + kGapLanes);
+}
+#endif
+
+} // namespace
+
+int CLetterLib::SmallestGap(const PointI* a, int countA, const PointI* b, int countB)
+{
+    if (countA <= 0 || countB <= 0)
+        return kGapCeiling;
+#if QOR_SSE2
+    static_assert(sizeof(PointI) == 2 * sizeof(int32_t));
+    if (QorSoftware::Simd::VectorKernels())
+        return SmallestGapSse2(a, countA, b, countB);
+#endif
+    return SmallestGapPlain(a, countA, b, countB);
 }
 
 } // namespace LetterLib

@@ -28,6 +28,11 @@ using QorSoftware::CommonTypes::RectI;
 
 // The envelope of a lettering; the layout here only carries it.
 class IBaseTracker;
+class IBlockTracker;
+class IEnvelopeTracker;
+class ICircleTracker;
+class ISideSlopeTracker;
+class IWavyLineTracker;
 
 enum HAlignment : int32_t { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
 
@@ -106,6 +111,14 @@ void SetAllPoints(ShapeListObjects::CShapeList& list, const std::vector<PointI>&
 PointI FirstPointOf(const ShapeListObjects::CShapeList& list);
 // The last point of the last object, (0, 0) without one.
 PointI LastPointOf(const ShapeListObjects::CShapeList& list);
+// The whole design moved, without a recreation record.
+void Translate(QorSoftware::Qh4::IEmbSubDesign& design, int32_t dx, int32_t dy);
+
+// Capitals, digits and punctuation keep the distance of the letter after them in a
+// joined script.
+bool KeepsDistance(wchar_t c);
+
+class CCurveObject;
 
 // Threads the new lettering uses are added to usedColours; replacements change the
 // lettering's threads. Both belong to the caller and may be null.
@@ -163,6 +176,48 @@ public:
     template <class Out>
     static int PutPointsOnLine(const PointI* points, int count, Out& out, int step);
 
+    // Letters along a curve (LetterCurvePlacement.cpp): the run from `first` (count -1:
+    // to the end) is turned to the curve and set along it at the letter gap; origin, when
+    // set, receives the design position of the first letter's first point.
+    void HandleGenericCurveShape(const LetterParameters* params, CCurveObject& curve, int startOffset,
+                                 QorSoftware::optional<PointI>& origin, int first, int count, bool hang);
+    // Places the points as the letter of rectangle rect at the offset; the curve point in
+    // design units.
+    PointI CurveLineTransform(CCurveObject& curve, int offset, const RectI& rect, PointI* points, int count,
+                              int referenceY);
+    int ApproximateStartOffset(CCurveObject& curve, const RectI& previousRect, int previousOffset, const RectI& rect,
+                               int referenceY);
+
+    // The laid-out letters bent into the envelope of the parameters' tracker, stitched and
+    // placed where the envelope lies (LetterShapes.cpp). False, with the design
+    // untouched, for a failed layout or an unknown kind.
+    bool CreateLettersToShape(const LetterParameters* params, QorSoftware::optional<PointI> origin, bool formLetters,
+                              QorSoftware::Qh4::IEmbSubDesign& design, const ShapeListObjects::CShapeList& templateList,
+                              ReplacementColours colours);
+    void GetRectLetterStartPoint(QorSoftware::optional<PointI>& origin, const std::shared_ptr<IEnvelopeTracker>& tracker);
+    void HandleBridgeLetterShape(QorSoftware::optional<PointI>& origin, const std::shared_ptr<IEnvelopeTracker>& tracker);
+    void HandleSideSlopeLetterShape(QorSoftware::optional<PointI>& origin,
+                                    const std::shared_ptr<ISideSlopeTracker>& tracker);
+    void HandleCircleShape(const LetterParameters* params, QorSoftware::optional<PointI>& origin,
+                           const std::shared_ptr<ICircleTracker>& tracker);
+    void HandleWavyLineShape(const LetterParameters* params, QorSoftware::optional<PointI>& origin,
+                             const std::shared_ptr<IWavyLineTracker>& tracker);
+    // The angle, in degrees, swept from the radius point to the farthest shape point of
+    // the range's last letter, with the opposite sign (design-unit points).
+    double GetLargestAngleClockwise(PointI centre, PointI radiusPoint, int first, int count);
+    double GetLargestAngleAntiClockwise(PointI centre, PointI radiusPoint, int first, int count);
+    void RotateAllLetters(PointI centre, double degrees, int first, int count);
+    static void RotatePoint(PointI& point, const PointI& centre, const double& sine, const double& cosine);
+    // The bridge and side-slope mappings over a point array; the bridge reads each point's
+    // column unchecked (the caller's duty), the side slope needs four quad points.
+    static void BridgeShapeTransform(PointI* points, int count, const PointI* top, const PointI* middle,
+                                     const PointI* bottom, const RectI& box);
+    static void SideSlopeShapeTransform(PointI* points, int count, const PointI* quad, int quadCount, const RectI& box);
+
+    // The laid-out letters bent between the block envelope's top and bottom outlines
+    // (BlockLettering.cpp); nothing without a tracker.
+    void HandleBlockLetterShape(const std::shared_ptr<IBlockTracker>& tracker);
+
     void ProcessLineSplits(const LetterParameters* params);
     bool CreateLettersCommon(const LetterParameters* params);
     bool LoadFontData(const LetterParameters* params);
@@ -188,6 +243,7 @@ public:
     ShapeListObjects::CShapeList& LetterList(int i) { return m_letterMap[uint32_t(i)].lists[size_t(Variant(i))]; }
 
 protected:
+    double LargestAngle(PointI centre, PointI radiusPoint, int first, int count, bool clockwise);
     int32_t& Variant(int i);
     // The frame text laid out as it is, without line breaks; true for exactly one letter.
     bool PrepareFrame(const LetterParameters* params);

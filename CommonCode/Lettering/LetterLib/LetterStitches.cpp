@@ -45,14 +45,6 @@ std::unique_ptr<MyObject> Connector(PointI from, PointI to)
 
 bool IsColourChange(const CEmbStitch& s) { return s.stitchType == EmbStitchType::ColourChange; }
 
-void Translate(IEmbSubDesign& design, PointI delta)
-{
-    QorSoftware::Maths::AffineTransform t;
-    t.m4 = float(delta.x);
-    t.m5 = float(delta.y);
-    Algo::Transform(design, t);
-}
-
 // The connected letter's stitches after the design's own, continuing its colour where
 // the threads agree.
 void AppendConnected(IEmbSubDesign& design, const IEmbSubDesign& letter)
@@ -150,10 +142,18 @@ ShapeListObjects::CreateStitchesParams LetterStitchParams(bool autoTies)
     return params;
 }
 
+void Translate(IEmbSubDesign& design, int32_t dx, int32_t dy)
+{
+    QorSoftware::Maths::AffineTransform t;
+    t.m4 = float(dx);
+    t.m5 = float(dy);
+    Algo::Transform(design, t);
+}
+
 void CLetterLib::MoveDesignToPoint(const PointI& point, IEmbSubDesign& design)
 {
     if (const auto first = Algo::FirstStitch(design))
-        Translate(design, {point.x - first->pt.x, point.y - first->pt.y});
+        Translate(design, point.x - first->pt.x, point.y - first->pt.y);
 }
 
 bool CLetterLib::CreateLetters(const LetterParameters* params, const QorSoftware::optional<PointI>& origin,

@@ -1,9 +1,13 @@
 #include "Lettering/LetterLib/DesignFramer.h"
+#include "Lettering/LetterLib/LetterLibZorv.h"
 
 #include "CanFileManager/DesignObjects1.h"
 #include "LetterFonts.h"
 #include "Maths/PolygonMeasures.h"
 #include "Qh4/Emb/SubDesignQueries.h"
+#include "Qh4/Emb/SubDesignTravel.h"
+#include "CanFileManager/DesignObjectsArea.h"
+#include "CanFileManager/DesignObjectsFillType.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +125,96 @@ TEST(DesignFramer, FrameFitsAroundADesignCentredWhereItIs)
     untouched.AddStitch(CEmbStitch({1, 1}, EmbStitchType::Stitch, false, true));
     EXPECT_FALSE(lib.FitFrameAroundDesign(&p, design, untouched, prep, 10, none, nullptr));
     EXPECT_EQ(untouched.GetStitchCount(), 1u);
+}
+
+TEST(DesignFramer, OlderStitchListFramesTheSameWay)
+{
+    QorSoftware::CSimpleDesign design;
+    design.AddColourStitch(QorSoftware::ColourData{}, {950, 480}, false);
+    for (int x = 950; x <= 1050; x += 10)
+        design.AddStitch(QorSoftware::CAbsStitch{{x, x % 20 ? 480 : 520}});
+    CLetterLib lib;
+    CLetterLib_Zorv adapter(&lib);
+    LetterParameters p;
+    p.font = FrameFont();
+    p.letters = L"F";
+    QorSoftware::CSimpleDesign frame;
+    CShapeList none;
+    ASSERT_TRUE(adapter.FitFrameAroundDesign(&p, design, frame, 10, none, nullptr));
+    ASSERT_GT(frame.GetStitchCount(), 0u);
+    const RectI box = frame.GetDesignRectangle();
+    EXPECT_NEAR((box.left + box.right) / 2, 1000, 2);
+    EXPECT_NEAR((box.top + box.bottom) / 2, 500, 2);
+    EXPECT_LT(box.left, 950);
+    EXPECT_GT(box.right, 1050);
+}
+
+// Type numbers of the objects the split moves about.
+std::vector<uint32_t> TypesOf(const CShapeList& list)
+{
+    std::vector<uint32_t> out;
+    for (const auto& e : list.entries())
+        if (e && e->object)
+            out.push_back(uint32_t(e->object->ObjectName()));
+    return out;
+}
+
+TEST(DesignFramer, AppliqueFrameSplitsItsPiecesIntoThePreparation)
+{
+    CShapeList shape;
+    FillFrame(shape, 100, 50);
+    // Frame: colour, five jumps, border run; then a running tack before the appliqué
+    // area and a running outline after it.
+    shape.pop_back();
+    shape.push_back(std::unique_ptr<ShapeListObjects::MyObject>(RunThrough({{-150, -100}, {150, -100}})));
+    const std::vector<PointI> corners{{-140, -90}, {140, -90}, {140, 90}, {-140, 90}};
+    const std::vector<ShapeListObjects::ECurvePointType> types(4, ShapeListObjects::ECurvePointType::CornerPoint);
+    auto area = std::make_unique<ShapeListObjects::SArea>(
+        std::make_unique<ShapeListObjects::SFillStitch>(corners.data(), types.data(), 4), true, nullptr, false);
+    area->appliqueMethod = ShapeListObjects::SArea::CutHole;
+    const auto pieces = area->BreakApart(QorSoftware::Qh4::CEmbThread{}, false, false, 1);
+    ASSERT_GE(pieces.size(), 2u);
+    const uint32_t lastPiece = uint32_t(pieces.back()->ObjectName());
+    shape.push_back(std::unique_ptr<ShapeListObjects::MyObject>(std::move(area)));
+    shape.push_back(std::unique_ptr<ShapeListObjects::MyObject>(RunThrough({{-150, 100}, {150, 100}})));
+
+    std::unique_ptr<QorSoftware::Qh4::IEmbSubDesign> prep;
+    const auto frame = FitShapeAroundDesignScaled(shape, RectI{0, 0, 0, 0}, true, 1.0, prep);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(prep);
+    EXPECT_GT(prep->GetStitchCount(), 0u);
+    EXPECT_GT(frame->GetStitchCount(), 0u);
+
+    // The shape holds the whole frame in sewing order: the preparation (colour, the
+    // tack, every piece but the last), then the frame (its colour, the last piece, the
+    // outline); the inner outline's jumps are gone.
+    std::vector<uint32_t> expected{kTypeColourChange, 3};
+    for (std::size_t k = 0; k + 1 < pieces.size(); ++k)
+        expected.push_back(uint32_t(pieces[k]->ObjectName()));
+    expected.insert(expected.end(), {kTypeColourChange, lastPiece, 3});
+    EXPECT_EQ(TypesOf(shape), expected);
+
+    // The frame design starts after the preparation: its first stitch is not the tack's.
+    const auto prepStart = QorSoftware::Qh4::StitchAlgorithms::FirstStitch(*prep);
+    const auto frameStart = QorSoftware::Qh4::StitchAlgorithms::FirstStitch(*frame);
+    ASSERT_TRUE(prepStart && frameStart);
+    EXPECT_EQ(prepStart->pt, (PointI{-150, -100}));
+    EXPECT_NE(frameStart->pt, (PointI{-150, -100}));
+}
+
+TEST(DesignFramer, FrameWithoutAppliqueHasNoPreparation)
+{
+    CShapeList shape;
+    FillFrame(shape, 100, 50);
+    std::unique_ptr<QorSoftware::Qh4::IEmbSubDesign> prep;
+    const auto frame = FitShapeAroundDesignScaled(shape, RectI{0, 0, 200, 100}, true, 1.0, prep);
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(prep);
+    // Placed on the box centre; the jumps are left out.
+    EXPECT_EQ(TypesOf(shape), (std::vector<uint32_t>{kTypeColourChange, 3}));
+    const RectI box = QorSoftware::Qh4::GetBounds(*frame, QorSoftware::Qh4::EGetBounds::Stitches);
+    EXPECT_EQ((box.left + box.right) / 2, 100);
+    EXPECT_EQ((box.top + box.bottom) / 2, 50);
 }
 
 TEST(DesignFramer, FrameFillsAnAreaAndPlacesItsInnerBound)

@@ -2,7 +2,17 @@
 
 #include "LetterFonts.h"
 
+#include "CanFileManager/DesignObjectsSatinType.h"
+#include "Fundamentals/Simd.h"
+
 #include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <random>
 
 namespace LetterLib {
 namespace {
@@ -287,6 +297,176 @@ TEST(LetterLayout, ManyLettersLayOutInOneLine)
     EXPECT_EQ(FirstPointOf(lib.LetterList(9999)).x, 9999 * 74);
 }
 
+// A four-variant font: each code gives its four glyphs.
+std::shared_ptr<QorSoftware::CFontDatabase> QuadFont(const std::map<uint32_t, std::array<Glyph, kVariants>>& glyphs)
+{
+    auto db = std::make_shared<QorSoftware::CFontDatabase>();
+    db->CreateFontDatabaseInMemory();
+    db->header.quadLists = 1;
+    for (const auto& [code, variants] : glyphs) {
+        ShapeListObjects::CShapeList lists[kVariants];
+        QorSoftware::CShapeListQuad quad{{&lists[0], &lists[1], &lists[2], &lists[3]}};
+        for (int v = 0; v < kVariants; ++v)
+            FillGlyph(lists[v], variants[std::size_t(v)]);
+        db->SaveGlyph(quad, code);
+    }
+    return db;
+}
+
+TEST(LetterLayout, FourVariantFontsTakeTheCloserJoin)
+{
+    const Glyph high = Stroke();                 // enters at the foot, leaves at the top
+    const Glyph low = {{{0, 0}, {40, 0}, {-100, 0}}}; // leaves at the foot, behind itself
+    const Glyph topEntry = {{{0, 200}, {40, 0}}};
+    const struct {
+        Glyph aExit1;  // the exit-1 variant of a first letter
+        Glyph bEntry1; // the entry-1 variant of the next letter
+        int32_t first, last;
+    } cases[] = {
+        // Both joins are as long: the plain variants.
+        {high, Stroke(), 0, 0},
+        // The top exit reaches a top entry sooner: exit 1 (variant 2), then entry 1.
+        {high, topEntry, 2, 1},
+        // A foot exit towards a top entry is the longer join.
+        {low, topEntry, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto font = QuadFont({{65, {Stroke(), Stroke(), Stroke(), Stroke()}},
+                                    {uint32_t('a'), {high, high, c.aExit1, high}},
+                                    {uint32_t('b'), {Stroke(), c.bEntry1, Stroke(), Stroke()}}});
+        CLetterLib lib;
+        ASSERT_TRUE(Layout(lib, Params(font, L"ab")));
+        EXPECT_EQ(lib.VariantOf(0), c.first);
+        EXPECT_EQ(lib.VariantOf(1), c.last);
+    }
+    // One letter alone takes variant 0; a one-list font never looks at variants.
+    const auto font = QuadFont({{65, {Stroke(), Stroke(), Stroke(), Stroke()}},
+                                {uint32_t('a'), {high, high, high, high}}});
+    CLetterLib lib;
+    ASSERT_TRUE(Layout(lib, Params(font, L"a")));
+    EXPECT_EQ(lib.VariantOf(0), 0);
+}
+
+TEST(LetterLayout, WideLinesOfTheAGiveTheSpecialGap)
+{
+    const std::vector<ShapeListObjects::ECurvePointType> corner(2, ShapeListObjects::ECurvePointType::CornerPoint);
+    const PointI stroke[] = {{0, 0}, {40, 200}};
+    // Letter size 50 over a reference 200 high: 2.5 design units a font unit.
+    const struct {
+        std::function<std::unique_ptr<ShapeListObjects::MyObject>()> make;
+        int32_t gap;
+    } cases[] = {
+        {[&] { return std::make_unique<ShapeListObjects::SSatinLine>(stroke, ShapeListObjects::PointTypeView(corner.data()), 2, 30, ShapeListObjects::kUseDefaultValue); }, 12},
+        {[&] {
+             auto m = std::make_unique<ShapeListObjects::SMotifLine>(stroke, ShapeListObjects::PointTypeView(corner.data()), 2);
+             m->motifWidth = 80;
+             return m;
+         }, 16},
+        {[&] { return RunThrough({stroke[0], stroke[1]}); }, 0},
+    };
+    // An 'A' holding a stroke and the wide line, beside plain 'B's.
+    auto layOut = [](CLetterLib& lib, std::unique_ptr<ShapeListObjects::MyObject> wide) {
+        auto font = MakeFont(Letters(L"B"));
+        ShapeListObjects::CShapeList lists[kVariants];
+        QorSoftware::CShapeListQuad quad{{&lists[0], &lists[1], &lists[2], &lists[3]}};
+        FillGlyph(lists[0], Stroke());
+        lists[0].push_back(std::shared_ptr<ShapeListObjects::MyObject>(std::move(wide)));
+        font->SaveGlyph(quad, 65);
+        return Layout(lib, Params(font, L"BB"));
+    };
+    CLetterLib plain;
+    ASSERT_TRUE(layOut(plain, RunThrough({stroke[0], stroke[1]})));
+    const int32_t plainX = FirstPointOf(plain.LetterList(1)).x;
+    for (const auto& c : cases) {
+        CLetterLib lib;
+        ASSERT_TRUE(layOut(lib, c.make()));
+        EXPECT_EQ(lib.SpecialGap(), c.gap);
+        // Placement and kerning both widen by the special gap.
+        EXPECT_EQ(FirstPointOf(lib.LetterList(1)).x, plainX + c.gap);
+    }
+    // Without an 'A' there is no special gap.
+    CLetterLib lib;
+    LetterParameters p = Params(MakeFont(Letters(L"B")), L"BB");
+    p.refChar = 'B';
+    ASSERT_TRUE(Layout(lib, p));
+    EXPECT_EQ(lib.SpecialGap(), 0);
+}
+
+// The font file's bytes with the record of one glyph spoilt.
+std::vector<uint8_t> DamagedFontBytes(const std::map<uint32_t, Glyph>& glyphs, uint32_t damaged)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "qor-letter-damaged.efnt";
+    EXPECT_TRUE(WriteFontFile(file.wstring(), glyphs));
+    uint32_t offset = 0;
+    {
+        QorSoftware::CFontDatabase db;
+        db.OpenFontDatabase(file.wstring(), true);
+        offset = db.GetLetterMap().entries.at(damaged);
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    for (uint32_t k = 0; k < 4 && offset + k < bytes.size(); ++k)
+        bytes[offset + k] ^= 0xA5;
+    return bytes;
+}
+
+std::shared_ptr<QorSoftware::CFontDatabase> FontFromBytes(const std::vector<uint8_t>& bytes)
+{
+    auto db = std::make_shared<QorSoftware::CFontDatabase>();
+    db->OpenReadOnlyMemoryDatabase(bytes.data(), bytes.size());
+    return db;
+}
+
+TEST(LetterLayout, DamagedAndHollowGlyphsAreSkippedOrFail)
+{
+    // A damaged letter is left out like a missing one; a damaged reference fails.
+    const auto glyphs = Letters(L"ABC");
+    {
+        const auto font = FontFromBytes(DamagedFontBytes(glyphs, 'B'));
+        bool thrown = false;
+        try {
+            ShapeListObjects::CShapeList lists[kVariants];
+            QorSoftware::CShapeListQuad quad{{&lists[0], &lists[1], &lists[2], &lists[3]}};
+            font->LoadGlyph(quad, 'B');
+        } catch (const QorSoftware::CFontDatabase::Exception&) {
+            thrown = true;
+        }
+        EXPECT_TRUE(thrown);
+        CLetterLib lib;
+        const LetterParameters p = Params(font, L"AB\nBC");
+        ASSERT_TRUE(Layout(lib, p));
+        EXPECT_EQ(p.fontLetters, L"AC");
+        EXPECT_EQ(lib.LineEnds()[0], 1);
+    }
+    {
+        CLetterLib lib;
+        EXPECT_FALSE(Layout(lib, Params(FontFromBytes(DamagedFontBytes(glyphs, 'A')), L"ABC")));
+    }
+    // Glyphs of only a colour change, only jumps, or nothing at all lay out or fail,
+    // and stitch without trouble.
+    std::map<uint32_t, Glyph> hollow = Letters(L"A");
+    hollow['e'] = {};
+    auto font = MakeFont(hollow);
+    {
+        ShapeListObjects::CShapeList lists[kVariants];
+        QorSoftware::CShapeListQuad quad{{&lists[0], &lists[1], &lists[2], &lists[3]}};
+        lists[0].push_back(std::shared_ptr<ShapeListObjects::MyObject>(std::make_shared<ShapeListObjects::SColourStitch>(PointI{5, 5})));
+        font->SaveGlyph(quad, 'c');
+        lists[0].clear();
+        lists[0].push_back(std::shared_ptr<ShapeListObjects::MyObject>(std::make_shared<ShapeListObjects::SJumpStitch>(PointI{0, 0}, PointI{30, 0})));
+        font->SaveGlyph(quad, 'j');
+    }
+    for (const wchar_t* text : {L"c", L"j", L"e", L"cje", L"AcAjAe", L"c\nj"}) {
+        CLetterLib lib;
+        LetterParameters p = Params(font, text);
+        p.letterSize = 20;
+        QorSoftware::Qh4::CEmbSubDesign design;
+        ShapeListObjects::CShapeList none;
+        EXPECT_TRUE(lib.CreateLetters(&p, PointI{0, 0}, design, none)) << std::wstring(text).size();
+    }
+}
+
 TEST(LetterGeometry, FastHypotEstimatesDistances)
 {
     const struct {
@@ -307,6 +487,28 @@ TEST(LetterGeometry, SmallestGapIsCappedAndEmptyIsFar)
     EXPECT_EQ(CLetterLib::SmallestGap(a, 2, far, 1), kGapCeiling);
     EXPECT_EQ(CLetterLib::SmallestGap(a, 0, b, 2), kGapCeiling);
     EXPECT_EQ(CLetterLib::SmallestGap(a, 2, b, -1), kGapCeiling);
+}
+
+TEST(LetterGeometry, VectorSmallestGapMatchesThePlainLoop)
+{
+    std::mt19937 random(77);
+    const int32_t extremes[] = {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), -1, 0, 1};
+    // Counts around the lane width, coordinates near, far and at the integer limits.
+    for (int round = 0; round < 200; ++round) {
+        const int countA = 1 + int(random() % 9), countB = 1 + int(random() % 11);
+        const int32_t spread = round % 3 == 0 ? 50 : round % 3 == 1 ? 3000 : std::numeric_limits<int32_t>::max();
+        std::uniform_int_distribution<int32_t> coordinate(-spread, spread);
+        std::vector<PointI> a(static_cast<std::size_t>(countA)), b(static_cast<std::size_t>(countB));
+        for (auto* points : {&a, &b})
+            for (auto& p : *points) {
+                p = {coordinate(random), coordinate(random)};
+                if (random() % 8 == 0)
+                    p.x = extremes[random() % std::size(extremes)];
+            }
+        const int fast = CLetterLib::SmallestGap(a.data(), countA, b.data(), countB);
+        QorSoftware::Simd::PlainKernels plain;
+        EXPECT_EQ(fast, CLetterLib::SmallestGap(a.data(), countA, b.data(), countB)) << "round " << round;
+    }
 }
 
 TEST(LetterGeometry, PutPointsOnLineResamplesSegments)

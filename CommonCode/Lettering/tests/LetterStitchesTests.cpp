@@ -1,4 +1,5 @@
 #include "Lettering/LetterLib/LetterLib.h"
+#include "Lettering/LetterLib/LetterLibZorv.h"
 
 #include "LetterFonts.h"
 #include "Qh4/Emb/SubDesignQueries.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace LetterLib {
@@ -133,6 +135,141 @@ TEST(LetterStitches, FailedLayoutLeavesTheDesign)
     ShapeListObjects::CShapeList none;
     EXPECT_FALSE(lib.CreateLetters(&p, PointI{0, 0}, design, none));
     EXPECT_EQ(design.GetStitchCount(), 1u);
+}
+
+TEST(LetterStitches, OlderStitchListGetsTheSameStitches)
+{
+    CLetterLib lib;
+    const LetterParameters p = Params(L"ab", 1);
+    ShapeListObjects::CShapeList none;
+    CEmbSubDesign direct;
+    ASSERT_TRUE(lib.CreateLetters(&p, PointI{300, 40}, direct, none));
+    CLetterLib_Zorv adapter(&lib);
+    QorSoftware::CSimpleDesign legacy;
+    ASSERT_TRUE(adapter.CreateLetters(&p, PointI{300, 40}, legacy, none));
+    std::vector<PointI> positions;
+    for (const auto& st : legacy.GetStitches())
+        positions.push_back(st.position);
+    std::vector<PointI> expected;
+    for (const auto& st : StitchesOf(direct))
+        expected.push_back(st.pt);
+    // The legacy list opens each colour with a colour-change stitch of its own.
+    ASSERT_GE(positions.size(), expected.size());
+    EXPECT_TRUE(std::search(positions.begin(), positions.end(), expected.begin(), expected.end()) != positions.end());
+
+    // A failed layout still hands over what the engine made: nothing.
+    const LetterParameters missing = Params(L"XYZ", 1);
+    EXPECT_FALSE(adapter.CreateLetters(&missing, PointI{0, 0}, legacy, none));
+    EXPECT_EQ(legacy.GetStitchCount(), 0u);
+}
+
+QorSoftware::Qh4::CEmbThread NamedThread(const char* code, unsigned char red)
+{
+    return QorSoftware::Qh4::MakeEmbThread(red, 0, 0, 40, QorSoftware::Qh4::MaterialType::Rayon, "Maker", code, code);
+}
+
+// An 'A' in three colour blocks: red, blue, red again.
+std::shared_ptr<QorSoftware::CFontDatabase> ColouredFont()
+{
+    auto db = std::make_shared<QorSoftware::CFontDatabase>();
+    db->CreateFontDatabaseInMemory();
+    ShapeListObjects::CShapeList lists[4];
+    const Polyline strokes[] = {{{0, 0}, {40, 200}}, {{40, 200}, {0, 200}}, {{0, 200}, {40, 0}}};
+    const char* codes[] = {"red", "blue", "red"};
+    for (int k = 0; k < 3; ++k) {
+        lists[0].push_back(std::shared_ptr<ShapeListObjects::MyObject>(std::make_shared<ShapeListObjects::SColourStitch>(
+            strokes[k].front(), NamedThread(codes[k], k == 1 ? 10 : 200))));
+        lists[0].push_back(std::unique_ptr<ShapeListObjects::MyObject>(RunThrough(strokes[k])));
+    }
+    QorSoftware::CShapeListQuad quad{{&lists[0], &lists[1], &lists[2], &lists[3]}};
+    db->SaveGlyph(quad, 65);
+    return db;
+}
+
+TEST(LetterStitches, FontColoursAreTheDistinctThreadsOfA)
+{
+    ShapeListObjects::CShapeList none;
+    std::vector<QorSoftware::Qh4::CEmbThread> colours{NamedThread("stale", 1)};
+    EXPECT_TRUE(GetFontColours(ColouredFont(), 12, none, colours));
+    ASSERT_EQ(colours.size(), 2u);
+    EXPECT_EQ(colours[0].serialNumber, "red");
+    EXPECT_EQ(colours[1].serialNumber, "blue");
+}
+
+TEST(LetterStitches, ReplacementColoursCollectAndSwapThreads)
+{
+    CLetterLib lib;
+    LetterParameters p = Params(L"A", 1);
+    p.font = ColouredFont();
+    ShapeListObjects::CShapeList none;
+    CEmbSubDesign design;
+    ASSERT_TRUE(lib.CreateLetters(&p, {}, design, none));
+    std::vector<QorSoftware::Qh4::CEmbThread> used{NamedThread("blue", 10)};
+    std::vector<std::pair<QorSoftware::Qh4::CEmbThread, QorSoftware::Qh4::CEmbThread>> swaps{
+        {NamedThread("red", 200), NamedThread("green", 0)}};
+    EXPECT_TRUE(lib.CreateFontStitches(&p, design, none, {&used, &swaps}));
+    // Known threads are not added twice; red joins the collection.
+    ASSERT_EQ(used.size(), 2u);
+    EXPECT_EQ(used[1].serialNumber, "red");
+    ASSERT_GE(design.GetColourCount(), 2u);
+    std::vector<std::string> blocks;
+    for (std::size_t b = 0; b < design.GetColourCount(); ++b)
+        blocks.push_back(design.GetColour(b).serialNumber);
+    EXPECT_EQ(std::count(blocks.begin(), blocks.end(), "red"), 0);
+    EXPECT_GE(std::count(blocks.begin(), blocks.end(), "green"), 1);
+    EXPECT_EQ(std::count(blocks.begin(), blocks.end(), "blue"), 1);
+
+    // Without a collection a local one serves: the swap still applies.
+    CEmbSubDesign again;
+    EXPECT_TRUE(lib.CreateFontStitches(&p, again, none, {nullptr, &swaps}));
+    for (std::size_t b = 0; b < again.GetColourCount(); ++b)
+        EXPECT_NE(again.GetColour(b).serialNumber, "red");
+}
+
+TEST(LetterStitches, StartAtFirstPointRebuildsTheOpeningColourChange)
+{
+    // The glyph opens with a jump from (0, 100), then a colour change and a stroke at
+    // (30, 0): the design's first colour change is not where the glyph starts.
+    auto fontWith = [](uint16_t engineFlag) {
+        auto db = std::make_shared<QorSoftware::CFontDatabase>();
+        db->CreateFontDatabaseInMemory();
+        db->header.engineFlag = engineFlag;
+        ShapeListObjects::CShapeList lists[4];
+        lists[0].push_back(std::shared_ptr<ShapeListObjects::MyObject>(
+            std::make_shared<ShapeListObjects::SJumpStitch>(PointI{0, 100}, PointI{30, 0})));
+        lists[0].push_back(
+            std::shared_ptr<ShapeListObjects::MyObject>(std::make_shared<ShapeListObjects::SColourStitch>(PointI{30, 0})));
+        lists[0].push_back(std::unique_ptr<ShapeListObjects::MyObject>(RunThrough({{30, 0}, {40, 200}})));
+        QorSoftware::CShapeListQuad quad{{&lists[0], &lists[1], &lists[2], &lists[3]}};
+        db->SaveGlyph(quad, 65);
+        return db;
+    };
+    ShapeListObjects::CShapeList none;
+    std::vector<std::vector<CEmbStitch>> runs;
+    for (uint16_t flag : {0, 1}) {
+        LetterParameters p = Params(L"A", 1);
+        p.font = fontWith(flag);
+        CLetterLib lib;
+        CEmbSubDesign design;
+        ASSERT_TRUE(lib.CreateLetters(&p, {}, design, none));
+        EXPECT_EQ(lib.StartAtFirstPoint(), flag != 0);
+        runs.push_back(StitchesOf(design));
+    }
+    const auto& plain = runs[0];
+    const auto& rebuilt = runs[1];
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(plain[0].stitchType, EmbStitchType::ColourChange);
+    EXPECT_EQ(plain[0].pt, (PointI{30, 0}));
+    // A colour change at the glyph's start, then the old opening as a hidden stitch;
+    // the rest follows unchanged.
+    ASSERT_EQ(rebuilt.size(), plain.size() + 1);
+    EXPECT_EQ(rebuilt[0].stitchType, EmbStitchType::ColourChange);
+    EXPECT_EQ(rebuilt[0].pt, (PointI{0, 100}));
+    EXPECT_EQ(rebuilt[1].stitchType, EmbStitchType::Stitch);
+    EXPECT_EQ(rebuilt[1].pt, (PointI{30, 0}));
+    EXPECT_FALSE(rebuilt[1].visible);
+    for (std::size_t i = 1; i < plain.size(); ++i)
+        EXPECT_EQ(rebuilt[i + 1].pt, plain[i].pt);
 }
 
 TEST(LetterStitches, FontExtraInfoReadsSizeLimits)

@@ -117,6 +117,17 @@ TEST(MotifFill, NonPositiveStepFromNegativeGapsIsTakenAsOne)
     }
 }
 
+TEST(MotifFill, CanvasBeyondItsPointCapIsNotLaid)
+{
+    FillFixture f; // rows one unit apart over 2 m: tens of millions of points
+    f.Outline(Rect(0, 0, 20000, 20000));
+    f.fill.rowStepToMotif1 = f.fill.rowStepToMotif2 = 1;
+    f.canvas = {{7, 7}};
+    EXPECT_FALSE(f.Canvas());
+    EXPECT_EQ(f.canvas, (std::vector<PointI>{{7, 7}}));
+    EXPECT_EQ(f.fill.CreateMotifFill(), 1);
+}
+
 TEST(MotifFill, QuickFillCoversAWiderRectangleUnclipped)
 {
     FillFixture f;

@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace QorSoftware {
+struct CAbsStitch;
+} // namespace QorSoftware
+
 namespace ShapeListObjects {
 
 class CSatinArea {
@@ -90,6 +94,43 @@ public:
     double EdgeTravel(PointI from, PointI to, std::vector<PointI>& output);
     std::pair<PointI, double> StitchEdgeType(int32_t pixel, std::vector<PointI>& output);
 
+    // Section-by-section stitching (SatinAreaSectionStitching.cpp): middle sections as
+    // satins between their rungs, the caps as fans parallel to their rungs. Section
+    // numbers and pixels outside the area are clamped or do nothing.
+    struct CLine {
+        PointI first;  // the end nearer the rung's negative side
+        PointI second;
+    };
+    struct VerticalScanLine {
+        int32_t column = 0;
+        int32_t smallest = 2147483647;
+        int32_t largest = -2147483647;
+    };
+    static constexpr std::size_t kCapLineReserve = 1000;
+
+    void CalculateStitchEndData();
+    void StitchSectionForwards(std::vector<PointI>& output, int32_t section, bool parity,
+                               CStitchManager::PatternInfo* pattern);
+    void StitchSectionBackwards(std::vector<PointI>& output, int32_t section, bool parity,
+                                CStitchManager::PatternInfo* pattern);
+    PointI StitchSectionBackwardsEvaluation(int32_t section, bool parity) const;
+    void PrepareSatinPoints(std::vector<PointI>& first, std::vector<PointI>& second, const CStitchingSection& section,
+                            bool forwards, bool swapSides) const;
+    static void EstimateSatinWidths(const std::vector<PointI>& sideA, const std::vector<PointI>& sideB,
+                                    int32_t& minimum, int32_t& maximum, int32_t& mean, int32_t& median);
+    static bool StitchesAreTooShort(const std::vector<QorSoftware::CAbsStitch>& stitches, int32_t from, int32_t to);
+    void ReverseStitchingSectionData(int32_t& a, int32_t& b);
+    std::pair<PointI, double> StitchCase1(std::vector<PointI>& output, int32_t firstSection, int32_t lastSection,
+                                          int32_t endPixel, CStitchManager::PatternInfo* pattern);
+    void StitchCase2(std::vector<PointI>& output, int32_t firstSection, int32_t lastSection, int32_t endPixel,
+                     CStitchManager::PatternInfo* pattern, bool keepOrder);
+    std::pair<PointI, double> StitchCase4(std::vector<PointI>& output, int32_t unused, int32_t lastSection,
+                                          int32_t endPixel, CStitchManager::PatternInfo* pattern);
+
+    // Lines across each cap one unit apart, from the rung (index 0) to the tip.
+    std::vector<CLine> startCapEndData;
+    std::vector<CLine> endCapEndData;
+
     // The pixel line's points; the lookup is reloaded.
     void SetPixelLine(std::vector<PointI> pixels);
     const std::vector<PointI>& PixelLine() const { return m_pixels; }
@@ -110,6 +151,13 @@ private:
     int32_t SectionOfPixel(int32_t pixel) const;
     void CopySide(int32_t start, int32_t end, bool forward, std::vector<PointI>& side) const;
     std::vector<PointI> EdgePath(int32_t from, int32_t to, bool forward) const;
+    void MakeCapLines(int32_t from, int32_t to, std::vector<CLine>& lines) const;
+    // The cap's fan from the lines at the given positions, starting on side !parity.
+    void StitchCap(std::vector<PointI>& output, const std::vector<CLine>& lines, bool parity, bool backwards,
+                   bool fromTip, CStitchManager::PatternInfo* pattern);
+    void StitchMiddle(std::vector<PointI>& output, int32_t section, bool parity, bool forwards,
+                      CStitchManager::PatternInfo* pattern);
+    int32_t CapStitchCount(std::size_t lines, bool backwards) const;
 
     std::vector<DirectionLine> m_rungs;
     std::unique_ptr<std::vector<PointI>> m_keptHead;
