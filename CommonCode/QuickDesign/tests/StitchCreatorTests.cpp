@@ -349,4 +349,18 @@ TEST(StitchCreators, AreaJudgedSatinBecomesSatinObjectsThroughTheOutlineConverte
         satins += dynamic_cast<ShapeListObjects::SSatinArea*>(entry->object.get()) != nullptr;
     EXPECT_GT(satins, 0u);
     ExpectOnArea(list, *stroke, 2);
+
+    // Two bars meeting at one pixel corner: the outline touches itself, the source works
+    // five times larger, and the objects still come back on the area.
+    auto touching = Drawn(
+        120, 80, [](int x, int y) { return (x < 60 && y < 40 && y >= 10) || (x >= 60 && y >= 40 && y < 70); },
+        {10, 20});
+    run.ForceSatinStitchType(*touching, p);
+    ASSERT_TRUE(touching->creator);
+    EXPECT_EQ(touching->creator->GetType(), CImageToCanConverter::Satin);
+    CShapeList touchingList;
+    touching->creator->ExtractCanObjects(touchingList, true, false, false, touching->stitchStart, touching->stitchEnd,
+                                         errors);
+    EXPECT_FALSE(touchingList.empty());
+    ExpectOnArea(touchingList, *touching, 2);
 }
