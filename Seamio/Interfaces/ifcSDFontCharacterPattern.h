@@ -2,6 +2,15 @@
 // A character of a sewing font: font parameters and stitches.
 
 #include "Seamio/Interfaces/SDTypes.h"
+#include "Seamio/Interfaces/ifcSDFontUniqueVal.h"
+
+// A character's font, code point and spacing to its neighbours (micrometres).
+struct SD_FONT_CHARACTER_PARAMETERS {
+    ifcSDFontUniqueVal uniqueFontId;
+    unsigned short unicode = 0;
+    int kerningBefore = 0;
+    int kerningAfter = 0;
+};
 
 class ifcSDFontCharacterPattern {
 public:

@@ -3,6 +3,13 @@
 
 #include "Seamio/Interfaces/SDTypes.h"
 
+// Where an item of a sequence stands (micrometres), written by the property update.
+struct SD_RELATIVE_PROPERTIES {
+    int x = 0;
+    int y = 0;
+    int z = 0;
+};
+
 class ifcSDPattern;
 class ifcSDPatternIterator;
 class ifcSDPatternSelection;

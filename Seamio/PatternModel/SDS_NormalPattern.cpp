@@ -32,6 +32,59 @@ ifcSDNormalPatternCreate* stamped(SDS_NormalPattern* pattern)
 }
 } // namespace
 
+float SDS_SizeFactor(unsigned int size, int minimum, int maximum) { return factorOf(size, minimum, maximum); }
+
+void SDS_ScaleAndMirrorProperties(SD_GEOMETRIC_PROPERTIES& g, SD_DYNAMIC_PROPERTIES& d, float wf, float lf,
+    bool mirrorWidth, bool mirrorLength)
+{
+    auto scalePair = [](int& lo, int& hi, float f) {
+        int span = sub32(hi, lo);
+        lo = scaled(lo, f);
+        hi = add32(lo, scaled(span, f));
+    };
+    scalePair(g.minX, g.maxX, wf);
+    scalePair(g.minNeedleX, g.maxNeedleX, wf);
+    g.endX = scaled(g.endX, wf);
+    g.endZ = scaled(g.endZ, wf);
+    scalePair(g.minY, g.maxY, lf);
+    g.endY = scaled(g.endY, lf);
+    d.maxStepX = scaled(d.maxStepX, wf);
+    d.maxStepXRepeated = scaled(d.maxStepXRepeated, wf);
+    d.minSideStep = scaled(d.minSideStep, wf);
+    d.maxSideStep = scaled(d.maxSideStep, wf);
+    d.maxFeedChange = scaled(d.maxFeedChange, lf);
+    d.maxFeedChangeRepeated = scaled(d.maxFeedChangeRepeated, lf);
+    d.maxForwardFeed = scaled(d.maxForwardFeed, lf);
+    d.maxBackwardFeed = scaled(d.maxBackwardFeed, lf);
+    d.firstFeed = scaled(d.firstFeed, lf);
+    d.lastFeed = scaled(d.lastFeed, lf);
+    if (mirrorWidth) {
+        int minX = g.minX, minNeedle = g.minNeedleX;
+        g.minX = sub32(0, g.maxX);
+        g.maxX = sub32(0, minX);
+        g.minNeedleX = sub32(0, g.maxNeedleX);
+        g.maxNeedleX = sub32(0, minNeedle);
+        g.startPosition = sub32(0, g.startPosition);
+        g.endX = sub32(0, g.endX);
+        g.endZ = sub32(0, g.endZ);
+    }
+    if (mirrorLength) {
+        // Sewn backwards, the pattern starts where it ended.
+        int advance = add32(g.endX, g.endZ);
+        g.startPosition = add32(g.startPosition, g.endX);
+        g.minX = sub32(g.minX, advance);
+        g.maxX = sub32(g.maxX, advance);
+        g.minNeedleX = sub32(g.minNeedleX, g.endX);
+        g.maxNeedleX = sub32(g.maxNeedleX, g.endX);
+        int minY = g.minY;
+        g.minY = sub32(g.endY, g.maxY);
+        g.maxY = sub32(g.endY, minY);
+        g.endX = sub32(0, g.endX);
+        g.endZ = sub32(0, g.endZ);
+        std::swap(d.firstFeed, d.lastFeed);
+    }
+}
+
 void SDS_InstallNormalStitchIteratorMaker(SDS_NormalStitchIteratorMaker maker) { gNormalStitchIteratorMaker = maker; }
 
 SDS_NormalPatternWorkSet::SDS_NormalPatternWorkSet(SDS_NormalPatternWorkSet const* source, SDS_PatternWorkSet const* parent)
@@ -110,78 +163,14 @@ void SDS_NormalPattern::updateProperties()
         getItsSDS_PatternProperties()->SetDynamicProperties(SD_DYNAMIC_PROPERTIES());
         return;
     }
-    SD_SETTING U = ws->GetUserSettings();
-    SD_SCALE_SETTINGS C = ws->GetScaleSettings();
     SD_GEOMETRIC_PROPERTIES A = added->GetGeometricProperties();
     int xExtent = sub32(A.maxX, A.minX), yExtent = sub32(A.maxY, A.minY);
-    if (C.scaleKind == SD_SCALE_KIND_RELATIVE) {
-        SDConvertRelativeScale(C, yExtent, xExtent);
-        ws->SetScaleSettings(C, 1);
-    }
-    SD_SETTING S = ws->GetSettings();
-    S.scaleKind = SD_SCALE_KIND_MICROMETRES;
-    S.length = C.lengthDefault;
-    S.width = C.widthDefault;
-    ws->SetSettings(S, 1);
-    if (U.scaleKind == SD_SCALE_KIND_RELATIVE) {
-        U.scaleKind = SD_SCALE_KIND_MICROMETRES;
-        U.length = SDRelativeToMicrometres(U.length, yExtent);
-        U.width = SDRelativeToMicrometres(U.width, xExtent);
-    }
-    if (U.length < C.lengthMin || U.length > C.lengthMax) U.length = C.lengthDefault;
-    if (U.width < C.widthMin || U.width > C.widthMax) U.width = C.widthDefault;
-    ws->SetUserSettings(U, 1);
+    ws->SettleSizes(yExtent, xExtent, true);
 
     SD_GEOMETRIC_PROPERTIES g = itsSDS_StitchDataHandler.GetGeometricProperties();
     SD_DYNAMIC_PROPERTIES d = itsSDS_StitchDataHandler.GetDynamicProperties();
-    float wf = factorOf(GetWidth(), g.minX, g.maxX);
-    float lf = factorOf(GetLength(), g.minY, g.maxY);
-    auto scalePair = [](int& lo, int& hi, float f) {
-        int span = sub32(hi, lo);
-        lo = scaled(lo, f);
-        hi = add32(lo, scaled(span, f));
-    };
-    scalePair(g.minX, g.maxX, wf);
-    scalePair(g.minNeedleX, g.maxNeedleX, wf);
-    g.endX = scaled(g.endX, wf);
-    g.endZ = scaled(g.endZ, wf);
-    scalePair(g.minY, g.maxY, lf);
-    g.endY = scaled(g.endY, lf);
-    d.maxStepX = scaled(d.maxStepX, wf);
-    d.maxStepXRepeated = scaled(d.maxStepXRepeated, wf);
-    d.minSideStep = scaled(d.minSideStep, wf);
-    d.maxSideStep = scaled(d.maxSideStep, wf);
-    d.maxFeedChange = scaled(d.maxFeedChange, lf);
-    d.maxFeedChangeRepeated = scaled(d.maxFeedChangeRepeated, lf);
-    d.maxForwardFeed = scaled(d.maxForwardFeed, lf);
-    d.maxBackwardFeed = scaled(d.maxBackwardFeed, lf);
-    d.firstFeed = scaled(d.firstFeed, lf);
-    d.lastFeed = scaled(d.lastFeed, lf);
-    if (GetMirrorWidth()) {
-        int minX = g.minX, minNeedle = g.minNeedleX;
-        g.minX = sub32(0, g.maxX);
-        g.maxX = sub32(0, minX);
-        g.minNeedleX = sub32(0, g.maxNeedleX);
-        g.maxNeedleX = sub32(0, minNeedle);
-        g.startPosition = sub32(0, g.startPosition);
-        g.endX = sub32(0, g.endX);
-        g.endZ = sub32(0, g.endZ);
-    }
-    if (GetMirrorLength()) {
-        // Sewn backwards, the pattern starts where it ended.
-        int advance = add32(g.endX, g.endZ);
-        g.startPosition = add32(g.startPosition, g.endX);
-        g.minX = sub32(g.minX, advance);
-        g.maxX = sub32(g.maxX, advance);
-        g.minNeedleX = sub32(g.minNeedleX, g.endX);
-        g.maxNeedleX = sub32(g.maxNeedleX, g.endX);
-        int minY = g.minY;
-        g.minY = sub32(g.endY, g.maxY);
-        g.maxY = sub32(g.endY, minY);
-        g.endX = sub32(0, g.endX);
-        g.endZ = sub32(0, g.endZ);
-        std::swap(d.firstFeed, d.lastFeed);
-    }
+    SDS_ScaleAndMirrorProperties(g, d, factorOf(GetWidth(), g.minX, g.maxX), factorOf(GetLength(), g.minY, g.maxY),
+        GetMirrorWidth() != 0, GetMirrorLength() != 0);
     getItsSDS_PatternProperties()->SetGeometricProperties(g);
     getItsSDS_PatternProperties()->SetDynamicProperties(d);
 }
@@ -196,12 +185,6 @@ int SDS_NormalPattern::WidthMirror()
     }
     return changed;
 }
-
-void SDS_NormalPattern::LengthBalanceLimit(int& low, int& high) const { balanceLimits(this, true, low, high); }
-
-void SDS_NormalPattern::WidthBalanceLimit(int& low, int& high) const { balanceLimits(this, false, low, high); }
-
-void SDS_NormalPattern::SetMaxNumberOfRepetitions(unsigned int count) { setMaxRepetitionsAndTell(count); }
 
 unsigned int SDS_NormalPattern::GetControllableProperties() const
 {
@@ -295,18 +278,10 @@ ifcSDStitchIterator* SDS_NormalPattern::CreateStitchIterator(unsigned int mode)
 
 SDS_IfcSewingIterator* SDS_NormalPattern::createSewingIterator(unsigned int mode)
 {
-    SDS_SewingIteratorMaker maker = SDS_GetSewingIteratorMaker();
-    ifcSDStitchIterator* stitches = CreateStitchIterator(mode);
-    SDS_IfcSewingIterator* iterator = maker ? maker(static_cast<ifcSDNormalPatternCreate*>(this), stitches) : nullptr;
-    if (!iterator) {
-        delete stitches;
-        return nullptr;
-    }
     unsigned int refresh = autoRefreshMode;
     if (itsSDS_StitchDataHandler.GetGeometricProperties().hasCommand11) refresh &= ~kWidthFixedRefresh;
     (void)kTaperingRefresh; // tapering decoration comes with the sewing iterators' tapering helper
-    iterator->SetAutoRefreshMode(refresh);
-    return handleIteratorPrefetchDecoration(mode, iterator);
+    return SDS_MakeSewingIterator(this, static_cast<ifcSDNormalPatternCreate*>(this), CreateStitchIterator(mode), refresh, mode);
 }
 
 ifcSDNormalPatternCreate* SDS_NormalPatternFactory::Create() { return stamped(new SDS_NormalPattern(SD_TYPE_PATTERN)); }

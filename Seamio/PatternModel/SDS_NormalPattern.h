@@ -86,35 +86,12 @@ public:
     void DensityLimit(int& low, int& high) const override { low = high = 1; }
 
     // Settings that notify their change
-    int ThreadPortionDec() override { return told(threadPortionOperation(SDS_PATTERN_OPERATION_DEC), SDS_STATUS_THREAD); }
-    int ThreadPortionInc() override { return told(threadPortionOperation(SDS_PATTERN_OPERATION_INC), SDS_STATUS_THREAD); }
-    int ThreadPortionSet(int p) override { return told(SDS_Pattern::ThreadPortionSet(p), SDS_STATUS_THREAD); }
-    int ThreadTensionSet(unsigned char t) override { return told(SDS_Pattern::ThreadTensionSet(t), SDS_STATUS_THREAD); }
-    int ThreadTensionInc() override { return told(SDS_Pattern::ThreadTensionInc(), SDS_STATUS_THREAD); }
-    int ThreadTensionDec() override { return told(SDS_Pattern::ThreadTensionDec(), SDS_STATUS_THREAD); }
-    int PresserFootPressureInc() override { return told(SDS_Pattern::PresserFootPressureInc(), SDS_STATUS_PRESSER_FOOT); }
-    int PresserFootPressureDec() override { return told(SDS_Pattern::PresserFootPressureDec(), SDS_STATUS_PRESSER_FOOT); }
-    int LengthBalanceInc() override { return told(SDS_Pattern::LengthBalanceInc(), SDS_STATUS_LENGTH_BALANCE); }
-    int LengthBalanceDec() override { return told(SDS_Pattern::LengthBalanceDec(), SDS_STATUS_LENGTH_BALANCE); }
-    int WidthBalanceInc() override { return told(SDS_Pattern::WidthBalanceInc(), SDS_STATUS_WIDTH_BALANCE); }
-    int WidthBalanceDec() override { return told(SDS_Pattern::WidthBalanceDec(), SDS_STATUS_WIDTH_BALANCE); }
-    int LengthInc() override { return resized(SDS_Pattern::LengthInc(), 0x420); }
-    int LengthDec() override { return resized(SDS_Pattern::LengthDec(), 0x420); }
-    int LengthScale(float f) override { return resized(SDS_Pattern::LengthScale(f), 0x420); }
+    SDS_PATTERN_TOLD_ADJUSTMENTS(SDS_Pattern)
+    SDS_PATTERN_RESIZED_ADJUSTMENTS(SDS_Pattern)
     int LengthMirror() override { return resized(SDS_Pattern::LengthMirror(), SDS_STATUS_LENGTH_MIRROR); }
-    int WidthInc() override { return resized(SDS_Pattern::WidthInc(), SDS_STATUS_WIDTH_CHANGE); }
-    int WidthDec() override { return resized(SDS_Pattern::WidthDec(), SDS_STATUS_WIDTH_CHANGE); }
-    int WidthDefault() override { return resized(SDS_Pattern::WidthDefault(), SDS_STATUS_WIDTH_CHANGE); }
-    int WidthScale(float f) override { return resized(SDS_Pattern::WidthScale(f), SDS_STATUS_WIDTH_CHANGE); }
     int WidthMirror() override;
     int NeedleStartPosInc() override { return resized(SDS_Pattern::NeedleStartPosInc() ? 1 : 0, SDS_STATUS_NEEDLE_START); }
     int NeedleStartPosDec() override { return resized(SDS_Pattern::NeedleStartPosDec() ? 1 : 0, SDS_STATUS_NEEDLE_START); }
-    void LengthLimit(int& l, int& h) const override { SDS_Pattern::LengthLimit(l, h); }
-    void WidthLimit(int& l, int& h) const override { SDS_Pattern::WidthLimit(l, h); }
-    void NeedleStartPosLimit(int& l, int& h) const override { SDS_Pattern::NeedleStartPosLimit(l, h); }
-    void LengthBalanceLimit(int& low, int& high) const override;
-    void WidthBalanceLimit(int& low, int& high) const override;
-    void SetMaxNumberOfRepetitions(unsigned int count) override;
 
     void updateProperties() override;
 
@@ -149,6 +126,13 @@ private:
     unsigned int autoRefreshMode = kAutoRefreshMode;
     SDS_StitchDataHandler itsSDS_StitchDataHandler;
 };
+
+// The size over the stitch data's extent (1 without an extent).
+float SDS_SizeFactor(unsigned int size, int minimum, int maximum);
+// Properties of stitch data at a width and length factor, then mirrored in width and
+// (sewn backwards) in length: the one size step of the stitch-data patterns.
+void SDS_ScaleAndMirrorProperties(SD_GEOMETRIC_PROPERTIES& g, SD_DYNAMIC_PROPERTIES& d, float wf, float lf,
+    bool mirrorWidth, bool mirrorLength);
 
 // Stitch iterators over a normal pattern come from the iterators' part of the library.
 using SDS_NormalStitchIteratorMaker = ifcSDStitchIterator* (*)(SDS_NormalPattern* pattern, unsigned int mode);

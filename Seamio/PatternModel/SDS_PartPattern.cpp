@@ -372,26 +372,9 @@ void SDS_PartPattern::updateProperties()
     }
     SD_GEOMETRIC_PROPERTIES R = itsSDS_PatternPropertiesRaw->GetGeometricProperties();
     int rawWidth = sub32(R.maxX, R.minX), rawLength = sub32(R.maxY, R.minY);
-    // 2. Relative scale settings.
-    if (C.scaleKind == SD_SCALE_KIND_RELATIVE) {
-        SDConvertRelativeScale(C, rawLength, rawWidth);
-        ws->SetScaleSettings(C, 1);
-    }
-    // 3. Base settings.
-    SD_SETTING base = ws->GetSettings();
-    base.scaleKind = SD_SCALE_KIND_MICROMETRES;
-    base.length = C.lengthDefault;
-    base.width = C.widthDefault;
-    ws->SetSettings(base, 1);
-    // 4. Relative user values.
-    if (U.scaleKind == SD_SCALE_KIND_RELATIVE) {
-        U.scaleKind = SD_SCALE_KIND_MICROMETRES;
-        U.length = SDRelativeToMicrometres(U.length, rawLength);
-        U.width = SDRelativeToMicrometres(U.width, rawWidth);
-        if (U.length < C.lengthMin || U.length > C.lengthMax) U.length = C.lengthDefault;
-        if (U.width < C.widthMin || U.width > C.widthMax) U.width = C.widthDefault;
-        ws->SetUserSettings(U, 1);
-    }
+    // 2. to 4. Relative scale settings and user values, base settings.
+    U = ws->SettleSizes(rawLength, rawWidth, false);
+    C = ws->GetScaleSettings();
     // 5. Width scale.
     unsigned int W = userWidth();
     if (U.width != SD_SIZE_NOT_SET) {

@@ -183,3 +183,30 @@ bool SDS_PatternWorkSet::ValidatePortionValue(int& portion)
     portion = kDefaultThreadPortion;
     return true;
 }
+
+SD_SETTING SDS_PatternWorkSet::SettleSizes(int lengthExtent, int widthExtent, bool keepUserInScale)
+{
+    SD_SETTING U = GetUserSettings();
+    SD_SCALE_SETTINGS C = GetScaleSettings();
+    if (C.scaleKind == SD_SCALE_KIND_RELATIVE) {
+        SDConvertRelativeScale(C, lengthExtent, widthExtent);
+        SetScaleSettings(C, 1);
+    }
+    SD_SETTING base = GetSettings();
+    base.scaleKind = SD_SCALE_KIND_MICROMETRES;
+    base.length = C.lengthDefault;
+    base.width = C.widthDefault;
+    SetSettings(base, 1);
+    bool relative = U.scaleKind == SD_SCALE_KIND_RELATIVE;
+    if (relative) {
+        U.scaleKind = SD_SCALE_KIND_MICROMETRES;
+        U.length = SDRelativeToMicrometres(U.length, lengthExtent);
+        U.width = SDRelativeToMicrometres(U.width, widthExtent);
+    }
+    if (relative || keepUserInScale) {
+        if (U.length < C.lengthMin || U.length > C.lengthMax) U.length = C.lengthDefault;
+        if (U.width < C.widthMin || U.width > C.widthMax) U.width = C.widthDefault;
+        SetUserSettings(U, 1);
+    }
+    return U;
+}

@@ -35,6 +35,10 @@ public:
     void SetStaticParameters(SD_PATTERN_STATIC_PARAMETERS value, int level);
     void SetUserSettings(SD_SETTING value, int level);
     void CreateThread();
+    // Relative scale settings and user sizes to micrometres by the stitch extents, the
+    // default sizes to the scale's defaults and, when asked (always for relative ones),
+    // user sizes outside the scale to its defaults; the user settings as they now read.
+    SD_SETTING SettleSizes(int lengthExtent, int widthExtent, bool keepUserInScale);
     // True when a portion above the limit was replaced.
     static bool ValidatePortionValue(int& portion);
 

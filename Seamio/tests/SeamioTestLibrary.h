@@ -11,6 +11,7 @@
 #include "Seamio/PatternModel/SDS_ButtonHolePattern.h"
 #include "Seamio/PatternModel/SDS_NormalPattern.h"
 #include "Seamio/PatternModel/SDS_PartPatternGen.h"
+#include "Seamio/OutlinePatterns/SDS_OutlinePattern.h"
 #include "Seamio/PatternModel/SDS_SewButtonPattern.h"
 #include "Seamio/Services/ServiceLayer.h"
 
@@ -47,10 +48,12 @@ public:
             buttonHole4 = std::make_unique<SDS_ButtonHole4PatternFactory>();
             buttonHole6 = std::make_unique<SDS_ButtonHole6PatternFactory>();
             buttonHole7 = std::make_unique<SDS_ButtonHole7PatternFactory>();
+            outline = std::make_unique<SDS_OutlinePatternFactory>();
         }
     }
     ~SeamioTestLibrary()
     {
+        outline.reset();
         buttonHole7.reset();
         buttonHole6.reset();
         buttonHole4.reset();
@@ -80,4 +83,5 @@ public:
     std::unique_ptr<SDS_ButtonHole4PatternFactory> buttonHole4;
     std::unique_ptr<SDS_ButtonHole6PatternFactory> buttonHole6;
     std::unique_ptr<SDS_ButtonHole7PatternFactory> buttonHole7;
+    std::unique_ptr<SDS_OutlinePatternFactory> outline;
 };

@@ -1,0 +1,3 @@
+#include "Seamio/Interfaces/ifcSDOutlinePatternFactory.h"
+
+SEAMIO_FACTORY_REGISTRATION_BODY(ifcSDOutlinePatternFactory)
