@@ -1,9 +1,11 @@
 #include "SharedCode/ProgramSetup.h"
 
+#include "Databases/ThreadStockImport.h"
 #include "MotifManager/MotifManager.h"
 #include "QuickDesign/OutlineToSatin/OutlineSatinConverter.h"
 #include "StitchAlgorithms/JumpStitchRemoverQh4.h"
 #include "StitchCreation/Beads/BeadStitches.h"
+#include "ThreadLookup/ThreadLookup.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -47,6 +49,10 @@ void InstallProgramServices()
     StitchCreation::Beads::InstallStitchesForBeadsMaker();
     // Motif lines and the motif source of the stitch objects.
     MotifRun::InstallMotifManager();
+    // A new user thread database starts with the default threads and chosen ranges.
+    Data::InstallDefaultUserThreadsImport();
+    // Colour matching to thread ranges reads the thread databases.
+    Data::InstallThreadLookup();
     // Automatic digitizing measures and makes satin areas through the outline converter.
     InstallOutlineSatinConverter();
 }

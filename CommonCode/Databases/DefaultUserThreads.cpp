@@ -30,4 +30,11 @@ void InitializeWithDefaultUserThreads(CThreadColourDB& db, bool force)
         import(db);
 }
 
+void InitializeWithDefaultUserThreads(bool force)
+{
+    CThreadColourDB db;
+    if (db.TryOpen(false))
+        InitializeWithDefaultUserThreads(db, force);
+}
+
 } // namespace QorSoftware::Data

@@ -11,6 +11,8 @@ class CThreadColourDB;
 // database is open and either force is set or it holds no user thread and is writable;
 // otherwise does nothing.
 void InitializeWithDefaultUserThreads(CThreadColourDB& db, bool force);
+// The same over the user database at its default place, closed again on return.
+void InitializeWithDefaultUserThreads(bool force);
 
 using DefaultUserThreadsImport = std::function<void(CThreadColourDB& db)>;
 void SetDefaultUserThreadsImport(DefaultUserThreadsImport import);

@@ -98,6 +98,26 @@ void FillVariegationFromString(Qh4::CEmbThread& thread, const std::string& text)
     }
 }
 
+void FillVariegationFromString(ColourData& data, const std::string& text)
+{
+    constexpr std::uint32_t kClearedLength = 10;
+    for (std::size_t i = 1; i < kMaxThreadColours; ++i)
+        data.colours[i] = 0;
+    for (std::uint32_t& length : data.lengths)
+        length = kClearedLength;
+    const auto pieces = Tokenize(text, ",", false);
+    std::size_t j = 0;
+    for (std::size_t k = 0; k < pieces.size() && j < kMaxThreadColours; ++k) {
+        const std::uint32_t value = ReadHex(pieces[k]);
+        if (k == 0)
+            data.blended = value != 0 ? 1 : 0;
+        else if (k % 2 == 1)
+            data.lengths[j++] = value;
+        else
+            data.colours[j] = value;
+    }
+}
+
 } // namespace ThreadData
 
 } // namespace QorSoftware::Data

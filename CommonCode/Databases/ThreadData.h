@@ -2,6 +2,7 @@
 // How a thread colour is stored in a thread table row: the variegation text, the needle
 // effects and the row identifier.
 #include "Qh4Values/EmbThread.h"
+#include "StitchList/ColourData.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,9 @@ std::string ConvertVariegationToString(const Qh4::CEmbThread& thread);
 // third on append an entry. Pieces that are no hex number read as 0; entries beyond
 // the tenth are not added.
 void FillVariegationFromString(Qh4::CEmbThread& thread, const std::string& text);
+// The same text into the legacy colour record, whose colour 0 and count stay: colours
+// 1 to 9 are cleared and every length set to 10 first; reading stops after length 9.
+void FillVariegationFromString(ColourData& data, const std::string& text);
 
 } // namespace ThreadData
 

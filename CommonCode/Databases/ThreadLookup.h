@@ -22,6 +22,9 @@ public:
     // `thread` untouched, when there is no thread of that name.
     virtual bool GetNearestThread(uint8_t red, uint8_t green, uint8_t blue, std::string manufacturer,
                                   Qh4::CEmbThread& thread) = 0;
+    // The thread of the same range nearest to the thread's first colour; empty for a
+    // thread without colours or a range without threads.
+    virtual optional<Qh4::CEmbThread> GetNearestThread(const Qh4::CEmbThread& thread);
 };
 
 using ThreadDatabasePaths = std::pair<std::wstring, std::wstring>;

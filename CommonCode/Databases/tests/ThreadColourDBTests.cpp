@@ -3,14 +3,18 @@
 #include "Databases/Sqlite3Scope.h"
 #include "Databases/ThreadColourDB.h"
 #include "Databases/ThreadData.h"
+#include "Databases/ThreadStockImport.h"
+#include "Fundamentals/Json/JsonParser.h"
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Qh4Values/ColourEffect.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -731,6 +735,181 @@ TEST(ThreadRowSeeds, WrittenWhenAsked)
                             "3u", "0"})},
         {"real_values", row({"3M", "22.5", "3", "22.9", "27.7", "2-3", "22.0", "21e300", "3,,0", "3u", "0"})},
         {"variegation_text", "1,zz,ff,10,ab,20"},
+    };
+    for (const auto& [name, bytes] : seeds)
+        std::ofstream(root / name, std::ios::binary) << bytes;
+}
+
+namespace {
+
+std::string StockDocument(const std::string& version, const std::string& ranges)
+{
+    return R"({"Spoolery":{"SpooleryJsonVersion":")" + version + R"(","ThreadList":{)" + ranges + "}}}";
+}
+
+std::string StockThread(const std::string& key, const std::string& code, const std::string& colours)
+{
+    return "\"" + key + R"(":{"S*":"1","Sc":"2.5","Sn":"note","Ss":"500","Su":"1","bl":"1","cl":")" + colours +
+           R"(","mt":"3","nm":"N","sID":"","sn":")" + code + R"(","tw":"2"})";
+}
+
+std::vector<std::string> UserCodes(CThreadColourDB& db, const std::string& range)
+{
+    std::vector<std::string> codes;
+    for (const auto& m : db.EnumerateManufacturers())
+        if (m.whichDb == kUser && m.name == range)
+            for (const auto& t : db.EnumerateThreads(m.id, kUser))
+                codes.push_back(t.thread.serialNumber);
+    return codes;
+}
+
+} // namespace
+
+TEST_F(ThreadDbTest, DefaultDocumentSeedsTheDefaultThreadsAndRangesOnce)
+{
+    InstallDefaultUserThreadsImport();
+    auto db = Open();
+    const std::vector<std::string> codes = UserCodes(*db, "My Threads");
+    ASSERT_EQ(codes.size(), 21u);
+    EXPECT_EQ(codes[0], "RaMJ5-1001");
+    EXPECT_EQ(codes[8], "SuLW0-3846");
+    EXPECT_EQ(codes[9], "SpNL5-2");
+    EXPECT_EQ(codes[20], "RaRa5-2296");
+    const auto threads = db->EnumerateThreads(db->EnumerateMyThreadRanges(false).front().manufacturerId, kUser);
+    const Qh4::CEmbThread& purple = threads[2].thread;
+    EXPECT_EQ(purple.nickName, "3CC Purple");
+    EXPECT_EQ(purple.colours.size(), 3u);
+    EXPECT_EQ(purple.threadWeight, 35);
+    EXPECT_EQ(db->GetStockForUserThread(threads[0].id)->starred, true);
+
+    auto chosenNames = [&db] {
+        std::vector<std::string> names;
+        for (const auto& r : db->EnumerateMyThreadRanges(false))
+            names.push_back(r.name + ":" + std::to_string(r.whichDb));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> expected = {"My Threads:1", "Robison-Anton Rayon 40:0", "Sulky Rayon 40:0"};
+    EXPECT_EQ(chosenNames(), expected);
+
+    // Seeding again finds user threads and adds nothing.
+    InitializeWithDefaultUserThreads(*db, false);
+    EXPECT_EQ(UserCodes(*db, "My Threads").size(), 21u);
+    // A user who emptied the threads but kept the chosen system ranges gets them once.
+    for (const auto& t : threads)
+        ASSERT_TRUE(db->DeleteUserThread(t.id));
+    InitializeWithDefaultUserThreads(*db, false);
+    EXPECT_EQ(UserCodes(*db, "My Threads").size(), 21u);
+    EXPECT_EQ(chosenNames(), expected);
+    SetDefaultUserThreadsImport(nullptr);
+}
+
+TEST_F(ThreadDbTest, StockImportTakesEveryNumericKeyInOrderWithItsStock)
+{
+    auto db = Open();
+    const std::string document = StockDocument(
+        "1.0", R"("Empty":{},"Mine":{)" + StockThread("5", "five", "255") + "," + StockThread("10", "ten", "255") + "," +
+                   StockThread("2", "two", "255") + "," + StockThread("x", "letter", "255") + "}");
+    ASSERT_TRUE(PopulateFromJson(*db, document));
+    EXPECT_EQ(UserCodes(*db, "Mine"), (std::vector<std::string>{"two", "five", "ten"}));
+    EXPECT_TRUE(UserCodes(*db, "Empty").empty());
+    std::int32_t mine = -1;
+    for (const auto& m : db->EnumerateManufacturers())
+        if (m.whichDb == kUser && m.name == "Mine")
+            mine = m.id;
+    const auto threads = db->EnumerateThreads(mine, kUser);
+    ASSERT_EQ(threads.size(), 3u);
+    ASSERT_EQ(threads[0].thread.colours.size(), 1u);
+    EXPECT_EQ(threads[0].thread.colours[0].rgb, 255u);
+    const auto stock = db->GetStockForUserThread(threads[0].id);
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(stock->spoolUnit, 1);
+    EXPECT_FLOAT_EQ(stock->spoolSize, 500);
+    EXPECT_FLOAT_EQ(stock->spoolCount, 2.5f);
+    EXPECT_TRUE(stock->starred);
+    EXPECT_EQ(stock->notes, "note");
+}
+
+TEST_F(ThreadDbTest, RejectedStockDocumentsAddNothing)
+{
+    auto db = Open();
+    const std::string good = StockThread("1", "good", "255");
+    const std::vector<std::string> bad = {
+        "",
+        "not json",
+        StockDocument("1.1", R"("Mine":{)" + good + "}"),
+        R"({"Other":{}})",
+        R"({"Spoolery":{"SpooleryJsonVersion":"1.0"}})",
+        // A broken thread after a good one leaves no thread behind.
+        StockDocument("1.0", R"("Mine":{)" + good + "," + StockThread("2", "bad", "red") + "}"),
+        StockDocument("1.0", R"("Mine":{)" + good + "," + StockThread("2", "bad", "255;ten") + "}"),
+        StockDocument("1.0", R"("Mine":{)" + good + "," + StockThread("2", "bad", "-5") + "}"),
+        StockDocument("1.0", R"("Mine":{)" + good + "," + StockThread("2", "bad", "99999999999") + "}"),
+    };
+    for (const std::string& document : bad) {
+        EXPECT_FALSE(PopulateFromJson(*db, document)) << document;
+        EXPECT_TRUE(db->UserThreadsAreEmpty()) << document;
+    }
+    // The database is usable after a rolled-back import.
+    EXPECT_TRUE(PopulateFromJson(*db, StockDocument("1.0", R"("Mine":{)" + good + "}")));
+    EXPECT_EQ(UserCodes(*db, "Mine"), std::vector<std::string>{"good"});
+    auto readOnly = Open(true);
+    EXPECT_FALSE(PopulateFromJson(*readOnly, StockDocument("1.0", R"("Mine":{)" + good + "}")));
+}
+
+TEST(ThreadStockImport, ThreadObjectsGiveTheirColoursAndWeights)
+{
+    using Colours = std::vector<Qh4::CEmbThread::RGB_Length>;
+    std::string many;
+    for (int i = 0; i < 24; ++i)
+        many += (i ? ";" : "") + std::to_string(i + 1);
+    Colours tenPairs;
+    for (std::uint32_t i = 0; i < 10; ++i)
+        tenPairs.push_back({2 * i + 1, 2 * i + 2});
+    const struct {
+        std::string colours;
+        std::string weight;
+        Colours expected;
+        std::uint8_t expectedWeight;
+    } cases[] = {
+        {"255", "0", {{255, 100}}, 12},
+        {"255;10;65280", "8", {{255, 10}}, 80},
+        {many, "9", tenPairs, 40},
+        {"1;2;3;4", "-1", {{1, 2}, {3, 4}}, 40},
+    };
+    for (const auto& c : cases) {
+        const auto node = Json::Parse(R"({"cl":")" + c.colours + R"(","tw":")" + c.weight +
+                                      R"(","bl":"1","mt":"4","sn":"S1","nm":"Name"})");
+        const Qh4::CEmbThread thread = ColourDataFromNode(node, "Range");
+        EXPECT_EQ(thread.colours, c.expected) << c.colours;
+        EXPECT_EQ(thread.threadWeight, c.expectedWeight) << c.weight;
+        EXPECT_EQ(thread.blend, 1);
+        EXPECT_EQ(thread.materialType, Qh4::MaterialType::MetallicHolographic);
+        EXPECT_EQ(thread.manufacturerName, "Range");
+        EXPECT_EQ(thread.serialNumber, "S1");
+        EXPECT_EQ(thread.nickName, "Name");
+    }
+    // No colours: the default thread unchanged.
+    const Qh4::CEmbThread none = ColourDataFromNode(Json::Parse(R"({"cl":"","sn":"S1"})"), "Range");
+    EXPECT_EQ(none.colours, Qh4::CEmbThread().colours);
+    EXPECT_EQ(none.serialNumber, Qh4::CEmbThread().serialNumber);
+}
+
+TEST(ThreadStockSeeds, WrittenWhenAsked)
+{
+    const char* dir = std::getenv("QOR_DATABASES_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_DATABASES_SEED_DIR is not set";
+    const std::filesystem::path root = std::filesystem::path(dir) / "thread_stock";
+    std::filesystem::create_directories(root);
+    const std::pair<const char*, std::string> seeds[] = {
+        {"default", DefaultUserThreadsDocument()},
+        {"gapped_keys", StockDocument("1.0", R"("Mine":{)" + StockThread("5", "five", "255") + "," +
+                                                 StockThread("1", "one", "255;10;65280") + "}")},
+        {"bad_colour", StockDocument("1.0", R"("Mine":{)" + StockThread("1", "one", "255") + "," +
+                                                StockThread("2", "two", "red;10") + "}")},
+        {"wrong_version", StockDocument("1.1", R"("Mine":{)" + StockThread("1", "one", "255") + "}")},
+        {"no_thread_list", R"({"Spoolery":{"SpooleryJsonVersion":"1.0"}})"},
     };
     for (const auto& [name, bytes] : seeds)
         std::ofstream(root / name, std::ios::binary) << bytes;

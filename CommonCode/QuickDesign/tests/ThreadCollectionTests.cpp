@@ -21,6 +21,7 @@ struct FakeLookup : Data::IThreadLookup {
         {"Rayon", {{255, 255, 255, "1001"}, {0, 0, 0, "1002"}, {255, 0, 0, "1003"}, {0, 0, 255, "1004"}}},
         {"Poly", {{250, 250, 250, "2001"}, {10, 10, 10, "2002"}, {240, 10, 10, "2003"}, {10, 10, 240, "2004"}}},
         {"Empty", {}}};
+    using Data::IThreadLookup::GetNearestThread;
     bool GetNearestThread(uint8_t r, uint8_t g, uint8_t b, std::string manufacturer, Qh4::CEmbThread& thread) override
     {
         const auto it = threads.find(manufacturer);

@@ -31,6 +31,7 @@ uint32_t Rgb(int r, int g, int b)
 // Nearest by squared distance within one manufacturer; remembers what it was asked.
 class MemoryLookup : public Data::IThreadLookup {
 public:
+    using Data::IThreadLookup::GetNearestThread;
     bool GetNearestThread(uint8_t r, uint8_t g, uint8_t b, std::string maker, CEmbThread& out) override
     {
         asked.push_back(Rgb(r, g, b));
