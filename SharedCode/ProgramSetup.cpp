@@ -2,6 +2,7 @@
 
 #include "Databases/ThreadStockImport.h"
 #include "MotifManager/MotifManager.h"
+#include "QuickDesign/OutlineToSatin/OutlineSatinConverter.h"
 #include "StitchAlgorithms/JumpStitchRemoverQh4.h"
 #include "StitchCreation/Beads/BeadStitches.h"
 #include "ThreadLookup/ThreadLookup.h"
@@ -52,6 +53,8 @@ void InstallProgramServices()
     Data::InstallDefaultUserThreadsImport();
     // Colour matching to thread ranges reads the thread databases.
     Data::InstallThreadLookup();
+    // Automatic digitizing measures and makes satin areas through the outline converter.
+    InstallOutlineSatinConverter();
 }
 
 bool MakeFolders(const std::string& path)

@@ -52,7 +52,6 @@ bool CTriangulate_Impl::InitializePoints(int contourCount, const int* pointCount
                 return false;
     for (int s = 0; s < 3; ++s)
         m_vertices.push_back({0, 0, -1, -1, -1});
-    m_firstVertex = m_vertices.data();
     PrepareBuffers();
     return true;
 }
@@ -60,7 +59,6 @@ bool CTriangulate_Impl::InitializePoints(int contourCount, const int* pointCount
 void CTriangulate_Impl::PrepareBuffers()
 {
     m_triangles.assign(size_t(Budget()), CTriangulate::CTriangle{});
-    m_complete.assign(size_t(Budget()), 0);
     m_result.clear();
     m_edges.clear();
     m_edges.reserve(200);
@@ -93,98 +91,69 @@ void CTriangulate_Impl::SetupSuperTriangle()
     m_triangles[0].v[0] = m_nv;
     m_triangles[0].v[1] = m_nv + 1;
     m_triangles[0].v[2] = m_nv + 2;
-    m_complete[0] = 0;
     m_numTriangles = 1;
 }
 
-bool CTriangulate_Impl::CircumCircle(double x1, double y1, double x2, double y2, double x3, double y3, double& cx,
-                                     double& cy, double& r2)
+int CTriangulate_Impl::Orientation(const PointIEx& a, const PointIEx& b, const PointIEx& c)
 {
-    double ax = x1, ay = y1, bx = x2, by = y2, qx = x3, qy = y3;
-    if (y2 == y3) {
-        if (y1 == y2)
-            return false;
-        ax = x3;
-        ay = y3;
-        qx = x1;
-        qy = y1;
-    }
-    if (ay == by) {
-        cx = (ax + bx) / 2;
-        cy = ((ax - qx) * (bx - qx) / (qy - by) + by + qy) / 2;
-    } else {
-        const double m1 = (ax - bx) / (by - ay);
-        const double m2 = (bx - qx) / (qy - by);
-        if (std::fabs(m1 - m2) < 0.0001)
-            return false;
-        cx = (m1 * (ax + bx) - m2 * (bx + qx) + (by + qy) - (ay + by)) / 2 / (m1 - m2);
-        cy = ((ay + by) - m1 * (ax + bx)) / 2 + m1 * cx;
-    }
-    r2 = ((bx - cx) * (bx - cx) + (by - cy) * (by - cy)) * 1.00000001;
-    return true;
+    const __int128 d = __int128(int64_t(b.x) - a.x) * (int64_t(c.y) - a.y) -
+                       __int128(int64_t(b.y) - a.y) * (int64_t(c.x) - a.x);
+    return (d > 0) - (d < 0);
 }
 
-bool CTriangulate_Impl::CoveringCircumCircle(const PointIEx& a, const PointIEx& b, const PointIEx& c, double& cx,
-                                             double& cy, double& r2)
+int CTriangulate_Impl::InCircle(const PointIEx& a, const PointIEx& b, const PointIEx& c, const PointIEx& p)
 {
-    // A corner of the covering triangle lies far from the points, so the slope test of
-    // CircumCircle would take many of its triangles for collinear and never remove
-    // them; only an exactly collinear one has no circle here.
-    const double bx = double(b.x) - a.x, by = double(b.y) - a.y;
-    const double qx = double(c.x) - a.x, qy = double(c.y) - a.y;
-    const double d = 2 * (bx * qy - by * qx);
-    if (d == 0)
-        return false;
-    const double b2 = bx * bx + by * by, q2 = qx * qx + qy * qy;
-    const double ux = (qy * b2 - by * q2) / d;
-    const double uy = (bx * q2 - qx * b2) / d;
-    cx = a.x + ux;
-    cy = a.y + uy;
-    r2 = (ux * ux + uy * uy) * 1.00000001;
-    return true;
+    const int64_t adx = int64_t(a.x) - p.x, ady = int64_t(a.y) - p.y;
+    const int64_t bdx = int64_t(b.x) - p.x, bdy = int64_t(b.y) - p.y;
+    const int64_t cdx = int64_t(c.x) - p.x, cdy = int64_t(c.y) - p.y;
+    const int orientation = Orientation(a, b, c);
+    const int64_t largest = std::max({std::abs(adx), std::abs(ady), std::abs(bdx), std::abs(bdy), std::abs(cdx),
+                                      std::abs(cdy)});
+    if (largest < kExactInCircleLimit) {
+        // Each term stays below 2^122, so the sum is exact in 128 bits.
+        const __int128 al = adx * adx + ady * ady, bl = bdx * bdx + bdy * bdy, cl = cdx * cdx + cdy * cdy;
+        const __int128 det = al * (__int128(bdx) * cdy - __int128(cdx) * bdy) +
+                             bl * (__int128(cdx) * ady - __int128(adx) * cdy) +
+                             cl * (__int128(adx) * bdy - __int128(bdx) * ady);
+        return ((det > 0) - (det < 0)) * orientation;
+    }
+    // Only a covering triangle of points spread over most of the 32-bit range gets here.
+    using LD = long double;
+    const LD al = LD(adx) * adx + LD(ady) * ady, bl = LD(bdx) * bdx + LD(bdy) * bdy, cl = LD(cdx) * cdx + LD(cdy) * cdy;
+    const LD det = al * (LD(bdx) * cdy - LD(cdx) * bdy) + bl * (LD(cdx) * ady - LD(adx) * cdy) +
+                   cl * (LD(adx) * bdy - LD(bdx) * ady);
+    return ((det > 0) - (det < 0)) * orientation;
+}
+
+bool CTriangulate_Impl::IsInsertable(int32_t i) const
+{
+    // Of equal points only the last in sorted (so input) order takes part: a second copy
+    // on a vertex made flat triangles, and merged this way the traced borders that share
+    // pixels keep the triangles they had.
+    return i + 1 >= m_nv || m_vertices[size_t(i)].x != m_vertices[size_t(i + 1)].x ||
+           m_vertices[size_t(i)].y != m_vertices[size_t(i + 1)].y;
+}
+
+bool CTriangulate_Impl::InCircumcircle(const CTriangulate::CTriangle& t, int32_t i) const
+{
+    // Points on the circle count as inside, so cocircular points (pixel grids) join the
+    // newest point; no point of a triangle's edge line outside the edge ever does.
+    return InCircle(m_vertices[size_t(t.v[0])], m_vertices[size_t(t.v[1])], m_vertices[size_t(t.v[2])],
+                    m_vertices[size_t(i)]) >= 0;
 }
 
 void CTriangulate_Impl::RemoveTriangle(int slot)
 {
     --m_numTriangles;
     m_triangles[size_t(slot)] = m_triangles[size_t(m_numTriangles)];
-    m_complete[size_t(slot)] = m_complete[size_t(m_numTriangles)];
 }
 
-void CTriangulate_Impl::SetupEdgeBuffer(double x, double y)
+void CTriangulate_Impl::SetupEdgeBuffer(int32_t i)
 {
     int j = 0;
     while (j < m_numTriangles) {
-        if (m_complete[size_t(j)]) {
-            ++j;
-            continue;
-        }
-        CTriangulate::CTriangle& t = m_triangles[size_t(j)];
-        if (t.circleState == 0) {
-            const PointIEx& a = m_vertices[size_t(t.v[0])];
-            const PointIEx& b = m_vertices[size_t(t.v[1])];
-            const PointIEx& c = m_vertices[size_t(t.v[2])];
-            double cx, cy, r2;
-            const bool covering = t.v[0] >= m_nv || t.v[1] >= m_nv || t.v[2] >= m_nv;
-            if (covering ? CoveringCircumCircle(a, b, c, cx, cy, r2)
-                         : CircumCircle(a.x, a.y, b.x, b.y, c.x, c.y, cx, cy, r2)) {
-                t.centreX = cx;
-                t.centreY = cy;
-                t.radiusSquared = r2;
-                t.radius = std::sqrt(r2);
-                t.circleState = 2;
-            } else {
-                t.circleState = 1;
-            }
-        }
-        if (t.circleState == 1) {
-            ++j;
-            continue;
-        }
-        if (t.centreX + t.radius < x)
-            m_complete[size_t(j)] = 1;
-        const double dx = x - t.centreX, dy = y - t.centreY;
-        if (dx * dx + dy * dy < t.radiusSquared) {
+        const CTriangulate::CTriangle& t = m_triangles[size_t(j)];
+        if (InCircumcircle(t, i)) {
             auto edge = [](int32_t p, int32_t q) { return p < q ? CEdge{p, q} : CEdge{q, p}; };
             m_edges.push_back(edge(t.v[0], t.v[1]));
             m_edges.push_back(edge(t.v[1], t.v[2]));
@@ -216,31 +185,50 @@ void CTriangulate_Impl::RemoveZeroTriangles()
     int j = 0;
     while (j < m_numTriangles) {
         const CTriangulate::CTriangle& t = m_triangles[size_t(j)];
-        const PointIEx& a = m_vertices[size_t(t.v[0])];
-        const PointIEx& b = m_vertices[size_t(t.v[1])];
-        const PointIEx& c = m_vertices[size_t(t.v[2])];
-        // Differences of 32-bit coordinates take 33 bits, their products 66.
-        if (__int128(int64_t(a.y) - c.y) * (int64_t(a.x) - b.x) == __int128(int64_t(a.x) - c.x) * (int64_t(a.y) - b.y))
+        if (Orientation(m_vertices[size_t(t.v[0])], m_vertices[size_t(t.v[1])], m_vertices[size_t(t.v[2])]) == 0)
             RemoveTriangle(j);
         else
             ++j;
     }
 }
 
-bool CTriangulate_Impl::Triangulate()
+void CTriangulate_Impl::FinishTriangles()
+{
+    int j = 0;
+    while (j < m_numTriangles) {
+        CTriangulate::CTriangle& t = m_triangles[size_t(j)];
+        if (t.v[0] >= m_nv || t.v[1] >= m_nv || t.v[2] >= m_nv) {
+            RemoveTriangle(j);
+            continue;
+        }
+        // Ascending vertices, as the filter reads each triangle's edges in that turn.
+        std::sort(std::begin(t.v), std::end(t.v));
+        ++j;
+    }
+    RemoveZeroTriangles();
+}
+
+bool CTriangulate_Impl::BeginRun()
 {
     // A filter run cuts the list to the triangles in use; a new run needs the full budget.
     m_triangles.resize(size_t(Budget()));
-    m_complete.resize(size_t(Budget()));
-    if (m_nv == 0) {
-        m_numTriangles = 0;
-        return true;
-    }
+    m_result.clear();
+    m_numTriangles = 0;
+    if (m_nv == 0)
+        return false;
     SetupSuperTriangle();
+    return true;
+}
+
+bool CTriangulate_Impl::TriangulatePlain()
+{
+    if (!BeginRun())
+        return true;
     for (int32_t i = 0; i < m_nv; ++i) {
-        const double x = m_vertices[size_t(i)].x, y = m_vertices[size_t(i)].y;
+        if (!IsInsertable(i))
+            continue;
         m_edges.clear();
-        SetupEdgeBuffer(x, y);
+        SetupEdgeBuffer(i);
         TagMultipleEdges();
         for (const CEdge& e : m_edges) {
             if (e.a == -1)
@@ -252,19 +240,137 @@ bool CTriangulate_Impl::Triangulate()
             t.v[0] = e.a;
             t.v[1] = e.b;
             t.v[2] = i;
-            m_complete[size_t(m_numTriangles)] = 0;
             ++m_numTriangles;
         }
     }
-    int j = 0;
-    while (j < m_numTriangles) {
-        const CTriangulate::CTriangle& t = m_triangles[size_t(j)];
-        if (t.v[0] >= m_nv || t.v[1] >= m_nv || t.v[2] >= m_nv)
-            RemoveTriangle(j);
-        else
-            ++j;
+    FinishTriangles();
+    return true;
+}
+
+int32_t CTriangulate_Impl::LocateTriangle(int32_t start, int32_t i) const
+{
+    const PointIEx& p = m_vertices[size_t(i)];
+    // A walk towards the point ends in a Delaunay triangulation; the cap only guards it.
+    const size_t cap = 4 * m_mesh.size() + 16;
+    int32_t t = start;
+    for (size_t step = 0; step < cap; ++step) {
+        const MeshTriangle& m = m_mesh[size_t(t)];
+        int32_t next = -1;
+        for (int k = 0; k < 3 && next < 0; ++k)
+            if (Orientation(m_vertices[size_t(m.v[k])], m_vertices[size_t(m.v[(k + 1) % 3])], p) < 0)
+                next = m.n[k];
+        if (next < 0)
+            return t;
+        t = next;
     }
-    RemoveZeroTriangles();
+    for (size_t s = 0; s < m_mesh.size(); ++s) {
+        const MeshTriangle& m = m_mesh[s];
+        bool inside = true;
+        for (int k = 0; k < 3 && inside; ++k)
+            inside = Orientation(m_vertices[size_t(m.v[k])], m_vertices[size_t(m.v[(k + 1) % 3])], p) >= 0;
+        if (inside)
+            return int32_t(s);
+    }
+    return start;
+}
+
+bool CTriangulate_Impl::Triangulate()
+{
+    if (!BeginRun())
+        return true;
+    m_mesh.clear();
+    m_mesh.reserve(size_t(2 * m_nv + 1));
+    {
+        MeshTriangle first;
+        for (int k = 0; k < 3; ++k)
+            first.v[k] = m_nv + k;
+        if (Orientation(m_vertices[size_t(m_nv)], m_vertices[size_t(m_nv + 1)], m_vertices[size_t(m_nv + 2)]) < 0)
+            std::swap(first.v[1], first.v[2]);
+        m_mesh.push_back(first);
+    }
+    m_mark.assign(m_mesh.capacity(), 0);
+    m_byStart.assign(size_t(m_nv) + 3, -1);
+    m_byEnd.assign(size_t(m_nv) + 3, -1);
+    int32_t last = 0;
+    int32_t stamp = 0;
+    std::vector<int32_t> cavity, stack;
+    struct Boundary {
+        int32_t a, b, outer;
+    };
+    std::vector<Boundary> boundary;
+    for (int32_t i = 0; i < m_nv; ++i) {
+        if (!IsInsertable(i))
+            continue;
+        const PointIEx& p = m_vertices[size_t(i)];
+        ++stamp;
+        cavity.clear();
+        boundary.clear();
+        const int32_t found = LocateTriangle(last, i);
+        m_mark[size_t(found)] = stamp;
+        stack.assign(1, found);
+        // Only the triangles whose circle holds the point are visited, with their rim.
+        while (!stack.empty()) {
+            const int32_t t = stack.back();
+            stack.pop_back();
+            cavity.push_back(t);
+            const MeshTriangle& m = m_mesh[size_t(t)];
+            for (int k = 0; k < 3; ++k) {
+                const int32_t nb = m.n[k];
+                if (nb >= 0 && m_mark[size_t(nb)] == stamp)
+                    continue;
+                if (nb >= 0) {
+                    const MeshTriangle& o = m_mesh[size_t(nb)];
+                    if (InCircle(m_vertices[size_t(o.v[0])], m_vertices[size_t(o.v[1])], m_vertices[size_t(o.v[2])],
+                                 p) >= 0) {
+                        m_mark[size_t(nb)] = stamp;
+                        stack.push_back(nb);
+                        continue;
+                    }
+                }
+                boundary.push_back({m.v[k], m.v[(k + 1) % 3], nb});
+            }
+        }
+        // The cavity is star-shaped from the point: one fan over its rim, two more triangles.
+        for (size_t e = 0; e < boundary.size(); ++e) {
+            int32_t slot;
+            if (e < cavity.size()) {
+                slot = cavity[e];
+            } else {
+                slot = int32_t(m_mesh.size());
+                m_mesh.emplace_back();
+                if (m_mark.size() < m_mesh.size())
+                    m_mark.resize(m_mesh.capacity(), 0);
+            }
+            const Boundary& b = boundary[e];
+            MeshTriangle& m = m_mesh[size_t(slot)];
+            m.v[0] = b.a;
+            m.v[1] = b.b;
+            m.v[2] = i;
+            m.n[0] = b.outer;
+            if (b.outer >= 0) {
+                MeshTriangle& o = m_mesh[size_t(b.outer)];
+                for (int k = 0; k < 3; ++k)
+                    if (o.v[k] == b.b && o.v[(k + 1) % 3] == b.a)
+                        o.n[k] = slot;
+            }
+            m_byStart[size_t(b.a)] = slot;
+            m_byEnd[size_t(b.b)] = slot;
+        }
+        for (const Boundary& b : boundary) {
+            MeshTriangle& m = m_mesh[size_t(m_byStart[size_t(b.a)])];
+            m.n[1] = m_byStart[size_t(b.b)];
+            m.n[2] = m_byEnd[size_t(b.a)];
+        }
+        last = m_byStart[size_t(boundary.front().a)];
+    }
+    m_numTriangles = int32_t(m_mesh.size());
+    for (size_t s = 0; s < m_mesh.size(); ++s) {
+        CTriangulate::CTriangle& t = m_triangles[s];
+        t = CTriangulate::CTriangle{};
+        std::copy(std::begin(m_mesh[s].v), std::end(m_mesh[s].v), t.v);
+    }
+    m_mesh.clear();
+    FinishTriangles();
     return true;
 }
 

@@ -19,7 +19,7 @@ class CTriangulate {
 public:
     struct CTriangle {
         int32_t v[3] = {0, 0, 0}; // sorted-vertex indices while working, input indices in results
-        double centreX = 0;
+        double centreX = 0; // circle fields: unused by the exact insertion, left zero
         double centreY = 0;
         double radius = 0;
         double radiusSquared = 0;

@@ -98,7 +98,6 @@ void CTriangulate_Filter::FilterContour(int contour)
         }
     }
     m_impl->m_triangles.resize(size_t(m_impl->m_numTriangles));
-    m_impl->m_complete.resize(size_t(m_impl->m_numTriangles));
 }
 
 } // namespace QorSoftware

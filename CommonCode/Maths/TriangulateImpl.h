@@ -34,13 +34,21 @@ public:
     int GetMaxTriangles() const { return int(m_triangles.size()); }
     void SetupSuperTriangle();
     static void GetTriangleToCoverRect(const CommonTypes::RectI& rect, PointI out[3]);
-    static bool CircumCircle(double x1, double y1, double x2, double y2, double x3, double y3, double& cx,
-                             double& cy, double& r2);
-    static bool CoveringCircumCircle(const PointIEx& a, const PointIEx& b, const PointIEx& c, double& cx,
-                                     double& cy, double& r2);
-    void SetupEdgeBuffer(double x, double y);
+    // Sign of the turn a, b, c (positive counter-clockwise in x right, y up), exact.
+    static int Orientation(const PointIEx& a, const PointIEx& b, const PointIEx& c);
+    // Positive when p lies inside the circle through a, b, c, zero on it; exact while
+    // coordinate differences stay below kExactInCircleLimit.
+    static int InCircle(const PointIEx& a, const PointIEx& b, const PointIEx& c, const PointIEx& p);
+    bool IsInsertable(int32_t i) const;
+    bool InCircumcircle(const CTriangulate::CTriangle& t, int32_t i) const;
+    void SetupEdgeBuffer(int32_t i);
     void TagMultipleEdges();
     void RemoveZeroTriangles();
+    bool BeginRun();
+    void FinishTriangles();
+    // Tests every triangle for each point: the oracle of Triangulate, which walks to the
+    // point and visits only the triangles around it; both make the same triangles.
+    bool TriangulatePlain();
     bool Triangulate();
     int CheckAndFixTriangulation(int repeats);
     const std::vector<CTriangulate::CTriangle>& GeneratedUnsortedTriangles();
@@ -49,13 +57,25 @@ public:
     std::vector<PointI> m_points;
     std::vector<Contour> m_contours;
     std::vector<PointIEx> m_vertices;
-    PointIEx* m_firstVertex = nullptr;
     int32_t m_nv = 0;
     std::vector<CTriangulate::CTriangle> m_triangles;
     int32_t m_numTriangles = 0;
     std::vector<CEdge> m_edges;
-    std::vector<int32_t> m_complete;
     std::vector<CTriangulate::CTriangle> m_result;
+
+    // The fast insertion's mesh: counter-clockwise vertices, n[k] the triangle across the
+    // edge v[k] v[k+1] (-1 on the covering triangle's rim).
+    struct MeshTriangle {
+        int32_t v[3] = {0, 0, 0};
+        int32_t n[3] = {-1, -1, -1};
+    };
+    int32_t LocateTriangle(int32_t start, int32_t i) const;
+    std::vector<MeshTriangle> m_mesh;
+    std::vector<int32_t> m_mark;
+    std::vector<int32_t> m_byStart;
+    std::vector<int32_t> m_byEnd;
+
+    static constexpr int64_t kExactInCircleLimit = int64_t(1) << 30;
 
     int32_t Budget() const { return 4 * m_nv + 5; }
 };

@@ -10,6 +10,7 @@
 #include "Maths/LinePrimitives.h"
 #include "Maths/OffsetPolygon.h"
 #include "Maths/PolygonMeasures.h"
+#include "QuickDesign/OutlineToSatin/OutlineToSatin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,8 +87,8 @@ std::vector<uint64_t> ForcedIndices(const std::vector<PointI>& pixels, const Poi
 
 void CFillCreator::SetupFromBitmap(const CImageArea& area)
 {
-    // Taken from a fresh outline-to-satin parameter record: its satin-like fill pattern.
-    static const int nFillSatinlikePattern = 36;
+    // The satin-like fill pattern of a fresh outline-to-satin parameter record.
+    static const int nFillSatinlikePattern = QorSoftware::COutlineToSatin::CParameters{}.satinLikeFillPattern;
     areaOffset = area.offset;
     if (area.flags & CImageArea::kBackground)
         parameters.fillPattern = nFillSatinlikePattern;

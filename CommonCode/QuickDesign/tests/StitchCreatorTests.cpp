@@ -8,6 +8,7 @@
 #include "DrawnAreas.h"
 #include "QuickDesign/ImageToStitches/ImageToStitches.h"
 #include "QuickDesign/ImageToStitches/StitchCreators.h"
+#include "QuickDesign/OutlineToSatin/OutlineSatinConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -309,4 +310,57 @@ TEST(StitchCreators, EveryCreatorsObjectsStitchOnItsArea)
         EXPECT_LE(b.right, offset.x + 60 + kSlack) << c.name;
         EXPECT_LE(b.bottom, offset.y + 40 + kSlack) << c.name;
     }
+}
+
+TEST(StitchCreators, AreaJudgedSatinBecomesSatinObjectsThroughTheOutlineConverter)
+{
+    CImageToStitches run;
+    run.colours = {ColourData{}};
+    run.colours[0].colours[0] = 0x2040C0;
+    run.colours[0].colourCount = 1;
+    CITCParameters p;
+    p.mmPerPixel = 0.1;
+    // A thick arc without a hole, 3.5 mm across: neither a line nor a block to fill.
+    auto stroke = Drawn(
+        120, 90,
+        [](int x, int y) {
+            const int dx = x - 60, dy = y - 90;
+            return dx * dx + dy * dy < 85 * 85 && dx * dx + dy * dy >= 50 * 50;
+        },
+        {40, 30});
+    struct ClearMaker {
+        ~ClearMaker() { QorSoftware::SetSatinConverterMaker(nullptr); }
+    } clear;
+    // Without a converter nothing measures the area, and it fills.
+    QorSoftware::SetSatinConverterMaker(nullptr);
+    run.DetermineStitchType(*stroke, p);
+    ASSERT_TRUE(stroke->creator);
+    EXPECT_EQ(stroke->creator->GetType(), CImageToCanConverter::Fill);
+    // The engine's own converter measures it and makes its satin objects.
+    QorSoftware::InstallOutlineSatinConverter();
+    run.DetermineStitchType(*stroke, p);
+    ASSERT_TRUE(stroke->creator);
+    EXPECT_EQ(stroke->creator->GetType(), CImageToCanConverter::Satin);
+    CShapeList list;
+    CImageToCanConverter::Errors errors;
+    stroke->creator->ExtractCanObjects(list, true, false, false, stroke->stitchStart, stroke->stitchEnd, errors);
+    size_t satins = 0;
+    for (const auto& entry : list.entries())
+        satins += dynamic_cast<ShapeListObjects::SSatinArea*>(entry->object.get()) != nullptr;
+    EXPECT_GT(satins, 0u);
+    ExpectOnArea(list, *stroke, 2);
+
+    // Two bars meeting at one pixel corner: the outline touches itself, the source works
+    // five times larger, and the objects still come back on the area.
+    auto touching = Drawn(
+        120, 80, [](int x, int y) { return (x < 60 && y < 40 && y >= 10) || (x >= 60 && y >= 40 && y < 70); },
+        {10, 20});
+    run.ForceSatinStitchType(*touching, p);
+    ASSERT_TRUE(touching->creator);
+    EXPECT_EQ(touching->creator->GetType(), CImageToCanConverter::Satin);
+    CShapeList touchingList;
+    touching->creator->ExtractCanObjects(touchingList, true, false, false, touching->stitchStart, touching->stitchEnd,
+                                         errors);
+    EXPECT_FALSE(touchingList.empty());
+    ExpectOnArea(touchingList, *touching, 2);
 }
