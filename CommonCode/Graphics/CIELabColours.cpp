@@ -173,12 +173,54 @@ uint64_t FindBestMatchingColour_RGB(const uint32_t& colour, const uint32_t* pale
     return index;
 }
 
-uint64_t FindBestMatchingColour_Custom(const uint32_t& colour, const uint32_t* palette, uint64_t count)
+namespace {
+// Dark, not too blue targets are matched perceptually; the rest by weighted RGB.
+bool MatchesByCIELab(uint32_t colour)
 {
     const uint32_t green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
-    if (green <= 128 && blue <= 192)
+    return green <= 128 && blue <= 192;
+}
+} // namespace
+
+uint64_t FindBestMatchingColour_Custom(const uint32_t& colour, const uint32_t* palette, uint64_t count)
+{
+    if (MatchesByCIELab(colour))
         return FindBestMatchingColour_CIELab(colour, palette, count);
     return FindBestMatchingColour_RGB(colour, palette, count);
+}
+
+LabPalette MakeLabPalette(const uint32_t* palette, uint64_t count)
+{
+    LabPalette result;
+    if (!palette)
+        return result;
+    result.colours.assign(palette, palette + count);
+    result.labs.resize(count);
+    for (uint64_t i = 0; i < count; ++i)
+        CCIELabColours::RGBtoLABv2(palette[i], result.labs[i].L, result.labs[i].a, result.labs[i].b);
+    return result;
+}
+
+uint64_t FindBestMatchingColour_Custom(const uint32_t& colour, const LabPalette& palette)
+{
+    const uint64_t count = palette.colours.size();
+    if (count == 0 || palette.labs.size() != count)
+        return 0;
+    if (!MatchesByCIELab(colour))
+        return FindBestMatchingColour_RGB(colour, palette.colours.data(), count);
+    CCIELabColours::LabColours target;
+    CCIELabColours::RGBtoLABv2(colour, target.L, target.a, target.b);
+    double best = 0;
+    uint64_t index = 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        const CCIELabColours::LabColours& lab = palette.labs[i];
+        const double d = CCIELabColours::cielab94(target.L, target.a, target.b, lab.L, lab.a, lab.b);
+        if (i == 0 || d < best) {
+            best = d;
+            index = i;
+        }
+    }
+    return index;
 }
 
 } // namespace QorSoftware::Graphics

@@ -4,6 +4,7 @@
 // Colour words hold red in the lowest byte; alpha is ignored.
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace QorSoftware::Graphics {
 
@@ -36,6 +37,15 @@ private:
 uint64_t FindBestMatchingColour_CIELab(const uint32_t& colour, const uint32_t* palette, uint64_t count);
 uint64_t FindBestMatchingColour_RGB(const uint32_t& colour, const uint32_t* palette, uint64_t count);
 uint64_t FindBestMatchingColour_Custom(const uint32_t& colour, const uint32_t* palette, uint64_t count);
+
+// A palette with its L*a*b* values worked out once, for many searches of one palette.
+struct LabPalette {
+    std::vector<uint32_t> colours;
+    std::vector<CCIELabColours::LabColours> labs;
+};
+LabPalette MakeLabPalette(const uint32_t* palette, uint64_t count);
+// The same index as the search over the plain palette, without converting it each time.
+uint64_t FindBestMatchingColour_Custom(const uint32_t& colour, const LabPalette& palette);
 // Luma-weighted RGB distance, 0 for equal colours, about 1 between black and white.
 double CompareColours(const uint32_t& a, const uint32_t& b);
 

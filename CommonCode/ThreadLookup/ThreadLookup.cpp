@@ -1,6 +1,5 @@
 #include "ThreadLookup/ThreadLookup.h"
 
-#include "Databases/NearestColour.h"
 #include "Databases/ThreadData.h"
 #include "Fundamentals/TextConversions.h"
 #include "Qh4/Emb/ColourDataConversion.h"
@@ -54,13 +53,8 @@ Qh4::CEmbThread ToEmbThread(const Record& record)
 namespace {
 constexpr std::size_t kReservedRecords = 100;
 
-void ColourBytes(std::int64_t colour, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue)
-{
-    const auto word = static_cast<std::uint32_t>(colour);
-    red = static_cast<std::uint8_t>(word);
-    green = static_cast<std::uint8_t>(word >> 8);
-    blue = static_cast<std::uint8_t>(word >> 16);
-}
+// Red, green and blue of a stored colour; the top byte is not a colour.
+constexpr std::uint32_t kColourBits = 0xFFFFFFu;
 } // namespace
 
 ThreadLookup::ThreadLookup(std::unique_ptr<IRecordIterator<ThreadData::Record>> records)
@@ -73,7 +67,7 @@ bool ThreadLookup::GetNearestThread(std::uint8_t red, std::uint8_t green, std::u
 {
     auto entry = std::find_if(m_cache.begin(), m_cache.end(), [&](const Entry& e) { return e.first == rangeName; });
     if (entry == m_cache.end()) {
-        Entry fresh{rangeName, {}};
+        Entry fresh{rangeName, {}, {}};
         fresh.second.reserve(kReservedRecords);
         if (m_records) {
             for (m_records->First(); !m_records->IsDone(); m_records->Next()) {
@@ -82,6 +76,11 @@ bool ThreadLookup::GetNearestThread(std::uint8_t red, std::uint8_t green, std::u
                     fresh.second.push_back(std::move(record));
             }
         }
+        std::vector<std::uint32_t> colours;
+        colours.reserve(fresh.second.size());
+        for (const ThreadData::Record& record : fresh.second)
+            colours.push_back(static_cast<std::uint32_t>(record.ColourID) & kColourBits);
+        fresh.palette = Graphics::MakeLabPalette(colours.data(), colours.size());
         const bool empty = fresh.second.empty();
         // An empty range stays cached so that asking again answers at once.
         m_cache.push_back(std::move(fresh));
@@ -97,13 +96,11 @@ bool ThreadLookup::GetNearestThread(std::uint8_t red, std::uint8_t green, std::u
     const std::vector<ThreadData::Record>& records = entry->second;
     if (records.empty())
         return false;
-    const int index = CdbGetNearestColour2(
-        red, green, blue,
-        [&records](unsigned int i, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
-            ColourBytes(records[i].ColourID, r, g, b);
-        },
-        static_cast<unsigned int>(records.size()));
-    if (index < 0)
+    // The same pick as CdbGetNearestColour2 over the records, without converting every
+    // colour again on each call.
+    const std::uint32_t target = std::uint32_t(red) | std::uint32_t(green) << 8 | std::uint32_t(blue) << 16;
+    const std::uint64_t index = Graphics::FindBestMatchingColour_Custom(target, entry->palette);
+    if (index >= records.size())
         return false;
     thread = ThreadData::ToEmbThread(records[static_cast<std::size_t>(index)]);
     return true;

@@ -4,6 +4,7 @@
 // towards the most recent end. Not for concurrent use: every call may change the cache.
 #include "Databases/SqliteIterators/ThreadDataIterator.h"
 #include "Databases/ThreadLookup.h"
+#include "Graphics/CIELabColours.h"
 #include "StitchList/ColourData.h"
 
 #include <cstddef>
@@ -42,7 +43,12 @@ public:
     std::vector<std::string> CachedRanges() const;
 
 private:
-    using Entry = std::pair<std::string, std::vector<ThreadData::Record>>;
+    struct Entry {
+        std::string first;
+        std::vector<ThreadData::Record> second;
+        // The records' colours with their L*a*b* values, worked out when the range is read.
+        Graphics::LabPalette palette;
+    };
     std::unique_ptr<IRecordIterator<ThreadData::Record>> m_records;
     std::vector<Entry> m_cache;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 using namespace QorSoftware::Graphics;
 
 TEST(CIELabColours, ConversionsGiveTheReferenceValues)
@@ -53,4 +56,23 @@ TEST(CIELabColours, SearchesPickTheFirstOfEqualMatches)
     EXPECT_EQ(FindBestMatchingColour_RGB(0x3366CCu, palette, 4), 1u);
     EXPECT_EQ(FindBestMatchingColour_CIELab(0x3366CCu, palette, 0), 0u);
     EXPECT_EQ(FindBestMatchingColour_RGB(0x3366CCu, nullptr, 0), 0u);
+}
+
+TEST(CIELabColours, PaletteSearchEqualsThePlainSearch)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<uint32_t> palette(1 + random() % 300);
+        for (uint32_t& c : palette)
+            c = random() & 0xFFFFFFu;
+        if (round % 5 == 0)
+            palette[palette.size() / 2] = palette.front(); // equal entries: the first wins
+        const LabPalette prepared = MakeLabPalette(palette.data(), palette.size());
+        for (int t = 0; t < 40; ++t) {
+            const uint32_t target = t == 0 ? palette.front() : random() & 0xFFFFFFu;
+            EXPECT_EQ(FindBestMatchingColour_Custom(target, prepared),
+                      FindBestMatchingColour_Custom(target, palette.data(), palette.size()));
+        }
+    }
+    EXPECT_EQ(FindBestMatchingColour_Custom(0x102030u, MakeLabPalette(nullptr, 0)), 0u);
 }
