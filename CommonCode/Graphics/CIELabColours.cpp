@@ -210,13 +210,22 @@ uint64_t FindBestMatchingColour_Custom(const uint32_t& colour, const LabPalette&
         return FindBestMatchingColour_RGB(colour, palette.colours.data(), count);
     CCIELabColours::LabColours target;
     CCIELabColours::RGBtoLABv2(colour, target.L, target.a, target.b);
-    double best = 0;
+    // The difference is the root of a sum that starts with dL * dL and adds only
+    // non-negative terms, so an entry whose dL * dL already passes the best's square
+    // cannot win (the root is monotonic and the search keeps the first of equals).
+    double best = CCIELabColours::cielab94(target.L, target.a, target.b, palette.labs[0].L, palette.labs[0].a,
+                                           palette.labs[0].b);
+    double bestSquare = best * best;
     uint64_t index = 0;
-    for (uint64_t i = 0; i < count; ++i) {
+    for (uint64_t i = 1; i < count; ++i) {
         const CCIELabColours::LabColours& lab = palette.labs[i];
+        const double dL = lab.L - target.L;
+        if (dL * dL > bestSquare)
+            continue;
         const double d = CCIELabColours::cielab94(target.L, target.a, target.b, lab.L, lab.a, lab.b);
-        if (i == 0 || d < best) {
+        if (d < best) {
             best = d;
+            bestSquare = best * best;
             index = i;
         }
     }
