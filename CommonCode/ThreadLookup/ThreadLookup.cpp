@@ -65,23 +65,23 @@ ThreadLookup::ThreadLookup(std::unique_ptr<IRecordIterator<ThreadData::Record>> 
 bool ThreadLookup::GetNearestThread(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::string rangeName,
                                     Qh4::CEmbThread& thread)
 {
-    auto entry = std::find_if(m_cache.begin(), m_cache.end(), [&](const Entry& e) { return e.first == rangeName; });
+    auto entry = std::find_if(m_cache.begin(), m_cache.end(), [&](const Entry& e) { return e.name == rangeName; });
     if (entry == m_cache.end()) {
         Entry fresh{rangeName, {}, {}};
-        fresh.second.reserve(kReservedRecords);
+        fresh.records.reserve(kReservedRecords);
         if (m_records) {
             for (m_records->First(); !m_records->IsDone(); m_records->Next()) {
                 ThreadData::Record record = m_records->CurrentItem();
                 if (record.ManufacturerName == rangeName)
-                    fresh.second.push_back(std::move(record));
+                    fresh.records.push_back(std::move(record));
             }
         }
         std::vector<std::uint32_t> colours;
-        colours.reserve(fresh.second.size());
-        for (const ThreadData::Record& record : fresh.second)
+        colours.reserve(fresh.records.size());
+        for (const ThreadData::Record& record : fresh.records)
             colours.push_back(static_cast<std::uint32_t>(record.ColourID) & kColourBits);
         fresh.palette = Graphics::MakeLabPalette(colours.data(), colours.size());
-        const bool empty = fresh.second.empty();
+        const bool empty = fresh.records.empty();
         // An empty range stays cached so that asking again answers at once.
         m_cache.push_back(std::move(fresh));
         if (empty)
@@ -93,7 +93,7 @@ bool ThreadLookup::GetNearestThread(std::uint8_t red, std::uint8_t green, std::u
         std::iter_swap(entry, entry + 1);
         ++entry;
     }
-    const std::vector<ThreadData::Record>& records = entry->second;
+    const std::vector<ThreadData::Record>& records = entry->records;
     if (records.empty())
         return false;
     // The same pick as CdbGetNearestColour2 over the records, without converting every
@@ -110,7 +110,7 @@ std::vector<std::string> ThreadLookup::CachedRanges() const
 {
     std::vector<std::string> names;
     for (const Entry& entry : m_cache)
-        names.push_back(entry.first);
+        names.push_back(entry.name);
     return names;
 }
 

@@ -44,8 +44,8 @@ public:
 
 private:
     struct Entry {
-        std::string first;
-        std::vector<ThreadData::Record> second;
+        std::string name;
+        std::vector<ThreadData::Record> records;
         // The records' colours with their L*a*b* values, worked out when the range is read.
         Graphics::LabPalette palette;
     };
