@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <set>
@@ -472,6 +473,34 @@ TEST(BmpStCreatorRoute, IndexedImprovementFindsThePlainOnesPairsOnDottedRoutes)
         const std::vector<PointI> points = DottedRoute(random, SizeI{90 + 10 * trial, 80});
         std::vector<PointI> indexed = points;
         CBmpStCreator::BasicLK(indexed, 40);
+        EXPECT_EQ(indexed, PlainBasicLK(points, 40)) << trial << " " << points.size();
+    }
+}
+
+// Routes through tiles 40 apart, as the colour tiles make them: every diagonal step is
+// a long leg.
+TEST(BmpStCreatorRoute, IndexedImprovementFindsThePlainOnesPairsOnTileGrids)
+{
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 4; ++trial) {
+        const SizeI grid{36, 30};
+        const double fx = 0.15 + 0.05 * trial, fy = 0.2 + 0.03 * trial;
+        std::vector<int> dots(size_t(grid.width) * size_t(grid.height), 0);
+        for (int y = 0; y < grid.height; ++y)
+            for (int x = 0; x < grid.width; ++x)
+                dots[size_t(y) * size_t(grid.width) + size_t(x)] =
+                    std::sin(fx * x) + std::cos(fy * y + trial) + 0.3 * double(random() % 100) / 100 > 0.4;
+        CBmpStCreator creator;
+        std::vector<CBmpStCreator::Cell> cells(dots.size());
+        CBmpStCreator::UnitList units;
+        CBmpStCreator::Route route;
+        creator.CreateInitialCellRoute(grid, dots, route, cells.data(), units);
+        std::vector<PointI> points;
+        CBmpStCreator::GetRandomizedNeedlePoints(route, points, 40.0, 40.0);
+        ASSERT_GT(points.size(), 200u);
+        std::vector<PointI> indexed = points;
+        CBmpStCreator::BasicLK(indexed, 40);
+        EXPECT_NE(indexed, points);
         EXPECT_EQ(indexed, PlainBasicLK(points, 40)) << trial << " " << points.size();
     }
 }
