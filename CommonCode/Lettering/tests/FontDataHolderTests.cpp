@@ -389,6 +389,13 @@ TEST_F(FontDataHolderFonts, SetupCharacterForSatinMeasuresEveryPairing)
         EXPECT_NEAR(pairing.medianWidth, 100 * kGlyphSize / 1000.0 * 2 / 15, 6);
     }
 
+    // The space has no outline: only the reference size is taken.
+    CFontDataHolder space('A', CFontDataHolder::Stage2RepairCrossingsOrRough);
+    space.SetupForSpecialChars(kQuad.c_str(), 400, false, ' ', kGlyphSize);
+    EXPECT_EQ(space.m_CharCode, uint32_t(' '));
+    EXPECT_NEAR(space.m_RefCharSize.height, 150 * kGlyphSize / 1000.0 * 2 / 15, 1.5);
+    EXPECT_EQ(space.m_NumPairings, 0);
+
     struct Bad {
         const wchar_t* font;
         uint32_t code;
