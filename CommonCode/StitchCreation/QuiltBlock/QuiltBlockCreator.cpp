@@ -280,9 +280,12 @@ bool CQuiltBlockCreator::Create(QuiltBlockFillType fillType, std::shared_ptr<con
                                                                uint32_t(m_cutLineStitchLength)));
             }
         }
-        // A margin that leaves no polygon leaves no cut line.
-        if (!cut.empty())
-            out.push_back(Stitch(cut));
+        // A margin that leaves no polygon, or a line that sews nothing, leaves no cut line.
+        if (!cut.empty()) {
+            auto design = Stitch(cut);
+            if (design->GetStitchCount() > 0)
+                out.push_back(std::move(design));
+        }
     }
     return true;
 }

@@ -597,6 +597,27 @@ TEST_F(QuiltBlockStitching, AHoleOutsideTheBlockIsDroppedFromTheFillButOutlined)
     EXPECT_GE(withHole.size() - inBlock, 1200u / 20);
 }
 
+TEST_F(QuiltBlockStitching, CutLineOnOrInsideTheOutlineAndNoneWhenTheMarginSwallowsTheBlock)
+{
+    const Points block = SquareBlock(100);
+    auto creator = MakeQuiltBlockCreator(kStyleFillNoInner, block);
+    for (const int margin : {0, -50}) {
+        creator->SetCutLine(true, margin, 30);
+        SubDesigns out;
+        ASSERT_TRUE(creator->Create(3, GetDefaultFillProp(3), out));
+        ASSERT_EQ(out.size(), 2u);
+        for (const PointI& p : SewnPoints(*out[1])) {
+            EXPECT_NEAR(DistanceToPolygon(p, block), -margin, 3.0) << margin;
+            EXPECT_TRUE(margin == 0 || Inside(p, block));
+        }
+    }
+    // Shrunk by more than half its side the block has no cut line left.
+    creator->SetCutLine(true, -600, 30);
+    SubDesigns out;
+    ASSERT_TRUE(creator->Create(3, GetDefaultFillProp(3), out));
+    EXPECT_EQ(out.size(), 1u);
+}
+
 // The system motif and border-shape catalogues the motif and shape fills read.
 class QuiltBlockFillTypes : public MotifTest::MotifDatabases {
 protected:
