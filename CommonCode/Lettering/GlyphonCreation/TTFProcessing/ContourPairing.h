@@ -5,6 +5,7 @@
 #include "Lettering/GlyphonCreation/TTFProcessing/BaseMathFns.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/Contour.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/CrossPointArray.h"
+#include "Lettering/GlyphonCreation/TTFProcessing/PiecewiseBSpline.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/PositionDef.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/SimpleStitchObject.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/SimplificationRecords.h"
@@ -379,6 +380,9 @@ public:
     static constexpr double kWideCutFactor = 2;
     static constexpr double kMinSideStep = 0.01;
     bool SetupCrossPointsFromSkeleton(CCrossPointArray* a, CCrossPointArray* b);
+    // The curve the cuts are made across: every first, second or third node of the
+    // longest skeleton path and its last node, at least four points.
+    void GetSkeletonSpline(CPiecewiseBSpline& spline) const;
     void FilterCrossPoints(CCrossPointArray* a, CCrossPointArray* b, int n) const;
     static void IncreaseCrossPointResolution(CCrossPointArray* a, CCrossPointArray* b, int k);
     // 0 side one, 1 side two, -1 the finish edge (or nowhere), -2 the start edge.

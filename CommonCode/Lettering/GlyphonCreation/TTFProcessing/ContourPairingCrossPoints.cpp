@@ -39,6 +39,25 @@ void CopyReversedMiddle(const CCrossPointArray& from, CCrossPointArray& to)
 
 } // namespace
 
+void CContourPairing::GetSkeletonSpline(CPiecewiseBSpline& spline) const
+{
+    std::vector<PointI> nodes;
+    const int path = skeleton.GetLongestPath();
+    if (path >= 0)
+        for (const int i : skeleton.paths[size_t(path)].pointIndices)
+            nodes.push_back(skeleton.points[size_t(i)]);
+    const int s = int(nodes.size());
+    spline.CleanupPoints();
+    spline.AllocatePoints(std::max(s, kMinSplinePoints));
+    const int step = std::clamp(s / 4, 1, kMaxSplineStep);
+    for (int i = 0; i < s; ++i)
+        if (i % step == 0 || i == s - 1)
+            spline.AddPoint({double(nodes[size_t(i)].x), double(nodes[size_t(i)].y)});
+    const PointI last = s > 0 ? nodes.back() : skeleton.pointCount > 0 ? skeleton.points[0] : PointI{0, 0};
+    while (spline.count < kMinSplinePoints)
+        spline.AddPoint({double(last.x), double(last.y)});
+}
+
 bool CContourPairing::SetupCrossPointsFromSkeleton(CCrossPointArray* a, CCrossPointArray* b)
 {
     const int n = OutlineSectionCount();
@@ -53,22 +72,8 @@ bool CContourPairing::SetupCrossPointsFromSkeleton(CCrossPointArray* a, CCrossPo
     a->positions.lastIndex = -1;
     b->positions.lastIndex = -1;
 
-    // A smooth curve through the longest skeleton path.
-    std::vector<PointI> nodes;
-    const int path = skeleton.GetLongestPath();
-    if (path >= 0)
-        for (const int i : skeleton.paths[size_t(path)].pointIndices)
-            nodes.push_back(skeleton.points[size_t(i)]);
-    const int s = int(nodes.size());
     CPiecewiseBSpline spline;
-    spline.AllocatePoints(std::max(s, kMinSplinePoints));
-    const int step = std::clamp(s / 4, 1, kMaxSplineStep);
-    for (int i = 0; i < s; ++i)
-        if (i % step == 0 || i == s - 1)
-            spline.AddPoint({double(nodes[size_t(i)].x), double(nodes[size_t(i)].y)});
-    const PointI last = s > 0 ? nodes.back() : skeleton.pointCount > 0 ? skeleton.points[0] : PointI{0, 0};
-    while (spline.count < kMinSplinePoints)
-        spline.AddPoint({double(last.x), double(last.y)});
+    GetSkeletonSpline(spline);
 
     a->positions.Add(stitchingEnds[0]);
     b->positions.Add(stitchingEnds[1]);
