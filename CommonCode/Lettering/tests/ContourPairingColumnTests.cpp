@@ -312,5 +312,327 @@ TEST(CrossPoints, CollapsedSidesAreRefused)
     EXPECT_EQ(empty.crossPointsA.positions.GetCount(), CContourPairing::kCrossPointDivisions + 1);
 }
 
+// ---- filling and travel runs ----------------------------------------------------
+
+std::vector<uint32_t> Kinds(const CSimpleObjArray& out)
+{
+    std::vector<uint32_t> k;
+    for (int i = 0; i < out.GetCount(); ++i)
+        k.push_back(out[i].kind);
+    return k;
+}
+
+void ExpectPoint(const CBaseMathPoint& p, double x, double y, double tolerance = 1e-6)
+{
+    EXPECT_NEAR(p.x, x, tolerance);
+    EXPECT_NEAR(p.y, y, tolerance);
+}
+
+// The flags of the column pieces in order (runs left out).
+std::vector<uint32_t> PieceFlags(const CSimpleObjArray& out)
+{
+    std::vector<uint32_t> f;
+    for (int i = 0; i < out.GetCount(); ++i)
+        if (out[i].kind != Obj::kRunningLine)
+            f.push_back(out[i].columnFlags);
+    return f;
+}
+
+TEST(FillWithStitchShapes, BarCasesByEntryAndExit)
+{
+    CContourPairing bar = Bar();
+    ASSERT_TRUE(Prepare(bar));
+    struct Case {
+        const char* name;
+        CBaseMathPoint entry;
+        CPositionDef exit;
+        std::vector<uint32_t> kinds;
+        std::vector<uint32_t> flags;
+        CBaseMathPoint exitPoint;
+    };
+    const uint32_t R = Obj::kRunningLine, P = Obj::kColumnPiece;
+    const Case cases[] = {
+        // C: start edge to finish edge, the long sides split at their middle joints.
+        {"C", {0, 10}, CPositionDef(0, 2.5), {R, P, P}, {1, 2}, {100, 10}},
+        // A: start edge to the middle of side one.
+        {"A", {0, 10}, CPositionDef(0, 1.5), {R, P, P, R, P}, {1, 0, 2}, {75, 0}},
+        // B: side one to the finish edge, from the far corner of the start edge.
+        {"B", {25, 0}, CPositionDef(0, 2.5), {R, P, P}, {0, 2}, {100, 10}},
+        // B from the finish edge itself.
+        {"B2", {100, 10}, CPositionDef(0, 2.5), {R, P, P}, {0, 2}, {100, 10}},
+        // D: side one to side two, from each edge up to the exit.
+        {"D", {25, 0}, CPositionDef(0, 3.5), {R, P, P, R, P}, {0, 0, 2}, {75, 20}},
+    };
+    for (const Case& c : cases) {
+        CSimpleObjArray out;
+        CBaseMathPoint at = c.entry;
+        bar.FillWithStitchShapes(at, &out, c.exit, false, false);
+        EXPECT_EQ(Kinds(out), c.kinds) << c.name;
+        EXPECT_EQ(PieceFlags(out), c.flags) << c.name;
+        ExpectPoint(at, c.exitPoint.x, c.exitPoint.y);
+        ASSERT_GT(out.GetCount(), 0);
+        ExpectPoint(out[0].points.data[0], c.entry.x, c.entry.y);
+        // The last piece ends on the exit cut, its end point remembered.
+        const Obj& last = out[out.lastIndex];
+        ExpectPoint(last.columnEndPoint, last.points.data[3].x, last.points.data[3].y);
+        for (int i = 0; i < out.GetCount(); ++i)
+            if (out[i].kind == P) {
+                EXPECT_TRUE(out[i].sideStraight[0] && out[i].sideStraight[1]) << c.name;
+                EXPECT_FALSE(out[i].IsNullObject()) << c.name;
+            }
+    }
+
+    // C in detail: the straight run to the exit, then corner [0] onwards.
+    CSimpleObjArray out;
+    CBaseMathPoint at{0, 10};
+    bar.FillWithStitchShapes(at, &out, CPositionDef(0, 2.5), false, false);
+    ASSERT_EQ(out.GetCount(), 3);
+    ASSERT_EQ(out[0].GetCount(), 2);
+    ExpectPoint(out[0].points.data[1], 100, 10);
+    ExpectPoint(out[1].points.data[0], 0, 0);
+    ExpectPoint(out[1].points.data[1], 0, 20);
+    ExpectPoint(out[1].points.data[2], 50, 0, 0.5);
+    ExpectPoint(out[1].points.data[3], 50, 20, 0.5);
+    ExpectPoint(out[2].points.data[2], 100, 0);
+    ExpectPoint(out[2].points.data[3], 100, 20);
+    EXPECT_EQ(out[1].sideStart[0], 0);
+    EXPECT_EQ(out[1].sideStart[1], 5);
+    EXPECT_GT(out[1].sideSpan[0], 0);
+    EXPECT_LT(out[1].sideSpan[1], 0);
+    ExpectPoint(out[1].columnEndPoint, 0, 0);
+
+    // A in detail: the travel to corner [2], then back to the exit cut from there.
+    CSimpleObjArray a;
+    at = {0, 10};
+    bar.FillWithStitchShapes(at, &a, CPositionDef(0, 1.5), false, false);
+    ASSERT_EQ(a.GetCount(), 5);
+    ExpectPoint(a[3].points.data[0], 75, 0);
+    ExpectPoint(a[3].points.data[a[3].GetCount() - 1], 100, 0);
+    ExpectPoint(a[4].points.data[0], 100, 20);
+    ExpectPoint(a[4].points.data[1], 100, 0);
+    ExpectPoint(a[4].points.data[3], 75, 0, 0.01);
+}
+
+TEST(FillWithStitchShapes, TravelOnlyVisitsAddOneRunAtMost)
+{
+    CContourPairing bar = Bar();
+    ASSERT_TRUE(Prepare(bar));
+    CSimpleObjArray out;
+    CBaseMathPoint at{25, 0};
+    bar.FillWithStitchShapes(at, &out, CPositionDef(0, 3.5), true, false);
+    EXPECT_EQ(Kinds(out), (std::vector<uint32_t>{Obj::kRunningLine}));
+    ExpectPoint(at, 75, 20);
+    bar.FillWithStitchShapes(at, &out, CPositionDef(0, 3.5), true, false);
+    EXPECT_EQ(out.GetCount(), 1);
+    // The same position in and out: nothing to fill.
+    EXPECT_FALSE(bar.AddFillShapes(&out, CPositionDef(0, 1), CPositionDef(0, 1), false, 1, 2));
+    EXPECT_EQ(out.GetCount(), 1);
+    // A piece left without cross points fills nothing and travels straight.
+    CContourPairing bare = Bar();
+    CSimpleObjArray none;
+    at = {25, 0};
+    bare.FillWithStitchShapes(at, &none, CPositionDef(0, 2.5), false, true);
+    for (int i = 0; i < none.GetCount(); ++i)
+        EXPECT_EQ(none[i].kind, Obj::kRunningLine);
+}
+
+// A bar whose bottom is a straight half and a curve bulging out below: sections 0 top,
+// 1 right, 2 bottom right, 3 the curve, 4 left.
+CContourPairing CurvedBottomBar()
+{
+    std::vector<CContourSection> s{MakeLine({0, 0}, {100, 0}), MakeLine({100, 0}, {100, 20}),
+                                   MakeLine({100, 20}, {50, 20}), MakeCurve({50, 20}, {25, 28}, {0, 20}),
+                                   MakeLine({0, 20}, {0, 0})};
+    CContourPairing p;
+    p.AllocateChildren(0);
+    p.GetParent() = MakeContour(s);
+    p.medianWidth = 20;
+    SetLineSkeleton(p, 10, 90, 10);
+    return p;
+}
+
+TEST(FillWithStitchShapes, PiecesMeetAtASharpJointAndCurveWithTheOutline)
+{
+    CContourPairing p = CurvedBottomBar();
+    ASSERT_TRUE(Prepare(p));
+    EXPECT_EQ(Ends(p), (std::vector<double>{0, 4, 1, 2}));
+    CSimpleObjArray out;
+    CBaseMathPoint at{0, 10};
+    p.FillWithStitchShapes(at, &out, CPositionDef(0, 1.5), false, false);
+    ASSERT_EQ(Kinds(out), (std::vector<uint32_t>{Obj::kRunningLine, Obj::kCurvedColumnPiece, Obj::kColumnPiece}));
+    const Obj& curved = out[1];
+    EXPECT_TRUE(curved.sideStraight[0]);
+    EXPECT_FALSE(curved.sideStraight[1]);
+    // Side 1 follows the curve from the left corner to the joint, below the chord.
+    ExpectPoint(curved.points.data[1], 0, 20);
+    ExpectPoint(curved.points.data[7], 50, 20);
+    EXPECT_GT(curved.points.data[3].y, 21);
+    EXPECT_GT(curved.points.data[5].y, 21);
+    // Side 0 runs along the top at equal thirds, ending opposite the joint.
+    EXPECT_NEAR(curved.points.data[6].x, 50, 1);
+    EXPECT_NEAR(curved.points.data[2].x, curved.points.data[6].x / 3, 1e-6);
+    // The straight piece starts where the curved one ends.
+    ExpectPoint(out[2].points.data[0], curved.points.data[6].x, curved.points.data[6].y);
+    ExpectPoint(out[2].points.data[1], 50, 20);
+    ExpectPoint(out[2].points.data[3], 100, 20);
+}
+
+TEST(FillSides, ThinningKeepsTheFinalPair)
+{
+    CContourPairing bar = Bar();
+    COptimizedArray<double> a, b;
+    for (const double t : {0.0, 0.05, 0.5, 0.55, 0.58})
+        a.Add(t);
+    for (const double t : {5.0, 4.95, 4.5, 4.45, 4.43})
+        b.Add(t);
+    bar.OptimizeFillSides(&a, &b, true);
+    ASSERT_EQ(a.GetCount(), 2);
+    EXPECT_EQ(a.data[1], 0.58);
+    EXPECT_EQ(b.data[1], 4.43);
+    // Backward lists: steps measured the other way round, across the wrap.
+    COptimizedArray<double> c, d;
+    for (const double t : {0.2, 5.9, 5.85})
+        c.Add(t);
+    for (const double t : {4.8, 5.1, 5.12})
+        d.Add(t);
+    bar.OptimizeFillSides(&c, &d, false);
+    ASSERT_EQ(c.GetCount(), 2);
+    EXPECT_EQ(c.data[1], 5.85);
+}
+
+TEST(FillSides, SmoothGroupLookupsAndJoints)
+{
+    CContourPairing bar = Bar();
+    const double v[] = {0, 1, 2, 3, 4, 5, 0};
+    const struct {
+        double t;
+        bool towardsEnd;
+        double expected;
+    } lookups[] = {{0.5, true, 1}, {1, true, 2}, {0.5, false, 0}, {1, false, 0}, {5.5, true, 0}, {5.5, false, 5}};
+    for (const auto& c : lookups)
+        EXPECT_EQ(bar.LookupNextSmoothSectionValue(c.t, c.towardsEnd, v, 7), c.expected) << c.t;
+    EXPECT_EQ(bar.LookupNextSmoothSectionValue(0.5, true, v, 1), -1);
+    const struct {
+        double from, to;
+        int direction;
+        bool smooth;
+    } joints[] = {{0.5, 1.5, 1, true}, {1.5, 2.5, 1, false}, {4.5, 3.5, -1, true}, {3.5, 2.5, -1, false},
+                  {0.2, 0.8, 1, true}};
+    for (const auto& c : joints)
+        EXPECT_EQ(bar.CheckSmoothDivivirion(c.from, c.to, c.direction), c.smooth) << c.from << " " << c.to;
+}
+
+TEST(FillSides, ShortPiecesMergeOnlyOverSmoothJoints)
+{
+    CContourPairing bar = Bar();
+    const auto piece = [](double s0, double s1, double d0, double d1) {
+        Obj o;
+        o.kind = Obj::kColumnPiece;
+        o.sideStart[0] = s0;
+        o.sideStart[1] = s1;
+        o.sideSpan[0] = d0;
+        o.sideSpan[1] = d1;
+        return o;
+    };
+    CSimpleObjArray smooth;
+    // Parameters exact in binary, so the short piece ends exactly on the joints 1 and 4.
+    smooth.Add(piece(0.25, 4.75, 0.625, -0.625));
+    smooth.Add(piece(0.875, 4.125, 0.125, -0.125));
+    smooth.Add(piece(1, 4, 0.5, -0.5));
+    bar.OptimizeShortObjects(smooth);
+    ASSERT_EQ(smooth.GetCount(), 2);
+    EXPECT_EQ(smooth[0].sideSpan[0], 0.75);
+    EXPECT_EQ(smooth[0].sideSpan[1], -0.75);
+    EXPECT_EQ(smooth[1].sideStart[0], 1);
+    // The previous piece runs over the corner at 2.
+    CSimpleObjArray corner;
+    corner.Add(piece(1.8, 3.5, 0.4, -0.4));
+    corner.Add(piece(2.7, 3.1, 0.3, -0.1));
+    bar.OptimizeShortObjects(corner);
+    EXPECT_EQ(corner.GetCount(), 2);
+    // Too long to merge.
+    CSimpleObjArray longer;
+    longer.Add(piece(0.2, 4.8, 0.3, -0.3));
+    longer.Add(piece(0.5, 4.5, 0.5, -0.5));
+    bar.OptimizeShortObjects(longer);
+    EXPECT_EQ(longer.GetCount(), 2);
+}
+
+TEST(TravelRun, WayPointsFollowTheMiddleAboutEveryTenUnits)
+{
+    CContourPairing bar = Bar(200);
+    ASSERT_TRUE(Prepare(bar));
+    CSimpleObjArray out;
+    EXPECT_TRUE(bar.DoRunFromPointToPoint(&out, {0, 10}, {200, 10}, false));
+    ASSERT_EQ(out.GetCount(), 1);
+    const Obj& run = out[0];
+    EXPECT_EQ(run.kind, Obj::kRunningLine);
+    EXPECT_EQ(run.cornerMode, 0);
+    ASSERT_GT(run.GetCount(), 15);
+    ExpectPoint(run.points.data[0], 0, 10);
+    ExpectPoint(run.points.data[run.GetCount() - 1], 200, 10);
+    for (int i = 1; i < run.GetCount() - 1; ++i) {
+        const CBaseMathPoint& p = run.points.data[i];
+        const CBaseMathPoint& q = run.points.data[i - 1];
+        EXPECT_EQ(p.y, 10) << i;
+        EXPECT_GT(p.x - q.x, 10) << i;
+        EXPECT_LE(p.x - q.x, 12) << i;
+    }
+    // Backwards along the same cuts.
+    CSimpleObjArray back;
+    bar.DoRunFromPointToPoint(&back, {200, 10}, {0, 10}, false);
+    EXPECT_GT(back[0].GetCount(), 15);
+    EXPECT_LT(back[0].points.data[1].x, 200);
+    // Over stitching already made: only the end points.
+    CSimpleObjArray covered;
+    Obj cover;
+    cover.kind = Obj::kColumnPiece;
+    for (const CBaseMathPoint& p : {CBaseMathPoint{-1, -1}, CBaseMathPoint{-1, 21}, CBaseMathPoint{201, -1},
+                                    CBaseMathPoint{201, 21}})
+        cover.AddPoint(p);
+    covered.Add(cover);
+    bar.RunFromPointToPoint(&covered, {0, 10}, {200, 10}, true, true);
+    ASSERT_EQ(covered.GetCount(), 2);
+    EXPECT_EQ(covered[1].GetCount(), 2);
+    // A zig-zag of two points changes nothing.
+    CSimpleObjArray two;
+    bar.DoRunFromPointToPoint(&two, {100, 10}, {101, 10}, true);
+    ASSERT_EQ(two[0].GetCount(), 2);
+    ExpectPoint(two[0].points.data[1], 101, 10);
+}
+
+TEST(TravelRun, PointInsideBySideSearch)
+{
+    CContourPairing bar = Bar();
+    CBaseMathPoint r;
+    bar.BinaryGetPointInsidePolygon({50, 10}, {0, 0}, 30, 8, &r);
+    ExpectPoint(r, 50, 10);
+    bar.BinaryGetPointInsidePolygon({50, 10}, {0, 1}, 30, 0, &r);
+    ExpectPoint(r, 50, 10);
+    bar.BinaryGetPointInsidePolygon({50, 10}, {0, 1}, 5, 8, &r);
+    ExpectPoint(r, 50, 15);
+    bar.BinaryGetPointInsidePolygon({50, 10}, {0, 1}, 30, 8, &r);
+    EXPECT_NEAR(r.x, 50, 1e-12);
+    EXPECT_GT(r.y, 19.8);
+    EXPECT_LT(r.y, 20);
+}
+
+TEST(TravelRun, HoleSideEndsWalkFromTheNearestCut)
+{
+    // A run end nearest a hole: the walk starts at the nearest cut.
+    CContourPairing bar = Bar(200);
+    ASSERT_TRUE(Prepare(bar));
+    CContour outline = bar.GetParent();
+    bar.AllocateChildren(1);
+    bar.GetParent() = outline;
+    bar.GetChild(0) = MakePolygon({{98, 9}, {98, 11}, {102, 11}, {102, 9}});
+    CSimpleObjArray out;
+    bar.DoRunFromPointToPoint(&out, {100, 10}, {200, 10}, false);
+    ASSERT_EQ(out.GetCount(), 1);
+    ASSERT_GT(out[0].GetCount(), 3);
+    EXPECT_GT(out[0].points.data[1].x, 110);
+    EXPECT_LT(out[0].points.data[1].x, 113);
+}
+
 } // namespace
 } // namespace BaseMathFns
