@@ -634,5 +634,72 @@ TEST(TravelRun, HoleSideEndsWalkFromTheNearestCut)
     EXPECT_LT(out[0].points.data[1].x, 113);
 }
 
+// A quarter ring stroke between radii 70 and 100 about (0, 0), y down, as quadratic
+// arcs with straight ends, clockwise on the screen.
+CContour QuarterRing()
+{
+    const int arcs = 4;
+    const double step = M_PI / 2 / arcs;
+    std::vector<CContourSection> s;
+    const auto arc = [&](double r, int i, bool outward) {
+        const double a0 = outward ? i * step : (arcs - i) * step, a1 = outward ? a0 + step : a0 - step;
+        const double rc = r / std::cos(step / 2), am = (a0 + a1) / 2;
+        return MakeCurve({r * std::cos(a0), r * std::sin(a0)}, {rc * std::cos(am), rc * std::sin(am)},
+                         {r * std::cos(a1), r * std::sin(a1)});
+    };
+    for (int i = 0; i < arcs; ++i)
+        s.push_back(arc(100, i, true));
+    s.push_back(MakeLine({0, 100}, {0, 70}));
+    for (int i = 0; i < arcs; ++i)
+        s.push_back(arc(70, i, false));
+    s.push_back(MakeLine({70, 0}, {100, 0}));
+    CContour c = MakeContour(s);
+    if (!c.IsDirectionClockwise())
+        c.Reverse();
+    return c;
+}
+
+TEST(SatinColumn, SkeletonisedStrokesFillEdgeToEdge)
+{
+    struct Case {
+        const char* name;
+        CContour outline;
+    };
+    const Case cases[] = {
+        {"bar", MakePolygon({{0, 0}, {60, 0}, {120, 0}, {120, 16}, {60, 16}, {0, 16}})},
+        {"slanted bar", MakePolygon({{0, 0}, {100, 50}, {92, 66}, {-8, 16}})},
+        {"quarter ring", QuarterRing()},
+    };
+    for (const Case& c : cases) {
+        CContourPairing p;
+        p.AllocateChildren(0);
+        p.GetParent() = c.outline;
+        ASSERT_TRUE(p.SetupSkeletonData(nullptr)) << c.name;
+        p.CalculateMedianWidth();
+        p.SetupSkeletonForObjCreation(nullptr);
+        ASSERT_TRUE(Prepare(p)) << c.name;
+        const int n = p.GetParent().sectionCount;
+        const CPositionDef* e = p.stitchingEnds;
+        EXPECT_LT(Ahead(e[0].t, e[2].t, n), Ahead(e[0].t, e[1].t, n)) << c.name;
+        // From the middle of the start edge to the middle of the finish edge.
+        CBaseMathPoint at = p.GetPoint(e[1].GetMidPoint(e[0], n), false);
+        const CPositionDef exit = e[2].GetMidPoint(e[3], n);
+        CSimpleObjArray out;
+        p.FillWithStitchShapes(at, &out, exit, false, true);
+        ASSERT_GE(out.GetCount(), 2) << c.name;
+        EXPECT_EQ(out[0].kind, Obj::kRunningLine) << c.name;
+        double area = 0;
+        for (int i = 1; i < out.GetCount(); ++i) {
+            EXPECT_TRUE(out[i].kind == Obj::kColumnPiece || out[i].kind == Obj::kCurvedColumnPiece) << c.name;
+            area += out[i].GetApproxArea();
+        }
+        EXPECT_EQ(out[1].columnFlags & Obj::kFirstOfColumn, Obj::kFirstOfColumn) << c.name;
+        EXPECT_EQ(out[out.lastIndex].columnFlags & Obj::kLastOfColumn, Obj::kLastOfColumn) << c.name;
+        // The pieces cover the stroke; their polygons run through four points a side,
+        // so the chords of a quarter circle in one piece miss about 4.5 %.
+        EXPECT_NEAR(area / p.GetArea(), 1, 0.05) << c.name;
+    }
+}
+
 } // namespace
 } // namespace BaseMathFns

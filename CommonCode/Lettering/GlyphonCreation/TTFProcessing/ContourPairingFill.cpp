@@ -198,19 +198,19 @@ bool CContourPairing::AddFillShapes(CSimpleObjArray* out, const CPositionDef& fr
 
     // Pieces without area hand their end line on to the next piece.
     int firstAdded = -1, lastAdded = -1;
+    const auto isPiece = [](const CSimpleStitchObject& o) {
+        return o.kind == CSimpleStitchObject::kColumnPiece || o.kind == CSimpleStitchObject::kCurvedColumnPiece;
+    };
     for (int w = 0; w < work.GetCount(); ++w) {
         const CSimpleStitchObject& piece = work[w];
-        const bool column = [](uint32_t k) {
-            return k == CSimpleStitchObject::kColumnPiece || k == CSimpleStitchObject::kCurvedColumnPiece;
-        }(w + 1 < work.GetCount() ? work[w + 1].kind : 0);
-        if (piece.IsNullObject() && w + 1 < work.GetCount() && column) {
+        if (piece.IsNullObject() && w + 1 < work.GetCount() && isPiece(work[w + 1])) {
             CSimpleStitchObject& next = work[w + 1];
             next.points.data[0] = piece.points.data[piece.GetCount() - 2];
             next.points.data[1] = piece.points.data[piece.GetCount() - 1];
             continue;
         }
         out->Add(piece);
-        if (piece.kind == CSimpleStitchObject::kColumnPiece || piece.kind == CSimpleStitchObject::kCurvedColumnPiece) {
+        if (isPiece(piece)) {
             if (firstAdded < 0)
                 firstAdded = out->lastIndex;
             lastAdded = out->lastIndex;

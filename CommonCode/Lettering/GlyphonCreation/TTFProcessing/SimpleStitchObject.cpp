@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 namespace BaseMathFns {
@@ -42,6 +43,14 @@ CSimpleStitchObject::CSimpleStitchObject()
     points.GrowToNewSize(kPointRoom);
     pointFlags.growBy = kFlagRoom;
     pointFlags.GrowToNewSize(kFlagRoom);
+}
+
+bool CSimpleStitchObject::HasPoints(std::initializer_list<int> indexes) const
+{
+    for (const int i : indexes)
+        if (i < 0 || i >= GetCount())
+            return false;
+    return true;
 }
 
 bool CSimpleStitchObject::IsFlagged(int index) const
@@ -320,6 +329,8 @@ bool CSimpleStitchObject::CombineWithNext(const CSimpleStitchObject& next)
 
 void CSimpleStitchObject::MovePointsOnColumn(int /*unused*/, int a, int b, int c)
 {
+    if (!HasPoints({a, b, c}))
+        return;
     const CBaseMathPoint C = points.data[c];
     CBaseMathPoint A = points.data[a], B = points.data[b];
     const double la = Distance(C, A), lb = Distance(C, B);
@@ -338,6 +349,8 @@ void CSimpleStitchObject::MovePointsOnColumn(int /*unused*/, int a, int b, int c
 
 bool CSimpleStitchObject::AdjustColumnPoints(int i0, int i1, int i2, int i3, bool atStart)
 {
+    if (!HasPoints({i0, i1, i2, i3}))
+        return false;
     const auto P = [&](int i) { return points.data[i]; };
     const auto parallel = [](const CBaseMathVector& u, const CBaseMathVector& v) {
         return std::fabs(u.VectorCosine(v)) > kPointedCosine;

@@ -7,6 +7,7 @@
 #include "Lettering/GlyphonCreation/TTFProcessing/OptimizedArray.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 namespace BaseMathFns {
@@ -82,6 +83,7 @@ private:
     // line at thirds.
     void GetSideCubic(int side, CBaseMathPoint* four) const;
     bool IsFlagged(int index) const;
+    bool HasPoints(std::initializer_list<int> indexes) const;
 };
 
 class CSimpleObjArray : public COptimizedArray<CSimpleStitchObject> {
