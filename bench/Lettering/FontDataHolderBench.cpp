@@ -1,5 +1,6 @@
 // One character set up for satin (a capital A captured at 2,200 points: hierarchy,
-// skeleton and widths), and the contour hierarchy of a glyph of ten contours.
+// skeleton and widths), the contour hierarchy of a glyph of ten contours, and the
+// visit order through thirty pieces.
 #include "Lettering/GlyphonCreation/TTFProcessing/FontDataHolder.h"
 
 #include <benchmark/benchmark.h>
@@ -64,5 +65,49 @@ void BM_GetSectionPairings(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GetSectionPairings)->Unit(benchmark::kMicrosecond);
+
+constexpr int kPieces = 30;
+constexpr double kCell = 50;
+
+// A square piece of glyph size with its lower left corner at the cell (column, row).
+CContourPairing Square(int column, int row)
+{
+    const double x0 = column * kCell, y0 = row * kCell, x1 = x0 + kCell, y1 = y0 + kCell;
+    const CBaseMathPoint corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    std::vector<CContourSection> s;
+    for (int i = 0; i < 4; ++i) {
+        const double xs[] = {corners[i].x, corners[(i + 1) % 4].x};
+        const double ys[] = {corners[i].y, corners[(i + 1) % 4].y};
+        s.emplace_back(xs, ys, CContourSection::kLine, false, -1);
+    }
+    CContourPairing p;
+    p.AllocateChildren(0);
+    p.GetParent().SetSections(s.data(), int(s.size()));
+    return p;
+}
+
+// Thirty pieces in a row (a long stroke cut up), or in three rows of ten touching
+// their neighbours across and along (the route has many ways to choose from); both
+// with the underlay round.
+void BM_GetVisitOrder(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    std::vector<CContourPairing> pieces;
+    for (int i = 0; i < kPieces; ++i)
+        pieces.push_back(Square(i % (kPieces / rows), i / (kPieces / rows)));
+    CFontDataHolder holder('A', CFontDataHolder::Stage2RepairCrossingsOrRough);
+    holder.m_CommonData.m_SatinUnderlayFlags = 1;
+    for (auto _ : state) {
+        CFontDataHolder::IntArray order;
+        if (!holder.GetVisitOrder(pieces.data(), kPieces, &order, nullptr, 0, nullptr, nullptr, nullptr, nullptr) ||
+            order.GetCount() < 2 * kPieces) {
+            state.SkipWithError("no visit order through the pieces");
+            break;
+        }
+        benchmark::DoNotOptimize(order.data);
+    }
+    state.SetItemsProcessed(state.iterations() * kPieces);
+}
+BENCHMARK(BM_GetVisitOrder)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

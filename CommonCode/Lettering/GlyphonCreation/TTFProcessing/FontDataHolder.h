@@ -12,10 +12,14 @@
 #include "Lettering/GlyphonCreation/TTFProcessing/Contour.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/ContourPairing.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/OptimizedArray.h"
+#include "Lettering/GlyphonCreation/TTFProcessing/SimpleRecurseRoute.h"
+#include "Lettering/GlyphonCreation/TTFProcessing/SimpleStitchObject.h"
 #include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,6 +53,14 @@ struct SectionPairings {
 } // namespace FontHelperStructures
 
 namespace QorSoftware {
+
+class CTTEParams;
+
+// A path search between two pieces that took too many steps; caught inside the search.
+class TooManyRunException : public std::runtime_error {
+public:
+    TooManyRunException() : std::runtime_error("too many runs inside the recursive find path function") {}
+};
 
 // Per-character settings and results, read by the pairings through their owner tag.
 struct CFontCommonData {
@@ -178,6 +190,116 @@ public:
     // The pieces of every pairing, each with its skeleton.
     void GetSimplified();
     int GetNumberSimplifiedPairings() const;
+
+    // The sewing route through the pieces of one pairing.
+    using CSimpleObjArray = BaseMathFns::CSimpleObjArray;
+    using CPositionDef = BaseMathFns::CPositionDef;
+    // The start and end markers carry this share of the first piece's shortest cut.
+    static constexpr double kMarkerLengthShare = 0.3;
+    // Skeleton points skipped at each end when the entry is put on the skeleton.
+    static constexpr int kEntryPathSkip = 4;
+    // Steps of one path search between two pieces before it gives up.
+    static constexpr unsigned int kMaxPathRuns = 1000000;
+    // The route search: no limits on the first call, then shorter routes within
+    // this many steps each.
+    static constexpr int kNoLengthLimit = -2;
+    static constexpr int kNoRunLimit = -1;
+    static constexpr int kShorterRouteRuns = 10000;
+    // The line-end search: probes this long across the line, winners below this
+    // parameter, ten samples per section.
+    static constexpr double kLineEndProbe = 5000;
+    static constexpr double kLineEndLimit = 10.0;
+    static constexpr int kLineEndSamples = 10;
+    // Nearest-point joins: probe lines near the baseline or two thirds up.
+    static constexpr double kLowProbeShare = 0.05;
+    static constexpr double kHighProbeShare = 0.666;
+    static constexpr double kProbeReach = 1000;
+    // A skeleton point counts as level with the start within this.
+    static constexpr double kLevelTolerance = 1.5;
+    // Steps along the line between two box centres.
+    static constexpr int kBoxSteps = 50;
+
+    // Appends the route of one pairing's pieces (a jump in, tie markers at both ends
+    // and the filled pieces) and moves current along; onlyPiece -1 for all pieces.
+    // False, with nothing appended, when there are no pieces, no route joins them or
+    // none of them could be sewn.
+    bool GetRouteThroughContours(CBaseMathPoint& current, CSimpleObjArray* out, CContourPairing* sourcePairing,
+                                 CContourPairing* pieces, int pieceCount, int onlyPiece, CBaseMathPoint* startHint,
+                                 CBaseMathPoint* endHint);
+    // Appends the visit order (an underlay round first when asked for); false, with
+    // nothing appended, when the pieces are not all joined or no route is found.
+    bool GetVisitOrder(CContourPairing* pieces, int n, IntArray* order,
+                       FontHelperStructures::OrderDirectives* directives, int directiveCount, CPositionDef* startPos,
+                       CPositionDef* endPos, CBaseMathPoint* startHint, CBaseMathPoint* endHint);
+    // Touching pairs and their joining points over the triangular table; any table
+    // may be null.
+    void GetDivivirivityData(const CContourPairing* pieces, int n, bool* flags, CBaseMathPoint* pointsA,
+                             CBaseMathPoint* pointsB) const;
+    bool IsDivivired(int from, int to, int n, const bool* flags) const;
+    bool IsDiviviredGraph(int n, const bool* flags) const;
+    // Throws TooManyRunException past kMaxPathRuns steps.
+    bool RecurseFindPath(int* path, int target, int n, const bool* flags, int depth, int maxDepth,
+                         unsigned int& runs) const;
+    // The pairing with an outline sample whose foot on the line from b to a comes
+    // first; -1 (pos untouched) when none comes before kLineEndLimit.
+    int GetContourPairingClosestToLineEnd(CBaseMathPoint a, CBaseMathPoint b, CContourPairing* pairings, int n,
+                                          CPositionDef* pos) const;
+    void GetBoundsOfMultiplePairings(CContourPairing* pairings, int n, CBaseMathPoint& min,
+                                     CBaseMathPoint& max) const;
+    CBaseMathPoint GetStartEndPosition(const CBaseMathPoint& linePoint, const BaseMathFns::CBaseMathVector& lineVector,
+                                       const CBaseMathPoint& fallbackPoint, int& pairingIndex) const;
+    // Entry and exit points of the nearest-point join, and the pairing order with
+    // the entry pairing first and the exit pairing last.
+    void GetNPStartEnd(const CTTEParams* params, CBaseMathPoint* start, CBaseMathPoint* end, std::list<int>* order);
+    void OffsetStartPos(CBaseMathPoint& point, int pairingIndex);
+    // Outputs not found stay as they were.
+    static void GetTwoRectangleClosestPoints(CBaseMathPoint min1, CBaseMathPoint max1, CBaseMathPoint min2,
+                                             CBaseMathPoint max2, CBaseMathPoint& exitPoint,
+                                             CBaseMathPoint& entryPoint);
+
+    // Cleaning up a character's stitch pieces before they become objects.
+    // Straight pieces of this approximate area or less are not widened.
+    static constexpr double kMinWidenedArea = 5.0;
+    // Curved pieces merge when one of them has both sides below this, their sides
+    // meet at this cosine and their rungs within kMergeReach.
+    static constexpr double kShortCurvedSide = 25;
+    static constexpr double kCurvedMergeCosine = 0.95;
+    static constexpr double kStraightMergeCosine = 0.999;
+    static constexpr double kMergeReach = 0.3;
+    // Rounded points this close (taxicab) continue one another.
+    static constexpr int kContinuingReach = 1;
+    // A rung end this close (taxicab) to the previous piece's is moved onto it.
+    static constexpr int kRungSnapReach = 4;
+    // The height of the jumps of a character without stitches.
+    static constexpr int kJumpCharRise = 10;
+    // The anti-space moves back by the reference width over this.
+    static constexpr int kAntiSpaceDivisor = -4;
+
+    void FilterObjects(CSimpleObjArray& list);
+    void EnsureObjectListJoins(CSimpleObjArray* list);
+    void JoinShortAdjacentSections(CSimpleObjArray* list);
+    // A rung of length 0 is left as it is.
+    void CompensateObjects(double amount, CSimpleObjArray& list);
+    void AddFinalJump(CSimpleObjArray& list, CommonTypes::PointI end);
+    void SaveJumpChar(CSimpleObjArray& list, const CommonTypes::PointI& from, const CommonTypes::PointI& to);
+    void PrepareSpaceCharacter(CSimpleObjArray& list);
+    void PrepareAntiSpaceChar(CSimpleObjArray& list);
+
+    // Pieces into shape-list objects, scaled to design units and placed.
+    static constexpr int kRunningStitchLength = 20;
+    static constexpr int kConnectionStitchLength = 80;
+    // A column starting this far (taxicab) or more from the last end gets a
+    // connecting stitch; nearer, its start is moved onto the end.
+    static constexpr int kConnectionReach = 3;
+    // Running lines end on a column start this close in x and in y.
+    static constexpr int kRunJoinReach = 1;
+    // A column's other start takes the previous piece's rung end this close.
+    static constexpr int kRungJoinReach = 2;
+
+    // The pieces are scaled in place.
+    void ConvertToShapes(CSimpleObjArray* pieces, ShapeListObjects::CShapeList* list, CommonTypes::PointI position,
+                         CommonTypes::PointI origin, bool shiftLeft) const;
+    void AddInitialShapes(ShapeListObjects::CShapeList* list, CommonTypes::PointI p) const;
 };
 
 } // namespace QorSoftware

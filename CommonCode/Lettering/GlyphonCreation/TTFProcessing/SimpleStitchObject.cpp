@@ -20,8 +20,6 @@ constexpr double kStraightTwoThirds = 0.66;
 // Satin columns of five to seven points take their end tangents from chords.
 constexpr int kChordTangentPoints = 8;
 
-PointI RoundPoint(const CBaseMathPoint& p) { return {Round(p.x), Round(p.y)}; }
-
 CBaseMathPoint RoundedCopy(const CBaseMathPoint& p) { return {double(Round(p.x)), double(Round(p.y))}; }
 
 double Distance(const CBaseMathPoint& a, const CBaseMathPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }

@@ -7,10 +7,15 @@
 #include "Lettering/GlyphonCreation/TTFProcessing/OptimizedArray.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 
 namespace BaseMathFns {
+
+// Rounded points of the pieces are compared by their taxicab distance.
+inline PointI RoundPoint(const CBaseMathPoint& p) { return {Round(p.x), Round(p.y)}; }
+inline int TaxicabDistance(const PointI& a, const PointI& b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
 
 class CSimpleStitchObject {
 public:
@@ -61,6 +66,8 @@ public:
     int GetCount() const { return points.GetCount(); }
     void AddPoint(const CBaseMathPoint& p) { points.Add(p); }
     bool IsColumn() const { return kind == kColumnPiece || kind == kCurvedColumnPiece || kind == kSatinColumn; }
+    // A piece the filler made: straight or curved.
+    bool IsColumnPiece() const { return kind == kColumnPiece || kind == kCurvedColumnPiece; }
 
     void OffsetPoints(double dx, double dy);
     void SwapSides();
