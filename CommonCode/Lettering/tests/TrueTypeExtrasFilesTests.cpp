@@ -1,6 +1,8 @@
 #include "Lettering/GlyphonCreation/TrueTypeExtras.h"
 
 #include "CanFileManager/LineObjects.h"
+#include "ContourBuilders.h"
+#include "PairingBuilders.h"
 #include "CanFileManager/ShapeListIO.h"
 #include "Platform/Foundation/SaveTransaction.h"
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"
@@ -76,6 +78,32 @@ TEST_F(CharacterFiles, ObjectFileReadsBackWithItsHoop)
     EXPECT_EQ(read.entries().front()->object->ObjectName(), ObjectTypes::ColourStitch);
     EXPECT_EQ(read.entries().back()->object->ObjectName(), ObjectTypes::RunningStitch);
     EXPECT_EQ(*read.entries().back()->object->GetLastPoint(nullptr), (PointI{0, 200}));
+}
+
+TEST_F(CharacterFiles, EveryStitchTypeStitchesThroughTheGenerators)
+{
+    using BaseMathFns::MakePolygon;
+    const BaseMathFns::CContourPairing ring = BaseMathFns::Region(
+        MakePolygon({{0, 0}, {300, 0}, {300, 300}, {0, 300}}), {MakePolygon({{100, 100}, {100, 200}, {200, 200}, {200, 100}})});
+    for (int type = CTTEParams::StitchTypeFill; type <= CTTEParams::StitchTypeOutline; ++type) {
+        SCOPED_TRACE(type);
+        CTTEParams params;
+        params.m_StitchType = type;
+        CShapeList list;
+        PointI start{0, 150}, end{300, 150};
+        CreateAddObjects(&params, &list, start, end, {0, 0}, &ring, 1, nullptr);
+        const std::wstring path = Path("c.vp3");
+        ASSERT_TRUE(SaveStitchFile(&list, path.c_str(), 1.0));
+        CSimpleDesign design;
+        Vp3Lib::CVP3ReadWrite reader;
+        ASSERT_EQ(reader.ReadFromFile(Vp3Lib::CDesignHolder(static_cast<IDesign&>(design)), path.c_str(), PointI{0, 0},
+                                      false),
+                  0u);
+        // At least a stitch every 5 mm around the ring's outline and hole.
+        EXPECT_GT(design.GetStitchCount(), 1600u / 50);
+        const auto r = design.GetDesignRectangle();
+        EXPECT_GE(r.right - r.left, 290);
+    }
 }
 
 TEST_F(CharacterFiles, StitchFileReadsBackAtItsScale)
