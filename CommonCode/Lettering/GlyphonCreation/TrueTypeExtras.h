@@ -12,6 +12,7 @@
 #include "Maths/OffsetPolygon.h"
 #include "Qh4Values/EmbThread.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 

@@ -49,22 +49,27 @@ bool SaveStitchFile(CShapeList* list, const wchar_t* path, double scale, QorPlat
 {
     if (list == nullptr || IsEmpty(path))
         return false;
-    Qh4::CEmbSubDesign stitches;
-    const ShapeListObjects::CreateStitchesParams params;
-    if (scale != 1.0) {
-        CShapeList scaled;
-        list->CloneTo(scaled, CShapeList::ECloneToMode::ObjectsOnly);
-        ShapeListObjects::Helpers::ScaleShapeList(scaled, scale, scale);
-        scaled.CreateStitchesFinal(params, stitches);
-    } else {
-        list->CreateStitchesFinal(params, stitches);
-    }
-    CSimpleDesign design;
-    Qh4::Convert_EmbSubDesignToIDesign(stitches, design);
     std::vector<std::uint8_t> bytes;
-    Vp3Lib::CVP3ReadWrite writer;
-    if (writer.WriteToBytes(Vp3Lib::CDesignHolder(static_cast<const IDesign&>(design)), bytes, PointI{0, 0}, true) != 0)
+    try {
+        Qh4::CEmbSubDesign stitches;
+        const ShapeListObjects::CreateStitchesParams params;
+        if (scale != 1.0) {
+            CShapeList scaled;
+            list->CloneTo(scaled, CShapeList::ECloneToMode::ObjectsOnly);
+            ShapeListObjects::Helpers::ScaleShapeList(scaled, scale, scale);
+            scaled.CreateStitchesFinal(params, stitches);
+        } else {
+            list->CreateStitchesFinal(params, stitches);
+        }
+        CSimpleDesign design;
+        Qh4::Convert_EmbSubDesignToIDesign(stitches, design);
+        Vp3Lib::CVP3ReadWrite writer;
+        if (writer.WriteToBytes(Vp3Lib::CDesignHolder(static_cast<const IDesign&>(design)), bytes, PointI{0, 0},
+                                true) != 0)
+            return false;
+    } catch (const std::exception&) {
         return false;
+    }
     return WriteFile(path, bytes, calls);
 }
 
