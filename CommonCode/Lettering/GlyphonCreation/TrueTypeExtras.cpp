@@ -7,6 +7,7 @@
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/PointEditing.h"
 #include "Lettering/GlyphonCreation/PolylineToQorCurve.h"
+#include "Lettering/GlyphonCreation/TTFProcessing/FontDataHolder.h"
 #include "Maths/CurveToPixels.h"
 #include "Maths/LinePrimitives.h"
 
@@ -468,6 +469,41 @@ void CreateAddObjects(const CTTEParams* params, CShapeList* list, PointI& start,
     default:
         break;
     }
+}
+
+void AddFillObjects(CShapeList* list, const CFontDataHolder* holder, PointI offset, unsigned distance,
+                    const CTTEParams* params)
+{
+    if (holder)
+        AddFillObjects(list, holder->m_Pairings.get(), holder->m_NumPairings, offset, distance, params);
+}
+
+void AddSatinBorderObjects(CShapeList* list, const CFontDataHolder* holder, PointI offset, unsigned distance,
+                           const CTTEParams* params)
+{
+    if (holder)
+        AddSatinBorderObjects(list, holder->m_Pairings.get(), holder->m_NumPairings, offset, distance, params);
+}
+
+void AddAppliqueObjects(CShapeList* list, const CFontDataHolder* holder, PointI offset, const CTTEParams* params,
+                        const ShapeListObjects::SAppliqueDrawing* drawing)
+{
+    if (holder)
+        AddAppliqueObjects(list, holder->m_Pairings.get(), holder->m_NumPairings, offset, params, drawing);
+}
+
+void AddOutlineObjects(CShapeList* list, const CFontDataHolder* holder, PointI offset, unsigned distance, int runType,
+                       int stitchLength)
+{
+    if (holder)
+        AddOutlineObjects(list, holder->m_Pairings.get(), holder->m_NumPairings, offset, distance, runType,
+                          stitchLength);
+}
+
+void CreateAddObjects(const CTTEParams* params, CShapeList* list, PointI& start, PointI& end, const PointI& offset,
+                      const CFontDataHolder& holder, const ShapeListObjects::SAppliqueDrawing* drawing)
+{
+    CreateAddObjects(params, list, start, end, offset, holder.m_Pairings.get(), holder.m_NumPairings, drawing);
 }
 
 std::unique_ptr<ShapeListObjects::SColourStitch> CreateColourStitch(PointI position, const Qh4::CEmbThread& thread)

@@ -26,6 +26,7 @@ class SAppliqueDrawing;
 
 namespace QorSoftware {
 
+class CFontDataHolder;
 using CommonTypes::PointI;
 
 // Every segment longer than kLetteringSegment is cut into equal parts of at most that
@@ -106,11 +107,23 @@ void AddAppliqueObjects(CShapeList* list, const CContourPairing* pairings, int p
 void AddOutlineObjects(CShapeList* list, const CContourPairing* pairings, int pairingCount, PointI offset,
                        unsigned distance, int runType, int stitchLength);
 
+// The same over the pairings of a set-up data holder.
+void AddFillObjects(CShapeList* list, const CFontDataHolder* holder, PointI offset, unsigned distance,
+                    const CTTEParams* params);
+void AddSatinBorderObjects(CShapeList* list, const CFontDataHolder* holder, PointI offset, unsigned distance,
+                           const CTTEParams* params);
+void AddAppliqueObjects(CShapeList* list, const CFontDataHolder* holder, PointI offset, const CTTEParams* params,
+                        const ShapeListObjects::SAppliqueDrawing* drawing);
+void AddOutlineObjects(CShapeList* list, const CFontDataHolder* holder, PointI offset, unsigned distance, int runType,
+                       int stitchLength);
+
 // The colour changes and objects of the parameter set's stitch type; fills widen the
 // start and end by the border distance. Other stitch types add nothing.
 void CreateAddObjects(const CTTEParams* params, CShapeList* list, PointI& start, PointI& end, const PointI& offset,
                       const CContourPairing* pairings, int pairingCount,
                       const ShapeListObjects::SAppliqueDrawing* drawing);
+void CreateAddObjects(const CTTEParams* params, CShapeList* list, PointI& start, PointI& end, const PointI& offset,
+                      const CFontDataHolder& holder, const ShapeListObjects::SAppliqueDrawing* drawing);
 
 // The list as an object file (hoop 1000 x 1000) and as a VP3 stitch file made from its
 // stitches (scaled first unless the scale is 1). Both go through the save transaction

@@ -6,6 +6,7 @@
 #include "CanFileManager/DesignObjects_AppliqueDrawing.h"
 #include "CanFileManager/LineObjects.h"
 #include "ContourBuilders.h"
+#include "Lettering/GlyphonCreation/TTFProcessing/FontDataHolder.h"
 #include "PairingBuilders.h"
 
 #include <gtest/gtest.h>
@@ -386,6 +387,30 @@ TEST(CreateAddObjects, ThreePartCharactersDropPartsUnder250)
     PointI start{0, 0}, end{0, 0};
     CreateAddObjects(&params, &list, start, end, {0, 0}, parts, 3, nullptr);
     EXPECT_EQ(ObjectsOf<ShapeListObjects::SFillStitch>(list, ObjectTypes::FillStitch).size(), 2u);
+}
+
+TEST(CreateAddObjects, AHolderGivesItsPairings)
+{
+    const Character glyph;
+    CFontDataHolder holder(65, CFontDataHolder::Stage2RepairCrossingsOrRough);
+    holder.m_NumPairings = 2;
+    holder.m_Pairings = std::make_unique<CContourPairing[]>(2);
+    holder.m_Pairings[0] = glyph.parts[0];
+    holder.m_Pairings[1] = glyph.parts[1];
+    for (int type = CTTEParams::StitchTypeFill; type <= CTTEParams::StitchTypeOutline; ++type) {
+        SCOPED_TRACE(type);
+        const CTTEParams params = ParamsOf(type);
+        CShapeList fromPairings, fromHolder;
+        PointI start{20, 150}, end{700, 150};
+        CreateAddObjects(&params, &fromPairings, start, end, {20, 0}, glyph.parts, 2, nullptr);
+        PointI holderStart{20, 150}, holderEnd{700, 150};
+        CreateAddObjects(&params, &fromHolder, holderStart, holderEnd, {20, 0}, holder, nullptr);
+        EXPECT_EQ(TypesOf(fromHolder, true), TypesOf(fromPairings, true));
+        EXPECT_EQ(*fromHolder.entries().back()->object->GetLastPoint(nullptr),
+                  *fromPairings.entries().back()->object->GetLastPoint(nullptr));
+        EXPECT_EQ(holderStart, start);
+        EXPECT_EQ(holderEnd, end);
+    }
 }
 
 TEST(BorderDistance, RoundsSixTimesTheRescale)
