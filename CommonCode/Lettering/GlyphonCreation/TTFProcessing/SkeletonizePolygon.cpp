@@ -52,9 +52,27 @@ constexpr std::array<uint8_t, 512> MakeDeleteData()
 
 int RoundF(double v) { return Round(static_cast<float>(v)); }
 
+// The centres a sweep judges: the region, or the whole image, inside its one-pixel edge;
+// false when none is left.
+bool SweepRegion(int W, int H, const RectI* region, RectI& r)
+{
+    r = region ? *region : RectI{1, 1, W - 2, H - 2};
+    const auto clampBound = [](int v, int limit) { return std::min(v <= 0 ? 1 : v, limit); };
+    r.left = clampBound(r.left, W - 2);
+    r.right = clampBound(r.right, W - 2);
+    r.top = clampBound(r.top, H - 2);
+    r.bottom = clampBound(r.bottom, H - 2);
+    return r.left <= r.right && r.top <= r.bottom;
+}
+
 } // namespace
 
 const int CSkeletonizePolygon::m_masks[4] = {1 << kAbove, 1 << kBelow, 1 << kLeft, 1 << kRight};
+
+namespace {
+// The bit each of m_masks holds.
+constexpr int kMaskBits[4] = {kAbove, kBelow, kLeft, kRight};
+} // namespace
 const std::array<uint8_t, 512> CSkeletonizePolygon::m_deleteData = MakeDeleteData();
 
 void CSkeletonizePolygon::Image::Allocate(int w, int h)
@@ -207,16 +225,76 @@ unsigned CSkeletonizePolygon::PreprocessImage(Image* image, const CSkeletonLooku
     if (!image || !image->pixels || !lookup)
         return 0;
     const int W = image->width, H = image->height;
+    if (W < 3 || H < 3)
+        return 0;
+    RectI r;
+    if (!SweepRegion(W, H, region, r))
+        return 0;
+    // Every replacement adds background to its window, so a window that no write has
+    // touched since it was last judged is judged the same again. Each sweep therefore
+    // visits only the rows whose windows a write touched: the rows two above to the
+    // current one in the next sweep, the two below still in this one. Along a row the
+    // window code slides one column at a time.
+    std::array<int16_t, kThinningCodes> replacement;
+    for (int code = 0; code < kThinningCodes; ++code) {
+        uint16_t value = 0;
+        replacement[size_t(code)] = lookup->GetLookup(uint16_t(code), value, thicken) ? int16_t(value) : int16_t(-1);
+    }
+    uint8_t* px = image->pixels;
+    const auto background = [&](int x, int y) { return px[size_t(y) * W + size_t(x)] == 0 ? 1 : 0; };
+    // Window bits 2, 5 and 8: the column right of the centre.
+    const auto column = [&](int x, int y) {
+        return background(x, y - 1) << 2 | background(x, y) << 5 | background(x, y + 1) << 8;
+    };
+    constexpr int kKeepTwoColumns = 0b011011011;
+    const int rows = r.bottom - r.top + 1;
+    std::vector<uint8_t> visitNow(size_t(rows), 1), visitNext(size_t(rows), 0);
+    const auto mark = [&](std::vector<uint8_t>& visit, int y) {
+        if (y >= r.top && y <= r.bottom)
+            visit[size_t(y - r.top)] = 1;
+    };
+    unsigned total = 0;
+    unsigned applied = 0;
+    do {
+        applied = 0;
+        for (int y = r.top; y <= r.bottom; ++y) {
+            if (!visitNow[size_t(y - r.top)])
+                continue;
+            visitNow[size_t(y - r.top)] = 0;
+            int code = column(r.left - 1, y) >> 1 | column(r.left, y);
+            for (int x = r.left; x <= r.right; ++x) {
+                code = (code >> 1 & kKeepTwoColumns) | column(x + 1, y);
+                const int next = replacement[size_t(code)];
+                if (next < 0)
+                    continue;
+                for (int k = 0; k < 9; ++k)
+                    px[size_t(y - 1 + k / 3) * W + size_t(x - 1 + k % 3)] = (next >> k) & 1 ? 0 : 1;
+                code = next;
+                ++applied;
+                for (int d = -2; d <= 0; ++d)
+                    mark(visitNext, y + d);
+                mark(visitNow, y + 1);
+                mark(visitNow, y + 2);
+            }
+        }
+        total += applied;
+        std::swap(visitNow, visitNext);
+        std::fill(visitNext.begin(), visitNext.end(), 0);
+    } while (applied > 0);
+    return total;
+}
+
+unsigned CSkeletonizePolygon::PreprocessImageBySweeps(Image* image, const CSkeletonLookupValues* lookup, bool thicken,
+                                                      const RectI* region) const
+{
+    if (!image || !image->pixels || !lookup)
+        return 0;
+    const int W = image->width, H = image->height;
     // Windows need a pixel on every side of their centre.
     if (W < 3 || H < 3)
         return 0;
-    RectI r = region ? *region : RectI{1, 1, W - 2, H - 2};
-    const auto clampBound = [](int v, int limit) { return std::min(v <= 0 ? 1 : v, limit); };
-    r.left = clampBound(r.left, W - 2);
-    r.right = clampBound(r.right, W - 2);
-    r.top = clampBound(r.top, H - 2);
-    r.bottom = clampBound(r.bottom, H - 2);
-    if (r.left > r.right || r.top > r.bottom)
+    RectI r;
+    if (!SweepRegion(W, H, region, r))
         return 0;
     uint8_t* px = image->pixels;
     unsigned total = 0;
@@ -283,9 +361,14 @@ void CSkeletonizePolygon::ThinImage(Image* image) const
     const int maxPasses = std::max(W, H) + kExtraThinPasses;
     for (int pass = 0; pass < maxPasses; ++pass) {
         size_t deleted = 0;
-        for (const int mask : m_masks) {
+        for (int m = 0; m < 4; ++m) {
+            const int mask = m_masks[m];
+            // A pixel whose neighbour on this sub-pass's side is ink stays: no code needed.
+            const int side = offset[kMaskBits[m]];
             doomed.clear();
             for (const int i : frontier) {
+                if (px[size_t(i + side)])
+                    continue;
                 int code = 0;
                 for (int k = 0; k < 9; ++k)
                     code |= px[size_t(i + offset[k])] << k;
