@@ -53,9 +53,16 @@ constexpr std::array<uint8_t, 512> MakeDeleteData()
 int RoundF(double v) { return Round(static_cast<float>(v)); }
 
 // The centres a sweep judges: the region, or the whole image, inside its one-pixel edge;
-// false when none is left.
-bool SweepRegion(int W, int H, const RectI* region, RectI& r)
+// false when there is no image or none is left.
+bool SweepRegion(const CSkeletonizePolygon::Image* image, const CSkeletonLookupValues* lookup, const RectI* region,
+                 RectI& r)
 {
+    if (!image || !image->pixels || !lookup)
+        return false;
+    const int W = image->width, H = image->height;
+    // Windows need a pixel on every side of their centre.
+    if (W < 3 || H < 3)
+        return false;
     r = region ? *region : RectI{1, 1, W - 2, H - 2};
     const auto clampBound = [](int v, int limit) { return std::min(v <= 0 ? 1 : v, limit); };
     r.left = clampBound(r.left, W - 2);
@@ -222,14 +229,10 @@ bool CSkeletonizePolygon::GetImage(Image* image, bool holesFilledOnly, bool skip
 unsigned CSkeletonizePolygon::PreprocessImage(Image* image, const CSkeletonLookupValues* lookup, bool thicken,
                                               const RectI* region) const
 {
-    if (!image || !image->pixels || !lookup)
-        return 0;
-    const int W = image->width, H = image->height;
-    if (W < 3 || H < 3)
-        return 0;
     RectI r;
-    if (!SweepRegion(W, H, region, r))
+    if (!SweepRegion(image, lookup, region, r))
         return 0;
+    const int W = image->width;
     // Every replacement adds background to its window, so a window that no write has
     // touched since it was last judged is judged the same again. Each sweep therefore
     // visits only the rows whose windows a write touched: the rows two above to the
@@ -287,15 +290,10 @@ unsigned CSkeletonizePolygon::PreprocessImage(Image* image, const CSkeletonLooku
 unsigned CSkeletonizePolygon::PreprocessImageBySweeps(Image* image, const CSkeletonLookupValues* lookup, bool thicken,
                                                       const RectI* region) const
 {
-    if (!image || !image->pixels || !lookup)
-        return 0;
-    const int W = image->width, H = image->height;
-    // Windows need a pixel on every side of their centre.
-    if (W < 3 || H < 3)
-        return 0;
     RectI r;
-    if (!SweepRegion(W, H, region, r))
+    if (!SweepRegion(image, lookup, region, r))
         return 0;
+    const int W = image->width;
     uint8_t* px = image->pixels;
     unsigned total = 0;
     unsigned applied = 0;
