@@ -263,9 +263,21 @@ void CSkeletonHandler::GetAllPointDivivirivity(COptimizedArray<int>& counts) con
 
 void CSkeletonHandler::SetupDivivirionsArray()
 {
+    // The grid's neighbour lists in index order, kept to each point's scan window, are
+    // the records the window scan makes; a long row no longer widens every scan.
+    const auto all = AllNeighbours();
     connections.assign(size_t(pointCount), PointDivivirion{});
-    for (int i = 0; i < pointCount; ++i)
-        GetDiviviredPoints(i, &connections[size_t(i)]);
+    for (int i = 0; i < pointCount; ++i) {
+        int from = 0, to = -1;
+        PointTestValues(i, from, to);
+        PointDivivirion& r = connections[size_t(i)];
+        for (const int j : all[size_t(i)]) {
+            if (j > to || r.count == kMaxRecordedNeighbours)
+                break;
+            if (j >= from)
+                r.neighbours[r.count++] = j;
+        }
+    }
 }
 
 bool CSkeletonHandler::CheckDivivirionTest(int i, const PointDivivirion* record) const
