@@ -17,6 +17,19 @@ CBaseMathVector Between(const CBaseMathPoint& from, const CBaseMathPoint& to) { 
 
 CBaseMathVector Negated(const CBaseMathVector& v) { return {-v.x, -v.y}; }
 
+double Length(const CBaseMathVector& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// VectorCosine with both lengths (Length) taken beforehand: the same arithmetic, so the
+// same value.
+double Cosine(const CBaseMathVector& a, double lengthA, const CBaseMathVector& b, double lengthB)
+{
+    const double dot = a.x * b.x + a.y * b.y;
+    const double lengths = lengthA * lengthB;
+    if (std::fabs(dot) > lengths)
+        return dot > 0 ? 1.0 : -1.0;
+    return dot / lengths;
+}
+
 void Append(CPositionDefList* first, CPositionDefList* second, const CPositionDef& a, const CPositionDef& b)
 {
     first->items.push_back(a);
@@ -158,6 +171,7 @@ bool HoleCutLine(const CContourPairing& pairing, int hole, CPositionDef& holeEnd
         CPositionDef b;
         CBaseMathPoint point;
         CBaseMathVector tangent;
+        double tangentLength;
         double clearance;
         bool usable;
     };
@@ -171,6 +185,7 @@ bool HoleCutLine(const CContourPairing& pairing, int hole, CPositionDef& holeEnd
             continue;
         s.point = pairing.GetPoint(s.b, false);
         pairing.GetDirection(s.b, s.tangent);
+        s.tangentLength = Length(s.tangent);
         s.clearance = clearance(s.b, no, CContourPairing::kHoleCutReach);
     }
     double best = 0;
@@ -183,15 +198,17 @@ bool HoleCutLine(const CContourPairing& pairing, int hole, CPositionDef& holeEnd
         const CBaseMathPoint pa = pairing.GetPoint(a, false);
         CBaseMathVector ta;
         pairing.GetDirection(a, ta);
+        const double la = Length(ta);
         const double oa = clearance(a, nh, CContourPairing::kHoleCutReach);
         for (const OutlineSample& s : outline) {
             if (!s.usable)
                 continue;
             const CBaseMathVector d = Between(s.point, pa);
-            const double length = std::hypot(d.x, d.y);
+            const double length = std::hypot(d.x, d.y), ld = Length(d);
             const double o = std::min(oa, s.clearance);
-            const double score = std::fabs(ta.VectorCosine(s.tangent)) * (1 - std::fabs(ta.VectorCosine(d))) *
-                                 (1 - std::fabs(s.tangent.VectorCosine(d))) *
+            const double score = std::fabs(Cosine(ta, la, s.tangent, s.tangentLength)) *
+                                 (1 - std::fabs(Cosine(ta, la, d, ld))) *
+                                 (1 - std::fabs(Cosine(s.tangent, s.tangentLength, d, ld))) *
                                  (CContourPairing::kHoleCutReach - length) / CContourPairing::kHoleCutReach *
                                  (o + 1800) / 2000;
             if (score > best && (!checkLength || pairing.JoinLengthOK(a, s.b)) &&
