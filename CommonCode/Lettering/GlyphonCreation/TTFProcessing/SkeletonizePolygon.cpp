@@ -331,11 +331,12 @@ void CSkeletonizePolygon::ThinImage(Image* image) const
 {
     if (!image || !image->pixels || image->width < 1 || image->height < 1)
         return;
-    // Only ink with background (or the image's edge) beside it in one of the four
-    // directions can be deleted, so each sub-pass judges that frontier alone: every
-    // decision reads the image as the sub-pass found it, the deletions follow, and
-    // the ink beside each deleted pixel joins the frontier. The work is done on a copy
-    // with a background margin of one pixel, so neighbours need no bounds tests.
+    // Sub-pass m deletes only ink whose neighbour on side m is background, so it judges
+    // that frontier alone: every decision reads the image as the sub-pass found it, the
+    // deletions follow, and the ink beside each deleted pixel joins the frontiers of the
+    // sides now open. Deletion never makes ink, so a pixel stays in a side's frontier
+    // until it is deleted itself. The work is done on a copy with a background margin
+    // of one pixel, so neighbours need no bounds tests.
     const int W = image->width, H = image->height;
     const int P = W + 2;
     std::vector<uint8_t> px(size_t(P) * size_t(H + 2));
@@ -343,15 +344,20 @@ void CSkeletonizePolygon::ThinImage(Image* image) const
         std::copy(image->pixels + size_t(y) * W, image->pixels + size_t(y + 1) * W, px.begin() + (y + 1) * P + 1);
     // Thinning-code bit k reads the pixel at offset kOffset[k].
     const int offset[9] = {P + 1, P, P - 1, 1, 0, -1, -P + 1, -P, -P - 1};
+    int side[4];
+    for (int m = 0; m < 4; ++m)
+        side[m] = offset[kMaskBits[m]];
+    // Bit m: listed in the frontier of side m.
     std::vector<uint8_t> listed(px.size());
-    std::vector<int> frontier, doomed;
+    std::vector<int> frontier[4], doomed;
     const auto enlist = [&](int i) {
-        if (listed[size_t(i)] || !px[size_t(i)])
+        if (!px[size_t(i)])
             return;
-        if (px[size_t(i - 1)] && px[size_t(i + 1)] && px[size_t(i - P)] && px[size_t(i + P)])
-            return;
-        listed[size_t(i)] = 1;
-        frontier.push_back(i);
+        for (int m = 0; m < 4; ++m)
+            if (!(listed[size_t(i)] >> m & 1) && !px[size_t(i + side[m])]) {
+                listed[size_t(i)] |= uint8_t(1 << m);
+                frontier[m].push_back(i);
+            }
     };
     for (int y = 1; y <= H; ++y)
         for (int x = 1; x <= W; ++x)
@@ -361,27 +367,26 @@ void CSkeletonizePolygon::ThinImage(Image* image) const
         size_t deleted = 0;
         for (int m = 0; m < 4; ++m) {
             const int mask = m_masks[m];
-            // A pixel whose neighbour on this sub-pass's side is ink stays: no code needed.
-            const int side = offset[kMaskBits[m]];
             doomed.clear();
-            for (const int i : frontier) {
-                if (px[size_t(i + side)])
+            // Deleted pixels leave this frontier as it is read.
+            size_t kept = 0;
+            for (const int i : frontier[m]) {
+                if (!px[size_t(i)])
                     continue;
-                int code = 0;
-                for (int k = 0; k < 9; ++k)
-                    code |= px[size_t(i + offset[k])] << k;
+                frontier[m][kept++] = i;
+                const uint8_t* c = px.data() + i;
+                const int code = c[offset[0]] | c[offset[1]] << 1 | c[offset[2]] << 2 | c[offset[3]] << 3 |
+                                 c[offset[4]] << 4 | c[offset[5]] << 5 | c[offset[6]] << 6 | c[offset[7]] << 7 |
+                                 c[offset[8]] << 8;
                 if (!(code & mask) && m_deleteData[size_t(code)])
                     doomed.push_back(i);
             }
+            frontier[m].resize(kept);
             if (doomed.empty())
                 continue;
-            for (const int i : doomed) {
+            for (const int i : doomed)
                 px[size_t(i)] = 0;
-                listed[size_t(i)] = 0;
-            }
             deleted += doomed.size();
-            frontier.erase(std::remove_if(frontier.begin(), frontier.end(), [&](int i) { return !px[size_t(i)]; }),
-                           frontier.end());
             for (const int i : doomed)
                 for (const int n : {i - 1, i + 1, i - P, i + P})
                     enlist(n);
