@@ -216,12 +216,16 @@ bool CSkeletonizePolygon::GetImage(Image* image, bool holesFilledOnly, bool skip
     }
     DrawJoinLines(map, offsetX, offsetY);
 
-    std::vector<int> bits;
-    int w = 0, h = 0;
-    map.ExtractBitmapData(bits, w, h);
+    // Straight from the map's rows: a set bit (from the top bit of each byte) is background.
     image->Allocate(W, H);
-    for (size_t i = 0; i < size_t(W) * size_t(H); ++i)
-        image->pixels[i] = bits[i] ? 0 : 1;
+    const uint8_t* bits = map.GetBits().data();
+    const size_t stride = size_t(map.GetBytesPerRow());
+    for (int y = 0; y < H; ++y) {
+        const uint8_t* row = bits + size_t(y) * stride;
+        uint8_t* out = image->pixels + size_t(y) * W;
+        for (int x = 0; x < W; ++x)
+            out[x] = row[x >> 3] & (0x80u >> (x & 7)) ? 0 : 1;
+    }
     MakeEndOfJoinsDistinct(image, offsetX, offsetY);
     return true;
 }
