@@ -286,17 +286,19 @@ TEST(ContourPairingPairList, FinalFilter)
         CContourPairing region;
         std::vector<CSimplificationPair> cuts;
         bool ok;
-        std::vector<double> left;
+        int left;
+        // The first ends of the cut lines given that are left, in order.
+        std::vector<double> kept;
         int lastTag;
     };
     const Case cases[] = {
-        {"none", Square(40), {}, false, {}, 0},
+        {"none", Square(40), {}, false, 0, {}, 0},
         // Not checked further: the ring's hole gets no second cut.
-        {"ends 10 apart", Ring(), {Cut(0, 0.5, 0, 0.75)}, false, {0.5}, 0},
-        {"across", Square(40), {Cut(0, 0.5, 0, 2.5, 7)}, true, {0.5}, 7},
-        {"to a hole", Ring(), {Cut(0, 0.5, 1, 3.5)}, true, {0.5, -1}, 6},
-        {"crossing", Square(40), {Cut(0, 0.5, 0, 2.5, 7), Cut(0, 1.5, 0, 3.5)}, true, {0.5}, 7},
-        {"a thin end piece", bar, {Cut(0, 0.05, 0, 2.95, 7), Cut(0, 0.5, 0, 2.5)}, true, {0.5}, 0},
+        {"ends 10 apart", Ring(), {Cut(0, 0.5, 0, 0.75)}, false, 1, {0.5}, 0},
+        {"across", Square(40), {Cut(0, 0.5, 0, 2.5, 7)}, true, 1, {0.5}, 7},
+        {"to a hole", Ring(), {Cut(0, 0.5, 1, 3.5)}, true, 2, {0.5}, 6},
+        {"crossing", Square(40), {Cut(0, 0.5, 0, 2.5, 7), Cut(0, 1.5, 0, 3.5)}, true, 1, {0.5}, 7},
+        {"a thin end piece", bar, {Cut(0, 0.05, 0, 2.95, 7), Cut(0, 0.5, 0, 2.5)}, true, 1, {0.5}, 0},
     };
     for (const Case& c : cases) {
         CContourPairing region = c.region;
@@ -305,11 +307,10 @@ TEST(ContourPairingPairList, FinalFilter)
         CSimplificationPairList list;
         list.items.assign(c.cuts.begin(), c.cuts.end());
         EXPECT_EQ(region.ApplyFinalPairFilter(&list), c.ok) << c.name;
-        std::vector<double> left = EndsA(list);
-        // The outline end of an added hole cut lies where the search found it.
-        if (c.left.size() == left.size() && !c.left.empty() && c.left.back() < 0)
-            left.back() = -1;
-        EXPECT_EQ(left, c.left) << c.name;
+        ASSERT_EQ(list.GetCount(), c.left) << c.name;
+        std::vector<double> kept = EndsA(list);
+        kept.resize(c.kept.size());
+        EXPECT_EQ(kept, c.kept) << c.name;
         if (!list.items.empty()) {
             EXPECT_EQ(list.items.back().joinTag, c.lastTag) << c.name;
         }
