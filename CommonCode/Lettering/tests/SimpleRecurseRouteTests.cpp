@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace BaseMathFns {
@@ -150,6 +151,48 @@ TEST(SimpleRecurseRoute, PathFinderNeighboursForcedMovesAndItsBudget)
     search.SetupDivivirionData();
     second.lastIndex = -1;
     EXPECT_FALSE(search.RecurseFindPathStart(&second, 0, 16));
+}
+
+TEST(SimpleRecurseRoute, KeptPathsGiveTheRoutesOfFreshSearches)
+{
+    // Random graphs, grids among them, with and without limits and directives: the
+    // routes and answers with kept paths are those of searches run every time.
+    std::mt19937 random(86);
+    for (int round = 0; round < 40; ++round) {
+        const int n = 4 + int(random() % 12);
+        std::vector<std::pair<int, int>> edges;
+        if (round % 3 == 0) {
+            const int columns = 2 + int(random() % 4);
+            for (int i = 0; i < n; ++i) {
+                if (i % columns + 1 < columns && i + 1 < n)
+                    edges.push_back({i, i + 1});
+                if (i + columns < n)
+                    edges.push_back({i, i + columns});
+            }
+        } else {
+            for (int i = 0; i < n; ++i)
+                for (int j = i + 1; j < n; ++j)
+                    if (random() % 100 < 30)
+                        edges.push_back({i, j});
+        }
+        const Graph g(n, edges);
+        const OrderDirectives rule{int(random() % n), int(random() % n)};
+        const int start = int(random() % n), end = round % 4 == 0 ? -1 : int(random() % n);
+        for (const auto& [lengthLimit, runLimit] : std::vector<std::pair<int, int>>{{-2, 1000}, {n, 500}, {-1, 50}}) {
+            for (int directives = 0; directives < 2; ++directives) {
+                CSimpleRecurseRoute kept, fresh;
+                fresh.usePathCache = false;
+                COptimizedArray<int> a, b;
+                const bool foundA = kept.SimpleRecurseRoute2(&a, start, end, n, g.table(), &rule, directives,
+                                                             lengthLimit, runLimit);
+                const bool foundB = fresh.SimpleRecurseRoute2(&b, start, end, n, g.table(), &rule, directives,
+                                                              lengthLimit, runLimit);
+                ASSERT_EQ(foundA, foundB) << round;
+                EXPECT_EQ(Nodes(a), Nodes(b)) << round;
+                EXPECT_EQ(kept.callCount, fresh.callCount) << round;
+            }
+        }
+    }
 }
 
 TEST(SimpleRecurseRoute, ValidRouteNeedsItsEndsAndLinks)

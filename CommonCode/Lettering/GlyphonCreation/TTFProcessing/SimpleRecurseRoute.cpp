@@ -38,6 +38,7 @@ void CSimpleRecurseRoute::AllocNodeData(int n)
     pathStack.clear();
     pathStack.reserve(size_t(n));
     nodeCapacity = n;
+    m_pathCache.clear();
 }
 
 void CSimpleRecurseRoute::FreeupNodeData()
@@ -47,6 +48,7 @@ void CSimpleRecurseRoute::FreeupNodeData()
     linkTargets = {};
     pathStack = {};
     nodeCapacity = 0;
+    m_pathCache.clear();
 }
 
 void CSimpleRecurseRoute::SetupNodeData()
@@ -157,12 +159,26 @@ bool CSimpleRecurseRoute::RecurseFindPathStart2(COptimizedArray<int>* path, int 
             path->Add(to);
             return true;
         }
+    const long long key = (long long)from * nodeCapacity + to;
+    if (usePathCache) {
+        const auto known = m_pathCache.find(key);
+        if (known != m_pathCache.end()) {
+            if (!known->second.found)
+                return false;
+            path->lastIndex = -1;
+            path->Add(known->second.nodes.data(), int(known->second.nodes.size()));
+            return true;
+        }
+    }
     std::fill(visitCounts.begin(), visitCounts.end(), 0);
     pathStack.clear();
     pathSearchSteps = 0;
     PushPath(from);
     pathTarget = to;
-    if (!GetUniqueRoute())
+    const bool found = GetUniqueRoute();
+    if (usePathCache)
+        m_pathCache[key] = {found, found ? pathStack : std::vector<int>{}};
+    if (!found)
         return false;
     path->lastIndex = -1;
     path->Add(pathStack.data(), int(pathStack.size()));

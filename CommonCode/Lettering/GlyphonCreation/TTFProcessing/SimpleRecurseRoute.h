@@ -8,6 +8,7 @@
 #include "Lettering/GlyphonCreation/TTFProcessing/OptimizedArray.h"
 
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
     // Whether the last search turned a route away for its length: if not, a higher
     // length limit would run the very same search.
     bool lengthLimitHit = false;
+    // A path search depends on its two ends and the node links alone, so its answer
+    // is kept until the links are set up again; off, every search is run (the oracle).
+    bool usePathCache = true;
 
     CSimpleRecurseRoute() = default;
     ~CSimpleRecurseRoute() override = default;
@@ -93,6 +97,11 @@ private:
         int pushed = 0; // forced moves made by this frame
     };
     std::vector<Frame> m_frames;
+    struct CachedPath {
+        bool found = false;
+        std::vector<int> nodes;
+    };
+    std::unordered_map<long long, CachedPath> m_pathCache;
 
     bool Connected(int i, int j) const { return connected[GetTriArrayIndex(i, j)]; }
     void PushPath(int node);
