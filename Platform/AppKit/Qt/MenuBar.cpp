@@ -1,0 +1,92 @@
+#include "Platform/AppKit/Qt/QtBackend.h"
+
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Menu.h"
+
+#include <QMenu>
+
+namespace QorPlatform::AppKit::QtBackend {
+
+QString ShortcutText(const MenuItem& item)
+{
+    const std::string& key = item.KeyEquivalent();
+    if (key.empty())
+        return {};
+    const uint64_t mask = item.KeyEquivalentModifierMask();
+    QString text;
+    if (mask & kControlKeyMask)
+        text += "Meta+";
+    if (mask & kCommandKeyMask)
+        text += "Ctrl+";
+    if (mask & kAlternateKeyMask)
+        text += "Alt+";
+    QString k = QString::fromStdString(key);
+    // An upper-case key equivalent means Shift.
+    if ((mask & kShiftKeyMask) || (k.size() == 1 && k[0].isUpper()))
+        text += "Shift+";
+    if (key == "\r")
+        k = "Return";
+    else if (key == "\x1b")
+        k = "Esc";
+    else if (key == "\x7f" || key == "\b")
+        k = "Backspace";
+    else if (key == "\t")
+        k = "Tab";
+    return text + k.toUpper();
+}
+
+namespace {
+void Refill(QMenu& target, const std::shared_ptr<Menu>& model)
+{
+    target.clear();
+    model->Update();
+    for (const auto& item : model->Items()) {
+        if (item->IsHidden())
+            continue;
+        if (item->IsSeparatorItem()) {
+            target.addSeparator();
+            continue;
+        }
+        QString title = QString::fromStdString(item->Title()).replace('&', "&&");
+        if (auto sub = item->Submenu()) {
+            QMenu* m = target.addMenu(title);
+            FillMenu(*m, sub);
+            continue;
+        }
+        // Shown beside the title after a tab, never registered: the model keeps its key
+        // equivalents, so nothing fires twice.
+        if (const QString shortcut = ShortcutText(*item); !shortcut.isEmpty())
+            title += '\t' + shortcut;
+        QAction* a = target.addAction(title);
+        a->setEnabled(item->IsEnabled());
+        a->setCheckable(item->State() != kOffState);
+        a->setChecked(item->State() == kOnState);
+        std::weak_ptr<MenuItem> weak = item;
+        std::weak_ptr<Menu> owner = model;
+        QObject::connect(a, &QAction::triggered, [weak, owner] {
+            Session::Defer([weak, owner] {
+                auto i = weak.lock();
+                auto m = owner.lock();
+                if (i && m)
+                    m->PerformActionForItem(i);
+            });
+            if (auto* s = Session::Current())
+                s->Wake();
+        });
+    }
+}
+} // namespace
+
+void FillMenu(QMenu& target, const std::shared_ptr<Menu>& model)
+{
+    std::weak_ptr<Menu> weak = model;
+    QMenu* menu = &target;
+    // Validated each time it opens, so titles, states, enabling and hiding keep in step.
+    QObject::connect(menu, &QMenu::aboutToShow, [menu, weak] {
+        if (auto m = weak.lock())
+            Refill(*menu, m);
+    });
+    Refill(target, model);
+}
+
+} // namespace QorPlatform::AppKit::QtBackend
