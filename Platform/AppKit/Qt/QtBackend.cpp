@@ -23,6 +23,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMenu>
 #include <QScreen>
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <poll.h>
 
@@ -343,6 +345,26 @@ WindowSurface* DesktopBackend::SurfaceFor(const Window& window)
 }
 
 namespace {
+// The bytes of a chosen path. The toolkit holds names as text, so a name that is not
+// UTF-8 comes back with replacement characters: the entry of its folder that shows as
+// the same text is the one chosen.
+std::string ChosenPathBytes(const QString& chosen)
+{
+    const QByteArray encoded = QFile::encodeName(chosen);
+    std::string bytes(encoded.constData(), std::size_t(encoded.size()));
+    std::error_code ec;
+    if (std::filesystem::exists(bytes, ec))
+        return bytes;
+    const std::filesystem::path path(bytes);
+    const QString name = QFileInfo(chosen).fileName();
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), ec)) {
+        const std::string raw = entry.path().filename().string();
+        if (QFile::decodeName(QByteArray(raw.data(), qsizetype(raw.size()))) == name)
+            return (path.parent_path() / raw).string();
+    }
+    return bytes;
+}
+
 bool IsFilePanel(const Window& w)
 {
     return w.Request() && (w.Request()->kind == ModalRequest::Kind::OpenPanel || w.Request()->kind == ModalRequest::Kind::SavePanel);
@@ -469,11 +491,8 @@ void DesktopBackend::RunFileDialog(ModalRequest& request, WindowSurface* parent,
     QObject::connect(dialog, &QDialog::finished, [dialog, target, keep, done](int result) {
         std::vector<std::string> urls;
         if (result == QDialog::Accepted)
-            for (const QString& f : dialog->selectedFiles()) {
-                // Names that are not UTF-8 keep their bytes.
-                const QByteArray bytes = QFile::encodeName(f);
-                urls.emplace_back(bytes.constData(), std::size_t(bytes.size()));
-            }
+            for (const QString& f : dialog->selectedFiles())
+                urls.push_back(ChosenPathBytes(f));
         const long code = result == QDialog::Accepted && !urls.empty() ? kModalResponseOK : kModalResponseCancel;
         Session::Defer([target, keep, urls, code, done] {
             target->SetURLs(urls);
