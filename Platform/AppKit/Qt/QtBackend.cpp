@@ -217,6 +217,9 @@ bool Session::WindowTakesInput(const Window& window)
         if (!inside)
             return false;
     }
+    // A tracking loop (a drag, a slider) takes only the queued events it asks for.
+    if (RunLoop::Main().CurrentMode() == Foundation::RunLoopMode::EventTracking)
+        return false;
     // A window under a sheet takes no input of its own.
     return !window.AttachedSheet();
 }

@@ -5,6 +5,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/ColorWell.h"
+#include "Platform/AppKit/Cursor.h"
 #include "Platform/AppKit/Headless/Harness.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
@@ -21,6 +22,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -311,6 +314,50 @@ TEST_F(QtBackendTest, ColourWellOrdersTheDesktopColourDialog)
     Session::Current()->Backend().ColorDialog()->setCurrentColor(QColor::fromRgbF(0, 0.5f, 1, 1));
     auto well = Get<ColorWell>("thread");
     EXPECT_TRUE(Until([&] { return std::abs(well->Color().blue - 1) < 1e-3 && std::abs(well->Color().green - 0.5) < 1e-2; }));
+}
+
+TEST_F(QtBackendTest, WheelGesturesCursorsAndInputMethodsReachTheModel)
+{
+    OpenDemo();
+    auto* surface = Surface(*window);
+    auto clip = std::dynamic_pointer_cast<View>(demo->canvas->Superview());
+    ASSERT_NE(clip, nullptr);
+    const double before = clip->Bounds().origin.y;
+    const QPointF at = Centre(Get<View>("scroll"));
+    QWheelEvent wheel(at, surface->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(surface, &wheel);
+    EXPECT_TRUE(Until([&] { return clip->Bounds().origin.y != before; }));
+
+    QNativeGestureEvent zoom(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 0, at, at, surface->mapToGlobal(at), 0.5,
+                             QPointF());
+    QApplication::sendEvent(surface, &zoom);
+    EXPECT_TRUE(Until([&] { return demo->canvas->Zoom() == 1.5; }));
+
+    QTest::mouseMove(surface, at.toPoint());
+    EXPECT_TRUE(Until([&] { return surface->cursor().shape() == Qt::CrossCursor; }));
+    Cursor::Hide();
+    EXPECT_EQ(surface->cursor().shape(), Qt::BlankCursor);
+    Cursor::Unhide();
+    EXPECT_EQ(surface->cursor().shape(), Qt::CrossCursor);
+
+    // Input methods: marked text, then the committed text, with the caret answered.
+    QTest::mouseClick(surface, Qt::LeftButton, {}, Centre(Get<View>("length")));
+    QTest::keyClick(surface, Qt::Key_A, Qt::ControlModifier);
+    QInputMethodEvent preedit("3", {});
+    QApplication::sendEvent(surface, &preedit);
+    auto field = Get<TextField>("length");
+    EXPECT_TRUE(Until([&] { return field->CurrentEditor() && field->CurrentEditor()->HasMarkedText(); }));
+    QInputMethodEvent commit;
+    commit.setCommitString("37");
+    QApplication::sendEvent(surface, &commit);
+    EXPECT_TRUE(Until([&] { return field->CurrentEditor() && field->CurrentEditor()->Text() == "37"; }));
+    const QRect caret = static_cast<QWidget*>(surface)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_TRUE(surface->rect().contains(caret.center()));
+    EXPECT_TRUE(QRect(Centre(Get<View>("length")) - QPoint(50, 12), QSize(100, 24)).contains(caret.center()));
+
+    const auto screens = Application::Shared()->Screens();
+    ASSERT_FALSE(screens.empty());
+    EXPECT_GT(screens.front().frame.size.width, 0);
 }
 
 TEST_F(QtBackendTest, CloseRequestsAskTheModel)
