@@ -39,6 +39,8 @@ public:
     virtual ~Backend() = default;
     virtual std::vector<Screen> Screens() = 0;
     virtual void WindowOrdered(Window&, bool /*front*/) {}
+    // The key window changed (null: none is key).
+    virtual void KeyWindowChanged(Window* /*key*/) {}
     // After the window's backing store was drawn in these rectangles (window points).
     virtual void WindowDisplayed(Window&, const std::vector<Foundation::Rect>& /*drawn*/) {}
     // A modal session began (Application::RunModalForWindow runs its loop next) or a

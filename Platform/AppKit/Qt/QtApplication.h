@@ -17,6 +17,8 @@ class Window;
 
 namespace QorPlatform::AppKit::QtBackend {
 
+class Session;
+
 // Makes the QApplication, installs the backend, finishes launching (the delegate's
 // "applicationDidFinishLaunching:" opens the first windows) and runs the desktop's event
 // loop until the model terminates. Answers the exit status.
@@ -55,6 +57,9 @@ public:
     bool ProcessUntil(const std::function<bool()>& done, double timeoutSeconds);
     // Paints the rectangles (window points) of the window's surface now.
     bool Present(Window& window, const std::vector<Foundation::Rect>& rects);
+
+private:
+    std::unique_ptr<Session> m_session;
 };
 
 } // namespace QorPlatform::AppKit::QtBackend

@@ -406,12 +406,31 @@ void DesktopBackend::WindowOrdered(Window& window, bool front)
         window.SetFrameOrigin(f.origin);
     }
     surface->SyncFromModel();
+    // Ordering front is not making key: the desktop shows it without activating where it can.
+    host->setAttribute(Qt::WA_ShowWithoutActivating, !window.IsKeyWindow());
     host->show();
     host->raise();
-    if (window.CanBecomeKeyWindow())
-        host->activateWindow();
-    surface->setFocus();
+    if (window.IsKeyWindow())
+        KeyWindowChanged(&window);
     surface->SyncScale();
+}
+
+void DesktopBackend::FollowDesktopActivation(Window& window)
+{
+    m_followingDesktop = true;
+    window.MakeKeyWindow();
+    window.MakeMainWindow();
+    m_followingDesktop = false;
+}
+
+void DesktopBackend::KeyWindowChanged(Window* key)
+{
+    if (m_followingDesktop)
+        return;
+    if (WindowSurface* surface = key && key->IsVisible() ? SurfaceFor(*key) : nullptr) {
+        surface->window()->activateWindow();
+        surface->setFocus();
+    }
 }
 
 void DesktopBackend::WindowDisplayed(Window& window, const std::vector<Foundation::Rect>& drawn)
@@ -655,13 +674,13 @@ char* g_argv[] = {g_name, nullptr};
 OffscreenSession::OffscreenSession()
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    new Session(g_argc, g_argv);
+    m_session = std::make_unique<Session>(g_argc, g_argv);
 }
 
 OffscreenSession::~OffscreenSession()
 {
     // Surfaces go with the backend; what Qt still queues for them is dropped.
-    delete Session::Current();
+    m_session.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -675,16 +694,15 @@ bool OffscreenSession::ProcessUntil(const std::function<bool()>& done, double ti
         QEventLoop loop;
         QTimer::singleShot(kProcessSliceMilliseconds, &loop, &QEventLoop::quit);
         loop.exec();
-        if (Session* s = Session::Current(); s && !s->InPass())
-            s->Schedule();
+        if (!m_session->InPass())
+            m_session->Schedule();
     }
     return true;
 }
 
 bool OffscreenSession::Present(Window& window, const std::vector<Foundation::Rect>& rects)
 {
-    Session* s = Session::Current();
-    WindowSurface* surface = s ? s->Backend().SurfaceFor(window) : nullptr;
+    WindowSurface* surface = m_session->Backend().SurfaceFor(window);
     if (!surface)
         return false;
     QRegion region;

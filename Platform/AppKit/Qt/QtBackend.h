@@ -139,6 +139,7 @@ public:
 
     std::vector<Screen> Screens() override;
     void WindowOrdered(Window& window, bool front) override;
+    void KeyWindowChanged(Window* key) override;
     void WindowDisplayed(Window& window, const std::vector<Foundation::Rect>& drawn) override;
     void ModalSessionBegan(ModalRequest& request) override;
     void SheetBegan(Window& parent, ModalRequest* request) override;
@@ -149,6 +150,8 @@ public:
     void CursorHidden(bool hidden) override;
 
     WindowSurface* SurfaceFor(const Window& window);
+    // The desktop activated the window: key and main in the model, not activated back.
+    void FollowDesktopActivation(Window& window);
     std::size_t BeepCount() const { return m_beeps; }
     QColorDialog* ColorDialog() const { return m_colorDialog; }
     // The open or save dialog showing now, if any.
@@ -165,7 +168,7 @@ private:
     QPointer<QColorDialog> m_colorDialog;
     QPointer<QFileDialog> m_fileDialog;
     std::size_t m_beeps = 0;
-    bool m_cursorHidden = false;
+    bool m_cursorHidden = false, m_followingDesktop = false;
 };
 
 // Builds a desktop menu from a model menu: validated when it opens (titles, state,

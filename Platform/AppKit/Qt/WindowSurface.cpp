@@ -7,7 +7,7 @@
 #include "Platform/Foundation/Clock.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QNativeGestureEvent>
@@ -196,12 +196,14 @@ void WindowSurface::HostClosing()
 void WindowSurface::HostActivated()
 {
     std::weak_ptr<Window> weak = m_window;
-    Session::Defer([weak] {
+    QPointer<QWidget> host = window();
+    Session::Defer([weak, host] {
         auto w = weak.lock();
-        if (!w || !w->IsVisible() || !Session::WindowTakesInput(*w))
+        // Only the desktop's current choice: a stale activation would chase a newer one.
+        if (!w || !host || QApplication::activeWindow() != host || !w->IsVisible() || !Session::WindowTakesInput(*w))
             return;
-        w->MakeKeyWindow();
-        w->MakeMainWindow();
+        if (auto* s = Session::Current())
+            s->Backend().FollowDesktopActivation(*w);
     });
 }
 

@@ -360,6 +360,53 @@ TEST_F(QtBackendTest, WheelGesturesCursorsAndInputMethodsReachTheModel)
     EXPECT_GT(screens.front().frame.size.width, 0);
 }
 
+TEST_F(QtBackendTest, FramesTitlesLevelsAndActivationFollowTheModel)
+{
+    Start();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    auto doc = Make<Window>(Foundation::MakeRect(100, 50, 300, 200), kTitledWindowMask | kResizableWindowMask);
+    doc->SetTitle("Rose");
+    doc->MakeKeyAndOrderFront();
+    auto* surface = Surface(*doc);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(Until([&] { return IsWindowExposed(*doc); }));
+    // Bottom-left model coordinates against the desktop's top-left ones.
+    EXPECT_EQ(QRect(surface->mapToGlobal(QPoint(0, 0)), surface->size()), QRect(100, screen.height() - 250, 300, 200));
+    EXPECT_EQ(surface->window()->windowTitle(), "Rose");
+    doc->SetTitle("Tulip");
+    EXPECT_EQ(surface->window()->windowTitle(), "Tulip");
+    doc->SetFrame(Foundation::MakeRect(120, 60, 320, 220));
+    EXPECT_EQ(surface->size(), QSize(320, 220));
+    // The desktop resizing the window changes the model frame.
+    surface->window()->resize(360, 240);
+    EXPECT_TRUE(Until([&] { return doc->Frame().size == (Size{360, 240}); }));
+
+    auto palette = Make<Panel>(Foundation::MakeRect(500, 300, 120, 80), kTitledWindowMask | kUtilityWindowMask);
+    palette->SetLevel(3);
+    palette->OrderFront();
+    ASSERT_NE(Surface(*palette), nullptr);
+    EXPECT_TRUE(Surface(*palette)->window()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(surface->window()->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    // The model's key window is the desktop's active one, and the other way round.
+    auto other = Make<Window>(Foundation::MakeRect(600, 50, 200, 100), kTitledWindowMask);
+    other->OrderFront();
+    ASSERT_TRUE(Until([&] { return IsWindowExposed(*other); }));
+    // The offscreen platform activates what it shows; let that settle first.
+    Until([&] { return QApplication::activeWindow() == Surface(*other)->window() && other->IsKeyWindow(); });
+    doc->MakeKeyWindow();
+    EXPECT_TRUE(Until([&] { return QApplication::activeWindow() == surface->window(); }));
+    EXPECT_TRUE(doc->IsKeyWindow());
+    QApplication::setActiveWindow(Surface(*other)->window());
+    EXPECT_TRUE(Until([&] { return other->IsKeyWindow() && other->IsMainWindow(); }));
+    // Then it settles: stale activations never chase each other between windows.
+    int changes = 0;
+    auto token = Foundation::NotificationCenter::Default().AddObserver(kWindowDidBecomeKeyNotification, nullptr,
+                                                                       [&](const Foundation::Notification&) { ++changes; });
+    session->ProcessUntil([] { return false; }, 0.3);
+    EXPECT_EQ(changes, 0);
+}
+
 TEST_F(QtBackendTest, CloseRequestsAskTheModel)
 {
     OpenDemo();
