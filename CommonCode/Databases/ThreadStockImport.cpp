@@ -4,6 +4,8 @@
 #include "Databases/ThreadColourDB.h"
 #include "Fundamentals/Json/JsonParser.h"
 #include "Fundamentals/Tokenize.h"
+#include "Fundamentals/Uuid.h"
+#include "Platform/Foundation/Base64.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,6 +33,7 @@ constexpr const char* k_T_ThreadWeight = "tw";
 constexpr const char* k_T_SystemID = "sID";
 
 constexpr const char* kSupportedVersion = "1.0";
+constexpr std::size_t kUuidBytes = 16;
 constexpr std::size_t kMaxColourPairs = 10;
 constexpr std::uint32_t kPlainColourLength = 100;
 constexpr std::uint8_t kWeights[] = {12, 18, 25, 30, 35, 40, 50, 60, 80};
@@ -107,6 +110,18 @@ std::vector<std::pair<std::uint64_t, std::string>> NumericKeys(const CShNode& ra
     return keys;
 }
 
+// A document names a system thread by its 16 bytes in Base64; the thread tables hold
+// identifiers as UuidAsHexString text, so the two are made the same text before the
+// thread is added (else it would never share its system twin's stock row). Other texts
+// are kept as they stand.
+std::string SystemIdentifier(const std::string& text)
+{
+    const auto bytes = QorPlatform::Foundation::Base64Decode(text);
+    if (!bytes || bytes->size() != kUuidBytes)
+        return text;
+    return UuidAsHexString(bytes->data());
+}
+
 bool AddAll(CThreadColourDB& db, const CShNode& threadList)
 {
     for (const std::string& rangeName : threadList.keys(true)) {
@@ -119,7 +134,7 @@ bool AddAll(CThreadColourDB& db, const CShNode& threadList)
                 continue;
             const ThreadDBTypes::ThreadStockInfo stock = StockFromNode(thread);
             const Qh4::CEmbThread value = ColourDataFromNode(thread, rangeName);
-            if (!db.AddUserThread(value, stock, Text(thread, k_T_SystemID)))
+            if (!db.AddUserThread(value, stock, SystemIdentifier(Text(thread, k_T_SystemID))))
                 return false;
         }
     }
@@ -185,27 +200,27 @@ bool PopulateFromJson(CThreadColourDB& db, const std::string& json)
 const std::string& DefaultUserThreadsDocument()
 {
     static const std::string document = R"json({"Spoolery":{"SpooleryJsonVersion":"1.0","ThreadList":{"My Threads":{
-"1":{"S*":"1","Sc":"0.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"619974","mt":"3","nm":"Gov't. Gold","sID":"","sn":"RaMJ5-1001","tw":"5","uID":"8JvsEgdeS6C058afgBVu5Q=="},
-"10":{"S*":"1","Sc":"0.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"10876663","mt":"0","nm":"Yellow ExtraGlow","sID":"","sn":"SpNL5-2","tw":"5","uID":"Ep2PP7G0RiGrRACYCu3ugg=="},
-"11":{"S*":"0","Sc":"1.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"16515067","mt":"0","nm":"White / Green","sID":"","sn":"SpSu5-2","tw":"5","uID":"CW/RHyCvRMqDYk4KzQqR0w=="},
-"12":{"S*":"0","Sc":"2.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"225","mt":"8","nm":"Red","sID":"","sn":"RaRa5-2378","tw":"5","uID":"tPEsMO4yTqagQSECnNMhMg=="},
-"13":{"S*":"1","Sc":"0.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"1288486","mt":"8","nm":"Harvest Green","sID":"","sn":"RaRa5-2578","tw":"5","uID":"Tge/dUAhSX2YqsI5yXq2Qg=="},
-"14":{"S*":"0","Sc":"2.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"11617024","mt":"8","nm":"Soldier Blue","sID":"","sn":"RaRa5-2527","tw":"5","uID":"7x5v2vNwTxibjjdBATD9Gg=="},
-"15":{"S*":"0","Sc":"2.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"60927","mt":"8","nm":"Daffodil","sID":"","sn":"RaRa5-2326","tw":"5","uID":"Cm6jzxWkTPK5Sq3vK8n1AQ=="},
-"16":{"S*":"0","Sc":"2.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"35583","mt":"8","nm":"Yellow","sID":"","sn":"RaRa5-2213","tw":"5","uID":"pnf4wAP3RYar3dbDLt5RIA=="},
-"17":{"S*":"1","Sc":"0.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"14860312","mt":"8","nm":"Periwinkle","sID":"","sn":"RaRa5-2306","tw":"5","uID":"SahiPgjGTJeZ0gAehPyX+g=="},
-"18":{"S*":"0","Sc":"2.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"9371860","mt":"8","nm":"Passion","sID":"","sn":"RaRa5-2291","tw":"5","uID":"tIKn0+v9Saqp0k7c2iRiSA=="},
-"19":{"S*":"0","Sc":"2.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"13000328","mt":"8","nm":"Iris","sID":"","sn":"RaRa5-2288","tw":"5","uID":"vIsAoP8VSL6JxteX2d6EmQ=="},
-"2":{"S*":"0","Sc":"1.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"2901141","mt":"3","nm":"Copper","sID":"","sn":"RaMJ5-1004","tw":"5","uID":"SvAjzUDbR8uAZSW35zFDhg=="},
-"20":{"S*":"0","Sc":"2.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"16776440","mt":"8","nm":"Snow White","sID":"","sn":"RaRa5-2297","tw":"5","uID":"eu/EhkQ6SKGpEzjhTSOb3w=="},
-"21":{"S*":"0","Sc":"2.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"1840398","mt":"8","nm":"Black","sID":"","sn":"RaRa5-2296","tw":"5","uID":"IOq2e7SoTbGyy4ZFwztquw=="},
-"3":{"S*":"0","Sc":"1.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"11291305;3500;14925795;3500;16777215;3500","mt":"8","nm":"3CC Purple","sID":"","sn":"RaRV4-6848","tw":"4","uID":"0WRTC57jSgm9TJeV222mRQ=="},
-"4":{"S*":"0","Sc":"1.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"11716195;1100;9580938;1100;1271782;800;14703567;900","mt":"0","nm":"Wild Rose","sID":"","sn":"SuCV0-4082","tw":"0","uID":"S6GkTz57RVy+wXjD/QUBRg=="},
-"5":{"S*":"0","Sc":"1.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"4840800","mt":"2","nm":"Neon Green","sID":"","sn":"RaPN5-5814","tw":"5","uID":"Luxzej1ATCGNjhCGDJYAJw=="},
-"6":{"S*":"0","Sc":"1.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"3755205","mt":"5","nm":"Lt. Copper","sID":"","sn":"SuMS3-8011","tw":"3","uID":"iqEBEttOROmFv1t5Kb1r/A=="},
-"7":{"S*":"1","Sc":"0.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"10053120;80;6750207;30;16751103;30;16750950;30","mt":"4","nm":"Peacock Blue","sID":"","sn":"SuMH3-6017","tw":"3","uID":"bLLivVbLQcuR2u6jfRYosw=="},
-"8":{"S*":"0","Sc":"1.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"8197816","mt":"9","nm":"Dark Rose","sID":"","sn":"YlSi6-089","tw":"6","uID":"EgpAeFycQMCOnYh9kIhRWQ=="},
-"9":{"S*":"0","Sc":"1.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"2442379;10;7771594;10","mt":"10","nm":"Bracken","sID":"","sn":"SuLW0-3846","tw":"0","uID":"HTK/CN24TF+IjdD/m7kfEQ=="}
+"1":{"S*":"1","Sc":"0.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"619974","mt":"3","nm":"Gov't. Gold","sID":"V2m9sy7q66V2h8RZhS/TmQ==","sn":"RaMJ5-1001","tw":"5","uID":"8JvsEgdeS6C058afgBVu5Q=="},
+"10":{"S*":"1","Sc":"0.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"10876663","mt":"0","nm":"Yellow ExtraGlow","sID":"wQRoPBQcTM1gfuRYt4M60Q==","sn":"SpNL5-2","tw":"5","uID":"Ep2PP7G0RiGrRACYCu3ugg=="},
+"11":{"S*":"0","Sc":"1.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"16515067","mt":"0","nm":"White / Green","sID":"MPeljM5um9qiPT+R/PtYXw==","sn":"SpSu5-2","tw":"5","uID":"CW/RHyCvRMqDYk4KzQqR0w=="},
+"12":{"S*":"0","Sc":"2.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"225","mt":"8","nm":"Red","sID":"98tCnBDrs2ETCe5e8Ri+pA==","sn":"RaRa5-2378","tw":"5","uID":"tPEsMO4yTqagQSECnNMhMg=="},
+"13":{"S*":"1","Sc":"0.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"1288486","mt":"8","nm":"Harvest Green","sID":"9311itjgmXJFruhfDWffcg==","sn":"RaRa5-2578","tw":"5","uID":"Tge/dUAhSX2YqsI5yXq2Qg=="},
+"14":{"S*":"0","Sc":"2.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"11617024","mt":"8","nm":"Soldier Blue","sID":"9/Z/iuHguZRFv+tfDXZXvg==","sn":"RaRa5-2527","tw":"5","uID":"7x5v2vNwTxibjjdBATD9Gg=="},
+"15":{"S*":"0","Sc":"2.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"60927","mt":"8","nm":"Daffodil","sID":"90dNnBnr7IgS//Ze8RB3tw==","sn":"RaRa5-2326","tw":"5","uID":"Cm6jzxWkTPK5Sq3vK8n1AQ=="},
+"16":{"S*":"0","Sc":"2.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"35583","mt":"8","nm":"Yellow","sID":"921ZpVXwg3QJ88he69R+iA==","sn":"RaRa5-2213","tw":"5","uID":"pnf4wAP3RYar3dbDLt5RIA=="},
+"17":{"S*":"1","Sc":"0.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"14860312","mt":"8","nm":"Periwinkle","sID":"91dGnBPrboUTBuZe8RZ7NQ==","sn":"RaRa5-2306","tw":"5","uID":"SahiPgjGTJeZ0gAehPyX+g=="},
+"18":{"S*":"0","Sc":"2.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"9371860","mt":"8","nm":"Passion","sID":"9390pWzw0VoJ2Lpe672fBg==","sn":"RaRa5-2291","tw":"5","uID":"tIKn0+v9Saqp0k7c2iRiSA=="},
+"19":{"S*":"0","Sc":"2.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"13000328","mt":"8","nm":"Iris","sID":"9/x3pW/wD2UJ1T1e67qUyA==","sn":"RaRa5-2288","tw":"5","uID":"vIsAoP8VSL6JxteX2d6EmQ=="},
+"2":{"S*":"0","Sc":"1.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"2901141","mt":"3","nm":"Copper","sID":"5D72NZk4l5PC2VHGo1OG5w==","sn":"RaMJ5-1004","tw":"5","uID":"SvAjzUDbR8uAZSW35zFDhg=="},
+"20":{"S*":"0","Sc":"2.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"16776440","mt":"8","nm":"Snow White","sID":"94F0pWzwN14J2Lxe672ibA==","sn":"RaRa5-2297","tw":"5","uID":"eu/EhkQ6SKGpEzjhTSOb3w=="},
+"21":{"S*":"0","Sc":"2.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"1840398","mt":"8","nm":"Black","sID":"94B0pWzwhFwJ2L1e672kHw==","sn":"RaRa5-2296","tw":"5","uID":"IOq2e7SoTbGyy4ZFwztquw=="},
+"3":{"S*":"0","Sc":"1.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"11291305;3500;14925795;3500;16777215;3500","mt":"8","nm":"3CC Purple","sID":"ZOUh/poZ3SgZvSJ+sVAfKg==","sn":"RaRV4-6848","tw":"4","uID":"0WRTC57jSgm9TJeV222mRQ=="},
+"4":{"S*":"0","Sc":"1.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"11716195;1100;9580938;1100;1271782;800;14703567;900","mt":"0","nm":"Wild Rose","sID":"Fymo/0/f1vA9kDSUiajFRA==","sn":"SuCV0-4082","tw":"0","uID":"S6GkTz57RVy+wXjD/QUBRg=="},
+"5":{"S*":"0","Sc":"1.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"4840800","mt":"2","nm":"Neon Green","sID":"ZpdP4HUv4N+SOK+VLvDpgA==","sn":"RaPN5-5814","tw":"5","uID":"Luxzej1ATCGNjhCGDJYAJw=="},
+"6":{"S*":"0","Sc":"1.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"3755205","mt":"5","nm":"Lt. Copper","sID":"ladrE2xpSDSq9VJrE34hBQ==","sn":"SuMS3-8011","tw":"3","uID":"iqEBEttOROmFv1t5Kb1r/A=="},
+"7":{"S*":"1","Sc":"0.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"10053120;80;6750207;30;16751103;30;16750950;30","mt":"4","nm":"Peacock Blue","sID":"GNBS6B1FKymXhNKTispsYA==","sn":"SuMH3-6017","tw":"3","uID":"bLLivVbLQcuR2u6jfRYosw=="},
+"8":{"S*":"0","Sc":"1.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"8197816","mt":"9","nm":"Dark Rose","sID":"wY0KmjzHRnIR4tCThDZUjw==","sn":"YlSi6-089","tw":"6","uID":"EgpAeFycQMCOnYh9kIhRWQ=="},
+"9":{"S*":"0","Sc":"1.000000","Sn":"","Ss":"1000.000000","Su":"0","bl":"0","cl":"2442379;10;7771594;10","mt":"10","nm":"Bracken","sID":"KcrPVX61nISJLyZ1Q8eR0Q==","sn":"SuLW0-3846","tw":"0","uID":"HTK/CN24TF+IjdD/m7kfEQ=="}
 }}}})json";
     return document;
 }

@@ -148,13 +148,49 @@ uint64_t FindBestMatchingColour_CIELab(const uint32_t& colour, const uint32_t* p
     return index;
 }
 
+namespace {
+constexpr double kRgbScale = 569.173;
+
+double Luma(uint32_t c)
+{
+    const double r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+    return 0.349 * r + 0.537 * g + 0.114 * b;
+}
+
+// The squared RGB distance, exact in integers.
+int32_t SquaredRgbDistance(uint32_t c1, uint32_t c2)
+{
+    const int32_t dr = int32_t(c2 & 0xFF) - int32_t(c1 & 0xFF);
+    const int32_t dg = int32_t((c2 >> 8) & 0xFF) - int32_t((c1 >> 8) & 0xFF);
+    const int32_t db = int32_t((c2 >> 16) & 0xFF) - int32_t((c1 >> 16) & 0xFF);
+    return dr * dr + dg * dg + db * db;
+}
+
+double RgbDifference(double luma1, double luma2, int32_t squared)
+{
+    return (std::fabs(luma2 - luma1) * 0.5 + std::sqrt(double(squared))) / kRgbScale;
+}
+
+// The largest squared distance whose distance term alone stays under `best`: the whole
+// difference adds a non-negative luma term to that term before the same division, so
+// (rounding being monotonic) an entry farther than this cannot come under `best`.
+int32_t LargestSquareUnder(double best)
+{
+    constexpr int32_t kLargestSquare = 3 * 255 * 255;
+    const auto under = [best](int32_t squared) { return std::sqrt(double(squared)) / kRgbScale < best; };
+    const double guess = best * kRgbScale;
+    int32_t t = guess * guess >= kLargestSquare ? kLargestSquare : int32_t(guess * guess);
+    while (t < kLargestSquare && under(t + 1))
+        ++t;
+    while (t >= 0 && !under(t))
+        --t;
+    return t;
+}
+} // namespace
+
 double CompareColours(const uint32_t& c1, const uint32_t& c2)
 {
-    const double r1 = c1 & 0xFF, g1 = (c1 >> 8) & 0xFF, b1 = (c1 >> 16) & 0xFF;
-    const double r2 = c2 & 0xFF, g2 = (c2 >> 8) & 0xFF, b2 = (c2 >> 16) & 0xFF;
-    const double y1 = 0.349 * r1 + 0.537 * g1 + 0.114 * b1, y2 = 0.349 * r2 + 0.537 * g2 + 0.114 * b2;
-    const double dr = r2 - r1, dg = g2 - g1, db = b2 - b1;
-    return (std::fabs(y2 - y1) * 0.5 + std::sqrt(dr * dr + dg * dg + db * db)) / 569.173;
+    return RgbDifference(Luma(c1), Luma(c2), SquaredRgbDistance(c1, c2));
 }
 
 uint64_t FindBestMatchingColour_RGB(const uint32_t& colour, const uint32_t* palette, uint64_t count)
@@ -196,23 +232,56 @@ LabPalette MakeLabPalette(const uint32_t* palette, uint64_t count)
         return result;
     result.colours.assign(palette, palette + count);
     result.labs.resize(count);
-    for (uint64_t i = 0; i < count; ++i)
-        CCIELabColours::RGBtoLABv2(palette[i], result.labs[i].L, result.labs[i].a, result.labs[i].b);
+    result.chromas.resize(count);
+    result.lumas.resize(count);
+    for (uint64_t i = 0; i < count; ++i) {
+        CCIELabColours::LabColours& lab = result.labs[i];
+        CCIELabColours::RGBtoLABv2(palette[i], lab.L, lab.a, lab.b);
+        result.chromas[i] = std::sqrt(lab.a * lab.a + lab.b * lab.b);
+        result.lumas[i] = Luma(palette[i]);
+    }
     return result;
 }
+
+namespace {
+// The plain RGB search's pick: entries whose distance term alone reaches the best are
+// passed over without the luma term and the root.
+uint64_t FindBestMatchingColour_RGB(uint32_t colour, const LabPalette& palette)
+{
+    const double luma = Luma(colour);
+    double best = 2;
+    int32_t largest = LargestSquareUnder(best);
+    uint64_t index = 0;
+    for (uint64_t i = 0; i < palette.colours.size(); ++i) {
+        const int32_t squared = SquaredRgbDistance(colour, palette.colours[i]);
+        if (squared > largest)
+            continue;
+        const double d = RgbDifference(luma, palette.lumas[i], squared);
+        if (d < best) {
+            best = d;
+            largest = LargestSquareUnder(best);
+            index = i;
+        }
+    }
+    return index;
+}
+} // namespace
 
 uint64_t FindBestMatchingColour_Custom(const uint32_t& colour, const LabPalette& palette)
 {
     const uint64_t count = palette.colours.size();
-    if (count == 0 || palette.labs.size() != count)
+    if (count == 0 || palette.labs.size() != count || palette.chromas.size() != count || palette.lumas.size() != count)
         return 0;
     if (!MatchesByCIELab(colour))
-        return FindBestMatchingColour_RGB(colour, palette.colours.data(), count);
+        return FindBestMatchingColour_RGB(colour, palette);
     CCIELabColours::LabColours target;
     CCIELabColours::RGBtoLABv2(colour, target.L, target.a, target.b);
-    // The difference is the root of a sum that starts with dL * dL and adds only
-    // non-negative terms, so an entry whose dL * dL already passes the best's square
-    // cannot win (the root is monotonic and the search keeps the first of equals).
+    // The difference is the root of dL * dL + sc * sc + sh * sh, summed in that order;
+    // adding a non-negative term never lowers a rounded sum, so an entry whose first one
+    // or two terms already reach the best's square cannot win (the root is monotonic and
+    // the search keeps the first of equals). The terms are worked out as cielab94 does.
+    const double C1 = std::sqrt(target.a * target.a + target.b * target.b);
+    const double chromaWeight = 1.0 + 0.045 * C1, hueWeight = 1.0 + 0.015 * C1;
     double best = CCIELabColours::cielab94(target.L, target.a, target.b, palette.labs[0].L, palette.labs[0].a,
                                            palette.labs[0].b);
     double bestSquare = best * best;
@@ -220,9 +289,20 @@ uint64_t FindBestMatchingColour_Custom(const uint32_t& colour, const LabPalette&
     for (uint64_t i = 1; i < count; ++i) {
         const CCIELabColours::LabColours& lab = palette.labs[i];
         const double dL = lab.L - target.L;
-        if (dL * dL > bestSquare)
+        const double dL2 = dL * dL;
+        if (dL2 >= bestSquare)
             continue;
-        const double d = CCIELabColours::cielab94(target.L, target.a, target.b, lab.L, lab.a, lab.b);
+        const double dC = palette.chromas[i] - C1;
+        const double sc = dC / chromaWeight;
+        const double partial = dL2 + sc * sc;
+        if (partial >= bestSquare)
+            continue;
+        const double da = lab.a - target.a, db = lab.b - target.b;
+        const double dE = std::sqrt(dL2 + da * da + db * db);
+        const double dE2 = dE * dE;
+        const double dH = dE2 > dL2 + dC * dC ? std::sqrt(dE2 - dL2 - dC * dC) : 0.0;
+        const double sh = dH / hueWeight;
+        const double d = std::sqrt(partial + sh * sh);
         if (d < best) {
             best = d;
             bestSquare = best * best;

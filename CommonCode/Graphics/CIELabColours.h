@@ -39,9 +39,13 @@ uint64_t FindBestMatchingColour_RGB(const uint32_t& colour, const uint32_t* pale
 uint64_t FindBestMatchingColour_Custom(const uint32_t& colour, const uint32_t* palette, uint64_t count);
 
 // A palette with its L*a*b* values worked out once, for many searches of one palette.
+// Each entry's chroma and luma are kept too, so that a search can bound an entry's
+// difference before working it out in full.
 struct LabPalette {
     std::vector<uint32_t> colours;
     std::vector<CCIELabColours::LabColours> labs;
+    std::vector<double> chromas;
+    std::vector<double> lumas;
 };
 LabPalette MakeLabPalette(const uint32_t* palette, uint64_t count);
 // The same index as the search over the plain palette, without converting it each time.

@@ -156,11 +156,14 @@ Bounds PairBounds(PointI p, PointI q, double len)
 }
 
 // A leg longer than the threshold, at its place, and the number of changes made when
-// it last found no pair (none: not searched at its place yet).
+// it last found no pair (none: not searched at its place yet). Its two points are kept
+// with it: a turn elsewhere leaves them as they are, and the restarted walk tests each
+// long leg again after every change, far more often than the path is turned.
 struct LongLeg {
     size_t place = 0;
     double length = 0;
     size_t failedAt = kNone;
+    PointI from{}, to{};
 };
 
 class CRouteImprover {
@@ -173,7 +176,7 @@ public:
             if (len[i] > m_threshold) {
                 if (m_long.empty() || m_long.back().size() == kRun)
                     m_long.emplace_back().reserve(kRun);
-                m_long.back().push_back(LongLeg{i, len[i], kNone});
+                m_long.back().push_back(LongLeg{i, len[i], kNone, path[i], path[i + 1]});
             }
         }
         // Chunks of about twice the square root of the length balance the work of a
@@ -491,7 +494,7 @@ private:
     {
         const size_t a = longLeg.place;
         size_t found = kNone;
-        Leg leg{a, PointAt(a), PointAt(a + 1), longLeg.length, 0};
+        Leg leg{a, longLeg.from, longLeg.to, longLeg.length, 0};
         leg.ab2 = Square(leg.pa, leg.pb);
         if (longLeg.failedAt == kNone) {
             found = Scan(leg, 0, m_n);
@@ -546,15 +549,15 @@ private:
                 if (l.place < first - 1)
                     m_turned.push_back(l);
         if (const double l = LengthAt(first - 1); l > m_threshold)
-            m_turned.push_back(LongLeg{first - 1, l, kNone});
+            m_turned.push_back(LongLeg{first - 1, l, kNone, PointAt(first - 1), PointAt(first)});
         for (auto r = r1; r != r0;) {
             --r;
             for (auto it = r->rbegin(); it != r->rend(); ++it)
                 if (it->place >= first && it->place < last)
-                    m_turned.push_back(LongLeg{first + last - 1 - it->place, it->length, kNone});
+                    m_turned.push_back(LongLeg{first + last - 1 - it->place, it->length, kNone, it->to, it->from});
         }
         if (const double l = LengthAt(last); l > m_threshold)
-            m_turned.push_back(LongLeg{last, l, kNone});
+            m_turned.push_back(LongLeg{last, l, kNone, PointAt(last), PointAt(last + 1)});
         for (auto r = r0; r != r1; ++r)
             for (const LongLeg& l : *r)
                 if (l.place > last)

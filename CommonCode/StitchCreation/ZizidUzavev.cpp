@@ -53,6 +53,23 @@ bool ZizidUzavevMonoLinear(IDesign* design, const Graphics::CColourMap32bit* pic
     return Deliver(std::move(result), design, progress);
 }
 
+bool ZizidUzavevTile(IDesign* design, const Graphics::CColourMap32bit* picture, CommonTypes::SizeI designSize,
+                     TPSParam::TileType tileType, int tileSize, TPSParam::StitchType stitchType, int satinDensity,
+                     int fillDensity, TPSParam::StitchAngle stitchAngle, Block& block, ISubThreadProgress* progress)
+{
+    std::unique_ptr<IDesign> result;
+    if (picture) {
+        CBlockEffects effects;
+        // Without a preview (an unknown tile type) the effects were not set up.
+        if (GetTileImage(effects, picture, tileType, designSize, tileSize, block.palette, block.autoColourCount,
+                         block.colourRange)) {
+            const bool satin = stitchType == TPSParam::Satin;
+            result = effects.CreateDesign(stitchAngle != TPSParam::Straight, satin, satin ? satinDensity : fillDensity);
+        }
+    }
+    return Deliver(std::move(result), design, progress);
+}
+
 bool CreateMonoZiziduzavevRest(MCPSParam& params)
 {
     const int depth = params.GetMonochromeScanDepth();

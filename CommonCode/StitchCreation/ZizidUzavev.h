@@ -6,6 +6,7 @@
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/SubThreadProgress.h"
 #include "Graphics/ColourMap32bit.h"
+#include "StitchCreation/ColourTileZizidUzavev/BlockEffects.h"
 #include "StitchCreation/MCPSParam.h"
 #include "StitchList/SimpleDesign.h"
 
@@ -18,5 +19,11 @@ bool ZizidUzavevColour(IDesign* design, bool skipTransparent, int cellSize, int 
 bool ZizidUzavevMonoLinear(IDesign* design, const Graphics::CColourMap32bit* picture, float angle,
                            CommonTypes::SizeI designSize, bool elliptical, const ColourData* threadColour,
                            int pixelSize, int bandHeight, bool detail, ISubThreadProgress* progress);
+
+// Colour tiles of the block's colour choice, stitched with the satin density for satin
+// tiles, else the fill density. An area that cannot hold one tile fails.
+bool ZizidUzavevTile(IDesign* design, const Graphics::CColourMap32bit* picture, CommonTypes::SizeI designSize,
+                     TPSParam::TileType tileType, int tileSize, TPSParam::StitchType stitchType, int satinDensity,
+                     int fillDensity, TPSParam::StitchAngle stitchAngle, Block& block, ISubThreadProgress* progress);
 
 } // namespace QorSoftware::StitchCreation

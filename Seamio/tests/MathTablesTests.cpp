@@ -1,3 +1,5 @@
+#include "Platform/Foundation/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,14 +25,11 @@ std::string readFile(const std::string& path)
 
 TEST(MathTables, CommittedTablesAreWhatTheScriptGenerates)
 {
-    char folder[] = "/tmp/seamio_tables_XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    std::string output = std::string(folder) + "/MathTables.cpp";
+    const QorTest::TempFolder folder("seamio_tables");
+    std::string output = folder.file("MathTables.cpp").string();
     std::string command = std::string("python3 '") + SEAMIO_TABLE_SCRIPT + "' '" + output + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(readFile(output), readFile(SEAMIO_TABLE_SOURCE));
-    std::remove(output.c_str());
-    rmdir(folder);
 }
 
 TEST(MathTables, EntriesFollowTheirFormulas)

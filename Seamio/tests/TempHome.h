@@ -10,15 +10,13 @@
 
 #include <unistd.h>
 
+#include "Platform/Foundation/tests/TempFolder.h"
 #include "Seamio/Services/VFile_MacOS.h"
 
 class TempHome : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/seamio_home_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home = pattern;
         VFile_MacOS_FileDevice::SetHomeFolder(home.c_str());
         factory = std::make_unique<VFile_MacOS_Factory>();
         fs = theVFileSystem();
@@ -29,8 +27,6 @@ protected:
     {
         factory.reset();
         VFile_MacOS_FileDevice::SetHomeFolder(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
     }
 
     std::string hostPath(const std::string& relative) const { return home + "/" + relative; }
@@ -50,7 +46,8 @@ protected:
         return std::filesystem::exists(std::filesystem::symlink_status(hostPath(relative), ignored));
     }
 
-    std::string home;
+    QorTest::TempFolder folder{"seamio_home"};
+    std::string home = folder.path().string();
     std::unique_ptr<VFile_MacOS_Factory> factory;
     ifcVFileSystem* fs = nullptr;
 };

@@ -209,9 +209,8 @@ TEST_F(VFileSystem, NullFilesAndIterators)
 
 TEST(VFileSystemLifecycle, StartUpTearDownStartUpLeavesNothingBehind)
 {
-    char pattern[] = "/tmp/seamio_life_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    VFile_MacOS_FileDevice::SetHomeFolder(pattern);
+    const QorTest::TempFolder folder("seamio_life");
+    VFile_MacOS_FileDevice::SetHomeFolder(folder.path().c_str());
     EXPECT_EQ(theVFileSystem(), nullptr);
     for (int round = 0; round < 3; ++round) {
         auto factory = std::make_unique<VFile_MacOS_Factory>();
@@ -230,7 +229,6 @@ TEST(VFileSystemLifecycle, StartUpTearDownStartUpLeavesNothingBehind)
         EXPECT_EQ(VFile_MacOS_FileDevice::getS_mutex(), nullptr);
     }
     VFile_MacOS_FileDevice::SetHomeFolder(nullptr);
-    std::filesystem::remove_all(pattern);
 }
 
 namespace {

@@ -90,21 +90,4 @@ std::vector<std::string> FilesIn(const std::string& folder)
     return names;
 }
 
-TempFolder::TempFolder()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/qor-programs-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (::mkdtemp(name.data()) != nullptr)
-        m_path = name.data();
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    if (!m_path.empty())
-        std::filesystem::remove_all(m_path, ignored);
-}
-
 } // namespace QorSoftware::Services::Testing

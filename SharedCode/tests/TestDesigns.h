@@ -2,6 +2,8 @@
 // Small designs the program tests write themselves, and a temporary folder.
 #include "Qh4/Emb/EmbSubDesign.h"
 
+#include "Platform/Foundation/tests/TempFolder.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,13 +28,12 @@ std::vector<std::string> FilesIn(const std::string& folder);
 
 class TempFolder {
 public:
-    TempFolder();
-    ~TempFolder();
     const std::string& path() const { return m_path; }
     std::string operator/(const std::string& name) const { return m_path + "/" + name; }
 
 private:
-    std::string m_path;
+    QorTest::TempFolder m_folder{"qor-programs"};
+    std::string m_path = m_folder.path().string();
 };
 
 } // namespace QorSoftware::Services::Testing

@@ -5,6 +5,7 @@
 #include "CanFileManager/MyObjectRW.h"
 #include "Fundamentals/ByteReader.h"
 #include "Platform/Foundation/Base64.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -173,23 +174,11 @@ VodParts RichParts()
     return parts;
 }
 
-// A folder of our own under the temporary folder, removed with everything in it.
-struct TempFolder {
-    fs::path path;
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "qor-vod-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+struct TempFolder : QorTest::TempFolder {
+    TempFolder() : QorTest::TempFolder("qor-vod") {}
     std::wstring Wide(const char* name) const
     {
-        const std::string s = (path / name).string();
+        const std::string s = file(name).string();
         return std::wstring(s.begin(), s.end());
     }
 };
@@ -377,7 +366,7 @@ TEST(VodContainer, AnIndependentWalkerAcceptsWrittenFiles)
         {SchemaWriteVersion::Version1, "2 v1 objects 4: 9/2 1/2 3/3 10/0"}, // the older colour schema
     };
     for (const auto& c : cases) {
-        const fs::path path = folder.path / "walk.vod";
+        const fs::path path = folder.path() / "walk.vod";
         WriteFile(path, SaveBytes(list, RichParts(), c.version));
         int status = 0;
         const std::string out =
@@ -643,7 +632,7 @@ TEST(VodRoundTripFile, RewritesAFileInPlace)
     TempFolder folder;
     CShapeList list;
     FillRich(list);
-    WriteFile(folder.path / "a.vod", SaveBytes(list, RichParts()));
+    WriteFile(folder.path() / "a.vod", SaveBytes(list, RichParts()));
     int calls = 0;
     ASSERT_TRUE(RoundTripLoadSave(folder.Wide("a.vod"), folder.Wide("a.vod"), SchemaWriteVersion::Version1,
                                   [&](CShapeList& l) {
@@ -652,11 +641,11 @@ TEST(VodRoundTripFile, RewritesAFileInPlace)
                                   }));
     EXPECT_EQ(calls, 1);
     list.pop_back();
-    EXPECT_EQ(ReadFile(folder.path / "a.vod"), SaveBytes(list, RichParts(), SchemaWriteVersion::Version1));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator{}), 1);
+    EXPECT_EQ(ReadFile(folder.path() / "a.vod"), SaveBytes(list, RichParts(), SchemaWriteVersion::Version1));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator{}), 1);
 
     EXPECT_FALSE(RoundTripLoadSave(folder.Wide("missing.vod"), folder.Wide("b.vod"), SchemaWriteVersion::Current, {}));
-    EXPECT_FALSE(fs::exists(folder.path / "b.vod"));
+    EXPECT_FALSE(fs::exists(folder.path() / "b.vod"));
 }
 
 TEST(VodRoundTripFile, AFailedSaveLeavesTheOldFile)
@@ -665,22 +654,22 @@ TEST(VodRoundTripFile, AFailedSaveLeavesTheOldFile)
     CShapeList list;
     FillRich(list);
     const Bytes old = SaveBytes(list, RichParts());
-    WriteFile(folder.path / "a.vod", old);
+    WriteFile(folder.path() / "a.vod", old);
     // A group the version 2 payload cannot hold makes Save throw half-way.
     const auto longGroup = [](CShapeList& l) { l.entries().back()->group.assign(70000, 'x'); };
     EXPECT_THROW(RoundTripLoadSave(folder.Wide("a.vod"), folder.Wide("a.vod"), SchemaWriteVersion::Current, longGroup),
                  std::length_error);
-    EXPECT_EQ(ReadFile(folder.path / "a.vod"), old);
+    EXPECT_EQ(ReadFile(folder.path() / "a.vod"), old);
     // A folder that does not exist.
     EXPECT_FALSE(RoundTripLoadSave(folder.Wide("a.vod"), folder.Wide("no/b.vod"), SchemaWriteVersion::Current, {}));
     // An input that is not complete leaves the output untouched.
     Bytes damaged = old;
     damaged[10] = 9;
-    WriteFile(folder.path / "d.vod", damaged);
-    WriteFile(folder.path / "out.vod", old);
+    WriteFile(folder.path() / "d.vod", damaged);
+    WriteFile(folder.path() / "out.vod", old);
     EXPECT_FALSE(RoundTripLoadSave(folder.Wide("d.vod"), folder.Wide("out.vod"), SchemaWriteVersion::Current, {}));
-    EXPECT_EQ(ReadFile(folder.path / "out.vod"), old);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator{}), 3);
+    EXPECT_EQ(ReadFile(folder.path() / "out.vod"), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator{}), 3);
 }
 
 TEST(VodBase64, TextFromCoreutilsLoadsAsTheFile)
@@ -691,9 +680,9 @@ TEST(VodBase64, TextFromCoreutilsLoadsAsTheFile)
     CShapeList list;
     FillRich(list);
     const Bytes bytes = SaveBytes(list, RichParts());
-    WriteFile(folder.path / "a.vod", bytes);
+    WriteFile(folder.path() / "a.vod", bytes);
     int status = 0;
-    std::string text = RunCommand("base64 -w0 '" + (folder.path / "a.vod").string() + "'", status);
+    std::string text = RunCommand("base64 -w0 '" + (folder.path() / "a.vod").string() + "'", status);
     ASSERT_EQ(status, 0);
     const auto back = LoadFromBase64(text);
     ASSERT_NE(back, nullptr);
@@ -701,7 +690,7 @@ TEST(VodBase64, TextFromCoreutilsLoadsAsTheFile)
 
     // The text is read leniently: wrapped lines load as the file; a cut-off file or one
     // with skipped parts gives nothing.
-    std::string wrapped = RunCommand("base64 -w20 '" + (folder.path / "a.vod").string() + "'", status);
+    std::string wrapped = RunCommand("base64 -w20 '" + (folder.path() / "a.vod").string() + "'", status);
     const auto unwrapped = LoadFromBase64(wrapped);
     ASSERT_NE(unwrapped, nullptr);
     EXPECT_EQ(SaveBytes(*unwrapped, RichParts()), bytes);
@@ -719,13 +708,13 @@ TEST(VodDebugWriters, SaveForDebuggingWritesAnEnteredSizeHoop)
     SaveForDebugging(list, folder.Wide("debug.vod"), 1300, 1800);
     VodParts parts;
     parts.hoop = {kEnterSizeHoop, 0, 1300, 1800, ""};
-    EXPECT_EQ(ReadFile(folder.path / "debug.vod"), SaveBytes(list, parts));
+    EXPECT_EQ(ReadFile(folder.path() / "debug.vod"), SaveBytes(list, parts));
     SaveForDebugging(list, folder.Wide("no/debug.vod"), 1, 1); // skipped silently
 
     // The curve needs the satin line's conversion to an area, which the engine does not
     // have yet: nothing is written.
     const PointI points[] = {{0, 0}, {100, 0}};
     const ECurvePointType types[] = {ECurvePointType::CornerPoint, ECurvePointType::CornerPoint};
-    SaveCurve((folder.path / "curve.vod").string(), points, types, 2);
-    EXPECT_FALSE(fs::exists(folder.path / "curve.vod"));
+    SaveCurve((folder.path() / "curve.vod").string(), points, types, 2);
+    EXPECT_FALSE(fs::exists(folder.path() / "curve.vod"));
 }

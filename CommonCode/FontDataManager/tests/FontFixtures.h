@@ -5,6 +5,7 @@
 #include "CanFileManager/ShapeList.h"
 #include "FontDataManager/FontDatabase.h"
 #include "FontDataManager/FontFileImpl.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -75,25 +76,9 @@ inline void PutLe32(std::vector<uint8_t>& b, std::size_t at, uint32_t v)
         b[at + i] = uint8_t(v >> (8 * i));
 }
 
-// A folder of its own under the system's temporary folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string t = (std::filesystem::temp_directory_path() / "qor-fonts-XXXXXX").string();
-        std::vector<char> name(t.begin(), t.end());
-        name.push_back('\0');
-        m_path = mkdtemp(name.data());
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    std::filesystem::path File(const std::string& name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
+struct TempFolder : QorTest::TempFolder {
+    TempFolder() : QorTest::TempFolder("qor-fonts") {}
+    std::filesystem::path File(const std::string& name) const { return file(name); }
 };
 
 inline std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

@@ -3,6 +3,7 @@
 
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/Volumes.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,8 @@ namespace fs = std::filesystem;
 namespace pf = QorPlatform::Foundation;
 
 namespace {
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "qor-fs-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
+struct TempFolder : QorTest::TempFolder {
+    TempFolder() : QorTest::TempFolder("qor-fs") {}
 };
 
 void WriteFile(const fs::path& file, const std::string& text)

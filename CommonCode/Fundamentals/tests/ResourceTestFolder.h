@@ -3,6 +3,7 @@
 // keys to folders of the test's choosing.
 #include "Fundamentals/SettingsProvider/ISettingsProvider.h"
 #include "Fundamentals/SettingsProvider/Singleton.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,21 +15,7 @@ namespace QorTest {
 
 class ScratchFolder {
 public:
-    ScratchFolder()
-    {
-        char pattern[] = "/tmp/qor-resources-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        m_root = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        std::filesystem::permissions(m_root, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(m_root, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ScratchFolder() : m_folder("qor-resources"), m_root(m_folder.path()) {}
 
     const std::filesystem::path& root() const { return m_root; }
     std::string path(const std::string& relative) const { return (m_root / relative).string(); }
@@ -45,6 +32,7 @@ public:
     void mkdir(const std::string& relative) const { std::filesystem::create_directories(m_root / relative); }
 
 private:
+    TempFolder m_folder;
     std::filesystem::path m_root;
 };
 

@@ -3,6 +3,8 @@
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/StandardFolders.h"
 
+#include "Platform/Foundation/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,9 +30,6 @@ class SettingsProviderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/qor-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
         fs::create_directories(m_root / "home");
         fs::create_directories(m_root / "prefix");
         setenv("HOME", (m_root / "home").c_str(), 1);
@@ -43,15 +42,14 @@ protected:
     {
         Fnd::SetLogSinkForTesting({});
         Fnd::SetInstallPrefixForTesting("");
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
     }
 
     fs::path userRoot() const { return m_root / "xdg-data" / "Skeinhub" / "Dirozarida1"; }
     fs::path installRoot() const { return m_root / "prefix" / "share" / "Skeinhub" / "Dirozarida1"; }
     static std::wstring wide(const fs::path& p) { return p.wstring(); }
 
-    fs::path m_root;
+    QorTest::TempFolder m_folder{"qor-settings"};
+    fs::path m_root = m_folder.path();
     std::vector<std::string> m_log;
 };
 

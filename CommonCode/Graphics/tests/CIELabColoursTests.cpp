@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -58,18 +59,33 @@ TEST(CIELabColours, SearchesPickTheFirstOfEqualMatches)
     EXPECT_EQ(FindBestMatchingColour_RGB(0x3366CCu, nullptr, 0), 0u);
 }
 
+namespace {
+uint32_t Near(uint32_t centre, std::mt19937& random)
+{
+    uint32_t c = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int channel = int((centre >> shift) & 0xFF) + int(random() % 7) - 3;
+        c |= uint32_t(std::clamp(channel, 0, 255)) << shift;
+    }
+    return c;
+}
+} // namespace
+
 TEST(CIELabColours, PaletteSearchEqualsThePlainSearch)
 {
     std::mt19937 random(7);
-    for (int round = 0; round < 50; ++round) {
+    for (int round = 0; round < 200; ++round) {
         std::vector<uint32_t> palette(1 + random() % 300);
+        // Odd rounds crowd the palette round one colour, so that many entries lie near
+        // the best one and the early rejections are tried at their edges.
+        const uint32_t centre = random() & 0xFFFFFFu;
         for (uint32_t& c : palette)
-            c = random() & 0xFFFFFFu;
+            c = round % 2 ? Near(centre, random) : random() & 0xFFFFFFu;
         if (round % 5 == 0)
             palette[palette.size() / 2] = palette.front(); // equal entries: the first wins
         const LabPalette prepared = MakeLabPalette(palette.data(), palette.size());
         for (int t = 0; t < 40; ++t) {
-            const uint32_t target = t == 0 ? palette.front() : random() & 0xFFFFFFu;
+            const uint32_t target = t == 0 ? palette.front() : round % 2 ? Near(centre, random) : random() & 0xFFFFFFu;
             EXPECT_EQ(FindBestMatchingColour_Custom(target, prepared),
                       FindBestMatchingColour_Custom(target, palette.data(), palette.size()));
         }

@@ -200,18 +200,38 @@ int CExtendedCardinalSpline::GetCardinalSplinePoints(PointI* out)
     return 7;
 }
 
+const std::vector<PointI>& CExtendedCardinalSpline::CachedForm()
+{
+    const std::size_t n = controlPoints && controlPointCount > 0 ? std::size_t(controlPointCount) : 0;
+    const bool same = m_cacheValid && m_cachedControls.size() == n && m_cachedTension == tension &&
+                      m_cachedShortening == handleShortening &&
+                      std::equal(m_cachedControls.begin(), m_cachedControls.end(), controlPoints,
+                                 [](const PointI& a, const PointI& b) { return a.x == b.x && a.y == b.y; });
+    if (!same) {
+        m_cachedControls.assign(controlPoints, controlPoints + n);
+        m_cachedTension = tension;
+        m_cachedShortening = handleShortening;
+        m_cachedForm = BezierForm(*this);
+        m_cachedLengths.clear();
+        for (std::size_t j = 0; 3 * j + 3 < m_cachedForm.size(); ++j)
+            m_cachedLengths.push_back(Segment(m_cachedForm, j).GetPartialLength(1.0));
+        m_cacheValid = true;
+    }
+    return m_cachedForm;
+}
+
 double CExtendedCardinalSpline::GetCurveLength()
 {
-    const std::vector<PointI> form = BezierForm(*this);
+    CachedForm();
     double length = 0;
-    for (std::size_t j = 0; 3 * j + 3 < form.size(); ++j)
-        length += Segment(form, j).GetPartialLength(1.0);
+    for (const double r : m_cachedLengths)
+        length += r;
     return length;
 }
 
 void CExtendedCardinalSpline::GetCurveData(double s, double& x, double& y, double& dx, double& dy)
 {
-    const std::vector<PointI> form = BezierForm(*this);
+    const std::vector<PointI>& form = CachedForm();
     if (form.size() < 4) {
         const PointI start = controlPoints && controlPointCount > 0 ? controlPoints[0] : PointI{};
         x = start.x;
@@ -223,7 +243,7 @@ void CExtendedCardinalSpline::GetCurveData(double s, double& x, double& y, doubl
     PointI end = form[0], handle = form[1];
     for (std::size_t j = 0; 3 * j + 3 < form.size() && s >= 0; ++j) {
         const CCubicBezierCurve segment = Segment(form, j);
-        const double r = segment.GetPartialLength(1.0);
+        const double r = m_cachedLengths[j];
         if (s < r) {
             double tPrev = 0, rPrev = -s, tCur = 1, rCur = r - s;
             std::optional<double> found;

@@ -5,6 +5,7 @@
 #include "Fundamentals/CommonTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace LetterLib {
 
@@ -68,6 +69,18 @@ public:
     // control points give the first one (or the origin) with direction (1, 0).
     void GetCurveData(double s, double& x, double& y, double& dx, double& dy);
     double GetCurveLength();
+
+private:
+    // Letters are placed by thousands of look-ups on one curve: its Bézier form and the
+    // segments' lengths are worked out again only when the control points, the tension
+    // or the handle shortening differ from those they were made from.
+    const std::vector<PointI>& CachedForm();
+    std::vector<PointI> m_cachedControls;
+    std::vector<PointI> m_cachedForm;
+    std::vector<double> m_cachedLengths;
+    double m_cachedTension = 0;
+    bool m_cachedShortening = false;
+    bool m_cacheValid = false;
 };
 
 class CCardinalSplineCurve : public CCurveObject {

@@ -1,6 +1,7 @@
 #include "Lettering/LetterLib/FontPreviewImage.h"
 
 #include "LetterFonts.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,9 @@ namespace {
 
 using namespace LetterFonts;
 
-// A folder of its own, removed afterwards.
-struct Folder {
-    std::filesystem::path path;
-    Folder()
-    {
-        std::string t = (std::filesystem::temp_directory_path() / "qor-preview-XXXXXX").string();
-        path = mkdtemp(t.data());
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::wstring File(const char* name) const { return (path / name).wstring(); }
+struct Folder : QorTest::TempFolder {
+    Folder() : QorTest::TempFolder("qor-preview") {}
+    std::wstring File(const char* name) const { return file(name).wstring(); }
 };
 
 std::map<uint32_t, Glyph> SampleGlyphs()
@@ -70,7 +64,7 @@ TEST(FontPreviewImage, NoFontOrNoLettersLeavesThePixels)
 {
     Folder folder;
     ASSERT_TRUE(WriteFontFile(folder.File("b.efnt"), {{uint32_t('B'), Stroke()}}));
-    std::filesystem::path notFont = folder.path / "n.efnt";
+    std::filesystem::path notFont = folder.file("n.efnt");
     FILE* f = fopen(notFont.c_str(), "wb");
     fputs("not a font", f);
     fclose(f);

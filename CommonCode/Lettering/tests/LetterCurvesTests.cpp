@@ -189,6 +189,37 @@ TEST(LetterCurves, SplinePointsByArcLengthAndBeyondItsEnds)
     EXPECT_EQ(start.dx, 1);
 }
 
+// The curve keeps its worked-out form between look-ups: moving a control point, the
+// tension or the count must give what a fresh curve gives.
+TEST(LetterCurves, SplineFollowsChangesToItsControlPoints)
+{
+    PointI points[] = {{0, 0}, {100, 80}, {200, 0}, {300, 80}};
+    CExtendedCardinalSpline curve(10, 0.6f, false);
+    curve.controlPoints = points;
+    curve.controlPointCount = 4;
+    const auto sameAsFresh = [&](const char* what) {
+        CExtendedCardinalSpline fresh(10, float(curve.tension), curve.handleShortening);
+        fresh.controlPoints = points;
+        fresh.controlPointCount = curve.controlPointCount;
+        EXPECT_EQ(curve.GetCurveLength(), fresh.GetCurveLength()) << what;
+        const Sample a = At(curve, 150), b = At(fresh, 150);
+        EXPECT_EQ(a.x, b.x) << what;
+        EXPECT_EQ(a.y, b.y) << what;
+        EXPECT_EQ(a.dx, b.dx) << what;
+    };
+    const double before = curve.GetCurveLength();
+    sameAsFresh("first");
+    points[1].y = -80;
+    sameAsFresh("moved point");
+    curve.tension = 0.3f;
+    sameAsFresh("tension");
+    curve.handleShortening = true;
+    sameAsFresh("shortening");
+    curve.controlPointCount = 3;
+    sameAsFresh("count");
+    EXPECT_NE(curve.GetCurveLength(), before);
+}
+
 TEST(LetterCurves, SegmentLengthsAgreeWithScipy)
 {
     if (!BaseMathFns::PythonHas("scipy"))

@@ -1,5 +1,6 @@
 // The system thread database the build writes from the charts.
 #include "Databases/ThreadColourDB.h"
+#include "Databases/ThreadStockImport.h"
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Qh4ThreadCharts/GetNearestOldColour.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -78,4 +80,44 @@ TEST_F(SystemThreadDb, HoldsEveryChartRowInCardOrder)
     for (const auto& c : db.EnumerateManufacturerCollections())
         if (c.whichDb == 0)
             EXPECT_EQ(c.name.find(' '), std::string::npos);
+}
+
+// The default threads that come from a shipped range name that range's thread as their
+// origin, so they share its stock row; the others keep an identifier of their own.
+TEST_F(SystemThreadDb, DefaultUserThreadsNameTheirSystemTwins)
+{
+    CThreadColourDB writable;
+    ASSERT_TRUE(writable.TryOpen(false));
+    ASSERT_TRUE(PopulateFromJson(writable, DefaultUserThreadsDocument()));
+    const auto ranges = writable.EnumerateManufacturers();
+    const ThreadDBTypes::Manufacturer* mine = nullptr;
+    for (const auto& m : ranges)
+        if (m.whichDb == 1 && m.name == "My Threads")
+            mine = &m;
+    ASSERT_NE(mine, nullptr);
+    const auto* rayon = Range(ranges, "Robison-Anton Rayon 40");
+    ASSERT_NE(rayon, nullptr);
+    std::map<std::string, std::string> systemCodeOf;
+    for (const auto& t : writable.EnumerateThreads(rayon->id, 0))
+        systemCodeOf[t.uuid] = t.thread.serialNumber;
+
+    const auto threads = writable.EnumerateThreads(mine->id, 1);
+    ASSERT_EQ(threads.size(), 21u);
+    std::set<std::string> origins;
+    int linked = 0;
+    for (const auto& t : threads) {
+        EXPECT_EQ(t.sysUuid.size(), 32u) << t.thread.serialNumber;
+        origins.insert(t.sysUuid);
+        const std::string& code = t.thread.serialNumber;
+        const auto twin = systemCodeOf.find(t.sysUuid);
+        if (code.rfind("RaRa5-", 0) == 0) {
+            ASSERT_NE(twin, systemCodeOf.end()) << code;
+            EXPECT_EQ(twin->second, code.substr(6));
+            ++linked;
+        } else {
+            EXPECT_EQ(twin, systemCodeOf.end()) << code;
+        }
+    }
+    EXPECT_EQ(linked, 10);
+    EXPECT_EQ(origins.size(), threads.size());
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The colour-tile photo stitch, picture side: a grid of equal tiles (squares, diamonds
-// or hexagons) over the design area, each tile coloured with the average of the
-// picture under it, the tile colours reduced to the chosen threads, and a mosaic
-// preview of the picture.
+// The colour-tile photo stitch: a grid of equal tiles (squares, diamonds or hexagons)
+// over the design area, each tile coloured with the average of the picture under it,
+// the tile colours reduced to the chosen threads, a mosaic preview of the picture, and
+// the design that stitches every tile in its thread.
 #include "Fundamentals/CommonTypes.h"
 #include "Graphics/ColorCount.h"
 #include "Graphics/ColourMap32bit.h"
@@ -10,11 +10,18 @@
 #include "StitchCreation/ColourTileZizidUzavev/StitchBlock.h"
 #include "StitchCreation/MCPSParam.h"
 #include "StitchList/ColourData.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <memory>
 #include <vector>
 
+namespace ShapeListObjects {
+class CShapeList;
+}
+
 namespace QorSoftware::StitchCreation {
+
+using CommonTypes::RectI;
 
 // The colour choice of one run.
 struct Block {
@@ -60,6 +67,29 @@ public:
     static std::unique_ptr<Graphics::CColourMap32bit> CreateBitmapFromColorArray(const std::vector<uint32_t>& colours,
                                                                                 SizeI size);
     static SizeI GetColorArrayFromBitmap(const Graphics::CColourMap32bit* image, std::vector<uint32_t>& colours);
+
+    // The design of the current tile map: thread by thread the tiles of its colour along
+    // a short route, each a pattern fill or satin columns, stitched and shrunk to the area
+    // when it came out larger. Null without palette and colour range, or when the area
+    // cannot hold one tile; an empty design when no tile has a thread's colour. Builds
+    // m_palette from the colour range when it is empty.
+    std::unique_ptr<IDesign> CreateDesign(bool diagonal, bool satin, int density);
+    // The objects CreateDesign stitches, appended to the list; false (nothing appended)
+    // where CreateDesign gives null.
+    bool AddTileObjects(ShapeListObjects::CShapeList& list, bool diagonal, bool satin, int density);
+    // The tile outline about the centre, starting at its point nearest to the entry and
+    // closed; exitIndex is the outline point nearest to the exit.
+    void GetShapePoint(PointI centre, SizeI size, PointI entry, PointI exit, std::vector<PointI>& outline,
+                       int& exitIndex, std::vector<int>& types) const;
+    // The satin rungs (consecutive point pairs) across the tile for the stitching angle.
+    void GetSatinObjectInfo(PointI centre, SizeI size, int angle, std::vector<PointI>& rungs, std::vector<int>& types,
+                            bool diagonal) const;
+    // A jump from `from` to `to` kept within bounds, then a lock stitch back along it when
+    // the jump is longer than the lock; nothing when the start is already reached.
+    static void MakeTieAtTileStart(ShapeListObjects::CShapeList& list, PointI from, PointI to, RectI bounds);
+    // The factor a stitched design of these bounds is shrunk by to fit the area; 1 when
+    // it fits with the allowed overhang.
+    static double AreaFitScale(SizeI area, RectI bounds);
 
     SizeI m_area{0, 0};
     int m_tileSize = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <set>
@@ -439,6 +440,19 @@ TEST(BmpStCreatorRoute, IndexedImprovementFindsThePlainOnesPairs)
     EXPECT_GT(changed, 30);
 }
 
+// The chained route through the cells marked 1, scaled and jittered.
+std::vector<PointI> CellRoutePoints(SizeI grid, const std::vector<int>& dots, double scale)
+{
+    CBmpStCreator creator;
+    std::vector<CBmpStCreator::Cell> cells(dots.size());
+    CBmpStCreator::UnitList units;
+    CBmpStCreator::Route route;
+    creator.CreateInitialCellRoute(grid, dots, route, cells.data(), units);
+    std::vector<PointI> points;
+    CBmpStCreator::GetRandomizedNeedlePoints(route, points, scale, scale);
+    return points;
+}
+
 // A dotted route as the photo stitch makes it: dark blobs on a light field, dithered,
 // chained and jittered. Many long legs there find no pair and are searched again only
 // after several changes elsewhere.
@@ -455,14 +469,7 @@ std::vector<PointI> DottedRoute(std::mt19937& random, SizeI grid)
     }
     std::vector<int> dots;
     CBmpStCreator::GrayErrorDiffusion(grey.data(), grid, dots);
-    CBmpStCreator creator;
-    std::vector<CBmpStCreator::Cell> cells(dots.size());
-    CBmpStCreator::UnitList units;
-    CBmpStCreator::Route route;
-    creator.CreateInitialCellRoute(grid, dots, route, cells.data(), units);
-    std::vector<PointI> points;
-    CBmpStCreator::GetRandomizedNeedlePoints(route, points, 4.0, 4.0);
-    return points;
+    return CellRoutePoints(grid, dots, 4.0);
 }
 
 TEST(BmpStCreatorRoute, IndexedImprovementFindsThePlainOnesPairsOnDottedRoutes)
@@ -472,6 +479,28 @@ TEST(BmpStCreatorRoute, IndexedImprovementFindsThePlainOnesPairsOnDottedRoutes)
         const std::vector<PointI> points = DottedRoute(random, SizeI{90 + 10 * trial, 80});
         std::vector<PointI> indexed = points;
         CBmpStCreator::BasicLK(indexed, 40);
+        EXPECT_EQ(indexed, PlainBasicLK(points, 40)) << trial << " " << points.size();
+    }
+}
+
+// Routes through tiles 40 apart, as the colour tiles make them: every diagonal step is
+// a long leg.
+TEST(BmpStCreatorRoute, IndexedImprovementFindsThePlainOnesPairsOnTileGrids)
+{
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 4; ++trial) {
+        const SizeI grid{36, 30};
+        const double fx = 0.15 + 0.05 * trial, fy = 0.2 + 0.03 * trial;
+        std::vector<int> dots(size_t(grid.width) * size_t(grid.height), 0);
+        for (int y = 0; y < grid.height; ++y)
+            for (int x = 0; x < grid.width; ++x)
+                dots[size_t(y) * size_t(grid.width) + size_t(x)] =
+                    std::sin(fx * x) + std::cos(fy * y + trial) + 0.3 * double(random() % 100) / 100 > 0.4;
+        const std::vector<PointI> points = CellRoutePoints(grid, dots, 40.0);
+        ASSERT_GT(points.size(), 200u);
+        std::vector<PointI> indexed = points;
+        CBmpStCreator::BasicLK(indexed, 40);
+        EXPECT_NE(indexed, points);
         EXPECT_EQ(indexed, PlainBasicLK(points, 40)) << trial << " " << points.size();
     }
 }

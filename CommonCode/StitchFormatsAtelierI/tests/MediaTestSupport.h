@@ -5,6 +5,7 @@
 
 #include "Fundamentals/TextConversions.h"
 #include "StitchList/SimpleDesign.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,28 +21,13 @@ namespace MediaTest {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
+class TempFolder : public QorTest::TempFolder {
 public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "qor-media-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
+    TempFolder() : QorTest::TempFolder("qor-media") {}
     std::wstring wide(const std::string& name = {}) const
     {
-        return QorSoftware::makeWString((name.empty() ? m_path : m_path / name).string());
+        return QorSoftware::makeWString((name.empty() ? path() : file(name)).string());
     }
-
-private:
-    fs::path m_path;
 };
 
 // Two colours, four stitches, within size x size from the origin.

@@ -1,5 +1,7 @@
 #include "Platform/Foundation/AtomicFile.h"
 
+#include "Platform/Foundation/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,9 +30,8 @@ size_t EntryCount(const fs::path& dir)
 
 TEST(AtomicFile, ReplacesContentAndLeavesNoTemporary)
 {
-    char pattern[] = "/tmp/qor-atomic-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
+    const QorTest::TempFolder folder("qor-atomic");
+    const fs::path dir = folder.path();
     const fs::path target = dir / "a.qorres";
     EXPECT_TRUE(WriteFileAtomically(target.string(), "first"));
     EXPECT_TRUE(WriteFileAtomically(target.string(), std::string("second\0bytes", 12)));
@@ -47,14 +48,12 @@ TEST(AtomicFile, ReplacesContentAndLeavesNoTemporary)
     EXPECT_FALSE(WriteFileAtomically((dir / "missing" / "a.qorres").string(), "data"));
     EXPECT_FALSE(WriteFileAtomically("", "data"));
     EXPECT_EQ(EntryCount(dir), 2u);
-    fs::remove_all(dir);
 }
 
 TEST(AtomicFile, NewFileTakesTheProcessUmask)
 {
-    char pattern[] = "/tmp/qor-atomic-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path target = fs::path(pattern) / "a.qorres";
+    const QorTest::TempFolder folder("qor-atomic");
+    const fs::path target = folder.file("a.qorres");
     const mode_t saved = ::umask(027);
     const bool written = WriteFileAtomically(target.string(), "x");
     const mode_t during = ::umask(saved);
@@ -63,5 +62,4 @@ TEST(AtomicFile, NewFileTakesTheProcessUmask)
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    fs::remove_all(pattern);
 }

@@ -1,5 +1,7 @@
 #include "Platform/Foundation/SaveTransaction.h"
 
+#include "Platform/Foundation/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -53,13 +55,6 @@ private:
 
 class SaveTransactionFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/qor-save-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string Path(const char* name) const { return (dir / name).string(); }
     void Put(const char* name, const std::string& text) const { std::ofstream(dir / name, std::ios::binary) << text; }
     std::map<std::string, std::string> Contents() const
@@ -81,7 +76,8 @@ protected:
         save.Stage(Path("a_2.sew"), std::string_view("new c"));
         return save.Commit();
     }
-    fs::path dir;
+    QorTest::TempFolder folder{"qor-save"};
+    fs::path dir = folder.path();
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 // Points $XDG_CONFIG_HOME at a fresh folder for one test and puts it back afterwards.
+#include "Platform/Foundation/tests/TempFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -11,10 +13,6 @@ class ScopedConfigFolder {
 public:
     ScopedConfigFolder()
     {
-        char pattern[] = "/tmp/qor-config-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        m_folder = pattern;
         if (const char* old = std::getenv("XDG_CONFIG_HOME"))
             m_old = old;
         setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
@@ -25,8 +23,6 @@ public:
             setenv("XDG_CONFIG_HOME", m_old->c_str(), 1);
         else
             unsetenv("XDG_CONFIG_HOME");
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
     }
     ScopedConfigFolder(const ScopedConfigFolder&) = delete;
     ScopedConfigFolder& operator=(const ScopedConfigFolder&) = delete;
@@ -34,7 +30,8 @@ public:
     const std::string& path() const { return m_folder; }
 
 private:
-    std::string m_folder;
+    TempFolder m_temp{"qor-config"};
+    std::string m_folder = m_temp.path().string();
     std::optional<std::string> m_old;
 };
 

@@ -1,6 +1,8 @@
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/StandardFolders.h"
 
+#include "Platform/Foundation/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,9 +39,8 @@ TEST(StandardFolders, InstallDataFolderIsBesideTheExecutablesFolder)
 
 TEST(FileManager, CreatesFoldersAndLeavesExistingFiles)
 {
-    char pattern[] = "/tmp/qor-fm-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string root = pattern;
+    const QorTest::TempFolder folder("qor-fm");
+    const std::string root = folder.path().string();
     EXPECT_TRUE(Fnd::CreateDirectories(root + "/a/b/c"));
     EXPECT_TRUE(Fnd::IsDirectory(root + "/a/b/c"));
     EXPECT_TRUE(Fnd::CreateEmptyFileIfMissing(root + "/a/f"));
@@ -47,5 +48,4 @@ TEST(FileManager, CreatesFoldersAndLeavesExistingFiles)
     EXPECT_TRUE(Fnd::IsReadable(root + "/a/f"));
     EXPECT_FALSE(Fnd::IsReadable(root + "/missing"));
     EXPECT_FALSE(Fnd::CreateEmptyFileIfMissing(root + "/missing/f"));
-    std::filesystem::remove_all(root);
 }

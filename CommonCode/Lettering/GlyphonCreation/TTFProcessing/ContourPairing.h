@@ -5,12 +5,15 @@
 #include "Lettering/GlyphonCreation/TTFProcessing/BaseMathFns.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/Contour.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/CrossPointArray.h"
+#include "Lettering/GlyphonCreation/TTFProcessing/PiecewiseBSpline.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/PositionDef.h"
+#include "Lettering/GlyphonCreation/TTFProcessing/SimpleStitchObject.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/SimplificationRecords.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/SkeletonHandler.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/SkeletonizePolygon.h"
 
 #include <memory>
+#include <vector>
 
 namespace FontHelperStructures {
 
@@ -342,6 +345,25 @@ public:
     void GetFarthestPair(const CPositionDef& from, const CPositionDefPair* pairs, int count, int* pair,
                          int* end) const;
     void MeasureAnglesAtJoin(const CPositionDef* a, const CPositionDef* b, double* out) const;
+    // The four angles of MeasureAnglesAtJoin, in whole degrees, within the bounds.
+    static constexpr int kMinJoinAngle = 31;
+    static constexpr int kMaxJoinAngle = 199;
+    static bool JoinAnglesOK(const double* angles);
+    bool CheckJoinPairLengths(CSimplificationPairList* list) const;
+    bool MatchRemainingWideCorners(const CPositionDef* wide, int count, CSimplificationPairList* list) const;
+    bool GetBestCutLine(CPositionDef& farEnd, CPositionDef corner, const CSimplificationPairList* list,
+                        bool outlineOnly) const;
+    // The trailing arguments are not read.
+    bool ApplyFinalPairFilter(CSimplificationPairList* list, CPositionDef* = nullptr, int = 0, int = 0) const;
+    bool VerifyNotCrossing(CSimplificationPairList* list) const;
+    int VerifyCornerJoinsForHoles(CSimplificationPairList* list, CPositionDef* = nullptr, int = 0, int = 0) const;
+    bool GetArbitraryHoleCutLine(int hole, CPositionDef& holeEnd, CPositionDef& outlineEnd,
+                                 const CSimplificationPairList* list) const;
+    bool DoesCornerJoinIntersect(const CPositionDef& a, const CPositionDef& b,
+                                 const CSimplificationPairList* list) const;
+    // Tracing leaves the direction as it was.
+    static int GetDirectionAfterTraversal(const CSimplificationPair*, int, int direction) { return direction; }
+    static int GetDirectionAfterTraversal(const CPositionDefPair*, int, int direction) { return direction; }
 
     // Pushing apart the two copies of a section a contour runs along twice.
     static constexpr double kSeparation = 0.1;
@@ -349,11 +371,94 @@ public:
     void SeparateSharedSections(double threshold, double unused);
     void AdjustEnds(int contour, int i, int j, double distance, int angle);
 
+    // Where the satin column of the pairing starts and ends: [0], [1] bound the start
+    // edge, [2], [3] the finish edge; walking forward from [0] meets [2] before [1].
+    static constexpr double kMaxEndSectionShare = 0.35;
+    static constexpr double kStraightEndSection = 0.995;
+    static constexpr double kEndSpread = 0.1;
+    static constexpr int kExtensionPoints = 20;
+    static constexpr double kSnapIntoNext = 0.005;
+    static constexpr double kSnapIntoPrevious = 0.995;
+    static constexpr double kFullTurnDegrees = 360;
+    bool DetermineStitchingEnds(CPositionDef& s0, CPositionDef& s1, CPositionDef& f0, CPositionDef& f1);
+    bool GetStitchingEndForSimpleCase(CPositionDef& s0, CPositionDef& s1, CPositionDef& f0, CPositionDef& f1);
+    bool GetStitchingEndByExtension(CPositionDef& s0, CPositionDef& s1, CPositionDef& f0, CPositionDef& f1);
+    // Entry 0 for the path's first point, 1 for its last; section -1 where the
+    // extension meets no outline section.
+    void ExtendSkeletonEnds(int path, int* sections, double* fractions);
+    void AdjustStitchingEndsForConvention(CPositionDef& s0, CPositionDef& s1, CPositionDef& f0,
+                                          CPositionDef& f1) const;
+
+    // The cuts across the column from side one (a) to side two (b).
+    static constexpr int kCrossPointDivisions = 6;
+    static constexpr int kMaxSplineStep = 3;
+    static constexpr int kMinSplinePoints = 4;
+    static constexpr double kGrazingCosine = 0.99;
+    static constexpr double kCollapsedSide = 0.00001;
+    static constexpr double kTrimmedWidthShare = 0.1;
+    static constexpr double kWideCutFactor = 2;
+    static constexpr double kMinSideStep = 0.01;
+    bool SetupCrossPointsFromSkeleton(CCrossPointArray* a, CCrossPointArray* b);
+    // The curve the cuts are made across: every first, second or third node of the
+    // longest skeleton path and its last node, at least four points.
+    void GetSkeletonSpline(CPiecewiseBSpline& spline) const;
+    void FilterCrossPoints(CCrossPointArray* a, CCrossPointArray* b, int n) const;
+    static void IncreaseCrossPointResolution(CCrossPointArray* a, CCrossPointArray* b, int k);
+    // 0 side one, 1 side two, -1 the finish edge (or nowhere), -2 the start edge.
+    int GetPositionOnCrossPoints(CPositionDef p, const CCrossPointArray* a, const CCrossPointArray* b) const;
+    double FindTPosOnOtherSide(CCrossPointArray* a, CCrossPointArray* b, double t) const;
+
+    // Running stitches that travel inside the column along the middle of its cuts.
+    static constexpr double kWayPointStep = 0.1;
+    static constexpr double kMinWayPointSpacing2 = 100;
+    static constexpr int kZigZagHalvings = 8;
+    static constexpr int kZigZagPercentile = 4;
+    static constexpr double kZeroDirection2 = 0.00001;
+    bool DoRunFromPointToPoint(CSimpleObjArray* out, const CBaseMathPoint& from, const CBaseMathPoint& to,
+                               bool zigZag) const;
+    bool RunFromPointToPoint(CSimpleObjArray* out, CBaseMathPoint from, const CBaseMathPoint& to, bool, bool) const
+    {
+        return DoRunFromPointToPoint(out, from, to, false);
+    }
+    void BinaryGetPointInsidePolygon(const CBaseMathPoint& p, const CBaseMathVector& v, double maxDistance,
+                                     int halvings, CBaseMathPoint* result) const;
+
+    // Filling the column with four-sided pieces and travel runs.
+    static constexpr int kMaxSideMatchPasses = 500;
+    static constexpr int kSmoothGroupAngle = 100;
+    static constexpr double kMinPieceStep = 0.1;
+    static constexpr double kShortPiece = 0.4;
+    static constexpr double kOnSectionJoint = 0.0001;
+    static constexpr double kSmoothJointCosine = 0.95;
+    void FillWithStitchShapes(CBaseMathPoint& current, CSimpleObjArray* out, const CPositionDef& exit,
+                              bool travelOnly, bool mergeShort) const;
+    bool AddFillShapes(CSimpleObjArray* out, const CPositionDef& from, const CPositionDef& to, bool mergeShort,
+                       int firstFlags, int lastFlags) const;
+    bool GetFillSides(CPositionDef from, CPositionDef to, COptimizedArray<double>* listA,
+                      COptimizedArray<double>* listB) const;
+    void OptimizeFillSides(COptimizedArray<double>* listA, COptimizedArray<double>* listB, bool forward) const;
+    double LookupNextSmoothSectionValue(double t, bool towardsEnd, const double* boundaries, int count) const;
+    void OptimizeShortObjects(CSimpleObjArray& pieces) const;
+    bool CheckSmoothDivivirion(double from, double to, int direction) const;
+
     void SetupTempPolygons();
     void FreeTempPolygons();
     void JoinColinearStraightSections();
 
 private:
+    // A lone cut whose ends lie less than the shortest piece outline apart on one contour.
+    bool CutsOffTooLittle(const CPositionDef& a, const CPositionDef& b) const;
+    // Per cut line, whether a traced piece starting from it has too little outline along
+    // the contours; empty when the tracing fails.
+    std::vector<char> CutsStartingShortPieces(const CSimplificationPair* cuts, int count) const;
+    // The hole check of both forms: tag and the search for a second cut differ.
+    int VerifyHoleCuts(CSimplificationPairList* list, bool pairListForm) const;
+    int OutlineSectionCount() const { return contours ? contours[0].sectionCount : 0; }
+    // The cut coordinate (cross-point index + fraction) nearest to a point.
+    double GetCutCoordinate(const CBaseMathPoint& p) const;
+    CBaseMathPoint GetCutMidPoint(double k) const;
+    // The outline's smooth-group boundaries.
+    std::vector<double> GetSmoothBoundaries() const;
     // The nearest (or farthest) cut end forward of from on its contour; from itself
     // only when no other end lies there.
     void ScanCutEnds(const CPositionDef& from, const CSimplificationPair* pairs, int count, bool farthest, int* line,

@@ -2,6 +2,8 @@
 // the mosaic preview, on synthetic pictures made here.
 #include "StitchCreation/ColourTileZizidUzavev/BlockEffects.h"
 
+#include "StitchCreation/tests/StitchListHash.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,16 +19,6 @@ namespace {
 // Picture words 0xAABBGGRR.
 constexpr uint32_t kRed = 0xFF2020E0u, kBlue = 0xFFE02020u, kGreen = 0xFF20C020u, kYellow = 0xFF20E0E0u;
 
-std::unique_ptr<CColourMap32bit> Picture(int w, int h, const std::function<uint32_t(int, int)>& colour)
-{
-    std::vector<uint32_t> px(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            px[size_t(y) * size_t(w) + size_t(x)] = colour(x, y);
-    auto p = std::make_unique<CColourMap32bit>();
-    p->SetData(px.data(), uint32_t(w), uint32_t(h));
-    return p;
-}
 
 ColourData Thread(uint32_t word)
 {
@@ -73,7 +65,7 @@ const ShapeCase kShapes[] = {
 
 TEST(ColourTiles, TileTypeChoosesTheShapeAndConvertsTheTileSize)
 {
-    const auto picture = Picture(60, 40, [](int, int) { return kRed; });
+    const auto picture = Testing::MakePicture(60, 40, [](int, int) { return kRed; });
     struct Case {
         int type;
         CStitchBlock::StitchBlockTypes shape;
@@ -105,7 +97,7 @@ TEST(ColourTiles, TileTypeChoosesTheShapeAndConvertsTheTileSize)
 
 TEST(ColourTiles, UniformPictureGivesItsColourToEveryCoveredTile)
 {
-    const auto picture = Picture(120, 90, [](int, int) { return kGreen; });
+    const auto picture = Testing::MakePicture(120, 90, [](int, int) { return kGreen; });
     for (const ShapeCase& s : kShapes) {
         SCOPED_TRACE(testing::Message() << "tile type " << s.tileType);
         CBlockEffects e;
@@ -139,7 +131,7 @@ TEST(ColourTiles, UniformPictureGivesItsColourToEveryCoveredTile)
 
 TEST(ColourTiles, TwoHalvesGiveTwoThreadsAndAMosaic)
 {
-    const auto picture = Picture(120, 90, [](int x, int) { return x < 60 ? kRed : kBlue; });
+    const auto picture = Testing::MakePicture(120, 90, [](int x, int) { return x < 60 ? kRed : kBlue; });
     for (const ShapeCase& s : kShapes) {
         SCOPED_TRACE(testing::Message() << "tile type " << s.tileType);
         CBlockEffects e;
@@ -166,7 +158,7 @@ TEST(ColourTiles, TwoHalvesGiveTwoThreadsAndAMosaic)
 TEST(ColourTiles, TransparentPictureClearsEveryFootprint)
 {
     const uint32_t clear = 0x00FFFFFFu;
-    const auto picture = Picture(80, 60, [&](int, int) { return clear; });
+    const auto picture = Testing::MakePicture(80, 60, [&](int, int) { return clear; });
     for (const ShapeCase& s : kShapes) {
         CBlockEffects e;
         TPSParam param;
@@ -191,7 +183,7 @@ TEST(ColourTiles, TransparentPictureClearsEveryFootprint)
 
 TEST(ColourTiles, ColourChoiceTakesPaletteThenRangeThenCountThenTheQuantiser)
 {
-    const auto picture = Picture(120, 90, [](int x, int y) {
+    const auto picture = Testing::MakePicture(120, 90, [](int x, int y) {
         return y < 45 ? (x < 60 ? kRed : kBlue) : (x < 60 ? kGreen : kYellow);
     });
     auto colours = [](const CBlockEffects& e) {
@@ -258,7 +250,7 @@ TEST(ColourTiles, ColourChoiceTakesPaletteThenRangeThenCountThenTheQuantiser)
 
 TEST(ColourTiles, AreaSmallerThanOneTileLeavesThePictureAsItWas)
 {
-    const auto picture = Picture(30, 10, [](int x, int) { return x < 15 ? kRed : kBlue; });
+    const auto picture = Testing::MakePicture(30, 10, [](int x, int) { return x < 15 ? kRed : kBlue; });
     CBlockEffects e;
     std::vector<ColourData> palette{Thread(kRed)};
     Graphics::ColorRange range;
@@ -286,7 +278,7 @@ TEST(ColourTiles, TileColourNeedsAQuarterOfTheTileOpaque)
         {10, 4, false, kBlue},
     };
     for (const Case& c : cases) {
-        const auto picture = Picture(10, 10, [&](int x, int) {
+        const auto picture = Testing::MakePicture(10, 10, [&](int x, int) {
             if (x >= c.opaqueColumns)
                 return 0x00000000u;
             return x < c.firstColourColumns ? kRed : kBlue;
