@@ -503,10 +503,14 @@ void DesktopBackend::RunFileDialog(ModalRequest& request, WindowSurface* parent,
                                int(std::ceil(SaneWindowSide(accessory->Frame().size.height))));
         if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
             grid->addWidget(canvas, grid->rowCount(), 0, 1, grid->columnCount());
-        host->OrderFront();
+        // Known before it is ordered front, so no window of its own is made for it.
         m_surfaces[host.get()] = canvas;
-        // The canvas keeps the host window alive while the dialog lives.
-        QObject::connect(dialog, &QObject::destroyed, [host] { host->OrderOut(); });
+        host->OrderFront();
+        // The connection keeps the host window alive while the dialog lives.
+        QObject::connect(dialog, &QObject::destroyed, [host] {
+            host->OrderOut();
+            Application::Shared()->RemoveWindow(*host);
+        });
     }
     SavePanel* target = panel;
     auto keep = panel->shared_from_this();

@@ -1,4 +1,4 @@
-// qor-ui-demo [--headless] [--screenshot FILE] [--scale FACTOR]
+// qor-ui-demo [--headless] [--screenshot FILE] [--scale FACTOR] (--help, --version)
 // The user-interface model's demonstration window on the desktop (Qt) or headless;
 // --screenshot writes the window's PNG once it is laid out and drawn, then quits;
 // --scale sets the headless backing scale (the desktop's comes from its screens).
@@ -11,6 +11,7 @@
 #include "Platform/Foundation/RunLoop.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -87,9 +88,15 @@ int RunHeadless(const Options& options)
     return harness.Failures().empty() ? 0 : 1;
 }
 
-int Usage()
+constexpr const char* kUsage = "Usage: qor-ui-demo [--headless] [--screenshot FILE] [--scale FACTOR]\n"
+                                "The user-interface model's demonstration window, on the desktop or headless.\n"
+                                "  --headless           run through the headless backend\n"
+                                "  --screenshot FILE    write the window's PNG once laid out and drawn, then quit\n"
+                                "  --scale FACTOR       the headless backing scale (the desktop's comes from its screens)\n";
+
+int Usage(const std::string& error)
 {
-    std::fprintf(stderr, "usage: qor-ui-demo [--headless] [--screenshot FILE] [--scale FACTOR]\n");
+    std::fprintf(stderr, "qor-ui-demo: %s\nTry 'qor-ui-demo --help' for more information.\n", error.c_str());
     return 2;
 }
 
@@ -99,18 +106,36 @@ int main(int argc, char** argv)
 {
     Options options;
     for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--headless") {
+        std::string a = argv[i], value;
+        const bool valued = a.starts_with("--screenshot") || a.starts_with("--scale");
+        if (const auto eq = a.find('='); valued && eq != std::string::npos) {
+            value = a.substr(eq + 1);
+            a.resize(eq);
+        } else if (valued && (a == "--screenshot" || a == "--scale")) {
+            if (i + 1 >= argc)
+                return Usage(a + " needs a value");
+            value = argv[++i];
+        }
+        if (a == "-h" || a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("qor-ui-demo %s\n", QOR_SUITE_VERSION);
+            return 0;
+        } else if (a == "--headless") {
             options.headless = true;
-        } else if (a == "--screenshot" && i + 1 < argc) {
-            options.screenshot = argv[++i];
-        } else if (a == "--scale" && i + 1 < argc) {
-            const char* s = argv[++i];
-            const auto r = std::from_chars(s, s + std::strlen(s), options.scale);
-            if (r.ec != std::errc() || *r.ptr != '\0' || !(options.scale > 0))
-                return Usage();
-        } else if (a.rfind("-", 0) == 0 && !a.starts_with("-platform")) {
-            return Usage();
+        } else if (a == "--screenshot") {
+            if (value.empty())
+                return Usage("--screenshot needs a file name");
+            options.screenshot = value;
+        } else if (a == "--scale") {
+            const auto r = std::from_chars(value.data(), value.data() + value.size(), options.scale);
+            if (r.ec != std::errc() || r.ptr != value.data() + value.size() || !(options.scale > 0) || !std::isfinite(options.scale))
+                return Usage("--scale needs a positive number");
+        } else if (a == "-platform" && i + 1 < argc) {
+            ++i; // Qt's own option
+        } else {
+            return Usage("unknown argument " + a);
         }
     }
     if (options.headless)

@@ -17,6 +17,8 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/Image.h"
 
 #include <QApplication>
 #include <QFile>
@@ -158,6 +160,10 @@ TEST_F(QtBackendTest, ClicksToggleTheCheckBoxAndTypedTextCommitsThroughTheFormat
     EXPECT_EQ(demo->model->Length(), 12.5);
     auto sheet = window->AttachedSheet();
     EXPECT_TRUE(Until([&] { return IsWindowExposed(*sheet); }));
+    // A window-modal dialog hanging from the top centre of its parent.
+    EXPECT_EQ(Surface(*sheet)->window()->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->Frame().MaxY(), window->Frame().MaxY());
+    EXPECT_EQ(sheet->Frame().origin.x + sheet->Frame().size.width / 2, window->Frame().origin.x + window->Frame().size.width / 2);
     QTest::keyClick(Surface(*sheet), Qt::Key_Return);
     EXPECT_TRUE(Until([&] { return !window->AttachedSheet(); }));
 }
@@ -306,6 +312,36 @@ TEST_F(QtBackendTest, FileDialogAnswersKeepNamesThatAreNotUtf8)
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(QtBackendTest, AccessoryViewsShowAsACanvasInTheToolkitsDialog)
+{
+    Start();
+    auto panel = Make<SavePanel>();
+    auto keep = std::make_shared<Button>(Foundation::MakeRect(0, 0, 160, 24), ButtonType::Switch);
+    keep->SetTitle("Keep stitches");
+    auto accessory = std::make_shared<View>(Foundation::MakeRect(0, 0, 200, 40));
+    accessory->AddSubview(keep);
+    panel->SetAccessoryView(accessory);
+    std::size_t canvases = 0, topLevelCanvases = 0;
+    QTimer::singleShot(200, [&] {
+        if (QFileDialog* d = Session::Current()->Backend().FileDialog()) {
+            for (QWidget* w : d->findChildren<QWidget*>())
+                canvases += dynamic_cast<WindowSurface*>(w) != nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top != d && top->isVisible())
+                    for (QWidget* w : top->findChildren<QWidget*>())
+                        topLevelCanvases += dynamic_cast<WindowSurface*>(w) != nullptr;
+            static_cast<QDialog*>(d)->done(QDialog::Rejected);
+        }
+    });
+    long code = -1;
+    Session::Defer([&] { code = panel->RunModal(); });
+    EXPECT_TRUE(Until([&] { return code != -1; }));
+    EXPECT_EQ(code, kModalResponseCancel);
+    EXPECT_EQ(canvases, 1u);
+    EXPECT_EQ(topLevelCanvases, 0u); // no window of its own
+    EXPECT_TRUE(Until([&] { return Application::Shared()->Windows().empty(); }));
+}
+
 TEST_F(QtBackendTest, ColourWellOrdersTheDesktopColourDialog)
 {
     OpenDemo();
@@ -335,6 +371,16 @@ TEST_F(QtBackendTest, WheelGesturesCursorsAndInputMethodsReachTheModel)
 
     QTest::mouseMove(surface, at.toPoint());
     EXPECT_TRUE(Until([&] { return surface->cursor().shape() == Qt::CrossCursor; }));
+    // Image cursors keep their hot spot.
+    auto rep = Graphics::BitmapImageRep::Create(16, 16, 8, 4, true, false, Graphics::ColorSpaceName::SRGB, 0, 0, 0);
+    ASSERT_NE(rep, nullptr);
+    auto image = std::make_shared<Graphics::Image>(Graphics::SizeF{16, 16});
+    image->AddRepresentation(rep);
+    auto pin = std::make_shared<Cursor>("Pin", image, Foundation::Point{3, 4});
+    pin->Set();
+    EXPECT_EQ(surface->cursor().hotSpot(), QPoint(3, 4));
+    EXPECT_EQ(surface->cursor().pixmap().size(), QSize(16, 16));
+    Cursor::Crosshair()->Set();
     Cursor::Hide();
     EXPECT_EQ(surface->cursor().shape(), Qt::BlankCursor);
     Cursor::Unhide();
@@ -429,6 +475,10 @@ TEST_F(QtBackendTest, UnusableWindowSizesAndScalesAreClamped)
     w->MakeKeyAndOrderFront();
     ASSERT_NE(Surface(*w), nullptr);
     EXPECT_EQ(Surface(*w)->size(), QSize(1, 1));
+    for (const auto& [in, out] : std::vector<std::pair<double, double>>{{8, kMaxBackingScaleFactor}, {0, 1}, {nan, 1}}) {
+        w->SetBackingScaleFactor(in);
+        EXPECT_EQ(w->BackingScaleFactor(), out) << in;
+    }
     for (double scale : {1.25, 1.5, 2.0}) {
         w->SetFrame(Foundation::MakeRect(10, 10, 301, 201));
         w->SetBackingScaleFactor(scale);
@@ -468,8 +518,12 @@ TEST(QtDesktopScales, OpensOnTheX11PlatformWhereXvfbIsPresent)
         GTEST_SKIP() << "xvfb-run is not installed";
     const std::string folder = TempFolder();
     const std::string png = folder + "/x11.png";
-    EXPECT_EQ(std::system(("xvfb-run -a env QT_QPA_PLATFORM=xcb '" + std::string(QOR_UI_DEMO_PROGRAM) + "' --screenshot '" +
-                           png + "' >/dev/null 2>&1")
+    // libxkbcommon-x11 hands strndup a keymap name without a terminator, which the
+    // sanitizer's strict string checks report; the rest of its options stay.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(asan ? asan : "") + ":strict_string_checks=0";
+    EXPECT_EQ(std::system(("xvfb-run -a env QT_QPA_PLATFORM=xcb ASAN_OPTIONS='" + options + "' '" + std::string(QOR_UI_DEMO_PROGRAM) +
+                           "' --screenshot '" + png + "' >/dev/null 2>&1")
                               .c_str()),
               0);
     if (std::system("command -v pngcheck >/dev/null 2>&1") == 0) {
