@@ -663,7 +663,10 @@ bool WriteWindowGrabPng(Window& window, const std::string& path)
 
 int RunApplication(int argc, char** argv, const std::shared_ptr<Foundation::Object>& delegate)
 {
-    Session session(argc, argv);
+    // The QApplication keeps a reference to the count for the process.
+    static int count = 0;
+    count = argc;
+    Session session(count, argv);
     Application::Shared()->SetDelegate(delegate);
     return session.Exec();
 }

@@ -15,6 +15,7 @@
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/UIDemo/DemoWindow.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/BitmapImageRep.h"
@@ -37,6 +38,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
@@ -270,6 +272,30 @@ TEST_F(QtBackendTest, DuringAModalSessionOnlyTheModalWindowTakesInput)
     EXPECT_TRUE(demo->model->FieldEnabled());
     EXPECT_TRUE(window->IsVisible());
     EXPECT_GT(Session::Current()->Backend().BeepCount(), beeps);
+}
+
+TEST_F(QtBackendTest, TrackingLoopsTakeTheirEventsFromTheDesktopInsideANestedLoop)
+{
+    OpenDemo();
+    auto* surface = Surface(*window);
+    const QPoint at = Centre(Get<View>("scroll"));
+    QTimer::singleShot(100, [&] {
+        surface->window()->close(); // refused while tracking
+        QTest::mouseMove(surface, at + QPoint(5, 0));
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, at + QPoint(10, 0));
+    });
+    std::optional<Event> up;
+    bool done = false;
+    Session::Defer([&] {
+        up = Application::Shared()->NextEvent(EventMask(EventType::LeftMouseUp), Foundation::Clock::Current().Now() + kWait,
+                                               Foundation::RunLoopMode::EventTracking, true);
+        done = true;
+    });
+    ASSERT_TRUE(Until([&] { return done; }));
+    ASSERT_TRUE(up.has_value());
+    EXPECT_EQ(up->type, EventType::LeftMouseUp);
+    EXPECT_EQ(up->locationInWindow.x, surface->ToModel(QPointF(at + QPoint(10, 0))).x);
+    EXPECT_TRUE(window->IsVisible());
 }
 
 TEST_F(QtBackendTest, PopUpMenusRunAtTheControlAndSendTheChoice)
