@@ -47,7 +47,7 @@ void BM_PresentWholeBackingStore(benchmark::State& state)
     state.SetItemsProcessed(state.iterations()); // frames
     w->Close();
 }
-BENCHMARK(BM_PresentWholeBackingStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentWholeBackingStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Present100SmallRectangles(benchmark::State& state)
 {
@@ -60,7 +60,7 @@ void BM_Present100SmallRectangles(benchmark::State& state)
     state.SetItemsProcessed(state.iterations()); // frames
     w->Close();
 }
-BENCHMARK(BM_Present100SmallRectangles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Present100SmallRectangles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TranslateKeyEvents(benchmark::State& state)
 {
