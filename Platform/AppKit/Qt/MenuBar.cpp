@@ -5,6 +5,8 @@
 
 #include <QMenu>
 
+#include <functional>
+
 namespace QorPlatform::AppKit::QtBackend {
 
 QString ShortcutText(const MenuItem& item)
@@ -35,12 +37,9 @@ QString ShortcutText(const MenuItem& item)
     return text + k.toUpper();
 }
 
-namespace {
-void Refill(QMenu& target, const std::shared_ptr<Menu>& model)
+void AddMenuItems(QMenu& target, const Menu& model, const std::function<void(QAction*, const std::shared_ptr<MenuItem>&)>& bind)
 {
-    target.clear();
-    model->Update();
-    for (const auto& item : model->Items()) {
+    for (const auto& item : model.Items()) {
         if (item->IsHidden())
             continue;
         if (item->IsSeparatorItem()) {
@@ -50,7 +49,8 @@ void Refill(QMenu& target, const std::shared_ptr<Menu>& model)
         QString title = QString::fromStdString(item->Title()).replace('&', "&&");
         if (auto sub = item->Submenu()) {
             QMenu* m = target.addMenu(title);
-            FillMenu(*m, sub);
+            sub->Update();
+            AddMenuItems(*m, *sub, bind);
             continue;
         }
         // Shown beside the title after a tab, never registered: the model keeps its key
@@ -61,19 +61,28 @@ void Refill(QMenu& target, const std::shared_ptr<Menu>& model)
         a->setEnabled(item->IsEnabled());
         a->setCheckable(item->State() != kOffState);
         a->setChecked(item->State() == kOnState);
+        bind(a, item);
+    }
+}
+
+namespace {
+void Refill(QMenu& target, const std::shared_ptr<Menu>& model)
+{
+    target.clear();
+    model->Update();
+    AddMenuItems(target, *model, [](QAction* a, const std::shared_ptr<MenuItem>& item) {
         std::weak_ptr<MenuItem> weak = item;
-        std::weak_ptr<Menu> owner = model;
-        QObject::connect(a, &QAction::triggered, [weak, owner] {
-            Session::Defer([weak, owner] {
+        QObject::connect(a, &QAction::triggered, [weak] {
+            Session::Defer([weak] {
                 auto i = weak.lock();
-                auto m = owner.lock();
-                if (i && m)
+                auto m = i ? i->GetMenu() : nullptr;
+                if (m)
                     m->PerformActionForItem(i);
             });
             if (auto* s = Session::Current())
                 s->Wake();
         });
-    }
+    });
 }
 } // namespace
 

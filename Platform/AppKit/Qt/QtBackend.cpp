@@ -540,20 +540,7 @@ std::shared_ptr<MenuItem> DesktopBackend::PopUpContextMenu(Menu& menu, View& vie
     QMenu qmenu;
     std::shared_ptr<MenuItem> chosen;
     std::map<QAction*, std::weak_ptr<MenuItem>> actions;
-    for (const auto& item : menu.Items()) {
-        if (item->IsHidden())
-            continue;
-        if (item->IsSeparatorItem()) {
-            qmenu.addSeparator();
-            continue;
-        }
-        QString title = QString::fromStdString(item->Title()).replace('&', "&&");
-        QAction* a = qmenu.addAction(title);
-        a->setEnabled(item->IsEnabled());
-        a->setCheckable(item->State() != kOffState);
-        a->setChecked(item->State() == kOnState);
-        actions[a] = item;
-    }
+    AddMenuItems(qmenu, menu, [&](QAction* a, const std::shared_ptr<MenuItem>& item) { actions[a] = item; });
     QAction* picked = qmenu.exec(surface->mapToGlobal(surface->ToWidget(at)));
     if (const auto it = actions.find(picked); it != actions.end())
         chosen = it->second.lock();

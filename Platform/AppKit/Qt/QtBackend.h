@@ -175,6 +175,8 @@ private:
 // enabled, hidden), shortcut texts shown while the model keeps its key equivalents, a
 // choice performed in the next model pass.
 void FillMenu(QMenu& target, const std::shared_ptr<Menu>& model);
+// The model's items (validated submenus included) as actions; `bind` connects each.
+void AddMenuItems(QMenu& target, const Menu& model, const std::function<void(QAction*, const std::shared_ptr<MenuItem>&)>& bind);
 // The key-equivalent text shown beside a title ("Ctrl+Shift+Z").
 QString ShortcutText(const MenuItem& item);
 

@@ -313,6 +313,45 @@ TEST_F(QtBackendTest, PopUpMenusRunAtTheControlAndSendTheChoice)
     EXPECT_TRUE(Until([&] { return Get<TextField>("length")->DisplayedText() == "0.98"; }));
 }
 
+TEST_F(QtBackendTest, ContextMenusWithSubmenusAnswerTheChosenItem)
+{
+    Start();
+    struct Counter : Object {
+        QOR_OBJECT(Counter, Object)
+    public:
+        static void Describe(ClassBuilder<Counter>& c)
+        {
+            c.Action("satin:", [](Counter& k, const std::shared_ptr<Object>&) { ++k.satins; });
+        }
+        int satins = 0;
+    };
+    auto counter = Make<Counter>();
+    auto menu = Make<Menu>("Context");
+    auto sub = Make<Menu>("Stitch");
+    sub->AddItem("Satin", Sel("satin:"))->SetTarget(counter);
+    auto stitch = Make<MenuItem>("Stitch", Selector{});
+    stitch->SetSubmenu(sub);
+    menu->AddItem(stitch);
+    auto w = Make<Window>(Foundation::MakeRect(100, 100, 200, 150), kTitledWindowMask);
+    auto area = std::make_shared<View>(Foundation::MakeRect(0, 0, 200, 150));
+    area->SetMenu(menu);
+    w->ContentView()->AddSubview(area);
+    w->MakeKeyAndOrderFront();
+    ASSERT_TRUE(Until([&] { return IsWindowExposed(*w); }));
+    auto pick = [](const QString& title, Qt::Key key) {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            for (QAction* a : popup->actions())
+                if (a->text() == title) {
+                    popup->setActiveAction(a);
+                    QTest::keyClick(popup, key);
+                }
+    };
+    QTimer::singleShot(150, [&] { pick("Stitch", Qt::Key_Right); });
+    QTimer::singleShot(300, [&] { pick("Satin", Qt::Key_Return); });
+    QTest::mouseClick(Surface(*w), Qt::RightButton, {}, QPoint(100, 75));
+    EXPECT_TRUE(Until([&] { return counter->satins == 1; }));
+}
+
 TEST_F(QtBackendTest, FileDialogAnswersKeepNamesThatAreNotUtf8)
 {
     OpenDemo();
