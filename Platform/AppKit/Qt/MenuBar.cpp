@@ -3,7 +3,9 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
 
+#include <QIcon>
 #include <QMenu>
+#include <QPixmap>
 
 #include <functional>
 
@@ -61,6 +63,9 @@ void AddMenuItems(QMenu& target, const Menu& model, const std::function<void(QAc
         a->setEnabled(item->IsEnabled());
         a->setCheckable(item->State() != kOffState);
         a->setChecked(item->State() == kOnState);
+        if (item->Image())
+            if (const QImage image = ToolkitImage(*item->Image()); !image.isNull())
+                a->setIcon(QIcon(QPixmap::fromImage(image)));
         bind(a, item);
     }
 }

@@ -52,18 +52,6 @@ QRect PrimaryGeometry()
     return screen ? screen->geometry() : QRect(0, 0, 1440, 900);
 }
 
-QImage ImageOf(const Graphics::Image& image)
-{
-    const auto* rep = dynamic_cast<const Graphics::BitmapImageRep*>(image.BestRepresentation());
-    if (!rep || rep->PixelsWide() <= 0 || rep->PixelsHigh() <= 0)
-        return {};
-    const std::vector<uint32_t> argb = rep->ToPremultipliedARGB32();
-    QImage out(rep->PixelsWide(), rep->PixelsHigh(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < out.height(); ++y)
-        std::copy_n(argb.data() + std::size_t(y) * std::size_t(out.width()), out.width(), reinterpret_cast<uint32_t*>(out.scanLine(y)));
-    return out;
-}
-
 Qt::CursorShape ShapeOf(const std::string& name)
 {
     static const std::map<std::string, Qt::CursorShape> shapes = {
@@ -77,6 +65,20 @@ Qt::CursorShape ShapeOf(const std::string& name)
     return it == shapes.end() ? Qt::ArrowCursor : it->second;
 }
 } // namespace
+
+QImage ToolkitImage(const Graphics::Image& image)
+{
+    const auto* rep = dynamic_cast<const Graphics::BitmapImageRep*>(image.BestRepresentation());
+    if (!rep || rep->PixelsWide() <= 0 || rep->PixelsHigh() <= 0)
+        return {};
+    const std::vector<uint32_t> argb = rep->ToPremultipliedARGB32();
+    QImage out(rep->PixelsWide(), rep->PixelsHigh(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < out.height(); ++y)
+        std::copy_n(argb.data() + std::size_t(y) * std::size_t(out.width()), out.width(), reinterpret_cast<uint32_t*>(out.scanLine(y)));
+    const double scale = out.width() / std::max(1.0, double(image.Size().width));
+    out.setDevicePixelRatio(scale > 0 && std::isfinite(scale) ? scale : 1);
+    return out;
+}
 
 Foundation::Rect ScreenRectToModel(const QRect& r)
 {
@@ -594,10 +596,8 @@ void DesktopBackend::CursorChanged(const Cursor& cursor)
 {
     QCursor shape(ShapeOf(cursor.Name()));
     if (cursor.Image()) {
-        QImage image = ImageOf(*cursor.Image());
+        const QImage image = ToolkitImage(*cursor.Image());
         if (!image.isNull()) {
-            const double scale = image.width() / std::max(1.0, double(cursor.Image()->Size().width));
-            image.setDevicePixelRatio(scale > 0 && std::isfinite(scale) ? scale : 1);
             shape = QCursor(QPixmap::fromImage(image), int(cursor.HotSpot().x), int(cursor.HotSpot().y));
         }
     }

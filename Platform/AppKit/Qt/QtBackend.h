@@ -21,9 +21,16 @@
 class QEventLoop;
 class QSocketNotifier;
 
+namespace QorPlatform::Graphics {
+class Image;
+}
+
 namespace QorPlatform::AppKit::QtBackend {
 
 class DesktopBackend;
+
+// A model image's best bitmap at its scale; null when it has none.
+QImage ToolkitImage(const Graphics::Image& image);
 
 // Model screen coordinates (points, origin at the primary screen's bottom left, y up)
 // against the desktop's (origin top left, y down).

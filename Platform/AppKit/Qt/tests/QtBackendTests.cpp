@@ -328,7 +328,13 @@ TEST_F(QtBackendTest, ContextMenusWithSubmenusAnswerTheChosenItem)
     auto counter = Make<Counter>();
     auto menu = Make<Menu>("Context");
     auto sub = Make<Menu>("Stitch");
-    sub->AddItem("Satin", Sel("satin:"))->SetTarget(counter);
+    auto satin = sub->AddItem("Satin", Sel("satin:"));
+    satin->SetTarget(counter);
+    auto rep = Graphics::BitmapImageRep::Create(8, 8, 8, 4, true, false, Graphics::ColorSpaceName::SRGB, 0, 0, 0);
+    ASSERT_NE(rep, nullptr);
+    auto image = std::make_shared<Graphics::Image>(Graphics::SizeF{8, 8});
+    image->AddRepresentation(rep);
+    satin->SetImage(image);
     auto stitch = Make<MenuItem>("Stitch", Selector{});
     stitch->SetSubmenu(sub);
     menu->AddItem(stitch);
@@ -338,10 +344,12 @@ TEST_F(QtBackendTest, ContextMenusWithSubmenusAnswerTheChosenItem)
     w->ContentView()->AddSubview(area);
     w->MakeKeyAndOrderFront();
     ASSERT_TRUE(Until([&] { return IsWindowExposed(*w); }));
-    auto pick = [](const QString& title, Qt::Key key) {
+    bool icon = false;
+    auto pick = [&](const QString& title, Qt::Key key) {
         if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
             for (QAction* a : popup->actions())
                 if (a->text() == title) {
+                    icon = !a->icon().isNull();
                     popup->setActiveAction(a);
                     QTest::keyClick(popup, key);
                 }
@@ -350,6 +358,7 @@ TEST_F(QtBackendTest, ContextMenusWithSubmenusAnswerTheChosenItem)
     QTimer::singleShot(300, [&] { pick("Satin", Qt::Key_Return); });
     QTest::mouseClick(Surface(*w), Qt::RightButton, {}, QPoint(100, 75));
     EXPECT_TRUE(Until([&] { return counter->satins == 1; }));
+    EXPECT_TRUE(icon); // item images become icons
 }
 
 TEST_F(QtBackendTest, FileDialogAnswersKeepNamesThatAreNotUtf8)
