@@ -527,6 +527,50 @@ TEST_F(QtBackendTest, FramesTitlesLevelsAndActivationFollowTheModel)
     EXPECT_EQ(changes, 0);
 }
 
+TEST_F(QtBackendTest, ClickCountsFollowTheModelsIntervalAndGoneWindowsAreNotTouched)
+{
+    Start();
+    struct Pad : View {
+        QOR_OBJECT(Pad, View)
+    public:
+        using View::View;
+        void MouseDown(const Event& e) override
+        {
+            counts.push_back(e.clickCount);
+            if (closeOnClick)
+                if (auto w = GetWindow())
+                    w->Close();
+        }
+        std::vector<int64_t> counts;
+        bool closeOnClick = false;
+    };
+    auto w = Make<Window>(Foundation::MakeRect(100, 100, 200, 150), kTitledWindowMask);
+    auto pad = std::make_shared<Pad>(Foundation::MakeRect(0, 0, 200, 150));
+    w->ContentView()->AddSubview(pad);
+    w->MakeKeyAndOrderFront();
+    ASSERT_TRUE(Until([&] { return IsWindowExposed(*w); }));
+    QPointer<WindowSurface> surface = Surface(*w);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(51, 50));
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(150, 50)); // too far for a double click
+    EXPECT_TRUE(Until([&] { return pad->counts.size() == 3; }));
+    EXPECT_EQ(pad->counts, (std::vector<int64_t>{1, 2, 1}));
+
+    // The press closes the window and the last reference goes; the release that Qt
+    // still delivers to the surface finds no window and is dropped.
+    pad->closeOnClick = true;
+    std::weak_ptr<Window> weak = w;
+    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(Until([&] { return !w->IsVisible(); }));
+    w.reset();
+    pad.reset();
+    EXPECT_TRUE(weak.expired());
+    if (surface)
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(50, 50));
+    session->ProcessUntil([] { return false; }, 0.1);
+    EXPECT_EQ(Application::Shared()->QueuedEventCount(), 0u);
+}
+
 TEST_F(QtBackendTest, CloseRequestsAskTheModel)
 {
     OpenDemo();
