@@ -23,7 +23,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QMenu>
 #include <QScreen>
@@ -370,6 +372,34 @@ std::string ChosenPathBytes(const QString& chosen)
     return bytes;
 }
 
+// Qt's dialog looks for a chosen name as text and so refuses to open a file whose name
+// is not UTF-8; the panel finds such a file by its bytes first.
+class PanelDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    std::vector<std::string> chosen;
+
+protected:
+    void accept() override
+    {
+        chosen.clear();
+        if (acceptMode() == AcceptOpen && (fileMode() == ExistingFile || fileMode() == ExistingFiles)) {
+            const auto* edit = findChild<QLineEdit*>("fileNameEdit");
+            const QString typed = edit ? edit->text() : QString();
+            if (!typed.isEmpty() && !typed.contains('"')) {
+                const QString full = QDir(directory()).absoluteFilePath(typed);
+                const std::string bytes = ChosenPathBytes(full);
+                std::error_code ec;
+                if (!QFileInfo::exists(full) && std::filesystem::is_regular_file(bytes, ec)) {
+                    chosen = {bytes};
+                    return QDialog::accept();
+                }
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
 bool IsFilePanel(const Window& w)
 {
     return w.Request() && (w.Request()->kind == ModalRequest::Kind::OpenPanel || w.Request()->kind == ModalRequest::Kind::SavePanel);
@@ -471,7 +501,7 @@ void DesktopBackend::RunFileDialog(ModalRequest& request, WindowSurface* parent,
     SavePanel* panel = request.panel;
     if (!panel)
         return Session::Defer([done] { done(kModalResponseCancel); });
-    auto* dialog = new QFileDialog(parent ? parent->window() : nullptr);
+    auto* dialog = new PanelDialog(parent ? parent->window() : nullptr);
     m_fileDialog = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     const bool save = request.kind == ModalRequest::Kind::SavePanel;
@@ -519,6 +549,8 @@ void DesktopBackend::RunFileDialog(ModalRequest& request, WindowSurface* parent,
     QObject::connect(dialog, &QDialog::finished, [dialog, target, keep, done](int result) {
         std::vector<std::string> urls;
         if (result == QDialog::Accepted)
+            urls = dialog->chosen;
+        if (result == QDialog::Accepted && urls.empty())
             for (const QString& f : dialog->selectedFiles())
                 urls.push_back(ChosenPathBytes(f));
         const long code = result == QDialog::Accepted && !urls.empty() ? kModalResponseOK : kModalResponseCancel;

@@ -383,6 +383,19 @@ TEST_F(QtBackendTest, FileDialogAnswersKeepNamesThatAreNotUtf8)
     EXPECT_TRUE(Until([&] { return code != -1; }));
     EXPECT_EQ(code, kModalResponseOK);
     EXPECT_EQ(panel->URL(), name);
+
+    // The demonstration's open panel opens the file by its bytes.
+    QTimer::singleShot(200, [&] {
+        if (QFileDialog* d = Session::Current()->Backend().FileDialog()) {
+            d->setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+            if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit"))
+                edit->setText(QFile::decodeName("rose-\xff\xfe.qh4"));
+            QMetaObject::invokeMethod(d, "accept");
+        }
+    });
+    QTest::mouseClick(Surface(*window), Qt::LeftButton, {}, Centre(Get<View>("open")));
+    EXPECT_TRUE(Until([&] { return !demo->lastOpened.empty(); }));
+    EXPECT_EQ(demo->lastOpened, name);
     std::filesystem::remove_all(folder);
 }
 
