@@ -286,13 +286,8 @@ int VideoMain(int argc, char** argv)
             run.notify = true;
         } else if (a == "--help-page") {
             helpPage = given;
-        } else if (a == "--") {
-            for (++i; i < argc; ++i)
-                files.push_back(argv[i]);
-        } else if (a.size() > 1 && a[0] == '-') {
-            return Usage("unknown option " + a);
-        } else {
-            files.push_back(a);
+        } else if (const auto status = Services::TakePositionalArgument(kProgram, a, argc, argv, i, files)) {
+            return *status;
         }
     }
     if (helpPage) {

@@ -169,13 +169,8 @@ int ConvertMain(int argc, char** argv)
             options.shvUsb = true;
         } else if (a == "--notify") {
             notify = true;
-        } else if (a == "--") {
-            for (++i; i < argc; ++i)
-                arguments.push_back(argv[i]);
-        } else if (a.size() > 1 && a[0] == '-') {
-            return Usage("unknown option " + a);
-        } else {
-            arguments.push_back(a);
+        } else if (const auto status = TakePositionalArgument(kProgram, a, argc, argv, i, arguments)) {
+            return *status;
         }
     }
     if (arguments.empty())
