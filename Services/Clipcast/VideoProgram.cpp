@@ -223,13 +223,7 @@ int VideoMain(int argc, char** argv)
         const Services::OptionArgument option = Services::SplitOption(argv[i]);
         const std::string& a = option.name;
         std::optional<std::string> given = option.value;
-        const auto value = [&]() -> std::optional<std::string> {
-            if (given)
-                return given;
-            if (i + 1 >= argc)
-                return std::nullopt;
-            return std::string(argv[++i]);
-        };
+        const auto value = [&] { return Services::TakeOptionValue(option, argc, argv, i); };
         const bool takesValue = a == "-o" || a == "--output" || a == "-s" || a == "--speed" || a == "--size" ||
                                 a == "-q" || a == "--quality" || a == "--start" || a == "-f" || a == "--format" ||
                                 a == "--title" || a == "--created-by";

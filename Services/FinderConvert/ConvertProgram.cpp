@@ -93,13 +93,7 @@ int ConvertMain(int argc, char** argv)
         const std::string& a = option.name;
         // The option's value: after "=", else the next argument.
         std::optional<std::string> given = option.value;
-        const auto value = [&]() -> std::optional<std::string> {
-            if (given)
-                return given;
-            if (i + 1 >= argc)
-                return std::nullopt;
-            return std::string(argv[++i]);
-        };
+        const auto value = [&] { return TakeOptionValue(option, argc, argv, i); };
         const auto needsValue = [&](const std::string& name) { return Usage(name + " needs a value"); };
         const bool takesValue = a == "-f" || a == "--format" || a == "-o" || a == "--output-folder" || a == "--hoop" ||
                                 a == "--note" || a == "--shv-folder";

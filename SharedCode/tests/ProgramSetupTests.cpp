@@ -56,3 +56,19 @@ TEST(ProgramArguments, DoubleDashMakesTheRestPositionalAndOtherDashesAreUnknownO
         }
     }
 }
+
+TEST(ProgramArguments, AnOptionsValueFollowsItsEqualsSignElseIsTheNextArgument)
+{
+    std::string words[] = {"qor-test", "--note=a=b", "-o", "folder", "--note"};
+    char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(), words[4].data()};
+    const int argc = 5;
+    int i = 1;
+    EXPECT_EQ(TakeOptionValue(SplitOption(argv[i]), argc, argv, i), "a=b");
+    EXPECT_EQ(i, 1);
+    i = 2;
+    EXPECT_EQ(TakeOptionValue(SplitOption(argv[i]), argc, argv, i), "folder");
+    EXPECT_EQ(i, 3);
+    i = 4;
+    EXPECT_EQ(TakeOptionValue(SplitOption(argv[i]), argc, argv, i), std::nullopt);
+    EXPECT_EQ(i, 4);
+}
