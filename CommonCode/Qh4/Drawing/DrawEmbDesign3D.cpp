@@ -310,16 +310,42 @@ void CDrawEmbDesign3D::DrawShaded(PointI p1, PointI p2)
 namespace {
 
 // Calls the renderer's own members where its type is known.
-void Fill(DibPmaRenderer& r, float x, float y, float size, unsigned red, unsigned green, unsigned blue)
+void Fill(DibPmaRenderer& r, float x, float y, float width, float height, unsigned red, unsigned green, unsigned blue)
 {
-    r.FillOpaque(x, y, size, size, red, green, blue);
+    r.FillOpaque(x, y, width, height, red, green, blue);
 }
-void Fill(IDD3DRenderer& r, float x, float y, float size, unsigned red, unsigned green, unsigned blue)
+void Fill(IDD3DRenderer& r, float x, float y, float width, float height, unsigned red, unsigned green, unsigned blue)
 {
-    r(x, y, size, size, red, green, blue);
+    r(x, y, width, height, red, green, blue);
 }
 bool Reaches(const DibPmaRenderer& r, float y, float height) { return r.Reaches(y, height); }
 bool Reaches(const IDD3DRenderer& r, float y, float height) { return r.ReachesRows(y, height); }
+
+// At most this many sections make one mark.
+constexpr int32_t kMaxSectionsPerMark = 8;
+
+// How many consecutive sections make one mark: those whose centres lie within `pixels`
+// of the first. Only the bitmap renderer has a known scale.
+int32_t SectionsPerMark(const DibPmaRenderer& r, float pixels, float sx, float sy)
+{
+    const float step = std::max(std::fabs(sx), std::fabs(sy)) * std::max(std::fabs(r.ScaleX()), std::fabs(r.ScaleY()));
+    if (!(pixels > 0) || !(step > 0) || step > pixels)
+        return 1;
+    return int32_t(std::min(float(kMaxSectionsPerMark), 1.0f + std::floor(pixels / step)));
+}
+int32_t SectionsPerMark(const IDD3DRenderer&, float, float, float) { return 1; }
+
+// A mark drawn as one rectangle strays across the stitch by at most this many pixels.
+constexpr float kMaxMarkSlantPixels = 0.25f;
+
+// Whether the sections of a mark keep to a row or a column closely enough for one
+// rectangle over their squares to cover no more than they do but a sliver.
+bool MarkStaysStraight(const DibPmaRenderer& r, float sx, float sy, int32_t perMark)
+{
+    const float across = std::min(std::fabs(sx), std::fabs(sy)) * std::max(std::fabs(r.ScaleX()), std::fabs(r.ScaleY()));
+    return across * float(perMark - 1) <= kMaxMarkSlantPixels;
+}
+bool MarkStaysStraight(const IDD3DRenderer&, float, float, int32_t) { return false; }
 
 } // namespace
 
@@ -339,6 +365,8 @@ void CDrawEmbDesign3D::DrawShadedSections(PointI p1, PointI p2, int32_t n, Colou
         float x, y;
         unsigned r, g, b;
         bool hole;
+        // A mark of several sections is longer by the span of their centres.
+        float spanX = 0, spanY = 0;
     };
     constexpr int32_t kBatch = 64;
     Square batch[kBatch];
@@ -349,10 +377,31 @@ void CDrawEmbDesign3D::DrawShadedSections(PointI p1, PointI p2, int32_t n, Colou
             if (q.hole)
                 DrawHole(q.x, q.y);
             else
-                Fill(paint, q.x - offset, q.y - offset, size, q.r, q.g, q.b);
+                Fill(paint, q.x - offset, q.y - offset, size + q.spanX, size + q.spanY, q.r, q.g, q.b);
         }
         queued = 0;
     };
+    const auto shade = [&](float dh, unsigned& red, unsigned& green, unsigned& blue) {
+        const float A = u * dh, B = v * dh;
+        const float k = 1.0f / (std::sqrt(A * A + B * B + c * c) + 1e-10f);
+        const float d = (-L0 * A + L1 * B + L2 * c) * k;
+        float s = std::max(0.0f, m_ambient + d - d * m_ambient);
+        s = s + preset.m_specularStrength * SpecularPow(s, preset.m_specularPower);
+        float cr, cg, cb;
+        colours.Get(cr, cg, cb);
+        red = toDisplay[int(std::min(cr * s, 4095.0f))];
+        green = toDisplay[int(std::min(cg * s, 4095.0f))];
+        blue = toDisplay[int(std::min(cb * s, 4095.0f))];
+    };
+    // Level of detail: perMark consecutive sections along a row or a column make one
+    // rectangle over their squares, in their mean colour; on a slant a rectangle would
+    // cover more than the squares, so they are drawn as they are.
+    int32_t perMark = m_wingNeedle ? 1 : SectionsPerMark(paint, m_levelOfDetailPixels, walk.sx, walk.sy);
+    if (perMark > 1 && !MarkStaysStraight(paint, walk.sx, walk.sy, perMark))
+        perMark = 1;
+    int32_t inMark = 0;
+    float markX = 0, markY = 0;
+    unsigned sumR = 0, sumG = 0, sumB = 0;
     float hPrev = 0;
     for (int32_t i = 0; i <= n; ++i) {
         const float r = float(m_rand());
@@ -360,18 +409,29 @@ void CDrawEmbDesign3D::DrawShadedSections(PointI p1, PointI p2, int32_t n, Colou
         if (i >= 1) {
             if (m_wingNeedle && (i == 1 || i == n)) {
                 batch[queued++] = {walk.x, walk.y, 0, 0, 0, true};
-            } else if (!m_skipUnreached || Reaches(paint, walk.y - offset, size)) {
-                const float dh = h - hPrev;
-                const float A = u * dh, B = v * dh;
-                const float k = 1.0f / (std::sqrt(A * A + B * B + c * c) + 1e-10f);
-                const float d = (-L0 * A + L1 * B + L2 * c) * k;
-                float s = std::max(0.0f, m_ambient + d - d * m_ambient);
-                s = s + preset.m_specularStrength * SpecularPow(s, preset.m_specularPower);
-                float cr, cg, cb;
-                colours.Get(cr, cg, cb);
-                batch[queued++] = {walk.x, walk.y, toDisplay[int(std::min(cr * s, 4095.0f))],
-                                   toDisplay[int(std::min(cg * s, 4095.0f))],
-                                   toDisplay[int(std::min(cb * s, 4095.0f))], false};
+            } else if (perMark == 1) {
+                if (!m_skipUnreached || Reaches(paint, walk.y - offset, size)) {
+                    unsigned red, green, blue;
+                    shade(h - hPrev, red, green, blue);
+                    batch[queued++] = {walk.x, walk.y, red, green, blue, false};
+                }
+            } else {
+                // Every section of a mark is shaded, reached or not, so bands draw the
+                // same marks.
+                unsigned red, green, blue;
+                shade(h - hPrev, red, green, blue);
+                if (inMark == 0)
+                    markX = walk.x, markY = walk.y, sumR = sumG = sumB = 0;
+                sumR += red, sumG += green, sumB += blue;
+                if (++inMark == perMark || i == n) {
+                    const float x0 = std::min(markX, walk.x), y0 = std::min(markY, walk.y);
+                    const float spanX = std::fabs(walk.x - markX), spanY = std::fabs(walk.y - markY);
+                    const unsigned count = unsigned(inMark), half = count / 2;
+                    if (!m_skipUnreached || Reaches(paint, y0 - offset, size + spanY))
+                        batch[queued++] = {x0, y0, (sumR + half) / count, (sumG + half) / count, (sumB + half) / count,
+                                           false, spanX, spanY};
+                    inMark = 0;
+                }
             }
             if (queued == kBatch)
                 drawQueued();

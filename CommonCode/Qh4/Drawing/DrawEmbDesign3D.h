@@ -110,6 +110,12 @@ public:
     bool m_skipUnreached = false;
     // With a sink nothing is drawn: the stitches are noted (the renderer still sizes them).
     IStitchSink* m_sink = nullptr;
+    // Level of detail of the shaded picture on the bitmap renderer, for pictures shown
+    // reduced by this many pixels a side: consecutive sections of a stitch whose centres
+    // lie within it and keep to a row or a column are drawn as one rectangle over their
+    // squares, in their mean colour. That happens only below the scale where a section
+    // step (3 units at most) is that many pixels. 0 draws every section.
+    float m_levelOfDetailPixels = 0;
     float m_ambient = 0.5f;
     IDD3DRenderer* m_renderer = nullptr;
     std::vector<SpecialDrawData> m_specialDrawData;
