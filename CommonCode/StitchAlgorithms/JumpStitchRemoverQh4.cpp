@@ -81,6 +81,9 @@ void CJumpStitchRemoverQh4::ProcessOutTrimJumps()
 
 void CJumpStitchRemoverQh4::ReShowHiddenRuns()
 {
+    // Without a hidden stitch every run counts at most one (a colour change).
+    if (std::find(m_wasVisible.begin(), m_wasVisible.end(), uint8_t(0)) == m_wasVisible.end())
+        return;
     const size_t n = m_types.size();
     std::vector<int32_t> count(n, 0);
     for (size_t i = 0; i < n; ++i) {
