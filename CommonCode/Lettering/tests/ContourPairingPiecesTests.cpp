@@ -178,6 +178,7 @@ TEST(ContourPairingPieces, PiecesJoinOnlyAcrossOneSharedTaggedSection)
         {"one tagged cut", Bar(), {Cut(0, 0.5, 0, 2.5, 2)}, 2, 1, 400},
         {"tag 6", Bar(), {Cut(0, 0.5, 0, 2.5, 6)}, 2, 1, 400},
         {"tag 3 does not join", Bar(), {Cut(0, 0.5, 0, 2.5, 3)}, 2, 2, 400},
+        {"tag 7 (from a wide corner) does not join", Bar(), {Cut(0, 0.5, 0, 2.5, 7)}, 2, 2, 400},
         {"a piece joins once a pass", Bar(), {Cut(0, third, 0, 3 - third, 2), Cut(0, 1 - third, 0, 2 + third, 2)}, 3,
          2, 400},
         {"two shared sections", Ring(), {Cut(0, 0.5, 1, 3.5, 2), Cut(1, 1.5, 0, 2.5, 2)}, 2, 2, 1500},

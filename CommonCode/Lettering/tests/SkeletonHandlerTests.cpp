@@ -217,6 +217,33 @@ TEST(SkeletonHandler, WindowedNeighboursMatchTheFullScan)
     }
 }
 
+TEST(SkeletonHandler, NeighbourRecordsEqualTheWindowScan)
+{
+    std::mt19937 rng(8);
+    for (int round = 0; round < 12; ++round) {
+        // Clusters with coincident points, in row order or shuffled, windows of every reach.
+        std::vector<PointI> pts;
+        const int side = 5 + int(rng() % 40);
+        for (int i = 0; i < 300; ++i)
+            pts.push_back({int(rng() % side), int(rng() % side)});
+        std::sort(pts.begin(), pts.end(), [](const PointI& a, const PointI& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        if (round % 3 == 1)
+            std::shuffle(pts.begin(), pts.end(), rng);
+        const int perRow = round % 4 == 3 ? -1 : int(rng() % 12);
+        CSkeletonHandler h;
+        h.SetupPoints(pts.data(), int(pts.size()), perRow);
+        h.SetupDivivirionsArray();
+        ASSERT_EQ(h.connections.size(), pts.size());
+        for (int i = 0; i < h.pointCount; ++i) {
+            CSkeletonHandler::PointDivivirion r;
+            h.GetDiviviredPoints(i, &r);
+            ASSERT_EQ(h.connections[size_t(i)].count, r.count) << round << " " << i;
+            for (int k = 0; k < r.count; ++k)
+                ASSERT_EQ(h.connections[size_t(i)].neighbours[k], r.neighbours[k]) << round << " " << i;
+        }
+    }
+}
+
 TEST(SkeletonHandler, PathQueries)
 {
     CSkeletonHandler h = Load(Grid(20, 1, [](int, int) { return true; }));

@@ -123,6 +123,44 @@ TEST(SkeletonizePolygon, FrontierThinningEqualsTheRowByRowForm)
     }
 }
 
+TEST(SkeletonizePolygon, PreprocessingOfTouchedRowsEqualsTheSweepingForm)
+{
+    std::mt19937 rng(29);
+    const CSkeletonizePolygon s;
+    unsigned replaced = 0;
+    for (int round = 0; round < 120; ++round) {
+        const int w = 1 + int(rng() % 50), h = 1 + int(rng() % 50);
+        // Noise of every density, and thin strokes with gaps one pixel wide.
+        const int density = int(rng() % 10);
+        const bool strokes = round % 3 == 2;
+        std::vector<uint8_t> cells(size_t(w) * h);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const int x = int(i) % w, y = int(i) / w;
+            cells[i] = strokes ? uint8_t((x % 4 < 2) != (y % 7 == 3)) : uint8_t(int(rng() % 10) < density);
+        }
+        const auto ink = [&](int x, int y) { return cells[size_t(y) * w + x] != 0; };
+        const RectI pixel{int(rng() % 50), int(rng() % 50), 0, 0};
+        const RectI box{int(rng() % 20) - 2, int(rng() % 20) - 2, int(rng() % 60), int(rng() % 60)};
+        const RectI* regions[] = {nullptr, &box, &pixel};
+        for (const RectI* region : regions) {
+            RectI one = region ? *region : RectI{};
+            if (region == &pixel)
+                one.right = one.left, one.bottom = one.top;
+            for (const bool thicken : {false, true}) {
+                Image a, b;
+                Fill(a, w, h, ink);
+                Fill(b, w, h, ink);
+                const unsigned fast = s.PreprocessImage(&a, &s.lookupValues, thicken, region ? &one : nullptr);
+                const unsigned plain = s.PreprocessImageBySweeps(&b, &s.lookupValues, thicken, region ? &one : nullptr);
+                ASSERT_EQ(fast, plain) << round << " " << thicken;
+                ASSERT_TRUE(std::equal(a.pixels, a.pixels + w * h, b.pixels)) << round << " " << thicken;
+                replaced += plain;
+            }
+        }
+    }
+    EXPECT_GT(replaced, 1000u); // the cases exercise the rule
+}
+
 TEST(SkeletonizePolygon, RenderedRectangleHasItsOffsetsSizeAndBorder)
 {
     CContour outline = MakePolygon({{10, 20}, {30, 20}, {30, 40}, {10, 40}});

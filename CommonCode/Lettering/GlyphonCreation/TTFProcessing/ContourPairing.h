@@ -345,6 +345,25 @@ public:
     void GetFarthestPair(const CPositionDef& from, const CPositionDefPair* pairs, int count, int* pair,
                          int* end) const;
     void MeasureAnglesAtJoin(const CPositionDef* a, const CPositionDef* b, double* out) const;
+    // The four angles of MeasureAnglesAtJoin, in whole degrees, within the bounds.
+    static constexpr int kMinJoinAngle = 31;
+    static constexpr int kMaxJoinAngle = 199;
+    static bool JoinAnglesOK(const double* angles);
+    bool CheckJoinPairLengths(CSimplificationPairList* list) const;
+    bool MatchRemainingWideCorners(const CPositionDef* wide, int count, CSimplificationPairList* list) const;
+    bool GetBestCutLine(CPositionDef& farEnd, CPositionDef corner, const CSimplificationPairList* list,
+                        bool outlineOnly) const;
+    // The trailing arguments are not read.
+    bool ApplyFinalPairFilter(CSimplificationPairList* list, CPositionDef* = nullptr, int = 0, int = 0) const;
+    bool VerifyNotCrossing(CSimplificationPairList* list) const;
+    int VerifyCornerJoinsForHoles(CSimplificationPairList* list, CPositionDef* = nullptr, int = 0, int = 0) const;
+    bool GetArbitraryHoleCutLine(int hole, CPositionDef& holeEnd, CPositionDef& outlineEnd,
+                                 const CSimplificationPairList* list) const;
+    bool DoesCornerJoinIntersect(const CPositionDef& a, const CPositionDef& b,
+                                 const CSimplificationPairList* list) const;
+    // Tracing leaves the direction as it was.
+    static int GetDirectionAfterTraversal(const CSimplificationPair*, int, int direction) { return direction; }
+    static int GetDirectionAfterTraversal(const CPositionDefPair*, int, int direction) { return direction; }
 
     // Pushing apart the two copies of a section a contour runs along twice.
     static constexpr double kSeparation = 0.1;
@@ -427,6 +446,13 @@ public:
     void JoinColinearStraightSections();
 
 private:
+    // A lone cut whose ends lie less than the shortest piece outline apart on one contour.
+    bool CutsOffTooLittle(const CPositionDef& a, const CPositionDef& b) const;
+    // Per cut line, whether a traced piece starting from it has too little outline along
+    // the contours; empty when the tracing fails.
+    std::vector<char> CutsStartingShortPieces(const CSimplificationPair* cuts, int count) const;
+    // The hole check of both forms: tag and the search for a second cut differ.
+    int VerifyHoleCuts(CSimplificationPairList* list, bool pairListForm) const;
     int OutlineSectionCount() const { return contours ? contours[0].sectionCount : 0; }
     // The cut coordinate (cross-point index + fraction) nearest to a point.
     double GetCutCoordinate(const CBaseMathPoint& p) const;

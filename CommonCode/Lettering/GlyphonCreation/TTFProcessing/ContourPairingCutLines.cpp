@@ -17,6 +17,19 @@ CBaseMathVector Between(const CBaseMathPoint& from, const CBaseMathPoint& to) { 
 
 CBaseMathVector Negated(const CBaseMathVector& v) { return {-v.x, -v.y}; }
 
+double Length(const CBaseMathVector& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// VectorCosine with both lengths (Length) taken beforehand: the same arithmetic, so the
+// same value.
+double Cosine(const CBaseMathVector& a, double lengthA, const CBaseMathVector& b, double lengthB)
+{
+    const double dot = a.x * b.x + a.y * b.y;
+    const double lengths = lengthA * lengthB;
+    if (std::fabs(dot) > lengths)
+        return dot > 0 ? 1.0 : -1.0;
+    return dot / lengths;
+}
+
 void Append(CPositionDefList* first, CPositionDefList* second, const CPositionDef& a, const CPositionDef& b)
 {
     first->items.push_back(a);
@@ -31,6 +44,183 @@ bool IsAnyEnd(const CPositionDef& p, const CPositionDefList* first, const CPosit
                 if (e == p)
                     return true;
     return false;
+}
+
+// The existing cut ends as the two forms of the cut-line search keep them: two lists of
+// ends in step, or one list of whole cut lines. end 0 names first ends, 1 second ends.
+struct TwoListEnds {
+    const CPositionDefList* first;
+    const CPositionDefList* second;
+    bool IsEnd(const CPositionDef& p) const { return IsAnyEnd(p, first, second); }
+    double Nearest(const CPositionDef& x, int n, int end) const
+    {
+        const CPositionDefList* list = end == 0 ? first : second;
+        return list ? list->GetDistanceToClosest(x, n, nullptr) : -1.0;
+    }
+    bool Crosses(const CContourPairing& p, const CPositionDef& a, const CPositionDef& b) const
+    {
+        return p.DoesCornerJoinIntersect(a, b, first, second);
+    }
+};
+
+struct PairListEnds {
+    const CSimplificationPairList* list;
+    bool IsEnd(const CPositionDef& p) const { return list && list->Find(p, nullptr) != list->items.end(); }
+    double Nearest(const CPositionDef& x, int n, int end) const
+    {
+        return list ? list->GetDistanceToClosest(x, n, nullptr, end) : -1.0;
+    }
+    bool Crosses(const CContourPairing& p, const CPositionDef& a, const CPositionDef& b) const
+    {
+        return p.DoesCornerJoinIntersect(a, b, list);
+    }
+};
+
+// How a candidate cut from a corner is judged besides its direction and distance: the
+// two-list search splits the corner angle, the pair-list search measures all four angles
+// the cut makes and its length.
+enum class CutRule { kSplitCorner, kJoinAngles };
+
+template <class Ends>
+bool BestCutLine(const CContourPairing& pairing, CPositionDef& farEnd, CPositionDef c, const Ends& ends,
+                 bool outlineOnly, CutRule rule)
+{
+    const double alpha = pairing.GetInternalPointAngle(c);
+    pairing.FillInOutVector(&c);
+    const CBaseMathVector in = c.inVector, out = c.outVector;
+    const CBaseMathPoint p = pairing.GetPoint(c, false);
+    const CBaseMathVector edges[2] = {in, Negated(out)};
+    const double fullTurn = 2 * CBaseMathClass::BASE_PI;
+    double bestDistance = CContourPairing::kFarDistance;
+    bool found = false;
+    CPositionDef best(0, 0);
+    const int lastContour = outlineOnly ? std::min(0, pairing.holeCount) : pairing.holeCount;
+    for (const CBaseMathVector& edge : edges) {
+        for (int k = 0; k <= lastContour && k < pairing.GetContourCount(); ++k) {
+            const int n = pairing.contours[size_t(k)].sectionCount;
+            for (int i = 0; i < CContourPairing::kCutSamplesPerSection * n; ++i) {
+                const CPositionDef q(k, double(i) / CContourPairing::kCutSamplesPerSection);
+                if (q.IsOnAdjacentSection(c, n))
+                    continue;
+                const CBaseMathPoint pq = pairing.GetPoint(q, false);
+                CBaseMathVector v = Between(p, pq);
+                const double distance = v.x * v.x + v.y * v.y;
+                v.Normalize();
+                if (!(distance < bestDistance) || !(v.VectorCosine(edge) > CContourPairing::kCutAlignment))
+                    continue;
+                if (rule == CutRule::kSplitCorner) {
+                    const double a1 = std::acos(Negated(in).VectorCosine(v));
+                    const double a2 = std::acos(out.VectorCosine(v));
+                    const double terms[4][2] = {
+                        {a1, a2}, {a1, fullTurn - a2}, {fullTurn - a1, a2}, {fullTurn - a1, fullTurn - a2}};
+                    int pick = 0;
+                    for (int s = 1; s < 4; ++s)
+                        if (std::fabs(terms[s][0] + terms[s][1] - alpha) <
+                            std::fabs(terms[pick][0] + terms[pick][1] - alpha))
+                            pick = s;
+                    if (int(std::max(terms[pick][0], terms[pick][1]) * CBaseMathClass::TO_DEGREES) >
+                        CContourPairing::kMaxSplitCorner)
+                        continue;
+                } else {
+                    if (!pairing.JoinLengthOK(c, q))
+                        continue;
+                    double angles[4];
+                    pairing.MeasureAnglesAtJoin(&c, &q, angles);
+                    if (!CContourPairing::JoinAnglesOK(angles))
+                        continue;
+                }
+                if (!pairing.IsCornerJoinInPairing(c, q) || ends.IsEnd(q))
+                    continue;
+                bestDistance = distance;
+                best = q;
+                found = true;
+            }
+        }
+    }
+    farEnd.contourIndex = best.contourIndex;
+    farEnd.t = best.t;
+    return found;
+}
+
+template <class Ends>
+bool HoleCutLine(const CContourPairing& pairing, int hole, CPositionDef& holeEnd, CPositionDef& outlineEnd,
+                 const Ends& ends, bool checkLength)
+{
+    if (hole < 1 || hole >= pairing.GetContourCount())
+        return false;
+    const int nh = pairing.contours[size_t(hole)].sectionCount;
+    const int no = pairing.contours[0].sectionCount;
+    if (nh <= 0 || no <= 0)
+        return false;
+    // The distance to the nearest cut end on x's contour: first ends, else second ends.
+    const auto fromEnds = [&](const CPositionDef& x, int n) {
+        const double d = ends.Nearest(x, n, 0);
+        return d >= 0 ? d : ends.Nearest(x, n, 1);
+    };
+    // Nearest first and second ends, each when defined, below the cap.
+    const auto clearance = [&](const CPositionDef& x, int n, double o) {
+        for (int end = 0; end < 2; ++end) {
+            const double e = ends.Nearest(x, n, end);
+            if (e >= 0)
+                o = std::min(o, e);
+        }
+        return o;
+    };
+    // Everything an outline sample needs, taken once for all hole samples.
+    struct OutlineSample {
+        CPositionDef b;
+        CBaseMathPoint point;
+        CBaseMathVector tangent;
+        double tangentLength;
+        double clearance;
+        bool usable;
+    };
+    std::vector<OutlineSample> outline(size_t(CContourPairing::kHoleSamplesPerSection) * size_t(no));
+    for (int j = 0; j < int(outline.size()); ++j) {
+        OutlineSample& s = outline[size_t(j)];
+        s.b = CPositionDef(0, double(j) / CContourPairing::kHoleSamplesPerSection);
+        const double db = fromEnds(s.b, no);
+        s.usable = !(db >= 0 && db < CContourPairing::kNearExistingCut) && !ends.IsEnd(s.b);
+        if (!s.usable)
+            continue;
+        s.point = pairing.GetPoint(s.b, false);
+        pairing.GetDirection(s.b, s.tangent);
+        s.tangentLength = Length(s.tangent);
+        s.clearance = clearance(s.b, no, CContourPairing::kHoleCutReach);
+    }
+    double best = 0;
+    bool found = false;
+    for (int i = 0; i < CContourPairing::kHoleSamplesPerSection * nh; ++i) {
+        const CPositionDef a(hole, double(i) / CContourPairing::kHoleSamplesPerSection);
+        const double da = fromEnds(a, nh);
+        if ((da >= 0 && da < CContourPairing::kNearExistingCut) || ends.IsEnd(a))
+            continue;
+        const CBaseMathPoint pa = pairing.GetPoint(a, false);
+        CBaseMathVector ta;
+        pairing.GetDirection(a, ta);
+        const double la = Length(ta);
+        const double oa = clearance(a, nh, CContourPairing::kHoleCutReach);
+        for (const OutlineSample& s : outline) {
+            if (!s.usable)
+                continue;
+            const CBaseMathVector d = Between(s.point, pa);
+            const double length = std::hypot(d.x, d.y), ld = Length(d);
+            const double o = std::min(oa, s.clearance);
+            const double score = std::fabs(Cosine(ta, la, s.tangent, s.tangentLength)) *
+                                 (1 - std::fabs(Cosine(ta, la, d, ld))) *
+                                 (1 - std::fabs(Cosine(s.tangent, s.tangentLength, d, ld))) *
+                                 (CContourPairing::kHoleCutReach - length) / CContourPairing::kHoleCutReach *
+                                 (o + 1800) / 2000;
+            if (score > best && (!checkLength || pairing.JoinLengthOK(a, s.b)) &&
+                pairing.IsCornerJoinInPairing(a, s.b) && !ends.Crosses(pairing, a, s.b)) {
+                best = score;
+                holeEnd = a;
+                outlineEnd = s.b;
+                found = true;
+            }
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -77,6 +267,18 @@ bool CContourPairing::DoesCornerJoinIntersect(const CPositionDef& a, const CPosi
     auto e2 = second->items.begin();
     for (auto e1 = first->items.begin(); e1 != first->items.end() && e2 != second->items.end(); ++e1, ++e2)
         if (LineIntersect(pa, pb, GetPoint(*e1, false), GetPoint(*e2, false), nullptr, nullptr, nullptr) == 1)
+            return true;
+    return false;
+}
+
+bool CContourPairing::DoesCornerJoinIntersect(const CPositionDef& a, const CPositionDef& b,
+                                              const CSimplificationPairList* list) const
+{
+    if (!list)
+        return false;
+    const CBaseMathPoint pa = GetPoint(a, false), pb = GetPoint(b, false);
+    for (const CSimplificationPair& cut : list->items)
+        if (LineIntersect(pa, pb, GetPoint(cut.endA, false), GetPoint(cut.endB, false), nullptr, nullptr, nullptr) == 1)
             return true;
     return false;
 }
@@ -226,51 +428,24 @@ bool CContourPairing::FindElbowJoins(const CPositionDef* wide, int count, CPosit
 bool CContourPairing::GetBestCutLine(CPositionDef& farEnd, CPositionDef c, const CPositionDefList* first,
                                      const CPositionDefList* second, bool outlineOnly) const
 {
-    const double alpha = GetInternalPointAngle(c);
-    FillInOutVector(&c);
-    const CBaseMathVector in = c.inVector, out = c.outVector;
-    const CBaseMathPoint p = GetPoint(c, false);
-    const CBaseMathVector edges[2] = {in, Negated(out)};
-    const double fullTurn = 2 * BASE_PI;
-    double bestDistance = kFarDistance;
-    bool found = false;
-    CPositionDef best(0, 0);
-    const int lastContour = outlineOnly ? std::min(0, holeCount) : holeCount;
-    for (const CBaseMathVector& edge : edges) {
-        for (int k = 0; k <= lastContour && k < GetContourCount(); ++k) {
-            const int n = contours[size_t(k)].sectionCount;
-            for (int i = 0; i < kCutSamplesPerSection * n; ++i) {
-                const CPositionDef q(k, double(i) / kCutSamplesPerSection);
-                if (q.IsOnAdjacentSection(c, n))
-                    continue;
-                const CBaseMathPoint pq = GetPoint(q, false);
-                CBaseMathVector v = Between(p, pq);
-                const double distance = v.x * v.x + v.y * v.y;
-                v.Normalize();
-                if (!(distance < bestDistance) || !(v.VectorCosine(edge) > kCutAlignment))
-                    continue;
-                const double a1 = std::acos(Negated(in).VectorCosine(v));
-                const double a2 = std::acos(out.VectorCosine(v));
-                const double terms[4][2] = {
-                    {a1, a2}, {a1, fullTurn - a2}, {fullTurn - a1, a2}, {fullTurn - a1, fullTurn - a2}};
-                int pick = 0;
-                for (int s = 1; s < 4; ++s)
-                    if (std::fabs(terms[s][0] + terms[s][1] - alpha) <
-                        std::fabs(terms[pick][0] + terms[pick][1] - alpha))
-                        pick = s;
-                if (int(std::max(terms[pick][0], terms[pick][1]) * TO_DEGREES) > kMaxSplitCorner)
-                    continue;
-                if (!IsCornerJoinInPairing(c, q) || IsAnyEnd(q, first, second))
-                    continue;
-                bestDistance = distance;
-                best = q;
-                found = true;
-            }
-        }
+    return BestCutLine(*this, farEnd, c, TwoListEnds{first, second}, outlineOnly, CutRule::kSplitCorner);
+}
+
+bool CContourPairing::GetBestCutLine(CPositionDef& farEnd, CPositionDef c, const CSimplificationPairList* list,
+                                     bool outlineOnly) const
+{
+    return BestCutLine(*this, farEnd, c, PairListEnds{list}, outlineOnly, CutRule::kJoinAngles);
+}
+
+bool CContourPairing::JoinAnglesOK(const double* angles)
+{
+    int least = 0, most = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int degrees = int(angles[k] * TO_DEGREES);
+        least = k == 0 ? degrees : std::min(least, degrees);
+        most = k == 0 ? degrees : std::max(most, degrees);
     }
-    farEnd.contourIndex = best.contourIndex;
-    farEnd.t = best.t;
-    return found;
+    return least >= kMinJoinAngle && most <= kMaxJoinAngle;
 }
 
 bool CContourPairing::MatchRemainingWideCorners(const CPositionDef* wide, int count, CPositionDefList* first,
@@ -283,6 +458,20 @@ bool CContourPairing::MatchRemainingWideCorners(const CPositionDef* wide, int co
         return false;
     Append(first, second, wide[0], farEnd);
     return true;
+}
+
+bool CContourPairing::MatchRemainingWideCorners(const CPositionDef* wide, int count,
+                                                CSimplificationPairList* list) const
+{
+    bool appended = false;
+    for (int i = 0; i < count; ++i) {
+        CPositionDef farEnd;
+        if (!GetBestCutLine(farEnd, wide[i], list, false))
+            continue;
+        list->items.push_back({wide[i], farEnd, kWideCornerJoinTag});
+        appended = true;
+    }
+    return appended;
 }
 
 double CContourPairing::GetSkeletonMeasure(CPositionDef a, CPositionDef b, int step) const
@@ -360,56 +549,13 @@ bool CContourPairing::RemoveSkeletonIntersections(const CPositionDef* /*corners*
 bool CContourPairing::GetArbitraryHoleCutLine(int hole, CPositionDef& holeEnd, CPositionDef& outlineEnd,
                                               CPositionDefList* first, CPositionDefList* second) const
 {
-    if (hole < 1 || hole >= GetContourCount())
-        return false;
-    const int nh = contours[size_t(hole)].sectionCount;
-    const int no = contours[0].sectionCount;
-    if (nh <= 0 || no <= 0)
-        return false;
-    auto nearest = [](const CPositionDefList* list, const CPositionDef& x, int n) {
-        return list ? list->GetDistanceToClosest(x, n, nullptr) : -1.0;
-    };
-    auto fromEnds = [&](const CPositionDef& x, int n) {
-        const double d = nearest(first, x, n);
-        return d >= 0 ? d : nearest(second, x, n);
-    };
-    double best = 0;
-    bool found = false;
-    for (int i = 0; i < kHoleSamplesPerSection * nh; ++i) {
-        const CPositionDef a(hole, double(i) / kHoleSamplesPerSection);
-        const double da = fromEnds(a, nh);
-        if (da >= 0 && da < kNearExistingCut)
-            continue;
-        const CBaseMathPoint pa = GetPoint(a, false);
-        CBaseMathVector ta;
-        GetDirection(a, ta);
-        for (int j = 0; j < kHoleSamplesPerSection * no; ++j) {
-            const CPositionDef b(0, double(j) / kHoleSamplesPerSection);
-            const double db = fromEnds(b, no);
-            if ((db >= 0 && db < kNearExistingCut) || IsAnyEnd(a, first, second) || IsAnyEnd(b, first, second))
-                continue;
-            const CBaseMathPoint pb = GetPoint(b, false);
-            CBaseMathVector tb;
-            GetDirection(b, tb);
-            const CBaseMathVector d = Between(pb, pa);
-            const double length = std::hypot(d.x, d.y);
-            double o = kHoleCutReach;
-            for (const double e : {nearest(first, a, nh), nearest(second, a, nh), nearest(first, b, no),
-                                   nearest(second, b, no)})
-                if (e >= 0)
-                    o = std::min(o, e);
-            const double score = std::fabs(ta.VectorCosine(tb)) * (1 - std::fabs(ta.VectorCosine(d))) *
-                                 (1 - std::fabs(tb.VectorCosine(d))) * (kHoleCutReach - length) / kHoleCutReach *
-                                 (o + 1800) / 2000;
-            if (score > best && IsCornerJoinInPairing(a, b) && !DoesCornerJoinIntersect(a, b, first, second)) {
-                best = score;
-                holeEnd = a;
-                outlineEnd = b;
-                found = true;
-            }
-        }
-    }
-    return found;
+    return HoleCutLine(*this, hole, holeEnd, outlineEnd, TwoListEnds{first, second}, false);
+}
+
+bool CContourPairing::GetArbitraryHoleCutLine(int hole, CPositionDef& holeEnd, CPositionDef& outlineEnd,
+                                              const CSimplificationPairList* list) const
+{
+    return HoleCutLine(*this, hole, holeEnd, outlineEnd, PairListEnds{list}, true);
 }
 
 double CContourPairing::GetAngleOfTurnOverRange(CPositionDef from, CPositionDef to) const

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <vector>
 
 namespace BaseMathFns {
@@ -41,6 +42,33 @@ std::vector<CSimplificationPair> AsCuts(const CPositionDefPair* pairs, int count
 }
 
 double Distance(const CBaseMathPoint& a, const CBaseMathPoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// The two end lists as one list of whole cut lines, and back.
+CSimplificationPairList AsPairList(const CPositionDefList* first, const CPositionDefList* second)
+{
+    CSimplificationPairList list;
+    auto b = second->items.begin();
+    for (auto a = first->items.begin(); a != first->items.end() && b != second->items.end(); ++a, ++b)
+        list.items.push_back({*a, *b, 0});
+    return list;
+}
+
+void SetEndLists(const CSimplificationPairList& list, CPositionDefList* first, CPositionDefList* second)
+{
+    first->items.clear();
+    second->items.clear();
+    for (const CSimplificationPair& cut : list.items) {
+        first->items.push_back(cut.endA);
+        second->items.push_back(cut.endB);
+    }
+}
+
+// Removes the cut lines flagged in drop, in list order.
+void DropCuts(CSimplificationPairList* list, const std::vector<char>& drop)
+{
+    size_t i = 0;
+    list->items.remove_if([&](const CSimplificationPair&) { return i < drop.size() && drop[i++] != 0; });
+}
 
 } // namespace
 
@@ -99,50 +127,60 @@ void CContourPairing::RemovePairsTooCloseToContours(CPositionDefList* first, CPo
     });
 }
 
+bool CContourPairing::CutsOffTooLittle(const CPositionDef& a, const CPositionDef& b) const
+{
+    const double d = std::min(GetBetweenContourDistance(a, b), GetBetweenContourDistance(b, a));
+    return d >= 0 && d < kMinPieceOutline;
+}
+
+std::vector<char> CContourPairing::CutsStartingShortPieces(const CSimplificationPair* cuts, int count) const
+{
+    std::vector<CSectionBuildList> lists(size_t(count) * 2);
+    const int traced = ConstructTraversalLists(cuts, count, lists.data());
+    if (traced <= 0)
+        return {};
+    std::vector<char> shortStart(size_t(count), 0);
+    for (int i = 0; i < traced; ++i) {
+        double along = 0;
+        EstimateSectionBuildListLength(&lists[size_t(i)], &along);
+        const int start = lists[size_t(i)].startPair;
+        if (along < kMinPieceOutline && start >= 0 && start < count)
+            shortStart[size_t(start)] = 1;
+    }
+    return shortStart;
+}
+
 bool CContourPairing::RemovePairsCausingShortSections(CPositionDefList* first, CPositionDefList* second) const
 {
     const int count = std::min(first->GetCount(), second->GetCount());
     if (count == 0)
         return false;
     if (count == 1) {
-        const CPositionDef& a = first->items.front();
-        const CPositionDef& b = second->items.front();
-        const double d = std::min(GetBetweenContourDistance(a, b), GetBetweenContourDistance(b, a));
-        if (d >= 0 && d < kMinPieceOutline)
+        if (CutsOffTooLittle(first->items.front(), second->items.front()))
             return KeepCuts(first, second, [](int, const CPositionDef&, const CPositionDef&) { return false; });
         return false;
     }
     std::unique_ptr<CPositionDefPair[]> pairs;
     const int n = FormPairsFromList(pairs, first, second);
-    std::vector<CSectionBuildList> lists(size_t(n) * 2);
-    const int traced = ConstructTraversalLists(pairs.get(), n, lists.data());
-    if (traced <= 0)
+    const std::vector<CSimplificationPair> cuts = AsCuts(pairs.get(), n);
+    const std::vector<char> drop = CutsStartingShortPieces(cuts.data(), n);
+    if (drop.empty())
         return false;
-    std::vector<char> stays(size_t(n), 1);
-    for (int i = 0; i < traced; ++i) {
-        double along = 0;
-        EstimateSectionBuildListLength(&lists[size_t(i)], &along);
-        const int start = lists[size_t(i)].startPair;
-        if (along < kMinPieceOutline && start >= 0 && start < n)
-            stays[size_t(start)] = 0;
-    }
-    return KeepCuts(first, second, [&](int i, const CPositionDef&, const CPositionDef&) { return stays[size_t(i)] != 0; });
+    return KeepCuts(first, second, [&](int i, const CPositionDef&, const CPositionDef&) { return drop[size_t(i)] == 0; });
 }
 
-bool CContourPairing::VerifyNotCrossing(CPositionDefList* first, CPositionDefList* second) const
+bool CContourPairing::VerifyNotCrossing(CSimplificationPairList* list) const
 {
     bool removed = false;
     for (bool again = true; again;) {
         again = false;
-        std::unique_ptr<CPositionDefPair[]> pairs;
-        const int n = FormPairsFromList(pairs, first, second);
-        for (int i = 0; i < n && !again; ++i) {
-            const CBaseMathPoint a1 = GetPoint(pairs[size_t(i)].first, false), a2 = GetPoint(pairs[size_t(i)].second, false);
-            for (int k = i + 1; k < n; ++k) {
-                if (LineIntersect(a1, a2, GetPoint(pairs[size_t(k)].first, false), GetPoint(pairs[size_t(k)].second, false),
-                                  nullptr, nullptr, nullptr) != 1)
+        for (auto i = list->items.begin(); i != list->items.end() && !again; ++i) {
+            const CBaseMathPoint a1 = GetPoint(i->endA, false), a2 = GetPoint(i->endB, false);
+            for (auto k = std::next(i); k != list->items.end(); ++k) {
+                if (LineIntersect(a1, a2, GetPoint(k->endA, false), GetPoint(k->endB, false), nullptr, nullptr,
+                                  nullptr) != 1)
                     continue;
-                KeepCuts(first, second, [k](int j, const CPositionDef&, const CPositionDef&) { return j != k; });
+                list->items.erase(k);
                 removed = again = true;
                 break;
             }
@@ -151,32 +189,39 @@ bool CContourPairing::VerifyNotCrossing(CPositionDefList* first, CPositionDefLis
     return removed;
 }
 
-int CContourPairing::VerifyCornerJoinsForHoles(CPositionDefList* first, CPositionDefList* second) const
+bool CContourPairing::VerifyNotCrossing(CPositionDefList* first, CPositionDefList* second) const
+{
+    CSimplificationPairList cuts = AsPairList(first, second);
+    if (!VerifyNotCrossing(&cuts))
+        return false;
+    SetEndLists(cuts, first, second);
+    return true;
+}
+
+int CContourPairing::VerifyHoleCuts(CSimplificationPairList* list, bool pairListForm) const
 {
     if (holeCount <= 0)
         return 1;
     bool seen = false;
-    int result = KeepCuts(first, second,
-                          [&](int, const CPositionDef& a, const CPositionDef& b) {
-                              if (a.contourIndex <= 0 || b.contourIndex <= 0)
-                                  return true;
-                              if (seen)
-                                  return false;
-                              seen = true;
-                              return true;
-                          })
-                     ? 2
-                     : 1;
+    const int before = list->GetCount();
+    list->items.remove_if([&](const CSimplificationPair& cut) {
+        if (cut.endA.contourIndex <= 0 || cut.endB.contourIndex <= 0)
+            return false;
+        if (seen)
+            return true;
+        seen = true;
+        return false;
+    });
+    int result = list->GetCount() != before ? 2 : 1;
     const int contourCount = holeCount + 1;
     std::vector<int> links(size_t(contourCount) * size_t(contourCount), 0);
     auto entry = [&](int i, int j) -> int& {
         return links[size_t(std::min(i, j)) * size_t(contourCount) + size_t(std::max(i, j))];
     };
-    auto b = second->items.begin();
-    for (auto a = first->items.begin(); a != first->items.end() && b != second->items.end(); ++a, ++b)
-        if (a->contourIndex >= 0 && a->contourIndex < contourCount && b->contourIndex >= 0 &&
-            b->contourIndex < contourCount)
-            ++entry(a->contourIndex, b->contourIndex);
+    const auto known = [contourCount](int c) { return c >= 0 && c < contourCount; };
+    for (const CSimplificationPair& cut : list->items)
+        if (known(cut.endA.contourIndex) && known(cut.endB.contourIndex))
+            ++entry(cut.endA.contourIndex, cut.endB.contourIndex);
     for (int j = 1; j <= holeCount; ++j) {
         int n = 0;
         for (int i = 0; i < contourCount; ++i)
@@ -185,14 +230,65 @@ int CContourPairing::VerifyCornerJoinsForHoles(CPositionDefList* first, CPositio
         if (n != 1)
             continue;
         CPositionDef holeEnd, outlineEnd;
-        if (!GetArbitraryHoleCutLine(j, holeEnd, outlineEnd, first, second))
+        bool found = false;
+        if (pairListForm) {
+            found = GetArbitraryHoleCutLine(j, holeEnd, outlineEnd, list);
+        } else {
+            CPositionDefList first, second;
+            SetEndLists(*list, &first, &second);
+            found = GetArbitraryHoleCutLine(j, holeEnd, outlineEnd, &first, &second);
+        }
+        if (!found)
             return 0;
-        first->items.push_back(outlineEnd);
-        second->items.push_back(holeEnd);
+        list->items.push_back({outlineEnd, holeEnd, pairListForm ? kHoleCutJoinTag : 0});
         ++entry(0, j);
         result = 2;
     }
     return result;
+}
+
+int CContourPairing::VerifyCornerJoinsForHoles(CPositionDefList* first, CPositionDefList* second) const
+{
+    if (holeCount <= 0)
+        return 1;
+    CSimplificationPairList cuts = AsPairList(first, second);
+    const int result = VerifyHoleCuts(&cuts, false);
+    SetEndLists(cuts, first, second);
+    return result;
+}
+
+int CContourPairing::VerifyCornerJoinsForHoles(CSimplificationPairList* list, CPositionDef*, int, int) const
+{
+    return VerifyHoleCuts(list, true);
+}
+
+bool CContourPairing::CheckJoinPairLengths(CSimplificationPairList* list) const
+{
+    const int before = list->GetCount();
+    list->items.remove_if([&](const CSimplificationPair& cut) { return !JoinLengthOK(cut.endA, cut.endB); });
+    return list->GetCount() != before;
+}
+
+bool CContourPairing::ApplyFinalPairFilter(CSimplificationPairList* list, CPositionDef*, int, int) const
+{
+    const int count = list->GetCount();
+    if (count == 0)
+        return false;
+    if (count == 1) {
+        if (CutsOffTooLittle(list->items.front().endA, list->items.front().endB))
+            return false;
+    } else {
+        VerifyNotCrossing(list);
+        if (VerifyCornerJoinsForHoles(list) == 0)
+            return false;
+        std::unique_ptr<CSimplificationPair[]> cuts;
+        const int n = FormPairsFromList(cuts, list);
+        DropCuts(list, CutsStartingShortPieces(cuts.get(), n));
+        if (list->GetCount() == 0)
+            return false;
+    }
+    VerifyNotCrossing(list);
+    return VerifyCornerJoinsForHoles(list) != 0;
 }
 
 int CContourPairing::GetSimplifyingPairs(std::unique_ptr<CPositionDefPair[]>& out)

@@ -224,29 +224,33 @@ void CSkeletonHandler::GetDiviviredPoints(int i, PointDivivirion* out) const
             out->neighbours[out->count++] = j;
 }
 
-std::vector<std::vector<int>> CSkeletonHandler::AllNeighbours() const
+CSkeletonHandler::NeighbourLists CSkeletonHandler::AllNeighbours() const
 {
-    // A grid of the points by coordinates gives each point's neighbours as the full
-    // scan finds them, without comparing every pair.
-    std::unordered_map<uint64_t, std::vector<int>> cells;
-    cells.reserve(static_cast<size_t>(pointCount));
-    for (int i = 0; i < pointCount; ++i)
-        cells[CellKey(points[size_t(i)].x, points[size_t(i)].y)].push_back(i);
-    std::vector<std::vector<int>> all(static_cast<size_t>(pointCount));
-    for (int i = 0; i < pointCount; ++i) {
-        const PointI& p = points[size_t(i)];
-        std::vector<int>& list = all[size_t(i)];
+    // The points sorted by cell give each point's neighbours, the points of the nine
+    // cells around it, as the full scan finds them, without comparing every pair.
+    const size_t n = size_t(std::max(pointCount, 0));
+    std::vector<std::pair<uint64_t, int>> byCell(n);
+    for (size_t i = 0; i < n; ++i)
+        byCell[i] = {CellKey(points[i].x, points[i].y), int(i)};
+    std::sort(byCell.begin(), byCell.end());
+    const auto keyLess = [](const std::pair<uint64_t, int>& a, uint64_t key) { return a.first < key; };
+    NeighbourLists all;
+    all.start.resize(n + 1);
+    all.list.reserve(n * 2);
+    for (size_t i = 0; i < n; ++i) {
+        all.start[i] = int(all.list.size());
+        const PointI& p = points[i];
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
-                const auto it = cells.find(CellKey(p.x + dx, p.y + dy));
-                if (it == cells.end())
-                    continue;
-                for (const int j : it->second)
-                    if (j != i)
-                        list.push_back(j);
+                const uint64_t key = CellKey(p.x + dx, p.y + dy);
+                for (auto it = std::lower_bound(byCell.begin(), byCell.end(), key, keyLess);
+                     it != byCell.end() && it->first == key; ++it)
+                    if (it->second != int(i))
+                        all.list.push_back(it->second);
             }
-        std::sort(list.begin(), list.end());
+        std::sort(all.list.begin() + all.start[i], all.list.end());
     }
+    all.start[n] = int(all.list.size());
     return all;
 }
 
@@ -263,9 +267,21 @@ void CSkeletonHandler::GetAllPointDivivirivity(COptimizedArray<int>& counts) con
 
 void CSkeletonHandler::SetupDivivirionsArray()
 {
+    // The grid's neighbour lists in index order, kept to each point's scan window, are
+    // the records the window scan makes; a long row no longer widens every scan.
+    const auto all = AllNeighbours();
     connections.assign(size_t(pointCount), PointDivivirion{});
-    for (int i = 0; i < pointCount; ++i)
-        GetDiviviredPoints(i, &connections[size_t(i)]);
+    for (int i = 0; i < pointCount; ++i) {
+        int from = 0, to = -1;
+        PointTestValues(i, from, to);
+        PointDivivirion& r = connections[size_t(i)];
+        for (const int j : all[size_t(i)]) {
+            if (j > to || r.count == kMaxRecordedNeighbours)
+                break;
+            if (j >= from)
+                r.neighbours[r.count++] = j;
+        }
+    }
 }
 
 bool CSkeletonHandler::CheckDivivirionTest(int i, const PointDivivirion* record) const

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <list>
+#include <span>
 #include <vector>
 
 namespace BaseMathFns {
@@ -150,8 +151,17 @@ public:
     bool IsPathDivivired(const CSkeletonPaths* a, const CSkeletonPaths* b) const;
 
 private:
+    // Every point's neighbours in index order, in one array.
+    struct NeighbourLists {
+        std::vector<int> start; // pointCount + 1 offsets into list
+        std::vector<int> list;
+        std::span<const int> operator[](size_t i) const
+        {
+            return {list.data() + start[i], size_t(start[i + 1] - start[i])};
+        }
+    };
     // Neighbour lists of every point by coordinates, as a full scan would give them.
-    std::vector<std::vector<int>> AllNeighbours() const;
+    NeighbourLists AllNeighbours() const;
     std::vector<PointI> PathPoints(int path) const;
     void RelinkIntersections();
 };

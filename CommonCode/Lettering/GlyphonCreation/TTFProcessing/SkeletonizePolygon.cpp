@@ -52,9 +52,34 @@ constexpr std::array<uint8_t, 512> MakeDeleteData()
 
 int RoundF(double v) { return Round(static_cast<float>(v)); }
 
+// The centres a sweep judges: the region, or the whole image, inside its one-pixel edge;
+// false when there is no image or none is left.
+bool SweepRegion(const CSkeletonizePolygon::Image* image, const CSkeletonLookupValues* lookup, const RectI* region,
+                 RectI& r)
+{
+    if (!image || !image->pixels || !lookup)
+        return false;
+    const int W = image->width, H = image->height;
+    // Windows need a pixel on every side of their centre.
+    if (W < 3 || H < 3)
+        return false;
+    r = region ? *region : RectI{1, 1, W - 2, H - 2};
+    const auto clampBound = [](int v, int limit) { return std::min(v <= 0 ? 1 : v, limit); };
+    r.left = clampBound(r.left, W - 2);
+    r.right = clampBound(r.right, W - 2);
+    r.top = clampBound(r.top, H - 2);
+    r.bottom = clampBound(r.bottom, H - 2);
+    return r.left <= r.right && r.top <= r.bottom;
+}
+
 } // namespace
 
 const int CSkeletonizePolygon::m_masks[4] = {1 << kAbove, 1 << kBelow, 1 << kLeft, 1 << kRight};
+
+namespace {
+// The bit each of m_masks holds.
+constexpr int kMaskBits[4] = {kAbove, kBelow, kLeft, kRight};
+} // namespace
 const std::array<uint8_t, 512> CSkeletonizePolygon::m_deleteData = MakeDeleteData();
 
 void CSkeletonizePolygon::Image::Allocate(int w, int h)
@@ -191,12 +216,16 @@ bool CSkeletonizePolygon::GetImage(Image* image, bool holesFilledOnly, bool skip
     }
     DrawJoinLines(map, offsetX, offsetY);
 
-    std::vector<int> bits;
-    int w = 0, h = 0;
-    map.ExtractBitmapData(bits, w, h);
+    // Straight from the map's rows: a set bit (from the top bit of each byte) is background.
     image->Allocate(W, H);
-    for (size_t i = 0; i < size_t(W) * size_t(H); ++i)
-        image->pixels[i] = bits[i] ? 0 : 1;
+    const uint8_t* bits = map.GetBits().data();
+    const size_t stride = size_t(map.GetBytesPerRow());
+    for (int y = 0; y < H; ++y) {
+        const uint8_t* row = bits + size_t(y) * stride;
+        uint8_t* out = image->pixels + size_t(y) * W;
+        for (int x = 0; x < W; ++x)
+            out[x] = row[x >> 3] & (0x80u >> (x & 7)) ? 0 : 1;
+    }
     MakeEndOfJoinsDistinct(image, offsetX, offsetY);
     return true;
 }
@@ -204,20 +233,71 @@ bool CSkeletonizePolygon::GetImage(Image* image, bool holesFilledOnly, bool skip
 unsigned CSkeletonizePolygon::PreprocessImage(Image* image, const CSkeletonLookupValues* lookup, bool thicken,
                                               const RectI* region) const
 {
-    if (!image || !image->pixels || !lookup)
+    RectI r;
+    if (!SweepRegion(image, lookup, region, r))
         return 0;
-    const int W = image->width, H = image->height;
-    // Windows need a pixel on every side of their centre.
-    if (W < 3 || H < 3)
+    const int W = image->width;
+    // Every replacement adds background to its window, so a window that no write has
+    // touched since it was last judged is judged the same again. Each sweep therefore
+    // visits only the rows whose windows a write touched: the rows two above to the
+    // current one in the next sweep, the two below still in this one. Along a row the
+    // window code slides one column at a time.
+    std::array<int16_t, kThinningCodes> replacement;
+    for (int code = 0; code < kThinningCodes; ++code) {
+        uint16_t value = 0;
+        replacement[size_t(code)] = lookup->GetLookup(uint16_t(code), value, thicken) ? int16_t(value) : int16_t(-1);
+    }
+    uint8_t* px = image->pixels;
+    const auto background = [&](int x, int y) { return px[size_t(y) * W + size_t(x)] == 0 ? 1 : 0; };
+    // Window bits 2, 5 and 8: the column right of the centre.
+    const auto column = [&](int x, int y) {
+        return background(x, y - 1) << 2 | background(x, y) << 5 | background(x, y + 1) << 8;
+    };
+    constexpr int kKeepTwoColumns = 0b011011011;
+    const int rows = r.bottom - r.top + 1;
+    std::vector<uint8_t> visitNow(size_t(rows), 1), visitNext(size_t(rows), 0);
+    const auto mark = [&](std::vector<uint8_t>& visit, int y) {
+        if (y >= r.top && y <= r.bottom)
+            visit[size_t(y - r.top)] = 1;
+    };
+    unsigned total = 0;
+    unsigned applied = 0;
+    do {
+        applied = 0;
+        for (int y = r.top; y <= r.bottom; ++y) {
+            if (!visitNow[size_t(y - r.top)])
+                continue;
+            visitNow[size_t(y - r.top)] = 0;
+            int code = column(r.left - 1, y) >> 1 | column(r.left, y);
+            for (int x = r.left; x <= r.right; ++x) {
+                code = (code >> 1 & kKeepTwoColumns) | column(x + 1, y);
+                const int next = replacement[size_t(code)];
+                if (next < 0)
+                    continue;
+                for (int k = 0; k < 9; ++k)
+                    px[size_t(y - 1 + k / 3) * W + size_t(x - 1 + k % 3)] = (next >> k) & 1 ? 0 : 1;
+                code = next;
+                ++applied;
+                for (int d = -2; d <= 0; ++d)
+                    mark(visitNext, y + d);
+                mark(visitNow, y + 1);
+                mark(visitNow, y + 2);
+            }
+        }
+        total += applied;
+        std::swap(visitNow, visitNext);
+        std::fill(visitNext.begin(), visitNext.end(), 0);
+    } while (applied > 0);
+    return total;
+}
+
+unsigned CSkeletonizePolygon::PreprocessImageBySweeps(Image* image, const CSkeletonLookupValues* lookup, bool thicken,
+                                                      const RectI* region) const
+{
+    RectI r;
+    if (!SweepRegion(image, lookup, region, r))
         return 0;
-    RectI r = region ? *region : RectI{1, 1, W - 2, H - 2};
-    const auto clampBound = [](int v, int limit) { return std::min(v <= 0 ? 1 : v, limit); };
-    r.left = clampBound(r.left, W - 2);
-    r.right = clampBound(r.right, W - 2);
-    r.top = clampBound(r.top, H - 2);
-    r.bottom = clampBound(r.bottom, H - 2);
-    if (r.left > r.right || r.top > r.bottom)
-        return 0;
+    const int W = image->width;
     uint8_t* px = image->pixels;
     unsigned total = 0;
     unsigned applied = 0;
@@ -255,11 +335,12 @@ void CSkeletonizePolygon::ThinImage(Image* image) const
 {
     if (!image || !image->pixels || image->width < 1 || image->height < 1)
         return;
-    // Only ink with background (or the image's edge) beside it in one of the four
-    // directions can be deleted, so each sub-pass judges that frontier alone: every
-    // decision reads the image as the sub-pass found it, the deletions follow, and
-    // the ink beside each deleted pixel joins the frontier. The work is done on a copy
-    // with a background margin of one pixel, so neighbours need no bounds tests.
+    // Sub-pass m deletes only ink whose neighbour on side m is background, so it judges
+    // that frontier alone: every decision reads the image as the sub-pass found it, the
+    // deletions follow, and the ink beside each deleted pixel joins the frontiers of the
+    // sides now open. Deletion never makes ink, so a pixel stays in a side's frontier
+    // until it is deleted itself. The work is done on a copy with a background margin
+    // of one pixel, so neighbours need no bounds tests.
     const int W = image->width, H = image->height;
     const int P = W + 2;
     std::vector<uint8_t> px(size_t(P) * size_t(H + 2));
@@ -267,15 +348,20 @@ void CSkeletonizePolygon::ThinImage(Image* image) const
         std::copy(image->pixels + size_t(y) * W, image->pixels + size_t(y + 1) * W, px.begin() + (y + 1) * P + 1);
     // Thinning-code bit k reads the pixel at offset kOffset[k].
     const int offset[9] = {P + 1, P, P - 1, 1, 0, -1, -P + 1, -P, -P - 1};
+    int side[4];
+    for (int m = 0; m < 4; ++m)
+        side[m] = offset[kMaskBits[m]];
+    // Bit m: listed in the frontier of side m.
     std::vector<uint8_t> listed(px.size());
-    std::vector<int> frontier, doomed;
+    std::vector<int> frontier[4], doomed;
     const auto enlist = [&](int i) {
-        if (listed[size_t(i)] || !px[size_t(i)])
+        if (!px[size_t(i)])
             return;
-        if (px[size_t(i - 1)] && px[size_t(i + 1)] && px[size_t(i - P)] && px[size_t(i + P)])
-            return;
-        listed[size_t(i)] = 1;
-        frontier.push_back(i);
+        for (int m = 0; m < 4; ++m)
+            if (!(listed[size_t(i)] >> m & 1) && !px[size_t(i + side[m])]) {
+                listed[size_t(i)] |= uint8_t(1 << m);
+                frontier[m].push_back(i);
+            }
     };
     for (int y = 1; y <= H; ++y)
         for (int x = 1; x <= W; ++x)
@@ -283,24 +369,28 @@ void CSkeletonizePolygon::ThinImage(Image* image) const
     const int maxPasses = std::max(W, H) + kExtraThinPasses;
     for (int pass = 0; pass < maxPasses; ++pass) {
         size_t deleted = 0;
-        for (const int mask : m_masks) {
+        for (int m = 0; m < 4; ++m) {
+            const int mask = m_masks[m];
             doomed.clear();
-            for (const int i : frontier) {
-                int code = 0;
-                for (int k = 0; k < 9; ++k)
-                    code |= px[size_t(i + offset[k])] << k;
+            // Deleted pixels leave this frontier as it is read.
+            size_t kept = 0;
+            for (const int i : frontier[m]) {
+                if (!px[size_t(i)])
+                    continue;
+                frontier[m][kept++] = i;
+                const uint8_t* c = px.data() + i;
+                const int code = c[offset[0]] | c[offset[1]] << 1 | c[offset[2]] << 2 | c[offset[3]] << 3 |
+                                 c[offset[4]] << 4 | c[offset[5]] << 5 | c[offset[6]] << 6 | c[offset[7]] << 7 |
+                                 c[offset[8]] << 8;
                 if (!(code & mask) && m_deleteData[size_t(code)])
                     doomed.push_back(i);
             }
+            frontier[m].resize(kept);
             if (doomed.empty())
                 continue;
-            for (const int i : doomed) {
+            for (const int i : doomed)
                 px[size_t(i)] = 0;
-                listed[size_t(i)] = 0;
-            }
             deleted += doomed.size();
-            frontier.erase(std::remove_if(frontier.begin(), frontier.end(), [&](int i) { return !px[size_t(i)]; }),
-                           frontier.end());
             for (const int i : doomed)
                 for (const int n : {i - 1, i + 1, i - P, i + P})
                     enlist(n);

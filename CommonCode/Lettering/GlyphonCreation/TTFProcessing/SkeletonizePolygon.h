@@ -75,6 +75,10 @@ public:
     // Without a region the whole image inside its one-pixel edge is swept.
     unsigned PreprocessImage(Image* image, const CSkeletonLookupValues* lookup, bool thicken,
                              const RectI* region) const;
+    // The same rule sweeping every window of the region until a sweep changes nothing:
+    // the plain form that the one above is checked against.
+    unsigned PreprocessImageBySweeps(Image* image, const CSkeletonLookupValues* lookup, bool thicken,
+                                     const RectI* region) const;
     unsigned ThickenLinesInImage(Image* image, const RectI* region) const;
     unsigned EnsureDefiniteGapsInImage3x3(Image* image, const RectI* region) const;
     void ThinImage(Image* image) const;
