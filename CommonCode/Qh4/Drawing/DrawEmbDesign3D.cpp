@@ -335,6 +335,10 @@ int32_t SectionsPerMark(const DibPmaRenderer& r, float pixels, float sx, float s
 }
 int32_t SectionsPerMark(const IDD3DRenderer&, float, float, float) { return 1; }
 
+// Document units by which a mark's rows are widened before asking whether they are
+// reached: far more than the rounding of the section walk over one mark.
+constexpr float kMarkMargin = 1.0f;
+
 // A mark drawn as one rectangle strays across the stitch by at most this many pixels.
 constexpr float kMaxMarkSlantPixels = 0.25f;
 
@@ -400,6 +404,7 @@ void CDrawEmbDesign3D::DrawShadedSections(PointI p1, PointI p2, int32_t n, Colou
     if (perMark > 1 && !MarkStaysStraight(paint, walk.sx, walk.sy, perMark))
         perMark = 1;
     int32_t inMark = 0;
+    bool markReached = true;
     float markX = 0, markY = 0;
     unsigned sumR = 0, sumG = 0, sumB = 0;
     float hPrev = 0;
@@ -416,18 +421,26 @@ void CDrawEmbDesign3D::DrawShadedSections(PointI p1, PointI p2, int32_t n, Colou
                     batch[queued++] = {walk.x, walk.y, red, green, blue, false};
                 }
             } else {
-                // Every section of a mark is shaded, reached or not, so bands draw the
-                // same marks.
-                unsigned red, green, blue;
-                shade(h - hPrev, red, green, blue);
-                if (inMark == 0)
+                // A mark is shaded whole or not at all, so bands draw the same marks; one
+                // whose rows (widened by a margin over the walk's rounding) are not the
+                // renderer's is not shaded.
+                if (inMark == 0) {
                     markX = walk.x, markY = walk.y, sumR = sumG = sumB = 0;
-                sumR += red, sumG += green, sumB += blue;
+                    const float yEnd = walk.y + float(std::min(perMark, n - i + 1) - 1) * walk.sy;
+                    const float top = std::min(walk.y, yEnd) - offset - kMarkMargin;
+                    markReached = !m_skipUnreached ||
+                                  Reaches(paint, top, std::fabs(yEnd - walk.y) + size + 2 * kMarkMargin);
+                }
+                if (markReached) {
+                    unsigned red, green, blue;
+                    shade(h - hPrev, red, green, blue);
+                    sumR += red, sumG += green, sumB += blue;
+                }
                 if (++inMark == perMark || i == n) {
                     const float x0 = std::min(markX, walk.x), y0 = std::min(markY, walk.y);
                     const float spanX = std::fabs(walk.x - markX), spanY = std::fabs(walk.y - markY);
                     const unsigned count = unsigned(inMark), half = count / 2;
-                    if (!m_skipUnreached || Reaches(paint, y0 - offset, size + spanY))
+                    if (markReached && (!m_skipUnreached || Reaches(paint, y0 - offset, size + spanY)))
                         batch[queued++] = {x0, y0, (sumR + half) / count, (sumG + half) / count, (sumB + half) / count,
                                            false, spanX, spanY};
                     inMark = 0;
