@@ -335,9 +335,11 @@ int32_t SectionsPerMark(const DibPmaRenderer& r, float pixels, float sx, float s
 }
 int32_t SectionsPerMark(const IDD3DRenderer&, float, float, float) { return 1; }
 
-// Document units by which a mark's rows are widened before asking whether they are
-// reached: far more than the rounding of the section walk over one mark.
+// A mark's rows are widened by this many document units, and this share of their
+// distance from the origin, before asking whether they are reached: far more than the
+// rounding of the section walk over one mark.
 constexpr float kMarkMargin = 1.0f;
+constexpr float kMarkMarginPerUnit = 1.0e-5f;
 
 // A mark drawn as one rectangle strays across the stitch by at most this many pixels.
 constexpr float kMaxMarkSlantPixels = 0.25f;
@@ -427,9 +429,10 @@ void CDrawEmbDesign3D::DrawShadedSections(PointI p1, PointI p2, int32_t n, Colou
                 if (inMark == 0) {
                     markX = walk.x, markY = walk.y, sumR = sumG = sumB = 0;
                     const float yEnd = walk.y + float(std::min(perMark, n - i + 1) - 1) * walk.sy;
-                    const float top = std::min(walk.y, yEnd) - offset - kMarkMargin;
+                    const float margin = kMarkMargin + std::fabs(walk.y) * kMarkMarginPerUnit;
+                    const float top = std::min(walk.y, yEnd) - offset - margin;
                     markReached = !m_skipUnreached ||
-                                  Reaches(paint, top, std::fabs(yEnd - walk.y) + size + 2 * kMarkMargin);
+                                  Reaches(paint, top, std::fabs(yEnd - walk.y) + size + 2 * margin);
                 }
                 if (markReached) {
                     unsigned red, green, blue;
