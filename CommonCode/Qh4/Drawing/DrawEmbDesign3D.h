@@ -136,6 +136,13 @@ private:
     template <class Colours, class Paint>
     void DrawShadedSections(CommonTypes::PointI p1, CommonTypes::PointI p2, int32_t n, Colours& colours,
                             Paint& paint);
+    // The same at the level of detail: perMark sections a mark along a row or a column.
+    template <class Walk, class Colours, class Paint, class Shade>
+    void DrawMarks(Walk& walk, int32_t n, int32_t perMark, Colours& colours, Paint& paint, const Shade& shade);
+    // Steps along the n sections, drawing each one's noise and moving the colours on;
+    // section(k, height step) for k = 1 .. n, the walk at point k.
+    template <class Walk, class Colours, class Section>
+    void WalkSections(Walk& walk, int32_t n, Colours& colours, const Section& section);
     void DrawAlbedo(CommonTypes::PointI p1, CommonTypes::PointI p2, int kind);
     void DrawNormalMap(CommonTypes::PointI p1, CommonTypes::PointI p2, float heightParameter);
     void DrawHeightMap(CommonTypes::PointI p1, CommonTypes::PointI p2, float heightParameter);
