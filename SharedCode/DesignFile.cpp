@@ -106,7 +106,8 @@ void QORDesignFile::Load(const std::vector<std::uint8_t>& bytes, const std::stri
     const std::wstring loaderName = L"design." + makeWString(std::string(kind->extension));
     Qh4::Qh4DesignData data;
     try {
-        const StitchFormats::LoadReturn r = StitchFormats::Load(bytes, loaderName, data, 0, false, nullptr);
+        const StitchFormats::LoadReturn r = StitchFormats::Load(bytes, loaderName, data, 0, false, nullptr,
+                                                                Qh4::LongStitchPass::Skip);
         if (!r.Succeeded()) {
             m_error = LoadErrorText(r.error.has_value() ? *r.error : -1);
             return;
@@ -135,8 +136,11 @@ void QORDesignFile::Load(const std::vector<std::uint8_t>& bytes, const std::stri
     for (const auto& d : data.subDesigns)
         if (d)
             m_designs.push_back(d);
+    // The loader's pass and this one in one go, with the same flags: the decision is
+    // made once and the hidden runs are drawn again twice.
+    constexpr int kLongStitchPasses = 2;
     for (const auto& d : m_designs)
-        StitchAlgorithms::HideIrrelevantLongStitches(*d);
+        StitchAlgorithms::HideIrrelevantLongStitches(*d, kLongStitchPasses);
     m_valid = true;
 }
 

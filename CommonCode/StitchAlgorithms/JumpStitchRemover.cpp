@@ -5,13 +5,6 @@
 
 namespace QorSoftware::StitchAlgorithms {
 
-double CJumpStitchRemoverBase::Distance(int a, int b) const
-{
-    const double dx = double(m_points[size_t(a)].x) - double(m_points[size_t(b)].x);
-    const double dy = double(m_points[size_t(a)].y) - double(m_points[size_t(b)].y);
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 double CJumpStitchRemoverBase::GetStitchLineLengthThreshold() const
 {
     if (m_lengthCount < kStitchesForAverage)
@@ -90,12 +83,12 @@ void CJumpStitchRemoverBase::ProcessFinishedStitchLine(CStitchLine& line)
 
 void CJumpStitchRemoverBase::ProcessSingletonStitchGroup()
 {
+    // A line's stitches are still drawn here: only its group's processing hides them.
     const CStitchLine& line = m_lines[0];
-    if (line.count >= 2 || line.first == 0) {
-        MarkDrawStitches(true, line.first, line.last);
+    if (line.count >= 2 || line.first == 0)
         return;
-    }
-    MarkDrawStitches(Distance(line.first - 1, line.last) <= kLongestLoneStitch, line.first, line.last);
+    if (Distance(line.first - 1, line.last) > kLongestLoneStitch)
+        MarkDrawStitches(false, line.first, line.last);
 }
 
 void CJumpStitchRemoverBase::ProcessOutInitialLongJump()
@@ -121,8 +114,7 @@ void CJumpStitchRemoverBase::ProcessStitchGroup()
         ProcessSingletonStitchGroup();
         return;
     }
-    for (int32_t i = 0; i < m_lineCount; ++i)
-        MarkDrawStitches(true, m_lines[size_t(i)].first, m_lines[size_t(i)].last);
+    // Every line of the group stays drawn (as it is until now) but for a long first jump.
     ProcessOutInitialLongJump();
 }
 

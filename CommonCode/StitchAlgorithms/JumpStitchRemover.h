@@ -11,6 +11,7 @@
 #include "Fundamentals/CommonTypes.h"
 #include "StitchList/SimpleDesign.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -55,7 +56,12 @@ protected:
     bool JoinToGroupCriteria(const CStitchLine& line) const;
     double GetStitchLineLengthThreshold() const;
     void MarkDrawStitches(bool draw, int first, int last);
-    double Distance(int a, int b) const;
+    double Distance(int a, int b) const
+    {
+        const double dx = double(m_points[size_t(a)].x) - double(m_points[size_t(b)].x);
+        const double dy = double(m_points[size_t(a)].y) - double(m_points[size_t(b)].y);
+        return std::sqrt(dx * dx + dy * dy);
+    }
 
     double m_lengthSum = 0.0;
     int32_t m_lengthCount = 0;

@@ -81,6 +81,9 @@ void CJumpStitchRemoverQh4::ProcessOutTrimJumps()
 
 void CJumpStitchRemoverQh4::ReShowHiddenRuns()
 {
+    // Without a hidden stitch every run counts at most one (a colour change).
+    if (std::find(m_wasVisible.begin(), m_wasVisible.end(), uint8_t(0)) == m_wasVisible.end())
+        return;
     const size_t n = m_types.size();
     std::vector<int32_t> count(n, 0);
     for (size_t i = 0; i < n; ++i) {
@@ -103,24 +106,31 @@ void CJumpStitchRemoverQh4::ReShowHiddenRuns()
             m_drawFlags[i] = 1;
 }
 
-void CJumpStitchRemoverQh4::RemoveJumps(const Qh4::IEmbSubDesign& design, std::vector<uint8_t>& flags)
+void CJumpStitchRemoverQh4::RemoveJumps(const Qh4::IEmbSubDesign& design, std::vector<uint8_t>& flags, int passes)
 {
     CJumpStitchRemoverQh4 remover(design);
     remover.ProcessAll();
-    remover.ReShowHiddenRuns();
+    const std::vector<uint8_t> decision = remover.m_drawFlags;
+    for (int pass = 0; pass < std::max(passes, 1); ++pass) {
+        if (pass > 0) {
+            remover.m_wasVisible = remover.m_drawFlags;
+            remover.m_drawFlags = decision;
+        }
+        remover.ReShowHiddenRuns();
+    }
     flags = remover.DrawFlags();
 }
 
-void HideIrrelevantLongStitches(const Qh4::IEmbSubDesign& design, std::vector<uint8_t>& flags)
+void HideIrrelevantLongStitches(const Qh4::IEmbSubDesign& design, std::vector<uint8_t>& flags, int passes)
 {
-    CJumpStitchRemoverQh4::RemoveJumps(design, flags);
+    CJumpStitchRemoverQh4::RemoveJumps(design, flags, passes);
 }
 
 void InstallIrrelevantLongStitchFinder()
 {
-    SetIrrelevantLongStitchFinder([](const Qh4::IEmbSubDesign& design) {
+    SetIrrelevantLongStitchFinder([](const Qh4::IEmbSubDesign& design, int passes) {
         std::vector<uint8_t> flags;
-        CJumpStitchRemoverQh4::RemoveJumps(design, flags);
+        CJumpStitchRemoverQh4::RemoveJumps(design, flags, passes);
         return flags;
     });
 }

@@ -17,7 +17,10 @@ public:
     static constexpr float kTravelAfterTrim = 100.0f;
 
     explicit CJumpStitchRemoverQh4(const Qh4::IEmbSubDesign& design);
-    static void RemoveJumps(const Qh4::IEmbSubDesign& design, std::vector<uint8_t>& flags);
+    // With passes > 1, the flags that many runs in a row give: the decision depends on
+    // the positions only, so it is made once and each pass redraws the hidden runs of
+    // the one before.
+    static void RemoveJumps(const Qh4::IEmbSubDesign& design, std::vector<uint8_t>& flags, int passes = 1);
 
 private:
     void ProcessOutTrimJumps() override;
@@ -31,7 +34,7 @@ private:
 
 // One flag per stitch, 1 drawn and 0 hidden, without changing the design. The in-place
 // form on a sub-design is the design model's HideIrrelevantLongStitches.
-void HideIrrelevantLongStitches(const Qh4::IEmbSubDesign& design, std::vector<uint8_t>& flags);
+void HideIrrelevantLongStitches(const Qh4::IEmbSubDesign& design, std::vector<uint8_t>& flags, int passes = 1);
 
 // Installs this remover behind the design model's HideIrrelevantLongStitches. Programs
 // call it once at start (an explicit call, so that static linking keeps it); calling it

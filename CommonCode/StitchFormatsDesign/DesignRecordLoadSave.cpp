@@ -73,14 +73,14 @@ void WidenToDesign(libQh4::Hoop& hoop, const std::vector<std::shared_ptr<Qh4::IE
 // hoop and notation. The work happens on a copy so that a failure changes nothing.
 template <class Source>
 LoadReturn LoadRecord(const Source& source, const std::wstring& name, Qh4::Qh4DesignData& record, int threadChart,
-                      bool merge, std::wstring* designName, bool fromBytes)
+                      bool merge, std::wstring* designName, bool fromBytes, Qh4::LongStitchPass pass)
 {
     Qh4::Qh4DesignData loaded = record;
     std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> working;
     const bool container = EndsWithNoCase(name, L"." + FormatEndingOf(Qh4));
     LoadReturn result;
     if (container) {
-        if (!Qh4::EmbIO::Load(source, loaded))
+        if (!Qh4::EmbIO::Load(source, loaded, pass))
             return Error(ErrLoadCorrupt);
         working = loaded.subDesigns;
     } else {
@@ -102,7 +102,8 @@ LoadReturn LoadRecord(const Source& source, const std::wstring& name, Qh4::Qh4De
             auto sub = std::make_shared<Qh4::CEmbSubDesign>();
             Qh4::Convert_IDesignToEmbSubDesign(*d, *sub);
             // The conversion drops jumps, so a travel arrives as one long stitch.
-            StitchAlgorithms::HideIrrelevantLongStitches(*sub);
+            if (pass == Qh4::LongStitchPass::Run)
+                StitchAlgorithms::HideIrrelevantLongStitches(*sub);
             working.push_back(sub);
         }
     }
@@ -125,15 +126,15 @@ LoadReturn LoadRecord(const Source& source, const std::wstring& name, Qh4::Qh4De
 } // namespace
 
 LoadReturn Load(const std::wstring& path, Qh4::Qh4DesignData& design, int threadChart, bool merge,
-                std::wstring* designName)
+                std::wstring* designName, Qh4::LongStitchPass pass)
 {
-    return LoadRecord(path, path, design, threadChart, merge, designName, false);
+    return LoadRecord(path, path, design, threadChart, merge, designName, false, pass);
 }
 
 LoadReturn Load(const std::vector<std::uint8_t>& bytes, const std::wstring& fileName, Qh4::Qh4DesignData& design,
-                int threadChart, bool merge, std::wstring* designName)
+                int threadChart, bool merge, std::wstring* designName, Qh4::LongStitchPass pass)
 {
-    return LoadRecord(bytes, fileName, design, threadChart, merge, designName, true);
+    return LoadRecord(bytes, fileName, design, threadChart, merge, designName, true, pass);
 }
 
 SaveReturn Save(const std::wstring& path, const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,

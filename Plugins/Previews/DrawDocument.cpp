@@ -23,13 +23,16 @@ constexpr std::int64_t kFullDetailSide = 256;
 constexpr int kMarginPixels = 2;
 constexpr int kMarginGrowth = 128; // one pixel more margin per this many pixels of side
 
-// The design fitted into width x height, premultiplied.
+// The design fitted into width x height, premultiplied, at the level of detail of a
+// picture `reduction` times smaller (1: every section).
 std::vector<std::uint32_t> Draw(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs, int width,
-                                int height)
+                                int height, int reduction)
 {
     // The default cut-out fill: previews read no preferences.
-    const auto params = Qh4::Drawing::EmbStitchDrawingParams::Make3D(Qh4::Drawing::CutOutFill(), -1.0f,
-                                                                      Qh4::Drawing::NoFlags, {});
+    auto params = Qh4::Drawing::EmbStitchDrawingParams::Make3D(Qh4::Drawing::CutOutFill(), -1.0f,
+                                                                Qh4::Drawing::NoFlags, {});
+    if (reduction > 1)
+        params.levelOfDetailPixels = float(reduction);
     std::vector<std::uint32_t> pixels;
     Make3dBitmapFromDesigns(Qh4::COneOrManyDesigns(designs), params, width, height, pixels, 0, nullptr);
     return pixels;
@@ -67,14 +70,15 @@ std::vector<std::uint32_t> Reduce(const std::vector<std::uint32_t>& big, int wid
 
 // The design inside the margin of a width x height picture.
 std::vector<std::uint32_t> ThumbnailPixels(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
-                                           int width, int height)
+                                           int width, int height, bool levelOfDetail)
 {
     const int margin = ThumbnailMargin(std::min(width, height));
     const int innerWidth = width - 2 * margin, innerHeight = height - 2 * margin;
     const int smaller = std::min(innerWidth, innerHeight), larger = std::max(innerWidth, innerHeight);
     const int factor = int(std::max<std::int64_t>(
         1, std::min((kFullDetailSide + smaller - 1) / smaller, kMaxSide / std::max(larger, 1))));
-    std::vector<std::uint32_t> inner = Draw(designs, innerWidth * factor, innerHeight * factor);
+    std::vector<std::uint32_t> inner =
+        Draw(designs, innerWidth * factor, innerHeight * factor, levelOfDetail ? factor : 1);
     if (inner.size() != std::size_t(innerWidth) * std::size_t(innerHeight) * std::size_t(factor) * std::size_t(factor))
         return std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height), 0);
     if (factor > 1)
@@ -152,7 +156,7 @@ bool QORDrawDocument::Take(const Services::QORDesignFile& file)
     }
     image.reset();
     if (width > 0 && height > 0) {
-        image = Picture(std::uint32_t(width), std::uint32_t(height), ThumbnailPixels(m_designs, int(width), int(height)));
+        image = Picture(std::uint32_t(width), std::uint32_t(height), ThumbnailPixels(m_designs, int(width), int(height), levelOfDetail));
     }
     return true;
 }

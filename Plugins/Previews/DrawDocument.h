@@ -48,6 +48,9 @@ public:
     // makes no picture.
     double imageWidth = 0;
     double imageHeight = 0;
+    // A picture drawn larger and reduced is drawn at the level of detail of the reduced
+    // size; false draws every section of every stitch.
+    bool levelOfDetail = true;
 
     // Reads the file; the kind comes from the name's ending. False keeps the state of
     // the previous read (only the file name changes).

@@ -1,8 +1,12 @@
 #include "Plugins/Previews/DrawDocument.h"
+#include "Qh4/Drawing/tests/PinnedDesigns.h"
 #include "SharedCode/ProgramSetup.h"
 #include "SharedCode/tests/TestDesigns.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -222,5 +226,78 @@ TEST(DrawDocument, SmallPicturesShowTheDesignOpaqueInsideAMargin)
             }
         // Not faded: the outline's pixels are fully covered at every size.
         EXPECT_EQ(strongest, 255u);
+    }
+}
+
+namespace {
+
+// How far a picture's channels are from another's of the same size.
+struct PictureDifference {
+    double meanLevels = 0;        // over every channel of every pixel
+    int levelsOn99Percent = 0;    // 99 % of pixels have every channel within this
+    double alphaChanged = 0;     // the share of pixels whose coverage differs
+};
+
+PictureDifference Compare(const Graphics::CColourMap32bit& a, const Graphics::CColourMap32bit& b)
+{
+    PictureDifference result;
+    const std::size_t n = std::size_t(a.GetSize().width) * std::size_t(a.GetSize().height);
+    std::vector<int> worst(n, 0);
+    double sum = 0;
+    std::size_t alphaChanged = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t p = a.GetData()[i], q = b.GetData()[i];
+        for (int c = 0; c < 4; ++c) {
+            const int d = std::abs(int((p >> (8 * c)) & 0xFF) - int((q >> (8 * c)) & 0xFF));
+            worst[i] = std::max(worst[i], d);
+            sum += d;
+        }
+        alphaChanged += (p >> 24) != (q >> 24) ? 1 : 0;
+    }
+    result.alphaChanged = n ? double(alphaChanged) / double(n) : 0;
+    std::sort(worst.begin(), worst.end());
+    result.meanLevels = n ? sum / double(4 * n) : 0;
+    result.levelsOn99Percent = n ? worst[n * 99 / 100] : 0;
+    return result;
+}
+
+} // namespace
+
+TEST(DrawDocument, ThumbnailsAtTheirLevelOfDetailStayWithinTheBoundOfTheFullDrawing)
+{
+    // The bound of the level of detail at 256 pixels: a mean within one level, 99 % of
+    // pixels within 10 levels on every channel, the coverage changed on at most 1 % of
+    // pixels. Measured: the seeded design 0.14, 8 and 0.7 %; the million stitches 0.49,
+    // 7 and none; the outline is drawn at a scale without marks.
+    Services::InstallProgramServices();
+    TempFolder t;
+    struct Case {
+        const char* name;
+        std::shared_ptr<Qh4::IEmbSubDesign> design;
+    };
+    const Case cases[] = {
+        {"seeded.qh4", QorTest::SeededDesign()},
+        {"outline.qh4", Outline()},
+        {"zigzag.dst", QorTest::ZigzagDesign(1000000)},
+    };
+    constexpr int kSide = 256;
+    constexpr double kMeanLevels = 1.0;
+    constexpr int kLevelsOn99Percent = 10;
+    constexpr double kCoverageChanged = 0.01;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = t / c.name;
+        ASSERT_TRUE(std::string(c.name).ends_with(".qh4") ? WriteQh4(path, {c.design})
+                                                          : WriteMachineFile(path, c.design));
+        QORDrawDocument full, detail;
+        full.imageWidth = full.imageHeight = detail.imageWidth = detail.imageHeight = kSide;
+        full.levelOfDetail = false;
+        ASSERT_TRUE(full.readFromPath(path)) << full.loadError();
+        ASSERT_TRUE(detail.readFromPath(path)) << detail.loadError();
+        ASSERT_TRUE(full.image && detail.image);
+        const PictureDifference d = Compare(*full.image, *detail.image);
+        EXPECT_LE(d.meanLevels, kMeanLevels);
+        EXPECT_LE(d.levelsOn99Percent, kLevelsOn99Percent);
+        EXPECT_LE(d.alphaChanged, kCoverageChanged);
     }
 }

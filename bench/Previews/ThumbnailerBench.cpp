@@ -1,6 +1,7 @@
 // The thumbnailer as a file manager runs it: one process per picture, from start to exit,
 // on generated machine files of half a million and a million stitches.
 #include "Fundamentals/FileSystem.h"
+#include "Qh4/Drawing/tests/PinnedDesigns.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "StitchFormatsDesign/DesignRecordLoadSave.h"
 
@@ -23,27 +24,7 @@ using CommonTypes::PointI;
 
 namespace {
 
-// Zigzag rows of 3 mm stitches over 100 x 100 mm, sewn back and forth, the field sewn
-// again in a new colour every layer until the count is reached.
-std::shared_ptr<IEmbSubDesign> ZigzagDesign(int stitches)
-{
-    constexpr int kField = 1000, kStitchLength = 30, kRows = kField / kStitchLength;
-    constexpr int kPerLayer = kField * kRows;
-    auto d = std::make_shared<CEmbSubDesign>();
-    for (int i = 0; i < stitches; ++i) {
-        const int layer = i / kPerLayer, row = i % kPerLayer / kField, along = i % kField;
-        const int x = row % 2 ? kField - 1 - along : along;
-        const PointI p{x, row * kStitchLength + (along % 2 ? kStitchLength : 0)};
-        if (i % kPerLayer == 0) {
-            CEmbThread t;
-            t.colours = {{uint32_t(0x204080u + 0x3010u * unsigned(layer)) & 0xFFFFFFu, 1}};
-            d->AddColourStitch(t, p, true, true);
-        } else {
-            d->AddStitch(CEmbStitch(p, EmbStitchType::Stitch, true, true));
-        }
-    }
-    return d;
-}
+using QorTest::ZigzagDesign;
 
 // Made before the benchmarks run and removed at exit (see Cleanup below).
 const std::string& Folder()

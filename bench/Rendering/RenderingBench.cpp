@@ -3,6 +3,7 @@
 #include "Qh4/Drawing/DrawEmbDesign3D.h"
 #include "Qh4/Drawing/SatinSwatch.h"
 #include "Qh4/Drawing/SinglePixelBitmap.h"
+#include "Qh4/Drawing/tests/PinnedDesigns.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
 #include <benchmark/benchmark.h>
@@ -69,6 +70,25 @@ void BM_Shaded50kStitches1024OneCore(benchmark::State& state)
     RenderMode(state, Shaded, 1);
 }
 BENCHMARK(BM_Shaded50kStitches1024OneCore)->Unit(benchmark::kMillisecond);
+
+// The drawing of a 256-pixel thumbnail of the thumbnail benchmark's million stitches:
+// 496 pixels a side, shown halved; range(0) 1 at the level of detail of the halved
+// picture, 0 every section shaded. One core, so the figure is the work.
+void BM_Shaded1MStitchesThumbnail496(benchmark::State& state)
+{
+    static const auto design = QorTest::ZigzagDesign(1000000);
+    auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
+    params.maxThreads = 1;
+    params.levelOfDetailPixels = state.range(0) ? 2.0f : 0.0f;
+    std::vector<uint32_t> pixels;
+    for (auto _ : state) {
+        Make3dBitmapFromDesigns(COneOrManyDesigns(*design), params, 496, 496, pixels, 0u, nullptr);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.counters["stitches/s"] = benchmark::Counter(double(design->GetStitchCount()) * double(state.iterations()),
+                                                      benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Shaded1MStitchesThumbnail496)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TextureMode50kStitches1024(benchmark::State& state)
 {

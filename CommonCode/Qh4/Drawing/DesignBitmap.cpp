@@ -27,6 +27,16 @@ void ApplyAmbientLight(CDrawEmbDesign3D& drawer, float ambientLight)
         drawer.m_ambient = std::clamp(ambientLight, 0.0f, 1.0f);
 }
 
+namespace {
+// What every drawer of one picture takes from the parameters.
+void SetUpDrawer(CDrawEmbDesign3D& drawer, const EmbStitchDrawingParams& params)
+{
+    ApplyAmbientLight(drawer, params.ambientLight);
+    drawer.m_renderMode = params.renderMode;
+    drawer.m_levelOfDetailPixels = params.levelOfDetailPixels;
+}
+} // namespace
+
 RectI EmbStitchDrawingParams::CalculateBoundsRect3D(const IEmbSubDesign& design) const
 {
     if (thumbnailRendering)
@@ -271,8 +281,7 @@ void Make3dBitmapFromDesign_(const Qh4::IEmbSubDesign& design, const EmbStitchDr
                               zoom, zoom);
     };
     CDrawEmbDesign3D drawer(-1.0f);
-    ApplyAmbientLight(drawer, params.ambientLight);
-    drawer.m_renderMode = params.renderMode;
+    SetUpDrawer(drawer, params);
     DibPmaRenderer renderer = makeRenderer();
     drawer.m_renderer = &renderer;
     const Qh4::BitmapFromDesignTransform mapping = Qh4::BitmapFromDesignTransform::FromScaleAndOffset(
@@ -317,8 +326,7 @@ void Make3dBitmapFromDesign_(const Qh4::IEmbSubDesign& design, const EmbStitchDr
     if (NotableDesign(design)) {
         BandedDrawing banded(bands, H, renderer, [&] {
             auto band = std::make_unique<BandedDrawing::Band>(makeRenderer());
-            ApplyAmbientLight(band->drawer, params.ambientLight);
-            band->drawer.m_renderMode = params.renderMode;
+            SetUpDrawer(band->drawer, params);
             return band;
         });
         drawer.m_sink = &banded;
@@ -330,8 +338,7 @@ void Make3dBitmapFromDesign_(const Qh4::IEmbSubDesign& design, const EmbStitchDr
     // Otherwise every band walks all stitches.
     QorPlatform::Foundation::DispatchApply(bands, [&](size_t band) {
         CDrawEmbDesign3D part(-1.0f);
-        ApplyAmbientLight(part, params.ambientLight);
-        part.m_renderMode = params.renderMode;
+        SetUpDrawer(part, params);
         DibPmaRenderer rows = makeRenderer();
         rows.SetRowBand(int32_t(int64_t(H) * int64_t(band) / int64_t(bands)),
                         int32_t(int64_t(H) * int64_t(band + 1) / int64_t(bands)));

@@ -310,16 +310,48 @@ void CDrawEmbDesign3D::DrawShaded(PointI p1, PointI p2)
 namespace {
 
 // Calls the renderer's own members where its type is known.
-void Fill(DibPmaRenderer& r, float x, float y, float size, unsigned red, unsigned green, unsigned blue)
+void Fill(DibPmaRenderer& r, float x, float y, float width, float height, unsigned red, unsigned green, unsigned blue)
 {
-    r.FillOpaque(x, y, size, size, red, green, blue);
+    r.FillOpaque(x, y, width, height, red, green, blue);
 }
-void Fill(IDD3DRenderer& r, float x, float y, float size, unsigned red, unsigned green, unsigned blue)
+void Fill(IDD3DRenderer& r, float x, float y, float width, float height, unsigned red, unsigned green, unsigned blue)
 {
-    r(x, y, size, size, red, green, blue);
+    r(x, y, width, height, red, green, blue);
 }
 bool Reaches(const DibPmaRenderer& r, float y, float height) { return r.Reaches(y, height); }
 bool Reaches(const IDD3DRenderer& r, float y, float height) { return r.ReachesRows(y, height); }
+
+// At most this many sections make one mark.
+constexpr int32_t kMaxSectionsPerMark = 8;
+
+// How many consecutive sections make one mark: those whose centres lie within `pixels`
+// of the first. Only the bitmap renderer has a known scale.
+int32_t SectionsPerMark(const DibPmaRenderer& r, float pixels, float sx, float sy)
+{
+    const float step = std::max(std::fabs(sx), std::fabs(sy)) * std::max(std::fabs(r.ScaleX()), std::fabs(r.ScaleY()));
+    if (!(pixels > 0) || !(step > 0) || step > pixels)
+        return 1;
+    return int32_t(std::min(float(kMaxSectionsPerMark), 1.0f + std::floor(pixels / step)));
+}
+int32_t SectionsPerMark(const IDD3DRenderer&, float, float, float) { return 1; }
+
+// A mark's rows are widened by this many document units, and this share of their
+// distance from the origin, before asking whether they are reached: far more than the
+// rounding of the section walk over one mark.
+constexpr float kMarkMargin = 1.0f;
+constexpr float kMarkMarginPerUnit = 1.0e-5f;
+
+// A mark drawn as one rectangle strays across the stitch by at most this many pixels.
+constexpr float kMaxMarkSlantPixels = 0.25f;
+
+// Whether the sections of a mark keep to a row or a column closely enough for one
+// rectangle over their squares to cover no more than they do but a sliver.
+bool MarkStaysStraight(const DibPmaRenderer& r, float sx, float sy, int32_t perMark)
+{
+    const float across = std::min(std::fabs(sx), std::fabs(sy)) * std::max(std::fabs(r.ScaleX()), std::fabs(r.ScaleY()));
+    return across * float(perMark - 1) <= kMaxMarkSlantPixels;
+}
+bool MarkStaysStraight(const IDD3DRenderer&, float, float, int32_t) { return false; }
 
 } // namespace
 
@@ -333,6 +365,27 @@ void CDrawEmbDesign3D::DrawShadedSections(PointI p1, PointI p2, int32_t n, Colou
     const CMaterialPreset& preset = m_params.m_preset;
     const float size = m_params.m_renderSize, offset = m_params.m_renderOffset;
     const float L0 = m_lightVector[0], L1 = m_lightVector[1], L2 = m_lightVector[2];
+    // Inlined at every use: a call a section would cost the section loop a tenth.
+    const auto shade = [&](float dh, unsigned& red, unsigned& green, unsigned& blue) __attribute__((always_inline)) {
+        const float A = u * dh, B = v * dh;
+        const float k = 1.0f / (std::sqrt(A * A + B * B + c * c) + 1e-10f);
+        const float d = (-L0 * A + L1 * B + L2 * c) * k;
+        float s = std::max(0.0f, m_ambient + d - d * m_ambient);
+        s = s + preset.m_specularStrength * SpecularPow(s, preset.m_specularPower);
+        float cr, cg, cb;
+        colours.Get(cr, cg, cb);
+        red = toDisplay[int(std::min(cr * s, 4095.0f))];
+        green = toDisplay[int(std::min(cg * s, 4095.0f))];
+        blue = toDisplay[int(std::min(cb * s, 4095.0f))];
+    };
+    // Level of detail: perMark consecutive sections along a row or a column make one
+    // rectangle over their squares, in their mean colour; on a slant a rectangle would
+    // cover more than the squares, so they are drawn as they are.
+    const int32_t perMark = m_wingNeedle ? 1 : SectionsPerMark(paint, m_levelOfDetailPixels, walk.sx, walk.sy);
+    if (perMark > 1 && MarkStaysStraight(paint, walk.sx, walk.sy, perMark)) {
+        DrawMarks(walk, n, perMark, colours, paint, shade);
+        return;
+    }
     // The shading of a run of sections is worked out before its squares are drawn, so
     // the arithmetic of one section overlaps the next; squares keep their order.
     struct Square {
@@ -349,37 +402,92 @@ void CDrawEmbDesign3D::DrawShadedSections(PointI p1, PointI p2, int32_t n, Colou
             if (q.hole)
                 DrawHole(q.x, q.y);
             else
-                Fill(paint, q.x - offset, q.y - offset, size, q.r, q.g, q.b);
+                Fill(paint, q.x - offset, q.y - offset, size, size, q.r, q.g, q.b);
         }
         queued = 0;
     };
+    WalkSections(walk, n, colours, [&](int32_t i, float dh) __attribute__((always_inline)) {
+        if (m_wingNeedle && (i == 1 || i == n)) {
+            batch[queued++] = {walk.x, walk.y, 0, 0, 0, true};
+        } else if (!m_skipUnreached || Reaches(paint, walk.y - offset, size)) {
+            unsigned red, green, blue;
+            shade(dh, red, green, blue);
+            batch[queued++] = {walk.x, walk.y, red, green, blue, false};
+        }
+        if (queued == kBatch)
+            drawQueued();
+    });
+    drawQueued();
+}
+
+template <class Walk, class Colours, class Section>
+void CDrawEmbDesign3D::WalkSections(Walk& walk, int32_t n, Colours& colours, const Section& section)
+{
+    const CMaterialPreset& preset = m_params.m_preset;
     float hPrev = 0;
     for (int32_t i = 0; i <= n; ++i) {
         const float r = float(m_rand());
         const float h = CurveHeight(walk.t) + r * preset.m_noise * 0.015625f;
         if (i >= 1) {
-            if (m_wingNeedle && (i == 1 || i == n)) {
-                batch[queued++] = {walk.x, walk.y, 0, 0, 0, true};
-            } else if (!m_skipUnreached || Reaches(paint, walk.y - offset, size)) {
-                const float dh = h - hPrev;
-                const float A = u * dh, B = v * dh;
-                const float k = 1.0f / (std::sqrt(A * A + B * B + c * c) + 1e-10f);
-                const float d = (-L0 * A + L1 * B + L2 * c) * k;
-                float s = std::max(0.0f, m_ambient + d - d * m_ambient);
-                s = s + preset.m_specularStrength * SpecularPow(s, preset.m_specularPower);
-                float cr, cg, cb;
-                colours.Get(cr, cg, cb);
-                batch[queued++] = {walk.x, walk.y, toDisplay[int(std::min(cr * s, 4095.0f))],
-                                   toDisplay[int(std::min(cg * s, 4095.0f))],
-                                   toDisplay[int(std::min(cb * s, 4095.0f))], false};
-            }
-            if (queued == kBatch)
-                drawQueued();
+            section(i, h - hPrev);
             colours.Move(3);
         }
         walk.Step();
         hPrev = h;
     }
+}
+
+template <class Walk, class Colours, class Paint, class Shade>
+void CDrawEmbDesign3D::DrawMarks(Walk& walk, int32_t n, int32_t perMark, Colours& colours, Paint& paint,
+                                 const Shade& shade)
+{
+    const float size = m_params.m_renderSize, offset = m_params.m_renderOffset;
+    struct Mark {
+        float x, y, spanX, spanY;
+        unsigned r, g, b;
+    };
+    constexpr int32_t kBatch = 64;
+    Mark batch[kBatch];
+    int32_t queued = 0;
+    const auto drawQueued = [&] {
+        for (int32_t k = 0; k < queued; ++k) {
+            const Mark& q = batch[k];
+            Fill(paint, q.x - offset, q.y - offset, size + q.spanX, size + q.spanY, q.r, q.g, q.b);
+        }
+        queued = 0;
+    };
+    int32_t inMark = 0;
+    bool markReached = true;
+    float markX = 0, markY = 0;
+    unsigned sumR = 0, sumG = 0, sumB = 0;
+    WalkSections(walk, n, colours, [&](int32_t i, float dh) __attribute__((always_inline)) {
+        // A mark is shaded whole or not at all, so bands draw the same marks; one whose
+        // rows (widened by a margin over the walk's rounding) are not the renderer's is
+        // not shaded.
+        if (inMark == 0) {
+            markX = walk.x, markY = walk.y, sumR = sumG = sumB = 0;
+            const float yEnd = walk.y + float(std::min(perMark, n - i + 1) - 1) * walk.sy;
+            const float margin = kMarkMargin + std::fabs(walk.y) * kMarkMarginPerUnit;
+            const float top = std::min(walk.y, yEnd) - offset - margin;
+            markReached = !m_skipUnreached || Reaches(paint, top, std::fabs(yEnd - walk.y) + size + 2 * margin);
+        }
+        if (markReached) {
+            unsigned red, green, blue;
+            shade(dh, red, green, blue);
+            sumR += red, sumG += green, sumB += blue;
+        }
+        if (++inMark == perMark || i == n) {
+            const float x0 = std::min(markX, walk.x), y0 = std::min(markY, walk.y);
+            const float spanX = std::fabs(walk.x - markX), spanY = std::fabs(walk.y - markY);
+            const unsigned count = unsigned(inMark), half = count / 2;
+            if (markReached && (!m_skipUnreached || Reaches(paint, y0 - offset, size + spanY)))
+                batch[queued++] = {x0, y0, spanX, spanY, (sumR + half) / count, (sumG + half) / count,
+                                   (sumB + half) / count};
+            inMark = 0;
+        }
+        if (queued == kBatch)
+            drawQueued();
+    });
     drawQueued();
 }
 

@@ -110,6 +110,12 @@ public:
     bool m_skipUnreached = false;
     // With a sink nothing is drawn: the stitches are noted (the renderer still sizes them).
     IStitchSink* m_sink = nullptr;
+    // Level of detail of the shaded picture on the bitmap renderer, for pictures shown
+    // reduced by this many pixels a side: consecutive sections of a stitch whose centres
+    // lie within it and keep to a row or a column are drawn as one rectangle over their
+    // squares, in their mean colour. That happens only below the scale where a section
+    // step (3 units at most) is that many pixels. 0 draws every section.
+    float m_levelOfDetailPixels = 0;
     float m_ambient = 0.5f;
     IDD3DRenderer* m_renderer = nullptr;
     std::vector<SpecialDrawData> m_specialDrawData;
@@ -130,6 +136,13 @@ private:
     template <class Colours, class Paint>
     void DrawShadedSections(CommonTypes::PointI p1, CommonTypes::PointI p2, int32_t n, Colours& colours,
                             Paint& paint);
+    // The same at the level of detail: perMark sections a mark along a row or a column.
+    template <class Walk, class Colours, class Paint, class Shade>
+    void DrawMarks(Walk& walk, int32_t n, int32_t perMark, Colours& colours, Paint& paint, const Shade& shade);
+    // Steps along the n sections, drawing each one's noise and moving the colours on;
+    // section(k, height step) for k = 1 .. n, the walk at point k.
+    template <class Walk, class Colours, class Section>
+    void WalkSections(Walk& walk, int32_t n, Colours& colours, const Section& section);
     void DrawAlbedo(CommonTypes::PointI p1, CommonTypes::PointI p2, int kind);
     void DrawNormalMap(CommonTypes::PointI p1, CommonTypes::PointI p2, float heightParameter);
     void DrawHeightMap(CommonTypes::PointI p1, CommonTypes::PointI p2, float heightParameter);

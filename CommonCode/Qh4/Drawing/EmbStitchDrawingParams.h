@@ -107,6 +107,10 @@ struct EmbStitchDrawingParams {
     // Threads a 3D picture may be drawn on: 0 as many as the machine has, 1 only the
     // calling one. The picture is the same either way.
     int32_t maxThreads = 0;
+    // For a shaded picture shown reduced by this many pixels a side (a thumbnail drawn
+    // larger): the level of detail of CDrawEmbDesign3D::m_levelOfDetailPixels, which
+    // differs from the full drawing within a bound the tests state. 0 draws every section.
+    float levelOfDetailPixels = 0;
 };
 
 } // namespace QorSoftware::Qh4::Drawing

@@ -19,7 +19,7 @@ void RegisterExtraChunks()
     RecreationParams::RegisterRecreationRecordChunks();
 }
 
-LoadSaveStatus Load(libQh4::IStream& stream, Qh4DesignData& design)
+LoadSaveStatus Load(libQh4::IStream& stream, Qh4DesignData& design, Qh4::LongStitchPass pass)
 {
     RegisterExtraChunks();
     libQh4::Qh4ReadWrite reader;
@@ -39,7 +39,8 @@ LoadSaveStatus Load(libQh4::IStream& stream, Qh4DesignData& design)
     try {
         for (const auto& record : records.designs) {
             auto sub = IOConversion::ConvertSubDesign(record);
-            StitchAlgorithms::HideIrrelevantLongStitches(*sub);
+            if (pass == Qh4::LongStitchPass::Run)
+                StitchAlgorithms::HideIrrelevantLongStitches(*sub);
             loaded.push_back(std::move(sub));
         }
     } catch (const Qh4Exception& e) {
@@ -49,23 +50,23 @@ LoadSaveStatus Load(libQh4::IStream& stream, Qh4DesignData& design)
     return LoadSaveStatus(code);
 }
 
-LoadSaveStatus Load(const std::vector<uint8_t>& bytes, Qh4DesignData& design)
+LoadSaveStatus Load(const std::vector<uint8_t>& bytes, Qh4DesignData& design, Qh4::LongStitchPass pass)
 {
     libQh4::BufferStreamRO stream(bytes.data(), bytes.size());
-    return Load(stream, design);
+    return Load(stream, design, pass);
 }
 
 namespace {
 std::FILE* OpenFile(const std::wstring& path, const wchar_t* mode) { return wfopen(path.c_str(), mode); }
 } // namespace
 
-LoadSaveStatus Load(const std::wstring& path, Qh4DesignData& design)
+LoadSaveStatus Load(const std::wstring& path, Qh4DesignData& design, Qh4::LongStitchPass pass)
 {
     std::FILE* file = OpenFile(path, L"rb");
     if (!file)
         return LoadSaveStatus(-6);
     libQh4::FileStreamRW stream(file, true);
-    return Load(stream, design);
+    return Load(stream, design, pass);
 }
 
 namespace {

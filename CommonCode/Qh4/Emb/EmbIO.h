@@ -2,6 +2,7 @@
 // Loading and saving designs in the container: streams, byte vectors, file paths and
 // Base64 text. Every result is a LoadSaveStatus (1 and 2 are success).
 #include "Fundamentals/Optional.h"
+#include "Qh4/Emb/LongStitchPass.h"
 #include "Qh4/Emb/Qh4DesignData.h"
 #include "Qh4/IO/Qh4Stream.h"
 
@@ -43,10 +44,14 @@ void RegisterExtraChunks();
 
 // A load adds the file's sub-designs behind those the design holds; hoop, background
 // and splitting are replaced by what the file held even when the load fails, and a
-// failed load adds no sub-design.
-LoadSaveStatus Load(libQh4::IStream& stream, Qh4DesignData& design);
-LoadSaveStatus Load(const std::vector<uint8_t>& bytes, Qh4DesignData& design);
-LoadSaveStatus Load(const std::wstring& path, Qh4DesignData& design);
+// failed load adds no sub-design. Each sub-design read gets its long stitches hidden
+// unless the caller skips that pass.
+LoadSaveStatus Load(libQh4::IStream& stream, Qh4DesignData& design,
+                    Qh4::LongStitchPass pass = Qh4::LongStitchPass::Run);
+LoadSaveStatus Load(const std::vector<uint8_t>& bytes, Qh4DesignData& design,
+                    Qh4::LongStitchPass pass = Qh4::LongStitchPass::Run);
+LoadSaveStatus Load(const std::wstring& path, Qh4DesignData& design,
+                    Qh4::LongStitchPass pass = Qh4::LongStitchPass::Run);
 LoadSaveStatus Load(libQh4::IStream& stream, std::vector<std::shared_ptr<IEmbSubDesign>>& subDesigns);
 LoadSaveStatus Load(const std::vector<uint8_t>& bytes, std::vector<std::shared_ptr<IEmbSubDesign>>& subDesigns);
 LoadSaveStatus Load(const std::wstring& path, std::vector<std::shared_ptr<IEmbSubDesign>>& subDesigns);

@@ -21,16 +21,16 @@ bool HasIrrelevantLongStitchFinder()
     return bool(g_finder);
 }
 
-void HideIrrelevantLongStitches(Qh4::IEmbSubDesign& design)
+void HideIrrelevantLongStitches(Qh4::IEmbSubDesign& design, int passes)
 {
     LongStitchFinder finder;
     {
         std::lock_guard lock(g_mutex);
         finder = g_finder;
     }
-    if (!finder)
+    if (!finder || passes <= 0)
         return;
-    const std::vector<uint8_t> flags = finder(design);
+    const std::vector<uint8_t> flags = finder(design, passes);
     if (flags.size() != design.GetStitchCount())
         return;
     design.MutateStitches([&](Qh4::CEmbStitch& s, unsigned index, unsigned) {

@@ -142,7 +142,7 @@ TEST(Endless, NothingToRepeat)
 TEST(Endless, MarkDesignsHideTheirLongStitchesThroughTheInstalledFinder)
 {
     // A small finder: hides every stitch more than 100 units from the one before.
-    QorSoftware::StitchAlgorithms::SetIrrelevantLongStitchFinder([](const IEmbSubDesign& d) {
+    QorSoftware::StitchAlgorithms::SetIrrelevantLongStitchFinder([](const IEmbSubDesign& d, int) {
         std::vector<uint8_t> flags;
         PointI prev{};
         for (const PointI& p : Positions(d)) {

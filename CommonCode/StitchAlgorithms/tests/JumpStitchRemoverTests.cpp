@@ -224,6 +224,33 @@ TEST(LongStitchHiding, InPlaceFormsWriteTheFlagsAndASecondRunKeepsThem)
     EXPECT_EQ(VisibleFlags(legacy), (std::vector<uint8_t>{1, 1, 1, 0, 0}));
 }
 
+TEST(LongStitchHiding, SeveralPassesAtOnceGiveWhatRunsInARowGive)
+{
+    StitchAlgorithms::InstallIrrelevantLongStitchFinder();
+    // After a trim two travels and the stitch that ends them are hidden, three in a row,
+    // so a second run draws the last two again; the other designs keep their flags.
+    const std::vector<std::vector<S>> designs = {
+        {{'c', 0, 0}, {'s', 20, 0}, {'t', 20, 0}, {'s', 300, 0}, {'s', 600, 0}, {'s', 620, 0}, {'s', 640, 0}},
+        {{'c', 0, 0}, {'s', 20, 0}, {'s', 40, 0}, {'s', 500, 0}, {'s', 520, 0}, {'s', 540, 0}},
+        StraightRun(6, 20),
+        {{'c', 0, 0}, {'s', 460, 0}, {'s', 480, 0}, {'t', 480, 0}, {'s', 900, 0}, {'s', 1400, 0}, {'c', 1400, 0},
+         {'s', 1900, 0}, {'s', 1920, 0}},
+    };
+    for (const auto& v : designs)
+        for (int passes = 1; passes <= 3; ++passes) {
+            CEmbSubDesign stepwise = SubDesignOf(v), atOnce = SubDesignOf(v);
+            for (int k = 0; k < passes; ++k)
+                HideIrrelevantLongStitches(static_cast<Qh4::IEmbSubDesign&>(stepwise));
+            HideIrrelevantLongStitches(static_cast<Qh4::IEmbSubDesign&>(atOnce), passes);
+            EXPECT_EQ(VisibleFlags(atOnce), VisibleFlags(stepwise)) << passes << " passes, " << v.size();
+        }
+    CEmbSubDesign once = SubDesignOf(designs[0]), twice = SubDesignOf(designs[0]);
+    HideIrrelevantLongStitches(static_cast<Qh4::IEmbSubDesign&>(once));
+    HideIrrelevantLongStitches(static_cast<Qh4::IEmbSubDesign&>(twice), 2);
+    EXPECT_EQ(VisibleFlags(once), (std::vector<uint8_t>{1, 1, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(VisibleFlags(twice), (std::vector<uint8_t>{1, 1, 1, 0, 1, 1, 1}));
+}
+
 namespace {
 
 // A machine file: a small block at the left, a jump of 24 mm, a small block at the right.
@@ -291,4 +318,12 @@ TEST(LongStitchHiding, LoadedMachineFileIsDrawnWithoutItsTravel)
     // The two blocks are still drawn.
     EXPECT_TRUE(ColumnDrawn(*after.subDesigns[0], 20));
     EXPECT_TRUE(ColumnDrawn(*after.subDesigns[0], 260));
+
+    // A caller that runs its own pass has the loader skip its one.
+    Qh4::Qh4DesignData skipped;
+    ASSERT_TRUE(StitchFormats::Load(bytes, L"travel.jef", skipped, 0, false, nullptr,
+                                    Qh4::LongStitchPass::Skip)
+                    .Succeeded());
+    ASSERT_EQ(skipped.subDesigns.size(), 1u);
+    EXPECT_TRUE(ColumnDrawn(*skipped.subDesigns[0], 140));
 }

@@ -13,6 +13,7 @@
 #include "Qh4Values/ColourEffect.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
+#include "PinnedDesigns.h"
 #include "RecordingRenderer.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <tuple>
 
 using namespace QorSoftware;
 using namespace QorSoftware::Qh4;
@@ -620,31 +622,7 @@ TEST(ThreadEffectInfo, GlowAndSunlightThreadsIncludingSecondThreads)
 
 namespace {
 
-// A seeded design of mixed stitch lengths, directions, weights and materials, with a
-// two-colour variegated thread, so that checksums pin every pixel path of the renderers.
-std::shared_ptr<CEmbSubDesign> SeededDesign()
-{
-    auto d = std::make_shared<CEmbSubDesign>();
-    uint32_t seed = 12345;
-    const auto next = [&seed](int range) {
-        seed = seed * 1103515245u + 12345u;
-        return int((seed >> 8) % uint32_t(range));
-    };
-    const uint8_t weights[4] = {20, 30, 40, 60};
-    PointI p{0, 0};
-    for (int block = 0; block < 8; ++block) {
-        CEmbThread t = Plain(0x102030u * uint32_t(block + 1) ^ 0x00C0A0u, weights[block % 4]);
-        t.materialType = Qh4::MaterialType(block % 6);
-        if (block == 3)
-            t.colours = {{0x2040C0, 40}, {0xE0E020, 60}};
-        d->AddColourStitch(t, p, true, true);
-        for (int i = 0; i < 60; ++i) {
-            p = {std::clamp(p.x + next(121) - 60, -400, 400), std::clamp(p.y + next(121) - 60, -300, 300)};
-            d->AddStitch(CEmbStitch(p, EmbStitchType::Stitch, true, true));
-        }
-    }
-    return d;
-}
+using QorTest::SeededDesign;
 
 uint64_t Checksum(const std::vector<uint32_t>& px)
 {
@@ -680,9 +658,11 @@ TEST(DesignBitmap, PicturesDrawnInBandsEqualTheOneThreadPicture)
     // carried over shows here.
     const auto d = SeededDesign();
     for (int mode = 0; mode <= 6; ++mode) {
-        for (const auto& [w, h] : {std::pair{203, 157}, std::pair{96, 700}}) {
+        for (const auto& [w, h, detail] : {std::tuple{203, 157, 0.0f}, std::tuple{96, 700, 0.0f},
+                                           std::tuple{203, 157, 2.0f}, std::tuple{96, 700, 3.0f}}) {
             auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
             params.renderMode = mode;
+            params.levelOfDetailPixels = detail;
             params.maxThreads = 1;
             std::vector<uint32_t> single;
             Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, w, h, single, 0x40302010u, nullptr);
@@ -691,10 +671,30 @@ TEST(DesignBitmap, PicturesDrawnInBandsEqualTheOneThreadPicture)
                 std::vector<uint32_t> banded;
                 Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, w, h, banded, 0x40302010u, nullptr);
                 ASSERT_EQ(banded.size(), single.size());
-                EXPECT_TRUE(banded == single) << "mode " << mode << " threads " << threads << " size " << w << 'x' << h;
+                EXPECT_TRUE(banded == single) << "mode " << mode << " threads " << threads << " size " << w << 'x' << h
+                                              << " detail " << detail;
             }
         }
     }
+}
+
+TEST(DesignBitmap, LevelOfDetailChangesOnlyShadedPicturesBelowItsScale)
+{
+    const auto d = SeededDesign();
+    const auto draw = [&](int mode, int w, int h, float detail) {
+        auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
+        params.renderMode = mode;
+        params.levelOfDetailPixels = detail;
+        std::vector<uint32_t> px;
+        Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, w, h, px, 0x40302010u, nullptr);
+        return px;
+    };
+    // At 203 x 157 a section step is 0.75 pixels: shaded marks of up to three sections.
+    EXPECT_NE(Checksum(draw(Shaded, 203, 157, 2.0f)), Checksum(draw(Shaded, 203, 157, 0.0f)));
+    for (int mode = Albedo; mode <= GlowColour; ++mode)
+        EXPECT_TRUE(draw(mode, 203, 157, 2.0f) == draw(mode, 203, 157, 0.0f)) << "mode " << mode;
+    // Ten times larger a step is 7.5 pixels: every section is drawn as it is.
+    EXPECT_TRUE(draw(Shaded, 2030, 1570, 2.0f) == draw(Shaded, 2030, 1570, 0.0f));
 }
 
 TEST(DesignBitmap, BandsOfADesignLongerThanOneChunkOfNotedStitchesEqualTheOneThreadPicture)
