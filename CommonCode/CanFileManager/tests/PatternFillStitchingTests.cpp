@@ -429,11 +429,13 @@ TEST(PatternFillStitching, ShapesAreFilledWithinTheirLimits)
             for (const auto& hole : c.holes)
                 ASSERT_FALSE(StrictlyInsideRect(p, hole, 5)) << c.name << " " << p.x << "," << p.y;
             for (const auto& notch : notches)
-                if (c.name == "comb")
+                if (c.name == "comb") {
                     ASSERT_FALSE(StrictlyInsideRect(p, notch, 5)) << c.name << " " << p.x << "," << p.y;
-            if (i > 0)
+                }
+            if (i > 0) {
                 ASSERT_LE(QorSoftware::Maths::DistanceBetween2Points(stitches[i - 1].pt, p), kLongestRowStitch)
                     << c.name;
+            }
         }
         geometry << "case " << c.name << ' ' << kCoverRadius << "\noutline";
         for (const PointI& p : c.outline)
