@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Foundation/tests/PythonCheck.h"
 #include "Seamio/PatternModel/SDC_DesignChunkWriter.h"
 #include "StitchDataTestSupport.h"
 #include <unistd.h>
@@ -195,13 +196,9 @@ TEST(ChunkWriter, AgreesWithTheReferenceEncoder)
             file << s.x.raw() << ' ' << s.y.raw() << ' ' << s.z.raw() << ' ' << s.command << '\n';
         }
         file.close();
-        std::string command = std::string("python3 '") + SEAMIO_SDC001_REFERENCE + "' '" + input + "'";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string reference;
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, pipe)) reference += buf;
-        ASSERT_EQ(pclose(pipe), 0);
+        auto [status, reference] =
+            QorTest::Python::RunFile(SEAMIO_SDC001_REFERENCE, "'" + input + "'", QorTest::Python::Errors::Shown);
+        ASSERT_EQ(status, 0);
         while (!reference.empty() && reference.back() == '\n') reference.pop_back();
         EXPECT_EQ(Hex(Encode(stitches, SD_DATA_FORMAT_SDC001)), reference) << "round " << round;
     }

@@ -1,6 +1,6 @@
 #include "CanFileManager/ContourSpiralFill.h"
 #include "CanFileManager/SpecialityFills.h"
-#include "CanFileManager/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
 #include "FillGeometry.h"
 
 #include <gtest/gtest.h>
@@ -215,7 +215,7 @@ TEST(ContourFill, DegenerateShapesAndSettingsMakeNoHugeRasterAndNoLoop)
 // The needle lines of both fills against an independent geometry library.
 TEST(ContourFill, LinesCoverTheShapeByAnIndependentGeometry)
 {
-    if (!PythonCheck::HaveShapely())
+    if (!QorTest::Python::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
     const std::string path = ::testing::TempDir() + "fill_cover-" + std::to_string(getpid()) + ".txt";
     {
@@ -257,6 +257,6 @@ TEST(ContourFill, LinesCoverTheShapeByAnIndependentGeometry)
             write("stipple", 50, *s, needles);
         }
     }
-    EXPECT_EQ(PythonCheck::Run(QOR_TEST_DATA_DIR, "fill_cover.py", "'" + path + "' 0.95"), "");
+    EXPECT_EQ(QorTest::Python::Check(QOR_TEST_DATA_DIR, "fill_cover.py", "'" + path + "' 0.95"), "");
     std::remove(path.c_str());
 }

@@ -2,7 +2,7 @@
 
 #include "CanFileManager/SpecialityFills.h"
 #include "Maths/PolygonMeasures.h"
-#include "CanFileManager/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +153,7 @@ TEST(EchoFillRings, TheSlotAnswersTheRealRingsUnlessAStandInIsInstalled)
 // The rings against an independent geometry library's buffer of the same shape.
 TEST(EchoFillRings, RingsMatchAnIndependentBuffer)
 {
-    if (!PythonCheck::HaveShapely())
+    if (!QorTest::Python::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
     std::vector<PointI> octagon;
     for (int k = 0; k < 8; ++k)
@@ -192,6 +192,6 @@ TEST(EchoFillRings, RingsMatchAnIndependentBuffer)
             f << '\n';
         }
     }
-    EXPECT_EQ(PythonCheck::Run(QOR_TEST_DATA_DIR, "echo_rings.py", "'" + path + "' 1.5"), "");
+    EXPECT_EQ(QorTest::Python::Check(QOR_TEST_DATA_DIR, "echo_rings.py", "'" + path + "' 1.5"), "");
     std::remove(path.c_str());
 }

@@ -5,7 +5,7 @@
 #include "CanFileManager/ShapeListCreateStitches.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
-#include "CanFileManager/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
 #include "CanFileManager/tests/RecordHelpers.h"
 #include "Maths/LinePrimitives.h"
 
@@ -452,9 +452,9 @@ TEST(PatternFillStitching, ShapesAreFilledWithinTheirLimits)
         geometry << '\n';
     }
     geometry.close();
-    if (PythonCheck::HaveShapely()) {
+    if (QorTest::Python::HaveShapely()) {
         // Compensation 2 widens each row by 3 pixels a side; the turn adds a pixel of rounding.
-        EXPECT_EQ(PythonCheck::Run(QOR_TEST_DATA_DIR, "fill_cover.py",
+        EXPECT_EQ(QorTest::Python::Check(QOR_TEST_DATA_DIR, "fill_cover.py",
                                    "'" + path + "' 0.97 " + std::to_string(kLongestRowStitch) + " 4"),
                   "");
     }

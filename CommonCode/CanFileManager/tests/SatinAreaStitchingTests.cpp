@@ -2,7 +2,7 @@
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "Maths/CurveToPixels.h"
 #include "PointTypeNames.h"
-#include "PythonCheck.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
 #include "SatinAreaShapes.h"
 #include "StitchList/SimpleDesign.h"
 
@@ -71,7 +71,7 @@ double Length(PointI a, PointI b) { return std::hypot(double(a.x) - b.x, double(
 
 std::string RunPython(const std::string& script, const std::string& args)
 {
-    return PythonCheck::Run(QOR_TEST_DATA_DIR, script, args);
+    return QorTest::Python::Check(QOR_TEST_DATA_DIR, script, args);
 }
 
 } // namespace
@@ -311,7 +311,7 @@ TEST(SatinAreaTravel, ChosenTypes)
 // outline, no stitch longer than 8 mm, the satin covering the area.
 TEST(SatinAreaStitching, NeedlePointsStayInsideByAnIndependentGeometry)
 {
-    if (!PythonCheck::HaveShapely())
+    if (!QorTest::Python::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
     const std::string path = ::testing::TempDir() + "satin_area-" + std::to_string(getpid()) + ".txt";
     struct Case {

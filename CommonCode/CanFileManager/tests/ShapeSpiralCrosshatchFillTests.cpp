@@ -9,7 +9,7 @@
 #include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
 #include "CanFileManager/tests/RecordHelpers.h"
 #include "TrimmedFillHelpers.h"
-#include "CanFileManager/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -379,7 +379,7 @@ TEST(SpecialityFillStitching, CurvedCrosshatchEndToEnd)
 // buffer(1) of the shape and covering it at the fill's own spacing.
 TEST(SpecialityFillStitching, EverySubTypeCoversItsShapeByAnIndependentGeometry)
 {
-    if (!PythonCheck::HaveShapely())
+    if (!QorTest::Python::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
     Shape s = Square(0, 0, 600);
     AddContour(s, {{200, 200}, {400, 200}, {400, 400}, {200, 400}});
@@ -428,7 +428,7 @@ TEST(SpecialityFillStitching, EverySubTypeCoversItsShapeByAnIndependentGeometry)
         wave.density = 30;
         write("multi-wave", 30, wave);
     }
-    EXPECT_EQ(PythonCheck::Run(QOR_TEST_DATA_DIR, "fill_cover.py",
+    EXPECT_EQ(QorTest::Python::Check(QOR_TEST_DATA_DIR, "fill_cover.py",
                                "'" + path + "' 0.9 " + std::to_string(kLongestTrimmedStitch)),
               "");
     std::remove(path.c_str());

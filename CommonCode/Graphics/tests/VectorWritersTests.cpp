@@ -2,6 +2,7 @@
 #include "Graphics/Vectors/SvgCurveWriter.h"
 #include "Graphics/Vectors/SvgWriter.h"
 #include "Graphics/Vectors/VectorShape.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -323,7 +324,7 @@ TEST(DxfWriter, HeaderTablesAndPolylines)
 
 TEST(DxfWriter, AnIndependentReaderAcceptsTheDrawing)
 {
-    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    if (!QorTest::Python::HaveModules({"ezdxf"}))
         GTEST_SKIP() << "python3-ezdxf is not installed";
     MemoryStreamRW stream;
     ASSERT_TRUE(WriteDXF({Shape({{{0, 0}, {100, 0}, {100, 50}, {0, 0}}, {{10, 10}, {20, 20}}})}, stream, Units(1)));
@@ -337,11 +338,9 @@ TEST(DxfWriter, AnIndependentReaderAcceptsTheDrawing)
         "v=[x.dxf.location for x in p[0].vertices]\n"
         "ok=len(p)==2 and len(v)==4 and abs(v[2][0]-10)<1e-6 and abs(v[2][1]+5)<1e-6\n"
         "sys.exit(0 if ok else 1)\n";
-    const auto scriptPath = path.string() + ".py";
-    std::ofstream(scriptPath) << script;
-    EXPECT_EQ(std::system(("/usr/bin/python3 '" + scriptPath + "' '" + path.string() + "'").c_str()), 0);
+    const auto run = QorTest::Python::RunText(script, "'" + path.string() + "'");
+    EXPECT_TRUE(run.ok()) << run.output;
     std::filesystem::remove(path);
-    std::filesystem::remove(scriptPath);
 }
 
 TEST(DxfWriter, UnitsAndEmptyDrawings)

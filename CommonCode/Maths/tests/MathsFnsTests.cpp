@@ -1,5 +1,6 @@
 // Point functions and self-crossing polygons.
 #include "Maths/MathsFns.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ TEST(MathsFns, CosineAtVertexAndSquaredDistance)
 // rings that do not touch themselves at a vertex (where the two definitions agree).
 TEST(MathsFns, SelfCrossingAgreesWithIndependentSimplicityTest)
 {
-    if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0)
+    if (!QorTest::Python::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
     std::vector<std::vector<PointI>> rings = {
         {{0, 0}, {10, 0}, {10, 10}, {0, 10}},
@@ -127,14 +128,10 @@ TEST(MathsFns, SelfCrossingAgreesWithIndependentSimplicityTest)
         "    # repeated vertices are touches that shapely counts as simple\n"
         "    dup = len(set(pts)) != len(pts)\n"
         "    print('x' if dup else ('1' if r.is_simple else '0'))\n";
-    const std::string command = "/usr/bin/python3 -c \"" + script + "\" '" + path + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
     std::string answers;
-    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
+    for (char c : QorTest::Python::RunText(script, "'" + path + "'", QorTest::Python::Errors::Shown).output)
         if (c != '\n')
-            answers.push_back(char(c));
-    pclose(pipe);
+            answers.push_back(c);
     std::remove(path.c_str());
     ASSERT_EQ(answers.size(), rings.size());
     int compared = 0;

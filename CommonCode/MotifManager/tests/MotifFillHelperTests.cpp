@@ -1,6 +1,6 @@
 #include "CanFileManager/DesignObjectsEchoMotif.h"
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
-#include "CanFileManager/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
 #include "CanFileManager/tests/RecordHelpers.h"
 #include "MotifManager/MotifInterfaceFill.h"
 #include "MotifManager/MotifManager.h"
@@ -268,7 +268,7 @@ std::vector<PointI> Octagon(int cx, int cy, int r)
 // needle point and stitch inside the area by an independent geometry library.
 TEST_F(MotifFillGeneration, FillsStayInsideTheAreaByAnIndependentGeometry)
 {
-    if (!PythonCheck::HaveShapely())
+    if (!QorTest::Python::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
     struct Area {
         const char* name;
@@ -318,7 +318,7 @@ TEST_F(MotifFillGeneration, FillsStayInsideTheAreaByAnIndependentGeometry)
                 }
     }
     // Turning back rounds each point once more: a unit and a half of slack.
-    EXPECT_EQ(PythonCheck::Run(QOR_TEST_DATA_DIR, "fill_inside.py", "'" + path + "' 1.5"), "");
+    EXPECT_EQ(QorTest::Python::Check(QOR_TEST_DATA_DIR, "fill_inside.py", "'" + path + "' 1.5"), "");
     std::remove(path.c_str());
 }
 
