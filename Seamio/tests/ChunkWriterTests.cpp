@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 #include "Seamio/PatternModel/SDC_DesignChunkWriter.h"
 #include "StitchDataTestSupport.h"
-#include <unistd.h>
 
 namespace {
 using Bytes = std::vector<unsigned char>;
@@ -173,11 +173,8 @@ TEST(ChunkWriter, ConcurrentCallsEachGetTheirOwnChunk)
 
 TEST(ChunkWriter, AgreesWithTheReferenceEncoder)
 {
-    char pattern[] = "/tmp/seamio_sdc001_XXXXXX";
-    int fd = mkstemp(pattern);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    std::string input = pattern;
+    const QorTest::TempFolder folder("seamio_sdc001");
+    const std::string input = folder.file("stitches.txt").string();
     std::mt19937 random(11);
     const SD_COMMAND commands[] = {0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     for (int round = 0; round < 8; ++round) {
@@ -202,5 +199,4 @@ TEST(ChunkWriter, AgreesWithTheReferenceEncoder)
         while (!reference.empty() && reference.back() == '\n') reference.pop_back();
         EXPECT_EQ(Hex(Encode(stitches, SD_DATA_FORMAT_SDC001)), reference) << "round " << round;
     }
-    std::remove(input.c_str());
 }

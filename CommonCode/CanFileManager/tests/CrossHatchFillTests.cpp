@@ -2,6 +2,7 @@
 #include "CanFileManager/DesignObjectsCrosshatch.h"
 #include "CanFileManager/SpecialityFills.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <unistd.h>
 
 using QorSoftware::CCrossHatchFill;
 using QorSoftware::CommonTypes::PointF;
@@ -394,7 +394,8 @@ TEST(CrossHatchFill, SegmentsMatchAnIndependentIntersection)
         {{pentagon, hole}, {90}, 15},
         {{pentagon}, {0}, 25},
     };
-    const std::string path = ::testing::TempDir() + "crosshatch-" + std::to_string(getpid()) + ".txt";
+    const QorTest::TempFolder folder("crosshatch");
+    const std::string path = folder.file("crosshatch.txt").string();
     for (const Case& k : cases) {
         CCrossHatchFill g = Fill(k.shape);
         g.angles = k.angles;
@@ -426,7 +427,6 @@ TEST(CrossHatchFill, SegmentsMatchAnIndependentIntersection)
         }
         EXPECT_EQ(QorTest::Python::Check(QOR_TEST_DATA_DIR, "crosshatch_segments.py", "'" + path + "' 1"), "");
     }
-    std::remove(path.c_str());
 }
 
 TEST(CrossHatchFill, HolePathsAreSplicedIntoTheOutlinePath)

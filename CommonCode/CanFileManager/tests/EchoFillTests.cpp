@@ -3,6 +3,7 @@
 #include "CanFileManager/SpecialityFills.h"
 #include "Maths/PolygonMeasures.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 using QorSoftware::CEchoFill;
 using QorSoftware::CommonTypes::PointI;
@@ -172,7 +172,8 @@ TEST(EchoFillRings, RingsMatchAnIndependentBuffer)
         {&ell, 0, 1, 20}, {&ell, 1, 1, 20}, // the inner corner of an L grows a join inward
     };
     const char* joins[] = {"round", "mitre", "bevel"};
-    const std::string path = ::testing::TempDir() + "echo_rings-" + std::to_string(getpid()) + ".txt";
+    const QorTest::TempFolder folder("echo_rings");
+    const std::string path = folder.file("echo_rings.txt").string();
     {
         std::ofstream f(path);
         for (const auto& c : cases) {
@@ -193,5 +194,4 @@ TEST(EchoFillRings, RingsMatchAnIndependentBuffer)
         }
     }
     EXPECT_EQ(QorTest::Python::Check(QOR_TEST_DATA_DIR, "echo_rings.py", "'" + path + "' 1.5"), "");
-    std::remove(path.c_str());
 }

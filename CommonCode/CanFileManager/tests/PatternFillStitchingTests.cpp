@@ -6,6 +6,7 @@
 #include "Qh4/Emb/EmbSubDesign.h"
 
 #include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 #include "CanFileManager/tests/RecordHelpers.h"
 #include "Maths/LinePrimitives.h"
 
@@ -404,7 +405,8 @@ TEST(PatternFillStitching, ShapesAreFilledWithinTheirLimits)
     comb.push_back({0, 200});
     cases.push_back({"comb", comb, {}, 0});
     cases.push_back({"sliver", Rect(0, 0, 400, 25), {}, 90});
-    const std::string path = ::testing::TempDir() + "pattern_fill-" + std::to_string(getpid()) + ".txt";
+    const QorTest::TempFolder folder("pattern_fill");
+    const std::string path = folder.file("pattern_fill.txt").string();
     std::ofstream geometry(path);
     for (const auto& c : cases) {
         auto fill = Fill(c.outline, c.holes);
@@ -458,5 +460,4 @@ TEST(PatternFillStitching, ShapesAreFilledWithinTheirLimits)
                                    "'" + path + "' 0.97 " + std::to_string(kLongestRowStitch) + " 4"),
                   "");
     }
-    std::remove(path.c_str());
 }

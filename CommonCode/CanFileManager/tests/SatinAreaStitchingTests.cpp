@@ -3,6 +3,7 @@
 #include "Maths/CurveToPixels.h"
 #include "PointTypeNames.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 #include "SatinAreaShapes.h"
 #include "StitchList/SimpleDesign.h"
 
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <limits>
 #include <string>
-#include <unistd.h>
 
 using namespace ShapeListObjects;
 using namespace PointTypeNames;
@@ -313,7 +313,8 @@ TEST(SatinAreaStitching, NeedlePointsStayInsideByAnIndependentGeometry)
 {
     if (!QorTest::Python::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
-    const std::string path = ::testing::TempDir() + "satin_area-" + std::to_string(getpid()) + ".txt";
+    const QorTest::TempFolder folder("satin_area");
+    const std::string path = folder.file("satin_area.txt").string();
     struct Case {
         const char* name;
         std::vector<PointI> outline;
@@ -342,7 +343,6 @@ TEST(SatinAreaStitching, NeedlePointsStayInsideByAnIndependentGeometry)
         }
     }
     EXPECT_EQ(RunPython("fill_cover.py", "'" + path + "' 0.9"), "");
-    std::remove(path.c_str());
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "CanFileManager/ShapeList.h"
 #include "CanFileManager/tests/GlyphBitmap.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -60,8 +60,8 @@ TEST(SatinTraceGlyphs, SkeletonsMatchScikitImage)
 {
     if (!QorTest::Python::HaveModules({"skimage", "scipy"}))
         GTEST_SKIP() << "python3-skimage is not installed";
-    const auto dir = std::filesystem::temp_directory_path() / ("satin-skeleton-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const QorTest::TempFolder folder("satin-skeleton");
+    const auto& dir = folder.path();
     const std::vector<std::string> texts = {"O", "L", "T", "H", "A", "k", "8", "x", "R"};
     std::string arguments;
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -91,7 +91,6 @@ TEST(SatinTraceGlyphs, SkeletonsMatchScikitImage)
     }
     const auto [status, result] = QorTest::Python::RunFile(std::string(QOR_TEST_DATA_DIR) + "/satin_skeleton.py", arguments);
     ASSERT_EQ(status, 0) << result;
-    std::filesystem::remove_all(dir);
 
     std::istringstream in(result);
     for (const std::string& text : texts) {

@@ -10,13 +10,13 @@
 #include "CanFileManager/tests/RecordHelpers.h"
 #include "TrimmedFillHelpers.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -383,7 +383,8 @@ TEST(SpecialityFillStitching, EverySubTypeCoversItsShapeByAnIndependentGeometry)
         GTEST_SKIP() << "python3-shapely is not installed";
     Shape s = Square(0, 0, 600);
     AddContour(s, {{200, 200}, {400, 200}, {400, 400}, {200, 400}});
-    const std::string path = ::testing::TempDir() + "trimmed_cover-" + std::to_string(getpid()) + ".txt";
+    const QorTest::TempFolder folder("trimmed_cover");
+    const std::string path = folder.file("trimmed_cover.txt").string();
     {
         std::ofstream f(path);
         auto write = [&](const char* name, double radius, QorSoftware::CTrimmedShape& g) {
@@ -431,7 +432,6 @@ TEST(SpecialityFillStitching, EverySubTypeCoversItsShapeByAnIndependentGeometry)
     EXPECT_EQ(QorTest::Python::Check(QOR_TEST_DATA_DIR, "fill_cover.py",
                                "'" + path + "' 0.9 " + std::to_string(kLongestTrimmedStitch)),
               "");
-    std::remove(path.c_str());
 }
 
 // QOR_FILL_SEED_DIR=<folder> writes speciality, curved crosshatch and multi-wave fills

@@ -3,6 +3,7 @@
 #include "Graphics/Vectors/SvgWriter.h"
 #include "Graphics/Vectors/VectorShape.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -63,10 +64,10 @@ void ExpectWellFormedXml(const std::string& document)
 {
     if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
         return;
-    const auto path = std::filesystem::temp_directory_path() / ("vector_writer_" + std::to_string(::getpid()) + ".svg");
+    const QorTest::TempFolder folder("vector_writer");
+    const auto path = folder.file("drawing.svg");
     std::ofstream(path, std::ios::binary) << document;
     EXPECT_EQ(std::system(("xmllint --noout '" + path.string() + "'").c_str()), 0) << document;
-    std::filesystem::remove(path);
 }
 
 } // namespace
@@ -328,7 +329,8 @@ TEST(DxfWriter, AnIndependentReaderAcceptsTheDrawing)
         GTEST_SKIP() << "python3-ezdxf is not installed";
     MemoryStreamRW stream;
     ASSERT_TRUE(WriteDXF({Shape({{{0, 0}, {100, 0}, {100, 50}, {0, 0}}, {{10, 10}, {20, 20}}})}, stream, Units(1)));
-    const auto path = std::filesystem::temp_directory_path() / ("dxf_writer_" + std::to_string(::getpid()) + ".dxf");
+    const QorTest::TempFolder folder("dxf_writer");
+    const auto path = folder.file("drawing.dxf");
     std::ofstream(path, std::ios::binary) << Text(stream);
     // Two polylines; the first has 4 vertices, its third at (10, -5) mm.
     const std::string script =
@@ -340,7 +342,6 @@ TEST(DxfWriter, AnIndependentReaderAcceptsTheDrawing)
         "sys.exit(0 if ok else 1)\n";
     const auto run = QorTest::Python::RunText(script, "'" + path.string() + "'");
     EXPECT_TRUE(run.ok()) << run.output;
-    std::filesystem::remove(path);
 }
 
 TEST(DxfWriter, UnitsAndEmptyDrawings)

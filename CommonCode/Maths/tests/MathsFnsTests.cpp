@@ -1,6 +1,7 @@
 // Point functions and self-crossing polygons.
 #include "Maths/MathsFns.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 using QorSoftware::CommonTypes::PointI;
 
@@ -109,7 +109,8 @@ TEST(MathsFns, SelfCrossingAgreesWithIndependentSimplicityTest)
         }
         rings.push_back(ring);
     }
-    const std::string path = ::testing::TempDir() + "rings-" + std::to_string(getpid()) + ".txt";
+    const QorTest::TempFolder folder("rings");
+    const std::string path = folder.file("rings.txt").string();
     {
         std::ofstream f(path);
         for (const auto& ring : rings) {
@@ -132,7 +133,6 @@ TEST(MathsFns, SelfCrossingAgreesWithIndependentSimplicityTest)
     for (char c : QorTest::Python::RunText(script, "'" + path + "'", QorTest::Python::Errors::Shown).output)
         if (c != '\n')
             answers.push_back(c);
-    std::remove(path.c_str());
     ASSERT_EQ(answers.size(), rings.size());
     int compared = 0;
     for (size_t i = 0; i < rings.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "QuickDesign/ImageToStitches/ICRImageToAreas.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +55,8 @@ std::vector<std::pair<uint64_t, uint64_t>> AreasOf(const CICRImageToAreas& s)
 
 std::vector<std::pair<uint64_t, uint64_t>> ReferenceLabelling(const Picture& p, const std::string& name)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("qor-areas-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto in = dir / (name + ".txt");
+    const QorTest::TempFolder folder("qor-areas");
+    const auto in = folder.file(name + ".txt");
     {
         std::ofstream f(in);
         f << p.width << ' ' << p.height << '\n';
@@ -71,7 +71,6 @@ std::vector<std::pair<uint64_t, uint64_t>> ReferenceLabelling(const Picture& p, 
     uint64_t v = 0, n = 0;
     while (f >> v >> n)
         rows.emplace_back(v, n);
-    std::filesystem::remove_all(dir);
     return rows;
 }
 

@@ -4,9 +4,9 @@
 #include "StitchAlgorithms/DesignCutter/SplitDesignIntoTwo.h"
 #include "SplitTestDesigns.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -375,8 +375,8 @@ TEST(SplitProperties, AnIndependentGeometryLibraryAgrees)
 {
     if (!QorTest::Python::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
-    // Runs of other builds share the temporary folder.
-    const std::string path = ::testing::TempDir() + "split_cases-" + std::to_string(getpid()) + ".txt";
+    const QorTest::TempFolder folder("split_cases");
+    const std::string path = folder.file("split_cases.txt").string();
     {
         std::ofstream f(path);
         auto write = [&](const char* key, const std::vector<Segment>& segments) {
@@ -410,7 +410,6 @@ TEST(SplitProperties, AnIndependentGeometryLibraryAgrees)
         }
     }
     EXPECT_EQ(QorTest::Python::Check(QOR_TEST_DATA_DIR, "check_split.py", "'" + path + "' 12"), "");
-    std::remove(path.c_str());
 }
 
 } // namespace
