@@ -1,5 +1,6 @@
 // The built thumbnailer and info program run as a file manager and a user run them.
 #include "SharedCode/tests/ProgramRunner.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
 #include "Platform/Graphics/Canvas2D.h"
 #include "SharedCode/tests/TestDesigns.h"
 
@@ -251,11 +252,11 @@ TEST_F(PreviewPrograms, InfoDescribesTheDesignAsTextAndJson)
 
     r = RunProgram({kInfo, "--json", t / "plain.pes", t / "flower.qh4"});
     EXPECT_EQ(r.status, 0) << r.err;
-    ASSERT_TRUE(HaveTool("python3"));
+    ASSERT_TRUE(HaveTool(QorTest::Python::kInterpreter));
     WriteBytes(t / "info.json", std::vector<std::uint8_t>(r.out.begin(), r.out.end()));
     // The same keys in every entry and in every colour-list entry, lengths to 0.1 mm.
     const RunResult parsed = RunProgram(
-        {"python3", "-c",
+        {QorTest::Python::kInterpreter, "-c",
          "import json,sys; d=json.load(open(sys.argv[1]));"
          "same=all(set(e)==set(d[0]) for e in d) and len({frozenset(c) for e in d for c in e['color_list']})==1;"
          "tenths=all(round(e[k],1)==e[k] for e in d for k in ('width_mm','height_mm'));"

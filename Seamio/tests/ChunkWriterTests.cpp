@@ -8,9 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 #include "Seamio/PatternModel/SDC_DesignChunkWriter.h"
 #include "StitchDataTestSupport.h"
-#include <unistd.h>
 
 namespace {
 using Bytes = std::vector<unsigned char>;
@@ -172,11 +173,8 @@ TEST(ChunkWriter, ConcurrentCallsEachGetTheirOwnChunk)
 
 TEST(ChunkWriter, AgreesWithTheReferenceEncoder)
 {
-    char pattern[] = "/tmp/seamio_sdc001_XXXXXX";
-    int fd = mkstemp(pattern);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    std::string input = pattern;
+    const QorTest::TempFolder folder("seamio_sdc001");
+    const std::string input = folder.file("stitches.txt").string();
     std::mt19937 random(11);
     const SD_COMMAND commands[] = {0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     for (int round = 0; round < 8; ++round) {
@@ -195,15 +193,10 @@ TEST(ChunkWriter, AgreesWithTheReferenceEncoder)
             file << s.x.raw() << ' ' << s.y.raw() << ' ' << s.z.raw() << ' ' << s.command << '\n';
         }
         file.close();
-        std::string command = std::string("python3 '") + SEAMIO_SDC001_REFERENCE + "' '" + input + "'";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string reference;
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, pipe)) reference += buf;
-        ASSERT_EQ(pclose(pipe), 0);
+        auto [status, reference] =
+            QorTest::Python::RunFile(SEAMIO_SDC001_REFERENCE, "'" + input + "'", QorTest::Python::Errors::Shown);
+        ASSERT_EQ(status, 0);
         while (!reference.empty() && reference.back() == '\n') reference.pop_back();
         EXPECT_EQ(Hex(Encode(stitches, SD_DATA_FORMAT_SDC001)), reference) << "round " << round;
     }
-    std::remove(input.c_str());
 }

@@ -1,3 +1,4 @@
+#include "Platform/Foundation/tests/PythonCheck.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +28,8 @@ TEST(MathTables, CommittedTablesAreWhatTheScriptGenerates)
 {
     const QorTest::TempFolder folder("seamio_tables");
     std::string output = folder.file("MathTables.cpp").string();
-    std::string command = std::string("python3 '") + SEAMIO_TABLE_SCRIPT + "' '" + output + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto run = QorTest::Python::RunFile(SEAMIO_TABLE_SCRIPT, "'" + output + "'");
+    ASSERT_TRUE(run.ok()) << run.output;
     EXPECT_EQ(readFile(output), readFile(SEAMIO_TABLE_SOURCE));
 }
 

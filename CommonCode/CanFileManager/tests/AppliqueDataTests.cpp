@@ -1,6 +1,7 @@
 #include "CanFileManager/AppliqueVodData.h"
 #include "CanFileManager/DesignObjects.h"
 #include "Qh4/IO/BaseArchiver.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 using namespace ShapeListObjects;
 using QorSoftware::CBaseArchiver;
@@ -144,10 +144,10 @@ TEST(AppliqueData, CopyKeysAndTile)
     EXPECT_EQ(Bytes(png->begin(), png->begin() + 8), (Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}));
     EXPECT_NE(tile.GetImageBytes(), png);
     if (std::system("command -v pngcheck >/dev/null 2>&1") == 0) {
-        const auto path = std::filesystem::temp_directory_path() / ("colour_tile_" + std::to_string(::getpid()) + ".png");
+        const QorTest::TempFolder folder("colour_tile");
+        const auto path = folder.file("tile.png");
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
         EXPECT_EQ(std::system(("pngcheck -q '" + path.string() + "'").c_str()), 0);
-        std::filesystem::remove(path);
     }
     tile.generate = false;
     EXPECT_EQ(tile.GetImageBytes(), tile.tilePicture);

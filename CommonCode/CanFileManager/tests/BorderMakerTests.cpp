@@ -2,6 +2,7 @@
 #include "CanFileManager/BorderMakerImpl.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "Maths/LinePrimitives.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -537,23 +538,17 @@ TEST(BorderEnds, UnderlayTrimNarrowsTheZoneAndDropsTheTip)
 TEST(BorderStitchers, SharpTurnDrawsFollowTheGenerator)
 {
     constexpr int kDraws = 48;
-    const char* script = "python3 -c \"\n"
-                         "s, last, out = 1000, 8, []\n"
-                         "for _ in range(48):\n"
-                         "    s = (s * 1664525 + 1013904223) & 0xffffffff\n"
-                         "    r = s >> 28\n"
-                         "    if r == last: r = (last + 5) & 15\n"
-                         "    last = r\n"
-                         "    out.append(r)\n"
-                         "print(' '.join(map(str, out)))\n\"";
-    FILE* pipe = popen(script, "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string text;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe))
-        text += buffer;
-    ASSERT_EQ(pclose(pipe), 0);
-    std::istringstream in(text);
+    const auto run = QorTest::Python::RunText("s, last, out = 1000, 8, []\n"
+                                              "for _ in range(48):\n"
+                                              "    s = (s * 1664525 + 1013904223) & 0xffffffff\n"
+                                              "    r = s >> 28\n"
+                                              "    if r == last: r = (last + 5) & 15\n"
+                                              "    last = r\n"
+                                              "    out.append(r)\n"
+                                              "print(' '.join(map(str, out)))\n",
+                                              {}, QorTest::Python::Errors::Shown);
+    ASSERT_EQ(run.status, 0);
+    std::istringstream in(run.output);
     std::vector<int> expected;
     for (int v; in >> v;)
         expected.push_back(v);

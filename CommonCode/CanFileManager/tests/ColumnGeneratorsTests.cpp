@@ -219,8 +219,9 @@ TEST(ContinuousColumn, PatternSplitsStitchesAtTheRepeatsSetPixels)
     EXPECT_GT(CStitchManager::GetContinuousColumnNeedlePts(d, 10, 3, {}, nullptr, -1).size(), plain.size());
     EXPECT_EQ(CStitchManager::GetContinuousColumnNeedlePts(d, 10, 0, {}, nullptr, -1), plain);
     // A system page that cannot be read gives no repeat: plain satin.
-    if (!QorSoftware::GetPatternRepeat(21, 10))
+    if (!QorSoftware::GetPatternRepeat(21, 10)) {
         EXPECT_EQ(CStitchManager::GetContinuousColumnNeedlePts(d, 10, 21, {}, nullptr, -1), plain);
+    }
 }
 
 TEST(ContinuousColumn, OutputModesAndLayouts)

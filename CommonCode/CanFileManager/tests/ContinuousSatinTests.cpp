@@ -449,8 +449,9 @@ TEST(ContinuousSatin, UnderlaysComeBeforeTheColumnEdgeWalkFirst)
     EXPECT_GT(walk[turn].y, walk[turn + 1].y); // the right line reversed
     EXPECT_EQ(walk[turn].y, walk[turn - 1].y); // the corners at the bottom
     for (size_t i = 1; i < walk.size(); ++i)
-        if (walk[i].x == walk[i - 1].x)
+        if (walk[i].x == walk[i - 1].x) {
             EXPECT_LE(std::abs(walk[i].y - walk[i - 1].y), 15) << i;
+        }
     EXPECT_EQ(std::count_if(firstNeedle, s.end(), [](const CEmbStitch& t) { return t.pt.x == 5000; }), 2);
     EXPECT_EQ(s.back().pt, (PointI{5000, 5000}));
 

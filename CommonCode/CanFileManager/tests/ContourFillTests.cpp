@@ -1,6 +1,7 @@
 #include "CanFileManager/ContourSpiralFill.h"
 #include "CanFileManager/SpecialityFills.h"
-#include "CanFileManager/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 #include "FillGeometry.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <deque>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 using QorSoftware::CContourSpiralFill;
 using QorSoftware::CommonTypes::PointI;
@@ -215,9 +215,10 @@ TEST(ContourFill, DegenerateShapesAndSettingsMakeNoHugeRasterAndNoLoop)
 // The needle lines of both fills against an independent geometry library.
 TEST(ContourFill, LinesCoverTheShapeByAnIndependentGeometry)
 {
-    if (!PythonCheck::HaveShapely())
+    if (!QorTest::Python::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
-    const std::string path = ::testing::TempDir() + "fill_cover-" + std::to_string(getpid()) + ".txt";
+    const QorTest::TempFolder folder("fill_cover");
+    const std::string path = folder.file("fill_cover.txt").string();
     {
         std::ofstream f(path);
         auto write = [&](const char* name, double radius, const FillGeometry::Shape& s, const std::vector<PointI>& line) {
@@ -257,6 +258,5 @@ TEST(ContourFill, LinesCoverTheShapeByAnIndependentGeometry)
             write("stipple", 50, *s, needles);
         }
     }
-    EXPECT_EQ(PythonCheck::Run(QOR_TEST_DATA_DIR, "fill_cover.py", "'" + path + "' 0.95"), "");
-    std::remove(path.c_str());
+    EXPECT_EQ(QorTest::Python::Check(QOR_TEST_DATA_DIR, "fill_cover.py", "'" + path + "' 0.95"), "");
 }

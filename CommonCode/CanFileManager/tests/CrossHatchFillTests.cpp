@@ -1,7 +1,8 @@
 #include "CanFileManager/CrossHatchFill.h"
 #include "CanFileManager/DesignObjectsCrosshatch.h"
 #include "CanFileManager/SpecialityFills.h"
-#include "CanFileManager/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <unistd.h>
 
 using QorSoftware::CCrossHatchFill;
 using QorSoftware::CommonTypes::PointF;
@@ -381,7 +381,7 @@ TEST(CrossHatchFill, DefaultGeneratorsAnswerTheRealPath)
 // with the same shape.
 TEST(CrossHatchFill, SegmentsMatchAnIndependentIntersection)
 {
-    if (!PythonCheck::HaveShapely())
+    if (!QorTest::Python::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
     const std::vector<PointI> pentagon{{0, 0}, {240, 20}, {260, 160}, {120, 230}, {10, 150}};
     const std::vector<PointI> hole{{80, 60}, {170, 70}, {150, 140}};
@@ -394,7 +394,8 @@ TEST(CrossHatchFill, SegmentsMatchAnIndependentIntersection)
         {{pentagon, hole}, {90}, 15},
         {{pentagon}, {0}, 25},
     };
-    const std::string path = ::testing::TempDir() + "crosshatch-" + std::to_string(getpid()) + ".txt";
+    const QorTest::TempFolder folder("crosshatch");
+    const std::string path = folder.file("crosshatch.txt").string();
     for (const Case& k : cases) {
         CCrossHatchFill g = Fill(k.shape);
         g.angles = k.angles;
@@ -424,9 +425,8 @@ TEST(CrossHatchFill, SegmentsMatchAnIndependentIntersection)
                 }
             }
         }
-        EXPECT_EQ(PythonCheck::Run(QOR_TEST_DATA_DIR, "crosshatch_segments.py", "'" + path + "' 1"), "");
+        EXPECT_EQ(QorTest::Python::Check(QOR_TEST_DATA_DIR, "crosshatch_segments.py", "'" + path + "' 1"), "");
     }
-    std::remove(path.c_str());
 }
 
 TEST(CrossHatchFill, HolePathsAreSplicedIntoTheOutlinePath)

@@ -713,8 +713,9 @@ TEST(SpecialityFill, EachSubTypeSetsUpItsGenerator)
         std::vector<CEmbStitch> st(buffer->BeginStitch(), buffer->EndStitch());
         ASSERT_FALSE(st.empty());
         EXPECT_EQ(st[0].pt, (PointI{20, 0})) << sub; // needle down at the start point
-        if (sub == 5)
+        if (sub == 5) {
             EXPECT_EQ(st.size(), 1u);
+        }
     }
     ASSERT_EQ(gen.stipple.size(), 1u);
     const auto& v = gen.stipple[0];

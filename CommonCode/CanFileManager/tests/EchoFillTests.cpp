@@ -2,7 +2,8 @@
 
 #include "CanFileManager/SpecialityFills.h"
 #include "Maths/PolygonMeasures.h"
-#include "CanFileManager/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 using QorSoftware::CEchoFill;
 using QorSoftware::CommonTypes::PointI;
@@ -153,7 +153,7 @@ TEST(EchoFillRings, TheSlotAnswersTheRealRingsUnlessAStandInIsInstalled)
 // The rings against an independent geometry library's buffer of the same shape.
 TEST(EchoFillRings, RingsMatchAnIndependentBuffer)
 {
-    if (!PythonCheck::HaveShapely())
+    if (!QorTest::Python::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
     std::vector<PointI> octagon;
     for (int k = 0; k < 8; ++k)
@@ -172,7 +172,8 @@ TEST(EchoFillRings, RingsMatchAnIndependentBuffer)
         {&ell, 0, 1, 20}, {&ell, 1, 1, 20}, // the inner corner of an L grows a join inward
     };
     const char* joins[] = {"round", "mitre", "bevel"};
-    const std::string path = ::testing::TempDir() + "echo_rings-" + std::to_string(getpid()) + ".txt";
+    const QorTest::TempFolder folder("echo_rings");
+    const std::string path = folder.file("echo_rings.txt").string();
     {
         std::ofstream f(path);
         for (const auto& c : cases) {
@@ -192,6 +193,5 @@ TEST(EchoFillRings, RingsMatchAnIndependentBuffer)
             f << '\n';
         }
     }
-    EXPECT_EQ(PythonCheck::Run(QOR_TEST_DATA_DIR, "echo_rings.py", "'" + path + "' 1.5"), "");
-    std::remove(path.c_str());
+    EXPECT_EQ(QorTest::Python::Check(QOR_TEST_DATA_DIR, "echo_rings.py", "'" + path + "' 1.5"), "");
 }

@@ -5,7 +5,8 @@
 #include "CanFileManager/ShapeListCreateStitches.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
-#include "CanFileManager/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 #include "CanFileManager/tests/RecordHelpers.h"
 #include "Maths/LinePrimitives.h"
 
@@ -404,7 +405,8 @@ TEST(PatternFillStitching, ShapesAreFilledWithinTheirLimits)
     comb.push_back({0, 200});
     cases.push_back({"comb", comb, {}, 0});
     cases.push_back({"sliver", Rect(0, 0, 400, 25), {}, 90});
-    const std::string path = ::testing::TempDir() + "pattern_fill-" + std::to_string(getpid()) + ".txt";
+    const QorTest::TempFolder folder("pattern_fill");
+    const std::string path = folder.file("pattern_fill.txt").string();
     std::ofstream geometry(path);
     for (const auto& c : cases) {
         auto fill = Fill(c.outline, c.holes);
@@ -429,11 +431,13 @@ TEST(PatternFillStitching, ShapesAreFilledWithinTheirLimits)
             for (const auto& hole : c.holes)
                 ASSERT_FALSE(StrictlyInsideRect(p, hole, 5)) << c.name << " " << p.x << "," << p.y;
             for (const auto& notch : notches)
-                if (c.name == "comb")
+                if (c.name == "comb") {
                     ASSERT_FALSE(StrictlyInsideRect(p, notch, 5)) << c.name << " " << p.x << "," << p.y;
-            if (i > 0)
+                }
+            if (i > 0) {
                 ASSERT_LE(QorSoftware::Maths::DistanceBetween2Points(stitches[i - 1].pt, p), kLongestRowStitch)
                     << c.name;
+            }
         }
         geometry << "case " << c.name << ' ' << kCoverRadius << "\noutline";
         for (const PointI& p : c.outline)
@@ -450,11 +454,10 @@ TEST(PatternFillStitching, ShapesAreFilledWithinTheirLimits)
         geometry << '\n';
     }
     geometry.close();
-    if (PythonCheck::HaveShapely()) {
+    if (QorTest::Python::HaveShapely()) {
         // Compensation 2 widens each row by 3 pixels a side; the turn adds a pixel of rounding.
-        EXPECT_EQ(PythonCheck::Run(QOR_TEST_DATA_DIR, "fill_cover.py",
+        EXPECT_EQ(QorTest::Python::Check(QOR_TEST_DATA_DIR, "fill_cover.py",
                                    "'" + path + "' 0.97 " + std::to_string(kLongestRowStitch) + " 4"),
                   "");
     }
-    std::remove(path.c_str());
 }

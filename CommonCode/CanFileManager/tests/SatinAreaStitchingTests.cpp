@@ -2,7 +2,8 @@
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "Maths/CurveToPixels.h"
 #include "PointTypeNames.h"
-#include "PythonCheck.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 #include "SatinAreaShapes.h"
 #include "StitchList/SimpleDesign.h"
 
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <limits>
 #include <string>
-#include <unistd.h>
 
 using namespace ShapeListObjects;
 using namespace PointTypeNames;
@@ -71,7 +71,7 @@ double Length(PointI a, PointI b) { return std::hypot(double(a.x) - b.x, double(
 
 std::string RunPython(const std::string& script, const std::string& args)
 {
-    return PythonCheck::Run(QOR_TEST_DATA_DIR, script, args);
+    return QorTest::Python::Check(QOR_TEST_DATA_DIR, script, args);
 }
 
 } // namespace
@@ -311,9 +311,10 @@ TEST(SatinAreaTravel, ChosenTypes)
 // outline, no stitch longer than 8 mm, the satin covering the area.
 TEST(SatinAreaStitching, NeedlePointsStayInsideByAnIndependentGeometry)
 {
-    if (!PythonCheck::HaveShapely())
+    if (!QorTest::Python::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
-    const std::string path = ::testing::TempDir() + "satin_area-" + std::to_string(getpid()) + ".txt";
+    const QorTest::TempFolder folder("satin_area");
+    const std::string path = folder.file("satin_area.txt").string();
     struct Case {
         const char* name;
         std::vector<PointI> outline;
@@ -342,7 +343,6 @@ TEST(SatinAreaStitching, NeedlePointsStayInsideByAnIndependentGeometry)
         }
     }
     EXPECT_EQ(RunPython("fill_cover.py", "'" + path + "' 0.9"), "");
-    std::remove(path.c_str());
 }
 
 namespace {

@@ -325,8 +325,9 @@ TEST(SatinArea, PayloadPerSchema)
         auto& b = dynamic_cast<SSatinArea&>(*back);
         EXPECT_EQ(b.stitchLength, 30u);
         EXPECT_EQ(b.GetDirectionLine(0)->edgePoint2, (PointI{10, 5}));
-        if (c.version != SchemaWriteVersion::Version1)
+        if (c.version != SchemaWriteVersion::Version1) {
             EXPECT_EQ(Record(b, c.version), bytes);
+        }
     }
 }
 

@@ -213,8 +213,9 @@ TEST(SatinColumn, OppositeSidePointAndEmbossTransfer)
                                                                  c.otherEnd),
                   c.ok)
             << c.position;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(out, c.point);
+        }
     }
 
     TestColumn source, target;

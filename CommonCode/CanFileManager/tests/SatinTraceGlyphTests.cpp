@@ -7,6 +7,8 @@
 #include "CanFileManager/SatinTrace/SatinTrace.h"
 #include "CanFileManager/ShapeList.h"
 #include "CanFileManager/tests/GlyphBitmap.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,6 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,6 @@ void WriteBits(const std::string& path, int32_t width, int32_t height, const std
     }
 }
 
-bool HaveSkimage() { return std::system("/usr/bin/python3 -c 'import skimage, scipy' >/dev/null 2>&1") == 0; }
-
 std::vector<PointI> Needles(const ShapeListObjects::MyObject& o)
 {
     std::vector<PointI> out;
@@ -59,12 +58,12 @@ std::vector<PointI> Needles(const ShapeListObjects::MyObject& o)
 
 TEST(SatinTraceGlyphs, SkeletonsMatchScikitImage)
 {
-    if (!HaveSkimage())
+    if (!QorTest::Python::HaveModules({"skimage", "scipy"}))
         GTEST_SKIP() << "python3-skimage is not installed";
-    const auto dir = std::filesystem::temp_directory_path() / ("satin-skeleton-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const QorTest::TempFolder folder("satin-skeleton");
+    const auto& dir = folder.path();
     const std::vector<std::string> texts = {"O", "L", "T", "H", "A", "k", "8", "x", "R"};
-    std::string command = std::string("/usr/bin/python3 '") + QOR_TEST_DATA_DIR + "/satin_skeleton.py'";
+    std::string arguments;
     for (size_t i = 0; i < texts.size(); ++i) {
         const Glyph g = DrawGlyph(texts[i]);
         ASSERT_GT(g.width, 0);
@@ -88,17 +87,10 @@ TEST(SatinTraceGlyphs, SkeletonsMatchScikitImage)
         const std::string skeletonPath = (dir / ("skeleton" + std::to_string(i) + ".txt")).string();
         WriteBits(bitmapPath, g.width, g.height, g.pixels);
         WriteBits(skeletonPath, g.width, g.height, skeleton);
-        command += " '" + bitmapPath + "' '" + skeletonPath + "'";
+        arguments += " '" + bitmapPath + "' '" + skeletonPath + "'";
     }
-    command += " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string result;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-        result += buffer;
-    ASSERT_EQ(pclose(pipe), 0) << result;
-    std::filesystem::remove_all(dir);
+    const auto [status, result] = QorTest::Python::RunFile(std::string(QOR_TEST_DATA_DIR) + "/satin_skeleton.py", arguments);
+    ASSERT_EQ(status, 0) << result;
 
     std::istringstream in(result);
     for (const std::string& text : texts) {

@@ -5,6 +5,7 @@
 #include "CanFileManager/MyObjectRW.h"
 #include "Fundamentals/ByteReader.h"
 #include "Platform/Foundation/Base64.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -353,7 +354,7 @@ TEST(VodContainer, SaveLoadSaveGivesTheSameBytesInEveryWriteVersion)
 
 TEST(VodContainer, AnIndependentWalkerAcceptsWrittenFiles)
 {
-    if (std::system("/usr/bin/python3 -c 'import struct' >/dev/null 2>&1") != 0)
+    if (!QorTest::Python::HaveModules({"struct"}))
         GTEST_SKIP() << "python3 is not installed";
     TempFolder folder;
     CShapeList list;
@@ -368,9 +369,8 @@ TEST(VodContainer, AnIndependentWalkerAcceptsWrittenFiles)
     for (const auto& c : cases) {
         const fs::path path = folder.path() / "walk.vod";
         WriteFile(path, SaveBytes(list, RichParts(), c.version));
-        int status = 0;
-        const std::string out =
-            RunCommand(std::string("/usr/bin/python3 '") + QOR_TEST_DATA_DIR + "/vod_walk.py' '" + path.string() + "'", status);
+        const auto [status, out] = QorTest::Python::RunFile(std::string(QOR_TEST_DATA_DIR) + "/vod_walk.py",
+                                                            "'" + path.string() + "'", QorTest::Python::Errors::Shown);
         EXPECT_EQ(status, 0) << out;
         EXPECT_EQ(out, std::string("chunks 5\n"
                                    "1 v1 hoop 'hoop 100x100' 1 1000 1000 'hint'; texts 0='notes' 1='settings' 7='seven'\n"

@@ -18,6 +18,7 @@
 #include "Fundamentals/Json/JsonParser.h"
 #include "Fundamentals/Json/JsonPath.h"
 #include "Qh4/Emb/ColourDataConversion.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -1128,7 +1128,8 @@ TEST(ShapeListJson, MotifSatinWaveAndSpecialityObjectsEqualTheirObjectsBuiltInCo
 
     if (std::system("jq --version >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "jq is not installed";
-    const std::string path = ::testing::TempDir() + "shapelist-json-" + std::to_string(getpid()) + ".json";
+    const QorTest::TempFolder folder("shapelist-json");
+    const std::string path = folder.file("shapelist-json.json").string();
     std::ofstream(path) << text;
     const auto& wave = dynamic_cast<const SVadadAderFill&>(*e[2]);
     const auto& satin = dynamic_cast<const SSatinLine&>(*e[4]);
@@ -1156,7 +1157,6 @@ TEST(ShapeListJson, MotifSatinWaveAndSpecialityObjectsEqualTheirObjectsBuiltInCo
     for (const auto& c : checks)
         EXPECT_EQ(RunJq(c.filter, path), std::to_string(c.value)) << c.filter;
     EXPECT_EQ(wave.Shape()->holes.size(), 1u);
-    std::remove(path.c_str());
 }
 
 TEST(ShapeListJson, SpecialityFillStyleRadialPointAndSpiralDensity)

@@ -9,14 +9,14 @@
 #include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
 #include "CanFileManager/tests/RecordHelpers.h"
 #include "TrimmedFillHelpers.h"
-#include "CanFileManager/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -379,11 +379,12 @@ TEST(SpecialityFillStitching, CurvedCrosshatchEndToEnd)
 // buffer(1) of the shape and covering it at the fill's own spacing.
 TEST(SpecialityFillStitching, EverySubTypeCoversItsShapeByAnIndependentGeometry)
 {
-    if (!PythonCheck::HaveShapely())
+    if (!QorTest::Python::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
     Shape s = Square(0, 0, 600);
     AddContour(s, {{200, 200}, {400, 200}, {400, 400}, {200, 400}});
-    const std::string path = ::testing::TempDir() + "trimmed_cover-" + std::to_string(getpid()) + ".txt";
+    const QorTest::TempFolder folder("trimmed_cover");
+    const std::string path = folder.file("trimmed_cover.txt").string();
     {
         std::ofstream f(path);
         auto write = [&](const char* name, double radius, QorSoftware::CTrimmedShape& g) {
@@ -428,10 +429,9 @@ TEST(SpecialityFillStitching, EverySubTypeCoversItsShapeByAnIndependentGeometry)
         wave.density = 30;
         write("multi-wave", 30, wave);
     }
-    EXPECT_EQ(PythonCheck::Run(QOR_TEST_DATA_DIR, "fill_cover.py",
+    EXPECT_EQ(QorTest::Python::Check(QOR_TEST_DATA_DIR, "fill_cover.py",
                                "'" + path + "' 0.9 " + std::to_string(kLongestTrimmedStitch)),
               "");
-    std::remove(path.c_str());
 }
 
 // QOR_FILL_SEED_DIR=<folder> writes speciality, curved crosshatch and multi-wave fills

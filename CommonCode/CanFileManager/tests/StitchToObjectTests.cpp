@@ -616,8 +616,9 @@ TEST(FillFinderRecognition, TatamiRowsAreOneFillWithAngleDensityAndOutline)
     const size_t half = (fill.outline.size() + 1) / 2;
     for (size_t k = 0; k < fill.outline.size(); ++k) {
         EXPECT_EQ(fill.outline[k].x, k < half ? 400 : 0) << k;
-        if (k > 0 && k != half)
+        if (k > 0 && k != half) {
             EXPECT_EQ(fill.outline[k].y - fill.outline[k - 1].y, k < half ? 16 : -16) << k;
+        }
     }
     EXPECT_EQ(fill.bounds, (RectI{0, 0, 400, 80}));
 

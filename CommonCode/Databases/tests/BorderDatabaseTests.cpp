@@ -1,5 +1,6 @@
 #include "Databases/BorderDatabase.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ TEST(BorderDatabase, BadFilesGiveTheirStatus)
 
 TEST(BorderDatabase, FilesOfAnIndependentWriterLoad)
 {
-    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+    if (!QorTest::Python::HaveModules({}))
         GTEST_SKIP() << "python3 is not installed";
     QorTest::ScratchFolder folder;
     const std::string script = folder.write("write.py", R"(import struct, sys
@@ -219,7 +220,8 @@ for version, name in ((0x0300, 'v3.bdr'), (0x0200, 'v2.bdr')):
             if version == 0x0300: v3(f, pts, centre, factor, extra)
             else: v2(f, pts, centre, factor)
 )");
-    ASSERT_EQ(std::system(("python3 '" + script + "' '" + folder.root().string() + "'").c_str()), 0);
+    const auto run = QorTest::Python::RunFile(script, "'" + folder.root().string() + "'");
+    ASSERT_TRUE(run.ok()) << run.output;
     for (const char* name : {"v3.bdr", "v2.bdr"}) {
         const bool newer = std::string(name) == "v3.bdr";
         CBorderDatabase db;

@@ -123,8 +123,9 @@ TEST(ThreadNeedleEffects, NeedleTypesGiveTheirEffects)
         const auto* felting = dynamic_cast<const Qh4::CE_FeltingNeedle*>(thread.colourEffect.get());
         EXPECT_EQ(cutwork ? cutwork->needleType : 0, c.cutworkNeedle) << c.type << " " << c.code;
         EXPECT_EQ(felting != nullptr, c.felting) << c.type << " " << c.code;
-        if (felting)
+        if (felting) {
             EXPECT_EQ(felting->colour, 0x112233u);
+        }
         EXPECT_EQ(NeedleTypeOf(thread), c.cutworkNeedle ? 2 : c.felting ? 1 : 0);
     }
 }

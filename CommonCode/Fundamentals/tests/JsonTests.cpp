@@ -2,6 +2,7 @@
 #include "Fundamentals/Json/JsonParser.h"
 #include "Fundamentals/Json/JsonPath.h"
 #include "Fundamentals/Json/JsonWriter.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -282,8 +283,8 @@ TEST(JsonParser, Utf8Utilities)
 
 TEST(JsonParser, FilesAndStreams)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("json_files_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const QorTest::TempFolder folder("json_files");
+    const auto& dir = folder.path();
     const auto good = (dir / "good.json").string();
     std::ofstream(good) << "{\"a\":\"" << std::string(5000, 'x') << "\"}";
     EXPECT_EQ(ParseFromFile(good)["a"].asString().size(), 5000u);
@@ -292,7 +293,6 @@ TEST(JsonParser, FilesAndStreams)
     std::ofstream(bad) << "not json";
     EXPECT_THROW(ParseFromFile(bad), BadParse);
     EXPECT_TRUE(ParseFP(nullptr).empty());
-    std::filesystem::remove_all(dir);
 }
 
 TEST(JsonWriter, StreamingLayout)

@@ -1,6 +1,7 @@
 #include "Graphics/BWMapStorage.h"
 
 #include "Graphics/ValueArchiver.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -191,11 +192,10 @@ TEST(BWMapConversion, PicturesAndTgaAreBlackAndWhite)
     };
     EXPECT_EQ(stream.GetBytes(), expected);
 
-    const auto dir = std::filesystem::temp_directory_path() / ("bwmap_tga_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const QorTest::TempFolder folder("bwmap_tga");
+    const auto& dir = folder.path();
     const auto path = (dir / "m.tga").string();
     EXPECT_TRUE(SaveAsTga(m, path));
     EXPECT_EQ(std::filesystem::file_size(path), 26u);
     EXPECT_FALSE(SaveAsTga(m, (dir / "missing" / "m.tga").string()));
-    std::filesystem::remove_all(dir);
 }

@@ -1,4 +1,5 @@
 #include "Graphics/Vectors/FcmWriter.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -117,11 +118,11 @@ TEST(FcmWriter, WorkedExampleByteByByte)
 
     // An independent reader accepts the thumbnail as a 92 x 100 picture.
     if (std::system("command -v identify >/dev/null 2>&1") == 0) {
-        const auto path = std::filesystem::temp_directory_path() / ("fcm_thumb_" + std::to_string(::getpid()) + ".bmp");
+        const QorTest::TempFolder folder("fcm_thumb");
+        const auto path = folder.file("thumb.bmp");
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data() + bmp), 1262);
         EXPECT_EQ(std::system(("identify -format '%w %h' '" + path.string() + "' | grep -qx '92 100'").c_str()), 0);
-        std::filesystem::remove(path);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "Graphics/Vectors/MultipleAppliques.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,15 +49,6 @@ std::string ReadFile(const fs::path& path)
 
 class AppliqueFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("appliques_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        folder = dir.string() + "/";
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     bool Write(const std::vector<VectorShape>& pieces, EWriteAplq_Format format, EWriteAplq_OverwriteCallback answer)
     {
@@ -69,8 +61,9 @@ protected:
             });
     }
 
-    fs::path dir;
-    std::string folder;
+    const QorTest::TempFolder temp{"appliques"};
+    const fs::path dir = temp.path();
+    std::string folder = dir.string() + "/";
     std::vector<std::string> questions;
 };
 

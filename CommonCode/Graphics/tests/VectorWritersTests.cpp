@@ -2,6 +2,8 @@
 #include "Graphics/Vectors/SvgCurveWriter.h"
 #include "Graphics/Vectors/SvgWriter.h"
 #include "Graphics/Vectors/VectorShape.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,10 +64,10 @@ void ExpectWellFormedXml(const std::string& document)
 {
     if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
         return;
-    const auto path = std::filesystem::temp_directory_path() / ("vector_writer_" + std::to_string(::getpid()) + ".svg");
+    const QorTest::TempFolder folder("vector_writer");
+    const auto path = folder.file("drawing.svg");
     std::ofstream(path, std::ios::binary) << document;
     EXPECT_EQ(std::system(("xmllint --noout '" + path.string() + "'").c_str()), 0) << document;
-    std::filesystem::remove(path);
 }
 
 } // namespace
@@ -323,11 +325,12 @@ TEST(DxfWriter, HeaderTablesAndPolylines)
 
 TEST(DxfWriter, AnIndependentReaderAcceptsTheDrawing)
 {
-    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    if (!QorTest::Python::HaveModules({"ezdxf"}))
         GTEST_SKIP() << "python3-ezdxf is not installed";
     MemoryStreamRW stream;
     ASSERT_TRUE(WriteDXF({Shape({{{0, 0}, {100, 0}, {100, 50}, {0, 0}}, {{10, 10}, {20, 20}}})}, stream, Units(1)));
-    const auto path = std::filesystem::temp_directory_path() / ("dxf_writer_" + std::to_string(::getpid()) + ".dxf");
+    const QorTest::TempFolder folder("dxf_writer");
+    const auto path = folder.file("drawing.dxf");
     std::ofstream(path, std::ios::binary) << Text(stream);
     // Two polylines; the first has 4 vertices, its third at (10, -5) mm.
     const std::string script =
@@ -337,11 +340,8 @@ TEST(DxfWriter, AnIndependentReaderAcceptsTheDrawing)
         "v=[x.dxf.location for x in p[0].vertices]\n"
         "ok=len(p)==2 and len(v)==4 and abs(v[2][0]-10)<1e-6 and abs(v[2][1]+5)<1e-6\n"
         "sys.exit(0 if ok else 1)\n";
-    const auto scriptPath = path.string() + ".py";
-    std::ofstream(scriptPath) << script;
-    EXPECT_EQ(std::system(("/usr/bin/python3 '" + scriptPath + "' '" + path.string() + "'").c_str()), 0);
-    std::filesystem::remove(path);
-    std::filesystem::remove(scriptPath);
+    const auto run = QorTest::Python::RunText(script, "'" + path.string() + "'");
+    EXPECT_TRUE(run.ok()) << run.output;
 }
 
 TEST(DxfWriter, UnitsAndEmptyDrawings)

@@ -7,6 +7,7 @@
 #include "Platform/Foundation/HttpGet.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/StandardFolders.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -204,7 +205,7 @@ TEST_F(HoopUpdate, RealRequestsAgainstALoopbackServer)
     const std::string port = std::to_string(20000 + (getpid() % 20000));
     std::ofstream(served + "/index.txt") << "desktop_hoops_01_0004.db http://127.0.0.1:" << port
                                          << "/desktop_hoops_01_0004.db\n";
-    const std::string command = "timeout 60 python3 -m http.server " + port + " --bind 127.0.0.1 --directory '" +
+    const std::string command = "timeout 60 " + std::string(QorTest::Python::kInterpreter) + " -m http.server " + port + " --bind 127.0.0.1 --directory '" +
                                 served + "' >/dev/null 2>&1 & echo $!";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);

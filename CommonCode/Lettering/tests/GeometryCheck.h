@@ -1,20 +1,15 @@
 #pragma once
 // Hands a generated script to Debian's python3 and returns what it printed, for tests
 // whose expectations an independent library (shapely, scipy) computes.
+#include "Platform/Foundation/tests/PythonCheck.h"
+
 #include <array>
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace BaseMathFns {
 
-inline bool PythonHas(const std::string& module)
-{
-    return std::system(("/usr/bin/python3 -c 'import " + module + "' >/dev/null 2>&1").c_str()) == 0;
-}
+inline bool PythonHas(const char* module) { return QorTest::Python::HaveModules({module}); }
 
 // Round-trip exact, locale-independent.
 inline std::string Num(double v)
@@ -24,24 +19,6 @@ inline std::string Num(double v)
     return std::string(buffer.data(), result.ptr);
 }
 
-inline std::string RunPython(const std::string& script)
-{
-    char path[] = "/tmp/qor_geometry_check_XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
-        return "no temporary file";
-    close(fd);
-    std::ofstream(path) << script;
-    std::string output;
-    if (FILE* pipe = popen(("/usr/bin/python3 " + std::string(path) + " 2>&1").c_str(), "r")) {
-        char chunk[4096];
-        size_t n = 0;
-        while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0)
-            output.append(chunk, n);
-        pclose(pipe);
-    }
-    std::remove(path);
-    return output;
-}
+inline std::string RunPython(const std::string& script) { return QorTest::Python::RunText(script).output; }
 
 } // namespace BaseMathFns

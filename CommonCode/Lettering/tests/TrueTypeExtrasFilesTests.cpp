@@ -5,6 +5,7 @@
 #include "PairingBuilders.h"
 #include "CanFileManager/ShapeListIO.h"
 #include "Platform/Foundation/SaveTransaction.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"
 #include "StitchList/SimpleDesign.h"
 
@@ -16,7 +17,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace QorSoftware::TrueTypeExtras {
 namespace {
@@ -26,21 +26,13 @@ using ShapeListObjects::ObjectTypes;
 
 class CharacterFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "qor_character_files_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    std::wstring Path(const char* name) const { return (m_folder / name).wstring(); }
+    std::wstring Path(const char* name) const { return m_folder.file(name).wstring(); }
     std::string Bytes(const std::wstring& path) const
     {
         std::ifstream in{fs::path(path), std::ios::binary};
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    size_t FileCount() const { return size_t(std::distance(fs::directory_iterator(m_folder), {})); }
+    size_t FileCount() const { return size_t(std::distance(fs::directory_iterator(m_folder.path()), {})); }
 
     // A colour change and a running stitch line, 100 wide and 200 high.
     static std::unique_ptr<CShapeList> Character()
@@ -54,7 +46,7 @@ protected:
         return list;
     }
 
-    fs::path m_folder;
+    const QorTest::TempFolder m_folder{"qor_character_files"};
 };
 
 TEST_F(CharacterFiles, ObjectFileReadsBackWithItsHoop)

@@ -1,5 +1,7 @@
 // Point functions and self-crossing polygons.
 #include "Maths/MathsFns.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 using QorSoftware::CommonTypes::PointI;
 
@@ -74,7 +75,7 @@ TEST(MathsFns, CosineAtVertexAndSquaredDistance)
 // rings that do not touch themselves at a vertex (where the two definitions agree).
 TEST(MathsFns, SelfCrossingAgreesWithIndependentSimplicityTest)
 {
-    if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0)
+    if (!QorTest::Python::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
     std::vector<std::vector<PointI>> rings = {
         {{0, 0}, {10, 0}, {10, 10}, {0, 10}},
@@ -108,7 +109,8 @@ TEST(MathsFns, SelfCrossingAgreesWithIndependentSimplicityTest)
         }
         rings.push_back(ring);
     }
-    const std::string path = ::testing::TempDir() + "rings-" + std::to_string(getpid()) + ".txt";
+    const QorTest::TempFolder folder("rings");
+    const std::string path = folder.file("rings.txt").string();
     {
         std::ofstream f(path);
         for (const auto& ring : rings) {
@@ -127,15 +129,10 @@ TEST(MathsFns, SelfCrossingAgreesWithIndependentSimplicityTest)
         "    # repeated vertices are touches that shapely counts as simple\n"
         "    dup = len(set(pts)) != len(pts)\n"
         "    print('x' if dup else ('1' if r.is_simple else '0'))\n";
-    const std::string command = "/usr/bin/python3 -c \"" + script + "\" '" + path + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
     std::string answers;
-    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
+    for (char c : QorTest::Python::RunText(script, "'" + path + "'", QorTest::Python::Errors::Shown).output)
         if (c != '\n')
-            answers.push_back(char(c));
-    pclose(pipe);
-    std::remove(path.c_str());
+            answers.push_back(c);
     ASSERT_EQ(answers.size(), rings.size());
     int compared = 0;
     for (size_t i = 0; i < rings.size(); ++i) {

@@ -332,8 +332,9 @@ TEST(Triangulate, WalkingInsertionMakesTheTrianglesOfThePlainOne)
         }
         // Flat hull triangles whose circle reaches a covering corner are lost, never more.
         EXPECT_LE(area, HullArea(all)) << name;
-        if (std::string(name) != "random")
+        if (std::string(name) != "random") {
             EXPECT_EQ(area, HullArea(all)) << name;
+        }
     }
 }
 

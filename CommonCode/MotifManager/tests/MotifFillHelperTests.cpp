@@ -1,6 +1,7 @@
 #include "CanFileManager/DesignObjectsEchoMotif.h"
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
-#include "CanFileManager/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 #include "CanFileManager/tests/RecordHelpers.h"
 #include "MotifManager/MotifInterfaceFill.h"
 #include "MotifManager/MotifManager.h"
@@ -17,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace MotifRun;
@@ -268,7 +268,7 @@ std::vector<PointI> Octagon(int cx, int cy, int r)
 // needle point and stitch inside the area by an independent geometry library.
 TEST_F(MotifFillGeneration, FillsStayInsideTheAreaByAnIndependentGeometry)
 {
-    if (!PythonCheck::HaveShapely())
+    if (!QorTest::Python::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
     struct Area {
         const char* name;
@@ -283,7 +283,8 @@ TEST_F(MotifFillGeneration, FillsStayInsideTheAreaByAnIndependentGeometry)
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 5; ++col)
             areas[2].holes.push_back(Octagon(120 + 190 * col, 120 + 185 * row, 45));
-    const std::string path = ::testing::TempDir() + "motif_fill_inside-" + std::to_string(getpid()) + ".txt";
+    const QorTest::TempFolder folder("motif_fill_inside");
+    const std::string path = folder.file("motif_fill_inside.txt").string();
     {
         std::ofstream file(path);
         auto write = [&](const char* head, const std::vector<PointI>& points) {
@@ -318,8 +319,7 @@ TEST_F(MotifFillGeneration, FillsStayInsideTheAreaByAnIndependentGeometry)
                 }
     }
     // Turning back rounds each point once more: a unit and a half of slack.
-    EXPECT_EQ(PythonCheck::Run(QOR_TEST_DATA_DIR, "fill_inside.py", "'" + path + "' 1.5"), "");
-    std::remove(path.c_str());
+    EXPECT_EQ(QorTest::Python::Check(QOR_TEST_DATA_DIR, "fill_inside.py", "'" + path + "' 1.5"), "");
 }
 
 class RecordingDraw final : public IDrawInterface {

@@ -4,12 +4,12 @@
 #include "Graphics/Vectors/MultipleAppliques.h"
 #include "StitchAlgorithms/ExportDecorationTemplate/DecorationTemplate.h"
 #include "ObjectExports/ExportDecorationTemplate.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -141,11 +141,6 @@ class DecorationTemplateExport : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("qor_decoration_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         beads.elements = {Bead(10, 10, 10, 0, 0), Bead(30, 0, 0, 400, 0), Bead(0, 0, 40, 0, 300)};
         for (auto& e : beads.elements)
             e.BeadType = "known";
@@ -153,7 +148,6 @@ protected:
         beads.elements.back().BeadType = "unknown";
         data.units = {Graphics::VectorWriteUnits::Millimetres, {}};
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
     std::unique_ptr<Qh4::IEmbSubDesign> Export(const DecorationReplaceCallback& replace)
     {
@@ -172,7 +166,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    std::filesystem::path folder;
+    const QorTest::TempFolder m_temp{"qor_decoration"};
+    const std::filesystem::path folder = m_temp.path();
     CEmbBeadParam beads;
     ExportDecorationTemplateData data;
     DecorationLookup lookup = [](const std::string& uuid) {

@@ -1,5 +1,6 @@
 #include "Graphics/OSX/ImageIO.h"
 #include "Qh4/Emb/AppliqueData.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,8 @@ std::vector<uint8_t> Png() { return Graphics::MakeImageIO()->EncodedPngBytesFrom
 
 std::filesystem::path Write(const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("qh4_applique_" + std::to_string(::getpid()) + name);
+    static const QorTest::TempFolder folder("qh4_applique");
+    const auto path = folder.file(name);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     return path;
 }

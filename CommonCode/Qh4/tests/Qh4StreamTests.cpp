@@ -1,4 +1,5 @@
 #include "Qh4/IO/Qh4Stream.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,10 @@
 #include <stdexcept>
 #include <csignal>
 #include <sys/resource.h>
-#include <unistd.h>
 
 using namespace QorSoftware::libQh4;
 
 namespace {
-std::filesystem::path TempDir()
-{
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::temp_directory_path() /
-               ("qh4_stream_" + std::to_string(::getpid()) + "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 std::string Slurp(const std::filesystem::path& p)
 {
@@ -80,7 +71,8 @@ TEST(Qh4Stream, MemoryStreamOverwritesThenAppends)
 
 TEST(Qh4Stream, FileStreamSizeKeepsPositionAndEofComesBeforeAFailedRead)
 {
-    const auto path = TempDir() / "file.bin";
+    const QorTest::TempFolder folder("qh4_stream");
+    const auto path = folder.file("file.bin");
     Spit(path, "abcd");
     FileStreamRW s(std::fopen(path.c_str(), "rb"), true);
     s.SetPos(1);
@@ -95,7 +87,8 @@ TEST(Qh4Stream, FileStreamSizeKeepsPositionAndEofComesBeforeAFailedRead)
 
 TEST(Qh4Stream, AtomicFileReplacesTargetOnlyOnCommit)
 {
-    const auto path = TempDir() / "target.qh4";
+    const QorTest::TempFolder folder("qh4_stream");
+    const auto path = folder.file("target.qh4");
     Spit(path, "old");
     {
         AtomicFileStream s(path.string());
@@ -123,7 +116,8 @@ TEST(Qh4Stream, AtomicFileReportsAFailedWriteAndKeepsTheOldFile)
     EXPECT_FALSE(unplaceable.Commit());
 
     // A file-size limit makes the writes fail the way a full disk does.
-    const auto path = TempDir() / "target.qh4";
+    const QorTest::TempFolder folder("qh4_stream");
+    const auto path = folder.file("target.qh4");
     Spit(path, "old");
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};

@@ -78,8 +78,9 @@ TEST_F(SystemThreadDb, HoldsEveryChartRowInCardOrder)
         rows += std::get<0>(entry).size();
     EXPECT_EQ(uuids.size(), rows); // every row has its own identifier
     for (const auto& c : db.EnumerateManufacturerCollections())
-        if (c.whichDb == 0)
+        if (c.whichDb == 0) {
             EXPECT_EQ(c.name.find(' '), std::string::npos);
+        }
 }
 
 // The default threads that come from a shipped range name that range's thread as their

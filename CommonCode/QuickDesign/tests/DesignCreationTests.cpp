@@ -9,12 +9,12 @@
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "QuickDesign/ImageToStitches/DesignCreation.h"
 #include "StitchFormatsDesign/DesignRecordLoadSave.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 
 using namespace QorSoftware;
 using namespace QuickDesignCreation;
@@ -188,15 +188,14 @@ TEST(DesignCreation, PictureBecomesObjectsAndADesignInTheBox)
     EXPECT_EQ(design.GetColourCount(), ColourChanges(list));
 
     // Written to a machine file and read back: the same colour changes.
-    const auto folder = std::filesystem::temp_directory_path() / ("quick-design-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const QorTest::TempFolder temp("quick-design");
+    const auto& folder = temp.path();
     const std::wstring path = (folder / "design.dst").wstring();
     ASSERT_TRUE(StitchFormats::Save(path, design, nullptr).Succeeded());
     Qh4::Qh4DesignData machine;
     ASSERT_TRUE(StitchFormats::Load(path, machine, 0, false, nullptr).Succeeded());
     ASSERT_EQ(machine.subDesigns.size(), 1u);
     EXPECT_EQ(machine.subDesigns.front()->GetColourCount(), design.GetColourCount());
-    std::filesystem::remove_all(folder);
 }
 
 TEST(DesignCreation, SizingSearchAndItsLimits)

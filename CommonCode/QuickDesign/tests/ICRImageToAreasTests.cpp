@@ -1,4 +1,6 @@
 #include "QuickDesign/ImageToStitches/ICRImageToAreas.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,24 +55,22 @@ std::vector<std::pair<uint64_t, uint64_t>> AreasOf(const CICRImageToAreas& s)
 
 std::vector<std::pair<uint64_t, uint64_t>> ReferenceLabelling(const Picture& p, const std::string& name)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("qor-areas-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto in = dir / (name + ".txt"), out = dir / (name + ".out");
+    const QorTest::TempFolder folder("qor-areas");
+    const auto in = folder.file(name + ".txt");
     {
         std::ofstream f(in);
         f << p.width << ' ' << p.height << '\n';
         for (uint32_t v : p.px)
             f << v << '\n';
     }
-    const std::string command = std::string("/usr/bin/python3 '") + QOR_TEST_DATA_DIR + "/label_areas.py' '" +
-                                in.string() + "' > '" + out.string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const auto [status, labels] = QorTest::Python::RunFile(std::string(QOR_TEST_DATA_DIR) + "/label_areas.py",
+                                                           "'" + in.string() + "'", QorTest::Python::Errors::Shown);
+    EXPECT_EQ(status, 0) << name;
     std::vector<std::pair<uint64_t, uint64_t>> rows;
-    std::ifstream f(out);
+    std::istringstream f(labels);
     uint64_t v = 0, n = 0;
     while (f >> v >> n)
         rows.emplace_back(v, n);
-    std::filesystem::remove_all(dir);
     return rows;
 }
 
@@ -78,7 +78,7 @@ std::vector<std::pair<uint64_t, uint64_t>> ReferenceLabelling(const Picture& p, 
 
 TEST(ICRImageToAreas, AreasMatchAnIndependentFourConnectedLabelling)
 {
-    if (std::system("/usr/bin/python3 -c 'import skimage' >/dev/null 2>&1") != 0)
+    if (!QorTest::Python::HaveModules({"skimage"}))
         GTEST_SKIP() << "python3-skimage is not installed";
     std::vector<std::pair<std::string, Picture>> pictures;
 

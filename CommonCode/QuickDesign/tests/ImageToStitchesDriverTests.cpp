@@ -4,6 +4,7 @@
 #include "CanFileManager/ShapeListIO.h"
 #include "DrawnAreas.h"
 #include "QuickDesign/ImageToStitches/ImageToStitches.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -136,8 +137,8 @@ TEST(ImageToStitchesDriver, ObjectFileFitsTheHoopAndKeepsTheOldFileOnFailure)
     run.areas = {Sewn(100, 50, {0, 0}, 0)};
     CShapeList list;
     run.CreateCanObjs(list, false, nullptr);
-    const auto folder = std::filesystem::temp_directory_path() / ("digitizing-save-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const QorTest::TempFolder temp("digitizing-save");
+    const auto& folder = temp.path();
     const std::string path = (folder / "areas.vod").string();
     ShapeListObjects::HoopInfo hoop{ShapeListObjects::kEnterSizeHoop, 0, 1000, 1000, ""};
     ASSERT_TRUE(run.SaveCanFile(list, path, 1.0, {0, 0}, hoop));
@@ -155,5 +156,4 @@ TEST(ImageToStitchesDriver, ObjectFileFitsTheHoopAndKeepsTheOldFileOnFailure)
     run.areas.clear();
     EXPECT_FALSE(run.SaveCanFile(list, path, 1.0, {0, 0}, hoop));
     EXPECT_EQ(std::filesystem::file_size(path), bytes.size());
-    std::filesystem::remove_all(folder);
 }

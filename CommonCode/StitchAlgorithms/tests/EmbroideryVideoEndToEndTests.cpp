@@ -9,13 +9,13 @@
 #include "Qh4Values/EmbStitch.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
-#include <unistd.h>
 
 using namespace QorSoftware;
 using namespace QorSoftware::StitchAlgorithms;
@@ -69,8 +69,8 @@ TEST(EmbroideryVideoEndToEnd, TinyDesignBecomesAVideoFileOfTheTimelinesFrames)
     auto maker = MakeEmbroideryVideoFrameMaker(timeline.frames, 0, info, design, beads, Graphics::FabricTypes(1),
                                                0x00E0E0E0u, Qh4::Drawing::CutOutFill(), "Tiny", "A test", {});
 
-    const auto folder = std::filesystem::temp_directory_path() / ("videoe2e-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const QorTest::TempFolder temp("videoe2e");
+    const auto& folder = temp.path();
     const std::string path = (folder / "tiny.mp4").string();
     std::string error;
     auto writer = QorPlatform::Video::VideoWriter::Create(path, 96, 64, timeline.framesPerSecond, &error);
@@ -92,6 +92,5 @@ TEST(EmbroideryVideoEndToEnd, TinyDesignBecomesAVideoFileOfTheTimelinesFrames)
     EXPECT_EQ(facts.width, 96);
     EXPECT_EQ(facts.height, 64);
     EXPECT_EQ(facts.frames, int64_t(timeline.frames.size()));
-    std::filesystem::remove_all(folder);
     Qh4::CullBeadImageCache(0);
 }

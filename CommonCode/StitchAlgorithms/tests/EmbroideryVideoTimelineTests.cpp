@@ -75,8 +75,9 @@ TEST(EmbroideryVideoTimeline, KeepOrRemoveAsksOncePerFrameInOrderAndRenumbers)
         auto u = Frames(4);
         u.KeepOrRemoveFramesMeetingCriteria([](const EmbroideryVideoFrame&) { return false; }, c.mode);
         ASSERT_EQ(u.frames.size(), c.left);
-        if (c.left)
+        if (c.left) {
             EXPECT_EQ(u.frames.back().index, 3u);
+        }
     }
     auto kept = Frames(3);
     EXPECT_THROW(kept.KeepOrRemoveFramesMeetingCriteria({}, EKeepOrRemove::Keep), std::bad_function_call);

@@ -4,13 +4,13 @@
 #include "Qh4/Emb/AppliqueData.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "StitchAlgorithms/ExportAppliqueAlgorithm/ExportAppliqueCommon.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <filesystem>
 #include <set>
-#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,16 +93,6 @@ inline std::shared_ptr<Qh4::IEmbSubDesign> DesignWithPieces(std::vector<std::vec
 class ExportFolderTest : public ::testing::Test {
 protected:
     explicit ExportFolderTest(std::wstring defaultName) : m_defaultName(std::move(defaultName)) {}
-    void SetUp() override
-    {
-        folder = std::filesystem::temp_directory_path() /
-                 ("qor_export_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
     FolderAndFilename Location() const { return {folder.wstring(), m_defaultName}; }
     FolderAndFilename Location(const std::wstring& name) const { return {folder.wstring(), name}; }
@@ -114,7 +104,8 @@ protected:
         return names;
     }
 
-    std::filesystem::path folder;
+    const QorTest::TempFolder m_temp{"qor_export"};
+    const std::filesystem::path folder = m_temp.path();
     ScriptedPlatformMethods methods;
 
 private:

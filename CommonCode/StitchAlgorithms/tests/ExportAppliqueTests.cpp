@@ -5,6 +5,7 @@
 #include "StitchAlgorithms/ExportAppliqueAlgorithm/ExportForCustomLayout.h"
 #include "StitchAlgorithms/ExportAppliqueAlgorithm/ExportForCutter.h"
 #include "ExportAppliqueSupport.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -195,11 +196,11 @@ TEST_F(ExportForCutterTest, DxfFilesReadBackWithAnIndependentParser)
     const auto design = DesignWithPieces({{Square(0, 0, 100), Square(30, 30, 20)}});
     EXPECT_EQ(ExportForCutter(methods, EQorEAP_CutterFormat::dxf, nullopt, {design}, mm, true), 2);
     ASSERT_EQ(Files(), (std::set<std::string>{"cut_01_10x10mm.dxf"}));
-    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    if (!QorTest::Python::HaveModules({"ezdxf"}))
         GTEST_SKIP() << "python3-ezdxf is not installed";
-    const std::string command = "/usr/bin/python3 -c 'import ezdxf,sys; ezdxf.readfile(sys.argv[1])' '" +
-                                (folder / "cut_01_10x10mm.dxf").string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    const auto run = QorTest::Python::Run("-c 'import ezdxf,sys; ezdxf.readfile(sys.argv[1])' '" +
+                                          (folder / "cut_01_10x10mm.dxf").string() + "'");
+    EXPECT_TRUE(run.ok()) << run.output;
 }
 
 TEST_F(ExportForCutterTest, OneQuestionForTheFirstExistingFile)

@@ -3,9 +3,10 @@
 #include "Qh4/Emb/AppliqueData.h"
 #include "StitchAlgorithms/DesignCutter/SplitDesignIntoTwo.h"
 #include "SplitTestDesigns.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -372,10 +373,10 @@ TEST(SplitProperties, RandomDesignsSplitIntoTwoAtARandomZone)
 // The same properties as seen by an independent geometry library (simple polygons only).
 TEST(SplitProperties, AnIndependentGeometryLibraryAgrees)
 {
-    if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0)
+    if (!QorTest::Python::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
-    // Runs of other builds share the temporary folder.
-    const std::string path = ::testing::TempDir() + "split_cases-" + std::to_string(getpid()) + ".txt";
+    const QorTest::TempFolder folder("split_cases");
+    const std::string path = folder.file("split_cases.txt").string();
     {
         std::ofstream f(path);
         auto write = [&](const char* key, const std::vector<Segment>& segments) {
@@ -408,9 +409,7 @@ TEST(SplitProperties, AnIndependentGeometryLibraryAgrees)
             f << "end\n";
         }
     }
-    const std::string command = std::string("/usr/bin/python3 '") + QOR_TEST_DATA_DIR + "/check_split.py' '" + path + "' 12";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    std::remove(path.c_str());
+    EXPECT_EQ(QorTest::Python::Check(QOR_TEST_DATA_DIR, "check_split.py", "'" + path + "' 12"), "");
 }
 
 } // namespace

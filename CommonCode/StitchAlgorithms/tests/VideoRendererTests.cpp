@@ -3,6 +3,7 @@
 
 #include "Graphics/TgaFile.h"
 #include "Qh4/Drawing/EmbStitchDrawingParams.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <random>
 #include <sstream>
-#include <unistd.h>
 
 using namespace QorSoftware;
 using namespace QorSoftware::StitchAlgorithms;
@@ -267,8 +267,8 @@ TEST(VideoRenderer, DebugAndTgaDumps)
     Debug(WrappedQh4DrawingRenderer{}, out); // an empty picture prints nothing
     EXPECT_EQ(out.str(), ".*.\n...\n");
 
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("video-frame-" + std::to_string(getpid()) + ".tga")).string();
+    const QorTest::TempFolder folder("video-frame");
+    const std::string path = folder.file("frame.tga").string();
     auto q = Picture(2, 1, {{10, 20, 30, 40}, O});
     SaveFrameAsTga(q, path);
     Graphics::CColourMap32bit back;

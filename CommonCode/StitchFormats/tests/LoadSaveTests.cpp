@@ -7,6 +7,7 @@
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/LegacyDesignConversion.h"
 #include "Qh4/Emb/Qh4DesignData.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <limits>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace StitchFormatsTest;
 namespace fs = std::filesystem;
@@ -24,14 +24,6 @@ namespace {
 
 class LoadSaveFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("stitchformats-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::wstring Path(const std::string& name) const { return (dir / name).wstring(); }
     std::vector<std::string> Files() const
     {
@@ -41,7 +33,8 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    fs::path dir;
+    const QorTest::TempFolder temp{"stitchformats"};
+    const fs::path dir = temp.path();
 };
 
 CSimpleDesign Sample(int colours = 2)

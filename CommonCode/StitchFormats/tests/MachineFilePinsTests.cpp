@@ -11,6 +11,7 @@
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/LegacyDesignConversion.h"
 #include "Qh4/Emb/Qh4DesignData.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <unistd.h>
 
 using namespace StitchFormatsTest;
 
@@ -278,7 +278,8 @@ struct RecordPin {
 void CheckRecordPins(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& subs, const std::vector<RecordPin>& pins)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("record-pins-" + std::to_string(getpid()));
+    const QorTest::TempFolder temp("record-pins");
+    const fs::path& dir = temp.path();
     auto options = MakeSaveInformation(false);
     options->SetS("Filename", "digest");
     options->SetS(SaveKeys::kJefTime, "20260101120000");
@@ -327,7 +328,6 @@ void CheckRecordPins(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& sub
         }
         EXPECT_EQ(hr.h, pin.record);
     }
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "StitchFormats/LoadSave.h"
 #include "StitchFormats/Vp3/Vp3Adjustments.h"
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 using namespace QorSoftware;
 using namespace QorSoftware::Vp3Lib;
@@ -166,11 +166,6 @@ Bytes MakeFile(int count, const Children& children, std::uint8_t bits = 12)
 Bytes OneBlockFile(const BlockSpec& b)
 {
     return MakeFile(1, [&](ByteWriter& o) { PutDesign(o, {}, 12, 1, [&](ByteWriter& d) { PutBlock(d, b); }); });
-}
-
-std::string TempPath(const char* name)
-{
-    return (std::string(::testing::TempDir()) + "vp3_" + std::to_string(getpid()) + "_" + name);
 }
 
 } // namespace
@@ -420,7 +415,8 @@ TEST(Vp3File, TransformationMatrix)
 
 TEST(Vp3File, PathWritesLeaveTheOldFileWhenNothingCanBeWritten)
 {
-    const std::string path = TempPath("keep.vp3");
+    const QorTest::TempFolder folder("vp3");
+    const std::string path = folder.file("keep.vp3").string();
     {
         std::ofstream f(path, std::ios::binary);
         f << "old bytes";
@@ -438,7 +434,6 @@ TEST(Vp3File, PathWritesLeaveTheOldFileWhenNothingCanBeWritten)
     std::unique_ptr<CSimpleDesign> back(Load(path.c_str()));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetColourCount(), 2u);
-    std::remove(path.c_str());
     EXPECT_FALSE(Save("/nonexistent-dir/x.vp3", SampleDesign(), Vp3Version::V0));
 }
 
@@ -571,7 +566,8 @@ TEST(Vp3Adjustments, SanitizeDropsBlocksWithoutRealStitches)
 TEST(Vp3File, ReachableThroughTheStitchFileEntryPoints)
 {
     // Written at exactly the path given, whatever the case of its extension.
-    const std::string path = TempPath("entry.VP3");
+    const QorTest::TempFolder folder("vp3");
+    const std::string path = folder.file("entry.VP3").string();
     const std::wstring wide(path.begin(), path.end());
     auto first = std::make_shared<CSimpleDesign>(SampleDesign(0, false));
     first->SetDesignNotes(L"two\nlines");
@@ -609,7 +605,6 @@ TEST(Vp3File, ReachableThroughTheStitchFileEntryPoints)
     EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(again), {}), written);
     EXPECT_EQ(*StitchFormats::Save(L"/nonexistent-dir/x.vp3", designs, nullptr).error,
               StitchFormats::ErrVp3SaveCannotOpen);
-    std::remove(path.c_str());
 }
 
 namespace {

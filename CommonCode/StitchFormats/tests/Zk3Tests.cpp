@@ -1,10 +1,10 @@
 #include "StitchFormats/Zk3/Zk3ReadWrite.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 using namespace QorSoftware;
 using namespace QorSoftware::Zk3Lib;
@@ -126,7 +126,8 @@ TEST(Zk3Font, WritesTheTableRecordsAndLargestSizes)
 
 TEST(Zk3Font, RefusedFontsLeaveTheOldFile)
 {
-    const std::string path = std::string(::testing::TempDir()) + "zk3_" + std::to_string(getpid()) + ".zk3";
+    const QorTest::TempFolder folder("zk3");
+    const std::string path = folder.file("font.zk3").string();
     {
         std::ofstream f(path, std::ios::binary);
         f << "old";
@@ -154,6 +155,5 @@ TEST(Zk3Font, RefusedFontsLeaveTheOldFile)
     EXPECT_EQ(writer.WriteToFile(map, wide.c_str()), Zk3Ok);
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}).substr(0, 5), "%qor%");
-    std::remove(path.c_str());
     EXPECT_EQ(writer.WriteToFile(map, static_cast<std::FILE*>(nullptr)), Zk3NoFile);
 }

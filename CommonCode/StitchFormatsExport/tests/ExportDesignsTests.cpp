@@ -8,13 +8,13 @@
 #include "StitchFormatsAtelierI/ExportToMachineMedia.h"
 #include "StitchFormats/LoadSave.h"
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 using namespace QorSoftware;
 using namespace QorSoftware::StitchFormats;
@@ -38,14 +38,6 @@ std::shared_ptr<Qh4::IEmbSubDesign> Sub(int dx = 0, int colours = 2)
 
 class ExportFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::path(::testing::TempDir()) / ("export_" + std::to_string(getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::wstring Path(const std::string& name) const { return (dir / name).wstring(); }
     std::string Read(const std::string& name) const
     {
@@ -60,7 +52,8 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    fs::path dir;
+    const QorTest::TempFolder temp{"export"};
+    const fs::path dir = temp.path();
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // made known to the font look-up, with fonttools' own record of every glyph.
 // Needs QOR_TEST_FONT_SCRIPT defined to the builder script's path.
 #include "Platform/Fonts/Font.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace QorPlatform::Fonts::Testing {
+
+namespace Python = QorTest::Python;
 
 inline constexpr const char* kQuadFamily = "Qor Test Quad";
 inline constexpr const char* kCubicFamily = "Qor Test Cubic";
@@ -51,8 +54,7 @@ inline TestFontSet BuildTestFonts()
     if (!mkdtemp(tmpl.data()))
         return set;
     set.folder = tmpl;
-    const std::string command = std::string("/usr/bin/python3 '") + QOR_TEST_FONT_SCRIPT + "' '" + set.folder + "'";
-    if (std::system(command.c_str()) != 0)
+    if (!Python::RunFile(QOR_TEST_FONT_SCRIPT, "'" + set.folder + "'", Python::Errors::Shown).ok())
         return set;
     if (!CFont::AddFontFile(set.folder + "/QorTestQuad.ttf") || !CFont::AddFontFile(set.folder + "/QorTestCubic.otf"))
         return set;

@@ -1,6 +1,7 @@
 #include "Platform/Graphics/Canvas2D.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/CodecShims.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -86,10 +87,8 @@ TEST(Canvas2D, TextWrapsAtTheWidthAndFontsDiffer)
 
 TEST(Canvas2D, LoadPngRefusesPicturesOverThePixelLimitBeforeDecoding)
 {
-    char name[] = "/tmp/canvas2dXXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const QorTest::TempFolder folder("canvas2d");
+    const std::string name = folder.file("picture.png").string();
     std::vector<uint8_t> rgba(20 * 20 * 4, 0xFF);
     qor_buffer png{};
     ASSERT_EQ(qor_png_encode(rgba.data(), 20, 20, 20 * 4, 0, &png), 1);
@@ -109,17 +108,13 @@ TEST(Canvas2D, LoadPngRefusesPicturesOverThePixelLimitBeforeDecoding)
                                     0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 6, 0, 0, 0};
     std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
     EXPECT_FALSE(LoadPng(name).has_value());
-    std::remove(name);
 }
 
 TEST(Canvas2D, LoadPngRefusesMissingAndCorruptFiles)
 {
     EXPECT_FALSE(LoadPng("/nonexistent/none.png").has_value());
-    char name[] = "/tmp/canvas2dXXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const QorTest::TempFolder folder("canvas2d");
+    const std::string name = folder.file("picture.png").string();
     std::ofstream(name, std::ios::binary) << "\x89PNG\r\n\x1a\n garbage";
     EXPECT_FALSE(LoadPng(name).has_value());
-    std::remove(name);
 }

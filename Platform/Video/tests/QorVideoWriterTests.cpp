@@ -1,5 +1,6 @@
 #include "Platform/Video/QorVideoWriter.h"
 #include "VideoReadBack.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,6 @@ namespace {
 
 class PullWriter : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("pullwriter-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
 
     // Writes `frames` frames of one colour word and waits for the completion.
     std::vector<VideoWriteOutcome> Write(const std::string& path, VideoWriterProperties props, int frames,
@@ -70,7 +65,8 @@ protected:
         return p;
     }
 
-    fs::path folder;
+    const QorTest::TempFolder temp{"pullwriter"};
+    const fs::path folder = temp.path();
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Platform/Video/VideoWriter.h"
 #include "VideoReadBack.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,6 @@ using namespace QorPlatform::Video;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path Folder()
-{
-    const fs::path p = fs::temp_directory_path() / ("videowriter-" + std::to_string(::getpid()));
-    fs::create_directories(p);
-    return p;
-}
 
 std::vector<uint8_t> Picture(int w, int h, int shade)
 {
@@ -36,7 +30,8 @@ std::vector<uint8_t> Picture(int w, int h, int shade)
 
 TEST(VideoWriter, WritesEveryFrameInTheContainerOfTheExtension)
 {
-    const fs::path folder = Folder();
+    const QorTest::TempFolder temp("videowriter");
+    const fs::path& folder = temp.path();
     for (const char* name : {"clip.mp4", "clip.mkv"}) {
         const std::string path = (folder / name).string();
         std::string error;
@@ -55,7 +50,6 @@ TEST(VideoWriter, WritesEveryFrameInTheContainerOfTheExtension)
         EXPECT_EQ(facts.height, 48);
         EXPECT_EQ(facts.frames, 37) << name;
     }
-    fs::remove_all(folder);
 }
 
 TEST(VideoWriter, RefusesBadSettingsAndNeverReplacesAFileUnfinished)
@@ -67,7 +61,8 @@ TEST(VideoWriter, RefusesBadSettingsAndNeverReplacesAFileUnfinished)
     EXPECT_FALSE(VideoWriter::Create("/tmp/x.mp4", 64, 48, 0));
     EXPECT_FALSE(VideoWriter::Create("/tmp/x.notavideo", 64, 48, 25));
 
-    const fs::path folder = Folder();
+    const QorTest::TempFolder temp("videowriter");
+    const fs::path& folder = temp.path();
     const std::string path = (folder / "keep.mp4").string();
     std::ofstream(path) << "old";
     {
@@ -88,5 +83,4 @@ TEST(VideoWriter, RefusesBadSettingsAndNeverReplacesAFileUnfinished)
     in >> text;
     EXPECT_EQ(text, "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-    fs::remove_all(folder);
 }
