@@ -120,6 +120,29 @@ OptionArgument SplitOption(const std::string& argument)
     return {argument.substr(0, equals), argument.substr(equals + 1)};
 }
 
+std::optional<std::string> TakeOptionValue(const OptionArgument& option, int argc, char** argv, int& i)
+{
+    if (option.value)
+        return option.value;
+    if (i + 1 >= argc)
+        return std::nullopt;
+    return std::string(argv[++i]);
+}
+
+std::optional<int> TakePositionalArgument(const char* programName, const std::string& argument, int argc,
+                                          char** argv, int& i, std::vector<std::string>& positional)
+{
+    if (argument == "--") {
+        for (++i; i < argc; ++i)
+            positional.push_back(argv[i]);
+        return std::nullopt;
+    }
+    if (argument.size() > 1 && argument[0] == '-')
+        return UsageError(programName, "unknown option " + argument);
+    positional.push_back(argument);
+    return std::nullopt;
+}
+
 PrivateFolder::PrivateFolder()
 {
     const char* tmp = std::getenv("TMPDIR");

@@ -33,6 +33,15 @@ struct OptionArgument {
     std::optional<std::string> value;
 };
 OptionArgument SplitOption(const std::string& argument);
+// The option's value: what follows "=", else the next argument (moving `i` on to it);
+// nothing when there is neither.
+std::optional<std::string> TakeOptionValue(const OptionArgument& option, int argc, char** argv, int& i);
+// The end of every argument loop, for an argument no option took: "--" makes all that
+// follows positional (moving `i` to the end), any other argument that starts with "-"
+// (but "-" alone) is a usage error "unknown option ...", the rest are positional. The
+// usage exit status for an unknown option, else nothing.
+std::optional<int> TakePositionalArgument(const char* programName, const std::string& argument, int argc,
+                                          char** argv, int& i, std::vector<std::string>& positional);
 
 // "-" stands for standard input where a design is read and for standard output where
 // one file is written.

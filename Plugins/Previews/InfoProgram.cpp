@@ -128,13 +128,8 @@ int InfoMain(int argc, char** argv)
             inlinePictures = true;
         } else if (a == "--open") {
             open = true;
-        } else if (a == "--") {
-            for (++i; i < argc; ++i)
-                arguments.push_back(argv[i]);
-        } else if (a.size() > 1 && a[0] == '-') {
-            return Usage("unknown option " + a);
-        } else {
-            arguments.push_back(a);
+        } else if (const auto status = Services::TakePositionalArgument("qor-info", a, argc, argv, i, arguments)) {
+            return *status;
         }
     }
     if (arguments.empty())

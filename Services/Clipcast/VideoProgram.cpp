@@ -223,13 +223,7 @@ int VideoMain(int argc, char** argv)
         const Services::OptionArgument option = Services::SplitOption(argv[i]);
         const std::string& a = option.name;
         std::optional<std::string> given = option.value;
-        const auto value = [&]() -> std::optional<std::string> {
-            if (given)
-                return given;
-            if (i + 1 >= argc)
-                return std::nullopt;
-            return std::string(argv[++i]);
-        };
+        const auto value = [&] { return Services::TakeOptionValue(option, argc, argv, i); };
         const bool takesValue = a == "-o" || a == "--output" || a == "-s" || a == "--speed" || a == "--size" ||
                                 a == "-q" || a == "--quality" || a == "--start" || a == "-f" || a == "--format" ||
                                 a == "--title" || a == "--created-by";
@@ -286,13 +280,8 @@ int VideoMain(int argc, char** argv)
             run.notify = true;
         } else if (a == "--help-page") {
             helpPage = given;
-        } else if (a == "--") {
-            for (++i; i < argc; ++i)
-                files.push_back(argv[i]);
-        } else if (a.size() > 1 && a[0] == '-') {
-            return Usage("unknown option " + a);
-        } else {
-            files.push_back(a);
+        } else if (const auto status = Services::TakePositionalArgument(kProgram, a, argc, argv, i, files)) {
+            return *status;
         }
     }
     if (helpPage) {

@@ -93,13 +93,7 @@ int ConvertMain(int argc, char** argv)
         const std::string& a = option.name;
         // The option's value: after "=", else the next argument.
         std::optional<std::string> given = option.value;
-        const auto value = [&]() -> std::optional<std::string> {
-            if (given)
-                return given;
-            if (i + 1 >= argc)
-                return std::nullopt;
-            return std::string(argv[++i]);
-        };
+        const auto value = [&] { return TakeOptionValue(option, argc, argv, i); };
         const auto needsValue = [&](const std::string& name) { return Usage(name + " needs a value"); };
         const bool takesValue = a == "-f" || a == "--format" || a == "-o" || a == "--output-folder" || a == "--hoop" ||
                                 a == "--note" || a == "--shv-folder";
@@ -169,13 +163,8 @@ int ConvertMain(int argc, char** argv)
             options.shvUsb = true;
         } else if (a == "--notify") {
             notify = true;
-        } else if (a == "--") {
-            for (++i; i < argc; ++i)
-                arguments.push_back(argv[i]);
-        } else if (a.size() > 1 && a[0] == '-') {
-            return Usage("unknown option " + a);
-        } else {
-            arguments.push_back(a);
+        } else if (const auto status = TakePositionalArgument(kProgram, a, argc, argv, i, arguments)) {
+            return *status;
         }
     }
     if (arguments.empty())

@@ -1,5 +1,6 @@
 #include "CanFileManager/ContourSpiralFill.h"
 #include "CanFileManager/SpecialityFills.h"
+#include "CanFileManager/tests/PythonCheck.h"
 #include "FillGeometry.h"
 
 #include <gtest/gtest.h>
@@ -214,7 +215,7 @@ TEST(ContourFill, DegenerateShapesAndSettingsMakeNoHugeRasterAndNoLoop)
 // The needle lines of both fills against an independent geometry library.
 TEST(ContourFill, LinesCoverTheShapeByAnIndependentGeometry)
 {
-    if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0)
+    if (!PythonCheck::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
     const std::string path = ::testing::TempDir() + "fill_cover-" + std::to_string(getpid()) + ".txt";
     {
@@ -256,14 +257,6 @@ TEST(ContourFill, LinesCoverTheShapeByAnIndependentGeometry)
             write("stipple", 50, *s, needles);
         }
     }
-    const std::string command =
-        std::string("/usr/bin/python3 '") + QOR_TEST_DATA_DIR + "/fill_cover.py' '" + path + "' 0.95 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0) << out;
+    EXPECT_EQ(PythonCheck::Run(QOR_TEST_DATA_DIR, "fill_cover.py", "'" + path + "' 0.95"), "");
     std::remove(path.c_str());
 }

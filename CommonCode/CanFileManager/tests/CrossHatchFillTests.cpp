@@ -1,6 +1,7 @@
 #include "CanFileManager/CrossHatchFill.h"
 #include "CanFileManager/DesignObjectsCrosshatch.h"
 #include "CanFileManager/SpecialityFills.h"
+#include "CanFileManager/tests/PythonCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -380,7 +381,7 @@ TEST(CrossHatchFill, DefaultGeneratorsAnswerTheRealPath)
 // with the same shape.
 TEST(CrossHatchFill, SegmentsMatchAnIndependentIntersection)
 {
-    if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0)
+    if (!PythonCheck::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
     const std::vector<PointI> pentagon{{0, 0}, {240, 20}, {260, 160}, {120, 230}, {10, 150}};
     const std::vector<PointI> hole{{80, 60}, {170, 70}, {150, 140}};
@@ -423,15 +424,7 @@ TEST(CrossHatchFill, SegmentsMatchAnIndependentIntersection)
                 }
             }
         }
-        const std::string command =
-            std::string("/usr/bin/python3 '") + QOR_TEST_DATA_DIR + "/crosshatch_segments.py' '" + path + "' 1 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string out;
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        EXPECT_EQ(::pclose(pipe), 0) << out;
+        EXPECT_EQ(PythonCheck::Run(QOR_TEST_DATA_DIR, "crosshatch_segments.py", "'" + path + "' 1"), "");
     }
     std::remove(path.c_str());
 }

@@ -2,6 +2,7 @@
 
 #include "CanFileManager/SpecialityFills.h"
 #include "Maths/PolygonMeasures.h"
+#include "CanFileManager/tests/PythonCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +153,7 @@ TEST(EchoFillRings, TheSlotAnswersTheRealRingsUnlessAStandInIsInstalled)
 // The rings against an independent geometry library's buffer of the same shape.
 TEST(EchoFillRings, RingsMatchAnIndependentBuffer)
 {
-    if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0)
+    if (!PythonCheck::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
     std::vector<PointI> octagon;
     for (int k = 0; k < 8; ++k)
@@ -191,15 +192,6 @@ TEST(EchoFillRings, RingsMatchAnIndependentBuffer)
             f << '\n';
         }
     }
-    const std::string command =
-        std::string("/usr/bin/python3 '") + QOR_TEST_DATA_DIR + "/echo_rings.py' '" + path + "' 1.5 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    const int status = ::pclose(pipe);
+    EXPECT_EQ(PythonCheck::Run(QOR_TEST_DATA_DIR, "echo_rings.py", "'" + path + "' 1.5"), "");
     std::remove(path.c_str());
-    EXPECT_EQ(status, 0) << out;
 }

@@ -9,6 +9,7 @@
 #include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
 #include "CanFileManager/tests/RecordHelpers.h"
 #include "TrimmedFillHelpers.h"
+#include "CanFileManager/tests/PythonCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -378,7 +379,7 @@ TEST(SpecialityFillStitching, CurvedCrosshatchEndToEnd)
 // buffer(1) of the shape and covering it at the fill's own spacing.
 TEST(SpecialityFillStitching, EverySubTypeCoversItsShapeByAnIndependentGeometry)
 {
-    if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0)
+    if (!PythonCheck::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
     Shape s = Square(0, 0, 600);
     AddContour(s, {{200, 200}, {400, 200}, {400, 400}, {200, 400}});
@@ -427,15 +428,9 @@ TEST(SpecialityFillStitching, EverySubTypeCoversItsShapeByAnIndependentGeometry)
         wave.density = 30;
         write("multi-wave", 30, wave);
     }
-    const std::string command = std::string("/usr/bin/python3 '") + QOR_TEST_DATA_DIR + "/fill_cover.py' '" + path +
-                                "' 0.9 " + std::to_string(kLongestTrimmedStitch) + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0) << out;
+    EXPECT_EQ(PythonCheck::Run(QOR_TEST_DATA_DIR, "fill_cover.py",
+                               "'" + path + "' 0.9 " + std::to_string(kLongestTrimmedStitch)),
+              "");
     std::remove(path.c_str());
 }
 

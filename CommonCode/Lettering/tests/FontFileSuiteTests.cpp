@@ -2,7 +2,7 @@
 
 #include "FontDataManager/FontDatabase.h"
 #include "Fundamentals/Json/JsonParser.h"
-#include "Fundamentals/tests/ResourceTestFolder.h"
+#include "ImportFontFixture.h"
 #include "LetterFonts.h"
 
 #include <gtest/gtest.h>
@@ -37,35 +37,9 @@ void FillOneLetter(CFontDatabase& db)
     db.SaveGlyph(quad, 'A');
 }
 
-class FontFileSuite : public ::testing::Test {
+class FontFileSuite : public Testing::ImportFontTest {
 protected:
-    void SetUp() override
-    {
-        m_root = fs::temp_directory_path() / ("qor_font_suite_" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "usr");
-        fs::create_directories(m_root / "sys");
-        QorTest::InstallSettings({{"UsrFontsRootFolder", (m_root / "usr").wstring()},
-                                  {"SysFontsRootFolder", (m_root / "sys").wstring()}});
-        // A quick preview: a small file where the real maker would write its picture.
-        InstallFontPreviewMaker([this](const std::wstring& font, const optional<std::wstring>&,
-                                       const optional<std::wstring>& out) {
-            if (m_previewFails)
-                return false;
-            fs::path target = out ? fs::path(*out) : fs::path(font).parent_path() /
-                                                         (fs::path(font).stem().string() + "_200x45.png");
-            WriteText(target, "new preview");
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        InstallFontPreviewMaker({});
-        InstallFontSuiteFileCalls(nullptr);
-        QorTest::InstallSettings({});
-        fs::remove_all(m_root);
-    }
-    fs::path Usr(const std::string& name) const { return m_root / "usr" / "Sub" / name; }
+    fs::path Usr(const std::string& name) const { return UsrRoot() / "Sub" / name; }
     void MakeOldSuite(bool withPreview = true)
     {
         fs::create_directories(Usr(""));
@@ -95,9 +69,6 @@ protected:
     {
         return CreateFontFileSuite(true, sub, name, fill, action, 20, 20, {}, std::string("uuid-1"), atomicity);
     }
-
-    fs::path m_root;
-    bool m_previewFails = false;
 };
 
 TEST(FontFileSuiteNames, DottedNameReplacesTheLastExtension)
@@ -160,7 +131,7 @@ TEST_F(FontFileSuite, AtomicReplacementReplacesAllThreeAndLeavesNoTemporaryFile)
     ASSERT_EQ(Create("Ab", CreateOrReplace, Atomic), kSuiteWritten);
     EXPECT_NE(ReadText(Usr("Ab.efnt")), "old font");
     EXPECT_NE(ReadText(Usr("Ab.qorres")).find("minimumSize"), std::string::npos);
-    EXPECT_EQ(ReadText(Usr("Ab_200x45.png")), "new preview");
+    EXPECT_EQ(ReadText(Usr("Ab_200x45.png")), Testing::kStandInPreview);
     EXPECT_EQ(TemporaryFiles(), 0);
 }
 
@@ -191,7 +162,7 @@ TEST_F(FontFileSuite, SuiteWithoutPreviewCanBeReplacedAndIsRestoredOnFailure)
     ExpectOldSuite(false);
     m_previewFails = false;
     EXPECT_EQ(Create("Ab", CreateOrReplace, Atomic), kSuiteWritten);
-    EXPECT_EQ(ReadText(Usr("Ab_200x45.png")), "new preview");
+    EXPECT_EQ(ReadText(Usr("Ab_200x45.png")), Testing::kStandInPreview);
     EXPECT_EQ(TemporaryFiles(), 0);
 }
 
@@ -220,13 +191,13 @@ TEST_F(FontFileSuite, DirectReplacementKeepsAnExistingDescription)
 TEST_F(FontFileSuite, FolderIsCreatedOrReported)
 {
     EXPECT_EQ(Create("Ab", CreateNew, Atomic, FillOneLetter, "Deep/er"), kSuiteWritten);
-    EXPECT_TRUE(fs::exists(m_root / "usr" / "Deep" / "er" / "Ab.efnt"));
-    WriteText(m_root / "usr" / "File", "x");
+    EXPECT_TRUE(fs::exists(UsrRoot() / "Deep" / "er" / "Ab.efnt"));
+    WriteText(UsrRoot() / "File", "x");
     EXPECT_EQ(Create("Ab", CreateNew, Atomic, FillOneLetter, "File/x"), kSuiteFolderMissing);
     // A name leaving the root writes nothing.
     EXPECT_EQ(Create("../Ab", CreateNew, Atomic), kSuiteFolderMissing);
     EXPECT_EQ(Create("Ab", CreateNew, Atomic, FillOneLetter, "../../x"), kSuiteFolderMissing);
-    EXPECT_FALSE(fs::exists(m_root / "usr" / "Ab.efnt"));
+    EXPECT_FALSE(fs::exists(UsrRoot() / "Ab.efnt"));
 }
 
 class RefusingCalls : public FontSuiteFileCalls {
@@ -259,9 +230,9 @@ TEST_F(FontFileSuite, DeleteRemovesWhatItCanAndReportsEveryFailure)
     EXPECT_EQ(Create("Ab", Delete, Direct), kSuiteWritten);
     EXPECT_TRUE(fs::is_empty(Usr("")));
     // A name leaving the root removes nothing.
-    WriteText(m_root / "usr" / "Ab.efnt", "outside");
+    WriteText(UsrRoot() / "Ab.efnt", "outside");
     EXPECT_EQ(Create("../Ab", Delete, Direct), kSuiteBackupOrRemovalFailed);
-    EXPECT_TRUE(fs::exists(m_root / "usr" / "Ab.efnt"));
+    EXPECT_TRUE(fs::exists(UsrRoot() / "Ab.efnt"));
 }
 
 TEST_F(FontFileSuite, RealPreviewIsMadeFromTheWrittenFont)

@@ -3,10 +3,10 @@
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/ShapeList.h"
 #include "FontDataManager/FontDatabase.h"
-#include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Lettering/GlyphonCreation/FontCreation.h"
 #include "Lettering/ImportPurchasedFonts/CreateFontFileSuite.h"
 #include "Lettering/ImportPurchasedFonts/ImportedFontDatabases.h"
+#include "ImportFontFixture.h"
 #include "LetterFonts.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/SubDesignQueries.h"
@@ -84,28 +84,9 @@ struct Observer {
     }
 };
 
-class ImportController : public ::testing::Test {
+class ImportController : public Testing::ImportFontTest {
 protected:
-    void SetUp() override
-    {
-        m_root = fs::temp_directory_path() / ("qor_ipf_controller_" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "usr");
-        fs::create_directories(m_root / "sys");
-        QorTest::InstallSettings({{"UsrFontsRootFolder", (m_root / "usr").wstring()},
-                                  {"SysFontsRootFolder", (m_root / "sys").wstring()}});
-        InstallFontPreviewMaker([](const std::wstring&, const optional<std::wstring>&, const optional<std::wstring>& out) {
-            std::ofstream(fs::path(*out)) << "preview";
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        InstallFontPreviewMaker({});
-        QorTest::InstallSettings({});
-        fs::remove_all(m_root);
-    }
-    fs::path MyFonts(const std::string& file) const { return m_root / "usr" / kImportedFontsFolder / file; }
+    fs::path MyFonts(const std::string& file) const { return UsrRoot() / kImportedFontsFolder / file; }
     static std::vector<PointI> GlyphPoints(CFontDatabase& db, uint32_t code)
     {
         CShapeList lists[4];
@@ -121,8 +102,6 @@ protected:
                 nullptr, EnumPointParameters{});
         return points;
     }
-
-    fs::path m_root;
 };
 
 TEST(ImportControllerModel, CharacterTextsSetsAndNames)
@@ -371,7 +350,7 @@ TEST_F(ImportController, SetupFailsOnBadDescriptionsAndFonts)
         {"Damaged", "{\"qorres\": {\"UUID\": \"u\", \"associatedFiles\": {\"font\": \"Damaged.efnt\"}}}"},
     };
     std::ofstream(MyFonts("Damaged.efnt")) << "%FNT this is no font";
-    LetterFonts::WriteFontFile((m_root / "usr" / "Other.efnt").wstring(), {{65, LetterFonts::Stroke()}});
+    LetterFonts::WriteFontFile((UsrRoot() / "Other.efnt").wstring(), {{65, LetterFonts::Stroke()}});
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
         if (!text.empty())
@@ -392,7 +371,7 @@ TEST_F(ImportController, SetupFailsOnBadDescriptionsAndFonts)
 
 TEST_F(ImportController, ReadOnlySystemFontWithoutBaselineIsReadUnmoved)
 {
-    const fs::path folder = m_root / "sys" / "Fonts";
+    const fs::path folder = SysRoot() / "Fonts";
     fs::create_directories(folder);
     LetterFonts::WriteFontFile((folder / "Sys.efnt").wstring(), {{65, LetterFonts::Stroke()}});
     std::ofstream(folder / "Sys.qorres") << "{\"qorres\": {\"UUID\": \"sys-1\", \"associatedFiles\": {\"font\": \"Sys.efnt\"}}}";

@@ -4,9 +4,9 @@
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/ShapeList.h"
 #include "FontDataManager/FontDatabase.h"
-#include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Lettering/GlyphonCreation/FontCreation.h"
 #include "Lettering/ImportPurchasedFonts/CreateFontFileSuite.h"
+#include "ImportFontFixture.h"
 #include "LetterFonts.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4Values/EmbThread.h"
@@ -110,25 +110,8 @@ TEST(ConvertLetter, OddDesignsGiveFewOrNoRuns)
     EXPECT_FALSE(thread);
 }
 
-class ImportedFontDatabase : public ::testing::Test {
+class ImportedFontDatabase : public Testing::ImportFontTest {
 protected:
-    void SetUp() override
-    {
-        m_root = fs::temp_directory_path() / ("qor_ipf_" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
-        QorTest::InstallSettings({{"UsrFontsRootFolder", m_root.wstring()}, {"SysFontsRootFolder", m_root.wstring()}});
-        InstallFontPreviewMaker([](const std::wstring&, const optional<std::wstring>&, const optional<std::wstring>& out) {
-            std::ofstream(fs::path(*out)) << "preview";
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        InstallFontPreviewMaker({});
-        QorTest::InstallSettings({});
-        fs::remove_all(m_root);
-    }
     static IPFChar Stitched(uint32_t code, int32_t width)
     {
         return {code, MakeDesign({{{0, 0}}, {{width, 0}}, {{width, 200}}}), nullptr};
@@ -141,9 +124,7 @@ protected:
         const auto runs = Runs(lists[0]);
         return runs.empty() ? std::vector<PointI>{} : runs.front();
     }
-    fs::path Font(const std::string& name) const { return m_root / kImportedFontsFolder / (name + ".efnt"); }
-
-    fs::path m_root;
+    fs::path Font(const std::string& name) const { return UsrRoot() / kImportedFontsFolder / (name + ".efnt"); }
 };
 
 TEST_F(ImportedFontDatabase, CharactersBecomeGlyphsWithHeaderAndSpacing)
@@ -206,7 +187,7 @@ TEST_F(ImportedFontDatabase, InvalidInputIsRefusedBeforeWriting)
     EXPECT_EQ(CreateIPFDatabase("../X", {Stitched('A', 10)}, false, 100, 0, "u", {}), kIPFInvalid);
     EXPECT_EQ(ModifyIPFDatabase(Font("X").wstring(), {Stitched('B', 10)}, 0, {}), kIPFModifyInvalid);
     EXPECT_EQ(ModifyIPFDatabase(Font("X").wstring(), {Stitched('A', 10)}, 0, {}), kIPFCannotOpen);
-    EXPECT_FALSE(fs::exists(m_root / kImportedFontsFolder / "X.efnt"));
+    EXPECT_FALSE(fs::exists(UsrRoot() / kImportedFontsFolder / "X.efnt"));
 }
 
 TEST_F(ImportedFontDatabase, FontWriteErrorGives1AndRestoresThePreviousSuite)
@@ -227,7 +208,7 @@ TEST_F(ImportedFontDatabase, FontWriteErrorGives1AndRestoresThePreviousSuite)
     EXPECT_EQ(result, -1);
     std::ifstream again(Font("Old"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()), before);
-    for (const auto& entry : fs::directory_iterator(m_root / kImportedFontsFolder))
+    for (const auto& entry : fs::directory_iterator(UsrRoot() / kImportedFontsFolder))
         EXPECT_FALSE(entry.path().string().ends_with("_tmp")) << entry.path();
 }
 

@@ -1,5 +1,6 @@
 #include "CanFileManager/DesignObjectsEchoMotif.h"
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/tests/PythonCheck.h"
 #include "CanFileManager/tests/RecordHelpers.h"
 #include "MotifManager/MotifInterfaceFill.h"
 #include "MotifManager/MotifManager.h"
@@ -256,20 +257,6 @@ TEST_F(MotifFillGeneration, MissingMotifsOrAnUnlaidFillFailWithTheOutputUnchange
     }
 }
 
-std::string RunPython(const std::string& script, const std::string& args)
-{
-    const std::string command = std::string("/usr/bin/python3 '") + QOR_TEST_DATA_DIR + "/" + script + "' " + args +
-                                " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return "no pipe";
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    return ::pclose(pipe) == 0 ? std::string() : out;
-}
-
 std::vector<PointI> Octagon(int cx, int cy, int r)
 {
     const int h = r * 2 / 5;
@@ -281,7 +268,7 @@ std::vector<PointI> Octagon(int cx, int cy, int r)
 // needle point and stitch inside the area by an independent geometry library.
 TEST_F(MotifFillGeneration, FillsStayInsideTheAreaByAnIndependentGeometry)
 {
-    if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0)
+    if (!PythonCheck::HaveShapely())
         GTEST_SKIP() << "python3-shapely is not installed";
     struct Area {
         const char* name;
@@ -331,7 +318,7 @@ TEST_F(MotifFillGeneration, FillsStayInsideTheAreaByAnIndependentGeometry)
                 }
     }
     // Turning back rounds each point once more: a unit and a half of slack.
-    EXPECT_EQ(RunPython("fill_inside.py", "'" + path + "' 1.5"), "");
+    EXPECT_EQ(PythonCheck::Run(QOR_TEST_DATA_DIR, "fill_inside.py", "'" + path + "' 1.5"), "");
     std::remove(path.c_str());
 }
 

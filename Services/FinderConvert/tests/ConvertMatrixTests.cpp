@@ -175,8 +175,9 @@ TEST(ConvertMatrix, EveryFormatIntoEveryOtherKeepsWhatTheFormatsHold)
                     const bool turned = to == Export::FormatShv && expected.size.width > expected.size.height;
                     EXPECT_NEAR(turned ? m.size.height : m.size.width, expected.size.width, 2) << what;
                     EXPECT_NEAR(turned ? m.size.width : m.size.height, expected.size.height, 2) << what;
-                    if (keepsBlocks(to) && (from == nullptr || keepsBlocks(*from)))
+                    if (keepsBlocks(to) && (from == nullptr || keepsBlocks(*from))) {
                         EXPECT_EQ(m.blocks, expected.blocks) << what;
+                    }
                 }
                 written.emplace_back(out, m);
             }
