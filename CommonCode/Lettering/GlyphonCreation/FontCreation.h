@@ -66,6 +66,8 @@ inline constexpr unsigned kAntiSpaceCode = 8;
 // letters of the font.
 inline constexpr unsigned kPropertiesGlyphCode = 0xF000;
 inline constexpr unsigned kLastPrivateCode = 0xF8FF;
+// Private-use glyphs keep plain objects (no composite forms).
+inline constexpr bool IsPrivateCode(unsigned code) { return code >= kPropertiesGlyphCode && code <= kLastPrivateCode; }
 inline constexpr uint32_t kPreviewWidth = 200;
 inline constexpr uint32_t kPreviewHeight = 45;
 inline constexpr uint32_t kPreviewBytesPerRow = kPreviewWidth * 4;

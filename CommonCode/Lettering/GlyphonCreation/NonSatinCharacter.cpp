@@ -13,7 +13,6 @@ using BaseMathFns::Round;
 
 namespace {
 
-constexpr int kGlyphSize = 2200;
 constexpr double kUnitsPerMm = 10.0;
 
 bool IsEmpty(const wchar_t* path) { return path == nullptr || *path == L'\0'; }
@@ -66,7 +65,7 @@ int CreateNonSatin(CShapeList* list, const CTTEParams* params, unsigned code, un
             kMaxFillStrokeThickness)
             return kStrokesTooThick;
     }
-    const int glyphSize = params->m_Rescale > 0 ? int(Round(params->m_Rescale * kGlyphSize)) : kGlyphSize;
+    const int glyphSize = params->m_Rescale > 0 ? int(Round(params->m_Rescale * kGlyphCaptureSize)) : kGlyphCaptureSize;
 
     CBaseMathPoint refMin, refMax;
     {
@@ -100,7 +99,7 @@ int CreateNonSatin(CShapeList* list, const CTTEParams* params, unsigned code, un
     }
 
     CreateAddObjects(params, &out, start, end, offset, holder, drawing);
-    if (code < Lettering::GlyphonCreation::kPropertiesGlyphCode || code > Lettering::GlyphonCreation::kLastPrivateCode)
+    if (!Lettering::GlyphonCreation::IsPrivateCode(code))
         ShapeListObjects::ConvertToCompositeTypes(out.entries().begin(), out.entries().end());
     JumpTo(out, end);
 

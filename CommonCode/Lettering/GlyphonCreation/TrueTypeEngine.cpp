@@ -17,11 +17,7 @@ using ShapeListObjects::ObjectTypes;
 namespace {
 
 constexpr double kUnitsPerMm = 10.0;
-
-bool IsPrivateCode(unsigned code)
-{
-    return code >= Lettering::GlyphonCreation::kPropertiesGlyphCode && code <= Lettering::GlyphonCreation::kLastPrivateCode;
-}
+constexpr int kGlyphSize = TrueTypeExtras::kGlyphCaptureSize;
 
 bool IsSpecialCode(unsigned code)
 {
@@ -189,7 +185,7 @@ int CTrueTypeEngine::CreateSatin(CShapeList* list, unsigned code, const CTTEPara
     if (result == kResultOk)
         result = ConvertSatinCharacter(holder, params, offset, objectFile, stitchFile, list);
     // Private-use glyphs keep plain objects.
-    if (list != nullptr && !IsPrivateCode(code))
+    if (list != nullptr && !Lettering::GlyphonCreation::IsPrivateCode(code))
         ShapeListObjects::ConvertToCompositeTypes(list->entries().begin(), list->entries().end());
     return result;
 }

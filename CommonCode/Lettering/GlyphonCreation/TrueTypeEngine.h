@@ -37,8 +37,6 @@ public:
     // The satin conversion's code for a character that gave no stitch pieces.
     static constexpr int kNoStitchPieces = 2;
 
-    // Point size of every glyph capture.
-    static constexpr int kGlyphSize = 2200;
     static constexpr unsigned kDefaultReference = 65;
     // Baselines of a font database are multiples of this.
     static constexpr int kBaselineStep = 20;

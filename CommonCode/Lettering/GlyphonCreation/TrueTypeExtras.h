@@ -46,6 +46,8 @@ using ShapeListObjects::CShapeList;
 // Shapes: an outline polyline first, then its holes.
 using Shapes = Maths::OffsetGroups;
 
+// Point size of every glyph capture (times the rescale on this road).
+inline constexpr int kGlyphCaptureSize = 2200;
 // Fills and satin borders lie on the outline grown by this many glyph units per unit
 // of rescale.
 inline constexpr double kBorderDistancePerRescale = 6.0;
