@@ -215,6 +215,15 @@ TEST_F(FontCreationDriverTest, FailingRunsLeaveThePreviousSuiteByteForByte)
     EXPECT_EQ(suite.Bytes(), before);
     // No temporary file stays behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3);
+
+    // A description that cannot be rewritten ends the run with 7, as a missing picture would.
+    {
+        std::ofstream out(suite.description, std::ios::binary | std::ios::trunc);
+        out << "not a description";
+    }
+    const std::vector<std::string> broken = suite.Bytes();
+    EXPECT_EQ(CreateEmbroideryFonts(suite.FontPath(), {'a', 'b'}, 'a', params, {}, kFill, nullptr), 7);
+    EXPECT_EQ(suite.Bytes(), broken);
 }
 
 TEST_F(FontCreationDriverTest, DatabaseThatCannotBeCreatedEndsWithFour)
