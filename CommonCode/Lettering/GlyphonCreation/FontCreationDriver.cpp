@@ -266,13 +266,16 @@ int CreateMachineFonts(const std::wstring& outputPath, std::vector<unsigned>& co
     std::mutex mutex;
     CSimpleDesign fallback;
     GlyphonCreation::VerifyAndAddSpecialCharacters(codes);
-    const unsigned reference = GlyphonCreation::Details::MachineFontReference(charSet);
     const CTTEParams& shared = params;
+    // Resolved once for the font instead of by every task's engine.
+    const unsigned reference =
+        CTrueTypeEngine(CTrueTypeEngine::kDefaultReference, GlyphonCreation::Details::MachineFontReference(charSet))
+            .ReferenceFor(&shared);
     const PointI offset{GlyphonCreation::kDesignOffset, GlyphonCreation::kDesignOffset};
 
     QorPlatform::Foundation::DispatchApply(codes.size(), [&](size_t i) {
         const unsigned code = codes[i];
-        CTrueTypeEngine engine(CTrueTypeEngine::kDefaultReference, reference);
+        CTrueTypeEngine engine(reference);
         Qh4::CEmbSubDesign design;
         SizeI start{0, 0}, end{0, 0};
         engine.Create(code, &shared, applique, &design, nullptr, nullptr, nullptr, offset, &start, &end);
