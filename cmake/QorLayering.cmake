@@ -148,3 +148,38 @@ function(qor_check_one_definition)
         add_test(NAME LibrarySymbols.EachDefinedOnce COMMAND ${script} ${archives})
     endif()
 endfunction()
+
+# After every library: only the Qt backend's folder includes Qt headers. A step of the
+# default build scans the tree; a test proves the check on a made-up folder.
+function(qor_check_toolkit_includes)
+    set(script ${QOR_SOURCE_ROOT}/cmake/CheckToolkitIncludes.cmake)
+    set(stamp "${CMAKE_BINARY_DIR}/qor_toolkit_includes.stamp")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+         ${QOR_SOURCE_ROOT}/CommonCode/*.h ${QOR_SOURCE_ROOT}/CommonCode/*.cpp
+         ${QOR_SOURCE_ROOT}/Platform/*.h ${QOR_SOURCE_ROOT}/Platform/*.cpp
+         ${QOR_SOURCE_ROOT}/SharedCode/*.h ${QOR_SOURCE_ROOT}/SharedCode/*.cpp
+         ${QOR_SOURCE_ROOT}/Services/*.h ${QOR_SOURCE_ROOT}/Services/*.cpp
+         ${QOR_SOURCE_ROOT}/Plugins/*.h ${QOR_SOURCE_ROOT}/Plugins/*.cpp
+         ${QOR_SOURCE_ROOT}/Seamio/*.h ${QOR_SOURCE_ROOT}/Seamio/*.cpp
+         ${QOR_SOURCE_ROOT}/bench/*.h ${QOR_SOURCE_ROOT}/bench/*.cpp
+         ${QOR_SOURCE_ROOT}/fuzz/*.h ${QOR_SOURCE_ROOT}/fuzz/*.cpp)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -DROOT=${QOR_SOURCE_ROOT} -P ${script}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${sources} ${script}
+        COMMENT "Checking that only the Qt backend includes Qt headers"
+        VERBATIM)
+    add_custom_target(qor_toolkit_includes_check ALL DEPENDS ${stamp})
+    if(QOR_BUILD_TESTS)
+        add_test(NAME ToolkitIncludes.OnlyTheQtBackend
+                 COMMAND ${CMAKE_COMMAND} -DROOT=${QOR_SOURCE_ROOT} -P ${script})
+        set(probe ${CMAKE_BINARY_DIR}/qor_toolkit_probe)
+        file(WRITE ${probe}/Engine/Model.cpp "#include \"Engine/Model.h\"\n#include <QtWidgets/QWidget>\n")
+        file(WRITE ${probe}/Platform/AppKit/Qt/Surface.cpp "#include <QWidget>\n")
+        add_test(NAME ToolkitIncludes.OtherFolderFails
+                 COMMAND ${CMAKE_COMMAND} -DROOT=${probe} -P ${script})
+        set_tests_properties(ToolkitIncludes.OtherFolderFails PROPERTIES
+            PASS_REGULAR_EXPRESSION "Engine/Model.cpp: #include <QtWidgets/QWidget>"
+            FAIL_REGULAR_EXPRESSION "Surface.cpp")
+    endif()
+endfunction()

@@ -426,6 +426,8 @@ void Application::SetKeyWindow(const std::shared_ptr<Window>& w)
     if (old == w)
         return;
     m_keyWindow = w;
+    if (m_backend)
+        m_backend->KeyWindowChanged(w.get());
     if (old)
         old->Notify(kWindowDidResignKeyNotification, "windowDidResignKey:");
     if (w)

@@ -39,8 +39,10 @@ public:
     virtual ~Backend() = default;
     virtual std::vector<Screen> Screens() = 0;
     virtual void WindowOrdered(Window&, bool /*front*/) {}
-    // After the window's backing store was drawn.
-    virtual void WindowDisplayed(Window&) {}
+    // The key window changed (null: none is key).
+    virtual void KeyWindowChanged(Window* /*key*/) {}
+    // After the window's backing store was drawn in these rectangles (window points).
+    virtual void WindowDisplayed(Window&, const std::vector<Foundation::Rect>& /*drawn*/) {}
     // A modal session began (Application::RunModalForWindow runs its loop next) or a
     // sheet was attached; the backend ends it with StopModal or EndSheet.
     virtual void ModalSessionBegan(ModalRequest&) {}
@@ -51,6 +53,7 @@ public:
     // The shared colour panel was ordered front or out.
     virtual void ColorPanelOrdered(bool /*front*/) {}
     virtual void CursorChanged(const Cursor&) {}
+    virtual void CursorHidden(bool /*hidden*/) {}
 };
 
 } // namespace QorPlatform::AppKit

@@ -14,6 +14,7 @@ std::shared_ptr<Cursor> Standard(const char* name, Foundation::Point hotSpot)
 struct CursorState {
     std::shared_ptr<Cursor> current;
     std::vector<std::shared_ptr<Cursor>> stack;
+    int hidden = 0;
 };
 CursorState& State()
 {
@@ -69,6 +70,24 @@ std::shared_ptr<Cursor> Cursor::Current()
     auto& s = State();
     return s.current ? s.current : Arrow();
 }
+
+void Cursor::Hide()
+{
+    if (State().hidden++ == 0)
+        if (auto* b = Application::Shared()->GetBackend())
+            b->CursorHidden(true);
+}
+
+void Cursor::Unhide()
+{
+    auto& s = State();
+    if (s.hidden == 0 || --s.hidden > 0)
+        return;
+    if (auto* b = Application::Shared()->GetBackend())
+        b->CursorHidden(false);
+}
+
+bool Cursor::IsHidden() { return State().hidden > 0; }
 
 void Cursor::ResetForTesting() { State() = CursorState{}; }
 

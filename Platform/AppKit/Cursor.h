@@ -40,6 +40,10 @@ public:
     void Push();
     static void Pop();
     static std::shared_ptr<Cursor> Current();
+    // Hides until as many Unhide calls as Hide calls (the backend is told on each change).
+    static void Hide();
+    static void Unhide();
+    static bool IsHidden();
     static void ResetForTesting();
 
 private:

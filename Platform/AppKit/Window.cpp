@@ -526,7 +526,7 @@ void Window::UpdateTrackingAreas(const Event& e)
 
 void Window::SetBackingScaleFactor(double scale)
 {
-    m_backingScale = std::isfinite(scale) && scale > 0 ? scale : 1;
+    m_backingScale = std::isfinite(scale) && scale > 0 ? std::min(scale, kMaxBackingScaleFactor) : 1;
     InvalidateRect(Foundation::MakeRect(0, 0, m_frame.size.width, m_frame.size.height));
 }
 
@@ -621,7 +621,7 @@ void Window::DisplayIfNeeded()
     if (m_recording)
         m_lastRecording = std::make_shared<std::vector<Graphics::DrawOperation>>(ctx->Recording());
     if (auto* b = Application::Shared()->GetBackend())
-        b->WindowDisplayed(*this);
+        b->WindowDisplayed(*this, dirty);
 }
 
 void Window::DrawView(View& view, const AffineMatrix& parentToWindow, Rect clip, Graphics::GraphicsContext& ctx,

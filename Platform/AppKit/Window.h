@@ -26,6 +26,8 @@ enum WindowStyle : unsigned {
 
 // Backing stores are clamped to this many device pixels on a side.
 constexpr int32_t kMaxBackingStoreSide = 16384;
+// Backing scale factors above this are taken as this (zero or not a number as 1).
+constexpr double kMaxBackingScaleFactor = 4;
 // More dirty rectangles than this in one window merge into their union.
 constexpr std::size_t kMaxDirtyRects = 32;
 

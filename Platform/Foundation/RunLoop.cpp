@@ -120,6 +120,11 @@ std::size_t RunLoop::RunOnce(RunLoopMode mode, double timeoutSeconds)
         const double next = NextFireDate(unsigned(mode)) - Clock::Current().Now();
         wait = std::clamp(std::min(timeoutSeconds, next), 0.0, 3600.0);
     }
+    if (wait > 0 && m_idleWaiter) {
+        auto waiter = m_idleWaiter; // the waiter may replace itself
+        RunGuarded("idle wait", [&] { waiter(wait); });
+        wait = 0;
+    }
     RunGuarded("main queue", [&] { ran += RunMainLoopOnce(std::chrono::milliseconds(int64_t(wait * 1000))); });
     Prune(m_passObservers);
     for (const auto& w : std::vector(m_passObservers))

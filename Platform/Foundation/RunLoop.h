@@ -70,6 +70,10 @@ public:
     [[nodiscard]] std::shared_ptr<void> AddPassObserver(std::function<void()> work);
     // Called each pass with the mode; returns how many items it handled.
     [[nodiscard]] std::shared_ptr<void> AddSource(std::function<std::size_t(RunLoopMode)> source);
+    // A toolkit that owns the process's event loop waits here instead of the pass
+    // blocking on Dispatch (seconds, > 0): it returns early when work may be ready.
+    // Null restores the plain wait.
+    void SetIdleWaiter(std::function<void(double seconds)> waiter) { m_idleWaiter = std::move(waiter); }
 
     void AddTimer(const std::shared_ptr<Timer>& timer);
     // Invalidates every timer and delayed perform (a test's end).
@@ -92,6 +96,7 @@ private:
     std::vector<std::weak_ptr<std::function<void()>>> m_passObservers;
     std::vector<std::weak_ptr<std::function<std::size_t(RunLoopMode)>>> m_sources;
     std::vector<RunLoopMode> m_modes;
+    std::function<void(double)> m_idleWaiter;
     uint64_t m_pass = 0, m_sequence = 0;
 };
 

@@ -3,11 +3,10 @@
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Cursor.h"
 #include "Platform/AppKit/Menu.h"
-#include "Platform/Foundation/AtomicFile.h"
+#include "Platform/AppKit/Snapshot.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/ExceptionReport.h"
 #include "Platform/Foundation/RunLoop.h"
-#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <charconv>
@@ -385,16 +384,7 @@ std::string Harness::CurrentCursorName() const { return Cursor::Current()->Name(
 bool Harness::WriteSnapshotPng(Window& window, const std::string& path)
 {
     window.SetRecording(true);
-    window.Display();
-    const int32_t w = window.BackingWidth(), h = window.BackingHeight();
-    if (w <= 0 || h <= 0)
-        return false;
-    auto rep = Graphics::BitmapImageRep::Create(w, h, 8, 4, true, false, Graphics::ColorSpaceName::SRGB, 0, 0, 0);
-    if (!rep)
-        return false;
-    rep->FromPremultipliedARGB32(window.BackingStore().data(), w);
-    const auto png = rep->RepresentationUsingType(Graphics::BitmapFileType::Png, {});
-    return !png.empty() && Foundation::WriteFileAtomically(path, std::span<const uint8_t>(png.data(), png.size()));
+    return WriteWindowPng(window, path);
 }
 
 std::string Harness::RecordingText(Window& window)

@@ -1,0 +1,122 @@
+#include "Platform/AppKit/Qt/KeyTable.h"
+
+#include <array>
+#include <utility>
+
+namespace QorPlatform::AppKit::QtBackend {
+
+namespace {
+constexpr uint16_t U = kUnknownKeyCode;
+
+// Model key codes (the platform's virtual key numbers) by evdev code. Ctrl is Command,
+// Meta (the logo key) is Control, Alt is Option; Insert stands where Help is.
+constexpr std::array<uint16_t, 192> kByEvdev = {
+    /*   0 */ U, 0x35, 0x12, 0x13, 0x14, 0x15, 0x17, 0x16, 0x1A, 0x1C,
+    /*  10 */ 0x19, 0x1D, 0x1B, 0x18, 0x33, 0x30, 0x0C, 0x0D, 0x0E, 0x0F,
+    /*  20 */ 0x11, 0x10, 0x20, 0x22, 0x1F, 0x23, 0x21, 0x1E, 0x24, 0x37,
+    /*  30 */ 0x00, 0x01, 0x02, 0x03, 0x05, 0x04, 0x26, 0x28, 0x25, 0x29,
+    /*  40 */ 0x27, 0x32, 0x38, 0x2A, 0x06, 0x07, 0x08, 0x09, 0x0B, 0x2D,
+    /*  50 */ 0x2E, 0x2B, 0x2F, 0x2C, 0x3C, 0x43, 0x3A, 0x31, 0x39, 0x7A,
+    /*  60 */ 0x78, 0x63, 0x76, 0x60, 0x61, 0x62, 0x64, 0x65, 0x6D, 0x47,
+    /*  70 */ U, 0x59, 0x5B, 0x5C, 0x4E, 0x56, 0x57, 0x58, 0x45, 0x53,
+    /*  80 */ 0x54, 0x55, 0x52, 0x41, U, U, 0x0A, 0x67, 0x6F, U,
+    /*  90 */ U, U, U, U, U, U, 0x4C, 0x36, 0x4B, U,
+    /* 100 */ 0x3D, U, 0x73, 0x7E, 0x74, 0x7B, 0x7C, 0x77, 0x7D, 0x79,
+    /* 110 */ 0x72, 0x75, U, 0x4A, 0x49, 0x48, U, 0x51, U, U,
+    /* 120 */ U, U, U, U, U, 0x3B, 0x3E, U, U, U,
+    /* 130 */ U, U, U, U, U, U, U, U, 0x72, U,
+    /* 140 */ U, U, U, U, U, U, U, U, U, U,
+    /* 150 */ U, U, U, U, U, U, U, U, U, U,
+    /* 160 */ U, U, U, U, U, U, U, U, U, U,
+    /* 170 */ U, U, U, U, U, U, U, U, U, U,
+    /* 180 */ U, U, U, 0x69, 0x6B, 0x71, 0x6A, 0x40, 0x4F, 0x50,
+    /* 190 */ 0x5A, U,
+};
+
+// Qt::Key values of the keys off the Latin-1 range (0x01000000 and up).
+enum : int {
+    kQtEscape = 0x01000000, kQtTab, kQtBacktab, kQtBackspace, kQtReturn, kQtEnter, kQtInsert, kQtDelete,
+    kQtHome = 0x01000010, kQtEnd, kQtLeft, kQtUp, kQtRight, kQtDown, kQtPageUp, kQtPageDown,
+    kQtShift = 0x01000020, kQtControl, kQtMeta, kQtAlt, kQtCapsLock,
+    kQtF1 = 0x01000030, kQtF20 = 0x01000043, kQtHelp = 0x01000058, kQtClear = 0x0100000b,
+};
+
+constexpr std::array<uint16_t, 20> kFunctionKeys = {0x7A, 0x78, 0x63, 0x76, 0x60, 0x61, 0x62, 0x64, 0x65, 0x6D,
+                                                   0x67, 0x6F, 0x69, 0x6B, 0x71, 0x6A, 0x40, 0x4F, 0x50, 0x5A};
+// Latin keys by their upper-case character, 0x20 ... 0x7E.
+constexpr std::array<uint16_t, 95> kByCharacter = {
+    /* space ! " # $ % & ' ( ) * + , - . / */
+    0x31, 0x12, 0x27, 0x14, 0x15, 0x17, 0x1A, 0x27, 0x19, 0x1D, 0x1C, 0x18, 0x2B, 0x1B, 0x2F, 0x2C,
+    /* 0 - 9 */
+    0x1D, 0x12, 0x13, 0x14, 0x15, 0x17, 0x16, 0x1A, 0x1C, 0x19,
+    /* : ; < = > ? @ */
+    0x29, 0x29, 0x2B, 0x18, 0x2F, 0x2C, 0x13,
+    /* A - Z */
+    0x00, 0x0B, 0x08, 0x02, 0x0E, 0x03, 0x05, 0x04, 0x22, 0x26, 0x28, 0x25, 0x2E, 0x2D, 0x1F, 0x23, 0x0C, 0x0F,
+    0x01, 0x11, 0x20, 0x09, 0x0D, 0x07, 0x10, 0x06,
+    /* [ \ ] ^ _ ` */
+    0x21, 0x2A, 0x1E, 0x16, 0x1B, 0x32,
+    /* a - z: never reported, key values are upper case */
+    U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U,
+    /* { | } ~ */
+    0x21, 0x2A, 0x1E, 0x32,
+};
+// Keypad keys by character.
+constexpr std::array<std::pair<int, uint16_t>, 16> kKeypad = {{
+    {'0', 0x52}, {'1', 0x53}, {'2', 0x54}, {'3', 0x55}, {'4', 0x56}, {'5', 0x57}, {'6', 0x58}, {'7', 0x59},
+    {'8', 0x5B}, {'9', 0x5C}, {'.', 0x41}, {'*', 0x43}, {'+', 0x45}, {'/', 0x4B}, {'-', 0x4E}, {'=', 0x51},
+}};
+} // namespace
+
+uint16_t KeyCodeForScanCode(uint32_t nativeScanCode)
+{
+    if (nativeScanCode < kEvdevScanCodeOffset)
+        return kUnknownKeyCode;
+    const uint32_t evdev = nativeScanCode - kEvdevScanCodeOffset;
+    return evdev < kByEvdev.size() ? kByEvdev[evdev] : kUnknownKeyCode;
+}
+
+uint16_t KeyCodeForToolkitKey(int key, bool keypad)
+{
+    if (keypad) {
+        for (const auto& [c, code] : kKeypad)
+            if (c == key)
+                return code;
+        if (key == kQtEnter || key == kQtReturn)
+            return 0x4C;
+        if (key == kQtClear)
+            return 0x47;
+    }
+    if (key >= 0x20 && key < 0x20 + int(kByCharacter.size()))
+        return kByCharacter[std::size_t(key - 0x20)];
+    if (key >= kQtF1 && key <= kQtF20)
+        return kFunctionKeys[std::size_t(key - kQtF1)];
+    switch (key) {
+    case kQtEscape: return 0x35;
+    case kQtTab:
+    case kQtBacktab: return 0x30;
+    case kQtBackspace: return 0x33;
+    case kQtReturn: return 0x24;
+    case kQtEnter: return 0x4C;
+    case kQtInsert:
+    case kQtHelp: return 0x72;
+    case kQtDelete: return 0x75;
+    case kQtHome: return 0x73;
+    case kQtEnd: return 0x77;
+    case kQtLeft: return 0x7B;
+    case kQtUp: return 0x7E;
+    case kQtRight: return 0x7C;
+    case kQtDown: return 0x7D;
+    case kQtPageUp: return 0x74;
+    case kQtPageDown: return 0x79;
+    case kQtShift: return 0x38;
+    case kQtControl: return 0x37;
+    case kQtMeta: return 0x3B;
+    case kQtAlt: return 0x3A;
+    case kQtCapsLock: return 0x39;
+    case kQtClear: return 0x47;
+    default: return kUnknownKeyCode;
+    }
+}
+
+} // namespace QorPlatform::AppKit::QtBackend

@@ -1,0 +1,65 @@
+#pragma once
+// The desktop backend of the user-interface model on Qt 6 Widgets. This header names no
+// Qt type, so programs, tests and benchmarks outside this folder reach the backend
+// without the toolkit.
+#include "Platform/AppKit/Event.h"
+#include "Platform/Foundation/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QorPlatform::AppKit {
+class Window;
+}
+
+namespace QorPlatform::AppKit::QtBackend {
+
+class Session;
+
+// Makes the QApplication, installs the backend, finishes launching (the delegate's
+// "applicationDidFinishLaunching:" opens the first windows) and runs the desktop's event
+// loop until the model terminates. Answers the exit status.
+int RunApplication(int argc, char** argv, const std::shared_ptr<Foundation::Object>& delegate);
+
+// Whether the window's surface is shown and has been painted once.
+bool IsWindowExposed(const Window& window);
+// What the desktop shows of the window (its surface grabbed), written as PNG.
+bool WriteWindowGrabPng(Window& window, const std::string& path);
+
+// A key as the toolkit reports it: its key value (Qt::Key), the native scan code (0 when
+// the platform gives none), modifier bits (Qt::KeyboardModifiers) and text.
+struct ToolkitKey {
+    int key = 0;
+    uint32_t nativeScanCode = 0;
+    unsigned modifiers = 0;
+    std::string text; // UTF-8
+    bool autoRepeat = false;
+};
+// The model's key event: key code by scan code where known, else by key value;
+// characters with and without modifiers.
+Event TranslateKey(const ToolkitKey& key, bool down);
+// Toolkit modifier bits (Qt::KeyboardModifiers) as model flags: Ctrl is Command, Meta is
+// Control, Alt is Option.
+uint64_t TranslateModifiers(unsigned toolkitModifiers);
+
+// Qt on its offscreen platform in this process, for tests and benchmarks: made once,
+// kept until the process ends. The model's application gets the desktop backend.
+class OffscreenSession {
+public:
+    OffscreenSession();
+    ~OffscreenSession();
+    OffscreenSession(const OffscreenSession&) = delete;
+    OffscreenSession& operator=(const OffscreenSession&) = delete;
+    // Runs the desktop's loop until done() or the timeout; answers done().
+    bool ProcessUntil(const std::function<bool()>& done, double timeoutSeconds);
+    // Paints the rectangles (window points) of the window's surface now.
+    bool Present(Window& window, const std::vector<Foundation::Rect>& rects);
+
+private:
+    std::unique_ptr<Session> m_session;
+};
+
+} // namespace QorPlatform::AppKit::QtBackend

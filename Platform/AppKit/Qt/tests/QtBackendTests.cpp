@@ -1,0 +1,712 @@
+// The desktop backend under Qt's offscreen platform: the demonstration window's grab
+// against its headless picture, clicks and keys through the surface, the loop, menus,
+// modal sessions, dialogs, scales and key tables.
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/ColorWell.h"
+#include "Platform/AppKit/Cursor.h"
+#include "Platform/AppKit/Headless/Harness.h"
+#include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/Qt/KeyTable.h"
+#include "Platform/AppKit/Qt/QtApplication.h"
+#include "Platform/AppKit/Qt/QtBackend.h"
+#include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/UIDemo/DemoWindow.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/Image.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+
+using namespace QorPlatform;
+using namespace QorPlatform::AppKit;
+using namespace QorPlatform::AppKit::QtBackend;
+
+namespace {
+
+constexpr double kWait = 10; // seconds
+
+class QtBackendTest : public ::testing::Test {
+protected:
+    ~QtBackendTest() override
+    {
+        demo.reset();
+        Foundation::RunLoop::Main().InvalidateAllTimers();
+        session.reset();
+        Application::ResetForTesting();
+    }
+    void Start()
+    {
+        Application::ResetForTesting();
+        session = std::make_unique<OffscreenSession>();
+    }
+    // The demonstration window shown and painted.
+    void OpenDemo()
+    {
+        Start();
+        Application::Shared()->SetMainMenu(Demo::MakeDemoMenu());
+        demo = Demo::MakeDemo();
+        demo->ShowWindow();
+        window = demo->GetWindow();
+        ASSERT_TRUE(session->ProcessUntil([&] { return IsWindowExposed(*window); }, kWait));
+    }
+    WindowSurface* Surface(const Window& w) { return Session::Current()->Backend().SurfaceFor(w); }
+    template <class T> std::shared_ptr<T> Get(const std::string& id)
+    {
+        return std::dynamic_pointer_cast<T>(window->ContentView()->ViewWithIdentifier(id));
+    }
+    // The centre of a view as a point of its window's surface.
+    QPoint Centre(const std::shared_ptr<View>& v)
+    {
+        const Rect b = v->Bounds();
+        return Surface(*window)->ToWidget(v->ConvertPointToView({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2}, nullptr));
+    }
+    bool Until(const std::function<bool()>& done) { return session->ProcessUntil(done, kWait); }
+
+    std::unique_ptr<OffscreenSession> session;
+    std::shared_ptr<Demo::DemoController> demo;
+    std::shared_ptr<Window> window;
+};
+
+std::vector<uint32_t> HeadlessPicture(double scale, int32_t& width, int32_t& height)
+{
+    Headless::Harness::Options o;
+    o.backingScale = scale;
+    Headless::Harness harness(o);
+    Application::Shared()->SetMainMenu(Demo::MakeDemoMenu());
+    auto demo = Demo::MakeDemo();
+    demo->ShowWindow();
+    harness.RunUntilIdle();
+    auto w = demo->GetWindow();
+    w->Display();
+    width = w->BackingWidth();
+    height = w->BackingHeight();
+    return w->BackingStore();
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string TempFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "qor-qt-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+} // namespace
+
+TEST_F(QtBackendTest, GrabEqualsTheHeadlessPicturePixelForPixel)
+{
+    int32_t w = 0, h = 0;
+    const std::vector<uint32_t> expected = HeadlessPicture(1, w, h);
+    OpenDemo();
+    const QImage grab = Surface(*window)->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(grab.width(), w);
+    ASSERT_EQ(grab.height(), h);
+    std::size_t differing = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(grab.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            differing += row[x] != expected[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+    }
+    EXPECT_EQ(differing, 0u);
+    // Model coordinates stay in points: the surface is the window's size.
+    EXPECT_EQ(Surface(*window)->size(), QSize(640, 480));
+}
+
+TEST_F(QtBackendTest, ClicksToggleTheCheckBoxAndTypedTextCommitsThroughTheFormatter)
+{
+    OpenDemo();
+    auto* surface = Surface(*window);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, Centre(Get<View>("editable")));
+    EXPECT_TRUE(Until([&] { return !demo->model->FieldEnabled(); }));
+    QTest::mouseClick(surface, Qt::LeftButton, {}, Centre(Get<View>("editable")));
+    EXPECT_TRUE(Until([&] { return demo->model->FieldEnabled(); }));
+
+    QTest::mouseClick(surface, Qt::LeftButton, {}, Centre(Get<View>("length")));
+    QTest::keyClick(surface, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(surface, "12.5");
+    QTest::keyClick(surface, Qt::Key_Return);
+    EXPECT_TRUE(Until([&] { return demo->model->Length() == 12.5; }));
+
+    // A refusal keeps the value and raises the formatter's message as a sheet.
+    QTest::keyClick(surface, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(surface, "1e999");
+    QTest::keyClick(surface, Qt::Key_Tab);
+    ASSERT_TRUE(Until([&] { return window->AttachedSheet() != nullptr; }));
+    EXPECT_EQ(demo->model->Length(), 12.5);
+    auto sheet = window->AttachedSheet();
+    EXPECT_TRUE(Until([&] { return IsWindowExposed(*sheet); }));
+    // A window-modal dialog hanging from the top centre of its parent.
+    EXPECT_EQ(Surface(*sheet)->window()->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->Frame().MaxY(), window->Frame().MaxY());
+    EXPECT_EQ(sheet->Frame().origin.x + sheet->Frame().size.width / 2, window->Frame().origin.x + window->Frame().size.width / 2);
+    QTest::keyClick(Surface(*sheet), Qt::Key_Return);
+    EXPECT_TRUE(Until([&] { return !window->AttachedSheet(); }));
+}
+
+TEST_F(QtBackendTest, ModelTimerAndDispatchJobRunUnderTheApplication)
+{
+    Start();
+    int fired = 0;
+    auto timer = Foundation::Timer::Scheduled(0.01, true, [&](Foundation::Timer& t) {
+        if (++fired == 3)
+            t.Invalidate();
+    });
+    std::atomic<bool> worked{false};
+    bool back = false;
+    Foundation::DispatchAsyncGlobal([&] {
+        worked = true;
+        Foundation::DispatchAsyncMain([&] { back = true; });
+    });
+    EXPECT_TRUE(Until([&] { return fired == 3 && back; }));
+    EXPECT_TRUE(worked);
+}
+
+TEST_F(QtBackendTest, MenuBarIsValidatedOnOpeningAndChoicesRunInTheModel)
+{
+    OpenDemo();
+    auto* bar = Surface(*window)->window()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMenu* view = nullptr;
+    QMenu* edit = nullptr;
+    for (QAction* a : bar->actions()) {
+        if (a->text() == "View")
+            view = a->menu();
+        if (a->text() == "Edit")
+            edit = a->menu();
+    }
+    ASSERT_TRUE(view && edit);
+    auto action = [](QMenu* m, const QString& start) -> QAction* {
+        for (QAction* a : m->actions())
+            if (a->text().startsWith(start))
+                return a;
+        return nullptr;
+    };
+    emit view->aboutToShow();
+    ASSERT_NE(action(view, "Reset Zoom"), nullptr);
+    EXPECT_FALSE(action(view, "Reset Zoom")->isEnabled());
+    EXPECT_EQ(action(view, "Reset Zoom")->text(), "Reset Zoom\tCtrl+0");
+    // Shown, never registered: the model keeps its key equivalents.
+    EXPECT_TRUE(action(view, "Reset Zoom")->shortcut().isEmpty());
+    demo->canvas->SetZoom(2);
+    emit view->aboutToShow();
+    ASSERT_TRUE(action(view, "Reset Zoom")->isEnabled());
+    action(view, "Reset Zoom")->trigger();
+    EXPECT_TRUE(Until([&] { return demo->canvas->Zoom() == 1; }));
+
+    demo->model->SetLength(40);
+    emit edit->aboutToShow();
+    ASSERT_NE(action(edit, "Undo"), nullptr);
+    EXPECT_EQ(action(edit, "Undo")->text(), "Undo Length\tCtrl+Z");
+    EXPECT_EQ(action(edit, "Redo")->text(), "Redo\tCtrl+Shift+Z");
+    EXPECT_FALSE(action(edit, "Redo")->isEnabled());
+    // Ctrl+Z reaches the model's key equivalent once.
+    QTest::keyClick(Surface(*window), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Until([&] { return demo->model->Length() == 25; }));
+}
+
+TEST_F(QtBackendTest, DuringAModalSessionOnlyTheModalWindowTakesInput)
+{
+    OpenDemo();
+    auto panel = Make<Panel>(Foundation::MakeRect(300, 300, 200, 100), kTitledWindowMask);
+    auto ok = std::make_shared<Button>(Foundation::MakeRect(100, 20, 80, 28));
+    ok->SetTitle("OK");
+    panel->ContentView()->AddSubview(ok);
+    struct Stopper : Object {
+        QOR_OBJECT(Stopper, Object)
+    public:
+        static void Describe(ClassBuilder<Stopper>& c)
+        {
+            c.Action("stop:", [](Stopper&, const std::shared_ptr<Object>&) { Application::Shared()->StopModalWithCode(7); });
+        }
+    };
+    auto stopper = Make<Stopper>();
+    ok->SetTarget(stopper);
+    ok->SetAction(Sel("stop:"));
+
+    long code = 0;
+    bool ran = false;
+    const std::size_t beeps = Session::Current()->Backend().BeepCount();
+    // Qt input arrives inside the model's modal loop; the test acts from timers.
+    QTimer::singleShot(100, [&] {
+        QTest::mouseClick(Surface(*window), Qt::LeftButton, {}, Centre(Get<View>("editable")));
+        Surface(*window)->window()->close();
+    });
+    QTimer::singleShot(400, [&] {
+        const Rect b = ok->Bounds();
+        QTest::mouseClick(Surface(*panel), Qt::LeftButton, {},
+                          Surface(*panel)->ToWidget(ok->ConvertPointToView({b.size.width / 2, b.size.height / 2}, nullptr)));
+    });
+    Session::Defer([&] {
+        code = Application::Shared()->RunModalForWindow(panel);
+        ran = true;
+    });
+    ASSERT_TRUE(Until([&] { return ran; }));
+    EXPECT_EQ(code, 7);
+    EXPECT_TRUE(demo->model->FieldEnabled());
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_GT(Session::Current()->Backend().BeepCount(), beeps);
+}
+
+TEST_F(QtBackendTest, TrackingLoopsTakeTheirEventsFromTheDesktopInsideANestedLoop)
+{
+    OpenDemo();
+    auto* surface = Surface(*window);
+    const QPoint at = Centre(Get<View>("scroll"));
+    QTimer::singleShot(100, [&] {
+        surface->window()->close(); // refused while tracking
+        QTest::mouseMove(surface, at + QPoint(5, 0));
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, at + QPoint(10, 0));
+    });
+    std::optional<Event> up;
+    bool done = false;
+    Session::Defer([&] {
+        up = Application::Shared()->NextEvent(EventMask(EventType::LeftMouseUp), Foundation::Clock::Current().Now() + kWait,
+                                               Foundation::RunLoopMode::EventTracking, true);
+        done = true;
+    });
+    ASSERT_TRUE(Until([&] { return done; }));
+    ASSERT_TRUE(up.has_value());
+    EXPECT_EQ(up->type, EventType::LeftMouseUp);
+    EXPECT_EQ(up->locationInWindow.x, surface->ToModel(QPointF(at + QPoint(10, 0))).x);
+    EXPECT_TRUE(window->IsVisible());
+}
+
+TEST_F(QtBackendTest, PopUpMenusRunAtTheControlAndSendTheChoice)
+{
+    OpenDemo();
+    QTimer::singleShot(150, [] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            for (QAction* a : popup->actions())
+                if (a->text() == "in") {
+                    popup->setActiveAction(a);
+                    QTest::keyClick(popup, Qt::Key_Return);
+                }
+    });
+    QTest::mouseClick(Surface(*window), Qt::LeftButton, {}, Centre(Get<View>("unit")));
+    EXPECT_TRUE(Until([&] { return Get<TextField>("length")->DisplayedText() == "0.98"; }));
+}
+
+TEST_F(QtBackendTest, ContextMenusWithSubmenusAnswerTheChosenItem)
+{
+    Start();
+    struct Counter : Object {
+        QOR_OBJECT(Counter, Object)
+    public:
+        static void Describe(ClassBuilder<Counter>& c)
+        {
+            c.Action("satin:", [](Counter& k, const std::shared_ptr<Object>&) { ++k.satins; });
+        }
+        int satins = 0;
+    };
+    auto counter = Make<Counter>();
+    auto menu = Make<Menu>("Context");
+    auto sub = Make<Menu>("Stitch");
+    auto satin = sub->AddItem("Satin", Sel("satin:"));
+    satin->SetTarget(counter);
+    auto rep = Graphics::BitmapImageRep::Create(8, 8, 8, 4, true, false, Graphics::ColorSpaceName::SRGB, 0, 0, 0);
+    ASSERT_NE(rep, nullptr);
+    auto image = std::make_shared<Graphics::Image>(Graphics::SizeF{8, 8});
+    image->AddRepresentation(rep);
+    satin->SetImage(image);
+    auto stitch = Make<MenuItem>("Stitch", Selector{});
+    stitch->SetSubmenu(sub);
+    menu->AddItem(stitch);
+    auto w = Make<Window>(Foundation::MakeRect(100, 100, 200, 150), kTitledWindowMask);
+    auto area = std::make_shared<View>(Foundation::MakeRect(0, 0, 200, 150));
+    area->SetMenu(menu);
+    w->ContentView()->AddSubview(area);
+    w->MakeKeyAndOrderFront();
+    ASSERT_TRUE(Until([&] { return IsWindowExposed(*w); }));
+    bool icon = false;
+    auto pick = [&](const QString& title, Qt::Key key) {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            for (QAction* a : popup->actions())
+                if (a->text() == title) {
+                    icon = !a->icon().isNull();
+                    popup->setActiveAction(a);
+                    QTest::keyClick(popup, key);
+                }
+    };
+    QTimer::singleShot(150, [&] { pick("Stitch", Qt::Key_Right); });
+    QTimer::singleShot(300, [&] { pick("Satin", Qt::Key_Return); });
+    QTest::mouseClick(Surface(*w), Qt::RightButton, {}, QPoint(100, 75));
+    EXPECT_TRUE(Until([&] { return counter->satins == 1; }));
+    EXPECT_TRUE(icon); // item images become icons
+}
+
+TEST_F(QtBackendTest, FileDialogAnswersKeepNamesThatAreNotUtf8)
+{
+    OpenDemo();
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string name = folder + "/rose-\xff\xfe.qh4";
+    std::ofstream(name) << "x";
+    auto panel = Make<SavePanel>();
+    QTimer::singleShot(200, [&] {
+        if (QFileDialog* d = Session::Current()->Backend().FileDialog()) {
+            // The toolkit holds names as text: the name shows with replacement characters.
+            d->setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+            if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit"))
+                edit->setText(QFile::decodeName("rose-\xff\xfe.qh4"));
+            static_cast<QDialog*>(d)->done(QDialog::Accepted);
+        }
+    });
+    long code = -1;
+    Session::Defer([&] { code = panel->RunModal(); });
+    EXPECT_TRUE(Until([&] { return code != -1; }));
+    EXPECT_EQ(code, kModalResponseOK);
+    EXPECT_EQ(panel->URL(), name);
+
+    // The demonstration's open panel opens the file by its bytes.
+    QTimer::singleShot(200, [&] {
+        if (QFileDialog* d = Session::Current()->Backend().FileDialog()) {
+            d->setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+            if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit"))
+                edit->setText(QFile::decodeName("rose-\xff\xfe.qh4"));
+            QMetaObject::invokeMethod(d, "accept");
+        }
+    });
+    QTest::mouseClick(Surface(*window), Qt::LeftButton, {}, Centre(Get<View>("open")));
+    EXPECT_TRUE(Until([&] { return !demo->lastOpened.empty(); }));
+    EXPECT_EQ(demo->lastOpened, name);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(QtBackendTest, AccessoryViewsShowAsACanvasInTheToolkitsDialog)
+{
+    Start();
+    auto panel = Make<SavePanel>();
+    auto keep = std::make_shared<Button>(Foundation::MakeRect(0, 0, 160, 24), ButtonType::Switch);
+    keep->SetTitle("Keep stitches");
+    auto accessory = std::make_shared<View>(Foundation::MakeRect(0, 0, 200, 40));
+    accessory->AddSubview(keep);
+    panel->SetAccessoryView(accessory);
+    std::size_t canvases = 0, topLevelCanvases = 0;
+    QTimer::singleShot(200, [&] {
+        if (QFileDialog* d = Session::Current()->Backend().FileDialog()) {
+            for (QWidget* w : d->findChildren<QWidget*>())
+                canvases += dynamic_cast<WindowSurface*>(w) != nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top != d && top->isVisible())
+                    for (QWidget* w : top->findChildren<QWidget*>())
+                        topLevelCanvases += dynamic_cast<WindowSurface*>(w) != nullptr;
+            static_cast<QDialog*>(d)->done(QDialog::Rejected);
+        }
+    });
+    long code = -1;
+    Session::Defer([&] { code = panel->RunModal(); });
+    EXPECT_TRUE(Until([&] { return code != -1; }));
+    EXPECT_EQ(code, kModalResponseCancel);
+    EXPECT_EQ(canvases, 1u);
+    EXPECT_EQ(topLevelCanvases, 0u); // no window of its own
+    EXPECT_TRUE(Until([&] { return Application::Shared()->Windows().empty(); }));
+}
+
+TEST_F(QtBackendTest, ColourWellOrdersTheDesktopColourDialog)
+{
+    OpenDemo();
+    QTest::mouseClick(Surface(*window), Qt::LeftButton, {}, Centre(Get<View>("thread")));
+    EXPECT_TRUE(Until([&] { return Session::Current()->Backend().ColorDialog() && Session::Current()->Backend().ColorDialog()->isVisible(); }));
+    Session::Current()->Backend().ColorDialog()->setCurrentColor(QColor::fromRgbF(0, 0.5f, 1, 1));
+    auto well = Get<ColorWell>("thread");
+    EXPECT_TRUE(Until([&] { return std::abs(well->Color().blue - 1) < 1e-3 && std::abs(well->Color().green - 0.5) < 1e-2; }));
+}
+
+TEST_F(QtBackendTest, WheelGesturesCursorsAndInputMethodsReachTheModel)
+{
+    OpenDemo();
+    auto* surface = Surface(*window);
+    auto clip = std::dynamic_pointer_cast<View>(demo->canvas->Superview());
+    ASSERT_NE(clip, nullptr);
+    const double before = clip->Bounds().origin.y;
+    const QPointF at = Centre(Get<View>("scroll"));
+    QWheelEvent wheel(at, surface->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(surface, &wheel);
+    EXPECT_TRUE(Until([&] { return clip->Bounds().origin.y != before; }));
+
+    QNativeGestureEvent zoom(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 0, at, at, surface->mapToGlobal(at), 0.5,
+                             QPointF());
+    QApplication::sendEvent(surface, &zoom);
+    EXPECT_TRUE(Until([&] { return demo->canvas->Zoom() == 1.5; }));
+
+    QTest::mouseMove(surface, at.toPoint());
+    EXPECT_TRUE(Until([&] { return surface->cursor().shape() == Qt::CrossCursor; }));
+    // Image cursors keep their hot spot.
+    auto rep = Graphics::BitmapImageRep::Create(16, 16, 8, 4, true, false, Graphics::ColorSpaceName::SRGB, 0, 0, 0);
+    ASSERT_NE(rep, nullptr);
+    auto image = std::make_shared<Graphics::Image>(Graphics::SizeF{16, 16});
+    image->AddRepresentation(rep);
+    auto pin = std::make_shared<Cursor>("Pin", image, Foundation::Point{3, 4});
+    pin->Set();
+    EXPECT_EQ(surface->cursor().hotSpot(), QPoint(3, 4));
+    EXPECT_EQ(surface->cursor().pixmap().size(), QSize(16, 16));
+    Cursor::Crosshair()->Set();
+    Cursor::Hide();
+    EXPECT_EQ(surface->cursor().shape(), Qt::BlankCursor);
+    Cursor::Unhide();
+    EXPECT_EQ(surface->cursor().shape(), Qt::CrossCursor);
+
+    // Input methods: marked text, then the committed text, with the caret answered.
+    QTest::mouseClick(surface, Qt::LeftButton, {}, Centre(Get<View>("length")));
+    QTest::keyClick(surface, Qt::Key_A, Qt::ControlModifier);
+    QInputMethodEvent preedit("3", {});
+    QApplication::sendEvent(surface, &preedit);
+    auto field = Get<TextField>("length");
+    EXPECT_TRUE(Until([&] { return field->CurrentEditor() && field->CurrentEditor()->HasMarkedText(); }));
+    QInputMethodEvent commit;
+    commit.setCommitString("37");
+    QApplication::sendEvent(surface, &commit);
+    EXPECT_TRUE(Until([&] { return field->CurrentEditor() && field->CurrentEditor()->Text() == "37"; }));
+    const QRect caret = static_cast<QWidget*>(surface)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_TRUE(surface->rect().contains(caret.center()));
+    EXPECT_TRUE(QRect(Centre(Get<View>("length")) - QPoint(50, 12), QSize(100, 24)).contains(caret.center()));
+
+    const auto screens = Application::Shared()->Screens();
+    ASSERT_FALSE(screens.empty());
+    EXPECT_GT(screens.front().frame.size.width, 0);
+}
+
+TEST_F(QtBackendTest, FramesTitlesLevelsAndActivationFollowTheModel)
+{
+    Start();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    auto doc = Make<Window>(Foundation::MakeRect(100, 50, 300, 200), kTitledWindowMask | kResizableWindowMask);
+    doc->SetTitle("Rose");
+    doc->MakeKeyAndOrderFront();
+    auto* surface = Surface(*doc);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(Until([&] { return IsWindowExposed(*doc); }));
+    // Bottom-left model coordinates against the desktop's top-left ones.
+    EXPECT_EQ(QRect(surface->mapToGlobal(QPoint(0, 0)), surface->size()), QRect(100, screen.height() - 250, 300, 200));
+    EXPECT_EQ(surface->window()->windowTitle(), "Rose");
+    doc->SetTitle("Tulip");
+    EXPECT_EQ(surface->window()->windowTitle(), "Tulip");
+    doc->SetFrame(Foundation::MakeRect(120, 60, 320, 220));
+    EXPECT_EQ(surface->size(), QSize(320, 220));
+    // The desktop resizing the window changes the model frame.
+    surface->window()->resize(360, 240);
+    EXPECT_TRUE(Until([&] { return doc->Frame().size == (Size{360, 240}); }));
+
+    auto palette = Make<Panel>(Foundation::MakeRect(500, 300, 120, 80), kTitledWindowMask | kUtilityWindowMask);
+    palette->SetLevel(3);
+    palette->OrderFront();
+    ASSERT_NE(Surface(*palette), nullptr);
+    EXPECT_TRUE(Surface(*palette)->window()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(surface->window()->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    // The model's key window is the desktop's active one, and the other way round.
+    auto other = Make<Window>(Foundation::MakeRect(600, 50, 200, 100), kTitledWindowMask);
+    other->OrderFront();
+    ASSERT_TRUE(Until([&] { return IsWindowExposed(*other); }));
+    // The offscreen platform activates what it shows; let that settle first.
+    Until([&] { return QApplication::activeWindow() == Surface(*other)->window() && other->IsKeyWindow(); });
+    doc->MakeKeyWindow();
+    EXPECT_TRUE(Until([&] { return QApplication::activeWindow() == surface->window(); }));
+    EXPECT_TRUE(doc->IsKeyWindow());
+    QApplication::setActiveWindow(Surface(*other)->window());
+    EXPECT_TRUE(Until([&] { return other->IsKeyWindow() && other->IsMainWindow(); }));
+    // Then it settles: stale activations never chase each other between windows.
+    int changes = 0;
+    auto token = Foundation::NotificationCenter::Default().AddObserver(kWindowDidBecomeKeyNotification, nullptr,
+                                                                       [&](const Foundation::Notification&) { ++changes; });
+    session->ProcessUntil([] { return false; }, 0.3);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(QtBackendTest, ClickCountsFollowTheModelsIntervalAndGoneWindowsAreNotTouched)
+{
+    Start();
+    struct Pad : View {
+        QOR_OBJECT(Pad, View)
+    public:
+        using View::View;
+        void MouseDown(const Event& e) override
+        {
+            counts.push_back(e.clickCount);
+            if (closeOnClick)
+                if (auto w = GetWindow())
+                    w->Close();
+        }
+        std::vector<int64_t> counts;
+        bool closeOnClick = false;
+    };
+    auto w = Make<Window>(Foundation::MakeRect(100, 100, 200, 150), kTitledWindowMask);
+    auto pad = std::make_shared<Pad>(Foundation::MakeRect(0, 0, 200, 150));
+    w->ContentView()->AddSubview(pad);
+    w->MakeKeyAndOrderFront();
+    ASSERT_TRUE(Until([&] { return IsWindowExposed(*w); }));
+    QPointer<WindowSurface> surface = Surface(*w);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(51, 50));
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(150, 50)); // too far for a double click
+    EXPECT_TRUE(Until([&] { return pad->counts.size() == 3; }));
+    EXPECT_EQ(pad->counts, (std::vector<int64_t>{1, 2, 1}));
+
+    // The press closes the window and the last reference goes; the release that Qt
+    // still delivers to the surface finds no window and is dropped.
+    pad->closeOnClick = true;
+    std::weak_ptr<Window> weak = w;
+    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(Until([&] { return !w->IsVisible(); }));
+    w.reset();
+    pad.reset();
+    EXPECT_TRUE(weak.expired());
+    if (surface)
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(50, 50));
+    session->ProcessUntil([] { return false; }, 0.1);
+    EXPECT_EQ(Application::Shared()->QueuedEventCount(), 0u);
+}
+
+TEST_F(QtBackendTest, CloseRequestsAskTheModel)
+{
+    OpenDemo();
+    Surface(*window)->window()->close();
+    EXPECT_TRUE(Until([&] { return !window->IsVisible(); }));
+    EXPECT_TRUE(Surface(*window) == nullptr || !Surface(*window)->isVisible());
+}
+
+TEST_F(QtBackendTest, UnusableWindowSizesAndScalesAreClamped)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const auto& [in, out] : std::vector<std::pair<double, double>>{
+             {0, 1}, {-5, 1}, {nan, 1}, {1e9, kMaxBackingStoreSide}, {300, 300}})
+        EXPECT_EQ(SaneWindowSide(in), out) << in;
+    for (const auto& [in, out] : std::vector<std::pair<double, double>>{
+             {0, 1}, {nan, 1}, {-2, 1}, {8, kMaxBackingScaleFactor}, {1.25, 1.25}, {1.5, 1.5}, {2, 2}})
+        EXPECT_EQ(BackingScaleForRatio(in), out) << in;
+    Start();
+    auto w = Make<Window>(Foundation::MakeRect(10, 10, 0, -4), kTitledWindowMask);
+    w->MakeKeyAndOrderFront();
+    ASSERT_NE(Surface(*w), nullptr);
+    EXPECT_EQ(Surface(*w)->size(), QSize(1, 1));
+    for (const auto& [in, out] : std::vector<std::pair<double, double>>{{8, kMaxBackingScaleFactor}, {0, 1}, {nan, 1}}) {
+        w->SetBackingScaleFactor(in);
+        EXPECT_EQ(w->BackingScaleFactor(), out) << in;
+    }
+    for (double scale : {1.25, 1.5, 2.0}) {
+        w->SetFrame(Foundation::MakeRect(10, 10, 301, 201));
+        w->SetBackingScaleFactor(scale);
+        w->DisplayIfNeeded();
+        EXPECT_EQ(w->BackingWidth(), int32_t(std::ceil(301 * scale)));
+        EXPECT_EQ(w->BackingHeight(), int32_t(std::ceil(201 * scale)));
+        EXPECT_EQ(w->Frame().size, (Size{301, 201}));
+    }
+}
+
+// Scaled desktops in child processes: the grab is sharp at the ratio and equals the
+// headless picture at the same backing scale.
+TEST(QtDesktopScales, GrabAtEachRatioEqualsTheHeadlessPicture)
+{
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    for (const char* scale : {"1.25", "1.5", "2"}) {
+        const std::string qt = folder + "/qt.png", headless = folder + "/headless.png";
+        const std::string demo = QOR_UI_DEMO_PROGRAM;
+        ASSERT_EQ(std::system(("env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=" + std::string(scale) + " '" + demo +
+                               "' --screenshot '" + qt + "' 2>/dev/null")
+                                  .c_str()),
+                  0)
+            << scale;
+        ASSERT_EQ(std::system(("'" + demo + "' --headless --scale " + scale + " --screenshot '" + headless + "'").c_str()), 0);
+        const QImage image(QString::fromStdString(qt));
+        EXPECT_EQ(image.width(), int(std::ceil(640 * std::stod(scale)))) << scale;
+        EXPECT_EQ(image.height(), int(std::ceil(480 * std::stod(scale)))) << scale;
+        EXPECT_TRUE(ReadFile(qt) == ReadFile(headless)) << scale;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(QtDesktopScales, OpensOnTheX11PlatformWhereXvfbIsPresent)
+{
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string folder = TempFolder();
+    const std::string png = folder + "/x11.png";
+    // libxkbcommon-x11 hands strndup a keymap name without a terminator, which the
+    // sanitizer's strict string checks report; the rest of its options stay.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(asan ? asan : "") + ":strict_string_checks=0";
+    EXPECT_EQ(std::system(("xvfb-run -a env QT_QPA_PLATFORM=xcb ASAN_OPTIONS='" + options + "' '" + std::string(QOR_UI_DEMO_PROGRAM) +
+                           "' --screenshot '" + png + "' >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    if (std::system("command -v pngcheck >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(("pngcheck -q '" + png + "' >/dev/null").c_str()), 0);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(QtKeyTranslation, ScanCodesToolkitKeysAndModifiers)
+{
+    struct Case {
+        ToolkitKey key;
+        EventType type;
+        uint16_t code;
+        uint64_t flags;
+        std::string characters, ignoring;
+    };
+    const std::vector<Case> cases = {
+        {{Qt::Key_A, 38, 0, "a"}, EventType::KeyDown, 0x00, 0, "a", "a"},            // evdev 30 + 8
+        {{Qt::Key_A, 0, 0, "a"}, EventType::KeyDown, 0x00, 0, "a", "a"},             // no scan code
+        {{Qt::Key_A, 0, Qt::ShiftModifier, "A"}, EventType::KeyDown, 0x00, kShiftKeyMask, "A", "A"},
+        {{Qt::Key_A, 38, Qt::ControlModifier, "\x01"}, EventType::KeyDown, 0x00, kCommandKeyMask, "a", "a"},
+        {{Qt::Key_C, 54, Qt::MetaModifier, "c"}, EventType::KeyDown, 0x08, kControlKeyMask, "c", "c"},
+        {{Qt::Key_Q, 24, Qt::AltModifier, "q"}, EventType::KeyDown, 0x0C, kAlternateKeyMask, "q", "q"},
+        {{Qt::Key_Return, 36, 0, "\r"}, EventType::KeyDown, KeyCode::kReturn, 0, "\r", "\r"},
+        {{Qt::Key_Enter, 0, Qt::KeypadModifier, "\r"}, EventType::KeyDown, KeyCode::kKeypadEnter, kNumericPadKeyMask, "\r", "\r"},
+        {{Qt::Key_5, 0, Qt::KeypadModifier, "5"}, EventType::KeyDown, 0x57, kNumericPadKeyMask, "5", "5"},
+        {{Qt::Key_Backspace, 22, 0, "\b"}, EventType::KeyDown, KeyCode::kDelete, 0, "\x7f", "\x7f"},
+        {{Qt::Key_Delete, 0, 0, "\x7f"}, EventType::KeyDown, KeyCode::kForwardDelete, 0, "", ""},
+        {{Qt::Key_Escape, 9, 0, "\x1b"}, EventType::KeyDown, KeyCode::kEscape, 0, "\x1b", "\x1b"},
+        {{Qt::Key_Left, 113, 0, ""}, EventType::KeyDown, KeyCode::kLeftArrow, 0, "", ""},
+        {{Qt::Key_F12, 96, 0, ""}, EventType::KeyUp, 0x6F, 0, "", ""},
+        {{Qt::Key_Shift, 50, Qt::ShiftModifier, ""}, EventType::FlagsChanged, 0x38, kShiftKeyMask, "", ""},
+        {{Qt::Key_Control, 37, Qt::ControlModifier, ""}, EventType::FlagsChanged, 0x37, kCommandKeyMask, "", ""},
+        // Unknown keys: 0xFFFF with their text; scan codes past the table fall back.
+        {{0x01100000, 0, 0, "\xc3\xa9"}, EventType::KeyDown, kUnknownKeyCode, 0, "\xc3\xa9", "\xc3\xa9"},
+        {{Qt::Key_Z, 0xFFFFFFFFu, 0, "z"}, EventType::KeyDown, 0x06, 0, "z", "z"},
+        {{0x01100000, 7, 0, ""}, EventType::KeyDown, kUnknownKeyCode, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        const Event e = TranslateKey(c.key, c.type != EventType::KeyUp);
+        EXPECT_EQ(e.type, c.type) << c.key.key;
+        EXPECT_EQ(e.keyCode, c.code) << c.key.key;
+        EXPECT_EQ(e.modifierFlags, c.flags) << c.key.key;
+        EXPECT_EQ(e.characters, c.characters) << c.key.key;
+        EXPECT_EQ(e.charactersIgnoringModifiers, c.ignoring) << c.key.key;
+    }
+    ToolkitKey repeat{Qt::Key_B, 0, 0, "b", true};
+    EXPECT_TRUE(TranslateKey(repeat, true).isARepeat);
+    // Every scan code and key value lands in a table or on the unknown code.
+    for (uint32_t scan = 0; scan < 100'000; scan += 7)
+        (void)KeyCodeForScanCode(scan);
+    for (int key : {-1, 0, 0x1F, 0x7F, 0xFF, 0x01000000 - 1, 0x01000100, std::numeric_limits<int>::max()})
+        EXPECT_EQ(KeyCodeForToolkitKey(key, true), kUnknownKeyCode) << key;
+}

@@ -1,0 +1,325 @@
+#include "Platform/AppKit/UIDemo/DemoWindow.h"
+
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Bindings.h"
+#include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/ColorWell.h"
+#include "Platform/AppKit/Cursor.h"
+#include "Platform/AppKit/Formatter.h"
+#include "Platform/AppKit/Layout.h"
+#include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/Slider.h"
+#include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Foundation/ValueTransformer.h"
+#include "Platform/Graphics/GraphicsContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace QorPlatform::AppKit::Demo {
+
+using Foundation::MakeRect;
+using Foundation::Value;
+
+namespace {
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kMaxLength = 500;
+constexpr double kTickSeconds = 0.04;
+constexpr double kGridStep = 20;
+constexpr double kMarkerSize = 16;
+constexpr double kMinZoom = 0.25, kMaxZoom = 8;
+constexpr Size kCanvasSize{1200, 900};
+constexpr int64_t kMarkerCycle = 200;
+constexpr const char* kInches = "MillimetresToInches";
+
+class MillimetresToInches : public Foundation::ValueTransformer {
+    QOR_OBJECT(MillimetresToInches, Foundation::ValueTransformer)
+public:
+    Value Transform(const Value& v) const override { return v.IsNil() ? v : Value(v.AsDouble() / kMillimetresPerInch); }
+    bool AllowsReverseTransformation() const override { return true; }
+    Value ReverseTransform(const Value& v) const override { return v.IsNil() ? v : Value(v.AsDouble() * kMillimetresPerInch); }
+};
+
+std::shared_ptr<NumberFormatter> LengthFormatter()
+{
+    auto f = Make<NumberFormatter>();
+    f->SetLocale("en_US_POSIX");
+    f->SetMinimumFractionDigits(0);
+    f->SetMaximumFractionDigits(2);
+    f->SetMinimum(0.0);
+    f->SetMaximum(kMaxLength);
+    return f;
+}
+
+void Bind(LayoutContext& ctx, const std::shared_ptr<Object>& view, const char* binding, const std::shared_ptr<Object>& model,
+          const char* key, bool continuous = false, const std::string& transformer = {})
+{
+    BindingOptions o;
+    o.continuouslyUpdatesValue = continuous;
+    o.transformerName = transformer;
+    ctx.Bind(view, binding, model, key, o);
+}
+} // namespace
+
+// ---- Model ----
+
+void DemoModel::Describe(ClassBuilder<DemoModel>& c)
+{
+    c.Property("length", &DemoModel::Length, &DemoModel::SetLength)
+        .Property("fieldEnabled", &DemoModel::FieldEnabled, &DemoModel::SetFieldEnabled);
+}
+
+void DemoModel::SetLength(double mm)
+{
+    mm = std::isfinite(mm) ? std::clamp(mm, 0.0, kMaxLength) : 0.0;
+    if (auto u = undo.lock(); u && mm != m_length) {
+        const double old = m_length;
+        u->RegisterUndo<DemoModel>(std::static_pointer_cast<DemoModel>(shared_from_this()), [old](DemoModel& m) { m.SetLength(old); });
+        u->SetActionName("Length");
+    }
+    Foundation::SetObserved(*this, "length", m_length, mm);
+}
+
+// ---- Canvas ----
+
+StitchCanvas::StitchCanvas(Rect frame) : View(frame), m_base(frame.size) {}
+
+StitchCanvas::~StitchCanvas()
+{
+    if (m_timer)
+        m_timer->Invalidate();
+}
+
+void StitchCanvas::SetAnimates(bool on)
+{
+    if (!on) {
+        if (m_timer)
+            m_timer->Invalidate();
+        m_timer.reset();
+        return;
+    }
+    if (m_timer)
+        return;
+    std::weak_ptr<StitchCanvas> weak = std::static_pointer_cast<StitchCanvas>(shared_from_this());
+    m_timer = Foundation::Timer::Scheduled(kTickSeconds, true, [weak](Foundation::Timer& t) {
+        auto self = weak.lock();
+        if (!self)
+            return t.Invalidate();
+        self->SetNeedsDisplayInRect(self->MarkerRect());
+        ++self->m_ticks;
+        self->SetNeedsDisplayInRect(self->MarkerRect());
+    }, Foundation::kCommonModes);
+}
+
+Rect StitchCanvas::MarkerRect() const
+{
+    // Along the diagonal and back.
+    const int64_t phase = m_ticks % (2 * kMarkerCycle);
+    const double t = double(phase < kMarkerCycle ? phase : 2 * kMarkerCycle - phase) / kMarkerCycle;
+    return MakeRect(t * (m_base.width - kMarkerSize), t * (m_base.height - kMarkerSize), kMarkerSize, kMarkerSize);
+}
+
+void StitchCanvas::DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx)
+{
+    using Graphics::Color;
+    using Graphics::RectF;
+    ctx.FillRect(RectF{dirty.origin.x, dirty.origin.y, dirty.size.width, dirty.size.height}, Color{1, 1, 1, 1},
+                 Graphics::CompositingOperation::Copy);
+    const Color grid{0.82, 0.85, 0.9, 1};
+    const double x0 = std::floor(dirty.origin.x / kGridStep) * kGridStep, y0 = std::floor(dirty.origin.y / kGridStep) * kGridStep;
+    for (double x = x0; x <= dirty.MaxX(); x += kGridStep)
+        ctx.FillRect(RectF{x, dirty.origin.y, 1, dirty.size.height}, grid, Graphics::CompositingOperation::SourceOver);
+    for (double y = y0; y <= dirty.MaxY(); y += kGridStep)
+        ctx.FillRect(RectF{dirty.origin.x, y, dirty.size.width, 1}, grid, Graphics::CompositingOperation::SourceOver);
+    const Rect m = MarkerRect();
+    Graphics::BezierPath marker;
+    marker.AppendOval(m.origin.x, m.origin.y, m.size.width, m.size.height);
+    ctx.Fill(marker, Color{0.85, 0.2, 0.25, 1});
+}
+
+void StitchCanvas::SetZoom(double zoom)
+{
+    m_zoom = std::isfinite(zoom) ? std::clamp(zoom, kMinZoom, kMaxZoom) : 1;
+    SetFrameSize(Size{m_base.width * m_zoom, m_base.height * m_zoom});
+    SetBoundsSize(m_base);
+    SetNeedsDisplay();
+    if (auto w = GetWindow())
+        w->InvalidateCursorRects();
+}
+
+void StitchCanvas::MagnifyWithEvent(const Event& e) { SetZoom(m_zoom * (1 + e.magnification)); }
+
+void StitchCanvas::ResetCursorRects() { AddCursorRect(VisibleRect(), Cursor::Crosshair()); }
+
+// ---- Controller ----
+
+void DemoController::Describe(ClassBuilder<DemoController>& c)
+{
+    c.Action("changeUnit:", [](DemoController& d, const std::shared_ptr<Object>& sender) {
+         auto pop = std::dynamic_pointer_cast<PopUpButton>(sender);
+         if (!pop || !d.lengthField)
+             return;
+         BindingOptions o;
+         if (pop->IndexOfSelectedItem() == 1)
+             o.transformerName = kInches;
+         Unbind(d.lengthField, "value");
+         Bind(d.lengthField, "value", d.model, "length", o);
+     })
+        .Action("showAlert:", [](DemoController& d, const std::shared_ptr<Object>&) {
+            auto alert = Make<Alert>();
+            alert->SetMessageText("Replace the thread colour?");
+            alert->SetInformativeText("The marker keeps its place.");
+            alert->AddButton("Replace");
+            alert->AddButton("Cancel");
+            std::weak_ptr<DemoController> weak = std::static_pointer_cast<DemoController>(d.shared_from_this());
+            alert->BeginSheetModal(d.GetWindow(), [weak](long code) {
+                if (auto self = weak.lock()) {
+                    self->lastAlertAnswer = code;
+                    self->statusLabel->SetStringValue(code == kAlertFirstButtonReturn ? "Replaced" : "Kept");
+                }
+            });
+        })
+        .Action("openDocument:", [](DemoController& d, const std::shared_ptr<Object>&) {
+            auto panel = Make<OpenPanel>();
+            panel->SetAllowedFileTypes({"qh4", "png"});
+            if (panel->RunModal() == kModalResponseOK) {
+                d.lastOpened = panel->URL();
+                d.statusLabel->SetStringValue("Opened " + d.lastOpened);
+            }
+        })
+        .Action("resetZoom:", [](DemoController& d, const std::shared_ptr<Object>&) { d.canvas->SetZoom(1); })
+        .Method("validate_resetZoom:", [](DemoController& d, const Value&) { return d.canvas && d.canvas->Zoom() != 1; });
+}
+
+DemoController::DemoController() : WindowController("DemoWindow"), model(Make<DemoModel>()) {}
+
+void DemoController::WindowDidLoad() { model->undo = GetWindow()->GetUndoManager(); }
+
+void RegisterDemo()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Foundation::ValueTransformer::SetValueTransformerForName(Make<MillimetresToInches>(), kInches);
+    RegisterLayout("DemoWindow", [](LayoutContext& ctx) {
+        auto owner = std::static_pointer_cast<DemoController>(ctx.Owner());
+        auto model = owner->model;
+        auto window = ctx.Make<Window>(MakeRect(120, 120, 640, 480), kTitledWindowMask | kClosableWindowMask | kMiniaturizableWindowMask);
+        window->SetTitle("Qor UI Demo");
+        ctx.Connect("window", window);
+        auto content = window->ContentView();
+
+        auto label = TextField::Label("Length:", MakeRect(20, 442, 60, 20));
+        content->AddSubview(label);
+        auto field = ctx.Make<TextField>(MakeRect(85, 440, 100, 24));
+        field->SetIdentifier("length");
+        field->SetFormatter(LengthFormatter());
+        content->AddSubview(field);
+        owner->lengthField = field;
+        Bind(ctx, field, "value", model, "length");
+        Bind(ctx, field, "enabled", model, "fieldEnabled");
+
+        auto unit = ctx.Make<PopUpButton>(MakeRect(195, 439, 80, 26));
+        unit->SetIdentifier("unit");
+        unit->AddItemsWithTitles({"mm", "in"});
+        content->AddSubview(unit);
+        ctx.SetAction(unit, "changeUnit:", owner);
+
+        auto editable = ctx.Make<Button>(MakeRect(290, 441, 110, 22), ButtonType::Switch);
+        editable->SetTitle("Editable");
+        editable->SetIdentifier("editable");
+        content->AddSubview(editable);
+        Bind(ctx, editable, "value", model, "fieldEnabled");
+
+        auto slider = ctx.Make<Slider>(MakeRect(20, 400, 250, 24));
+        slider->SetIdentifier("slider");
+        slider->SetMinValue(0);
+        slider->SetMaxValue(kMaxLength);
+        slider->SetContinuous(true);
+        content->AddSubview(slider);
+        Bind(ctx, slider, "value", model, "length", true);
+
+        auto stepper = ctx.Make<Stepper>(MakeRect(280, 398, 20, 28));
+        stepper->SetIdentifier("stepper");
+        stepper->SetMinValue(0);
+        stepper->SetMaxValue(kMaxLength);
+        stepper->SetIncrement(1);
+        content->AddSubview(stepper);
+        Bind(ctx, stepper, "value", model, "length");
+
+        auto stitch = ctx.Make<SegmentedControl>(MakeRect(20, 360, 240, 24));
+        stitch->SetIdentifier("stitch");
+        stitch->SetSegmentCount(3);
+        stitch->SetLabel(0, "Run");
+        stitch->SetLabel(1, "Satin");
+        stitch->SetLabel(2, "Fill");
+        stitch->SetSelectedSegment(1);
+        content->AddSubview(stitch);
+
+        auto well = ctx.Make<ColorWell>(MakeRect(280, 356, 44, 30));
+        well->SetIdentifier("thread");
+        well->SetColor(Foundation::Colour{0.85, 0.2, 0.25, 1});
+        content->AddSubview(well);
+
+        auto alert = ctx.Make<Button>(MakeRect(440, 398, 90, 28));
+        alert->SetTitle("Alert...");
+        alert->SetIdentifier("alert");
+        content->AddSubview(alert);
+        ctx.SetAction(alert, "showAlert:", owner);
+        auto open = ctx.Make<Button>(MakeRect(540, 398, 90, 28));
+        open->SetTitle("Open...");
+        open->SetIdentifier("open");
+        content->AddSubview(open);
+        ctx.SetAction(open, "openDocument:", owner);
+
+        auto status = TextField::Label("Ready", MakeRect(340, 362, 290, 20));
+        status->SetIdentifier("status");
+        content->AddSubview(status);
+        owner->statusLabel = status;
+
+        auto scroll = ctx.Make<ScrollView>(MakeRect(20, 20, 600, 320));
+        scroll->SetIdentifier("scroll");
+        scroll->SetHasVerticalScroller(true);
+        scroll->SetHasHorizontalScroller(true);
+        content->AddSubview(scroll);
+        auto canvas = ctx.Make<StitchCanvas>(MakeRect(0, 0, kCanvasSize.width, kCanvasSize.height));
+        canvas->SetIdentifier("canvas");
+        scroll->SetDocumentView(canvas);
+        owner->canvas = canvas;
+        window->SetInitialFirstResponder(field);
+    });
+}
+
+std::shared_ptr<Menu> MakeDemoMenu()
+{
+    auto main = Make<Menu>("Main");
+    auto add = [&](const char* title) {
+        auto sub = Make<Menu>(title);
+        auto item = Make<MenuItem>(title, Selector{});
+        item->SetSubmenu(sub);
+        main->AddItem(item);
+        return sub;
+    };
+    add("Qor UI Demo")->AddItem("Quit Qor UI Demo", Sel("terminate:"), "q");
+    auto edit = add("Edit");
+    edit->AddItem("Undo", Sel("undo:"), "z");
+    edit->AddItem("Redo", Sel("redo:"), "Z");
+    auto view = add("View");
+    view->AddItem("Reset Zoom", Sel("resetZoom:"), "0");
+    return main;
+}
+
+std::shared_ptr<DemoController> MakeDemo()
+{
+    RegisterDemo();
+    auto demo = Make<DemoController>();
+    demo->GetWindow();
+    return demo;
+}
+
+} // namespace QorPlatform::AppKit::Demo

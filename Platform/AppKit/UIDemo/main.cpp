@@ -1,0 +1,147 @@
+// qor-ui-demo [--headless] [--screenshot FILE] [--scale FACTOR] (--help, --version)
+// The user-interface model's demonstration window on the desktop (Qt) or headless;
+// --screenshot writes the window's PNG once it is laid out and drawn, then quits;
+// --scale sets the headless backing scale (the desktop's comes from its screens).
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Headless/Harness.h"
+#include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/Qt/QtApplication.h"
+#include "Platform/AppKit/UIDemo/DemoWindow.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/RunLoop.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace QorPlatform;
+using namespace QorPlatform::AppKit;
+
+namespace {
+
+constexpr double kExposeCheckSeconds = 0.02;
+// A desktop that never shows the window ends the screenshot with an error.
+constexpr double kExposeTimeoutSeconds = 20;
+
+struct Options {
+    bool headless = false;
+    std::string screenshot;
+    double scale = 1;
+};
+
+class DemoDelegate : public Foundation::Object {
+    QOR_OBJECT(DemoDelegate, Foundation::Object)
+public:
+    static void Describe(ClassBuilder<DemoDelegate>& c)
+    {
+        c.Method("applicationDidFinishLaunching:", [](DemoDelegate& d, const Value&) {
+             d.Launch();
+             return Value();
+         }).Method("applicationShouldTerminateAfterLastWindowClosed:", [](DemoDelegate&, const Value&) { return true; });
+    }
+    void Launch()
+    {
+        Application::Shared()->SetMainMenu(Demo::MakeDemoMenu());
+        demo = Demo::MakeDemo();
+        demo->ShowWindow();
+        if (options.screenshot.empty()) {
+            demo->canvas->SetAnimates(true);
+            return;
+        }
+        std::weak_ptr<Window> window = demo->GetWindow();
+        waited = 0;
+        Foundation::Timer::Scheduled(kExposeCheckSeconds, true, [this, window](Foundation::Timer& t) {
+            auto w = window.lock();
+            waited += kExposeCheckSeconds;
+            if (w && !QtBackend::IsWindowExposed(*w) && waited < kExposeTimeoutSeconds)
+                return;
+            t.Invalidate();
+            ok = w && QtBackend::IsWindowExposed(*w) && QtBackend::WriteWindowGrabPng(*w, options.screenshot);
+            if (!ok)
+                std::fprintf(stderr, "qor-ui-demo: could not write %s\n", options.screenshot.c_str());
+            Application::Shared()->Terminate();
+        });
+    }
+    Options options;
+    std::shared_ptr<Demo::DemoController> demo;
+    double waited = 0;
+    bool ok = true;
+};
+
+int RunHeadless(const Options& options)
+{
+    Headless::Harness::Options h;
+    h.backingScale = options.scale;
+    Headless::Harness harness(h);
+    Application::Shared()->SetMainMenu(Demo::MakeDemoMenu());
+    auto demo = Demo::MakeDemo();
+    demo->ShowWindow();
+    harness.RunUntilIdle();
+    if (!options.screenshot.empty() && !harness.WriteSnapshotPng(*demo->GetWindow(), options.screenshot)) {
+        std::fprintf(stderr, "qor-ui-demo: could not write %s\n", options.screenshot.c_str());
+        return 1;
+    }
+    for (const auto& f : harness.Failures())
+        std::fprintf(stderr, "qor-ui-demo: %s\n", f.c_str());
+    return harness.Failures().empty() ? 0 : 1;
+}
+
+constexpr const char* kUsage = "Usage: qor-ui-demo [--headless] [--screenshot FILE] [--scale FACTOR]\n"
+                                "The user-interface model's demonstration window, on the desktop or headless.\n"
+                                "  --headless           run through the headless backend\n"
+                                "  --screenshot FILE    write the window's PNG once laid out and drawn, then quit\n"
+                                "  --scale FACTOR       the headless backing scale (the desktop's comes from its screens)\n";
+
+int Usage(const std::string& error)
+{
+    std::fprintf(stderr, "qor-ui-demo: %s\nTry 'qor-ui-demo --help' for more information.\n", error.c_str());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i], value;
+        const bool valued = a.starts_with("--screenshot") || a.starts_with("--scale");
+        if (const auto eq = a.find('='); valued && eq != std::string::npos) {
+            value = a.substr(eq + 1);
+            a.resize(eq);
+        } else if (valued && (a == "--screenshot" || a == "--scale")) {
+            if (i + 1 >= argc)
+                return Usage(a + " needs a value");
+            value = argv[++i];
+        }
+        if (a == "-h" || a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("qor-ui-demo %s\n", QOR_SUITE_VERSION);
+            return 0;
+        } else if (a == "--headless") {
+            options.headless = true;
+        } else if (a == "--screenshot") {
+            if (value.empty())
+                return Usage("--screenshot needs a file name");
+            options.screenshot = value;
+        } else if (a == "--scale") {
+            const auto r = std::from_chars(value.data(), value.data() + value.size(), options.scale);
+            if (r.ec != std::errc() || r.ptr != value.data() + value.size() || !(options.scale > 0) || !std::isfinite(options.scale))
+                return Usage("--scale needs a positive number");
+        } else if (a == "-platform" && i + 1 < argc) {
+            ++i; // Qt's own option
+        } else {
+            return Usage("unknown argument " + a);
+        }
+    }
+    if (options.headless)
+        return RunHeadless(options);
+    auto delegate = Make<DemoDelegate>();
+    delegate->options = options;
+    const int status = QtBackend::RunApplication(argc, argv, delegate);
+    return status != 0 ? status : delegate->ok ? 0 : 1;
+}

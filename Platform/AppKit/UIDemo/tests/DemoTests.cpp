@@ -1,0 +1,161 @@
+// The demonstration window driven headless: its bindings, menu rules, sheet, panel,
+// timer and zoom, and a checksum pin of its picture.
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/Slider.h"
+#include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/UIDemo/DemoWindow.h"
+
+#include <cstdlib>
+
+using namespace QorPlatform;
+using namespace QorPlatform::AppKit;
+
+namespace {
+
+class DemoTest : public Headless::HeadlessTest {
+protected:
+    DemoTest()
+    {
+        Application::Shared()->SetMainMenu(Demo::MakeDemoMenu());
+        demo = Demo::MakeDemo();
+        demo->ShowWindow();
+        window = demo->GetWindow();
+        harness.RunUntilIdle();
+    }
+    template <class T> std::shared_ptr<T> Get(const std::string& id)
+    {
+        return std::dynamic_pointer_cast<T>(harness.ViewWithIdentifier(*window, id));
+    }
+    void TypeIntoLength(const std::string& text)
+    {
+        harness.Click(Get<TextField>("length"));
+        harness.PressKey(0, kCommandKeyMask, "a");
+        harness.Type(text);
+        harness.PressKey(KeyCode::kReturn, 0, "\r");
+    }
+    std::shared_ptr<Demo::DemoController> demo;
+    std::shared_ptr<Window> window;
+};
+
+uint64_t Fnv1a(const std::vector<uint32_t>& pixels)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (uint32_t p : pixels)
+        for (int i = 0; i < 4; ++i) {
+            h ^= (p >> (8 * i)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    return h;
+}
+
+} // namespace
+
+TEST_F(DemoTest, CheckBoxEnablesTheFieldThroughItsBinding)
+{
+    auto field = Get<TextField>("length");
+    auto editable = Get<Button>("editable");
+    EXPECT_TRUE(field->IsEnabled());
+    harness.Click(editable);
+    EXPECT_FALSE(demo->model->FieldEnabled());
+    EXPECT_FALSE(field->IsEnabled());
+    // The model's change reaches the box and the field.
+    demo->model->SetFieldEnabled(true);
+    EXPECT_EQ(editable->State(), kOnState);
+    EXPECT_TRUE(field->IsEnabled());
+}
+
+TEST_F(DemoTest, FieldSliderAndStepperShareOneLengthInEitherUnit)
+{
+    auto field = Get<TextField>("length");
+    auto slider = Get<Slider>("slider");
+    auto stepper = Get<Stepper>("stepper");
+    TypeIntoLength("40");
+    EXPECT_DOUBLE_EQ(demo->model->Length(), 40);
+    EXPECT_DOUBLE_EQ(slider->DoubleValue(), 40);
+    EXPECT_DOUBLE_EQ(stepper->DoubleValue(), 40);
+    harness.ClickAt(stepper, {10, 21}); // the upper arrow
+    EXPECT_DOUBLE_EQ(demo->model->Length(), 41);
+
+    // Inches from the pop-up: shown through the transformer, typed back in millimetres.
+    auto unit = Get<PopUpButton>("unit");
+    unit->SelectItemAtIndex(1);
+    unit->SendAction();
+    harness.RunUntilIdle();
+    EXPECT_EQ(field->DisplayedText(), "1.61");
+    TypeIntoLength("2");
+    EXPECT_DOUBLE_EQ(demo->model->Length(), 50.8);
+    EXPECT_DOUBLE_EQ(slider->DoubleValue(), 50.8);
+
+    // A refused text keeps the old value and shows the formatter's message.
+    harness.AnswerModal(kAlertFirstButtonReturn);
+    TypeIntoLength("1e999");
+    EXPECT_DOUBLE_EQ(demo->model->Length(), 50.8);
+    harness.RunUntilIdle();
+    EXPECT_EQ(harness.PendingAnswers(), 0u);
+}
+
+TEST_F(DemoTest, MenuRulesUndoAndKeyEquivalents)
+{
+    auto menu = Application::Shared()->MainMenu();
+    auto reset = menu->ItemAtPath("View/Reset Zoom");
+    menu->ItemAtPath("View")->Submenu()->Update();
+    EXPECT_FALSE(reset->IsEnabled());
+    harness.Magnify(Get<View>("scroll"), 0.5);
+    EXPECT_DOUBLE_EQ(demo->canvas->Zoom(), 1.5);
+    menu->ItemAtPath("View")->Submenu()->Update();
+    EXPECT_TRUE(reset->IsEnabled());
+    harness.PressKey(29, kCommandKeyMask, "0");
+    EXPECT_DOUBLE_EQ(demo->canvas->Zoom(), 1);
+
+    TypeIntoLength("30");
+    harness.PressKey(0, kCommandKeyMask, "z");
+    EXPECT_DOUBLE_EQ(demo->model->Length(), 25);
+    menu->ItemAtPath("Edit")->Submenu()->Update(); // validation names the action
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Redo Length"));
+    EXPECT_DOUBLE_EQ(demo->model->Length(), 30);
+}
+
+TEST_F(DemoTest, AlertSheetAndOpenPanelAnswer)
+{
+    harness.AnswerModal(kAlertSecondButtonReturn);
+    harness.Click(Get<Button>("alert"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(demo->lastAlertAnswer, kAlertSecondButtonReturn);
+    EXPECT_EQ(demo->statusLabel->StringValue(), "Kept");
+
+    harness.AnswerModal([](ModalRequest& r) {
+        r.panel->SetURLs({"/tmp/rose.qh4"});
+        return kModalResponseOK;
+    });
+    harness.Click(Get<Button>("open"));
+    EXPECT_EQ(demo->lastOpened, "/tmp/rose.qh4");
+}
+
+TEST_F(DemoTest, MarkerMovesOnItsTimerAndTheCanvasShowsACrosshair)
+{
+    demo->canvas->SetAnimates(true);
+    harness.Advance(0.4);
+    EXPECT_EQ(demo->canvas->Ticks(), 10);
+    harness.MoveMouseTo(Get<View>("canvas"), {100, 100});
+    EXPECT_EQ(harness.CurrentCursorName(), "Crosshair");
+    demo->canvas->SetAnimates(false);
+    harness.Advance(0.4);
+    EXPECT_EQ(demo->canvas->Ticks(), 10);
+}
+
+TEST_F(DemoTest, ScreenshotPinAndPngcheck)
+{
+    const std::string png = harness.ConfigFolder() + "/demo.png";
+    ASSERT_TRUE(harness.WriteSnapshotPng(*window, png));
+    if (std::system("command -v pngcheck >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(("pngcheck -q '" + png + "' >/dev/null").c_str()), 0);
+    }
+    EXPECT_EQ(window->BackingWidth(), 640);
+    EXPECT_EQ(window->BackingHeight(), 480);
+    // A trip-wire for the theme, the layout and the drawing; update it on purpose only.
+    EXPECT_EQ(Fnv1a(window->BackingStore()), 670183601538882353ull);
+}
