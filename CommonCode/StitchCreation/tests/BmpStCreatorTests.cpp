@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -501,6 +502,34 @@ TEST(BmpStCreatorRoute, IndexedImprovementFindsThePlainOnesPairsOnTileGrids)
         std::vector<PointI> indexed = points;
         CBmpStCreator::BasicLK(indexed, 40);
         EXPECT_NE(indexed, points);
+        EXPECT_EQ(indexed, PlainBasicLK(points, 40)) << trial << " " << points.size();
+    }
+}
+
+// Tile routes of other shapes: a checkerboard (every step diagonal), scattered tiles,
+// stripes and two blobs far apart, so that chunks are split, turned, joined and passed
+// over clean many times, and the point grid finds pairs near and far.
+TEST(BmpStCreatorRoute, IndexedImprovementFindsThePlainOnesPairsOnTilePatterns)
+{
+    std::mt19937 random(23);
+    const SizeI grid{40, 32};
+    using Pattern = bool (*)(int x, int y, unsigned r);
+    const Pattern patterns[] = {
+        [](int x, int y, unsigned) { return (x + y) % 2 == 0; },
+        [](int, int, unsigned r) { return r % 3 == 0; },
+        [](int x, int y, unsigned r) { return (x / 3 + y / 5) % 2 == 0 && r % 7 != 0; },
+        [](int x, int y, unsigned) {
+            return (x - 8) * (x - 8) + (y - 8) * (y - 8) < 40 || (x - 32) * (x - 32) + (y - 24) * (y - 24) < 30;
+        },
+    };
+    for (size_t trial = 0; trial < std::size(patterns); ++trial) {
+        std::vector<int> dots(size_t(grid.width) * size_t(grid.height), 0);
+        for (int y = 0; y < grid.height; ++y)
+            for (int x = 0; x < grid.width; ++x)
+                dots[size_t(y) * size_t(grid.width) + size_t(x)] = patterns[trial](x, y, unsigned(random()));
+        const std::vector<PointI> points = CellRoutePoints(grid, dots, 40.0);
+        std::vector<PointI> indexed = points;
+        CBmpStCreator::BasicLK(indexed, 40);
         EXPECT_EQ(indexed, PlainBasicLK(points, 40)) << trial << " " << points.size();
     }
 }
