@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <strings.h>
 
 namespace QorPlatform::Fonts {
@@ -257,11 +259,39 @@ CFont::CFont(std::unique_ptr<Impl> impl, double pointSize) : m_impl(std::move(im
 
 CFont::~CFont() = default;
 
+namespace {
+
+// The face each name was matched to (or none), so that a run that makes many
+// characters of one font asks fontconfig once: its match is the costly part of
+// Make and runs under the library lock. Guarded by that lock; emptied when a font
+// file is added.
+std::map<std::string, std::optional<FaceLocation>>& MatchCache()
+{
+    static std::map<std::string, std::optional<FaceLocation>> cache;
+    return cache;
+}
+
+std::optional<FaceLocation> MatchName(const std::string& nameUtf8)
+{
+    auto& cache = MatchCache();
+    if (auto it = cache.find(nameUtf8); it != cache.end())
+        return it->second;
+    FaceLocation location;
+    std::optional<FaceLocation> found;
+    if (MatchFamily(nameUtf8, location) || MatchExactName(nameUtf8, location))
+        found = location;
+    cache.emplace(nameUtf8, found);
+    return found;
+}
+
+} // namespace
+
 bool CFont::AddFontFile(const std::string& pathUtf8)
 {
     std::lock_guard<std::mutex> guard(LibraryLock());
     if (!InitFontconfig())
         return false;
+    MatchCache().clear();
     return FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(pathUtf8.c_str())) == FcTrue;
 }
 
@@ -274,8 +304,10 @@ std::shared_ptr<CFont> CFont::Make(const std::string& nameUtf8, double pointSize
         std::lock_guard<std::mutex> guard(LibraryLock());
         if (!InitFontconfig() || !Library())
             return nullptr;
-        if (!MatchFamily(nameUtf8, impl->location) && !MatchExactName(nameUtf8, impl->location))
+        const std::optional<FaceLocation> location = MatchName(nameUtf8);
+        if (!location)
             return nullptr;
+        impl->location = *location;
         if (FT_New_Face(Library(), impl->location.file.c_str(), impl->location.index, &impl->face) != 0) {
             impl->face = nullptr;
             return nullptr;

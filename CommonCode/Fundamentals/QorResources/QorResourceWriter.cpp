@@ -42,9 +42,9 @@ int ComparePaths(const std::string& a, const std::string& b)
 
 } // namespace
 
-bool MakeQorResourceFile(const std::wstring& path, const std::string& displayName, const std::string& uuid,
-                         KnownTypes type, const std::map<std::string, std::string>& associatedFiles,
-                         const std::function<void(Json::Writer&)>& callback)
+std::string MakeQorResourceText(const std::string& displayName, const std::string& uuid, KnownTypes type,
+                                const std::map<std::string, std::string>& associatedFiles,
+                                const std::function<void(Json::Writer&)>& callback)
 {
     Json::Writer writer(2, "\r");
     writer.OpenScope("");
@@ -65,28 +65,55 @@ bool MakeQorResourceFile(const std::wstring& path, const std::string& displayNam
         callback(writer);
     writer.CloseScope("qorres");
     writer.CloseScope("");
-    return QorPlatform::Foundation::WriteFileAtomically(NativePath(path), writer.text());
+    return writer.text();
+}
+
+bool MakeQorResourceFile(const std::wstring& path, const std::string& displayName, const std::string& uuid,
+                         KnownTypes type, const std::map<std::string, std::string>& associatedFiles,
+                         const std::function<void(Json::Writer&)>& callback)
+{
+    return QorPlatform::Foundation::WriteFileAtomically(
+        NativePath(path), MakeQorResourceText(displayName, uuid, type, associatedFiles, callback));
+}
+
+namespace {
+
+std::string WithFontSizes(const Json::CShNode& document, const std::string& minimumSize,
+                          const std::string& maximumSize)
+{
+    if (document.empty())
+        return {};
+    const Json::CShNode descriptor = document.TryGetNodeForKey("qorres");
+    if (descriptor.empty())
+        return {};
+    for (const auto& [name, value] : {std::pair{"minimumSize", &minimumSize}, std::pair{"maximumSize", &maximumSize}}) {
+        const Json::CShNode member = descriptor.TryGetNodeForKey(name);
+        if (!member.empty())
+            member.setString(EscapizeForJson(*value));
+        else
+            Json::CShNode::AddValue(descriptor, name, EscapizeForJson(*value));
+    }
+    return Json::WriteToString(document, 4, "\n");
+}
+
+} // namespace
+
+std::string ChangeQorResFontSizeText(const std::string& text, const std::string& minimumSize,
+                                     const std::string& maximumSize)
+{
+    try {
+        return WithFontSizes(Json::Parse(text), minimumSize, maximumSize);
+    } catch (...) {
+        return {};
+    }
 }
 
 bool ChangeQorResFontSizeValues(const std::wstring& path, const std::string& minimumSize,
                                 const std::string& maximumSize)
 {
     try {
-        const Json::CShNode document = Json::ParseFromFile(path);
-        if (document.empty())
-            return false;
-        const Json::CShNode descriptor = document.TryGetNodeForKey("qorres");
-        if (descriptor.empty())
-            return false;
-        for (const auto& [name, value] : {std::pair{"minimumSize", &minimumSize}, std::pair{"maximumSize", &maximumSize}}) {
-            const Json::CShNode member = descriptor.TryGetNodeForKey(name);
-            if (!member.empty())
-                member.setString(EscapizeForJson(*value));
-            else
-                Json::CShNode::AddValue(descriptor, name, EscapizeForJson(*value));
-        }
-        const std::string text = Json::WriteToString(document, 4, "\n");
-        return QorPlatform::Foundation::WriteFileAtomically(NativePath(path), text);
+        const std::string text = WithFontSizes(Json::ParseFromFile(path), minimumSize, maximumSize);
+        return !text.empty() && QorPlatform::Foundation::WriteFileAtomically(NativePath(path), text);
     } catch (...) {
         return false;
     }

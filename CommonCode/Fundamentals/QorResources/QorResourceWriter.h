@@ -23,6 +23,16 @@ bool MakeQorResourceFile(const std::wstring& path, const std::string& displayNam
                          KnownTypes type, const std::map<std::string, std::string>& associatedFiles,
                          const std::function<void(Json::Writer&)>& callback);
 
+// The text MakeQorResourceFile writes, for a caller that puts it in place itself.
+std::string MakeQorResourceText(const std::string& displayName, const std::string& uuid, KnownTypes type,
+                                const std::map<std::string, std::string>& associatedFiles,
+                                const std::function<void(Json::Writer&)>& callback);
+
+// The descriptor text with "minimumSize" and "maximumSize" set (added when missing);
+// empty when the text is not a descriptor.
+std::string ChangeQorResFontSizeText(const std::string& text, const std::string& minimumSize,
+                                     const std::string& maximumSize);
+
 // Sets "minimumSize" and "maximumSize" of the descriptor (adding them when missing) and
 // writes the file back; false on any failure, which leaves the file as it was.
 bool ChangeQorResFontSizeValues(const std::wstring& path, const std::string& minimumSize,

@@ -113,16 +113,19 @@ void MakePropertiesList(const PropertySamples& samples, ShapeListObjects::CShape
     }
 }
 
-bool WritePreviewPicture(const std::vector<unsigned>& pixels, const std::wstring& path)
+std::vector<uint8_t> EncodePreviewPicture(const std::vector<unsigned>& pixels)
 {
     if (pixels.size() < size_t(kPreviewWidth) * kPreviewHeight)
-        return false;
-    const std::vector<uint8_t> png = Graphics::MakeImageIO()->EncodedPngBytesFromARGB(
-        kPreviewWidth, kPreviewHeight, reinterpret_cast<const uint8_t*>(pixels.data()), kPreviewBytesPerRow, true,
-        Graphics::ImageIOParameters{});
-    if (png.empty())
-        return false;
-    return QorPlatform::Foundation::WriteFileAtomically(MakeUtf8<char>(path.c_str()), png);
+        return {};
+    return Graphics::MakeImageIO()->EncodedPngBytesFromARGB(kPreviewWidth, kPreviewHeight,
+                                                            reinterpret_cast<const uint8_t*>(pixels.data()),
+                                                            kPreviewBytesPerRow, true, Graphics::ImageIOParameters{});
+}
+
+bool WritePreviewPicture(const std::vector<unsigned>& pixels, const std::wstring& path)
+{
+    const std::vector<uint8_t> png = EncodePreviewPicture(pixels);
+    return !png.empty() && QorPlatform::Foundation::WriteFileAtomically(MakeUtf8<char>(path.c_str()), png);
 }
 
 } // namespace Details

@@ -46,6 +46,8 @@ using ShapeListObjects::CShapeList;
 // Shapes: an outline polyline first, then its holes.
 using Shapes = Maths::OffsetGroups;
 
+// Point size of every glyph capture (times the rescale on this road).
+inline constexpr int kGlyphCaptureSize = 2200;
 // Fills and satin borders lie on the outline grown by this many glyph units per unit
 // of rescale.
 inline constexpr double kBorderDistancePerRescale = 6.0;
@@ -124,6 +126,16 @@ void CreateAddObjects(const CTTEParams* params, CShapeList* list, PointI& start,
                       const ShapeListObjects::SAppliqueDrawing* drawing);
 void CreateAddObjects(const CTTEParams* params, CShapeList* list, PointI& start, PointI& end, const PointI& offset,
                       const CFontDataHolder& holder, const ShapeListObjects::SAppliqueDrawing* drawing);
+
+// A character of stitch types 1 to 5 into the list (cleared first), entered at its
+// start point and left with a jump to its end point: 0, or 1 (object file not
+// written), 3 (stitch file not written), 4 (the reference or the character cannot be
+// set up), 5 (the reference's strokes are too thick to fill).
+int CreateNonSatin(CShapeList* list, const CTTEParams* params, unsigned code, unsigned refCode,
+                   const ShapeListObjects::SAppliqueDrawing* drawing, const wchar_t* stitchFile,
+                   const wchar_t* objectFile, PointI offset);
+// Fill characters whose reference's strokes measure more than this are refused.
+inline constexpr double kMaxFillStrokeThickness = 3.0;
 
 // The list as an object file (hoop 1000 x 1000) and as a VP3 stitch file made from its
 // stitches (scaled first unless the scale is 1). Both go through the save transaction

@@ -36,9 +36,16 @@ bool MakeFontPreviewImage(const std::wstring& fontPath, int width, int height, s
 {
     if (width <= 0 || height <= 0)
         return false;
-    std::shared_ptr<QorSoftware::CFontDatabase> font =
-        QorSoftware::FontDataManager::TryOpenUnencryptedFontDatabase(fontPath, false);
-    if (!font)
+    return MakeFontPreviewImage(std::shared_ptr<QorSoftware::CFontDatabase>(
+                                    QorSoftware::FontDataManager::TryOpenUnencryptedFontDatabase(fontPath, false)),
+                                width, height, pixels, fill, text);
+}
+
+bool MakeFontPreviewImage(std::shared_ptr<QorSoftware::CFontDatabase> font, int width, int height,
+                          std::vector<uint32_t>& pixels, const QorSoftware::Qh4::Drawing::CutOutFill& fill,
+                          const QorSoftware::optional<std::wstring>& text)
+{
+    if (width <= 0 || height <= 0 || !font)
         return false;
     const int32_t letterSize = PreviewLetterSize(font->header.minLetterSize);
 

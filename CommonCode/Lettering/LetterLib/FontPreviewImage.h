@@ -4,8 +4,13 @@
 #include "Qh4/Drawing/CutOutFill.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace QorSoftware {
+class CFontDatabase;
+}
 
 namespace LetterLib {
 
@@ -19,6 +24,10 @@ std::wstring PreviewSampleText(int32_t letterSize);
 // text the sample is chosen by the font's smallest letter size.
 bool MakeFontPreviewImage(const std::wstring& fontPath, int width, int height, std::vector<uint32_t>& pixels,
                           const QorSoftware::Qh4::Drawing::CutOutFill& fill,
+                          const QorSoftware::optional<std::wstring>& text = {});
+// The same of an open font (one not yet on disk).
+bool MakeFontPreviewImage(std::shared_ptr<QorSoftware::CFontDatabase> font, int width, int height,
+                          std::vector<uint32_t>& pixels, const QorSoftware::Qh4::Drawing::CutOutFill& fill,
                           const QorSoftware::optional<std::wstring>& text = {});
 
 } // namespace LetterLib
