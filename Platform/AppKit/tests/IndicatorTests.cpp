@@ -142,8 +142,9 @@ TEST_F(IndicatorTest, AWindowOfControlsDrawsTheSameEachTimeAndAtTwiceTheScale)
     EXPECT_NE(harness.RecordingText(*window), recording);
     const auto path = (std::filesystem::path(harness.ConfigFolder()) / "controls.png").string();
     ASSERT_TRUE(harness.WriteSnapshotPng(*window, path));
-    if (std::system("command -v pngcheck >/dev/null 2>&1") == 0)
+    if (std::system("command -v pngcheck >/dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(("pngcheck -q '" + path + "' >/dev/null").c_str()), 0);
+    }
     window->SetBackingScaleFactor(2);
     window->Display();
     EXPECT_EQ(window->BackingWidth(), 720);
