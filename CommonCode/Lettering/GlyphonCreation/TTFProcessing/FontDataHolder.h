@@ -4,6 +4,7 @@
 // their holes (one pairing each), the pieces those are cut into, and the character's
 // settings that every pairing reads. Coordinates are glyph units, y pointing down.
 #include "CanFileManager/DesignObjectsProperties.h"
+#include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/ShapeList.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/BaseMathFns.h"
@@ -300,6 +301,41 @@ public:
     void ConvertToShapes(CSimpleObjArray* pieces, ShapeListObjects::CShapeList* list, CommonTypes::PointI position,
                          CommonTypes::PointI origin, bool shiftLeft) const;
     void AddInitialShapes(ShapeListObjects::CShapeList* list, CommonTypes::PointI p) const;
+
+    // The character's shape list: route, post-processing, conversion, satin merging
+    // and the files.
+    static constexpr int kShapesOk = 0;
+    static constexpr int kObjectFileNotWritten = 1;
+    static constexpr int kNoStitchPieces = 2;
+    static constexpr int kStitchFileNotWritten = 3;
+    // The merge of neighbouring satin columns stops after this many rounds.
+    static constexpr int kMaxMergeRounds = 1024;
+    // The running stitch that stands in for a merge jump between columns.
+    static constexpr int kJunctionStitchLength = 20;
+    // The reference placeholder: a thin upright stitch pair from this corner.
+    static constexpr int kDummyOrigin = 500;
+    static constexpr int kDummyWidth = 10;
+    static constexpr int kDummyStitchLength = 10;
+
+    // Fills the list (null: the shared m_ShapeList) and writes the files asked for:
+    // kShapesOk, kObjectFileNotWritten (the stitch file written from the full list),
+    // kNoStitchPieces (list cleared, stitch file of that name removed) or
+    // kStitchFileNotWritten. Only calls without a list of their own touch m_ShapeList.
+    int SaveAsStitchOrCanFile(const CTTEParams* params, const CommonTypes::PointI& position,
+                              const wchar_t* objectFile, const wchar_t* stitchFile,
+                              ShapeListObjects::CShapeList* list);
+    // Appends to the list, never clears it: kShapesOk or kNoStitchPieces.
+    int SetupCanList(ShapeListObjects::CShapeList& list, const CTTEParams* params,
+                     const CommonTypes::PointI& position);
+    // A placeholder as high as the reference character with twice the compensation,
+    // in design units; it gives the stitch file its scale.
+    void SetupDummyCharacterRefChar(ShapeListObjects::CShapeList& list) const;
+    bool SaveCanToFile(ShapeListObjects::CShapeList& list, const wchar_t* path);
 };
+
+// A new satin column that continues a with b (their rungs meeting straight or crossed),
+// or null when either is no satin column, their settings differ or they do not meet.
+std::unique_ptr<ShapeListObjects::SContinuousSatin> ContinuousSatinMerge(const ShapeListObjects::MyObject* a,
+                                                                           const ShapeListObjects::MyObject* b);
 
 } // namespace QorSoftware
