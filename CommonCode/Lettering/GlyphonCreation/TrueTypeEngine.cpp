@@ -36,18 +36,6 @@ void RemoveObjectsOfType(CShapeList& list, ObjectTypes type)
     list.entries().remove_if([type](const auto& entry) { return TypeOf(entry) == type; });
 }
 
-// The satin character's shape list made from its analysed holder. The holder's route
-// assembly, merging and saving of that list are still to come: until they are there
-// every satin character, the space and anti-space characters included, answers the
-// code of a character without stitch pieces and leaves the list empty.
-int ConvertSatinCharacter(CFontDataHolder& /*holder*/, const CTTEParams* /*params*/, const PointI& /*offset*/,
-                          const wchar_t* /*objectFile*/, const wchar_t* /*stitchFile*/, CShapeList* list)
-{
-    if (list != nullptr)
-        list->clear();
-    return CTrueTypeEngine::kNoStitchPieces;
-}
-
 } // namespace
 
 CTrueTypeEngine::CTrueTypeEngine(unsigned int refChar, unsigned int fallbackRefChar)
@@ -183,7 +171,7 @@ int CTrueTypeEngine::CreateSatin(CShapeList* list, unsigned code, const CTTEPara
     CFontDataHolder holder(ReferenceFor(params), CFontDataHolder::Stage2RepairCrossingsOrRough);
     int result = CreateSatinStage1(code, params, &holder);
     if (result == kResultOk)
-        result = ConvertSatinCharacter(holder, params, offset, objectFile, stitchFile, list);
+        result = holder.SaveAsStitchOrCanFile(params, offset, objectFile, stitchFile, list);
     // Private-use glyphs keep plain objects.
     if (list != nullptr && !Lettering::GlyphonCreation::IsPrivateCode(code))
         ShapeListObjects::ConvertToCompositeTypes(list->entries().begin(), list->entries().end());
@@ -241,7 +229,7 @@ int CTrueTypeEngine::CreateSatinStage2(const CTTEParams* params, CShapeList* lis
         holder = m_Holder.get();
     if (holder == nullptr)
         return kSetupFailed;
-    return ConvertSatinCharacter(*holder, params, offset, objectFile, stitchFile, list);
+    return holder->SaveAsStitchOrCanFile(params, offset, objectFile, stitchFile, list);
 }
 
 double CTrueTypeEngine::PrepareShapeListSize(const CTTEParams* params)

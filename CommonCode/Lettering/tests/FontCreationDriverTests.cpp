@@ -250,9 +250,9 @@ TEST_F(FontCreationDriverTest, BadCharacterListsGiveResultCodesAndWholeFonts)
     for (unsigned c = 0x10000; c < 0x10000 + 10000; ++c)
         many.push_back(c);
     const Case cases[] = {
-        // A font without a letter has no preview picture.
-        {"empty", {}, 'a', CreationFonts::kLatin, 7},
-        {"only the special characters", {32, 8}, 'a', CreationFonts::kLatin, 7},
+        // The space and anti-space join every list and make a font of their own.
+        {"empty", {}, 'a', CreationFonts::kLatin, 0},
+        {"only the special characters", {32, 8}, 'a', CreationFonts::kLatin, 0},
         {"codes without glyphs", {0x4E00, 0x4E01}, 'a', CreationFonts::kLatin, 7},
         {"private codes", {0xE000, 0xF123}, 'a', CreationFonts::kLatin, 7},
         {"10,000 codes", many, 'a', CreationFonts::kLatin, 7},
@@ -274,8 +274,11 @@ TEST_F(FontCreationDriverTest, BadCharacterListsGiveResultCodesAndWholeFonts)
         CFontDatabase database;
         database.OpenFontDatabase(suite.FontPath(), true);
         ASSERT_TRUE(database.IsOpen());
+        const std::vector<uint32_t> stored = Codes(database, true);
+        for (uint32_t code : {32u, 8u})
+            EXPECT_NE(std::find(stored.begin(), stored.end(), code), stored.end()) << code;
         // Every stored glyph loads whole.
-        for (uint32_t code : Codes(database, true)) {
+        for (uint32_t code : stored) {
             CShapeList lists[4];
             CShapeListQuad quad{{&lists[0], &lists[1], &lists[2], &lists[3]}};
             EXPECT_TRUE(database.LoadGlyph(quad, code)) << code;

@@ -263,14 +263,21 @@ TEST_F(TrueTypeEngineTest, BadCharactersAndSettingsAnswerCodes)
 
 TEST_F(TrueTypeEngineTest, SpaceAndAntiSpaceTakeTheSatinRoadInEveryStitchType)
 {
-    // The satin road answers for them (today: without stitch pieces, as its shape-list
-    // step is still to come); the fill road would have failed their set-up with 4.
+    // The satin road answers for them with jumps alone; the fill road would have
+    // failed their set-up with 4.
     CTrueTypeEngine engine(65);
     CTTEParams params = Params(CTTEParams::StitchTypeFill);
-    CShapeList list;
-    for (unsigned code : {32u, 8u})
+    for (unsigned code : {32u, 8u}) {
+        CShapeList list;
         EXPECT_EQ(engine.Create(code, &params, nullptr, nullptr, &list, nullptr, nullptr, kOffset, nullptr, nullptr),
-                  CTrueTypeEngine::kNoStitchPieces);
+                  CTrueTypeEngine::kResultOk)
+            << code;
+        ASSERT_FALSE(list.empty()) << code;
+        for (const auto& entry : list.entries()) {
+            const ObjectTypes type = entry->object->ObjectName();
+            EXPECT_TRUE(type == ObjectTypes::ColourStitch || type == ObjectTypes::JumpStitch) << code;
+        }
+    }
 }
 
 TEST_F(TrueTypeEngineTest, SatinStagesAnalyseTheGlyphOnce)
