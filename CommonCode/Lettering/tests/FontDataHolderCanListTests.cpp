@@ -160,6 +160,34 @@ TEST_F(FontDataHolderCanListFonts, BarBecomesSatinColumnsWithTheParameterDensity
     EXPECT_EQ(list.entries().back()->object->ObjectName(), ObjectTypes::JumpStitch);
 }
 
+TEST_F(FontDataHolderCanListFonts, EdgeWalkRunsInsideTheGlyphRightAfterTheColourChange)
+{
+    const PointI position{100, 200};
+    CShapeList plain;
+    ASSERT_EQ(Holder('I')->SetupCanList(plain, &params, position), CFontDataHolder::kShapesOk);
+    params.m_SatinUnderlayFlags |= SContinuousSatin::kEdgeWalkUnderlay;
+    auto holder = Holder('I');
+    CShapeList list;
+    ASSERT_EQ(holder->SetupCanList(list, &params, position), CFontDataHolder::kShapesOk);
+    ASSERT_GT(list.size(), plain.size());
+    const size_t walks = list.size() - plain.size();
+    const auto types = TypesOf(list);
+    EXPECT_EQ(types.front(), ObjectTypes::ColourStitch);
+    for (size_t i = 1; i <= walks; ++i)
+        EXPECT_EQ(types[i], ObjectTypes::RunningStitch) << i;
+    // The walk lies inside the satin columns' extent.
+    const auto satinBounds = ShapeListObjects::Helpers::GetBoundingRect(plain);
+    ASSERT_TRUE(satinBounds.has_value());
+    auto it = std::next(list.entries().begin());
+    for (size_t i = 0; i < walks; ++i, ++it) {
+        const PointI first = *(*it)->object->GetFirstPoint(nullptr);
+        EXPECT_GE(first.x, satinBounds->left) << i;
+        EXPECT_LE(first.x, satinBounds->right) << i;
+        EXPECT_GE(first.y, satinBounds->top) << i;
+        EXPECT_LE(first.y, satinBounds->bottom) << i;
+    }
+}
+
 TEST_F(FontDataHolderCanListFonts, SpaceAndAntiSpaceAreJumpsOnly)
 {
     for (unsigned code : {32u, 8u}) {

@@ -316,6 +316,11 @@ public:
     static constexpr int kDummyOrigin = 500;
     static constexpr int kDummyWidth = 10;
     static constexpr int kDummyStitchLength = 10;
+    // The edge-walk underlay runs this far (tenths of a millimetre over the rescale,
+    // in pixels) inside the glyph, along borders and holes of at least the hole length.
+    static constexpr double kEdgeWalkInset = 5.0;
+    static constexpr int kEdgeWalkMinHoleLength = 30;
+    static constexpr int kEdgeWalkStitchLength = 15;
 
     // Fills the list (null: the shared m_ShapeList) and writes the files asked for:
     // kShapesOk, kObjectFileNotWritten (the stitch file written from the full list),
@@ -331,6 +336,8 @@ public:
     // in design units; it gives the stitch file its scale.
     void SetupDummyCharacterRefChar(ShapeListObjects::CShapeList& list) const;
     bool SaveCanToFile(ShapeListObjects::CShapeList& list, const wchar_t* path);
+    // Running stitches along the glyph's bitmap borders, shrunk, in design units.
+    void AddEdgeWalk(ShapeListObjects::CShapeList& edge, const CommonTypes::PointI& position);
 };
 
 // A new satin column that continues a with b (their rungs meeting straight or crossed),

@@ -6,10 +6,13 @@
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/LineObjects.h"
+#include "CanFileManager/ShapeListHelpers.h"
 #include "Fundamentals/TextEncodings.h"
+#include "Graphics/ImageEnhance.h"
 #include "Lettering/GlyphonCreation/FontCreation.h"
 #include "Lettering/GlyphonCreation/TTEParams.h"
 #include "Lettering/GlyphonCreation/TrueTypeExtras.h"
+#include "Maths/BorderTracer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -136,6 +139,81 @@ void ResolveJunctions(CShapeList& list, const std::set<const ShapeListObjects::M
 
 } // namespace
 
+void CFontDataHolder::AddEdgeWalk(CShapeList& edge, const PointI& position)
+{
+    if (m_NumPairings <= 0)
+        return;
+    CBaseMathPoint min, max;
+    bool first = true;
+    for (int k = 0; k < m_NumPairings; ++k) {
+        const CContourPairing& pairing = m_Pairings[size_t(k)];
+        for (int c = 0; c < pairing.GetContourCount(); ++c) {
+            CBaseMathPoint lo, hi;
+            pairing.contours[size_t(c)].GetContourBounds(lo, hi);
+            if (first) {
+                min = lo;
+                max = hi;
+                first = false;
+                continue;
+            }
+            min = {std::min(min.x, lo.x), std::min(min.y, lo.y)};
+            max = {std::max(max.x, hi.x), std::max(max.y, hi.y)};
+        }
+    }
+    if (first)
+        return;
+    CommonTypes::SizeI size{BaseMathFns::Round(max.x - min.x), BaseMathFns::Round(max.y - min.y)};
+    std::vector<uint8_t> pixels;
+    if (!m_CharData.GetCharacterPixelMapUsingCurrentFont(m_CharCode, pixels, size) || size.width <= 0 ||
+        size.height <= 0)
+        return;
+    const size_t area = size_t(size.width) * size_t(size.height);
+    pixels.resize(area, 0);
+    // The background grown into the character shrinks it by about half a millimetre.
+    std::vector<int32_t> image(area);
+    for (size_t i = 0; i < area; ++i)
+        image[i] = pixels[i] == 0 ? 1 : 0;
+    const double rescale = m_CommonData.m_Rescale;
+    const int grow = rescale > 0 ? BaseMathFns::Round(kEdgeWalkInset / rescale) : 0;
+    if (grow > 0)
+        Graphics::CImageEnhance::DilateBWBitmapByN(image, uint32_t(size.width), uint32_t(size.height), uint32_t(grow),
+                                                    Graphics::CImageEnhance::DilateRound);
+    for (int32_t& v : image)
+        v = 1 - v;
+
+    Maths::CBorderTracer tracer;
+    tracer.m_image = image.data();
+    tracer.m_size = size;
+    tracer.m_reduceToControlPoints = false;
+    tracer.m_minimumHoleLength = kEdgeWalkMinHoleLength;
+    tracer.CreateBorderPoints();
+    const auto append = [&](const Maths::CBorderTracer::BorderInfo* border) {
+        if (border == nullptr || border->numPoints <= 2)
+            return;
+        const std::vector<int32_t> types(size_t(border->numPoints), 0);
+        edge.push_back(std::make_shared<ShapeListObjects::SRunningStitch>(
+            border->points, ShapeListObjects::PointTypeView(types.data()), border->numPoints,
+            uint32_t(kEdgeWalkStitchLength)));
+    };
+    for (int shape = 1; shape <= tracer.m_numberOfShapes; ++shape) {
+        tracer.m_currentShape = shape;
+        const auto* outline = tracer.GetBorderPoints();
+        if (outline == nullptr || outline->numPoints <= 2)
+            continue;
+        append(outline);
+        if (tracer.GetFirstHole())
+            while (const auto* hole = tracer.GetNextHole())
+                append(hole);
+    }
+    const PointI shift{BaseMathFns::Round(min.x), BaseMathFns::Round(min.y)};
+    if (!(shift == PointI{0, 0}))
+        ShapeListObjects::Helpers::OffsetShapeList(edge, shift.x, shift.y);
+    if (rescale != 1.0)
+        ShapeListObjects::Helpers::ScaleShapeList(edge, rescale, rescale);
+    if (!(position == PointI{0, 0}))
+        ShapeListObjects::Helpers::OffsetShapeList(edge, position.x, position.y);
+}
+
 std::unique_ptr<SContinuousSatin> ContinuousSatinMerge(const MyObject* a, const MyObject* b)
 {
     if (!a || !b || a->ObjectName() != SContinuousSatin::kObjectType ||
@@ -204,6 +282,7 @@ int CFontDataHolder::SetupCanList(CShapeList& list, const CTTEParams* params, co
     if (params == nullptr)
         return kNoStitchPieces;
     CSimpleObjArray pieces;
+    CShapeList edgeWalk;
     if (m_CharCode == Lettering::GlyphonCreation::kAntiSpaceCode) {
         PrepareAntiSpaceChar(pieces);
     } else if (m_CharCode == Lettering::GlyphonCreation::kSpaceCode) {
@@ -218,6 +297,8 @@ int CFontDataHolder::SetupCanList(CShapeList& list, const CTTEParams* params, co
             jump.AddPoint({double(end.x), double(end.y)});
             pieces.Add(jump);
         } else {
+            if ((params->m_SatinUnderlayFlags & SContinuousSatin::kEdgeWalkUnderlay) != 0)
+                AddEdgeWalk(edgeWalk, position);
             CBaseMathPoint current{0, 0};
             CBaseMathPoint exit{0, 0};
             const CBaseMathPoint endPoint{double(end.x), double(end.y)};
@@ -260,6 +341,8 @@ int CFontDataHolder::SetupCanList(CShapeList& list, const CTTEParams* params, co
         AddFinalJump(pieces, end);
     }
 
+    // The colour change this call adds is the first of its own objects.
+    const size_t before = list.size();
     ConvertToShapes(&pieces, &list, position, {0, 0}, false);
 
     bool converted = false;
@@ -279,6 +362,11 @@ int CFontDataHolder::SetupCanList(CShapeList& list, const CTTEParams* params, co
         auto& satin = static_cast<SContinuousSatin&>(*entry->object);
         satin.SetDirty(true);
         satin.densityData = params->m_SatinDensity;
+    }
+    // The edge walk is sewn first, right after the colour change.
+    if (!edgeWalk.empty() && list.size() > before) {
+        auto at = std::next(list.entries().begin(), std::ptrdiff_t(before) + 1);
+        list.entries().splice(at, edgeWalk.entries());
     }
     return kShapesOk;
 }
