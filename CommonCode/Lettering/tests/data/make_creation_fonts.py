@@ -3,10 +3,14 @@
 folder: "Qor Creation Latin" (capital A, a few letters with holes, digits, and the
 printable ASCII range for the benchmark) and "Qor Creation Hebrew" (alef and bet, no
 capital A)."""
+import os
 import sys
 from fontTools.fontBuilder import FontBuilder
-from fontTools.pens.ttGlyphPen import TTGlyphPen
-from fontTools.pens.boundsPen import BoundsPen
+
+# The tables and metrics are written as the platform font tests' fonts are.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "Platform",
+                                "Fonts", "tests", "data"))
+from make_test_fonts import save_font  # noqa: E402
 
 UPM = 1000
 
@@ -85,23 +89,7 @@ def build(path, family, glyphs):
     for name, adv, draw in glyphs.values():
         drawings[name] = draw
         advances[name] = adv
-    outlines = {}
-    for name in names:
-        pen = TTGlyphPen(None)
-        drawings[name](pen)
-        outlines[name] = pen.glyph()
-    fb.setupGlyf(outlines)
-    lsb = {}
-    for name in names:
-        bp = BoundsPen(None)
-        drawings[name](bp)
-        lsb[name] = int(bp.bounds[0]) if bp.bounds else 0
-    fb.setupHorizontalMetrics({n: (advances[n], lsb[n]) for n in names})
-    fb.setupHorizontalHeader(ascent=800, descent=-200)
-    fb.setupNameTable({"familyName": family, "styleName": "Regular"})
-    fb.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
-    fb.setupPost()
-    fb.save(path)
+    save_font(fb, path, family, names, drawings, advances)
 
 
 def main():

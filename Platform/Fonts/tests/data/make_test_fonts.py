@@ -117,6 +117,12 @@ def build(path, family, cubic):
         drawings[name] = draw or (ring_cubic if cubic else ring_quad)
     advances = {".notdef": 500}
     advances.update({g[0]: g[2] for g in GLYPHS})
+    return save_font(fb, path, family, names, drawings, advances, cubic)
+
+
+def save_font(fb, path, family, names, drawings, advances, cubic=False):
+    """Outlines, metrics and tables of a font whose glyph order and character map are set
+    up, saved to path; also used by the font creation tests' fonts."""
     if cubic:
         charstrings = {}
         for name in names:
