@@ -31,7 +31,18 @@ public:
     // True only when every pixel such a rectangle can change is one the renderer may
     // write: drawers then need not ask of its parts.
     virtual bool WithinRows(float /*y*/, float /*height*/) const { return false; }
+    // True for a renderer that paints every rectangle as a patch around it (see SpreadRows).
+    virtual bool SpreadsSquares() const { return false; }
 };
+
+// A spreading renderer paints a rectangle over two of its heights above and below it:
+// these are the rows it can change for one of this top and height.
+inline void SpreadRows(float& y, float& height)
+{
+    constexpr float kSpread = 2.0f;
+    y -= kSpread * height;
+    height *= 2.0f * kSpread;
+}
 
 // Draws into caller memory of 32-bit words 0xAABBGGRR (bytes R, G, B, A), premultiplied.
 // Rectangle edges are taken in 1/256 pixel and partly covered pixels blend by coverage.

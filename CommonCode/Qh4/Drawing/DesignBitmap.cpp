@@ -13,6 +13,7 @@
 #include "Platform/Foundation/Dispatch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <typeinfo>
@@ -110,37 +111,34 @@ size_t BandCount(int height, int32_t maxThreads)
     return std::min(workers * kBandsPerWorker, size_t(height / kMinBandRows));
 }
 
-// Notes the stitches of a plain drawing a chunk at a time and has every band draw
-// those that reach its rows, in sewing order, each from its own starting state: a
-// band's work follows its own stitches, not the whole design's.
+// Notes the stitches of a drawing a chunk at a time and has every band draw those that
+// reach its rows, in sewing order, each from its own starting state: a band's work
+// follows its own stitches, not the whole design's.
 class BandedDrawing final : public IStitchSink {
 public:
     // A chunk's notes take a few megabytes whatever the design's size.
     static constexpr size_t kChunk = size_t(1) << 16;
+    // A colour block is drawn in at most two passes (twin and dual needles) that take
+    // turns stitch by stitch: a band keeps a drawer for each.
+    static constexpr size_t kDrawersPerBand = 2;
 
-    template <class MakeBand>
-    BandedDrawing(size_t bands, int height, const DibPmaRenderer& whole, MakeBand&& makeBand)
+    template <class MakeRenderer>
+    BandedDrawing(size_t bands, int height, const DibPmaRenderer& whole, MakeRenderer&& makeRenderer)
         : m_whole(whole), m_lists(bands)
     {
         for (size_t b = 0; b < bands; ++b) {
-            m_bands.push_back(makeBand());
-            Band& band = *m_bands.back();
-            band.rows.SetRowBand(int32_t(int64_t(height) * int64_t(b) / int64_t(bands)),
-                                 int32_t(int64_t(height) * int64_t(b + 1) / int64_t(bands)));
-            band.drawer.m_renderer = &band.rows;
-            band.drawer.m_skipUnreached = true;
+            m_bands.push_back(std::make_unique<Band>(makeRenderer()));
+            m_bands.back()->rows.SetRowBand(int32_t(int64_t(height) * int64_t(b) / int64_t(bands)),
+                                            int32_t(int64_t(height) * int64_t(b + 1) / int64_t(bands)));
         }
         m_stitches.reserve(kChunk);
     }
 
-    struct Band {
-        explicit Band(const DibPmaRenderer& r) : rows(r) {}
-        CDrawEmbDesign3D drawer{-1.0f};
-        DibPmaRenderer rows;
-        uint32_t thread = 0xFFFFFFFFu;
-    };
-
-    void Thread(const Qh4::CEmbThread& thread) override { m_threads.push_back(thread); }
+    uint32_t Thread(const Qh4::CEmbThread& thread, const DrawerSettings& settings) override
+    {
+        m_threads.push_back({thread, settings});
+        return uint32_t(m_threads.size() - 1);
+    }
 
     void Stitch(const StitchStart& start) override
     {
@@ -169,11 +167,8 @@ public:
             Band& band = *m_bands[b];
             for (const uint32_t k : m_lists[b]) {
                 const StitchStart& start = m_stitches[k];
-                if (start.thread != band.thread && start.thread < m_threads.size()) {
-                    band.drawer.SetThread(m_threads[start.thread]);
-                    band.thread = start.thread;
-                }
-                band.drawer.DrawFrom(start);
+                if (start.thread < m_threads.size())
+                    band.DrawerFor(start.thread, m_threads[start.thread]).DrawFrom(start);
             }
             m_lists[b].clear();
         });
@@ -181,9 +176,59 @@ public:
     }
 
 private:
+    struct NotedThread {
+        Qh4::CEmbThread thread;
+        DrawerSettings settings;
+    };
+
+    struct Band {
+        explicit Band(const DibPmaRenderer& r) : rows(r) {}
+
+        // The drawer set up as the one that noted this thread; the one used longest ago
+        // is set up again when none is.
+        CDrawEmbDesign3D& DrawerFor(uint32_t thread, const NotedThread& noted)
+        {
+            Slot* slot = &slots[0];
+            for (Slot& s : slots) {
+                if (s.drawer && s.thread == thread) {
+                    slot = &s;
+                    break;
+                }
+                if (s.used < slot->used)
+                    slot = &s;
+            }
+            if (!slot->drawer || slot->thread != thread) {
+                if (!slot->drawer)
+                    slot->drawer = std::make_unique<CDrawEmbDesign3D>(-1.0f);
+                CDrawEmbDesign3D& d = *slot->drawer;
+                d.ApplySettings(noted.settings);
+                d.m_renderer = &rows;
+                if (noted.settings.spreads) {
+                    slot->felting = std::make_unique<FeltingRenderer<IDD3DRenderer>>(&rows, true);
+                    d.m_renderer = slot->felting.get();
+                }
+                d.m_skipUnreached = true;
+                d.SetThread(noted.thread);
+                slot->thread = thread;
+            }
+            slot->used = ++clock;
+            return *slot->drawer;
+        }
+
+        struct Slot {
+            std::unique_ptr<CDrawEmbDesign3D> drawer;
+            std::unique_ptr<FeltingRenderer<IDD3DRenderer>> felting;
+            uint32_t thread = 0;
+            uint64_t used = 0;
+        };
+        DibPmaRenderer rows;
+        std::array<Slot, kDrawersPerBand> slots;
+        uint64_t clock = 0;
+    };
+
     const DibPmaRenderer& m_whole;
     std::vector<std::unique_ptr<Band>> m_bands;
-    std::vector<Qh4::CEmbThread> m_threads;
+    std::vector<NotedThread> m_threads;
     std::vector<StitchStart> m_stitches;
     std::vector<std::vector<uint32_t>> m_lists;
 };
@@ -305,12 +350,14 @@ void Make3dBitmapFromDesign_(const Qh4::IEmbSubDesign& design, const EmbStitchDr
                           (params.beadDrawing == BeadDrawing::Automatic && !beadDesign);
     if (!stitches)
         return;
-    if (effects) {
-        CThreadEffectInfo::DrawDesign(&design, effects.get(), drawer, params.effectAngle);
-        DrawDesign3DSpecial(design, offset, drawer, mapping, params.cutOutFill, params.drawOpCallback, params.flags);
-        return;
-    }
+    // Texture channels and threads with effects are drawn in passes of their own.
     const auto drawStitches = [&](CDrawEmbDesign3D& into) {
+        if (effects) {
+            CThreadEffectInfo::DrawDesign(&design, effects.get(), into, params.effectAngle);
+            DrawDesign3DSpecial(design, offset, into, mapping, params.cutOutFill, params.drawOpCallback,
+                                params.flags);
+            return;
+        }
         DrawLoop::drawLoopT(design, offset, into, params.drawOpCallback, params.flags, params.stitchFilter, mapping,
                             params.cutOutFill, 0, DrawLoop::kLastStitch, clip ? *clip : DrawLoop::kNoClip);
     };
@@ -324,11 +371,7 @@ void Make3dBitmapFromDesign_(const Qh4::IEmbSubDesign& design, const EmbStitchDr
     // so each pixel is blended exactly as in one drawing; sections off the band are not
     // shaded.
     if (NotableDesign(design)) {
-        BandedDrawing banded(bands, H, renderer, [&] {
-            auto band = std::make_unique<BandedDrawing::Band>(makeRenderer());
-            SetUpDrawer(band->drawer, params);
-            return band;
-        });
+        BandedDrawing banded(bands, H, renderer, makeRenderer);
         drawer.m_sink = &banded;
         drawStitches(drawer);
         drawer.m_sink = nullptr;

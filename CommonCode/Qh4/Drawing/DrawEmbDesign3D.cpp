@@ -73,9 +73,8 @@ void CDrawEmbDesign3D::SetThread(const CEmbThread& thread)
 {
     m_wingNeedle = thread.colourEffect && thread.colourEffect->Type() == ColourEffectType::WingNeedle;
     m_thread = thread;
-    ++m_threadsSet;
     if (m_sink)
-        m_sink->Thread(thread);
+        m_sinkThread = m_sink->Thread(thread, Settings());
     const unsigned weight = thread.threadWeight;
     if (weight <= 25)
         m_params.m_renderSize = 6.0f, m_params.m_renderOffset = 3.0f, m_params.m_sizeWhole = 6;
@@ -174,15 +173,23 @@ void CDrawEmbDesign3D::DrawStitch3D(const PointI& from, const PointI& to, const 
         p2 = {p2.x + d.x, p2.y + d.y};
         heightParameter = float(special->heightParameter);
     }
+    DrawSegment(p1, p2, heightParameter);
+}
+
+void CDrawEmbDesign3D::DrawSegment(PointI p1, PointI p2, float heightParameter)
+{
     if (m_renderer && m_sink) {
         StitchStart start;
         start.from = p1;
         start.to = p2;
         StitchRows(p1, p2, start.top, start.height);
+        if (m_renderer->SpreadsSquares())
+            SpreadRows(start.top, start.height);
         start.seed = m_rand.m_seed;
         start.colourPosition = m_colourIterator->GetPosition();
         start.normalPhase = m_normalPhase;
-        start.thread = m_threadsSet - 1;
+        start.heightParameter = heightParameter;
+        start.thread = m_sinkThread;
         m_sink->Stitch(start);
         StepOver(p1, p2);
         return;
@@ -235,7 +242,22 @@ void CDrawEmbDesign3D::DrawFrom(const StitchStart& start)
     if (m_colourIterator)
         m_colourIterator->SetPosition(start.colourPosition);
     m_normalPhase = start.normalPhase;
-    DrawStitch3D(start.from, start.to, nullptr);
+    if (start.from == start.to || !m_colourIterator)
+        return;
+    DrawSegment(start.from, start.to, start.heightParameter);
+}
+
+DrawerSettings CDrawEmbDesign3D::Settings() const
+{
+    return {m_renderMode, m_ambient, m_levelOfDetailPixels, m_lightVector, m_renderer && m_renderer->SpreadsSquares()};
+}
+
+void CDrawEmbDesign3D::ApplySettings(const DrawerSettings& settings)
+{
+    m_renderMode = settings.renderMode;
+    m_ambient = settings.ambient;
+    m_levelOfDetailPixels = settings.levelOfDetailPixels;
+    m_lightVector = settings.lightVector;
 }
 
 void CDrawEmbDesign3D::StepOver(PointI p1, PointI p2)
@@ -531,43 +553,71 @@ void CDrawEmbDesign3D::DrawAlbedo(PointI p1, PointI p2, int kind)
 void CDrawEmbDesign3D::DrawNormalMap(PointI p1, PointI p2, float heightParameter)
 {
     const int32_t n = Sections(p1, p2);
+    // The colour's place is kept for the thread's own step after the stitch; the normals
+    // do not read it.
+    PositionKeeper keep(*m_colourIterator);
+    if (typeid(*m_renderer) == typeid(DibPmaRenderer))
+        DrawNormalMapSections(p1, p2, n, heightParameter, static_cast<DibPmaRenderer&>(*m_renderer));
+    else
+        DrawNormalMapSections(p1, p2, n, heightParameter, *m_renderer);
+    const int64_t phase = int64_t(m_normalPhase) + n;
+    m_normalPhase = phase > 1000000 ? 0 : int32_t(phase);
+}
+
+template <class Paint>
+void CDrawEmbDesign3D::DrawNormalMapSections(PointI p1, PointI p2, int32_t n, float heightParameter, Paint& paint)
+{
     static const float kRipple[8] = {4, 4, 1, 1, 1, 0.5f, 1, 4};
     const unsigned material = unsigned(m_params.m_material);
     const float f = material < 8 ? kRipple[material] : 2.0f;
     const int32_t c = m_normalPhase;
     const float ph = float(c % 10) * 0.1f - 0.5f;
     const float hs = heightParameter / 6.0f * 9.2f + 0.8f;
-    PositionKeeper keep(*m_colourIterator);
     SectionWalk walk(p1, p2, n, int32_t(m_curve.m_points.size()));
     const float size = m_params.m_renderSize, offset = m_params.m_renderOffset;
+    // The normals of a run of sections are worked out before their squares are drawn, so
+    // the arithmetic of one section overlaps the next; squares keep their order.
+    struct Square {
+        float x, y;
+        unsigned r, g, b;
+    };
+    constexpr int32_t kBatch = 64;
+    Square batch[kBatch];
+    int32_t queued = 0;
+    const auto drawQueued = [&] {
+        for (int32_t k = 0; k < queued; ++k) {
+            const Square& q = batch[k];
+            Fill(paint, q.x - offset, q.y - offset, size, size, q.r, q.g, q.b);
+        }
+        queued = 0;
+    };
     float hPrev = 0;
     for (int32_t i = 0; i <= n; ++i) {
         float h = CurveHeight(walk.t) + 0.25f * std::sin(float(i + c) * f);
-        if (i >= 1 && Unreached(walk.y)) {
+        if (i >= 1) {
+            if (!m_skipUnreached || Reaches(paint, walk.y - offset, size)) {
+                const float a1 = std::sin((walk.x * 0.1f + float(c)) * f);
+                const float a2 = std::sin((walk.y * 0.1f + float(c)) * f);
+                const float e = (h * hs - hPrev) * 0.23529412f;
+                const float w = walk.sx - 2 * a1, q = walk.sy - 2 * a2;
+                const float N0 = -e * (q + w), N1 = e * (w - q), N2 = q * q + w * w;
+                const float k2 = 1.0f / (std::sqrt(N0 * N0 + N1 * N1 + N2 * N2) + 1e-10f);
+                const float k1 = 1.0f / std::sqrt(q * q + w * w + 1e-10f);
+                const float X = k2 * N0 - ph / 2 * k1 * q;
+                const float Y = k2 * N1 + ph / 2 * k1 * w;
+                const float Z = k2 * N2;
+                const float k3 = 1.0f / (std::sqrt(X * X + Y * Y + Z * Z) + 1e-10f);
+                batch[queued++] = {walk.x, walk.y, unsigned(Clamp255(X * k3 * 127 + 127)),
+                                   unsigned(Clamp255(Y * k3 * 127 + 127)), unsigned(Clamp255(Z * k3 * 127 + 127))};
+                if (queued == kBatch)
+                    drawQueued();
+            }
             h = h * hs;
-            m_colourIterator->Move(3);
-        } else if (i >= 1) {
-            const float a1 = std::sin((walk.x * 0.1f + float(c)) * f);
-            const float a2 = std::sin((walk.y * 0.1f + float(c)) * f);
-            h = h * hs;
-            const float e = (h - hPrev) * 0.23529412f;
-            const float w = walk.sx - 2 * a1, q = walk.sy - 2 * a2;
-            const float N0 = -e * (q + w), N1 = e * (w - q), N2 = q * q + w * w;
-            const float k2 = 1.0f / (std::sqrt(N0 * N0 + N1 * N1 + N2 * N2) + 1e-10f);
-            const float k1 = 1.0f / std::sqrt(q * q + w * w + 1e-10f);
-            const float X = k2 * N0 - ph / 2 * k1 * q;
-            const float Y = k2 * N1 + ph / 2 * k1 * w;
-            const float Z = k2 * N2;
-            const float k3 = 1.0f / (std::sqrt(X * X + Y * Y + Z * Z) + 1e-10f);
-            (*m_renderer)(walk.x - offset, walk.y - offset, size, size, unsigned(Clamp255(X * k3 * 127 + 127)),
-                          unsigned(Clamp255(Y * k3 * 127 + 127)), unsigned(Clamp255(Z * k3 * 127 + 127)));
-            m_colourIterator->Move(3);
         }
         walk.Step();
         hPrev = h;
     }
-    const int64_t phase = int64_t(m_normalPhase) + n;
-    m_normalPhase = phase > 1000000 ? 0 : int32_t(phase);
+    drawQueued();
 }
 
 void CDrawEmbDesign3D::DrawHeightMap(PointI p1, PointI p2, float heightParameter)
