@@ -79,6 +79,12 @@ public:
     virtual void Stitch(const StitchStart& start) = 0;
 };
 
+// The normal map's colours of `count` sections from their height steps e and their steps
+// bent by the ripple (w, q), for a stitch whose phase tilts the normals by ph: red, green
+// and blue 0 ... 255. The vector form gives the same bytes as the plain one.
+void NormalMapColours(const float* e, const float* w, const float* q, int32_t count, float ph, int32_t* red,
+                      int32_t* green, int32_t* blue);
+
 class CDrawEmbDesign3D {
 public:
     struct Rand64 {
