@@ -76,8 +76,8 @@ public:
     bool RowSpan(float y, float height, int32_t& first, int32_t& last) const
     {
         float x0 = 0, y0 = y, x1 = 0, y1 = y + height;
-        DocToBmp(x0, y0);
-        DocToBmp(x1, y1);
+        ToBitmap(x0, y0);
+        ToBitmap(x1, y1);
         const int32_t fy0 = Fixed(y0), fy1 = Fixed(y1);
         if (fy1 <= fy0)
             return false;
@@ -93,7 +93,9 @@ public:
     int32_t RowFirst() const { return m_rowFirst; }
     int32_t RowEnd() const { return m_rowEnd; }
 
-    void DocToBmp(float& x, float& y) const override
+    void DocToBmp(float& x, float& y) const override { ToBitmap(x, y); }
+    // The same without a virtual call, for the renderer's own use.
+    void ToBitmap(float& x, float& y) const
     {
         x = (x - m_dcx) * m_sx + m_bcx;
         y = (y - m_dcy) * m_sy + m_bcy;
@@ -278,8 +280,8 @@ private:
                   Coverage coverage)
     {
         float x0 = x, y0 = y, x1 = x + width, y1 = y + height;
-        DocToBmp(x0, y0);
-        DocToBmp(x1, y1);
+        ToBitmap(x0, y0);
+        ToBitmap(x1, y1);
         const int32_t fx0 = Fixed(x0), fy0 = Fixed(y0), fx1 = Fixed(x1), fy1 = Fixed(y1);
         if (fx1 <= fx0 || fy1 <= fy0)
             return;
@@ -326,8 +328,8 @@ private:
     bool FillOpaqueNarrow(float x, float y, float width, float height, unsigned r, unsigned g, unsigned b)
     {
         float x0 = x, y0 = y, x1 = x + width, y1 = y + height;
-        DocToBmp(x0, y0);
-        DocToBmp(x1, y1);
+        ToBitmap(x0, y0);
+        ToBitmap(x1, y1);
         const int32_t fx0 = Fixed(x0), fy0 = Fixed(y0), fx1 = Fixed(x1), fy1 = Fixed(y1);
         if (fx1 <= fx0 || fy1 <= fy0)
             return true;

@@ -124,12 +124,15 @@ public:
 
     template <class MakeRenderer>
     BandedDrawing(size_t bands, int height, const DibPmaRenderer& whole, MakeRenderer&& makeRenderer)
-        : m_whole(whole), m_lists(bands)
+        : m_whole(whole), m_lists(bands), m_bandOfRow(size_t(std::max(height, 0)))
     {
         for (size_t b = 0; b < bands; ++b) {
             m_bands.push_back(std::make_unique<Band>(makeRenderer()));
-            m_bands.back()->rows.SetRowBand(int32_t(int64_t(height) * int64_t(b) / int64_t(bands)),
-                                            int32_t(int64_t(height) * int64_t(b + 1) / int64_t(bands)));
+            DibPmaRenderer& rows = m_bands.back()->rows;
+            rows.SetRowBand(int32_t(int64_t(height) * int64_t(b) / int64_t(bands)),
+                            int32_t(int64_t(height) * int64_t(b + 1) / int64_t(bands)));
+            for (int32_t row = rows.RowFirst(); row < rows.RowEnd(); ++row)
+                m_bandOfRow[size_t(row)] = uint32_t(b);
         }
         m_stitches.reserve(kChunk);
     }
@@ -142,19 +145,19 @@ public:
 
     void Stitch(const StitchStart& start) override
     {
+        // The bands split the picture's rows in order: those the stitch's rows meet run
+        // from the band of its first row to that of its last.
         int32_t first = 0, last = 0;
         if (!m_whole.RowSpan(start.top, start.height, first, last))
             return;
-        bool noted = false;
-        for (size_t b = 0; b < m_bands.size(); ++b) {
-            const DibPmaRenderer& rows = m_bands[b]->rows;
-            if (std::max(first, rows.RowFirst()) > std::min(last, rows.RowEnd() - 1))
-                continue;
-            if (!noted)
-                m_stitches.push_back(start);
-            noted = true;
-            m_lists[b].push_back(uint32_t(m_stitches.size() - 1));
-        }
+        first = std::max(first, 0);
+        last = std::min(last, int32_t(m_bandOfRow.size()) - 1);
+        if (first > last)
+            return;
+        m_stitches.push_back(start);
+        const uint32_t k = uint32_t(m_stitches.size() - 1);
+        for (uint32_t b = m_bandOfRow[size_t(first)]; b <= m_bandOfRow[size_t(last)]; ++b)
+            m_lists[b].push_back(k);
         if (m_stitches.size() == kChunk)
             Flush();
     }
@@ -231,6 +234,7 @@ private:
     std::vector<NotedThread> m_threads;
     std::vector<StitchStart> m_stitches;
     std::vector<std::vector<uint32_t>> m_lists;
+    std::vector<uint32_t> m_bandOfRow;
 };
 
 // Appliqué pieces are painted by the walk itself, so only designs without them are noted.
@@ -409,16 +413,20 @@ void Make3dBitmapFromDesigns(const Qh4::COneOrManyDesigns& designs, const EmbSti
     }
     const float w = float(b.right - b.left), h = float(b.bottom - b.top);
     const float halfW = w * 0.5f, halfH = h * 0.5f;
-    pixels.assign(size_t(width) * size_t(height), background);
     const float s = std::min(float(width) / (w + 4), float(height) / (h + 4));
     const auto mapping = Qh4::BitmapFromDesignTransform::FromScaleAndOffset(
         s, (float(-b.left) - halfW) * s + float(width) * 0.5f, (float(-b.top) - halfH) * s + float(height) * 0.5f);
     if (transform)
         *transform = mapping;
     const PointI offset{-b.left, -b.top};
+    // The first design's drawing starts from the background itself.
+    const bool firstIsPicture = params.thumbnailRendering && params.thumbnailRendering->usesPicture(*list[0]);
+    if (firstIsPicture)
+        pixels.assign(size_t(width) * size_t(height), background);
     for (size_t i = 0; i < list.size(); ++i) {
         const Qh4::IEmbSubDesign& d = *list[i];
-        const bool picture = params.thumbnailRendering && params.thumbnailRendering->usesPicture(d);
+        const bool picture = i == 0 ? firstIsPicture
+                                    : params.thumbnailRendering && params.thumbnailRendering->usesPicture(d);
         if (i == 0 && !picture) {
             Make3dBitmapFromDesign_(d, params, s, width, height, halfW, halfH, offset, pixels, background, nullptr);
             continue;
