@@ -53,7 +53,7 @@ PointI LastPointOf(const MyObject& object)
 
 bool SameSettings(const SContinuousSatin& a, const SContinuousSatin& b)
 {
-    return a.patternNumber == b.patternNumber && a.densityData.baseDensity == b.densityData.baseDensity &&
+    return a.patternNumber == b.patternNumber && a.densityData.GetOverallDensity() == b.densityData.GetOverallDensity() &&
            a.compensation == b.compensation && a.ZigzagUnderlay() == b.ZigzagUnderlay() &&
            a.EdgeWalkUnderlay() == b.EdgeWalkUnderlay();
 }
