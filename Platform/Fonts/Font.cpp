@@ -268,17 +268,26 @@ std::deque<IdleFace>& IdleFaces()
     return *faces;
 }
 
-// An idle face of that file and index made from the file as it is now, or null.
+// An idle face of that file and index made from the file as it is now, or null. Faces
+// of an earlier state of the file are closed.
 FT_Face TakeIdleFace(const std::string& file, int index, const FileStamp& stamp)
 {
     auto& faces = IdleFaces();
-    for (auto it = faces.rbegin(); it != faces.rend(); ++it)
-        if (it->index == index && it->stamp == stamp && it->file == file) {
-            FT_Face face = it->face;
-            faces.erase(std::next(it).base());
-            return face;
+    FT_Face found = nullptr;
+    for (auto it = faces.end(); it != faces.begin();) {
+        --it;
+        if (it->index != index || it->file != file)
+            continue;
+        if (it->stamp == stamp) {
+            if (found)
+                continue;
+            found = it->face;
+        } else {
+            FT_Done_Face(it->face);
         }
-    return nullptr;
+        it = faces.erase(it);
+    }
+    return found;
 }
 
 void ReturnIdleFace(IdleFace idle)
@@ -289,13 +298,6 @@ void ReturnIdleFace(IdleFace idle)
         FT_Done_Face(faces.front().face);
         faces.pop_front();
     }
-}
-
-void CloseIdleFaces()
-{
-    for (IdleFace& idle : IdleFaces())
-        FT_Done_Face(idle.face);
-    IdleFaces().clear();
 }
 
 } // namespace
@@ -372,7 +374,6 @@ bool CFont::AddFontFile(const std::string& pathUtf8)
     if (!InitFontconfig())
         return false;
     MatchCache().clear();
-    CloseIdleFaces();
     return FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(pathUtf8.c_str())) == FcTrue;
 }
 
