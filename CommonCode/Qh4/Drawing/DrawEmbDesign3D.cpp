@@ -590,23 +590,31 @@ void CDrawEmbDesign3D::DrawNormalMapSections(PointI p1, PointI p2, int32_t n, fl
                  unsigned(blue[k]));
         queued = 0;
     };
-    float hPrev = 0;
+    // The height at point j of the walk (scaled from the first section on), worked out
+    // only for points next to a section drawn: a band skips the sines of the rest.
+    const auto heightAt = [&](int32_t j, float t) {
+        const float h = CurveHeight(t) + 0.25f * std::sin(float(j + c) * f);
+        return j >= 1 ? h * hs : h;
+    };
+    float hPrev = 0, tPrev = 0;
+    int32_t known = -1;
     for (int32_t i = 0; i <= n; ++i) {
-        float h = CurveHeight(walk.t) + 0.25f * std::sin(float(i + c) * f);
-        if (i >= 1) {
-            if (!m_skipUnreached || Reaches(paint, walk.y - offset, size)) {
-                const float a1 = std::sin((walk.x * 0.1f + float(c)) * f);
-                const float a2 = std::sin((walk.y * 0.1f + float(c)) * f);
-                xs[queued] = walk.x, ys[queued] = walk.y;
-                es[queued] = (h * hs - hPrev) * 0.23529412f;
-                ws[queued] = walk.sx - 2 * a1, qs[queued] = walk.sy - 2 * a2;
-                if (++queued == kBatch)
-                    drawQueued();
-            }
-            h = h * hs;
+        if (i >= 1 && (!m_skipUnreached || Reaches(paint, walk.y - offset, size))) {
+            if (known != i - 1)
+                hPrev = heightAt(i - 1, tPrev);
+            const float h = CurveHeight(walk.t) + 0.25f * std::sin(float(i + c) * f);
+            const float a1 = std::sin((walk.x * 0.1f + float(c)) * f);
+            const float a2 = std::sin((walk.y * 0.1f + float(c)) * f);
+            xs[queued] = walk.x, ys[queued] = walk.y;
+            es[queued] = (h * hs - hPrev) * 0.23529412f;
+            ws[queued] = walk.sx - 2 * a1, qs[queued] = walk.sy - 2 * a2;
+            if (++queued == kBatch)
+                drawQueued();
+            hPrev = h * hs;
+            known = i;
         }
+        tPrev = walk.t;
         walk.Step();
-        hPrev = h;
     }
     drawQueued();
 }
@@ -667,7 +675,23 @@ void NormalMapColoursSse2(const float* es, const float* ws, const float* qs, int
         _mm_storeu_si128(reinterpret_cast<__m128i*>(green + k), channel(Y, k3));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(blue + k), channel(Z, k3));
     }
-    NormalMapColoursPlain(es + k, ws + k, qs + k, count - k, ph, red + k, green + k, blue + k);
+    // The last few in a padded group: the lanes do not mix, so the bytes are the plain form's.
+    const int32_t rest = count - k;
+    if (rest == 0)
+        return;
+    constexpr int32_t kLanes = 4;
+    float e[kLanes], w[kLanes], q[kLanes];
+    int32_t r[kLanes], g[kLanes], b[kLanes];
+    for (int32_t j = 0; j < kLanes; ++j) {
+        const bool used = j < rest;
+        e[j] = used ? es[k + j] : 0.0f, w[j] = used ? ws[k + j] : 0.0f, q[j] = used ? qs[k + j] : 0.0f;
+    }
+    NormalMapColoursSse2(e, w, q, kLanes, ph, r, g, b);
+    for (int32_t j = 0; j < rest; ++j) {
+        red[k + j] = r[j];
+        green[k + j] = g[j];
+        blue[k + j] = b[j];
+    }
 }
 #endif
 

@@ -4,19 +4,20 @@
 
 #include <array>
 #include <cmath>
+#include <typeinfo>
 
 namespace QorSoftware::Qh4::Drawing {
 
 using CommonTypes::PointI;
 using DrawLoop::EDrawOneColourResult;
 
-EDrawOneColourResult DrawColour3DSpecialForOneColour(const PointI& offset, const CEmbThread& thread,
-                                                     CDrawEmbDesign3D& main, int32_t& index,
-                                                     std::unique_ptr<IIterator<CEmbStitch>>& reader,
-                                                     SpecialDrawData& special,
-                                                     const BitmapFromDesignTransform& transform,
-                                                     const CutOutFill& fill, const EmbStitchDrawOpCallback& callback,
-                                                     EmbStitchDrawingFlags flags)
+namespace {
+
+template <class Reader>
+EDrawOneColourResult DrawColourBlockSpecial(const PointI& offset, const CEmbThread& thread, CDrawEmbDesign3D& main,
+                                            int32_t& index, Reader& reader, SpecialDrawData& special,
+                                            const BitmapFromDesignTransform& transform, const CutOutFill& fill,
+                                            const EmbStitchDrawOpCallback& callback, EmbStitchDrawingFlags flags)
 {
     const int32_t n = std::min(special.passCount, 10);
     std::vector<std::unique_ptr<FeltingRenderer<IDD3DRenderer>>> felting;
@@ -76,30 +77,58 @@ EDrawOneColourResult DrawColour3DSpecialForOneColour(const PointI& offset, const
             pass->UpdateThreadUsed(a, b);
     };
     int index32 = index;
-    const EDrawOneColourResult result = DrawLoop::DrawOneColour(*reader, index32, 0, data, ctx, draw, skip);
+    const EDrawOneColourResult result = DrawLoop::DrawOneColour(reader, index32, 0, data, ctx, draw, skip);
     index = index32;
     return result;
+}
+
+template <class Reader>
+void DrawBlocksSpecial(const IEmbSubDesign& design, Reader& reader, const PointI& offset, CDrawEmbDesign3D& main,
+                       const BitmapFromDesignTransform& transform, const CutOutFill& fill,
+                       const EmbStitchDrawOpCallback& callback, EmbStitchDrawingFlags flags)
+{
+    reader.First();
+    int32_t index = 0;
+    size_t block = 0;
+    while (!reader.IsDone() && reader.GetCurrentItem().stitchType == EmbStitchType::ColourChange &&
+           block < main.m_specialDrawData.size() && block < design.GetColourCount()) {
+        const EDrawOneColourResult result =
+            DrawColourBlockSpecial(offset, design.GetColour(block), main, index, reader,
+                                   main.m_specialDrawData[block], transform, fill, callback, flags);
+        if (result != EDrawOneColourResult::NextColour)
+            break;
+        ++block;
+    }
+}
+
+} // namespace
+
+EDrawOneColourResult DrawColour3DSpecialForOneColour(const PointI& offset, const CEmbThread& thread,
+                                                     CDrawEmbDesign3D& main, int32_t& index,
+                                                     std::unique_ptr<IIterator<CEmbStitch>>& reader,
+                                                     SpecialDrawData& special,
+                                                     const BitmapFromDesignTransform& transform,
+                                                     const CutOutFill& fill, const EmbStitchDrawOpCallback& callback,
+                                                     EmbStitchDrawingFlags flags)
+{
+    return DrawColourBlockSpecial(offset, thread, main, index, *reader, special, transform, fill, callback, flags);
 }
 
 void DrawDesign3DSpecial(const IEmbSubDesign& design, const PointI& offset, CDrawEmbDesign3D& main,
                          const BitmapFromDesignTransform& transform, const CutOutFill& fill,
                          const EmbStitchDrawOpCallback& callback, EmbStitchDrawingFlags flags)
 {
+    // The plain class's own list is walked in place, as the plain drawing does: the
+    // interface reader copies every stitch.
+    if (typeid(design) == typeid(CEmbSubDesign)) {
+        DrawLoop::StitchListReader reader(static_cast<const CEmbSubDesign&>(design).stitches);
+        DrawBlocksSpecial(design, reader, offset, main, transform, fill, callback, flags);
+        return;
+    }
     std::unique_ptr<IIterator<CEmbStitch>> reader = design.GetStitchReader();
     if (!reader)
         return;
-    reader->First();
-    int32_t index = 0;
-    size_t block = 0;
-    while (!reader->IsDone() && reader->GetCurrentItem().stitchType == EmbStitchType::ColourChange &&
-           block < main.m_specialDrawData.size() && block < design.GetColourCount()) {
-        const EDrawOneColourResult result =
-            DrawColour3DSpecialForOneColour(offset, design.GetColour(block), main, index, reader,
-                                            main.m_specialDrawData[block], transform, fill, callback, flags);
-        if (result != EDrawOneColourResult::NextColour)
-            break;
-        ++block;
-    }
+    DrawBlocksSpecial(design, *reader, offset, main, transform, fill, callback, flags);
 }
 
 } // namespace QorSoftware::Qh4::Drawing
