@@ -310,11 +310,12 @@ void SContinuousSatin::CreateStitches(ICreateStitchesContext& ctx) const
             MakeZigzagUnderlay(ctx, scaled);
         CStitchManager::EnsureNeedleDown(ctx, first, EIsFirstStitch::Yes);
 
-        Properties::FillDensityData2 density = densityData;
-        if (densityData.mode == Properties::FillDensityData2::SingleDensity) {
-            density = Properties::FillDensityData2();
+        // A single density walks with fresh markers of that density; no copy of the
+        // object's own record is made for it.
+        const bool single = densityData.mode == Properties::FillDensityData2::SingleDensity;
+        Properties::FillDensityData2 density = single ? Properties::FillDensityData2() : densityData;
+        if (single)
             density.SetSingleDensity(densityData.baseDensity);
-        }
         const std::vector<int32_t> intTypes = IntTypes(Column());
         CStitchManager::ContinuousColumn(ctx, scaled.data(), types.empty() ? nullptr : intTypes.data(), int32_t(n),
                                          densityData.baseDensity, patternNumber, {}, &density);

@@ -8,6 +8,7 @@
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/ShapeList.h"
+#include "CanFileManager/StitchManager+ContinuousSatin.h"
 #include "Fundamentals/OneOrManyDesigns.h"
 #include "Qh4/Drawing/DesignBitmap.h"
 #include "Qh4/Drawing/EmbStitchDrawingParams.h"
@@ -411,6 +412,35 @@ TEST(ColourTileStitching, PictureBecomesATileDesignInEveryShapeAndStitch)
                 EXPECT_LT(redX / red, 295);
                 EXPECT_GT(blueX / blue, 295);
             }
+}
+
+// The satin columns of tiles of one shape and angle are walked once and moved to every
+// other tile: the design must be stitch for stitch the one walked tile by tile.
+TEST(ColourTileStitching, ReusedSatinColumnsSewTheSameDesign)
+{
+    constexpr uint32_t kGreen = 0xFF20C020u;
+    const auto picture = Testing::MakePicture(150, 100, [](int x, int y) {
+        return (x / 25 + y / 20) % 3 == 0 ? kRed : (x + 2 * y) % 70 < 35 ? kBlue : kGreen;
+    });
+    for (const int tileType : {TPSParam::Diamond, TPSParam::Square, TPSParam::Hexagon})
+        for (const bool diagonal : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "type " << tileType << " diagonal " << diagonal);
+            uint64_t hashes[2] = {0, 0};
+            size_t counts[2] = {0, 0};
+            for (const bool reuse : {false, true}) {
+                SLO::SetColumnShapeReuse(reuse);
+                Block block;
+                block.palette = {Thread(kRed), Thread(kBlue), Thread(kGreen)};
+                CSimpleDesign d;
+                ASSERT_TRUE(Tiles(d, picture.get(), tileType, TPSParam::Satin, diagonal, block, {1800, 1200}, 40));
+                hashes[reuse] = Testing::HashStitches(d);
+                counts[reuse] = d.GetStitchCount();
+            }
+            SLO::SetColumnShapeReuse(true);
+            EXPECT_GT(counts[0], 20000u);
+            EXPECT_EQ(counts[1], counts[0]);
+            EXPECT_EQ(hashes[1], hashes[0]);
+        }
 }
 
 TEST(ColourTileStitching, TileDesignIsDrawnByTheStitchRenderer)
