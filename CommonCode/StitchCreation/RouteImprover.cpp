@@ -99,7 +99,10 @@ struct Chunk {
     std::vector<PointI> p;
     std::vector<uint32_t> id;   // each point's place in the first path
     std::vector<double> len;    // len[i]: p[i] to p[i + 1]
-    std::vector<Bounds> blocks; // legs kBlock * j ... kBlock * j + kBlock - 1 and their ends
+    // Bounds of blocks of legs: the first block holds head legs, every other one kBlock
+    // (the last maybe fewer), so that the upper part of a split keeps its blocks.
+    std::vector<Bounds> blocks;
+    size_t head = kBlock;
     Bounds all;
     bool backwards = false;
     uint32_t key = 0;           // the chunk's own for good, also after joining others
@@ -154,26 +157,56 @@ struct Chunk {
         }
     }
 
+    size_t BlockOf(size_t leg) const { return leg < head ? 0 : 1 + (leg - head) / kBlock; }
+    size_t BlockLow(size_t j) const { return j == 0 ? 0 : head + (j - 1) * kBlock; }
+    // The block's last leg, were it whole.
+    size_t BlockHigh(size_t j) const { return head + j * kBlock - 1; }
+
+    // The legs first .. end - 1 and their ends.
+    Bounds BoundLegs(size_t first, size_t end) const
+    {
+        Bounds b;
+        for (size_t i = first; i <= end; ++i)
+            b.ends.Add(p[i]);
+        // Four running maxima: one would wait on the last at every leg.
+        double m[4] = {0, 0, 0, 0};
+        size_t i = first;
+        for (; i + 4 <= end; i += 4)
+            for (size_t k = 0; k < 4; ++k)
+                m[k] = std::max(m[k], len[i + k]);
+        for (; i < end; ++i)
+            m[0] = std::max(m[0], len[i]);
+        b.longest = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+        return b;
+    }
+
     void Bound()
     {
+        head = kBlock;
         const size_t legs = len.size();
-        blocks.assign((legs + kBlock - 1) / kBlock, Bounds{});
+        blocks.clear();
         all = Bounds{};
-        for (size_t j = 0; j < blocks.size(); ++j) {
-            Bounds& b = blocks[j];
-            const size_t first = j * kBlock, end = std::min(legs, first + kBlock);
-            for (size_t i = first; i <= end; ++i)
-                b.ends.Add(p[i]);
-            // Four running maxima: one would wait on the last at every leg.
-            double m[4] = {0, 0, 0, 0};
-            size_t i = first;
-            for (; i + 4 <= end; i += 4)
-                for (size_t k = 0; k < 4; ++k)
-                    m[k] = std::max(m[k], len[i + k]);
-            for (; i < end; ++i)
-                m[0] = std::max(m[0], len[i]);
-            b.longest = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
-            all.Add(b);
+        for (size_t first = 0; first < legs; first += kBlock) {
+            blocks.push_back(BoundLegs(first, std::min(legs, first + kBlock)));
+            all.Add(blocks.back());
+        }
+        BoundLongLegs();
+    }
+
+    // Bounds of a chunk holding the legs from `from` on of `whole` (read in storage
+    // order): the first block is new, the others are whole's.
+    void BoundFrom(const Chunk& whole, size_t from)
+    {
+        const size_t legs = len.size();
+        blocks.clear();
+        all = Bounds{};
+        if (legs > 0) {
+            const size_t j = whole.BlockOf(from);
+            head = whole.BlockHigh(j) - from + 1;
+            blocks.push_back(BoundLegs(0, std::min(legs, head)));
+            blocks.insert(blocks.end(), whole.blocks.begin() + std::ptrdiff_t(j + 1), whole.blocks.end());
+            for (const Bounds& b : blocks)
+                all.Add(b);
         }
         BoundLongLegs();
     }
@@ -188,28 +221,25 @@ struct Chunk {
         const auto kept = size_t(std::lower_bound(longs.begin(), longs.end(), uint32_t(len.size())) - longs.begin());
         longs.resize(kept);
         failedAt.resize(kept);
-        const size_t whole = len.size() / kBlock;
-        blocks.resize(whole);
         all = Bounds{};
-        for (const Bounds& b : blocks)
-            all.Add(b);
-        if (len.size() > whole * kBlock) {
-            Bounds b;
-            for (size_t i = whole * kBlock; i < p.size(); ++i)
-                b.ends.Add(p[i]);
-            for (size_t i = whole * kBlock; i < len.size(); ++i)
-                b.longest = std::max(b.longest, len[i]);
-            blocks.push_back(b);
-            all.Add(b);
+        if (len.empty()) {
+            blocks.clear();
+        } else {
+            const size_t last = BlockOf(len.size() - 1);
+            blocks.resize(last);
+            for (const Bounds& b : blocks)
+                all.Add(b);
+            blocks.push_back(BoundLegs(BlockLow(last), len.size()));
+            all.Add(blocks.back());
         }
         BoundLongLegs();
     }
 
-    // Storage in reading order (settled), for joining.
-    void Straighten()
+    // Storage in reading order (settled), for joining; false when it was so already.
+    bool Straighten()
     {
         if (!backwards)
-            return;
+            return false;
         std::reverse(p.begin(), p.end());
         std::reverse(id.begin(), id.end());
         std::reverse(len.begin(), len.end());
@@ -218,6 +248,7 @@ struct Chunk {
             l = uint32_t(len.size() - 1 - l);
         std::reverse(failedAt.begin(), failedAt.end());
         backwards = false;
+        return true;
     }
 };
 
@@ -497,28 +528,36 @@ private:
         std::vector<Chunk> pool;
         pool.reserve(m_order.size());
         std::vector<size_t> links;
-        bool pending = false;
+        // A small chunk waiting for more to join, and whether its storage changed since
+        // it was bounded (a lone chunk read forwards keeps its bounds and places).
+        bool pending = false, changed = false;
+        const auto finish = [&] {
+            if (pending && changed)
+                pool.back().Bound();
+            pending = changed = false;
+        };
         for (size_t k = 0; k < m_order.size(); ++k) {
             Chunk& c = ChunkAt(k);
             c.Settle();
             const size_t before = k ? m_linkFailedAt[k - 1] : kNone;
             if (c.Size() >= m_chunkSize / 2) {
-                if (pending)
-                    pool.back().Bound();
-                pending = false;
+                finish();
                 if (k)
                     links.push_back(before);
                 pool.push_back(std::move(c));
                 continue;
             }
-            c.Straighten();
+            const bool turned = c.Straighten();
             if (!pending) {
                 if (k)
                     links.push_back(before);
-                Locate(c);
+                if (turned)
+                    Locate(c);
                 pool.push_back(std::move(c));
                 pending = true;
+                changed = turned;
             } else {
+                changed = true;
                 // Both are settled: what every leg found is in failedAt. The joined one is
                 // clean as of the earliest of its parts and the pair between them.
                 Chunk& into = pool.back();
@@ -540,13 +579,10 @@ private:
                 into.len.insert(into.len.end(), c.len.begin(), c.len.end());
                 Locate(into, offset);
             }
-            if (pool.back().Size() >= m_chunkSize / 2) {
-                pool.back().Bound();
-                pending = false;
-            }
+            if (pool.back().Size() >= m_chunkSize / 2)
+                finish();
         }
-        if (pending)
-            pool.back().Bound();
+        finish();
         m_pool.swap(pool);
         Index(std::move(links));
     }
@@ -587,7 +623,7 @@ private:
         size_t across = kNone;
         if (firstUpper != c.longs.begin() && *(firstUpper - 1) == cut - 1)
             across = c.failedAt[size_t(upperLongs) - 1];
-        upper.Bound();
+        upper.BoundFrom(c, cut);
         const Bounds acrossBounds = PairBounds(c.p[cut - 1], c.p[cut], c.len[cut - 1]);
         const double acrossLength = c.len[cut - 1];
         c.Truncate(cut);
@@ -721,8 +757,8 @@ private:
             if (m >= 2 && lo + 2 <= m && !leg.Hopeless(c.all)) {
                 const size_t last = std::min(hi, m - 2);
                 for (size_t t = lo; t <= last;) {
-                    const size_t j = (c.backwards ? m - 2 - t : t) / kBlock;
-                    const size_t blockEnd = std::min(last, c.backwards ? m - 2 - j * kBlock : j * kBlock + kBlock - 1);
+                    const size_t j = c.BlockOf(c.backwards ? m - 2 - t : t);
+                    const size_t blockEnd = std::min(last, c.backwards ? m - 2 - c.BlockLow(j) : c.BlockHigh(j));
                     if (leg.Hopeless(c.blocks[j])) {
                         t = blockEnd + 1;
                         continue;
