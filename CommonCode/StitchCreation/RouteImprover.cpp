@@ -106,6 +106,7 @@ struct Chunk {
     Bounds all;
     bool backwards = false;
     uint32_t key = 0;           // the chunk's own for good, also after joining others
+    uint32_t base = 0;          // storage index i is located as base + i (the front may go)
 
     // The legs longer than the threshold by storage place, ascending, and the number of
     // changes made when each last found no pair (none: not searched at its place yet).
@@ -211,16 +212,9 @@ struct Chunk {
         BoundLongLegs();
     }
 
-    // Keeps the first points of the storage (settled); the blocks wholly kept keep their
-    // bounds.
-    void Truncate(size_t points)
+    // Bounds after the storage lost its end: the blocks wholly kept keep theirs.
+    void KeepBlocks()
     {
-        p.resize(points);
-        id.resize(points);
-        len.resize(points - 1);
-        const auto kept = size_t(std::lower_bound(longs.begin(), longs.end(), uint32_t(len.size())) - longs.begin());
-        longs.resize(kept);
-        failedAt.resize(kept);
         all = Bounds{};
         if (len.empty()) {
             blocks.clear();
@@ -232,6 +226,42 @@ struct Chunk {
             blocks.push_back(BoundLegs(BlockLow(last), len.size()));
             all.Add(blocks.back());
         }
+        BoundLongLegs();
+    }
+
+    // Keeps the first points of the storage (settled).
+    void Truncate(size_t points)
+    {
+        p.resize(points);
+        id.resize(points);
+        len.resize(points - 1);
+        const auto kept = size_t(std::lower_bound(longs.begin(), longs.end(), uint32_t(len.size())) - longs.begin());
+        longs.resize(kept);
+        failedAt.resize(kept);
+        KeepBlocks();
+    }
+
+    // Drops the first points of the storage and the leg after them (settled; at least
+    // one leg stays); the blocks wholly kept keep their bounds.
+    void DropFront(size_t points)
+    {
+        const size_t j = BlockOf(points);
+        const size_t newHead = BlockHigh(j) - points + 1;
+        blocks.erase(blocks.begin(), blocks.begin() + std::ptrdiff_t(j + 1));
+        p.erase(p.begin(), p.begin() + std::ptrdiff_t(points));
+        id.erase(id.begin(), id.begin() + std::ptrdiff_t(points));
+        len.erase(len.begin(), len.begin() + std::ptrdiff_t(points));
+        const auto first = std::lower_bound(longs.begin(), longs.end(), uint32_t(points));
+        failedAt.erase(failedAt.begin(), failedAt.begin() + (first - longs.begin()));
+        longs.erase(longs.begin(), first);
+        for (uint32_t& l : longs)
+            l = uint32_t(l - points);
+        base = uint32_t(base + points);
+        head = newHead;
+        blocks.insert(blocks.begin(), BoundLegs(0, std::min(len.size(), head)));
+        all = Bounds{};
+        for (const Bounds& b : blocks)
+            all.Add(b);
         BoundLongLegs();
     }
 
@@ -248,6 +278,7 @@ struct Chunk {
             l = uint32_t(len.size() - 1 - l);
         std::reverse(failedAt.begin(), failedAt.end());
         backwards = false;
+        base = 0; // located afresh
         return true;
     }
 };
@@ -602,35 +633,52 @@ private:
         const size_t t = place - m_start[k];
         if (t == 0)
             return;
-        // The storage splits in two whichever way the chunk is read: the lower part stays
-        // with its bounds but for its last block, the upper part is a new chunk. The leg
-        // across the cut is the one between the two parts in storage.
+        // The storage splits in two whichever way the chunk is read, and the smaller part
+        // becomes a new chunk (its points are located afresh); each part keeps the
+        // bounds of its blocks but one. The leg across the cut is the one between the two
+        // parts in storage.
         Chunk& c = ChunkAt(k);
         c.Settle();
         const bool backwards = c.backwards;
         const size_t m = c.Size(), cut = backwards ? m - t : t;
-        Chunk upper;
-        upper.p.assign(c.p.begin() + std::ptrdiff_t(cut), c.p.end());
-        upper.id.assign(c.id.begin() + std::ptrdiff_t(cut), c.id.end());
-        upper.len.assign(c.len.begin() + std::ptrdiff_t(cut), c.len.end());
-        upper.backwards = backwards;
-        upper.cleanAt = c.cleanAt;
         const auto firstUpper = std::lower_bound(c.longs.begin(), c.longs.end(), uint32_t(cut));
         const auto upperLongs = std::ptrdiff_t(firstUpper - c.longs.begin());
-        upper.longs.resize(size_t(c.longs.end() - firstUpper));
-        std::transform(firstUpper, c.longs.end(), upper.longs.begin(), [cut](uint32_t l) { return uint32_t(l - cut); });
-        upper.failedAt.assign(c.failedAt.begin() + upperLongs, c.failedAt.end());
         size_t across = kNone;
         if (firstUpper != c.longs.begin() && *(firstUpper - 1) == cut - 1)
             across = c.failedAt[size_t(upperLongs) - 1];
-        upper.BoundFrom(c, cut);
         const Bounds acrossBounds = PairBounds(c.p[cut - 1], c.p[cut], c.len[cut - 1]);
         const double acrossLength = c.len[cut - 1];
-        c.Truncate(cut);
-        m_pool.push_back(std::move(upper));
-        const auto upperIndex = uint32_t(m_pool.size() - 1), lowerIndex = m_order[k];
+        const bool upperMoves = m - cut <= cut;
+        Chunk part;
+        part.backwards = backwards;
+        part.cleanAt = c.cleanAt;
+        if (upperMoves) {
+            part.p.assign(c.p.begin() + std::ptrdiff_t(cut), c.p.end());
+            part.id.assign(c.id.begin() + std::ptrdiff_t(cut), c.id.end());
+            part.len.assign(c.len.begin() + std::ptrdiff_t(cut), c.len.end());
+            part.longs.resize(size_t(c.longs.end() - firstUpper));
+            std::transform(firstUpper, c.longs.end(), part.longs.begin(), [cut](uint32_t l) { return uint32_t(l - cut); });
+            part.failedAt.assign(c.failedAt.begin() + upperLongs, c.failedAt.end());
+            part.BoundFrom(c, cut);
+            c.Truncate(cut);
+        } else {
+            part.p.assign(c.p.begin(), c.p.begin() + std::ptrdiff_t(cut));
+            part.id.assign(c.id.begin(), c.id.begin() + std::ptrdiff_t(cut));
+            part.len.assign(c.len.begin(), c.len.begin() + std::ptrdiff_t(cut - 1));
+            const auto lowerLongs = std::lower_bound(c.longs.begin(), c.longs.end(), uint32_t(cut - 1)) - c.longs.begin();
+            part.longs.assign(c.longs.begin(), c.longs.begin() + lowerLongs);
+            part.failedAt.assign(c.failedAt.begin(), c.failedAt.begin() + lowerLongs);
+            part.head = c.head;
+            part.blocks = c.blocks;
+            part.KeepBlocks();
+            c.DropFront(cut);
+        }
+        m_pool.push_back(std::move(part));
+        const auto partIndex = uint32_t(m_pool.size() - 1);
+        const auto upperIndex = upperMoves ? partIndex : m_order[k];
+        const auto lowerIndex = upperMoves ? m_order[k] : partIndex;
         m_pool.back().key = uint32_t(m_keyPool.size());
-        m_keyPool.push_back(upperIndex);
+        m_keyPool.push_back(partIndex);
         Locate(m_pool.back());
         // Read forwards the lower part comes first, read backwards the upper one.
         m_order[k] = backwards ? upperIndex : lowerIndex;
@@ -794,7 +842,8 @@ private:
             const Location at = m_location[e.id];
             const size_t k = m_position[m_keyPool[at.key]];
             const Chunk& c = ChunkAt(k);
-            const size_t m = c.Size(), t = c.backwards ? m - 1 - at.index : at.index;
+            const size_t index = at.index - c.base;
+            const size_t m = c.Size(), t = c.backwards ? m - 1 - index : index;
             const size_t place = m_start[k] + t;
             if (place == 0)
                 return;
@@ -824,7 +873,7 @@ private:
     void Locate(const Chunk& c, size_t from = 0)
     {
         for (size_t i = from; i < c.Size(); ++i)
-            m_location[c.id[i]] = Location{c.key, uint32_t(i)};
+            m_location[c.id[i]] = Location{c.key, uint32_t(c.base + i)};
     }
 
     // A short stretch of the path is scanned as it is; the points near B stand for a
