@@ -37,16 +37,6 @@ void BWMap::Resize(int width, int height)
     m_bits.assign(static_cast<size_t>(m_bytesPerRow) * static_cast<size_t>(height), 0);
 }
 
-bool BWMap::GetPixel(int x, int y) const
-{
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
-        return true;
-    const size_t index = static_cast<size_t>(y) * m_bytesPerRow + static_cast<size_t>(x >> 3);
-    if (index >= m_bits.size())
-        return true;
-    return (m_bits[index] & (0x80u >> (x & 7))) != 0;
-}
-
 void BWMap::ResetPixel(int x, int y) { PlotPixel(x, y, false); }
 
 std::function<unsigned(int)> BWMap::MakePixelGetter(unsigned row) const
