@@ -747,29 +747,35 @@ void FillShape::RotateStitchPattern(int x1, int y1, int x2, int y2, optional<dou
     const PointI from{x1, y1}, to{x2, y2};
     if (from == to)
         return;
-    // Scratch kept by the router: this runs for every row and travel of the fill.
-    std::vector<PointI>& pts = m_linePoints;
-    pts.clear();
-    Maths::LineToPointsArray(&pts, from, to);
-    pts.push_back(to);
-    const size_t last = pts.size() - 1;
-    std::vector<size_t>& cut = m_cuts;
-    cut.assign(1, 0);
-    for (size_t i = 1; i < pts.size(); ++i)
-        if (pattern->GetPointInPattern(pts[i].x, pts[i].y) == 1)
-            cut.push_back(i);
-    if (cut.back() != last)
-        cut.push_back(last);
+    // The line's penetrations, found walking it (point 0 is from, the last is to); the
+    // cut list is scratch kept by the router, as this runs for every row and travel.
+    const size_t last = size_t(std::max(std::llabs(int64_t(x2) - x1), std::llabs(int64_t(y2) - y1)));
+    std::vector<Cut>& cut = m_cuts;
+    cut.assign(1, Cut{0, from});
+    const Graphics::BWMap& penetrations = pattern->GetBitmap();
+    size_t index = 0;
+    Maths::WalkPointsInLine(from, to, [&](PointI p) {
+        if (index != 0) {
+            if (index == last)
+                p = to;
+            if (penetrations.GetPixel(p.x, p.y))
+                cut.push_back({index, p});
+        }
+        ++index;
+    });
+    if (cut.back().index != last)
+        cut.push_back({last, to});
     // Stitches shorter than 10 units lose the end whose neighbouring stitch is shorter.
     size_t i = 1;
     while (cut.size() >= 3 && i < cut.size()) {
-        const int64_t dx = int64_t(pts[cut[i]].x) - pts[cut[i - 1]].x, dy = int64_t(pts[cut[i]].y) - pts[cut[i - 1]].y;
+        const int64_t dx = int64_t(cut[i].point.x) - cut[i - 1].point.x;
+        const int64_t dy = int64_t(cut[i].point.y) - cut[i - 1].point.y;
         if (double(dx * dx + dy * dy) > kShortStitchSquared) {
             ++i;
             continue;
         }
-        const size_t before = i == 1 ? 0 : cut[i - 1] - cut[i - 2];
-        const size_t after = i + 1 == cut.size() ? 0 : cut[i + 1] - cut[i];
+        const size_t before = i == 1 ? 0 : cut[i - 1].index - cut[i - 2].index;
+        const size_t after = i + 1 == cut.size() ? 0 : cut[i + 1].index - cut[i].index;
         const size_t remove = before > after ? i - 1 : i;
         if (remove == 0 || remove + 1 == cut.size()) {
             ++i;
@@ -779,7 +785,7 @@ void FillShape::RotateStitchPattern(int x1, int y1, int x2, int y2, optional<dou
     }
     const double limit = maxLength ? *maxLength : kRowStitchLength;
     for (size_t k = 1; k < cut.size(); ++k)
-        RotateStitch(pts[cut[k - 1]].x, pts[cut[k - 1]].y, pts[cut[k]].x, pts[cut[k]].y, limit);
+        RotateStitch(cut[k - 1].point.x, cut[k - 1].point.y, cut[k].point.x, cut[k].point.y, limit);
 }
 
 int FillShape::StitchRowToLastPenetration(int x1, int y, int x2)

@@ -203,8 +203,11 @@ private:
         double sn = 0;
     };
     mutable TurnCache m_turn;
-    std::vector<PointI> m_linePoints;
-    std::vector<size_t> m_cuts;
+    struct Cut {
+        size_t index; // steps from the line's start
+        PointI point;
+    };
+    std::vector<Cut> m_cuts;
     std::vector<int> m_candidates;
     bool m_contoursPending = false;
 };

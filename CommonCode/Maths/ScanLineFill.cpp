@@ -82,6 +82,13 @@ void SortWindingPointsByRow(std::vector<WindingPoint>& points)
     for (size_t r = 0; r + 1 < first.size(); ++r) {
         WindingPoint* begin = dealt.data() + first[r];
         WindingPoint* end = dealt.data() + first[r + 1];
+        // An outline crosses its top and bottom rows in one direction: those come in order.
+        if (std::is_sorted(begin, end, byX))
+            continue;
+        if (std::is_sorted(begin, end, [&](const WindingPoint& a, const WindingPoint& b) { return byX(b, a); })) {
+            std::reverse(begin, end);
+            continue;
+        }
         if (end - begin > ptrdiff_t(kRowSortInsertionLimit)) {
             std::sort(begin, end, byX);
             continue;
