@@ -4,6 +4,7 @@
 #include "StitchCreation/ColourTileZizidUzavev/BlockEffects.h"
 #include "StitchCreation/ZizidUzavev.h"
 
+#include "CanFileManager/CreateStitches/PatternFillReuse.h"
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
@@ -457,7 +458,8 @@ TEST(ColourTileStitching, TileDesignIsDrawnByTheStitchRenderer)
 // Every fill tile shape, straight and diagonal, over a picture of four colours in
 // bands and rings (tiles entered and left on every side): stitch count and hash of
 // the whole design, pinned from the fill generator before its fast paths, so any
-// change of a single stitch shows.
+// change of a single stitch shows; the same with equal tiles taking each other's
+// stitches and with every tile sewn on its own.
 TEST(ColourTileStitching, FillTilesOfEveryShapeKeepTheirStitches)
 {
     constexpr uint32_t kGreen = 0xFF20C020u, kGrey = 0xFF808080u;
@@ -477,14 +479,17 @@ TEST(ColourTileStitching, FillTilesOfEveryShapeKeepTheirStitches)
         {TPSParam::Square, false, 10516, 0xf4d74d3ac221dd98ull},  {TPSParam::Square, true, 12854, 0x4c3d1c964a745230ull},
         {TPSParam::Hexagon, false, 14706, 0x4cae950c8c968493ull}, {TPSParam::Hexagon, true, 14843, 0x0933a69d48575929ull},
     };
-    for (const Case& c : cases) {
-        Block block;
-        block.palette = {Thread(kRed), Thread(kBlue), Thread(kGreen), Thread(kGrey)};
-        CSimpleDesign d;
-        ASSERT_TRUE(Tiles(d, picture.get(), c.tileType, TPSParam::Fill, c.diagonal, block, {810, 610}, 40));
-        EXPECT_EQ(d.GetStitchCount(), c.stitches) << c.tileType << " " << c.diagonal;
-        EXPECT_EQ(Testing::HashStitches(d), c.hash) << c.tileType << " " << c.diagonal;
-    }
+    for (const bool reuse : {true, false})
+        for (const Case& c : cases) {
+            SLO::CPatternFillReuse::SetEnabled(reuse);
+            Block block;
+            block.palette = {Thread(kRed), Thread(kBlue), Thread(kGreen), Thread(kGrey)};
+            CSimpleDesign d;
+            ASSERT_TRUE(Tiles(d, picture.get(), c.tileType, TPSParam::Fill, c.diagonal, block, {810, 610}, 40));
+            SLO::CPatternFillReuse::SetEnabled(true);
+            EXPECT_EQ(d.GetStitchCount(), c.stitches) << c.tileType << " " << c.diagonal << " " << reuse;
+            EXPECT_EQ(Testing::HashStitches(d), c.hash) << c.tileType << " " << c.diagonal << " " << reuse;
+        }
 }
 
 TEST(ColourTileStitching, FailuresLeaveTheCallersDesignAlone)
