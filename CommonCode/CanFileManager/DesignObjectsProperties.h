@@ -41,6 +41,8 @@ public:
                            const QorSoftware::Qh4::CEmbThread& thread);
     void SetSingleDensity(int32_t density);
     void SetSingleDensity(std::pair<int32_t, int32_t> densities);
+    // The density the markers are relative to; what one-density users (satin columns) sew at.
+    int32_t GetOverallDensity() const { return baseDensity; }
     // Base = the smallest value, markers evenly spaced from 0 to 1. No values leave
     // everything as it was; a smallest value of 0 gives relative densities of 1.
     void SetMultiDensity(const int32_t* densities, int32_t count);

@@ -1,6 +1,7 @@
 #include "SharedCode/tests/ProgramRunner.h"
 
 #include "SharedCode/tests/TestDesigns.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -47,7 +48,7 @@ RunResult RunProgram(const std::vector<std::string>& command, const std::vector<
 
 bool HaveTool(const std::string& name)
 {
-    return std::system(("command -v " + Quote(name) + " >/dev/null 2>&1").c_str()) == 0;
+    return QorTest::HaveTool(name);
 }
 
 } // namespace QorSoftware::Services::Testing

@@ -2,6 +2,7 @@
 #include "CanFileManager/DesignObjects.h"
 #include "Qh4/IO/BaseArchiver.h"
 #include "Platform/Foundation/tests/TempFolder.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +144,7 @@ TEST(AppliqueData, CopyKeysAndTile)
     ASSERT_GT(png->size(), 8u);
     EXPECT_EQ(Bytes(png->begin(), png->begin() + 8), (Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}));
     EXPECT_NE(tile.GetImageBytes(), png);
-    if (std::system("command -v pngcheck >/dev/null 2>&1") == 0) {
+    if (QorTest::HaveTool("pngcheck")) {
         const QorTest::TempFolder folder("colour_tile");
         const auto path = folder.file("tile.png");
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));

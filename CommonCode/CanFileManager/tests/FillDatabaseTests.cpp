@@ -4,6 +4,7 @@
 #include "CanFileManager/tests/FillDatabaseFixtures.h"
 #include "CanFileManager/tests/TiffFixture.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ TEST_F(SystemFillsFile, CountsBilevelPagesFromTheFirstAndReadsCategoriesFromPage
 // The fixtures are TIFF files as libtiff reads them.
 TEST_F(SystemFillsFile, FixturesAreValidTiffFiles)
 {
-    if (std::system("command -v tiffinfo > /dev/null 2>&1") != 0)
+    if (!QorTest::HaveTool("tiffinfo"))
         GTEST_SKIP() << "tiffinfo is not installed";
     Page described = TiffFixture::Indexed(3, 2, 1);
     described.description = "1:Geometric";

@@ -7,6 +7,7 @@
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
 #include "Platform/Foundation/tests/TempFolder.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -193,22 +194,6 @@ Bytes ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string RunCommand(const std::string& command, int& status)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return out;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    status = ::pclose(pipe);
-    return out;
 }
 
 // The PNG-like picture bytes with a "pHYs" payload at the given offset.
@@ -674,23 +659,23 @@ TEST(VodRoundTripFile, AFailedSaveLeavesTheOldFile)
 
 TEST(VodBase64, TextFromCoreutilsLoadsAsTheFile)
 {
-    if (std::system("command -v base64 >/dev/null 2>&1") != 0)
+    if (!QorTest::HaveTool("base64"))
         GTEST_SKIP() << "base64 is not installed";
     TempFolder folder;
     CShapeList list;
     FillRich(list);
     const Bytes bytes = SaveBytes(list, RichParts());
     WriteFile(folder.path() / "a.vod", bytes);
-    int status = 0;
-    std::string text = RunCommand("base64 -w0 '" + (folder.path() / "a.vod").string() + "'", status);
-    ASSERT_EQ(status, 0);
+    const auto encoded = QorTest::RunCommand("base64 -w0 '" + (folder.path() / "a.vod").string() + "'");
+    ASSERT_TRUE(encoded.ok());
+    const std::string& text = encoded.output;
     const auto back = LoadFromBase64(text);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(SaveBytes(*back, RichParts()), bytes);
 
     // The text is read leniently: wrapped lines load as the file; a cut-off file or one
     // with skipped parts gives nothing.
-    std::string wrapped = RunCommand("base64 -w20 '" + (folder.path() / "a.vod").string() + "'", status);
+    std::string wrapped = QorTest::RunCommand("base64 -w20 '" + (folder.path() / "a.vod").string() + "'").output;
     const auto unwrapped = LoadFromBase64(wrapped);
     ASSERT_NE(unwrapped, nullptr);
     EXPECT_EQ(SaveBytes(*unwrapped, RichParts()), bytes);

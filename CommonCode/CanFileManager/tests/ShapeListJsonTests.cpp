@@ -19,6 +19,7 @@
 #include "Fundamentals/Json/JsonPath.h"
 #include "Qh4/Emb/ColourDataConversion.h"
 #include "Platform/Foundation/tests/TempFolder.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -992,15 +993,7 @@ std::string Dump(const MyObject& o)
 
 std::string RunJq(const std::string& filter, const std::string& path)
 {
-    const std::string command = "jq -r '" + filter + "' '" + path + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return "no pipe";
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    ::pclose(pipe);
+    std::string out = QorTest::RunCommand("jq -r '" + filter + "' '" + path + "' 2>&1").output;
     while (!out.empty() && out.back() == '\n')
         out.pop_back();
     return out;

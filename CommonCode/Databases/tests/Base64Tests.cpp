@@ -1,5 +1,6 @@
 #include "Fundamentals/Base64.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +12,9 @@
 using namespace QorSoftware::Data;
 using Bytes = std::vector<std::uint8_t>;
 
-namespace {
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-} // namespace
-
 TEST(Base64, EncodesAsCoreutilsAndReadsItsWrappedLinesBack)
 {
-    if (std::system("command -v base64 >/dev/null 2>&1") != 0)
+    if (!QorTest::HaveTool("base64"))
         GTEST_SKIP() << "base64 is not installed";
     QorTest::ScratchFolder folder;
     std::vector<Bytes> inputs = {{}, {'f'}, {'f', 'o'}, {'f', 'o', 'o'}, {0}, {0xFF, 0xFE}, {0, 0, 0, 0, 0, 0}};
@@ -41,10 +28,10 @@ TEST(Base64, EncodesAsCoreutilsAndReadsItsWrappedLinesBack)
     inputs.push_back(large);
     for (size_t n = 0; n < inputs.size(); ++n) {
         const std::string path = folder.write("in" + std::to_string(n), std::string(inputs[n].begin(), inputs[n].end()));
-        std::string expected = Output("base64 -w0 '" + path + "'");
+        std::string expected = QorTest::RunCommand("base64 -w0 '" + path + "'").output;
         EXPECT_EQ(base64_encode(inputs[n].data(), std::uint32_t(inputs[n].size())), expected) << n;
         // Its default form wraps lines at 76 characters; the decoder skips the breaks.
-        EXPECT_EQ(base64_decode(Output("base64 '" + path + "'")), inputs[n]) << n;
+        EXPECT_EQ(base64_decode(QorTest::RunCommand("base64 '" + path + "'").output), inputs[n]) << n;
     }
     EXPECT_EQ(base64_decode("YQ==YQ=="), (Bytes{0x61, 0x06, 0x10}));
     EXPECT_EQ(base64_decode("Zm9vYmE"), (Bytes{'f', 'o', 'o', 'b', 'a'}));

@@ -4,6 +4,7 @@
 #include "Databases/StoredTextForm.h"
 #include "Fundamentals/Base64.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,7 @@ TEST_F(MotifDbTest, NamesWithQuotesAreData)
     MTFDb_FreeDBs(db);
     MTFDb_FreeDBs(nullptr);
     // The file is one the SQLite tool reads, with both tables.
-    if (std::system("command -v sqlite3 >/dev/null 2>&1") == 0) {
+    if (QorTest::HaveTool("sqlite3")) {
         const std::string cmd = "sqlite3 '" + folder.path("system_mtf.sqlite") +
                                 "' \"SELECT CategoryString FROM MotifCategories\" > '" + folder.path("out.txt") + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);

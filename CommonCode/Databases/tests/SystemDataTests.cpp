@@ -4,6 +4,7 @@
 #include "Databases/MotifDatabase.h"
 #include "Databases/SqliteIterators/MotifIterator.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST(SystemData, SystemMotifDatabaseListsItsMotifs)
         EXPECT_EQ(bytes.size(), 4u + 9u * std::size_t(count)) << r.RunMotifID;
         EXPECT_EQ(r.Source, 0);
     }
-    if (std::system("command -v sqlite3 >/dev/null 2>&1") == 0) {
+    if (QorTest::HaveTool("sqlite3")) {
         const std::string cmd = "test \"$(sqlite3 '" + kFolder +
                                 "/system_mtf.sqlite' 'PRAGMA integrity_check; SELECT count(*) FROM MotifData')\" = "
                                 "\"$(printf 'ok\\n%d' " + std::to_string(rows.size()) + ")\"";

@@ -8,6 +8,7 @@
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Qh4Values/ColourEffect.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -53,16 +54,7 @@ ThreadStockInfo Stock(float count, float size = 1000, const std::string& notes =
 // What the sqlite3 command line prints for the file and the commands.
 std::string Sqlite3Cli(const std::string& file, const std::string& command)
 {
-    const std::string line = "sqlite3 '" + file + "' \"" + command + "\" 2>&1";
-    std::string out;
-    if (FILE* pipe = popen(line.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
+    return QorTest::RunCommand("sqlite3 '" + file + "' \"" + command + "\" 2>&1").output;
 }
 
 std::string QueryText(sqlite3* connection, const std::string& sql)

@@ -1,5 +1,6 @@
 #include "Graphics/Vectors/FcmWriter.h"
 #include "Platform/Foundation/tests/TempFolder.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ TEST(FcmWriter, WorkedExampleByteByByte)
     EXPECT_EQ(std::vector<uint8_t>(file.begin() + 1301, file.end()), cut);
 
     // An independent reader accepts the thumbnail as a 92 x 100 picture.
-    if (std::system("command -v identify >/dev/null 2>&1") == 0) {
+    if (QorTest::HaveTool("identify")) {
         const QorTest::TempFolder folder("fcm_thumb");
         const auto path = folder.file("thumb.bmp");
         std::ofstream(path, std::ios::binary)

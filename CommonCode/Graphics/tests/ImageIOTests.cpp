@@ -1,6 +1,7 @@
 #include "Graphics/OSX/ImageIO.h"
 #include "Graphics/PlatformImageBridge.h"
 #include "Graphics/tests/Pictures.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -327,29 +328,9 @@ TEST(ImageIO, UndecodableBytesGiveFalse)
     EXPECT_FALSE(LoadFromPng(pic, empty));
 }
 
-namespace {
-
-bool HaveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
-
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        if (pclose(p) != 0)
-            out += "\nEXIT-FAILURE";
-    }
-    return out;
-}
-
-} // namespace
-
 TEST(ImageIO, IndependentDecodersAcceptWhatWeWrite)
 {
-    if (!HaveTool("pngcheck") || !HaveTool("tiffinfo"))
+    if (!QorTest::HaveTool("pngcheck") || !QorTest::HaveTool("tiffinfo"))
         GTEST_SKIP() << "pngcheck or tiffinfo not installed";
     auto pic = Sample(7, 3, 128);
     ImageIOParameters params;
@@ -357,8 +338,9 @@ TEST(ImageIO, IndependentDecodersAcceptWhatWeWrite)
     const auto dir = std::filesystem::temp_directory_path();
     const std::string png = (dir / "qor_check.png").string(), tif = (dir / "qor_check.tif").string();
     ASSERT_TRUE(SaveAsPng(*pic, png, params));
-    const std::string pngReport = RunCommand("pngcheck -v " + png);
-    EXPECT_EQ(pngReport.find("EXIT-FAILURE"), std::string::npos) << pngReport;
+    const auto pngCheck = QorTest::RunCommand("pngcheck -v " + png);
+    const std::string& pngReport = pngCheck.output;
+    EXPECT_TRUE(pngCheck.ok()) << pngReport;
     EXPECT_NE(pngReport.find("11811 pixels/meter"), std::string::npos) << pngReport; // 300 dpi
 
     DIB_ARGB dib = DIBFromCm32(*pic);
@@ -370,8 +352,9 @@ TEST(ImageIO, IndependentDecodersAcceptWhatWeWrite)
         std::ofstream(tif, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()),
                                                    std::streamsize(bytes->size()));
     }
-    const std::string tiffReport = RunCommand("tiffinfo " + tif + " 2>&1");
-    EXPECT_EQ(tiffReport.find("EXIT-FAILURE"), std::string::npos) << tiffReport;
+    const auto tiffCheck = QorTest::RunCommand("tiffinfo " + tif + " 2>&1");
+    const std::string& tiffReport = tiffCheck.output;
+    EXPECT_TRUE(tiffCheck.ok()) << tiffReport;
     EXPECT_NE(tiffReport.find("Image Width: 7 Image Length: 3"), std::string::npos) << tiffReport;
     EXPECT_NE(tiffReport.find("Resolution: 300, 300 pixels/inch"), std::string::npos) << tiffReport;
     std::filesystem::remove(png);

@@ -4,6 +4,7 @@
 #include "Graphics/Vectors/VectorShape.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
 #include "Platform/Foundation/tests/TempFolder.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ public:
 // xmllint, when installed, must accept the document as well-formed XML.
 void ExpectWellFormedXml(const std::string& document)
 {
-    if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
+    if (!QorTest::HaveTool("xmllint"))
         return;
     const QorTest::TempFolder folder("vector_writer");
     const auto path = folder.file("drawing.svg");

@@ -7,6 +7,7 @@
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -276,15 +277,7 @@ TEST(HoopDrawing, OverlapPictureMatchesTheCheckerboardRule)
         return folder.path(name);
     };
     const std::string a = writePng(drawn, "drawn.png"), b = writePng(expected, "expected.png");
-    if (std::system("command -v compare >/dev/null 2>&1") != 0)
+    if (!QorTest::HaveTool("compare"))
         GTEST_SKIP() << "ImageMagick's compare is not installed";
-    const std::string command = "compare -metric AE '" + a + "' '" + b + "' null: 2>&1";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    EXPECT_EQ(out, "0");
+    EXPECT_EQ(QorTest::RunCommand("compare -metric AE '" + a + "' '" + b + "' null: 2>&1").output, "0");
 }

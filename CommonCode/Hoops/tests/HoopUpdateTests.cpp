@@ -8,6 +8,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/StandardFolders.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -207,11 +208,9 @@ TEST_F(HoopUpdate, RealRequestsAgainstALoopbackServer)
                                          << "/desktop_hoops_01_0004.db\n";
     const std::string command = "timeout 60 " + std::string(QorTest::Python::kInterpreter) + " -m http.server " + port + " --bind 127.0.0.1 --directory '" +
                                 served + "' >/dev/null 2>&1 & echo $!";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char pidText[32] = {};
-    ASSERT_NE(std::fgets(pidText, sizeof pidText, pipe), nullptr);
-    pclose(pipe);
+    const auto server = QorTest::RunCommand(command);
+    ASSERT_TRUE(server.ok());
+    const std::string& pidText = server.output;
     const std::string base = "http://127.0.0.1:" + port;
     bool up = false;
     for (int i = 0; i < 100 && !up; ++i) {
@@ -226,7 +225,7 @@ TEST_F(HoopUpdate, RealRequestsAgainstALoopbackServer)
     EXPECT_TRUE(CheckForHoopUpdate(store, base + "/index.txt", makeWString(folder.path("Hoops")),
                                    "desktop_hoops_01_0001.db"));
     EXPECT_EQ(HoopsDocument(store), "{\"FOUR\": {}}");
-    std::system(("kill " + std::string(pidText)).c_str());
+    std::system(("kill " + pidText).c_str());
     const auto refused = QorPlatform::Foundation::HttpGet("http://127.0.0.1:1/x", {}, std::chrono::seconds(2));
     EXPECT_FALSE(refused.responded);
     EXPECT_FALSE(refused.error.empty());

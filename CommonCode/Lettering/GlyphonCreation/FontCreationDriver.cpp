@@ -198,14 +198,22 @@ int CreateEmbroideryFonts(const std::wstring& fontPath, const std::vector<unsign
         const int variants = GD::VariantCount(params);
 
         Quad fallback;
-        for (size_t i = 0; i < ordered.size(); ++i) {
-            const unsigned code = ordered[i];
+        // The first glyph stored stands for "A" too, so that the font can be lettered
+        // (and its picture made) when the first code of the list cannot be made.
+        bool anyStored = false;
+        auto store = [&](Quad& lists, unsigned code) {
+            if (!database->SaveGlyph(QuadOf(lists), code))
+                return false;
+            if (!anyStored && code != CTrueTypeEngine::kDefaultReference)
+                database->SaveGlyph(QuadOf(lists), CTrueTypeEngine::kDefaultReference);
+            anyStored = true;
+            return true;
+        };
+        for (const unsigned code : ordered) {
             Quad lists;
             const int result = MakeVariants(engine, code, params, offset, applique, lists);
             if (result == CTrueTypeEngine::kResultOk) {
-                database->SaveGlyph(QuadOf(lists), code);
-                if (i == 0 && code != CTrueTypeEngine::kDefaultReference)
-                    database->SaveGlyph(QuadOf(lists), CTrueTypeEngine::kDefaultReference);
+                store(lists, code);
                 continue;
             }
             if (fallback[0].empty()) {
@@ -224,7 +232,7 @@ int CreateEmbroideryFonts(const std::wstring& fontPath, const std::vector<unsign
                 fallback[size_t(k)].CloneTo(lists[size_t(k)], CShapeList::ECloneToMode::ObjectsOnly);
                 complete = complete && !lists[size_t(k)].empty();
             }
-            if (!complete || !database->SaveGlyph(QuadOf(lists), code))
+            if (!complete || !store(lists, code))
                 return result;
         }
         GlyphonCreation::SetupNewFontProperties(*database, params);

@@ -3,10 +3,14 @@
 #include "CanFileManager/ShapeList.h"
 #include "FontDataManager/FontDatabase.h"
 #include "Fundamentals/Json/JsonParser.h"
+#include "Fundamentals/TextConversions.h"
+#include "Lettering/GXCharsets/GXCharsets.h"
+#include "Lettering/LetterLib/LetterLib.h"
 #include "Platform/Foundation/SaveTransaction.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/tests/ScopedConfigFolder.h"
 #include "Platform/Foundation/tests/TempFolder.h"
+#include "Qh4/Emb/SubDesignQueries.h"
 #include "StitchFormats/tests/Zk3FontParse.h"
 
 #include "CreationFonts.h"
@@ -14,9 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +72,29 @@ std::vector<uint32_t> Codes(CFontDatabase& database, bool includePrivate)
 Json::CShNode Descriptor(const std::filesystem::path& path)
 {
     return Json::ParseFromFile(path.string()).TryGetNodeForKey("qorres");
+}
+
+// A 200 x 45 PNG beside the font and a description with the font's files and the
+// size range of Params.
+void ExpectPictureAndDescription(const Suite& suite)
+{
+    const std::string png = ReadAll(suite.picture);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // Width and height of the header chunk, big-endian.
+    EXPECT_EQ(std::vector<unsigned char>(png.begin() + 16, png.begin() + 24),
+              (std::vector<unsigned char>{0, 0, 0, 200, 0, 0, 0, 45}));
+
+    const Json::CShNode descriptor = Descriptor(suite.description);
+    ASSERT_FALSE(descriptor.empty());
+    EXPECT_EQ(descriptor.TryGetNodeForKey("displayName").TryGetNodeForKey("en").asString(), "Made");
+    EXPECT_EQ(descriptor.TryGetNodeForKey("type").asString(), "font");
+    EXPECT_EQ(descriptor.TryGetNodeForKey("associatedFiles").TryGetNodeForKey("font").asString(), "Made.efnt");
+    EXPECT_EQ(descriptor.TryGetNodeForKey("associatedFiles").TryGetNodeForKey("preview").asString(),
+              "Made_200x45.png");
+    EXPECT_EQ(descriptor.TryGetNodeForKey("minimumSize").asString(), "10");
+    EXPECT_EQ(descriptor.TryGetNodeForKey("maximumSize").asString(), "30");
+    EXPECT_EQ(descriptor.TryGetNodeForKey("UUID").asString().size(), 32u);
 }
 
 class FontCreationDriverTest : public ::testing::Test {
@@ -143,23 +172,72 @@ TEST_F(FontCreationDriverTest, FillFontReadsBackWithItsPictureAndDescription)
     ASSERT_TRUE(database.LoadGlyph(sameQuad, GlyphonCreation::kPropertiesGlyphCode));
     EXPECT_FALSE(again[0].empty());
 
-    const std::string png = ReadAll(suite.picture);
-    ASSERT_GT(png.size(), 24u);
-    EXPECT_EQ(png.substr(1, 3), "PNG");
-    // Width and height of the header chunk, big-endian.
-    EXPECT_EQ(std::vector<unsigned char>(png.begin() + 16, png.begin() + 24),
-              (std::vector<unsigned char>{0, 0, 0, 200, 0, 0, 0, 45}));
+    ExpectPictureAndDescription(suite);
+}
 
-    const Json::CShNode descriptor = Descriptor(suite.description);
-    ASSERT_FALSE(descriptor.empty());
-    EXPECT_EQ(descriptor.TryGetNodeForKey("displayName").TryGetNodeForKey("en").asString(), "Made");
-    EXPECT_EQ(descriptor.TryGetNodeForKey("type").asString(), "font");
-    EXPECT_EQ(descriptor.TryGetNodeForKey("associatedFiles").TryGetNodeForKey("font").asString(), "Made.efnt");
-    EXPECT_EQ(descriptor.TryGetNodeForKey("associatedFiles").TryGetNodeForKey("preview").asString(),
-              "Made_200x45.png");
-    EXPECT_EQ(descriptor.TryGetNodeForKey("minimumSize").asString(), "10");
-    EXPECT_EQ(descriptor.TryGetNodeForKey("maximumSize").asString(), "30");
-    EXPECT_EQ(descriptor.TryGetNodeForKey("UUID").asString().size(), 32u);
+TEST_F(FontCreationDriverTest, SatinWesternFontHoldsEveryGlyphInFourVariantsAndLetters)
+{
+    QorTest::TempFolder folder;
+    const Suite suite(folder);
+    const GXCharset set = GetGXCharset_Western1();
+    const std::wstring characters = ExpandUtf8(set.characters);
+    const std::vector<unsigned> codes(characters.begin(), characters.end());
+    CTTEParams params = Params(CTTEParams::StitchTypeSatin);
+    params.m_JoinType = CTTEParams::JoinNearestPoint;
+    ASSERT_EQ(CreateEmbroideryFonts(suite.FontPath(), codes, set.refChar, params, {}, kFill, nullptr), 0);
+
+    auto database = std::make_shared<CFontDatabase>();
+    database->OpenFontDatabase(suite.FontPath(), true);
+    ASSERT_TRUE(database->IsOpen());
+    EXPECT_EQ(database->header.quadLists, 1);
+    std::set<uint32_t> expected(codes.begin(), codes.end());
+    expected.insert({GlyphonCreation::kAntiSpaceCode, GlyphonCreation::kPropertiesGlyphCode});
+    const std::vector<uint32_t> stored = Codes(*database, true);
+    EXPECT_EQ(std::set<uint32_t>(stored.begin(), stored.end()), expected);
+    for (uint32_t code : stored) {
+        CShapeList lists[4];
+        CShapeListQuad quad{{&lists[0], &lists[1], &lists[2], &lists[3]}};
+        ASSERT_TRUE(database->LoadGlyph(quad, code)) << code;
+        if (code == GlyphonCreation::kPropertiesGlyphCode) {
+            EXPECT_FALSE(lists[0].empty());
+            continue;
+        }
+        // One analysis converted four times: every variant leaves at the glyph's advance.
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_FALSE(lists[k].empty()) << code << " variant " << k;
+            EXPECT_EQ(LetterLib::LastPointOf(lists[k]), LetterLib::LastPointOf(lists[0])) << code << " variant " << k;
+        }
+    }
+    ExpectPictureAndDescription(suite);
+
+    LetterLib::LetterParameters letters;
+    letters.font = database;
+    letters.letters = L"K\u00F6 A";
+    letters.shapeKind = LetterLib::kShapeStraightLine;
+    letters.letterSize = 20;
+    LetterLib::CLetterLib lib;
+    Qh4::CEmbSubDesign design;
+    CShapeList none;
+    ASSERT_TRUE(lib.CreateLetters(&letters, PointI{0, 0}, design, none));
+    EXPECT_EQ(lib.LetterCount(), 4);
+    // Satin columns are stitched: most stitches cross a column about 4 mm wide.
+    size_t stitches = 0, across = 0;
+    PointI previous{0, 0};
+    Qh4::StitchAlgorithms::VisitAllStitches(design, [&](const Qh4::CEmbStitch& stitch, unsigned, unsigned) {
+        if (stitch.stitchType == Qh4::EmbStitchType::Stitch) {
+            ++stitches;
+            if (std::hypot(double(stitch.pt.x) - previous.x, double(stitch.pt.y) - previous.y) >= 30)
+                ++across;
+        }
+        previous = stitch.pt;
+    });
+    EXPECT_GT(stitches, 300u);
+    EXPECT_GT(across, stitches / 2);
+    // The letters stand as high as the 20 mm "A", widened by the pull compensation.
+    const CommonTypes::RectI box = Qh4::GetBounds(design, Qh4::EGetBounds::Stitches);
+    EXPECT_NEAR(box.bottom - box.top, 200, 12);
+    EXPECT_GT(box.right - box.left, 3 * 120);
+    EXPECT_LT(box.right - box.left, 800);
 }
 
 TEST_F(FontCreationDriverTest, SecondRunKeepsTheUuidAndChangesTheSizes)
@@ -245,20 +323,26 @@ TEST_F(FontCreationDriverTest, BadCharacterListsGiveResultCodesAndWholeFonts)
         unsigned ref;
         const wchar_t* font;
         int expected;
+        // Stored beside the space, the anti-space, "A" and the properties glyph.
+        std::vector<uint32_t> holds;
     };
     std::vector<unsigned> many;
     for (unsigned c = 0x10000; c < 0x10000 + 10000; ++c)
         many.push_back(c);
     const Case cases[] = {
-        // The space and anti-space join every list and make a font of their own.
-        {"empty", {}, 'a', CreationFonts::kLatin, 0},
-        {"only the special characters", {32, 8}, 'a', CreationFonts::kLatin, 0},
-        {"codes without glyphs", {0x4E00, 0x4E01}, 'a', CreationFonts::kLatin, 7},
-        {"private codes", {0xE000, 0xF123}, 'a', CreationFonts::kLatin, 7},
-        {"10,000 codes", many, 'a', CreationFonts::kLatin, 7},
+        // The space and anti-space join every list and make a font of their own, the
+        // first glyph stored standing for "A"; codes the font cannot make are left out.
+        {"empty", {}, 'a', CreationFonts::kLatin, 0, {}},
+        {"only the special characters", {32, 8}, 'a', CreationFonts::kLatin, 0, {}},
+        {"codes without glyphs", {0x4E00, 0x4E01}, 'a', CreationFonts::kLatin, 0, {}},
+        {"private codes", {0xE000, 0xF123}, 'a', CreationFonts::kLatin, 0, {}},
+        {"10,000 codes", many, 'a', CreationFonts::kLatin, 0, {}},
+        {"first code without a glyph", {0x4E00, 'b'}, 'a', CreationFonts::kLatin, 0, {'b'}},
+        // The reference the font cannot make is stored as the fallback glyph.
+        {"reference without a glyph", {0x4E00, 'b'}, 0x4E00, CreationFonts::kLatin, 0, {0x4E00, 'b'}},
         // A font that cannot be measured gives no size to make even the fallback glyph at.
-        {"empty font name", {'a'}, 'a', L"", 4},
-        {"with letters", {'a', 0x4E00, 0xE000, 'b'}, 'a', CreationFonts::kLatin, 0},
+        {"empty font name", {'a'}, 'a', L"", 4, {}},
+        {"with letters", {'a', 0x4E00, 0xE000, 'b'}, 'a', CreationFonts::kLatin, 0, {'a', 'b'}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,9 +358,10 @@ TEST_F(FontCreationDriverTest, BadCharacterListsGiveResultCodesAndWholeFonts)
         CFontDatabase database;
         database.OpenFontDatabase(suite.FontPath(), true);
         ASSERT_TRUE(database.IsOpen());
+        std::set<uint32_t> expected(c.holds.begin(), c.holds.end());
+        expected.insert({32u, 8u, 65u, GlyphonCreation::kPropertiesGlyphCode});
         const std::vector<uint32_t> stored = Codes(database, true);
-        for (uint32_t code : {32u, 8u})
-            EXPECT_NE(std::find(stored.begin(), stored.end(), code), stored.end()) << code;
+        EXPECT_EQ(std::set<uint32_t>(stored.begin(), stored.end()), expected);
         // Every stored glyph loads whole.
         for (uint32_t code : stored) {
             CShapeList lists[4];

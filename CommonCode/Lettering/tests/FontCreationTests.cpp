@@ -11,6 +11,7 @@
 #include "FontDataManager/FontDatabase.h"
 #include "FontDataManager/FontFileImpl.h"
 #include "LetterFonts.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,7 @@ TEST(FontCreation, PreviewPictureIsAPngThatPngcheckAccepts)
     EXPECT_EQ(header[1], 'P');
     EXPECT_EQ((header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19]), 200); // IHDR width
     EXPECT_EQ((header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23]), 45);  // IHDR height
-    if (std::system("command -v pngcheck >/dev/null 2>&1") == 0) {
+    if (QorTest::HaveTool("pngcheck")) {
         EXPECT_EQ(std::system(("pngcheck -q '" + written.string() + "' >/dev/null").c_str()), 0);
     }
     // Too few pixels or an unwritable place: false, nothing left behind.
@@ -199,7 +200,7 @@ TEST(FontCreation, FontPreviewIsWrittenBesideTheFontOrWhereAsked)
     in.read(reinterpret_cast<char*>(header), sizeof header);
     EXPECT_EQ((header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19]), 200); // IHDR width
     EXPECT_EQ((header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23]), 45);  // IHDR height
-    if (std::system("command -v pngcheck >/dev/null 2>&1") == 0) {
+    if (QorTest::HaveTool("pngcheck")) {
         EXPECT_EQ(std::system(("pngcheck -q '" + beside.string() + "' >/dev/null").c_str()), 0);
     }
     const std::wstring elsewhere = (folder / "other.png").wstring();

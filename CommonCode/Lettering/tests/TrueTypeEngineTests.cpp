@@ -7,6 +7,7 @@
 #include "CanFileManager/ShapeList.h"
 #include "CanFileManager/ShapeListHelpers.h"
 #include "Lettering/GlyphonCreation/TTFProcessing/FontDataHolder.h"
+#include "Lettering/LetterLib/LetterLib.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
 #include "CreationFonts.h"
@@ -287,6 +288,13 @@ TEST_F(TrueTypeEngineTest, SatinStagesAnalyseTheGlyphOnce)
     ASSERT_EQ(engine.CreateSatinStage1('a', &params, nullptr), 0);
     ASSERT_NE(engine.m_Holder, nullptr);
     EXPECT_GT(engine.m_Holder->m_NumPairings, 0);
+    // Each conversion of the one analysis ends at the glyph's advance, not further on.
+    CShapeList first, second;
+    ASSERT_EQ(engine.CreateSatinStage2(&params, &first, L"", L"", kOffset, nullptr), 0);
+    ASSERT_EQ(engine.CreateSatinStage2(&params, &second, L"", L"", kOffset, nullptr), 0);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_EQ(LetterLib::LastPointOf(second), LetterLib::LastPointOf(first));
     EXPECT_EQ(engine.CreateSatinStage1(0x4E00, &params, nullptr), CTrueTypeEngine::kSetupFailed);
     CTrueTypeEngine fresh(65);
     CShapeList list;

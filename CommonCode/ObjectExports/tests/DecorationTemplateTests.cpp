@@ -5,6 +5,7 @@
 #include "StitchAlgorithms/ExportDecorationTemplate/DecorationTemplate.h"
 #include "ObjectExports/ExportDecorationTemplate.h"
 #include "Platform/Foundation/tests/TempFolder.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <filesystem>
 #include <fstream>
@@ -189,7 +190,7 @@ TEST_F(DecorationTemplateExport, OneFilePerColourFramedTenMillimetresAroundTheMa
     EXPECT_EQ(Files(), (std::set<std::string>{"deco_Color1_63x53mm.svg", "deco_Color2_63x53mm.svg",
                                               "deco_Color3_63x53mm.svg"}));
     EXPECT_EQ(questions, 0);
-    if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
+    if (QorTest::HaveTool("xmllint")) {
         for (const auto& name : Files())
             EXPECT_EQ(std::system(("xmllint --noout '" + (folder / name).string() + "'").c_str()), 0) << name;
     }

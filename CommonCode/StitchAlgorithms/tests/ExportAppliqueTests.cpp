@@ -6,6 +6,7 @@
 #include "StitchAlgorithms/ExportAppliqueAlgorithm/ExportForCutter.h"
 #include "ExportAppliqueSupport.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +185,7 @@ TEST_F(ExportForCutterTest, EachPieceBecomesOneNamedSvgFile)
     EXPECT_EQ(methods.dialogTypes[0], FileTypeExtension::svg);
     EXPECT_EQ(Files(), (std::set<std::string>{"piece_01_10x10mm.svg", "piece_02_26x26mm.svg"}));
     EXPECT_TRUE(methods.warnings.empty());
-    if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
+    if (QorTest::HaveTool("xmllint")) {
         for (const auto& name : Files())
             EXPECT_EQ(std::system(("xmllint --noout '" + (folder / name).string() + "'").c_str()), 0) << name;
     }
@@ -327,7 +328,7 @@ TEST_F(ExportForCustomLayoutTest, OnePieceIsOnePictureAt300DpiWithAWhiteMarginAn
     ASSERT_EQ(black.size(), 2u);
     EXPECT_NEAR(static_cast<double>(black[0]), static_cast<double>(w - 1 - black[1]), 1.0);
     EXPECT_GE(black[0], 4u);
-    if (std::system("command -v pngcheck >/dev/null 2>&1") == 0) {
+    if (QorTest::HaveTool("pngcheck")) {
         const std::string command =
             "pngcheck -v '" + (folder / "layout.png").string() + "' | grep -q '11811x11811 pixels/meter'";
         EXPECT_EQ(std::system(command.c_str()), 0);

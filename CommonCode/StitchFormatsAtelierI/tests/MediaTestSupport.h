@@ -6,6 +6,7 @@
 #include "Fundamentals/TextConversions.h"
 #include "StitchList/SimpleDesign.h"
 #include "Platform/Foundation/tests/TempFolder.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -90,25 +91,10 @@ inline bool PlainToTrackImage(const fs::path& plain, const fs::path& track)
     return image.LL_ImageFileClose();
 }
 
-struct ToolResult {
-    int status = -1;
-    std::string output;
-};
-
 // Runs a command line made only of our own fixed arguments and temporary paths.
-inline ToolResult RunTool(const std::string& command)
+inline QorTest::CommandResult RunTool(const std::string& command)
 {
-    ToolResult result;
-    std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, got);
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return QorTest::RunCommand(command + " 2>&1");
 }
 
 // The tool's path; dosfstools lives in /usr/sbin, which a user's PATH may lack.

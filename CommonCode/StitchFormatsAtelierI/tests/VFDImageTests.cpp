@@ -246,7 +246,7 @@ TEST_F(VfdImageOutsideTools, OurImagesPassFsckAndReadInMtools)
 
     const fs::path plain = m_tmp.path() / "plain.img";
     ASSERT_TRUE(TrackImageToPlain(m_tmp.path() / "VFD01.bin", plain));
-    const ToolResult fsck = RunTool(Tool("fsck.fat") + " -n " + Quote(plain));
+    const auto fsck = RunTool(Tool("fsck.fat") + " -n " + Quote(plain));
     // The boot sector names a volume label that the root directory does not hold: the
     // one message the format implies. Nothing else may be reported.
     const std::string label = "Label in boot sector is '7306218-04', but there is no volume label in root directory.";
@@ -259,11 +259,11 @@ TEST_F(VfdImageOutsideTools, OurImagesPassFsckAndReadInMtools)
             problems += line + "\n";
     EXPECT_EQ(problems, "") << fsck.output;
 
-    const ToolResult mdir = RunTool(Mtools("mdir -i " + Quote(plain) + " ::MENU_01"));
+    const auto mdir = RunTool(Mtools("mdir -i " + Quote(plain) + " ::MENU_01"));
     ASSERT_EQ(mdir.status, 0) << mdir.output;
     EXPECT_NE(mdir.output.find("DES01_11 SHV"), std::string::npos) << mdir.output;
     EXPECT_EQ(mdir.output.find("DES01_13"), std::string::npos) << mdir.output;
-    const ToolResult copy = RunTool(Mtools("mcopy -n -i " + Quote(plain) + " ::MENU_01/DES01_30.SHV " + Quote(m_tmp.path() / "via-mtools")));
+    const auto copy = RunTool(Mtools("mcopy -n -i " + Quote(plain) + " ::MENU_01/DES01_30.SHV " + Quote(m_tmp.path() / "via-mtools")));
     ASSERT_EQ(copy.status, 0) << copy.output;
     EXPECT_EQ(ReadBytes(m_tmp.path() / "via-mtools"), Pattern(3000 + 977 * 20, 20));
 }
@@ -293,7 +293,7 @@ TEST_F(VfdImageOutsideTools, ImagesMadeByMformatAndMkfsReadBack)
         ASSERT_TRUE(image.PutFile(m_tmp.wide("note.txt"), L"\\SUB\\OURS.TXT", false));
         ASSERT_TRUE(image.CloseVFD());
         ASSERT_TRUE(TrackImageToPlain(track, plain));
-        const ToolResult out = RunTool(Mtools("mtype -i " + Quote(plain) + " ::SUB/OURS.TXT"));
+        const auto out = RunTool(Mtools("mtype -i " + Quote(plain) + " ::SUB/OURS.TXT"));
         EXPECT_EQ(out.output, "hello") << plain;
     }
 }

@@ -8,6 +8,7 @@
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/Graphics/Image.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -142,7 +143,7 @@ TEST_F(IndicatorTest, AWindowOfControlsDrawsTheSameEachTimeAndAtTwiceTheScale)
     EXPECT_NE(harness.RecordingText(*window), recording);
     const auto path = (std::filesystem::path(harness.ConfigFolder()) / "controls.png").string();
     ASSERT_TRUE(harness.WriteSnapshotPng(*window, path));
-    if (std::system("command -v pngcheck >/dev/null 2>&1") == 0) {
+    if (QorTest::HaveTool("pngcheck")) {
         EXPECT_EQ(std::system(("pngcheck -q '" + path + "' >/dev/null").c_str()), 0);
     }
     window->SetBackingScaleFactor(2);

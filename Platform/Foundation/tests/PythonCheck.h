@@ -2,9 +2,9 @@
 // Runs Debian's python3 for tests whose expectations an independent library (shapely,
 // scipy, scikit-image, ezdxf) or a reference script computes. Always /usr/bin/python3:
 // Debian's python modules are installed for it, not for another python3 on PATH.
+#include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -28,11 +28,7 @@ inline bool HaveShapely() { return HaveModules({"shapely"}); }
 
 // What a run printed; the error stream goes into it too unless the caller asked to let
 // it through (for callers that parse what the script printed).
-struct Result {
-    int status = -1; // as pclose gives it; 0 when python3 exited 0
-    std::string output;
-    bool ok() const { return status == 0; }
-};
+using Result = CommandResult;
 
 enum class Errors { Captured, Shown };
 
@@ -42,17 +38,7 @@ inline Result Run(const std::string& arguments, Errors errors = Errors::Captured
     std::string command = std::string(kInterpreter) + " " + arguments;
     if (errors == Errors::Captured)
         command += " 2>&1";
-    Result result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        result.output = "no pipe";
-        return result;
-    }
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.output.append(buffer, n);
-    result.status = ::pclose(pipe);
-    return result;
+    return RunCommand(command);
 }
 
 // Runs the script file with the arguments (quoted by the caller).

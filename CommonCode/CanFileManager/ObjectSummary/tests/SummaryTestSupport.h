@@ -5,6 +5,7 @@
 #include "CanFileManager/ObjectSummary/SummaryTextBase.h"
 #include "CanFileManager/ObjectSummary/SummaryTextOSX.h"
 #include "Fundamentals/TextConversions.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,16 +74,8 @@ inline std::string UnrtfText(const std::wstring& rtf)
         return {};
     close(fd);
     std::ofstream(path, std::ios::binary) << Utf8(rtf); // the RTF is ASCII after escaping
-    std::string out;
-    const std::string command = std::string("unrtf --text ") + path + " 2>/dev/null";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        if (pclose(pipe) != 0)
-            out.clear();
-    }
+    auto run = QorTest::RunCommand(std::string("unrtf --text ") + path + " 2>/dev/null");
+    const std::string out = run.ok() ? std::move(run.output) : std::string();
     std::remove(path);
     const auto body = out.find("-----------------\n");
     return body == std::string::npos ? std::string() : out.substr(body + 18);

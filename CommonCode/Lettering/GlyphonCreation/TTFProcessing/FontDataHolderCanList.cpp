@@ -53,7 +53,7 @@ PointI LastPointOf(const MyObject& object)
 
 bool SameSettings(const SContinuousSatin& a, const SContinuousSatin& b)
 {
-    return a.patternNumber == b.patternNumber && a.densityData.baseDensity == b.densityData.baseDensity &&
+    return a.patternNumber == b.patternNumber && a.densityData.GetOverallDensity() == b.densityData.GetOverallDensity() &&
            a.compensation == b.compensation && a.ZigzagUnderlay() == b.ZigzagUnderlay() &&
            a.EdgeWalkUnderlay() == b.EdgeWalkUnderlay();
 }
@@ -288,7 +288,9 @@ int CFontDataHolder::SetupCanList(CShapeList& list, const CTTEParams* params, co
     } else if (m_CharCode == Lettering::GlyphonCreation::kSpaceCode) {
         PrepareSpaceCharacter(pieces);
     } else {
-        m_CommonData.m_AdvanceWidth += m_CharData.GetCharacterTotalWidth();
+        // Set, not added to: one analysis is converted once for each nearest-point
+        // variant, and each must end at the glyph's own advance.
+        m_CommonData.m_AdvanceWidth = m_CharData.GetCharacterTotalWidth();
         const PointI end{m_CommonData.m_AdvanceWidth, 0};
         if (m_NumPairings <= 0) {
             CSimpleStitchObject jump;

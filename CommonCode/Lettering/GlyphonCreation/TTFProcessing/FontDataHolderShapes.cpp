@@ -60,7 +60,7 @@ void CFontDataHolder::ConvertToShapes(CSimpleObjArray* pieces, ShapeListObjects:
     }
     const double s = m_CommonData.m_Rescale;
     // The overall density: the one value a single density stands for.
-    const uint32_t density = uint32_t(m_CommonData.m_SatinDensity.baseDensity);
+    const uint32_t density = uint32_t(m_CommonData.m_SatinDensity.GetOverallDensity());
     const uint32_t pattern = uint32_t(m_CommonData.m_SatinPatternNumber);
     const uint32_t compensation = uint32_t(m_CommonData.m_SatinCompensation);
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Builds the fonts the font creation tests make embroidery fonts from, into the given
-folder: "Qor Creation Latin" (capital A, a few letters with holes, digits, and the
-printable ASCII range for the benchmark) and "Qor Creation Hebrew" (alef and bet, no
+folder: "Qor Creation Latin" (capital A, a few letters with holes, digits, the
+printable ASCII range for the benchmark and the other letters of the Western 1 set) and "Qor Creation Hebrew" (alef and bet, no
 capital A)."""
 import os
 import sys
@@ -72,7 +72,10 @@ SHAPES = [bar, small_ring, ell, two_bars]
 
 GLYPHS = {32: ("space", 250, nothing), 65: ("A", 600, cap_a), 97: ("a", 500, small_ring), 98: ("b", 550, ell),
           120: ("x", 500, two_bars), 121: ("y", 500, bar), 56: ("eight", 520, eight), 0x2610: ("ballot", 700, box)}
-for code in range(33, 127):
+# The accented letters and the apostrophe the Western 1 set holds beyond ASCII.
+WESTERN = [0xC4, 0xC5, 0xC6, 0xD1, 0xD6, 0xD8, 0xDC, 0xDF, 0xE0, 0xE1] + list(range(0xE4, 0xEC)) + \
+    [0xED, 0xF1, 0xF3, 0xF6, 0xF8, 0xF9, 0xFA, 0xFC, 0x2019]
+for code in list(range(33, 127)) + WESTERN:
     if code not in GLYPHS:
         GLYPHS[code] = ("c%d" % code, 550, SHAPES[code % len(SHAPES)])
 

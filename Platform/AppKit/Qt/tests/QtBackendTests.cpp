@@ -20,6 +20,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <QApplication>
 #include <QFile>
@@ -645,7 +646,7 @@ TEST(QtDesktopScales, GrabAtEachRatioEqualsTheHeadlessPicture)
 
 TEST(QtDesktopScales, OpensOnTheX11PlatformWhereXvfbIsPresent)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    if (!QorTest::HaveTool("xvfb-run"))
         GTEST_SKIP() << "xvfb-run is not installed";
     const std::string folder = TempFolder();
     const std::string png = folder + "/x11.png";
@@ -657,7 +658,7 @@ TEST(QtDesktopScales, OpensOnTheX11PlatformWhereXvfbIsPresent)
                            "' --screenshot '" + png + "' >/dev/null 2>&1")
                               .c_str()),
               0);
-    if (std::system("command -v pngcheck >/dev/null 2>&1") == 0) {
+    if (QorTest::HaveTool("pngcheck")) {
         EXPECT_EQ(std::system(("pngcheck -q '" + png + "' >/dev/null").c_str()), 0);
     }
     std::filesystem::remove_all(folder);

@@ -8,6 +8,7 @@
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/UIDemo/DemoWindow.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <cstdlib>
 
@@ -151,7 +152,7 @@ TEST_F(DemoTest, ScreenshotPinAndPngcheck)
 {
     const std::string png = harness.ConfigFolder() + "/demo.png";
     ASSERT_TRUE(harness.WriteSnapshotPng(*window, png));
-    if (std::system("command -v pngcheck >/dev/null 2>&1") == 0) {
+    if (QorTest::HaveTool("pngcheck")) {
         EXPECT_EQ(std::system(("pngcheck -q '" + png + "' >/dev/null").c_str()), 0);
     }
     EXPECT_EQ(window->BackingWidth(), 640);
