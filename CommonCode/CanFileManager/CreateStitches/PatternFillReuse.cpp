@@ -21,7 +21,8 @@ bool Within(PointI p)
 bool CPatternFillReuse::Eligible(const std::vector<PointI>& turned, const std::vector<int32_t>& types, PointI centre,
                                  PointI tileOrigin)
 {
-    if (turned.empty() || types.size() != turned.size() || !Within(centre) || !Within(tileOrigin))
+    if (turned.empty() || turned.size() > kMaxOutlinePoints || types.size() != turned.size() || !Within(centre) ||
+        !Within(tileOrigin))
         return false;
     for (size_t i = 0; i < turned.size(); ++i)
         if (types[i] != kCornerType || !Within(turned[i]))
@@ -66,6 +67,8 @@ const ReusedPatternFill* CPatternFillReuse::Find(const PatternFillKey& key, uint
 
 void CPatternFillReuse::Store(ReusedPatternFill fill)
 {
+    if (fill.needlePoints.size() > kMaxStitches || fill.patternMap.GetBits().size() > kMaxPatternBytes)
+        return;
     // A fill whose pattern has changed since is sewn anew and takes its old place.
     for (ReusedPatternFill& old : m_fills)
         if (old.hash == fill.hash && old.key == fill.key) {

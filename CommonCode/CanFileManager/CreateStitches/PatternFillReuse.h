@@ -58,6 +58,10 @@ public:
     static constexpr size_t kReusedFills = 256;
     // Coordinates beyond this are never reused (no sum may overflow).
     static constexpr int32_t kCoordinateLimit = int32_t(1) << 29;
+    // Only small fills are kept (tiles), so the kept fills stay within a few megabytes.
+    static constexpr size_t kMaxOutlinePoints = 128;
+    static constexpr size_t kMaxStitches = 1024;
+    static constexpr size_t kMaxPatternBytes = 8192;
 
     // Whether the router's results for this turned outline can be reused at all.
     static bool Eligible(const std::vector<PointI>& turned, const std::vector<int32_t>& types, PointI centre,
@@ -65,6 +69,7 @@ public:
     static uint64_t Hash(const PatternFillKey& key);
     // The fill sewn with this key whose pattern is still the same, or null.
     const ReusedPatternFill* Find(const PatternFillKey& key, uint64_t hash) const;
+    // Fills beyond the size limits are not kept.
     void Store(ReusedPatternFill fill);
     // Fills this thread took from another so far.
     uint64_t Reused() const { return m_reused; }

@@ -141,6 +141,14 @@ TEST(PatternFillStitching, RepeatedFillsAtAShiftSewAsThePlainPath)
             }
     // All but the first of each set of shifts were taken over.
     EXPECT_GE(CPatternFillReuse::ForThisThread()->Reused() - before, uint64_t(3 * 6 * 2 * 3));
+    // Large fills are sewn every time (the kept fills stay small).
+    const uint64_t kept = CPatternFillReuse::ForThisThread()->Reused();
+    for (const PointI& by : {PointI{0, 0}, PointI{10, 10}}) {
+        auto large = Fill(Shifted(Rect(0, 0, 800, 600), by));
+        large->tileBitmapPoint = by;
+        ExpectSame(Sewn(*large, true), Sewn(*large, false), "large");
+    }
+    EXPECT_EQ(CPatternFillReuse::ForThisThread()->Reused(), kept);
 }
 
 // A fill database whose pattern changes between two equal fills: the second is sewn
