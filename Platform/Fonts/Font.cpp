@@ -8,9 +8,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <optional>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace QorPlatform::Fonts {
 namespace {
@@ -225,18 +227,98 @@ int OutlineElement::PointCount() const
     }
 }
 
+namespace {
+
+// What a face file was when a face was made from it: a face is reused only while the
+// file is unchanged.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::string& file)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// Faces no font uses any more, kept for the next Make of the same face: making a face
+// parses the file's tables under the library lock, and runs that make many fonts of one
+// face from parallel tasks were serialised on it. A face holds nothing of its last user
+// (glyphs load unscaled into its slot), so a reused face answers as a new one. Guarded
+// by the library lock; the oldest faces are closed beyond the limit.
+constexpr size_t kMaxIdleFaces = 32;
+
+struct IdleFace {
+    FT_Face face = nullptr;
+    std::string file;
+    int index = 0;
+    FileStamp stamp;
+};
+
+// Never destroyed: fonts released while the program ends still return their faces.
+std::deque<IdleFace>& IdleFaces()
+{
+    static auto* faces = new std::deque<IdleFace>;
+    return *faces;
+}
+
+// An idle face of that file and index made from the file as it is now, or null. Faces
+// of an earlier state of the file are closed.
+FT_Face TakeIdleFace(const std::string& file, int index, const FileStamp& stamp)
+{
+    auto& faces = IdleFaces();
+    FT_Face found = nullptr;
+    for (auto it = faces.end(); it != faces.begin();) {
+        --it;
+        if (it->index != index || it->file != file)
+            continue;
+        if (it->stamp == stamp) {
+            if (found)
+                continue;
+            found = it->face;
+        } else {
+            FT_Done_Face(it->face);
+        }
+        it = faces.erase(it);
+    }
+    return found;
+}
+
+void ReturnIdleFace(IdleFace idle)
+{
+    auto& faces = IdleFaces();
+    faces.push_back(std::move(idle));
+    while (faces.size() > kMaxIdleFaces) {
+        FT_Done_Face(faces.front().face);
+        faces.pop_front();
+    }
+}
+
+} // namespace
+
 struct CFont::Impl {
     FT_Face face = nullptr;
     FaceLocation location;
+    // Set when the face may be reused by a later font.
+    std::optional<FileStamp> stamp;
     double scale = 0; // points per font unit
     mutable std::mutex faceLock;
 
     ~Impl()
     {
-        if (face) {
-            std::lock_guard<std::mutex> guard(LibraryLock());
+        if (!face)
+            return;
+        std::lock_guard<std::mutex> guard(LibraryLock());
+        if (stamp)
+            ReturnIdleFace(IdleFace{face, location.file, location.index, *stamp});
+        else
             FT_Done_Face(face);
-        }
     }
 
     // The glyph's unscaled outline in the slot; false for a glyph without one.
@@ -308,7 +390,15 @@ std::shared_ptr<CFont> CFont::Make(const std::string& nameUtf8, double pointSize
         if (!location)
             return nullptr;
         impl->location = *location;
-        if (FT_New_Face(Library(), impl->location.file.c_str(), impl->location.index, &impl->face) != 0) {
+    }
+    // Looked at outside the lock; a file that cannot be looked at gives a face of its own.
+    impl->stamp = StampOf(impl->location.file);
+    {
+        std::lock_guard<std::mutex> guard(LibraryLock());
+        if (impl->stamp)
+            impl->face = TakeIdleFace(impl->location.file, impl->location.index, *impl->stamp);
+        if (!impl->face &&
+            FT_New_Face(Library(), impl->location.file.c_str(), impl->location.index, &impl->face) != 0) {
             impl->face = nullptr;
             return nullptr;
         }

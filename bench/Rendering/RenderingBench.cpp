@@ -94,7 +94,13 @@ void BM_TextureMode50kStitches1024(benchmark::State& state)
 {
     RenderMode(state, int(state.range(0)));
 }
-BENCHMARK(BM_TextureMode50kStitches1024)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextureMode50kStitches1024)->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TextureMode50kStitches1024OneCore(benchmark::State& state)
+{
+    RenderMode(state, int(state.range(0)), 1);
+}
+BENCHMARK(BM_TextureMode50kStitches1024OneCore)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 
 void BM_FlatOnePixel(benchmark::State& state)
 {

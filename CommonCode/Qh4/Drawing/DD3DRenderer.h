@@ -31,7 +31,18 @@ public:
     // True only when every pixel such a rectangle can change is one the renderer may
     // write: drawers then need not ask of its parts.
     virtual bool WithinRows(float /*y*/, float /*height*/) const { return false; }
+    // True for a renderer that paints every rectangle as a patch around it (see SpreadRows).
+    virtual bool SpreadsSquares() const { return false; }
 };
+
+// A spreading renderer paints a rectangle over two of its heights above and below it:
+// these are the rows it can change for one of this top and height.
+inline void SpreadRows(float& y, float& height)
+{
+    constexpr float kSpread = 2.0f;
+    y -= kSpread * height;
+    height *= 2.0f * kSpread;
+}
 
 // Draws into caller memory of 32-bit words 0xAABBGGRR (bytes R, G, B, A), premultiplied.
 // Rectangle edges are taken in 1/256 pixel and partly covered pixels blend by coverage.
@@ -65,8 +76,8 @@ public:
     bool RowSpan(float y, float height, int32_t& first, int32_t& last) const
     {
         float x0 = 0, y0 = y, x1 = 0, y1 = y + height;
-        DocToBmp(x0, y0);
-        DocToBmp(x1, y1);
+        ToBitmap(x0, y0);
+        ToBitmap(x1, y1);
         const int32_t fy0 = Fixed(y0), fy1 = Fixed(y1);
         if (fy1 <= fy0)
             return false;
@@ -82,7 +93,9 @@ public:
     int32_t RowFirst() const { return m_rowFirst; }
     int32_t RowEnd() const { return m_rowEnd; }
 
-    void DocToBmp(float& x, float& y) const override
+    void DocToBmp(float& x, float& y) const override { ToBitmap(x, y); }
+    // The same without a virtual call, for the renderer's own use.
+    void ToBitmap(float& x, float& y) const
     {
         x = (x - m_dcx) * m_sx + m_bcx;
         y = (y - m_dcy) * m_sy + m_bcy;
@@ -267,8 +280,8 @@ private:
                   Coverage coverage)
     {
         float x0 = x, y0 = y, x1 = x + width, y1 = y + height;
-        DocToBmp(x0, y0);
-        DocToBmp(x1, y1);
+        ToBitmap(x0, y0);
+        ToBitmap(x1, y1);
         const int32_t fx0 = Fixed(x0), fy0 = Fixed(y0), fx1 = Fixed(x1), fy1 = Fixed(y1);
         if (fx1 <= fx0 || fy1 <= fy0)
             return;
@@ -315,8 +328,8 @@ private:
     bool FillOpaqueNarrow(float x, float y, float width, float height, unsigned r, unsigned g, unsigned b)
     {
         float x0 = x, y0 = y, x1 = x + width, y1 = y + height;
-        DocToBmp(x0, y0);
-        DocToBmp(x1, y1);
+        ToBitmap(x0, y0);
+        ToBitmap(x1, y1);
         const int32_t fx0 = Fixed(x0), fy0 = Fixed(y0), fx1 = Fixed(x1), fy1 = Fixed(y1);
         if (fx1 <= fx0 || fy1 <= fy0)
             return true;
@@ -327,15 +340,22 @@ private:
         const int32_t columns = colLast - colFirst + 1;
         if (columns > kNarrowColumns)
             return false;
-        // Column coverages (1 ... 256), one lane a column.
-        alignas(16) uint16_t cw[kNarrowColumns];
-        for (int32_t k = 0; k < kNarrowColumns; ++k)
-            cw[k] = 256;
-        cw[0] = uint16_t(std::min(fx1, (colFirst + 1) * 256) - std::max(fx0, colFirst * 256));
-        if (columns > 1)
-            cw[columns - 1] = uint16_t(std::min(fx1, (colLast + 1) * 256) - std::max(fx0, colLast * 256));
-        const __m128i all = _mm_load_si128(reinterpret_cast<const __m128i*>(cw));
+        // Column coverages (1 ... 256), one lane a column: whole but for the first and the
+        // last column, put in lanes by comparison (stored lane by lane and loaded whole, a
+        // store would stall the load).
         const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+        const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+        const auto select = [](__m128i mask, __m128i a, __m128i b) {
+            return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+        };
+        __m128i all = whole;
+        if (columns > 1) {
+            const int32_t cwLast = std::min(fx1, (colLast + 1) * 256) - std::max(fx0, colLast * 256);
+            all = select(_mm_cmpeq_epi16(lane, _mm_set1_epi16(int16_t(columns - 1))),
+                         _mm_set1_epi16(int16_t(cwLast)), all);
+        }
+        const int32_t cwFirst = std::min(fx1, (colFirst + 1) * 256) - std::max(fx0, colFirst * 256);
+        all = select(_mm_cmpeq_epi16(lane, zero), _mm_set1_epi16(int16_t(cwFirst)), all);
         const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(Opaque(r, g, b))), zero);
         // Two pixels widened to 16-bit lanes, n their coverages four lanes each.
         const auto blend = [&](__m128i d, __m128i n) {
@@ -359,13 +379,18 @@ private:
                              _mm_packus_epi16(blend(_mm_unpacklo_epi8(v, zero), n01),
                                               blend(_mm_unpackhi_epi8(v, zero), n23)));
         };
-        for (int32_t py = rowFirst; py <= rowLast; ++py) {
+        if (rowFirst > rowLast)
+            return true;
+        // The pixel stores may alias the renderer's own fields: the row is stepped locally.
+        const int64_t stride = m_stride;
+        uint8_t* row = Pixel(colFirst, rowFirst);
+        for (int32_t py = rowFirst; py <= rowLast; ++py, row += stride) {
             const int32_t ch = std::min(fy1, (py + 1) * 256) - std::max(fy0, py * 256);
             // (cw ch) / 256: the high half of cw (ch 256) for ch below 256.
             const __m128i n = ch >= 256 ? all : _mm_mulhi_epu16(all, _mm_set1_epi16(int16_t(uint16_t(ch << 8))));
             const __m128i low = _mm_unpacklo_epi16(n, n);
             const __m128i n0 = _mm_unpacklo_epi32(low, low), n1 = _mm_unpackhi_epi32(low, low);
-            uint8_t* d = Pixel(colFirst, py);
+            uint8_t* const d = row;
             if (columns <= 4) {
                 if (columns == 1) {
                     one(d, n0);

@@ -13,6 +13,7 @@
 #include "Platform/Foundation/Dispatch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <typeinfo>
@@ -110,53 +111,53 @@ size_t BandCount(int height, int32_t maxThreads)
     return std::min(workers * kBandsPerWorker, size_t(height / kMinBandRows));
 }
 
-// Notes the stitches of a plain drawing a chunk at a time and has every band draw
-// those that reach its rows, in sewing order, each from its own starting state: a
-// band's work follows its own stitches, not the whole design's.
+// Notes the stitches of a drawing a chunk at a time and has every band draw those that
+// reach its rows, in sewing order, each from its own starting state: a band's work
+// follows its own stitches, not the whole design's.
 class BandedDrawing final : public IStitchSink {
 public:
     // A chunk's notes take a few megabytes whatever the design's size.
     static constexpr size_t kChunk = size_t(1) << 16;
+    // A colour block is drawn in at most two passes (twin and dual needles) that take
+    // turns stitch by stitch: a band keeps a drawer for each.
+    static constexpr size_t kDrawersPerBand = 2;
 
-    template <class MakeBand>
-    BandedDrawing(size_t bands, int height, const DibPmaRenderer& whole, MakeBand&& makeBand)
-        : m_whole(whole), m_lists(bands)
+    template <class MakeRenderer>
+    BandedDrawing(size_t bands, int height, const DibPmaRenderer& whole, MakeRenderer&& makeRenderer)
+        : m_whole(whole), m_lists(bands), m_bandOfRow(size_t(std::max(height, 0)))
     {
         for (size_t b = 0; b < bands; ++b) {
-            m_bands.push_back(makeBand());
-            Band& band = *m_bands.back();
-            band.rows.SetRowBand(int32_t(int64_t(height) * int64_t(b) / int64_t(bands)),
-                                 int32_t(int64_t(height) * int64_t(b + 1) / int64_t(bands)));
-            band.drawer.m_renderer = &band.rows;
-            band.drawer.m_skipUnreached = true;
+            m_bands.push_back(std::make_unique<Band>(makeRenderer()));
+            DibPmaRenderer& rows = m_bands.back()->rows;
+            rows.SetRowBand(int32_t(int64_t(height) * int64_t(b) / int64_t(bands)),
+                            int32_t(int64_t(height) * int64_t(b + 1) / int64_t(bands)));
+            for (int32_t row = rows.RowFirst(); row < rows.RowEnd(); ++row)
+                m_bandOfRow[size_t(row)] = uint32_t(b);
         }
         m_stitches.reserve(kChunk);
     }
 
-    struct Band {
-        explicit Band(const DibPmaRenderer& r) : rows(r) {}
-        CDrawEmbDesign3D drawer{-1.0f};
-        DibPmaRenderer rows;
-        uint32_t thread = 0xFFFFFFFFu;
-    };
-
-    void Thread(const Qh4::CEmbThread& thread) override { m_threads.push_back(thread); }
+    uint32_t Thread(const Qh4::CEmbThread& thread, const DrawerSettings& settings) override
+    {
+        m_threads.push_back({thread, settings});
+        return uint32_t(m_threads.size() - 1);
+    }
 
     void Stitch(const StitchStart& start) override
     {
+        // The bands split the picture's rows in order: those the stitch's rows meet run
+        // from the band of its first row to that of its last.
         int32_t first = 0, last = 0;
         if (!m_whole.RowSpan(start.top, start.height, first, last))
             return;
-        bool noted = false;
-        for (size_t b = 0; b < m_bands.size(); ++b) {
-            const DibPmaRenderer& rows = m_bands[b]->rows;
-            if (std::max(first, rows.RowFirst()) > std::min(last, rows.RowEnd() - 1))
-                continue;
-            if (!noted)
-                m_stitches.push_back(start);
-            noted = true;
-            m_lists[b].push_back(uint32_t(m_stitches.size() - 1));
-        }
+        first = std::max(first, 0);
+        last = std::min(last, int32_t(m_bandOfRow.size()) - 1);
+        if (first > last)
+            return;
+        m_stitches.push_back(start);
+        const uint32_t k = uint32_t(m_stitches.size() - 1);
+        for (uint32_t b = m_bandOfRow[size_t(first)]; b <= m_bandOfRow[size_t(last)]; ++b)
+            m_lists[b].push_back(k);
         if (m_stitches.size() == kChunk)
             Flush();
     }
@@ -169,11 +170,8 @@ public:
             Band& band = *m_bands[b];
             for (const uint32_t k : m_lists[b]) {
                 const StitchStart& start = m_stitches[k];
-                if (start.thread != band.thread && start.thread < m_threads.size()) {
-                    band.drawer.SetThread(m_threads[start.thread]);
-                    band.thread = start.thread;
-                }
-                band.drawer.DrawFrom(start);
+                if (start.thread < m_threads.size())
+                    band.DrawerFor(start.thread, m_threads[start.thread]).DrawFrom(start);
             }
             m_lists[b].clear();
         });
@@ -181,11 +179,62 @@ public:
     }
 
 private:
+    struct NotedThread {
+        Qh4::CEmbThread thread;
+        DrawerSettings settings;
+    };
+
+    struct Band {
+        explicit Band(const DibPmaRenderer& r) : rows(r) {}
+
+        // The drawer set up as the one that noted this thread; the one used longest ago
+        // is set up again when none is.
+        CDrawEmbDesign3D& DrawerFor(uint32_t thread, const NotedThread& noted)
+        {
+            Slot* slot = &slots[0];
+            for (Slot& s : slots) {
+                if (s.drawer && s.thread == thread) {
+                    slot = &s;
+                    break;
+                }
+                if (s.used < slot->used)
+                    slot = &s;
+            }
+            if (!slot->drawer || slot->thread != thread) {
+                if (!slot->drawer)
+                    slot->drawer = std::make_unique<CDrawEmbDesign3D>(-1.0f);
+                CDrawEmbDesign3D& d = *slot->drawer;
+                d.ApplySettings(noted.settings);
+                d.m_renderer = &rows;
+                if (noted.settings.spreads) {
+                    slot->felting = std::make_unique<FeltingRenderer<IDD3DRenderer>>(&rows, true);
+                    d.m_renderer = slot->felting.get();
+                }
+                d.m_skipUnreached = true;
+                d.SetThread(noted.thread);
+                slot->thread = thread;
+            }
+            slot->used = ++clock;
+            return *slot->drawer;
+        }
+
+        struct Slot {
+            std::unique_ptr<CDrawEmbDesign3D> drawer;
+            std::unique_ptr<FeltingRenderer<IDD3DRenderer>> felting;
+            uint32_t thread = 0;
+            uint64_t used = 0;
+        };
+        DibPmaRenderer rows;
+        std::array<Slot, kDrawersPerBand> slots;
+        uint64_t clock = 0;
+    };
+
     const DibPmaRenderer& m_whole;
     std::vector<std::unique_ptr<Band>> m_bands;
-    std::vector<Qh4::CEmbThread> m_threads;
+    std::vector<NotedThread> m_threads;
     std::vector<StitchStart> m_stitches;
     std::vector<std::vector<uint32_t>> m_lists;
+    std::vector<uint32_t> m_bandOfRow;
 };
 
 // Appliqué pieces are painted by the walk itself, so only designs without them are noted.
@@ -305,12 +354,14 @@ void Make3dBitmapFromDesign_(const Qh4::IEmbSubDesign& design, const EmbStitchDr
                           (params.beadDrawing == BeadDrawing::Automatic && !beadDesign);
     if (!stitches)
         return;
-    if (effects) {
-        CThreadEffectInfo::DrawDesign(&design, effects.get(), drawer, params.effectAngle);
-        DrawDesign3DSpecial(design, offset, drawer, mapping, params.cutOutFill, params.drawOpCallback, params.flags);
-        return;
-    }
+    // Texture channels and threads with effects are drawn in passes of their own.
     const auto drawStitches = [&](CDrawEmbDesign3D& into) {
+        if (effects) {
+            CThreadEffectInfo::DrawDesign(&design, effects.get(), into, params.effectAngle);
+            DrawDesign3DSpecial(design, offset, into, mapping, params.cutOutFill, params.drawOpCallback,
+                                params.flags);
+            return;
+        }
         DrawLoop::drawLoopT(design, offset, into, params.drawOpCallback, params.flags, params.stitchFilter, mapping,
                             params.cutOutFill, 0, DrawLoop::kLastStitch, clip ? *clip : DrawLoop::kNoClip);
     };
@@ -324,11 +375,7 @@ void Make3dBitmapFromDesign_(const Qh4::IEmbSubDesign& design, const EmbStitchDr
     // so each pixel is blended exactly as in one drawing; sections off the band are not
     // shaded.
     if (NotableDesign(design)) {
-        BandedDrawing banded(bands, H, renderer, [&] {
-            auto band = std::make_unique<BandedDrawing::Band>(makeRenderer());
-            SetUpDrawer(band->drawer, params);
-            return band;
-        });
+        BandedDrawing banded(bands, H, renderer, makeRenderer);
         drawer.m_sink = &banded;
         drawStitches(drawer);
         drawer.m_sink = nullptr;
@@ -366,16 +413,20 @@ void Make3dBitmapFromDesigns(const Qh4::COneOrManyDesigns& designs, const EmbSti
     }
     const float w = float(b.right - b.left), h = float(b.bottom - b.top);
     const float halfW = w * 0.5f, halfH = h * 0.5f;
-    pixels.assign(size_t(width) * size_t(height), background);
     const float s = std::min(float(width) / (w + 4), float(height) / (h + 4));
     const auto mapping = Qh4::BitmapFromDesignTransform::FromScaleAndOffset(
         s, (float(-b.left) - halfW) * s + float(width) * 0.5f, (float(-b.top) - halfH) * s + float(height) * 0.5f);
     if (transform)
         *transform = mapping;
     const PointI offset{-b.left, -b.top};
+    // The first design's drawing starts from the background itself.
+    const bool firstIsPicture = params.thumbnailRendering && params.thumbnailRendering->usesPicture(*list[0]);
+    if (firstIsPicture)
+        pixels.assign(size_t(width) * size_t(height), background);
     for (size_t i = 0; i < list.size(); ++i) {
         const Qh4::IEmbSubDesign& d = *list[i];
-        const bool picture = params.thumbnailRendering && params.thumbnailRendering->usesPicture(d);
+        const bool picture = i == 0 ? firstIsPicture
+                                    : params.thumbnailRendering && params.thumbnailRendering->usesPicture(d);
         if (i == 0 && !picture) {
             Make3dBitmapFromDesign_(d, params, s, width, height, halfW, halfH, offset, pixels, background, nullptr);
             continue;

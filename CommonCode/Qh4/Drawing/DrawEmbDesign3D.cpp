@@ -1,6 +1,7 @@
 #include "Qh4/Drawing/DrawEmbDesign3D.h"
 
 #include "Qh4/Drawing/AlternativeColourLookup.h"
+#include "Fundamentals/Simd.h"
 #include "Qh4Values/ColourEffect.h"
 
 #include <algorithm>
@@ -73,9 +74,8 @@ void CDrawEmbDesign3D::SetThread(const CEmbThread& thread)
 {
     m_wingNeedle = thread.colourEffect && thread.colourEffect->Type() == ColourEffectType::WingNeedle;
     m_thread = thread;
-    ++m_threadsSet;
     if (m_sink)
-        m_sink->Thread(thread);
+        m_sinkThread = m_sink->Thread(thread, Settings());
     const unsigned weight = thread.threadWeight;
     if (weight <= 25)
         m_params.m_renderSize = 6.0f, m_params.m_renderOffset = 3.0f, m_params.m_sizeWhole = 6;
@@ -174,15 +174,23 @@ void CDrawEmbDesign3D::DrawStitch3D(const PointI& from, const PointI& to, const 
         p2 = {p2.x + d.x, p2.y + d.y};
         heightParameter = float(special->heightParameter);
     }
+    DrawSegment(p1, p2, heightParameter);
+}
+
+void CDrawEmbDesign3D::DrawSegment(PointI p1, PointI p2, float heightParameter)
+{
     if (m_renderer && m_sink) {
         StitchStart start;
         start.from = p1;
         start.to = p2;
         StitchRows(p1, p2, start.top, start.height);
+        if (m_renderer->SpreadsSquares())
+            SpreadRows(start.top, start.height);
         start.seed = m_rand.m_seed;
         start.colourPosition = m_colourIterator->GetPosition();
         start.normalPhase = m_normalPhase;
-        start.thread = m_threadsSet - 1;
+        start.heightParameter = heightParameter;
+        start.thread = m_sinkThread;
         m_sink->Stitch(start);
         StepOver(p1, p2);
         return;
@@ -235,7 +243,22 @@ void CDrawEmbDesign3D::DrawFrom(const StitchStart& start)
     if (m_colourIterator)
         m_colourIterator->SetPosition(start.colourPosition);
     m_normalPhase = start.normalPhase;
-    DrawStitch3D(start.from, start.to, nullptr);
+    if (start.from == start.to || !m_colourIterator)
+        return;
+    DrawSegment(start.from, start.to, start.heightParameter);
+}
+
+DrawerSettings CDrawEmbDesign3D::Settings() const
+{
+    return {m_renderMode, m_ambient, m_levelOfDetailPixels, m_lightVector, m_renderer && m_renderer->SpreadsSquares()};
+}
+
+void CDrawEmbDesign3D::ApplySettings(const DrawerSettings& settings)
+{
+    m_renderMode = settings.renderMode;
+    m_ambient = settings.ambient;
+    m_levelOfDetailPixels = settings.levelOfDetailPixels;
+    m_lightVector = settings.lightVector;
 }
 
 void CDrawEmbDesign3D::StepOver(PointI p1, PointI p2)
@@ -531,43 +554,135 @@ void CDrawEmbDesign3D::DrawAlbedo(PointI p1, PointI p2, int kind)
 void CDrawEmbDesign3D::DrawNormalMap(PointI p1, PointI p2, float heightParameter)
 {
     const int32_t n = Sections(p1, p2);
+    // The colour's place is kept for the thread's own step after the stitch; the normals
+    // do not read it.
+    PositionKeeper keep(*m_colourIterator);
+    if (typeid(*m_renderer) == typeid(DibPmaRenderer))
+        DrawNormalMapSections(p1, p2, n, heightParameter, static_cast<DibPmaRenderer&>(*m_renderer));
+    else
+        DrawNormalMapSections(p1, p2, n, heightParameter, *m_renderer);
+    const int64_t phase = int64_t(m_normalPhase) + n;
+    m_normalPhase = phase > 1000000 ? 0 : int32_t(phase);
+}
+
+template <class Paint>
+void CDrawEmbDesign3D::DrawNormalMapSections(PointI p1, PointI p2, int32_t n, float heightParameter, Paint& paint)
+{
     static const float kRipple[8] = {4, 4, 1, 1, 1, 0.5f, 1, 4};
     const unsigned material = unsigned(m_params.m_material);
     const float f = material < 8 ? kRipple[material] : 2.0f;
     const int32_t c = m_normalPhase;
     const float ph = float(c % 10) * 0.1f - 0.5f;
     const float hs = heightParameter / 6.0f * 9.2f + 0.8f;
-    PositionKeeper keep(*m_colourIterator);
     SectionWalk walk(p1, p2, n, int32_t(m_curve.m_points.size()));
     const float size = m_params.m_renderSize, offset = m_params.m_renderOffset;
+    // A run of sections is walked first (the sines), then its normals are worked out in a
+    // loop of arithmetic alone, so that the square roots and divisions of one section
+    // overlap the next; then the squares are drawn in order.
+    constexpr int32_t kBatch = 64;
+    float xs[kBatch], ys[kBatch], es[kBatch], ws[kBatch], qs[kBatch];
+    int32_t red[kBatch], green[kBatch], blue[kBatch];
+    int32_t queued = 0;
+    const auto drawQueued = [&] {
+        NormalMapColours(es, ws, qs, queued, ph, red, green, blue);
+        for (int32_t k = 0; k < queued; ++k)
+            Fill(paint, xs[k] - offset, ys[k] - offset, size, size, unsigned(red[k]), unsigned(green[k]),
+                 unsigned(blue[k]));
+        queued = 0;
+    };
     float hPrev = 0;
     for (int32_t i = 0; i <= n; ++i) {
         float h = CurveHeight(walk.t) + 0.25f * std::sin(float(i + c) * f);
-        if (i >= 1 && Unreached(walk.y)) {
+        if (i >= 1) {
+            if (!m_skipUnreached || Reaches(paint, walk.y - offset, size)) {
+                const float a1 = std::sin((walk.x * 0.1f + float(c)) * f);
+                const float a2 = std::sin((walk.y * 0.1f + float(c)) * f);
+                xs[queued] = walk.x, ys[queued] = walk.y;
+                es[queued] = (h * hs - hPrev) * 0.23529412f;
+                ws[queued] = walk.sx - 2 * a1, qs[queued] = walk.sy - 2 * a2;
+                if (++queued == kBatch)
+                    drawQueued();
+            }
             h = h * hs;
-            m_colourIterator->Move(3);
-        } else if (i >= 1) {
-            const float a1 = std::sin((walk.x * 0.1f + float(c)) * f);
-            const float a2 = std::sin((walk.y * 0.1f + float(c)) * f);
-            h = h * hs;
-            const float e = (h - hPrev) * 0.23529412f;
-            const float w = walk.sx - 2 * a1, q = walk.sy - 2 * a2;
-            const float N0 = -e * (q + w), N1 = e * (w - q), N2 = q * q + w * w;
-            const float k2 = 1.0f / (std::sqrt(N0 * N0 + N1 * N1 + N2 * N2) + 1e-10f);
-            const float k1 = 1.0f / std::sqrt(q * q + w * w + 1e-10f);
-            const float X = k2 * N0 - ph / 2 * k1 * q;
-            const float Y = k2 * N1 + ph / 2 * k1 * w;
-            const float Z = k2 * N2;
-            const float k3 = 1.0f / (std::sqrt(X * X + Y * Y + Z * Z) + 1e-10f);
-            (*m_renderer)(walk.x - offset, walk.y - offset, size, size, unsigned(Clamp255(X * k3 * 127 + 127)),
-                          unsigned(Clamp255(Y * k3 * 127 + 127)), unsigned(Clamp255(Z * k3 * 127 + 127)));
-            m_colourIterator->Move(3);
         }
         walk.Step();
         hPrev = h;
     }
-    const int64_t phase = int64_t(m_normalPhase) + n;
-    m_normalPhase = phase > 1000000 ? 0 : int32_t(phase);
+    drawQueued();
+}
+
+namespace {
+
+void NormalMapColoursPlain(const float* es, const float* ws, const float* qs, int32_t count, float ph, int32_t* red,
+                           int32_t* green, int32_t* blue)
+{
+    for (int32_t k = 0; k < count; ++k) {
+        const float e = es[k], w = ws[k], q = qs[k];
+        const float N0 = -e * (q + w), N1 = e * (w - q), N2 = q * q + w * w;
+        const float k2 = 1.0f / (std::sqrt(N0 * N0 + N1 * N1 + N2 * N2) + 1e-10f);
+        const float k1 = 1.0f / std::sqrt(q * q + w * w + 1e-10f);
+        const float X = k2 * N0 - ph / 2 * k1 * q;
+        const float Y = k2 * N1 + ph / 2 * k1 * w;
+        const float Z = k2 * N2;
+        const float k3 = 1.0f / (std::sqrt(X * X + Y * Y + Z * Z) + 1e-10f);
+        red[k] = int32_t(Clamp255(X * k3 * 127 + 127));
+        green[k] = int32_t(Clamp255(Y * k3 * 127 + 127));
+        blue[k] = int32_t(Clamp255(Z * k3 * 127 + 127));
+    }
+}
+
+#if QOR_SSE2
+// The plain form four sections at once: the same operations in the same order, each
+// rounded as the scalar one (square roots and divisions are exact in both), and the
+// clamp's comparisons picking the same side, so the bytes are the same.
+void NormalMapColoursSse2(const float* es, const float* ws, const float* qs, int32_t count, float ph, int32_t* red,
+                          int32_t* green, int32_t* blue)
+{
+    const __m128 one = _mm_set1_ps(1.0f), tiny = _mm_set1_ps(1e-10f), halfPh = _mm_set1_ps(ph / 2);
+    const __m128 scale = _mm_set1_ps(127.0f), zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    // min(255, max(0, v)) as std::min and std::max pick: max(0, v) is v only when 0 < v.
+    const auto channel = [&](__m128 v, __m128 k3) {
+        const __m128 c = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(v, k3), scale), scale);
+        return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(c, zero), top));
+    };
+    int32_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const __m128 e = _mm_loadu_ps(es + k), w = _mm_loadu_ps(ws + k), q = _mm_loadu_ps(qs + k);
+        const __m128 N0 = _mm_mul_ps(_mm_xor_ps(e, sign), _mm_add_ps(q, w));
+        const __m128 N1 = _mm_mul_ps(e, _mm_sub_ps(w, q));
+        const __m128 N2 = _mm_add_ps(_mm_mul_ps(q, q), _mm_mul_ps(w, w));
+        const __m128 k2 = _mm_div_ps(
+            one, _mm_add_ps(_mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(N0, N0), _mm_mul_ps(N1, N1)),
+                                                   _mm_mul_ps(N2, N2))),
+                            tiny));
+        const __m128 k1 = _mm_div_ps(one, _mm_sqrt_ps(_mm_add_ps(N2, tiny)));
+        const __m128 X = _mm_sub_ps(_mm_mul_ps(k2, N0), _mm_mul_ps(_mm_mul_ps(halfPh, k1), q));
+        const __m128 Y = _mm_add_ps(_mm_mul_ps(k2, N1), _mm_mul_ps(_mm_mul_ps(halfPh, k1), w));
+        const __m128 Z = _mm_mul_ps(k2, N2);
+        const __m128 k3 = _mm_div_ps(
+            one, _mm_add_ps(_mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(X, X), _mm_mul_ps(Y, Y)), _mm_mul_ps(Z, Z))),
+                            tiny));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(red + k), channel(X, k3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(green + k), channel(Y, k3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(blue + k), channel(Z, k3));
+    }
+    NormalMapColoursPlain(es + k, ws + k, qs + k, count - k, ph, red + k, green + k, blue + k);
+}
+#endif
+
+} // namespace
+
+void NormalMapColours(const float* es, const float* ws, const float* qs, int32_t count, float ph, int32_t* red,
+                      int32_t* green, int32_t* blue)
+{
+#if QOR_SSE2
+    if (Simd::VectorKernels()) {
+        NormalMapColoursSse2(es, ws, qs, count, ph, red, green, blue);
+        return;
+    }
+#endif
+    NormalMapColoursPlain(es, ws, qs, count, ph, red, green, blue);
 }
 
 void CDrawEmbDesign3D::DrawHeightMap(PointI p1, PointI p2, float heightParameter)

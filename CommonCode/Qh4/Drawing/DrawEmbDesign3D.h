@@ -52,19 +52,38 @@ struct StitchStart {
     uint32_t seed = 0;
     uint32_t colourPosition = 0;
     int32_t normalPhase = 0;
-    // The thread set before it, counted from 0 in the order of SetThread calls.
+    float heightParameter = 0;
+    // The thread set before it: the number the sink gave that SetThread call.
     uint32_t thread = 0;
 };
 
-// Takes what a drawing with a sink notes instead of drawing: the threads in turn and
-// every stitch it would draw, each then stepped over as if unreached, so the state the
-// next one starts from is that of the real drawing.
+// What a drawer of noted stitches takes over from the drawer that noted them.
+struct DrawerSettings {
+    int32_t renderMode = 0;
+    float ambient = 0.5f;
+    float levelOfDetailPixels = 0;
+    std::array<float, 3> lightVector{};
+    // Its renderer spreads every square (a felting needle's pass).
+    bool spreads = false;
+};
+
+// Takes what a drawing with a sink notes instead of drawing: the threads in turn (of
+// every drawer that shares the sink, with that drawer's settings) and every stitch it
+// would draw, each then stepped over as if unreached, so the state the next one starts
+// from is that of the real drawing.
 class IStitchSink {
 public:
     virtual ~IStitchSink() = default;
-    virtual void Thread(const CEmbThread& thread) = 0;
+    // The number stitches drawn in this thread are noted with.
+    virtual uint32_t Thread(const CEmbThread& thread, const DrawerSettings& settings) = 0;
     virtual void Stitch(const StitchStart& start) = 0;
 };
+
+// The normal map's colours of `count` sections from their height steps e and their steps
+// bent by the ripple (w, q), for a stitch whose phase tilts the normals by ph: red, green
+// and blue 0 ... 255. The vector form gives the same bytes as the plain one.
+void NormalMapColours(const float* e, const float* w, const float* q, int32_t count, float ph, int32_t* red,
+                      int32_t* green, int32_t* blue);
 
 class CDrawEmbDesign3D {
 public:
@@ -97,8 +116,12 @@ public:
     void SetThread(const CEmbThread& thread);
     void DrawStitch3D(const CommonTypes::PointI& from, const CommonTypes::PointI& to,
                       const SpecialDrawData* special = nullptr);
-    // A noted stitch drawn from its own state; its thread is the caller's to set.
+    // A noted stitch drawn from its own state; its thread and settings are the caller's
+    // to set.
     void DrawFrom(const StitchStart& start);
+    DrawerSettings Settings() const;
+    // All but the renderer, which is the caller's.
+    void ApplySettings(const DrawerSettings& settings);
     void UpdateThreadUsed(CommonTypes::PointI from, CommonTypes::PointI to);
     int32_t GetNumberOfThreadSections(const CommonTypes::PointI& from, const CommonTypes::PointI& to) const;
     float ThreadRenderSize() const;
@@ -126,6 +149,8 @@ public:
     IDD3DColourIterator* ColourIterator() const { return m_colourIterator.get(); }
 
 private:
+    // The stitch's ends after a pass's offset.
+    void DrawSegment(CommonTypes::PointI p1, CommonTypes::PointI p2, float heightParameter);
     int32_t Sections(CommonTypes::PointI p1, CommonTypes::PointI p2) const;
     int32_t SectionsOfLength(double length) const;
     int32_t ThreadSectionsOfLength(double length) const;
@@ -145,6 +170,9 @@ private:
     void WalkSections(Walk& walk, int32_t n, Colours& colours, const Section& section);
     void DrawAlbedo(CommonTypes::PointI p1, CommonTypes::PointI p2, int kind);
     void DrawNormalMap(CommonTypes::PointI p1, CommonTypes::PointI p2, float heightParameter);
+    template <class Paint>
+    void DrawNormalMapSections(CommonTypes::PointI p1, CommonTypes::PointI p2, int32_t n, float heightParameter,
+                               Paint& paint);
     void DrawHeightMap(CommonTypes::PointI p1, CommonTypes::PointI p2, float heightParameter);
     void DrawMaterialParams(CommonTypes::PointI p1, CommonTypes::PointI p2);
     float SpecularPow(float s, int32_t power);
@@ -164,7 +192,8 @@ private:
     // The curve's heights over the scale, worked out once a thread.
     std::vector<float> m_curveHeights;
     CEmbThread m_thread;
-    uint32_t m_threadsSet = 0;
+    // The sink's number of the current thread.
+    uint32_t m_sinkThread = 0;
     bool m_wingNeedle = false;
     CCurveModel m_curve;
     ThreadRenderParams m_params;

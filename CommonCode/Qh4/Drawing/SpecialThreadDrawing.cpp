@@ -22,10 +22,17 @@ EDrawOneColourResult DrawColour3DSpecialForOneColour(const PointI& offset, const
     std::vector<std::unique_ptr<FeltingRenderer<IDD3DRenderer>>> felting;
     std::vector<std::unique_ptr<CDrawEmbDesign3D>> passes;
     for (int32_t j = 0; j < n; ++j) {
-        felting.push_back(std::make_unique<FeltingRenderer<IDD3DRenderer>>(main.m_renderer, special.felting));
         auto pass = std::make_unique<CDrawEmbDesign3D>(-1.0f);
         pass->m_renderMode = main.m_renderMode;
-        pass->m_renderer = main.m_renderer ? felting.back().get() : nullptr;
+        // Without felting the wrapper would only pass the squares on.
+        pass->m_renderer = main.m_renderer;
+        if (main.m_renderer && special.felting) {
+            felting.push_back(std::make_unique<FeltingRenderer<IDD3DRenderer>>(main.m_renderer, true));
+            pass->m_renderer = felting.back().get();
+        }
+        // Bands of a parallel drawing: the passes skip and note as the main drawer does.
+        pass->m_skipUnreached = main.m_skipUnreached;
+        pass->m_sink = main.m_sink;
         pass->SetThread(special.threads[size_t(j)]);
         passes.push_back(std::move(pass));
     }

@@ -38,6 +38,19 @@ public:
         count = 1;
         return true;
     }
+    bool ReachesRows(float y, float height) const override
+    {
+        if (m_felting)
+            SpreadRows(y, height);
+        return m_target->ReachesRows(y, height);
+    }
+    bool WithinRows(float y, float height) const override
+    {
+        if (m_felting)
+            SpreadRows(y, height);
+        return m_target->WithinRows(y, height);
+    }
+    bool SpreadsSquares() const override { return m_felting; }
     void DocToBmp(float& x, float& y) const override { m_target->DocToBmp(x, y); }
     void BmpToDoc(float& x, float& y) const override { m_target->BmpToDoc(x, y); }
 

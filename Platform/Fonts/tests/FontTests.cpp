@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
 namespace QorPlatform::Fonts {
 namespace {
 
@@ -148,6 +153,81 @@ TEST(Font, GlyphsWithoutOutlineGiveNothing)
     EXPECT_TRUE(font->Outline(U" ").empty());
     EXPECT_EQ(font->BoundingBox(font->GlyphForCodePoint(U' ', nullptr)), Rect{});
     EXPECT_DOUBLE_EQ(font->Advance(font->GlyphForCodePoint(U' ', nullptr)), 250);
+}
+
+bool SameOutline(const std::vector<OutlineElement>& a, const std::vector<OutlineElement>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const OutlineElement& x, const OutlineElement& y) {
+        return x.kind == y.kind && std::equal(std::begin(x.points), std::end(x.points), std::begin(y.points));
+    });
+}
+
+bool HasKind(const std::vector<OutlineElement>& elements, OutlineElementKind kind)
+{
+    return std::any_of(elements.begin(), elements.end(), [kind](const OutlineElement& e) { return e.kind == kind; });
+}
+
+// Faces of released fonts are reused: a font made again, in turn or from many threads
+// at once, answers as the first one did.
+TEST(Font, FontsMadeAgainAnswerAsTheFirst)
+{
+    ASSERT_TRUE(TestFonts().ok);
+    std::vector<OutlineElement> first;
+    Rect box;
+    {
+        auto font = CFont::Make(Testing::kQuadFamily, kUnitSize);
+        ASSERT_TRUE(font);
+        first = font->Outline(U"OIX");
+        box = font->BoundingBox(font->GlyphForCodePoint(U'W', nullptr));
+    }
+    ASSERT_FALSE(first.empty());
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 25;
+    std::atomic<int> differing{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int r = 0; r < kRounds; ++r) {
+                // Two at once as well, as callers hold a probe and a working font.
+                auto font = CFont::Make(Testing::kQuadFamily, kUnitSize);
+                auto other = (r + t) % 2 ? CFont::Make(Testing::kQuadFamily, kUnitSize / 2) : nullptr;
+                if (!font || !SameOutline(font->Outline(U"OIX"), first) ||
+                    font->BoundingBox(font->GlyphForCodePoint(U'W', nullptr)) != box ||
+                    (other && other->Advance(other->GlyphForCodePoint(U'I', nullptr)) != 200))
+                    ++differing;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(differing.load(), 0);
+}
+
+// A font file replaced after its face was released gives the new file's outlines.
+TEST(Font, AReplacedFontFileIsReadAgain)
+{
+    ASSERT_TRUE(TestFonts().ok);
+    const QorTest::TempFolder folder("qor-font-swap");
+    const std::string file = folder.file("Swap.ttf").string();
+    const std::string next = folder.file("Swap.next").string();
+    const std::string script = "import sys\n"
+                               "sys.path.insert(0, sys.argv[1])\n"
+                               "import make_test_fonts as m\n"
+                               "m.build(sys.argv[2], 'Qor Test Swap', False)\n"
+                               "m.build(sys.argv[3], 'Qor Test Swap', True)\n";
+    const std::string scripts = std::filesystem::path(QOR_TEST_FONT_SCRIPT).parent_path().string();
+    ASSERT_TRUE(QorTest::Python::RunText(script, "'" + scripts + "' '" + file + "' '" + next + "'").ok());
+    ASSERT_TRUE(CFont::AddFontFile(file));
+    {
+        auto font = CFont::Make("Qor Test Swap", kUnitSize);
+        ASSERT_TRUE(font);
+        EXPECT_TRUE(HasKind(font->Outline(U"O"), OutlineElementKind::ConicTo));
+    }
+    std::filesystem::rename(next, file);
+    auto font = CFont::Make("Qor Test Swap", kUnitSize);
+    ASSERT_TRUE(font);
+    const auto outline = font->Outline(U"O");
+    EXPECT_TRUE(HasKind(outline, OutlineElementKind::CubicTo));
+    EXPECT_FALSE(HasKind(outline, OutlineElementKind::ConicTo));
 }
 
 } // namespace

@@ -678,6 +678,116 @@ TEST(DesignBitmap, PicturesDrawnInBandsEqualTheOneThreadPicture)
     }
 }
 
+namespace {
+
+// The seeded design's stitches with a thread effect on every colour block but one: twin
+// and dual needles (two passes, the dual ones shuffled), a felting needle (squares spread
+// around), puffy foam (a height), a wing needle (holes) and a variegated second thread;
+// with a cut-out appliqué piece in the third block if asked (the walk paints it itself).
+std::shared_ptr<CEmbSubDesign> EffectsDesign(bool applique = false)
+{
+    const auto seeded = SeededDesign();
+    auto d = std::make_shared<CEmbSubDesign>();
+    size_t block = 0;
+    for (const CEmbStitch& s : seeded->stitches) {
+        if (s.stitchType != EmbStitchType::ColourChange) {
+            d->AddStitch(s);
+            if (applique && block == 3 && d->stitches.size() % 7 == 0) {
+                AppliqueData piece;
+                piece.shapes = {{{{-150, -120}, true}, {{90, -120}, true}, {{90, 160}, true}, {{-150, 0}, true}, {{-150, -120}, true}}};
+                piece.type = AppliqueType::CutOutApplique;
+                CEmbStitch a(s.pt, EmbStitchType::Applique, true, true);
+                a.stitchData = std::make_unique<AppliqueData>(piece);
+                d->AddStitch(std::move(a));
+                applique = false;
+            }
+            continue;
+        }
+        CEmbThread t = seeded->GetColour(block);
+        CEmbThread second = Plain(0x30C0E0u ^ uint32_t(block * 0x111111u), 30);
+        if (block == 6)
+            second.colours = {{0xC02040, 30}, {0x20E0E0, 50}};
+        switch (block++ % 8) {
+        case 0:
+        case 6: {
+            auto twin = std::make_shared<CE_TwinNeedle>();
+            twin->width = uint16_t(block == 1 ? 25 : 60);
+            twin->secondThread = second;
+            t.colourEffect = twin;
+            break;
+        }
+        case 1:
+        case 5: {
+            auto dual = std::make_shared<CE_DualNeedle>();
+            dual->secondThread = second;
+            t.colourEffect = dual;
+            break;
+        }
+        case 2: {
+            auto felt = std::make_shared<CE_FeltingNeedle>();
+            felt->colour = 0x4080C0;
+            t.colourEffect = felt;
+            break;
+        }
+        case 3: {
+            auto foam = std::make_shared<CE_PuffyFoam>();
+            foam->height = 40;
+            t.colourEffect = foam;
+            break;
+        }
+        case 4: {
+            auto wing = std::make_shared<CE_WingNeedle>();
+            wing->width = 20;
+            t.colourEffect = wing;
+            break;
+        }
+        default:
+            break;
+        }
+        d->AddColourStitch(t, s.pt, true, true);
+    }
+    return d;
+}
+
+} // namespace
+
+TEST(DesignBitmap, EffectsDesignPicturesInEveryModeAreExactAndEqualInBands)
+{
+    // Texture channels and effects are drawn pass by pass; bands note every pass's
+    // stitches with its own drawer, renderer and state. With an appliqué piece every band
+    // walks the whole design instead. Glow colour without an alternative colour draws the
+    // albedo picture.
+    const uint64_t expected[2][7] = {{4843496197541894292ull, 10928014578872512491ull, 8939476230852954277ull,
+                                      324742236410395740ull, 16588500164158642506ull, 4225001751684419280ull,
+                                      10928014578872512491ull},
+                                     {16896839602711304211ull, 14479794565697259567ull, 8939029484641445443ull,
+                                      204602713707876251ull, 1111570027517702679ull, 11093386964527797545ull,
+                                      14479794565697259567ull}};
+    for (const bool applique : {false, true}) {
+        const auto d = EffectsDesign(applique);
+        for (int mode = 0; mode <= 6; ++mode) {
+            for (const auto& [w, h, angle] : {std::tuple{203, 157, 0}, std::tuple{96, 700, 30}}) {
+                auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
+                params.renderMode = mode;
+                params.effectAngle = angle;
+                params.maxThreads = 1;
+                std::vector<uint32_t> single;
+                Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, w, h, single, 0x40302010u, nullptr);
+                if (angle == 0) {
+                    EXPECT_EQ(Checksum(single), expected[applique][mode]) << "mode " << mode << " appliqué " << applique;
+                }
+                for (int32_t threads : {0, 3, 7}) {
+                    params.maxThreads = threads;
+                    std::vector<uint32_t> banded;
+                    Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, w, h, banded, 0x40302010u, nullptr);
+                    EXPECT_TRUE(banded == single) << "mode " << mode << " threads " << threads << " size " << w << 'x'
+                                                  << h << " appliqué " << applique;
+                }
+            }
+        }
+    }
+}
+
 TEST(DesignBitmap, LevelOfDetailChangesOnlyShadedPicturesBelowItsScale)
 {
     const auto d = SeededDesign();

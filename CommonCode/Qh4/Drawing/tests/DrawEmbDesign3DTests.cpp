@@ -85,6 +85,52 @@ TEST(DibPmaRenderer, VectorSquaresDrawTheSamePixelsAsThePlainForm)
     }
 }
 
+TEST(DrawEmbDesign3D, VectorNormalMapColoursEqualThePlainForm)
+{
+    // Steps of real stitches and of none, flat and steep heights, huge values whose squares
+    // overflow, every tilt, and counts that leave a tail past the last group of four.
+    std::mt19937 rng(11);
+    const auto uniform = [&rng](float lo, float hi) {
+        return lo + (hi - lo) * float(rng() % 1000001) / 1000000.0f;
+    };
+    std::vector<float> e, w, q;
+    // Enough that a single rounding out of order shows in some byte.
+    for (int k = 0; k < 200000; ++k) {
+        e.push_back(uniform(-12, 12));
+        w.push_back(uniform(-6, 6));
+        q.push_back(uniform(-6, 6));
+    }
+    const float edges[] = {0.0f, -0.0f, 1e-6f, -1e-6f, 1e-20f, 3.0f, -3.0f, 1e19f, -1e19f, 1e38f};
+    for (float a : edges)
+        for (float b : edges)
+            for (float c : edges) {
+                e.push_back(a);
+                w.push_back(b);
+                q.push_back(c);
+            }
+    for (const float ph : {-0.5f, -0.2f, 0.0f, 0.1f, 0.4f}) {
+        for (const int32_t count : {int32_t(e.size()), 1, 2, 3, 5, 63}) {
+            const size_t n = static_cast<size_t>(count);
+            std::vector<int32_t> vr(n), vg(n), vb(n), pr(n), pg(n), pb(n);
+            NormalMapColours(e.data(), w.data(), q.data(), count, ph, vr.data(), vg.data(), vb.data());
+            {
+                QorSoftware::Simd::PlainKernels plain;
+                NormalMapColours(e.data(), w.data(), q.data(), count, ph, pr.data(), pg.data(), pb.data());
+            }
+            EXPECT_EQ(vr, pr) << "ph " << ph << " count " << count;
+            EXPECT_EQ(vg, pg) << "ph " << ph << " count " << count;
+            EXPECT_EQ(vb, pb) << "ph " << ph << " count " << count;
+        }
+    }
+    // A flat step along x: the normal points up, tilted across the stitch by the phase.
+    int32_t r = 0, g = 0, b = 0;
+    const float flat[] = {0.0f}, along[] = {3.0f}, across[] = {0.0f};
+    NormalMapColours(flat, along, across, 1, 0.0f, &r, &g, &b);
+    EXPECT_EQ(r, 127);
+    EXPECT_EQ(g, 127);
+    EXPECT_EQ(b, 254);
+}
+
 TEST(DibPmaRenderer, PixelAndRowOperations)
 {
     std::vector<uint32_t> px(3, 0xFF000000u);
