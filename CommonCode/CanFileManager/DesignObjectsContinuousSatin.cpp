@@ -86,6 +86,22 @@ ShrinkSide MakeShrinkSide(const std::vector<PointI>& points, const std::vector<i
     return side;
 }
 
+// A fresh record set to one density, made once per thread for the density last asked:
+// the columns of a design mostly share theirs.
+const Properties::FillDensityData2& FreshSingleDensity(int32_t density)
+{
+    thread_local Properties::FillDensityData2 record;
+    thread_local bool made = false;
+    thread_local int32_t madeFor = 0;
+    if (!made || madeFor != density) {
+        record = Properties::FillDensityData2();
+        record.SetSingleDensity(density);
+        made = true;
+        madeFor = density;
+    }
+    return record;
+}
+
 // Points i from trim + 1 to n - 1 - trim that are multiples of 3, and the last of them.
 std::vector<PointI> Thin(const std::vector<PointI>& line, int32_t trim)
 {
@@ -310,11 +326,10 @@ void SContinuousSatin::CreateStitches(ICreateStitchesContext& ctx) const
             MakeZigzagUnderlay(ctx, scaled);
         CStitchManager::EnsureNeedleDown(ctx, first, EIsFirstStitch::Yes);
 
-        Properties::FillDensityData2 density = densityData;
-        if (densityData.mode == Properties::FillDensityData2::SingleDensity) {
-            density = Properties::FillDensityData2();
-            density.SetSingleDensity(densityData.baseDensity);
-        }
+        // A single density walks with fresh markers of that density.
+        const Properties::FillDensityData2& density =
+            densityData.mode == Properties::FillDensityData2::SingleDensity ? FreshSingleDensity(densityData.baseDensity)
+                                                                           : densityData;
         const std::vector<int32_t> intTypes = IntTypes(Column());
         CStitchManager::ContinuousColumn(ctx, scaled.data(), types.empty() ? nullptr : intTypes.data(), int32_t(n),
                                          densityData.baseDensity, patternNumber, {}, &density);

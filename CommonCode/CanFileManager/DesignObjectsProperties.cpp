@@ -17,9 +17,10 @@ using QorSoftware::LookupThreadZorw;
 
 FillDensityData2::FillDensityData2()
 {
-    markers.resize(2);
-    Initialize(markers[0], 0, 2.0f / float(baseDensity), 0, LookupThreadZorw(ELookupThread::Gradient1));
-    Initialize(markers[1], 1, 8.0f / float(baseDensity), 0, LookupThreadZorw(ELookupThread::Gradient2));
+    // Made in place from the built-in threads: every object starts with a record.
+    markers.reserve(2);
+    markers.push_back(FillDensityMarker{0, 0, 2.0f / float(baseDensity), LookupThreadZorw(ELookupThread::Gradient1)});
+    markers.push_back(FillDensityMarker{1, 0, 8.0f / float(baseDensity), LookupThreadZorw(ELookupThread::Gradient2)});
 }
 
 FillDensityData2 FillDensityData2::FromSingleDensity(int32_t density)
@@ -82,7 +83,8 @@ void FillDensityData2::SetMultiDensity(const int32_t* d, int32_t count)
     mode = MultiDensity;
     markers.resize(size_t(count));
     for (int32_t i = 0; i < count; ++i) {
-        const auto thread = LookupThreadZorw(i == 0 ? ELookupThread::Gradient1 : ELookupThread::Gradient2);
+        // Assigned over the marker's own thread, whose texts and list keep their room.
+        const auto& thread = LookupThreadZorw(i == 0 ? ELookupThread::Gradient1 : ELookupThread::Gradient2);
         // With a smallest value of 0 there is nothing to be relative to.
         const float relative = baseDensity != 0 ? float(d[i]) / float(baseDensity) : 1.0f;
         Initialize(markers[size_t(i)], float(i) / float(count - 1), relative, 0, thread);

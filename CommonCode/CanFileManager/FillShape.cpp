@@ -29,10 +29,8 @@ constexpr double kShortJump = 30;
 constexpr size_t kLongDetourForShortJump = 50;
 constexpr double kDetourToJumpRatio = 20;
 
-PointI TurnAbout(PointI p, PointI c, int angle)
+PointI TurnAbout(PointI p, PointI c, double cs, double sn)
 {
-    const double a = double(angle) * FillShape::kDegreesToRadians;
-    const double cs = std::cos(a), sn = std::sin(a);
     const double dx = double(p.x) - c.x, dy = double(p.y) - c.y;
     return {RoundHalfAwayFromZero(c.x + cs * dx - sn * dy), RoundHalfAwayFromZero(c.y + sn * dx + cs * dy)};
 }
@@ -105,13 +103,20 @@ std::pair<std::vector<PointI>, std::vector<int>> GetShapePixelPointsVC2Closed(co
 FillShape::FillShape()
     : shapeBitmap(std::make_unique<Graphics::BWMap>())
     , pattern(std::make_unique<FillPatternImpl>())
-    , groups(size_t(kInitialGroups))
 {
 }
 
 FillShape::~FillShape() = default;
 
-PointI FillShape::Turn(PointI p, int angle) const { return TurnAbout(p, centre, angle); }
+PointI FillShape::Turn(PointI p, int angle) const
+{
+    // Every stitch of a fill turns by the same angle: its cosine and sine are worked out once.
+    if (angle != m_turn.angle) {
+        const double a = double(angle) * kDegreesToRadians;
+        m_turn = {angle, std::cos(a), std::sin(a)};
+    }
+    return TurnAbout(p, centre, m_turn.cs, m_turn.sn);
+}
 
 bool FillShape::RotateFillArea(std::vector<PointI>& points, const std::vector<int>& counts, const int& angle)
 {
@@ -156,8 +161,17 @@ bool FillShape::GetScanLines(const std::vector<PointI>& points, const std::vecto
     CloseNarrowGaps();
     CreateMemoryBitmap();
     Maths::OffsetScanLines(scanLines, -bitmapOrigin.x, -bitmapOrigin.y);
-    UpdateShapePixelPoints();
+    // The border is traced when a travel first needs a detour: most fills never do.
+    m_contoursPending = true;
     return true;
+}
+
+void FillShape::TraceContours()
+{
+    if (!m_contoursPending)
+        return;
+    m_contoursPending = false;
+    UpdateShapePixelPoints();
 }
 
 void FillShape::ApplyCompensation(int compensation)
@@ -311,8 +325,9 @@ bool FillShape::CheckLineInShape(PointI a, PointI b, int step) const
 
 ScanLineGroup& FillShape::NewGroup()
 {
+    // One group past the last in use is always there.
     if (groupCount >= int(groups.size()) - 1)
-        groups.resize(groups.size() + size_t(kGroupGrowth));
+        groups.resize(std::max(2 * groups.size(), size_t(kFirstGroups)));
     ScanLineGroup& g = groups[size_t(groupCount)];
     g = ScanLineGroup();
     return g;
@@ -350,7 +365,8 @@ void FillShape::GroupScanLines()
 
 void FillShape::PutScanlineInGroups(const ScanLineCenter& c, std::vector<int>& openGroups)
 {
-    std::vector<int> candidates;
+    std::vector<int>& candidates = m_candidates;
+    candidates.clear();
     int split = -1;
     for (int g : openGroups) {
         const ScanLineGroup& group = groups[size_t(g)];
@@ -542,23 +558,35 @@ void FillShape::RestoreScanlineGroups(const std::vector<ScanLineGroup>& copy)
 
 void FillShape::AddStitchesWithPatternBetweenTwoPoints(int x1, int y1, int x2, int y2, optional<double> maxLength)
 {
-    const std::vector<PointI> path = GetInShapePathPoints(x1, y1, x2, y2);
+    // Nearly every travel runs straight: it is sewn without building the path.
+    if (!NeedsDetour(x1, y1, x2, y2)) {
+        RotateStitchPattern(x1, y1, x2, y2, maxLength);
+        return;
+    }
+    const std::vector<PointI> path = GetRouteInsideShape({x1, y1}, {x2, y2});
     for (size_t i = 1; i < path.size(); ++i)
         RotateStitchPattern(path[i - 1].x, path[i - 1].y, path[i].x, path[i].y, maxLength);
+}
+
+bool FillShape::NeedsDetour(int x1, int y1, int x2, int y2) const
+{
+    if (GetPointInShape(x1, y1) != 1 || GetPointInShape(x2, y2) != 1)
+        return false;
+    const int n = std::max(std::abs(x1 - x2), std::abs(y1 - y2));
+    if (n > 1) {
+        const double sx = double(x2 - x1) / n, sy = double(y2 - y1) / n;
+        for (int i = 1; i < n; i += 2)
+            if (GetPointInShape(int(x1 + i * sx + 0.5), int(y1 + i * sy + 0.5)) != 1)
+                return true;
+    }
+    return false;
 }
 
 std::vector<PointI> FillShape::GetInShapePathPoints(int x1, int y1, int x2, int y2)
 {
     const PointI p{x1, y1}, q{x2, y2};
-    if (GetPointInShape(x1, y1) == 1 && GetPointInShape(x2, y2) == 1) {
-        const int n = std::max(std::abs(x1 - x2), std::abs(y1 - y2));
-        if (n > 1) {
-            const double sx = double(x2 - x1) / n, sy = double(y2 - y1) / n;
-            for (int i = 1; i < n; i += 2)
-                if (GetPointInShape(int(x1 + i * sx + 0.5), int(y1 + i * sy + 0.5)) != 1)
-                    return GetRouteInsideShape(p, q);
-        }
-    }
+    if (NeedsDetour(x1, y1, x2, y2))
+        return GetRouteInsideShape(p, q);
     return {p, q};
 }
 
@@ -567,6 +595,7 @@ std::vector<PointI> FillShape::GetRouteInsideShape(const PointI& a, const PointI
     std::vector<PointI> result{a};
     if (GetPointInShape(a.x, a.y) != 1 || GetPointInShape(b.x, b.y) != 1)
         return {a, b};
+    TraceContours();
     if (sortedContourPoints.empty() && !contourPointCounts.empty())
         GetSortedContourPoints();
     std::vector<PointI> pts(size_t(Maths::GetPointsInLineCount(a, b)));
@@ -682,6 +711,7 @@ void FillShape::GetShortestRoute(const int& contour, const PointI& a, const Poin
 
 void FillShape::GetSortedContourPoints()
 {
+    TraceContours();
     if (contourPointCounts.empty())
         return;
     sortedContourPoints = shapePixelPoints;
@@ -717,26 +747,35 @@ void FillShape::RotateStitchPattern(int x1, int y1, int x2, int y2, optional<dou
     const PointI from{x1, y1}, to{x2, y2};
     if (from == to)
         return;
-    std::vector<PointI> pts;
-    Maths::LineToPointsArray(&pts, from, to);
-    pts.push_back(to);
-    const size_t last = pts.size() - 1;
-    std::vector<size_t> cut{0};
-    for (size_t i = 1; i < pts.size(); ++i)
-        if (pattern->GetPointInPattern(pts[i].x, pts[i].y) == 1)
-            cut.push_back(i);
-    if (cut.back() != last)
-        cut.push_back(last);
+    // The line's penetrations, found walking it (point 0 is from, the last is to); the
+    // cut list is scratch kept by the router, as this runs for every row and travel.
+    const size_t last = size_t(std::max(std::llabs(int64_t(x2) - x1), std::llabs(int64_t(y2) - y1)));
+    std::vector<Cut>& cut = m_cuts;
+    cut.assign(1, Cut{0, from});
+    const Graphics::BWMap& penetrations = pattern->GetBitmap();
+    size_t index = 0;
+    Maths::WalkPointsInLine(from, to, [&](PointI p) {
+        if (index != 0) {
+            if (index == last)
+                p = to;
+            if (penetrations.GetPixel(p.x, p.y))
+                cut.push_back({index, p});
+        }
+        ++index;
+    });
+    if (cut.back().index != last)
+        cut.push_back({last, to});
     // Stitches shorter than 10 units lose the end whose neighbouring stitch is shorter.
     size_t i = 1;
     while (cut.size() >= 3 && i < cut.size()) {
-        const int64_t dx = int64_t(pts[cut[i]].x) - pts[cut[i - 1]].x, dy = int64_t(pts[cut[i]].y) - pts[cut[i - 1]].y;
+        const int64_t dx = int64_t(cut[i].point.x) - cut[i - 1].point.x;
+        const int64_t dy = int64_t(cut[i].point.y) - cut[i - 1].point.y;
         if (double(dx * dx + dy * dy) > kShortStitchSquared) {
             ++i;
             continue;
         }
-        const size_t before = i == 1 ? 0 : cut[i - 1] - cut[i - 2];
-        const size_t after = i + 1 == cut.size() ? 0 : cut[i + 1] - cut[i];
+        const size_t before = i == 1 ? 0 : cut[i - 1].index - cut[i - 2].index;
+        const size_t after = i + 1 == cut.size() ? 0 : cut[i + 1].index - cut[i].index;
         const size_t remove = before > after ? i - 1 : i;
         if (remove == 0 || remove + 1 == cut.size()) {
             ++i;
@@ -746,7 +785,7 @@ void FillShape::RotateStitchPattern(int x1, int y1, int x2, int y2, optional<dou
     }
     const double limit = maxLength ? *maxLength : kRowStitchLength;
     for (size_t k = 1; k < cut.size(); ++k)
-        RotateStitch(pts[cut[k - 1]].x, pts[cut[k - 1]].y, pts[cut[k]].x, pts[cut[k]].y, limit);
+        RotateStitch(cut[k - 1].point.x, cut[k - 1].point.y, cut[k].point.x, cut[k].point.y, limit);
 }
 
 int FillShape::StitchRowToLastPenetration(int x1, int y, int x2)

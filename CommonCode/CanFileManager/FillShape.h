@@ -38,8 +38,9 @@ public:
     // bitmaps grow with the area (a damaged record can hold any coordinates).
     static constexpr int kMaxShapeSide = 16384;
     static constexpr int64_t kMaxShapeArea = int64_t(1) << 25;
-    static constexpr int kInitialGroups = 200;
-    static constexpr int kGroupGrowth = 100;
+    // Groups are made as the scan lines need them (a group holds its connection tables
+    // inline, so a tile of one group must not pay for hundreds); the table doubles.
+    static constexpr int kFirstGroups = 4;
     static constexpr int kNarrowGapWidth = 5;
     static constexpr int kNarrowGapDepth = 19;
     static constexpr double kDegreesToRadians = 0.017453292;
@@ -61,6 +62,11 @@ public:
     int GetScanlineYRange() const;
     void BackupScanlineGroups(std::vector<ScanLineGroup>& copy) const;
     void RestoreScanlineGroups(const std::vector<ScanLineGroup>& copy);
+
+    // The border of the prepared shape (shapePixelPoints, contourPointCounts), traced
+    // from the scan lines GetScanLines left; until then those hold the outline's pixels.
+    // The detours call it; it traces once.
+    void TraceContours();
 
     int GetPointInShape(int x, int y) const { return shapeBitmap->GetPixel(x, y) ? 1 : 0; }
     bool CheckLineInShape(PointI a, PointI b, int step) const;
@@ -166,6 +172,8 @@ public:
     std::vector<PathNode> route;
 
 private:
+    // True when both ends are inside and the straight line between them leaves the shape.
+    bool NeedsDetour(int x1, int y1, int x2, int y2) const;
     void Travel(PointI from, PointI to) { AddStitchesWithPatternBetweenTwoPoints(from.x, from.y, to.x, to.y); }
     // Stitches from x1 along row y to each penetration before x2; the last one reached.
     int StitchRowToLastPenetration(int x1, int y, int x2);
@@ -188,6 +196,20 @@ private:
     ScanLineGroup& NewGroup();
     void RemoveGroupAndRenumber(int g);
     PointI Turn(PointI p, int angle) const;
+
+    struct TurnCache {
+        int angle = 0;
+        double cs = 1;
+        double sn = 0;
+    };
+    mutable TurnCache m_turn;
+    struct Cut {
+        size_t index; // steps from the line's start
+        PointI point;
+    };
+    std::vector<Cut> m_cuts;
+    std::vector<int> m_candidates;
+    bool m_contoursPending = false;
 };
 
 } // namespace QorSoftware

@@ -200,8 +200,6 @@ void CreateStitchesI(Iterator first, Iterator last, const CreateStitchesParams& 
             invoke();
 
     const size_t n = size_t(last - first);
-    std::vector<CEmbStitch> stitches;
-    std::vector<CEmbThread> colours;
     // A colour change goes on once the next stitch is known: one that another colour
     // change follows directly sews nothing and is dropped, as in the final pass (an
     // object taking back the change before it leaves that change in the earlier
@@ -224,15 +222,23 @@ void CreateStitchesI(Iterator first, Iterator last, const CreateStitchesParams& 
     for (auto it = first; it != last; ++it, ++i) {
         const MyObject& o = **it;
         auto buffer = o.GetStitchBuffer();
-        ReadBuffer(*buffer, stitches, colours);
-        if (ColourChangesIn(stitches) > colours.size()) {
+        // Read in place: what a read of everything would copy out.
+        const CEmbStitch* begin = buffer->BeginStitch();
+        const CEmbStitch* end = buffer->EndStitch();
+        if (size_t(end - begin) > kReadAll)
+            begin = end - kReadAll;
+        const auto threads = buffer->GetColourBuffer();
+        const CEmbThread* colours = threads.second - std::min<ptrdiff_t>(threads.second - threads.first, kReadAll);
+        const auto changes = std::count_if(
+            begin, end, [](const CEmbStitch& s) { return s.stitchType == EmbStitchType::ColourChange; });
+        if (changes > threads.second - colours) {
             // A buffer without a thread for each colour change: the object is left out
             // and sewn again next time.
             o.SetDirty(true);
         } else {
             size_t k = 0;
-            for (const auto& s : stitches)
-                stream(s, s.stitchType == EmbStitchType::ColourChange ? &colours[k++] : nullptr);
+            for (const CEmbStitch* s = begin; s != end; ++s)
+                stream(*s, s->stitchType == EmbStitchType::ColourChange ? &colours[k++] : nullptr);
         }
         if (params.progress)
             (*params.progress)(unsigned(i * 100 / n));

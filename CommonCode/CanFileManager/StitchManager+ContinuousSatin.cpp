@@ -7,6 +7,8 @@
 #include "Qh4Values/EmbThread.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <map>
 
@@ -27,6 +29,15 @@ constexpr double kKeepLimit = 2000;
 constexpr double kClosingMaxLength = 80.0;
 constexpr int32_t kUnderlayBreakLength = 20;
 constexpr int32_t kColourTieKind = 10;
+// Reuse of a plain column's needle points at another place (PlainColumnNeedlePts).
+// Places below the limit keep the single-precision side control points (a third of a
+// step, rounded) and their halvings exact or far from a tie at every place.
+constexpr int32_t kMovableLimit = 1 << 15;
+constexpr double kTieMargin = 1e-6;        // a rounding this near a half may go either way
+constexpr size_t kRememberedShapes = 64;   // column shapes kept per thread
+constexpr int32_t kMovableLeast = 4;       // column points: two pairs
+
+std::atomic<bool> g_reuseColumnShapes{true};
 
 // NaN (a marker of density 0 over infinite inverses) counts as the least density.
 double ClampDensity(double d) { return d == d ? std::clamp(d, kMinColumnDensity, kMaxColumnDensity) : kMinColumnDensity; }
@@ -143,17 +154,26 @@ Vec SideNormal(const PointI* p, int32_t m, int32_t i)
     return {dy / len, -dx / len};
 }
 
-PointI Lerp(const PointI& from, double f, const PointI& to)
+// True when an offset from a place lies so near a half that the rounding of the place
+// plus the offset may depend on the place (an exact half does not).
+bool NearTie(double offset)
 {
-    return {RoundHalfAwayFromZero(from.x + f * (double(to.x) - from.x)),
-            RoundHalfAwayFromZero(from.y + f * (double(to.y) - from.y))};
+    const double fraction = offset - std::floor(offset);
+    return fraction != 0.5 && std::abs(fraction - 0.5) < kTieMargin;
 }
+
+// What a walk's roundings tell about moving its points: placed near a tie, and the
+// lowest coordinates it placed (ties round up at places from 0 on only).
+struct WalkCheck {
+    bool nearTie = false;
+    int32_t lowX = INT32_MAX, lowY = INT32_MAX;
+};
 
 class ColumnWalk {
 public:
     ColumnWalk(const ContinuousColumnDesc& desc, const QorSoftware::Graphics::BWMap* pattern, double keepLimit,
-               const DensityProfile& profile, int32_t density)
-        : m_desc(desc), m_keepLimit(keepLimit), m_profile(profile), m_negative(density < 0)
+               const DensityProfile& profile, int32_t density, WalkCheck* check)
+        : m_desc(desc), m_keepLimit(keepLimit), m_profile(profile), m_negative(density < 0), m_check(check)
     {
         if (pattern && pattern->GetSize().width > 0 && pattern->GetSize().height > 0)
             m_pattern = pattern;
@@ -256,6 +276,18 @@ public:
     }
 
 private:
+    PointI Lerp(const PointI& from, double f, const PointI& to)
+    {
+        const double dx = f * (double(to.x) - from.x), dy = f * (double(to.y) - from.y);
+        const PointI p{RoundHalfAwayFromZero(from.x + dx), RoundHalfAwayFromZero(from.y + dy)};
+        if (m_check) {
+            m_check->nearTie = m_check->nearTie || NearTie(dx) || NearTie(dy);
+            m_check->lowX = std::min(m_check->lowX, p.x);
+            m_check->lowY = std::min(m_check->lowY, p.y);
+        }
+        return p;
+    }
+
     static int32_t Clamp(int32_t index, const std::vector<PointI>& line)
     {
         return std::clamp<int32_t>(index, 0, int32_t(line.size()) - 1);
@@ -369,6 +401,7 @@ private:
     const double m_keepLimit;
     const DensityProfile& m_profile;
     const bool m_negative;
+    WalkCheck* const m_check;
     double m_L1 = 0, m_L2 = 0, m_patternScale = 0;
 
     // Carried from section to section.
@@ -430,10 +463,11 @@ void ContinuousColumnDesc::SwapSides()
     std::swap(line1, line2);
 }
 
-std::vector<PointI> ContinuousColumnNeedlePts(const ContinuousColumnDesc& desc, int32_t density,
-                                              const QorSoftware::Graphics::BWMap* patternRepeat,
-                                              QorSoftware::optional<uint32_t> section,
-                                              const Properties::FillDensityData2* densityData, int32_t marker)
+namespace {
+
+std::vector<PointI> Walk(const ContinuousColumnDesc& desc, int32_t density,
+                         const QorSoftware::Graphics::BWMap* patternRepeat, QorSoftware::optional<uint32_t> section,
+                         const Properties::FillDensityData2* densityData, int32_t marker, WalkCheck* check)
 {
     const size_t pairs = std::min(desc.indices1.size(), desc.indices2.size());
     if (pairs < 2 || desc.line1.empty() || desc.line2.empty())
@@ -442,7 +476,7 @@ std::vector<PointI> ContinuousColumnNeedlePts(const ContinuousColumnDesc& desc, 
         return {};
     DensityProfile profile;
     const double keepLimit = BuildProfile(profile, density, densityData, marker);
-    ColumnWalk walk(desc, patternRepeat, keepLimit, profile, density);
+    ColumnWalk walk(desc, patternRepeat, keepLimit, profile, density, check);
     if (section) {
         walk.Section(int32_t(*section), true);
     } else {
@@ -451,6 +485,143 @@ std::vector<PointI> ContinuousColumnNeedlePts(const ContinuousColumnDesc& desc, 
     }
     return walk.Result(densityData && densityData->mode != Properties::FillDensityData2::MultiColour);
 }
+
+// A plain column whose needle points can be moved to another place: corners only
+// (straight sides: control points at 0.33 and 0.66 of each step, rounded, then halved
+// and drawn as pixel lines), at places from 0 to the limit.
+bool Movable(const PointI* points, const int32_t* types, int32_t count)
+{
+    if (!points || !types || count < kMovableLeast)
+        return false;
+    for (int32_t i = 0; i < count; ++i)
+        if (types[i] != 1 || points[i].x < 0 || points[i].y < 0 || points[i].x >= kMovableLimit ||
+            points[i].y >= kMovableLimit)
+            return false;
+    return true;
+}
+
+// The needle points of column shapes walked before on this thread, relative to the
+// first column point. Every rounding of such a walk happens at a place plus a part of
+// a step that is the same at every place, so the points move with the column: a
+// rounding at a tie (halves round up at places from 0 on) or near one (recorded by the
+// walk, not kept) aside.
+class CColumnShapes {
+public:
+    struct Key {
+        int32_t density = 0;
+        bool hasData = false;
+        int32_t mode = 0, base = 0;
+        std::vector<uint32_t> markers; // position, halfway and density bits of each marker
+        std::vector<PointI> shape;     // the column points less the first
+
+        bool operator==(const Key&) const = default;
+    };
+
+    static Key MakeKey(const PointI* points, int32_t count, int32_t density,
+                       const Properties::FillDensityData2* data)
+    {
+        Key key;
+        key.density = density;
+        key.hasData = data != nullptr;
+        if (data) {
+            key.mode = data->mode;
+            key.base = data->baseDensity;
+            for (const auto& m : data->markers)
+                key.markers.insert(key.markers.end(), {std::bit_cast<uint32_t>(m.position),
+                                                       std::bit_cast<uint32_t>(m.halfway),
+                                                       std::bit_cast<uint32_t>(m.density)});
+        }
+        key.shape.reserve(size_t(count));
+        for (int32_t i = 0; i < count; ++i)
+            key.shape.push_back({points[i].x - points[0].x, points[i].y - points[0].y});
+        return key;
+    }
+
+    // The points at the origin, when the shape is known and its roundings stay at places
+    // from 0 on there.
+    bool Find(const Key& key, PointI origin, std::vector<PointI>& out) const
+    {
+        for (const Entry& e : m_entries) {
+            if (!(e.key == key))
+                continue;
+            if (int64_t(origin.x) + e.lowX < 0 || int64_t(origin.y) + e.lowY < 0)
+                return false;
+            out.clear();
+            out.reserve(e.points.size());
+            for (const PointI& p : e.points)
+                out.push_back({p.x + origin.x, p.y + origin.y});
+            return true;
+        }
+        return false;
+    }
+
+    void Keep(Key key, PointI origin, const std::vector<PointI>& points, const WalkCheck& check)
+    {
+        Entry e;
+        e.key = std::move(key);
+        e.lowX = check.lowX == INT32_MAX ? 0 : int64_t(check.lowX) - origin.x;
+        e.lowY = check.lowY == INT32_MAX ? 0 : int64_t(check.lowY) - origin.y;
+        e.points.reserve(points.size());
+        for (const PointI& p : points)
+            e.points.push_back({p.x - origin.x, p.y - origin.y});
+        // A shape refused at a place too near the origin is walked there and kept anew.
+        for (Entry& known : m_entries)
+            if (known.key == e.key) {
+                known = std::move(e);
+                return;
+            }
+        if (m_entries.size() < kRememberedShapes) {
+            m_entries.push_back(std::move(e));
+        } else {
+            m_entries[m_next] = std::move(e);
+            m_next = (m_next + 1) % kRememberedShapes;
+        }
+    }
+
+private:
+    struct Entry {
+        Key key;
+        int64_t lowX = 0, lowY = 0; // lowest placed coordinates less the first column point's
+        std::vector<PointI> points;
+    };
+    std::vector<Entry> m_entries;
+    size_t m_next = 0;
+};
+
+thread_local CColumnShapes t_columnShapes;
+
+} // namespace
+
+std::vector<PointI> ContinuousColumnNeedlePts(const ContinuousColumnDesc& desc, int32_t density,
+                                              const QorSoftware::Graphics::BWMap* patternRepeat,
+                                              QorSoftware::optional<uint32_t> section,
+                                              const Properties::FillDensityData2* densityData, int32_t marker)
+{
+    return Walk(desc, density, patternRepeat, section, densityData, marker, nullptr);
+}
+
+std::vector<PointI> PlainColumnNeedlePts(const PointI* points, const int32_t* types, int32_t count, int32_t density,
+                                         const Properties::FillDensityData2* densityData)
+{
+    const bool movable = g_reuseColumnShapes.load(std::memory_order_relaxed) && Movable(points, types, count);
+    std::vector<PointI> pts;
+    CColumnShapes::Key key;
+    if (movable) {
+        key = CColumnShapes::MakeKey(points, count, density, densityData);
+        if (t_columnShapes.Find(key, points[0], pts))
+            return pts;
+    }
+    ContinuousColumnDesc desc;
+    MakeContinuousColumnDesc(points, types, count, {}, desc);
+    WalkCheck check;
+    pts = Walk(desc, density, nullptr, {}, densityData, -1, &check);
+    const bool fromZero = (check.lowX == INT32_MAX || check.lowX >= 0) && (check.lowY == INT32_MAX || check.lowY >= 0);
+    if (movable && !check.nearTie && fromZero)
+        t_columnShapes.Keep(std::move(key), points[0], pts, check);
+    return pts;
+}
+
+void SetColumnShapeReuse(bool on) { g_reuseColumnShapes.store(on, std::memory_order_relaxed); }
 
 std::vector<PointI> CStitchManager::GetContinuousColumnNeedlePts(ContinuousColumnDesc& desc, int32_t density,
                                                                  int32_t pattern,
@@ -550,6 +721,19 @@ void ContinuousColumnOutput(ICreateStitchesContext& ctx, const PointI* points, c
                             const Properties::FillDensityData2* densityData)
 {
     using CS = CStitchManager;
+    const bool multiColour = densityData && densityData->mode == Properties::FillDensityData2::MultiColour;
+    if (!multiColour && density >= 0 && pattern == 0 && !section && Movable(points, types, count)) {
+        // As below; with corners only, side 1 starts at the first column point and side 2
+        // ends at the last odd one.
+        std::vector<PointI> pts = PlainColumnNeedlePts(points, types, count, density, densityData);
+        if (!pts.empty()) {
+            RemoveRepeats(pts);
+            CS::PolylineOutPut(ctx, points[0], pts.data(), pts.size(), EmbStitchType::Stitch, false);
+        }
+        CS::StitchOutPut(ctx, points[count % 2 == 0 ? count - 1 : count - 2], EmbStitchType::Stitch, EmbStitchType::Stitch,
+                         kClosingMaxLength);
+        return;
+    }
     ContinuousColumnDesc desc;
     const bool made = MakeContinuousColumnDesc(points, types, count, section, desc);
     if (!made && section)

@@ -36,6 +36,16 @@ std::vector<PointI> ContinuousColumnNeedlePts(const ContinuousColumnDesc& desc, 
                                               QorSoftware::optional<uint32_t> section,
                                               const Properties::FillDensityData2* densityData, int32_t marker);
 
+// The walk of a plain column (no pattern, section or colour markers, density from 0
+// on). A column of at least four corner points at places from 0 on takes the points of
+// the same shape walked before on this thread, moved along: the same points as
+// ContinuousColumnNeedlePts of its description, which stays the reference.
+std::vector<PointI> PlainColumnNeedlePts(const PointI* points, const int32_t* types, int32_t count, int32_t density,
+                                         const Properties::FillDensityData2* densityData);
+
+// For tests: off, every plain column is walked afresh.
+void SetColumnShapeReuse(bool on);
+
 // The column description of interleaved column points; false when the points give
 // no column (no types, no points, an unknown first type, a section outside the
 // column or a section side of fewer than two pixels).

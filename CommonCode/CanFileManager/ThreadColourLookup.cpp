@@ -77,6 +77,6 @@ size_t Index(ELookupThread which)
 
 ColourData LookupThreadZorv(ELookupThread which) { return Table().zorv[Index(which)]; }
 
-Qh4::CEmbThread LookupThreadZorw(ELookupThread which) { return Table().zorw[Index(which)]; }
+const Qh4::CEmbThread& LookupThreadZorw(ELookupThread which) { return Table().zorw[Index(which)]; }
 
 } // namespace QorSoftware

@@ -11,8 +11,9 @@ namespace QorSoftware {
 // object thread.
 enum class ELookupThread : int32_t { Gradient1 = 0, Gradient2 = 1, DefaultObject = 2 };
 
-// Copies of the built-in records, built once per process on first use.
+// The built-in records, built once per process on first use: a copy of the colour
+// record, the thread itself for good (callers copy it only where they keep it).
 ColourData LookupThreadZorv(ELookupThread which);
-Qh4::CEmbThread LookupThreadZorw(ELookupThread which);
+const Qh4::CEmbThread& LookupThreadZorw(ELookupThread which);
 
 } // namespace QorSoftware

@@ -37,16 +37,6 @@ void BWMap::Resize(int width, int height)
     m_bits.assign(static_cast<size_t>(m_bytesPerRow) * static_cast<size_t>(height), 0);
 }
 
-bool BWMap::GetPixel(int x, int y) const
-{
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
-        return true;
-    const size_t index = static_cast<size_t>(y) * m_bytesPerRow + static_cast<size_t>(x >> 3);
-    if (index >= m_bits.size())
-        return true;
-    return (m_bits[index] & (0x80u >> (x & 7))) != 0;
-}
-
 void BWMap::ResetPixel(int x, int y) { PlotPixel(x, y, false); }
 
 std::function<unsigned(int)> BWMap::MakePixelGetter(unsigned row) const
@@ -81,6 +71,26 @@ void BWMap::WriteRun(int x0, int x1, int y, const uint8_t* data, size_t dataSize
     if (start > end)
         return;
     uint8_t* line = m_bits.data() + static_cast<size_t>(y) * m_bytesPerRow;
+    if (constant) {
+        // Whole bytes at once: the fill router paints every scan line of its shape.
+        const int firstByte = start >> 3, lastByte = end >> 3;
+        const uint8_t head = static_cast<uint8_t>(0xFFu >> (start & 7));
+        const uint8_t tail = static_cast<uint8_t>(0xFFu << (7 - (end & 7)));
+        auto apply = [&](int b, uint8_t mask) {
+            if (set)
+                line[b] |= mask;
+            else
+                line[b] &= static_cast<uint8_t>(~mask);
+        };
+        if (firstByte == lastByte) {
+            apply(firstByte, static_cast<uint8_t>(head & tail));
+            return;
+        }
+        apply(firstByte, head);
+        std::fill(line + firstByte + 1, line + lastByte, static_cast<uint8_t>(set ? 0xFF : 0x00));
+        apply(lastByte, tail);
+        return;
+    }
     auto bitOf = [&](int x) -> bool {
         if (constant)
             return set;

@@ -32,7 +32,16 @@ public:
     int GetBytesPerRow() const { return m_bytesPerRow; }
     const std::vector<uint8_t>& GetBits() const { return m_bits; }
 
-    bool GetPixel(int x, int y) const;
+    // Inline: the fill router reads its shape and pattern maps pixel by pixel.
+    bool GetPixel(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+            return true;
+        const size_t index = static_cast<size_t>(y) * m_bytesPerRow + static_cast<size_t>(x >> 3);
+        if (index >= m_bits.size())
+            return true;
+        return (m_bits[index] & (0x80u >> (x & 7))) != 0;
+    }
     bool GetPixelUnchecked(int x, int y) const
     {
         return (m_bits[static_cast<size_t>(y) * m_bytesPerRow + (x >> 3)] & (0x80u >> (x & 7))) != 0;

@@ -31,12 +31,11 @@ struct GridCanvas {
     void SetLabel(int x, int y, int32_t label) { labels[Cell(x, y)] = label; }
 };
 
-// The bitmap as runs of set pixels, row by row; labels and the marks on background
-// pixels are kept per row, sorted by x, only where a border walk put them, so the
-// cost follows the runs and borders rather than the bitmap's area.
-class RunCanvas {
+// The set pixels as runs, row by row: clipped to the size, sorted, and overlapping or
+// touching runs of a row joined, as on the bitmap.
+class RunRows {
 public:
-    RunCanvas(const std::vector<Sline>& runs, SizeI size) : size(size), m_rowFirst(size_t(size.height) + 1, 0)
+    RunRows(const std::vector<Sline>& runs, SizeI size) : size(size), m_rowFirst(size_t(size.height) + 1, 0)
     {
         std::vector<Sline> clipped;
         clipped.reserve(runs.size());
@@ -47,7 +46,7 @@ public:
         }
         std::sort(clipped.begin(), clipped.end(),
                   [](const Sline& a, const Sline& b) { return a.y != b.y ? a.y < b.y : a.startX < b.startX; });
-        // Overlapping and touching runs of a row are one run, as on the bitmap.
+        m_runs.reserve(clipped.size());
         for (const Sline& r : clipped) {
             if (!m_runs.empty() && m_runs.back().y == r.y && r.startX <= m_runs.back().endX + 1)
                 m_runs.back().endX = std::max(m_runs.back().endX, r.endX);
@@ -58,14 +57,30 @@ public:
             ++m_rowFirst[size_t(r.y) + 1];
         for (size_t y = 1; y < m_rowFirst.size(); ++y)
             m_rowFirst[y] += m_rowFirst[y - 1];
-        m_labels.resize(size_t(size.height));
-        m_marks.resize(size_t(size.height));
     }
 
     const SizeI size;
 
     const Sline* RowBegin(int y) const { return m_runs.data() + m_rowFirst[size_t(y)]; }
     const Sline* RowEnd(int y) const { return m_runs.data() + m_rowFirst[size_t(y) + 1]; }
+    const std::vector<Sline>& Runs() const { return m_runs; }
+
+private:
+    std::vector<Sline> m_runs;
+    std::vector<size_t> m_rowFirst;
+};
+
+// Labels and the marks on background pixels kept per row, sorted by x, only where a
+// border walk put them, so the cost follows the runs and borders rather than the
+// bitmap's area.
+class RunCanvas : public RunRows {
+public:
+    RunCanvas(const std::vector<Sline>& runs, SizeI size) : RunRows(runs, size)
+    {
+        m_labels.resize(size_t(size.height));
+        m_marks.resize(size_t(size.height));
+    }
+
     bool IsSet(int x, int y) const
     {
         const Sline* end = RowEnd(y);
@@ -117,10 +132,46 @@ public:
     }
 
 private:
-    std::vector<Sline> m_runs;
-    std::vector<size_t> m_rowFirst;
     std::vector<std::vector<std::pair<int, int32_t>>> m_labels;
     std::vector<std::vector<int>> m_marks;
+};
+
+// The same canvas with a cell per pixel, for small areas: every query is one look-up
+// and nothing is allocated while tracing. Labels are never 0 once set, so the scan
+// from the right finds what the sorted rows would.
+class DenseRunCanvas : public RunRows {
+public:
+    DenseRunCanvas(const std::vector<Sline>& runs, SizeI size)
+        : RunRows(runs, size)
+        , m_cells(size_t(size.width) * size_t(size.height), 0)
+        , m_labels(m_cells.size(), 0)
+    {
+        for (const Sline& r : Runs()) {
+            uint8_t* row = m_cells.data() + Cell(0, r.y);
+            std::fill(row + r.startX, row + r.endX + 1, kSet);
+        }
+    }
+
+    bool IsSet(int x, int y) const { return (m_cells[Cell(x, y)] & kSet) != 0; }
+    void MarkBackground(int x, int y) { m_cells[Cell(x, y)] |= kMarked; }
+    bool IsMarked(int x, int y) const { return (m_cells[Cell(x, y)] & kMarked) != 0; }
+    void SetLabel(int x, int y, int32_t label) { m_labels[Cell(x, y)] = label; }
+    int32_t Label(int x, int y) const { return m_labels[Cell(x, y)]; }
+    int32_t RightmostLabel(int y, int from, int to) const
+    {
+        const int32_t* row = m_labels.data() + Cell(0, y);
+        for (int x = to; x >= from; --x)
+            if (row[x] != 0)
+                return row[x];
+        return 0;
+    }
+
+private:
+    static constexpr uint8_t kSet = 1;
+    static constexpr uint8_t kMarked = 2;
+    size_t Cell(int x, int y) const { return size_t(x) + size_t(y) * size_t(size.width); }
+    std::vector<uint8_t> m_cells;
+    std::vector<int32_t> m_labels;
 };
 
 template <class Canvas>
@@ -314,9 +365,8 @@ void CBorderTracer::CreateBorderPointsFromRuns(const std::vector<Sline>& runs)
 {
     BeginTracing();
     const int w = m_size.width, h = m_size.height;
-    if (w > 0 && h > 0) {
+    auto trace = [&](auto& canvas) {
         std::vector<PointI> border;
-        RunCanvas canvas(runs, m_size);
         int nextShape = 1;
         auto hole = [&](int x, int y, int shape) {
             TraceBorder(canvas, {x, y}, false, border);
@@ -343,6 +393,15 @@ void CBorderTracer::CreateBorderPointsFromRuns(const std::vector<Sline>& runs)
             }
         }
         m_numberOfShapes = nextShape - 1;
+    };
+    if (w > 0 && h > 0) {
+        if (int64_t(w) * int64_t(h) <= m_denseRunCanvasPixels) {
+            DenseRunCanvas canvas(runs, m_size);
+            trace(canvas);
+        } else {
+            RunCanvas canvas(runs, m_size);
+            trace(canvas);
+        }
     }
     EndTracing();
 }

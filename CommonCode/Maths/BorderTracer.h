@@ -32,8 +32,10 @@ public:
     // The same borders for the bitmap of m_size whose set pixels are these runs (in
     // any order; overlapping and touching runs join, pixels outside the size are
     // dropped): the work follows the runs and the borders, not the area. m_image is
-    // not read.
+    // not read. Up to m_denseRunCanvasPixels pixels the walk uses a cell per pixel,
+    // above it sorted rows of what the walk touched (0 always takes the rows).
     void CreateBorderPointsFromRuns(const std::vector<Sline>& runs);
+    static constexpr int64_t kDenseRunCanvasPixels = int64_t(1) << 16;
     // Outer border of m_currentShape, or null.
     BorderInfo* GetBorderPoints();
     bool GetFirstHole();
@@ -69,6 +71,7 @@ public:
     int m_numberOfShapes = 0;
     int m_currentShape = 1;
     bool m_acceptSeedOnBorder = false;
+    int64_t m_denseRunCanvasPixels = kDenseRunCanvasPixels;
     ReduceControlPointsPrecision m_precision = ReduceControlPointsPrecision::Coarse;
     BorderInfo m_borderInfo;
 

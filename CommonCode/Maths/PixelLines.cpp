@@ -12,43 +12,6 @@ namespace {
 
 int Sign(int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-// Visits the Bresenham points from a to b inclusive. 64-bit arithmetic keeps the
-// error terms exact over the whole 32-bit coordinate range.
-template <class Sink>
-void WalkLine(PointI a, PointI b, Sink&& sink)
-{
-    const int sx = Sign(int64_t(b.x) - a.x);
-    const int sy = Sign(int64_t(b.y) - a.y);
-    const int64_t ax = 2 * std::llabs(int64_t(b.x) - a.x);
-    const int64_t ay = 2 * std::llabs(int64_t(b.y) - a.y);
-    int x = a.x;
-    int y = a.y;
-    sink(PointI{x, y});
-    if (ay < ax) {
-        int64_t err = ay - (ax >> 1);
-        while (x != b.x) {
-            if (err >= 0) {
-                y += sy;
-                err -= ax;
-            }
-            x += sx;
-            err += ay;
-            sink(PointI{x, y});
-        }
-    } else {
-        int64_t err = ax - (ay >> 1);
-        while (y != b.y) {
-            if (err >= 0) {
-                x += sx;
-                err -= ay;
-            }
-            y += sy;
-            err += ax;
-            sink(PointI{x, y});
-        }
-    }
-}
-
 } // namespace
 
 int GetPointsInLineCount(PointI a, PointI b)
@@ -61,7 +24,7 @@ int GetPointsInLineCount(PointI a, PointI b)
 int GetPointsInLine(PointI a, PointI b, PointI* out)
 {
     int n = 0;
-    WalkLine(a, b, [&](PointI p) { out[n++] = p; });
+    WalkPointsInLine(a, b, [&](PointI p) { out[n++] = p; });
     return n;
 }
 
@@ -88,7 +51,7 @@ void LineToPointsArray(std::vector<PointI>* points, PointI a, PointI b)
 {
     if (points == nullptr || a == b)
         return;
-    WalkLine(a, b, [&](PointI p) { points->push_back(p); });
+    WalkPointsInLine(a, b, [&](PointI p) { points->push_back(p); });
     points->pop_back();
 }
 
@@ -97,7 +60,7 @@ void AppendPointsInLineAfterStart(std::vector<PointI>& points, PointI a, PointI 
     if (a == b)
         return;
     bool first = true;
-    WalkLine(a, b, [&](PointI p) {
+    WalkPointsInLine(a, b, [&](PointI p) {
         if (!first)
             points.push_back(p);
         first = false;

@@ -3,11 +3,52 @@
 // the midpoint ellipse. Pixel lines are 8-connected runs of integer points.
 #include "Fundamentals/CommonTypes.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace QorSoftware::Maths {
 
 using CommonTypes::PointI;
+
+// Calls sink(point) for the Bresenham points from a to b, both included: max(|dx|,
+// |dy|) + 1 of them. 64-bit arithmetic keeps the error terms exact over the whole
+// 32-bit coordinate range. Every line function below walks this way.
+template <class Sink>
+void WalkPointsInLine(PointI a, PointI b, Sink&& sink)
+{
+    auto sign = [](int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); };
+    const int sx = sign(int64_t(b.x) - a.x);
+    const int sy = sign(int64_t(b.y) - a.y);
+    const int64_t ax = 2 * std::llabs(int64_t(b.x) - a.x);
+    const int64_t ay = 2 * std::llabs(int64_t(b.y) - a.y);
+    int x = a.x;
+    int y = a.y;
+    sink(PointI{x, y});
+    if (ay < ax) {
+        int64_t err = ay - (ax >> 1);
+        while (x != b.x) {
+            if (err >= 0) {
+                y += sy;
+                err -= ax;
+            }
+            x += sx;
+            err += ay;
+            sink(PointI{x, y});
+        }
+    } else {
+        int64_t err = ax - (ay >> 1);
+        while (y != b.y) {
+            if (err >= 0) {
+                x += sx;
+                err -= ay;
+            }
+            y += sy;
+            err += ax;
+            sink(PointI{x, y});
+        }
+    }
+}
 
 // max(|dx|, |dy|) + 1: the number of points GetPointsInLine writes.
 int GetPointsInLineCount(PointI a, PointI b);

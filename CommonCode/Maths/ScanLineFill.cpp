@@ -37,11 +37,67 @@ void GetSortedWindingPoints(const std::vector<PointI>& points, const std::vector
         s += n;
     }
     out.resize(s);
+    SortWindingPointsByRow(out);
+}
+
+void SortWindingPointsPlain(std::vector<WindingPoint>& points)
+{
     // Rows then x as one 64-bit key: the same order as CompareWindingPoint, sorted faster.
     auto key = [](const WindingPoint& w) {
         return (uint64_t(uint32_t(w.y) ^ 0x80000000u) << 32) | uint64_t(uint32_t(w.x) ^ 0x80000000u);
     };
-    std::sort(out.begin(), out.end(), [&](const WindingPoint& a, const WindingPoint& b) { return key(a) < key(b); });
+    std::sort(points.begin(), points.end(),
+              [&](const WindingPoint& a, const WindingPoint& b) { return key(a) < key(b); });
+}
+
+void SortWindingPointsByRow(std::vector<WindingPoint>& points)
+{
+    if (points.size() < kRowSortMinimum) {
+        SortWindingPointsPlain(points);
+        return;
+    }
+    int32_t top = points[0].y, bottom = points[0].y;
+    for (const WindingPoint& w : points) {
+        top = std::min(top, w.y);
+        bottom = std::max(bottom, w.y);
+    }
+    const uint64_t rows = uint64_t(int64_t(bottom) - top) + 1;
+    if (rows > kRowSortSpread * uint64_t(points.size())) {
+        SortWindingPointsPlain(points);
+        return;
+    }
+    // Dealt into their rows in order, then each row put in x order.
+    std::vector<size_t> first(size_t(rows) + 1, 0);
+    for (const WindingPoint& w : points)
+        ++first[size_t(int64_t(w.y) - top) + 1];
+    for (size_t r = 1; r < first.size(); ++r)
+        first[r] += first[r - 1];
+    std::vector<WindingPoint> dealt(points.size());
+    {
+        std::vector<size_t> next(first.begin(), first.end() - 1);
+        for (const WindingPoint& w : points)
+            dealt[next[size_t(int64_t(w.y) - top)]++] = w;
+    }
+    const auto byX = [](const WindingPoint& a, const WindingPoint& b) { return a.x < b.x; };
+    for (size_t r = 0; r + 1 < first.size(); ++r) {
+        WindingPoint* begin = dealt.data() + first[r];
+        WindingPoint* end = dealt.data() + first[r + 1];
+        // An outline crosses its top and bottom rows in one direction: those come in order.
+        if (std::is_sorted(begin, end, byX))
+            continue;
+        if (std::is_sorted(begin, end, [&](const WindingPoint& a, const WindingPoint& b) { return byX(b, a); })) {
+            std::reverse(begin, end);
+            continue;
+        }
+        if (end - begin > ptrdiff_t(kRowSortInsertionLimit)) {
+            std::sort(begin, end, byX);
+            continue;
+        }
+        for (WindingPoint* i = begin + 1; i < end; ++i)
+            for (WindingPoint* j = i; j > begin && byX(*j, j[-1]); --j)
+                std::swap(*j, j[-1]);
+    }
+    points.swap(dealt);
 }
 
 bool GetScanLinesToFillPolygon(const std::vector<PointI>& points, const std::vector<int32_t>& counts,

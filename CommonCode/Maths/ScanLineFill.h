@@ -37,6 +37,17 @@ bool CompareWindingPoint(const WindingPoint& a, const WindingPoint& b);
 void GetSortedWindingPoints(const std::vector<PointI>& points, const std::vector<int32_t>& counts,
                             std::vector<WindingPoint>& out);
 
+// Rows, then x (points of the same row and x in no set order; the scan-line and bitmap
+// builders give the same result whatever it is). Pixel outlines have few, dense rows:
+// from kRowSortMinimum points spread over at most kRowSortSpread rows a point, they
+// are dealt into rows and each row sorted on its own; otherwise, and in the plain
+// form kept to check it, one sort of the whole.
+void SortWindingPointsByRow(std::vector<WindingPoint>& points);
+void SortWindingPointsPlain(std::vector<WindingPoint>& points);
+constexpr size_t kRowSortMinimum = 32;
+constexpr uint64_t kRowSortSpread = 4;
+constexpr size_t kRowSortInsertionLimit = 16;
+
 // Spans ordered by row, then x; true when at least one was produced. A lone pixel on
 // the top row gets a span only with loneTopPoint; one on the bottom row always does.
 bool GetScanLinesToFillPolygon(const std::vector<PointI>& points, const std::vector<int32_t>& counts,

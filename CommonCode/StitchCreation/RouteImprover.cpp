@@ -99,10 +99,14 @@ struct Chunk {
     std::vector<PointI> p;
     std::vector<uint32_t> id;   // each point's place in the first path
     std::vector<double> len;    // len[i]: p[i] to p[i + 1]
-    std::vector<Bounds> blocks; // legs kBlock * j ... kBlock * j + kBlock - 1 and their ends
+    // Bounds of blocks of legs: the first block holds head legs, every other one kBlock
+    // (the last maybe fewer), so that the upper part of a split keeps its blocks.
+    std::vector<Bounds> blocks;
+    size_t head = kBlock;
     Bounds all;
     bool backwards = false;
     uint32_t key = 0;           // the chunk's own for good, also after joining others
+    uint32_t base = 0;          // storage index i is located as base + i (the front may go)
 
     // The legs longer than the threshold by storage place, ascending, and the number of
     // changes made when each last found no pair (none: not searched at its place yet).
@@ -154,32 +158,78 @@ struct Chunk {
         }
     }
 
+    size_t BlockOf(size_t leg) const { return leg < head ? 0 : 1 + (leg - head) / kBlock; }
+    size_t BlockLow(size_t j) const { return j == 0 ? 0 : head + (j - 1) * kBlock; }
+    // The block's last leg, were it whole.
+    size_t BlockHigh(size_t j) const { return head + j * kBlock - 1; }
+
+    // The legs first .. end - 1 and their ends.
+    Bounds BoundLegs(size_t first, size_t end) const
+    {
+        Bounds b;
+        for (size_t i = first; i <= end; ++i)
+            b.ends.Add(p[i]);
+        // Four running maxima: one would wait on the last at every leg.
+        double m[4] = {0, 0, 0, 0};
+        size_t i = first;
+        for (; i + 4 <= end; i += 4)
+            for (size_t k = 0; k < 4; ++k)
+                m[k] = std::max(m[k], len[i + k]);
+        for (; i < end; ++i)
+            m[0] = std::max(m[0], len[i]);
+        b.longest = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+        return b;
+    }
+
     void Bound()
     {
+        head = kBlock;
         const size_t legs = len.size();
-        blocks.assign((legs + kBlock - 1) / kBlock, Bounds{});
+        blocks.clear();
         all = Bounds{};
-        for (size_t j = 0; j < blocks.size(); ++j) {
-            Bounds& b = blocks[j];
-            const size_t first = j * kBlock, end = std::min(legs, first + kBlock);
-            for (size_t i = first; i <= end; ++i)
-                b.ends.Add(p[i]);
-            // Four running maxima: one would wait on the last at every leg.
-            double m[4] = {0, 0, 0, 0};
-            size_t i = first;
-            for (; i + 4 <= end; i += 4)
-                for (size_t k = 0; k < 4; ++k)
-                    m[k] = std::max(m[k], len[i + k]);
-            for (; i < end; ++i)
-                m[0] = std::max(m[0], len[i]);
-            b.longest = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
-            all.Add(b);
+        for (size_t first = 0; first < legs; first += kBlock) {
+            blocks.push_back(BoundLegs(first, std::min(legs, first + kBlock)));
+            all.Add(blocks.back());
         }
         BoundLongLegs();
     }
 
-    // Keeps the first points of the storage (settled); the blocks wholly kept keep their
-    // bounds.
+    // Bounds of a chunk holding the legs from `from` on of `whole` (read in storage
+    // order): the first block is new, the others are whole's.
+    void BoundFrom(const Chunk& whole, size_t from)
+    {
+        const size_t legs = len.size();
+        blocks.clear();
+        all = Bounds{};
+        if (legs > 0) {
+            const size_t j = whole.BlockOf(from);
+            head = whole.BlockHigh(j) - from + 1;
+            blocks.push_back(BoundLegs(0, std::min(legs, head)));
+            blocks.insert(blocks.end(), whole.blocks.begin() + std::ptrdiff_t(j + 1), whole.blocks.end());
+            for (const Bounds& b : blocks)
+                all.Add(b);
+        }
+        BoundLongLegs();
+    }
+
+    // Bounds after the storage lost its end: the blocks wholly kept keep theirs.
+    void KeepBlocks()
+    {
+        all = Bounds{};
+        if (len.empty()) {
+            blocks.clear();
+        } else {
+            const size_t last = BlockOf(len.size() - 1);
+            blocks.resize(last);
+            for (const Bounds& b : blocks)
+                all.Add(b);
+            blocks.push_back(BoundLegs(BlockLow(last), len.size()));
+            all.Add(blocks.back());
+        }
+        BoundLongLegs();
+    }
+
+    // Keeps the first points of the storage (settled).
     void Truncate(size_t points)
     {
         p.resize(points);
@@ -188,28 +238,38 @@ struct Chunk {
         const auto kept = size_t(std::lower_bound(longs.begin(), longs.end(), uint32_t(len.size())) - longs.begin());
         longs.resize(kept);
         failedAt.resize(kept);
-        const size_t whole = len.size() / kBlock;
-        blocks.resize(whole);
+        KeepBlocks();
+    }
+
+    // Drops the first points of the storage and the leg after them (settled; at least
+    // one leg stays); the blocks wholly kept keep their bounds.
+    void DropFront(size_t points)
+    {
+        const size_t j = BlockOf(points);
+        const size_t newHead = BlockHigh(j) - points + 1;
+        blocks.erase(blocks.begin(), blocks.begin() + std::ptrdiff_t(j + 1));
+        p.erase(p.begin(), p.begin() + std::ptrdiff_t(points));
+        id.erase(id.begin(), id.begin() + std::ptrdiff_t(points));
+        len.erase(len.begin(), len.begin() + std::ptrdiff_t(points));
+        const auto first = std::lower_bound(longs.begin(), longs.end(), uint32_t(points));
+        failedAt.erase(failedAt.begin(), failedAt.begin() + (first - longs.begin()));
+        longs.erase(longs.begin(), first);
+        for (uint32_t& l : longs)
+            l = uint32_t(l - points);
+        base = uint32_t(base + points);
+        head = newHead;
+        blocks.insert(blocks.begin(), BoundLegs(0, std::min(len.size(), head)));
         all = Bounds{};
         for (const Bounds& b : blocks)
             all.Add(b);
-        if (len.size() > whole * kBlock) {
-            Bounds b;
-            for (size_t i = whole * kBlock; i < p.size(); ++i)
-                b.ends.Add(p[i]);
-            for (size_t i = whole * kBlock; i < len.size(); ++i)
-                b.longest = std::max(b.longest, len[i]);
-            blocks.push_back(b);
-            all.Add(b);
-        }
         BoundLongLegs();
     }
 
-    // Storage in reading order (settled), for joining.
-    void Straighten()
+    // Storage in reading order (settled), for joining; false when it was so already.
+    bool Straighten()
     {
         if (!backwards)
-            return;
+            return false;
         std::reverse(p.begin(), p.end());
         std::reverse(id.begin(), id.end());
         std::reverse(len.begin(), len.end());
@@ -218,6 +278,8 @@ struct Chunk {
             l = uint32_t(len.size() - 1 - l);
         std::reverse(failedAt.begin(), failedAt.end());
         backwards = false;
+        base = 0; // located afresh
+        return true;
     }
 };
 
@@ -497,28 +559,36 @@ private:
         std::vector<Chunk> pool;
         pool.reserve(m_order.size());
         std::vector<size_t> links;
-        bool pending = false;
+        // A small chunk waiting for more to join, and whether its storage changed since
+        // it was bounded (a lone chunk read forwards keeps its bounds and places).
+        bool pending = false, changed = false;
+        const auto finish = [&] {
+            if (pending && changed)
+                pool.back().Bound();
+            pending = changed = false;
+        };
         for (size_t k = 0; k < m_order.size(); ++k) {
             Chunk& c = ChunkAt(k);
             c.Settle();
             const size_t before = k ? m_linkFailedAt[k - 1] : kNone;
             if (c.Size() >= m_chunkSize / 2) {
-                if (pending)
-                    pool.back().Bound();
-                pending = false;
+                finish();
                 if (k)
                     links.push_back(before);
                 pool.push_back(std::move(c));
                 continue;
             }
-            c.Straighten();
+            const bool turned = c.Straighten();
             if (!pending) {
                 if (k)
                     links.push_back(before);
-                Locate(c);
+                if (turned)
+                    Locate(c);
                 pool.push_back(std::move(c));
                 pending = true;
+                changed = turned;
             } else {
+                changed = true;
                 // Both are settled: what every leg found is in failedAt. The joined one is
                 // clean as of the earliest of its parts and the pair between them.
                 Chunk& into = pool.back();
@@ -540,13 +610,10 @@ private:
                 into.len.insert(into.len.end(), c.len.begin(), c.len.end());
                 Locate(into, offset);
             }
-            if (pool.back().Size() >= m_chunkSize / 2) {
-                pool.back().Bound();
-                pending = false;
-            }
+            if (pool.back().Size() >= m_chunkSize / 2)
+                finish();
         }
-        if (pending)
-            pool.back().Bound();
+        finish();
         m_pool.swap(pool);
         Index(std::move(links));
     }
@@ -566,35 +633,52 @@ private:
         const size_t t = place - m_start[k];
         if (t == 0)
             return;
-        // The storage splits in two whichever way the chunk is read: the lower part stays
-        // with its bounds but for its last block, the upper part is a new chunk. The leg
-        // across the cut is the one between the two parts in storage.
+        // The storage splits in two whichever way the chunk is read, and the smaller part
+        // becomes a new chunk (its points are located afresh); each part keeps the
+        // bounds of its blocks but one. The leg across the cut is the one between the two
+        // parts in storage.
         Chunk& c = ChunkAt(k);
         c.Settle();
         const bool backwards = c.backwards;
         const size_t m = c.Size(), cut = backwards ? m - t : t;
-        Chunk upper;
-        upper.p.assign(c.p.begin() + std::ptrdiff_t(cut), c.p.end());
-        upper.id.assign(c.id.begin() + std::ptrdiff_t(cut), c.id.end());
-        upper.len.assign(c.len.begin() + std::ptrdiff_t(cut), c.len.end());
-        upper.backwards = backwards;
-        upper.cleanAt = c.cleanAt;
         const auto firstUpper = std::lower_bound(c.longs.begin(), c.longs.end(), uint32_t(cut));
         const auto upperLongs = std::ptrdiff_t(firstUpper - c.longs.begin());
-        upper.longs.resize(size_t(c.longs.end() - firstUpper));
-        std::transform(firstUpper, c.longs.end(), upper.longs.begin(), [cut](uint32_t l) { return uint32_t(l - cut); });
-        upper.failedAt.assign(c.failedAt.begin() + upperLongs, c.failedAt.end());
         size_t across = kNone;
         if (firstUpper != c.longs.begin() && *(firstUpper - 1) == cut - 1)
             across = c.failedAt[size_t(upperLongs) - 1];
-        upper.Bound();
         const Bounds acrossBounds = PairBounds(c.p[cut - 1], c.p[cut], c.len[cut - 1]);
         const double acrossLength = c.len[cut - 1];
-        c.Truncate(cut);
-        m_pool.push_back(std::move(upper));
-        const auto upperIndex = uint32_t(m_pool.size() - 1), lowerIndex = m_order[k];
+        const bool upperMoves = m - cut <= cut;
+        Chunk part;
+        part.backwards = backwards;
+        part.cleanAt = c.cleanAt;
+        if (upperMoves) {
+            part.p.assign(c.p.begin() + std::ptrdiff_t(cut), c.p.end());
+            part.id.assign(c.id.begin() + std::ptrdiff_t(cut), c.id.end());
+            part.len.assign(c.len.begin() + std::ptrdiff_t(cut), c.len.end());
+            part.longs.resize(size_t(c.longs.end() - firstUpper));
+            std::transform(firstUpper, c.longs.end(), part.longs.begin(), [cut](uint32_t l) { return uint32_t(l - cut); });
+            part.failedAt.assign(c.failedAt.begin() + upperLongs, c.failedAt.end());
+            part.BoundFrom(c, cut);
+            c.Truncate(cut);
+        } else {
+            part.p.assign(c.p.begin(), c.p.begin() + std::ptrdiff_t(cut));
+            part.id.assign(c.id.begin(), c.id.begin() + std::ptrdiff_t(cut));
+            part.len.assign(c.len.begin(), c.len.begin() + std::ptrdiff_t(cut - 1));
+            const auto lowerLongs = std::lower_bound(c.longs.begin(), c.longs.end(), uint32_t(cut - 1)) - c.longs.begin();
+            part.longs.assign(c.longs.begin(), c.longs.begin() + lowerLongs);
+            part.failedAt.assign(c.failedAt.begin(), c.failedAt.begin() + lowerLongs);
+            part.head = c.head;
+            part.blocks = c.blocks;
+            part.KeepBlocks();
+            c.DropFront(cut);
+        }
+        m_pool.push_back(std::move(part));
+        const auto partIndex = uint32_t(m_pool.size() - 1);
+        const auto upperIndex = upperMoves ? partIndex : m_order[k];
+        const auto lowerIndex = upperMoves ? m_order[k] : partIndex;
         m_pool.back().key = uint32_t(m_keyPool.size());
-        m_keyPool.push_back(upperIndex);
+        m_keyPool.push_back(partIndex);
         Locate(m_pool.back());
         // Read forwards the lower part comes first, read backwards the upper one.
         m_order[k] = backwards ? upperIndex : lowerIndex;
@@ -721,8 +805,8 @@ private:
             if (m >= 2 && lo + 2 <= m && !leg.Hopeless(c.all)) {
                 const size_t last = std::min(hi, m - 2);
                 for (size_t t = lo; t <= last;) {
-                    const size_t j = (c.backwards ? m - 2 - t : t) / kBlock;
-                    const size_t blockEnd = std::min(last, c.backwards ? m - 2 - j * kBlock : j * kBlock + kBlock - 1);
+                    const size_t j = c.BlockOf(c.backwards ? m - 2 - t : t);
+                    const size_t blockEnd = std::min(last, c.backwards ? m - 2 - c.BlockLow(j) : c.BlockHigh(j));
                     if (leg.Hopeless(c.blocks[j])) {
                         t = blockEnd + 1;
                         continue;
@@ -758,7 +842,8 @@ private:
             const Location at = m_location[e.id];
             const size_t k = m_position[m_keyPool[at.key]];
             const Chunk& c = ChunkAt(k);
-            const size_t m = c.Size(), t = c.backwards ? m - 1 - at.index : at.index;
+            const size_t index = at.index - c.base;
+            const size_t m = c.Size(), t = c.backwards ? m - 1 - index : index;
             const size_t place = m_start[k] + t;
             if (place == 0)
                 return;
@@ -788,7 +873,7 @@ private:
     void Locate(const Chunk& c, size_t from = 0)
     {
         for (size_t i = from; i < c.Size(); ++i)
-            m_location[c.id[i]] = Location{c.key, uint32_t(i)};
+            m_location[c.id[i]] = Location{c.key, uint32_t(c.base + i)};
     }
 
     // A short stretch of the path is scanned as it is; the points near B stand for a

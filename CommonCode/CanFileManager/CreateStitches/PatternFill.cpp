@@ -1,6 +1,7 @@
 #include "CanFileManager/CreateStitches/PatternFill.h"
 
 #include "CanFileManager/CreateStitches/CurveRep.h"
+#include "CanFileManager/CreateStitches/PatternFillReuse.h"
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/FillShape.h"
 #include "CanFileManager/GradientDistribution.h"
@@ -267,12 +268,41 @@ bool SFillStitch::StitchShapeNormal(ICreateStitchesContext& ctx, double sx, doub
     router.endIndex = Shape()->CheckedEndIndex();
     router.tileOrigin = {QorSoftware::Maths::RoundHalfAwayFromZero(tileBitmapPoint.x * sx),
                          QorSoftware::Maths::RoundHalfAwayFromZero(tileBitmapPoint.y * sy)};
-    if (!router.RotateFillArea(points, counts, angle) ||
-        !router.GetScanLines(points, types, counts, int(compensation), ShapePointsQorCurve2Handling()))
+    if (!router.RotateFillArea(points, counts, angle))
         return false;
-    router.GroupScanLines();
     const FillDensityData2 data = SoundDensity(densityData);
     const int density = data.baseDensity;
+    // A single-density fill equal to one sewn before but for a whole-unit shift takes
+    // its stitches (PatternFillReuse.h says why that is exact).
+    CPatternFillReuse* reuse =
+        data.mode == FillDensityData2::SingleDensity ? CPatternFillReuse::ForThisThread() : nullptr;
+    PatternFillKey key;
+    uint64_t hash = 0;
+    if (reuse && CPatternFillReuse::Eligible(points, types, router.centre, router.tileOrigin)) {
+        key.points.reserve(points.size());
+        for (const PointI& p : points)
+            key.points.push_back(p - router.centre);
+        key.types = types;
+        key.counts = counts;
+        key.tileOrigin = router.tileOrigin - router.centre;
+        key.startIndex = router.startIndex;
+        key.endIndex = router.endIndex;
+        key.angle = angle;
+        key.compensation = int32_t(compensation);
+        key.pattern = int32_t(pattern);
+        key.density = density;
+        key.underlay = underlay != 0;
+        hash = CPatternFillReuse::Hash(key);
+        if (const ReusedPatternFill* fill = reuse->Find(key, hash)) {
+            WriteNeedlePtsToContext(ctx, fill->maxStitchLengths, fill->needlePoints, start - fill->turnedStart);
+            return true;
+        }
+    } else {
+        reuse = nullptr;
+    }
+    if (!router.GetScanLines(points, types, counts, int(compensation), ShapePointsQorCurve2Handling()))
+        return false;
+    router.GroupScanLines();
     const int turnBack = kFullTurn - angle;
     auto offset = [&] { return start - router.RotateStartPoint(); };
     if (data.mode == FillDensityData2::SingleDensity) {
@@ -281,6 +311,20 @@ bool SFillStitch::StitchShapeNormal(ICreateStitchesContext& ctx, double sx, doub
         router.SetUpPattern(int(pattern), density);
         router.StitchGroups(turnBack, density, underlay != 0);
         WriteNeedlePtsToContext(ctx, router.maxStitchLengths, router.needlePoints, offset());
+        if (reuse) {
+            ReusedPatternFill fill;
+            fill.key = std::move(key);
+            fill.hash = hash;
+            fill.patternNumber = int32_t(pattern);
+            fill.patternSize = {router.boundingRect.right - router.boundingRect.left,
+                                router.boundingRect.bottom - router.boundingRect.top};
+            fill.patternOrigin = router.tileOrigin;
+            fill.patternMap = router.pattern->GetBitmap();
+            fill.needlePoints = router.needlePoints;
+            fill.maxStitchLengths = router.maxStitchLengths;
+            fill.turnedStart = router.RotateStartPoint();
+            reuse->Store(std::move(fill));
+        }
         return true;
     }
     router.gradientSwitch = true;

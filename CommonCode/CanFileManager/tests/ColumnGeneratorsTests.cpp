@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 using namespace ShapeListObjects;
 using QorSoftware::Qh4::CEmbStitch;
@@ -90,6 +91,64 @@ TEST(ContinuousColumn, CornerAndUnderlayRestarts)
     ASSERT_GE(u.size(), 2u);
     EXPECT_NE(u[u.size() - 1].y, u[u.size() - 2].y);
     EXPECT_EQ(c[1].x, 0);
+}
+
+// Columns of corners moved about: wherever a shape is met again its reused points must
+// be the walk's own at that place, also from small to large coordinates, near 0 where
+// points placed beyond the sides would go negative, with long slanted sides and with
+// every kind of density record.
+TEST(ContinuousColumn, PlainColumnMovedAlongGivesTheWalksOwnPoints)
+{
+    std::mt19937 random(17);
+    std::vector<std::vector<PointI>> shapes{
+        {{0, 0}, {0, 41}, {41, 0}, {41, 41}},            // a square tile across
+        {{41, 0}, {0, 0}, {41, 41}, {0, 41}},            // turned
+        {{0, 20}, {20, 0}, {20, 41}, {41, 20}},          // a diamond's diagonal
+        {{10, 0}, {0, 17}, {30, 0}, {40, 17}, {30, 35}, {40, 17}}, // three rungs, a repeat
+        {{0, 0}, {3, 90}, {250, 7}, {260, 96}, {480, 30}, {470, 120}, {700, 0}, {720, 88}},
+        {{0, 0}, {40, 13}, {2900, 1700}, {2950, 1731}}, // long and slanted
+    };
+    for (int extra = 0; extra < 10; ++extra) {
+        std::vector<PointI> quad;
+        for (int k = 0; k < 4; ++k)
+            quad.push_back({int(random() % 300), int(random() % 300)});
+        shapes.push_back(quad);
+    }
+    Density fresh;
+    fresh.SetSingleDensity(4);
+    Density multi;
+    const int32_t ramp[3] = {3, 9, 5};
+    multi.SetMultiDensity(ramp, 3);
+    const std::vector<const Density*> records{nullptr, &fresh, &multi};
+
+    int moved = 0;
+    for (const auto& shape : shapes)
+        for (const int32_t density : {4, 10, 37})
+            for (const Density* data : records) {
+                int32_t right = 0, bottom = 0;
+                for (const PointI& p : shape) {
+                    right = std::max(right, p.x);
+                    bottom = std::max(bottom, p.y);
+                }
+                for (int place = 0; place < 12; ++place) {
+                    // Near the origin first, then anywhere up to the largest movable places.
+                    const int32_t span = place < 3 ? 3 : (1 << 15) - 1 - std::max(right, bottom);
+                    const PointI at{int32_t(random() % uint32_t(span)), int32_t(random() % uint32_t(span))};
+                    std::vector<PointI> points;
+                    for (const PointI& p : shape)
+                        points.push_back({p.x + at.x, p.y + at.y});
+                    const std::vector<int32_t> types(points.size(), 1);
+                    ContinuousColumnDesc desc;
+                    ASSERT_TRUE(MakeContinuousColumnDesc(points.data(), types.data(), int32_t(points.size()), {}, desc));
+                    const auto walked = ContinuousColumnNeedlePts(desc, density, nullptr, {}, data, -1);
+                    const auto reused =
+                        PlainColumnNeedlePts(points.data(), types.data(), int32_t(points.size()), density, data);
+                    ASSERT_EQ(reused, walked) << "shape " << (&shape - shapes.data()) << " at " << at.x << ","
+                                              << at.y << " density " << density;
+                    moved += !walked.empty();
+                }
+            }
+    EXPECT_GT(moved, 1000);
 }
 
 TEST(ContinuousColumn, ShortSideGetsPartialNeedlePointsBetweenTheSides)

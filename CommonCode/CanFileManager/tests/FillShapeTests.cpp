@@ -182,10 +182,12 @@ TEST(FillShapeArea, ScanLinesMapTheCompensatedShapeIntoItsBitmap)
     EXPECT_EQ(fs->GetPointInShape(-1, 5), 1); // outside the bitmap counts as set
     EXPECT_EQ(fs->GetScanlineYRange(), 11);
     // The outline is now the border of the merged area, one contour.
+    fs->TraceContours();
     EXPECT_EQ(fs->contourPointCounts.size(), 1u);
     EXPECT_GT(fs->contourPointCounts[0], 60);
 
     auto ring = Prepared(Shape().Rect(0, 0, 100, 60).Rect(40, 20, 60, 40));
+    ring->TraceContours();
     ASSERT_EQ(ring->contourPointCounts.size(), 2u);
     EXPECT_EQ(ring->GetPointInShape(50, 30), 0);
     EXPECT_EQ(ring->GetPointInShape(20, 30), 1);

@@ -1,4 +1,6 @@
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
+#include "CanFileManager/CreateStitches/PatternFillReuse.h"
+#include "CanFileManager/SystemFills.h"
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/ShapeList.h"
@@ -73,6 +75,120 @@ bool InsideGrown(PointI p, int left, int top, int right, int bottom, int margin)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<PointI> Shifted(std::vector<PointI> points, PointI by)
+{
+    for (PointI& p : points)
+        p = {p.x + by.x, p.y + by.y};
+    return points;
+}
+
+// The stitches of a fill sewn on its own, with or without reuse.
+std::vector<CEmbStitch> Sewn(const SFillStitch& fill, bool reuse)
+{
+    CPatternFillReuse::SetEnabled(reuse);
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    auto stitches = Stitch(fill, *ctx);
+    CPatternFillReuse::SetEnabled(true);
+    return stitches;
+}
+
+void ExpectSame(const std::vector<CEmbStitch>& a, const std::vector<CEmbStitch>& b, const std::string& what)
+{
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i].pt, b[i].pt) << what << " at " << i;
+        ASSERT_EQ(a[i].stitchType, b[i].stitchType) << what << " at " << i;
+    }
+}
+
+} // namespace
+
+// A fill repeating one sewn before at a whole-unit shift takes its stitches: the
+// result is, stitch for stitch, what the plain path sews, for outlines with and
+// without holes, at every angle and start and end index, near and far from the origin.
+TEST(PatternFillStitching, RepeatedFillsAtAShiftSewAsThePlainPath)
+{
+    struct Shape {
+        const char* what;
+        std::vector<PointI> outline;
+        std::vector<std::vector<PointI>> holes;
+    };
+    const Shape shapes[] = {
+        {"square", Rect(0, 0, 40, 40), {}},
+        {"triangle", {{0, 0}, {90, 10}, {30, 70}}, {}},
+        {"ring", Rect(0, 0, 120, 90), {Rect(40, 30, 80, 60)}},
+    };
+    const PointI shifts[] = {{0, 0}, {37, -11}, {-5, 3}, {40000, 25000}, {-70001, 123}};
+    const uint64_t before = CPatternFillReuse::ForThisThread()->Reused();
+    for (const Shape& shape : shapes)
+        for (const int angle : {0, 30, 45, 90, 135, 270})
+            for (const int end : {0, 2}) {
+                for (const PointI& by : shifts) {
+                    std::vector<std::vector<PointI>> holes;
+                    for (const auto& h : shape.holes)
+                        holes.push_back(Shifted(h, by));
+                    auto fill = Fill(Shifted(shape.outline, by), holes);
+                    fill->tileBitmapPoint = by; // the pattern moves with the fill
+                    fill->angle = angle;
+                    fill->SetEndIndex(end, ESetIndexFailure::Accept);
+                    const std::string what = std::string(shape.what) + " angle " + std::to_string(angle) + " end " +
+                                             std::to_string(end) + " shift " + std::to_string(by.x);
+                    ExpectSame(Sewn(*fill, true), Sewn(*fill, false), what);
+                }
+            }
+    // All but the first of each set of shifts were taken over.
+    EXPECT_GE(CPatternFillReuse::ForThisThread()->Reused() - before, uint64_t(3 * 6 * 2 * 3));
+    // Large fills are sewn every time (the kept fills stay small).
+    const uint64_t kept = CPatternFillReuse::ForThisThread()->Reused();
+    for (const PointI& by : {PointI{0, 0}, PointI{10, 10}}) {
+        auto large = Fill(Shifted(Rect(0, 0, 800, 600), by));
+        large->tileBitmapPoint = by;
+        ExpectSame(Sewn(*large, true), Sewn(*large, false), "large");
+    }
+    EXPECT_EQ(CPatternFillReuse::ForThisThread()->Reused(), kept);
+}
+
+// A fill database whose pattern changes between two equal fills: the second is sewn
+// with the new pattern, not taken from the first.
+TEST(PatternFillStitching, RepeatedFillsFollowAChangedPattern)
+{
+    QorSoftware::Graphics::BWMap tile(9, 4);
+    tile.SetPixel(0, 0);
+    tile.SetPixel(5, 2);
+    {
+        ISystemFills::Lock lock;
+        lock.get()->SetMock([&tile](const FillMock::Data& d) {
+            FillMock::Result r;
+            r.count = 25;
+            if (d.bitmapRequest && d.index == 21)
+                r.bitmap = std::make_unique<QorSoftware::Graphics::BWMap>(tile);
+            return r;
+        });
+    }
+    auto first = Fill(Rect(0, 0, 60, 60));
+    first->pattern = 22;
+    const auto old = Sewn(*first, true);
+    for (int y = 0; y < 4; ++y)
+        tile.SetPixel(4, y);
+    auto second = Fill(Rect(100, 100, 160, 160));
+    second->pattern = 22;
+    second->tileBitmapPoint = {100, 100};
+    const uint64_t reused = CPatternFillReuse::ForThisThread()->Reused();
+    ExpectSame(Sewn(*second, true), Sewn(*second, false), "changed pattern");
+    EXPECT_EQ(CPatternFillReuse::ForThisThread()->Reused(), reused);
+    // The changed pattern does make other stitches.
+    auto again = Fill(Rect(0, 0, 60, 60));
+    again->pattern = 22;
+    const auto now = Sewn(*again, false);
+    EXPECT_FALSE(old.size() == now.size() && std::equal(old.begin(), old.end(), now.begin(), [](auto& a, auto& b) {
+                     return a.pt == b.pt;
+                 }));
+    ISystemFills::Lock lock;
+    lock.get()->SetMock(nullptr);
+}
 
 TEST(PatternFillStitching, ASquareIsNeedledDownAndFilledRowByRow)
 {

@@ -80,16 +80,22 @@ TEST(BWMap, LineRunsClipAndKeepUnusedBitsClear)
     map.SetLinePixels(0, 9, 5, true); // row outside: nothing
     EXPECT_EQ(CountSet(map), 7);
 
-    // Every start and end of a wide row agrees with pixel-by-pixel writing.
-    for (int x0 = -3; x0 < 30; x0 += 1)
-        for (int x1 = x0 - 2; x1 < 40; x1 += 3) {
-            BWMap a(37, 1), b(37, 1);
-            a.SetLinePixels(x0, x1, 0, true);
-            b.SetLinePixels_Old(x0, x1, 0, true);
-            ASSERT_EQ(a.GetBits(), b.GetBits()) << x0 << " " << x1;
-            for (int x = 0; x < 37; ++x)
-                ASSERT_EQ(a.GetPixel(x, 0), x >= x0 && x <= x1) << x0 << " " << x1 << " " << x;
-        }
+    // Every start and end of a wide row agrees with pixel-by-pixel writing, setting on
+    // a clear row and clearing on a set one.
+    for (const bool set : {true, false})
+        for (int x0 = -3; x0 < 30; x0 += 1)
+            for (int x1 = x0 - 2; x1 < 40; x1 += 1) {
+                BWMap a(37, 1), b(37, 1);
+                if (!set) {
+                    a.SetLinePixels_Old(0, 36, 0, true);
+                    b.SetLinePixels_Old(0, 36, 0, true);
+                }
+                a.SetLinePixels(x0, x1, 0, set);
+                b.SetLinePixels_Old(x0, x1, 0, set);
+                ASSERT_EQ(a.GetBits(), b.GetBits()) << x0 << " " << x1 << " " << set;
+                for (int x = 0; x < 37; ++x)
+                    ASSERT_EQ(a.GetPixel(x, 0), (x >= x0 && x <= x1) == set) << x0 << " " << x1 << " " << x;
+            }
 }
 
 TEST(BWMap, DataRunsTakeBitsFromTheRunStart)

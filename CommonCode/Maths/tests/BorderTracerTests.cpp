@@ -244,7 +244,8 @@ void ExpectSameBorders(CBorderTracer& grid, CBorderTracer& runs, const std::stri
 
 // The run form is the pixel scan's fast path: on random bitmaps (noise of several
 // densities, so thin walls, single pixels, diagonal contacts and nested holes), with
-// and without a seed point and control-point reduction, it gives the same borders.
+// and without a seed point and control-point reduction, it gives the same borders,
+// on a cell per pixel (small areas) and on sorted rows alike.
 TEST(BorderTracer, RunsGiveTheBordersOfTheirBitmap)
 {
     std::mt19937 random(57);
@@ -261,8 +262,9 @@ TEST(BorderTracer, RunsGiveTheBordersOfTheirBitmap)
                         cells[size_t(y) * size_t(w) + size_t(x)] = 1;
         }
         for (int option = 0; option < 3; ++option) {
-            CBorderTracer grid, runs;
-            for (CBorderTracer* t : {&grid, &runs}) {
+            CBorderTracer grid, runs, rows;
+            rows.m_denseRunCanvasPixels = 0;
+            for (CBorderTracer* t : {&grid, &runs, &rows}) {
                 t->m_size = {w, h};
                 t->m_reduceToControlPoints = option == 1;
                 t->m_minimumHoleLength = option == 2 ? 3 : 30;
@@ -278,7 +280,10 @@ TEST(BorderTracer, RunsGiveTheBordersOfTheirBitmap)
             pieces.push_back({0, w - 1, -1});
             pieces.push_back({0, w - 1, h});
             runs.CreateBorderPointsFromRuns(pieces);
-            ExpectSameBorders(grid, runs, "round " + std::to_string(round) + " option " + std::to_string(option));
+            rows.CreateBorderPointsFromRuns(pieces);
+            const std::string what = "round " + std::to_string(round) + " option " + std::to_string(option);
+            ExpectSameBorders(grid, runs, what);
+            ExpectSameBorders(grid, rows, what + " rows");
         }
     }
 }

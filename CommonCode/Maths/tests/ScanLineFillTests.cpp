@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <tuple>
+
 using namespace QorSoftware::Maths;
 using PolygonTestShapes::RectOutline;
 using QorSoftware::CommonTypes::PointI;
@@ -61,6 +64,53 @@ TEST(ScanLineFill, WindingWeightsCountEachRunOnce)
     EXPECT_EQ(at(3, 0), 1);  // the top run leaves its row at its right end
     EXPECT_EQ(at(1, 0), 0);
     EXPECT_EQ(at(0, 0), -1); // arrives from below on the upward left side
+}
+
+// The row-by-row sort against one sort of the whole, on point sets that take each of
+// its roads: pixel outlines (dense rows of a few points, long top and bottom rows),
+// points scattered over many rows, few points, and many repeats of one position. The
+// order of positions is the same; a repeated position keeps its windings.
+TEST(ScanLineFill, RowSortOrdersLikeTheWholeSort)
+{
+    std::mt19937 random(11);
+    auto check = [](std::vector<WindingPoint> points, const std::string& what) {
+        std::vector<WindingPoint> plain = points;
+        SortWindingPointsPlain(plain);
+        SortWindingPointsByRow(points);
+        ASSERT_EQ(points.size(), plain.size()) << what;
+        auto sorted = [](std::vector<WindingPoint> v) {
+            std::sort(v.begin(), v.end(), [](const WindingPoint& a, const WindingPoint& b) {
+                return std::tie(a.y, a.x, a.winding) < std::tie(b.y, b.x, b.winding);
+            });
+            return v;
+        };
+        for (size_t i = 0; i < points.size(); ++i)
+            ASSERT_TRUE(points[i].x == plain[i].x && points[i].y == plain[i].y) << what << " at " << i;
+        const auto a = sorted(points), b = sorted(plain);
+        for (size_t i = 0; i < a.size(); ++i)
+            ASSERT_EQ(a[i].winding, b[i].winding) << what << " at " << i;
+    };
+    for (int round = 0; round < 200; ++round) {
+        const int w = 1 + int(random() % 120), h = 1 + int(random() % 90);
+        const int x0 = int(random() % 2000) - 1000, y0 = int(random() % 2000) - 1000;
+        std::vector<PointI> outline = RectOutline(x0, y0, x0 + w, y0 + h);
+        std::vector<WindingPoint> wp;
+        GetSortedWindingPoints(outline, {int32_t(outline.size())}, wp);
+        std::shuffle(wp.begin(), wp.end(), random);
+        check(wp, "outline " + std::to_string(round));
+        std::vector<WindingPoint> scattered(size_t(1 + random() % 200));
+        const int spread = 1 + int(random() % 3000);
+        for (WindingPoint& p : scattered)
+            p = {int(random() % 50), int(random() % unsigned(spread)) - spread / 2, int(random() % 3) - 1};
+        check(scattered, "scattered " + std::to_string(round));
+    }
+    std::vector<WindingPoint> repeats(100, WindingPoint{5, 5, 1});
+    for (size_t i = 0; i < repeats.size(); i += 3)
+        repeats[i] = {5, 5, -1};
+    repeats.push_back({4, 5, 0});
+    repeats.push_back({5, 4, 0});
+    check(repeats, "repeats");
+    check({}, "none");
 }
 
 TEST(ScanLineFill, VerticalLineFillsInnerRowsTopOnlyWithFlag)

@@ -79,6 +79,7 @@ std::unique_ptr<IDesign> StitchShapeList(CShapeList& list)
     Qh4::CEmbSubDesign stitched;
     list.CreateStitches(params, &stitched);
     auto design = std::make_unique<CSimpleDesign>();
+    design->Reserve(stitched.GetStitchCount()); // one list, not one per doubling
     Qh4::Convert_EmbSubDesignToIDesign(stitched, *design);
     return design;
 }

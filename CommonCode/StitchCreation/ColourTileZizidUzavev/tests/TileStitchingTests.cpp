@@ -4,10 +4,12 @@
 #include "StitchCreation/ColourTileZizidUzavev/BlockEffects.h"
 #include "StitchCreation/ZizidUzavev.h"
 
+#include "CanFileManager/CreateStitches/PatternFillReuse.h"
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/ShapeList.h"
+#include "CanFileManager/StitchManager+ContinuousSatin.h"
 #include "Fundamentals/OneOrManyDesigns.h"
 #include "Qh4/Drawing/DesignBitmap.h"
 #include "Qh4/Drawing/EmbStitchDrawingParams.h"
@@ -413,6 +415,35 @@ TEST(ColourTileStitching, PictureBecomesATileDesignInEveryShapeAndStitch)
             }
 }
 
+// The satin columns of tiles of one shape and angle are walked once and moved to every
+// other tile: the design must be stitch for stitch the one walked tile by tile.
+TEST(ColourTileStitching, ReusedSatinColumnsSewTheSameDesign)
+{
+    constexpr uint32_t kGreen = 0xFF20C020u;
+    const auto picture = Testing::MakePicture(150, 100, [](int x, int y) {
+        return (x / 25 + y / 20) % 3 == 0 ? kRed : (x + 2 * y) % 70 < 35 ? kBlue : kGreen;
+    });
+    for (const int tileType : {TPSParam::Diamond, TPSParam::Square, TPSParam::Hexagon})
+        for (const bool diagonal : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "type " << tileType << " diagonal " << diagonal);
+            uint64_t hashes[2] = {0, 0};
+            size_t counts[2] = {0, 0};
+            for (const bool reuse : {false, true}) {
+                SLO::SetColumnShapeReuse(reuse);
+                Block block;
+                block.palette = {Thread(kRed), Thread(kBlue), Thread(kGreen)};
+                CSimpleDesign d;
+                ASSERT_TRUE(Tiles(d, picture.get(), tileType, TPSParam::Satin, diagonal, block, {1800, 1200}, 40));
+                hashes[reuse] = Testing::HashStitches(d);
+                counts[reuse] = d.GetStitchCount();
+            }
+            SLO::SetColumnShapeReuse(true);
+            EXPECT_GT(counts[0], 20000u);
+            EXPECT_EQ(counts[1], counts[0]);
+            EXPECT_EQ(hashes[1], hashes[0]);
+        }
+}
+
 TEST(ColourTileStitching, TileDesignIsDrawnByTheStitchRenderer)
 {
     // Red above, blue below.
@@ -452,6 +483,43 @@ TEST(ColourTileStitching, TileDesignIsDrawnByTheStitchRenderer)
     EXPECT_NE(strongTop, strongBottom);
     EXPECT_NE(strongTop, 1);
     EXPECT_NE(strongBottom, 1);
+}
+
+// Every fill tile shape, straight and diagonal, over a picture of four colours in
+// bands and rings (tiles entered and left on every side): stitch count and hash of
+// the whole design, pinned from the fill generator before its fast paths, so any
+// change of a single stitch shows; the same with equal tiles taking each other's
+// stitches and with every tile sewn on its own.
+TEST(ColourTileStitching, FillTilesOfEveryShapeKeepTheirStitches)
+{
+    constexpr uint32_t kGreen = 0xFF20C020u, kGrey = 0xFF808080u;
+    const auto picture = Testing::MakePicture(80, 60, [](int x, int y) {
+        const int ring = int(std::sqrt(double((x - 35) * (x - 35) + (y - 25) * (y - 25)))) / 7;
+        const uint32_t colours[4] = {kRed, kBlue, kGreen, kGrey};
+        return colours[(ring + x / 19) % 4];
+    });
+    struct Case {
+        int tileType;
+        bool diagonal;
+        size_t stitches;
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {TPSParam::Diamond, false, 13897, 0x301b10f799f9140eull}, {TPSParam::Diamond, true, 11761, 0x4b321b5357221fbbull},
+        {TPSParam::Square, false, 10516, 0xf4d74d3ac221dd98ull},  {TPSParam::Square, true, 12854, 0x4c3d1c964a745230ull},
+        {TPSParam::Hexagon, false, 14706, 0x4cae950c8c968493ull}, {TPSParam::Hexagon, true, 14843, 0x0933a69d48575929ull},
+    };
+    for (const bool reuse : {true, false})
+        for (const Case& c : cases) {
+            SLO::CPatternFillReuse::SetEnabled(reuse);
+            Block block;
+            block.palette = {Thread(kRed), Thread(kBlue), Thread(kGreen), Thread(kGrey)};
+            CSimpleDesign d;
+            ASSERT_TRUE(Tiles(d, picture.get(), c.tileType, TPSParam::Fill, c.diagonal, block, {810, 610}, 40));
+            SLO::CPatternFillReuse::SetEnabled(true);
+            EXPECT_EQ(d.GetStitchCount(), c.stitches) << c.tileType << " " << c.diagonal << " " << reuse;
+            EXPECT_EQ(Testing::HashStitches(d), c.hash) << c.tileType << " " << c.diagonal << " " << reuse;
+        }
 }
 
 TEST(ColourTileStitching, FailuresLeaveTheCallersDesignAlone)
