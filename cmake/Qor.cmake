@@ -14,6 +14,38 @@ function(qor_add_module target)
     qor_record_library(${target})
 endfunction()
 
+# qor_add_program(<program> [INSTALL] SOURCES ... [DEPENDS ...])
+# A program of the suite: every one goes to the build's one program folder (bin/), from
+# which scripts, tests and the README run it, whatever folder its sources live in. An
+# INSTALL program is installed into bin/ of the prefix and finds the stitch-pattern
+# library, which it opens by name, in the prefix's library folder.
+set(QOR_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
+function(qor_add_program target)
+    cmake_parse_arguments(ARG "INSTALL" "" "SOURCES;DEPENDS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPENDS})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QOR_PROGRAM_DIR})
+    if(ARG_INSTALL)
+        set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+        install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        add_dependencies(${target} Seamio)
+        qor_installed(${target})
+    endif()
+endfunction()
+
+# qor_installed(<target>...)
+# Targets whose outputs `cmake --install` copies; the target qor_installables builds them
+# all, so an install needs no full build.
+function(qor_installed)
+    set_property(GLOBAL APPEND PROPERTY QOR_INSTALLED_TARGETS ${ARGN})
+endfunction()
+
+# Called once, after every folder: the target that builds what an install copies.
+function(qor_add_installables_target)
+    get_property(targets GLOBAL PROPERTY QOR_INSTALLED_TARGETS)
+    add_custom_target(qor_installables DEPENDS ${targets})
+endfunction()
+
 # qor_add_tests(<executable> SOURCES ... [DEPENDS ...])
 # One GoogleTest executable per module, each test registered with CTest.
 function(qor_add_tests target)

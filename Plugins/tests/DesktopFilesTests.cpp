@@ -100,16 +100,23 @@ TEST(DesktopFiles, InstallPutsProgramsAndEntriesInTheirPlaces)
     TempFolder t;
     const RunResult r = RunProgram({QOR_CMAKE_COMMAND, "--install", QOR_BINARY_DIR, "--prefix", t / "usr"}, {}, 300);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    for (const char* path : {"bin/qor-convert", "bin/qor-thumbnailer", "bin/qor-info",
-                             "share/applications/qor-convert.desktop", "share/applications/qor-info.desktop",
-                             "share/thumbnailers/qor.thumbnailer", "share/mime/packages/qor-embroidery.xml"})
+    for (const char* path : {"bin/qor-convert", "bin/qor-thumbnailer", "bin/qor-info", "bin/qor-video",
+                             "lib/libSeamio.so", "share/applications/qor-convert.desktop",
+                             "share/applications/qor-info.desktop", "share/applications/qor-video.desktop",
+                             "share/thumbnailers/qor.thumbnailer", "share/mime/packages/qor-embroidery.xml",
+                             "share/Skeinhub/Dirozarida1/System/system_cdb2.sqlite",
+                             "share/Skeinhub/Dirozarida1/System/system_mtf.sqlite"})
         EXPECT_TRUE(FileExists(t / "usr" + "/" + path)) << path;
-    // The installed programs carry no debug information (the build keeps its own).
     ASSERT_TRUE(HaveTool("readelf"));
-    for (const char* program : {"qor-convert", "qor-thumbnailer", "qor-info"}) {
-        const RunResult sections = RunProgram({"readelf", "-S", "-W", t / "usr/bin/" + std::string(program)});
+    for (const char* program : {"qor-convert", "qor-thumbnailer", "qor-info", "qor-video"}) {
+        const std::string installed = t / "usr/bin/" + std::string(program);
+        // No debug information (the build keeps its own).
+        const RunResult sections = RunProgram({"readelf", "-S", "-W", installed});
         EXPECT_EQ(sections.status, 0) << sections.err;
         EXPECT_EQ(sections.out.find(".debug_info"), std::string::npos) << program;
+        // The stitch-pattern library, opened by name, is found in the prefix's library folder.
+        const RunResult dynamic = RunProgram({"readelf", "-d", "-W", installed});
+        EXPECT_NE(dynamic.out.find("[$ORIGIN/../lib]"), std::string::npos) << program << dynamic.out;
     }
 }
 
