@@ -26,6 +26,7 @@ const char kUsage[] =
     "Converts design files into one machine format.\n"
     "  -f, --format FMT        qh4 vp3 pes pec xxx shv vip hus jef sew exp pcs dst 10o (default vp3)\n"
     "  -o, --output-folder DIR where the converted files go (default ~/Skeinhub/My Designs)\n"
+    "      --create-folder     create the output or SHV folder when it does not exist\n"
     "      --next-to-input     each converted file goes beside its input instead\n"
     "      --hoop WxH          hoop size in mm (default: the file's hoop, else 200x200)\n"
     "      --no-hoop-check     convert designs larger than the hoop\n"
@@ -77,6 +78,21 @@ int Usage(const std::string& error)
     return UsageError(kProgram, error);
 }
 
+std::string SummaryText(int converted, int skipped, int failed)
+{
+    return std::to_string(converted) + " converted, " + std::to_string(skipped) + " skipped, " +
+           std::to_string(failed) + " failed";
+}
+
+// The end of every run past the command line: a run where anything was not converted
+// ends with the summary line; the exit status says whether any file failed.
+int Finish(int converted, int skipped, int failed)
+{
+    if (skipped > 0 || failed > 0)
+        std::fprintf(stderr, "qor-convert: %s\n", SummaryText(converted, skipped, failed).c_str());
+    return failed > 0 ? 1 : 0;
+}
+
 } // namespace
 
 namespace QorSoftware::Services {
@@ -86,6 +102,7 @@ int ConvertMain(int argc, char** argv)
     InstallProgramServices();
     ConvertOptions options;
     bool shvFolderGiven = false;
+    bool createFolder = false;
     bool notify = false;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
@@ -114,14 +131,20 @@ int ConvertMain(int argc, char** argv)
             if (!name)
                 return needsValue(a);
             const auto f = FormatFromName(AsciiLower(*name));
-            if (!f)
+            if (!f) {
+                if (const FileKind* read = FileKindForName("." + AsciiLower(*name)); read != nullptr && read->readable && read->format)
+                    return Usage(std::string(read->plainName) + " files are only read, not written (" +
+                                 "--list-formats lists the formats written)");
                 return Usage("unknown format " + *name + " (--list-formats lists them)");
+            }
             options.format = *f;
         } else if (a == "-o" || a == "--output-folder") {
             const auto folder = value();
             if (!folder)
                 return needsValue(a);
             options.outputFolder = *folder;
+        } else if (a == "--create-folder") {
+            createFolder = true;
         } else if (a == "--next-to-input") {
             options.nextToInput = true;
         } else if (a == "--hoop") {
@@ -193,6 +216,9 @@ int ConvertMain(int argc, char** argv)
         if (options.nextToInput)
             return Usage("--next-to-input and -o - exclude each other");
     }
+    // The default folder is made; a folder the user names must be there, unless asked
+    // for; a stick's folder is never made, since a missing one is a stick not mounted.
+    bool folderNamed = !options.outputFolder.empty() || (options.format == Export::FormatShv && shvFolderGiven);
     // Standard input is read as a file of its own, standard output written from one.
     std::optional<PrivateFolder> scratch;
     std::string spool;
@@ -209,6 +235,7 @@ int ConvertMain(int argc, char** argv)
         if (toStandardOutput) {
             options.outputFolder = scratch->path() + "/out/";
             options.existing = ExistingOutput::Replace;
+            folderNamed = false;
         }
     }
     if (options.outputFolder.empty())
@@ -216,9 +243,20 @@ int ConvertMain(int argc, char** argv)
     if (!shvFolderGiven)
         options.shvFolder = options.outputFolder;
     const std::string& folder = options.format == Export::FormatShv ? options.shvFolder : options.outputFolder;
-    if (!options.nextToInput && !MakeFolders(folder)) {
+    if (!options.nextToInput && options.format == Export::FormatShv && options.shvUsb) {
+        if (const auto problem = OutputFolderProblem(folder)) {
+            std::fprintf(stderr, "qor-convert: %s; --shv-usb takes the folder of a mounted embroidery stick\n",
+                         problem->c_str());
+            return Finish(0, 0, int(arguments.size()));
+        }
+    } else if (!options.nextToInput && folderNamed && !createFolder) {
+        if (const auto problem = OutputFolderProblem(folder)) {
+            std::fprintf(stderr, "qor-convert: %s; --create-folder creates it\n", problem->c_str());
+            return Finish(0, 0, int(arguments.size()));
+        }
+    } else if (!options.nextToInput && !MakeFolders(folder)) {
         std::fprintf(stderr, "qor-convert: cannot create the output folder %s\n", folder.c_str());
-        return 1;
+        return Finish(0, 0, int(arguments.size()));
     }
 
     // What went wrong, for the notification.
@@ -230,10 +268,9 @@ int ConvertMain(int argc, char** argv)
         problems.push_back(line);
     }
     if (list.accepted.empty()) {
-        std::fprintf(stderr, "qor-convert: None of the selected items could be converted.\n");
         if (notify)
             Notify("None of the selected items could be converted.", problems);
-        return 1;
+        return Finish(0, 0, int(list.rejected.size()));
     }
 
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
@@ -274,17 +311,12 @@ int ConvertMain(int argc, char** argv)
     for (const std::string& out : report.outputs)
         std::printf("%s\n", out.c_str());
     const int failed = report.failed + int(list.rejected.size());
-    if (failed > 0)
-        std::fprintf(stderr, "qor-convert: %d converted, %d skipped, %d failed\n", report.converted, report.skipped,
-                     failed);
     if (notify) {
         std::vector<std::string> lines = report.outputs;
         lines.insert(lines.end(), problems.begin(), problems.end());
-        Notify(std::to_string(report.converted) + " converted, " + std::to_string(report.skipped) + " skipped, " +
-                   std::to_string(failed) + " failed",
-               lines);
+        Notify(SummaryText(report.converted, report.skipped, failed), lines);
     }
-    return failed > 0 ? 1 : 0;
+    return Finish(report.converted, report.skipped, failed);
 }
 
 } // namespace QorSoftware::Services
