@@ -429,3 +429,24 @@ TEST_F(ConvertJob, ShvUsbOnAnEmptyFolderSaysWhatToDo)
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_NE(r.messages[0].find("USB stick"), std::string::npos) << r.messages[0];
 }
+
+TEST_F(ConvertJob, AnShvDesignLargerThanTheMediumSaysSo)
+{
+    // Small stitches in one colour: about as many as two designs of 400,000 that fill a
+    // floppy together.
+    auto heavy = std::make_shared<Qh4::CEmbSubDesign>();
+    heavy->AddColourStitch(Thread(0x0000C0, "Red"), {0, 0});
+    for (int i = 1; i <= 800000; ++i)
+        heavy->AddStitch(Qh4::CEmbStitch({i % 7, i % 5}, Qh4::EmbStitchType::Stitch, false, true));
+    ASSERT_TRUE(WriteQh4(t / "heavy.qh4", {heavy}));
+    std::filesystem::create_directory(t / "disk");
+    options.format = Export::FormatShv;
+    options.shvFolder = t / "disk";
+    options.processing.combine = options.processing.removeOverlap = options.processing.colorSort = false;
+    options.processing.optimizeStitchLength = false;
+    Recorder r;
+    EXPECT_EQ(ConvertFiles({t / "heavy.qh4"}, options, r.callbacks()).failed, 1);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0], t / "heavy.qh4" + " failed to convert: the design is larger than the SHV medium holds;"
+                                               " reduce its stitches or split it (" + t / "disk" + ").");
+}
