@@ -33,10 +33,11 @@ const char kUsage[] =
     "      --note TEXT         put TEXT in front of each design's notes\n"
     "      --no-combine, --no-remove-overlap, --no-color-sort, --no-optimize-stitch-length,\n"
     "      --flip              processing before writing (all on but --flip)\n"
-    "      --force             replace existing output files\n"
+    "      --force             replace outputs that were there before this run\n"
     "      --no-clobber        skip files whose output exists\n"
-    "      --shv-folder DIR    the floppy folder SHV designs go to (default: the output folder)\n"
-    "      --shv-usb           the SHV folder is an embroidery stick\n"
+    "      --shv-folder DIR    the SHV medium's folder: a floppy image folder, or with --shv-usb\n"
+    "                          an embroidery stick's (default: the output folder)\n"
+    "      --shv-usb           the SHV medium is an embroidery stick\n"
     "      --list-formats      the formats read and written\n"
     "      --notify            also report the outcome as a desktop notification\n"
     "  -h, --help              this text\n"
@@ -203,7 +204,7 @@ int ConvertMain(int argc, char** argv)
                      kind != nullptr ? kind->plainName : "these");
     }
     if (options.nextToInput && options.format == Export::FormatShv)
-        return Usage("--next-to-input does not apply to SHV, which goes to its media folder");
+        return Usage("--next-to-input does not apply to SHV, which goes onto the SHV medium");
     const bool readsStandardInput = std::find(arguments.begin(), arguments.end(), kStandardStream) != arguments.end();
     const bool toStandardOutput = options.outputFolder == kStandardStream;
     if (readsStandardInput && options.nextToInput)
@@ -212,7 +213,7 @@ int ConvertMain(int argc, char** argv)
         if (arguments.size() != 1)
             return Usage("-o - (standard output) takes one design");
         if (options.format == Export::FormatShv)
-            return Usage("SHV goes to its media folder, not to standard output");
+            return Usage("SHV goes onto the SHV medium, not to standard output");
         if (options.nextToInput)
             return Usage("--next-to-input and -o - exclude each other");
     }
