@@ -75,6 +75,17 @@ bool MakeFolders(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::optional<std::string> OutputFolderProblem(const std::string& folder)
+{
+    const std::string shown = folder.empty() ? std::string(".") : folder;
+    struct stat info {};
+    if (::stat(shown.c_str(), &info) != 0)
+        return "the folder " + shown + " does not exist";
+    if (!S_ISDIR(info.st_mode))
+        return shown + " is not a folder";
+    return std::nullopt;
+}
+
 void CapResources(std::uint64_t addressSpaceBytes, unsigned seconds, int exitCode, const char* programName)
 {
 #ifndef QOR_UNDER_SANITIZER

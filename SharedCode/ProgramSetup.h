@@ -15,6 +15,10 @@ void InstallProgramServices();
 // Creates the folder and its parents (mode 0777 before the umask); true when a folder
 // is there afterwards.
 bool MakeFolders(const std::string& path);
+// What stands in the way of writing into a folder the user named ("the folder X does
+// not exist", "X is not a folder"); nothing when it is a folder. Programs create no
+// folder the user names unless asked to.
+std::optional<std::string> OutputFolderProblem(const std::string& folder);
 
 // Caps the process: address space in bytes (skipped under the sanitizers, which
 // reserve far more) and CPU seconds; SIGALRM after `seconds` of wall time ends the

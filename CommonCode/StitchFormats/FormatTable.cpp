@@ -29,7 +29,7 @@ constexpr std::array<FormatRow, 16> kFormats{{
     {Toyota, {{{"10o", "net.qorsoftware.vorn.10o"}, {"toy", "net.qorsoftware.vorn.toy"}}}, "Toyota 10O",
      "application/x-qor-10o", {}, AsMachine<ToyotaFileFormat>, ToyotaFileFormat, true, {}},
     {Molne, {{{"pcs", "net.qorsoftware.vorn.pcs"}, {"zqv", "net.qorsoftware.vorn.zqv"}}}, "Molne PCS",
-     "application/x-qor-pcs", {}, AsMachine<MolneFileFormat>, MolneFileFormat, true, {1200, 1150}},
+     "application/x-qor-pcs", {}, AsMachine<MolneFileFormat>, MolneFileFormat, true, {1200, 1150, 65535}},
     {Melco, {{{"exp", "exp"}, {"mel", "net.qorsoftware.vorn.mel"}}}, "Melco EXP", "application/x-qor-exp", {},
      AsMachine<MelcoFileFormat>, MelcoFileFormat, true, {}},
     {Pes, {{{"pes", "net.qorsoftware.vorn.pes"}}}, "Brother PES", "application/x-qor-pes", "#PES",

@@ -253,14 +253,16 @@ int MolneSave(CStitches& store, IArchiverRetriever& out)
     const size_t countAt = w.Size();
     w.Put16(0);
     // Each record of the store gives at most one PCS record, the first two extra; of a
-    // larger store no more than 65,535 stitches and its colour and stop records fit.
+    // larger store no more than the count field's stitches and its colour and stop
+    // records fit.
+    const size_t maxStitches = static_cast<size_t>(limits.maxStitches);
     const CStitch* const recs = store.Records();
     size_t records = static_cast<size_t>(store.GetCount());
-    if (records > 65535) {
+    if (records > maxStitches) {
         size_t others = 0;
         for (size_t k = 0; k < records; ++k)
             others += recs[k].type == kStitchStop || recs[k].type == kStitchColour;
-        records = std::min(records, 65535 + others);
+        records = std::min(records, maxStitches + others);
     }
     ByteCursor o = w.Room(9 * (records + 2));
     static const PcsCoordinates pcs;
@@ -286,7 +288,7 @@ int MolneSave(CStitches& store, IArchiverRetriever& out)
     PutStitchRecord(o, pcs, x + shiftX, y + shiftY);
     long count = 1;
     const auto addStitch = [&]() {
-        if (++count > 65535)
+        if (++count > limits.maxStitches)
             return false;
         PutStitchRecord(o, pcs, x + shiftX, y + shiftY);
         return true;

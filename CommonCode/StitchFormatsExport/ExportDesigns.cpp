@@ -190,7 +190,11 @@ int ExportAndSaveDesigns(const SubDesignList& designs, const Export::Settings& s
         options->SetS(SaveKeys::kVp3HoopSides, list);
     }
     const SaveReturn result = GetMachineFormat(format).MakeSaveReturn(SaveMachineFormat(legacy, path, format, options));
-    return result.Succeeded() ? ExportOk : result.error == ErrSaveTooLarge ? ExportDesignTooBig : ExportFailed;
+    if (result.Succeeded())
+        return ExportOk;
+    return result.error == ErrSaveTooLarge          ? ExportDesignTooBig
+           : result.error == ErrSaveTooManyStitches ? ExportTooManyStitches
+                                                    : ExportFailed;
 }
 
 int ExportDesignsToFiles(const SubDesignList& designs, const Export::Settings& s, bool separateFiles,

@@ -18,6 +18,8 @@ enum ExportError : int {
     ExportNothingToExport = 1,
     ExportFailed = 2,
     ExportDesignTooBig = 3,
+    // More stitches than the format's writer can count.
+    ExportTooManyStitches = 4,
     ExportStoppedByCaller = 12,
 };
 

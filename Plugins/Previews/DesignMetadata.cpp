@@ -106,7 +106,7 @@ std::string InfoText(const QORDrawDocument& document, const std::string& formatN
     out += "Kind: " + m.kind + "\n";
     out += "Stitches: " + std::to_string(m.stitches) + "\n";
     out += "Colors: " + std::to_string(m.colors) +
-           (coloursAssumed ? " (assumed: the file stores no thread colours)\n" : "\n");
+           (coloursAssumed ? std::string(kAssumedColoursNote) + "\n" : std::string("\n"));
     if (const auto& r = document.designRect) {
         out += "Width: " + FormattedStringWithMetrics(int(r->width), true) + "\n";
         out += "Height: " + FormattedStringWithMetrics(int(r->height), true) + "\n";

@@ -19,6 +19,10 @@ struct DesignMetadata {
 
 DesignMetadata MetadataOf(const QORDrawDocument& document);
 
+// What the colour count of a file that stores no thread colours says after it, in the
+// text and on the property page.
+inline constexpr const char kAssumedColoursNote[] = " (assumed: the file stores no thread colours)";
+
 // formatName, the format's plain name, is shown beside the file name; coloursAssumed
 // says that the file stores no thread colours.
 std::string InfoText(const QORDrawDocument& document, const std::string& formatName, bool coloursAssumed = false);

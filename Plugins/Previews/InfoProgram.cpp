@@ -47,10 +47,10 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool WritePage(const QORDrawDocument& document, const std::string& pagePath, bool inlinePictures)
+bool WritePage(const QORDrawDocument& document, const std::string& pagePath, bool inlinePictures, bool coloursAssumed)
 {
     Attachments attachments;
-    std::string page = GenerateHTMLPreview(document, attachments);
+    std::string page = GenerateHTMLPreview(document, attachments, coloursAssumed);
     if (document.image)
         attachments["qorPreviewImage.png"] = {"image/png", PngBytes(*document.image)};
     const std::string stem = Services::StemOf(pagePath);
@@ -78,7 +78,7 @@ std::string PlainFormatName(const Services::FileKind* kind)
 
 // The page in a private folder, shown by the desktop's opener; false (and said) when
 // either fails.
-bool OpenPage(const QORDrawDocument& document, const std::string& input)
+bool OpenPage(const QORDrawDocument& document, const std::string& input, bool coloursAssumed)
 {
     const std::string folder = PrivateDebugFolder();
     if (folder.empty()) {
@@ -86,7 +86,7 @@ bool OpenPage(const QORDrawDocument& document, const std::string& input)
         return false;
     }
     const std::string page = folder + "/qor-info-" + Services::FileNameOf(input) + ".html";
-    if (!WritePage(document, page, true)) {
+    if (!WritePage(document, page, true, coloursAssumed)) {
         std::fprintf(stderr, "qor-info: cannot write %s\n", page.c_str());
         return false;
     }
@@ -189,7 +189,7 @@ int InfoMain(int argc, char** argv)
         const std::string type = kind != nullptr ? kind->typeIdentifier : std::string();
         const bool assumed = kind != nullptr && !Services::StoresThreadColours(*kind);
         if (!htmlPath.empty()) {
-            if (!WritePage(document, htmlPath, inlinePictures)) {
+            if (!WritePage(document, htmlPath, inlinePictures, assumed)) {
                 std::fprintf(stderr, "qor-info: cannot write %s\n", htmlPath.c_str());
                 return 1;
             }
@@ -198,7 +198,7 @@ int InfoMain(int argc, char** argv)
             return 0;
         }
         if (open) {
-            if (!OpenPage(document, path))
+            if (!OpenPage(document, path, assumed))
                 ++failed;
             continue;
         }

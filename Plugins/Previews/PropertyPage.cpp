@@ -1,5 +1,7 @@
 #include "Plugins/Previews/PropertyPage.h"
 
+#include "Plugins/Previews/DesignMetadata.h"
+
 #include "Fundamentals/ArchiverStream.h"
 #include "Graphics/OSX/ImageIO.h"
 #include "Platform/Foundation/Base64.h"
@@ -175,13 +177,13 @@ void ResolveAttachments(std::string& page, const std::map<std::string, std::stri
         ReplaceDesignTags(page, {{tag, value}});
 }
 
-std::string GenerateHTMLPreview(const QORDrawDocument& document, Attachments& attachments)
+std::string GenerateHTMLPreview(const QORDrawDocument& document, Attachments& attachments, bool coloursAssumed)
 {
-    return GenerateHTMLPreview(PropertyPageTemplate(), document, attachments);
+    return GenerateHTMLPreview(PropertyPageTemplate(), document, attachments, coloursAssumed);
 }
 
 std::string GenerateHTMLPreview(const std::string& pageTemplate, const QORDrawDocument& document,
-                                Attachments& attachments)
+                                Attachments& attachments, bool coloursAssumed)
 {
     std::string page = pageTemplate;
     // The effect column only where a thread has an effect.
@@ -199,7 +201,8 @@ std::string GenerateHTMLPreview(const std::string& pageTemplate, const QORDrawDo
     }
     std::map<std::string, std::string> values = {
         {"{%StitchCount%}", Int(document.stitchCount)},
-        {"{%NumberOfColors%}", Int(document.colorCount)},
+        {"{%NumberOfColors%}",
+         Int(document.colorCount) + (coloursAssumed ? kAssumedColoursNote : "")},
         {"{%FileName%}", EscapeHtml(document.filename)},
     };
     if (const auto& r = document.designRect) {
@@ -237,6 +240,9 @@ std::string GenerateHTMLPreview(const std::string& pageTemplate, const QORDrawDo
             std::string row = *colourRow;
             const std::string name = "ThreadImage" + std::to_string(pictureCounter++) + ".png";
             const auto size = info.image ? info.image->GetSize() : CommonTypes::SizeI{0, 0};
+            const auto shownName = [&](const std::string& name) {
+                return coloursAssumed ? (name.empty() ? std::string("(assumed)") : name + " (assumed)") : name;
+            };
             char length[64] = "";
             if (info.threadLength)
                 std::snprintf(length, sizeof length, "%.3f m", *info.threadLength / 10000.0);
@@ -247,7 +253,7 @@ std::string GenerateHTMLPreview(const std::string& pageTemplate, const QORDrawDo
                                        {"{%ColorImageHeight%}", Int(size.height)},
                                        {"{%ColorPalette%}", EscapeHtml(thread.manufacturerName)},
                                        {"{%ColorNumber%}", EscapeHtml(thread.serialNumber)},
-                                       {"{%ColorName%}", EscapeHtml(thread.nickName)},
+                                       {"{%ColorName%}", EscapeHtml(shownName(thread.nickName))},
                                        {"{%ColorStitches%}", info.stitchCount ? Int(std::int64_t(*info.stitchCount)) : ""},
                                        {"{%ThreadLength%}", length},
                                    });

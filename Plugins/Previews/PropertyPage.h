@@ -19,10 +19,12 @@ struct Attachment {
 using Attachments = std::map<std::string, Attachment>;
 
 // The page; the colour swatches are added to `attachments` (the design picture,
-// "qorPreviewImage.png", is the caller's).
-std::string GenerateHTMLPreview(const QORDrawDocument& document, Attachments& attachments);
+// "qorPreviewImage.png", is the caller's). With `coloursAssumed` (a file that stores no
+// thread colours) the colour count and every colour say that they are assumed.
+std::string GenerateHTMLPreview(const QORDrawDocument& document, Attachments& attachments,
+                                bool coloursAssumed = false);
 std::string GenerateHTMLPreview(const std::string& pageTemplate, const QORDrawDocument& document,
-                                Attachments& attachments);
+                                Attachments& attachments, bool coloursAssumed = false);
 // The template the programs ship.
 const std::string& PropertyPageTemplate();
 

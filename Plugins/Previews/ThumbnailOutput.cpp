@@ -51,7 +51,9 @@ void WriteDebugPreview(const std::string& input, const Graphics::CColourMap32bit
     if (!document.readFromPath(input))
         return;
     Attachments attachments;
-    std::string page = GenerateHTMLPreview(document, attachments);
+    const Services::FileKind* kind = Services::FileKindOfFile(input);
+    std::string page =
+        GenerateHTMLPreview(document, attachments, kind != nullptr && !Services::StoresThreadColours(*kind));
     if (document.image)
         attachments["qorPreviewImage.png"] = {"image/png", PngBytes(*document.image)};
     std::map<std::string, std::string> references;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 
 #include <fstream>
@@ -180,6 +181,57 @@ TEST_F(PreviewPrograms, BadInputGivesOneLineAnExitCodeAndNoThumbnail)
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
+// The statuses the README's thumbnailer paragraph names after "exit status".
+std::vector<int> DocumentedThumbnailerStatuses()
+{
+    std::ifstream in(QOR_README);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto start = text.find("- `qor-thumbnailer ");
+    const auto end = text.find("\n- `", start + 1);
+    const std::string paragraph = text.substr(start, end - start);
+    std::vector<int> statuses;
+    const auto from = paragraph.find("exit status");
+    for (std::size_t at = from; at != std::string::npos && at < paragraph.size(); ++at) {
+        if (!std::isdigit(static_cast<unsigned char>(paragraph[at])))
+            continue;
+        std::size_t used = 0;
+        statuses.push_back(std::stoi(paragraph.substr(at), &used));
+        at += used;
+    }
+    return statuses;
+}
+
+TEST_F(PreviewPrograms, EveryExitStatusOfTheThumbnailerIsDocumented)
+{
+    const std::vector<int> documented = DocumentedThumbnailerStatuses();
+    WriteBytes(t / "kind.txt", {1});
+    WriteBytes(t / "object.vod", {1});
+    std::filesystem::create_directory(t / "folder.png");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"-s", "64", t / "flower.qh4", t / "out.png"}, 0},
+        {{"-s", "64", t / "flower.qh4", t / "folder.png"}, 1},
+        {{"-s", "64", t / "flower.qh4"}, 2},
+        {{"-s", "64", t / "missing.pes", t / "out.png"}, 11},
+        {{"-s", "64", t / "empty.pes", t / "out.png"}, 21},
+        {{"-s", "64", t / "kind.txt", t / "out.png"}, 30},
+        {{"-s", "64", t / "object.vod", t / "out.png"}, 50},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> command{kThumbnailer};
+        command.insert(command.end(), c.args.begin(), c.args.end());
+        const RunResult r = RunProgram(command);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(std::find(documented.begin(), documented.end(), r.status), documented.end())
+            << r.status << " is not in the README";
+    }
+    // Those no small fixture reaches: the other pictures not drawn yet, and the time limit.
+    for (const int status : {40, 60, 124})
+        EXPECT_NE(std::find(documented.begin(), documented.end(), status), documented.end()) << status;
+}
+
 TEST_F(PreviewPrograms, FifoAndSymlinkLoopAreRefusedAtOnceWithTheirReason)
 {
     ASSERT_EQ(::mkfifo((t / "pipe.pes").c_str(), 0600), 0);
@@ -274,6 +326,28 @@ TEST_F(PreviewPrograms, InfoDescribesTheDesignAsTextAndJson)
     EXPECT_NE(r.out.find("\nColors: 2 (assumed: the file stores no thread colours)\n"), std::string::npos) << r.out;
     r = RunProgram({kInfo, "--json", t / "plain.dst"});
     EXPECT_NE(r.out.find("\"colors_assumed\": true,"), std::string::npos) << r.out;
+}
+
+TEST_F(PreviewPrograms, ThePropertyPageOfAFileWithoutColoursMarksEveryColourAssumed)
+{
+    const auto count = [](const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+            ++n;
+        return n;
+    };
+    for (const char* ending : {"dst", "exp", "10o"}) {
+        const std::string design = t / (std::string("plain.") + ending);
+        ASSERT_TRUE(WriteMachineFile(design, Blocks(2)));
+        const RunResult r = RunProgram({kInfo, "--html", "-", design});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("<td>2 (assumed: the file stores no thread colours)</td>"), std::string::npos) << ending;
+        EXPECT_EQ(count(r.out, " (assumed)</td>") + count(r.out, "<td>(assumed)</td>"), 2u) << ending;
+    }
+    // A file with its own colours says nothing of the kind.
+    const RunResult own = RunProgram({kInfo, "--html", "-", t / "plain.pes"});
+    ASSERT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(own.out.find("assumed"), std::string::npos);
 }
 
 TEST_F(PreviewPrograms, InfoWritesAPropertyPageThatParses)

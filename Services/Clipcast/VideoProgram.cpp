@@ -123,12 +123,21 @@ std::string FileNameOf(std::string title)
     return title.empty() ? "out" : title;
 }
 
+// Made only once a video is written into it.
 std::string DefaultDirectory()
 {
     const char* home = std::getenv("HOME");
     const std::string base = home && home[0] == '/' ? home : ".";
-    const std::string folder = base + "/Skeinhub/My Videos/";
-    return Services::MakeFolders(folder) ? folder : base + "/";
+    return base + "/Skeinhub/My Videos/";
+}
+
+// The folder the video goes to: the default one is made, one the user named must be there.
+std::optional<std::string> FolderProblem(const std::string& filename, bool named)
+{
+    const std::string folder = std::filesystem::path(filename).parent_path().string();
+    if (!named)
+        return Services::MakeFolders(folder) ? std::nullopt : std::optional<std::string>("cannot create " + folder);
+    return Services::OutputFolderProblem(folder);
 }
 
 // The design's stitch sub-designs as one, and its bead record.
@@ -169,6 +178,9 @@ public:
         if (!m_shown)
             return {};
         return [this, prefix](float percent, Encoding::EEncodeStatus status, std::shared_ptr<const Encoding::VideoFrame>) {
+            // A stopped encoding still reports its end; the line stays where it stopped.
+            if (status == Encoding::EEncodeStatus::Finished && g_cancel.load())
+                return;
             std::lock_guard lock(m_mutex);
             const auto now = Clock::now();
             const ProgressEstimate e = m_estimator.Report(std::min(percent, 100.0f), now);
@@ -357,9 +369,12 @@ int VideoMain(int argc, char** argv)
     choices.videoTitle = job.videoTitle;
     choices.isMyDemo = job.isLifeviewMyDemo;
     choices.encodingRates = StoredEncodingRates();
-    if (format)
-        settings->SetS(kLastChosenExtension, *format);
     const std::string extension = format.value_or(stored.lastChosenExtension);
+    // The format chooses the default name, so only a video given that name remembers it.
+    const auto rememberFormat = [&] {
+        if (format && !output)
+            settings->SetS(kLastChosenExtension, *format);
+    };
     if (toStandardOutput)
         choices.filename = scratch->path() + "/video." + extension;
     else
@@ -367,6 +382,9 @@ int VideoMain(int argc, char** argv)
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
 
     if (batch) {
+        if (const auto problem = FolderProblem(choices.filename, output.has_value()))
+            return run.Fail(*problem);
+        rememberFormat();
         InstallStopSignals();
         const std::filesystem::path target(choices.filename);
         std::string ext = target.extension().string();
@@ -428,6 +446,10 @@ int VideoMain(int argc, char** argv)
     std::error_code ec;
     if (!force && !toStandardOutput && std::filesystem::exists(choices.filename, ec))
         return run.Fail(choices.filename + " already exists; --force replaces it");
+    if (!toStandardOutput)
+        if (const auto problem = FolderProblem(choices.filename, output.has_value()))
+            return run.Fail(*problem);
+    rememberFormat();
     SaveChoices(settings.get(), choices.speed, choices.size, choices.quality, &choices.createdBy);
 
     InstallStopSignals();

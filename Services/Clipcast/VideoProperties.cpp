@@ -159,7 +159,8 @@ float DetermineDuration(const SharedVideoData& job, const VideoWriterPropertiesE
 
 std::string TotalDurationText(float seconds)
 {
-    const long whole = seconds > 0 ? long(std::ceil(double(seconds) - 1e-4)) : 0;
+    // To the nearest second; minutes and seconds both come from that whole number.
+    const long whole = seconds > 0 ? std::lround(double(seconds)) : 0;
     char text[48];
     std::snprintf(text, sizeof text, "%ldm %lds", whole / kSecondsPerMinute, whole % kSecondsPerMinute);
     return text;

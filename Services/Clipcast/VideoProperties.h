@@ -74,7 +74,7 @@ StitchAlgorithms::EmbroideryVideoTimeline JobTimeline(const SharedVideoData& job
 // Seconds: frames / frames per second, every frame counted.
 float DetermineDuration(const SharedVideoData& job, const VideoWriterPropertiesEx& properties,
                         optional<float> sliderPosition);
-// "%dm %ds" of the length rounded up to whole seconds.
+// "%dm %ds" of the length rounded to the nearest second.
 std::string TotalDurationText(float seconds);
 // "%.1fMB" of seconds x bit rate / 8 bytes, the bytes truncated first.
 std::string EstimatedFileSizeText(float seconds, int32_t bitrate);

@@ -133,43 +133,70 @@ std::string SizeText(CommonTypes::SizeI size)
     return Millimetres(size.width) + " x " + Millimetres(size.height) + " mm";
 }
 
-std::string ExportErrorText(int code, FormatID format)
+// "65,535"
+std::string WithThousands(int value)
 {
+    std::string digits = std::to_string(value);
+    for (int at = int(digits.size()) - 3; at > 0 && digits[std::size_t(at) - 1] != '-'; at -= 3)
+        digits.insert(std::size_t(at), ",");
+    return digits;
+}
+
+std::string ExportErrorText(int code, FormatID format, CommonTypes::SizeI designSize)
+{
+    // The format's own limits, where it has them.
+    const FileKind* kind = FileKindForName("." + Narrow(Export::GetFormatExt(format)));
+    const StitchFormats::FormatRow* row =
+        kind != nullptr && kind->format ? StitchFormats::FindFormatRow(*kind->format) : nullptr;
     switch (code) {
     case StitchFormats::ExportNothingToExport: return "nothing to export";
     case StitchFormats::ExportDesignTooBig: {
-        // The format's own limit, where it has one.
-        const FileKind* kind = FileKindForName("." + Narrow(Export::GetFormatExt(format)));
-        const StitchFormats::FormatRow* row =
-            kind != nullptr && kind->format ? StitchFormats::FindFormatRow(*kind->format) : nullptr;
-        if (row != nullptr && row->limits.maxDesignWidth > 0 && row->limits.maxDesignHeight > 0)
-            return std::string("the design is too large for the format: ") + row->plainName + " takes at most " +
-                   Millimetres(row->limits.maxDesignWidth) + " x " + Millimetres(row->limits.maxDesignHeight) + " mm";
-        return "the design is too large for the format";
+        if (row == nullptr || row->limits.maxDesignWidth <= 0 || row->limits.maxDesignHeight <= 0)
+            return "the design is too large for the format";
+        const int w = row->limits.maxDesignWidth, h = row->limits.maxDesignHeight;
+        std::string text = std::string("the design is too large for the format: ") + row->plainName +
+                           " takes at most " + SizeText({w, h}) + " and the design is " + SizeText(designSize);
+        // Turning is the user's choice: the design is written as it is or not at all.
+        if (designSize.width <= h && designSize.height <= w && (designSize.width > w || designSize.height > h))
+            text += "; turned by 90 degrees it would fit, so turn it before converting";
+        return text;
     }
+    case StitchFormats::ExportTooManyStitches:
+        if (row != nullptr && row->limits.maxStitches > 0)
+            return std::string("the design has too many stitches for the format: ") + row->plainName +
+                   " takes at most " + WithThousands(row->limits.maxStitches) +
+                   " stitches; split the design or choose another format";
+        return "the design has too many stitches for the format";
     default: return "the file could not be written";
     }
 }
 
 } // namespace
 
-std::string MediaErrorText(int code)
+std::string MediaErrorText(int code, std::size_t designs)
 {
     switch (code) {
     case Export::MediaExportNothingToExport: return "nothing to export";
-    case Export::MediaExportFailed: return "the designs could not be placed on the media; check the folder and try again";
+    case Export::MediaExportFailed:
+        return "the designs could not be placed on the SHV medium; check the folder and try again";
     case Export::MediaExportFileAccess:
-        return "the media folder cannot be read or written; check that it exists and that you may write to it";
+        return "the SHV medium cannot be read or written; check that its folder exists and that you may write to it";
     case Export::MediaExportDecode:
-        return "the media folder holds files that cannot be read; choose an empty folder or a disk made by a machine";
+        return "the SHV medium holds files that cannot be read; choose an empty folder or a disk made by a machine";
     case Export::MediaExportStickWrite:
-        return "the USB stick folder cannot be written; check that the stick is not full or write-protected";
-    case Export::MediaExportTooLarge: return "a design is too large for the media; reduce it or choose a larger hoop";
-    case Export::MediaExportFloppyFull: return "the disk is full; use another disk or fewer designs";
+        return "the SHV medium (a USB stick) cannot be written; check that the stick is not full or write-protected";
+    case Export::MediaExportTooLarge:
+        return "a design is too large for the SHV medium's sewing field; reduce it or choose a larger hoop";
+    case Export::MediaExportFloppyFull:
+        // The export replaces what the medium held, so a single design fills it alone.
+        if (designs == 1)
+            return "the design is larger than the SHV medium holds; reduce its stitches or split it";
+        return "the designs together are larger than the SHV medium holds; use another disk or fewer designs";
     case Export::MediaExportStickRead:
-        return "no machine folder was found on the USB stick; give the folder of a stick prepared by the machine";
-    case Export::MediaExportTooManyDesigns: return "more designs than a disk holds; convert them onto several disks";
-    default: return "the media could not be written (status " + std::to_string(code) + ")";
+        return "the SHV medium has no machine folder; give the folder of a USB stick prepared by the machine";
+    case Export::MediaExportTooManyDesigns:
+        return "more designs than the SHV medium holds; convert them onto several disks";
+    default: return "the SHV medium could not be written (status " + std::to_string(code) + ")";
     }
 }
 
@@ -218,29 +245,36 @@ void Say(const ConvertCallbacks& callbacks, const std::string& text)
         callbacks.message(text);
 }
 
+// The one wording of a file that was not converted.
+void Failed(const ConvertCallbacks& callbacks, const std::string& path, const std::string& why)
+{
+    Say(callbacks, path + " failed to convert: " + why + ".");
+}
+
 // Opens and tests one file; null (and the message said) when it cannot go on.
 std::unique_ptr<QORDesignFile> OpenChecked(const std::string& path, const ConvertOptions& options,
                                            const ConvertCallbacks& callbacks)
 {
     auto file = std::make_unique<QORDesignFile>(path);
     if (!file->isValid()) {
-        Say(callbacks, path + " failed to convert. Cannot load design (" + file->error() + ").");
+        Failed(callbacks, path, "cannot load design (" + file->error() + ")");
         return nullptr;
     }
     const CommonTypes::SizeI hoop = HoopFor(options, *file);
     if (options.hoopTest && !file->isFitIntoHoopSize(hoop)) {
-        Say(callbacks, "Design " + path + " is too large for the selected hoop. The design is " +
-                           SizeText(file->designSize()) + ", the hoop " + SizeText(hoop) +
-                           "; choose a larger hoop with --hoop WxH (mm) or convert anyway with --no-hoop-check.");
+        Failed(callbacks, path,
+               "the design is too large for the selected hoop: the design is " + SizeText(file->designSize()) +
+                   ", the hoop " + SizeText(hoop) +
+                   "; choose a larger hoop with --hoop WxH (mm) or convert anyway with --no-hoop-check");
         return nullptr;
     }
     file->addExtraNote(options.extraNote);
     return file;
 }
 
-std::string ProgressText(const std::string& input, const std::string& output)
+std::string ProgressText(const std::string& input, const std::string& outputName)
 {
-    return "Converting: " + FileNameOf(input) + " to " + FileNameOf(output);
+    return "Converting: " + FileNameOf(input) + " to " + outputName;
 }
 
 // The output's own name must be the input's base name, with no separator or zero,
@@ -265,13 +299,14 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
     if (options.existing != ExistingOutput::Replace) {
         const unsigned held = Export::DesignsOnMedia(Utf8PathToWide(folder), options.shvUsb);
         if (held > 0) {
-            const std::string what = "The SHV media at " + options.shvFolder + " already holds " +
+            const std::string what = "the SHV medium at " + options.shvFolder + " already holds " +
                                      std::to_string(held) + (held == 1 ? " design" : " designs");
             if (options.existing == ExistingOutput::Skip) {
                 Say(callbacks, what + "; nothing written.");
                 report.skipped = total;
             } else {
-                Say(callbacks, what + "; use --force to replace them or --no-clobber to skip.");
+                Say(callbacks, "nothing converted: " + what + "; use --force to replace " +
+                                   (held == 1 ? "it" : "them") + " or --no-clobber to skip.");
                 report.failed = total;
             }
             return report;
@@ -282,7 +317,7 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
     for (int i = 0; i < total; ++i) {
         const std::string& path = files[std::size_t(i)];
         if (callbacks.progress)
-            callbacks.progress(i, total, ProgressText(path, options.shvFolder));
+            callbacks.progress(i, total, ProgressText(path, "the SHV medium"));
         try {
             auto file = OpenChecked(path, options, callbacks);
             if (!file) {
@@ -293,17 +328,17 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
             StitchFormats::SubDesignList prepared;
             if (!StitchFormats::ProcessDesignsForStitching(file->innerDesigns(), prepared, settings, nullptr,
                                                            nullptr)) {
-                Say(callbacks, path + " failed to convert: the design could not be prepared for stitching.");
+                Failed(callbacks, path, "the design could not be prepared for stitching");
                 ++report.failed;
                 continue;
             }
             namespace Merge = Qh4::StitchAlgorithms;
             const auto merged = Merge::MergeMultipleDesigns(prepared, true, false, Merge::AlignmentBehaviour::DropAlignment);
             if (merged.size() != 1) {
-                Say(callbacks, path + " failed to convert: " +
-                                   (merged.empty() ? std::string("no stitches are left to write on an SHV disk.")
-                                                   : "it gives " + std::to_string(merged.size()) +
-                                                         " designs, and an SHV disk takes one design per file."));
+                Failed(callbacks, path,
+                       merged.empty() ? std::string("no stitches are left to write on the SHV medium")
+                                      : "it gives " + std::to_string(merged.size()) +
+                                            " designs, and the SHV medium takes one design per file");
                 ++report.failed;
                 continue;
             }
@@ -312,7 +347,7 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
             collected.push_back(std::move(legacy));
             collectedFrom.push_back(path);
         } catch (const std::exception& e) {
-            Say(callbacks, path + " failed to convert: " + e.what() + ".");
+            Failed(callbacks, path, e.what());
             ++report.failed;
         }
     }
@@ -335,8 +370,7 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
                 report.outputs.push_back(std::move(written));
         } else {
             for (const std::string& path : collectedFrom)
-                Say(callbacks, path + " failed to convert: SHV media at " + options.shvFolder + ": " +
-                                   MediaErrorText(result) + ".");
+                Failed(callbacks, path, MediaErrorText(result, collected.size()) + " (" + options.shvFolder + ")");
             report.failed += int(collected.size());
         }
     }
@@ -373,14 +407,27 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
         return ConvertToShv(files, options, callbacks);
     ConvertReport report;
     const int total = int(files.size());
+    // Which input wrote each output of this run: --force replaces files from before the
+    // run, never one of these.
+    std::map<std::string, std::string> writtenFrom;
     for (int i = 0; i < total; ++i) {
         const std::string& path = files[std::size_t(i)];
         const std::string out =
             OutputPathFor(options.nextToInput ? FolderOf(path) : options.outputFolder, path, options.format);
         if (callbacks.progress)
-            callbacks.progress(i, total, ProgressText(path, out));
+            callbacks.progress(i, total, ProgressText(path, FileNameOf(out)));
         if (!IsSafeOutputPath(out, path, options.format)) {
-            Say(callbacks, path + " failed to convert: its name cannot be used for an output file.");
+            Failed(callbacks, path, "its name cannot be used for an output file");
+            ++report.failed;
+            continue;
+        }
+        const auto earlier = std::find_if(writtenFrom.begin(), writtenFrom.end(), [&](const auto& written) {
+            return written.first == out || IsNumberedPart(written.first, out);
+        });
+        if (earlier != writtenFrom.end()) {
+            Failed(callbacks, path,
+                   earlier->first + " was written from " + earlier->second +
+                       " in this run; give the inputs different names or convert them into different folders");
             ++report.failed;
             continue;
         }
@@ -395,7 +442,8 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
                 continue;
             }
             if (options.existing == ExistingOutput::Refuse) {
-                Say(callbacks, existing + " already exists; use --force to replace it or --no-clobber to skip it.");
+                Failed(callbacks, path,
+                       existing + " already exists; use --force to replace it or --no-clobber to skip it");
                 ++report.failed;
                 continue;
             }
@@ -409,7 +457,7 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
             const int result = StitchFormats::ExportDesignsToFiles(file->innerDesigns(),
                                                                    SettingsFor(options, *file, out), false);
             if (result != StitchFormats::ExportOk) {
-                Say(callbacks, path + " failed to convert: " + ExportErrorText(result, options.format) + ".");
+                Failed(callbacks, path, ExportErrorText(result, options.format, file->designSize()));
                 ++report.failed;
                 continue;
             }
@@ -418,10 +466,12 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
             std::erase_if(written, [&](const std::string& p) { return p != out && !IsNumberedPart(p, out); });
             if (written.empty())
                 written.push_back(out);
-            for (std::string& w : written)
+            for (std::string& w : written) {
+                writtenFrom.emplace(w, path);
                 report.outputs.push_back(std::move(w));
+            }
         } catch (const std::exception& e) {
-            Say(callbacks, path + " failed to convert: " + e.what() + ".");
+            Failed(callbacks, path, e.what());
             ++report.failed;
         }
     }

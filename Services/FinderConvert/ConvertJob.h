@@ -50,8 +50,8 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
 std::optional<Export::FormatID> FormatFromName(const std::string& name);
 // Folder + file name without its extension + "." + the format's extension.
 std::string OutputPathFor(const std::string& folder, const std::string& input, Export::FormatID format);
-// What a media export status means, and what to do about it.
-std::string MediaErrorText(int code);
+// What a media export status of `designs` designs means, and what to do about it.
+std::string MediaErrorText(int code, std::size_t designs = 0);
 // The default output folder: the home folder's "Skeinhub/My Designs".
 std::string DefaultOutputFolder();
 

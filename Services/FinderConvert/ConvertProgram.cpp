@@ -26,16 +26,18 @@ const char kUsage[] =
     "Converts design files into one machine format.\n"
     "  -f, --format FMT        qh4 vp3 pes pec xxx shv vip hus jef sew exp pcs dst 10o (default vp3)\n"
     "  -o, --output-folder DIR where the converted files go (default ~/Skeinhub/My Designs)\n"
+    "      --create-folder     create the output or SHV folder when it does not exist\n"
     "      --next-to-input     each converted file goes beside its input instead\n"
     "      --hoop WxH          hoop size in mm (default: the file's hoop, else 200x200)\n"
     "      --no-hoop-check     convert designs larger than the hoop\n"
     "      --note TEXT         put TEXT in front of each design's notes\n"
     "      --no-combine, --no-remove-overlap, --no-color-sort, --no-optimize-stitch-length,\n"
     "      --flip              processing before writing (all on but --flip)\n"
-    "      --force             replace existing output files\n"
+    "      --force             replace outputs that were there before this run\n"
     "      --no-clobber        skip files whose output exists\n"
-    "      --shv-folder DIR    the floppy folder SHV designs go to (default: the output folder)\n"
-    "      --shv-usb           the SHV folder is an embroidery stick\n"
+    "      --shv-folder DIR    the SHV medium's folder: a floppy image folder, or with --shv-usb\n"
+    "                          an embroidery stick's (default: the output folder)\n"
+    "      --shv-usb           the SHV medium is an embroidery stick\n"
     "      --list-formats      the formats read and written\n"
     "      --notify            also report the outcome as a desktop notification\n"
     "  -h, --help              this text\n"
@@ -77,6 +79,21 @@ int Usage(const std::string& error)
     return UsageError(kProgram, error);
 }
 
+std::string SummaryText(int converted, int skipped, int failed)
+{
+    return std::to_string(converted) + " converted, " + std::to_string(skipped) + " skipped, " +
+           std::to_string(failed) + " failed";
+}
+
+// The end of every run past the command line: a run where anything was not converted
+// ends with the summary line; the exit status says whether any file failed.
+int Finish(int converted, int skipped, int failed)
+{
+    if (skipped > 0 || failed > 0)
+        std::fprintf(stderr, "qor-convert: %s\n", SummaryText(converted, skipped, failed).c_str());
+    return failed > 0 ? 1 : 0;
+}
+
 } // namespace
 
 namespace QorSoftware::Services {
@@ -86,6 +103,7 @@ int ConvertMain(int argc, char** argv)
     InstallProgramServices();
     ConvertOptions options;
     bool shvFolderGiven = false;
+    bool createFolder = false;
     bool notify = false;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
@@ -114,14 +132,20 @@ int ConvertMain(int argc, char** argv)
             if (!name)
                 return needsValue(a);
             const auto f = FormatFromName(AsciiLower(*name));
-            if (!f)
+            if (!f) {
+                if (const FileKind* read = FileKindForName("." + AsciiLower(*name)); read != nullptr && read->readable && read->format)
+                    return Usage(std::string(read->plainName) + " files are only read, not written (" +
+                                 "--list-formats lists the formats written)");
                 return Usage("unknown format " + *name + " (--list-formats lists them)");
+            }
             options.format = *f;
         } else if (a == "-o" || a == "--output-folder") {
             const auto folder = value();
             if (!folder)
                 return needsValue(a);
             options.outputFolder = *folder;
+        } else if (a == "--create-folder") {
+            createFolder = true;
         } else if (a == "--next-to-input") {
             options.nextToInput = true;
         } else if (a == "--hoop") {
@@ -180,7 +204,7 @@ int ConvertMain(int argc, char** argv)
                      kind != nullptr ? kind->plainName : "these");
     }
     if (options.nextToInput && options.format == Export::FormatShv)
-        return Usage("--next-to-input does not apply to SHV, which goes to its media folder");
+        return Usage("--next-to-input does not apply to SHV, which goes onto the SHV medium");
     const bool readsStandardInput = std::find(arguments.begin(), arguments.end(), kStandardStream) != arguments.end();
     const bool toStandardOutput = options.outputFolder == kStandardStream;
     if (readsStandardInput && options.nextToInput)
@@ -189,10 +213,13 @@ int ConvertMain(int argc, char** argv)
         if (arguments.size() != 1)
             return Usage("-o - (standard output) takes one design");
         if (options.format == Export::FormatShv)
-            return Usage("SHV goes to its media folder, not to standard output");
+            return Usage("SHV goes onto the SHV medium, not to standard output");
         if (options.nextToInput)
             return Usage("--next-to-input and -o - exclude each other");
     }
+    // The default folder is made; a folder the user names must be there, unless asked
+    // for; a stick's folder is never made, since a missing one is a stick not mounted.
+    bool folderNamed = !options.outputFolder.empty() || (options.format == Export::FormatShv && shvFolderGiven);
     // Standard input is read as a file of its own, standard output written from one.
     std::optional<PrivateFolder> scratch;
     std::string spool;
@@ -209,6 +236,7 @@ int ConvertMain(int argc, char** argv)
         if (toStandardOutput) {
             options.outputFolder = scratch->path() + "/out/";
             options.existing = ExistingOutput::Replace;
+            folderNamed = false;
         }
     }
     if (options.outputFolder.empty())
@@ -216,9 +244,20 @@ int ConvertMain(int argc, char** argv)
     if (!shvFolderGiven)
         options.shvFolder = options.outputFolder;
     const std::string& folder = options.format == Export::FormatShv ? options.shvFolder : options.outputFolder;
-    if (!options.nextToInput && !MakeFolders(folder)) {
+    if (!options.nextToInput && options.format == Export::FormatShv && options.shvUsb) {
+        if (const auto problem = OutputFolderProblem(folder)) {
+            std::fprintf(stderr, "qor-convert: %s; --shv-usb takes the folder of a mounted embroidery stick\n",
+                         problem->c_str());
+            return Finish(0, 0, int(arguments.size()));
+        }
+    } else if (!options.nextToInput && folderNamed && !createFolder) {
+        if (const auto problem = OutputFolderProblem(folder)) {
+            std::fprintf(stderr, "qor-convert: %s; --create-folder creates it\n", problem->c_str());
+            return Finish(0, 0, int(arguments.size()));
+        }
+    } else if (!options.nextToInput && !MakeFolders(folder)) {
         std::fprintf(stderr, "qor-convert: cannot create the output folder %s\n", folder.c_str());
-        return 1;
+        return Finish(0, 0, int(arguments.size()));
     }
 
     // What went wrong, for the notification.
@@ -230,10 +269,9 @@ int ConvertMain(int argc, char** argv)
         problems.push_back(line);
     }
     if (list.accepted.empty()) {
-        std::fprintf(stderr, "qor-convert: None of the selected items could be converted.\n");
         if (notify)
             Notify("None of the selected items could be converted.", problems);
-        return 1;
+        return Finish(0, 0, int(list.rejected.size()));
     }
 
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
@@ -274,17 +312,12 @@ int ConvertMain(int argc, char** argv)
     for (const std::string& out : report.outputs)
         std::printf("%s\n", out.c_str());
     const int failed = report.failed + int(list.rejected.size());
-    if (failed > 0)
-        std::fprintf(stderr, "qor-convert: %d converted, %d skipped, %d failed\n", report.converted, report.skipped,
-                     failed);
     if (notify) {
         std::vector<std::string> lines = report.outputs;
         lines.insert(lines.end(), problems.begin(), problems.end());
-        Notify(std::to_string(report.converted) + " converted, " + std::to_string(report.skipped) + " skipped, " +
-                   std::to_string(failed) + " failed",
-               lines);
+        Notify(SummaryText(report.converted, report.skipped, failed), lines);
     }
-    return failed > 0 ? 1 : 0;
+    return Finish(report.converted, report.skipped, failed);
 }
 
 } // namespace QorSoftware::Services

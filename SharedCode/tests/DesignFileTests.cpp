@@ -141,4 +141,14 @@ TEST(ProgramSetup, MakeFoldersMakesParentsAndRefusesFiles)
     EXPECT_FALSE(MakeFolders(""));
 }
 
+TEST(ProgramSetup, OutputFolderProblemNamesAFolderThatIsNotThere)
+{
+    TempFolder t;
+    WriteBytes(t / "file", {1});
+    EXPECT_EQ(OutputFolderProblem(t.path()), std::nullopt);
+    EXPECT_EQ(OutputFolderProblem(t / "none"), "the folder " + t / "none" + " does not exist");
+    EXPECT_EQ(OutputFolderProblem(t / "file"), t / "file" + " is not a folder");
+    EXPECT_FALSE(FileExists(t / "none"));
+}
+
 } // namespace

@@ -240,6 +240,23 @@ TEST_F(VideoProgram, OnATerminalShowsTheProgressLine)
     EXPECT_NE(r.out.find("Rendering Video: 100%"), std::string::npos) << r.out;
 }
 
+TEST_F(VideoProgram, OnATerminalCtrlCStopsTheProgressLineWhereItWas)
+{
+    ASSERT_TRUE(HaveTool("script")) << "script (bsdutils) gives the program a terminal";
+    ASSERT_TRUE(WriteQh4(t / "big.qh4", {Blocks(30)}));
+    std::string command = "env";
+    for (const auto& e : env)
+        command += " '" + e + "'";
+    command += " timeout --preserve-status -s INT 3 " + kVideo + " '" + t / "big.qh4" + "' -o '" + t / "big.mp4" +
+               "' --speed 1 --size 1080p";
+    const RunResult r = RunProgram({"script", "-qec", command, "/dev/null"});
+    EXPECT_EQ(r.status, 128 + SIGINT) << r.out << r.err;
+    EXPECT_NE(r.out.find("Rendering Video: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("qor-video: stopped; no video written"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Rendering Video: 100%"), std::string::npos) << r.out;
+    EXPECT_FALSE(FileExists(t / "big.mp4"));
+}
+
 TEST_F(VideoProgram, AStoppedBatchReportsTheSizesOfTheFilesWrittenSoFar)
 {
     {
@@ -295,4 +312,54 @@ TEST(VideoDesktopEntry, Validates)
     const RunResult r = RunProgram({"desktop-file-validate", QOR_VIDEO_DESKTOP});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+TEST_F(VideoProgram, AnEmptyCreditLeavesTheBannersSecondLineOut)
+{
+    // The banner's first frame: an empty credit draws as a credit of blanks, never as
+    // the default text.
+    const auto banner = [&](std::optional<std::string> credit, const std::string& name) {
+        std::vector<std::string> args{t / "flower.qh4", "-o", t / name, "--speed", "32", "--size", "360p", "--title",
+                                      "Flower"};
+        if (credit) {
+            args.push_back("--created-by");
+            args.push_back(*credit);
+        }
+        const RunResult r = Video(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return ReadBackVideo(t / name, {0}).pictures[0];
+    };
+    const auto empty = banner("", "empty.mp4");
+    ASSERT_FALSE(empty.empty());
+    // Remembered as it was given: the next video without --created-by has none either.
+    EXPECT_EQ(banner(std::nullopt, "again.mp4"), empty);
+    EXPECT_EQ(banner(" ", "blank.mp4"), empty);
+    EXPECT_NE(banner("Created By", "default.mp4"), empty);
+}
+
+TEST_F(VideoProgram, OnlyAVideoMadeUnderItsDefaultNameRemembersTheFormatAndMakesTheFolder)
+{
+    const std::string folder = t / "Skeinhub/My Videos";
+    // An estimate writes nothing, not even the default folder.
+    RunResult r = Video({t / "flower.qh4", "--estimate", "--format", "mov"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(folder + "/flower.mov: ", 0), 0u) << r.out;
+    EXPECT_FALSE(FileExists(folder));
+    // Standard output has no name: the format is not remembered for later names.
+    r = Video({t / "flower.qh4", "-o", "-", "--format", "mov", "--speed", "32", "--size", "360p"});
+    ASSERT_EQ(r.status, 0) << Said(r.err);
+    r = Video({t / "flower.qh4", "--estimate"});
+    EXPECT_EQ(r.out.rfind(folder + "/flower.mp4: ", 0), 0u) << r.out;
+    EXPECT_FALSE(FileExists(folder));
+    // A folder the user names must be there: the converter's words for it.
+    r = Video({t / "flower.qh4", "-o", t / "none/flower.mp4", "--speed", "32", "--size", "360p"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Said(r.err), "qor-video: the folder " + t / "none" + " does not exist\n") << r.err;
+    EXPECT_FALSE(FileExists(t / "none"));
+    // The default name makes its folder and remembers the format.
+    r = Video({t / "flower.qh4", "--format", "mov", "--speed", "32", "--size", "360p"});
+    ASSERT_EQ(r.status, 0) << Said(r.err);
+    EXPECT_TRUE(FileExists(folder + "/flower.mov"));
+    r = Video({t / "flower.qh4", "--estimate"});
+    EXPECT_EQ(r.out.rfind(folder + "/flower.mov: ", 0), 0u) << r.out;
 }

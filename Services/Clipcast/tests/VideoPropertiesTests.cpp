@@ -112,7 +112,11 @@ TEST(VideoProperties, LengthAndSizeEstimates)
 {
     EXPECT_EQ(TotalDurationText(1800 / 30.0f), "1m 0s");
     EXPECT_EQ(EstimatedFileSizeText(60.0f, 4000000), "30.0MB");
-    EXPECT_EQ(TotalDurationText(61.2f), "1m 2s");
+    // To the nearest second, minutes and seconds from the same whole number.
+    EXPECT_EQ(TotalDurationText(61.2f), "1m 1s");
+    EXPECT_EQ(TotalDurationText(64.23f), "1m 4s");
+    EXPECT_EQ(TotalDurationText(59.6f), "1m 0s");
+    EXPECT_EQ(TotalDurationText(0.4f), "0m 0s");
     EXPECT_EQ(TotalDurationText(0), "0m 0s");
     EXPECT_EQ(EstimatedFileSizeText(60.0f, 0), "0.0MB");
 
@@ -153,6 +157,10 @@ TEST_F(OwnConfig, StoredChoicesFallBackWhenMissingMistypedOrOutOfRange)
     EXPECT_EQ(stored.quality, 2);
     EXPECT_EQ(stored.createdBy, "Anna");
     EXPECT_EQ(stored.lastChosenExtension, "mov");
+    // An empty credit is a choice of its own: the banner then has no second line.
+    const std::string none;
+    SaveChoices(settings.get(), 4, 1, 2, &none);
+    EXPECT_EQ(ReadStoredChoices(other.get()).createdBy, "");
 
     settings->SetS(kSpeed, "fast");
     settings->SetI(kCreatedBy, 5);

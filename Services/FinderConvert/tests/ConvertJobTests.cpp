@@ -63,7 +63,7 @@ TEST_F(ConvertJob, GoesOnAfterAFailedFileAndCountsEachOutcome)
     EXPECT_EQ(report.failed, 1);
     EXPECT_EQ(report.outputs, (std::vector<std::string>{t / "out/a.pes", t / "out/b.pes"}));
     ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_EQ(r.messages[0].find(t / "bad.pes" + " failed to convert. Cannot load design"), 0u);
+    EXPECT_EQ(r.messages[0].find(t / "bad.pes" + " failed to convert: cannot load design"), 0u);
     EXPECT_EQ(r.steps, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
     QORDesignFile back(t / "out/a.pes");
     ASSERT_TRUE(back.isValid()) << back.error();
@@ -120,23 +120,102 @@ TEST_F(ConvertJob, DesignTooLargeForTheHoopIsReportedWithBothSizes)
     const ConvertReport report = ConvertFiles({t / "a.qh4"}, options, r.callbacks());
     EXPECT_EQ(report.failed, 1);
     ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_EQ(r.messages[0], "Design " + t / "a.qh4" +
-                                 " is too large for the selected hoop. The design is 59 x 41 mm, the hoop 30 x 30.5 mm;"
-                                 " choose a larger hoop with --hoop WxH (mm) or convert anyway with --no-hoop-check.");
+    EXPECT_EQ(r.messages[0], t / "a.qh4" +
+                                 " failed to convert: the design is too large for the selected hoop: the design is"
+                                 " 59 x 41 mm, the hoop 30 x 30.5 mm; choose a larger hoop with --hoop WxH (mm) or"
+                                 " convert anyway with --no-hoop-check.");
     options.hoopTest = false;
     EXPECT_EQ(ConvertFiles({t / "a.qh4"}, options, {}).converted, 1);
 }
 
-TEST_F(ConvertJob, AFormatsOwnSizeLimitIsNamed)
+TEST_F(ConvertJob, AFormatsOwnLimitsAreNamed)
 {
-    // 130 mm wide: the hoop takes it, SEW does not.
+    // SEW takes 122 x 89 mm: 130 mm wide does not fit either way; 86.6 x 117 mm would
+    // fit turned, which is said and left to the user.
     ASSERT_TRUE(WriteQh4(t / "wide.qh4", {Blocks(1, {-650, -100}, 1300, 180)}));
-    options.format = Export::FormatSew;
+    ASSERT_TRUE(WriteQh4(t / "tall.qh4", {Blocks(1, {-438, -585}, 876, 1170)}));
+    // PCS counts at most 65,535 stitches.
+    auto dense = std::make_shared<Qh4::CEmbSubDesign>();
+    dense->AddColourStitch(Thread(0x0000C0, "Red"), {0, 0});
+    for (int i = 1; i <= 70000; ++i)
+        dense->AddStitch(Qh4::CEmbStitch({(i % 2) * 20, (i / 2 % 50) * 10}, Qh4::EmbStitchType::Stitch, false, true));
+    ASSERT_TRUE(WriteQh4(t / "dense.qh4", {dense}));
+    options.processing.combine = options.processing.removeOverlap = options.processing.colorSort = false;
+    options.processing.optimizeStitchLength = false;
+    const struct {
+        const char* file;
+        Export::FormatID format;
+        const char* says;
+    } cases[] = {
+        {"wide.qh4", Export::FormatSew,
+         "failed to convert: the design is too large for the format: Janome SEW takes at most 122 x 89 mm and the"
+         " design is 129 x 19 mm."},
+        {"tall.qh4", Export::FormatSew,
+         "failed to convert: the design is too large for the format: Janome SEW takes at most 122 x 89 mm and the"
+         " design is 86.6 x 117 mm; turned by 90 degrees it would fit, so turn it before converting."},
+        {"dense.qh4", Export::FormatPcs,
+         "failed to convert: the design has too many stitches for the format: Molne PCS takes at most 65,535"
+         " stitches; split the design or choose another format."},
+    };
+    for (const auto& c : cases) {
+        options.format = c.format;
+        Recorder r;
+        EXPECT_EQ(ConvertFiles({t / c.file}, options, r.callbacks()).failed, 1) << c.file;
+        ASSERT_EQ(r.messages.size(), 1u) << c.file;
+        EXPECT_EQ(r.messages[0], t / c.file + " " + c.says);
+    }
+    EXPECT_TRUE(FilesIn(t / "out").empty());
+}
+
+TEST_F(ConvertJob, ASecondInputOfTheSameNameNeverReplacesTheFirstsOutput)
+{
+    // a.qh4 and a.dst both make out/a.pes: the first is written, the second refused,
+    // with --force too (it replaces files from before the run only).
+    ASSERT_TRUE(WriteMachineFile(t / "a.dst", Blocks(2)));
+    WriteBytes(t / "out/b.pes", {'o', 'l', 'd'});
+    options.format = Export::FormatPes;
+    options.existing = ExistingOutput::Replace;
     Recorder r;
-    EXPECT_EQ(ConvertFiles({t / "wide.qh4"}, options, r.callbacks()).failed, 1);
+    const ConvertReport report = ConvertFiles({t / "a.qh4", t / "a.dst", t / "b.dst"}, options, r.callbacks());
+    EXPECT_EQ(report.converted, 2);
+    EXPECT_EQ(report.failed, 1);
+    EXPECT_EQ(report.outputs, (std::vector<std::string>{t / "out/a.pes", t / "out/b.pes"}));
     ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_NE(r.messages[0].find("too large for the format: Janome SEW takes at most 122 x 89 mm."), std::string::npos)
-        << r.messages[0];
+    EXPECT_EQ(r.messages[0], t / "a.dst" + " failed to convert: " + t / "out/a.pes" + " was written from " +
+                                 t / "a.qh4" +
+                                 " in this run; give the inputs different names or convert them into different"
+                                 " folders.");
+    // What is there is the first input's design (three blocks wide, not the DST's two).
+    const QORDesignFile written(t / "out/a.pes");
+    ASSERT_TRUE(written.isValid()) << written.error();
+    EXPECT_EQ(written.designSize().width, QORDesignFile(t / "a.qh4").designSize().width);
+    EXPECT_GT(ReadBytes(t / "out/b.pes").size(), 3u);
+
+    // The numbered parts of a split design count as its outputs.
+    ASSERT_TRUE(WriteQh4(t / "many.qh4", {Blocks(20, {-500, -100}, 50, 200, true)}));
+    ASSERT_TRUE(WriteMachineFile(t / "many.dst", Blocks(1)));
+    options.format = Export::FormatSew;
+    Recorder split;
+    const ConvertReport parts = ConvertFiles({t / "many.qh4", t / "many.dst"}, options, split.callbacks());
+    EXPECT_EQ(parts.converted, 1);
+    EXPECT_EQ(parts.failed, 1);
+    EXPECT_EQ(FilesIn(t / "out"), (std::vector<std::string>{"a.pes", "b.pes", "many_1.sew", "many_2.sew"}));
+}
+
+TEST_F(ConvertJob, TheProgressNamesTheInputAndTheOutput)
+{
+    ASSERT_TRUE(WriteMachineFile(t / "s64k.dst", Blocks(1)));
+    std::vector<std::string> texts;
+    ConvertCallbacks callbacks;
+    callbacks.progress = [&](int, int, const std::string& text) { texts.push_back(text); };
+    options.format = Export::FormatPes;
+    ConvertFiles({t / "s64k.dst", t / "a.qh4"}, options, callbacks);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Converting: s64k.dst to s64k.pes", "Converting: a.qh4 to a.pes", ""}));
+    texts.clear();
+    options.format = Export::FormatShv;
+    options.shvFolder = t / "out";
+    ConvertFiles({t / "s64k.dst"}, options, callbacks);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Converting: s64k.dst to the SHV medium", ""}));
 }
 
 TEST_F(ConvertJob, ABorderStartingAtItsEdgeFitsAHoopOfItsSize)
@@ -275,7 +354,15 @@ TEST(ConvertNames, EveryMediaStatusSaysWhatToDo)
         const std::string text = MediaErrorText(code);
         EXPECT_EQ(text.find("error"), std::string::npos) << code << ": " << text;
         EXPECT_NE(text.find(';'), std::string::npos) << code << ": " << text;
+        // One name for the one thing.
+        EXPECT_NE(text.find("the SHV medium"), std::string::npos) << code << ": " << text;
+        EXPECT_EQ(text.find("media"), std::string::npos) << code << ": " << text;
     }
+    // One design alone too large for the medium is told apart from designs that fill it together.
+    EXPECT_EQ(MediaErrorText(Export::MediaExportFloppyFull, 1),
+              "the design is larger than the SHV medium holds; reduce its stitches or split it");
+    EXPECT_EQ(MediaErrorText(Export::MediaExportFloppyFull, 2),
+              "the designs together are larger than the SHV medium holds; use another disk or fewer designs");
 }
 
 TEST_F(ConvertJob, SplitPartsAndMediaDesignsAreExistingOutputsToo)
@@ -341,4 +428,25 @@ TEST_F(ConvertJob, ShvUsbOnAnEmptyFolderSaysWhatToDo)
     EXPECT_EQ(ConvertFiles({t / "a.qh4"}, options, r.callbacks()).failed, 1);
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_NE(r.messages[0].find("USB stick"), std::string::npos) << r.messages[0];
+}
+
+TEST_F(ConvertJob, AnShvDesignLargerThanTheMediumSaysSo)
+{
+    // Small stitches in one colour: about as many as two designs of 400,000 that fill a
+    // floppy together.
+    auto heavy = std::make_shared<Qh4::CEmbSubDesign>();
+    heavy->AddColourStitch(Thread(0x0000C0, "Red"), {0, 0});
+    for (int i = 1; i <= 800000; ++i)
+        heavy->AddStitch(Qh4::CEmbStitch({i % 7, i % 5}, Qh4::EmbStitchType::Stitch, false, true));
+    ASSERT_TRUE(WriteQh4(t / "heavy.qh4", {heavy}));
+    std::filesystem::create_directory(t / "disk");
+    options.format = Export::FormatShv;
+    options.shvFolder = t / "disk";
+    options.processing.combine = options.processing.removeOverlap = options.processing.colorSort = false;
+    options.processing.optimizeStitchLength = false;
+    Recorder r;
+    EXPECT_EQ(ConvertFiles({t / "heavy.qh4"}, options, r.callbacks()).failed, 1);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0], t / "heavy.qh4" + " failed to convert: the design is larger than the SHV medium holds;"
+                                               " reduce its stitches or split it (" + t / "disk" + ").");
 }

@@ -38,8 +38,9 @@ TEST_F(ConvertProgram, ConvertsFilesAndUrisIntoTheFormatsAsked)
         EXPECT_EQ(r.out, t / "out/flower." + format + "\n" + t / "out/plain." + format + "\n");
         EXPECT_TRUE(r.err.empty()) << r.err;
     }
-    // Each output reads back.
-    const RunResult back = RunProgram({kConvert, "-f", "vp3", "-o", t / "back", t / "out/flower.pes", t / "out/plain.exp"});
+    // Each output reads back (into a folder made for it).
+    const RunResult back = RunProgram(
+        {kConvert, "-f", "vp3", "--create-folder", "-o", t / "back", t / "out/flower.pes", t / "out/plain.exp"});
     EXPECT_EQ(back.status, 0) << back.err;
 }
 
@@ -50,6 +51,7 @@ TEST_F(ConvertProgram, StandardInputAndOutputStandForOneFile)
     RunResult r = RunProgram({kConvert, "-f", "pes", "-o", t / "out", t / "stdin.qh4"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto file = ReadBytes(t / "out/stdin.pes");
+    std::filesystem::create_directory(t / "piped");
     r = RunProgram({kConvert, "-f", "pes", "-o", t / "piped", "-"}, {}, 120, t / "flower.qh4");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, t / "piped/stdin.pes\n");
@@ -121,6 +123,66 @@ TEST_F(ConvertProgram, ExistingOutputNeedsForceOrNoClobber)
     EXPECT_GT(ReadBytes(t / "out/plain.vp3").size(), 3u);
 }
 
+TEST_F(ConvertProgram, EveryRunThatLeavesAFileUnconvertedEndsWithTheSummary)
+{
+    WriteBytes(t / "out/plain.dst", {'o', 'l', 'd'});
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* summary;
+    } cases[] = {
+        {{"missing.pes"}, 1, "0 converted, 0 skipped, 1 failed"},
+        {{"--no-clobber", "plain.dst"}, 0, "0 converted, 1 skipped, 0 failed"},
+        {{"plain.dst"}, 1, "0 converted, 0 skipped, 1 failed"},
+        {{"--no-clobber", "flower.qh4", "plain.dst", "missing.pes", "empty.dst"}, 1, "1 converted, 1 skipped, 2 failed"},
+    };
+    WriteBytes(t / "empty.dst", {});
+    for (const auto& c : cases) {
+        std::vector<std::string> command{kConvert, "-f", "dst", "-o", t / "out"};
+        for (const std::string& a : c.args)
+            command.push_back(a.rfind("--", 0) == 0 ? a : t / a);
+        const RunResult r = RunProgram(command);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const std::string last = "qor-convert: " + std::string(c.summary) + "\n";
+        ASSERT_GE(r.err.size(), last.size()) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - last.size()), last) << r.err;
+        EXPECT_EQ(r.err.find(" converted, "), r.err.rfind(" converted, ")) << r.err; // once
+        // A failure reads the same whatever failed.
+        EXPECT_EQ(r.err.find("failed to convert."), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(ReadBytes(t / "out/plain.dst").size(), 3u);
+}
+
+TEST_F(ConvertProgram, AFolderTheUserNamesIsMadeOnlyWhenAsked)
+{
+    const std::string none = t / "none";
+    RunResult r = RunProgram({kConvert, "-f", "dst", "-o", none, t / "flower.qh4"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "qor-convert: the folder " + none + " does not exist; --create-folder creates it\n"
+                     "qor-convert: 0 converted, 0 skipped, 1 failed\n");
+    EXPECT_FALSE(FileExists(none));
+    r = RunProgram({kConvert, "-f", "shv", "--shv-folder", none, t / "flower.qh4"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the folder " + none + " does not exist"), std::string::npos) << r.err;
+    EXPECT_FALSE(FileExists(none));
+    // A stick's folder is never made: a missing one is a stick not mounted.
+    r = RunProgram({kConvert, "-f", "shv", "--shv-usb", "--create-folder", "--shv-folder", none, t / "flower.qh4"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("qor-convert: the folder " + none +
+                              " does not exist; --shv-usb takes the folder of a mounted embroidery stick\n",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_FALSE(FileExists(none));
+    r = RunProgram({kConvert, "-f", "dst", "--create-folder", "-o", none + "/deeper", t / "flower.qh4"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, none + "/deeper/flower.dst\n");
+    // The default folder is made as ever.
+    r = RunProgram({kConvert, "-f", "dst", t / "flower.qh4"}, {"HOME=" + t / "home"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(FileExists(t / "home/Skeinhub/My Designs/flower.dst"));
+}
+
 TEST_F(ConvertProgram, UsageErrorsAndNothingAccepted)
 {
     const struct {
@@ -129,6 +191,7 @@ TEST_F(ConvertProgram, UsageErrorsAndNothingAccepted)
     } cases[] = {
         {{}, 2},
         {{"-f", "png", "x.pes"}, 2},
+        {{"-f", "art", "x.pes"}, 2},
         {{"--hoop", "100", "x.pes"}, 2},
         {{"--bogus", "x.pes"}, 2},
         {{"-o", "OUT", "folder"}, 1},
@@ -148,6 +211,11 @@ TEST_F(ConvertProgram, UsageErrorsAndNothingAccepted)
         }
     }
     EXPECT_EQ(RunProgram({kConvert, "--help"}).status, 0);
+    // A format that is only read says so.
+    EXPECT_EQ(RunProgram({kConvert, "-f", "ART", "x.pes"}).err.rfind(
+                  "qor-convert: Bernina ART files are only read, not written (--list-formats lists the formats written)\n",
+                  0),
+              0u);
 }
 
 TEST_F(ConvertProgram, KeepsTheCommandLineConventions)
@@ -228,6 +296,7 @@ TEST(ConvertProgramOnATerminal, ShowsFilesDoneOfTotal)
     TempFolder t;
     ASSERT_TRUE(WriteQh4(t / "a.qh4", {Blocks(1)}));
     ASSERT_TRUE(WriteQh4(t / "b.qh4", {Blocks(1)}));
+    std::filesystem::create_directory(t / "out");
     const std::string command = kConvert + " -o '" + t / "out" + "' '" + t / "a.qh4" + "' '" + t / "b.qh4" + "'";
     const RunResult r = RunProgram({"script", "-qec", command, "/dev/null"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
