@@ -158,7 +158,7 @@ std::string ExportErrorText(int code, FormatID format, CommonTypes::SizeI design
                            " takes at most " + SizeText({w, h}) + " and the design is " + SizeText(designSize);
         // Turning is the user's choice: the design is written as it is or not at all.
         if (designSize.width <= h && designSize.height <= w && (designSize.width > w || designSize.height > h))
-            text += "; turned by 90 degrees it would fit, so turn it before converting";
+            text += "; turned by 90 degrees it would fit (--turn turns it)";
         return text;
     }
     case StitchFormats::ExportTooManyStitches:
@@ -218,6 +218,7 @@ Export::Settings SettingsFor(const ConvertOptions& options, const QORDesignFile&
     s.format = options.format;
     s.filePath = Utf8PathToWide(outPath);
     s.processing = options.processing;
+    s.hoop.rotateDesign90 = options.turn;
     const CommonTypes::SizeI hoop = HoopFor(options, file);
     s.hoop.width = std::uint16_t(hoop.width);
     s.hoop.height = std::uint16_t(hoop.height);
@@ -251,6 +252,13 @@ void Failed(const ConvertCallbacks& callbacks, const std::string& path, const st
     Say(callbacks, path + " failed to convert: " + why + ".");
 }
 
+// The design's size as it is written: turned when asked.
+CommonTypes::SizeI DesignSizeAsWritten(const QORDesignFile& file, const ConvertOptions& options)
+{
+    const CommonTypes::SizeI size = file.designSize();
+    return options.turn ? CommonTypes::SizeI{size.height, size.width} : size;
+}
+
 // Opens and tests one file; null (and the message said) when it cannot go on.
 std::unique_ptr<QORDesignFile> OpenChecked(const std::string& path, const ConvertOptions& options,
                                            const ConvertCallbacks& callbacks)
@@ -261,9 +269,10 @@ std::unique_ptr<QORDesignFile> OpenChecked(const std::string& path, const Conver
         return nullptr;
     }
     const CommonTypes::SizeI hoop = HoopFor(options, *file);
-    if (options.hoopTest && !file->isFitIntoHoopSize(hoop)) {
+    // A design to be turned fits when it fits the hoop turned the other way.
+    if (options.hoopTest && !file->isFitIntoHoopSize(options.turn ? CommonTypes::SizeI{hoop.height, hoop.width} : hoop)) {
         Failed(callbacks, path,
-               "the design is too large for the selected hoop: the design is " + SizeText(file->designSize()) +
+               "the design is too large for the selected hoop: the design is " + SizeText(DesignSizeAsWritten(*file, options)) +
                    ", the hoop " + SizeText(hoop) +
                    "; choose a larger hoop with --hoop WxH (mm) or convert anyway with --no-hoop-check");
         return nullptr;
@@ -457,7 +466,7 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
             const int result = StitchFormats::ExportDesignsToFiles(file->innerDesigns(),
                                                                    SettingsFor(options, *file, out), false);
             if (result != StitchFormats::ExportOk) {
-                Failed(callbacks, path, ExportErrorText(result, options.format, file->designSize()));
+                Failed(callbacks, path, ExportErrorText(result, options.format, DesignSizeAsWritten(*file, options)));
                 ++report.failed;
                 continue;
             }

@@ -30,6 +30,7 @@ const char kUsage[] =
     "      --next-to-input     each converted file goes beside its input instead\n"
     "      --hoop WxH          hoop size in mm (default: the file's hoop, else 200x200)\n"
     "      --no-hoop-check     convert designs larger than the hoop\n"
+    "      --turn              turn each design by 90 degrees before testing and writing it\n"
     "      --note TEXT         put TEXT in front of each design's notes\n"
     "      --no-combine, --no-remove-overlap, --no-color-sort, --no-optimize-stitch-length,\n"
     "      --flip              processing before writing (all on but --flip)\n"
@@ -171,6 +172,8 @@ int ConvertMain(int argc, char** argv)
             options.processing.colorSort = false;
         } else if (a == "--no-optimize-stitch-length") {
             options.processing.optimizeStitchLength = false;
+        } else if (a == "--turn") {
+            options.turn = true;
         } else if (a == "--flip") {
             options.processing.flipDesign = true;
         } else if (a == "--force") {

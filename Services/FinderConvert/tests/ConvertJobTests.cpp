@@ -152,7 +152,7 @@ TEST_F(ConvertJob, AFormatsOwnLimitsAreNamed)
          " design is 129 x 19 mm."},
         {"tall.qh4", Export::FormatSew,
          "failed to convert: the design is too large for the format: Janome SEW takes at most 122 x 89 mm and the"
-         " design is 86.6 x 117 mm; turned by 90 degrees it would fit, so turn it before converting."},
+         " design is 86.6 x 117 mm; turned by 90 degrees it would fit (--turn turns it)."},
         {"dense.qh4", Export::FormatPcs,
          "failed to convert: the design has too many stitches for the format: Molne PCS takes at most 65,535"
          " stitches; split the design or choose another format."},
@@ -165,6 +165,21 @@ TEST_F(ConvertJob, AFormatsOwnLimitsAreNamed)
         EXPECT_EQ(r.messages[0], t / c.file + " " + c.says);
     }
     EXPECT_TRUE(FilesIn(t / "out").empty());
+
+    // Turned when the user asks: the tall design is written 117 x 86.6 mm; the wide one
+    // still fits neither way, and its message gives the size as it would be written.
+    options.format = Export::FormatSew;
+    options.turn = true;
+    Recorder r;
+    EXPECT_EQ(ConvertFiles({t / "tall.qh4"}, options, r.callbacks()).converted, 1);
+    const QORDesignFile turned(t / "out/tall.sew");
+    ASSERT_TRUE(turned.isValid()) << turned.error();
+    EXPECT_NEAR(turned.designSize().width, 1170, 2);
+    EXPECT_NEAR(turned.designSize().height, 866, 2);
+    Recorder wide;
+    EXPECT_EQ(ConvertFiles({t / "wide.qh4"}, options, wide.callbacks()).failed, 1);
+    ASSERT_EQ(wide.messages.size(), 1u);
+    EXPECT_NE(wide.messages[0].find("the design is 19 x 129 mm."), std::string::npos) << wide.messages[0];
 }
 
 TEST_F(ConvertJob, ASecondInputOfTheSameNameNeverReplacesTheFirstsOutput)
