@@ -96,12 +96,15 @@ uint32_t GetLastVisibleStitchIndex(const CZudizoRuzodeDesign& design, uint32_t* 
     return found;
 }
 
+int64_t ThreadIndexOfBlock(const Qh4::IEmbSubDesign& design, uint32_t block)
+{
+    const bool firstIsChange = design.GetStitchCount() == 0 || IsColourChange(design.GetStitchAt(0));
+    return firstIsChange ? int64_t(block) : int64_t(block) - 1;
+}
+
 Qh4::CEmbThread ThreadOfBlock(const Qh4::IEmbSubDesign& design, uint32_t block)
 {
-    if (design.GetStitchCount() == 0)
-        return {};
-    const bool firstIsChange = IsColourChange(design.GetStitchAt(0));
-    const int64_t index = firstIsChange ? int64_t(block) : int64_t(block) - 1;
+    const int64_t index = ThreadIndexOfBlock(design, block);
     if (index < 0 || index >= int64_t(design.GetColourCount()))
         return {};
     return design.GetColour(size_t(index));

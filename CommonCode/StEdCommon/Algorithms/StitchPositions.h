@@ -80,6 +80,34 @@ void WalkPositions(const Qh4::IEmbSubDesign& design, F&& f)
     });
 }
 
+// The same from the last stitch to the first.
+template <class F>
+void WalkPositionsReverse(const Qh4::IEmbSubDesign& design, F&& f)
+{
+    uint32_t block = 0;
+    WalkPositions(design, [&](const Qh4::CEmbStitch&, uint32_t, uint32_t b) {
+        block = b;
+        return true;
+    });
+    auto step = [&](const Qh4::CEmbStitch& s, uint32_t i) {
+        const bool go = f(s, i, block);
+        if (i > 0 && IsColourChange(s))
+            --block;
+        return go;
+    };
+    if (const auto* plain = dynamic_cast<const Qh4::CEmbSubDesign*>(&design)) {
+        const auto& stitches = plain->stitches;
+        for (size_t i = stitches.size(); i-- > 0;)
+            if (!step(stitches[i], uint32_t(i)))
+                return;
+        return;
+    }
+    design.VisitStitchesR([&](const Qh4::CEmbStitch& s, unsigned i, unsigned) {
+        return step(s, uint32_t(i)) ? Qh4::IEmbSubDesign::VisitContinuation::Continue
+                                    : Qh4::IEmbSubDesign::VisitContinuation::Stop;
+    });
+}
+
 // Calls f(stitch, index, block) for every stitch; f answers whether it changed it.
 template <class F>
 void MutatePositions(Qh4::IEmbSubDesign& design, F&& f)
@@ -105,6 +133,9 @@ void MutatePositions(Qh4::IEmbSubDesign& design, F&& f)
 // colour change, so a design that does not start with one has a block without thread
 // (a default thread, as for any block past the threads).
 Qh4::CEmbThread ThreadOfBlock(const Qh4::IEmbSubDesign& design, uint32_t block);
+// The index of that thread (-1 for the block before the first colour change); not
+// checked against the thread count.
+int64_t ThreadIndexOfBlock(const Qh4::IEmbSubDesign& design, uint32_t block);
 
 // All stitches of a sub-design, in order.
 std::vector<Qh4::CEmbStitch> CopyStitches(const Qh4::IEmbSubDesign& design);
