@@ -138,6 +138,22 @@ bool FindNearestCommand(const CZudizoRuzodeDesign& design, PointI point, double 
     return found;
 }
 
+namespace {
+
+// Calls f(distance, index, block) for each visible stitch of the type, in sewing order,
+// until f answers false.
+template <class F>
+void VisitVisibleOfType(const CZudizoRuzodeDesign& design, EmbStitchType type, PointI point, F&& f)
+{
+    WalkPositions(*design.subDesign, [&](const CEmbStitch& s, uint32_t i, uint32_t block) {
+        if (s.stitchType != type || !IsVisibleInDesign(design, i, block))
+            return true;
+        return f(Maths::DistanceBetween2Points(point, s.pt), i, block);
+    });
+}
+
+} // namespace
+
 uint32_t FindNearestColourCommand(const CZudizoRuzodeDesign& design, PointI point, double maxDistance,
                                   uint32_t& stitchIndex)
 {
@@ -145,10 +161,7 @@ uint32_t FindNearestColourCommand(const CZudizoRuzodeDesign& design, PointI poin
     if (!design.subDesign)
         return result;
     double best = std::numeric_limits<double>::max();
-    WalkPositions(*design.subDesign, [&](const CEmbStitch& s, uint32_t i, uint32_t block) {
-        if (s.stitchType != EmbStitchType::ColourChange || !IsVisibleInDesign(design, i, block))
-            return true;
-        const double d = Maths::DistanceBetween2Points(point, s.pt);
+    VisitVisibleOfType(design, EmbStitchType::ColourChange, point, [&](double d, uint32_t i, uint32_t block) {
         if (!(d < best))
             return true;
         best = d;
@@ -168,10 +181,7 @@ bool FindNearestStopCommand(const CZudizoRuzodeDesign& design, PointI point, dou
         return false;
     double best = std::numeric_limits<double>::max();
     bool found = false;
-    WalkPositions(*design.subDesign, [&](const CEmbStitch& s, uint32_t i, uint32_t block) {
-        if (s.stitchType != EmbStitchType::Stop || !IsVisibleInDesign(design, i, block))
-            return true;
-        const double d = Maths::DistanceBetween2Points(point, s.pt);
+    VisitVisibleOfType(design, EmbStitchType::Stop, point, [&](double d, uint32_t i, uint32_t) {
         if (!(d < best))
             return true;
         best = d;
@@ -187,9 +197,8 @@ void FindStopsNearPoint(const CZudizoRuzodeDesign& design, PointI point, double 
 {
     if (!design.subDesign)
         return;
-    WalkPositions(*design.subDesign, [&](const CEmbStitch& s, uint32_t i, uint32_t block) {
-        if (s.stitchType == EmbStitchType::Stop && IsVisibleInDesign(design, i, block) &&
-            Maths::DistanceBetween2Points(point, s.pt) < maxDistance)
+    VisitVisibleOfType(design, EmbStitchType::Stop, point, [&](double d, uint32_t i, uint32_t) {
+        if (d < maxDistance)
             stitchIndices.push_back(i);
         return true;
     });
