@@ -38,8 +38,11 @@ public:
     CZudizoRuzodeDesign() = default;
     // Takes the sub-design over; the holder is left empty.
     explicit CZudizoRuzodeDesign(std::unique_ptr<Qh4::IEmbSubDesign>&& design);
+    // Copies go through Clone, which says what is deep and what is shared.
     CZudizoRuzodeDesign(const CZudizoRuzodeDesign&) = delete;
     CZudizoRuzodeDesign& operator=(const CZudizoRuzodeDesign&) = delete;
+    CZudizoRuzodeDesign(CZudizoRuzodeDesign&&) = default;
+    CZudizoRuzodeDesign& operator=(CZudizoRuzodeDesign&&) = default;
 
     void ResetForNewDesign(std::unique_ptr<Qh4::IEmbSubDesign>&& design);
     std::unique_ptr<CZudizoRuzodeDesign> Clone() const;

@@ -7,6 +7,8 @@
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "StEdCommon/ZudizoRuzodeDesign.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -143,10 +145,12 @@ std::vector<Qh4::CEmbStitch> CopyStitches(const Qh4::IEmbSubDesign& design);
 // of `target` stay).
 void ReplaceStitchesAndColours(Qh4::IEmbSubDesign& target, Qh4::CEmbSubDesign&& built);
 
-// Half away from zero, as every transformed coordinate is rounded.
+// Half away from zero, as every transformed coordinate is rounded; held to the 32-bit
+// range (callers refuse NaN).
 inline int32_t RoundHalfAway(double v)
 {
-    return v > 0 ? int32_t(int64_t(v + 0.5)) : -int32_t(int64_t(0.5 - v));
+    const double r = v > 0 ? std::trunc(v + 0.5) : -std::trunc(0.5 - v);
+    return int32_t(std::clamp(r, double(INT32_MIN), double(INT32_MAX)));
 }
 
 } // namespace QorSoftware::StEdAlgorithms
