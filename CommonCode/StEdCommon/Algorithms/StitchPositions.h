@@ -7,8 +7,6 @@
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "StEdCommon/ZudizoRuzodeDesign.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -144,13 +142,5 @@ std::vector<Qh4::CEmbStitch> CopyStitches(const Qh4::IEmbSubDesign& design);
 // Replaces the stitches and threads of `target` by those of `built` (texts and the rest
 // of `target` stay).
 void ReplaceStitchesAndColours(Qh4::IEmbSubDesign& target, Qh4::CEmbSubDesign&& built);
-
-// Half away from zero, as every transformed coordinate is rounded; held to the 32-bit
-// range (callers refuse NaN).
-inline int32_t RoundHalfAway(double v)
-{
-    const double r = v > 0 ? std::trunc(v + 0.5) : -std::trunc(0.5 - v);
-    return int32_t(std::clamp(r, double(INT32_MIN), double(INT32_MAX)));
-}
 
 } // namespace QorSoftware::StEdAlgorithms

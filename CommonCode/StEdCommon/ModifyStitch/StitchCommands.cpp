@@ -1,6 +1,7 @@
 #include "StEdCommon/ModifyStitch/StitchCommands.h"
 
 #include "Maths/LinePrimitives.h"
+#include "Maths/Rounding.h"
 #include "StEdCommon/Algorithms/StitchPositions.h"
 
 #include <algorithm>
@@ -413,8 +414,8 @@ void AddTie(CZudizoRuzodeDesign& design, uint32_t stitchIndex, bool atEnd)
     std::vector<CEmbStitch> tie(kTieStitches, a);
     for (int k = 0; k < kTieStitches; ++k) {
         tie[k].stitchType = EmbStitchType::Stitch;
-        tie[k].pt = {from.x + StEdAlgorithms::RoundHalfAway(steps[k] * ux),
-                     from.y + StEdAlgorithms::RoundHalfAway(steps[k] * uy)};
+        tie[k].pt = {from.x + Maths::RoundHalfAwayFromZero(steps[k] * ux),
+                     from.y + Maths::RoundHalfAwayFromZero(steps[k] * uy)};
     }
     design.subDesign->InsertStitchesAt(tie.data(), kTieStitches, stitchIndex + 1);
     Grow(design, kTieStitches);

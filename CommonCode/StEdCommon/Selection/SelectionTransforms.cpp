@@ -1,6 +1,7 @@
 #include "StEdCommon/Selection/SelectionTransforms.h"
 
 #include "Qh4/Emb/AppliqueData.h"
+#include "Maths/Rounding.h"
 #include "StEdCommon/Algorithms/StitchPositions.h"
 #include "StEdCommon/Selection/StitchSelection.h"
 #include "StitchAlgorithms/Resize/GroupResizer.h"
@@ -13,7 +14,7 @@ using CommonTypes::PointF;
 using CommonTypes::PointI;
 using Qh4::CEmbStitch;
 using Qh4::EmbStitchType;
-using StEdAlgorithms::RoundHalfAway;
+using Maths::RoundHalfAwayFromZero;
 
 namespace {
 
@@ -56,7 +57,7 @@ bool ForEachSelected(CZudizoRuzodeDesign& design, F&& f)
     return any;
 }
 
-PointI RoundPoint(float x, float y) { return {RoundHalfAway(x), RoundHalfAway(y)}; }
+PointI RoundPoint(float x, float y) { return {RoundHalfAwayFromZero(x), RoundHalfAwayFromZero(y)}; }
 
 // Differences in single precision, the rest in double narrowed to single precision.
 PointF ScaledF(float x, float y, double sx, double sy, PointF c)
@@ -245,7 +246,7 @@ float SkewShift(int amount, float along, float centre, float half)
 {
     if (amount == 0 || half == 0)
         return 0;
-    return float(RoundHalfAway(amount * (along - centre) / half));
+    return float(RoundHalfAwayFromZero(amount * (along - centre) / half));
 }
 
 } // namespace
@@ -265,7 +266,7 @@ void SkewSelection(CZudizoRuzodeDesign& design, int dx, int dy)
     const int64_t cy = (int64_t(r.top) + r.bottom) / 2, cx = (int64_t(r.left) + r.right) / 2;
     const double hh = double(r.bottom - cy), hw = double(r.right - cx);
     auto shift = [](int amount, double along, double centre, double half) {
-        return amount == 0 || half == 0 ? 0 : RoundHalfAway((along - centre) / half * amount);
+        return amount == 0 || half == 0 ? 0 : RoundHalfAwayFromZero((along - centre) / half * amount);
     };
     ForEachSelected(design, [&](CEmbStitch& s) {
         const int32_t sx = shift(dx, s.pt.y, double(cy), hh), sy = shift(dy, s.pt.x, double(cx), hw);
