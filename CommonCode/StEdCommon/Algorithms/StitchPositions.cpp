@@ -244,4 +244,90 @@ int GoodAngle(int x1, int y1, int x2, int y2, int x3, int y3, int limit)
     return 0;
 }
 
+namespace {
+
+constexpr int kStraightLow = 145;
+constexpr int kStraightHigh = 215;
+constexpr int kSharpBelow = 40;
+constexpr int kSharpAbove = 320;
+constexpr int kColumnLimitAfterStraight = 10;
+constexpr int kColumnLimit = 40;
+constexpr size_t kColumnMinimumStitches = 6;
+
+bool IsStraight(int angle) { return angle >= kStraightLow && angle <= kStraightHigh; }
+bool IsSharp(int angle) { return angle < kSharpBelow || angle > kSharpAbove; }
+bool IsCommandStitch(const CEmbStitch& s) { return s.stitchType != EmbStitchType::Stitch; }
+
+int AngleAt(const std::vector<CEmbStitch>& st, size_t from, size_t vertex, size_t to)
+{
+    const auto a = st[from].pt, v = st[vertex].pt, b = st[to].pt;
+    return GetAngle(a.x, a.y, v.x, v.y, b.x, b.y);
+}
+
+} // namespace
+
+bool IsolateNextObject(uint32_t start, std::vector<uint32_t>& turnings, uint32_t& turningCount, uint32_t& first,
+                       uint32_t& last, const std::vector<CEmbStitch>& stitches)
+{
+    turnings.assign(1, start);
+    turningCount = 1;
+    const size_t n = stitches.size();
+    if (!(size_t(start) + kColumnMinimumStitches - 1 < n))
+        return false;
+
+    // The first sharp turn after the lead-in.
+    size_t p0 = start, p1 = size_t(start) + 1, a = size_t(start) + 2;
+    bool sharp = false;
+    for (; a < n; ++a) {
+        const int angle = AngleAt(stitches, p0, p1, a);
+        if (IsStraight(angle)) {
+            p1 = a;
+            continue;
+        }
+        turnings.push_back(uint32_t(p1));
+        if (IsSharp(angle)) {
+            sharp = true;
+            break;
+        }
+        if (!(stitches[p1].pt == stitches[a].pt))
+            p0 = p1;
+        p1 = a;
+    }
+    if (!sharp)
+        return false;
+
+    // The column: each sharp bend of the zigzag is a turning point.
+    size_t previous = p1, vertex = a;
+    while (IsCommandStitch(stitches[vertex])) {
+        if (++vertex + 2 >= n)
+            return false;
+    }
+    int straight = 0;
+    for (size_t next = vertex + 1;; ++next) {
+        while (next < n && IsCommandStitch(stitches[next]))
+            ++next;
+        if (next >= n)
+            break;
+        const int angle = AngleAt(stitches, previous, vertex, next);
+        if (IsStraight(angle)) {
+            ++straight;
+            previous = vertex;
+            vertex = next;
+            continue;
+        }
+        const int limit = straight > 0 ? kColumnLimitAfterStraight : kColumnLimit;
+        const int column = AngleAt(stitches, turnings.back(), vertex, next);
+        if (!((column < limit || column > 360 - limit) && IsSharp(angle)))
+            break;
+        turnings.push_back(uint32_t(vertex));
+        straight = 0;
+        previous = vertex;
+        vertex = next;
+    }
+    turningCount = uint32_t(turnings.size());
+    first = turnings.front();
+    last = turnings.back();
+    return true;
+}
+
 } // namespace QorSoftware::StEdAlgorithms

@@ -57,6 +57,25 @@ inline bool IsVisibleInDesign(const CZudizoRuzodeDesign& design, uint32_t index,
            block < design.colourVisibility.size() && design.colourVisibility[block];
 }
 
+// The same test for a walk in order, looking the block's flag up once per block.
+class VisibleInDesign {
+public:
+    explicit VisibleInDesign(const CZudizoRuzodeDesign& design) : m_design(design) {}
+    bool operator()(uint32_t index, uint32_t block)
+    {
+        if (block != m_block) {
+            m_block = block;
+            m_shown = block < m_design.colourVisibility.size() && m_design.colourVisibility[block];
+        }
+        return m_shown && index >= m_design.drawRange.first && index <= m_design.drawRange.second;
+    }
+
+private:
+    const CZudizoRuzodeDesign& m_design;
+    uint32_t m_block = 0xFFFFFFFFu;
+    bool m_shown = false;
+};
+
 // Calls f(stitch, index, block) in sewing order until it answers false.
 template <class F>
 void WalkPositions(const Qh4::IEmbSubDesign& design, F&& f)

@@ -56,6 +56,23 @@ void Shrink(CZudizoRuzodeDesign& design)
     design.canObjectsOutOfDate = true;
 }
 
+// The distance when it is at most `limit`; the exact distance is worked out only where
+// the square of the offset does not already put the point farther. The margin lies far
+// above the rounding of both forms, so every near case is decided exactly.
+bool DistanceIfWithin(PointI p, PointI q, double limit, double& distance)
+{
+    const double dx = double(p.x) - q.x, dy = double(p.y) - q.y;
+    if (dx * dx + dy * dy > limit * limit * (1 + 1e-9))
+        return false;
+    distance = Maths::DistanceBetween2Points(p, q);
+    return distance <= limit;
+}
+
+bool CloserThan(PointI p, PointI q, double best, double& distance)
+{
+    return DistanceIfWithin(p, q, best, distance) && distance < best;
+}
+
 void InsertCopyAfter(CZudizoRuzodeDesign& design, const CEmbStitch& copy, uint32_t index)
 {
     design.subDesign->InsertStitchesAt(&copy, 1, index + 1);
@@ -102,21 +119,39 @@ bool FindNearestStitchPoint(const CZudizoRuzodeDesign& design, PointI point, dou
         return false;
     stitchIndex = 0xFFFFFFFFu;
     colourIndex = 0xFFFFFFFFu;
+    // The search runs from the last stitch and stops at the first stitch it accepts within
+    // goodEnough: that is the last such stitch in sewing order, since every stitch after it
+    // lies farther away. Without one it is the nearest, the later on equal distances. One
+    // forward pass finds both.
     double best = maxDistance;
-    bool found = false;
-    WalkPositionsReverse(*design.subDesign, [&](const CEmbStitch& s, uint32_t i, uint32_t block) {
-        if (!IsVisibleInDesign(design, i, block))
+    int64_t nearest = -1, nearestBlock = 0, good = -1, goodBlock = 0;
+    StEdAlgorithms::VisibleInDesign visible(design);
+    WalkPositions(*design.subDesign, [&](const CEmbStitch& s, uint32_t i, uint32_t block) {
+        if (!visible(i, block))
             return true;
-        const double d = Maths::DistanceBetween2Points(point, s.pt);
-        if (!(d < best))
+        double d = 0;
+        if (!DistanceIfWithin(point, s.pt, goodEnough > best ? goodEnough : best, d) || !(d < maxDistance))
             return true;
-        best = d;
-        stitchIndex = i;
-        colourIndex = block;
-        found = true;
-        return d > goodEnough;
+        if (d <= goodEnough) {
+            good = i;
+            goodBlock = block;
+        }
+        if (d <= best) {
+            best = d;
+            nearest = i;
+            nearestBlock = block;
+        }
+        return true;
     });
-    return found;
+    if (good >= 0) {
+        nearest = good;
+        nearestBlock = goodBlock;
+    }
+    if (nearest < 0)
+        return false;
+    stitchIndex = uint32_t(nearest);
+    colourIndex = uint32_t(nearestBlock);
+    return true;
 }
 
 bool FindNearestCommand(const CZudizoRuzodeDesign& design, PointI point, double maxDistance, uint32_t& stitchIndex)
@@ -126,13 +161,11 @@ bool FindNearestCommand(const CZudizoRuzodeDesign& design, PointI point, double 
     double best = maxDistance;
     bool found = false;
     WalkPositionsReverse(*design.subDesign, [&](const CEmbStitch& s, uint32_t i, uint32_t block) {
-        if (IsCommand(s.stitchType) && IsVisibleInDesign(design, i, block)) {
-            const double d = Maths::DistanceBetween2Points(point, s.pt);
-            if (d < best) {
-                best = d;
-                stitchIndex = i;
-                found = true;
-            }
+        double d = 0;
+        if (IsCommand(s.stitchType) && IsVisibleInDesign(design, i, block) && CloserThan(point, s.pt, best, d)) {
+            best = d;
+            stitchIndex = i;
+            found = true;
         }
         return true;
     });

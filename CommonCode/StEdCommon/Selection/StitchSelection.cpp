@@ -35,8 +35,9 @@ void SetSelectedAt(Qh4::IEmbSubDesign& sub, uint32_t index, bool selected)
 template <class Test>
 void SelectVisibleWhere(CZudizoRuzodeDesign& design, bool select, Test&& test)
 {
+    StEdAlgorithms::VisibleInDesign visible(design);
     MutatePositions(*design.subDesign, [&](CEmbStitch& s, uint32_t i, uint32_t block) {
-        if (s.selected == select || !IsVisibleInDesign(design, i, block) || !test(s.pt))
+        if (s.selected == select || !visible(i, block) || !test(s.pt))
             return false;
         s.selected = select;
         return true;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 namespace QorSoftware::StEdTests {
 namespace {
 
@@ -246,6 +249,60 @@ TEST(StitchCommands, Ties)
     AddTieOff(t, 2);
     EXPECT_EQ(Sub(t).stitches.size(), 4u);
     EXPECT_FALSE(CanAddTie(t, 2));
+}
+
+} // namespace
+} // namespace QorSoftware::StEdTests
+
+namespace QorSoftware::StEdTests {
+namespace {
+
+// The search as it reads: from the last stitch, a stitch replaces the kept one when it is
+// strictly nearer, and the search stops at a kept stitch within goodEnough.
+bool ReverseOracle(const CZudizoRuzodeDesign& d, PointI p, double goodEnough, double maxDistance, uint32_t& index)
+{
+    const auto& st = Sub(d).stitches;
+    std::vector<uint32_t> blocks(st.size());
+    for (size_t i = 1; i < st.size(); ++i)
+        blocks[i] = blocks[i - 1] + (st[i].stitchType == EmbStitchType::ColourChange);
+    double best = maxDistance;
+    bool found = false;
+    for (size_t i = st.size(); i-- > 0;) {
+        if (i < d.drawRange.first || i > d.drawRange.second || !d.colourVisibility[blocks[i]])
+            continue;
+        const double dist = std::hypot(double(st[i].pt.x) - p.x, double(st[i].pt.y) - p.y);
+        if (dist < best) {
+            best = dist;
+            index = uint32_t(i);
+            found = true;
+            if (dist <= goodEnough)
+                break;
+        }
+    }
+    return found;
+}
+
+TEST(StitchHitTests, NearestPointMatchesTheSearchFromTheEnd)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> coordinate(-20, 20);
+    for (int trial = 0; trial < 300; ++trial) {
+        DesignBuilder b;
+        for (int k = 0; k < 3; ++k) {
+            b.Colour(k + 1, {coordinate(random), coordinate(random)});
+            for (int i = 0; i < 20; ++i)
+                b.Stitch(coordinate(random), coordinate(random));
+        }
+        auto d = b.Design();
+        d.colourVisibility[size_t(trial % 3)] = trial % 2 == 0;
+        d.drawRange = {uint32_t(trial % 7), uint32_t(60 - trial % 5)};
+        const PointI p{coordinate(random), coordinate(random)};
+        const double goodEnough = (trial % 4) * 3.0, maxDistance = trial % 5 == 0 ? 8.0 : 1e9;
+        uint32_t want = 0xFFFFFFFFu, got = 0, colour = 0;
+        const bool expected = ReverseOracle(d, p, goodEnough, maxDistance, want);
+        ASSERT_EQ(FindNearestStitchPoint(d, p, goodEnough, got, colour, maxDistance), expected) << trial;
+        EXPECT_EQ(got, want) << trial;
+    }
 }
 
 } // namespace

@@ -169,3 +169,56 @@ TEST(DeleteUnusedColourLayers, EmptyBlocksGoWithTheirEntries)
 
 } // namespace
 } // namespace QorSoftware::StEdTests
+
+namespace QorSoftware::StEdTests {
+namespace {
+
+std::vector<CEmbStitch> Points(const std::vector<PointI>& points)
+{
+    std::vector<CEmbStitch> out;
+    for (const auto& p : points)
+        out.emplace_back(p, EmbStitchType::Stitch, false, true);
+    return out;
+}
+
+TEST(IsolateNextObject, FindsTheTurningsOfAZigzagColumn)
+{
+    // A lead-in along y = 0, a sharp turn at stitch 2, a zigzag from 3 to 9, then a run
+    // away from the column.
+    std::vector<PointI> p{{0, 0}, {50, 0}, {100, 0}};
+    for (int k = 0; k < 7; ++k)
+        p.push_back({k % 2 ? 100 : 0, 4 + 4 * k});
+    p.push_back({-100, 40});
+    p.push_back({-200, 40});
+    std::vector<uint32_t> turnings;
+    uint32_t count = 0, first = 0, last = 0;
+    ASSERT_TRUE(StEdAlgorithms::IsolateNextObject(0, turnings, count, first, last, Points(p)));
+    EXPECT_EQ(turnings, (std::vector<uint32_t>{0, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(count, 8u);
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(last, 8u);
+    // A command inside the column is stepped over.
+    auto withTrim = Points(p);
+    withTrim.insert(withTrim.begin() + 6, CEmbStitch(p[5], EmbStitchType::Trim, false, true));
+    ASSERT_TRUE(StEdAlgorithms::IsolateNextObject(0, turnings, count, first, last, withTrim));
+    EXPECT_EQ(last, 9u);
+}
+
+TEST(IsolateNextObject, NeedsSixStitchesAndASharpTurn)
+{
+    std::vector<uint32_t> turnings;
+    uint32_t count = 0, first = 7, last = 7;
+    const std::vector<PointI> five{{0, 0}, {50, 0}, {100, 0}, {0, 4}, {100, 8}};
+    EXPECT_FALSE(StEdAlgorithms::IsolateNextObject(0, turnings, count, first, last, Points(five)));
+    EXPECT_EQ(turnings, std::vector<uint32_t>{0});
+    EXPECT_EQ(count, 1u);
+    std::vector<PointI> line;
+    for (int k = 0; k < 10; ++k)
+        line.push_back({k * 10, 0});
+    EXPECT_FALSE(StEdAlgorithms::IsolateNextObject(0, turnings, count, first, last, Points(line)));
+    EXPECT_FALSE(StEdAlgorithms::IsolateNextObject(0xFFFFFFF0u, turnings, count, first, last, Points(line)));
+    EXPECT_EQ(first, 7u);
+}
+
+} // namespace
+} // namespace QorSoftware::StEdTests
