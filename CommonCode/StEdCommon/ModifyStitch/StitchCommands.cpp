@@ -409,6 +409,11 @@ void DeleteStitch(CZudizoRuzodeDesign& design, uint32_t stitchIndex)
 {
     if (!HasStitch(design, stitchIndex))
         return;
+    // A colour change taken out alone would leave its thread to the blocks after it.
+    if (design.subDesign->GetStitchAt(stitchIndex).stitchType == EmbStitchType::ColourChange) {
+        DeleteCommand(design, stitchIndex);
+        return;
+    }
     design.subDesign->RemoveStitchesAt(stitchIndex, 1);
     Shrink(design);
 }

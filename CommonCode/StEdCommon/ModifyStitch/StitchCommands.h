@@ -46,6 +46,7 @@ void DeleteCommand(CZudizoRuzodeDesign& design, uint32_t stitchIndex);
 void InsertStitch(CZudizoRuzodeDesign& design, uint32_t stitchIndex, CommonTypes::PointI position);
 void MoveStitch(CZudizoRuzodeDesign& design, uint32_t stitchIndex, CommonTypes::PointI position);
 void OffsetStitchesFromIndex(CZudizoRuzodeDesign& design, uint32_t stitchIndex, CommonTypes::PointI offset);
+// A colour change goes as DeleteCommand takes it, with its thread.
 void DeleteStitch(CZudizoRuzodeDesign& design, uint32_t stitchIndex);
 
 bool CanAddTie(const CZudizoRuzodeDesign& design, uint32_t stitchIndex);

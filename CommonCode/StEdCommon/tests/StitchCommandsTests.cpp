@@ -228,6 +228,17 @@ TEST(StitchCommands, StitchEdits)
     EXPECT_EQ(d.drawRange, (Range{0, 4}));
 }
 
+TEST(StitchCommands, DeletingAColourChangeStitchTakesItsThread)
+{
+    auto d = DesignBuilder().Colour(1).Run(2, 0, 0).Colour(2).Run(2, 0, 5).Design();
+    DeleteStitch(d, 0); // the first block's colour change stays
+    EXPECT_EQ(Sub(d).stitches.size(), 6u);
+    DeleteStitch(d, 3);
+    EXPECT_EQ(Sub(d).stitches.size(), 5u);
+    EXPECT_EQ(Sub(d).threads.size(), 1u);
+    EXPECT_EQ(d.colourVisibility.size(), 1u);
+}
+
 TEST(StitchCommands, Ties)
 {
     auto d = DesignBuilder().Colour(1).Stitch(0, 0).Stitch(100, 0).Stitch(100, 0).Colour(2, {0, 0}).Stitch(5, 5).Design();
