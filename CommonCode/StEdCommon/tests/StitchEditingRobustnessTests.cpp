@@ -142,5 +142,40 @@ TEST(StitchEditingRobustness, OddDesignsAndIndices)
             }
 }
 
+TEST(StitchEditingRobustness, AMillionStitches)
+{
+    DesignBuilder b;
+    for (int k = 0; k < 4; ++k) {
+        b.Colour(k + 1, {0, 0});
+        for (int i = 1; i < 250000; ++i)
+            b.Stitch((i * 7) % 2000 - 1000, (i / 100) % 2000 - 1000);
+    }
+    CZudizoRuzodeDesign d = b.Design();
+    ASSERT_EQ(Sub(d).stitches.size(), 1000000u);
+    auto copy = d.Clone();
+    EXPECT_EQ(Sub(*copy).stitches.size(), 1000000u);
+
+    RectSelectVisibleStitches(d, {-1000, -1000, 0, 1000}, true);
+    const size_t left = SelectedIndices(d).size();
+    EXPECT_GT(left, 400000u);
+    EXPECT_LT(left, 600000u);
+    std::vector<PointI> lasso;
+    for (int k = 0; k < 40; ++k)
+        lasso.push_back({k % 2 ? 900 : 700, -1000 + 50 * k});
+    lasso.push_back({1001, 1001});
+    lasso.push_back({1001, -1001});
+    PolygonSelectVisibleStitches(d, lasso.data(), int(lasso.size()), true);
+    EXPECT_GT(SelectedIndices(d).size(), left);
+    auto out = MakeDesignFromSelection(d);
+    ASSERT_TRUE(out);
+    DeleteSelectedStitches(d);
+    EXPECT_EQ(Sub(d).stitches.size() + out->GetStitchCount() - out->GetColourCount(), 1000000u);
+    EXPECT_EQ(d.drawRange.second, uint32_t(Sub(d).stitches.size() - 1));
+    d.colourVisibility[2] = false;
+    ChangeVisibleStitchesToOneColour(d, Thread(9));
+    EXPECT_EQ(ColourChanges(d), Sub(d).threads.size());
+    EXPECT_EQ(d.colourVisibility, (std::deque<bool>{true, false, true}));
+}
+
 } // namespace
 } // namespace QorSoftware::StEdTests

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
 namespace QorSoftware::StEdTests {
 namespace {
@@ -152,6 +153,24 @@ TEST(ProcessVisibleStitches, TellsOfAJumpIntoTheNextBlock)
     std::vector<bool> jumps;
     ProcessVisibleStitches(d, [&](std::vector<CEmbStitch>&, bool jump) { jumps.push_back(jump); });
     EXPECT_EQ(jumps, (std::vector<bool>{true, false}));
+}
+
+TEST(ProcessVisibleStitches, AFailingOperationLeavesTheDesignAsItWas)
+{
+    auto d = DesignBuilder().Colour(1).Run(5, 0, 0).Colour(2).Run(5, 0, 9).Design();
+    d.canObjectsOutOfDate = false;
+    int calls = 0;
+    EXPECT_THROW(ProcessVisibleStitches(d,
+                                        [&](std::vector<CEmbStitch>& run, bool) {
+                                            run.clear();
+                                            if (++calls == 2)
+                                                throw std::runtime_error("operation failed");
+                                        }),
+                 std::runtime_error);
+    EXPECT_EQ(Sub(d).stitches.size(), 12u);
+    EXPECT_EQ(Sub(d).threads.size(), 2u);
+    EXPECT_EQ(d.drawRange, (std::pair<uint32_t, uint32_t>{0, 11}));
+    EXPECT_FALSE(d.canObjectsOutOfDate);
 }
 
 TEST(DeleteUnusedColourLayers, EmptyBlocksGoWithTheirEntries)
