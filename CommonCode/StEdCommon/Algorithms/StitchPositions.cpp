@@ -148,7 +148,7 @@ void ProcessVisibleStitches(CZudizoRuzodeDesign& design, const VisibleRunOperati
             design.colourVisibility.end())
         return;
 
-    const std::vector<CEmbStitch> source = CopyStitches(sub);
+    std::vector<CEmbStitch> source = CopyStitches(sub);
     std::vector<Qh4::CEmbThread> threads;
     Qh4::StitchAlgorithms::GrabColours(sub, std::back_inserter(threads));
     const uint32_t first = design.drawRange.first;
@@ -160,10 +160,10 @@ void ProcessVisibleStitches(CZudizoRuzodeDesign& design, const VisibleRunOperati
     size_t ordinal = 0; // colour changes met so far
     const Qh4::CEmbThread defaultThread;
     const Qh4::CEmbThread* blockThread = &defaultThread;
-    auto append = [&](const CEmbStitch& st) {
-        built.stitches.push_back(st);
+    auto append = [&](CEmbStitch&& st) {
         if (IsColourChange(st))
             built.threads.push_back(*blockThread);
+        built.stitches.push_back(std::move(st));
     };
 
     int64_t netChange = 0;
@@ -183,20 +183,21 @@ void ProcessVisibleStitches(CZudizoRuzodeDesign& design, const VisibleRunOperati
         const size_t runEnd = std::min<size_t>(e, size_t(last) + 1);
         if (!processed || runStart >= runEnd) {
             for (size_t i = s; i < e; ++i)
-                append(source[i]);
+                append(std::move(source[i]));
         } else {
             for (size_t i = s; i < runStart; ++i)
-                append(source[i]);
-            std::vector<CEmbStitch> run(source.begin() + ptrdiff_t(runStart), source.begin() + ptrdiff_t(runEnd));
+                append(std::move(source[i]));
+            std::vector<CEmbStitch> run(std::make_move_iterator(source.begin() + ptrdiff_t(runStart)),
+                                        std::make_move_iterator(source.begin() + ptrdiff_t(runEnd)));
             const bool nextVisible = block + 1 < design.colourVisibility.size() && design.colourVisibility[block + 1];
             const bool jump = runEnd == e && e < n && e <= last && nextVisible && !source[e].visible;
             const size_t before = run.size();
             operation(run, jump);
             netChange += int64_t(run.size()) - int64_t(before);
-            for (const CEmbStitch& r : run)
-                append(r);
+            for (CEmbStitch& r : run)
+                append(std::move(r));
             for (size_t i = runEnd; i < e; ++i)
-                append(source[i]);
+                append(std::move(source[i]));
         }
         if (headIsChange)
             ++ordinal;
@@ -211,37 +212,6 @@ void ProcessVisibleStitches(CZudizoRuzodeDesign& design, const VisibleRunOperati
     if (netChange != 0)
         design.drawRange.second = uint32_t(std::max<int64_t>(0, int64_t(design.drawRange.second) + netChange));
     design.canObjectsOutOfDate = true;
-}
-
-namespace {
-
-double MapDegrees(double d) { return d > 0 ? 179.0 - d + 90.0 : -90.0 - d; }
-
-} // namespace
-
-int GetAngle(int x1, int y1, int x2, int y2, int x3, int y3)
-{
-    const double a1 = std::atan2(double(x1) - x2, double(y1) - y2);
-    const double a2 = std::atan2(double(x3) - x2, double(y3) - y2);
-    const double m1 = MapDegrees(a1 * 180.0 / 3.141592654);
-    const double m2 = MapDegrees(a2 * 180.0 / 3.141592654);
-    return int(m2 < m1 ? m1 - m2 : m1 - m2 + 360.0);
-}
-
-bool OnSameLine(int x1, int y1, int x2, int y2, int x3, int y3)
-{
-    const int a = GetAngle(x1, y1, x2, y2, x3, y3);
-    return a >= 145 && a <= 215;
-}
-
-int GoodAngle(int x1, int y1, int x2, int y2, int x3, int y3, int limit)
-{
-    const int a = GetAngle(x1, y1, x2, y2, x3, y3);
-    if (a < limit)
-        return 1;
-    if (a > 360 - limit)
-        return 2;
-    return 0;
 }
 
 namespace {
@@ -264,7 +234,34 @@ int AngleAt(const std::vector<CEmbStitch>& st, size_t from, size_t vertex, size_
     return GetAngle(a.x, a.y, v.x, v.y, b.x, b.y);
 }
 
+double MapDegrees(double d) { return d > 0 ? 179.0 - d + 90.0 : -90.0 - d; }
+
 } // namespace
+
+int GetAngle(int x1, int y1, int x2, int y2, int x3, int y3)
+{
+    const double a1 = std::atan2(double(x1) - x2, double(y1) - y2);
+    const double a2 = std::atan2(double(x3) - x2, double(y3) - y2);
+    const double m1 = MapDegrees(a1 * 180.0 / 3.141592654);
+    const double m2 = MapDegrees(a2 * 180.0 / 3.141592654);
+    return int(m2 < m1 ? m1 - m2 : m1 - m2 + 360.0);
+}
+
+bool OnSameLine(int x1, int y1, int x2, int y2, int x3, int y3)
+{
+    return IsStraight(GetAngle(x1, y1, x2, y2, x3, y3));
+}
+
+int GoodAngle(int x1, int y1, int x2, int y2, int x3, int y3, int limit)
+{
+    const int a = GetAngle(x1, y1, x2, y2, x3, y3);
+    if (a < limit)
+        return 1;
+    if (a > 360 - limit)
+        return 2;
+    return 0;
+}
+
 
 bool IsolateNextObject(uint32_t start, std::vector<uint32_t>& turnings, uint32_t& turningCount, uint32_t& first,
                        uint32_t& last, const std::vector<CEmbStitch>& stitches)
