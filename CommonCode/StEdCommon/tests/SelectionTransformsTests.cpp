@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -189,6 +190,10 @@ TEST(SelectionTransforms, ResizeKeepsTheDrawRangeInsideTheStitches)
     EXPECT_EQ(int64_t(d.drawRange.second), std::min<int64_t>(int64_t(Sub(d).stitches.size()) - 1, 40 + k));
     EXPECT_GE(d.drawRange.second, d.drawRange.first);
     EXPECT_TRUE(d.canObjectsOutOfDate);
+    // The colour change put in front of the sequence for the resize is not kept as one.
+    const auto types = Types(d);
+    EXPECT_EQ(std::count(types.begin(), types.end(), EmbStitchType::ColourChange), 1);
+    EXPECT_EQ(Sub(d).threads.size(), 1u);
 }
 
 TEST(SelectionTransforms, Reversal)
