@@ -1,0 +1,243 @@
+#include "StEdCommon/Algorithms/StitchPositions.h"
+
+#include "StEdCommon/Algorithms/ColourLayers.h"
+#include "StEdCommon/tests/StEdTestDesigns.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+namespace QorSoftware::StEdTests {
+namespace {
+
+using namespace StEdAlgorithms;
+
+TEST(StitchPositions, AnglesAtAVertex)
+{
+    struct Case {
+        int x1, y1, x3, y3;
+        int angle;
+    };
+    for (const Case& c : {Case{0, -10, 0, 10, 179}, Case{-10, 0, 10, 0, 180}, Case{10, 0, 0, 10, 269},
+                          Case{0, 10, 10, 0, 90}}) {
+        SCOPED_TRACE(c.angle);
+        EXPECT_EQ(GetAngle(c.x1, c.y1, 0, 0, c.x3, c.y3), c.angle);
+    }
+}
+
+TEST(StitchPositions, SameLineAndGoodAngleLimits)
+{
+    // Sweep a ray around the vertex in tenths of a degree; the edges of the band.
+    std::map<int, bool> sameLine;
+    for (int t = 0; t < 3600; ++t) {
+        const double a = t * 3.141592653589793 / 1800.0;
+        const int x = int(std::lround(1000000 * std::sin(a))), y = int(std::lround(-1000000 * std::cos(a)));
+        const int angle = GetAngle(0, -1000000, 0, 0, x, y);
+        if (angle == 144 || angle == 145 || angle == 215 || angle == 216)
+            sameLine[angle] = OnSameLine(0, -1000000, 0, 0, x, y);
+    }
+    EXPECT_EQ(sameLine, (std::map<int, bool>{{144, false}, {145, true}, {215, true}, {216, false}}));
+    EXPECT_EQ(GoodAngle(10, 0, 0, 0, 0, 10, 100), 2); // 269 > 260
+    EXPECT_EQ(GoodAngle(10, 0, 0, 0, 0, 10, 10), 0);
+    EXPECT_EQ(GoodAngle(0, 10, 0, 0, 10, 0, 100), 1); // 90 < 100
+    EXPECT_EQ(GoodAngle(0, 10, 0, 0, 10, 0, 90), 0);
+}
+
+TEST(StitchPositions, WalkCountsBlocksFromStitchZero)
+{
+    auto d = DesignBuilder().Stitch(0, 0).Colour(1).Stitch(1, 1).Colour(2).Stitch(2, 2).Design();
+    auto it = d.subDesign->GetStitchReader();
+    uint32_t reached = 0, colour = 0;
+    EXPECT_TRUE(SetPositionToIndex(*it, 4, &reached, &colour));
+    EXPECT_EQ(reached, 4u);
+    EXPECT_EQ(colour, 2u);
+    EXPECT_FALSE(SetPositionToIndex(*it, 9, &reached, &colour));
+    EXPECT_EQ(reached, 4u);
+    uint32_t i = 7, c = 7;
+    GetStartPosition(*it, i, c);
+    EXPECT_EQ(i, 0u);
+    EXPECT_EQ(c, 0u);
+    GetNextPosition(*it, i, c);
+    EXPECT_EQ(c, 1u);
+}
+
+TEST(StitchPositions, VisibleBoundsAndEnds)
+{
+    auto d = DesignBuilder()
+                 .Colour(1, {-50, -50})
+                 .Stitch(0, 0)
+                 .Stitch(10, 5)
+                 .Colour(2, {100, 100})
+                 .Stitch(200, 30)
+                 .Command(EmbStitchType::Trim, 300, 300)
+                 .Design();
+    CommonTypes::RectI r;
+    ASSERT_TRUE(GetVisibleStitchRectangle(d, r));
+    EXPECT_EQ(r, (CommonTypes::RectI{0, 0, 200, 30}));
+    d.colourVisibility[1] = false;
+    ASSERT_TRUE(GetVisibleStitchRectangle(d, r));
+    EXPECT_EQ(r, (CommonTypes::RectI{0, 0, 10, 5}));
+    uint32_t colour = 9;
+    EXPECT_EQ(GetFirstVisibleStitchIndex(d), 0);
+    EXPECT_EQ(GetLastVisibleStitchIndex(d, &colour), 2u);
+    EXPECT_EQ(colour, 0u);
+    d.drawRange = {3, 5};
+    EXPECT_FALSE(GetVisibleStitchRectangle(d, r));
+    EXPECT_EQ(r, (CommonTypes::RectI{536870911, 536870911, -536870912, -536870912}));
+    EXPECT_EQ(GetFirstVisibleStitchIndex(d, &colour), -1);
+    EXPECT_EQ(GetLastVisibleStitchIndex(d), 0xFFFFFFFFu);
+    // Only commands visible.
+    d.colourVisibility[1] = true;
+    d.drawRange = {3, 3};
+    EXPECT_FALSE(GetVisibleStitchRectangle(d, r));
+}
+
+TEST(ProcessVisibleStitches, AllHiddenChangesNothing)
+{
+    auto d = DesignBuilder().Colour(1).Run(5, 0, 0).Design();
+    d.colourVisibility = {false};
+    d.canObjectsOutOfDate = false;
+    int calls = 0;
+    ProcessVisibleStitches(d, [&](std::vector<CEmbStitch>&, bool) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(d.canObjectsOutOfDate);
+    EXPECT_EQ(Sub(d).stitches.size(), 6u);
+}
+
+TEST(ProcessVisibleStitches, AddedStitchesMoveTheDrawRangeEnd)
+{
+    auto d = DesignBuilder().Colour(1).Run(10, 0, 0).Colour(2).Run(5, 0, 50).Design();
+    d.drawRange = {2, 7};
+    std::vector<size_t> runs;
+    ProcessVisibleStitches(d, [&](std::vector<CEmbStitch>& run, bool) {
+        runs.push_back(run.size());
+        for (int k = 0; k < 10; ++k)
+            run.push_back(CEmbStitch({-1, -1}, EmbStitchType::Stitch, false, true));
+    });
+    ASSERT_EQ(runs, std::vector<size_t>{6});
+    EXPECT_EQ(d.drawRange, (std::pair<uint32_t, uint32_t>{2, 17}));
+    // Still ends on the stitch it ended on: (60, 0) was stitch 7, the run's last one,
+    // now followed by the ten new ones; the stitch after it, (70, 0), is at 18.
+    EXPECT_EQ(Sub(d).stitches[18].pt, (PointI{70, 0}));
+    EXPECT_EQ(Sub(d).stitches.size(), 27u);
+    EXPECT_EQ(Sub(d).threads.size(), 2u);
+    EXPECT_TRUE(d.canObjectsOutOfDate);
+}
+
+TEST(ProcessVisibleStitches, SkippedBlocks)
+{
+    CEmbThread cutwork = Thread(3);
+    cutwork.manufacturerName = "Cutwork";
+    // Block 1 starts at the draw range's last index; block 2 is sewn with a cutwork needle.
+    auto d = DesignBuilder().Colour(1).Run(3, 0, 0).Colour(cutwork, {0, 0}).Run(3, 0, 0).Design();
+    std::vector<size_t> runs;
+    ProcessVisibleStitches(d, [&](std::vector<CEmbStitch>& run, bool) { runs.push_back(run.size()); });
+    EXPECT_EQ(runs, std::vector<size_t>{4});
+    d.drawRange = {0, 4};
+    auto e = DesignBuilder().Colour(1).Run(3, 0, 0).Colour(2).Run(3, 0, 0).Design();
+    e.drawRange = {0, 4};
+    runs.clear();
+    ProcessVisibleStitches(e, [&](std::vector<CEmbStitch>& run, bool) { runs.push_back(run.size()); });
+    EXPECT_EQ(runs, std::vector<size_t>{4});
+}
+
+TEST(ProcessVisibleStitches, TellsOfAJumpIntoTheNextBlock)
+{
+    auto d = DesignBuilder().Colour(1).Run(3, 0, 0).Design();
+    Sub(d).AddColourStitch(Thread(2), {5, 5}, false, false);
+    Sub(d).AddStitch(CEmbStitch({6, 6}, EmbStitchType::Stitch, false, true));
+    d.colourVisibility.push_back(true);
+    d.drawRange = {0, 5};
+    std::vector<bool> jumps;
+    ProcessVisibleStitches(d, [&](std::vector<CEmbStitch>&, bool jump) { jumps.push_back(jump); });
+    EXPECT_EQ(jumps, (std::vector<bool>{true, false}));
+}
+
+TEST(ProcessVisibleStitches, AFailingOperationLeavesTheDesignAsItWas)
+{
+    auto d = DesignBuilder().Colour(1).Run(5, 0, 0).Colour(2).Run(5, 0, 9).Design();
+    d.canObjectsOutOfDate = false;
+    int calls = 0;
+    EXPECT_THROW(ProcessVisibleStitches(d,
+                                        [&](std::vector<CEmbStitch>& run, bool) {
+                                            run.clear();
+                                            if (++calls == 2)
+                                                throw std::runtime_error("operation failed");
+                                        }),
+                 std::runtime_error);
+    EXPECT_EQ(Sub(d).stitches.size(), 12u);
+    EXPECT_EQ(Sub(d).threads.size(), 2u);
+    EXPECT_EQ(d.drawRange, (std::pair<uint32_t, uint32_t>{0, 11}));
+    EXPECT_FALSE(d.canObjectsOutOfDate);
+}
+
+TEST(DeleteUnusedColourLayers, EmptyBlocksGoWithTheirEntries)
+{
+    auto d = DesignBuilder().Colour(1).Run(3, 0, 0).Colour(2).Colour(3).Run(20, 0, 0).Colour(4).Design();
+    d.drawRange = {5, 20};
+    d.colourVisibility = {true, false, true, true};
+    EXPECT_EQ(DeleteUnusedColourLayers(*d.subDesign, &d.drawRange, &d.colourVisibility), 2u);
+    EXPECT_EQ(d.drawRange, (std::pair<uint32_t, uint32_t>{4, 19}));
+    EXPECT_EQ(d.colourVisibility, (std::deque<bool>{true, true}));
+    ASSERT_EQ(Sub(d).threads.size(), 2u);
+    EXPECT_EQ(Sub(d).threads[1].serialNumber, "1003");
+    EXPECT_EQ(Sub(d).stitches.size(), 25u);
+}
+
+} // namespace
+} // namespace QorSoftware::StEdTests
+
+namespace QorSoftware::StEdTests {
+namespace {
+
+std::vector<CEmbStitch> Points(const std::vector<PointI>& points)
+{
+    std::vector<CEmbStitch> out;
+    for (const auto& p : points)
+        out.emplace_back(p, EmbStitchType::Stitch, false, true);
+    return out;
+}
+
+TEST(IsolateNextObject, FindsTheTurningsOfAZigzagColumn)
+{
+    // A lead-in along y = 0, a sharp turn at stitch 2, a zigzag from 3 to 9, then a run
+    // away from the column.
+    std::vector<PointI> p{{0, 0}, {50, 0}, {100, 0}};
+    for (int k = 0; k < 7; ++k)
+        p.push_back({k % 2 ? 100 : 0, 4 + 4 * k});
+    p.push_back({-100, 40});
+    p.push_back({-200, 40});
+    std::vector<uint32_t> turnings;
+    uint32_t count = 0, first = 0, last = 0;
+    ASSERT_TRUE(StEdAlgorithms::IsolateNextObject(0, turnings, count, first, last, Points(p)));
+    EXPECT_EQ(turnings, (std::vector<uint32_t>{0, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(count, 8u);
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(last, 8u);
+    // A command inside the column is stepped over.
+    auto withTrim = Points(p);
+    withTrim.insert(withTrim.begin() + 6, CEmbStitch(p[5], EmbStitchType::Trim, false, true));
+    ASSERT_TRUE(StEdAlgorithms::IsolateNextObject(0, turnings, count, first, last, withTrim));
+    EXPECT_EQ(last, 9u);
+}
+
+TEST(IsolateNextObject, NeedsSixStitchesAndASharpTurn)
+{
+    std::vector<uint32_t> turnings;
+    uint32_t count = 0, first = 7, last = 7;
+    const std::vector<PointI> five{{0, 0}, {50, 0}, {100, 0}, {0, 4}, {100, 8}};
+    EXPECT_FALSE(StEdAlgorithms::IsolateNextObject(0, turnings, count, first, last, Points(five)));
+    EXPECT_EQ(turnings, std::vector<uint32_t>{0});
+    EXPECT_EQ(count, 1u);
+    std::vector<PointI> line;
+    for (int k = 0; k < 10; ++k)
+        line.push_back({k * 10, 0});
+    EXPECT_FALSE(StEdAlgorithms::IsolateNextObject(0, turnings, count, first, last, Points(line)));
+    EXPECT_FALSE(StEdAlgorithms::IsolateNextObject(0xFFFFFFF0u, turnings, count, first, last, Points(line)));
+    EXPECT_EQ(first, 7u);
+}
+
+} // namespace
+} // namespace QorSoftware::StEdTests
