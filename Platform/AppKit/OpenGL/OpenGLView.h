@@ -37,6 +37,7 @@ public:
     void SetPixelFormat(std::shared_ptr<OpenGLPixelFormat> format);
     // Made on first use (raises GLError); PrepareOpenGL follows once it is current.
     std::shared_ptr<OpenGLContext> GetOpenGLContext();
+    bool HasOpenGLContext() const { return m_context != nullptr; }
     void SetOpenGLContext(std::shared_ptr<OpenGLContext> context);
     void ClearGLContext();
 
