@@ -188,6 +188,14 @@ TEST_F(GLViewTest, ViewFrameLandsInsideItsRectangleOfTheBackingStore)
     EXPECT_EQ(view->reshapes, 1);
     EXPECT_EQ(view->draws, 2);
     EXPECT_EQ(view->FramesShown(), 2u);
+    // Leaving the window lets the framebuffer go; back in it, the view draws again.
+    view->RemoveFromSuperview();
+    window->ContentView()->AddSubview(view);
+    view->colour = kGreen;
+    view->split = false;
+    harness.RunUntilIdle();
+    EXPECT_EQ(Pixel(110, 88), kGreen);
+    EXPECT_EQ(view->prepared, 1);
 }
 
 TEST_F(GLViewTest, ReshapeFollowsFrameBoundsAndBackingScale)
@@ -354,6 +362,7 @@ TEST_F(GLViewTest, MultisampledAndSRGBFramebuffersResolveAndEncode)
     harness.RunUntilIdle();
     EXPECT_TRUE(view->LastError().empty()) << view->LastError();
     EXPECT_EQ(Pixel(50, 50), kGreen);
+    EXPECT_EQ(view->prepared, 2); // a new context for the new format
     GLint samples = 0;
     view->GetOpenGLContext()->MakeCurrentContext();
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
