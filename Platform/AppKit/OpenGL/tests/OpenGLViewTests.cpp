@@ -436,6 +436,17 @@ TEST_F(GLViewTest, AVersionTheDriverLacksFailsWithBothVersionsNamed)
         EXPECT_NE(what.find("OpenGL 4.1 core asked, the driver gives 3.3"), std::string::npos) << what;
         EXPECT_NE(what.find("vendor \"Mesa"), std::string::npos) << what;
     }
+    // A view whose context cannot be made shows neither black nor its last frame.
+    auto view = ShowView();
+    ASSERT_EQ(Pixel(50, 50), kRed);
+    const uint32_t background = Pixel(5, 5);
+    view->SetPixelFormat(Format({kOpenGLPFAOpenGLProfile, kOpenGLProfileVersion4_1Core}));
+    view->SetNeedsDisplay();
+    harness.RunUntilIdle();
+    EXPECT_EQ(Pixel(50, 50), background);
+    EXPECT_NE(view->LastError().find("OpenGL 4.1 core asked"), std::string::npos) << view->LastError();
+    EXPECT_EQ(view->FramesShown(), 1u);
+    EXPECT_TRUE(harness.Failures().empty());
 }
 
 TEST_F(GLViewTest, AShaderCompiledHerePassesGlslangValidator)
