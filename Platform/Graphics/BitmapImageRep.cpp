@@ -348,13 +348,13 @@ void BitmapImageRep::FromPremultipliedARGB32(const uint32_t* argb, int32_t strid
         }
 }
 
-void BitmapImageRep::Draw(cairo_t* cr, double x, double y, double width, double height, double opacity) const
+void DrawPremultipliedARGB32(cairo_t* cr, const uint32_t* argb, int32_t pixelsWide, int32_t pixelsHigh, double x, double y,
+                             double width, double height, double opacity)
 {
-    if (m_width <= 0 || m_height <= 0 || !(width > 0) || !(height > 0))
+    if (pixelsWide <= 0 || pixelsHigh <= 0 || !(width > 0) || !(height > 0))
         return;
-    std::vector<uint32_t> argb = ToPremultipliedARGB32();
-    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(argb.data()),
-                                                             CAIRO_FORMAT_ARGB32, m_width, m_height, m_width * 4);
+    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(argb)),
+                                                             CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh, pixelsWide * 4);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return;
@@ -363,7 +363,7 @@ void BitmapImageRep::Draw(cairo_t* cr, double x, double y, double width, double 
     cairo_rectangle(cr, x, y, width, height);
     cairo_clip(cr);
     cairo_translate(cr, x, y);
-    cairo_scale(cr, width / m_width, height / m_height);
+    cairo_scale(cr, width / pixelsWide, height / pixelsHigh);
     cairo_set_source_surface(cr, s, 0, 0);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
@@ -371,6 +371,14 @@ void BitmapImageRep::Draw(cairo_t* cr, double x, double y, double width, double 
     cairo_restore(cr);
     cairo_surface_flush(cairo_get_target(cr));
     cairo_surface_destroy(s);
+}
+
+void BitmapImageRep::Draw(cairo_t* cr, double x, double y, double width, double height, double opacity) const
+{
+    if (m_width <= 0 || m_height <= 0 || !(width > 0) || !(height > 0))
+        return;
+    const std::vector<uint32_t> argb = ToPremultipliedARGB32();
+    DrawPremultipliedARGB32(cr, argb.data(), m_width, m_height, x, y, width, height, opacity);
 }
 
 std::vector<uint8_t> BitmapImageRep::RepresentationUsingType(BitmapFileType type,

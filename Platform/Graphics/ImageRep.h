@@ -41,4 +41,9 @@ protected:
     SizeF m_size;
 };
 
+// Premultiplied native-endian ARGB32 pixels, rows from the top, drawn as ImageRep::Draw
+// draws a representation.
+void DrawPremultipliedARGB32(cairo_t* cr, const uint32_t* argb, int32_t pixelsWide, int32_t pixelsHigh, double x, double y,
+                             double width, double height, double opacity);
+
 } // namespace QorPlatform::Graphics

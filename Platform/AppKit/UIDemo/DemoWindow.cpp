@@ -94,25 +94,32 @@ StitchCanvas::~StitchCanvas()
         m_timer->Invalidate();
 }
 
-void StitchCanvas::SetAnimates(bool on)
+void SetTicking(std::shared_ptr<Foundation::Timer>& timer, bool on, double interval, unsigned modes,
+                const std::shared_ptr<Object>& owner, std::function<void()> tick)
 {
     if (!on) {
-        if (m_timer)
-            m_timer->Invalidate();
-        m_timer.reset();
+        if (timer)
+            timer->Invalidate();
+        timer.reset();
         return;
     }
-    if (m_timer)
+    if (timer)
         return;
-    std::weak_ptr<StitchCanvas> weak = std::static_pointer_cast<StitchCanvas>(shared_from_this());
-    m_timer = Foundation::Timer::Scheduled(kTickSeconds, true, [weak](Foundation::Timer& t) {
-        auto self = weak.lock();
-        if (!self)
+    std::weak_ptr<Object> weak = owner;
+    timer = Foundation::Timer::Scheduled(interval, true, [weak, tick = std::move(tick)](Foundation::Timer& t) {
+        if (weak.expired())
             return t.Invalidate();
-        self->SetNeedsDisplayInRect(self->MarkerRect());
-        ++self->m_ticks;
-        self->SetNeedsDisplayInRect(self->MarkerRect());
-    }, Foundation::kCommonModes);
+        tick();
+    }, modes);
+}
+
+void StitchCanvas::SetAnimates(bool on)
+{
+    SetTicking(m_timer, on, kTickSeconds, Foundation::kCommonModes, shared_from_this(), [this] {
+        SetNeedsDisplayInRect(MarkerRect());
+        ++m_ticks;
+        SetNeedsDisplayInRect(MarkerRect());
+    });
 }
 
 Rect StitchCanvas::MarkerRect() const

@@ -6,6 +6,7 @@
 #include "Platform/AppKit/View.h"
 #include "Platform/Foundation/RunLoop.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,10 @@ private:
     double m_length = 25;
     bool m_fieldEnabled = true;
 };
+
+// Starts (once) or stops a repeating timer that calls `tick` while `owner` lives.
+void SetTicking(std::shared_ptr<Foundation::Timer>& timer, bool on, double interval, unsigned modes,
+                const std::shared_ptr<Object>& owner, std::function<void()> tick);
 
 // A grid with a marker that a timer moves, zoomed by magnify gestures.
 class StitchCanvas : public View {

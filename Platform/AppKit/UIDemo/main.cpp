@@ -1,11 +1,13 @@
-// qor-ui-demo [--headless] [--screenshot FILE] [--scale FACTOR] (--help, --version)
+// qor-ui-demo [--headless] [--cube] [--screenshot FILE] [--scale FACTOR] (--help, --version)
 // The user-interface model's demonstration window on the desktop (Qt) or headless;
 // --screenshot writes the window's PNG once it is laid out and drawn, then quits;
-// --scale sets the headless backing scale (the desktop's comes from its screens).
+// --scale sets the headless backing scale (the desktop's comes from its screens);
+// --cube shows the OpenGL window instead of the form.
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/Harness.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Qt/QtApplication.h"
+#include "Platform/AppKit/UIDemo/CubeWindow.h"
 #include "Platform/AppKit/UIDemo/DemoWindow.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -26,7 +28,7 @@ constexpr double kExposeCheckSeconds = 0.02;
 constexpr double kExposeTimeoutSeconds = 20;
 
 struct Options {
-    bool headless = false;
+    bool headless = false, cube = false;
     std::string screenshot;
     double scale = 1;
 };
@@ -44,13 +46,23 @@ public:
     void Launch()
     {
         Application::Shared()->SetMainMenu(Demo::MakeDemoMenu());
-        demo = Demo::MakeDemo();
-        demo->ShowWindow();
+        std::weak_ptr<Window> window;
+        if (options.cube) {
+            cube = Demo::MakeCube();
+            cube->ShowWindow();
+            window = cube->GetWindow();
+        } else {
+            demo = Demo::MakeDemo();
+            demo->ShowWindow();
+            window = demo->GetWindow();
+        }
         if (options.screenshot.empty()) {
-            demo->canvas->SetAnimates(true);
+            if (demo)
+                demo->canvas->SetAnimates(true);
+            else
+                cube->cube->SetAnimates(true);
             return;
         }
-        std::weak_ptr<Window> window = demo->GetWindow();
         waited = 0;
         Foundation::Timer::Scheduled(kExposeCheckSeconds, true, [this, window](Foundation::Timer& t) {
             auto w = window.lock();
@@ -66,6 +78,7 @@ public:
     }
     Options options;
     std::shared_ptr<Demo::DemoController> demo;
+    std::shared_ptr<Demo::CubeController> cube;
     double waited = 0;
     bool ok = true;
 };
@@ -76,10 +89,14 @@ int RunHeadless(const Options& options)
     h.backingScale = options.scale;
     Headless::Harness harness(h);
     Application::Shared()->SetMainMenu(Demo::MakeDemoMenu());
-    auto demo = Demo::MakeDemo();
-    demo->ShowWindow();
+    std::shared_ptr<WindowController> shown;
+    if (options.cube)
+        shown = Demo::MakeCube();
+    else
+        shown = Demo::MakeDemo();
+    shown->ShowWindow();
     harness.RunUntilIdle();
-    if (!options.screenshot.empty() && !harness.WriteSnapshotPng(*demo->GetWindow(), options.screenshot)) {
+    if (!options.screenshot.empty() && !harness.WriteSnapshotPng(*shown->GetWindow(), options.screenshot)) {
         std::fprintf(stderr, "qor-ui-demo: could not write %s\n", options.screenshot.c_str());
         return 1;
     }
@@ -88,9 +105,10 @@ int RunHeadless(const Options& options)
     return harness.Failures().empty() ? 0 : 1;
 }
 
-constexpr const char* kUsage = "Usage: qor-ui-demo [--headless] [--screenshot FILE] [--scale FACTOR]\n"
+constexpr const char* kUsage = "Usage: qor-ui-demo [--headless] [--cube] [--screenshot FILE] [--scale FACTOR]\n"
                                 "The user-interface model's demonstration window, on the desktop or headless.\n"
                                 "  --headless           run through the headless backend\n"
+                                "  --cube               show the OpenGL window (a turning cube) instead of the form\n"
                                 "  --screenshot FILE    write the window's PNG once laid out and drawn, then quit\n"
                                 "  --scale FACTOR       the headless backing scale (the desktop's comes from its screens)\n";
 
@@ -124,6 +142,8 @@ int main(int argc, char** argv)
             return 0;
         } else if (a == "--headless") {
             options.headless = true;
+        } else if (a == "--cube") {
+            options.cube = true;
         } else if (a == "--screenshot") {
             if (value.empty())
                 return Usage("--screenshot needs a file name");

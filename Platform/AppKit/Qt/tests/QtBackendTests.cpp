@@ -13,6 +13,8 @@
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/Qt/QtBackend.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/OpenGL/tests/GLTestSupport.h"
+#include "Platform/AppKit/UIDemo/CubeWindow.h"
 #include "Platform/AppKit/UIDemo/DemoWindow.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Clock.h"
@@ -119,6 +121,22 @@ std::string TempFolder()
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
+// Pixels of the surface's grab that differ from a headless picture; all of them when the
+// sizes differ.
+std::size_t DifferingFromGrab(QWidget& surface, const std::vector<uint32_t>& expected, int32_t w, int32_t h)
+{
+    const QImage grab = surface.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (grab.width() != w || grab.height() != h)
+        return std::max<std::size_t>(expected.size(), 1);
+    std::size_t differing = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(grab.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            differing += row[x] != expected[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+    }
+    return differing;
+}
+
 } // namespace
 
 TEST_F(QtBackendTest, GrabEqualsTheHeadlessPicturePixelForPixel)
@@ -126,18 +144,40 @@ TEST_F(QtBackendTest, GrabEqualsTheHeadlessPicturePixelForPixel)
     int32_t w = 0, h = 0;
     const std::vector<uint32_t> expected = HeadlessPicture(1, w, h);
     OpenDemo();
-    const QImage grab = Surface(*window)->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    ASSERT_EQ(grab.width(), w);
-    ASSERT_EQ(grab.height(), h);
-    std::size_t differing = 0;
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(grab.constScanLine(y));
-        for (int x = 0; x < w; ++x)
-            differing += row[x] != expected[std::size_t(y) * std::size_t(w) + std::size_t(x)];
-    }
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(DifferingFromGrab(*Surface(*window), expected, w, h), 0u);
     // Model coordinates stay in points: the surface is the window's size.
     EXPECT_EQ(Surface(*window)->size(), QSize(640, 480));
+}
+
+// The OpenGL view's frames reach the desktop through the same backing store.
+TEST_F(QtBackendTest, CubeGrabEqualsItsHeadlessPicturePixelForPixel)
+{
+    if (QorTest::GLSkipped())
+        GTEST_SKIP() << "QOR_NO_GL is set";
+    QorTest::UseSoftwareGL();
+    std::vector<uint32_t> expected;
+    int32_t w = 0, h = 0;
+    {
+        Headless::Harness harness;
+        auto cube = Demo::MakeCube();
+        cube->ShowWindow();
+        harness.RunUntilIdle();
+        auto win = cube->GetWindow();
+        win->Display();
+        ASSERT_TRUE(cube->cube->LastError().empty()) << cube->cube->LastError();
+        w = win->BackingWidth();
+        h = win->BackingHeight();
+        expected = win->BackingStore();
+        win->Close();
+    }
+    Start();
+    auto cube = Demo::MakeCube();
+    cube->ShowWindow();
+    auto win = cube->GetWindow();
+    ASSERT_TRUE(session->ProcessUntil([&] { return IsWindowExposed(*win); }, kWait));
+    ASSERT_GT(cube->cube->FramesShown(), 0u);
+    EXPECT_EQ(DifferingFromGrab(*Surface(*win), expected, w, h), 0u);
+    win->Close();
 }
 
 TEST_F(QtBackendTest, ClicksToggleTheCheckBoxAndTypedTextCommitsThroughTheFormatter)
