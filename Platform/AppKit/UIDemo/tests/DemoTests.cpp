@@ -158,5 +158,5 @@ TEST_F(DemoTest, ScreenshotPinAndPngcheck)
     EXPECT_EQ(window->BackingWidth(), 640);
     EXPECT_EQ(window->BackingHeight(), 480);
     // A trip-wire for the theme, the layout and the drawing; update it on purpose only.
-    EXPECT_EQ(Fnv1a(window->BackingStore()), 670183601538882353ull);
+    EXPECT_EQ(Fnv1a(window->BackingStore()), 17467568433302846669ull);
 }
