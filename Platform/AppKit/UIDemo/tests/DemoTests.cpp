@@ -7,6 +7,7 @@
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/UIDemo/DemoWindow.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 
@@ -42,16 +43,6 @@ protected:
     std::shared_ptr<Window> window;
 };
 
-uint64_t Fnv1a(const std::vector<uint32_t>& pixels)
-{
-    uint64_t h = 1469598103934665603ull;
-    for (uint32_t p : pixels)
-        for (int i = 0; i < 4; ++i) {
-            h ^= (p >> (8 * i)) & 0xFF;
-            h *= 1099511628211ull;
-        }
-    return h;
-}
 
 } // namespace
 
@@ -158,5 +149,21 @@ TEST_F(DemoTest, ScreenshotPinAndPngcheck)
     EXPECT_EQ(window->BackingWidth(), 640);
     EXPECT_EQ(window->BackingHeight(), 480);
     // A trip-wire for the theme, the layout and the drawing; update it on purpose only.
-    EXPECT_EQ(Fnv1a(window->BackingStore()), 17467568433302846669ull);
+    EXPECT_EQ(Headless::PixelChecksum(window->BackingStore()), 3786364372600827000ull);
+}
+
+TEST_F(DemoTest, DarkSchemePinsAtScalesOneAndTwo)
+{
+    // The window follows the scheme; the canvas keeps its own fabric and grid colours.
+    const std::vector<uint32_t> light = window->BackingStore();
+    Theme::SetLook(Theme::FixedLook(Theme::Scheme::Dark));
+    harness.RunUntilIdle();
+    EXPECT_NE(window->BackingStore()[0], light[0]);
+    const std::pair<double, uint64_t> pins[] = {{1, 1395325387259833022ull}, {2, 15300454806393584484ull}};
+    for (const auto& [scale, checksum] : pins) {
+        window->SetBackingScaleFactor(scale);
+        window->Display();
+        EXPECT_EQ(Headless::PixelChecksum(window->BackingStore()), checksum) << scale;
+    }
+    Theme::SetLook(Theme::FixedLook());
 }
