@@ -24,8 +24,12 @@ class Session;
 // loop until the model terminates. Answers the exit status.
 int RunApplication(int argc, char** argv, const std::shared_ptr<Foundation::Object>& delegate);
 
-// Whether the window's surface is shown and has been painted once.
+// Whether the window's surface is shown and has been painted once from the model's
+// drawing at its scale.
 bool IsWindowExposed(const Window& window);
+// Exposed, and nothing of it left to draw: the backing store at the surface's scale and
+// size, no dirty rectangle waiting. What a screenshot waits for.
+bool IsWindowSettled(const Window& window);
 // What the desktop shows of the window (its surface grabbed), written as PNG.
 bool WriteWindowGrabPng(Window& window, const std::string& path);
 

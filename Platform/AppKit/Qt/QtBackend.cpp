@@ -669,12 +669,26 @@ bool IsWindowExposed(const Window& window)
            surface->window()->windowHandle()->isExposed() && surface->Painted();
 }
 
+bool IsWindowSettled(const Window& window)
+{
+    Session* s = Session::Current();
+    WindowSurface* surface = s ? s->Backend().SurfaceFor(window) : nullptr;
+    if (!surface || !IsWindowExposed(window))
+        return false;
+    const double scale = BackingScaleForRatio(surface->devicePixelRatioF());
+    return window.BackingScaleFactor() == scale && !window.BackingStore().empty() && window.DirtyRects().empty() &&
+           window.BackingWidth() == int32_t(std::ceil(window.Frame().size.width * scale)) &&
+           window.BackingHeight() == int32_t(std::ceil(window.Frame().size.height * scale));
+}
+
 bool WriteWindowGrabPng(Window& window, const std::string& path)
 {
     Session* s = Session::Current();
     WindowSurface* surface = s ? s->Backend().SurfaceFor(window) : nullptr;
     if (!surface)
         return false;
+    // What the model has still to draw is drawn first: the grab is of the settled window.
+    window.DisplayIfNeeded();
     const QImage image = surface->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return WritePremultipliedPng(reinterpret_cast<const uint32_t*>(image.constBits()), image.width(), image.height(),
                                  int32_t(image.bytesPerLine() / 4), path);

@@ -95,6 +95,7 @@ public:
     QPoint ToWidget(Foundation::Point inWindow) const;
     Foundation::Point ToModel(QPointF inWidget) const;
     void SetMenuBar(QMenuBar* bar);
+    // Painted once from the model's drawing at the surface's own scale.
     bool Painted() const { return m_painted; }
 
 protected:

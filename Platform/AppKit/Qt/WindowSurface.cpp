@@ -3,6 +3,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Clock.h"
 
@@ -241,15 +242,18 @@ void WindowSurface::ShowDrawn(const std::vector<Foundation::Rect>& drawn)
 void WindowSurface::paintEvent(QPaintEvent* e)
 {
     auto w = ModelWindow();
-    m_painted = true;
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (!w || w->BackingStore().empty()) {
-        painter.fillRect(e->rect(), QColor(237, 237, 237));
+        // Shown before the model's first drawing: not yet what the window looks like.
+        const Graphics::Color c = Theme::WindowBackground();
+        painter.fillRect(e->rect(), QColor::fromRgbF(float(c.red), float(c.green), float(c.blue)));
         return;
     }
     if (BackingScaleForRatio(devicePixelRatioF()) != w->BackingScaleFactor())
         SyncScale(); // drawn sharp in the next pass; scaled until then
+    else
+        m_painted = true;
     const double scale = w->BackingWidth() / std::max(1.0, w->Frame().size.width);
     // The backing store itself, no copy: premultiplied ARGB32 in native order.
     const QImage image(reinterpret_cast<const uchar*>(w->BackingStore().data()), w->BackingWidth(), w->BackingHeight(),

@@ -55,10 +55,11 @@ public:
         Foundation::Timer::Scheduled(kExposeCheckSeconds, true, [this, window](Foundation::Timer& t) {
             auto w = window.lock();
             waited += kExposeCheckSeconds;
-            if (w && !QtBackend::IsWindowExposed(*w) && waited < kExposeTimeoutSeconds)
+            // A settled window at a still clock: no timer of the demo runs in a screenshot.
+            if (w && !QtBackend::IsWindowSettled(*w) && waited < kExposeTimeoutSeconds)
                 return;
             t.Invalidate();
-            ok = w && QtBackend::IsWindowExposed(*w) && QtBackend::WriteWindowGrabPng(*w, options.screenshot);
+            ok = w && QtBackend::IsWindowSettled(*w) && QtBackend::WriteWindowGrabPng(*w, options.screenshot);
             if (!ok)
                 std::fprintf(stderr, "qor-ui-demo: could not write %s\n", options.screenshot.c_str());
             Application::Shared()->Terminate();

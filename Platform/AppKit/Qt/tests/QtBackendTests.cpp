@@ -40,6 +40,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <thread>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
@@ -641,6 +642,34 @@ TEST(QtDesktopScales, GrabAtEachRatioEqualsTheHeadlessPicture)
         EXPECT_EQ(image.height(), int(std::ceil(480 * std::stod(scale)))) << scale;
         EXPECT_TRUE(ReadFile(qt) == ReadFile(headless)) << scale;
     }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(QtDesktopScales, ScreenshotUnderFullLoadEqualsTheHeadlessPicture)
+{
+    // Every core kept busy: the desktop shows the window before the model has drawn it,
+    // and the screenshot must wait for the settled window rather than take that first
+    // picture.
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> busy;
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+        busy.emplace_back([&stop] {
+            volatile uint64_t n = 0;
+            while (!stop.load(std::memory_order_relaxed))
+                n = n + 1;
+        });
+    const std::string demo = QOR_UI_DEMO_PROGRAM, headless = folder + "/headless.png";
+    ASSERT_EQ(std::system(("'" + demo + "' --headless --scale 2 --screenshot '" + headless + "'").c_str()), 0);
+    for (int run = 0; run < 3; ++run) {
+        const std::string qt = folder + "/qt" + std::to_string(run) + ".png";
+        EXPECT_EQ(std::system(("env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 '" + demo + "' --screenshot '" + qt + "' 2>/dev/null").c_str()), 0);
+        EXPECT_TRUE(ReadFile(qt) == ReadFile(headless)) << "run " << run;
+    }
+    stop = true;
+    for (auto& t : busy)
+        t.join();
     std::filesystem::remove_all(folder);
 }
 
