@@ -3,6 +3,7 @@
 // Qt type, so programs, tests and benchmarks outside this folder reach the backend
 // without the toolkit.
 #include "Platform/AppKit/Event.h"
+#include "Platform/AppKit/Theme.h"
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
@@ -23,6 +24,16 @@ class Session;
 // "applicationDidFinishLaunching:" opens the first windows) and runs the desktop's event
 // loop until the model terminates. Answers the exit status.
 int RunApplication(int argc, char** argv, const std::shared_ptr<Foundation::Object>& delegate);
+
+// The desktop's look as Qt gives it now: palette, scheme (from the window colour's
+// lightness), the font fontconfig finds for the desktop's, text scale, double-click
+// interval and caret blink time. Unchecked: the theme checks it when installed.
+Theme::Look DesktopLook();
+// On: the theme takes the desktop's look now and again whenever the desktop's palette
+// or font changes, and every window redraws. Off (as in tests): the theme's fixed look.
+// Set before RunApplication, it applies once the desktop's session starts.
+void FollowDesktopLook(bool on);
+bool FollowsDesktopLook();
 
 // Whether the window's surface is shown and has been painted once from the model's
 // drawing at its scale.

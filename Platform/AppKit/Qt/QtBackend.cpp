@@ -191,6 +191,8 @@ Session::Session(int& argc, char** argv)
         QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { RunPass(); });
     }
     RunLoop::Main().SetIdleWaiter([this](double seconds) { IdleWait(seconds); });
+    if (FollowsDesktopLook())
+        FollowDesktopLook(true);
     Schedule();
 }
 

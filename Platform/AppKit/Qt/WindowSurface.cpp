@@ -20,8 +20,8 @@
 namespace QorPlatform::AppKit::QtBackend {
 
 namespace {
-// Clicks closer in time and place than these count as one multiple click.
-constexpr double kDoubleClickInterval = 0.5;
+// Clicks closer in place than this (and in time than the desktop's interval) count as one
+// multiple click.
 constexpr double kDoubleClickDistance = 4;
 // Wheel angles come in eighths of a degree; one notch (15 degrees) is one line.
 constexpr double kAngleUnitsPerLine = 120;
@@ -326,7 +326,8 @@ void WindowSurface::Mouse(QMouseEvent* q, bool down, bool up)
     if (down) {
         const int b = which(button);
         const QPointF d = q->position() - m_lastClickPos;
-        if (b == m_lastButton && e.timestamp - m_lastClickTime <= kDoubleClickInterval && std::hypot(d.x(), d.y()) <= kDoubleClickDistance)
+        if (b == m_lastButton && e.timestamp - m_lastClickTime <= Theme::CurrentLook().doubleClickInterval &&
+            std::hypot(d.x(), d.y()) <= kDoubleClickDistance)
             ++m_clickCount;
         else
             m_clickCount = 1;

@@ -13,6 +13,7 @@
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/Qt/QtBackend.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/UIDemo/DemoWindow.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Clock.h"
@@ -632,7 +633,7 @@ TEST(QtDesktopScales, GrabAtEachRatioEqualsTheHeadlessPicture)
         const std::string qt = folder + "/qt.png", headless = folder + "/headless.png";
         const std::string demo = QOR_UI_DEMO_PROGRAM;
         ASSERT_EQ(std::system(("env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=" + std::string(scale) + " '" + demo +
-                               "' --screenshot '" + qt + "' 2>/dev/null")
+                               "' --look light --screenshot '" + qt + "' 2>/dev/null")
                                   .c_str()),
                   0)
             << scale;
@@ -643,6 +644,46 @@ TEST(QtDesktopScales, GrabAtEachRatioEqualsTheHeadlessPicture)
         EXPECT_TRUE(ReadFile(qt) == ReadFile(headless)) << scale;
     }
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(QtBackendTest, WindowsFollowTheDesktopsPaletteAndItsSchemeChanges)
+{
+    OpenDemo();
+    const QPalette original = QApplication::palette();
+    FollowDesktopLook(true);
+    // A dark desktop: the window redraws in its colours, the accent follows.
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(40, 42, 46));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(28, 28, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(60, 62, 66));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(200, 80, 30));
+    dark.setColor(QPalette::HighlightedText, QColor(0, 0, 0));
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(150, 150, 150));
+    QApplication::setPalette(dark);
+    const uint32_t darkWindow = 0xFF282A2Eu;
+    EXPECT_TRUE(session->ProcessUntil([&] { return !window->BackingStore().empty() && window->BackingStore()[0] == darkWindow; }, kWait));
+    EXPECT_EQ(Theme::CurrentPalette().scheme, Theme::Scheme::Dark);
+    EXPECT_NEAR(Theme::Accent().red, 200 / 255.0, 1e-6);
+    // What the desktop shows is what the model drew.
+    const QImage grab = Surface(*window)->grab().toImage();
+    EXPECT_EQ(grab.pixel(0, 0), darkWindow);
+
+    // A broken palette: text the colour of the window, a transparent base. Never invisible.
+    QPalette broken = dark;
+    broken.setColor(QPalette::WindowText, dark.color(QPalette::Window));
+    broken.setColor(QPalette::Base, QColor(0, 0, 0, 0));
+    QApplication::setPalette(broken);
+    session->ProcessUntil([] { return false; }, 0.2);
+    const Theme::Palette& p = Theme::CurrentPalette();
+    EXPECT_GE(Theme::ContrastRatio(p.text, p.window), 4.5);
+    EXPECT_EQ(p.base.alpha, 1);
+
+    FollowDesktopLook(false);
+    QApplication::setPalette(original);
+    EXPECT_EQ(Theme::CurrentPalette().scheme, Theme::Scheme::Light);
 }
 
 TEST(QtDesktopScales, ScreenshotUnderFullLoadEqualsTheHeadlessPicture)
@@ -664,7 +705,7 @@ TEST(QtDesktopScales, ScreenshotUnderFullLoadEqualsTheHeadlessPicture)
     ASSERT_EQ(std::system(("'" + demo + "' --headless --scale 2 --screenshot '" + headless + "'").c_str()), 0);
     for (int run = 0; run < 3; ++run) {
         const std::string qt = folder + "/qt" + std::to_string(run) + ".png";
-        EXPECT_EQ(std::system(("env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 '" + demo + "' --screenshot '" + qt + "' 2>/dev/null").c_str()), 0);
+        EXPECT_EQ(std::system(("env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 '" + demo + "' --look light --screenshot '" + qt + "' 2>/dev/null").c_str()), 0);
         EXPECT_TRUE(ReadFile(qt) == ReadFile(headless)) << "run " << run;
     }
     stop = true;
