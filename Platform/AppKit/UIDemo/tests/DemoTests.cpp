@@ -1,5 +1,6 @@
 // The demonstration window driven headless: its bindings, menu rules, sheet, panel,
 // timer and zoom, and a checksum pin of its picture.
+#include "Platform/AppKit/Accessibility.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
@@ -11,10 +12,13 @@
 #include "Platform/AppKit/UIDemo/DemoWindow.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
+using Graphics::Color;
 
 namespace {
 
@@ -166,4 +170,75 @@ TEST_F(DemoTest, DarkSchemePinsAtScalesOneAndTwo)
         EXPECT_EQ(Headless::PixelChecksum(window->BackingStore()), checksum) << scale;
     }
     Theme::SetLook(Theme::FixedLook());
+}
+
+TEST_F(DemoTest, TabAndShiftTabWalkEveryControlWithAVisibleFocusRing)
+{
+    const std::vector<std::string> loop = {"length", "unit", "editable", "slider", "stepper", "stitch", "thread", "alert", "open"};
+    auto focusedId = [&] {
+        auto v = std::dynamic_pointer_cast<View>(window->FirstResponder());
+        // An editing field answers through its own view.
+        if (auto field = Get<TextField>("length"); field->HasKeyFocus())
+            return std::string("length");
+        return v ? v->Identifier() : std::string();
+    };
+    // The focused control shows the accent inside its frame.
+    auto ringShows = [&](const std::string& id) {
+        auto v = Get<View>(id);
+        const Rect f = v->ConvertRectToView(v->Bounds(), nullptr);
+        const Color a = Theme::Accent();
+        auto near = [](uint32_t px, int shift, double want) { return std::abs(int((px >> shift) & 0xFF) - int(std::lround(want * 255))) <= 1; };
+        const int y = int(window->Frame().size.height - f.origin.y - f.size.height / 2);
+        for (int x = int(f.origin.x); x < int(f.MaxX()); ++x)
+            if (const uint32_t px = window->BackingStore()[size_t(y) * size_t(window->BackingWidth()) + size_t(x)];
+                near(px, 16, a.red) && near(px, 8, a.green) && near(px, 0, a.blue))
+                return true;
+        return false;
+    };
+    ASSERT_EQ(focusedId(), "length");
+    for (std::size_t i = 1; i <= loop.size(); ++i) {
+        harness.PressKey(KeyCode::kTab, 0, "\t");
+        harness.RunUntilIdle();
+        const std::string want = loop[i % loop.size()];
+        EXPECT_EQ(focusedId(), want) << "Tab " << i;
+        if (want != "length") // the field shows its selection and caret instead
+            EXPECT_TRUE(ringShows(want)) << want;
+    }
+    for (std::size_t i = 1; i <= loop.size(); ++i) {
+        harness.PressKey(KeyCode::kTab, kShiftKeyMask, "\t");
+        harness.RunUntilIdle();
+        EXPECT_EQ(focusedId(), loop[(loop.size() - i % loop.size()) % loop.size()]) << "Shift-Tab " << i;
+    }
+}
+
+TEST_F(DemoTest, EveryControlHasARoleANameAndAValueForTheAccessibilityBridge)
+{
+    struct Want {
+        std::string id;
+        AccessibilityRole role;
+        std::string name, value;
+    };
+    const std::vector<Want> wants = {
+        {"length", AccessibilityRole::TextField, "Length", "25"},
+        {"unit", AccessibilityRole::PopUpButton, "Unit", "mm"},
+        {"editable", AccessibilityRole::CheckBox, "Editable", "1"},
+        {"slider", AccessibilityRole::Slider, "Length", "25"},
+        {"stepper", AccessibilityRole::Stepper, "Length step", "25"},
+        {"stitch", AccessibilityRole::SegmentedControl, "Stitch type", "Satin"},
+        {"thread", AccessibilityRole::ColorWell, "Thread colour", "#D93340"},
+        {"alert", AccessibilityRole::Button, "Alert...", ""},
+        {"open", AccessibilityRole::Button, "Open...", ""},
+        {"status", AccessibilityRole::StaticText, "Ready", "Ready"},
+    };
+    const auto elements = AccessibilityElements(*window);
+    for (const Want& w : wants) {
+        auto view = Get<View>(w.id);
+        const auto it = std::find_if(elements.begin(), elements.end(), [&](const auto& e) { return e.view.lock() == view; });
+        ASSERT_NE(it, elements.end()) << w.id;
+        EXPECT_EQ(AccessibilityRoleName(it->role), AccessibilityRoleName(w.role)) << w.id;
+        EXPECT_EQ(it->name, w.name) << w.id;
+        EXPECT_EQ(it->value, w.value) << w.id;
+    }
+    for (const auto& e : elements)
+        EXPECT_FALSE(e.name.empty()) << AccessibilityRoleName(e.role);
 }
