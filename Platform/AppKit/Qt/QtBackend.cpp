@@ -193,6 +193,7 @@ Session::Session(int& argc, char** argv)
     RunLoop::Main().SetIdleWaiter([this](double seconds) { IdleWait(seconds); });
     if (FollowsDesktopLook())
         FollowDesktopLook(true);
+    InstallAccessibility();
     Schedule();
 }
 
@@ -469,8 +470,15 @@ void DesktopBackend::KeyWindowChanged(Window* key)
 
 void DesktopBackend::WindowDisplayed(Window& window, const std::vector<Foundation::Rect>& drawn)
 {
-    if (auto* surface = SurfaceFor(window))
+    if (auto* surface = SurfaceFor(window)) {
         surface->ShowDrawn(drawn);
+        // A focus change redraws the rings of both controls: the moment to tell the bridge.
+        const View* focused = dynamic_cast<const View*>(window.FirstResponder().get());
+        if (focused != surface->AccessibleFocus()) {
+            surface->SetAccessibleFocus(focused);
+            NotifyAccessibleFocus(*surface, focused);
+        }
+    }
 }
 
 void DesktopBackend::ModalSessionBegan(ModalRequest& request)

@@ -23,6 +23,7 @@
 #include "Platform/Graphics/Image.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -684,6 +685,49 @@ TEST_F(QtBackendTest, WindowsFollowTheDesktopsPaletteAndItsSchemeChanges)
     FollowDesktopLook(false);
     QApplication::setPalette(original);
     EXPECT_EQ(Theme::CurrentPalette().scheme, Theme::Scheme::Light);
+}
+
+TEST_F(QtBackendTest, TheAccessibilityBridgeNamesEveryControlOfTheDemo)
+{
+    OpenDemo();
+    QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(Surface(*window));
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->text(QAccessible::Name), "Qor UI Demo");
+    struct Want {
+        QAccessible::Role role;
+        QString name, value;
+    };
+    const std::vector<Want> wants = {
+        {QAccessible::StaticText, "Length:", "Length:"},   {QAccessible::EditableText, "Length", "25"},
+        {QAccessible::ComboBox, "Unit", "mm"},             {QAccessible::CheckBox, "Editable", "1"},
+        {QAccessible::Slider, "Length", "25"},             {QAccessible::SpinBox, "Length step", "25"},
+        {QAccessible::PageTabList, "Stitch type", "Satin"}, {QAccessible::ColorChooser, "Thread colour", "#D93340"},
+        {QAccessible::PushButton, "Alert...", ""},         {QAccessible::PushButton, "Open...", ""},
+        {QAccessible::StaticText, "Ready", "Ready"},
+    };
+    ASSERT_EQ(canvas->childCount(), int(wants.size()));
+    for (int i = 0; i < canvas->childCount(); ++i) {
+        QAccessibleInterface* c = canvas->child(i);
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->isValid());
+        EXPECT_EQ(c->role(), wants[size_t(i)].role) << i;
+        EXPECT_EQ(c->text(QAccessible::Name), wants[size_t(i)].name) << i;
+        EXPECT_EQ(c->text(QAccessible::Value), wants[size_t(i)].value) << i;
+        EXPECT_EQ(c->parent(), canvas);
+        EXPECT_EQ(canvas->indexOfChild(c), i);
+        EXPECT_EQ(canvas->child(i), c) << "one interface per control";
+        EXPECT_FALSE(c->rect().isEmpty());
+        EXPECT_EQ(canvas->childAt(c->rect().center().x(), c->rect().center().y()), c) << i;
+    }
+    EXPECT_TRUE(canvas->child(3)->state().checked);
+    // The focus follows Tab through the model.
+    ASSERT_NE(canvas->focusChild(), nullptr);
+    EXPECT_EQ(canvas->focusChild()->text(QAccessible::Name), "Length");
+    QTest::keyClick(Surface(*window), Qt::Key_Tab);
+    EXPECT_TRUE(session->ProcessUntil([&] { return canvas->focusChild() && canvas->focusChild()->text(QAccessible::Name) == "Unit"; }, kWait));
+    QTest::keyClick(Surface(*window), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(session->ProcessUntil([&] { return canvas->focusChild() && canvas->focusChild()->text(QAccessible::Name) == "Length"; }, kWait));
+    EXPECT_TRUE(canvas->focusChild()->state().focused);
 }
 
 TEST(QtDesktopScales, ScreenshotUnderFullLoadEqualsTheHeadlessPicture)
