@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QStyleHints>
 
+#include <optional>
+
 namespace QorPlatform::AppKit::QtBackend {
 
 namespace {
@@ -51,7 +53,7 @@ protected:
     }
 };
 
-bool g_follow = false;
+std::optional<bool> g_follow; // unset: programs follow, tests keep the fixed look
 QPointer<LookWatcher> g_watcher;
 } // namespace
 
@@ -103,6 +105,8 @@ void FollowDesktopLook(bool on)
     Theme::SetLook(on ? DesktopLook() : Theme::FixedLook());
 }
 
-bool FollowsDesktopLook() { return g_follow; }
+bool FollowsDesktopLook() { return g_follow.value_or(false); }
+
+bool DesktopLookChosen() { return g_follow.has_value(); }
 
 } // namespace QorPlatform::AppKit::QtBackend

@@ -31,9 +31,11 @@ int RunApplication(int argc, char** argv, const std::shared_ptr<Foundation::Obje
 Theme::Look DesktopLook();
 // On: the theme takes the desktop's look now and again whenever the desktop's palette
 // or font changes, and every window redraws. Off (as in tests): the theme's fixed look.
-// Set before RunApplication, it applies once the desktop's session starts.
+// Set before RunApplication, it applies once the desktop's session starts; a program
+// that sets nothing follows the desktop.
 void FollowDesktopLook(bool on);
 bool FollowsDesktopLook();
+bool DesktopLookChosen();
 
 // Whether the window's surface is shown and has been painted once from the model's
 // drawing at its scale.

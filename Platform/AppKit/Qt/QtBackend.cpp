@@ -709,6 +709,8 @@ int RunApplication(int argc, char** argv, const std::shared_ptr<Foundation::Obje
     // The QApplication keeps a reference to the count for the process.
     static int count = 0;
     count = argc;
+    if (!DesktopLookChosen())
+        FollowDesktopLook(true);
     Session session(count, argv);
     Application::Shared()->SetDelegate(delegate);
     return session.Exec();

@@ -159,9 +159,8 @@ int main(int argc, char** argv)
     }
     if (options.headless)
         return RunHeadless(options);
-    if (options.look == "desktop")
-        QtBackend::FollowDesktopLook(true);
-    else
+    QtBackend::FollowDesktopLook(options.look == "desktop");
+    if (options.look != "desktop")
         InstallFixedLook(options);
     auto delegate = Make<DemoDelegate>();
     delegate->options = options;
