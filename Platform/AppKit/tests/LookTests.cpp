@@ -5,6 +5,7 @@
 #include "Platform/AppKit/ColorWell.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Theme.h"
@@ -188,23 +189,42 @@ TEST_F(LookTest, NothingIsDrawnOutsideAControlsFrame)
         }
 }
 
-TEST_F(LookTest, SliderKnobIsRoundAndEven)
+TEST_F(LookTest, SliderAndScrollerKnobsAreRoundAndEven)
 {
-    for (double scale : {1.0, 1.5, 2.0}) {
-        auto slider = std::static_pointer_cast<Slider>(Shown({"slider", [] {
-                                                                  auto s = Make<Slider>(MakeRect(0, 0, 151, 25));
-                                                                  s->SetMaxValue(100);
-                                                                  s->SetDoubleValue(50);
-                                                                  return std::static_pointer_cast<Control>(s);
-                                                              }}));
-        const Canvas canvas = DrawAlone(*slider, scale);
-        const DeviceRect d = ToDevice(canvas, slider->KnobRect());
-        const int depth = int(std::ceil(3 * scale));
-        const int row = int((d.y0 + d.y1) / 2), column = int((d.x0 + d.x1) / 2);
-        // Inside the knob's own pixels: the track runs under it on either side.
-        EXPECT_TRUE(Mirrored(int(std::ceil(d.x0)), int(std::floor(d.x1)) - 1, depth, [&](int x) { return canvas.At(x, row); })) << scale;
-        EXPECT_TRUE(Mirrored(int(std::ceil(d.y0)), int(std::floor(d.y1)) - 1, depth, [&](int y) { return canvas.At(column, y); })) << scale;
-    }
+    const std::vector<std::function<std::shared_ptr<Control>()>> makers = {
+        [] {
+            auto s = Make<Slider>(MakeRect(0, 0, 151, 25));
+            s->SetMaxValue(100);
+            s->SetDoubleValue(50);
+            return std::static_pointer_cast<Control>(s);
+        },
+        [] {
+            auto s = Make<Scroller>(MakeRect(0, 0, 15, 201));
+            s->SetKnobProportion(0.3);
+            s->SetDoubleValue(0.4);
+            return std::static_pointer_cast<Control>(s);
+        },
+    };
+    for (const auto& make : makers)
+        for (double scale : {1.0, 1.5, 2.0}) {
+            auto control = Shown({"knob", make});
+            const Canvas canvas = DrawAlone(*control, scale);
+            Rect knob;
+            if (auto slider = std::dynamic_pointer_cast<Slider>(control))
+                knob = slider->KnobRect();
+            else
+                knob = std::static_pointer_cast<Scroller>(control)->KnobRect();
+            const DeviceRect d = ToDevice(canvas, knob);
+            const int depth = int(std::ceil(3 * scale));
+            const int row = int((d.y0 + d.y1) / 2), column = int((d.x0 + d.x1) / 2);
+            // Inside the knob's own pixels: the track runs under it on either side, and the
+            // scroller's knob stands off its slot by the same margin all round.
+            const bool slot = std::dynamic_pointer_cast<Scroller>(control) != nullptr;
+            const uint32_t track = slot ? canvas.At(int(std::ceil(d.x0)), row) : 0;
+            auto off = [track](uint32_t px) { return px == track ? 0u : px; };
+            EXPECT_TRUE(Mirrored(int(std::ceil(d.x0)), int(std::floor(d.x1)) - 1, depth, [&](int x) { return off(canvas.At(x, row)); })) << scale;
+            EXPECT_TRUE(Mirrored(int(std::ceil(d.y0)), int(std::floor(d.y1)) - 1, depth, [&](int y) { return off(canvas.At(column, y)); })) << scale;
+        }
 }
 
 namespace {
