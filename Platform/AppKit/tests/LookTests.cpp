@@ -142,8 +142,9 @@ protected:
         control->SetFrameOrigin({20.5, 30.5});
         window->ContentView()->AddSubview(control);
         window->MakeKeyAndOrderFront();
-        if (c.focus)
+        if (c.focus) {
             EXPECT_TRUE(window->MakeFirstResponder(control)) << c.name;
+        }
         harness.RunUntilIdle();
         return control;
     }
@@ -207,7 +208,7 @@ TEST_F(LookTest, SliderAndScrollerKnobsAreRoundAndEven)
     };
     for (const auto& make : makers)
         for (double scale : {1.0, 1.5, 2.0}) {
-            auto control = Shown({"knob", make});
+            auto control = Shown({"knob", make, {}});
             const Canvas canvas = DrawAlone(*control, scale);
             Rect knob;
             if (auto slider = std::dynamic_pointer_cast<Slider>(control))
@@ -448,7 +449,8 @@ TEST_F(LookTest, EveryControlInBothSchemesAtScalesOneAndTwo)
                              auto b = Make<Button>(MakeRect(0, 0, 91, 22), ButtonType::Switch);
                              b->SetState(kOnState);
                              return std::static_pointer_cast<Control>(b);
-                         }});
+                         },
+                         {}});
         double y = 550;
         for (const ControlCase& c : cases) {
             auto control = c.make();

@@ -201,8 +201,9 @@ TEST_F(DemoTest, TabAndShiftTabWalkEveryControlWithAVisibleFocusRing)
         harness.RunUntilIdle();
         const std::string want = loop[i % loop.size()];
         EXPECT_EQ(focusedId(), want) << "Tab " << i;
-        if (want != "length") // the field shows its selection and caret instead
+        if (want != "length") { // the field shows its selection and caret instead
             EXPECT_TRUE(ringShows(want)) << want;
+        }
     }
     for (std::size_t i = 1; i <= loop.size(); ++i) {
         harness.PressKey(KeyCode::kTab, kShiftKeyMask, "\t");
