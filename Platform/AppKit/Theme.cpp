@@ -185,8 +185,7 @@ Look Checked(const Look& desktop)
     out.caretBlinkTime = Clamped(out.caretBlinkTime, 0, kMaxBlinkTime, kDefaultCaretBlinkTime);
     if (!replaced.empty()) {
         replaced.pop_back();
-        Foundation::Log("desktop look: the fixed%s %s stand in for the desktop's\n", replaced.c_str(),
-                        replaced.find(',') == std::string::npos ? "colour" : "colours");
+        Foundation::Log("desktop look unusable in part; the fixed one stands in for:%s\n", replaced.c_str());
     }
     return out;
 }
