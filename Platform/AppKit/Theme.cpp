@@ -104,7 +104,8 @@ constexpr Pair kTextPairs[] = {
     {&Palette::disabledText, &Palette::base, kMinDisabledContrast, "disabledText", "base"},
 };
 
-double Clamped(double v, double lo, double hi, double fallback) { return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback; }
+// A size or scale of zero or less, or not a number, is missing: the fixed one stands in.
+double Clamped(double v, double lo, double hi, double fallback) { return std::isfinite(v) && v > 0 ? std::clamp(v, lo, hi) : fallback; }
 } // namespace
 
 Palette FixedPalette(Scheme scheme)
@@ -182,7 +183,8 @@ Look Checked(const Look& desktop)
     out.fontSize = Clamped(out.fontSize, kMinFontSize, kMaxFontSize, kFontSize);
     out.textScale = Clamped(out.textScale, kMinTextScale, kMaxTextScale, 1);
     out.doubleClickInterval = Clamped(out.doubleClickInterval, kMinDoubleClick, kMaxDoubleClick, kDefaultDoubleClickInterval);
-    out.caretBlinkTime = Clamped(out.caretBlinkTime, 0, kMaxBlinkTime, kDefaultCaretBlinkTime);
+    // Zero is a steady caret.
+    out.caretBlinkTime = out.caretBlinkTime == 0 ? 0 : Clamped(out.caretBlinkTime, 0, kMaxBlinkTime, kDefaultCaretBlinkTime);
     if (!replaced.empty()) {
         replaced.pop_back();
         Foundation::Log("desktop look unusable in part; the fixed one stands in for:%s\n", replaced.c_str());

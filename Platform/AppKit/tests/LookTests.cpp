@@ -377,10 +377,11 @@ TEST(LookPalette, FontSizesAndScalesAreClamped)
     };
     const Case cases[] = {
         {1, 13, 0.5, 1, 13, 0.5},
-        {0.1, 2, 0, Theme::kMinTextScale, 6, 0.1},
+        {0.1, 2, 0.01, Theme::kMinTextScale, 6, 0.1},
+        {0, 0, 0, 1, Theme::kFontSize, Theme::kDefaultDoubleClickInterval},
         {9, 400, 60, Theme::kMaxTextScale, 48, 5},
         {NAN, NAN, NAN, 1, Theme::kFontSize, Theme::kDefaultDoubleClickInterval},
-        {INFINITY, -1, -INFINITY, 1, 6, Theme::kDefaultDoubleClickInterval},
+        {INFINITY, -1, -INFINITY, 1, Theme::kFontSize, Theme::kDefaultDoubleClickInterval},
     };
     for (const Case& c : cases) {
         Theme::Look look = Theme::FixedLook();
