@@ -159,7 +159,7 @@ void Button::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
         if (s.focused)
             Theme::DrawFocusRing(ctx, b);
     }
-    const Color label = on && m_bordered ? Color{1, 1, 1, s.disabled ? 0.45 : 1} : text;
+    const Color label = on && m_bordered ? Theme::Dimmed(Theme::CurrentPalette().accentText, s.disabled) : text;
     Rect textRect{{b.origin.x + Theme::kTitleInset, b.origin.y}, {b.size.width - 2 * Theme::kTitleInset, b.size.height}};
     const auto& image = (s.pressed || on) && m_alternateImage ? m_alternateImage : m_image;
     if (image && m_imagePosition != ImagePosition::NoImage) {

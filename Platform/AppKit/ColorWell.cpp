@@ -114,8 +114,9 @@ void ColorWell::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
     Theme::State s = DrawState();
     Theme::DrawBezel(ctx, b, s, IsActive());
     const Colour c = Color();
-    ctx.FillRect(RectF{b.origin.x + kSwatchInset, b.origin.y + kSwatchInset, std::max(0.0, b.size.width - 2 * kSwatchInset),
-                       std::max(0.0, b.size.height - 2 * kSwatchInset)},
+    const Rect swatch = Theme::AlignedRect(ctx, Rect{{b.origin.x + kSwatchInset, b.origin.y + kSwatchInset},
+                                                     {std::max(0.0, b.size.width - 2 * kSwatchInset), std::max(0.0, b.size.height - 2 * kSwatchInset)}});
+    ctx.FillRect(RectF{swatch.origin.x, swatch.origin.y, swatch.size.width, swatch.size.height},
                  Graphics::Color{c.red, c.green, c.blue, c.alpha}, Graphics::CompositingOperation::SourceOver);
     if (s.focused)
         Theme::DrawFocusRing(ctx, b);

@@ -189,13 +189,14 @@ void ProgressIndicator::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
             spoke.SetLineCap(Graphics::LineCap::Round);
             // The brightest spoke turns with the phase.
             const int age = ((i - m_phase) % spokes + spokes) % spokes;
-            ctx.Stroke(spoke, Color{0.3, 0.3, 0.3, 1.0 - 0.7 * age / spokes});
+            Color c = Theme::CurrentPalette().text;
+            c.alpha = 1.0 - 0.7 * age / spokes;
+            ctx.Stroke(spoke, c);
         }
         return;
     }
     const RectF track{b.origin.x, b.origin.y + (b.size.height - kBarHeight) / 2, b.size.width, kBarHeight};
-    ctx.Fill(BezierPath::WithRoundedRect(track.x, track.y, track.width, track.height, kBarHeight / 2, kBarHeight / 2),
-             Color{0.85, 0.85, 0.85, 1});
+    Theme::FillRounded(ctx, Rect{{track.x, track.y}, {track.width, track.height}}, kBarHeight / 2, Theme::CurrentPalette().track);
     RectF fill = track;
     if (m_indeterminate) {
         // A stripe sweeping across with the phase.
@@ -288,7 +289,7 @@ void Box::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
                                                 Theme::kCornerRadius, Theme::kCornerRadius);
         ctx.Fill(path, Color{0, 0, 0, 0.04});
         path.SetLineWidth(Theme::kBorderWidth);
-        ctx.Stroke(path, Color{0.75, 0.75, 0.75, 1});
+        ctx.Stroke(path, Theme::CurrentPalette().boxBorder);
     }
     if (!m_title.empty()) {
         const Rect t{{b.origin.x + Theme::kTextInset, r.origin.y + r.size.height + kBoxTitleGap / 2},

@@ -452,7 +452,7 @@ void SegmentedControl::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
         s.focused = false;
         const Rect r = SegmentRect(i);
         Theme::DrawBezel(ctx, r, s, seg.selected);
-        Color text = seg.selected ? Color{1, 1, 1, s.disabled ? 0.45 : 1} : Theme::TextColour(s);
+        Color text = seg.selected ? Theme::Dimmed(Theme::CurrentPalette().accentText, s.disabled) : Theme::TextColour(s);
         if (seg.image) {
             const double side = std::max(0.0, std::min(r.size.width, r.size.height) - 6);
             Theme::DrawImage(ctx, *seg.image, Rect{{r.origin.x + (r.size.width - side) / 2, r.origin.y + 3}, {side, side}}, s);

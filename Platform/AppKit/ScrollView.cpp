@@ -131,16 +131,14 @@ void Scroller::TrackEnded(Point local, bool)
 void Scroller::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
 {
     const Rect b = Bounds();
-    ctx.FillRect(RectF{b.origin.x, b.origin.y, b.size.width, b.size.height}, Color{0.96, 0.96, 0.96, 1},
-                 Graphics::CompositingOperation::SourceOver);
+    const Theme::Palette& p = Theme::CurrentPalette();
+    ctx.FillRect(RectF{b.origin.x, b.origin.y, b.size.width, b.size.height}, p.scrollerTrack, Graphics::CompositingOperation::SourceOver);
     if (m_proportion >= 1)
         return;
     const Rect k = KnobRect();
     const double inset = 3;
-    const RectF r{k.origin.x + inset, k.origin.y + inset, std::max(0.0, k.size.width - 2 * inset), std::max(0.0, k.size.height - 2 * inset)};
-    const double radius = std::min(r.width, r.height) / 2;
-    ctx.Fill(BezierPath::WithRoundedRect(r.x, r.y, r.width, r.height, radius, radius),
-             IsHighlighted() ? Color{0.45, 0.45, 0.45, 1} : Color{0.65, 0.65, 0.65, 1});
+    const Rect r{{k.origin.x + inset, k.origin.y + inset}, {std::max(0.0, k.size.width - 2 * inset), std::max(0.0, k.size.height - 2 * inset)}};
+    Theme::FillRounded(ctx, r, std::min(r.size.width, r.size.height) / 2, IsHighlighted() ? p.scrollerKnobPressed : p.scrollerKnob);
 }
 
 // ---- ScrollView ----

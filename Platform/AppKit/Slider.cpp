@@ -121,32 +121,27 @@ void Slider::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
     const bool vertical = IsVertical();
     const RectF track = vertical ? RectF{b.origin.x + (b.size.width - t) / 2, b.origin.y + k / 2, t, std::max(0.0, b.size.height - k)}
                                  : RectF{b.origin.x + k / 2, b.origin.y + (b.size.height - t) / 2, std::max(0.0, b.size.width - k), t};
-    ctx.Fill(BezierPath::WithRoundedRect(track.x, track.y, track.width, track.height, t / 2, t / 2),
-             Color{0.75, 0.75, 0.75, s.disabled ? 0.45 : 1});
+    const Theme::Palette& p = Theme::CurrentPalette();
+    auto rect = [](const RectF& r) { return Rect{{r.x, r.y}, {r.width, r.height}}; };
+    Theme::FillRounded(ctx, rect(track), t / 2, Theme::Dimmed(p.track, s.disabled));
     const Rect knob = KnobRect();
     RectF filled = track;
     if (vertical)
         filled.height = knob.origin.y + k / 2 - track.y;
     else
         filled.width = knob.origin.x + k / 2 - track.x;
-    Color accent = Theme::Accent();
-    if (s.disabled)
-        accent.alpha = 0.45;
     if (filled.width > 0 && filled.height > 0)
-        ctx.Fill(BezierPath::WithRoundedRect(filled.x, filled.y, filled.width, filled.height, t / 2, t / 2), accent);
+        Theme::FillRounded(ctx, rect(filled), t / 2, Theme::Dimmed(p.accent, s.disabled));
     for (int i = 0; i < m_ticks; ++i) {
         const double f = m_ticks == 1 ? 0.5 : double(i) / (m_ticks - 1);
-        if (vertical)
-            ctx.FillRect(RectF{b.origin.x, b.origin.y + k / 2 + f * (b.size.height - k) - 0.5, Theme::kTickLength, 1},
-                         Theme::Border(), Graphics::CompositingOperation::SourceOver);
-        else
-            ctx.FillRect(RectF{b.origin.x + k / 2 + f * (b.size.width - k) - 0.5, b.origin.y, 1, Theme::kTickLength},
-                         Theme::Border(), Graphics::CompositingOperation::SourceOver);
+        const double w = Theme::StrokeWidth(ctx, 1);
+        const Rect tick = vertical ? Rect{{b.origin.x, Theme::AlignedY(ctx, b.origin.y + k / 2 + f * (b.size.height - k)) - w / 2}, {Theme::kTickLength, w}}
+                                   : Rect{{Theme::AlignedX(ctx, b.origin.x + k / 2 + f * (b.size.width - k)) - w / 2, b.origin.y}, {w, Theme::kTickLength}};
+        const Rect aligned = Theme::AlignedRect(ctx, tick);
+        ctx.FillRect(RectF{aligned.origin.x, aligned.origin.y, aligned.size.width, aligned.size.height}, Theme::Dimmed(p.border, s.disabled),
+                     Graphics::CompositingOperation::SourceOver);
     }
-    auto circle = BezierPath::WithOval(knob.origin.x + 0.5, knob.origin.y + 0.5, k - 1, k - 1);
-    ctx.Fill(circle, s.pressed ? Color{0.85, 0.85, 0.85, 1} : Color{1, 1, 1, 1});
-    circle.SetLineWidth(Theme::kBorderWidth);
-    ctx.Stroke(circle, Theme::Border());
+    Theme::DrawCircle(ctx, knob, Theme::Dimmed(s.pressed ? p.buttonPressed : p.button, s.disabled), Theme::Dimmed(p.border, s.disabled));
     if (s.focused)
         Theme::DrawFocusRing(ctx, knob, k / 2);
 }

@@ -638,7 +638,7 @@ void TextField::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
     const std::string text = Drawn(DisplayedText());
     if (text.empty()) {
         if (!m_placeholder.empty() && !(editor && m_changed))
-            Theme::DrawLabel(ctx, m_placeholder, tr, TextAlignment::Left, Color{0.55, 0.55, 0.55, s.disabled ? 0.45 : 1},
+            Theme::DrawLabel(ctx, m_placeholder, tr, TextAlignment::Left, Theme::Dimmed(Theme::CurrentPalette().placeholderText, s.disabled),
                              GetTextStyle());
     }
     if (!editor) {

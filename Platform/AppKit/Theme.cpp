@@ -1,5 +1,9 @@
 #include "Platform/AppKit/Theme.h"
 
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Log.h"
+
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 
@@ -14,27 +18,37 @@ using Graphics::RectF;
 
 namespace {
 constexpr double kDisabledAlpha = 0.45;
+// Text against its background, and disabled text (WCAG 2, normal text and large or
+// incidental text).
+constexpr double kMinTextContrast = 4.5;
+constexpr double kMinDisabledContrast = 3;
+constexpr double kMinFontSize = 6, kMaxFontSize = 48;
+constexpr double kMinDoubleClick = 0.1, kMaxDoubleClick = 5;
+constexpr double kMaxBlinkTime = 10;
 
 RectF F(Rect r) { return RectF{r.origin.x, r.origin.y, r.size.width, r.size.height}; }
 
+Look& Installed()
+{
+    static Look look = FixedLook();
+    return look;
+}
+
 Graphics::TextRun Run(const std::string& text, const TextStyle& style, const Color& colour)
 {
+    const Look& look = CurrentLook();
     Graphics::TextRun run;
     run.text = text;
-    run.family = style.family;
-    run.size = style.size;
+    // The theme's own font is the desktop's; a family a control chose stays.
+    run.family = style.family == kFontFamily ? look.fontFamily : style.family;
+    run.size = style.size * look.textScale * (style.family == kFontFamily ? look.fontSize / kFontSize : 1);
     run.bold = style.bold;
     run.italic = style.italic;
     run.colour = Graphics::Rgba{colour.red, colour.green, colour.blue, colour.alpha};
     return run;
 }
 
-Color Dim(Color c, bool disabled)
-{
-    if (disabled)
-        c.alpha *= kDisabledAlpha;
-    return c;
-}
+Color Grey(double v) { return Color{v, v, v, 1}; }
 
 // Measuring needs a context; one over a single pixel serves every call (main thread only).
 GraphicsContext& MeasuringContext()
@@ -43,52 +57,307 @@ GraphicsContext& MeasuringContext()
     static std::shared_ptr<GraphicsContext> ctx = GraphicsContext::WithPixels(&pixel, 1, 1, 1);
     return *ctx;
 }
+
+double Linear(double c)
+{
+    c = std::clamp(c, 0.0, 1.0);
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const Color& c) { return 0.2126 * Linear(c.red) + 0.7152 * Linear(c.green) + 0.0722 * Linear(c.blue); }
+
+bool Usable(const Color& c)
+{
+    return c.alpha >= 1 && std::isfinite(c.red) && std::isfinite(c.green) && std::isfinite(c.blue) && c.red >= 0 &&
+           c.red <= 1 && c.green >= 0 && c.green <= 1 && c.blue >= 0 && c.blue <= 1;
+}
+
+// The palette's colours by name, for checking them one by one.
+struct Named {
+    const char* name;
+    Color Palette::*colour;
+};
+constexpr Named kColours[] = {
+    {"window", &Palette::window}, {"base", &Palette::base}, {"text", &Palette::text}, {"disabledText", &Palette::disabledText},
+    {"placeholderText", &Palette::placeholderText}, {"button", &Palette::button}, {"buttonPressed", &Palette::buttonPressed},
+    {"border", &Palette::border}, {"accent", &Palette::accent}, {"accentPressed", &Palette::accentPressed},
+    {"accentText", &Palette::accentText}, {"selection", &Palette::selection}, {"inactiveSelection", &Palette::inactiveSelection},
+    {"track", &Palette::track}, {"scrollerTrack", &Palette::scrollerTrack}, {"scrollerKnob", &Palette::scrollerKnob},
+    {"scrollerKnobPressed", &Palette::scrollerKnobPressed}, {"boxBorder", &Palette::boxBorder},
+};
+
+// Text colours and the backgrounds they are drawn on, with the contrast each needs.
+struct Pair {
+    Color Palette::*text;
+    Color Palette::*background;
+    double contrast;
+    const char* textName;
+    const char* backgroundName;
+};
+constexpr Pair kTextPairs[] = {
+    {&Palette::text, &Palette::window, kMinTextContrast, "text", "window"},
+    {&Palette::text, &Palette::base, kMinTextContrast, "text", "base"},
+    {&Palette::text, &Palette::button, kMinTextContrast, "text", "button"},
+    {&Palette::text, &Palette::selection, kMinTextContrast, "text", "selection"},
+    {&Palette::accentText, &Palette::accent, kMinTextContrast, "accentText", "accent"},
+    {&Palette::disabledText, &Palette::window, kMinDisabledContrast, "disabledText", "window"},
+    {&Palette::disabledText, &Palette::base, kMinDisabledContrast, "disabledText", "base"},
+};
+
+// A size or scale of zero or less, or not a number, is missing: the fixed one stands in.
+double Clamped(double v, double lo, double hi, double fallback) { return std::isfinite(v) && v > 0 ? std::clamp(v, lo, hi) : fallback; }
 } // namespace
 
-Color TextColour(const State& s) { return Dim(Color{0.1, 0.1, 0.1, 1}, s.disabled); }
-Color WindowBackground() { return Color{0.93, 0.93, 0.93, 1}; }
-Color Accent() { return Color{0.16, 0.45, 0.85, 1}; }
-Color FieldBackground() { return Color{1, 1, 1, 1}; }
-Color SelectionBackground(bool active) { return active ? Color{0.7, 0.82, 0.98, 1} : Color{0.85, 0.85, 0.85, 1}; }
-Color Border() { return Color{0.6, 0.6, 0.6, 1}; }
+Palette FixedPalette(Scheme scheme)
+{
+    Palette p;
+    p.scheme = scheme;
+    if (scheme == Scheme::Dark) {
+        p.window = Grey(0.17), p.base = Grey(0.12), p.text = Grey(0.92), p.disabledText = Grey(0.55), p.placeholderText = Grey(0.5);
+        p.button = Grey(0.27), p.buttonPressed = Grey(0.36), p.border = Grey(0.42);
+        p.accent = Color{0.13, 0.42, 0.82, 1}, p.accentPressed = Color{0.1, 0.33, 0.68, 1}, p.accentText = Grey(1);
+        p.selection = Color{0.2, 0.35, 0.6, 1}, p.inactiveSelection = Grey(0.3);
+        p.track = Grey(0.35), p.scrollerTrack = Grey(0.2), p.scrollerKnob = Grey(0.45), p.scrollerKnobPressed = Grey(0.6);
+        p.boxBorder = Grey(0.35);
+        return p;
+    }
+    p.window = Grey(0.93), p.base = Grey(1), p.text = Grey(0.1), p.disabledText = Grey(0.45), p.placeholderText = Grey(0.55);
+    p.button = Grey(1), p.buttonPressed = Grey(0.8), p.border = Grey(0.6);
+    p.accent = Color{0.16, 0.45, 0.85, 1}, p.accentPressed = Color{0.1, 0.33, 0.68, 1}, p.accentText = Grey(1);
+    p.selection = Color{0.7, 0.82, 0.98, 1}, p.inactiveSelection = Grey(0.85);
+    p.track = Grey(0.75), p.scrollerTrack = Grey(0.96), p.scrollerKnob = Grey(0.65), p.scrollerKnobPressed = Grey(0.45);
+    p.boxBorder = Grey(0.75);
+    return p;
+}
+
+Look FixedLook(Scheme scheme)
+{
+    Look look;
+    look.palette = FixedPalette(scheme);
+    return look;
+}
+
+double ContrastRatio(const Color& a, const Color& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Look Checked(const Look& desktop)
+{
+    Look out = desktop;
+    const Palette fixed = FixedPalette(desktop.palette.scheme);
+    std::string replaced;
+    auto note = [&](const char* name) {
+        if (replaced.find(std::string(" ") + name + ",") == std::string::npos)
+            replaced += std::string(" ") + name + ",";
+    };
+    Palette& p = out.palette;
+    // Colour by colour: the fixed one stands in for one missing or translucent.
+    for (const Named& n : kColours)
+        if (!Usable(p.*n.colour)) {
+            p.*n.colour = fixed.*n.colour;
+            note(n.name);
+        }
+    // Text that would not stand out: the fixed text colour, then the fixed background too.
+    for (const Pair& pair : kTextPairs) {
+        if (ContrastRatio(p.*pair.text, p.*pair.background) >= pair.contrast)
+            continue;
+        p.*pair.text = fixed.*pair.text;
+        note(pair.textName);
+        if (ContrastRatio(p.*pair.text, p.*pair.background) < pair.contrast) {
+            p.*pair.background = fixed.*pair.background;
+            note(pair.backgroundName);
+        }
+    }
+    // A background replaced late may have spoilt an earlier pair: the fixed pair then.
+    for (const Pair& pair : kTextPairs)
+        if (ContrastRatio(p.*pair.text, p.*pair.background) < pair.contrast) {
+            p.*pair.text = fixed.*pair.text;
+            p.*pair.background = fixed.*pair.background;
+        }
+    if (out.fontFamily.empty()) {
+        out.fontFamily = kFontFamily;
+        note("font");
+    }
+    out.fontSize = Clamped(out.fontSize, kMinFontSize, kMaxFontSize, kFontSize);
+    out.textScale = Clamped(out.textScale, kMinTextScale, kMaxTextScale, 1);
+    out.doubleClickInterval = Clamped(out.doubleClickInterval, kMinDoubleClick, kMaxDoubleClick, kDefaultDoubleClickInterval);
+    // Zero is a steady caret.
+    out.caretBlinkTime = out.caretBlinkTime == 0 ? 0 : Clamped(out.caretBlinkTime, 0, kMaxBlinkTime, kDefaultCaretBlinkTime);
+    if (!replaced.empty()) {
+        replaced.pop_back();
+        Foundation::Log("desktop look unusable in part; the fixed one stands in for:%s\n", replaced.c_str());
+    }
+    return out;
+}
+
+const Look& CurrentLook() { return Installed(); }
+const Palette& CurrentPalette() { return Installed().palette; }
+
+namespace {
+bool Same(const Look& a, const Look& b)
+{
+    bool same = a.palette.scheme == b.palette.scheme && a.fontFamily == b.fontFamily && a.fontSize == b.fontSize &&
+                a.textScale == b.textScale && a.doubleClickInterval == b.doubleClickInterval && a.caretBlinkTime == b.caretBlinkTime;
+    for (const Named& n : kColours) {
+        const Color &x = a.palette.*n.colour, &y = b.palette.*n.colour;
+        same = same && x.red == y.red && x.green == y.green && x.blue == y.blue && x.alpha == y.alpha;
+    }
+    return same;
+}
+} // namespace
+
+void SetLook(const Look& look)
+{
+    const Look checked = Checked(look);
+    if (Same(checked, Installed()))
+        return;
+    Installed() = checked;
+    for (const auto& w : Application::Shared()->Windows())
+        w->InvalidateRect(Foundation::MakeRect(0, 0, w->Frame().size.width, w->Frame().size.height));
+}
+
+Color TextColour(const State& s) { return s.disabled ? CurrentPalette().disabledText : CurrentPalette().text; }
+Color WindowBackground() { return CurrentPalette().window; }
+Color Accent() { return CurrentPalette().accent; }
+Color FieldBackground() { return CurrentPalette().base; }
+Color SelectionBackground(bool active) { return active ? CurrentPalette().selection : CurrentPalette().inactiveSelection; }
+Color Border() { return CurrentPalette().border; }
+
+Color Dimmed(Color c, bool disabled)
+{
+    if (!disabled)
+        return c;
+    const Color w = WindowBackground();
+    auto mix = [](double a, double b) { return b + (a - b) * kDisabledAlpha; };
+    return Color{mix(c.red, w.red), mix(c.green, w.green), mix(c.blue, w.blue), c.alpha};
+}
+
+// ---- Device pixels ----
+
+namespace {
+// Device pixels per user unit along x and y (the transforms here neither rotate nor shear).
+double ScaleX(const GraphicsContext& ctx) { return std::abs(ctx.CurrentTransform().a); }
+double ScaleY(const GraphicsContext& ctx) { return std::abs(ctx.CurrentTransform().d); }
+double Snap(double device) { return std::round(device); }
+} // namespace
+
+Rect AlignedRect(const GraphicsContext& ctx, Rect r)
+{
+    const auto m = ctx.CurrentTransform();
+    if (m.b != 0 || m.c != 0 || m.a == 0 || m.d == 0)
+        return r;
+    // Device edges, shrunk inwards to whole pixels, back to user space.
+    double x0 = m.a * r.origin.x + m.tx, x1 = m.a * r.MaxX() + m.tx;
+    double y0 = m.d * r.origin.y + m.ty, y1 = m.d * r.MaxY() + m.ty;
+    constexpr double kSlack = 1e-6; // an edge on a pixel stays there
+    auto inwards = [&](double& lo, double& hi) {
+        if (lo > hi)
+            std::swap(lo, hi);
+        lo = std::ceil(lo - kSlack), hi = std::floor(hi + kSlack);
+        hi = std::max(lo, hi);
+    };
+    inwards(x0, x1);
+    inwards(y0, y1);
+    const double ux0 = (x0 - m.tx) / m.a, ux1 = (x1 - m.tx) / m.a, uy0 = (y0 - m.ty) / m.d, uy1 = (y1 - m.ty) / m.d;
+    return Foundation::MakeRect(std::min(ux0, ux1), std::min(uy0, uy1), std::abs(ux1 - ux0), std::abs(uy1 - uy0));
+}
+
+double AlignedX(const GraphicsContext& ctx, double x)
+{
+    const auto m = ctx.CurrentTransform();
+    return m.a == 0 ? x : (Snap(m.a * x + m.tx) - m.tx) / m.a;
+}
+
+double AlignedY(const GraphicsContext& ctx, double y)
+{
+    const auto m = ctx.CurrentTransform();
+    return m.d == 0 ? y : (Snap(m.d * y + m.ty) - m.ty) / m.d;
+}
+
+double StrokeWidth(const GraphicsContext& ctx, double points)
+{
+    const double scale = std::sqrt(ScaleX(ctx) * ScaleY(ctx));
+    if (!(scale > 0))
+        return points;
+    return std::max(1.0, std::round(points * scale)) / scale;
+}
+
+namespace {
+// The path of a rounded rectangle whose stroke of `width` covers whole device pixels
+// inside `r` (already aligned).
+BezierPath StrokedRounded(Rect r, double width, double radius)
+{
+    const double inset = width / 2;
+    const double w = std::max(0.0, r.size.width - width), h = std::max(0.0, r.size.height - width);
+    const double rad = std::clamp(radius - inset, 0.0, std::min(w, h) / 2);
+    return BezierPath::WithRoundedRect(r.origin.x + inset, r.origin.y + inset, w, h, rad, rad);
+}
+} // namespace
 
 void DrawBezel(GraphicsContext& ctx, Rect r, const State& s, bool on)
 {
-    const double inset = kBorderWidth / 2;
-    auto path = BezierPath::WithRoundedRect(r.origin.x + inset, r.origin.y + inset, r.size.width - 2 * inset,
-                                            r.size.height - 2 * inset, kCornerRadius, kCornerRadius);
-    Color fill = on ? Accent() : Color{1, 1, 1, 1};
+    const Palette& p = CurrentPalette();
+    r = AlignedRect(ctx, r);
+    const double width = StrokeWidth(ctx, kBorderWidth);
+    Color fill = on ? p.accent : p.button;
     if (s.pressed)
-        fill = on ? Color{0.1, 0.33, 0.68, 1} : Color{0.8, 0.8, 0.8, 1};
-    ctx.Fill(path, Dim(fill, s.disabled));
-    path.SetLineWidth(kBorderWidth);
-    ctx.Stroke(path, Dim(Border(), s.disabled));
+        fill = on ? p.accentPressed : p.buttonPressed;
+    const double radius = std::min(kCornerRadius, std::min(r.size.width, r.size.height) / 2);
+    ctx.Fill(BezierPath::WithRoundedRect(r.origin.x, r.origin.y, r.size.width, r.size.height, radius, radius), Dimmed(fill, s.disabled));
+    auto border = StrokedRounded(r, width, radius);
+    border.SetLineWidth(width);
+    ctx.Stroke(border, Dimmed(p.border, s.disabled));
 }
 
 void DrawFocusRing(GraphicsContext& ctx, Rect r, double radius)
 {
-    const double half = kFocusRingWidth / 2;
-    auto path = BezierPath::WithRoundedRect(r.origin.x - half, r.origin.y - half, r.size.width + 2 * half,
-                                            r.size.height + 2 * half, radius + half, radius + half);
-    path.SetLineWidth(kFocusRingWidth);
-    Color ring = Accent();
-    ring.alpha = 0.5;
-    ctx.Stroke(path, ring);
+    r = AlignedRect(ctx, r);
+    const double width = StrokeWidth(ctx, kFocusRingWidth);
+    radius = std::min(radius, std::min(r.size.width, r.size.height) / 2);
+    auto path = StrokedRounded(r, width, radius);
+    path.SetLineWidth(width);
+    ctx.Stroke(path, Accent());
+}
+
+void FillRounded(GraphicsContext& ctx, Rect r, double radius, const Color& colour)
+{
+    r = AlignedRect(ctx, r);
+    radius = std::clamp(radius, 0.0, std::min(r.size.width, r.size.height) / 2);
+    if (r.size.width > 0 && r.size.height > 0)
+        ctx.Fill(BezierPath::WithRoundedRect(r.origin.x, r.origin.y, r.size.width, r.size.height, radius, radius), colour);
+}
+
+void DrawCircle(GraphicsContext& ctx, Rect box, const Color& fill, const Color& border)
+{
+    box = AlignedRect(ctx, box);
+    const double width = StrokeWidth(ctx, kBorderWidth);
+    ctx.Fill(BezierPath::WithOval(box.origin.x, box.origin.y, box.size.width, box.size.height), fill);
+    auto ring = BezierPath::WithOval(box.origin.x + width / 2, box.origin.y + width / 2, std::max(0.0, box.size.width - width),
+                                     std::max(0.0, box.size.height - width));
+    ring.SetLineWidth(width);
+    ctx.Stroke(ring, border);
 }
 
 void DrawCheckBox(GraphicsContext& ctx, Rect box, const State& s, int value)
 {
+    box = AlignedRect(ctx, box);
     DrawBezel(ctx, box, s, value != 0);
-    const Color mark = Dim(Color{1, 1, 1, 1}, s.disabled);
+    const Color mark = Dimmed(CurrentPalette().accentText, s.disabled);
     const double x = box.origin.x, y = box.origin.y, w = box.size.width, h = box.size.height;
     if (value < 0) {
-        ctx.FillRect(RectF{x + w * 0.25, y + h * 0.45, w * 0.5, h * 0.12}, mark, Graphics::CompositingOperation::SourceOver);
+        const double bar = StrokeWidth(ctx, 2);
+        const Rect dash = AlignedRect(ctx, Foundation::MakeRect(x + w * 0.25, AlignedY(ctx, y + h / 2) - bar / 2, w * 0.5, bar));
+        ctx.FillRect(F(dash), mark, Graphics::CompositingOperation::SourceOver);
     } else if (value > 0) {
         BezierPath tick;
         tick.MoveToPoint({x + w * 0.22, y + h * 0.52});
         tick.LineToPoint({x + w * 0.42, y + h * 0.28});
         tick.LineToPoint({x + w * 0.78, y + h * 0.74});
-        tick.SetLineWidth(2);
+        tick.SetLineWidth(StrokeWidth(ctx, 2));
+        tick.SetLineCap(Graphics::LineCap::Round);
+        tick.SetLineJoin(Graphics::LineJoin::Round);
         ctx.Stroke(tick, mark);
     }
     if (s.focused)
@@ -97,20 +366,22 @@ void DrawCheckBox(GraphicsContext& ctx, Rect box, const State& s, int value)
 
 void DrawRadio(GraphicsContext& ctx, Rect box, const State& s, int value)
 {
-    auto circle = BezierPath::WithOval(box.origin.x + 0.5, box.origin.y + 0.5, box.size.width - 1, box.size.height - 1);
-    Color fill = value > 0 ? Accent() : Color{1, 1, 1, 1};
+    const Palette& p = CurrentPalette();
+    box = AlignedRect(ctx, box);
+    Color fill = value > 0 ? p.accent : p.button;
     if (s.pressed)
-        fill = Color{0.8, 0.8, 0.8, 1};
-    ctx.Fill(circle, Dim(fill, s.disabled));
-    circle.SetLineWidth(kBorderWidth);
-    ctx.Stroke(circle, Dim(Border(), s.disabled));
-    const double cx = box.origin.x + box.size.width / 2, cy = box.origin.y + box.size.height / 2;
+        fill = value > 0 ? p.accentPressed : p.buttonPressed;
+    DrawCircle(ctx, box, Dimmed(fill, s.disabled), Dimmed(p.border, s.disabled));
     if (value > 0) {
-        const double d = box.size.width * 0.36;
-        ctx.Fill(BezierPath::WithOval(cx - d / 2, cy - d / 2, d, d), Dim(Color{1, 1, 1, 1}, s.disabled));
+        const Rect dot = AlignedRect(ctx, Foundation::MakeRect(box.origin.x + box.size.width * 0.32, box.origin.y + box.size.height * 0.32,
+                                                               box.size.width * 0.36, box.size.height * 0.36));
+        ctx.Fill(BezierPath::WithOval(dot.origin.x, dot.origin.y, dot.size.width, dot.size.height), Dimmed(p.accentText, s.disabled));
     } else if (value < 0) {
-        ctx.FillRect(RectF{cx - box.size.width * 0.25, cy - 1, box.size.width * 0.5, 2}, Dim(Accent(), s.disabled),
-                     Graphics::CompositingOperation::SourceOver);
+        const double bar = StrokeWidth(ctx, 2);
+        const Rect dash = AlignedRect(ctx, Foundation::MakeRect(box.origin.x + box.size.width * 0.25,
+                                                                AlignedY(ctx, box.origin.y + box.size.height / 2) - bar / 2,
+                                                                box.size.width * 0.5, bar));
+        ctx.FillRect(F(dash), Dimmed(p.accent, s.disabled), Graphics::CompositingOperation::SourceOver);
     }
     if (s.focused)
         DrawFocusRing(ctx, box, box.size.width / 2);
@@ -118,28 +389,28 @@ void DrawRadio(GraphicsContext& ctx, Rect box, const State& s, int value)
 
 void DrawFieldBorder(GraphicsContext& ctx, Rect r, const State& s)
 {
-    ctx.FillRect(F(r), Dim(FieldBackground(), s.disabled), Graphics::CompositingOperation::SourceOver);
-    auto path = BezierPath::WithRect(r.origin.x + 0.5, r.origin.y + 0.5, r.size.width - 1, r.size.height - 1);
-    path.SetLineWidth(kBorderWidth);
-    ctx.Stroke(path, Dim(Border(), s.disabled));
+    r = AlignedRect(ctx, r);
+    const double width = StrokeWidth(ctx, kBorderWidth);
+    ctx.FillRect(F(r), Dimmed(FieldBackground(), s.disabled), Graphics::CompositingOperation::SourceOver);
+    auto path = BezierPath::WithRect(r.origin.x + width / 2, r.origin.y + width / 2, std::max(0.0, r.size.width - width),
+                                     std::max(0.0, r.size.height - width));
+    path.SetLineWidth(width);
+    ctx.Stroke(path, Dimmed(Border(), s.disabled));
     if (s.focused)
         DrawFocusRing(ctx, r, 0);
 }
 
 void DrawArrow(GraphicsContext& ctx, Rect r, bool up, const Color& colour)
 {
+    // Apex on a pixel edge and the base on a pixel row, so both halves are mirror images.
     const double side = std::min({kArrowSize, r.size.width, r.size.height});
-    const double cx = r.origin.x + r.size.width / 2, cy = r.origin.y + r.size.height / 2, h = side / 2;
+    const double cx = AlignedX(ctx, r.origin.x + r.size.width / 2), cy = r.origin.y + r.size.height / 2, h = side / 2;
+    const double base = AlignedY(ctx, up ? cy - h / 2 : cy + h / 2), apex = AlignedY(ctx, up ? cy + h / 2 : cy - h / 2);
+    const double half = std::abs(AlignedX(ctx, cx + h) - cx);
     BezierPath p;
-    if (up) {
-        p.MoveToPoint({cx - h, cy - h / 2});
-        p.LineToPoint({cx + h, cy - h / 2});
-        p.LineToPoint({cx, cy + h / 2});
-    } else {
-        p.MoveToPoint({cx - h, cy + h / 2});
-        p.LineToPoint({cx + h, cy + h / 2});
-        p.LineToPoint({cx, cy - h / 2});
-    }
+    p.MoveToPoint({cx - half, base});
+    p.LineToPoint({cx + half, base});
+    p.LineToPoint({cx, apex});
     p.ClosePath();
     ctx.Fill(p, colour);
 }
@@ -162,9 +433,9 @@ void DrawLabel(GraphicsContext& ctx, const std::string& text, Rect r, TextAlignm
         x = r.origin.x + r.size.width - size.width;
     else if (alignment == TextAlignment::Center)
         x = r.origin.x + (r.size.width - size.width) / 2;
-    // Whole points keep glyph positions the same at any origin.
-    x = std::round(x);
-    const double y = std::round(r.origin.y + (r.size.height - size.height) / 2);
+    // Whole device pixels keep glyph positions the same at any origin and scale.
+    x = AlignedX(ctx, x);
+    const double y = AlignedY(ctx, r.origin.y + (r.size.height - size.height) / 2);
     ctx.SaveState();
     ctx.ClipToRect(F(r));
     ctx.DrawText(runs, RectF{x, y, size.width + 1, size.height});

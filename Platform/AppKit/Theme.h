@@ -1,7 +1,11 @@
 #pragma once
 // The one look of the standard controls: metrics, colours and the font, and the drawing
 // of bezels, boxes, focus rings and labels through a GraphicsContext. Every backend
-// shows what this draws, so it is deterministic for a given font installation.
+// shows what this draws, so it is deterministic for a given font installation and look.
+// The fixed look (light or dark) keeps tests and snapshots the same everywhere; a
+// backend installs the desktop's look, checked colour by colour against the fixed one.
+// Edges fall on whole device pixels at any backing scale and every control stays inside
+// its frame, its focus ring included.
 #include "Platform/Foundation/Geometry.h"
 #include "Platform/Graphics/Color.h"
 
@@ -37,7 +41,7 @@ constexpr double kSmallFontSize = 11;
 constexpr double kControlHeight = 22;
 constexpr double kCornerRadius = 4;
 constexpr double kBorderWidth = 1;
-constexpr double kFocusRingWidth = 3;
+constexpr double kFocusRingWidth = 2;
 constexpr double kCheckBoxSide = 14;
 constexpr double kCheckBoxGap = 5;
 constexpr double kTextInset = 4;
@@ -51,6 +55,47 @@ constexpr double kStepperWidth = 15;
 constexpr double kArrowSize = 7;
 constexpr double kSpinnerSpokes = 12;
 
+constexpr double kMinTextScale = 0.5, kMaxTextScale = 4;
+constexpr double kDefaultDoubleClickInterval = 0.5;
+constexpr double kDefaultCaretBlinkTime = 1.0;
+
+enum class Scheme { Light, Dark };
+
+// The colours of the controls. The suite's own pictures (designs, threads, fabric) keep
+// their colours whatever the scheme.
+struct Palette {
+    Scheme scheme = Scheme::Light;
+    Color window, base, text, disabledText, placeholderText;
+    Color button, buttonPressed, border;
+    Color accent, accentPressed, accentText;
+    Color selection, inactiveSelection;
+    Color track, scrollerTrack, scrollerKnob, scrollerKnobPressed, boxBorder;
+};
+
+// Everything of the desktop that the look follows.
+struct Look {
+    Palette palette;
+    std::string fontFamily = kFontFamily;
+    double fontSize = kFontSize;
+    double textScale = 1;
+    double doubleClickInterval = kDefaultDoubleClickInterval;
+    double caretBlinkTime = kDefaultCaretBlinkTime; // a full on-off cycle, seconds; 0 steady
+};
+
+Palette FixedPalette(Scheme scheme);
+Look FixedLook(Scheme scheme = Scheme::Light);
+// The desktop's look made safe: a missing (fully transparent), translucent or unreadable
+// colour becomes the fixed one of the same scheme, text that would not stand out from
+// its background too (one log line names them); an unusable font becomes the fixed one;
+// sizes and scales are clamped.
+Look Checked(const Look& desktop);
+const Look& CurrentLook();
+const Palette& CurrentPalette();
+// Installs a look (checked) and redraws every window when it differs.
+void SetLook(const Look& look);
+// WCAG 2 contrast ratio of two opaque colours (1 to 21).
+double ContrastRatio(const Color& a, const Color& b);
+
 // What a control shows of its interaction.
 struct State {
     bool pressed = false, disabled = false, focused = false;
@@ -62,10 +107,26 @@ Color Accent();
 Color FieldBackground();
 Color SelectionBackground(bool active);
 Color Border();
+// A fill colour of the control in its state: disabled mixes it toward the window
+// background, opaque, so nothing of the views below shows through.
+Color Dimmed(Color c, bool disabled);
+
+// Device-pixel alignment under the context's current transform: the rectangle shrunk to
+// whole device pixels inside it, a point or length rounded to whole device pixels.
+Rect AlignedRect(const GraphicsContext& ctx, Rect r);
+double AlignedX(const GraphicsContext& ctx, double x);
+double AlignedY(const GraphicsContext& ctx, double y);
+// The points a line of `points` width covers as whole device pixels (one at least).
+double StrokeWidth(const GraphicsContext& ctx, double points);
 
 // Rounded bezel of push buttons, pop-ups and segments; `on` fills it with the accent.
 void DrawBezel(GraphicsContext& ctx, Rect r, const State& s, bool on = false);
+// Inside `r`, over its border: a control's frame is all it ever draws into.
 void DrawFocusRing(GraphicsContext& ctx, Rect r, double radius = kCornerRadius);
+// A rounded rectangle filled on whole device pixels (tracks, scroller knobs).
+void FillRounded(GraphicsContext& ctx, Rect r, double radius, const Color& colour);
+// A circle in `box` with a border of whole device pixels (radio buttons, slider knobs).
+void DrawCircle(GraphicsContext& ctx, Rect box, const Color& fill, const Color& border);
 // `value` 1 on, 0 off, -1 mixed.
 void DrawCheckBox(GraphicsContext& ctx, Rect box, const State& s, int value);
 void DrawRadio(GraphicsContext& ctx, Rect box, const State& s, int value);

@@ -5,6 +5,7 @@
 #include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/Cursor.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/Theme.h"
 #include "Platform/Foundation/ExceptionReport.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -27,7 +28,6 @@ Rect Transformed(const AffineMatrix& m, const Rect& r)
     return Foundation::MakeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 RectF ToRectF(const Rect& r) { return RectF{r.origin.x, r.origin.y, r.size.width, r.size.height}; }
-constexpr Graphics::Color kWindowBackground{0.93, 0.93, 0.93, 1};
 } // namespace
 
 void Window::Describe(ClassBuilder<Window>& c)
@@ -602,8 +602,16 @@ void Window::DisplayIfNeeded()
     if (m_dirty.empty() || m_backing.empty())
         return;
     auto ctx = Graphics::GraphicsContext::WithPixels(m_backing.data(), m_backingWidth, m_backingHeight, m_backingScale);
-    const std::vector<Rect> dirty = std::move(m_dirty);
+    // Whole device pixels: a clip edge through a pixel would blend each view's drawing
+    // there with what was drawn below it, and the views below would show through.
+    std::vector<Rect> dirty = std::move(m_dirty);
     m_dirty.clear();
+    const double height = m_frame.size.height;
+    for (Rect& r : dirty) {
+        const double x0 = std::floor(r.origin.x * m_backingScale), x1 = std::ceil(r.MaxX() * m_backingScale);
+        const double top = std::floor((height - r.MaxY()) * m_backingScale), bottom = std::ceil((height - r.origin.y) * m_backingScale);
+        r = Foundation::MakeRect(x0 / m_backingScale, height - bottom / m_backingScale, (x1 - x0) / m_backingScale, (bottom - top) / m_backingScale);
+    }
     if (!ctx)
         return;
     ctx->SetRecording(m_recording);
@@ -612,7 +620,7 @@ void Window::DisplayIfNeeded()
     Graphics::BezierPath clip;
     for (const Rect& r : dirty) {
         clip.AppendRect(r.origin.x, r.origin.y, r.size.width, r.size.height);
-        ctx->FillRect(ToRectF(r), kWindowBackground, Graphics::CompositingOperation::Copy);
+        ctx->FillRect(ToRectF(r), Theme::WindowBackground(), Graphics::CompositingOperation::Copy);
     }
     ctx->SaveState();
     ctx->ClipToPath(clip);

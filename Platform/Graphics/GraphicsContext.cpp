@@ -146,7 +146,7 @@ void GraphicsContext::SetPath(const BezierPath& path)
         switch (e.kind) {
         case PathElementKind::MoveTo: cairo_move_to(m_cr, p[0].x, p[0].y); break;
         case PathElementKind::LineTo: cairo_line_to(m_cr, p[0].x, p[0].y); break;
-        case PathElementKind::CurveTo: cairo_curve_to(m_cr, p[1].x, p[1].y, p[2].x, p[2].y, p[0].x, p[0].y); break;
+        case PathElementKind::CurveTo: cairo_curve_to(m_cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y); break;
         case PathElementKind::ClosePath: cairo_close_path(m_cr); break;
         }
     }

@@ -69,7 +69,8 @@ public:
     void AnswerContextMenu(const std::string& itemTitle);
     std::size_t PendingAnswers() const;
 
-    // Redraws the whole window and writes its backing store; false on failure.
+    // Redraws the whole window and writes its backing store (the content: no frame and
+    // no menu bar); false on failure.
     bool WriteSnapshotPng(Window& window, const std::string& path);
     // The operations of the last full redraw, one line each: kind, device bounds, colour.
     std::string RecordingText(Window& window);

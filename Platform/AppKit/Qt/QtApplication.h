@@ -3,6 +3,7 @@
 // Qt type, so programs, tests and benchmarks outside this folder reach the backend
 // without the toolkit.
 #include "Platform/AppKit/Event.h"
+#include "Platform/AppKit/Theme.h"
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
@@ -24,8 +25,24 @@ class Session;
 // loop until the model terminates. Answers the exit status.
 int RunApplication(int argc, char** argv, const std::shared_ptr<Foundation::Object>& delegate);
 
-// Whether the window's surface is shown and has been painted once.
+// The desktop's look as Qt gives it now: palette, scheme (from the window colour's
+// lightness), the font fontconfig finds for the desktop's, text scale, double-click
+// interval and caret blink time. Unchecked: the theme checks it when installed.
+Theme::Look DesktopLook();
+// On: the theme takes the desktop's look now and again whenever the desktop's palette
+// or font changes, and every window redraws. Off (as in tests): the theme's fixed look.
+// Set before RunApplication, it applies once the desktop's session starts; a program
+// that sets nothing follows the desktop.
+void FollowDesktopLook(bool on);
+bool FollowsDesktopLook();
+bool DesktopLookChosen();
+
+// Whether the window's surface is shown and has been painted once from the model's
+// drawing at its scale.
 bool IsWindowExposed(const Window& window);
+// Exposed, and nothing of it left to draw: the backing store at the surface's scale and
+// size, no dirty rectangle waiting. What a screenshot waits for.
+bool IsWindowSettled(const Window& window);
 // What the desktop shows of the window (its surface grabbed), written as PNG.
 bool WriteWindowGrabPng(Window& window, const std::string& path);
 

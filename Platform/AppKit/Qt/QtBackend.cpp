@@ -191,6 +191,9 @@ Session::Session(int& argc, char** argv)
         QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { RunPass(); });
     }
     RunLoop::Main().SetIdleWaiter([this](double seconds) { IdleWait(seconds); });
+    if (FollowsDesktopLook())
+        FollowDesktopLook(true);
+    InstallAccessibility();
     Schedule();
 }
 
@@ -467,8 +470,15 @@ void DesktopBackend::KeyWindowChanged(Window* key)
 
 void DesktopBackend::WindowDisplayed(Window& window, const std::vector<Foundation::Rect>& drawn)
 {
-    if (auto* surface = SurfaceFor(window))
+    if (auto* surface = SurfaceFor(window)) {
         surface->ShowDrawn(drawn);
+        // A focus change redraws the rings of both controls: the moment to tell the bridge.
+        const View* focused = dynamic_cast<const View*>(window.FirstResponder().get());
+        if (focused != surface->AccessibleFocus()) {
+            surface->SetAccessibleFocus(focused);
+            NotifyAccessibleFocus(*surface, focused);
+        }
+    }
 }
 
 void DesktopBackend::ModalSessionBegan(ModalRequest& request)
@@ -669,12 +679,26 @@ bool IsWindowExposed(const Window& window)
            surface->window()->windowHandle()->isExposed() && surface->Painted();
 }
 
+bool IsWindowSettled(const Window& window)
+{
+    Session* s = Session::Current();
+    WindowSurface* surface = s ? s->Backend().SurfaceFor(window) : nullptr;
+    if (!surface || !IsWindowExposed(window))
+        return false;
+    const double scale = BackingScaleForRatio(surface->devicePixelRatioF());
+    return window.BackingScaleFactor() == scale && !window.BackingStore().empty() && window.DirtyRects().empty() &&
+           window.BackingWidth() == int32_t(std::ceil(window.Frame().size.width * scale)) &&
+           window.BackingHeight() == int32_t(std::ceil(window.Frame().size.height * scale));
+}
+
 bool WriteWindowGrabPng(Window& window, const std::string& path)
 {
     Session* s = Session::Current();
     WindowSurface* surface = s ? s->Backend().SurfaceFor(window) : nullptr;
     if (!surface)
         return false;
+    // What the model has still to draw is drawn first: the grab is of the settled window.
+    window.DisplayIfNeeded();
     const QImage image = surface->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return WritePremultipliedPng(reinterpret_cast<const uint32_t*>(image.constBits()), image.width(), image.height(),
                                  int32_t(image.bytesPerLine() / 4), path);
@@ -685,6 +709,8 @@ int RunApplication(int argc, char** argv, const std::shared_ptr<Foundation::Obje
     // The QApplication keeps a reference to the count for the process.
     static int count = 0;
     count = argc;
+    if (!DesktopLookChosen())
+        FollowDesktopLook(true);
     Session session(count, argv);
     Application::Shared()->SetDelegate(delegate);
     return session.Exec();

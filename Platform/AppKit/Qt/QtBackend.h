@@ -24,6 +24,9 @@ class QSocketNotifier;
 namespace QorPlatform::Graphics {
 class Image;
 }
+namespace QorPlatform::AppKit {
+class View;
+}
 
 namespace QorPlatform::AppKit::QtBackend {
 
@@ -95,7 +98,11 @@ public:
     QPoint ToWidget(Foundation::Point inWindow) const;
     Foundation::Point ToModel(QPointF inWidget) const;
     void SetMenuBar(QMenuBar* bar);
+    // Painted once from the model's drawing at the surface's own scale.
     bool Painted() const { return m_painted; }
+    // The view the bridge was last told has the focus.
+    const View* AccessibleFocus() const { return m_accessibleFocus; }
+    void SetAccessibleFocus(const View* v) { m_accessibleFocus = v; }
 
 protected:
     bool event(QEvent* e) override;
@@ -130,6 +137,7 @@ private:
     bool m_syncing = false;
     bool m_embedded, m_painted = false;
     QMenuBar* m_menuBar = nullptr;
+    const View* m_accessibleFocus = nullptr;
     Foundation::NotificationCenter::Token m_resized, m_moved;
     Foundation::ObservationToken m_title;
     // Click counting by the model's interval and distance.
@@ -177,6 +185,11 @@ private:
     std::size_t m_beeps = 0;
     bool m_cursorHidden = false, m_followingDesktop = false;
 };
+
+// The canvases answer Qt's accessibility bridge with one interface per model control.
+void InstallAccessibility();
+// Tells the bridge (when one listens) that the keyboard focus is on the view.
+void NotifyAccessibleFocus(WindowSurface& surface, const View* focused);
 
 // Builds a desktop menu from a model menu: validated when it opens (titles, state,
 // enabled, hidden), shortcut texts shown while the model keeps its key equivalents, a

@@ -3,6 +3,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Clock.h"
 
@@ -19,8 +20,8 @@
 namespace QorPlatform::AppKit::QtBackend {
 
 namespace {
-// Clicks closer in time and place than these count as one multiple click.
-constexpr double kDoubleClickInterval = 0.5;
+// Clicks closer in place than this (and in time than the desktop's interval) count as one
+// multiple click.
 constexpr double kDoubleClickDistance = 4;
 // Wheel angles come in eighths of a degree; one notch (15 degrees) is one line.
 constexpr double kAngleUnitsPerLine = 120;
@@ -241,15 +242,18 @@ void WindowSurface::ShowDrawn(const std::vector<Foundation::Rect>& drawn)
 void WindowSurface::paintEvent(QPaintEvent* e)
 {
     auto w = ModelWindow();
-    m_painted = true;
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (!w || w->BackingStore().empty()) {
-        painter.fillRect(e->rect(), QColor(237, 237, 237));
+        // Shown before the model's first drawing: not yet what the window looks like.
+        const Graphics::Color c = Theme::WindowBackground();
+        painter.fillRect(e->rect(), QColor::fromRgbF(float(c.red), float(c.green), float(c.blue)));
         return;
     }
     if (BackingScaleForRatio(devicePixelRatioF()) != w->BackingScaleFactor())
         SyncScale(); // drawn sharp in the next pass; scaled until then
+    else
+        m_painted = true;
     const double scale = w->BackingWidth() / std::max(1.0, w->Frame().size.width);
     // The backing store itself, no copy: premultiplied ARGB32 in native order.
     const QImage image(reinterpret_cast<const uchar*>(w->BackingStore().data()), w->BackingWidth(), w->BackingHeight(),
@@ -322,7 +326,8 @@ void WindowSurface::Mouse(QMouseEvent* q, bool down, bool up)
     if (down) {
         const int b = which(button);
         const QPointF d = q->position() - m_lastClickPos;
-        if (b == m_lastButton && e.timestamp - m_lastClickTime <= kDoubleClickInterval && std::hypot(d.x(), d.y()) <= kDoubleClickDistance)
+        if (b == m_lastButton && e.timestamp - m_lastClickTime <= Theme::CurrentLook().doubleClickInterval &&
+            std::hypot(d.x(), d.y()) <= kDoubleClickDistance)
             ++m_clickCount;
         else
             m_clickCount = 1;

@@ -233,6 +233,7 @@ void RegisterDemo()
 
         auto unit = ctx.Make<PopUpButton>(MakeRect(195, 439, 80, 26));
         unit->SetIdentifier("unit");
+        unit->SetToolTip("Unit");
         unit->AddItemsWithTitles({"mm", "in"});
         content->AddSubview(unit);
         ctx.SetAction(unit, "changeUnit:", owner);
@@ -245,6 +246,7 @@ void RegisterDemo()
 
         auto slider = ctx.Make<Slider>(MakeRect(20, 400, 250, 24));
         slider->SetIdentifier("slider");
+        slider->SetToolTip("Length");
         slider->SetMinValue(0);
         slider->SetMaxValue(kMaxLength);
         slider->SetContinuous(true);
@@ -253,6 +255,7 @@ void RegisterDemo()
 
         auto stepper = ctx.Make<Stepper>(MakeRect(280, 398, 20, 28));
         stepper->SetIdentifier("stepper");
+        stepper->SetToolTip("Length step");
         stepper->SetMinValue(0);
         stepper->SetMaxValue(kMaxLength);
         stepper->SetIncrement(1);
@@ -261,6 +264,7 @@ void RegisterDemo()
 
         auto stitch = ctx.Make<SegmentedControl>(MakeRect(20, 360, 240, 24));
         stitch->SetIdentifier("stitch");
+        stitch->SetToolTip("Stitch type");
         stitch->SetSegmentCount(3);
         stitch->SetLabel(0, "Run");
         stitch->SetLabel(1, "Satin");
@@ -270,6 +274,7 @@ void RegisterDemo()
 
         auto well = ctx.Make<ColorWell>(MakeRect(280, 356, 44, 30));
         well->SetIdentifier("thread");
+        well->SetToolTip("Thread colour");
         well->SetColor(Foundation::Colour{0.85, 0.2, 0.25, 1});
         content->AddSubview(well);
 

@@ -1,13 +1,17 @@
-// qor-ui-demo [--headless] [--cube] [--screenshot FILE] [--scale FACTOR] (--help, --version)
+// qor-ui-demo [--headless] [--cube] [--screenshot FILE] [--scale FACTOR] [--look desktop|light|dark]
+// (--help, --version)
 // The user-interface model's demonstration window on the desktop (Qt) or headless;
 // --screenshot writes the window's PNG once it is laid out and drawn, then quits;
 // --scale sets the headless backing scale (the desktop's comes from its screens);
-// --cube shows the OpenGL window instead of the form.
+// --cube shows the OpenGL window instead of the form;
+// --look picks the desktop's look (the default; headless has none and takes light) or
+// one of the fixed ones.
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/Harness.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/UIDemo/CubeWindow.h"
+#include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/UIDemo/DemoWindow.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -31,7 +35,13 @@ struct Options {
     bool headless = false, cube = false;
     std::string screenshot;
     double scale = 1;
+    std::string look = "desktop";
 };
+
+void InstallFixedLook(const Options& options)
+{
+    Theme::SetLook(Theme::FixedLook(options.look == "dark" ? Theme::Scheme::Dark : Theme::Scheme::Light));
+}
 
 class DemoDelegate : public Foundation::Object {
     QOR_OBJECT(DemoDelegate, Foundation::Object)
@@ -67,10 +77,11 @@ public:
         Foundation::Timer::Scheduled(kExposeCheckSeconds, true, [this, window](Foundation::Timer& t) {
             auto w = window.lock();
             waited += kExposeCheckSeconds;
-            if (w && !QtBackend::IsWindowExposed(*w) && waited < kExposeTimeoutSeconds)
+            // A settled window at a still clock: no timer of the demo runs in a screenshot.
+            if (w && !QtBackend::IsWindowSettled(*w) && waited < kExposeTimeoutSeconds)
                 return;
             t.Invalidate();
-            ok = w && QtBackend::IsWindowExposed(*w) && QtBackend::WriteWindowGrabPng(*w, options.screenshot);
+            ok = w && QtBackend::IsWindowSettled(*w) && QtBackend::WriteWindowGrabPng(*w, options.screenshot);
             if (!ok)
                 std::fprintf(stderr, "qor-ui-demo: could not write %s\n", options.screenshot.c_str());
             Application::Shared()->Terminate();
@@ -88,6 +99,7 @@ int RunHeadless(const Options& options)
     Headless::Harness::Options h;
     h.backingScale = options.scale;
     Headless::Harness harness(h);
+    InstallFixedLook(options);
     Application::Shared()->SetMainMenu(Demo::MakeDemoMenu());
     std::shared_ptr<WindowController> shown;
     if (options.cube)
@@ -105,12 +117,15 @@ int RunHeadless(const Options& options)
     return harness.Failures().empty() ? 0 : 1;
 }
 
-constexpr const char* kUsage = "Usage: qor-ui-demo [--headless] [--cube] [--screenshot FILE] [--scale FACTOR]\n"
+constexpr const char* kUsage = "Usage: qor-ui-demo [--headless] [--cube] [--screenshot FILE] [--scale FACTOR] [--look LOOK]\n"
                                 "The user-interface model's demonstration window, on the desktop or headless.\n"
                                 "  --headless           run through the headless backend\n"
                                 "  --cube               show the OpenGL window (a turning cube) instead of the form\n"
                                 "  --screenshot FILE    write the window's PNG once laid out and drawn, then quit\n"
-                                "  --scale FACTOR       the headless backing scale (the desktop's comes from its screens)\n";
+                                "  --scale FACTOR       the headless backing scale (the desktop's comes from its screens)\n"
+                                "  --look LOOK          desktop (the default), light or dark; headless draws light for desktop\n"
+                                "The screenshot is the window's content as the model draws it; the desktop's frame and\n"
+                                "menu bar around it are not in the picture.\n";
 
 int Usage(const std::string& error)
 {
@@ -125,11 +140,11 @@ int main(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i], value;
-        const bool valued = a.starts_with("--screenshot") || a.starts_with("--scale");
+        const bool valued = a.starts_with("--screenshot") || a.starts_with("--scale") || a.starts_with("--look");
         if (const auto eq = a.find('='); valued && eq != std::string::npos) {
             value = a.substr(eq + 1);
             a.resize(eq);
-        } else if (valued && (a == "--screenshot" || a == "--scale")) {
+        } else if (valued && (a == "--screenshot" || a == "--scale" || a == "--look")) {
             if (i + 1 >= argc)
                 return Usage(a + " needs a value");
             value = argv[++i];
@@ -152,6 +167,10 @@ int main(int argc, char** argv)
             const auto r = std::from_chars(value.data(), value.data() + value.size(), options.scale);
             if (r.ec != std::errc() || r.ptr != value.data() + value.size() || !(options.scale > 0) || !std::isfinite(options.scale))
                 return Usage("--scale needs a positive number");
+        } else if (a == "--look") {
+            if (value != "desktop" && value != "light" && value != "dark")
+                return Usage("--look needs desktop, light or dark");
+            options.look = value;
         } else if (a == "-platform" && i + 1 < argc) {
             ++i; // Qt's own option
         } else {
@@ -160,6 +179,9 @@ int main(int argc, char** argv)
     }
     if (options.headless)
         return RunHeadless(options);
+    QtBackend::FollowDesktopLook(options.look == "desktop");
+    if (options.look != "desktop")
+        InstallFixedLook(options);
     auto delegate = Make<DemoDelegate>();
     delegate->options = options;
     const int status = QtBackend::RunApplication(argc, argv, delegate);

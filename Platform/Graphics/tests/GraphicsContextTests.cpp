@@ -143,3 +143,23 @@ TEST(PixelGraphicsContext, ShadowsFallAtTheirOffsetBlurredAndEndWithTheState)
     EXPECT_GT(edge, outside);
     EXPECT_GT(outside, 0u);
 }
+
+TEST(PixelGraphicsContext, CurvesRunThroughTheirControlPointsToTheirEnd)
+{
+    // A filled circle of diameter 20: covered through its middle, empty in the corners of
+    // its box, and the same mirrored both ways.
+    std::vector<uint32_t> px(20 * 20, 0);
+    auto ctx = GraphicsContext::WithPixels(px.data(), 20, 20, 1.0);
+    ctx->SetAntialias(false);
+    ctx->Fill(BezierPath::WithOval(0, 0, 20, 20), Color{1, 0, 0, 1});
+    EXPECT_EQ(At(px, 20, 0, 10), kOpaqueRed);
+    EXPECT_EQ(At(px, 20, 10, 0), kOpaqueRed);
+    EXPECT_EQ(At(px, 20, 19, 9), kOpaqueRed);
+    for (int corner : {0, 1})
+        EXPECT_EQ(At(px, 20, corner * 19, corner * 19), 0u);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            EXPECT_EQ(At(px, 20, x, y), At(px, 20, 19 - x, y)) << x << "," << y;
+            EXPECT_EQ(At(px, 20, x, y), At(px, 20, x, 19 - y)) << x << "," << y;
+        }
+}

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace QorPlatform::AppKit::Headless {
 
 class HeadlessTest : public ::testing::Test {
@@ -13,5 +16,8 @@ protected:
     ~HeadlessTest() override;
     Harness harness;
 };
+
+// FNV-1a over the bytes of a picture, for the pins of snapshot tests.
+uint64_t PixelChecksum(const std::vector<uint32_t>& pixels);
 
 } // namespace QorPlatform::AppKit::Headless

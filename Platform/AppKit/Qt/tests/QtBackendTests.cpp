@@ -15,6 +15,7 @@
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/OpenGL/tests/GLTestSupport.h"
 #include "Platform/AppKit/UIDemo/CubeWindow.h"
+#include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/UIDemo/DemoWindow.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Clock.h"
@@ -24,6 +25,7 @@
 #include "Platform/Graphics/Image.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -42,6 +44,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <thread>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
@@ -671,7 +674,7 @@ TEST(QtDesktopScales, GrabAtEachRatioEqualsTheHeadlessPicture)
         const std::string qt = folder + "/qt.png", headless = folder + "/headless.png";
         const std::string demo = QOR_UI_DEMO_PROGRAM;
         ASSERT_EQ(std::system(("env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=" + std::string(scale) + " '" + demo +
-                               "' --screenshot '" + qt + "' 2>/dev/null")
+                               "' --look light --screenshot '" + qt + "' 2>/dev/null")
                                   .c_str()),
                   0)
             << scale;
@@ -681,6 +684,117 @@ TEST(QtDesktopScales, GrabAtEachRatioEqualsTheHeadlessPicture)
         EXPECT_EQ(image.height(), int(std::ceil(480 * std::stod(scale)))) << scale;
         EXPECT_TRUE(ReadFile(qt) == ReadFile(headless)) << scale;
     }
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(QtBackendTest, WindowsFollowTheDesktopsPaletteAndItsSchemeChanges)
+{
+    OpenDemo();
+    const QPalette original = QApplication::palette();
+    FollowDesktopLook(true);
+    // A dark desktop: the window redraws in its colours, the accent follows.
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(40, 42, 46));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(28, 28, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(60, 62, 66));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(200, 80, 30));
+    dark.setColor(QPalette::HighlightedText, QColor(0, 0, 0));
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(150, 150, 150));
+    QApplication::setPalette(dark);
+    const uint32_t darkWindow = 0xFF282A2Eu;
+    EXPECT_TRUE(session->ProcessUntil([&] { return !window->BackingStore().empty() && window->BackingStore()[0] == darkWindow; }, kWait));
+    EXPECT_EQ(Theme::CurrentPalette().scheme, Theme::Scheme::Dark);
+    EXPECT_NEAR(Theme::Accent().red, 200 / 255.0, 1e-6);
+    // What the desktop shows is what the model drew.
+    const QImage grab = Surface(*window)->grab().toImage();
+    EXPECT_EQ(grab.pixel(0, 0), darkWindow);
+
+    // A broken palette: text the colour of the window, a transparent base. Never invisible.
+    QPalette broken = dark;
+    broken.setColor(QPalette::WindowText, dark.color(QPalette::Window));
+    broken.setColor(QPalette::Base, QColor(0, 0, 0, 0));
+    QApplication::setPalette(broken);
+    session->ProcessUntil([] { return false; }, 0.2);
+    const Theme::Palette& p = Theme::CurrentPalette();
+    EXPECT_GE(Theme::ContrastRatio(p.text, p.window), 4.5);
+    EXPECT_EQ(p.base.alpha, 1);
+
+    FollowDesktopLook(false);
+    QApplication::setPalette(original);
+    EXPECT_EQ(Theme::CurrentPalette().scheme, Theme::Scheme::Light);
+}
+
+TEST_F(QtBackendTest, TheAccessibilityBridgeNamesEveryControlOfTheDemo)
+{
+    OpenDemo();
+    QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(Surface(*window));
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->text(QAccessible::Name), "Qor UI Demo");
+    struct Want {
+        QAccessible::Role role;
+        QString name, value;
+    };
+    const std::vector<Want> wants = {
+        {QAccessible::StaticText, "Length:", "Length:"},   {QAccessible::EditableText, "Length", "25"},
+        {QAccessible::ComboBox, "Unit", "mm"},             {QAccessible::CheckBox, "Editable", "1"},
+        {QAccessible::Slider, "Length", "25"},             {QAccessible::SpinBox, "Length step", "25"},
+        {QAccessible::PageTabList, "Stitch type", "Satin"}, {QAccessible::ColorChooser, "Thread colour", "#D93340"},
+        {QAccessible::PushButton, "Alert...", ""},         {QAccessible::PushButton, "Open...", ""},
+        {QAccessible::StaticText, "Ready", "Ready"},
+    };
+    ASSERT_EQ(canvas->childCount(), int(wants.size()));
+    for (int i = 0; i < canvas->childCount(); ++i) {
+        QAccessibleInterface* c = canvas->child(i);
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->isValid());
+        EXPECT_EQ(c->role(), wants[size_t(i)].role) << i;
+        EXPECT_EQ(c->text(QAccessible::Name), wants[size_t(i)].name) << i;
+        EXPECT_EQ(c->text(QAccessible::Value), wants[size_t(i)].value) << i;
+        EXPECT_EQ(c->parent(), canvas);
+        EXPECT_EQ(canvas->indexOfChild(c), i);
+        EXPECT_EQ(canvas->child(i), c) << "one interface per control";
+        EXPECT_FALSE(c->rect().isEmpty());
+        EXPECT_EQ(canvas->childAt(c->rect().center().x(), c->rect().center().y()), c) << i;
+    }
+    EXPECT_TRUE(canvas->child(3)->state().checked);
+    // The focus follows Tab through the model.
+    ASSERT_NE(canvas->focusChild(), nullptr);
+    EXPECT_EQ(canvas->focusChild()->text(QAccessible::Name), "Length");
+    QTest::keyClick(Surface(*window), Qt::Key_Tab);
+    EXPECT_TRUE(session->ProcessUntil([&] { return canvas->focusChild() && canvas->focusChild()->text(QAccessible::Name) == "Unit"; }, kWait));
+    QTest::keyClick(Surface(*window), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(session->ProcessUntil([&] { return canvas->focusChild() && canvas->focusChild()->text(QAccessible::Name) == "Length"; }, kWait));
+    EXPECT_TRUE(canvas->focusChild()->state().focused);
+}
+
+TEST(QtDesktopScales, ScreenshotUnderFullLoadEqualsTheHeadlessPicture)
+{
+    // Every core kept busy: the desktop shows the window before the model has drawn it,
+    // and the screenshot must wait for the settled window rather than take that first
+    // picture.
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> busy;
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+        busy.emplace_back([&stop] {
+            volatile uint64_t n = 0;
+            while (!stop.load(std::memory_order_relaxed))
+                n = n + 1;
+        });
+    const std::string demo = QOR_UI_DEMO_PROGRAM, headless = folder + "/headless.png";
+    ASSERT_EQ(std::system(("'" + demo + "' --headless --scale 2 --screenshot '" + headless + "'").c_str()), 0);
+    for (int run = 0; run < 3; ++run) {
+        const std::string qt = folder + "/qt" + std::to_string(run) + ".png";
+        EXPECT_EQ(std::system(("env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 '" + demo + "' --look light --screenshot '" + qt + "' 2>/dev/null").c_str()), 0);
+        EXPECT_TRUE(ReadFile(qt) == ReadFile(headless)) << "run " << run;
+    }
+    stop = true;
+    for (auto& t : busy)
+        t.join();
     std::filesystem::remove_all(folder);
 }
 

@@ -1,5 +1,6 @@
 // The demonstration window driven headless: its bindings, menu rules, sheet, panel,
 // timer and zoom, and a checksum pin of its picture.
+#include "Platform/AppKit/Accessibility.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
@@ -7,13 +8,17 @@
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/UIDemo/DemoWindow.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
+using Graphics::Color;
 
 namespace {
 
@@ -42,16 +47,6 @@ protected:
     std::shared_ptr<Window> window;
 };
 
-uint64_t Fnv1a(const std::vector<uint32_t>& pixels)
-{
-    uint64_t h = 1469598103934665603ull;
-    for (uint32_t p : pixels)
-        for (int i = 0; i < 4; ++i) {
-            h ^= (p >> (8 * i)) & 0xFF;
-            h *= 1099511628211ull;
-        }
-    return h;
-}
 
 } // namespace
 
@@ -158,5 +153,93 @@ TEST_F(DemoTest, ScreenshotPinAndPngcheck)
     EXPECT_EQ(window->BackingWidth(), 640);
     EXPECT_EQ(window->BackingHeight(), 480);
     // A trip-wire for the theme, the layout and the drawing; update it on purpose only.
-    EXPECT_EQ(Fnv1a(window->BackingStore()), 670183601538882353ull);
+    EXPECT_EQ(Headless::PixelChecksum(window->BackingStore()), 3786364372600827000ull);
+}
+
+TEST_F(DemoTest, DarkSchemePinsAtScalesOneAndTwo)
+{
+    // The window follows the scheme; the canvas keeps its own fabric and grid colours.
+    const std::vector<uint32_t> light = window->BackingStore();
+    Theme::SetLook(Theme::FixedLook(Theme::Scheme::Dark));
+    harness.RunUntilIdle();
+    EXPECT_NE(window->BackingStore()[0], light[0]);
+    const std::pair<double, uint64_t> pins[] = {{1, 1395325387259833022ull}, {2, 15300454806393584484ull}};
+    for (const auto& [scale, checksum] : pins) {
+        window->SetBackingScaleFactor(scale);
+        window->Display();
+        EXPECT_EQ(Headless::PixelChecksum(window->BackingStore()), checksum) << scale;
+    }
+    Theme::SetLook(Theme::FixedLook());
+}
+
+TEST_F(DemoTest, TabAndShiftTabWalkEveryControlWithAVisibleFocusRing)
+{
+    const std::vector<std::string> loop = {"length", "unit", "editable", "slider", "stepper", "stitch", "thread", "alert", "open"};
+    auto focusedId = [&] {
+        auto v = std::dynamic_pointer_cast<View>(window->FirstResponder());
+        // An editing field answers through its own view.
+        if (auto field = Get<TextField>("length"); field->HasKeyFocus())
+            return std::string("length");
+        return v ? v->Identifier() : std::string();
+    };
+    // The focused control shows the accent inside its frame.
+    auto ringShows = [&](const std::string& id) {
+        auto v = Get<View>(id);
+        const Rect f = v->ConvertRectToView(v->Bounds(), nullptr);
+        const Color a = Theme::Accent();
+        auto near = [](uint32_t px, int shift, double want) { return std::abs(int((px >> shift) & 0xFF) - int(std::lround(want * 255))) <= 1; };
+        const int y = int(window->Frame().size.height - f.origin.y - f.size.height / 2);
+        for (int x = int(f.origin.x); x < int(f.MaxX()); ++x)
+            if (const uint32_t px = window->BackingStore()[size_t(y) * size_t(window->BackingWidth()) + size_t(x)];
+                near(px, 16, a.red) && near(px, 8, a.green) && near(px, 0, a.blue))
+                return true;
+        return false;
+    };
+    ASSERT_EQ(focusedId(), "length");
+    for (std::size_t i = 1; i <= loop.size(); ++i) {
+        harness.PressKey(KeyCode::kTab, 0, "\t");
+        harness.RunUntilIdle();
+        const std::string want = loop[i % loop.size()];
+        EXPECT_EQ(focusedId(), want) << "Tab " << i;
+        if (want != "length") { // the field shows its selection and caret instead
+            EXPECT_TRUE(ringShows(want)) << want;
+        }
+    }
+    for (std::size_t i = 1; i <= loop.size(); ++i) {
+        harness.PressKey(KeyCode::kTab, kShiftKeyMask, "\t");
+        harness.RunUntilIdle();
+        EXPECT_EQ(focusedId(), loop[(loop.size() - i % loop.size()) % loop.size()]) << "Shift-Tab " << i;
+    }
+}
+
+TEST_F(DemoTest, EveryControlHasARoleANameAndAValueForTheAccessibilityBridge)
+{
+    struct Want {
+        std::string id;
+        AccessibilityRole role;
+        std::string name, value;
+    };
+    const std::vector<Want> wants = {
+        {"length", AccessibilityRole::TextField, "Length", "25"},
+        {"unit", AccessibilityRole::PopUpButton, "Unit", "mm"},
+        {"editable", AccessibilityRole::CheckBox, "Editable", "1"},
+        {"slider", AccessibilityRole::Slider, "Length", "25"},
+        {"stepper", AccessibilityRole::Stepper, "Length step", "25"},
+        {"stitch", AccessibilityRole::SegmentedControl, "Stitch type", "Satin"},
+        {"thread", AccessibilityRole::ColorWell, "Thread colour", "#D93340"},
+        {"alert", AccessibilityRole::Button, "Alert...", ""},
+        {"open", AccessibilityRole::Button, "Open...", ""},
+        {"status", AccessibilityRole::StaticText, "Ready", "Ready"},
+    };
+    const auto elements = AccessibilityElements(*window);
+    for (const Want& w : wants) {
+        auto view = Get<View>(w.id);
+        const auto it = std::find_if(elements.begin(), elements.end(), [&](const auto& e) { return e.view.lock() == view; });
+        ASSERT_NE(it, elements.end()) << w.id;
+        EXPECT_EQ(AccessibilityRoleName(it->role), AccessibilityRoleName(w.role)) << w.id;
+        EXPECT_EQ(it->name, w.name) << w.id;
+        EXPECT_EQ(it->value, w.value) << w.id;
+    }
+    for (const auto& e : elements)
+        EXPECT_FALSE(e.name.empty()) << AccessibilityRoleName(e.role);
 }
