@@ -1,32 +1,10 @@
 #pragma once
-// The design-element operations other parts of the engine call. The element model
-// of the embroidery editor implements them.
-#include "Fundamentals/CommonTypes.h"
-
-#include <cstdint>
-#include <memory>
+// The design-element model other parts of the engine reach: the element facets, the
+// element container and the design list.
+#include "EmbroideryEditing/DesignElements/ElementInterfaces.h"
+#include "EmbroideryEditing/DesignElements/ElementsContainer.h"
 
 namespace QorSoftware::EmbroideryEditing {
-
-class IBaseElement {
-public:
-    virtual ~IBaseElement() = default;
-};
-
-// An element that can be resized; reached from an IBaseElement by a checked cast.
-class IResizableDesignElement : public virtual IBaseElement {
-public:
-    // Scales by the two factors about the point; EndScaleOp finishes the operation.
-    virtual void ScaleOperation(CommonTypes::PointF origin, float xFactor, float yFactor) = 0;
-    virtual void EndScaleOp() = 0;
-};
-
-class CElementsContainer {
-public:
-    virtual ~CElementsContainer() = default;
-    virtual uint64_t GetCount() const = 0;
-    virtual std::shared_ptr<IBaseElement> GetAt(uint64_t index) const = 0;
-};
 
 class CDesignElementList : public CElementsContainer {
 public:

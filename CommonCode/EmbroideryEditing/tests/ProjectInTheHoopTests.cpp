@@ -1,5 +1,6 @@
 #include "EmbroideryEditing/ProjectInTheHoop/ProjectInTheHoop.h"
 
+#include "EmbroideryEditing/tests/support/TestElements.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,17 @@ struct ScaleCall {
     bool ended;
 };
 
-class FakeResizable : public IResizableDesignElement {
+class FakeResizable : public QorTest::CTestLeaf, public IResizableDesignElement {
 public:
+    void ScaleOperation(int, int, QorSoftware::ExtendedEnum, bool, bool) override {}
+    bool IsFlipLeftRight() override { return false; }
+    bool IsFlipTopBottom() override { return false; }
+    void FlipLeftToRight(bool) override {}
+    void SetFlipLeftRight(bool) override {}
+    void SetFlipTopBottom(bool) override {}
+    QorSoftware::Maths::AffineTransform GetScale() override { return {}; }
+    void SetScale(float, float) override {}
+    bool IsProportionalOnly() override { return false; }
     void ScaleOperation(PointF origin, float x, float y) override
     {
         EXPECT_EQ(origin, (PointF{0, 0}));
@@ -27,18 +37,20 @@ public:
     std::vector<ScaleCall> calls;
 };
 
-class FakePlain : public IBaseElement {};
+using FakePlain = QorTest::CTestLeaf;
 
 class FakeList : public CDesignElementList {
 public:
-    uint64_t GetCount() const override { return elements.size(); }
-    std::shared_ptr<IBaseElement> GetAt(uint64_t i) const override { return elements.at(i); }
+    void SetElements(std::vector<std::shared_ptr<IBaseElement>> elements)
+    {
+        for (auto& e : elements)
+            Append(std::move(e));
+    }
     RectI GetDisplayStitchesRectangle(bool selectedOnly) const override
     {
         EXPECT_FALSE(selectedOnly);
         return rect;
     }
-    std::vector<std::shared_ptr<IBaseElement>> elements;
     RectI rect{0, 0, 1000, 500};
 };
 
@@ -76,7 +88,7 @@ protected:
     void SetUp() override
     {
         QorTest::InstallSettings({{"SysProjITH_QorresRootFolder", m_dir.wpath("pith")}});
-        m_log.list->elements = {m_log.resizable, std::make_shared<FakePlain>()};
+        m_log.list->SetElements({m_log.resizable, std::make_shared<FakePlain>()});
     }
     void TearDown() override { QorTest::InstallSettings({}); }
 
