@@ -479,19 +479,8 @@ ExtendedEnum CEmbroidery::GetTrackerPoints(PointI, float, bool)
 
 PointI CEmbroidery::GetHitPoint(ExtendedEnum tool)
 {
-    const RectI b = GetUnderlyingDesignRectangle();
-    switch (tool.As<eEditingTools>()) {
-    case eEditingTools::TopLeftHandle:
-        return {b.left, b.top};
-    case eEditingTools::TopRightHandle:
-        return {b.right, b.top};
-    case eEditingTools::BottomRightHandle:
-        return {b.right, b.bottom};
-    case eEditingTools::BottomLeftHandle:
-        return {b.left, b.bottom};
-    default:
-        return {0, 0};
-    }
+    const auto handle = CornerHandleOf(tool, GetUnderlyingDesignRectangle());
+    return handle ? handle->corner : PointI{0, 0};
 }
 
 bool CEmbroidery::BuildContextMenu(CContextMenuBuilder& builder, bool severalSelected)
@@ -624,32 +613,12 @@ void CEmbroidery::ScaleOperation(PointF q, float fx, float fy)
 void CEmbroidery::ScaleOperation(int x, int y, ExtendedEnum tool, bool proportional, bool fromCentre)
 {
     const RectI b = GetUnderlyingDesignRectangle();
-    PointI corner;
-    PointF anchor;
-    switch (tool.As<eEditingTools>()) {
-    case eEditingTools::TopLeftHandle:
-        corner = {b.left, b.top};
-        anchor = {float(b.right), float(b.bottom)};
-        break;
-    case eEditingTools::TopRightHandle:
-        corner = {b.right, b.top};
-        anchor = {float(b.left), float(b.bottom)};
-        break;
-    case eEditingTools::BottomRightHandle:
-        corner = {b.right, b.bottom};
-        anchor = {float(b.left), float(b.top)};
-        break;
-    case eEditingTools::BottomLeftHandle:
-        corner = {b.left, b.bottom};
-        anchor = {float(b.right), float(b.top)};
-        break;
-    default:
+    const auto handle = CornerHandleOf(tool, b);
+    if (!handle)
         return;
-    }
-    if (fromCentre)
-        anchor = CentreOf(b);
+    const PointF anchor = fromCentre ? CentreOf(b) : handle->anchor;
     const AffineTransform oldScale = scaleTransform, oldTranslation = translationTransform;
-    AdjustForScaleOperationForDesign(PointI{x, y}, anchor, corner, proportional);
+    AdjustForScaleOperationForDesign(PointI{x, y}, anchor, handle->corner, proportional);
     if (!UsableFactor(scaleTransform.m0) || !UsableFactor(scaleTransform.m3)) {
         scaleTransform = oldScale;
         translationTransform = oldTranslation;

@@ -1,6 +1,7 @@
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "EmbroideryEditing/EditingTools.h"
 #include "EmbroideryEditing/tests/support/RecordingDrawContext.h"
+#include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/RecreationParams/EmbTransformationParam.h"
 #include "Qh4/Emb/SubDesignQueries.h"
@@ -22,36 +23,10 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-Qh4::CEmbThread Thread(unsigned char r, unsigned char g, unsigned char b)
-{
-    return Qh4::MakeEmbThread(r, g, b, 40, Qh4::MaterialType::Rayon, "Test", std::to_string(r), "t");
-}
+using QorTest::TestDesign;
+using QorTest::TestThread;
 
-// A design of stitches at the points, one colour block per entry of blocks (the index
-// of the first point of each block).
-std::shared_ptr<Qh4::CEmbSubDesign> Design(std::vector<PointI> points, std::vector<size_t> blocks = {0})
-{
-    auto d = std::make_shared<Qh4::CEmbSubDesign>();
-    size_t block = 0;
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (block < blocks.size() && blocks[block] == i) {
-            d->AddColourStitch(Thread(uint8_t(10 + block), 0, 0), points[i]);
-            ++block;
-        } else {
-            d->AddStitch(Qh4::CEmbStitch(points[i], Qh4::EmbStitchType::Stitch, true, true));
-        }
-    }
-    return d;
-}
-
-// A design with bounds (-100, -50, 100, 50), centred on the origin.
-std::shared_ptr<CEmbroidery> Centred(PointF position = {0, 0})
-{
-    auto e = std::make_shared<CEmbroidery>();
-    e->SetSourceDesign(Design({{-100, -50}, {0, 0}, {100, 50}}));
-    e->SetPosition(position.x, position.y);
-    return e;
-}
+std::shared_ptr<CEmbroidery> Centred(PointF position = {0, 0}) { return QorTest::TestEmbroidery(position); }
 
 void ExpectNear(const AffineTransform& t, const AffineTransform& expected, float tolerance, const std::string& what)
 {
@@ -72,7 +47,7 @@ std::shared_ptr<const CEmbTransformationParam> Record(CEmbroidery& e)
 
 TEST(Embroidery, SourceDesignIsCentredAndTheCallersRecordStaysAsItWas)
 {
-    auto record = Design({{10, 20}, {111, 61}});
+    auto record = TestDesign({{10, 20}, {111, 61}});
     CEmbroidery first, second;
     first.SetSourceDesign(record);
     second.SetSourceDesign(record);
@@ -125,7 +100,7 @@ TEST(Embroidery, RecordsOnlyWhatChanged)
     EXPECT_TRUE(r->replacements.empty());
 
     e->SetSizeMode(IResizableDesignElement::Rescale);
-    e->SetColour(0, Thread(200, 1, 2));
+    e->SetColour(0, TestThread(200, 1, 2));
     EXPECT_EQ(e->GetColour(0).serialNumber, "200");
     r = Record(*e);
     ASSERT_TRUE(r);
@@ -136,13 +111,13 @@ TEST(Embroidery, RecordsOnlyWhatChanged)
 TEST(Embroidery, RecordRestoresTheElement)
 {
     auto rec = std::make_shared<CEmbTransformationParam>();
-    rec->design = Design({{-10, -10}, {10, 10}});
+    rec->design = TestDesign({{-10, -10}, {10, 10}});
     rec->Rotation = 900;
     rec->ScaleX = 2;
     rec->ScaleY = 0.5f;
     rec->Translation = {30, 40};
     rec->IsFlipLeftToRight = true;
-    rec->replacements = {{1, Thread(1, 2, 3)}, {1, Thread(9, 9, 9)}};
+    rec->replacements = {{1, TestThread(1, 2, 3)}, {1, TestThread(9, 9, 9)}};
     CEmbroidery e;
     EXPECT_FALSE(e.SetRecreationParameters(nullptr));
     ASSERT_TRUE(e.SetRecreationParameters(rec));
@@ -160,7 +135,7 @@ TEST(Embroidery, TransformationRecordSurvivesTheContainer)
     e->SetRotateAngle(359.5f * kPi / 180.0f, nullptr);
     e->SetScale(1.5f, 0.75f);
     e->SetFlipTopBottom(true);
-    e->SetColour(0, Thread(7, 8, 9));
+    e->SetColour(0, TestThread(7, 8, 9));
     const AffineTransform before = e->GetTransform();
     e->CreateFinishedElement();
 
@@ -196,13 +171,13 @@ TEST(Embroidery, SizedDesignIsReusedUntilTheStateDiffers)
     EXPECT_NE(e->GetCachedDesign(), again);
     e->SetScale(1, 1);
     e->SetSizeMode(IResizableDesignElement::Resize);
-    EXPECT_EQ(e->GetCachedDesign()->GetStitchCount(), 3u); // no resize at scale 1
+    EXPECT_EQ(e->GetCachedDesign()->GetStitchCount(), 4u); // no resize at scale 1
 }
 
 TEST(Embroidery, MirrorsAboutTheDesignsOwnCentre)
 {
     CEmbroidery e;
-    e.SetSourceDesign(Design({{0, 0}, {10, 0}, {10, 30}}));
+    e.SetSourceDesign(TestDesign({{0, 0}, {10, 0}, {10, 30}}));
     e.FlipLeftToRight(true);
     const auto d = e.GetTemporaryFinishedDesign();
     EXPECT_EQ(d->GetStitchAt(0).pt, (PointI{10, 0}));
@@ -214,7 +189,7 @@ TEST(Embroidery, MirrorsAboutTheDesignsOwnCentre)
 TEST(Embroidery, ColourSortBakesTheSubstitutionsAndLeavesAShallowCloneAlone)
 {
     auto e = Centred();
-    e->SetColour(0, Thread(99, 0, 0));
+    e->SetColour(0, TestThread(99, 0, 0));
     auto clone = std::unique_ptr<CEmbroidery>(static_cast<CEmbroidery*>(e->Clone(false).release()));
     EXPECT_EQ(clone->GetSourceDesign(), e->GetSourceDesign());
     EXPECT_NE(clone->UniqueID(), e->UniqueID());
@@ -233,7 +208,7 @@ TEST(Embroidery, ColourIndicesPastTheLastBlock)
     auto e = Centred();
     EXPECT_EQ(e->GetColourCount(), 1u);
     EXPECT_TRUE(e->GetColour(5).colours.empty() || e->GetColour(5).serialNumber != "10");
-    e->SetColour(7, Thread(1, 1, 1));
+    e->SetColour(7, TestThread(1, 1, 1));
     EXPECT_EQ(e->GetTemporaryFinishedDesign()->GetColourCount(), 1u);
     EXPECT_FALSE(e->DesignColourHighLightOn(*std::make_unique<QorTest::CRecordingDrawContext>(), 3));
 }
@@ -254,7 +229,7 @@ TEST(Embroidery, FinishingBakesTheStateIntoTheStitches)
 
 TEST(Embroidery, NotesAndSettingsTravelThroughTheSourceDesign)
 {
-    auto d = Design({{0, 0}, {5, 5}});
+    auto d = TestDesign({{0, 0}, {5, 5}});
     d->SetDesignText(Qh4::EmbTextType::Notes, std::string("caf\xc3\xa9"));
     CEmbroidery e;
     e.SetSourceDesign(d);
@@ -266,7 +241,7 @@ TEST(Embroidery, NotesAndSettingsTravelThroughTheSourceDesign)
     EXPECT_EQ(e.GetSourceDesign()->GetDesignText(Qh4::EmbTextType::Settings, {}), "s");
 
     CEmbroidery other;
-    other.SetSourceDesign(Design({{50, 50}, {60, 60}}));
+    other.SetSourceDesign(TestDesign({{50, 50}, {60, 60}}));
     e.MergeInDesign(other, true);
     EXPECT_EQ(e.GetSourceDesign()->GetStitchCount(), 4u);
     EXPECT_EQ(e.GetDesignNotes(), L"caf\u00e9");
@@ -420,7 +395,7 @@ TEST(EmbroideryTransforms, BadNumbersChangeNothing)
     }
     // A design of one stitch has no size to drag.
     CEmbroidery single;
-    single.SetSourceDesign(Design({{7, 7}}));
+    single.SetSourceDesign(TestDesign({{7, 7}}));
     single.ScaleOperation(100, 100, ExtendedEnum(eEditingTools::BottomRightHandle), true, false);
     EXPECT_EQ(single.GetScale(), AffineTransform{});
     EXPECT_EQ(single.GetPosition(), (PointF{7, 7}));
