@@ -26,6 +26,14 @@ std::shared_ptr<IBaseElement> CDesignElementList::Add(IBaseElement* element)
 
 std::shared_ptr<IBaseElement> CDesignElementList::Add(std::shared_ptr<IBaseElement> element)
 {
+    auto entry = AddEntry(std::move(element));
+    if (entry)
+        UpdateAlignmentDesignsTypes();
+    return entry;
+}
+
+std::shared_ptr<IBaseElement> CDesignElementList::AddEntry(std::shared_ptr<IBaseElement> element)
+{
     if (!element)
         return nullptr;
     if (auto* holder = dynamic_cast<CWithEmbroiderySettings*>(element.get()); holder && m_settings)
@@ -46,14 +54,12 @@ std::shared_ptr<IBaseElement> CDesignElementList::Add(std::shared_ptr<IBaseEleme
                 Append(group);
             }
             group->Add(element);
-            UpdateAlignmentDesignsTypes();
             if (IsIndividualEditMode())
                 return element;
             return group;
         }
     }
     Append(element);
-    UpdateAlignmentDesignsTypes();
     return element;
 }
 
@@ -156,7 +162,10 @@ std::unique_ptr<CDesignElementList> CDesignElementList::CloneDesigns(bool deep, 
         clone->m_settings = m_settings;
     for (const auto& entry : m_elements)
         if (entry && (!selectedOnly || entry->IsSelected(AnySelected)))
-            clone->Add(std::shared_ptr<IBaseElement>(entry->Clone(deep)));
+            clone->AddEntry(std::shared_ptr<IBaseElement>(entry->Clone(deep)));
+    // Once for the whole list: elements only come after those added before, so the
+    // result is that of a pass after every addition.
+    clone->UpdateAlignmentDesignsTypes();
     return clone;
 }
 

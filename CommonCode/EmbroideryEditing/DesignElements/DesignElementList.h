@@ -45,6 +45,10 @@ public:
     // The stitch rectangle of the designs (the selected ones when asked); all zero
     // without designs.
     CommonTypes::RectI GetDisplayStitchesRectangle(bool selectedOnly) const;
+
+private:
+    // Add without the alignment pass, for callers that run it once afterwards.
+    std::shared_ptr<IBaseElement> AddEntry(std::shared_ptr<IBaseElement> element);
 };
 
 } // namespace QorSoftware::EmbroideryEditing
