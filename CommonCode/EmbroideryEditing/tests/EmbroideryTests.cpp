@@ -483,3 +483,20 @@ TEST(EmbroideryDrawing, ColourHighlightRendersWithTheHighlightThread)
     EXPECT_TRUE(e->DesignColourHighLightOff());
     EXPECT_FALSE(e->IsHighLightOn());
 }
+
+TEST(Embroidery, ResizeModeRegeneratesAtTheNewSize)
+{
+    std::vector<PointI> zigzag;
+    for (int i = 0; i <= 40; ++i)
+        zigzag.push_back(PointI{i * 5 - 100, (i % 2) ? 40 : -40});
+    CEmbroidery e;
+    e.SetSourceDesign(TestDesign(zigzag));
+    e.SetSizeMode(IResizableDesignElement::Resize);
+    e.SetScale(2, 2);
+    const RectI b = e.GetRealSizeDesignRectangle();
+    EXPECT_NEAR(b.right - b.left, 400, 20);
+    EXPECT_NEAR(b.bottom - b.top, 160, 20);
+    EXPECT_GT(e.GetStitchCount(), 0u);
+    EXPECT_EQ(e.GetSizeMode(), IResizableDesignElement::Resize);
+    EXPECT_TRUE(Record(e)->IsResize);
+}
