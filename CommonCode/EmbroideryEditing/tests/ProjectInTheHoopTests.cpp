@@ -1,5 +1,7 @@
 #include "EmbroideryEditing/ProjectInTheHoop/ProjectInTheHoop.h"
 
+#include "EmbroideryEditing/DesignElements/Embroidery.h"
+#include "EmbroideryEditing/tests/support/TestElements.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,36 +18,39 @@ struct ScaleCall {
     bool ended;
 };
 
-class FakeResizable : public IResizableDesignElement {
+// The real element, with its scale calls recorded.
+class FakeResizable : public CEmbroidery {
 public:
     void ScaleOperation(PointF origin, float x, float y) override
     {
         EXPECT_EQ(origin, (PointF{0, 0}));
         calls.push_back({x, y, false});
+        CEmbroidery::ScaleOperation(origin, x, y);
     }
-    void EndScaleOp() override { calls.back().ended = true; }
+    using CEmbroidery::ScaleOperation;
+    void EndScaleOp() override
+    {
+        calls.back().ended = true;
+        CEmbroidery::EndScaleOp();
+    }
+    // A design whose stitches span the rectangle.
+    void SetBounds(RectI r)
+    {
+        auto design = std::make_shared<QorSoftware::Qh4::CEmbSubDesign>();
+        design->AddColourStitch(QorSoftware::Qh4::MakeSoldierBlue(), {r.left, r.top});
+        design->AddStitch(QorSoftware::Qh4::CEmbStitch({r.right, r.bottom}, QorSoftware::Qh4::EmbStitchType::Stitch,
+                                                       true, true));
+        SetSourceDesign(design);
+    }
     std::vector<ScaleCall> calls;
 };
 
-class FakePlain : public IBaseElement {};
-
-class FakeList : public CDesignElementList {
-public:
-    uint64_t GetCount() const override { return elements.size(); }
-    std::shared_ptr<IBaseElement> GetAt(uint64_t i) const override { return elements.at(i); }
-    RectI GetDisplayStitchesRectangle(bool selectedOnly) const override
-    {
-        EXPECT_FALSE(selectedOnly);
-        return rect;
-    }
-    std::vector<std::shared_ptr<IBaseElement>> elements;
-    RectI rect{0, 0, 1000, 500};
-};
+using FakePlain = QorTest::CTestLeaf;
 
 // What the fake documents of one test saw.
 struct DocumentLog {
     std::wstring opened;
-    std::shared_ptr<FakeList> list = std::make_shared<FakeList>();
+    std::shared_ptr<CDesignElementList> list = std::make_shared<CDesignElementList>();
     std::shared_ptr<FakeResizable> resizable = std::make_shared<FakeResizable>();
     CEmbroideryDocument::LoadResult load;
     int32_t saveStatus = 0;
@@ -76,7 +81,9 @@ protected:
     void SetUp() override
     {
         QorTest::InstallSettings({{"SysProjITH_QorresRootFolder", m_dir.wpath("pith")}});
-        m_log.list->elements = {m_log.resizable, std::make_shared<FakePlain>()};
+        m_log.resizable->SetBounds(RectI{0, 0, 1000, 500});
+        m_log.list->Add(m_log.resizable);
+        m_log.list->Add(std::make_shared<FakePlain>());
     }
     void TearDown() override { QorTest::InstallSettings({}); }
 
@@ -191,9 +198,10 @@ TEST_F(ProjectInTheHoopCatalogue, ResultDesignIsScaledToTheProduct)
     EXPECT_EQ(m_log.resizable->calls[0].x, 3240.0f / 1000.0f); // (2 * 150 + 20 + 4) * 10
     EXPECT_EQ(m_log.resizable->calls[0].y, 2120.0f / 500.0f);  // (210 + 2) * 10
     EXPECT_TRUE(m_log.resizable->calls[0].ended);
+    EXPECT_EQ(m_log.list->GetDisplayStitchesRectangle(false), (RectI{0, 0, 3240, 2120}));
 
     style.kind = 1; // phone case: (70 + 10 + 2) * 10 by (10 + 140) * 10
-    m_log.list->rect = RectI{-100, 50, 310, 350};
+    m_log.resizable->SetBounds(RectI{-100, 50, 310, 350});
     ASSERT_TRUE(controller->GetQh4ResultBytes(style, Dimensions{70, 140, 10}));
     EXPECT_EQ(m_log.resizable->calls[1].x, 820.0f / 410.0f);
     EXPECT_EQ(m_log.resizable->calls[1].y, 1500.0f / 300.0f);
@@ -212,7 +220,7 @@ TEST_F(ProjectInTheHoopCatalogue, DegenerateDesignsAndFailures)
     auto controller = Controller();
     const Style style = controller->GetStylesForCategory("Book Cover", {}).at(0);
     // A design without width is not stretched to infinity along it.
-    m_log.list->rect = RectI{10, 0, 10, 500};
+    m_log.resizable->SetBounds(RectI{10, 0, 10, 500});
     ASSERT_TRUE(controller->GetQh4ResultBytes(style, Dimensions{150, 210, 20}));
     EXPECT_EQ(m_log.resizable->calls[0].x, 1.0f);
     EXPECT_EQ(m_log.resizable->calls[0].y, 2120.0f / 500.0f);

@@ -1,0 +1,195 @@
+#include "EmbroideryEditing/DesignElements/DesignElementList.h"
+
+#include "EmbroideryEditing/DesignElements/Embroidery.h"
+#include "EmbroideryEditing/DesignElements/GroupElement.h"
+#include "Qh4/Emb/SubDesignQueries.h"
+
+#include <vector>
+
+namespace QorSoftware::EmbroideryEditing {
+
+using CommonTypes::RectI;
+
+CDesignElementList::CDesignElementList() { m_settings = std::make_shared<CEmbroiderySettings>(); }
+
+CDesignElementList::~CDesignElementList()
+{
+    while (!m_elements.empty())
+        m_elements.pop_back();
+    m_settings.reset();
+}
+
+std::shared_ptr<IBaseElement> CDesignElementList::Add(IBaseElement* element)
+{
+    return Add(std::shared_ptr<IBaseElement>(element));
+}
+
+std::shared_ptr<IBaseElement> CDesignElementList::Add(std::shared_ptr<IBaseElement> element)
+{
+    auto entry = AddEntry(std::move(element));
+    if (entry)
+        UpdateAlignmentDesignsTypes();
+    return entry;
+}
+
+std::shared_ptr<IBaseElement> CDesignElementList::AddEntry(std::shared_ptr<IBaseElement> element)
+{
+    if (!element)
+        return nullptr;
+    if (auto* holder = dynamic_cast<CWithEmbroiderySettings*>(element.get()); holder && m_settings)
+        holder->m_settings = m_settings;
+    if (dynamic_cast<IDesignElement*>(element.get())) {
+        const std::string id = element->GroupID();
+        if (!id.empty()) {
+            std::shared_ptr<CGroupElement> group;
+            for (const auto& entry : m_elements) {
+                auto candidate = std::dynamic_pointer_cast<CGroupElement>(entry);
+                if (candidate && candidate->GroupID() == id) {
+                    group = std::move(candidate);
+                    break;
+                }
+            }
+            if (!group) {
+                group = std::make_shared<CGroupElement>(id, m_settings);
+                Append(group);
+            }
+            group->Add(element);
+            if (IsIndividualEditMode())
+                return element;
+            return group;
+        }
+    }
+    Append(element);
+    return element;
+}
+
+bool CDesignElementList::AddBefore(std::shared_ptr<IBaseElement> element, std::shared_ptr<IBaseElement> anchor)
+{
+    if (CElementsContainer::AddBefore(element, anchor))
+        return true;
+    Add(std::move(element));
+    return false;
+}
+
+bool CDesignElementList::AddAfter(std::shared_ptr<IBaseElement> element, std::shared_ptr<IBaseElement> anchor)
+{
+    if (CElementsContainer::AddAfter(element, anchor))
+        return true;
+    Add(std::move(element));
+    return false;
+}
+
+void CDesignElementList::MoveForwards(bool toEnd)
+{
+    CElementsContainer::MoveForwards(toEnd);
+    UpdateAlignmentDesignsTypes();
+}
+
+void CDesignElementList::MoveBackwards(bool toStart)
+{
+    CElementsContainer::MoveBackwards(toStart);
+    UpdateAlignmentDesignsTypes();
+}
+
+void CDesignElementList::DeleteEmptyGroups()
+{
+    std::vector<std::pair<std::shared_ptr<IBaseElement>, std::shared_ptr<IBaseElement>>> single;
+    for (const auto& entry : m_elements)
+        if (auto* group = dynamic_cast<CGroupElement*>(entry.get()); group && group->GetCount() == 1)
+            single.emplace_back(entry, group->GetAt(0));
+    for (auto it = single.rbegin(); it != single.rend(); ++it) {
+        auto& [group, member] = *it;
+        member->SetGroupID(std::string());
+        AddAfter(member, group);
+        member->SetSelected(group->IsSelected(AnySelected));
+    }
+    DeleteElements(false, [&single](std::shared_ptr<IBaseElement>& entry) {
+        auto* container = AsContainer(entry);
+        if (!container)
+            return false;
+        if (container->GetCount() == 0)
+            return true;
+        for (const auto& pair : single)
+            if (pair.first == entry)
+                return true;
+        return false;
+    });
+}
+
+void CDesignElementList::UpdateAllElements()
+{
+    for (auto& entry : m_elements)
+        if (entry)
+            entry->UpdateElement();
+}
+
+void CDesignElementList::UpdateAlignmentDesignsTypes()
+{
+    CEmbroidery* first = nullptr;
+    CEmbroidery* last = nullptr;
+    auto findEnd = [](CEmbroidery*& found) {
+        return CElementsContainer::ConstElementFn([&found](const std::shared_ptr<IBaseElement>& e) {
+            if (!e)
+                return true;
+            found = dynamic_cast<CEmbroidery*>(e.get());
+            return false;
+        });
+    };
+    EnumerateElements(true, findEnd(first));
+    EnumerateElementsR(true, findEnd(last));
+    EnumerateElements(true, ConstElementFn([&](const std::shared_ptr<IBaseElement>& e) {
+                          auto* embroidery = dynamic_cast<CEmbroidery*>(e.get());
+                          if (embroidery && embroidery != first && embroidery != last)
+                              embroidery->SetSpecialEmbroiderySubDesignType(Qh4::EmbSubDesignType::Embroidery);
+                          return true;
+                      }));
+}
+
+void CDesignElementList::EnumerateLeafNodes(std::function<bool(std::shared_ptr<IBaseElement>)> fn) const
+{
+    EnumerateElements(true, ConstElementFn([&fn](const std::shared_ptr<IBaseElement>& e) { return fn(e); }));
+}
+
+void CDesignElementList::EnumerateLeafNodesReverse(std::function<bool(std::shared_ptr<IBaseElement>)> fn) const
+{
+    EnumerateElementsR(true, ConstElementFn([&fn](const std::shared_ptr<IBaseElement>& e) { return fn(e); }));
+}
+
+std::unique_ptr<CDesignElementList> CDesignElementList::CloneDesigns(bool deep, bool selectedOnly) const
+{
+    auto clone = std::make_unique<CDesignElementList>();
+    if (m_settings)
+        clone->m_settings = m_settings;
+    for (const auto& entry : m_elements)
+        if (entry && (!selectedOnly || entry->IsSelected(AnySelected)))
+            clone->AddEntry(std::shared_ptr<IBaseElement>(entry->Clone(deep)));
+    // Once for the whole list: elements only come after those added before, so the
+    // result is that of a pass after every addition.
+    clone->UpdateAlignmentDesignsTypes();
+    return clone;
+}
+
+RectI CDesignElementList::GetDisplayStitchesRectangle(bool selectedOnly) const
+{
+    RectI result{};
+    bool valid = false;
+    EnumerateLeafNodes([&](std::shared_ptr<IBaseElement> leaf) {
+        auto* design = dynamic_cast<IDesignElement*>(leaf.get());
+        if (!design || (selectedOnly && !leaf->IsSelected(AnySelected)))
+            return true;
+        const RectI b = Qh4::GetBounds(*design->GetTemporaryFinishedDesign(), Qh4::EGetBounds::Stitches);
+        if (valid) {
+            result.left = std::min(result.left, b.left);
+            result.top = std::min(result.top, b.top);
+            result.right = std::max(result.right, b.right);
+            result.bottom = std::max(result.bottom, b.bottom);
+        } else {
+            result = b;
+        }
+        valid = result.left <= result.right && result.top <= result.bottom;
+        return true;
+    });
+    return result;
+}
+
+} // namespace QorSoftware::EmbroideryEditing

@@ -1,0 +1,198 @@
+#pragma once
+// The element of one plain embroidery sub-design. It keeps the design as it was
+// given (the source, centred on the origin) and every edit as state beside it: a
+// position, a rotation, a scale, two mirror flags, colour substitutions, notes and
+// settings. Stitches are made from that state on demand.
+#include "EmbroideryEditing/DesignElements/ElementInterfaces.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace QorSoftware::EmbroideryEditing {
+
+class CEmbroidery;
+
+// The colour highlight of an element class T that keeps colour substitutions.
+template <class T>
+class TDesignColourHighlightImpl : public IDesignColourHighlight {
+public:
+    bool DesignColourHighLightOn(IDrawContext& context, int colourIndex) override;
+    bool DesignColourHighLightOff() override;
+    bool IsHighLightOn() override { return highlightOn; }
+
+protected:
+    bool highlightOn = false;
+};
+
+class CEmbroidery : public IDesignElement,
+                    public IRotatableDesignElement,
+                    public IMovableDesignElement,
+                    public IResizableDesignElement,
+                    public IEmbTextElement,
+                    public IDesignInfoElement,
+                    public IContextMenuSupport,
+                    public TDesignColourHighlightImpl<CEmbroidery> {
+public:
+    // The largest scale factor an element takes: a regenerated design grows with the
+    // square of it.
+    static constexpr float kMaxScaleFactor = 100.0f;
+
+    CEmbroidery();
+    ~CEmbroidery() override;
+
+    // Identity and state.
+    uint64_t UniqueID() const override { return uniqueId; }
+    std::unique_ptr<IBaseElement> Clone(bool deep) const override;
+    std::string GroupID() override { return groupId; }
+    void SetGroupID(std::string id) override { groupId = std::move(id); }
+    bool IsSelected(EIsSelectedGet) override { return selected; }
+    void SetSelected(bool selected) override;
+    bool IsEnabled() override { return enabled; }
+    void SetEnabled(bool value) override { enabled = value; }
+    EInHoop IsInHoop() override { return inHoop; }
+    void SetInHoop(EInHoop state) override { inHoop = state; }
+    Qh4::EmbHoopSide GetHoopSide() const override { return hoopSide; }
+    void SetHoopSide(Qh4::EmbHoopSide side) override { hoopSide = side; }
+    Maths::AffineTransform GetTransform() const override;
+
+    // Drawing.
+    bool Draw(IDrawContext& context) override;
+    void DrawOverViewDesign(IDrawContext& context) override;
+    void InvalidatePreviewImage() override { UpdateElement(); }
+    void UpdateElement() override;
+    BaseElementDrawFunction MakeDrawDesignFn(IDrawContext& context) override;
+    void DrawTracker(IDrawContext& context, float zoom) override;
+    ExtendedEnum GetTrackerPoints(CommonTypes::PointI point, float zoom, bool testHandles) override;
+    CommonTypes::PointI GetHitPoint(ExtendedEnum tool) override;
+    // Renders a new image of the sized design with the substitutions.
+    bool GenerateBitmap(IDrawContext& context);
+
+    // The design.
+    std::shared_ptr<Qh4::IEmbSubDesign> GetSourceDesign() override { return sourceDesign; }
+    // The element keeps its own copy of the design: the caller's record stays as it was.
+    void SetSourceDesign(const std::shared_ptr<Qh4::IEmbSubDesign>& design);
+    CommonTypes::RectI GetRealSizeDesignRectangle() override;
+    CommonTypes::RectI GetDisplayStitchesRectangle() override;
+    CommonTypes::RectI GetUnderlyingDesignRectangle() override;
+    std::shared_ptr<Qh4::IEmbSubDesign> GetTemporaryFinishedDesign() override;
+    // The source mirrored and resized for the current scale; not rotated or moved.
+    std::shared_ptr<Qh4::IEmbSubDesign> GetCachedDesign();
+    void FlipStitches(Qh4::IEmbSubDesign& design) const;
+    void ResizeDesign(Qh4::IEmbSubDesign& design) const;
+    void ClearCache();
+    uint32_t GetNbOfApplique() override { return appliqueCount; }
+    bool CanEditApplique() override { return true; }
+    CreateFinishedElementWarnings CreateFinishedElement() override;
+    bool SetRecreationParameters(std::shared_ptr<const libQh4::RecreationParameters> record) override;
+    // No record while the element is unchanged.
+    std::shared_ptr<const libQh4::RecreationParameters> GetRecreationParameters() const override;
+    optional<Qh4::EmbSubDesignType> GetSpecialEmbroiderySubDesignType() const override;
+    void SetSpecialEmbroiderySubDesignType(Qh4::EmbSubDesignType type) { specialSubDesignType = type; }
+    void RefreshAppliqueCount();
+
+    // Texts.
+    bool IsSettingsEditable() const override { return true; }
+    std::wstring GetDesignNotes() const override { return notes; }
+    std::wstring GetDesignSettings() const override { return settings; }
+    void SetDesignNotes(std::wstring value) override { notes = std::move(value); }
+    void SetDesignSettings(std::wstring value) override { settings = std::move(value); }
+    void CreateNotesForSaving() override;
+    void SetupNotesAndSettings();
+
+    // Size mode and mirroring.
+    void SetSizeMode(ESizeMode mode) override { resizeMode = mode == Resize; }
+    ESizeMode GetSizeMode() const override { return resizeMode ? Resize : Rescale; }
+    void SetFlipLeftRight(bool flip) override { flipLeftRight = flip; }
+    void SetFlipTopBottom(bool flip) override { flipTopBottom = flip; }
+    bool IsFlipLeftRight() override { return flipLeftRight; }
+    bool IsFlipTopBottom() override { return flipTopBottom; }
+    void FlipLeftToRight(bool leftToRight) override;
+
+    // Rotation.
+    Maths::AffineTransform GetRotate() const override { return rotationTransform; }
+    CommonTypes::PointF GetRotatePoint() override { return rotatePoint; }
+    bool CalculateRotation(float angle, CommonTypes::PointF* pivot) override;
+    bool CalculateRotationEnd() override;
+    void SetRotateAngle(float angle, CommonTypes::PointF* pivot) override;
+    void ResetRotationPoint(bool force) override;
+    void OffsetRotatePoint(float dx, float dy) override;
+
+    // Scale.
+    Maths::AffineTransform GetScale() override { return scaleTransform; }
+    void SetScale(float sx, float sy) override;
+    bool IsProportionalOnly() override { return false; }
+    bool ScaleOperation(float factor) override;
+    void ScaleOperation(int x, int y, ExtendedEnum tool, bool proportional, bool fromCentre) override;
+    void ScaleOperation(CommonTypes::PointF centre, float fx, float fy) override;
+    void EndScaleOp() override;
+    void AdjustForScaleOperationForDesign(CommonTypes::PointF centre, float factor);
+    void AdjustForScaleOperationForDesign(CommonTypes::PointI pointer, CommonTypes::PointF anchor,
+                                          CommonTypes::PointI corner, bool proportional);
+
+    // Position.
+    void Offset(float dx, float dy, bool flag) override;
+    void SetPosition(float x, float y) override;
+    CommonTypes::PointF GetPosition() override { return {translationTransform.m4, translationTransform.m5}; }
+
+    // Colours.
+    uint64_t GetColourCount() override;
+    uint64_t GetStitchCount() override;
+    Qh4::CEmbThread GetColour(unsigned long index) override;
+    void SetColour(unsigned long index, const Qh4::CEmbThread& thread) override;
+    void ClearColourSubs() { threadReplacements.clear(); }
+    bool ColorSort();
+
+    // Merging another design into the source.
+    void MergeInDesign(CEmbroidery& other, bool mergeTexts);
+    void MergeInDesign(const Qh4::IEmbSubDesign& other, bool mergeTexts);
+
+    bool BuildContextMenu(CContextMenuBuilder& builder, bool severalSelected) override;
+    bool LaunchCommand(CEmbroideryViewBase*, optional<ContextMenuCommand>, std::shared_ptr<void>) override
+    {
+        return false;
+    }
+
+private:
+    friend class TDesignColourHighlightImpl<CEmbroidery>;
+
+    struct SizedDesign {
+        bool resizeMode = false;
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        bool flipLeftRight = false;
+        bool flipTopBottom = false;
+        std::shared_ptr<Qh4::IEmbSubDesign> design;
+    };
+
+    // The rotation in degrees as recorded: [0, 360).
+    float RecordedAngle() const;
+    const std::shared_ptr<const SizedDesign>& EmptySized() const;
+
+    uint64_t uniqueId;
+    EInHoop inHoop = InHoop;
+    bool selected = false;
+    bool enabled = true;
+    std::wstring notes;
+    std::wstring settings;
+    bool flipLeftRight = false;
+    bool flipTopBottom = false;
+    std::shared_ptr<Qh4::IEmbSubDesign> sourceDesign;
+    std::unique_ptr<ICachedImage> cachedImage;
+    std::shared_ptr<const SizedDesign> sizedDesignCache;
+    bool rotatePointMoved = false;
+    bool handlesHidden = false;
+    CommonTypes::PointF rotatePoint;
+    bool resizeMode;
+    std::map<uint64_t, Qh4::CEmbThread> threadReplacements;
+    uint32_t appliqueCount = 0;
+    Maths::AffineTransform rotationTransform;
+    Maths::AffineTransform scaleTransform;
+    Maths::AffineTransform translationTransform;
+    std::string groupId;
+    Qh4::EmbSubDesignType specialSubDesignType = Qh4::EmbSubDesignType::Embroidery;
+    Qh4::EmbHoopSide hoopSide = Qh4::EmbHoopSide::First;
+};
+
+} // namespace QorSoftware::EmbroideryEditing

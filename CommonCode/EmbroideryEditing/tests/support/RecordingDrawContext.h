@@ -1,0 +1,161 @@
+#pragma once
+// Test doubles of the editing contracts: a draw context that records every call with
+// its arguments, and editing preferences that a test sets and puts back.
+#include "EmbroideryEditing/ConfigureSettings.h"
+#include "EmbroideryEditing/DrawContext.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QorTest {
+
+using QorSoftware::CommonTypes::PointF;
+using QorSoftware::CommonTypes::RectF;
+using QorSoftware::EmbroideryEditing::ICachedImage;
+using QorSoftware::EmbroideryEditing::IDrawContext;
+using QorSoftware::Maths::AffineTransform;
+
+// An image that remembers which design it was made from.
+class CRecordedImage : public ICachedImage {
+public:
+    CRecordedImage(size_t stitches, int serial) : stitches(stitches), serial(serial) {}
+    std::unique_ptr<ICachedImage> Clone() const override { return std::make_unique<CRecordedImage>(*this); }
+    size_t stitches;
+    int serial;
+};
+
+class CRecordingDrawContext : public IDrawContext {
+public:
+    struct Call {
+        std::string name;
+        std::vector<AffineTransform> transforms;
+        RectF rect;
+        PointF point;
+        std::vector<float> numbers; // angle, zoom, widths and radii in call order
+        std::vector<bool> flags;
+        TrackerParamsType kind = -1;
+        size_t stitches = 0; // the design's, or the image's
+        int image = 0;       // serial of the image made or drawn
+    };
+
+    std::unique_ptr<ICachedImage> GenerateDesignBitmap(const QorSoftware::Qh4::IEmbSubDesign& design,
+                                                       float angleDegrees, const AffineTransform& scale) override
+    {
+        Call c = Named("GenerateDesignBitmap");
+        c.transforms = {scale};
+        c.numbers = {angleDegrees};
+        c.stitches = design.GetStitchCount();
+        if (failBitmaps) {
+            calls.push_back(c);
+            return nullptr;
+        }
+        c.image = ++m_serial;
+        calls.push_back(c);
+        return std::make_unique<CRecordedImage>(c.stitches, c.image);
+    }
+    void DrawDesignBitmap(const AffineTransform& transform, const ICachedImage& image) override
+    {
+        Call c = Named("DrawDesignBitmap");
+        c.transforms = {transform};
+        if (const auto* r = dynamic_cast<const CRecordedImage*>(&image)) {
+            c.stitches = r->stitches;
+            c.image = r->serial;
+        }
+        calls.push_back(c);
+    }
+    void DrawRectTrackers(const AffineTransform& transform, const AffineTransform& rotation, const RectF& rect,
+                          PointF rotatePoint, float zoom, bool insideHoop, bool enabled, TrackerParamsType kind,
+                          bool& handlesHidden) override
+    {
+        Call c = Named("DrawRectTrackers");
+        c.transforms = {transform, rotation};
+        c.rect = rect;
+        c.point = rotatePoint;
+        c.numbers = {zoom};
+        c.flags = {insideHoop, enabled};
+        c.kind = kind;
+        calls.push_back(c);
+        handlesHidden = hideHandles;
+    }
+    void DrawRectangleTrackerLine(const RectF& rect, const AffineTransform& transform, float zoom, dcRGBA,
+                                  float lineWidth, QorSoftware::optional<int32_t>,
+                                  QorSoftware::optional<dcRGBA>) override
+    {
+        Call c = Named("DrawRectangleTrackerLine");
+        c.transforms = {transform};
+        c.rect = rect;
+        c.numbers = {zoom, lineWidth};
+        calls.push_back(c);
+    }
+    void DrawCircleCenteredOnPoint(PointF centre, float zoom, dcRGBA, dcRGBA, float radius,
+                                   QorSoftware::optional<dcRGBA>) override
+    {
+        Circle("DrawCircleCenteredOnPoint", centre, zoom, radius);
+    }
+    void DrawCircleAndCrossCenteredOnPoint(PointF centre, float zoom, dcRGBA, dcRGBA, float radius,
+                                           QorSoftware::optional<dcRGBA>) override
+    {
+        Circle("DrawCircleAndCrossCenteredOnPoint", centre, zoom, radius);
+    }
+    dcRGBA getLineColor(TrackerParamsType kind, bool active) override { return Colour(kind, active, 0.0f); }
+    dcRGBA getFillColor(TrackerParamsType kind, bool active) override { return Colour(kind, active, 0.5f); }
+    QorSoftware::optional<dcRGBA> getUnderneathColor(TrackerParamsType, bool) override { return {}; }
+
+    // The names of the calls so far, in order.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& c : calls)
+            names.push_back(c.name);
+        return names;
+    }
+
+    std::vector<Call> calls;
+    // GenerateDesignBitmap answers no image.
+    bool failBitmaps = false;
+    // What DrawRectTrackers reports through its last argument.
+    bool hideHandles = false;
+
+private:
+    void Circle(const char* name, PointF centre, float zoom, float radius)
+    {
+        Call c = Named(name);
+        c.point = centre;
+        c.numbers = {zoom, radius};
+        calls.push_back(c);
+    }
+    static Call Named(const char* name)
+    {
+        Call c;
+        c.name = name;
+        return c;
+    }
+    static dcRGBA Colour(TrackerParamsType kind, bool active, float blue)
+    {
+        return dcRGBA{float(kind) / 10.0f, 0.0f, blue, active ? 1.0f : 0.5f};
+    }
+    int m_serial = 0;
+};
+
+// Installs preferences for one test and puts the earlier ones back afterwards.
+class CFakeConfigureSettings : public QorSoftware::EmbroideryEditing::ConfigureSettings {
+public:
+    class Installed {
+    public:
+        Installed() : settings(std::make_shared<CFakeConfigureSettings>()), m_old(ConfigureSettings::get())
+        {
+            ConfigureSettings::set(settings);
+        }
+        ~Installed() { ConfigureSettings::set(m_old); }
+        Installed(const Installed&) = delete;
+        Installed& operator=(const Installed&) = delete;
+        std::shared_ptr<CFakeConfigureSettings> settings;
+
+    private:
+        std::shared_ptr<ConfigureSettings> m_old;
+    };
+};
+
+} // namespace QorTest
