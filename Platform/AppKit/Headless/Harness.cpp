@@ -141,6 +141,7 @@ Harness::Harness(Options options) : m_clock(std::make_shared<Foundation::TestClo
         ::setenv("XDG_CONFIG_HOME", m_configFolder.c_str(), 1);
     }
     Application::ResetForTesting();
+    Pasteboard::General().ClearContents();
     m_backend = std::make_shared<HeadlessBackend>(*this, options);
     Application::Shared()->SetBackend(m_backend);
     Foundation::SetUncaughtExceptionHandler([this](const std::string& where, const std::string& what) {
@@ -211,6 +212,24 @@ std::shared_ptr<Control> Harness::ControlWithTitle(Window& window, const std::st
     }
     Fail("no control titled '" + title + "'");
     return nullptr;
+}
+
+std::shared_ptr<MimeData> Harness::PutOnForeignClipboard(std::shared_ptr<MimeData> contents)
+{
+    Pasteboard::General().TakeForeignContents(contents);
+    return contents;
+}
+
+std::vector<std::pair<std::string, std::string>> Harness::DesktopClipboard()
+{
+    Pasteboard& general = Pasteboard::General();
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const std::string& mime : general.DesktopMimeTypes()) {
+        const auto data = general.DesktopDataForMimeType(mime);
+        if (data)
+            out.emplace_back(mime, std::string(data->begin(), data->end()));
+    }
+    return out;
 }
 
 void Harness::Post(Event e, const std::shared_ptr<Window>& window)

@@ -5,6 +5,7 @@
 // answered in order; snapshots as PNG files and as recordings of what was drawn.
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Control.h"
+#include "Platform/AppKit/Headless/ForeignClipboard.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Clock.h"
 
@@ -68,6 +69,12 @@ public:
     // The next context menu: the item's title ("" dismisses it).
     void AnswerContextMenu(const std::string& itemTitle);
     std::size_t PendingAnswers() const;
+
+    // Another program copies: the general pasteboard takes these contents.
+    std::shared_ptr<MimeData> PutOnForeignClipboard(std::shared_ptr<MimeData> contents);
+    // What the general pasteboard would give the desktop now: each MIME type and its
+    // bytes (asking lazy owners).
+    std::vector<std::pair<std::string, std::string>> DesktopClipboard();
 
     // Redraws the whole window and writes its backing store; false on failure.
     bool WriteSnapshotPng(Window& window, const std::string& path);
