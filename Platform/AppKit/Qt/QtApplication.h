@@ -45,6 +45,23 @@ Event TranslateKey(const ToolkitKey& key, bool down);
 // Control, Alt is Option.
 uint64_t TranslateModifiers(unsigned toolkitModifiers);
 
+// Model drag operations against the toolkit's drop actions (Qt::DropActions bits): copy
+// and generic are copy, move, private and delete are move, link is link.
+unsigned DropActionsForOperations(unsigned operationMask);
+unsigned OperationsForDropActions(unsigned dropActions);
+// The one action shown for a chosen operation (0: ignore).
+unsigned DropActionForOperation(unsigned operation);
+
+// What the last model drag handed the desktop: its formats, actions and image.
+struct DesktopDragRecord {
+    std::vector<std::string> formats;
+    unsigned supportedActions = 0;
+    bool hasPixmap = false;
+    int hotSpotX = 0, hotSpotY = 0;
+    int runs = 0;
+};
+const DesktopDragRecord& LastDesktopDrag();
+
 // Qt on its offscreen platform in this process, for tests and benchmarks: made once,
 // kept until the process ends. The model's application gets the desktop backend.
 class OffscreenSession {
