@@ -260,6 +260,15 @@ Point Centre(const View& v)
     const Rect b = v.Bounds();
     return {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2};
 }
+
+// Where a drag aims: the middle of what shows of the view.
+Point VisibleCentre(const View& v)
+{
+    const Rect r = v.VisibleRect();
+    if (Foundation::IsEmpty(r))
+        return Centre(v);
+    return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+}
 } // namespace
 
 void Harness::Click(const std::shared_ptr<View>& view, int64_t clickCount, uint64_t modifiers)
@@ -307,8 +316,8 @@ void Harness::Drag(const std::shared_ptr<View>& fromView, const std::shared_ptr<
     if (!from || !to)
         return Fail("dragging between views that are not both in windows");
     const auto screen = [](const Window& w, Point p) { return Point{w.Frame().origin.x + p.x, w.Frame().origin.y + p.y}; };
-    const Point start = screen(*from, fromView->ConvertPointToView(Centre(*fromView), nullptr));
-    const Point end = screen(*to, toView->ConvertPointToView(Centre(*toView), nullptr));
+    const Point start = screen(*from, fromView->ConvertPointToView(VisibleCentre(*fromView), nullptr));
+    const Point end = screen(*to, toView->ConvertPointToView(VisibleCentre(*toView), nullptr));
     const auto event = [&](EventType type, Point onScreen) {
         Event e;
         e.type = type;
@@ -339,7 +348,7 @@ unsigned Harness::DragFiles(const std::vector<std::string>& paths, const std::sh
     auto contents = std::make_shared<MimeData>();
     contents->Set(kMimeUriList, FormatUriList(urls));
     auto session = DraggingSession::BeginForeign(contents, kDragOperationCopy | kDragOperationLink | kDragOperationGeneric);
-    const Point p = view->ConvertPointToView(Centre(*view), nullptr);
+    const Point p = view->ConvertPointToView(VisibleCentre(*view), nullptr);
     session->MovedTo(window, p);
     session->MovedTo(window, p);
     const unsigned operation = session->Drop();

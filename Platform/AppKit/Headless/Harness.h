@@ -52,10 +52,10 @@ public:
     void RightClick(const std::shared_ptr<View>& view);
     void Drag(const std::shared_ptr<View>& view, Point from, Point to, int steps = 4);
     // Mouse down in `fromView`, `steps` drags on the screen's straight line to the centre
-    // of `toView` (in another window too) and mouse up there, all sent to the first
+    // of what shows of `toView` (in another window too) and mouse up there, all sent to the first
     // window as the desktop does while the button is held.
     void Drag(const std::shared_ptr<View>& fromView, const std::shared_ptr<View>& toView, int steps = 4, uint64_t modifiers = 0);
-    // The file manager drops files (absolute paths) on the view's centre: enter, update,
+    // The file manager drops files (absolute paths) on the middle of what shows of the view: enter, update,
     // drop. Answers the operation the model chose.
     unsigned DragFiles(const std::vector<std::string>& paths, const std::shared_ptr<View>& view);
     void MoveMouse(const std::shared_ptr<Window>& window, Point inWindow);
