@@ -204,6 +204,24 @@ unsigned DropActionForOperation(unsigned operation)
 
 const DesktopDragRecord& LastDesktopDrag() { return g_lastDrag; }
 
+std::optional<std::vector<uint8_t>> DesktopClipboardData(const std::string& mime)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QString name = QString::fromStdString(mime);
+    if (!data || !data->hasFormat(name))
+        return std::nullopt;
+    const QByteArray bytes = data->data(name);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void SetDesktopClipboard(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& formats)
+{
+    auto* data = new QMimeData;
+    for (const auto& [mime, bytes] : formats)
+        data->setData(QString::fromStdString(mime), QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
 // ---- The clipboard ----
 
 ClipboardMirror::ClipboardMirror()

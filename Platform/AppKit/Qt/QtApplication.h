@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,11 @@ struct DesktopDragRecord {
     int runs = 0;
 };
 const DesktopDragRecord& LastDesktopDrag();
+
+// The desktop's clipboard as another program sees it: its data of a MIME type, and
+// contents put there by that program (tests and benchmarks).
+std::optional<std::vector<uint8_t>> DesktopClipboardData(const std::string& mime);
+void SetDesktopClipboard(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& formats);
 
 // Qt on its offscreen platform in this process, for tests and benchmarks: made once,
 // kept until the process ends. The model's application gets the desktop backend.
