@@ -228,6 +228,9 @@ ClipboardMirror::ClipboardMirror()
 {
     m_connection = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [this] { DesktopChanged(); });
     Pasteboard::General().SetChangeHandler([this](Pasteboard&) { ModelChanged(); });
+    // What another program copied before this one started.
+    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData(); data && !data->formats().isEmpty())
+        DesktopChanged();
 }
 
 ClipboardMirror::~ClipboardMirror()

@@ -2,9 +2,14 @@
 // The user-interface model's demonstration window on the desktop (Qt) or headless;
 // --screenshot writes the window's PNG once it is laid out and drawn, then quits;
 // --scale sets the headless backing scale (the desktop's comes from its screens).
+// --copy-form MM copies the form with that length to the desktop's clipboard and stays
+// until another program takes the clipboard; --paste-form waits for a copied form on
+// the clipboard, pastes it and prints its length.
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/Harness.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/Pasteboard.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/UIDemo/DemoWindow.h"
 #include "Platform/AppKit/Window.h"
@@ -14,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 using namespace QorPlatform;
@@ -24,11 +30,15 @@ namespace {
 constexpr double kExposeCheckSeconds = 0.02;
 // A desktop that never shows the window ends the screenshot with an error.
 constexpr double kExposeTimeoutSeconds = 20;
+// How long a copy waits to be taken over and a paste waits for a form.
+constexpr double kClipboardWaitSeconds = 30;
 
 struct Options {
     bool headless = false;
     std::string screenshot;
     double scale = 1;
+    std::optional<double> copyLength;
+    bool pasteForm = false;
 };
 
 class DemoDelegate : public Foundation::Object {
@@ -46,6 +56,8 @@ public:
         Application::Shared()->SetMainMenu(Demo::MakeDemoMenu());
         demo = Demo::MakeDemo();
         demo->ShowWindow();
+        if (options.copyLength || options.pasteForm)
+            return WaitOnTheClipboard();
         if (options.screenshot.empty()) {
             demo->canvas->SetAnimates(true);
             return;
@@ -64,6 +76,39 @@ public:
             Application::Shared()->Terminate();
         });
     }
+    void WaitOnTheClipboard()
+    {
+        if (options.copyLength) {
+            demo->model->SetLength(*options.copyLength);
+            ok = demo->CopyForm();
+        }
+        waited = 0;
+        Foundation::Timer::Scheduled(kExposeCheckSeconds, true, [this](Foundation::Timer& t) {
+            waited += kExposeCheckSeconds;
+            Pasteboard& general = Pasteboard::General();
+            bool done = false;
+            if (options.copyLength) {
+                done = general.HoldsForeignContents();
+            } else if (!general.AvailableTypeFromArray({Demo::kDemoFormType}).empty()) {
+                done = true;
+                ok = demo->PasteForm();
+                std::printf("length=%g\n", demo->model->Length());
+                std::fflush(stdout);
+                // Taking the clipboard over tells the copying program it can go.
+                general.ClearContents();
+                general.SetString("pasted");
+            }
+            if (!done && waited < kClipboardWaitSeconds)
+                return;
+            if (!done) {
+                std::fprintf(stderr, "qor-ui-demo: nothing happened on the clipboard\n");
+                ok = false;
+            }
+            t.Invalidate();
+            Application::Shared()->Terminate();
+        });
+    }
+
     Options options;
     std::shared_ptr<Demo::DemoController> demo;
     double waited = 0;
@@ -92,7 +137,9 @@ constexpr const char* kUsage = "Usage: qor-ui-demo [--headless] [--screenshot FI
                                 "The user-interface model's demonstration window, on the desktop or headless.\n"
                                 "  --headless           run through the headless backend\n"
                                 "  --screenshot FILE    write the window's PNG once laid out and drawn, then quit\n"
-                                "  --scale FACTOR       the headless backing scale (the desktop's comes from its screens)\n";
+                                "  --scale FACTOR       the headless backing scale (the desktop's comes from its screens)\n"
+                                "  --copy-form MM       copy the form with this length; stay until the clipboard changes\n"
+                                "  --paste-form         wait for a copied form, paste it and print its length\n";
 
 int Usage(const std::string& error)
 {
@@ -107,11 +154,11 @@ int main(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i], value;
-        const bool valued = a.starts_with("--screenshot") || a.starts_with("--scale");
+        const bool valued = a.starts_with("--screenshot") || a.starts_with("--scale") || a.starts_with("--copy-form");
         if (const auto eq = a.find('='); valued && eq != std::string::npos) {
             value = a.substr(eq + 1);
             a.resize(eq);
-        } else if (valued && (a == "--screenshot" || a == "--scale")) {
+        } else if (valued && (a == "--screenshot" || a == "--scale" || a == "--copy-form")) {
             if (i + 1 >= argc)
                 return Usage(a + " needs a value");
             value = argv[++i];
@@ -132,12 +179,22 @@ int main(int argc, char** argv)
             const auto r = std::from_chars(value.data(), value.data() + value.size(), options.scale);
             if (r.ec != std::errc() || r.ptr != value.data() + value.size() || !(options.scale > 0) || !std::isfinite(options.scale))
                 return Usage("--scale needs a positive number");
+        } else if (a == "--copy-form") {
+            double mm = 0;
+            const auto r = std::from_chars(value.data(), value.data() + value.size(), mm);
+            if (r.ec != std::errc() || r.ptr != value.data() + value.size() || !std::isfinite(mm))
+                return Usage("--copy-form needs a length");
+            options.copyLength = mm;
+        } else if (a == "--paste-form") {
+            options.pasteForm = true;
         } else if (a == "-platform" && i + 1 < argc) {
             ++i; // Qt's own option
         } else {
             return Usage("unknown argument " + a);
         }
     }
+    if (options.headless && (options.copyLength || options.pasteForm))
+        return Usage("the clipboard options need the desktop");
     if (options.headless)
         return RunHeadless(options);
     auto delegate = Make<DemoDelegate>();

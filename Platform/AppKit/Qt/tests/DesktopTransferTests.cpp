@@ -13,6 +13,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -240,4 +241,18 @@ TEST_F(DesktopTransferTest, AModelDragBecomesADesktopDragWithItsFormatsAndAction
     EXPECT_TRUE(Until([&] { return !source->ended.empty(); }));
     EXPECT_EQ(source->ended, std::vector<unsigned>{kDragOperationNone});
     QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, from);
+}
+
+TEST(QtDesktopClipboard, AFormCopiedInOneProcessPastesInASecondThroughX11)
+{
+    if (!QorTest::HaveTool("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    // libxkbcommon-x11 hands strndup a keymap name without a terminator, which the
+    // sanitizer's strict string checks report; the rest of its options stay.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string env = "env QT_QPA_PLATFORM=xcb ASAN_OPTIONS='" + std::string(asan ? asan : "") +
+                            ":strict_string_checks=0' '" + std::string(QOR_UI_DEMO_PROGRAM) + "'";
+    const auto result = QorTest::RunCommand("xvfb-run -a sh -c \"" + env + " --copy-form 42.5 >/dev/null 2>&1 & " + env +
+                                            " --paste-form 2>/dev/null; wait\"");
+    EXPECT_NE(result.output.find("length=42.5"), std::string::npos) << result.output;
 }
