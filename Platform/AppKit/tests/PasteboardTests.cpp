@@ -38,6 +38,20 @@ struct LogCapture {
     std::vector<std::string> lines;
 };
 
+// An owner known only through the class table.
+class NamedOwner : public Foundation::Object {
+    QOR_OBJECT(NamedOwner, Foundation::Object)
+public:
+    static void Describe(ClassBuilder<NamedOwner>& c)
+    {
+        c.Method("pasteboardChangedOwner:", [](NamedOwner& o, const Value& pasteboard) {
+            o.lostTo = pasteboard.As<Pasteboard>();
+            return Value();
+        });
+    }
+    std::shared_ptr<Pasteboard> lostTo;
+};
+
 class PasteboardTest : public Headless::HeadlessTest {};
 
 } // namespace
@@ -128,10 +142,13 @@ TEST_F(PasteboardTest, OwnersProvideOnFirstReadAndHearWhenTheyLose)
     EXPECT_EQ(desktop[1].first, "text/plain");
     EXPECT_EQ(desktop[2].first, "application/x-skeinhub-embroidery-clipboard");
 
-    auto next = Foundation::Make<LazyOwner>();
+    auto next = Foundation::Make<NamedOwner>();
     general.DeclareTypes({kPasteboardTypePNG}, next);
     EXPECT_EQ(owner->lost, 1);
     EXPECT_FALSE(general.DataForType(kEmbroideryClipboardType)); // never stale bytes of the earlier owner
+    EXPECT_FALSE(general.DataForType(kPasteboardTypePNG));      // an owner that provides nothing
+    general.ClearContents();
+    EXPECT_EQ(next->lostTo.get(), &general);
 }
 
 TEST_F(PasteboardTest, AnOwnerThatWentOrThrowsLeavesTheTypeAbsent)
