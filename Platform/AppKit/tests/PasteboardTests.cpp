@@ -193,11 +193,10 @@ TEST_F(PasteboardTest, ItemsCarryTheirOwnTypesAndFileUrls)
     const auto desktop = harness.DesktopClipboard();
     ASSERT_FALSE(desktop.empty());
     EXPECT_EQ(desktop[0], (std::pair<std::string, std::string>{"text/uri-list", "file:///tmp/Rose%20One.qh4\r\nfile:///tmp/b.pes\r\n"}));
-    // Oversized data is refused with a log line.
-    LogCapture log;
+    // Data needs a type to go under.
     PasteboardItem item;
     EXPECT_FALSE(item.SetData(std::vector<uint8_t>(1), ""));
-    EXPECT_EQ(log.lines.size(), 0u);
+    EXPECT_TRUE(item.Types().empty());
 }
 
 TEST_F(PasteboardTest, ForeignContentsReadWhenAskedAndBounded)
