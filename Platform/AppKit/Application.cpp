@@ -2,6 +2,7 @@
 
 #include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/Cursor.h"
+#include "Platform/AppKit/Dragging.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Clock.h"
@@ -239,6 +240,8 @@ void Application::SendEvent(const Event& e)
         }
         return key->SendEvent(e);
     }
+    if (DraggingSession::RouteEvent(e))
+        return;
     if (!window)
         return;
     if (e.type == EventType::LeftMouseDown || e.type == EventType::RightMouseDown) {

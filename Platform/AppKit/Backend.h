@@ -12,6 +12,7 @@ namespace QorPlatform::AppKit {
 
 class Alert;
 class Cursor;
+class DraggingSession;
 class Menu;
 class MenuItem;
 class SavePanel;
@@ -54,6 +55,9 @@ public:
     virtual void ColorPanelOrdered(bool /*front*/) {}
     virtual void CursorChanged(const Cursor&) {}
     virtual void CursorHidden(bool /*hidden*/) {}
+    // A model drag began: a desktop backend runs it as a desktop drag (true), else the
+    // model follows the mouse events itself.
+    virtual bool RunDraggingSession(DraggingSession&) { return false; }
 };
 
 } // namespace QorPlatform::AppKit

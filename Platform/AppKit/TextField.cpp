@@ -275,8 +275,11 @@ void FieldEditor::SelectWordAt(std::size_t offset)
 void FieldEditor::Copy() const
 {
     const TextRange sel = SelectedRange();
-    if (sel.length)
-        Pasteboard::General().SetString(m_text.substr(sel.location, sel.length));
+    if (!sel.length)
+        return;
+    Pasteboard& pasteboard = Pasteboard::General();
+    pasteboard.ClearContents();
+    pasteboard.SetString(m_text.substr(sel.location, sel.length), kPasteboardTypeString);
 }
 
 bool FieldEditor::Cut()
@@ -291,7 +294,7 @@ bool FieldEditor::Cut()
 
 bool FieldEditor::Paste()
 {
-    const auto& text = Pasteboard::General().String();
+    const auto text = Pasteboard::General().StringForType(kPasteboardTypeString);
     return text && InsertText(*text);
 }
 

@@ -19,6 +19,7 @@ namespace QorPlatform::Foundation {
 
 class Object;
 class ClassInfo;
+class KeyedUnarchiver;
 
 // Unknown keys, selectors, classes and names: raised at the call.
 class ObjectError : public std::runtime_error {
@@ -119,6 +120,9 @@ public:
 
     // A new instance; ObjectError when the class cannot be made by name.
     std::shared_ptr<Object> MakeInstance() const;
+    // Classes with a constructor taking a KeyedUnarchiver& are made from keyed archives.
+    bool CanDecode() const { return bool(m_decoder); }
+    std::shared_ptr<Object> MakeDecoded(KeyedUnarchiver& coder) const { return m_decoder(coder); }
     // A class whose StaticClass() has been reached (RegisterClass does it); null if none.
     static const ClassInfo* Named(const std::string& name);
 
@@ -138,6 +142,7 @@ private:
     std::map<std::string, std::vector<std::string>> m_affects; // key -> keys computed from it
     std::vector<std::string> m_bindings;
     std::function<std::shared_ptr<Object>()> m_maker;
+    std::function<std::shared_ptr<Object>(KeyedUnarchiver&)> m_decoder;
 };
 
 template <class T> class ClassBuilder {
@@ -345,6 +350,8 @@ template <class T, class P> const ClassInfo& ClassInfo::Register(const char* nam
     }
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info.m_maker = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
+    if constexpr (std::is_constructible_v<T, KeyedUnarchiver&> && !std::is_abstract_v<T>)
+        info.m_decoder = [](KeyedUnarchiver& coder) { return std::static_pointer_cast<Object>(std::make_shared<T>(coder)); };
     return info;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Cursor.h"
+#include "Platform/AppKit/Dragging.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Snapshot.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -141,6 +142,7 @@ Harness::Harness(Options options) : m_clock(std::make_shared<Foundation::TestClo
         ::setenv("XDG_CONFIG_HOME", m_configFolder.c_str(), 1);
     }
     Application::ResetForTesting();
+    Pasteboard::General().ClearContents();
     m_backend = std::make_shared<HeadlessBackend>(*this, options);
     Application::Shared()->SetBackend(m_backend);
     Foundation::SetUncaughtExceptionHandler([this](const std::string& where, const std::string& what) {
@@ -150,6 +152,9 @@ Harness::Harness(Options options) : m_clock(std::make_shared<Foundation::TestClo
 
 Harness::~Harness()
 {
+    if (auto session = DraggingSession::Current())
+        session->Cancel();
+    Pasteboard::General().ClearContents();
     Foundation::SetUncaughtExceptionHandler(nullptr);
     RunLoop::Main().InvalidateAllTimers();
     Foundation::RunMainLoopOnce(std::chrono::milliseconds(0));
@@ -213,6 +218,24 @@ std::shared_ptr<Control> Harness::ControlWithTitle(Window& window, const std::st
     return nullptr;
 }
 
+std::shared_ptr<MimeData> Harness::PutOnForeignClipboard(std::shared_ptr<MimeData> contents)
+{
+    Pasteboard::General().TakeForeignContents(contents);
+    return contents;
+}
+
+std::vector<std::pair<std::string, std::string>> Harness::DesktopClipboard()
+{
+    Pasteboard& general = Pasteboard::General();
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const std::string& mime : general.DesktopMimeTypes()) {
+        const auto data = general.DesktopDataForMimeType(mime);
+        if (data)
+            out.emplace_back(mime, std::string(data->begin(), data->end()));
+    }
+    return out;
+}
+
 void Harness::Post(Event e, const std::shared_ptr<Window>& window)
 {
     e.window = window;
@@ -236,6 +259,15 @@ Point Centre(const View& v)
 {
     const Rect b = v.Bounds();
     return {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2};
+}
+
+// Where a drag aims: the middle of what shows of the view.
+Point VisibleCentre(const View& v)
+{
+    const Rect r = v.VisibleRect();
+    if (Foundation::IsEmpty(r))
+        return Centre(v);
+    return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
 }
 } // namespace
 
@@ -275,6 +307,53 @@ void Harness::Drag(const std::shared_ptr<View>& view, Point from, Point to, int 
         Post(MouseEvent(EventType::LeftMouseDragged, view, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, 1, 0), w);
     }
     Post(MouseEvent(EventType::LeftMouseUp, view, to, 1, 0), w);
+}
+
+void Harness::Drag(const std::shared_ptr<View>& fromView, const std::shared_ptr<View>& toView, int steps, uint64_t modifiers)
+{
+    auto from = fromView ? fromView->GetWindow() : nullptr;
+    auto to = toView ? toView->GetWindow() : nullptr;
+    if (!from || !to)
+        return Fail("dragging between views that are not both in windows");
+    const auto screen = [](const Window& w, Point p) { return Point{w.Frame().origin.x + p.x, w.Frame().origin.y + p.y}; };
+    const Point start = screen(*from, fromView->ConvertPointToView(VisibleCentre(*fromView), nullptr));
+    const Point end = screen(*to, toView->ConvertPointToView(VisibleCentre(*toView), nullptr));
+    const auto event = [&](EventType type, Point onScreen) {
+        Event e;
+        e.type = type;
+        e.locationInWindow = {onScreen.x - from->Frame().origin.x, onScreen.y - from->Frame().origin.y};
+        e.clickCount = 1;
+        e.modifierFlags = modifiers;
+        return e;
+    };
+    Post(event(EventType::LeftMouseDown, start), from);
+    steps = std::max(steps, 1);
+    for (int i = 1; i <= steps; ++i) {
+        const double t = double(i) / steps;
+        Post(event(EventType::LeftMouseDragged, {start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t}), from);
+    }
+    Post(event(EventType::LeftMouseUp, end), from);
+}
+
+unsigned Harness::DragFiles(const std::vector<std::string>& paths, const std::shared_ptr<View>& view)
+{
+    auto window = view ? view->GetWindow() : nullptr;
+    if (!window) {
+        Fail("dropping files on a view that is in no window");
+        return kDragOperationNone;
+    }
+    std::vector<Foundation::Url> urls;
+    for (const std::string& path : paths)
+        urls.push_back(Foundation::Url::FileUrlWithPath(path));
+    auto contents = std::make_shared<MimeData>();
+    contents->Set(kMimeUriList, FormatUriList(urls));
+    auto session = DraggingSession::BeginForeign(contents, kDragOperationCopy | kDragOperationLink | kDragOperationGeneric);
+    const Point p = view->ConvertPointToView(VisibleCentre(*view), nullptr);
+    session->MovedTo(window, p);
+    session->MovedTo(window, p);
+    const unsigned operation = session->Drop();
+    RunUntilIdle();
+    return operation;
 }
 
 void Harness::MoveMouse(const std::shared_ptr<Window>& window, Point inWindow)

@@ -5,6 +5,7 @@
 // answered in order; snapshots as PNG files and as recordings of what was drawn.
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Control.h"
+#include "Platform/AppKit/Headless/ForeignClipboard.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Clock.h"
 
@@ -50,6 +51,13 @@ public:
     void ClickAt(const std::shared_ptr<View>& view, Point local, int64_t clickCount = 1, uint64_t modifiers = 0);
     void RightClick(const std::shared_ptr<View>& view);
     void Drag(const std::shared_ptr<View>& view, Point from, Point to, int steps = 4);
+    // Mouse down in `fromView`, `steps` drags on the screen's straight line to the centre
+    // of what shows of `toView` (in another window too) and mouse up there, all sent to the first
+    // window as the desktop does while the button is held.
+    void Drag(const std::shared_ptr<View>& fromView, const std::shared_ptr<View>& toView, int steps = 4, uint64_t modifiers = 0);
+    // The file manager drops files (absolute paths) on the middle of what shows of the view: enter, update,
+    // drop. Answers the operation the model chose.
+    unsigned DragFiles(const std::vector<std::string>& paths, const std::shared_ptr<View>& view);
     void MoveMouse(const std::shared_ptr<Window>& window, Point inWindow);
     void MoveMouseTo(const std::shared_ptr<View>& view, Point local);
     // Key down and up for each character, to the key window.
@@ -68,6 +76,12 @@ public:
     // The next context menu: the item's title ("" dismisses it).
     void AnswerContextMenu(const std::string& itemTitle);
     std::size_t PendingAnswers() const;
+
+    // Another program copies: the general pasteboard takes these contents.
+    std::shared_ptr<MimeData> PutOnForeignClipboard(std::shared_ptr<MimeData> contents);
+    // What the general pasteboard would give the desktop now: each MIME type and its
+    // bytes (asking lazy owners).
+    std::vector<std::pair<std::string, std::string>> DesktopClipboard();
 
     // Redraws the whole window and writes its backing store (the content: no frame and
     // no menu bar); false on failure.

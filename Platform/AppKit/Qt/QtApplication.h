@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,28 @@ Event TranslateKey(const ToolkitKey& key, bool down);
 // Toolkit modifier bits (Qt::KeyboardModifiers) as model flags: Ctrl is Command, Meta is
 // Control, Alt is Option.
 uint64_t TranslateModifiers(unsigned toolkitModifiers);
+
+// Model drag operations against the toolkit's drop actions (Qt::DropActions bits): copy
+// and generic are copy, move, private and delete are move, link is link.
+unsigned DropActionsForOperations(unsigned operationMask);
+unsigned OperationsForDropActions(unsigned dropActions);
+// The one action shown for a chosen operation (0: ignore).
+unsigned DropActionForOperation(unsigned operation);
+
+// What the last model drag handed the desktop: its formats, actions and image.
+struct DesktopDragRecord {
+    std::vector<std::string> formats;
+    unsigned supportedActions = 0;
+    bool hasPixmap = false;
+    int hotSpotX = 0, hotSpotY = 0;
+    int runs = 0;
+};
+const DesktopDragRecord& LastDesktopDrag();
+
+// The desktop's clipboard as another program sees it: its data of a MIME type, and
+// contents put there by that program (tests and benchmarks).
+std::optional<std::vector<uint8_t>> DesktopClipboardData(const std::string& mime);
+void SetDesktopClipboard(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& formats);
 
 // Qt on its offscreen platform in this process, for tests and benchmarks: made once,
 // kept until the process ends. The model's application gets the desktop backend.

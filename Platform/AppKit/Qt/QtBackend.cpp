@@ -184,6 +184,7 @@ Session::Session(int& argc, char** argv)
     g_session = this;
     m_backend = std::make_shared<DesktopBackend>(*this);
     Application::Shared()->SetBackend(m_backend);
+    m_clipboard = std::make_unique<ClipboardMirror>();
     m_timer.setSingleShot(true);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { RunPass(); });
     if (const int fd = Foundation::MainLoopPollDescriptor(); fd >= 0) {
@@ -199,6 +200,7 @@ Session::Session(int& argc, char** argv)
 
 Session::~Session()
 {
+    m_clipboard.reset();
     RunLoop::Main().SetIdleWaiter(nullptr);
     m_timer.stop();
     m_notifier.reset();

@@ -20,6 +20,10 @@
 
 class QEventLoop;
 class QSocketNotifier;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDragLeaveEvent;
+class QDropEvent;
 
 namespace QorPlatform::Graphics {
 class Image;
@@ -31,6 +35,7 @@ class View;
 namespace QorPlatform::AppKit::QtBackend {
 
 class DesktopBackend;
+class ClipboardMirror;
 
 // A model image's best bitmap at its scale; null when it has none.
 QImage ToolkitImage(const Graphics::Image& image);
@@ -79,6 +84,24 @@ private:
     bool m_wakeRequested = false;
     std::vector<QEventLoop*> m_waits;
     std::shared_ptr<DesktopBackend> m_backend;
+    std::unique_ptr<ClipboardMirror> m_clipboard;
+};
+
+// The general pasteboard and the desktop's clipboard mirror each other: a model write
+// offers the table's formats, whose data is asked of the model only when the desktop
+// asks; another program's copy becomes the model's foreign contents.
+class ClipboardMirror {
+public:
+    ClipboardMirror();
+    ~ClipboardMirror();
+    ClipboardMirror(const ClipboardMirror&) = delete;
+    ClipboardMirror& operator=(const ClipboardMirror&) = delete;
+
+private:
+    void ModelChanged();
+    void DesktopChanged();
+    QMetaObject::Connection m_connection;
+    bool m_exporting = false;
 };
 
 // The canvas of one model window: shows the backing store and turns input into model
@@ -122,6 +145,11 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void focusInEvent(QFocusEvent* e) override;
+    // Desktop drags over the surface become the model's destination calls.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; } // Tab belongs to the model
 
 private:
@@ -163,6 +191,8 @@ public:
     void ColorPanelOrdered(bool front) override;
     void CursorChanged(const Cursor& cursor) override;
     void CursorHidden(bool hidden) override;
+    // A model drag runs as a desktop drag (a nested loop).
+    bool RunDraggingSession(DraggingSession& session) override;
 
     WindowSurface* SurfaceFor(const Window& window);
     // The desktop activated the window: key and main in the model, not activated back.

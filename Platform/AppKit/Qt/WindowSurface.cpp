@@ -72,6 +72,7 @@ WindowSurface::WindowSurface(const std::shared_ptr<Window>& window, QWidget* par
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_InputMethodEnabled);
     setMouseTracking(true);
+    setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     auto& centre = Foundation::NotificationCenter::Default();
     auto sync = [this](const Foundation::Notification&) {

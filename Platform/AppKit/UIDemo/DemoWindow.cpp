@@ -8,6 +8,7 @@
 #include "Platform/AppKit/Formatter.h"
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/Pasteboard.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/Slider.h"
@@ -82,6 +83,22 @@ void DemoModel::SetLength(double mm)
         u->SetActionName("Length");
     }
     Foundation::SetObserved(*this, "length", m_length, mm);
+}
+
+// ---- The copied form ----
+
+DemoForm::DemoForm(Foundation::KeyedUnarchiver& coder)
+{
+    length = coder.DecodeDouble("length");
+    fieldEnabled = coder.DecodeBool("fieldEnabled");
+    if (!std::isfinite(length) || length < 0 || length > kMaxLength)
+        coder.FailWithError("the form's length is out of range");
+}
+
+void DemoForm::EncodeWithCoder(Foundation::KeyedArchiver& coder) const
+{
+    coder.EncodeDouble(length, "length");
+    coder.EncodeBool(fieldEnabled, "fieldEnabled");
 }
 
 // ---- Canvas ----
@@ -162,6 +179,22 @@ void StitchCanvas::MagnifyWithEvent(const Event& e) { SetZoom(m_zoom * (1 + e.ma
 
 void StitchCanvas::ResetCursorRects() { AddCursorRect(VisibleRect(), Cursor::Crosshair()); }
 
+unsigned StitchCanvas::DraggingEntered(DraggingInfo& info)
+{
+    const auto paths = info.DraggingPasteboard()->PropertyListForType(kFilenamesPboardType);
+    return paths && paths->Array() && !paths->Array()->empty() ? kDragOperationCopy : kDragOperationNone;
+}
+
+bool StitchCanvas::PerformDragOperation(DraggingInfo& info)
+{
+    const auto paths = info.DraggingPasteboard()->PropertyListForType(kFilenamesPboardType);
+    if (!paths || !paths->Array() || paths->Array()->empty())
+        return false;
+    if (onDrop)
+        onDrop(paths->Array()->front().AsString());
+    return true;
+}
+
 // ---- Controller ----
 
 void DemoController::Describe(ClassBuilder<DemoController>& c)
@@ -198,6 +231,11 @@ void DemoController::Describe(ClassBuilder<DemoController>& c)
                 d.statusLabel->SetStringValue("Opened " + d.lastOpened);
             }
         })
+        .Action("copyForm:", [](DemoController& d, const std::shared_ptr<Object>&) { d.CopyForm(); })
+        .Action("pasteForm:", [](DemoController& d, const std::shared_ptr<Object>&) { d.PasteForm(); })
+        .Method("validate_pasteForm:", [](DemoController&, const Value&) {
+            return !Pasteboard::General().AvailableTypeFromArray({kDemoFormType}).empty();
+        })
         .Action("resetZoom:", [](DemoController& d, const std::shared_ptr<Object>&) { d.canvas->SetZoom(1); })
         .Method("validate_resetZoom:", [](DemoController& d, const Value&) { return d.canvas && d.canvas->Zoom() != 1; });
 }
@@ -205,6 +243,36 @@ void DemoController::Describe(ClassBuilder<DemoController>& c)
 DemoController::DemoController() : WindowController("DemoWindow"), model(Make<DemoModel>()) {}
 
 void DemoController::WindowDidLoad() { model->undo = GetWindow()->GetUndoManager(); }
+
+bool DemoController::CopyForm()
+{
+    auto form = Make<DemoForm>();
+    form->length = model->Length();
+    form->fieldEnabled = model->FieldEnabled();
+    const auto bytes = Foundation::KeyedArchiver::ArchivedData(Value(form));
+    if (!bytes)
+        return false;
+    Pasteboard& general = Pasteboard::General();
+    general.ClearContents();
+    general.SetData(*bytes, kDemoFormType);
+    statusLabel->SetStringValue("Copied the form");
+    return true;
+}
+
+bool DemoController::PasteForm()
+{
+    const auto bytes = Pasteboard::General().DataForType(kDemoFormType);
+    std::string error;
+    const auto form = bytes ? Foundation::UnarchivedObjectOfClass<DemoForm>(*bytes, &error) : nullptr;
+    if (!form) {
+        statusLabel->SetStringValue(error.empty() ? "Nothing to paste" : "Not pasted: " + error);
+        return false;
+    }
+    model->SetLength(form->length);
+    model->SetFieldEnabled(form->fieldEnabled);
+    statusLabel->SetStringValue("Pasted the form");
+    return true;
+}
 
 void RegisterDemo()
 {
@@ -303,6 +371,15 @@ void RegisterDemo()
         canvas->SetIdentifier("canvas");
         scroll->SetDocumentView(canvas);
         owner->canvas = canvas;
+        RegisterForDraggedTypes(*canvas, {kFilenamesPboardType});
+        std::weak_ptr<DemoController> weakOwner = owner;
+        canvas->onDrop = [weakOwner](const std::string& path) {
+            if (auto self = weakOwner.lock()) {
+                self->lastDropped = path;
+                const auto slash = path.find_last_of('/');
+                self->statusLabel->SetStringValue("Dropped " + (slash == std::string::npos ? path : path.substr(slash + 1)));
+            }
+        };
         window->SetInitialFirstResponder(field);
     });
 }
@@ -321,6 +398,8 @@ std::shared_ptr<Menu> MakeDemoMenu()
     auto edit = add("Edit");
     edit->AddItem("Undo", Sel("undo:"), "z");
     edit->AddItem("Redo", Sel("redo:"), "Z");
+    edit->AddItem("Copy Form", Sel("copyForm:"), "C");
+    edit->AddItem("Paste Form", Sel("pasteForm:"), "V");
     auto view = add("View");
     view->AddItem("Reset Zoom", Sel("resetZoom:"), "0");
     return main;
@@ -329,6 +408,7 @@ std::shared_ptr<Menu> MakeDemoMenu()
 std::shared_ptr<DemoController> MakeDemo()
 {
     RegisterDemo();
+    Foundation::RegisterClass<DemoForm>();
     auto demo = Make<DemoController>();
     demo->GetWindow();
     return demo;

@@ -3,7 +3,9 @@
 // scroll view, a main menu, an alert sheet and an open panel. The same window runs under
 // the headless backend and the desktop backend.
 #include "Platform/AppKit/Controllers.h"
+#include "Platform/AppKit/Dragging.h"
 #include "Platform/AppKit/View.h"
+#include "Platform/Foundation/KeyedArchive.h"
 #include "Platform/Foundation/RunLoop.h"
 
 #include <functional>
@@ -17,6 +19,9 @@ class Button;
 } // namespace QorPlatform::AppKit
 
 namespace QorPlatform::AppKit::Demo {
+
+// The form travels between windows and programs as this private type.
+inline constexpr const char* kDemoFormType = "com.skeinhub.qoruidemo.form";
 
 // The form's values: a length in millimetres and whether the field takes edits.
 class DemoModel : public Foundation::Object {
@@ -38,8 +43,20 @@ private:
 void SetTicking(std::shared_ptr<Foundation::Timer>& timer, bool on, double interval, unsigned modes,
                 const std::shared_ptr<Object>& owner, std::function<void()> tick);
 
-// A grid with a marker that a timer moves, zoomed by magnify gestures.
-class StitchCanvas : public View {
+// The form's values as they are copied: a keyed archive of this object.
+class DemoForm : public Foundation::Object, public Foundation::Coding {
+    QOR_OBJECT(DemoForm, Foundation::Object)
+public:
+    DemoForm() = default;
+    explicit DemoForm(Foundation::KeyedUnarchiver& coder);
+    void EncodeWithCoder(Foundation::KeyedArchiver& coder) const override;
+    double length = 0;
+    bool fieldEnabled = true;
+};
+
+// A grid with a marker that a timer moves, zoomed by magnify gestures; files dropped on
+// it are named through `onDrop`.
+class StitchCanvas : public View, public DraggingDestination {
     QOR_OBJECT(StitchCanvas, View)
 public:
     explicit StitchCanvas(Rect frame);
@@ -54,6 +71,10 @@ public:
     void SetAnimates(bool on);
     int64_t Ticks() const { return m_ticks; }
     Rect MarkerRect() const;
+
+    unsigned DraggingEntered(DraggingInfo& info) override;
+    bool PerformDragOperation(DraggingInfo& info) override;
+    std::function<void(const std::string& path)> onDrop;
 
 private:
     Size m_base;
@@ -73,12 +94,15 @@ public:
     std::shared_ptr<TextField> lengthField, statusLabel;
     std::shared_ptr<StitchCanvas> canvas;
     long lastAlertAnswer = 0;
-    std::string lastOpened;
+    std::string lastOpened, lastDropped;
+    // The form on the general pasteboard, and back from it; false when it holds none.
+    bool CopyForm();
+    bool PasteForm();
 };
 
 // Registers the layout "DemoWindow" and the transformer "MillimetresToInches" (once).
 void RegisterDemo();
-// The main menu: the program's Quit, Edit with Undo and Redo, View with Reset Zoom (a
+// The main menu: the program's Quit, Edit with Undo, Redo, Copy Form and Paste Form, View with Reset Zoom (a
 // "validate_" rule and a key equivalent).
 std::shared_ptr<Menu> MakeDemoMenu();
 // The demonstration window's controller, its window loaded; the marker still.

@@ -5,10 +5,15 @@
 // --scale sets the headless backing scale (the desktop's comes from its screens);
 // --cube shows the OpenGL window instead of the form;
 // --look picks the desktop's look (the default; headless has none and takes light) or
-// one of the fixed ones.
+// one of the fixed ones;
+// --copy-form MM copies the form with that length to the desktop's clipboard and stays
+// until another program takes the clipboard; --paste-form waits for a copied form on
+// the clipboard, pastes it and prints its length.
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/Harness.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/Pasteboard.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/UIDemo/CubeWindow.h"
 #include "Platform/AppKit/Theme.h"
@@ -20,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 using namespace QorPlatform;
@@ -30,12 +36,16 @@ namespace {
 constexpr double kExposeCheckSeconds = 0.02;
 // A desktop that never shows the window ends the screenshot with an error.
 constexpr double kExposeTimeoutSeconds = 20;
+// How long a copy waits to be taken over and a paste waits for a form.
+constexpr double kClipboardWaitSeconds = 30;
 
 struct Options {
     bool headless = false, cube = false;
     std::string screenshot;
     double scale = 1;
     std::string look = "desktop";
+    std::optional<double> copyLength;
+    bool pasteForm = false;
 };
 
 void InstallFixedLook(const Options& options)
@@ -65,6 +75,8 @@ public:
             demo = Demo::MakeDemo();
             demo->ShowWindow();
             window = demo->GetWindow();
+            if (options.copyLength || options.pasteForm)
+                return WaitOnTheClipboard();
         }
         if (options.screenshot.empty()) {
             if (demo)
@@ -87,6 +99,39 @@ public:
             Application::Shared()->Terminate();
         });
     }
+    void WaitOnTheClipboard()
+    {
+        if (options.copyLength) {
+            demo->model->SetLength(*options.copyLength);
+            ok = demo->CopyForm();
+        }
+        waited = 0;
+        Foundation::Timer::Scheduled(kExposeCheckSeconds, true, [this](Foundation::Timer& t) {
+            waited += kExposeCheckSeconds;
+            Pasteboard& general = Pasteboard::General();
+            bool done = false;
+            if (options.copyLength) {
+                done = general.HoldsForeignContents();
+            } else if (!general.AvailableTypeFromArray({Demo::kDemoFormType}).empty()) {
+                done = true;
+                ok = demo->PasteForm();
+                std::printf("length=%g\n", demo->model->Length());
+                std::fflush(stdout);
+                // Taking the clipboard over tells the copying program it can go.
+                general.ClearContents();
+                general.SetString("pasted");
+            }
+            if (!done && waited < kClipboardWaitSeconds)
+                return;
+            if (!done) {
+                std::fprintf(stderr, "qor-ui-demo: nothing happened on the clipboard\n");
+                ok = false;
+            }
+            t.Invalidate();
+            Application::Shared()->Terminate();
+        });
+    }
+
     Options options;
     std::shared_ptr<Demo::DemoController> demo;
     std::shared_ptr<Demo::CubeController> cube;
@@ -124,6 +169,8 @@ constexpr const char* kUsage = "Usage: qor-ui-demo [--headless] [--cube] [--scre
                                 "  --screenshot FILE    write the window's PNG once laid out and drawn, then quit\n"
                                 "  --scale FACTOR       the headless backing scale (the desktop's comes from its screens)\n"
                                 "  --look LOOK          desktop (the default), light or dark; headless draws light for desktop\n"
+                                "  --copy-form MM       copy the form with this length; stay until the clipboard changes\n"
+                                "  --paste-form         wait for a copied form, paste it and print its length\n"
                                 "The screenshot is the window's content as the model draws it; the desktop's frame and\n"
                                 "menu bar around it are not in the picture.\n";
 
@@ -140,11 +187,12 @@ int main(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i], value;
-        const bool valued = a.starts_with("--screenshot") || a.starts_with("--scale") || a.starts_with("--look");
+        const bool valued = a.starts_with("--screenshot") || a.starts_with("--scale") || a.starts_with("--look") ||
+                            a.starts_with("--copy-form");
         if (const auto eq = a.find('='); valued && eq != std::string::npos) {
             value = a.substr(eq + 1);
             a.resize(eq);
-        } else if (valued && (a == "--screenshot" || a == "--scale" || a == "--look")) {
+        } else if (valued && (a == "--screenshot" || a == "--scale" || a == "--look" || a == "--copy-form")) {
             if (i + 1 >= argc)
                 return Usage(a + " needs a value");
             value = argv[++i];
@@ -171,12 +219,22 @@ int main(int argc, char** argv)
             if (value != "desktop" && value != "light" && value != "dark")
                 return Usage("--look needs desktop, light or dark");
             options.look = value;
+        } else if (a == "--copy-form") {
+            double mm = 0;
+            const auto r = std::from_chars(value.data(), value.data() + value.size(), mm);
+            if (r.ec != std::errc() || r.ptr != value.data() + value.size() || !std::isfinite(mm))
+                return Usage("--copy-form needs a length");
+            options.copyLength = mm;
+        } else if (a == "--paste-form") {
+            options.pasteForm = true;
         } else if (a == "-platform" && i + 1 < argc) {
             ++i; // Qt's own option
         } else {
             return Usage("unknown argument " + a);
         }
     }
+    if (options.headless && (options.copyLength || options.pasteForm))
+        return Usage("the clipboard options need the desktop");
     if (options.headless)
         return RunHeadless(options);
     QtBackend::FollowDesktopLook(options.look == "desktop");

@@ -315,7 +315,7 @@ TEST_F(TextFieldTest, LabelsAndReadOnlyFields)
     EXPECT_EQ(field->StringValue(), "fixed");
     harness.PressKey(0, kCommandKeyMask, "a");
     harness.PressKey(0, kCommandKeyMask, "c");
-    EXPECT_EQ(Pasteboard::General().String(), std::optional<std::string>("fixed"));
+    EXPECT_EQ(Pasteboard::General().StringForType(), std::optional<std::string>("fixed"));
 }
 
 TEST_F(TextFieldTest, MarkedTextFromAnInputMethod)
@@ -338,18 +338,20 @@ TEST_F(TextFieldTest, MarkedTextFromAnInputMethod)
 TEST_F(TextFieldTest, TypedAndPastedTextOfAnyLengthIsCapped)
 {
     Focus(field);
+    Pasteboard::General().ClearContents();
     Pasteboard::General().SetString(std::string(kMaxFieldCharacters + 5, 'x') + "\ncontrol\x01\xFF");
     harness.PressKey(0, kCommandKeyMask, "v");
     EXPECT_EQ(Editor()->Text().size(), kMaxFieldCharacters);
     harness.Type("y");
     EXPECT_EQ(Editor()->Text().size(), kMaxFieldCharacters);
-    // Control characters and broken UTF-8 never enter the text.
+    // Control characters never enter the text; the pasteboard reads broken UTF-8 as U+FFFD.
     harness.PressKey(0, kCommandKeyMask, "a");
+    Pasteboard::General().ClearContents();
     Pasteboard::General().SetString("a\tb\r\n\xC3");
     harness.PressKey(0, kCommandKeyMask, "v");
-    EXPECT_EQ(Editor()->Text(), "ab");
+    EXPECT_EQ(Editor()->Text(), "ab\xEF\xBF\xBD");
     harness.Type("\xC3\xA9");
-    EXPECT_EQ(Editor()->Text(), "ab\xC3\xA9");
+    EXPECT_EQ(Editor()->Text(), "ab\xEF\xBF\xBD\xC3\xA9");
 }
 
 TEST_F(TextFieldTest, FormatterRefusesBadInputWithAMessage)
