@@ -125,6 +125,14 @@ struct FormatEnding {
 
 inline constexpr std::size_t kMaxFormatEndings = 2;
 
+// How a format keeps a stop (the machine halts; the same thread sews on).
+enum class StopKeeping : std::uint8_t {
+    OwnCode,          // a stop code of its own
+    SameThreadChange, // a colour change to the thread that is sewing, read back as a stop
+    ColourChange,     // a colour change: the file names no threads, so it reads back as one
+    None,             // none: a format only read whose reader knows no stop
+};
+
 // One row of the format table: every list of formats (identification by name, the
 // export formats, the file kinds and MIME types of the desktop, the programs' format
 // lists) is derived from these rows.
@@ -142,6 +150,11 @@ struct FormatRow {
     const CStoreFormat& (*store)();
     bool writable;
     FormatLimits limits;
+    StopKeeping stops;
+    // Whether the file names its threads; the others' colours are assumed on reading.
+    bool namesThreads;
+    // Whether the file holds the design's notes.
+    bool keepsNotes;
 
     const char* UsualEnding() const { return endings[0].ending; }
     // Whether the ending (lower case, no dot) is one of the row's.
@@ -152,8 +165,12 @@ struct FormatRow {
 std::span<const FormatRow> FormatRows();
 // The row of a format; null for a value without one.
 const FormatRow* FindFormatRow(Format format);
+// The row whose store reader and writer these are; null for none.
+const FormatRow* FindFormatRowOfStore(const CStoreFormat& store);
 // The row whose signature the leading bytes of a file start with; null when none does.
 const FormatRow* FindFormatRowOfSignature(std::span<const std::uint8_t> leadingBytes);
+// The length of the longest signature: how many leading bytes tell every format apart.
+std::size_t LongestSignature();
 // The usual ending of a format, wide, no dot; empty for a value without a row.
 std::wstring FormatEndingOf(Format format);
 

@@ -8,6 +8,7 @@
 #include "StitchFormats/FormatTable.h"
 #include "StitchFormats/PesFile.h"
 #include "StitchFormats/ReaderChecks.h"
+#include "StitchFormats/StoplessStitches.h"
 #include "StitchFormats/RelativeStitchEncoder.h"
 #include "StitchFormats/Stitches.h"
 
@@ -120,6 +121,8 @@ int CStoreFormat::Read(CStitches& store, IArchiverStream& in, const DesignDecodi
     if (!IsPlausibleCoordinate(m.minX) || !IsPlausibleCoordinate(m.maxX) || !IsPlausibleCoordinate(m.minY) ||
         !IsPlausibleCoordinate(m.maxY))
         return LoadCorrupt;
+    if (const FormatRow* row = FindFormatRowOfStore(*this); row != nullptr && row->stops == StopKeeping::SameThreadChange)
+        RestoreStops(store);
     return result;
 }
 

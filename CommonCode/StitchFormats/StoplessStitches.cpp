@@ -57,4 +57,54 @@ void MakeStopless(CStitches& source, CStitches& target, int stops)
     target.SizeDesign();
 }
 
+std::vector<bool> RepeatedThreads(const std::vector<unsigned>& colours, const std::vector<int>* manufacturers)
+{
+    std::vector<bool> repeats;
+    for (size_t k = 1; k < colours.size(); ++k) {
+        const bool same = colours[k] == colours[k - 1] &&
+                          (manufacturers == nullptr || k >= manufacturers->size() ||
+                           (*manufacturers)[k] == (*manufacturers)[k - 1]);
+        if (same) {
+            repeats.resize(colours.size(), false);
+            repeats[k] = true;
+        }
+    }
+    return repeats;
+}
+
+void RestoreStops(CStitch* records, size_t count, const std::vector<bool>& repeats, size_t& block)
+{
+    if (repeats.empty())
+        return;
+    for (size_t i = 0; i < count; ++i) {
+        if (records[i].type != kStitchColour)
+            continue;
+        ++block;
+        if (block < repeats.size() && repeats[block])
+            records[i].type = kStitchStop;
+    }
+}
+
+void RestoreStops(CStitches& store)
+{
+    std::vector<unsigned> colours = store.Colours();
+    std::vector<int> manufacturers;
+    for (int k = 0; k < store.GetNumberColours(); ++k)
+        manufacturers.push_back(store.GetManufacturer(k));
+    const std::vector<bool> repeats = RepeatedThreads(colours, &manufacturers);
+    if (repeats.empty())
+        return;
+    StitchRecords records(store.Records(), store.Records() + store.GetCount());
+    size_t block = 0;
+    RestoreStops(records.data(), records.size(), repeats, block);
+    store.AssignRecords(std::move(records));
+    DropRepeatedBlocks(colours, repeats);
+    DropRepeatedBlocks(manufacturers, repeats);
+    store.ResizeColours(static_cast<int>(colours.size()));
+    for (size_t k = 0; k < colours.size(); ++k) {
+        store.SetColour(static_cast<int>(k), colours[k]);
+        store.SetManufacturer(static_cast<int>(k), manufacturers[k]);
+    }
+}
+
 } // namespace QorSoftware::StitchFormats
