@@ -1,6 +1,7 @@
 #include "StitchFormats/FormatTable.h"
 
 #include "StitchFormats/ShvFile.h"
+#include "StitchFormats/XxxFile.h"
 
 #include <algorithm>
 #include <array>
@@ -29,7 +30,7 @@ constexpr std::array<FormatRow, 16> kFormats{{
     {Toyota, {{{"10o", "net.qorsoftware.vorn.10o"}, {"toy", "net.qorsoftware.vorn.toy"}}}, "Toyota 10O",
      "application/x-qor-10o", {}, AsMachine<ToyotaFileFormat>, ToyotaFileFormat, true, {}, StopKeeping::OwnCode, false, false},
     {Molne, {{{"pcs", "net.qorsoftware.vorn.pcs"}, {"zqv", "net.qorsoftware.vorn.zqv"}}}, "Molne PCS",
-     "application/x-qor-pcs", {}, AsMachine<MolneFileFormat>, MolneFileFormat, true, {1200, 1150}, StopKeeping::SameThreadChange, true, false},
+     "application/x-qor-pcs", {}, AsMachine<MolneFileFormat>, MolneFileFormat, true, {1200, 1150, 0}, StopKeeping::SameThreadChange, true, false},
     {Melco, {{{"exp", "exp"}, {"mel", "net.qorsoftware.vorn.mel"}}}, "Melco EXP", "application/x-qor-exp", {},
      AsMachine<MelcoFileFormat>, MelcoFileFormat, true, {}, StopKeeping::ColourChange, false, false},
     {Pes, {{{"pes", "net.qorsoftware.vorn.pes"}}}, "Brother PES", "application/x-qor-pes", "#PES",
@@ -37,11 +38,11 @@ constexpr std::array<FormatRow, 16> kFormats{{
     {Pec, {{{"pec", "net.qorsoftware.vorn.pec"}}}, "Brother PEC", "application/x-qor-pec", "#PEC0001",
      AsMachine<PecFileFormat>, PecFileFormat, true, {}, StopKeeping::SameThreadChange, true, false},
     {Sew, {{{"sew", "net.qorsoftware.vorn.sew"}}}, "Janome SEW", "application/x-qor-sew", {},
-     AsMachine<SewFileFormat>, SewFileFormat, true, {1220, 890}, StopKeeping::SameThreadChange, true, false},
+     AsMachine<SewFileFormat>, SewFileFormat, true, {1220, 890, 0}, StopKeeping::SameThreadChange, true, false},
     {Jef, {{{"jef", "net.qorsoftware.vorn.jef"}}}, "Janome JEF", "application/x-qor-jef", {},
      AsMachine<JefFileFormat>, JefFileFormat, true, {}, StopKeeping::SameThreadChange, true, false},
     {Xxx, {{{"xxx", "net.qorsoftware.vorn.xxx"}}}, "Compucon XXX", "application/x-qor-xxx", {},
-     AsMachine<XxxFileFormat>, XxxFileFormat, true, {}, StopKeeping::SameThreadChange, true, false},
+     AsMachine<XxxFileFormat>, XxxFileFormat, true, {0, 0, CompuconXxx::kSlots}, StopKeeping::SameThreadChange, true, false},
     {Shv, {{{"shv", "net.qorsoftware.vorn.shv"}}}, "SHV machine disk design", "application/x-qor-shv",
      Shv::kShvSignatureText, AsMachine<ShvFileFormat>,
      ShvFileFormat, true, {}, StopKeeping::OwnCode, true, false},

@@ -110,10 +110,12 @@ private:
     bool m_manufacturersFromFile;
 };
 
-// Limits a format's writer puts on a design, 0.1 mm; 0 where the format has none of its own.
+// Limits a format's writer puts on a design (sizes in 0.1 mm); 0 where the format has none of its own.
 struct FormatLimits {
     int maxDesignWidth = 0;
     int maxDesignHeight = 0;
+    // Distinct thread colours the file holds; a design's others are sewn in the nearest of them.
+    int maxThreadColours = 0;
 };
 
 // One name ending of a format (lower case, no dot) and the type identifier of the

@@ -85,15 +85,36 @@ void RestoreStops(CStitch* records, size_t count, const std::vector<bool>& repea
     }
 }
 
-void RestoreStops(CStitches& store)
+std::vector<bool> EmptyBlocks(const CStitches& store)
 {
+    std::vector<bool> empty;
+    const CStitch* const records = store.Records();
+    size_t block = 0;
+    bool sewn = true;
+    for (long i = 0; i < store.GetCount(); ++i) {
+        if (records[i].type == kStitchNormal) {
+            sewn = true;
+        } else if (records[i].type == kStitchColour) {
+            if (!sewn && block > 0) {
+                empty.resize(static_cast<size_t>(store.GetNumberColours()), false);
+                if (block < empty.size())
+                    empty[block] = true;
+            }
+            ++block;
+            sewn = false;
+        }
+    }
+    return empty;
+}
+
+void RestoreStops(CStitches& store, const std::vector<bool>& repeats)
+{
+    if (repeats.empty())
+        return;
     std::vector<unsigned> colours = store.Colours();
     std::vector<int> manufacturers;
     for (int k = 0; k < store.GetNumberColours(); ++k)
         manufacturers.push_back(store.GetManufacturer(k));
-    const std::vector<bool> repeats = RepeatedThreads(colours, &manufacturers);
-    if (repeats.empty())
-        return;
     StitchRecords records(store.Records(), store.Records() + store.GetCount());
     size_t block = 0;
     RestoreStops(records.data(), records.size(), repeats, block);

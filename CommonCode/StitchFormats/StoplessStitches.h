@@ -31,7 +31,12 @@ void DropRepeatedBlocks(std::vector<T>& table, const std::vector<bool>& repeats)
             table[kept++] = table[k];
     table.resize(kept);
 }
-// Both, for a store read from such a format.
-void RestoreStops(CStitches& store);
+// For each block of a store whether it sews nothing: its colour change is followed by
+// the next one with no needle point between (a stop right before a colour change, in a
+// format whose stop is a plain colour change); empty when none does.
+std::vector<bool> EmptyBlocks(const CStitches& store);
+// The colour changes into the marked blocks become stops, and the store's colour table
+// loses their entries.
+void RestoreStops(CStitches& store, const std::vector<bool>& blocks);
 
 } // namespace QorSoftware::StitchFormats

@@ -206,15 +206,15 @@ TEST(MachineFilePins, EveryFormatFromASimpleDesign)
     CheckPins(src, {
         {Format(0), 0x3e0eec8901e91cc0ull, 0xe94dc91a8df27009ull, 0xe94dc91a8df27009ull, 0xf4bb9b3867adf86cull, 0xea80f610e99e1436ull},
         {Format(1), 0xb77d35546337fc1cull, 0x2f0451b8c584a5fcull, 0x2335045fc77d0a4cull, 0xc5c8cebab0799e01ull, 0xcb90f5d494a8c109ull},
-        {Format(2), 0x7579082de9612748ull, 0x5660976b1cc62738ull, 0xf197c9c1ab655a33ull, 0xc9c61f0ed09902bbull, 0xaafbf7a682deb698ull},
+        {Format(2), 0x7579082de9612748ull, 0x674355b188cd0742ull, 0x4f89ceb877a2c886ull, 0x17c0284e74d369dbull, 0xaafbf7a682deb698ull},
         {Format(3), 0x9862ff00818ec599ull, 0x35c5981158b85e29ull, 0x9407f45dcb221ce0ull, 0x4a985d01637b7ffcull, 0x62de89e8064461bdull},
         {Format(4), 0x1d2d4eb7d605c46cull, 0x350319e18352484bull, 0xdecd723b1fefd4d7ull, 0x415b91421dea66c6ull, 0x34a93a99c01f2e48ull},
-        {Format(5), 0x9fbc5747de558dc8ull, 0x4a9a07b018a57255ull, 0xc554418e894514b8ull, 0x6e27d234acca4880ull, 0x80483565cb60e05eull},
+        {Format(5), 0x9fbc5747de558dc8ull, 0x674355b188cd0742ull, 0x4f89ceb877a2c886ull, 0x17c0284e74d369dbull, 0x80483565cb60e05eull},
         {Format(6), 0x87343bf1e017affcull, 0x433d8285f1fb4884ull, 0x6b85339c7405ce3full, 0x9299792855c90da2ull, 0x4dfed80585707964ull},
         {Format(7), 0xd3647a812b8af0f6ull, 0x433d8285f1fb4884ull, 0x6b85339c7405ce3full, 0xedfa07507f14cd01ull, 0xd2b539ef9b7ed52dull},
         {Format(8), 0x8d727032e45a8e6eull, 0x03f8c6b39d7d4f8dull, 0x66e90ac30b8c168aull, 0x10034c6cb5654a7eull, 0x8b202802662cb6bcull},
         {Format(9), 0x2d1a01f118418bacull, 0x4dd9be1852e10237ull, 0x915c51045db0b4b6ull, 0xa17e677b36681086ull, 0x5946cb71f6098292ull},
-        {Format(10), 0x94c41b7a3ffd2988ull, 0x6f3d36efc8f43aa0ull, 0x156d07884baed7b0ull, 0x5ba29c898167b3c1ull, 0xa5d8454fe566b0c2ull},
+        {Format(10), 0x94c41b7a3ffd2988ull, 0x5e647db9c7de241bull, 0x8fdc7ca00fa4c547ull, 0x16d45c884b926a60ull, 0xa5d8454fe566b0c2ull},
         {Format(11), 0x8ea92e813ba3c4a0ull, 0xaa32235f3b549146ull, 0xaa32235f3b549146ull, 0x2f5318b5f686c423ull, 0x2dd85e49ab5edd26ull},
     });
     CheckPesPins(src, 0x2a3676eee7c91ceeull, 0x5bd045a892caa663ull);
@@ -250,15 +250,15 @@ TEST(MachineFilePins, EveryFormatFromALargeDesign)
     CheckPins(src, {
         {Format(0), 0xf259719903636481ull, 0xff419f5b6c4726e0ull, 0xff419f5b6c4726e0ull, 0x54f9642c4a6537dbull, 0x09ef87af548481f5ull},
         {Format(1), 0x1814585c8c55b153ull, 0xc2d336ec766cc3bcull, 0x6de2a355092de967ull, 0xa24e36dcb97f079bull, 0x9484ed864d1cb099ull},
-        {Format(2), 0x7d7b9bd0db033f68ull, 0x42bcbe9d09410b25ull, 0x68c7d2a45cf02e97ull, 0x38b5dc599147e114ull, 0xa56a4c638c1db1bdull},
+        {Format(2), 0x7d7b9bd0db033f68ull, 0x52e8c94a8bfdd357ull, 0x3055048251ae7682ull, 0x81d985e9735aeafcull, 0xa56a4c638c1db1bdull},
         {Format(3), 0x8ff792f715a5413dull, 0x2cbec9da5bbe6790ull, 0x907e458a13a93b6full, 0xdb48c13c5420c11full, 0x70629e735259ff7bull},
         {Format(4), 0xfe29c6a1c3199f90ull, 0x0ecbd8226592c158ull, 0xdf7c2130f3781802ull, 0xa857134c4cccbb45ull, 0x98ae9da6d116c0e8ull},
-        {Format(5), 0x9c1690401083cbc1ull, 0x0e5ad112823c7c62ull, 0x6043cfe312c35ca7ull, 0xcb87cee993a3d207ull, 0xf16c1ec99f4f7ee0ull},
+        {Format(5), 0x9c1690401083cbc1ull, 0x482690901d9077dcull, 0x4d519b8a5fd7572dull, 0x63da5561f94f8cd9ull, 0xf16c1ec99f4f7ee0ull},
         {Format(6), 0x8141a393760db98aull, 0x8820249a76bd1273ull, 0x59441f8a4811b8fdull, 0x916f0ec42da0ebdbull, 0x516442878400fb80ull},
         {Format(7), 0xa53cb1d7114fafacull, 0x8820249a76bd1273ull, 0x59441f8a4811b8fdull, 0x08b314bbd81382a0ull, 0x516442878400fb80ull},
         {Format(8), 0xde9872b5e6270280ull, 0xe2ae9b58e327ca65ull, 0x9d1c9f599883266full, 0x95bba78dfe9b5b02ull, 0x3328e36a56ad7ad3ull},
         {Format(9), 0xd45a24c7a63fddb6ull, 0x9cacb561a2eab573ull, 0xed68b01c2891864aull, 0xa8cc0bfef7a5648dull, 0x2e82692f6e72e40dull},
-        {Format(10), 0x016c0adc0dbc1947ull, 0x877b966b924d442eull, 0x22a50be7b2ca0fc8ull, 0xf682da79eb0bda22ull, 0x6e85f6391c70f4e8ull},
+        {Format(10), 0x016c0adc0dbc1947ull, 0x8606d68e8ce0af5bull, 0xe983fb2ce89fb361ull, 0xe2ae4e509908bdebull, 0x6e85f6391c70f4e8ull},
         {Format(11), 0x785130081944ec3bull, 0x9ee482a8bed92ff4ull, 0x9ee482a8bed92ff4ull, 0x32b0ae82faba5597ull, 0xf107e20342fbee2bull},
     });
     CheckPesPins(src, 0x04136d22b0a1b9deull, 0x8be8204efefc5127ull);

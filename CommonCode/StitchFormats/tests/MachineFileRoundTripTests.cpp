@@ -891,6 +891,22 @@ CSimpleDesign StopAndColours()
     return b.d;
 }
 
+// The same with the stop at the end of its block, right before the next colour.
+CSimpleDesign StopBeforeAColour()
+{
+    Builder b;
+    b.Colour(kRed, {-120, -100});
+    b.To({{-110, -100}, {-100, -90}, {-90, -100}, {-80, -90}});
+    b.Colour(kBlue, {-70, -90});
+    b.To({{-60, -80}, {-50, -90}, {-40, -80}, {-30, -70}, {-20, -80}, {-10, -70}});
+    b.Command(kStop);
+    b.Colour(kGreen, {0, -60});
+    b.To({{10, -50}, {20, -60}, {30, -50}});
+    b.Colour(kYellow, {40, -40});
+    b.To({{50, -30}, {60, -40}, {70, -30}});
+    return b.d;
+}
+
 // Needle points, colour changes and stops; moves are where the needle goes next.
 std::vector<Point> Sewn(const IDesign& d)
 {
@@ -953,7 +969,7 @@ std::vector<const FormatRow*> WrittenRows()
 
 TEST(MachineFileRoundTrip, EveryWrittenFormatIntoEveryOtherAndBackKeepsStopsStitchesAndColours)
 {
-    const CSimpleDesign design = StopAndColours();
+    for (const CSimpleDesign& design : {StopAndColours(), StopBeforeAColour()})
     for (const FormatRow* a : WrittenRows()) {
         const Saved first = SaveDesign(design, a->id);
         ASSERT_EQ(first.status, SaveOk) << a->plainName;
@@ -988,6 +1004,35 @@ TEST(MachineFileRoundTrip, EveryWrittenFormatIntoEveryOtherAndBackKeepsStopsStit
             if (a->namesThreads && b->namesThreads && BlockThreads(inB) == BlockThreads(inA)) {
                 EXPECT_EQ(BlockColours(back), BlockColours(inA)) << what;
             }
+        }
+    }
+}
+
+TEST(MachineFileRoundTrip, XxxKeepsEveryBlockBeyondItsTwentyColours)
+{
+    // What a DST of 200 colour changes reads as: the old palette's 28 colours in turn.
+    Builder b;
+    for (int k = 0; k < 201; ++k) {
+        b.Colour(GetBrennRGB(k % 28 + 1), {(k % 20) * 30, (k / 20) * 30});
+        b.To({{(k % 20) * 30 + 10, (k / 20) * 30}, {(k % 20) * 30 + 10, (k / 20) * 30 + 10}});
+    }
+    const Saved saved = SaveDesign(b.d, Xxx);
+    ASSERT_EQ(saved.status, SaveOk);
+    CSimpleDesign back;
+    ASSERT_EQ(LoadDesign(saved.bytes, Xxx, back), LoadOk);
+    // Every block and needle point, no stop.
+    EXPECT_EQ(Sewn(back), Sewn(b.d)) << Describe(Sewn(back));
+    const std::vector<unsigned> colours = BlockColours(back), asked = BlockColours(b.d);
+    ASSERT_EQ(colours.size(), 201u);
+    for (size_t k = 0; k < colours.size(); ++k) {
+        // The first twenty colours are held as they are, the others in one of them.
+        if (k % 28 < 20) {
+            EXPECT_EQ(colours[k], asked[k]) << k;
+        } else {
+            EXPECT_NE(std::find(asked.begin(), asked.begin() + 20, colours[k]), asked.begin() + 20) << k;
+        }
+        if (k > 0) {
+            EXPECT_NE(colours[k], colours[k - 1]) << k;
         }
     }
 }

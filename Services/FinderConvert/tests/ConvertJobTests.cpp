@@ -342,3 +342,32 @@ TEST_F(ConvertJob, ShvUsbOnAnEmptyFolderSaysWhatToDo)
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_NE(r.messages[0].find("USB stick"), std::string::npos) << r.messages[0];
 }
+
+namespace {
+
+TEST_F(ConvertJob, XxxKeepsEveryBlockAndSaysWhichColoursItCannotHold)
+{
+    options.format = Export::FormatXxx;
+    options.hoopTest = false;
+    for (const int colours : {20, 25}) {
+        SCOPED_TRACE(colours);
+        const std::string name = "c" + std::to_string(colours) + ".qh4";
+        ASSERT_TRUE(WriteQh4(t / name, {Blocks(colours, {-500, -20}, 40, 40, true)}));
+        Recorder r;
+        const ConvertReport report = ConvertFiles({t / name}, options, r.callbacks());
+        ASSERT_EQ(report.converted, 1);
+        if (colours > 20) {
+            EXPECT_EQ(r.messages, std::vector<std::string>{t / name + ": Compucon XXX holds 20 thread colours; the "
+                                                                      "design's 5 other colours are sewn in the nearest "
+                                                                      "of them."});
+        } else {
+            EXPECT_TRUE(r.messages.empty()) << r.messages[0];
+        }
+        QORDesignFile back(report.outputs.at(0));
+        ASSERT_TRUE(back.isValid()) << back.error();
+        ASSERT_EQ(back.innerDesigns().size(), 1u);
+        EXPECT_EQ(back.innerDesigns()[0]->GetColourCount(), std::size_t(colours));
+    }
+}
+
+} // namespace
