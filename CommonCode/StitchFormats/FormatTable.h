@@ -77,6 +77,9 @@ protected:
                           const IHusVipCodec* codec) const = 0;
     // Whether the thread manufacturers come from the file rather than the chart asked for.
     virtual bool ManufacturersFromFile() const { return false; }
+    // Whether the file begins at the design's origin, where the machine puts the hoop's
+    // centre, with a move to the first needle point; the others begin at that point.
+    virtual bool BeginsAtTheOrigin() const { return false; }
 };
 
 // A store format from its two store functions; a null writer for formats only read.
@@ -86,8 +89,10 @@ public:
                               DesignInfo& info);
     using StoreSave = int (*)(CStitches& store, IArchiverRetriever& out, const ISaveInformation* options,
                               const IHusVipCodec* codec);
-    CStoreFunctionsFormat(StoreLoad load, StoreSave save, bool manufacturersFromFile = false)
-        : m_load(load), m_save(save), m_manufacturersFromFile(manufacturersFromFile)
+    CStoreFunctionsFormat(StoreLoad load, StoreSave save, bool manufacturersFromFile = false,
+                          bool beginsAtTheOrigin = false)
+        : m_load(load), m_save(save), m_manufacturersFromFile(manufacturersFromFile),
+          m_beginsAtTheOrigin(beginsAtTheOrigin)
     {
     }
 
@@ -103,11 +108,13 @@ protected:
         return m_save != nullptr ? m_save(store, out, options, codec) : SaveUnsupportedFormat;
     }
     bool ManufacturersFromFile() const override { return m_manufacturersFromFile; }
+    bool BeginsAtTheOrigin() const override { return m_beginsAtTheOrigin; }
 
 private:
     StoreLoad m_load;
     StoreSave m_save;
     bool m_manufacturersFromFile;
+    bool m_beginsAtTheOrigin;
 };
 
 // Limits a format's writer puts on a design (sizes in 0.1 mm); 0 where the format has none of its own.
