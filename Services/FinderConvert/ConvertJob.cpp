@@ -133,18 +133,11 @@ std::string SizeText(CommonTypes::SizeI size)
     return Millimetres(size.width) + " x " + Millimetres(size.height) + " mm";
 }
 
-// The format table's row of an export format; null for none.
-const StitchFormats::FormatRow* RowOf(FormatID format)
-{
-    const FileKind* kind = FileKindForName("." + Narrow(Export::GetFormatExt(format)));
-    return kind != nullptr && kind->format ? StitchFormats::FindFormatRow(*kind->format) : nullptr;
-}
-
 // What the format could not hold of a design it has written: the colours beyond its
 // thread colours; nothing when it held them all.
 std::optional<std::string> UnheldColoursText(const QORDesignFile& file, FormatID format)
 {
-    const StitchFormats::FormatRow* row = RowOf(format);
+    const StitchFormats::FormatRow* row = FormatRowOf(format);
     if (row == nullptr || row->limits.maxThreadColours <= 0)
         return std::nullopt;
     std::vector<std::uint32_t> colours;
@@ -169,7 +162,7 @@ std::string ExportErrorText(int code, FormatID format)
     case StitchFormats::ExportNothingToExport: return "nothing to export";
     case StitchFormats::ExportDesignTooBig: {
         // The format's own limit, where it has one.
-        const StitchFormats::FormatRow* row = RowOf(format);
+        const StitchFormats::FormatRow* row = FormatRowOf(format);
         if (row != nullptr && row->limits.maxDesignWidth > 0 && row->limits.maxDesignHeight > 0)
             return std::string("the design is too large for the format: ") + row->plainName + " takes at most " +
                    Millimetres(row->limits.maxDesignWidth) + " x " + Millimetres(row->limits.maxDesignHeight) + " mm";
@@ -381,6 +374,12 @@ std::optional<FormatID> FormatFromName(const std::string& name)
         if (Narrow(Export::GetFormatExt(FormatID(f))) == name)
             return FormatID(f);
     return std::nullopt;
+}
+
+const StitchFormats::FormatRow* FormatRowOf(FormatID format)
+{
+    const FileKind* kind = FileKindForName("." + Narrow(Export::GetFormatExt(format)));
+    return kind != nullptr && kind->format ? StitchFormats::FindFormatRow(*kind->format) : nullptr;
 }
 
 std::string OutputPathFor(const std::string& folder, const std::string& input, FormatID format)

@@ -1036,3 +1036,16 @@ TEST(MachineFileRoundTrip, XxxKeepsEveryBlockBeyondItsTwentyColours)
         }
     }
 }
+
+TEST(MachineFileRoundTrip, NotesComeBackWhereTheFormatTableSaysTheFormatKeepsThem)
+{
+    CSimpleDesign design = StopAndColours();
+    design.SetDesignNotes(L"A note for the machine");
+    for (const FormatRow* row : WrittenRows()) {
+        const Saved saved = SaveDesign(design, row->id);
+        ASSERT_EQ(saved.status, SaveOk) << row->plainName;
+        CSimpleDesign back;
+        ASSERT_EQ(LoadDesign(saved.bytes, row->id, back), LoadOk) << row->plainName;
+        EXPECT_EQ(back.GetDesignNotes() == design.GetDesignNotes(), row->keepsNotes) << row->plainName;
+    }
+}

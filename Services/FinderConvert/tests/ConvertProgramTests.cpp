@@ -181,12 +181,20 @@ TEST_F(ConvertProgram, KeepsTheCommandLineConventions)
     EXPECT_EQ(beside.out, t / "flower.pes\n" + t / "other/second.pes\n");
     EXPECT_TRUE(FileExists(t / "flower.pes"));
     EXPECT_FALSE(FileExists(t / "out/flower.pes"));
-    // A note where the format has no field for it is said to be dropped.
-    const RunResult dropped = RunProgram({kConvert, "--force", "-f", "dst", "--note=n", "-o", t / "out", t / "flower.qh4"});
-    EXPECT_EQ(dropped.status, 0) << dropped.err;
-    EXPECT_EQ(dropped.err, "qor-convert: Tajima DST files have no field for notes; --note is not kept.\n");
-    const RunResult kept = RunProgram({kConvert, "--force", "-f", "vp3", "--note=n", "-o", t / "out", t / "flower.qh4"});
-    EXPECT_TRUE(kept.err.empty()) << kept.err;
+    // A note where the format has no field for it is said to be dropped (HUS holds only
+    // an eight-letter design name).
+    const struct {
+        const char* format;
+        const char* said;
+    } notes[] = {{"dst", "qor-convert: Tajima DST files have no field for notes; --note is not kept.\n"},
+                 {"hus", "qor-convert: Brennmark HUS files have no field for notes; --note is not kept.\n"},
+                 {"vip", ""},
+                 {"vp3", ""}};
+    for (const auto& n : notes) {
+        const RunResult r = RunProgram({kConvert, "--force", "-f", n.format, "--note=n", "-o", t / "out", t / "flower.qh4"});
+        EXPECT_EQ(r.status, 0) << n.format << ": " << r.err;
+        EXPECT_EQ(r.err, n.said) << n.format;
+    }
 }
 
 TEST_F(ConvertProgram, NotifiesTheDesktopOfWhatItWroteAndWhatFailed)
