@@ -89,9 +89,16 @@ std::vector<bool> EmptyBlocks(const CStitches& store)
 {
     std::vector<bool> empty;
     const CStitch* const records = store.Records();
+    const long count = store.GetCount();
     size_t block = 0;
     bool sewn = true;
-    for (long i = 0; i < store.GetCount(); ++i) {
+    for (long i = 0; i < count; ++i) {
+        // Runs without a colour change are passed over whole (every file is read so).
+        if (i % kStitchRun == 0 && i + kStitchRun <= count && !RunHasType(records + i, kStitchColour)) {
+            sewn = sewn || RunHasType(records + i, kStitchNormal);
+            i += kStitchRun - 1;
+            continue;
+        }
         if (records[i].type == kStitchNormal) {
             sewn = true;
         } else if (records[i].type == kStitchColour) {
