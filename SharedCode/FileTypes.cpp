@@ -50,9 +50,9 @@ const std::vector<FileKind>& FileKinds()
 
 bool StoresThreadColours(const FileKind& kind)
 {
-    // Tajima, Melco and Toyota files hold colour changes only.
-    return !(kind.format && (*kind.format == StitchFormats::Tajima || *kind.format == StitchFormats::Melco ||
-                             *kind.format == StitchFormats::Toyota));
+    // As the format table says (Tajima, Melco and Toyota files hold colour changes only).
+    const StitchFormats::FormatRow* row = kind.format ? StitchFormats::FindFormatRow(*kind.format) : nullptr;
+    return row == nullptr || row->namesThreads;
 }
 
 namespace {
