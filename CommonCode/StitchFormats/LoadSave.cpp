@@ -123,14 +123,10 @@ int CStoreFormat::Read(CStitches& store, IArchiverStream& in, const DesignDecodi
         return LoadCorrupt;
     // Stops the format wrote as colour changes, where the file cannot mean anything else.
     if (const FormatRow* row = FindFormatRowOfStore(*this); row != nullptr) {
-        if (row->stops == StopKeeping::SameThreadChange) {
-            std::vector<int> manufacturers;
-            for (int k = 0; k < store.GetNumberColours(); ++k)
-                manufacturers.push_back(store.GetManufacturer(k));
-            RestoreStops(store, RepeatedThreads(store.Colours(), &manufacturers));
-        } else if (row->stops == StopKeeping::ColourChange) {
+        if (row->stops == StopKeeping::SameThreadChange)
+            RestoreStops(store, RepeatedThreads(store.Colours(), &store.Manufacturers()));
+        else if (row->stops == StopKeeping::ColourChange)
             RestoreStops(store, EmptyBlocks(store));
-        }
     }
     return result;
 }

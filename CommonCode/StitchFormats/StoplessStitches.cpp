@@ -119,9 +119,7 @@ void RestoreStops(CStitches& store, const std::vector<bool>& repeats)
     if (repeats.empty())
         return;
     std::vector<unsigned> colours = store.Colours();
-    std::vector<int> manufacturers;
-    for (int k = 0; k < store.GetNumberColours(); ++k)
-        manufacturers.push_back(store.GetManufacturer(k));
+    std::vector<int> manufacturers = store.Manufacturers();
     StitchRecords records(store.Records(), store.Records() + store.GetCount());
     size_t block = 0;
     RestoreStops(records.data(), records.size(), repeats, block);
