@@ -94,7 +94,7 @@ void QORDesignFile::Load(const std::vector<std::uint8_t>& bytes, const std::stri
 {
     // The file's own leading bytes name its kind first; the name where they do not.
     const FileKind* kind =
-        FileKindForBytes(std::span<const std::uint8_t>(bytes.data(), std::min(bytes.size(), kKindBytes)));
+        FileKindForBytes(std::span<const std::uint8_t>(bytes.data(), std::min(bytes.size(), KindBytes())));
     if (kind == nullptr)
         kind = FileKindForName(name);
     if (kind == nullptr || !kind->readable) {

@@ -41,8 +41,6 @@ const std::vector<FileKind>& FileKinds()
              "Qor paint and draw document", std::nullopt},
             {"spx", "net.qorsoftware.vorn.spx", "application/x-qor-spx", PreviewRoute::Stitches, false,
              "Qor stitch pattern", std::nullopt},
-            {"zk3", "net.qorsoftware.vorn.zk3", "application/x-qor-zk3", PreviewRoute::Stitches, false,
-             "Qor stitch design (ZK3)", std::nullopt},
         };
         out.insert(out.end(), std::begin(documents), std::end(documents));
         return out;
@@ -52,9 +50,9 @@ const std::vector<FileKind>& FileKinds()
 
 bool StoresThreadColours(const FileKind& kind)
 {
-    // Tajima, Melco and Toyota files hold colour changes only.
-    return !(kind.format && (*kind.format == StitchFormats::Tajima || *kind.format == StitchFormats::Melco ||
-                             *kind.format == StitchFormats::Toyota));
+    // As the format table says (Tajima, Melco and Toyota files hold colour changes only).
+    const StitchFormats::FormatRow* row = kind.format ? StitchFormats::FindFormatRow(*kind.format) : nullptr;
+    return row == nullptr || row->namesThreads;
 }
 
 namespace {
@@ -146,16 +144,31 @@ std::string ReadableMimeTypes()
     return list;
 }
 
+namespace {
+
+const char* StopKeepingText(StitchFormats::StopKeeping stops)
+{
+    switch (stops) {
+    case StitchFormats::StopKeeping::OwnCode: return "stop code";
+    case StitchFormats::StopKeeping::SameThreadChange: return "colour change to the same thread";
+    case StitchFormats::StopKeeping::ColourChange: return "colour change";
+    case StitchFormats::StopKeeping::None: break;
+    }
+    return "none";
+}
+
+} // namespace
+
 std::string FormatListMarkdown()
 {
-    std::string text = "| Format | Endings | Read | Written |\n|---|---|---|---|\n";
+    std::string text = "| Format | Endings | Read | Written | Stops |\n|---|---|---|---|---|\n";
     for (const StitchFormats::FormatRow& row : StitchFormats::FormatRows()) {
         std::string endings;
         for (const StitchFormats::FormatEnding& e : row.endings)
             if (e.ending != nullptr)
                 endings += (endings.empty() ? "." : ", .") + std::string(e.ending);
         text += "| " + std::string(row.plainName) + " | " + endings + " | yes | " + (row.writable ? "yes" : "no") +
-                " |\n";
+                " | " + StopKeepingText(row.stops) + " |\n";
     }
     return text;
 }
@@ -192,17 +205,28 @@ const FileKind* FileKindForBytes(std::span<const std::uint8_t> leading)
     return nullptr;
 }
 
+std::size_t KindBytes()
+{
+    return StitchFormats::LongestSignature();
+}
+
 const FileKind* FileKindOfFile(const std::string& path)
 {
-    std::uint8_t leading[kKindBytes];
+    std::vector<std::uint8_t> leading(KindBytes());
     ssize_t got = 0;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
-        got = ::read(fd, leading, sizeof leading);
+        // Read on after a partial read, until the bytes are in or the file ends.
+        while (std::size_t(got) < leading.size()) {
+            const ssize_t n = ::read(fd, leading.data() + got, leading.size() - std::size_t(got));
+            if (n <= 0)
+                break;
+            got += n;
+        }
         ::close(fd);
     }
     if (got > 0)
-        if (const FileKind* kind = FileKindForBytes({leading, static_cast<std::size_t>(got)}))
+        if (const FileKind* kind = FileKindForBytes({leading.data(), static_cast<std::size_t>(got)}))
             return kind;
     return FileKindForName(path);
 }

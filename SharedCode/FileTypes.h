@@ -40,7 +40,8 @@ bool StoresThreadColours(const FileKind& kind);
 std::string MimePackageXml();
 // The MIME types of the readable kinds, each followed by ';', as desktop entries list them.
 std::string ReadableMimeTypes();
-// The README's table of the stitch formats: plain name, endings, whether written.
+// The README's table of the stitch formats: plain name, endings, whether written, how
+// stops are kept.
 std::string FormatListMarkdown();
 // The README with its format table (between kFormatListBegin and kFormatListEnd)
 // replaced by FormatListMarkdown(); nothing when the marks are missing.
@@ -53,10 +54,11 @@ const FileKind* FileKindForName(std::string_view name);
 // The kind whose format's signature the leading bytes of a file start with; null for
 // none (formats without a signature are known by their ending only).
 const FileKind* FileKindForBytes(std::span<const std::uint8_t> leading);
-// How many leading bytes of a file tell its kind.
-inline constexpr std::size_t kKindBytes = 64;
+// How many leading bytes of a file tell its kind: as many as the longest signature of
+// the format table.
+std::size_t KindBytes();
 // The kind of a file: its own leading bytes first, then the ending of its name. The
-// file is opened without blocking and at most kKindBytes are read.
+// file is opened without blocking and at most KindBytes() are read.
 const FileKind* FileKindOfFile(const std::string& path);
 // The type identifier of the name, empty when none.
 std::string TypeIdentifierForFileName(std::string_view name);

@@ -1,6 +1,7 @@
 #include "StitchFormats/FormatTable.h"
 
 #include "StitchFormats/ShvFile.h"
+#include "StitchFormats/XxxFile.h"
 
 #include <algorithm>
 #include <array>
@@ -21,38 +22,38 @@ const IMachineFormat& AsMachine()
 // clang-format off
 constexpr std::array<FormatRow, 16> kFormats{{
     {Vip, {{{"vip", "net.qorsoftware.vorn.vip"}}}, "Brennmark Corvel VIP", "application/x-qor-vip", {},
-     AsMachine<VipFileFormat>, VipFileFormat, true, {}},
+     AsMachine<VipFileFormat>, VipFileFormat, true, {}, StopKeeping::OwnCode, true, true},
     {Hus, {{{"hus", "net.qorsoftware.vorn.hus"}}}, "Brennmark HUS", "application/x-qor-hus", {},
-     AsMachine<HusFileFormat>, HusFileFormat, true, {}},
+     AsMachine<HusFileFormat>, HusFileFormat, true, {}, StopKeeping::OwnCode, true, false},
     {Tajima, {{{"dst", "net.qorsoftware.vorn.dst"}, {"taj", "net.qorsoftware.vorn.taj"}}}, "Tajima DST",
-     "application/x-qor-dst", "LA:", AsMachine<TajimaFileFormat>, TajimaFileFormat, true, {}},
+     "application/x-qor-dst", "LA:", AsMachine<TajimaFileFormat>, TajimaFileFormat, true, {}, StopKeeping::ColourChange, false, false},
     {Toyota, {{{"10o", "net.qorsoftware.vorn.10o"}, {"toy", "net.qorsoftware.vorn.toy"}}}, "Toyota 10O",
-     "application/x-qor-10o", {}, AsMachine<ToyotaFileFormat>, ToyotaFileFormat, true, {}},
+     "application/x-qor-10o", {}, AsMachine<ToyotaFileFormat>, ToyotaFileFormat, true, {}, StopKeeping::OwnCode, false, false},
     {Molne, {{{"pcs", "net.qorsoftware.vorn.pcs"}, {"zqv", "net.qorsoftware.vorn.zqv"}}}, "Molne PCS",
-     "application/x-qor-pcs", {}, AsMachine<MolneFileFormat>, MolneFileFormat, true, {1200, 1150, 65535}},
+     "application/x-qor-pcs", {}, AsMachine<MolneFileFormat>, MolneFileFormat, true, {.maxDesignWidth = 1200, .maxDesignHeight = 1150, .maxStitches = 65535}, StopKeeping::SameThreadChange, true, false},
     {Melco, {{{"exp", "exp"}, {"mel", "net.qorsoftware.vorn.mel"}}}, "Melco EXP", "application/x-qor-exp", {},
-     AsMachine<MelcoFileFormat>, MelcoFileFormat, true, {}},
+     AsMachine<MelcoFileFormat>, MelcoFileFormat, true, {}, StopKeeping::ColourChange, false, false},
     {Pes, {{{"pes", "net.qorsoftware.vorn.pes"}}}, "Brother PES", "application/x-qor-pes", "#PES",
-     PesFileFormat, nullptr, true, {}},
+     PesFileFormat, nullptr, true, {}, StopKeeping::SameThreadChange, true, false},
     {Pec, {{{"pec", "net.qorsoftware.vorn.pec"}}}, "Brother PEC", "application/x-qor-pec", "#PEC0001",
-     AsMachine<PecFileFormat>, PecFileFormat, true, {}},
+     AsMachine<PecFileFormat>, PecFileFormat, true, {}, StopKeeping::SameThreadChange, true, false},
     {Sew, {{{"sew", "net.qorsoftware.vorn.sew"}}}, "Janome SEW", "application/x-qor-sew", {},
-     AsMachine<SewFileFormat>, SewFileFormat, true, {1220, 890}},
+     AsMachine<SewFileFormat>, SewFileFormat, true, {.maxDesignWidth = 1220, .maxDesignHeight = 890}, StopKeeping::SameThreadChange, true, false},
     {Jef, {{{"jef", "net.qorsoftware.vorn.jef"}}}, "Janome JEF", "application/x-qor-jef", {},
-     AsMachine<JefFileFormat>, JefFileFormat, true, {}},
+     AsMachine<JefFileFormat>, JefFileFormat, true, {}, StopKeeping::SameThreadChange, true, false},
     {Xxx, {{{"xxx", "net.qorsoftware.vorn.xxx"}}}, "Compucon XXX", "application/x-qor-xxx", {},
-     AsMachine<XxxFileFormat>, XxxFileFormat, true, {}},
+     AsMachine<XxxFileFormat>, XxxFileFormat, true, {.maxThreadColours = CompuconXxx::kSlots}, StopKeeping::SameThreadChange, true, false},
     {Shv, {{{"shv", "net.qorsoftware.vorn.shv"}}}, "SHV machine disk design", "application/x-qor-shv",
      Shv::kShvSignatureText, AsMachine<ShvFileFormat>,
-     ShvFileFormat, true, {}},
+     ShvFileFormat, true, {}, StopKeeping::OwnCode, true, false},
     {Dxw, {{{"dxw", "net.qorsoftware.vorn.dxw"}}}, "Dxw machine disk layout", "application/x-qor-dxw", {},
-     AsMachine<DxwFileFormat>, DxwFileFormat, false, {}},
+     AsMachine<DxwFileFormat>, DxwFileFormat, false, {}, StopKeeping::OwnCode, true, false},
     {Art, {{{"art", "net.qorsoftware.vorn.art"}}}, "Bernina ART", "application/x-qor-art", {},
-     AsMachine<ArtFileFormat>, ArtFileFormat, false, {}},
+     AsMachine<ArtFileFormat>, ArtFileFormat, false, {}, StopKeeping::None, true, false},
     {Vp3, {{{"vp3", "net.qorsoftware.vorn.vp3"}}}, "VP3 design", "application/x-qor-vp3", "%qor%",
-     Vp3FileFormat, nullptr, true, {}},
+     Vp3FileFormat, nullptr, true, {}, StopKeeping::OwnCode, true, true},
     {Qh4, {{{"qh4", "net.qorsoftware.files.qh4"}}}, "Qor Qh4 design", "application/x-qor-qh4", "%Qh4%",
-     nullptr, nullptr, true, {}},
+     nullptr, nullptr, true, {}, StopKeeping::OwnCode, true, true},
 }};
 // clang-format on
 
@@ -108,6 +109,14 @@ const FormatRow* FindFormatRow(Format format)
     return format >= 0 && std::size_t(format) < kFormats.size() ? &kFormats[std::size_t(format)] : nullptr;
 }
 
+const FormatRow* FindFormatRowOfStore(const CStoreFormat& store)
+{
+    for (const FormatRow& row : kFormats)
+        if (row.store != nullptr && &row.store() == &store)
+            return &row;
+    return nullptr;
+}
+
 const FormatRow* FindFormatRowOfSignature(std::span<const std::uint8_t> leadingBytes)
 {
     for (const FormatRow& row : kFormats)
@@ -116,6 +125,17 @@ const FormatRow* FindFormatRowOfSignature(std::span<const std::uint8_t> leadingB
                        [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
             return &row;
     return nullptr;
+}
+
+std::size_t LongestSignature()
+{
+    static constexpr std::size_t longest = [] {
+        std::size_t n = 0;
+        for (const FormatRow& row : kFormats)
+            n = std::max(n, row.signature.size());
+        return n;
+    }();
+    return longest;
 }
 
 std::wstring FormatEndingOf(Format format)

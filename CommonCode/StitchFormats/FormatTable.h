@@ -77,6 +77,9 @@ protected:
                           const IHusVipCodec* codec) const = 0;
     // Whether the thread manufacturers come from the file rather than the chart asked for.
     virtual bool ManufacturersFromFile() const { return false; }
+    // Whether the file begins at the design's origin, where the machine puts the hoop's
+    // centre, with a move to the first needle point; the others begin at that point.
+    virtual bool BeginsAtTheOrigin() const { return false; }
 };
 
 // A store format from its two store functions; a null writer for formats only read.
@@ -86,8 +89,10 @@ public:
                               DesignInfo& info);
     using StoreSave = int (*)(CStitches& store, IArchiverRetriever& out, const ISaveInformation* options,
                               const IHusVipCodec* codec);
-    CStoreFunctionsFormat(StoreLoad load, StoreSave save, bool manufacturersFromFile = false)
-        : m_load(load), m_save(save), m_manufacturersFromFile(manufacturersFromFile)
+    CStoreFunctionsFormat(StoreLoad load, StoreSave save, bool manufacturersFromFile = false,
+                          bool beginsAtTheOrigin = false)
+        : m_load(load), m_save(save), m_manufacturersFromFile(manufacturersFromFile),
+          m_beginsAtTheOrigin(beginsAtTheOrigin)
     {
     }
 
@@ -103,11 +108,13 @@ protected:
         return m_save != nullptr ? m_save(store, out, options, codec) : SaveUnsupportedFormat;
     }
     bool ManufacturersFromFile() const override { return m_manufacturersFromFile; }
+    bool BeginsAtTheOrigin() const override { return m_beginsAtTheOrigin; }
 
 private:
     StoreLoad m_load;
     StoreSave m_save;
     bool m_manufacturersFromFile;
+    bool m_beginsAtTheOrigin;
 };
 
 // Limits a format's writer puts on a design (sizes in 0.1 mm); 0 where the format has
@@ -116,6 +123,8 @@ struct FormatLimits {
     int maxDesignWidth = 0;
     int maxDesignHeight = 0;
     int maxStitches = 0;
+    // Distinct thread colours the file holds; a design's others are sewn in the nearest of them.
+    int maxThreadColours = 0;
 };
 
 // One name ending of a format (lower case, no dot) and the type identifier of the
@@ -126,6 +135,14 @@ struct FormatEnding {
 };
 
 inline constexpr std::size_t kMaxFormatEndings = 2;
+
+// How a format keeps a stop (the machine halts; the same thread sews on).
+enum class StopKeeping : std::uint8_t {
+    OwnCode,          // a stop code of its own
+    SameThreadChange, // a colour change to the thread that is sewing, read back as a stop
+    ColourChange,     // a colour change: the file names no threads, so it reads back as one
+    None,             // none: a format only read whose reader knows no stop
+};
 
 // One row of the format table: every list of formats (identification by name, the
 // export formats, the file kinds and MIME types of the desktop, the programs' format
@@ -144,6 +161,11 @@ struct FormatRow {
     const CStoreFormat& (*store)();
     bool writable;
     FormatLimits limits;
+    StopKeeping stops;
+    // Whether the file names its threads; the others' colours are assumed on reading.
+    bool namesThreads;
+    // Whether the file holds the design's notes.
+    bool keepsNotes;
 
     const char* UsualEnding() const { return endings[0].ending; }
     // Whether the ending (lower case, no dot) is one of the row's.
@@ -154,8 +176,12 @@ struct FormatRow {
 std::span<const FormatRow> FormatRows();
 // The row of a format; null for a value without one.
 const FormatRow* FindFormatRow(Format format);
+// The row whose store reader and writer these are; null for none.
+const FormatRow* FindFormatRowOfStore(const CStoreFormat& store);
 // The row whose signature the leading bytes of a file start with; null when none does.
 const FormatRow* FindFormatRowOfSignature(std::span<const std::uint8_t> leadingBytes);
+// The length of the longest signature: how many leading bytes tell every format apart.
+std::size_t LongestSignature();
 // The usual ending of a format, wide, no dot; empty for a value without a row.
 std::wstring FormatEndingOf(Format format);
 

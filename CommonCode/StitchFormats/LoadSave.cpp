@@ -8,6 +8,7 @@
 #include "StitchFormats/FormatTable.h"
 #include "StitchFormats/PesFile.h"
 #include "StitchFormats/ReaderChecks.h"
+#include "StitchFormats/StoplessStitches.h"
 #include "StitchFormats/RelativeStitchEncoder.h"
 #include "StitchFormats/Stitches.h"
 
@@ -120,6 +121,13 @@ int CStoreFormat::Read(CStitches& store, IArchiverStream& in, const DesignDecodi
     if (!IsPlausibleCoordinate(m.minX) || !IsPlausibleCoordinate(m.maxX) || !IsPlausibleCoordinate(m.minY) ||
         !IsPlausibleCoordinate(m.maxY))
         return LoadCorrupt;
+    // Stops the format wrote as colour changes, where the file cannot mean anything else.
+    if (const FormatRow* row = FindFormatRowOfStore(*this); row != nullptr) {
+        if (row->stops == StopKeeping::SameThreadChange)
+            RestoreStops(store, RepeatedThreads(store.Colours(), &store.Manufacturers()));
+        else if (row->stops == StopKeeping::ColourChange)
+            RestoreStops(store, EmptyBlocks(store));
+    }
     return result;
 }
 
@@ -183,9 +191,10 @@ int CStoreFormat::Save(const IDesign& design, IArchiverRetriever& retriever, con
     // one pass. When the design opens with a colour change, the first colour begins
     // where the file begins and the needle point that follows it is the design's first
     // one (a colour change at the design's centre would only add a needle point there).
-    // Otherwise the first stitch moves to the origin and a normal stitch at its real
-    // place follows it.
-    const bool opensWithColour = stitches.front().command == uint8_t(EAbsStitchCommand::ColourChange);
+    // Otherwise (and where the file begins at the design's origin) the first stitch
+    // moves to the origin and a normal stitch at its real place follows it.
+    const bool opensWithColour =
+        stitches.front().command == uint8_t(EAbsStitchCommand::ColourChange) && !BeginsAtTheOrigin();
     const PointI origin{0, 0};
     std::vector<EncodedColour> blocks;
     RelativeEncoding encoding;
@@ -198,7 +207,10 @@ int CStoreFormat::Save(const IDesign& design, IArchiverRetriever& retriever, con
     size_t count = 0;
     // The first stitch, once the one after it is known.
     const auto addFront = [&](bool opensWithColourAndStitch) {
-        if (opensWithColourAndStitch) {
+        // A file that begins at the origin moves its first colour there: the needle
+        // first goes down where the colour's first stitch is.
+        if (opensWithColourAndStitch ||
+            (BeginsAtTheOrigin() && front.command == uint8_t(EAbsStitchCommand::ColourChange))) {
             front.position = origin;
         } else if (!(front.position == origin)) {
             CAbsStitch lead = front;

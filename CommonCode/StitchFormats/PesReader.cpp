@@ -4,6 +4,7 @@
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/PesFile.h"
 #include "StitchFormats/ReaderChecks.h"
+#include "StitchFormats/StoplessStitches.h"
 #include "Fundamentals/ByteReader.h"
 
 #include <cctype>
@@ -267,6 +268,13 @@ int CPESReadWrite::BrotherPESLoad(IArchiverStream& in, DesignInfo& info, const I
         previousLast = pec[49 + n];
         k = static_cast<std::int64_t>(file.Pos());
     }
+
+    // A stop was written as a colour change to the thread that is sewing.
+    const std::vector<bool> repeats = RepeatedThreads(colours);
+    size_t blockAt = 0;
+    for (Block& block : blocks)
+        RestoreStops(block.records.Records().data(), block.records.Records().size(), repeats, blockAt);
+    DropRepeatedBlocks(colours, repeats);
 
     CAbsStitch current;
     current.position = PointI{0, 0};

@@ -319,7 +319,8 @@ private:
             break;
         case EAbsStitchCommand::Stop:
             if (m_options.stopsAsColourChanges) {
-                m_colours.push_back(colourOf(s.colourIndex));
+                // The thread the stop interrupts goes on (a stop's own colour index is unset).
+                m_colours.push_back(m_colours.empty() ? colourOf(s.colourIndex) : EncodedColour(m_colours.back()));
                 Put(kStitchColour, 0, 0);
             } else {
                 Put(kStitchStop, 0, 0);

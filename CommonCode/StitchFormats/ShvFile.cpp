@@ -643,7 +643,8 @@ const CStoreFormat& ShvFileFormat()
             return result;
         },
         [](CStitches& s, IArchiverRetriever& out, const ISaveInformation* options, const IHusVipCodec*) { return ShvSave(s, out, options); },
-        true); // each colour record names its thread chart
+        true,  // each colour record names its thread chart
+        true); // the machine places the design by the file's start and the hoop type
     return format;
 }
 

@@ -234,6 +234,7 @@ public:
     int GetDefaultManufacturer() const { return m_defaultManufacturer; }
     void SetDefaultManufacturer(int code) { m_defaultManufacturer = code; }
     const std::vector<unsigned>& Colours() const { return m_colours; }
+    const std::vector<int>& Manufacturers() const { return m_manufacturers; }
     // Grows or cuts the colour table, keeping the colours it had (new ones black,
     // manufacturer 1).
     void ResizeColours(int n);

@@ -57,4 +57,80 @@ void MakeStopless(CStitches& source, CStitches& target, int stops)
     target.SizeDesign();
 }
 
+std::vector<bool> RepeatedThreads(const std::vector<unsigned>& colours, const std::vector<int>* manufacturers)
+{
+    std::vector<bool> repeats;
+    for (size_t k = 1; k < colours.size(); ++k) {
+        const bool same = colours[k] == colours[k - 1] &&
+                          (manufacturers == nullptr || k >= manufacturers->size() ||
+                           (*manufacturers)[k] == (*manufacturers)[k - 1]);
+        if (same) {
+            repeats.resize(colours.size(), false);
+            repeats[k] = true;
+        }
+    }
+    return repeats;
+}
+
+void RestoreStops(CStitch* records, size_t count, const std::vector<bool>& repeats, size_t& block)
+{
+    if (repeats.empty())
+        return;
+    for (size_t i = 0; i < count; ++i) {
+        if (records[i].type != kStitchColour)
+            continue;
+        ++block;
+        if (block < repeats.size() && repeats[block])
+            records[i].type = kStitchStop;
+    }
+}
+
+std::vector<bool> EmptyBlocks(const CStitches& store)
+{
+    std::vector<bool> empty;
+    const CStitch* const records = store.Records();
+    const long count = store.GetCount();
+    size_t block = 0;
+    bool sewn = true;
+    for (long i = 0; i < count; ++i) {
+        // Runs without a colour change are passed over whole (every file is read so).
+        if (i % kStitchRun == 0 && i + kStitchRun <= count && !RunHasType(records + i, kStitchColour)) {
+            sewn = sewn || RunHasType(records + i, kStitchNormal);
+            i += kStitchRun - 1;
+            continue;
+        }
+        if (records[i].type == kStitchNormal) {
+            sewn = true;
+        } else if (records[i].type == kStitchColour) {
+            if (!sewn && block > 0) {
+                empty.resize(static_cast<size_t>(store.GetNumberColours()), false);
+                if (block < empty.size())
+                    empty[block] = true;
+            }
+            ++block;
+            sewn = false;
+        }
+    }
+    return empty;
+}
+
+void RestoreStops(CStitches& store, const std::vector<bool>& repeats)
+{
+    if (repeats.empty())
+        return;
+    std::vector<unsigned> colours = store.Colours();
+    std::vector<int> manufacturers = store.Manufacturers();
+    StitchRecords records(store.Records(), store.Records() + store.GetCount());
+    size_t block = 0;
+    RestoreStops(records.data(), records.size(), repeats, block);
+    store.AssignRecords(std::move(records));
+    DropRepeatedBlocks(colours, repeats);
+    DropRepeatedBlocks(manufacturers, repeats);
+    store.ResizeColours(static_cast<int>(colours.size()));
+    for (size_t k = 0; k < colours.size(); ++k) {
+        store.SetColour(static_cast<int>(k), colours[k]);
+        store.SetManufacturer(static_cast<int>(k), manufacturers[k]);
+    }
+}
+
 } // namespace QorSoftware::StitchFormats

@@ -190,9 +190,8 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
                     ended = true;
                     break;
                 }
-                // One colour change for several in a row.
-                if (w != first && w[-1].type == kStitchColour)
-                    continue;
+                // Several in a row stay: all but the last were stops (the format
+                // table's reading turns them back into stops).
                 *w++ = CStitch{kStitchColour, 0, 0};
                 afterBreak = true;
                 continue;

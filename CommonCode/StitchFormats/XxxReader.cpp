@@ -237,7 +237,8 @@ int Load(CStitches& store, IArchiverStream& in)
         }
     }
     // A colour change straight after another one gives its colour to the block: the
-    // records close up in place.
+    // records close up in place. A change to the thread that is sewing is a stop and
+    // stays (the format table's reading turns it back into one).
     CStitch* const first = records.First();
     size_t kept = records.Count();
     std::vector<unsigned> blockColours{colours.empty() ? 0u : colours[0]};
@@ -253,7 +254,9 @@ int Load(CStitches& store, IArchiverStream& in)
             const CStitch r = first[i];
             if (r.type == kStitchColour) {
                 const unsigned c = colourOf(++change);
-                if (kept > 0 && first[kept - 1].type == kStitchColour) {
+                const bool afterStop =
+                    blockColours.size() >= 2 && blockColours.back() == blockColours[blockColours.size() - 2];
+                if (kept > 0 && first[kept - 1].type == kStitchColour && !afterStop) {
                     blockColours.back() = c;
                     continue;
                 }

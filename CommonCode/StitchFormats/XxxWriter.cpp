@@ -31,6 +31,24 @@ void PutLong(ByteCursor& out, unsigned escape, int x, int y)
     out.Put8((static_cast<unsigned>(y) >> 8) & 0xFF);
 }
 
+// The slot a colour change into block `block` names: the nearest of the d slots to
+// the block's colour. A change to the slot that is sewing reads back as a stop, so a
+// block of another colour (one beyond the slots, sewn in the nearest of them) takes
+// the nearest of the other slots.
+int ColourChangeSlot(const CStitches& store, int block, int slot, int d, const std::vector<rgbData>& distinct)
+{
+    if (d <= 0)
+        return 0;
+    const unsigned colour = store.GetColour(block);
+    const int nearest = GetNearestColourA(colour, d, distinct.data());
+    if (nearest != slot || d < 2 || colour == store.GetColour(block - 1))
+        return nearest;
+    std::vector<rgbData> others(distinct.begin(), distinct.begin() + d);
+    others.erase(others.begin() + slot);
+    const int other = GetNearestColourA(colour, d - 1, others.data());
+    return other >= slot ? other + 1 : other;
+}
+
 } // namespace
 
 int Save(CStitches& store, IArchiverRetriever& retriever)
@@ -121,7 +139,7 @@ int Save(CStitches& store, IArchiverRetriever& retriever)
                 w.Put8(kEscape), w.Put8(SlotCode(slot)), w.Put8(0), w.Put8(0);
                 break;
             case kStitchColour: {
-                const int newSlot = d > 0 ? GetNearestColourA(store.GetColour(next), d, distinct.data()) : 0;
+                const int newSlot = ColourChangeSlot(store, next, slot, d, distinct);
                 w.Put8(kEscape);
                 w.Put8(newSlot == slot + 1 ? kNextSlotCode : SlotCode(newSlot));
                 w.Put8(0), w.Put8(0);

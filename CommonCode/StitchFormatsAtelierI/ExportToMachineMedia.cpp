@@ -4,7 +4,6 @@
 #include "StitchFormatsAtelierI/DMVHelpers.h"
 #include "StitchFormatsAtelierI/DMVUSB.h"
 #include "StitchList/DesignNotes.h"
-#include "StitchFormats/Export/OldColourRules.h"
 
 #include <iterator>
 
@@ -47,28 +46,6 @@ bool Process(const MachineMediaSettings& settings, const Designs& clones, Design
         return false;
     out.insert(out.end(), processed.begin(), processed.end());
     return true;
-}
-
-void RewriteToOldColourRules(IDesign& design)
-{
-    std::vector<CAbsStitch> stitches;
-    StitchReader reader = design.GetStitchReader();
-    if (!reader)
-        return;
-    for (reader->First(); !reader->IsDone(); reader->Next())
-        stitches.push_back(reader->GetCurrentItem());
-    reader.reset();
-    std::vector<ColourData> colours;
-    CSimpleDesign::GrabColours(design, std::back_inserter(colours));
-    StitchAlgorithms::ConvertStitchesToOldColourRules(stitches, colours);
-    design.ClearStitchesAndColours();
-    std::size_t next = 0;
-    for (const CAbsStitch& stitch : stitches) {
-        if (stitch.command == 2 && next < colours.size())
-            design.AddColourStitch(colours[next++], stitch.position, stitch.markFlag != 0);
-        else
-            design.AddStitch(stitch);
-    }
 }
 
 // The folder the medium is read from and written to.
@@ -138,9 +115,8 @@ int ExportSHVDesigns(const std::vector<const IDesign*>& designs, const std::wstr
     // A disk holds four menus of 36: more designs would be lost without a word.
     if (processed.size() > kDesignsOnADisk)
         return MediaExportTooManyDesigns;
-    for (auto& design : processed)
-        if (design)
-            RewriteToOldColourRules(*design);
+    // The SHV writer takes each design to the old colour rules itself; doing it here as
+    // well would add a needle point to every colour block at every save.
 
     std::unique_ptr<CDMVFolder> medium = MakeMedium(settings.atelierIOptions.usb);
     medium->m_pStepProgress = settings.atelierIOptions.stepProgress;

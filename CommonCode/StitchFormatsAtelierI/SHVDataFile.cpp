@@ -66,8 +66,9 @@ void CDMVSHVDataFile::RotateDesign()
 {
     if (m_design.GetStitchCount() == 0)
         return;
-    const CAbsStitch& first = m_design.GetStitches().front();
-    CSimpleDesign::RotateDesign(m_design, first.position, 1.570796);
+    // About the design's centre, which stays where the machine puts the hoop's centre.
+    const RectI box = m_design.GetDesignRectangle();
+    CSimpleDesign::RotateDesign(m_design, PointI{(box.left + box.right) / 2, (box.top + box.bottom) / 2}, 1.570796);
 }
 
 int CDMVSHVDataFile::FitToSewingField()

@@ -133,6 +133,30 @@ std::string SizeText(CommonTypes::SizeI size)
     return Millimetres(size.width) + " x " + Millimetres(size.height) + " mm";
 }
 
+// What the format could not hold of a design it has written: the colours beyond its
+// thread colours; nothing when it held them all.
+std::optional<std::string> UnheldColoursText(const QORDesignFile& file, FormatID format)
+{
+    const StitchFormats::FormatRow* row = FormatRowOf(format);
+    if (row == nullptr || row->limits.maxThreadColours <= 0)
+        return std::nullopt;
+    std::vector<std::uint32_t> colours;
+    for (const auto& design : file.innerDesigns())
+        for (std::size_t i = 0; i < design->GetColourCount(); ++i) {
+            const Qh4::CEmbThread thread = design->GetColour(i);
+            const std::uint32_t rgb = thread.colours.empty() ? 0 : thread.colours[0].rgb;
+            if (std::find(colours.begin(), colours.end(), rgb) == colours.end())
+                colours.push_back(rgb);
+        }
+    const int others = int(colours.size()) - row->limits.maxThreadColours;
+    if (others <= 0)
+        return std::nullopt;
+    return std::string(row->plainName) + " holds " + std::to_string(row->limits.maxThreadColours) +
+           " thread colours; the design's " + std::to_string(others) + " other colour" + (others == 1 ? " is" : "s are") +
+           " sewn in the nearest of them";
+}
+
+
 // "65,535"
 std::string WithThousands(int value)
 {
@@ -145,9 +169,7 @@ std::string WithThousands(int value)
 std::string ExportErrorText(int code, FormatID format, CommonTypes::SizeI designSize)
 {
     // The format's own limits, where it has them.
-    const FileKind* kind = FileKindForName("." + Narrow(Export::GetFormatExt(format)));
-    const StitchFormats::FormatRow* row =
-        kind != nullptr && kind->format ? StitchFormats::FindFormatRow(*kind->format) : nullptr;
+    const StitchFormats::FormatRow* row = FormatRowOf(format);
     switch (code) {
     case StitchFormats::ExportNothingToExport: return "nothing to export";
     case StitchFormats::ExportDesignTooBig: {
@@ -398,6 +420,12 @@ std::optional<FormatID> FormatFromName(const std::string& name)
     return std::nullopt;
 }
 
+const StitchFormats::FormatRow* FormatRowOf(FormatID format)
+{
+    const FileKind* kind = FileKindForName("." + Narrow(Export::GetFormatExt(format)));
+    return kind != nullptr && kind->format ? StitchFormats::FindFormatRow(*kind->format) : nullptr;
+}
+
 std::string OutputPathFor(const std::string& folder, const std::string& input, FormatID format)
 {
     return WithSlash(folder) + StemOf(input) + "." + Narrow(Export::GetFormatExt(format));
@@ -471,6 +499,8 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
                 continue;
             }
             ++report.converted;
+            if (const auto unheld = UnheldColoursText(*file, options.format))
+                Say(callbacks, path + ": " + *unheld + ".");
             std::vector<std::string> written = WrittenSince(before, folder, prefix);
             std::erase_if(written, [&](const std::string& p) { return p != out && !IsNumberedPart(p, out); });
             if (written.empty())

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace QorSoftware::StitchFormats {
+struct FormatRow;
+}
+
 namespace QorSoftware::Services {
 
 enum class ExistingOutput { Refuse, Replace, Skip };
@@ -51,6 +55,8 @@ ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertO
 
 // "pes" -> FormatPes; the format names of the export (lower case, no dot).
 std::optional<Export::FormatID> FormatFromName(const std::string& name);
+// The format table's row of an export format; null for none.
+const StitchFormats::FormatRow* FormatRowOf(Export::FormatID format);
 // Folder + file name without its extension + "." + the format's extension.
 std::string OutputPathFor(const std::string& folder, const std::string& input, Export::FormatID format);
 // What a media export status of `designs` designs means, and what to do about it.

@@ -4,6 +4,7 @@
 #include "SharedCode/DesignFile.h"
 #include "SharedCode/FileTypes.h"
 #include "SharedCode/ProgramSetup.h"
+#include "StitchFormats/FormatTable.h"
 #include "Fundamentals/TextConversions.h"
 #include "Platform/Foundation/DesktopNotifications.h"
 
@@ -198,14 +199,12 @@ int ConvertMain(int argc, char** argv)
         return Usage("no files given");
     if (std::count(arguments.begin(), arguments.end(), kStandardStream) > 1)
         return Usage("standard input (-) can be read only once");
-    // Only these keep notes; elsewhere the note would be dropped without a word.
-    const bool keepsNotes = options.format == Export::FormatQh4 || options.format == Export::FormatVp3 ||
-                            options.format == Export::FormatHus || options.format == Export::FormatVip;
-    if (!options.extraNote.empty() && !keepsNotes) {
-        const FileKind* kind = FileKindForName("." + Utf16ToUtf8(Export::GetFormatExt(options.format)));
+    // Where the format table says the format has no field for notes, the note would be
+    // dropped without a word.
+    const StitchFormats::FormatRow* row = FormatRowOf(options.format);
+    if (!options.extraNote.empty() && (row == nullptr || !row->keepsNotes))
         std::fprintf(stderr, "qor-convert: %s files have no field for notes; --note is not kept.\n",
-                     kind != nullptr ? kind->plainName : "these");
-    }
+                     row != nullptr ? row->plainName : "these");
     if (options.nextToInput && options.format == Export::FormatShv)
         return Usage("--next-to-input does not apply to SHV, which goes onto the SHV medium");
     const bool readsStandardInput = std::find(arguments.begin(), arguments.end(), kStandardStream) != arguments.end();

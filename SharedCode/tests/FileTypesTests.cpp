@@ -1,6 +1,11 @@
 #include "SharedCode/DesignFile.h"
 #include "SharedCode/FileTypes.h"
 #include "SharedCode/tests/TestDesigns.h"
+#include "Fundamentals/FileSystem.h"
+#include "StitchFormats/FormatTable.h"
+#include "StitchFormats/SaveInformation.h"
+#include "StitchFormatsDesign/DesignRecordLoadSave.h"
+#include "StitchFormats/ShvFile.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +18,7 @@ namespace {
 
 using namespace QorSoftware::Services;
 using namespace QorSoftware::Services::Testing;
+namespace StitchFormats = QorSoftware::StitchFormats;
 
 TEST(FileTypes, TypeIdentifierByLowercasedEnding)
 {
@@ -115,6 +121,48 @@ TEST(FileTypes, AFilesOwnLeadingBytesNameItsKindBeforeItsName)
         EXPECT_TRUE(file.isValid()) << name << ": " << file.error();
     }
     EXPECT_EQ(QORDesignFile(t / "d.bin").error(), "unknown kind of file");
+}
+
+TEST(FileTypes, EveryWrittenFormatWithASignatureIsKnownWithoutItsEnding)
+{
+    // The SHV signature is the longest: a shorter look at the leading bytes misses it.
+    TempFolder t;
+    for (const StitchFormats::FormatRow& row : StitchFormats::FormatRows()) {
+        if (row.signature.empty() || !row.writable || row.machine == nullptr)
+            continue;
+        SCOPED_TRACE(row.plainName);
+        const std::string named = t / (std::string("design.") + row.UsualEnding());
+        // An SHV design takes its name from the save.
+        const auto options = StitchFormats::MakeSaveInformation(false);
+        options->SetS("Filename", "design");
+        ASSERT_TRUE(StitchFormats::Save(QorSoftware::Utf8PathToWide(named), {Blocks(2)}, options.get()).Succeeded());
+        std::filesystem::rename(named, t / "design");
+        const FileKind* kind = FileKindOfFile(t / "design");
+        ASSERT_NE(kind, nullptr);
+        EXPECT_EQ(kind->format, row.id);
+        QORDesignFile file(t / "design");
+        EXPECT_TRUE(file.isValid()) << file.error();
+    }
+    EXPECT_GE(KindBytes(), std::string_view(QorSoftware::Shv::kShvSignatureText).size());
+}
+
+TEST(FileTypes, TheMimePackageClaimsOnlyWhatAProgramReads)
+{
+    // Every glob is of a kind the loader reads or a preview route of its own takes; ZK3
+    // is read by no program.
+    const std::string xml = MimePackageXml();
+    std::size_t globs = 0;
+    for (auto at = xml.find("<glob pattern=\"*."); at != std::string::npos; at = xml.find("<glob pattern=\"*.", at + 1)) {
+        const auto from = at + std::string_view("<glob pattern=\"*.").size();
+        const std::string ending = xml.substr(from, xml.find('"', from) - from);
+        const FileKind* kind = FileKindForName("a." + ending);
+        ASSERT_NE(kind, nullptr) << ending;
+        EXPECT_TRUE(kind->readable || kind->route != PreviewRoute::Stitches) << ending;
+        ++globs;
+    }
+    EXPECT_GT(globs, 0u);
+    EXPECT_EQ(xml.find("zk3"), std::string::npos);
+    EXPECT_EQ(FileKindForName("font.zk3"), nullptr);
 }
 
 TEST(FileTypes, InputCheckNamesFifosAndSymlinkLoops)

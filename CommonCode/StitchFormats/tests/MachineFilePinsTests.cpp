@@ -206,18 +206,18 @@ TEST(MachineFilePins, EveryFormatFromASimpleDesign)
     CheckPins(src, {
         {Format(0), 0x3e0eec8901e91cc0ull, 0xe94dc91a8df27009ull, 0xe94dc91a8df27009ull, 0xf4bb9b3867adf86cull, 0xea80f610e99e1436ull},
         {Format(1), 0xb77d35546337fc1cull, 0x2f0451b8c584a5fcull, 0x2335045fc77d0a4cull, 0xc5c8cebab0799e01ull, 0xcb90f5d494a8c109ull},
-        {Format(2), 0x7579082de9612748ull, 0x5660976b1cc62738ull, 0xf197c9c1ab655a33ull, 0xc9c61f0ed09902bbull, 0xaafbf7a682deb698ull},
+        {Format(2), 0x7579082de9612748ull, 0x674355b188cd0742ull, 0x4f89ceb877a2c886ull, 0x17c0284e74d369dbull, 0xaafbf7a682deb698ull},
         {Format(3), 0x9862ff00818ec599ull, 0x35c5981158b85e29ull, 0x9407f45dcb221ce0ull, 0x4a985d01637b7ffcull, 0x62de89e8064461bdull},
-        {Format(4), 0x1d2d4eb7d605c46cull, 0x0c4b1565a56d55d7ull, 0x28fbad8f374ff05full, 0x410fcc52bb7d6954ull, 0x34a93a99c01f2e48ull},
-        {Format(5), 0x9fbc5747de558dc8ull, 0x4a9a07b018a57255ull, 0xc554418e894514b8ull, 0x6e27d234acca4880ull, 0x80483565cb60e05eull},
-        {Format(6), 0x894ccd58c6b500f2ull, 0x3de74831496bd2e0ull, 0x027dd72681969ae1ull, 0x1a7debf716c0d456ull, 0x4cd40da53065bf6bull},
-        {Format(7), 0xd3647a812b8af0f6ull, 0xe3b824bb8ba52820ull, 0x0c9b374937097ffbull, 0xbbdf9606e22f199bull, 0xd2b539ef9b7ed52dull},
-        {Format(8), 0x8d727032e45a8e6eull, 0x4bb8c9c2a077a532ull, 0x05eda1b349d500faull, 0x30c27f211df5b54bull, 0x8b202802662cb6bcull},
-        {Format(9), 0x2d1a01f118418bacull, 0xbf4aada8d7ac76a4ull, 0x1de125f5ff1b439dull, 0x2142a2eeeadb5343ull, 0x5946cb71f6098292ull},
-        {Format(10), 0x94c41b7a3ffd2988ull, 0x8f7cf2502711e861ull, 0xe985ebbe2afba70full, 0x29e116a6aeb9c1c2ull, 0xa5d8454fe566b0c2ull},
+        {Format(4), 0x1d2d4eb7d605c46cull, 0x350319e18352484bull, 0xdecd723b1fefd4d7ull, 0x415b91421dea66c6ull, 0x34a93a99c01f2e48ull},
+        {Format(5), 0x9fbc5747de558dc8ull, 0x674355b188cd0742ull, 0x4f89ceb877a2c886ull, 0x17c0284e74d369dbull, 0x80483565cb60e05eull},
+        {Format(6), 0x87343bf1e017affcull, 0x433d8285f1fb4884ull, 0x6b85339c7405ce3full, 0x9299792855c90da2ull, 0x4dfed80585707964ull},
+        {Format(7), 0xd3647a812b8af0f6ull, 0x433d8285f1fb4884ull, 0x6b85339c7405ce3full, 0xedfa07507f14cd01ull, 0xd2b539ef9b7ed52dull},
+        {Format(8), 0x8d727032e45a8e6eull, 0x03f8c6b39d7d4f8dull, 0x66e90ac30b8c168aull, 0x10034c6cb5654a7eull, 0x8b202802662cb6bcull},
+        {Format(9), 0x2d1a01f118418bacull, 0x4dd9be1852e10237ull, 0x915c51045db0b4b6ull, 0xa17e677b36681086ull, 0x5946cb71f6098292ull},
+        {Format(10), 0x94c41b7a3ffd2988ull, 0x5e647db9c7de241bull, 0x8fdc7ca00fa4c547ull, 0x16d45c884b926a60ull, 0xa5d8454fe566b0c2ull},
         {Format(11), 0x8ea92e813ba3c4a0ull, 0xaa32235f3b549146ull, 0xaa32235f3b549146ull, 0x2f5318b5f686c423ull, 0x2dd85e49ab5edd26ull},
     });
-    CheckPesPins(src, 0xc64b2859bf775624ull, 0xc993a247f791ca01ull);
+    CheckPesPins(src, 0x2a3676eee7c91ceeull, 0x5bd045a892caa663ull);
 }
 
 TEST(MachineFilePins, EveryFormatFromAnotherDesignType)
@@ -229,16 +229,16 @@ TEST(MachineFilePins, EveryFormatFromAnotherDesignType)
         {Format(1), 0x37983b3097bfcc57ull, 0xe0113a89b031efe9ull, 0x7d9620fcbcdd4eb1ull, 0xea9e22033d2813ccull, 0x39705819d4c49353ull},
         {Format(2), 0xa874967bd8691513ull, 0xd646b0b26b0a992dull, 0xa349d39ec6e0ee59ull, 0x50aa77453a823cf0ull, 0x47cba56e3e36d83dull},
         {Format(3), 0xecc6517e91a369e9ull, 0xc796edbf17ea3116ull, 0x459cb8777abd08ebull, 0x5451832961bc2d27ull, 0x200418ebcf4d5065ull},
-        {Format(4), 0x7df677a99b582cdfull, 0x898b88c793d81facull, 0x07b20022a4885defull, 0x848ad9c04a751b2dull, 0x8d5cd653b86b857eull},
+        {Format(4), 0x7df677a99b582cdfull, 0x6860cd30536d87d0ull, 0x996157c0312a8025ull, 0x98bce3561c38ec25ull, 0x8d5cd653b86b857eull},
         {Format(5), 0x391a51380a0ce342ull, 0xd646b0b26b0a992dull, 0xa349d39ec6e0ee59ull, 0x50aa77453a823cf0ull, 0xc5dcc7863021f58cull},
-        {Format(6), 0xf7cf90431656ec05ull, 0xb8706fb73d0d58ccull, 0x2659c48b99d31f93ull, 0x26f5310ce030b2e2ull, 0x2243d124d26bf291ull},
-        {Format(7), 0x1fad19a730941b4cull, 0xd8fb42f190bdee66ull, 0x24e6e63e07c2b246ull, 0x55723ac639215b0bull, 0x25487902f8e8e1f6ull},
-        {Format(8), 0x8d50b2ebb8321d4cull, 0x53ab6f21c0d9173aull, 0x5a47640818d0fb62ull, 0xbba191a4aa7f823eull, 0x056fb5b590d57bffull},
-        {Format(9), 0xff57afa6a8759120ull, 0x6c4e5122f76fc2bfull, 0x92cc6c340a648cc9ull, 0xcc82964090cff9beull, 0xeb2949223dbc742bull},
-        {Format(10), 0x215b68a1b92d7472ull, 0x3f910e400ed13fc4ull, 0x8cbfcaf9b33bcad7ull, 0x7ad2ededc23c5e35ull, 0x5c16d1b2aef1bca7ull},
+        {Format(6), 0x2c318b83cbf98103ull, 0x0e4206232b4a8b11ull, 0x00705ea046eca774ull, 0x07076d6feb455a0bull, 0x018b8369d8819693ull},
+        {Format(7), 0x1fad19a730941b4cull, 0x0e4206232b4a8b11ull, 0x00705ea046eca774ull, 0x760761b51573d68cull, 0x25487902f8e8e1f6ull},
+        {Format(8), 0x8d50b2ebb8321d4cull, 0x386b319767f84c2dull, 0xb4cd74ab086c77cdull, 0x24d49ac8dba9b6a1ull, 0x056fb5b590d57bffull},
+        {Format(9), 0xff57afa6a8759120ull, 0x273382ebba9cd2efull, 0xff74ab73d3eaea31ull, 0xac1f43edf5a7a41eull, 0xeb2949223dbc742bull},
+        {Format(10), 0x215b68a1b92d7472ull, 0xaf9cf01fcac193a7ull, 0x6aa3fa6c84f77646ull, 0x37f76c0906d45376ull, 0x5c16d1b2aef1bca7ull},
         {Format(11), 0x2f814abc7234798bull, 0x050dfd437dc3ed3cull, 0x050dfd437dc3ed3cull, 0xf601679b22749e6dull, 0x2dcd85f5322dbc97ull},
     });
-    CheckPesPins(src, 0xe6d227e151799dadull, 0x4433dc66404ed1f3ull);
+    CheckPesPins(src, 0x691f0ebade26c39full, 0x8b50415bc39fc64dull);
 }
 
 // Large enough for the codec's whole window, the thumbnails' every row and the
@@ -250,18 +250,18 @@ TEST(MachineFilePins, EveryFormatFromALargeDesign)
     CheckPins(src, {
         {Format(0), 0xf259719903636481ull, 0xff419f5b6c4726e0ull, 0xff419f5b6c4726e0ull, 0x54f9642c4a6537dbull, 0x09ef87af548481f5ull},
         {Format(1), 0x1814585c8c55b153ull, 0xc2d336ec766cc3bcull, 0x6de2a355092de967ull, 0xa24e36dcb97f079bull, 0x9484ed864d1cb099ull},
-        {Format(2), 0x7d7b9bd0db033f68ull, 0x42bcbe9d09410b25ull, 0x68c7d2a45cf02e97ull, 0x38b5dc599147e114ull, 0xa56a4c638c1db1bdull},
+        {Format(2), 0x7d7b9bd0db033f68ull, 0x52e8c94a8bfdd357ull, 0x3055048251ae7682ull, 0x81d985e9735aeafcull, 0xa56a4c638c1db1bdull},
         {Format(3), 0x8ff792f715a5413dull, 0x2cbec9da5bbe6790ull, 0x907e458a13a93b6full, 0xdb48c13c5420c11full, 0x70629e735259ff7bull},
-        {Format(4), 0xfe29c6a1c3199f90ull, 0x0bf0b08548be39b9ull, 0x282143bcd0bc8accull, 0xae50d130bb121ef0ull, 0x98ae9da6d116c0e8ull},
-        {Format(5), 0x9c1690401083cbc1ull, 0x0e5ad112823c7c62ull, 0x6043cfe312c35ca7ull, 0xcb87cee993a3d207ull, 0xf16c1ec99f4f7ee0ull},
-        {Format(6), 0x73f79ab84f570bd6ull, 0x1f7ed9e60e577de6ull, 0x1df4658455213087ull, 0x29584645d81f3e60ull, 0x516442878400fb80ull},
-        {Format(7), 0xa53cb1d7114fafacull, 0x3c34652dfd0a58ceull, 0x8a9ac3543c01bf64ull, 0xfa51b2589691493dull, 0x516442878400fb80ull},
-        {Format(8), 0xde9872b5e6270280ull, 0xb18809b0d946f082ull, 0x1e69267a07ba3902ull, 0x075896fea70be203ull, 0x3328e36a56ad7ad3ull},
-        {Format(9), 0xd45a24c7a63fddb6ull, 0x7f8e2077ed2b947eull, 0x35fb2bf01906d10eull, 0x18d799ea50611fa8ull, 0x2e82692f6e72e40dull},
-        {Format(10), 0x016c0adc0dbc1947ull, 0xcadc1d0fb7f4dcf4ull, 0x569ad1a71b88275cull, 0xbace9ba9f2056631ull, 0x6e85f6391c70f4e8ull},
+        {Format(4), 0xfe29c6a1c3199f90ull, 0x0ecbd8226592c158ull, 0xdf7c2130f3781802ull, 0xa857134c4cccbb45ull, 0x98ae9da6d116c0e8ull},
+        {Format(5), 0x9c1690401083cbc1ull, 0x482690901d9077dcull, 0x4d519b8a5fd7572dull, 0x63da5561f94f8cd9ull, 0xf16c1ec99f4f7ee0ull},
+        {Format(6), 0x8141a393760db98aull, 0x8820249a76bd1273ull, 0x59441f8a4811b8fdull, 0x916f0ec42da0ebdbull, 0x516442878400fb80ull},
+        {Format(7), 0xa53cb1d7114fafacull, 0x8820249a76bd1273ull, 0x59441f8a4811b8fdull, 0x08b314bbd81382a0ull, 0x516442878400fb80ull},
+        {Format(8), 0xde9872b5e6270280ull, 0xe2ae9b58e327ca65ull, 0x9d1c9f599883266full, 0x95bba78dfe9b5b02ull, 0x3328e36a56ad7ad3ull},
+        {Format(9), 0xd45a24c7a63fddb6ull, 0x9cacb561a2eab573ull, 0xed68b01c2891864aull, 0xa8cc0bfef7a5648dull, 0x2e82692f6e72e40dull},
+        {Format(10), 0x016c0adc0dbc1947ull, 0x8606d68e8ce0af5bull, 0xe983fb2ce89fb361ull, 0xe2ae4e509908bdebull, 0x6e85f6391c70f4e8ull},
         {Format(11), 0x785130081944ec3bull, 0x9ee482a8bed92ff4ull, 0x9ee482a8bed92ff4ull, 0x32b0ae82faba5597ull, 0xf107e20342fbee2bull},
     });
-    CheckPesPins(src, 0x31d03b438192c9eeull, 0x320c4724ab1ac92dull);
+    CheckPesPins(src, 0x04136d22b0a1b9deull, 0x8be8204efefc5127ull);
 }
 
 namespace {
@@ -349,13 +349,13 @@ TEST(MachineFilePins, EveryFormatThroughTheDesignRecord)
         {".hus", 0xbb5c7034bc5930d6ull, 0x73a55fb36189fe57ull, 1},
         {".dst", 0x8033bf1da4a0a79full, 0x1692e4acad76b5d1ull, 1},
         {".10o", 0x6954fccf5807314bull, 0x7a0b04f053f558c3ull, 1},
-        {".pcs", 0xa19b93e90d0275a7ull, 0x4f63b9601cc1e79dull, 1},
+        {".pcs", 0xa19b93e90d0275a7ull, 0x7b44beccfc98d7edull, 1},
         {".exp", 0x3f3dff19cc5e80c2ull, 0x94a82fec1e5f1783ull, 1},
         {".pes", 0xafa6b494228e3a35ull, 0xa6eeb71d18d360f3ull, 1},
-        {".pec", 0x46732b0275ffa0e5ull, 0xdd8eb303bf92ba83ull, 1},
+        {".pec", 0x46732b0275ffa0e5ull, 0x9f7a1936f2f9b4d7ull, 1},
         {".sew", 0x6293ed37ca063e81ull, 0x9de3732605ddd963ull, 4},
-        {".jef", 0x6512d660d8cbe2a3ull, 0x1f3e9730f0924b7full, 1},
-        {".xxx", 0xd2ab27c7fe8ca648ull, 0x2601d382c845252full, 1},
+        {".jef", 0x6512d660d8cbe2a3ull, 0x1f2e62c4df62e8cbull, 1},
+        {".xxx", 0xd2ab27c7fe8ca648ull, 0x50d0d568615deaabull, 1},
         {".shv", 0x09cca9c57296bb7aull, 0x62dc7f22be174cbbull, 1},
     });
 }

@@ -81,6 +81,11 @@ std::vector<Point> Sewing(const IDesign& d, PointI shift = {0, 0})
     return out;
 }
 
+void PrintTo(const Point& p, std::ostream* out)
+{
+    *out << int(p.command) << "@" << p.at.x << "," << p.at.y;
+}
+
 std::string Describe(const std::vector<Point>& points)
 {
     std::ostringstream out;
@@ -172,19 +177,18 @@ CSimpleDesign JumpAfterEachColour()
 
 struct Writable {
     Format format;
-    bool stops;   // the others sew a stop as a colour change of the same thread
     bool trims;   // PCS has no trim code: its reader takes a long move for one
     bool centres; // PCS centres on the start of its hoop code 3, SEW on its start offset
-    bool threads; // the file names its threads; the others cycle through a palette
+    // Whether a stop comes back as one; the others sew it as a colour change (the format table's).
+    bool Stops() const { return FindFormatRow(format)->stops != StopKeeping::ColourChange; }
+    // Whether the file names its threads; the others cycle through a palette.
+    bool Threads() const { return FindFormatRow(format)->namesThreads; }
 };
 
 const Writable kWritable[] = {
-    {Vip, true, true, false, true},      {Hus, true, true, false, true},
-    {Tajima, false, true, false, false}, {Toyota, true, true, false, false},
-    {Molne, false, true, true, true},   {Melco, false, true, false, false},
-    {Pes, false, true, false, true},     {Pec, false, true, false, true},
-    {Sew, false, false, true, true},    {Jef, false, false, false, true},
-    {Xxx, false, true, false, true},    {Shv, true, true, false, true},
+    {Vip, true, false},    {Hus, true, false}, {Tajima, true, false}, {Toyota, true, false},
+    {Molne, true, true},   {Melco, true, false}, {Pes, true, false},  {Pec, true, false},
+    {Sew, false, true},    {Jef, false, false}, {Xxx, true, false},   {Shv, true, false},
 };
 
 // The design as the format holds it: stops become colour changes on the next needle
@@ -214,7 +218,7 @@ std::vector<Point> AsHeld(const IDesign& d, const Writable& f, std::vector<int>&
                 continue;
             }
         }
-        if (in[i].command == kStop && !f.stops && i + 1 < in.size() && in[i + 1].command == kStitch) {
+        if (in[i].command == kStop && !f.Stops() && i + 1 < in.size() && in[i + 1].command == kStitch) {
             out.push_back({kChange, in[i + 1].at});
             blockOf.push_back(block); // the same thread again
             ++i;
@@ -263,7 +267,7 @@ TEST(MachineFileRoundTrip, EveryWritableFormatSettlesAndKeepsWhatItHolds)
             // blocks of different colours do not.
             const std::vector<unsigned> threads = BlockColours(l1), colours = BlockColours(design);
             ASSERT_EQ(threads.size(), blockOf.size());
-            if (!f.threads)
+            if (!f.Threads())
                 continue;
             for (size_t i = 0; i < threads.size(); ++i) {
                 for (size_t j = 0; j < threads.size(); ++j) {
@@ -865,4 +869,183 @@ TEST(MachineFileRoundTrip, EveryFileStartsWithItsFormatsSignature)
     }
     const std::uint8_t shortPes[] = {'#', 'P', 'E'};
     EXPECT_EQ(FindFormatRowOfSignature(shortPes), nullptr);
+}
+
+namespace {
+
+// Four threads, a stop inside the second block, needle points close together and no
+// trim: what every written format holds.
+CSimpleDesign StopAndColours()
+{
+    Builder b;
+    b.Colour(kRed, {-120, -100});
+    b.To({{-110, -100}, {-100, -90}, {-90, -100}, {-80, -90}});
+    b.Colour(kBlue, {-70, -90});
+    b.To({{-60, -80}, {-50, -90}, {-40, -80}});
+    b.Command(kStop);
+    b.To({{-30, -70}, {-20, -80}, {-10, -70}});
+    b.Colour(kGreen, {0, -60});
+    b.To({{10, -50}, {20, -60}, {30, -50}});
+    b.Colour(kYellow, {40, -40});
+    b.To({{50, -30}, {60, -40}, {70, -30}});
+    return b.d;
+}
+
+// The same with the stop at the end of its block, right before the next colour.
+CSimpleDesign StopBeforeAColour()
+{
+    Builder b;
+    b.Colour(kRed, {-120, -100});
+    b.To({{-110, -100}, {-100, -90}, {-90, -100}, {-80, -90}});
+    b.Colour(kBlue, {-70, -90});
+    b.To({{-60, -80}, {-50, -90}, {-40, -80}, {-30, -70}, {-20, -80}, {-10, -70}});
+    b.Command(kStop);
+    b.Colour(kGreen, {0, -60});
+    b.To({{10, -50}, {20, -60}, {30, -50}});
+    b.Colour(kYellow, {40, -40});
+    b.To({{50, -30}, {60, -40}, {70, -30}});
+    return b.d;
+}
+
+// Needle points, colour changes and stops; moves are where the needle goes next.
+std::vector<Point> Sewn(const IDesign& d)
+{
+    std::vector<Point> out;
+    for (const Point& p : Sewing(d))
+        if (p.command != kJump)
+            out.push_back(p);
+    return out;
+}
+
+// The same, placed from its first point.
+std::vector<Point> SewnFromStart(const IDesign& d)
+{
+    std::vector<Point> out = Sewn(d);
+    if (out.empty())
+        return out;
+    const PointI start = out.front().at;
+    for (Point& p : out)
+        p.at = {p.at.x - start.x, p.at.y - start.y};
+    return out;
+}
+
+// What a format that writes stops as plain colour changes gives back: the stop is a
+// colour change on the needle point that follows it.
+std::vector<Point> StopsAsChanges(std::vector<Point> points)
+{
+    std::vector<Point> out;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (points[i].command == kStop && i + 1 < points.size() && points[i + 1].command == kStitch) {
+            out.push_back({kChange, points[i + 1].at});
+            ++i;
+            continue;
+        }
+        out.push_back(points[i]);
+    }
+    return out;
+}
+
+// Each block's colour and the maker of its thread.
+std::vector<std::pair<unsigned, std::string>> BlockThreads(const IDesign& d)
+{
+    std::vector<std::pair<unsigned, std::string>> out;
+    for (unsigned long i = 0; i < d.GetColourCount(); ++i) {
+        const ColourData c = d.GetColour(i);
+        out.emplace_back(c.colours[0], std::string(c.manufacturer, strnlen(c.manufacturer, sizeof c.manufacturer)));
+    }
+    return out;
+}
+
+std::vector<const FormatRow*> WrittenRows()
+{
+    std::vector<const FormatRow*> rows;
+    for (const FormatRow& row : FormatRows())
+        if (row.writable && row.machine != nullptr)
+            rows.push_back(&row);
+    return rows;
+}
+
+} // namespace
+
+TEST(MachineFileRoundTrip, EveryWrittenFormatIntoEveryOtherAndBackKeepsStopsStitchesAndColours)
+{
+    for (const CSimpleDesign& design : {StopAndColours(), StopBeforeAColour()})
+    for (const FormatRow* a : WrittenRows()) {
+        const Saved first = SaveDesign(design, a->id);
+        ASSERT_EQ(first.status, SaveOk) << a->plainName;
+        CSimpleDesign inA;
+        ASSERT_EQ(LoadDesign(first.bytes, a->id, inA), LoadOk) << a->plainName;
+        // Into the first format: every stop where the format keeps one.
+        const std::vector<Point> held =
+            a->stops == StopKeeping::ColourChange ? StopsAsChanges(SewnFromStart(design)) : SewnFromStart(design);
+        EXPECT_EQ(SewnFromStart(inA), held) << a->plainName << "\n" << Describe(SewnFromStart(inA));
+        for (const FormatRow* b : WrittenRows()) {
+            if (b == a)
+                continue;
+            const std::string what = std::string(a->plainName) + " -> " + b->plainName;
+            const Saved toB = SaveDesign(inA, b->id);
+            ASSERT_EQ(toB.status, SaveOk) << what;
+            CSimpleDesign inB, back;
+            ASSERT_EQ(LoadDesign(toB.bytes, b->id, inB), LoadOk) << what;
+            const bool stopsLost = b->stops == StopKeeping::ColourChange;
+            EXPECT_EQ(SewnFromStart(inB), stopsLost ? StopsAsChanges(SewnFromStart(inA)) : SewnFromStart(inA))
+                << what << "\n" << Describe(SewnFromStart(inB));
+            const Saved toA = SaveDesign(inB, a->id);
+            ASSERT_EQ(toA.status, SaveOk) << what;
+            ASSERT_EQ(LoadDesign(toA.bytes, a->id, back), LoadOk) << what;
+            EXPECT_EQ(SewnFromStart(back), stopsLost ? StopsAsChanges(SewnFromStart(inA)) : SewnFromStart(inA))
+                << what << " -> back\n" << Describe(SewnFromStart(back));
+            // Every block keeps a thread of its own; where the second format holds the
+            // first one's threads, they come back.
+            const std::vector<Point> sewnBack = SewnFromStart(back);
+            EXPECT_EQ(BlockColours(back).size(), size_t(std::count_if(sewnBack.begin(), sewnBack.end(), [](const Point& p) {
+                          return p.command == kChange;
+                      }))) << what;
+            if (a->namesThreads && b->namesThreads && BlockThreads(inB) == BlockThreads(inA)) {
+                EXPECT_EQ(BlockColours(back), BlockColours(inA)) << what;
+            }
+        }
+    }
+}
+
+TEST(MachineFileRoundTrip, XxxKeepsEveryBlockBeyondItsTwentyColours)
+{
+    // What a DST of 200 colour changes reads as: the old palette's 28 colours in turn.
+    Builder b;
+    for (int k = 0; k < 201; ++k) {
+        b.Colour(GetBrennRGB(k % 28 + 1), {(k % 20) * 30, (k / 20) * 30});
+        b.To({{(k % 20) * 30 + 10, (k / 20) * 30}, {(k % 20) * 30 + 10, (k / 20) * 30 + 10}});
+    }
+    const Saved saved = SaveDesign(b.d, Xxx);
+    ASSERT_EQ(saved.status, SaveOk);
+    CSimpleDesign back;
+    ASSERT_EQ(LoadDesign(saved.bytes, Xxx, back), LoadOk);
+    // Every block and needle point, no stop.
+    EXPECT_EQ(Sewn(back), Sewn(b.d)) << Describe(Sewn(back));
+    const std::vector<unsigned> colours = BlockColours(back), asked = BlockColours(b.d);
+    ASSERT_EQ(colours.size(), 201u);
+    for (size_t k = 0; k < colours.size(); ++k) {
+        // The first twenty colours are held as they are, the others in one of them.
+        if (k % 28 < 20) {
+            EXPECT_EQ(colours[k], asked[k]) << k;
+        } else {
+            EXPECT_NE(std::find(asked.begin(), asked.begin() + 20, colours[k]), asked.begin() + 20) << k;
+        }
+        if (k > 0) {
+            EXPECT_NE(colours[k], colours[k - 1]) << k;
+        }
+    }
+}
+
+TEST(MachineFileRoundTrip, NotesComeBackWhereTheFormatTableSaysTheFormatKeepsThem)
+{
+    CSimpleDesign design = StopAndColours();
+    design.SetDesignNotes(L"A note for the machine");
+    for (const FormatRow* row : WrittenRows()) {
+        const Saved saved = SaveDesign(design, row->id);
+        ASSERT_EQ(saved.status, SaveOk) << row->plainName;
+        CSimpleDesign back;
+        ASSERT_EQ(LoadDesign(saved.bytes, row->id, back), LoadOk) << row->plainName;
+        EXPECT_EQ(back.GetDesignNotes() == design.GetDesignNotes(), row->keepsNotes) << row->plainName;
+    }
 }

@@ -112,11 +112,16 @@ TEST(TajimaFile, TrimsComeInWhereInsertTrimPutsThem)
     // changes: the reader's trims are those InsertTrim gives for the other records.
     std::mt19937 rng(8);
     std::vector<CStitch> records;
+    bool sewn = true;
     for (int i = 0; i < 3000; ++i) {
         const int r = static_cast<int>(rng() % 10);
+        // A block that sews nothing reads back as a stop: each block sews.
+        if (r == 4 && !sewn)
+            records.push_back(CStitch{kStitchNormal, 4, -3});
         records.push_back(r < 4    ? CStitch{kStitchJump, static_cast<std::int8_t>(r == 0 ? 0 : 9), 0}
                           : r == 4 ? CStitch{kStitchColour, 0, 0}
                                    : CStitch{kStitchNormal, 4, -3});
+        sewn = r > 4 || (sewn && r < 4);
     }
     records.push_back(CStitch{kStitchEnd, 0, 0});
     const std::vector<CStitch> loaded = RoundTrip(Tajima, records, std::vector<unsigned>(3000, 0));
@@ -163,14 +168,15 @@ TEST(TajimaFile, ControlTripletsAndRepeatedColourChanges)
                                            0x01, 0x02, 0x83,      //   jump x -2 (+1 -3)
                                            0x02, 0x00, 0x83,      //   jump x -1
                                            0x00, 0x00, 0xF3, 0x1A})); // end triplet and EOF byte
-    // Two colour-change triplets in a row load as one record and one new colour.
+    // Two colour-change triplets in a row sew nothing between them: the first can only
+    // be a stop, and loads as one, before the colour change.
     Bytes file(512, ' ');
     const Bytes data{0x01, 0x00, 0x03, 0x00, 0x00, 0xC3, 0x00, 0x00, 0xC3, 0x01, 0x00, 0x03, 0x00, 0x00, 0xF3};
     file.insert(file.end(), data.begin(), data.end());
     CStitches back(1);
     ASSERT_EQ(LoadBytes(back, Tajima, file), LoadOk);
-    EXPECT_EQ(Records(back), (std::vector<CStitch>{{kStitchNormal, 1, 0}, {kStitchColour, 0, 0}, {kStitchNormal, 1, 0},
-                                                   {kStitchEnd, 0, 0}}));
+    EXPECT_EQ(Records(back), (std::vector<CStitch>{{kStitchNormal, 1, 0}, {kStitchStop, 0, 0}, {kStitchColour, 0, 0},
+                                                   {kStitchNormal, 1, 0}, {kStitchEnd, 0, 0}}));
     EXPECT_EQ(back.GetNumberColours(), 2);
 }
 

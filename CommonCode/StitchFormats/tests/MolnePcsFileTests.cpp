@@ -100,13 +100,14 @@ TEST(MolnePcsFile, RoundTripIsCentredOnTheOrigin)
     // Extents run x 0..50, y -20..30: the centre (25, 5) becomes the new origin.
     const std::vector<CStitch> expected = {{kStitchNormal, 15, 15}, {kStitchNormal, -20, 10},
                                            {kStitchColour, 0, 0},   {kStitchNormal, 30, -50},
-                                           {kStitchColour, 0, 0},   {kStitchNormal, -10, 0},
+                                           {kStitchStop, 0, 0},     {kStitchNormal, -10, 0},
                                            {kStitchEnd, 0, 0}};
+    // The stop was written as a colour record repeating its block's entry, and reads
+    // back as the stop it was.
     EXPECT_EQ(Records(back), expected);
-    ASSERT_EQ(back.GetNumberColours(), 3);
+    ASSERT_EQ(back.GetNumberColours(), 2);
     EXPECT_EQ(back.GetColour(0), 0x0000FFu);
     EXPECT_EQ(back.GetColour(1), 0x00FF00u);
-    EXPECT_EQ(back.GetColour(2), 0x00FF00u); // the stop repeats its block's entry
 }
 
 TEST(MolnePcsFile, JumpsMergeIntoTheNextStitchAndSizeIsLimited)
@@ -230,11 +231,13 @@ TEST(MolnePcsFile, LongMovesSplitWithTrimsBeforeLongJumpRunsAndTheirMeasures)
     // (also right before a long move, where no trim goes).
     std::mt19937 rng(5);
     PcsFile f('2', {0x111111, 0x222222, 0x333333});
-    int x = 600, y = 575, stitches = 0;
+    int x = 600, y = 575, stitches = 0, colour = 0;
     for (int i = 0; i < 3000; ++i) {
         const unsigned kind = rng() % 20;
         if (kind == 0) {
-            f.Colour(static_cast<int>(rng() % 3));
+            // Another thread each time: a record of the thread that is sewing is a stop.
+            colour = (colour + 1 + static_cast<int>(rng() % 2)) % 3;
+            f.Colour(colour);
             continue;
         }
         const int reach = kind == 1 ? 1000 : kind < 4 ? 260 : kind < 6 ? 0 : 60;

@@ -287,9 +287,10 @@ TEST(PecFile, SavedFileHasHeaderBlockAndOneThumbnail)
     Archivers::MemoryStreamRW stream(b);
     DesignInfo info;
     ASSERT_EQ(back.Load(stream, Pec, DesignDecodingSupport{}, info), LoadOk);
-    EXPECT_EQ(Records(back), (std::vector<CStitch>{{kStitchNormal, 20, 10}, {kStitchColour, 0, 0},
+    // A colour change to the thread that is sewing reads back as the stop it was.
+    EXPECT_EQ(Records(back), (std::vector<CStitch>{{kStitchNormal, 20, 10}, {kStitchStop, 0, 0},
                                                    {kStitchNormal, -20, 10}, {kStitchEnd, 0, 0}}));
-    EXPECT_EQ(back.GetNumberColours(), 2);
+    EXPECT_EQ(back.GetNumberColours(), 1);
 }
 
 TEST(PecFile, NegativeSizeFieldsOfAnotherProgramStillLoad)

@@ -1,6 +1,7 @@
 #include "Services/FinderConvert/ConvertJob.h"
 #include "StitchFormatsAtelierI/ExportToMachineMedia.h"
 #include "SharedCode/DesignFile.h"
+#include "SharedCode/FileTypes.h"
 #include "SharedCode/ProgramSetup.h"
 #include "SharedCode/tests/TestDesigns.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -465,3 +467,84 @@ TEST_F(ConvertJob, AnShvDesignLargerThanTheMediumSaysSo)
     EXPECT_EQ(r.messages[0], t / "heavy.qh4" + " failed to convert: the design is larger than the SHV medium holds;"
                                                " reduce its stitches or split it (" + t / "disk" + ").");
 }
+
+namespace {
+
+TEST_F(ConvertJob, XxxKeepsEveryBlockAndSaysWhichColoursItCannotHold)
+{
+    options.format = Export::FormatXxx;
+    options.hoopTest = false;
+    for (const int colours : {20, 25}) {
+        SCOPED_TRACE(colours);
+        const std::string name = "c" + std::to_string(colours) + ".qh4";
+        ASSERT_TRUE(WriteQh4(t / name, {Blocks(colours, {-500, -20}, 40, 40, true)}));
+        Recorder r;
+        const ConvertReport report = ConvertFiles({t / name}, options, r.callbacks());
+        ASSERT_EQ(report.converted, 1);
+        if (colours > 20) {
+            EXPECT_EQ(r.messages, std::vector<std::string>{t / name + ": Compucon XXX holds 20 thread colours; the "
+                                                                      "design's 5 other colours are sewn in the nearest "
+                                                                      "of them."});
+        } else {
+            EXPECT_TRUE(r.messages.empty()) << r.messages[0];
+        }
+        QORDesignFile back(report.outputs.at(0));
+        ASSERT_TRUE(back.isValid()) << back.error();
+        ASSERT_EQ(back.innerDesigns().size(), 1u);
+        EXPECT_EQ(back.innerDesigns()[0]->GetColourCount(), std::size_t(colours));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every stitch of a file's designs: its place and type.
+std::vector<std::tuple<int, int, int>> StitchesOf(const std::string& path)
+{
+    QORDesignFile file(path);
+    EXPECT_TRUE(file.isValid()) << path << ": " << file.error();
+    std::vector<std::tuple<int, int, int>> out;
+    for (const auto& design : file.innerDesigns())
+        for (unsigned i = 0; i < design->GetStitchCount(); ++i) {
+            const Qh4::CEmbStitch s = design->GetStitchAt(i);
+            out.emplace_back(s.pt.x, s.pt.y, int(s.stitchType));
+        }
+    return out;
+}
+
+// The design file among what a conversion wrote (an SHV medium also holds its menus).
+std::string DesignAmong(const ConvertReport& report)
+{
+    for (const std::string& path : report.outputs)
+        if (const FileKind* kind = FileKindOfFile(path); kind != nullptr && kind->readable)
+            return path;
+    return {};
+}
+
+TEST_F(ConvertJob, AnShvReadAndWrittenAgainHasTheSameStitches)
+{
+    options.format = Export::FormatShv;
+    options.hoopTest = false;
+    const auto convert = [&](const std::string& input, Export::FormatID format, const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        options.format = format;
+        options.outputFolder = folder;
+        options.shvFolder = folder;
+        Recorder r;
+        const ConvertReport report = ConvertFiles({input}, options, r.callbacks());
+        EXPECT_EQ(report.converted, 1) << input << (r.messages.empty() ? "" : ": " + r.messages[0]);
+        return DesignAmong(report);
+    };
+    const std::string first = convert(t / "a.qh4", Export::FormatShv, t / "disk1");
+    ASSERT_FALSE(first.empty());
+    const std::string again = convert(first, Export::FormatShv, t / "disk2");
+    const std::string vp3 = convert(first, Export::FormatVp3, t / "vp3");
+    const std::string back = convert(vp3, Export::FormatShv, t / "disk3");
+    ASSERT_FALSE(again.empty() || back.empty());
+    EXPECT_EQ(StitchesOf(again), StitchesOf(first));
+    EXPECT_EQ(StitchesOf(vp3), StitchesOf(first));
+    EXPECT_EQ(StitchesOf(back), StitchesOf(first));
+}
+
+} // namespace

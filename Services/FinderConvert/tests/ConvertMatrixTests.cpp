@@ -1,7 +1,8 @@
-// Every written format converted into every other: the shipped sample and a long
-// 20-colour border go into each format, and each result into each format again. A
-// conversion the format can hold succeeds and keeps the stitches, the size and the
-// colour blocks; one the format cannot hold is refused by name.
+// Every written format converted into every other and back: the shipped sample and a
+// long 20-colour border go into each format, each result into each other format, and
+// that back into the first. A
+// conversion the format can hold succeeds and keeps the stitches, the size, the colour
+// blocks and the stop; one the format cannot hold is refused by name.
 #include "Fundamentals/TextConversions.h"
 #include "Services/FinderConvert/ConvertJob.h"
 #include "SharedCode/DesignFile.h"
@@ -27,7 +28,10 @@ struct Measure {
     std::size_t stitches = 0; // sewn stitches that move the needle
     std::size_t blocks = 0;   // colour blocks
     std::size_t travels = 0;  // runs of moves between sewn stitches
+    std::size_t stops = 0;
     CommonTypes::SizeI size{};
+    std::vector<std::uint32_t> colours; // of the blocks' threads
+    std::vector<std::string> makers;    // and their manufacturers
 };
 
 Measure MeasureFile(const QORDesignFile& file)
@@ -35,6 +39,11 @@ Measure MeasureFile(const QORDesignFile& file)
     Measure m;
     m.size = file.designSize();
     for (const auto& design : file.innerDesigns()) {
+        for (std::size_t i = 0; i < design->GetColourCount(); ++i) {
+            const Qh4::CEmbThread thread = design->GetColour(i);
+            m.colours.push_back(thread.colours.empty() ? 0 : thread.colours[0].rgb);
+            m.makers.push_back(thread.manufacturerName);
+        }
         bool sewnSinceChange = false, moving = false;
         std::optional<CommonTypes::PointI> needle;
         for (std::size_t i = 0; i < design->GetStitchCount(); ++i) {
@@ -42,6 +51,7 @@ Measure MeasureFile(const QORDesignFile& file)
             // A stitch where the needle already is sews nothing (some writers put one at a stop).
             const bool inPlace = needle && *needle == s.pt;
             needle = s.pt;
+            m.stops += s.stitchType == Qh4::EmbStitchType::Stop;
             if (s.stitchType == Qh4::EmbStitchType::Stitch && s.visible && !inPlace) {
                 ++m.stitches;
                 moving = false;
@@ -125,12 +135,10 @@ TEST(ConvertMatrix, EveryFormatIntoEveryOtherKeepsWhatTheFormatsHold)
     options.processing.removeOverlap = false;
     options.processing.colorSort = false;
     options.processing.optimizeStitchLength = false;
-    // Formats without colour changes of their own may show stops as blocks: colours are
-    // compared only between formats that store a colour change.
-    const auto keepsBlocks = [](Export::FormatID f) { return f != Export::FormatExp && f != Export::Format10o; };
 
     const auto convertInto = [&](const std::vector<std::pair<std::string, Measure>>& inputs, Export::FormatID to,
-                                 const std::string& folder, const Export::FormatID* from) -> std::vector<std::pair<std::string, Measure>> {
+                                 const std::string& folder,
+                                 bool sameColours) -> std::vector<std::pair<std::string, Measure>> {
         std::vector<std::pair<std::string, Measure>> written;
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             const auto& [input, expected] = inputs[i];
@@ -175,8 +183,13 @@ TEST(ConvertMatrix, EveryFormatIntoEveryOtherKeepsWhatTheFormatsHold)
                     const bool turned = to == Export::FormatShv && expected.size.width > expected.size.height;
                     EXPECT_NEAR(turned ? m.size.height : m.size.width, expected.size.width, 2) << what;
                     EXPECT_NEAR(turned ? m.size.width : m.size.height, expected.size.height, 2) << what;
-                    if (keepsBlocks(to) && (from == nullptr || keepsBlocks(*from))) {
-                        EXPECT_EQ(m.blocks, expected.blocks) << what;
+                    // Every format keeps the blocks and the sample's stop (at the end of
+                    // its block, where even a format whose stop is a colour change can
+                    // only mean a stop).
+                    EXPECT_EQ(m.blocks, expected.blocks) << what;
+                    EXPECT_EQ(m.stops, expected.stops) << what;
+                    if (sameColours) {
+                        EXPECT_EQ(m.colours, expected.colours) << what;
                     }
                 }
                 written.emplace_back(out, m);
@@ -188,11 +201,36 @@ TEST(ConvertMatrix, EveryFormatIntoEveryOtherKeepsWhatTheFormatsHold)
     std::vector<std::pair<std::string, Measure>> originals(sources.begin(), sources.end());
     for (auto& [name, m] : originals)
         name = t / name;
+    const auto namesThreads = [](Export::FormatID f) {
+        const StitchFormats::FormatRow* row = FormatRowOf(f);
+        return row != nullptr && row->namesThreads;
+    };
     for (const Export::FormatID first : WrittenFormats()) {
-        const auto once = convertInto(originals, first, t / ("1-" + Ext(first)), nullptr);
-        for (const Export::FormatID second : WrittenFormats())
-            if (second != first)
-                convertInto(once, second, t / ("2-" + Ext(first) + "-" + Ext(second)), &first);
+        const auto once = convertInto(originals, first, t / ("1-" + Ext(first)), false);
+        for (const Export::FormatID second : WrittenFormats()) {
+            if (second == first)
+                continue;
+            for (std::size_t k = 0; k < once.size(); ++k) {
+                const std::string pair = Ext(first) + "-" + Ext(second) + "-" + std::to_string(k);
+                // And back into the first format: what it held comes back, its threads too
+                // where the second format held them.
+                for (const auto& [viaSecond, measured] : convertInto({once[k]}, second, t / ("2-" + pair), false)) {
+                    Measure expected = once[k].second;
+                    expected.size = measured.size; // as the second format placed it (SHV turns)
+                    // Neighbours the second format's palette sewed in one thread come back
+                    // as a stop where the first writes a stop as a change to the same thread.
+                    const StitchFormats::FormatRow* row = FormatRowOf(first);
+                    if (row != nullptr && row->stops == StitchFormats::StopKeeping::SameThreadChange &&
+                        measured.colours.size() == expected.colours.size())
+                        for (std::size_t c = 1; c < measured.colours.size(); ++c)
+                            expected.stops += measured.colours[c] == measured.colours[c - 1] &&
+                                              expected.colours[c] != expected.colours[c - 1];
+                    convertInto({{viaSecond, expected}}, first, t / ("3-" + pair),
+                                namesThreads(first) && namesThreads(second) && measured.colours == expected.colours &&
+                                    measured.makers == expected.makers);
+                }
+            }
+        }
         std::filesystem::remove_all(t / ("1-" + Ext(first)));
     }
 }

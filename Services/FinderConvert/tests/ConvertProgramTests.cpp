@@ -1,5 +1,7 @@
 // The built qor-convert run as a user runs it.
 #include "Platform/Foundation/TestSessionBus.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+#include "SharedCode/DesignFile.h"
 #include "SharedCode/tests/ProgramRunner.h"
 #include "SharedCode/tests/TestDesigns.h"
 
@@ -9,6 +11,7 @@
 
 namespace {
 
+using namespace QorSoftware::Services;
 using namespace QorSoftware::Services::Testing;
 
 const std::string kConvert = QOR_CONVERT_PROGRAM;
@@ -249,12 +252,20 @@ TEST_F(ConvertProgram, KeepsTheCommandLineConventions)
     EXPECT_EQ(beside.out, t / "flower.pes\n" + t / "other/second.pes\n");
     EXPECT_TRUE(FileExists(t / "flower.pes"));
     EXPECT_FALSE(FileExists(t / "out/flower.pes"));
-    // A note where the format has no field for it is said to be dropped.
-    const RunResult dropped = RunProgram({kConvert, "--force", "-f", "dst", "--note=n", "-o", t / "out", t / "flower.qh4"});
-    EXPECT_EQ(dropped.status, 0) << dropped.err;
-    EXPECT_EQ(dropped.err, "qor-convert: Tajima DST files have no field for notes; --note is not kept.\n");
-    const RunResult kept = RunProgram({kConvert, "--force", "-f", "vp3", "--note=n", "-o", t / "out", t / "flower.qh4"});
-    EXPECT_TRUE(kept.err.empty()) << kept.err;
+    // A note where the format has no field for it is said to be dropped (HUS holds only
+    // an eight-letter design name).
+    const struct {
+        const char* format;
+        const char* said;
+    } notes[] = {{"dst", "qor-convert: Tajima DST files have no field for notes; --note is not kept.\n"},
+                 {"hus", "qor-convert: Brennmark HUS files have no field for notes; --note is not kept.\n"},
+                 {"vip", ""},
+                 {"vp3", ""}};
+    for (const auto& n : notes) {
+        const RunResult r = RunProgram({kConvert, "--force", "-f", n.format, "--note=n", "-o", t / "out", t / "flower.qh4"});
+        EXPECT_EQ(r.status, 0) << n.format << ": " << r.err;
+        EXPECT_EQ(r.err, n.said) << n.format;
+    }
 }
 
 TEST_F(ConvertProgram, NotifiesTheDesktopOfWhatItWroteAndWhatFailed)
@@ -305,6 +316,57 @@ TEST(ConvertProgramOnATerminal, ShowsFilesDoneOfTotal)
     // Without a terminal there is no progress.
     const RunResult plain = RunProgram({kConvert, "--force", "-o", t / "out", t / "a.qh4", t / "b.qh4"});
     EXPECT_TRUE(plain.err.empty()) << plain.err;
+}
+
+TEST_F(ConvertProgram, TheSamplesStopSurvivesEveryFormatAndTheWayBack)
+{
+    // With every processing option off, into the format and back into Qh4: the stop in
+    // the plum block and every colour block come back.
+    const std::vector<std::string> off = {"--no-combine", "--no-remove-overlap", "--no-color-sort",
+                                          "--no-optimize-stitch-length", "--no-hoop-check"};
+    const auto stopsAndBlocks = [](const std::string& path) {
+        QORDesignFile file(path);
+        EXPECT_TRUE(file.isValid()) << path << ": " << file.error();
+        std::size_t stops = 0, blocks = 0;
+        for (const auto& design : file.innerDesigns()) {
+            blocks += design->GetColourCount();
+            for (unsigned i = 0; i < design->GetStitchCount(); ++i)
+                stops += design->GetStitchAt(i).stitchType == QorSoftware::Qh4::EmbStitchType::Stop;
+        }
+        return std::make_pair(stops, blocks);
+    };
+    ASSERT_EQ(stopsAndBlocks(QOR_SAMPLE_DESIGN), std::make_pair(std::size_t(1), std::size_t(4)));
+    for (const std::string format : {"pes", "pec", "jef", "xxx", "exp", "dst", "hus", "vip", "10o", "vp3"}) {
+        std::vector<std::string> into = {kConvert, "-f", format, "-o", t / ("in-" + format)};
+        into.insert(into.end(), off.begin(), off.end());
+        into.push_back(QOR_SAMPLE_DESIGN);
+        const RunResult r = RunProgram(into);
+        ASSERT_EQ(r.status, 0) << format << ": " << r.err;
+        std::vector<std::string> back = {kConvert, "-f", "qh4", "-o", t / ("back-" + format)};
+        back.insert(back.end(), off.begin(), off.end());
+        back.push_back(t / ("in-" + format + "/Flower." + format));
+        const RunResult b = RunProgram(back);
+        ASSERT_EQ(b.status, 0) << format << ": " << b.err;
+        EXPECT_EQ(stopsAndBlocks(t / ("in-" + format + "/Flower." + format)), std::make_pair(std::size_t(1), std::size_t(4)))
+            << format;
+        EXPECT_EQ(stopsAndBlocks(t / ("back-" + format + "/Flower.qh4")), std::make_pair(std::size_t(1), std::size_t(4)))
+            << format;
+    }
+}
+
+TEST_F(ConvertProgram, AnShvWithoutItsEndingIsKnownByItsSignature)
+{
+    const RunResult disk = RunProgram({kConvert, "-f", "shv", "--shv-folder", t / "disk", t / "flower.qh4"});
+    ASSERT_EQ(disk.status, 0) << disk.err;
+    std::string design;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(t / "disk"))
+        if (entry.path().extension() == ".SHV")
+            design = entry.path().string();
+    ASSERT_FALSE(design.empty());
+    std::filesystem::copy_file(design, t / "design");
+    const RunResult r = RunProgram({kConvert, "-f", "vp3", "-o", t / "out", t / "design"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, t / "out/design.vp3\n");
 }
 
 } // namespace
