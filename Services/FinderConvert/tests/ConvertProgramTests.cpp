@@ -336,13 +336,16 @@ TEST_F(ConvertProgram, TheSamplesStopSurvivesEveryFormatAndTheWayBack)
         return std::make_pair(stops, blocks);
     };
     ASSERT_EQ(stopsAndBlocks(QOR_SAMPLE_DESIGN), std::make_pair(std::size_t(1), std::size_t(4)));
-    for (const std::string format : {"pes", "pec", "jef", "xxx", "exp", "dst", "hus", "vip", "10o", "vp3"}) {
-        std::vector<std::string> into = {kConvert, "-f", format, "-o", t / ("in-" + format)};
+    // SEW and PCS hold the sample only turned.
+    for (const std::string format : {"pes", "pec", "jef", "xxx", "exp", "dst", "hus", "vip", "10o", "vp3", "sew", "pcs"}) {
+        std::vector<std::string> into = {kConvert, "-f", format, "--create-folder", "-o", t / ("in-" + format)};
+        if (format == "sew" || format == "pcs")
+            into.push_back("--turn");
         into.insert(into.end(), off.begin(), off.end());
         into.push_back(QOR_SAMPLE_DESIGN);
         const RunResult r = RunProgram(into);
         ASSERT_EQ(r.status, 0) << format << ": " << r.err;
-        std::vector<std::string> back = {kConvert, "-f", "qh4", "-o", t / ("back-" + format)};
+        std::vector<std::string> back = {kConvert, "-f", "qh4", "--create-folder", "-o", t / ("back-" + format)};
         back.insert(back.end(), off.begin(), off.end());
         back.push_back(t / ("in-" + format + "/Flower." + format));
         const RunResult b = RunProgram(back);
@@ -356,7 +359,8 @@ TEST_F(ConvertProgram, TheSamplesStopSurvivesEveryFormatAndTheWayBack)
 
 TEST_F(ConvertProgram, AnShvWithoutItsEndingIsKnownByItsSignature)
 {
-    const RunResult disk = RunProgram({kConvert, "-f", "shv", "--shv-folder", t / "disk", t / "flower.qh4"});
+    const RunResult disk =
+        RunProgram({kConvert, "-f", "shv", "--create-folder", "--shv-folder", t / "disk", t / "flower.qh4"});
     ASSERT_EQ(disk.status, 0) << disk.err;
     std::string design;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(t / "disk"))
@@ -364,7 +368,7 @@ TEST_F(ConvertProgram, AnShvWithoutItsEndingIsKnownByItsSignature)
             design = entry.path().string();
     ASSERT_FALSE(design.empty());
     std::filesystem::copy_file(design, t / "design");
-    const RunResult r = RunProgram({kConvert, "-f", "vp3", "-o", t / "out", t / "design"});
+    const RunResult r = RunProgram({kConvert, "-f", "vp3", "--create-folder", "-o", t / "out", t / "design"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, t / "out/design.vp3\n");
 }
