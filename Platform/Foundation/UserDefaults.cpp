@@ -18,8 +18,7 @@ namespace QorPlatform::Foundation {
 
 namespace {
 
-// A preferences file is small; anything larger is not ours to read.
-constexpr std::uintmax_t kMaxFileSize = 4u << 20;
+constexpr int kMostLinkHops = 32;
 
 bool ValidKey(const std::string& key)
 {
@@ -56,6 +55,49 @@ std::optional<Value> ParseValue(char type, const std::string& payload)
     }
 }
 
+// One entry of the file: key, type letter and payload separated by tabs. Doubles, texts
+// and bytes as before; other values as property-list text.
+std::string EncodeLine(const std::string& key, const Value& value)
+{
+    std::string text = key;
+    if (const double* n = value.Get<double>()) {
+        char buffer[64];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *n);
+        text += "\tn\t" + std::string(buffer, ec == std::errc() ? end : buffer);
+    } else if (const std::string* s = value.String()) {
+        text += "\ts\t" + Base64Encode(std::vector<uint8_t>(s->begin(), s->end()));
+    } else if (const auto* b = value.Bytes()) {
+        text += "\td\t" + Base64Encode(*b);
+    } else {
+        text += "\tp\t" + WritePropertyList(value).value_or("nil");
+    }
+    text += '\n';
+    return text;
+}
+
+std::uintmax_t LineBytes(const std::string& key, const Value& value)
+{
+    return EncodeLine(key, value).size();
+}
+
+// The file a write replaces: the target of a symbolic link (followed through every hop),
+// so that a linked settings file stays a link.
+std::string WrittenPath(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    fs::path at = path;
+    for (int hop = 0; hop < kMostLinkHops; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec)
+            return at.string();
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec)
+            return {};
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return {};
+}
+
 } // namespace
 
 std::string UserDefaults::PathOfDomain(const std::string& domain)
@@ -66,18 +108,24 @@ std::string UserDefaults::PathOfDomain(const std::string& domain)
     return folder + "/" + domain + ".defaults";
 }
 
-std::map<std::string, Value> UserDefaults::ReadDomain(const std::string& path)
+UserDefaults::Domain UserDefaults::ReadDomain(const std::string& path)
 {
-    std::map<std::string, Value> values;
+    Domain domain;
+    auto& values = domain.values;
     std::error_code ec;
+    // A link to a file not made yet reads as empty too, and the write makes it.
     if (path.empty() || !std::filesystem::exists(path, ec))
-        return values;
+        return domain;
     const auto size = std::filesystem::file_size(path, ec);
-    if (!std::filesystem::is_regular_file(path, ec) || ec || size > kMaxFileSize) {
-        Log("defaults file %s cannot be read; taken as empty\n", path.c_str());
-        return values;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec) && !ec && size <= kMaxFileSize)
+        in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        Log("defaults file %s cannot be read whole; taken as empty, and changes are kept in memory, not written over it\n",
+            path.c_str());
+        domain.readWhole = false;
+        return domain;
     }
-    std::ifstream in(path, std::ios::binary);
     std::string line;
     std::size_t damaged = 0;
     // One entry per line: key, type letter and payload separated by tabs.
@@ -92,13 +140,24 @@ std::map<std::string, Value> UserDefaults::ReadDomain(const std::string& path)
         else
             ++damaged;
     }
+    if (in.bad()) {
+        Log("defaults file %s cannot be read whole; changes are kept in memory, not written over it\n", path.c_str());
+        domain.readWhole = false;
+    }
     // The good entries stay; the file is left as it is until the next change.
     if (damaged > 0)
         Log("defaults file %s: %zu damaged entries skipped\n", path.c_str(), damaged);
-    return values;
+    return domain;
 }
 
-UserDefaults::UserDefaults(const std::string& domain) : m_path(PathOfDomain(domain)), m_values(ReadDomain(m_path)) {}
+UserDefaults::UserDefaults(const std::string& domain) : m_path(PathOfDomain(domain))
+{
+    Domain read = ReadDomain(m_path);
+    m_values = std::move(read.values);
+    m_writable = read.readWhole;
+    for (const auto& [key, value] : m_values)
+        m_fileBytes += LineBytes(key, value);
+}
 
 std::optional<DefaultsValue> UserDefaults::CopyAppValue(const std::string& key) const
 {
@@ -126,11 +185,22 @@ bool UserDefaults::SetObject(const std::string& key, const Value& value)
 {
     if (!ValidKey(key) || !value.IsPropertyList() || !WritePropertyList(value))
         return false;
+    const auto old = m_values.find(key);
+    const std::uintmax_t oldBytes = old == m_values.end() ? 0 : LineBytes(key, old->second);
     if (value.IsNil()) {
-        if (m_values.erase(key) == 0)
+        if (old == m_values.end())
             return true;
+        m_values.erase(old);
+        m_fileBytes -= oldBytes;
     } else {
+        // Every file written must be one that is read back.
+        const std::uintmax_t newBytes = LineBytes(key, value);
+        if (m_fileBytes - oldBytes + newBytes > kMaxFileSize) {
+            Log("defaults value %s refused: the file would be larger than %ju bytes\n", key.c_str(), kMaxFileSize);
+            return false;
+        }
         m_values[key] = value;
+        m_fileBytes = m_fileBytes - oldBytes + newBytes;
     }
     m_dirty = true;
     Changed(key);
@@ -167,7 +237,7 @@ void UserDefaults::RegisterDefaults(const ValueDictionary& defaults)
         m_registered[k] = v;
 }
 
-void UserDefaults::AddSuiteNamed(const std::string& domain) { m_suites.push_back(ReadDomain(PathOfDomain(domain))); }
+void UserDefaults::AddSuiteNamed(const std::string& domain) { m_suites.push_back(ReadDomain(PathOfDomain(domain)).values); }
 
 ValueArray UserDefaults::ArrayForKey(const std::string& key) const
 {
@@ -196,26 +266,18 @@ bool UserDefaults::Synchronize() const
         return false;
     if (!m_dirty)
         return true;
+    // The read said why in the log.
+    if (!m_writable)
+        return false;
     std::string text;
-    for (const auto& [key, value] : m_values) {
-        text += key;
-        // Doubles, texts and bytes as before; other values as property-list text.
-        if (const double* n = value.Get<double>()) {
-            char buffer[64];
-            const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *n);
-            text += "\tn\t" + std::string(buffer, ec == std::errc() ? end : buffer);
-        } else if (const std::string* s = value.String()) {
-            text += "\ts\t" + Base64Encode(std::vector<uint8_t>(s->begin(), s->end()));
-        } else if (const auto* b = value.Bytes()) {
-            text += "\td\t" + Base64Encode(*b);
-        } else {
-            text += "\tp\t" + WritePropertyList(value).value_or("nil");
-        }
-        text += '\n';
-    }
+    for (const auto& [key, value] : m_values)
+        text += EncodeLine(key, value);
+    const std::string target = WrittenPath(m_path);
+    if (target.empty())
+        return false;
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ec);
-    const bool written = WriteFileAtomically(m_path, text);
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
+    const bool written = WriteFileAtomically(target, text);
     if (written)
         m_dirty = false;
     return written;
