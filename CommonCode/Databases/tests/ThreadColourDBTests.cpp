@@ -8,6 +8,7 @@
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Qh4Values/ColourEffect.h"
+#include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
@@ -905,4 +906,42 @@ TEST(ThreadStockSeeds, WrittenWhenAsked)
     };
     for (const auto& [name, bytes] : seeds)
         std::ofstream(root / name, std::ios::binary) << bytes;
+}
+
+TEST_F(ThreadDbTest, OversizedTextsRefuseTheirRowsWithOneLogLineAndTheRestIsRead)
+{
+    const std::string huge(100u << 10, 'N'); // over the 64 KiB of a name
+    {
+        Sqlite3Scope scope(system.c_str());
+        ASSERT_TRUE(Execute(scope.Get(), "INSERT INTO Cdb_Manufacturers VALUES (900, ?, 1)", {huge}));
+        ASSERT_TRUE(Execute(scope.Get(),
+                            "INSERT INTO Cdb_ThreadData (ManufacturerID, SerialNumber, ThreadName, MaterialType, "
+                            "ThreadWeight, NumberColours, ColourID, VariegationData, DisplayOrder, UUID) VALUES "
+                            "(900, '1', 'Red', 0, 0, 1, 255, '', 1, 'big-range-thread')"));
+        // A thread of a good range whose name is too long.
+        ASSERT_TRUE(Execute(scope.Get(),
+                            "INSERT INTO Cdb_ThreadData (ManufacturerID, SerialNumber, ThreadName, MaterialType, "
+                            "ThreadWeight, NumberColours, ColourID, VariegationData, DisplayOrder, UUID) SELECT "
+                            "ManufacturerID, '9999', ?, 0, 0, 1, 255, '', 99, 'big-name-thread' FROM Cdb_Manufacturers "
+                            "WHERE ManufacturerName='Sulky Rayon 40'",
+                            {huge}));
+    }
+    auto db = Open(true);
+    const std::int32_t sulkyRange = SystemRange(*db, "Sulky Rayon 40"), robisonRange = SystemRange(*db, "Robison-Anton Rayon 40");
+    std::vector<std::string> log;
+    QorPlatform::Foundation::SetLogSinkForTesting([&](const std::string& line) { log.push_back(line); });
+    const auto ranges = db->EnumerateManufacturers();
+    EXPECT_TRUE(std::none_of(ranges.begin(), ranges.end(), [](const auto& m) { return m.id == 900 && m.whichDb == kSystem; }));
+    EXPECT_FALSE(db->FindManufacturer(900, kSystem));
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_TRUE(db->EnumerateThreads(900, kSystem).empty());
+    EXPECT_EQ(log.size(), 2u);
+    const auto sulky = db->EnumerateThreads(sulkyRange, kSystem);
+    EXPECT_EQ(sulky.size(), 3u); // the three good threads
+    for (const auto& t : sulky)
+        EXPECT_EQ(t.thread.manufacturerName, "Sulky Rayon 40");
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(db->EnumerateThreads(robisonRange, kSystem).size(), 3u);
+    EXPECT_EQ(log.size(), 3u);
+    QorPlatform::Foundation::SetLogSinkForTesting(nullptr);
 }
