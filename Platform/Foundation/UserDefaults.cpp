@@ -75,6 +75,42 @@ std::string EncodeLine(const std::string& key, const Value& value)
     return text;
 }
 
+} // namespace
+
+std::map<std::string, Value> ReadDefaultsText(std::string_view text, std::size_t* damagedLines)
+{
+    std::map<std::string, Value> values;
+    std::size_t damaged = 0;
+    // One entry per line: key, type letter and payload separated by tabs.
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string line(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const auto tab1 = line.find('\t');
+        if (tab1 == std::string::npos || tab1 == 0 || tab1 + 2 >= line.size() || line[tab1 + 2] != '\t') {
+            ++damaged;
+            continue;
+        }
+        if (auto value = ParseValue(line[tab1 + 1], line.substr(tab1 + 3)))
+            values[line.substr(0, tab1)] = std::move(*value);
+        else
+            ++damaged;
+    }
+    if (damagedLines != nullptr)
+        *damagedLines = damaged;
+    return values;
+}
+
+std::string WriteDefaultsText(const std::map<std::string, Value>& values)
+{
+    std::string text;
+    for (const auto& [key, value] : values)
+        text += EncodeLine(key, value);
+    return text;
+}
+
+namespace {
+
 std::uintmax_t LineBytes(const std::string& key, const Value& value)
 {
     return EncodeLine(key, value).size();
@@ -126,20 +162,12 @@ UserDefaults::Domain UserDefaults::ReadDomain(const std::string& path)
         domain.readWhole = false;
         return domain;
     }
-    std::string line;
+    std::string text;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
     std::size_t damaged = 0;
-    // One entry per line: key, type letter and payload separated by tabs.
-    while (std::getline(in, line)) {
-        const auto tab1 = line.find('\t');
-        if (tab1 == std::string::npos || tab1 == 0 || tab1 + 2 >= line.size() || line[tab1 + 2] != '\t') {
-            ++damaged;
-            continue;
-        }
-        if (auto value = ParseValue(line[tab1 + 1], line.substr(tab1 + 3)))
-            values[line.substr(0, tab1)] = std::move(*value);
-        else
-            ++damaged;
-    }
+    values = ReadDefaultsText(text, &damaged);
     if (in.bad()) {
         Log("defaults file %s cannot be read whole; changes are kept in memory, not written over it\n", path.c_str());
         domain.readWhole = false;
@@ -269,9 +297,7 @@ bool UserDefaults::Synchronize() const
     // The read said why in the log.
     if (!m_writable)
         return false;
-    std::string text;
-    for (const auto& [key, value] : m_values)
-        text += EncodeLine(key, value);
+    const std::string text = WriteDefaultsText(m_values);
     const std::string target = WrittenPath(m_path);
     if (target.empty())
         return false;

@@ -11,12 +11,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace QorPlatform::Foundation {
 
 using DefaultsValue = std::variant<double, std::string, std::vector<uint8_t>>;
+
+// The text of a defaults file: one entry a line, key, type letter and payload separated
+// by tabs. Damaged lines are skipped (and counted).
+std::map<std::string, Value> ReadDefaultsText(std::string_view text, std::size_t* damagedLines = nullptr);
+std::string WriteDefaultsText(const std::map<std::string, Value>& values);
 
 class UserDefaults {
 public:

@@ -945,3 +945,31 @@ TEST_F(ThreadDbTest, OversizedTextsRefuseTheirRowsWithOneLogLineAndTheRestIsRead
     EXPECT_EQ(log.size(), 3u);
     QorPlatform::Foundation::SetLogSinkForTesting(nullptr);
 }
+
+// QOR_DATABASES_SEED_DIR=<folder> also writes whole database files (sqlite_files/): the
+// system and user thread files of these tests, and cuts of them.
+TEST_F(ThreadDbTest, SqliteFileSeedsWrittenWhenAsked)
+{
+    const char* dir = std::getenv("QOR_DATABASES_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_DATABASES_SEED_DIR is not set";
+    {
+        auto db = Open();
+        ASSERT_TRUE(db->AddUserThread(Thread("Mine", "1", 0xFF), Stock(2, 500, "note")));
+    }
+    const std::filesystem::path root = std::filesystem::path(dir) / "sqlite_files";
+    std::filesystem::create_directories(root);
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string systemBytes = bytes(system), userBytes = bytes(user);
+    const std::pair<const char*, std::string> seeds[] = {
+        {"system_threads", systemBytes},
+        {"user_threads", userBytes},
+        {"user_threads_cut", userBytes.substr(0, userBytes.size() / 2)},
+        {"header_only", systemBytes.substr(0, 100)},
+    };
+    for (const auto& [name, content] : seeds)
+        std::ofstream(root / name, std::ios::binary) << content;
+}

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 
 using namespace QorSoftware;
@@ -221,4 +222,32 @@ TEST(HandOverFolder, ArchivesArePrivateAndOnlyFilesInTheFolderCountAsHandOvers)
     EXPECT_EQ(ClassifyHandOverEntry(path), HandOverEntry::None);
     if (saved)
         ::setenv("XDG_RUNTIME_DIR", before.c_str(), 1);
+}
+
+// QOR_CLIPCAST_SEED_DIR=<folder> writes hand-over archives there as fuzz seeds
+// (handover_archive/): a plain job, one with decorations and no slider, and a cut one.
+TEST(HandOverSeeds, WrittenWhenAsked)
+{
+    const char* dir = std::getenv("QOR_CLIPCAST_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_CLIPCAST_SEED_DIR is not set";
+    const std::filesystem::path root = std::filesystem::path(dir) / "handover_archive";
+    std::filesystem::create_directories(root);
+    SharedVideoData job;
+    job.videoTitle = "Rose";
+    job.design = Blocks(1);
+    job.designPlayerSliderPosition = 0.25f;
+    const auto plain = ArchiveDesignPlayerJob(job);
+    ASSERT_TRUE(plain);
+    job.designPlayerSliderPosition = {};
+    job.videoTitle = "";
+    const auto untitled = ArchiveDesignPlayerJob(job);
+    ASSERT_TRUE(untitled);
+    const std::pair<const char*, std::vector<uint8_t>> seeds[] = {
+        {"plain", *plain},
+        {"untitled_whole", *untitled},
+        {"cut", std::vector<uint8_t>(plain->begin(), plain->begin() + std::ptrdiff_t(plain->size() / 2))},
+    };
+    for (const auto& [name, bytes] : seeds)
+        WriteBytes((root / name).string(), bytes);
 }
