@@ -80,12 +80,21 @@ function(qor_add_benchmark target)
     target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} benchmark::benchmark_main Threads::Threads)
 endfunction()
 
-# qor_add_fuzzer(<name> SOURCE <file.cpp> [DEPENDS ...])
+# qor_add_fuzzer(<name> SOURCE <file.cpp> [DEPENDS ...])  (seeds in fuzz/seeds/<name>/)
 # The file defines LLVMFuzzerTestOneInput. Ordinary builds link it with a replay
 # driver that feeds every file of fuzz/seeds/<name>/ through it as a CTest test, so
 # CI runs the seeds under the sanitizers; QOR_FUZZ=ON under clang builds the fuzzer.
 function(qor_add_fuzzer name)
     cmake_parse_arguments(ARG "" "SOURCE" "DEPENDS" ${ARGN})
+    # Every target fuzzes from seeds: libFuzzer stops at once on an empty corpus.
+    if(NOT IS_DIRECTORY ${QOR_SOURCE_ROOT}/fuzz/seeds/${name})
+        message(SEND_ERROR "fuzz target ${name} has no seed folder fuzz/seeds/${name}")
+    endif()
+    # qor_fuzzers builds every entry point and nothing else (tools/fuzz --build-only).
+    if(NOT TARGET qor_fuzzers)
+        add_custom_target(qor_fuzzers)
+    endif()
+    add_dependencies(qor_fuzzers fuzz_${name})
     if(QOR_FUZZ)
         add_executable(fuzz_${name} ${ARG_SOURCE})
         target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)

@@ -1,5 +1,7 @@
 // Feeds every file below the given folders (or the given files) through the fuzz
-// entry point once, so the committed seeds run inside the ordinary test build.
+// entry point once, so the committed seeds run inside the ordinary test build. A
+// folder that is missing or holds no file fails the run: libFuzzer would stop at
+// once on an empty corpus and the target would never be fuzzed.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -19,18 +21,28 @@ static void runFile(const std::filesystem::path& file)
 int main(int argc, char** argv)
 {
     size_t count = 0;
+    int status = 0;
     for (int i = 1; i < argc; ++i) {
         std::filesystem::path p(argv[i]);
         if (std::filesystem::is_directory(p)) {
+            size_t here = 0;
             for (const auto& e : std::filesystem::recursive_directory_iterator(p))
-                if (e.is_regular_file()) { runFile(e.path()); ++count; }
+                if (e.is_regular_file()) { runFile(e.path()); ++here; }
+            if (here == 0) {
+                std::fprintf(stderr, "%s holds no seed\n", argv[i]);
+                status = 1;
+            }
+            count += here;
         } else if (std::filesystem::is_regular_file(p)) {
             runFile(p);
             ++count;
+        } else {
+            std::fprintf(stderr, "%s: no such seed folder\n", argv[i]);
+            status = 1;
         }
     }
     // An empty input must be survivable too.
     LLVMFuzzerTestOneInput(nullptr, 0);
     std::printf("replayed %zu inputs\n", count);
-    return 0;
+    return status;
 }

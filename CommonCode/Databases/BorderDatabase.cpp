@@ -5,6 +5,7 @@
 #include "Fundamentals/FileSystem.h"
 #include "Maths/PolygonMeasures.h"
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -45,6 +46,16 @@ std::uint32_t GetCount(CBaseArchiver& ar, std::uint64_t itemBytes)
     const auto count = Get<std::uint32_t>(ar);
     Need(ar, std::uint64_t(count) * itemBytes);
     return count;
+}
+
+// The factor scales a stitch distance: one that is not a number would not compare equal
+// to itself once saved and read back, and would make no stitches.
+double GetStepFactor(CBaseArchiver& ar)
+{
+    const auto factor = Get<double>(ar);
+    if (!std::isfinite(factor))
+        throw Archivers::ReadRanOutOfBytes{};
+    return factor;
 }
 
 PointI GetPoint(CBaseArchiver& ar)
@@ -103,7 +114,7 @@ void CBorderShape::Serialize_0300(CBaseArchiver& ar)
     m_centre.reset();
     if (Get<std::uint8_t>(ar) == 1)
         m_centre = GetPoint(ar);
-    m_stepFactor = Get<double>(ar);
+    m_stepFactor = GetStepFactor(ar);
     Need(ar, std::uint64_t(count) * kPoint0300 + 1);
     m_points.reserve(count);
     m_corners.reserve(count);
@@ -154,7 +165,7 @@ void CBorderShape::Serialize_0200(CBaseArchiver& ar)
             m_centre = GetPoint(ar);
         else
             m_centre.reset();
-        m_stepFactor = Get<double>(ar);
+        m_stepFactor = GetStepFactor(ar);
     }
 }
 

@@ -78,6 +78,12 @@ public:
     double Double(int column) const { return sqlite3_column_double(m_statement, column); }
     // NULL reads as empty text.
     std::string Text(int column) const;
+    // Whether the column's text takes at most maxBytes bytes, so that an oversized
+    // value is refused before it is copied.
+    bool TextFits(int column, std::size_t maxBytes) const
+    {
+        return static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)) <= maxBytes;
+    }
 
 private:
     sqlite3_stmt* m_statement = nullptr;

@@ -1,4 +1,5 @@
 #include "Databases/ThreadColourDB.h"
+#include "Platform/Foundation/Log.h"
 
 #include "Databases/DefaultUserThreads.h"
 #include "Databases/SettingsPaths.h"
@@ -133,13 +134,36 @@ ThreadDBTypes::Thread DecodeThreadRow(const Statement& row, int idColumn, int na
     thread.blend = 0;
     thread.materialType = static_cast<Qh4::MaterialType>(static_cast<std::uint8_t>(row.Int(s + 3)));
     thread.threadWeight = Qh4::ThreadWeightFromIndex(row.Int(s + 4));
-    thread.manufacturerName = row.Text(nameColumn);
+    if (nameColumn >= 0)
+        thread.manufacturerName = row.Text(nameColumn);
     thread.nickName = row.Text(s + 1);
     thread.serialNumber = row.Text(s);
     if (row.Int(s + 5) > 1)
         ThreadData::FillVariegationFromString(thread, row.Text(s + 7));
     UpdateColorEffect(row.Int(s + 2), thread);
     return t;
+}
+
+bool ThreadRowFits(const Statement& row, int nameColumn, int serialColumn, bool sysUuidColumn)
+{
+    const int s = serialColumn;
+    for (const int column : {s, s + 1, s + 7, s + 8})
+        if (!row.TextFits(column, kMaxNameBytes))
+            return false;
+    return (nameColumn < 0 || row.TextFits(nameColumn, kMaxNameBytes)) &&
+           (!sysUuidColumn || row.TextFits(s + 9, kMaxNameBytes));
+}
+
+bool StockRowFits(const Statement& row, int first)
+{
+    return row.TextFits(first + 4, kMaxNotesBytes);
+}
+
+void LogRefusedRows(const char* listing, std::size_t refused)
+{
+    if (refused > 0)
+        QorPlatform::Foundation::Log("thread database: %zu rows of %s refused, their text is longer than %zu bytes\n",
+                                     refused, listing, kMaxNameBytes);
 }
 
 ThreadDBTypes::ThreadStockInfo DecodeStockRow(const Statement& row, int first)

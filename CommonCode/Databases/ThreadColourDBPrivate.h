@@ -39,9 +39,22 @@ bool RunAll(sqlite3* connection, const std::vector<BoundStatement>& statements);
 // gives false. Fails, changing nothing, while another transaction is open.
 bool RunInTransaction(sqlite3* connection, const std::vector<BoundStatement>& statements);
 
+// Text read from a thread database is capped: a range's or a thread's name, code,
+// identifier or colour list of more bytes, or stock notes of more, refuse their row
+// (with one log line for a listing) while the rest is still used.
+inline constexpr std::size_t kMaxNameBytes = 64u << 10;
+inline constexpr std::size_t kMaxNotesBytes = 1u << 20;
+
+// Whether the texts of a thread row (the columns DecodeThreadRow reads; nameColumn -1
+// for none) and of a stock row fit the caps.
+bool ThreadRowFits(const Statement& row, int nameColumn, int serialColumn, bool sysUuidColumn);
+bool StockRowFits(const Statement& row, int first);
+// The one log line of a listing that refused rows.
+void LogRefusedRows(const char* listing, std::size_t refused);
+
 // The columns of a thread row, from SerialNumber on: SerialNumber, ThreadName,
 // NeedleType, MaterialType, ThreadWeight, NumberColours, ColourID, VariegationData,
-// UUID and, when sysUuidColumn, SysUUID.
+// UUID and, when sysUuidColumn, SysUUID. nameColumn -1 leaves the range name empty.
 ThreadDBTypes::Thread DecodeThreadRow(const Statement& row, int idColumn, int nameColumn, int serialColumn,
                                       bool sysUuidColumn);
 

@@ -55,8 +55,15 @@ std::vector<ManufacturerCollection> CThreadColourDB::EnumerateManufacturerCollec
         Statement statement(m->connection, WithSchema("SELECT ManufacturerCollectionID, ManufacturerCollectionName\n "
                                                       " FROM %Q.'Cdb_ManufacturerCollections'",
                                                       whichDb));
-        while (statement.Step() == SQLITE_ROW)
+        std::size_t refused = 0;
+        while (statement.Step() == SQLITE_ROW) {
+            if (!statement.TextFits(1, kMaxNameBytes)) {
+                ++refused;
+                continue;
+            }
             collections.push_back({statement.Text(1), whichDb, static_cast<std::int32_t>(statement.Int(0))});
+        }
+        LogRefusedRows("the collections", refused);
     }
     return collections;
 }
@@ -71,9 +78,16 @@ std::vector<Manufacturer> CThreadColourDB::EnumerateManufacturers()
                             WithSchema("SELECT ManufacturerID, ManufacturerName, ManufacturerCollectionID\n  FROM "
                                        "%Q.'Cdb_Manufacturers'",
                                        whichDb));
-        while (statement.Step() == SQLITE_ROW)
+        std::size_t refused = 0;
+        while (statement.Step() == SQLITE_ROW) {
+            if (!statement.TextFits(1, kMaxNameBytes)) {
+                ++refused;
+                continue;
+            }
             ranges.push_back({static_cast<std::int32_t>(statement.Int(0)), statement.Text(1),
                               static_cast<std::int32_t>(statement.Int(2)), whichDb});
+        }
+        LogRefusedRows("the ranges", refused);
     }
     return ranges;
 }
@@ -86,7 +100,7 @@ optional<Manufacturer> CThreadColourDB::FindManufacturer(std::int32_t id, std::i
                         WithSchema("SELECT ManufacturerID, ManufacturerName, ManufacturerCollectionID\n              "
                                    "FROM %Q.'Cdb_Manufacturers'\n              WHERE ManufacturerID=?",
                                    whichDb));
-    if (!statement.Bind({std::int64_t(id)}) || statement.Step() != SQLITE_ROW)
+    if (!statement.Bind({std::int64_t(id)}) || statement.Step() != SQLITE_ROW || !statement.TextFits(1, kMaxNameBytes))
         return nullopt;
     return Manufacturer{static_cast<std::int32_t>(statement.Int(0)), statement.Text(1),
                         static_cast<std::int32_t>(statement.Int(2)), whichDb};
@@ -138,9 +152,16 @@ std::vector<MyThreadRange> CThreadColourDB::EnumerateMyThreadRanges(bool systemF
     if (m->connection == nullptr)
         return ranges;
     Statement statement(m->connection, std::string(kChosenRanges) + (systemFirst ? kByDatabaseThenOrder : kByOrder));
-    while (statement.Step() == SQLITE_ROW)
+    std::size_t refused = 0;
+    while (statement.Step() == SQLITE_ROW) {
+        if (!statement.TextFits(0, kMaxNameBytes)) {
+            ++refused;
+            continue;
+        }
         ranges.push_back({statement.Text(0), static_cast<std::int32_t>(statement.Int(1)),
                           static_cast<std::int32_t>(statement.Int(3)), static_cast<std::int32_t>(statement.Int(2))});
+    }
+    LogRefusedRows("the chosen ranges", refused);
     return ranges;
 }
 

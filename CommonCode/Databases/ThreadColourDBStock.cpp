@@ -77,8 +77,15 @@ std::vector<UserThreadInfo> CThreadColourDB::EnumerateUserThreadsInfo(std::int32
     Statement statement(m->connection, kUserThreadsWithStock);
     if (!statement.Bind({std::int64_t(manufacturerId)}))
         return threads;
-    while (statement.Step() == SQLITE_ROW)
+    std::size_t refused = 0;
+    while (statement.Step() == SQLITE_ROW) {
+        if (!ThreadRowFits(statement, 0, 2, true) || !StockRowFits(statement, kStockColumn)) {
+            ++refused;
+            continue;
+        }
         threads.push_back({DecodeThreadRow(statement, 1, 0, 2, true), DecodeStockRow(statement, kStockColumn)});
+    }
+    LogRefusedRows("a stock listing", refused);
     return threads;
 }
 
@@ -102,7 +109,7 @@ optional<ThreadStockInfo> CThreadColourDB::GetStockForUserThread(std::int32_t id
         return nullopt;
     Statement statement(m->connection, "SELECT Starred, SpoolCount, SpoolSize, SpoolUnit, Notes\n            FROM "
                                        "'main'.'Cdb_ThreadStock' WHERE UUID=? ");
-    if (!statement.Bind({*key}) || statement.Step() != SQLITE_ROW)
+    if (!statement.Bind({*key}) || statement.Step() != SQLITE_ROW || !StockRowFits(statement, 0))
         return nullopt;
     return DecodeStockRow(statement, 0);
 }

@@ -8,6 +8,7 @@
 #include "Qh4Values/ThreadWeight.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 
 namespace QorSoftware::Data {
@@ -18,14 +19,14 @@ using ThreadDBTypes::ThreadStockInfo;
 
 namespace {
 
+// The range's name is read once per range, not joined into every thread row.
 constexpr const char* kSelectUserThreads =
-    "SELECT InsertionID, tM.ManufacturerName, SerialNumber, ThreadName, NeedleType,\n    MaterialType, "
-    "ThreadWeight, NumberColours, ColourID, VariegationData, UUID, SysUUID\n  FROM %Q.'Cdb_Manufacturers' as tM, "
-    "%Q.'Cdb_ThreadData' as tT\n  WHERE tM.ManufacturerID=tT.ManufacturerID AND ";
+    "SELECT InsertionID, ManufacturerID, SerialNumber, ThreadName, NeedleType,\n    MaterialType, "
+    "ThreadWeight, NumberColours, ColourID, VariegationData, UUID, SysUUID\n  FROM %Q.'Cdb_ThreadData' as tT\n  WHERE ";
 constexpr const char* kSelectSystemThreads =
-    "SELECT InsertionID, tM.ManufacturerName, SerialNumber, ThreadName, NeedleType,\n    MaterialType, "
-    "ThreadWeight, NumberColours, ColourID, VariegationData, UUID\n  FROM %Q.'Cdb_Manufacturers' as tM, "
-    "%Q.'Cdb_ThreadData' as tT\n  WHERE tM.ManufacturerID=tT.ManufacturerID AND ";
+    "SELECT InsertionID, ManufacturerID, SerialNumber, ThreadName, NeedleType,\n    MaterialType, "
+    "ThreadWeight, NumberColours, ColourID, VariegationData, UUID\n  FROM %Q.'Cdb_ThreadData' as tT\n  WHERE ";
+constexpr const char* kSelectRangeName = "SELECT ManufacturerName FROM %Q.'Cdb_Manufacturers' WHERE ManufacturerID=?";
 constexpr const char* kByInsertionId = "tT.InsertionID=?\n  ORDER BY tT.DisplayOrder";
 constexpr const char* kByManufacturerId = "tT.ManufacturerID=?\n  ORDER BY tT.DisplayOrder";
 
@@ -47,8 +48,31 @@ std::vector<Thread> ReadThreads(sqlite3* connection, std::int32_t whichDb, const
     Statement statement(connection, sql);
     if (!statement.Bind({std::int64_t(id)}))
         return threads;
-    while (statement.Step() == SQLITE_ROW)
-        threads.push_back(DecodeThreadRow(statement, 0, 1, 2, user));
+    // A thread of no range is no thread, as the join had it; a range whose name is too
+    // long refuses its threads.
+    std::map<std::int64_t, optional<std::string>> names;
+    Statement rangeName(connection, WithSchema(kSelectRangeName, whichDb));
+    const auto nameOf = [&](std::int64_t range) -> const optional<std::string>& {
+        auto it = names.find(range);
+        if (it != names.end())
+            return it->second;
+        optional<std::string> name;
+        sqlite3_reset(rangeName.Get());
+        if (rangeName.Bind({range}) && rangeName.Step() == SQLITE_ROW && rangeName.TextFits(0, kMaxNameBytes))
+            name = rangeName.Text(0);
+        return names.emplace(range, std::move(name)).first->second;
+    };
+    std::size_t refused = 0;
+    while (statement.Step() == SQLITE_ROW) {
+        const optional<std::string>& name = nameOf(statement.Int(1));
+        if (!name || !ThreadRowFits(statement, -1, 2, user)) {
+            ++refused;
+            continue;
+        }
+        threads.push_back(DecodeThreadRow(statement, 0, -1, 2, user));
+        threads.back().thread.manufacturerName = *name;
+    }
+    LogRefusedRows("a thread listing", refused);
     return threads;
 }
 

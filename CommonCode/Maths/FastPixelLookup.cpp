@@ -41,19 +41,36 @@ void CFastPixelLookup::SetPoints(const PointI* points, int count)
     });
 }
 
-int CFastPixelLookup::GetNearestPoint(PointI query) const
+int CFastPixelLookup::GetNearestPoint(PointI query, int64_t* rowsVisited) const
+{
+    const PointI* p = Nearest(query, INT_MAX, rowsVisited);
+    return p ? int(p - m_base) : 0;
+}
+
+int CFastPixelLookup::GetNearestPointWithin(PointI query, int maxDistance, int64_t* rowsVisited) const
+{
+    if (maxDistance < 0)
+        return -1;
+    const PointI* p = Nearest(query, maxDistance == INT_MAX ? INT_MAX : maxDistance + 1, rowsVisited);
+    return p ? int(p - m_base) : -1;
+}
+
+const PointI* CFastPixelLookup::Nearest(PointI query, int bound, int64_t* rowsVisited) const
 {
     // The first point at the least distance in the order rows at or below the query's y
     // ascending (each by index), then rows above it descending (each by index, from the
     // last); rows are visited while their y distance alone can still beat the best.
     if (!m_sorted)
-        return 0;
+        return nullptr;
     const PointI** begin = m_sorted.get();
     const PointI** end = m_sortedEnd;
-    int best = INT_MAX;
+    // Only points nearer than the bound count; rows farther than it are not visited.
+    int best = bound;
     const PointI* bestPoint = nullptr;
     // The row's point at its least distance, the lowest index or the highest.
+    int64_t rows = 0;
     const auto row = [&](const PointI** rb, const PointI** re, bool lowestIndex) {
+        ++rows;
         const int64_t dy = int64_t((*rb)->y) - query.y;
         const auto distance = [&](const PointI* p) { return ApproxDistance64(int64_t(p->x) - query.x, dy); };
         const PointI** split =
@@ -95,7 +112,9 @@ int CFastPixelLookup::GetNearestPoint(PointI query) const
         row(rb, re, false);
         re = rb;
     }
-    return bestPoint ? int(bestPoint - m_base) : 0;
+    if (rowsVisited != nullptr)
+        *rowsVisited += rows;
+    return bestPoint;
 }
 
 CFastPixelLookup::SlowResult CFastPixelLookup::GetNearestPointSlow(PointI query) const

@@ -21,8 +21,13 @@ public:
     // Keeps pointers into points: the caller keeps the array alive and unchanged.
     void SetPoints(const PointI* points, int count);
 
-    // Index of the nearest point in the array given to SetPoints; 0 when empty.
-    int GetNearestPoint(PointI query) const;
+    // Index of the nearest point in the array given to SetPoints; 0 when empty. With
+    // rowsVisited, the rows of points the search looked at are added to it: a query far
+    // from every point looks at many, which a caller with a work budget counts.
+    int GetNearestPoint(PointI query, int64_t* rowsVisited = nullptr) const;
+    // The same point when it lies within maxDistance (in ApproxDistance), else -1;
+    // rows beyond that distance are never looked at.
+    int GetNearestPointWithin(PointI query, int maxDistance, int64_t* rowsVisited = nullptr) const;
 
     struct SlowResult {
         bool found = false;
@@ -36,6 +41,8 @@ public:
 
 private:
     static int ApproxDistance64(int64_t dx, int64_t dy);
+    // The chosen point at an ApproxDistance below bound, or null.
+    const PointI* Nearest(PointI query, int bound, int64_t* rowsVisited) const;
 
     std::unique_ptr<const PointI*[]> m_sorted;
     const PointI** m_sortedEnd = nullptr;

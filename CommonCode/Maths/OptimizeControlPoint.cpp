@@ -99,9 +99,12 @@ void COptimizeControlPoint::FitCurvedSection(const PointI* s, int m, std::vector
                 float sum = 0, largest = 0;
                 int position = 0;
                 bool failed = false;
-                for (int o = 1; o <= span; ++o) {
+                // Each query costs the rows it looks at: points far from the curve
+                // (coordinates no design has) look at all of them.
+                int64_t rows = 0;
+                for (int o = 1; o <= span && rows <= work; ++o) {
                     const PointI p = s[lo + o];
-                    const PointI q = test[size_t(lookup.GetNearestPoint(p))];
+                    const PointI q = test[size_t(lookup.GetNearestPoint(p, &rows))];
                     const float dx = float(int64_t(q.x) - p.x), dy = float(int64_t(q.y) - p.y);
                     const float d = std::sqrt(dx * dx + dy * dy);
                     if (k < 7 && d > m_maximumError) {
@@ -113,6 +116,11 @@ void COptimizeControlPoint::FitCurvedSection(const PointI* s, int m, std::vector
                         largest = d;
                         position = 1 + o;
                     }
+                }
+                work -= rows;
+                if (work < 0) {
+                    --si;
+                    break;
                 }
                 const double mean = double(sum) / double(span + 1);
                 accepted = !failed && mean <= m_averageError && largest <= m_maximumError;

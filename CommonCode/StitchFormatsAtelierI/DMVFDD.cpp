@@ -16,10 +16,11 @@ std::wstring MenuFolderName(unsigned k)
     return FormatString(L"MENU_%02d", static_cast<int>(k + 1));
 }
 
-// Removes what an earlier design disk left in the target: the menu pictures and
-// design files of the sixteen menu folders, and the folders once they are empty.
-// Files of any other name are never touched.
-void RemoveOwnFiles(const std::wstring& target)
+// Marks for removal what an earlier design disk left in the target: the menu pictures
+// and design files of the sixteen menu folders. Files of any other name are never
+// touched. They go only once the new disk is in place; a file the new disk writes again
+// is replaced instead.
+void RemoveOwnFiles(const std::wstring& target, CMediumSave& save)
 {
     for (unsigned k = 0; k < CDMVFDD::kMenus; ++k) {
         std::wstring folder = target;
@@ -28,17 +29,23 @@ void RemoveOwnFiles(const std::wstring& target)
             continue;
         const std::wstring designs = FormatString(L"DES%02d_*.SHV", static_cast<int>(k + 1));
         const std::wstring picture = FormatString(CDMVObject::m_szMenuFileNameFormat, static_cast<int>(k + 1));
-        std::vector<std::wstring> doomed;
         CFileFind find;
         for (bool more = find.FindFile(folder + L"/*"); more; more = find.FindNextFile()) {
             const std::wstring name = find.GetFileName();
             if (!find.IsDirectory() && (name == picture || WildcardMatch(designs, name)))
-                doomed.push_back(find.GetFilePath());
+                save.Remove(find.GetFilePath());
         }
-        for (const auto& path : doomed)
-            DeleteFile(path);
+    }
+}
+
+// Menu folders the old disk had and the new one left empty.
+void RemoveEmptyMenuFolders(const std::wstring& target)
+{
+    for (unsigned k = 0; k < CDMVFDD::kMenus; ++k) {
+        std::wstring folder = target;
+        PathAppend(folder, MenuFolderName(k));
         CFileFind rest;
-        if (!rest.FindFile(folder + L"/*"))
+        if (IsDirectory(folder) && !rest.FindFile(folder + L"/*"))
             DeleteDirectory(folder);
     }
 }
@@ -234,9 +241,7 @@ int CDMVFDD::ReadFilesToMemoryForFontDisk(const std::wstring& diskMenuPath)
 
 int CDMVFDD::WriteFilesFromMemoryForFontDisk(const std::wstring& target)
 {
-    std::wstring diskMenu = target;
-    PathAppend(diskMenu, m_szDiskFileName);
-    WriteFileFromMemory(diskMenu);
+    // The disk menu goes in last, after every menu it leads to.
     for (unsigned k = 0; k < kMenus; ++k) {
         CDMVMenu& menu = m_menus[k];
         if (!menu.CheckStatus(HasData))
@@ -246,8 +251,6 @@ int CDMVFDD::WriteFilesFromMemoryForFontDisk(const std::wstring& target)
         folder += MenuFolderName(k) + L"/";
         if (PathAccess(folder, 0) == -1)
             MakeDirectory(folder);
-        if (menu.WriteFileFromMemory(folder + FormatString(m_szMenuFileNameFormat, static_cast<int>(k + 1))) != 1)
-            return 0;
         for (unsigned j = 0; j < CDMVMenu::kSlots; ++j) {
             CDMVSHVDataFile& slot = menu.Slot(j);
             if (!slot.CheckStatus(HasData))
@@ -256,8 +259,12 @@ int CDMVFDD::WriteFilesFromMemoryForFontDisk(const std::wstring& target)
                 return 0;
             StepProgress(1, "Written another file to font disk.");
         }
+        if (menu.WriteFileFromMemory(folder + FormatString(m_szMenuFileNameFormat, static_cast<int>(k + 1))) != 1)
+            return 0;
     }
-    return 1;
+    std::wstring diskMenu = target;
+    PathAppend(diskMenu, m_szDiskFileName);
+    return WriteFileFromMemory(diskMenu) == 1 ? 1 : 0;
 }
 
 int CDMVFDD::WriteTo(const std::wstring& path)
@@ -274,14 +281,28 @@ int CDMVFDD::WriteTo(const std::wstring* path)
         GetObjectFullPath(target);
     if (PathAccess(target, 0) == -1)
         MakeDirectory(target);
+    // The disk changes as one save: a kill or a failure at any point leaves every file
+    // whole, designs before the menus that show them, the old files until the new ones
+    // are in place.
+    CMediumSave save;
     if (m_IsFontDisk)
-        return WriteFilesFromMemoryForFontDisk(target);
+        return WriteFilesFromMemoryForFontDisk(target) == 1 && save.Commit() ? 1 : 0;
     // The disk menu has four buttons: designs in menus 5 to 16 would never reach the
     // machine, so such a disk is refused before anything is written.
     for (unsigned k = 4; k < kMenus; ++k)
         if (m_menus[k].CheckStatus(HasData) && m_menus[k].GetNumberOfObjectsWithFlag(HasData, CountChildren) > 0)
             return kTooManyMenus;
-    RemoveOwnFiles(target);
+    RemoveOwnFiles(target, save);
+    bool any = false;
+    for (unsigned k = 0; k < 4; ++k) {
+        const int answer = m_menus[k].WriteTo(target);
+        if (static_cast<unsigned>(answer) > 1)
+            return answer;
+        // A menu with designs that could not be written fails the disk.
+        if (answer == 0 && m_menus[k].GetNumberOfObjectsWithFlag(HasData, CountChildren) > 0)
+            return 0;
+        any = any || answer == 1;
+    }
     CDiskMenuFile file;
     file.CBaseImage::Create(180, 172, 0);
     file.SetDiskName(m_Name, static_cast<int>(GetNumberOfObjectsWithFlag(HasData, CountChildren)));
@@ -297,18 +318,9 @@ int CDMVFDD::WriteTo(const std::wstring* path)
     file.m_DiskType = static_cast<int>(m_DiskType);
     std::wstring diskMenu = target;
     PathAppend(diskMenu, m_szDiskFileName);
-    if (!file.WriteToDisk(diskMenu, used))
+    if (!file.WriteToDisk(diskMenu, used) || !save.Commit())
         return 0;
-    bool any = false;
-    for (unsigned k = 0; k < 4; ++k) {
-        const int answer = m_menus[k].WriteTo(target);
-        if (static_cast<unsigned>(answer) > 1)
-            return answer;
-        // A menu with designs that could not be written fails the disk.
-        if (answer == 0 && m_menus[k].GetNumberOfObjectsWithFlag(HasData, CountChildren) > 0)
-            return 0;
-        any = any || answer == 1;
-    }
+    RemoveEmptyMenuFolders(target);
     return any ? 1 : 0;
 }
 

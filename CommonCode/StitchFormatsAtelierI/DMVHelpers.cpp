@@ -3,6 +3,7 @@
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/Uuid.h"
+#include "Platform/Foundation/SaveTransaction.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -235,6 +236,63 @@ int DeleteDirectory(const std::wstring& path)
 int DeleteFile(const std::wstring& path)
 {
     return DeleteDirectory(path);
+}
+
+namespace {
+
+thread_local CMediumSave* t_openMediumSave = nullptr;
+
+std::string SavePath(const std::wstring& path)
+{
+    std::wstring copy = path;
+    findAndReplace(copy, L"\\", L"/");
+    return WidePathToUtf8(copy);
+}
+QorPlatform::Foundation::SaveFileCalls* g_mediumSaveCalls = nullptr;
+
+} // namespace
+
+CMediumSave::CMediumSave() : m_outer(t_openMediumSave)
+{
+    if (m_outer == nullptr) {
+        m_own = std::make_unique<QorPlatform::Foundation::SaveTransaction>(g_mediumSaveCalls);
+        t_openMediumSave = this;
+    }
+}
+
+CMediumSave::~CMediumSave()
+{
+    if (t_openMediumSave == this)
+        t_openMediumSave = nullptr;
+}
+
+void CMediumSave::Remove(const std::wstring& path)
+{
+    CMediumSave* root = m_outer != nullptr ? m_outer : this;
+    root->m_own->StageRemoval(SavePath(path));
+}
+
+bool CMediumSave::Commit()
+{
+    if (m_outer != nullptr)
+        return true;
+    t_openMediumSave = nullptr;
+    return m_own->Commit();
+}
+
+void CMediumSave::SetCallsForTesting(QorPlatform::Foundation::SaveFileCalls* calls)
+{
+    g_mediumSaveCalls = calls;
+}
+
+bool SaveMediumFile(const std::wstring& path, std::span<const std::uint8_t> bytes)
+{
+    if (t_openMediumSave != nullptr) {
+        CMediumSave* root = t_openMediumSave;
+        return root->m_own && root->m_own->Stage(SavePath(path), bytes);
+    }
+    QorPlatform::Foundation::SaveTransaction save(g_mediumSaveCalls);
+    return save.Stage(SavePath(path), bytes) && save.Commit();
 }
 
 std::wstring FormatString(const wchar_t* format, ...)

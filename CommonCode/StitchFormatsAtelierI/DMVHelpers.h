@@ -4,8 +4,14 @@
 // results, a wildcard finder, a recursive folder lister and the removable volumes.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
+
+namespace QorPlatform::Foundation {
+class SaveFileCalls;
+class SaveTransaction;
+}
 
 namespace QorSoftware::AtelierI {
 
@@ -38,6 +44,34 @@ bool ClearFolder(const wchar_t* path);
 // Copies a file or folder. The destination is only replaced once the copy is complete:
 // the copy is made beside it and renamed over it.
 bool CopyFile(const wchar_t* source, const wchar_t* destination, bool failIfExists);
+
+// One save of a whole medium (a disk's menus and designs): while one is open on this
+// thread, every file the medium's nodes write goes into it and nothing reaches the
+// medium before Commit, which puts the files in place in the order they were written,
+// then removes what was marked for removal. A medium save opened inside another joins
+// it. Without a Commit nothing changes.
+class CMediumSave {
+public:
+    CMediumSave();
+    ~CMediumSave();
+    CMediumSave(const CMediumSave&) = delete;
+    CMediumSave& operator=(const CMediumSave&) = delete;
+    // The file goes once the new files are in place, unless it is written again.
+    void Remove(const std::wstring& path);
+    // True when every file was written and put in place (always true when joined:
+    // the outer save commits).
+    bool Commit();
+    // Tests use these calls (not owned) for the saves opened after; nullptr restores.
+    static void SetCallsForTesting(QorPlatform::Foundation::SaveFileCalls* calls);
+
+private:
+    friend bool SaveMediumFile(const std::wstring& path, std::span<const std::uint8_t> bytes);
+    std::unique_ptr<QorPlatform::Foundation::SaveTransaction> m_own;
+    CMediumSave* m_outer = nullptr;
+};
+
+// Writes the bytes at the path: into the open medium save, else as a save of its own.
+bool SaveMediumFile(const std::wstring& path, std::span<const std::uint8_t> bytes);
 
 // The separator rule: a copy of the path with every backslash turned into a slash, in UTF-8.
 std::string HostPath(const std::wstring& path);

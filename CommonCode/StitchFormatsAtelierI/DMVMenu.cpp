@@ -305,14 +305,7 @@ int CDMVMenu::WriteTo(const std::wstring& path)
     folder += FormatString(L"MENU_%02d", static_cast<int>(m_MenuIndex + 1));
     if (PathAccess(folder, 0) == -1)
         MakeDirectory(folder);
-    CStitchMenuFile picture;
-    picture.Create(0, 0, m_GridFormat);
-    picture.SetMenuName(m_Name);
-    picture.DrawImage(*this, GetGridSize());
-    std::wstring picturePath = FormatString(L"%ls\\MENU_%02d.MHV", folder.c_str(), static_cast<int>(m_MenuIndex + 1));
-    findAndReplace(picturePath, L"\\", L"/");
-    if (!picture.WriteToDisk(picturePath, *this))
-        return 0;
+    // The designs first: within a medium save the picture that shows them follows them.
     bool any = false;
     for (unsigned i = 0; i < kSlots; ++i) {
         if (!m_slots[i].CheckStatus(HasData))
@@ -327,6 +320,14 @@ int CDMVMenu::WriteTo(const std::wstring& path)
         StepProgress(1, "Read another file in DMVMenu.");
         any = true;
     }
+    CStitchMenuFile picture;
+    picture.Create(0, 0, m_GridFormat);
+    picture.SetMenuName(m_Name);
+    picture.DrawImage(*this, GetGridSize());
+    std::wstring picturePath = FormatString(L"%ls\\MENU_%02d.MHV", folder.c_str(), static_cast<int>(m_MenuIndex + 1));
+    findAndReplace(picturePath, L"\\", L"/");
+    if (!picture.WriteToDisk(picturePath, *this))
+        return 0;
     return any ? 1 : 0;
 }
 

@@ -2,7 +2,6 @@
 
 #include "Fundamentals/FileSystem.h"
 #include "Graphics/FileBytes.h"
-#include "Platform/Foundation/SaveTransaction.h"
 #include "StitchFormatsAtelierI/DMVHelpers.h"
 
 #include <cstdio>
@@ -123,9 +122,8 @@ int CDMVObject::ReadFileToMemory(const std::wstring& path)
 
 int CDMVObject::WriteFileFromMemory(const std::wstring& path)
 {
-    QorPlatform::Foundation::SaveTransaction save;
     const std::span<const std::uint8_t> bytes(m_pMemoryCache.get(), m_pMemoryCache ? m_MemoryCacheSize : 0);
-    if (!save.Stage(WidePathToUtf8(path.c_str()), bytes) || !save.Commit()) {
+    if (!CDMVHelpers::SaveMediumFile(path, bytes)) {
         AddErrorFlag(FileAccessFailed);
         return 0;
     }

@@ -4,7 +4,6 @@
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
 #include "Graphics/FileBytes.h"
-#include "Platform/Foundation/SaveTransaction.h"
 #include "StitchFormatsAtelierI/DMVHelpers.h"
 #include "StitchFormatsAtelierI/DMVObject.h"
 #include "StitchFormatsAtelierI/SHVDataFile.h"
@@ -62,8 +61,7 @@ void AppendField(std::vector<std::uint8_t>& out, const std::wstring& text, int w
 
 bool Commit(const std::wstring& path, const std::vector<std::uint8_t>& bytes)
 {
-    QorPlatform::Foundation::SaveTransaction save;
-    return save.Stage(WidePathToUtf8(path.c_str()), bytes) && save.Commit();
+    return CDMVHelpers::SaveMediumFile(path, bytes);
 }
 
 int Sign(int v)

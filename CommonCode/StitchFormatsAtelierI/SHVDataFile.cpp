@@ -5,7 +5,6 @@
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/TextEncodings.h"
 #include "Graphics/FileBytes.h"
-#include "Platform/Foundation/SaveTransaction.h"
 #include "Qh4/IO/BaseArchiver.h"
 #include "StitchAlgorithms/JumpStitchRemover.h"
 #include "StitchFormatsAtelierI/DMVHelpers.h"
@@ -121,8 +120,7 @@ int CDMVSHVDataFile::Save(const std::wstring& path, const std::wstring& designNa
     StitchFormats::CMemoryArchiverRetriever retriever;
     if (StitchFormats::Save(m_design, retriever, StitchFormats::Shv, options.get(), nullptr) != 0 || retriever.Count() != 1)
         return 0;
-    QorPlatform::Foundation::SaveTransaction save;
-    return save.Stage(WidePathToUtf8(path.c_str()), retriever.Bytes()) && save.Commit() ? 1 : 0;
+    return CDMVHelpers::SaveMediumFile(path, retriever.Bytes()) ? 1 : 0;
 }
 
 int CDMVSHVDataFile::WriteTo(const std::wstring& path)

@@ -1,9 +1,19 @@
 #include "Platform/Foundation/SaveTransaction.h"
 
+#include "Platform/Foundation/Log.h"
+
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,16 +50,139 @@ bool IsFolder(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryRandomLength = 6; // the XXXXXX mkstemp fills
+constexpr std::string_view kBackupMark = ".old-";
+
 // A name beside the target that nothing uses yet, for the old file during the renames.
 std::string BackupName(const std::string& target)
 {
     static std::atomic<unsigned> counter{0};
     for (;;) {
-        std::string name = target + ".old-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        std::string name = target + std::string(kBackupMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         if (!Exists(name))
             return name;
     }
 }
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// When this process started: leftovers written before it belong to an earlier run.
+std::chrono::system_clock::time_point ProcessStart()
+{
+    static const std::chrono::system_clock::time_point start = [] {
+        const auto now = std::chrono::system_clock::now();
+        long long bootSeconds = -1;
+        if (std::FILE* stat = std::fopen("/proc/stat", "re")) {
+            char line[256];
+            while (bootSeconds < 0 && std::fgets(line, sizeof line, stat) != nullptr)
+                if (std::sscanf(line, "btime %lld", &bootSeconds) != 1)
+                    bootSeconds = -1;
+            std::fclose(stat);
+        }
+        unsigned long long ticks = 0;
+        bool haveTicks = false;
+        if (std::FILE* self = std::fopen("/proc/self/stat", "re")) {
+            char text[1024];
+            const std::size_t n = std::fread(text, 1, sizeof text - 1, self);
+            std::fclose(self);
+            text[n] = '\0';
+            // The command name may hold spaces and brackets: fields count from the last ')'.
+            if (const char* close = std::strrchr(text, ')'))
+                haveTicks = std::sscanf(close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                                        &ticks) == 1;
+        }
+        const long hz = ::sysconf(_SC_CLK_TCK);
+        if (bootSeconds < 0 || !haveTicks || hz <= 0)
+            return now;
+        const auto started = std::chrono::system_clock::time_point(std::chrono::seconds(bootSeconds)) +
+                             std::chrono::milliseconds(static_cast<long long>(ticks * 1000 / static_cast<unsigned long long>(hz)));
+        return std::min(started, now);
+    }();
+    return start;
+}
+
+void RemoveStaleTemporariesOnce(const std::string& target)
+{
+    static std::mutex mutex;
+    static std::set<std::string> done;
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!done.insert(folder).second)
+            return;
+    }
+    SaveTransaction::RemoveStaleTemporaries(folder, ProcessStart());
+}
+
+} // namespace
+
+bool SaveTransaction::IsTemporaryName(std::string_view name)
+{
+    const std::size_t tail = kTemporaryMark.size() + kTemporaryRandomLength;
+    if (name.size() <= tail || name.substr(name.size() - tail, kTemporaryMark.size()) != kTemporaryMark)
+        return false;
+    const std::string_view random = name.substr(name.size() - kTemporaryRandomLength);
+    return std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+bool SaveTransaction::IsBackupName(std::string_view name)
+{
+    const auto mark = name.rfind(kBackupMark);
+    if (mark == std::string_view::npos || mark == 0)
+        return false;
+    const std::string_view rest = name.substr(mark + kBackupMark.size());
+    const auto dash = rest.find('-');
+    return dash != std::string_view::npos && AllDigits(rest.substr(0, dash)) && AllDigits(rest.substr(dash + 1));
+}
+
+void SaveTransaction::RemoveStaleTemporaries(const std::string& folder, std::chrono::system_clock::time_point olderThan)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (IsTemporaryName(name) || IsBackupName(name))
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    const uid_t me = ::geteuid();
+    const auto limit = std::chrono::duration_cast<std::chrono::nanoseconds>(olderThan.time_since_epoch()).count();
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me)
+            continue;
+        if (IsTemporaryName(name)) {
+            const long long written = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+            if (written < limit && ::unlink(path.c_str()) == 0)
+                Log("removed %s, left by a save that did not finish\n", path.c_str());
+            continue;
+        }
+        // A second name keeps the old file's time, so the writer's process tells instead:
+        // one still running (or this one) may yet need it.
+        const auto mark = name.rfind(kBackupMark);
+        const std::string_view rest = std::string_view(name).substr(mark + kBackupMark.size());
+        const long pid = std::strtol(std::string(rest.substr(0, rest.find('-'))).c_str(), nullptr, 10);
+        if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string target = folder + "/" + name.substr(0, mark);
+        if (!Exists(target)) {
+            if (::rename(path.c_str(), target.c_str()) == 0)
+                Log("put %s back, moved aside by a save that did not finish\n", target.c_str());
+        } else if (::unlink(path.c_str()) == 0) {
+            Log("removed %s, left by a save that did not finish\n", path.c_str());
+        }
+    }
+}
+
+namespace {
 
 } // namespace
 
@@ -126,7 +259,8 @@ bool SaveTransaction::BeginStage(const std::string& utf8Path)
         m_failed = true;
         return false;
     }
-    const std::string pattern = utf8Path + ".tmp-XXXXXX";
+    RemoveStaleTemporariesOnce(utf8Path);
+    const std::string pattern = utf8Path + std::string(kTemporaryMark) + std::string(kTemporaryRandomLength, 'X');
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = m_calls->MakeTemporary(name);
@@ -226,11 +360,24 @@ bool SaveTransaction::Commit()
         e.temporary.clear();
         e.replaced = true;
     }
+    // Files the new save no longer has go only now that it is complete.
+    for (const std::string& doomed : m_removals) {
+        const bool staged = std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.target == doomed; });
+        if (!staged && m_calls->Unlink(doomed.c_str()) != 0 && errno != ENOENT)
+            Log("%s could not be removed after the save\n", doomed.c_str());
+    }
+    m_removals.clear();
     for (Entry& e : m_entries)
         if (e.backupIsLink || e.movedAside)
             m_calls->Unlink(e.backup.c_str());
     m_entries.clear();
     return true;
+}
+
+void SaveTransaction::StageRemoval(const std::string& utf8Path)
+{
+    if (!utf8Path.empty())
+        m_removals.push_back(utf8Path);
 }
 
 void SaveTransaction::RollBack(std::size_t renamed)
@@ -265,6 +412,7 @@ void SaveTransaction::Abort()
             m_calls->Unlink(e.backup.c_str());
     }
     m_entries.clear();
+    m_removals.clear();
     m_failed = false;
 }
 

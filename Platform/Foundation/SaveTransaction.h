@@ -3,7 +3,9 @@
 // several files): every file is first written to a temporary file beside its target
 // and synced, then all are renamed over their targets. When any step fails, the files
 // already renamed are put back, so the user's old files stay as they were and no
-// temporary file is left behind.
+// temporary file is left behind. Files the save makes obsolete are removed only after
+// every new file is in place.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -49,17 +51,32 @@ public:
     bool BeginStage(const std::string& utf8Path);
     bool AppendToStage(std::span<const std::uint8_t> bytes);
     bool EndStage();
+    // A file that goes once every staged file is in place (an old side file the new
+    // save no longer has). A path that is also staged stays.
+    void StageRemoval(const std::string& utf8Path);
     // Puts every staged file in place of its target. False (and every target as it
     // was before) when a staging or any rename failed, or nothing was staged.
     bool Commit();
     // Removes what was staged; the targets are untouched.
     void Abort();
 
+    // Names of the temporary files and the old files' second names a save makes, so
+    // that a later run can tell its own leftovers from anyone else's.
+    static bool IsTemporaryName(std::string_view fileName);
+    static bool IsBackupName(std::string_view fileName);
+    // Removes from the folder the temporary files of an earlier save that was killed,
+    // when they are ours (same owner, a regular file of our pattern) and last written
+    // before `olderThan`; an old file left under its second name by a killed save goes
+    // back under its own name when that is missing, else it is removed. The first
+    // stage into a folder does this once per process, with the process's start time.
+    static void RemoveStaleTemporaries(const std::string& utf8Folder, std::chrono::system_clock::time_point olderThan);
+
 private:
     struct Entry;
     void RollBack(std::size_t renamed);
     SaveFileCalls* m_calls;
     std::vector<Entry> m_entries;
+    std::vector<std::string> m_removals;
     bool m_failed = false;
     int m_openFd = -1;
     std::string m_openTarget, m_openTemporary;

@@ -18,8 +18,7 @@ namespace QorPlatform::Foundation {
 
 namespace {
 
-// A preferences file is small; anything larger is not ours to read.
-constexpr std::uintmax_t kMaxFileSize = 4u << 20;
+constexpr int kMostLinkHops = 32;
 
 bool ValidKey(const std::string& key)
 {
@@ -56,32 +55,37 @@ std::optional<Value> ParseValue(char type, const std::string& payload)
     }
 }
 
-} // namespace
-
-std::string UserDefaults::PathOfDomain(const std::string& domain)
+// One entry of the file: key, type letter and payload separated by tabs. Doubles, texts
+// and bytes as before; other values as property-list text.
+std::string EncodeLine(const std::string& key, const Value& value)
 {
-    const std::string folder = UserConfigFolder();
-    if (folder.empty() || domain.empty() || domain.find('/') != std::string::npos || domain[0] == '.')
-        return {};
-    return folder + "/" + domain + ".defaults";
+    std::string text = key;
+    if (const double* n = value.Get<double>()) {
+        char buffer[64];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *n);
+        text += "\tn\t" + std::string(buffer, ec == std::errc() ? end : buffer);
+    } else if (const std::string* s = value.String()) {
+        text += "\ts\t" + Base64Encode(std::vector<uint8_t>(s->begin(), s->end()));
+    } else if (const auto* b = value.Bytes()) {
+        text += "\td\t" + Base64Encode(*b);
+    } else {
+        text += "\tp\t" + WritePropertyList(value).value_or("nil");
+    }
+    text += '\n';
+    return text;
 }
 
-std::map<std::string, Value> UserDefaults::ReadDomain(const std::string& path)
+} // namespace
+
+std::map<std::string, Value> ReadDefaultsText(std::string_view text, std::size_t* damagedLines)
 {
     std::map<std::string, Value> values;
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec))
-        return values;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!std::filesystem::is_regular_file(path, ec) || ec || size > kMaxFileSize) {
-        Log("defaults file %s cannot be read; taken as empty\n", path.c_str());
-        return values;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
     std::size_t damaged = 0;
     // One entry per line: key, type letter and payload separated by tabs.
-    while (std::getline(in, line)) {
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string line(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         const auto tab1 = line.find('\t');
         if (tab1 == std::string::npos || tab1 == 0 || tab1 + 2 >= line.size() || line[tab1 + 2] != '\t') {
             ++damaged;
@@ -92,13 +96,96 @@ std::map<std::string, Value> UserDefaults::ReadDomain(const std::string& path)
         else
             ++damaged;
     }
-    // The good entries stay; the file is left as it is until the next change.
-    if (damaged > 0)
-        Log("defaults file %s: %zu damaged entries skipped\n", path.c_str(), damaged);
+    if (damagedLines != nullptr)
+        *damagedLines = damaged;
     return values;
 }
 
-UserDefaults::UserDefaults(const std::string& domain) : m_path(PathOfDomain(domain)), m_values(ReadDomain(m_path)) {}
+std::string WriteDefaultsText(const std::map<std::string, Value>& values)
+{
+    std::string text;
+    for (const auto& [key, value] : values)
+        text += EncodeLine(key, value);
+    return text;
+}
+
+namespace {
+
+std::uintmax_t LineBytes(const std::string& key, const Value& value)
+{
+    return EncodeLine(key, value).size();
+}
+
+// The file a write replaces: the target of a symbolic link (followed through every hop),
+// so that a linked settings file stays a link.
+std::string WrittenPath(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    fs::path at = path;
+    for (int hop = 0; hop < kMostLinkHops; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec)
+            return at.string();
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec)
+            return {};
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string UserDefaults::PathOfDomain(const std::string& domain)
+{
+    const std::string folder = UserConfigFolder();
+    if (folder.empty() || domain.empty() || domain.find('/') != std::string::npos || domain[0] == '.')
+        return {};
+    return folder + "/" + domain + ".defaults";
+}
+
+UserDefaults::Domain UserDefaults::ReadDomain(const std::string& path)
+{
+    Domain domain;
+    auto& values = domain.values;
+    std::error_code ec;
+    // A link to a file not made yet reads as empty too, and the write makes it.
+    if (path.empty() || !std::filesystem::exists(path, ec))
+        return domain;
+    const auto size = std::filesystem::file_size(path, ec);
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec) && !ec && size <= kMaxFileSize)
+        in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        Log("defaults file %s cannot be read whole; taken as empty, and changes are kept in memory, not written over it\n",
+            path.c_str());
+        domain.readWhole = false;
+        return domain;
+    }
+    std::string text;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    std::size_t damaged = 0;
+    values = ReadDefaultsText(text, &damaged);
+    if (in.bad()) {
+        Log("defaults file %s cannot be read whole; changes are kept in memory, not written over it\n", path.c_str());
+        domain.readWhole = false;
+    }
+    // The good entries stay; the file is left as it is until the next change.
+    if (damaged > 0)
+        Log("defaults file %s: %zu damaged entries skipped\n", path.c_str(), damaged);
+    return domain;
+}
+
+UserDefaults::UserDefaults(const std::string& domain) : m_path(PathOfDomain(domain))
+{
+    Domain read = ReadDomain(m_path);
+    m_values = std::move(read.values);
+    m_writable = read.readWhole;
+    for (const auto& [key, value] : m_values)
+        m_fileBytes += LineBytes(key, value);
+}
 
 std::optional<DefaultsValue> UserDefaults::CopyAppValue(const std::string& key) const
 {
@@ -126,11 +213,22 @@ bool UserDefaults::SetObject(const std::string& key, const Value& value)
 {
     if (!ValidKey(key) || !value.IsPropertyList() || !WritePropertyList(value))
         return false;
+    const auto old = m_values.find(key);
+    const std::uintmax_t oldBytes = old == m_values.end() ? 0 : LineBytes(key, old->second);
     if (value.IsNil()) {
-        if (m_values.erase(key) == 0)
+        if (old == m_values.end())
             return true;
+        m_values.erase(old);
+        m_fileBytes -= oldBytes;
     } else {
+        // Every file written must be one that is read back.
+        const std::uintmax_t newBytes = LineBytes(key, value);
+        if (m_fileBytes - oldBytes + newBytes > kMaxFileSize) {
+            Log("defaults value %s refused: the file would be larger than %ju bytes\n", key.c_str(), kMaxFileSize);
+            return false;
+        }
         m_values[key] = value;
+        m_fileBytes = m_fileBytes - oldBytes + newBytes;
     }
     m_dirty = true;
     Changed(key);
@@ -167,7 +265,7 @@ void UserDefaults::RegisterDefaults(const ValueDictionary& defaults)
         m_registered[k] = v;
 }
 
-void UserDefaults::AddSuiteNamed(const std::string& domain) { m_suites.push_back(ReadDomain(PathOfDomain(domain))); }
+void UserDefaults::AddSuiteNamed(const std::string& domain) { m_suites.push_back(ReadDomain(PathOfDomain(domain)).values); }
 
 ValueArray UserDefaults::ArrayForKey(const std::string& key) const
 {
@@ -196,26 +294,16 @@ bool UserDefaults::Synchronize() const
         return false;
     if (!m_dirty)
         return true;
-    std::string text;
-    for (const auto& [key, value] : m_values) {
-        text += key;
-        // Doubles, texts and bytes as before; other values as property-list text.
-        if (const double* n = value.Get<double>()) {
-            char buffer[64];
-            const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *n);
-            text += "\tn\t" + std::string(buffer, ec == std::errc() ? end : buffer);
-        } else if (const std::string* s = value.String()) {
-            text += "\ts\t" + Base64Encode(std::vector<uint8_t>(s->begin(), s->end()));
-        } else if (const auto* b = value.Bytes()) {
-            text += "\td\t" + Base64Encode(*b);
-        } else {
-            text += "\tp\t" + WritePropertyList(value).value_or("nil");
-        }
-        text += '\n';
-    }
+    // The read said why in the log.
+    if (!m_writable)
+        return false;
+    const std::string text = WriteDefaultsText(m_values);
+    const std::string target = WrittenPath(m_path);
+    if (target.empty())
+        return false;
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ec);
-    const bool written = WriteFileAtomically(m_path, text);
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
+    const bool written = WriteFileAtomically(target, text);
     if (written)
         m_dirty = false;
     return written;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -18,10 +19,21 @@ namespace QorPlatform::Foundation {
 
 using DefaultsValue = std::variant<double, std::string, std::vector<uint8_t>>;
 
+// The text of a defaults file: one entry a line, key, type letter and payload separated
+// by tabs. Damaged lines are skipped (and counted).
+std::map<std::string, Value> ReadDefaultsText(std::string_view text, std::size_t* damagedLines = nullptr);
+std::string WriteDefaultsText(const std::map<std::string, Value>& values);
+
 class UserDefaults {
 public:
     // Reads <config folder>/<domain>.defaults; a missing or unreadable file is empty.
+    // A file that is there but cannot be read whole (too large, unreadable, not a file)
+    // is never rewritten: changes stay in memory.
     explicit UserDefaults(const std::string& domain);
+
+    // The largest file read, and so the largest one written: a change that would make
+    // the file larger is refused.
+    static constexpr std::uintmax_t kMaxFileSize = 4u << 20;
 
     // The stored value, or nothing.
     std::optional<DefaultsValue> CopyAppValue(const std::string& key) const;
@@ -29,10 +41,12 @@ public:
     bool SetValue(const std::string& key, DefaultsValue value);
     void RemoveValue(const std::string& key);
     // Writes the file atomically when something changed since it was read; false when
-    // it could not be written.
+    // it could not be written or was not read whole. A file that is a symbolic link is
+    // written through to the link's target.
     bool Synchronize() const;
 
-    // Any property-list value; nil removes. False for bad keys or values.
+    // Any property-list value; nil removes. False for bad keys or values, and for a
+    // value that would take the file over kMaxFileSize.
     bool SetObject(const std::string& key, const Value& value);
     // The domain's value, else the first suite's that has one, else the registered one.
     Value ObjectForKey(const std::string& key) const;
@@ -55,11 +69,17 @@ public:
     static std::string PathOfDomain(const std::string& domain);
 
 private:
-    static std::map<std::string, Value> ReadDomain(const std::string& path);
+    struct Domain {
+        std::map<std::string, Value> values;
+        bool readWhole = true;
+    };
+    static Domain ReadDomain(const std::string& path);
     void Changed(const std::string& key);
 
     std::string m_path;
     std::map<std::string, Value> m_values;
+    bool m_writable = true;
+    std::uintmax_t m_fileBytes = 0; // of the file the values make
     std::vector<std::map<std::string, Value>> m_suites;
     ValueDictionary m_registered;
     mutable bool m_dirty = false;

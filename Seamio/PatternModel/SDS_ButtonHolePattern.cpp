@@ -19,6 +19,11 @@ using SeamioDetail::sub32;
 constexpr unsigned int kMillimetre = 1000;
 constexpr int kTargetTolerance = 500;
 constexpr int kNoDifference = 0x7FFFFFFF;
+// Columns tried while one slit-size table is built. A real buttonhole needs a few
+// hundred (its longest slit over the density's spacing); deductions and limits that
+// are not a real buttonhole's would otherwise walk every column length up to 2^31 for
+// each of millions of sizes.
+constexpr long long kMaxSlitLookupSteps = 1 << 16;
 
 // The part of a bar of this length that does not lie in the slit.
 int barDeduction(int length, unsigned int factor)
@@ -392,7 +397,8 @@ bool SDS_ButtonHolePattern::constructSlitSizeLookup(unsigned int d)
     const long long spacing = SDS_DENSITY_INFO_TABLE[d];
     SlitSizeLookup entry;
     long long previous = 0;
-    for (unsigned long long m = first; m < last; ++m) {
+    long long steps = 0;
+    for (unsigned long long m = first; m < last && steps < kMaxSlitLookupSteps; ++m) {
         const long long target = static_cast<long long>(m * kMillimetre);
         // Column lengths are 32-bit: no slit beyond them can be fitted.
         if (target > INT_MAX - kTargetTolerance) break;
@@ -404,7 +410,7 @@ bool SDS_ButtonHolePattern::constructSlitSizeLookup(unsigned int d)
         for (;;) {
             ++k;
             position += spacing;
-            if (position > INT_MAX) break;
+            if (position > INT_MAX || ++steps > kMaxSlitLookupSteps) break;
             long long size = slitSizeGet(static_cast<int>(position), upperDeduction, upperExtent, lowerDeduction,
                 lowerExtent, 0, F);
             if (size < 1) continue;
@@ -423,6 +429,8 @@ bool SDS_ButtonHolePattern::constructSlitSizeLookup(unsigned int d)
             previous = bestCount;
         }
     }
+    if (steps > kMaxSlitLookupSteps)
+        LogError("SDS_ButtonHolePattern", 421, "slit sizes beyond what a buttonhole can reach; the table stops there");
     bool found = !entry.empty();
     m_lookup[d] = std::move(entry);
     return found;

@@ -239,17 +239,26 @@ std::string StoreHandOverArchive(std::span<const uint8_t> bytes)
     return {};
 }
 
-bool IsInHandOverFolder(const std::string& path)
+HandOverEntry ClassifyHandOverEntry(const std::string& path)
 {
     const std::string folder = HandOverFolder();
-    if (folder.empty())
-        return false;
+    if (folder.empty() || path.empty())
+        return HandOverEntry::None;
     std::error_code ec;
-    const auto file = std::filesystem::canonical(path, ec);
-    if (ec || !std::filesystem::is_regular_file(file, ec))
-        return false;
+    const auto named = std::filesystem::absolute(path, ec).lexically_normal();
+    if (ec || !named.has_filename())
+        return HandOverEntry::None;
+    // Only the folders on the way are resolved, never the entry.
+    const auto parent = std::filesystem::canonical(named.parent_path(), ec);
+    if (ec)
+        return HandOverEntry::None;
     const auto home = std::filesystem::canonical(folder, ec);
-    return !ec && file.parent_path() == home;
+    if (ec || parent != home)
+        return HandOverEntry::None;
+    struct stat st;
+    if (::lstat(named.c_str(), &st) != 0)
+        return HandOverEntry::None;
+    return S_ISREG(st.st_mode) && st.st_uid == ::getuid() ? HandOverEntry::Own : HandOverEntry::Refused;
 }
 
 } // namespace QorSoftware::Clipcast

@@ -91,8 +91,12 @@ std::optional<std::vector<uint8_t>> ArchiveDesignPlayerJob(const SharedVideoData
 std::string HandOverFolder();
 // Stores the archive there under a new name, mode 0600; the path, or empty.
 std::string StoreHandOverArchive(std::span<const uint8_t> bytes);
-// Whether the path names a file directly inside the hand-over folder (after
-// resolving links), so that it may be removed after reading.
-bool IsInHandOverFolder(const std::string& path);
+// How a path named to the program stands to the hand-over folder: an entry of it (the
+// path's own folder is that folder; the entry itself is not followed) that is a regular
+// file of this user and so may be removed once its video is made; an entry that is
+// anything else (a link, another user's file), refused; or no entry of it at all, which
+// is never removed, even when it leads into the folder.
+enum class HandOverEntry { None, Own, Refused };
+HandOverEntry ClassifyHandOverEntry(const std::string& path);
 
 } // namespace QorSoftware::Clipcast

@@ -325,20 +325,23 @@ int VideoMain(int argc, char** argv)
     const std::string path = files[0];
     const std::string shownPath = spool.empty() ? path : Services::ShowingStandardInput(path, spool);
 
-    // Only a hand-over file in our own runtime folder goes once it has been read; a
-    // design file the user opened is never touched.
-    const bool handOver = IsInHandOverFolder(path);
+    // Only a hand-over file of ours in our own runtime folder goes, once its video is
+    // made; a design file the user opened is never touched.
+    const HandOverEntry entry = ClassifyHandOverEntry(path);
+    if (entry == HandOverEntry::Refused)
+        return run.Fail(path + " is not a hand-over archive of this user; left alone");
+    const bool handOver = entry == HandOverEntry::Own;
+    const auto removeHandOver = [&] {
+        std::error_code removeError;
+        if (handOver)
+            std::filesystem::remove(path, removeError);
+    };
     std::string error;
     const auto bytes = Services::ReadWholeFile(path, Services::QORDesignFile::kDefaultMaxBytes, error);
     if (!bytes)
         return run.Fail("cannot read " + shownPath + ": " + error);
     SharedVideoData job;
-    if (ReadSharedVideoData(*bytes, job)) {
-        if (handOver) {
-            std::error_code removeError;
-            std::filesystem::remove(path, removeError);
-        }
-    } else {
+    if (!ReadSharedVideoData(*bytes, job)) {
         // A damaged hand-over file stays where it is, for whoever looks into it.
         if (handOver)
             return run.Fail(path + " is not a readable hand-over archive");
@@ -420,6 +423,8 @@ int VideoMain(int argc, char** argv)
         RunSizeReport(base, ext);
         if (g_cancel.load())
             return kSignalExitBase + g_signal.load();
+        if (done == static_cast<int>(ops.size()))
+            removeHandOver();
         return 0;
     }
 
@@ -474,6 +479,7 @@ int VideoMain(int argc, char** argv)
     } else {
         std::printf("%s\n", summary.c_str());
     }
+    removeHandOver();
     if (run.notify)
         QorPlatform::Foundation::ShowDesktopNotification(kProgram, "Stitch-out video made", summary);
     return 0;

@@ -1,6 +1,6 @@
 // Base64 throughput, motif rows through the chained iterators, loading a shape
 // catalogue of 1,000 shapes, the thread-colour database: opening, listing a range of
-// 500 threads, the nearest of 10,000 colours and reordering 10,000 user threads, and a
+// 500 threads, listing every range of 132 ranges and 25,000 threads, the nearest of 10,000 colours and reordering 10,000 user threads, and a
 // 700 x 700 picture made into a user fill pattern.
 #include "Databases/BorderDatabase.h"
 #include "Databases/MotifDatabase.h"
@@ -32,6 +32,9 @@ constexpr int kMotifsPerDatabase = 1000;
 constexpr int kShapes = 1000;
 constexpr int kPointsPerShape = 64;
 constexpr int kThreadsPerRange = 500;
+constexpr int kManyRanges = 132;
+constexpr int kManyThreads = 25000;
+constexpr std::size_t kHugeNameBytes = 32u << 20;
 constexpr unsigned kNearestColours = 10000;
 constexpr int kUserThreadsToMove = 10000;
 constexpr int kMovedEvery = 10;
@@ -172,6 +175,34 @@ struct ThreadFolder {
             db.CommitTransaction();
         }
     }
+    // A system database of `ranges` ranges sharing `threads` threads, dealt out in turn;
+    // with `hugeName` bytes, the last range and the first thread have names that long.
+    ThreadFolder(int ranges, int threads, std::size_t hugeName)
+    {
+        char pattern[] = "/tmp/qor-bench-threads-XXXXXX";
+        root = mkdtemp(pattern);
+        {
+            Data::Sqlite3Scope scope((root / "system.sqlite").c_str());
+            Data::CreateSystemThreadTables(scope.Get());
+            Data::Execute(scope.Get(), "BEGIN");
+            for (int r = 1; r <= ranges; ++r)
+                Data::Execute(scope.Get(), "INSERT INTO Cdb_Manufacturers VALUES (?, ?, 1)",
+                              {std::int64_t(r), hugeName > 0 && r == ranges ? std::string(hugeName, 'R')
+                                                                            : "Bench Range " + std::to_string(r)});
+            for (int i = 0; i < threads; ++i)
+                Data::Execute(scope.Get(),
+                              "INSERT INTO Cdb_ThreadData (ManufacturerID, SerialNumber, ThreadName, MaterialType, "
+                              "ThreadWeight, NumberColours, ColourID, VariegationData, DisplayOrder, UUID) VALUES (?, ?, "
+                              "?, 8, 5, 1, ?, '', ?, ?)",
+                              {std::int64_t(1 + i % ranges), std::to_string(i),
+                               hugeName > 0 && i == 0 ? std::string(hugeName, 'T') : std::string("Name"),
+                               std::int64_t(i * 2654435761u & 0xFFFFFF), std::int64_t(i), "uuid" + std::to_string(i)});
+            Data::Execute(scope.Get(), "COMMIT");
+        }
+        SettingsProvider::Singleton::Lock lock;
+        lock.set(Paths({{"SystemThreadsDb", (root / "system.sqlite").wstring()},
+                        {"UserThreadsDb", (root / "user.sqlite").wstring()}}));
+    }
     ~ThreadFolder()
     {
         std::error_code ec;
@@ -200,6 +231,20 @@ void EnumerateThreadsOfOneRange(benchmark::State& state)
     state.counters["threads/s"] = benchmark::Counter(double(threads), benchmark::Counter::kIsRate);
 }
 BENCHMARK(EnumerateThreadsOfOneRange)->Unit(benchmark::kMillisecond);
+
+// Argument 1: one range and one thread named by 32 MiB, which the listing refuses.
+void EnumerateEveryRangeOf25000Threads(benchmark::State& state)
+{
+    ThreadFolder folder(kManyRanges, kManyThreads, state.range(0) != 0 ? kHugeNameBytes : 0);
+    Data::CThreadColourDB db;
+    db.TryOpen(true);
+    std::int64_t threads = 0;
+    for (auto _ : state)
+        for (int r = 1; r <= kManyRanges; ++r)
+            threads += std::int64_t(db.EnumerateThreads(r, 0).size());
+    state.counters["threads/s"] = benchmark::Counter(double(threads), benchmark::Counter::kIsRate);
+}
+BENCHMARK(EnumerateEveryRangeOf25000Threads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void NearestOf10000Colours(benchmark::State& state)
 {

@@ -32,6 +32,7 @@
 // Any input must end in objects, skipped records or a reported failure; never a crash,
 // a hang or an allocation larger than the input.
 #include "CanFileManager/AppliqueVodData.h"
+#include "CanFileManager/ColourDataArchive.h"
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjectsArea.h"
@@ -764,6 +765,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         } catch (const CorruptPointRecord&) {
             break;
+        } catch (const QorSoftware::CorruptColourRecord&) {
+            break; // a thread of a colour stitch past its varint's five bytes
         } catch (const std::out_of_range&) {
             break;
         } catch (const QorSoftware::libQh4::Qh4Exception&) {

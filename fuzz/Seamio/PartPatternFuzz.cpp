@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "fuzz/FuzzBytes.h"
 #include "Seamio/Containers/SDS_MachineSettings.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
 #include "Seamio/PatternModel/SDS_ButtonHolePattern.h"
@@ -32,25 +33,13 @@ protected:
     SDS_IfcSewingIterator* createSewingIterator(unsigned int) override { return nullptr; }
 };
 
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    uint8_t byte() { return at < size ? data[at++] : 0; }
-    uint32_t word()
-    {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v = (v << 8) | byte();
-        return v;
-    }
-};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static SDC_StitchDataContainerFactory factory;
     static SDS_MachineSettings machine;
-    Reader in {data, size};
+    QorFuzz::Reader in {data, size};
     FuzzPartPattern pattern;
     std::unique_ptr<SDS_ButtonHolePattern> hole;
     switch (size % 3) {

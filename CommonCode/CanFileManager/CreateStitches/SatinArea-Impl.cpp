@@ -36,11 +36,15 @@ constexpr int kForwardWalkSteps = 999;
 constexpr int kBackwardWalkExtra = 199;
 // Squared distance from a probe to the outline that counts as reaching it.
 constexpr int64_t kHitDistanceSquared = 2;
+// A hit lies within one pixel each way, at most 2 in the lookup's distance: a probe
+// searches no farther, so probes far from a large outline do not visit all its rows.
+constexpr int kHitSearchDistance = 2;
 // Outline pixels this close (cyclically) to the first end are not the other side.
 constexpr int kMinimumEndSeparation = 3;
-// Outlines from files may hold any coordinates: a pixel line beyond this (400 m of
-// outline), or over points this far out, is not built.
-constexpr uint64_t kMaxOutlinePixels = uint64_t(1) << 22;
+// Outlines from files may hold any coordinates: a pixel line beyond this (26 m of
+// outline, ten times a hoop's), or over points this far out, is not built; the
+// direction lines triangulate every pixel of it.
+constexpr uint64_t kMaxOutlinePixels = uint64_t(1) << 18;
 constexpr int64_t kMaxOutlineCoordinate = int64_t(1) << 28;
 
 // Above the pixel count of the outline's curve: twice the axis-wise length of the
@@ -381,8 +385,8 @@ CSatinArea_Data::GetDirectionLineFromUserLine(double sx, double sy, double dx, d
         if (previous && *previous == probe)
             continue;
         previous = probe;
-        const int nearest = m_lookup->lookup.GetNearestPoint(probe);
-        if (SquaredDistance(probe, m_pixels[size_t(nearest)]) <= kHitDistanceSquared) {
+        const int nearest = m_lookup->lookup.GetNearestPointWithin(probe, kHitSearchDistance);
+        if (nearest >= 0 && SquaredDistance(probe, m_pixels[size_t(nearest)]) <= kHitDistanceSquared) {
             a = nearest;
             forwardSteps = t;
         }
@@ -399,7 +403,9 @@ CSatinArea_Data::GetDirectionLineFromUserLine(double sx, double sy, double dx, d
         if (previous && *previous == probe)
             continue;
         previous = probe;
-        const int b = m_lookup->lookup.GetNearestPoint(probe);
+        const int b = m_lookup->lookup.GetNearestPointWithin(probe, kHitSearchDistance);
+        if (b < 0)
+            continue;
         const PointI pa = m_pixels[size_t(a)], pb = m_pixels[size_t(b)];
         const PointI w{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
         if (SquaredDistance(probe, pb) <= kHitDistanceSquared && IndexDifference(a, b, n) >= kMinimumEndSeparation &&

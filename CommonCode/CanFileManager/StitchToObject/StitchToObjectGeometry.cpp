@@ -60,6 +60,10 @@ constexpr double kCornerAngle = 100.0;
 // A stretch between corners longer than this many raster points is no design's
 // geometry: it stays a straight corner-to-corner line instead of being rasterised.
 constexpr int64_t kMaxChainPixels = int64_t(1) << 21;
+// Nor is a stretch whose stitches are on average longer than this (eight times the
+// longest a machine sews): the fitting's work grows with the raster points, and the
+// points of a few such stitches would take it minutes.
+constexpr int64_t kMaxChainPixelsPerStitch = 1024;
 constexpr int kCornerType = 1;
 
 constexpr int kMinCloseLine = 4;
@@ -105,7 +109,8 @@ void ConvertPolylineToCurve(const PointI* p, int count, double tolerance1, doubl
         const bool corner = i == count - 1 || Maths::GetInternalAngleAtMidPoint(p[i - 1], p[i], p[i + 1]) <= kCornerAngle;
         if (!corner)
             continue;
-        if (i - lastCorner == 1 || ChainPixels(p, lastCorner, i) > kMaxChainPixels) {
+        const int64_t pixels = i - lastCorner == 1 ? 0 : ChainPixels(p, lastCorner, i);
+        if (i - lastCorner == 1 || pixels > kMaxChainPixels || pixels > int64_t(i - lastCorner) * kMaxChainPixelsPerStitch) {
             outPoints.push_back(p[i]);
             outTypes.push_back(kCornerType);
             lastCorner = i;

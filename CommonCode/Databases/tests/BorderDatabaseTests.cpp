@@ -147,6 +147,23 @@ TEST(BorderDatabase, BadFilesGiveTheirStatus)
     Bytes empty = Header(kBorderVersion0300, 0);
     Bytes badMark = good;
     badMark[12] = 'x';
+    // One record of no points whose factor is no number (or an infinite one), in each version.
+    const auto badFactor = [](std::uint16_t version, std::uint64_t bits) {
+        Bytes b = Header(version, 1);
+        if (version == kBorderVersion0300) {
+            b.insert(b.end(), {0, 0, 0, 0, 0}); // no points, no centre
+        } else {
+            b.insert(b.end(), {1, 0, 0, 0});     // one point
+            b.insert(b.end(), 8, 0);             // at (0, 0)
+            b.insert(b.end(), {1, 0});           // a corner, no centre
+        }
+        for (int i = 0; i < 8; ++i)
+            b.push_back(std::uint8_t(bits >> (8 * i)));
+        if (version == kBorderVersion0300)
+            b.push_back(0); // no extra block
+        return b;
+    };
+    constexpr std::uint64_t kNaN = 0x7FF8000000000001ull, kInfinity = 0x7FF0000000000000ull, kOne = 0x3FF0000000000000ull;
 
     const struct {
         const char* name;
@@ -162,6 +179,11 @@ TEST(BorderDatabase, BadFilesGiveTheirStatus)
         {"count beyond the bytes", Header(kBorderVersion0300, 0xFFFFFFFFu), kBorderBadFile, true},
         {"old count beyond the bytes", Header(kBorderVersion0200, 0x40000000u), kBorderBadFile, true},
         {"no extra flag", Bytes(good.begin(), good.end() - 1), kBorderBadFile, false},
+        {"factor no number", badFactor(kBorderVersion0300, kNaN), kBorderBadFile, false},
+        {"factor infinite", badFactor(kBorderVersion0300, kInfinity), kBorderBadFile, false},
+        {"old factor no number", badFactor(kBorderVersion0200, kNaN), kBorderBadFile, false},
+        {"factor one", badFactor(kBorderVersion0300, kOne), kBorderOk, false},
+        {"old factor one", badFactor(kBorderVersion0200, kOne), kBorderOk, false},
     };
     for (const auto& c : cases) {
         CBorderDatabase db;

@@ -8,6 +8,7 @@
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Qh4Values/ColourEffect.h"
+#include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
@@ -905,4 +906,70 @@ TEST(ThreadStockSeeds, WrittenWhenAsked)
     };
     for (const auto& [name, bytes] : seeds)
         std::ofstream(root / name, std::ios::binary) << bytes;
+}
+
+TEST_F(ThreadDbTest, OversizedTextsRefuseTheirRowsWithOneLogLineAndTheRestIsRead)
+{
+    const std::string huge(100u << 10, 'N'); // over the 64 KiB of a name
+    {
+        Sqlite3Scope scope(system.c_str());
+        ASSERT_TRUE(Execute(scope.Get(), "INSERT INTO Cdb_Manufacturers VALUES (900, ?, 1)", {huge}));
+        ASSERT_TRUE(Execute(scope.Get(),
+                            "INSERT INTO Cdb_ThreadData (ManufacturerID, SerialNumber, ThreadName, MaterialType, "
+                            "ThreadWeight, NumberColours, ColourID, VariegationData, DisplayOrder, UUID) VALUES "
+                            "(900, '1', 'Red', 0, 0, 1, 255, '', 1, 'big-range-thread')"));
+        // A thread of a good range whose name is too long.
+        ASSERT_TRUE(Execute(scope.Get(),
+                            "INSERT INTO Cdb_ThreadData (ManufacturerID, SerialNumber, ThreadName, MaterialType, "
+                            "ThreadWeight, NumberColours, ColourID, VariegationData, DisplayOrder, UUID) SELECT "
+                            "ManufacturerID, '9999', ?, 0, 0, 1, 255, '', 99, 'big-name-thread' FROM Cdb_Manufacturers "
+                            "WHERE ManufacturerName='Sulky Rayon 40'",
+                            {huge}));
+    }
+    auto db = Open(true);
+    const std::int32_t sulkyRange = SystemRange(*db, "Sulky Rayon 40"), robisonRange = SystemRange(*db, "Robison-Anton Rayon 40");
+    std::vector<std::string> log;
+    QorPlatform::Foundation::SetLogSinkForTesting([&](const std::string& line) { log.push_back(line); });
+    const auto ranges = db->EnumerateManufacturers();
+    EXPECT_TRUE(std::none_of(ranges.begin(), ranges.end(), [](const auto& m) { return m.id == 900 && m.whichDb == kSystem; }));
+    EXPECT_FALSE(db->FindManufacturer(900, kSystem));
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_TRUE(db->EnumerateThreads(900, kSystem).empty());
+    EXPECT_EQ(log.size(), 2u);
+    const auto sulky = db->EnumerateThreads(sulkyRange, kSystem);
+    EXPECT_EQ(sulky.size(), 3u); // the three good threads
+    for (const auto& t : sulky)
+        EXPECT_EQ(t.thread.manufacturerName, "Sulky Rayon 40");
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(db->EnumerateThreads(robisonRange, kSystem).size(), 3u);
+    EXPECT_EQ(log.size(), 3u);
+    QorPlatform::Foundation::SetLogSinkForTesting(nullptr);
+}
+
+// QOR_DATABASES_SEED_DIR=<folder> also writes whole database files (sqlite_files/): the
+// system and user thread files of these tests, and cuts of them.
+TEST_F(ThreadDbTest, SqliteFileSeedsWrittenWhenAsked)
+{
+    const char* dir = std::getenv("QOR_DATABASES_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_DATABASES_SEED_DIR is not set";
+    {
+        auto db = Open();
+        ASSERT_TRUE(db->AddUserThread(Thread("Mine", "1", 0xFF), Stock(2, 500, "note")));
+    }
+    const std::filesystem::path root = std::filesystem::path(dir) / "sqlite_files";
+    std::filesystem::create_directories(root);
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string systemBytes = bytes(system), userBytes = bytes(user);
+    const std::pair<const char*, std::string> seeds[] = {
+        {"system_threads", systemBytes},
+        {"user_threads", userBytes},
+        {"user_threads_cut", userBytes.substr(0, userBytes.size() / 2)},
+        {"header_only", systemBytes.substr(0, 100)},
+    };
+    for (const auto& [name, content] : seeds)
+        std::ofstream(root / name, std::ios::binary) << content;
 }

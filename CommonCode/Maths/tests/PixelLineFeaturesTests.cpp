@@ -123,14 +123,24 @@ TEST(FastPixelLookup, ApproxDistanceBoundsTheTrueOne)
     EXPECT_EQ(CFastPixelLookup::ApproxDistance(0x7FFFFFFF, 0x7FFFFFFF), 0x7FFFFFFF);
 }
 
+namespace {
+
+std::vector<PointI> RandomPoints(std::mt19937& rng, std::uniform_int_distribution<int>& coord, unsigned most)
+{
+    std::vector<PointI> pts(1 + rng() % most);
+    for (auto& p : pts)
+        p = {coord(rng), coord(rng)};
+    return pts;
+}
+
+} // namespace
+
 TEST(FastPixelLookup, MatchesFullScanOnRandomSets)
 {
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> coord(-200, 200);
     for (int round = 0; round < 20; ++round) {
-        std::vector<PointI> pts(1 + rng() % 300);
-        for (auto& p : pts)
-            p = {coord(rng), coord(rng)};
+        const std::vector<PointI> pts = RandomPoints(rng, coord, 300);
         CFastPixelLookup lookup;
         lookup.SetPoints(pts.data(), int(pts.size()));
         for (int q = 0; q < 50; ++q) {
@@ -198,4 +208,30 @@ TEST(FastPixelLookup, ChoosesAmongTiesInRowScanOrder)
     lookup.SetPoints(line.data(), int(line.size()));
     for (const PointI q : {PointI{1500, 0}, PointI{1500, 1}, PointI{-40, 3}, PointI{5000, -2}, PointI{-0x7FFFFFFF, 0}})
         EXPECT_EQ(lookup.GetNearestPoint(q), reference(line, q)) << q.x << "," << q.y;
+}
+
+// A search bounded by a distance finds exactly the point the full search finds when
+// that lies within it, else none, and looks at fewer rows.
+TEST(FastPixelLookup, BoundedSearchAgreesWithTheFullOneWithinItsDistance)
+{
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> coord(-60, 60);
+    for (int round = 0; round < 20; ++round) {
+        const std::vector<PointI> pts = RandomPoints(rng, coord, 200);
+        CFastPixelLookup lookup;
+        lookup.SetPoints(pts.data(), int(pts.size()));
+        for (int q = 0; q < 50; ++q) {
+            const PointI query{coord(rng), coord(rng)};
+            int64_t fullRows = 0, boundedRows = 0;
+            const int full = lookup.GetNearestPoint(query, &fullRows);
+            const int d = CFastPixelLookup::ApproxDistance(pts[size_t(full)].x - query.x, pts[size_t(full)].y - query.y);
+            for (const int limit : {0, 1, 2, 5, 20}) {
+                const int bounded = lookup.GetNearestPointWithin(query, limit, &boundedRows);
+                ASSERT_EQ(bounded, d <= limit ? full : -1) << limit;
+            }
+            EXPECT_LE(boundedRows, 5 * fullRows);
+        }
+    }
+    CFastPixelLookup empty;
+    EXPECT_EQ(empty.GetNearestPointWithin({0, 0}, 5), -1);
 }

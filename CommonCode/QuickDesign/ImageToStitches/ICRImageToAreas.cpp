@@ -139,11 +139,11 @@ bool Meets(const std::array<int32_t, 4>& q, const CICRArea& a)
 
 } // namespace
 
-void CICRImageToAreas::CQNodeData::SubdivideRect(CQNodeData (&q)[4]) const
+void CICRQNodeData::SubdivideRect(CICRQNodeData (&q)[4]) const
 {
     const Quarters r = QuarterBoxes(*this);
     for (int i = 0; i < 4; ++i) {
-        q[i] = CQNodeData{};
+        q[i] = CICRQNodeData{};
         q[i].left = r[i][0];
         q[i].top = r[i][1];
         q[i].right = r[i][2];

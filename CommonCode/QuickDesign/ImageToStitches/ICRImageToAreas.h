@@ -17,6 +17,19 @@
 
 namespace QorSoftware::Graphics {
 
+// A node of the area quadtree. Outside the class that uses it: a nested class with
+// member initialisers is not yet default-constructible to some compilers while the
+// outer class is incomplete, and the tree's optional value would not be made.
+struct CICRQNodeData {
+    std::vector<size_t> indexes;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    // The areas listed in indexes: an area added again to the same node changes
+    // no search result, so it is listed once (a background one moves to the end,
+    // where its last entry would have been found).
+    std::unordered_set<size_t> members;
+    void SubdivideRect(CICRQNodeData (&quadrants)[4]) const;
+};
+
 class CICRImageToAreas {
 public:
     using AreaList = std::vector<std::unique_ptr<CICRArea>>;
@@ -30,15 +43,7 @@ public:
     // positive: FindAreas refuses it.
     static constexpr size_t kInvalidThreshold = std::numeric_limits<size_t>::max();
 
-    struct CQNodeData {
-        std::vector<size_t> indexes;
-        int32_t left = 0, top = 0, right = 0, bottom = 0;
-        // The areas listed in indexes: an area added again to the same node changes
-        // no search result, so it is listed once (a background one moves to the end,
-        // where its last entry would have been found).
-        std::unordered_set<size_t> members;
-        void SubdivideRect(CQNodeData (&quadrants)[4]) const;
-    };
+    using CQNodeData = CICRQNodeData;
 
     // A quadtree over the boxes of a list of areas, so only areas whose boxes meet
     // are compared.

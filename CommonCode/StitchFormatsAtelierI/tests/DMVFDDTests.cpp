@@ -3,9 +3,18 @@
 #include "MediaTestSupport.h"
 #include "StitchFormats/tests/StitchFormatsTestSupport.h"
 
+#include "StitchFormatsAtelierI/DMVHelpers.h"
 #include "StitchFormatsAtelierI/MenuFiles.h"
+#include "Platform/Foundation/SaveTransaction.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace QorSoftware;
 using namespace QorSoftware::AtelierI;
@@ -170,4 +179,135 @@ TEST(FloppyNode, WhatAFloppyTakes)
     EXPECT_EQ(b.Menu(12).m_FontScale, 0.0);
     EXPECT_EQ(b.Menu(12).m_GroupCount, 0);
     EXPECT_EQ(a.GetNumberOfObjectsWithFlag(CDMVObject::HasData, 3), 2u + 2u);
+}
+
+namespace {
+
+// Kills its own process at the n-th call of a save; a write there is cut in half first,
+// as a kill in the middle of writing a temporary file leaves it. Without links the
+// volume is a FAT medium's, where old files are renamed aside for the swap.
+class KillingCalls : public QorPlatform::Foundation::SaveFileCalls {
+public:
+    KillingCalls(int n, bool links) : m_n(n), m_links(links) {}
+    int MakeTemporary(std::vector<char>& t) override { return Step(), SaveFileCalls::MakeTemporary(t); }
+    ssize_t Write(int fd, const void* d, std::size_t n) override
+    {
+        if (++m_count == m_n) {
+            SaveFileCalls::Write(fd, d, n / 2);
+            ::raise(SIGKILL);
+        }
+        return SaveFileCalls::Write(fd, d, n);
+    }
+    int Fsync(int fd) override { return Step(), SaveFileCalls::Fsync(fd); }
+    int Close(int fd) override { return Step(), SaveFileCalls::Close(fd); }
+    int Link(const char* a, const char* b) override
+    {
+        Step();
+        if (!m_links) {
+            errno = EPERM;
+            return -1;
+        }
+        return SaveFileCalls::Link(a, b);
+    }
+    int Rename(const char* a, const char* b) override { return Step(), SaveFileCalls::Rename(a, b); }
+    int Unlink(const char* p) override { return Step(), SaveFileCalls::Unlink(p); }
+
+private:
+    void Step()
+    {
+        if (++m_count == m_n)
+            ::raise(SIGKILL);
+    }
+    int m_n;
+    bool m_links;
+    int m_count = 0;
+};
+
+std::map<std::string, std::string> Snapshot(const fs::path& root)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file())
+            files[fs::relative(e.path(), root).string()] = ReadBytes(e.path());
+    return files;
+}
+
+void Restore(const fs::path& root, const std::map<std::string, std::string>& files)
+{
+    fs::remove_all(root);
+    for (const auto& [name, bytes] : files)
+        WriteBytes(root / name, bytes);
+}
+
+} // namespace
+
+TEST(FloppyNode, AKilledReplacementLeavesTheOldDiskOrTheNewOne)
+{
+    TempFolder tmp;
+    const fs::path disk = tmp.path() / "disk";
+    CDMVFDD before;
+    before.DeleteData();
+    before.m_Name = L"Old";
+    ASSERT_EQ(before.Menu(0).ReadObjFromDesignToIndex(SmallDesign(200), 0, nullptr), 1);
+    ASSERT_EQ(before.Menu(0).ReadObjFromDesignToIndex(SmallDesign(300), 1, nullptr), 1);
+    ASSERT_EQ(before.WriteTo(tmp.wide("disk")), 1);
+    const auto oldFiles = Snapshot(disk);
+    CDMVFDD after;
+    after.DeleteData();
+    after.m_Name = L"New";
+    ASSERT_EQ(after.Menu(0).ReadObjFromDesignToIndex(SmallDesign(400), 0, nullptr), 1);
+    ASSERT_EQ(after.WriteTo(tmp.wide("model")), 1);
+    const auto newFiles = Snapshot(tmp.path() / "model");
+    ASSERT_EQ(newFiles.count("MENU_01/DES01_02.SHV"), 0u);
+    ASSERT_NE(oldFiles.at("MENU_SEL.PHV"), newFiles.at("MENU_SEL.PHV"));
+
+    for (const bool links : {true, false}) {
+        int kills = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE("killed at call " + std::to_string(n) + (links ? "" : ", no hard links"));
+            Restore(disk, oldFiles);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                KillingCalls calls(n, links);
+                CDMVHelpers::CMediumSave::SetCallsForTesting(&calls);
+                ::_exit(after.WriteTo(QorSoftware::makeWString(disk.string())) == 1 ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            if (WIFEXITED(status)) {
+                EXPECT_EQ(WEXITSTATUS(status), 0);
+                EXPECT_EQ(Snapshot(disk), newFiles);
+                break;
+            }
+            ASSERT_TRUE(WIFSIGNALED(status));
+            ++kills;
+            // The next save into these folders clears what the killed one left.
+            const auto later = std::chrono::system_clock::now() + std::chrono::seconds(1);
+            QorPlatform::Foundation::SaveTransaction::RemoveStaleTemporaries(disk.string(), later);
+            for (const auto& e : fs::directory_iterator(disk))
+                if (e.is_directory())
+                    QorPlatform::Foundation::SaveTransaction::RemoveStaleTemporaries(e.path().string(), later);
+            const auto now = Snapshot(disk);
+            // Every file is whole, old or new; the disk menu, written last, is new only
+            // when every other new file is in place.
+            for (const auto& [name, bytes] : now) {
+                const bool isOld = oldFiles.count(name) && oldFiles.at(name) == bytes;
+                const bool isNew = newFiles.count(name) && newFiles.at(name) == bytes;
+                EXPECT_TRUE(isOld || isNew) << name;
+            }
+            for (const auto& [name, bytes] : oldFiles)
+                EXPECT_TRUE(now.count(name) || newFiles.count(name) == 0) << name << " lost";
+            const bool newMenu = now.count("MENU_SEL.PHV") && now.at("MENU_SEL.PHV") == newFiles.at("MENU_SEL.PHV");
+            if (newMenu) {
+                for (const auto& [name, bytes] : newFiles)
+                    EXPECT_EQ(now.count(name) ? now.at(name) : "", bytes) << name;
+            }
+            CDMVFDD back;
+            ASSERT_EQ(back.ReadFrom(QorSoftware::makeWString(disk.string()), 0), 1);
+            EXPECT_TRUE(back.Menu(0).Slot(0).CheckStatus(CDMVObject::HasData));
+            EXPECT_EQ(back.m_Name, newMenu ? L"New" : L"Old");
+        }
+        EXPECT_GT(kills, 20);
+    }
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -183,4 +184,64 @@ TEST_F(SaveTransactionFiles, AFileWrittenInPiecesReplacesTheOldOneOnlyWhenWhole)
     ASSERT_TRUE(save.EndStage());
     ASSERT_TRUE(save.Commit());
     EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"clip.mp4", "new"}}));
+}
+
+TEST_F(SaveTransactionFiles, FilesMarkedForRemovalGoOnlyWithASuccessfulSave)
+{
+    Put("a.sew", "old a");
+    Put("a_1.sew", "old b");
+    Put("a_2.sew", "old c");
+    {
+        FailingCalls failing("rename", 1, true);
+        SaveTransaction save(&failing);
+        save.Stage(Path("a.sew"), std::string_view("new a"));
+        save.StageRemoval(Path("a_1.sew"));
+        EXPECT_FALSE(save.Commit());
+    }
+    EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"a.sew", "old a"}, {"a_1.sew", "old b"}, {"a_2.sew", "old c"}}));
+    SaveTransaction save;
+    save.Stage(Path("a.sew"), std::string_view("new a"));
+    save.StageRemoval(Path("a.sew")); // written again: stays
+    save.StageRemoval(Path("a_1.sew"));
+    save.StageRemoval(Path("missing.sew"));
+    ASSERT_TRUE(save.Commit());
+    EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"a.sew", "new a"}, {"a_2.sew", "old c"}}));
+}
+
+TEST_F(SaveTransactionFiles, LeftoversOfAKilledSaveAreClearedByTheNextRunButNothingElse)
+{
+    // A writer killed in the middle leaves a temporary; one killed between moving the
+    // old file aside and the swap (a volume without hard links) leaves only the old file.
+    const pid_t gone = [] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return child;
+    }();
+    const std::string old = ".old-" + std::to_string(gone) + "-0";
+    const std::string running = ".old-" + std::to_string(::getpid()) + "-7";
+    Put("big.pes.tmp-a1B2c3", "half");
+    Put("big.pes", "mine");
+    Put(("big.pes" + old).c_str(), "second name");
+    Put(("aside.pes" + old).c_str(), "old aside");
+    Put(("live.pes" + running).c_str(), "in use");
+    Put("notes.tmp-abc", "not ours: too short");
+    Put("other.tmp-a1b2c3.txt", "not ours: not at the end");
+    Put("photo.tmp-a.b.c.", "not ours: not letters");
+    SaveTransaction::RemoveStaleTemporaries(dir.string(), std::chrono::system_clock::now() - std::chrono::hours(1));
+    EXPECT_TRUE(fs::exists(dir / "big.pes.tmp-a1B2c3")) << "newer than the run";
+    SaveTransaction::RemoveStaleTemporaries(dir.string(), std::chrono::system_clock::now() + std::chrono::seconds(1));
+    auto expected = std::map<std::string, std::string>{{"big.pes", "mine"},
+                                                       {"aside.pes", "old aside"},
+                                                       {"live.pes" + running, "in use"},
+                                                       {"notes.tmp-abc", "not ours: too short"},
+                                                       {"other.tmp-a1b2c3.txt", "not ours: not at the end"},
+                                                       {"photo.tmp-a.b.c.", "not ours: not letters"}};
+    EXPECT_EQ(Contents(), expected);
+    EXPECT_TRUE(SaveTransaction::IsTemporaryName("x.tmp-Zz09aA"));
+    EXPECT_FALSE(SaveTransaction::IsTemporaryName(".tmp-Zz09aA"));
+    EXPECT_TRUE(SaveTransaction::IsBackupName("x.old-12-3"));
+    EXPECT_FALSE(SaveTransaction::IsBackupName("x.old-12"));
 }

@@ -117,3 +117,79 @@ TEST_F(UserDefaultsTest, BadFilesReadWithOneLogLineAndStayUntilTheNextChange)
     SetLogSinkForTesting(nullptr);
     EXPECT_EQ(log.size(), 2u);
 }
+
+TEST_F(UserDefaultsTest, AFileNotReadWholeIsNeverWrittenOver)
+{
+    const std::string path = m_folder + "/com.example.app.defaults";
+    std::vector<std::string> log;
+    SetLogSinkForTesting([&](const std::string& line) { log.push_back(line); });
+    // Every entry valid, but more than is read.
+    std::string big;
+    for (int i = 0; big.size() <= UserDefaults::kMaxFileSize; ++i)
+        big += "Key" + std::to_string(i) + "\ts\t" + std::string(40000, 'A') + "\n";
+    std::ofstream(path, std::ios::binary) << big;
+    {
+        UserDefaults d("com.example.app");
+        EXPECT_TRUE(d.SetValue("Texture", 3.0));
+        EXPECT_EQ(d.IntegerForKey("Texture"), 3); // kept in memory
+        EXPECT_FALSE(d.Synchronize());
+    }
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), big);
+    SetLogSinkForTesting(nullptr);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(UserDefaultsTest, AValueThatWouldMakeAnUnreadableFileIsRefused)
+{
+    std::vector<std::string> log;
+    SetLogSinkForTesting([&](const std::string& line) { log.push_back(line); });
+    {
+        UserDefaults d("com.example.app");
+        EXPECT_TRUE(d.SetValue("Small", 1.0));
+        const std::size_t third = UserDefaults::kMaxFileSize / 3;
+        // Base64 makes 3 bytes 4: two of these fill the file, a third would not be read.
+        EXPECT_TRUE(d.SetValue("A", std::vector<uint8_t>(third, 1)));
+        EXPECT_TRUE(d.SetValue("B", std::vector<uint8_t>(third, 2)));
+        EXPECT_FALSE(d.SetValue("C", std::vector<uint8_t>(third, 3)));
+        EXPECT_FALSE(d.CopyAppValue("C"));
+        // Replacing a value counts it once; removing one makes room again.
+        EXPECT_TRUE(d.SetValue("B", std::vector<uint8_t>(third, 4)));
+        d.RemoveValue("A");
+        EXPECT_TRUE(d.SetValue("C", std::vector<uint8_t>(third, 3)));
+        ASSERT_TRUE(d.Synchronize());
+    }
+    EXPECT_LE(std::filesystem::file_size(m_folder + "/com.example.app.defaults"), UserDefaults::kMaxFileSize);
+    const UserDefaults back("com.example.app");
+    EXPECT_EQ(back.IntegerForKey("Small"), 1);
+    EXPECT_EQ(std::get<std::vector<uint8_t>>(*back.CopyAppValue("C")).size(), UserDefaults::kMaxFileSize / 3);
+    SetLogSinkForTesting(nullptr);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(UserDefaultsTest, ALinkedFileIsWrittenThroughToItsTarget)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(m_folder + "/dotfiles");
+    std::ofstream(m_folder + "/dotfiles/app.defaults") << "Old\tn\t1\n";
+    fs::create_symlink("dotfiles/app.defaults", m_folder + "/com.example.app.defaults");
+    {
+        UserDefaults d("com.example.app");
+        EXPECT_EQ(d.IntegerForKey("Old"), 1);
+        EXPECT_TRUE(d.SetValue("New", 2.0));
+        ASSERT_TRUE(d.Synchronize());
+    }
+    EXPECT_TRUE(fs::is_symlink(m_folder + "/com.example.app.defaults"));
+    const UserDefaults back("com.example.app");
+    EXPECT_EQ(back.IntegerForKey("Old"), 1);
+    EXPECT_EQ(back.IntegerForKey("New"), 2);
+    std::ifstream in(m_folder + "/dotfiles/app.defaults");
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), {}).find("New\tn\t2"), std::string::npos);
+    // A link to nowhere yet: the file is made where it points.
+    fs::create_symlink("dotfiles/other.defaults", m_folder + "/com.example.other.defaults");
+    UserDefaults other("com.example.other");
+    EXPECT_TRUE(other.SetValue("K", 3.0));
+    ASSERT_TRUE(other.Synchronize());
+    EXPECT_TRUE(fs::is_symlink(m_folder + "/com.example.other.defaults"));
+    EXPECT_TRUE(fs::is_regular_file(m_folder + "/dotfiles/other.defaults"));
+}

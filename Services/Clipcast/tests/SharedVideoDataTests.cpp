@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 
 using namespace QorSoftware;
@@ -191,14 +192,62 @@ TEST(HandOverFolder, ArchivesArePrivateAndOnlyFilesInTheFolderCountAsHandOvers)
     ASSERT_EQ(::stat(HandOverFolder().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(ReadBytes(path), bytes);
-    EXPECT_TRUE(IsInHandOverFolder(path));
+    EXPECT_EQ(ClassifyHandOverEntry(path), HandOverEntry::Own);
     WriteBytes(t / "design.qh4", bytes);
-    EXPECT_FALSE(IsInHandOverFolder(t / "design.qh4"));
-    EXPECT_FALSE(IsInHandOverFolder(HandOverFolder() + "/../design.qh4"));
-    EXPECT_FALSE(IsInHandOverFolder(t / "missing"));
+    std::filesystem::create_symlink(path, t / "link.qorclipcast");
+    std::filesystem::create_symlink(t / "design.qh4", HandOverFolder() + "/inside.qorclipcast");
+    const struct {
+        std::string path;
+        HandOverEntry entry;
+    } cases[] = {
+        {t / "design.qh4", HandOverEntry::None},
+        {HandOverFolder() + "/../design.qh4", HandOverEntry::None},
+        {t / "missing", HandOverEntry::None},
+        {HandOverFolder() + "/missing", HandOverEntry::None},
+        // A link outside that leads in is not the folder's entry; a link in it is not ours.
+        {t / "link.qorclipcast", HandOverEntry::None},
+        {HandOverFolder() + "/inside.qorclipcast", HandOverEntry::Refused},
+        {HandOverFolder() + "/./" + std::filesystem::path(path).filename().string(), HandOverEntry::Own},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClassifyHandOverEntry(c.path), c.entry) << c.path;
+    if (::geteuid() == 0) {
+        // Another user's file in the folder is refused.
+        WriteBytes(HandOverFolder() + "/theirs.qorclipcast", bytes);
+        ASSERT_EQ(::chown((HandOverFolder() + "/theirs.qorclipcast").c_str(), 65534, 65534), 0);
+        EXPECT_EQ(ClassifyHandOverEntry(HandOverFolder() + "/theirs.qorclipcast"), HandOverEntry::Refused);
+    }
     ::unsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(HandOverFolder(), "");
-    EXPECT_FALSE(IsInHandOverFolder(path));
+    EXPECT_EQ(ClassifyHandOverEntry(path), HandOverEntry::None);
     if (saved)
         ::setenv("XDG_RUNTIME_DIR", before.c_str(), 1);
+}
+
+// QOR_CLIPCAST_SEED_DIR=<folder> writes hand-over archives there as fuzz seeds
+// (handover_archive/): a plain job, one with decorations and no slider, and a cut one.
+TEST(HandOverSeeds, WrittenWhenAsked)
+{
+    const char* dir = std::getenv("QOR_CLIPCAST_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_CLIPCAST_SEED_DIR is not set";
+    const std::filesystem::path root = std::filesystem::path(dir) / "handover_archive";
+    std::filesystem::create_directories(root);
+    SharedVideoData job;
+    job.videoTitle = "Rose";
+    job.design = Blocks(1);
+    job.designPlayerSliderPosition = 0.25f;
+    const auto plain = ArchiveDesignPlayerJob(job);
+    ASSERT_TRUE(plain);
+    job.designPlayerSliderPosition = {};
+    job.videoTitle = "";
+    const auto untitled = ArchiveDesignPlayerJob(job);
+    ASSERT_TRUE(untitled);
+    const std::pair<const char*, std::vector<uint8_t>> seeds[] = {
+        {"plain", *plain},
+        {"untitled_whole", *untitled},
+        {"cut", std::vector<uint8_t>(plain->begin(), plain->begin() + std::ptrdiff_t(plain->size() / 2))},
+    };
+    for (const auto& [name, bytes] : seeds)
+        WriteBytes((root / name).string(), bytes);
 }

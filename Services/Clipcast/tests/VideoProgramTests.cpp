@@ -167,6 +167,49 @@ TEST_F(VideoProgram, AHandOverArchiveInItsRuntimeFolderIsReadAndRemoved)
     EXPECT_EQ(ReadBytes(t / "outside.qorclipcast"), *archive); // never removed outside the folder
 }
 
+TEST_F(VideoProgram, AHandOverArchiveGoesOnlyOnceItsVideoIsMadeAndOnlyAsTheFoldersOwnEntry)
+{
+    ::mkdir((t / "run/qorclipcast").c_str(), 0700);
+    ::mkdir((t / "v").c_str(), 0700);
+    Clipcast::SharedVideoData job;
+    job.videoTitle = "Empty";
+    job.design = std::make_shared<Qh4::CEmbSubDesign>();
+    const auto empty = Clipcast::ArchiveDesignPlayerJob(job);
+    ASSERT_TRUE(empty);
+    job.videoTitle = "Linked";
+    job.design = Blocks(1);
+    const auto good = Clipcast::ArchiveDesignPlayerJob(job);
+    ASSERT_TRUE(good);
+    WriteBytes(t / "run/qorclipcast/empty.qorclipcast", *empty);
+    WriteBytes(t / "run/qorclipcast/job.qorclipcast", *good);
+    std::filesystem::create_symlink(t / "run/qorclipcast/job.qorclipcast", t / "v/link.qorclipcast");
+    // An archive whose design shows nothing made no video: it stays.
+    RunResult r = Video({t / "run/qorclipcast/empty.qorclipcast", "--speed", "16", "--size", "360p"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(ReadBytes(t / "run/qorclipcast/empty.qorclipcast"), *empty);
+    // A link named outside the folder is never removed, nor what it leads to.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{t / "v/link.qorclipcast", "--estimate"},
+          std::vector<std::string>{t / "v/link.qorclipcast", "-o", t / "linked.mp4", "--speed", "16", "--size", "360p"}}) {
+        r = Video(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(std::filesystem::is_symlink(t / "v/link.qorclipcast"));
+        EXPECT_EQ(ReadBytes(t / "run/qorclipcast/job.qorclipcast"), *good);
+    }
+    // An estimate makes no video either.
+    r = Video({t / "run/qorclipcast/job.qorclipcast", "--estimate"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadBytes(t / "run/qorclipcast/job.qorclipcast"), *good);
+    if (::geteuid() == 0) {
+        WriteBytes(t / "run/qorclipcast/theirs.qorclipcast", *good);
+        ASSERT_EQ(::chown((t / "run/qorclipcast/theirs.qorclipcast").c_str(), 65534, 65534), 0);
+        r = Video({t / "run/qorclipcast/theirs.qorclipcast", "-o", t / "theirs.mp4", "--speed", "16", "--size", "360p"});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(ReadBytes(t / "run/qorclipcast/theirs.qorclipcast"), *good);
+        EXPECT_FALSE(FileExists(t / "theirs.mp4"));
+    }
+}
+
 TEST_F(VideoProgram, BadInputGivesOneLineAndNoFileAndTouchesNothing)
 {
     const auto damaged = [] {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -184,6 +185,24 @@ TEST_F(ConvertProgram, AFolderTheUserNamesIsMadeOnlyWhenAsked)
     r = RunProgram({kConvert, "-f", "dst", t / "flower.qh4"}, {"HOME=" + t / "home"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(FileExists(t / "home/Skeinhub/My Designs/flower.dst"));
+}
+
+TEST_F(ConvertProgram, TheNextRunIntoAFolderClearsWhatAKilledOneLeft)
+{
+    // A converter killed while replacing big.pes left its temporary file behind.
+    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"big.pes.tmp-Ab12Cd", "notes.tmp", "other.tmp-123"}) {
+        const std::string path = t / (std::string("out/") + name);
+        WriteBytes(path, {'x'});
+        std::filesystem::last_write_time(path, hourAgo);
+    }
+    const RunResult r = RunProgram({kConvert, "-f", "pes", "-o", t / "out", t / "plain.dst"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(FileExists(t / "out/big.pes.tmp-Ab12Cd"));
+    // Names not of its own pattern are another program's.
+    EXPECT_TRUE(FileExists(t / "out/notes.tmp"));
+    EXPECT_TRUE(FileExists(t / "out/other.tmp-123"));
+    EXPECT_TRUE(FileExists(t / "out/plain.pes"));
 }
 
 TEST_F(ConvertProgram, UsageErrorsAndNothingAccepted)

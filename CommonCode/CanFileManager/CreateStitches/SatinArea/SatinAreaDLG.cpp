@@ -42,6 +42,8 @@ using QorSoftware::CGraphAlgorithms;
 constexpr int32_t kFirstUnsupportedType = 6;
 constexpr int32_t kFirstBezierType = 2;
 constexpr int kSearchDepth = 1 << 30;
+// Triangle visits of the longest-route search over all the starts it tries.
+constexpr uint64_t kMaxRouteSearchWork = uint64_t(1) << 19;
 // More lines than accepted by this many and the generation counts as failed.
 constexpr size_t kRefusedLinesAllowed = 4;
 constexpr size_t kMaxControlPairOffers = 4096;
@@ -371,9 +373,15 @@ void CSatinAreaDLG::GetLongestRoute(const std::vector<CTriangleEx>& triangles, s
     int best = 0;
     uint64_t start = 0;
     std::vector<bool> marked(count, false);
-    for (size_t i = 0; i < count; ++i) {
+    // Every start tried costs a search over all triangles. One mesh is marked by its
+    // first search; mesh pieces that beat no earlier one are tried start by start,
+    // which for thousands of pieces (no outline's) would take minutes: the tries stop
+    // at a budget of triangle visits.
+    uint64_t work = 0;
+    for (size_t i = 0; i < count && work <= kMaxRouteSearchWork; ++i) {
         if (marked[i])
             continue;
+        work += count;
         const uint64_t f = farthest(i);
         if (IsRoutedNode(graph, f) && graph.GetCost(f) > best) {
             for (size_t k = 0; k < count; ++k)
