@@ -2,7 +2,7 @@
 
 #include "Fundamentals/BaseArchiver.h"
 #include "Fundamentals/FileSystem.h"
-#include "Platform/Foundation/tests/CommandRunner.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
 #include "Qh4/Emb/EmbThreadChunk.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ const Qh4::CEmbThread kBlue = Qh4::MakeEmbThread(0, 0, 255, 40, Qh4::MaterialTyp
 
 // Record fixtures are packed by python3's struct module from the field list; the thread
 // chunks and shape-list payloads, which other modules own, go in as hex (T, L).
-bool HavePython() { return QorTest::HaveTool("python3"); }
+bool HavePython() { return QorTest::Python::HaveModules({}); }
 
 Bytes Packed(const std::string& body)
 {
@@ -98,11 +98,9 @@ def record(version, lettering_part, large, small, kind=0):
             + large + small + struct.pack("<H", 1) + border(kind))
 sys.stdout.write()" + body + R"(.hex())
 )";
-    const std::string path = testing::TempDir() + "/monogram_record_fixture.py";
-    std::ofstream(path) << program;
-    const auto result = QorTest::RunCommand("python3 '" + path + "' " + ToHex(ThreadChunk(Qh4::MakeSoldierBlue())) +
-                                            " " + ToHex(ThreadChunk(kRed)) + " " + ToHex(ThreadChunk(kBlue)) + " " +
-                                            ToHex(EmptyShapeList()) + " 2>&1");
+    const auto result = QorTest::Python::RunText(program, ToHex(ThreadChunk(Qh4::MakeSoldierBlue())) + " " +
+                                                              ToHex(ThreadChunk(kRed)) + " " + ToHex(ThreadChunk(kBlue)) +
+                                                              " " + ToHex(EmptyShapeList()));
     EXPECT_TRUE(result.ok()) << result.output;
     return Hex(result.output);
 }
