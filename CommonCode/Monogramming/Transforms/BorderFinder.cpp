@@ -108,9 +108,14 @@ bool ProcessGroup(const PolygonList& polygons, const std::vector<RectI>& rectang
             const RectI box = QorSoftware::Maths::GetBoundingRectangle(traced.data(), int(traced.size()));
             const int y0 = std::max(0, box.top - u.top), y1 = std::min(H - 1, box.bottom - u.top);
             const int x0 = std::max(0, box.left - u.left), x1 = std::min(W - 1, box.right - u.left);
-            for (int y = y0; y <= y1; ++y)
+            const std::vector<uint8_t>& bits = map.GetBits();
+            const size_t bytesPerRow = size_t(map.GetBytesPerRow());
+            for (int y = y0; y <= y1; ++y) {
+                const uint8_t* row = bits.data() + size_t(y) * bytesPerRow;
+                int* cells = image.data() + size_t(y) * size_t(W);
                 for (int x = x0; x <= x1; ++x)
-                    image[size_t(y) * size_t(W) + size_t(x)] = map.GetPixel(x, y) ? 1 : 0;
+                    cells[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+            }
             if (traced.size() > 4) {
                 out.push_back(std::move(traced));
                 types.emplace_back(border->pointTypes, border->pointTypes + border->numPoints);
