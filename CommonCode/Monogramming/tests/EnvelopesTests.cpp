@@ -96,6 +96,7 @@ TEST(Envelopes, EveryBuiltInEnvelopeFollowsTheNamingRuleAndParses)
     const std::set<std::wstring> used{L"ScaleChar", L"SpacingChar", L"XPlacement", L"CharAlign", L"YOnly",  L"Italic",
                                       L"VariSkew",  L"YAlign",      L"RotateAll",  L"RotateAllChars"};
     std::set<std::wstring> names;
+    std::map<std::wstring, int> lineCounts;
     for (const auto& e : table->envelopes) {
         const std::string label(e->name.begin(), e->name.end());
         EXPECT_TRUE(names.insert(e->name).second) << label;
@@ -110,8 +111,10 @@ TEST(Envelopes, EveryBuiltInEnvelopeFollowsTheNamingRuleAndParses)
         MonoTransforms::Scripting::ScriptSequence sequence;
         const auto lines = Tokenize(e->script, std::wstring(L"\n"), false);
         EXPECT_TRUE(sequence.Read(lines)) << label;
-        for (const auto& t : sequence.Transforms())
+        for (const auto& t : sequence.Transforms()) {
             EXPECT_TRUE(used.count(t->ScriptName())) << label;
+            ++lineCounts[t->ScriptName()];
+        }
         for (const auto& t : sequence.Transforms()) {
             if (auto* y = dynamic_cast<const MonoTransforms::Scripting::YOnly*>(t.get())) {
                 EXPECT_EQ(y->type, MonoTransforms::Scripting::YOnly::TopBottom) << label;
@@ -119,6 +122,11 @@ TEST(Envelopes, EveryBuiltInEnvelopeFollowsTheNamingRuleAndParses)
         }
     }
     EXPECT_EQ(names.size(), 500u);
+    const std::map<std::wstring, int> expected{{L"ScaleChar", 710}, {L"SpacingChar", 916}, {L"XPlacement", 446},
+                                               {L"CharAlign", 422}, {L"YOnly", 271},       {L"Italic", 166},
+                                               {L"VariSkew", 154},  {L"YAlign", 128},      {L"RotateAll", 10},
+                                               {L"RotateAllChars", 10}};
+    EXPECT_EQ(lineCounts, expected);
 }
 
 TEST(Envelopes, ReaderTakesSectionsAsTheTextGivesThem)
