@@ -1,6 +1,6 @@
 #include "Monogramming/Transforms/ScriptSequence.h"
 
-#include "Fundamentals/Tokenize.h"
+#include <string_view>
 
 
 namespace MonoTransforms::Scripting {
@@ -31,11 +31,14 @@ bool ScriptSequence::Read(const std::wstring& line)
 {
     if (line.compare(0, 2, L"//") == 0)
         return true;
-    const auto pieces = QorSoftware::Tokenize(line, std::wstring(L" ("), false);
-    if (pieces.empty())
+    // The first piece of the line split at blanks and "(".
+    const size_t start = line.find_first_not_of(L" (");
+    if (start == std::wstring::npos)
         return false;
+    const std::wstring_view name =
+        std::wstring_view(line).substr(start, line.find_first_of(L" (", start) - start);
     for (const Kind& kind : kKinds) {
-        if (pieces.front() == kind.name) {
+        if (name == kind.name) {
             m_transforms.push_back(kind.make());
             return m_transforms.back()->Read(line);
         }

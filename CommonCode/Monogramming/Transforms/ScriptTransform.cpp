@@ -2,7 +2,9 @@
 
 #include "Fundamentals/Tokenize.h"
 
+#include <algorithm>
 #include <cwctype>
+#include <string_view>
 #include <limits>
 
 namespace MonoTransforms::Scripting {
@@ -31,23 +33,42 @@ bool ParseInt(const std::wstring& text, int32_t& value)
     return true;
 }
 
-bool ParseEnumValue(const std::wstring& text, const std::wstring& list, int32_t& value)
+namespace {
+// Calls f(position, member) for each non-empty member of a "|"-separated list until f
+// returns true; no copies are made.
+template <class F>
+bool ForEachMember(const std::wstring& list, F f)
 {
-    const auto members = Tokenize(list, std::wstring(L"|"), false);
-    for (size_t i = 0; i < members.size(); ++i) {
-        if (text.find(members[i]) != std::wstring::npos) {
-            value = int32_t(i);
+    const std::wstring_view all(list);
+    int32_t position = 0;
+    for (size_t start = 0; start <= all.size();) {
+        const size_t end = std::min(all.find(L'|', start), all.size());
+        if (end > start && f(position++, all.substr(start, end - start)))
             return true;
-        }
+        start = end + 1;
     }
     return false;
+}
+} // namespace
+
+bool ParseEnumValue(const std::wstring& text, const std::wstring& list, int32_t& value)
+{
+    return ForEachMember(list, [&](int32_t position, std::wstring_view member) {
+        if (std::wstring_view(text).find(member) == std::wstring_view::npos)
+            return false;
+        value = position;
+        return true;
+    });
 }
 
 void WriteEnum(std::wstring& out, const std::wstring& list, int32_t value)
 {
-    const auto members = Tokenize(list, std::wstring(L"|"), false);
-    if (value >= 0 && size_t(value) < members.size())
-        out += members[size_t(value)];
+    ForEachMember(list, [&](int32_t position, std::wstring_view member) {
+        if (position != value)
+            return false;
+        out += member;
+        return true;
+    });
 }
 
 bool ParseIntList(const std::wstring& text, std::vector<int32_t>& values)
@@ -91,16 +112,21 @@ std::wstring List(const std::vector<int32_t>& values)
 template <class Transform>
 bool IScriptTransform::ScriptReadHelper(const std::wstring& line)
 {
-    const std::wstring prefix = ScriptName() + L"(";
-    if (line.compare(0, prefix.size(), prefix) != 0)
+    const std::wstring name = ScriptName();
+    if (line.size() <= name.size() || line.compare(0, name.size(), name) != 0 || line[name.size()] != L'(')
         return false;
-    const auto params = Tokenize(line.substr(prefix.size()), std::wstring(L",)"), false);
+    // The pieces between "," and ")", empty ones dropped, handed over one by one.
     bool done = false;
-    for (size_t i = 0; i < params.size(); ++i) {
-        if (!static_cast<Transform*>(this)->ReadParam(params[i], int(i), done))
-            return false;
-        if (done)
-            return true;
+    int index = 0;
+    for (size_t start = name.size() + 1; start < line.size();) {
+        const size_t end = std::min(line.find_first_of(L",)", start), line.size());
+        if (end > start) {
+            if (!static_cast<Transform*>(this)->ReadParam(line.substr(start, end - start), index++, done))
+                return false;
+            if (done)
+                return true;
+        }
+        start = end + 1;
     }
     return false;
 }
