@@ -172,10 +172,12 @@ int Font::Serialize(CBaseArchiver& ar, int version)
         // before anything grows by it.
         if (count > ar.BytesRemaining())
             throw BadRecord{};
+        // Both versions start from empty lists: an old record read over a description
+        // with colours must not index into the colours it had.
         m_colourIndex.clear();
+        m_fontThreads.clear();
+        m_threads.clear();
         if (version == kRecordVersion) {
-            m_fontThreads.clear();
-            m_threads.clear();
             for (uint32_t k = 0; k < count; ++k) {
                 Qh4::CEmbThread fontThread = ReadThread(ar);
                 Qh4::CEmbThread chosen = ReadThread(ar);

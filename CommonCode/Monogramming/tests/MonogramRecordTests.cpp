@@ -209,6 +209,8 @@ TEST(MonogramRecord, OldVersionReadsSingleThreadsAndIsWrittenAsCurrent)
     // Version 256, large font with the chunks red, blue, red.
     const Bytes old = Packed("record(256, lettering(), font(T['red'] + T['blue'] + T['red'], 3), font())");
     Data d;
+    d.m_monogram.m_largeFont.m_threads = {kBlue, kBlue, kBlue}; // what it held before is replaced
+    d.m_monogram.m_largeFont.m_fontThreads = {kBlue};
     ASSERT_EQ(Loaded(d, old), 0);
     const Font& f = d.m_monogram.m_largeFont;
     ASSERT_EQ(f.m_threads.size(), 2u);
