@@ -4,6 +4,7 @@
 #include "Maths/BorderTracer.h"
 #include "Maths/PixelLines.h"
 #include "Maths/PolygonMeasures.h"
+#include "Maths/ScanLineFill.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,29 +76,56 @@ bool ProcessGroup(const PolygonList& polygons, const std::vector<RectI>& rectang
         }
     }
 
-    // One copy for the tracer, kept in step with every clear, and each row scanned once:
-    // clearing never sets a pixel, so the columns left of the scan stay clear.
-    std::vector<int> image;
-    int width = 0, height = 0;
-    map.ExtractBitmapData(image, width, height);
+    // The tracer follows the runs of set pixels, read from the bitmap before each trace,
+    // so no copy of one int per pixel is made and its work follows the runs and the
+    // borders. Each row is scanned once: clearing never sets a pixel, so the columns left
+    // of the scan stay clear.
+    const std::vector<uint8_t>& bits = map.GetBits();
+    const size_t bytesPerRow = size_t(map.GetBytesPerRow());
+    auto isSet = [&](int x, int y) { return (bits[size_t(y) * bytesPerRow + size_t(x >> 3)] >> (7 - (x & 7))) & 1; };
+    std::vector<QorSoftware::Maths::Sline> runs;
+    auto collectRuns = [&] {
+        runs.clear();
+        for (int y = 0; y < H; ++y) {
+            const uint8_t* row = bits.data() + size_t(y) * bytesPerRow;
+            for (int x = 0; x < W;) {
+                if ((x & 7) == 0 && row[x >> 3] == 0) {
+                    x += 8;
+                    continue;
+                }
+                if (!isSet(x, y)) {
+                    ++x;
+                    continue;
+                }
+                const int startX = x;
+                while (x < W && isSet(x, y))
+                    ++x;
+                runs.push_back(QorSoftware::Maths::Sline{startX, x - 1, y});
+            }
+        }
+    };
     for (int py = 0; py < H; ++py) {
+        const uint8_t* row = bits.data() + size_t(py) * bytesPerRow;
         for (int px = 0; px < W;) {
-            if (image[size_t(py) * size_t(W) + size_t(px)] == 0) {
+            if ((px & 7) == 0 && row[px >> 3] == 0) {
+                px += 8;
+                continue;
+            }
+            if (!isSet(px, py)) {
                 ++px;
                 continue;
             }
+            collectRuns();
             QorSoftware::Maths::CBorderTracer tracer;
-            tracer.m_image = image.data();
             tracer.m_size = QorSoftware::CommonTypes::SizeI{W, H};
             tracer.m_seedPoint = new PointI{px, py};
             tracer.m_reduceToControlPoints = false; // the pixel chain: its fill clears the whole blob
             tracer.m_markAllPointsAsCorners = false;
             tracer.m_acceptSeedOnBorder = true; // the first set pixel of a scan lies on its blob's border
-            tracer.CreateBorderPoints();
+            tracer.CreateBorderPointsFromRuns(runs);
             const auto* border = tracer.GetBorderPoints();
             if (border == nullptr || border->numPoints <= 0) {
                 map.ResetPixel(px, py);
-                image[size_t(py) * size_t(W) + size_t(px)] = 0;
                 continue;
             }
             Polygon traced(border->points, border->points + border->numPoints);
@@ -105,22 +133,10 @@ bool ProcessGroup(const PolygonList& polygons, const std::vector<RectI>& rectang
                 q = PointI{q.x + u.left, q.y + u.top};
             FillPolygon(map, PointI{u.left, u.top}, traced);
             map.ResetPixel(px, py); // a border of one or two points fills nothing: the scan still moves on
-            const RectI box = QorSoftware::Maths::GetBoundingRectangle(traced.data(), int(traced.size()));
-            const int y0 = std::max(0, box.top - u.top), y1 = std::min(H - 1, box.bottom - u.top);
-            const int x0 = std::max(0, box.left - u.left), x1 = std::min(W - 1, box.right - u.left);
-            const std::vector<uint8_t>& bits = map.GetBits();
-            const size_t bytesPerRow = size_t(map.GetBytesPerRow());
-            for (int y = y0; y <= y1; ++y) {
-                const uint8_t* row = bits.data() + size_t(y) * bytesPerRow;
-                int* cells = image.data() + size_t(y) * size_t(W);
-                for (int x = x0; x <= x1; ++x)
-                    cells[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
-            }
             if (traced.size() > 4) {
                 out.push_back(std::move(traced));
                 types.emplace_back(border->pointTypes, border->pointTypes + border->numPoints);
             }
-            // a blob the fill left partly set is met again further along this row
         }
     }
     return true;

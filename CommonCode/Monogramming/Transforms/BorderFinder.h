@@ -34,7 +34,7 @@ using PointTypeLists = std::vector<std::vector<int>>;
 
 // The border at a resolution the cell budget bounds (downscaled by at least 2), in the
 // input's units. A bitmap that would still exceed kBitmapBudgetFactor times the budget's
-// pixels gives no border.
+// pixels gives no border. Borders are the traced pixel chains, one point type each.
 constexpr int64_t kPixelsPerBudgetCell = 1024 / 10; // about ten 32-by-32 blocks per unit
 constexpr int64_t kBitmapBudgetFactor = 4;
 void GetPointsAroundPolygons(const PolygonList& polygons, PolygonList& out, PointTypeLists& types, int budget,
