@@ -202,11 +202,33 @@ TEST(StippleFill, DegenerateShapesAndSettingsGiveFewOrNoPoints)
         for (const PointI& p : out)
             EXPECT_LE(FillGeometry::DistanceOutside(c.shape, p), 1.0) << c.name << ' ' << p;
     }
-    // More cells than a route is searched for in time: nothing.
-    std::vector<PointI> out = untouched;
-    const auto big = FillGeometry::Square(0, 0, 3000);
-    Stipple(2).MakeStitches(big.points, big.types, big.counts, out);
-    EXPECT_EQ(out, untouched);
+}
+
+TEST(StippleFill, LargeShapesAtFineSpacingsAreCovered)
+{
+    struct Case {
+        const char* name;
+        int32_t side, spacing;
+        int32_t cellWidth; // the spacing the grid gets
+    } cases[] = {
+        // 200 x 200 mm at 1 mm: about 45,000 cells, within the limit.
+        {"200 mm at 1 mm", 2000, 10, 10},
+        // 120 x 120 mm at 0.4 mm would be 120,000 cells: the grid is coarsened twice.
+        {"120 mm at 0.4 mm", 1200, 4, 8},
+    };
+    for (const auto& c : cases) {
+        const auto square = FillGeometry::Square(0, 0, c.side);
+        CVermicelliFill g = Stipple(c.spacing);
+        g.endIndex = 2;
+        std::vector<PointI> needles;
+        g.MakeStitches(square.points, square.types, square.counts, needles);
+        ASSERT_GT(needles.size(), 1000u) << c.name;
+        for (const PointI& p : needles)
+            ASSERT_LE(FillGeometry::DistanceOutside(square, p), 1.0) << c.name << ' ' << p;
+        EXPECT_EQ(g.cellWidth, c.cellWidth) << c.name;
+        EXPECT_GE(FillGeometry::CoveredShare(square, needles, g.cellWidth), 0.95) << c.name;
+        EXPECT_LE(int64_t(g.columnCount) * g.rowCount, QorSoftware::kMaxStippleCells) << c.name;
+    }
 }
 
 TEST(StipplePixelLine, CollinearPointsGiveStraightSections)
