@@ -27,7 +27,7 @@ public:
     // pattern above 500; a missing user fill leaves the area without penetrations.
     bool SetUpUserPattern(int pattern, SizeI size, PointI origin);
     // 1 for a penetration, and for every point outside the area.
-    int GetPointInPattern(int x, int y) const { return m_map->GetPixel(x, y) ? 1 : 0; }
+    int GetPointInPattern(int x, int y) const { return m_map->GetPixelSolidBorder(x, y) ? 1 : 0; }
     const Graphics::BWMap& GetBitmap() const { return *m_map; }
 
     // The user fill's decompressed bitmap, read under IUserFills::Lock; null when absent.
