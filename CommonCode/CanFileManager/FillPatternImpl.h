@@ -37,6 +37,13 @@ private:
     std::unique_ptr<Graphics::BWMap> m_map;
 };
 
+// The index of a pattern number below 501 for a system fill database of systemCount
+// patterns: 491 is pattern 3; a number up to the count gives number - 1, any other
+// pattern 3 (index 2); never below 0. Indexes from kFirstSystemFillPage on name the
+// database's pages.
+constexpr int kFirstSystemFillPage = 20;
+int ResolvePatternIndex(int pattern, int systemCount);
+
 // One repeat tile of the pattern; null only for a system page that cannot be read.
 // A missing user fill gives pattern 3.
 std::unique_ptr<Graphics::BWMap> GetPatternRepeat(int pattern, int density);
