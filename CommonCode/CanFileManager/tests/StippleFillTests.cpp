@@ -204,6 +204,36 @@ TEST(StippleFill, DegenerateShapesAndSettingsGiveFewOrNoPoints)
     }
 }
 
+TEST(StippleFill, PointsThatTheRouteLeavesOutsideAreBroughtIn)
+{
+    // The smooth line through the cell centres swings past the inner corners of a
+    // star, so the plain steps put needle points outside it; the fill moves them onto
+    // the nearest outline pixel.
+    FillGeometry::Shape star;
+    FillGeometry::AddContour(star, {{0, 0}, {400, 100}, {800, 0}, {500, 300}, {800, 700}, {400, 450}, {0, 700}, {300, 300}});
+    CVermicelliFill g = Stipple(30);
+    g.endIndex = 2;
+    ASSERT_TRUE(g.GetScanLines(star.points, star.types, star.counts));
+    QorSoftware::Maths::CreateBitmapFromScanlines(g.scanLines, g.bitmapSize, g.shapeBitmap);
+    ASSERT_TRUE(g.SetCellValuesInGrid());
+    std::vector<int32_t> route;
+    g.MakePath(route);
+    std::vector<PointI> plain;
+    g.MakeStitchPoints(route, false, plain);
+    ASSERT_FALSE(plain.empty());
+    double worst = 0;
+    for (const PointI& p : plain)
+        worst = std::max(worst, FillGeometry::DistanceOutside(star, p));
+    EXPECT_GT(worst, 2.0);
+
+    CVermicelliFill fill = Stipple(30);
+    fill.endIndex = 2;
+    const auto needles = Needles(fill, star);
+    ASSERT_EQ(needles.size(), plain.size());
+    for (const PointI& p : needles)
+        EXPECT_LE(FillGeometry::DistanceOutside(star, p), 1.0) << p;
+}
+
 TEST(StippleFill, LargeShapesAtFineSpacingsAreCovered)
 {
     struct Case {
