@@ -339,17 +339,50 @@ TEST(PatternFillStitching, UnderlayPiecesFarApartAreJoinedByTrims)
         EXPECT_NE(stitches[i].stitchType, EmbStitchType::Trim);
 }
 
+namespace {
+
+// Stitches of at least the given length whose direction (modulo 180 degrees, turning
+// from x towards -y as the fill's angle does) lies within two degrees of the angle.
+size_t StitchesAlong(const std::vector<CEmbStitch>& stitches, double angle, double length)
+{
+    size_t n = 0;
+    for (size_t i = 1; i < stitches.size(); ++i) {
+        const double dx = double(stitches[i].pt.x) - stitches[i - 1].pt.x;
+        const double dy = double(stitches[i].pt.y) - stitches[i - 1].pt.y;
+        if (std::hypot(dx, dy) < length)
+            continue;
+        const double a = std::fmod(std::atan2(-dy, dx) * 180.0 / M_PI + 360.0, 180.0);
+        const double d = std::fabs(a - std::fmod(angle, 180.0));
+        n += std::min(d, 180.0 - d) <= 2.0;
+    }
+    return n;
+}
+
+} // namespace
+
 TEST(PatternFillStitching, UnderlayAnglesTurnByAQuarter)
 {
-    // Angle 300: the underlay rows run at 30 degrees, the fill rows at 300.
-    auto fill = Fill(Rect(0, 0, 300, 300));
-    fill->angle = 300;
-    fill->underlay = 1;
-    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
-    const auto stitches = Stitch(*fill, *ctx);
-    ASSERT_GT(stitches.size(), 100u);
-    for (const auto& s : stitches)
-        EXPECT_TRUE(InsideGrown(s.pt, 0, 0, 300, 300, 4)) << s.pt.x << "," << s.pt.y;
+    // The underlay rows run a quarter turn from the fill rows: at 300 degrees the
+    // underlay runs at 30. Long stitches along the underlay's direction come only with
+    // the underlay; the fill's own rows are there with and without it.
+    for (const int angle : {0, 45, 300}) {
+        auto plain = Fill(Rect(0, 0, 300, 300));
+        plain->angle = angle;
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        const auto without = Stitch(*plain, *ctx);
+        auto fill = Fill(Rect(0, 0, 300, 300));
+        fill->angle = angle;
+        fill->underlay = 1;
+        auto ctx2 = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        const auto with = Stitch(*fill, *ctx2);
+        ASSERT_GT(with.size(), without.size()) << angle;
+        for (const auto& s : with)
+            EXPECT_TRUE(InsideGrown(s.pt, 0, 0, 300, 300, 4)) << angle << ": " << s.pt.x << "," << s.pt.y;
+        const double across = angle + 90;
+        EXPECT_GT(StitchesAlong(with, angle, 30), 50u) << angle;
+        EXPECT_GT(StitchesAlong(with, across, 30), StitchesAlong(without, across, 30) + 5) << angle;
+        EXPECT_LE(StitchesAlong(without, across, 30), 2u) << angle;
+    }
 }
 
 namespace {
