@@ -1143,6 +1143,11 @@ TEST(ShapeListJson, MotifSatinWaveAndSpecialityObjectsEqualTheirObjectsBuiltInCo
     const auto line = std::dynamic_pointer_cast<SMotifLine>(e[0]);
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->IsDirty()); // settings that differ from the constructor's mark it
+    // The wave fill's holes are numbered 0 and 2: the gap at 1 ends the reading.
+    const auto& waveFill = dynamic_cast<const SVadadAderFill&>(*e[2]);
+    ASSERT_NE(text.find(R"("hole":{"0":"40,40,1;60,40,1;60,60,1;","2":)"), std::string::npos);
+    ASSERT_EQ(waveFill.Shape()->holes.size(), 1u);
+    EXPECT_EQ(waveFill.Shape()->holes[0].points.front(), (PointI{40, 40}));
 
     if (std::system("jq --version >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "jq is not installed";
@@ -1174,7 +1179,6 @@ TEST(ShapeListJson, MotifSatinWaveAndSpecialityObjectsEqualTheirObjectsBuiltInCo
     };
     for (const auto& c : checks)
         EXPECT_EQ(RunJq(c.filter, path), std::to_string(c.value)) << c.filter;
-    EXPECT_EQ(wave.Shape()->holes.size(), 1u);
 }
 
 TEST(ShapeListJson, SpecialityFillStyleRadialPointAndSpiralDensity)
