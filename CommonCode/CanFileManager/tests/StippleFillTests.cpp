@@ -73,6 +73,48 @@ TEST(StippleFill, GridOfASquare)
     EXPECT_EQ(route, (std::vector<int32_t>{13}));
 }
 
+TEST(StippleFill, SkippedCellsJoinTheRouteBesideTheirNeighbours)
+{
+    // The 6 x 6 grid of a 200 square at spacing 50. Cell 14 (row 2, even) has the
+    // neighbours 7, 13, 19, 20, 15 and 8 in directions 0 to 5.
+    CVermicelliFill g = Stipple(50);
+    const auto s = FillGeometry::Square(0, 0, 200);
+    ASSERT_TRUE(g.GetScanLines(s.points, s.types, s.counts));
+    QorSoftware::Maths::CreateBitmapFromScanlines(g.scanLines, g.bitmapSize, g.shapeBitmap);
+    ASSERT_TRUE(g.SetCellValuesInGrid());
+    struct Case {
+        const char* name;
+        int method;
+        std::vector<int32_t> route, expected; // expected empty: not joined, route unchanged
+    } cases[] = {
+        {"1: directions 0 and 1", 1, {7, 13}, {7, 14, 13}},
+        {"1: directions 1 and 0, then on", 1, {13, 7, 8}, {13, 14, 7, 8}},
+        {"1: directions 2 and 3", 1, {19, 20}, {19, 14, 20}},
+        {"1: directions 5 and 0", 1, {8, 7}, {8, 14, 7}},
+        {"1: neighbours not consecutive in turn", 1, {7, 19}, {}},
+        {"1: neighbours not consecutive in the route", 1, {7, 1, 13}, {}},
+        // Neighbour 7 leaves the route (1 and 2 join directly) to pass with 14 beside 8.
+        {"2: before the flanking neighbour", 2, {1, 7, 2, 8}, {1, 2, 7, 14, 8}},
+        {"2: neighbour at the route's end", 2, {1, 7}, {}},
+        {"2: its two sides not adjacent", 2, {0, 7, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        for (auto& cell : g.cells)
+            cell.used = false;
+        for (int32_t cell : c.route)
+            g.cells[size_t(cell)].used = true;
+        int32_t neighbours[6];
+        int64_t positions[6];
+        g.LocateSurroundingCells(14, c.route, neighbours, positions);
+        EXPECT_EQ(std::vector<int32_t>(neighbours, neighbours + 6), (std::vector<int32_t>{7, 13, 19, 20, 15, 8}));
+        std::vector<int32_t> route = c.route;
+        const bool joined = c.method == 1 ? g.JoinCellIntoRouteMethod1(14, route, positions)
+                                          : g.JoinCellIntoRouteMethod2(14, route, neighbours, positions);
+        EXPECT_EQ(joined, !c.expected.empty()) << c.name;
+        EXPECT_EQ(route, c.expected.empty() ? c.route : c.expected) << c.name;
+    }
+}
+
 TEST(StippleFill, OutlineRoutesRunBothWaysFromStartToEnd)
 {
     CVermicelliFill g = Stipple(50);
