@@ -25,6 +25,15 @@ CVermicelliFill Stipple(int32_t spacing, bool curveLine = true, int32_t stitchLe
     return g;
 }
 
+// The first steps of the fill: the shape rasterised and the grid laid over it.
+bool Grid(CVermicelliFill& g, const FillGeometry::Shape& s)
+{
+    if (!g.GetScanLines(s.points, s.types, s.counts))
+        return false;
+    QorSoftware::Maths::CreateBitmapFromScanlines(g.scanLines, g.bitmapSize, g.shapeBitmap);
+    return g.SetCellValuesInGrid();
+}
+
 std::vector<PointI> Needles(CVermicelliFill g, const FillGeometry::Shape& s)
 {
     std::vector<PointI> out;
@@ -53,9 +62,7 @@ TEST(StippleFill, GridOfASquare)
 {
     CVermicelliFill g = Stipple(50);
     const auto s = FillGeometry::Square(0, 0, 200);
-    ASSERT_TRUE(g.GetScanLines(s.points, s.types, s.counts));
-    QorSoftware::Maths::CreateBitmapFromScanlines(g.scanLines, g.bitmapSize, g.shapeBitmap);
-    ASSERT_TRUE(g.SetCellValuesInGrid());
+    ASSERT_TRUE(Grid(g, s));
     EXPECT_EQ(g.fullCellValue, 2100);
     EXPECT_EQ(std::make_pair(g.bitmapSize.width, g.bitmapSize.height), std::make_pair(201, 201));
     EXPECT_EQ(std::make_pair(g.columnCount, g.rowCount), std::make_pair(6, 6));
@@ -79,9 +86,7 @@ TEST(StippleFill, SkippedCellsJoinTheRouteBesideTheirNeighbours)
     // neighbours 7, 13, 19, 20, 15 and 8 in directions 0 to 5.
     CVermicelliFill g = Stipple(50);
     const auto s = FillGeometry::Square(0, 0, 200);
-    ASSERT_TRUE(g.GetScanLines(s.points, s.types, s.counts));
-    QorSoftware::Maths::CreateBitmapFromScanlines(g.scanLines, g.bitmapSize, g.shapeBitmap);
-    ASSERT_TRUE(g.SetCellValuesInGrid());
+    ASSERT_TRUE(Grid(g, s));
     struct Case {
         const char* name;
         int method;
@@ -149,9 +154,7 @@ TEST(StippleFill, EdgeReductionDropsSpikesAndDetoursGoRoundLowCells)
 {
     CVermicelliFill g = Stipple(50);
     const auto s = FillGeometry::Square(0, 0, 400);
-    ASSERT_TRUE(g.GetScanLines(s.points, s.types, s.counts));
-    QorSoftware::Maths::CreateBitmapFromScanlines(g.scanLines, g.bitmapSize, g.shapeBitmap);
-    ASSERT_TRUE(g.SetCellValuesInGrid());
+    ASSERT_TRUE(Grid(g, s));
     const int32_t n = g.columnCount;
     const int32_t a = 3 * n + 3, b = a + 1, c = a + 2;
     // A low cell between two visits of the same cell is a spike.
@@ -255,9 +258,7 @@ TEST(StippleFill, PointsThatTheRouteLeavesOutsideAreBroughtIn)
     FillGeometry::AddContour(star, {{0, 0}, {400, 100}, {800, 0}, {500, 300}, {800, 700}, {400, 450}, {0, 700}, {300, 300}});
     CVermicelliFill g = Stipple(30);
     g.endIndex = 2;
-    ASSERT_TRUE(g.GetScanLines(star.points, star.types, star.counts));
-    QorSoftware::Maths::CreateBitmapFromScanlines(g.scanLines, g.bitmapSize, g.shapeBitmap);
-    ASSERT_TRUE(g.SetCellValuesInGrid());
+    ASSERT_TRUE(Grid(g, star));
     std::vector<int32_t> route;
     g.MakePath(route);
     std::vector<PointI> plain;
