@@ -212,6 +212,33 @@ TEST(PatternFillStitching, ASquareIsNeedledDownAndFilledRowByRow)
         EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](int r) { return r >= y && r < y + 8; })) << y;
 }
 
+TEST(PatternFillStitching, NeedlePointsStayWithinTheReachOfTheRounding)
+{
+    // How far outside its outline a fill's rounding can put a needle point, compensation
+    // c: the rows are widened by c + 1 on both sides even at c = 0; when the area is
+    // turned, each outline point is rounded (up to sqrt(2) / 2), the pixel line between
+    // rounded points lies within half a unit of its segment, each needle point turned
+    // back is rounded again (sqrt(2) / 2), and the start point's offset that places the
+    // fill carries both roundings of the start point (sqrt(2)). At 0 degrees nothing is
+    // turned and only the widening is left.
+    for (const int angle : {0, 30, 45, 60, 90, 300}) {
+        auto fill = Fill(Rect(0, 0, 200, 200));
+        fill->angle = angle;
+        const double widening = double(fill->compensation) + 1;
+        const double reach = angle % 90 == 0 ? widening : widening + 0.5 + M_SQRT2 + M_SQRT2;
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        const auto stitches = Stitch(*fill, *ctx);
+        ASSERT_GT(stitches.size(), 100u) << angle;
+        double worst = 0;
+        for (const auto& st : stitches) {
+            const double dx = std::max({0.0, -double(st.pt.x), double(st.pt.x) - 200});
+            const double dy = std::max({0.0, -double(st.pt.y), double(st.pt.y) - 200});
+            worst = std::max(worst, std::hypot(dx, dy));
+        }
+        EXPECT_LE(worst, reach) << angle;
+    }
+}
+
 TEST(PatternFillStitching, UnderlayRunsFromAndBackToTheStartPoint)
 {
     auto fill = Fill(Rect(0, 0, 200, 200));
