@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -117,6 +118,57 @@ TEST(StippleFill, SkippedCellsJoinTheRouteBesideTheirNeighbours)
                                           : g.JoinCellIntoRouteMethod2(14, route, neighbours, positions);
         EXPECT_EQ(joined, !c.expected.empty()) << c.name;
         EXPECT_EQ(route, c.expected.empty() ? c.route : c.expected) << c.name;
+    }
+}
+
+TEST(StippleFill, AKeyCellsRingIsTakenInWhereItMeetsTheRoute)
+{
+    // A 600 square at spacing 50: 14 columns. The route runs along row 1; a second route
+    // that crossed it leaves it at cell 15 and snakes through the free cells of rows 2
+    // to 7, columns 1 to 12. The ring round key cell 61 (row 4) joins the route at 15,
+    // the used end of the first best pair (15, 29), and comes back to it.
+    CVermicelliFill g = Stipple(50);
+    ASSERT_TRUE(Grid(g, FillGeometry::Square(0, 0, 600)));
+    ASSERT_EQ(g.columnCount, 14);
+    std::vector<int32_t> main;
+    for (int32_t c = 0; c < 14; ++c)
+        main.push_back(14 + c);
+    std::vector<int32_t> second{15};
+    for (int32_t r = 2; r <= 7; ++r)
+        for (int32_t k = 0; k < 12; ++k)
+            second.push_back(r * 14 + (r % 2 == 0 ? 1 + k : 12 - k));
+    struct Case {
+        const char* name;
+        std::vector<int32_t> second, crossings;
+        bool takenIn;
+    } cases[] = {
+        {"a flagged second route", second, {1}, true},
+        {"the second route not flagged", second, {0}, false},
+        {"no second route and no rings", {}, {1}, false},
+    };
+    for (const Case& c : cases) {
+        for (auto& cell : g.cells)
+            cell.used = false;
+        for (int32_t cell : main)
+            g.cells[size_t(cell)].used = true;
+        std::vector<int32_t> route = main;
+        EXPECT_EQ(g.TakeInUnusedKeyCellToPath(route, c.second, {}, {}, c.crossings, 61), c.takenIn) << c.name;
+        if (!c.takenIn) {
+            EXPECT_EQ(route, main) << c.name;
+            continue;
+        }
+        ASSERT_GT(route.size(), main.size() + 20);
+        EXPECT_EQ(std::vector<int32_t>(route.begin(), route.begin() + 3), (std::vector<int32_t>{14, 15, 29}));
+        std::vector<int32_t> back{29};
+        back.insert(back.end(), main.begin() + 1, main.end());
+        EXPECT_EQ(std::vector<int32_t>(route.end() - int64_t(back.size()), route.end()), back);
+        // The ring round the region: cells of its top, bottom and left side, never the
+        // key cell inside.
+        for (int32_t cell : {34, 104, 57}) {
+            EXPECT_NE(std::find(route.begin(), route.end(), cell), route.end()) << cell;
+            EXPECT_TRUE(g.cells[size_t(cell)].used) << cell;
+        }
+        EXPECT_EQ(std::find(route.begin(), route.end(), 61), route.end());
     }
 }
 
