@@ -2,6 +2,7 @@
 
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/DesignObjectsFillType.h"
+#include "CanFileManager/FillPatternImpl.h"
 #include "CanFileManager/GradientDistribution.h"
 #include "Maths/Rounding.h"
 #include "Qh4/Emb/ColourDataConversion.h"
@@ -178,17 +179,22 @@ bool GetStitchesForFillPattern(int32_t pattern, int32_t density, int32_t angle, 
     int32_t w = 128, h = 128;
     optional<FillIconLayout> layout;
     bool missing = false;
-    if (p >= 20 && p <= 494) {
+    if (p <= kUserFillBase) {
+        // The number resolves as the fill resolves it, so the sample is sized from the
+        // page the fill tiles.
         ISystemFills::Lock lock;
         ISystemFills* fills = SystemFills(services, lock);
-        if (const auto bitmap = fills->GetBitmap(p)) {
-            w = bitmap->GetSize().width;
-            h = bitmap->GetSize().height;
-            layout = fills->LookupIconify(p, w, h);
-        } else {
-            missing = true;
+        const int32_t index = QorSoftware::ResolvePatternIndex(p, fills->GetNumberFillPatterns());
+        if (index >= QorSoftware::kFirstSystemFillPage) {
+            if (const auto bitmap = fills->GetBitmap(index)) {
+                w = bitmap->GetSize().width;
+                h = bitmap->GetSize().height;
+                layout = fills->LookupIconify(index, w, h);
+            } else {
+                missing = true;
+            }
         }
-    } else if (p > kUserFillBase) {
+    } else {
         IUserFills::Lock lock;
         if (const auto bitmap = UserFills(services, lock)->GetBitmap(p - kUserFillBase, true)) {
             w = bitmap->GetSize().width;

@@ -18,7 +18,7 @@ constexpr int kUserFillBase = 500;
 constexpr int kSameAsPattern3 = 491;
 constexpr int kFallbackIndex = 2; // pattern 3
 constexpr int kFirstDiagonal = 16;
-constexpr int kFirstBitmapIndex = 20;
+constexpr int kFirstBitmapIndex = kFirstSystemFillPage;
 constexpr int kFirstShiftless = 12;
 // Row spacings beyond this (10 cm) are taken for damaged records: the repeat tile grows with it.
 constexpr int kMaxRepeatDensity = 1000;
@@ -46,12 +46,7 @@ std::unique_ptr<BWMap> SystemBitmap(int index)
     return lock.get()->GetBitmap(index);
 }
 
-int ResolveIndex(int pattern)
-{
-    const int number = pattern == kSameAsPattern3 ? 3 : pattern;
-    const int index = number <= SystemCount() ? number - 1 : kFallbackIndex;
-    return std::max(index, 0);
-}
+int ResolveIndex(int pattern) { return ResolvePatternIndex(pattern, SystemCount()); }
 
 // The tile's origin lands on origin; every copy is clipped to the map.
 void Tile(BWMap& map, const BWMap& tile, PointI origin)
@@ -140,6 +135,13 @@ std::unique_ptr<BWMap> FillPatternImpl::GetUserFillPattern(int userFillNumber)
 {
     IUserFills::Lock lock;
     return lock.get()->GetBitmap(userFillNumber, true);
+}
+
+int ResolvePatternIndex(int pattern, int systemCount)
+{
+    const int number = pattern == kSameAsPattern3 ? 3 : pattern;
+    const int index = number <= systemCount ? number - 1 : kFallbackIndex;
+    return std::max(index, 0);
 }
 
 std::unique_ptr<BWMap> GetPatternRepeat(int pattern, int density)

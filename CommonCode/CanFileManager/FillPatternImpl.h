@@ -27,7 +27,7 @@ public:
     // pattern above 500; a missing user fill leaves the area without penetrations.
     bool SetUpUserPattern(int pattern, SizeI size, PointI origin);
     // 1 for a penetration, and for every point outside the area.
-    int GetPointInPattern(int x, int y) const { return m_map->GetPixel(x, y) ? 1 : 0; }
+    int GetPointInPattern(int x, int y) const { return m_map->GetPixelSolidBorder(x, y) ? 1 : 0; }
     const Graphics::BWMap& GetBitmap() const { return *m_map; }
 
     // The user fill's decompressed bitmap, read under IUserFills::Lock; null when absent.
@@ -36,6 +36,13 @@ public:
 private:
     std::unique_ptr<Graphics::BWMap> m_map;
 };
+
+// The index of a pattern number below 501 for a system fill database of systemCount
+// patterns: 491 is pattern 3; a number up to the count gives number - 1, any other
+// pattern 3 (index 2); never below 0. Indexes from kFirstSystemFillPage on name the
+// database's pages.
+constexpr int kFirstSystemFillPage = 20;
+int ResolvePatternIndex(int pattern, int systemCount);
 
 // One repeat tile of the pattern; null only for a system page that cannot be read.
 // A missing user fill gives pattern 3.

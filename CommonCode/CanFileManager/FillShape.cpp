@@ -758,7 +758,7 @@ void FillShape::RotateStitchPattern(int x1, int y1, int x2, int y2, optional<dou
         if (index != 0) {
             if (index == last)
                 p = to;
-            if (penetrations.GetPixel(p.x, p.y))
+            if (penetrations.GetPixelSolidBorder(p.x, p.y))
                 cut.push_back({index, p});
         }
         ++index;

@@ -68,7 +68,7 @@ public:
     // The detours call it; it traces once.
     void TraceContours();
 
-    int GetPointInShape(int x, int y) const { return shapeBitmap->GetPixel(x, y) ? 1 : 0; }
+    int GetPointInShape(int x, int y) const { return shapeBitmap->GetPixelSolidBorder(x, y) ? 1 : 0; }
     bool CheckLineInShape(PointI a, PointI b, int step) const;
 
     // Travel inside the shape and the needle-point output.

@@ -285,7 +285,9 @@ int32_t Extent(const CShapeList& list, int32_t* minimum, int32_t* maximum, bool 
         *minimum = lo;
     if (maximum)
         *maximum = hi;
-    return int32_t(int64_t(hi) - lo);
+    // Without a point the extremes stay crossed (a union with them changes nothing),
+    // and the list is 0 wide.
+    return hi < lo ? 0 : int32_t(int64_t(hi) - lo);
 }
 
 } // namespace

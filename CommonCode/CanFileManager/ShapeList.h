@@ -114,7 +114,8 @@ QorSoftware::optional<int32_t> DefaultFeltingNeedleLength();
 namespace Helpers {
 // Empty without counted points.
 QorSoftware::optional<RectI> GetBoundingRect(const CShapeList& list);
-// Read-only passes: no object is marked changed.
+// Read-only passes: no object is marked changed. A list without points is 0 wide and
+// high, its minimum 0x3FFFFFFF and its maximum -0x3FFFFFFF.
 int32_t GetShapeListWidth(const CShapeList& list, int32_t* minimum, int32_t* maximum);
 int32_t GetShapeListHeight(const CShapeList& list, int32_t* minimum, int32_t* maximum);
 } // namespace Helpers

@@ -251,24 +251,31 @@ void ReadShape(MyObjectWithHoles& object, const CShNode& node)
     ReadHoles(object, node);
 }
 
-// The markers under node: its "count" and the members 0 to count - 1. Every marker is
-// read before the list is resized, so a count beyond the markers present fails at the
-// first missing one, as any missing member does.
+// The markers under node: its "count" and the members 0 to count - 1. A marker whose
+// member is missing keeps its values (a default marker past the old list). The present
+// markers are all read before the list changes, so a damaged one leaves it as it was. A
+// count beyond the old markers and the node's members would size the list from nothing
+// in the file (a negative count asked for about 4 G markers): refused as damaged.
 void ReadDensityMarkers(const CShNode& node, Properties::FillDensityData2& data)
 {
     const uint32_t count = uint32_t(Int(node, "count"));
-    std::vector<Properties::FillDensityMarker> read;
+    if (uint64_t(count) > uint64_t(data.markers.size()) + node.keys(false).size())
+        throw std::out_of_range("More density markers than the record holds");
+    std::vector<std::pair<uint32_t, Properties::FillDensityMarker>> read;
     for (uint32_t i = 0; i < count; ++i) {
-        const CShNode m = J::GetNode(node, std::to_string(i), kDot);
+        const CShNode m = J::GetNodeNoThrow(node, std::to_string(i), kDot);
+        if (m.empty())
+            continue;
         Properties::FillDensityMarker marker;
         marker.halfway = float(Fraction(m, "halfWayPosition"));
         marker.position = float(Fraction(m, "position"));
         marker.density = float(Fraction(m, "singleColDensity"));
         marker.thread = QorSoftware::Qh4::ConvertColourDataToEmbThread(Colour(m, "multiColThread"));
-        read.push_back(std::move(marker));
+        read.emplace_back(i, std::move(marker));
     }
     data.markers.resize(count);
-    std::move(read.begin(), read.end(), data.markers.begin());
+    for (auto& [i, marker] : read)
+        data.markers[i] = std::move(marker);
 }
 
 // The density mode of the two flags: single without a gradient, else colours or densities.

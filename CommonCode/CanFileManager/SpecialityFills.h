@@ -29,8 +29,9 @@ using ShapeListObjects::ICreateStitchesContext;
 
 // The most pixels a fill rasterises its shape into; larger shapes give no stitches.
 constexpr int64_t kMaxFillRasterPixels = int64_t(1) << 25;
-// The most cells of a stipple grid (its route steps search the route).
-constexpr int64_t kMaxStippleCells = int64_t(1) << 15;
+// The most cells of a stipple grid: its route steps search the route, so their time
+// grows with the square of the cells. A finer grid is coarsened to fit.
+constexpr int64_t kMaxStippleCells = int64_t(1) << 16;
 
 // The contours (outline first), one type per point, the point count per contour.
 struct FillShapeInfo {

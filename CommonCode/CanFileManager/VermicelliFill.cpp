@@ -1182,6 +1182,9 @@ void CVermicelliFill::MakeStitches(const std::vector<PointI>& points, const std:
     const int32_t side = std::max(bitmapSize.width, bitmapSize.height) + 1;
     cellWidth = std::min(cellWidth, side);
     rowHeight = std::min(rowHeight, side);
+    CoarsenGridToLimit();
+    cellWidth = std::min(cellWidth, side);
+    rowHeight = std::min(rowHeight, side);
     oddRowShift = std::clamp(oddRowShift, -cellWidth, cellWidth);
     fullCellValue = std::clamp<int64_t>(fullCellValue, 0, INT64_MAX / 10);
     Maths::CreateBitmapFromScanlines(scanLines, bitmapSize, shapeBitmap);
@@ -1195,6 +1198,26 @@ void CVermicelliFill::MakeStitches(const std::vector<PointI>& points, const std:
         return;
     MoveInside(needles);
     out = std::move(needles);
+}
+
+int64_t CVermicelliFill::GridCells(int64_t factor) const
+{
+    const double w = double(bitmapSize.width), h = double(bitmapSize.height);
+    return (int64_t(std::ceil(w / (double(cellWidth) * factor))) + 1) *
+           (int64_t(std::ceil(h / (double(rowHeight) * factor))) + 1);
+}
+
+void CVermicelliFill::CoarsenGridToLimit()
+{
+    int64_t k = 1;
+    while (GridCells(k) > kMaxStippleCells)
+        ++k;
+    if (k == 1)
+        return;
+    cellWidth = int32_t(std::min<int64_t>(int64_t(cellWidth) * k, INT32_MAX));
+    rowHeight = int32_t(std::min<int64_t>(int64_t(rowHeight) * k, INT32_MAX));
+    oddRowShift = int32_t(std::clamp<int64_t>(int64_t(oddRowShift) * k, INT32_MIN, INT32_MAX));
+    fullCellValue = fullCellValue > INT64_MAX / (k * k) ? INT64_MAX / 10 : fullCellValue * k * k;
 }
 
 void CVermicelliFill::MoveInside(std::vector<PointI>& points) const

@@ -125,6 +125,12 @@ private:
     int32_t CellOf(PointI p) const;
     PointI Centre(int32_t cell) const;
     bool Inside(PointI designPoint) const;
+    // Cells of the grid over the bitmap with every cell size times factor.
+    int64_t GridCells(int64_t factor) const;
+    // A grid beyond kMaxStippleCells is coarsened: the cell sizes (and the full-cell
+    // value with their area) grow by the smallest whole factor that brings it within,
+    // so a large shape at a fine spacing is filled at a wider spacing, never left empty.
+    void CoarsenGridToLimit();
     void MoveInside(std::vector<PointI>& designPoints) const;
 };
 

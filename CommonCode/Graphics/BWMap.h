@@ -32,16 +32,12 @@ public:
     int GetBytesPerRow() const { return m_bytesPerRow; }
     const std::vector<uint8_t>& GetBits() const { return m_bits; }
 
-    // Inline: the fill router reads its shape and pattern maps pixel by pixel.
-    bool GetPixel(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= m_width || y >= m_height)
-            return true;
-        const size_t index = static_cast<size_t>(y) * m_bytesPerRow + static_cast<size_t>(x >> 3);
-        if (index >= m_bits.size())
-            return true;
-        return (m_bits[index] & (0x80u >> (x & 7))) != 0;
-    }
+    // Clear for any position outside the map. Inline: the fill router reads its shape
+    // and pattern maps pixel by pixel.
+    bool GetPixel(int x, int y) const { return GetPixelOr(x, y, false); }
+    // Set for any position outside the map: a solid border for readers that walk off it
+    // (the fill router's shape and pattern maps).
+    bool GetPixelSolidBorder(int x, int y) const { return GetPixelOr(x, y, true); }
     bool GetPixelUnchecked(int x, int y) const
     {
         return (m_bits[static_cast<size_t>(y) * m_bytesPerRow + (x >> 3)] & (0x80u >> (x & 7))) != 0;
@@ -82,6 +78,15 @@ public:
     friend bool operator==(const BWMap&, const BWMap&) = default;
 
 private:
+    bool GetPixelOr(int x, int y, bool outside) const
+    {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+            return outside;
+        const size_t index = static_cast<size_t>(y) * m_bytesPerRow + static_cast<size_t>(x >> 3);
+        if (index >= m_bits.size())
+            return outside;
+        return (m_bits[index] & (0x80u >> (x & 7))) != 0;
+    }
     // Inline: the line drawers call it for every pixel.
     void PlotPixel(int x, int y, bool set)
     {

@@ -446,9 +446,16 @@ void CTriangulate::FilterTriangulation()
     CTriangulate_Filter filter(m_impl);
     for (int k = 0; k < int(m_impl->m_contours.size()); ++k)
         filter.FilterContour(k);
+    // A result read before the filter is stale now.
+    m_impl->m_result.clear();
 }
 
-int CTriangulate::CheckAndFixTriangulation(int repeats) { return m_impl->CheckAndFixTriangulation(repeats); }
+int CTriangulate::CheckAndFixTriangulation(int repeats)
+{
+    const int result = m_impl->CheckAndFixTriangulation(repeats);
+    m_impl->m_result.clear();
+    return result;
+}
 
 const CTriangulate::CTriangle* CTriangulate::GetTriangles()
 {

@@ -253,7 +253,6 @@ CMultiMotifCachedDb* CMultiMotifDbLock::get() const
 namespace {
 
 struct MockRecord {
-    int number = 0;
     int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0, defaultWidth = 0, defaultHeight = 0;
     int defaultRunLength = 0, dataType = 0;
     std::vector<uint8_t> data;
@@ -271,7 +270,6 @@ int Decimal(const std::string& text)
 MockRecord Parse(const MotifMockData& m)
 {
     MockRecord r;
-    r.number = Decimal(m.RunMotifID);
     r.minWidth = Decimal(m.MinWidth);
     r.minHeight = Decimal(m.MinHeight);
     r.maxWidth = Decimal(m.MaxWidth);
@@ -288,34 +286,28 @@ MockRecord Parse(const MotifMockData& m)
 
 void InstallMock(const std::vector<MotifMockData>& records)
 {
-    // Not std::call_once: a list that fails to parse must leave the slot free for the
-    // next call, and an exception out of call_once's routine is not safe everywhere.
-    static std::mutex guard;
-    static bool installed = false;
-    std::lock_guard<std::mutex> lock(guard);
-    if (installed)
-        return;
-    // Parsed here, so that a bad list fails at its installation and lookups never throw.
-    auto parsed = std::make_shared<std::vector<MockRecord>>();
-    for (const MotifMockData& m : records)
-        parsed->push_back(Parse(m));
-    GetTheMockMotifGetter().function = [parsed](const MotifIdentifier& identifier,
-                                                bool useDefault) -> std::shared_ptr<const IMotif> {
-        const MockRecord* taken = nullptr;
-        if (identifier.isDatabaseMotif)
-            for (const MockRecord& r : *parsed)
-                if (r.number == identifier.id) {
-                    taken = &r;
-                    break;
-                }
-        if (!taken && useDefault && !parsed->empty())
-            taken = &parsed->front();
-        if (!taken)
-            return nullptr;
-        return MakePattern(taken->minWidth, taken->minHeight, taken->maxWidth, taken->maxHeight, taken->defaultWidth,
-                           taken->defaultHeight, taken->defaultRunLength, taken->dataType, taken->data);
-    };
-    installed = true;
+    // The first call takes effect, whatever its list holds: the texts are parsed at each
+    // lookup, so a bad number fails there, with the invalid-argument error.
+    static std::once_flag once;
+    std::call_once(once, [&records] {
+        GetTheMockMotifGetter().function = [records](const MotifIdentifier& identifier,
+                                                     bool useDefault) -> std::shared_ptr<const IMotif> {
+            const MotifMockData* taken = nullptr;
+            if (identifier.isDatabaseMotif)
+                for (const MotifMockData& r : records)
+                    if (Decimal(r.RunMotifID) == identifier.id) {
+                        taken = &r;
+                        break;
+                    }
+            if (!taken && useDefault && !records.empty())
+                taken = &records.front();
+            if (!taken)
+                return nullptr;
+            const MockRecord m = Parse(*taken);
+            return MakePattern(m.minWidth, m.minHeight, m.maxWidth, m.maxHeight, m.defaultWidth, m.defaultHeight,
+                               m.defaultRunLength, m.dataType, m.data);
+        };
+    });
 }
 
 } // namespace MotifRun

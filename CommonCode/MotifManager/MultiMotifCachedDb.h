@@ -83,8 +83,9 @@ struct MotifMockData {
 };
 
 // Serves the records in place of the databases for the whole process; only the first
-// call takes effect. A number text that is not a decimal integer throws
-// std::invalid_argument (or std::out_of_range) and installs nothing.
+// call takes effect. The texts are parsed at each lookup: a number text on the way that
+// is not a decimal integer makes that lookup throw std::invalid_argument (or
+// std::out_of_range).
 void InstallMock(const std::vector<MotifMockData>& records);
 
 } // namespace MotifRun

@@ -2,6 +2,7 @@
 
 #include "Qh4Values/ColourEffect.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
@@ -54,6 +55,14 @@ CEmbThread MakeCrimson()
 bool Equal_Simple(const CEmbThread& a, const CEmbThread& b, bool compareEffects)
 {
     if (a.manufacturerName != b.manufacturerName || a.serialNumber != b.serialNumber)
+        return false;
+    // A thread with neither manufacturer nor code is known by its colours alone (a
+    // picture's palette); otherwise every such thread would be one and colour sorting
+    // would merge them.
+    if (a.manufacturerName.empty() && a.serialNumber.empty() &&
+        (a.materialType != b.materialType || a.colours.size() != b.colours.size() ||
+         !std::equal(a.colours.begin(), a.colours.end(), b.colours.begin(),
+                     [](const auto& x, const auto& y) { return x.rgb == y.rgb; })))
         return false;
     if (a.manufacturerName == "Ribbon Attachment" && !a.colours.empty() && !b.colours.empty() &&
         a.colours.front().rgb != b.colours.front().rgb)

@@ -59,7 +59,8 @@ CEmbThread MakeSoldierBlue();
 // Robison-Anton Rayon 40, 2416, Crimson: the first thread of a spirograph layer.
 CEmbThread MakeCrimson();
 
-// Same manufacturer and code (and first colour for ribbon attachments); effects,
+// Same manufacturer and code (and first colour for ribbon attachments; colours and
+// material for threads with neither manufacturer nor code); effects,
 // including the second threads of twin and dual needles, when asked.
 bool Equal_Simple(const CEmbThread& a, const CEmbThread& b, bool compareEffects);
 

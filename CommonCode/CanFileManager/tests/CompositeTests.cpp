@@ -164,3 +164,35 @@ TEST(OneObjComposite, ForwardsThreadsAndConversions)
     EXPECT_EQ(empty.ConvertObject(3, 0), nullptr);
     EXPECT_EQ(empty.GetSelfEmboss(), nullptr);
 }
+
+TEST(OneObjComposite, EmbossedObjectHoldsItsStitchesOnceWithTheCrossingsAdded)
+{
+    // The installed line generators, no fakes: each emboss pass takes the object's
+    // stitches out of its buffer and writes them back with the crossings cut in.
+    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+    const std::vector<PointI> run{{0, 0}, {200, 0}};
+    const std::vector<ECurvePointType> corners(2, ECurvePointType::CornerPoint);
+    FakeSatinLike plain(std::make_unique<EmbossedLine>(run.data(), corners.data(), 2));
+    plain.CreateStitches(*ctx);
+    const std::vector<PointI> before = Points(plain);
+    ASSERT_GE(before.size(), 5u);
+    const int32_t firstCut = (before[1].x + before[2].x) / 2;
+    const int32_t secondCut = (before[before.size() - 3].x + before[before.size() - 2].x) / 2;
+    for (size_t lines = 1; lines <= 2; ++lines) {
+        auto inner = std::make_unique<EmbossedLine>(run.data(), corners.data(), 2);
+        const int32_t types[2] = {1, 1};
+        for (size_t i = 0; i < lines; ++i) {
+            const int32_t x = i == 0 ? firstCut : secondCut;
+            const PointI across[2] = {{x, -20}, {x, 20}};
+            inner->emboss.AddLine(across, types, 2, EIsQorBezierCurveAllowed::No);
+        }
+        FakeSatinLike composite(std::move(inner));
+        auto fresh = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        composite.CreateStitches(*fresh);
+        std::vector<PointI> expected = before;
+        expected.insert(expected.begin() + 2, PointI{firstCut, 0});
+        if (lines == 2)
+            expected.insert(expected.end() - 2, PointI{secondCut, 0});
+        EXPECT_EQ(Points(composite), expected) << lines;
+    }
+}

@@ -163,6 +163,71 @@ TEST(CrossHatchIntersections, SquareSidesCrossEveryInteriorLineOnce)
     EXPECT_EQ(byLine.size(), 7u);
 }
 
+namespace {
+
+// The closed pixel line through the corners in unit steps (diagonal where both change),
+// ending on its first pixel.
+std::vector<PointF> PixelRing(const std::vector<PointI>& corners)
+{
+    std::vector<PointF> line{PointF{float(corners[0].x), float(corners[0].y)}};
+    PointI at = corners[0];
+    for (size_t i = 1; i <= corners.size(); ++i) {
+        const PointI to = corners[i % corners.size()];
+        while (!(at == to)) {
+            at.x += (to.x > at.x) - (to.x < at.x);
+            at.y += (to.y > at.y) - (to.y < at.y);
+            line.push_back(PointF{float(at.x), float(at.y)});
+        }
+    }
+    return line;
+}
+
+// One set of horizontal hatch lines at the given heights.
+CCrossHatchFill::HatchSets Horizontal(const std::vector<float>& ys)
+{
+    std::vector<PointF> set;
+    for (float y : ys)
+        set.push_back(PointF{-100.0f, y});
+    for (float y : ys)
+        set.push_back(PointF{100.0f, y});
+    return {set};
+}
+
+} // namespace
+
+TEST(CrossHatchIntersections, StartOnALineAndTiesAtAStep)
+{
+    struct Case {
+        const char* name;
+        std::vector<PointI> corners;
+        std::vector<float> lines;
+        std::vector<std::pair<int32_t, PointF>> expected; // line 1: vertex and pixel
+    } cases[] = {
+        // The first pixel lies on line 1: one entry at vertex 0, none at the closing pixel.
+        {"start on a line", {{0, 10}, {0, 15}, {5, 15}, {5, 5}, {0, 5}}, {0, 10, 30}, {{0, {0, 10}}, {15, {5, 10}}}},
+        // Line 1 at 10.5: the diagonal step (15, 10) to (16, 11) and the upward step
+        // (5, 11) to (5, 10) have both pixels half a unit away; the earlier one is taken.
+        {"ties at steps", {{10, 5}, {20, 15}, {20, 20}, {5, 20}, {5, 5}}, {0, 10.5f, 30}, {{5, {15, 10}}, {39, {5, 11}}}},
+    };
+    for (const Case& c : cases) {
+        const CCrossHatchFill::ShapeLines shape{PixelRing(c.corners)};
+        std::vector<Info> found;
+        CCrossHatchFill::CollectIntersectInfo(found, shape, Horizontal(c.lines));
+        std::vector<std::pair<int32_t, PointF>> onLine1;
+        for (const Info& e : found) {
+            EXPECT_EQ(e.hatchLine, 1) << c.name; // lines 0 and 2 lie outside the shape
+            onLine1.emplace_back(e.vertex, e.point);
+        }
+        ASSERT_EQ(onLine1.size(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < onLine1.size(); ++i) {
+            EXPECT_EQ(onLine1[i].first, c.expected[i].first) << c.name << ' ' << i;
+            EXPECT_EQ(onLine1[i].second.x, c.expected[i].second.x) << c.name << ' ' << i;
+            EXPECT_EQ(onLine1[i].second.y, c.expected[i].second.y) << c.name << ' ' << i;
+            EXPECT_EQ(shape[0][size_t(onLine1[i].first)].x, onLine1[i].second.x) << c.name;
+        }
+    }
+}
+
 TEST(CrossHatchIntersections, AHoleOutsideTheOutlinesBoxKeepsOnlyItsCrossingsInside)
 {
     // A damaged file: the hole pokes far out of the outline.

@@ -1,6 +1,7 @@
 #include "CanFileManager/FillPatternCatalogue.h"
 #include "CanFileManager/CreateStitches/PatternFill.h"
 #include "CanFileManager/DesignObjectsFillType.h"
+#include "CanFileManager/FillPatternImpl.h"
 #include "CanFileManager/ShapeListCreateStitches.h"
 #include "CanFileManager/tests/PipelineFakes.h"
 
@@ -172,6 +173,8 @@ TEST(FillPatternSample, StraightLinesSpreadEvenlyOverTheWidth)
 
 TEST_F(FillCatalogue, SamplesAreSizedFromTheirBitmaps)
 {
+    // The database is read by pattern index, the number less one, as the fill reads it.
+    system.count = 45;
     system.bitmaps[30] = {100, 60};
     system.bitmaps[40] = {128, 64};
     system.icons[40] = {50.0f, 45, 50.0f, 25.0f};
@@ -180,23 +183,48 @@ TEST_F(FillCatalogue, SamplesAreSizedFromTheirBitmaps)
     user.bitmaps[3] = {40, 100};
     for (const auto& [pattern, size] : std::vector<std::pair<int32_t, Pair>>{
              {12, {202, 202}}, {497, {202, 202}}, {-4, {202, 202}}, // no bitmap: as 128 x 128
-             {30, {200, 200}},                                      // 160, raised to the minimum
+             {31, {200, 200}},                                      // 160, raised to the minimum
              {503, {200, 200}},                                     // user pattern 3: s = 160
-             {40, {404, 404}},                                      // ((128 + 64) * 100 + 1000) / 50
-             {41, {202, 202}},
-             {31, {202, 202}}, // missing, not asked to fail
+             {41, {404, 404}},                                      // ((128 + 64) * 100 + 1000) / 50
+             {42, {202, 202}},
+             {32, {202, 202}}, // missing, not asked to fail
          })
         EXPECT_EQ(SampleSize(pattern), size) << pattern;
-    SampleSize(40);
+    SampleSize(41);
     EXPECT_EQ(samples.back().angle, 45);
     EXPECT_EQ(samples.back().tileBitmapPoint, (PointI{202, 101}));
     EXPECT_EQ(samples.back().density.markers.size(), 2u);
-    SampleSize(41);
+    SampleSize(42);
     EXPECT_EQ(samples.back().angle, 0);
     EXPECT_EQ(samples.back().tileBitmapPoint, (PointI{0, 0}));
 
-    EXPECT_EQ(SampleSize(31, true), Pair(-1, -1));
+    EXPECT_EQ(SampleSize(32, true), Pair(-1, -1));
     EXPECT_EQ(SampleSize(509, true), Pair(-1, -1));
+}
+
+TEST_F(FillCatalogue, PatternNumbersReachThePagesTheFillTiles)
+{
+    // Three pages: patterns 21, 22 and 23 are indexes 20, 21 and 22.
+    system.count = 23;
+    system.bitmaps[20] = {200, 100};
+    system.bitmaps[21] = {128, 128};
+    system.bitmaps[22] = {300, 40};
+    for (const auto& [pattern, size] : std::vector<std::pair<int32_t, Pair>>{
+             {21, {310, 310}}, // the first page: 200 + 100 + 10
+             {23, {460, 460}}, // the last page: 300 + 150 + 10
+             {20, {202, 202}}, // a built-in diagonal, not a page
+             {24, {202, 202}}, // past the database: pattern 3
+             {491, {202, 202}},
+         }) {
+        EXPECT_EQ(SampleSize(pattern, true), size) << pattern;
+        EXPECT_EQ(samples.back().pattern, pattern) << pattern;
+    }
+    for (int32_t pattern = 1; pattern <= 30; ++pattern) {
+        const int index = QorSoftware::ResolvePatternIndex(pattern, system.count);
+        EXPECT_EQ(index, pattern <= 23 ? pattern - 1 : 2) << pattern;
+    }
+    EXPECT_EQ(QorSoftware::ResolvePatternIndex(491, 23), 2);
+    EXPECT_EQ(QorSoftware::ResolvePatternIndex(0, 23), 0);
 }
 
 // Without a maker installed the catalogue builds the library's own pattern fill on the

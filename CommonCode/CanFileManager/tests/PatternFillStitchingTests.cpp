@@ -212,6 +212,33 @@ TEST(PatternFillStitching, ASquareIsNeedledDownAndFilledRowByRow)
         EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](int r) { return r >= y && r < y + 8; })) << y;
 }
 
+TEST(PatternFillStitching, NeedlePointsStayWithinTheReachOfTheRounding)
+{
+    // How far outside its outline a fill's rounding can put a needle point, compensation
+    // c: the rows are widened by c + 1 on both sides even at c = 0; when the area is
+    // turned, each outline point is rounded (up to sqrt(2) / 2), the pixel line between
+    // rounded points lies within half a unit of its segment, each needle point turned
+    // back is rounded again (sqrt(2) / 2), and the start point's offset that places the
+    // fill carries both roundings of the start point (sqrt(2)). At 0 degrees nothing is
+    // turned and only the widening is left.
+    for (const int angle : {0, 30, 45, 60, 90, 300}) {
+        auto fill = Fill(Rect(0, 0, 200, 200));
+        fill->angle = angle;
+        const double widening = double(fill->compensation) + 1;
+        const double reach = angle % 90 == 0 ? widening : widening + 0.5 + M_SQRT2 + M_SQRT2;
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        const auto stitches = Stitch(*fill, *ctx);
+        ASSERT_GT(stitches.size(), 100u) << angle;
+        double worst = 0;
+        for (const auto& st : stitches) {
+            const double dx = std::max({0.0, -double(st.pt.x), double(st.pt.x) - 200});
+            const double dy = std::max({0.0, -double(st.pt.y), double(st.pt.y) - 200});
+            worst = std::max(worst, std::hypot(dx, dy));
+        }
+        EXPECT_LE(worst, reach) << angle;
+    }
+}
+
 TEST(PatternFillStitching, UnderlayRunsFromAndBackToTheStartPoint)
 {
     auto fill = Fill(Rect(0, 0, 200, 200));
@@ -339,17 +366,50 @@ TEST(PatternFillStitching, UnderlayPiecesFarApartAreJoinedByTrims)
         EXPECT_NE(stitches[i].stitchType, EmbStitchType::Trim);
 }
 
+namespace {
+
+// Stitches of at least the given length whose direction (modulo 180 degrees, turning
+// from x towards -y as the fill's angle does) lies within two degrees of the angle.
+size_t StitchesAlong(const std::vector<CEmbStitch>& stitches, double angle, double length)
+{
+    size_t n = 0;
+    for (size_t i = 1; i < stitches.size(); ++i) {
+        const double dx = double(stitches[i].pt.x) - stitches[i - 1].pt.x;
+        const double dy = double(stitches[i].pt.y) - stitches[i - 1].pt.y;
+        if (std::hypot(dx, dy) < length)
+            continue;
+        const double a = std::fmod(std::atan2(-dy, dx) * 180.0 / M_PI + 360.0, 180.0);
+        const double d = std::fabs(a - std::fmod(angle, 180.0));
+        n += std::min(d, 180.0 - d) <= 2.0;
+    }
+    return n;
+}
+
+} // namespace
+
 TEST(PatternFillStitching, UnderlayAnglesTurnByAQuarter)
 {
-    // Angle 300: the underlay rows run at 30 degrees, the fill rows at 300.
-    auto fill = Fill(Rect(0, 0, 300, 300));
-    fill->angle = 300;
-    fill->underlay = 1;
-    auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
-    const auto stitches = Stitch(*fill, *ctx);
-    ASSERT_GT(stitches.size(), 100u);
-    for (const auto& s : stitches)
-        EXPECT_TRUE(InsideGrown(s.pt, 0, 0, 300, 300, 4)) << s.pt.x << "," << s.pt.y;
+    // The underlay rows run a quarter turn from the fill rows: at 300 degrees the
+    // underlay runs at 30. Long stitches along the underlay's direction come only with
+    // the underlay; the fill's own rows are there with and without it.
+    for (const int angle : {0, 45, 300}) {
+        auto plain = Fill(Rect(0, 0, 300, 300));
+        plain->angle = angle;
+        auto ctx = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        const auto without = Stitch(*plain, *ctx);
+        auto fill = Fill(Rect(0, 0, 300, 300));
+        fill->angle = angle;
+        fill->underlay = 1;
+        auto ctx2 = ICreateStitchesContext::MakeDefault(1.0, 1.0, {});
+        const auto with = Stitch(*fill, *ctx2);
+        ASSERT_GT(with.size(), without.size()) << angle;
+        for (const auto& s : with)
+            EXPECT_TRUE(InsideGrown(s.pt, 0, 0, 300, 300, 4)) << angle << ": " << s.pt.x << "," << s.pt.y;
+        const double across = angle + 90;
+        EXPECT_GT(StitchesAlong(with, angle, 30), 50u) << angle;
+        EXPECT_GT(StitchesAlong(with, across, 30), StitchesAlong(without, across, 30) + 5) << angle;
+        EXPECT_LE(StitchesAlong(without, across, 30), 2u) << angle;
+    }
 }
 
 namespace {

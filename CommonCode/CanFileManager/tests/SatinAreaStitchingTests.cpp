@@ -104,6 +104,25 @@ TEST(SatinAreaLadder, LinesAreCheckedOrientedAndSorted)
     EXPECT_EQ(c.PointCount(), 4);
 }
 
+TEST(SatinAreaLadder, ALineOfZeroLengthBoundsNoSection)
+{
+    const std::vector<PointI>& r = kRectangle;
+    struct Case {
+        const char* name;
+        std::vector<SatinAreaDirectionLine> lines;
+        bool ladder;
+    };
+    const Case cases[] = {
+        {"point, then line", {Line(1.5, 1.5), Line(0.5, 2.5)}, false},
+        {"line, then point", {Line(0.5, 2.5), Line(1.5, 1.5)}, false},
+        {"a point alone", {Line(1.5, 1.5)}, true},
+        {"two points at one place", {Line(1.5, 1.5), Line(1.5, 1.5)}, true},
+        {"two points apart", {Line(1.5, 1.5), Line(3.5, 3.5)}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CSatinArea_Initialize(r.data(), kCorners.data(), 4, c.lines), c.ladder) << c.name;
+}
+
 TEST(SatinAreaLadder, LinesOffTheOutlineTakeNoPart)
 {
     const double inf = std::numeric_limits<double>::infinity();

@@ -548,14 +548,14 @@ TEST(ShapeListJson, PatternFillReadsShapeSettingsAndDensityData)
 }
 
 // A negative count once asked the marker list for about 4 G markers.
-TEST(ShapeListJson, DensityMarkerCountBeyondTheMarkersFailsTheObject)
+TEST(ShapeListJson, DensityMarkerCountBeyondTheRecordFailsTheObject)
 {
     const std::string marker = R"({"halfWayPosition":"0","position":"0","singleColDensity":"1",)" +
                                ColourNode("multiColThread") + "}";
     for (const std::string& markers : std::vector<std::string>{
              R"("densityMarkers":{"count":"-1"})", R"("densityMarkers":{"count":"-2147483648","0":)" + marker + "}",
-          R"("densityMarkers":{"count":"3","0":)" + marker + R"(,"1":)" + marker + "}",
-          std::string(R"("densityMarkers":{"count":"1"})")}) {
+             R"("densityMarkers":{"count":"100","0":)" + marker + R"(,"1":)" + marker + "}",
+             std::string(R"("densityMarkers":{"count":"50"})")}) {
         const std::string fill =
             Obj("SFillStitch", Replace(Replace(FillBody(), "@P@", kSquare), R"("densityMarkers":{"count":"0"})",
                                        markers));
@@ -571,6 +571,31 @@ TEST(ShapeListJson, DensityMarkerCountBeyondTheMarkersFailsTheObject)
         "SFillStitch", Replace(Replace(FillBody(), "@P@", kSquare), R"("densityMarkers":{"count":"0"})", two));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->densityData.markers.size(), 1u);
+}
+
+TEST(ShapeListJson, MissingDensityMarkersKeepTheirValues)
+{
+    // Marker 1 alone is given: marker 0 keeps the fill's own, marker 2 is a default one.
+    const std::string markers = R"("densityMarkers":{"count":"3","1":)" + MarkerNode() + "}";
+    const std::string body = Replace(Replace(SpecialityBody(), "@P@", kSquare),
+                                     R"("densityMarkers":{"count":"1","0":)" + MarkerNode() + "}", markers);
+    ASSERT_NE(body.find(markers), std::string::npos);
+    const auto o = ReadOne<SSpecialityFill>("SSpecialityFill", body);
+    ASSERT_TRUE(o);
+    Properties::FillDensityData2 own, read;
+    SSpecialityFill().GetSpiralDensityData(own);
+    o->GetSpiralDensityData(read);
+    ASSERT_EQ(read.markers.size(), 3u);
+    const Properties::FillDensityMarker fresh;
+    const Properties::FillDensityMarker& first = own.markers.empty() ? fresh : own.markers[0];
+    EXPECT_EQ(read.markers[0].position, first.position);
+    EXPECT_EQ(read.markers[0].density, first.density);
+    EXPECT_FLOAT_EQ(read.markers[1].position, 0.5f);
+    EXPECT_FLOAT_EQ(read.markers[1].halfway, 0.25f);
+    EXPECT_FLOAT_EQ(read.markers[1].density, 3.0f);
+    const Properties::FillDensityMarker& third = own.markers.size() > 2 ? own.markers[2] : fresh;
+    EXPECT_EQ(read.markers[2].position, third.position);
+    EXPECT_EQ(read.markers[2].density, third.density);
 }
 
 TEST(ShapeListJson, DecorativeFillsReadTheirSettings)
@@ -1118,6 +1143,11 @@ TEST(ShapeListJson, MotifSatinWaveAndSpecialityObjectsEqualTheirObjectsBuiltInCo
     const auto line = std::dynamic_pointer_cast<SMotifLine>(e[0]);
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->IsDirty()); // settings that differ from the constructor's mark it
+    // The wave fill's holes are numbered 0 and 2: the gap at 1 ends the reading.
+    const auto& waveFill = dynamic_cast<const SVadadAderFill&>(*e[2]);
+    ASSERT_NE(text.find(R"("hole":{"0":"40,40,1;60,40,1;60,60,1;","2":)"), std::string::npos);
+    ASSERT_EQ(waveFill.Shape()->holes.size(), 1u);
+    EXPECT_EQ(waveFill.Shape()->holes[0].points.front(), (PointI{40, 40}));
 
     if (std::system("jq --version >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "jq is not installed";
@@ -1149,7 +1179,6 @@ TEST(ShapeListJson, MotifSatinWaveAndSpecialityObjectsEqualTheirObjectsBuiltInCo
     };
     for (const auto& c : checks)
         EXPECT_EQ(RunJq(c.filter, path), std::to_string(c.value)) << c.filter;
-    EXPECT_EQ(wave.Shape()->holes.size(), 1u);
 }
 
 TEST(ShapeListJson, SpecialityFillStyleRadialPointAndSpiralDensity)
@@ -1176,10 +1205,11 @@ TEST(ShapeListJson, SpecialityFillStyleRadialPointAndSpiralDensity)
         EXPECT_EQ(std::make_tuple(o->subType, spiral.mode), std::make_tuple(c.subType, c.mode)) << c.with;
         EXPECT_EQ(o->radialPoint, c.radial) << c.with;
     }
-    // The markers go through the one marker reader: a count beyond them fails the object.
+    // The markers go through the one marker reader: a count beyond the record fails the
+    // object (a missing marker within it keeps its values).
     CShapeList list;
     EXPECT_TRUE(list.ReadFromJson(Doc({Obj("SStopStitch", R"("pointData":{"single":"2,2;"})"),
-                                       Obj("SSpecialityFill", Replace(body, R"("count":"1")", R"("count":"2")"))})));
+                                       Obj("SSpecialityFill", Replace(body, R"("count":"1")", R"("count":"1000")"))})));
     EXPECT_EQ(TypesOf(list), std::vector<ObjectTypes>{ObjectTypes::StopStitch});
     // Without markers the spiral density keeps its own.
     const auto none = ReadOne<SSpecialityFill>(

@@ -173,9 +173,11 @@ TEST(ShapeList, BoundsAndExtents)
     CShapeList empty;
     EXPECT_FALSE(Helpers::GetBoundingRect(empty));
     int32_t lo = 0, hi = 0;
-    EXPECT_EQ(Helpers::GetShapeListWidth(empty, &lo, &hi), -2147483646);
+    // Nothing is 0 wide and high; the extremes stay crossed, so a union with them is unchanged.
+    EXPECT_EQ(Helpers::GetShapeListWidth(empty, &lo, &hi), 0);
     EXPECT_EQ(lo, 1073741823);
     EXPECT_EQ(hi, -1073741823);
+    EXPECT_EQ(Helpers::GetShapeListHeight(empty, nullptr, nullptr), 0);
 
     CShapeList list;
     list.push_back(new SNormalStitch({-10, 5}, {30, -20}, 60));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -23,6 +24,15 @@ CVermicelliFill Stipple(int32_t spacing, bool curveLine = true, int32_t stitchLe
     g.curveLine = curveLine;
     g.stitchLength = stitchLength;
     return g;
+}
+
+// The first steps of the fill: the shape rasterised and the grid laid over it.
+bool Grid(CVermicelliFill& g, const FillGeometry::Shape& s)
+{
+    if (!g.GetScanLines(s.points, s.types, s.counts))
+        return false;
+    QorSoftware::Maths::CreateBitmapFromScanlines(g.scanLines, g.bitmapSize, g.shapeBitmap);
+    return g.SetCellValuesInGrid();
 }
 
 std::vector<PointI> Needles(CVermicelliFill g, const FillGeometry::Shape& s)
@@ -53,9 +63,7 @@ TEST(StippleFill, GridOfASquare)
 {
     CVermicelliFill g = Stipple(50);
     const auto s = FillGeometry::Square(0, 0, 200);
-    ASSERT_TRUE(g.GetScanLines(s.points, s.types, s.counts));
-    QorSoftware::Maths::CreateBitmapFromScanlines(g.scanLines, g.bitmapSize, g.shapeBitmap);
-    ASSERT_TRUE(g.SetCellValuesInGrid());
+    ASSERT_TRUE(Grid(g, s));
     EXPECT_EQ(g.fullCellValue, 2100);
     EXPECT_EQ(std::make_pair(g.bitmapSize.width, g.bitmapSize.height), std::make_pair(201, 201));
     EXPECT_EQ(std::make_pair(g.columnCount, g.rowCount), std::make_pair(6, 6));
@@ -71,6 +79,97 @@ TEST(StippleFill, GridOfASquare)
     std::vector<int32_t> route;
     g.FindCellPathAlongPixelRoute({{50, 86}, {75, 86}, {75, 100}}, route);
     EXPECT_EQ(route, (std::vector<int32_t>{13}));
+}
+
+TEST(StippleFill, SkippedCellsJoinTheRouteBesideTheirNeighbours)
+{
+    // The 6 x 6 grid of a 200 square at spacing 50. Cell 14 (row 2, even) has the
+    // neighbours 7, 13, 19, 20, 15 and 8 in directions 0 to 5.
+    CVermicelliFill g = Stipple(50);
+    const auto s = FillGeometry::Square(0, 0, 200);
+    ASSERT_TRUE(Grid(g, s));
+    struct Case {
+        const char* name;
+        int method;
+        std::vector<int32_t> route, expected; // expected empty: not joined, route unchanged
+    } cases[] = {
+        {"1: directions 0 and 1", 1, {7, 13}, {7, 14, 13}},
+        {"1: directions 1 and 0, then on", 1, {13, 7, 8}, {13, 14, 7, 8}},
+        {"1: directions 2 and 3", 1, {19, 20}, {19, 14, 20}},
+        {"1: directions 5 and 0", 1, {8, 7}, {8, 14, 7}},
+        {"1: neighbours not consecutive in turn", 1, {7, 19}, {}},
+        {"1: neighbours not consecutive in the route", 1, {7, 1, 13}, {}},
+        // Neighbour 7 leaves the route (1 and 2 join directly) to pass with 14 beside 8.
+        {"2: before the flanking neighbour", 2, {1, 7, 2, 8}, {1, 2, 7, 14, 8}},
+        {"2: neighbour at the route's end", 2, {1, 7}, {}},
+        {"2: its two sides not adjacent", 2, {0, 7, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        for (auto& cell : g.cells)
+            cell.used = false;
+        for (int32_t cell : c.route)
+            g.cells[size_t(cell)].used = true;
+        int32_t neighbours[6];
+        int64_t positions[6];
+        g.LocateSurroundingCells(14, c.route, neighbours, positions);
+        EXPECT_EQ(std::vector<int32_t>(neighbours, neighbours + 6), (std::vector<int32_t>{7, 13, 19, 20, 15, 8}));
+        std::vector<int32_t> route = c.route;
+        const bool joined = c.method == 1 ? g.JoinCellIntoRouteMethod1(14, route, positions)
+                                          : g.JoinCellIntoRouteMethod2(14, route, neighbours, positions);
+        EXPECT_EQ(joined, !c.expected.empty()) << c.name;
+        EXPECT_EQ(route, c.expected.empty() ? c.route : c.expected) << c.name;
+    }
+}
+
+TEST(StippleFill, AKeyCellsRingIsTakenInWhereItMeetsTheRoute)
+{
+    // A 600 square at spacing 50: 14 columns. The route runs along row 1; a second route
+    // that crossed it leaves it at cell 15 and snakes through the free cells of rows 2
+    // to 7, columns 1 to 12. The ring round key cell 61 (row 4) joins the route at 15,
+    // the used end of the first best pair (15, 29), and comes back to it.
+    CVermicelliFill g = Stipple(50);
+    ASSERT_TRUE(Grid(g, FillGeometry::Square(0, 0, 600)));
+    ASSERT_EQ(g.columnCount, 14);
+    std::vector<int32_t> main;
+    for (int32_t c = 0; c < 14; ++c)
+        main.push_back(14 + c);
+    std::vector<int32_t> second{15};
+    for (int32_t r = 2; r <= 7; ++r)
+        for (int32_t k = 0; k < 12; ++k)
+            second.push_back(r * 14 + (r % 2 == 0 ? 1 + k : 12 - k));
+    struct Case {
+        const char* name;
+        std::vector<int32_t> second, crossings;
+        bool takenIn;
+    } cases[] = {
+        {"a flagged second route", second, {1}, true},
+        {"the second route not flagged", second, {0}, false},
+        {"no second route and no rings", {}, {1}, false},
+    };
+    for (const Case& c : cases) {
+        for (auto& cell : g.cells)
+            cell.used = false;
+        for (int32_t cell : main)
+            g.cells[size_t(cell)].used = true;
+        std::vector<int32_t> route = main;
+        EXPECT_EQ(g.TakeInUnusedKeyCellToPath(route, c.second, {}, {}, c.crossings, 61), c.takenIn) << c.name;
+        if (!c.takenIn) {
+            EXPECT_EQ(route, main) << c.name;
+            continue;
+        }
+        ASSERT_GT(route.size(), main.size() + 20);
+        EXPECT_EQ(std::vector<int32_t>(route.begin(), route.begin() + 3), (std::vector<int32_t>{14, 15, 29}));
+        std::vector<int32_t> back{29};
+        back.insert(back.end(), main.begin() + 1, main.end());
+        EXPECT_EQ(std::vector<int32_t>(route.end() - int64_t(back.size()), route.end()), back);
+        // The ring round the region: cells of its top, bottom and left side, never the
+        // key cell inside.
+        for (int32_t cell : {34, 104, 57}) {
+            EXPECT_NE(std::find(route.begin(), route.end(), cell), route.end()) << cell;
+            EXPECT_TRUE(g.cells[size_t(cell)].used) << cell;
+        }
+        EXPECT_EQ(std::find(route.begin(), route.end(), 61), route.end());
+    }
 }
 
 TEST(StippleFill, OutlineRoutesRunBothWaysFromStartToEnd)
@@ -107,9 +206,7 @@ TEST(StippleFill, EdgeReductionDropsSpikesAndDetoursGoRoundLowCells)
 {
     CVermicelliFill g = Stipple(50);
     const auto s = FillGeometry::Square(0, 0, 400);
-    ASSERT_TRUE(g.GetScanLines(s.points, s.types, s.counts));
-    QorSoftware::Maths::CreateBitmapFromScanlines(g.scanLines, g.bitmapSize, g.shapeBitmap);
-    ASSERT_TRUE(g.SetCellValuesInGrid());
+    ASSERT_TRUE(Grid(g, s));
     const int32_t n = g.columnCount;
     const int32_t a = 3 * n + 3, b = a + 1, c = a + 2;
     // A low cell between two visits of the same cell is a spike.
@@ -202,11 +299,61 @@ TEST(StippleFill, DegenerateShapesAndSettingsGiveFewOrNoPoints)
         for (const PointI& p : out)
             EXPECT_LE(FillGeometry::DistanceOutside(c.shape, p), 1.0) << c.name << ' ' << p;
     }
-    // More cells than a route is searched for in time: nothing.
-    std::vector<PointI> out = untouched;
-    const auto big = FillGeometry::Square(0, 0, 3000);
-    Stipple(2).MakeStitches(big.points, big.types, big.counts, out);
-    EXPECT_EQ(out, untouched);
+}
+
+TEST(StippleFill, PointsThatTheRouteLeavesOutsideAreBroughtIn)
+{
+    // The smooth line through the cell centres swings past the inner corners of a
+    // star, so the plain steps put needle points outside it; the fill moves them onto
+    // the nearest outline pixel.
+    FillGeometry::Shape star;
+    FillGeometry::AddContour(star, {{0, 0}, {400, 100}, {800, 0}, {500, 300}, {800, 700}, {400, 450}, {0, 700}, {300, 300}});
+    CVermicelliFill g = Stipple(30);
+    g.endIndex = 2;
+    ASSERT_TRUE(Grid(g, star));
+    std::vector<int32_t> route;
+    g.MakePath(route);
+    std::vector<PointI> plain;
+    g.MakeStitchPoints(route, false, plain);
+    ASSERT_FALSE(plain.empty());
+    double worst = 0;
+    for (const PointI& p : plain)
+        worst = std::max(worst, FillGeometry::DistanceOutside(star, p));
+    EXPECT_GT(worst, 2.0);
+
+    CVermicelliFill fill = Stipple(30);
+    fill.endIndex = 2;
+    const auto needles = Needles(fill, star);
+    ASSERT_EQ(needles.size(), plain.size());
+    for (const PointI& p : needles)
+        EXPECT_LE(FillGeometry::DistanceOutside(star, p), 1.0) << p;
+}
+
+TEST(StippleFill, LargeShapesAtFineSpacingsAreCovered)
+{
+    struct Case {
+        const char* name;
+        int32_t side, spacing;
+        int32_t cellWidth; // the spacing the grid gets
+    } cases[] = {
+        // 200 x 200 mm at 1 mm: about 45,000 cells, within the limit.
+        {"200 mm at 1 mm", 2000, 10, 10},
+        // 120 x 120 mm at 0.4 mm would be 120,000 cells: the grid is coarsened twice.
+        {"120 mm at 0.4 mm", 1200, 4, 8},
+    };
+    for (const auto& c : cases) {
+        const auto square = FillGeometry::Square(0, 0, c.side);
+        CVermicelliFill g = Stipple(c.spacing);
+        g.endIndex = 2;
+        std::vector<PointI> needles;
+        g.MakeStitches(square.points, square.types, square.counts, needles);
+        ASSERT_GT(needles.size(), 1000u) << c.name;
+        for (const PointI& p : needles)
+            ASSERT_LE(FillGeometry::DistanceOutside(square, p), 1.0) << c.name << ' ' << p;
+        EXPECT_EQ(g.cellWidth, c.cellWidth) << c.name;
+        EXPECT_GE(FillGeometry::CoveredShare(square, needles, g.cellWidth), 0.95) << c.name;
+        EXPECT_LE(int64_t(g.columnCount) * g.rowCount, QorSoftware::kMaxStippleCells) << c.name;
+    }
 }
 
 TEST(StipplePixelLine, CollinearPointsGiveStraightSections)

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 using QorSoftware::CommonTypes::PointI;
 using QorSoftware::Graphics::BWMap;
@@ -34,7 +36,7 @@ int CountSet(const BWMap& map)
 
 } // namespace
 
-TEST(BWMap, PixelsPackMostSignificantBitFirstAndOutsideReadsSet)
+TEST(BWMap, PixelsPackMostSignificantBitFirstAndOutsideReadsClear)
 {
     BWMap map(10, 3);
     EXPECT_EQ(map.GetBytesPerRow(), 2);
@@ -43,9 +45,14 @@ TEST(BWMap, PixelsPackMostSignificantBitFirstAndOutsideReadsSet)
     map.SetPixel(9, 2);
     EXPECT_EQ(map.GetBits()[0], 0x80);
     EXPECT_EQ(map.GetBits()[5], 0x40);
-    EXPECT_TRUE(map.GetPixel(-1, 0));
-    EXPECT_TRUE(map.GetPixel(10, 0));
-    EXPECT_TRUE(map.GetPixel(0, 3));
+    // Outside is clear; the solid-border reader sees it set.
+    for (const auto [x, y] : {std::pair{-1, 0}, {10, 0}, {0, 3}, {0, -1}, {INT32_MIN, INT32_MAX}}) {
+        EXPECT_FALSE(map.GetPixel(x, y)) << x << ',' << y;
+        EXPECT_TRUE(map.GetPixelSolidBorder(x, y)) << x << ',' << y;
+    }
+    EXPECT_TRUE(map.GetPixelSolidBorder(9, 2));
+    EXPECT_FALSE(map.GetPixelSolidBorder(8, 2));
+    EXPECT_FALSE(BWMap().GetPixel(0, 0));
     const auto before = map.GetBits();
     map.SetPixel(10, 0);
     map.SetPixel(-1, 1);

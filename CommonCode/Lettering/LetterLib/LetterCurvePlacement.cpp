@@ -142,8 +142,9 @@ void CLetterLib::HandleGenericCurveShape(const LetterParameters* params, CCurveO
         int offset = startOffset;
         if (i > first) {
             const wchar_t c = std::size_t(i - 1) < params->fontLetters.size() ? params->fontLetters[std::size_t(i - 1)] : 0;
-            if (m_joinMode == kJoinedScript && !KeepsDistance(c)) {
-                const PointI last = LastPointOf(LetterList(i - 1));
+            const auto exit = LastPointOf(LetterList(i - 1));
+            if (m_joinMode == kJoinedScript && !KeepsDistance(c) && exit) {
+                const PointI last = *exit;
                 const int base = previousOffset + (r.right - r.left);
                 int bestD = 0, bestDistance = INT32_MAX;
                 for (int step = 0; step < 2 * kJoinSearchReach && bestDistance >= kJoinedDistance; ++step) {

@@ -158,12 +158,12 @@ PointI FirstPointOf(const CShapeList& list)
     return {};
 }
 
-PointI LastPointOf(const CShapeList& list)
+QorSoftware::optional<PointI> LastPointOf(const CShapeList& list)
 {
     if (list.empty() || !list.entries().back() || !list.entries().back()->object)
         return {};
     const PointI* p = list.entries().back()->object->GetLastPoint(nullptr);
-    return p ? *p : PointI{};
+    return p ? QorSoftware::optional<PointI>(*p) : QorSoftware::optional<PointI>();
 }
 
 CLetterLib::CLetterLib() = default;
@@ -384,8 +384,11 @@ void CLetterLib::FormLineOfLetters(const LetterParameters* params)
     auto letterAt = [&](int i) { return std::size_t(i) < letters.size() ? letters[std::size_t(i)] : L'\0'; };
     int32_t d = 0;
     for (int i = 0; i + 1 < m_letterCount; ++i) {
-        if (!KeepsDistance(letterAt(i)))
-            d = FirstPointOf(List0(i + 1)).x - LastPointOf(List0(i)).x;
+        if (!KeepsDistance(letterAt(i))) {
+            // A letter without points has no exit to join: the next one stays.
+            const auto last = LastPointOf(List0(i));
+            d = last ? FirstPointOf(List0(i + 1)).x - last->x : 0;
+        }
         Shift(List0(i + 1), -d, 0);
     }
     std::vector<int32_t> shift(std::size_t(m_letterCount), 0);
@@ -416,9 +419,11 @@ void CLetterLib::FindClosestPointLetters()
         LetterQuad& here = m_letterMap[uint32_t(i)];
         LetterQuad& next = m_letterMap[uint32_t(i + 1)];
         auto distance = [&](int exitKind) {
-            const PointI a = LastPointOf(here.lists[std::size_t(kExitVariant[entry][exitKind])]);
+            const auto a = LastPointOf(here.lists[std::size_t(kExitVariant[entry][exitKind])]);
+            if (!a) // no exit: every entry is as near
+                return 0;
             const PointI b = FirstPointOf(next.lists[std::size_t(exitKind)]);
-            return int(std::hypot(double(b.x) - a.x, double(b.y) - a.y));
+            return int(std::hypot(double(b.x) - a->x, double(b.y) - a->y));
         };
         const int u = distance(0);
         const int v = distance(1);

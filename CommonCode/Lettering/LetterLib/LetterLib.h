@@ -109,8 +109,8 @@ void GetAllPoints(const ShapeListObjects::CShapeList& list, std::vector<PointI>&
 void SetAllPoints(ShapeListObjects::CShapeList& list, const std::vector<PointI>& points, int mode);
 // The first point of the first object that is not a colour change, (0, 0) without one.
 PointI FirstPointOf(const ShapeListObjects::CShapeList& list);
-// The last point of the last object, (0, 0) without one.
-PointI LastPointOf(const ShapeListObjects::CShapeList& list);
+// The last point of the last object; none for an empty list or an object without one.
+QorSoftware::optional<PointI> LastPointOf(const ShapeListObjects::CShapeList& list);
 // The whole design moved, without a recreation record.
 void Translate(QorSoftware::Qh4::IEmbSubDesign& design, int32_t dx, int32_t dy);
 

@@ -278,7 +278,9 @@ void CLetterLib::CreateFontData(CShapeList& list, PointI& pos, bool separate, bo
         else
             AppendConnected(design, letterDesign);
     }
-    pos = ScaledPoint(LastPointOf(list), scaleX, scaleY);
+    // A letter without points leaves the pen where it was.
+    if (const auto last = LastPointOf(list))
+        pos = ScaledPoint(*last, scaleX, scaleY);
 }
 
 bool GetFontColours(const std::shared_ptr<QorSoftware::CFontDatabase>& font, int32_t size, const CShapeList& templateList,

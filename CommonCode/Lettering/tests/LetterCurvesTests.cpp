@@ -313,7 +313,7 @@ TEST(LetterCurvePlacement, ASingleLetterStandsAtTheStartOffset)
     lib.HandleGenericCurveShape(&p, line.curve, 100, origin, 0, -1, false);
     EXPECT_NEAR(FirstPointOf(lib.LetterList(0)).x, 100, 1);
     EXPECT_EQ(FirstPointOf(lib.LetterList(0)).y, 0);
-    EXPECT_NEAR(LastPointOf(lib.LetterList(0)).x, 140, 1);
+    EXPECT_NEAR(LastPointOf(lib.LetterList(0)).value().x, 140, 1);
     ASSERT_TRUE(origin);
     EXPECT_EQ(*origin, FirstPointOf(lib.LetterList(0)));
 
@@ -364,7 +364,7 @@ TEST(LetterCurvePlacement, JoinedLettersMeetAtTheExit)
         lib.HandleGenericCurveShape(&p, curved ? static_cast<CCurveObject&>(circle) : line.curve, 0, origin, 0, -1,
                                     false);
         for (int i = 0; i + 1 < 3; ++i) {
-            const PointI exit = LastPointOf(lib.LetterList(i)), entry = FirstPointOf(lib.LetterList(i + 1));
+            const PointI exit = LastPointOf(lib.LetterList(i)).value(), entry = FirstPointOf(lib.LetterList(i + 1));
             EXPECT_LT(CLetterLib::FastHypot(exit.x, exit.y, entry.x, entry.y), 2) << i << curved;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "LetterFonts.h"
 
+#include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "Fundamentals/Simd.h"
 
@@ -220,7 +221,7 @@ TEST(LetterLayout, ScriptFontsJoinLowerCaseAndCloseGapsAfterCapitals)
         CLetterLib lib;
         const LetterParameters p = Params(font, L"ab");
         ASSERT_TRUE(Layout(lib, p));
-        EXPECT_EQ(FirstPointOf(lib.LetterList(1)).x, LastPointOf(lib.LetterList(0)).x);
+        EXPECT_EQ(FirstPointOf(lib.LetterList(1)).x, LastPointOf(lib.LetterList(0)).value().x);
     }
     {
         // Placed at 102; the gap of 102 exceeds 62 by 40.
@@ -286,6 +287,15 @@ TEST(LetterLayout, ObjectListsAreCentredAndScaledToTheLetterSize)
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(FirstPointOf(*lists[0]), (PointI{-8, -50}));
     EXPECT_EQ(LastPointOf(*lists[0]), (PointI{8, 50}));
+}
+
+TEST(LetterLayout, NothingHasNoLastPoint)
+{
+    const ShapeListObjects::CShapeList empty;
+    EXPECT_FALSE(LastPointOf(empty));
+    ShapeListObjects::CShapeList one;
+    one.push_back(new ShapeListObjects::SNormalStitch({3, 4}, {30, -20}, 60));
+    EXPECT_EQ(LastPointOf(one), (PointI{30, -20}));
 }
 
 TEST(LetterLayout, ManyLettersLayOutInOneLine)

@@ -132,16 +132,25 @@ TEST(Triangulate, FilterKeepsTheRing)
     }
 }
 
-TEST(Triangulate, ResultIsBuiltOnceBeforeFiltering)
+TEST(Triangulate, ReadsAfterTheFilterSeeTheFilteredResult)
 {
+    // An L: its hull has a triangle in the notch that the filter takes out.
     const std::vector<PointI> l{{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}};
     const int count = 6;
     CTriangulate t;
     ASSERT_TRUE(t.InitializePoints(1, &count, l.data(), true));
     ASSERT_TRUE(t.Triangulate());
-    const int before = t.GetNumberOfTriangles();
+    const std::set<Tri> unfiltered = Triangles(t);
     t.FilterTriangulation();
-    EXPECT_EQ(t.GetNumberOfTriangles(), before);
+    const std::set<Tri> filtered = Triangles(t);
+    EXPECT_LT(filtered.size(), unfiltered.size());
+    EXPECT_EQ(filtered, TriangulateContours({l}, true));
+    double area = 0;
+    for (const Tri& tri : filtered)
+        area += Area(l, tri);
+    EXPECT_EQ(area, 300.0);
+    EXPECT_EQ(t.CheckAndFixTriangulation(2), 1);
+    EXPECT_EQ(Triangles(t), filtered);
 }
 
 TEST(Triangulate, GridOfPointsIsAValidTriangulation)

@@ -226,21 +226,22 @@ TEST(MotifMock, TheFirstInstalledListServesTheWholeProcess)
             bool ok = true;
             auto check = [&](bool b) { ok = ok && b; };
             check(!GetTheMockMotifGetter().function);
-            // A list with a number that is not a number installs nothing.
+            // The first list is installed as it is, a number that is not a number with it.
+            InstallMock({Mock("12", {{0, 0}, {12, 0}}), Mock("40", {{0, 0}, {40, 0}}), Mock("twelve", {{0, 0}, {5, 0}})});
+            InstallMock({Mock("99", {{0, 0}, {99, 0}})}); // ignored
+            check(bool(GetTheMockMotifGetter().function));
+            CSimpleGetMotif source;
+            check(Width(source.GetMotifByID({true, 40}, false).get()) == 40);
+            check(Width(source.GetMotifByID({false, 40}, true).get()) == 12);
+            check(source.GetMotifByID({false, 40}, false) == nullptr);
+            // A lookup that walks past the bad number fails there.
             bool threw = false;
             try {
-                InstallMock({Mock("twelve", {{0, 0}, {5, 0}})});
+                source.GetMotifByID({true, 99}, true);
             } catch (const std::invalid_argument&) {
                 threw = true;
             }
-            check(threw && !GetTheMockMotifGetter().function);
-            InstallMock({Mock("12", {{0, 0}, {12, 0}}), Mock("40", {{0, 0}, {40, 0}})});
-            InstallMock({Mock("99", {{0, 0}, {99, 0}})}); // ignored
-            CSimpleGetMotif source;
-            check(Width(source.GetMotifByID({true, 40}, false).get()) == 40);
-            check(Width(source.GetMotifByID({true, 99}, true).get()) == 12);
-            check(source.GetMotifByID({true, 99}, false) == nullptr);
-            check(source.GetMotifByID({false, 40}, false) == nullptr);
+            check(threw);
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

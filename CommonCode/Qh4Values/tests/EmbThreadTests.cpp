@@ -72,6 +72,34 @@ TEST(EmbThread, EqualSimpleComparesMakerCodeAndRibbonColour)
     EXPECT_TRUE(Equal_Simple(r1, r2, false));
 }
 
+TEST(EmbThread, EqualSimpleKnowsThreadsWithoutMakerOrCodeByColour)
+{
+    struct Case {
+        const char* what;
+        CEmbThread b;
+        bool equal;
+    };
+    const CEmbThread a = MakeEmbThread(255, 0, 0, 40, MaterialType::Rayon, "", "", "red");
+    CEmbThread twoColours = a;
+    twoColours.colours.push_back({0x00FF00u, 1});
+    CEmbThread longer = a;
+    longer.colours[0].length = 7;
+    const Case cases[] = {
+        {"same colour, other name and weight", MakeEmbThread(255, 0, 0, 12, MaterialType::Rayon, "", "", "x"), true},
+        {"same colour, section length differs", longer, true},
+        {"other colour", MakeEmbThread(0, 0, 255, 40, MaterialType::Rayon, "", "", "red"), false},
+        {"other material", MakeEmbThread(255, 0, 0, 40, MaterialType::MetallicNormal, "", "", "red"), false},
+        {"more colours", twoColours, false},
+        {"a code", MakeEmbThread(255, 0, 0, 40, MaterialType::Rayon, "", "1", "red"), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Equal_Simple(a, c.b, true), c.equal) << c.what;
+        EXPECT_EQ(Equal_Simple(c.b, a, false), c.equal) << c.what;
+    }
+    // Two default threads are one thread.
+    EXPECT_TRUE(Equal_Simple(CEmbThread(), CEmbThread(), true));
+}
+
 TEST(EmbThread, EqualSimpleComparesEffectsWhenAsked)
 {
     const CEmbThread plain = Plain("M", "1");

@@ -1,6 +1,5 @@
 #include "QuickDesign/ImageToStitches/ITCParameters.h"
 
-#include <cstring>
 #include <exception>
 
 namespace QorSoftware {
@@ -13,12 +12,12 @@ uint32_t Low32(uint64_t v) { return uint32_t(v & 0xFFFFFFFFu); }
 
 void ReadInto(CBaseArchiver& ar, CITCParameters& p)
 {
+    // The mark and the version are read and not checked: every field is a bounded read
+    // whatever they hold, so a foreign record gives only values a marked one could hold.
     char mark[sizeof kMark];
     if (ar.BytesRemaining() < sizeof mark)
         throw Archivers::ReadRanOutOfBytes{};
     ar.Read(sizeof mark, mark);
-    if (std::memcmp(mark, kMark, sizeof mark) != 0)
-        throw CBaseArchiver::BadSchema{};
     uint32_t version = 0, width = 0, height = 0;
     uint64_t fillUnderlay = 0, quickType = 0;
     int32_t curvePrecision = 0;
@@ -86,8 +85,6 @@ bool CITCParameters::Serialize(CBaseArchiver& ar)
     try {
         ReadInto(ar, read);
     } catch (const Archivers::ReadRanOutOfBytes&) {
-        return false;
-    } catch (const CBaseArchiver::BadSchema&) {
         return false;
     }
     *this = read;

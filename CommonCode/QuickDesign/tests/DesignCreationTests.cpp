@@ -9,12 +9,15 @@
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "QuickDesign/ImageToStitches/DesignCreation.h"
 #include "StitchFormatsDesign/DesignRecordLoadSave.h"
+#include "StitchFormatsExport/ExportDesigns.h"
+#include "StitchFormats/LoadSave.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 using namespace QorSoftware;
 using namespace QuickDesignCreation;
@@ -22,7 +25,7 @@ using ShapeListObjects::CShapeList;
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000, kBlack = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000, kBlack = 0x000000, kGreen = 0x00FF00;
 
 ColourData Thread(uint32_t colour)
 {
@@ -51,15 +54,49 @@ std::unique_ptr<CColourMap32bit> Drawing(int w, int h)
     return m;
 }
 
+// The drawing with a green block besides: five colours, white the background.
+std::unique_ptr<CColourMap32bit> FiveColours(int w, int h)
+{
+    auto m = Drawing(w, h);
+    uint32_t* px = m->GetData();
+    for (int y = 270; y < 300; ++y)
+        for (int x = 300; x < 520; ++x)
+            px[size_t(y) * w + x] = 0xFF000000u | kGreen;
+    return m;
+}
+
+// Plain colours without maker or code, as a picture's palette has them.
 struct Palette {
     ColourPairs pairs;
     std::vector<ColourData> threads;
-    Palette()
+    explicit Palette(std::initializer_list<uint32_t> colours = {kWhite, kRed, kBlue, kBlack})
     {
-        for (uint32_t c : {kWhite, kRed, kBlue, kBlack}) {
+        for (uint32_t c : colours) {
             pairs.emplace_back(0xFF000000u | c, uint32_t(threads.size() + 1));
             threads.push_back(Thread(c));
         }
+    }
+};
+
+// A picture made into objects and a design for a box of 150 x 100 mm, with white as
+// the background colour in the given background mode.
+struct OnWhite {
+    Transform t;
+    CShapeList list;
+    Qh4::CEmbSubDesign design;
+    bool Make(const CColourMap32bit& picture, const Palette& palette, int32_t mode, CColourMap32bit* preview = nullptr,
+              optional<uint32_t> underlayColour = {})
+    {
+        CITCParameters p;
+        p.designWidth = 1500u;
+        p.designHeight = 1000u;
+        p.underlayColour = underlayColour;
+        ImageOptions::CBackgroundOptions background;
+        background.backgroundColour = 0xFF000000u | kWhite;
+        background.backgroundMode = mode;
+        return MakeQuickDesign(picture, {}, background, palette.pairs, palette.threads, p, {}, nullptr, t, &list,
+                               preview, &design)
+            .ok;
     }
 };
 
@@ -137,19 +174,12 @@ TEST(DesignCreation, PictureBecomesObjectsAndADesignInTheBox)
 {
     const Palette palette;
     const auto picture = Drawing(600, 400);
-    CITCParameters p;
-    p.designWidth = 1500u;
-    p.designHeight = 1000u;
-    Transform t;
-    CShapeList list;
+    OnWhite run;
     CColourMap32bit preview;
-    Qh4::CEmbSubDesign design;
-    ImageOptions::CBackgroundOptions background;
-    background.backgroundColour = 0xFF000000u | kWhite;
-    background.backgroundMode = 0;
-    const CreateResult result = MakeQuickDesign(*picture, {}, background, palette.pairs, palette.threads, p, {}, nullptr,
-                                                t, &list, &preview, &design);
-    ASSERT_TRUE(result.ok);
+    ASSERT_TRUE(run.Make(*picture, palette, 0, &preview));
+    const Transform& t = run.t;
+    const CShapeList& list = run.list;
+    Qh4::CEmbSubDesign& design = run.design;
     EXPECT_EQ(preview.GetSize(), picture->GetSize());
     EXPECT_GE(ColourChanges(list), 3u);
     // The design fits inside the box, close to it on one side.
@@ -252,4 +282,69 @@ TEST(DesignCreation, SmallHelpers)
     list.push_back(std::shared_ptr<ShapeListObjects::MyObject>(std::make_shared<ShapeListObjects::SColourStitch>()));
     EXPECT_EQ(ShapeListObjects::ConvertToCompositeTypes(list.entries().begin(), list.entries().end()), 1);
     EXPECT_EQ(list.entries().front()->object->ObjectName(), ShapeListObjects::ObjectTypes::Area);
+}
+
+TEST(DesignCreation, PlainPaletteColoursStayApartThroughTheExport)
+{
+    const Palette palette({kWhite, kRed, kBlue, kBlack, kGreen});
+    const auto picture = FiveColours(600, 400);
+    OnWhite run;
+    ASSERT_TRUE(run.Make(*picture, palette, 0));
+    const Qh4::CEmbSubDesign& made = run.design;
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < made.GetColourCount(); ++i)
+        colours.insert(made.GetColour(i).colours.at(0).rgb);
+    ASSERT_EQ(colours.size(), 5u);
+
+    // Default processing sorts the colours: blocks of one colour join, the five stay.
+    const QorTest::TempFolder temp("quick-export");
+    Export::Settings s;
+    s.format = Export::FormatVp3;
+    s.filePath = (temp.path() / "picture.vp3").wstring();
+    auto design = std::make_shared<Qh4::CEmbSubDesign>(made);
+    ASSERT_EQ(StitchFormats::ExportDesignsToFiles({design}, s, false), StitchFormats::ExportOk);
+    StitchFormats::DesignList back;
+    StitchFormats::DesignInfo info;
+    ASSERT_TRUE(StitchFormats::Load(s.filePath, back, 0, info).Succeeded());
+    ASSERT_EQ(back.size(), 1u);
+    std::set<uint32_t> exported;
+    for (size_t i = 0; i < back[0]->GetColourCount(); ++i)
+        exported.insert(back[0]->GetColour(i).colours[0]);
+    EXPECT_EQ(exported, colours);
+    EXPECT_EQ(back[0]->GetColourCount(), 5u);
+}
+
+TEST(DesignCreation, BackgroundOfLayerModeTwoSewsNothing)
+{
+    // Mode 2 marks the background colour's areas as background and sews none of them;
+    // the underlay layers below the other areas take the lightest thread unless an
+    // underlay thread is named, and on white that is the background's thread.
+    const Palette palette({kWhite, kRed, kBlue, kBlack, kGreen});
+    const auto picture = FiveColours(600, 400);
+    struct Case {
+        int32_t mode;
+        optional<uint32_t> underlay;
+        bool whiteSewn;
+    };
+    const Case cases[] = {{0, 1u, true}, {2, 1u, false}, {2, {}, true}};
+    size_t whiteOfMode0 = 0;
+    for (const Case& c : cases) {
+        OnWhite run;
+        ASSERT_TRUE(run.Make(*picture, palette, c.mode, nullptr, c.underlay)) << c.mode;
+        const Qh4::CEmbSubDesign& design = run.design;
+        size_t white = 0, other = 0;
+        Qh4::StitchAlgorithms::VisitAllStitches(design, [&](const Qh4::CEmbStitch& s, unsigned, unsigned colour) {
+            if (s.stitchType == Qh4::EmbStitchType::Stitch)
+                ++(design.GetColour(colour).colours.at(0).rgb == kWhite ? white : other);
+        });
+        EXPECT_GT(other, 1000u) << c.mode;
+        if (!c.whiteSewn)
+            EXPECT_EQ(white, 0u) << c.mode;
+        else if (c.mode == 0)
+            whiteOfMode0 = white;
+        else // the underlay below the shapes only, not the background's fill
+            EXPECT_LT(white, whiteOfMode0 / 2) << c.mode;
+        if (c.whiteSewn)
+            EXPECT_GT(white, 100u) << c.mode;
+    }
 }

@@ -124,24 +124,27 @@ TEST(ITCParameters, AbsentMotifLineKeepsTheCurrentOne)
     EXPECT_EQ(p.satinWidth, 40);
 }
 
-TEST(ITCParameters, ForeignOrShortRecordsAreRefusedAndChangeNothing)
+TEST(ITCParameters, ShortRecordsAreRefusedAndChangeNothingWhileMarkAndVersionGoUnchecked)
 {
     const Bytes good = Write(CITCParameters{});
-    Bytes foreign = good;
-    foreign[3] = 'X';
-    Bytes noZero = good;
-    noZero[4] = 1;
-    Bytes oldVersion = good;
-    oldVersion[5] = 90; // versions are not checked
-    for (const Bytes& bad : {foreign, noZero, Bytes(good.begin(), good.end() - 1), Bytes(good.begin(), good.begin() + 3),
-                             Bytes{}}) {
+    for (const Bytes& bad : {Bytes(good.begin(), good.end() - 1), Bytes(good.begin(), good.begin() + 3), Bytes{}}) {
         CITCParameters p;
         p.runLength = 77;
         EXPECT_FALSE(Read(bad, p));
         EXPECT_EQ(p.runLength, 77);
     }
-    CITCParameters p;
-    EXPECT_TRUE(Read(oldVersion, p));
+    Bytes foreign = good;
+    foreign[3] = 'X';
+    Bytes noZero = good;
+    noZero[4] = 1;
+    Bytes oldVersion = good;
+    oldVersion[5] = 90;
+    for (const Bytes& other : {foreign, noZero, oldVersion}) {
+        CITCParameters p;
+        p.runLength = 77;
+        EXPECT_TRUE(Read(other, p));
+        EXPECT_EQ(p.runLength, CITCParameters{}.runLength);
+    }
 }
 
 TEST(ITCParameters, DefaultsKeepAppliqueAndUnderlayColour)

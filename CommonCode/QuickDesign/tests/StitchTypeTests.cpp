@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace QorSoftware;
@@ -208,6 +209,34 @@ TEST(AreaOutlinesForWidths, OuterBorderHolesAndThinHoles)
     tracer = run.RunBorderTrace(*thinRing);
     EXPECT_EQ(DTS::CheckBordersToThin(*tracer, thin), 2);
     EXPECT_EQ(thin, (std::vector<int>{0, 1}));
+    DTS::OutlineList traced;
+    DTS::GetOutlines(tracer.get(), traced, false);
+    ASSERT_EQ(traced.size(), 2u);
+    DTS::GetOutlines(tracer.get(), outlines, true);
+    ASSERT_EQ(outlines.size(), 2u);
+    EXPECT_EQ(outlines[0], traced[0]);
+    // Replaced: the chain beside the hole's contour, inside the ring's hole (columns 1 to
+    // 23, rows 6 to 23), sharing no pixel with the outer border.
+    EXPECT_NE(outlines[1], traced[1]);
+    ASSERT_FALSE(outlines[1].empty());
+    for (const PointI& p : outlines[1]) {
+        EXPECT_TRUE(p.x >= 1 && p.x < 24 && p.y >= 6 && p.y < 24) << p.x << ',' << p.y;
+        EXPECT_EQ(std::find(outlines[0].begin(), outlines[0].end(), p), outlines[0].end()) << p.x << ',' << p.y;
+    }
+    for (size_t i = 1; i < outlines[1].size(); ++i)
+        EXPECT_NE(outlines[1][i], outlines[1][i - 1]);
+    // Two holes one pixel apart: both are thin, and each is replaced by its own chain.
+    auto twoHoles = Drawn(30, 30, [](int x, int y) {
+        return !((x >= 6 && x < 14 && y >= 6 && y < 24) || (x >= 15 && x < 24 && y >= 6 && y < 24));
+    });
+    tracer = run.RunBorderTrace(*twoHoles);
+    EXPECT_EQ(DTS::CheckBordersToThin(*tracer, thin), 3);
+    EXPECT_EQ(thin, (std::vector<int>{1, 2}));
+    DTS::GetOutlines(tracer.get(), traced, false);
+    DTS::GetOutlines(tracer.get(), outlines, true);
+    ASSERT_EQ(outlines.size(), 3u);
+    EXPECT_NE(outlines[1], traced[1]);
+    EXPECT_NE(outlines[2], traced[2]);
 
     // No pixels: no outer border, no outlines.
     auto blank = Drawn(4, 4, [](int, int) { return false; });

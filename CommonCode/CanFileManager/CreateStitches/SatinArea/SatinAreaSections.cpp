@@ -51,6 +51,16 @@ struct DirectionLineModifier {
 
 bool Inside(double q, double lo, double hi) { return q >= lo && q <= hi; }
 
+// A line whose two ends coincide bounds no stretch of outline: it is the tip or an end
+// of the ladder only when every other line has both ends at that very position.
+bool ZeroLengthLineBounds(const std::vector<CSatinArea::DirectionLine>& rungs, const CSatinArea::DirectionLine& line)
+{
+    const double at = line.Position1();
+    return std::all_of(rungs.begin(), rungs.end(), [&](const CSatinArea::DirectionLine& other) {
+        return &other == &line || (other.Position1() == at && other.Position2() == at);
+    });
+}
+
 } // namespace
 
 int32_t CSatinArea::Mod(int64_t value) const
@@ -98,6 +108,10 @@ bool CSatinArea::Initialize(const PointI* points, const int32_t* types, int32_t 
     int endRungs = 0;
     for (size_t r = 0; r < m_rungs.size(); ++r) {
         const double a = m_rungs[r].Position1(), b = m_rungs[r].Position2();
+        if (a == b) {
+            endRungs += ZeroLengthLineBounds(m_rungs, m_rungs[r]);
+            continue;
+        }
         const double lo = std::min(a, b), hi = std::max(a, b);
         bool noneInside = true, allInside = true;
         for (size_t o = 0; o < m_rungs.size(); ++o) {
@@ -125,9 +139,11 @@ bool CSatinArea::SortDirectionLines()
     for (const auto& rung : m_rungs) {
         const double lo = std::min(rung.Position1(), rung.Position2());
         const double hi = std::max(rung.Position1(), rung.Position2());
-        const bool free = std::none_of(m_rungs.begin(), m_rungs.end(), [&](const DirectionLine& other) {
-            return &other != &rung && (Inside(other.Position1(), lo, hi) || Inside(other.Position2(), lo, hi));
-        });
+        const bool free = lo == hi ? ZeroLengthLineBounds(m_rungs, rung)
+                                   : std::none_of(m_rungs.begin(), m_rungs.end(), [&](const DirectionLine& other) {
+                                         return &other != &rung &&
+                                                (Inside(other.Position1(), lo, hi) || Inside(other.Position2(), lo, hi));
+                                     });
         if (free) {
             split = &rung;
             break;
