@@ -1,6 +1,7 @@
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
 
 #include "EmbroideryEditing/ConfigureSettings.h"
+#include "EmbroideryEditing/DesignElements/VodElementBase.h"
 #include "EmbroideryEditing/EditingTools.h"
 #include "EmbroideryEditing/LocalizedString.h"
 #include "EmbroideryEditing/ScaleOperation.h"
@@ -439,22 +440,39 @@ void CEmbroidery::DrawOverViewDesign(IDrawContext& context)
         context.DrawDesignBitmap(GetTransform(), *cachedImage);
 }
 
+namespace {
+
+// Draws the image where the element was when the function was made.
+std::function<void(IDrawContext&, const AffineTransform&)> DrawAt(std::shared_ptr<ICachedImage> image,
+                                                                   AffineTransform transform)
+{
+    return [image = std::move(image), transform](IDrawContext& dc, const AffineTransform& m) {
+        dc.DrawDesignBitmap(Maths::Concat(m, transform), *image);
+    };
+}
+
+} // namespace
+
 BaseElementDrawFunction CEmbroidery::MakeDrawDesignFn(IDrawContext& context)
 {
     BaseElementDrawFunction result;
     if (cachedImage) {
         std::shared_ptr<ICachedImage> image(cachedImage->Clone());
-        const AffineTransform transform = GetTransform();
-        result.draw = [image, transform](IDrawContext& dc, const AffineTransform& m) {
-            dc.DrawDesignBitmap(Maths::Concat(m, transform), *image);
-        };
+        result.draw = DrawAt(image, GetTransform());
     } else {
         if (!GenerateBitmap(context) || !cachedImage)
             return result;
         std::shared_ptr<ICachedImage> image(cachedImage->Clone());
-        result.draw = [image, this](IDrawContext& dc, const AffineTransform& m) {
-            dc.DrawDesignBitmap(Maths::Concat(m, GetTransform()), *image);
-        };
+        // The function may run after the list that held the element is gone (undo
+        // replaces it), so it keeps the element alive; an element that no shared
+        // pointer holds lends its transform of now instead.
+        if (std::shared_ptr<CEmbroidery> self = weak_from_this().lock()) {
+            result.draw = [image, self](IDrawContext& dc, const AffineTransform& m) {
+                dc.DrawDesignBitmap(Maths::Concat(m, self->GetTransform()), *image);
+            };
+        } else {
+            result.draw = DrawAt(image, GetTransform());
+        }
     }
     result.rectangle = GetDisplayStitchesRectangle();
     return result;
@@ -471,16 +489,25 @@ void CEmbroidery::DrawTracker(IDrawContext& context, float zoom)
                              enabled, resizeMode ? 1 : 0, handlesHidden);
 }
 
-ExtendedEnum CEmbroidery::GetTrackerPoints(PointI, float, bool)
+void CEmbroidery::DrawRotateTracker(IDrawContext& context, float zoom)
 {
-    // The handle hit test is shared with the object elements and arrives with them.
-    return ExtendedEnum(eEditingTools::Nothing);
+    CVodElementBase::DrawRotateTracker(context, zoom, CVodElementBase::RotateColourResize,
+                                       GetUnderlyingDesignRectangle(), GetTransform(), GetRotatePoint());
+}
+
+ExtendedEnum CEmbroidery::GetTrackerPoints(PointI point, float zoom, bool testHandles)
+{
+    CVodElementBase::GetTrackerPointsImplInfo info;
+    info.elementTransform = GetTransform();
+    info.trackerRectangle = GetUnderlyingDesignRectangle();
+    info.handlesHidden = handlesHidden;
+    info.rotationCentre = rotatePoint;
+    return CVodElementBase::GetTrackerPointsImpl(point, zoom, testHandles, info);
 }
 
 PointI CEmbroidery::GetHitPoint(ExtendedEnum tool)
 {
-    const auto handle = CornerHandleOf(tool, GetUnderlyingDesignRectangle());
-    return handle ? handle->corner : PointI{0, 0};
+    return CVodElementBase::GetHitPointImpl(tool, GetUnderlyingDesignRectangle());
 }
 
 bool CEmbroidery::BuildContextMenu(CContextMenuBuilder& builder, bool severalSelected)

@@ -26,14 +26,15 @@ protected:
     bool highlightOn = false;
 };
 
-class CEmbroidery : public IDesignElement,
+class __attribute__((visibility("default"))) CEmbroidery : public IDesignElement,
                     public IRotatableDesignElement,
                     public IMovableDesignElement,
                     public IResizableDesignElement,
                     public IEmbTextElement,
                     public IDesignInfoElement,
                     public IContextMenuSupport,
-                    public TDesignColourHighlightImpl<CEmbroidery> {
+                    public TDesignColourHighlightImpl<CEmbroidery>,
+                    public std::enable_shared_from_this<CEmbroidery> {
 public:
     // The largest scale factor an element takes: a regenerated design grows with the
     // square of it.
@@ -66,6 +67,7 @@ public:
     void DrawTracker(IDrawContext& context, float zoom) override;
     ExtendedEnum GetTrackerPoints(CommonTypes::PointI point, float zoom, bool testHandles) override;
     CommonTypes::PointI GetHitPoint(ExtendedEnum tool) override;
+    void DrawRotateTracker(IDrawContext& context, float zoom) override;
     // Renders a new image of the sized design with the substitutions.
     bool GenerateBitmap(IDrawContext& context);
 

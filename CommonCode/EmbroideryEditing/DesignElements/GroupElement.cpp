@@ -1,5 +1,6 @@
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
 
+#include "EmbroideryEditing/DesignElements/VodElementBase.h"
 #include "EmbroideryEditing/EditingTools.h"
 #include "EmbroideryEditing/LocalizedString.h"
 #include "EmbroideryEditing/ScaleOperation.h"
@@ -382,16 +383,43 @@ void CBaseGroupElement::DrawFrame(IDrawContext& context, float zoom, bool handle
 
 void CBaseGroupElement::DrawTracker(IDrawContext& context, float zoom) { DrawFrame(context, zoom, true, kSelectionFrame); }
 
-ExtendedEnum CBaseGroupElement::GetTrackerPoints(PointI, float, bool)
+void CBaseGroupElement::DrawRotateTracker(IDrawContext& context, float zoom)
 {
-    // The group's handle hit test arrives with the group transforms' trackers.
+    CVodElementBase::DrawRotateTrackerOfKind(context, zoom, kGroupFrame, GetUnderlyingRectangle(), GetTransform(),
+                                             GetRotatePoint());
+}
+
+ExtendedEnum CBaseGroupElement::GetTrackerPoints(PointI point, float zoom, bool testHandles)
+{
+    // The group's frame has corner handles, the rotate handle and the rotation point,
+    // but no edge handles.
+    CVodElementBase::GetTrackerPointsImplInfo frame;
+    frame.elementTransform = GetTransform();
+    frame.trackerRectangle = GetUnderlyingRectangle();
+    frame.rotationCentre = rotatePoint;
+    const ExtendedEnum handle = CVodElementBase::GetTrackerPointsImpl(point, zoom, testHandles, frame);
+    switch (handle.As<eEditingTools>()) {
+    case eEditingTools::TopLeftHandle:
+    case eEditingTools::TopRightHandle:
+    case eEditingTools::BottomRightHandle:
+    case eEditingTools::BottomLeftHandle:
+    case eEditingTools::RotateHandle:
+    case eEditingTools::RotationPoint:
+        return handle;
+    default:
+        break;
+    }
+    if (IsSelected(AnySelected))
+        return CVodElementBase::GetTrackerPointsImpl(point, zoom, false, frame);
+    for (auto& child : m_elements)
+        if (child && child->GetTrackerPoints(point, zoom, testHandles).As<eEditingTools>() == eEditingTools::TrackerBody)
+            return ExtendedEnum(eEditingTools::TrackerBody);
     return ExtendedEnum(eEditingTools::Nothing);
 }
 
 PointI CBaseGroupElement::GetHitPoint(ExtendedEnum tool)
 {
-    const auto handle = CornerHandleOf(tool, GetUnderlyingRectangle());
-    return handle ? handle->corner : PointI{0, 0};
+    return CVodElementBase::GetHitPointImpl(tool, GetUnderlyingRectangle());
 }
 
 // Context menu.

@@ -40,6 +40,7 @@ public:
     void DrawTracker(IDrawContext& context, float zoom) override;
     ExtendedEnum GetTrackerPoints(CommonTypes::PointI point, float zoom, bool testHandles) override;
     CommonTypes::PointI GetHitPoint(ExtendedEnum tool) override;
+    void DrawRotateTracker(IDrawContext& context, float zoom) override;
 
     // Appends the child (a null child is ignored) and resets the group.
     virtual void Add(std::shared_ptr<IBaseElement> child);
