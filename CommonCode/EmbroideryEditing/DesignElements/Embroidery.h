@@ -3,6 +3,7 @@
 // given (the source, centred on the origin) and every edit as state beside it: a
 // position, a rotation, a scale, two mirror flags, colour substitutions, notes and
 // settings. Stitches are made from that state on demand.
+#include "EmbroideryEditing/DesignElements/ElementGeometry.h"
 #include "EmbroideryEditing/DesignElements/ElementInterfaces.h"
 
 #include <cstdint>
@@ -36,9 +37,7 @@ class __attribute__((visibility("default"))) CEmbroidery : public IDesignElement
                     public TDesignColourHighlightImpl<CEmbroidery>,
                     public std::enable_shared_from_this<CEmbroidery> {
 public:
-    // The largest scale factor an element takes: a regenerated design grows with the
-    // square of it.
-    static constexpr float kMaxScaleFactor = 100.0f;
+    static constexpr float kMaxScaleFactor = ElementGeometry::kMaxScaleFactor;
 
     CEmbroidery();
     ~CEmbroidery() override;

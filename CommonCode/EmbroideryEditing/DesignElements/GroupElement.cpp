@@ -1,5 +1,6 @@
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
 
+#include "EmbroideryEditing/DesignElements/ElementGeometry.h"
 #include "EmbroideryEditing/DesignElements/VodElementBase.h"
 #include "EmbroideryEditing/EditingTools.h"
 #include "EmbroideryEditing/LocalizedString.h"
@@ -18,19 +19,14 @@ using Maths::AffineTransform;
 
 namespace {
 
-constexpr double kSmallestAngle = 1e-8;
+using ElementGeometry::CentreOf;
+using ElementGeometry::RotationBy;
+
 constexpr IDrawContext::TrackerParamsType kSelectionFrame = 7;
 constexpr IDrawContext::TrackerParamsType kGroupFrame = 6;
 
 bool IsEmpty(const RectI& r) { return r.left >= r.right || r.top >= r.bottom; }
 
-AffineTransform RotationBy(double radians)
-{
-    const double c = std::cos(radians), s = std::sin(radians);
-    return AffineTransform{float(c), float(s), float(-s), float(c), 0.0f, 0.0f};
-}
-
-PointF CentreOf(const RectI& u) { return PointF{float(u.left + u.right) * 0.5f, float(u.top + u.bottom) * 0.5f}; }
 
 } // namespace
 
@@ -288,7 +284,7 @@ void CBaseGroupElement::OffsetRotatePoint(float dx, float dy)
 bool CBaseGroupElement::CalculateRotation(float angle, PointF* centre)
 {
     PointF p = centre ? *centre : rotatePoint;
-    if (!std::isfinite(angle) || !(double(angle) > kSmallestAngle || double(angle) < -kSmallestAngle))
+    if (ElementGeometry::RefusedAngle(angle))
         return false;
     const double c = std::cos(double(angle)), s = std::sin(double(angle));
     const double tx = translationTransform.m4 - p.x, ty = translationTransform.m5 - p.y;
