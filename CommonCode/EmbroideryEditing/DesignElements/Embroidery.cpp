@@ -1,6 +1,7 @@
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
 
 #include "EmbroideryEditing/ConfigureSettings.h"
+#include "EmbroideryEditing/DesignElements/ElementDrawing.h"
 #include "EmbroideryEditing/DesignElements/ElementGeometry.h"
 #include "EmbroideryEditing/DesignElements/VodElementBase.h"
 #include "EmbroideryEditing/EditingTools.h"
@@ -434,42 +435,12 @@ void CEmbroidery::DrawOverViewDesign(IDrawContext& context)
         context.DrawDesignBitmap(GetTransform(), *cachedImage);
 }
 
-namespace {
-
-// Draws the image where the element was when the function was made.
-std::function<void(IDrawContext&, const AffineTransform&)> DrawAt(std::shared_ptr<ICachedImage> image,
-                                                                   AffineTransform transform)
-{
-    return [image = std::move(image), transform](IDrawContext& dc, const AffineTransform& m) {
-        dc.DrawDesignBitmap(Maths::Concat(m, transform), *image);
-    };
-}
-
-} // namespace
-
 BaseElementDrawFunction CEmbroidery::MakeDrawDesignFn(IDrawContext& context)
 {
-    BaseElementDrawFunction result;
-    if (cachedImage) {
-        std::shared_ptr<ICachedImage> image(cachedImage->Clone());
-        result.draw = DrawAt(image, GetTransform());
-    } else {
-        if (!GenerateBitmap(context) || !cachedImage)
-            return result;
-        std::shared_ptr<ICachedImage> image(cachedImage->Clone());
-        // The function may run after the list that held the element is gone (undo
-        // replaces it), so it keeps the element alive; an element that no shared
-        // pointer holds lends its transform of now instead.
-        if (std::shared_ptr<CEmbroidery> self = weak_from_this().lock()) {
-            result.draw = [image, self](IDrawContext& dc, const AffineTransform& m) {
-                dc.DrawDesignBitmap(Maths::Concat(m, self->GetTransform()), *image);
-            };
-        } else {
-            result.draw = DrawAt(image, GetTransform());
-        }
-    }
-    result.rectangle = GetDisplayStitchesRectangle();
-    return result;
+    return MakeCachedImageDrawFn(
+        *this, cachedImage.get(),
+        [&]() -> const ICachedImage* { return GenerateBitmap(context) ? cachedImage.get() : nullptr; },
+        weak_from_this().lock());
 }
 
 void CEmbroidery::DrawTracker(IDrawContext& context, float zoom)
@@ -477,7 +448,7 @@ void CEmbroidery::DrawTracker(IDrawContext& context, float zoom)
     if (!cachedImage)
         return;
     const RectI b = GetUnderlyingDesignRectangle();
-    const CommonTypes::RectF rect{float(b.left), float(b.top), float(b.right - b.left), float(b.bottom - b.top)};
+    const CommonTypes::RectF rect = TrackerRectOf(b);
     // The kind colours the handles by the size mode: 1 resize, 0 rescale.
     context.DrawRectTrackers(GetTransform(), rotationTransform, rect, rotatePoint, zoom, IsInHoop() == InHoop,
                              enabled, resizeMode ? 1 : 0, handlesHidden);

@@ -1,5 +1,6 @@
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
 
+#include "EmbroideryEditing/DesignElements/ElementDrawing.h"
 #include "EmbroideryEditing/DesignElements/ElementGeometry.h"
 #include "EmbroideryEditing/DesignElements/VodElementBase.h"
 #include "EmbroideryEditing/EditingTools.h"
@@ -371,7 +372,7 @@ void CBaseGroupElement::DrawFrame(IDrawContext& context, float zoom, bool handle
                                   IDrawContext::TrackerParamsType kind)
 {
     const RectI u = GetUnderlyingRectangle();
-    const CommonTypes::RectF rect{float(u.left), float(u.top), float(u.right - u.left), float(u.bottom - u.top)};
+    const CommonTypes::RectF rect = TrackerRectOf(u);
     bool hidden = true;
     context.DrawRectTrackers(GetTransform(), rotationTransform, rect, rotatePoint, zoom, IsInHoop() == InHoop,
                              handleStyle, kind, hidden);

@@ -1,5 +1,6 @@
 #include "EmbroideryEditing/DesignElements/VodElementBase.h"
 
+#include "EmbroideryEditing/DesignElements/ElementDrawing.h"
 #include "EmbroideryEditing/EditingTools.h"
 #include "Maths/PolygonMeasures.h"
 
@@ -100,8 +101,7 @@ void CVodElementBase::DrawRotateTrackerOfKind(IDrawContext& context, float zoom,
     const IDrawContext::dcRGBA line = context.getLineColor(kind, true);
     const IDrawContext::dcRGBA fill = context.getFillColor(kind, true);
     const optional<IDrawContext::dcRGBA> underneath = context.getUnderneathColor(kind, true);
-    const RectF frame{float(rect.left), float(rect.top), float(rect.right - rect.left), float(rect.bottom - rect.top)};
-    context.DrawRectangleTrackerLine(frame, f, zoom, line, 1.0f, {}, underneath);
+    context.DrawRectangleTrackerLine(TrackerRectOf(rect), f, zoom, line, 1.0f, {}, underneath);
     const PointF handle = f.Apply(PointF{float(rect.right), float(rect.top + rect.bottom) * 0.5f});
     context.DrawCircleCenteredOnPoint(handle, zoom, line, fill, kRotateHandleRadius, underneath);
     context.DrawCircleAndCrossCenteredOnPoint(rotationCentre, zoom, line, fill, kRotationCentreRadius, underneath);
