@@ -5,11 +5,14 @@
 // settings. Stitches are made from that state on demand.
 #include "EmbroideryEditing/DesignElements/ElementGeometry.h"
 #include "EmbroideryEditing/DesignElements/ElementInterfaces.h"
+#include "Maths/ControlPointFitting.h"
+#include "Qh4/Emb/AppliqueData.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace QorSoftware::EmbroideryEditing {
 
@@ -93,6 +96,24 @@ public:
     void SetSpecialEmbroiderySubDesignType(Qh4::EmbSubDesignType type) { specialSubDesignType = type; }
     void RefreshAppliqueCount();
 
+    // Appliqué pieces, named by the index of their stitch in the source; what leaves
+    // or enters the element is in world coordinates.
+    bool FindAppliquePieces(std::vector<uint64_t>& pieceIds, std::vector<CommonTypes::PointI>& controlPoints,
+                            std::vector<int>& pointTypes, std::vector<int>& pointCounts);
+    // Inserted after the stitch at index.
+    void CreateApplique(int index, const Qh4::AppliqueData& data, const std::vector<CommonTypes::PointI>& points,
+                        const std::vector<int>& types, optional<int32_t> option,
+                        Maths::ReduceControlPointsPrecision precision);
+    void TransformAppliqueCoordinates(Qh4::AppliqueData* data, bool toWorld) const;
+    void ModifyApplique(std::shared_ptr<Qh4::AppliqueData> data, int index);
+    void DeleteApplique(int index);
+    // Empty for an index that names no appliqué stitch with its data.
+    std::shared_ptr<Qh4::AppliqueData> GetApplique(int index);
+    // The topmost piece under the point; index is left alone without one.
+    std::shared_ptr<Qh4::AppliqueData> FindApplique(CommonTypes::PointI point, int& index);
+    // The first piece after (or before) index, any for -1; index becomes -1 without one.
+    std::shared_ptr<Qh4::AppliqueData> FindNextPrevApplique(bool next, int& index);
+
     // Texts.
     bool IsSettingsEditable() const override { return true; }
     std::wstring GetDesignNotes() const override { return notes; }
@@ -167,6 +188,8 @@ private:
         std::shared_ptr<Qh4::IEmbSubDesign> design;
     };
 
+    bool IsStitchIndex(int index) const;
+    std::shared_ptr<Qh4::AppliqueData> WorldCopyOf(const Qh4::AppliqueData& data) const;
     // The rotation in degrees as recorded: [0, 360).
     float RecordedAngle() const;
     const std::shared_ptr<const SizedDesign>& EmptySized() const;
