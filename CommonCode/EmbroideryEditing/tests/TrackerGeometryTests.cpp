@@ -197,3 +197,38 @@ TEST(TrackerGeometry, DeferredDrawingOutlivesTheList)
     ASSERT_EQ(later.calls.size(), 1u);
     EXPECT_EQ(later.calls[0].transforms[0], (AffineTransform{1, 0, 0, 1, 40, 0}));
 }
+
+TEST(TrackerGeometry, CornerShapesAndTheRotateHandleOnScreen)
+{
+    struct Case {
+        const char* what;
+        float scale;
+        float zoom;
+        IBaseElement::EInHoop inHoop;
+        const char* corners;
+        bool rotateHandle;
+    } cases[] = {
+        // The test design is 200 by 100 units.
+        {"large, inside", 1, 1, IBaseElement::InHoop, "square", true},
+        {"large, outside", 1, 1, IBaseElement::OutsideHoop, "circle", true},
+        {"short side just 30 on screen", 0.3f, 1, IBaseElement::InHoop, "square", true},
+        {"short side 29 on screen", 0.29f, 1, IBaseElement::InHoop, "square", false},
+        {"zoomed out", 1, 0.25f, IBaseElement::OutsideAttachmentArea, "circle", false},
+    };
+    for (const Case& c : cases) {
+        auto e = QorTest::TestEmbroidery({0, 0});
+        e->SetScale(c.scale, c.scale);
+        e->SetInHoop(c.inHoop);
+        QorTest::CRecordingDrawContext dc;
+        e->Draw(dc);
+        e->DrawTracker(dc, c.zoom);
+        ASSERT_EQ(dc.calls.back().name, "DrawRectTrackers") << c.what;
+        EXPECT_EQ(dc.calls.back().corners, c.corners) << c.what;
+        EXPECT_EQ(dc.calls.back().rotateHandle, c.rotateHandle) << c.what;
+        // The hit test leaves out what was not drawn.
+        const PointI handle{int32_t(100 * c.scale + 2), 0};
+        EXPECT_EQ(e->GetTrackerPoints(handle, c.zoom, true).As<eEditingTools>() == eEditingTools::RotateHandle,
+                  c.rotateHandle)
+            << c.what;
+    }
+}
