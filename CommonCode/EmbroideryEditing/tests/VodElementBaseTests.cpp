@@ -352,3 +352,27 @@ TEST(VodElementBase, RotationAngleEdges)
         EXPECT_NEAR(base.GetRotationAngle(), c.expected, 1e-3) << c.degrees;
     }
 }
+
+TEST(VodElementBase, LargeObjectListsAndSlotsPastTheColours)
+{
+    // 100,000 colour objects: every one is a slot.
+    ShapeListObjects::CShapeList list;
+    for (int i = 0; i < 100000; ++i)
+        list.push_back(std::shared_ptr<ShapeListObjects::MyObject>(
+            std::make_unique<ShapeListObjects::SColourStitch>(PointI{i % 100, i / 100}, QorTest::TestThread(1, 0, 0))));
+    CVodElementBase large = Loaded(QorTest::VodBytesOf(list));
+    EXPECT_EQ(large.State().shapeList->size(), 100000u);
+    EXPECT_EQ(large.GetColourCount(), 100000u);
+
+    // A thread chosen for a slot that no object has changes no stitch.
+    CVodElementBase base = Loaded();
+    const auto before = base.GetCachedDesign();
+    base.SetColour(1000, QorTest::TestThread(80, 0, 0), nullptr);
+    const auto after = base.GetCachedDesign();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->GetStitchCount(), before->GetStitchCount());
+    EXPECT_EQ(CodeOf(after->GetColour(0)), "10");
+    EXPECT_EQ(CodeOf(after->GetColour(1)), "11");
+    EXPECT_EQ(CodeOf(base.GetColour(1000)), "80");
+    EXPECT_EQ(base.GetColourCount(), 2u);
+}
