@@ -30,7 +30,7 @@ protected:
     bool highlightOn = false;
 };
 
-class __attribute__((visibility("default"))) CEmbroidery : public IDesignElement,
+class QOR_ELEMENT_VISIBLE CEmbroidery : public IDesignElement,
                     public IRotatableDesignElement,
                     public IMovableDesignElement,
                     public IResizableDesignElement,

@@ -11,7 +11,7 @@
 
 namespace QorSoftware::EmbroideryEditing {
 
-class CBaseGroupElement : public IBaseElement,
+class QOR_ELEMENT_VISIBLE CBaseGroupElement : public IBaseElement,
                           public IMovableDesignElement,
                           public IRotatableDesignElement,
                           public IResizableDesignElement,
@@ -112,7 +112,7 @@ protected:
     Maths::AffineTransform translationTransform;
 };
 
-class CGroupElement : public CBaseGroupElement {
+class QOR_ELEMENT_VISIBLE CGroupElement : public CBaseGroupElement {
 public:
     // Null settings keep the group's own.
     CGroupElement(std::string groupId, std::shared_ptr<CEmbroiderySettings> settings);

@@ -10,7 +10,7 @@ namespace QorSoftware::EmbroideryEditing {
 
 class CEmbroidery;
 
-class __attribute__((visibility("default"))) CVodElement : public IDesignElement,
+class QOR_ELEMENT_VISIBLE CVodElement : public IDesignElement,
                                                            public IRotatableDesignElement,
                                                            public IMovableDesignElement,
                                                            public IResizableDesignElement,

@@ -47,7 +47,7 @@ std::shared_ptr<Target> PermissiveDynamicCast(const std::shared_ptr<Source>& obj
     return std::shared_ptr<Target>(object, static_cast<Target*>(full));
 }
 
-class __attribute__((visibility("default"))) CVodElementBase {
+class QOR_ELEMENT_VISIBLE CVodElementBase {
 public:
     // Never changed once a base points to it: every change goes to a copy.
     struct GeneralState {
