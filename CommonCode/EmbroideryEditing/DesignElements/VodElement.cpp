@@ -322,6 +322,9 @@ void CVodElement::SetRotateAngle(float angle, PointF* centre)
     // Turned by the difference: the position of an element already turned follows
     // the same arc as its stitches.
     base.CalculateRotation(angle - GetRotationRadians(), centre);
+    base.MutatedGeneralState().rotationTransform = ElementGeometry::RefusedAngle(angle)
+                                                       ? AffineTransform{}
+                                                       : ElementGeometry::RotationBy(double(angle));
     ResetRotationPoint(true);
     UpdateElement();
 }

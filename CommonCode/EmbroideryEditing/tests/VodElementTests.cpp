@@ -166,6 +166,14 @@ TEST(VodElement, SetRotateAngleTurnsByTheDifference)
     EXPECT_NEAR(e->GetPosition().x, 0, 1e-3);
     EXPECT_NEAR(e->GetPosition().y, 100, 1e-3);
 
+    // A tiny angle is no rotation at all.
+    {
+        auto f = Element();
+        f->SetRotateAngle(kPi / 4, nullptr);
+        f->SetRotateAngle(1e-9f, nullptr);
+        EXPECT_EQ(f->GetRotate(), AffineTransform{});
+    }
+
     e->OffsetRotatePoint(7, 7);
     const PointF moved = e->GetRotatePoint();
     e->EndScaleOp();
