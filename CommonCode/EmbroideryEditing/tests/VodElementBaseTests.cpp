@@ -1,6 +1,7 @@
 #include "EmbroideryEditing/DesignElements/VodElementBase.h"
 
 #include "CanFileManager/ShapeList.h"
+#include "CanFileManager/ShapeListStitchPass.h"
 #include "EmbroideryEditing/EditingTools.h"
 #include "EmbroideryEditing/tests/support/TestVodFiles.h"
 #include "Qh4/Emb/RecreationParams/EmbTransformationParam.h"
@@ -375,4 +376,41 @@ TEST(VodElementBase, LargeObjectListsAndSlotsPastTheColours)
     EXPECT_EQ(CodeOf(after->GetColour(1)), "11");
     EXPECT_EQ(CodeOf(base.GetColour(1000)), "80");
     EXPECT_EQ(base.GetColourCount(), 2u);
+}
+
+// A stitcher that makes nothing of a lone colour object still leaves one colour and
+// one stitch at the object's point; the parameters are the standard ones.
+TEST(VodElementBase, ColourObjectAloneWithAStitcherThatMakesNothing)
+{
+    struct Silent : ShapeListObjects::IShapeListStitchPass {
+        void CreateStitchesFinal(const ShapeListObjects::CShapeList&, const ShapeListObjects::CreateStitchesParams& p,
+                                 Qh4::IEmbSubDesign&) override
+        {
+            params = p;
+            ++calls;
+        }
+        ShapeListObjects::CreateStitchesParams params;
+        int calls = 0;
+    } silent;
+    ShapeListObjects::SetShapeListStitchPass(&silent);
+    CVodElementBase base = Loaded(QorTest::ColourOnlyVod(PointI{12, -7}));
+    const auto design = base.GetCachedDesign();
+    ShapeListObjects::SetShapeListStitchPass(nullptr);
+    ASSERT_TRUE(design);
+    EXPECT_EQ(silent.calls, 1);
+    EXPECT_TRUE(silent.params.autoTies);
+    EXPECT_EQ(silent.params.minGap.value, 10);
+    EXPECT_TRUE(silent.params.removeRedundantColours);
+    EXPECT_EQ(silent.params.feltingNeedleLength, ShapeListObjects::DefaultFeltingNeedleLength());
+    EXPECT_EQ(silent.params.progress, nullptr);
+    EXPECT_EQ(silent.params.scale.sx, 1.0f);
+    EXPECT_EQ(silent.params.scale.sy, 1.0f);
+    EXPECT_EQ(design->GetColourCount(), 1u);
+    EXPECT_EQ(CodeOf(design->GetColour(0)), "12");
+    std::vector<PointI> points;
+    Qh4::StitchAlgorithms::VisitAllStitches(*design, [&](const Qh4::CEmbStitch& st, unsigned, unsigned) {
+        points.push_back(st.pt);
+    });
+    EXPECT_EQ(points, (std::vector<PointI>(design->GetStitchCount(), PointI{12, -7})));
+    EXPECT_FALSE(points.empty());
 }
