@@ -17,6 +17,10 @@
 #include <set>
 #include <string>
 
+// Element classes keep default symbol visibility, so that a dynamic cast to them or
+// to a facet works across shared libraries.
+#define QOR_ELEMENT_VISIBLE __attribute__((visibility("default")))
+
 namespace QorSoftware::libQh4 {
 class RecreationParameters;
 }

@@ -1,6 +1,9 @@
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
 
 #include "EmbroideryEditing/ConfigureSettings.h"
+#include "EmbroideryEditing/DesignElements/ElementDrawing.h"
+#include "EmbroideryEditing/DesignElements/ElementGeometry.h"
+#include "EmbroideryEditing/DesignElements/VodElementBase.h"
 #include "EmbroideryEditing/EditingTools.h"
 #include "EmbroideryEditing/LocalizedString.h"
 #include "EmbroideryEditing/ScaleOperation.h"
@@ -26,27 +29,20 @@ using Qh4::RecreationParams::CEmbTransformationParam;
 
 namespace {
 
-constexpr double kDegreesPerRadianDivisor = 0.017453292;
+using ElementGeometry::CentreOf;
+using ElementGeometry::kDegreesPerRadianDivisor;
+using ElementGeometry::kSmallestAngle;
+using ElementGeometry::RotationBy;
+using ElementGeometry::ScaleBy;
+
 constexpr double kRadiansPerDegree = 0.017453292522222223;
-constexpr double kSmallestAngle = 1e-8;
-
-AffineTransform RotationBy(double radians)
-{
-    const double c = std::cos(radians), s = std::sin(radians);
-    return AffineTransform{float(c), float(s), float(-s), float(c), 0.0f, 0.0f};
-}
-
-AffineTransform ScaleBy(float sx, float sy) { return AffineTransform{sx, 0.0f, 0.0f, sy, 0.0f, 0.0f}; }
 
 RectI SourceBounds(const std::shared_ptr<Qh4::IEmbSubDesign>& design)
 {
     return design ? Qh4::GetBounds(*design, Qh4::EGetBounds::Stitches) : Qh4::NoBounds();
 }
 
-// Integer sums, halved as floats.
-PointF CentreOf(const RectI& b) { return PointF{float(b.left + b.right) * 0.5f, float(b.top + b.bottom) * 0.5f}; }
-
-bool UsableFactor(float f) { return std::isfinite(f) && f > 0.0f && f <= CEmbroidery::kMaxScaleFactor; }
+bool UsableFactor(float f) { return ElementGeometry::UsableScaleFactor(f); }
 
 // The highlight colour of a thread: blue for threads near orange, orange otherwise.
 Qh4::CEmbThread HighlightThread(const Qh4::CEmbThread& thread)
@@ -441,23 +437,10 @@ void CEmbroidery::DrawOverViewDesign(IDrawContext& context)
 
 BaseElementDrawFunction CEmbroidery::MakeDrawDesignFn(IDrawContext& context)
 {
-    BaseElementDrawFunction result;
-    if (cachedImage) {
-        std::shared_ptr<ICachedImage> image(cachedImage->Clone());
-        const AffineTransform transform = GetTransform();
-        result.draw = [image, transform](IDrawContext& dc, const AffineTransform& m) {
-            dc.DrawDesignBitmap(Maths::Concat(m, transform), *image);
-        };
-    } else {
-        if (!GenerateBitmap(context) || !cachedImage)
-            return result;
-        std::shared_ptr<ICachedImage> image(cachedImage->Clone());
-        result.draw = [image, this](IDrawContext& dc, const AffineTransform& m) {
-            dc.DrawDesignBitmap(Maths::Concat(m, GetTransform()), *image);
-        };
-    }
-    result.rectangle = GetDisplayStitchesRectangle();
-    return result;
+    return MakeCachedImageDrawFn(
+        *this, cachedImage.get(),
+        [&]() -> const ICachedImage* { return GenerateBitmap(context) ? cachedImage.get() : nullptr; },
+        weak_from_this().lock());
 }
 
 void CEmbroidery::DrawTracker(IDrawContext& context, float zoom)
@@ -465,22 +448,31 @@ void CEmbroidery::DrawTracker(IDrawContext& context, float zoom)
     if (!cachedImage)
         return;
     const RectI b = GetUnderlyingDesignRectangle();
-    const CommonTypes::RectF rect{float(b.left), float(b.top), float(b.right - b.left), float(b.bottom - b.top)};
+    const CommonTypes::RectF rect = TrackerRectOf(b);
     // The kind colours the handles by the size mode: 1 resize, 0 rescale.
     context.DrawRectTrackers(GetTransform(), rotationTransform, rect, rotatePoint, zoom, IsInHoop() == InHoop,
                              enabled, resizeMode ? 1 : 0, handlesHidden);
 }
 
-ExtendedEnum CEmbroidery::GetTrackerPoints(PointI, float, bool)
+void CEmbroidery::DrawRotateTracker(IDrawContext& context, float zoom)
 {
-    // The handle hit test is shared with the object elements and arrives with them.
-    return ExtendedEnum(eEditingTools::Nothing);
+    CVodElementBase::DrawRotateTracker(context, zoom, CVodElementBase::RotateColourResize,
+                                       GetUnderlyingDesignRectangle(), GetTransform(), GetRotatePoint());
+}
+
+ExtendedEnum CEmbroidery::GetTrackerPoints(PointI point, float zoom, bool testHandles)
+{
+    CVodElementBase::GetTrackerPointsImplInfo info;
+    info.elementTransform = GetTransform();
+    info.trackerRectangle = GetUnderlyingDesignRectangle();
+    info.handlesHidden = handlesHidden;
+    info.rotationCentre = rotatePoint;
+    return CVodElementBase::GetTrackerPointsImpl(point, zoom, testHandles, info);
 }
 
 PointI CEmbroidery::GetHitPoint(ExtendedEnum tool)
 {
-    const auto handle = CornerHandleOf(tool, GetUnderlyingDesignRectangle());
-    return handle ? handle->corner : PointI{0, 0};
+    return CVodElementBase::GetHitPointImpl(tool, GetUnderlyingDesignRectangle());
 }
 
 bool CEmbroidery::BuildContextMenu(CContextMenuBuilder& builder, bool severalSelected)
@@ -535,17 +527,8 @@ void CEmbroidery::ResetRotationPoint(bool force)
 
 bool CEmbroidery::CalculateRotation(float angle, PointF* pivot)
 {
-    const PointF p = pivot ? *pivot : GetRotatePoint();
-    if (!std::isfinite(angle) || (double(angle) >= -kSmallestAngle && double(angle) <= kSmallestAngle))
-        return false;
-    const float c = float(std::cos(double(angle)));
-    const float s = float(std::sin(double(angle)));
-    const float x = translationTransform.m4 - p.x, y = translationTransform.m5 - p.y;
-    translationTransform.m4 = c * x - s * y + p.x;
-    translationTransform.m5 = s * x + c * y + p.y;
-    const float current = std::atan2(rotationTransform.m1, rotationTransform.m0);
-    rotationTransform = RotationBy(double(current + angle));
-    return true;
+    return ElementGeometry::RotateAbout(angle, pivot ? *pivot : GetRotatePoint(), translationTransform,
+                                        rotationTransform);
 }
 
 bool CEmbroidery::CalculateRotationEnd()
@@ -598,16 +581,7 @@ bool CEmbroidery::ScaleOperation(float factor)
 
 void CEmbroidery::ScaleOperation(PointF q, float fx, float fy)
 {
-    const double theta = std::atan2(rotationTransform.m1, rotationTransform.m0);
-    const float c2 = float(std::cos(theta) * std::cos(theta));
-    const float s2 = float(std::sin(theta) * std::sin(theta));
-    const float sx = scaleTransform.m0 * (fx * c2 + fy * s2);
-    const float sy = scaleTransform.m3 * (fx * s2 + fy * c2);
-    if (!UsableFactor(sx) || !UsableFactor(sy) || !std::isfinite(fx) || !std::isfinite(fy))
-        return;
-    translationTransform.m4 = q.x + fx * (translationTransform.m4 - q.x);
-    translationTransform.m5 = q.y + fy * (translationTransform.m5 - q.y);
-    scaleTransform = ScaleBy(sx, sy);
+    ElementGeometry::ScaleAlongHoopAxes(q, fx, fy, translationTransform, scaleTransform, rotationTransform);
 }
 
 void CEmbroidery::ScaleOperation(int x, int y, ExtendedEnum tool, bool proportional, bool fromCentre)

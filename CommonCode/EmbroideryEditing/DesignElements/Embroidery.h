@@ -3,12 +3,16 @@
 // given (the source, centred on the origin) and every edit as state beside it: a
 // position, a rotation, a scale, two mirror flags, colour substitutions, notes and
 // settings. Stitches are made from that state on demand.
+#include "EmbroideryEditing/DesignElements/ElementGeometry.h"
 #include "EmbroideryEditing/DesignElements/ElementInterfaces.h"
+#include "Maths/ControlPointFitting.h"
+#include "Qh4/Emb/AppliqueData.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace QorSoftware::EmbroideryEditing {
 
@@ -26,18 +30,17 @@ protected:
     bool highlightOn = false;
 };
 
-class CEmbroidery : public IDesignElement,
+class QOR_ELEMENT_VISIBLE CEmbroidery : public IDesignElement,
                     public IRotatableDesignElement,
                     public IMovableDesignElement,
                     public IResizableDesignElement,
                     public IEmbTextElement,
                     public IDesignInfoElement,
                     public IContextMenuSupport,
-                    public TDesignColourHighlightImpl<CEmbroidery> {
+                    public TDesignColourHighlightImpl<CEmbroidery>,
+                    public std::enable_shared_from_this<CEmbroidery> {
 public:
-    // The largest scale factor an element takes: a regenerated design grows with the
-    // square of it.
-    static constexpr float kMaxScaleFactor = 100.0f;
+    static constexpr float kMaxScaleFactor = ElementGeometry::kMaxScaleFactor;
 
     CEmbroidery();
     ~CEmbroidery() override;
@@ -66,6 +69,7 @@ public:
     void DrawTracker(IDrawContext& context, float zoom) override;
     ExtendedEnum GetTrackerPoints(CommonTypes::PointI point, float zoom, bool testHandles) override;
     CommonTypes::PointI GetHitPoint(ExtendedEnum tool) override;
+    void DrawRotateTracker(IDrawContext& context, float zoom) override;
     // Renders a new image of the sized design with the substitutions.
     bool GenerateBitmap(IDrawContext& context);
 
@@ -91,6 +95,24 @@ public:
     optional<Qh4::EmbSubDesignType> GetSpecialEmbroiderySubDesignType() const override;
     void SetSpecialEmbroiderySubDesignType(Qh4::EmbSubDesignType type) { specialSubDesignType = type; }
     void RefreshAppliqueCount();
+
+    // Appliqué pieces, named by the index of their stitch in the source; what leaves
+    // or enters the element is in world coordinates.
+    bool FindAppliquePieces(std::vector<uint64_t>& pieceIds, std::vector<CommonTypes::PointI>& controlPoints,
+                            std::vector<int>& pointTypes, std::vector<int>& pointCounts);
+    // Inserted after the stitch at index.
+    void CreateApplique(int index, const Qh4::AppliqueData& data, const std::vector<CommonTypes::PointI>& points,
+                        const std::vector<int>& types, optional<int32_t> option,
+                        Maths::ReduceControlPointsPrecision precision);
+    void TransformAppliqueCoordinates(Qh4::AppliqueData* data, bool toWorld) const;
+    void ModifyApplique(std::shared_ptr<Qh4::AppliqueData> data, int index);
+    void DeleteApplique(int index);
+    // Empty for an index that names no appliqué stitch with its data.
+    std::shared_ptr<Qh4::AppliqueData> GetApplique(int index);
+    // The topmost piece under the point; index is left alone without one.
+    std::shared_ptr<Qh4::AppliqueData> FindApplique(CommonTypes::PointI point, int& index);
+    // The first piece after (or before) index, any for -1; index becomes -1 without one.
+    std::shared_ptr<Qh4::AppliqueData> FindNextPrevApplique(bool next, int& index);
 
     // Texts.
     bool IsSettingsEditable() const override { return true; }
@@ -166,6 +188,8 @@ private:
         std::shared_ptr<Qh4::IEmbSubDesign> design;
     };
 
+    bool IsStitchIndex(int index) const;
+    std::shared_ptr<Qh4::AppliqueData> WorldCopyOf(const Qh4::AppliqueData& data) const;
     // The rotation in degrees as recorded: [0, 360).
     float RecordedAngle() const;
     const std::shared_ptr<const SizedDesign>& EmptySized() const;

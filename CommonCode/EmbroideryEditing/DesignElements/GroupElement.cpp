@@ -1,5 +1,8 @@
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
 
+#include "EmbroideryEditing/DesignElements/ElementDrawing.h"
+#include "EmbroideryEditing/DesignElements/ElementGeometry.h"
+#include "EmbroideryEditing/DesignElements/VodElementBase.h"
 #include "EmbroideryEditing/EditingTools.h"
 #include "EmbroideryEditing/LocalizedString.h"
 #include "EmbroideryEditing/ScaleOperation.h"
@@ -17,19 +20,14 @@ using Maths::AffineTransform;
 
 namespace {
 
-constexpr double kSmallestAngle = 1e-8;
+using ElementGeometry::CentreOf;
+using ElementGeometry::RotationBy;
+
 constexpr IDrawContext::TrackerParamsType kSelectionFrame = 7;
 constexpr IDrawContext::TrackerParamsType kGroupFrame = 6;
 
 bool IsEmpty(const RectI& r) { return r.left >= r.right || r.top >= r.bottom; }
 
-AffineTransform RotationBy(double radians)
-{
-    const double c = std::cos(radians), s = std::sin(radians);
-    return AffineTransform{float(c), float(s), float(-s), float(c), 0.0f, 0.0f};
-}
-
-PointF CentreOf(const RectI& u) { return PointF{float(u.left + u.right) * 0.5f, float(u.top + u.bottom) * 0.5f}; }
 
 } // namespace
 
@@ -287,7 +285,7 @@ void CBaseGroupElement::OffsetRotatePoint(float dx, float dy)
 bool CBaseGroupElement::CalculateRotation(float angle, PointF* centre)
 {
     PointF p = centre ? *centre : rotatePoint;
-    if (!std::isfinite(angle) || !(double(angle) > kSmallestAngle || double(angle) < -kSmallestAngle))
+    if (ElementGeometry::RefusedAngle(angle))
         return false;
     const double c = std::cos(double(angle)), s = std::sin(double(angle));
     const double tx = translationTransform.m4 - p.x, ty = translationTransform.m5 - p.y;
@@ -374,7 +372,7 @@ void CBaseGroupElement::DrawFrame(IDrawContext& context, float zoom, bool handle
                                   IDrawContext::TrackerParamsType kind)
 {
     const RectI u = GetUnderlyingRectangle();
-    const CommonTypes::RectF rect{float(u.left), float(u.top), float(u.right - u.left), float(u.bottom - u.top)};
+    const CommonTypes::RectF rect = TrackerRectOf(u);
     bool hidden = true;
     context.DrawRectTrackers(GetTransform(), rotationTransform, rect, rotatePoint, zoom, IsInHoop() == InHoop,
                              handleStyle, kind, hidden);
@@ -382,16 +380,43 @@ void CBaseGroupElement::DrawFrame(IDrawContext& context, float zoom, bool handle
 
 void CBaseGroupElement::DrawTracker(IDrawContext& context, float zoom) { DrawFrame(context, zoom, true, kSelectionFrame); }
 
-ExtendedEnum CBaseGroupElement::GetTrackerPoints(PointI, float, bool)
+void CBaseGroupElement::DrawRotateTracker(IDrawContext& context, float zoom)
 {
-    // The group's handle hit test arrives with the group transforms' trackers.
+    CVodElementBase::DrawRotateTrackerOfKind(context, zoom, kGroupFrame, GetUnderlyingRectangle(), GetTransform(),
+                                             GetRotatePoint());
+}
+
+ExtendedEnum CBaseGroupElement::GetTrackerPoints(PointI point, float zoom, bool testHandles)
+{
+    // The group's frame has corner handles, the rotate handle and the rotation point,
+    // but no edge handles.
+    CVodElementBase::GetTrackerPointsImplInfo frame;
+    frame.elementTransform = GetTransform();
+    frame.trackerRectangle = GetUnderlyingRectangle();
+    frame.rotationCentre = rotatePoint;
+    const ExtendedEnum handle = CVodElementBase::GetTrackerPointsImpl(point, zoom, testHandles, frame);
+    switch (handle.As<eEditingTools>()) {
+    case eEditingTools::TopLeftHandle:
+    case eEditingTools::TopRightHandle:
+    case eEditingTools::BottomRightHandle:
+    case eEditingTools::BottomLeftHandle:
+    case eEditingTools::RotateHandle:
+    case eEditingTools::RotationPoint:
+        return handle;
+    default:
+        break;
+    }
+    if (IsSelected(AnySelected))
+        return CVodElementBase::GetTrackerPointsImpl(point, zoom, false, frame);
+    for (auto& child : m_elements)
+        if (child && child->GetTrackerPoints(point, zoom, testHandles).As<eEditingTools>() == eEditingTools::TrackerBody)
+            return ExtendedEnum(eEditingTools::TrackerBody);
     return ExtendedEnum(eEditingTools::Nothing);
 }
 
 PointI CBaseGroupElement::GetHitPoint(ExtendedEnum tool)
 {
-    const auto handle = CornerHandleOf(tool, GetUnderlyingRectangle());
-    return handle ? handle->corner : PointI{0, 0};
+    return CVodElementBase::GetHitPointImpl(tool, GetUnderlyingRectangle());
 }
 
 // Context menu.

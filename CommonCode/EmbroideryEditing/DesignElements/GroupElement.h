@@ -11,7 +11,7 @@
 
 namespace QorSoftware::EmbroideryEditing {
 
-class CBaseGroupElement : public IBaseElement,
+class QOR_ELEMENT_VISIBLE CBaseGroupElement : public IBaseElement,
                           public IMovableDesignElement,
                           public IRotatableDesignElement,
                           public IResizableDesignElement,
@@ -40,6 +40,7 @@ public:
     void DrawTracker(IDrawContext& context, float zoom) override;
     ExtendedEnum GetTrackerPoints(CommonTypes::PointI point, float zoom, bool testHandles) override;
     CommonTypes::PointI GetHitPoint(ExtendedEnum tool) override;
+    void DrawRotateTracker(IDrawContext& context, float zoom) override;
 
     // Appends the child (a null child is ignored) and resets the group.
     virtual void Add(std::shared_ptr<IBaseElement> child);
@@ -111,7 +112,7 @@ protected:
     Maths::AffineTransform translationTransform;
 };
 
-class CGroupElement : public CBaseGroupElement {
+class QOR_ELEMENT_VISIBLE CGroupElement : public CBaseGroupElement {
 public:
     // Null settings keep the group's own.
     CGroupElement(std::string groupId, std::shared_ptr<CEmbroiderySettings> settings);

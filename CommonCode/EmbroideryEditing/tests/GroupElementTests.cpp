@@ -321,3 +321,50 @@ TEST(GroupTransforms, OffsetKeepsAMovedRotationPoint)
     g.SetPosition(100, 100);
     EXPECT_EQ(g.GetPosition(), (PointF{100, 100}));
 }
+
+// Worked out by hand for U = (0, 0, 100, 50) at identity, rotation point (50, 25).
+TEST(GroupTransforms, RotationTable)
+{
+    struct Case {
+        const char* what;
+        float angle;
+        optional<PointF> centre;
+        bool rotated;
+        PointF translation;
+        PointF fixedPoint; // a point F keeps in place
+    } cases[] = {
+        {"quarter turn about the rotation point", 3.14159265f / 2, {}, true, {75, -25}, {50, 25}},
+        {"half turn about the origin", 3.14159265f, PointF{0, 0}, true, {0, 0}, {0, 0}},
+        {"quarter turn back about (100, 0)", -3.14159265f / 2, PointF{100, 0}, true, {100, 100}, {100, 0}},
+        {"1e-7 still turns", 1e-7f, {}, true, {0, 0}, {50, 25}},
+        {"zero", 0.0f, {}, false, {0, 0}, {0, 0}},
+        {"1e-9 is too small", 1e-9f, {}, false, {0, 0}, {0, 0}},
+        {"-1e-9 is too small", -1e-9f, {}, false, {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SelectionGroup g;
+        auto leaf = std::make_shared<QorTest::CTestLeaf>();
+        leaf->rect = RectI{0, 0, 100, 50};
+        g.Add(leaf);
+        auto member = TestEmbroidery({50, 25});
+        g.Add(member);
+        const PointF before = member->GetPosition();
+        PointF centre = c.centre ? *c.centre : PointF{};
+        EXPECT_EQ(g.CalculateRotation(c.angle, c.centre ? &centre : nullptr), c.rotated) << c.what;
+        const AffineTransform f = g.GetTransform();
+        EXPECT_NEAR(f.m4, c.translation.x, 1e-3) << c.what;
+        EXPECT_NEAR(f.m5, c.translation.y, 1e-3) << c.what;
+        const PointF kept = f.Apply(c.fixedPoint);
+        EXPECT_NEAR(kept.x, c.fixedPoint.x, 1e-3) << c.what;
+        EXPECT_NEAR(kept.y, c.fixedPoint.y, 1e-3) << c.what;
+        const float cs = std::cos(c.rotated ? c.angle : 0.0f), sn = std::sin(c.rotated ? c.angle : 0.0f);
+        EXPECT_NEAR(g.GetRotate().m0, cs, 1e-6) << c.what;
+        EXPECT_NEAR(g.GetRotate().m1, sn, 1e-6) << c.what;
+        // The member turns with the group about the same point.
+        const PointF p = c.centre ? *c.centre : PointF{50, 25};
+        const PointF expected{p.x + cs * (before.x - p.x) - sn * (before.y - p.y),
+                              p.y + sn * (before.x - p.x) + cs * (before.y - p.y)};
+        EXPECT_NEAR(member->GetPosition().x, expected.x, 1e-3) << c.what;
+        EXPECT_NEAR(member->GetPosition().y, expected.y, 1e-3) << c.what;
+    }
+}

@@ -5,6 +5,7 @@
 #include "EmbroideryEditing/DrawContext.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,10 @@ public:
         TrackerParamsType kind = -1;
         size_t stitches = 0; // the design's, or the image's
         int image = 0;       // serial of the image made or drawn
+        std::string corners; // the corner handles of a tracker: "square" or "circle"
+        bool rotateHandle = false;
     };
+    static constexpr float kMinimumHandleSide = 30.0f;
 
     std::unique_ptr<ICachedImage> GenerateDesignBitmap(const QorSoftware::Qh4::IEmbSubDesign& design,
                                                        float angleDegrees, const AffineTransform& scale) override
@@ -76,8 +80,18 @@ public:
         c.numbers = {zoom};
         c.flags = {insideHoop, enabled};
         c.kind = kind;
+        // As the view draws it: square corner handles inside the hoop, round ones
+        // outside, and the rotate, centre and edge handles only when both sides are
+        // at least kMinimumHandleSide screen units long.
+        c.corners = insideHoop ? "square" : "circle";
+        const PointF a = transform.Apply(PointF{rect.left, rect.top});
+        const PointF b = transform.Apply(PointF{rect.left + rect.width, rect.top});
+        const PointF d = transform.Apply(PointF{rect.left, rect.top + rect.height});
+        const float across = std::hypot(b.x - a.x, b.y - a.y) * zoom;
+        const float down = std::hypot(d.x - a.x, d.y - a.y) * zoom;
+        handlesHidden = hideHandles || across < kMinimumHandleSide || down < kMinimumHandleSide;
+        c.rotateHandle = !handlesHidden;
         calls.push_back(c);
-        handlesHidden = hideHandles;
     }
     void DrawRectangleTrackerLine(const RectF& rect, const AffineTransform& transform, float zoom, dcRGBA,
                                   float lineWidth, QorSoftware::optional<int32_t>,
@@ -115,7 +129,7 @@ public:
     std::vector<Call> calls;
     // GenerateDesignBitmap answers no image.
     bool failBitmaps = false;
-    // What DrawRectTrackers reports through its last argument.
+    // Hides the extra handles of every tracker, whatever its size.
     bool hideHandles = false;
 
 private:

@@ -1,0 +1,22 @@
+#pragma once
+// Drawing steps that the elements drawn from one cached image share.
+#include "EmbroideryEditing/DesignElements/ElementInterfaces.h"
+
+#include <functional>
+#include <memory>
+
+namespace QorSoftware::EmbroideryEditing {
+
+// The frame of a tracker: origin and size of the untransformed rectangle.
+CommonTypes::RectF TrackerRectOf(const CommonTypes::RectI& r);
+
+// The deferred drawing of an element from its image. With an image the function
+// draws a copy of it where the element is now; otherwise render makes one (null when
+// it cannot) and the function follows the element, which it keeps alive, because the
+// list it came from may be replaced (undo) before it runs. An element that no shared
+// pointer holds lends its transform of now instead.
+BaseElementDrawFunction MakeCachedImageDrawFn(IDesignElement& element, const ICachedImage* image,
+                                              const std::function<const ICachedImage*()>& render,
+                                              std::shared_ptr<const IBaseElement> self);
+
+} // namespace QorSoftware::EmbroideryEditing
