@@ -32,7 +32,8 @@ namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292522222223;
 constexpr double kRecordDegreesDivisor = 0.0174532924;
-constexpr int32_t kLargestStoredTenths = 3590;
+// A whole turn in the record's tenths of a degree: stored as none.
+constexpr int32_t kWholeTurnTenths = 3600;
 
 std::shared_ptr<const CVodElementBase::GeneralState> DefaultState()
 {
@@ -187,10 +188,10 @@ std::shared_ptr<CEmbVodSubDesignParam> CVodElementBase::GetRecreationParameters(
     double degrees = std::atan2(s.rotationTransform.m1, s.rotationTransform.m0) / kRecordDegreesDivisor;
     if (degrees < 0.0)
         degrees += 360.0;
-    // Judged in the stored tenths, so that 359.04 degrees keeps 3590 while 359.5,
-    // which would round to a whole turn, is stored as none.
+    // Only an angle that rounds to a whole turn counts as none, as for plain embroidery:
+    // 359.5 degrees is stored as 3595, so a turned design is never saved unturned.
     int32_t tenths = Maths::RoundHalfAwayFromZero(degrees * 10.0);
-    if (tenths > kLargestStoredTenths)
+    if (tenths >= kWholeTurnTenths)
         tenths = 0;
     record->Rotation = uint16_t(tenths);
     record->Translation.x = s.translationTransform.m4;

@@ -188,7 +188,7 @@ TEST(VodElementBase, RecordAngles)
     struct Case {
         double degrees;
         uint16_t stored;
-    } cases[] = {{359.5, 0}, {359.04, 3590}, {-90, 2700}, {45, 450}, {0, 0}};
+    } cases[] = {{359.5, 3595}, {359.96, 0}, {359.04, 3590}, {-90, 2700}, {45, 450}, {0, 0}};
     for (const Case& c : cases) {
         CVodElementBase base = Loaded();
         const double radians = c.degrees * 3.14159265358979323846 / 180.0;
