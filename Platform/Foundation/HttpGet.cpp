@@ -6,6 +6,8 @@
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/Net/HTTPSClientSession.h>
+#include <Poco/Net/NetException.h>
+#include <Poco/Net/SSLException.h>
 #include <Poco/Net/RejectCertificateHandler.h>
 #include <Poco/Net/SSLManager.h>
 #include <Poco/String.h>
@@ -45,6 +47,16 @@ Poco::Net::Context::Ptr MakeClientContext(const std::string& bundle)
         Poco::Net::SSLManager::instance().initializeClient(nullptr, reject, context);
     });
     return context;
+}
+
+void Fail(HttpResult& result, HttpFailure kind, std::string message, std::string display)
+{
+    result.failure = kind;
+    result.message = std::move(message);
+    result.error = display.empty() ? result.message : std::move(display);
+    if (result.error.empty())
+        result.error = "failure";
+    result.exception = std::current_exception();
 }
 
 [[noreturn]] void Refuse(const std::string& text) { throw std::runtime_error(text); }
@@ -118,15 +130,16 @@ HttpResult HttpRequest(const HttpRequestOptions& options)
         if (announced != Poco::Net::HTTPMessage::UNKNOWN_CONTENT_LENGTH &&
             result.body.size() != static_cast<unsigned long long>(announced))
             Refuse("response body truncated");
+    } catch (const Poco::Net::SSLException& e) {
+        Fail(result, HttpFailure::Tls, e.message(), e.displayText());
+    } catch (const Poco::Net::NetException& e) {
+        Fail(result, HttpFailure::Network, e.message(), e.displayText());
     } catch (const Poco::Exception& e) {
-        result.error = e.displayText();
-        result.exception = std::current_exception();
+        Fail(result, HttpFailure::Other, e.message(), e.displayText());
     } catch (const std::exception& e) {
-        result.error = e.what();
-        result.exception = std::current_exception();
+        Fail(result, HttpFailure::Other, e.what(), e.what());
     } catch (...) {
-        result.error = "unknown failure";
-        result.exception = std::current_exception();
+        Fail(result, HttpFailure::Other, "unknown failure", "unknown failure");
     }
     if (!result.error.empty())
         result.body.clear();

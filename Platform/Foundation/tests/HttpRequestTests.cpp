@@ -10,13 +10,7 @@ using namespace QorPlatform::Foundation;
 namespace {
 
 struct HttpsServer : ::testing::Test {
-    static inline QorTest::TestCertificates* certificates = nullptr;
-    static void SetUpTestSuite() { certificates = new QorTest::TestCertificates(); }
-    static void TearDownTestSuite()
-    {
-        delete certificates;
-        certificates = nullptr;
-    }
+    const QorTest::TestCertificates* certificates = &QorTest::SharedTestCertificates();
     void SetUp() override
     {
         if (!certificates->ok())

@@ -122,6 +122,13 @@ private:
     bool m_ok = false;
 };
 
+// One set per test program, made on first use and removed at exit.
+inline const TestCertificates& SharedTestCertificates()
+{
+    static const TestCertificates certificates;
+    return certificates;
+}
+
 class LoopbackHttpServer {
 public:
     // An empty pair: plain HTTP; otherwise the key-and-certificate file of TestCertificates.
