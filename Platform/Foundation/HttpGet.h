@@ -49,13 +49,13 @@ struct HttpResult {
     bool responded = false; // an answer head arrived (any status)
     int status = 0;
     std::string body;
-    HttpHeaders headers; // the answer's, in the order received
     std::string error;   // empty when the transfer worked: the failure's display text
     std::string message; // the failure's bare message
     HttpFailure failure = HttpFailure::None;
     // Set exactly when error is: the exception that ended the transfer (POCO's network
     // and TLS kinds as thrown; a std::runtime_error for the refusals of this layer).
     std::exception_ptr exception;
+    HttpHeaders headers; // the answer's
 
     // The first answer header of that name (any letter case).
     std::optional<std::string> Header(const std::string& name) const;
