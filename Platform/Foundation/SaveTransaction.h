@@ -54,6 +54,9 @@ public:
     bool Commit();
     // Removes what was staged; the targets are untouched.
     void Abort();
+    // Files staged after this stay readable and writable by the owner only (mode 0600
+    // from their creation), for files holding secrets.
+    void KeepPrivate() { m_private = true; }
 
 private:
     struct Entry;
@@ -61,6 +64,7 @@ private:
     SaveFileCalls* m_calls;
     std::vector<Entry> m_entries;
     bool m_failed = false;
+    bool m_private = false;
     int m_openFd = -1;
     std::string m_openTarget, m_openTemporary;
 };

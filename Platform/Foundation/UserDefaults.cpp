@@ -3,9 +3,12 @@
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/ExceptionReport.h"
+#include "Platform/Foundation/FileLock.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/StandardFolders.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <charconv>
@@ -56,6 +59,15 @@ std::optional<Value> ParseValue(char type, const std::string& payload)
     }
 }
 
+std::string FileStamp(const std::string& path)
+{
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        return "none";
+    return std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) + ":" + std::to_string(info.st_ctim.tv_sec) +
+           "." + std::to_string(info.st_ctim.tv_nsec);
+}
+
 } // namespace
 
 std::string UserDefaults::PathOfDomain(const std::string& domain)
@@ -98,7 +110,11 @@ std::map<std::string, Value> UserDefaults::ReadDomain(const std::string& path)
     return values;
 }
 
-UserDefaults::UserDefaults(const std::string& domain) : m_path(PathOfDomain(domain)), m_values(ReadDomain(m_path)) {}
+UserDefaults::UserDefaults(const std::string& domain)
+    : m_path(PathOfDomain(domain)), m_readStamp(FileStamp(m_path))
+{
+    m_values = ReadDomain(m_path);
+}
 
 std::optional<DefaultsValue> UserDefaults::CopyAppValue(const std::string& key) const
 {
@@ -129,8 +145,10 @@ bool UserDefaults::SetObject(const std::string& key, const Value& value)
     if (value.IsNil()) {
         if (m_values.erase(key) == 0)
             return true;
+        m_pending[key] = std::nullopt;
     } else {
         m_values[key] = value;
+        m_pending[key] = value;
     }
     m_dirty = true;
     Changed(key);
@@ -194,6 +212,21 @@ bool UserDefaults::Synchronize() const
 {
     if (m_path.empty())
         return false;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ec);
+    // One read-modify-write at a time among all programs, so that none loses another's keys.
+    const FileLock lock(m_path + ".lock", m_dirty ? FileLock::Kind::Exclusive : FileLock::Kind::Shared);
+    if (const std::string stamp = FileStamp(m_path); stamp != m_readStamp) {
+        std::map<std::string, Value> values = ReadDomain(m_path);
+        for (const auto& [key, change] : m_pending) {
+            if (change)
+                values[key] = *change;
+            else
+                values.erase(key);
+        }
+        m_values = std::move(values);
+        m_readStamp = stamp;
+    }
     if (!m_dirty)
         return true;
     std::string text;
@@ -202,8 +235,8 @@ bool UserDefaults::Synchronize() const
         // Doubles, texts and bytes as before; other values as property-list text.
         if (const double* n = value.Get<double>()) {
             char buffer[64];
-            const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *n);
-            text += "\tn\t" + std::string(buffer, ec == std::errc() ? end : buffer);
+            const auto [end, ec2] = std::to_chars(buffer, buffer + sizeof buffer, *n);
+            text += "\tn\t" + std::string(buffer, ec2 == std::errc() ? end : buffer);
         } else if (const std::string* s = value.String()) {
             text += "\ts\t" + Base64Encode(std::vector<uint8_t>(s->begin(), s->end()));
         } else if (const auto* b = value.Bytes()) {
@@ -213,11 +246,13 @@ bool UserDefaults::Synchronize() const
         }
         text += '\n';
     }
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ec);
-    const bool written = WriteFileAtomically(m_path, text);
-    if (written)
+    // Preferences hold the device identity; other users have no business reading them.
+    const bool written = WriteFileAtomically(m_path, text, FileAccess::OwnerOnly);
+    if (written) {
         m_dirty = false;
+        m_pending.clear();
+        m_readStamp = FileStamp(m_path);
+    }
     return written;
 }
 

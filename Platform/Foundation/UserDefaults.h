@@ -1,7 +1,7 @@
 #pragma once
 // The user's preferences of one application domain ("com.skeinhub.dirozarida1.configure"):
 // property-list values by key, kept in one file per domain under the user's config
-// folder and rewritten atomically. Lookups search the domain, then the suites added, then
+// folder, readable by the user only and rewritten atomically. Lookups search the domain, then the suites added, then
 // the registration domain; typed getters coerce as the platform does.
 #include "Platform/Foundation/Value.h"
 
@@ -28,8 +28,10 @@ public:
     // Keys are one line of text without tabs; others are refused.
     bool SetValue(const std::string& key, DefaultsValue value);
     void RemoveValue(const std::string& key);
-    // Writes the file atomically when something changed since it was read; false when
-    // it could not be written.
+    // Under a lock shared by every program of the user: reads the file again, applies
+    // the changes made here since the last synchronisation (the others' changes to
+    // other keys stay) and, when there were any, writes it atomically with mode 0600.
+    // False when it could not be written.
     bool Synchronize() const;
 
     // Any property-list value; nil removes. False for bad keys or values.
@@ -59,7 +61,11 @@ private:
     void Changed(const std::string& key);
 
     std::string m_path;
-    std::map<std::string, Value> m_values;
+    mutable std::map<std::string, Value> m_values;
+    // The keys set (a value) or removed (nothing) since the last synchronisation.
+    mutable std::map<std::string, std::optional<Value>> m_pending;
+    // The file as last read (inode, size, change time): unchanged files are not read again.
+    mutable std::string m_readStamp;
     std::vector<std::map<std::string, Value>> m_suites;
     ValueDictionary m_registered;
     mutable bool m_dirty = false;
