@@ -2,56 +2,13 @@
 // sends, its results and its verbose log.
 #include "Skeinhub/CloudRequest.h"
 
-#include "Fundamentals/TextConversions.h"
-#include "Fundamentals/tests/ResourceTestFolder.h"
-#include "Platform/Foundation/Log.h"
-#include "Platform/Foundation/tests/LoopbackHttpServer.h"
+#include "Skeinhub/tests/CloudTestServer.h"
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 using namespace QorSoftware::Skeinhub;
+using QorTest::CloudServer;
 
-namespace {
-
-struct CloudServer : ::testing::Test {
-    const QorTest::TestCertificates* certificates = &QorTest::SharedTestCertificates();
-    std::unique_ptr<QorTest::LoopbackHttpServer> server;
-    std::mutex linesLock;
-    std::vector<std::string> lines;
-    void SetUp() override
-    {
-        if (!certificates->ok())
-            GTEST_SKIP() << "openssl could not make the test certificates";
-        QorTest::InstallSettings({{"SysPocoHttpsCertificatesFilePath", QorSoftware::makeWString(certificates->bundle())}});
-        server = std::make_unique<QorTest::LoopbackHttpServer>(certificates->pair("server"));
-        ASSERT_TRUE(server->running());
-        SetCloudRequestTimeout(std::chrono::seconds(10));
-        QorPlatform::Foundation::SetLogSinkForTesting([this](const std::string& line) {
-            std::lock_guard lock(linesLock);
-            lines.push_back(line);
-        });
-        SetVerboseLoggingForTesting(true);
-    }
-    void TearDown() override
-    {
-        SetVerboseLoggingForTesting(false);
-        QorPlatform::Foundation::SetLogSinkForTesting({});
-        SetCloudRequestTimeout(kDefaultCloudTimeout);
-    }
-    std::string url(const std::string& path) const { return server->base("https") + path; }
-    std::string allLines()
-    {
-        std::lock_guard lock(linesLock);
-        std::string all;
-        for (const auto& l : lines)
-            all += l;
-        return all;
-    }
-};
-
-} // namespace
 
 TEST_F(CloudServer, PostSendsAcceptFirstAndTheBodyAndLogsInFull)
 {

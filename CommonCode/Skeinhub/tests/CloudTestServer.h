@@ -1,0 +1,62 @@
+#pragma once
+// The fixture of the cloud client's tests.
+#include "Fundamentals/TextConversions.h"
+#include "Fundamentals/tests/ResourceTestFolder.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/tests/LoopbackHttpServer.h"
+#include "Platform/Foundation/tests/ScopedConfigFolder.h"
+#include "Skeinhub/CloudRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace QorTest {
+
+using namespace QorSoftware::Skeinhub;
+
+// A loopback HTTPS server with the test authority as the bundle, the cloud request
+// object installed, a temporary config folder, and every log line kept.
+struct CloudServer : ::testing::Test {
+    QorTest::ScopedConfigFolder config;
+    const QorTest::TestCertificates* certificates = &QorTest::SharedTestCertificates();
+    std::unique_ptr<QorTest::LoopbackHttpServer> server;
+    std::mutex linesLock;
+    std::vector<std::string> lines;
+    void SetUp() override
+    {
+        if (!certificates->ok())
+            GTEST_SKIP() << "openssl could not make the test certificates";
+        QorTest::InstallSettings({{"SysPocoHttpsCertificatesFilePath", QorSoftware::makeWString(certificates->bundle())}});
+        server = std::make_unique<QorTest::LoopbackHttpServer>(certificates->pair("server"));
+        ASSERT_TRUE(server->running());
+        SetCloudRequestTimeout(std::chrono::seconds(10));
+        QorPlatform::Foundation::SetLogSinkForTesting([this](const std::string& line) {
+            std::lock_guard lock(linesLock);
+            lines.push_back(line);
+        });
+        SetVerboseLoggingForTesting(true);
+        InstallSkeinhubUrlRequest();
+    }
+    void TearDown() override
+    {
+        InstallUrlRequestFactory(nullptr);
+        SetVerboseLoggingForTesting(false);
+        QorPlatform::Foundation::SetLogSinkForTesting({});
+        SetCloudRequestTimeout(kDefaultCloudTimeout);
+    }
+    std::string url(const std::string& path) const { return server->base("https") + path; }
+    std::string allLines()
+    {
+        std::lock_guard lock(linesLock);
+        std::string all;
+        for (const auto& l : lines)
+            all += l;
+        return all;
+    }
+};
+
+} // namespace QorTest
