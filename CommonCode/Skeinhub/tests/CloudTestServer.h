@@ -6,6 +6,7 @@
 #include "Platform/Foundation/tests/LoopbackHttpServer.h"
 #include "Platform/Foundation/tests/ScopedConfigFolder.h"
 #include "Skeinhub/CloudRequest.h"
+#include "Skeinhub/IdentityService.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,21 @@ struct CloudServer : ::testing::Test {
         for (const auto& l : lines)
             all += l;
         return all;
+    }
+};
+
+// The same with the identity service's hosts pointing at the server.
+struct IdentityServer : CloudServer {
+    void SetUp() override
+    {
+        CloudServer::SetUp();
+        if (!IsSkipped())
+            SetIdentityServiceHosts(server->base("https"), server->base("https"));
+    }
+    void TearDown() override
+    {
+        SetIdentityServiceHosts("", "");
+        CloudServer::TearDown();
     }
 };
 

@@ -11,18 +11,7 @@ using namespace QorSoftware::Skeinhub;
 
 namespace {
 
-struct Identity : QorTest::CloudServer {
-    void SetUp() override
-    {
-        CloudServer::SetUp();
-        if (!IsSkipped())
-            SetIdentityServiceHosts(server->base("https"), server->base("https"));
-    }
-    void TearDown() override
-    {
-        SetIdentityServiceHosts("", "");
-        CloudServer::TearDown();
-    }
+struct Identity : QorTest::IdentityServer {
     void Answer(const std::string& route, int status, const std::string& body)
     {
         std::string escaped;

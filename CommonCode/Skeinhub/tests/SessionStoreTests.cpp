@@ -79,21 +79,7 @@ TEST(SessionStore, DeviceIdIsMadeOnceAndTheNameComesFromThePreferencesFirst)
     EXPECT_EQ(GetDeviceName(), system);
 }
 
-namespace {
-struct Renewal : QorTest::CloudServer {
-    void SetUp() override
-    {
-        CloudServer::SetUp();
-        if (!IsSkipped())
-            SetIdentityServiceHosts(server->base("https"), server->base("https"));
-    }
-    void TearDown() override
-    {
-        SetIdentityServiceHosts("", "");
-        CloudServer::TearDown();
-    }
-};
-} // namespace
+using Renewal = QorTest::IdentityServer;
 
 TEST_F(Renewal, RenewsTheStoredTokenAndKeepsARefusedOne)
 {
