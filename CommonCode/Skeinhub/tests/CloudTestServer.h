@@ -19,6 +19,21 @@ namespace QorTest {
 
 using namespace QorSoftware::Skeinhub;
 
+// The route table of one scripted answer ("GET /path", status, body) for SetRoutes.
+inline std::string OneRoute(const std::string& route, int status, const std::string& body)
+{
+    std::string escaped;
+    for (char c : body) {
+        if (c == '"' || c == '\\')
+            escaped += '\\';
+        if (c == '\n')
+            escaped += "\\n";
+        else
+            escaped += c;
+    }
+    return "{\"" + route + "\": {\"status\": " + std::to_string(status) + ", \"body\": \"" + escaped + "\"}}";
+}
+
 // A loopback HTTPS server with the test authority as the bundle, the cloud request
 // object installed, a temporary config folder, and every log line kept.
 struct CloudServer : ::testing::Test {

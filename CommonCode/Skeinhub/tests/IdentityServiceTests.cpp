@@ -14,17 +14,7 @@ namespace {
 struct Identity : QorTest::IdentityServer {
     void Answer(const std::string& route, int status, const std::string& body)
     {
-        std::string escaped;
-        for (char c : body) {
-            if (c == '"' || c == '\\')
-                escaped += '\\';
-            if (c == '\n')
-                escaped += "\\n";
-            else
-                escaped += c;
-        }
-        server->SetRoutes("{\"" + route + "\": {\"status\": " + std::to_string(status) + ", \"body\": \"" + escaped +
-                          "\"}}");
+        server->SetRoutes(QorTest::OneRoute(route, status, body));
     }
 };
 
