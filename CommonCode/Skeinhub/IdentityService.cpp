@@ -27,6 +27,12 @@ Synchronized<Hosts>& IdentityHosts()
     return hosts;
 }
 
+Synchronized<std::string>& ServiceHost()
+{
+    static Synchronized<std::string> host;
+    return host;
+}
+
 ProdStagingUnscamblerPair Endpoint(const char* path)
 {
     const Hosts h = IdentityHosts()([](const Hosts& v) { return v; });
@@ -97,6 +103,16 @@ std::string ProdStagingUnscamblerPair::Address() const
 void SetIdentityServiceHosts(std::string prod, std::string staging)
 {
     IdentityHosts()([&](Hosts& h) { h = {std::move(prod), std::move(staging)}; });
+}
+
+void SetCloudServiceHost(std::string host)
+{
+    ServiceHost()([&host](std::string& h) { h = std::move(host); });
+}
+
+std::string CloudServiceHost()
+{
+    return ServiceHost()([](const std::string& h) { return h; });
 }
 
 StepResult<ECloudCallStatus, SessionToken> IMS_Login(std::string email, std::string password)

@@ -18,12 +18,6 @@ constexpr std::int32_t kHttpOk = 200;
 constexpr std::int32_t kHttpBadRequest = 400;
 constexpr std::int32_t kHttpUnauthorized = 401;
 
-Synchronized<std::string>& ServiceHost()
-{
-    static Synchronized<std::string> host;
-    return host;
-}
-
 const std::string& MachineFilter()
 {
     static const std::string filter = [] {
@@ -64,16 +58,6 @@ std::optional<Machine> ReadMachine(const IJsonNode& client)
 }
 
 } // namespace
-
-void SetCloudServiceHost(std::string host)
-{
-    ServiceHost()([&host](std::string& h) { h = std::move(host); });
-}
-
-std::string CloudServiceHost()
-{
-    return ServiceHost()([](const std::string& h) { return h; });
-}
 
 StepResult<ECloudCallStatus, std::vector<Machine>> Hub_MachineList(const SessionToken& token)
 {

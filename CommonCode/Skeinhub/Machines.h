@@ -28,10 +28,6 @@ struct Machine {
     std::optional<std::set<EMachineDesignCapability>> capabilities;
 };
 
-// The cloud REST service (scheme, host and port); a setting of the suite, empty until set.
-void SetCloudServiceHost(std::string host);
-std::string CloudServiceHost();
-
 // The online machines, those matching "Qor_SkeinhubMachineFilter" (read once) first.
 StepResult<ECloudCallStatus, std::vector<Machine>> Hub_MachineList(const SessionToken& token);
 // Moves the machines whose "productId;name;clientType" holds the filter text to the

@@ -75,17 +75,20 @@ struct CloudServer : ::testing::Test {
     }
 };
 
-// The same with the identity service's hosts pointing at the server.
+// The same with the identity and REST services' hosts pointing at the server.
 struct IdentityServer : CloudServer {
     void SetUp() override
     {
         CloudServer::SetUp();
-        if (!IsSkipped())
+        if (!IsSkipped()) {
             SetIdentityServiceHosts(server->base("https"), server->base("https"));
+            SetCloudServiceHost(server->base("https"));
+        }
     }
     void TearDown() override
     {
         SetIdentityServiceHosts("", "");
+        SetCloudServiceHost("");
         CloudServer::TearDown();
     }
 };

@@ -35,19 +35,7 @@ bool WaitFor(F done)
     return done();
 }
 
-struct MachineServer : QorTest::CloudServer {
-    void SetUp() override
-    {
-        CloudServer::SetUp();
-        if (!IsSkipped())
-            SetCloudServiceHost(server->base("https"));
-    }
-    void TearDown() override
-    {
-        SetCloudServiceHost("");
-        CloudServer::TearDown();
-    }
-};
+using MachineServer = QorTest::IdentityServer;
 
 } // namespace
 

@@ -45,7 +45,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         route = routes.get(self.command + " " + self.path.split("?")[0]) or routes.get("*")
         if route is None:
             route = {"status": 404, "body": "not here"}
-        data = route.get("body", "").encode("latin-1")
+        text = route.get("body", "")
+        if "{{seq}}" in text:
+            try:
+                text = text.replace("{{seq}}", str(json.loads(body.decode("utf-8"))["sequence-number"]))
+            except Exception:
+                pass
+        data = text.encode("latin-1")
         if "repeat" in route:
             data = data * int(route["repeat"])
         head = "HTTP/1.0 %d Scripted\r\n" % route.get("status", 200)
@@ -161,6 +167,7 @@ public:
 
     // A JSON object from "METHOD /path" (or "*") to {"status", "body", "repeat", "headers",
     // "date" (false: no Date header), "length" (the announced length), "send" (bytes sent)}.
+    // "{{seq}}" in a body stands for the "sequence-number" of the request's JSON body.
     void SetRoutes(const std::string& json) const
     {
         std::ofstream(m_folder.file("routes.tmp")) << json;
