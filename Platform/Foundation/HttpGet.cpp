@@ -59,6 +59,22 @@ void Fail(HttpResult& result, HttpFailure kind, std::string message, std::string
     result.exception = std::current_exception();
 }
 
+// The path and query exactly as the address has them (POCO would decode escapes such
+// as %2F, turning one path segment into several); never the fragment.
+std::string RequestTarget(const std::string& url)
+{
+    const std::size_t scheme = url.find("://");
+    const std::size_t authority = scheme == std::string::npos ? 0 : scheme + 3;
+    std::size_t start = url.find_first_of("/?#", authority);
+    if (start == std::string::npos)
+        return "/";
+    const std::size_t end = url.find('#', start);
+    std::string target = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (target.empty() || target[0] != '/')
+        target.insert(0, "/");
+    return target;
+}
+
 [[noreturn]] void Refuse(const std::string& text) { throw std::runtime_error(text); }
 
 } // namespace
@@ -92,7 +108,7 @@ HttpResult HttpRequest(const HttpRequestOptions& options)
         const long micro = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(options.timeout).count());
         session->setTimeout(Poco::Timespan(micro / 1000000, micro % 1000000));
         session->setKeepAlive(options.keepAlive);
-        const std::string target = uri.getPathAndQuery().empty() ? "/" : uri.getPathAndQuery();
+        const std::string target = RequestTarget(options.url);
         Poco::Net::HTTPRequest request(options.method, target,
                                        options.http10 ? Poco::Net::HTTPMessage::HTTP_1_0 : Poco::Net::HTTPMessage::HTTP_1_1);
         if (options.keepAlive)
@@ -153,6 +169,26 @@ HttpResult HttpGet(const std::string& url, const HttpHeaders& headers, std::chro
     options.headers = headers;
     options.timeout = timeout;
     return HttpRequest(options);
+}
+
+std::string PercentEncodePathSegment(const std::string& text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    const bool dots = text == "." || text == "..";
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '_' || c == '~' || (c == '.' && !dots);
+        if (unreserved) {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
 }
 
 std::optional<std::int64_t> ParseHttpDate(const std::string& text)

@@ -67,6 +67,11 @@ HttpResult HttpRequest(const HttpRequestOptions& options);
 HttpResult HttpGet(const std::string& url, const HttpHeaders& headers,
                    std::chrono::seconds timeout = std::chrono::seconds(60));
 
+// The text as one path segment of a URL: every byte but the unreserved ones
+// (letters, digits, "-", ".", "_", "~") percent-encoded, and "." and ".." encoded
+// whole, so that no text can reach another path, a query or a fragment.
+std::string PercentEncodePathSegment(const std::string& text);
+
 // An HTTP Date header ("Sun, 06 Nov 1994 08:49:37 GMT" and the older forms) as
 // microseconds since 1970-01-01 00:00 UTC; nothing for any other text.
 std::optional<std::int64_t> ParseHttpDate(const std::string& text);

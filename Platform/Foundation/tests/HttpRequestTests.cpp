@@ -168,3 +168,13 @@ TEST(HttpRequest, DateHeadersReadAsMicroseconds)
     EXPECT_FALSE(ParseHttpDate("yesterday").has_value());
     EXPECT_FALSE(ParseHttpDate("").has_value());
 }
+
+TEST(HttpRequest, PathSegmentsAreEncodedWhole)
+{
+    EXPECT_EQ(PercentEncodePathSegment("abc-1.2_x~"), "abc-1.2_x~");
+    EXPECT_EQ(PercentEncodePathSegment("../x?y#z"), "..%2Fx%3Fy%23z");
+    EXPECT_EQ(PercentEncodePathSegment(".."), "%2E%2E");
+    EXPECT_EQ(PercentEncodePathSegment("."), "%2E");
+    EXPECT_EQ(PercentEncodePathSegment("a b%\xC3\xA9"), "a%20b%25%C3%A9");
+    EXPECT_EQ(PercentEncodePathSegment(""), "");
+}
