@@ -71,9 +71,18 @@ StepResult<ECloudCallStatus, std::vector<Machine>> Hub_MachineList(const Session
         return {ECloudCallStatus::BadRequest, {}};
     if (*r.httpStatus != kHttpOk)
         return {ECloudCallStatus::UnexpectedAnswer, {}};
+    auto list = ReadMachineListAnswer(r.value);
+    if (list.status != ECloudCallStatus::Ok)
+        return list;
+    OrderByMachineFilter(list.value, MachineFilter());
+    return list;
+}
+
+StepResult<ECloudCallStatus, std::vector<Machine>> ReadMachineListAnswer(const std::string& body)
+{
     std::vector<Machine> machines;
     try {
-        const SharedJsonNode root = ParseJson(r.value);
+        const SharedJsonNode root = ParseJson(body);
         for (std::uint32_t i = 0; i < root->array_size(); ++i) {
             auto m = ReadMachine(*(*root)[i]);
             if (!m)
@@ -84,7 +93,6 @@ StepResult<ECloudCallStatus, std::vector<Machine>> Hub_MachineList(const Session
     } catch (const std::exception&) {
         return {ECloudCallStatus::UnexpectedAnswer, {}};
     }
-    OrderByMachineFilter(machines, MachineFilter());
     return {ECloudCallStatus::Ok, std::move(machines)};
 }
 

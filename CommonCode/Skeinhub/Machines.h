@@ -30,6 +30,9 @@ struct Machine {
 
 // The online machines, those matching "Qor_SkeinhubMachineFilter" (read once) first.
 StepResult<ECloudCallStatus, std::vector<Machine>> Hub_MachineList(const SessionToken& token);
+// The machines of an HTTP 200 answer's body: Ok with the online ones (unordered), or
+// UnexpectedAnswer and nothing when any client lacks a member or the body is not JSON.
+StepResult<ECloudCallStatus, std::vector<Machine>> ReadMachineListAnswer(const std::string& body);
 // Moves the machines whose "productId;name;clientType" holds the filter text to the
 // front; both groups keep their order. Nothing changes for an empty filter.
 void OrderByMachineFilter(std::vector<Machine>& machines, const std::string& filter);
