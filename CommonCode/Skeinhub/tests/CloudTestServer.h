@@ -19,11 +19,11 @@ namespace QorTest {
 
 using namespace QorSoftware::Skeinhub;
 
-// The route table of one scripted answer ("GET /path", status, body) for SetRoutes.
-inline std::string OneRoute(const std::string& route, int status, const std::string& body)
+// The text as a JSON string, for route tables.
+inline std::string JsonQuoted(const std::string& text)
 {
     std::string escaped;
-    for (char c : body) {
+    for (char c : text) {
         if (c == '"' || c == '\\')
             escaped += '\\';
         if (c == '\n')
@@ -31,7 +31,13 @@ inline std::string OneRoute(const std::string& route, int status, const std::str
         else
             escaped += c;
     }
-    return "{\"" + route + "\": {\"status\": " + std::to_string(status) + ", \"body\": \"" + escaped + "\"}}";
+    return "\"" + escaped + "\"";
+}
+
+// The route table of one scripted answer ("GET /path", status, body) for SetRoutes.
+inline std::string OneRoute(const std::string& route, int status, const std::string& body)
+{
+    return "{\"" + route + "\": {\"status\": " + std::to_string(status) + ", \"body\": " + JsonQuoted(body) + "}}";
 }
 
 // A loopback HTTPS server with the test authority as the bundle, the cloud request
