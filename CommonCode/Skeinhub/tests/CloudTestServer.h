@@ -13,11 +13,21 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace QorTest {
 
 using namespace QorSoftware::Skeinhub;
+
+// Polls the condition for up to five seconds.
+template <class F>
+bool WaitFor(F done)
+{
+    for (int i = 0; i < 500 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
 
 // The text as a JSON string, for route tables.
 inline std::string JsonQuoted(const std::string& text)

@@ -10,6 +10,7 @@
 #include <thread>
 
 using namespace QorSoftware::Skeinhub;
+using QorTest::WaitFor;
 using S = ECloudCallStatus;
 using W = IDiviviredMachines::EStatus;
 
@@ -25,14 +26,6 @@ std::string Client(const std::string& name, bool online, const std::string& mess
 std::string Route(int status, const std::string& body)
 {
     return QorTest::OneRoute("GET /server/rest/clients", status, body);
-}
-
-template <class F>
-bool WaitFor(F done)
-{
-    for (int i = 0; i < 500 && !done(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return done();
 }
 
 using MachineServer = QorTest::IdentityServer;
