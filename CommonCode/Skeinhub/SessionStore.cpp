@@ -4,6 +4,7 @@
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/ComputerName.h"
 #include "Platform/Foundation/FileLock.h"
+#include "Platform/Foundation/SecretStore.h"
 #include "Platform/Foundation/StandardFolders.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Skeinhub/IdentityService.h"
@@ -51,6 +52,25 @@ bool WriteToken(const std::string& path, const std::string& token)
     return Fnd::WriteFileAtomically(path, token, Fnd::FileAccess::OwnerOnly);
 }
 
+constexpr char kSecretItem[] = "com.skeinhub.dirozarida1.configure.skeinhub.sessionToken";
+constexpr char kSecretLabel[] = "Skeinhub session";
+
+// The secret store when it answers (the file is then removed), else the private file.
+bool StoreUnlocked(const std::string& path, const std::string& token)
+{
+    if (Fnd::StoreSecret(kSecretItem, kSecretLabel, token) == Fnd::SecretResult::Done)
+        return WriteToken(path, {});
+    return WriteToken(path, token);
+}
+
+std::string RetrieveUnlocked(const std::string& path)
+{
+    auto [result, token] = Fnd::LookupSecret(kSecretItem);
+    if (result == Fnd::SecretResult::Done && !token.empty())
+        return token;
+    return ReadToken(path);
+}
+
 std::optional<std::string> StringInUserDefaults(const char* domain, const char* key)
 {
     const Fnd::UserDefaults defaults(domain);
@@ -76,13 +96,13 @@ bool StoreSessionToken(const std::string& token)
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     const Fnd::FileLock lock(path + ".lock", Fnd::FileLock::Kind::Exclusive);
-    return WriteToken(path, token);
+    return StoreUnlocked(path, token);
 }
 
 std::string RetrieveSessionToken()
 {
     const std::string path = SessionTokenPath();
-    return path.empty() ? std::string() : ReadToken(path);
+    return path.empty() ? std::string() : RetrieveUnlocked(path);
 }
 
 bool ClearSessionTokenIfStill(const std::string& refused)
@@ -91,7 +111,7 @@ bool ClearSessionTokenIfStill(const std::string& refused)
     if (path.empty() || refused.empty())
         return false;
     const Fnd::FileLock lock(path + ".lock", Fnd::FileLock::Kind::Exclusive);
-    return ReadToken(path) == refused && WriteToken(path, {});
+    return RetrieveUnlocked(path) == refused && StoreUnlocked(path, {});
 }
 
 int RenewSessionToken()

@@ -1,8 +1,8 @@
 #pragma once
 // The session token shared by every program of the user, and this computer's identity
-// towards the cloud. The token lives in a file of its own under the config folder,
-// readable by the user only and replaced atomically, under a lock between programs;
-// it is never written anywhere else and never logged. The device id and the
+// towards the cloud. The token lives in the desktop's secret store when one answers,
+// else in a file of its own under the config folder, readable by the user only and
+// replaced atomically; both under a lock between programs. It is never logged. The device id and the
 // user-given computer name live in the preferences.
 #include <functional>
 #include <optional>
@@ -34,7 +34,7 @@ std::string GenerateRandomDeviceID();
 // The user-given computer name, else the system's (read once per process).
 std::optional<std::string> GetDeviceName();
 
-// The file that holds the token.
+// The file that holds the token when there is no secret store.
 std::string SessionTokenPath();
 
 } // namespace QorSoftware::Skeinhub

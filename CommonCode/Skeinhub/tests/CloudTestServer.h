@@ -3,6 +3,7 @@
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/SecretStore.h"
 #include "Platform/Foundation/tests/LoopbackHttpServer.h"
 #include "Platform/Foundation/tests/ScopedConfigFolder.h"
 #include "Skeinhub/CloudRequest.h"
@@ -60,6 +61,8 @@ struct CloudServer : ::testing::Test {
     std::vector<std::string> lines;
     void SetUp() override
     {
+        // The desktop's secret store is left alone; its own test starts one.
+        QorPlatform::Foundation::SetSecretStoreEnabledForTesting(false);
         if (!certificates->ok())
             GTEST_SKIP() << "openssl could not make the test certificates";
         QorTest::InstallSettings({{"SysPocoHttpsCertificatesFilePath", QorSoftware::makeWString(certificates->bundle())}});
