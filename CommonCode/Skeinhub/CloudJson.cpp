@@ -49,6 +49,8 @@ public:
     }
 
     const pt::ptree* element() const { return m_element; }
+    // A node of the same document, made on the stack.
+    JsonNode ChildNode(const pt::ptree* child) const { return JsonNode(m_document, child); }
 
     SharedJsonNode operator[](const std::string& key) const override
     {
@@ -187,6 +189,22 @@ std::string CreateJson(const std::vector<std::pair<std::string, std::string>>& p
     for (const auto& [key, value] : pairs)
         writer.put(key, value);
     return writer.write_json(pretty);
+}
+
+void ForEachArrayElement(const IJsonNode& node, const std::function<bool(const IJsonNode&)>& f)
+{
+    const auto* own = dynamic_cast<const JsonNode*>(&node);
+    if (own == nullptr) {
+        for (std::uint32_t i = 0; i < node.array_size(); ++i)
+            if (!f(*node[i]))
+                return;
+        return;
+    }
+    if (own->element() == nullptr)
+        return;
+    for (const auto& [key, child] : *own->element())
+        if (key.empty() && !f(own->ChildNode(&child)))
+            return;
 }
 
 std::optional<std::set<EMachineDesignCapability>> check_embedded_embroidery(const IJsonNode& messages)

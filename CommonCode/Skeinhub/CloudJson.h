@@ -5,6 +5,7 @@
 // bounded in size and nesting before it is parsed.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -93,6 +94,10 @@ private:
 };
 
 std::string CreateJson(const std::vector<std::pair<std::string, std::string>>& pairs, bool pretty);
+
+// Calls f with every array element in order, in one pass (an index loop over another
+// implementation's nodes). Stops early when f returns false.
+void ForEachArrayElement(const IJsonNode& node, const std::function<bool(const IJsonNode&)>& f);
 
 enum class EMachineDesignCapability : std::uint8_t {
     Vp3Design = 0,

@@ -83,13 +83,17 @@ StepResult<ECloudCallStatus, std::vector<Machine>> ReadMachineListAnswer(const s
     std::vector<Machine> machines;
     try {
         const SharedJsonNode root = ParseJson(body);
-        for (std::uint32_t i = 0; i < root->array_size(); ++i) {
-            auto m = ReadMachine(*(*root)[i]);
+        bool complete = true;
+        ForEachArrayElement(*root, [&](const IJsonNode& client) {
+            auto m = ReadMachine(client);
             if (!m)
-                return {ECloudCallStatus::UnexpectedAnswer, {}};
+                return complete = false;
             if (m->online == 1)
                 machines.push_back(std::move(*m));
-        }
+            return true;
+        });
+        if (!complete)
+            return {ECloudCallStatus::UnexpectedAnswer, {}};
     } catch (const std::exception&) {
         return {ECloudCallStatus::UnexpectedAnswer, {}};
     }

@@ -37,7 +37,7 @@ static void BM_LoopbackHttpsRequest(benchmark::State& state)
 }
 BENCHMARK(BM_LoopbackHttpsRequest)->Unit(benchmark::kMillisecond);
 
-static void BM_ReadMachineList(benchmark::State& state)
+static std::string MachineListBody()
 {
     std::string body = "[";
     for (int i = 0; i < 1000; ++i)
@@ -46,6 +46,20 @@ static void BM_ReadMachineList(benchmark::State& state)
                 R"(", "clientId": "c-)" + std::to_string(i) + R"(", "clientType": "machine", "online": true,
                    "acceptedMessages": [{"id": "load-embedded-design", "parameters": ["hoop-id", "vp3-data-in-base64"]}]})";
     body += "]";
+    return body;
+}
+
+static void BM_ParseMachineListJson(benchmark::State& state)
+{
+    const std::string body = MachineListBody();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParseJson(body));
+}
+BENCHMARK(BM_ParseMachineListJson)->Unit(benchmark::kMillisecond);
+
+static void BM_ReadMachineList(benchmark::State& state)
+{
+    const std::string body = MachineListBody();
     for (auto _ : state) {
         const auto list = ReadMachineListAnswer(body);
         if (list.value.size() != 1000)
