@@ -218,16 +218,15 @@ std::vector<GetMetaDataFile> FileArea_FilesInRoot(const GetMetaDataInfo& info)
     std::vector<GetMetaDataFile> files;
     if (!info.content || !info.content->has("files.file"))
         return files;
-    const SharedJsonNode list = (*info.content)["files.file"];
-    for (std::uint32_t i = 0; i < list->array_size(); ++i) {
-        const SharedJsonNode file = (*list)[i];
-        if (!file->has("name") || !file->has("id") || !file->has("size"))
-            break;
-        const auto size = LeadingInteger((*file)["size"]->string());
+    ForEachArrayElement(*(*info.content)["files.file"], [&files](const IJsonNode& file) {
+        if (!file.has("name") || !file.has("id") || !file.has("size"))
+            return false;
+        const auto size = LeadingInteger(file["size"]->string());
         if (!size || *size < 0 || *size > std::numeric_limits<std::int32_t>::max())
-            break;
-        files.push_back({(*file)["name"]->string(), (*file)["id"]->string(), static_cast<std::int32_t>(*size)});
-    }
+            return false;
+        files.push_back({file["name"]->string(), file["id"]->string(), static_cast<std::int32_t>(*size)});
+        return true;
+    });
     return files;
 }
 
