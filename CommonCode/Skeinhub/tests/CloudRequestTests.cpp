@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 using namespace QorSoftware::Skeinhub;
 using QorTest::CloudServer;
 
@@ -30,7 +32,16 @@ TEST_F(CloudServer, PostSendsAcceptFirstAndTheBodyAndLogsInFull)
     EXPECT_NE(all.find("): Request-Header: X-Y z\n"), std::string::npos) << all;
     EXPECT_NE(all.find("): Request-Content: {\"k\":1}\n"), std::string::npos) << all;
     EXPECT_NE(all.find("): Received-HttpStatus: 500\n"), std::string::npos) << all;
-    EXPECT_NE(all.find("PocoPOST("), std::string::npos) << all;
+    // Every line of one request carries its number, right-aligned in six places.
+    const std::regex prefix("^PocoPOST\\( {0,5}[0-9]{1,6}\\): (URL|Request-Header|Request-Content|Received-HttpStatus|Received-Body): ");
+    std::lock_guard lock(linesLock);
+    ASSERT_FALSE(lines.empty());
+    const std::string number = lines.front().substr(0, lines.front().find(')'));
+    EXPECT_EQ(number.size(), std::string("PocoPOST(     1").size()) << lines.front();
+    for (const auto& line : lines) {
+        EXPECT_TRUE(std::regex_search(line, prefix)) << line;
+        EXPECT_EQ(line.substr(0, number.size()), number) << line;
+    }
 }
 
 TEST_F(CloudServer, SecretRequestsLogOnlyUrlAndStatusAndNeverGoInTheClear)
