@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 namespace QorPlatform::Foundation {
 
@@ -79,12 +80,8 @@ bool ServiceAnswers(GCancellable* cancellable)
     return true;
 }
 
-} // namespace
-
-std::pair<SecretResult, std::string> LookupSecret(const std::string& item)
+std::pair<SecretResult, std::string> LookupOnce(const std::string& item)
 {
-    if (!BusNamed())
-        return {SecretResult::Unavailable, {}};
     const Deadline deadline;
     if (!ServiceAnswers(deadline.get()))
         return {SecretResult::Unavailable, {}};
@@ -102,10 +99,8 @@ std::pair<SecretResult, std::string> LookupSecret(const std::string& item)
     return {SecretResult::Done, std::move(text)};
 }
 
-SecretResult StoreSecret(const std::string& item, const std::string& label, const std::string& secret)
+SecretResult StoreOnce(const std::string& item, const std::string& label, const std::string& secret)
 {
-    if (!BusNamed())
-        return SecretResult::Unavailable;
     const Deadline deadline;
     if (!ServiceAnswers(deadline.get()))
         return SecretResult::Unavailable;
@@ -121,6 +116,40 @@ SecretResult StoreSecret(const std::string& item, const std::string& label, cons
     if (error != nullptr)
         g_error_free(error);
     return ok ? SecretResult::Done : SecretResult::Unavailable;
+}
+
+// libsecret keeps one connection to the service per process; after the service was
+// restarted that connection is stale, so a failed call is tried once more on a new one.
+template <class F>
+auto WithReconnect(F call)
+{
+    auto result = call();
+    bool failed;
+    if constexpr (std::is_same_v<decltype(result), SecretResult>)
+        failed = result == SecretResult::Unavailable;
+    else
+        failed = result.first == SecretResult::Unavailable;
+    if (failed) {
+        secret_service_disconnect();
+        result = call();
+    }
+    return result;
+}
+
+} // namespace
+
+std::pair<SecretResult, std::string> LookupSecret(const std::string& item)
+{
+    if (!BusNamed())
+        return {SecretResult::Unavailable, {}};
+    return WithReconnect([&item] { return LookupOnce(item); });
+}
+
+SecretResult StoreSecret(const std::string& item, const std::string& label, const std::string& secret)
+{
+    if (!BusNamed())
+        return SecretResult::Unavailable;
+    return WithReconnect([&] { return StoreOnce(item, label, secret); });
 }
 
 void SetSecretStoreEnabledForTesting(bool enabled) { g_enabled = enabled; }
