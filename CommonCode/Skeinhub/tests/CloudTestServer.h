@@ -21,6 +21,13 @@ namespace QorTest {
 
 using namespace QorSoftware::Skeinhub;
 
+// The desktop's secret store is left alone by every test of the program; the keyring
+// test turns it on for its own throw-away store.
+struct SecretStoreOff : ::testing::Environment {
+    void SetUp() override { QorPlatform::Foundation::SetSecretStoreEnabledForTesting(false); }
+};
+inline ::testing::Environment* const kSecretStoreOff = ::testing::AddGlobalTestEnvironment(new SecretStoreOff);
+
 // Polls the condition for up to five seconds.
 template <class F>
 bool WaitFor(F done)
@@ -61,8 +68,6 @@ struct CloudServer : ::testing::Test {
     std::vector<std::string> lines;
     void SetUp() override
     {
-        // The desktop's secret store is left alone; its own test starts one.
-        QorPlatform::Foundation::SetSecretStoreEnabledForTesting(false);
         if (!certificates->ok())
             GTEST_SKIP() << "openssl could not make the test certificates";
         QorTest::InstallSettings({{"SysPocoHttpsCertificatesFilePath", QorSoftware::makeWString(certificates->bundle())}});

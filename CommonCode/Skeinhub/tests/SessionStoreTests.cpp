@@ -17,14 +17,8 @@
 using namespace QorSoftware::Skeinhub;
 namespace Fnd = QorPlatform::Foundation;
 
-namespace {
-// The private file: the desktop's secret store is left alone.
-struct SessionStore : ::testing::Test {
-    void SetUp() override { Fnd::SetSecretStoreEnabledForTesting(false); }
-};
-} // namespace
 
-TEST_F(SessionStore, TokensRoundTripInAPrivateFileAndSignOutRemovesIt)
+TEST(SessionStore, TokensRoundTripInAPrivateFileAndSignOutRemovesIt)
 {
     QorTest::ScopedConfigFolder config;
     EXPECT_EQ(RetrieveSessionToken(), "");
@@ -46,7 +40,7 @@ TEST_F(SessionStore, TokensRoundTripInAPrivateFileAndSignOutRemovesIt)
     EXPECT_EQ(RetrieveSessionToken(), "");
 }
 
-TEST_F(SessionStore, ARefusedTokenIsClearedOnlyWhileItIsStillStored)
+TEST(SessionStore, ARefusedTokenIsClearedOnlyWhileItIsStillStored)
 {
     QorTest::ScopedConfigFolder config;
     ASSERT_TRUE(StoreSessionToken("old"));
@@ -58,7 +52,7 @@ TEST_F(SessionStore, ARefusedTokenIsClearedOnlyWhileItIsStillStored)
     EXPECT_FALSE(ClearSessionTokenIfStill(""));
 }
 
-TEST_F(SessionStore, DeviceIdIsMadeOnceAndTheNameComesFromThePreferencesFirst)
+TEST(SessionStore, DeviceIdIsMadeOnceAndTheNameComesFromThePreferencesFirst)
 {
     QorTest::ScopedConfigFolder config;
     int made = 0;
