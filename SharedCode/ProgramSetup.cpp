@@ -3,6 +3,7 @@
 #include "Databases/ThreadStockImport.h"
 #include "MotifManager/MotifManager.h"
 #include "QuickDesign/OutlineToSatin/OutlineSatinConverter.h"
+#include "Skeinhub/CloudRequest.h"
 #include "StitchAlgorithms/JumpStitchRemoverQh4.h"
 #include "StitchCreation/Beads/BeadStitches.h"
 #include "ThreadLookup/ThreadLookup.h"
@@ -55,6 +56,8 @@ void InstallProgramServices()
     Data::InstallThreadLookup();
     // Automatic digitizing measures and makes satin areas through the outline converter.
     InstallOutlineSatinConverter();
+    // Downloads and cloud calls go through the cloud client's request object.
+    Skeinhub::InstallSkeinhubUrlRequest();
 }
 
 bool MakeFolders(const std::string& path)

@@ -8,7 +8,6 @@
 #include "Databases/Sqlite3Scope.h"
 #include "Databases/UriEncodePath.h"
 #include "Platform/Foundation/Dispatch.h"
-#include "Platform/Foundation/HttpGet.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/StandardFolders.h"
 
@@ -20,39 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-namespace QorSoftware::Skeinhub {
-
-namespace {
-class PlatformRequest : public IUrlRequest {
-public:
-    UrlResult Get(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers,
-                  bool) override
-    {
-        const auto r = QorPlatform::Foundation::HttpGet(url, headers);
-        return {r.responded, r.status, r.body, r.error};
-    }
-};
-
-Synchronized<UrlRequestFactory>& Factory()
-{
-    static Synchronized<UrlRequestFactory> factory;
-    return factory;
-}
-} // namespace
-
-void InstallUrlRequestFactory(UrlRequestFactory factory)
-{
-    Factory()([&factory](UrlRequestFactory& slot) { slot = std::move(factory); });
-}
-
-std::unique_ptr<IUrlRequest> MakeUrlRequest()
-{
-    const UrlRequestFactory factory = Factory()([](const UrlRequestFactory& slot) { return slot; });
-    return factory ? factory() : std::make_unique<PlatformRequest>();
-}
-
-} // namespace QorSoftware::Skeinhub
 
 namespace QorSoftware::Hoops::Sqlite {
 
@@ -104,7 +70,7 @@ std::string Chosen(std::string (*own)())
     return v;
 }
 
-bool Ok(const Skeinhub::UrlResult& r) { return r.responded && r.error.empty() && r.status == kHttpOk; }
+bool Ok(const Skeinhub::UrlRequestResult<std::string>& r) { return r && *r.httpStatus == kHttpOk; }
 
 // Every write, the flush and the close checked.
 bool WriteWhole(const std::string& path, const std::string& bytes)
@@ -208,11 +174,11 @@ std::pair<std::string, std::string> NewHoopDbDownloaded_Title_Msg(const std::str
 bool CheckForHoopUpdate(IHoopsInSqliteDB& store, const std::string& indexAddress, const std::wstring& folder,
                         const std::string& currentName)
 {
-    const auto index = Skeinhub::MakeUrlRequest()->Get(indexAddress, {});
+    const auto index = Skeinhub::MakeUrlRequest()->Get(indexAddress, {}, Skeinhub::ERequestLogging::None);
     if (!Ok(index))
         return false;
     std::string name, address;
-    for (std::string line : Tokenize(index.body, "\n", true)) {
+    for (std::string line : Tokenize(index.value, "\n", true)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const auto words = Tokenize(line, " ", false);
@@ -223,7 +189,7 @@ bool CheckForHoopUpdate(IHoopsInSqliteDB& store, const std::string& indexAddress
     }
     if (name.empty() || address.empty())
         return false;
-    const auto download = Skeinhub::MakeUrlRequest()->Get(address, {});
+    const auto download = Skeinhub::MakeUrlRequest()->Get(address, {}, Skeinhub::ERequestLogging::None);
     if (!Ok(download))
         return false;
     // Written beside its final place under a name no scan takes for a catalogue, checked,
@@ -232,7 +198,7 @@ bool CheckForHoopUpdate(IHoopsInSqliteDB& store, const std::string& indexAddress
     const fs::path target = dir / name;
     const fs::path temporary = dir / ("." + name + ".download");
     std::error_code ignored;
-    if (!WriteWhole(temporary.string(), download.body) || !IsHoopCatalogue(temporary.string())) {
+    if (!WriteWhole(temporary.string(), download.value) || !IsHoopCatalogue(temporary.string())) {
         fs::remove(temporary, ignored);
         return false;
     }

@@ -2,6 +2,7 @@
 // Keeping the hoop catalogue file current: the start-up that installs the built-in file
 // and opens the newest, the index addresses, the check that downloads a newer
 // catalogue file named in the index, and the announcement of one.
+#include "Hoops/UrlRequest.h"
 #include "Hoops/hoops-sqlite/HoopsInSqliteDB.h"
 
 #include <cstdint>
@@ -11,30 +12,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace QorSoftware::Skeinhub {
-
-struct UrlResult {
-    bool responded = false;
-    int status = 0;
-    std::string body;
-    std::string error;
-};
-
-// An HTTP GET that catches every failure of the transfer into the error slot.
-class IUrlRequest {
-public:
-    virtual ~IUrlRequest() = default;
-    virtual UrlResult Get(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers,
-                          bool log = false) = 0;
-};
-
-using UrlRequestFactory = std::function<std::unique_ptr<IUrlRequest>()>;
-// The cloud client installs its own; the default is a plain GET of the platform.
-void InstallUrlRequestFactory(UrlRequestFactory factory);
-std::unique_ptr<IUrlRequest> MakeUrlRequest();
-
-} // namespace QorSoftware::Skeinhub
 
 namespace QorSoftware::Hoops::Sqlite {
 

@@ -269,7 +269,8 @@ bool SaveTransaction::BeginStage(const std::string& utf8Path)
         return false;
     }
     // mkstemp makes the file private; a replaced file keeps the usual permissions.
-    ::fchmod(fd, 0666 & ~ProcessUmask());
+    if (!m_private)
+        ::fchmod(fd, 0666 & ~ProcessUmask());
     m_openFd = fd;
     m_openTarget = utf8Path;
     m_openTemporary = name.data();

@@ -59,6 +59,9 @@ public:
     bool Commit();
     // Removes what was staged; the targets are untouched.
     void Abort();
+    // Files staged after this stay readable and writable by the owner only (mode 0600
+    // from their creation), for files holding secrets.
+    void KeepPrivate() { m_private = true; }
 
     // Names of the temporary files and the old files' second names a save makes, so
     // that a later run can tell its own leftovers from anyone else's.
@@ -78,6 +81,7 @@ private:
     std::vector<Entry> m_entries;
     std::vector<std::string> m_removals;
     bool m_failed = false;
+    bool m_private = false;
     int m_openFd = -1;
     std::string m_openTarget, m_openTemporary;
 };

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/ExceptionReport.h"
+#include "Platform/Foundation/FileLock.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/StandardFolders.h"
@@ -14,11 +15,22 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace QorPlatform::Foundation {
 
 namespace {
 
 constexpr int kMostLinkHops = 32;
+
+std::string FileStamp(const std::string& path)
+{
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        return "none";
+    return std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) + ":" + std::to_string(info.st_ctim.tv_sec) +
+           "." + std::to_string(info.st_ctim.tv_nsec);
+}
 
 bool ValidKey(const std::string& key)
 {
@@ -178,7 +190,7 @@ UserDefaults::Domain UserDefaults::ReadDomain(const std::string& path)
     return domain;
 }
 
-UserDefaults::UserDefaults(const std::string& domain) : m_path(PathOfDomain(domain))
+UserDefaults::UserDefaults(const std::string& domain) : m_path(PathOfDomain(domain)), m_readStamp(FileStamp(m_path))
 {
     Domain read = ReadDomain(m_path);
     m_values = std::move(read.values);
@@ -220,6 +232,7 @@ bool UserDefaults::SetObject(const std::string& key, const Value& value)
             return true;
         m_values.erase(old);
         m_fileBytes -= oldBytes;
+        m_pending[key] = std::nullopt;
     } else {
         // Every file written must be one that is read back.
         const std::uintmax_t newBytes = LineBytes(key, value);
@@ -229,6 +242,7 @@ bool UserDefaults::SetObject(const std::string& key, const Value& value)
         }
         m_values[key] = value;
         m_fileBytes = m_fileBytes - oldBytes + newBytes;
+        m_pending[key] = value;
     }
     m_dirty = true;
     Changed(key);
@@ -292,20 +306,41 @@ bool UserDefaults::Synchronize() const
 {
     if (m_path.empty())
         return false;
+    const std::string target = WrittenPath(m_path);
+    if (target.empty())
+        return false;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ec);
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
+    // One read-modify-write at a time among all programs, so that none loses another's keys.
+    const FileLock lock(m_path + ".lock", m_dirty ? FileLock::Kind::Exclusive : FileLock::Kind::Shared);
+    if (const std::string stamp = FileStamp(m_path); stamp != m_readStamp) {
+        Domain read = ReadDomain(m_path);
+        for (const auto& [key, change] : m_pending) {
+            if (change)
+                read.values[key] = *change;
+            else
+                read.values.erase(key);
+        }
+        m_values = std::move(read.values);
+        m_writable = read.readWhole;
+        m_fileBytes = 0;
+        for (const auto& [key, value] : m_values)
+            m_fileBytes += LineBytes(key, value);
+        m_readStamp = stamp;
+    }
     if (!m_dirty)
         return true;
     // The read said why in the log.
     if (!m_writable)
         return false;
-    const std::string text = WriteDefaultsText(m_values);
-    const std::string target = WrittenPath(m_path);
-    if (target.empty())
-        return false;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
-    const bool written = WriteFileAtomically(target, text);
-    if (written)
+    // Preferences hold the device identity; other users have no business reading them.
+    const bool written = WriteFileAtomically(target, WriteDefaultsText(m_values), FileAccess::OwnerOnly);
+    if (written) {
         m_dirty = false;
+        m_pending.clear();
+        m_readStamp = FileStamp(m_path);
+    }
     return written;
 }
 

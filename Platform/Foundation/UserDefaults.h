@@ -40,9 +40,11 @@ public:
     // Keys are one line of text without tabs; others are refused.
     bool SetValue(const std::string& key, DefaultsValue value);
     void RemoveValue(const std::string& key);
-    // Writes the file atomically when something changed since it was read; false when
-    // it could not be written or was not read whole. A file that is a symbolic link is
-    // written through to the link's target.
+    // Under a lock shared by every program of the user: reads the file again when another
+    // program changed it, applies the changes made here since the last synchronisation
+    // (the others' changes to other keys stay) and, when there were any, writes it
+    // atomically with mode 0600. False when it could not be written or was not read whole.
+    // A file that is a symbolic link is written through to the link's target.
     bool Synchronize() const;
 
     // Any property-list value; nil removes. False for bad keys or values, and for a
@@ -77,9 +79,13 @@ private:
     void Changed(const std::string& key);
 
     std::string m_path;
-    std::map<std::string, Value> m_values;
-    bool m_writable = true;
-    std::uintmax_t m_fileBytes = 0; // of the file the values make
+    mutable std::map<std::string, Value> m_values;
+    mutable bool m_writable = true;
+    mutable std::uintmax_t m_fileBytes = 0; // of the file the values make
+    // The keys set (a value) or removed (nothing) since the last synchronisation.
+    mutable std::map<std::string, std::optional<Value>> m_pending;
+    // The file as last read (inode, size, change time): unchanged files are not read again.
+    mutable std::string m_readStamp;
     std::vector<std::map<std::string, Value>> m_suites;
     ValueDictionary m_registered;
     mutable bool m_dirty = false;

@@ -90,7 +90,17 @@ std::string EscapizeForJson(const std::string& text)
         case '"': out += "\\\""; break;
         case '/': out += "\\/"; break;
         case '\\': out += "\\\\"; break;
-        default: out += c; break;
+        default:
+            // Every other control byte too, or the text would not be JSON.
+            if (static_cast<unsigned char>(c) < 0x20) {
+                static const char kHex[] = "0123456789ABCDEF";
+                out += "\\u00";
+                out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+                out += kHex[c & 0xF];
+            } else {
+                out += c;
+            }
+            break;
         }
     }
     return out;

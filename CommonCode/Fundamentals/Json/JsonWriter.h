@@ -33,7 +33,8 @@ private:
     uint32_t m_indentWidth;
 };
 
-// Escapes quote, slash, backslash and the control bytes b, t, n, f, r.
+// Escapes quote, slash, backslash and the control bytes b, t, n, f, r; every other byte
+// below 0x20 becomes \u00XX.
 std::string EscapizeForJson(const std::string& text);
 
 // The whole tree in the writer's layout; the outermost object starts with "{" alone.

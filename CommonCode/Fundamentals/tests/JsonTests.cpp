@@ -316,7 +316,8 @@ TEST(JsonWriter, StreamingLayout)
 
 TEST(JsonWriter, EscapizeForJson)
 {
-    EXPECT_EQ(EscapizeForJson("\b\t\n\f\r\"/\\\x01\xC3\xA9"), "\\b\\t\\n\\f\\r\\\"\\/\\\\\x01\xC3\xA9");
+    EXPECT_EQ(EscapizeForJson("\b\t\n\f\r\"/\\\x01\xC3\xA9"), "\\b\\t\\n\\f\\r\\\"\\/\\\\\\u0001\xC3\xA9");
+    EXPECT_EQ(EscapizeForJson(std::string("a\0b\x1F\x7F", 5)), "a\\u0000b\\u001F\x7F");
 }
 
 TEST(JsonWriter, WriteToStringLayoutAndRoundTrip)

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
 #include <filesystem>
 #include <thread>
 
@@ -213,4 +217,31 @@ TEST(ConcurrentQueue, PopWaitsForPush)
         sum += q.pop();
     producer.join();
     EXPECT_EQ(sum, 4950);
+}
+
+TEST(ConcurrentQueue, TryPopForWaitsAtMostItsTimeAndKeepsOrder)
+{
+    concurrent_queue<std::string> q;
+    EXPECT_FALSE(q.try_pop_for(std::chrono::milliseconds(0)));
+    q.push("A");
+    q.push("B");
+    q.push("C");
+    EXPECT_EQ(q.try_pop_for(std::chrono::milliseconds(0)), std::optional<std::string>("A"));
+    EXPECT_EQ(q.pop(), "B");
+    EXPECT_EQ(q.try_pop_for(std::chrono::milliseconds(0)), std::optional<std::string>("C"));
+    const auto start = std::chrono::steady_clock::now();
+    std::thread late([&q] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        q.push("late");
+    });
+    EXPECT_EQ(q.try_pop_for(std::chrono::milliseconds(5000)), std::optional<std::string>("late"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+    late.join();
+    // Elements left behind are dropped with the queue, never run.
+    int runs = 0;
+    {
+        concurrent_queue<std::function<void()>> work;
+        work.push([&runs] { ++runs; });
+    }
+    EXPECT_EQ(runs, 0);
 }

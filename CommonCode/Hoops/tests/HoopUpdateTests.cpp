@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,21 +39,51 @@ std::string FileText(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Status 0: no answer came (a refused connection).
+struct Answer {
+    int status = 200;
+    std::string body;
+};
+
 // Serves fixed answers by address and records what was asked.
 struct FakeWeb {
-    std::map<std::string, Skeinhub::UrlResult> answers;
+    std::map<std::string, Answer> answers;
     std::vector<std::string> asked;
 };
 
 class FakeRequest : public Skeinhub::IUrlRequest {
 public:
+    using Result = Skeinhub::UrlRequestResult<std::string>;
     explicit FakeRequest(FakeWeb& web) : m_web(web) {}
-    Skeinhub::UrlResult Get(const std::string& url, const std::vector<std::pair<std::string, std::string>>&,
-                            bool) override
+    Result Get(const std::string& url, const Skeinhub::UrlRequestHeaders&, Skeinhub::ERequestLogging) override
     {
         m_web.asked.push_back(url);
         const auto it = m_web.answers.find(url);
-        return it == m_web.answers.end() ? Skeinhub::UrlResult{true, 404, "", ""} : it->second;
+        const Answer a = it == m_web.answers.end() ? Answer{404, ""} : it->second;
+        if (a.status == 0)
+            return Result{"", std::nullopt, std::make_exception_ptr(std::runtime_error("connection refused"))};
+        return Result{a.body, a.status, nullptr};
+    }
+    // The update only reads.
+    Result Post(const std::string&, const std::string&, Skeinhub::EUrlContentType, Skeinhub::EUrlContentType,
+                Skeinhub::ERequestLogging) override
+    {
+        return {};
+    }
+    Result Post(const std::string&, const Skeinhub::UrlRequestHeaders&, const std::string&, Skeinhub::EUrlContentType,
+                Skeinhub::EUrlContentType, Skeinhub::ERequestLogging) override
+    {
+        return {};
+    }
+    Result Delete(const std::string&, const Skeinhub::UrlRequestHeaders&, const std::string&,
+                  Skeinhub::EUrlContentType, Skeinhub::EUrlContentType, Skeinhub::ERequestLogging) override
+    {
+        return {};
+    }
+    Skeinhub::UrlRequestResult<Skeinhub::BodyAndServerDate> GetEx(const std::string&, const Skeinhub::UrlRequestHeaders&,
+                                                                   Skeinhub::ERequestLogging) override
+    {
+        return {};
     }
 
 private:
@@ -82,7 +113,7 @@ struct HoopUpdate : ::testing::Test {
     }
     void Serve(const std::string& url, const std::string& body, int status = 200)
     {
-        web.answers[url] = {true, status, body, ""};
+        web.answers[url] = {status, body};
     }
     bool Check(const std::string& current = "desktop_hoops_01_0001.db")
     {
@@ -172,7 +203,7 @@ TEST_F(HoopUpdate, NothingNewerOrNoAnswerChangesNothing)
     EXPECT_FALSE(Check());
     web.answers.clear(); // the index answers 404
     EXPECT_FALSE(Check());
-    web.answers["http://index"] = {false, 0, "", "connection refused"};
+    web.answers["http://index"] = {0, ""};
     EXPECT_FALSE(Check());
     EXPECT_NE(HoopsDocument(store).find("UNIVERSAL_200X260"), std::string::npos);
     EXPECT_TRUE(announced.empty());
@@ -245,8 +276,8 @@ TEST(HoopStartUp, InstallsChecksAndAnnouncesOnTheMainLoop)
     setenv("TAMSIN_HOOPS_UPDATE_URL", "http://index", 1);
 
     FakeWeb web;
-    web.answers["http://index"] = {true, 200, "desktop_hoops_01_0007.db http://cdn/7\n", ""};
-    web.answers["http://cdn/7"] = {true, 200, CatalogueWith(data, "SEVEN"), ""};
+    web.answers["http://index"] = {200, "desktop_hoops_01_0007.db http://cdn/7\n"};
+    web.answers["http://cdn/7"] = {200, CatalogueWith(data, "SEVEN")};
     Skeinhub::InstallUrlRequestFactory([&web] { return std::make_unique<FakeRequest>(web); });
     std::vector<std::string> alerts;
     SetNewHoopsAlert([&alerts](const std::string& title, const std::string& message) {

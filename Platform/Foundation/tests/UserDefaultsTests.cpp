@@ -6,6 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 using namespace QorPlatform::Foundation;
 
@@ -192,4 +196,49 @@ TEST_F(UserDefaultsTest, ALinkedFileIsWrittenThroughToItsTarget)
     ASSERT_TRUE(other.Synchronize());
     EXPECT_TRUE(fs::is_symlink(m_folder + "/com.example.other.defaults"));
     EXPECT_TRUE(fs::is_regular_file(m_folder + "/dotfiles/other.defaults"));
+}
+
+// Two programs' objects of one domain: each synchronisation keeps the other's keys, a
+// synchronisation reads the other's changes, and the file is the user's only.
+TEST_F(UserDefaultsTest, SynchronizeMergesOtherProgramsChangesAndKeepsTheFilePrivate)
+{
+    UserDefaults first("com.example.shared");
+    UserDefaults second("com.example.shared");
+    ASSERT_TRUE(first.SetValue("a", std::string("1")));
+    ASSERT_TRUE(first.Synchronize());
+    ASSERT_TRUE(second.SetValue("b", std::string("2")));
+    ASSERT_TRUE(second.Synchronize());
+    EXPECT_EQ(second.StringForKey("a"), "1");
+    EXPECT_TRUE(first.ObjectForKey("b").IsNil());
+    ASSERT_TRUE(first.Synchronize());
+    EXPECT_EQ(first.StringForKey("b"), "2");
+    first.RemoveValue("a");
+    ASSERT_TRUE(first.Synchronize());
+    ASSERT_TRUE(second.Synchronize());
+    EXPECT_TRUE(second.ObjectForKey("a").IsNil());
+    EXPECT_EQ(UserDefaults("com.example.shared").StringForKey("b"), "2");
+    struct stat info {};
+    ASSERT_EQ(::stat(UserDefaults::PathOfDomain("com.example.shared").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// Many threads (standing for programs, each with its own object) adding keys at once
+// lose none of them.
+TEST_F(UserDefaultsTest, ConcurrentWritersLoseNoKey)
+{
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 8; ++t)
+        writers.emplace_back([t] {
+            for (int i = 0; i < 10; ++i) {
+                UserDefaults d("com.example.race");
+                d.SetValue("k" + std::to_string(t) + "-" + std::to_string(i), 1.0);
+                d.Synchronize();
+            }
+        });
+    for (auto& w : writers)
+        w.join();
+    UserDefaults all("com.example.race");
+    for (int t = 0; t < 8; ++t)
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(all.DoubleForKey("k" + std::to_string(t) + "-" + std::to_string(i)), 1.0);
 }
