@@ -101,6 +101,7 @@ public:
     // there. Null until a domain is set.
     void SetDefaultsDomain(const std::string& domain);
     Foundation::UserDefaults* Defaults() const { return m_defaults.get(); }
+    const std::string& DefaultsDomain() const { return m_defaultsDomain; }
 
     // Windows join when ordered front and leave when closed; a window closed by the user
     // (`closed`) may be the last one, after which the delegate may ask to quit.
@@ -133,6 +134,7 @@ private:
     std::vector<ModalSession> m_modal;
     std::shared_ptr<void> m_source, m_passObserver;
     std::unique_ptr<Foundation::UserDefaults> m_defaults;
+    std::string m_defaultsDomain;
 };
 
 } // namespace QorPlatform::AppKit

@@ -33,6 +33,7 @@ RectF ToRectF(const Rect& r) { return RectF{r.origin.x, r.origin.y, r.size.width
 void Window::Describe(ClassBuilder<Window>& c)
 {
     c.Property("title", &Window::Title, &Window::SetTitle)
+        .Property("documentEdited", &Window::IsDocumentEdited, &Window::SetDocumentEdited)
         .Binding("title")
         .Action("undo:", [](Window& w, const std::shared_ptr<Object>&) {
             if (auto u = w.GetUndoManager(); u && u->CanUndo())
