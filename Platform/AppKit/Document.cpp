@@ -3,6 +3,7 @@
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/DocumentController.h"
+#include "Platform/AppKit/PrintOperation.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -483,6 +484,30 @@ void Document::Close()
     RemoveAutosavedContents();
     if (auto dc = DocumentController::Shared())
         dc->RemoveDocument(std::static_pointer_cast<Document>(keep));
+}
+
+std::shared_ptr<PrintInfo> Document::GetPrintInfo()
+{
+    if (!m_printInfo)
+        m_printInfo = PrintInfo::Shared()->Copy();
+    return m_printInfo;
+}
+
+void Document::PrintDocument(std::function<void(bool)> completion)
+{
+    auto op = PrintOperationForPrinting();
+    if (!op) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    auto self = std::static_pointer_cast<Document>(shared_from_this());
+    op->RunOperationModalForWindow(WindowForSheet(), [self, op, completion](bool ok) {
+        if (!ok && !op->WasCancelled())
+            self->PresentError("The document “" + self->DisplayName() + "” could not be printed.", op->Message());
+        if (completion)
+            completion(ok);
+    });
 }
 
 void Document::PresentError(const std::string& message, const std::string& reason)

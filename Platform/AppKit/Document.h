@@ -22,6 +22,8 @@ class UndoManager;
 
 namespace QorPlatform::AppKit {
 
+class PrintInfo;
+class PrintOperation;
 class Window;
 class WindowController;
 
@@ -112,8 +114,12 @@ public:
     void CanClose(CloseCompletion completion);
     // Closes the windows, leaves the document controller and drops the autosaved copy.
     void Close();
-    // The print operation of the document's view; the base prints nothing.
-    virtual void PrintDocument() {}
+    // The print operation of the document's view; the base's prints nothing.
+    virtual std::shared_ptr<PrintOperation> PrintOperationForPrinting() { return nullptr; }
+    // Runs it; a failure shows its reason.
+    void PrintDocument(std::function<void(bool)> completion = {});
+    // The document's own print settings, first a copy of the shared ones.
+    std::shared_ptr<PrintInfo> GetPrintInfo();
 
     // Shows a failure as an alert, as a sheet when the document has a window.
     void PresentError(const std::string& message, const std::string& reason);
@@ -134,6 +140,7 @@ private:
     std::vector<std::shared_ptr<WindowController>> m_windowControllers;
     std::shared_ptr<Foundation::UndoManager> m_undoManager;
     std::vector<Foundation::NotificationCenter::Token> m_undoTokens;
+    std::shared_ptr<PrintInfo> m_printInfo;
 };
 
 } // namespace QorPlatform::AppKit
