@@ -106,6 +106,13 @@ void Document::Describe(ClassBuilder<Document>& c)
             if (d.HasFile() && !d.RevertToContentsOfUrl(d.FileUrl(), d.FileType(), error))
                 d.PresentError("The document “" + d.DisplayName() + "” could not be reverted.", error);
         })
+        .Method("shouldCloseWindowController:",
+                [](Document& d, const Value& v) {
+                    auto wc = v.As<WindowController>();
+                    if (!wc)
+                        return true;
+                    return d.ShouldCloseWindowController(wc);
+                })
         .Method("validate_revertDocumentToSaved:", [](Document& d, const Value&) { return d.HasFile() && d.IsDocumentEdited(); });
 }
 
@@ -471,6 +478,26 @@ void Document::CanClose(CloseCompletion completion)
         else
             completion(code == kCloseReviewDontSave);
     });
+}
+
+bool Document::ShouldCloseWindowController(const std::shared_ptr<WindowController>& wc)
+{
+    auto self = std::static_pointer_cast<Document>(shared_from_this());
+    if (m_windowControllers.size() > 1) {
+        RemoveWindowController(wc);
+        return true;
+    }
+    if (!IsDocumentEdited()) {
+        RemoveWindowController(wc);
+        Close();
+        return true;
+    }
+    // The review decides; the window stays until it has.
+    CanClose([self](bool ok) {
+        if (ok)
+            self->Close();
+    });
+    return false;
 }
 
 void Document::Close()

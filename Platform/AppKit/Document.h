@@ -112,6 +112,9 @@ public:
     // The review before closing: true at once when nothing is edited, else Save, Don't
     // Save or Cancel; a Save that fails keeps the document open.
     void CanClose(CloseCompletion completion);
+    // A window's close button: the last window of an edited document closes after the
+    // review, a clean one's at once and the document with it.
+    bool ShouldCloseWindowController(const std::shared_ptr<WindowController>& wc);
     // Closes the windows, leaves the document controller and drops the autosaved copy.
     void Close();
     // The print operation of the document's view; the base's prints nothing.

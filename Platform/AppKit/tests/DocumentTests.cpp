@@ -377,6 +377,34 @@ TEST_F(DocumentTest, CloseReviewAnswers)
     }
 }
 
+TEST_F(DocumentTest, TheCloseButtonOfTheLastWindowReviewsTheChanges)
+{
+    std::string error;
+    auto doc = std::dynamic_pointer_cast<TextDocument>(dc->OpenUntitledDocumentAndDisplay(true, error));
+    auto second = Make<WindowController>();
+    second->SetWindow(Make<Window>());
+    doc->AddWindowController(second);
+    doc->UpdateChangeCount(DocumentChange::Done);
+    // One of two windows closes without asking.
+    EXPECT_TRUE(second->GetWindow()->PerformClose());
+    EXPECT_EQ(doc->WindowControllers().size(), 1u);
+    auto window = doc->WindowForSheet();
+    harness.AnswerModal(kCloseReviewCancel);
+    EXPECT_FALSE(window->PerformClose());
+    harness.RunUntilIdle();
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_EQ(dc->Documents().size(), 1u);
+    harness.AnswerModal(kCloseReviewDontSave);
+    window->PerformClose();
+    harness.RunUntilIdle();
+    EXPECT_FALSE(window->IsVisible());
+    EXPECT_TRUE(dc->Documents().empty());
+    // A clean document closes with its window.
+    auto clean = dc->OpenUntitledDocumentAndDisplay(true, error);
+    EXPECT_TRUE(clean->WindowForSheet()->PerformClose());
+    EXPECT_TRUE(dc->Documents().empty());
+}
+
 TEST_F(DocumentTest, RevertAndOpenOfUnreadableFilesLeaveTheDocumentAsItWas)
 {
     const std::string path = folder + "/revert.txt";
