@@ -167,7 +167,7 @@ private:
     QMenuBar* m_menuBar = nullptr;
     const View* m_accessibleFocus = nullptr;
     Foundation::NotificationCenter::Token m_resized, m_moved;
-    Foundation::ObservationToken m_title;
+    Foundation::ObservationToken m_title, m_edited;
     // Click counting by the model's interval and distance.
     int m_lastButton = -1;
     double m_lastClickTime = -1e9;

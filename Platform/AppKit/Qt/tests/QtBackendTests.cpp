@@ -549,9 +549,15 @@ TEST_F(QtBackendTest, FramesTitlesLevelsAndActivationFollowTheModel)
     ASSERT_TRUE(Until([&] { return IsWindowExposed(*doc); }));
     // Bottom-left model coordinates against the desktop's top-left ones.
     EXPECT_EQ(QRect(surface->mapToGlobal(QPoint(0, 0)), surface->size()), QRect(100, screen.height() - 250, 300, 200));
-    EXPECT_EQ(surface->window()->windowTitle(), "Rose");
+    // "[*]" places the desktop's edited mark.
+    EXPECT_EQ(surface->window()->windowTitle(), "Rose[*]");
     doc->SetTitle("Tulip");
-    EXPECT_EQ(surface->window()->windowTitle(), "Tulip");
+    EXPECT_EQ(surface->window()->windowTitle(), "Tulip[*]");
+    EXPECT_FALSE(surface->window()->isWindowModified());
+    doc->SetDocumentEdited(true);
+    EXPECT_TRUE(surface->window()->isWindowModified());
+    doc->SetDocumentEdited(false);
+    EXPECT_FALSE(surface->window()->isWindowModified());
     doc->SetFrame(Foundation::MakeRect(120, 60, 320, 220));
     EXPECT_EQ(surface->size(), QSize(320, 220));
     // The desktop resizing the window changes the model frame.
