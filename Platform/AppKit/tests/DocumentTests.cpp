@@ -4,8 +4,11 @@
 #include "Platform/AppKit/DocumentController.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/PrintOperation.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
+#include "Platform/Graphics/GraphicsContext.h"
 
 #include <filesystem>
 #include <fstream>
@@ -690,6 +693,94 @@ TEST_F(DocumentTest, QuitReviewsEditedDocuments)
         EXPECT_EQ(std::filesystem::exists(copy), !c.terminated);
         if (!c.terminated)
             doc->Close();
+    }
+}
+
+// Three pages of 400 x 500 points, one per page.
+class ThreePages : public View {
+public:
+    ThreePages() : View(Foundation::MakeRect(0, 0, 400, 1500)) {}
+    bool KnowsPageRange(int64_t& first, int64_t& count) override
+    {
+        first = 1;
+        count = 3;
+        return true;
+    }
+    Rect RectForPage(int64_t page) override { return Foundation::MakeRect(0, 1500 - 500 * double(page), 400, 500); }
+    void DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx) override
+    {
+        ctx.FillRect(Graphics::RectF{dirty.origin.x + 10, dirty.origin.y + 10, 100, 100}, Graphics::Color{0, 0, 1, 1},
+                     Graphics::CompositingOperation::SourceOver);
+    }
+};
+
+TEST_F(DocumentTest, ScenarioOpenEditAutosaveFailQuitRestartAndPrint)
+{
+    const std::string a = folder + "/first.txt", b = folder + "/second.txt";
+    WriteText(a, "first");
+    WriteText(b, "second");
+    Application::Shared()->Defaults()->SetObject(kAutosaveIntervalKey, Value(30.0));
+    const char* argv[] = {"program", a.c_str(), b.c_str()};
+    LaunchApplication(FileArguments(3, argv), nullptr);
+    ASSERT_EQ(dc->Documents().size(), 2u);
+    dc->StartAutosaving();
+    auto first = std::dynamic_pointer_cast<TextDocument>(dc->Documents()[0]);
+    first->Edit("first, edited");
+    harness.RunUntilIdle();
+    EXPECT_TRUE(first->IsDocumentEdited());
+    EXPECT_TRUE(first->WindowForSheet()->IsDocumentEdited());
+
+    // The clock reaches the interval: the changes are kept beside, the file untouched.
+    harness.Advance(31);
+    ASSERT_FALSE(first->AutosavedContentsUrl().path.empty());
+    EXPECT_EQ(ReadText(first->AutosavedContentsUrl().path), "first, edited");
+    EXPECT_EQ(ReadText(a), "first");
+
+    // A save that fails to put the file in place keeps the old one and the edits.
+    FailingCalls calls(FailingCalls::Step::Rename, 1);
+    Document::SetSaveFileCallsForTesting(&calls);
+    harness.AnswerModal(kAlertFirstButtonReturn);
+    std::optional<bool> saved;
+    first->SaveDocument([&](bool ok, const std::string&) { saved = ok; });
+    harness.RunUntilIdle();
+    Document::SetSaveFileCallsForTesting(nullptr);
+    EXPECT_EQ(saved, false);
+    EXPECT_EQ(ReadText(a), "first");
+    EXPECT_TRUE(first->IsDocumentEdited());
+
+    // Quit: the review is cancelled, so the program keeps running...
+    harness.AnswerModal(kCloseReviewCancel);
+    Application::Shared()->Terminate();
+    harness.RunUntilIdle();
+    EXPECT_FALSE(Application::Shared()->IsTerminated());
+    // ... until it ends without closing its documents; the next start offers the copy.
+    first.reset();
+    dc.reset();
+    harness.RestartApplication();
+    Application::Shared()->SetDefaultsDomain("com.skeinhub.documenttests");
+    SetUpController();
+    harness.AnswerModal([](ModalRequest& r) {
+        EXPECT_NE(r.alert->MessageText().find("“first.txt”"), std::string::npos);
+        return kAlertFirstButtonReturn;
+    });
+    dc->OfferLeftoverAutosaves();
+    harness.RunUntilIdle();
+    ASSERT_EQ(dc->Documents().size(), 1u);
+    EXPECT_EQ(std::dynamic_pointer_cast<TextDocument>(dc->Documents()[0])->contents, "first, edited");
+
+    // Three pages to PDF.
+    const std::string pdf = folder + "/pages.pdf";
+    auto info = Make<PrintInfo>();
+    ASSERT_TRUE(info->SetPaperName("Letter"));
+    auto op = PrintOperation::PdfOperationWithView(std::make_shared<ThreePages>(), pdf, info);
+    ASSERT_TRUE(op->RunOperation()) << op->Message();
+    EXPECT_EQ(op->PageCount(), 3);
+    if (QorTest::HaveTool("pdfinfo")) {
+        const auto result = QorTest::RunCommand("pdfinfo '" + pdf + "' 2>&1");
+        EXPECT_NE(result.output.find("Pages:          3"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("612 x 792 pts (letter)"), std::string::npos) << result.output;
+    } else {
+        EXPECT_EQ(ReadText(pdf).rfind("%PDF-", 0), 0u);
     }
 }
 
