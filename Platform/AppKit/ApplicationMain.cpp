@@ -3,9 +3,15 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/DocumentController.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/DistributedNotifications.h"
 #include "Platform/Foundation/Log.h"
 
+#include <chrono>
 #include <filesystem>
+#include <random>
+#include <sstream>
+#include <unistd.h>
 
 namespace QorPlatform::AppKit {
 
@@ -95,10 +101,108 @@ void HandleReopen()
         OpenUntitledIfWanted(app);
 }
 
+namespace {
+
+// The signals of programs' starts; the domain is the text's first line.
+Foundation::NotificationSignal StartSignal(const std::string& member)
+{
+    return {"/com/skeinhub/ProgramStarts", "com.skeinhub.ProgramStarts", member};
+}
+
+std::string Nonce()
+{
+    std::random_device device;
+    return std::to_string(::getpid()) + "-" + std::to_string(device());
+}
+
+// Bus texts are UTF-8: the domain's other bytes as escapes.
+std::string DomainLine(const std::string& domain)
+{
+    return Foundation::PercentEncoded(domain, [](unsigned char c) { return c > ' ' && c < 0x7f && c != '%'; });
+}
+
+// "domain\nnonce[\nfile URL ...]"; the URLs keep paths that are not UTF-8 as escapes.
+std::string Message(const std::string& domain, const std::string& nonce, const std::vector<std::string>& files = {})
+{
+    std::string text = DomainLine(domain) + "\n" + nonce;
+    for (const auto& f : files)
+        text += "\n" + Foundation::Url::FileUrlWithPath(f).AbsoluteString();
+    return text;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line) && lines.size() < kMaxHandedOverFiles + 2;)
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+bool HandFilesToRunningStart(const std::string& domain, const std::vector<std::string>& files, double waitSeconds)
+{
+    const std::string nonce = Nonce();
+    bool answered = false;
+    const auto id = Foundation::AddDistributedNotificationObserver(StartSignal("Here"), [&](const std::string& text) {
+        const auto lines = Lines(text);
+        answered = answered || (lines.size() == 2 && lines[0] == DomainLine(domain) && lines[1] == nonce);
+    });
+    if (id == 0)
+        return false;
+    bool handed = false;
+    if (Foundation::PostDistributedNotification(StartSignal("Anyone"), Message(domain, nonce))) {
+        Foundation::RunMainLoopUntil([&] { return answered; },
+                                     std::chrono::milliseconds(int64_t(std::max(0.0, waitSeconds) * 1000)));
+        handed = answered && Foundation::PostDistributedNotification(StartSignal("Open"), Message(domain, nonce, files));
+    }
+    Foundation::RemoveDistributedNotificationObserver(id);
+    return handed;
+}
+
+std::shared_ptr<void> AcceptFilesFromLaterStarts(const std::string& domain)
+{
+    const std::string ownDomain = DomainLine(domain);
+    auto anyone = Foundation::AddDistributedNotificationObserver(StartSignal("Anyone"), [ownDomain](const std::string& text) {
+        const auto lines = Lines(text);
+        if (lines.size() == 2 && lines[0] == ownDomain)
+            Foundation::PostDistributedNotification(StartSignal("Here"), lines[0] + "\n" + lines[1]);
+    });
+    auto open = Foundation::AddDistributedNotificationObserver(StartSignal("Open"), [ownDomain](const std::string& text) {
+        const auto lines = Lines(text);
+        if (lines.size() < 2 || lines[0] != ownDomain)
+            return;
+        for (std::size_t i = 2; i < lines.size() && i < kMaxHandedOverFiles + 2; ++i) {
+            // Another process's text: only absolute paths of existing files open.
+            auto url = Foundation::Url::UrlWithString(lines[i]);
+            std::error_code ec;
+            if (!url || !url->IsFileUrl() || url->path.empty() || url->path[0] != '/' ||
+                !std::filesystem::is_regular_file(url->path, ec)) {
+                Foundation::Log("A file handed over by another start was refused: %s", lines[i].c_str());
+                continue;
+            }
+            DocumentController::Shared()->OpenDocumentWithContentsOfUrl(*url, true);
+        }
+    });
+    return std::shared_ptr<void>(nullptr, [anyone, open](void*) {
+        Foundation::RemoveDistributedNotificationObserver(anyone);
+        Foundation::RemoveDistributedNotificationObserver(open);
+    });
+}
+
 int ApplicationMain(int argc, const char* const* argv, const std::shared_ptr<Foundation::Object>& delegate)
 {
-    LaunchApplication(FileArguments(argc, argv), delegate);
-    Application::Shared()->Run();
+    const auto files = FileArguments(argc, argv);
+    auto app = Application::Shared();
+    std::shared_ptr<void> accepting;
+    if (!app->DefaultsDomain().empty()) {
+        if (HandFilesToRunningStart(app->DefaultsDomain(), files))
+            return 0;
+        accepting = AcceptFilesFromLaterStarts(app->DefaultsDomain());
+    }
+    LaunchApplication(files, delegate);
+    app->Run();
     return 0;
 }
 

@@ -6,6 +6,8 @@
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PrintOperation.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/TestSessionBus.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Graphics/GraphicsContext.h"
@@ -782,6 +784,30 @@ TEST_F(DocumentTest, ScenarioOpenEditAutosaveFailQuitRestartAndPrint)
     } else {
         EXPECT_EQ(ReadText(pdf).rfind("%PDF-", 0), 0u);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentTest, ALaterStartHandsItsFilesToTheRunningOneOverTheSessionBus)
+{
+    if (!Foundation::TestSessionBus::Shared().IsRunning())
+        GTEST_SKIP() << "dbus-daemon could not be started";
+    const std::string good = folder + "/handed.txt";
+    WriteText(good, "handed");
+    // Nobody runs yet: no answer.
+    EXPECT_FALSE(HandFilesToRunningStart("com.skeinhub.documenttests", {good}, 0.2));
+    auto accepting = AcceptFilesFromLaterStarts("com.skeinhub.documenttests");
+    // Another program's starts are not answered.
+    EXPECT_FALSE(HandFilesToRunningStart("com.skeinhub.other", {good}, 0.2));
+    EXPECT_TRUE(HandFilesToRunningStart("com.skeinhub.documenttests", {good, folder + "/missing.txt", "relative.txt", folder}, 2));
+    EXPECT_TRUE(Foundation::RunMainLoopUntil([&] { return !dc->Documents().empty(); }, std::chrono::seconds(2)));
+    Foundation::RunMainLoopOnce(std::chrono::milliseconds(100));
+    ASSERT_EQ(dc->Documents().size(), 1u); // only the existing file
+    EXPECT_EQ(dc->Documents()[0]->DisplayName(), "handed.txt");
+    accepting.reset();
+    EXPECT_FALSE(HandFilesToRunningStart("com.skeinhub.documenttests", {good}, 0.2));
 }
 
 } // namespace
