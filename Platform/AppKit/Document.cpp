@@ -94,6 +94,7 @@ void Document::Describe(ClassBuilder<Document>& c)
         .Action("saveDocumentAs:", [](Document& d, const std::shared_ptr<Object>&) { d.RunSavePanel(SaveOperation::SaveAs); })
         .Action("saveDocumentTo:", [](Document& d, const std::shared_ptr<Object>&) { d.RunSavePanel(SaveOperation::SaveTo); })
         .Action("printDocument:", [](Document& d, const std::shared_ptr<Object>&) { d.PrintDocument(); })
+        .Action("runPageLayout:", [](Document& d, const std::shared_ptr<Object>&) { d.RunPageLayout(); })
         .Action("performClose:", [](Document& d, const std::shared_ptr<Object>&) {
             auto self = std::static_pointer_cast<Document>(d.shared_from_this());
             d.CanClose([self](bool ok) {
@@ -518,6 +519,16 @@ std::shared_ptr<PrintInfo> Document::GetPrintInfo()
     if (!m_printInfo)
         m_printInfo = PrintInfo::Shared()->Copy();
     return m_printInfo;
+}
+
+bool Document::RunPageLayout()
+{
+    // The panel edits a copy, kept only when the user accepts it.
+    auto edited = GetPrintInfo()->Copy();
+    if (Make<PageLayout>()->RunModalWithPrintInfo(edited) != kModalResponseOK)
+        return false;
+    m_printInfo = edited;
+    return true;
 }
 
 void Document::PrintDocument(std::function<void(bool)> completion)

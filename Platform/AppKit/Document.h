@@ -123,6 +123,8 @@ public:
     void PrintDocument(std::function<void(bool)> completion = {});
     // The document's own print settings, first a copy of the shared ones.
     std::shared_ptr<PrintInfo> GetPrintInfo();
+    // The page-layout panel over them; true when the user accepted its choices.
+    bool RunPageLayout();
 
     // Shows a failure as an alert, as a sheet when the document has a window.
     void PresentError(const std::string& message, const std::string& reason);

@@ -71,7 +71,14 @@ public:
         GetUndoManager()->RegisterUndo<TextDocument>(std::static_pointer_cast<TextDocument>(shared_from_this()),
                                                      [old](TextDocument& d) { d.Edit(old); });
     }
-    std::string contents;
+    std::shared_ptr<PrintOperation> PrintOperationForPrinting() override
+    {
+        if (printPath.empty())
+            return nullptr;
+        return PrintOperation::PdfOperationWithView(std::make_shared<View>(Foundation::MakeRect(0, 0, 100, 100)), printPath,
+                                                    GetPrintInfo());
+    }
+    std::string contents, printPath;
     bool withSideFile = false, inPlace = false;
 };
 
@@ -808,6 +815,54 @@ TEST_F(DocumentTest, ALaterStartHandsItsFilesToTheRunningOneOverTheSessionBus)
     EXPECT_EQ(dc->Documents()[0]->DisplayName(), "handed.txt");
     accepting.reset();
     EXPECT_FALSE(HandFilesToRunningStart("com.skeinhub.documenttests", {good}, 0.2));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentTest, OpenPanelPageLayoutAndPrinting)
+{
+    WriteText(folder + "/one.txt", "1");
+    WriteText(folder + "/two.txt", "2");
+    harness.AnswerModal([&](ModalRequest& r) {
+        EXPECT_EQ(r.kind, ModalRequest::Kind::OpenPanel);
+        EXPECT_TRUE(static_cast<OpenPanel*>(r.panel)->AllowsMultipleSelection());
+        r.panel->SetURLs({Url::FileUrlWithPath(folder + "/one.txt").AbsoluteString(),
+                          Url::FileUrlWithPath(folder + "/two.txt").AbsoluteString()});
+        return kModalResponseOK;
+    });
+    ASSERT_TRUE(Application::Shared()->SendAction(Sel("openDocument:"), dc, nullptr));
+    harness.RunUntilIdle();
+    ASSERT_EQ(dc->Documents().size(), 2u);
+    auto doc = std::dynamic_pointer_cast<TextDocument>(dc->Documents()[0]);
+
+    // The page layout keeps the choices only when accepted.
+    for (long answer : {kModalResponseCancel, kModalResponseOK}) {
+        harness.AnswerModal([answer](ModalRequest& r) {
+            EXPECT_EQ(r.kind, ModalRequest::Kind::PageLayout);
+            r.printPanel->GetPrintInfo()->SetPaperName("Legal");
+            return answer;
+        });
+        EXPECT_EQ(doc->RunPageLayout(), answer == kModalResponseOK);
+        EXPECT_EQ(doc->GetPrintInfo()->PaperName(), answer == kModalResponseOK ? "Legal" : "A4");
+    }
+
+    // Printing through the document's operation; a failure shows its reason.
+    doc->printPath = folder + "/printed.pdf";
+    std::optional<bool> printed;
+    doc->PrintDocument([&](bool ok) { printed = ok; });
+    EXPECT_EQ(printed, true);
+    EXPECT_EQ(ReadText(doc->printPath).rfind("%PDF-", 0), 0u);
+    doc->printPath = folder + "/no/such/folder/printed.pdf";
+    harness.AnswerModal([](ModalRequest& r) {
+        EXPECT_NE(r.alert->MessageText().find("could not be printed"), std::string::npos);
+        return kAlertFirstButtonReturn;
+    });
+    doc->PrintDocument([&](bool ok) { printed = ok; });
+    harness.RunUntilIdle();
+    EXPECT_EQ(printed, false);
+    EXPECT_EQ(harness.PendingAnswers(), 0u);
 }
 
 } // namespace
