@@ -42,6 +42,16 @@ std::optional<std::timespec> ModificationTime(const std::string& path)
 // The whole file, or nothing with the reason.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, std::string& error)
 {
+    // Checked before opening: a pipe or a device would block or never end.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(before.st_mode)) {
+        error = S_ISDIR(before.st_mode) ? "It is a folder." : "It is not an ordinary file.";
+        return std::nullopt;
+    }
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         error = std::strerror(errno);
@@ -49,12 +59,7 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, std::
     }
     std::vector<uint8_t> bytes;
     struct stat st {};
-    if (::fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::fclose(f);
-        error = "It is a folder.";
-        return std::nullopt;
-    }
-    if (std::uintmax_t(st.st_size) > kMaxDocumentFileBytes) {
+    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || std::uintmax_t(st.st_size) > kMaxDocumentFileBytes) {
         std::fclose(f);
         error = "The file is too large.";
         return std::nullopt;

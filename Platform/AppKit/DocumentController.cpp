@@ -596,6 +596,7 @@ void DocumentController::OfferNext(std::vector<AutosaveRecord> records)
         if (code == reopen) {
             if (!r.original.path.empty() && IsExistingFile(r.original.path)) {
                 doc->SetFileUrl(r.original);
+                doc->NoteFileTime(r.original);
             } else {
                 doc->SetUntitledName(self->NextUntitledName());
             }

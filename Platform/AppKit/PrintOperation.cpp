@@ -10,6 +10,7 @@
 #include "Platform/Graphics/PdfPageDocument.h"
 
 #include <cmath>
+#include <limits>
 
 namespace QorPlatform::AppKit {
 
@@ -98,6 +99,10 @@ std::vector<Rect> PrintOperation::Paginate()
     if (m_view->KnowsPageRange(first, count)) {
         if (count <= 0) {
             m_message = "The view has no pages to print.";
+            return pages;
+        }
+        if (first < 1 || first > std::numeric_limits<int64_t>::max() - kMaxPrintPages) {
+            m_message = "The view's first page number is out of range.";
             return pages;
         }
         if (count > kMaxPrintPages) {

@@ -13,6 +13,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 
@@ -432,10 +433,14 @@ TEST_F(DocumentTest, RevertAndOpenOfUnreadableFilesLeaveTheDocumentAsItWas)
 
     doc->contents = "edited";
     doc->UpdateChangeCount(DocumentChange::Done);
-    for (const std::string content : {std::string("BAD bytes"), std::string()}) {
-        if (content.empty())
-            std::filesystem::remove(path);
-        else
+    // Damaged contents, a folder in its place, a pipe in its place, and no file at all.
+    for (const std::string content : {std::string("BAD bytes"), std::string("folder"), std::string("pipe"), std::string()}) {
+        std::filesystem::remove_all(path);
+        if (content == "folder")
+            std::filesystem::create_directory(path);
+        else if (content == "pipe")
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else if (!content.empty())
             WriteText(path, content);
         error.clear();
         EXPECT_FALSE(doc->RevertToContentsOfUrl(doc->FileUrl(), "Text", error));

@@ -28,7 +28,7 @@ public:
     bool IsFlipped() const override { return true; }
     bool KnowsPageRange(int64_t& first, int64_t& count) override
     {
-        first = 1;
+        first = firstPage;
         count = m_pages;
         return true;
     }
@@ -46,6 +46,7 @@ public:
     void DrawPageBorder(Size, Graphics::GraphicsContext&) override { ++borders; }
     std::vector<Rect> drawn;
     int borders = 0;
+    int64_t firstPage = 1;
 
 private:
     int64_t m_pages;
@@ -152,6 +153,14 @@ TEST_F(PrintTest, PaginationByTheViewOrByTiles)
         auto op = PrintOperation::PrintOperationWithView(std::make_shared<Worksheet>(c.pages));
         EXPECT_EQ(op->Paginate().size(), c.printed) << c.pages;
         EXPECT_EQ(op->Message().empty(), !c.message) << c.pages;
+    }
+    // First page numbers that would run past the largest number are refused.
+    for (int64_t first : {int64_t(0), int64_t(-5), std::numeric_limits<int64_t>::max()}) {
+        auto sheet = std::make_shared<Worksheet>(3);
+        sheet->firstPage = first;
+        auto op = PrintOperation::PrintOperationWithView(sheet);
+        EXPECT_TRUE(op->Paginate().empty()) << first;
+        EXPECT_FALSE(op->Message().empty()) << first;
     }
 
     // Tiles of the imageable size: 300 x 200 points at scale 1 over a 700 x 450 view.
