@@ -10,6 +10,7 @@
 #include "Platform/Foundation/TestSessionBus.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
+#include "Platform/Foundation/tests/FileText.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <filesystem>
@@ -24,15 +25,8 @@ using Foundation::Value;
 
 namespace {
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using QorTest::ReadFileText;
+using QorTest::WriteFileText;
 
 // A text document with an optional side file "<name>.side"; contents starting with
 // "BAD" cannot be read.
@@ -240,8 +234,8 @@ TEST_F(DocumentTest, SavesUnderInjectedFailuresKeepTheOldFiles)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder + "/case" + std::to_string(i++) + ".txt";
-        WriteText(path, "old");
-        WriteText(path + ".side", "side old");
+        WriteFileText(path, "old");
+        WriteFileText(path + ".side", "side old");
         auto doc = Open(path);
         ASSERT_TRUE(doc);
         doc->inPlace = true;
@@ -262,8 +256,8 @@ TEST_F(DocumentTest, SavesUnderInjectedFailuresKeepTheOldFiles)
         Document::SetSaveFileCallsForTesting(nullptr);
         ASSERT_TRUE(outcome);
         EXPECT_EQ(*outcome, c.saved);
-        EXPECT_EQ(ReadText(path), c.saved ? "new" : "old");
-        EXPECT_EQ(ReadText(path + ".side"), c.saved ? "side new" : "side old");
+        EXPECT_EQ(ReadFileText(path), c.saved ? "new" : "old");
+        EXPECT_EQ(ReadFileText(path + ".side"), c.saved ? "side new" : "side old");
         EXPECT_EQ(doc->IsDocumentEdited(), !c.saved);
         EXPECT_EQ(harness.PendingAnswers(), 0u);
         // No temporary file is left beside the targets.
@@ -292,7 +286,7 @@ TEST_F(DocumentTest, SaveAsAndSaveToThroughThePanel)
     });
     doc->RunSavePanel(SaveOperation::SaveTo);
     harness.RunUntilIdle();
-    EXPECT_EQ(ReadText(folder + "/copy.txt"), "draft");
+    EXPECT_EQ(ReadFileText(folder + "/copy.txt"), "draft");
     EXPECT_FALSE(doc->HasFile());
     EXPECT_TRUE(doc->IsDocumentEdited());
 
@@ -320,10 +314,10 @@ TEST_F(DocumentTest, SaveAsAndSaveToThroughThePanel)
 TEST_F(DocumentTest, AFileChangedByAnotherProgramIsAskedAboutBeforeOverwriting)
 {
     const std::string path = folder + "/shared.txt";
-    WriteText(path, "mine");
+    WriteFileText(path, "mine");
     auto doc = Open(path);
     ASSERT_TRUE(doc);
-    WriteText(path, "theirs");
+    WriteFileText(path, "theirs");
     std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(10));
     doc->contents = "edited";
     doc->UpdateChangeCount(DocumentChange::Done);
@@ -333,7 +327,7 @@ TEST_F(DocumentTest, AFileChangedByAnotherProgramIsAskedAboutBeforeOverwriting)
     std::optional<bool> outcome;
     doc->Autosave({}, [&](bool ok, const std::string&) { outcome = ok; });
     EXPECT_EQ(outcome, false);
-    EXPECT_EQ(ReadText(path), "theirs");
+    EXPECT_EQ(ReadFileText(path), "theirs");
 
     // Cancel first, then Save Anyway.
     for (long answer : {kAlertSecondButtonReturn, kAlertFirstButtonReturn}) {
@@ -343,7 +337,7 @@ TEST_F(DocumentTest, AFileChangedByAnotherProgramIsAskedAboutBeforeOverwriting)
         });
         doc->SaveDocument();
         harness.RunUntilIdle();
-        EXPECT_EQ(ReadText(path), answer == kAlertFirstButtonReturn ? "edited" : "theirs");
+        EXPECT_EQ(ReadFileText(path), answer == kAlertFirstButtonReturn ? "edited" : "theirs");
         EXPECT_EQ(doc->IsDocumentEdited(), answer != kAlertFirstButtonReturn);
     }
 }
@@ -364,7 +358,7 @@ TEST_F(DocumentTest, CloseReviewAnswers)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         const std::string path = folder + "/review.txt";
-        WriteText(path, "saved");
+        WriteFileText(path, "saved");
         auto doc = Open(path);
         ASSERT_TRUE(doc);
         doc->contents = "changed";
@@ -383,7 +377,7 @@ TEST_F(DocumentTest, CloseReviewAnswers)
         harness.RunUntilIdle();
         Document::SetSaveFileCallsForTesting(nullptr);
         EXPECT_EQ(dc->Documents().size(), c.closed ? 0u : 1u);
-        EXPECT_EQ(ReadText(path), c.onDisk);
+        EXPECT_EQ(ReadFileText(path), c.onDisk);
         EXPECT_EQ(doc->WindowControllers().empty(), c.closed);
         if (!c.closed)
             doc->Close();
@@ -421,7 +415,7 @@ TEST_F(DocumentTest, TheCloseButtonOfTheLastWindowReviewsTheChanges)
 TEST_F(DocumentTest, RevertAndOpenOfUnreadableFilesLeaveTheDocumentAsItWas)
 {
     const std::string path = folder + "/revert.txt";
-    WriteText(path, "on disk");
+    WriteFileText(path, "on disk");
     auto doc = Open(path);
     ASSERT_TRUE(doc);
     doc->contents = "edited";
@@ -441,7 +435,7 @@ TEST_F(DocumentTest, RevertAndOpenOfUnreadableFilesLeaveTheDocumentAsItWas)
         else if (content == "pipe")
             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
         else if (!content.empty())
-            WriteText(path, content);
+            WriteFileText(path, content);
         error.clear();
         EXPECT_FALSE(doc->RevertToContentsOfUrl(doc->FileUrl(), "Text", error));
         EXPECT_FALSE(error.empty());
@@ -450,7 +444,7 @@ TEST_F(DocumentTest, RevertAndOpenOfUnreadableFilesLeaveTheDocumentAsItWas)
     }
 
     // Opening a damaged file shows the reader's reason and opens nothing.
-    WriteText(folder + "/damaged.txt", "BAD");
+    WriteFileText(folder + "/damaged.txt", "BAD");
     harness.AnswerModal([](ModalRequest& r) {
         EXPECT_EQ(r.alert->InformativeText(), "The text is damaged.");
         return kAlertFirstButtonReturn;
@@ -464,8 +458,8 @@ TEST_F(DocumentTest, RevertAndOpenOfUnreadableFilesLeaveTheDocumentAsItWas)
 
 TEST_F(DocumentTest, TypeLookupByExtensionThenContent)
 {
-    WriteText(folder + "/plain", "NOTES\nsome");
-    WriteText(folder + "/other", "nothing");
+    WriteFileText(folder + "/plain", "NOTES\nsome");
+    WriteFileText(folder + "/other", "nothing");
     struct Case {
         std::string path;
         std::optional<std::string> type;
@@ -481,7 +475,7 @@ TEST_F(DocumentTest, TypeLookupByExtensionThenContent)
 
 TEST_F(DocumentTest, OpeningAnOpenFileBringsItsDocumentInstead)
 {
-    WriteText(folder + "/once.txt", "x");
+    WriteFileText(folder + "/once.txt", "x");
     auto first = Open(folder + "/once.txt");
     bool already = false;
     std::shared_ptr<Document> second;
@@ -498,7 +492,7 @@ TEST_F(DocumentTest, RecentDocumentRules)
 {
     auto* defaults = Application::Shared()->Defaults();
     for (const char* n : {"a.txt", "b.txt", "c.txt", "d.txt"})
-        WriteText(folder + "/" + n, n);
+        WriteFileText(folder + "/" + n, n);
     dc->SetMaximumRecentDocumentCount(3);
     for (const char* n : {"a.txt", "b.txt", "a.txt", "c.txt", "d.txt"})
         dc->NoteNewRecentDocumentUrl(Url::FileUrlWithPath(folder + "/" + n));
@@ -539,11 +533,11 @@ TEST_F(DocumentTest, RecentDocumentRules)
 TEST_F(DocumentTest, AutosaveOnTheClockAndTheOfferAtTheNextStart)
 {
     Application::Shared()->Defaults()->SetObject(kAutosaveIntervalKey, Value(10.0));
-    WriteText(folder + "/one.txt", "one");
+    WriteFileText(folder + "/one.txt", "one");
     auto one = Open(folder + "/one.txt");
     std::string error;
     auto untitled = std::dynamic_pointer_cast<TextDocument>(dc->OpenUntitledDocumentAndDisplay(true, error));
-    auto clean = Open((WriteText(folder + "/clean.txt", "c"), folder + "/clean.txt"));
+    auto clean = Open((WriteFileText(folder + "/clean.txt", "c"), folder + "/clean.txt"));
     dc->StartAutosaving();
     one->contents = "one edited";
     one->UpdateChangeCount(DocumentChange::Done);
@@ -553,9 +547,9 @@ TEST_F(DocumentTest, AutosaveOnTheClockAndTheOfferAtTheNextStart)
     EXPECT_TRUE(one->AutosavedContentsUrl().path.empty());
     harness.Advance(1.5);
     ASSERT_FALSE(one->AutosavedContentsUrl().path.empty());
-    EXPECT_EQ(ReadText(one->AutosavedContentsUrl().path), "one edited");
-    EXPECT_EQ(ReadText(folder + "/one.txt"), "one"); // not in place
-    EXPECT_EQ(ReadText(untitled->AutosavedContentsUrl().path), "fresh");
+    EXPECT_EQ(ReadFileText(one->AutosavedContentsUrl().path), "one edited");
+    EXPECT_EQ(ReadFileText(folder + "/one.txt"), "one"); // not in place
+    EXPECT_EQ(ReadFileText(untitled->AutosavedContentsUrl().path), "fresh");
     EXPECT_TRUE(clean->AutosavedContentsUrl().path.empty());
     EXPECT_TRUE(one->IsDocumentEdited());
     EXPECT_FALSE(one->HasUnautosavedChanges());
@@ -568,7 +562,7 @@ TEST_F(DocumentTest, AutosaveOnTheClockAndTheOfferAtTheNextStart)
 
     // The program ends without closing "one"; a damaged copy is left beside it.
     const std::string damaged = harness.ConfigFolder() + "/Autosave/damaged.txt";
-    WriteText(damaged, "BAD");
+    WriteFileText(damaged, "BAD");
     auto records = Application::Shared()->Defaults()->ArrayForKey(kAutosavedDocumentsKey);
     records.push_back(Value(Foundation::ValueDictionary{{"copy", Value(Url::FileUrlWithPath(damaged).AbsoluteString())},
                                                         {"type", Value("Text")}}));
@@ -609,7 +603,7 @@ TEST_F(DocumentTest, AutosaveOnTheClockAndTheOfferAtTheNextStart)
     // Saving puts the changes in the file and drops the copy.
     reopened->SaveDocument();
     harness.RunUntilIdle();
-    EXPECT_EQ(ReadText(folder + "/one.txt"), "one edited");
+    EXPECT_EQ(ReadFileText(folder + "/one.txt"), "one edited");
     EXPECT_FALSE(std::filesystem::exists(oneCopy));
     EXPECT_TRUE(Application::Shared()->Defaults()->ArrayForKey(kAutosavedDocumentsKey).empty());
 }
@@ -644,8 +638,8 @@ public:
 
 TEST_F(DocumentTest, StartUpOpensTheCommandLineFilesOrAnUntitledDocument)
 {
-    WriteText(folder + "/a.txt", "a");
-    WriteText(folder + "/b.txt", "b");
+    WriteFileText(folder + "/a.txt", "a");
+    WriteFileText(folder + "/b.txt", "b");
     const std::string a = folder + "/a.txt", b = folder + "/b.txt";
     const char* argv[] = {"program", "-NSDocumentRevisionsDebugMode", a.c_str(), "--", "-odd name", b.c_str(), ""};
     EXPECT_EQ(FileArguments(7, argv), (std::vector<std::string>{a, std::filesystem::current_path().string() + "/-odd name", b}));
@@ -731,8 +725,8 @@ public:
 TEST_F(DocumentTest, ScenarioOpenEditAutosaveFailQuitRestartAndPrint)
 {
     const std::string a = folder + "/first.txt", b = folder + "/second.txt";
-    WriteText(a, "first");
-    WriteText(b, "second");
+    WriteFileText(a, "first");
+    WriteFileText(b, "second");
     Application::Shared()->Defaults()->SetObject(kAutosaveIntervalKey, Value(30.0));
     const char* argv[] = {"program", a.c_str(), b.c_str()};
     LaunchApplication(FileArguments(3, argv), nullptr);
@@ -747,8 +741,8 @@ TEST_F(DocumentTest, ScenarioOpenEditAutosaveFailQuitRestartAndPrint)
     // The clock reaches the interval: the changes are kept beside, the file untouched.
     harness.Advance(31);
     ASSERT_FALSE(first->AutosavedContentsUrl().path.empty());
-    EXPECT_EQ(ReadText(first->AutosavedContentsUrl().path), "first, edited");
-    EXPECT_EQ(ReadText(a), "first");
+    EXPECT_EQ(ReadFileText(first->AutosavedContentsUrl().path), "first, edited");
+    EXPECT_EQ(ReadFileText(a), "first");
 
     // A save that fails to put the file in place keeps the old one and the edits.
     FailingCalls calls(FailingCalls::Step::Rename, 1);
@@ -759,7 +753,7 @@ TEST_F(DocumentTest, ScenarioOpenEditAutosaveFailQuitRestartAndPrint)
     harness.RunUntilIdle();
     Document::SetSaveFileCallsForTesting(nullptr);
     EXPECT_EQ(saved, false);
-    EXPECT_EQ(ReadText(a), "first");
+    EXPECT_EQ(ReadFileText(a), "first");
     EXPECT_TRUE(first->IsDocumentEdited());
 
     // Quit: the review is cancelled, so the program keeps running...
@@ -794,7 +788,7 @@ TEST_F(DocumentTest, ScenarioOpenEditAutosaveFailQuitRestartAndPrint)
         EXPECT_NE(result.output.find("Pages:          3"), std::string::npos) << result.output;
         EXPECT_NE(result.output.find("612 x 792 pts (letter)"), std::string::npos) << result.output;
     } else {
-        EXPECT_EQ(ReadText(pdf).rfind("%PDF-", 0), 0u);
+        EXPECT_EQ(ReadFileText(pdf).rfind("%PDF-", 0), 0u);
     }
 }
 
@@ -807,7 +801,7 @@ TEST_F(DocumentTest, ALaterStartHandsItsFilesToTheRunningOneOverTheSessionBus)
     if (!Foundation::TestSessionBus::Shared().IsRunning())
         GTEST_SKIP() << "dbus-daemon could not be started";
     const std::string good = folder + "/handed.txt";
-    WriteText(good, "handed");
+    WriteFileText(good, "handed");
     // Nobody runs yet: no answer.
     EXPECT_FALSE(HandFilesToRunningStart("com.skeinhub.documenttests", {good}, 0.2));
     auto accepting = AcceptFilesFromLaterStarts("com.skeinhub.documenttests");
@@ -828,8 +822,8 @@ namespace {
 
 TEST_F(DocumentTest, OpenPanelPageLayoutAndPrinting)
 {
-    WriteText(folder + "/one.txt", "1");
-    WriteText(folder + "/two.txt", "2");
+    WriteFileText(folder + "/one.txt", "1");
+    WriteFileText(folder + "/two.txt", "2");
     harness.AnswerModal([&](ModalRequest& r) {
         EXPECT_EQ(r.kind, ModalRequest::Kind::OpenPanel);
         EXPECT_TRUE(static_cast<OpenPanel*>(r.panel)->AllowsMultipleSelection());
@@ -858,7 +852,7 @@ TEST_F(DocumentTest, OpenPanelPageLayoutAndPrinting)
     std::optional<bool> printed;
     doc->PrintDocument([&](bool ok) { printed = ok; });
     EXPECT_EQ(printed, true);
-    EXPECT_EQ(ReadText(doc->printPath).rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(ReadFileText(doc->printPath).rfind("%PDF-", 0), 0u);
     doc->printPath = folder + "/no/such/folder/printed.pdf";
     harness.AnswerModal([](ModalRequest& r) {
         EXPECT_NE(r.alert->MessageText().find("could not be printed"), std::string::npos);

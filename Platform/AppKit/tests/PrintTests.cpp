@@ -3,6 +3,7 @@
 #include "Platform/AppKit/PrintOperation.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
+#include "Platform/Foundation/tests/FileText.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <poppler.h>
@@ -60,10 +61,7 @@ struct PdfPage {
 std::vector<PdfPage> ReadPdf(const std::string& path)
 {
     std::vector<PdfPage> pages;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string data = s.str();
+    const std::string data = QorTest::ReadFileText(path);
     GBytes* bytes = g_bytes_new(data.data(), data.size());
     PopplerDocument* doc = poppler_document_new_from_bytes(bytes, nullptr, nullptr);
     g_bytes_unref(bytes);
