@@ -81,7 +81,8 @@ public:
     // Runs the main loop until Stop or Terminate.
     void Run();
     void Stop() { m_running = false; }
-    // Asks the delegate ("applicationShouldTerminate:"); later waits for the reply.
+    // Asks the delegate ("applicationShouldTerminate:"), then the document controller
+    // (its review of edited documents); later waits for the reply.
     void Terminate(const std::shared_ptr<Object>& sender = nullptr);
     void ReplyToApplicationShouldTerminate(bool terminate);
     bool IsTerminated() const { return m_terminated; }

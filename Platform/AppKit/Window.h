@@ -83,7 +83,8 @@ public:
     bool IsMainWindow() const;
     // Closes without asking: "windowWillClose:", ordered out, removed from the application.
     void Close();
-    // Asks the delegate ("windowShouldClose:") first; false when it refused.
+    // Asks the delegate ("windowShouldClose:") first, then the window controller's
+    // document ("shouldCloseWindowController:"); false when either refused.
     bool PerformClose();
 
     std::shared_ptr<Responder> FirstResponder() const;
