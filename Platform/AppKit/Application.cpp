@@ -307,6 +307,9 @@ void Application::Terminate(const std::shared_ptr<Object>&)
     int reply = kTerminateNow;
     if (auto d = Delegate(); d && d->RespondsTo(Sel("applicationShouldTerminate:")))
         reply = int(d->Perform(Sel("applicationShouldTerminate:"), Value(shared_from_this())).AsInteger());
+    // Then the documents' review, which may answer later.
+    if (reply == kTerminateNow && m_documentController && m_documentController->RespondsTo(Sel("applicationShouldTerminate:")))
+        reply = int(m_documentController->Perform(Sel("applicationShouldTerminate:"), Value(shared_from_this())).AsInteger());
     if (reply == kTerminateNow)
         TerminateNow();
     else if (reply == kTerminateLater)
@@ -390,6 +393,7 @@ std::shared_ptr<Window> Application::ModalWindow() const
 void Application::SetDefaultsDomain(const std::string& domain)
 {
     m_defaults = domain.empty() ? nullptr : std::make_unique<Foundation::UserDefaults>(domain);
+    m_defaultsDomain = domain;
 }
 
 void Application::Beep()

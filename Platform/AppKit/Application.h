@@ -81,7 +81,8 @@ public:
     // Runs the main loop until Stop or Terminate.
     void Run();
     void Stop() { m_running = false; }
-    // Asks the delegate ("applicationShouldTerminate:"); later waits for the reply.
+    // Asks the delegate ("applicationShouldTerminate:"), then the document controller
+    // (its review of edited documents); later waits for the reply.
     void Terminate(const std::shared_ptr<Object>& sender = nullptr);
     void ReplyToApplicationShouldTerminate(bool terminate);
     bool IsTerminated() const { return m_terminated; }
@@ -101,6 +102,7 @@ public:
     // there. Null until a domain is set.
     void SetDefaultsDomain(const std::string& domain);
     Foundation::UserDefaults* Defaults() const { return m_defaults.get(); }
+    const std::string& DefaultsDomain() const { return m_defaultsDomain; }
 
     // Windows join when ordered front and leave when closed; a window closed by the user
     // (`closed`) may be the last one, after which the delegate may ask to quit.
@@ -133,6 +135,7 @@ private:
     std::vector<ModalSession> m_modal;
     std::shared_ptr<void> m_source, m_passObserver;
     std::unique_ptr<Foundation::UserDefaults> m_defaults;
+    std::string m_defaultsDomain;
 };
 
 } // namespace QorPlatform::AppKit

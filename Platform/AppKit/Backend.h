@@ -15,6 +15,7 @@ class Cursor;
 class DraggingSession;
 class Menu;
 class MenuItem;
+class PrintPanel;
 class SavePanel;
 class View;
 class Window;
@@ -27,11 +28,12 @@ struct Screen {
 
 // A modal request: an alert, an open or save panel, or any window run modally.
 struct ModalRequest {
-    enum class Kind { Window, Alert, OpenPanel, SavePanel };
+    enum class Kind { Window, Alert, OpenPanel, SavePanel, PrintPanel, PageLayout };
     Kind kind = Kind::Window;
     std::shared_ptr<Window> window;
     Alert* alert = nullptr;
     SavePanel* panel = nullptr; // open panels too
+    PrintPanel* printPanel = nullptr; // page-layout panels too
     bool asSheet = false;
 };
 

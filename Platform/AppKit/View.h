@@ -128,6 +128,12 @@ public:
     void SetNeedsDisplayInRect(Rect rect);
     // In bounds coordinates, clipped to `dirty`; parents draw first.
     virtual void DrawRect(const Rect& dirty, Graphics::GraphicsContext& context);
+    // Printing: a view that knows its pages answers their range (first page, count) and
+    // each page's rectangle in bounds coordinates; others are tiled by the paper.
+    virtual bool KnowsPageRange(int64_t& /*first*/, int64_t& /*count*/) { return false; }
+    virtual Rect RectForPage(int64_t /*page*/) { return Bounds(); }
+    // After the page is drawn, in the page's coordinates (points, the paper's size).
+    virtual void DrawPageBorder(Size /*paper*/, Graphics::GraphicsContext&) {}
 
     void AddTrackingArea(const std::shared_ptr<TrackingArea>& area) { m_trackingAreas.push_back(area); }
     void RemoveTrackingArea(const std::shared_ptr<TrackingArea>& area);

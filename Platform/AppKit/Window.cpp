@@ -33,6 +33,7 @@ RectF ToRectF(const Rect& r) { return RectF{r.origin.x, r.origin.y, r.size.width
 void Window::Describe(ClassBuilder<Window>& c)
 {
     c.Property("title", &Window::Title, &Window::SetTitle)
+        .Property("documentEdited", &Window::IsDocumentEdited, &Window::SetDocumentEdited)
         .Binding("title")
         .Action("undo:", [](Window& w, const std::shared_ptr<Object>&) {
             if (auto u = w.GetUndoManager(); u && u->CanUndo())
@@ -237,6 +238,11 @@ bool Window::PerformClose()
     if (auto d = Delegate(); d && d->RespondsTo(Sel("windowShouldClose:")))
         if (!d->Perform(Sel("windowShouldClose:"), Value(self)).AsBool())
             return false;
+    // A document's window: the document may review its changes first.
+    if (auto wc = m_windowController.lock())
+        if (auto doc = wc->Document(); doc && doc->RespondsTo(Sel("shouldCloseWindowController:")))
+            if (!doc->Perform(Sel("shouldCloseWindowController:"), Value(std::static_pointer_cast<Object>(wc))).AsBool())
+                return false;
     Close();
     return true;
 }

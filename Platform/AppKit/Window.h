@@ -62,6 +62,9 @@ public:
     std::shared_ptr<View> ContentView();
     void SetContentView(const std::shared_ptr<View>& view);
     const std::string& Title() const { return m_title; }
+    // The edited mark of a document's window.
+    bool IsDocumentEdited() const { return m_documentEdited; }
+    void SetDocumentEdited(bool on) { Foundation::SetObserved(*this, "documentEdited", m_documentEdited, on); }
     void SetTitle(std::string title) { Foundation::SetObserved(*this, "title", m_title, std::move(title)); }
     unsigned StyleMask() const { return m_style; }
     int Level() const { return m_level; }
@@ -80,7 +83,8 @@ public:
     bool IsMainWindow() const;
     // Closes without asking: "windowWillClose:", ordered out, removed from the application.
     void Close();
-    // Asks the delegate ("windowShouldClose:") first; false when it refused.
+    // Asks the delegate ("windowShouldClose:") first, then the window controller's
+    // document ("shouldCloseWindowController:"); false when either refused.
     bool PerformClose();
 
     std::shared_ptr<Responder> FirstResponder() const;
@@ -161,7 +165,7 @@ private:
     int m_level = 0;
     std::string m_title, m_autosaveName;
     std::shared_ptr<View> m_contentView;
-    bool m_visible = false, m_acceptsMouseMoved = false, m_recording = false, m_cursorRectsValid = false, m_closing = false;
+    bool m_documentEdited = false, m_visible = false, m_acceptsMouseMoved = false, m_recording = false, m_cursorRectsValid = false, m_closing = false;
     std::weak_ptr<Responder> m_firstResponder;
     std::weak_ptr<View> m_initialFirstResponder, m_mouseDownView;
     std::weak_ptr<Control> m_defaultButton;

@@ -47,6 +47,8 @@ std::string UserDataFolder() { return homeRelative("XDG_DATA_HOME", ".local/shar
 
 std::string UserConfigFolder() { return homeRelative("XDG_CONFIG_HOME", ".config"); }
 
+std::string UserStateFolder() { return homeRelative("XDG_STATE_HOME", ".local/state"); }
+
 std::string ExecutableFolder()
 {
     std::error_code ec;

@@ -11,6 +11,8 @@ namespace QorPlatform::Foundation {
 std::string UserDataFolder();
 // $XDG_CONFIG_HOME if set and absolute, else $HOME/.config; empty when neither is known.
 std::string UserConfigFolder();
+// $XDG_STATE_HOME if set and absolute, else $HOME/.local/state; empty when neither is known.
+std::string UserStateFolder();
 // The folder of the running executable (from /proc/self/exe); empty if unknown.
 std::string ExecutableFolder();
 // <prefix>/share, where <prefix> is the parent of the executable's folder.

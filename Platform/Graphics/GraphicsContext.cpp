@@ -61,6 +61,22 @@ std::shared_ptr<GraphicsContext> GraphicsContext::WithPixels(uint32_t* argb, int
     return ctx;
 }
 
+std::shared_ptr<GraphicsContext> GraphicsContext::WithVectorSurface(cairo_surface_t* surface, double width, double height)
+{
+    if (!surface || !(width > 0) || !(height > 0))
+        return nullptr;
+    auto ctx = std::shared_ptr<GraphicsContext>(new GraphicsContext());
+    ctx->m_surface = cairo_surface_reference(surface);
+    ctx->m_cr = cairo_create(surface);
+    if (cairo_status(ctx->m_cr) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    // Whole points stand for the device grid of the shadow masks.
+    ctx->m_deviceWidth = int32_t(std::ceil(width));
+    ctx->m_deviceHeight = int32_t(std::ceil(height));
+    ctx->m_base = ctx->m_ctm = AffineMatrix{1, 0, 0, -1, 0, height};
+    return ctx;
+}
+
 GraphicsContext::~GraphicsContext()
 {
     if (m_cr) {
@@ -81,7 +97,7 @@ void GraphicsContext::Flush()
 
 void GraphicsContext::ToDevice(RectF rect, double& x, double& y, double& w, double& h) const
 {
-    const double height = m_deviceHeight;
+    const double height = m_base.ty;
     x = rect.x * m_scaleX;
     w = rect.width * m_scaleX;
     h = rect.height * m_scaleY;

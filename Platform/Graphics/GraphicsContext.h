@@ -39,6 +39,9 @@ public:
     // Over width x height premultiplied native-endian ARGB32 pixels the caller keeps,
     // `scale` device pixels per point. Null for a size cairo refuses.
     static std::shared_ptr<GraphicsContext> WithPixels(uint32_t* argb, int32_t width, int32_t height, double scale);
+    // Over a page of a vector surface (PDF) of width x height points; the context holds
+    // a reference to the surface.
+    static std::shared_ptr<GraphicsContext> WithVectorSurface(cairo_surface_t* surface, double width, double height);
     ~GraphicsContext();
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;

@@ -129,6 +129,12 @@ void Harness::SetFailureReporter(std::function<void(const std::string&)> reporte
 
 Harness::Harness() : Harness(Options{}) {}
 
+void Harness::RestartApplication()
+{
+    Application::ResetForTesting();
+    Application::Shared()->SetBackend(m_backend);
+}
+
 Harness::Harness(Options options) : m_clock(std::make_shared<Foundation::TestClock>())
 {
     Foundation::Clock::Install(m_clock);

@@ -40,6 +40,9 @@ public:
     // Passes until one does nothing; a failure when the bound is reached.
     std::size_t RunUntilIdle(std::size_t maxPasses = kMaxIdlePasses);
     const std::string& ConfigFolder() const { return m_configFolder; }
+    // The program starts again: a new shared application on this backend, the config
+    // folder (and so the defaults on disk) kept.
+    void RestartApplication();
 
     // Lookups fail the test when nothing is found.
     std::shared_ptr<View> ViewWithIdentifier(Window& window, const std::string& id);

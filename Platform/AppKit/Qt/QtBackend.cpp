@@ -485,6 +485,13 @@ void DesktopBackend::WindowDisplayed(Window& window, const std::vector<Foundatio
 
 void DesktopBackend::ModalSessionBegan(ModalRequest& request)
 {
+    if (request.kind == ModalRequest::Kind::PrintPanel || request.kind == ModalRequest::Kind::PageLayout) {
+        std::weak_ptr<Window> window = request.window;
+        return RunPrintDialog(request, [window](long code) {
+            if (!window.expired())
+                Application::Shared()->StopModalWithCode(code);
+        });
+    }
     if (request.kind != ModalRequest::Kind::OpenPanel && request.kind != ModalRequest::Kind::SavePanel)
         return; // model windows and alerts answer through their own buttons
     std::weak_ptr<Window> window = request.window;
@@ -506,6 +513,24 @@ void DesktopBackend::SheetBegan(Window& parent, ModalRequest* request)
         if (p && s && p->AttachedSheet() == s)
             p->EndSheet(s, code);
     });
+}
+
+WindowSurface* DesktopBackend::AccessoryCanvas(const std::shared_ptr<View>& view, QWidget* dialog)
+{
+    auto host = std::make_shared<Window>(view->Frame(), kBorderlessWindowMask);
+    host->SetContentView(view);
+    auto* canvas = new WindowSurface(host, dialog);
+    canvas->setMinimumSize(int(std::ceil(SaneWindowSide(view->Frame().size.width))),
+                           int(std::ceil(SaneWindowSide(view->Frame().size.height))));
+    // Known before it is ordered front, so no window of its own is made for it.
+    m_surfaces[host.get()] = canvas;
+    host->OrderFront();
+    // The connection keeps the host window alive while the dialog lives.
+    QObject::connect(dialog, &QObject::destroyed, [host] {
+        host->OrderOut();
+        Application::Shared()->RemoveWindow(*host);
+    });
+    return canvas;
 }
 
 void DesktopBackend::RunFileDialog(ModalRequest& request, WindowSurface* parent, std::function<void(long)> done)
@@ -540,21 +565,9 @@ void DesktopBackend::RunFileDialog(ModalRequest& request, WindowSurface* parent,
         // The desktop's own dialog cannot host a model view: Qt's dialog shows it as a
         // canvas of its own below the file list.
         dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-        auto host = std::make_shared<Window>(accessory->Frame(), kBorderlessWindowMask);
-        host->SetContentView(accessory);
-        auto* canvas = new WindowSurface(host, dialog);
-        canvas->setMinimumSize(int(std::ceil(SaneWindowSide(accessory->Frame().size.width))),
-                               int(std::ceil(SaneWindowSide(accessory->Frame().size.height))));
+        auto* canvas = AccessoryCanvas(accessory, dialog);
         if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
             grid->addWidget(canvas, grid->rowCount(), 0, 1, grid->columnCount());
-        // Known before it is ordered front, so no window of its own is made for it.
-        m_surfaces[host.get()] = canvas;
-        host->OrderFront();
-        // The connection keeps the host window alive while the dialog lives.
-        QObject::connect(dialog, &QObject::destroyed, [host] {
-            host->OrderOut();
-            Application::Shared()->RemoveWindow(*host);
-        });
     }
     SavePanel* target = panel;
     auto keep = panel->shared_from_this();

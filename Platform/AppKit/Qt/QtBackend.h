@@ -167,7 +167,7 @@ private:
     QMenuBar* m_menuBar = nullptr;
     const View* m_accessibleFocus = nullptr;
     Foundation::NotificationCenter::Token m_resized, m_moved;
-    Foundation::ObservationToken m_title;
+    Foundation::ObservationToken m_title, m_edited;
     // Click counting by the model's interval and distance.
     int m_lastButton = -1;
     double m_lastClickTime = -1e9;
@@ -201,17 +201,25 @@ public:
     QColorDialog* ColorDialog() const { return m_colorDialog; }
     // The open or save dialog showing now, if any.
     QFileDialog* FileDialog() const { return m_fileDialog; }
+    // The print or page-setup dialog showing now, if any.
+    QDialog* PrintDialog() const { return m_printDialog; }
 
 private:
     void Sweep();
     // A file dialog for the panel; `parent` makes it window-modal to that surface.
     void RunFileDialog(ModalRequest& request, WindowSurface* parent, std::function<void(long)> done);
+    // The print dialog (the accessories in option tabs) or the page-setup dialog for the
+    // panel's print info (PrintDialog.cpp).
+    void RunPrintDialog(ModalRequest& request, std::function<void(long)> done);
+    // A model view shown inside a dialog, on a borderless host window living as long.
+    WindowSurface* AccessoryCanvas(const std::shared_ptr<View>& view, QWidget* dialog);
     QMenuBar* MakeMenuBar(QWidget* parent);
 
     Session& m_session;
     std::map<const Window*, QPointer<WindowSurface>> m_surfaces;
     QPointer<QColorDialog> m_colorDialog;
     QPointer<QFileDialog> m_fileDialog;
+    QPointer<QDialog> m_printDialog;
     std::size_t m_beeps = 0;
     bool m_cursorHidden = false, m_followingDesktop = false;
 };

@@ -20,6 +20,13 @@
 namespace QorPlatform::AppKit::QtBackend {
 
 namespace {
+// The title with the desktop's edited mark of a document window ("[*]" places it).
+void ShowTitle(QWidget* host, const Window& w)
+{
+    host->setWindowTitle(QString::fromStdString(w.Title()).replace("[*]", "[[*]]") + "[*]");
+    host->setWindowModified(w.IsDocumentEdited());
+}
+
 // Clicks closer in place than this (and in time than the desktop's interval) count as one
 // multiple click.
 constexpr double kDoubleClickDistance = 4;
@@ -83,7 +90,11 @@ WindowSurface::WindowSurface(const std::shared_ptr<Window>& window, QWidget* par
     m_moved = centre.AddObserver(kWindowDidMoveNotification, window, sync);
     m_title = Foundation::Observe(window, "title", 0, [this](const Foundation::ObservedChange&) {
         if (auto w = ModelWindow(); w && !m_embedded)
-            this->window()->setWindowTitle(QString::fromStdString(w->Title()));
+            ShowTitle(this->window(), *w);
+    });
+    m_edited = Foundation::Observe(window, "documentEdited", 0, [this](const Foundation::ObservedChange&) {
+        if (auto w = ModelWindow(); w && !m_embedded)
+            ShowTitle(this->window(), *w);
     });
 }
 
@@ -132,7 +143,7 @@ void WindowSurface::SyncFromModel()
             if (visible)
                 host->show();
         }
-        host->setWindowTitle(QString::fromStdString(w->Title()));
+        ShowTitle(host, *w);
         const int bar = m_menuBar ? m_menuBar->sizeHint().height() : 0;
         if (style & kResizableWindowMask) {
             setMinimumSize(int(SaneWindowSide(w->MinSize().width)), int(SaneWindowSide(w->MinSize().height)));

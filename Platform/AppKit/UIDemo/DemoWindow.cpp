@@ -384,16 +384,19 @@ void RegisterDemo()
     });
 }
 
+std::shared_ptr<Menu> AddSubmenu(Menu& main, const char* title)
+{
+    auto sub = Make<Menu>(title);
+    auto item = Make<MenuItem>(title, Selector{});
+    item->SetSubmenu(sub);
+    main.AddItem(item);
+    return sub;
+}
+
 std::shared_ptr<Menu> MakeDemoMenu()
 {
     auto main = Make<Menu>("Main");
-    auto add = [&](const char* title) {
-        auto sub = Make<Menu>(title);
-        auto item = Make<MenuItem>(title, Selector{});
-        item->SetSubmenu(sub);
-        main->AddItem(item);
-        return sub;
-    };
+    auto add = [&](const char* title) { return AddSubmenu(*main, title); };
     add("Qor UI Demo")->AddItem("Quit Qor UI Demo", Sel("terminate:"), "q");
     auto edit = add("Edit");
     edit->AddItem("Undo", Sel("undo:"), "z");

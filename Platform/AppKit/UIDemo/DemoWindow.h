@@ -104,6 +104,8 @@ public:
 void RegisterDemo();
 // The main menu: the program's Quit, Edit with Undo, Redo, Copy Form and Paste Form, View with Reset Zoom (a
 // "validate_" rule and a key equivalent).
+// A titled submenu added at the end of the main menu.
+std::shared_ptr<Menu> AddSubmenu(Menu& main, const char* title);
 std::shared_ptr<Menu> MakeDemoMenu();
 // The demonstration window's controller, its window loaded; the marker still.
 std::shared_ptr<DemoController> MakeDemo();

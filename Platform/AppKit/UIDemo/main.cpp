@@ -1,5 +1,7 @@
-// qor-ui-demo [--headless] [--cube] [--screenshot FILE] [--scale FACTOR] [--look desktop|light|dark]
-// (--help, --version)
+// qor-ui-demo [--headless] [--cube] [--text [FILE...]] [--screenshot FILE] [--scale FACTOR]
+// [--look desktop|light|dark] (--help, --version)
+// --text makes it a small text-document program: new, open, save, revert, Open Recent,
+// autosave and printing, with the files given opened;
 // The user-interface model's demonstration window on the desktop (Qt) or headless;
 // --screenshot writes the window's PNG once it is laid out and drawn, then quits;
 // --scale sets the headless backing scale (the desktop's comes from its screens);
@@ -10,6 +12,8 @@
 // until another program takes the clipboard; --paste-form waits for a copied form on
 // the clipboard, pastes it and prints its length.
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/ApplicationMain.h"
+#include "Platform/AppKit/DocumentController.h"
 #include "Platform/AppKit/Headless/Harness.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Pasteboard.h"
@@ -18,9 +22,11 @@
 #include "Platform/AppKit/UIDemo/CubeWindow.h"
 #include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/UIDemo/DemoWindow.h"
+#include "Platform/AppKit/UIDemo/TextDocument.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/RunLoop.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -40,7 +46,8 @@ constexpr double kExposeTimeoutSeconds = 20;
 constexpr double kClipboardWaitSeconds = 30;
 
 struct Options {
-    bool headless = false, cube = false;
+    bool headless = false, cube = false, text = false;
+    std::vector<std::string> files;
     std::string screenshot;
     double scale = 1;
     std::string look = "desktop";
@@ -63,15 +70,37 @@ public:
              return Value();
          }).Method("applicationShouldTerminateAfterLastWindowClosed:", [](DemoDelegate&, const Value&) { return true; });
     }
+    void LaunchText()
+    {
+        // Recent documents and autosave records live in the program's defaults.
+        if (Application::Shared()->DefaultsDomain().empty())
+            Application::Shared()->SetDefaultsDomain("com.skeinhub.qor-ui-demo");
+        auto dc = DocumentController::Shared();
+        Demo::RegisterTextDocuments(*dc);
+        Application::Shared()->SetMainMenu(Demo::MakeTextDocumentMenu(*dc));
+        dc->StartAutosaving();
+        dc->OfferLeftoverAutosaves();
+        for (const auto& f : options.files)
+            dc->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(f), true);
+        std::string error;
+        if (options.files.empty() && dc->Documents().empty() && !dc->OpenUntitledDocumentAndDisplay(true, error))
+            std::fprintf(stderr, "qor-ui-demo: %s\n", error.c_str());
+    }
     void Launch()
     {
-        Application::Shared()->SetMainMenu(Demo::MakeDemoMenu());
         std::weak_ptr<Window> window;
-        if (options.cube) {
+        if (options.text) {
+            LaunchText();
+            const auto& docs = DocumentController::Shared()->Documents();
+            if (!docs.empty())
+                window = docs.front()->WindowForSheet();
+        } else if (options.cube) {
+            Application::Shared()->SetMainMenu(Demo::MakeDemoMenu());
             cube = Demo::MakeCube();
             cube->ShowWindow();
             window = cube->GetWindow();
         } else {
+            Application::Shared()->SetMainMenu(Demo::MakeDemoMenu());
             demo = Demo::MakeDemo();
             demo->ShowWindow();
             window = demo->GetWindow();
@@ -81,7 +110,7 @@ public:
         if (options.screenshot.empty()) {
             if (demo)
                 demo->canvas->SetAnimates(true);
-            else
+            else if (cube)
                 cube->cube->SetAnimates(true);
             return;
         }
@@ -147,7 +176,18 @@ int RunHeadless(const Options& options)
     InstallFixedLook(options);
     Application::Shared()->SetMainMenu(Demo::MakeDemoMenu());
     std::shared_ptr<WindowController> shown;
-    if (options.cube)
+    if (options.text) {
+        auto dc = DocumentController::Shared();
+        Demo::RegisterTextDocuments(*dc);
+        for (const auto& f : options.files)
+            dc->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(f), true);
+        std::string error;
+        if (dc->Documents().empty() && !dc->OpenUntitledDocumentAndDisplay(true, error)) {
+            std::fprintf(stderr, "qor-ui-demo: %s\n", error.c_str());
+            return 1;
+        }
+        shown = dc->Documents().front()->WindowControllers().front();
+    } else if (options.cube)
         shown = Demo::MakeCube();
     else
         shown = Demo::MakeDemo();
@@ -166,6 +206,7 @@ constexpr const char* kUsage = "Usage: qor-ui-demo [--headless] [--cube] [--scre
                                 "The user-interface model's demonstration window, on the desktop or headless.\n"
                                 "  --headless           run through the headless backend\n"
                                 "  --cube               show the OpenGL window (a turning cube) instead of the form\n"
+                                "  --text [FILE...]     a small text-document program, opening the files given\n"
                                 "  --screenshot FILE    write the window's PNG once laid out and drawn, then quit\n"
                                 "  --scale FACTOR       the headless backing scale (the desktop's comes from its screens)\n"
                                 "  --look LOOK          desktop (the default), light or dark; headless draws light for desktop\n"
@@ -207,6 +248,11 @@ int main(int argc, char** argv)
             options.headless = true;
         } else if (a == "--cube") {
             options.cube = true;
+        } else if (a == "--text") {
+            options.text = true;
+        } else if (options.text && !a.starts_with("-")) {
+            const auto files = FileArguments(2, std::array<const char*, 2>{argv[0], argv[i]}.data());
+            options.files.insert(options.files.end(), files.begin(), files.end());
         } else if (a == "--screenshot") {
             if (value.empty())
                 return Usage("--screenshot needs a file name");

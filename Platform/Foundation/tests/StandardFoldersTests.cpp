@@ -15,14 +15,19 @@ TEST(StandardFolders, XdgVariablesWinOverHome)
     setenv("HOME", "/home/someone", 1);
     setenv("XDG_DATA_HOME", "/xdg/data", 1);
     setenv("XDG_CONFIG_HOME", "relative/is/ignored", 1);
+    setenv("XDG_STATE_HOME", "/xdg/state", 1);
     EXPECT_EQ(Fnd::UserDataFolder(), "/xdg/data");
     EXPECT_EQ(Fnd::UserConfigFolder(), "/home/someone/.config");
+    EXPECT_EQ(Fnd::UserStateFolder(), "/xdg/state");
+    unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(Fnd::UserStateFolder(), "/home/someone/.local/state");
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(Fnd::UserDataFolder(), "/home/someone/.local/share");
     unsetenv("HOME");
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(Fnd::UserDataFolder(), "");
     EXPECT_EQ(Fnd::UserConfigFolder(), "");
+    EXPECT_EQ(Fnd::UserStateFolder(), "");
 }
 
 TEST(StandardFolders, InstallDataFolderIsBesideTheExecutablesFolder)

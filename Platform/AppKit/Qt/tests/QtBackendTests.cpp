@@ -9,6 +9,8 @@
 #include "Platform/AppKit/Headless/Harness.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/Controllers.h"
+#include "Platform/AppKit/PrintOperation.h"
 #include "Platform/AppKit/Qt/KeyTable.h"
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/Qt/QtBackend.h"
@@ -29,6 +31,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTabWidget>
 #include <QMenu>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
@@ -549,9 +554,15 @@ TEST_F(QtBackendTest, FramesTitlesLevelsAndActivationFollowTheModel)
     ASSERT_TRUE(Until([&] { return IsWindowExposed(*doc); }));
     // Bottom-left model coordinates against the desktop's top-left ones.
     EXPECT_EQ(QRect(surface->mapToGlobal(QPoint(0, 0)), surface->size()), QRect(100, screen.height() - 250, 300, 200));
-    EXPECT_EQ(surface->window()->windowTitle(), "Rose");
+    // "[*]" places the desktop's edited mark.
+    EXPECT_EQ(surface->window()->windowTitle(), "Rose[*]");
     doc->SetTitle("Tulip");
-    EXPECT_EQ(surface->window()->windowTitle(), "Tulip");
+    EXPECT_EQ(surface->window()->windowTitle(), "Tulip[*]");
+    EXPECT_FALSE(surface->window()->isWindowModified());
+    doc->SetDocumentEdited(true);
+    EXPECT_TRUE(surface->window()->isWindowModified());
+    doc->SetDocumentEdited(false);
+    EXPECT_FALSE(surface->window()->isWindowModified());
     doc->SetFrame(Foundation::MakeRect(120, 60, 320, 220));
     EXPECT_EQ(surface->size(), QSize(320, 220));
     // The desktop resizing the window changes the model frame.
@@ -864,4 +875,43 @@ TEST(QtKeyTranslation, ScanCodesToolkitKeysAndModifiers)
         (void)KeyCodeForScanCode(scan);
     for (int key : {-1, 0, 0x1F, 0x7F, 0xFF, 0x01000000 - 1, 0x01000100, std::numeric_limits<int>::max()})
         EXPECT_EQ(KeyCodeForToolkitKey(key, true), kUnknownKeyCode) << key;
+}
+
+TEST_F(QtBackendTest, ThePrintPanelIsTheToolkitsPrintDialogWithTheAccessoryTab)
+{
+    Start();
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string pdf = folder + "/sheet.pdf";
+    auto panel = Make<PrintPanel>();
+    auto accessory = Make<ViewController>();
+    accessory->SetView(std::make_shared<View>(Foundation::MakeRect(0, 0, 240, 60)));
+    accessory->SetTitle("Worksheet");
+    panel->AddAccessoryController(accessory);
+    auto info = Make<PrintInfo>();
+    info->SetCopies(2);
+    bool sawTab = false, sawCanvas = false;
+    int copies = 0;
+    QTimer::singleShot(200, [&] {
+        if (auto* d = qobject_cast<QPrintDialog*>(Session::Current()->Backend().PrintDialog())) {
+            copies = d->printer()->copyCount();
+            for (QTabWidget* tabs : d->findChildren<QTabWidget*>())
+                for (int i = 0; i < tabs->count(); ++i)
+                    sawTab = sawTab || tabs->tabText(i) == "Worksheet";
+            for (QWidget* w : d->findChildren<QWidget*>())
+                sawCanvas = sawCanvas || dynamic_cast<WindowSurface*>(w) != nullptr;
+            d->printer()->setOutputFileName(QString::fromStdString(pdf));
+            d->done(QDialog::Accepted);
+        }
+    });
+    long code = -1;
+    Session::Defer([&] { code = panel->RunModalWithPrintInfo(info); });
+    EXPECT_TRUE(Until([&] { return code != -1; }));
+    EXPECT_EQ(code, kModalResponseOK);
+    EXPECT_EQ(copies, 2);
+    EXPECT_TRUE(sawTab);
+    EXPECT_TRUE(sawCanvas);
+    EXPECT_EQ(info->Disposition(), JobDisposition::Save);
+    EXPECT_EQ(info->SavePath(), pdf);
+    std::filesystem::remove_all(folder);
 }

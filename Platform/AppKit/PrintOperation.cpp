@@ -1,0 +1,265 @@
+#include "Platform/AppKit/PrintOperation.h"
+
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Controllers.h"
+#include "Platform/AppKit/View.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/ExceptionReport.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/SaveTransaction.h"
+#include "Platform/Graphics/PdfPageDocument.h"
+
+#include <cmath>
+#include <limits>
+
+namespace QorPlatform::AppKit {
+
+using Graphics::AffineMatrix;
+
+namespace {
+
+PrintOperation* g_current = nullptr;
+PrintSpooler& Spooler()
+{
+    static PrintSpooler spooler;
+    return spooler;
+}
+
+constexpr Rect kPrintPanelFrame{{0, 0}, {520, 420}};
+
+Rect Transformed(const AffineMatrix& m, const Rect& r)
+{
+    const auto a = m.Apply({r.origin.x, r.origin.y}), b = m.Apply({r.MaxX(), r.MaxY()});
+    return Foundation::MakeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+Graphics::RectF ToRectF(const Rect& r) { return Graphics::RectF{r.origin.x, r.origin.y, r.size.width, r.size.height}; }
+
+// Restores the operation that ran before (nested runs).
+struct CurrentScope {
+    explicit CurrentScope(PrintOperation* op) : previous(g_current) { g_current = op; }
+    ~CurrentScope() { g_current = previous; }
+    PrintOperation* previous;
+};
+
+} // namespace
+
+void SetPrintSpooler(PrintSpooler spooler) { Spooler() = std::move(spooler); }
+
+// ---- Panels ----
+
+PrintPanel::PrintPanel() : m_window(std::make_shared<Panel>(kPrintPanelFrame, kTitledWindowMask))
+{
+    m_request.kind = ModalRequest::Kind::PrintPanel;
+    m_request.printPanel = this;
+    m_request.window = m_window;
+    m_window->SetRequest(&m_request);
+}
+
+long PrintPanel::RunModalWithPrintInfo(const std::shared_ptr<PrintInfo>& info)
+{
+    auto keep = shared_from_this();
+    m_info = info;
+    m_request.asSheet = false;
+    const long code = Application::Shared()->RunModal(m_request);
+    m_info.reset();
+    return code == kModalResponseOK ? kModalResponseOK : kModalResponseCancel;
+}
+
+// ---- Operation ----
+
+std::shared_ptr<PrintOperation> PrintOperation::PrintOperationWithView(const std::shared_ptr<View>& view,
+                                                                       const std::shared_ptr<PrintInfo>& info)
+{
+    auto op = Foundation::Make<PrintOperation>();
+    op->m_view = view;
+    op->m_info = (info ? info : PrintInfo::Shared())->Copy();
+    op->m_panel = Foundation::Make<PrintPanel>();
+    return op;
+}
+
+std::shared_ptr<PrintOperation> PrintOperation::PdfOperationWithView(const std::shared_ptr<View>& view, const std::string& path,
+                                                                     const std::shared_ptr<PrintInfo>& info)
+{
+    auto op = PrintOperationWithView(view, info);
+    op->m_info->SetDisposition(JobDisposition::Save);
+    op->m_info->SetSavePath(path);
+    op->m_showsPanel = false;
+    return op;
+}
+
+PrintOperation* PrintOperation::CurrentOperation() { return g_current; }
+
+std::vector<Rect> PrintOperation::Paginate()
+{
+    std::vector<Rect> pages;
+    if (!m_view)
+        return pages;
+    int64_t first = 1, count = 0;
+    if (m_view->KnowsPageRange(first, count)) {
+        if (count <= 0) {
+            m_message = "The view has no pages to print.";
+            return pages;
+        }
+        if (first < 1 || first > std::numeric_limits<int64_t>::max() - kMaxPrintPages) {
+            m_message = "The view's first page number is out of range.";
+            return pages;
+        }
+        if (count > kMaxPrintPages) {
+            m_message = "Only the first " + std::to_string(kMaxPrintPages) + " of " + std::to_string(count) + " pages are printed.";
+            count = kMaxPrintPages;
+        }
+        for (int64_t i = 0; i < count; ++i)
+            pages.push_back(m_view->RectForPage(first + i));
+        return pages;
+    }
+    const Rect bounds = m_view->Bounds();
+    const Rect ib = m_info->ImageableBounds();
+    const double tileW = ib.size.width / m_info->Scaling(), tileH = ib.size.height / m_info->Scaling();
+    if (!(bounds.size.width > 0) || !(bounds.size.height > 0) || !(tileW > 0) || !(tileH > 0)) {
+        m_message = "The view has nothing to print.";
+        return pages;
+    }
+    const double cols = std::ceil(bounds.size.width / tileW), rows = std::ceil(bounds.size.height / tileH);
+    if (!(cols * rows <= double(kMaxPrintPages)))
+        m_message = "Only the first " + std::to_string(kMaxPrintPages) + " pages are printed.";
+    const bool flipped = m_view->IsFlipped();
+    // Rows from the top of the view, each left to right.
+    for (double r = 0; r < rows && pages.size() < std::size_t(kMaxPrintPages); ++r) {
+        double y, h;
+        if (flipped) {
+            y = bounds.origin.y + r * tileH;
+            h = std::min(tileH, bounds.MaxY() - y);
+        } else {
+            const double top = bounds.MaxY() - r * tileH;
+            y = std::max(bounds.origin.y, top - tileH);
+            h = top - y;
+        }
+        for (double c = 0; c < cols && pages.size() < std::size_t(kMaxPrintPages); ++c) {
+            const double x = bounds.origin.x + c * tileW;
+            pages.push_back(Foundation::MakeRect(x, y, std::min(tileW, bounds.MaxX() - x), h));
+        }
+    }
+    return pages;
+}
+
+void PrintOperation::DrawViewTree(View& view, const AffineMatrix& toPage, Rect clip, Graphics::GraphicsContext& ctx)
+{
+    if (view.IsHidden())
+        return;
+    const Rect visible = Foundation::Intersection(clip, Transformed(toPage, view.Bounds()));
+    if (Foundation::IsEmpty(visible))
+        return;
+    ctx.SaveState();
+    ctx.ClipToRect(ToRectF(visible));
+    ctx.ConcatTransform(toPage);
+    const Rect dirtyLocal = Transformed(toPage.Inverted(), visible);
+    Foundation::RunGuarded("printing", [&] { view.DrawRect(dirtyLocal, ctx); });
+    ctx.RestoreState();
+    for (const auto& sub : view.Subviews()) {
+        AffineMatrix local;
+        if (sub->LocalToSuperview(local))
+            DrawViewTree(*sub, local.Then(toPage), visible, ctx);
+    }
+}
+
+bool PrintOperation::Print()
+{
+    const auto pages = Paginate();
+    m_pageCount = int64_t(pages.size());
+    if (pages.empty())
+        return false;
+    int64_t first = 1, last = m_pageCount;
+    if (auto range = m_info->PageRange()) {
+        if (range->first > m_pageCount) {
+            m_message = "The page range starts after the last page (" + std::to_string(m_pageCount) + ").";
+            return false;
+        }
+        first = range->first;
+        last = std::min(range->second, m_pageCount);
+    }
+    const Size paper = m_info->PaperSize();
+    const Rect ib = m_info->ImageableBounds();
+    const double s = m_info->Scaling();
+    const bool flipped = m_view->IsFlipped();
+    Graphics::PdfPageDocument pdf;
+    for (int64_t page = first; page <= last; ++page) {
+        m_currentPage = page;
+        const Rect rect = pages[std::size_t(page - 1)];
+        auto ctx = pdf.BeginPage(paper.width, paper.height);
+        if (!ctx) {
+            m_message = "The page could not be drawn.";
+            return false;
+        }
+        // The page's rectangle to the imageable area's top left.
+        const AffineMatrix toPage = flipped ? AffineMatrix::Translation(-rect.origin.x, -rect.origin.y)
+                                                  .Then(AffineMatrix::Scaling(s, -s))
+                                                  .Then(AffineMatrix::Translation(ib.origin.x, ib.MaxY()))
+                                            : AffineMatrix::Translation(-rect.origin.x, -rect.MaxY())
+                                                  .Then(AffineMatrix::Scaling(s, s))
+                                                  .Then(AffineMatrix::Translation(ib.origin.x, ib.MaxY()));
+        DrawViewTree(*m_view, toPage, Foundation::Intersection(ib, Transformed(toPage, rect)), *ctx);
+        Foundation::RunGuarded("printing", [&] { m_view->DrawPageBorder(paper, *ctx); });
+        pdf.EndPage();
+    }
+    m_currentPage = 0;
+    const auto bytes = pdf.Finish();
+    if (bytes.empty()) {
+        m_message = "The PDF could not be made.";
+        return false;
+    }
+    switch (m_info->Disposition()) {
+    case JobDisposition::Save:
+    case JobDisposition::Preview: {
+        if (m_info->SavePath().empty()) {
+            m_message = "No file was chosen for the PDF.";
+            return false;
+        }
+        Foundation::SaveTransaction transaction(m_calls);
+        if (!transaction.Stage(m_info->SavePath(), std::span<const uint8_t>(bytes)) || !transaction.Commit()) {
+            m_message = "The PDF file could not be written.";
+            return false;
+        }
+        return true;
+    }
+    case JobDisposition::Spool: {
+        if (!Spooler()) {
+            m_message = "No printer is available.";
+            return false;
+        }
+        std::string error;
+        if (!Spooler()(bytes, *m_info, error)) {
+            m_message = error.empty() ? "The printer refused the job." : error;
+            return false;
+        }
+        return true;
+    }
+    }
+    return false;
+}
+
+bool PrintOperation::RunOperation()
+{
+    auto keep = shared_from_this();
+    CurrentScope scope(this);
+    m_message.clear();
+    m_cancelled = false;
+    if (m_showsPanel && m_panel && m_panel->RunModalWithPrintInfo(m_info) != kModalResponseOK) {
+        m_cancelled = true;
+        return false;
+    }
+    const bool ok = Print();
+    if (!m_message.empty())
+        Foundation::Log("Printing: %s", m_message.c_str());
+    return ok;
+}
+
+void PrintOperation::RunOperationModalForWindow(const std::shared_ptr<Window>&, std::function<void(bool)> completion)
+{
+    // The panel runs modally for the whole program; the completion follows.
+    const bool ok = RunOperation();
+    if (completion)
+        completion(ok);
+}
+
+} // namespace QorPlatform::AppKit

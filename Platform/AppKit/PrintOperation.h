@@ -1,0 +1,108 @@
+#pragma once
+// Printing a view: the print panel (with the program's accessory view controllers) and
+// the page-layout panel as modal requests the backend answers, pagination by the view's
+// own pages or by tiles of the paper's imageable size, every page drawn onto the PDF
+// page target, and the job saved as a PDF file (through the save transaction) or handed
+// to the installed spooler for a printer.
+#include "Platform/AppKit/Backend.h"
+#include "Platform/AppKit/PrintInfo.h"
+#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/SaveTransaction.h"
+#include "Platform/Graphics/AffineMatrix.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QorPlatform::Graphics {
+class GraphicsContext;
+}
+
+namespace QorPlatform::AppKit {
+
+class View;
+class ViewController;
+class Window;
+
+// A view answering more pages than this prints only these.
+constexpr int64_t kMaxPrintPages = 10'000;
+
+class PrintPanel : public Foundation::Object {
+    QOR_OBJECT(PrintPanel, Foundation::Object)
+public:
+    PrintPanel();
+    void AddAccessoryController(const std::shared_ptr<ViewController>& vc) { m_accessories.push_back(vc); }
+    const std::vector<std::shared_ptr<ViewController>>& AccessoryControllers() const { return m_accessories; }
+    // The print info the panel edits while it runs (null otherwise).
+    const std::shared_ptr<PrintInfo>& GetPrintInfo() const { return m_info; }
+    ModalRequest::Kind Kind() const { return m_request.kind; }
+    // 1 (print) or 0 (cancel); the backend fills the print info.
+    long RunModalWithPrintInfo(const std::shared_ptr<PrintInfo>& info);
+
+protected:
+    ModalRequest m_request;
+
+private:
+    std::vector<std::shared_ptr<ViewController>> m_accessories;
+    std::shared_ptr<PrintInfo> m_info;
+    std::shared_ptr<Window> m_window;
+};
+
+class PageLayout : public PrintPanel {
+    QOR_OBJECT(PageLayout, PrintPanel)
+public:
+    PageLayout() { m_request.kind = ModalRequest::Kind::PageLayout; }
+};
+
+// Sends a finished PDF to a printer; false with a reason. The Qt backend installs one.
+using PrintSpooler = std::function<bool(const std::vector<uint8_t>& pdf, const PrintInfo& info, std::string& error)>;
+void SetPrintSpooler(PrintSpooler spooler);
+
+class PrintOperation : public Foundation::Object {
+    QOR_OBJECT(PrintOperation, Foundation::Object)
+public:
+    // The print info is copied, so the job's choices stay with the job.
+    static std::shared_ptr<PrintOperation> PrintOperationWithView(const std::shared_ptr<View>& view,
+                                                                  const std::shared_ptr<PrintInfo>& info = nullptr);
+    // A PDF file of the view, no panel.
+    static std::shared_ptr<PrintOperation> PdfOperationWithView(const std::shared_ptr<View>& view, const std::string& path,
+                                                                const std::shared_ptr<PrintInfo>& info = nullptr);
+    // The operation running now, else null.
+    static PrintOperation* CurrentOperation();
+
+    const std::shared_ptr<PrintInfo>& GetPrintInfo() const { return m_info; }
+    const std::shared_ptr<View>& GetView() const { return m_view; }
+    bool ShowsPrintPanel() const { return m_showsPanel; }
+    void SetShowsPrintPanel(bool on) { m_showsPanel = on; }
+    const std::shared_ptr<PrintPanel>& GetPrintPanel() const { return m_panel; }
+    // Each Save and Spool write goes through these calls (tests inject failures).
+    void SetSaveFileCallsForTesting(Foundation::SaveFileCalls* calls) { m_calls = calls; }
+
+    // True when the job was printed or saved; the message says why not, or what was cut.
+    bool RunOperation();
+    // The same with the panel as a sheet on the window.
+    void RunOperationModalForWindow(const std::shared_ptr<Window>& window, std::function<void(bool)> completion);
+    const std::string& Message() const { return m_message; }
+    // The user cancelled the panel.
+    bool WasCancelled() const { return m_cancelled; }
+    // The page rectangles of the view (bounds coordinates), before the page range.
+    std::vector<Rect> Paginate();
+    int64_t PageCount() const { return m_pageCount; }
+    // 1-based, while drawing.
+    int64_t CurrentPage() const { return m_currentPage; }
+
+private:
+    bool Print();
+    void DrawViewTree(View& view, const Graphics::AffineMatrix& toPage, Rect clip, Graphics::GraphicsContext& ctx);
+
+    std::shared_ptr<View> m_view;
+    std::shared_ptr<PrintInfo> m_info;
+    std::shared_ptr<PrintPanel> m_panel;
+    bool m_showsPanel = true, m_cancelled = false;
+    Foundation::SaveFileCalls* m_calls = nullptr;
+    std::string m_message;
+    int64_t m_pageCount = 0, m_currentPage = 0;
+};
+
+} // namespace QorPlatform::AppKit

@@ -1,0 +1,116 @@
+// The print panel as Qt's print dialog and the page-layout panel as its page-setup dialog,
+// both over a QPrinter set from the panel's print info and read back when accepted.
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Controllers.h"
+#include "Platform/AppKit/PrintOperation.h"
+#include "Platform/AppKit/Qt/QtBackend.h"
+#include "Platform/AppKit/Qt/QtApplication.h"
+#include "Platform/AppKit/View.h"
+
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <memory>
+
+namespace QorPlatform::AppKit::QtBackend {
+
+namespace {
+
+void ToPrinter(const PrintInfo& info, QPrinter& printer)
+{
+    const Size paper = info.Orientation() == PaperOrientation::Portrait ? info.PaperSize()
+                                                                         : Size{info.PaperSize().height, info.PaperSize().width};
+    printer.setPageSize(QPageSize(QSizeF(paper.width, paper.height), QPageSize::Point, QString::fromStdString(info.PaperName())));
+    printer.setPageOrientation(info.Orientation() == PaperOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+    printer.setPageMargins(QMarginsF(info.LeftMargin(), info.TopMargin(), info.RightMargin(), info.BottomMargin()),
+                           QPageLayout::Point);
+    if (!info.PrinterName().empty())
+        printer.setPrinterName(QString::fromStdString(info.PrinterName()));
+    printer.setCopyCount(int(info.Copies()));
+    if (auto range = info.PageRange())
+        printer.setFromTo(int(range->first), int(std::min<int64_t>(range->second, kMaxPrintPages)));
+    printer.setDuplex(info.Duplex() ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
+    if (info.Disposition() == JobDisposition::Save)
+        printer.setOutputFileName(QString::fromStdString(info.SavePath()));
+}
+
+// The print info's own checks decide what is kept of the dialog's choices.
+void FromPageLayout(const QPrinter& printer, PrintInfo& info)
+{
+    const QPageLayout layout = printer.pageLayout();
+    const QSizeF size = layout.pageSize().size(QPageSize::Point);
+    info.SetPaperSize(Size{std::min(size.width(), size.height()), std::max(size.width(), size.height())});
+    info.SetOrientation(layout.orientation() == QPageLayout::Portrait ? PaperOrientation::Portrait : PaperOrientation::Landscape);
+    const QMarginsF m = layout.margins(QPageLayout::Point);
+    info.SetMargins(m.left(), m.right(), m.top(), m.bottom());
+}
+
+void FromPrinter(const QPrinter& printer, PrintInfo& info)
+{
+    FromPageLayout(printer, info);
+    info.SetPrinterName(printer.printerName().toStdString());
+    info.SetCopies(printer.copyCount());
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
+        info.SetPageRange(printer.fromPage(), std::max(printer.fromPage(), printer.toPage()));
+    else
+        info.SetAllPages();
+    info.SetDuplex(printer.duplex() != QPrinter::DuplexNone);
+    if (!printer.outputFileName().isEmpty()) {
+        info.SetDisposition(JobDisposition::Save);
+        info.SetSavePath(QFile::encodeName(printer.outputFileName()).toStdString());
+    } else {
+        info.SetDisposition(JobDisposition::Spool);
+    }
+}
+
+} // namespace
+
+void DesktopBackend::RunPrintDialog(ModalRequest& request, std::function<void(long)> done)
+{
+    PrintPanel* panel = request.printPanel;
+    std::shared_ptr<PrintInfo> info = panel ? panel->GetPrintInfo() : nullptr;
+    if (!panel || !info)
+        return Session::Defer([done] { done(kModalResponseCancel); });
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    ToPrinter(*info, *printer);
+    QDialog* dialog = nullptr;
+    if (request.kind == ModalRequest::Kind::PageLayout) {
+        dialog = new QPageSetupDialog(printer.get());
+    } else {
+        auto* print = new QPrintDialog(printer.get());
+        print->setOption(QAbstractPrintDialog::PrintToFile, true);
+        print->setOption(QAbstractPrintDialog::PrintPageRange, true);
+        print->setMinMax(1, int(kMaxPrintPages));
+        // Each accessory shows in an option tab of its own, titled by its controller.
+        QList<QWidget*> tabs;
+        for (const auto& vc : panel->AccessoryControllers()) {
+            if (auto view = vc->GetView()) {
+                auto* canvas = AccessoryCanvas(view, print);
+                canvas->setWindowTitle(QString::fromStdString(vc->Title().empty() ? "Options" : vc->Title()));
+                tabs.push_back(canvas);
+            }
+        }
+        if (!tabs.isEmpty())
+            print->setOptionTabs(tabs);
+        dialog = print;
+    }
+    m_printDialog = dialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto keep = panel->shared_from_this();
+    QObject::connect(dialog, &QDialog::finished, [printer, info, keep, done, layoutOnly = request.kind == ModalRequest::Kind::PageLayout](int result) {
+        const bool ok = result == QDialog::Accepted;
+        if (ok) {
+            if (layoutOnly)
+                FromPageLayout(*printer, *info);
+            else
+                FromPrinter(*printer, *info);
+        }
+        Session::Defer([ok, done] { done(ok ? kModalResponseOK : kModalResponseCancel); });
+    });
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->open();
+}
+
+} // namespace QorPlatform::AppKit::QtBackend
