@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 using namespace QorPlatform;
@@ -785,7 +786,8 @@ TEST_F(DocumentTest, ScenarioOpenEditAutosaveFailQuitRestartAndPrint)
     EXPECT_EQ(op->PageCount(), 3);
     if (QorTest::HaveTool("pdfinfo")) {
         const auto result = QorTest::RunCommand("pdfinfo '" + pdf + "' 2>&1");
-        EXPECT_NE(result.output.find("Pages:          3"), std::string::npos) << result.output;
+        // pdfinfo pads its labels to a column whose width differs between versions.
+        EXPECT_TRUE(std::regex_search(result.output, std::regex("\\nPages: +3\\n"))) << result.output;
         EXPECT_NE(result.output.find("612 x 792 pts (letter)"), std::string::npos) << result.output;
     } else {
         EXPECT_EQ(ReadFileText(pdf).rfind("%PDF-", 0), 0u);

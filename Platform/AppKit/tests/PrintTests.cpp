@@ -11,6 +11,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <regex>
 #include <sstream>
 
 using namespace QorPlatform;
@@ -203,7 +204,8 @@ TEST_F(PrintTest, AThreePageWorksheetToPdf)
     if (QorTest::HaveTool("pdfinfo")) {
         const auto result = QorTest::RunCommand("pdfinfo '" + Path("sheet.pdf") + "' 2>&1");
         EXPECT_TRUE(result.ok()) << result.output;
-        EXPECT_NE(result.output.find("Pages:          3"), std::string::npos) << result.output;
+        // pdfinfo pads its labels to a column whose width differs between versions.
+        EXPECT_TRUE(std::regex_search(result.output, std::regex("\\nPages: +3\\n"))) << result.output;
         EXPECT_NE(result.output.find("595.28 x 841.89 pts (A4)"), std::string::npos) << result.output;
     }
 
