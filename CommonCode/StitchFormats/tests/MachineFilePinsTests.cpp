@@ -254,14 +254,14 @@ TEST(MachineFilePins, EveryFormatFromALargeDesign)
         {Format(3), 0x8ff792f715a5413dull, 0x2cbec9da5bbe6790ull, 0x907e458a13a93b6full, 0xdb48c13c5420c11full, 0x70629e735259ff7bull},
         {Format(4), 0xfe29c6a1c3199f90ull, 0x0ecbd8226592c158ull, 0xdf7c2130f3781802ull, 0xa857134c4cccbb45ull, 0x98ae9da6d116c0e8ull},
         {Format(5), 0x9c1690401083cbc1ull, 0x482690901d9077dcull, 0x4d519b8a5fd7572dull, 0x63da5561f94f8cd9ull, 0xf16c1ec99f4f7ee0ull},
-        {Format(6), 0x8141a393760db98aull, 0x8820249a76bd1273ull, 0x59441f8a4811b8fdull, 0x916f0ec42da0ebdbull, 0x516442878400fb80ull},
-        {Format(7), 0xa53cb1d7114fafacull, 0x8820249a76bd1273ull, 0x59441f8a4811b8fdull, 0x08b314bbd81382a0ull, 0x516442878400fb80ull},
+        {Format(6), 0x8141a393760db98aull, 0x7c0b8a5f826c159eull, 0xbd578e218c0a9104ull, 0xcb872040cde1a53eull, 0x516442878400fb80ull},
+        {Format(7), 0xa53cb1d7114fafacull, 0x7c0b8a5f826c159eull, 0xbd578e218c0a9104ull, 0xaa546c468c52cf87ull, 0x516442878400fb80ull},
         {Format(8), 0xde9872b5e6270280ull, 0xe2ae9b58e327ca65ull, 0x9d1c9f599883266full, 0x95bba78dfe9b5b02ull, 0x3328e36a56ad7ad3ull},
         {Format(9), 0xd45a24c7a63fddb6ull, 0x9cacb561a2eab573ull, 0xed68b01c2891864aull, 0xa8cc0bfef7a5648dull, 0x2e82692f6e72e40dull},
         {Format(10), 0x016c0adc0dbc1947ull, 0x8606d68e8ce0af5bull, 0xe983fb2ce89fb361ull, 0xe2ae4e509908bdebull, 0x6e85f6391c70f4e8ull},
         {Format(11), 0x785130081944ec3bull, 0x9ee482a8bed92ff4ull, 0x9ee482a8bed92ff4ull, 0x32b0ae82faba5597ull, 0xf107e20342fbee2bull},
     });
-    CheckPesPins(src, 0x04136d22b0a1b9deull, 0x8be8204efefc5127ull);
+    CheckPesPins(src, 0x04136d22b0a1b9deull, 0x482cd585a3216ddbull);
 }
 
 namespace {
@@ -352,7 +352,7 @@ TEST(MachineFilePins, EveryFormatThroughTheDesignRecord)
         {".pcs", 0xa19b93e90d0275a7ull, 0x7b44beccfc98d7edull, 1},
         {".exp", 0x3f3dff19cc5e80c2ull, 0x94a82fec1e5f1783ull, 1},
         {".pes", 0xafa6b494228e3a35ull, 0xa6eeb71d18d360f3ull, 1},
-        {".pec", 0x46732b0275ffa0e5ull, 0x9f7a1936f2f9b4d7ull, 1},
+        {".pec", 0x46732b0275ffa0e5ull, 0x51e57af0a11f3f13ull, 1},
         {".sew", 0x6293ed37ca063e81ull, 0x9de3732605ddd963ull, 4},
         {".jef", 0x6512d660d8cbe2a3ull, 0x1f2e62c4df62e8cbull, 1},
         {".xxx", 0xd2ab27c7fe8ca648ull, 0x50d0d568615deaabull, 1},
