@@ -180,7 +180,7 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
                 walk.Add(piece);
             }
         }
-        afterBreak = false;
+        afterBreak = afterBreak && !CStitches::StitchEndsBreak(used >= 2 && out[used - 2].type == kStitchColour, dx, dy);
         --stitchCount;
         stitchSeen = true;
         prevX = x;

@@ -250,10 +250,10 @@ TEST(MachineFilePins, EveryFormatFromALargeDesign)
     CheckPins(src, {
         {Format(0), 0xf259719903636481ull, 0xff419f5b6c4726e0ull, 0xff419f5b6c4726e0ull, 0x54f9642c4a6537dbull, 0x09ef87af548481f5ull},
         {Format(1), 0x1814585c8c55b153ull, 0xc2d336ec766cc3bcull, 0x6de2a355092de967ull, 0xa24e36dcb97f079bull, 0x9484ed864d1cb099ull},
-        {Format(2), 0x7d7b9bd0db033f68ull, 0x52e8c94a8bfdd357ull, 0x3055048251ae7682ull, 0x81d985e9735aeafcull, 0xa56a4c638c1db1bdull},
+        {Format(2), 0x7d7b9bd0db033f68ull, 0xe6cca535e94701f5ull, 0xe0db3bc055aa4e1cull, 0xc437c0911a4d5bd0ull, 0xa56a4c638c1db1bdull},
         {Format(3), 0x8ff792f715a5413dull, 0x2cbec9da5bbe6790ull, 0x907e458a13a93b6full, 0xdb48c13c5420c11full, 0x70629e735259ff7bull},
-        {Format(4), 0xfe29c6a1c3199f90ull, 0x0ecbd8226592c158ull, 0xdf7c2130f3781802ull, 0xa857134c4cccbb45ull, 0x98ae9da6d116c0e8ull},
-        {Format(5), 0x9c1690401083cbc1ull, 0x482690901d9077dcull, 0x4d519b8a5fd7572dull, 0x63da5561f94f8cd9ull, 0xf16c1ec99f4f7ee0ull},
+        {Format(4), 0xfe29c6a1c3199f90ull, 0x569142b5c44387fbull, 0xabe0c552e0e81681ull, 0xad047b7db4812578ull, 0x98ae9da6d116c0e8ull},
+        {Format(5), 0x9c1690401083cbc1ull, 0x678b2cd58898fd22ull, 0x2eaa6ee90bad3a37ull, 0x2dade5a89ca9c31dull, 0xf16c1ec99f4f7ee0ull},
         {Format(6), 0x8141a393760db98aull, 0x7c0b8a5f826c159eull, 0xbd578e218c0a9104ull, 0xcb872040cde1a53eull, 0x516442878400fb80ull},
         {Format(7), 0xa53cb1d7114fafacull, 0x7c0b8a5f826c159eull, 0xbd578e218c0a9104ull, 0xaa546c468c52cf87ull, 0x516442878400fb80ull},
         {Format(8), 0xde9872b5e6270280ull, 0xe2ae9b58e327ca65ull, 0x9d1c9f599883266full, 0x95bba78dfe9b5b02ull, 0x3328e36a56ad7ad3ull},
