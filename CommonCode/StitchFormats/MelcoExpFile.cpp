@@ -87,7 +87,9 @@ int MelcoLoad(CStitches& store, IArchiverStream& in)
                 jumpPrefix = false;
             } else {
                 *w++ = CStitch{kStitchNormal, dx, dy};
-                trimDone = false;
+                // The zero-length stitch right after a colour change keeps its break.
+                if (CStitches::StitchEndsBreak(w - first >= 2 && w[-2].type == kStitchColour, dx, dy))
+                    trimDone = false;
             }
             // Any real move ends the colour change; a zero-sum move such as (10, -10)
             // is a stitch like any other.

@@ -84,6 +84,7 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
     if (paletteCount > 16 || IsCanFileData(r.Data(), r.Size()))
         return LoadCorrupt;
     std::uint8_t palette[64] = {};
+    SetToPcsCols(palette);
     if (!r.Get(palette, 4 * static_cast<size_t>(paletteCount)))
         return LoadCorrupt;
     std::uint16_t stitchCount = 0;
@@ -123,21 +124,24 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
         const std::uint8_t* const rec = next;
         next += 9;
         left -= 9;
-        if (rec[8] == 3) {
+        // Flag bit 0x01 marks a colour record: 3 as written here, 1 as other programs write it.
+        if ((rec[8] & 0x01) != 0) {
             if (paletteCount == 0)
                 continue;
-            // A palette index the file does not hold, or more colour blocks than kept.
-            if (rec[0] >= paletteCount)
-                return LoadCorrupt;
+            // Some programs list fewer colours than they change to: an entry past the list
+            // is that of the default palette the list was laid over, and past those
+            // sixteen the entries repeat.
+            const int entry = rec[0] % 16;
             if (!stitchSeen && !firstColourSeen) {
-                blockIndices[0] = rec[0];
+                blockIndices[0] = entry;
             } else {
+                // More colour blocks than kept.
                 if (static_cast<int>(blockIndices.size()) >= kMaxPcsColourBlocks)
                     return LoadCorrupt;
                 makeRoom(1);
                 out[used++] = CStitch{kStitchColour, 0, 0};
                 walk.Add(CStitch{kStitchColour, 0, 0});
-                blockIndices.push_back(rec[0]);
+                blockIndices.push_back(entry);
                 afterBreak = true;
             }
             firstColourSeen = true;
@@ -176,7 +180,7 @@ int MolneLoad(CStitches& store, IArchiverStream& in, const ICharEncoding* encodi
                 walk.Add(piece);
             }
         }
-        afterBreak = false;
+        afterBreak = afterBreak && !CStitches::StitchEndsBreak(used >= 2 && out[used - 2].type == kStitchColour, dx, dy);
         --stitchCount;
         stitchSeen = true;
         prevX = x;

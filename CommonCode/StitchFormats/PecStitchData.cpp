@@ -424,11 +424,13 @@ bool WriteCardData(Design& design, ByteWriter& out, std::uint8_t* colourList, Br
         }
         case kStitchTrim: {
             WriteLeftOverJump(pending, px, py, flip, piece);
+            bool landed = false;
             if (i + 1 < count) {
                 const CStitch next = recs[static_cast<std::size_t>(i) + 1];
                 if (next.type == kStitchNormal) {
                     WriteFeedXY(next.dx, next.dy, flip, piece);
                     piece.insert(piece.end(), {0x00, 0x00});
+                    landed = true;
                     ++i;
                 } else if (next.type == kStitchJump) {
                     int sx = 0, sy = 0;
@@ -450,13 +452,15 @@ bool WriteCardData(Design& design, ByteWriter& out, std::uint8_t* colourList, Br
                     WriteFeedXY(sx, sy, flip, piece);
                     if (withStitch)
                         piece.insert(piece.end(), {0x00, 0x00});
+                    landed = withStitch;
                     i = j - 1;
                 } else {
                     piece.insert(piece.end(), {0xA0, 0x00, 0xA0, 0x00});
                 }
             }
             pending = false;
-            lastWasStitch = false;
+            // The landing stitch is the block's last stitch so far: the end needs no other.
+            lastWasStitch = landed;
             break;
         }
         case kStitchEnd:
@@ -726,7 +730,10 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
                     --k;
                     ++jumpsAfter;
                 }
-                const bool trimmed = k > 0 && recs[k - 1].type == kStitchTrim && jumpsAfter > 0;
+                // A trim after a trim, or between a colour change and the block's first
+                // needle point, cuts nothing more.
+                const bool trimmed = k > 0 && ((recs[k - 1].type == kStitchTrim && jumpsAfter > 0) ||
+                                               recs[k - 1].type == kStitchColour);
                 if (!trimmed)
                     out.push_back(CStitch{kStitchTrim, 0, 0});
             }
@@ -760,6 +767,37 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
     constexpr int kRun = 256;
     CStitch run[kRun];
     size_t walked = 0;
+    // The two fixed words before the data, stored byte-swapped by some writers: skipped
+    // whatever they hold. Then a start jump whose first byte has bit 7 set, with any flag
+    // nibble; a colour change, the end or a stitch there opens the data itself.
+    if (e - p < 4) {
+        in.SetPos(static_cast<std::size_t>(e - base));
+        return {LoadUnrecognizedExtension, 0};
+    }
+    p += 4;
+    if (p < e && (p[0] & 0x80) != 0 && p[0] != 0xFF && !(p[0] == 0xFE && (e - p < 2 || p[1] == 0xB0))) {
+        if (e - p < 4) {
+            in.SetPos(static_cast<std::size_t>(e - base));
+            return {LoadUnrecognizedExtension, 0};
+        }
+        const bool feeds = p[0] >= 0x90 && p[0] <= 0xAF && p[2] >= 0x90 && p[2] <= 0xAF;
+        const int x = GetSignedTwelve(p[0], p[1]), y = GetSignedTwelve(p[2], p[3]);
+        p += 4;
+        // Its y is no stitch's: a y cut from the first stitch reads as zero.
+        startJump();
+        feedSeen = true;
+        if (dataSeen) {
+            // Kept in a block inside another file: a move, and a cut where both are trim feeds.
+            if (feeds && (p[-2] & 0x20) != 0)
+                out.push_back(CStitch{kStitchTrim, 0, 0});
+            addMove(swapAxes ? y : x, swapAxes ? x : -y, kStitchJump, false);
+            if constexpr (kMeasure) {
+                for (; walked < out.size(); ++walked)
+                    walk.Add(out[walked]);
+            }
+        }
+        dataSeen = true;
+    }
     while (!ended && p < e && ValidateStitchCount(count())) {
         if constexpr (!std::is_same_v<Records, std::vector<CStitch>>) {
             // Room for the most one round adds (a run, or a trim and the pieces of the

@@ -565,10 +565,17 @@ int ShvSave(CStitches& store, IArchiverRetriever& out, const ISaveInformation* o
         GetNearestColourData(data, colour, manufacturer);
         std::uint8_t* r = records.p;
         ByteOrder::StoreBE(r, c);
-        r[4] = static_cast<std::uint8_t>(QorSoftware::Shv::GetCardIndexFromRGB(colour));
-        r[5] = static_cast<std::uint8_t>(static_cast<unsigned>(manufacturer + 1) & 0xFF);
+        const unsigned number = QorSoftware::Shv::LeadingNumber(data.code);
+        const int chartByte = static_cast<int>(static_cast<unsigned>(manufacturer + 1) & 0xFF);
+        // Where the reader takes the colour from the chart, the card is that colour's too:
+        // the next save then writes the same record.
+        const unsigned cardColour = chartByte >= 1 && chartByte <= 9
+                                        ? GetOldColourRGB(chartByte - 1, static_cast<int>(number % 1000000))
+                                        : colour;
+        r[4] = static_cast<std::uint8_t>(QorSoftware::Shv::GetCardIndexFromRGB(cardColour));
+        r[5] = static_cast<std::uint8_t>(chartByte);
         r[6] = 0;
-        QorSoftware::Shv::NumberToBcd(QorSoftware::Shv::LeadingNumber(data.code), r + 7, 3);
+        QorSoftware::Shv::NumberToBcd(number, r + 7, 3);
         ByteOrder::StoreBE(r + 10, static_cast<std::uint16_t>(static_cast<unsigned>(bx) & 0xFFFF));
         ByteOrder::StoreBE(r + 12, static_cast<std::uint16_t>(static_cast<unsigned>(by) & 0xFFFF));
         records.p += 14;

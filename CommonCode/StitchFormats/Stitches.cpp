@@ -356,7 +356,8 @@ void CStitches::InsertTrim()
                 at.push_back(i);
                 afterBreak = true;
             }
-        } else {
+        } else if (type != kStitchNormal ||
+                   StitchEndsBreak(i > 0 && r[i - 1].type == kStitchColour, r[i].dx, r[i].dy)) {
             afterBreak = false;
         }
     }

@@ -254,6 +254,9 @@ public:
     // jumpRun how many moving jumps follow from here (counting to three is enough).
     static constexpr int kJumpsBeforeTrim = 3;
     static bool TrimGoesBefore(bool afterBreak, int jumpRun) { return !afterBreak && jumpRun >= kJumpsBeforeTrim; }
+    // Whether a stitch of (dx, dy) ends the break: not the zero-length stitch that writers
+    // put right after a colour change, on the point where it stands.
+    static bool StitchEndsBreak(bool afterColour, int dx, int dy) { return !afterColour || dx != 0 || dy != 0; }
 
     void SetHoopSize(int halfWidth, int halfHeight);
     int CheckFitHoop() const;

@@ -181,8 +181,11 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
                 // A stitch: its record as one word, whose fourth byte the next record or
                 // the end overwrites (the bias leaves the low byte of each half as it is).
                 const std::uint32_t word = kStitchNormal | (sum & 0xFF) << 8 | (sum & 0xFF0000);
+                if (afterBreak) [[unlikely]]
+                    afterBreak = !CStitches::StitchEndsBreak(w != first && w[-1].type == kStitchColour,
+                                                             static_cast<std::int8_t>(word >> 8),
+                                                             static_cast<std::int8_t>(word >> 16));
                 std::memcpy(w++, &word, sizeof word);
-                afterBreak = false;
                 continue;
             }
             if ((b2 & kColourFlags) == kColourFlags) [[unlikely]] {

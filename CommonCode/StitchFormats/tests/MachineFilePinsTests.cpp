@@ -215,7 +215,7 @@ TEST(MachineFilePins, EveryFormatFromASimpleDesign)
         {Format(8), 0x8d727032e45a8e6eull, 0x03f8c6b39d7d4f8dull, 0x66e90ac30b8c168aull, 0x10034c6cb5654a7eull, 0x8b202802662cb6bcull},
         {Format(9), 0x2d1a01f118418bacull, 0x4dd9be1852e10237ull, 0x915c51045db0b4b6ull, 0xa17e677b36681086ull, 0x5946cb71f6098292ull},
         {Format(10), 0x94c41b7a3ffd2988ull, 0x5e647db9c7de241bull, 0x8fdc7ca00fa4c547ull, 0x16d45c884b926a60ull, 0xa5d8454fe566b0c2ull},
-        {Format(11), 0x8ea92e813ba3c4a0ull, 0xaa32235f3b549146ull, 0xaa32235f3b549146ull, 0x2f5318b5f686c423ull, 0x2dd85e49ab5edd26ull},
+        {Format(11), 0x21ef798bfef9f2f6ull, 0xaa32235f3b549146ull, 0xaa32235f3b549146ull, 0x2f5318b5f686c423ull, 0x44299fc8bd40d6e2ull},
     });
     CheckPesPins(src, 0x2a3676eee7c91ceeull, 0x5bd045a892caa663ull);
 }
@@ -236,7 +236,7 @@ TEST(MachineFilePins, EveryFormatFromAnotherDesignType)
         {Format(8), 0x8d50b2ebb8321d4cull, 0x386b319767f84c2dull, 0xb4cd74ab086c77cdull, 0x24d49ac8dba9b6a1ull, 0x056fb5b590d57bffull},
         {Format(9), 0xff57afa6a8759120ull, 0x273382ebba9cd2efull, 0xff74ab73d3eaea31ull, 0xac1f43edf5a7a41eull, 0xeb2949223dbc742bull},
         {Format(10), 0x215b68a1b92d7472ull, 0xaf9cf01fcac193a7ull, 0x6aa3fa6c84f77646ull, 0x37f76c0906d45376ull, 0x5c16d1b2aef1bca7ull},
-        {Format(11), 0x2f814abc7234798bull, 0x050dfd437dc3ed3cull, 0x050dfd437dc3ed3cull, 0xf601679b22749e6dull, 0x2dcd85f5322dbc97ull},
+        {Format(11), 0xaf11925cb9b3852full, 0x050dfd437dc3ed3cull, 0x050dfd437dc3ed3cull, 0xf601679b22749e6dull, 0xbe1f8ca7e7e0185bull},
     });
     CheckPesPins(src, 0x691f0ebade26c39full, 0x8b50415bc39fc64dull);
 }
@@ -250,18 +250,18 @@ TEST(MachineFilePins, EveryFormatFromALargeDesign)
     CheckPins(src, {
         {Format(0), 0xf259719903636481ull, 0xff419f5b6c4726e0ull, 0xff419f5b6c4726e0ull, 0x54f9642c4a6537dbull, 0x09ef87af548481f5ull},
         {Format(1), 0x1814585c8c55b153ull, 0xc2d336ec766cc3bcull, 0x6de2a355092de967ull, 0xa24e36dcb97f079bull, 0x9484ed864d1cb099ull},
-        {Format(2), 0x7d7b9bd0db033f68ull, 0x52e8c94a8bfdd357ull, 0x3055048251ae7682ull, 0x81d985e9735aeafcull, 0xa56a4c638c1db1bdull},
+        {Format(2), 0x7d7b9bd0db033f68ull, 0xe6cca535e94701f5ull, 0xe0db3bc055aa4e1cull, 0xc437c0911a4d5bd0ull, 0xa56a4c638c1db1bdull},
         {Format(3), 0x8ff792f715a5413dull, 0x2cbec9da5bbe6790ull, 0x907e458a13a93b6full, 0xdb48c13c5420c11full, 0x70629e735259ff7bull},
-        {Format(4), 0xfe29c6a1c3199f90ull, 0x0ecbd8226592c158ull, 0xdf7c2130f3781802ull, 0xa857134c4cccbb45ull, 0x98ae9da6d116c0e8ull},
-        {Format(5), 0x9c1690401083cbc1ull, 0x482690901d9077dcull, 0x4d519b8a5fd7572dull, 0x63da5561f94f8cd9ull, 0xf16c1ec99f4f7ee0ull},
-        {Format(6), 0x8141a393760db98aull, 0x8820249a76bd1273ull, 0x59441f8a4811b8fdull, 0x916f0ec42da0ebdbull, 0x516442878400fb80ull},
-        {Format(7), 0xa53cb1d7114fafacull, 0x8820249a76bd1273ull, 0x59441f8a4811b8fdull, 0x08b314bbd81382a0ull, 0x516442878400fb80ull},
+        {Format(4), 0xfe29c6a1c3199f90ull, 0x569142b5c44387fbull, 0xabe0c552e0e81681ull, 0xad047b7db4812578ull, 0x98ae9da6d116c0e8ull},
+        {Format(5), 0x9c1690401083cbc1ull, 0x678b2cd58898fd22ull, 0x2eaa6ee90bad3a37ull, 0x2dade5a89ca9c31dull, 0xf16c1ec99f4f7ee0ull},
+        {Format(6), 0x8141a393760db98aull, 0x7c0b8a5f826c159eull, 0xbd578e218c0a9104ull, 0xcb872040cde1a53eull, 0x516442878400fb80ull},
+        {Format(7), 0xa53cb1d7114fafacull, 0x7c0b8a5f826c159eull, 0xbd578e218c0a9104ull, 0xaa546c468c52cf87ull, 0x516442878400fb80ull},
         {Format(8), 0xde9872b5e6270280ull, 0xe2ae9b58e327ca65ull, 0x9d1c9f599883266full, 0x95bba78dfe9b5b02ull, 0x3328e36a56ad7ad3ull},
         {Format(9), 0xd45a24c7a63fddb6ull, 0x9cacb561a2eab573ull, 0xed68b01c2891864aull, 0xa8cc0bfef7a5648dull, 0x2e82692f6e72e40dull},
         {Format(10), 0x016c0adc0dbc1947ull, 0x8606d68e8ce0af5bull, 0xe983fb2ce89fb361ull, 0xe2ae4e509908bdebull, 0x6e85f6391c70f4e8ull},
-        {Format(11), 0x785130081944ec3bull, 0x9ee482a8bed92ff4ull, 0x9ee482a8bed92ff4ull, 0x32b0ae82faba5597ull, 0xf107e20342fbee2bull},
+        {Format(11), 0x78fe9e353c787925ull, 0x9ee482a8bed92ff4ull, 0x9ee482a8bed92ff4ull, 0x32b0ae82faba5597ull, 0x2ab4aafee56bf2c3ull},
     });
-    CheckPesPins(src, 0x04136d22b0a1b9deull, 0x8be8204efefc5127ull);
+    CheckPesPins(src, 0x04136d22b0a1b9deull, 0x482cd585a3216ddbull);
 }
 
 namespace {
@@ -352,10 +352,10 @@ TEST(MachineFilePins, EveryFormatThroughTheDesignRecord)
         {".pcs", 0xa19b93e90d0275a7ull, 0x7b44beccfc98d7edull, 1},
         {".exp", 0x3f3dff19cc5e80c2ull, 0x94a82fec1e5f1783ull, 1},
         {".pes", 0xafa6b494228e3a35ull, 0xa6eeb71d18d360f3ull, 1},
-        {".pec", 0x46732b0275ffa0e5ull, 0x9f7a1936f2f9b4d7ull, 1},
+        {".pec", 0x46732b0275ffa0e5ull, 0x51e57af0a11f3f13ull, 1},
         {".sew", 0x6293ed37ca063e81ull, 0x9de3732605ddd963ull, 4},
         {".jef", 0x6512d660d8cbe2a3ull, 0x1f2e62c4df62e8cbull, 1},
         {".xxx", 0xd2ab27c7fe8ca648ull, 0x50d0d568615deaabull, 1},
-        {".shv", 0x09cca9c57296bb7aull, 0x62dc7f22be174cbbull, 1},
+        {".shv", 0x294c7d2defa93fa2ull, 0x62dc7f22be174cbbull, 1},
     });
 }

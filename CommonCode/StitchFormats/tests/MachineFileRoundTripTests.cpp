@@ -1049,3 +1049,35 @@ TEST(MachineFileRoundTrip, NotesComeBackWhereTheFormatTableSaysTheFormatKeepsThe
         EXPECT_EQ(back.GetDesignNotes() == design.GetDesignNotes(), row->keepsNotes) << row->plainName;
     }
 }
+
+// Travels that the DST and EXP writers cut into three or more pieces: the first re-save
+// writes the bytes of the first save.
+TEST(MachineFileRoundTrip, LongTravelsInDstAndExpSettleAtTheFirstReSave)
+{
+    std::vector<CSimpleDesign> designs;
+    {
+        // Block 1 ending at P = (40, 30), a colour change at P, a stitch 60 mm away.
+        Builder b;
+        b.Colour(kRed, {0, 0});
+        b.To({{0, 0}, {40, 0}, {40, 30}});
+        b.Colour(kBlue, b.at);
+        b.To({{640, 30}, {660, 30}, {660, 50}});
+        designs.push_back(b.d);
+    }
+    for (const CSimpleDesign& design : designs)
+        for (const Format format : {Tajima, Melco}) {
+            SCOPED_TRACE(static_cast<int>(format));
+            const Saved first = SaveDesign(design, format);
+            ASSERT_EQ(first.status, SaveOk);
+            CSimpleDesign back;
+            ASSERT_EQ(LoadDesign(first.bytes, format, back), LoadOk);
+            EXPECT_EQ(SaveDesign(back, format).bytes, first.bytes);
+            const auto commands = [](const IDesign& d) {
+                int trims = 0;
+                for (const Point& p : Sewing(d))
+                    trims += p.command == uint8_t(EAbsStitchCommand::Trim);
+                return trims;
+            };
+            EXPECT_EQ(commands(back), 0) << Describe(Sewing(back));
+        }
+}

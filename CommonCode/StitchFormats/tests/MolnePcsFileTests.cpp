@@ -65,11 +65,11 @@ struct PcsFile {
         }
         b.push_back(0);
     }
-    void Colour(int index)
+    void Colour(int index, std::uint8_t flags = 3)
     {
         b.push_back(static_cast<std::uint8_t>(index));
         b.insert(b.end(), 7, 0);
-        b.push_back(3);
+        b.push_back(flags);
     }
 };
 
@@ -207,14 +207,6 @@ TEST(MolnePcsFile, BadInputIsRefused)
     EXPECT_EQ(Load({0x32, 4, 0, 0}, u), LoadUnrecognizedFormat);
     CStitches v(1);
     EXPECT_EQ(Load({0x32, 0, 17, 0}, v), LoadCorrupt);
-    // A colour record naming an entry the palette does not have.
-    PcsFile bad('2', {0x111111});
-    bad.Count(2);
-    bad.Stitch(0, 0);
-    bad.Colour(5);
-    bad.Stitch(10, 0);
-    CStitches w(1);
-    EXPECT_EQ(Load(bad.b, w), LoadCorrupt);
     // A stitch count larger than the records present ends at the end of the file.
     PcsFile cut('2', {0x111111});
     cut.Count(500);
@@ -266,4 +258,45 @@ TEST(MolnePcsFile, LongMovesSplitWithTrimsBeforeLongJumpRunsAndTheirMeasures)
     reference.AssignRecords(untrimmed);
     reference.InsertTrim();
     EXPECT_EQ(Records(s), Records(reference));
+}
+
+TEST(MolnePcsFile, FewerColoursListedThanColourChanges)
+{
+    // As another program writes it: one colour listed, 120 colour records with flags 1
+    // (bit 0x01 without 0x02) naming entries 1, 2, 3, ... and a stitch after each.
+    // Every colour change is kept; entries past the list are the default palette's it was
+    // laid over, and past sixteen they repeat.
+    for (const std::uint8_t flags : {std::uint8_t{1}, std::uint8_t{3}}) {
+        PcsFile f('2', {0x123456});
+        f.Count(121);
+        f.Stitch(600, 575);
+        for (int k = 0; k < 120; ++k) {
+            f.Colour(k + 1, flags);
+            f.Stitch(600 + 10 * (k % 2 + 1), 575);
+        }
+        CStitches s(1);
+        ASSERT_EQ(Load(f.b, s), LoadOk) << int(flags);
+        ASSERT_EQ(s.GetNumberColours(), 121) << int(flags);
+        std::uint8_t defaults[64];
+        SetToPcsCols(defaults);
+        for (int k = 0; k < 121; ++k) {
+            const int e = k % 16;
+            const unsigned expected = e == 0 ? 0x123456u : MakeRgb(defaults[4 * e], defaults[4 * e + 1], defaults[4 * e + 2]);
+            EXPECT_EQ(s.GetColour(k), expected) << k;
+        }
+        const auto records = Records(s);
+        EXPECT_EQ(std::count_if(records.begin(), records.end(), [](const CStitch& r) { return r.type == kStitchColour; }),
+                  120);
+        EXPECT_EQ(std::count_if(records.begin(), records.end(), [](const CStitch& r) { return r.type == kStitchNormal; }),
+                  121);
+        // Cut at every byte past the header: loads what comes before the cut, never more.
+        for (size_t n = 6; n < f.b.size(); n += 1) {
+            CStitches c(1);
+            const std::vector<std::uint8_t> cut(f.b.begin(), f.b.begin() + static_cast<std::ptrdiff_t>(n));
+            const int status = Load(cut, c);
+            ASSERT_TRUE(status == LoadOk || status == LoadCorrupt) << n;
+            if (status == LoadOk)
+                ASSERT_LE(c.GetCount(), s.GetCount()) << n;
+        }
+    }
 }

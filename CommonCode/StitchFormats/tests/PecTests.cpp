@@ -105,9 +105,9 @@ TEST(PecStitchBlock, StitchesAtTheSevenBitLimitsAnywhereInALongRun)
 
 TEST(PecStitchBlock, TrimsBecomeTrimFeeds)
 {
-    // Trim then stitch: the stitch's move as trim feeds and a zero stitch.
+    // Trim then stitch: the stitch's move as trim feeds and the one zero stitch it lands with.
     EXPECT_EQ(Commands(Block({{kStitchNormal, 1, 0}, {kStitchTrim, 0, 0}, {kStitchNormal, 5, 0}}, {0})),
-              (Bytes{0x01, 0x00, 0xA0, 0x05, 0xA0, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF}));
+              (Bytes{0x01, 0x00, 0xA0, 0x05, 0xA0, 0x00, 0x00, 0x00, 0xFF}));
     // A trim as the last record writes nothing more than the closing bytes.
     EXPECT_EQ(Commands(Block({{kStitchNormal, 1, 0}, {kStitchTrim, 0, 0}}, {0})), (Bytes{0x01, 0x00, 0x00, 0x00, 0xFF}));
 }
@@ -121,12 +121,12 @@ TEST(PecStitchBlock, ReadingDropsTheStartJumpOnlyInStandAloneBlocks)
         CStitchBuildingArray records;
         const auto [status, count] = ReadCardData(in, records, false, true);
         EXPECT_EQ(status, 0);
-        // The trim's feeds carry the jump and the stitch; a zero stitch follows, and
-        // since a trim leaves no stitch last, the block closes with another one.
+        // The trim's feeds carry the jump and the stitch; the zero stitch they land with
+        // is the block's last stitch, so the end adds no other.
         EXPECT_EQ(records.Records(), (std::vector<CStitch>{{kStitchNormal, 1, 2}, {kStitchTrim, 0, 0},
                                                            {kStitchJump, 32, 2}, {kStitchNormal, 0, 0},
-                                                           {kStitchNormal, 0, 0}, {kStitchEnd, 0, 0}}));
-        EXPECT_EQ(count, 6);
+                                                           {kStitchEnd, 0, 0}}));
+        EXPECT_EQ(count, 5);
     }
     {
         ByteReader in(block);
@@ -173,7 +173,7 @@ TEST(PecStitchBlock, ARecordCutAtTheEndReadsItsMissingBytesAsZero)
         {{0xB0}, {0xB0, 0x00}},
         {{0xE0}, {0xE0, 0x00}},
     };
-    const Bytes head{0x00, 0x00, 0, 0, 0, 0x31, 0xFF, 0xF0, 0, 0, 0, 0, 0x01, 0x02};
+    const Bytes head{0x00, 0x00, 0, 0, 0, 0x31, 0xFF, 0xF0, 0, 0, 0, 0, 0xE0, 0x01, 0xB0, 0x01, 0x01, 0x02};
     for (const auto& [cut, whole] : cases) {
         Bytes atEnd = head;
         atEnd.insert(atEnd.end(), cut.begin(), cut.end());
@@ -547,7 +547,7 @@ TEST(PecStitchBlock, ShortStitchRunsReadAsSingleMoves)
     }
     commands.push_back(0x05); // cut short: its y is the last one
     for (const bool swap : {false, true}) {
-        Bytes b{0x00, 0x00, 0, 0, 0, 0x31, 0xFF, 0xF0, 0, 0, 0, 0};
+        Bytes b{0x00, 0x00, 0, 0, 0, 0x31, 0xFF, 0xF0, 0, 0, 0, 0, 0xE0, 0x01, 0xB0, 0x01, 0x90, 0x00, 0x90, 0x00};
         b.insert(b.end(), commands.begin(), commands.end());
         ByteReader in(b);
         CStitchBuildingArray records;
@@ -568,4 +568,163 @@ TEST(PecStitchBlock, ShortStitchRunsReadAsSingleMoves)
         stitch(5, lastY);
         EXPECT_EQ(records.Records(), expected) << swap;
     }
+}
+
+namespace {
+
+// A PEC file around a stitch block from its byte 12 on: the label part, a colour list of
+// `changes` colour changes and the block's head (width and height zero).
+Bytes PecFileAround(const Bytes& fromTwelve, int changes)
+{
+    Bytes f(520, 0x20);
+    std::memcpy(f.data(), "#PEC0001", 8);
+    f[56] = static_cast<std::uint8_t>(changes);
+    for (int k = 0; k <= changes; ++k)
+        f[57 + static_cast<size_t>(k)] = static_cast<std::uint8_t>(k + 1);
+    const size_t length = 12 + fromTwelve.size();
+    const Bytes head{0x00, 0x00, static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8), 0x00,
+                     0x31, 0xFF, 0xF0, 0x00, 0x00, 0x00, 0x00};
+    f.insert(f.end(), head.begin(), head.end());
+    f.insert(f.end(), fromTwelve.begin(), fromTwelve.end());
+    return f;
+}
+
+int LoadPec(const Bytes& file, CStitches& store)
+{
+    Archivers::MemoryStreamRW stream(file);
+    DesignInfo info;
+    return store.Load(stream, Pec, DesignDecodingSupport{}, info);
+}
+
+std::vector<CAbsStitch> LoadPecStitches(const Bytes& file)
+{
+    Archivers::MemoryStreamRW in(file);
+    DesignInfo info;
+    CSimpleDesign d;
+    EXPECT_EQ(Load(d, in, 0, Pec, DesignDecodingSupport{}, info), LoadOk);
+    return Stitches(d);
+}
+
+Bytes SavePec(CStitches& store)
+{
+    MemoryRetriever r;
+    EXPECT_EQ(store.Save(r, Pec, nullptr, nullptr), SaveOk);
+    return r.Bytes();
+}
+
+// The commands of the stitch block of a saved PEC file, from byte 12 of the block on.
+Bytes BlockCommands(const Bytes& file)
+{
+    const size_t length = file[522] | (file[523] << 8) | (file[524] << 16);
+    return Bytes(file.begin() + 532, file.begin() + 520 + static_cast<std::ptrdiff_t>(length));
+}
+
+} // namespace
+
+TEST(PecStitchBlock, ATrimFeedAfterAColourChangeIsTheMoveAPlainFeedIs)
+{
+    // 10-unit stitches to (30, 0); colour change; the 200-unit travel as trim feeds
+    // (A0 C8 A0 00: x 200, y 0, bit 0x20) or as plain feeds (90 C8 90 00), landing with
+    // a zero stitch at (230, 0); three more stitches.
+    const auto block = [](std::uint8_t feed) {
+        return Bytes{0xE0, 0x01, 0xB0, 0x01, 0x90, 0x00, 0x90, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x0A, 0x00,
+                     0xFE, 0xB0, 0x02, feed, 0xC8, feed, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0xFF};
+    };
+    const Bytes trimFeed = PecFileAround(block(0xA0), 1), plainFeed = PecFileAround(block(0x90), 1);
+    CStitches a(1), b(1);
+    ASSERT_EQ(LoadPec(trimFeed, a), LoadOk);
+    ASSERT_EQ(LoadPec(plainFeed, b), LoadOk);
+    EXPECT_EQ(Records(a), Records(b));
+    const auto stitches = LoadPecStitches(trimFeed);
+    const auto asPairs = [](const std::vector<CAbsStitch>& v) {
+        std::vector<std::tuple<int, int, int>> out;
+        for (const CAbsStitch& st : v)
+            out.emplace_back(st.position.x, st.position.y, st.command);
+        return out;
+    };
+    EXPECT_EQ(asPairs(stitches), asPairs(LoadPecStitches(plainFeed)));
+    bool changeSeen = false;
+    for (size_t i = 0; i < stitches.size(); ++i) {
+        // The first is the design's opening colour.
+        if (i > 0 && stitches[i].command == uint8_t(EAbsStitchCommand::ColourChange)) {
+            EXPECT_EQ(stitches[i].position, (PointI{230, 0}));
+            changeSeen = true;
+        }
+        if (i > 0 && stitches[i].command == uint8_t(EAbsStitchCommand::Stitch))
+            EXPECT_LE(std::abs(stitches[i].position.x - stitches[i - 1].position.x), 10) << i;
+    }
+    EXPECT_TRUE(changeSeen);
+}
+
+TEST(PecStitchBlock, ALongMoveLandsWithOneZeroStitch)
+{
+    // Two stitches, then a trim and a move of 50 up (A0 00 AF CE: x 0, y -50 as block
+    // trim feeds) landing with 00 00, then the end.
+    const Bytes file = PecFileAround(
+        {0xE0, 0x01, 0xB0, 0x01, 0x90, 0x00, 0x90, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0xA0, 0x00, 0xAF, 0xCE, 0x00, 0x00, 0xFF},
+        0);
+    CStitches store(1);
+    ASSERT_EQ(LoadPec(file, store), LoadOk);
+    const Bytes saved = SavePec(store);
+    const Bytes commands = BlockCommands(saved);
+    ASSERT_GE(commands.size(), 7u);
+    EXPECT_EQ(Bytes(commands.end() - 7, commands.end()), (Bytes{0xA0, 0x00, 0xAF, 0xCE, 0x00, 0x00, 0xFF}));
+    // And that is where the saves settle.
+    CStitches back(1);
+    ASSERT_EQ(LoadPec(saved, back), LoadOk);
+    EXPECT_EQ(SavePec(back), saved);
+}
+
+TEST(PecStitchBlock, TheBlockStartAsOtherProgramsWriteIt)
+{
+    // The block after the label and header: 00 00, length, 31 FF F0, width and height
+    // (negative here: from the stitches), the two fixed words at 12 (byte-swapped or not),
+    // at 16 a start jump of any flag nibble or none, then stitches 00 00, 03 05, 03 7B, a
+    // colour change and 0D 7B.
+    const auto block = [](const Bytes& words, const Bytes& start) {
+        Bytes b{0x00, 0x00, 0x00, 0x00, 0x00, 0x31, 0xFF, 0xF0, 0x55, 0xFE, 0x6B, 0xFE};
+        b.insert(b.end(), words.begin(), words.end());
+        b.insert(b.end(), start.begin(), start.end());
+        b.insert(b.end(), {0x00, 0x00, 0x03, 0x05, 0x03, 0x7B, 0xFE, 0xB0, 0x02, 0x0D, 0x7B, 0xFF});
+        b[2] = static_cast<std::uint8_t>(b.size());
+        return b;
+    };
+    const Bytes swapped{0x01, 0xE0, 0x01, 0xB0}, usual{0xE0, 0x01, 0xB0, 0x01};
+    const std::vector<CStitch> expected{{kStitchNormal, 0, 0}, {kStitchNormal, 3, -5}, {kStitchNormal, 3, 5},
+                                        {kStitchColour, 0, 0}, {kStitchNormal, 13, 5}, {kStitchEnd, 0, 0}};
+    std::vector<Bytes> starts{{0xFE, 0x55, 0xFE, 0x6B}, {0xFD, 0xBC, 0xFE, 0x50}, {0x90, 0x00, 0x90, 0x00}, {}};
+    for (int nibble = 0x8; nibble <= 0xF; ++nibble)
+        starts.push_back({static_cast<std::uint8_t>(nibble << 4 | 0x0B), 0x12, 0xFE, 0x50});
+    for (const Bytes& words : {swapped, usual})
+        for (const Bytes& start : starts) {
+            const Bytes whole = block(words, start);
+            {
+                ByteReader in(whole);
+                CStitchBuildingArray records;
+                ASSERT_EQ(ReadCardData(in, records, false, true).first, 0) << int(start.empty() ? 0 : start[0]);
+                EXPECT_EQ(records.Records(), expected) << int(start.empty() ? 0 : start[0]);
+            }
+            // Cut at every byte: refused, or the records before the cut.
+            for (size_t n = 0; n < whole.size(); ++n) {
+                const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
+                for (const bool standAlone : {false, true}) {
+                    ByteReader in(cut);
+                    CStitchBuildingArray records;
+                    const int status = ReadCardData(in, records, false, standAlone).first;
+                    ASSERT_TRUE(status == 0 || status == LoadUnrecognizedExtension || status == LoadCorrupt) << n;
+                    if (status != 0 || !standAlone)
+                        continue;
+                    const auto& got = records.Records();
+                    ASSERT_LE(got.size(), expected.size()) << n;
+                    for (size_t i = 0; i + 1 < got.size(); ++i)
+                        ASSERT_EQ(got[i], expected[i]) << n << " " << i << " " << int(start.empty() ? 0 : start[0]) << " " << int(words[0]);
+                }
+            }
+        }
+    // As a whole file, the swapped words read as the usual ones.
+    CStitches a(1), b(1);
+    const Bytes first = block(swapped, starts[1]), second = block(usual, starts[0]);
+    ASSERT_EQ(LoadPec(PecFileAround(Bytes(first.begin() + 12, first.end()), 1), a), LoadOk);
+    ASSERT_EQ(LoadPec(PecFileAround(Bytes(second.begin() + 12, second.end()), 1), b), LoadOk);
+    EXPECT_EQ(Records(a), Records(b));
 }

@@ -288,7 +288,7 @@ TEST(PesFile, BlockPlacementFollowsItsMaskAndFarStitchesAreRefused)
         SCOPED_TRACE(c.jumps * 1000 + c.maskW);
         std::vector<std::uint8_t> b(good.begin(), good.begin() + pec + 512);
         const std::vector<std::uint8_t> head = {0, 0, 0, 0, 0, 0x31, 0xFF, 0xF0, static_cast<std::uint8_t>(c.maskW),
-                                                0, static_cast<std::uint8_t>(c.maskH), 0};
+                                                0, static_cast<std::uint8_t>(c.maskH), 0, 0xE0, 0x01, 0xB0, 0x01};
         b.insert(b.end(), head.begin(), head.end());
         for (int j = 0; j < c.jumps; ++j)
             b.insert(b.end(), {0x97, 0xFF, 0x90, 0x00});

@@ -2,6 +2,7 @@
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/ShvFile.h"
 #include "StitchFormats/ShvImage.h"
+#include "StitchFormats/ThreadChartColours.h"
 
 #include "StitchFormatsTestSupport.h"
 
@@ -660,3 +661,42 @@ TEST(ShvFile, LongMovesSplitWhereTheLineWalkPutsEvery80thPoint)
     }
 }
 
+
+TEST(ShvFiles, TheCardIsTheChartColoursOfTheThreadWritten)
+{
+    CustomSaveInformation options(false);
+    options.SetS("Filename", "/home/user/Designs/rose.shv");
+    const auto save = [&options](CStitches& store) {
+        MemoryRetriever out;
+        EXPECT_EQ(store.Save(out, Format::Shv, &options, nullptr), SaveOk);
+        return out.Bytes();
+    };
+    // Colours across the cube and #ED171F, on chart 0: the card is the one of the chart
+    // colour of the thread written, and the second save writes the same file.
+    std::vector<unsigned> colours{0xED171F};
+    for (unsigned r : {0x00u, 0x55u, 0xAAu, 0xFFu})
+        for (unsigned g : {0x00u, 0x55u, 0xAAu, 0xFFu})
+            for (unsigned b : {0x00u, 0x55u, 0xAAu, 0xFFu})
+                colours.push_back(r << 16 | g << 8 | b);
+    int cardsMended = 0;
+    for (const unsigned colour : colours) {
+        CStitches store(1);
+        Fill(store, {{kStitchNormal, 0, 0}, {kStitchNormal, 10, 0}, {kStitchEnd, 0, 0}}, {colour});
+        store.SetManufacturer(0, 0);
+        const auto first = save(store);
+        const size_t rec = HeaderAt(first) + 19;
+        // Card index, chart plus one, zero, BCD thread number.
+        const std::uint8_t* r = first.data() + rec;
+        EXPECT_EQ(r[5], 1) << std::hex << colour;
+        const unsigned number = ShvNs::BcdToNumber(r + 7, 3);
+        EXPECT_EQ(r[4], ShvNs::GetCardIndexFromRGB(GetOldColourRGB(0, static_cast<int>(number)))) << std::hex << colour;
+        cardsMended += r[4] != ShvNs::GetCardIndexFromRGB(colour);
+        if (colour == 0xED171F)
+            EXPECT_EQ(std::vector<std::uint8_t>(r + 4, r + 10), (std::vector<std::uint8_t>{0x01, 0x01, 0x00, 0x00, 0x11, 0x60}));
+        CStitches back(1);
+        ASSERT_EQ(LoadAs(first, Format::Shv, back), LoadOk);
+        EXPECT_EQ(save(back), first) << std::hex << colour;
+    }
+    // Colours whose own card is not their thread's, as the fault had it.
+    EXPECT_GT(cardsMended, 0);
+}
