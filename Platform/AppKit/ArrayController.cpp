@@ -243,10 +243,7 @@ void ArrayController::Arrange(const ValueArray* keep, uint64_t fallback)
         }
     } else if (!keep) {
         selection = m_selection;
-        if (!arranged.empty())
-            selection.RemoveRange({arranged.size(), kNotFound - arranged.size()});
-        else
-            selection.RemoveAll();
+        selection.ClipToCount(arranged.size());
     }
     if (selection.Empty() && m_avoidsEmpty && !arranged.empty())
         selection.Add(fallback == kNotFound ? 0 : std::min<uint64_t>(fallback, arranged.size() - 1));
@@ -262,7 +259,7 @@ bool ArrayController::SetSelectionIndexes(const IndexSet& indexes)
     IndexSet clipped = indexes;
     if (!clipped.Empty() && clipped.LastIndex() >= m_arranged.size()) {
         Foundation::Log("array controller: selection past the %zu arranged objects is ignored\n", m_arranged.size());
-        clipped.RemoveRange({m_arranged.size(), kNotFound - m_arranged.size()});
+        clipped.ClipToCount(m_arranged.size());
     }
     if (clipped.Empty() && m_avoidsEmpty && !m_arranged.empty()) {
         if (!m_selection.Empty())

@@ -453,4 +453,24 @@ void DrawImage(GraphicsContext& ctx, const Graphics::Image& image, Rect r, const
     ctx.DrawImage(image, F(r), Graphics::CompositingOperation::SourceOver, s.disabled ? kDisabledAlpha : 1.0);
 }
 
+void DrawRowSelection(GraphicsContext& ctx, Rect r, bool active)
+{
+    ctx.FillRect(F(AlignedRect(ctx, r)), SelectionBackground(active), Graphics::CompositingOperation::SourceOver);
+}
+
+void DrawTableHeaderCell(GraphicsContext& ctx, Rect r, const std::string& title)
+{
+    const Palette& p = CurrentPalette();
+    ctx.FillRect(F(AlignedRect(ctx, r)), p.button, Graphics::CompositingOperation::SourceOver);
+    const double line = StrokeWidth(ctx, kBorderWidth);
+    const double x = AlignedX(ctx, r.origin.x + r.size.width) - line;
+    ctx.FillRect(RectF{x, r.origin.y, line, r.size.height}, p.border, Graphics::CompositingOperation::SourceOver);
+    ctx.FillRect(RectF{r.origin.x, AlignedY(ctx, r.origin.y + r.size.height) - line, r.size.width, line}, p.border,
+                 Graphics::CompositingOperation::SourceOver);
+    Rect label = r;
+    label.origin.x += kTextInset;
+    label.size.width = std::max(0.0, label.size.width - 2 * kTextInset);
+    DrawLabel(ctx, title, label, TextAlignment::Left, p.text, TextStyle{kFontFamily, kSmallFontSize});
+}
+
 } // namespace QorPlatform::AppKit::Theme

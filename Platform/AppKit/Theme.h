@@ -142,6 +142,10 @@ void DrawWrapped(GraphicsContext& ctx, const std::string& text, Rect r, const Co
 Size MeasureText(const std::string& text, const TextStyle& style = {}, double width = 0);
 // The image scaled into `r` (already fitted by the caller), dimmed when disabled.
 void DrawImage(GraphicsContext& ctx, const Graphics::Image& image, Rect r, const State& s);
+// A selected row of a table, outline or collection.
+void DrawRowSelection(GraphicsContext& ctx, Rect r, bool active);
+// One column title of a table header, with its separator on the right.
+void DrawTableHeaderCell(GraphicsContext& ctx, Rect r, const std::string& title);
 
 } // namespace Theme
 } // namespace QorPlatform::AppKit
