@@ -548,7 +548,7 @@ void TableView::DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx)
         if (selected)
             Theme::DrawRowSelection(ctx, RectOfRow(r), active);
         for (uint64_t c = 0; c < m_columns.size(); ++c) {
-            const Rect cell = FrameOfCellAtColumnRow(c, r);
+            const Rect cell = CellContentFrame(c, r);
             if (!Foundation::Intersects(cell, dirty))
                 continue;
             const Value v = ObjectValueAt(c, r);

@@ -190,6 +190,10 @@ public:
     void KeyDown(const Event& e) override;
     bool AcceptsFirstResponder() const override { return true; }
 
+protected:
+    // Where a cell's text or image goes (outlines indent their first column).
+    virtual Rect CellContentFrame(uint64_t column, uint64_t row) const { return FrameOfCellAtColumnRow(column, row); }
+
 private:
     friend class TableColumn;
     void Tile();

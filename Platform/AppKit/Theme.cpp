@@ -458,6 +458,24 @@ void DrawRowSelection(GraphicsContext& ctx, Rect r, bool active)
     ctx.FillRect(F(AlignedRect(ctx, r)), SelectionBackground(active), Graphics::CompositingOperation::SourceOver);
 }
 
+void DrawDisclosureTriangle(GraphicsContext& ctx, Rect r, bool expanded)
+{
+    if (expanded) {
+        DrawArrow(ctx, r, false, CurrentPalette().text);
+        return;
+    }
+    const double side = std::min({kArrowSize, r.size.width, r.size.height}), h = side / 2;
+    const double cx = r.origin.x + r.size.width / 2, cy = AlignedY(ctx, r.origin.y + r.size.height / 2);
+    const double base = AlignedX(ctx, cx - h / 2), apex = AlignedX(ctx, cx + h / 2);
+    const double half = std::abs(AlignedY(ctx, cy + h) - cy);
+    BezierPath p;
+    p.MoveToPoint({base, cy - half});
+    p.LineToPoint({base, cy + half});
+    p.LineToPoint({apex, cy});
+    p.ClosePath();
+    ctx.Fill(p, CurrentPalette().text);
+}
+
 void DrawTableHeaderCell(GraphicsContext& ctx, Rect r, const std::string& title)
 {
     const Palette& p = CurrentPalette();

@@ -144,6 +144,8 @@ Size MeasureText(const std::string& text, const TextStyle& style = {}, double wi
 void DrawImage(GraphicsContext& ctx, const Graphics::Image& image, Rect r, const State& s);
 // A selected row of a table, outline or collection.
 void DrawRowSelection(GraphicsContext& ctx, Rect r, bool active);
+// The triangle beside an expandable row: pointing right, or down when expanded.
+void DrawDisclosureTriangle(GraphicsContext& ctx, Rect r, bool expanded);
 // One column title of a table header, with its separator on the right.
 void DrawTableHeaderCell(GraphicsContext& ctx, Rect r, const std::string& title);
 
