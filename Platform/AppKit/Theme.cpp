@@ -476,6 +476,19 @@ void DrawDisclosureTriangle(GraphicsContext& ctx, Rect r, bool expanded)
     ctx.Fill(p, CurrentPalette().text);
 }
 
+void DrawToolTip(GraphicsContext& ctx, Rect r, const std::string& text)
+{
+    const Palette& p = CurrentPalette();
+    const Rect box = AlignedRect(ctx, r);
+    ctx.FillRect(F(box), p.border, Graphics::CompositingOperation::SourceOver);
+    const double line = StrokeWidth(ctx, kBorderWidth);
+    ctx.FillRect(RectF{box.origin.x + line, box.origin.y + line, box.size.width - 2 * line, box.size.height - 2 * line}, p.base,
+                 Graphics::CompositingOperation::SourceOver);
+    const double pad = 4;
+    DrawWrapped(ctx, text, Rect{{r.origin.x + pad, r.origin.y + pad}, {r.size.width - 2 * pad, r.size.height - 2 * pad}}, p.text,
+                TextStyle{kFontFamily, kSmallFontSize});
+}
+
 void DrawTableHeaderCell(GraphicsContext& ctx, Rect r, const std::string& title)
 {
     const Palette& p = CurrentPalette();

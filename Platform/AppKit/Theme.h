@@ -146,6 +146,8 @@ void DrawImage(GraphicsContext& ctx, const Graphics::Image& image, Rect r, const
 void DrawRowSelection(GraphicsContext& ctx, Rect r, bool active);
 // The triangle beside an expandable row: pointing right, or down when expanded.
 void DrawDisclosureTriangle(GraphicsContext& ctx, Rect r, bool expanded);
+// A tool tip's box and its wrapped text.
+void DrawToolTip(GraphicsContext& ctx, Rect r, const std::string& text);
 // One column title of a table header, with its separator on the right.
 void DrawTableHeaderCell(GraphicsContext& ctx, Rect r, const std::string& title);
 

@@ -6,6 +6,7 @@
 #include "Platform/AppKit/Cursor.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Theme.h"
+#include "Platform/AppKit/ToolTip.h"
 #include "Platform/Foundation/ExceptionReport.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -387,6 +388,7 @@ void Window::EndSheet(const std::shared_ptr<Window>& sheet, long returnCode)
 void Window::SendEvent(const Event& e)
 {
     auto self = std::static_pointer_cast<Window>(shared_from_this());
+    ToolTipsHandleEvent(*this, e);
     if (m_attachedSheet) {
         // Under a sheet the window takes no input; keys go to the sheet.
         if (e.IsKey())
