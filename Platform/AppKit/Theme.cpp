@@ -476,6 +476,42 @@ void DrawDisclosureTriangle(GraphicsContext& ctx, Rect r, bool expanded)
     ctx.Fill(p, CurrentPalette().text);
 }
 
+void DrawSearchButtons(GraphicsContext& ctx, Rect magnifier, Rect cancel, const State& s)
+{
+    const Palette& p = CurrentPalette();
+    const Color ink = TextColour(State{false, s.disabled, false});
+    const double side = std::min(magnifier.size.width, magnifier.size.height) * 0.6;
+    DrawCircle(ctx, Rect{magnifier.origin, {side, side}}, FieldBackground(), ink);
+    const double line = StrokeWidth(ctx, 2);
+    ctx.FillRect(RectF{magnifier.origin.x + side - line, magnifier.origin.y + side - line, magnifier.size.width - side,
+                       line},
+                 ink, Graphics::CompositingOperation::SourceOver);
+    if (Foundation::IsEmpty(cancel))
+        return;
+    DrawCircle(ctx, cancel, p.disabledText, p.disabledText);
+    const double cx = cancel.origin.x + cancel.size.width / 2, cy = cancel.origin.y + cancel.size.height / 2, arm = cancel.size.width / 4;
+    BezierPath cross;
+    cross.MoveToPoint({cx - arm, cy - arm});
+    cross.LineToPoint({cx + arm, cy + arm});
+    cross.MoveToPoint({cx - arm, cy + arm});
+    cross.LineToPoint({cx + arm, cy - arm});
+    ctx.Stroke(cross, FieldBackground());
+}
+
+void DrawPathComponent(GraphicsContext& ctx, Rect r, const std::string& title, bool last, const State& s)
+{
+    const Palette& p = CurrentPalette();
+    const double icon = std::min(16.0, r.size.height);
+    const Rect box{{r.origin.x, r.origin.y + (r.size.height - icon) / 2}, {icon, icon}};
+    FillRounded(ctx, box, 2, s.pressed ? p.accentPressed : p.accent);
+    Rect label{{r.origin.x + icon + kTextInset, r.origin.y}, {std::max(0.0, r.size.width - icon - kTextInset - (last ? 0 : kArrowSize + kTextInset)), r.size.height}};
+    DrawLabel(ctx, title, label, TextAlignment::Left, TextColour(s));
+    if (!last) {
+        const Rect arrow{{r.origin.x + r.size.width - kArrowSize, r.origin.y}, {kArrowSize, r.size.height}};
+        DrawDisclosureTriangle(ctx, arrow, false);
+    }
+}
+
 void DrawToolTip(GraphicsContext& ctx, Rect r, const std::string& text)
 {
     const Palette& p = CurrentPalette();
