@@ -27,6 +27,9 @@ struct PredicateNode {
     Expression lhs, rhs;
     Op op = Op::Equal;
     bool caseInsensitive = false, diacriticInsensitive = false;
+    // A constant text on the right, folded once at parse time.
+    bool rhsFolded = false;
+    std::u32string foldedRhs;
 };
 
 } // namespace detail
@@ -261,6 +264,10 @@ private:
             }
         }
         n->rhs = ParseExpression(depth);
+        if (n->rhs.kind == Expression::Kind::Constant && n->rhs.constant.String()) {
+            n->rhsFolded = true;
+            n->foldedRhs = FoldedText(*n->rhs.constant.String(), n->caseInsensitive, n->diacriticInsensitive);
+        }
         if (negate)
             return Compound(PredicateNode::Type::Not, {n});
         return n;
@@ -474,6 +481,7 @@ bool EvaluateComparison(const PredicateNode& n, const Value& object)
     const Value a = EvaluateExpression(n.lhs, object), b = EvaluateExpression(n.rhs, object);
     const Comparer cmp{n.caseInsensitive, n.diacriticInsensitive};
     const bool texts = a.String() && b.String();
+    const auto foldB = [&] { return n.rhsFolded ? n.foldedRhs : cmp.Fold(*b.String()); };
     switch (n.op) {
     case Op::Equal: return cmp.Equal(a, b);
     case Op::NotEqual: return !cmp.Equal(a, b);
@@ -483,21 +491,21 @@ bool EvaluateComparison(const PredicateNode& n, const Value& object)
     case Op::GreaterEqual: { const int r = cmp.Order(a, b); return r == 1 || r == 0; }
     case Op::BeginsWith:
         if (texts) {
-            const std::u32string x = cmp.Fold(*a.String()), y = cmp.Fold(*b.String());
+            const std::u32string x = cmp.Fold(*a.String()), y = foldB();
             return x.compare(0, y.size(), y) == 0 && x.size() >= y.size();
         }
         return false;
     case Op::EndsWith:
         if (texts) {
-            const std::u32string x = cmp.Fold(*a.String()), y = cmp.Fold(*b.String());
+            const std::u32string x = cmp.Fold(*a.String()), y = foldB();
             return x.size() >= y.size() && x.compare(x.size() - y.size(), y.size(), y) == 0;
         }
         return false;
     case Op::Contains:
         if (texts)
-            return cmp.Fold(*a.String()).find(cmp.Fold(*b.String())) != std::u32string::npos;
+            return cmp.Fold(*a.String()).find(foldB()) != std::u32string::npos;
         return (a.Array() || a.Dictionary()) && cmp.Member(b, a);
-    case Op::Like: return texts && Like(cmp.Fold(*a.String()), cmp.Fold(*b.String()));
+    case Op::Like: return texts && Like(cmp.Fold(*a.String()), foldB());
     case Op::In: return cmp.Member(a, b);
     case Op::Between: {
         const ValueArray* bounds = b.Array();

@@ -93,17 +93,25 @@ void SortArray(ValueArray& values, const std::vector<SortDescriptor>& descriptor
     if (descriptors.empty() || values.size() < 2)
         return;
     // The keys are read once per element, not once per comparison.
+    // Case-insensitive text is folded once here and then compared as it is.
+    std::vector<SortComparison> comparisons;
+    for (const SortDescriptor& d : descriptors)
+        comparisons.push_back(d.comparison == SortComparison::CaseInsensitive ? SortComparison::Compare : d.comparison);
     std::vector<std::vector<Value>> keys(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         keys[i].reserve(descriptors.size());
-        for (const SortDescriptor& d : descriptors)
-            keys[i].push_back(d.KeyValue(values[i]));
+        for (const SortDescriptor& d : descriptors) {
+            Value key = d.KeyValue(values[i]);
+            if (d.comparison == SortComparison::CaseInsensitive && key.String())
+                key = Value(FoldedUtf8(*key.String(), true, false));
+            keys[i].push_back(std::move(key));
+        }
     }
     std::vector<std::size_t> order(values.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
         for (std::size_t k = 0; k < descriptors.size(); ++k) {
-            int r = CompareValues(keys[x][k], keys[y][k], descriptors[k].comparison);
+            int r = CompareValues(keys[x][k], keys[y][k], comparisons[k]);
             if (!descriptors[k].ascending)
                 r = -r;
             if (r != 0)

@@ -35,6 +35,29 @@ std::u32string FoldedText(std::string_view utf8, bool caseInsensitive, bool diac
     return out;
 }
 
+std::string FoldedUtf8(std::string_view utf8, bool caseInsensitive, bool diacriticInsensitive)
+{
+    std::string out;
+    for (char32_t c : FoldedText(utf8, caseInsensitive, diacriticInsensitive)) {
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
 namespace {
 // Collators are costly to open; one per thread, as they are not shared safely.
 icu::Collator* StandardCollator()
