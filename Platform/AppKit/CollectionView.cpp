@@ -358,6 +358,55 @@ void CollectionView::MouseDown(const Event& e)
     SelectFromUser(IndexPathForItemAtPoint(p).value_or(IndexPath()), e.modifierFlags);
 }
 
+std::pair<IndexPath, DropOperation> CollectionView::DropTargetAt(Point p) const
+{
+    if (auto on = IndexPathForItemAtPoint(p))
+        return {*on, DropOperation::On};
+    for (uint64_t s = 0; s < m_frames.size(); ++s) {
+        if (!Foundation::Contains(m_frames[s].bounds, p) && !(s + 1 == m_frames.size() && p.y >= m_frames[s].bounds.origin.y))
+            continue;
+        const auto& items = m_frames[s].items;
+        for (uint64_t i = 0; i < items.size(); ++i) {
+            const Rect& r = items[i];
+            const bool sameRow = p.y < r.origin.y + r.size.height;
+            if (sameRow && p.x < r.origin.x + r.size.width / 2)
+                return {IndexPath::ForItem(i, s), DropOperation::Before};
+        }
+        return {IndexPath::ForItem(items.size(), s), DropOperation::Before};
+    }
+    return {IndexPath::ForItem(0, 0), DropOperation::Before};
+}
+
+unsigned CollectionView::DraggingUpdated(DraggingInfo& info)
+{
+    m_drop.reset();
+    auto d = m_delegate.lock();
+    if (!d)
+        return kDragOperationNone;
+    auto [path, op] = DropTargetAt(ConvertPointFromView(info.DraggingLocation(), nullptr));
+    const unsigned answer = d->ValidateDrop(*this, info, path, op);
+    // Before may name the end of a section; on must name an item.
+    const bool valid = path.Length() == 2 && path.Section() < m_counts.size() &&
+                       (op == DropOperation::Before ? path.Item() <= m_counts[path.Section()] : InRange(path));
+    if (!valid) {
+        Foundation::Log("collection view: the delegate moved a drop out of range; refused\n");
+        return kDragOperationNone;
+    }
+    if (answer != kDragOperationNone)
+        m_drop = std::make_pair(path, op);
+    return answer;
+}
+
+bool CollectionView::PerformDragOperation(DraggingInfo& info)
+{
+    auto d = m_delegate.lock();
+    if (!d || !m_drop)
+        return false;
+    const auto [path, op] = *m_drop;
+    m_drop.reset();
+    return d->AcceptDrop(*this, info, path, op);
+}
+
 void CollectionView::SetContent(Value content)
 {
     m_content = std::move(content);

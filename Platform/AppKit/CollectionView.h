@@ -5,6 +5,7 @@
 // of index paths under the delegate's vetoes. The older form shows a content array
 // through an item prototype in one section. Only items that show have views.
 #include "Platform/AppKit/Controllers.h"
+#include "Platform/AppKit/Dragging.h"
 #include "Platform/AppKit/TableView.h"
 #include "Platform/Foundation/IndexSet.h"
 
@@ -49,8 +50,17 @@ public:
     virtual std::shared_ptr<View> HeaderViewForSection(CollectionView&, uint64_t) { return nullptr; }
 };
 
+enum class DropOperation { On, Before };
+
 class CollectionViewDelegate {
 public:
+    // A drag over the collection: the proposed index path and kind may be changed; the
+    // answer is the operation (none refuses). Paths changed out of range refuse.
+    virtual unsigned ValidateDrop(CollectionView&, DraggingInfo&, IndexPath& /*path*/, DropOperation& /*op*/)
+    {
+        return kDragOperationNone;
+    }
+    virtual bool AcceptDrop(CollectionView&, DraggingInfo&, const IndexPath&, DropOperation) { return false; }
     virtual ~CollectionViewDelegate() = default;
     // Only when the layout asks the delegate for sizes.
     virtual Size SizeForItemAt(CollectionView&, const IndexPath&, Size itemSize) { return itemSize; }
@@ -75,7 +85,7 @@ struct FlowLayout {
 
 enum class ScrollPosition { None, Top, CenteredVertically, Bottom, NearestHorizontalEdge };
 
-class CollectionView : public View {
+class CollectionView : public View, public DraggingDestination {
     QOR_OBJECT(CollectionView, View)
 public:
     static void Describe(ClassBuilder<CollectionView>& c);
@@ -129,6 +139,14 @@ public:
     std::shared_ptr<IndexSet> SelectionIndexes() const;
     void SetSelectionIndexes(const std::shared_ptr<IndexSet>& indexes);
 
+    // Where a drop at `p` goes: on an item, or before the item nearest in its row (the
+    // section's end past the last).
+    std::pair<IndexPath, DropOperation> DropTargetAt(Point p) const;
+    unsigned DraggingEntered(DraggingInfo& info) override { return DraggingUpdated(info); }
+    unsigned DraggingUpdated(DraggingInfo& info) override;
+    void DraggingExited(DraggingInfo&) override { m_drop.reset(); }
+    bool PerformDragOperation(DraggingInfo& info) override;
+
     void MouseDown(const Event& e) override;
     void ResizeWithOldSuperviewSize(Size old) override;
     void DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx) override;
@@ -157,6 +175,7 @@ private:
     std::map<IndexPath, std::shared_ptr<CollectionViewItem>> m_visible;
     std::map<uint64_t, std::shared_ptr<View>> m_headers;
     IndexPathSet m_selection;
+    std::optional<std::pair<IndexPath, DropOperation>> m_drop;
     bool m_selectable = true, m_allowsMultiple = false, m_allowsEmpty = true;
 };
 
