@@ -1,6 +1,7 @@
 #include "Platform/AppKit/TableView.h"
 
 #include "Platform/AppKit/Bindings.h"
+#include "Platform/AppKit/Pasteboard.h"
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Log.h"
@@ -488,6 +489,7 @@ void TableView::MouseDown(const Event& e)
     if (auto w = GetWindow())
         w->MakeFirstResponder(std::static_pointer_cast<Responder>(shared_from_this()));
     const Point p = LocalPoint(e);
+    m_pressedAt = p;
     m_clickedRow = RowAtPoint(p);
     m_clickedColumn = ColumnAtPoint(p);
     if (m_clickedRow < 0) {
@@ -515,6 +517,67 @@ void TableView::MouseDown(const Event& e)
         Target()->Perform(m_doubleAction, Value(shared_from_this()));
     else if (e.clickCount == 1)
         SendAction();
+}
+
+void TableView::MouseDragged(const Event& e)
+{
+    constexpr double kDragThreshold = 3;
+    const Point p = LocalPoint(e);
+    if (DraggingSession::Current() || m_clickedRow < 0 || !m_selection.Contains(uint64_t(m_clickedRow)) ||
+        std::hypot(p.x - m_pressedAt.x, p.y - m_pressedAt.y) < kDragThreshold)
+        return;
+    auto ds = m_dataSource.lock();
+    auto item = Make<PasteboardItem>();
+    if (!ds || !ds->WriteRowsWithIndexes(*this, m_selection, *item))
+        return;
+    auto self = std::static_pointer_cast<TableView>(shared_from_this());
+    DraggingSession::Begin({{item, RectOfRow(uint64_t(m_clickedRow)), nullptr}}, e, self, self);
+}
+
+unsigned TableView::SourceOperationMaskForDraggingContext(DraggingSession&, DraggingContext context)
+{
+    return context == DraggingContext::WithinApplication ? kDragOperationMove | kDragOperationCopy : kDragOperationCopy;
+}
+
+std::pair<uint64_t, TableDropOperation> TableView::DropTargetAt(Point p) const
+{
+    const int64_t row = RowAtPoint({std::max(0.0, std::min(p.x, Bounds().size.width - 1)), p.y});
+    if (row < 0)
+        return {p.y < 0 ? 0 : m_rowCount, TableDropOperation::Above};
+    const Rect r = RectOfRow(uint64_t(row));
+    const double quarter = r.size.height / 4;
+    if (p.y < r.origin.y + quarter)
+        return {uint64_t(row), TableDropOperation::Above};
+    if (p.y >= r.origin.y + r.size.height - quarter)
+        return {uint64_t(row) + 1, TableDropOperation::Above};
+    return {uint64_t(row), TableDropOperation::On};
+}
+
+unsigned TableView::DraggingUpdated(DraggingInfo& info)
+{
+    m_drop.reset();
+    auto ds = m_dataSource.lock();
+    if (!ds)
+        return kDragOperationNone;
+    auto [row, op] = DropTargetAt(ConvertPointFromView(info.DraggingLocation(), nullptr));
+    const unsigned answer = ds->ValidateDrop(*this, info, row, op);
+    if (op == TableDropOperation::On ? row >= m_rowCount : row > m_rowCount) {
+        Foundation::Log("table: the data source moved a drop out of range; refused\n");
+        return kDragOperationNone;
+    }
+    if (answer != kDragOperationNone)
+        m_drop = std::make_pair(row, op);
+    return answer;
+}
+
+bool TableView::PerformDragOperation(DraggingInfo& info)
+{
+    auto ds = m_dataSource.lock();
+    if (!ds || !m_drop)
+        return false;
+    const auto [row, op] = *m_drop;
+    m_drop.reset();
+    return ds->AcceptDrop(*this, info, row, op);
 }
 
 void TableView::KeyDown(const Event& e)

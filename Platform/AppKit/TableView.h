@@ -5,9 +5,11 @@
 // Shift, Command and arrows under the delegate's vetoes. Only rows that show are asked
 // for and drawn, so the row count may be in the millions.
 #include "Platform/AppKit/Control.h"
+#include "Platform/AppKit/Dragging.h"
 #include "Platform/Foundation/IndexSet.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,8 +83,19 @@ private:
     std::weak_ptr<TableView> m_table;
 };
 
+enum class TableDropOperation { On, Above };
+
 class TableViewDataSource {
 public:
+    // Dragging rows out: what goes on the pasteboard item; false starts no drag.
+    virtual bool WriteRowsWithIndexes(TableView&, const IndexSet& /*rows*/, PasteboardItem& /*item*/) { return false; }
+    // A drag over the table; the row (0 ... count) and the kind may be changed. Rows
+    // changed out of range refuse.
+    virtual unsigned ValidateDrop(TableView&, DraggingInfo&, uint64_t& /*row*/, TableDropOperation& /*op*/)
+    {
+        return kDragOperationNone;
+    }
+    virtual bool AcceptDrop(TableView&, DraggingInfo&, uint64_t /*row*/, TableDropOperation) { return false; }
     virtual ~TableViewDataSource() = default;
     virtual uint64_t NumberOfRows(TableView& table) = 0;
     virtual Value ObjectValueFor(TableView& table, TableColumn& column, uint64_t row) = 0;
@@ -106,7 +119,7 @@ public:
 enum class ColumnAutoresizingStyle { None, Uniform, Sequential, ReverseSequential, LastColumnOnly, FirstColumnOnly };
 enum class SelectionHighlightStyle { None, Regular };
 
-class TableView : public Control {
+class TableView : public Control, public DraggingSource, public DraggingDestination {
     QOR_OBJECT(TableView, Control)
 public:
     static void Describe(ClassBuilder<TableView>& c);
@@ -184,8 +197,17 @@ public:
     void SetSelectionIndexesValue(const std::shared_ptr<IndexSet>& s);
 
     void DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx) override;
+    // A drop at `p`: on a row in its middle half, else above the nearest edge's row.
+    std::pair<uint64_t, TableDropOperation> DropTargetAt(Point p) const;
+    unsigned SourceOperationMaskForDraggingContext(DraggingSession&, DraggingContext context) override;
+    unsigned DraggingEntered(DraggingInfo& info) override { return DraggingUpdated(info); }
+    unsigned DraggingUpdated(DraggingInfo& info) override;
+    void DraggingExited(DraggingInfo&) override { m_drop.reset(); }
+    bool PerformDragOperation(DraggingInfo& info) override;
+
     void MouseDown(const Event& e) override;
-    void MouseDragged(const Event&) override {}
+    // Past a few points from the press on a selected row, the rows are dragged.
+    void MouseDragged(const Event& e) override;
     void MouseUp(const Event&) override {}
     void KeyDown(const Event& e) override;
     bool AcceptsFirstResponder() const override { return true; }
@@ -221,6 +243,8 @@ private:
     int64_t m_clickedRow = -1, m_clickedColumn = -1;
     Selector m_doubleAction;
     bool m_delivering = false;
+    Point m_pressedAt;
+    std::optional<std::pair<uint64_t, TableDropOperation>> m_drop;
 };
 
 // Column titles over a table, drawn by the theme; follows the table's columns.

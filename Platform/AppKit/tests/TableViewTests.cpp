@@ -1,6 +1,7 @@
 #include "Platform/AppKit/ArrayController.h"
 #include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Pasteboard.h"
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/TableView.h"
 #include "Platform/Foundation/Log.h"
@@ -293,6 +294,75 @@ TEST_F(TableTest, BoundToAnArrayController)
     EXPECT_TRUE(table->SetObjectValueFromUserAt(Value("Zinc"), 0, 0));
     EXPECT_EQ(table->ObjectValueAt(0, 2), Value("Zinc"));
     EXPECT_EQ(table->SelectedRowIndexes().Indexes(), (std::vector<uint64_t>{2}));
+}
+
+} // namespace
+
+namespace {
+
+constexpr const char* kRowType = "org.qor.test.row";
+
+// Thread names that reorder by dragging a row to a new place.
+class Reorder : public TableViewDataSource {
+public:
+    uint64_t NumberOfRows(TableView&) override { return names.size(); }
+    Value ObjectValueFor(TableView&, TableColumn&, uint64_t row) override { return Value(names.at(row)); }
+    bool WriteRowsWithIndexes(TableView&, const IndexSet& rows, PasteboardItem& item) override
+    {
+        return item.SetString(std::to_string(rows.FirstIndex()), kRowType);
+    }
+    unsigned ValidateDrop(TableView&, DraggingInfo&, uint64_t&, TableDropOperation& op) override
+    {
+        op = TableDropOperation::Above; // between rows only
+        return kDragOperationMove;
+    }
+    bool AcceptDrop(TableView& table, DraggingInfo& info, uint64_t row, TableDropOperation) override
+    {
+        const auto text = info.DraggingPasteboard()->Items().at(0)->StringForType(kRowType);
+        const uint64_t from = std::stoull(text.value_or("0"));
+        const std::string moved = names.at(from);
+        names.erase(names.begin() + int64_t(from));
+        names.insert(names.begin() + int64_t(row > from ? row - 1 : row), moved);
+        table.ReloadData();
+        return true;
+    }
+    std::vector<std::string> names{"Navy", "Amber", "Moss", "Coral"};
+};
+
+TEST_F(TableTest, DropTargetsOnAndAboveRows)
+{
+    struct Case {
+        double y;
+        uint64_t row;
+        TableDropOperation op;
+    };
+    // Rows 19 apart: the middle half of a row is on it, the edges above it or the next.
+    const Case cases[] = {{1, 0, TableDropOperation::Above}, {9, 0, TableDropOperation::On}, {17, 1, TableDropOperation::Above},
+                          {20, 1, TableDropOperation::Above}, {28, 1, TableDropOperation::On}, {-4, 0, TableDropOperation::Above},
+                          {379, 20, TableDropOperation::Above}, {5000, 20, TableDropOperation::Above}};
+    for (const Case& c : cases) {
+        const auto [row, op] = table->DropTargetAt({50, c.y});
+        EXPECT_EQ(row, c.row) << c.y;
+        EXPECT_EQ(op, c.op) << c.y;
+    }
+}
+
+TEST_F(TableTest, ARowIsDraggedToANewPlace)
+{
+    auto reorder = std::make_shared<Reorder>();
+    table->SetDataSource(reorder);
+    table->ReloadData();
+    RegisterForDraggedTypes(*table, {kRowType});
+    harness.ClickAt(table, RowPoint(0));
+    const Rect below = table->RectOfRow(2);
+    harness.Drag(table, RowPoint(0), {50, below.origin.y + below.size.height - 1});
+    EXPECT_EQ(reorder->names, (std::vector<std::string>{"Amber", "Moss", "Navy", "Coral"}));
+    EXPECT_FALSE(DraggingSession::Current());
+    // Without rows written nothing is dragged.
+    table->SetDataSource(rows);
+    table->ReloadData();
+    harness.Drag(table, RowPoint(1), RowPoint(3));
+    EXPECT_FALSE(DraggingSession::Current());
 }
 
 } // namespace
