@@ -23,7 +23,7 @@ void CollectionView::Describe(ClassBuilder<CollectionView>& c)
 
 CollectionView::CollectionView(Rect frame) : View(frame) {}
 
-void CollectionView::SetLayout(const FlowLayout& layout)
+void CollectionView::SetCollectionViewLayout(const FlowLayout& layout)
 {
     m_layout = layout;
     m_layout.itemSize = {ClampTableLength(layout.itemSize.width, "item width"),

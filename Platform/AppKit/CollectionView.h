@@ -94,8 +94,11 @@ public:
 
     void SetDataSource(const std::shared_ptr<CollectionViewDataSource>& ds) { m_dataSource = ds; }
     void SetDelegate(const std::shared_ptr<CollectionViewDelegate>& d) { m_delegate = d; }
-    FlowLayout& Layout() { return m_layout; }
-    void SetLayout(const FlowLayout& layout);
+    const FlowLayout& CollectionViewLayout() const { return m_layout; }
+    // Lengths clamped to sane ones, with a log line.
+    void SetCollectionViewLayout(const FlowLayout& layout);
+    // The layout pass tiles.
+    void Layout() override { Tile(); }
 
     using ItemFactory = std::function<std::shared_ptr<CollectionViewItem>()>;
     void RegisterItem(const std::string& identifier, ItemFactory factory) { m_factories[identifier] = std::move(factory); }

@@ -600,6 +600,18 @@ const std::vector<Graphics::DrawOperation>& Window::LastRecording() const
 
 void Window::DisplayIfNeeded()
 {
+    // A layout that asks for layout again runs a bounded number of times per pass.
+    constexpr int kMaxLayoutRounds = 8;
+    for (int round = 0; m_layoutPending && round < kMaxLayoutRounds; ++round) {
+        m_layoutPending = false;
+        if (auto content = ContentView())
+            content->LayoutSubtreeIfNeeded();
+    }
+    if (m_layoutPending) {
+        Foundation::Log("window '%s': layout still needed after %d rounds; left for the next pass\n", m_title.c_str(),
+                        kMaxLayoutRounds);
+        m_layoutPending = false;
+    }
     EnsureBackingStore();
     if (m_dirty.empty() || m_backing.empty())
         return;

@@ -117,7 +117,7 @@ void RelayoutTenThousandItems(benchmark::State& state)
     FlowLayout layout;
     layout.headerReferenceSize = {0, 24};
     layout.sectionInset = {8, 8, 8, 8};
-    collection->SetLayout(layout);
+    collection->SetCollectionViewLayout(layout);
     collection->ReloadData();
     for (auto _ : state)
         collection->Tile();

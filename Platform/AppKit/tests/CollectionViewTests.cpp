@@ -88,7 +88,7 @@ protected:
         layout.minimumLineSpacing = 5;
         layout.sectionInset = {4, 20, 6, 20};
         layout.headerReferenceSize = {0, 30};
-        collection->SetLayout(layout);
+        collection->SetCollectionViewLayout(layout);
         collection->ReloadData();
     }
     Point Centre(const IndexPath& p) const
@@ -122,13 +122,13 @@ TEST_F(CollectionTest, FlowLayoutPlacesItemsInRowsUnderHeaders)
     EXPECT_EQ(collection->FrameForHeaderInSection(2), MakeRect(0, 205, 300, 30));
     EXPECT_EQ(collection->Frame().size.height, 305);
 
-    FlowLayout layout = collection->Layout();
+    FlowLayout layout = collection->CollectionViewLayout();
     layout.maximumNumberOfColumns = 2;
     layout.sizesFromDelegate = true;
     source->sizes = {{40, 20}, {0, std::nan("")}, {1e9, 30}};
     std::vector<std::string> logs;
     Foundation::SetLogSinkForTesting([&](const std::string& s) { logs.push_back(s); });
-    collection->SetLayout(layout);
+    collection->SetCollectionViewLayout(layout);
     Foundation::SetLogSinkForTesting(nullptr);
     EXPECT_EQ(collection->FrameForItemAt(IndexPath::ForItem(1, 0)), MakeRect(70, 34, 1, 1));
     EXPECT_EQ(collection->FrameForItemAt(IndexPath::ForItem(2, 0)), MakeRect(20, 59, 100'000, 30)); // a row of its own
@@ -224,7 +224,7 @@ TEST_F(CollectionTest, ContentArrayFormBindsToAnArrayController)
     layout.minimumInteritemSpacing = 0;
     layout.minimumLineSpacing = 0;
     layout.maximumNumberOfColumns = 2;
-    grid->SetLayout(layout);
+    grid->SetCollectionViewLayout(layout);
     Bind(grid, "content", controller, "arrangedObjects");
     Bind(grid, "selectionIndexes", controller, "selectionIndexes");
     EXPECT_EQ(grid->FrameForItemAtIndex(3), MakeRect(40, 40, 40, 40));

@@ -81,7 +81,7 @@ TEST_F(GalleryScenario, SectionsFilteredBySearchKeepASelectionAndTakeOneDroppedF
     layout.itemSize = {64, 64};
     layout.headerReferenceSize = {0, 20};
     layout.sectionInset = {4, 8, 4, 8};
-    collection->SetLayout(layout);
+    collection->SetCollectionViewLayout(layout);
     RegisterForDraggedTypes(*collection, {kPasteboardTypeFileURL});
     search->SetPredicateFormat("name beginswith[cd] $value");
     Bind(search, "predicate", controller, "filterPredicate");
@@ -128,7 +128,7 @@ TEST_F(GalleryScenario, DropTargetsOnAndBefore)
     FlowLayout layout;
     layout.itemSize = {80, 50};
     layout.minimumInteritemSpacing = 10;
-    collection->SetLayout(layout);
+    collection->SetCollectionViewLayout(layout);
     collection->ReloadData();
     struct Case {
         Point p;
