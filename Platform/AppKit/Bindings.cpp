@@ -29,6 +29,47 @@ BindingRecord* Find(Object& object, const std::string& binding)
 
 } // namespace
 
+namespace {
+class SelectionMarker : public Object {
+    QOR_OBJECT(SelectionMarker, Object)
+};
+Value MakeMarker() { return Value(std::make_shared<SelectionMarker>()); }
+
+// The placeholder a binding shows for a marker; false when the value is none.
+bool MarkerPlaceholder(const Value& v, const BindingOptions& options, Value& out)
+{
+    if (v == MultipleValuesMarker())
+        out = options.multipleValuesPlaceholder;
+    else if (v == NoSelectionMarker())
+        out = options.noSelectionPlaceholder;
+    else if (v == NotApplicableMarker())
+        out = options.notApplicablePlaceholder;
+    else
+        return false;
+    return true;
+}
+} // namespace
+
+const Value& MultipleValuesMarker()
+{
+    static const Value marker = MakeMarker();
+    return marker;
+}
+const Value& NoSelectionMarker()
+{
+    static const Value marker = MakeMarker();
+    return marker;
+}
+const Value& NotApplicableMarker()
+{
+    static const Value marker = MakeMarker();
+    return marker;
+}
+bool IsSelectionMarker(const Value& v)
+{
+    return v.AsObject() && (v == MultipleValuesMarker() || v == NoSelectionMarker() || v == NotApplicableMarker());
+}
+
 std::vector<std::string> ExposedBindings(const Object& object) { return object.Class().ExposedBindings(); }
 
 void Bind(const std::shared_ptr<Object>& object, const std::string& binding, const std::shared_ptr<Object>& observable,
@@ -51,7 +92,9 @@ void Bind(const std::shared_ptr<Object>& object, const std::string& binding, con
         auto target = weakObject.lock();
         if (!target || raw->updating)
             return;
-        Value v = raw->transformer ? raw->transformer->Transform(modelValue) : modelValue;
+        Value v;
+        if (!MarkerPlaceholder(modelValue, raw->info.options, v))
+            v = raw->transformer ? raw->transformer->Transform(modelValue) : modelValue;
         if (v.IsNil() && !raw->info.options.nullPlaceholder.IsNil())
             v = raw->info.options.nullPlaceholder;
         raw->updating = true;

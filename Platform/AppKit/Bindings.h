@@ -18,7 +18,16 @@ struct BindingOptions {
     std::shared_ptr<Foundation::ValueTransformer> transformer;
     bool continuouslyUpdatesValue = false;
     Foundation::Value nullPlaceholder;
+    // Shown for a controller's selection markers.
+    Foundation::Value multipleValuesPlaceholder{}, noSelectionPlaceholder{}, notApplicablePlaceholder{};
 };
+
+// What a controller's selection answers for several different values, for no selected
+// object and for a key the selected objects do not have. Never transformed.
+const Foundation::Value& MultipleValuesMarker();
+const Foundation::Value& NoSelectionMarker();
+const Foundation::Value& NotApplicableMarker();
+bool IsSelectionMarker(const Foundation::Value& v);
 
 struct BindingInfo {
     std::shared_ptr<Foundation::Object> observedObject;

@@ -105,7 +105,7 @@ public:
     void DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx) override;
 
 private:
-    void Layout();
+    void Layout() override;
     BoxType m_type = BoxType::Primary;
     std::string m_title;
     bool m_border = true;

@@ -432,6 +432,7 @@ void TextField::EditorDidChange()
         Tell(kControlTextDidBeginEditing);
     }
     Tell(kControlTextDidChange);
+    TextDidChange();
     SetNeedsDisplay();
     // A continuously updating binding follows each text that parses.
     const auto info = InfoForBinding(shared_from_this(), "value");

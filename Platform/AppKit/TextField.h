@@ -124,6 +124,12 @@ public:
     void SetObjectValue(const Value& v) override;
     void DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx) override;
 
+protected:
+    // Where the text goes inside the bounds.
+    virtual Rect TextRect() const;
+    // After each change the user makes to the text being edited.
+    virtual void TextDidChange() {}
+
 private:
     friend class FieldEditor;
     // The editor's checks before a change lands: delegate and formatter. False refuses.
@@ -134,7 +140,6 @@ private:
     bool Ask(const char* selector);
     void Tell(const char* selector);
     void ShowRefusal(const std::string& message);
-    Rect TextRect() const;
 
     bool m_editable = true, m_selectable = true, m_bezeled = true, m_drawsBackground = true;
     bool m_editing = false, m_changed = false;

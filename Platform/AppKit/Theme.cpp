@@ -453,4 +453,91 @@ void DrawImage(GraphicsContext& ctx, const Graphics::Image& image, Rect r, const
     ctx.DrawImage(image, F(r), Graphics::CompositingOperation::SourceOver, s.disabled ? kDisabledAlpha : 1.0);
 }
 
+void DrawRowSelection(GraphicsContext& ctx, Rect r, bool active)
+{
+    ctx.FillRect(F(AlignedRect(ctx, r)), SelectionBackground(active), Graphics::CompositingOperation::SourceOver);
+}
+
+void DrawDisclosureTriangle(GraphicsContext& ctx, Rect r, bool expanded)
+{
+    if (expanded) {
+        DrawArrow(ctx, r, false, CurrentPalette().text);
+        return;
+    }
+    const double side = std::min({kArrowSize, r.size.width, r.size.height}), h = side / 2;
+    const double cx = r.origin.x + r.size.width / 2, cy = AlignedY(ctx, r.origin.y + r.size.height / 2);
+    const double base = AlignedX(ctx, cx - h / 2), apex = AlignedX(ctx, cx + h / 2);
+    const double half = std::abs(AlignedY(ctx, cy + h) - cy);
+    BezierPath p;
+    p.MoveToPoint({base, cy - half});
+    p.LineToPoint({base, cy + half});
+    p.LineToPoint({apex, cy});
+    p.ClosePath();
+    ctx.Fill(p, CurrentPalette().text);
+}
+
+void DrawSearchButtons(GraphicsContext& ctx, Rect magnifier, Rect cancel, const State& s)
+{
+    const Palette& p = CurrentPalette();
+    const Color ink = TextColour(State{false, s.disabled, false});
+    const double side = std::min(magnifier.size.width, magnifier.size.height) * 0.6;
+    DrawCircle(ctx, Rect{magnifier.origin, {side, side}}, FieldBackground(), ink);
+    const double line = StrokeWidth(ctx, 2);
+    ctx.FillRect(RectF{magnifier.origin.x + side - line, magnifier.origin.y + side - line, magnifier.size.width - side,
+                       line},
+                 ink, Graphics::CompositingOperation::SourceOver);
+    if (Foundation::IsEmpty(cancel))
+        return;
+    DrawCircle(ctx, cancel, p.disabledText, p.disabledText);
+    const double cx = cancel.origin.x + cancel.size.width / 2, cy = cancel.origin.y + cancel.size.height / 2, arm = cancel.size.width / 4;
+    BezierPath cross;
+    cross.MoveToPoint({cx - arm, cy - arm});
+    cross.LineToPoint({cx + arm, cy + arm});
+    cross.MoveToPoint({cx - arm, cy + arm});
+    cross.LineToPoint({cx + arm, cy - arm});
+    ctx.Stroke(cross, FieldBackground());
+}
+
+void DrawPathComponent(GraphicsContext& ctx, Rect r, const std::string& title, bool last, const State& s)
+{
+    const Palette& p = CurrentPalette();
+    const double icon = std::min(16.0, r.size.height);
+    const Rect box{{r.origin.x, r.origin.y + (r.size.height - icon) / 2}, {icon, icon}};
+    FillRounded(ctx, box, 2, s.pressed ? p.accentPressed : p.accent);
+    Rect label{{r.origin.x + icon + kTextInset, r.origin.y}, {std::max(0.0, r.size.width - icon - kTextInset - (last ? 0 : kArrowSize + kTextInset)), r.size.height}};
+    DrawLabel(ctx, title, label, TextAlignment::Left, TextColour(s));
+    if (!last) {
+        const Rect arrow{{r.origin.x + r.size.width - kArrowSize, r.origin.y}, {kArrowSize, r.size.height}};
+        DrawDisclosureTriangle(ctx, arrow, false);
+    }
+}
+
+void DrawToolTip(GraphicsContext& ctx, Rect r, const std::string& text)
+{
+    const Palette& p = CurrentPalette();
+    const Rect box = AlignedRect(ctx, r);
+    ctx.FillRect(F(box), p.border, Graphics::CompositingOperation::SourceOver);
+    const double line = StrokeWidth(ctx, kBorderWidth);
+    ctx.FillRect(RectF{box.origin.x + line, box.origin.y + line, box.size.width - 2 * line, box.size.height - 2 * line}, p.base,
+                 Graphics::CompositingOperation::SourceOver);
+    const double pad = 4;
+    DrawWrapped(ctx, text, Rect{{r.origin.x + pad, r.origin.y + pad}, {r.size.width - 2 * pad, r.size.height - 2 * pad}}, p.text,
+                TextStyle{kFontFamily, kSmallFontSize});
+}
+
+void DrawTableHeaderCell(GraphicsContext& ctx, Rect r, const std::string& title)
+{
+    const Palette& p = CurrentPalette();
+    ctx.FillRect(F(AlignedRect(ctx, r)), p.button, Graphics::CompositingOperation::SourceOver);
+    const double line = StrokeWidth(ctx, kBorderWidth);
+    const double x = AlignedX(ctx, r.origin.x + r.size.width) - line;
+    ctx.FillRect(RectF{x, r.origin.y, line, r.size.height}, p.border, Graphics::CompositingOperation::SourceOver);
+    ctx.FillRect(RectF{r.origin.x, AlignedY(ctx, r.origin.y + r.size.height) - line, r.size.width, line}, p.border,
+                 Graphics::CompositingOperation::SourceOver);
+    Rect label = r;
+    label.origin.x += kTextInset;
+    label.size.width = std::max(0.0, label.size.width - 2 * kTextInset);
+    DrawLabel(ctx, title, label, TextAlignment::Left, p.text, TextStyle{kFontFamily, kSmallFontSize});
+}
+
 } // namespace QorPlatform::AppKit::Theme

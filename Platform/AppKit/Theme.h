@@ -142,6 +142,18 @@ void DrawWrapped(GraphicsContext& ctx, const std::string& text, Rect r, const Co
 Size MeasureText(const std::string& text, const TextStyle& style = {}, double width = 0);
 // The image scaled into `r` (already fitted by the caller), dimmed when disabled.
 void DrawImage(GraphicsContext& ctx, const Graphics::Image& image, Rect r, const State& s);
+// A selected row of a table, outline or collection.
+void DrawRowSelection(GraphicsContext& ctx, Rect r, bool active);
+// The triangle beside an expandable row: pointing right, or down when expanded.
+void DrawDisclosureTriangle(GraphicsContext& ctx, Rect r, bool expanded);
+// A search field's magnifier and, when `cancel` is not empty, its clear button.
+void DrawSearchButtons(GraphicsContext& ctx, Rect magnifier, Rect cancel, const State& s);
+// One component of a path control: its icon box, its title and the separator after it.
+void DrawPathComponent(GraphicsContext& ctx, Rect r, const std::string& title, bool last, const State& s);
+// A tool tip's box and its wrapped text.
+void DrawToolTip(GraphicsContext& ctx, Rect r, const std::string& text);
+// One column title of a table header, with its separator on the right.
+void DrawTableHeaderCell(GraphicsContext& ctx, Rect r, const std::string& title);
 
 } // namespace Theme
 } // namespace QorPlatform::AppKit

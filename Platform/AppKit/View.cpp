@@ -305,6 +305,25 @@ std::shared_ptr<View> View::ViewWithIdentifier(const std::string& id)
     return nullptr;
 }
 
+void View::SetNeedsLayout(bool on)
+{
+    m_needsLayout = on;
+    if (auto w = GetWindow(); w && on)
+        w->m_layoutPending = true;
+}
+
+void View::LayoutSubtreeIfNeeded()
+{
+    if (m_needsLayout) {
+        m_needsLayout = false;
+        Layout();
+    }
+    // A copy: a layout may add or remove subviews.
+    const auto children = m_subviews;
+    for (const auto& child : children)
+        child->LayoutSubtreeIfNeeded();
+}
+
 void View::SetNeedsDisplay(bool on)
 {
     if (on)

@@ -123,6 +123,13 @@ public:
     virtual void ViewWillMoveToSuperview(const std::shared_ptr<View>&) {}
     virtual void ViewDidMoveToSuperview() {}
 
+    // The layout pass: runs for every window before it draws, parents first.
+    bool NeedsLayout() const { return m_needsLayout; }
+    void SetNeedsLayout(bool on = true);
+    // Places the subviews; called by the pass when layout is needed.
+    virtual void Layout() {}
+    void LayoutSubtreeIfNeeded();
+
     void SetNeedsDisplay(bool on = true);
     // In bounds coordinates.
     void SetNeedsDisplayInRect(Rect rect);
@@ -171,6 +178,7 @@ private:
     std::vector<std::shared_ptr<View>> m_subviews;
     std::weak_ptr<ViewController> m_viewController;
     std::weak_ptr<View> m_nextKeyView;
+    bool m_needsLayout = false;
     bool m_hidden = false, m_postsFrame = true, m_postsBounds = true, m_autoresizesSubviews = true;
     unsigned m_autoresizing = kViewNotSizable;
     int64_t m_tag = 0;

@@ -6,6 +6,7 @@
 #include "Platform/AppKit/Cursor.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Theme.h"
+#include "Platform/AppKit/ToolTip.h"
 #include "Platform/Foundation/ExceptionReport.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -393,6 +394,7 @@ void Window::EndSheet(const std::shared_ptr<Window>& sheet, long returnCode)
 void Window::SendEvent(const Event& e)
 {
     auto self = std::static_pointer_cast<Window>(shared_from_this());
+    ToolTipsHandleEvent(*this, e);
     if (m_attachedSheet) {
         // Under a sheet the window takes no input; keys go to the sheet.
         if (e.IsKey())
@@ -604,6 +606,18 @@ const std::vector<Graphics::DrawOperation>& Window::LastRecording() const
 
 void Window::DisplayIfNeeded()
 {
+    // A layout that asks for layout again runs a bounded number of times per pass.
+    constexpr int kMaxLayoutRounds = 8;
+    for (int round = 0; m_layoutPending && round < kMaxLayoutRounds; ++round) {
+        m_layoutPending = false;
+        if (auto content = ContentView())
+            content->LayoutSubtreeIfNeeded();
+    }
+    if (m_layoutPending) {
+        Foundation::Log("window '%s': layout still needed after %d rounds; left for the next pass\n", m_title.c_str(),
+                        kMaxLayoutRounds);
+        m_layoutPending = false;
+    }
     EnsureBackingStore();
     if (m_dirty.empty() || m_backing.empty())
         return;

@@ -165,6 +165,7 @@ private:
     int m_level = 0;
     std::string m_title, m_autosaveName;
     std::shared_ptr<View> m_contentView;
+    bool m_layoutPending = false;
     bool m_documentEdited = false, m_visible = false, m_acceptsMouseMoved = false, m_recording = false, m_cursorRectsValid = false, m_closing = false;
     std::weak_ptr<Responder> m_firstResponder;
     std::weak_ptr<View> m_initialFirstResponder, m_mouseDownView;

@@ -39,6 +39,12 @@ public:
     void Remove(uint64_t index) { RemoveRange({index, 1}); }
     void RemoveRange(Range range);
     void RemoveAll() { m_ranges.clear(); }
+    // Drops the indexes from `count` on (a list shrunk to `count` elements).
+    void ClipToCount(uint64_t count)
+    {
+        if (!m_ranges.empty() && LastIndex() >= count)
+            RemoveRange({count, kNotFound - count});
+    }
     // Rows inserted (delta > 0) or removed (delta < 0) at `start`: the indexes from
     // `start` on move by delta; removed ones that fall below `start` go.
     void ShiftIndexesStartingAtIndex(uint64_t start, int64_t delta);

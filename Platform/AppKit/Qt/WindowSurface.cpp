@@ -4,6 +4,7 @@
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Theme.h"
+#include "Platform/AppKit/ToolTip.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Clock.h"
 
@@ -137,6 +138,11 @@ void WindowSurface::SyncFromModel()
         // Floating panels and raised levels stay above document windows.
         if (w->Level() > 0 || (style & kUtilityWindowMask))
             flags |= Qt::WindowStaysOnTopHint;
+        // Tips are the desktop's tool-tip windows: never activated, never focused.
+        if (w->Level() == kToolTipWindowLevel) {
+            flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+            host->setAttribute(Qt::WA_ShowWithoutActivating);
+        }
         if (host->windowFlags() != flags) {
             const bool visible = host->isVisible();
             host->setWindowFlags(flags);

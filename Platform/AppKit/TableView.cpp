@@ -1,0 +1,649 @@
+#include "Platform/AppKit/TableView.h"
+
+#include "Platform/AppKit/Bindings.h"
+#include "Platform/AppKit/Pasteboard.h"
+#include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/SortDescriptor.h"
+#include "Platform/Graphics/GraphicsContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace QorPlatform::AppKit {
+
+using Foundation::kNotFound;
+
+double ClampTableLength(double length, const char* what)
+{
+    if (std::isfinite(length) && length >= kMinTableLength && length <= kMaxTableLength)
+        return length;
+    const double clamped = std::isnan(length) ? kMinTableLength : std::clamp(length, kMinTableLength, kMaxTableLength);
+    Foundation::Log("%s %g is out of range; %g is used\n", what, length, clamped);
+    return clamped;
+}
+
+// ---- TableColumn ----
+
+void TableColumn::Describe(ClassBuilder<TableColumn>& c)
+{
+    c.Property("identifier", &TableColumn::Identifier)
+        .Property("title", &TableColumn::Title, &TableColumn::SetTitle)
+        .Property("width", &TableColumn::Width, &TableColumn::SetWidth);
+}
+
+void TableColumn::SetWidth(double w)
+{
+    m_width = std::clamp(ClampTableLength(w, "column width"), m_min, m_max);
+    Changed();
+}
+
+void TableColumn::SetMinWidth(double w)
+{
+    m_min = std::min(ClampTableLength(w, "column minimum width"), m_max);
+    SetWidth(m_width);
+}
+
+void TableColumn::SetMaxWidth(double w)
+{
+    m_max = std::max(ClampTableLength(w, "column maximum width"), m_min);
+    SetWidth(m_width);
+}
+
+void TableColumn::Changed()
+{
+    if (auto table = m_table.lock())
+        table->Tile();
+}
+
+double TableViewDelegate::HeightOfRow(TableView& table, uint64_t) { return table.RowHeight(); }
+
+// ---- TableView ----
+
+void TableView::Describe(ClassBuilder<TableView>& c)
+{
+    c.Property("content", &TableView::Content, &TableView::SetContent)
+        .Property("selectionIndexes", &TableView::SelectionIndexesValue, &TableView::SetSelectionIndexesValue)
+        .Binding("content")
+        .Binding("selectionIndexes");
+}
+
+TableView::TableView(Rect frame) : Control(frame) {}
+
+void TableView::AddTableColumn(const std::shared_ptr<TableColumn>& column)
+{
+    if (!column)
+        return;
+    column->m_table = std::static_pointer_cast<TableView>(shared_from_this());
+    m_columns.push_back(column);
+    Tile();
+}
+
+void TableView::RemoveTableColumn(const std::shared_ptr<TableColumn>& column)
+{
+    auto it = std::find(m_columns.begin(), m_columns.end(), column);
+    if (it == m_columns.end())
+        return;
+    (*it)->m_table.reset();
+    m_columns.erase(it);
+    Tile();
+}
+
+int64_t TableView::ColumnWithIdentifier(const std::string& identifier) const
+{
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i]->Identifier() == identifier)
+            return int64_t(i);
+    return -1;
+}
+
+void TableView::SizeColumnsToWidth(double width)
+{
+    std::vector<TableColumn*> order;
+    for (const auto& c : m_columns)
+        if (c->ResizingMask() & kColumnAutoresizingMask)
+            order.push_back(c.get());
+    if (order.empty() || !std::isfinite(width))
+        return;
+    double total = 0;
+    for (const auto& c : m_columns)
+        total += c->Width() + m_spacing.width;
+    double delta = width - total;
+    const auto grow = [&](TableColumn* c, double by) {
+        const double before = c->m_width;
+        c->m_width = std::clamp(before + by, c->m_min, c->m_max);
+        return c->m_width - before;
+    };
+    switch (m_resizingStyle) {
+    case ColumnAutoresizingStyle::None: return;
+    case ColumnAutoresizingStyle::LastColumnOnly: order = {order.back()}; break;
+    case ColumnAutoresizingStyle::FirstColumnOnly: order = {order.front()}; break;
+    case ColumnAutoresizingStyle::Sequential: std::reverse(order.begin(), order.end()); break;
+    case ColumnAutoresizingStyle::ReverseSequential: break;
+    case ColumnAutoresizingStyle::Uniform: {
+        // Equal shares; a column at its limit leaves its remainder to the others.
+        std::vector<TableColumn*> open = order;
+        while (std::fabs(delta) > 1e-9 && !open.empty()) {
+            const double share = delta / double(open.size());
+            std::vector<TableColumn*> still;
+            for (TableColumn* c : open) {
+                const double moved = grow(c, share);
+                delta -= moved;
+                if (std::fabs(moved - share) < 1e-9)
+                    still.push_back(c);
+            }
+            open = std::move(still);
+        }
+        Tile();
+        return;
+    }
+    }
+    for (TableColumn* c : order) {
+        if (std::fabs(delta) <= 1e-9)
+            break;
+        delta -= grow(c, delta);
+    }
+    Tile();
+}
+
+void TableView::ResizeWithOldSuperviewSize(Size old)
+{
+    Control::ResizeWithOldSuperviewSize(old);
+    if (auto clip = Superview())
+        SizeColumnsToWidth(clip->Bounds().size.width);
+}
+
+void TableView::ReloadData()
+{
+    uint64_t count = 0;
+    if (auto ds = m_dataSource.lock())
+        count = ds->NumberOfRows(*this);
+    else if (const ValueArray* rows = m_content.Array())
+        count = rows->size();
+    m_rowCount = count;
+    if (!m_selection.Empty() && m_selection.LastIndex() >= m_rowCount) {
+        m_selection.ClipToCount(m_rowCount);
+        ApplySelection(m_selection, true);
+    }
+    RebuildHeights();
+    Tile();
+    SetNeedsDisplay();
+}
+
+void TableView::ReloadDataForRowIndexes(const IndexSet& rows)
+{
+    rows.EnumerateIndexes([&](uint64_t r) {
+        if (r >= m_rowCount)
+            return false;
+        SetNeedsDisplayInRect(RectOfRow(r));
+        return true;
+    });
+}
+
+void TableView::InsertRowsAtIndexes(const IndexSet& rows)
+{
+    for (const Foundation::Range& r : rows.Ranges())
+        m_selection.ShiftIndexesStartingAtIndex(r.location, int64_t(r.length));
+    ReloadData();
+}
+
+void TableView::RemoveRowsAtIndexes(const IndexSet& rows)
+{
+    const bool touched = m_selection.Intersects({0, kNotFound});
+    const auto& ranges = rows.Ranges();
+    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it)
+        m_selection.ShiftIndexesStartingAtIndex(it->location + it->length, -int64_t(it->length));
+    ReloadData();
+    if (touched)
+        ApplySelection(m_selection, true);
+}
+
+Value TableView::ObjectValueAt(uint64_t column, uint64_t row)
+{
+    if (column >= m_columns.size() || row >= m_rowCount)
+        return {};
+    TableColumn& col = *m_columns[column];
+    Value v;
+    if (auto ds = m_dataSource.lock()) {
+        v = ds->ObjectValueFor(*this, col, row);
+    } else if (const ValueArray* rows = m_content.Array()) {
+        // The content may have shrunk since the count was taken.
+        if (row < rows->size())
+            v = col.ValueKeyPath().empty() ? (*rows)[row] : Foundation::ValueAtKeyPath((*rows)[row], col.ValueKeyPath());
+    }
+    if (auto d = m_delegate.lock())
+        d->PreparedCellAtColumn(*this, col, row, v);
+    return v;
+}
+
+bool TableView::SetObjectValueFromUserAt(const Value& value, uint64_t column, uint64_t row)
+{
+    if (column >= m_columns.size() || row >= m_rowCount || !m_columns[column]->IsEditable())
+        return false;
+    TableColumn& col = *m_columns[column];
+    if (auto ds = m_dataSource.lock()) {
+        ds->SetObjectValueFor(*this, value, col, row);
+    } else if (const ValueArray* rows = m_content.Array(); rows && row < rows->size() && !col.ValueKeyPath().empty()) {
+        auto object = (*rows)[row].AsObject();
+        if (!object)
+            return false;
+        object->SetValueForKeyPath(value, col.ValueKeyPath());
+    } else {
+        return false;
+    }
+    SetNeedsDisplayInRect(RectOfRow(row));
+    return true;
+}
+
+void TableView::SetRowHeight(double h)
+{
+    m_rowHeight = ClampTableLength(h, "row height");
+    RebuildHeights();
+    Tile();
+}
+
+void TableView::SetHasVariableRowHeights(bool on)
+{
+    m_variableHeights = on;
+    RebuildHeights();
+    Tile();
+}
+
+void TableView::NoteHeightOfRowsWithIndexesChanged(const IndexSet&)
+{
+    RebuildHeights();
+    Tile();
+    SetNeedsDisplay();
+}
+
+void TableView::SetIntercellSpacing(Size s)
+{
+    m_spacing = Size{std::isfinite(s.width) ? std::clamp(s.width, 0.0, kMaxTableLength) : 0,
+                     std::isfinite(s.height) ? std::clamp(s.height, 0.0, kMaxTableLength) : 0};
+    RebuildHeights();
+    Tile();
+}
+
+void TableView::RebuildHeights()
+{
+    m_rowTops.clear();
+    auto d = m_delegate.lock();
+    if (!m_variableHeights || !d)
+        return;
+    m_rowTops.resize(m_rowCount + 1);
+    double top = 0;
+    for (uint64_t r = 0; r < m_rowCount; ++r) {
+        m_rowTops[r] = top;
+        top += ClampTableLength(d->HeightOfRow(*this, r), "row height") + m_spacing.height;
+    }
+    m_rowTops[m_rowCount] = top;
+}
+
+double TableView::RowTop(uint64_t row) const
+{
+    if (!m_rowTops.empty())
+        return m_rowTops[std::min<uint64_t>(row, m_rowCount)];
+    return double(row) * (m_rowHeight + m_spacing.height);
+}
+
+double TableView::TotalHeight() const { return RowTop(m_rowCount); }
+
+void TableView::Tile()
+{
+    double width = 0;
+    for (const auto& c : m_columns)
+        width += c->Width() + m_spacing.width;
+    Size size{width, TotalHeight()};
+    // Fills what shows of the clip view below the last row.
+    if (auto clip = Superview()) {
+        size.width = std::max(size.width, clip->Bounds().size.width);
+        size.height = std::max(size.height, clip->Bounds().size.height);
+    }
+    if (size.width != Frame().size.width || size.height != Frame().size.height)
+        SetFrameSize(size);
+    SetNeedsDisplay();
+}
+
+Rect TableView::RectOfRow(uint64_t row) const
+{
+    if (row >= m_rowCount)
+        return {};
+    return Foundation::MakeRect(0, RowTop(row), Bounds().size.width, RowTop(row + 1) - RowTop(row));
+}
+
+Rect TableView::RectOfColumn(uint64_t column) const
+{
+    if (column >= m_columns.size())
+        return {};
+    double x = 0;
+    for (uint64_t i = 0; i < column; ++i)
+        x += m_columns[i]->Width() + m_spacing.width;
+    return Foundation::MakeRect(x, 0, m_columns[column]->Width() + m_spacing.width, TotalHeight());
+}
+
+Rect TableView::FrameOfCellAtColumnRow(uint64_t column, uint64_t row) const
+{
+    const Rect c = RectOfColumn(column), r = RectOfRow(row);
+    if (Foundation::IsEmpty(c) || Foundation::IsEmpty(r))
+        return {};
+    return Foundation::MakeRect(c.origin.x + m_spacing.width / 2, r.origin.y + m_spacing.height / 2, m_columns[column]->Width(),
+                                r.size.height - m_spacing.height);
+}
+
+int64_t TableView::RowAtPoint(Point p) const
+{
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || p.y < 0 || p.y >= TotalHeight() || p.x < 0 || p.x >= Bounds().size.width)
+        return -1;
+    if (m_rowTops.empty())
+        return std::min<int64_t>(int64_t(p.y / (m_rowHeight + m_spacing.height)), int64_t(m_rowCount) - 1);
+    auto it = std::upper_bound(m_rowTops.begin(), m_rowTops.end(), p.y);
+    return int64_t(it - m_rowTops.begin()) - 1;
+}
+
+int64_t TableView::ColumnAtPoint(Point p) const
+{
+    if (!std::isfinite(p.x) || p.x < 0)
+        return -1;
+    double x = 0;
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        x += m_columns[i]->Width() + m_spacing.width;
+        if (p.x < x)
+            return int64_t(i);
+    }
+    return -1;
+}
+
+Range TableView::RowsInRect(Rect r) const
+{
+    if (m_rowCount == 0 || Foundation::IsEmpty(r))
+        return {0, 0};
+    const double top = std::max(0.0, r.origin.y), bottom = std::min(TotalHeight(), r.origin.y + r.size.height);
+    if (bottom <= top)
+        return {0, 0};
+    const int64_t first = RowAtPoint({0, top});
+    int64_t last = RowAtPoint({0, std::nextafter(bottom, top)});
+    if (first < 0)
+        return {0, 0};
+    if (last < first)
+        last = first;
+    return {uint64_t(first), uint64_t(last - first + 1)};
+}
+
+void TableView::ScrollRowToVisible(uint64_t row)
+{
+    if (row >= m_rowCount)
+        return;
+    auto clip = std::dynamic_pointer_cast<ClipView>(Superview());
+    if (!clip)
+        return;
+    const Rect visible = clip->DocumentVisibleRect(), rect = RectOfRow(row);
+    double y = visible.origin.y;
+    if (rect.origin.y < y)
+        y = rect.origin.y;
+    else if (rect.origin.y + rect.size.height > y + visible.size.height)
+        y = rect.origin.y + rect.size.height - visible.size.height;
+    clip->ScrollToPoint({visible.origin.x, y});
+    if (auto scroll = std::dynamic_pointer_cast<ScrollView>(clip->Superview()))
+        scroll->ReflectScrolledClipView(*clip);
+}
+
+void TableView::SetSelectionHighlightStyle(SelectionHighlightStyle s)
+{
+    m_highlight = s;
+    SetNeedsDisplay();
+}
+
+void TableView::SelectRowIndexes(const IndexSet& rows, bool extend)
+{
+    IndexSet next = extend ? m_selection : IndexSet();
+    next.Add(rows);
+    if (!next.Empty() && next.LastIndex() >= m_rowCount) {
+        Foundation::Log("table: rows past the %llu rows are not selected\n", static_cast<unsigned long long>(m_rowCount));
+        next.ClipToCount(m_rowCount);
+    }
+    if (!rows.Empty())
+        m_anchor = rows.LastIndex() < m_rowCount ? rows.LastIndex() : m_anchor;
+    ApplySelection(std::move(next), true);
+}
+
+void TableView::DeselectAll() { ApplySelection(IndexSet(), true); }
+
+void TableView::SetContent(Value content)
+{
+    m_content = std::move(content);
+    ReloadData();
+}
+
+void TableView::SetSelectionIndexesValue(const std::shared_ptr<IndexSet>& s)
+{
+    IndexSet rows = s ? *s : IndexSet();
+    rows.ClipToCount(m_rowCount);
+    if (rows == m_selection)
+        return;
+    m_selection = std::move(rows);
+    SetNeedsDisplay();
+    if (auto d = m_delegate.lock())
+        d->SelectionDidChange(*this, IndexSet(m_selection));
+}
+
+void TableView::ApplySelection(IndexSet rows, bool notify)
+{
+    const bool changed = !(rows == m_selection);
+    {
+        Foundation::KeyValueChange change(*this, "selectionIndexes");
+        m_selection = std::move(rows);
+    }
+    if (!changed)
+        return;
+    PushBindingValue(*this, "selectionIndexes", Value(std::make_shared<IndexSet>(m_selection)));
+    SetNeedsDisplay();
+    auto d = m_delegate.lock();
+    if (!notify || !d || m_delivering)
+        return;
+    // The delegate may reload or remove rows while it is told: it reads the table's own
+    // selection, which a reload keeps inside the rows there are.
+    m_delivering = true;
+    try {
+        d->SelectionDidChange(*this, m_selection);
+    } catch (...) {
+        m_delivering = false;
+        throw;
+    }
+    m_delivering = false;
+}
+
+void TableView::SelectFromUser(IndexSet proposed, uint64_t anchor)
+{
+    auto d = m_delegate.lock();
+    if (d) {
+        IndexSet allowed;
+        proposed.EnumerateIndexes([&](uint64_t r) {
+            if (r < m_rowCount && (m_selection.Contains(r) || d->ShouldSelectRow(*this, r)))
+                allowed.Add(r);
+            return true;
+        });
+        // A click on a vetoed row leaves the selection as it was.
+        if (allowed.Empty() && !proposed.Empty())
+            return;
+        proposed = d->SelectionIndexesForProposedSelection(*this, allowed);
+        if (!proposed.Empty() && proposed.LastIndex() >= m_rowCount) {
+            Foundation::Log("table: the delegate proposed rows past the %llu rows; they are ignored\n",
+                            static_cast<unsigned long long>(m_rowCount));
+            proposed.ClipToCount(m_rowCount);
+        }
+    }
+    if (!m_allowsMultiple && proposed.Count() > 1)
+        proposed = IndexSet(anchor < m_rowCount && proposed.Contains(anchor) ? anchor : proposed.FirstIndex());
+    if (proposed.Empty() && !m_allowsEmpty)
+        return;
+    if (anchor < m_rowCount && proposed.Contains(anchor))
+        m_anchor = anchor;
+    ApplySelection(std::move(proposed), true);
+}
+
+void TableView::MouseDown(const Event& e)
+{
+    if (!IsEnabled())
+        return;
+    if (auto w = GetWindow())
+        w->MakeFirstResponder(std::static_pointer_cast<Responder>(shared_from_this()));
+    const Point p = LocalPoint(e);
+    m_pressedAt = p;
+    m_clickedRow = RowAtPoint(p);
+    m_clickedColumn = ColumnAtPoint(p);
+    if (m_clickedRow < 0) {
+        if (m_allowsEmpty)
+            SelectFromUser(IndexSet(), kNotFound);
+        return;
+    }
+    const uint64_t row = uint64_t(m_clickedRow);
+    IndexSet proposed;
+    if ((e.modifierFlags & kShiftKeyMask) && m_allowsMultiple && m_anchor < m_rowCount) {
+        proposed = m_selection;
+        proposed.AddRange({std::min(row, m_anchor), std::max(row, m_anchor) - std::min(row, m_anchor) + 1});
+        SelectFromUser(std::move(proposed), m_anchor);
+    } else if (e.modifierFlags & kCommandKeyMask) {
+        proposed = m_allowsMultiple ? m_selection : IndexSet();
+        if (m_selection.Contains(row))
+            proposed.Remove(row);
+        else
+            proposed.Add(row);
+        SelectFromUser(std::move(proposed), row);
+    } else {
+        SelectFromUser(IndexSet(row), row);
+    }
+    if (e.clickCount == 2 && m_doubleAction.Name().size() && Target())
+        Target()->Perform(m_doubleAction, Value(shared_from_this()));
+    else if (e.clickCount == 1)
+        SendAction();
+}
+
+void TableView::MouseDragged(const Event& e)
+{
+    constexpr double kDragThreshold = 3;
+    const Point p = LocalPoint(e);
+    if (DraggingSession::Current() || m_clickedRow < 0 || !m_selection.Contains(uint64_t(m_clickedRow)) ||
+        std::hypot(p.x - m_pressedAt.x, p.y - m_pressedAt.y) < kDragThreshold)
+        return;
+    auto ds = m_dataSource.lock();
+    auto item = Make<PasteboardItem>();
+    if (!ds || !ds->WriteRowsWithIndexes(*this, m_selection, *item))
+        return;
+    auto self = std::static_pointer_cast<TableView>(shared_from_this());
+    DraggingSession::Begin({{item, RectOfRow(uint64_t(m_clickedRow)), nullptr}}, e, self, self);
+}
+
+unsigned TableView::SourceOperationMaskForDraggingContext(DraggingSession&, DraggingContext context)
+{
+    return context == DraggingContext::WithinApplication ? kDragOperationMove | kDragOperationCopy : kDragOperationCopy;
+}
+
+std::pair<uint64_t, TableDropOperation> TableView::DropTargetAt(Point p) const
+{
+    const int64_t row = RowAtPoint({std::max(0.0, std::min(p.x, Bounds().size.width - 1)), p.y});
+    if (row < 0)
+        return {p.y < 0 ? 0 : m_rowCount, TableDropOperation::Above};
+    const Rect r = RectOfRow(uint64_t(row));
+    const double quarter = r.size.height / 4;
+    if (p.y < r.origin.y + quarter)
+        return {uint64_t(row), TableDropOperation::Above};
+    if (p.y >= r.origin.y + r.size.height - quarter)
+        return {uint64_t(row) + 1, TableDropOperation::Above};
+    return {uint64_t(row), TableDropOperation::On};
+}
+
+unsigned TableView::DraggingUpdated(DraggingInfo& info)
+{
+    m_drop.reset();
+    auto ds = m_dataSource.lock();
+    if (!ds)
+        return kDragOperationNone;
+    auto [row, op] = DropTargetAt(ConvertPointFromView(info.DraggingLocation(), nullptr));
+    const unsigned answer = ds->ValidateDrop(*this, info, row, op);
+    if (op == TableDropOperation::On ? row >= m_rowCount : row > m_rowCount) {
+        Foundation::Log("table: the data source moved a drop out of range; refused\n");
+        return kDragOperationNone;
+    }
+    if (answer != kDragOperationNone)
+        m_drop = std::make_pair(row, op);
+    return answer;
+}
+
+bool TableView::PerformDragOperation(DraggingInfo& info)
+{
+    auto ds = m_dataSource.lock();
+    if (!ds || !m_drop)
+        return false;
+    const auto [row, op] = *m_drop;
+    m_drop.reset();
+    return ds->AcceptDrop(*this, info, row, op);
+}
+
+void TableView::KeyDown(const Event& e)
+{
+    if (e.keyCode != KeyCode::kUpArrow && e.keyCode != KeyCode::kDownArrow) {
+        Control::KeyDown(e);
+        return;
+    }
+    if (m_rowCount == 0)
+        return;
+    const bool down = e.keyCode == KeyCode::kDownArrow;
+    uint64_t from = m_selection.Empty() ? (down ? kNotFound : m_rowCount) : (down ? m_selection.LastIndex() : m_selection.FirstIndex());
+    uint64_t to = down ? (from == kNotFound ? 0 : std::min(from + 1, m_rowCount - 1)) : (from == 0 ? 0 : from - 1);
+    IndexSet proposed(to);
+    if ((e.modifierFlags & kShiftKeyMask) && m_allowsMultiple) {
+        proposed = m_selection;
+        proposed.Add(to);
+    }
+    SelectFromUser(std::move(proposed), to);
+    ScrollRowToVisible(to);
+}
+
+void TableView::DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx)
+{
+    ctx.FillRect(Graphics::RectF{dirty.origin.x, dirty.origin.y, dirty.size.width, dirty.size.height}, Theme::FieldBackground(),
+                 Graphics::CompositingOperation::SourceOver);
+    const Range rows = RowsInRect(dirty);
+    const bool active = HasKeyFocus();
+    for (uint64_t r = rows.location; r < rows.location + rows.length; ++r) {
+        const bool selected = m_highlight == SelectionHighlightStyle::Regular && m_selection.Contains(r);
+        if (selected)
+            Theme::DrawRowSelection(ctx, RectOfRow(r), active);
+        for (uint64_t c = 0; c < m_columns.size(); ++c) {
+            const Rect cell = CellContentFrame(c, r);
+            if (!Foundation::Intersects(cell, dirty))
+                continue;
+            const Value v = ObjectValueAt(c, r);
+            if (m_columns[c]->GetCellKind() == TableColumn::CellKind::Image) {
+                if (auto image = v.As<ImageValue>(); image && image->Image())
+                    Theme::DrawImage(ctx, *image->Image(), cell, Theme::State{});
+            } else {
+                Theme::DrawLabel(ctx, v.AsString(), cell, TextAlignment::Left,
+                                 selected && active ? Theme::CurrentPalette().accentText : Theme::CurrentPalette().text);
+            }
+        }
+    }
+}
+
+// ---- TableHeaderView ----
+
+TableHeaderView::TableHeaderView(const std::shared_ptr<TableView>& table)
+    : View(Foundation::MakeRect(0, 0, table ? table->Frame().size.width : 0, TableView::kHeaderHeight)), m_table(table)
+{
+}
+
+void TableHeaderView::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
+{
+    auto table = m_table.lock();
+    if (!table)
+        return;
+    const auto& columns = table->TableColumns();
+    for (uint64_t c = 0; c < columns.size(); ++c) {
+        const Rect col = table->RectOfColumn(c);
+        Theme::DrawTableHeaderCell(ctx, Foundation::MakeRect(col.origin.x, 0, col.size.width, Bounds().size.height),
+                                   columns[c]->Title());
+    }
+}
+
+} // namespace QorPlatform::AppKit

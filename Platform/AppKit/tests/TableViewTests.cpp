@@ -1,0 +1,368 @@
+#include "Platform/AppKit/ArrayController.h"
+#include "Platform/AppKit/Bindings.h"
+#include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Pasteboard.h"
+#include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/TableView.h"
+#include "Platform/Foundation/Log.h"
+
+#include <cmath>
+#include <optional>
+#include <set>
+
+using namespace QorPlatform;
+using namespace QorPlatform::AppKit;
+using Foundation::IndexSet;
+
+namespace {
+
+// Rows "r0", "r1", ...; records what it was asked.
+class Rows : public TableViewDataSource {
+public:
+    explicit Rows(uint64_t count) : count(count) {}
+    uint64_t NumberOfRows(TableView&) override { return count; }
+    Value ObjectValueFor(TableView&, TableColumn& column, uint64_t row) override
+    {
+        ++asked;
+        maxAsked = std::max(maxAsked, row);
+        return Value(column.Identifier() + std::to_string(row));
+    }
+    uint64_t count, asked = 0, maxAsked = 0;
+};
+
+class Delegate : public TableViewDelegate {
+public:
+    double HeightOfRow(TableView&, uint64_t row) override { return heights.empty() ? 17 : heights[row % heights.size()]; }
+    bool ShouldSelectRow(TableView&, uint64_t row) override { return vetoed.count(row) == 0; }
+    IndexSet SelectionIndexesForProposedSelection(TableView&, const IndexSet& proposed) override
+    {
+        return propose ? *propose : proposed;
+    }
+    void SelectionDidChange(TableView& table, const IndexSet& selection) override
+    {
+        if (onChange)
+            onChange(table);
+        delivered.push_back(selection.Indexes());
+    }
+    std::vector<double> heights;
+    std::set<uint64_t> vetoed;
+    std::optional<IndexSet> propose;
+    std::function<void(TableView&)> onChange;
+    std::vector<std::vector<uint64_t>> delivered;
+};
+
+class TableTest : public Headless::HeadlessTest {
+protected:
+    TableTest()
+    {
+        window = Make<Window>(Foundation::MakeRect(100, 100, 400, 300));
+        scroll = Make<ScrollView>(Foundation::MakeRect(0, 0, 400, 300));
+        scroll->SetHasVerticalScroller(true);
+        table = Make<TableView>(Foundation::MakeRect(0, 0, 385, 300));
+        for (const char* id : {"a", "b"}) {
+            auto column = Make<TableColumn>(id);
+            column->SetWidth(100);
+            table->AddTableColumn(column);
+        }
+        scroll->SetDocumentView(table);
+        window->SetContentView(scroll);
+        window->MakeKeyAndOrderFront();
+        table->SetDataSource(rows);
+        table->SetDelegate(delegate);
+        table->ReloadData();
+    }
+    // The middle of a row in the first column.
+    Point RowPoint(uint64_t row) const
+    {
+        const Rect r = table->RectOfRow(row);
+        return {50, r.origin.y + r.size.height / 2};
+    }
+    std::shared_ptr<Window> window;
+    std::shared_ptr<ScrollView> scroll;
+    std::shared_ptr<TableView> table;
+    std::shared_ptr<Rows> rows = std::make_shared<Rows>(20);
+    std::shared_ptr<Delegate> delegate = std::make_shared<Delegate>();
+};
+
+TEST_F(TableTest, RowsAndColumnsHitTest)
+{
+    struct Case {
+        Point p;
+        int64_t row, column;
+    };
+    // Rows are 17 + 2 spacing; columns 100 + 3 spacing.
+    const Case fixed[] = {
+        {{0, 0}, 0, 0}, {{102.9, 18.9}, 0, 0}, {{103, 19}, 1, 1}, {{205.9, 379.9}, 19, 1},
+        {{206, 10}, 0, -1}, {{10, 380}, -1, 0}, {{-1, 5}, -1, -1}, {{std::nan(""), 5}, -1, -1},
+    };
+    for (const Case& c : fixed) {
+        EXPECT_EQ(table->RowAtPoint(c.p), c.row) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(table->ColumnAtPoint(c.p), c.column) << c.p.x << "," << c.p.y;
+    }
+    delegate->heights = {10, 30};
+    table->SetHasVariableRowHeights(true);
+    const Case variable[] = {{{1, 0}, 0, 0}, {{1, 11.9}, 0, 0}, {{1, 12}, 1, 0}, {{1, 43.9}, 1, 0}, {{1, 44}, 2, 0}};
+    for (const Case& c : variable)
+        EXPECT_EQ(table->RowAtPoint(c.p), c.row) << c.p.y;
+    EXPECT_EQ(table->RectOfRow(3), Foundation::MakeRect(0, 56, table->Bounds().size.width, 32));
+    EXPECT_EQ(table->RowsInRect(Foundation::MakeRect(0, 11, 10, 34)).location, 0u);
+    EXPECT_EQ(table->RowsInRect(Foundation::MakeRect(0, 11, 10, 34)).length, 3u);
+}
+
+TEST_F(TableTest, ColumnResizingStyles)
+{
+    struct Case {
+        ColumnAutoresizingStyle style;
+        double width;
+        std::vector<double> expected; // columns 60..200, 60..140, 60..200 starting at 100
+    };
+    const Case cases[] = {
+        {ColumnAutoresizingStyle::None, 400, {100, 100, 100}},
+        {ColumnAutoresizingStyle::LastColumnOnly, 400, {100, 100, 191}},
+        {ColumnAutoresizingStyle::FirstColumnOnly, 250, {60, 100, 100}},
+        {ColumnAutoresizingStyle::Uniform, 369, {120, 120, 120}},
+        {ColumnAutoresizingStyle::Uniform, 489, {170, 140, 170}},
+        {ColumnAutoresizingStyle::Sequential, 489, {140, 140, 200}},
+        {ColumnAutoresizingStyle::ReverseSequential, 489, {200, 140, 140}},
+        {ColumnAutoresizingStyle::ReverseSequential, 189, {60, 60, 60}},
+    };
+    for (const Case& c : cases) {
+        auto t = Make<TableView>();
+        for (double max : {200.0, 140.0, 200.0}) {
+            auto column = Make<TableColumn>();
+            column->SetMinWidth(60);
+            column->SetMaxWidth(max);
+            column->SetWidth(100);
+            t->AddTableColumn(column);
+        }
+        t->SetColumnAutoresizingStyle(c.style);
+        t->SizeColumnsToWidth(c.width);
+        std::vector<double> widths;
+        for (const auto& col : t->TableColumns())
+            widths.push_back(col->Width());
+        EXPECT_EQ(widths, c.expected) << int(c.style) << " " << c.width;
+    }
+}
+
+TEST_F(TableTest, SelectionByClickShiftCommandAndArrows)
+{
+    struct Step {
+        uint64_t row;
+        uint64_t modifiers;
+        std::vector<uint64_t> expected;
+    };
+    struct Case {
+        const char* name;
+        bool multiple, empty;
+        std::set<uint64_t> vetoed;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"single", false, true, {}, {{2, 0, {2}}, {5, kShiftKeyMask, {5}}, {5, kCommandKeyMask, {}}}},
+        {"single, no empty", false, false, {}, {{2, 0, {2}}, {2, kCommandKeyMask, {2}}}},
+        {"multiple", true, true, {}, {{2, 0, {2}}, {5, kShiftKeyMask, {2, 3, 4, 5}}, {3, kCommandKeyMask, {2, 4, 5}},
+                                      {7, kCommandKeyMask, {2, 4, 5, 7}}, {1, 0, {1}}}},
+        {"vetoed rows", true, true, {3, 4}, {{2, 0, {2}}, {4, 0, {2}}, {5, kShiftKeyMask, {2, 5}}}},
+    };
+    for (const Case& c : cases) {
+        table->SetAllowsMultipleSelection(c.multiple);
+        table->SetAllowsEmptySelection(true);
+        table->DeselectAll();
+        table->SetAllowsEmptySelection(c.empty);
+        delegate->vetoed = c.vetoed;
+        for (const Step& s : c.steps) {
+            harness.ClickAt(table, RowPoint(s.row), 1, s.modifiers);
+            EXPECT_EQ(table->SelectedRowIndexes().Indexes(), s.expected) << c.name << " row " << s.row;
+        }
+    }
+    delegate->vetoed.clear();
+    table->SetAllowsMultipleSelection(false);
+    table->SelectRowIndexes(IndexSet(3), false);
+    table->KeyDown([] { Event e; e.keyCode = KeyCode::kDownArrow; return e; }());
+    EXPECT_EQ(table->SelectedRow(), 4);
+    table->KeyDown([] { Event e; e.keyCode = KeyCode::kUpArrow; return e; }());
+    table->KeyDown([] { Event e; e.keyCode = KeyCode::kUpArrow; return e; }());
+    EXPECT_EQ(table->SelectedRow(), 2);
+    EXPECT_EQ(table->ClickedRow(), 5);
+    EXPECT_EQ(table->ClickedColumn(), 0);
+}
+
+TEST_F(TableTest, DelegateRangesAreCheckedAndNoticesClipped)
+{
+    std::vector<std::string> logs;
+    Foundation::SetLogSinkForTesting([&](const std::string& s) { logs.push_back(s); });
+    delegate->propose = IndexSet{1, 50};
+    harness.ClickAt(table, RowPoint(4));
+    EXPECT_EQ(table->SelectedRowIndexes().Indexes(), (std::vector<uint64_t>{1}));
+    EXPECT_EQ(logs.size(), 1u);
+    delegate->propose.reset();
+    // The delegate drops rows while it is told: what it reads stays inside the rows.
+    table->SetAllowsMultipleSelection(true);
+    table->SelectRowIndexes(IndexSet{1}, false);
+    delegate->delivered.clear();
+    delegate->onChange = [&](TableView& t) {
+        rows->count = 3;
+        t.ReloadData();
+    };
+    table->SelectRowIndexes(IndexSet{2, 10}, true);
+    delegate->onChange = nullptr;
+    ASSERT_FALSE(delegate->delivered.empty());
+    EXPECT_EQ(delegate->delivered.back(), (std::vector<uint64_t>{1, 2}));
+    EXPECT_EQ(table->SelectedRowIndexes().Indexes(), (std::vector<uint64_t>{1, 2}));
+    Foundation::SetLogSinkForTesting(nullptr);
+}
+
+TEST_F(TableTest, ADataSourceIsAskedOnlyInsideTheCountItGaveLast)
+{
+    rows->count = 5; // shrinks without a reload
+    rows->maxAsked = 0;
+    harness.WriteSnapshotPng(*window, harness.ConfigFolder() + "/t.png");
+    EXPECT_LT(rows->maxAsked, 20u);
+    EXPECT_EQ(table->ObjectValueAt(0, 25), Value());
+    EXPECT_EQ(table->ObjectValueAt(9, 1), Value());
+    table->ReloadData();
+    EXPECT_EQ(table->NumberOfRows(), 5u);
+    EXPECT_EQ(table->ObjectValueAt(1, 4), Value("b4"));
+    EXPECT_EQ(table->ObjectValueAt(1, 5), Value());
+}
+
+TEST_F(TableTest, TenMillionRowsAskOnlyForTheVisibleOnes)
+{
+    rows->count = 10'000'000;
+    table->ReloadData();
+    EXPECT_DOUBLE_EQ(table->Frame().size.height, 10'000'000 * 19.0);
+    table->ScrollRowToVisible(9'999'999);
+    rows->asked = 0;
+    harness.WriteSnapshotPng(*window, harness.ConfigFolder() + "/t.png");
+    EXPECT_GT(rows->asked, 0u);
+    EXPECT_LT(rows->asked, 100u);
+    EXPECT_EQ(rows->maxAsked, 9'999'999u);
+}
+
+TEST_F(TableTest, BadLengthsAreClamped)
+{
+    std::vector<std::string> logs;
+    Foundation::SetLogSinkForTesting([&](const std::string& s) { logs.push_back(s); });
+    struct Case {
+        double in, out;
+    };
+    for (const Case& c : {Case{0, 1}, Case{-5, 1}, Case{std::nan(""), 1}, Case{1e9, 100'000}, Case{22, 22}}) {
+        table->SetRowHeight(c.in);
+        EXPECT_EQ(table->RowHeight(), c.out);
+    }
+    EXPECT_EQ(logs.size(), 4u);
+    delegate->heights = {-1, 1e12};
+    table->SetHasVariableRowHeights(true);
+    EXPECT_EQ(table->RectOfRow(0).size.height, 3);
+    EXPECT_EQ(table->RectOfRow(1).size.height, 100'002);
+    Foundation::SetLogSinkForTesting(nullptr);
+}
+
+class Thread : public Object {
+    QOR_OBJECT(Thread, Object)
+public:
+    static void Describe(ClassBuilder<Thread>& c) { c.Property("name", &Thread::Name, &Thread::SetName); }
+    Thread() = default;
+    explicit Thread(std::string n) : m_name(std::move(n)) {}
+    std::string Name() const { return m_name; }
+    void SetName(std::string n) { Foundation::SetObserved(*this, "name", m_name, std::move(n)); }
+
+private:
+    std::string m_name;
+};
+
+TEST_F(TableTest, BoundToAnArrayController)
+{
+    auto controller = Make<ArrayController>();
+    ValueArray threads;
+    for (const char* n : {"Navy", "Amber", "Moss"})
+        threads.push_back(Value(Make<Thread>(n)));
+    controller->SetContent(Value(threads));
+    controller->SetAutomaticallyRearrangesObjects(true);
+    controller->SetSortDescriptors({{"name", true}});
+    table->SetDataSource(nullptr);
+    table->TableColumns()[0]->SetValueKeyPath("name");
+    Bind(table, "content", controller, "arrangedObjects");
+    Bind(table, "selectionIndexes", controller, "selectionIndexes");
+    EXPECT_EQ(table->NumberOfRows(), 3u);
+    EXPECT_EQ(table->ObjectValueAt(0, 0), Value("Amber"));
+    // The controller kept "Navy" selected through the sort.
+    EXPECT_EQ(table->SelectedRowIndexes().Indexes(), (std::vector<uint64_t>{2}));
+    harness.ClickAt(table, RowPoint(0));
+    EXPECT_EQ(controller->SelectionIndexes().Indexes(), (std::vector<uint64_t>{0}));
+    // Editing a cell in place reaches the object, which sorts again; the selection follows it.
+    EXPECT_TRUE(table->SetObjectValueFromUserAt(Value("Zinc"), 0, 0));
+    EXPECT_EQ(table->ObjectValueAt(0, 2), Value("Zinc"));
+    EXPECT_EQ(table->SelectedRowIndexes().Indexes(), (std::vector<uint64_t>{2}));
+}
+
+} // namespace
+
+namespace {
+
+constexpr const char* kRowType = "org.qor.test.row";
+
+// Thread names that reorder by dragging a row to a new place.
+class Reorder : public TableViewDataSource {
+public:
+    uint64_t NumberOfRows(TableView&) override { return names.size(); }
+    Value ObjectValueFor(TableView&, TableColumn&, uint64_t row) override { return Value(names.at(row)); }
+    bool WriteRowsWithIndexes(TableView&, const IndexSet& rows, PasteboardItem& item) override
+    {
+        return item.SetString(std::to_string(rows.FirstIndex()), kRowType);
+    }
+    unsigned ValidateDrop(TableView&, DraggingInfo&, uint64_t&, TableDropOperation& op) override
+    {
+        op = TableDropOperation::Above; // between rows only
+        return kDragOperationMove;
+    }
+    bool AcceptDrop(TableView& table, DraggingInfo& info, uint64_t row, TableDropOperation) override
+    {
+        const auto text = info.DraggingPasteboard()->Items().at(0)->StringForType(kRowType);
+        const uint64_t from = std::stoull(text.value_or("0"));
+        const std::string moved = names.at(from);
+        names.erase(names.begin() + int64_t(from));
+        names.insert(names.begin() + int64_t(row > from ? row - 1 : row), moved);
+        table.ReloadData();
+        return true;
+    }
+    std::vector<std::string> names{"Navy", "Amber", "Moss", "Coral"};
+};
+
+TEST_F(TableTest, DropTargetsOnAndAboveRows)
+{
+    struct Case {
+        double y;
+        uint64_t row;
+        TableDropOperation op;
+    };
+    // Rows 19 apart: the middle half of a row is on it, the edges above it or the next.
+    const Case cases[] = {{1, 0, TableDropOperation::Above}, {9, 0, TableDropOperation::On}, {17, 1, TableDropOperation::Above},
+                          {20, 1, TableDropOperation::Above}, {28, 1, TableDropOperation::On}, {-4, 0, TableDropOperation::Above},
+                          {379, 20, TableDropOperation::Above}, {5000, 20, TableDropOperation::Above}};
+    for (const Case& c : cases) {
+        const auto [row, op] = table->DropTargetAt({50, c.y});
+        EXPECT_EQ(row, c.row) << c.y;
+        EXPECT_EQ(op, c.op) << c.y;
+    }
+}
+
+TEST_F(TableTest, ARowIsDraggedToANewPlace)
+{
+    auto reorder = std::make_shared<Reorder>();
+    table->SetDataSource(reorder);
+    table->ReloadData();
+    RegisterForDraggedTypes(*table, {kRowType});
+    harness.ClickAt(table, RowPoint(0));
+    const Rect below = table->RectOfRow(2);
+    harness.Drag(table, RowPoint(0), {50, below.origin.y + below.size.height - 1});
+    EXPECT_EQ(reorder->names, (std::vector<std::string>{"Amber", "Moss", "Navy", "Coral"}));
+    EXPECT_FALSE(DraggingSession::Current());
+    // Without rows written nothing is dragged.
+    table->SetDataSource(rows);
+    table->ReloadData();
+    harness.Drag(table, RowPoint(1), RowPoint(3));
+    EXPECT_FALSE(DraggingSession::Current());
+}
+
+} // namespace
