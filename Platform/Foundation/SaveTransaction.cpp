@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Log.h"
 
 #include <algorithm>
+#include <optional>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -121,13 +122,40 @@ void RemoveStaleTemporariesOnce(const std::string& target)
 
 } // namespace
 
+namespace {
+
+// The writer's process id in a temporary name ("NAME.tmp-PID-XXXXXX"); 0 for the older
+// form without one ("NAME.tmp-XXXXXX"); nothing when the name is not a temporary one.
+std::optional<long> TemporaryWriter(std::string_view name)
+{
+    if (name.size() <= kTemporaryRandomLength)
+        return std::nullopt;
+    const std::string_view random = name.substr(name.size() - kTemporaryRandomLength);
+    if (!std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+        return std::nullopt;
+    const std::string_view head = name.substr(0, name.size() - kTemporaryRandomLength);
+    if (head.size() > kTemporaryMark.size() && head.substr(head.size() - kTemporaryMark.size()) == kTemporaryMark)
+        return 0;
+    if (head.empty() || head.back() != '-')
+        return std::nullopt;
+    const std::string_view withPid = head.substr(0, head.size() - 1);
+    const auto mark = withPid.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0 || !AllDigits(withPid.substr(mark + kTemporaryMark.size())))
+        return std::nullopt;
+    return std::strtol(std::string(withPid.substr(mark + kTemporaryMark.size())).c_str(), nullptr, 10);
+}
+
+// A process that may still be writing: this one, or one that is alive.
+bool WriterMayBeAlive(long pid)
+{
+    return pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+} // namespace
+
 bool SaveTransaction::IsTemporaryName(std::string_view name)
 {
-    const std::size_t tail = kTemporaryMark.size() + kTemporaryRandomLength;
-    if (name.size() <= tail || name.substr(name.size() - tail, kTemporaryMark.size()) != kTemporaryMark)
-        return false;
-    const std::string_view random = name.substr(name.size() - kTemporaryRandomLength);
-    return std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    return TemporaryWriter(name).has_value();
 }
 
 bool SaveTransaction::IsBackupName(std::string_view name)
@@ -159,9 +187,12 @@ void SaveTransaction::RemoveStaleTemporaries(const std::string& folder, std::chr
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me)
             continue;
-        if (IsTemporaryName(name)) {
+        if (const std::optional<long> writer = TemporaryWriter(name)) {
+            // A save of another process started before this one may still be under way:
+            // only a file whose writer has gone (named in it) is stale; the older form
+            // without a writer goes by its age alone.
             const long long written = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-            if (written < limit && ::unlink(path.c_str()) == 0)
+            if (written < limit && (*writer == 0 || !WriterMayBeAlive(*writer)) && ::unlink(path.c_str()) == 0)
                 Log("removed %s, left by a save that did not finish\n", path.c_str());
             continue;
         }
@@ -170,7 +201,7 @@ void SaveTransaction::RemoveStaleTemporaries(const std::string& folder, std::chr
         const auto mark = name.rfind(kBackupMark);
         const std::string_view rest = std::string_view(name).substr(mark + kBackupMark.size());
         const long pid = std::strtol(std::string(rest.substr(0, rest.find('-'))).c_str(), nullptr, 10);
-        if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+        if (WriterMayBeAlive(pid))
             continue;
         const std::string target = folder + "/" + name.substr(0, mark);
         if (!Exists(target)) {
@@ -260,7 +291,9 @@ bool SaveTransaction::BeginStage(const std::string& utf8Path)
         return false;
     }
     RemoveStaleTemporariesOnce(utf8Path);
-    const std::string pattern = utf8Path + std::string(kTemporaryMark) + std::string(kTemporaryRandomLength, 'X');
+    // The writer's process id in the name tells a later run whether the file is stale.
+    const std::string pattern = utf8Path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
+                                std::string(kTemporaryRandomLength, 'X');
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = m_calls->MakeTemporary(name);

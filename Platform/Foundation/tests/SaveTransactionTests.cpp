@@ -223,6 +223,12 @@ TEST_F(SaveTransactionFiles, LeftoversOfAKilledSaveAreClearedByTheNextRunButNoth
     const std::string old = ".old-" + std::to_string(gone) + "-0";
     const std::string running = ".old-" + std::to_string(::getpid()) + "-7";
     Put("big.pes.tmp-a1B2c3", "half");
+    // The temporaries of today's writers name them: a gone writer's is stale, a running
+    // one's (another program saving into this folder since before this run) is not.
+    const std::string goneTemporary = "small.pes.tmp-" + std::to_string(gone) + "-Qw3Er5";
+    const std::string liveTemporary = "wide.pes.tmp-" + std::to_string(::getppid()) + "-Qw3Er5";
+    Put(goneTemporary.c_str(), "half");
+    Put(liveTemporary.c_str(), "being written");
     Put("big.pes", "mine");
     Put(("big.pes" + old).c_str(), "second name");
     Put(("aside.pes" + old).c_str(), "old aside");
@@ -236,12 +242,15 @@ TEST_F(SaveTransactionFiles, LeftoversOfAKilledSaveAreClearedByTheNextRunButNoth
     auto expected = std::map<std::string, std::string>{{"big.pes", "mine"},
                                                        {"aside.pes", "old aside"},
                                                        {"live.pes" + running, "in use"},
+                                                       {liveTemporary, "being written"},
                                                        {"notes.tmp-abc", "not ours: too short"},
                                                        {"other.tmp-a1b2c3.txt", "not ours: not at the end"},
                                                        {"photo.tmp-a.b.c.", "not ours: not letters"}};
     EXPECT_EQ(Contents(), expected);
     EXPECT_TRUE(SaveTransaction::IsTemporaryName("x.tmp-Zz09aA"));
     EXPECT_FALSE(SaveTransaction::IsTemporaryName(".tmp-Zz09aA"));
+    EXPECT_TRUE(SaveTransaction::IsTemporaryName("x.tmp-4711-Zz09aA"));
+    EXPECT_FALSE(SaveTransaction::IsTemporaryName("x.tmp-47a1-Zz09aA"));
     EXPECT_TRUE(SaveTransaction::IsBackupName("x.old-12-3"));
     EXPECT_FALSE(SaveTransaction::IsBackupName("x.old-12"));
 }
