@@ -36,10 +36,10 @@ std::string NameOf(const std::shared_ptr<IBaseElement>& e)
 }
 
 // "A*B" makes A selected, B not; a group is written as "G(A B)".
-void Fill(TestContainer& c, const std::string& spec)
+void Fill(TestContainer& c, const std::string& layout)
 {
     std::string word;
-    for (char ch : spec + " ") {
+    for (char ch : layout + " ") {
         if (ch == ' ') {
             if (!word.empty()) {
                 const bool selected = word.back() == '*';
