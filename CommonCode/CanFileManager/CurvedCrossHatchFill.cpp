@@ -12,6 +12,11 @@ namespace QorSoftware {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Rows are drawn as arcs up to this radius (1.6 km in 0.1 mm units).
+constexpr double kMaxArcRadius = double(1 << 24);
+// Row spacings, stitch lengths and bulges are taken up to 6.5 m, far past any hoop: a
+// record's larger values would only carry the rows out of the coordinate range.
+constexpr int32_t kMaxRowStep = 1 << 16;
 
 PointI Turn(PointI p, double a)
 {
@@ -56,6 +61,15 @@ void CCurvedCrossHatchFill::AddCurvedLine(std::vector<PointI>& canvas, PointI p1
     const double h = std::abs(vertical ? double(p2.y) - p1.y : double(p2.x) - p1.x) / 2;
     const double s = std::max(1.0, std::abs(bulge));
     const double radius = (s * s + h * h) / (2 * s);
+    if (radius > kMaxArcRadius) {
+        // So flat an arc is its chord to within a unit, and its centre would lie beyond
+        // the coordinate range: sew the chord.
+        const double length = 2 * h, step = double(std::max(stitchLength, 1));
+        for (double d = 0; d < length; d += step)
+            canvas.push_back({Maths::RoundHalfAwayFromZero(p1.x + (double(p2.x) - p1.x) * d / length),
+                              Maths::RoundHalfAwayFromZero(p1.y + (double(p2.y) - p1.y) * d / length)});
+        return;
+    }
     const double offset = bulge >= 0 ? bulge - radius : bulge + radius;
     const int64_t shift = int64_t(std::trunc(offset));
     PointI c;
@@ -88,7 +102,10 @@ void CCurvedCrossHatchFill::MakeCanvasStitchPoints(std::vector<PointI>& canvas)
 {
     lineEnds.clear();
     canvas.clear();
-    const int64_t gap = std::max(spacing, 1), margin = std::max(stitchLength, 1);
+    const int64_t gap = std::clamp(spacing, 1, kMaxRowStep), margin = std::clamp(stitchLength, 1, kMaxRowStep);
+    auto bulge = [](int32_t b) { return std::clamp(b, -kMaxRowStep, kMaxRowStep); };
+    const int32_t firstStart = bulge(firstStartBulge), firstEnd = bulge(firstEndBulge);
+    const int32_t secondStart = bulge(secondStartBulge), secondEnd = bulge(secondEndBulge);
     const RectI b = GetShapeBoundingRect();
     auto full = [&] {
         if (canvas.size() <= kMaxCanvasPoints)
@@ -101,12 +118,12 @@ void CCurvedCrossHatchFill::MakeCanvasStitchPoints(std::vector<PointI>& canvas)
         const RectI t = RotatedRect(b, firstAngle);
         const int64_t top = t.top - margin, bottom = t.bottom + margin, left = t.left - margin, right = t.right + margin;
         bool forward = true;
-        for (int64_t y = top - gap * CeilDiv(std::max(0, firstStartBulge), gap); y <= bottom - std::min(0, firstEndBulge);
+        for (int64_t y = top - gap * CeilDiv(std::max(0, firstStart), gap); y <= bottom - std::min(0, firstEnd);
              y += gap, forward = !forward) {
             const PointI a{int32_t(left), int32_t(y)}, z{int32_t(right), int32_t(y)};
             const size_t from = canvas.size();
             AddCurvedLine(canvas, forward ? a : z, forward ? z : a,
-                          Interpolated(firstStartBulge, firstEndBulge, double(y), double(top), double(bottom)));
+                          Interpolated(firstStart, firstEnd, double(y), double(top), double(bottom)));
             for (size_t i = from; i < canvas.size(); ++i)
                 canvas[i] = TurnBack(canvas[i], firstAngle);
             lineEnds.push_back(int32_t(canvas.size()));
@@ -133,12 +150,12 @@ void CCurvedCrossHatchFill::MakeCanvasStitchPoints(std::vector<PointI>& canvas)
         }
         lineEnds.push_back(int32_t(canvas.size()));
         bool forward = true;
-        for (int64_t x = left - gap * CeilDiv(std::max(0, secondStartBulge), gap);
-             x <= right - std::min(0, secondEndBulge); x += gap, forward = !forward) {
+        for (int64_t x = left - gap * CeilDiv(std::max(0, secondStart), gap);
+             x <= right - std::min(0, secondEnd); x += gap, forward = !forward) {
             const PointI a{int32_t(x), int32_t(top)}, z{int32_t(x), int32_t(bottom)};
             const size_t from = canvas.size();
             AddCurvedLine(canvas, forward ? a : z, forward ? z : a,
-                          Interpolated(secondStartBulge, secondEndBulge, double(x), double(left), double(right)));
+                          Interpolated(secondStart, secondEnd, double(x), double(left), double(right)));
             for (size_t i = from; i < canvas.size(); ++i)
                 canvas[i] = TurnBack(canvas[i], secondAngle);
             lineEnds.push_back(int32_t(canvas.size()));

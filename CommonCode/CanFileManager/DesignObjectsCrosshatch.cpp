@@ -210,7 +210,10 @@ CurveRadiusGuides CalculateCurveRadiusPoints(const std::vector<PointI>& outline,
         const auto [s, e] = seg[i];
         out.segments[size_t(i)] = {{RoundHalfAwayFromZero(s.first), RoundHalfAwayFromZero(s.second)},
                                    {RoundHalfAwayFromZero(e.first), RoundHalfAwayFromZero(e.second)}};
-        const double o = (double(radii[i]) + 1) * 0.5;
+        // A handle lies on its segment (as dragging keeps it); a record's radius beyond
+        // that, or NaN, would bulge the rows off to the coordinate limits.
+        const double radius = std::isnan(radii[i]) ? 0.0 : std::clamp(double(radii[i]), -1.0, 1.0);
+        const double o = (radius + 1) * 0.5;
         const double hx = s.first + o * (e.first - s.first);
         const double hy = s.second + o * (e.second - s.second);
         out.handles[size_t(i)] = {RoundHalfAwayFromZero(hx), RoundHalfAwayFromZero(hy)};

@@ -300,6 +300,30 @@ TEST(CurvedCrossHatchFill, FamiliesLineEndsAndLineTypes)
     EXPECT_TRUE(c.empty());
 }
 
+TEST(CurvedCrossHatchFill, RecordSizedValuesStayInTheShape)
+{
+    // Spacings, stitch lengths and bulges as large as a record can hold end quickly with
+    // stitches inside the shape, never with rows beyond the coordinate range.
+    const Shape s = Square(0, 0, 100);
+    struct Case { int32_t spacing, stitchLength, startBulge, endBulge; };
+    const Case cases[] = {{INT32_MAX, 0, 32, 0}, {50, INT32_MAX, 0, 0}, {1, 1, 0, 0}, {50, 40, 1 << 20, -(1 << 20)},
+                          {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MIN}};
+    for (const Case& c : cases) {
+        CCurvedCrossHatchFill g;
+        g.SetShapePoints(s.points, s.types, s.counts, 0, 0, false);
+        g.firstAngle = 0.35;
+        g.secondAngle = 5.9;
+        g.spacing = c.spacing;
+        g.stitchLength = c.stitchLength;
+        g.firstStartBulge = g.secondStartBulge = c.startBulge;
+        g.firstEndBulge = g.secondEndBulge = c.endBulge;
+        Sink sink;
+        g.MakeStitches(*sink.ctx);
+        for (const PointI& p : Positions(sink.Stitches()))
+            ASSERT_TRUE(InShape(s, p, 1.0)) << c.spacing << " " << c.stitchLength << ": " << p.x << "," << p.y;
+    }
+}
+
 TEST(CurvedCrossHatchFill, StitchesStayInTheShapeAndRepeat)
 {
     Shape s = Square(0, 0, 600);

@@ -98,6 +98,11 @@ bool ReadPoint(QorSoftware::CBaseArchiver& ar, PointF& p)
 {
     if (!ReadField(ar, p.x) || !ReadField(ar, p.y))
         return false;
+    return IsStorablePoint(p);
+}
+
+bool IsStorablePoint(PointF p)
+{
     const auto sound = [](float v) { return std::isfinite(v) && std::fabs(v) <= kMaxStoredCoordinate; };
     return sound(p.x) && sound(p.y);
 }

@@ -134,6 +134,7 @@ bool ReadField(QorSoftware::CBaseArchiver& ar, T& value);
 // Stored points beyond this distance from the origin (10 m) or not finite are refused,
 // so no outline built from them grows without bound.
 constexpr float kMaxStoredCoordinate = 100000.0f;
+bool IsStorablePoint(PointF p);
 // Reads x and y; false when the bytes run out or the point is refused.
 bool ReadPoint(QorSoftware::CBaseArchiver& ar, PointF& p);
 

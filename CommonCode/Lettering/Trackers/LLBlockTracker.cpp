@@ -230,6 +230,10 @@ void LLBlockTracker::SideLayoutPass(int s, EBlockTrackerType type, uint32_t coun
                 outline = GetPolyBezierF(s);
                 for (PointF& p : *outline)
                     p = inverse->Apply(p);
+                // A nearly flat transform throws the outline far out; traced pixel by
+                // pixel it would not fit in memory, so the side keeps its spread points.
+                if (!std::all_of(outline->begin(), outline->end(), IsStorablePoint))
+                    outline.reset();
             }
         }
         // The outline came from the current store, which is the one being changed.
@@ -441,8 +445,7 @@ bool LLBlockTracker::Serialize(QorSoftware::CBaseArchiver& ar)
         for (PointF& p : points) {
             ar.Read(sizeof p.x, &p.x);
             ar.Read(sizeof p.y, &p.y);
-            sound = sound && std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxStoredCoordinate &&
-                    std::fabs(p.y) <= kMaxStoredCoordinate;
+            sound = sound && IsStorablePoint(p);
         }
     }
     if (!sound || !IsDrawable(store))
