@@ -58,7 +58,9 @@ std::string BuiltInHelpBaseUrl(ELaunchSkeinhubHelpApplication application)
 HelpEnvironment DefaultHelpEnvironment(const std::string& preferencesDomain)
 {
     HelpEnvironment e;
-    e.download = [](const std::string& url) { return QorPlatform::Foundation::HttpGet(url, {}); };
+    e.download = [](const std::string& url) {
+        return Skeinhub::MakeUrlRequest()->Get(url, {}, Skeinhub::ERequestLogging::None);
+    };
     e.open = [](const std::string& url) {
         // The address is one argument of xdg-open; no shell ever sees it.
         QorPlatform::Foundation::LaunchProcess("/usr/bin/xdg-open", {url});
@@ -113,11 +115,11 @@ std::string HelpLookup::ShowHelp(const char* identifier)
     if (!m_lookup) {
         const auto overrideTable = m_environment.preference ? m_environment.preference("helpLookupsURL") : std::nullopt;
         const std::string tableUrl = overrideTable ? *overrideTable : base + "lookups.csv";
-        const auto r = m_environment.download ? m_environment.download(tableUrl) : QorPlatform::Foundation::HttpResult{};
-        if (r.responded && r.error.empty() && r.status == kHttpOk) {
+        const auto r = m_environment.download ? m_environment.download(tableUrl) : Skeinhub::UrlRequestResult<std::string>{};
+        if (r && *r.httpStatus == kHttpOk) {
             if (logging)
                 QorPlatform::Foundation::Log("QOR_HELP: lookups.csv found - %s\n", tableUrl.c_str());
-            m_lookup = std::make_shared<const std::map<std::string, std::string>>(ParseHelpLookups(r.body));
+            m_lookup = std::make_shared<const std::map<std::string, std::string>>(ParseHelpLookups(r.value));
         } else {
             QorPlatform::Foundation::Log("QOR_HELP: Failed to load lookups.csv at - %s\n", tableUrl.c_str());
         }

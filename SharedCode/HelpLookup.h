@@ -2,7 +2,7 @@
 // The help buttons of the programs: a table downloaded once per process from the help
 // site maps a control's identifier to a page id; the page opens in the user's browser.
 // Without a table or an entry the help site's start page opens.
-#include "Platform/Foundation/HttpGet.h"
+#include "Hoops/UrlRequest.h"
 
 #include <functional>
 #include <map>
@@ -26,7 +26,7 @@ std::string BuiltInHelpBaseUrl(ELaunchSkeinhubHelpApplication application);
 // How a help request reaches the outside: the table download, the browser and the
 // program's own preferences ("helpURL", "helpLookupsURL", "QorEnableHelpLogging").
 struct HelpEnvironment {
-    std::function<QorPlatform::Foundation::HttpResult(const std::string& url)> download;
+    std::function<Skeinhub::UrlRequestResult<std::string>(const std::string& url)> download;
     std::function<void(const std::string& url)> open;
     std::function<std::optional<std::string>(const std::string& key)> preference;
     // The integer "QorEnableHelpLogging" of the generic help domain.
@@ -34,7 +34,7 @@ struct HelpEnvironment {
 };
 
 // xdg-open with the address as its one argument (no shell), the domain's user
-// defaults and an HTTPS download.
+// defaults and a GET through the installed request object (nothing of it logged).
 HelpEnvironment DefaultHelpEnvironment(const std::string& preferencesDomain);
 
 // The process-wide state of one program's help lookup.

@@ -545,6 +545,7 @@ void Document::PrintDocument(std::function<void(bool)> completion)
         return;
     }
     auto self = std::static_pointer_cast<Document>(shared_from_this());
+    op->SetJobTitle(DisplayName());
     op->RunOperationModalForWindow(WindowForSheet(), [self, op, completion](bool ok) {
         if (!ok && !op->WasCancelled())
             self->PresentError("The document “" + self->DisplayName() + "” could not be printed.", op->Message());

@@ -21,7 +21,12 @@ bool ValidMargin(double v) { return v >= 0 && v <= kMaxPaperSide; }
 
 void PrintInfo::Describe(Foundation::ClassBuilder<PrintInfo>& c)
 {
-    c.Property("dictionary", [](const PrintInfo& p) { return p.Dictionary(); })
+    c.Property(
+         "dictionary", [](const PrintInfo& p) { return Foundation::Value(p.Dictionary()); },
+         [](PrintInfo& p, const Foundation::Value& v) {
+             if (const auto* d = v.Dictionary())
+                 p.SetDictionary(*d);
+         })
         .Property("paperName", &PrintInfo::PaperName)
         .Property("copies", &PrintInfo::Copies);
 }

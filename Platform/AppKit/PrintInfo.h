@@ -84,9 +84,11 @@ public:
     const std::string& SavePath() const { return m_savePath; }
     void SetSavePath(std::string path) { m_savePath = std::move(path); }
 
-    // The program's own options (key path "dictionary.<key>").
+    // The program's own options (key path "dictionary.<key>", observable; changes made
+    // through the mutable reference send no notices).
     Foundation::ValueDictionary& Dictionary() { return m_dictionary; }
     const Foundation::ValueDictionary& Dictionary() const { return m_dictionary; }
+    void SetDictionary(Foundation::ValueDictionary d) { Foundation::SetObserved(*this, "dictionary", m_dictionary, std::move(d)); }
     static void Describe(Foundation::ClassBuilder<PrintInfo>& c);
 
 private:

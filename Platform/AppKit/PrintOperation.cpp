@@ -59,11 +59,73 @@ PrintPanel::PrintPanel() : m_window(std::make_shared<Panel>(kPrintPanelFrame, kT
 long PrintPanel::RunModalWithPrintInfo(const std::shared_ptr<PrintInfo>& info)
 {
     auto keep = shared_from_this();
-    m_info = info;
+    Begin(info);
     m_request.asSheet = false;
     const long code = Application::Shared()->RunModal(m_request);
-    m_info.reset();
+    End();
     return code == kModalResponseOK ? kModalResponseOK : kModalResponseCancel;
+}
+
+void PrintPanel::BeginSheetWithPrintInfo(const std::shared_ptr<PrintInfo>& info, const std::shared_ptr<Window>& window,
+                                         std::function<void(long)> completion)
+{
+    if (!window) {
+        const long code = RunModalWithPrintInfo(info);
+        if (completion)
+            completion(code);
+        return;
+    }
+    Begin(info);
+    m_request.asSheet = true;
+    auto keep = std::static_pointer_cast<PrintPanel>(shared_from_this());
+    window->BeginSheet(m_window, [keep, completion](long code) {
+        keep->End();
+        if (completion)
+            completion(code == kModalResponseOK ? kModalResponseOK : kModalResponseCancel);
+    });
+}
+
+void PrintPanel::Begin(const std::shared_ptr<PrintInfo>& info)
+{
+    m_info = info;
+    m_previewChanges = 0;
+    m_previewObservations.clear();
+    std::weak_ptr<PrintPanel> weak = std::static_pointer_cast<PrintPanel>(shared_from_this());
+    for (const auto& vc : m_accessories) {
+        vc->SetRepresentedObject(Foundation::Value(std::static_pointer_cast<Foundation::Object>(info)));
+        const auto* accessory = dynamic_cast<const PrintPanelAccessorizing*>(vc.get());
+        if (!accessory)
+            continue;
+        for (const auto& path : accessory->KeyPathsForValuesAffectingPreview()) {
+            // A key path the controller does not have is the program's fault: said, not fatal.
+            Foundation::RunGuarded("print panel preview key path", [&] {
+                m_previewObservations.push_back(Foundation::Observe(vc, path, 0, [weak](const Foundation::ObservedChange&) {
+                    if (auto panel = weak.lock()) {
+                        ++panel->m_previewChanges;
+                        if (panel->m_previewHandler)
+                            panel->m_previewHandler();
+                    }
+                }));
+            });
+        }
+    }
+}
+
+void PrintPanel::End()
+{
+    m_previewObservations.clear();
+    m_info.reset();
+}
+
+std::vector<PrintSummaryItem> PrintPanel::SummaryItems() const
+{
+    std::vector<PrintSummaryItem> items;
+    for (const auto& vc : m_accessories)
+        if (const auto* accessory = dynamic_cast<const PrintPanelAccessorizing*>(vc.get())) {
+            auto own = accessory->LocalizedSummaryItems();
+            items.insert(items.end(), own.begin(), own.end());
+        }
+    return items;
 }
 
 // ---- Operation ----
@@ -228,7 +290,7 @@ bool PrintOperation::Print()
             return false;
         }
         std::string error;
-        if (!Spooler()(bytes, *m_info, error)) {
+        if (!Spooler()(bytes, *m_info, JobTitle(), error)) {
             m_message = error.empty() ? "The printer refused the job." : error;
             return false;
         }
@@ -238,13 +300,21 @@ bool PrintOperation::Print()
     return false;
 }
 
-bool PrintOperation::RunOperation()
+std::string PrintOperation::JobTitle() const
+{
+    if (!m_jobTitle.empty())
+        return m_jobTitle;
+    if (m_view)
+        if (auto window = m_view->GetWindow(); window && !window->Title().empty())
+            return window->Title();
+    return "Untitled";
+}
+
+bool PrintOperation::Finish(bool panelAccepted)
 {
     auto keep = shared_from_this();
     CurrentScope scope(this);
-    m_message.clear();
-    m_cancelled = false;
-    if (m_showsPanel && m_panel && m_panel->RunModalWithPrintInfo(m_info) != kModalResponseOK) {
+    if (!panelAccepted) {
         m_cancelled = true;
         return false;
     }
@@ -254,12 +324,33 @@ bool PrintOperation::RunOperation()
     return ok;
 }
 
-void PrintOperation::RunOperationModalForWindow(const std::shared_ptr<Window>&, std::function<void(bool)> completion)
+bool PrintOperation::RunOperation()
 {
-    // The panel runs modally for the whole program; the completion follows.
-    const bool ok = RunOperation();
-    if (completion)
-        completion(ok);
+    auto keep = shared_from_this();
+    CurrentScope scope(this);
+    m_message.clear();
+    m_cancelled = false;
+    const bool accepted = !m_showsPanel || !m_panel || m_panel->RunModalWithPrintInfo(m_info) == kModalResponseOK;
+    return Finish(accepted);
+}
+
+void PrintOperation::RunOperationModalForWindow(const std::shared_ptr<Window>& window, std::function<void(bool)> completion)
+{
+    m_message.clear();
+    m_cancelled = false;
+    if (!window || !m_showsPanel || !m_panel) {
+        const bool ok = RunOperation();
+        if (completion)
+            completion(ok);
+        return;
+    }
+    // The panel is a sheet: the window's other work goes on until the user decides.
+    auto self = std::static_pointer_cast<PrintOperation>(shared_from_this());
+    m_panel->BeginSheetWithPrintInfo(m_info, window, [self, completion](long code) {
+        const bool ok = self->Finish(code == kModalResponseOK);
+        if (completion)
+            completion(ok);
+    });
 }
 
 } // namespace QorPlatform::AppKit

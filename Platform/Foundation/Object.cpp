@@ -391,6 +391,13 @@ void Object::SetValueForKeyPath(const Value& value, std::string_view path)
         return o->SetValueForKey(value, last);
     if (owner.IsNil())
         return;
+    if (const ValueDictionary* d = owner.Dictionary()) {
+        // A dictionary is a value: the changed copy is set back where it was read, so its
+        // owner's setter (and its change notices) decide.
+        ValueDictionary changed = *d;
+        changed[last] = value;
+        return SetValueForKeyPath(Value(std::move(changed)), path.substr(0, dot));
+    }
     throw ObjectError("setting '" + last + "' of a value that is not an object in '" + std::string(path) + "'");
 }
 

@@ -260,7 +260,8 @@ public:
     Value ValueForKey(const std::string& key);
     void SetValueForKey(const Value& value, const std::string& key);
     // Dotted paths ("self.model.width"); dictionaries answer their keys, a nil link
-    // answers nil.
+    // answers nil. Setting a key of a dictionary value sets the whole changed dictionary
+    // through the key it came from.
     Value ValueForKeyPath(std::string_view path);
     void SetValueForKeyPath(const Value& value, std::string_view path);
     virtual Value ValueForUndefinedKey(const std::string& key);

@@ -7,13 +7,21 @@
 #include <vector>
 
 using namespace QorSoftware::Services;
-using QorPlatform::Foundation::HttpResult;
+using QorSoftware::Skeinhub::UrlRequestResult;
 
 namespace {
 
+UrlRequestResult<std::string> Answer(int status, std::string body)
+{
+    UrlRequestResult<std::string> r;
+    r.httpStatus = status;
+    r.value = std::move(body);
+    return r;
+}
+
 struct FakeSite {
     std::map<std::string, std::string> preferences;
-    HttpResult answer{true, 200, "", ""};
+    UrlRequestResult<std::string> answer = Answer(200, "");
     std::vector<std::string> downloads, opened;
     std::optional<long long> generic;
 
@@ -43,6 +51,47 @@ struct LogCapture {
     ~LogCapture() { QorPlatform::Foundation::SetLogSinkForTesting({}); }
 };
 
+// Records the GETs made through the installed request object; the rest is not used.
+class RecordingRequest : public QorSoftware::Skeinhub::IUrlRequest {
+public:
+    using Logging = QorSoftware::Skeinhub::ERequestLogging;
+    using Type = QorSoftware::Skeinhub::EUrlContentType;
+    using Headers = QorSoftware::Skeinhub::UrlRequestHeaders;
+    static inline std::vector<std::pair<std::string, Logging>> gets;
+
+    UrlRequestResult<std::string> Post(const std::string&, const std::string&, Type, Type, Logging) override { return {}; }
+    UrlRequestResult<std::string> Post(const std::string&, const Headers&, const std::string&, Type, Type, Logging) override
+    {
+        return {};
+    }
+    UrlRequestResult<std::string> Delete(const std::string&, const Headers&, const std::string&, Type, Type, Logging) override
+    {
+        return {};
+    }
+    UrlRequestResult<std::string> Get(const std::string& url, const Headers& headers, Logging logging) override
+    {
+        EXPECT_TRUE(headers.empty());
+        gets.emplace_back(url, logging);
+        return Answer(200, "Start,3\n");
+    }
+    UrlRequestResult<QorSoftware::Skeinhub::BodyAndServerDate> GetEx(const std::string&, const Headers&, Logging) override
+    {
+        return {};
+    }
+};
+
+TEST(HelpLookup, TheTableIsFetchedThroughTheInstalledRequestObject)
+{
+    QorSoftware::Skeinhub::InstallUrlRequestFactory([] { return std::make_unique<RecordingRequest>(); });
+    const auto r = DefaultHelpEnvironment("com.skeinhub.test.help").download("https://help.test/lookups.csv");
+    QorSoftware::Skeinhub::InstallUrlRequestFactory(nullptr);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.value, "Start,3\n");
+    ASSERT_EQ(RecordingRequest::gets.size(), 1u);
+    EXPECT_EQ(RecordingRequest::gets[0].first, "https://help.test/lookups.csv");
+    EXPECT_EQ(RecordingRequest::gets[0].second, RecordingRequest::Logging::None);
+}
+
 } // namespace
 
 TEST(HelpLookup, TableLinesAreTrimmedSplitAtTheFirstCommaAndTheLastOneWins)
@@ -57,7 +106,7 @@ TEST(HelpLookup, TableLinesAreTrimmedSplitAtTheFirstCommaAndTheLastOneWins)
 TEST(HelpLookup, OpensTheMappedPageOrTheStartPage)
 {
     FakeSite site;
-    site.answer.body = "Clipcast_Start,55\n";
+    site.answer.value = "Clipcast_Start,55\n";
     HelpLookup help(ELaunchSkeinhubHelpApplication::Clipcast, site.Environment());
     const std::string base = BuiltInHelpBaseUrl(ELaunchSkeinhubHelpApplication::Clipcast);
     EXPECT_EQ(base.substr(0, 8), "https://");
@@ -74,14 +123,14 @@ TEST(HelpLookup, OpensTheMappedPageOrTheStartPage)
 TEST(HelpLookup, AFailedDownloadOpensTheStartPageLogsAndIsTriedAgain)
 {
     FakeSite site;
-    site.answer = HttpResult{true, 404, "Start,1\n", ""};
+    site.answer = Answer(404, "Start,1\n");
     LogCapture log;
     HelpLookup help(ELaunchSkeinhubHelpApplication::SendToSkeinhub, site.Environment());
     const std::string base = BuiltInHelpBaseUrl(ELaunchSkeinhubHelpApplication::SendToSkeinhub);
     EXPECT_EQ(help.ShowHelp("Start"), base);
     ASSERT_EQ(log.lines.size(), 1u); // logged with logging off
     EXPECT_EQ(log.lines[0], "QOR_HELP: Failed to load lookups.csv at - " + base + "lookups.csv\n");
-    site.answer = HttpResult{true, 200, "Start,1\n", ""};
+    site.answer = Answer(200, "Start,1\n");
     EXPECT_EQ(help.ShowHelp("Start"), base + "index.html#rhmapid=1");
     EXPECT_EQ(site.downloads.size(), 2u);
 }
@@ -90,7 +139,7 @@ TEST(HelpLookup, PreferencesMoveTheSiteAndTheTableAndSwitchLogging)
 {
     FakeSite site;
     site.preferences = {{"helpURL", "https://example.test/help/"}, {"QorEnableHelpLogging", "1"}};
-    site.answer.body = "X,7";
+    site.answer.value = "X,7";
     LogCapture log;
     HelpLookup help(ELaunchSkeinhubHelpApplication::Clipcast, site.Environment());
     EXPECT_TRUE(help.IsLoggingEnabled());

@@ -67,7 +67,7 @@ void FromPrinter(const QPrinter& printer, PrintInfo& info)
 
 } // namespace
 
-void DesktopBackend::RunPrintDialog(ModalRequest& request, std::function<void(long)> done)
+void DesktopBackend::RunPrintDialog(ModalRequest& request, WindowSurface* parent, std::function<void(long)> done)
 {
     PrintPanel* panel = request.printPanel;
     std::shared_ptr<PrintInfo> info = panel ? panel->GetPrintInfo() : nullptr;
@@ -77,9 +77,9 @@ void DesktopBackend::RunPrintDialog(ModalRequest& request, std::function<void(lo
     ToPrinter(*info, *printer);
     QDialog* dialog = nullptr;
     if (request.kind == ModalRequest::Kind::PageLayout) {
-        dialog = new QPageSetupDialog(printer.get());
+        dialog = new QPageSetupDialog(printer.get(), parent ? parent->window() : nullptr);
     } else {
-        auto* print = new QPrintDialog(printer.get());
+        auto* print = new QPrintDialog(printer.get(), parent ? parent->window() : nullptr);
         print->setOption(QAbstractPrintDialog::PrintToFile, true);
         print->setOption(QAbstractPrintDialog::PrintPageRange, true);
         print->setMinMax(1, int(kMaxPrintPages));
@@ -89,6 +89,13 @@ void DesktopBackend::RunPrintDialog(ModalRequest& request, std::function<void(lo
             if (auto view = vc->GetView()) {
                 auto* canvas = AccessoryCanvas(view, print);
                 canvas->setWindowTitle(QString::fromStdString(vc->Title().empty() ? "Options" : vc->Title()));
+                // The dialog has no summary pane: the tab's tip lists the accessory's choices.
+                if (const auto* accessory = dynamic_cast<const PrintPanelAccessorizing*>(vc.get())) {
+                    QStringList lines;
+                    for (const auto& item : accessory->LocalizedSummaryItems())
+                        lines << QString::fromStdString(item.name + ": " + item.description);
+                    canvas->setToolTip(lines.join('\n'));
+                }
                 tabs.push_back(canvas);
             }
         }
@@ -109,7 +116,7 @@ void DesktopBackend::RunPrintDialog(ModalRequest& request, std::function<void(lo
         }
         Session::Defer([ok, done] { done(ok ? kModalResponseOK : kModalResponseCancel); });
     });
-    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->open();
 }
 

@@ -3,6 +3,7 @@
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/ColorWell.h"
+#include "Platform/AppKit/CupsSpooler.h"
 #include "Platform/AppKit/Cursor.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Qt/KeyTable.h"
@@ -487,7 +488,7 @@ void DesktopBackend::ModalSessionBegan(ModalRequest& request)
 {
     if (request.kind == ModalRequest::Kind::PrintPanel || request.kind == ModalRequest::Kind::PageLayout) {
         std::weak_ptr<Window> window = request.window;
-        return RunPrintDialog(request, [window](long code) {
+        return RunPrintDialog(request, nullptr, [window](long code) {
             if (!window.expired())
                 Application::Shared()->StopModalWithCode(code);
         });
@@ -503,16 +504,23 @@ void DesktopBackend::ModalSessionBegan(ModalRequest& request)
 
 void DesktopBackend::SheetBegan(Window& parent, ModalRequest* request)
 {
-    if (!request || (request->kind != ModalRequest::Kind::OpenPanel && request->kind != ModalRequest::Kind::SavePanel))
+    if (!request)
+        return;
+    const bool print = request->kind == ModalRequest::Kind::PrintPanel || request->kind == ModalRequest::Kind::PageLayout;
+    if (!print && request->kind != ModalRequest::Kind::OpenPanel && request->kind != ModalRequest::Kind::SavePanel)
         return;
     std::weak_ptr<Window> weakParent = std::static_pointer_cast<Window>(parent.shared_from_this());
     std::weak_ptr<Window> sheet = request->window;
-    RunFileDialog(*request, SurfaceFor(parent), [weakParent, sheet](long code) {
+    auto done = [weakParent, sheet](long code) {
         auto p = weakParent.lock();
         auto s = sheet.lock();
         if (p && s && p->AttachedSheet() == s)
             p->EndSheet(s, code);
-    });
+    };
+    if (print)
+        RunPrintDialog(*request, SurfaceFor(parent), done);
+    else
+        RunFileDialog(*request, SurfaceFor(parent), done);
 }
 
 WindowSurface* DesktopBackend::AccessoryCanvas(const std::shared_ptr<View>& view, QWidget* dialog)
@@ -727,6 +735,8 @@ int RunApplication(int argc, char** argv, const std::shared_ptr<Foundation::Obje
     if (!DesktopLookChosen())
         FollowDesktopLook(true);
     Session session(count, argv);
+    // Jobs for printers go to the desktop's print server (tests install their own).
+    SetPrintSpooler(CupsPrintSpooler());
     Application::Shared()->SetDelegate(delegate);
     return session.Exec();
 }

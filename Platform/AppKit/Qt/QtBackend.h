@@ -210,7 +210,8 @@ private:
     void RunFileDialog(ModalRequest& request, WindowSurface* parent, std::function<void(long)> done);
     // The print dialog (the accessories in option tabs) or the page-setup dialog for the
     // panel's print info (PrintDialog.cpp).
-    void RunPrintDialog(ModalRequest& request, std::function<void(long)> done);
+    // Window-modal over the parent's surface for a sheet, else application-modal.
+    void RunPrintDialog(ModalRequest& request, WindowSurface* parent, std::function<void(long)> done);
     // A model view shown inside a dialog, on a borderless host window living as long.
     WindowSurface* AccessoryCanvas(const std::shared_ptr<View>& view, QWidget* dialog);
     QMenuBar* MakeMenuBar(QWidget* parent);

@@ -44,6 +44,7 @@ constexpr double kExposeCheckSeconds = 0.02;
 constexpr double kExposeTimeoutSeconds = 20;
 // How long a copy waits to be taken over and a paste waits for a form.
 constexpr double kClipboardWaitSeconds = 30;
+constexpr const char kTextDomain[] = "com.skeinhub.qor-ui-demo";
 
 struct Options {
     bool headless = false, cube = false, text = false;
@@ -74,7 +75,7 @@ public:
     {
         // Recent documents and autosave records live in the program's defaults.
         if (Application::Shared()->DefaultsDomain().empty())
-            Application::Shared()->SetDefaultsDomain("com.skeinhub.qor-ui-demo");
+            Application::Shared()->SetDefaultsDomain(kTextDomain);
         auto dc = DocumentController::Shared();
         Demo::RegisterTextDocuments(*dc);
         Application::Shared()->SetMainMenu(Demo::MakeTextDocumentMenu(*dc));
@@ -288,6 +289,14 @@ int main(int argc, char** argv)
         InstallFixedLook(options);
     auto delegate = Make<DemoDelegate>();
     delegate->options = options;
+    std::shared_ptr<void> accepting;
+    if (options.text) {
+        // One text program per session: a later start hands its files to the running one.
+        Application::Shared()->SetDefaultsDomain(kTextDomain);
+        if (HandFilesToRunningStart(kTextDomain, options.files))
+            return 0;
+        accepting = AcceptFilesFromLaterStarts(kTextDomain);
+    }
     const int status = QtBackend::RunApplication(argc, argv, delegate);
     return status != 0 ? status : delegate->ok ? 0 : 1;
 }

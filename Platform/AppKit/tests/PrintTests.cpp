@@ -1,7 +1,9 @@
 #include "Platform/AppKit/Controllers.h"
+#include "Platform/AppKit/CupsSpooler.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/PrintOperation.h"
 #include "Platform/AppKit/View.h"
+#include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Foundation/tests/FileText.h"
 #include "Platform/Graphics/GraphicsContext.h"
@@ -9,6 +11,7 @@
 #include <poppler.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <regex>
@@ -263,7 +266,7 @@ TEST_F(PrintTest, ThePrintPanelDecidesAndPrintersGetThePdf)
     std::vector<uint8_t> spooled;
     int64_t copies = 0;
     std::string printer;
-    SetPrintSpooler([&](const std::vector<uint8_t>& pdf, const PrintInfo& info, std::string&) {
+    SetPrintSpooler([&](const std::vector<uint8_t>& pdf, const PrintInfo& info, const std::string&, std::string&) {
         spooled = pdf;
         copies = info.Copies();
         printer = info.PrinterName();
@@ -285,6 +288,242 @@ TEST_F(PrintTest, ThePrintPanelDecidesAndPrintersGetThePdf)
     ASSERT_GT(spooled.size(), 5u);
     EXPECT_EQ(std::string(spooled.begin(), spooled.begin() + 5), "%PDF-");
     EXPECT_EQ(PrintOperation::CurrentOperation(), nullptr);
+}
+
+// An accessory that sums up its option and names the key path that changes the preview.
+class GridAccessory : public ViewController, public PrintPanelAccessorizing {
+public:
+    std::vector<PrintSummaryItem> LocalizedSummaryItems() const override
+    {
+        bool grid = false;
+        if (auto info = RepresentedObject().As<PrintInfo>())
+            if (auto it = info->Dictionary().find("showGrid"); it != info->Dictionary().end())
+                grid = it->second.AsBool();
+        return {{"Grid", grid ? "On" : "Off"}};
+    }
+    std::set<std::string> KeyPathsForValuesAffectingPreview() const override
+    {
+        return {"representedObject.dictionary.showGrid"};
+    }
+};
+
+TEST_F(PrintTest, AccessoriesSumUpTheirChoicesAndTheirKeyPathsRedoThePreview)
+{
+    auto op = PrintOperation::PdfOperationWithView(std::make_shared<Worksheet>(1), Path("grid.pdf"));
+    op->SetShowsPrintPanel(true);
+    auto accessory = Foundation::Make<GridAccessory>();
+    auto plain = Foundation::Make<ViewController>(); // no summary, no key paths
+    op->GetPrintPanel()->AddAccessoryController(plain);
+    op->GetPrintPanel()->AddAccessoryController(accessory);
+    int handled = 0;
+    op->GetPrintPanel()->SetPreviewChangeHandler([&] { ++handled; });
+    harness.AnswerModal([&](ModalRequest& r) {
+        PrintPanel& panel = *r.printPanel;
+        // The accessories edit the job's own print info.
+        EXPECT_EQ(accessory->RepresentedObject().As<PrintInfo>(), op->GetPrintInfo());
+        EXPECT_EQ(plain->RepresentedObject().As<PrintInfo>(), op->GetPrintInfo());
+        auto items = panel.SummaryItems();
+        EXPECT_EQ(items.size(), 1u);
+        EXPECT_EQ(items.front().name + "=" + items.front().description, "Grid=Off");
+        // A control bound to the key path writes into the dictionary; the preview is redone.
+        accessory->SetValueForKeyPath(Foundation::Value(true), "representedObject.dictionary.showGrid");
+        EXPECT_EQ(panel.PreviewChangeCount(), 1);
+        EXPECT_EQ(panel.SummaryItems().front().description, "On");
+        return kModalResponseOK;
+    });
+    EXPECT_TRUE(op->RunOperation()) << op->Message();
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(op->GetPrintInfo()->Dictionary().at("showGrid").AsBool());
+    // Once the panel is gone its observations are too.
+    accessory->SetValueForKeyPath(Foundation::Value(false), "representedObject.dictionary.showGrid");
+    EXPECT_EQ(op->GetPrintPanel()->PreviewChangeCount(), 1);
+    EXPECT_EQ(handled, 1);
+}
+
+TEST_F(PrintTest, ThePanelIsASheetOnTheWindowAndTheJobFollowsTheAnswer)
+{
+    auto window = Foundation::Make<Window>(MakeRect(0, 0, 400, 300));
+    window->OrderFront();
+    struct Case {
+        long answer;
+        bool printed, cancelled;
+    };
+    for (const Case c : {Case{kModalResponseOK, true, false}, Case{kModalResponseCancel, false, true}}) {
+        std::remove(Path("sheet.pdf").c_str());
+        auto op = PrintOperation::PdfOperationWithView(std::make_shared<Worksheet>(2), Path("sheet.pdf"));
+        op->SetShowsPrintPanel(true);
+        bool asSheet = false;
+        harness.AnswerModal([&](ModalRequest& r) {
+            asSheet = r.asSheet;
+            EXPECT_EQ(window->AttachedSheet(), r.window);
+            return c.answer;
+        });
+        std::optional<bool> result;
+        op->RunOperationModalForWindow(window, [&](bool ok) { result = ok; });
+        // The window's work goes on: nothing has been decided yet.
+        EXPECT_FALSE(result.has_value());
+        EXPECT_NE(window->AttachedSheet(), nullptr);
+        harness.RunUntilIdle();
+        ASSERT_TRUE(result.has_value());
+        EXPECT_TRUE(asSheet);
+        EXPECT_EQ(*result, c.printed);
+        EXPECT_EQ(op->WasCancelled(), c.cancelled);
+        EXPECT_EQ(window->AttachedSheet(), nullptr);
+        EXPECT_EQ(std::ifstream(Path("sheet.pdf")).good(), c.printed);
+        EXPECT_EQ(PrintOperation::CurrentOperation(), nullptr);
+    }
+}
+
+// The print server as a test sees it: its destinations and what it was sent.
+class FakeCups : public CupsCalls {
+public:
+    std::vector<PrinterDestination> destinations;
+    std::string createError, sendError;
+    std::string printer, title;
+    CupsOptions options;
+    std::size_t bytes = 0;
+    std::vector<int> cancelled;
+
+    std::vector<PrinterDestination> Destinations() override { return destinations; }
+    int CreateJob(const std::string& p, const std::string& t, const CupsOptions& o, std::string& error) override
+    {
+        printer = p;
+        title = t;
+        options = o;
+        error = createError;
+        return createError.empty() ? 42 : 0;
+    }
+    bool SendDocument(const std::string&, int, const std::string&, const std::vector<uint8_t>& pdf, std::string& error) override
+    {
+        bytes = pdf.size();
+        error = sendError;
+        return sendError.empty();
+    }
+    void CancelJob(const std::string&, int job) override { cancelled.push_back(job); }
+    std::string Option(const std::string& name) const
+    {
+        std::string value;
+        for (const auto& [n, v] : options)
+            if (n == name)
+                value = v; // the last one counts
+        return value;
+    }
+};
+
+TEST_F(PrintTest, CupsJobsGoToTheChosenOrDefaultPrinterWithTheJobsOptions)
+{
+    const std::vector<uint8_t> pdf = {'%', 'P', 'D', 'F', '-'};
+    FakeCups cups;
+    cups.destinations = {{"Office", "", false, {}},
+                         {"Office", "draft", false, {{"print-quality", "3"}, {"copies", "5"}}},
+                         {"Home", "", true, {}}};
+    EXPECT_EQ(AvailablePrinters(cups).size(), 3u);
+    ASSERT_TRUE(DefaultPrinter(cups).has_value());
+    EXPECT_EQ(DefaultPrinter(cups)->FullName(), "Home");
+
+    struct Case {
+        std::string printer; // as the panel names it
+        int64_t copies;
+        bool duplex;
+        PaperOrientation orientation;
+        std::string queue, sides, media;
+    };
+    const Case cases[] = {
+        {"", 1, false, PaperOrientation::Portrait, "Home", "one-sided", "A4"},
+        {"Office", 3, true, PaperOrientation::Portrait, "Office", "two-sided-long-edge", "A4"},
+        {"Office/draft", 2, true, PaperOrientation::Landscape, "Office", "two-sided-short-edge", "A4"},
+    };
+    for (const auto& c : cases) {
+        PrintInfo info;
+        info.SetPrinterName(c.printer);
+        info.SetCopies(c.copies);
+        info.SetDuplex(c.duplex);
+        info.SetOrientation(c.orientation);
+        info.SetPageRange(2, 3); // drawn into the PDF already: not sent again
+        std::string error;
+        EXPECT_TRUE(SpoolThroughCups(pdf, info, "Notes", error, cups)) << error;
+        EXPECT_EQ(cups.printer, c.queue);
+        EXPECT_EQ(cups.title, "Notes");
+        EXPECT_EQ(cups.bytes, pdf.size());
+        EXPECT_EQ(cups.Option("copies"), std::to_string(c.copies)) << c.printer;
+        EXPECT_EQ(cups.Option("sides"), c.sides);
+        EXPECT_EQ(cups.Option("media"), c.media);
+        EXPECT_EQ(cups.Option("page-ranges"), "");
+    }
+    // The instance's own options come along, ours after them.
+    EXPECT_EQ(cups.Option("print-quality"), "3");
+
+    // A size of its own goes as a custom size in points, portrait.
+    PrintInfo custom;
+    ASSERT_TRUE(custom.SetPaperSize(Size{300, 400}));
+    custom.SetOrientation(PaperOrientation::Landscape);
+    std::string error;
+    EXPECT_TRUE(SpoolThroughCups(pdf, custom, "Notes", error, cups));
+    EXPECT_EQ(cups.Option("media"), "Custom.300x400");
+}
+
+TEST_F(PrintTest, CupsFailuresAreToldAndAJobWithoutItsDocumentIsCancelled)
+{
+    const std::vector<uint8_t> pdf = {'%', 'P', 'D', 'F', '-'};
+    struct Case {
+        std::vector<PrinterDestination> destinations;
+        std::string printer, createError, sendError;
+        std::string message;
+        std::vector<int> cancelled;
+    };
+    const Case cases[] = {
+        {{}, "", "", "", "No printer is available.", {}},
+        {{{"Office", "", false, {}}}, "", "", "", "No printer is available.", {}}, // none is the default
+        {{{"Office", "", true, {}}}, "Attic", "", "", "The printer “Attic” is not available.", {}},
+        {{{"Office", "", true, {}}}, "", "Printer is stopped", "",
+         "The printer “Office” refused the job: Printer is stopped", {}},
+        {{{"Office", "", true, {}}}, "", "", "Broken pipe",
+         "The document could not be sent to the printer “Office”: Broken pipe", {42}},
+    };
+    for (const auto& c : cases) {
+        FakeCups cups;
+        cups.destinations = c.destinations;
+        cups.createError = c.createError;
+        cups.sendError = c.sendError;
+        PrintInfo info;
+        info.SetPrinterName(c.printer);
+        std::string error;
+        EXPECT_FALSE(SpoolThroughCups(pdf, info, "Notes", error, cups));
+        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(cups.cancelled, c.cancelled) << c.message;
+    }
+
+    // Through a print operation the reason reaches the user.
+    FakeCups stopped;
+    stopped.destinations = {{"Office", "", true, {}}};
+    stopped.createError = "Printer is stopped";
+    SetPrintSpooler([&](const std::vector<uint8_t>& bytes, const PrintInfo& info, const std::string& title, std::string& error) {
+        return SpoolThroughCups(bytes, info, title, error, stopped);
+    });
+    auto op = PrintOperation::PrintOperationWithView(std::make_shared<Worksheet>(1));
+    op->SetShowsPrintPanel(false);
+    op->SetJobTitle("Notes");
+    EXPECT_FALSE(op->RunOperation());
+    EXPECT_EQ(op->Message(), "The printer “Office” refused the job: Printer is stopped");
+    EXPECT_EQ(stopped.title, "Notes");
+}
+
+TEST_F(PrintTest, WithoutAPrintServerTheRealLibraryHasNoPrinters)
+{
+    // A server address where nothing listens: libcups answers no destinations.
+    const std::string socket = harness.ConfigFolder() + "/no-cups.sock";
+    setenv("CUPS_SERVER", socket.c_str(), 1);
+    const auto printers = AvailablePrinters();
+    unsetenv("CUPS_SERVER");
+    if (!printers.empty())
+        GTEST_SKIP() << "this machine's CUPS settings name printers of their own";
+    EXPECT_FALSE(DefaultPrinter().has_value());
+    PrintInfo info;
+    std::string error;
+    setenv("CUPS_SERVER", socket.c_str(), 1);
+    EXPECT_FALSE(SpoolThroughCups({'%'}, info, "Notes", error));
+    unsetenv("CUPS_SERVER");
+    EXPECT_EQ(error, "No printer is available.");
 }
 
 } // namespace

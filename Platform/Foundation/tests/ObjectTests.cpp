@@ -70,6 +70,22 @@ TEST(KeyValueCoding, WalksKeyPathsAndRaisesOnUnknownKeys)
     EXPECT_TRUE(d->ValueForKeyPath("values.missing").IsNil());
 }
 
+TEST(KeyValueCoding, AKeyOfADictionaryValueIsSetThroughTheKeyItCameFrom)
+{
+    auto d = Make<DictionaryObject>();
+    d->SetValueForKey(Value(ValueDictionary{{"k", Value(5)}}), "values");
+    int notices = 0;
+    auto t = Observe(d, "values", kObserveNew, [&](const ObservedChange&) { ++notices; });
+    d->SetValueForKeyPath(Value(6), "values.k");
+    d->SetValueForKeyPath(Value("new"), "self.values.other");
+    EXPECT_EQ(d->ValueForKeyPath("values.k").AsInteger(), 6);
+    EXPECT_EQ(d->ValueForKeyPath("values.other").AsString(), "new");
+    EXPECT_EQ(notices, 2);
+    // A value that is neither an object nor a dictionary still cannot take a key.
+    d->SetValueForKey(Value(1), "number");
+    EXPECT_THROW(d->SetValueForKeyPath(Value(2), "number.k"), ObjectError);
+}
+
 TEST(KeyValueObserving, ReportsOldNewPriorAndDependentKeys)
 {
     auto s = Make<Shape>();

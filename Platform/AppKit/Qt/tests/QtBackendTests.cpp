@@ -3,6 +3,7 @@
 // modal sessions, dialogs, scales and key tables.
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/ApplicationMain.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/ColorWell.h"
 #include "Platform/AppKit/Cursor.h"
@@ -23,6 +24,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/TestSessionBus.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
@@ -42,14 +44,21 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <thread>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
@@ -913,5 +922,126 @@ TEST_F(QtBackendTest, ThePrintPanelIsTheToolkitsPrintDialogWithTheAccessoryTab)
     EXPECT_TRUE(sawCanvas);
     EXPECT_EQ(info->Disposition(), JobDisposition::Save);
     EXPECT_EQ(info->SavePath(), pdf);
+    std::filesystem::remove_all(folder);
+}
+
+// An accessory with a summary of its one choice.
+class SummingAccessory : public ViewController, public PrintPanelAccessorizing {
+public:
+    std::vector<PrintSummaryItem> LocalizedSummaryItems() const override { return {{"Grid", "On"}, {"Scale", "100 %"}}; }
+};
+
+TEST_F(QtBackendTest, ThePrintPanelAsASheetIsTheDialogModalForTheWindowAndTheTabSumsUp)
+{
+    OpenDemo();
+    auto panel = Make<PrintPanel>();
+    auto accessory = Make<SummingAccessory>();
+    accessory->SetView(std::make_shared<View>(Foundation::MakeRect(0, 0, 240, 60)));
+    accessory->SetTitle("Worksheet");
+    panel->AddAccessoryController(accessory);
+    auto info = Make<PrintInfo>();
+    Qt::WindowModality modality = Qt::NonModal;
+    QWidget* parent = nullptr;
+    QString tip;
+    QTimer::singleShot(200, [&] {
+        if (auto* d = qobject_cast<QPrintDialog*>(Session::Current()->Backend().PrintDialog())) {
+            modality = d->windowModality();
+            parent = d->parentWidget();
+            for (QWidget* w : d->findChildren<QWidget*>())
+                if (dynamic_cast<WindowSurface*>(w))
+                    tip = w->toolTip();
+            d->done(QDialog::Rejected);
+        }
+    });
+    long code = -1;
+    panel->BeginSheetWithPrintInfo(info, window, [&](long c) { code = c; });
+    EXPECT_EQ(window->AttachedSheet() != nullptr, true);
+    EXPECT_TRUE(Until([&] { return code != -1; }));
+    EXPECT_EQ(code, kModalResponseCancel);
+    EXPECT_EQ(modality, Qt::WindowModal);
+    EXPECT_EQ(parent, Surface(*window)->window());
+    EXPECT_EQ(tip, "Grid: On\nScale: 100 %");
+    EXPECT_EQ(window->AttachedSheet(), nullptr);
+}
+
+// The environment of a child: this one's with these variables replaced.
+std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& replaced)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (!replaced.count(entry.substr(0, entry.find('='))))
+            env.push_back(entry);
+    }
+    for (const auto& [name, value] : replaced)
+        env.push_back(name + "=" + value);
+    return env;
+}
+
+TEST(QtDesktopStarts, ASecondStartOfTheTextProgramHandsItsFileToTheFirstOverTheSessionBus)
+{
+    if (!Foundation::TestSessionBus::Shared().IsRunning())
+        GTEST_SKIP() << "dbus-daemon could not be started";
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string first = folder + "/first.txt", second = folder + "/second.txt";
+    std::ofstream(first) << "first";
+    std::ofstream(second) << "second";
+    for (const char* sub : {"/config", "/state", "/data"})
+        std::filesystem::create_directories(folder + sub);
+    auto env = ChildEnvironment({{"QT_QPA_PLATFORM", "offscreen"},
+                                 {"HOME", folder},
+                                 {"XDG_CONFIG_HOME", folder + "/config"},
+                                 {"XDG_STATE_HOME", folder + "/state"},
+                                 {"XDG_DATA_HOME", folder + "/data"}});
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string demo = QOR_UI_DEMO_PROGRAM, text = "--text";
+    std::vector<char*> argv = {demo.data(), text.data(), const_cast<char*>(first.c_str()), nullptr};
+    pid_t running = -1;
+    ASSERT_EQ(posix_spawn(&running, demo.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+
+    // The first start answers once it runs (asked here without files).
+    constexpr auto kStartWait = std::chrono::seconds(60);
+    const auto until = std::chrono::steady_clock::now() + kStartWait;
+    bool answered = false;
+    while (!answered && std::chrono::steady_clock::now() < until && waitpid(running, nullptr, WNOHANG) == 0)
+        answered = HandFilesToRunningStart("com.skeinhub.qor-ui-demo", {}, 0.5);
+    EXPECT_TRUE(answered);
+
+    // The second start hands its file over and ends with 0.
+    std::string command = "env";
+    for (const char* name : {"QT_QPA_PLATFORM", "HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"})
+        for (const auto& e : env)
+            if (e.rfind(std::string(name) + "=", 0) == 0)
+                command += " '" + e + "'";
+    const auto handed = QorTest::RunCommand(command + " timeout 60 '" + demo + "' --text '" + second + "' 2>&1");
+    EXPECT_EQ(handed.status, 0) << handed.output;
+
+    // The first one opened it: it joins that program's recent documents.
+    const std::string defaults = folder + "/config/com.skeinhub.qor-ui-demo.defaults";
+    bool opened = false;
+    const auto openUntil = std::chrono::steady_clock::now() + kStartWait;
+    while (!opened && std::chrono::steady_clock::now() < openUntil) {
+        opened = ReadFile(defaults).find("second.txt") != std::string::npos;
+        if (!opened)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(waitpid(running, nullptr, WNOHANG), 0); // still running
+
+    kill(running, SIGTERM);
+    int status = 0;
+    const auto endUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (waitpid(running, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > endUntil) {
+            kill(running, SIGKILL);
+            waitpid(running, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     std::filesystem::remove_all(folder);
 }
