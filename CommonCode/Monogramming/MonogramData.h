@@ -91,6 +91,11 @@ struct Font {
     Font(const Font& other);
     Font& operator=(const Font& other);
 
+    // The name of the folder that holds the font's file and the file's name without
+    // folder and extension; false, outputs untouched, when the font is not found
+    // (Monogramming.cpp).
+    bool FindFontNameAndCategory(std::wstring& folderName, std::wstring& fileName) const;
+
     int Serialize(CBaseArchiver& ar, int version);
 };
 
@@ -169,6 +174,11 @@ struct Data {
     bool SetBorderMargin(int value);
     bool SetBorderRounded(bool value);
     bool SetBorderForIndividual(bool value);
+    // Binds the font to the role with its size, properties and colours (Monogramming.cpp):
+    // false when it cannot be opened (the role keeps its font) or its sample letter
+    // cannot be made (the font is bound without colours).
+    bool SetLargeFont(const std::wstring& fontId, bool userFont);
+    bool SetSmallFont(const std::wstring& fontId, bool userFont);
     bool IsBorderRounded() const { return m_monogram.m_border.m_rounded; }
     bool IsBorderForIndividual() const { return m_monogram.m_border.m_individual; }
 

@@ -20,6 +20,7 @@ using namespace ShapeListObjects;
 namespace {
 
 constexpr size_t kLineLength = 76;
+constexpr uint32_t kOutlineWidth = 10; // 0.1 mm
 
 // Working units, y downwards; 1 is a corner, 0 a curve point.
 const PointI kHook[] = {{-14, -510}, {-59, -498}, {-100, -460}, {-109, -414}, {-39, -412}, {-5, -450},
@@ -41,7 +42,10 @@ int main(int argc, char** argv)
     list.push_back(std::unique_ptr<MyObject>(std::make_unique<SColourStitch>(kHook[0], QorSoftware::Qh4::MakeSoldierBlue())));
     auto fill = std::make_unique<SFillStitch>(kHook, PointTypeView(kHookTypes), int32_t(std::size(kHook)));
     fill->AddHole(kDot, PointTypeView(kDotTypes), int32_t(std::size(kDot)), MyObjectWithHoles::VerifyLevel::None);
-    list.push_back(std::unique_ptr<MyObject>(std::make_unique<SArea>(std::move(fill), true, std::make_unique<SSatinLine>(), true)));
+    // A narrow outline, so that the stitched mark stays close to its outline's height.
+    auto outline = std::make_unique<SSatinLine>();
+    outline->width = kOutlineWidth;
+    list.push_back(std::unique_ptr<MyObject>(std::make_unique<SArea>(std::move(fill), true, std::move(outline), true)));
 
     QorSoftware::Archivers::MemoryStreamRW stream;
     Save(list, stream, HoopInfo{}, TextFieldMap{}, nullptr, {}, {}, SchemaWriteVersion::Current);
