@@ -1,13 +1,14 @@
 // Monogram envelopes: building the table of the 500 built-in envelopes, parsing the
 // script lines of the whole catalogue (lines/s), the border around three letter
 // outlines 50 mm tall in working units (with the process's peak memory), a three-letter
-// monogram arranged by its script without stitches, and one made from a font with its
-// border and stitches.
+// monogram arranged by its script without stitches, one made from a font with its
+// border and stitches, and the settings summary of a description.
 #include "CanFileManager/LineObjects.h"
 #include "FontDataManager/FontDatabase.h"
 #include "FontDataManager/FontFileImpl.h"
 #include "Fundamentals/Tokenize.h"
 #include "Monogramming/Envelopes/Envelopes.h"
+#include "Monogramming/MonogramSummary/SummaryTextOSX.h"
 #include "Monogramming/Monogramming.h"
 #include "Monogramming/Transforms/ScriptExecution.h"
 #include "Monogramming/Transforms/ScriptSequence.h"
@@ -176,5 +177,20 @@ static void ThreeLetterMonogramWithBorderAndStitches(benchmark::State& state)
     state.counters["stitches"] = double(stitches);
 }
 BENCHMARK(ThreeLetterMonogramWithBorderAndStitches)->Unit(benchmark::kMillisecond);
+
+static void SummaryOfADescription(benchmark::State& state)
+{
+    Data description;
+    description.m_lettering.m_envelopeCategory = L"Classic1";
+    description.m_lettering.m_envelopeName = L"SFS_Classic01";
+    description.m_monogram.m_border.m_type = 1;
+    size_t length = 0;
+    for (auto _ : state) {
+        SummaryTextOSX text(true);
+        length = description.GetSettingsString(text).size();
+    }
+    state.counters["characters"] = double(length);
+}
+BENCHMARK(SummaryOfADescription)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

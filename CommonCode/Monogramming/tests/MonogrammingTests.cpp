@@ -3,8 +3,7 @@
 // the appliqué chain through a fake maker, and descriptions and fonts that are bad.
 #include "Monogramming/AppliqueDesignMaker.h"
 #include "Monogramming/Monogramming.h"
-#include "Fundamentals/QorResources/ResourceSearch.h"
-#include "Monogramming/tests/MonogramFonts.h"
+#include "Monogramming/tests/MonogramFontFolder.h"
 #include "Qh4/Emb/MergeDesigns.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "StitchCreation/Applique/CreateAppliqueStitches.h"
@@ -18,65 +17,6 @@
 using namespace QorSoftware;
 using namespace QorSoftware::Lettering::Monogramming;
 using namespace MonogramFonts;
-
-namespace {
-
-constexpr char kLarge[] = "11111111-1111-1111-1111-111111111111";
-constexpr char kSmall[] = "22222222-2222-2222-2222-222222222222";
-
-// A, B and C in threads named after them: 80, 60 and 40 wide, 100 tall.
-std::map<uint32_t, Glyph> Letters()
-{
-    return {{'A', BoxGlyph(0, -100, 80, 0, "A")}, {'B', BoxGlyph(0, -100, 60, 0, "B")},
-            {'C', BoxGlyph(0, -100, 40, 0, "C")}};
-}
-
-std::string Code(const Qh4::IEmbSubDesign& d) { return d.GetColourCount() ? d.GetColour(0).serialNumber : ""; }
-
-std::vector<std::string> Codes(const SubDesigns& designs)
-{
-    std::vector<std::string> out;
-    for (const auto& d : designs)
-        out.push_back(Code(*d));
-    return out;
-}
-
-CommonTypes::RectI Bounds(const Qh4::IEmbSubDesign& d) { return Qh4::GetBounds(d, Qh4::EGetBounds::Stitches); }
-
-class MonogramEngine : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::filesystem::create_directories(SysRoot());
-        std::filesystem::create_directories(UsrRoot());
-        QorTest::InstallSettings({{"SysFontsRootFolder", SysRoot().wstring()},
-                                  {"UsrFontsRootFolder", UsrRoot().wstring()}});
-        // The summary's own provider finds the system fonts below the same folder.
-        setenv("QOR_COMMONCODE_TESTFILES", m_root.c_str(), 1);
-        FontFixtures::WriteFontItem(SysRoot(), "Block", "Block Large", kLarge, FontBytes(Letters(), 0, 20, 40));
-        FontFixtures::WriteFontItem(UsrRoot(), "Mine", "Small Hand", kSmall, FontBytes(Letters(), 0, 8, 10));
-        m_data.m_monogram.m_largeFont.m_fontId = kLarge;
-        m_data.m_monogram.m_smallFont.m_fontId = kSmall;
-        m_data.m_monogram.m_smallFont.m_isUserFont = true;
-        m_data.m_monogram.m_largeFont.m_size = 100;
-        m_data.m_monogram.m_largeFont.m_widthPercent = 100;
-        m_data.m_monogram.m_smallFont.m_widthPercent = 100;
-    }
-    void TearDown() override
-    {
-        unsetenv("QOR_COMMONCODE_TESTFILES");
-        QorTest::InstallSettings({});
-        QorResources::ClearCacheForFindItem();
-    }
-    std::filesystem::path SysRoot() const { return m_root / "Fonts"; }
-    std::filesystem::path UsrRoot() const { return m_root / "UserFonts"; }
-
-    QorTest::TempFolder m_folder{"qor-monogram"};
-    const std::filesystem::path m_root = m_folder.path();
-    Data m_data;
-};
-
-} // namespace
 
 TEST_F(MonogramEngine, LayoutDecidesHowManyLettersAreMade)
 {
