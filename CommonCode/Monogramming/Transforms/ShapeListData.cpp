@@ -373,13 +373,14 @@ void CShapeListData::MergeLetter(CShapeListData& other, int gap)
         return;
     const RectI a = mine->GetBoundingRect(kInvertedSeed);
     const RectI b = theirs->GetBoundingRect(kInvertedSeed);
-    const int shift = int(int64_t(a.right) + RoundHalfAwayFromZero(50.0 * gap / 10.0) - b.left);
+    const int64_t shift = int64_t(a.right) + RoundHalfAwayFromZero(50.0 * gap / 10.0) - b.left;
+    const auto moved = [shift](int32_t x) { return int32_t(x + shift); };
     theirs->Reset();
     const bool hasFirst = theirs->MoveNext();
     const PointI first = hasFirst ? theirs->GetCurrent() : PointI{};
     theirs->Reset();
     while (theirs->MoveNext())
-        theirs->GetCurrent().x += shift;
+        theirs->GetCurrent().x = moved(theirs->GetCurrent().x);
     mine.reset();
     theirs.reset(); // both written back
 
@@ -389,7 +390,7 @@ void CShapeListData::MergeLetter(CShapeListData& other, int gap)
     if (hasFirst && !entries.empty() && entries.back() && entries.back()->object) {
         if (const PointI* last = entries.back()->object->GetLastPoint(nullptr))
             Append(m_shapeLists[0],
-                   std::make_unique<ShapeListObjects::SJumpStitch>(*last, PointI{first.x + shift, first.y}));
+                   std::make_unique<ShapeListObjects::SJumpStitch>(*last, PointI{moved(first.x), first.y}));
     }
     for (const auto& entry : other.m_shapeLists[0].entries())
         if (entry && entry->object)
