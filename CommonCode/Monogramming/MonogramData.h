@@ -17,6 +17,9 @@ namespace QorSoftware {
 
 class CBaseArchiver;
 class CFontDatabase;
+namespace CanFileManager::SummaryText {
+class ISummaryText;
+}
 
 // How an appliqué border is stitched.
 struct AppliqueOptions {
@@ -70,6 +73,8 @@ struct Lettering {
     bool HasSmallLetters() const { return (m_layout & (FirstSmall | SecondSmall | ThirdSmall)) != 0; }
     bool HasNoSmallLetters() const;
     unsigned CountOfFullLetters() const;
+    // The settings summaries of the design notes (MonogramSummary/MonogramSettings.cpp).
+    std::wstring GetSettingsString(CanFileManager::SummaryText::ISummaryText& text) const;
 
     int Serialize(CBaseArchiver& ar, int version);
     friend bool operator==(const Lettering&, const Lettering&) = default;
@@ -90,6 +95,12 @@ struct Font {
     Font() = default;
     Font(const Font& other);
     Font& operator=(const Font& other);
+
+    // The name of the folder that holds the font's file and the file's name without
+    // folder and extension; false, outputs untouched, when the font is not found
+    // (Monogramming.cpp).
+    bool FindFontNameAndCategory(std::wstring& folderName, std::wstring& fileName) const;
+    std::wstring GetSettingsString(CanFileManager::SummaryText::ISummaryText& text, bool withSize) const;
 
     int Serialize(CBaseArchiver& ar, int version);
 };
@@ -134,6 +145,7 @@ struct Border {
     // Takes the settings back from an object of the current type's kind; anything
     // else changes nothing.
     void SetBorderProperties(const ShapeListObjects::MyObject* object);
+    std::wstring GetSettingsString(CanFileManager::SummaryText::ISummaryText& text) const;
 
     int Serialize(CBaseArchiver& ar, int version);
     static int Serialize(AppliqueSelection& selection, CBaseArchiver& ar, int version);
@@ -149,6 +161,7 @@ struct MonogramData {
     uint32_t m_useBorder = 1; // 1: a border; any other value: none
     Border m_border;
 
+    std::wstring GetSettingsString(CanFileManager::SummaryText::ISummaryText& text) const;
     int Serialize(CBaseArchiver& ar, int version);
 };
 
@@ -159,6 +172,8 @@ struct Data {
     Lettering m_lettering;
     MonogramData m_monogram;
 
+    // The lettering summary, a line break, the monogram summary.
+    std::wstring GetSettingsString(CanFileManager::SummaryText::ISummaryText& text) const;
     bool SetMonogramString(const std::wstring& letters);
     bool SetMonogramSpacing1(int value);
     bool SetMonogramSpacing2(int value);
@@ -169,6 +184,11 @@ struct Data {
     bool SetBorderMargin(int value);
     bool SetBorderRounded(bool value);
     bool SetBorderForIndividual(bool value);
+    // Binds the font to the role with its size, properties and colours (Monogramming.cpp):
+    // false when it cannot be opened (the role keeps its font) or its sample letter
+    // cannot be made (the font is bound without colours).
+    bool SetLargeFont(const std::wstring& fontId, bool userFont);
+    bool SetSmallFont(const std::wstring& fontId, bool userFont);
     bool IsBorderRounded() const { return m_monogram.m_border.m_rounded; }
     bool IsBorderForIndividual() const { return m_monogram.m_border.m_individual; }
 

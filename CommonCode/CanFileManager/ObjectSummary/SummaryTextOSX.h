@@ -10,9 +10,9 @@ public:
     explicit SummaryTextOSX(bool metric) : m_metric(metric) {}
 
     bool IsMetric() const override { return m_metric; }
-    // A summary identifier: the translation of its English text, or that text when
-    // there is none (a string table gives back a key it lacks). Any other identifier:
-    // its fallback.
+    // A summary identifier: the translation of the program's English text (the base
+    // text, or the program's own wording for a few), or that text when there is none (a
+    // string table gives back a key it lacks). Any other identifier: its fallback.
     std::wstring GetStringImpl(const StringId& id) override;
 
 private:

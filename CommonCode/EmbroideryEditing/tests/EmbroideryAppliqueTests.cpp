@@ -1,6 +1,7 @@
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "StitchCreation/Applique/CreateAppliqueStitches.h"
+#include "StitchCreation/tests/NullAppliqueDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -54,19 +55,10 @@ void RotateBy(CEmbroidery& e, float degrees)
 
 // Makes the appliqué stitch at the first outline point, with the fabric rotation it
 // was handed.
-class FakeDrawing : public StitchCreation::IAppliqueDrawing {
+class FakeDrawing : public StitchCreation::Testing::NullAppliqueDrawing {
 public:
     void SetOutlinePointsCorners(const PointI* p, const int32_t*, size_t) override { first = p[0]; }
-    void SetAppliqueOriginFromOutline() override {}
-    void SetPieceMargin(optional<int32_t>) override {}
-    void SetAplqType(Qh4::AppliqueType) override {}
-    void SetAplqFabricUUID(const std::string&) override {}
-    void SetAplqSharedImageBytes(const std::shared_ptr<const std::vector<uint8_t>>&) override {}
-    void SetAplqImageType(int32_t) override {}
     void SetAplqFabricRotation(int32_t degrees) override { rotation = degrees; }
-    void SetAplqTileRenderSize(CommonTypes::SizeF) override {}
-    void SetAplqRGBForQuickType(uint32_t) override {}
-    void SetAplqFabricForQuickType(uint8_t) override {}
     optional<Qh4::CEmbStitch> CreateAppliqueStitch(float, float, Maths::ReduceControlPointsPrecision) override
     {
         return Piece(first, uint16_t(rotation * 10));

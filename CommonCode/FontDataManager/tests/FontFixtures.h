@@ -5,6 +5,7 @@
 #include "CanFileManager/ShapeList.h"
 #include "FontDataManager/FontDatabase.h"
 #include "FontDataManager/FontFileImpl.h"
+#include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 
 #include <cstdint>
@@ -90,6 +91,20 @@ inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A font item below a font root folder: the font bytes as <folder>/<file>.efnt with the
+// resource descriptor that names it by UUID. The path of the font file.
+inline std::filesystem::path WriteFontItem(const std::filesystem::path& root, const std::string& folder,
+                                           const std::string& file, const std::string& uuid,
+                                           const std::vector<uint8_t>& bytes)
+{
+    const std::filesystem::path dir = root / folder;
+    std::filesystem::create_directories(dir);
+    WriteFile(dir / (file + ".efnt"), bytes);
+    const std::string descriptor = QorTest::Descriptor("font", uuid, file, {{"font", file + ".efnt"}});
+    std::ofstream(dir / (file + ".qorres"), std::ios::binary) << descriptor;
+    return dir / (file + ".efnt");
 }
 
 } // namespace FontFixtures

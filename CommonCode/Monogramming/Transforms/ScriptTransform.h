@@ -2,6 +2,8 @@
 // The script language of monogram envelopes: one transform per line, such as
 // "ScaleChar(1,50,50)" or "SpacingChar(2, right, 1, 100)". This file parses and
 // writes the lines; what a transform does to the letters lives with the execution.
+#include "Monogramming/Transforms/ScriptExecution.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -29,6 +31,8 @@ public:
     virtual std::wstring ScriptName() const = 0;
     virtual bool Read(std::wstring line) = 0;
     virtual std::wstring Write() const = 0;
+    // Moves the letters' points (ScriptExecution.cpp, XKern.cpp).
+    virtual void ApplyTransform(TransformData& data) const = 0;
 
 protected:
     // Checks the "Name(" prefix, splits the rest at "," and ")" (empty pieces dropped)
@@ -48,6 +52,7 @@ public:
     std::wstring ScriptName() const override { return L"YAlign"; }
     bool Read(std::wstring line) override;
     std::wstring Write() const override;
+    void ApplyTransform(TransformData& data) const override;
     bool ReadParam(std::wstring param, int index, bool& done);
 };
 
@@ -58,6 +63,7 @@ public:
     std::wstring ScriptName() const override { return L"Italic"; }
     bool Read(std::wstring line) override;
     std::wstring Write() const override;
+    void ApplyTransform(TransformData& data) const override;
     bool ReadParam(std::wstring param, int index, bool& done);
 };
 
@@ -73,6 +79,7 @@ public:
     std::wstring ScriptName() const override { return L"VariSkew"; }
     bool Read(std::wstring line) override;
     std::wstring Write() const override;
+    void ApplyTransform(TransformData& data) const override;
     bool ReadParam(std::wstring param, int index, bool& done);
 };
 
@@ -92,6 +99,7 @@ public:
     std::wstring ScriptName() const override { return L"YOnly"; }
     bool Read(std::wstring line) override;
     std::wstring Write() const override;
+    void ApplyTransform(TransformData& data) const override;
     bool ReadParam(std::wstring param, int index, bool& done);
 };
 
@@ -100,6 +108,7 @@ public:
     std::wstring ScriptName() const override { return L"XPlacement"; }
     bool Read(std::wstring line) override;
     std::wstring Write() const override { return L"XPlacement()"; }
+    void ApplyTransform(TransformData& data) const override;
 };
 
 class SpacingChar final : public IScriptTransform {
@@ -114,6 +123,7 @@ public:
     std::wstring ScriptName() const override { return L"SpacingChar"; }
     bool Read(std::wstring line) override;
     std::wstring Write() const override;
+    void ApplyTransform(TransformData& data) const override;
     bool ReadParam(std::wstring param, int index, bool& done);
 };
 
@@ -126,6 +136,7 @@ public:
     std::wstring ScriptName() const override { return L"ScaleChar"; }
     bool Read(std::wstring line) override;
     std::wstring Write() const override;
+    void ApplyTransform(TransformData& data) const override;
     bool ReadParam(std::wstring param, int index, bool& done);
 };
 
@@ -141,6 +152,7 @@ public:
     std::wstring ScriptName() const override { return L"CharAlign"; }
     bool Read(std::wstring line) override;
     std::wstring Write() const override;
+    void ApplyTransform(TransformData& data) const override;
     bool ReadParam(std::wstring param, int index, bool& done);
 };
 
@@ -151,6 +163,7 @@ public:
     std::wstring ScriptName() const override { return L"RotateAll"; }
     bool Read(std::wstring line) override;
     std::wstring Write() const override;
+    void ApplyTransform(TransformData& data) const override;
     bool ReadParam(std::wstring param, int index, bool& done);
 };
 
@@ -161,14 +174,21 @@ public:
     std::wstring ScriptName() const override { return L"RotateAllChars"; }
     bool Read(std::wstring line) override;
     std::wstring Write() const override;
+    void ApplyTransform(TransformData& data) const override;
     bool ReadParam(std::wstring param, int index, bool& done);
 };
 
 class XKern final : public IScriptTransform {
 public:
+    struct XScan;
+    struct XBoundaries;
+    // The row profile of a letter from its current points (XKern.h).
+    static void CalculateBoundaries(TransformData::Pts& letter, XBoundaries& profile);
+
     std::wstring ScriptName() const override { return L"XKern"; }
     bool Read(std::wstring) override { return true; }
     std::wstring Write() const override { return L"XKern()"; }
+    void ApplyTransform(TransformData& data) const override;
 };
 
 template <class E>

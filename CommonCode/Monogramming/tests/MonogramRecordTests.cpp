@@ -376,6 +376,22 @@ TEST(MonogramRecord, WritesFuzzSeedsWhenAsked)
     colours.m_monogram.m_smallFont.m_shapeLists[0].push_back(
         std::unique_ptr<ShapeListObjects::MyObject>(std::make_unique<ShapeListObjects::SRunningStitch>()));
     put("colour_indices_010", Saved(colours));
+    // Values the engine must survive: a border type without a line, a layout of no
+    // letter count, no letters, the largest margin, indexes naming no thread.
+    Data odd;
+    odd.m_monogram.m_border.m_type = 7;
+    odd.m_lettering.m_layout = 8;
+    odd.m_monogram.m_border.m_margin = 2147483647;
+    odd.m_monogram.m_largeFont.m_colourIndex = {5, -1};
+    put("border_7_layout_8_margin_max", Saved(odd));
+    odd.m_monogram.m_border.m_type = 2;
+    odd.m_monogram.m_largeFont.m_size = 2147483647;
+    odd.m_monogram.m_largeFont.m_widthPercent = 2147483647;
+    put("size_and_width_max", Saved(odd));
+    Data none;
+    none.m_lettering.m_letters.clear();
+    none.m_monogram.m_largeFont.m_size = 2147483647;
+    put("no_letters_huge_size", Saved(none));
     if (HavePython())
         put("old_v256_red_blue_red",
             Packed("record(256, lettering(), font(T['red'] + T['blue'] + T['red'], 3), font())"));

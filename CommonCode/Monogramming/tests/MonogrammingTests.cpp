@@ -1,0 +1,334 @@
+// The monogram engine over fonts in a temporary font folder: letters by layout and
+// role, the border first, the letter height, fonts bound to roles, the border settings,
+// the appliqué chain through a fake maker, and descriptions and fonts that are bad.
+#include "Monogramming/AppliqueDesignMaker.h"
+#include "Monogramming/Monogramming.h"
+#include "Monogramming/tests/MonogramFontFolder.h"
+#include "Qh4/Emb/MergeDesigns.h"
+#include "Qh4/Emb/SubDesignQueries.h"
+#include "StitchCreation/Applique/CreateAppliqueStitches.h"
+#include "StitchCreation/tests/NullAppliqueDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace QorSoftware;
+using namespace QorSoftware::Lettering::Monogramming;
+using namespace MonogramFonts;
+
+TEST_F(MonogramEngine, LayoutDecidesHowManyLettersAreMade)
+{
+    m_data.m_monogram.m_useBorder = 0;
+    struct Case {
+        uint32_t layout;
+        std::wstring letters;
+        std::vector<std::string> codes;
+    } cases[] = {
+        {1, L"ABC", {"A"}},
+        {2, L"ABC", {"A", "B"}},
+        {4, L"ABCA", {"A", "B", "C", "A"}},
+    };
+    for (const Case& c : cases) {
+        m_data.m_lettering.m_layout = c.layout;
+        m_data.m_lettering.m_letters = c.letters;
+        CMonogramming engine;
+        const SubDesigns result = engine.CreateMonogram(L"", m_data);
+        EXPECT_EQ(Codes(result), c.codes) << c.layout;
+        EXPECT_EQ(engine.GetLetterHeight(), 100);
+        EXPECT_EQ(engine.GetFirstFullLetter(), std::optional<size_t>(0));
+        // Unmoved letters keep the font's proportions at the letter height.
+        EXPECT_EQ(Bounds(*result.front()).right - Bounds(*result.front()).left, 80);
+    }
+}
+
+TEST_F(MonogramEngine, BorderComesFirstThenSmallThenFullLetters)
+{
+    m_data.m_lettering.m_envelopeCategory = L"Classic1";
+    m_data.m_lettering.m_envelopeName = L"SFS_Classic01";
+    m_data.m_monogram.m_border.m_type = 2; // running stitches (a motif line needs the motif library)
+    CMonogramming engine;
+    const SubDesigns result = engine.CreateMonogram(m_data);
+    ASSERT_EQ(result.size(), 4u);
+    EXPECT_EQ(Codes(result), (std::vector<std::string>{"2527", "A", "C", "B"})); // the border in Soldier Blue
+    EXPECT_EQ(engine.GetLetterHeight(), Bounds(*result[1]).bottom - Bounds(*result[1]).top);
+    EXPECT_EQ(engine.GetLetterHeight(), 50); // the script halves the small letters
+    EXPECT_EQ(engine.GetFirstFullLetter(), std::optional<size_t>(3));
+    // The border lies around all letters.
+    const auto border = Bounds(*result[0]);
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_LT(border.left, Bounds(*result[i]).left);
+        EXPECT_GT(border.right, Bounds(*result[i]).right);
+    }
+    // The caller's description is not changed, its fonts not opened.
+    EXPECT_FALSE(m_data.m_monogram.m_largeFont.m_database);
+
+    // Without a separate small font every letter is of the large font, still in order.
+    m_data.m_monogram.m_separateSmallFont = false;
+    m_data.m_monogram.m_useBorder = 0;
+    EXPECT_EQ(Codes(engine.CreateMonogram(m_data)), (std::vector<std::string>{"A", "C", "B"}));
+}
+
+TEST_F(MonogramEngine, RolesFollowEachLetterEvenWhenAFontIsMissing)
+{
+    m_data.m_monogram.m_smallFont.m_fontId = "no such font";
+    m_data.m_monogram.m_useBorder = 0;
+    struct Case {
+        uint32_t layout;
+        std::vector<std::string> codes;
+        std::optional<size_t> firstFull;
+    } cases[] = {
+        {84, {"B"}, 0},      // A and C, small, are left out; B stays a full letter
+        {36, {"A", "C"}, 0}, // B left out: C is still a full letter, not the second small one
+        {116, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        m_data.m_lettering.m_layout = c.layout;
+        CMonogramming engine;
+        const SubDesigns result = engine.CreateMonogram(L"", m_data);
+        EXPECT_EQ(Codes(result), c.codes) << c.layout;
+        EXPECT_EQ(engine.GetFirstFullLetter(), c.firstFull) << c.layout;
+    }
+}
+
+TEST_F(MonogramEngine, ScriptLinesAreSplitAtLineBreaksAndARejectedLineMakesNoLetters)
+{
+    m_data.m_monogram.m_useBorder = 0;
+    m_data.m_lettering.m_layout = 1;
+    CMonogramming engine;
+    auto result = engine.CreateMonogram(L"\r\n\r\nScaleChar(0,50,50)\r\n\r\nXPlacement()\r\n", m_data);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(engine.GetLetterHeight(), 50);
+
+    m_data.m_monogram.m_useBorder = 1;
+    result = engine.CreateMonogram(L"ScaleChar(0,50,50)\nNoSuchTransform()", m_data);
+    ASSERT_EQ(result.size(), 1u); // the border alone, traced from no outlines
+    EXPECT_EQ(engine.GetLetterHeight(), 0);
+}
+
+TEST_F(MonogramEngine, BorderDistanceFollowsTheMargin)
+{
+    struct Case {
+        int32_t margin;
+        bool rounded;
+        int32_t distance;
+    } cases[] = {{60, true, 301}, {60, false, 212}, {0, true, 2}, {0, false, 2}, {2147483647, true, 2147483647}};
+    for (const Case& c : cases) {
+        Data d;
+        d.m_monogram.m_border.m_margin = c.margin;
+        d.m_monogram.m_border.m_rounded = c.rounded;
+        d.m_monogram.m_border.m_type = 3;
+        MonoTransforms::Maths::BorderingParameters bp;
+        CMonogramming::SetupBP(d, bp, 50);
+        EXPECT_EQ(bp.distance, c.distance) << c.margin;
+        EXPECT_EQ(bp.roundCorners, c.rounded ? 1 : 0);
+        EXPECT_EQ(bp.borderType, 3);
+        EXPECT_EQ(bp.tripleStitchLength, d.m_monogram.m_border.m_triple.m_stitchLength);
+    }
+    EXPECT_EQ(CMonogramming::GetSpecialSpacing(Data{}), 0);
+}
+
+TEST_F(MonogramEngine, FontIsBoundWithItsSizeRangePropertiesAndColours)
+{
+    struct Case {
+        uint16_t lo, hi;
+        int32_t size;
+    } cases[] = {{20, 40, 300}, {8, 10, 90}, {0, 0, 0}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string uuid = "33333333-3333-3333-3333-00000000000" + std::to_string(n++);
+        auto glyphs = Letters();
+        glyphs[QorSoftware::kPropertyTemplateCode] = BoxGlyph(0, -10, 10, 0, "A"); // the property template
+        FontFixtures::WriteFontItem(SysRoot(), "Range", "Range " + uuid, uuid, FontBytes(glyphs, 0, c.lo, c.hi));
+        Data d;
+        EXPECT_TRUE(d.SetLargeFont(std::wstring(uuid.begin(), uuid.end()), false));
+        EXPECT_EQ(d.m_monogram.m_largeFont.m_size, c.size);
+        EXPECT_TRUE(d.m_monogram.m_largeFont.m_database);
+        ASSERT_EQ(d.m_monogram.m_largeFont.m_fontThreads.size(), 1u); // the sample A's one colour
+        EXPECT_EQ(d.m_monogram.m_largeFont.m_fontThreads[0].serialNumber, "A");
+        EXPECT_EQ(d.m_monogram.m_largeFont.m_threads.size(), 1u);
+        EXPECT_EQ(d.m_monogram.m_largeFont.m_colourIndex, (std::vector<int32_t>{0}));
+        EXPECT_FALSE(d.m_monogram.m_largeFont.m_shapeLists[0].empty());
+    }
+}
+
+TEST_F(MonogramEngine, FontThatDoesNotOpenLeavesTheRoleAsItWas)
+{
+    Data d;
+    ASSERT_TRUE(d.SetSmallFont(L"22222222-2222-2222-2222-222222222222", true));
+    const Font before = d.m_monogram.m_smallFont;
+    EXPECT_FALSE(d.SetSmallFont(L"44444444-4444-4444-4444-444444444444", true));
+    const Font& after = d.m_monogram.m_smallFont;
+    EXPECT_EQ(after.m_fontId, kSmall);
+    EXPECT_TRUE(after.m_database);
+    EXPECT_EQ(after.m_colourIndex, before.m_colourIndex);
+    EXPECT_EQ(after.m_threads.size(), before.m_threads.size());
+    EXPECT_EQ(after.m_shapeLists[0].size(), before.m_shapeLists[0].size());
+    // The same identifier again is bound already, whatever the user flag says.
+    EXPECT_TRUE(d.SetSmallFont(L"22222222-2222-2222-2222-222222222222", false));
+    EXPECT_TRUE(d.m_monogram.m_smallFont.m_isUserFont);
+}
+
+TEST_F(MonogramEngine, FontFolderAndFileNamesAreFound)
+{
+    std::wstring folder = L"x", file = L"y";
+    EXPECT_TRUE(m_data.m_monogram.m_largeFont.FindFontNameAndCategory(folder, file));
+    EXPECT_EQ(folder, L"Block");
+    EXPECT_EQ(file, L"Block Large");
+    Font unknown;
+    unknown.m_fontId = "nothing";
+    folder = L"x";
+    EXPECT_FALSE(unknown.FindFontNameAndCategory(folder, file));
+    EXPECT_EQ(folder, L"x");
+    EXPECT_FALSE(Font{}.FindFontNameAndCategory(folder, file));
+}
+
+namespace {
+
+// Makes the appliqué stitch of any outline at its first point.
+class FakeDrawing : public StitchCreation::Testing::NullAppliqueDrawing {
+public:
+    void SetOutlinePointsCorners(const CommonTypes::PointI* p, const int32_t*, size_t) override { first = p[0]; }
+    optional<Qh4::CEmbStitch> CreateAppliqueStitch(float, float, Maths::ReduceControlPointsPrecision) override
+    {
+        Qh4::CEmbStitch s(first, Qh4::EmbStitchType::Applique, true, true);
+        s.stitchData = std::make_unique<Qh4::AppliqueData>();
+        return s;
+    }
+    CommonTypes::PointI first;
+};
+
+struct MakerCall {
+    std::vector<CommonTypes::PointI> outline;
+    std::vector<int> types;
+    std::string thread;
+    int method, margin;
+    bool match;
+    uint32_t running, doubleStitch;
+    bool haveApplique;
+};
+
+} // namespace
+
+TEST_F(MonogramEngine, AppliqueBorderPutsEachRingsAppliqueInFront)
+{
+    std::vector<MakerCall> calls;
+    StitchCreation::SetAppliqueDrawingMaker([] { return std::make_unique<FakeDrawing>(); });
+    StitchEditing::SetAppliqueDesignMaker(
+        [&](const Qh4::IEmbSubDesign& base, const std::vector<CommonTypes::PointI>& outline,
+            const std::vector<int>& types, const Qh4::CEmbThread& thread, int method, int margin, bool match,
+            const ShapeListObjects::SRunningStitch& running, const ShapeListObjects::SDoubleStitch& dbl,
+            const std::shared_ptr<const Qh4::AppliqueData>& applique) {
+            calls.push_back({outline, types, thread.serialNumber, method, margin, match, running.stitchLength,
+                             dbl.stitchLength, applique != nullptr});
+            auto d = std::make_unique<Qh4::CEmbSubDesign>();
+            d->AddStitch(Qh4::CEmbStitch({-7777, -7777}, Qh4::EmbStitchType::Stitch, true, true)); // the marker
+            Qh4::StitchAlgorithms::MergeDesign(*d, base, true);
+            return std::unique_ptr<Qh4::IEmbSubDesign>(std::move(d));
+        });
+    m_data.m_monogram.m_border.m_applique = true;
+    m_data.m_monogram.m_border.m_type = 2;
+    m_data.m_monogram.m_border.m_appliqueOptions.m_method = 2;
+    m_data.m_monogram.m_border.m_appliqueOptions.m_pieceMargin = 15;
+    m_data.m_monogram.m_border.m_appliqueOptions.m_matchPlacementLine = true;
+    m_data.m_monogram.m_border.m_appliqueOptions.m_runningStitchLength = 33;
+    m_data.m_monogram.m_border.m_appliqueOptions.m_doubleStitchLength = 44;
+    m_data.m_lettering.m_layout = 2;
+    m_data.m_monogram.m_border.m_individual = true; // a ring per letter
+    m_data.m_monogram.m_spacing1 = 400;
+
+    CMonogramming engine;
+    const SubDesigns result = engine.CreateMonogram(L"XPlacement()\nSpacingChar(1,right,0,100)", m_data);
+    StitchEditing::SetAppliqueDesignMaker({});
+    StitchCreation::SetAppliqueDrawingMaker({});
+
+    ASSERT_EQ(result.size(), 3u);
+    ASSERT_EQ(calls.size(), 2u);
+    for (const MakerCall& c : calls) {
+        EXPECT_EQ(c.thread, "2527");
+        EXPECT_EQ(c.method, 2);
+        EXPECT_EQ(c.margin, 15);
+        EXPECT_TRUE(c.match);
+        EXPECT_EQ(c.running, 33u);
+        EXPECT_EQ(c.doubleStitch, 44u);
+        EXPECT_TRUE(c.haveApplique);
+        EXPECT_EQ(c.outline.size(), c.types.size());
+    }
+    // One ring around each letter, in 0.1 mm: A spans 0 to 80, B starts 40 mm on.
+    std::vector<int> left;
+    for (const MakerCall& c : calls)
+        left.push_back(std::min_element(c.outline.begin(), c.outline.end(),
+                                        [](auto& a, auto& b) { return a.x < b.x; })->x);
+    std::sort(left.begin(), left.end());
+    EXPECT_NEAR(left[0], -60, 3);
+    EXPECT_GT(left[1], 100);
+    const auto& border = *result.front();
+    EXPECT_EQ(border.GetStitchAt(0).pt, (CommonTypes::PointI{-7777, -7777}));
+
+    // No maker: the plain border stays.
+    CMonogramming plain;
+    const SubDesigns again = plain.CreateMonogram(L"XPlacement()", m_data);
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_NE(again.front()->GetStitchAt(0).pt, (CommonTypes::PointI{-7777, -7777}));
+}
+
+TEST_F(MonogramEngine, BadFontsAndDescriptionsGiveEmptyOrPartialResults)
+{
+    // A font file cut short, one without A (letters unscaled) and one without the letter
+    // (the question mark).
+    auto bytes = FontBytes(Letters());
+    bytes.resize(bytes.size() / 2);
+    FontFixtures::WriteFontItem(SysRoot(), "Cut", "Cut", "55555555-5555-5555-5555-555555555555", bytes);
+    FontFixtures::WriteFontItem(SysRoot(), "NoA", "NoA", "66666666-6666-6666-6666-666666666666",
+                                FontBytes({{'B', BoxGlyph(0, -100, 60, 0, "B")}}));
+    m_data.m_monogram.m_useBorder = 0;
+    m_data.m_lettering.m_layout = 1;
+    struct Case {
+        const char* font;
+        std::wstring letters;
+        size_t count;
+        int32_t height;
+    } cases[] = {
+        {"55555555-5555-5555-5555-555555555555", L"A", 0, 0},
+        {"66666666-6666-6666-6666-666666666666", L"B", 1, 20}, // 100 units in 0.1 mm
+        {kLarge, L"Z", 1, 100}, // the question mark's outline 100 tall, its stitches a little more
+        {kLarge, L"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        m_data.m_monogram.m_largeFont.m_fontId = c.font;
+        m_data.m_lettering.m_letters = c.letters;
+        CMonogramming engine;
+        const auto result = engine.CreateMonogram(L"", m_data);
+        EXPECT_EQ(result.size(), c.count) << c.font;
+        EXPECT_NEAR(engine.GetLetterHeight(), c.height, c.letters == L"Z" ? 12 : 0) << c.font;
+    }
+
+    // Odd descriptions: a border type without a line, an unknown layout, a huge margin,
+    // a letter height and width far beyond any hoop, colour indexes naming nothing.
+    m_data.m_monogram.m_largeFont.m_fontId = kLarge;
+    m_data.m_lettering.m_letters = L"ABC";
+    m_data.m_monogram.m_useBorder = 1;
+    struct Odd {
+        uint32_t type, layout;
+        int32_t margin, size, width;
+        size_t count;
+    } odd[] = {
+        {7, 84, 60, 100, 100, 4},
+        {1, 8, 60, 100, 100, 4},
+        {4, 84, 60, 100, 100, 3},
+        {2, 1, 2147483647, 100, 100, 2},
+        {2, 1, 60, 2147483647, 2147483647, 2},
+        {2, 1, 60, -5, -2147483647, 2},
+    };
+    for (const Odd& o : odd) {
+        m_data.m_monogram.m_border.m_type = o.type;
+        m_data.m_lettering.m_layout = o.layout;
+        m_data.m_monogram.m_border.m_margin = o.margin;
+        m_data.m_monogram.m_largeFont.m_size = o.size;
+        m_data.m_monogram.m_largeFont.m_widthPercent = o.width;
+        m_data.m_monogram.m_largeFont.m_colourIndex = {3, -1};
+        CMonogramming engine;
+        EXPECT_EQ(engine.CreateMonogram(L"XPlacement()", m_data).size(), o.count) << o.type << " " << o.layout;
+    }
+}
