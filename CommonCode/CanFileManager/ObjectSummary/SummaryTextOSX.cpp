@@ -3,7 +3,6 @@
 #include "Fundamentals/TextConversions.h"
 #include "Localization/ILocalization.h"
 
-
 namespace QorSoftware::CanFileManager::SummaryText {
 
 namespace {
