@@ -88,8 +88,11 @@ Size Popover::ContentSize() const
 {
     if (m_contentSize.width > 0 && m_contentSize.height > 0)
         return m_contentSize;
-    if (auto vc = ContentViewController())
-        return vc->GetView()->Frame().size;
+    if (auto vc = ContentViewController()) {
+        const Size s = vc->GetView()->Frame().size;
+        auto side = [](double v) { return std::isfinite(v) ? std::clamp(v, kMinPopoverSide, kMaxPopoverSide) : kMinPopoverSide; };
+        return {side(s.width), side(s.height)};
+    }
     return {};
 }
 
@@ -242,7 +245,11 @@ void Popover::CloseNow(bool notify)
     if (auto window = std::move(m_window)) {
         if (m_detached)
             window->SetDelegate(nullptr);
+        // The keyboard goes back to the window the popover came from.
+        const bool wasKey = window->IsKeyWindow();
         window->OrderOut();
+        if (auto anchor = AnchorWindow(); wasKey && !m_detached && anchor && anchor->IsVisible())
+            anchor->MakeKeyWindow();
         Application::Shared()->RemoveWindow(*window);
         if (vc && vc->IsViewLoaded())
             vc->GetView()->RemoveFromSuperview();

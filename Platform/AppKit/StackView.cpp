@@ -65,7 +65,10 @@ void StackView::InsertView(const std::shared_ptr<View>& view, std::size_t index,
         ++at;
     for (std::size_t i = 0; i < index && at != m_entries.end() && at->gravity == gravity; ++i)
         ++at;
-    m_entries.insert(at, Entry{view, gravity, view->Frame().size});
+    // An unusable frame counts as no room at all.
+    auto usable = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, kMaxStackSpacing) : 0.0; };
+    const Size natural{usable(view->Frame().size.width), usable(view->Frame().size.height)};
+    m_entries.insert(at, Entry{view, gravity, natural});
     AddSubview(view);
     SetNeedsLayout();
 }

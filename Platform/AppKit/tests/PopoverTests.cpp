@@ -227,6 +227,11 @@ TEST_F(PopoverTest, ThePopoverWindowFloatsAboveItsParentAndNeverBecomesMain)
     EXPECT_EQ(w->Level(), kPopoverWindowLevel);
     harness.Click(s.content->GetView());
     EXPECT_EQ(Application::Shared()->MainWindow(), s.window);
+    EXPECT_EQ(Application::Shared()->KeyWindow(), s.popover->GetWindow());
+    // Closed, it gives the keyboard back to the window it came from.
+    s.popover->Close();
+    EXPECT_EQ(Application::Shared()->KeyWindow(), s.window);
+    s.popover->ShowRelativeToRect({}, s.anchor, RectEdge::MaxY);
     // The anchor's window closing takes the popover along.
     s.window->Close();
     EXPECT_FALSE(s.popover->IsShown());

@@ -158,6 +158,14 @@ TEST_F(StackViewTest, LowestPrioritiesDetachFirstAndReattachInReverseWithNotices
         EXPECT_EQ(s.notices->log, c.log);
         s.ExpectOnePlaceEach();
     }
+    // A view with an unusable frame takes no room.
+    auto odd = Item("odd", std::nan(""), 1e300);
+    s.stack->AddView(odd);
+    s.window->DisplayIfNeeded();
+    EXPECT_EQ(odd->Frame().size.width, 0);
+    EXPECT_FALSE(s.stack->IsDetached(*odd));
+    s.stack->RemoveView(odd);
+    EXPECT_EQ(odd->Superview(), nullptr);
     // Not visible: always detached, whatever the room.
     s.stack->SetVisibilityPriority(kStackViewVisibilityPriorityNotVisible, s.stack->Views()[0]);
     s.window->DisplayIfNeeded();
