@@ -100,6 +100,15 @@ void Popover::SetContentSize(Size size)
 {
     m_contentSize = {ClampedWithLog(size.width, kMinPopoverSide, kMaxPopoverSide, kMinPopoverSide, "popover: content width"),
                      ClampedWithLog(size.height, kMinPopoverSide, kMaxPopoverSide, kMinPopoverSide, "popover: content height")};
+    if (m_shown && !m_detached) {
+        std::weak_ptr<Popover> weakSelf = std::static_pointer_cast<Popover>(shared_from_this());
+        PerformContainerChange([weakSelf] {
+            auto self = weakSelf.lock();
+            auto view = self ? self->PositioningView() : nullptr;
+            if (self && view && view->GetWindow() && self->m_shown && !self->m_detached)
+                self->ShowNow(self->m_anchorRect, view, self->m_preferredEdge);
+        });
+    }
 }
 
 std::vector<std::shared_ptr<Popover>> Popover::ShownPopovers()
@@ -191,6 +200,8 @@ void Popover::ShowNow(Rect rect, const std::shared_ptr<View>& view, RectEdge pre
     frameView->AddSubview(contentView);
     m_anchorView = view;
     m_anchorWindow = anchorWindow;
+    m_anchorRect = rect;
+    m_preferredEdge = preferredEdge;
     m_detached = false;
     m_shown = true;
     std::erase_if(Shown(), [&](const auto& w) { return w.expired() || w.lock() == self; });
@@ -202,9 +213,11 @@ void Popover::ShowNow(Rect rect, const std::shared_ptr<View>& view, RectEdge pre
             if (auto p = weakSelf.lock(); p && p->m_shown && !p->m_detached)
                 p->Close();
         });
-    vc->ViewWillAppear();
+    if (!reposition)
+        vc->ViewWillAppear();
     m_window->OrderFront();
-    vc->ViewDidAppear();
+    if (!reposition)
+        vc->ViewDidAppear();
     if (!reposition)
         Tell(*this, "popover delegate", &PopoverDelegate::DidShow);
 }

@@ -69,7 +69,8 @@ public:
 
     std::shared_ptr<ViewController> ContentViewController() const { return m_content.lock(); }
     void SetContentViewController(const std::shared_ptr<ViewController>& vc);
-    // The view controller's view size unless set; clamped with a log line.
+    // The view controller's view size unless set; clamped with a log line. A shown
+    // popover takes its new size in place.
     Size ContentSize() const;
     void SetContentSize(Size size);
     PopoverBehavior Behavior() const { return m_behavior; }
@@ -108,6 +109,8 @@ private:
     std::weak_ptr<PopoverDelegate> m_delegate;
     std::weak_ptr<View> m_anchorView;
     std::weak_ptr<Window> m_anchorWindow;
+    Rect m_anchorRect{};
+    RectEdge m_preferredEdge = RectEdge::MaxY;
     std::shared_ptr<Window> m_window;
     RectEdge m_edge = RectEdge::MaxY;
     bool m_shown = false, m_detached = false, m_closing = false;

@@ -191,6 +191,19 @@ TEST_F(PopoverTest, AnAnchorWithoutAWindowIsRefusedAndAGoneControllerClosesQuiet
     EXPECT_TRUE(Popover::ShownPopovers().empty());
 }
 
+TEST_F(PopoverTest, ANewContentSizeIsTakenInPlaceWithoutNotices)
+{
+    Shown s;
+    s.popover->ShowRelativeToRect({}, s.anchor, RectEdge::MaxY);
+    s.notices->log.clear();
+    s.popover->SetContentSize({200, 50});
+    EXPECT_EQ(s.popover->GetWindow()->Frame(), Foundation::MakeRect(220, 320, 200, 60));
+    EXPECT_EQ(s.content->GetView()->Frame().size, (Size{200, 50}));
+    EXPECT_TRUE(s.notices->log.empty());
+    EXPECT_EQ(Popover::ShownPopovers().size(), 1u);
+    s.popover->Close();
+}
+
 TEST_F(PopoverTest, DraggedOffIntoAWindowWhereTheDelegateAllows)
 {
     Shown s;
