@@ -29,6 +29,7 @@
 #include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -960,10 +961,15 @@ TEST_F(QtBackendTest, ToolWindowAndItsPopoverGrabsEqualTheHeadlessPictures)
     EXPECT_EQ(DifferingFromGrab(*Surface(*t->window), window.pixels, window.width, window.height), 0u);
     EXPECT_EQ(DifferingFromGrab(*Surface(*popoverWindow), popover.pixels, popover.width, popover.height), 0u);
     // A frameless tool window belonging to the tool window's desktop window.
-    QWidget* host = Surface(*popoverWindow)->window();
+    QPointer<QWidget> host = Surface(*popoverWindow)->window();
     EXPECT_EQ(host->parentWidget(), Surface(*t->window)->window());
     EXPECT_TRUE(host->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(host->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
-    t->overflow->Close();
-    EXPECT_TRUE(Until([&] { return !host->isVisible(); }));
+    EXPECT_EQ(host->windowModality(), Qt::NonModal);
+    // A click on the tool window through the desktop closes the transient popover.
+    const Rect b = t->split->Bounds();
+    const QPoint inSplit = Surface(*t->window)->ToWidget(t->split->ConvertPointToView({b.size.width - 20, b.size.height / 2}, nullptr));
+    QTest::mouseClick(Surface(*t->window), Qt::LeftButton, {}, inSplit);
+    EXPECT_TRUE(Until([&] { return !t->overflow->IsShown(); }));
+    EXPECT_TRUE(Until([&] { return !host || !host->isVisible(); }));
 }
