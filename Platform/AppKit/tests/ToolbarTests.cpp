@@ -1,3 +1,4 @@
+#include "Platform/AppKit/Accessibility.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Toolbar.h"
@@ -146,6 +147,10 @@ TEST_F(ToolbarTest, ItemsAreValidatedAtTheEndOfEachPassThatHandledAnEvent)
     EXPECT_FALSE(s.ItemNamed("search")->IsEnabled());
     EXPECT_FALSE(std::dynamic_pointer_cast<Control>(s.ItemNamed("search")->GetView())->IsEnabled());
     EXPECT_EQ(s.ItemNamed("search")->GetView()->Superview(), s.toolbar->GetView());
+    // The desktop's accessibility bridge sees the toolbar's own control first.
+    const auto elements = AccessibilityElements(*s.window);
+    ASSERT_FALSE(elements.empty());
+    EXPECT_EQ(elements.front().view.lock(), s.ItemNamed("search")->GetView());
 }
 
 TEST_F(ToolbarTest, ClickingAnEnabledItemSendsItsAction)
