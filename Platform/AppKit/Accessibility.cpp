@@ -6,6 +6,7 @@
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/Toolbar.h"
 #include "Platform/AppKit/Window.h"
 
 #include <algorithm>
@@ -154,6 +155,9 @@ std::vector<AccessibilityElement> AccessibilityElements(Window& window)
         for (const auto& s : v->Subviews())
             walk(s);
     };
+    // The toolbar's own views (search fields, pop-ups) come first, as they show above.
+    if (auto toolbar = window.GetToolbar(); toolbar && toolbar->IsVisible())
+        walk(toolbar->GetView());
     walk(window.ContentView());
     return out;
 }

@@ -94,7 +94,15 @@ void ViewController::Describe(ClassBuilder<ViewController>& c)
         });
 }
 
-ViewController::~ViewController() = default;
+ViewController::~ViewController()
+{
+    // A container showing the view finds out in its next layout that the controller has gone.
+    if (m_view)
+        if (auto parent = m_view->Superview())
+            parent->SetNeedsLayout();
+}
+
+void ViewController::LoadView() { LoadLayout(LayoutName(), shared_from_this()); }
 
 std::shared_ptr<View> ViewController::GetView()
 {
@@ -103,7 +111,7 @@ std::shared_ptr<View> ViewController::GetView()
     m_loading = true;
     auto self = std::static_pointer_cast<ViewController>(shared_from_this());
     try {
-        LoadLayout(LayoutName(), self);
+        LoadView();
     } catch (...) {
         m_loading = false;
         throw;
@@ -152,6 +160,10 @@ void ViewController::RemoveFromParentViewController()
     auto& list = parent->m_children;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == this; }), list.end());
     m_parent.reset();
+    // A container showing the view lets it go in its next layout.
+    if (m_view)
+        if (auto container = m_view->Superview())
+            container->SetNeedsLayout();
 }
 
 namespace {

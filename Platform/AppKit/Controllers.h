@@ -59,6 +59,8 @@ public:
     std::shared_ptr<View> GetView();
     bool IsViewLoaded() const { return m_view != nullptr; }
     void SetView(std::shared_ptr<View> view);
+    // Fills the view on first use: from the layout unless overridden.
+    virtual void LoadView();
     virtual void ViewDidLoad() {}
     virtual void ViewWillAppear() {}
     virtual void ViewDidAppear() {}

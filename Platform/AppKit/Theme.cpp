@@ -540,4 +540,95 @@ void DrawTableHeaderCell(GraphicsContext& ctx, Rect r, const std::string& title)
     DrawLabel(ctx, title, label, TextAlignment::Left, p.text, TextStyle{kFontFamily, kSmallFontSize});
 }
 
+void DrawTab(GraphicsContext& ctx, Rect r, const std::string& label, bool selected, const State& s)
+{
+    DrawBezel(ctx, r, s, selected);
+    const Palette& p = CurrentPalette();
+    DrawLabel(ctx, label, r, TextAlignment::Center, selected ? p.accentText : TextColour(s), TextStyle{CurrentLook().fontFamily, kSmallFontSize});
+}
+
+void DrawContentBorder(GraphicsContext& ctx, Rect r)
+{
+    const Rect box = AlignedRect(ctx, r);
+    if (box.size.width <= 0 || box.size.height <= 0)
+        return;
+    const double line = StrokeWidth(ctx, kBorderWidth);
+    const Color c = CurrentPalette().boxBorder;
+    ctx.FillRect(RectF{box.origin.x, box.origin.y, box.size.width, line}, c, Graphics::CompositingOperation::SourceOver);
+    ctx.FillRect(RectF{box.origin.x, box.MaxY() - line, box.size.width, line}, c, Graphics::CompositingOperation::SourceOver);
+    ctx.FillRect(RectF{box.origin.x, box.origin.y, line, box.size.height}, c, Graphics::CompositingOperation::SourceOver);
+    ctx.FillRect(RectF{box.MaxX() - line, box.origin.y, line, box.size.height}, c, Graphics::CompositingOperation::SourceOver);
+}
+
+void DrawSplitDivider(GraphicsContext& ctx, Rect r, bool thick)
+{
+    const Palette& p = CurrentPalette();
+    const Rect box = AlignedRect(ctx, r);
+    if (box.size.width <= 0 || box.size.height <= 0)
+        return;
+    if (!thick) {
+        ctx.FillRect(F(box), p.border, Graphics::CompositingOperation::SourceOver);
+        return;
+    }
+    ctx.FillRect(F(box), p.button, Graphics::CompositingOperation::SourceOver);
+    const double dot = std::min({4.0, box.size.width, box.size.height});
+    const Rect grip{{box.origin.x + (box.size.width - dot) / 2, box.origin.y + (box.size.height - dot) / 2}, {dot, dot}};
+    DrawCircle(ctx, grip, p.border, p.border);
+}
+
+void DrawPopoverFrame(GraphicsContext& ctx, Rect r, ArrowEdge edge, double at, double arrow)
+{
+    const Palette& p = CurrentPalette();
+    Rect box = AlignedRect(ctx, r);
+    arrow = std::clamp(arrow, 0.0, std::min(box.size.width, box.size.height) / 2);
+    switch (edge) {
+    case ArrowEdge::MinX: box.origin.x += arrow; [[fallthrough]];
+    case ArrowEdge::MaxX: box.size.width -= arrow; break;
+    case ArrowEdge::MinY: box.origin.y += arrow; [[fallthrough]];
+    case ArrowEdge::MaxY: box.size.height -= arrow; break;
+    }
+    if (box.size.width <= 0 || box.size.height <= 0)
+        return;
+    const bool horizontal = edge == ArrowEdge::MinY || edge == ArrowEdge::MaxY;
+    const double along = horizontal ? box.size.width : box.size.height;
+    const double mid = std::clamp(at, arrow + kCornerRadius, std::max(arrow + kCornerRadius, along - arrow - kCornerRadius));
+    BezierPath tip;
+    auto pt = [&](double a, double out) -> Graphics::PointD {
+        switch (edge) {
+        case ArrowEdge::MinX: return {box.origin.x - out, box.origin.y + a};
+        case ArrowEdge::MaxX: return {box.MaxX() + out, box.origin.y + a};
+        case ArrowEdge::MinY: return {box.origin.x + a, box.origin.y - out};
+        case ArrowEdge::MaxY: return {box.origin.x + a, box.MaxY() + out};
+        }
+        return {};
+    };
+    // The base overlaps the box by a line so no seam shows between them.
+    const double line = StrokeWidth(ctx, kBorderWidth);
+    tip.MoveToPoint(pt(mid - arrow, -line));
+    tip.LineToPoint(pt(mid, arrow));
+    tip.LineToPoint(pt(mid + arrow, -line));
+    tip.ClosePath();
+    ctx.Fill(tip, p.border);
+    ctx.Fill(BezierPath::WithRoundedRect(box.origin.x, box.origin.y, box.size.width, box.size.height, kCornerRadius, kCornerRadius), p.border);
+    const Rect inner{{box.origin.x + line, box.origin.y + line}, {box.size.width - 2 * line, box.size.height - 2 * line}};
+    BezierPath innerTip;
+    innerTip.MoveToPoint(pt(mid - arrow + line, -2 * line));
+    innerTip.LineToPoint(pt(mid, arrow - 1.5 * line));
+    innerTip.LineToPoint(pt(mid + arrow - line, -2 * line));
+    innerTip.ClosePath();
+    ctx.Fill(innerTip, p.window);
+    ctx.Fill(BezierPath::WithRoundedRect(inner.origin.x, inner.origin.y, inner.size.width, inner.size.height, kCornerRadius - line,
+                                         kCornerRadius - line),
+             p.window);
+}
+
+void DrawToolbarBackground(GraphicsContext& ctx, Rect r)
+{
+    const Palette& p = CurrentPalette();
+    const Rect box = AlignedRect(ctx, r);
+    ctx.FillRect(F(box), p.window, Graphics::CompositingOperation::SourceOver);
+    const double line = StrokeWidth(ctx, kBorderWidth);
+    ctx.FillRect(RectF{box.origin.x, box.origin.y, box.size.width, line}, p.border, Graphics::CompositingOperation::SourceOver);
+}
+
 } // namespace QorPlatform::AppKit::Theme

@@ -154,6 +154,18 @@ void DrawPathComponent(GraphicsContext& ctx, Rect r, const std::string& title, b
 void DrawToolTip(GraphicsContext& ctx, Rect r, const std::string& text);
 // One column title of a table header, with its separator on the right.
 void DrawTableHeaderCell(GraphicsContext& ctx, Rect r, const std::string& title);
+// One tab of a tab view's row; the selected one is filled with the accent.
+void DrawTab(GraphicsContext& ctx, Rect r, const std::string& label, bool selected, const State& s);
+// The line around a tab view's pages.
+void DrawContentBorder(GraphicsContext& ctx, Rect r);
+// A split view's divider: a line when thin, a bar with a grip dot when thick.
+void DrawSplitDivider(GraphicsContext& ctx, Rect r, bool thick);
+enum class ArrowEdge { MinX, MinY, MaxX, MaxY };
+// A popover's box with its arrow on `edge`, the arrow's middle `at` along that edge
+// (from the box's minimum corner); the arrow takes `arrow` points of `r`.
+void DrawPopoverFrame(GraphicsContext& ctx, Rect r, ArrowEdge edge, double at, double arrow);
+// A window toolbar's band and the line under it.
+void DrawToolbarBackground(GraphicsContext& ctx, Rect r);
 
 } // namespace Theme
 } // namespace QorPlatform::AppKit

@@ -5,8 +5,10 @@
 #include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/Cursor.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/Popover.h"
 #include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/ToolTip.h"
+#include "Platform/AppKit/Toolbar.h"
 #include "Platform/Foundation/ExceptionReport.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -45,10 +47,18 @@ void Window::Describe(ClassBuilder<Window>& c)
                 u->Redo();
         })
         .Action("performClose:", [](Window& w, const std::shared_ptr<Object>&) { w.PerformClose(); })
+        .Action("toggleToolbarShown:", [](Window& w, const std::shared_ptr<Object>&) {
+            if (w.m_toolbar)
+                w.m_toolbar->SetVisible(!w.m_toolbar->IsVisible());
+        })
         .Method("validateMenuItem:", [](Window& w, const Value& v) {
             auto item = v.As<MenuItem>();
             if (!item)
                 return true;
+            if (item->Action() == Sel("toggleToolbarShown:")) {
+                item->SetTitle(w.m_toolbar && w.m_toolbar->IsVisible() ? "Hide Toolbar" : "Show Toolbar");
+                return w.m_toolbar != nullptr;
+            }
             auto u = w.GetUndoManager();
             if (item->Action() == Sel("undo:")) {
                 item->SetTitle(u ? u->UndoMenuItemTitle() : "Undo");
@@ -92,7 +102,7 @@ void Window::SetContentView(const std::shared_ptr<View>& view)
     if (view) {
         if (auto parent = view->Superview())
             view->RemoveFromSuperview();
-        view->m_frame = Foundation::MakeRect(0, 0, m_frame.size.width, m_frame.size.height);
+        view->m_frame = ContentViewFrame();
         if (!Foundation::IsUsable(view->m_bounds.size))
             view->m_bounds.size = view->m_frame.size;
         view->SetWindowRecursively(self);
@@ -107,8 +117,7 @@ void Window::SetFrame(Rect frame)
     const Rect old = m_frame;
     m_frame = frame;
     if (!(old.size == frame.size)) {
-        if (m_contentView)
-            m_contentView->SetFrame(Foundation::MakeRect(0, 0, frame.size.width, frame.size.height));
+        TileContent();
         InvalidateRect(Foundation::MakeRect(0, 0, frame.size.width, frame.size.height));
         Notify(kWindowDidResizeNotification, "windowDidResize:");
     }
@@ -116,6 +125,49 @@ void Window::SetFrame(Rect frame)
         Notify(kWindowDidMoveNotification, "windowDidMove:");
     if (!(old == frame))
         SaveFrame();
+}
+
+Rect Window::ContentViewFrame() const
+{
+    const double band = m_toolbar ? std::clamp(m_toolbar->Height(), 0.0, m_frame.size.height) : 0;
+    return Foundation::MakeRect(0, 0, m_frame.size.width, m_frame.size.height - band);
+}
+
+void Window::SetToolbar(const std::shared_ptr<Toolbar>& toolbar)
+{
+    if (m_toolbar == toolbar)
+        return;
+    if (m_toolbar)
+        m_toolbar->GetView()->SetWindowRecursively(nullptr);
+    m_toolbar = toolbar;
+    if (toolbar) {
+        toolbar->Items();
+        toolbar->GetView()->SetWindowRecursively(std::static_pointer_cast<Window>(shared_from_this()));
+    }
+    TileContent();
+    InvalidateRect(Foundation::MakeRect(0, 0, m_frame.size.width, m_frame.size.height));
+}
+
+void Window::TileContent()
+{
+    const Rect content = ContentViewFrame();
+    if (m_toolbar) {
+        auto band = m_toolbar->GetView();
+        band->SetFrame(Foundation::MakeRect(0, content.size.height, m_frame.size.width, m_frame.size.height - content.size.height));
+        band->SetNeedsLayout();
+        m_layoutPending = true;
+    }
+    if (m_contentView && !(m_contentView->Frame() == content))
+        m_contentView->SetFrame(content);
+    InvalidateRect(Foundation::MakeRect(0, 0, m_frame.size.width, m_frame.size.height));
+}
+
+std::shared_ptr<View> Window::HitTestContent(Point inWindow)
+{
+    if (m_toolbar && m_toolbar->IsVisible())
+        if (auto hit = m_toolbar->GetView()->HitTest(inWindow))
+            return hit;
+    return ContentView()->HitTest(inWindow);
 }
 
 namespace {
@@ -167,7 +219,12 @@ void Window::Notify(const char* notification, const char* delegateSelector)
         Foundation::RunGuarded("window delegate", [&] { d->Perform(Sel(delegateSelector), Value(self)); });
 }
 
-void Window::NotifyDidUpdate() { Notify(kWindowDidUpdateNotification, "windowDidUpdate:"); }
+void Window::NotifyDidUpdate()
+{
+    if (m_toolbar)
+        m_toolbar->ValidateVisibleItems();
+    Notify(kWindowDidUpdateNotification, "windowDidUpdate:");
+}
 
 void Window::OrderFront()
 {
@@ -395,6 +452,8 @@ void Window::SendEvent(const Event& e)
 {
     auto self = std::static_pointer_cast<Window>(shared_from_this());
     ToolTipsHandleEvent(*this, e);
+    if (PopoversHandleEvent(*this, e))
+        return;
     if (m_attachedSheet) {
         // Under a sheet the window takes no input; keys go to the sheet.
         if (e.IsKey())
@@ -408,7 +467,7 @@ void Window::SendEvent(const Event& e)
     case EventType::LeftMouseDown:
     case EventType::RightMouseDown:
     case EventType::OtherMouseDown: {
-        auto hit = content->HitTest(e.locationInWindow);
+        auto hit = HitTestContent(e.locationInWindow);
         m_mouseDownView = hit;
         if (!hit)
             return;
@@ -451,7 +510,7 @@ void Window::SendEvent(const Event& e)
     case EventType::Rotate:
     case EventType::BeginGesture:
     case EventType::EndGesture:
-        if (auto hit = content->HitTest(e.locationInWindow))
+        if (auto hit = HitTestContent(e.locationInWindow))
             hit->Dispatch(e);
         return;
     case EventType::KeyDown:
@@ -612,6 +671,8 @@ void Window::DisplayIfNeeded()
         m_layoutPending = false;
         if (auto content = ContentView())
             content->LayoutSubtreeIfNeeded();
+        if (m_toolbar && m_toolbar->IsVisible())
+            m_toolbar->GetView()->LayoutSubtreeIfNeeded();
     }
     if (m_layoutPending) {
         Foundation::Log("window '%s': layout still needed after %d rounds; left for the next pass\n", m_title.c_str(),
@@ -645,6 +706,8 @@ void Window::DisplayIfNeeded()
     ctx->SaveState();
     ctx->ClipToPath(clip);
     DrawView(*content, AffineMatrix{}, whole, *ctx, dirty);
+    if (m_toolbar && m_toolbar->IsVisible())
+        DrawView(*m_toolbar->GetView(), AffineMatrix{}, whole, *ctx, dirty);
     ctx->RestoreState();
     if (m_recording)
         m_lastRecording = std::make_shared<std::vector<Graphics::DrawOperation>>(ctx->Recording());

@@ -16,6 +16,7 @@ struct DrawOperation;
 namespace QorPlatform::AppKit {
 
 class Control;
+class Toolbar;
 class WindowController;
 struct ModalRequest;
 
@@ -61,6 +62,11 @@ public:
     void SetMaxSize(Size s) { m_maxSize = s; }
     std::shared_ptr<View> ContentView();
     void SetContentView(const std::shared_ptr<View>& view);
+    // A toolbar takes a band at the top of the content area; the content view sits below.
+    std::shared_ptr<Toolbar> GetToolbar() const { return m_toolbar; }
+    void SetToolbar(const std::shared_ptr<Toolbar>& toolbar);
+    // Places the content view and the toolbar band (after the toolbar changed its height).
+    void TileContent();
     const std::string& Title() const { return m_title; }
     // The edited mark of a document's window.
     bool IsDocumentEdited() const { return m_documentEdited; }
@@ -149,6 +155,8 @@ public:
 
 private:
     void SaveFrame() const;
+    Rect ContentViewFrame() const;
+    std::shared_ptr<View> HitTestContent(Point inWindow);
     friend class Application;
     friend class View;
     void Notify(const char* notification, const char* delegateSelector);
@@ -165,6 +173,7 @@ private:
     int m_level = 0;
     std::string m_title, m_autosaveName;
     std::shared_ptr<View> m_contentView;
+    std::shared_ptr<Toolbar> m_toolbar;
     bool m_layoutPending = false;
     bool m_documentEdited = false, m_visible = false, m_acceptsMouseMoved = false, m_recording = false, m_cursorRectsValid = false, m_closing = false;
     std::weak_ptr<Responder> m_firstResponder;

@@ -6,6 +6,7 @@
 #include "Platform/AppKit/CupsSpooler.h"
 #include "Platform/AppKit/Cursor.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/Popover.h"
 #include "Platform/AppKit/Qt/KeyTable.h"
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/Snapshot.h"
@@ -425,7 +426,10 @@ void DesktopBackend::WindowOrdered(Window& window, bool front)
     }
     auto model = std::static_pointer_cast<Window>(window.shared_from_this());
     auto parentWindow = window.SheetParent();
-    WindowSurface* parent = parentWindow ? SurfaceFor(*parentWindow) : nullptr;
+    // A popover is a top-level window of its anchor's window.
+    auto* popover = dynamic_cast<PopoverWindow*>(&window);
+    auto owner = popover ? popover->ParentWindow() : nullptr;
+    WindowSurface* parent = parentWindow ? SurfaceFor(*parentWindow) : owner ? SurfaceFor(*owner) : nullptr;
     if (!surface) {
         surface = new WindowSurface(model, parent ? parent->window() : nullptr);
         m_surfaces[&window] = surface;
@@ -434,8 +438,8 @@ void DesktopBackend::WindowOrdered(Window& window, bool front)
     }
     QWidget* host = surface->window();
     const bool modal = Application::Shared()->ModalWindow().get() == &window;
-    host->setWindowModality(parent ? Qt::WindowModal : modal ? Qt::ApplicationModal : Qt::NonModal);
-    if (parent) {
+    host->setWindowModality(parentWindow ? Qt::WindowModal : modal ? Qt::ApplicationModal : Qt::NonModal);
+    if (parentWindow) {
         // A sheet hangs from the top centre of its parent's content.
         Rect f = window.Frame();
         const Rect pf = parentWindow->Frame();

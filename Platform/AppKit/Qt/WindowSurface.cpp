@@ -1,6 +1,7 @@
 #include "Platform/AppKit/Qt/QtBackend.h"
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Popover.h"
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Theme.h"
@@ -138,6 +139,9 @@ void WindowSurface::SyncFromModel()
         // Floating panels and raised levels stay above document windows.
         if (w->Level() > 0 || (style & kUtilityWindowMask))
             flags |= Qt::WindowStaysOnTopHint;
+        // Popovers: frameless tool windows of the anchor's window, drawn whole by the model.
+        if (w->Level() == kPopoverWindowLevel && host->parentWidget())
+            flags = Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
         // Tips are the desktop's tool-tip windows: never activated, never focused.
         if (w->Level() == kToolTipWindowLevel) {
             flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;

@@ -20,6 +20,7 @@
 #include "Platform/AppKit/UIDemo/CubeWindow.h"
 #include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/UIDemo/DemoWindow.h"
+#include "Platform/AppKit/UIDemo/ToolWindow.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -30,6 +31,7 @@
 #include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -1044,4 +1046,60 @@ TEST(QtDesktopStarts, ASecondStartOfTheTextProgramHandsItsFileToTheFirstOverTheS
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::filesystem::remove_all(folder);
+}
+
+namespace {
+// The tool window narrowed until two tools leave, and its overflow popover shown.
+std::shared_ptr<Demo::ToolWindow> OpenNarrowToolWindow()
+{
+    auto t = Demo::MakeToolWindow();
+    t->window->MakeKeyAndOrderFront();
+    t->window->SetContentSize({480, 360});
+    t->window->DisplayIfNeeded();
+    t->ShowOverflow();
+    return t;
+}
+
+struct Picture {
+    std::vector<uint32_t> pixels;
+    int32_t width = 0, height = 0;
+};
+
+Picture PictureOf(Window& w)
+{
+    w.Display();
+    return {w.BackingStore(), w.BackingWidth(), w.BackingHeight()};
+}
+} // namespace
+
+TEST_F(QtBackendTest, ToolWindowAndItsPopoverGrabsEqualTheHeadlessPictures)
+{
+    Picture window, popover;
+    {
+        Headless::Harness harness;
+        auto t = OpenNarrowToolWindow();
+        harness.RunUntilIdle();
+        ASSERT_TRUE(t->overflow->IsShown());
+        window = PictureOf(*t->window);
+        popover = PictureOf(*t->overflow->GetWindow());
+    }
+    Start();
+    auto t = OpenNarrowToolWindow();
+    auto popoverWindow = t->overflow->GetWindow();
+    ASSERT_TRUE(popoverWindow);
+    ASSERT_TRUE(Until([&] { return IsWindowExposed(*t->window) && IsWindowExposed(*popoverWindow); }));
+    EXPECT_EQ(DifferingFromGrab(*Surface(*t->window), window.pixels, window.width, window.height), 0u);
+    EXPECT_EQ(DifferingFromGrab(*Surface(*popoverWindow), popover.pixels, popover.width, popover.height), 0u);
+    // A frameless tool window belonging to the tool window's desktop window.
+    QPointer<QWidget> host = Surface(*popoverWindow)->window();
+    EXPECT_EQ(host->parentWidget(), Surface(*t->window)->window());
+    EXPECT_TRUE(host->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(host->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_EQ(host->windowModality(), Qt::NonModal);
+    // A click on the tool window through the desktop closes the transient popover.
+    const Rect b = t->split->Bounds();
+    const QPoint inSplit = Surface(*t->window)->ToWidget(t->split->ConvertPointToView({b.size.width - 20, b.size.height / 2}, nullptr));
+    QTest::mouseClick(Surface(*t->window), Qt::LeftButton, {}, inSplit);
+    EXPECT_TRUE(Until([&] { return !t->overflow->IsShown(); }));
+    EXPECT_TRUE(Until([&] { return !host || !host->isVisible(); }));
 }
