@@ -371,6 +371,11 @@ void GraphicsContext::ClipToPath(const BezierPath& path)
 
 void GraphicsContext::DrawText(const std::vector<TextRun>& runs, RectF rect)
 {
+    DrawText(runs, rect, TextLayoutOptions{});
+}
+
+void GraphicsContext::DrawText(const std::vector<TextRun>& runs, RectF rect, const TextLayoutOptions& options)
+{
     if (!(rect.width > 0 && rect.height > 0))
         return;
     if (m_recording)
@@ -384,8 +389,14 @@ void GraphicsContext::DrawText(const std::vector<TextRun>& runs, RectF rect)
     cairo_set_matrix(m_cr, &m);
     cairo_rectangle(m_cr, 0, 0, rect.width, rect.height);
     cairo_clip(m_cr);
-    PangoLayout* layout = MakeTextLayout(m_cr, runs, rect.width);
-    cairo_move_to(m_cr, 0, 0);
+    PangoLayout* layout = MakeTextLayout(m_cr, runs, rect.width, options);
+    double x = 0;
+    if (!options.wrap && !options.ellipsizeEnd && options.alignment != TextAlignment::Left) {
+        double w = 0, h = 0;
+        MeasureTextLayout(layout, w, h);
+        x = (rect.width - w) * (options.alignment == TextAlignment::Centre ? 0.5 : 1.0);
+    }
+    cairo_move_to(m_cr, x, 0);
     pango_cairo_show_layout(m_cr, layout);
     g_object_unref(layout);
     cairo_restore(m_cr);
@@ -401,6 +412,31 @@ SizeF GraphicsContext::MeasureText(const std::vector<TextRun>& runs, double widt
     g_object_unref(layout);
     cairo_restore(m_cr);
     return size;
+}
+
+SizeF GraphicsContext::MeasureTextInk(const std::vector<TextRun>& runs)
+{
+    cairo_save(m_cr);
+    cairo_identity_matrix(m_cr);
+    PangoLayout* layout = MakeTextLayout(m_cr, runs, 0);
+    SizeF size;
+    MeasureTextLayoutInk(layout, size.width, size.height);
+    g_object_unref(layout);
+    cairo_restore(m_cr);
+    return size;
+}
+
+std::size_t GraphicsContext::VisibleTextBytes(const std::vector<TextRun>& runs, double width, double height)
+{
+    if (!(width > 0) || !(height > 0))
+        return 0;
+    cairo_save(m_cr);
+    cairo_identity_matrix(m_cr);
+    PangoLayout* layout = MakeTextLayout(m_cr, runs, width);
+    const std::size_t bytes = Graphics::VisibleTextBytes(layout, height);
+    g_object_unref(layout);
+    cairo_restore(m_cr);
+    return bytes;
 }
 
 void GraphicsContext::SetAntialias(bool on) { cairo_set_antialias(m_cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE); }

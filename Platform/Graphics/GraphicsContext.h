@@ -74,7 +74,13 @@ public:
     // Text wrapped at the rectangle's width from its top edge, clipped to it, upright
     // under the current transform; sizes in user units.
     void DrawText(const std::vector<TextRun>& runs, RectF rect);
+    void DrawText(const std::vector<TextRun>& runs, RectF rect, const TextLayoutOptions& options);
     SizeF MeasureText(const std::vector<TextRun>& runs, double width);
+    // The inked size of the runs set on one line.
+    SizeF MeasureTextInk(const std::vector<TextRun>& runs);
+    // The UTF-8 bytes of the runs' text on the lines that, wrapped at `width`, end
+    // within `height` from the top.
+    std::size_t VisibleTextBytes(const std::vector<TextRun>& runs, double width, double height);
 
     void SetRecording(bool on) { m_recording = on; }
     const std::vector<DrawOperation>& Recording() const { return m_operations; }
