@@ -13,8 +13,9 @@ namespace QorSoftware::PrintManager {
 
 std::string LogText(const RectI& r)
 {
-    return "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + "}";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "{%d,%d,%d,%d}", r.left, r.top, r.right, r.bottom);
+    return buffer;
 }
 
 namespace {
@@ -81,12 +82,23 @@ double CRecordingDC::WrappedHeight(const std::wstring& text, const CFontIdentifi
     return double((text.size() + per - 1) / per) * (m_metrics.ascent + m_metrics.descent);
 }
 
-std::size_t CRecordingDC::VisibleLength(const std::wstring& text, const CFontIdentifier&, double width, double height)
+bool CRecordingDC::Wraps(const std::wstring& text, const CFontIdentifier& font, double width, double, double& naturalWidth,
+                         double& naturalHeight)
 {
+    NaturalSize(text, font, naturalWidth, naturalHeight);
+    return naturalWidth > width;
+}
+
+std::size_t CRecordingDC::VisibleLength(const std::wstring& text, const CFontIdentifier& font, double width,
+                                        double height, double& visibleHeight)
+{
+    visibleHeight = 0;
     if (!(width > 0) || !(height > 0))
         return 0;
     const double lines = std::floor(height / std::max(m_metrics.ascent + m_metrics.descent, 1));
-    return std::size_t(std::min(double(text.size()), lines * double(PerLine(width))));
+    const auto n = std::size_t(std::min(double(text.size()), lines * double(PerLine(width))));
+    visibleHeight = WrappedHeight(text.substr(0, n), font, width);
+    return n;
 }
 
 void CRecordingDC::DrawText(const std::wstring& text, RectI& rect, DT_FLAGS flags, const CFontIdentifier& font)

@@ -50,8 +50,11 @@ public:
 
 private:
     void NaturalSize(const std::wstring& text, const CFontIdentifier& font, double& width, double& height) override;
+    bool Wraps(const std::wstring& text, const CFontIdentifier& font, double width, double, double& naturalWidth,
+               double& naturalHeight) override;
     double WrappedHeight(const std::wstring& text, const CFontIdentifier& font, double width) override;
-    std::size_t VisibleLength(const std::wstring& text, const CFontIdentifier& font, double width, double height) override;
+    std::size_t VisibleLength(const std::wstring& text, const CFontIdentifier& font, double width, double height,
+                              double& visibleHeight) override;
     void Add(std::string line);
     void AddCell(const char* what, const OSX::TextCell& cell, const CFontIdentifier& font);
     std::size_t PerLine(double width) const;

@@ -404,25 +404,15 @@ void GraphicsContext::DrawText(const std::vector<TextRun>& runs, RectF rect, con
 
 SizeF GraphicsContext::MeasureText(const std::vector<TextRun>& runs, double width)
 {
-    cairo_save(m_cr);
-    cairo_identity_matrix(m_cr);
-    PangoLayout* layout = MakeTextLayout(m_cr, runs, width);
     SizeF size;
-    MeasureTextLayout(layout, size.width, size.height);
-    g_object_unref(layout);
-    cairo_restore(m_cr);
+    MeasureTextOnce(runs, width)->Size(size.width, size.height);
     return size;
 }
 
 SizeF GraphicsContext::MeasureTextInk(const std::vector<TextRun>& runs)
 {
-    cairo_save(m_cr);
-    cairo_identity_matrix(m_cr);
-    PangoLayout* layout = MakeTextLayout(m_cr, runs, 0);
     SizeF size;
-    MeasureTextLayoutInk(layout, size.width, size.height);
-    g_object_unref(layout);
-    cairo_restore(m_cr);
+    MeasureTextOnce(runs, 0)->InkSize(size.width, size.height);
     return size;
 }
 
@@ -430,13 +420,16 @@ std::size_t GraphicsContext::VisibleTextBytes(const std::vector<TextRun>& runs, 
 {
     if (!(width > 0) || !(height > 0))
         return 0;
+    return MeasureTextOnce(runs, width)->VisibleBytes(height, nullptr);
+}
+
+std::unique_ptr<TextMeasure> GraphicsContext::MeasureTextOnce(const std::vector<TextRun>& runs, double width)
+{
     cairo_save(m_cr);
     cairo_identity_matrix(m_cr);
-    PangoLayout* layout = MakeTextLayout(m_cr, runs, width);
-    const std::size_t bytes = Graphics::VisibleTextBytes(layout, height);
-    g_object_unref(layout);
+    auto measure = std::make_unique<TextMeasure>(MakeTextLayout(m_cr, runs, width));
     cairo_restore(m_cr);
-    return bytes;
+    return measure;
 }
 
 void GraphicsContext::SetAntialias(bool on) { cairo_set_antialias(m_cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE); }

@@ -81,6 +81,8 @@ public:
     // The UTF-8 bytes of the runs' text on the lines that, wrapped at `width`, end
     // within `height` from the top.
     std::size_t VisibleTextBytes(const std::vector<TextRun>& runs, double width, double height);
+    // The runs laid out once, wrapped at `width` (none when 0), for several measures.
+    std::unique_ptr<TextMeasure> MeasureTextOnce(const std::vector<TextRun>& runs, double width);
 
     void SetRecording(bool on) { m_recording = on; }
     const std::vector<DrawOperation>& Recording() const { return m_operations; }

@@ -25,6 +25,28 @@ std::string FamilyOf(const std::string& family)
     return family;
 }
 
+// One Pango context a thread, brought up to date with each cairo context it lays out for:
+// making a context per layout costs more than laying out a short text. Layouts notice
+// when their context changed and lay themselves out again.
+struct SharedContext {
+    PangoContext* context = nullptr;
+    ~SharedContext()
+    {
+        if (context)
+            g_object_unref(context);
+    }
+};
+
+PangoLayout* NewLayout(cairo_t* cr)
+{
+    thread_local SharedContext shared;
+    if (!shared.context)
+        shared.context = pango_cairo_create_context(cr);
+    else
+        pango_cairo_update_context(cr, shared.context);
+    return pango_layout_new(shared.context);
+}
+
 } // namespace
 
 PangoLayout* MakeTextLayout(cairo_t* cr, const std::vector<TextRun>& runs, double width)
@@ -34,7 +56,7 @@ PangoLayout* MakeTextLayout(cairo_t* cr, const std::vector<TextRun>& runs, doubl
 
 PangoLayout* MakeTextLayout(cairo_t* cr, const std::vector<TextRun>& runs, double width, const TextLayoutOptions& options)
 {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoLayout* layout = NewLayout(cr);
     std::string text;
     PangoAttrList* attrs = pango_attr_list_new();
     for (const auto& run : runs) {
@@ -88,9 +110,11 @@ void MeasureTextLayoutInk(PangoLayout* layout, double& width, double& height)
     height = double(ink.height) / PANGO_SCALE;
 }
 
-std::size_t VisibleTextBytes(PangoLayout* layout, double height)
+std::size_t VisibleTextBytes(PangoLayout* layout, double height, double* bottom)
 {
     std::size_t bytes = 0;
+    if (bottom)
+        *bottom = 0;
     PangoLayoutIter* it = pango_layout_get_iter(layout);
     do {
         PangoRectangle line;
@@ -99,9 +123,17 @@ std::size_t VisibleTextBytes(PangoLayout* layout, double height)
             break;
         const PangoLayoutLine* l = pango_layout_iter_get_line_readonly(it);
         bytes = std::size_t(l->start_index + l->length);
+        if (bottom)
+            *bottom = double(line.y + line.height) / PANGO_SCALE;
     } while (pango_layout_iter_next_line(it));
     pango_layout_iter_free(it);
     return bytes;
 }
+
+TextMeasure::~TextMeasure() { g_object_unref(m_layout); }
+
+bool TextMeasure::IsWrapped() const { return pango_layout_is_wrapped(m_layout); }
+
+int TextMeasure::LineCount() const { return pango_layout_get_line_count(m_layout); }
 
 } // namespace QorPlatform::Graphics

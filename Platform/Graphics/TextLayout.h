@@ -48,7 +48,27 @@ PangoLayout* MakeTextLayout(cairo_t* cr, const std::vector<TextRun>& runs, doubl
 void MeasureTextLayout(PangoLayout* layout, double& width, double& height);
 // The size of the inked part of the laid-out runs.
 void MeasureTextLayoutInk(PangoLayout* layout, double& width, double& height);
-// The bytes of the layout's text on the lines that end within `height` from its top.
-std::size_t VisibleTextBytes(PangoLayout* layout, double height);
+// The bytes of the layout's text on the lines that end within `height` from its top, and
+// where the last of those lines ends.
+std::size_t VisibleTextBytes(PangoLayout* layout, double height, double* bottom = nullptr);
+
+// One laid-out text kept for several measures of it.
+class TextMeasure {
+public:
+    explicit TextMeasure(PangoLayout* layout) : m_layout(layout) {}
+    ~TextMeasure();
+    TextMeasure(const TextMeasure&) = delete;
+    TextMeasure& operator=(const TextMeasure&) = delete;
+    // The logical size.
+    void Size(double& width, double& height) const { MeasureTextLayout(m_layout, width, height); }
+    void InkSize(double& width, double& height) const { MeasureTextLayoutInk(m_layout, width, height); }
+    // Whether a line was longer than the width and had to wrap.
+    bool IsWrapped() const;
+    int LineCount() const;
+    std::size_t VisibleBytes(double height, double* bottom) const { return VisibleTextBytes(m_layout, height, bottom); }
+
+private:
+    PangoLayout* m_layout;
+};
 
 } // namespace QorPlatform::Graphics

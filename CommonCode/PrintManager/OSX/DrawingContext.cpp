@@ -23,7 +23,7 @@ namespace G = QorPlatform::Graphics;
 
 namespace {
 
-thread_local const PrintOperation* t_operation = nullptr;
+thread_local const PageSetupScope* t_pageSetup = nullptr;
 
 // Page units (0.1 mm) per point, and back.
 constexpr double kUnitsPerPoint = 254.0 / 72.0;
@@ -73,10 +73,13 @@ G::TextAlignment AlignmentOf(ECellAlignment a)
 
 class CDrawingContext final : public CDC, private ITextCellMeasures {
 public:
+    // Without a page, texts are measured on a recording surface, whose font options (no
+    // hinting of metrics) are those of PDF pages.
     CDrawingContext()
     {
-        m_measurePixels.assign(4, 0);
-        m_measure = G::GraphicsContext::WithPixels(m_measurePixels.data(), 2, 2, 1.0);
+        cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        m_measure = G::GraphicsContext::WithVectorSurface(surface, 1000, 1000);
+        cairo_surface_destroy(surface);
     }
 
     void DrawText(const std::wstring& text, RectI& rect, DT_FLAGS flags, const CFontIdentifier& font) override
@@ -290,6 +293,37 @@ private:
         height = size.height;
     }
 
+    bool Wraps(const std::wstring& text, const CFontIdentifier& font, double width, double height,
+               double& naturalWidth, double& naturalHeight) override
+    {
+        if (!(width > 0)) {
+            NaturalSize(text, font, naturalWidth, naturalHeight);
+            return naturalWidth > width;
+        }
+        // A long text in a small box: its beginning is laid out first, a larger part each
+        // time, until its lines run at least two past the box. Lines are broken from the
+        // start, so those within the box are then those of the whole text.
+        const auto runs = RunsOf(text, font);
+        const std::string& utf8 = runs[0].text;
+        const double size = std::max(runs[0].size, 1.0);
+        double guess = height > 0 ? 1.5 * (width / (0.5 * size) + 1) * (height / size + 2) : 0;
+        for (size_t k = std::max<size_t>(size_t(std::min(guess, 1e9)), 64); height > 0 && k < utf8.size(); k *= 4) {
+            while (k < utf8.size() && (uint8_t(utf8[k]) & 0xC0) == 0x80)
+                ++k; // a whole character
+            const G::TextMeasure& part = Measure(utf8.substr(0, k), font, width);
+            double w = 0, h = 0;
+            part.Size(w, h);
+            const int lines = std::max(part.LineCount(), 1);
+            if (part.IsWrapped() && h - 2 * (h / lines) >= height) {
+                m_measured.settles = utf8;
+                return true;
+            }
+        }
+        const G::TextMeasure& whole = Measure(utf8, font, width);
+        whole.Size(naturalWidth, naturalHeight);
+        return whole.IsWrapped();
+    }
+
     double WrappedHeight(const std::wstring& text, const CFontIdentifier& font, double width) override
     {
         if (text.empty() || !(width > 0))
@@ -297,35 +331,74 @@ private:
         return Context().MeasureText(RunsOf(text, font), width).height;
     }
 
-    std::size_t VisibleLength(const std::wstring& text, const CFontIdentifier& font, double width, double height) override
+    std::size_t VisibleLength(const std::wstring& text, const CFontIdentifier& font, double width, double height,
+                              double& visibleHeight) override
     {
-        const auto runs = RunsOf(text, font);
-        const std::size_t bytes = Context().VisibleTextBytes(runs, width, height);
-        return Utf8ToUtf16(runs[0].text.substr(0, bytes)).size();
+        visibleHeight = 0;
+        if (!(width > 0) || !(height > 0))
+            return 0;
+        const std::string utf8 = Utf16ToUtf8(text);
+        // The part Wraps laid out for this text and box, or the whole text.
+        Context();
+        const bool settled = m_measured.measure && m_measured.settles == utf8 && m_measured.width == width &&
+                             m_measured.context.lock() == (m_current ? m_current : m_measure) &&
+                             m_measured.face == font.m_faceName && m_measured.size == font.m_size;
+        const G::TextMeasure& measure = settled ? *m_measured.measure : Measure(utf8, font, width);
+        const std::size_t bytes = measure.VisibleBytes(height, &visibleHeight);
+        return Utf8ToUtf16(utf8.substr(0, bytes)).size();
     }
 
-    std::vector<uint32_t> m_measurePixels;
+    // The last text laid out within a width, kept for the next measure of the same text.
+    const G::TextMeasure& Measure(const std::string& utf8, const CFontIdentifier& font, double width)
+    {
+        G::GraphicsContext& ctx = Context();
+        const std::shared_ptr<G::GraphicsContext>& shared = m_current ? m_current : m_measure;
+        if (!m_measured.measure || m_measured.context.lock() != shared || m_measured.utf8 != utf8 ||
+            m_measured.face != font.m_faceName || m_measured.size != font.m_size || m_measured.width != width) {
+            auto runs = RunsOf(std::wstring(), font);
+            runs[0].text = utf8;
+            m_measured.measure = ctx.MeasureTextOnce(runs, width);
+            m_measured.context = shared;
+            m_measured.utf8 = utf8;
+            m_measured.face = font.m_faceName;
+            m_measured.size = font.m_size;
+            m_measured.width = width;
+            m_measured.settles.clear();
+        }
+        return *m_measured.measure;
+    }
+
+    struct MeasuredText {
+        std::unique_ptr<G::TextMeasure> measure;
+        std::weak_ptr<G::GraphicsContext> context;
+        std::string utf8;
+        // The whole text whose lines within its box this beginning of it settles.
+        std::string settles;
+        std::wstring face;
+        int32_t size = 0;
+        double width = 0;
+    } m_measured;
     std::shared_ptr<G::GraphicsContext> m_measure;
     std::shared_ptr<G::GraphicsContext> m_current;
 };
 
 } // namespace
 
-PrintOperation::PrintOperation(const PageSetup& setup) : m_setup(setup), m_previous(t_operation)
+PageSetupScope::PageSetupScope(const PageSetup& setup) : m_setup(setup), m_previous(t_pageSetup)
 {
-    t_operation = this;
+    t_pageSetup = this;
 }
 
-PrintOperation::~PrintOperation() { t_operation = m_previous; }
+PageSetupScope::~PageSetupScope() { t_pageSetup = m_previous; }
 
-const PrintOperation* PrintOperation::Current() { return t_operation; }
+const PageSetupScope* PageSetupScope::Current() { return t_pageSetup; }
 
 G::RectF PageRectWithoutMargins()
 {
-    const PrintOperation* operation = PrintOperation::Current();
-    if (!operation)
+    const PageSetupScope* scope = PageSetupScope::Current();
+    if (!scope)
         return {};
-    const PageSetup& s = operation->Setup();
+    const PageSetup& s = scope->Setup();
     const double w = s.paperWidth - s.marginLeft - s.marginRight, h = s.paperHeight - s.marginTop - s.marginBottom;
     if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
         return {};
@@ -337,7 +410,7 @@ CDC* MakeDC() { return new CDrawingContext(); }
 PdfPrintResult PrintToPdf(CPrintManager& manager, const PageSetup& setup)
 {
     PdfPrintResult result;
-    const PrintOperation operation(setup);
+    const PageSetupScope scope(setup);
     const std::unique_ptr<CDC> dc(MakeDC());
     PrintInfo info;
     if (!manager.OnPreparePrinting(info))

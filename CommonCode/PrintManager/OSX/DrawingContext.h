@@ -1,7 +1,7 @@
 #pragma once
 // The platform side of printing: the drawing context over the current graphics context
-// (a PDF page or a bitmap), the print info, the print operation in progress with its
-// page set-up, and the printing of a manager's pages into a PDF document.
+// (a PDF page or a bitmap), the print info, the page set-up of the print in progress,
+// and the printing of a manager's pages into a PDF document.
 #include "PrintManager/CDC.h"
 #include "PrintManager/PrintInfo.h"
 #include "PrintManager/Strings.h"
@@ -25,23 +25,24 @@ struct PageSetup {
     double marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
 };
 
-// The print operation of this thread while it lives (one at a time; nested ones stack).
-class PrintOperation {
+// The caller's page set-up for the printing on this thread while it lives (a print view
+// installs the one of its print operation; nested ones stack).
+class PageSetupScope {
 public:
-    explicit PrintOperation(const PageSetup& setup);
-    ~PrintOperation();
-    PrintOperation(const PrintOperation&) = delete;
-    PrintOperation& operator=(const PrintOperation&) = delete;
-    static const PrintOperation* Current();
+    explicit PageSetupScope(const PageSetup& setup);
+    ~PageSetupScope();
+    PageSetupScope(const PageSetupScope&) = delete;
+    PageSetupScope& operator=(const PageSetupScope&) = delete;
+    static const PageSetupScope* Current();
     const PageSetup& Setup() const { return m_setup; }
 
 private:
     PageSetup m_setup;
-    const PrintOperation* m_previous;
+    const PageSetupScope* m_previous;
 };
 
 // The imageable page bounds (points, origin at the paper's bottom left, y up) of the
-// current print operation; a zero rectangle when none runs.
+// current page set-up; a zero rectangle when there is none.
 QorPlatform::Graphics::RectF PageRectWithoutMargins();
 
 // A new drawing context, owned by the caller, drawing into the thread's current

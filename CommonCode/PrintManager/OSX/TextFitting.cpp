@@ -23,9 +23,9 @@ ECellAlignment AlignmentOf(DT_FLAGS flags)
 // The shortening of case A: until the wrapped text fits the height or nothing is left.
 // The text is cut in proportion of the height it has to the height it needs (padding
 // included, so that every turn cuts at least in proportion).
-double Shorten(ITextCellMeasures& measures, std::wstring& cell, const CFontIdentifier& font, double w, double h)
+double Shorten(ITextCellMeasures& measures, std::wstring& cell, const CFontIdentifier& font, double w, double h,
+               double wrapped)
 {
-    double wrapped = measures.WrappedHeight(cell, font, w);
     while (wrapped + kPadding > h && !cell.empty()) {
         const int64_t c = int64_t(wrapped + kPadding);
         const int64_t n = int64_t(cell.size());
@@ -44,16 +44,19 @@ DrawTextExFit Fit(ITextCellMeasures& measures, const std::wstring& text, RectI& 
     const double w = double(rect.right) - rect.left, h = double(rect.top) - rect.bottom;
     const double x = rect.left, y = rect.bottom;
     double naturalWidth = 0, naturalHeight = 0;
-    measures.NaturalSize(text, font, naturalWidth, naturalHeight);
+    const bool wraps = measures.Wraps(text, font, w, h, naturalWidth, naturalHeight);
     TextCell& cell = fit.cell;
     cell.alignment = AlignmentOf(flags);
     double widthUsed = 0, heightUsed = 0;
-    if (naturalWidth > w) {
+    if (wraps) {
         cell.wrap = true;
         cell.text = text;
+        double wrapped = 0;
         if (visiblePrefixFirst)
-            cell.text.resize(std::min(text.size(), measures.VisibleLength(text, font, w, h)));
-        const double needed = Shorten(measures, cell.text, font, w, h);
+            cell.text.resize(std::min(text.size(), measures.VisibleLength(text, font, w, h, wrapped)));
+        else
+            wrapped = measures.WrappedHeight(text, font, w);
+        const double needed = Shorten(measures, cell.text, font, w, h, wrapped);
         heightUsed = std::min(h, needed);
         widthUsed = w;
     } else {

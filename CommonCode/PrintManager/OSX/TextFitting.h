@@ -15,11 +15,17 @@ public:
     virtual ~ITextCellMeasures() = default;
     // Width and height of the text set on one line.
     virtual void NaturalSize(const std::wstring& text, const CFontIdentifier& font, double& width, double& height) = 0;
+    // Whether the text is wider than the width, so that it wraps there; when it is not,
+    // its natural size. The height is the box's: a measure may lay out no more of a long
+    // text than the box can show (and a little beyond) to answer this and VisibleLength.
+    virtual bool Wraps(const std::wstring& text, const CFontIdentifier& font, double width, double height,
+                       double& naturalWidth, double& naturalHeight) = 0;
     // The height the text needs wrapped within the width.
     virtual double WrappedHeight(const std::wstring& text, const CFontIdentifier& font, double width) = 0;
-    // The wide characters of the text on the lines that, wrapped within the width,
-    // end within the height; 0 for a box without width or height.
-    virtual std::size_t VisibleLength(const std::wstring& text, const CFontIdentifier& font, double width, double height) = 0;
+    // The wide characters of the text on the lines that, wrapped within the width, end
+    // within the height (0 for a box without width or height), and the height they need.
+    virtual std::size_t VisibleLength(const std::wstring& text, const CFontIdentifier& font, double width, double height,
+                                      double& visibleHeight) = 0;
 };
 
 enum class ECellAlignment { Left, Centre, Right };

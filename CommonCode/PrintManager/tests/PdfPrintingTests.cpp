@@ -1,6 +1,9 @@
+#include "Fundamentals/TextConversions.h"
+#include "Fundamentals/TextEncodings.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "PrintManager/OSX/DrawingContext.h"
+#include "PrintManager/OSX/TextFitting.h"
 #include "PrintManager/PageBorders.h"
 #include "PrintManager/PrintManager.h"
 #include "PrintTestModules.h"
@@ -212,9 +215,9 @@ TEST(PdfPrinting, NothingIsWrittenForNoPagesOrAPaperOfNoSize)
     EXPECT_FALSE(OSX::PrintToPdfFile(manager, OSX::PageSetup{}, folder.path + "/missing/folder/x.pdf"));
 }
 
-TEST(PageContext, TextIsMeasuredInLiberationSansForArial)
+TEST(PageMeasures, TextIsMeasuredInLiberationSansForArial)
 {
-    const OSX::PrintOperation operation(OSX::PageSetup{});
+    const OSX::PageSetupScope operation(OSX::PageSetup{});
     const std::unique_ptr<CDC> dc(OSX::MakeDC());
     // The capital height of Liberation Sans is 0.729 em of 12 pt: 30.9 units.
     const int capital = dc->GetTextHeight(DefaultPrintFont());
@@ -235,9 +238,9 @@ TEST(PageContext, TextIsMeasuredInLiberationSansForArial)
     EXPECT_GT(tagged.right - tagged.left, 2 * (plain.right - plain.left));
 }
 
-TEST(PageContext, AWrappedTextIsCutToTheBoxOnThePage)
+TEST(PageMeasures, AWrappedTextIsCutToTheBoxOnThePage)
 {
-    const OSX::PrintOperation operation(OSX::PageSetup{});
+    const OSX::PageSetupScope operation(OSX::PageSetup{});
     const std::unique_ptr<CDC> dc(OSX::MakeDC());
     std::wstring text;
     for (int i = 0; i < 200; ++i)
@@ -258,7 +261,7 @@ TEST(PageContext, AWrappedTextIsCutToTheBoxOnThePage)
     }
 }
 
-TEST(PageContext, PageRectangleFollowsThePrintOperation)
+TEST(PageMeasures, PageRectangleFollowsThePrintOperation)
 {
     EXPECT_EQ(OSX::PageRectWithoutMargins().width, 0);
     OSX::PageSetup setup;
@@ -266,11 +269,70 @@ TEST(PageContext, PageRectangleFollowsThePrintOperation)
     setup.marginBottom = 18;
     setup.marginRight = 36;
     setup.marginTop = 18;
-    const OSX::PrintOperation operation(setup);
+    const OSX::PageSetupScope operation(setup);
     const auto page = OSX::PageRectWithoutMargins();
     EXPECT_DOUBLE_EQ(page.x, 36);
     EXPECT_DOUBLE_EQ(page.y, 18);
     EXPECT_NEAR(page.width, 595.2756 - 72, 1e-9);
     const std::unique_ptr<CDC> dc(OSX::MakeDC());
     EXPECT_EQ(dc->GetPhysicalPageRectangle(), (RectI{0, int(std::trunc((841.8898 - 36) * 254 / 72)), int(std::trunc((595.2756 - 72) * 254 / 72)), 0}));
+}
+
+TEST(PageMeasures, ALongTextIsCutAsIfLaidOutWhole)
+{
+    namespace G = QorPlatform::Graphics;
+    // The oracle: every measure on the whole text.
+    struct Whole final : OSX::ITextCellMeasures {
+        Whole()
+        {
+            cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+            ctx = G::GraphicsContext::WithVectorSurface(surface, 1000, 1000);
+            cairo_surface_destroy(surface);
+        }
+        std::vector<G::TextRun> Runs(const std::wstring& t) const
+        {
+            G::TextRun run;
+            run.text = QorSoftware::Utf16ToUtf8(t);
+            run.family = "Arial";
+            run.size = 120 * kUnitsPerTenthPoint;
+            return {run};
+        }
+        void NaturalSize(const std::wstring& t, const CFontIdentifier&, double& w, double& h) override
+        {
+            const auto s = ctx->MeasureText(Runs(t), 0);
+            w = t.empty() ? 0 : s.width;
+            h = t.empty() ? 0 : s.height;
+        }
+        bool Wraps(const std::wstring& t, const CFontIdentifier& f, double width, double, double& w, double& h) override
+        {
+            NaturalSize(t, f, w, h);
+            return w > width;
+        }
+        double WrappedHeight(const std::wstring& t, const CFontIdentifier&, double width) override
+        {
+            return t.empty() ? 0 : ctx->MeasureText(Runs(t), width).height;
+        }
+        size_t VisibleLength(const std::wstring& t, const CFontIdentifier&, double width, double height, double& vh) override
+        {
+            const auto m = ctx->MeasureTextOnce(Runs(t), width);
+            const size_t bytes = m->VisibleBytes(height, &vh);
+            return QorSoftware::Utf8ToUtf16(QorSoftware::Utf16ToUtf8(t).substr(0, bytes)).size();
+        }
+        std::shared_ptr<G::GraphicsContext> ctx;
+    } whole;
+    const std::unique_ptr<CDC> dc(OSX::MakeDC());
+    std::wstring text;
+    for (int i = 0; text.size() < 12000; ++i)
+        text += L"Stitch " + std::to_wstring(i * 7919 % 1000) + (i % 9 ? L" " : L" \u00e9t\u00e9 satin, ");
+    const RectI boxes[] = {{0, 1000, 1800, 0}, {0, 200, 600, 0}, {0, 2500, 900, 0}, {0, 60, 3000, 0}, {0, 4000, 300, 0}};
+    for (const size_t length : {size_t(400), size_t(3000), text.size()})
+        for (const RectI& box : boxes) {
+            const std::wstring t = text.substr(0, length);
+            RectI a = box, b = box;
+            DrawTextParams params;
+            const int used = dc->DrawTextEx(t, a, 0x82950, DefaultPrintFont(), &params);
+            const auto fit = OSX::DrawTextEx_Algorithm2(whole, t, b, 0x82950, DefaultPrintFont());
+            EXPECT_EQ(params.lengthDrawn, fit.cell.text.size()) << length << " in " << box.right << "x" << box.top;
+            EXPECT_EQ(used, fit.heightUsed);
+        }
 }

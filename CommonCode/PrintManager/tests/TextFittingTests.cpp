@@ -114,7 +114,16 @@ TEST(DrawTextEx, TheEarlierVariantShortensTheWholeText)
             const size_t per = size_t(width / 20);
             return t.empty() ? 0 : double((t.size() + per - 1) / per) * 40;
         }
-        size_t VisibleLength(const std::wstring&, const CFontIdentifier&, double, double) override { return 0; }
+        bool Wraps(const std::wstring& t, const CFontIdentifier& f, double width, double, double& w, double& h) override
+        {
+            NaturalSize(t, f, w, h);
+            return w > width;
+        }
+        size_t VisibleLength(const std::wstring&, const CFontIdentifier&, double, double, double& height) override
+        {
+            height = 0;
+            return 0;
+        }
     } fixed;
     const auto one = OSX::DrawTextEx_Algorithm1(fixed, text, rect, 0, kFont);
     EXPECT_TRUE(one.draw);
