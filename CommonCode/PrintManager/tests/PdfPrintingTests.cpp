@@ -2,6 +2,7 @@
 #include "Fundamentals/TextEncodings.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/PdfPageDocument.h"
 #include "PrintManager/OSX/DrawingContext.h"
 #include "PrintManager/OSX/TextFitting.h"
 #include "PrintManager/PageBorders.h"
@@ -261,7 +262,31 @@ TEST(PageMeasures, AWrappedTextIsCutToTheBoxOnThePage)
     }
 }
 
-TEST(PageMeasures, PageRectangleFollowsThePrintOperation)
+TEST(PageMeasures, TextsOfAMegabyteAreFittedAndDrawn)
+{
+    const OSX::PageSetupScope scope(OSX::PageSetup{});
+    QorPlatform::Graphics::PdfPageDocument document;
+    QorPlatform::Graphics::GraphicsContext::SaveGraphicsState();
+    QorPlatform::Graphics::GraphicsContext::SetCurrentContext(document.BeginPage(595, 842));
+    const std::unique_ptr<CDC> dc(OSX::MakeDC());
+    dc->SetupDCForPrinting();
+    std::wstring text;
+    while (text.size() < (1u << 20))
+        text += L"Satin along the outline, then a fill. ";
+    RectI box{100, 2000, 1900, 1000};
+    DrawTextParams params;
+    const int used = dc->DrawTextEx(text, box, 0x82950, DefaultPrintFont(), &params);
+    EXPECT_GT(used, 900);
+    EXPECT_LE(used, 1000);
+    EXPECT_GT(params.lengthDrawn, 1000u);
+    EXPECT_LT(params.lengthDrawn, 4000u);
+    RectI line{100, 900, 1900, 800};
+    dc->DrawText(text.substr(0, 65536), line, 0x8024, DefaultPrintFont());
+    QorPlatform::Graphics::GraphicsContext::RestoreGraphicsState();
+    EXPECT_FALSE(document.Finish().empty());
+}
+
+TEST(PageMeasures, PageRectangleFollowsThePageSetUp)
 {
     EXPECT_EQ(OSX::PageRectWithoutMargins().width, 0);
     OSX::PageSetup setup;

@@ -276,6 +276,52 @@ TEST(PrintManager, BadModulesAndPagesEndWithACountWithinTheLimit)
     }
 }
 
+TEST(PrintManager, AFormatterWithoutATableAndTextsOfAMegabytePrint)
+{
+    // Finds nothing and formats nothing.
+    struct Empty final : Strings::FormatterBase {
+        std::wstring FormatFloat(float, unsigned) override { return {}; }
+        std::wstring FormatInteger(int) override { return {}; }
+        IFormatter* Clone() const override { return new Empty(); }
+        size_t StrLen(const wchar_t*) override { return 0; }
+        bool FindIdentifier(const Strings::Identifier&, std::wstring&) override { return false; }
+    };
+    // Draws a text of 1 MB in its rectangle.
+    struct CLongText final : CBlockModule {
+        CLongText() : CBlockModule(200) {}
+        void OnPrint(CDC& dc, CPrintInfo& info) override
+        {
+            if (info.GetCurrentPage() != int(m_page))
+                return;
+            info.SetContinuePrinting(true);
+            const std::wstring text(1 << 20, L'w');
+            RectI r = m_rect;
+            dc.DrawText(text, r, 0x8024, DefaultPrintFont());
+            r = m_rect;
+            dc.DrawTextEx(text, r, 0x82950, DefaultPrintFont(), nullptr);
+        }
+    };
+    CPrintManager manager;
+    manager.m_formatter = new Empty();
+    const std::unique_ptr<CQORStandardBorder> border(MakeQORStandardBorder(&manager));
+    manager.m_border = border.get();
+    manager.AddPrintModule(MakeSectionStartModule(false), true);
+    manager.AddPrintModule(new CLongText(), true);
+    manager.AddPrintModule(MakeSectionEndModule(), true);
+    CRecordingDC dc;
+    OSX::PrintInfo info;
+    manager.OnBeginPrinting(dc, info);
+    ASSERT_EQ(info.GetMaxPage(), 1);
+    dc.ClearLog();
+    info.SetCurrentPage(1);
+    manager.OnPrint(dc, info);
+    // Lines, no title or number; the long text cut to what fits in the box.
+    ASSERT_EQ(dc.Log().size(), 6u);
+    EXPECT_EQ(dc.Log()[3], "line 50,65 2050,65 w1 #000000 style0");
+    EXPECT_EQ(dc.Log()[4].substr(0, 7), "text \"w");
+    EXPECT_LT(dc.Log()[5].size(), 600u);
+}
+
 TEST(PrintManager, OwnedModulesAreDeletedAndOthersKept)
 {
     CBlockModule::destroyed = 0;

@@ -183,3 +183,25 @@ TEST(PrintTable, BadRowsEndThePagination)
     table.OnPrintEstimate(dc, y, page, RectI{}, true);
     EXPECT_LE(table.PageContents().size(), 4u);
 }
+
+TEST(PrintTable, ATableAcrossPagesPrintsItsHeaderRowAtTheTopOfEachPage)
+{
+    CPrintManager manager;
+    manager.m_moduleSpacing = 50;
+    // The null border's area is 2950 high: the header row (950) and two rows of 950 fill
+    // page 1; row 3 goes to page 2 below the repeated header row.
+    manager.AddPrintModule(new CTestTable(Heights({950, 950, 950, 950}), {{SE{0, false}, SE{1000, false}}}, {0}), true);
+    CRecordingDC dc;
+    OSX::PrintInfo info;
+    manager.OnBeginPrinting(dc, info);
+    ASSERT_EQ(info.GetMaxPage(), 2);
+    dc.ClearLog();
+    info.SetCurrentPage(2);
+    manager.OnPrint(dc, info);
+    EXPECT_EQ(dc.Log(), (std::vector<std::string>{
+                            "fill {11,2959,1009,2011} #000000",
+                            "fill {11,2009,1009,1061} #000300",
+                            "rect {10,2960,1010,2010} w1 #000000",
+                            "rect {10,2010,1010,1060} w1 #000000",
+                        }));
+}
