@@ -48,6 +48,19 @@ public:
     int m_first, m_last, m_advance;
 };
 
+// Finds no identifier (though it sets a text) and formats nothing.
+struct CNothingFormatter final : Strings::FormatterBase {
+    std::wstring FormatFloat(float, unsigned) override { return {}; }
+    std::wstring FormatInteger(int) override { return {}; }
+    IFormatter* Clone() const override { return new CNothingFormatter(); }
+    size_t StrLen(const wchar_t*) override { return 0; }
+    bool FindIdentifier(const Strings::Identifier&, std::wstring& text) override
+    {
+        text = L"ignored";
+        return false;
+    }
+};
+
 } // namespace
 
 TEST(PrintManager, AnEmptyManagerHasNoPagesAndTouchesNoContext)
@@ -278,14 +291,6 @@ TEST(PrintManager, BadModulesAndPagesEndWithACountWithinTheLimit)
 
 TEST(PrintManager, AFormatterWithoutATableAndTextsOfAMegabytePrint)
 {
-    // Finds nothing and formats nothing.
-    struct Empty final : Strings::FormatterBase {
-        std::wstring FormatFloat(float, unsigned) override { return {}; }
-        std::wstring FormatInteger(int) override { return {}; }
-        IFormatter* Clone() const override { return new Empty(); }
-        size_t StrLen(const wchar_t*) override { return 0; }
-        bool FindIdentifier(const Strings::Identifier&, std::wstring&) override { return false; }
-    };
     // Draws a text of 1 MB in its rectangle.
     struct CLongText final : CBlockModule {
         CLongText() : CBlockModule(200) {}
@@ -302,7 +307,7 @@ TEST(PrintManager, AFormatterWithoutATableAndTextsOfAMegabytePrint)
         }
     };
     CPrintManager manager;
-    manager.m_formatter = new Empty();
+    manager.m_formatter = new CNothingFormatter();
     const std::unique_ptr<CQORStandardBorder> border(MakeQORStandardBorder(&manager));
     manager.m_border = border.get();
     manager.AddPrintModule(MakeSectionStartModule(false), true);
@@ -417,17 +422,7 @@ TEST(PrintStrings, FormattersAnswerTheirTablesAndIdentifiersOtherwise)
 
 TEST(PrintStrings, ReadStringIsEmptyWhenTheFormatterFindsNothing)
 {
-    struct Silent final : Strings::FormatterBase {
-        std::wstring FormatFloat(float, unsigned) override { return {}; }
-        std::wstring FormatInteger(int) override { return {}; }
-        IFormatter* Clone() const override { return new Silent(); }
-        size_t StrLen(const wchar_t*) override { return 0; }
-        bool FindIdentifier(const Strings::Identifier&, std::wstring& text) override
-        {
-            text = L"ignored";
-            return false;
-        }
-    } silent;
+    CNothingFormatter silent;
     EXPECT_EQ(silent.ReadString("IDS_COLINFO"), L"");
 }
 
