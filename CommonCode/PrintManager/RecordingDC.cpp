@@ -6,6 +6,7 @@
 #include "Qh4Values/EmbThread.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -20,11 +21,12 @@ std::string LogText(const RectI& r)
 
 namespace {
 
+// Whatever the process's locale.
 std::string Number(double v)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.6g", v);
-    return buffer;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6).ptr;
+    return std::string(buffer, end);
 }
 
 std::string PenText(Pen pen)
