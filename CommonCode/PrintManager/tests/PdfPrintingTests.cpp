@@ -111,7 +111,10 @@ TEST(PdfPrinting, ThreeBorderedPagesHaveTheirFooterNumberAndTitleInPlace)
     if (!QorTest::HaveTool("pdfinfo") || !QorTest::HaveTool("pdftotext") || !QorTest::HaveTool("pdffonts"))
         GTEST_SKIP() << "poppler-utils missing";
     CPrintManager manager;
-    const auto border = AddWorksheet(manager, {L"Hoop", L"<b>Notes</b> & more", L"Threads"});
+    std::wstring threads = L"Threads";
+    for (int i = 0; i < 40; ++i)
+        threads += L" Rayon " + std::to_wstring(1800 + i);
+    const auto border = AddWorksheet(manager, {L"Hoop", L"<b>Notes</b> & more", threads});
     TempFolder folder;
     const std::string pdf = folder.path + "/sheet.pdf";
     OSX::PdfPrintResult result;
@@ -154,6 +157,15 @@ TEST(PdfPrinting, ThreeBorderedPagesHaveTheirFooterNumberAndTitleInPlace)
     ASSERT_NE(hoop, nullptr);
     EXPECT_NEAR(hoop->xMin, 150 * kPointsPerUnit, kHalfMillimetre);
     EXPECT_NEAR((hoop->yMin + hoop->yMax) / 2, down(2950 - 50), kHalfMillimetre);
+    // A heading too long for its line ends in an ellipsis within the area (x 1900); the
+    // ellipsis carries the text it stands for, so the text is still found.
+    const Word* lastOnPage3 = nullptr;
+    for (const auto& w : words)
+        if (w.page == 3 && w.yMax < down(2850))
+            lastOnPage3 = &w;
+    ASSERT_NE(lastOnPage3, nullptr);
+    EXPECT_NE(lastOnPage3->text.find("Rayon 1839"), std::string::npos) << lastOnPage3->text;
+    EXPECT_LE(lastOnPage3->xMax, 1900 * kPointsPerUnit);
     // Text is set as it is: markup is never read.
     EXPECT_NE(Find(words, 2, "&lt;b&gt;Notes&lt;/b&gt;"), nullptr) << text.output;
 }
@@ -282,6 +294,12 @@ TEST(PageMeasures, TextsOfAMegabyteAreFittedAndDrawn)
     EXPECT_LT(params.lengthDrawn, 4000u);
     RectI line{100, 900, 1900, 800};
     dc->DrawText(text.substr(0, 65536), line, 0x8024, DefaultPrintFont());
+    // Boxes narrower than a character or without height end too.
+    for (RectI tiny : {RectI{100, 700, 103, 600}, RectI{100, 600, 1900, 600}, RectI{100, 600, 100, 500}}) {
+        dc->DrawText(text.substr(0, 1000), tiny, 0x8024, DefaultPrintFont());
+        EXPECT_LE(dc->DrawTextEx(text, tiny, 0x82950, DefaultPrintFont(), &params), 100);
+        EXPECT_LT(params.lengthDrawn, 100u);
+    }
     QorPlatform::Graphics::GraphicsContext::RestoreGraphicsState();
     EXPECT_FALSE(document.Finish().empty());
 }
