@@ -75,6 +75,9 @@ public:
     // under the current transform; sizes in user units.
     void DrawText(const std::vector<TextRun>& runs, RectF rect);
     void DrawText(const std::vector<TextRun>& runs, RectF rect, const TextLayoutOptions& options);
+    // A text laid out before (unbounded, one line a paragraph) shown as it was measured,
+    // aligned in the rectangle; the colour is the recording's.
+    void DrawText(const TextMeasure& measure, RectF rect, TextAlignment alignment, Color colour);
     SizeF MeasureText(const std::vector<TextRun>& runs, double width);
     // The inked size of the runs set on one line.
     SizeF MeasureTextInk(const std::vector<TextRun>& runs);
@@ -103,6 +106,9 @@ private:
         return m_ctm.a == m_base.a && m_ctm.b == 0 && m_ctm.c == 0 && m_ctm.d == m_base.d && m_ctm.tx == 0 && m_ctm.ty == m_base.ty;
     }
     void Record(DrawOperation::Kind kind, const BezierPath& path, Color colour, double outset);
+    // Runs `show` in text space: origin at the rectangle's top left, y down, clipped to it.
+    template <class Show>
+    void ShowText(RectF rect, Color colour, Show&& show);
     // Paints the shadow of what `shape` (path and fill or stroke, in device space) covers.
     void CastShadow(const BezierPath& path, bool stroke);
     struct Shadow {

@@ -66,6 +66,7 @@ public:
     bool IsWrapped() const;
     int LineCount() const;
     std::size_t VisibleBytes(double height, double* bottom) const { return VisibleTextBytes(m_layout, height, bottom); }
+    PangoLayout* Layout() const { return m_layout; }
 
 private:
     PangoLayout* m_layout;

@@ -276,21 +276,31 @@ private:
 
     void Draw(const TextCell& cell, const CFontIdentifier& font)
     {
+        G::GraphicsContext& ctx = Context();
+        const G::RectF frame{cell.x, cell.y, cell.width, cell.height};
+        // A line as it was measured for its frame, when it needs no cutting: laid out once.
+        if (!cell.wrap && m_measured.measure && m_measured.width == 0 && m_measured.face == font.m_faceName &&
+            m_measured.size == font.m_size && m_measured.context.lock() == (m_current ? m_current : m_measure) &&
+            m_measured.utf8 == Utf16ToUtf8(cell.text)) {
+            double w = 0, h = 0;
+            m_measured.measure->Size(w, h);
+            if (!cell.endEllipsis || w <= cell.width) {
+                ctx.DrawText(*m_measured.measure, frame, AlignmentOf(cell.alignment), G::Color{0, 0, 0, 1});
+                return;
+            }
+        }
         G::TextLayoutOptions options;
         options.alignment = AlignmentOf(cell.alignment);
         options.wrap = cell.wrap;
         options.ellipsizeEnd = cell.endEllipsis;
-        Context().DrawText(RunsOf(cell.text, font), G::RectF{cell.x, cell.y, cell.width, cell.height}, options);
+        ctx.DrawText(RunsOf(cell.text, font), frame, options);
     }
 
     void NaturalSize(const std::wstring& text, const CFontIdentifier& font, double& width, double& height) override
     {
         width = height = 0;
-        if (text.empty())
-            return;
-        const G::SizeF size = Context().MeasureText(RunsOf(text, font), 0);
-        width = size.width;
-        height = size.height;
+        if (!text.empty())
+            Measure(Utf16ToUtf8(text), font, 0).Size(width, height);
     }
 
     bool Wraps(const std::wstring& text, const CFontIdentifier& font, double width, double height,

@@ -198,4 +198,10 @@ TEST(PixelGraphicsContext, TextLayoutsMapArialAlignCutAndNeverReadMarkup)
                 lastColumn = std::max(lastColumn, x);
     EXPECT_GT(lastColumn, 375);
     EXPECT_LT(lastColumn, 390);
+    // A text measured once and shown as measured gives the same pixels.
+    const std::vector<uint32_t> drawn = px;
+    std::fill(px.begin(), px.end(), 0u);
+    const auto measure = ctx->MeasureTextOnce(run("Hoop", "Arial"), 0);
+    ctx->DrawText(*measure, RectF{0, 0, 390, 100}, TextAlignment::Right, Color{0, 0, 0, 1});
+    EXPECT_EQ(px, drawn);
 }
