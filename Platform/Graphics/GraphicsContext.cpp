@@ -371,11 +371,44 @@ void GraphicsContext::ClipToPath(const BezierPath& path)
 
 void GraphicsContext::DrawText(const std::vector<TextRun>& runs, RectF rect)
 {
+    DrawText(runs, rect, TextLayoutOptions{});
+}
+
+void GraphicsContext::DrawText(const std::vector<TextRun>& runs, RectF rect, const TextLayoutOptions& options)
+{
+    const Color colour = runs.empty() ? Color{} : Color{runs[0].colour.red, runs[0].colour.green, runs[0].colour.blue, runs[0].colour.alpha};
+    ShowText(rect, colour, [&] {
+        PangoLayout* layout = MakeTextLayout(m_cr, runs, rect.width, options);
+        double x = 0;
+        if (!options.wrap && !options.ellipsizeEnd && options.alignment != TextAlignment::Left) {
+            double w = 0, h = 0;
+            MeasureTextLayout(layout, w, h);
+            x = (rect.width - w) * (options.alignment == TextAlignment::Centre ? 0.5 : 1.0);
+        }
+        cairo_move_to(m_cr, x, 0);
+        pango_cairo_show_layout(m_cr, layout);
+        g_object_unref(layout);
+    });
+}
+
+void GraphicsContext::DrawText(const TextMeasure& measure, RectF rect, TextAlignment alignment, Color colour)
+{
+    ShowText(rect, colour, [&] {
+        double w = 0, h = 0;
+        measure.Size(w, h);
+        const double x = alignment == TextAlignment::Left ? 0 : (rect.width - w) * (alignment == TextAlignment::Centre ? 0.5 : 1.0);
+        cairo_move_to(m_cr, x, 0);
+        pango_cairo_show_layout(m_cr, measure.Layout());
+    });
+}
+
+template <class Show>
+void GraphicsContext::ShowText(RectF rect, Color colour, Show&& show)
+{
     if (!(rect.width > 0 && rect.height > 0))
         return;
     if (m_recording)
-        Record(DrawOperation::Kind::Text, BezierPath::WithRect(rect.x, rect.y, rect.width, rect.height),
-               runs.empty() ? Color{} : Color{runs[0].colour.red, runs[0].colour.green, runs[0].colour.blue, runs[0].colour.alpha}, 0);
+        Record(DrawOperation::Kind::Text, BezierPath::WithRect(rect.x, rect.y, rect.width, rect.height), colour, 0);
     // Text space: origin at the rectangle's top left, y down, so glyphs stay upright.
     const AffineMatrix text = AffineMatrix{1, 0, 0, -1, rect.x, rect.y + rect.height}.Then(m_ctm);
     cairo_save(m_cr);
@@ -384,23 +417,38 @@ void GraphicsContext::DrawText(const std::vector<TextRun>& runs, RectF rect)
     cairo_set_matrix(m_cr, &m);
     cairo_rectangle(m_cr, 0, 0, rect.width, rect.height);
     cairo_clip(m_cr);
-    PangoLayout* layout = MakeTextLayout(m_cr, runs, rect.width);
-    cairo_move_to(m_cr, 0, 0);
-    pango_cairo_show_layout(m_cr, layout);
-    g_object_unref(layout);
+    show();
     cairo_restore(m_cr);
 }
 
 SizeF GraphicsContext::MeasureText(const std::vector<TextRun>& runs, double width)
 {
+    SizeF size;
+    MeasureTextOnce(runs, width)->Size(size.width, size.height);
+    return size;
+}
+
+SizeF GraphicsContext::MeasureTextInk(const std::vector<TextRun>& runs)
+{
+    SizeF size;
+    MeasureTextOnce(runs, 0)->InkSize(size.width, size.height);
+    return size;
+}
+
+std::size_t GraphicsContext::VisibleTextBytes(const std::vector<TextRun>& runs, double width, double height)
+{
+    if (!(width > 0) || !(height > 0))
+        return 0;
+    return MeasureTextOnce(runs, width)->VisibleBytes(height, nullptr);
+}
+
+std::unique_ptr<TextMeasure> GraphicsContext::MeasureTextOnce(const std::vector<TextRun>& runs, double width)
+{
     cairo_save(m_cr);
     cairo_identity_matrix(m_cr);
-    PangoLayout* layout = MakeTextLayout(m_cr, runs, width);
-    SizeF size;
-    MeasureTextLayout(layout, size.width, size.height);
-    g_object_unref(layout);
+    auto measure = std::make_unique<TextMeasure>(MakeTextLayout(m_cr, runs, width));
     cairo_restore(m_cr);
-    return size;
+    return measure;
 }
 
 void GraphicsContext::SetAntialias(bool on) { cairo_set_antialias(m_cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE); }

@@ -74,7 +74,18 @@ public:
     // Text wrapped at the rectangle's width from its top edge, clipped to it, upright
     // under the current transform; sizes in user units.
     void DrawText(const std::vector<TextRun>& runs, RectF rect);
+    void DrawText(const std::vector<TextRun>& runs, RectF rect, const TextLayoutOptions& options);
+    // A text laid out before (unbounded, one line a paragraph) shown as it was measured,
+    // aligned in the rectangle; the colour is the recording's.
+    void DrawText(const TextMeasure& measure, RectF rect, TextAlignment alignment, Color colour);
     SizeF MeasureText(const std::vector<TextRun>& runs, double width);
+    // The inked size of the runs set on one line.
+    SizeF MeasureTextInk(const std::vector<TextRun>& runs);
+    // The UTF-8 bytes of the runs' text on the lines that, wrapped at `width`, end
+    // within `height` from the top.
+    std::size_t VisibleTextBytes(const std::vector<TextRun>& runs, double width, double height);
+    // The runs laid out once, wrapped at `width` (none when 0), for several measures.
+    std::unique_ptr<TextMeasure> MeasureTextOnce(const std::vector<TextRun>& runs, double width);
 
     void SetRecording(bool on) { m_recording = on; }
     const std::vector<DrawOperation>& Recording() const { return m_operations; }
@@ -95,6 +106,9 @@ private:
         return m_ctm.a == m_base.a && m_ctm.b == 0 && m_ctm.c == 0 && m_ctm.d == m_base.d && m_ctm.tx == 0 && m_ctm.ty == m_base.ty;
     }
     void Record(DrawOperation::Kind kind, const BezierPath& path, Color colour, double outset);
+    // Runs `show` in text space: origin at the rectangle's top left, y down, clipped to it.
+    template <class Show>
+    void ShowText(RectF rect, Color colour, Show&& show);
     // Paints the shadow of what `shape` (path and fill or stroke, in device space) covers.
     void CastShadow(const BezierPath& path, bool stroke);
     struct Shadow {

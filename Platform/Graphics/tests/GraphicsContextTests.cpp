@@ -163,3 +163,45 @@ TEST(PixelGraphicsContext, CurvesRunThroughTheirControlPointsToTheirEnd)
             EXPECT_EQ(At(px, 20, x, y), At(px, 20, x, 19 - y)) << x << "," << y;
         }
 }
+
+TEST(PixelGraphicsContext, TextLayoutsMapArialAlignCutAndNeverReadMarkup)
+{
+    std::vector<uint32_t> px(400 * 100, 0);
+    auto ctx = GraphicsContext::WithPixels(px.data(), 400, 100, 1.0);
+    const auto run = [](std::string text, std::string family) {
+        return std::vector<TextRun>{TextRun{std::move(text), std::move(family), 5, false, false, 20, Rgba{0, 0, 0, 1}}};
+    };
+    EXPECT_EQ(ctx->MeasureText(run("Embroidery", "Arial"), 0).width, ctx->MeasureText(run("Embroidery", "Liberation Sans"), 0).width);
+    EXPECT_GT(ctx->MeasureText(run("<b>Hoop</b>", ""), 0).width, 2 * ctx->MeasureText(run("Hoop", ""), 0).width);
+    // The capital's ink is lower than the line.
+    const SizeF ink = ctx->MeasureTextInk(run("A", "Arial"));
+    EXPECT_GT(ink.height, 10);
+    EXPECT_LT(ink.height, ctx->MeasureText(run("A", "Arial"), 0).height);
+    // Wrapped at 60 the text takes several lines; only those within the height count.
+    const auto words = run("one two three four five six", "Arial");
+    const double line = ctx->MeasureText(words, 0).height;
+    EXPECT_EQ(ctx->VisibleTextBytes(words, 1000, line), 27u);
+    const size_t twoLines = ctx->VisibleTextBytes(words, 60, 2 * line + 0.5);
+    EXPECT_GT(twoLines, 0u);
+    EXPECT_LT(twoLines, 27u);
+    EXPECT_EQ(ctx->VisibleTextBytes(words, 60, line / 2), 0u);
+    EXPECT_EQ(ctx->VisibleTextBytes(words, 0, 100), 0u);
+    // Right-aligned on one line: the ink ends at the rectangle's right edge.
+    TextLayoutOptions right;
+    right.alignment = TextAlignment::Right;
+    right.wrap = false;
+    ctx->DrawText(run("Hoop", "Arial"), RectF{0, 0, 390, 100}, right);
+    int lastColumn = -1;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (px[size_t(y) * 400 + size_t(x)] >> 24)
+                lastColumn = std::max(lastColumn, x);
+    EXPECT_GT(lastColumn, 375);
+    EXPECT_LT(lastColumn, 390);
+    // A text measured once and shown as measured gives the same pixels.
+    const std::vector<uint32_t> drawn = px;
+    std::fill(px.begin(), px.end(), 0u);
+    const auto measure = ctx->MeasureTextOnce(run("Hoop", "Arial"), 0);
+    ctx->DrawText(*measure, RectF{0, 0, 390, 100}, TextAlignment::Right, Color{0, 0, 0, 1});
+    EXPECT_EQ(px, drawn);
+}
