@@ -98,6 +98,19 @@ bool Overlap(const RectI& a, const RectI& b)
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
+// Whether an edge of the closed polygon has bounds that meet the box: no other edge
+// can cross a polygon inside the box, so the exact test runs only when one does.
+bool AnyEdgeNear(const Polygon& p, const RectI& box)
+{
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+        const RectI edge{std::min(p[i].x, p[j].x), std::min(p[i].y, p[j].y), std::max(p[i].x, p[j].x),
+                         std::max(p[i].y, p[j].y)};
+        if (Overlap(edge, box))
+            return true;
+    }
+    return false;
+}
+
 // Whether the word's grown rectangle q keeps clear of every polygon: no edge crosses
 // it, and no polygon lies wholly inside it (a small hole away from the word's centre).
 bool ClearOfPolygons(const Polygon& q, const PartPolygons& part)
@@ -107,7 +120,8 @@ bool ClearOfPolygons(const Polygon& q, const PartPolygons& part)
         const Polygon& p = part.polygons[i];
         if (p.empty() || !Overlap(part.bounds[i], qBounds))
             continue;
-        if (Maths::CheckPolygonIntersectsPolygon(p.data(), int(p.size()), q.data(), int(q.size())))
+        if (AnyEdgeNear(p, qBounds) &&
+            Maths::CheckPolygonIntersectsPolygon(p.data(), int(p.size()), q.data(), int(q.size())))
             return false;
         if (Inside(q, p[0]))
             return false;
