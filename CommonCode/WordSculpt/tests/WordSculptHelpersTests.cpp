@@ -72,6 +72,8 @@ TEST(WordSculptSamples, TextsThatAreNoPngGiveNoBitmap)
         "", "   \n\n  ", "!!!!", "AAAA", QorSoftware::Data::base64_encode(reinterpret_cast<const unsigned char*>(noise.data()), uint32_t(noise.size())),
         png.substr(0, png.size() / 2), // truncated
         png.substr(0, 40) + std::string(400, 'Q') + png.substr(440), // corrupt image data
+        // A header claiming 60000 x 60000 pixels over 100 bytes of image data.
+        "iVBORw0KGgoAAAANSUhEUgAA6mAAAOpgCAIAAAAPsOIVAAAADElEQVR4nGNgoD0AAABkAAGGZDw1AAAAAElFTkSuQmCC",
     };
     for (const auto& text : cases)
         EXPECT_FALSE(GetBWMapFromPngBase64String(text)) << text.substr(0, 20);
