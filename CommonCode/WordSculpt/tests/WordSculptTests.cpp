@@ -338,3 +338,28 @@ TEST(WordScatter, MakesExactly1024UprightAttempts)
         EXPECT_EQ(p.angle, 0.0);
     EXPECT_TRUE(WordSculptV0({L"x"}, fonts, {}, StubSize, 9).empty());
 }
+
+// Trip-wire for refactoring: the placements of one fixed case, hashed field by field.
+TEST(WordPlacement, PinnedPlacementsOfAFixedCase)
+{
+    CWordSculpt engine = Engine({Square(0, 0, 1500), Square(600, 600, 200)}, WordSculptSettings::AnyAngle, 3);
+    engine.CalculateWordSculptPlacement(42, StubSize);
+    uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&](int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            hash ^= uint8_t(v >> (8 * i));
+            hash *= 1099511628211ull;
+        }
+    };
+    for (const auto& p : engine.placements) {
+        mix(int64_t(p.word.size()));
+        mix(p.fontUuid.back());
+        mix(p.rect.left);
+        mix(p.rect.top);
+        mix(p.rect.right);
+        mix(p.rect.bottom);
+        mix(int64_t(p.angle));
+    }
+    EXPECT_EQ(engine.placements.size(), 106u);
+    EXPECT_EQ(hash, 16382155485149629146ull);
+}
