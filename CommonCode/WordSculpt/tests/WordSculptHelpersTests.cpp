@@ -4,6 +4,7 @@
 #include "Fundamentals/Base64.h"
 #include "Fundamentals/FileSystem.h"
 #include "Maths/PolygonMeasures.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,18 @@ TEST(WordSculptSamples, HeartPictureIsLaidOutAsDescribed)
                 ASSERT_LE(y, 414);
             }
     EXPECT_TRUE(map->GetPixel(250, 250));
+
+    if (QorTest::HaveTool("pngcheck")) {
+        const QorTest::TempFolder folder("wordsculpt-heart");
+        const auto path = folder.file("heart.png");
+        const auto bytes = QorSoftware::Data::base64_decode(text);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    std::streamsize(bytes.size()));
+        const auto check = QorTest::RunCommand("pngcheck -v '" + path.string() + "' 2>&1");
+        EXPECT_TRUE(check.ok()) << check.output;
+        EXPECT_NE(check.output.find("498 x 460 image, 24-bit RGB, non-interlaced"), std::string::npos)
+            << check.output;
+    }
 }
 
 TEST(WordSculptSamples, TextsThatAreNoPngGiveNoBitmap)
