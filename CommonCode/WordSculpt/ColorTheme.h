@@ -9,7 +9,7 @@ namespace QorSoftware::WordSculpt {
 struct ColorTheme {
     std::string name;
     int32_t id = 0;
-    // 0x00BBGGRR; empty for the theme that keeps the fonts' own colours.
+    // 0x00BBGGRR; none for "Original".
     std::vector<uint32_t> colors;
 };
 

@@ -25,8 +25,8 @@ constexpr uint32_t kWordClearance = 10;
 // Candidate positions tried for one word before it is given up.
 constexpr int kCandidatesPerWord = 1001;
 // Words one part of an outline takes at most. Passes repeat while they place a word,
-// so an outline vast against its words would otherwise fill for ever; this is far more
-// words than a hoop's outline holds at any lettering size.
+// so an outline vast against its words would otherwise fill for ever; the bound stays
+// far above what a hoop-sized outline holds at usual lettering sizes.
 constexpr size_t kMaxPlacementsPerPart = 2000;
 // Attempts of the plain scatter.
 constexpr int kScatterAttempts = 1024;
