@@ -1,6 +1,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/DrawingHandlerImageRep.h"
 #include "Platform/Graphics/Image.h"
 
 #include <pango/pangocairo.h>
@@ -104,8 +105,31 @@ void GraphicsContext::ToDevice(RectF rect, double& x, double& y, double& w, doub
     y = height - (rect.y * m_scaleY + h);
 }
 
+void GraphicsContext::RunDrawingHandler(const DrawingHandlerImageRep& rep, RectF rect)
+{
+    const SizeF size = rep.Size();
+    if (!(size.width > 0 && size.height > 0))
+        return;
+    // The image's own space onto the rectangle; flipped: origin top left, y down.
+    const double sx = rect.width / size.width, sy = rect.height / size.height;
+    const AffineMatrix toRect = rep.IsFlipped() ? AffineMatrix{sx, 0, 0, -sy, rect.x, rect.y + rect.height}
+                                                : AffineMatrix{sx, 0, 0, sy, rect.x, rect.y};
+    SaveState();
+    ConcatTransform(toRect);
+    SaveGraphicsState();
+    if (auto self = weak_from_this().lock())
+        SetCurrentContext(std::move(self));
+    rep.RunHandler();
+    RestoreGraphicsState();
+    RestoreState();
+}
+
 void GraphicsContext::DrawRep(const ImageRep& rep, RectF rect, CompositingOperation op, double fraction)
 {
+    if (rep.GetKind() == ImageRep::Kind::DrawingHandler) {
+        RunDrawingHandler(static_cast<const DrawingHandlerImageRep&>(rep), rect);
+        return;
+    }
     if (m_recording)
         Record(DrawOperation::Kind::Image, BezierPath::WithRect(rect.x, rect.y, rect.width, rect.height), Color{}, 0);
     cairo_save(m_cr);

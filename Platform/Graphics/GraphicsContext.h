@@ -19,6 +19,7 @@
 namespace QorPlatform::Graphics {
 
 class BitmapImageRep;
+class DrawingHandlerImageRep;
 class Image;
 
 enum class CompositingOperation { Copy, SourceOver };
@@ -32,7 +33,7 @@ struct DrawOperation {
 };
 std::string DrawOperationName(DrawOperation::Kind kind);
 
-class GraphicsContext {
+class GraphicsContext : public std::enable_shared_from_this<GraphicsContext> {
 public:
     // Null when the bitmap's layout cannot be drawn into (16-bit or ink samples).
     static std::shared_ptr<GraphicsContext> WithBitmapImageRep(std::shared_ptr<BitmapImageRep> rep);
@@ -48,7 +49,9 @@ public:
 
     void Flush();
     void DrawRep(const ImageRep& rep, RectF rect, CompositingOperation op, double fraction);
-    // Draws the image's best representation; nothing when it has none.
+    // Draws the image's best representation; nothing when it has none. A drawing
+    // handler runs in this context, which is current for the call (at full opacity,
+    // with the context's compositing).
     void DrawImage(const Image& image, RectF rect, CompositingOperation op, double fraction);
     void FillRect(RectF rect, Color colour, CompositingOperation op);
     void Fill(const BezierPath& path, Color colour);
@@ -105,6 +108,7 @@ private:
     {
         return m_ctm.a == m_base.a && m_ctm.b == 0 && m_ctm.c == 0 && m_ctm.d == m_base.d && m_ctm.tx == 0 && m_ctm.ty == m_base.ty;
     }
+    void RunDrawingHandler(const DrawingHandlerImageRep& rep, RectF rect);
     void Record(DrawOperation::Kind kind, const BezierPath& path, Color colour, double outset);
     // Runs `show` in text space: origin at the rectangle's top left, y down, clipped to it.
     template <class Show>

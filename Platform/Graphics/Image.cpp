@@ -1,7 +1,11 @@
 #include "Platform/Graphics/Image.h"
 
 #include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/PdfImageRep.h"
+
+#include <cmath>
+#include <cstdint>
 
 namespace QorPlatform::Graphics {
 
@@ -33,6 +37,25 @@ const ImageRep* Image::BestRepresentation() const
             best = r.get();
     }
     return best;
+}
+
+std::vector<uint8_t> Image::TIFFRepresentation() const
+{
+    const double w = std::ceil(m_size.width), h = std::ceil(m_size.height);
+    if (!(w >= 1 && h >= 1 && w <= INT32_MAX && h <= INT32_MAX))
+        return {};
+    auto rep = BitmapImageRep::Create(int32_t(w), int32_t(h), 8, 4, true, false, ColorSpaceName::DeviceRGB, 0, 0, 0);
+    if (!rep)
+        return {};
+    rep->SetSize(m_size);
+    {
+        auto context = GraphicsContext::WithBitmapImageRep(rep);
+        if (!context)
+            return {};
+        context->DrawImage(*this, RectF{0, 0, m_size.width, m_size.height}, CompositingOperation::SourceOver, 1.0);
+        context->Flush();
+    }
+    return rep->RepresentationUsingType(BitmapFileType::Tiff, {});
 }
 
 } // namespace QorPlatform::Graphics

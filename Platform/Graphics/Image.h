@@ -23,6 +23,9 @@ public:
     void AddRepresentation(std::shared_ptr<ImageRep> rep);
     // The representation drawing uses, or null.
     const ImageRep* BestRepresentation() const;
+    // The image drawn once into an 8-bit RGBA bitmap of its size (a pixel a point),
+    // as TIFF bytes; empty when it has no size or cannot be drawn.
+    std::vector<uint8_t> TIFFRepresentation() const;
 
 private:
     SizeF m_size;

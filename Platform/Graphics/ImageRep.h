@@ -23,7 +23,7 @@ enum class ColorSpaceName { CalibratedRGB, DeviceRGB, SRGB, DeviceWhite, Calibra
 
 class ImageRep {
 public:
-    enum class Kind { Bitmap, Pdf, Eps };
+    enum class Kind { Bitmap, Pdf, Eps, DrawingHandler };
 
     virtual ~ImageRep() = default;
     virtual Kind GetKind() const = 0;

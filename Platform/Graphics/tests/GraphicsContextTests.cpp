@@ -1,5 +1,9 @@
 #include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/DrawingHandlerImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -204,4 +208,63 @@ TEST(PixelGraphicsContext, TextLayoutsMapArialAlignCutAndNeverReadMarkup)
     const auto measure = ctx->MeasureTextOnce(run("Hoop", "Arial"), 0);
     ctx->DrawText(*measure, RectF{0, 0, 390, 100}, TextAlignment::Right, Color{0, 0, 0, 1});
     EXPECT_EQ(px, drawn);
+}
+
+// A drawing handler draws into the context it is drawn in, in the image's own space:
+// flipped puts the origin at the top left with y down, scaled onto the destination.
+TEST(PixelGraphicsContext, DrawingHandlerImagesDrawOnDemandInTheirOwnSpace)
+{
+    std::vector<uint32_t> px(80 * 80, 0);
+    auto ctx = GraphicsContext::WithPixels(px.data(), 80, 80, 1.0);
+    ASSERT_TRUE(ctx);
+    ctx->SetAntialias(false);
+    int runs = 0;
+    RectF given;
+    const auto handler = [&](RectF rect) {
+        ++runs;
+        given = rect;
+        EXPECT_EQ(GraphicsContext::CurrentContext(), ctx);
+        GraphicsContext::CurrentContext()->FillRect(RectF{0, 0, 10, 10}, Color{1, 0, 0, 1},
+                                                    CompositingOperation::SourceOver);
+        return true;
+    };
+    const auto flipped = DrawingHandlerImageRep::ImageWithSize(SizeF{40, 40}, true, handler);
+    EXPECT_EQ(runs, 0) << "nothing is drawn before the image is";
+    ctx->DrawImage(*flipped, RectF{0, 0, 80, 80}, CompositingOperation::SourceOver, 1.0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(given.width, 40);
+    EXPECT_EQ(given.height, 40);
+    // The image's (0..10, 0..10) at scale 2 from the top left: device (0..19, 0..19).
+    EXPECT_EQ(At(px, 80, 0, 0), kOpaqueRed);
+    EXPECT_EQ(At(px, 80, 19, 19), kOpaqueRed);
+    EXPECT_EQ(At(px, 80, 20, 20), 0u);
+    EXPECT_EQ(At(px, 80, 0, 79), 0u);
+    EXPECT_FALSE(GraphicsContext::CurrentContext()) << "the current context is given back";
+
+    std::fill(px.begin(), px.end(), 0u);
+    const auto upright = DrawingHandlerImageRep::ImageWithSize(SizeF{40, 40}, false, handler);
+    ctx->DrawImage(*upright, RectF{0, 0, 40, 40}, CompositingOperation::SourceOver, 1.0);
+    EXPECT_EQ(At(px, 80, 0, 79), kOpaqueRed) << "unflipped: the origin at the bottom left";
+    EXPECT_EQ(runs, 2);
+}
+
+TEST(PixelGraphicsContext, ImagesGiveTheirTiffRepresentation)
+{
+    const auto image = DrawingHandlerImageRep::ImageWithSize(SizeF{12, 7}, true, [](RectF) {
+        GraphicsContext::CurrentContext()->FillRect(RectF{0, 0, 1, 1}, Color{0, 0, 1, 1},
+                                                    CompositingOperation::SourceOver);
+        return true;
+    });
+    const auto tiff = image->TIFFRepresentation();
+    const auto back = BitmapImageRep::ImageRepWithData(tiff.data(), tiff.size());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->PixelsWide(), 12);
+    EXPECT_EQ(back->PixelsHigh(), 7);
+    uint8_t samples[4];
+    back->GetSamples8(0, 0, samples);
+    EXPECT_EQ(samples[2], 255);
+    EXPECT_EQ(samples[3], 255);
+    back->GetSamples8(5, 5, samples);
+    EXPECT_EQ(samples[3], 0) << "the rest stays transparent";
+    EXPECT_TRUE(Image(SizeF{0, 5}).TIFFRepresentation().empty());
 }
