@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -1051,33 +1052,80 @@ TEST(MachineFileRoundTrip, NotesComeBackWhereTheFormatTableSaysTheFormatKeepsThe
 }
 
 // Travels that the DST and EXP writers cut into three or more pieces: the first re-save
-// writes the bytes of the first save.
+// writes the bytes of the first save, and the reading holds a trim where the design had
+// one and none where it had none.
 TEST(MachineFileRoundTrip, LongTravelsInDstAndExpSettleAtTheFirstReSave)
 {
-    std::vector<CSimpleDesign> designs;
-    {
+    // The 30 mm opening stitch as another program stores it: two jumps of 100, a stitch.
+    const auto opening = [](Format format) {
+        Bytes file;
+        if (format == Tajima) {
+            file.assign(512, ' ');
+            std::copy_n("LA:other", 8, file.begin());
+            Triplet(file, 100, 0, 0x83);
+            Triplet(file, 100, 0, 0x83);
+            Triplet(file, 100, 0);
+            Triplet(file, 10, 0);
+            Triplet(file, 0, 10);
+            Triplet(file, 0, 0, 0xF3);
+        } else {
+            Pair(file, 0x80, 0x04), Pair(file, 100, 0);
+            Pair(file, 0x80, 0x04), Pair(file, 100, 0);
+            Pair(file, 100, 0);
+            Pair(file, 10, 0);
+            Pair(file, 0, 10);
+        }
+        CSimpleDesign d;
+        EXPECT_EQ(LoadDesign(file, format, d), LoadOk);
+        return d;
+    };
+    const auto made = [](PointI from, std::vector<PointI> to, bool trim) {
+        return [=](Format) {
+            Builder b;
+            b.Colour(kRed, {0, 0});
+            b.To({{0, 0}, from});
+            if (trim)
+                b.Command(kTrim);
+            for (PointI p : to)
+                b.To({p});
+            return b.d;
+        };
+    };
+    const auto colourThenFar = [](Format) {
         // Block 1 ending at P = (40, 30), a colour change at P, a stitch 60 mm away.
         Builder b;
         b.Colour(kRed, {0, 0});
         b.To({{0, 0}, {40, 0}, {40, 30}});
         b.Colour(kBlue, b.at);
         b.To({{640, 30}, {660, 30}, {660, 50}});
-        designs.push_back(b.d);
-    }
-    for (const CSimpleDesign& design : designs)
+        return b.d;
+    };
+    const struct {
+        const char* what;
+        std::function<CSimpleDesign(Format)> design;
+        int trims;
+    } cases[] = {
+        {"a stitch at (0, 0), then a stitch to (300, 0)", made({0, 0}, {{300, 0}}, false), 0},
+        {"block 1 ending at P, a colour change at P, a stitch 60 mm away", colourThenFar, 0},
+        {"the 30 mm opening stitch as two jumps of 100 and a stitch", opening, 0},
+        {"36 mm on both axes after a stitch", made({10, 0}, {{373, 363}, {383, 363}}, false), 0},
+        {"a trim, then 30 mm", made({10, 0}, {{310, 0}, {320, 0}}, true), 1},
+        {"a trim, then 60 mm", made({10, 0}, {{610, 0}, {620, 0}}, true), 1},
+        // Longer than three of the longest jumps: a trim in these formats either way.
+        {"60 mm after a stitch", made({10, 0}, {{610, 0}, {620, 0}}, false), 1},
+    };
+    for (const auto& c : cases)
         for (const Format format : {Tajima, Melco}) {
-            SCOPED_TRACE(static_cast<int>(format));
+            SCOPED_TRACE(std::string(c.what) + (format == Tajima ? " in DST" : " in EXP"));
+            const CSimpleDesign design = c.design(format);
             const Saved first = SaveDesign(design, format);
             ASSERT_EQ(first.status, SaveOk);
             CSimpleDesign back;
             ASSERT_EQ(LoadDesign(first.bytes, format, back), LoadOk);
             EXPECT_EQ(SaveDesign(back, format).bytes, first.bytes);
-            const auto commands = [](const IDesign& d) {
-                int trims = 0;
-                for (const Point& p : Sewing(d))
-                    trims += p.command == uint8_t(EAbsStitchCommand::Trim);
-                return trims;
-            };
-            EXPECT_EQ(commands(back), 0) << Describe(Sewing(back));
+            int trims = 0;
+            for (const Point& p : Sewing(back))
+                trims += p.command == kTrim;
+            EXPECT_EQ(trims, c.trims) << Describe(Sewing(back));
         }
 }
