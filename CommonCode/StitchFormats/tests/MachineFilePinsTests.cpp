@@ -215,7 +215,7 @@ TEST(MachineFilePins, EveryFormatFromASimpleDesign)
         {Format(8), 0x8d727032e45a8e6eull, 0x03f8c6b39d7d4f8dull, 0x66e90ac30b8c168aull, 0x10034c6cb5654a7eull, 0x8b202802662cb6bcull},
         {Format(9), 0x2d1a01f118418bacull, 0x4dd9be1852e10237ull, 0x915c51045db0b4b6ull, 0xa17e677b36681086ull, 0x5946cb71f6098292ull},
         {Format(10), 0x94c41b7a3ffd2988ull, 0x5e647db9c7de241bull, 0x8fdc7ca00fa4c547ull, 0x16d45c884b926a60ull, 0xa5d8454fe566b0c2ull},
-        {Format(11), 0x21ef798bfef9f2f6ull, 0xaa32235f3b549146ull, 0xaa32235f3b549146ull, 0x2f5318b5f686c423ull, 0x44299fc8bd40d6e2ull},
+        {Format(11), 0xf86e795b50f38a22ull, 0xaa32235f3b549146ull, 0xaa32235f3b549146ull, 0x2f5318b5f686c423ull, 0xe4bacef5770ab6e6ull},
     });
     CheckPesPins(src, 0x2a3676eee7c91ceeull, 0x5bd045a892caa663ull);
 }
@@ -236,7 +236,7 @@ TEST(MachineFilePins, EveryFormatFromAnotherDesignType)
         {Format(8), 0x8d50b2ebb8321d4cull, 0x386b319767f84c2dull, 0xb4cd74ab086c77cdull, 0x24d49ac8dba9b6a1ull, 0x056fb5b590d57bffull},
         {Format(9), 0xff57afa6a8759120ull, 0x273382ebba9cd2efull, 0xff74ab73d3eaea31ull, 0xac1f43edf5a7a41eull, 0xeb2949223dbc742bull},
         {Format(10), 0x215b68a1b92d7472ull, 0xaf9cf01fcac193a7ull, 0x6aa3fa6c84f77646ull, 0x37f76c0906d45376ull, 0x5c16d1b2aef1bca7ull},
-        {Format(11), 0xaf11925cb9b3852full, 0x050dfd437dc3ed3cull, 0x050dfd437dc3ed3cull, 0xf601679b22749e6dull, 0xbe1f8ca7e7e0185bull},
+        {Format(11), 0x314f4879673f1291ull, 0x050dfd437dc3ed3cull, 0x050dfd437dc3ed3cull, 0xf601679b22749e6dull, 0xfc68e7358ebbca3dull},
     });
     CheckPesPins(src, 0x691f0ebade26c39full, 0x8b50415bc39fc64dull);
 }
@@ -259,7 +259,7 @@ TEST(MachineFilePins, EveryFormatFromALargeDesign)
         {Format(8), 0xde9872b5e6270280ull, 0xe2ae9b58e327ca65ull, 0x9d1c9f599883266full, 0x95bba78dfe9b5b02ull, 0x3328e36a56ad7ad3ull},
         {Format(9), 0xd45a24c7a63fddb6ull, 0x9cacb561a2eab573ull, 0xed68b01c2891864aull, 0xa8cc0bfef7a5648dull, 0x2e82692f6e72e40dull},
         {Format(10), 0x016c0adc0dbc1947ull, 0x8606d68e8ce0af5bull, 0xe983fb2ce89fb361ull, 0xe2ae4e509908bdebull, 0x6e85f6391c70f4e8ull},
-        {Format(11), 0x78fe9e353c787925ull, 0x9ee482a8bed92ff4ull, 0x9ee482a8bed92ff4ull, 0x32b0ae82faba5597ull, 0x2ab4aafee56bf2c3ull},
+        {Format(11), 0xe6446008d5310039ull, 0x9ee482a8bed92ff4ull, 0x9ee482a8bed92ff4ull, 0x32b0ae82faba5597ull, 0xd87924b98ffb94b7ull},
     });
     CheckPesPins(src, 0x04136d22b0a1b9deull, 0x482cd585a3216ddbull);
 }
@@ -356,6 +356,6 @@ TEST(MachineFilePins, EveryFormatThroughTheDesignRecord)
         {".sew", 0x6293ed37ca063e81ull, 0x9de3732605ddd963ull, 4},
         {".jef", 0x6512d660d8cbe2a3ull, 0x1f2e62c4df62e8cbull, 1},
         {".xxx", 0xd2ab27c7fe8ca648ull, 0x50d0d568615deaabull, 1},
-        {".shv", 0x294c7d2defa93fa2ull, 0x62dc7f22be174cbbull, 1},
+        {".shv", 0x6904cceb189a0ce6ull, 0x62dc7f22be174cbbull, 1},
     });
 }

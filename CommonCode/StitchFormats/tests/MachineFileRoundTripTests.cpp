@@ -1051,34 +1051,41 @@ TEST(MachineFileRoundTrip, NotesComeBackWhereTheFormatTableSaysTheFormatKeepsThe
     }
 }
 
+namespace {
+
+// The 30 mm opening stitch as another program stores it in DST or EXP, read: two jumps of
+// 100, a stitch, two more stitches.
+CSimpleDesign OpeningStitchAsJumps(Format format)
+{
+    Bytes file;
+    if (format == Tajima) {
+        file.assign(512, ' ');
+        std::copy_n("LA:other", 8, file.begin());
+        Triplet(file, 100, 0, 0x83);
+        Triplet(file, 100, 0, 0x83);
+        Triplet(file, 100, 0);
+        Triplet(file, 10, 0);
+        Triplet(file, 0, 10);
+        Triplet(file, 0, 0, 0xF3);
+    } else {
+        Pair(file, 0x80, 0x04), Pair(file, 100, 0);
+        Pair(file, 0x80, 0x04), Pair(file, 100, 0);
+        Pair(file, 100, 0);
+        Pair(file, 10, 0);
+        Pair(file, 0, 10);
+    }
+    CSimpleDesign d;
+    EXPECT_EQ(LoadDesign(file, format, d), LoadOk);
+    return d;
+}
+
+} // namespace
+
 // Travels that the DST and EXP writers cut into three or more pieces: the first re-save
 // writes the bytes of the first save, and the reading holds a trim where the design had
 // one and none where it had none.
 TEST(MachineFileRoundTrip, LongTravelsInDstAndExpSettleAtTheFirstReSave)
 {
-    // The 30 mm opening stitch as another program stores it: two jumps of 100, a stitch.
-    const auto opening = [](Format format) {
-        Bytes file;
-        if (format == Tajima) {
-            file.assign(512, ' ');
-            std::copy_n("LA:other", 8, file.begin());
-            Triplet(file, 100, 0, 0x83);
-            Triplet(file, 100, 0, 0x83);
-            Triplet(file, 100, 0);
-            Triplet(file, 10, 0);
-            Triplet(file, 0, 10);
-            Triplet(file, 0, 0, 0xF3);
-        } else {
-            Pair(file, 0x80, 0x04), Pair(file, 100, 0);
-            Pair(file, 0x80, 0x04), Pair(file, 100, 0);
-            Pair(file, 100, 0);
-            Pair(file, 10, 0);
-            Pair(file, 0, 10);
-        }
-        CSimpleDesign d;
-        EXPECT_EQ(LoadDesign(file, format, d), LoadOk);
-        return d;
-    };
     const auto made = [](PointI from, std::vector<PointI> to, bool trim) {
         return [=](Format) {
             Builder b;
@@ -1107,7 +1114,7 @@ TEST(MachineFileRoundTrip, LongTravelsInDstAndExpSettleAtTheFirstReSave)
     } cases[] = {
         {"a stitch at (0, 0), then a stitch to (300, 0)", made({0, 0}, {{300, 0}}, false), 0},
         {"block 1 ending at P, a colour change at P, a stitch 60 mm away", colourThenFar, 0},
-        {"the 30 mm opening stitch as two jumps of 100 and a stitch", opening, 0},
+        {"the 30 mm opening stitch as two jumps of 100 and a stitch", OpeningStitchAsJumps, 0},
         {"36 mm on both axes after a stitch", made({10, 0}, {{373, 363}, {383, 363}}, false), 0},
         {"a trim, then 30 mm", made({10, 0}, {{310, 0}, {320, 0}}, true), 1},
         {"a trim, then 60 mm", made({10, 0}, {{610, 0}, {620, 0}}, true), 1},
@@ -1127,5 +1134,55 @@ TEST(MachineFileRoundTrip, LongTravelsInDstAndExpSettleAtTheFirstReSave)
             for (const Point& p : Sewing(back))
                 trims += p.command == kTrim;
             EXPECT_EQ(trims, c.trims) << Describe(Sewing(back));
+        }
+}
+
+// Designs with long travels, which readers of formats without a trim code may take for
+// trims, with the first needle point far from the origin, and with a trim feed after
+// each colour change as another program writes it: every written format writes at the
+// first re-save the bytes of the first save.
+TEST(MachineFileRoundTrip, EveryWritableFormatSettlesAtTheFirstReSaveAfterLongTravels)
+{
+    std::vector<std::pair<const char*, CSimpleDesign>> designs;
+    {
+        // The first needle point at the origin, a 30 mm stitch from it, a stitch 36 mm on
+        // each axis; a colour change and a 40 mm move.
+        Builder b;
+        b.Colour(kRed, {0, 0});
+        b.To({{0, 0}, {300, 0}, {310, 0}, {-53, 363}, {-43, 363}});
+        b.Colour(kBlue, b.at);
+        b.To({{357, 363}, {367, 363}, {367, 373}});
+        designs.emplace_back("long travels", b.d);
+    }
+    // The first needle point 30 mm from the origin, as a DST file of another program
+    // reaches it.
+    designs.emplace_back("a long opening travel", OpeningStitchAsJumps(Tajima));
+    {
+        // After each colour change the travel to the next block as a trim feed landing
+        // with a zero stitch.
+        Bytes commands;
+        for (int block = 0; block < 3; ++block) {
+            if (block > 0) {
+                commands.insert(commands.end(), {0xFE, 0xB0, static_cast<std::uint8_t>(block)});
+                Long(commands, 200, 0xA0), Long(commands, 30, 0xA0);
+                PecStitch(commands, 0, 0);
+            }
+            PecStitch(commands, 10, 0);
+            PecStitch(commands, 0, 10);
+            PecStitch(commands, 10, 0);
+        }
+        CSimpleDesign d;
+        EXPECT_EQ(LoadDesign(PesFile({4, 9, 12}, 650, 150, commands), Pes, d), LoadOk);
+        designs.emplace_back("a trim feed after each colour change", d);
+    }
+    for (const auto& [what, design] : designs)
+        for (const Writable& f : kWritable) {
+            SCOPED_TRACE(std::string(what) + " in " + FindFormatRow(f.format)->plainName);
+            const Saved first = SaveDesign(design, f.format);
+            ASSERT_EQ(first.status, SaveOk);
+            CSimpleDesign back;
+            ASSERT_EQ(LoadDesign(first.bytes, f.format, back), LoadOk);
+            EXPECT_EQ(SaveDesign(back, f.format).bytes, first.bytes) << Describe(Sewing(design)) << "\n"
+                                                                     << Describe(Sewing(back));
         }
 }
