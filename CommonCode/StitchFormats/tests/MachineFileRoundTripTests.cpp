@@ -1186,3 +1186,33 @@ TEST(MachineFileRoundTrip, EveryWritableFormatSettlesAtTheFirstReSaveAfterLongTr
                                                                      << Describe(Sewing(back));
         }
 }
+
+// A trim right after a colour change, as an EXP file of another program has it (its trim
+// code, whose pair is the travel's jump, then the landing stitch): the colour change goes
+// onto the landing point, and no stitch crosses the travel.
+TEST(MachineFileRoundTrip, ATrimRightAfterAColourChangeAddsNothing)
+{
+    Bytes exp;
+    Pair(exp, 0, 0);
+    Pair(exp, 10, 0);
+    Pair(exp, 10, 0);
+    Pair(exp, 0x80, 0x01), Pair(exp, 0, 0);       // colour change
+    Pair(exp, 0x80, 0x80), Pair(exp, 0x07, 0x00); // trim code; the pair after it is a jump
+    Pair(exp, 100, 0);
+    Pair(exp, 0x80, 0x04), Pair(exp, 100, 0);
+    Pair(exp, 0, 0); // landing
+    Pair(exp, 10, 0);
+    CSimpleDesign d;
+    ASSERT_EQ(LoadDesign(exp, Melco, d), LoadOk);
+    EXPECT_EQ(Sewing(d), Expect({{kChange, {0, 0}},
+                                 {kStitch, {10, 0}},
+                                 {kStitch, {20, 0}},
+                                 {kChange, {220, 0}},
+                                 {kStitch, {230, 0}}}))
+        << Describe(Sewing(d));
+    const Saved first = SaveDesign(d, Melco);
+    CSimpleDesign back;
+    ASSERT_EQ(LoadDesign(first.bytes, Melco, back), LoadOk);
+    EXPECT_EQ(Sewing(back), Sewing(d));
+    EXPECT_EQ(SaveDesign(back, Melco).bytes, first.bytes);
+}
