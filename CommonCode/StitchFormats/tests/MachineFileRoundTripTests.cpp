@@ -1053,9 +1053,9 @@ TEST(MachineFileRoundTrip, NotesComeBackWhereTheFormatTableSaysTheFormatKeepsThe
 
 namespace {
 
-// The 30 mm opening stitch as another program stores it in DST or EXP, read: two jumps of
-// 100, a stitch, two more stitches.
-CSimpleDesign OpeningStitchAsJumps(Format format)
+// The 30 mm opening stitch as another program stores it in DST or EXP: two jumps of 100,
+// a stitch, two more stitches.
+Bytes OpeningStitchFile(Format format)
 {
     Bytes file;
     if (format == Tajima) {
@@ -1074,9 +1074,32 @@ CSimpleDesign OpeningStitchAsJumps(Format format)
         Pair(file, 10, 0);
         Pair(file, 0, 10);
     }
+    return file;
+}
+
+// The same, read.
+CSimpleDesign OpeningStitchAsJumps(Format format)
+{
     CSimpleDesign d;
-    EXPECT_EQ(LoadDesign(file, format, d), LoadOk);
+    EXPECT_EQ(LoadDesign(OpeningStitchFile(format), format, d), LoadOk);
     return d;
+}
+
+// An EXP file of another program with a trim right after a colour change: its trim code,
+// whose pair is the travel's first jump, a second jump, then the landing stitch.
+Bytes TrimAfterColourExp()
+{
+    Bytes exp;
+    Pair(exp, 0, 0);
+    Pair(exp, 10, 0);
+    Pair(exp, 10, 0);
+    Pair(exp, 0x80, 0x01), Pair(exp, 0, 0);       // colour change
+    Pair(exp, 0x80, 0x80), Pair(exp, 0x07, 0x00); // trim code; the pair after it is a jump
+    Pair(exp, 100, 0);
+    Pair(exp, 0x80, 0x04), Pair(exp, 100, 0);
+    Pair(exp, 0, 0); // landing
+    Pair(exp, 10, 0);
+    return exp;
 }
 
 } // namespace
@@ -1187,23 +1210,12 @@ TEST(MachineFileRoundTrip, EveryWritableFormatSettlesAtTheFirstReSaveAfterLongTr
         }
 }
 
-// A trim right after a colour change, as an EXP file of another program has it (its trim
-// code, whose pair is the travel's jump, then the landing stitch): the colour change goes
-// onto the landing point, and no stitch crosses the travel.
+// A trim right after a colour change, as an EXP file of another program has it: the
+// colour change goes onto the landing point, and no stitch crosses the travel.
 TEST(MachineFileRoundTrip, ATrimRightAfterAColourChangeAddsNothing)
 {
-    Bytes exp;
-    Pair(exp, 0, 0);
-    Pair(exp, 10, 0);
-    Pair(exp, 10, 0);
-    Pair(exp, 0x80, 0x01), Pair(exp, 0, 0);       // colour change
-    Pair(exp, 0x80, 0x80), Pair(exp, 0x07, 0x00); // trim code; the pair after it is a jump
-    Pair(exp, 100, 0);
-    Pair(exp, 0x80, 0x04), Pair(exp, 100, 0);
-    Pair(exp, 0, 0); // landing
-    Pair(exp, 10, 0);
     CSimpleDesign d;
-    ASSERT_EQ(LoadDesign(exp, Melco, d), LoadOk);
+    ASSERT_EQ(LoadDesign(TrimAfterColourExp(), Melco, d), LoadOk);
     EXPECT_EQ(Sewing(d), Expect({{kChange, {0, 0}},
                                  {kStitch, {10, 0}},
                                  {kStitch, {20, 0}},
@@ -1215,4 +1227,42 @@ TEST(MachineFileRoundTrip, ATrimRightAfterAColourChangeAddsNothing)
     ASSERT_EQ(LoadDesign(first.bytes, Melco, back), LoadOk);
     EXPECT_EQ(Sewing(back), Sewing(d));
     EXPECT_EQ(SaveDesign(back, Melco).bytes, first.bytes);
+}
+
+// The fixtures of other programs' DST and EXP files cut at every byte: refused, or the
+// needle points before the cut in their places (a colour change at the cut is undone).
+TEST(MachineFileRoundTrip, OtherProgramsTravelFilesCutAtEveryByte)
+{
+    const struct {
+        Format format;
+        Bytes file;
+    } cases[] = {{Tajima, OpeningStitchFile(Tajima)}, {Melco, OpeningStitchFile(Melco)}, {Melco, TrimAfterColourExp()}};
+    // The places the needle goes down at, each once (none where only the opening colour
+    // change is left).
+    const auto needlePoints = [](const IDesign& d) {
+        std::vector<PointI> out;
+        const std::vector<Point> sewn = Sewing(d);
+        if (sewn.size() < 2)
+            return out;
+        for (const Point& p : sewn)
+            if ((p.command == kStitch || p.command == kChange) && (out.empty() || out.back() != p.at))
+                out.push_back(p.at);
+        return out;
+    };
+    for (const auto& c : cases) {
+        CSimpleDesign whole;
+        ASSERT_EQ(LoadDesign(c.file, c.format, whole), LoadOk);
+        const std::vector<PointI> all = needlePoints(whole);
+        for (size_t n = 0; n < c.file.size(); ++n) {
+            SCOPED_TRACE(n);
+            CSimpleDesign d;
+            const int status = LoadDesign(Bytes(c.file.begin(), c.file.begin() + static_cast<std::ptrdiff_t>(n)), c.format, d);
+            ASSERT_TRUE(status == LoadOk || status == LoadCorrupt) << status;
+            if (status != LoadOk)
+                continue;
+            const std::vector<PointI> got = needlePoints(d);
+            ASSERT_LE(got.size(), all.size());
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), all.begin())) << Describe(Sewing(d));
+        }
+    }
 }
