@@ -1,6 +1,7 @@
 // Melco EXP: 2-byte moves, with 0x80 escaping a colour change, a jump or a trim. The
 // file names no threads: colours cycle through the old machine palette.
 #include "StitchFormats/FormatTable.h"
+#include "StitchFormats/JumpTravels.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/StitchRuns.h"
@@ -145,10 +146,19 @@ int MelcoSave(CStitches& store, IArchiverRetriever& retriever)
     if (!retriever.IsArchiverValid() || stream == nullptr)
         return SaveCannotWrite;
     ByteWriter whole;
-    // At most four bytes a record (a trim and the stitch after it take eight, for two).
+    // At most four bytes a record (a trim and the stitch after it take eight, for two),
+    // and room for one travel's pieces or trim code and first jump beyond that.
+    constexpr size_t kMost = 4, kSpare = 4, kTravel = 10;
     const long count = store.GetCount();
     const CStitch* records = store.Records();
-    WriteRecordBlocks(whole, count, 2, 4, 4, [records, count](long i, long stop, ByteCursor& out) {
+    const auto putJump = [](ByteCursor& out, int dx, int dy) {
+        out.Put8(kEscape), out.Put8(kJump);
+        out.Put8(static_cast<std::uint8_t>(dx));
+        out.Put8(static_cast<std::uint8_t>(dy));
+    };
+    const auto putTrim = [](ByteCursor& out) { out.Put8(kEscape), out.Put8(kTrim), out.Put8(kTrimArgument), out.Put8(0x00); };
+    long planned = 0; // the records up to here belong to a travel already planned
+    WriteRecordBlocks(whole, count, 2, kMost, kSpare + kTravel, [&](long i, long stop, ByteCursor& out) {
         for (; i < stop; ++i) {
             if (stop - i >= kStitchRun && RunAllOfType(records + i, kStitchNormal)) {
                 // A run of usual stitches: their bytes side by side.
@@ -164,9 +174,28 @@ int MelcoSave(CStitches& store, IArchiverRetriever& retriever)
             }
             switch (r.type) {
             case kStitchJump:
-                out.Put8(kEscape), out.Put8(kJump);
-                out.Put8(static_cast<std::uint8_t>(r.dx));
-                out.Put8(static_cast<std::uint8_t>(r.dy));
+                if (i >= planned) {
+                    // Too little room left for the travel: the next block begins with it.
+                    if (static_cast<size_t>(out.end - out.p) <
+                        kTravel + kMost * static_cast<size_t>(stop - i - 1) + kSpare)
+                        return i;
+                    // Every jump record is one escaped jump to the reader.
+                    const TravelPlan plan = PlanTravel(records, i, count, kMaxByteMove, [](CStitch) { return 1; });
+                    planned = plan.end;
+                    if (plan.pieces > 0) {
+                        PutTravelPieces(plan, [&](std::uint8_t type, int px, int py) {
+                            if (type == kStitchJump)
+                                putJump(out, px, py);
+                            else
+                                out.Put8(static_cast<std::uint8_t>(px)), out.Put8(static_cast<std::uint8_t>(py));
+                        });
+                        i = plan.end - 1;
+                        break;
+                    }
+                    if (plan.trimFirst)
+                        putTrim(out);
+                }
+                putJump(out, r.dx, r.dy);
                 break;
             case kStitchStop:
             case kStitchColour:
@@ -175,7 +204,7 @@ int MelcoSave(CStitches& store, IArchiverRetriever& retriever)
             case kStitchTrim:
                 // The format's own trim code; the pair after it is read as a jump, so a
                 // stitch straight after the trim goes as that jump and a needle point.
-                out.Put8(kEscape), out.Put8(kTrim), out.Put8(kTrimArgument), out.Put8(0x00);
+                putTrim(out);
                 if (i + 1 < count && records[i + 1].type == kStitchNormal) {
                     ++i;
                     out.Put8(static_cast<std::uint8_t>(records[i].dx));

@@ -287,8 +287,27 @@ int MolneSave(CStitches& store, IArchiverRetriever& out)
         }
     };
     throughNextStitch();
-    const int shiftX = 600 - (store.GetMaxX() + store.GetMinX()) / 2;
-    const int shiftY = 575 - (store.GetMaxY() + store.GetMinY()) / 2;
+    // Centred on the points written: the origin, where the records start, is none of them
+    // when the design begins away from it, and centring on it would move the design again
+    // at the next save.
+    int minX = x, maxX = x, minY = y, maxY = y;
+    for (long k = i, px = x, py = y; k < store.GetCount() && recs[k].type != kStitchEnd; ++k) {
+        const std::uint8_t type = recs[k].type;
+        if (type != kStitchNormal && type != kStitchJump)
+            continue;
+        px += recs[k].dx;
+        py += recs[k].dy;
+        // A run of jumps is written where it ends, as a stitch.
+        const std::uint8_t next = k + 1 < store.GetCount() ? recs[k + 1].type : kStitchEnd;
+        if (type == kStitchNormal || (next != kStitchJump && next != kStitchNormal)) {
+            minX = std::min(minX, static_cast<int>(px));
+            maxX = std::max(maxX, static_cast<int>(px));
+            minY = std::min(minY, static_cast<int>(py));
+            maxY = std::max(maxY, static_cast<int>(py));
+        }
+    }
+    const int shiftX = 600 - (maxX + minX) / 2;
+    const int shiftY = 575 - (maxY + minY) / 2;
     PutStitchRecord(o, pcs, x + shiftX, y + shiftY);
     long count = 1;
     const auto addStitch = [&]() {

@@ -3,9 +3,12 @@
 #include "StitchFormats/Export/MergedNotes.h"
 #include "StitchFormats/PecThumbnails.h"
 #include "StitchFormats/RelativeStitchEncoder.h"
+#include "StitchFormats/StitchRuns.h"
 #include "StitchFormats/ThreadChartColours.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <limits>
 #include <type_traits>
 
@@ -227,6 +230,74 @@ void CBaseReadWrite::CalculateRelativeRect()
     }
 }
 
+#if QOR_SSE2
+namespace {
+
+// The stitches of the plain records that open the sixteen at p (turned: each move negated
+// as a byte), from (x, y) on, written to w (all sixteen slots, of which the first
+// `taken` hold them): gives taken, none when fewer than four open the run. The needle
+// ends up at the last of them, and the extremes take them in. Positions within 2^30 of
+// the origin cannot wrap on the way.
+template <bool kTurned>
+[[gnu::always_inline]] inline int PlainStitchesOfRun(const CStitch* p, CAbsStitch* w, int& x, int& y, int& minX,
+                                                     int& maxX, int& minY, int& maxY, std::uint32_t colourIndex,
+                                                     std::uint32_t tail)
+{
+    static_assert(sizeof(CAbsStitch) == 16 && offsetof(CAbsStitch, colourIndex) == 8 &&
+                  offsetof(CAbsStitch, command) == 12 && offsetof(CAbsStitch, markFlag) == 13 &&
+                  offsetof(CAbsStitch, visible) == 14);
+    constexpr int kNear = 1 << 30, kLeast = 4;
+    if (x < -kNear || x >= kNear || y < -kNear || y >= kNear)
+        return 0;
+    __m128i types, dx, dy;
+    SplitRun(p, types, dx, dy);
+    const unsigned plain =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(types, _mm_set1_epi8(static_cast<char>(kStitchNormal)))));
+    const int taken = std::countr_zero(~plain); // at most sixteen
+    if (taken < kLeast)
+        return 0;
+    // The moves past the plain ones count as none: every lane after them holds the last
+    // position, which the extremes already take.
+    const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i keep = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(taken)), lanes);
+    dx = _mm_and_si128(dx, keep);
+    dy = _mm_and_si128(dy, keep);
+    if constexpr (kTurned) {
+        dx = _mm_sub_epi8(_mm_setzero_si128(), dx);
+        dy = _mm_sub_epi8(_mm_setzero_si128(), dy);
+    }
+    const __m128i sx0 = LaneSums16(LowBytes16(dx)), sy0 = LaneSums16(LowBytes16(dy));
+    const __m128i sx1 = _mm_add_epi16(LastLane16(sx0), LaneSums16(HighBytes16(dx)));
+    const __m128i sy1 = _mm_add_epi16(LastLane16(sy0), LaneSums16(HighBytes16(dy)));
+    // y runs down: the positions are y less the sums.
+    minX = std::min(minX, x + LowestLane16(_mm_min_epi16(sx0, sx1)));
+    maxX = std::max(maxX, x + HighestLane16(_mm_max_epi16(sx0, sx1)));
+    minY = std::min(minY, y - HighestLane16(_mm_max_epi16(sy0, sy1)));
+    maxY = std::max(maxY, y - LowestLane16(_mm_min_epi16(sy0, sy1)));
+    const __m128i baseX = _mm_set1_epi32(x), baseY = _mm_set1_epi32(y);
+    const __m128i ct = _mm_unpacklo_epi32(_mm_set1_epi32(static_cast<int>(colourIndex)),
+                                          _mm_set1_epi32(static_cast<int>(tail)));
+    auto* out = reinterpret_cast<__m128i*>(w);
+    for (const auto& [sx, sy] : {std::pair{sx0, sy0}, std::pair{sx1, sy1}}) {
+        const __m128i xs[2] = {_mm_srai_epi32(_mm_unpacklo_epi16(sx, sx), 16), _mm_srai_epi32(_mm_unpackhi_epi16(sx, sx), 16)};
+        const __m128i ys[2] = {_mm_srai_epi32(_mm_unpacklo_epi16(sy, sy), 16), _mm_srai_epi32(_mm_unpackhi_epi16(sy, sy), 16)};
+        for (int q = 0; q < 2; ++q) {
+            const __m128i px = _mm_add_epi32(baseX, xs[q]), py = _mm_sub_epi32(baseY, ys[q]);
+            const __m128i low = _mm_unpacklo_epi32(px, py), high = _mm_unpackhi_epi32(px, py);
+            _mm_storeu_si128(out++, _mm_unpacklo_epi64(low, ct));
+            _mm_storeu_si128(out++, _mm_unpackhi_epi64(low, ct));
+            _mm_storeu_si128(out++, _mm_unpacklo_epi64(high, ct));
+            _mm_storeu_si128(out++, _mm_unpackhi_epi64(high, ct));
+        }
+    }
+    x += static_cast<std::int16_t>(_mm_extract_epi16(sx1, 7));
+    y -= static_cast<std::int16_t>(_mm_extract_epi16(sy1, 7));
+    return taken;
+}
+
+} // namespace
+#endif
+
 void CBaseReadWrite::AppendRecordsAsStitches(const std::vector<CStitch>& records, bool turn,
                                              const std::vector<unsigned>& colours, CAbsStitch& current, bool addJumps,
                                              std::vector<CAbsStitch>& stitches, std::vector<ColourData>& colourList,
@@ -242,7 +313,14 @@ void CBaseReadWrite::AppendRecordsAsStitches(const std::vector<CStitch>& records
     const std::uint8_t mark = current.markFlag, visible = current.visible;
     int minX = std::numeric_limits<int>::max(), minY = minX;
     int maxX = std::numeric_limits<int>::min(), maxY = maxX;
-    const auto addColour = [this, &colours, &stitches, &colourList](int px, int py, std::uint32_t index) {
+    // The stitches of a slice of records go through a local buffer (at most one stitch a
+    // record, and the first colour change) and then into the vector in one copy: no store
+    // goes through the vector's bookkeeping, and none of its room is cleared first.
+    constexpr size_t kSlice = 256;
+    CAbsStitch buffer[kSlice + 1];
+    stitches.reserve(stitches.size() + records.size() + 1);
+    // Gives where the next stitch goes.
+    const auto addColour = [this, &colours, &colourList](CAbsStitch* w, int px, int py, std::uint32_t index) {
         ColourData c;
         GetNearestColourData(c, index < colours.size() ? colours[index] : 0, m_defaultManufacturer);
         CAbsStitch s;
@@ -251,23 +329,40 @@ void CBaseReadWrite::AppendRecordsAsStitches(const std::vector<CStitch>& records
         s.command = uint8_t(EAbsStitchCommand::ColourChange);
         s.markFlag = 0;
         s.visible = 1;
-        stitches.push_back(s);
+        *w++ = s;
         colourList.push_back(c);
+        return w;
     };
-    stitches.reserve(stitches.size() + records.size() + 1);
     const auto widen = [&](int px, int py) __attribute__((always_inline)) {
         minX = std::min(minX, px);
         maxX = std::max(maxX, px);
         minY = std::min(minY, py);
         maxY = std::max(maxY, py);
     };
-    if (stitches.empty()) {
-        addColour(x, y, colourIndex);
-        widen(x, y);
-    }
-    // One loop per case, so the common one neither multiplies nor tests addJumps.
-    const auto walk = [&](auto turned, auto withJumps) __attribute__((always_inline)) {
-        for (const CStitch& record : records) {
+    const bool first = stitches.empty();
+    // One loop per case, so the common one neither multiplies nor tests addJumps; gives
+    // where the next stitch goes.
+    const auto walk = [&](CAbsStitch* w, const CStitch* from, const CStitch* to, auto turned, auto withJumps)
+                          __attribute__((always_inline)) {
+#if QOR_SSE2
+        const bool vector = Simd::VectorKernels();
+        const std::uint32_t tail = uint8_t(EAbsStitchCommand::Stitch) | std::uint32_t{mark} << 8 |
+                                   std::uint32_t{visible} << 16;
+#endif
+        for (const CStitch* p = from; p != to; ++p) {
+#if QOR_SSE2
+            // Plain stitches sixteen records at a time (the buffer has room for all sixteen
+            // slots while sixteen records are left).
+            if (vector && to - p >= kStitchRun && p->type == kStitchNormal) {
+                if (const int taken = PlainStitchesOfRun<turned>(p, w, x, y, minX, maxX, minY, maxY, colourIndex, tail)) {
+                    w += taken;
+                    p += taken - 1;
+                    command = uint8_t(EAbsStitchCommand::Stitch);
+                    continue;
+                }
+            }
+#endif
+            const CStitch record = *p;
             const std::uint8_t type = record.type;
             if (type == kStitchNormal || type == kStitchJump) {
                 if constexpr (turned) {
@@ -291,7 +386,7 @@ void CBaseReadWrite::AppendRecordsAsStitches(const std::vector<CStitch>& records
                 command = uint8_t(EAbsStitchCommand::Trim);
             } else if (type == kStitchColour) {
                 ++colourIndex;
-                addColour(x, y, colourIndex);
+                w = addColour(w, x, y, colourIndex);
                 widen(x, y);
                 continue;
             } else {
@@ -303,16 +398,28 @@ void CBaseReadWrite::AppendRecordsAsStitches(const std::vector<CStitch>& records
             s.command = command;
             s.markFlag = mark;
             s.visible = visible;
-            stitches.push_back(s);
+            *w++ = s;
             widen(x, y);
         }
+        return w;
     };
     using Yes = std::true_type;
     using No = std::false_type;
-    if (turn)
-        addJumps ? walk(Yes{}, Yes{}) : walk(Yes{}, No{});
-    else
-        addJumps ? walk(No{}, Yes{}) : walk(No{}, No{});
+    const CStitch* const all = records.data();
+    for (size_t at = 0, n = 0; at < records.size(); at += n) {
+        n = std::min(kSlice, records.size() - at);
+        CAbsStitch* w = buffer;
+        if (at == 0 && first) {
+            w = addColour(w, x, y, colourIndex);
+            widen(x, y);
+        }
+        const CStitch* const from = all + at;
+        if (turn)
+            w = addJumps ? walk(w, from, from + n, Yes{}, Yes{}) : walk(w, from, from + n, Yes{}, No{});
+        else
+            w = addJumps ? walk(w, from, from + n, No{}, Yes{}) : walk(w, from, from + n, No{}, No{});
+        stitches.insert(stitches.end(), buffer, w);
+    }
     current.position = PointI{x, y};
     current.colourIndex = colourIndex;
     current.command = command;

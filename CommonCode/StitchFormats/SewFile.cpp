@@ -738,8 +738,9 @@ long TravelRecords(const CStitch* records, long count, bool landing, int& x, int
 // The design as the machine places it: the centre of the extents of its needle points
 // (the travel from the start left out) on the origin, reached by jumps and marked by a
 // stitch in place. Pictures and start offset then come out the same whichever file or
-// design the records came from, so a re-save writes the bytes of the first save.
-void CentreOnItsNeedlePoints(CStitches& store)
+// design the records came from, so a re-save writes the bytes of the first save. Into
+// `centred`, with the colours, in one copy of the records measured on one walk.
+void CentreOnItsNeedlePoints(const CStitches& store, CStitches& centred)
 {
     const long count = store.GetCount();
     const CStitch* const records = store.Records();
@@ -755,12 +756,28 @@ void CentreOnItsNeedlePoints(CStitches& store)
     AppendLongMoveAnyLength(lead, tx - cx, ty - cy, kMaxMoveLength, kStitchJump, false);
     if (lands)
         lead.push_back(CStitch{kStitchNormal, 0, 0});
-    StitchRecords centred;
-    centred.reserve(lead.size() + static_cast<size_t>(count - travel));
-    centred.insert(centred.end(), lead.begin(), lead.end());
-    centred.insert(centred.end(), records + travel, records + count);
-    store.AssignRecords(std::move(centred));
-    store.SizeDesign();
+    const size_t rest = static_cast<size_t>(count - travel);
+    StitchRecords moved(lead.size() + rest);
+    std::copy(lead.begin(), lead.end(), moved.begin());
+    if (rest > 0)
+        std::memcpy(moved.data() + lead.size(), records + travel, rest * sizeof(CStitch));
+    // The lead walked from the origin, then the needle points' walk moved by the centre:
+    // what a walk over the new records finds.
+    CStitches::RecordWalk all;
+    all.AddAll(lead.data(), lead.size());
+    const long long sx = -static_cast<long long>(cx), sy = -static_cast<long long>(cy);
+    all.minX = std::min(all.minX, walk.minX + sx), all.maxX = std::max(all.maxX, walk.maxX + sx);
+    all.minY = std::min(all.minY, walk.minY + sy), all.maxY = std::max(all.maxY, walk.maxY + sy);
+    all.x = walk.x + sx, all.y = walk.y + sy;
+    all.colourChanges += walk.colourChanges;
+    centred.AssignRecords(std::move(moved), all.Result());
+    const int n = store.GetNumberColours();
+    centred.SetNumberColours(n);
+    for (int k = 0; k < n; ++k) {
+        centred.SetColour(k, store.GetColour(k));
+        centred.SetManufacturer(k, store.GetManufacturer(k));
+    }
+    centred.SizeDesign();
 }
 
 bool FitsSewLimits(CStitches& d)
@@ -889,13 +906,7 @@ int SewSave(CStitches& store, IArchiverRetriever& retriever)
     const int n = store.GetNumberColours();
     if (n < kMaxColoursPerFile) {
         CStitches centred(1);
-        centred.AssignRecords(store.Records(), static_cast<size_t>(store.GetCount()));
-        centred.SetNumberColours(n);
-        for (int k = 0; k < n; ++k) {
-            centred.SetColour(k, store.GetColour(k));
-            centred.SetManufacturer(k, store.GetManufacturer(k));
-        }
-        CentreOnItsNeedlePoints(centred);
+        CentreOnItsNeedlePoints(store, centred);
         if (!FitsSewLimits(centred))
             return SaveTooLarge;
         IArchiverStream* stream = retriever.GetArchiver();

@@ -92,6 +92,28 @@ unsigned LeadingNumber(const char* text)
     return n;
 }
 
+// What the colour record of a block names: the nearest thread of its chart, the chart
+// byte, and the colour a reader takes for the block (the chart's colour of that thread
+// where the byte names a chart, else the block's own), which the card and the picture
+// show, so that the next save writes the same bytes.
+struct ThreadWritten {
+    unsigned number = 0;
+    int chartByte = 0;
+    unsigned shown = 0;
+};
+
+ThreadWritten WrittenThread(unsigned colour, int manufacturer)
+{
+    ColourData data;
+    GetNearestColourData(data, colour, manufacturer);
+    ThreadWritten t;
+    t.number = LeadingNumber(data.code);
+    t.chartByte = static_cast<int>(static_cast<unsigned>(manufacturer + 1) & 0xFF);
+    t.shown = t.chartByte >= 1 && t.chartByte <= 9 ? GetOldColourRGB(t.chartByte - 1, static_cast<int>(t.number % 1000000))
+                                                   : colour;
+    return t;
+}
+
 } // namespace
 
 int CardCol(int brennIndex)
@@ -510,8 +532,14 @@ int ShvSave(CStitches& store, IArchiverRetriever& out, const ISaveInformation* o
     if (name.empty() || store.GetNumberColours() > 255)
         return SaveCannotWrite;
     const int hoopType = QorSoftware::Shv::GetShvHoopType(store, name);
+    std::vector<QorSoftware::Shv::ThreadWritten> threads;
+    std::vector<unsigned> shown;
+    for (int k = 0; k < store.GetNumberColours(); ++k) {
+        threads.push_back(QorSoftware::Shv::WrittenThread(store.GetColour(k), store.GetManufacturer(k)));
+        shown.push_back(threads.back().shown);
+    }
     QorSoftware::Shv::CShvImage image;
-    image.DrawImage(store);
+    image.DrawImage(store, shown);
 
     ByteWriter w;
     w.Put(QorSoftware::Shv::c_pszShvSignature, std::strlen(QorSoftware::Shv::c_pszShvSignature));
@@ -559,23 +587,16 @@ int ShvSave(CStitches& store, IArchiverRetriever& out, const ISaveInformation* o
     std::uint32_t c = 0, total = 0;
     int sx = 0, sy = 0, bx = 0, by = 0, k = 0;
     const auto colourRecord = [&]() {
-        const unsigned colour = store.GetColour(k);
-        const int manufacturer = store.GetManufacturer(k);
-        ColourData data;
-        GetNearestColourData(data, colour, manufacturer);
+        const QorSoftware::Shv::ThreadWritten t =
+            static_cast<size_t>(k) < threads.size()
+                ? threads[static_cast<size_t>(k)]
+                : QorSoftware::Shv::WrittenThread(store.GetColour(k), store.GetManufacturer(k));
         std::uint8_t* r = records.p;
         ByteOrder::StoreBE(r, c);
-        const unsigned number = QorSoftware::Shv::LeadingNumber(data.code);
-        const int chartByte = static_cast<int>(static_cast<unsigned>(manufacturer + 1) & 0xFF);
-        // Where the reader takes the colour from the chart, the card is that colour's too:
-        // the next save then writes the same record.
-        const unsigned cardColour = chartByte >= 1 && chartByte <= 9
-                                        ? GetOldColourRGB(chartByte - 1, static_cast<int>(number % 1000000))
-                                        : colour;
-        r[4] = static_cast<std::uint8_t>(QorSoftware::Shv::GetCardIndexFromRGB(cardColour));
-        r[5] = static_cast<std::uint8_t>(chartByte);
+        r[4] = static_cast<std::uint8_t>(QorSoftware::Shv::GetCardIndexFromRGB(t.shown));
+        r[5] = static_cast<std::uint8_t>(t.chartByte);
         r[6] = 0;
-        QorSoftware::Shv::NumberToBcd(number, r + 7, 3);
+        QorSoftware::Shv::NumberToBcd(t.number, r + 7, 3);
         ByteOrder::StoreBE(r + 10, static_cast<std::uint16_t>(static_cast<unsigned>(bx) & 0xFFFF));
         ByteOrder::StoreBE(r + 12, static_cast<std::uint16_t>(static_cast<unsigned>(by) & 0xFFFF));
         records.p += 14;

@@ -287,6 +287,14 @@ inline int Tenth(int v)
 
 void CShvImage::DrawImage(CStitches& design)
 {
+    DrawImage(design, design.Colours());
+}
+
+void CShvImage::DrawImage(CStitches& design, const std::vector<unsigned>& shown)
+{
+    const auto colourOf = [&](int k) {
+        return static_cast<size_t>(k) < shown.size() ? shown[static_cast<size_t>(k)] : design.GetColour(k);
+    };
     Create((design.GetDesignWidth() + 9) / 10, (design.GetDesignHeight() + 9) / 10);
     const int n = static_cast<int>(design.GetCount());
     const int ox = std::abs(design.GetMinX()), oy = std::abs(design.GetMinY());
@@ -299,7 +307,7 @@ void CShvImage::DrawImage(CStitches& design)
     std::uint8_t* const pixels = m_pixels.data() + m_origin;
     const std::ptrdiff_t stride = m_stride;
     const unsigned right = static_cast<unsigned>(m_clipRight), bottom = static_cast<unsigned>(m_clipBottom);
-    int value = GetMachineColour(design.GetColour(0));
+    int value = GetMachineColour(colourOf(0));
     std::uint8_t v = static_cast<std::uint8_t>(value & 15);
     int x = ox, y = oy;
     int px = Tenth(ox), py = Tenth(oy);
@@ -387,7 +395,7 @@ void CShvImage::DrawImage(CStitches& design)
         const int qx = Tenth(x), qy = Tenth(y);
         const bool inside = static_cast<unsigned>(qx) <= right && static_cast<unsigned>(qy) <= bottom;
         if (r.type == kStitchColour && !inRun) {
-            value = GetMachineColour(design.GetColour(u++));
+            value = GetMachineColour(colourOf(u++));
             v = static_cast<std::uint8_t>(value & 15);
         }
         if (r.type != kStitchJump || inRun)

@@ -65,6 +65,9 @@ public:
     // The array holds count + 1 entries; the last one stands after the last record.
     static void ProcessJumps(Jump* jumps, int count);
     void DrawImage(CStitches& design);
+    // The same in the colour each block shows in once read (by block index; the design's
+    // own colour beyond them).
+    void DrawImage(CStitches& design, const std::vector<unsigned>& shown);
     // W x ceil(H / 2) bytes.
     bool Write(IArchiverStream& stream) const;
     void AppendTo(std::vector<std::uint8_t>& out) const;

@@ -76,9 +76,9 @@ void RestoreStops(CStitch* records, size_t count, const std::vector<bool>& repea
 {
     if (repeats.empty())
         return;
-    for (size_t i = 0; i < count; ++i) {
-        if (records[i].type != kStitchColour)
-            continue;
+    // Runs without a colour change are passed over whole.
+    const long end = static_cast<long>(count);
+    for (long i = FindType(records, 0, end, kStitchColour); i < end; i = FindType(records, i + 1, end, kStitchColour)) {
         ++block;
         if (block < repeats.size() && repeats[block])
             records[i].type = kStitchStop;

@@ -2,6 +2,7 @@
 // ternary. No colour table, stop or trim: stops travel as colour changes and trims as
 // three small jumps that return to the same point.
 #include "StitchFormats/FormatTable.h"
+#include "StitchFormats/JumpTravels.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/PecStitchData.h"
 #include "StitchFormats/ReaderChecks.h"
@@ -35,16 +36,37 @@ void AppendTriplet(ByteWriter& out, int dx, int dy, bool jump)
     PutTriplet(out.Extend(3), dx, dy, jump);
 }
 
+// A trim: three small jumps that return to the point.
+std::uint8_t* PutTrim(std::uint8_t* w)
+{
+    w = PutTriplet(w, 3, 0, true);
+    w = PutTriplet(w, -2, 0, true);
+    return PutTriplet(w, -1, 0, true);
+}
+
+// The moving jump triplets PutMove writes for a jump record.
+int JumpTriplets(CStitch r)
+{
+    if (r.dx < -kMaxTripletMove || r.dx > kMaxTripletMove || r.dy < -kMaxTripletMove || r.dy > kMaxTripletMove)
+        return (r.dx / 2 != 0 || r.dy / 2 != 0) + (r.dx - r.dx / 2 != 0 || r.dy - r.dy / 2 != 0);
+    return r.dx != 0 || r.dy != 0;
+}
+
 // A header line: the label, the number right-aligned in its places, cut to the line.
-void PutNumberLine(ByteWriter& out, const char* label, int places, long value)
+std::string NumberLine(const char* label, int places, long value)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%s%*ld", label, places, value);
     std::string line(text);
     const size_t length = std::string(label).size() + static_cast<size_t>(places);
     line.resize(length, ' ');
-    out.Put(line);
-    out.Put8(0x0D);
+    line += '\x0D';
+    return line;
+}
+
+void PutNumberLine(ByteWriter& out, const char* label, int places, long value)
+{
+    out.Put(NumberLine(label, places, value));
 }
 
 int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformation* options)
@@ -63,6 +85,9 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
     std::snprintf(label, sizeof label, "LA:%-16s", name);
     out.Put(label, 19);
     out.Put8(0x0D);
+    // The records' count, with the trims the travels add (put in once they are written).
+    const size_t countAt = out.Size();
+    long trimsAdded = 0;
     PutNumberLine(out, "ST:", 7, s.GetCount());
     // A stop travels as a colour change: counted as one, the count is what a reader of
     // the file finds, so the file of that reading is the same file.
@@ -84,10 +109,13 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
     out.Fill(' ', kHeaderPadding);
 
     AppendTriplet(out, 0, 0, true);
-    // The triplets are written in place: at most nine bytes a record, and a spare byte
-    // for the usual stitch's word.
+    // The triplets are written in place: at most nine bytes a record, a spare byte for the
+    // usual stitch's word, and room for one travel's trim code and first jump beyond that.
+    constexpr size_t kMost = 9, kSpare = 1, kTravel = 15;
     const CStitch* records = s.Records();
-    WriteRecordBlocks(out, s.GetCount(), 3, 9, 1, [records](long i, long stop, ByteCursor& cursor) {
+    const long count = s.GetCount();
+    long planned = 0; // the records up to here belong to a travel already planned
+    WriteRecordBlocks(out, count, 3, kMost, kSpare + kTravel, [&](long i, long stop, ByteCursor& cursor) {
         std::uint8_t* w = cursor.p;
         for (; i < stop; ++i) {
             const CStitch r = records[i];
@@ -108,6 +136,27 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
                 w = PutMove(w, dx, dy, false);
                 break;
             case kStitchJump:
+                if (i >= planned) {
+                    if (static_cast<size_t>(cursor.end - w) <
+                        kTravel + kMost * static_cast<size_t>(stop - i - 1) + kSpare) {
+                        // Too little room left for the travel: the next block begins with it.
+                        cursor.p = w;
+                        return i;
+                    }
+                    const TravelPlan plan = PlanTravel(records, i, count, kMaxTripletMove, JumpTriplets);
+                    planned = plan.end;
+                    if (plan.pieces > 0) {
+                        PutTravelPieces(plan, [&w](std::uint8_t type, int px, int py) {
+                            w = PutTriplet(w, px, py, type == kStitchJump);
+                        });
+                        i = plan.end - 1;
+                        break;
+                    }
+                    if (plan.trimFirst) {
+                        w = PutTrim(w);
+                        ++trimsAdded;
+                    }
+                }
                 w = PutMove(w, dx, dy, true);
                 break;
             case kStitchStop:
@@ -116,9 +165,7 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
                 w += 3;
                 break;
             case kStitchTrim:
-                w = PutTriplet(w, 3, 0, true);
-                w = PutTriplet(w, -2, 0, true);
-                w = PutTriplet(w, -1, 0, true);
+                w = PutTrim(w);
                 break;
             default:
                 break;
@@ -127,6 +174,10 @@ int TajimaSave(CStitches& s, IArchiverRetriever& retriever, const ISaveInformati
         cursor.p = w;
         return i;
     });
+    if (trimsAdded > 0) {
+        const std::string line = NumberLine("ST:", 7, s.GetCount() + trimsAdded);
+        std::copy(line.begin(), line.end(), out.Bytes().begin() + static_cast<std::ptrdiff_t>(countAt));
+    }
     // The end triplet and the end-of-file byte.
     const std::uint8_t tail[4] = {0x00, 0x00, kEndFlags | kAlwaysSet, 0x1A};
     out.Put(tail, 4);

@@ -1,5 +1,5 @@
 // Read and write of a 1,000,000-stitch design in HUS, VIP, SHV and PES (PES with its
-// stitch segments and trailer), PCS at its 65,535-stitch limit, and the HUS/VIP codec
+// stitch segments and trailer; read as PEC too), PCS at its 65,535-stitch limit, and the HUS/VIP codec
 // over 1 MB of incompressible bytes; figures are stitches or bytes per second (files
 // per second for the hostile PCS file).
 #include "Fundamentals/ArchiverStream.h"
@@ -191,5 +191,7 @@ BENCHMARK_CAPTURE(WriteStore, Pcs, Molne)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadStore, Pcs, Molne)->Unit(benchmark::kMillisecond);
 BENCHMARK(WritePes)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadPes)->Unit(benchmark::kMillisecond);
+// The same stitches as a PEC file: its reader decodes the same stitch block.
+BENCHMARK_CAPTURE(ReadStore, Pec, Pec)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadPcsFarCoordinates);
 BENCHMARK(CodecCompressRandom)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,7 @@
 // stitch leads to where the new colour begins; no jumps; stops and trims on the
 // previous stitch. New rules (what the readers hand out): jumps removed, stops and
 // trims on the point where the needle is, and each colour block's colour change on
-// its first needle point.
+// its first needle point (trims before that point dropped).
 #include "StitchList/SimpleDesign.h"
 
 #include <vector>
@@ -42,6 +42,10 @@ public:
     {
         constexpr uint8_t kChange = uint8_t(EAbsStitchCommand::ColourChange);
         if (s.command == uint8_t(EAbsStitchCommand::Jump))
+            return;
+        // A trim between a colour change and the block's first needle point cuts nothing
+        // more (the thread is cut for the change): the search for that point passes over it.
+        if (m_started && !m_copyNext && m_lastCommand == kChange && s.command == uint8_t(EAbsStitchCommand::Trim))
             return;
         if (m_started && (s.command == uint8_t(EAbsStitchCommand::Stop) || s.command == uint8_t(EAbsStitchCommand::Trim)))
             s.position = m_previous;

@@ -206,16 +206,16 @@ TEST(MachineFilePins, EveryFormatFromASimpleDesign)
     CheckPins(src, {
         {Format(0), 0x3e0eec8901e91cc0ull, 0xe94dc91a8df27009ull, 0xe94dc91a8df27009ull, 0xf4bb9b3867adf86cull, 0xea80f610e99e1436ull},
         {Format(1), 0xb77d35546337fc1cull, 0x2f0451b8c584a5fcull, 0x2335045fc77d0a4cull, 0xc5c8cebab0799e01ull, 0xcb90f5d494a8c109ull},
-        {Format(2), 0x7579082de9612748ull, 0x674355b188cd0742ull, 0x4f89ceb877a2c886ull, 0x17c0284e74d369dbull, 0xaafbf7a682deb698ull},
+        {Format(2), 0xa32a2b205d870f5cull, 0x92535634d6bbcc53ull, 0xcddcfe1dd3f4cc0bull, 0x1fc71a0ef7319fecull, 0xa77fbf8b19b7a44cull},
         {Format(3), 0x9862ff00818ec599ull, 0x35c5981158b85e29ull, 0x9407f45dcb221ce0ull, 0x4a985d01637b7ffcull, 0x62de89e8064461bdull},
         {Format(4), 0x1d2d4eb7d605c46cull, 0x350319e18352484bull, 0xdecd723b1fefd4d7ull, 0x415b91421dea66c6ull, 0x34a93a99c01f2e48ull},
-        {Format(5), 0x9fbc5747de558dc8ull, 0x674355b188cd0742ull, 0x4f89ceb877a2c886ull, 0x17c0284e74d369dbull, 0x80483565cb60e05eull},
+        {Format(5), 0x1d94885ea71b92e0ull, 0x92535634d6bbcc53ull, 0xcddcfe1dd3f4cc0bull, 0x1fc71a0ef7319fecull, 0x547d2d1c442f5a16ull},
         {Format(6), 0x87343bf1e017affcull, 0x433d8285f1fb4884ull, 0x6b85339c7405ce3full, 0x9299792855c90da2ull, 0x4dfed80585707964ull},
         {Format(7), 0xd3647a812b8af0f6ull, 0x433d8285f1fb4884ull, 0x6b85339c7405ce3full, 0xedfa07507f14cd01ull, 0xd2b539ef9b7ed52dull},
         {Format(8), 0x8d727032e45a8e6eull, 0x03f8c6b39d7d4f8dull, 0x66e90ac30b8c168aull, 0x10034c6cb5654a7eull, 0x8b202802662cb6bcull},
         {Format(9), 0x2d1a01f118418bacull, 0x4dd9be1852e10237ull, 0x915c51045db0b4b6ull, 0xa17e677b36681086ull, 0x5946cb71f6098292ull},
         {Format(10), 0x94c41b7a3ffd2988ull, 0x5e647db9c7de241bull, 0x8fdc7ca00fa4c547ull, 0x16d45c884b926a60ull, 0xa5d8454fe566b0c2ull},
-        {Format(11), 0x21ef798bfef9f2f6ull, 0xaa32235f3b549146ull, 0xaa32235f3b549146ull, 0x2f5318b5f686c423ull, 0x44299fc8bd40d6e2ull},
+        {Format(11), 0xf86e795b50f38a22ull, 0xaa32235f3b549146ull, 0xaa32235f3b549146ull, 0x2f5318b5f686c423ull, 0xe4bacef5770ab6e6ull},
     });
     CheckPesPins(src, 0x2a3676eee7c91ceeull, 0x5bd045a892caa663ull);
 }
@@ -227,16 +227,16 @@ TEST(MachineFilePins, EveryFormatFromAnotherDesignType)
     CheckPins(src, {
         {Format(0), 0x72e07d864e70a9afull, 0xbd326f70932b6321ull, 0xbd326f70932b6321ull, 0x5c4f78f0679e948cull, 0xe96f03cb403e1031ull},
         {Format(1), 0x37983b3097bfcc57ull, 0xe0113a89b031efe9ull, 0x7d9620fcbcdd4eb1ull, 0xea9e22033d2813ccull, 0x39705819d4c49353ull},
-        {Format(2), 0xa874967bd8691513ull, 0xd646b0b26b0a992dull, 0xa349d39ec6e0ee59ull, 0x50aa77453a823cf0ull, 0x47cba56e3e36d83dull},
+        {Format(2), 0xd4b6325b56b44012ull, 0x48a38963e62b731aull, 0xff06d23e1d430506ull, 0x535a2dadfa50a6e3ull, 0xab8cb634be3c217bull},
         {Format(3), 0xecc6517e91a369e9ull, 0xc796edbf17ea3116ull, 0x459cb8777abd08ebull, 0x5451832961bc2d27ull, 0x200418ebcf4d5065ull},
         {Format(4), 0x7df677a99b582cdfull, 0x6860cd30536d87d0ull, 0x996157c0312a8025ull, 0x98bce3561c38ec25ull, 0x8d5cd653b86b857eull},
-        {Format(5), 0x391a51380a0ce342ull, 0xd646b0b26b0a992dull, 0xa349d39ec6e0ee59ull, 0x50aa77453a823cf0ull, 0xc5dcc7863021f58cull},
+        {Format(5), 0xad323de1b907636eull, 0x48a38963e62b731aull, 0xff06d23e1d430506ull, 0x535a2dadfa50a6e3ull, 0xaaba17bdb9fb5034ull},
         {Format(6), 0x2c318b83cbf98103ull, 0x0e4206232b4a8b11ull, 0x00705ea046eca774ull, 0x07076d6feb455a0bull, 0x018b8369d8819693ull},
         {Format(7), 0x1fad19a730941b4cull, 0x0e4206232b4a8b11ull, 0x00705ea046eca774ull, 0x760761b51573d68cull, 0x25487902f8e8e1f6ull},
         {Format(8), 0x8d50b2ebb8321d4cull, 0x386b319767f84c2dull, 0xb4cd74ab086c77cdull, 0x24d49ac8dba9b6a1ull, 0x056fb5b590d57bffull},
         {Format(9), 0xff57afa6a8759120ull, 0x273382ebba9cd2efull, 0xff74ab73d3eaea31ull, 0xac1f43edf5a7a41eull, 0xeb2949223dbc742bull},
         {Format(10), 0x215b68a1b92d7472ull, 0xaf9cf01fcac193a7ull, 0x6aa3fa6c84f77646ull, 0x37f76c0906d45376ull, 0x5c16d1b2aef1bca7ull},
-        {Format(11), 0xaf11925cb9b3852full, 0x050dfd437dc3ed3cull, 0x050dfd437dc3ed3cull, 0xf601679b22749e6dull, 0xbe1f8ca7e7e0185bull},
+        {Format(11), 0x314f4879673f1291ull, 0x050dfd437dc3ed3cull, 0x050dfd437dc3ed3cull, 0xf601679b22749e6dull, 0xfc68e7358ebbca3dull},
     });
     CheckPesPins(src, 0x691f0ebade26c39full, 0x8b50415bc39fc64dull);
 }
@@ -250,16 +250,16 @@ TEST(MachineFilePins, EveryFormatFromALargeDesign)
     CheckPins(src, {
         {Format(0), 0xf259719903636481ull, 0xff419f5b6c4726e0ull, 0xff419f5b6c4726e0ull, 0x54f9642c4a6537dbull, 0x09ef87af548481f5ull},
         {Format(1), 0x1814585c8c55b153ull, 0xc2d336ec766cc3bcull, 0x6de2a355092de967ull, 0xa24e36dcb97f079bull, 0x9484ed864d1cb099ull},
-        {Format(2), 0x7d7b9bd0db033f68ull, 0xe6cca535e94701f5ull, 0xe0db3bc055aa4e1cull, 0xc437c0911a4d5bd0ull, 0xa56a4c638c1db1bdull},
+        {Format(2), 0x70c4c70c840c19fbull, 0xf979980260248037ull, 0xad104cab8fb14b62ull, 0xbbfc1bff6cae5046ull, 0xcafaef2eadd6e6b7ull},
         {Format(3), 0x8ff792f715a5413dull, 0x2cbec9da5bbe6790ull, 0x907e458a13a93b6full, 0xdb48c13c5420c11full, 0x70629e735259ff7bull},
         {Format(4), 0xfe29c6a1c3199f90ull, 0x569142b5c44387fbull, 0xabe0c552e0e81681ull, 0xad047b7db4812578ull, 0x98ae9da6d116c0e8ull},
-        {Format(5), 0x9c1690401083cbc1ull, 0x678b2cd58898fd22ull, 0x2eaa6ee90bad3a37ull, 0x2dade5a89ca9c31dull, 0xf16c1ec99f4f7ee0ull},
+        {Format(5), 0xaaa9b996ee4f84e7ull, 0x5bb08896a3f267b4ull, 0xda531d409939e945ull, 0x1e81ada7a9b0270dull, 0x96ecfa1993bb8d34ull},
         {Format(6), 0x8141a393760db98aull, 0x7c0b8a5f826c159eull, 0xbd578e218c0a9104ull, 0xcb872040cde1a53eull, 0x516442878400fb80ull},
         {Format(7), 0xa53cb1d7114fafacull, 0x7c0b8a5f826c159eull, 0xbd578e218c0a9104ull, 0xaa546c468c52cf87ull, 0x516442878400fb80ull},
         {Format(8), 0xde9872b5e6270280ull, 0xe2ae9b58e327ca65ull, 0x9d1c9f599883266full, 0x95bba78dfe9b5b02ull, 0x3328e36a56ad7ad3ull},
         {Format(9), 0xd45a24c7a63fddb6ull, 0x9cacb561a2eab573ull, 0xed68b01c2891864aull, 0xa8cc0bfef7a5648dull, 0x2e82692f6e72e40dull},
         {Format(10), 0x016c0adc0dbc1947ull, 0x8606d68e8ce0af5bull, 0xe983fb2ce89fb361ull, 0xe2ae4e509908bdebull, 0x6e85f6391c70f4e8ull},
-        {Format(11), 0x78fe9e353c787925ull, 0x9ee482a8bed92ff4ull, 0x9ee482a8bed92ff4ull, 0x32b0ae82faba5597ull, 0x2ab4aafee56bf2c3ull},
+        {Format(11), 0xe6446008d5310039ull, 0x9ee482a8bed92ff4ull, 0x9ee482a8bed92ff4ull, 0x32b0ae82faba5597ull, 0xd87924b98ffb94b7ull},
     });
     CheckPesPins(src, 0x04136d22b0a1b9deull, 0x482cd585a3216ddbull);
 }
@@ -347,15 +347,15 @@ TEST(MachineFilePins, EveryFormatThroughTheDesignRecord)
     CheckRecordPins(subs, {
         {".vip", 0x476a4e85f30aadb1ull, 0x8684cba25425550full, 1},
         {".hus", 0xbb5c7034bc5930d6ull, 0x73a55fb36189fe57ull, 1},
-        {".dst", 0x8033bf1da4a0a79full, 0x1692e4acad76b5d1ull, 1},
+        {".dst", 0x9df9047c5dbe3bb1ull, 0x890d68fa047f5fd7ull, 1},
         {".10o", 0x6954fccf5807314bull, 0x7a0b04f053f558c3ull, 1},
         {".pcs", 0xa19b93e90d0275a7ull, 0x7b44beccfc98d7edull, 1},
-        {".exp", 0x3f3dff19cc5e80c2ull, 0x94a82fec1e5f1783ull, 1},
+        {".exp", 0xe134dc7567f800c0ull, 0x83ab87c8124d19fdull, 1},
         {".pes", 0xafa6b494228e3a35ull, 0xa6eeb71d18d360f3ull, 1},
         {".pec", 0x46732b0275ffa0e5ull, 0x51e57af0a11f3f13ull, 1},
         {".sew", 0x6293ed37ca063e81ull, 0x9de3732605ddd963ull, 4},
         {".jef", 0x6512d660d8cbe2a3ull, 0x1f2e62c4df62e8cbull, 1},
         {".xxx", 0xd2ab27c7fe8ca648ull, 0x50d0d568615deaabull, 1},
-        {".shv", 0x294c7d2defa93fa2ull, 0x62dc7f22be174cbbull, 1},
+        {".shv", 0x6904cceb189a0ce6ull, 0x62dc7f22be174cbbull, 1},
     });
 }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -1050,34 +1051,218 @@ TEST(MachineFileRoundTrip, NotesComeBackWhereTheFormatTableSaysTheFormatKeepsThe
     }
 }
 
+namespace {
+
+// The 30 mm opening stitch as another program stores it in DST or EXP: two jumps of 100,
+// a stitch, two more stitches.
+Bytes OpeningStitchFile(Format format)
+{
+    Bytes file;
+    if (format == Tajima) {
+        file.assign(512, ' ');
+        std::copy_n("LA:other", 8, file.begin());
+        Triplet(file, 100, 0, 0x83);
+        Triplet(file, 100, 0, 0x83);
+        Triplet(file, 100, 0);
+        Triplet(file, 10, 0);
+        Triplet(file, 0, 10);
+        Triplet(file, 0, 0, 0xF3);
+    } else {
+        Pair(file, 0x80, 0x04), Pair(file, 100, 0);
+        Pair(file, 0x80, 0x04), Pair(file, 100, 0);
+        Pair(file, 100, 0);
+        Pair(file, 10, 0);
+        Pair(file, 0, 10);
+    }
+    return file;
+}
+
+// The same, read.
+CSimpleDesign OpeningStitchAsJumps(Format format)
+{
+    CSimpleDesign d;
+    EXPECT_EQ(LoadDesign(OpeningStitchFile(format), format, d), LoadOk);
+    return d;
+}
+
+// An EXP file of another program with a trim right after a colour change: its trim code,
+// whose pair is the travel's first jump, a second jump, then the landing stitch.
+Bytes TrimAfterColourExp()
+{
+    Bytes exp;
+    Pair(exp, 0, 0);
+    Pair(exp, 10, 0);
+    Pair(exp, 10, 0);
+    Pair(exp, 0x80, 0x01), Pair(exp, 0, 0);       // colour change
+    Pair(exp, 0x80, 0x80), Pair(exp, 0x07, 0x00); // trim code; the pair after it is a jump
+    Pair(exp, 100, 0);
+    Pair(exp, 0x80, 0x04), Pair(exp, 100, 0);
+    Pair(exp, 0, 0); // landing
+    Pair(exp, 10, 0);
+    return exp;
+}
+
+} // namespace
+
 // Travels that the DST and EXP writers cut into three or more pieces: the first re-save
-// writes the bytes of the first save.
+// writes the bytes of the first save, and the reading holds a trim where the design had
+// one and none where it had none.
 TEST(MachineFileRoundTrip, LongTravelsInDstAndExpSettleAtTheFirstReSave)
 {
-    std::vector<CSimpleDesign> designs;
-    {
+    const auto made = [](PointI from, std::vector<PointI> to, bool trim) {
+        return [=](Format) {
+            Builder b;
+            b.Colour(kRed, {0, 0});
+            b.To({{0, 0}, from});
+            if (trim)
+                b.Command(kTrim);
+            for (PointI p : to)
+                b.To({p});
+            return b.d;
+        };
+    };
+    const auto colourThenFar = [](Format) {
         // Block 1 ending at P = (40, 30), a colour change at P, a stitch 60 mm away.
         Builder b;
         b.Colour(kRed, {0, 0});
         b.To({{0, 0}, {40, 0}, {40, 30}});
         b.Colour(kBlue, b.at);
         b.To({{640, 30}, {660, 30}, {660, 50}});
-        designs.push_back(b.d);
-    }
-    for (const CSimpleDesign& design : designs)
+        return b.d;
+    };
+    const struct {
+        const char* what;
+        std::function<CSimpleDesign(Format)> design;
+        int trims;
+    } cases[] = {
+        {"a stitch at (0, 0), then a stitch to (300, 0)", made({0, 0}, {{300, 0}}, false), 0},
+        {"block 1 ending at P, a colour change at P, a stitch 60 mm away", colourThenFar, 0},
+        {"the 30 mm opening stitch as two jumps of 100 and a stitch", OpeningStitchAsJumps, 0},
+        {"36 mm on both axes after a stitch", made({10, 0}, {{373, 363}, {383, 363}}, false), 0},
+        {"a trim, then 30 mm", made({10, 0}, {{310, 0}, {320, 0}}, true), 1},
+        {"a trim, then 60 mm", made({10, 0}, {{610, 0}, {620, 0}}, true), 1},
+        // Longer than three of the longest jumps: a trim in these formats either way.
+        {"60 mm after a stitch", made({10, 0}, {{610, 0}, {620, 0}}, false), 1},
+    };
+    for (const auto& c : cases)
         for (const Format format : {Tajima, Melco}) {
-            SCOPED_TRACE(static_cast<int>(format));
+            SCOPED_TRACE(std::string(c.what) + (format == Tajima ? " in DST" : " in EXP"));
+            const CSimpleDesign design = c.design(format);
             const Saved first = SaveDesign(design, format);
             ASSERT_EQ(first.status, SaveOk);
             CSimpleDesign back;
             ASSERT_EQ(LoadDesign(first.bytes, format, back), LoadOk);
             EXPECT_EQ(SaveDesign(back, format).bytes, first.bytes);
-            const auto commands = [](const IDesign& d) {
-                int trims = 0;
-                for (const Point& p : Sewing(d))
-                    trims += p.command == uint8_t(EAbsStitchCommand::Trim);
-                return trims;
-            };
-            EXPECT_EQ(commands(back), 0) << Describe(Sewing(back));
+            int trims = 0;
+            for (const Point& p : Sewing(back))
+                trims += p.command == kTrim;
+            EXPECT_EQ(trims, c.trims) << Describe(Sewing(back));
         }
+}
+
+// Designs with long travels, which readers of formats without a trim code may take for
+// trims, with the first needle point far from the origin, and with a trim feed after
+// each colour change as another program writes it: every written format writes at the
+// first re-save the bytes of the first save.
+TEST(MachineFileRoundTrip, EveryWritableFormatSettlesAtTheFirstReSaveAfterLongTravels)
+{
+    std::vector<std::pair<const char*, CSimpleDesign>> designs;
+    {
+        // The first needle point at the origin, a 30 mm stitch from it, a stitch 36 mm on
+        // each axis; a colour change and a 40 mm move.
+        Builder b;
+        b.Colour(kRed, {0, 0});
+        b.To({{0, 0}, {300, 0}, {310, 0}, {-53, 363}, {-43, 363}});
+        b.Colour(kBlue, b.at);
+        b.To({{357, 363}, {367, 363}, {367, 373}});
+        designs.emplace_back("long travels", b.d);
+    }
+    // The first needle point 30 mm from the origin, as a DST file of another program
+    // reaches it.
+    designs.emplace_back("a long opening travel", OpeningStitchAsJumps(Tajima));
+    {
+        // After each colour change the travel to the next block as a trim feed landing
+        // with a zero stitch.
+        Bytes commands;
+        for (int block = 0; block < 3; ++block) {
+            if (block > 0) {
+                commands.insert(commands.end(), {0xFE, 0xB0, static_cast<std::uint8_t>(block)});
+                Long(commands, 200, 0xA0), Long(commands, 30, 0xA0);
+                PecStitch(commands, 0, 0);
+            }
+            PecStitch(commands, 10, 0);
+            PecStitch(commands, 0, 10);
+            PecStitch(commands, 10, 0);
+        }
+        CSimpleDesign d;
+        EXPECT_EQ(LoadDesign(PesFile({4, 9, 12}, 650, 150, commands), Pes, d), LoadOk);
+        designs.emplace_back("a trim feed after each colour change", d);
+    }
+    for (const auto& [what, design] : designs)
+        for (const Writable& f : kWritable) {
+            SCOPED_TRACE(std::string(what) + " in " + FindFormatRow(f.format)->plainName);
+            const Saved first = SaveDesign(design, f.format);
+            ASSERT_EQ(first.status, SaveOk);
+            CSimpleDesign back;
+            ASSERT_EQ(LoadDesign(first.bytes, f.format, back), LoadOk);
+            EXPECT_EQ(SaveDesign(back, f.format).bytes, first.bytes) << Describe(Sewing(design)) << "\n"
+                                                                     << Describe(Sewing(back));
+        }
+}
+
+// A trim right after a colour change, as an EXP file of another program has it: the
+// colour change goes onto the landing point, and no stitch crosses the travel.
+TEST(MachineFileRoundTrip, ATrimRightAfterAColourChangeAddsNothing)
+{
+    CSimpleDesign d;
+    ASSERT_EQ(LoadDesign(TrimAfterColourExp(), Melco, d), LoadOk);
+    EXPECT_EQ(Sewing(d), Expect({{kChange, {0, 0}},
+                                 {kStitch, {10, 0}},
+                                 {kStitch, {20, 0}},
+                                 {kChange, {220, 0}},
+                                 {kStitch, {230, 0}}}))
+        << Describe(Sewing(d));
+    const Saved first = SaveDesign(d, Melco);
+    CSimpleDesign back;
+    ASSERT_EQ(LoadDesign(first.bytes, Melco, back), LoadOk);
+    EXPECT_EQ(Sewing(back), Sewing(d));
+    EXPECT_EQ(SaveDesign(back, Melco).bytes, first.bytes);
+}
+
+// The fixtures of other programs' DST and EXP files cut at every byte: refused, or the
+// needle points before the cut in their places (a colour change at the cut is undone).
+TEST(MachineFileRoundTrip, OtherProgramsTravelFilesCutAtEveryByte)
+{
+    const struct {
+        Format format;
+        Bytes file;
+    } cases[] = {{Tajima, OpeningStitchFile(Tajima)}, {Melco, OpeningStitchFile(Melco)}, {Melco, TrimAfterColourExp()}};
+    // The places the needle goes down at, each once (none where only the opening colour
+    // change is left).
+    const auto needlePoints = [](const IDesign& d) {
+        std::vector<PointI> out;
+        const std::vector<Point> sewn = Sewing(d);
+        if (sewn.size() < 2)
+            return out;
+        for (const Point& p : sewn)
+            if ((p.command == kStitch || p.command == kChange) && (out.empty() || out.back() != p.at))
+                out.push_back(p.at);
+        return out;
+    };
+    for (const auto& c : cases) {
+        CSimpleDesign whole;
+        ASSERT_EQ(LoadDesign(c.file, c.format, whole), LoadOk);
+        const std::vector<PointI> all = needlePoints(whole);
+        for (size_t n = 0; n < c.file.size(); ++n) {
+            SCOPED_TRACE(n);
+            CSimpleDesign d;
+            const int status = LoadDesign(Bytes(c.file.begin(), c.file.begin() + static_cast<std::ptrdiff_t>(n)), c.format, d);
+            ASSERT_TRUE(status == LoadOk || status == LoadCorrupt) << status;
+            if (status != LoadOk)
+                continue;
+            const std::vector<PointI> got = needlePoints(d);
+            ASSERT_LE(got.size(), all.size());
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), all.begin())) << Describe(Sewing(d));
+        }
+    }
 }

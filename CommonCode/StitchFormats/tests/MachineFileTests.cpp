@@ -2,6 +2,7 @@
 #include "StitchFormats/JanomeJef.h"
 #include "StitchFormats/MachinePalettes.h"
 #include "StitchFormats/SaveInformation.h"
+#include "StitchFormats/TajimaTriplets.h"
 #include "StitchFormatsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,22 @@ TEST(TajimaFile, TrimsComeInWhereInsertTrimPutsThem)
         sewn = r > 4 || (sewn && r < 4);
     }
     records.push_back(CStitch{kStitchEnd, 0, 0});
-    const std::vector<CStitch> loaded = RoundTrip(Tajima, records, std::vector<unsigned>(3000, 0));
+    // The records one triplet each, as other programs write them (the writer puts short
+    // travels so that no trim is read).
+    Bytes file(512, ' ');
+    for (const CStitch& r : records) {
+        file.resize(file.size() + 3);
+        std::uint8_t* t = file.data() + file.size() - 3;
+        if (r.type == kStitchColour || r.type == kStitchEnd) {
+            t[0] = t[1] = 0;
+            t[2] = r.type == kStitchColour ? 0xC3 : 0xF3;
+        } else {
+            DstTriplets::PutTriplet(t, r.dx, r.dy, r.type == kStitchJump);
+        }
+    }
+    CStitches back(1);
+    ASSERT_EQ(LoadBytes(back, Tajima, file), LoadOk);
+    const std::vector<CStitch> loaded = Records(back);
     std::vector<CStitch> untrimmed;
     for (const CStitch& r : loaded)
         if (r.type != kStitchTrim)
@@ -134,6 +150,22 @@ TEST(TajimaFile, TrimsComeInWhereInsertTrimPutsThem)
     Fill(expected, untrimmed, {0});
     expected.InsertTrim();
     EXPECT_EQ(loaded, Records(expected));
+
+    // Written by the writer, the same records read back without a trim, each needle
+    // point in its place.
+    const std::vector<CStitch> written = RoundTrip(Tajima, records, std::vector<unsigned>(3000, 0));
+    const auto needlePoints = [](const std::vector<CStitch>& v) {
+        std::vector<std::pair<int, int>> points;
+        int x = 0, y = 0;
+        for (const CStitch& r : v) {
+            EXPECT_NE(r.type, kStitchTrim);
+            x += r.dx, y += r.dy;
+            if (r.type != kStitchJump)
+                points.emplace_back(x, y);
+        }
+        return points;
+    };
+    EXPECT_EQ(needlePoints(written), needlePoints(untrimmed));
 }
 
 TEST(TajimaFile, ManyColourChangesStayReadable)
@@ -255,6 +287,56 @@ TEST(TajimaFile, ObjectFilesAreRefused)
     std::copy(marker.begin(), marker.end(), b.begin() + 100);
     CStitches store(1);
     EXPECT_EQ(LoadBytes(store, Tajima, b), LoadCorrupt);
+}
+
+// Travels of three jumps and a landing stitch after a stitch, and longer ones, starting on
+// every record around the writers' block edges, after stitches or after records that fill
+// the room a block has for them (trims): the short ones read back as two jumps and a
+// stitch without a trim, the long ones with one trim, every needle point in place.
+TEST(TajimaFile, TravelsAroundTheWritersBlockEdgesKeepTheirNeedlePointsAndTrims)
+{
+    for (const Format format : {Tajima, Melco})
+        for (const bool longer : {false, true})
+            for (const bool filled : {false, true}) {
+                SCOPED_TRACE(std::to_string(static_cast<int>(format)) + (longer ? " longer" : " short") +
+                             (filled ? " filled" : ""));
+                std::vector<CStitch> records;
+                int travels = 0;
+                for (int start = 4080; start < 4110; ++start) {
+                    // There and back, so that the design stays small.
+                    const auto way = static_cast<std::int8_t>(travels % 2 == 0 ? 1 : -1);
+                    while (static_cast<int>(records.size()) < start + 12 * travels) {
+                        const auto step = static_cast<std::int8_t>(records.size() % 2 ? 1 : -1);
+                        if (filled)
+                            records.push_back(CStitch{kStitchTrim, 0, 0});
+                        if (!filled || format == Melco)
+                            records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(3 * step), step});
+                    }
+                    records.push_back(CStitch{kStitchNormal, 2, 0});
+                    for (int k = 0; k < (longer ? 6 : 3); ++k)
+                        records.push_back(CStitch{kStitchJump, static_cast<std::int8_t>(80 * way), -2});
+                    records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(60 * way), 0});
+                    ++travels;
+                }
+                records.push_back(CStitch{kStitchEnd, 0, 0});
+                const std::vector<CStitch> back = RoundTrip(format, records, {0});
+                const auto needlePoints = [](const std::vector<CStitch>& v, int& trims) {
+                    std::vector<std::pair<int, int>> points;
+                    int x = 0, y = 0;
+                    trims = 0;
+                    for (const CStitch& r : v) {
+                        trims += r.type == kStitchTrim;
+                        x += r.dx, y += r.dy;
+                        if (r.type == kStitchNormal)
+                            points.emplace_back(x, y);
+                    }
+                    return points;
+                };
+                int trimsWritten = 0, trimsRead = 0;
+                EXPECT_EQ(needlePoints(back, trimsRead), needlePoints(records, trimsWritten));
+                if (!filled)
+                    EXPECT_EQ(trimsRead, longer ? travels : 0);
+            }
 }
 
 TEST(MelcoFile, EscapesForColourJumpAndTrim)

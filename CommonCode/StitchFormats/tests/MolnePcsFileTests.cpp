@@ -88,17 +88,19 @@ TEST(MolnePcsFile, RoundTripIsCentredOnTheOrigin)
     // Stitch count (colour records not counted): 4.
     EXPECT_EQ(bytes[64], 4);
     EXPECT_EQ(bytes[65], 0);
-    // Colour record of palette entry 0, then the first stitch centred on (600, 575):
-    // x 40 - 25 + 600 = 615, y 20 - 5 + 575 = 590, in sixths of a mm times 256.
+    // Colour record of palette entry 0, then the first stitch centred on (600, 575): the
+    // points written run x 20..50, y -20..30 (the origin, where the records start, is
+    // none of them), so x 40 - 35 + 600 = 605, y 20 - 5 + 575 = 590, in sixths of a mm
+    // times 256.
     const std::vector<std::uint8_t> firstRecords = {0, 0, 0, 0, 0, 0, 0, 0, 3,        // colour record
-                                                    0xFE, 0x70, 0x01, 0x00,           // x 94462
+                                                    0xFE, 0x6A, 0x01, 0x00,           // x 92926
                                                     0xFE, 0x61, 0x01, 0x00,           // y 90622
                                                     0};                               // stitch record
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 66, bytes.begin() + 84), firstRecords);
     CStitches back(1);
     ASSERT_EQ(Load(bytes, back), LoadOk);
-    // Extents run x 0..50, y -20..30: the centre (25, 5) becomes the new origin.
-    const std::vector<CStitch> expected = {{kStitchNormal, 15, 15}, {kStitchNormal, -20, 10},
+    // The centre (35, 5) becomes the new origin.
+    const std::vector<CStitch> expected = {{kStitchNormal, 5, 15}, {kStitchNormal, -20, 10},
                                            {kStitchColour, 0, 0},   {kStitchNormal, 30, -50},
                                            {kStitchStop, 0, 0},     {kStitchNormal, -10, 0},
                                            {kStitchEnd, 0, 0}};

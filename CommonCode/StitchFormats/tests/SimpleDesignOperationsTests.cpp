@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 using namespace StitchFormatsTest;
 
@@ -185,6 +186,35 @@ TEST(ColourRules, NewRulesMoveColourChangesOntoTheFirstNeedlePoint)
     EXPECT_EQ(s[3].position, (PointI{50, 0}));
 }
 
+TEST(ColourRules, NewRulesPassOverTrimsBeforeTheBlocksFirstNeedlePoint)
+{
+    // After the colour change at (30, 0): trims (and a jump), then the travel's landing
+    // point (230, 0), where the change moves; the trims add nothing.
+    const struct {
+        std::vector<CAbsStitch> in;
+        std::vector<std::tuple<int, int, int>> out; // command, x, y
+    } cases[] = {
+        {{Stitch(0, 0, 2), Stitch(10, 0), Stitch(30, 0), Stitch(30, 0, 2), Stitch(30, 0, 4), Stitch(230, 0),
+          Stitch(240, 0)},
+         {{2, 10, 0}, {0, 30, 0}, {2, 230, 0}, {0, 240, 0}}},
+        {{Stitch(0, 0, 2), Stitch(10, 0), Stitch(30, 0), Stitch(30, 0, 2), Stitch(30, 0, 4), Stitch(130, 0, 1),
+          Stitch(30, 0, 4), Stitch(230, 0), Stitch(240, 0)},
+         {{2, 10, 0}, {0, 30, 0}, {2, 230, 0}, {0, 240, 0}}},
+        // A trim after the first needle point stays where the needle is.
+        {{Stitch(0, 0, 2), Stitch(10, 0), Stitch(30, 0, 2), Stitch(40, 0), Stitch(40, 0, 4), Stitch(90, 0)},
+         {{2, 10, 0}, {2, 40, 0}, {4, 40, 0}, {0, 90, 0}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<CAbsStitch> s = c.in;
+        std::vector<ColourData> colours(2);
+        StitchAlgorithms::ConvertStitchesToNewColourRules(s, colours);
+        std::vector<std::tuple<int, int, int>> got;
+        for (const CAbsStitch& t : s)
+            got.emplace_back(t.command, t.position.x, t.position.y);
+        EXPECT_EQ(got, c.out);
+    }
+}
+
 namespace {
 bool SameStitches(const std::vector<CAbsStitch>& a, const std::vector<CAbsStitch>& b)
 {
@@ -212,7 +242,9 @@ std::vector<CAbsStitch> NewRulesReference(const std::vector<CAbsStitch>& in)
     if (!kept.empty())
         out.push_back(kept[i++]);
     while (i < kept.size()) {
-        if (out.back().command == 2 && kept[i].command != 2) {
+        if (out.back().command == 2 && kept[i].command == 4) {
+            ++i; // a trim before the block's first needle point
+        } else if (out.back().command == 2 && kept[i].command != 2) {
             out.back().position = kept[i].position;
             ++i;
             if (i < kept.size())

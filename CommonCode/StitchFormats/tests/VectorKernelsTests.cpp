@@ -121,7 +121,8 @@ bool operator==(const Output& a, const Output& b)
         return false;
     for (size_t i = 0; i < a.read.size(); ++i) {
         const CAbsStitch &x = a.read[i], &y = b.read[i];
-        if (x.position != y.position || x.command != y.command || x.colourIndex != y.colourIndex)
+        if (x.position != y.position || x.command != y.command || x.colourIndex != y.colourIndex ||
+            x.markFlag != y.markFlag || x.visible != y.visible)
             return false;
     }
     return true;
@@ -211,4 +212,54 @@ TEST(VectorKernels, RecordWalksAndSplitsMatchThePlainForms)
             EXPECT_EQ(y, py);
         }
     }
+}
+
+TEST(VectorKernels, RecordsBecomeStitchesAsInThePlainForm)
+{
+    // Records of every kind, runs of plain ones of every length about sixteen, from
+    // needle positions near the origin and about 2^30, turned or not, with jumps or not,
+    // into an empty list and behind stitches already there.
+    std::mt19937 rng(9);
+    std::vector<CStitch> records;
+    const std::uint8_t types[] = {kStitchJump, kStitchColour, kStitchTrim, kStitchStop, kStitchEnd};
+    for (int run = 0; run < 400; ++run) {
+        const int plain = static_cast<int>(rng() % 40);
+        for (int k = 0; k < plain; ++k)
+            records.push_back(CStitch{kStitchNormal, static_cast<std::int8_t>(rng()), static_cast<std::int8_t>(rng())});
+        records.push_back(CStitch{types[rng() % 5], static_cast<std::int8_t>(rng()), static_cast<std::int8_t>(rng())});
+    }
+    const std::vector<unsigned> colours{0x0000FF, 0x00FF00, 0xFF0000};
+    CPESReadWrite reader;
+    for (const PointI from : {PointI{0, 0}, PointI{(1 << 30) - 2000, -(1 << 30) + 2000}, PointI{1 << 30, 5}})
+        for (const bool turn : {false, true})
+            for (const bool jumps : {false, true})
+                for (const bool behind : {false, true})
+                    for (const size_t n : {records.size(), size_t{20}, size_t{16}}) {
+                        SCOPED_TRACE(testing::Message() << from.x << " " << turn << jumps << behind << " " << n);
+                        const std::vector<CStitch> some(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(n));
+                        const auto convert = [&](std::vector<CAbsStitch>& stitches, std::vector<ColourData>& list,
+                                                 CAbsStitch& current, StitchBounds& bounds) {
+                            current = CAbsStitch{};
+                            current.position = from;
+                            current.markFlag = 1;
+                            if (behind) {
+                                stitches.push_back(current);
+                                list.emplace_back();
+                            }
+                            reader.AppendRecordsAsStitches(some, turn, colours, current, jumps, stitches, list, &bounds);
+                        };
+                        std::vector<CAbsStitch> vs, ps;
+                        std::vector<ColourData> vl, pl;
+                        CAbsStitch vc, pc;
+                        StitchBounds vb, pb;
+                        convert(vs, vl, vc, vb);
+                        {
+                            Simd::PlainKernels scalar;
+                            convert(ps, pl, pc, pb);
+                        }
+                        EXPECT_TRUE((Output{{}, vs} == Output{{}, ps}));
+                        EXPECT_EQ(vl.size(), pl.size());
+                        EXPECT_EQ(std::tie(vc.position, vc.colourIndex, vc.command), std::tie(pc.position, pc.colourIndex, pc.command));
+                        EXPECT_EQ(std::tie(vb.minX, vb.maxX, vb.minY, vb.maxY), std::tie(pb.minX, pb.maxX, pb.minY, pb.maxY));
+                    }
 }
