@@ -1,8 +1,11 @@
 #include "Platform/AppKit/TableView.h"
 
 #include "Platform/AppKit/Bindings.h"
+#include "Platform/AppKit/Indicators.h"
+#include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/Pasteboard.h"
 #include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/SortDescriptor.h"
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace QorPlatform::AppKit {
 
@@ -22,6 +26,30 @@ double ClampTableLength(double length, const char* what)
     const double clamped = std::isnan(length) ? kMinTableLength : std::clamp(length, kMinTableLength, kMaxTableLength);
     Foundation::Log("%s %g is out of range; %g is used\n", what, length, clamped);
     return clamped;
+}
+
+// ---- TableCellView, TableRowView ----
+
+void TableCellView::Describe(ClassBuilder<TableCellView>& c)
+{
+    c.Property("objectValue", &TableCellView::ObjectValue, &TableCellView::SetObjectValue)
+        .Outlet("textField", &TableCellView::m_textField)
+        .Outlet("imageView", &TableCellView::m_imageView);
+}
+
+void TableRowView::SetSelected(bool on)
+{
+    if (on == m_selected)
+        return;
+    m_selected = on;
+    SetNeedsDisplay();
+}
+
+void TableRowView::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
+{
+    auto table = std::dynamic_pointer_cast<TableView>(Superview());
+    if (m_selected && table && table->GetSelectionHighlightStyle() == SelectionHighlightStyle::Regular)
+        Theme::DrawRowSelection(ctx, Bounds(), table->HasKeyFocus());
 }
 
 // ---- TableColumn ----
@@ -59,6 +87,11 @@ void TableColumn::Changed()
 
 double TableViewDelegate::HeightOfRow(TableView& table, uint64_t) { return table.RowHeight(); }
 
+std::shared_ptr<View> TableViewDelegate::ViewForTableColumn(TableView& table, TableColumn& column, uint64_t)
+{
+    return table.MakeViewWithIdentifier(column.Identifier(), nullptr);
+}
+
 // ---- TableView ----
 
 void TableView::Describe(ClassBuilder<TableView>& c)
@@ -77,6 +110,7 @@ void TableView::AddTableColumn(const std::shared_ptr<TableColumn>& column)
         return;
     column->m_table = std::static_pointer_cast<TableView>(shared_from_this());
     m_columns.push_back(column);
+    TileViews(nullptr, true);
     Tile();
 }
 
@@ -87,6 +121,7 @@ void TableView::RemoveTableColumn(const std::shared_ptr<TableColumn>& column)
         return;
     (*it)->m_table.reset();
     m_columns.erase(it);
+    TileViews(nullptr, true);
     Tile();
 }
 
@@ -167,12 +202,14 @@ void TableView::ReloadData()
         ApplySelection(m_selection, true);
     }
     RebuildHeights();
+    TileViews(nullptr, true);
     Tile();
     SetNeedsDisplay();
 }
 
 void TableView::ReloadDataForRowIndexes(const IndexSet& rows)
 {
+    TileViews(&rows);
     rows.EnumerateIndexes([&](uint64_t r) {
         if (r >= m_rowCount)
             return false;
@@ -302,7 +339,241 @@ void TableView::Tile()
     }
     if (size.width != Frame().size.width || size.height != Frame().size.height)
         SetFrameSize(size);
+    TileViews();
     SetNeedsDisplay();
+}
+
+// ---- View-based ----
+
+void TableView::SetViewBased(bool on)
+{
+    if (on == m_viewBased)
+        return;
+    m_viewBased = on;
+    TileViews(nullptr, true);
+    SetNeedsDisplay();
+}
+
+void TableView::RegisterLayoutForIdentifier(const std::string& layoutName, const std::string& identifier)
+{
+    m_layoutForIdentifier[identifier] = layoutName;
+}
+
+std::shared_ptr<View> TableView::MakeViewWithIdentifier(const std::string& identifier, const std::shared_ptr<Object>& owner)
+{
+    if (auto it = m_reusable.find(identifier); it != m_reusable.end() && !it->second.empty()) {
+        auto view = std::move(it->second.back());
+        it->second.pop_back();
+        return view;
+    }
+    auto layout = m_layoutForIdentifier.find(identifier);
+    if (layout == m_layoutForIdentifier.end())
+        return nullptr;
+    for (const auto& object : LoadLayout(layout->second, owner ? owner : shared_from_this())) {
+        auto view = std::dynamic_pointer_cast<View>(object);
+        if (view && !view->Superview()) {
+            view->SetIdentifier(identifier);
+            return view;
+        }
+    }
+    throw ObjectError("table view: layout '" + layout->second + "' made no view for '" + identifier + "'");
+}
+
+std::shared_ptr<View> TableView::ViewAtColumn(uint64_t column, uint64_t row) const
+{
+    auto it = m_rowViews.find(row);
+    return it == m_rowViews.end() || column >= it->second.cells.size() ? nullptr : it->second.cells[column];
+}
+
+std::shared_ptr<TableRowView> TableView::RowViewAtRow(uint64_t row) const
+{
+    auto it = m_rowViews.find(row);
+    return it == m_rowViews.end() ? nullptr : it->second.row;
+}
+
+int64_t TableView::RowForView(const View& view) const
+{
+    for (const auto& [row, views] : m_rowViews)
+        if (view.IsDescendantOf(*views.row))
+            return int64_t(row);
+    return -1;
+}
+
+int64_t TableView::ColumnForView(const View& view) const
+{
+    const int64_t row = RowForView(view);
+    if (row < 0)
+        return -1;
+    const auto& cells = m_rowViews.at(uint64_t(row)).cells;
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        if (cells[c] && view.IsDescendantOf(*cells[c]))
+            return int64_t(c);
+    return -1;
+}
+
+std::shared_ptr<View> TableView::HitTest(Point inSuperview)
+{
+    auto hit = Control::HitTest(inSuperview);
+    if (!hit || hit.get() == this || hit->AcceptsFirstResponder())
+        return hit;
+    return std::static_pointer_cast<View>(shared_from_this());
+}
+
+void TableView::ViewDidMoveToSuperview()
+{
+    Control::ViewDidMoveToSuperview();
+    m_clipBoundsObserver.Cancel();
+    auto clip = std::dynamic_pointer_cast<ClipView>(Superview());
+    if (!clip)
+        return;
+    // A scroll moves the clip view's bounds: rows come into and go out of sight.
+    std::weak_ptr<TableView> self = std::static_pointer_cast<TableView>(shared_from_this());
+    m_clipBoundsObserver = Foundation::NotificationCenter::Default().AddObserver(kViewBoundsDidChangeNotification, clip, [self](const auto&) {
+        if (auto table = self.lock())
+            table->TileViews();
+    });
+}
+
+void TableView::ViewDidMoveToWindow()
+{
+    Control::ViewDidMoveToWindow();
+    TileViews();
+}
+
+void TableView::Recycle(RowViews& views)
+{
+    for (auto& cell : views.cells) {
+        if (!cell)
+            continue;
+        cell->RemoveFromSuperview();
+        if (!cell->Identifier().empty())
+            m_reusable[cell->Identifier()].push_back(std::move(cell));
+    }
+    views.row->RemoveFromSuperview();
+    views.row->SetSelected(false);
+    if (views.tableMade)
+        m_spareRowViews.push_back(std::move(views.row));
+    else if (!views.row->Identifier().empty())
+        m_reusable[views.row->Identifier()].push_back(std::move(views.row));
+}
+
+void TableView::TileViews(const IndexSet* reload, bool reloadAll)
+{
+    if (!m_viewBased && m_rowViews.empty())
+        return;
+    // An edit ended or a delegate asked inside may reload: that runs once this is done.
+    if (m_tilingViews) {
+        m_tileAgain = true;
+        m_tileAgainAll = m_tileAgainAll || reloadAll || reload;
+        return;
+    }
+    m_tilingViews = true;
+    struct Done {
+        TableView& table;
+        ~Done() { table.m_tilingViews = table.m_tileAgain = table.m_tileAgainAll = false; }
+    } done{*this};
+    for (int round = 0; round < 4; ++round) {
+        TileViewsOnce(reload, reloadAll);
+        if (!m_tileAgain)
+            return;
+        reload = nullptr;
+        reloadAll = m_tileAgainAll;
+        m_tileAgain = m_tileAgainAll = false;
+    }
+    Foundation::Log("table: row views kept reloading while they were made; left as they are\n");
+}
+
+void TableView::TileViewsOnce(const IndexSet* reload, bool reloadAll)
+{
+    if (!m_viewBased)
+        reloadAll = true;
+    // Without a window nothing is in sight (and a whole table could be millions of rows).
+    const Range shown = m_viewBased && GetWindow() ? RowsInRect(VisibleRect()) : Range{0, 0};
+    const auto going = [&](uint64_t r) {
+        return reloadAll || (reload && reload->Contains(r)) || r < shown.location || r >= shown.location + shown.length;
+    };
+    // An edit in a row that goes ends first, committed to the row it was begun on (the
+    // cell still holds that row's value), so the text is neither lost nor written to the
+    // row the views show next.
+    if (auto w = GetWindow()) {
+        auto editing = std::dynamic_pointer_cast<TextField>(w->FirstResponder());
+        const int64_t row = editing ? RowForView(*editing) : -1;
+        if (row >= 0 && going(uint64_t(row))) {
+            if (!editing->CommitEditing())
+                editing->AbortEditing();
+            w->MakeFirstResponder(std::static_pointer_cast<Responder>(shared_from_this()));
+            if (m_tileAgain)
+                return;
+        }
+    }
+    for (auto it = m_rowViews.begin(); it != m_rowViews.end();) {
+        if (going(it->first)) {
+            Recycle(it->second);
+            it = m_rowViews.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto d = m_delegate.lock();
+    std::set<const View*> inUse;
+    for (const auto& [r, views] : m_rowViews)
+        for (const auto& cell : views.cells)
+            if (cell)
+                inUse.insert(cell.get());
+    for (uint64_t r = shown.location; r < shown.location + shown.length && r < m_rowCount && !m_tileAgain; ++r) {
+        const Rect rowRect = RectOfRow(r);
+        auto found = m_rowViews.find(r);
+        if (found == m_rowViews.end()) {
+            RowViews views;
+            views.row = d ? d->RowViewForRow(*this, r) : nullptr;
+            if (!views.row || views.row->Superview()) {
+                views.tableMade = true;
+                if (m_spareRowViews.empty()) {
+                    views.row = Make<TableRowView>();
+                } else {
+                    views.row = std::move(m_spareRowViews.back());
+                    m_spareRowViews.pop_back();
+                }
+            }
+            views.row->SetFrame(rowRect);
+            views.row->SetSelected(m_selection.Contains(r));
+            AddSubview(views.row);
+            for (uint64_t c = 0; c < m_columns.size(); ++c) {
+                TableColumn& column = *m_columns[c];
+                auto cell = d ? d->ViewForTableColumn(*this, column, r) : MakeViewWithIdentifier(column.Identifier(), nullptr);
+                if (cell && (inUse.count(cell.get()) || cell->Superview() || cell.get() == this)) {
+                    Foundation::Log("table: the view for row %llu, column %llu already shows elsewhere; the cell is left empty\n",
+                                    static_cast<unsigned long long>(r), static_cast<unsigned long long>(c));
+                    cell = nullptr;
+                }
+                if (auto cellView = std::dynamic_pointer_cast<TableCellView>(cell))
+                    cellView->SetObjectValue(ObjectValueAt(c, r));
+                if (cell) {
+                    inUse.insert(cell.get());
+                    views.row->AddSubview(cell);
+                }
+                views.cells.push_back(std::move(cell));
+            }
+            found = m_rowViews.emplace(r, std::move(views)).first;
+            if (d)
+                d->DidAddRowView(*this, *found->second.row, r);
+        }
+        // Heights and widths may have changed since the views were made.
+        RowViews& views = found->second;
+        views.row->SetFrame(rowRect);
+        for (uint64_t c = 0; c < views.cells.size(); ++c) {
+            if (!views.cells[c])
+                continue;
+            const Rect cell = c < m_columns.size() ? CellContentFrame(c, r) : Rect{};
+            views.cells[c]->SetFrame(Foundation::MakeRect(cell.origin.x, cell.origin.y - rowRect.origin.y, cell.size.width, cell.size.height));
+        }
+    }
+}
+
+void TableView::UpdateRowViewSelection()
+{
+    for (auto& [r, views] : m_rowViews)
+        views.row->SetSelected(m_selection.Contains(r));
 }
 
 Rect TableView::RectOfRow(uint64_t row) const
@@ -422,6 +693,7 @@ void TableView::SetSelectionIndexesValue(const std::shared_ptr<IndexSet>& s)
     if (rows == m_selection)
         return;
     m_selection = std::move(rows);
+    UpdateRowViewSelection();
     SetNeedsDisplay();
     if (auto d = m_delegate.lock())
         d->SelectionDidChange(*this, IndexSet(m_selection));
@@ -437,6 +709,7 @@ void TableView::ApplySelection(IndexSet rows, bool notify)
     if (!changed)
         return;
     PushBindingValue(*this, "selectionIndexes", Value(std::make_shared<IndexSet>(m_selection)));
+    UpdateRowViewSelection();
     SetNeedsDisplay();
     auto d = m_delegate.lock();
     if (!notify || !d || m_delivering)
@@ -604,6 +877,9 @@ void TableView::DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx)
 {
     ctx.FillRect(Graphics::RectF{dirty.origin.x, dirty.origin.y, dirty.size.width, dirty.size.height}, Theme::FieldBackground(),
                  Graphics::CompositingOperation::SourceOver);
+    // The row views draw the rows of view-based tables.
+    if (m_viewBased)
+        return;
     const Range rows = RowsInRect(dirty);
     const bool active = HasKeyFocus();
     for (uint64_t r = rows.location; r < rows.location + rows.length; ++r) {

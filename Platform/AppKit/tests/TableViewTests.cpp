@@ -1,9 +1,11 @@
 #include "Platform/AppKit/ArrayController.h"
 #include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/Pasteboard.h"
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/TableView.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/Foundation/Log.h"
 
 #include <cmath>
@@ -363,6 +365,298 @@ TEST_F(TableTest, ARowIsDraggedToANewPlace)
     table->ReloadData();
     harness.Drag(table, RowPoint(1), RowPoint(3));
     EXPECT_FALSE(DraggingSession::Current());
+}
+
+} // namespace
+
+// ---- View-based tables ----
+
+namespace {
+
+class Spool : public Object {
+    QOR_OBJECT(Spool, Object)
+public:
+    static void Describe(ClassBuilder<Spool>& c)
+    {
+        c.Property("name", &Spool::Name, &Spool::SetName).Action("open:", &Spool::Open);
+    }
+    Spool() = default;
+    explicit Spool(std::string n) : m_name(std::move(n)) {}
+    std::string Name() const { return m_name; }
+    void SetName(std::string n) { Foundation::SetObserved(*this, "name", m_name, std::move(n)); }
+    void Open(const std::shared_ptr<Object>& sender) { opened.push_back(sender.get()); }
+    std::vector<Object*> opened;
+
+private:
+    std::string m_name;
+};
+
+int g_cellsBuilt = 0;
+
+// A cell whose editable text field shows and edits the row object's name, and a label
+// cell showing the value as it is.
+void RegisterCellLayouts()
+{
+    RegisterLayout("SpoolNameCell", [](LayoutContext& ctx) {
+        ++g_cellsBuilt;
+        auto cell = ctx.Make<TableCellView>(Foundation::MakeRect(0, 0, 100, 17));
+        auto field = ctx.Make<TextField>(Foundation::MakeRect(0, 0, 100, 17));
+        cell->AddSubview(field);
+        ctx.Connect("textField", field, cell);
+        ctx.Bind(field, "value", cell, "objectValue.name");
+    });
+    RegisterLayout("LabelCell", [](LayoutContext& ctx) {
+        ++g_cellsBuilt;
+        auto cell = ctx.Make<TableCellView>(Foundation::MakeRect(0, 0, 100, 17));
+        auto label = TextField::Label("", Foundation::MakeRect(0, 0, 100, 17));
+        cell->AddSubview(label);
+        ctx.Connect("textField", label, cell);
+        ctx.Bind(label, "value", cell, "objectValue");
+    });
+}
+
+class ViewTableTest : public Headless::HeadlessTest {
+protected:
+    ViewTableTest()
+    {
+        RegisterCellLayouts();
+        g_cellsBuilt = 0;
+        window = Make<Window>(Foundation::MakeRect(100, 100, 400, 300));
+        scroll = Make<ScrollView>(Foundation::MakeRect(0, 0, 400, 300));
+        scroll->SetHasVerticalScroller(true);
+        table = Make<TableView>(Foundation::MakeRect(0, 0, 385, 300));
+        table->SetViewBased(true);
+        for (const char* id : {"name", "code"}) {
+            auto column = Make<TableColumn>(id);
+            column->SetWidth(100);
+            table->AddTableColumn(column);
+        }
+        // The code column shows its key path's value through its prototype.
+        table->TableColumns()[1]->SetValueKeyPath("name");
+        table->RegisterLayoutForIdentifier("SpoolNameCell", "name");
+        table->RegisterLayoutForIdentifier("LabelCell", "code");
+        scroll->SetDocumentView(table);
+        window->SetContentView(scroll);
+        window->MakeKeyAndOrderFront();
+        SetSpools(200);
+    }
+    void SetSpools(std::size_t count)
+    {
+        spools.clear();
+        ValueArray content;
+        for (std::size_t i = 0; i < count; ++i) {
+            spools.push_back(Make<Spool>("s" + std::to_string(i)));
+            content.push_back(Value(spools.back()));
+        }
+        table->SetContent(Value(content));
+    }
+    Point RowPoint(uint64_t row, double x = 50) const
+    {
+        const Rect r = table->RectOfRow(row);
+        return {x, r.origin.y + r.size.height / 2};
+    }
+    std::string Shown(uint64_t column, uint64_t row) const
+    {
+        auto cell = std::dynamic_pointer_cast<TableCellView>(table->ViewAtColumn(column, row));
+        return cell && cell->GetTextField() ? cell->GetTextField()->StringValue() : "<none>";
+    }
+    // Every visible row has its views, each shown once, in its own row view, showing its row.
+    void ExpectViewsMatchTheVisibleRows()
+    {
+        const Range shown = table->RowsInRect(table->VisibleRect());
+        EXPECT_EQ(table->RowViewCount(), shown.length);
+        std::set<const View*> seen;
+        for (uint64_t r = shown.location; r < shown.location + shown.length; ++r) {
+            auto rowView = table->RowViewAtRow(r);
+            ASSERT_NE(rowView, nullptr) << r;
+            EXPECT_EQ(rowView->Superview(), table);
+            EXPECT_EQ(rowView->Frame(), table->RectOfRow(r));
+            for (uint64_t c = 0; c < 2; ++c) {
+                auto cell = table->ViewAtColumn(c, r);
+                ASSERT_NE(cell, nullptr) << r;
+                EXPECT_TRUE(seen.insert(cell.get()).second) << "shown twice: row " << r;
+                EXPECT_EQ(cell->Superview(), rowView);
+                EXPECT_EQ(table->RowForView(*cell), int64_t(r));
+                EXPECT_EQ(table->ColumnForView(*cell), int64_t(c));
+                EXPECT_EQ(Shown(c, r), Foundation::ValueAtKeyPath(table->Content().Array()->at(r), "name").AsString());
+            }
+        }
+        EXPECT_EQ(table->ViewAtColumn(0, shown.location + shown.length), nullptr);
+    }
+    std::shared_ptr<Window> window;
+    std::shared_ptr<ScrollView> scroll;
+    std::shared_ptr<TableView> table;
+    std::vector<std::shared_ptr<Spool>> spools;
+};
+
+TEST_F(ViewTableTest, OnlyVisibleRowsHaveViewsAndViewsScrolledAwayAreReused)
+{
+    ExpectViewsMatchTheVisibleRows();
+    const std::size_t visible = table->RowViewCount();
+    EXPECT_GT(visible, 10u);
+    EXPECT_LT(visible, 20u);
+    EXPECT_EQ(g_cellsBuilt, int(visible * 2));
+    // One row down: the first row's views come back as the new last row's.
+    auto first = table->ViewAtColumn(0, 0);
+    auto firstRow = table->RowViewAtRow(0);
+    table->ScrollRowToVisible(visible);
+    ExpectViewsMatchTheVisibleRows();
+    EXPECT_EQ(table->ViewAtColumn(0, 0), nullptr);
+    EXPECT_EQ(table->ViewAtColumn(0, visible), first);
+    EXPECT_EQ(table->RowViewAtRow(visible), firstRow);
+    EXPECT_EQ(first->Superview(), firstRow);
+    // Far away and back, through the scroller as a user would: nothing more is built.
+    const int built = g_cellsBuilt;
+    for (uint64_t row : {150u, 199u, 40u, 0u}) {
+        table->ScrollRowToVisible(row);
+        ExpectViewsMatchTheVisibleRows();
+    }
+    harness.Scroll(table, 0, -40);
+    ExpectViewsMatchTheVisibleRows();
+    EXPECT_LE(g_cellsBuilt, built + 2);
+    // Views given back while out of sight: the next ones made under their identifier.
+    std::set<View*> shownCodes;
+    for (uint64_t r = 0; r < table->NumberOfRows(); ++r)
+        if (auto v = table->ViewAtColumn(1, r))
+            shownCodes.insert(v.get());
+    table->SetContent(Value(ValueArray{Value(spools[0])}));
+    EXPECT_EQ(table->RowViewCount(), 1u);
+    const int before = g_cellsBuilt;
+    auto again = table->MakeViewWithIdentifier("code", nullptr);
+    EXPECT_EQ(g_cellsBuilt, before);
+    EXPECT_TRUE(shownCodes.count(again.get()));
+    EXPECT_EQ(again->Superview(), nullptr);
+    EXPECT_NE(again, table->ViewAtColumn(1, 0));
+    EXPECT_EQ(again->Identifier(), "code");
+    EXPECT_EQ(table->MakeViewWithIdentifier("nothing registered", nullptr), nullptr);
+}
+
+TEST_F(ViewTableTest, TenMillionRowsMakeViewsOnlyForTheVisibleOnes)
+{
+    auto rows = std::make_shared<Rows>(10'000'000);
+    // The rows are text: only the label column.
+    table->RemoveTableColumn(table->TableColumns()[0]);
+    table->SetDataSource(rows);
+    table->ReloadData();
+    table->ScrollRowToVisible(9'999'999);
+    EXPECT_LT(table->RowViewCount(), 20u);
+    EXPECT_NE(table->RowViewAtRow(9'999'999), nullptr);
+    EXPECT_EQ(rows->maxAsked, 9'999'999u);
+    EXPECT_LT(g_cellsBuilt, 60);
+    EXPECT_EQ(Shown(0, 9'999'999), "code9999999");
+}
+
+// A delegate that makes its own row views and hands out one shared view for every cell.
+class ViewDelegate : public TableViewDelegate {
+public:
+    std::shared_ptr<View> ViewForTableColumn(TableView& table, TableColumn& column, uint64_t row) override
+    {
+        asked.emplace_back(column.Identifier(), row);
+        if (column.Identifier() == "code" && sameView)
+            return sameView;
+        return TableViewDelegate::ViewForTableColumn(table, column, row);
+    }
+    std::shared_ptr<TableRowView> RowViewForRow(TableView&, uint64_t row) override
+    {
+        auto v = Make<TableRowView>();
+        v->SetTag(int64_t(row) + 1000);
+        return v;
+    }
+    void DidAddRowView(TableView& table, TableRowView& rowView, uint64_t row) override
+    {
+        added.push_back(row);
+        EXPECT_EQ(rowView.Superview().get(), &table);
+        EXPECT_EQ(rowView.Subviews().size(), sameView ? (row == added.front() ? 2u : 1u) : 2u);
+    }
+    std::shared_ptr<View> sameView;
+    std::vector<std::pair<std::string, uint64_t>> asked;
+    std::vector<uint64_t> added;
+};
+
+TEST_F(ViewTableTest, TheDelegateGivesRowAndCellViewsAndNoViewShowsTwice)
+{
+    std::vector<std::string> logs;
+    Foundation::SetLogSinkForTesting([&](const std::string& s) { logs.push_back(s); });
+    auto delegate = std::make_shared<ViewDelegate>();
+    delegate->sameView = Make<View>();
+    table->SetDelegate(delegate);
+    table->ReloadData();
+    const std::size_t visible = table->RowViewCount();
+    ASSERT_GT(visible, 2u);
+    EXPECT_EQ(delegate->added.size(), visible);
+    EXPECT_EQ(delegate->asked.size(), visible * 2);
+    EXPECT_EQ(table->RowViewAtRow(2)->Tag(), 1002);
+    // The shared view shows in the first row only; the other cells stay empty.
+    EXPECT_EQ(table->ViewAtColumn(1, 0), delegate->sameView);
+    for (uint64_t r = 1; r < visible; ++r)
+        EXPECT_EQ(table->ViewAtColumn(1, r), nullptr) << r;
+    EXPECT_EQ(logs.size(), visible - 1);
+    EXPECT_EQ(Shown(0, 3), "s3");
+    // A reload asks again, only for the rows in sight.
+    delegate->asked.clear();
+    table->ReloadDataForRowIndexes(IndexSet{1, 500});
+    EXPECT_EQ(delegate->asked, (std::vector<std::pair<std::string, uint64_t>>{{"name", 1}, {"code", 1}}));
+    Foundation::SetLogSinkForTesting(nullptr);
+}
+
+TEST_F(ViewTableTest, ClicksReachTheTableThroughLabelsAndTheFieldsThatTakeThem)
+{
+    table->SetAllowsMultipleSelection(true);
+    // A label takes no click: the table selects its row, and the row view shows it.
+    harness.ClickAt(table, RowPoint(3, 150));
+    EXPECT_EQ(table->SelectedRowIndexes().Indexes(), (std::vector<uint64_t>{3}));
+    EXPECT_TRUE(table->RowViewAtRow(3)->IsSelected());
+    harness.ClickAt(table, RowPoint(5, 150), 1, kShiftKeyMask);
+    EXPECT_EQ(table->SelectedRowIndexes().Indexes(), (std::vector<uint64_t>{3, 4, 5}));
+    EXPECT_FALSE(table->RowViewAtRow(2)->IsSelected());
+    EXPECT_TRUE(table->RowViewAtRow(4)->IsSelected());
+    // The selection is drawn by the row views: the snapshot of a selected row differs.
+    const std::string selected = harness.RecordingText(*window);
+    table->DeselectAll();
+    EXPECT_FALSE(table->RowViewAtRow(4)->IsSelected());
+    EXPECT_NE(harness.RecordingText(*window), selected);
+    // The editable field takes its click and begins an edit; the selection stays.
+    harness.ClickAt(table, RowPoint(2, 50));
+    auto field = std::dynamic_pointer_cast<TableCellView>(table->ViewAtColumn(0, 2))->GetTextField();
+    EXPECT_TRUE(field->IsEditing());
+    EXPECT_TRUE(table->SelectedRowIndexes().Empty());
+    // Past the last row the table takes the click (and empties the selection).
+    SetSpools(3);
+    table->SelectRowIndexes(IndexSet(1), false);
+    harness.ClickAt(table, {150, 200});
+    EXPECT_TRUE(table->SelectedRowIndexes().Empty());
+}
+
+TEST_F(ViewTableTest, AReloadWhileACellIsEditedCommitsToTheRowItBeganOn)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> reload;
+    };
+    const Case cases[] = {
+        {"row removed above", [&] {
+             ValueArray content;
+             for (std::size_t i = 1; i < spools.size(); ++i)
+                 content.push_back(Value(spools[i]));
+             table->SetContent(Value(content));
+         }},
+        {"the row reloaded", [&] { table->ReloadDataForRowIndexes(IndexSet(2)); }},
+        {"scrolled out of sight", [&] { table->ScrollRowToVisible(150); }},
+    };
+    for (const Case& c : cases) {
+        SetSpools(200);
+        table->ScrollRowToVisible(0);
+        harness.ClickAt(table, RowPoint(2, 50));
+        auto cell = std::dynamic_pointer_cast<TableCellView>(table->ViewAtColumn(0, 2));
+        ASSERT_TRUE(cell && cell->GetTextField()->IsEditing()) << c.name;
+        harness.Type("x");
+        c.reload();
+        EXPECT_EQ(spools[2]->Name(), "s2x") << c.name;
+        EXPECT_EQ(spools[3]->Name(), "s3") << c.name;
+        EXPECT_FALSE(cell->GetTextField()->IsEditing()) << c.name;
+        EXPECT_EQ(window->FirstResponder(), table) << c.name;
+        ExpectViewsMatchTheVisibleRows();
+    }
 }
 
 } // namespace
