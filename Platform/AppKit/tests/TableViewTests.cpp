@@ -6,6 +6,7 @@
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/tests/ThreadTableScene.h"
 #include "Platform/Foundation/Log.h"
 
 #include <cmath>
@@ -74,11 +75,7 @@ protected:
         table->ReloadData();
     }
     // The middle of a row in the first column.
-    Point RowPoint(uint64_t row) const
-    {
-        const Rect r = table->RectOfRow(row);
-        return {50, r.origin.y + r.size.height / 2};
-    }
+    Point RowPoint(uint64_t row) const { return QorTest::RowPoint(*table, row, 50); }
     std::shared_ptr<Window> window;
     std::shared_ptr<ScrollView> scroll;
     std::shared_ptr<TableView> table;
@@ -450,11 +447,7 @@ protected:
         }
         table->SetContent(Value(content));
     }
-    Point RowPoint(uint64_t row, double x = 50) const
-    {
-        const Rect r = table->RectOfRow(row);
-        return {x, r.origin.y + r.size.height / 2};
-    }
+    Point RowPoint(uint64_t row, double x = 50) const { return QorTest::RowPoint(*table, row, x); }
     std::string Shown(uint64_t column, uint64_t row) const
     {
         auto cell = std::dynamic_pointer_cast<TableCellView>(table->ViewAtColumn(column, row));
