@@ -7,12 +7,14 @@
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/SortDescriptor.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace QorPlatform::AppKit {
@@ -51,6 +53,55 @@ void TableRowView::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
     if (m_selected && table && table->GetSelectionHighlightStyle() == SelectionHighlightStyle::Regular)
         Theme::DrawRowSelection(ctx, Bounds(), table->HasKeyFocus());
 }
+
+// ---- In-place edits of cells ----
+
+namespace {
+
+// The field over a cell-based table's cell while it is edited.
+class TableCellEditor : public TextField {
+    QOR_OBJECT(TableCellEditor, TextField)
+public:
+    using TextField::TextField;
+    std::function<void(bool commit, const Value& value)> ended;
+    std::weak_ptr<TableView> table;
+    void Cancel()
+    {
+        AbortEditing();
+        m_cancelled = true;
+        EndInTable();
+    }
+    void KeyDown(const Event& e) override
+    {
+        if (e.keyCode == KeyCode::kEscape || e.characters == "\x1b")
+            return Cancel();
+        if (e.keyCode == KeyCode::kReturn || e.keyCode == KeyCode::kKeypadEnter || e.keyCode == KeyCode::kTab ||
+            e.characters == "\r" || e.characters == "\t")
+            return EndInTable();
+        TextField::KeyDown(e);
+    }
+    bool ResignFirstResponder() override
+    {
+        if (!TextField::ResignFirstResponder())
+            return false;
+        if (auto done = std::move(ended)) {
+            ended = nullptr;
+            done(!m_cancelled, ObjectValue());
+        }
+        return true;
+    }
+
+private:
+    void EndInTable()
+    {
+        auto t = table.lock();
+        if (auto w = GetWindow(); w && t)
+            w->MakeFirstResponder(t);
+    }
+    bool m_cancelled = false;
+};
+
+} // namespace
 
 // ---- TableColumn ----
 
@@ -189,8 +240,103 @@ void TableView::ResizeWithOldSuperviewSize(Size old)
         SizeColumnsToWidth(clip->Bounds().size.width);
 }
 
+void TableView::EditColumn(uint64_t column, uint64_t row)
+{
+    auto w = GetWindow();
+    if (m_viewBased || !w || column >= m_columns.size() || row >= m_rowCount || !m_columns[column]->IsEditable() ||
+        m_columns[column]->GetCellKind() != TableColumn::CellKind::Text)
+        return;
+    if (m_cellEditor && !w->MakeFirstResponder(std::static_pointer_cast<Responder>(shared_from_this())))
+        return;
+    ScrollRowToVisible(row);
+    auto editor = Make<TableCellEditor>(CellContentFrame(column, row));
+    editor->SetBezeled(false);
+    editor->SetObjectValue(ObjectValueAt(column, row));
+    m_editedObject.reset();
+    if (!m_dataSource.lock())
+        if (const ValueArray* rows = m_content.Array(); rows && row < rows->size())
+            m_editedObject = (*rows)[row].AsObject();
+    auto self = std::static_pointer_cast<TableView>(shared_from_this());
+    editor->table = self;
+    editor->ended = [weak = std::weak_ptr<TableView>(self)](bool commit, const Value& value) {
+        if (auto t = weak.lock())
+            t->CellEditEnded(commit, value);
+    };
+    m_cellEditor = editor;
+    m_editedColumn = int64_t(column);
+    m_editedRow = int64_t(row);
+    AddSubview(editor);
+    if (!w->MakeFirstResponder(editor)) {
+        editor->ended = nullptr;
+        CellEditEnded(false, {});
+    }
+}
+
+void TableView::CellEditEnded(bool commit, const Value& value)
+{
+    auto editor = std::move(m_cellEditor);
+    auto object = std::move(m_editedObject);
+    const int64_t column = m_editedColumn, row = m_editedRow;
+    m_editedColumn = m_editedRow = -1;
+    if (editor)
+        editor->RemoveFromSuperview();
+    if (row >= 0)
+        SetNeedsDisplayInRect(RectOfRow(uint64_t(row)));
+    if (!commit || column < 0 || uint64_t(column) >= m_columns.size())
+        return;
+    if (object) {
+        if (!m_columns[std::size_t(column)]->ValueKeyPath().empty())
+            object->SetValueForKeyPath(value, m_columns[std::size_t(column)]->ValueKeyPath());
+        SetNeedsDisplay();
+    } else {
+        SetObjectValueFromUserAt(value, uint64_t(column), uint64_t(row));
+    }
+}
+
+void TableView::ReadBoundContentSoon()
+{
+    std::weak_ptr<TableView> weak = std::static_pointer_cast<TableView>(shared_from_this());
+    Foundation::DispatchAsyncMain([weak] {
+        auto table = weak.lock();
+        auto info = table ? InfoForBinding(table, "content") : std::nullopt;
+        if (!info || !info->observedObject)
+            return;
+        Value now = info->observedObject->ValueForKeyPath(info->keyPath);
+        auto transformer = info->options.transformer;
+        if (!transformer && !info->options.transformerName.empty())
+            transformer = Foundation::ValueTransformer::ForName(info->options.transformerName);
+        if (transformer)
+            now = transformer->Transform(now);
+        if (!(now == table->m_content))
+            table->SetContent(std::move(now));
+    });
+}
+
+void TableView::EndCellEditForReload()
+{
+    auto editor = std::dynamic_pointer_cast<TableCellEditor>(m_cellEditor);
+    auto w = GetWindow();
+    if (!editor)
+        return;
+    if (!m_editedObject) {
+        Foundation::Log("table: a reload dropped the edit of row %lld\n", static_cast<long long>(m_editedRow));
+        editor->Cancel();
+    } else if (w) {
+        w->MakeFirstResponder(std::static_pointer_cast<Responder>(shared_from_this()));
+        ReadBoundContentSoon();
+    }
+    // A field that would not end (a refusing formatter) is taken away all the same.
+    if (m_cellEditor) {
+        editor->ended = nullptr;
+        if (w && w->FirstResponder() == editor)
+            editor->AbortEditing();
+        CellEditEnded(false, {});
+    }
+}
+
 void TableView::ReloadData()
 {
+    EndCellEditForReload();
     uint64_t count = 0;
     if (auto ds = m_dataSource.lock())
         count = ds->NumberOfRows(*this);
@@ -209,6 +355,8 @@ void TableView::ReloadData()
 
 void TableView::ReloadDataForRowIndexes(const IndexSet& rows)
 {
+    if (m_editedRow >= 0 && rows.Contains(uint64_t(m_editedRow)))
+        EndCellEditForReload();
     TileViews(&rows);
     rows.EnumerateIndexes([&](uint64_t r) {
         if (r >= m_rowCount)
@@ -502,6 +650,7 @@ void TableView::TileViewsOnce(const IndexSet* reload, bool reloadAll)
             if (!editing->CommitEditing())
                 editing->AbortEditing();
             w->MakeFirstResponder(std::static_pointer_cast<Responder>(shared_from_this()));
+            ReadBoundContentSoon();
             if (m_tileAgain)
                 return;
         }
@@ -786,10 +935,16 @@ void TableView::MouseDown(const Event& e)
     } else {
         SelectFromUser(IndexSet(row), row);
     }
-    if (e.clickCount == 2 && m_doubleAction.Name().size() && Target())
-        Target()->Perform(m_doubleAction, Value(shared_from_this()));
-    else if (e.clickCount == 1)
+    if (e.clickCount == 2) {
+        // On an editable text cell the double click edits it instead.
+        const TableColumn* column = m_clickedColumn >= 0 ? m_columns[std::size_t(m_clickedColumn)].get() : nullptr;
+        if (!m_viewBased && column && column->IsEditable() && column->GetCellKind() == TableColumn::CellKind::Text)
+            EditColumn(uint64_t(m_clickedColumn), row);
+        else if (m_doubleAction.Name().size() && Target())
+            Target()->Perform(m_doubleAction, Value(shared_from_this()));
+    } else if (e.clickCount == 1) {
         SendAction();
+    }
 }
 
 void TableView::MouseDragged(const Event& e)

@@ -258,8 +258,20 @@ public:
 
     int64_t ClickedRow() const { return m_clickedRow; }
     int64_t ClickedColumn() const { return m_clickedColumn; }
+    // Sent to the target on a double click on a row that does not begin an edit; not on
+    // the empty space below the rows.
     Selector DoubleAction() const { return m_doubleAction; }
     void SetDoubleAction(Selector s) { m_doubleAction = s; }
+    // Cell-based: an edit of a text cell in place, in a field over the cell with its text
+    // selected. What it holds goes to the cell on Return, Tab or a click elsewhere; Escape
+    // leaves the cell as it was. A double click on a text cell of an editable column
+    // begins one. A reload ends it: under the content binding the text goes to the row
+    // object the edit began on; with a data source, whose rows may have moved, it is
+    // dropped with a log line.
+    void EditColumn(uint64_t column, uint64_t row);
+    // -1 when no cell is edited.
+    int64_t EditedColumn() const { return m_editedColumn; }
+    int64_t EditedRow() const { return m_editedRow; }
     // An edit of a cell's text: to the data source, or through the content binding to the
     // row object's key path.
     bool SetObjectValueFromUserAt(const Value& value, uint64_t column, uint64_t row);
@@ -309,6 +321,13 @@ private:
         bool tableMade = false;
     };
     void Recycle(RowViews& views);
+    // The cell edit ends; the value goes to the cell when `commit`.
+    void CellEditEnded(bool commit, const Value& value);
+    void EndCellEditForReload();
+    // An edit committed while the content binding sets the table does not come back
+    // through that binding (it drops what a view changes in its model while it sets the
+    // view): the bound content is read again once the run loop has finished delivering.
+    void ReadBoundContentSoon();
     void UpdateRowViewSelection();
 
     std::vector<std::shared_ptr<TableColumn>> m_columns;
@@ -336,6 +355,9 @@ private:
     std::vector<std::shared_ptr<TableRowView>> m_spareRowViews;
     std::map<std::string, std::string> m_layoutForIdentifier;
     Foundation::NotificationCenter::Token m_clipBoundsObserver;
+    std::shared_ptr<TextField> m_cellEditor;
+    int64_t m_editedColumn = -1, m_editedRow = -1;
+    std::shared_ptr<Object> m_editedObject; // under the content binding
 };
 
 // Column titles over a table, drawn by the theme; follows the table's columns.

@@ -6,7 +6,7 @@
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/TextField.h"
-#include "Platform/AppKit/tests/ThreadTableScene.h"
+#include "Platform/AppKit/tests/TableTestSupport.h"
 #include "Platform/Foundation/Log.h"
 
 #include <cmath>
@@ -30,7 +30,12 @@ public:
         maxAsked = std::max(maxAsked, row);
         return Value(column.Identifier() + std::to_string(row));
     }
+    void SetObjectValueFor(TableView&, const Value& value, TableColumn& column, uint64_t row) override
+    {
+        edits.push_back(column.Identifier() + std::to_string(row) + "=" + value.AsString());
+    }
     uint64_t count, asked = 0, maxAsked = 0;
+    std::vector<std::string> edits;
 };
 
 class Delegate : public TableViewDelegate {
@@ -257,6 +262,95 @@ TEST_F(TableTest, BadLengthsAreClamped)
     Foundation::SetLogSinkForTesting(nullptr);
 }
 
+TEST_F(TableTest, TheDoubleActionFiresOnRowsThatDoNotBeginAnEdit)
+{
+    auto opener = Make<QorTest::Opener>();
+    table->SetTarget(opener);
+    table->SetDoubleAction(Sel("open:"));
+    table->TableColumns()[0]->SetEditable(false);
+    rows->count = 5;
+    table->ReloadData();
+    auto header = Make<TableHeaderView>(table);
+    scroll->AddSubview(header);
+    struct Case {
+        const char* name;
+        std::shared_ptr<View> view;
+        Point at;
+        int64_t clicks;
+        std::vector<int64_t> opened;
+        int64_t editedColumn, editedRow;
+    };
+    const Case cases[] = {
+        {"a cell of a column that is not editable", table, RowPoint(3), 2, {3}, -1, -1},
+        {"a single click", table, RowPoint(3), 1, {}, -1, -1},
+        {"the empty space below the rows", table, {50, 200}, 2, {}, -1, -1},
+        {"the header", header, {50, 10}, 2, {}, -1, -1},
+        {"an editable text cell: it is edited instead", table, QorTest::RowPoint(*table, 2, 150), 2, {}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        opener->opened.clear();
+        harness.ClickAt(c.view, c.at, 1);
+        if (c.clicks == 2)
+            harness.ClickAt(c.view, c.at, 2);
+        EXPECT_EQ(opener->opened, c.opened) << c.name;
+        EXPECT_EQ(table->EditedColumn(), c.editedColumn) << c.name;
+        EXPECT_EQ(table->EditedRow(), c.editedRow) << c.name;
+        harness.PressKey(KeyCode::kEscape);
+    }
+    // Without a target nothing is sent, and nothing breaks.
+    table->SetTarget(nullptr);
+    harness.ClickAt(table, RowPoint(1), 2);
+    EXPECT_EQ(table->ClickedRow(), 1);
+}
+
+TEST_F(TableTest, ACellIsEditedInPlace)
+{
+    std::vector<std::string> logs;
+    Foundation::SetLogSinkForTesting([&](const std::string& s) { logs.push_back(s); });
+    struct Case {
+        const char* name;
+        std::function<void()> finish;
+        std::vector<std::string> edits;
+        std::size_t logs;
+    };
+    const Case cases[] = {
+        {"Return", [&] { harness.PressKey(KeyCode::kReturn); }, {"b2=Zinc"}, 0},
+        {"Tab", [&] { harness.PressKey(KeyCode::kTab, 0, "\t"); }, {"b2=Zinc"}, 0},
+        {"a click on another row", [&] { harness.ClickAt(table, RowPoint(4)); }, {"b2=Zinc"}, 0},
+        {"Escape", [&] { harness.PressKey(KeyCode::kEscape); }, {}, 0},
+        // The data source's rows may have moved: the text does not go to another row.
+        {"a reload", [&] { table->ReloadData(); }, {}, 1},
+        {"removed rows", [&] { table->RemoveRowsAtIndexes(IndexSet(0)); }, {}, 1},
+    };
+    for (const Case& c : cases) {
+        rows->edits.clear();
+        logs.clear();
+        rows->count = 20;
+        table->ReloadData();
+        table->EditColumn(1, 2);
+        ASSERT_EQ(table->EditedRow(), 2) << c.name;
+        auto editor = std::dynamic_pointer_cast<TextField>(window->FirstResponder());
+        ASSERT_NE(editor, nullptr) << c.name;
+        EXPECT_EQ(editor->Frame(), table->FrameOfCellAtColumnRow(1, 2)) << c.name;
+        EXPECT_EQ(editor->CurrentEditor()->SelectedRange().length, 2u) << c.name; // "b2", all of it
+        harness.Type("Zinc");
+        c.finish();
+        EXPECT_EQ(rows->edits, c.edits) << c.name;
+        EXPECT_EQ(logs.size(), c.logs) << c.name;
+        EXPECT_EQ(table->EditedRow(), -1) << c.name;
+        EXPECT_EQ(editor->Superview(), nullptr) << c.name;
+        EXPECT_EQ(window->FirstResponder(), table) << c.name;
+    }
+    // Columns that are not editable, image columns and rows past the count are not edited.
+    table->TableColumns()[0]->SetEditable(false);
+    table->EditColumn(0, 1);
+    table->TableColumns()[1]->SetCellKind(TableColumn::CellKind::Image);
+    table->EditColumn(1, 1);
+    table->EditColumn(0, 99);
+    EXPECT_EQ(table->EditedRow(), -1);
+    Foundation::SetLogSinkForTesting(nullptr);
+}
+
 class Thread : public Object {
     QOR_OBJECT(Thread, Object)
 public:
@@ -293,6 +387,21 @@ TEST_F(TableTest, BoundToAnArrayController)
     EXPECT_TRUE(table->SetObjectValueFromUserAt(Value("Zinc"), 0, 0));
     EXPECT_EQ(table->ObjectValueAt(0, 2), Value("Zinc"));
     EXPECT_EQ(table->SelectedRowIndexes().Indexes(), (std::vector<uint64_t>{2}));
+    // An edit under way when the content changes goes to the object it was begun on.
+    harness.ClickAt(table, RowPoint(1));
+    harness.ClickAt(table, RowPoint(1), 2);
+    ASSERT_EQ(table->EditedRow(), 1);
+    const Value navy = table->Content().Array()->at(1);
+    ASSERT_EQ(Foundation::ValueAtKeyPath(navy, "name"), Value("Navy"));
+    harness.Type("Lime");
+    controller->InsertObjectAtArrangedObjectIndex(Value(Make<Thread>("Beige")), 0);
+    EXPECT_EQ(table->EditedRow(), -1);
+    harness.RunUntilIdle();
+    EXPECT_EQ(Foundation::ValueAtKeyPath(navy, "name"), Value("Lime"));
+    std::vector<std::string> names;
+    for (uint64_t r = 0; r < table->NumberOfRows(); ++r)
+        names.push_back(table->ObjectValueAt(0, r).AsString());
+    EXPECT_EQ(names, (std::vector<std::string>{"Beige", "Lime", "Moss", "Zinc"}));
 }
 
 } // namespace
@@ -620,6 +729,25 @@ TEST_F(ViewTableTest, ClicksReachTheTableThroughLabelsAndTheFieldsThatTakeThem)
     EXPECT_TRUE(table->SelectedRowIndexes().Empty());
 }
 
+TEST_F(ViewTableTest, TheDoubleActionFiresThroughLabelsButNotOnFieldsThatEdit)
+{
+    auto opener = Make<QorTest::Opener>();
+    table->SetTarget(opener);
+    table->SetDoubleAction(Sel("open:"));
+    harness.ClickAt(table, RowPoint(4, 150), 1);
+    harness.ClickAt(table, RowPoint(4, 150), 2);
+    EXPECT_EQ(opener->opened, (std::vector<int64_t>{4}));
+    // The name field takes both clicks: it edits, and the table sends nothing.
+    opener->opened.clear();
+    harness.ClickAt(table, RowPoint(5, 50), 1);
+    harness.ClickAt(table, RowPoint(5, 50), 2);
+    EXPECT_TRUE(opener->opened.empty());
+    EXPECT_TRUE(std::dynamic_pointer_cast<TableCellView>(table->ViewAtColumn(0, 5))->GetTextField()->IsEditing());
+    // View-based cells are edited by their own views.
+    table->EditColumn(0, 3);
+    EXPECT_EQ(table->EditedRow(), -1);
+}
+
 TEST_F(ViewTableTest, AReloadWhileACellIsEditedCommitsToTheRowItBeganOn)
 {
     struct Case {
@@ -650,6 +778,28 @@ TEST_F(ViewTableTest, AReloadWhileACellIsEditedCommitsToTheRowItBeganOn)
         EXPECT_EQ(window->FirstResponder(), table) << c.name;
         ExpectViewsMatchTheVisibleRows();
     }
+}
+
+TEST_F(ViewTableTest, AnEditCommittedByAReloadThroughTheBindingStillSortsTheRows)
+{
+    auto controller = Make<ArrayController>();
+    SetSpools(20);
+    controller->SetContent(table->Content());
+    controller->SetAutomaticallyRearrangesObjects(true);
+    controller->SetSortDescriptors({{"name", true}});
+    Bind(table, "content", controller, "arrangedObjects");
+    harness.ClickAt(table, RowPoint(0, 50));
+    auto cell = std::dynamic_pointer_cast<TableCellView>(table->ViewAtColumn(0, 0));
+    ASSERT_TRUE(cell->GetTextField()->IsEditing());
+    cell->GetTextField()->CurrentEditor()->SelectAll();
+    harness.Type("zz");
+    controller->InsertObjectAtArrangedObjectIndex(Value(Make<Spool>("a")), 0);
+    harness.RunUntilIdle();
+    EXPECT_EQ(spools[0]->Name(), "zz");
+    EXPECT_EQ(table->NumberOfRows(), 21u);
+    EXPECT_EQ(Foundation::ValueAtKeyPath(table->Content().Array()->at(0), "name"), Value("a"));
+    EXPECT_EQ(Foundation::ValueAtKeyPath(table->Content().Array()->at(20), "name"), Value("zz"));
+    ExpectViewsMatchTheVisibleRows();
 }
 
 } // namespace

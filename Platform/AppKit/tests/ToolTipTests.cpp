@@ -3,7 +3,7 @@
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/ToolTip.h"
-#include "Platform/AppKit/tests/ThreadTableScene.h"
+#include "Platform/AppKit/tests/TableTestSupport.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 using namespace QorPlatform;

@@ -16,7 +16,7 @@
 #include "Platform/AppKit/Qt/QtBackend.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/OpenGL/tests/GLTestSupport.h"
-#include "Platform/AppKit/tests/ThreadTableScene.h"
+#include "Platform/AppKit/tests/TableTestSupport.h"
 #include "Platform/AppKit/UIDemo/CubeWindow.h"
 #include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/UIDemo/DemoWindow.h"

@@ -1,7 +1,7 @@
 #pragma once
-// A window with a button that has a tool tip and a table of threads whose rows each carry
-// a tip naming the thread: the headless tests and the desktop backend's grab show the
-// same one.
+// What tests of tables share: a row's middle, a receiver of double actions, and a window
+// with a button that has a tool tip and a table of threads whose rows each carry a tip
+// naming the thread (the headless tests and the desktop backend's grab show the same one).
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/ToolTip.h"
@@ -21,6 +21,19 @@ inline Point RowPoint(const TableView& table, uint64_t row, double x)
     const Rect r = table.RectOfRow(row);
     return {x, r.origin.y + r.size.height / 2};
 }
+
+// Records the clicked row of each double action ("open:").
+class Opener : public Object {
+    QOR_OBJECT(Opener, Object)
+public:
+    static void Describe(ClassBuilder<Opener>& c) { c.Action("open:", &Opener::Open); }
+    void Open(const std::shared_ptr<Object>& sender)
+    {
+        auto table = std::dynamic_pointer_cast<TableView>(sender);
+        opened.push_back(table ? table->ClickedRow() : -2);
+    }
+    std::vector<int64_t> opened;
+};
 
 class Threads : public TableViewDataSource, public ToolTipOwner {
 public:
