@@ -570,13 +570,8 @@ std::shared_ptr<View> TableView::HitTest(Point inSuperview)
 void TableView::ViewDidMoveToSuperview()
 {
     Control::ViewDidMoveToSuperview();
-    m_clipBoundsObserver.Cancel();
-    auto clip = std::dynamic_pointer_cast<ClipView>(Superview());
-    if (!clip)
-        return;
-    // A scroll moves the clip view's bounds: rows come into and go out of sight.
     std::weak_ptr<TableView> self = std::static_pointer_cast<TableView>(shared_from_this());
-    m_clipBoundsObserver = Foundation::NotificationCenter::Default().AddObserver(kViewBoundsDidChangeNotification, clip, [self](const auto&) {
+    m_scrollObserver = ObserveDocumentScrolling(*this, [self] {
         if (auto table = self.lock())
             table->TileViews();
     });

@@ -354,7 +354,7 @@ private:
     std::map<std::string, std::vector<std::shared_ptr<View>>> m_reusable;
     std::vector<std::shared_ptr<TableRowView>> m_spareRowViews;
     std::map<std::string, std::string> m_layoutForIdentifier;
-    Foundation::NotificationCenter::Token m_clipBoundsObserver;
+    Foundation::NotificationCenter::Token m_scrollObserver;
     std::shared_ptr<TextField> m_cellEditor;
     int64_t m_editedColumn = -1, m_editedRow = -1;
     std::shared_ptr<Object> m_editedObject; // under the content binding
