@@ -155,6 +155,30 @@ void TableView::Describe(ClassBuilder<TableView>& c)
 
 TableView::TableView(Rect frame) : Control(frame) {}
 
+TableView::~TableView()
+{
+    for (const auto& [row, views] : m_rowViews)
+        for (const auto& cell : views.cells)
+            LetGo(cell);
+    for (const auto& [identifier, queue] : m_reusable)
+        for (const auto& view : queue)
+            LetGo(view);
+}
+
+void TableView::LetGo(const std::shared_ptr<View>& view) const
+{
+    if (!view || !m_layoutForIdentifier.count(view->Identifier()))
+        return;
+    std::vector<std::shared_ptr<View>> pending{view};
+    while (!pending.empty()) {
+        auto v = std::move(pending.back());
+        pending.pop_back();
+        for (const std::string& binding : ExposedBindings(*v))
+            Unbind(v, binding);
+        pending.insert(pending.end(), v->Subviews().begin(), v->Subviews().end());
+    }
+}
+
 void TableView::AddTableColumn(const std::shared_ptr<TableColumn>& column)
 {
     if (!column)
@@ -585,19 +609,28 @@ void TableView::ViewDidMoveToWindow()
 
 void TableView::Recycle(RowViews& views)
 {
+    // Enough to show the rows again after a jump; a delegate that makes views of its own
+    // under identifiers and never takes them back does not grow the queues without end.
+    const std::size_t keep = std::max<std::size_t>(64, 2 * m_rowViews.size());
+    const auto giveBack = [&](auto& queue, auto view) {
+        if (queue.size() < keep)
+            queue.push_back(std::move(view));
+        else
+            LetGo(view);
+    };
     for (auto& cell : views.cells) {
         if (!cell)
             continue;
         cell->RemoveFromSuperview();
-        if (!cell->Identifier().empty())
-            m_reusable[cell->Identifier()].push_back(std::move(cell));
+        if (const std::string id = cell->Identifier(); !id.empty())
+            giveBack(m_reusable[id], std::move(cell));
     }
     views.row->RemoveFromSuperview();
     views.row->SetSelected(false);
     if (views.tableMade)
-        m_spareRowViews.push_back(std::move(views.row));
-    else if (!views.row->Identifier().empty())
-        m_reusable[views.row->Identifier()].push_back(std::move(views.row));
+        giveBack(m_spareRowViews, std::move(views.row));
+    else if (const std::string id = views.row->Identifier(); !id.empty())
+        giveBack(m_reusable[id], std::move(views.row));
 }
 
 void TableView::TileViews(const IndexSet* reload, bool reloadAll)

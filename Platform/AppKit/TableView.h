@@ -177,6 +177,7 @@ public:
     static constexpr double kDefaultRowHeight = 17;
     static constexpr double kHeaderHeight = 23;
     explicit TableView(Rect frame = {});
+    ~TableView() override;
     bool IsFlipped() const override { return true; }
 
     void AddTableColumn(const std::shared_ptr<TableColumn>& column);
@@ -321,6 +322,10 @@ private:
         bool tableMade = false;
     };
     void Recycle(RowViews& views);
+    // Views made from the table's layouts are often bound to each other (a field to its
+    // cell's "objectValue"), and a binding holds what it observes: those the table lets
+    // go of are unbound.
+    void LetGo(const std::shared_ptr<View>& view) const;
     // The cell edit ends; the value goes to the cell when `commit`.
     void CellEditEnded(bool commit, const Value& value);
     void EndCellEditForReload();

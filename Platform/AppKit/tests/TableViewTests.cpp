@@ -630,6 +630,8 @@ TEST_F(ViewTableTest, OnlyVisibleRowsHaveViewsAndViewsScrolledAwayAreReused)
     EXPECT_EQ(again->Superview(), nullptr);
     EXPECT_NE(again, table->ViewAtColumn(1, 0));
     EXPECT_EQ(again->Identifier(), "code");
+    // A view made and not shown is the caller's, its layout's bindings too.
+    Unbind(std::dynamic_pointer_cast<TableCellView>(again)->GetTextField(), "value");
     EXPECT_EQ(table->MakeViewWithIdentifier("nothing registered", nullptr), nullptr);
 }
 
@@ -800,6 +802,19 @@ TEST_F(ViewTableTest, AnEditCommittedByAReloadThroughTheBindingStillSortsTheRows
     EXPECT_EQ(Foundation::ValueAtKeyPath(table->Content().Array()->at(0), "name"), Value("a"));
     EXPECT_EQ(Foundation::ValueAtKeyPath(table->Content().Array()->at(20), "name"), Value("zz"));
     ExpectViewsMatchTheVisibleRows();
+}
+
+TEST_F(ViewTableTest, ViewsMadeFromLayoutsGoWithTheTable)
+{
+    // The prototypes bind their fields to their cells: the table unbinds what it made.
+    std::weak_ptr<View> shown = table->ViewAtColumn(0, 0), kept = table->ViewAtColumn(1, 5);
+    SetSpools(2); // row 5's views wait for reuse
+    ASSERT_EQ(table->ViewAtColumn(1, 5), nullptr);
+    window->SetContentView(Make<View>());
+    scroll.reset();
+    table.reset();
+    EXPECT_TRUE(shown.expired());
+    EXPECT_TRUE(kept.expired());
 }
 
 } // namespace
