@@ -192,7 +192,30 @@ void CollectionView::Tile()
     const double height = std::max(m_contentHeight, clip ? clip->Bounds().size.height : 0.0);
     if (Frame().size.width != width || Frame().size.height != height)
         SetFrameSize({width, height});
-    const Rect visible = clip ? VisibleRect() : Bounds();
+    ShowVisibleItems();
+}
+
+void CollectionView::ViewDidMoveToSuperview()
+{
+    View::ViewDidMoveToSuperview();
+    std::weak_ptr<CollectionView> self = std::static_pointer_cast<CollectionView>(shared_from_this());
+    m_scrollObserver = ObserveDocumentScrolling(*this, [self] {
+        if (auto collection = self.lock())
+            collection->ShowVisibleItems();
+    });
+}
+
+void CollectionView::ShowVisibleItems()
+{
+    // Adding views may move the clip view: once is enough.
+    if (m_showing)
+        return;
+    m_showing = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_showing};
+    const Rect visible = Superview() ? VisibleRect() : Bounds();
     std::map<IndexPath, std::shared_ptr<CollectionViewItem>> next;
     for (const IndexPath& path : IndexPathsForItemsInRect(visible)) {
         auto found = m_visible.find(path);

@@ -119,6 +119,8 @@ public:
     std::size_t VisibleItemCount() const { return m_visible.size(); }
     // Lays the items out again for the current width and makes the ones that show.
     void Tile();
+    // A scroll: the items that come into sight are made, those that leave are let go.
+    void ViewDidMoveToSuperview() override;
     void ScrollToItems(const IndexPathSet& paths, ScrollPosition position);
 
     bool IsSelectable() const { return m_selectable; }
@@ -165,6 +167,8 @@ private:
     bool InRange(const IndexPath& p) const;
     void ChangeSelection(IndexPathSet next, bool notify);
     std::shared_ptr<CollectionViewItem> MakeItem(const IndexPath& path);
+    // The items and headers of what shows, after the layout.
+    void ShowVisibleItems();
 
     std::weak_ptr<CollectionViewDataSource> m_dataSource;
     std::weak_ptr<CollectionViewDelegate> m_delegate;
@@ -180,6 +184,8 @@ private:
     IndexPathSet m_selection;
     std::optional<std::pair<IndexPath, DropOperation>> m_drop;
     bool m_selectable = true, m_allowsMultiple = false, m_allowsEmpty = true;
+    bool m_showing = false;
+    Foundation::NotificationCenter::Token m_scrollObserver;
 };
 
 } // namespace QorPlatform::AppKit

@@ -18,6 +18,11 @@ public:
             return {};
         return ds->ObjectValueFor(m_outline, column, m_outline.m_items[row].item);
     }
+    void SetObjectValueFor(TableView&, const Value& value, TableColumn& column, uint64_t row) override
+    {
+        if (auto ds = m_outline.m_source.lock(); ds && row < m_outline.m_items.size())
+            ds->SetObjectValueFor(m_outline, value, column, m_outline.m_items[row].item);
+    }
 
 private:
     OutlineView& m_outline;

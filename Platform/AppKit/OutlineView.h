@@ -19,6 +19,8 @@ public:
     virtual Value ChildOfItem(OutlineView& outline, uint64_t index, const Value& item) = 0;
     virtual bool IsItemExpandable(OutlineView& outline, const Value& item) = 0;
     virtual Value ObjectValueFor(OutlineView& outline, TableColumn& column, const Value& item) = 0;
+    // An edit of a cell.
+    virtual void SetObjectValueFor(OutlineView&, const Value& /*value*/, TableColumn&, const Value& /*item*/) {}
 };
 
 class OutlineViewDelegate {

@@ -302,4 +302,14 @@ void ScrollView::KeyDown(const Event& e)
     }
 }
 
+Foundation::NotificationCenter::Token ObserveDocumentScrolling(const View& document, std::function<void()> scrolled)
+{
+    auto clip = std::dynamic_pointer_cast<ClipView>(document.Superview());
+    if (!clip)
+        return {};
+    // A scroll moves the clip view's bounds.
+    return Foundation::NotificationCenter::Default().AddObserver(kViewBoundsDidChangeNotification, clip,
+                                                                 [scrolled = std::move(scrolled)](const auto&) { scrolled(); });
+}
+
 } // namespace QorPlatform::AppKit

@@ -3,6 +3,9 @@
 // scroll position; a scroll view holds one clip view and its scrollers, drawn as
 // controls, and scrolls by lines, pages and wheel deltas.
 #include "Platform/AppKit/Control.h"
+#include "Platform/Foundation/NotificationCenter.h"
+
+#include <functional>
 
 namespace QorPlatform::AppKit {
 
@@ -106,5 +109,9 @@ private:
     bool m_hasVertical = false, m_hasHorizontal = false, m_autohides = false;
     double m_lineScroll = kDefaultLineScroll, m_pageOverlap = kDefaultPageOverlap;
 };
+
+// Calls `scrolled` each time the clip view holding `document` scrolls it, for documents
+// that make views only for what shows; an inactive token when it is in no clip view.
+[[nodiscard]] Foundation::NotificationCenter::Token ObserveDocumentScrolling(const View& document, std::function<void()> scrolled);
 
 } // namespace QorPlatform::AppKit

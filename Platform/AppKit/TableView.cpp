@@ -1,15 +1,21 @@
 #include "Platform/AppKit/TableView.h"
 
 #include "Platform/AppKit/Bindings.h"
+#include "Platform/AppKit/Indicators.h"
+#include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/Pasteboard.h"
 #include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/SortDescriptor.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <set>
 
 namespace QorPlatform::AppKit {
 
@@ -23,6 +29,79 @@ double ClampTableLength(double length, const char* what)
     Foundation::Log("%s %g is out of range; %g is used\n", what, length, clamped);
     return clamped;
 }
+
+// ---- TableCellView, TableRowView ----
+
+void TableCellView::Describe(ClassBuilder<TableCellView>& c)
+{
+    c.Property("objectValue", &TableCellView::ObjectValue, &TableCellView::SetObjectValue)
+        .Outlet("textField", &TableCellView::m_textField)
+        .Outlet("imageView", &TableCellView::m_imageView);
+}
+
+void TableRowView::SetSelected(bool on)
+{
+    if (on == m_selected)
+        return;
+    m_selected = on;
+    SetNeedsDisplay();
+}
+
+void TableRowView::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
+{
+    auto table = std::dynamic_pointer_cast<TableView>(Superview());
+    if (m_selected && table && table->GetSelectionHighlightStyle() == SelectionHighlightStyle::Regular)
+        Theme::DrawRowSelection(ctx, Bounds(), table->HasKeyFocus());
+}
+
+// ---- In-place edits of cells ----
+
+namespace {
+
+// The field over a cell-based table's cell while it is edited.
+class TableCellEditor : public TextField {
+    QOR_OBJECT(TableCellEditor, TextField)
+public:
+    using TextField::TextField;
+    std::function<void(bool commit, const Value& value)> ended;
+    std::weak_ptr<TableView> table;
+    void Cancel()
+    {
+        AbortEditing();
+        m_cancelled = true;
+        EndInTable();
+    }
+    void KeyDown(const Event& e) override
+    {
+        if (e.keyCode == KeyCode::kEscape || e.characters == "\x1b")
+            return Cancel();
+        if (e.keyCode == KeyCode::kReturn || e.keyCode == KeyCode::kKeypadEnter || e.keyCode == KeyCode::kTab ||
+            e.characters == "\r" || e.characters == "\t")
+            return EndInTable();
+        TextField::KeyDown(e);
+    }
+    bool ResignFirstResponder() override
+    {
+        if (!TextField::ResignFirstResponder())
+            return false;
+        if (auto done = std::move(ended)) {
+            ended = nullptr;
+            done(!m_cancelled, ObjectValue());
+        }
+        return true;
+    }
+
+private:
+    void EndInTable()
+    {
+        auto t = table.lock();
+        if (auto w = GetWindow(); w && t)
+            w->MakeFirstResponder(t);
+    }
+    bool m_cancelled = false;
+};
+
+} // namespace
 
 // ---- TableColumn ----
 
@@ -59,6 +138,11 @@ void TableColumn::Changed()
 
 double TableViewDelegate::HeightOfRow(TableView& table, uint64_t) { return table.RowHeight(); }
 
+std::shared_ptr<View> TableViewDelegate::ViewForTableColumn(TableView& table, TableColumn& column, uint64_t)
+{
+    return table.MakeViewWithIdentifier(column.Identifier(), nullptr);
+}
+
 // ---- TableView ----
 
 void TableView::Describe(ClassBuilder<TableView>& c)
@@ -71,12 +155,37 @@ void TableView::Describe(ClassBuilder<TableView>& c)
 
 TableView::TableView(Rect frame) : Control(frame) {}
 
+TableView::~TableView()
+{
+    for (const auto& [row, views] : m_rowViews)
+        for (const auto& cell : views.cells)
+            LetGo(cell);
+    for (const auto& [identifier, queue] : m_reusable)
+        for (const auto& view : queue)
+            LetGo(view);
+}
+
+void TableView::LetGo(const std::shared_ptr<View>& view) const
+{
+    if (!view || !m_layoutForIdentifier.count(view->Identifier()))
+        return;
+    std::vector<std::shared_ptr<View>> pending{view};
+    while (!pending.empty()) {
+        auto v = std::move(pending.back());
+        pending.pop_back();
+        for (const std::string& binding : ExposedBindings(*v))
+            Unbind(v, binding);
+        pending.insert(pending.end(), v->Subviews().begin(), v->Subviews().end());
+    }
+}
+
 void TableView::AddTableColumn(const std::shared_ptr<TableColumn>& column)
 {
     if (!column)
         return;
     column->m_table = std::static_pointer_cast<TableView>(shared_from_this());
     m_columns.push_back(column);
+    TileViews(nullptr, true);
     Tile();
 }
 
@@ -87,6 +196,7 @@ void TableView::RemoveTableColumn(const std::shared_ptr<TableColumn>& column)
         return;
     (*it)->m_table.reset();
     m_columns.erase(it);
+    TileViews(nullptr, true);
     Tile();
 }
 
@@ -154,8 +264,103 @@ void TableView::ResizeWithOldSuperviewSize(Size old)
         SizeColumnsToWidth(clip->Bounds().size.width);
 }
 
+void TableView::EditColumn(uint64_t column, uint64_t row)
+{
+    auto w = GetWindow();
+    if (m_viewBased || !w || column >= m_columns.size() || row >= m_rowCount || !m_columns[column]->IsEditable() ||
+        m_columns[column]->GetCellKind() != TableColumn::CellKind::Text)
+        return;
+    if (m_cellEditor && !w->MakeFirstResponder(std::static_pointer_cast<Responder>(shared_from_this())))
+        return;
+    ScrollRowToVisible(row);
+    auto editor = Make<TableCellEditor>(CellContentFrame(column, row));
+    editor->SetBezeled(false);
+    editor->SetObjectValue(ObjectValueAt(column, row));
+    m_editedObject.reset();
+    if (!m_dataSource.lock())
+        if (const ValueArray* rows = m_content.Array(); rows && row < rows->size())
+            m_editedObject = (*rows)[row].AsObject();
+    auto self = std::static_pointer_cast<TableView>(shared_from_this());
+    editor->table = self;
+    editor->ended = [weak = std::weak_ptr<TableView>(self)](bool commit, const Value& value) {
+        if (auto t = weak.lock())
+            t->CellEditEnded(commit, value);
+    };
+    m_cellEditor = editor;
+    m_editedColumn = int64_t(column);
+    m_editedRow = int64_t(row);
+    AddSubview(editor);
+    if (!w->MakeFirstResponder(editor)) {
+        editor->ended = nullptr;
+        CellEditEnded(false, {});
+    }
+}
+
+void TableView::CellEditEnded(bool commit, const Value& value)
+{
+    auto editor = std::move(m_cellEditor);
+    auto object = std::move(m_editedObject);
+    const int64_t column = m_editedColumn, row = m_editedRow;
+    m_editedColumn = m_editedRow = -1;
+    if (editor)
+        editor->RemoveFromSuperview();
+    if (row >= 0)
+        SetNeedsDisplayInRect(RectOfRow(uint64_t(row)));
+    if (!commit || column < 0 || uint64_t(column) >= m_columns.size())
+        return;
+    if (object) {
+        if (!m_columns[std::size_t(column)]->ValueKeyPath().empty())
+            object->SetValueForKeyPath(value, m_columns[std::size_t(column)]->ValueKeyPath());
+        SetNeedsDisplay();
+    } else {
+        SetObjectValueFromUserAt(value, uint64_t(column), uint64_t(row));
+    }
+}
+
+void TableView::ReadBoundContentSoon()
+{
+    std::weak_ptr<TableView> weak = std::static_pointer_cast<TableView>(shared_from_this());
+    Foundation::DispatchAsyncMain([weak] {
+        auto table = weak.lock();
+        auto info = table ? InfoForBinding(table, "content") : std::nullopt;
+        if (!info || !info->observedObject)
+            return;
+        Value now = info->observedObject->ValueForKeyPath(info->keyPath);
+        auto transformer = info->options.transformer;
+        if (!transformer && !info->options.transformerName.empty())
+            transformer = Foundation::ValueTransformer::ForName(info->options.transformerName);
+        if (transformer)
+            now = transformer->Transform(now);
+        if (!(now == table->m_content))
+            table->SetContent(std::move(now));
+    });
+}
+
+void TableView::EndCellEditForReload()
+{
+    auto editor = std::dynamic_pointer_cast<TableCellEditor>(m_cellEditor);
+    auto w = GetWindow();
+    if (!editor)
+        return;
+    if (!m_editedObject) {
+        Foundation::Log("table: a reload dropped the edit of row %lld\n", static_cast<long long>(m_editedRow));
+        editor->Cancel();
+    } else if (w) {
+        w->MakeFirstResponder(std::static_pointer_cast<Responder>(shared_from_this()));
+        ReadBoundContentSoon();
+    }
+    // A field that would not end (a refusing formatter) is taken away all the same.
+    if (m_cellEditor) {
+        editor->ended = nullptr;
+        if (w && w->FirstResponder() == editor)
+            editor->AbortEditing();
+        CellEditEnded(false, {});
+    }
+}
+
 void TableView::ReloadData()
 {
+    EndCellEditForReload();
     uint64_t count = 0;
     if (auto ds = m_dataSource.lock())
         count = ds->NumberOfRows(*this);
@@ -167,12 +372,16 @@ void TableView::ReloadData()
         ApplySelection(m_selection, true);
     }
     RebuildHeights();
+    TileViews(nullptr, true);
     Tile();
     SetNeedsDisplay();
 }
 
 void TableView::ReloadDataForRowIndexes(const IndexSet& rows)
 {
+    if (m_editedRow >= 0 && rows.Contains(uint64_t(m_editedRow)))
+        EndCellEditForReload();
+    TileViews(&rows);
     rows.EnumerateIndexes([&](uint64_t r) {
         if (r >= m_rowCount)
             return false;
@@ -302,7 +511,246 @@ void TableView::Tile()
     }
     if (size.width != Frame().size.width || size.height != Frame().size.height)
         SetFrameSize(size);
+    TileViews();
     SetNeedsDisplay();
+}
+
+// ---- View-based ----
+
+void TableView::SetViewBased(bool on)
+{
+    if (on == m_viewBased)
+        return;
+    m_viewBased = on;
+    TileViews(nullptr, true);
+    SetNeedsDisplay();
+}
+
+void TableView::RegisterLayoutForIdentifier(const std::string& layoutName, const std::string& identifier)
+{
+    m_layoutForIdentifier[identifier] = layoutName;
+}
+
+std::shared_ptr<View> TableView::MakeViewWithIdentifier(const std::string& identifier, const std::shared_ptr<Object>& owner)
+{
+    if (auto it = m_reusable.find(identifier); it != m_reusable.end() && !it->second.empty()) {
+        auto view = std::move(it->second.back());
+        it->second.pop_back();
+        return view;
+    }
+    auto layout = m_layoutForIdentifier.find(identifier);
+    if (layout == m_layoutForIdentifier.end())
+        return nullptr;
+    for (const auto& object : LoadLayout(layout->second, owner ? owner : shared_from_this())) {
+        auto view = std::dynamic_pointer_cast<View>(object);
+        if (view && !view->Superview()) {
+            view->SetIdentifier(identifier);
+            return view;
+        }
+    }
+    throw ObjectError("table view: layout '" + layout->second + "' made no view for '" + identifier + "'");
+}
+
+std::shared_ptr<View> TableView::ViewAtColumn(uint64_t column, uint64_t row) const
+{
+    auto it = m_rowViews.find(row);
+    return it == m_rowViews.end() || column >= it->second.cells.size() ? nullptr : it->second.cells[column];
+}
+
+std::shared_ptr<TableRowView> TableView::RowViewAtRow(uint64_t row) const
+{
+    auto it = m_rowViews.find(row);
+    return it == m_rowViews.end() ? nullptr : it->second.row;
+}
+
+int64_t TableView::RowForView(const View& view) const
+{
+    for (const auto& [row, views] : m_rowViews)
+        if (view.IsDescendantOf(*views.row))
+            return int64_t(row);
+    return -1;
+}
+
+int64_t TableView::ColumnForView(const View& view) const
+{
+    const int64_t row = RowForView(view);
+    if (row < 0)
+        return -1;
+    const auto& cells = m_rowViews.at(uint64_t(row)).cells;
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        if (cells[c] && view.IsDescendantOf(*cells[c]))
+            return int64_t(c);
+    return -1;
+}
+
+std::shared_ptr<View> TableView::HitTest(Point inSuperview)
+{
+    auto hit = Control::HitTest(inSuperview);
+    if (!hit || hit.get() == this || hit->AcceptsFirstResponder())
+        return hit;
+    return std::static_pointer_cast<View>(shared_from_this());
+}
+
+void TableView::ViewDidMoveToSuperview()
+{
+    Control::ViewDidMoveToSuperview();
+    std::weak_ptr<TableView> self = std::static_pointer_cast<TableView>(shared_from_this());
+    m_scrollObserver = ObserveDocumentScrolling(*this, [self] {
+        if (auto table = self.lock())
+            table->TileViews();
+    });
+}
+
+void TableView::ViewDidMoveToWindow()
+{
+    Control::ViewDidMoveToWindow();
+    TileViews();
+}
+
+void TableView::Recycle(RowViews& views)
+{
+    // Enough to show the rows again after a jump; a delegate that makes views of its own
+    // under identifiers and never takes them back does not grow the queues without end.
+    const std::size_t keep = std::max<std::size_t>(64, 2 * m_rowViews.size());
+    const auto giveBack = [&](auto& queue, auto view) {
+        if (queue.size() < keep)
+            queue.push_back(std::move(view));
+        else
+            LetGo(view);
+    };
+    for (auto& cell : views.cells) {
+        if (!cell)
+            continue;
+        cell->RemoveFromSuperview();
+        if (const std::string id = cell->Identifier(); !id.empty())
+            giveBack(m_reusable[id], std::move(cell));
+    }
+    views.row->RemoveFromSuperview();
+    views.row->SetSelected(false);
+    if (views.tableMade)
+        giveBack(m_spareRowViews, std::move(views.row));
+    else if (const std::string id = views.row->Identifier(); !id.empty())
+        giveBack(m_reusable[id], std::move(views.row));
+}
+
+void TableView::TileViews(const IndexSet* reload, bool reloadAll)
+{
+    if (!m_viewBased && m_rowViews.empty())
+        return;
+    // An edit ended or a delegate asked inside may reload: that runs once this is done.
+    if (m_tilingViews) {
+        m_tileAgain = true;
+        m_tileAgainAll = m_tileAgainAll || reloadAll || reload;
+        return;
+    }
+    m_tilingViews = true;
+    struct Done {
+        TableView& table;
+        ~Done() { table.m_tilingViews = table.m_tileAgain = table.m_tileAgainAll = false; }
+    } done{*this};
+    for (int round = 0; round < 4; ++round) {
+        TileViewsOnce(reload, reloadAll);
+        if (!m_tileAgain)
+            return;
+        reload = nullptr;
+        reloadAll = m_tileAgainAll;
+        m_tileAgain = m_tileAgainAll = false;
+    }
+    Foundation::Log("table: row views kept reloading while they were made; left as they are\n");
+}
+
+void TableView::TileViewsOnce(const IndexSet* reload, bool reloadAll)
+{
+    if (!m_viewBased)
+        reloadAll = true;
+    // Without a window nothing is in sight (and a whole table could be millions of rows).
+    const Range shown = m_viewBased && GetWindow() ? RowsInRect(VisibleRect()) : Range{0, 0};
+    const auto going = [&](uint64_t r) {
+        return reloadAll || (reload && reload->Contains(r)) || r < shown.location || r >= shown.location + shown.length;
+    };
+    // An edit in a row that goes ends first, committed to the row it was begun on (the
+    // cell still holds that row's value), so the text is neither lost nor written to the
+    // row the views show next.
+    if (auto w = GetWindow()) {
+        auto editing = std::dynamic_pointer_cast<TextField>(w->FirstResponder());
+        const int64_t row = editing ? RowForView(*editing) : -1;
+        if (row >= 0 && going(uint64_t(row))) {
+            if (!editing->CommitEditing())
+                editing->AbortEditing();
+            w->MakeFirstResponder(std::static_pointer_cast<Responder>(shared_from_this()));
+            ReadBoundContentSoon();
+            if (m_tileAgain)
+                return;
+        }
+    }
+    for (auto it = m_rowViews.begin(); it != m_rowViews.end();) {
+        if (going(it->first)) {
+            Recycle(it->second);
+            it = m_rowViews.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto d = m_delegate.lock();
+    std::set<const View*> inUse;
+    for (const auto& [r, views] : m_rowViews)
+        for (const auto& cell : views.cells)
+            if (cell)
+                inUse.insert(cell.get());
+    for (uint64_t r = shown.location; r < shown.location + shown.length && r < m_rowCount && !m_tileAgain; ++r) {
+        const Rect rowRect = RectOfRow(r);
+        auto found = m_rowViews.find(r);
+        if (found == m_rowViews.end()) {
+            RowViews views;
+            views.row = d ? d->RowViewForRow(*this, r) : nullptr;
+            if (!views.row || views.row->Superview()) {
+                views.tableMade = true;
+                if (m_spareRowViews.empty()) {
+                    views.row = Make<TableRowView>();
+                } else {
+                    views.row = std::move(m_spareRowViews.back());
+                    m_spareRowViews.pop_back();
+                }
+            }
+            views.row->SetFrame(rowRect);
+            views.row->SetSelected(m_selection.Contains(r));
+            AddSubview(views.row);
+            for (uint64_t c = 0; c < m_columns.size(); ++c) {
+                TableColumn& column = *m_columns[c];
+                auto cell = d ? d->ViewForTableColumn(*this, column, r) : MakeViewWithIdentifier(column.Identifier(), nullptr);
+                if (cell && (inUse.count(cell.get()) || cell->Superview() || cell.get() == this)) {
+                    Foundation::Log("table: the view for row %llu, column %llu already shows elsewhere; the cell is left empty\n",
+                                    static_cast<unsigned long long>(r), static_cast<unsigned long long>(c));
+                    cell = nullptr;
+                }
+                if (auto cellView = std::dynamic_pointer_cast<TableCellView>(cell))
+                    cellView->SetObjectValue(ObjectValueAt(c, r));
+                if (cell) {
+                    inUse.insert(cell.get());
+                    views.row->AddSubview(cell);
+                }
+                views.cells.push_back(std::move(cell));
+            }
+            found = m_rowViews.emplace(r, std::move(views)).first;
+            if (d)
+                d->DidAddRowView(*this, *found->second.row, r);
+        }
+        // Heights and widths may have changed since the views were made.
+        RowViews& views = found->second;
+        views.row->SetFrame(rowRect);
+        for (uint64_t c = 0; c < views.cells.size(); ++c) {
+            if (!views.cells[c])
+                continue;
+            const Rect cell = c < m_columns.size() ? CellContentFrame(c, r) : Rect{};
+            views.cells[c]->SetFrame(Foundation::MakeRect(cell.origin.x, cell.origin.y - rowRect.origin.y, cell.size.width, cell.size.height));
+        }
+    }
+}
+
+void TableView::UpdateRowViewSelection()
+{
+    for (auto& [r, views] : m_rowViews)
+        views.row->SetSelected(m_selection.Contains(r));
 }
 
 Rect TableView::RectOfRow(uint64_t row) const
@@ -422,6 +870,7 @@ void TableView::SetSelectionIndexesValue(const std::shared_ptr<IndexSet>& s)
     if (rows == m_selection)
         return;
     m_selection = std::move(rows);
+    UpdateRowViewSelection();
     SetNeedsDisplay();
     if (auto d = m_delegate.lock())
         d->SelectionDidChange(*this, IndexSet(m_selection));
@@ -437,6 +886,7 @@ void TableView::ApplySelection(IndexSet rows, bool notify)
     if (!changed)
         return;
     PushBindingValue(*this, "selectionIndexes", Value(std::make_shared<IndexSet>(m_selection)));
+    UpdateRowViewSelection();
     SetNeedsDisplay();
     auto d = m_delegate.lock();
     if (!notify || !d || m_delivering)
@@ -513,10 +963,16 @@ void TableView::MouseDown(const Event& e)
     } else {
         SelectFromUser(IndexSet(row), row);
     }
-    if (e.clickCount == 2 && m_doubleAction.Name().size() && Target())
-        Target()->Perform(m_doubleAction, Value(shared_from_this()));
-    else if (e.clickCount == 1)
+    if (e.clickCount == 2) {
+        // On an editable text cell the double click edits it instead.
+        const TableColumn* column = m_clickedColumn >= 0 ? m_columns[std::size_t(m_clickedColumn)].get() : nullptr;
+        if (!m_viewBased && column && column->IsEditable() && column->GetCellKind() == TableColumn::CellKind::Text)
+            EditColumn(uint64_t(m_clickedColumn), row);
+        else if (m_doubleAction.Name().size() && Target())
+            Target()->Perform(m_doubleAction, Value(shared_from_this()));
+    } else if (e.clickCount == 1) {
         SendAction();
+    }
 }
 
 void TableView::MouseDragged(const Event& e)
@@ -604,6 +1060,9 @@ void TableView::DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx)
 {
     ctx.FillRect(Graphics::RectF{dirty.origin.x, dirty.origin.y, dirty.size.width, dirty.size.height}, Theme::FieldBackground(),
                  Graphics::CompositingOperation::SourceOver);
+    // The row views draw the rows of view-based tables.
+    if (m_viewBased)
+        return;
     const Range rows = RowsInRect(dirty);
     const bool active = HasKeyFocus();
     for (uint64_t r = rows.location; r < rows.location + rows.length; ++r) {

@@ -1,13 +1,17 @@
 #pragma once
-// Tables of rows and columns (cell-based): columns with identifiers, widths, limits and
-// resizing styles; rows of fixed height or heights from the delegate; values from a data
-// source or from the "content" binding with each column's key path; selection by click,
-// Shift, Command and arrows under the delegate's vetoes. Only rows that show are asked
-// for and drawn, so the row count may be in the millions.
+// Tables of rows and columns: columns with identifiers, widths, limits and resizing
+// styles; rows of fixed height or heights from the delegate; values from a data source or
+// from the "content" binding with each column's key path; selection by click, Shift,
+// Command and arrows under the delegate's vetoes. Cell-based tables draw each cell's text
+// or image; view-based ones show a view per cell inside a row view per row, made by
+// identifier and reused as rows scroll away. Only rows that show are asked for, drawn or
+// given views, so the row count may be in the millions.
 #include "Platform/AppKit/Control.h"
 #include "Platform/AppKit/Dragging.h"
 #include "Platform/Foundation/IndexSet.h"
+#include "Platform/Foundation/NotificationCenter.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +27,9 @@ using Foundation::IndexSet;
 using Foundation::Range;
 using Foundation::ValueArray;
 
+class ImageView;
 class TableView;
+class TextField;
 
 // Lengths from callers (row heights, column widths) are kept inside these.
 constexpr double kMinTableLength = 1, kMaxTableLength = 100'000;
@@ -40,6 +46,42 @@ public:
 
 private:
     std::shared_ptr<Graphics::Image> m_image;
+};
+
+// A cell of a view-based table: the value the table gives it, and the text field and
+// image view that show it (outlets its layout fills; a layout binds them to
+// "objectValue").
+class TableCellView : public View {
+    QOR_OBJECT(TableCellView, View)
+public:
+    static void Describe(ClassBuilder<TableCellView>& c);
+    using View::View;
+    bool IsFlipped() const override { return true; }
+    const Value& ObjectValue() const { return m_objectValue; }
+    void SetObjectValue(Value v) { Foundation::SetObserved(*this, "objectValue", m_objectValue, std::move(v)); }
+    const std::shared_ptr<TextField>& GetTextField() const { return m_textField; }
+    void SetTextField(std::shared_ptr<TextField> f) { m_textField = std::move(f); }
+    const std::shared_ptr<ImageView>& GetImageView() const { return m_imageView; }
+    void SetImageView(std::shared_ptr<ImageView> v) { m_imageView = std::move(v); }
+
+private:
+    Value m_objectValue;
+    std::shared_ptr<TextField> m_textField;
+    std::shared_ptr<ImageView> m_imageView;
+};
+
+// The view under a row's cell views in a view-based table; draws the row's selection.
+class TableRowView : public View {
+    QOR_OBJECT(TableRowView, View)
+public:
+    using View::View;
+    bool IsFlipped() const override { return true; }
+    bool IsSelected() const { return m_selected; }
+    void SetSelected(bool on);
+    void DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx) override;
+
+private:
+    bool m_selected = false;
 };
 
 enum ColumnResizingMask : unsigned { kColumnNoResizing = 0, kColumnAutoresizingMask = 1, kColumnUserResizingMask = 2 };
@@ -106,6 +148,15 @@ public:
 class TableViewDelegate {
 public:
     virtual ~TableViewDelegate() = default;
+    // View-based: the view of a cell, asked when its row comes into sight. By default the
+    // column's prototype, a view made with the column's identifier (none when nothing is
+    // registered under it); null leaves the cell empty. A view already showing in another
+    // cell is not shown twice.
+    virtual std::shared_ptr<View> ViewForTableColumn(TableView& table, TableColumn& column, uint64_t row);
+    // View-based: the row's view; null for the table's own.
+    virtual std::shared_ptr<TableRowView> RowViewForRow(TableView&, uint64_t /*row*/) { return nullptr; }
+    // After the row view and its cell views were added.
+    virtual void DidAddRowView(TableView&, TableRowView&, uint64_t /*row*/) {}
     // Asked only when HasVariableRowHeights() of the table is on.
     virtual double HeightOfRow(TableView& table, uint64_t row);
     virtual bool ShouldSelectRow(TableView&, uint64_t) { return true; }
@@ -126,6 +177,7 @@ public:
     static constexpr double kDefaultRowHeight = 17;
     static constexpr double kHeaderHeight = 23;
     explicit TableView(Rect frame = {});
+    ~TableView() override;
     bool IsFlipped() const override { return true; }
 
     void AddTableColumn(const std::shared_ptr<TableColumn>& column);
@@ -142,6 +194,29 @@ public:
     void SetDataSource(const std::shared_ptr<TableViewDataSource>& ds) { m_dataSource = ds; }
     void SetDelegate(const std::shared_ptr<TableViewDelegate>& d) { m_delegate = d; }
     std::shared_ptr<TableViewDelegate> Delegate() const { return m_delegate.lock(); }
+
+    // View-based tables show views (see TableViewDelegate); cell-based ones draw cells.
+    bool IsViewBased() const { return m_viewBased; }
+    void SetViewBased(bool on);
+    // Views made with `identifier` come from this layout; a column's identifier gives the
+    // column its prototype.
+    void RegisterLayoutForIdentifier(const std::string& layoutName, const std::string& identifier);
+    // A view that went out of sight under this identifier, else one built from the layout
+    // registered for it with `owner` (the table when null); null when nothing is
+    // registered. ObjectError for a layout that makes no view.
+    std::shared_ptr<View> MakeViewWithIdentifier(const std::string& identifier, const std::shared_ptr<Object>& owner);
+    // The views of rows that show; null for others.
+    std::shared_ptr<View> ViewAtColumn(uint64_t column, uint64_t row) const;
+    std::shared_ptr<TableRowView> RowViewAtRow(uint64_t row) const;
+    std::size_t RowViewCount() const { return m_rowViews.size(); }
+    // The row or column of a view inside a row view that shows; -1 for others.
+    int64_t RowForView(const View& view) const;
+    int64_t ColumnForView(const View& view) const;
+    // Clicks inside rows go to the views there that take first responder (buttons,
+    // editable fields); the table takes the others.
+    std::shared_ptr<View> HitTest(Point inSuperview) override;
+    void ViewDidMoveToSuperview() override;
+    void ViewDidMoveToWindow() override;
 
     // The count asked last: nothing past it is ever asked for.
     uint64_t NumberOfRows() const { return m_rowCount; }
@@ -184,8 +259,20 @@ public:
 
     int64_t ClickedRow() const { return m_clickedRow; }
     int64_t ClickedColumn() const { return m_clickedColumn; }
+    // Sent to the target on a double click on a row that does not begin an edit; not on
+    // the empty space below the rows.
     Selector DoubleAction() const { return m_doubleAction; }
     void SetDoubleAction(Selector s) { m_doubleAction = s; }
+    // Cell-based: an edit of a text cell in place, in a field over the cell with its text
+    // selected. What it holds goes to the cell on Return, Tab or a click elsewhere; Escape
+    // leaves the cell as it was. A double click on a text cell of an editable column
+    // begins one. A reload ends it: under the content binding the text goes to the row
+    // object the edit began on; with a data source, whose rows may have moved, it is
+    // dropped with a log line.
+    void EditColumn(uint64_t column, uint64_t row);
+    // -1 when no cell is edited.
+    int64_t EditedColumn() const { return m_editedColumn; }
+    int64_t EditedRow() const { return m_editedRow; }
     // An edit of a cell's text: to the data source, or through the content binding to the
     // row object's key path.
     bool SetObjectValueFromUserAt(const Value& value, uint64_t column, uint64_t row);
@@ -225,6 +312,28 @@ private:
     // A user's choice: through ShouldSelectRow and the proposed-selection delegate.
     void SelectFromUser(IndexSet proposed, uint64_t anchor);
     void ApplySelection(IndexSet rows, bool notify);
+    // View-based: the rows in sight get views, those out of sight (and `reload`, or all
+    // of them) give theirs back for reuse.
+    void TileViews(const IndexSet* reload = nullptr, bool reloadAll = false);
+    void TileViewsOnce(const IndexSet* reload, bool reloadAll);
+    struct RowViews {
+        std::shared_ptr<TableRowView> row;
+        std::vector<std::shared_ptr<View>> cells; // by column; null for empty cells
+        bool tableMade = false;
+    };
+    void Recycle(RowViews& views);
+    // Views made from the table's layouts are often bound to each other (a field to its
+    // cell's "objectValue"), and a binding holds what it observes: those the table lets
+    // go of are unbound.
+    void LetGo(const std::shared_ptr<View>& view) const;
+    // The cell edit ends; the value goes to the cell when `commit`.
+    void CellEditEnded(bool commit, const Value& value);
+    void EndCellEditForReload();
+    // An edit committed while the content binding sets the table does not come back
+    // through that binding (it drops what a view changes in its model while it sets the
+    // view): the bound content is read again once the run loop has finished delivering.
+    void ReadBoundContentSoon();
+    void UpdateRowViewSelection();
 
     std::vector<std::shared_ptr<TableColumn>> m_columns;
     std::weak_ptr<TableViewDataSource> m_dataSource;
@@ -245,6 +354,15 @@ private:
     bool m_delivering = false;
     Point m_pressedAt;
     std::optional<std::pair<uint64_t, TableDropOperation>> m_drop;
+    bool m_viewBased = false, m_tilingViews = false, m_tileAgain = false, m_tileAgainAll = false;
+    std::map<uint64_t, RowViews> m_rowViews;
+    std::map<std::string, std::vector<std::shared_ptr<View>>> m_reusable;
+    std::vector<std::shared_ptr<TableRowView>> m_spareRowViews;
+    std::map<std::string, std::string> m_layoutForIdentifier;
+    Foundation::NotificationCenter::Token m_scrollObserver;
+    std::shared_ptr<TextField> m_cellEditor;
+    int64_t m_editedColumn = -1, m_editedRow = -1;
+    std::shared_ptr<Object> m_editedObject; // under the content binding
 };
 
 // Column titles over a table, drawn by the theme; follows the table's columns.

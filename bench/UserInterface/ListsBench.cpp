@@ -1,12 +1,15 @@
-// Lists of things: scrolling a table of a million rows, an array controller arranging
+// Lists of things: scrolling a table of a million rows (drawn cells, and views reused as
+// rows scroll), an array controller arranging
 // 100,000 objects, relaying out a collection, expanding a large outline and hit testing
 // the rows of a table.
 #include "Platform/AppKit/ArrayController.h"
 #include "Platform/AppKit/CollectionView.h"
 #include "Platform/AppKit/Headless/Harness.h"
+#include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/OutlineView.h"
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/TableView.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 
 #include <benchmark/benchmark.h>
@@ -56,6 +59,32 @@ void ScrollAMillionRowTable(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(ScrollAMillionRowTable)->Unit(benchmark::kMillisecond);
+
+// Each frame scrolls every row out of sight: all the cell views are given back and taken
+// again for the rows that come.
+void ScrollAMillionRowViewBasedTable(benchmark::State& state)
+{
+    Headless::Harness harness;
+    RegisterLayout("BenchNumberCell", [](LayoutContext& ctx) {
+        auto cell = ctx.Make<TableCellView>(Foundation::MakeRect(0, 0, 100, 17));
+        auto label = TextField::Label("", Foundation::MakeRect(0, 0, 100, 17));
+        cell->AddSubview(label);
+        ctx.Connect("textField", label, cell);
+        ctx.Bind(label, "value", cell, "objectValue");
+    });
+    TableSetup t(1'000'000);
+    t.table->RegisterLayoutForIdentifier("BenchNumberCell", "n");
+    t.table->RegisterLayoutForIdentifier("BenchNumberCell", "m");
+    t.table->SetViewBased(true);
+    uint64_t row = 0;
+    for (auto _ : state) {
+        row = (row + 997) % 1'000'000;
+        t.table->ScrollRowToVisible(row);
+        t.window->Display();
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(ScrollAMillionRowViewBasedTable)->Unit(benchmark::kMillisecond);
 
 class Spool : public Object {
     QOR_OBJECT(Spool, Object)

@@ -211,6 +211,20 @@ TEST_F(CollectionTest, OnlyItemsThatShowAreMade)
     EXPECT_EQ(collection->ItemAt(last)->RepresentedObject(), Value("49.199"));
     EXPECT_EQ(collection->ItemAt(IndexPath::ForItem(0, 0)), nullptr);
     EXPECT_LT(collection->VisibleItemCount(), 30u);
+    // A plain scroll, as the scroller and the wheel make: what comes into sight is made,
+    // what leaves it is let go, with no layout pass or reload.
+    const IndexPath middle = IndexPath::ForItem(0, 25);
+    std::dynamic_pointer_cast<ClipView>(collection->Superview())->ScrollToPoint({0, collection->FrameForItemAt(middle).origin.y});
+    ASSERT_NE(collection->ItemAt(middle), nullptr);
+    EXPECT_EQ(collection->ItemAt(middle)->GetView()->Superview(), collection);
+    EXPECT_EQ(collection->ItemAt(last), nullptr);
+    const auto shown = collection->IndexPathsForItemsInRect(collection->VisibleRect());
+    EXPECT_EQ(collection->VisibleItemCount(), shown.size());
+    for (const IndexPath& p : shown)
+        EXPECT_NE(collection->ItemAt(p), nullptr) << p.Section() << "." << p.Item();
+    harness.Scroll(collection, 0, -30);
+    for (const IndexPath& p : collection->IndexPathsForItemsInRect(collection->VisibleRect()))
+        EXPECT_NE(collection->ItemAt(p), nullptr) << p.Section() << "." << p.Item();
 }
 
 TEST_F(CollectionTest, ContentArrayFormBindsToAnArrayController)

@@ -1,6 +1,8 @@
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/OutlineView.h"
 #include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/tests/TableTestSupport.h"
 
 #include <map>
 
@@ -43,6 +45,10 @@ public:
     Value ChildOfItem(OutlineView&, uint64_t i, const Value& item) override { return Value(Of(item).children.at(i)); }
     bool IsItemExpandable(OutlineView&, const Value& item) override { return !Of(item).children.empty(); }
     Value ObjectValueFor(OutlineView&, TableColumn&, const Value& item) override { return Value(Of(item).name); }
+    void SetObjectValueFor(OutlineView&, const Value& value, TableColumn&, const Value& item) override
+    {
+        Of(item).name = value.AsString();
+    }
     void ItemDidExpand(OutlineView&, const Value& item) override { events.push_back("+" + Of(item).name); }
     void ItemDidCollapse(OutlineView&, const Value& item) override { events.push_back("-" + Of(item).name); }
 
@@ -132,6 +138,39 @@ TEST_F(OutlineTest, TriangleClicksToggleAndSelectionFollowsItems)
     outline->KeyDown([] { Event e; e.keyCode = KeyCode::kRightArrow; return e; }());
     EXPECT_TRUE(outline->IsItemExpanded(Named("Hoops")));
     EXPECT_EQ(tree->events, (std::vector<std::string>{"+Designs", "-Designs", "+Hoops"}));
+}
+
+TEST_F(OutlineTest, DoubleClicksOpenRowsAndEditNamesButTrianglesOnlyToggle)
+{
+    auto opener = Make<QorTest::Opener>();
+    outline->SetTarget(opener);
+    outline->SetDoubleAction(Sel("open:"));
+    outline->TableColumns()[0]->SetEditable(false);
+    harness.ClickAt(outline, QorTest::RowPoint(*outline, 1, 100), 1);
+    harness.ClickAt(outline, QorTest::RowPoint(*outline, 1, 100), 2);
+    EXPECT_EQ(opener->opened, (std::vector<int64_t>{1}));
+    // Each click on a triangle toggles; the second of a double click sends nothing.
+    opener->opened.clear();
+    const Rect triangle = outline->FrameOfOutlineCellAtRow(0);
+    harness.ClickAt(outline, {triangle.origin.x + 5, triangle.origin.y + 5}, 1);
+    harness.ClickAt(outline, {triangle.origin.x + 5, triangle.origin.y + 5}, 2);
+    EXPECT_TRUE(opener->opened.empty());
+    EXPECT_FALSE(outline->IsItemExpanded(Named("Designs")));
+    // An editable name is edited in place, beside its triangle, and reaches the data source.
+    outline->TableColumns()[0]->SetEditable(true);
+    outline->ExpandItem(Named("Hoops"));
+    const uint64_t large = uint64_t(outline->RowForItem(Named("Large")));
+    harness.ClickAt(outline, QorTest::RowPoint(*outline, large, 100), 1);
+    harness.ClickAt(outline, QorTest::RowPoint(*outline, large, 100), 2);
+    EXPECT_TRUE(opener->opened.empty());
+    ASSERT_EQ(outline->EditedRow(), int64_t(large));
+    auto editor = std::dynamic_pointer_cast<TextField>(window->FirstResponder());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_GT(editor->Frame().origin.x, outline->FrameOfOutlineCellAtRow(large - 1).origin.x + OutlineView::kTriangleWidth);
+    harness.Type("Medium");
+    harness.PressKey(KeyCode::kReturn);
+    EXPECT_EQ(tree->root->children[2]->children[0]->name, "Medium");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Designs", "Fonts", "Hoops", " Medium"}));
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "Platform/AppKit/ArrayController.h"
 #include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/Pasteboard.h"
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/TableView.h"
+#include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/tests/TableTestSupport.h"
 #include "Platform/Foundation/Log.h"
 
 #include <cmath>
@@ -27,7 +30,12 @@ public:
         maxAsked = std::max(maxAsked, row);
         return Value(column.Identifier() + std::to_string(row));
     }
+    void SetObjectValueFor(TableView&, const Value& value, TableColumn& column, uint64_t row) override
+    {
+        edits.push_back(column.Identifier() + std::to_string(row) + "=" + value.AsString());
+    }
     uint64_t count, asked = 0, maxAsked = 0;
+    std::vector<std::string> edits;
 };
 
 class Delegate : public TableViewDelegate {
@@ -72,11 +80,7 @@ protected:
         table->ReloadData();
     }
     // The middle of a row in the first column.
-    Point RowPoint(uint64_t row) const
-    {
-        const Rect r = table->RectOfRow(row);
-        return {50, r.origin.y + r.size.height / 2};
-    }
+    Point RowPoint(uint64_t row) const { return QorTest::RowPoint(*table, row, 50); }
     std::shared_ptr<Window> window;
     std::shared_ptr<ScrollView> scroll;
     std::shared_ptr<TableView> table;
@@ -258,6 +262,95 @@ TEST_F(TableTest, BadLengthsAreClamped)
     Foundation::SetLogSinkForTesting(nullptr);
 }
 
+TEST_F(TableTest, TheDoubleActionFiresOnRowsThatDoNotBeginAnEdit)
+{
+    auto opener = Make<QorTest::Opener>();
+    table->SetTarget(opener);
+    table->SetDoubleAction(Sel("open:"));
+    table->TableColumns()[0]->SetEditable(false);
+    rows->count = 5;
+    table->ReloadData();
+    auto header = Make<TableHeaderView>(table);
+    scroll->AddSubview(header);
+    struct Case {
+        const char* name;
+        std::shared_ptr<View> view;
+        Point at;
+        int64_t clicks;
+        std::vector<int64_t> opened;
+        int64_t editedColumn, editedRow;
+    };
+    const Case cases[] = {
+        {"a cell of a column that is not editable", table, RowPoint(3), 2, {3}, -1, -1},
+        {"a single click", table, RowPoint(3), 1, {}, -1, -1},
+        {"the empty space below the rows", table, {50, 200}, 2, {}, -1, -1},
+        {"the header", header, {50, 10}, 2, {}, -1, -1},
+        {"an editable text cell: it is edited instead", table, QorTest::RowPoint(*table, 2, 150), 2, {}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        opener->opened.clear();
+        harness.ClickAt(c.view, c.at, 1);
+        if (c.clicks == 2)
+            harness.ClickAt(c.view, c.at, 2);
+        EXPECT_EQ(opener->opened, c.opened) << c.name;
+        EXPECT_EQ(table->EditedColumn(), c.editedColumn) << c.name;
+        EXPECT_EQ(table->EditedRow(), c.editedRow) << c.name;
+        harness.PressKey(KeyCode::kEscape);
+    }
+    // Without a target nothing is sent, and nothing breaks.
+    table->SetTarget(nullptr);
+    harness.ClickAt(table, RowPoint(1), 2);
+    EXPECT_EQ(table->ClickedRow(), 1);
+}
+
+TEST_F(TableTest, ACellIsEditedInPlace)
+{
+    std::vector<std::string> logs;
+    Foundation::SetLogSinkForTesting([&](const std::string& s) { logs.push_back(s); });
+    struct Case {
+        const char* name;
+        std::function<void()> finish;
+        std::vector<std::string> edits;
+        std::size_t logs;
+    };
+    const Case cases[] = {
+        {"Return", [&] { harness.PressKey(KeyCode::kReturn); }, {"b2=Zinc"}, 0},
+        {"Tab", [&] { harness.PressKey(KeyCode::kTab, 0, "\t"); }, {"b2=Zinc"}, 0},
+        {"a click on another row", [&] { harness.ClickAt(table, RowPoint(4)); }, {"b2=Zinc"}, 0},
+        {"Escape", [&] { harness.PressKey(KeyCode::kEscape); }, {}, 0},
+        // The data source's rows may have moved: the text does not go to another row.
+        {"a reload", [&] { table->ReloadData(); }, {}, 1},
+        {"removed rows", [&] { table->RemoveRowsAtIndexes(IndexSet(0)); }, {}, 1},
+    };
+    for (const Case& c : cases) {
+        rows->edits.clear();
+        logs.clear();
+        rows->count = 20;
+        table->ReloadData();
+        table->EditColumn(1, 2);
+        ASSERT_EQ(table->EditedRow(), 2) << c.name;
+        auto editor = std::dynamic_pointer_cast<TextField>(window->FirstResponder());
+        ASSERT_NE(editor, nullptr) << c.name;
+        EXPECT_EQ(editor->Frame(), table->FrameOfCellAtColumnRow(1, 2)) << c.name;
+        EXPECT_EQ(editor->CurrentEditor()->SelectedRange().length, 2u) << c.name; // "b2", all of it
+        harness.Type("Zinc");
+        c.finish();
+        EXPECT_EQ(rows->edits, c.edits) << c.name;
+        EXPECT_EQ(logs.size(), c.logs) << c.name;
+        EXPECT_EQ(table->EditedRow(), -1) << c.name;
+        EXPECT_EQ(editor->Superview(), nullptr) << c.name;
+        EXPECT_EQ(window->FirstResponder(), table) << c.name;
+    }
+    // Columns that are not editable, image columns and rows past the count are not edited.
+    table->TableColumns()[0]->SetEditable(false);
+    table->EditColumn(0, 1);
+    table->TableColumns()[1]->SetCellKind(TableColumn::CellKind::Image);
+    table->EditColumn(1, 1);
+    table->EditColumn(0, 99);
+    EXPECT_EQ(table->EditedRow(), -1);
+    Foundation::SetLogSinkForTesting(nullptr);
+}
+
 class Thread : public Object {
     QOR_OBJECT(Thread, Object)
 public:
@@ -294,6 +387,21 @@ TEST_F(TableTest, BoundToAnArrayController)
     EXPECT_TRUE(table->SetObjectValueFromUserAt(Value("Zinc"), 0, 0));
     EXPECT_EQ(table->ObjectValueAt(0, 2), Value("Zinc"));
     EXPECT_EQ(table->SelectedRowIndexes().Indexes(), (std::vector<uint64_t>{2}));
+    // An edit under way when the content changes goes to the object it was begun on.
+    harness.ClickAt(table, RowPoint(1));
+    harness.ClickAt(table, RowPoint(1), 2);
+    ASSERT_EQ(table->EditedRow(), 1);
+    const Value navy = table->Content().Array()->at(1);
+    ASSERT_EQ(Foundation::ValueAtKeyPath(navy, "name"), Value("Navy"));
+    harness.Type("Lime");
+    controller->InsertObjectAtArrangedObjectIndex(Value(Make<Thread>("Beige")), 0);
+    EXPECT_EQ(table->EditedRow(), -1);
+    harness.RunUntilIdle();
+    EXPECT_EQ(Foundation::ValueAtKeyPath(navy, "name"), Value("Lime"));
+    std::vector<std::string> names;
+    for (uint64_t r = 0; r < table->NumberOfRows(); ++r)
+        names.push_back(table->ObjectValueAt(0, r).AsString());
+    EXPECT_EQ(names, (std::vector<std::string>{"Beige", "Lime", "Moss", "Zinc"}));
 }
 
 } // namespace
@@ -363,6 +471,350 @@ TEST_F(TableTest, ARowIsDraggedToANewPlace)
     table->ReloadData();
     harness.Drag(table, RowPoint(1), RowPoint(3));
     EXPECT_FALSE(DraggingSession::Current());
+}
+
+} // namespace
+
+// ---- View-based tables ----
+
+namespace {
+
+class Spool : public Object {
+    QOR_OBJECT(Spool, Object)
+public:
+    static void Describe(ClassBuilder<Spool>& c)
+    {
+        c.Property("name", &Spool::Name, &Spool::SetName).Action("open:", &Spool::Open);
+    }
+    Spool() = default;
+    explicit Spool(std::string n) : m_name(std::move(n)) {}
+    std::string Name() const { return m_name; }
+    void SetName(std::string n) { Foundation::SetObserved(*this, "name", m_name, std::move(n)); }
+    void Open(const std::shared_ptr<Object>& sender) { opened.push_back(sender.get()); }
+    std::vector<Object*> opened;
+
+private:
+    std::string m_name;
+};
+
+int g_cellsBuilt = 0;
+
+// A cell whose editable text field shows and edits the row object's name, and a label
+// cell showing the value as it is.
+void RegisterCellLayouts()
+{
+    RegisterLayout("SpoolNameCell", [](LayoutContext& ctx) {
+        ++g_cellsBuilt;
+        auto cell = ctx.Make<TableCellView>(Foundation::MakeRect(0, 0, 100, 17));
+        auto field = ctx.Make<TextField>(Foundation::MakeRect(0, 0, 100, 17));
+        cell->AddSubview(field);
+        ctx.Connect("textField", field, cell);
+        ctx.Bind(field, "value", cell, "objectValue.name");
+    });
+    RegisterLayout("LabelCell", [](LayoutContext& ctx) {
+        ++g_cellsBuilt;
+        auto cell = ctx.Make<TableCellView>(Foundation::MakeRect(0, 0, 100, 17));
+        auto label = TextField::Label("", Foundation::MakeRect(0, 0, 100, 17));
+        cell->AddSubview(label);
+        ctx.Connect("textField", label, cell);
+        ctx.Bind(label, "value", cell, "objectValue");
+    });
+}
+
+class ViewTableTest : public Headless::HeadlessTest {
+protected:
+    ViewTableTest()
+    {
+        RegisterCellLayouts();
+        g_cellsBuilt = 0;
+        window = Make<Window>(Foundation::MakeRect(100, 100, 400, 300));
+        scroll = Make<ScrollView>(Foundation::MakeRect(0, 0, 400, 300));
+        scroll->SetHasVerticalScroller(true);
+        table = Make<TableView>(Foundation::MakeRect(0, 0, 385, 300));
+        table->SetViewBased(true);
+        for (const char* id : {"name", "code"}) {
+            auto column = Make<TableColumn>(id);
+            column->SetWidth(100);
+            table->AddTableColumn(column);
+        }
+        // The code column shows its key path's value through its prototype.
+        table->TableColumns()[1]->SetValueKeyPath("name");
+        table->RegisterLayoutForIdentifier("SpoolNameCell", "name");
+        table->RegisterLayoutForIdentifier("LabelCell", "code");
+        scroll->SetDocumentView(table);
+        window->SetContentView(scroll);
+        window->MakeKeyAndOrderFront();
+        SetSpools(200);
+    }
+    void SetSpools(std::size_t count)
+    {
+        spools.clear();
+        ValueArray content;
+        for (std::size_t i = 0; i < count; ++i) {
+            spools.push_back(Make<Spool>("s" + std::to_string(i)));
+            content.push_back(Value(spools.back()));
+        }
+        table->SetContent(Value(content));
+    }
+    Point RowPoint(uint64_t row, double x = 50) const { return QorTest::RowPoint(*table, row, x); }
+    std::string Shown(uint64_t column, uint64_t row) const
+    {
+        auto cell = std::dynamic_pointer_cast<TableCellView>(table->ViewAtColumn(column, row));
+        return cell && cell->GetTextField() ? cell->GetTextField()->StringValue() : "<none>";
+    }
+    // Every visible row has its views, each shown once, in its own row view, showing its row.
+    void ExpectViewsMatchTheVisibleRows()
+    {
+        const Range shown = table->RowsInRect(table->VisibleRect());
+        EXPECT_EQ(table->RowViewCount(), shown.length);
+        std::set<const View*> seen;
+        for (uint64_t r = shown.location; r < shown.location + shown.length; ++r) {
+            auto rowView = table->RowViewAtRow(r);
+            ASSERT_NE(rowView, nullptr) << r;
+            EXPECT_EQ(rowView->Superview(), table);
+            EXPECT_EQ(rowView->Frame(), table->RectOfRow(r));
+            for (uint64_t c = 0; c < 2; ++c) {
+                auto cell = table->ViewAtColumn(c, r);
+                ASSERT_NE(cell, nullptr) << r;
+                EXPECT_TRUE(seen.insert(cell.get()).second) << "shown twice: row " << r;
+                EXPECT_EQ(cell->Superview(), rowView);
+                EXPECT_EQ(table->RowForView(*cell), int64_t(r));
+                EXPECT_EQ(table->ColumnForView(*cell), int64_t(c));
+                EXPECT_EQ(Shown(c, r), Foundation::ValueAtKeyPath(table->Content().Array()->at(r), "name").AsString());
+            }
+        }
+        EXPECT_EQ(table->ViewAtColumn(0, shown.location + shown.length), nullptr);
+    }
+    std::shared_ptr<Window> window;
+    std::shared_ptr<ScrollView> scroll;
+    std::shared_ptr<TableView> table;
+    std::vector<std::shared_ptr<Spool>> spools;
+};
+
+TEST_F(ViewTableTest, OnlyVisibleRowsHaveViewsAndViewsScrolledAwayAreReused)
+{
+    ExpectViewsMatchTheVisibleRows();
+    const std::size_t visible = table->RowViewCount();
+    EXPECT_GT(visible, 10u);
+    EXPECT_LT(visible, 20u);
+    EXPECT_EQ(g_cellsBuilt, int(visible * 2));
+    // One row down: the first row's views come back as the new last row's.
+    auto first = table->ViewAtColumn(0, 0);
+    auto firstRow = table->RowViewAtRow(0);
+    table->ScrollRowToVisible(visible);
+    ExpectViewsMatchTheVisibleRows();
+    EXPECT_EQ(table->ViewAtColumn(0, 0), nullptr);
+    EXPECT_EQ(table->ViewAtColumn(0, visible), first);
+    EXPECT_EQ(table->RowViewAtRow(visible), firstRow);
+    EXPECT_EQ(first->Superview(), firstRow);
+    // Far away and back, through the scroller as a user would: nothing more is built.
+    const int built = g_cellsBuilt;
+    for (uint64_t row : {150u, 199u, 40u, 0u}) {
+        table->ScrollRowToVisible(row);
+        ExpectViewsMatchTheVisibleRows();
+    }
+    harness.Scroll(table, 0, -40);
+    ExpectViewsMatchTheVisibleRows();
+    EXPECT_LE(g_cellsBuilt, built + 2);
+    // Views given back while out of sight: the next ones made under their identifier.
+    std::set<View*> shownCodes;
+    for (uint64_t r = 0; r < table->NumberOfRows(); ++r)
+        if (auto v = table->ViewAtColumn(1, r))
+            shownCodes.insert(v.get());
+    table->SetContent(Value(ValueArray{Value(spools[0])}));
+    EXPECT_EQ(table->RowViewCount(), 1u);
+    const int before = g_cellsBuilt;
+    auto again = table->MakeViewWithIdentifier("code", nullptr);
+    EXPECT_EQ(g_cellsBuilt, before);
+    EXPECT_TRUE(shownCodes.count(again.get()));
+    EXPECT_EQ(again->Superview(), nullptr);
+    EXPECT_NE(again, table->ViewAtColumn(1, 0));
+    EXPECT_EQ(again->Identifier(), "code");
+    // A view made and not shown is the caller's, its layout's bindings too.
+    Unbind(std::dynamic_pointer_cast<TableCellView>(again)->GetTextField(), "value");
+    EXPECT_EQ(table->MakeViewWithIdentifier("nothing registered", nullptr), nullptr);
+}
+
+TEST_F(ViewTableTest, TenMillionRowsMakeViewsOnlyForTheVisibleOnes)
+{
+    auto rows = std::make_shared<Rows>(10'000'000);
+    // The rows are text: only the label column.
+    table->RemoveTableColumn(table->TableColumns()[0]);
+    table->SetDataSource(rows);
+    table->ReloadData();
+    table->ScrollRowToVisible(9'999'999);
+    EXPECT_LT(table->RowViewCount(), 20u);
+    EXPECT_NE(table->RowViewAtRow(9'999'999), nullptr);
+    EXPECT_EQ(rows->maxAsked, 9'999'999u);
+    EXPECT_LT(g_cellsBuilt, 60);
+    EXPECT_EQ(Shown(0, 9'999'999), "code9999999");
+}
+
+// A delegate that makes its own row views and hands out one shared view for every cell.
+class ViewDelegate : public TableViewDelegate {
+public:
+    std::shared_ptr<View> ViewForTableColumn(TableView& table, TableColumn& column, uint64_t row) override
+    {
+        asked.emplace_back(column.Identifier(), row);
+        if (column.Identifier() == "code" && sameView)
+            return sameView;
+        return TableViewDelegate::ViewForTableColumn(table, column, row);
+    }
+    std::shared_ptr<TableRowView> RowViewForRow(TableView&, uint64_t row) override
+    {
+        auto v = Make<TableRowView>();
+        v->SetTag(int64_t(row) + 1000);
+        return v;
+    }
+    void DidAddRowView(TableView& table, TableRowView& rowView, uint64_t row) override
+    {
+        added.push_back(row);
+        EXPECT_EQ(rowView.Superview().get(), &table);
+        EXPECT_EQ(rowView.Subviews().size(), sameView ? (row == added.front() ? 2u : 1u) : 2u);
+    }
+    std::shared_ptr<View> sameView;
+    std::vector<std::pair<std::string, uint64_t>> asked;
+    std::vector<uint64_t> added;
+};
+
+TEST_F(ViewTableTest, TheDelegateGivesRowAndCellViewsAndNoViewShowsTwice)
+{
+    std::vector<std::string> logs;
+    Foundation::SetLogSinkForTesting([&](const std::string& s) { logs.push_back(s); });
+    auto delegate = std::make_shared<ViewDelegate>();
+    delegate->sameView = Make<View>();
+    table->SetDelegate(delegate);
+    table->ReloadData();
+    const std::size_t visible = table->RowViewCount();
+    ASSERT_GT(visible, 2u);
+    EXPECT_EQ(delegate->added.size(), visible);
+    EXPECT_EQ(delegate->asked.size(), visible * 2);
+    EXPECT_EQ(table->RowViewAtRow(2)->Tag(), 1002);
+    // The shared view shows in the first row only; the other cells stay empty.
+    EXPECT_EQ(table->ViewAtColumn(1, 0), delegate->sameView);
+    for (uint64_t r = 1; r < visible; ++r)
+        EXPECT_EQ(table->ViewAtColumn(1, r), nullptr) << r;
+    EXPECT_EQ(logs.size(), visible - 1);
+    EXPECT_EQ(Shown(0, 3), "s3");
+    // A reload asks again, only for the rows in sight.
+    delegate->asked.clear();
+    table->ReloadDataForRowIndexes(IndexSet{1, 500});
+    EXPECT_EQ(delegate->asked, (std::vector<std::pair<std::string, uint64_t>>{{"name", 1}, {"code", 1}}));
+    Foundation::SetLogSinkForTesting(nullptr);
+}
+
+TEST_F(ViewTableTest, ClicksReachTheTableThroughLabelsAndTheFieldsThatTakeThem)
+{
+    table->SetAllowsMultipleSelection(true);
+    // A label takes no click: the table selects its row, and the row view shows it.
+    harness.ClickAt(table, RowPoint(3, 150));
+    EXPECT_EQ(table->SelectedRowIndexes().Indexes(), (std::vector<uint64_t>{3}));
+    EXPECT_TRUE(table->RowViewAtRow(3)->IsSelected());
+    harness.ClickAt(table, RowPoint(5, 150), 1, kShiftKeyMask);
+    EXPECT_EQ(table->SelectedRowIndexes().Indexes(), (std::vector<uint64_t>{3, 4, 5}));
+    EXPECT_FALSE(table->RowViewAtRow(2)->IsSelected());
+    EXPECT_TRUE(table->RowViewAtRow(4)->IsSelected());
+    // The selection is drawn by the row views: the snapshot of a selected row differs.
+    const std::string selected = harness.RecordingText(*window);
+    table->DeselectAll();
+    EXPECT_FALSE(table->RowViewAtRow(4)->IsSelected());
+    EXPECT_NE(harness.RecordingText(*window), selected);
+    // The editable field takes its click and begins an edit; the selection stays.
+    harness.ClickAt(table, RowPoint(2, 50));
+    auto field = std::dynamic_pointer_cast<TableCellView>(table->ViewAtColumn(0, 2))->GetTextField();
+    EXPECT_TRUE(field->IsEditing());
+    EXPECT_TRUE(table->SelectedRowIndexes().Empty());
+    // Past the last row the table takes the click (and empties the selection).
+    SetSpools(3);
+    table->SelectRowIndexes(IndexSet(1), false);
+    harness.ClickAt(table, {150, 200});
+    EXPECT_TRUE(table->SelectedRowIndexes().Empty());
+}
+
+TEST_F(ViewTableTest, TheDoubleActionFiresThroughLabelsButNotOnFieldsThatEdit)
+{
+    auto opener = Make<QorTest::Opener>();
+    table->SetTarget(opener);
+    table->SetDoubleAction(Sel("open:"));
+    harness.ClickAt(table, RowPoint(4, 150), 1);
+    harness.ClickAt(table, RowPoint(4, 150), 2);
+    EXPECT_EQ(opener->opened, (std::vector<int64_t>{4}));
+    // The name field takes both clicks: it edits, and the table sends nothing.
+    opener->opened.clear();
+    harness.ClickAt(table, RowPoint(5, 50), 1);
+    harness.ClickAt(table, RowPoint(5, 50), 2);
+    EXPECT_TRUE(opener->opened.empty());
+    EXPECT_TRUE(std::dynamic_pointer_cast<TableCellView>(table->ViewAtColumn(0, 5))->GetTextField()->IsEditing());
+    // View-based cells are edited by their own views.
+    table->EditColumn(0, 3);
+    EXPECT_EQ(table->EditedRow(), -1);
+}
+
+TEST_F(ViewTableTest, AReloadWhileACellIsEditedCommitsToTheRowItBeganOn)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> reload;
+    };
+    const Case cases[] = {
+        {"row removed above", [&] {
+             ValueArray content;
+             for (std::size_t i = 1; i < spools.size(); ++i)
+                 content.push_back(Value(spools[i]));
+             table->SetContent(Value(content));
+         }},
+        {"the row reloaded", [&] { table->ReloadDataForRowIndexes(IndexSet(2)); }},
+        {"scrolled out of sight", [&] { table->ScrollRowToVisible(150); }},
+    };
+    for (const Case& c : cases) {
+        SetSpools(200);
+        table->ScrollRowToVisible(0);
+        harness.ClickAt(table, RowPoint(2, 50));
+        auto cell = std::dynamic_pointer_cast<TableCellView>(table->ViewAtColumn(0, 2));
+        ASSERT_TRUE(cell && cell->GetTextField()->IsEditing()) << c.name;
+        harness.Type("x");
+        c.reload();
+        EXPECT_EQ(spools[2]->Name(), "s2x") << c.name;
+        EXPECT_EQ(spools[3]->Name(), "s3") << c.name;
+        EXPECT_FALSE(cell->GetTextField()->IsEditing()) << c.name;
+        EXPECT_EQ(window->FirstResponder(), table) << c.name;
+        ExpectViewsMatchTheVisibleRows();
+    }
+}
+
+TEST_F(ViewTableTest, AnEditCommittedByAReloadThroughTheBindingStillSortsTheRows)
+{
+    auto controller = Make<ArrayController>();
+    SetSpools(20);
+    controller->SetContent(table->Content());
+    controller->SetAutomaticallyRearrangesObjects(true);
+    controller->SetSortDescriptors({{"name", true}});
+    Bind(table, "content", controller, "arrangedObjects");
+    harness.ClickAt(table, RowPoint(0, 50));
+    auto cell = std::dynamic_pointer_cast<TableCellView>(table->ViewAtColumn(0, 0));
+    ASSERT_TRUE(cell->GetTextField()->IsEditing());
+    cell->GetTextField()->CurrentEditor()->SelectAll();
+    harness.Type("zz");
+    controller->InsertObjectAtArrangedObjectIndex(Value(Make<Spool>("a")), 0);
+    harness.RunUntilIdle();
+    EXPECT_EQ(spools[0]->Name(), "zz");
+    EXPECT_EQ(table->NumberOfRows(), 21u);
+    EXPECT_EQ(Foundation::ValueAtKeyPath(table->Content().Array()->at(0), "name"), Value("a"));
+    EXPECT_EQ(Foundation::ValueAtKeyPath(table->Content().Array()->at(20), "name"), Value("zz"));
+    ExpectViewsMatchTheVisibleRows();
+}
+
+TEST_F(ViewTableTest, ViewsMadeFromLayoutsGoWithTheTable)
+{
+    // The prototypes bind their fields to their cells: the table unbinds what it made.
+    std::weak_ptr<View> shown = table->ViewAtColumn(0, 0), kept = table->ViewAtColumn(1, 5);
+    SetSpools(2); // row 5's views wait for reuse
+    ASSERT_EQ(table->ViewAtColumn(1, 5), nullptr);
+    window->SetContentView(Make<View>());
+    scroll.reset();
+    table.reset();
+    EXPECT_TRUE(shown.expired());
+    EXPECT_TRUE(kept.expired());
 }
 
 } // namespace

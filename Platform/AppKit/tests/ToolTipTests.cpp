@@ -3,6 +3,7 @@
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/ToolTip.h"
+#include "Platform/AppKit/tests/TableTestSupport.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 using namespace QorPlatform;
@@ -10,53 +11,9 @@ using namespace QorPlatform::AppKit;
 
 namespace {
 
-// A table of threads whose rows each carry a tip naming the thread.
-class Threads : public TableViewDataSource, public ToolTipOwner {
-public:
-    uint64_t NumberOfRows(TableView&) override { return names.size(); }
-    Value ObjectValueFor(TableView&, TableColumn&, uint64_t row) override { return Value(names[row]); }
-    std::string StringForToolTip(View&, int64_t, Point, const Value& userData) override
-    {
-        ++asked;
-        return "Thread " + names.at(std::size_t(userData.AsInteger()));
-    }
-    std::vector<std::string> names{"Navy 1042", "Amber 1137", "Moss 1290"};
-    int asked = 0;
-};
-
-class ToolTipTest : public Headless::HeadlessTest {
+class ToolTipTest : public Headless::HeadlessTest, public QorTest::ThreadTableScene {
 protected:
-    ToolTipTest()
-    {
-        window = Make<Window>(Foundation::MakeRect(100, 100, 300, 200));
-        auto content = Make<View>(Foundation::MakeRect(0, 0, 300, 200));
-        window->SetContentView(content);
-        button = Make<View>(Foundation::MakeRect(10, 150, 80, 30));
-        button->SetToolTip("Opens the hoop list");
-        content->AddSubview(button);
-        scroll = Make<ScrollView>(Foundation::MakeRect(100, 0, 200, 140));
-        table = Make<TableView>(Foundation::MakeRect(0, 0, 200, 140));
-        table->AddTableColumn(Make<TableColumn>("name"));
-        scroll->SetDocumentView(table);
-        content->AddSubview(scroll);
-        window->MakeKeyAndOrderFront();
-        table->SetDataSource(threads);
-        table->ReloadData();
-        for (uint64_t r = 0; r < threads->names.size(); ++r)
-            tags.push_back(AddToolTipRect(*table, table->RectOfRow(r), threads, Value(int64_t(r))));
-    }
     ~ToolTipTest() override { HideToolTip(); }
-    Point RowPoint(uint64_t row) const
-    {
-        const Rect r = table->RectOfRow(row);
-        return {20, r.origin.y + r.size.height / 2};
-    }
-    std::shared_ptr<Window> window;
-    std::shared_ptr<View> button;
-    std::shared_ptr<ScrollView> scroll;
-    std::shared_ptr<TableView> table;
-    std::shared_ptr<Threads> threads = std::make_shared<Threads>();
-    std::vector<int64_t> tags;
 };
 
 TEST_F(ToolTipTest, ShowsAfterTheMouseRestsAndFollowsTheHideRules)

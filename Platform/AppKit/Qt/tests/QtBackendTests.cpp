@@ -17,6 +17,7 @@
 #include "Platform/AppKit/Qt/QtBackend.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/OpenGL/tests/GLTestSupport.h"
+#include "Platform/AppKit/tests/TableTestSupport.h"
 #include "Platform/AppKit/UIDemo/CubeWindow.h"
 #include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/UIDemo/DemoWindow.h"
@@ -197,6 +198,44 @@ TEST_F(QtBackendTest, CubeGrabEqualsItsHeadlessPicturePixelForPixel)
     ASSERT_GT(cube->cube->FramesShown(), 0u);
     EXPECT_EQ(DifferingFromGrab(*Surface(*win), expected, w, h), 0u);
     win->Close();
+}
+
+// The table of threads with a row's tool tip showing: the window and the tip each equal
+// their headless pictures.
+TEST_F(QtBackendTest, TableWithItsToolTipEqualsTheHeadlessPicturesPixelForPixel)
+{
+    struct Picture {
+        std::vector<uint32_t> pixels;
+        int32_t width = 0, height = 0;
+    };
+    const auto picture = [](Window& w) {
+        w.Display();
+        return Picture{w.BackingStore(), w.BackingWidth(), w.BackingHeight()};
+    };
+    Picture window, tip;
+    {
+        Headless::Harness harness;
+        QorTest::ThreadTableScene scene;
+        harness.MoveMouseTo(scene.table, scene.RowPoint(1));
+        harness.Advance(1.0);
+        ASSERT_EQ(VisibleToolTip(), "Thread Amber 1137");
+        window = picture(*scene.window);
+        tip = picture(*ToolTipWindow());
+        HideToolTip();
+    }
+    Start();
+    QorTest::ThreadTableScene scene;
+    ASSERT_TRUE(Until([&] { return IsWindowExposed(*scene.window); }));
+    auto* surface = Surface(*scene.window);
+    QTest::mouseMove(surface, surface->ToWidget(scene.table->ConvertPointToView(scene.RowPoint(1), nullptr)));
+    ASSERT_TRUE(Until([&] { return ToolTipWindow() && IsWindowExposed(*ToolTipWindow()); }));
+    EXPECT_EQ(VisibleToolTip(), "Thread Amber 1137");
+    EXPECT_EQ(DifferingFromGrab(*surface, window.pixels, window.width, window.height), 0u);
+    EXPECT_EQ(DifferingFromGrab(*Surface(*ToolTipWindow()), tip.pixels, tip.width, tip.height), 0u);
+    // The tip never took the focus from the table's window.
+    EXPECT_TRUE(scene.window->IsKeyWindow());
+    HideToolTip();
+    scene.window->Close();
 }
 
 TEST_F(QtBackendTest, ClicksToggleTheCheckBoxAndTypedTextCommitsThroughTheFormatter)
