@@ -40,17 +40,16 @@ void ImageView::SetImageAlignment(ImageAlignment a)
     SetNeedsDisplay();
 }
 
-Rect ImageView::ImageRect() const
+Rect ImageView::ImageRect() const { return m_image ? FitImageRect(*m_image, Bounds(), m_scaling, m_alignment) : Rect{}; }
+
+Rect FitImageRect(const Graphics::Image& image, Rect b, ImageScaling scaling, ImageAlignment alignment)
 {
-    const Rect b = Bounds();
-    if (!m_image)
-        return {};
-    const auto s = m_image->Size();
+    const auto s = image.Size();
     if (!(s.width > 0 && s.height > 0) || !std::isfinite(s.width) || !std::isfinite(s.height))
         return {};
     double w = s.width, h = s.height;
     const double fit = std::min(b.size.width / w, b.size.height / h);
-    switch (m_scaling) {
+    switch (scaling) {
     case ImageScaling::AxesIndependently: return b;
     case ImageScaling::ProportionallyDown:
         if (fit < 1)
@@ -60,7 +59,7 @@ Rect ImageView::ImageRect() const
     case ImageScaling::None: break;
     }
     double x = b.origin.x + (b.size.width - w) / 2, y = b.origin.y + (b.size.height - h) / 2;
-    switch (m_alignment) {
+    switch (alignment) {
     case ImageAlignment::Top: y = b.origin.y + b.size.height - h; break;
     case ImageAlignment::TopLeft: x = b.origin.x, y = b.origin.y + b.size.height - h; break;
     case ImageAlignment::TopRight: x = b.origin.x + b.size.width - w, y = b.origin.y + b.size.height - h; break;

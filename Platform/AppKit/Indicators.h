@@ -16,6 +16,9 @@ namespace QorPlatform::AppKit {
 enum class ImageScaling { ProportionallyDown, AxesIndependently, None, ProportionallyUpOrDown };
 enum class ImageAlignment { Center, Top, TopLeft, TopRight, Left, Bottom, BottomLeft, BottomRight, Right };
 
+// Where an image of positive size lands in `b`; empty otherwise.
+Rect FitImageRect(const Graphics::Image& image, Rect b, ImageScaling scaling, ImageAlignment alignment);
+
 class ImageView : public Control {
     QOR_OBJECT(ImageView, Control)
 public:
