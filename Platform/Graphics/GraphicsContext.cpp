@@ -338,6 +338,23 @@ void GraphicsContext::SaveState()
     m_savedShadows.push_back(m_shadow);
 }
 
+void GraphicsContext::BeginTransparencyLayer(double alpha)
+{
+    SaveState();
+    cairo_push_group(m_cr);
+    m_layers.push_back(std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0);
+}
+
+void GraphicsContext::EndTransparencyLayer()
+{
+    if (m_layers.empty())
+        return;
+    cairo_pop_group_to_source(m_cr);
+    cairo_paint_with_alpha(m_cr, m_layers.back());
+    m_layers.pop_back();
+    RestoreState();
+}
+
 void GraphicsContext::RestoreState()
 {
     if (m_saved.empty())
