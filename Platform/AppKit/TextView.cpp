@@ -163,7 +163,7 @@ void TextView::LayoutAll()
     }
 }
 
-void TextView::Relayout(std::size_t from, std::size_t oldTo, std::size_t to)
+TextView::Relaid TextView::Relayout(std::size_t from, std::size_t oldTo, std::size_t to)
 {
     const long delta = long(to) - long(oldTo);
     std::size_t paraStart = 0;
@@ -187,10 +187,25 @@ void TextView::Relayout(std::size_t from, std::size_t oldTo, std::size_t to)
             break;
         s = e + 1;
     }
+    const std::size_t firstIndex = std::size_t(first - m_lines.begin()), oldCount = std::size_t(last - first);
     const auto at = m_lines.erase(first, last);
     const auto after = m_lines.insert(at, fresh.begin(), fresh.end()) + long(fresh.size());
     for (auto it = after; it != m_lines.end(); ++it)
         it->start = std::size_t(long(it->start) + delta);
+    return {firstIndex, fresh.size(), fresh.size() != oldCount};
+}
+
+void TextView::InvalidateLines(std::size_t first, std::size_t last, bool toEnd)
+{
+    const double top = first == 0 ? 0 : RectForLine(first).origin.y;
+    const double bottom = toEnd || last + 1 >= m_lines.size() ? Bounds().MaxY() : RectForLine(last).MaxY();
+    SetNeedsDisplayInRect(Rect{{Bounds().origin.x, top}, {Bounds().size.width, std::max(0.0, bottom - top)}});
+}
+
+void TextView::InvalidateRange(TextRange r)
+{
+    if (!m_lines.empty())
+        InvalidateLines(LineForOffset(r.location), LineForOffset(r.End()));
 }
 
 std::size_t TextView::LineForOffset(std::size_t offset) const
@@ -298,10 +313,12 @@ TextRange TextView::SelectedRange() const { return TextEditing::Between(m_anchor
 void TextView::SetSelectedRange(TextRange r)
 {
     const std::size_t loc = std::min(r.location, m_text.size());
+    const TextRange before = SelectedRange();
     m_anchor = ToBoundary(m_text, loc);
     m_caret = ToBoundary(m_text, loc + std::min(r.length, m_text.size() - loc));
     m_goalX = -1;
-    SetNeedsDisplay();
+    InvalidateRange(before);
+    InvalidateRange(SelectedRange());
 }
 
 void TextView::Tell(const char* selector)
@@ -311,9 +328,10 @@ void TextView::Tell(const char* selector)
         Foundation::RunGuarded("text view delegate", [&] { d->Perform(Sel(selector), Value(shared_from_this())); });
 }
 
-void TextView::SelectionChanged()
+void TextView::SelectionChanged(TextRange before)
 {
-    SetNeedsDisplay();
+    InvalidateRange(before);
+    InvalidateRange(SelectedRange());
     ScrollRangeToVisible({m_caret, 0});
     Tell(kTextViewDidChangeSelection);
 }
@@ -327,7 +345,7 @@ void TextView::MoveCaret(std::size_t to, bool extend, bool keepGoal)
     if (!keepGoal)
         m_goalX = -1;
     if (!(SelectedRange() == before))
-        SelectionChanged();
+        SelectionChanged(before);
 }
 
 bool TextView::Replace(TextRange r, const std::string& with, bool mark)
@@ -357,9 +375,15 @@ bool TextView::Replace(TextRange r, const std::string& with, bool mark)
     m_anchor = m_caret = r.location + insert.size();
     m_marked = mark && !insert.empty() ? TextRange{r.location, insert.size()} : TextRange{};
     m_goalX = -1;
-    Relayout(r.location, r.End(), r.location + insert.size());
+    const Relaid relaid = Relayout(r.location, r.End(), r.location + insert.size());
+    const Size size = Frame().size;
     SizeToFit();
-    SetNeedsDisplay();
+    // A new width wraps everything again; a new height only moves what lies below.
+    if (Frame().size.width != size.width)
+        SetNeedsDisplay();
+    else
+        InvalidateLines(relaid.first, relaid.first + std::max<std::size_t>(relaid.count, 1) - 1,
+                        relaid.moved || Frame().size.height != size.height);
     ScrollRangeToVisible({m_caret, 0});
     Tell(kTextDidChange);
     Tell(kTextViewDidChangeSelection);
@@ -494,7 +518,7 @@ void TextView::MouseDown(const Event& e)
     }
     m_goalX = -1;
     if (!(SelectedRange() == before))
-        SelectionChanged();
+        SelectionChanged(before);
 }
 
 void TextView::MouseDragged(const Event& e)

@@ -101,7 +101,15 @@ private:
     bool Replace(TextRange r, const std::string& with, bool mark);
     // Lays out the paragraphs touching [from, to) of the current text, the lines there
     // having covered [from, oldTo) of the text before; later lines move by the change.
-    void Relayout(std::size_t from, std::size_t oldTo, std::size_t to);
+    // Answers the first line laid out and how many; `moved` when later lines moved too.
+    struct Relaid {
+        std::size_t first, count;
+        bool moved;
+    };
+    Relaid Relayout(std::size_t from, std::size_t oldTo, std::size_t to);
+    // Redraws only the lines a range covers (to the bottom when `toEnd`).
+    void InvalidateLines(std::size_t first, std::size_t last, bool toEnd = false);
+    void InvalidateRange(TextRange r);
     void LayoutAll();
     void LayParagraph(std::size_t start, std::size_t end, std::vector<Line>& out) const;
     double WrapWidth() const;
@@ -109,7 +117,7 @@ private:
     std::string_view LineText(std::size_t line) const;
     void MoveCaret(std::size_t to, bool extend, bool keepGoal = false);
     void MoveLines(long lines, bool extend);
-    void SelectionChanged();
+    void SelectionChanged(TextRange before);
     void Tell(const char* selector);
 
     std::string m_text;
