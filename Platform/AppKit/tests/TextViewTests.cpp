@@ -1,7 +1,9 @@
 // The multi-line text view in its scroll view, driven headless: keys over lines and
 // pages, wrapping and its incremental layout, delegate notices, scrolling to the caret
 // and the length cap.
+#include "Platform/AppKit/Accessibility.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Matrix.h"
 #include "Platform/AppKit/Pasteboard.h"
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/TextView.h"
@@ -242,6 +244,26 @@ TEST_F(TextViewTest, TheCaretAndSelectionDraw)
     EXPECT_NE(caret, selected);
     text->SetSelectedRange({1, 4});
     EXPECT_EQ(harness.RecordingText(*window), selected);
+}
+
+TEST_F(TextViewTest, TextViewsAndMatricesReachTheAccessibilityBridge)
+{
+    text->SetString("hoop\nframe");
+    auto matrix = Make<Matrix>(MakeRect(320, 10, 60, 40), MatrixMode::Radio);
+    matrix->RenewRows(2, 1);
+    matrix->Cells()[1]->SetTitle("Satin");
+    matrix->SelectCellAtRowColumn(1, 0);
+    window->ContentView()->AddSubview(matrix);
+    std::vector<std::pair<AccessibilityRole, std::string>> found;
+    for (const auto& e : AccessibilityElements(*window))
+        found.push_back({e.role, e.value});
+    EXPECT_NE(std::find(found.begin(), found.end(), std::pair(AccessibilityRole::TextField, std::string("hoop\nframe"))), found.end());
+    EXPECT_NE(std::find(found.begin(), found.end(), std::pair(AccessibilityRole::Group, std::string("Satin"))), found.end());
+    text->SetEditable(false);
+    text->SetString(std::string(kMaxAccessibleTextBytes + 10, 'x'));
+    for (const auto& e : AccessibilityElements(*window))
+        if (e.role == AccessibilityRole::StaticText)
+            EXPECT_EQ(e.value.size(), kMaxAccessibleTextBytes);
 }
 
 } // namespace

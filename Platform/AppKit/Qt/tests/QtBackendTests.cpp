@@ -15,6 +15,8 @@
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/Qt/QtBackend.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/TextView.h"
 #include "Platform/AppKit/OpenGL/tests/GLTestSupport.h"
 #include "Platform/AppKit/UIDemo/CubeWindow.h"
 #include "Platform/AppKit/Theme.h"
@@ -540,6 +542,31 @@ TEST_F(QtBackendTest, WheelGesturesCursorsAndInputMethodsReachTheModel)
     const auto screens = Application::Shared()->Screens();
     ASSERT_FALSE(screens.empty());
     EXPECT_GT(screens.front().frame.size.width, 0);
+}
+
+TEST_F(QtBackendTest, InputMethodsReachAMultiLineTextView)
+{
+    Start();
+    auto w = Make<Window>(Foundation::MakeRect(100, 100, 300, 200));
+    std::shared_ptr<TextView> text;
+    w->ContentView()->AddSubview(MakeScrollableTextView(Foundation::MakeRect(10, 10, 280, 180), &text));
+    w->MakeKeyAndOrderFront();
+    ASSERT_TRUE(session->ProcessUntil([&] { return IsWindowExposed(*w); }, kWait));
+    ASSERT_TRUE(w->MakeFirstResponder(text));
+    text->SetString("line\n");
+    auto* surface = Surface(*w);
+    EXPECT_TRUE(static_cast<QWidget*>(surface)->inputMethodQuery(Qt::ImEnabled).toBool());
+    QInputMethodEvent preedit("ka", {});
+    QApplication::sendEvent(surface, &preedit);
+    EXPECT_TRUE(Until([&] { return text->MarkedRange().length == 2; }));
+    QInputMethodEvent commit;
+    commit.setCommitString("\xE3\x81\x8B");
+    QApplication::sendEvent(surface, &commit);
+    EXPECT_TRUE(Until([&] { return text->String() == "line\n\xE3\x81\x8B" && text->MarkedRange().length == 0; }));
+    const QRect caret = static_cast<QWidget*>(surface)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_TRUE(surface->rect().contains(caret.center()));
+    text->SetEditable(false);
+    EXPECT_FALSE(static_cast<QWidget*>(surface)->inputMethodQuery(Qt::ImEnabled).toBool());
 }
 
 TEST_F(QtBackendTest, FramesTitlesLevelsAndActivationFollowTheModel)
