@@ -261,6 +261,7 @@ void Matrix::TrackBegan(Point local)
         return;
     }
     m_pressed = i;
+    m_pressedInside = true;
     if (m_mode == MatrixMode::List) {
         const Event* event = Application::Shared()->CurrentEvent();
         const bool extend = event && (event->modifierFlags & kShiftKeyMask);
@@ -289,8 +290,10 @@ void Matrix::TrackMoved(Point local)
         return;
     }
     // Radio, highlight and track cells light only while the mouse stays on them.
-    if (m_pressed >= 0)
+    if (m_pressed >= 0 && m_pressedInside != (i == m_pressed)) {
+        m_pressedInside = i == m_pressed;
         SetNeedsDisplay();
+    }
 }
 
 void Matrix::TrackEnded(Point local, bool)
@@ -366,7 +369,7 @@ void Matrix::DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx)
                 continue;
             const std::size_t i = r * m_columns + c;
             const auto& cell = *m_cells[i];
-            Theme::State s{m_pressed == long(i) && IsHighlighted() && m_mode != MatrixMode::List,
+            Theme::State s{m_pressed == long(i) && m_pressedInside && IsTracking() && m_mode != MatrixMode::List,
                            !IsEnabled() || !cell.IsEnabled(), focused && m_keyCell == long(i)};
             cell.Draw(ctx, f, s, m_mode == MatrixMode::List && m_selection.count(i));
         }

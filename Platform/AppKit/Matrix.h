@@ -26,8 +26,6 @@ public:
 
     MatrixMode Mode() const { return m_mode; }
     void SetMode(MatrixMode m);
-    bool AllowsEmptySelection() const { return m_allowsEmpty; }
-    void SetAllowsEmptySelection(bool on) { m_allowsEmpty = on; }
 
     // New cells are copies of the prototype (a push button cell when none is set).
     void SetPrototype(std::shared_ptr<Cell> cell) { m_prototype = std::move(cell); }
@@ -93,7 +91,8 @@ private:
     void Chosen();
     void MoveKey(long dRow, long dColumn, bool extend);
     MatrixMode m_mode;
-    bool m_allowsEmpty = false;
+    // The pressed cell lights only while the mouse is on it.
+    bool m_pressedInside = false;
     std::shared_ptr<Cell> m_prototype;
     std::vector<std::shared_ptr<Cell>> m_cells;
     std::size_t m_rows = 0, m_columns = 0;

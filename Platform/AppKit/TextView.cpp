@@ -92,14 +92,17 @@ void TextView::SetTextStyle(TextStyle style)
 
 double TextView::WrapWidth() const
 {
-    return m_wraps ? std::max(1.0, Bounds().size.width - 2 * kInset - kCaretWidth) : std::numeric_limits<double>::infinity();
+    // A view too narrow for any text (one not yet given its frame) does not wrap: its
+    // paragraphs stay whole until it has a width.
+    const double width = Bounds().size.width - 2 * kInset - kCaretWidth;
+    return m_wraps && width > 0 ? width : std::numeric_limits<double>::infinity();
 }
 
 void TextView::LayParagraph(std::size_t start, std::size_t end, std::vector<Line>& out) const
 {
     const std::string_view text(m_text);
     const double width = WrapWidth();
-    if (!m_wraps || start == end) {
+    if (!std::isfinite(width) || start == end) {
         out.push_back({start, end - start, Width(text.substr(start, end - start), m_style)});
         return;
     }

@@ -136,6 +136,14 @@ TEST_F(TextViewTest, LongParagraphsWrapAtSpacesAndFollowTheWidth)
     text->SetWrapsLines(false);
     EXPECT_EQ(text->Lines().size(), 2u);
     EXPECT_GT(text->Frame().size.width, scroll->ContentSize().width);
+    // A view without a width yet keeps its paragraphs whole until it has one.
+    auto loose = Make<TextView>();
+    loose->SetString(words);
+    EXPECT_EQ(loose->Lines().size(), 1u);
+    auto other = Make<ScrollView>(MakeRect(0, 0, 300, 200));
+    other->SetHasVerticalScroller(true);
+    other->SetDocumentView(loose);
+    EXPECT_EQ(loose->Lines().size(), wide - 1);
 }
 
 TEST_F(TextViewTest, EditsLayOutTheSameLinesAsAFreshLayout)
