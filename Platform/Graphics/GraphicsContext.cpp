@@ -393,8 +393,11 @@ void GraphicsContext::DrawText(const std::vector<TextRun>& runs, RectF rect)
     if (m_recording)
         Record(DrawOperation::Kind::Text, BezierPath::WithRect(rect.x, rect.y, rect.width, rect.height),
                runs.empty() ? Color{} : Color{runs[0].colour.red, runs[0].colour.green, runs[0].colour.blue, runs[0].colour.alpha}, 0);
-    // Text space: origin at the rectangle's top left, y down, so glyphs stay upright.
-    const AffineMatrix text = AffineMatrix{1, 0, 0, -1, rect.x, rect.y + rect.height}.Then(m_ctm);
+    // Text space: origin at the rectangle's top left, y down, so glyphs stay upright. A
+    // flipped user space (a flipped view's) runs down already, from the rectangle's top.
+    const bool flipped = (m_ctm.d > 0) != (m_base.d > 0);
+    const AffineMatrix text = (flipped ? AffineMatrix{1, 0, 0, 1, rect.x, rect.y} : AffineMatrix{1, 0, 0, -1, rect.x, rect.y + rect.height})
+                                  .Then(m_ctm);
     cairo_save(m_cr);
     cairo_matrix_t m;
     cairo_matrix_init(&m, text.a, text.b, text.c, text.d, text.tx, text.ty);

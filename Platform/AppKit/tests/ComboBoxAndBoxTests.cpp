@@ -4,7 +4,13 @@
 #include "Platform/AppKit/ComboBox.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Indicators.h"
+#include "Platform/AppKit/Matrix.h"
+#include "Platform/AppKit/RulerView.h"
+#include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/TextView.h"
 #include "Platform/Foundation/Log.h"
+
+#include <cstdlib>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
@@ -214,6 +220,58 @@ TEST_F(ComboBoxTest, CustomBoxesDrawTheirOwnLookAndBadValuesAreClamped)
     // A custom box without a border has no margins, as a borderless box.
     b->SetBorderWidth(0);
     EXPECT_EQ(b->ContentView()->Frame(), MakeRect(0, 0, 200, 120));
+}
+
+// The controls of this file with a matrix and a text view under rulers, in one window:
+// drawn the same each time (QOR_LOOK_PICTURES names a folder for the picture).
+TEST_F(ComboBoxTest, AWindowOfBoxesMatricesRulersAndTextDrawsTheSameEachTime)
+{
+    window->SetFrame(MakeRect(100, 100, 640, 400));
+    auto content = window->ContentView();
+    auto titled = Make<Box>(MakeRect(10, 250, 200, 100));
+    titled->SetTitle("Hoop");
+    auto custom = Make<Box>(MakeRect(220, 250, 150, 100));
+    custom->SetBoxType(BoxType::Custom);
+    custom->SetTitle("Frame");
+    custom->SetTitlePosition(TitlePosition::BelowTop);
+    custom->SetBorderColor({0.8, 0.2, 0.2, 1});
+    custom->SetBorderWidth(2);
+    custom->SetFillColor({1, 0.95, 0.9, 1});
+    custom->SetCornerRadius(8);
+    auto matrix = Make<Matrix>(MakeRect(20, 260, 100, 60), MatrixMode::Radio);
+    matrix->SetPrototype(Make<ButtonCell>("", ButtonType::Radio));
+    matrix->SetCellSize({80, 20});
+    matrix->RenewRows(3, 1);
+    for (std::size_t i = 0; i < 3; ++i)
+        matrix->Cells()[i]->SetTitle(std::vector<std::string>{"Satin", "Fill", "Running"}[i]);
+    matrix->SizeToCells();
+    matrix->SelectCellAtRowColumn(1, 0);
+    titled->ContentView()->AddSubview(matrix);
+    matrix->SetFrameOrigin({4, 4});
+    std::shared_ptr<TextView> text;
+    auto scroll = MakeScrollableTextView(MakeRect(390, 10, 240, 380), &text);
+    text->SetString("Thread colours for the hoop of this design, wrapped at the width of the view.\nSecond line");
+    auto document = Make<ScrollView>(MakeRect(10, 10, 370, 200));
+    document->SetHasVerticalScroller(true);
+    document->SetHasHorizontalScroller(true);
+    document->SetDocumentView(Make<View>(MakeRect(0, 0, 1920, 1000)));
+    document->SetHasHorizontalRuler(true);
+    document->SetHasVerticalRuler(true);
+    document->SetRulersVisible(true);
+    document->HorizontalRulerView()->SetMeasurementUnits(kRulerUnitMillimetres);
+    document->HorizontalRulerView()->AddMarker(Make<RulerMarker>(60.0));
+    document->VerticalRulerView()->SetMeasurementUnits(kRulerUnitCentimetres);
+    for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{titled, custom, scroll, document})
+        content->AddSubview(v);
+    box->SetFrameOrigin({220, 220});
+    box->SetStringValue("Satin");
+    window->MakeFirstResponder(text);
+    const auto recording = harness.RecordingText(*window);
+    const auto pixels = window->BackingStore();
+    EXPECT_EQ(harness.RecordingText(*window), recording);
+    EXPECT_EQ(window->BackingStore(), pixels);
+    if (const char* folder = std::getenv("QOR_LOOK_PICTURES"))
+        harness.WriteSnapshotPng(*window, std::string(folder) + "/boxes-matrices-rulers-text.png");
 }
 
 } // namespace
