@@ -263,9 +263,10 @@ TEST_F(ComboBoxTest, AWindowOfBoxesMatricesRulersAndTextDrawsTheSameEachTime)
     document->VerticalRulerView()->SetMeasurementUnits(kRulerUnitCentimetres);
     for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{titled, custom, scroll, document})
         content->AddSubview(v);
-    box->SetFrameOrigin({220, 220});
+    box->SetFrame(MakeRect(220, 218, 160, 22));
     box->SetStringValue("Satin");
     window->MakeFirstResponder(text);
+    text->SetSelectedRange({20, 40});
     const auto recording = harness.RecordingText(*window);
     const auto pixels = window->BackingStore();
     EXPECT_EQ(harness.RecordingText(*window), recording);
