@@ -53,6 +53,25 @@ std::size_t StepRight(std::string_view text, TextRange selection, std::size_t ca
 
 // A key that types its characters (no Command or Control, no control character).
 bool IsPrintable(const Event& e);
+// Command-A, C, X and V on an editor (the field editor or a text view); false for
+// other keys.
+template <class Editor> bool PerformEditingCommand(Editor& editor, const Event& e)
+{
+    if (!(e.modifierFlags & kCommandKeyMask))
+        return false;
+    const std::string& ch = e.charactersIgnoringModifiers.empty() ? e.characters : e.charactersIgnoringModifiers;
+    if (ch == "a")
+        editor.SelectAll();
+    else if (ch == "c")
+        editor.Copy();
+    else if (ch == "x")
+        editor.Cut();
+    else if (ch == "v")
+        editor.Paste();
+    else
+        return false;
+    return true;
+}
 // The selected part of the text onto the general pasteboard; nothing when empty.
 void CopySelection(const std::string& text, TextRange selection);
 

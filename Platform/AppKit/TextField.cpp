@@ -461,7 +461,6 @@ void TextField::KeyDown(const Event& e)
     if (!editor)
         return Control::KeyDown(e);
     const bool shift = e.modifierFlags & kShiftKeyMask, command = e.modifierFlags & kCommandKeyMask;
-    const std::string& ch = e.charactersIgnoringModifiers.empty() ? e.characters : e.charactersIgnoringModifiers;
     if (e.keyCode == KeyCode::kReturn || e.keyCode == KeyCode::kKeypadEnter || e.characters == "\r" || e.characters == "\x03") {
         editor->UnmarkText();
         if (CommitEditing()) {
@@ -486,14 +485,8 @@ void TextField::KeyDown(const Event& e)
     }
     if (e.characters == "\x7f" || e.characters == "\b")
         return (void)editor->DeleteBackward();
-    if (command && ch == "a")
-        return editor->SelectAll();
-    if (command && ch == "c")
-        return editor->Copy();
-    if (command && ch == "x")
-        return (void)editor->Cut();
-    if (command && ch == "v")
-        return (void)editor->Paste();
+    if (TextEditing::PerformEditingCommand(*editor, e))
+        return;
     if (TextEditing::IsPrintable(e))
         return (void)editor->InsertText(e.characters);
     Control::KeyDown(e);

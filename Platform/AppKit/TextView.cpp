@@ -533,7 +533,6 @@ void TextView::MouseDragged(const Event& e)
 void TextView::KeyDown(const Event& e)
 {
     const bool shift = e.modifierFlags & kShiftKeyMask, command = e.modifierFlags & kCommandKeyMask;
-    const std::string& ch = e.charactersIgnoringModifiers.empty() ? e.characters : e.charactersIgnoringModifiers;
     switch (e.keyCode) {
     case KeyCode::kLeftArrow: return command ? MoveToBeginningOfLine(shift) : MoveLeft(shift);
     case KeyCode::kRightArrow: return command ? MoveToEndOfLine(shift) : MoveRight(shift);
@@ -553,14 +552,8 @@ void TextView::KeyDown(const Event& e)
         return (void)InsertNewline();
     if (e.characters == "\x7f" || e.characters == "\b")
         return (void)DeleteBackward();
-    if (command && ch == "a")
-        return SelectAll();
-    if (command && ch == "c")
-        return Copy();
-    if (command && ch == "x")
-        return (void)Cut();
-    if (command && ch == "v")
-        return (void)Paste();
+    if (TextEditing::PerformEditingCommand(*this, e))
+        return;
     if (TextEditing::IsPrintable(e) && m_editable)
         return (void)InsertText(e.characters);
     View::KeyDown(e);

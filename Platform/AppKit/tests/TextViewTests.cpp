@@ -270,8 +270,9 @@ TEST_F(TextViewTest, TextViewsAndMatricesReachTheAccessibilityBridge)
     text->SetEditable(false);
     text->SetString(std::string(kMaxAccessibleTextBytes + 10, 'x'));
     for (const auto& e : AccessibilityElements(*window))
-        if (e.role == AccessibilityRole::StaticText)
+        if (e.role == AccessibilityRole::StaticText) {
             EXPECT_EQ(e.value.size(), kMaxAccessibleTextBytes);
+        }
 }
 
 } // namespace
