@@ -456,8 +456,20 @@ long LinesPerPage(const View& v, double lineHeight)
 }
 } // namespace
 
-void TextView::PageUp(bool extend) { MoveLines(-LinesPerPage(*this, m_lineHeight), extend); }
-void TextView::PageDown(bool extend) { MoveLines(LinesPerPage(*this, m_lineHeight), extend); }
+void TextView::MovePage(long direction, bool extend)
+{
+    // The view scrolls by as many lines as the caret moves, so the caret keeps its row.
+    auto clip = std::dynamic_pointer_cast<ClipView>(Superview());
+    const double row = clip ? CaretRect().origin.y - clip->DocumentVisibleRect().origin.y : 0;
+    MoveLines(direction * LinesPerPage(*this, m_lineHeight), extend);
+    if (!clip)
+        return;
+    const Rect visible = clip->DocumentVisibleRect();
+    clip->ScrollToPoint(ConvertPointToView(Point{visible.origin.x, CaretRect().origin.y - row}, clip.get()));
+}
+
+void TextView::PageUp(bool extend) { MovePage(-1, extend); }
+void TextView::PageDown(bool extend) { MovePage(1, extend); }
 
 void TextView::SelectAll()
 {

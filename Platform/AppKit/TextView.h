@@ -117,6 +117,7 @@ private:
     std::string_view LineText(std::size_t line) const;
     void MoveCaret(std::size_t to, bool extend, bool keepGoal = false);
     void MoveLines(long lines, bool extend);
+    void MovePage(long direction, bool extend);
     void SelectionChanged(TextRange before);
     void Tell(const char* selector);
 

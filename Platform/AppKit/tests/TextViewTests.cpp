@@ -100,11 +100,14 @@ TEST_F(TextViewTest, KeysMoveOverCharactersLinesAndPages)
     const long perPage = long(scroll->ContentSize().height / text->LineHeight()) - 1;
     harness.PressKey(pageDown.code);
     EXPECT_EQ(text->LineForOffset(text->Caret()), std::size_t(perPage));
+    const double row = text->CaretRect().origin.y - scroll->ContentView()->DocumentVisibleRect().origin.y;
     harness.PressKey(pageDown.code);
     EXPECT_EQ(text->LineForOffset(text->Caret()), std::size_t(2 * perPage));
     const Rect visible = scroll->ContentView()->DocumentVisibleRect();
     EXPECT_TRUE(Foundation::Contains(visible, text->CaretRect().origin));
     EXPECT_GT(visible.origin.y, 0);
+    // The caret keeps its row on the screen: the view scrolled a page with it.
+    EXPECT_NEAR(text->CaretRect().origin.y - visible.origin.y, row, 1e-9);
     harness.PressKey(pageUp.code);
     EXPECT_EQ(text->LineForOffset(text->Caret()), std::size_t(perPage));
 }
