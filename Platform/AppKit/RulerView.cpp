@@ -287,9 +287,16 @@ std::shared_ptr<RulerMarker> RulerView::MarkerAt(Point local) const
 void RulerView::MouseDown(const Event& e)
 {
     auto marker = MarkerAt(ConvertPointFromView(e.locationInWindow, nullptr));
-    if (!marker || !marker->IsMovable())
-        return View::MouseDown(e);
     auto* client = dynamic_cast<RulerViewClient*>(ClientView().get());
+    if (!marker) {
+        if (client)
+            client->RulerHandleMouseDown(*this, e);
+        else
+            View::MouseDown(e);
+        return;
+    }
+    if (!marker->IsMovable())
+        return;
     if (client && !client->RulerShouldMoveMarker(*this, *marker))
         return;
     m_dragged = marker;

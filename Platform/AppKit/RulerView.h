@@ -70,6 +70,8 @@ public:
     // The location the marker goes to (document coordinates); the proposal by default.
     virtual double RulerWillMoveMarker(RulerView&, RulerMarker&, double proposed) { return proposed; }
     virtual void RulerDidMoveMarker(RulerView&, RulerMarker&) {}
+    // A press on the ruler away from every marker (a client may add one there).
+    virtual void RulerHandleMouseDown(RulerView&, const Event&) {}
 };
 
 class RulerView : public View {

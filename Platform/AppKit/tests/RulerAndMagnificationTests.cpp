@@ -31,6 +31,12 @@ public:
         return std::round(proposed / 10) * 10; // snaps to tens
     }
     void RulerDidMoveMarker(RulerView&, RulerMarker&) override { heard.push_back("did"); }
+    // A press away from the markers adds one there.
+    void RulerHandleMouseDown(RulerView& ruler, const Event& e) override
+    {
+        heard.push_back("press");
+        ruler.AddMarker(Make<RulerMarker>(ruler.DocumentLocation(ruler.ConvertPointFromView(e.locationInWindow, nullptr).x)));
+    }
     bool flipped = false, allowMoves = true;
     std::vector<std::string> heard;
 };
@@ -223,6 +229,11 @@ TEST_F(RulerTest, MarkersAreDraggedWhileTheClientIsAsked)
     ruler->RemoveMarker(marker);
     EXPECT_EQ(marker->Ruler(), nullptr);
     EXPECT_EQ(ruler->Markers().size(), 1u);
+    canvas->heard.clear();
+    harness.ClickAt(ruler, {ruler->RulerPosition(300), y});
+    EXPECT_EQ(canvas->heard, (std::vector<std::string>{"press"}));
+    ASSERT_EQ(ruler->Markers().size(), 2u);
+    EXPECT_NEAR(ruler->Markers().back()->MarkerLocation(), 300, 1e-9);
 }
 
 TEST_F(RulerTest, RulersDrawTheirMarksAndMarkers)
