@@ -88,6 +88,12 @@ void TextView::SetTextStyle(TextStyle style)
     SetNeedsDisplay();
 }
 
+void TextView::SetTextColor(std::optional<Graphics::Color> colour)
+{
+    m_colour = colour;
+    SetNeedsDisplay();
+}
+
 // ---- Layout ----
 
 double TextView::WrapWidth() const
@@ -590,6 +596,7 @@ void TextView::DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx)
     const std::size_t first = firstRow > 0 ? std::size_t(std::min(firstRow, double(m_lines.size()))) : 0;
     const TextRange sel = SelectedRange();
     const Theme::State s{};
+    const Graphics::Color ink = m_colour ? *m_colour : Theme::TextColour(s);
     for (std::size_t i = first; i < m_lines.size(); ++i) {
         const Rect r = RectForLine(i);
         if (r.origin.y > dirty.MaxY())
@@ -607,17 +614,17 @@ void TextView::DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx)
                 Theme::DrawRowSelection(ctx, Rect{{kInset + xa, r.origin.y}, {xz - xa, m_lineHeight}}, active);
         }
         Theme::DrawLabel(ctx, std::string(text), Rect{r.origin, {std::max(r.size.width, l.width + 1), r.size.height}},
-                         TextAlignment::Left, Theme::TextColour(s), m_style);
+                         TextAlignment::Left, ink, m_style);
         if (m_marked.length && m_marked.location < l.start + l.length && m_marked.End() > l.start) {
             const std::size_t a = std::max(m_marked.location, l.start) - l.start, z = std::min(m_marked.End(), l.start + l.length) - l.start;
             const double xa = XForOffset(text, a, m_style), xz = XForOffset(text, z, m_style);
-            ctx.FillRect(RectF{kInset + xa, r.origin.y + m_lineHeight - 1, xz - xa, 1}, Theme::TextColour(s),
+            ctx.FillRect(RectF{kInset + xa, r.origin.y + m_lineHeight - 1, xz - xa, 1}, ink,
                          Graphics::CompositingOperation::SourceOver);
         }
     }
     if (!sel.length && active && m_editable) {
         const Rect c = CaretRect();
-        ctx.FillRect(RectF{c.origin.x, c.origin.y, c.size.width, c.size.height}, Theme::TextColour(s),
+        ctx.FillRect(RectF{c.origin.x, c.origin.y, c.size.width, c.size.height}, ink,
                      Graphics::CompositingOperation::SourceOver);
     }
 }

@@ -7,6 +7,8 @@
 // at kMaxTextViewCharacters with a log line.
 #include "Platform/AppKit/TextField.h"
 
+#include <optional>
+
 namespace QorPlatform::AppKit {
 
 class ScrollView;
@@ -36,6 +38,9 @@ public:
     void SetWrapsLines(bool on);
     const TextStyle& GetTextStyle() const { return m_style; }
     void SetTextStyle(TextStyle style);
+    // The one colour of the text; none follows the look's text colour.
+    const std::optional<Graphics::Color>& TextColor() const { return m_colour; }
+    void SetTextColor(std::optional<Graphics::Color> colour);
     std::shared_ptr<Object> Delegate() const { return m_delegate.lock(); }
     void SetDelegate(const std::shared_ptr<Object>& d) { m_delegate = d; }
 
@@ -128,6 +133,7 @@ private:
     double m_goalX = -1, m_lineHeight = 16, m_laidWidth = -1;
     bool m_editable = true, m_selectable = true, m_wraps = true;
     TextStyle m_style;
+    std::optional<Graphics::Color> m_colour;
     std::weak_ptr<Object> m_delegate;
 };
 

@@ -255,6 +255,9 @@ TEST_F(TextViewTest, TheCaretAndSelectionDraw)
     EXPECT_NE(caret, selected);
     text->SetSelectedRange({1, 4});
     EXPECT_EQ(harness.RecordingText(*window), selected);
+    text->SetTextColor(Graphics::Color{0.8, 0, 0, 1});
+    EXPECT_NE(harness.RecordingText(*window).find("text"), std::string::npos);
+    EXPECT_NE(harness.RecordingText(*window).find("rgba(0.8,0,0,1)"), std::string::npos);
 }
 
 TEST_F(TextViewTest, TextViewsAndMatricesReachTheAccessibilityBridge)
