@@ -163,27 +163,48 @@ void RulerView::SetAccessoryView(const std::shared_ptr<View>& view)
     ResizeSubviewsWithOldSize(Frame().size);
 }
 
-double RulerView::RequiredThickness() const
+void RulerView::SetReservedThicknessForMarkers(double thickness)
 {
-    double t = kRuleThickness;
-    if (!m_markers.empty() || ClientView())
-        t += kMarkerThickness;
-    if (m_accessory)
-        t += m_orientation == RulerOrientation::Horizontal ? m_accessory->Frame().size.height : m_accessory->Frame().size.width;
-    return t;
+    m_reservedMarkers = ClampedSetting(thickness, 0, kMaxReservedThickness, 0, "reserved thickness for markers", Identifier());
+    if (auto sv = GetScrollView())
+        sv->Tile();
 }
+
+void RulerView::SetReservedThicknessForAccessoryView(double thickness)
+{
+    m_reservedAccessory = ClampedSetting(thickness, 0, kMaxReservedThickness, 0, "reserved thickness for the accessory", Identifier());
+    if (auto sv = GetScrollView())
+        sv->Tile();
+    ResizeSubviewsWithOldSize(Frame().size);
+}
+
+double RulerView::MarkerBand() const
+{
+    if (m_reservedMarkers >= 0)
+        return m_reservedMarkers;
+    return !m_markers.empty() || ClientView() ? kMarkerThickness : 0;
+}
+
+double RulerView::AccessoryBand() const
+{
+    const double own = !m_accessory ? 0
+                       : m_orientation == RulerOrientation::Horizontal ? m_accessory->Frame().size.height
+                                                                       : m_accessory->Frame().size.width;
+    return std::max(own, std::max(0.0, m_reservedAccessory));
+}
+
+double RulerView::RequiredThickness() const { return kRuleThickness + MarkerBand() + AccessoryBand(); }
 
 void RulerView::ResizeSubviewsWithOldSize(Size)
 {
     if (!m_accessory)
         return;
     const Rect b = Bounds();
-    const double inner = RequiredThickness() - (m_orientation == RulerOrientation::Horizontal ? m_accessory->Frame().size.height
-                                                                                               : m_accessory->Frame().size.width);
+    const double band = AccessoryBand();
     if (m_orientation == RulerOrientation::Horizontal)
-        m_accessory->SetFrame(Rect{{0, inner}, {b.size.width, m_accessory->Frame().size.height}});
+        m_accessory->SetFrame(Rect{{0, kRuleThickness + MarkerBand()}, {b.size.width, band}});
     else
-        m_accessory->SetFrame(Rect{{0, 0}, {m_accessory->Frame().size.width, b.size.height}});
+        m_accessory->SetFrame(Rect{{0, 0}, {band, b.size.height}});
 }
 
 Rect RulerView::RuleRect() const
@@ -337,6 +358,25 @@ void RulerView::DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx)
         ctx.FillRect(RectF{b.origin.x, rule.origin.y, b.size.width, line}, p.border, Graphics::CompositingOperation::SourceOver);
     else
         ctx.FillRect(RectF{rule.MaxX() - line, b.origin.y, line, b.size.height}, p.border, Graphics::CompositingOperation::SourceOver);
+    DrawHashMarksAndLabelsInRect(dirty, ctx);
+    // Markers stand in the band beside the marks.
+    for (const auto& m : m_markers) {
+        const double at = RulerPosition(m->MarkerLocation());
+        const Rect box = horizontal ? Rect{{at - kMarkerThickness / 2, rule.MaxY()}, {kMarkerThickness, kMarkerThickness}}
+                                    : Rect{{rule.origin.x - kMarkerThickness, at - kMarkerThickness / 2}, {kMarkerThickness, kMarkerThickness}};
+        if (m->Image())
+            Theme::DrawImage(ctx, *m->Image(), box, {});
+        else
+            Theme::DrawArrow(ctx, box, false, m->IsDragging() ? p.accentPressed : p.accent);
+    }
+}
+
+void RulerView::DrawHashMarksAndLabelsInRect(const Rect& dirty, Graphics::GraphicsContext& ctx)
+{
+    const Theme::Palette& p = Theme::CurrentPalette();
+    const Rect rule = RuleRect();
+    const bool horizontal = m_orientation == RulerOrientation::Horizontal;
+    const double line = Theme::StrokeWidth(ctx, Theme::kBorderWidth);
     const TextStyle small{Theme::kFontFamily, Theme::kSmallFontSize - 2};
     const double lo = horizontal ? dirty.origin.x : dirty.origin.y, hi = horizontal ? dirty.MaxX() : dirty.MaxY();
     for (const Tick& t : TickMarks()) {
@@ -356,16 +396,6 @@ void RulerView::DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx)
                 Theme::DrawLabel(ctx, t.label, Rect{{rule.origin.x, y + 1}, {kRuleThickness - 2, Theme::kSmallFontSize}},
                                  TextAlignment::Left, p.text, small);
         }
-    }
-    // Markers stand in the band beside the marks.
-    for (const auto& m : m_markers) {
-        const double at = RulerPosition(m->MarkerLocation());
-        const Rect box = horizontal ? Rect{{at - kMarkerThickness / 2, rule.MaxY()}, {kMarkerThickness, kMarkerThickness}}
-                                    : Rect{{rule.origin.x - kMarkerThickness, at - kMarkerThickness / 2}, {kMarkerThickness, kMarkerThickness}};
-        if (m->Image())
-            Theme::DrawImage(ctx, *m->Image(), box, {});
-        else
-            Theme::DrawArrow(ctx, box, false, m->IsDragging() ? p.accentPressed : p.accent);
     }
 }
 

@@ -84,6 +84,7 @@ public:
     static constexpr double kMinLabelSpacing = 25, kMinTickSpacing = 4;
     static constexpr double kMaxPointsPerUnit = 1e5, kMinPointsPerUnit = 1e-3;
     static constexpr double kMaxOriginOffset = 1e9;
+    static constexpr double kMaxReservedThickness = 1000;
 
     RulerView(const std::shared_ptr<ScrollView>& scrollView, RulerOrientation orientation);
 
@@ -109,6 +110,11 @@ public:
     // Below the marks, across the ruler; the ruler grows by its thickness.
     std::shared_ptr<View> AccessoryView() const { return m_accessory; }
     void SetAccessoryView(const std::shared_ptr<View>& view);
+    // Room kept for markers and for the accessory view whether they are there or not;
+    // unset, the markers' band shows while there are markers or a client, and the
+    // accessory takes its own thickness. Bad values are clamped with a log line.
+    void SetReservedThicknessForMarkers(double thickness);
+    void SetReservedThicknessForAccessoryView(double thickness);
     double RequiredThickness() const;
 
     // The marks of what shows of the document, along the ruler in its own coordinates:
@@ -129,12 +135,18 @@ public:
     void ResizeSubviewsWithOldSize(Size old) override;
     void DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx) override;
 
+protected:
+    // The marks and their labels; a ruler of a client's own draws its own here.
+    virtual void DrawHashMarksAndLabelsInRect(const Rect& dirty, Graphics::GraphicsContext& ctx);
+    Rect RuleRect() const;
+
 private:
+    double MarkerBand() const;
+    double AccessoryBand() const;
     // Ruler position = a * document location + b.
     bool Mapping(double& a, double& b) const;
     double Along(Point p) const { return m_orientation == RulerOrientation::Horizontal ? p.x : p.y; }
     std::shared_ptr<RulerMarker> MarkerAt(Point local) const;
-    Rect RuleRect() const;
 
     std::weak_ptr<ScrollView> m_scrollView;
     RulerOrientation m_orientation;
@@ -144,6 +156,7 @@ private:
     std::vector<std::shared_ptr<RulerMarker>> m_markers;
     std::shared_ptr<View> m_accessory;
     std::shared_ptr<RulerMarker> m_dragged;
+    double m_reservedMarkers = -1, m_reservedAccessory = -1; // unset below zero
 };
 
 } // namespace QorPlatform::AppKit

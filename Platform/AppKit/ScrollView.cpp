@@ -221,8 +221,9 @@ void ScrollView::Tile()
     const Size docSize = doc ? Size{doc->Frame().size.width * m_magnification, doc->Frame().size.height * m_magnification} : Size{};
     const double w = Theme::kScrollerWidth;
     const bool showHRuler = m_rulersVisible && m_hasHorizontalRuler, showVRuler = m_rulersVisible && m_hasVerticalRuler;
-    const double top = showHRuler ? HorizontalRulerView()->RequiredThickness() : 0;
-    const double left = showVRuler ? VerticalRulerView()->RequiredThickness() : 0;
+    const auto hRuler = showHRuler ? HorizontalRulerView() : nullptr, vRuler = showVRuler ? VerticalRulerView() : nullptr;
+    const double top = hRuler ? hRuler->RequiredThickness() : 0;
+    const double left = vRuler ? vRuler->RequiredThickness() : 0;
     const Size avail{std::max(0.0, size.width - left), std::max(0.0, size.height - top)};
     // Auto-hiding: a scroller shows only when the document does not fit; showing one can
     // make the other needed.
@@ -253,29 +254,27 @@ void ScrollView::Tile()
     m_clip->ScrollToPoint(m_clip->Bounds().origin);
 }
 
-std::shared_ptr<RulerView> ScrollView::HorizontalRulerView() const
+std::shared_ptr<RulerView> ScrollView::MakeRulerView(RulerOrientation orientation) const
 {
-    EnsureParts();
-    if (!m_horizontalRuler) {
-        auto self = std::const_pointer_cast<View>(std::static_pointer_cast<const View>(shared_from_this()));
-        m_horizontalRuler = Make<RulerView>(std::static_pointer_cast<ScrollView>(self), RulerOrientation::Horizontal);
-        m_horizontalRuler->SetHidden(true);
-        self->AddSubview(m_horizontalRuler);
-    }
-    return m_horizontalRuler;
+    auto self = std::const_pointer_cast<View>(std::static_pointer_cast<const View>(shared_from_this()));
+    return Make<RulerView>(std::static_pointer_cast<ScrollView>(self), orientation);
 }
 
-std::shared_ptr<RulerView> ScrollView::VerticalRulerView() const
+std::shared_ptr<RulerView> ScrollView::Ruler(std::shared_ptr<RulerView>& slot, RulerOrientation orientation) const
 {
     EnsureParts();
-    if (!m_verticalRuler) {
-        auto self = std::const_pointer_cast<View>(std::static_pointer_cast<const View>(shared_from_this()));
-        m_verticalRuler = Make<RulerView>(std::static_pointer_cast<ScrollView>(self), RulerOrientation::Vertical);
-        m_verticalRuler->SetHidden(true);
-        self->AddSubview(m_verticalRuler);
+    if (!slot) {
+        slot = MakeRulerView(orientation);
+        if (!slot)
+            return nullptr;
+        slot->SetHidden(true);
+        std::const_pointer_cast<View>(std::static_pointer_cast<const View>(shared_from_this()))->AddSubview(slot);
     }
-    return m_verticalRuler;
+    return slot;
 }
+
+std::shared_ptr<RulerView> ScrollView::HorizontalRulerView() const { return Ruler(m_horizontalRuler, RulerOrientation::Horizontal); }
+std::shared_ptr<RulerView> ScrollView::VerticalRulerView() const { return Ruler(m_verticalRuler, RulerOrientation::Vertical); }
 
 void ScrollView::SetHasHorizontalRuler(bool on)
 {

@@ -11,6 +11,7 @@ namespace QorPlatform::AppKit {
 
 class Cursor;
 class RulerView;
+enum class RulerOrientation;
 class ScrollView;
 
 class ClipView : public View {
@@ -148,7 +149,13 @@ public:
     void ScrollerChanged(Scroller& s);
     void ViewDidMoveToSuperview() override;
 
+protected:
+    // Makes the ruler of one side on first use; a scroll view with rulers of its own
+    // kind makes them here.
+    virtual std::shared_ptr<RulerView> MakeRulerView(RulerOrientation orientation) const;
+
 private:
+    std::shared_ptr<RulerView> Ruler(std::shared_ptr<RulerView>& slot, RulerOrientation orientation) const;
     void EnsureParts() const;
     mutable bool m_built = false;
     void ScrollBy(double dx, double dy);

@@ -41,6 +41,30 @@ public:
     std::vector<std::string> heard;
 };
 
+// A ruler that draws marks of its own, and a scroll view that makes such rulers.
+class OwnRuler : public RulerView {
+    QOR_OBJECT(OwnRuler, RulerView)
+public:
+    using RulerView::RulerView;
+    int drawn = 0;
+
+protected:
+    void DrawHashMarksAndLabelsInRect(const Rect&, Graphics::GraphicsContext&) override { ++drawn; }
+};
+
+class OwnRulersScrollView : public ScrollView {
+    QOR_OBJECT(OwnRulersScrollView, ScrollView)
+public:
+    using ScrollView::ScrollView;
+
+protected:
+    std::shared_ptr<RulerView> MakeRulerView(RulerOrientation orientation) const override
+    {
+        auto self = std::const_pointer_cast<View>(std::static_pointer_cast<const View>(shared_from_this()));
+        return Make<OwnRuler>(std::static_pointer_cast<ScrollView>(self), orientation);
+    }
+};
+
 class RulerTest : public Headless::HeadlessTest {
 protected:
     RulerTest()
@@ -334,6 +358,49 @@ TEST_F(RulerTest, TheDocumentCursorShowsOverTheDocument)
     scroll->SetDocumentCursor(Cursor::Crosshair());
     harness.MoveMouseTo(scroll->ContentView(), {60, 50});
     EXPECT_EQ(harness.CurrentCursorName(), Cursor::Crosshair()->Name());
+}
+
+TEST_F(RulerTest, AScrollViewMakesRulersOfItsOwnKindThatDrawTheirOwnMarks)
+{
+    auto own = Make<OwnRulersScrollView>(MakeRect(420, 10, 170, 300));
+    own->SetDocumentView(Make<View>(MakeRect(0, 0, 500, 500)));
+    own->SetHasHorizontalRuler(true);
+    own->SetRulersVisible(true);
+    window->ContentView()->AddSubview(own);
+    auto ruler = std::dynamic_pointer_cast<OwnRuler>(own->HorizontalRulerView());
+    ASSERT_NE(ruler, nullptr);
+    window->Display();
+    EXPECT_GT(ruler->drawn, 0);
+}
+
+TEST_F(RulerTest, ReservedThicknessesKeepTheirRoom)
+{
+    std::vector<std::string> logs;
+    Foundation::SetLogSinkForTesting([&](const std::string& s) { logs.push_back(s); });
+    struct Case {
+        double markers, accessory, thickness;
+        std::size_t lines;
+    };
+    const Case cases[] = {{0, 0, RulerView::kRuleThickness, 0},
+                          {10, 0, RulerView::kRuleThickness + 10, 0},
+                          {10, 30, RulerView::kRuleThickness + 40, 0},
+                          {-5, std::nan(""), RulerView::kRuleThickness, 2},
+                          {1e9, 0, RulerView::kRuleThickness + RulerView::kMaxReservedThickness, 1}};
+    for (const auto& c : cases) {
+        logs.clear();
+        ruler->SetReservedThicknessForMarkers(c.markers);
+        ruler->SetReservedThicknessForAccessoryView(c.accessory);
+        EXPECT_EQ(ruler->RequiredThickness(), c.thickness);
+        EXPECT_EQ(ruler->Frame().size.height, c.thickness);
+        EXPECT_EQ(logs.size(), c.lines);
+    }
+    Foundation::SetLogSinkForTesting(nullptr);
+    // A reserved band holds a smaller accessory view at its own place.
+    ruler->SetReservedThicknessForMarkers(0);
+    ruler->SetReservedThicknessForAccessoryView(30);
+    ruler->SetAccessoryView(Make<View>(MakeRect(0, 0, 40, 12)));
+    EXPECT_EQ(ruler->RequiredThickness(), RulerView::kRuleThickness + 30);
+    EXPECT_EQ(ruler->AccessoryView()->Frame().origin.y, RulerView::kRuleThickness);
 }
 
 } // namespace
