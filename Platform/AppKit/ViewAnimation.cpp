@@ -12,11 +12,11 @@
 namespace QorPlatform::AppKit {
 
 namespace {
-// The animations running now, held while they run, so that a new one ends those of
-// the same views.
-std::vector<std::shared_ptr<ViewAnimation>>& Running()
+// The animations running now, so that a new one ends those of the same views. Their
+// timers hold them while they run (an invalidated timer lets go).
+std::vector<std::weak_ptr<ViewAnimation>>& Running()
 {
-    static std::vector<std::shared_ptr<ViewAnimation>> running;
+    static std::vector<std::weak_ptr<ViewAnimation>> running;
     return running;
 }
 
@@ -35,8 +35,10 @@ void ViewAnimation::StartAnimation()
     if (IsAnimating())
         return;
     // The next change ends the one before, which jumps to its end first.
-    for (const auto& other : std::vector(Running())) {
-        if (other.get() == this)
+    std::erase_if(Running(), [](const auto& w) { return w.expired(); });
+    for (const auto& weak : std::vector(Running())) {
+        auto other = weak.lock();
+        if (!other || other.get() == this || !other->IsAnimating())
             continue;
         const bool shares = std::any_of(m_targets.begin(), m_targets.end(), [&](const ViewAnimationTarget& t) {
             return std::any_of(other->m_targets.begin(), other->m_targets.end(), [&](const ViewAnimationTarget& o) { return o.view == t.view; });
@@ -56,11 +58,8 @@ void ViewAnimation::StartAnimation()
     m_progress = 0;
     auto self = std::static_pointer_cast<ViewAnimation>(shared_from_this());
     Running().push_back(self);
-    std::weak_ptr<ViewAnimation> weak = self;
-    m_timer = Foundation::Timer::Scheduled(kFrameInterval, true, [weak](Foundation::Timer&) {
-        if (auto animation = weak.lock())
-            animation->Step();
-    }, Foundation::kCommonModes);
+    m_timer = Foundation::Timer::Scheduled(kFrameInterval, true, [self](Foundation::Timer&) { self->Step(); },
+                                           Foundation::kCommonModes);
     Apply(0);
     if (m_duration == 0)
         Finish();
@@ -96,6 +95,8 @@ void ViewAnimation::Apply(double progress)
     }
 }
 
+bool ViewAnimation::IsAnimating() const { return m_timer && m_timer->IsValid(); }
+
 void ViewAnimation::StopAnimation()
 {
     if (!IsAnimating())
@@ -119,10 +120,10 @@ void ViewAnimation::Finish()
 
 void ViewAnimation::Ended()
 {
-    auto self = shared_from_this(); // the list of running ones may hold the last reference
+    auto self = shared_from_this(); // the timer may hold the last reference
     m_timer->Invalidate();
     m_timer.reset();
-    std::erase(Running(), self);
+    std::erase_if(Running(), [&](const auto& w) { return w.expired() || w.lock() == self; });
     if (auto d = m_delegate.lock(); d && d->RespondsTo(Sel(kAnimationDidEnd)))
         Foundation::RunGuarded("animation delegate", [&] { d->Perform(Sel(kAnimationDidEnd), Value(self)); });
     if (m_completion) {

@@ -48,7 +48,7 @@ public:
     void StopAnimation();
     // Jumps to the end.
     void Finish();
-    bool IsAnimating() const { return m_timer != nullptr; }
+    bool IsAnimating() const;
     // 0 ... 1 of the duration, before easing.
     double CurrentProgress() const { return m_progress; }
 

@@ -3,6 +3,7 @@
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/ViewAnimation.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <cmath>
@@ -145,6 +146,21 @@ TEST_F(ViewAnimationTest, TheNextChangeEndsTheRunningOneFirst)
     now->StartAnimation();
     EXPECT_EQ(view->Frame(), MakeRect(5, 5, 10, 10));
     EXPECT_FALSE(now->IsAnimating());
+}
+
+TEST_F(ViewAnimationTest, AnAnimationRunsWhileItsTimerLivesAndLetsGoAfter)
+{
+    std::weak_ptr<ViewAnimation> weak;
+    {
+        auto move = Make<ViewAnimation>(std::vector<ViewAnimationTarget>{{view, std::nullopt, MakeRect(50, 0, 100, 50)}}, 1.0);
+        move->StartAnimation();
+        weak = move;
+    }
+    harness.Advance(0.5);
+    ASSERT_FALSE(weak.expired()); // the running one holds itself through its timer
+    EXPECT_GT(view->Frame().origin.x, 0);
+    Foundation::RunLoop::Main().InvalidateAllTimers();
+    EXPECT_TRUE(weak.expired());
 }
 
 } // namespace
