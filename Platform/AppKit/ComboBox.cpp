@@ -140,15 +140,27 @@ bool ComboBox::PopUpList()
         return false;
     auto menu = Make<Menu>();
     menu->SetAutoenablesItems(false);
-    const std::size_t n = std::min(NumberOfItems(), kMaxListedItems);
-    for (std::size_t i = 0; i < n; ++i) {
+    // A long list shows the stretch around the selected item, or around the first item
+    // the text begins.
+    const std::size_t total = NumberOfItems();
+    std::size_t from = 0;
+    if (total > kMaxListedItems) {
+        long anchor = m_selected;
+        if (anchor < 0) {
+            const std::string completed = CompletedString(DisplayedText());
+            anchor = completed.empty() ? 0 : std::max(0L, IndexOfItemWithStringValue(completed));
+        }
+        from = std::min(std::size_t(std::max(0L, anchor - long(kMaxListedItems / 2))), total - kMaxListedItems);
+    }
+    const std::size_t n = std::min(total, from + kMaxListedItems);
+    for (std::size_t i = from; i < n; ++i) {
         auto item = menu->AddItem(ItemObjectValueAtIndex(i).AsString(), Selector());
         item->SetTag(int64_t(i));
         if (long(i) == m_selected)
             item->SetState(kOnState);
     }
     auto* backend = Application::Shared()->GetBackend();
-    auto chosen = backend && n ? backend->PopUpContextMenu(*menu, *this) : nullptr;
+    auto chosen = backend && n > from ? backend->PopUpContextMenu(*menu, *this) : nullptr;
     if (!chosen)
         return false;
     Choose(std::size_t(chosen->Tag()));

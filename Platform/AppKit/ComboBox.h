@@ -21,7 +21,8 @@ public:
 class ComboBox : public TextField {
     QOR_OBJECT(ComboBox, TextField)
 public:
-    // The list shows at most this many items.
+    // The list shows at most this many items: of a longer list, those around the
+    // selected item.
     static constexpr std::size_t kMaxListedItems = 1000;
 
     explicit ComboBox(Rect frame = {});

@@ -10,6 +10,8 @@
 #include "Platform/AppKit/TextView.h"
 #include "Platform/Foundation/Log.h"
 
+#include <gtest/gtest-spi.h>
+
 #include <cstdlib>
 
 using namespace QorPlatform;
@@ -151,6 +153,16 @@ TEST_F(ComboBoxTest, ADataSourceGivesTheItemsAndMayComplete)
     harness.Type("Co");
     EXPECT_EQ(box->CurrentEditor()->Text(), "Cotton");
     EXPECT_EQ(box->IndexOfSelectedItem(), 3);
+    // A long list shows the stretch around the selected item.
+    source->names.clear();
+    for (int code = 0; code < 5000; ++code)
+        source->names.push_back("item " + std::to_string(code));
+    box->SelectItemAtIndex(3000);
+    harness.AnswerContextMenu("item 3001");
+    EXPECT_TRUE(box->PopUpList());
+    EXPECT_EQ(box->IndexOfSelectedItem(), 3001);
+    harness.AnswerContextMenu("item 10"); // far from the selection: not listed
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(box->PopUpList()), "no item 'item 10'");
     source.reset(); // the source goes: no items, nothing to choose
     EXPECT_EQ(box->NumberOfItems(), 0u);
     EXPECT_FALSE(box->PopUpList());
