@@ -1,6 +1,6 @@
 #include "Platform/AppKit/Indicators.h"
 
-#include "Platform/AppKit/Clamping.h"
+#include "Platform/AppKit/InputLimits.h"
 
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/GraphicsContext.h"
@@ -250,8 +250,8 @@ void Box::SetBorder(bool on)
 
 void Box::SetContentViewMargins(Size margins)
 {
-    m_margins = {ClampedSetting(margins.width, 0, kMaxMargin, kContentMargin, "box margin", Identifier()),
-                 ClampedSetting(margins.height, 0, kMaxMargin, kContentMargin, "box margin", Identifier())};
+    m_margins = {ClampedWithLog(margins.width, 0, kMaxMargin, kContentMargin, "box: margin"),
+                 ClampedWithLog(margins.height, 0, kMaxMargin, kContentMargin, "box: margin")};
     Layout();
 }
 
@@ -263,7 +263,7 @@ void Box::SetBorderColor(Graphics::Color c)
 
 void Box::SetBorderWidth(double w)
 {
-    m_borderWidth = ClampedSetting(w, 0, kMaxBorderWidth, 1, "box border width", Identifier());
+    m_borderWidth = ClampedWithLog(w, 0, kMaxBorderWidth, 1, "box: border width");
     Layout();
     SetNeedsDisplay();
 }
@@ -276,7 +276,7 @@ void Box::SetFillColor(Graphics::Color c)
 
 void Box::SetCornerRadius(double r)
 {
-    m_cornerRadius = ClampedSetting(r, 0, kMaxCornerRadius, 0, "box corner radius", Identifier());
+    m_cornerRadius = ClampedWithLog(r, 0, kMaxCornerRadius, 0, "box: corner radius");
     SetNeedsDisplay();
 }
 

@@ -2,7 +2,7 @@
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Bindings.h"
-#include "Platform/AppKit/Clamping.h"
+#include "Platform/AppKit/InputLimits.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
@@ -82,15 +82,15 @@ std::shared_ptr<Cell> Matrix::CellWithTag(int64_t tag) const
 
 void Matrix::SetCellSize(Size size)
 {
-    m_cellSize = {ClampedSetting(size.width, 1, kMaxCellSide, 100, "cell width", Identifier()),
-                  ClampedSetting(size.height, 1, kMaxCellSide, 18, "cell height", Identifier())};
+    m_cellSize = {ClampedWithLog(size.width, 1, kMaxCellSide, 100, "matrix: cell width"),
+                  ClampedWithLog(size.height, 1, kMaxCellSide, 18, "matrix: cell height")};
     SetNeedsDisplay();
 }
 
 void Matrix::SetIntercellSpacing(Size spacing)
 {
-    m_spacing = {ClampedSetting(spacing.width, 0, kMaxSpacing, 0, "cell spacing", Identifier()),
-                 ClampedSetting(spacing.height, 0, kMaxSpacing, 0, "cell spacing", Identifier())};
+    m_spacing = {ClampedWithLog(spacing.width, 0, kMaxSpacing, 0, "matrix: cell spacing"),
+                 ClampedWithLog(spacing.height, 0, kMaxSpacing, 0, "matrix: cell spacing")};
     SetNeedsDisplay();
 }
 

@@ -1,6 +1,6 @@
 #include "Platform/AppKit/RulerView.h"
 
-#include "Platform/AppKit/Clamping.h"
+#include "Platform/AppKit/InputLimits.h"
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Graphics/GraphicsContext.h"
@@ -64,7 +64,7 @@ void RulerView::RegisterUnit(RulerUnit unit)
 {
     if (unit.name.empty())
         return Foundation::Log("ruler unit without a name: not registered\n");
-    unit.pointsPerUnit = ClampedSetting(unit.pointsPerUnit, kMinPointsPerUnit, kMaxPointsPerUnit, 1, "points per unit", unit.name);
+    unit.pointsPerUnit = ClampedWithLog(unit.pointsPerUnit, kMinPointsPerUnit, kMaxPointsPerUnit, 1, "ruler unit: points per unit");
     const std::size_t up = unit.stepUpCycle.size(), down = unit.stepDownCycle.size();
     std::erase_if(unit.stepUpCycle, [](double f) { return !(f > 1 && f < 1e6); });
     std::erase_if(unit.stepDownCycle, [](double f) { return !(f > 1e-6 && f < 1); });
@@ -104,7 +104,7 @@ bool RulerView::SetMeasurementUnits(const std::string& name)
 
 void RulerView::SetOriginOffset(double offset)
 {
-    m_originOffset = ClampedSetting(offset, -kMaxOriginOffset, kMaxOriginOffset, 0, "ruler origin offset", Identifier());
+    m_originOffset = ClampedWithLog(offset, -kMaxOriginOffset, kMaxOriginOffset, 0, "ruler: origin offset");
     SetNeedsDisplay();
 }
 
@@ -165,14 +165,14 @@ void RulerView::SetAccessoryView(const std::shared_ptr<View>& view)
 
 void RulerView::SetReservedThicknessForMarkers(double thickness)
 {
-    m_reservedMarkers = ClampedSetting(thickness, 0, kMaxReservedThickness, 0, "reserved thickness for markers", Identifier());
+    m_reservedMarkers = ClampedWithLog(thickness, 0, kMaxReservedThickness, 0, "ruler: reserved thickness for markers");
     if (auto sv = GetScrollView())
         sv->Tile();
 }
 
 void RulerView::SetReservedThicknessForAccessoryView(double thickness)
 {
-    m_reservedAccessory = ClampedSetting(thickness, 0, kMaxReservedThickness, 0, "reserved thickness for the accessory", Identifier());
+    m_reservedAccessory = ClampedWithLog(thickness, 0, kMaxReservedThickness, 0, "ruler: reserved thickness for the accessory");
     if (auto sv = GetScrollView())
         sv->Tile();
     ResizeSubviewsWithOldSize(Frame().size);

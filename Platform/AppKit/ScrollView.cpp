@@ -1,6 +1,6 @@
 #include "Platform/AppKit/ScrollView.h"
 
-#include "Platform/AppKit/Clamping.h"
+#include "Platform/AppKit/InputLimits.h"
 #include "Platform/AppKit/RulerView.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Graphics/GraphicsContext.h"
@@ -308,7 +308,7 @@ void ScrollView::SetPageScroll(double overlap)
 
 void ScrollView::SetMinMagnification(double m)
 {
-    m_minMagnification = ClampedSetting(m, kMinMagnification, kMaxMagnification, m_minMagnification, "minimum magnification", Identifier());
+    m_minMagnification = ClampedWithLog(m, kMinMagnification, kMaxMagnification, m_minMagnification, "scroll view: minimum magnification");
     m_maxMagnification = std::max(m_maxMagnification, m_minMagnification);
     if (m_magnification < m_minMagnification)
         SetMagnification(m_minMagnification);
@@ -316,7 +316,7 @@ void ScrollView::SetMinMagnification(double m)
 
 void ScrollView::SetMaxMagnification(double m)
 {
-    m_maxMagnification = ClampedSetting(m, kMinMagnification, kMaxMagnification, m_maxMagnification, "maximum magnification", Identifier());
+    m_maxMagnification = ClampedWithLog(m, kMinMagnification, kMaxMagnification, m_maxMagnification, "scroll view: maximum magnification");
     m_minMagnification = std::min(m_minMagnification, m_maxMagnification);
     if (m_magnification > m_maxMagnification)
         SetMagnification(m_maxMagnification);
@@ -334,7 +334,7 @@ void ScrollView::SetMagnification(double m)
 void ScrollView::SetMagnificationCenteredAtPoint(double m, Point point)
 {
     EnsureParts();
-    m = ClampedSetting(m, kMinMagnification, kMaxMagnification, m_magnification, "magnification", Identifier());
+    m = ClampedWithLog(m, kMinMagnification, kMaxMagnification, m_magnification, "scroll view: magnification");
     m = std::clamp(m, m_minMagnification, m_maxMagnification);
     const auto doc = DocumentView();
     const Point at = doc ? m_clip->ConvertPointFromView(point, doc.get()) : point;

@@ -1,6 +1,6 @@
 #include "Platform/AppKit/ViewAnimation.h"
 
-#include "Platform/AppKit/Clamping.h"
+#include "Platform/AppKit/InputLimits.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/ExceptionReport.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -28,7 +28,7 @@ ViewAnimation::ViewAnimation(std::vector<ViewAnimationTarget> targets, double du
     SetDuration(duration);
 }
 
-void ViewAnimation::SetDuration(double seconds) { m_duration = ClampedSetting(seconds, 0, kMaxDuration, kDefaultDuration, "animation duration", ""); }
+void ViewAnimation::SetDuration(double seconds) { m_duration = ClampedWithLog(seconds, 0, kMaxDuration, kDefaultDuration, "view animation: duration"); }
 
 void ViewAnimation::StartAnimation()
 {
