@@ -3,10 +3,12 @@
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/ColorWell.h"
 #include "Platform/AppKit/Indicators.h"
+#include "Platform/AppKit/Matrix.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Toolbar.h"
+#include "Platform/AppKit/TextView.h"
 #include "Platform/AppKit/Window.h"
 
 #include <algorithm>
@@ -132,7 +134,15 @@ AccessibilityElement DescribeForAccessibility(const View& view)
     } else if (auto* pi = dynamic_cast<const ProgressIndicator*>(&view)) {
         e.role = AccessibilityRole::ProgressIndicator;
         e.value = Number(pi->DoubleValue());
-    } else if (auto* box = dynamic_cast<const Box*>(&view); box && box->GetBoxType() == BoxType::Primary && !box->Title().empty()) {
+    } else if (auto* tv = dynamic_cast<const TextView*>(&view)) {
+        e.role = tv->IsEditable() ? AccessibilityRole::TextField : AccessibilityRole::StaticText;
+        e.focusable = tv->AcceptsFirstResponder();
+        // The bridge reads the start of a long text.
+        e.value = tv->String().substr(0, TextEditing::ToBoundary(tv->String(), kMaxAccessibleTextBytes));
+    } else if (auto* m = dynamic_cast<const Matrix*>(&view)) {
+        e.role = AccessibilityRole::Group;
+        e.value = m->SelectedValue().AsString();
+    } else if (auto* box = dynamic_cast<const Box*>(&view); box && box->GetBoxType() != BoxType::Separator && !box->Title().empty()) {
         e.role = AccessibilityRole::Group;
         e.name = box->Title();
     } else if (dynamic_cast<const ImageView*>(&view)) {

@@ -18,6 +18,9 @@ enum class AccessibilityRole {
     ProgressIndicator, Group, Image
 };
 
+// A text view's value as the bridge reads it stops after this many bytes.
+constexpr std::size_t kMaxAccessibleTextBytes = 65536;
+
 struct AccessibilityElement {
     std::weak_ptr<View> view;
     AccessibilityRole role = AccessibilityRole::None;

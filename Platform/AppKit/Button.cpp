@@ -135,49 +135,55 @@ bool Button::PerformKeyEquivalent(const Event& e)
     return true;
 }
 
-void Button::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
+void DrawButtonFace(Graphics::GraphicsContext& ctx, Rect b, const ButtonFace& f, Theme::State s)
 {
-    const Rect b = Bounds();
-    Theme::State s = DrawState();
     const Color text = Theme::TextColour(s);
-    const TextAlignment align = Alignment() == TextAlignment::Natural ? TextAlignment::Center : Alignment();
-    if (m_type == ButtonType::Switch || m_type == ButtonType::Radio) {
+    const TextAlignment align = f.alignment == TextAlignment::Natural ? TextAlignment::Center : f.alignment;
+    if (f.type == ButtonType::Switch || f.type == ButtonType::Radio) {
         const double side = Theme::kCheckBoxSide;
         const Rect box{{b.origin.x + 1, b.origin.y + (b.size.height - side) / 2}, {side, side}};
-        if (m_type == ButtonType::Switch)
-            Theme::DrawCheckBox(ctx, box, s, State());
+        if (f.type == ButtonType::Switch)
+            Theme::DrawCheckBox(ctx, box, s, f.state);
         else
-            Theme::DrawRadio(ctx, box, s, State());
+            Theme::DrawRadio(ctx, box, s, f.state);
         const double x = box.origin.x + side + Theme::kCheckBoxGap;
-        Theme::DrawLabel(ctx, Title(), Rect{{x, b.origin.y}, {b.origin.x + b.size.width - x, b.size.height}},
-                         TextAlignment::Left, text, GetTextStyle());
+        Theme::DrawLabel(ctx, f.title, Rect{{x, b.origin.y}, {b.origin.x + b.size.width - x, b.size.height}},
+                         TextAlignment::Left, text, f.style);
         return;
     }
-    const bool on = m_type == ButtonType::PushOnPushOff && State() == kOnState;
-    if (m_bordered) {
+    const bool on = f.type == ButtonType::PushOnPushOff && f.state == kOnState;
+    if (f.bordered) {
         Theme::DrawBezel(ctx, b, s, on);
         if (s.focused)
             Theme::DrawFocusRing(ctx, b);
     }
-    const Color label = on && m_bordered ? Theme::Dimmed(Theme::CurrentPalette().accentText, s.disabled) : text;
+    const Color label = on && f.bordered ? Theme::Dimmed(Theme::CurrentPalette().accentText, s.disabled) : text;
     Rect textRect{{b.origin.x + Theme::kTitleInset, b.origin.y}, {b.size.width - 2 * Theme::kTitleInset, b.size.height}};
-    const auto& image = (s.pressed || on) && m_alternateImage ? m_alternateImage : m_image;
-    if (image && m_imagePosition != ImagePosition::NoImage) {
+    const Graphics::Image* image = (s.pressed || on) && f.alternateImage ? f.alternateImage : f.image;
+    if (image && f.imagePosition != ImagePosition::NoImage) {
         const double side = std::max(0.0, std::min(b.size.height - 4, b.size.width - 4));
         Rect imageRect{{b.origin.x + (b.size.width - side) / 2, b.origin.y + (b.size.height - side) / 2}, {side, side}};
-        if (m_imagePosition == ImagePosition::ImageLeft) {
+        if (f.imagePosition == ImagePosition::ImageLeft) {
             imageRect.origin.x = b.origin.x + Theme::kTextInset;
             textRect.origin.x = imageRect.origin.x + side + Theme::kTextInset;
             textRect.size.width = b.origin.x + b.size.width - Theme::kTitleInset - textRect.origin.x;
-        } else if (m_imagePosition == ImagePosition::ImageRight) {
+        } else if (f.imagePosition == ImagePosition::ImageRight) {
             imageRect.origin.x = b.origin.x + b.size.width - Theme::kTextInset - side;
             textRect.size.width = imageRect.origin.x - Theme::kTextInset - textRect.origin.x;
         }
         Theme::DrawImage(ctx, *image, imageRect, s);
-        if (m_imagePosition == ImagePosition::ImageOnly)
+        if (f.imagePosition == ImagePosition::ImageOnly)
             return;
     }
-    Theme::DrawLabel(ctx, Title(), textRect, align, label, GetTextStyle());
+    Theme::DrawLabel(ctx, f.title, textRect, align, label, f.style);
+}
+
+void Button::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
+{
+    DrawButtonFace(ctx, Bounds(),
+                   ButtonFace{m_type, State(), m_bordered, Title(), m_image.get(), m_alternateImage.get(), m_imagePosition,
+                              Alignment(), GetTextStyle()},
+                   DrawState());
 }
 
 } // namespace QorPlatform::AppKit

@@ -14,6 +14,20 @@ namespace QorPlatform::AppKit {
 enum class ButtonType { MomentaryPushIn, PushOnPushOff, Switch, Radio };
 enum class ImagePosition { NoImage, ImageOnly, ImageLeft, ImageRight, ImageAbove };
 
+// What a button or a button cell shows, drawn into `b` in the interaction state.
+struct ButtonFace {
+    ButtonType type;
+    int state;
+    bool bordered;
+    const std::string& title;
+    const Graphics::Image* image;
+    const Graphics::Image* alternateImage;
+    ImagePosition imagePosition;
+    TextAlignment alignment;
+    const TextStyle& style;
+};
+void DrawButtonFace(Graphics::GraphicsContext& ctx, Rect b, const ButtonFace& face, Theme::State s);
+
 class Button : public Control {
     QOR_OBJECT(Button, Control)
 public:

@@ -1,5 +1,7 @@
 #include "Platform/AppKit/Indicators.h"
 
+#include "Platform/AppKit/InputLimits.h"
+
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
@@ -40,17 +42,16 @@ void ImageView::SetImageAlignment(ImageAlignment a)
     SetNeedsDisplay();
 }
 
-Rect ImageView::ImageRect() const
+Rect ImageView::ImageRect() const { return m_image ? FitImageRect(*m_image, Bounds(), m_scaling, m_alignment) : Rect{}; }
+
+Rect FitImageRect(const Graphics::Image& image, Rect b, ImageScaling scaling, ImageAlignment alignment)
 {
-    const Rect b = Bounds();
-    if (!m_image)
-        return {};
-    const auto s = m_image->Size();
+    const auto s = image.Size();
     if (!(s.width > 0 && s.height > 0) || !std::isfinite(s.width) || !std::isfinite(s.height))
         return {};
     double w = s.width, h = s.height;
     const double fit = std::min(b.size.width / w, b.size.height / h);
-    switch (m_scaling) {
+    switch (scaling) {
     case ImageScaling::AxesIndependently: return b;
     case ImageScaling::ProportionallyDown:
         if (fit < 1)
@@ -60,7 +61,7 @@ Rect ImageView::ImageRect() const
     case ImageScaling::None: break;
     }
     double x = b.origin.x + (b.size.width - w) / 2, y = b.origin.y + (b.size.height - h) / 2;
-    switch (m_alignment) {
+    switch (alignment) {
     case ImageAlignment::Top: y = b.origin.y + b.size.height - h; break;
     case ImageAlignment::TopLeft: x = b.origin.x, y = b.origin.y + b.size.height - h; break;
     case ImageAlignment::TopRight: x = b.origin.x + b.size.width - w, y = b.origin.y + b.size.height - h; break;
@@ -217,12 +218,12 @@ Box::Box(Rect frame) : View(frame), m_content(Make<View>()) {}
 
 void Box::ViewDidMoveToSuperview() { Layout(); }
 
-
 void Box::SetBoxType(BoxType t)
 {
     Layout();
     m_type = t;
     m_content->SetHidden(t == BoxType::Separator);
+    Layout();
     SetNeedsDisplay();
 }
 
@@ -233,10 +234,49 @@ void Box::SetTitle(std::string t)
     SetNeedsDisplay();
 }
 
+void Box::SetTitlePosition(TitlePosition p)
+{
+    m_titlePosition = p;
+    Layout();
+    SetNeedsDisplay();
+}
+
 void Box::SetBorder(bool on)
 {
     m_border = on;
     Layout();
+    SetNeedsDisplay();
+}
+
+void Box::SetContentViewMargins(Size margins)
+{
+    m_margins = {ClampedWithLog(margins.width, 0, kMaxMargin, kContentMargin, "box: margin"),
+                 ClampedWithLog(margins.height, 0, kMaxMargin, kContentMargin, "box: margin")};
+    Layout();
+}
+
+void Box::SetBorderColor(Graphics::Color c)
+{
+    m_borderColour = c;
+    SetNeedsDisplay();
+}
+
+void Box::SetBorderWidth(double w)
+{
+    m_borderWidth = ClampedWithLog(w, 0, kMaxBorderWidth, 1, "box: border width");
+    Layout();
+    SetNeedsDisplay();
+}
+
+void Box::SetFillColor(Graphics::Color c)
+{
+    m_fillColour = c;
+    SetNeedsDisplay();
+}
+
+void Box::SetCornerRadius(double r)
+{
+    m_cornerRadius = ClampedWithLog(r, 0, kMaxCornerRadius, 0, "box: corner radius");
     SetNeedsDisplay();
 }
 
@@ -249,18 +289,63 @@ void Box::SetContentView(const std::shared_ptr<View>& v)
     Layout();
 }
 
+namespace {
+const TextStyle& BoxTitleStyle()
+{
+    static const TextStyle style{Theme::kFontFamily, Theme::kSmallFontSize};
+    return style;
+}
+} // namespace
+
 Rect Box::BorderRect() const
 {
     const Rect b = Bounds();
-    const double titleHeight = m_title.empty() ? 0 : Theme::MeasureText(m_title, TextStyle{Theme::kFontFamily, Theme::kSmallFontSize}).height;
-    return Rect{b.origin, {b.size.width, std::max(0.0, b.size.height - (titleHeight ? titleHeight + kBoxTitleGap : 0))}};
+    const double h = ShowsTitle() ? Theme::MeasureText(m_title, BoxTitleStyle()).height : 0;
+    double top = 0, bottom = 0; // taken off the bounds
+    switch (ShowsTitle() ? m_titlePosition : TitlePosition::NoTitle) {
+    case TitlePosition::AboveTop: top = h + kBoxTitleGap; break;
+    case TitlePosition::AtTop: top = h / 2; break;
+    case TitlePosition::AboveBottom: break;
+    case TitlePosition::AtBottom: bottom = h / 2; break;
+    case TitlePosition::BelowBottom: bottom = h + kBoxTitleGap; break;
+    default: break;
+    }
+    return Rect{{b.origin.x, b.origin.y + bottom}, {b.size.width, std::max(0.0, b.size.height - top - bottom)}};
+}
+
+Rect Box::TitleRect() const
+{
+    if (!ShowsTitle())
+        return {};
+    const Rect b = Bounds(), r = BorderRect();
+    const Size t = Theme::MeasureText(m_title, BoxTitleStyle());
+    const double x = b.origin.x + Theme::kTextInset * 2, w = std::min(t.width + 2, std::max(0.0, b.size.width - 4 * Theme::kTextInset));
+    const double inset = DrawsBorder() ? (m_type == BoxType::Custom ? m_borderWidth : Theme::kBorderWidth) + 2 : 0;
+    double y = 0;
+    switch (m_titlePosition) {
+    case TitlePosition::AboveTop: y = r.MaxY() + kBoxTitleGap; break;
+    case TitlePosition::AtTop: y = r.MaxY() - t.height / 2; break;
+    case TitlePosition::BelowTop: y = r.MaxY() - inset - t.height; break;
+    case TitlePosition::AboveBottom: y = r.origin.y + inset; break;
+    case TitlePosition::AtBottom: y = r.origin.y - t.height / 2; break;
+    case TitlePosition::BelowBottom: y = b.origin.y; break;
+    case TitlePosition::NoTitle: break;
+    }
+    return Rect{{x, y}, {w, t.height}};
 }
 
 Rect Box::ContentRect() const
 {
     const Rect r = BorderRect();
-    const double m = m_border ? kContentMargin : 0;
-    return Rect{{r.origin.x + m, r.origin.y + m}, {std::max(0.0, r.size.width - 2 * m), std::max(0.0, r.size.height - 2 * m)}};
+    const double mx = DrawsBorder() ? m_margins.width : 0, my = DrawsBorder() ? m_margins.height : 0;
+    double x0 = r.origin.x + mx, x1 = r.MaxX() - mx, y0 = r.origin.y + my, y1 = r.MaxY() - my;
+    // Clear of a title inside the border.
+    const Rect t = TitleRect();
+    if (ShowsTitle() && (m_titlePosition == TitlePosition::AtTop || m_titlePosition == TitlePosition::BelowTop))
+        y1 = std::min(y1, t.origin.y - kBoxTitleGap / 2);
+    if (ShowsTitle() && (m_titlePosition == TitlePosition::AtBottom || m_titlePosition == TitlePosition::AboveBottom))
+        y0 = std::max(y0, t.MaxY() + kBoxTitleGap / 2);
+    return Rect{{x0, y0}, {std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)}};
 }
 
 void Box::Layout()
@@ -283,18 +368,32 @@ void Box::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
         ctx.FillRect(line, Theme::Border(), Graphics::CompositingOperation::SourceOver);
         return;
     }
-    const Rect r = BorderRect();
-    if (m_border) {
+    const Rect r = Theme::AlignedRect(ctx, BorderRect());
+    if (m_type == BoxType::Custom) {
+        const double width = m_borderWidth > 0 ? Theme::StrokeWidth(ctx, m_borderWidth) : 0;
+        const double radius = std::min(m_cornerRadius, std::min(r.size.width, r.size.height) / 2);
+        ctx.Fill(BezierPath::WithRoundedRect(r.origin.x, r.origin.y, r.size.width, r.size.height, radius, radius), m_fillColour);
+        if (width > 0) {
+            auto path = BezierPath::WithRoundedRect(r.origin.x + width / 2, r.origin.y + width / 2, std::max(0.0, r.size.width - width),
+                                                    std::max(0.0, r.size.height - width), std::max(0.0, radius - width / 2),
+                                                    std::max(0.0, radius - width / 2));
+            path.SetLineWidth(width);
+            ctx.Stroke(path, m_borderColour);
+        }
+    } else if (m_border) {
         auto path = BezierPath::WithRoundedRect(r.origin.x + 0.5, r.origin.y + 0.5, r.size.width - 1, r.size.height - 1,
                                                 Theme::kCornerRadius, Theme::kCornerRadius);
         ctx.Fill(path, Color{0, 0, 0, 0.04});
         path.SetLineWidth(Theme::kBorderWidth);
         ctx.Stroke(path, Theme::CurrentPalette().boxBorder);
     }
-    if (!m_title.empty()) {
-        const Rect t{{b.origin.x + Theme::kTextInset, r.origin.y + r.size.height + kBoxTitleGap / 2},
-                     {b.size.width - Theme::kTextInset, b.size.height - r.size.height - kBoxTitleGap / 2}};
-        Theme::DrawLabel(ctx, m_title, t, TextAlignment::Left, Theme::TextColour({}), TextStyle{Theme::kFontFamily, Theme::kSmallFontSize});
+    if (ShowsTitle()) {
+        const Rect t = TitleRect();
+        // On the line, the title breaks it.
+        if (DrawsBorder() && (m_titlePosition == TitlePosition::AtTop || m_titlePosition == TitlePosition::AtBottom))
+            ctx.FillRect(RectF{t.origin.x - 2, t.origin.y, t.size.width + 4, t.size.height}, Theme::WindowBackground(),
+                         Graphics::CompositingOperation::SourceOver);
+        Theme::DrawLabel(ctx, m_title, t, TextAlignment::Left, Theme::TextColour({}), BoxTitleStyle());
     }
 }
 

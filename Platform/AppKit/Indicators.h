@@ -16,6 +16,9 @@ namespace QorPlatform::AppKit {
 enum class ImageScaling { ProportionallyDown, AxesIndependently, None, ProportionallyUpOrDown };
 enum class ImageAlignment { Center, Top, TopLeft, TopRight, Left, Bottom, BottomLeft, BottomRight, Right };
 
+// Where an image of positive size lands in `b`; empty otherwise.
+Rect FitImageRect(const Graphics::Image& image, Rect b, ImageScaling scaling, ImageAlignment alignment);
+
 class ImageView : public Control {
     QOR_OBJECT(ImageView, Control)
 public:
@@ -77,21 +80,40 @@ private:
     std::shared_ptr<Foundation::Timer> m_timer;
 };
 
-enum class BoxType { Primary, Separator };
+enum class BoxType { Primary, Separator, Custom };
+enum class TitlePosition { NoTitle, AboveTop, AtTop, BelowTop, AboveBottom, AtBottom, BelowBottom };
 
 class Box : public View {
     QOR_OBJECT(Box, View)
 public:
     static constexpr double kContentMargin = 8;
+    static constexpr double kMaxMargin = 1000, kMaxBorderWidth = 100, kMaxCornerRadius = 1000;
 
     explicit Box(Rect frame = {});
     BoxType GetBoxType() const { return m_type; }
     void SetBoxType(BoxType t);
     const std::string& Title() const { return m_title; }
     void SetTitle(std::string t);
+    // At the top, the border's line runs through the title (the default); above it the
+    // title stands outside the border, below it inside. The bottom the same way.
+    TitlePosition GetTitlePosition() const { return m_titlePosition; }
+    void SetTitlePosition(TitlePosition p);
     bool HasBorder() const { return m_border; }
     void SetBorder(bool on);
-    // Inside the border below the title; resized with the box.
+    // Between the border and the content view, on each side; bad values are clamped
+    // with a log line.
+    Size ContentViewMargins() const { return m_margins; }
+    void SetContentViewMargins(Size margins);
+    // The look of a custom box.
+    Graphics::Color BorderColor() const { return m_borderColour; }
+    void SetBorderColor(Graphics::Color c);
+    double BorderWidth() const { return m_borderWidth; }
+    void SetBorderWidth(double w);
+    Graphics::Color FillColor() const { return m_fillColour; }
+    void SetFillColor(Graphics::Color c);
+    double CornerRadius() const { return m_cornerRadius; }
+    void SetCornerRadius(double r);
+    // Inside the border, clear of the title; resized with the box.
     std::shared_ptr<View> ContentView() const
     {
         const_cast<Box*>(this)->Layout();
@@ -99,6 +121,7 @@ public:
     }
     void SetContentView(const std::shared_ptr<View>& v);
     Rect BorderRect() const;
+    Rect TitleRect() const;
     Rect ContentRect() const;
     void ResizeSubviewsWithOldSize(Size old) override;
     void ViewDidMoveToSuperview() override;
@@ -106,9 +129,15 @@ public:
 
 private:
     void Layout() override;
+    bool ShowsTitle() const { return !m_title.empty() && m_titlePosition != TitlePosition::NoTitle; }
+    bool DrawsBorder() const { return m_type == BoxType::Custom ? m_borderWidth > 0 : m_border; }
     BoxType m_type = BoxType::Primary;
+    TitlePosition m_titlePosition = TitlePosition::AtTop;
     std::string m_title;
     bool m_border = true;
+    Size m_margins{kContentMargin, kContentMargin};
+    Graphics::Color m_borderColour{0, 0, 0, 0.4}, m_fillColour{0, 0, 0, 0};
+    double m_borderWidth = 1, m_cornerRadius = 0;
     std::shared_ptr<View> m_content;
 };
 

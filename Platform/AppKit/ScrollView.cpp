@@ -1,5 +1,8 @@
 #include "Platform/AppKit/ScrollView.h"
 
+#include "Platform/AppKit/InputLimits.h"
+#include "Platform/AppKit/RulerView.h"
+#include "Platform/AppKit/Window.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <algorithm>
@@ -62,6 +65,19 @@ void ClipView::DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx)
 {
     ctx.FillRect(RectF{dirty.origin.x, dirty.origin.y, dirty.size.width, dirty.size.height}, Theme::FieldBackground(),
                  Graphics::CompositingOperation::SourceOver);
+}
+
+void ClipView::SetDocumentCursor(std::shared_ptr<Cursor> cursor)
+{
+    m_documentCursor = std::move(cursor);
+    if (auto w = GetWindow())
+        w->InvalidateCursorRects();
+}
+
+void ClipView::ResetCursorRects()
+{
+    if (m_documentCursor)
+        AddCursorRect(Bounds(), m_documentCursor);
 }
 
 // ---- Scroller ----
@@ -201,26 +217,161 @@ void ScrollView::Tile()
         return EnsureParts();
     const Size size = Bounds().size;
     const auto doc = DocumentView();
-    const Size docSize = doc ? doc->Frame().size : Size{};
+    // What the document needs of the clip's frame at this magnification.
+    const Size docSize = doc ? Size{doc->Frame().size.width * m_magnification, doc->Frame().size.height * m_magnification} : Size{};
     const double w = Theme::kScrollerWidth;
+    const bool showHRuler = m_rulersVisible && m_hasHorizontalRuler, showVRuler = m_rulersVisible && m_hasVerticalRuler;
+    const auto hRuler = showHRuler ? HorizontalRulerView() : nullptr, vRuler = showVRuler ? VerticalRulerView() : nullptr;
+    const double top = hRuler ? hRuler->RequiredThickness() : 0;
+    const double left = vRuler ? vRuler->RequiredThickness() : 0;
+    const Size avail{std::max(0.0, size.width - left), std::max(0.0, size.height - top)};
     // Auto-hiding: a scroller shows only when the document does not fit; showing one can
     // make the other needed.
     bool showV = m_hasVertical, showH = m_hasHorizontal;
     if (m_autohides) {
         showV = showH = false;
         for (int pass = 0; pass < 2; ++pass) {
-            showV = m_hasVertical && docSize.height > size.height - (showH ? w : 0);
-            showH = m_hasHorizontal && docSize.width > size.width - (showV ? w : 0);
+            showV = m_hasVertical && docSize.height > avail.height - (showH ? w : 0);
+            showH = m_hasHorizontal && docSize.width > avail.width - (showV ? w : 0);
         }
     }
-    const double clipW = std::max(0.0, size.width - (showV ? w : 0)), clipH = std::max(0.0, size.height - (showH ? w : 0));
-    m_clip->SetFrame(Rect{{0, showH ? w : 0}, {clipW, clipH}});
-    m_clip->SetBoundsSize(Size{clipW, clipH});
+    const double clipW = std::max(0.0, avail.width - (showV ? w : 0)), clipH = std::max(0.0, avail.height - (showH ? w : 0));
+    const double bottom = showH ? w : 0;
+    m_clip->SetFrame(Rect{{left, bottom}, {clipW, clipH}});
+    m_clip->SetBoundsSize(Size{clipW / m_magnification, clipH / m_magnification});
     m_vertical->SetHidden(!showV);
     m_horizontal->SetHidden(!showH);
-    m_vertical->SetFrame(Rect{{clipW, showH ? w : 0}, {w, clipH}});
-    m_horizontal->SetFrame(Rect{{0, 0}, {clipW, w}});
+    m_vertical->SetFrame(Rect{{left + clipW, bottom}, {w, clipH}});
+    m_horizontal->SetFrame(Rect{{left, 0}, {clipW, w}});
+    if (m_horizontalRuler) {
+        m_horizontalRuler->SetHidden(!showHRuler);
+        m_horizontalRuler->SetFrame(Rect{{left, bottom + clipH}, {clipW, top}});
+    }
+    if (m_verticalRuler) {
+        m_verticalRuler->SetHidden(!showVRuler);
+        m_verticalRuler->SetFrame(Rect{{0, bottom}, {left, clipH}});
+    }
     m_clip->ScrollToPoint(m_clip->Bounds().origin);
+}
+
+std::shared_ptr<RulerView> ScrollView::MakeRulerView(RulerOrientation orientation) const
+{
+    auto self = std::const_pointer_cast<View>(std::static_pointer_cast<const View>(shared_from_this()));
+    return Make<RulerView>(std::static_pointer_cast<ScrollView>(self), orientation);
+}
+
+std::shared_ptr<RulerView> ScrollView::Ruler(std::shared_ptr<RulerView>& slot, RulerOrientation orientation) const
+{
+    EnsureParts();
+    if (!slot) {
+        slot = MakeRulerView(orientation);
+        if (!slot)
+            return nullptr;
+        slot->SetHidden(true);
+        std::const_pointer_cast<View>(std::static_pointer_cast<const View>(shared_from_this()))->AddSubview(slot);
+    }
+    return slot;
+}
+
+std::shared_ptr<RulerView> ScrollView::HorizontalRulerView() const { return Ruler(m_horizontalRuler, RulerOrientation::Horizontal); }
+std::shared_ptr<RulerView> ScrollView::VerticalRulerView() const { return Ruler(m_verticalRuler, RulerOrientation::Vertical); }
+
+void ScrollView::SetHasHorizontalRuler(bool on)
+{
+    m_hasHorizontalRuler = on;
+    Tile();
+}
+
+void ScrollView::SetHasVerticalRuler(bool on)
+{
+    m_hasVerticalRuler = on;
+    Tile();
+}
+
+void ScrollView::SetRulersVisible(bool on)
+{
+    m_rulersVisible = on;
+    Tile();
+}
+
+void ScrollView::SetLineScroll(double v)
+{
+    SetVerticalLineScroll(v);
+    SetHorizontalLineScroll(v);
+}
+
+void ScrollView::SetPageScroll(double overlap)
+{
+    SetVerticalPageScroll(overlap);
+    SetHorizontalPageScroll(overlap);
+}
+
+void ScrollView::SetMinMagnification(double m)
+{
+    m_minMagnification = ClampedWithLog(m, kMinMagnification, kMaxMagnification, m_minMagnification, "scroll view: minimum magnification");
+    m_maxMagnification = std::max(m_maxMagnification, m_minMagnification);
+    if (m_magnification < m_minMagnification)
+        SetMagnification(m_minMagnification);
+}
+
+void ScrollView::SetMaxMagnification(double m)
+{
+    m_maxMagnification = ClampedWithLog(m, kMinMagnification, kMaxMagnification, m_maxMagnification, "scroll view: maximum magnification");
+    m_minMagnification = std::min(m_minMagnification, m_maxMagnification);
+    if (m_magnification > m_maxMagnification)
+        SetMagnification(m_maxMagnification);
+}
+
+void ScrollView::SetMagnification(double m)
+{
+    EnsureParts();
+    const Rect b = m_clip->Bounds();
+    const Point middle{b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2};
+    const auto doc = DocumentView();
+    SetMagnificationCenteredAtPoint(m, doc ? doc->ConvertPointFromView(middle, m_clip.get()) : middle);
+}
+
+void ScrollView::SetMagnificationCenteredAtPoint(double m, Point point)
+{
+    EnsureParts();
+    m = ClampedWithLog(m, kMinMagnification, kMaxMagnification, m_magnification, "scroll view: magnification");
+    m = std::clamp(m, m_minMagnification, m_maxMagnification);
+    const auto doc = DocumentView();
+    const Point at = doc ? m_clip->ConvertPointFromView(point, doc.get()) : point;
+    const Rect before = m_clip->Bounds();
+    if (!Foundation::IsUsable(before.size)) {
+        m_magnification = m;
+        return Tile();
+    }
+    const double fx = (at.x - before.origin.x) / before.size.width, fy = (at.y - before.origin.y) / before.size.height;
+    m_magnification = m;
+    Tile();
+    const Size after = m_clip->Bounds().size;
+    m_clip->ScrollToPoint(Point{at.x - fx * after.width, at.y - fy * after.height});
+}
+
+void ScrollView::MagnifyToFitRect(Rect rect)
+{
+    EnsureParts();
+    const Size frame = m_clip->Frame().size;
+    if (!Foundation::IsUsable(rect) || !Foundation::IsUsable(frame))
+        return;
+    SetMagnification(std::min(frame.width / rect.size.width, frame.height / rect.size.height));
+    const auto doc = DocumentView();
+    const Point middle{rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2};
+    const Point at = doc ? m_clip->ConvertPointFromView(middle, doc.get()) : middle;
+    const Size b = m_clip->Bounds().size;
+    m_clip->ScrollToPoint(Point{at.x - b.width / 2, at.y - b.height / 2});
+}
+
+void ScrollView::MagnifyWithEvent(const Event& e)
+{
+    if (!m_allowsMagnification || !std::isfinite(e.magnification))
+        return View::MagnifyWithEvent(e);
+    const auto doc = DocumentView();
+    const Point inClip = m_clip->ConvertPointFromView(e.locationInWindow, nullptr);
+    SetMagnificationCenteredAtPoint(m_magnification * (1 + e.magnification),
+                                    doc ? doc->ConvertPointFromView(inClip, m_clip.get()) : inClip);
 }
 
 void ScrollView::ResizeSubviewsWithOldSize(Size) { Tile(); }
@@ -244,6 +395,10 @@ void ScrollView::ReflectScrolledClipView(ClipView& clip)
     reflect(*m_horizontal, b.origin.x, b.size.width, d.origin.x, d.size.width, false);
     // The vertical value counts from the top of the document.
     reflect(*m_vertical, b.origin.y, b.size.height, d.origin.y, d.size.height, !clip.IsFlipped());
+    // The rulers follow the scroll position.
+    for (const auto& ruler : {m_horizontalRuler, m_verticalRuler})
+        if (ruler)
+            ruler->SetNeedsDisplay();
 }
 
 void ScrollView::ScrollerChanged(Scroller& s)
@@ -273,12 +428,12 @@ void ScrollView::ScrollBy(double dx, double dy)
     m_clip->ScrollToPoint(Point{o.x - dx, m_clip->IsFlipped() ? o.y - dy : o.y + dy});
 }
 
-void ScrollView::ScrollLines(double dx, double dy) { ScrollBy(dx * m_lineScroll, dy * m_lineScroll); }
+void ScrollView::ScrollLines(double dx, double dy) { ScrollBy(dx * m_horizontalLine, dy * m_verticalLine); }
 
 void ScrollView::ScrollPages(double dx, double dy)
 {
     const Size s = m_clip->Bounds().size;
-    ScrollBy(dx * std::max(0.0, s.width - m_pageOverlap), dy * std::max(0.0, s.height - m_pageOverlap));
+    ScrollBy(dx * std::max(0.0, s.width - m_horizontalPage), dy * std::max(0.0, s.height - m_verticalPage));
 }
 
 void ScrollView::ScrollWheel(const Event& e)
@@ -298,6 +453,8 @@ void ScrollView::KeyDown(const Event& e)
     case KeyCode::kPageDown: return ScrollPages(0, -1);
     case KeyCode::kUpArrow: return ScrollLines(0, 1);
     case KeyCode::kDownArrow: return ScrollLines(0, -1);
+    case KeyCode::kLeftArrow: return ScrollLines(1, 0);
+    case KeyCode::kRightArrow: return ScrollLines(-1, 0);
     default: return View::KeyDown(e);
     }
 }

@@ -1,14 +1,20 @@
 #pragma once
 // Scrolling: a clip view shows part of its document view, its bounds origin being the
-// scroll position; a scroll view holds one clip view and its scrollers, drawn as
-// controls, and scrolls by lines, pages and wheel deltas.
+// scroll position and its bounds scale the magnification; a scroll view holds one clip
+// view, its scrollers (drawn as controls) and its rulers, and scrolls by lines, pages
+// and wheel deltas and magnifies by code and by magnify gestures.
 #include "Platform/AppKit/Control.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <functional>
 
+#include <cmath>
+
 namespace QorPlatform::AppKit {
 
+class Cursor;
+class RulerView;
+enum class RulerOrientation;
 class ScrollView;
 
 class ClipView : public View {
@@ -26,9 +32,14 @@ public:
     // What shows of the document, in the document's coordinates.
     Rect DocumentVisibleRect() const;
     void DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx) override;
+    // Shown over what shows of the document (its own cursor rectangles go first).
+    const std::shared_ptr<Cursor>& DocumentCursor() const { return m_documentCursor; }
+    void SetDocumentCursor(std::shared_ptr<Cursor> cursor);
+    void ResetCursorRects() override;
 
 private:
     std::shared_ptr<View> m_document;
+    std::shared_ptr<Cursor> m_documentCursor;
 };
 
 // A scroll bar: its value (0 ... 1) is the position, its proportion the knob's share.
@@ -62,6 +73,8 @@ class ScrollView : public View {
 public:
     static constexpr double kDefaultLineScroll = 10;
     static constexpr double kDefaultPageOverlap = 10;
+    // Every magnification, its limits included, stays inside these.
+    static constexpr double kMinMagnification = 0.01, kMaxMagnification = 100;
 
     explicit ScrollView(Rect frame = {});
     std::shared_ptr<ClipView> ContentView() const
@@ -79,11 +92,49 @@ public:
     void SetAutohidesScrollers(bool on);
     std::shared_ptr<Scroller> VerticalScroller() const { return m_vertical; }
     std::shared_ptr<Scroller> HorizontalScroller() const { return m_horizontal; }
-    double LineScroll() const { return m_lineScroll; }
-    void SetLineScroll(double v) { m_lineScroll = v > 0 ? v : m_lineScroll; }
-    double PageScroll() const { return m_pageOverlap; }
-    void SetPageScroll(double overlap) { m_pageOverlap = overlap >= 0 ? overlap : m_pageOverlap; }
+    // Lines in document points; pages are the visible size less the overlap. Setting
+    // the line or page scroll sets both directions.
+    double LineScroll() const { return m_verticalLine; }
+    void SetLineScroll(double v);
+    double VerticalLineScroll() const { return m_verticalLine; }
+    void SetVerticalLineScroll(double v) { m_verticalLine = v > 0 && std::isfinite(v) ? v : m_verticalLine; }
+    double HorizontalLineScroll() const { return m_horizontalLine; }
+    void SetHorizontalLineScroll(double v) { m_horizontalLine = v > 0 && std::isfinite(v) ? v : m_horizontalLine; }
+    double PageScroll() const { return m_verticalPage; }
+    void SetPageScroll(double overlap);
+    double VerticalPageScroll() const { return m_verticalPage; }
+    void SetVerticalPageScroll(double o) { m_verticalPage = o >= 0 && std::isfinite(o) ? o : m_verticalPage; }
+    double HorizontalPageScroll() const { return m_horizontalPage; }
+    void SetHorizontalPageScroll(double o) { m_horizontalPage = o >= 0 && std::isfinite(o) ? o : m_horizontalPage; }
     Size ContentSize() const;
+    void SetDocumentCursor(std::shared_ptr<Cursor> cursor) { ContentView()->SetDocumentCursor(std::move(cursor)); }
+
+    // Magnification: document points per screen point's inverse, inside the limits,
+    // which stay inside kMinMagnification ... kMaxMagnification (bad values are clamped
+    // with a log line). Magnify events act only when allowed.
+    bool AllowsMagnification() const { return m_allowsMagnification; }
+    void SetAllowsMagnification(bool on) { m_allowsMagnification = on; }
+    double Magnification() const { return m_magnification; }
+    // Keeps the middle of what shows where it is.
+    void SetMagnification(double m);
+    // Keeps `point` (document coordinates) where it shows.
+    void SetMagnificationCenteredAtPoint(double m, Point point);
+    // The rectangle (document coordinates) as large as fits, in the middle.
+    void MagnifyToFitRect(Rect rect);
+    double MinMagnification() const { return m_minMagnification; }
+    void SetMinMagnification(double m);
+    double MaxMagnification() const { return m_maxMagnification; }
+    void SetMaxMagnification(double m);
+
+    // Rulers along the top and the left, made on first use; shown while rulers are visible.
+    bool HasHorizontalRuler() const { return m_hasHorizontalRuler; }
+    void SetHasHorizontalRuler(bool on);
+    bool HasVerticalRuler() const { return m_hasVerticalRuler; }
+    void SetHasVerticalRuler(bool on);
+    bool RulersVisible() const { return m_rulersVisible; }
+    void SetRulersVisible(bool on);
+    std::shared_ptr<RulerView> HorizontalRulerView() const;
+    std::shared_ptr<RulerView> VerticalRulerView() const;
 
     // Scrollers and clip view placed in the bounds.
     void Tile();
@@ -95,19 +146,31 @@ public:
     void ScrollPages(double dx, double dy);
 
     void ScrollWheel(const Event& e) override;
+    void MagnifyWithEvent(const Event& e) override;
     void KeyDown(const Event& e) override;
     void ResizeSubviewsWithOldSize(Size old) override;
     void ScrollerChanged(Scroller& s);
     void ViewDidMoveToSuperview() override;
 
+protected:
+    // Makes the ruler of one side on first use; a scroll view with rulers of its own
+    // kind makes them here.
+    virtual std::shared_ptr<RulerView> MakeRulerView(RulerOrientation orientation) const;
+
 private:
+    std::shared_ptr<RulerView> Ruler(std::shared_ptr<RulerView>& slot, RulerOrientation orientation) const;
     void EnsureParts() const;
     mutable bool m_built = false;
     void ScrollBy(double dx, double dy);
     std::shared_ptr<ClipView> m_clip;
     std::shared_ptr<Scroller> m_vertical, m_horizontal;
     bool m_hasVertical = false, m_hasHorizontal = false, m_autohides = false;
-    double m_lineScroll = kDefaultLineScroll, m_pageOverlap = kDefaultPageOverlap;
+    double m_verticalLine = kDefaultLineScroll, m_horizontalLine = kDefaultLineScroll;
+    double m_verticalPage = kDefaultPageOverlap, m_horizontalPage = kDefaultPageOverlap;
+    bool m_allowsMagnification = false;
+    double m_magnification = 1, m_minMagnification = 0.25, m_maxMagnification = 4;
+    bool m_hasHorizontalRuler = false, m_hasVerticalRuler = false, m_rulersVisible = false;
+    mutable std::shared_ptr<RulerView> m_horizontalRuler, m_verticalRuler;
 };
 
 // Calls `scrolled` each time the clip view holding `document` scrolls it, for documents

@@ -4,6 +4,7 @@
 #include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/Formatter.h"
 #include "Platform/AppKit/Pasteboard.h"
+#include "Platform/AppKit/TextEditing.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/ExceptionReport.h"
 #include "Platform/Foundation/Log.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace QorPlatform::AppKit {
 
@@ -24,84 +26,14 @@ constexpr std::size_t kMaxDrawnBytes = 16384;
 constexpr double kCaretWidth = 1;
 constexpr double kMarkedUnderline = 1;
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+using TextEditing::CountCharacters;
+using TextEditing::NextBoundary;
+using TextEditing::PrefixCharacters;
+using TextEditing::PrevBoundary;
+using TextEditing::ToBoundary;
 
-std::size_t PrevBoundary(const std::string& s, std::size_t i)
-{
-    if (i == 0)
-        return 0;
-    --i;
-    while (i > 0 && IsContinuation(static_cast<unsigned char>(s[i])))
-        --i;
-    return i;
-}
+std::string CleanLine(const std::string& in) { return TextEditing::Clean(in, false); }
 
-std::size_t NextBoundary(const std::string& s, std::size_t i)
-{
-    if (i >= s.size())
-        return s.size();
-    ++i;
-    while (i < s.size() && IsContinuation(static_cast<unsigned char>(s[i])))
-        ++i;
-    return i;
-}
-
-std::size_t ToBoundary(const std::string& s, std::size_t i)
-{
-    i = std::min(i, s.size());
-    while (i > 0 && i < s.size() && IsContinuation(static_cast<unsigned char>(s[i])))
-        --i;
-    return i;
-}
-
-std::size_t CountCharacters(const std::string& s)
-{
-    std::size_t n = 0;
-    for (const char c : s)
-        n += !IsContinuation(static_cast<unsigned char>(c));
-    return n;
-}
-
-// Valid UTF-8 of one line: control characters and invalid sequences are dropped.
-std::string CleanLine(const std::string& in)
-{
-    std::string out;
-    out.reserve(in.size());
-    for (std::size_t i = 0; i < in.size();) {
-        const unsigned char c = static_cast<unsigned char>(in[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool ok = n > 0 && i + n <= in.size();
-        for (std::size_t k = 1; ok && k < n; ++k)
-            ok = IsContinuation(static_cast<unsigned char>(in[i + k]));
-        if (!ok) {
-            ++i;
-            continue;
-        }
-        if (n > 1 || (c >= 0x20 && c != 0x7F))
-            out.append(in, i, n);
-        i += n;
-    }
-    return out;
-}
-
-// The first `count` characters.
-std::string PrefixCharacters(const std::string& s, std::size_t count)
-{
-    std::size_t i = 0;
-    for (std::size_t n = 0; i < s.size() && n < count; ++n)
-        i = NextBoundary(s, i);
-    return s.substr(0, i);
-}
-
-bool IsWordByte(unsigned char c) { return c >= 0x80 || std::isalnum(c) || c == '_'; }
-
-bool Printable(const Event& e)
-{
-    if (e.characters.empty() || (e.modifierFlags & (kCommandKeyMask | kControlKeyMask)))
-        return false;
-    const unsigned char c = static_cast<unsigned char>(e.characters[0]);
-    return c >= 0x20 && c != 0x7F;
-}
 
 std::string Drawn(const std::string& text) { return text.substr(0, ToBoundary(text, kMaxDrawnBytes)); }
 } // namespace
@@ -134,11 +66,7 @@ void FieldEditor::Detach()
     m_marked = {};
 }
 
-TextRange FieldEditor::SelectedRange() const
-{
-    const std::size_t a = std::min(m_anchor, m_caret), b = std::max(m_anchor, m_caret);
-    return {a, b - a};
-}
+TextRange FieldEditor::SelectedRange() const { return TextEditing::Between(m_anchor, m_caret); }
 
 void FieldEditor::SetSelectedRange(TextRange r)
 {
@@ -189,26 +117,19 @@ void FieldEditor::UnmarkText() { m_marked = {}; }
 
 bool FieldEditor::DeleteBackward()
 {
-    const TextRange sel = SelectedRange();
-    if (sel.length)
-        return Replace(sel, "", false);
-    const std::size_t from = PrevBoundary(m_text, m_caret);
-    return from < m_caret && Replace({from, m_caret - from}, "", false);
+    const TextRange r = TextEditing::DeletionRange(m_text, SelectedRange(), m_caret, false);
+    return r.length && Replace(r, "", false);
 }
 
 bool FieldEditor::DeleteForward()
 {
-    const TextRange sel = SelectedRange();
-    if (sel.length)
-        return Replace(sel, "", false);
-    const std::size_t to = NextBoundary(m_text, m_caret);
-    return to > m_caret && Replace({m_caret, to - m_caret}, "", false);
+    const TextRange r = TextEditing::DeletionRange(m_text, SelectedRange(), m_caret, true);
+    return r.length && Replace(r, "", false);
 }
 
 void FieldEditor::MoveLeft(bool extend)
 {
-    const TextRange sel = SelectedRange();
-    m_caret = !extend && sel.length ? sel.location : PrevBoundary(m_text, m_caret);
+    m_caret = TextEditing::StepLeft(m_text, SelectedRange(), m_caret, extend);
     if (!extend)
         m_anchor = m_caret;
     if (auto c = Client())
@@ -217,8 +138,7 @@ void FieldEditor::MoveLeft(bool extend)
 
 void FieldEditor::MoveRight(bool extend)
 {
-    const TextRange sel = SelectedRange();
-    m_caret = !extend && sel.length ? sel.End() : NextBoundary(m_text, m_caret);
+    m_caret = TextEditing::StepRight(m_text, SelectedRange(), m_caret, extend);
     if (!extend)
         m_anchor = m_caret;
     if (auto c = Client())
@@ -253,34 +173,12 @@ void FieldEditor::SelectAll()
 
 void FieldEditor::SelectWordAt(std::size_t offset)
 {
-    offset = ToBoundary(m_text, offset);
-    std::size_t a = offset, b = offset;
-    auto word = [&](std::size_t i) { return i < m_text.size() && IsWordByte(static_cast<unsigned char>(m_text[i])); };
-    if (!word(offset) && offset > 0 && word(PrevBoundary(m_text, offset)))
-        a = b = PrevBoundary(m_text, offset);
-    if (word(a)) {
-        while (a > 0 && word(PrevBoundary(m_text, a)))
-            a = PrevBoundary(m_text, a);
-        while (b < m_text.size() && word(b))
-            b = NextBoundary(m_text, b);
-    } else {
-        b = NextBoundary(m_text, a);
-    }
-    m_anchor = a;
-    m_caret = b;
+    std::tie(m_anchor, m_caret) = TextEditing::WordAt(m_text, offset);
     if (auto c = Client())
         c->SetNeedsDisplay();
 }
 
-void FieldEditor::Copy() const
-{
-    const TextRange sel = SelectedRange();
-    if (!sel.length)
-        return;
-    Pasteboard& pasteboard = Pasteboard::General();
-    pasteboard.ClearContents();
-    pasteboard.SetString(m_text.substr(sel.location, sel.length), kPasteboardTypeString);
-}
+void FieldEditor::Copy() const { TextEditing::CopySelection(m_text, SelectedRange()); }
 
 bool FieldEditor::Cut()
 {
@@ -301,30 +199,13 @@ bool FieldEditor::Paste()
 double FieldEditor::XForOffset(std::size_t offset) const
 {
     auto c = Client();
-    const std::string drawn = Drawn(m_text);
-    offset = ToBoundary(drawn, std::min(offset, drawn.size()));
-    if (offset == 0)
-        return 0;
-    return Theme::MeasureText(drawn.substr(0, offset), c ? c->GetTextStyle() : TextStyle{}).width;
+    return TextEditing::XForOffset(Drawn(m_text), offset, c ? c->GetTextStyle() : TextStyle{});
 }
 
 std::size_t FieldEditor::OffsetForX(double x) const
 {
-    const std::string drawn = Drawn(m_text);
-    std::vector<std::size_t> bounds{0};
-    for (std::size_t i = 0; i < drawn.size();)
-        bounds.push_back(i = NextBoundary(drawn, i));
-    // Widths grow with the prefix: the last boundary whose middle lies left of x.
-    std::size_t lo = 0, hi = bounds.size() - 1;
-    while (lo < hi) {
-        const std::size_t mid = (lo + hi + 1) / 2;
-        const double left = XForOffset(bounds[mid - 1]), right = XForOffset(bounds[mid]);
-        if ((left + right) / 2 <= x)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return bounds[lo];
+    auto c = Client();
+    return TextEditing::OffsetForX(Drawn(m_text), x, c ? c->GetTextStyle() : TextStyle{});
 }
 
 // ---- TextField ----
@@ -580,7 +461,6 @@ void TextField::KeyDown(const Event& e)
     if (!editor)
         return Control::KeyDown(e);
     const bool shift = e.modifierFlags & kShiftKeyMask, command = e.modifierFlags & kCommandKeyMask;
-    const std::string& ch = e.charactersIgnoringModifiers.empty() ? e.characters : e.charactersIgnoringModifiers;
     if (e.keyCode == KeyCode::kReturn || e.keyCode == KeyCode::kKeypadEnter || e.characters == "\r" || e.characters == "\x03") {
         editor->UnmarkText();
         if (CommitEditing()) {
@@ -605,15 +485,9 @@ void TextField::KeyDown(const Event& e)
     }
     if (e.characters == "\x7f" || e.characters == "\b")
         return (void)editor->DeleteBackward();
-    if (command && ch == "a")
-        return editor->SelectAll();
-    if (command && ch == "c")
-        return editor->Copy();
-    if (command && ch == "x")
-        return (void)editor->Cut();
-    if (command && ch == "v")
-        return (void)editor->Paste();
-    if (Printable(e))
+    if (TextEditing::PerformEditingCommand(*editor, e))
+        return;
+    if (TextEditing::IsPrintable(e))
         return (void)editor->InsertText(e.characters);
     Control::KeyDown(e);
 }

@@ -6,6 +6,7 @@
 // editor and an alert sheet shows the formatter's message. Escape restores the text the
 // edit began with.
 #include "Platform/AppKit/Control.h"
+#include "Platform/AppKit/TextEditing.h"
 
 namespace QorPlatform::AppKit {
 
@@ -22,12 +23,6 @@ inline constexpr const char* kControlTextDidEndEditing = "controlTextDidEndEditi
 inline constexpr const char* kControlTextShouldBeginEditing = "control:textShouldBeginEditing:";
 inline constexpr const char* kControlTextShouldEndEditing = "control:textShouldEndEditing:";
 
-// Byte offsets into UTF-8 text, always on character boundaries.
-struct TextRange {
-    std::size_t location = 0, length = 0;
-    std::size_t End() const { return location + length; }
-    friend bool operator==(const TextRange&, const TextRange&) = default;
-};
 
 class FieldEditor : public Object {
     QOR_OBJECT(FieldEditor, Object)

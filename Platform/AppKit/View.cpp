@@ -18,6 +18,7 @@ void View::Describe(ClassBuilder<View>& c)
     c.Property("frame", &View::Frame, &View::SetFrame)
         .Property("bounds", &View::Bounds, &View::SetBounds)
         .Property("hidden", &View::IsHidden, &View::SetHidden)
+        .Property("alphaValue", &View::AlphaValue, &View::SetAlphaValue)
         .Property("toolTip", &View::ToolTip, &View::SetToolTip)
         .Property("tag", &View::Tag, &View::SetTag)
         .Property("identifier", &View::Identifier, &View::SetIdentifier)
@@ -234,6 +235,12 @@ void View::SetHidden(bool hidden)
     }
     if (!hidden)
         SetNeedsDisplay();
+}
+
+void View::SetAlphaValue(double alpha)
+{
+    Foundation::SetObserved(*this, "alphaValue", m_alpha, std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0);
+    SetNeedsDisplay();
 }
 
 bool View::IsHiddenOrHasHiddenAncestor() const

@@ -94,6 +94,9 @@ public:
     // The deepest visible view under a point of the superview's coordinates.
     virtual std::shared_ptr<View> HitTest(Point inSuperview);
 
+    // The view and its subviews are composited at this opacity (0 ... 1).
+    double AlphaValue() const { return m_alpha; }
+    void SetAlphaValue(double alpha);
     bool IsHidden() const { return m_hidden; }
     void SetHidden(bool hidden);
     bool IsHiddenOrHasHiddenAncestor() const;
@@ -179,6 +182,7 @@ private:
     std::weak_ptr<ViewController> m_viewController;
     std::weak_ptr<View> m_nextKeyView;
     bool m_needsLayout = false;
+    double m_alpha = 1;
     bool m_hidden = false, m_postsFrame = true, m_postsBounds = true, m_autoresizesSubviews = true;
     unsigned m_autoresizing = kViewNotSizable;
     int64_t m_tag = 0;

@@ -730,8 +730,12 @@ void Window::DrawView(View& view, const AffineMatrix& parentToWindow, Rect clip,
     Rect visible;
     for (const Rect& d : dirty)
         visible = Foundation::Union(visible, Foundation::Intersection(frame, d));
-    if (Foundation::IsEmpty(visible))
+    if (Foundation::IsEmpty(visible) || view.AlphaValue() <= 0)
         return;
+    // A translucent view and its subviews are composited together.
+    const bool layer = view.AlphaValue() < 1;
+    if (layer)
+        ctx.BeginTransparencyLayer(view.AlphaValue());
     ctx.SaveState();
     ctx.ClipToRect(ToRectF(visible));
     ctx.ConcatTransform(toWindow);
@@ -740,6 +744,8 @@ void Window::DrawView(View& view, const AffineMatrix& parentToWindow, Rect clip,
     ctx.RestoreState();
     for (const auto& sub : view.Subviews())
         DrawView(*sub, toWindow, frame, ctx, dirty);
+    if (layer)
+        ctx.EndTransparencyLayer();
 }
 
 } // namespace QorPlatform::AppKit

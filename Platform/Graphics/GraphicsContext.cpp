@@ -362,6 +362,23 @@ void GraphicsContext::SaveState()
     m_savedShadows.push_back(m_shadow);
 }
 
+void GraphicsContext::BeginTransparencyLayer(double alpha)
+{
+    SaveState();
+    cairo_push_group(m_cr);
+    m_layers.push_back(std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0);
+}
+
+void GraphicsContext::EndTransparencyLayer()
+{
+    if (m_layers.empty())
+        return;
+    cairo_pop_group_to_source(m_cr);
+    cairo_paint_with_alpha(m_cr, m_layers.back());
+    m_layers.pop_back();
+    RestoreState();
+}
+
 void GraphicsContext::RestoreState()
 {
     if (m_saved.empty())
@@ -433,8 +450,11 @@ void GraphicsContext::ShowText(RectF rect, Color colour, Show&& show)
         return;
     if (m_recording)
         Record(DrawOperation::Kind::Text, BezierPath::WithRect(rect.x, rect.y, rect.width, rect.height), colour, 0);
-    // Text space: origin at the rectangle's top left, y down, so glyphs stay upright.
-    const AffineMatrix text = AffineMatrix{1, 0, 0, -1, rect.x, rect.y + rect.height}.Then(m_ctm);
+    // Text space: origin at the rectangle's top left, y down, so glyphs stay upright. A
+    // flipped user space (a flipped view's) runs down already, from the rectangle's top.
+    const bool flipped = (m_ctm.d > 0) != (m_base.d > 0);
+    const AffineMatrix text = (flipped ? AffineMatrix{1, 0, 0, 1, rect.x, rect.y} : AffineMatrix{1, 0, 0, -1, rect.x, rect.y + rect.height})
+                                  .Then(m_ctm);
     cairo_save(m_cr);
     cairo_matrix_t m;
     cairo_matrix_init(&m, text.a, text.b, text.c, text.d, text.tx, text.ty);

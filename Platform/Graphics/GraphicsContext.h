@@ -63,6 +63,10 @@ public:
     // The state stack of this context: transform and clip.
     void SaveState();
     void RestoreState();
+    // What is drawn until the matching end is composited at once, at `alpha` (0 ... 1).
+    // Each begin saves the state and each end restores it.
+    void BeginTransparencyLayer(double alpha);
+    void EndTransparencyLayer();
     // Applies `m` before the current transform (user space of the caller).
     void ConcatTransform(const AffineMatrix& m);
     // User space to device pixels (y down).
@@ -130,6 +134,7 @@ private:
     std::vector<std::optional<Shadow>> m_savedShadows;
     AffineMatrix m_base, m_ctm;
     std::vector<AffineMatrix> m_saved;
+    std::vector<double> m_layers;
     bool m_recording = false;
     std::vector<DrawOperation> m_operations;
 };

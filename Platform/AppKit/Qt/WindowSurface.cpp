@@ -4,6 +4,7 @@
 #include "Platform/AppKit/Popover.h"
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/TextView.h"
 #include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/ToolTip.h"
 #include "Platform/AppKit/Window.h"
@@ -455,33 +456,48 @@ void WindowSurface::inputMethodEvent(QInputMethodEvent* q)
     const std::string commit = q->commitString().toStdString(), preedit = q->preeditString().toStdString();
     std::weak_ptr<Window> weak = m_window;
     Session::Defer([weak, commit, preedit] {
-        auto field = EditingField(weak.lock());
-        auto editor = field ? field->CurrentEditor() : nullptr;
-        if (!editor)
+        auto window = weak.lock();
+        // The same steps into a multi-line text view or a field's editor.
+        auto apply = [&](auto& editor) {
+            if (!commit.empty())
+                editor.InsertText(commit);
+            if (!preedit.empty())
+                editor.SetMarkedText(preedit);
+            else if (editor.MarkedRange().length && commit.empty())
+                editor.SetMarkedText("");
+        };
+        if (auto text = window ? std::dynamic_pointer_cast<TextView>(window->FirstResponder()) : nullptr) {
+            if (text->IsEditable())
+                apply(*text);
             return;
-        if (!commit.empty())
-            editor->InsertText(commit);
-        if (!preedit.empty())
-            editor->SetMarkedText(preedit);
-        else if (editor->HasMarkedText() && commit.empty())
-            editor->SetMarkedText("");
+        }
+        auto field = EditingField(window);
+        if (auto editor = field ? field->CurrentEditor() : nullptr)
+            apply(*editor);
     });
     q->accept();
 }
 
 QVariant WindowSurface::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    auto field = EditingField(ModelWindow());
+    auto window = ModelWindow();
+    auto field = EditingField(window);
+    auto text = window ? std::dynamic_pointer_cast<TextView>(window->FirstResponder()) : nullptr;
+    if (text && !text->IsEditable())
+        text.reset();
     switch (query) {
-    case Qt::ImEnabled: return field != nullptr;
+    case Qt::ImEnabled: return field != nullptr || text != nullptr;
     case Qt::ImCursorRectangle: {
-        if (!field)
+        if (!field && !text)
             return QRect();
-        const Rect caret = field->CaretRectInWindow();
+        const Rect caret = text ? text->ConvertRectToView(text->CaretRect(), nullptr) : field->CaretRectInWindow();
         const QPoint a = ToWidget({caret.origin.x, caret.MaxY()}), b = ToWidget({caret.MaxX(), caret.origin.y});
         return QRect(a, b).normalized();
     }
-    case Qt::ImSurroundingText: return field ? QString::fromStdString(field->CurrentEditor()->Text()) : QString();
+    case Qt::ImSurroundingText:
+        if (text)
+            return QString::fromStdString(text->String());
+        return field ? QString::fromStdString(field->CurrentEditor()->Text()) : QString();
     default: return QWidget::inputMethodQuery(query);
     }
 }

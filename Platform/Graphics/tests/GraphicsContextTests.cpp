@@ -106,6 +106,19 @@ TEST(PixelGraphicsContext, TextIsDrawnUprightInsideItsRectangleAndMeasured)
     EXPECT_LT(firstRow, 15);
 }
 
+TEST(PixelGraphicsContext, TextInAFlippedUserSpaceIsTheSamePicture)
+{
+    // A flipped view's space runs down from its top: the same rectangle on the device
+    // shows the same upright glyphs (they came out upside down from its bottom).
+    const std::vector<TextRun> runs{TextRun{"Hoop", "", 5, true, false, 20, Rgba{0, 0, 0, 1}}};
+    std::vector<uint32_t> plain(120 * 40, 0), flipped(120 * 40, 0);
+    GraphicsContext::WithPixels(plain.data(), 120, 40, 1.0)->DrawText(runs, RectF{10, 5, 100, 30});
+    auto ctx = GraphicsContext::WithPixels(flipped.data(), 120, 40, 1.0);
+    ctx->ConcatTransform(AffineMatrix{1, 0, 0, -1, 0, 40});
+    ctx->DrawText(runs, RectF{10, 5, 100, 30}); // rows 5 ... 35 from the top: the same device rows
+    EXPECT_EQ(plain, flipped);
+}
+
 TEST(PixelGraphicsContext, ImagesFollowTheTransformIncludingRotation)
 {
     auto rep = BitmapImageRep::Create(2, 1, 8, 4, true, false, ColorSpaceName::SRGB, 0, 0, 0);

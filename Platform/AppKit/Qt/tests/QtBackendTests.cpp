@@ -8,6 +8,8 @@
 #include "Platform/AppKit/ColorWell.h"
 #include "Platform/AppKit/Cursor.h"
 #include "Platform/AppKit/Headless/Harness.h"
+#include "Platform/AppKit/Matrix.h"
+#include "Platform/AppKit/RulerView.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Controllers.h"
@@ -16,6 +18,8 @@
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/Qt/QtBackend.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/TextView.h"
 #include "Platform/AppKit/OpenGL/tests/GLTestSupport.h"
 #include "Platform/AppKit/tests/TableTestSupport.h"
 #include "Platform/AppKit/UIDemo/CubeWindow.h"
@@ -590,6 +594,81 @@ TEST_F(QtBackendTest, WheelGesturesCursorsAndInputMethodsReachTheModel)
     const auto screens = Application::Shared()->Screens();
     ASSERT_FALSE(screens.empty());
     EXPECT_GT(screens.front().frame.size.width, 0);
+}
+
+// A window of a radio matrix, a scrolled document under rulers and a text view with
+// a selection, the same on either backend.
+std::shared_ptr<Window> MatrixRulersAndTextWindow()
+{
+    auto w = Make<Window>(Foundation::MakeRect(100, 100, 420, 260));
+    auto matrix = Make<Matrix>(Foundation::MakeRect(10, 170, 100, 60), MatrixMode::Radio);
+    matrix->SetPrototype(Make<ButtonCell>("", ButtonType::Radio));
+    matrix->SetCellSize({90, 20});
+    matrix->RenewRows(3, 1);
+    for (std::size_t i = 0; i < 3; ++i)
+        matrix->Cells()[i]->SetTitle(std::vector<std::string>{"Satin", "Fill", "Running"}[i]);
+    matrix->SelectCellAtRowColumn(1, 0);
+    auto document = Make<ScrollView>(Foundation::MakeRect(10, 10, 200, 150));
+    document->SetHasVerticalScroller(true);
+    document->SetDocumentView(Make<View>(Foundation::MakeRect(0, 0, 1920, 1000)));
+    document->SetHasHorizontalRuler(true);
+    document->SetHasVerticalRuler(true);
+    document->SetRulersVisible(true);
+    document->HorizontalRulerView()->SetMeasurementUnits(kRulerUnitMillimetres);
+    document->HorizontalRulerView()->AddMarker(Make<RulerMarker>(40.0));
+    std::shared_ptr<TextView> text;
+    auto scroll = MakeScrollableTextView(Foundation::MakeRect(220, 10, 190, 240), &text);
+    text->SetString("Thread colours for the hoop, wrapped at the width of the view.\nSecond line");
+    text->SetSelectedRange({7, 30});
+    for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{matrix, document, scroll})
+        w->ContentView()->AddSubview(v);
+    return w;
+}
+
+TEST_F(QtBackendTest, MatrixRulersAndTextGrabEqualsTheHeadlessPicture)
+{
+    std::vector<uint32_t> expected;
+    int32_t w = 0, h = 0;
+    {
+        Headless::Harness harness;
+        auto window = MatrixRulersAndTextWindow();
+        window->MakeKeyAndOrderFront();
+        harness.RunUntilIdle();
+        window->Display();
+        expected = window->BackingStore();
+        w = window->BackingWidth();
+        h = window->BackingHeight();
+    }
+    Start();
+    auto window = MatrixRulersAndTextWindow();
+    window->MakeKeyAndOrderFront();
+    ASSERT_TRUE(session->ProcessUntil([&] { return IsWindowExposed(*window); }, kWait));
+    EXPECT_EQ(DifferingFromGrab(*Surface(*window), expected, w, h), 0u);
+}
+
+TEST_F(QtBackendTest, InputMethodsReachAMultiLineTextView)
+{
+    Start();
+    auto w = Make<Window>(Foundation::MakeRect(100, 100, 300, 200));
+    std::shared_ptr<TextView> text;
+    w->ContentView()->AddSubview(MakeScrollableTextView(Foundation::MakeRect(10, 10, 280, 180), &text));
+    w->MakeKeyAndOrderFront();
+    ASSERT_TRUE(session->ProcessUntil([&] { return IsWindowExposed(*w); }, kWait));
+    ASSERT_TRUE(w->MakeFirstResponder(text));
+    text->SetString("line\n");
+    auto* surface = Surface(*w);
+    EXPECT_TRUE(static_cast<QWidget*>(surface)->inputMethodQuery(Qt::ImEnabled).toBool());
+    QInputMethodEvent preedit("ka", {});
+    QApplication::sendEvent(surface, &preedit);
+    EXPECT_TRUE(Until([&] { return text->MarkedRange().length == 2; }));
+    QInputMethodEvent commit;
+    commit.setCommitString("\xE3\x81\x8B");
+    QApplication::sendEvent(surface, &commit);
+    EXPECT_TRUE(Until([&] { return text->String() == "line\n\xE3\x81\x8B" && text->MarkedRange().length == 0; }));
+    const QRect caret = static_cast<QWidget*>(surface)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_TRUE(surface->rect().contains(caret.center()));
+    text->SetEditable(false);
+    EXPECT_FALSE(static_cast<QWidget*>(surface)->inputMethodQuery(Qt::ImEnabled).toBool());
 }
 
 TEST_F(QtBackendTest, FramesTitlesLevelsAndActivationFollowTheModel)
