@@ -372,13 +372,15 @@ void CLettering::GetLetterProperties(LetteringProperties& properties) const
     }
 }
 
-void CLettering::SetLetterProperties(const LetteringProperties& properties)
+bool CLettering::SetLetterProperties(const LetteringProperties& properties)
 {
     const bool newFont = properties.fontUUID != resourceUUID;
     if (newFont || properties.colourSort != colourSort)
         colourOverrides.clear();
-    if (newFont && SetUUID(properties.fontUUID, shapeType)) {
-        if (const auto item = GetQorResItemByUUID(properties.fontUUID, shapeType))
+    bool fontFound = true;
+    if (newFont) {
+        fontFound = SetUUID(properties.fontUUID, shapeType);
+        if (fontFound)
             GetMinLetterSize(fontFilePath, *stitchProperties, 0);
     }
     if (properties.envelope.kind != envelope.kind)
@@ -399,7 +401,9 @@ void CLettering::SetLetterProperties(const LetteringProperties& properties)
     if (properties.rotation != RoundHalfAway(RotationDegrees(GetRotate())))
         SetRotateAngle(float(properties.rotation * 0.017453292522222223), nullptr);
     refitTracker = true;
-    UpdateElement();
+    cachedBitmap.reset();
+    // A font that is not found must not pass for a lettering made in it.
+    return MakeStitches() && fontFound;
 }
 
 } // namespace QorSoftware::EmbroideryEditing

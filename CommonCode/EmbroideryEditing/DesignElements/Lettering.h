@@ -169,7 +169,9 @@ public:
     void SetColorSort(bool value);
     bool GetColorSort() const { return colourSort; }
     void GetLetterProperties(LetteringProperties& properties) const;
-    void SetLetterProperties(const LetteringProperties& properties);
+    // False when a new font is not found (the other properties still apply) or no
+    // stitches could be made.
+    bool SetLetterProperties(const LetteringProperties& properties);
     void CreateOverviewBitmap(int, int, std::vector<unsigned int>&) {}
     const LetterLib::LetterParameters& GetLetterParameters() const { return *letterParameters; }
     const ShapeListObjects::CShapeList& GetStitchProperties() const { return *stitchProperties; }

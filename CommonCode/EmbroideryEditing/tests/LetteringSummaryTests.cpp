@@ -1,7 +1,7 @@
 #include "CanFileManager/LineObjects.h"
 #include "EmbroideryEditing/ConfigureSettings.h"
 #include "EmbroideryEditing/DesignElements/Lettering.h"
-#include "EmbroideryEditing/tests/support/LetteringFonts.h"
+#include "EmbroideryEditing/tests/support/LetteringFolder.h"
 
 #include <gtest/gtest.h>
 

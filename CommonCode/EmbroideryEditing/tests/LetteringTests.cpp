@@ -1,6 +1,6 @@
 #include "EmbroideryEditing/DesignElements/LetterTrackers.h"
 #include "EmbroideryEditing/DesignElements/Lettering.h"
-#include "EmbroideryEditing/tests/support/LetteringFonts.h"
+#include "EmbroideryEditing/tests/support/LetteringFolder.h"
 #include "Platform/Foundation/Log.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 
@@ -323,6 +323,26 @@ TEST_F(Lettering, FailuresLeaveTheStitchesAsTheyWere)
         l->MakeStitches(); // success or failure, never a crash
         EXPECT_TRUE(l->GetSourceDesign());
     }
+}
+
+TEST_F(Lettering, AFontThatIsNotFoundIsReported)
+{
+    auto fresh = CLettering::CreateElement();
+    fresh->SetLetterEnvelope(kHorizontal);
+    fresh->SetLetters(L"Abc");
+    EXPECT_FALSE(fresh->SetUUID(L"missing", CLettering::FontLettering));
+    EXPECT_FALSE(fresh->MakeStitches());
+    EXPECT_EQ(fresh->GetStitchCount(), 0u);
+
+    auto l = Make(L"Abc");
+    LetteringProperties p;
+    l->GetLetterProperties(p);
+    EXPECT_TRUE(l->SetLetterProperties(p));
+    p.fontUUID = L"missing";
+    p.letters = L"cc";
+    EXPECT_FALSE(l->SetLetterProperties(p));
+    EXPECT_EQ(l->GetResourceUUID(), Utf8ToUtf16(LetteringFonts::kFontUUID));
+    EXPECT_EQ(l->GetLetterParameters().letters, L"cc");
 }
 
 TEST_F(Lettering, BadLetterParametersDoNotCrash)

@@ -1,8 +1,9 @@
 #pragma once
-// The font folders of the lettering tests: a small font of A, b and c (each glyph a
-// colour change and a running-stitch rectangle) saved by the font database as a font
-// item below the system font root, and super-design, frame and flourish items whose
-// descriptors the tests write; the installed settings name the roots.
+// The font folders of the lettering tests and benchmarks: a small font of A, b and c
+// (each glyph a colour change and a running-stitch rectangle) saved by the font database
+// as a font item below the system font root, and super-design, frame and flourish items
+// whose descriptors the callers write; the installed settings name the roots while the
+// folders live.
 #include "CanFileManager/DesignObjects1.h"
 #include "FontDataManager/tests/FontFixtures.h"
 #include "Fundamentals/TextEncodings.h"
@@ -10,9 +11,8 @@
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Qh4Values/EmbThread.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -55,9 +55,9 @@ inline std::vector<uint8_t> FontBytes(const std::map<uint32_t, std::pair<int, st
 // A in thread 1, b and c in thread 2.
 inline std::vector<uint8_t> AbcFont() { return FontBytes({{'A', {80, "1"}}, {'b', {60, "2"}}, {'c', {40, "2"}}}); }
 
-class LetteringFolder : public ::testing::Test {
-protected:
-    void SetUp() override
+class LetteringRoots {
+public:
+    LetteringRoots()
     {
         for (const char* folder : {"Fonts", "SuperDesigns", "Frames", "Flourishes"})
             std::filesystem::create_directories(m_root / folder);
@@ -67,7 +67,7 @@ protected:
                                   {"SysFlourishesRootFolder", (m_root / "Flourishes").wstring()}});
         m_fontPath = FontFixtures::WriteFontItem(m_root / "Fonts", "Script", "Test Font", kFontUUID, AbcFont());
     }
-    void TearDown() override
+    ~LetteringRoots()
     {
         QorTest::InstallSettings({});
         QorResources::ClearCacheForFindItem();
