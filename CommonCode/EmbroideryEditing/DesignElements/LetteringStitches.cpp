@@ -1,5 +1,8 @@
 // A lettering's font or design set found by resource UUID, the font database opened
 // and shared through the process-wide tracker, and the stitches made by the engine.
+#include "CanFileManager/DesignObjects_AppliqueDrawing.h"
+#include "CanFileManager/MyObject.h"
+#include "EmbroideryEditing/ConfigureSettings.h"
 #include "EmbroideryEditing/DesignElements/LetterTrackers.h"
 #include "EmbroideryEditing/DesignElements/Lettering.h"
 #include "FontDataManager/FontDatabaseTracker.h"
@@ -275,7 +278,18 @@ optional<int> CLettering::GetMinLetterSize(std::wstring path, ShapeListObjects::
     if (!font)
         return -1;
     optional<int32_t> minimum, maximum;
-    LetterLib::GetFontExtraInfo(font, minimum, maximum, properties, glyph);
+    if (LetterLib::GetFontExtraInfo(font, minimum, maximum, properties, glyph))
+        if (const auto settings = ConfigureSettings::get())
+            for (const auto& entry : properties.entries()) {
+                auto* drawing = entry ? dynamic_cast<ShapeListObjects::SAppliqueDrawing*>(entry->object.get()) : nullptr;
+                if (drawing == nullptr || ShapeListObjects::ObjectType(*drawing, ShapeListObjects::EObjectType::SubType) !=
+                                              ShapeListObjects::ObjectTypes::AppliqueDrawing)
+                    continue;
+                if (settings->appliqueOverridePieceMargin())
+                    drawing->pieceMargin = settings->appliquePieceMarginSize();
+                if (settings->appliqueOverrideMatchPlacementLine())
+                    drawing->matchPlacementLine = true;
+            }
     if (minimum)
         return int(*minimum);
     return nullopt;

@@ -1,3 +1,6 @@
+#include "CanFileManager/DesignObjectsFactory.h"
+#include "CanFileManager/DesignObjects_AppliqueDrawing.h"
+#include "EmbroideryEditing/ConfigureSettings.h"
 #include "EmbroideryEditing/DesignElements/LetterTrackers.h"
 #include "EmbroideryEditing/DesignElements/Lettering.h"
 #include "EmbroideryEditing/tests/support/LetteringFolder.h"
@@ -473,4 +476,78 @@ TEST_F(Lettering, BaseLineAndMinimumLetterSize)
     ShapeListObjects::CShapeList properties;
     EXPECT_EQ(CLettering::GetMinLetterSize(L"/nonexistent.efnt", properties, 0), optional<int>(-1));
     EXPECT_FALSE(CLettering::GetMinLetterSize(m_fontPath.wstring(), properties, 0));
+}
+
+TEST_F(Lettering, MinimumLetterSizeLoadsAppliquePiecesWithThePreferences)
+{
+    // A font whose A and property template are an appliqué drawing and a rectangle,
+    // smallest size 12.
+    CFontDatabase db;
+    ASSERT_TRUE(db.CreateFontDatabase((m_root / "applique.efnt").wstring()));
+    db.header.minLetterSize = 12;
+    for (const uint32_t code : {uint32_t('A'), kPropertyTemplateCode}) {
+        FontFixtures::Quad q;
+        q.lists[0].push_back(std::shared_ptr<ShapeListObjects::MyObject>(
+            ShapeListObjects::Factory::FactorySingleton::instance().Create(
+                uint32_t(ShapeListObjects::ObjectTypes::AppliqueDrawing))));
+        q.lists[0].push_back(std::unique_ptr<ShapeListObjects::MyObject>(LetteringFonts::Box(0, -100, 50, 0)));
+        db.SaveGlyph(q.quad, code);
+    }
+    db.CloseFontDatabase();
+    const std::wstring path = (m_root / "applique.efnt").wstring();
+
+    struct Case {
+        bool overrideMargin, overrideMatch;
+        optional<int> margin;
+        bool match;
+    };
+    for (const Case& c : {Case{false, false, nullopt, false}, Case{true, true, 25, true}}) {
+        auto settings = std::make_shared<ConfigureSettings>();
+        settings->setAppliqueOverridePieceMargin(c.overrideMargin);
+        settings->setAppliqueOverrideMatchPlacementLine(c.overrideMatch);
+        settings->setAppliquePieceMarginSize(25);
+        ConfigureSettings::set(settings);
+        ShapeListObjects::CShapeList properties;
+        EXPECT_EQ(CLettering::GetMinLetterSize(path, properties, 0), optional<int>(12));
+        const ShapeListObjects::SAppliqueDrawing* drawing = nullptr;
+        for (const auto& e : properties.entries())
+            if (auto* d = dynamic_cast<const ShapeListObjects::SAppliqueDrawing*>(e->object.get()))
+                drawing = d;
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_EQ(drawing->pieceMargin, c.margin);
+        EXPECT_EQ(drawing->matchPlacementLine, c.match);
+    }
+    ConfigureSettings::set(nullptr);
+}
+
+TEST_F(Lettering, FrameIsCentredOnItsTrackerAndCircleTextTakesItsPoints)
+{
+    WriteItem("Frames", "frame", "FR", "Oval", "file");
+    auto l = CLettering::CreateElement();
+    ASSERT_TRUE(l->SetUUID(L"FR", CLettering::Frame));
+    l->SetLetterEnvelope(kHorizontal);
+    l->SetLetters(L"b");
+    ASSERT_TRUE(l->MakeStitches());
+    auto& tracker = dynamic_cast<LetterLib::LLBaseTracker&>(*l->GetTracker());
+    const CommonTypes::RectF r = tracker.GetTrackerRect();
+    const PointI centre = LetterLib::RoundTrackerPoint(PointF{r.left + r.width * 0.5f, r.top + r.height * 0.5f});
+    const CommonTypes::RectI b = Qh4::GetBounds(*l->GetSourceDesign(), Qh4::EGetBounds::Stitches);
+    EXPECT_NEAR((b.left + b.right) / 2, centre.x, 1);
+    EXPECT_NEAR((b.top + b.bottom) / 2, centre.y, 1);
+
+    l->SetCircleTextAroundDesign({1, 2}, {3, 4}, {5, 6}); // no circle: nothing
+    l->SetLetterEnvelope({4, false, 0});
+    l->SetCircleTextAroundDesign({1, 2}, {3, 4}, {5, 6});
+    auto& circle = dynamic_cast<CCircleTracker&>(*l->GetTracker());
+    EXPECT_EQ(circle.GetCentrePoint(), (PointF{1, 2}));
+
+    ShapeListObjects::CShapeList properties;
+    properties.push_back(std::shared_ptr<ShapeListObjects::MyObject>(
+        ShapeListObjects::Factory::FactorySingleton::instance().Create(
+            uint32_t(ShapeListObjects::ObjectTypes::AppliqueDrawing))));
+    properties.push_back(std::unique_ptr<ShapeListObjects::MyObject>(LetteringFonts::Box(0, 0, 5, 5)));
+    l->SetShapeListProperties(&properties);
+    EXPECT_EQ(l->GetStitchProperties().size(), 2u);
+    EXPECT_EQ(l->GetNbOfApplique(), 1u);
+    EXPECT_NE(l->GetStitchProperties().entries().front()->object, properties.entries().front()->object);
 }
