@@ -138,3 +138,21 @@ TEST_F(LetteringSummary, StitchPropertiesFollowTheHead)
     EXPECT_EQ(text.back(), L'\n');
     EXPECT_NE(text[text.size() - 2], L'\r');
 }
+
+TEST_F(LetteringSummary, WidthAndHeightPercentagesAreTruncated)
+{
+    const struct {
+        double width, height;
+        const wchar_t* line;
+    } cases[] = {
+        {1.155, 1.0, L"Width: 115%, Height: 100%\r\n"}, {0.999, 0.5, L"Width: 99%, Height: 50%\r\n"},
+        {2.0, 0.014, L"Width: 200%, Height: 1%\r\n"},    {-0.505, 0, L"Width: -50%, Height: 0%\r\n"},
+        {1e30, -1e30, L"Width: 0%, Height: 0%\r\n"},
+    };
+    for (const auto& c : cases) {
+        auto l = Font(L"b");
+        l->SetLetterWidth(c.width);
+        l->SetLetterHeight(c.height);
+        EXPECT_NE(l->AddToSettings().find(c.line), std::wstring::npos) << c.width << " " << c.height;
+    }
+}
