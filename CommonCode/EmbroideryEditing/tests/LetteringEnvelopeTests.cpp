@@ -62,12 +62,15 @@ TEST(LetteringEnvelope, KindTableEntryByEntry)
         EXPECT_EQ(uint32_t(l->GetTrackerKind()), row.tracker) << kind;
         EXPECT_EQ(Trackers::KindOf(l->GetTracker().get()), row.tracker) << kind;
         const auto& t = l->GetTracker();
-        if (auto* circle = dynamic_cast<CCircleTracker*>(t.get()))
+        if (auto* circle = dynamic_cast<CCircleTracker*>(t.get())) {
             EXPECT_EQ(circle->GetCircleStyle(), row.style) << kind;
-        if (auto* bridge = dynamic_cast<CBridgeTracker*>(t.get()))
+        }
+        if (auto* bridge = dynamic_cast<CBridgeTracker*>(t.get())) {
             EXPECT_EQ(bridge->GetBridgeStyle(), row.style) << kind;
-        if (auto* wavy = dynamic_cast<CWavyLineTracker*>(t.get()))
+        }
+        if (auto* wavy = dynamic_cast<CWavyLineTracker*>(t.get())) {
             EXPECT_EQ(wavy->GetSplineControlPoints(nullptr), row.style == 0 ? 2 : 5) << kind;
+        }
     }
     EXPECT_EQ(LetteringEnvelope::EnvelopeName({23, false, 0}), L"");
 }

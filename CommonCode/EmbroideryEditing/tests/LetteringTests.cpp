@@ -270,13 +270,15 @@ TEST_F(Lettering, SuperDesignStyleNamesInNumberOrder)
         WriteItem("SuperDesigns", "superDesign", uuid, "Set" + std::to_string(n), "superDesignFile", c.extra);
         auto l = CLettering::CreateElement();
         EXPECT_EQ(l->SetUUID(Utf8ToUtf16(uuid), CLettering::SuperDesign), c.found) << c.what;
-        if (std::string(c.what) != "a style named twice")
+        if (std::string(c.what) != "a style named twice") {
             EXPECT_EQ(l->GetStyleNames(), c.names) << c.what;
-        else
+        } else {
             EXPECT_EQ(l->GetStyleNames().size(), 1u) << c.what;
+        }
         EXPECT_TRUE(l->GetColorSort()) << c.what;
-        if (!c.found)
+        if (!c.found) {
             EXPECT_TRUE(l->GetResourceUUID().empty()) << c.what;
+        }
     }
     QorPlatform::Foundation::SetLogSinkForTesting({});
     EXPECT_EQ(logged.size(), 3u);
