@@ -22,6 +22,19 @@ public:
     virtual int32_t importThread() { return m_importThread; }
     virtual void setImportThread(int32_t value) { m_importThread = value; }
 
+    // Lengths shown in millimetres (true) or inches.
+    virtual bool isMetric() { return m_metric; }
+    virtual void setMetric(bool value) { m_metric = value; }
+
+    // Appliqué lettering: the piece margin in 0.1 mm, and whether it and matching the
+    // placement line replace what a font's appliqué pieces say.
+    virtual int32_t appliquePieceMarginSize() { return m_appliquePieceMarginSize; }
+    virtual void setAppliquePieceMarginSize(int32_t value) { m_appliquePieceMarginSize = value; }
+    virtual bool appliqueOverridePieceMargin() { return m_appliqueOverridePieceMargin; }
+    virtual void setAppliqueOverridePieceMargin(bool value) { m_appliqueOverridePieceMargin = value; }
+    virtual bool appliqueOverrideMatchPlacementLine() { return m_appliqueOverrideMatchPlacementLine; }
+    virtual void setAppliqueOverrideMatchPlacementLine(bool value) { m_appliqueOverrideMatchPlacementLine = value; }
+
     // Installs the object every later get returns; a null pointer brings the defaults
     // back on the next get.
     static void set(std::shared_ptr<ConfigureSettings> settings);
@@ -30,7 +43,11 @@ public:
 
 private:
     int32_t m_importThread = 0;
+    bool m_metric = true;
     bool m_resizeNotRescale = false;
+    int32_t m_appliquePieceMarginSize = 10;
+    bool m_appliqueOverridePieceMargin = false;
+    bool m_appliqueOverrideMatchPlacementLine = false;
     ESelectionMode m_selectionMode = Replace;
 };
 

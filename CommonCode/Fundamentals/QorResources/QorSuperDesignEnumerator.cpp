@@ -16,8 +16,6 @@ namespace {
 
 const char* const kRootKey = "SysSuperDesignsRootFolder";
 const char* const kWordDelimiters = ",; ";
-// A descriptor's style count is outside input: a searched set never has more styles.
-constexpr int32_t kMaxSearchedStyles = 10000;
 
 void Fill(const IItem& item, const SuperDesignProperties& properties,
           CQorSuperDesignEnumerator::EnumSuperDesignInfo& record)
@@ -170,7 +168,7 @@ void SuperDesignSearch(const std::string& text, const std::string& language,
         } catch (...) {
             continue; // one malformed descriptor does not end the search
         }
-        const int32_t styles = std::min(properties.styleCount >= 1 ? properties.styleCount : 1, kMaxSearchedStyles);
+        const int32_t styles = std::min(properties.styleCount >= 1 ? properties.styleCount : 1, kMaxSuperDesignStyles);
         std::set<uint32_t> hits;
         for (int32_t s = 1; s <= styles; ++s) {
             for (uint32_t k = 1; k <= 9; ++k) {

@@ -11,6 +11,9 @@
 
 namespace QorSoftware::QorResources {
 
+// No set has more styles; a descriptor's larger numbers are not taken as styles.
+inline constexpr int32_t kMaxSuperDesignStyles = 10000;
+
 struct SuperDesignProperties {
     std::string superDesignFile;
     std::string setName;

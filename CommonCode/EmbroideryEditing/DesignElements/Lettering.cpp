@@ -1,0 +1,409 @@
+#include "EmbroideryEditing/DesignElements/Lettering.h"
+
+#include "CanFileManager/MyObject.h"
+#include "CanFileManager/ObjectTypes.h"
+#include "EmbroideryEditing/DesignElements/LetterTrackers.h"
+#include "Qh4/Emb/SubDesignQueries.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cwctype>
+
+namespace QorSoftware::EmbroideryEditing {
+
+using CommonTypes::PointF;
+using CommonTypes::RectI;
+using Maths::AffineTransform;
+
+template <>
+bool TDesignColourHighlightImpl<CLettering>::DesignColourHighLightOn(IDrawContext&, int)
+{
+    // The lettering has no cached picture to show the highlight in yet.
+    return false;
+}
+
+template <>
+bool TDesignColourHighlightImpl<CLettering>::DesignColourHighLightOff()
+{
+    highlightOn = false;
+    return true;
+}
+
+namespace {
+
+// The degrees of a rotation matrix as a lettering reports them: [0, 359].
+double RotationDegrees(const AffineTransform& r)
+{
+    double degrees = std::atan2(r.m1, r.m0) / double(0.017453292f);
+    if (degrees < 0)
+        degrees += 360;
+    if (degrees > 359)
+        degrees = 0;
+    return degrees;
+}
+
+// Halves away from zero; NaN gives 0 and values beyond the int32 range its ends.
+int32_t RoundHalfAway(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0)
+        return INT32_MAX;
+    if (v <= -2147483647.0)
+        return INT32_MIN;
+    return v > 0 ? int32_t(v + 0.5) : -int32_t(0.5 - v);
+}
+
+LetterLib::LLBaseTracker* BaseOf(const std::shared_ptr<LetterLib::IBaseTracker>& tracker)
+{
+    return dynamic_cast<LetterLib::LLBaseTracker*>(tracker.get());
+}
+
+LetterLib::LLRotateTracker* RotateOf(const std::shared_ptr<LetterLib::IBaseTracker>& tracker)
+{
+    return dynamic_cast<LetterLib::LLRotateTracker*>(tracker.get());
+}
+
+// Circle and wavy-line envelopes turn their own points; the others their rotation.
+bool RotateTracker(const std::shared_ptr<LetterLib::IBaseTracker>& tracker, float radians, const PointF* pivot)
+{
+    if (auto* circle = dynamic_cast<CCircleTracker*>(tracker.get()))
+        return circle->CalculateRotation(radians, pivot);
+    if (auto* wavy = dynamic_cast<CWavyLineTracker*>(tracker.get()))
+        return wavy->CalculateRotation(radians, pivot);
+    if (auto* rotate = RotateOf(tracker))
+        return rotate->CalculateRotation(radians, pivot);
+    return false;
+}
+
+std::wstring Trimmed(const std::wstring& text)
+{
+    std::size_t first = 0, last = text.size();
+    while (first < last && std::iswspace(wint_t(text[first])))
+        ++first;
+    while (last > first && std::iswspace(wint_t(text[last - 1])))
+        --last;
+    return text.substr(first, last - first);
+}
+
+} // namespace
+
+CLettering::CLettering()
+    : uniqueId(GenerateUniqueID()),
+      fontDbTracker(theFontDbTracker(nullptr)),
+      stitches(std::make_shared<Qh4::CEmbSubDesign>()),
+      stitchProperties(std::make_unique<ShapeListObjects::CShapeList>()),
+      letterParameters(std::make_unique<LetterLib::LetterParameters>())
+{
+    LetterLib::LetterParameters& p = *letterParameters;
+    p.connection = 0;
+    p.letterGap = 10;
+    p.shapeKind = LetterLib::kShapeStraightLine;
+    p.letterSize = 25;
+    p.alignment = LetterLib::kAlignCentre;
+}
+
+CLettering::~CLettering() = default;
+
+std::unique_ptr<IBaseElement> CLettering::Clone(bool deep) const
+{
+    auto copy = CreateElement();
+    copy->trackerKind = trackerKind;
+    copy->postTransform = postTransform;
+    copy->preTransform = preTransform;
+    *copy->letterParameters = *letterParameters;
+    copy->letterParameters->tracker = Trackers::copyTracker(letterParameters->tracker);
+    copy->refitTracker = false;
+    copy->groupId = groupId;
+    copy->shapeType = shapeType;
+    copy->selected = selected;
+    copy->enabled = enabled;
+    copy->resourceUUID = resourceUUID;
+    copy->flipLeftRight = flipLeftRight;
+    copy->flipTopBottom = flipTopBottom;
+    copy->envelope = envelope;
+    copy->inHoop = inHoop;
+    copy->SetHoopSide(GetHoopSide());
+    copy->designNumber = designNumber;
+    copy->colourOverrides = colourOverrides;
+    copy->designNotes = designNotes;
+    copy->designSettings = designSettings;
+    copy->rotationPointMoved = rotationPointMoved;
+    copy->colourSort = colourSort;
+    copy->fontFilePath = fontFilePath;
+    copy->styleNames = styleNames;
+    stitchProperties->CloneTo(*copy->stitchProperties, ShapeListObjects::CShapeList::ECloneToMode::ObjectsOnly);
+    if (deep) {
+        auto own = std::make_shared<Qh4::CEmbSubDesign>();
+        Qh4::StitchAlgorithms::Copy(*stitches, *own, true);
+        copy->stitches = own;
+    } else {
+        copy->stitches = stitches;
+    }
+    return copy;
+}
+
+AffineTransform CLettering::GetTransform() const
+{
+    if (auto* base = BaseOf(letterParameters->tracker))
+        return base->GetTransform();
+    return {};
+}
+
+void CLettering::SetSelected(bool value)
+{
+    selected = value;
+    enabled = true;
+    ResetRotationPoint(false);
+}
+
+bool CLettering::Draw(IDrawContext&) { return false; }
+
+void CLettering::UpdateElement()
+{
+    cachedBitmap.reset();
+    MakeStitches();
+}
+
+BaseElementDrawFunction CLettering::MakeDrawDesignFn(IDrawContext&) { return {}; }
+
+ExtendedEnum CLettering::GetTrackerPoints(CommonTypes::PointI point, float zoom, bool testHandles)
+{
+    if (auto* base = BaseOf(letterParameters->tracker))
+        return base->GetTrackerControlPoint(point, zoom, testHandles);
+    return ExtendedEnum(LetterLib::Outside);
+}
+
+CommonTypes::PointI CLettering::GetHitPoint(ExtendedEnum handle)
+{
+    if (auto* base = BaseOf(letterParameters->tracker))
+        return base->GetHitPoint(handle);
+    return {};
+}
+
+RectI CLettering::GetRealSizeDesignRectangle() { return Qh4::GetBounds(*GetSourceDesign(), Qh4::EGetBounds::Stitches); }
+RectI CLettering::GetDisplayStitchesRectangle() { return GetRealSizeDesignRectangle(); }
+RectI CLettering::GetUnderlyingDesignRectangle() { return Qh4::GetBounds(*stitches, Qh4::EGetBounds::Stitches); }
+
+std::shared_ptr<Qh4::IEmbSubDesign> CLettering::GetTemporaryFinishedDesign()
+{
+    auto copy = std::make_shared<Qh4::CEmbSubDesign>();
+    Qh4::StitchAlgorithms::Copy(*GetSourceDesign(), *copy, true);
+    return copy;
+}
+
+uint32_t CLettering::GetNbOfApplique()
+{
+    uint32_t count = 0;
+    for (const auto& entry : stitchProperties->entries())
+        if (entry && entry->object &&
+            ShapeListObjects::ObjectType(*entry->object, ShapeListObjects::EObjectType::SubType) ==
+                ShapeListObjects::ObjectTypes::AppliqueDrawing)
+            ++count;
+    return count;
+}
+
+AffineTransform CLettering::GetRotate() const
+{
+    if (auto* rotate = RotateOf(letterParameters->tracker))
+        return rotate->GetRotate();
+    return {};
+}
+
+PointF CLettering::GetRotatePoint()
+{
+    if (auto* rotate = RotateOf(letterParameters->tracker))
+        return rotate->GetRotatePoint();
+    return {};
+}
+
+bool CLettering::CalculateRotation(float angle, PointF* pivot)
+{
+    cachedBitmap.reset();
+    return RotateTracker(letterParameters->tracker, angle, pivot);
+}
+
+void CLettering::SetRotateAngle(float angle, PointF* pivot)
+{
+    const AffineTransform r = GetRotate();
+    RotateTracker(letterParameters->tracker, angle - std::atan2(r.m1, r.m0), pivot);
+    cachedBitmap.reset();
+}
+
+void CLettering::ResetRotationPoint(bool force)
+{
+    if (rotationPointMoved && !force)
+        return;
+    rotationPointMoved = false;
+    if (auto* rotate = RotateOf(letterParameters->tracker))
+        rotate->ResetRotationPoint();
+}
+
+void CLettering::OffsetRotatePoint(float dx, float dy)
+{
+    if (auto* rotate = RotateOf(letterParameters->tracker)) {
+        rotate->OffsetRotatePoint(dx, dy);
+        rotationPointMoved = true;
+    }
+}
+
+void CLettering::ScaleOperation(int x, int y, ExtendedEnum handle, bool proportional, bool fromCentre)
+{
+    if (auto* base = BaseOf(letterParameters->tracker))
+        base->ScaleOperation(x, y, handle, proportional, fromCentre);
+    cachedBitmap.reset();
+}
+
+bool CLettering::ScaleOperation(float factor)
+{
+    auto* base = BaseOf(letterParameters->tracker);
+    if (base == nullptr)
+        return false;
+    base->ScaleOperation(factor);
+    cachedBitmap.reset();
+    return true;
+}
+
+void CLettering::ScaleOperation(PointF anchor, float sx, float sy)
+{
+    if (auto* base = BaseOf(letterParameters->tracker))
+        base->ScaleOperation(anchor, sx, sy);
+    cachedBitmap.reset();
+}
+
+void CLettering::EndScaleOp()
+{
+    if (auto* base = BaseOf(letterParameters->tracker))
+        base->ScaleOperationEnd();
+}
+
+void CLettering::FlipLeftToRight(bool leftToRight)
+{
+    if (leftToRight)
+        flipLeftRight = !flipLeftRight;
+    else
+        flipTopBottom = !flipTopBottom;
+    cachedBitmap.reset();
+}
+
+AffineTransform CLettering::GetScale()
+{
+    float sx = 1, sy = 1;
+    if (auto* base = BaseOf(letterParameters->tracker))
+        base->GetScale(&sx, &sy);
+    return AffineTransform{sx, 0, 0, sy, 0, 0};
+}
+
+void CLettering::SetScale(float sx, float sy)
+{
+    if (auto* base = BaseOf(letterParameters->tracker))
+        base->SetScale(sx, sy);
+}
+
+void CLettering::Offset(float dx, float dy, bool)
+{
+    if (auto* base = BaseOf(letterParameters->tracker))
+        base->Offset(dx, dy);
+    cachedBitmap.reset();
+}
+
+void CLettering::SetPosition(float x, float y)
+{
+    if (auto* base = BaseOf(letterParameters->tracker))
+        base->SetPosition(x, y);
+    cachedBitmap.reset();
+}
+
+PointF CLettering::GetPosition()
+{
+    if (auto* base = BaseOf(letterParameters->tracker))
+        return base->GetPosition();
+    return {};
+}
+
+Qh4::CEmbThread CLettering::GetColour(unsigned long index)
+{
+    if (const auto it = colourOverrides.find(index); it != colourOverrides.end())
+        return it->second;
+    if (index < stitches->GetColourCount())
+        return stitches->GetColour(index);
+    return {};
+}
+
+void CLettering::SetRefChar(int n)
+{
+    if (n >= 0) {
+        letterParameters->refChar = int32_t(LetterLib::kReferenceA) + n;
+        designNumber = n + 1;
+    } else {
+        letterParameters->refChar = int32_t(LetterLib::kReferenceA);
+        designNumber = 0;
+    }
+}
+
+void CLettering::SetColorSort(bool value)
+{
+    if (value != colourSort)
+        colourOverrides.clear();
+    colourSort = value;
+    cachedBitmap.reset();
+}
+
+void CLettering::GetLetterProperties(LetteringProperties& properties) const
+{
+    const LetterLib::LetterParameters& p = *letterParameters;
+    properties.envelope = envelope;
+    properties.fontUUID = resourceUUID;
+    properties.letters = p.letters;
+    properties.letterSize = p.letterSize * 10;
+    properties.height = RoundHalfAway(p.letterHeight * 100);
+    properties.width = RoundHalfAway(p.letterWidth * 100);
+    properties.lineSpacing = float(p.lineSpacing);
+    properties.letterGap = p.letterGap;
+    properties.alignment = p.alignment;
+    properties.connection = p.connection;
+    properties.reverseLetters = p.reverse;
+    properties.colourSort = colourSort;
+    properties.rotation = RoundHalfAway(RotationDegrees(GetRotate()));
+    if (const auto* wavy = dynamic_cast<const LetterLib::LLWavyLineTracker*>(p.tracker.get())) {
+        properties.hasStepSetting = true;
+        properties.stepped = wavy->IsSteppedTracker();
+    }
+}
+
+bool CLettering::SetLetterProperties(const LetteringProperties& properties)
+{
+    const bool newFont = properties.fontUUID != resourceUUID;
+    if (newFont || properties.colourSort != colourSort)
+        colourOverrides.clear();
+    bool fontFound = true;
+    if (newFont) {
+        fontFound = SetUUID(properties.fontUUID, shapeType);
+        if (fontFound)
+            GetMinLetterSize(fontFilePath, *stitchProperties, 0);
+    }
+    if (properties.envelope.kind != envelope.kind)
+        SetLetterEnvelope(properties.envelope.kind == 22 ? LetterLib::EnvelopeValue{} : properties.envelope);
+    LetterLib::LetterParameters& p = *letterParameters;
+    p.letters = Trimmed(properties.letters);
+    colourSort = properties.colourSort;
+    p.letterSize = properties.letterSize / 10;
+    p.letterHeight = properties.height / 100.0;
+    p.letterWidth = properties.width / 100.0;
+    p.letterGap = properties.letterGap;
+    p.lineSpacing = double(properties.lineSpacing);
+    p.connection = properties.connection;
+    p.alignment = LetterLib::HAlignment(properties.alignment);
+    p.reverse = properties.reverseLetters;
+    if (properties.hasStepSetting)
+        SetStepTracker(properties.stepped);
+    if (properties.rotation != RoundHalfAway(RotationDegrees(GetRotate())))
+        SetRotateAngle(float(properties.rotation * 0.017453292522222223), nullptr);
+    refitTracker = true;
+    cachedBitmap.reset();
+    // A font that is not found must not pass for a lettering made in it.
+    return MakeStitches() && fontFound;
+}
+
+} // namespace QorSoftware::EmbroideryEditing

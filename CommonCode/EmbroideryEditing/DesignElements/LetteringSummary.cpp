@@ -1,0 +1,131 @@
+// A lettering's settings in words: the font or set, its category, size, scale,
+// envelope and alignment, then the stitch settings of its letters.
+#include "CanFileManager/ObjectSummary/ObjectSummary.h"
+#include "CanFileManager/ObjectSummary/SummaryTextBase.h"
+#include "EmbroideryEditing/ConfigureSettings.h"
+#include "EmbroideryEditing/DesignElements/Lettering.h"
+#include "EmbroideryEditing/LocalizedString.h"
+#include "Fundamentals/QorResources/SuperDesignProperties.h"
+#include "Fundamentals/TextEncodings.h"
+
+#include <boost/format.hpp>
+
+#include <filesystem>
+
+namespace QorSoftware::EmbroideryEditing {
+
+using Localization::StringID;
+
+namespace {
+
+class SummaryText : public CanFileManager::SummaryText::SummaryTextBase {
+public:
+    SummaryText() : m_metric(ConfigureSettings::get()->isMetric()) {}
+    bool IsMetric() const override { return m_metric; }
+
+private:
+    const bool m_metric;
+};
+
+// The localised format with its arguments; a format the arguments do not fit (a
+// translation with other directives) gives the bare text rather than an exception.
+template <class... Args>
+std::wstring Format(StringID id, const Args&... args)
+{
+    const std::wstring text = GetLocalizedString(id);
+    try {
+        boost::wformat format(text);
+        (format % ... % args);
+        return format.str();
+    } catch (const boost::io::format_error&) {
+        return text;
+    }
+}
+
+std::wstring CategoryOf(const std::wstring& fontPath)
+{
+    if (fontPath.empty())
+        return {};
+    return std::filesystem::path(fontPath).parent_path().filename().wstring();
+}
+
+std::wstring AlignmentName(int32_t alignment)
+{
+    switch (alignment) {
+    case LetterLib::kAlignCentre:
+        return GetLocalizedString(StringID::Center);
+    case LetterLib::kAlignRight:
+        return GetLocalizedString(StringID::Right);
+    default:
+        return GetLocalizedString(StringID::Left);
+    }
+}
+
+} // namespace
+
+std::wstring CLettering::AddToSettings() const
+{
+    const auto item = GetQorResItemByUUID(resourceUUID, shapeType);
+    if (!item)
+        return {};
+    const LetterLib::LetterParameters& p = *letterParameters;
+    // Truncated, as the percentages have always been shown; NaN and out-of-range
+    // factors show as 0.
+    auto percent = [](double factor) {
+        const double v = factor * 100;
+        return v > -2147483648.0 && v < 2147483648.0 ? int(v) : 0;
+    };
+    const int widthPercent = percent(p.letterWidth);
+    const int heightPercent = percent(p.letterHeight);
+    const std::wstring category = CategoryOf(fontFilePath);
+    const std::wstring name = Utf8ToUtf16(item->GetDisplayName("en"));
+
+    std::wstring text;
+    switch (shapeType) {
+    case FontLettering:
+        text += GetLocalizedString(StringID::Lettering);
+        text += Format(StringID::Letters, p.letters);
+        text += Format(StringID::Category, category);
+        text += Format(StringID::FontSizeMmGap, name, p.letterSize, p.letterGap);
+        text += Format(StringID::WidthHeight_66, widthPercent, heightPercent);
+        text += Format(StringID::LineType, LetteringEnvelope::EnvelopeName(envelope));
+        text += Format(StringID::AlignmentLineSpacingMm, AlignmentName(p.alignment), p.lineSpacing);
+        break;
+    case SuperDesign: {
+        QorResources::SuperDesignProperties properties;
+        try {
+            QorResources::ExtractSuperDesignProperties(*item, "en", properties);
+        } catch (const std::exception&) {
+            // A malformed descriptor number: the set name stays as read so far.
+        }
+        const std::wstring setName = Utf8ToUtf16(properties.setName);
+        const uint32_t styleIndex = uint32_t(p.refChar - int32_t(LetterLib::kReferenceA)) / 9u;
+        text += GetLocalizedString(StringID::SuperDesign);
+        text += Format(StringID::Category, category);
+        if (styleIndex < styleNames.size())
+            text += Format(StringID::SuperDesignSetNumberStyle, setName, designNumber, styleNames[styleIndex]);
+        else
+            text += Format(StringID::SuperDesignSetNumber, setName, designNumber);
+        text += Format(StringID::SizeMmWidthHeight, p.letterSize, widthPercent, heightPercent);
+        break;
+    }
+    case Frame:
+        text += GetLocalizedString(StringID::FrameDesign);
+        text += Format(StringID::Category, category);
+        text += Format(StringID::FrameNumberSizeMm, name, designNumber, p.letterSize);
+        text += Format(StringID::WidthHeight_113, widthPercent, heightPercent);
+        break;
+    case Flourish:
+        text += GetLocalizedString(StringID::FlourishDesign);
+        text += Format(StringID::FlourishNumberSizeMm, name, designNumber, p.letterSize);
+        text += Format(StringID::WidthHeight_121, widthPercent, heightPercent);
+        break;
+    }
+    SummaryText target;
+    for (const auto& entry : stitchProperties->entries())
+        if (entry && entry->object)
+            text += CanFileManager::SummaryText::GetObjectSummary(*entry->object, target, true, true) + L"\n";
+    return text;
+}
+
+} // namespace QorSoftware::EmbroideryEditing

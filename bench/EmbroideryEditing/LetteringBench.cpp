@@ -1,0 +1,47 @@
+// Lettering: the stitches of a 20-letter text made by the engine through the element
+// (letters/s), and the settings summary of a 20-letter lettering.
+#include "EmbroideryEditing/DesignElements/Lettering.h"
+#include "EmbroideryEditing/tests/support/LetteringFonts.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace QorSoftware;
+using namespace QorSoftware::EmbroideryEditing;
+
+namespace {
+
+const std::wstring kTwentyLetters = L"AbcAbcAbcAbcAbcAbcAb";
+
+std::unique_ptr<CLettering> TwentyLetters()
+{
+    auto l = CLettering::CreateElement();
+    l->SetUUID(Utf8ToUtf16(LetteringFonts::kFontUUID), CLettering::FontLettering);
+    l->SetLetterEnvelope({0, false, 0});
+    l->SetLetters(kTwentyLetters);
+    return l;
+}
+
+} // namespace
+
+static void MakeStitchesOfTwentyLetters(benchmark::State& state)
+{
+    LetteringFonts::LetteringRoots roots;
+    auto l = TwentyLetters();
+    if (!l->MakeStitches())
+        state.SkipWithError("no stitches");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(l->MakeStitches());
+    state.SetItemsProcessed(state.iterations() * int64_t(kTwentyLetters.size()));
+}
+BENCHMARK(MakeStitchesOfTwentyLetters)->Unit(benchmark::kMillisecond);
+
+static void SettingsSummaryOfTwentyLetters(benchmark::State& state)
+{
+    LetteringFonts::LetteringRoots roots;
+    auto l = TwentyLetters();
+    if (l->AddToSettings().empty())
+        state.SkipWithError("no summary");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(l->AddToSettings());
+}
+BENCHMARK(SettingsSummaryOfTwentyLetters)->Unit(benchmark::kMicrosecond);
