@@ -6,6 +6,7 @@
 #include "PrintManager/PrintManager.h"
 #include "PrintManager/RecordingDC.h"
 #include "Qh4/Emb/EmbSubDesign.h"
+#include "PrintTestModules.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ using QorSoftware::Qh4::CEmbStitch;
 using QorSoftware::Qh4::CEmbSubDesign;
 using QorSoftware::Qh4::EmbStitchType;
 using QorSoftware::Qh4::IEmbSubDesign;
+using QorSoftware::PrintManager::Testing::TempFolder;
 
 namespace {
 
@@ -57,20 +59,6 @@ int CountLines(const std::vector<std::string>& log, const std::string& prefix)
         n += l.rfind(prefix, 0) == 0;
     return n;
 }
-
-struct TempFolder {
-    TempFolder()
-    {
-        char name[] = "/tmp/designblock-XXXXXX";
-        path = ::mkdtemp(name) ? name : "";
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
 
 // A binary grey picture (P5) as rows of bytes.
 struct Grey {
@@ -272,4 +260,117 @@ TEST(OverviewContent, ATurnedTiledPictureCoversEveryCornerOfTheVisibleArea)
     EXPECT_EQ(dc.Log(), (std::vector<std::string>{"save", "rotate 0 0,0", "restore"}));
     overview.SetBackgroundImage(nullptr, SizeI{}, false, PointI{}, 0.0f);
     EXPECT_FALSE(overview.m_backgroundImage);
+}
+
+namespace {
+
+// The design block alone on the pages of a manager without border, printed to a PDF and
+// turned into grey pictures at the given resolution; empty when a tool is missing.
+std::vector<std::string> PrintPages(CContentBlockDesign* block, const TempFolder& folder, int dpi,
+                                    const char* format = "-gray")
+{
+    CPrintManager manager;
+    manager.AddPrintModule(block, true);
+    const std::string pdf = folder.path + "/block.pdf";
+    OSX::PdfPrintResult result;
+    if (!OSX::PrintToPdfFile(manager, OSX::PageSetup{}, pdf, &result))
+        return {};
+    const auto render = QorTest::RunCommand("pdftoppm -r " + std::to_string(dpi) + " " + format + " '" + pdf + "' '" +
+                                            folder.path + "/page' 2>&1");
+    if (!render.ok())
+        return {};
+    std::vector<std::string> pages;
+    for (unsigned p = 1; p <= result.pages; ++p)
+        pages.push_back(folder.path + "/page-" + std::to_string(p) + (std::string(format) == "-png" ? ".png" : ".pgm"));
+    return pages;
+}
+
+CContentBlockDesign* PlainBlock()
+{
+    auto* block = new CContentBlockDesign();
+    block->m_showGrid = false;
+    block->m_showScale = false;
+    block->m_showFrame = false;
+    return block;
+}
+
+} // namespace
+
+TEST(DesignBlockPdf, AHundredMillimetreDesignMeasuresAHundredMillimetres)
+{
+    if (!QorTest::HaveTool("pdftoppm"))
+        GTEST_SKIP() << "poppler-utils missing";
+    // A frame of stitches 100 mm wide and 30 mm high; at 254 dpi a pixel is 0.1 mm.
+    auto* block = PlainBlock();
+    block->SetDesigns({Polyline({{0, 0}, {1000, 0}, {1000, 300}, {0, 300}, {0, 0}})}, {}, {}, {}, {},
+                      RectI{-100, -100, 1100, 400}, CContentBlockDesign::FlipType::None);
+    TempFolder folder;
+    const auto pages = PrintPages(block, folder, 254);
+    ASSERT_EQ(pages.size(), 1u);
+    const Grey g = ReadPgm(pages[0]);
+    ASSERT_GT(g.width, 0);
+    int top = g.height, bottom = -1;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (g.At(x, y) < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_LT(top, bottom);
+    // Across the middle row the two upright sides: the distance between their centres.
+    const int row = (top + bottom) / 2;
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < g.width; ++x)
+        if (g.At(x, row) < 128) {
+            if (runs.empty() || runs.back().second != x - 1)
+                runs.push_back({x, x});
+            else
+                runs.back().second = x;
+        }
+    ASSERT_EQ(runs.size(), 2u);
+    const double width = (runs[1].first + runs[1].second) / 2.0 - (runs[0].first + runs[0].second) / 2.0;
+    EXPECT_NEAR(width, 1000.0, 2.0);
+    // And the height between the centres of the top and bottom sides.
+    const int column = (runs[0].second + runs[1].first) / 2;
+    int firstEnd = -1, secondStart = -1;
+    for (int y = top; y <= bottom; ++y)
+        if (g.At(column, y) < 128) {
+            if (firstEnd < 0 || firstEnd == y - 1)
+                firstEnd = y;
+            else if (secondStart < 0)
+                secondStart = y;
+        }
+    EXPECT_NEAR((secondStart + bottom) / 2.0 - (top + firstEnd) / 2.0, 300.0, 2.0);
+}
+
+TEST(DesignBlockPdf, MirroredAndTurnedBlocksMatchTheirGoldens)
+{
+    if (!QorTest::HaveTool("pdftoppm") || !QorTest::HaveTool("compare"))
+        GTEST_SKIP() << "poppler-utils or ImageMagick missing";
+    // An L with a tick, so that mirroring and turning show; the turned one is wider than
+    // the page and is printed across it.
+    struct Case {
+        const char* golden;
+        RectI area;
+        CContentBlockDesign::FlipType flip;
+    };
+    const Case cases[] = {
+        {"design-block-mirrored.png", RectI{-100, -100, 1500, 900}, CContentBlockDesign::FlipType::Flipped},
+        {"design-block-turned.png", RectI{-100, -100, 2400, 900}, CContentBlockDesign::FlipType::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        auto* block = PlainBlock();
+        block->m_showFrame = true;
+        block->SetDesigns({Polyline({{0, 0}, {0, 800}, {1200, 800}, {1200, 600}}, 0x2020C0)}, {}, {}, {}, {}, c.area,
+                          c.flip);
+        TempFolder folder;
+        const auto pages = PrintPages(block, folder, 72, "-png");
+        ASSERT_EQ(pages.size(), 1u);
+        const std::string golden = std::string(QOR_TEST_DATA_DIR) + "/" + c.golden;
+        if (std::getenv("QOR_UPDATE_GOLDENS"))
+            std::filesystem::copy_file(pages[0], golden, std::filesystem::copy_options::overwrite_existing);
+        const auto diff = QorTest::RunCommand("compare -metric AE -fuzz 2% '" + pages[0] + "' '" + golden + "' null: 2>&1");
+        EXPECT_EQ(diff.output, "0") << diff.output;
+    }
 }
