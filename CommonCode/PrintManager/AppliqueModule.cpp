@@ -8,6 +8,7 @@
 #include "Qh4/Emb/AppliqueData.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -50,6 +51,9 @@ void CAppliqueModule::SetDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubD
             // A piece without an outline point has nothing to cut.
             if (b.right < b.left || b.bottom < b.top)
                 continue;
+            // Outlines beyond the design range are held to it, so the margins cannot overflow.
+            b = RectI{std::clamp(b.left, kEmptyLow, kEmptyHigh), std::clamp(b.top, kEmptyLow, kEmptyHigh),
+                      std::clamp(b.right, kEmptyLow, kEmptyHigh), std::clamp(b.bottom, kEmptyLow, kEmptyHigh)};
             AppliqueElement e;
             e.bounds = RectI{b.left - kPieceMargin, -b.top + kPieceMargin, b.right + kPieceMargin,
                              -b.bottom - kPieceMargin};
@@ -116,7 +120,7 @@ void CAppliqueModule::OnPrintEstimate(CDC&, int& y, unsigned& page, const RectI&
         }
     }
     y = int(cy);
-    page = unsigned(pg);
+    page = unsigned(std::min(pg, kLastPlacedPage));
 }
 
 void CAppliqueModule::OnPrint(CDC& dc, CPrintInfo& info)
