@@ -3,12 +3,15 @@
 #include "PrintManager/PrintManager.h"
 #include "PrintManager/RecordingDC.h"
 #include "Qh4/Emb/AppliqueData.h"
+#include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/EmbSubDesign.h"
+#include "Qh4/Emb/Qh4DesignData.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 using namespace QorSoftware::PrintManager;
@@ -260,4 +263,34 @@ TEST(AppliqueSheet, APixelBufferOfTheWrongSizeLeavesNoPicture)
     OSX::PrintInfo info;
     m.OnPrint(dc, info);
     EXPECT_TRUE(dc.Log().empty());
+}
+
+TEST(AppliqueModule, PiecesOfASavedDesignReadBackPrintTheSame)
+{
+    // A round square, an oversized open outline and a NaN point: saved, read back by the
+    // design model and printed as templates.
+    QorSoftware::Qh4::Qh4DesignData data;
+    data.subDesigns = {Design({{Box(0, 0, 300, 300)},
+                               {Corners({{0, 0}, {2400, 100}, {100, 3200}})},
+                               {Corners({{0, 0}, {std::numeric_limits<float>::quiet_NaN(), 5}, {10, 10}})}})};
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(QorSoftware::Qh4::EmbIO::Save(bytes, data, QorSoftware::Qh4::EmbIO::OverwriteCountsAndBounds));
+    // The fuzz seeds of the appliqué print are these bytes.
+    if (const char* folder = std::getenv("QOR_WRITE_FUZZ_SEEDS")) {
+        std::FILE* f = std::fopen((std::string(folder) + "/three_pieces.qh4").c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    std::vector<std::shared_ptr<IEmbSubDesign>> read;
+    ASSERT_TRUE(QorSoftware::Qh4::EmbIO::Load(bytes, read));
+    const auto placed = [](const std::vector<std::shared_ptr<IEmbSubDesign>>& designs) {
+        std::unique_ptr<CAppliqueModule> m(MakeAppliqueModule(designs, true, false));
+        int y = 1000;
+        unsigned page = 1;
+        Estimate(*m, RectI{0, 1000, 1000, 0}, y, page);
+        return Placed(*m);
+    };
+    EXPECT_EQ(placed(read), placed(data.subDesigns));
+    EXPECT_NE(placed(read), "");
 }
