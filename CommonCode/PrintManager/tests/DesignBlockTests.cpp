@@ -374,3 +374,23 @@ TEST(DesignBlockPdf, MirroredAndTurnedBlocksMatchTheirGoldens)
         EXPECT_EQ(diff.output, "0") << diff.output;
     }
 }
+
+TEST(DesignBlockPdf, ZeroExtentDesignsAndAnEmptyPicturePrintWithoutFailing)
+{
+    CPrintManager manager;
+    auto* block = PlainBlock();
+    const auto point = Polyline({{10, 10}});
+    block->SetDesigns({point, Polyline({{10, 10}, {10, 10}})}, {}, {}, {}, {}, RectI{0, 0, 0, 0},
+                      CContentBlockDesign::FlipType::None);
+    manager.AddPrintModule(block, true);
+    auto* overview = new COverviewContent(&manager);
+    overview->SetContentArea(RectI{0, 0, 500, 500});
+    const QorSoftware::Graphics::CColourMap32bit empty;
+    overview->SetBackgroundImage(&empty, SizeI{100, 100}, true, PointI{0, 0}, 45.0f);
+    overview->m_designs[0] = {point.get()};
+    manager.AddPrintModule(overview, true);
+    const OSX::PdfPrintResult result = OSX::PrintToPdf(manager, OSX::PageSetup{});
+    EXPECT_EQ(result.pages, 1u);
+    EXPECT_FALSE(result.pdf.empty());
+    EXPECT_EQ(block->PageContents().size(), 1u);
+}
