@@ -22,6 +22,7 @@
 using namespace QorSoftware::PrintManager;
 using namespace QorSoftware::PrintManager::PrintModule;
 using QorSoftware::PrintManager::Testing::CBlockModule;
+using QorSoftware::PrintManager::Testing::TempFolder;
 
 namespace {
 
@@ -42,20 +43,6 @@ public:
         dc.StrokeRectangle(RectI{m_rect.left, m_rect.top - 150, m_rect.right, m_rect.bottom}, Pen{2.0f, 0x0000FF});
     }
     std::wstring m_text;
-};
-
-struct TempFolder {
-    TempFolder()
-    {
-        char name[] = "/tmp/printmanager-XXXXXX";
-        path = ::mkdtemp(name) ? name : "";
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
 };
 
 struct Word {

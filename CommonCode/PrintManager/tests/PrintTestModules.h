@@ -3,7 +3,10 @@
 // split, and a table of given rows and columns whose cells log their place.
 #include "PrintManager/PrintTableBase.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace QorSoftware::PrintManager::Testing {
@@ -86,6 +89,21 @@ public:
     std::vector<SizeElement> m_rows;
     std::vector<std::pair<SizeElement, SizeElement>> m_columns;
     std::vector<unsigned> m_headers;
+};
+
+// A new folder under /tmp, removed with everything in it.
+struct TempFolder {
+    TempFolder()
+    {
+        char name[] = "/tmp/printmanager-XXXXXX";
+        path = ::mkdtemp(name) ? name : "";
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
 };
 
 inline std::vector<CPrintTableBase::SizeElement> Heights(std::initializer_list<int> heights)
