@@ -3,6 +3,8 @@
 // embroidery editor: setters for the agent, getters for the editor.
 #include "Fundamentals/serializing/KeyValueStore.h"
 
+#include "Fundamentals/IPC/CopyDataIPC.h"
+
 #include <cstdint>
 #include <string>
 
@@ -71,7 +73,8 @@ struct ReceivedMachineDesign {
 
 enum class EReceivedRecord {
     Design,
-    // Failed to parse, or without "target-pid" of integer kind.
+    // Not Base64, a check value that does not match, a record that fails to parse, or
+    // one without "target-pid" of integer kind.
     Invalid,
     // For another instance of the editor.
     OtherProcess,
@@ -83,5 +86,11 @@ enum class EReceivedRecord {
 // the editor with the given process id.
 EReceivedRecord ReadSendFromMachineRecord(const KeyValueStore::Bytes& record, std::int64_t ownPid,
                                           ReceivedMachineDesign& design);
+
+// The agent's notification text: the record in the verified envelope, as Base64.
+std::string FormSendFromMachineNotification(const KeyValueStore::Container& container, const ICopyDataIPC& envelope);
+// The editor's reading of a notification text; anything but a design is logged.
+EReceivedRecord ReadSendFromMachineNotification(const std::string& text, const ICopyDataIPC& envelope,
+                                                std::int64_t ownPid, ReceivedMachineDesign& design);
 
 } // namespace QorSoftware::Skeinhub

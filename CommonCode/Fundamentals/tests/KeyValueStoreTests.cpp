@@ -1,6 +1,9 @@
 #include "Fundamentals/serializing/KeyValueStore.h"
 #include "Fundamentals/serializing/SendFromMachineIPCStore.h"
 
+#include "Fundamentals/IPC/CopyDataIPC.h"
+#include "Platform/Foundation/Base64.h"
+#include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -305,4 +309,102 @@ TEST(SendFromMachineIPCStore, Vp3IsPreferredOverQh4)
     ASSERT_EQ(Skeinhub::ReadSendFromMachineRecord(Serialize(c, SerializeVersion::Version1), 1, design),
               Skeinhub::EReceivedRecord::Design);
     EXPECT_EQ(design.fileType, ".vp3");
+}
+
+// ---- the verified envelope ----
+
+namespace {
+class HandOverEnvelope : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/qor-handover-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        envelope = MakeCopyDataIPC(folder + "/hand-over.key");
+        ASSERT_NE(envelope, nullptr);
+        other = MakeCopyDataIPC(folder + "/other.key");
+        ASSERT_NE(other, nullptr);
+    }
+    void TearDown() override { QorTest::RunCommand("rm -rf '" + folder + "'"); }
+
+    std::string folder;
+    std::shared_ptr<ICopyDataIPC> envelope, other;
+};
+
+std::string Hex(const Bytes& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (std::uint8_t b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(HandOverEnvelope, OnlyTheSameKeyOpensItUnchanged)
+{
+    const Bytes data{1, 2, 3, 4, 5};
+    const Bytes sealed = envelope->FormVerifiedData(data);
+    ASSERT_EQ(sealed.size(), data.size() + 32);
+    EXPECT_EQ(envelope->ExtractVerifiedData(sealed), std::optional<Bytes>(data));
+    EXPECT_EQ(MakeCopyDataIPC(folder + "/hand-over.key")->ExtractVerifiedData(sealed), std::optional<Bytes>(data));
+    EXPECT_FALSE(other->ExtractVerifiedData(sealed));
+    for (std::size_t i = 0; i < sealed.size(); ++i) {
+        Bytes tampered = sealed;
+        tampered[i] ^= 0x01;
+        EXPECT_FALSE(envelope->ExtractVerifiedData(tampered)) << i;
+    }
+    for (std::size_t n = 0; n < sealed.size(); ++n)
+        EXPECT_FALSE(envelope->ExtractVerifiedData(Bytes(sealed.begin(), sealed.begin() + n))) << n;
+    EXPECT_EQ(envelope->ExtractVerifiedData(envelope->FormVerifiedData({})), std::optional<Bytes>(Bytes{}));
+}
+
+TEST_F(HandOverEnvelope, OpensslComputesTheSameCheckValue)
+{
+    if (!QorTest::HaveTool("openssl"))
+        GTEST_SKIP() << "no openssl";
+    std::ifstream keyFile(folder + "/hand-over.key", std::ios::binary);
+    const Bytes key((std::istreambuf_iterator<char>(keyFile)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(key.size(), 32u);
+    const Bytes data{'%', 'q', 'o', 'r', 0x00, 0xFF, '\n'};
+    {
+        std::ofstream out(folder + "/data.bin", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    }
+    const auto run = QorTest::RunCommand("openssl dgst -sha256 -mac HMAC -macopt hexkey:" + Hex(key) + " '" + folder +
+                                         "/data.bin' 2>&1");
+    ASSERT_TRUE(run.ok()) << run.output;
+    const Bytes sealed = envelope->FormVerifiedData(data);
+    const std::string tag = Hex(Bytes(sealed.end() - 32, sealed.end()));
+    EXPECT_NE(run.output.find("= " + tag), std::string::npos) << run.output << " vs " << tag;
+}
+
+TEST_F(HandOverEnvelope, EditorReadsOnlyVerifiedHandOvers)
+{
+    Container c;
+    Skeinhub::SendFromMachineIPCStore agent(c);
+    agent.SetVp3Data({7, 8});
+    agent.SetTargetPid(42);
+    const std::string text = Skeinhub::FormSendFromMachineNotification(c, *envelope);
+
+    std::vector<std::string> log;
+    QorPlatform::Foundation::SetLogSinkForTesting([&](const std::string& line) { log.push_back(line); });
+    Skeinhub::ReceivedMachineDesign design;
+    EXPECT_EQ(Skeinhub::ReadSendFromMachineNotification(text, *envelope, 42, design), Skeinhub::EReceivedRecord::Design);
+    EXPECT_EQ(design.fileBytes, (Bytes{7, 8}));
+    const std::string forged = Skeinhub::FormSendFromMachineNotification(c, *other);
+    EXPECT_EQ(Skeinhub::ReadSendFromMachineNotification(forged, *envelope, 42, design),
+              Skeinhub::EReceivedRecord::Invalid);
+    EXPECT_EQ(Skeinhub::ReadSendFromMachineNotification("not*base64!", *envelope, 42, design),
+              Skeinhub::EReceivedRecord::Invalid);
+    EXPECT_EQ(Skeinhub::ReadSendFromMachineNotification("", *envelope, 42, design), Skeinhub::EReceivedRecord::Invalid);
+    // Verified, but not a record.
+    const std::string notARecord = QorPlatform::Foundation::Base64Encode(envelope->FormVerifiedData({1, 2, 3}));
+    EXPECT_EQ(Skeinhub::ReadSendFromMachineNotification(notARecord, *envelope, 42, design),
+              Skeinhub::EReceivedRecord::Invalid);
+    QorPlatform::Foundation::SetLogSinkForTesting({});
+    EXPECT_EQ(log.size(), 4u);
 }
