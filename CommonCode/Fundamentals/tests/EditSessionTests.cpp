@@ -1,6 +1,7 @@
 // The sessions with the stitch editor and the digitizer: one set of tests over both.
 #include "Fundamentals/IPC/EditEmbInZudizoRuzodeSession.h"
 #include "Fundamentals/IPC/EmbDigEditingEmbroidery.h"
+#include "Fundamentals/IPC/EditingProgramLauncher.h"
 
 #include "Fundamentals/Uuid.h"
 #include "Fundamentals/tests/FakeMessageTarget.h"
@@ -340,4 +341,39 @@ TYPED_TEST(EditSessionWithEditor, EditorThatDiesBeforeAcknowledgingEndsTheSessio
     ASSERT_TRUE(pf::RunMainLoopUntil([&] { return this->finished == 1; }, 5s));
     EXPECT_TRUE(this->updates.empty());
     this->editorPid = -1; // reaped by the session's monitor
+}
+
+TEST(EditingProgramLauncher, TheEnvironmentNamesTheProgram)
+{
+    std::vector<std::string> log;
+    pf::SetLogSinkForTesting([&](const std::string& line) { log.push_back(line); });
+    EditingProgram program = StitchEditorProgram();
+    program.locationVariable = "QOR_TEST_EDITING_PROGRAM";
+    program.installedName = "no-such-editing-program-qor";
+    struct Case {
+        const char* setting; // null: unset
+        bool launches;
+    };
+    const Case cases[] = {
+        {"nil", false},
+        {"relative/editor", false},
+        {"/nonexistent/editor", false},
+        {nullptr, false}, // not installed
+        {"<existing-instance>", false},
+        {QOR_FAKE_BWD_EDITOR, true},
+    };
+    for (const Case& c : cases) {
+        if (c.setting)
+            ::setenv("QOR_TEST_EDITING_PROGRAM", c.setting, 1);
+        else
+            ::unsetenv("QOR_TEST_EDITING_PROGRAM");
+        const auto pid = LaunchEditingProgram(program);
+        EXPECT_EQ(pid.has_value(), c.launches) << (c.setting ? c.setting : "unset");
+        if (pid) // the fake without its mode answers nobody; end it
+            ::kill(static_cast<pid_t>(*pid), SIGKILL), pf::WaitForChild(static_cast<pid_t>(*pid));
+    }
+    ::unsetenv("QOR_TEST_EDITING_PROGRAM");
+    pf::SetLogSinkForTesting({});
+    EXPECT_EQ(log.size(), 5u);
+    EXPECT_EQ(DigitizerProgram(false).arguments, std::vector<std::string>{"--editing=2"});
 }
