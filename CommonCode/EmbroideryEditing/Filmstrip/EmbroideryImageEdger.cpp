@@ -3,6 +3,8 @@
 #include "Graphics/ColourMap32bit.h"
 #include "Platform/Foundation/Log.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,44 +51,64 @@ void ApplyEmbroideryImageEdgerAlgorithm(Graphics::CColourMap32bit& image)
         QorPlatform::Foundation::Log("Filmstrip - no edge for an empty thumbnail\n");
         return;
     }
-    const std::size_t w = std::size_t(size.width) + 2 * kEdgerPadding;
-    const std::size_t h = std::size_t(size.height) + 2 * kEdgerPadding;
-    if (w * h > kMaxEdgedPixels) {
+    const std::size_t pad = kEdgerPadding;
+    const std::size_t width = std::size_t(size.width), height = std::size_t(size.height);
+    if ((width + 2 * pad) * (height + 2 * pad) > kMaxEdgedPixels) {
         QorPlatform::Foundation::Log("Filmstrip - no edge for a thumbnail of %d x %d pixels\n", size.width, size.height);
         return;
     }
-    // A marked copy with room for both rings on every side.
-    Graphics::CColourMap32bit padded(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
-    padded.Fill(0);
-    std::uint32_t* out = padded.GetData();
     const std::uint32_t* in = image.GetData();
-    std::vector<std::uint8_t> marks(w * h, kEmpty);
-    for (std::size_t y = 0; y < std::size_t(size.height); ++y)
-        for (std::size_t x = 0; x < std::size_t(size.width); ++x) {
-            const std::uint32_t word = in[y * size.width + x];
-            const std::size_t i = (y + kEdgerPadding) * w + x + kEdgerPadding;
-            out[i] = word;
-            marks[i] = word > 0x00FFFFFFu ? kCovered : kEmpty;
-        }
-    Spread(marks, w, h, kCovered, kFirstRing);
-    Spread(marks, w, h, kFirstRing, kSecondRing);
+    auto covered = [](std::uint32_t word) { return word > 0x00FFFFFFu; };
 
-    const std::uint32_t first = image.premultiplied ? Graphics::PremultiplyARGB(kFirstRingColour) : kFirstRingColour;
-    const std::uint32_t second = image.premultiplied ? Graphics::PremultiplyARGB(kSecondRingColour) : kSecondRingColour;
-    for (std::size_t i = 0; i < w * h; ++i) {
-        if (marks[i] == kFirstRing)
-            out[i] = first;
-        else if (marks[i] == kSecondRing)
-            out[i] = second;
+    // The rings reach exactly two pixels beyond the covered pixels' bounds, so the
+    // cropped result is that box grown by two: work in it alone. Without covered
+    // pixels nothing is cropped and the whole padded picture is the result.
+    std::size_t minX = width, minY = height, maxX = 0, maxY = 0;
+    for (std::size_t y = 0; y < height; ++y)
+        for (std::size_t x = 0; x < width; ++x)
+            if (covered(in[y * width + x])) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    const bool any = minX <= maxX && minY <= maxY;
+    if (!any) {
+        minX = minY = 0;
+        maxX = width - 1;
+        maxY = height - 1;
     }
-
-    Graphics::CColourMap32bit cropped;
-    padded.MakeAutoCroppingForTransparent(&cropped);
+    // The window, in padded coordinates: [minX, maxX + 2 * pad] of the picture moved by pad.
+    const std::size_t w = maxX - minX + 1 + 2 * pad, h = maxY - minY + 1 + 2 * pad;
+    Graphics::CColourMap32bit result(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
+    std::uint32_t* out = result.GetData();
+    std::vector<std::uint8_t> marks(w * h, kEmpty);
+    for (std::size_t wy = 0; wy < h; ++wy) {
+        // Picture row of this window row, when there is one.
+        const std::ptrdiff_t py = std::ptrdiff_t(minY + wy) - std::ptrdiff_t(pad);
+        for (std::size_t wx = 0; wx < w; ++wx) {
+            const std::ptrdiff_t px = std::ptrdiff_t(minX + wx) - std::ptrdiff_t(pad);
+            const bool inside = py >= 0 && px >= 0 && std::size_t(py) < height && std::size_t(px) < width;
+            const std::uint32_t word = inside ? in[std::size_t(py) * width + std::size_t(px)] : 0u;
+            out[wy * w + wx] = word;
+            marks[wy * w + wx] = covered(word) ? kCovered : kEmpty;
+        }
+    }
+    if (any) {
+        Spread(marks, w, h, kCovered, kFirstRing);
+        Spread(marks, w, h, kFirstRing, kSecondRing);
+        const std::uint32_t first = image.premultiplied ? Graphics::PremultiplyARGB(kFirstRingColour) : kFirstRingColour;
+        const std::uint32_t second =
+            image.premultiplied ? Graphics::PremultiplyARGB(kSecondRingColour) : kSecondRingColour;
+        for (std::size_t i = 0; i < w * h; ++i) {
+            if (marks[i] == kFirstRing)
+                out[i] = first;
+            else if (marks[i] == kSecondRing)
+                out[i] = second;
+        }
+    }
     const bool premultiplied = image.premultiplied;
-    if (cropped.GetSize().width > 0 && cropped.GetSize().height > 0)
-        image.swap(cropped);
-    else
-        image.swap(padded);
+    image.swap(result);
     image.premultiplied = premultiplied;
 }
 

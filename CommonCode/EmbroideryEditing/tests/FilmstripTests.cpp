@@ -263,3 +263,61 @@ TEST(EmbroideryImageEdger, EmptyAndOversizedPicturesAreLeftWithALogLine)
     EXPECT_EQ(strip.GetSize().width, 5);
     EXPECT_EQ(strip.GetSize().height, 5);
 }
+
+namespace {
+// The edge effect step by step on the whole padded picture, then cropped: the oracle
+// of the one that works in the cropped box only.
+void PlainEdge(Graphics::CColourMap32bit& image)
+{
+    const auto size = image.GetSize();
+    const int w = size.width + 4, h = size.height + 4;
+    Graphics::CColourMap32bit padded(w, h);
+    std::vector<int> marks(std::size_t(w) * h, 0);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const std::uint32_t word = image.GetData()[y * size.width + x];
+            padded.GetData()[(y + 2) * w + x + 2] = word;
+            marks[(y + 2) * w + x + 2] = word > 0x00FFFFFFu ? 1 : 0;
+        }
+    for (int from = 1; from <= 2; ++from)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (marks[y * w + x] == from)
+                    for (auto [dx, dy] : {std::pair{0, -1}, {-1, 0}, {1, 0}, {0, 1}})
+                        if (x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h && marks[(y + dy) * w + x + dx] == 0)
+                            marks[(y + dy) * w + x + dx] = from + 1;
+    const std::uint32_t first = Graphics::PremultiplyARGB(0xFF808080u);
+    const std::uint32_t second = image.premultiplied ? Graphics::PremultiplyARGB(0x80FFFFFFu) : 0x80FFFFFFu;
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        if (marks[i] >= 2)
+            padded.GetData()[i] = marks[i] == 2 ? first : second;
+    Graphics::CColourMap32bit cropped;
+    padded.MakeAutoCroppingForTransparent(&cropped);
+    const bool premultiplied = image.premultiplied;
+    image.swap(cropped.GetSize().width > 0 ? cropped : padded);
+    image.premultiplied = premultiplied;
+}
+} // namespace
+
+TEST(EmbroideryImageEdger, SameAsCroppingTheWholePaddedPicture)
+{
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 200; ++round) {
+        const std::uint32_t width = 1 + next() % 23, height = 1 + next() % 17;
+        const std::uint32_t density = next() % 4; // 0: only clear pixels
+        Graphics::CColourMap32bit a(width, height), b(width, height);
+        for (std::uint32_t i = 0; i < width * height; ++i) {
+            const std::uint32_t r = next();
+            // Clear pixels keep colour bits; covered ones have any alpha from 1 up.
+            const std::uint32_t word = density != 0 && (r >> 8) % (12 / density) == 0 ? (r | 0x01000000u) : (r & 0x00FFFFFFu);
+            a.GetData()[i] = b.GetData()[i] = word;
+        }
+        a.premultiplied = b.premultiplied = round % 2 == 1;
+        ApplyEmbroideryImageEdgerAlgorithm(a);
+        PlainEdge(b);
+        ASSERT_EQ(a.GetSize().width, b.GetSize().width) << round;
+        ASSERT_EQ(a.GetSize().height, b.GetSize().height) << round;
+        ASSERT_EQ(Pixels(a), Pixels(b)) << round;
+    }
+}
