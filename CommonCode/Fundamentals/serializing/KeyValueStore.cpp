@@ -4,6 +4,7 @@
 #include "Fundamentals/BaseArchiver.h"
 
 #include <cstring>
+#include <unordered_map>
 
 namespace QorSoftware::KeyValueStore {
 
@@ -133,6 +134,11 @@ Bytes Serialize(const Container& container, SerializeVersion version)
 
 void DeserializeV1(CBaseArchiver& ar, Container& container)
 {
+    // A record of many keys must not take quadratic time: the reader finds repeated
+    // keys through an index of its own (first occurrence wins the position).
+    std::unordered_map<std::string, std::size_t> positions;
+    for (std::size_t i = 0; i < container.size(); ++i)
+        positions.emplace(container.Entries()[i].first, i);
     while (ar.BytesRemaining() != 0) {
         std::uint8_t type = 0;
         ar >> type;
@@ -161,7 +167,11 @@ void DeserializeV1(CBaseArchiver& ar, Container& container)
             // Empty, or a type of a later writer: no payload.
             break;
         }
-        container[key] = std::move(value);
+        const auto [at, added] = positions.emplace(key, container.size());
+        if (added)
+            container.AppendNew(std::move(key), std::move(value));
+        else
+            container.ValueAt(at->second) = std::move(value);
     }
 }
 

@@ -64,6 +64,10 @@ public:
     Value* try_lookup(const std::string& key);
     const Value* try_lookup(const std::string& key) const;
 
+    // For readers that keep their own index of the keys: no search.
+    void AppendNew(std::string key, Value value) { m_entries.emplace_back(std::move(key), std::move(value)); }
+    Value& ValueAt(std::size_t position) { return m_entries[position].second; }
+
     const std::vector<Entry>& Entries() const { return m_entries; }
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }

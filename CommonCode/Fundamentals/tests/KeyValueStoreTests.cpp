@@ -196,6 +196,26 @@ TEST(KeyValueStore, UnknownTypeIsEmptyAndRepeatedKeyKeepsFirstPlace)
     EXPECT_EQ(c.Entries()[1].second.boolean, optional<bool>(true));
 }
 
+TEST(KeyValueStore, ManyKeysReadInLinearTime)
+{
+    // 200,000 distinct keys and then every one again: a search per entry would take minutes.
+    Bytes record = Header();
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::uint32_t i = 0; i < 200000; ++i) {
+            record.insert(record.end(), {0x04, 0x04, 0x00, 0x00, 0x00});
+            for (int b = 0; b < 4; ++b)
+                record.push_back(static_cast<std::uint8_t>(i >> (8 * b)));
+            record.push_back(static_cast<std::uint8_t>(pass));
+        }
+    Container prefilled;
+    prefilled[std::string("\x05\x00\x00\x00", 4)] = std::string("before");
+    Deserialize(record, prefilled);
+    ASSERT_EQ(prefilled.size(), 200000u);
+    EXPECT_EQ(prefilled.Entries()[0].second.boolean, optional<bool>(true)); // key 5 replaced in place
+    EXPECT_EQ(prefilled.Entries()[1].first, std::string(4, '\0'));
+    EXPECT_EQ(prefilled.Entries()[199999].second.boolean, optional<bool>(true));
+}
+
 TEST(KeyValueStore, RecordWrittenByPythonReadsBackEqual)
 {
     if (!QorTest::HaveTool("python3"))
