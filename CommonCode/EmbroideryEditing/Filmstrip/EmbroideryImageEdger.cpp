@@ -54,7 +54,8 @@ void ApplyEmbroideryImageEdgerAlgorithm(Graphics::CColourMap32bit& image)
     const std::size_t pad = kEdgerPadding;
     const std::size_t width = std::size_t(size.width), height = std::size_t(size.height);
     if ((width + 2 * pad) * (height + 2 * pad) > kMaxEdgedPixels) {
-        QorPlatform::Foundation::Log("Filmstrip - no edge for a thumbnail of %d x %d pixels\n", size.width, size.height);
+        QorPlatform::Foundation::Log("Filmstrip - no edge for a thumbnail of %d x %d pixels\n", size.width,
+                                     size.height);
         return;
     }
     const std::uint32_t* in = image.GetData();
@@ -97,7 +98,8 @@ void ApplyEmbroideryImageEdgerAlgorithm(Graphics::CColourMap32bit& image)
     if (any) {
         Spread(marks, w, h, kCovered, kFirstRing);
         Spread(marks, w, h, kFirstRing, kSecondRing);
-        const std::uint32_t first = image.premultiplied ? Graphics::PremultiplyARGB(kFirstRingColour) : kFirstRingColour;
+        const std::uint32_t first =
+            image.premultiplied ? Graphics::PremultiplyARGB(kFirstRingColour) : kFirstRingColour;
         const std::uint32_t second =
             image.premultiplied ? Graphics::PremultiplyARGB(kSecondRingColour) : kSecondRingColour;
         for (std::size_t i = 0; i < w * h; ++i) {

@@ -145,7 +145,9 @@ TEST(FilmstripNotifications, ReceiversIgnoreOtherDocumentsAndMaySendFromAnObserv
             seenByA.push_back(m.kind);
             // The document selects and tells the filmstrip, on the same channel and the other.
             if (m.kind == FSToAppMsg::SelectDesigns)
-                AccessFSToAppNtfy([&](FSToAppChannel& again) { again.Notify({&documentA, FSToAppMsg::Drag, {}, {{0, 1}}}); });
+                AccessFSToAppNtfy([&](FSToAppChannel& again) {
+                    again.Notify({&documentA, FSToAppMsg::Drag, {}, {{0, 1}}});
+                });
             AccessAppToFSNtfy([&](AppToFSChannel& other) { other.Notify({&documentA, AppToFSMsg::SelectionChanged}); });
         });
     });
@@ -310,7 +312,8 @@ TEST(EmbroideryImageEdger, SameAsCroppingTheWholePaddedPicture)
         for (std::uint32_t i = 0; i < width * height; ++i) {
             const std::uint32_t r = next();
             // Clear pixels keep colour bits; covered ones have any alpha from 1 up.
-            const std::uint32_t word = density != 0 && (r >> 8) % (12 / density) == 0 ? (r | 0x01000000u) : (r & 0x00FFFFFFu);
+            const bool isCovered = density != 0 && (r >> 8) % (12 / density) == 0;
+            const std::uint32_t word = isCovered ? (r | 0x01000000u) : (r & 0x00FFFFFFu);
             a.GetData()[i] = b.GetData()[i] = word;
         }
         a.premultiplied = b.premultiplied = round % 2 == 1;

@@ -25,7 +25,8 @@ public:
         return out;
     }
 
-    std::optional<std::vector<std::uint8_t>> ExtractVerifiedData(const std::vector<std::uint8_t>& envelope) const override
+    std::optional<std::vector<std::uint8_t>>
+    ExtractVerifiedData(const std::vector<std::uint8_t>& envelope) const override
     {
         if (envelope.size() < pf::kHmacSha256Size)
             return std::nullopt;

@@ -17,7 +17,8 @@ public:
     // The data with its check value behind it.
     virtual std::vector<std::uint8_t> FormVerifiedData(const std::vector<std::uint8_t>& data) const = 0;
     // The data when the check value matches; nothing for anything else.
-    virtual std::optional<std::vector<std::uint8_t>> ExtractVerifiedData(const std::vector<std::uint8_t>& envelope) const = 0;
+    virtual std::optional<std::vector<std::uint8_t>>
+    ExtractVerifiedData(const std::vector<std::uint8_t>& envelope) const = 0;
 };
 
 // "<config>/Skeinhub/hand-over.key".

@@ -95,7 +95,8 @@ optional<std::uint32_t> LaunchEditingProgram(const EditingProgram& program)
         return nullopt;
     }
     if (path.empty() || !IsExecutableFile(path)) {
-        pf::Log("EditingProgram - cannot find the program %s\n", path.empty() ? program.installedName.c_str() : path.c_str());
+        pf::Log("EditingProgram - cannot find the program %s\n",
+                path.empty() ? program.installedName.c_str() : path.c_str());
         return nullopt;
     }
     const auto pid = pf::LaunchProcess(path, program.arguments);

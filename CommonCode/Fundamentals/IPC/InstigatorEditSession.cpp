@@ -63,7 +63,8 @@ void CInstigatorEditSession::Impl::ReportOnMainThread(std::function<void(Impl&)>
 void CInstigatorEditSession::Impl::SendRequestAck(std::uint32_t pid)
 {
     const Delegate& d = owner->m_delegate;
-    d.sendMessage(*d.messageTarget, EMessageTarget::ManyToMany, FormRecord(owner->m_names, d, owner->m_names.requestAck, pid, {}));
+    d.sendMessage(*d.messageTarget, EMessageTarget::ManyToMany,
+                  FormRecord(owner->m_names, d, owner->m_names.requestAck, pid, {}));
     ReportOnMainThread([](Impl& impl) {
         const auto onDialogState = impl.owner->m_delegate.onDialogState;
         onDialogState(0);
@@ -84,8 +85,8 @@ void CInstigatorEditSession::Impl::StartThreadLoop(std::uint32_t pid)
             ReportOnMainThread([pid](Impl& impl) {
                 if (impl.finishReported.exchange(true))
                     return;
-                pf::Log("%s - the editor (process %u) ended without finishing the session\n", impl.owner->m_names.logTag,
-                        pid);
+                pf::Log("%s - the editor (process %u) ended without finishing the session\n",
+                        impl.owner->m_names.logTag, pid);
                 const auto onFinished = impl.owner->m_delegate.onFinished;
                 onFinished();
             });
@@ -164,7 +165,8 @@ void CInstigatorEditSession::Impl::OnDataReceived(const MessageBytes& bytes, con
     }
 }
 
-CInstigatorEditSession::CInstigatorEditSession(const EditSessionNames& names, EEditSessionTrust trust, Delegate delegate)
+CInstigatorEditSession::CInstigatorEditSession(const EditSessionNames& names, EEditSessionTrust trust,
+                                               Delegate delegate)
     : m_names(names), m_trust(trust), m_delegate(std::move(delegate)), m_impl(std::make_unique<Impl>())
 {
 }
