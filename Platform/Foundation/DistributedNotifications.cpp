@@ -39,11 +39,23 @@ Sender& sender()
     return *instance;
 }
 
+using SenderCallback = std::function<void(const std::string&, const NotificationSender&)>;
+
 struct Observer {
     DistributedObserverId id = 0;
     sd_bus_slot* slot = nullptr;
-    std::shared_ptr<std::function<void(const std::string&)>> callback;
+    std::shared_ptr<SenderCallback> callback;
 };
+
+struct PendingSignal {
+    DistributedObserverId id = 0;
+    std::string text;
+    NotificationSender sender;
+};
+
+// Unique names are never reused on one bus, so a looked-up pid stays right; the cache
+// is emptied when it grows past this or the connection is made again.
+constexpr size_t kMaxCachedSenders = 1024;
 
 // The receiving connection is watched by the main run loop. Signals read while the
 // lock is held are only collected; observers run after it is released, so they may
@@ -54,7 +66,8 @@ struct Receiver {
     MainLoopSourceId source = 0;
     DistributedObserverId nextId = 1;
     std::map<DistributedObserverId, Observer> observers;
-    std::vector<std::pair<DistributedObserverId, std::string>> pending;
+    std::vector<PendingSignal> pending;
+    std::map<std::string, std::uint32_t> senderPids;
 };
 
 Receiver& receiver()
@@ -79,7 +92,7 @@ void ProcessIncoming()
             const int result = sd_bus_process(r.bus, nullptr);
             // One message may match several observers: call them in registration order.
             std::stable_sort(r.pending.begin() + static_cast<std::ptrdiff_t>(before), r.pending.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
+                             [](const auto& a, const auto& b) { return a.id < b.id; });
             if (result < 0) {
                 // A lost bus would keep its descriptor readable for ever: stop watching
                 // it. Observers added later open a new connection.
@@ -88,6 +101,7 @@ void ProcessIncoming()
                 r.source = 0;
                 sd_bus_flush_close_unref(r.bus);
                 r.bus = nullptr;
+                r.senderPids.clear();
             }
             more = result > 0;
         }
@@ -98,25 +112,54 @@ void ProcessIncoming()
         DispatchAsyncMain(ProcessIncoming);
 }
 
+// Asks the bus for the process behind a connection; 0 when it cannot tell. Under the lock.
+std::uint32_t SenderPid(Receiver& r, const std::string& uniqueName, bool& askedBus)
+{
+    if (uniqueName.empty() || r.bus == nullptr)
+        return 0;
+    const auto known = r.senderPids.find(uniqueName);
+    if (known != r.senderPids.end())
+        return known->second;
+    askedBus = true;
+    sd_bus_creds* creds = nullptr;
+    pid_t pid = 0;
+    const int result = sd_bus_get_name_creds(r.bus, uniqueName.c_str(), SD_BUS_CREDS_PID, &creds);
+    if (result < 0 || sd_bus_creds_get_pid(creds, &pid) < 0 || pid <= 0) {
+        sd_bus_creds_unref(creds);
+        return 0; // not cached: a name whose owner is gone stays unknown anyway
+    }
+    sd_bus_creds_unref(creds);
+    if (r.senderPids.size() >= kMaxCachedSenders)
+        r.senderPids.clear();
+    r.senderPids.emplace(uniqueName, static_cast<std::uint32_t>(pid));
+    return static_cast<std::uint32_t>(pid);
+}
+
 void DeliverPending()
 {
     auto& r = receiver();
-    std::vector<std::pair<DistributedObserverId, std::string>> batch;
+    std::vector<PendingSignal> batch;
+    bool askedBus = false;
     {
         std::lock_guard<std::recursive_mutex> guard(r.mutex);
         batch.swap(r.pending);
+        for (PendingSignal& signal : batch)
+            signal.sender.pid = SenderPid(r, signal.sender.uniqueName, askedBus);
     }
-    for (auto& [id, text] : batch) {
-        std::shared_ptr<std::function<void(const std::string&)>> callback;
+    for (const PendingSignal& signal : batch) {
+        std::shared_ptr<SenderCallback> callback;
         {
             std::lock_guard<std::recursive_mutex> guard(r.mutex);
-            const auto it = r.observers.find(id);
+            const auto it = r.observers.find(signal.id);
             if (it == r.observers.end())
                 continue; // removed by an earlier observer of this batch
             callback = it->second.callback;
         }
-        (*callback)(text);
+        (*callback)(signal.text, signal.sender);
     }
+    // Signals read while waiting for the bus's answer sit in sd-bus's queue.
+    if (askedBus)
+        DispatchAsyncMain(ProcessIncoming);
 }
 
 int OnSignal(sd_bus_message* message, void* userdata, sd_bus_error*)
@@ -127,7 +170,12 @@ int OnSignal(sd_bus_message* message, void* userdata, sd_bus_error*)
         return 0;
     }
     auto& r = receiver();
-    r.pending.emplace_back(static_cast<DistributedObserverId>(reinterpret_cast<std::uintptr_t>(userdata)), text);
+    PendingSignal signal;
+    signal.id = static_cast<DistributedObserverId>(reinterpret_cast<std::uintptr_t>(userdata));
+    signal.text = text;
+    if (const char* name = sd_bus_message_get_sender(message))
+        signal.sender.uniqueName = name;
+    r.pending.push_back(std::move(signal));
     return 0;
 }
 
@@ -175,6 +223,14 @@ bool PostDistributedNotification(const NotificationSignal& signal, const std::st
 DistributedObserverId AddDistributedNotificationObserver(const NotificationSignal& signal,
                                                          std::function<void(const std::string& text)> observer)
 {
+    return AddDistributedNotificationObserver(
+        signal, [observer = std::move(observer)](const std::string& text, const NotificationSender&) { observer(text); });
+}
+
+DistributedObserverId AddDistributedNotificationObserver(
+    const NotificationSignal& signal,
+    std::function<void(const std::string& text, const NotificationSender& sender)> observer)
+{
     auto& r = receiver();
     std::lock_guard<std::recursive_mutex> guard(r.mutex);
     if (!EnsureReceiver(r))
@@ -182,7 +238,7 @@ DistributedObserverId AddDistributedNotificationObserver(const NotificationSigna
     const DistributedObserverId id = r.nextId++;
     Observer entry;
     entry.id = id;
-    entry.callback = std::make_shared<std::function<void(const std::string&)>>(std::move(observer));
+    entry.callback = std::make_shared<SenderCallback>(std::move(observer));
     const int result = sd_bus_match_signal(r.bus, &entry.slot, nullptr, signal.objectPath.c_str(),
                                            signal.interfaceName.c_str(), signal.memberName.c_str(), OnSignal,
                                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));

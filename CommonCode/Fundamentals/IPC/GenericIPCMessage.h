@@ -18,6 +18,11 @@ struct BwdEditName {
     static constexpr const char* kName = "BwdEditName";
 };
 
+// The digitizer's session: the same record under another name.
+struct EmbDigEditName {
+    static constexpr const char* kName = "EmbDigEdit";
+};
+
 struct IPCMessageBase {
     bool operator==(const IPCMessageBase&) const = default;
 
@@ -75,6 +80,9 @@ MessageBytes FormInstigatorEditorMessage(const GenericIPCMessage<Tag>& m)
 {
     return FormInstigatorEditorMessage(m.name, m.subName, m.hash, m.instigatorPid, m.editorPid, m.sessionId, m.payload);
 }
+
+using EmbDigMessage = GenericIPCMessage<EmbDigEditName>;
+inline MessageBytes FormEmbDigEditMessage(const EmbDigMessage& m) { return FormInstigatorEditorMessage(m); }
 
 // Reads the byte form into the fields; false (with why set) for no record.
 bool ParseInstigatorEditorFields(const MessageBytes& bytes, const char* expectedName, std::string& name,

@@ -107,7 +107,7 @@ void MessageTargetObservers::RemoveObserver(std::uint32_t id)
     });
 }
 
-void MessageTargetObservers::FireObservers(const MessageBytes& bytes)
+void MessageTargetObservers::FireObservers(const MessageBytes& bytes, const MessageSender& sender)
 {
     const auto self = std::this_thread::get_id();
     std::vector<std::shared_ptr<Private::Entry>> snapshot;
@@ -128,7 +128,7 @@ void MessageTargetObservers::FireObservers(const MessageBytes& bytes)
             m->callEnded.notify_all();
         };
         try {
-            entry->function(bytes);
+            entry->function(bytes, sender);
         } catch (...) {
             leave();
             throw;
@@ -149,7 +149,9 @@ public:
         if (channel == nullptr)
             return; // the empty name: nothing to observe
         m_platformObserver = pf::AddDistributedNotificationObserver(
-            SignalFor(*channel), [this](const std::string& text) { ReceiveNotification(text); });
+            SignalFor(*channel), [this](const std::string& text, const pf::NotificationSender& sender) {
+                ReceiveNotification(text, MessageSender{sender.uniqueName, sender.pid});
+            });
     }
     ~MessageTarget() override { Unregister(); }
 
@@ -173,7 +175,7 @@ public:
     void RemoveObserver(std::uint32_t id) override { m_observers.RemoveObserver(id); }
 
 private:
-    void ReceiveNotification(const std::string& text)
+    void ReceiveNotification(const std::string& text, const MessageSender& sender)
     {
         if (text.size() > kMaxMessageText) {
             pf::Log("MessageTarget - dropped a message of %zu bytes of text\n", text.size());
@@ -182,7 +184,7 @@ private:
         // Text that is not Base64 gives an empty message, which every session rejects.
         const auto bytes = pf::Base64Decode(text);
         try {
-            m_observers.FireObservers(bytes ? *bytes : MessageBytes());
+            m_observers.FireObservers(bytes ? *bytes : MessageBytes(), sender);
         } catch (const std::exception& e) {
             // Nothing above the run loop could handle it; the message is lost, the program goes on.
             pf::Log("MessageTarget - an observer failed: %s\n", e.what());

@@ -22,9 +22,15 @@ enum class EMessageTarget : std::int32_t {
 // and the empty name for any other value.
 std::string MessageTargetNotificationName(EMessageTarget target);
 
+// Who posted a message, as the bus tells it (the bytes can claim anything).
+struct MessageSender {
+    std::string busName;   // empty when unknown
+    std::uint32_t pid = 0; // 0 when unknown
+};
+
 class IMessageTarget {
 public:
-    using Observer = std::function<void(const MessageBytes&)>;
+    using Observer = std::function<void(const MessageBytes&, const MessageSender&)>;
 
     virtual ~IMessageTarget() = default;
     // At once when called on the main thread, otherwise queued for it.
@@ -51,7 +57,7 @@ public:
     // Calls the observers in order of registration; one added meanwhile waits for the
     // next message, one removed meanwhile is skipped. An exception of an observer
     // propagates and the later observers are not called.
-    void FireObservers(const MessageBytes& bytes);
+    void FireObservers(const MessageBytes& bytes, const MessageSender& sender = {});
 
 private:
     struct Private;

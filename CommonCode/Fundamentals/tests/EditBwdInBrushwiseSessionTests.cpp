@@ -1,6 +1,7 @@
 #include "Fundamentals/IPC/EditBwdInBrushwiseSession.h"
 
 #include "Fundamentals/Uuid.h"
+#include "Fundamentals/tests/FakeMessageTarget.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/Task.h"
@@ -23,33 +24,7 @@ namespace {
 
 using Message = GenericIPCMessage<BwdEditName>;
 
-// A message target without a bus: the test hands it the messages that "arrive".
-class FakeTarget : public IMessageTarget {
-public:
-    void CallAsyncOnMainThread(std::function<void()> work) override
-    {
-        if (pf::IsMainThread())
-            work();
-        else
-            pf::DispatchAsyncMain(std::move(work));
-    }
-    EMessageTarget GetTargetType() const override { return EMessageTarget::ManyToMany; }
-    std::uint32_t AddObserver(Observer observer) override
-    {
-        ++added;
-        return observers.AddObserver(std::move(observer));
-    }
-    void RemoveObserver(std::uint32_t id) override
-    {
-        ++removed;
-        observers.RemoveObserver(id);
-    }
-    void Deliver(const MessageBytes& bytes) { observers.FireObservers(bytes); }
-
-    MessageTargetObservers observers;
-    int added = 0;
-    int removed = 0;
-};
+using FakeTarget = QorTest::FakeMessageTarget;
 
 // A process that outlives the test: the fake editor's process id.
 const auto kEditorPid = static_cast<std::uint32_t>(::getppid());

@@ -1,9 +1,14 @@
-// Stands in for the paint-and-draw program in the edit-session tests: answers the
-// instigator as the editor side of the BWD session does.
-//   --mode=answer  acknowledge, send the picture back reversed, finish the session
-//   --mode=exit    end at once without a word (a crashed editor)
-//   --mode=silent  never answer
+// Stands in for the editing programs in the edit-session tests: answers the
+// instigator as the editor side of a session does.
+//   --kind=bwd    the paint-and-draw program (default): acknowledge, send the picture
+//                 back reversed, finish the session
+//   --kind=qh4    the stitch editor, --kind=vod the digitizer: acknowledge, wait
+//                 --delay-ms, send the file back reversed, then with one byte more, finish
+//   --mode=exit   end at once without a word (a crashed editor)
+//   --mode=silent never answer
 #include "Fundamentals/IPC/EditBwdInBrushwiseSession.h"
+#include "Fundamentals/IPC/EditEmbInZudizoRuzodeSession.h"
+#include "Fundamentals/IPC/EmbDigEditingEmbroidery.h"
 #include "Fundamentals/IPC/GenericIPCMessage.h"
 #include "Fundamentals/IPC/MessageTarget.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -15,50 +20,101 @@
 using namespace QorSoftware::IPC;
 
 namespace {
-void Reply(const GenericIPCMessage<BwdEditName>& request, const char* subName, MessageBytes payload)
+
+struct Names {
+    const char* record;
+    const char* request;
+    const char* ack;
+    const char* start;
+    const char* update;
+    const char* finish;
+    const char* instigatorFinish;
+};
+const Names kBwd{"BwdEditName", "InstigatorRequestEditorAck", "EditorAck", "InstgStartSession",
+                 "EditorSendFileBytesUpdate", "EditorFinishSession", "InstgFinishSession"};
+const Names kDig{"EmbDigEdit", "EmbRequestDigAck", "DigAckSessionStart", "EmbStartSession",
+                 "DigSendVodUpdate", "DigFinishSession", "EmbFinishSession"};
+
+struct Record {
+    std::string name, subName;
+    std::uint32_t hash = 0, instigatorPid = 0, editorPid = 0;
+    std::array<std::uint8_t, 16> sessionId{};
+    MessageBytes payload;
+};
+
+void Reply(const Record& request, const char* subName, const MessageBytes& payload)
 {
-    GenericIPCMessage<BwdEditName> m = request;
-    m.subName = subName;
-    m.editorPid = static_cast<std::uint32_t>(::getpid());
-    m.payload = std::move(payload);
-    m.hash = m.CalculateHash();
-    SendMessageToTarget(EMessageTarget::ManyToMany, FormInstigatorEditorMessage(m));
+    const auto me = static_cast<std::uint32_t>(::getpid());
+    const auto hash = IPCMessageBase::CalculateHash(request.name, subName, request.instigatorPid, me,
+                                                    request.sessionId, payload);
+    SendMessageToTarget(EMessageTarget::ManyToMany,
+                        FormInstigatorEditorMessage(request.name, subName, hash, request.instigatorPid, me,
+                                                    request.sessionId, payload));
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string mode = "answer";
+    std::string kind = "bwd";
+    int delayMs = 0;
     bool editing = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == kEditBwdInBrushwiseLaunchOption)
+        if (arg == kEditBwdInBrushwiseLaunchOption || arg == kEditQh4InStitchEditorLaunchOption ||
+            arg == kEditExistingVodLaunchOption || arg == kCreateNewVodLaunchOption)
             editing = true;
         else if (arg.rfind("--mode=", 0) == 0)
             mode = arg.substr(7);
+        else if (arg.rfind("--kind=", 0) == 0)
+            kind = arg.substr(7);
+        else if (arg.rfind("--delay-ms=", 0) == 0)
+            delayMs = std::stoi(arg.substr(11));
     }
     if (!editing)
         return 2;
     if (mode == "exit")
         return 3;
+    const Names& names = kind == "vod" ? kDig : kBwd;
 
     bool done = false;
+    bool replyPending = false;
+    Record started;
+    auto replyAt = std::chrono::steady_clock::now();
     const auto me = static_cast<std::uint32_t>(::getpid());
     IMessageTarget* target = GetMessageTargetMac(EMessageTarget::ManyToMany);
-    target->AddObserver([&](const MessageBytes& bytes) {
-        const auto record = ParseInstigatorEditorMessage<BwdEditName>(bytes);
-        if (!record || record->editorPid != me)
+    target->AddObserver([&](const MessageBytes& bytes, const MessageSender&) {
+        Record r;
+        EIPCParseResult why;
+        if (!ParseInstigatorEditorFields(bytes, names.record, r.name, r.subName, r.hash, r.instigatorPid, r.editorPid,
+                                         r.sessionId, r.payload, why) ||
+            r.editorPid != me)
             return;
-        if (record->subName == "InstigatorRequestEditorAck" && mode == "answer") {
-            Reply(*record, "EditorAck", {});
-        } else if (record->subName == "InstgStartSession") {
-            Reply(*record, "EditorSendFileBytesUpdate", MessageBytes(record->payload.rbegin(), record->payload.rend()));
-            Reply(*record, "EditorFinishSession", {});
-        } else if (record->subName == "InstgFinishSession") {
+        if (r.subName == names.request && mode == "answer") {
+            Reply(r, names.ack, {});
+        } else if (r.subName == names.start) {
+            started = r;
+            replyPending = true;
+            replyAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+        } else if (r.subName == names.instigatorFinish) {
             done = true;
         }
     });
-    QorPlatform::Foundation::RunMainLoopUntil([&] { return done; }, std::chrono::seconds(30));
+    QorPlatform::Foundation::RunMainLoopUntil(
+        [&] {
+            if (replyPending && std::chrono::steady_clock::now() >= replyAt) {
+                replyPending = false;
+                MessageBytes reversed(started.payload.rbegin(), started.payload.rend());
+                Reply(started, names.update, reversed);
+                if (kind != "bwd") {
+                    reversed.push_back('+');
+                    Reply(started, names.update, reversed);
+                }
+                Reply(started, names.finish, {});
+            }
+            return done;
+        },
+        std::chrono::seconds(30));
     CleanupAllMessageTargetMacSingletonInstances();
     return done ? 0 : 1;
 }

@@ -17,13 +17,13 @@ TEST(MessageTargetObservers, IdsStartAtOneAndAreNeverReused)
 {
     MessageTargetObservers observers;
     std::vector<int> calls;
-    const auto a = observers.AddObserver([&](const MessageBytes&) { calls.push_back(1); });
-    const auto b = observers.AddObserver([&](const MessageBytes&) { calls.push_back(2); });
+    const auto a = observers.AddObserver([&](const MessageBytes&, const MessageSender&) { calls.push_back(1); });
+    const auto b = observers.AddObserver([&](const MessageBytes&, const MessageSender&) { calls.push_back(2); });
     EXPECT_EQ(a, 1u);
     EXPECT_EQ(b, 2u);
     observers.RemoveObserver(a);
     observers.RemoveObserver(77); // never issued: nothing changes
-    const auto c = observers.AddObserver([&](const MessageBytes&) { calls.push_back(3); });
+    const auto c = observers.AddObserver([&](const MessageBytes&, const MessageSender&) { calls.push_back(3); });
     EXPECT_EQ(c, 3u);
     observers.FireObservers({});
     EXPECT_EQ(calls, (std::vector<int>{2, 3}));
@@ -35,14 +35,14 @@ TEST(MessageTargetObservers, ObserverMayChangeTheListFromInsideItsCall)
     std::vector<int> calls;
     std::uint32_t second = 0;
     std::uint32_t self = 0;
-    self = observers.AddObserver([&](const MessageBytes&) {
+    self = observers.AddObserver([&](const MessageBytes&, const MessageSender&) {
         calls.push_back(1);
         observers.RemoveObserver(self);
         observers.RemoveObserver(second);
-        observers.AddObserver([&](const MessageBytes&) { calls.push_back(4); });
+        observers.AddObserver([&](const MessageBytes&, const MessageSender&) { calls.push_back(4); });
     });
-    second = observers.AddObserver([&](const MessageBytes&) { calls.push_back(2); });
-    observers.AddObserver([&](const MessageBytes&) { calls.push_back(3); });
+    second = observers.AddObserver([&](const MessageBytes&, const MessageSender&) { calls.push_back(2); });
+    observers.AddObserver([&](const MessageBytes&, const MessageSender&) { calls.push_back(3); });
     observers.FireObservers({});
     EXPECT_EQ(calls, (std::vector<int>{1, 3}));
     observers.FireObservers({});
@@ -54,7 +54,7 @@ TEST(MessageTargetObservers, RemovalFromAnotherThreadWaitsForTheRunningCall)
     MessageTargetObservers observers;
     std::atomic<bool> inside{false};
     std::atomic<bool> finished{false};
-    const auto id = observers.AddObserver([&](const MessageBytes&) {
+    const auto id = observers.AddObserver([&](const MessageBytes&, const MessageSender&) {
         inside = true;
         std::this_thread::sleep_for(200ms);
         finished = true;
@@ -71,8 +71,8 @@ TEST(MessageTargetObservers, ExceptionOfAnObserverPropagatesAndReleasesTheList)
 {
     MessageTargetObservers observers;
     int later = 0;
-    const auto id = observers.AddObserver([](const MessageBytes&) { throw std::runtime_error("observer"); });
-    observers.AddObserver([&](const MessageBytes&) { ++later; });
+    const auto id = observers.AddObserver([](const MessageBytes&, const MessageSender&) { throw std::runtime_error("observer"); });
+    observers.AddObserver([&](const MessageBytes&, const MessageSender&) { ++later; });
     EXPECT_THROW(observers.FireObservers({}), std::runtime_error);
     EXPECT_EQ(later, 0);
     observers.RemoveObserver(id); // the list is usable again
@@ -112,9 +112,9 @@ TEST_F(MessageTargetOnBus, SentBytesReachOwnObserversOfThatChannelInOrder)
     IMessageTarget* many = GetMessageTargetMac(EMessageTarget::ManyToMany);
     IMessageTarget* server = GetMessageTargetMac(EMessageTarget::Server);
     std::vector<std::pair<int, MessageBytes>> received;
-    many->AddObserver([&](const MessageBytes& b) { received.emplace_back(1, b); });
-    many->AddObserver([&](const MessageBytes& b) { received.emplace_back(2, b); });
-    server->AddObserver([&](const MessageBytes& b) { received.emplace_back(9, b); });
+    many->AddObserver([&](const MessageBytes& b, const MessageSender&) { received.emplace_back(1, b); });
+    many->AddObserver([&](const MessageBytes& b, const MessageSender&) { received.emplace_back(2, b); });
+    server->AddObserver([&](const MessageBytes& b, const MessageSender&) { received.emplace_back(9, b); });
 
     const MessageBytes message{0x00, 0xFF, 0x10, 0x00};
     std::thread sender([&] { SendMessageToTarget(EMessageTarget::ManyToMany, message); });
@@ -130,7 +130,7 @@ TEST_F(MessageTargetOnBus, TextThatIsNotBase64GivesAnEmptyMessage)
 {
     IMessageTarget* many = GetMessageTargetMac(EMessageTarget::ManyToMany);
     std::vector<MessageBytes> received;
-    many->AddObserver([&](const MessageBytes& b) { received.push_back(b); });
+    many->AddObserver([&](const MessageBytes& b, const MessageSender&) { received.push_back(b); });
     // The wire form: one text argument of a member of the suite's interface.
     ASSERT_TRUE(pf::PostDistributedNotification(
         {"/com/skeinhub/MessageTarget", "com.skeinhub.MessageTarget", "ManyToMany"}, "not*base64"));
@@ -165,11 +165,11 @@ TEST_F(MessageTargetOnBus, CallAsyncOnMainThreadRunsAtOnceOnlyThere)
 TEST_F(MessageTargetOnBus, CleanupUnregistersAndAFreshTargetListensAgain)
 {
     int oldCalls = 0;
-    GetMessageTargetMac(EMessageTarget::ManyToMany)->AddObserver([&](const MessageBytes&) { ++oldCalls; });
+    GetMessageTargetMac(EMessageTarget::ManyToMany)->AddObserver([&](const MessageBytes&, const MessageSender&) { ++oldCalls; });
     CleanupAllMessageTargetMacSingletonInstances();
     int newCalls = 0;
     IMessageTarget* fresh = GetMessageTargetMac(EMessageTarget::ManyToMany);
-    fresh->AddObserver([&](const MessageBytes&) { ++newCalls; });
+    fresh->AddObserver([&](const MessageBytes&, const MessageSender&) { ++newCalls; });
     SendMessageToTarget(EMessageTarget::ManyToMany, {0x01});
     ASSERT_TRUE(pf::RunMainLoopUntil([&] { return newCalls == 1; }, 5s));
     EXPECT_EQ(oldCalls, 0);
@@ -179,7 +179,7 @@ TEST_F(MessageTargetOnBus, ChannelWithoutANameSendsAndHearsNothing)
 {
     IMessageTarget* other = GetMessageTargetMac(static_cast<EMessageTarget>(5));
     int calls = 0;
-    other->AddObserver([&](const MessageBytes&) { ++calls; });
+    other->AddObserver([&](const MessageBytes&, const MessageSender&) { ++calls; });
     SendMessageToTarget(static_cast<EMessageTarget>(5), {0x01});
     SendMessageToTarget(EMessageTarget::Server, {0x01});
     pf::RunMainLoopOnce(200ms);

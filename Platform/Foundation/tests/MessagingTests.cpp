@@ -103,6 +103,35 @@ TEST_F(SessionBus, ObserverMayRemoveAnotherObserverOfTheSameSignal)
     RemoveDistributedNotificationObserver(first);
 }
 
+TEST_F(SessionBus, ObserverLearnsWhoPosted)
+{
+    const NotificationSignal who{"/org/example/Test", "org.example.Test", "Who"};
+    std::vector<std::pair<std::string, NotificationSender>> received;
+    const auto id = AddDistributedNotificationObserver(
+        who, [&](const std::string& text, const NotificationSender& sender) { received.emplace_back(text, sender); });
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(PostDistributedNotification(who, "own"));
+    ASSERT_TRUE(RunMainLoopUntil([&] { return received.size() == 1; }, 5s));
+    EXPECT_EQ(received[0].second.pid, static_cast<std::uint32_t>(::getpid()));
+    ASSERT_FALSE(received[0].second.uniqueName.empty());
+    EXPECT_EQ(received[0].second.uniqueName[0], ':');
+
+    const std::string dbusSend = FindExecutableOnPath("dbus-send");
+    if (!dbusSend.empty()) {
+        const auto child = LaunchProcess(dbusSend, {"--session", "--type=signal", "/org/example/Test",
+                                                    "org.example.Test.Who", "string:other"});
+        ASSERT_TRUE(child);
+        ASSERT_TRUE(RunMainLoopUntil([&] { return received.size() == 2; }, 5s));
+        EXPECT_EQ(received[1].first, "other");
+        EXPECT_NE(received[1].second.uniqueName, received[0].second.uniqueName);
+        // The poster may have ended before the bus was asked: then it is unknown, never ours.
+        EXPECT_TRUE(received[1].second.pid == 0 || received[1].second.pid == static_cast<std::uint32_t>(*child))
+            << received[1].second.pid;
+        WaitForChild(*child);
+    }
+    RemoveDistributedNotificationObserver(id);
+}
+
 TEST(Task, LaunchesWithArgumentsAndNoticesTheEnd)
 {
     EXPECT_FALSE(LaunchProcess("/nonexistent/program", {}).has_value());

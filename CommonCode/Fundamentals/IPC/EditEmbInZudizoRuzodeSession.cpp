@@ -1,0 +1,24 @@
+#include "Fundamentals/IPC/EditEmbInZudizoRuzodeSession.h"
+
+#include "Fundamentals/IPC/InstigatorEditSession.h"
+
+namespace QorSoftware::IPC {
+
+namespace {
+const EditSessionNames kStitchEditorNames{BwdEditName::kName,  "InstigatorRequestEditorAck", "EditorAck",
+                                          "InstgStartSession", "EditorSendFileBytesUpdate",  "EditorFinishSession",
+                                          "InstgFinishSession", "EditEmbInZudizoRuzodeSession"};
+} // namespace
+
+CEditEmbInZudizoRuzodeSession::CEditEmbInZudizoRuzodeSession(Delegate d)
+    : m_session(MakeDesignEditSession(kStitchEditorNames, std::move(d)))
+{
+}
+
+CEditEmbInZudizoRuzodeSession::~CEditEmbInZudizoRuzodeSession() = default;
+
+bool CEditEmbInZudizoRuzodeSession::StartEditingSession() { return m_session->StartEditingSession(); }
+
+void CEditEmbInZudizoRuzodeSession::FinishEditingSession() { m_session->FinishEditingSession(); }
+
+} // namespace QorSoftware::IPC
