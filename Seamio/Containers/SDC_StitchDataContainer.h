@@ -76,6 +76,11 @@ public:
     bool isDoneFWD(const unsigned char* p) const { return address(p) >= address(m_data) + m_size; }
     bool IsRewinded(const unsigned char* p, SD_DIRECTION direction) const;
     unsigned char* GetFirstStitchData(SD_DIRECTION direction) const;
+    // Where a walk in the direction stands once it has left the records (IsDone holds).
+    unsigned char* GetDoneStitchData(SD_DIRECTION direction) const
+    {
+        return direction == SD_DIRECTION_FORWARD ? moved(m_data, m_size) : moved(m_data, -2);
+    }
     bool IsFirstStitch(const unsigned char* p, SD_DIRECTION direction) const;
     // True when no stitch was decoded (the walk is over or the record is bad).
     bool GetNextStitch(unsigned char*& p, SD_DIRECTION direction, ifcSDStitchXyz& stitch) const;

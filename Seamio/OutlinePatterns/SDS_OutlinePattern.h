@@ -94,6 +94,7 @@ public:
     unsigned int GetLength() const override;
     SD_STITCH_DATA GetStitchData() const override;
     RCPtr<SDC_StitchDataContainer> GetGeneratedStitches() const;
+    RCPtr<SDC_StitchDataContainer> GetStitchDataContainer() const override { return GetGeneratedStitches(); }
     int GetMirrorLength() const override { return 0; }
     int GetMirrorWidth() const override { return 0; }
     int GetNeedleStartPos() const override;
@@ -107,6 +108,8 @@ public:
     bool isStitchDataOutdated() const { return stitchDataOutdated != 0; }
 
     // Iterators
+    // The refresh flags the pattern gives its iterators.
+    unsigned int getAutoRefreshMode() const { return autoRefreshMode; }
     ifcSDStitchIterator* CreateStitchIterator() override { return CreateStitchIterator(0xFFFFFFFFu); }
     ifcSDStitchIterator* CreateStitchIterator(unsigned int mode) override;
 

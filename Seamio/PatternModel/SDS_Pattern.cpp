@@ -9,7 +9,7 @@
 #include "Seamio/Services/FloatingPointUtility.h"
 #include "Seamio/Services/ServiceLayer.h"
 
-const unsigned int SDS_SewingIteratorModeMask = 0xFFFFFFFFu;
+unsigned int SDS_SewingIteratorModeMask = 0xFFFFFFFFu;
 
 namespace {
 SDS_PrefetchDecoratorMaker gPrefetchDecoratorMaker = nullptr;

@@ -31,6 +31,7 @@ public:
     SD_STITCH_DATA GetStitchdata() const override;
     SD_STITCH_DATA GetStitchData() const override { return GetStitchdata(); }
     RCPtr<SDC_StitchDataContainer> currentStitchData() const;
+    RCPtr<SDC_StitchDataContainer> GetStitchDataContainer() const override { return currentStitchData(); }
     // The properties as they are with the kerning applied; nothing changes.
     void GetPropertiesWithKerning(int kerning, SD_GEOMETRIC_PROPERTIES& g, SD_DYNAMIC_PROPERTIES& d) const;
     // Always 1: the record's buffer is taken over when a container takes it.
@@ -64,6 +65,8 @@ public:
     void GetCoveredArea(AffineTransform const& transform, Rect_T<int>& area) override;
 
     // Iterators
+    // The refresh flags the pattern gives its iterators.
+    unsigned int getAutoRefreshMode() const { return autoRefreshMode; }
     ifcSDStitchIterator* CreateStitchIterator() override { return CreateStitchIterator(0xFFFFFFFFu); }
     ifcSDStitchIterator* CreateStitchIterator(unsigned int mode) override;
 
