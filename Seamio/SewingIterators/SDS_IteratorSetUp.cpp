@@ -3,6 +3,9 @@
 #include "Seamio/OutlinePatterns/SDS_OutlinePattern.h"
 #include "Seamio/PatternModel/SDS_NormalPattern.h"
 #include "Seamio/Sequences/SDS_FontCharacterPattern.h"
+#include "Seamio/Sequences/SDS_SequenceItem.h"
+#include "Seamio/SewingIterators/SDS_SewingIteratorCommon.h"
+#include "Seamio/StitchIterators/SDS_StitchIteratorCommand.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorNormalPattern.h"
 
 namespace {
@@ -24,6 +27,24 @@ ifcSDStitchIterator* characterStitches(SDS_FontCharacterPattern* p, unsigned int
 {
     return stitchDataIterator(p, mode);
 }
+
+ifcSDStitchIterator* commandStitches(SD_CMD_PATTERN kind) { return face(new SDS_StitchIteratorCommand(kind)); }
+
+// Without a stitch iterator of this library there is nothing to sew; the caller
+// keeps what it passed.
+SDS_IfcSewingIterator* common(ifcSDPattern* pattern, ifcSDCommand* command, ifcSDStitchIterator* stitches)
+{
+    SDS_IfcStitchIterator* own = SDS_StitchIteratorOf(stitches);
+    return own ? new SDS_SewingIteratorCommon(pattern, command, own) : nullptr;
+}
+SDS_IfcSewingIterator* patternSewing(ifcSDPattern* pattern, ifcSDStitchIterator* stitches)
+{
+    return common(pattern, nullptr, stitches);
+}
+ifcSDSewingIterator* commandSewing(ifcSDCommand* command, ifcSDStitchIterator* stitches)
+{
+    return common(nullptr, command, stitches);
+}
 } // namespace
 
 void SDS_InstallIterators()
@@ -31,6 +52,8 @@ void SDS_InstallIterators()
     SDS_InstallNormalStitchIteratorMaker(normalStitches);
     SDS_InstallOutlineStitchIteratorMaker(outlineStitches);
     SDS_InstallFontCharacterStitchIteratorMaker(characterStitches);
+    SDS_InstallIteratorMakers(SDS_GetPartStitchIteratorMaker(), patternSewing);
+    SDS_InstallCommandIteratorMakers(commandStitches, commandSewing);
 }
 
 void SDS_UninstallIterators()
@@ -38,4 +61,6 @@ void SDS_UninstallIterators()
     SDS_InstallNormalStitchIteratorMaker(nullptr);
     SDS_InstallOutlineStitchIteratorMaker(nullptr);
     SDS_InstallFontCharacterStitchIteratorMaker(nullptr);
+    SDS_InstallIteratorMakers(nullptr, nullptr);
+    SDS_InstallCommandIteratorMakers(nullptr, nullptr);
 }

@@ -38,7 +38,7 @@ SDS_StitchIteratorNormalPattern::SDS_StitchIteratorNormalPattern(SDS_IfcPattern*
         if (!(flags & SDS_ITERATOR_DYNAMIC)) itsSDS_IfcPattern = nullptr;
     }
     // What the first refresh noted as a change is no change.
-    startScale = nextStartScale = fetchedScale = SDS_SCALE_FACTOR_UNDEFINED;
+    clearScaleMemories();
     needleOffset = nextNeedleOffset = 0;
     if (GetGeometricProperties().hasCommand11) autoRefreshMode &= ~SDS_REFRESH_NOT_WITH_COMMAND_11;
 }
@@ -69,6 +69,7 @@ SDS_StitchIteratorNormalPattern::SDS_StitchIteratorNormalPattern(SDS_StitchItera
     fetchedScale = src->fetchedScale;
     startScale = src->startScale;
     nextStartScale = src->nextStartScale;
+    scaleMemories = src->scaleMemories;
     autoRefreshMode = src->autoRefreshMode;
     pendingStatus = src->pendingStatus;
     baselineX = src->baselineX;
@@ -118,13 +119,35 @@ Fraction SDS_StitchIteratorNormalPattern::scaleOf(unsigned int size, int low, in
 
 // Walking
 
-bool SDS_StitchIteratorNormalPattern::decodeAt(unsigned char* p, SD_STITCH_UM& stitch, bool* last) const
+bool SDS_StitchIteratorNormalPattern::decodeAt(unsigned char* p, SD_STITCH_UM& stitch, bool* last,
+    unsigned char** next) const
 {
-    if (!hasData() || stitchData->IsDone(p, SD_DIRECTION_FORWARD) || stitchData->IsDone(p, SD_DIRECTION_BACKWARD))
-        return false;
-    if (stitchData->GetNextStitch(p, SD_DIRECTION_FORWARD, stitch)) return false;
-    if (last) *last = stitchData->IsDone(p, SD_DIRECTION_FORWARD);
+    if (!p || p != decodedAt) {
+        if (!hasData() || stitchData->IsDone(p, SD_DIRECTION_FORWARD) || stitchData->IsDone(p, SD_DIRECTION_BACKWARD))
+            return false;
+        unsigned char* q = p;
+        if (stitchData->GetNextStitch(q, SD_DIRECTION_FORWARD, decoded)) return false;
+        decodedAt = p;
+        decodedNext = q;
+    }
+    stitch = decoded;
+    if (last) *last = stitchData->IsDone(decodedNext, SD_DIRECTION_FORWARD);
+    if (next) *next = decodedNext;
     return true;
+}
+
+VFIXED SDS_StitchIteratorNormalPattern::times(Fraction const& f, VFIXED v, int slot) const
+{
+    constexpr int kFactorMax = 524287;
+    int num = f.getM_num(), den = f.getM_den();
+    if (num > kFactorMax || num < -kFactorMax - 1) return f * v;
+    Factor& k = factors[slot];
+    if (num != k.num || den != k.den) {
+        k.num = num;
+        k.den = den;
+        k.value = VFIXED(num) / den;
+    }
+    return k.value * v;
 }
 
 bool SDS_StitchIteratorNormalPattern::isLastRecord(unsigned char* recordStart) const
@@ -145,7 +168,7 @@ void SDS_StitchIteratorNormalPattern::First(SD_DIRECTION direction)
 {
     OwnGuard own(this);
     stitchFetched = 0;
-    startScale = nextStartScale = fetchedScale = SDS_SCALE_FACTOR_UNDEFINED;
+    clearScaleMemories();
     needleOffset = nextNeedleOffset = 0;
     SD_DIRECTION cdir = containerDirection(direction);
     currentStitchData = stitchData.get() ? stitchData->GetFirstStitchData(cdir) : nullptr;
@@ -195,27 +218,39 @@ void SDS_StitchIteratorNormalPattern::stepFiltersAndPosition(SD_STITCH_UM& s, SD
 bool SDS_StitchIteratorNormalPattern::FastNextStitch(SD_DIRECTION direction)
 {
     OwnGuard own(this);
+    return fastNext(direction);
+}
+
+bool SDS_StitchIteratorNormalPattern::fastNext(SD_DIRECTION direction)
+{
     if (notPositioned(__LINE__)) return false;
-    if (IsDone(direction)) return true;
+    SD_DIRECTION cdir = containerDirection(direction);
+    if (containerDone(currentStitchData, cdir)) return true;
     stitchFetched = 0;
-    startScale = nextStartScale;
-    nextStartScale = fetchedScale = SDS_SCALE_FACTOR_UNDEFINED;
+    if (scaleMemories) {
+        startScale = nextStartScale;
+        nextStartScale = fetchedScale = SDS_SCALE_FACTOR_UNDEFINED;
+        scaleMemories = defined(startScale);
+    }
     needleOffset = nextNeedleOffset;
     nextNeedleOffset = 0;
-    SD_DIRECTION cdir = containerDirection(direction);
     unsigned char* before = currentStitchData;
     SD_STITCH_UM s;
     bool good;
-    if (!mirrorLength) {
-        good = !stitchData->GetNextStitch(currentStitchData, cdir, s);
+    if (cdir == SD_DIRECTION_FORWARD) {
+        // Forward in the data the stitch taken is the record at the pointer, in
+        // either presented order.
+        unsigned char* next = nullptr;
+        good = decodeAt(currentStitchData, s, nullptr, &next);
+        currentStitchData = good ? next : currentStitchData;
+        if (good && mirrorLength) good = decodeAt(currentStitchData, s);
     } else {
         SD_STITCH_UM scratch;
-        if (direction == SD_DIRECTION_FORWARD) {
+        if (!mirrorLength) {
+            good = !stitchData->GetNextStitch(currentStitchData, cdir, s);
+        } else {
             good = decodeAt(currentStitchData, s);
             good = !stitchData->GetNextStitch(currentStitchData, cdir, scratch) && good;
-        } else {
-            good = !stitchData->GetNextStitch(currentStitchData, cdir, scratch);
-            good = good && decodeAt(currentStitchData, s);
         }
     }
     if (!good) {
@@ -231,12 +266,17 @@ bool SDS_StitchIteratorNormalPattern::FastNextStitch(SD_DIRECTION direction)
 int SDS_StitchIteratorNormalPattern::NextStitch(SD_DIRECTION direction)
 {
     OwnGuard own(this);
-    return FastNextStitch(direction) && !IsDone(direction) ? 1 : 0;
+    return fastNext(direction) && !isDone(direction) ? 1 : 0;
 }
 
 int SDS_StitchIteratorNormalPattern::IsDone(SD_DIRECTION direction) const
 {
     OwnGuard own(this);
+    return isDone(direction);
+}
+
+int SDS_StitchIteratorNormalPattern::isDone(SD_DIRECTION direction) const
+{
     if (notPositioned(__LINE__)) return 1;
     return containerDone(currentStitchData, containerDirection(direction)) ? 1 : 0;
 }
@@ -267,17 +307,17 @@ bool SDS_StitchIteratorNormalPattern::presentedStitch(SD_STITCH_UM& out) const
     stitchFetched = 1;
     applyKerning(s, currentStitchData, true);
     out.command = s.command;
-    out.y = lengthScale * s.y;
-    if (defined(startScale)) {
+    out.y = times(lengthScale, s.y, 0);
+    if (scaleMemories && defined(startScale)) {
         int rel = sub32(position.x, baselineX);
         int a = startScale * rel;
         Fraction const& scale = defined(fetchedScale) ? fetchedScale : widthScale;
         out.x = VFIXED(sub32(scale * add32(static_cast<int>(s.x), rel), a));
-        out.z = scale * s.z;
+        out.z = times(scale, s.z, 1);
     } else {
-        Fraction const& scale = defined(nextStartScale) ? nextStartScale : widthScale;
-        out.x = scale * s.x;
-        out.z = scale * s.z;
+        Fraction const& scale = scaleMemories && defined(nextStartScale) ? nextStartScale : widthScale;
+        out.x = times(scale, s.x, 1);
+        out.z = times(scale, s.z, 1);
     }
     out.x = VFIXED(add32(static_cast<int>(out.x), needleOffset));
     if (mirrored()) {
@@ -324,7 +364,7 @@ unsigned int SDS_StitchIteratorNormalPattern::GoToStitch(unsigned int index)
     unsigned int target = index <= 1 ? 1 : std::max(1u, std::min(index, n));
     First(SD_DIRECTION_FORWARD);
     // A walk that ends before the count says stops at its end.
-    while (stitchIndex != target && !IsDone(SD_DIRECTION_FORWARD)) FastNextStitch(SD_DIRECTION_FORWARD);
+    while (stitchIndex != target && !isDone(SD_DIRECTION_FORWARD)) fastNext(SD_DIRECTION_FORWARD);
     return stitchIndex;
 }
 
@@ -350,6 +390,7 @@ void SDS_StitchIteratorNormalPattern::copyTo(SDS_StitchIteratorNormalPattern* ta
     target->fetchedScale = fetchedScale;
     target->startScale = startScale;
     target->nextStartScale = nextStartScale;
+    target->scaleMemories = scaleMemories;
     target->needleOffset = needleOffset;
     target->nextNeedleOffset = nextNeedleOffset;
     target->itsSDS_LengthBalanceFilter.SetTo(&itsSDS_LengthBalanceFilter);
@@ -378,6 +419,7 @@ void SDS_StitchIteratorNormalPattern::SetKerning(int value)
 
 void SDS_StitchIteratorNormalPattern::rememberOldWidthScale(Fraction const& old)
 {
+    scaleMemories = true;
     if (!stitchFetched) {
         if (!defined(startScale)) startScale = old;
     } else if (!defined(startScale)) {
@@ -439,7 +481,7 @@ void SDS_StitchIteratorNormalPattern::refreshAll()
             lengthMirrorChange(d.get(), g, was);
         }
         if (d != stitchData) {
-            stitchData = d;
+            setStitchData(d);
             currentStitchData = nullptr;
             positioned = false;
             stitchIndex = 0;
@@ -552,7 +594,7 @@ void SDS_StitchIteratorNormalPattern::SetAutoRefreshMode(unsigned int mode)
 void SDS_StitchIteratorNormalPattern::NeedleIsPositioned()
 {
     OwnGuard own(this);
-    startScale = nextStartScale = fetchedScale = SDS_SCALE_FACTOR_UNDEFINED;
+    clearScaleMemories();
     needleOffset = nextNeedleOffset = 0;
 }
 

@@ -117,6 +117,18 @@ private:
     };
 
     bool hasData() const { return stitchData.get() && stitchData->getSize() != 0; }
+    int isDone(SD_DIRECTION direction) const;
+    bool fastNext(SD_DIRECTION direction);
+    void setStitchData(RCPtr<SDC_StitchDataContainer> const& data)
+    {
+        stitchData = data;
+        decodedAt = nullptr;
+    }
+    void clearScaleMemories()
+    {
+        startScale = nextStartScale = fetchedScale = SDS_SCALE_FACTOR_UNDEFINED;
+        scaleMemories = false;
+    }
     bool notPositioned(int line) const;
     SD_DIRECTION containerDirection(SD_DIRECTION direction) const
     {
@@ -129,7 +141,7 @@ private:
         return !hasData() || stitchData->IsDone(p, containerDir);
     }
     // Decodes the record at p in container-forward direction; false when it does not decode.
-    bool decodeAt(unsigned char* p, SD_STITCH_UM& stitch, bool* last = nullptr) const;
+    bool decodeAt(unsigned char* p, SD_STITCH_UM& stitch, bool* last = nullptr, unsigned char** next = nullptr) const;
     bool isLastRecord(unsigned char* recordStart) const;
     void applyKerning(SD_STITCH_UM& stitch, unsigned char* recordStart, bool lastTest) const;
     bool presentedStitch(SD_STITCH_UM& out) const;
@@ -141,6 +153,9 @@ private:
     void stepFiltersAndPosition(SD_STITCH_UM& s, SD_DIRECTION direction, SD_DIRECTION containerDir,
         unsigned char* recordStart);
     static bool defined(Fraction const& f) { return f != SDS_SCALE_FACTOR_UNDEFINED; }
+    // f times v as Fraction does it, with the factor of the last fraction kept:
+    // the scales change seldom, the stitches they scale often.
+    VFIXED times(Fraction const& f, VFIXED v, int slot) const;
     static Fraction scaleOf(unsigned int size, int low, int high);
 
     unsigned char* currentStitchData = nullptr;
@@ -159,6 +174,20 @@ private:
     Fraction fetchedScale;
     Fraction startScale;
     Fraction nextStartScale;
+    // Whether any of the three memories holds a scale.
+    bool scaleMemories = false;
+    // The last record decoded, kept: a walk reads each record when it hands the
+    // stitch out and again when it steps past it. The data never change.
+    mutable unsigned char* decodedAt = nullptr;
+    mutable unsigned char* decodedNext = nullptr;
+    mutable SD_STITCH_UM decoded;
+    // Slot 0 for the length, 1 across.
+    struct Factor {
+        int num = 1;
+        int den = 1;
+        VFIXED value {1};
+    };
+    mutable Factor factors[2];
     unsigned int autoRefreshMode = 0xFFFFFFFFu;
     unsigned int pendingStatus = 0xFFFFFFFFu;
     int baselineX = 0;
