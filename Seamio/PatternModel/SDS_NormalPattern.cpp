@@ -16,7 +16,7 @@ using SeamioDetail::add32;
 using SeamioDetail::sub32;
 SDS_NormalStitchIteratorMaker gNormalStitchIteratorMaker = nullptr;
 constexpr unsigned int kWidthFixedRefresh = 0x11;
-constexpr unsigned int kTaperingRefresh = 0x80;
+constexpr unsigned int kTaperingMode = 0x08;
 
 int scaled(int v, float factor) { return FloatingPointUtility::ToInt32(static_cast<float>(v) * factor); }
 
@@ -264,9 +264,18 @@ ifcSDStitchIterator* SDS_NormalPattern::CreateStitchIterator(unsigned int mode)
 SDS_IfcSewingIterator* SDS_NormalPattern::createSewingIterator(unsigned int mode)
 {
     unsigned int refresh = autoRefreshMode;
-    if (itsSDS_StitchDataHandler.GetGeometricProperties().hasCommand11) refresh &= ~kWidthFixedRefresh;
-    (void)kTaperingRefresh; // tapering decoration comes with the sewing iterators' tapering helper
-    return SDS_MakeSewingIterator(this, static_cast<ifcSDNormalPatternCreate*>(this), CreateStitchIterator(mode), refresh, mode);
+    SD_GEOMETRIC_PROPERTIES g = itsSDS_StitchDataHandler.GetGeometricProperties();
+    if (g.hasCommand11) refresh &= ~kWidthFixedRefresh;
+    bool taper = (mode & kTaperingMode) && itsSDS_StitchDataHandler.GetStitchData().get()
+        && SDS_TaperingHelper::IsTaperingAllowed(g);
+    return SDS_MakeSewingIterator(this, static_cast<ifcSDNormalPatternCreate*>(this), CreateStitchIterator(mode), refresh,
+        mode, taper);
+}
+
+ifcSDTaperingPattern* SDS_NormalPattern::GetTaperingPatternIfc()
+{
+    return SDS_TaperingHelper::IsTaperingAllowed(itsSDS_StitchDataHandler.GetGeometricProperties()) ? &itsSDS_TaperingHelper
+                                                                                                   : nullptr;
 }
 
 ifcSDNormalPatternCreate* SDS_NormalPatternFactory::Create() { return stamped(new SDS_NormalPattern(SD_TYPE_PATTERN)); }

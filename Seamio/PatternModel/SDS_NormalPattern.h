@@ -7,6 +7,7 @@
 #include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
 #include "Seamio/PatternModel/SDS_PatternForwarding.h"
 #include "Seamio/PatternModel/SDS_StitchDataHandler.h"
+#include "Seamio/SewingIterators/SDS_TaperingHelper.h"
 
 class SDS_NormalPatternWorkSet : public SDS_PatternWorkSet {
 public:
@@ -67,8 +68,14 @@ public:
     ifcSDPartPatternCreate* GetPartPatternCreateIfc() override { return nullptr; }
     ifcSDPartPattern* GetPartPatternIfc() override { return nullptr; }
     ifcSDPatternSequence* GetPatternSequenceIfc() override { return nullptr; }
-    // Tapering comes with the sewing iterators' tapering helper.
-    ifcSDTaperingPattern* GetTaperingPatternIfc() override { return nullptr; }
+    // While its stitch data may be tapered.
+    ifcSDTaperingPattern* GetTaperingPatternIfc() override;
+    void GetTaperingSettings(SD_GEOMETRIC_PROPERTIES const& g, SD_TAPERING_SHAPE_TYPE& beginShape,
+        SD_TAPERING_SHAPE_TYPE& endShape, unsigned short& beginAngle, unsigned short& endAngle,
+        unsigned int& beginLength, unsigned int& endLength) const override
+    {
+        itsSDS_TaperingHelper.GetTaperingSettings(g, beginShape, endShape, beginAngle, endAngle, beginLength, endLength);
+    }
 
     // Properties
     SD_GEOMETRIC_PROPERTIES GetGeometricProperties() const override { return SDS_Pattern::GetGeometricProperties(); }
@@ -128,6 +135,7 @@ private:
 
     unsigned int autoRefreshMode = kAutoRefreshMode;
     SDS_StitchDataHandler itsSDS_StitchDataHandler;
+    SDS_TaperingHelper itsSDS_TaperingHelper {this};
 };
 
 // The size over the stitch data's extent (1 without an extent).

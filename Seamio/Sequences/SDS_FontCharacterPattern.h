@@ -54,8 +54,14 @@ public:
     ifcSDPartPatternCreate* GetPartPatternCreateIfc() override { return nullptr; }
     ifcSDPartPattern* GetPartPatternIfc() override { return nullptr; }
     ifcSDPatternSequence* GetPatternSequenceIfc() override { return nullptr; }
-    // Tapering comes with the sewing iterators' tapering helper.
-    ifcSDTaperingPattern* GetTaperingPatternIfc() override { return nullptr; }
+    // While its stitch data may be tapered.
+    ifcSDTaperingPattern* GetTaperingPatternIfc() override;
+    void GetTaperingSettings(SD_GEOMETRIC_PROPERTIES const& g, SD_TAPERING_SHAPE_TYPE& beginShape,
+        SD_TAPERING_SHAPE_TYPE& endShape, unsigned short& beginAngle, unsigned short& endAngle,
+        unsigned int& beginLength, unsigned int& endLength) const override
+    {
+        itsSDS_TaperingHelper.GetTaperingSettings(g, beginShape, endShape, beginAngle, endAngle, beginLength, endLength);
+    }
 
     // Properties
     SD_GEOMETRIC_PROPERTIES GetGeometricProperties() const override { return SDS_Pattern::GetGeometricProperties(); }
@@ -112,6 +118,7 @@ private:
 
     SD_FONT_CHARACTER_PARAMETERS fontCharParameters;
     unsigned int autoRefreshMode = kAutoRefreshMode;
+    SDS_TaperingHelper itsSDS_TaperingHelper {this};
 };
 
 // Stitch iterators over a font character come from the iterators' part of the library.

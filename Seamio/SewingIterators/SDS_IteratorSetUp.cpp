@@ -5,6 +5,7 @@
 #include "Seamio/Sequences/SDS_FontCharacterPattern.h"
 #include "Seamio/Sequences/SDS_SequenceItem.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorCommon.h"
+#include "Seamio/SewingIterators/SDS_SewingIteratorTaperingDecorator.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorCommand.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorNormalPattern.h"
 
@@ -45,6 +46,10 @@ ifcSDSewingIterator* commandSewing(ifcSDCommand* command, ifcSDStitchIterator* s
 {
     return common(nullptr, command, stitches);
 }
+SDS_IfcSewingIterator* tapered(SDS_IfcSewingIterator* inner, SDS_IfcPattern* pattern, RCPtr<SharedMutex> mutex)
+{
+    return new SDS_SewingIteratorTaperingDecorator(inner, pattern, mutex);
+}
 } // namespace
 
 void SDS_InstallIterators()
@@ -54,6 +59,7 @@ void SDS_InstallIterators()
     SDS_InstallFontCharacterStitchIteratorMaker(characterStitches);
     SDS_InstallIteratorMakers(SDS_GetPartStitchIteratorMaker(), patternSewing);
     SDS_InstallCommandIteratorMakers(commandStitches, commandSewing);
+    SDS_InstallTaperingDecoratorMaker(tapered);
 }
 
 void SDS_UninstallIterators()
@@ -63,4 +69,5 @@ void SDS_UninstallIterators()
     SDS_InstallFontCharacterStitchIteratorMaker(nullptr);
     SDS_InstallIteratorMakers(nullptr, nullptr);
     SDS_InstallCommandIteratorMakers(nullptr, nullptr);
+    SDS_InstallTaperingDecoratorMaker(nullptr);
 }

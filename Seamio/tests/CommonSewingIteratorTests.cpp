@@ -33,7 +33,8 @@ protected:
     }
     std::unique_ptr<SDS_IfcSewingIterator> sewing(ifcSDPattern& p)
     {
-        return std::unique_ptr<SDS_IfcSewingIterator>(SDS_SewingIteratorOf(p.CreateSewingIterator()));
+        // Mode 0: no tapering decorator.
+        return std::unique_ptr<SDS_IfcSewingIterator>(SDS_SewingIteratorOf(p.CreateSewingIterator(0)));
     }
     static std::vector<Stitch> sew(ifcSDSewingIterator& it, SD_DIRECTION direction)
     {

@@ -7,6 +7,7 @@
 #include "Seamio/Interfaces/ifcSDPatternObserver.h"
 #include "Seamio/Interfaces/ifcSDStitchXyz.h"
 #include "Seamio/PatternModel/SDS_IfcPattern.h"
+#include "Seamio/SewingIterators/SDS_TaperingHelper.h"
 #include "Seamio/StitchIterators/SDS_IfcStitchIterator.h"
 #include "StitchDataTestSupport.h"
 
@@ -37,9 +38,17 @@ public:
     ifcSDPatternCreate* GetPatternCreateIfc() override { return nullptr; }
     SD_STITCH_DATA GetStitchData() const override { return SD_STITCH_DATA(); }
     RCPtr<SDC_StitchDataContainer> GetStitchDataContainer() const override { return data; }
-    void GetTaperingSettings(SD_GEOMETRIC_PROPERTIES const&, SD_TAPERING_SHAPE_TYPE&, SD_TAPERING_SHAPE_TYPE&,
-        unsigned short&, unsigned short&, unsigned int&, unsigned int&) const override
+    // The settings below, with the rules' lengths.
+    void GetTaperingSettings(SD_GEOMETRIC_PROPERTIES const& g, SD_TAPERING_SHAPE_TYPE& bs, SD_TAPERING_SHAPE_TYPE& es,
+        unsigned short& ba, unsigned short& ea, unsigned int& bl, unsigned int& el) const override
     {
+        bs = static_cast<SD_TAPERING_SHAPE_TYPE>(beginShape);
+        es = static_cast<SD_TAPERING_SHAPE_TYPE>(endShape);
+        ba = beginAngle;
+        ea = endAngle;
+        float w = static_cast<float>(g.maxX - g.minX);
+        bl = static_cast<unsigned int>(SDS_TaperingHelper::GetTaperingLength(w, bs, ba));
+        el = static_cast<unsigned int>(SDS_TaperingHelper::GetTaperingLength(w, es, ea));
     }
     unsigned int GetWidth() const override { return width; }
     int GetWidthBalance() const override { return widthBalance; }
@@ -67,6 +76,10 @@ public:
     int mirrorWidth = 0;
     int needleStart = 0;
     unsigned int baseline = 0;
+    int beginShape = 0;
+    int endShape = 0;
+    unsigned short beginAngle = 0;
+    unsigned short endAngle = 0;
 };
 
 struct Stitch {
