@@ -99,6 +99,14 @@ public:
     bool isPositioned() const { return positioned; }
     SDS_IfcPattern* getItsSDS_IfcPattern() const { return itsSDS_IfcPattern; }
     RCPtr<SDC_StitchDataContainer> getStitchData() const { return stitchData; }
+    // Links a static iterator to a pattern again and attaches it, so that the
+    // pattern's notifications reach it (the parts of a part pattern do this).
+    void relink(SDS_IfcPattern* pattern)
+    {
+        OwnGuard own(this);
+        itsSDS_IfcPattern = pattern;
+        if (pattern) pattern->AttachInternalObserver(this);
+    }
 
     static RTMId s_rtmClass;
     static RTMId s_rtmFunction_Refresh;
