@@ -4,10 +4,13 @@
 #include "Seamio/PatternModel/SDS_NormalPattern.h"
 #include "Seamio/Sequences/SDS_FontCharacterPattern.h"
 #include "Seamio/Sequences/SDS_SequenceItem.h"
+#include "Seamio/PatternModel/SDS_PartPattern.h"
+#include "Seamio/SewingIterators/SDS_PartIterator.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorCommon.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorTaperingDecorator.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorCommand.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorNormalPattern.h"
+#include "Seamio/StitchIterators/SDS_StitchIteratorPartPattern.h"
 
 namespace {
 ifcSDStitchIterator* face(SDS_IfcStitchIterator* it) { return it; }
@@ -27,6 +30,18 @@ ifcSDStitchIterator* outlineStitches(SDS_OutlinePattern* p, unsigned int mode) {
 ifcSDStitchIterator* characterStitches(SDS_FontCharacterPattern* p, unsigned int mode)
 {
     return stitchDataIterator(p, mode);
+}
+
+// Part patterns walk their parts through a part iterator; they follow only their
+// balances at once.
+constexpr unsigned int kPartRefresh = 0x60;
+ifcSDStitchIterator* partStitches(SDS_PartPattern* p, unsigned int mode)
+{
+    unsigned int adjust = p->GetStaticParameters().widthBaseline;
+    auto* parts = new SDS_PartIterator(p, p->getM_mutex(), adjust, mode);
+    auto* it = new SDS_StitchIteratorPartPattern(p, parts, p->getM_mutex(), adjust, mode);
+    it->SetAutoRefreshMode(kPartRefresh);
+    return face(it);
 }
 
 ifcSDStitchIterator* commandStitches(SD_CMD_PATTERN kind) { return face(new SDS_StitchIteratorCommand(kind)); }
@@ -57,7 +72,7 @@ void SDS_InstallIterators()
     SDS_InstallNormalStitchIteratorMaker(normalStitches);
     SDS_InstallOutlineStitchIteratorMaker(outlineStitches);
     SDS_InstallFontCharacterStitchIteratorMaker(characterStitches);
-    SDS_InstallIteratorMakers(SDS_GetPartStitchIteratorMaker(), patternSewing);
+    SDS_InstallIteratorMakers(partStitches, patternSewing);
     SDS_InstallCommandIteratorMakers(commandStitches, commandSewing);
     SDS_InstallTaperingDecoratorMaker(tapered);
 }

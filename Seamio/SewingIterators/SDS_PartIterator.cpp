@@ -288,6 +288,13 @@ void SDS_PartIterator::afterPartStep(SD_DIRECTION direction)
     }
 }
 
+void SDS_PartIterator::SkipPart(SD_DIRECTION direction)
+{
+    QORGuard own(ownMutex);
+    repetitionInPart = 1;
+    afterPartStep(direction);
+}
+
 void SDS_PartIterator::Next(SD_DIRECTION direction)
 {
     QORGuard own(ownMutex);

@@ -48,6 +48,8 @@ public:
     void SetProgramming(int on) override;
     void StepToNextPart(SD_DIRECTION) override { stepRequest = 1; }
     virtual void nextPart(SD_DIRECTION direction);
+    // Leaves the current part whatever its repetitions (a part without stitches).
+    void SkipPart(SD_DIRECTION direction);
 
     unsigned int getRepetitionInPart() const { return repetitionInPart; }
     int getSelectedPart() const { return selectedPart; }

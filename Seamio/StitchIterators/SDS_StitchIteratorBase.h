@@ -3,6 +3,10 @@
 // programming face, no kerning face, no lock, and copyTo refused.
 #include "Seamio/StitchIterators/SDS_IfcStitchIterator.h"
 
+// The x that stays when the width is scaled: start x plus the minimum needle x
+// (type 1), the maximum (type 2) or their middle, the sides swapped when mirrored.
+int SDS_ScaleCenterOf(SD_GEOMETRIC_PROPERTIES const& g, unsigned int widthAdjustType, bool mirrorWidth);
+
 class SDS_StitchIteratorBase : public SDS_IfcStitchIterator {
 public:
     ifcSDProgrammableIterator* GetProgrammableIteratorIfc() override { return nullptr; }

@@ -651,9 +651,5 @@ int SDS_StitchIteratorNormalPattern::GetScaleCenter() const
 {
     OwnGuard own(this);
     SD_GEOMETRIC_PROPERTIES g = itsSDS_PatternProperties->GetGeometricProperties();
-    int centre;
-    if (widthAdjustType == 1) centre = mirrorWidth ? g.maxNeedleX : g.minNeedleX;
-    else if (widthAdjustType == 2) centre = mirrorWidth ? g.minNeedleX : g.maxNeedleX;
-    else centre = static_cast<int>((static_cast<long long>(g.minNeedleX) + g.maxNeedleX) / 2);
-    return add32(g.startPosition, centre);
+    return SDS_ScaleCenterOf(g, widthAdjustType, mirrorWidth != 0);
 }
