@@ -74,6 +74,7 @@ void RunTimeMonitor::initTimer()
     if (ifcStopWatchFactory* factory = theStopWatchFactory()) {
         itsTStopWatch = factory->CreateStopWatch();
         if (itsTStopWatch) itsTStopWatch->Start();
+        hasWatch = itsTStopWatch != nullptr;
     }
 }
 
@@ -154,6 +155,7 @@ void RunTimeMonitor::count(unsigned int id, unsigned int elapsed)
 
 unsigned int RunTimeMonitor::FunctionEnter()
 {
+    if (callerFunction.load(std::memory_order_relaxed) == kNoCaller && !hasWatch.load(std::memory_order_relaxed)) return 0;
     Guard g(this);
     if (callerFunction != kNoCaller) ++depth;
     return readWatch();
@@ -161,6 +163,7 @@ unsigned int RunTimeMonitor::FunctionEnter()
 
 void RunTimeMonitor::FunctionLeave(tLog record)
 {
+    if (callerFunction.load(std::memory_order_relaxed) == kNoCaller) return;
     Guard g(this);
     if (callerFunction == kNoCaller) return;
     count(record.functionId, record.elapsedCount);
@@ -191,7 +194,7 @@ void RunTimeMonitor::CallerLeave(const void*, unsigned int cls, unsigned int fun
     Guard g(this);
     if (callerClass != cls || callerFunction != function) return;
     callerElapsedCount = gRTMSectorCounter - callerStartCount;
-    count(callerFunction, callerElapsedCount);
+    count(function, callerElapsedCount);
     callerFunction = kNoCaller;
     depth = 0;
 }

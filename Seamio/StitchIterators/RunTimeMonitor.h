@@ -130,7 +130,9 @@ private:
     unsigned int callerElapsedCount = 0;
     int depth = 0;
     unsigned int callerClass = kNoCaller;
-    unsigned int callerFunction = kNoCaller;
+    // Read without the lock by scopes outside any caller, which then do nothing.
+    std::atomic<unsigned int> callerFunction {kNoCaller};
+    std::atomic<bool> hasWatch {false};
     TStopWatch* itsTStopWatch = nullptr;
 
     static std::atomic<RunTimeMonitor*> s_theInstance;
