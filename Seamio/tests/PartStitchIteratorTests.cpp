@@ -81,20 +81,6 @@ TEST_F(PartStitchIterator, WalksPartsAndRepetitionsWithANeedleStartStitch)
     EXPECT_EQ(it->GetCurrentStitchPosition(), (Coordinate3D_T<int>(700, 800, 0)));
 }
 
-TEST_F(PartStitchIterator, TheNeedleShiftIsScaledAcross)
-{
-    for (auto [start, shift] : std::vector<std::pair<int, int>> {{5, 8}, {-5, -8}}) {
-        TestPartPattern p;
-        fill(p, start);
-        auto it = make(p);
-        it->First(SD_DIRECTION_FORWARD);
-        // Scale 3/2 across, as a refresh from the pattern would give it.
-        SDS_PatternProperties raw;
-        it->getItsSDS_IfcPartIterator()->GetRawProperties(raw);
-        EXPECT_EQ(Fraction(3, 2) * start, shift);
-    }
-}
-
 TEST_F(PartStitchIterator, MissingStitchDataSkipThePart)
 {
     TestPartPattern p;
@@ -176,4 +162,75 @@ TEST_F(PartStitchIterator, TheProgrammingViewAndThePatternsOwnIterator)
     EXPECT_EQ(view->SetProgrammingMode(1), 1);
     EXPECT_EQ(view->GetProgrammingMode(), 1);
     EXPECT_FALSE(Walk(*made, SD_DIRECTION_FORWARD, 20).empty());
+}
+
+TEST_F(PartStitchIterator, TheNeedleStartStitchIsScaledAcross)
+{
+    // 3/2 x 5 is 7.5, rounded away from zero.
+    for (auto [start, shift] : std::vector<std::pair<int, int>> {{5, 8}, {-5, -8}, {4, 6}, {0, 0}})
+        EXPECT_EQ(Fraction(3, 2) * start, shift) << start;
+    for (int start : {500, -500, 300}) {
+        TestPartPattern p;
+        fill(p, start);
+        // The stitch iterator reads its settings from a pattern one and a half times
+        // as wide as the parts; the parts come from the part pattern.
+        auto* parts = new SDS_PartIterator(&p, p.getM_mutex(), 0, 0x01);
+        SDS_PatternProperties raw;
+        parts->GetRawProperties(raw);
+        SD_GEOMETRIC_PROPERTIES r = raw.GetGeometricProperties();
+        FakePattern settings {RCPtr<SDC_StitchDataContainer>()};
+        settings.width = static_cast<unsigned int>(r.maxX - r.minX) * 3 / 2;
+        settings.length = static_cast<unsigned int>(r.maxY - r.minY);
+        SDS_StitchIteratorPartPattern it(&settings, parts, settings.mutex, 0, 0x01);
+        it.GoToStitch(3);
+        ASSERT_TRUE(it.isOnNeedleStartStitch());
+        EXPECT_EQ(Current(it).x, it.getWidthScale() * start) << start;
+        std::vector<Stitch> forward = Walk(it, SD_DIRECTION_FORWARD);
+        EXPECT_EQ(Walk(it, SD_DIRECTION_BACKWARD), Reversed(forward));
+    }
+}
+
+TEST(ScaleCentre, KeepsTheNeedleRangeSideTheWidthAdjustNames)
+{
+    struct Case {
+        unsigned int type;
+        int minNeedle, maxNeedle;
+        bool mirrored;
+        int centre;
+    };
+    for (Case c : std::vector<Case> {{0, -35, 44, false, 4}, {0, -45, 44, false, 0}, {1, -35, 44, false, -35},
+             {1, -35, 44, true, 44}, {2, -35, 44, false, 44}, {2, -35, 44, true, -35}}) {
+        SD_GEOMETRIC_PROPERTIES g;
+        g.minNeedleX = c.minNeedle;
+        g.maxNeedleX = c.maxNeedle;
+        EXPECT_EQ(SDS_ScaleCenterOf(g, c.type, c.mirrored), c.centre) << c.type << c.mirrored;
+    }
+}
+
+TEST_F(PartStitchIterator, ScaledOriginsFollowAWidthChangeAndBack)
+{
+    TestPartPattern p;
+    fill(p, 0);
+    auto* parts = new SDS_PartIterator(&p, p.getM_mutex(), 0, 0x01);
+    SDS_PatternProperties raw;
+    parts->GetRawProperties(raw);
+    SD_GEOMETRIC_PROPERTIES r = raw.GetGeometricProperties();
+    FakePattern settings {RCPtr<SDC_StitchDataContainer>()};
+    settings.width = static_cast<unsigned int>(r.maxX - r.minX);
+    settings.length = static_cast<unsigned int>(r.maxY - r.minY);
+    SDS_StitchIteratorPartPattern it(&settings, parts, settings.mutex, 0, 0x01);
+    it.GoToStitch(4);
+    Coordinate3D_T<int> origin = it.getPartOrigin();
+    settings.width *= 2;
+    settings.notifyPropertyStatusChanged(0x40);
+    EXPECT_EQ(it.getPartOrigin().x, 2 * origin.x);
+    settings.width /= 2;
+    settings.notifyPropertyStatusChanged(0x40);
+    EXPECT_EQ(it.getPartOrigin().x, origin.x);
+    // Balances far beyond their range only reach the clamped filters.
+    settings.lengthBalance = 128;
+    settings.widthBalance = -128;
+    settings.notifyPropertyStatusChanged(0xC00000);
+    it.Refresh();
+    EXPECT_EQ(Walk(it, SD_DIRECTION_FORWARD).size(), 4u);
 }
