@@ -86,6 +86,21 @@ public:
     bool GetNextStitch(unsigned char*& p, SD_DIRECTION direction, ifcSDStitchXyz& stitch) const;
     bool GetNextStitch(unsigned char*& p, SD_DIRECTION direction, SD_STITCH_UM& stitch) const;
     bool GetNextStitch(unsigned char*& p, SD_DIRECTION direction, ifcSDStitchXy& stitch) const;
+    // GetNextStitch forward, with the 2-byte stitch every encoding shares decoded
+    // here: a stitch iterator reads one per stitch.
+    bool GetNextStitchForward(unsigned char*& p, SD_STITCH_UM& stitch) const
+    {
+        std::uintptr_t at = address(p), start = address(m_data);
+        if (m_recordDecoder && m_data && at >= start && at + 2 <= start + m_size && p[0] != kEscape) {
+            stitch.x = VFIXED(SeamioDetail::mul32(signedByte(p[0]), m_resolutionX));
+            stitch.y = VFIXED(SeamioDetail::mul32(signedByte(p[1]), m_resolutionY));
+            stitch.z = VFIXED(0);
+            stitch.command = 0;
+            p += 2;
+            return false;
+        }
+        return GetNextStitch(p, SD_DIRECTION_FORWARD, stitch);
+    }
     // The n-th record the filter does not skip (n 0 and 1 both the first) and, in
     // position, where the needle stands before it.
     unsigned char* GoToStitch(bool (*skip)(SD_COMMAND), unsigned int n, SD_STITCH_UM& position) const;

@@ -123,15 +123,14 @@ bool SDS_StitchIteratorNormalPattern::decodeAt(unsigned char* p, SD_STITCH_UM& s
     unsigned char** next) const
 {
     if (!p || p != decodedAt) {
-        if (!hasData() || stitchData->IsDone(p, SD_DIRECTION_FORWARD) || stitchData->IsDone(p, SD_DIRECTION_BACKWARD))
-            return false;
+        if (containerDone(p, SD_DIRECTION_FORWARD) || containerDone(p, SD_DIRECTION_BACKWARD)) return false;
         unsigned char* q = p;
-        if (stitchData->GetNextStitch(q, SD_DIRECTION_FORWARD, decoded)) return false;
+        if (stitchData->GetNextStitchForward(q, decoded)) return false;
         decodedAt = p;
         decodedNext = q;
     }
     stitch = decoded;
-    if (last) *last = stitchData->IsDone(decodedNext, SD_DIRECTION_FORWARD);
+    if (last) *last = containerDone(decodedNext, SD_DIRECTION_FORWARD);
     if (next) *next = decodedNext;
     return true;
 }

@@ -8,6 +8,7 @@
 // setting wants it. A dynamic iterator (mode 0x01) has a lock of its own and
 // follows its pattern's notifications; a static one keeps what it took at first.
 #include <atomic>
+#include <cstdint>
 
 #include "Seamio/Containers/SDC_StitchDataContainer.h"
 #include "Seamio/Interfaces/ifcSDPatternObserver.h"
@@ -144,9 +145,14 @@ private:
         return backward ? SD_DIRECTION_BACKWARD : SD_DIRECTION_FORWARD;
     }
     bool mirrored() const { return (mirrorWidth != 0) != (mirrorLength != 0); }
+    // The container's own end tests, inline: they run several times per stitch.
     bool containerDone(const unsigned char* p, SD_DIRECTION containerDir) const
     {
-        return !hasData() || stitchData->IsDone(p, containerDir);
+        if (!hasData()) return true;
+        auto at = reinterpret_cast<std::uintptr_t>(p);
+        auto start = reinterpret_cast<std::uintptr_t>(stitchData->getData());
+        if (containerDir == SD_DIRECTION_FORWARD) return at >= start + stitchData->getSize();
+        return at < start;
     }
     // Decodes the record at p in container-forward direction; false when it does not decode.
     bool decodeAt(unsigned char* p, SD_STITCH_UM& stitch, bool* last = nullptr, unsigned char** next = nullptr) const;

@@ -464,3 +464,28 @@ TEST_F(InstalledIterators, OneThreadWalksWhileAnotherChangesThePattern)
     stop = true;
     walker.join();
 }
+
+TEST(StitchDataForward, TheQuickForwardReadIsTheForwardRead)
+{
+    const std::vector<unsigned char> mixed {10, 20, 0x80, 0x31, 0x02, 0x00, 0x28, 0x80, 0x11, 0xF6, 0x05, 0x80, 0x23, 1, 2,
+        3, 0x80, 0x03, 7, 7, 0x80};
+    for (unsigned int type : {SD_STITCH_DATA_SDC001, SD_STITCH_DATA_COMMON, SD_STITCH_DATA_DESIGN}) {
+        RCPtr<SDC_StitchDataContainer> c = MakeContainer(type, mixed, 3, 5, 7);
+        unsigned char* a = const_cast<unsigned char*>(c->getData());
+        unsigned char* b = a;
+        for (int i = 0; i < 20; ++i) {
+            SD_STITCH_UM x, y;
+            bool fa = c->GetNextStitch(a, SD_DIRECTION_FORWARD, x);
+            bool fb = c->GetNextStitchForward(b, y);
+            ASSERT_EQ(fa, fb) << type << " at " << i;
+            ASSERT_EQ(a, b);
+            if (!fa) {
+                EXPECT_EQ(x.x, y.x);
+                EXPECT_EQ(x.y, y.y);
+                EXPECT_EQ(x.z, y.z);
+                EXPECT_EQ(x.command, y.command);
+            }
+            if (fa) break;
+        }
+    }
+}
