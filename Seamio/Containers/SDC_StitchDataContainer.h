@@ -76,11 +76,31 @@ public:
     bool isDoneFWD(const unsigned char* p) const { return address(p) >= address(m_data) + m_size; }
     bool IsRewinded(const unsigned char* p, SD_DIRECTION direction) const;
     unsigned char* GetFirstStitchData(SD_DIRECTION direction) const;
+    // Where a walk in the direction stands once it has left the records (IsDone holds).
+    unsigned char* GetDoneStitchData(SD_DIRECTION direction) const
+    {
+        return direction == SD_DIRECTION_FORWARD ? moved(m_data, m_size) : moved(m_data, -2);
+    }
     bool IsFirstStitch(const unsigned char* p, SD_DIRECTION direction) const;
     // True when no stitch was decoded (the walk is over or the record is bad).
     bool GetNextStitch(unsigned char*& p, SD_DIRECTION direction, ifcSDStitchXyz& stitch) const;
     bool GetNextStitch(unsigned char*& p, SD_DIRECTION direction, SD_STITCH_UM& stitch) const;
     bool GetNextStitch(unsigned char*& p, SD_DIRECTION direction, ifcSDStitchXy& stitch) const;
+    // GetNextStitch forward, with the 2-byte stitch every encoding shares decoded
+    // here: a stitch iterator reads one per stitch.
+    bool GetNextStitchForward(unsigned char*& p, SD_STITCH_UM& stitch) const
+    {
+        std::uintptr_t at = address(p), start = address(m_data);
+        if (m_recordDecoder && m_data && at >= start && at + 2 <= start + m_size && p[0] != kEscape) {
+            stitch.x = VFIXED(SeamioDetail::mul32(signedByte(p[0]), m_resolutionX));
+            stitch.y = VFIXED(SeamioDetail::mul32(signedByte(p[1]), m_resolutionY));
+            stitch.z = VFIXED(0);
+            stitch.command = 0;
+            p += 2;
+            return false;
+        }
+        return GetNextStitch(p, SD_DIRECTION_FORWARD, stitch);
+    }
     // The n-th record the filter does not skip (n 0 and 1 both the first) and, in
     // position, where the needle stands before it.
     unsigned char* GoToStitch(bool (*skip)(SD_COMMAND), unsigned int n, SD_STITCH_UM& position) const;

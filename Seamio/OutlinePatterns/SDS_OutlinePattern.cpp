@@ -12,7 +12,6 @@ namespace {
 using SeamioDetail::add32;
 using SeamioDetail::sub32;
 SDS_OutlineStitchIteratorMaker gOutlineStitchIteratorMaker = nullptr;
-constexpr unsigned int kTaperingRefresh = 0x80;
 
 int round32(float f) { return FloatingPointUtility::ToInt32(f); }
 
@@ -371,10 +370,10 @@ ifcSDStitchIterator* SDS_OutlinePattern::CreateStitchIterator(unsigned int mode)
 
 SDS_IfcSewingIterator* SDS_OutlinePattern::createSewingIterator(unsigned int mode)
 {
-    // The requested modes do not reach the stitch iterator.
-    (void)kTaperingRefresh; // tapering decoration comes with the sewing iterators' tapering helper
+    // The requested modes do not reach the stitch iterator; tapering follows the
+    // stitches, whatever the mode says.
     return SDS_MakeSewingIterator(this, static_cast<ifcSDOutlinePatternCreate*>(this), CreateStitchIterator(),
-        autoRefreshMode, mode);
+        autoRefreshMode, mode, SDS_TaperingHelper::IsTaperingAllowed(GetGeometricProperties()));
 }
 
 ifcSDOutlinePatternCreate* SDS_OutlinePatternFactory::Create()

@@ -11,6 +11,7 @@
 #include "Seamio/OutlinePatterns/SDS_OutlineStitchGenerator.h"
 #include "Seamio/PatternModel/SDS_PartPatternHelper.h"
 #include "Seamio/PatternModel/SDS_PatternForwarding.h"
+#include "Seamio/SewingIterators/SDS_TaperingHelper.h"
 
 // Masks of the outline pattern's changes.
 constexpr unsigned int SDS_STATUS_OUTLINE_LENGTH = 0x420;
@@ -87,13 +88,23 @@ public:
     ifcSDPartPatternCreate* GetPartPatternCreateIfc() override { return nullptr; }
     ifcSDPartPattern* GetPartPatternIfc() override { return nullptr; }
     ifcSDPatternSequence* GetPatternSequenceIfc() override { return nullptr; }
-    // Tapering comes with the sewing iterators' tapering helper.
-    ifcSDTaperingPattern* GetTaperingPatternIfc() override { return nullptr; }
+    // While its stitches may be tapered.
+    ifcSDTaperingPattern* GetTaperingPatternIfc() override
+    {
+        return SDS_TaperingHelper::IsTaperingAllowed(GetGeometricProperties()) ? &itsSDS_TaperingHelper : nullptr;
+    }
+    void GetTaperingSettings(SD_GEOMETRIC_PROPERTIES const& g, SD_TAPERING_SHAPE_TYPE& beginShape,
+        SD_TAPERING_SHAPE_TYPE& endShape, unsigned short& beginAngle, unsigned short& endAngle,
+        unsigned int& beginLength, unsigned int& endLength) const override
+    {
+        itsSDS_TaperingHelper.GetTaperingSettings(g, beginShape, endShape, beginAngle, endAngle, beginLength, endLength);
+    }
 
     // Getters
     unsigned int GetLength() const override;
     SD_STITCH_DATA GetStitchData() const override;
     RCPtr<SDC_StitchDataContainer> GetGeneratedStitches() const;
+    RCPtr<SDC_StitchDataContainer> GetStitchDataContainer() const override { return GetGeneratedStitches(); }
     int GetMirrorLength() const override { return 0; }
     int GetMirrorWidth() const override { return 0; }
     int GetNeedleStartPos() const override;
@@ -107,6 +118,8 @@ public:
     bool isStitchDataOutdated() const { return stitchDataOutdated != 0; }
 
     // Iterators
+    // The refresh flags the pattern gives its iterators.
+    unsigned int getAutoRefreshMode() const { return autoRefreshMode; }
     ifcSDStitchIterator* CreateStitchIterator() override { return CreateStitchIterator(0xFFFFFFFFu); }
     ifcSDStitchIterator* CreateStitchIterator(unsigned int mode) override;
 
@@ -199,6 +212,7 @@ private:
     void cleanUpRelations();
 
     unsigned int autoRefreshMode = kAutoRefreshMode;
+    SDS_TaperingHelper itsSDS_TaperingHelper {this};
     RCPtr<SDC_StitchDataContainer> generatedStitches;
     unsigned int stitchDataOutdated = 1;
     int outlineNeedleStartPos = 0;

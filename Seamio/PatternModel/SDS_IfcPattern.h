@@ -22,6 +22,9 @@ public:
     virtual int GetNeedleStartPos() const = 0;
     virtual ifcSDPatternCreate* GetPatternCreateIfc() = 0;
     virtual SD_STITCH_DATA GetStitchData() const = 0;
+    // The container the pattern's stitches are walked from; empty for kinds that
+    // have no single one.
+    virtual RCPtr<SDC_StitchDataContainer> GetStitchDataContainer() const { return RCPtr<SDC_StitchDataContainer>(); }
     virtual void GetTaperingSettings(SD_GEOMETRIC_PROPERTIES const& properties, SD_TAPERING_SHAPE_TYPE& beginShape,
         SD_TAPERING_SHAPE_TYPE& endShape, unsigned short& beginAngle, unsigned short& endAngle,
         unsigned int& beginLength, unsigned int& endLength) const = 0;

@@ -16,7 +16,7 @@ using SeamioDetail::add32;
 using SeamioDetail::sub32;
 SDS_NormalStitchIteratorMaker gNormalStitchIteratorMaker = nullptr;
 constexpr unsigned int kWidthFixedRefresh = 0x11;
-constexpr unsigned int kTaperingRefresh = 0x80;
+constexpr unsigned int kTaperingMode = 0x08;
 
 int scaled(int v, float factor) { return FloatingPointUtility::ToInt32(static_cast<float>(v) * factor); }
 
@@ -37,27 +37,12 @@ float SDS_SizeFactor(unsigned int size, int minimum, int maximum) { return facto
 void SDS_ScaleAndMirrorProperties(SD_GEOMETRIC_PROPERTIES& g, SD_DYNAMIC_PROPERTIES& d, float wf, float lf,
     bool mirrorWidth, bool mirrorLength)
 {
-    auto scalePair = [](int& lo, int& hi, float f) {
-        int span = sub32(hi, lo);
-        lo = scaled(lo, f);
-        hi = add32(lo, scaled(span, f));
-    };
-    scalePair(g.minX, g.maxX, wf);
-    scalePair(g.minNeedleX, g.maxNeedleX, wf);
-    g.endX = scaled(g.endX, wf);
-    g.endZ = scaled(g.endZ, wf);
-    scalePair(g.minY, g.maxY, lf);
-    g.endY = scaled(g.endY, lf);
-    d.maxStepX = scaled(d.maxStepX, wf);
-    d.maxStepXRepeated = scaled(d.maxStepXRepeated, wf);
-    d.minSideStep = scaled(d.minSideStep, wf);
-    d.maxSideStep = scaled(d.maxSideStep, wf);
-    d.maxFeedChange = scaled(d.maxFeedChange, lf);
-    d.maxFeedChangeRepeated = scaled(d.maxFeedChangeRepeated, lf);
-    d.maxForwardFeed = scaled(d.maxForwardFeed, lf);
-    d.maxBackwardFeed = scaled(d.maxBackwardFeed, lf);
-    d.firstFeed = scaled(d.firstFeed, lf);
-    d.lastFeed = scaled(d.lastFeed, lf);
+    SDS_ScaleProperties(g, d, [wf](int v) { return scaled(v, wf); }, [lf](int v) { return scaled(v, lf); });
+    SDS_MirrorProperties(g, d, mirrorWidth, mirrorLength);
+}
+
+void SDS_MirrorProperties(SD_GEOMETRIC_PROPERTIES& g, SD_DYNAMIC_PROPERTIES& d, bool mirrorWidth, bool mirrorLength)
+{
     if (mirrorWidth) {
         int minX = g.minX, minNeedle = g.minNeedleX;
         g.minX = sub32(0, g.maxX);
@@ -279,9 +264,18 @@ ifcSDStitchIterator* SDS_NormalPattern::CreateStitchIterator(unsigned int mode)
 SDS_IfcSewingIterator* SDS_NormalPattern::createSewingIterator(unsigned int mode)
 {
     unsigned int refresh = autoRefreshMode;
-    if (itsSDS_StitchDataHandler.GetGeometricProperties().hasCommand11) refresh &= ~kWidthFixedRefresh;
-    (void)kTaperingRefresh; // tapering decoration comes with the sewing iterators' tapering helper
-    return SDS_MakeSewingIterator(this, static_cast<ifcSDNormalPatternCreate*>(this), CreateStitchIterator(mode), refresh, mode);
+    SD_GEOMETRIC_PROPERTIES g = itsSDS_StitchDataHandler.GetGeometricProperties();
+    if (g.hasCommand11) refresh &= ~kWidthFixedRefresh;
+    bool taper = (mode & kTaperingMode) && itsSDS_StitchDataHandler.GetStitchData().get()
+        && SDS_TaperingHelper::IsTaperingAllowed(g);
+    return SDS_MakeSewingIterator(this, static_cast<ifcSDNormalPatternCreate*>(this), CreateStitchIterator(mode), refresh,
+        mode, taper);
+}
+
+ifcSDTaperingPattern* SDS_NormalPattern::GetTaperingPatternIfc()
+{
+    return SDS_TaperingHelper::IsTaperingAllowed(itsSDS_StitchDataHandler.GetGeometricProperties()) ? &itsSDS_TaperingHelper
+                                                                                                   : nullptr;
 }
 
 ifcSDNormalPatternCreate* SDS_NormalPatternFactory::Create() { return stamped(new SDS_NormalPattern(SD_TYPE_PATTERN)); }

@@ -7,6 +7,7 @@
 #include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
 #include "Seamio/PatternModel/SDS_PatternForwarding.h"
 #include "Seamio/PatternModel/SDS_StitchDataHandler.h"
+#include "Seamio/SewingIterators/SDS_TaperingHelper.h"
 
 class SDS_NormalPatternWorkSet : public SDS_PatternWorkSet {
 public:
@@ -51,6 +52,7 @@ public:
     SD_STITCH_DATA GetStitchdata() const override;
     SD_STITCH_DATA GetStitchData() const override;
     RCPtr<SDC_StitchDataContainer> GetAdaptedStitchData() const { return itsSDS_StitchDataHandler.GetStitchData(); }
+    RCPtr<SDC_StitchDataContainer> GetStitchDataContainer() const override { return GetAdaptedStitchData(); }
     ifcSDPattern* Clone() override { return static_cast<ifcSDNormalPatternCreate*>(new SDS_NormalPattern(this)); }
     int CreateFabric(SD_FABRIC fabric) override { return createFabric<SDS_NormalPatternWorkSet>(fabric); }
     int SelectFabric(SD_FABRIC fabric, int merge) override;
@@ -66,8 +68,14 @@ public:
     ifcSDPartPatternCreate* GetPartPatternCreateIfc() override { return nullptr; }
     ifcSDPartPattern* GetPartPatternIfc() override { return nullptr; }
     ifcSDPatternSequence* GetPatternSequenceIfc() override { return nullptr; }
-    // Tapering comes with the sewing iterators' tapering helper.
-    ifcSDTaperingPattern* GetTaperingPatternIfc() override { return nullptr; }
+    // While its stitch data may be tapered.
+    ifcSDTaperingPattern* GetTaperingPatternIfc() override;
+    void GetTaperingSettings(SD_GEOMETRIC_PROPERTIES const& g, SD_TAPERING_SHAPE_TYPE& beginShape,
+        SD_TAPERING_SHAPE_TYPE& endShape, unsigned short& beginAngle, unsigned short& endAngle,
+        unsigned int& beginLength, unsigned int& endLength) const override
+    {
+        itsSDS_TaperingHelper.GetTaperingSettings(g, beginShape, endShape, beginAngle, endAngle, beginLength, endLength);
+    }
 
     // Properties
     SD_GEOMETRIC_PROPERTIES GetGeometricProperties() const override { return SDS_Pattern::GetGeometricProperties(); }
@@ -77,6 +85,8 @@ public:
     void GetCoveredArea(AffineTransform const& transform, Rect_T<int>& area) override;
 
     // Iterators
+    // The refresh flags the pattern gives its iterators.
+    unsigned int getAutoRefreshMode() const { return autoRefreshMode; }
     ifcSDStitchIterator* CreateStitchIterator() override { return CreateStitchIterator(0xFFFFFFFFu); }
     ifcSDStitchIterator* CreateStitchIterator(unsigned int mode) override;
 
@@ -125,6 +135,7 @@ private:
 
     unsigned int autoRefreshMode = kAutoRefreshMode;
     SDS_StitchDataHandler itsSDS_StitchDataHandler;
+    SDS_TaperingHelper itsSDS_TaperingHelper {this};
 };
 
 // The size over the stitch data's extent (1 without an extent).
@@ -133,6 +144,34 @@ float SDS_SizeFactor(unsigned int size, int minimum, int maximum);
 // (sewn backwards) in length: the one size step of the stitch-data patterns.
 void SDS_ScaleAndMirrorProperties(SD_GEOMETRIC_PROPERTIES& g, SD_DYNAMIC_PROPERTIES& d, float wf, float lf,
     bool mirrorWidth, bool mirrorLength);
+// The scaling of that step with any rule of scaling a value across and along.
+template <class Width, class Length>
+void SDS_ScaleProperties(SD_GEOMETRIC_PROPERTIES& g, SD_DYNAMIC_PROPERTIES& d, Width ws, Length ls)
+{
+    auto pair = [](int& lo, int& hi, auto scale) {
+        int span = SeamioDetail::sub32(hi, lo);
+        lo = scale(lo);
+        hi = SeamioDetail::add32(lo, scale(span));
+    };
+    pair(g.minX, g.maxX, ws);
+    pair(g.minNeedleX, g.maxNeedleX, ws);
+    g.endX = ws(g.endX);
+    g.endZ = ws(g.endZ);
+    pair(g.minY, g.maxY, ls);
+    g.endY = ls(g.endY);
+    d.maxStepX = ws(d.maxStepX);
+    d.maxStepXRepeated = ws(d.maxStepXRepeated);
+    d.minSideStep = ws(d.minSideStep);
+    d.maxSideStep = ws(d.maxSideStep);
+    d.maxFeedChange = ls(d.maxFeedChange);
+    d.maxFeedChangeRepeated = ls(d.maxFeedChangeRepeated);
+    d.maxForwardFeed = ls(d.maxForwardFeed);
+    d.maxBackwardFeed = ls(d.maxBackwardFeed);
+    d.firstFeed = ls(d.firstFeed);
+    d.lastFeed = ls(d.lastFeed);
+}
+// The mirroring of that step alone: across, and sewn backwards in length.
+void SDS_MirrorProperties(SD_GEOMETRIC_PROPERTIES& g, SD_DYNAMIC_PROPERTIES& d, bool mirrorWidth, bool mirrorLength);
 
 // Stitch iterators over a normal pattern come from the iterators' part of the library.
 using SDS_NormalStitchIteratorMaker = ifcSDStitchIterator* (*)(SDS_NormalPattern* pattern, unsigned int mode);

@@ -1,5 +1,7 @@
 #include "Seamio/PatternModel/SDS_Pattern.h"
 
+#include "Seamio/PatternModel/SDS_PatternForwarding.h"
+
 #include <algorithm>
 
 #include "Seamio/Interfaces/ifcSDPatternObserver.h"
@@ -9,10 +11,11 @@
 #include "Seamio/Services/FloatingPointUtility.h"
 #include "Seamio/Services/ServiceLayer.h"
 
-const unsigned int SDS_SewingIteratorModeMask = 0xFFFFFFFFu;
+unsigned int SDS_SewingIteratorModeMask = 0xFFFFFFFFu;
 
 namespace {
 SDS_PrefetchDecoratorMaker gPrefetchDecoratorMaker = nullptr;
+SDS_TaperingDecoratorMaker gTaperingDecoratorMaker = nullptr;
 
 void removeFirst(std::vector<ifcSDPatternObserver*>& list, ifcSDPatternObserver* observer)
 {
@@ -22,6 +25,8 @@ void removeFirst(std::vector<ifcSDPatternObserver*>& list, ifcSDPatternObserver*
 } // namespace
 
 void SDS_InstallPrefetchDecoratorMaker(SDS_PrefetchDecoratorMaker maker) { gPrefetchDecoratorMaker = maker; }
+void SDS_InstallTaperingDecoratorMaker(SDS_TaperingDecoratorMaker maker) { gTaperingDecoratorMaker = maker; }
+SDS_TaperingDecoratorMaker SDS_GetTaperingDecoratorMaker() { return gTaperingDecoratorMaker; }
 
 SDS_Pattern::SDS_Pattern()
 {

@@ -18,8 +18,8 @@ class ifcSDPattern;
 class ifcSDPatternObserver;
 class ifcSDProgrammablePattern;
 
-// Every mode bit passes.
-extern const unsigned int SDS_SewingIteratorModeMask;
+// Every mode bit passes unless a client clears some; read at each use.
+extern unsigned int SDS_SewingIteratorModeMask;
 
 enum SDS_PATTERN_OPERATION : int { SDS_PATTERN_OPERATION_DEC = 0, SDS_PATTERN_OPERATION_INC = 1 };
 

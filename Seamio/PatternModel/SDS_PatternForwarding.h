@@ -86,17 +86,30 @@ void SDS_InstallIteratorMakers(SDS_PartStitchIteratorMaker partStitches, SDS_Sew
 SDS_PartStitchIteratorMaker SDS_GetPartStitchIteratorMaker();
 SDS_SewingIteratorMaker SDS_GetSewingIteratorMaker();
 
-// The sewing iterator over a pattern's stitch iterator with its refresh mode,
-// decorated for prefetching as the mode asks; none (and the stitches deleted)
-// until the sewing iterators are installed.
+// The tapering decorator comes with the sewing iterators too.
+using SDS_TaperingDecoratorMaker = SDS_IfcSewingIterator* (*)(SDS_IfcSewingIterator* inner, SDS_IfcPattern* pattern,
+    RCPtr<SharedMutex> mutex);
+void SDS_InstallTaperingDecoratorMaker(SDS_TaperingDecoratorMaker maker);
+SDS_TaperingDecoratorMaker SDS_GetTaperingDecoratorMaker();
+// Refresh flag of a tapered chain.
+constexpr unsigned int SDS_REFRESH_TAPERED = 0x80;
+
+// The sewing iterator over a pattern's stitch iterator, tapered when asked, with
+// its refresh mode, decorated for prefetching as the mode asks; none (and the
+// stitches deleted) until the sewing iterators are installed.
 inline SDS_IfcSewingIterator* SDS_MakeSewingIterator(SDS_Pattern* pattern, ifcSDPattern* face,
-    ifcSDStitchIterator* stitches, unsigned int refresh, unsigned int mode)
+    ifcSDStitchIterator* stitches, unsigned int refresh, unsigned int mode, bool taper = false)
 {
     SDS_SewingIteratorMaker maker = SDS_GetSewingIteratorMaker();
     SDS_IfcSewingIterator* iterator = maker ? maker(face, stitches) : nullptr;
     if (!iterator) {
         delete stitches;
         return nullptr;
+    }
+    SDS_TaperingDecoratorMaker tapering = SDS_GetTaperingDecoratorMaker();
+    if (taper && tapering) {
+        iterator = tapering(iterator, pattern, pattern->getM_mutex());
+        refresh |= SDS_REFRESH_TAPERED;
     }
     iterator->SetAutoRefreshMode(refresh);
     return pattern->handleIteratorPrefetchDecoration(mode, iterator);

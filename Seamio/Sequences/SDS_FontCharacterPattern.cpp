@@ -201,8 +201,17 @@ ifcSDStitchIterator* SDS_FontCharacterPattern::CreateStitchIterator(unsigned int
 
 SDS_IfcSewingIterator* SDS_FontCharacterPattern::createSewingIterator(unsigned int mode)
 {
+    RCPtr<SDC_StitchDataContainer> data = currentStitchData();
+    bool taper = data.get() && SDS_TaperingHelper::IsTaperingAllowed(data->GetGeometricProperties());
     return SDS_MakeSewingIterator(this, static_cast<ifcSDFontCharacterPatternCreate*>(this), CreateStitchIterator(mode),
-        autoRefreshMode, mode);
+        autoRefreshMode, mode, taper);
+}
+
+ifcSDTaperingPattern* SDS_FontCharacterPattern::GetTaperingPatternIfc()
+{
+    RCPtr<SDC_StitchDataContainer> data = currentStitchData();
+    return data.get() && SDS_TaperingHelper::IsTaperingAllowed(data->GetGeometricProperties()) ? &itsSDS_TaperingHelper
+                                                                                                : nullptr;
 }
 
 ifcSDFontCharacterPatternCreate* SDS_FontCharacterPatternFactory::Create()

@@ -31,6 +31,7 @@ public:
     SD_STITCH_DATA GetStitchdata() const override;
     SD_STITCH_DATA GetStitchData() const override { return GetStitchdata(); }
     RCPtr<SDC_StitchDataContainer> currentStitchData() const;
+    RCPtr<SDC_StitchDataContainer> GetStitchDataContainer() const override { return currentStitchData(); }
     // The properties as they are with the kerning applied; nothing changes.
     void GetPropertiesWithKerning(int kerning, SD_GEOMETRIC_PROPERTIES& g, SD_DYNAMIC_PROPERTIES& d) const;
     // Always 1: the record's buffer is taken over when a container takes it.
@@ -53,8 +54,14 @@ public:
     ifcSDPartPatternCreate* GetPartPatternCreateIfc() override { return nullptr; }
     ifcSDPartPattern* GetPartPatternIfc() override { return nullptr; }
     ifcSDPatternSequence* GetPatternSequenceIfc() override { return nullptr; }
-    // Tapering comes with the sewing iterators' tapering helper.
-    ifcSDTaperingPattern* GetTaperingPatternIfc() override { return nullptr; }
+    // While its stitch data may be tapered.
+    ifcSDTaperingPattern* GetTaperingPatternIfc() override;
+    void GetTaperingSettings(SD_GEOMETRIC_PROPERTIES const& g, SD_TAPERING_SHAPE_TYPE& beginShape,
+        SD_TAPERING_SHAPE_TYPE& endShape, unsigned short& beginAngle, unsigned short& endAngle,
+        unsigned int& beginLength, unsigned int& endLength) const override
+    {
+        itsSDS_TaperingHelper.GetTaperingSettings(g, beginShape, endShape, beginAngle, endAngle, beginLength, endLength);
+    }
 
     // Properties
     SD_GEOMETRIC_PROPERTIES GetGeometricProperties() const override { return SDS_Pattern::GetGeometricProperties(); }
@@ -64,6 +71,8 @@ public:
     void GetCoveredArea(AffineTransform const& transform, Rect_T<int>& area) override;
 
     // Iterators
+    // The refresh flags the pattern gives its iterators.
+    unsigned int getAutoRefreshMode() const { return autoRefreshMode; }
     ifcSDStitchIterator* CreateStitchIterator() override { return CreateStitchIterator(0xFFFFFFFFu); }
     ifcSDStitchIterator* CreateStitchIterator(unsigned int mode) override;
 
@@ -109,6 +118,7 @@ private:
 
     SD_FONT_CHARACTER_PARAMETERS fontCharParameters;
     unsigned int autoRefreshMode = kAutoRefreshMode;
+    SDS_TaperingHelper itsSDS_TaperingHelper {this};
 };
 
 // Stitch iterators over a font character come from the iterators' part of the library.

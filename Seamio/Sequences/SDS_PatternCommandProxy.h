@@ -2,8 +2,9 @@
 // Stands for the current item of a walk: every pattern and command operation called
 // on it takes the shared mutex and goes to the item the hooks name, or does nothing
 // and answers empty when there is none. Operations both faces have go to the
-// pattern first.
+// pattern first. A limit neither side can pass reads (1, 1).
 #include "Seamio/Containers/SDS_PatternProperties.h"
+#include "Seamio/Framework/OMOSMutex.h"
 #include "Seamio/Interfaces/ifcSDCommand.h"
 #include "Seamio/Interfaces/ifcSDPattern.h"
 #include "Seamio/PatternModel/SDPatternRecords.h"
@@ -11,6 +12,13 @@
 
 class SDS_PatternCommandProxy : public ifcSDPattern, public ifcSDCommand {
 public:
+    static constexpr int kMutexPriority = 101;
+
+    // A mutex of its own: it serialises only the calls made through this proxy.
+    SDS_PatternCommandProxy()
+        : m_mutex(new SharedMutex(OMOSFactory::instance()->createOMOSMutex(kMutexPriority), kMutexPriority))
+    {
+    }
     explicit SDS_PatternCommandProxy(RCPtr<SharedMutex> mutex) : m_mutex(mutex) {}
     explicit SDS_PatternCommandProxy(SDS_PatternCommandProxy const* source)
     {
@@ -45,6 +53,7 @@ public:
     {
         QORGuard guard(sharedMutex());
         if (auto* o = currentPattern()) return o->CreateSewingIterator(options);
+        if (auto* c = currentCommand()) return c->CreateSewingIterator();
         return nullptr;
     }
     ifcSDStitchIterator* CreateStitchIterator() override
@@ -58,6 +67,7 @@ public:
     {
         QORGuard guard(sharedMutex());
         if (auto* o = currentPattern()) return o->CreateStitchIterator(options);
+        if (auto* c = currentCommand()) return c->CreateStitchIterator();
         return nullptr;
     }
     int DensityDec() override
@@ -75,6 +85,7 @@ public:
     void DensityLimit(int& min, int& max) const override
     {
         QORGuard guard(sharedMutex());
+        min = max = 1;
         if (auto* o = currentPattern()) o->DensityLimit(min, max);
     }
     void Detach(ifcSDPatternObserver* observer) override
@@ -103,7 +114,7 @@ public:
     {
         QORGuard guard(sharedMutex());
         if (auto* o = currentPattern()) return o->GetCurrentFabric();
-        return {};
+        return static_cast<SD_FABRIC>(-1);
     }
     unsigned int GetCurrentFabricDataStatus() const override
     {
@@ -235,6 +246,7 @@ public:
     void LengthBalanceLimit(int& min, int& max) const override
     {
         QORGuard guard(sharedMutex());
+        min = max = 1;
         if (auto* o = currentPattern()) o->LengthBalanceLimit(min, max);
     }
     int LengthDec() override
@@ -252,6 +264,7 @@ public:
     void LengthLimit(int& min, int& max) const override
     {
         QORGuard guard(sharedMutex());
+        min = max = 1;
         if (auto* o = currentPattern()) o->LengthLimit(min, max);
     }
     int LengthMirror() override
@@ -281,6 +294,7 @@ public:
     void NeedleStartPosLimit(int& min, int& max) const override
     {
         QORGuard guard(sharedMutex());
+        min = max = 1;
         if (auto* o = currentPattern()) o->NeedleStartPosLimit(min, max);
     }
     int PresserFootPressureDec() override
@@ -298,6 +312,7 @@ public:
     void PresserFootPressureLimit(int& min, int& max) const override
     {
         QORGuard guard(sharedMutex());
+        min = max = 1;
         if (auto* o = currentPattern()) o->PresserFootPressureLimit(min, max);
     }
     int SelectFabric(SD_FABRIC fabric, int merge) override
@@ -336,6 +351,7 @@ public:
     void ThreadPortionLimit(int& min, int& max) const override
     {
         QORGuard guard(sharedMutex());
+        min = max = 1;
         if (auto* o = currentPattern()) o->ThreadPortionLimit(min, max);
     }
     int ThreadPortionSet(int value) override
@@ -359,6 +375,7 @@ public:
     void ThreadTensionLimit(int& min, int& max) const override
     {
         QORGuard guard(sharedMutex());
+        min = max = 1;
         if (auto* o = currentPattern()) o->ThreadTensionLimit(min, max);
     }
     int ThreadTensionSet(unsigned char value) override
@@ -382,6 +399,7 @@ public:
     void WidthBalanceLimit(int& min, int& max) const override
     {
         QORGuard guard(sharedMutex());
+        min = max = 1;
         if (auto* o = currentPattern()) o->WidthBalanceLimit(min, max);
     }
     int WidthDec() override
@@ -399,6 +417,7 @@ public:
     void WidthLimit(int& min, int& max) const override
     {
         QORGuard guard(sharedMutex());
+        min = max = 1;
         if (auto* o = currentPattern()) o->WidthLimit(min, max);
     }
     int WidthMirror() override

@@ -30,6 +30,7 @@ Fraction Fraction::Inv() const
 
 int Fraction::operator*(int const& i) const
 {
+    if (m_den == 1) return SeamioDetail::wrap32(static_cast<long long>(i) * m_num);
     long long p = static_cast<long long>(i) * m_num;
     long long half = m_den >> 1;
     p = p < 0 ? p - half : p + half;
@@ -39,6 +40,8 @@ int Fraction::operator*(int const& i) const
 
 VFIXED Fraction::operator*(VFIXED const& v) const
 {
+    // A whole factor divides by 1: the same value without the division.
+    if (m_den == 1 && m_num <= 524287 && m_num >= -524288) return VFIXED(m_num) * v;
     VFIXED f;
     if (m_num > 524287 || m_num < -524288) {
         f = VFIXED(static_cast<float>(m_num) / static_cast<float>(m_den));

@@ -227,7 +227,22 @@ public:
     virtual ~ServiceLayerLibCmp() = default;
 };
 
-class ifcStopWatchFactory;
+// A stopwatch of the host's clock, read in the host's unit.
+class TStopWatch {
+public:
+    virtual ~TStopWatch() = default;
+    virtual void Start() = 0;
+    virtual unsigned int GetTime() const = 0;
+};
+
+// Installed by a host that wants the iterators' run-time figures timed.
+class ifcStopWatchFactory {
+public:
+    virtual ~ifcStopWatchFactory() = default;
+    // A new stopwatch owned by the caller.
+    virtual TStopWatch* CreateStopWatch() = 0;
+};
+
 class ifcImageGenerator;
 
 extern ifcHWInfo* gHWInfo;

@@ -9,36 +9,6 @@
 #include "PatternTestSupport.h"
 
 namespace {
-class TestPartPattern : public SDS_PartPattern {
-public:
-    TestPartPattern()
-    {
-        auto* base = new SDS_PartPatternWorkSet(0u, nullptr);
-        addItsSDS_PatternWorkSet(0, base);
-        setItsCurrentWorkSet(base);
-    }
-    explicit TestPartPattern(const TestPartPattern* source) : SDS_PartPattern(source) {}
-    ifcSDPatternCreate* GetPatternCreateIfc() override { return nullptr; }
-    ifcSD4DirPattern* Get4DirPatternIfc() override { return nullptr; }
-    ifcSDButtonHolePattern* GetButtonHolePatternIfc() override { return nullptr; }
-    ifcSDSewButtonPattern* GetSewButtonPatternIfc() override { return nullptr; }
-    using SDS_PartPattern::updateProperties;
-    using SDS_PartPattern::calculateTwinNeedleStartOffset;
-
-protected:
-    SDS_IfcSewingIterator* createSewingIterator(unsigned int) override { return nullptr; }
-};
-
-SD_PART_DATA Part(unsigned int data, unsigned int repetitions, unsigned int notRepeatable = 0, int associated = -1)
-{
-    SD_PART_DATA p;
-    p.stitchDataNumber = data;
-    p.numberOfRepetitions = repetitions;
-    p.notRepeatable = notRepeatable;
-    p.associatedPart = associated;
-    return p;
-}
-
 class PartPattern : public ::testing::Test {
 protected:
     SeamioTestLibrary library;
@@ -84,9 +54,9 @@ TEST_F(PartPattern, PartsRepetitionsAndArrows)
 {
     TestPartPattern p;
     p.AddPartStitchdata(PartStitches({0x00, 0x05})); // 500 um forward
-    p.AddPartdata(Part(1, 2));
-    p.AddPartdata(Part(1, 3, 1));
-    p.AddPartdata(Part(1, 9, 0, 1)); // follows part 1
+    p.AddPartdata(PartRecord(1, 2));
+    p.AddPartdata(PartRecord(1, 3, 1));
+    p.AddPartdata(PartRecord(1, 9, 0, 1)); // follows part 1
     EXPECT_EQ(p.GetNumberOfParts(), 3u);
     SD_PART_DATA record;
     EXPECT_EQ(p.GetPartData(0, record), 0);
@@ -120,7 +90,7 @@ TEST_F(PartPattern, PartsRepetitionsAndArrows)
     p.WidthMirror();
     for (const Arrow& a : arrows) {
         TestPartPattern q;
-        SD_PART_DATA part = Part(1, 1);
+        SD_PART_DATA part = PartRecord(1, 1);
         part.positionAndDirection = a.in;
         q.AddPartdata(part);
         q.WidthMirror();
@@ -133,11 +103,11 @@ TEST_F(PartPattern, AssociationLoopsAndHugeCountsFromAFile)
 {
     TestPartPattern p;
     p.AddPartStitchdata(PartStitches({0x01, 0x02}));
-    p.AddPartdata(Part(1, 5, 0, 2));
-    p.AddPartdata(Part(1, 5, 0, 1)); // 1 -> 2 -> 1
-    p.AddPartdata(Part(1, 5, 0, 3)); // itself
-    p.AddPartdata(Part(1, 4294967295u));
-    p.AddPartdata(Part(9, 4294967295u)); // no such stitch data
+    p.AddPartdata(PartRecord(1, 5, 0, 2));
+    p.AddPartdata(PartRecord(1, 5, 0, 1)); // 1 -> 2 -> 1
+    p.AddPartdata(PartRecord(1, 5, 0, 3)); // itself
+    p.AddPartdata(PartRecord(1, 4294967295u));
+    p.AddPartdata(PartRecord(9, 4294967295u)); // no such stitch data
     for (unsigned int part : {1u, 2u, 3u}) EXPECT_EQ(p.GetNumberOfRepetitions(part), 0u) << part;
     auto start = std::chrono::steady_clock::now();
     SD_GEOMETRIC_PROPERTIES g = p.GetGeometricProperties();
@@ -154,8 +124,8 @@ TEST_F(PartPattern, PropertiesFollowPartsAndSettings)
     // A 2000 um wide zigzag advancing 800 um, and a straight part advancing 1200 um.
     p.AddPartStitchdata(PartStitches({0x0A, 0x04, 0xEC, 0x04, 0x0A, 0x00}));
     p.AddPartStitchdata(PartStitches({0x00, 0x0C}));
-    p.AddPartdata(Part(1, 2));
-    p.AddPartdata(Part(2, 1));
+    p.AddPartdata(PartRecord(1, 2));
+    p.AddPartdata(PartRecord(2, 1));
     SD_GEOMETRIC_PROPERTIES g = p.GetGeometricProperties();
     EXPECT_EQ(g.maxY - g.minY, 2 * 800 + 1200);
     EXPECT_EQ(p.GetLength(), 2800u);
@@ -198,7 +168,7 @@ TEST_F(PartPattern, RelativeScaleSettingsBecomeMicrometres)
 {
     TestPartPattern p;
     p.AddPartStitchdata(PartStitches({0x00, 0x78})); // 12000 um forward
-    p.AddPartdata(Part(1, 1));
+    p.AddPartdata(PartRecord(1, 1));
     SD_SCALE_SETTINGS c = p.GetScaleSettings();
     c.scaleKind = 1;
     c.lengthDefault = 500000;
@@ -216,7 +186,7 @@ TEST_F(PartPattern, TwinNeedleOffsetKeepsTheBaseline)
 {
     TestPartPattern p;
     p.AddPartStitchdata(PartStitches({0xD3, 0x00, 0x5A, 0x00})); // -4500 then +9000: x from -4500 to 4500
-    p.AddPartdata(Part(1, 1));
+    p.AddPartdata(PartRecord(1, 1));
     p.calculateTwinNeedleStartOffset(0);
     EXPECT_EQ(p.getM_twinNeedleStartOffset(), 0);
     SD_PATTERN_STATIC_PARAMETERS sp = p.GetStaticParameters();
@@ -250,7 +220,7 @@ TEST_F(PartPattern, EmptyPatternsAndWorkSetsPerFabric)
 
     TestPartPattern p;
     p.AddPartStitchdata(PartStitches({0x00, 0x05}));
-    p.AddPartdata(Part(1, 1));
+    p.AddPartdata(PartRecord(1, 1));
     ASSERT_EQ(p.createFabric<SDS_PartPatternWorkSet>(2), 1);
     auto* fabric = dynamic_cast<SDS_PartPatternWorkSet*>(p.getItsSDS_PatternWorkSet(3));
     unsigned int owner = 99;
@@ -258,7 +228,7 @@ TEST_F(PartPattern, EmptyPatternsAndWorkSetsPerFabric)
     EXPECT_EQ(owner, 0u);
     p.setItsCurrentWorkSet(fabric);
     EXPECT_EQ(p.GetCurrentFabricDataStatus() & 0x140u, 0u);
-    p.AddPartdata(Part(1, 3));
+    p.AddPartdata(PartRecord(1, 3));
     EXPECT_EQ(fabric->GetPartData(&owner)->size(), 1u);
     EXPECT_EQ(owner, 3u);
     EXPECT_EQ(p.GetCurrentFabricDataStatus() & 0x100u, 0x100u);

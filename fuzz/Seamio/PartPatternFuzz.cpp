@@ -1,7 +1,8 @@
 // Part records and stitch data as a file gives them: stitch-data numbers out of
 // range, associations that loop, huge repetition counts and any settings. The
 // property update, the covered area and the part queries end without a crash;
-// a buttonhole built from the same records fits its slit without a hang.
+// a buttonhole built from the same records fits its slit without a hang, and the
+// part-pattern stitch iterator walks them.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
 #include "Seamio/PatternModel/SDS_ButtonHolePattern.h"
 #include "Seamio/PatternModel/SDS_PartPattern.h"
+#include "Seamio/SewingIterators/SDS_PartIterator.h"
+#include "Seamio/StitchIterators/SDS_StitchIteratorPartPattern.h"
 
 namespace {
 class FuzzPartPattern : public SDS_PartPattern {
@@ -33,6 +36,7 @@ protected:
     SDS_IfcSewingIterator* createSewingIterator(unsigned int) override { return nullptr; }
 };
 
+constexpr int kWalkBound = 20000;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -142,5 +146,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     hole->SetNumberOfRepetitions(4, in.word());
     hole->GetUserSetColumnLength();
     for (unsigned int p = 0; p <= static_cast<unsigned int>(parts) + 1; ++p) hole->GetPartSize(p);
+
+    // The same records walked stitch by stitch, both ways and by index; counts from
+    // a file may be large, so each walk is cut off after a bound (it must not fault).
+    unsigned int mode = in.byte() & 0x07;
+    SDS_StitchIteratorPartPattern walker(&pattern,
+        new SDS_PartIterator(&pattern, pattern.getM_mutex(), sp.widthBaseline, mode), pattern.getM_mutex(),
+        sp.widthBaseline, mode);
+    walker.SetProgrammingMode(in.byte() & 1);
+    for (SD_DIRECTION d : {SD_DIRECTION_FORWARD, SD_DIRECTION_BACKWARD}) {
+        walker.First(d);
+        for (int steps = 0; steps < kWalkBound && !walker.IsDone(d); ++steps) {
+            SD_STITCH_UM stitch;
+            walker.GetCurrentStitch(stitch);
+            walker.GetCurrentStitchPosition();
+            walker.GetPartArrow();
+            if (steps == 3) walker.NextPart(d);
+            walker.NextStitch(d);
+        }
+    }
+    walker.GoToStitch(in.byte());
+    std::unique_ptr<SDS_IfcStitchIterator> copy(walker.Clone());
+    copy->GoToStitch(static_cast<ifcSDStitchIterator*>(&walker));
+    walker.GetGeometricProperties();
+    walker.GetScaleCenter();
     return 0;
 }
