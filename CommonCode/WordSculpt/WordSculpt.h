@@ -5,6 +5,7 @@
 #include "CanFileManager/MyObject.h"
 #include "CanFileManager/PointTypes.h"
 #include "Fundamentals/CommonTypes.h"
+#include "Qh4/Emb/EmbSubDesign.h"
 
 #include <cstdint>
 #include <functional>
@@ -84,6 +85,9 @@ public:
     void SetShapesToFill(const std::vector<PointsAndTypes>& contours);
     // Replaces the placements; the low 32 bits of the seed are used.
     void CalculateWordSculptPlacement(uint64_t seed, const WordRectMaker& rectMaker);
+    // One lettering design per placement that could be lettered, in placement order,
+    // turned, moved onto its rectangle and coloured from the colours in turn.
+    std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> CreateWordDesigns() const;
 };
 
 // An upright random scatter over the polygons' box: 1024 attempts.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <future>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 namespace QorSoftware {
@@ -92,18 +93,29 @@ TEST(ProcessingQueue, FinishRunsEarlierJobsAndNoneAfter)
     EXPECT_EQ(ran.Get(), (std::vector<int>{1}));
 }
 
-TEST(ProcessingQueue, RegistryKeepsQueuesAlive)
+TEST(ProcessingQueue, AJobThatThrowsDoesNotStopTheQueue)
+{
+    Ran ran;
+    {
+        auto queue = MakeProcessingQueue();
+        queue->PushJob(1, [&] { ran.Add(1); });
+        queue->PushJob(2, [] { throw std::runtime_error("bad font"); });
+        queue->PushJob(3, [&] { ran.Add(3); });
+    }
+    EXPECT_EQ(ran.Get(), (std::vector<int>{1, 3}));
+}
+
+TEST(ProcessingQueue, RegistryDoesNotKeepAReleasedQueueAlive)
 {
     std::weak_ptr<IProcessingQueue> weak;
     {
         std::shared_ptr<IProcessingQueue> queue = MakeProcessingQueue();
         weak = queue;
         ProcessingQueues::singleton().queues.push_back(queue);
+        EXPECT_FALSE(ProcessingQueues::singleton().queues.back().expired());
     }
-    EXPECT_FALSE(weak.expired());
-    ProcessingQueues::singleton().queues.remove_if(
-        [&](const auto& q) { return q == weak.lock(); });
     EXPECT_TRUE(weak.expired());
+    ProcessingQueues::singleton().queues.remove_if([](const auto& q) { return q.expired(); });
 }
 
 } // namespace

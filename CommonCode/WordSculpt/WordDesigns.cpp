@@ -1,0 +1,163 @@
+#include "WordSculpt/WordDesigns.h"
+
+#include "Databases/ThreadLookup.h"
+#include "Qh4/Emb/SubDesignQueries.h"
+#include "WordSculpt/WordSculpt.h"
+
+#include <deque>
+#include <list>
+#include <mutex>
+#include <unordered_map>
+
+namespace QorSoftware::Lettering {
+
+namespace {
+
+constexpr double kDegreesToRadians = 3.141592654 / 180;
+
+std::mutex& LetteringMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+WordLettering& InstalledLettering()
+{
+    static WordLettering lettering;
+    return lettering;
+}
+
+// Least recently used at the back.
+class WordSizeCache {
+public:
+    optional<SizeI> Find(const std::wstring& key)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_index.find(key);
+        if (it == m_index.end())
+            return {};
+        m_order.splice(m_order.begin(), m_order, it->second);
+        return it->second->second;
+    }
+    void Store(const std::wstring& key, SizeI size)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_index.find(key);
+        if (it != m_index.end()) {
+            it->second->second = size;
+            m_order.splice(m_order.begin(), m_order, it->second);
+            return;
+        }
+        m_order.emplace_front(key, size);
+        m_index.emplace(key, m_order.begin());
+        while (m_order.size() > kWordSizeCacheLimit) {
+            m_index.erase(m_order.back().first);
+            m_order.pop_back();
+        }
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_index.clear();
+        m_order.clear();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::list<std::pair<std::wstring, SizeI>> m_order;
+    std::unordered_map<std::wstring, std::list<std::pair<std::wstring, SizeI>>::iterator> m_index;
+};
+
+WordSizeCache& SizeCache()
+{
+    static WordSizeCache cache;
+    return cache;
+}
+
+std::unique_ptr<IWordLetteringDocument> SetupEmbroideryDocument(const WordLettering& lettering,
+                                                                const std::wstring& word, const std::wstring& font,
+                                                                int32_t size)
+{
+    return lettering.setupDocument ? lettering.setupDocument(word, font, size) : nullptr;
+}
+
+} // namespace
+
+void SetWordLettering(WordLettering lettering)
+{
+    std::lock_guard<std::mutex> lock(LetteringMutex());
+    InstalledLettering() = std::move(lettering);
+}
+
+WordLettering GetWordLettering()
+{
+    std::lock_guard<std::mutex> lock(LetteringMutex());
+    return InstalledLettering();
+}
+
+void ClearWordSizeCache()
+{
+    SizeCache().Clear();
+}
+
+SizeI rectMakerDefault(const std::wstring& word, const std::wstring& fontUuid, int32_t size)
+{
+    const WordLettering lettering = GetWordLettering();
+    std::wstring key = word + L"_" + fontUuid + L"_" + std::to_wstring(size);
+    if (lettering.fontStamp) {
+        const std::string stamp = lettering.fontStamp(fontUuid);
+        key += L"_" + std::wstring(stamp.begin(), stamp.end());
+    }
+    if (auto cached = SizeCache().Find(key))
+        return *cached;
+    SizeI result{0, 0};
+    if (auto document = SetupEmbroideryDocument(lettering, word, fontUuid, size)) {
+        if (auto design = document->ExtractDesign()) {
+            const auto b = Qh4::GetBounds(*design, Qh4::EGetBounds::Stitches);
+            if (b.right >= b.left && b.bottom >= b.top)
+                result = {b.right - b.left, b.bottom - b.top};
+        }
+    }
+    // An unmeasurable word is tried again next time.
+    if (result.width != 0 || result.height != 0)
+        SizeCache().Store(key, result);
+    return result;
+}
+
+std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> CWordSculpt::CreateWordDesigns() const
+{
+    std::deque<uint32_t> palette(colors.begin(), colors.end());
+    std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> result;
+    const WordLettering lettering = GetWordLettering();
+    for (const WSPlacement1& p : placements) {
+        auto document = SetupEmbroideryDocument(lettering, p.word, p.fontUuid, p.size);
+        if (!document)
+            continue;
+        const float angle = float(p.angle);
+        if (angle != 0)
+            document->SetRotateAngle(float(double(angle) * kDegreesToRadians));
+        const float cx = float(p.rect.left + p.rect.right) * 0.5f;
+        const float cy = float(p.rect.top + p.rect.bottom) * 0.5f;
+        if (cx != 0 || cy != 0)
+            document->Offset(cx, cy);
+        if (!palette.empty()) {
+            auto lookup = Data::MakeThreadLookupForPlatform();
+            const std::size_t n = document->GetColourCount();
+            for (std::size_t j = 0; lookup && j < n; ++j) {
+                Qh4::CEmbThread thread = Qh4::MakeEmbThread(0, 0, 0, 40, Qh4::MaterialType::Rayon, "", "", "");
+                const uint32_t c = palette.front();
+                if (lookup->GetNearestThread(uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF),
+                                             document->GetColour(j).manufacturerName, thread)) {
+                    document->SetColour(j, thread);
+                    palette.push_back(palette.front());
+                    palette.pop_front();
+                }
+            }
+        }
+        if (auto design = document->ExtractDesign())
+            result.push_back(std::move(design));
+    }
+    return result;
+}
+
+} // namespace QorSoftware::Lettering
