@@ -1,6 +1,7 @@
 #include "WordSculpt/WordDesigns.h"
 
 #include "Databases/ThreadLookup.h"
+#include "Fundamentals/InstalledSlot.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "WordSculpt/WordSculpt.h"
 
@@ -15,16 +16,10 @@ namespace {
 
 constexpr double kDegreesToRadians = 3.141592654 / 180;
 
-std::mutex& LetteringMutex()
+InstalledSlot<WordLettering>& InstalledLettering()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-WordLettering& InstalledLettering()
-{
-    static WordLettering lettering;
-    return lettering;
+    static InstalledSlot<WordLettering> slot;
+    return slot;
 }
 
 // Least recently used at the back.
@@ -85,14 +80,12 @@ std::unique_ptr<IWordLetteringDocument> SetupEmbroideryDocument(const WordLetter
 
 void SetWordLettering(WordLettering lettering)
 {
-    std::lock_guard<std::mutex> lock(LetteringMutex());
-    InstalledLettering() = std::move(lettering);
+    InstalledLettering().Set(std::move(lettering));
 }
 
 WordLettering GetWordLettering()
 {
-    std::lock_guard<std::mutex> lock(LetteringMutex());
-    return InstalledLettering();
+    return InstalledLettering().Get();
 }
 
 void ClearWordSizeCache()

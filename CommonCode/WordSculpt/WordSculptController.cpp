@@ -1,5 +1,6 @@
 #include "WordSculpt/WordSculptController.h"
 
+#include "Fundamentals/InstalledSlot.h"
 #include "Fundamentals/NotificationCentre.h"
 #include "Fundamentals/ProcessingQueue.h"
 #include "Platform/Foundation/Log.h"
@@ -47,22 +48,15 @@ DesignMadeCentre& g_notifyDesignMade()
     return centre;
 }
 
-std::mutex& ExchangeMutex()
+InstalledSlot<BwdShapeExchange>& InstalledExchange()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-BwdShapeExchange& InstalledExchange()
-{
-    static BwdShapeExchange exchange;
-    return exchange;
+    static InstalledSlot<BwdShapeExchange> slot;
+    return slot;
 }
 
 BwdShapeExchange GetBwdShapeExchange()
 {
-    std::lock_guard<std::mutex> lock(ExchangeMutex());
-    return InstalledExchange();
+    return InstalledExchange().Get();
 }
 
 Flags FailedFlags()
@@ -624,8 +618,7 @@ std::unique_ptr<IWordSculptController> CreateWordSculptController()
 
 void SetBwdShapeExchange(BwdShapeExchange exchange)
 {
-    std::lock_guard<std::mutex> lock(ExchangeMutex());
-    InstalledExchange() = std::move(exchange);
+    InstalledExchange().Set(std::move(exchange));
 }
 
 } // namespace QorSoftware::WordSculpt

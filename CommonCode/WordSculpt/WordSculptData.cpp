@@ -9,6 +9,7 @@
 #include "Fundamentals/TextEncodings.h"
 #include "Fundamentals/Tokenize.h"
 #include "Maths/CurveToPixels.h"
+#include "Maths/PolygonMeasures.h"
 #include "Maths/Rounding.h"
 #include "Qh4Values/EmbThread.h"
 #include "WordSculpt/WordDesigns.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <limits>
 
 namespace QorSoftware::WordSculpt {
 
@@ -55,19 +55,6 @@ bool CanBeOpened(const CQorFontEnumerator::EnumFontInfo& font)
         return false;
     std::ifstream in(Utf16ToUtf8(font.path), std::ios::binary);
     return bool(in);
-}
-
-RectI BoundsOf(const std::vector<PointI>& points)
-{
-    RectI r{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
-            std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
-    for (const PointI& p : points) {
-        r.left = std::min(r.left, p.x);
-        r.top = std::min(r.top, p.y);
-        r.right = std::max(r.right, p.x);
-        r.bottom = std::max(r.bottom, p.y);
-    }
-    return r;
 }
 
 Qh4::CEmbThread BorderThread(const Data& data)
@@ -227,7 +214,7 @@ BorderDesignResult CreateBorderDesign(const Data& data)
         DataDetail::TransformBorderOutline(points, natural, data);
         auto fill = std::make_unique<ShapeListObjects::SFillStitch>();
         fill->SetFillPoints(points.data(), types, int32_t(points.size()));
-        const RectI b = BoundsOf(points);
+        const RectI b = Maths::GetBoundingRectangle(points.data(), int(points.size()));
         fill->tileBitmapPoint = {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
         if (bezier) {
             fill->SetStartIndex(ShapeListObjects::MyObjectWithHoles::EFirstOrLastPoint::First);
