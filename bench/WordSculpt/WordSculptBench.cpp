@@ -107,7 +107,8 @@ static void WordsJobOfFiftyWords(benchmark::State& state)
     for (const auto& shape : WordSculpt::MakeShapes())
         if (shape.name == "Heart 1")
             d.shape = shape;
-    d.stitchType = WordSculpt::EStitchType::Running;
+    // With a border the words are placed in the outline it was fitted to.
+    d.stitchType = WordSculpt::EStitchType(state.range(0));
     d.width = d.height = 2000;
     d.fontSize = 12;
     d.colors = {0xFF, 0xFF00, 0xFF0000};
@@ -123,7 +124,7 @@ static void WordsJobOfFiftyWords(benchmark::State& state)
     state.counters["designs"] = double(designs);
     state.SetItemsProcessed(state.iterations() * 50);
 }
-BENCHMARK(WordsJobOfFiftyWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(WordsJobOfFiftyWords)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // The time PushJob takes; the job's start delay is reported as a counter.
 static void PushJobAndStart(benchmark::State& state)
