@@ -63,6 +63,18 @@ TEST(WordSculptData, WordsListSplitsAtCommasAndLineBreaksOnly)
     }
 }
 
+TEST(WordSculptData, AHundredThousandWordsAreAllListed)
+{
+    WordSculpt::Data d;
+    d.upperCaseOnly = true;
+    for (int i = 0; i < 100000; ++i)
+        d.text += L"w" + std::to_wstring(i) + (i % 3 == 0 ? L"\n" : L", ");
+    const auto words = d.GetWordsList();
+    ASSERT_EQ(words.size(), 100000u);
+    EXPECT_EQ(words.front(), L"W0");
+    EXPECT_EQ(words.back(), L"W99999");
+}
+
 TEST(WordSculptData, OneFontGivesItsUuidWithQuestionMarks)
 {
     WordSculpt::Data d;
