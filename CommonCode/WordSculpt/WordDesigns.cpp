@@ -1,9 +1,18 @@
 #include "WordSculpt/WordDesigns.h"
 
 #include "Databases/ThreadLookup.h"
+#include "Graphics/BWMap.h"
+#include "Graphics/BWMapStorage.h"
+#include "Graphics/ColourMap32bit.h"
+#include "Graphics/OSX/ImageIO.h"
+#include "Maths/Rounding.h"
 #include "Fundamentals/InstalledSlot.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "WordSculpt/WordSculpt.h"
+#include "WordSculpt/WordSculptHelpers.h"
+
+#include <cmath>
+#include <cstring>
 
 #include <deque>
 #include <list>
@@ -151,6 +160,65 @@ std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> CWordSculpt::CreateWordDesigns(
             result.push_back(std::move(design));
     }
     return result;
+}
+
+std::unique_ptr<libQh4::Background> CWordSculpt::GetQh4BackgroundImage(const LetterOutlines& outlines) const
+{
+    if (shapes.empty())
+        return nullptr;
+    const RectI b = Helpers::getShapeBounding(shapes);
+    const int64_t w = int64_t(b.right) - b.left, h = int64_t(b.bottom) - b.top;
+    if (w <= 0 || h <= 0 || w > kMaxBackgroundSide || h > kMaxBackgroundSide)
+        return nullptr;
+    Graphics::BWMap map{int(w), int(h)};
+    auto shifted = [&](Polygon polygon) {
+        for (PointI& p : polygon)
+            p = {p.x - b.left, p.y - b.top};
+        return polygon;
+    };
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
+        const Polygon p = shifted(shapes[k]);
+        map.DrawFilledPolygon(p.data(), int(p.size()), Graphics::eDrawFilledPolygonBridgeGaps, k == 0, false);
+    }
+    if (outlines) {
+        for (const WSPlacement1& placement : placements) {
+            const Polygon box = shifted(WordSculptDetail::GetRectPoints(placement.rect, placement.angle));
+            map.DrawPolyline(box.data(), int(box.size()), false);
+            const double theta = placement.angle * 3.141592653589793 / 180;
+            const double c = std::cos(theta), s = std::sin(theta);
+            const int32_t cx = (placement.rect.left + placement.rect.right) / 2 - b.left;
+            const int32_t cy = (placement.rect.top + placement.rect.bottom) / 2 - b.top;
+            for (const Polygon& line : outlines(placement.word))
+                for (PointI p : line)
+                    map.ResetPixel(cx + Maths::RoundHalfAwayFromZero(c * p.x - s * p.y),
+                                   cy + Maths::RoundHalfAwayFromZero(s * p.x + c * p.y));
+        }
+    }
+    // The shape (set) is drawn black, everything clear is left transparent.
+    Graphics::CColourMap32bit picture;
+    Graphics::ConvertToCm32(map, picture);
+    const std::size_t count = std::size_t(w) * std::size_t(h);
+    std::vector<uint8_t> pixels(count * 4);
+    std::memcpy(pixels.data(), picture.GetData(), pixels.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        uint8_t* px = &pixels[i * 4];
+        const bool shape = px[0] == 255 && px[1] == 255 && px[2] == 255;
+        px[0] = px[1] = px[2] = shape ? 0 : 255;
+        px[3] = shape ? 255 : 0;
+    }
+    auto background = std::make_unique<libQh4::Background>();
+    background->Type = 0;
+    background->ImageFormat = 1;
+    background->ImageData = Graphics::MakeImageIO()->EncodedPngBytesFromARGB(
+        uint32_t(w), uint32_t(h), pixels.data(), uint32_t(4 * w), false, {});
+    background->ImageID = "WordSculptShape";
+    background->RenderingSize = {float(w), float(h)};
+    background->IsTiled = 0;
+    background->ImageOffset = {int16_t((b.left + b.right) / 2), int16_t((b.top + b.bottom) / 2)};
+    background->Rotation = uint16_t(int16_t(settings.rotation));
+    background->Thickness = 0;
+    background->Alpha = 255;
+    return background;
 }
 
 } // namespace QorSoftware::Lettering

@@ -1,5 +1,6 @@
 #include "WordSculpt/WordDesigns.h"
 
+#include "Graphics/OSX/ImageIO.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "WordSculpt/WordSculpt.h"
 #include "WordSculpt/tests/FakeLettering.h"
@@ -134,6 +135,44 @@ TEST(WordDesigns, TheSizeCacheIsBounded)
     EXPECT_EQ(lettering.documents.load(), made);
     rectMakerDefault(L"w0", L"f", 10); // oldest: dropped
     EXPECT_EQ(lettering.documents.load(), made + 1);
+}
+
+TEST(WordDesigns, BackgroundIsTheOutlineInBlackWithHolesAndWordBoxesClear)
+{
+    CWordSculpt engine;
+    EXPECT_FALSE(engine.GetQh4BackgroundImage());
+    engine.shapes = {{{0, 0}, {200, 0}, {200, 100}, {0, 100}, {0, 0}}, {{20, 20}, {60, 20}, {60, 80}, {20, 80}, {20, 20}}};
+    engine.settings.rotation = 30;
+    engine.placements.push_back(Placement(L"ab", {110, 30, 190, 70}));
+    const auto plain = engine.GetQh4BackgroundImage();
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->ImageID, "WordSculptShape");
+    EXPECT_EQ(plain->Alpha, 255);
+    EXPECT_EQ(plain->ImageFormat, 1);
+    EXPECT_EQ(plain->Rotation, 30);
+    EXPECT_EQ(plain->ImageOffset.x, 100);
+    EXPECT_EQ(plain->ImageOffset.y, 50);
+    EXPECT_EQ(plain->RenderingSize.cx, 200.0f);
+    Graphics::DIB_ARGB dib;
+    ASSERT_TRUE(Graphics::MakeImageIO()->CreateDIBFromImageFileBytes(plain->ImageData.data(),
+                                                                      uint32_t(plain->ImageData.size()), dib));
+    ASSERT_EQ(dib.width, 200u);
+    ASSERT_EQ(dib.height, 100u);
+    auto alpha = [&](const Graphics::DIB_ARGB& d, int x, int y) { return d.pixels[std::size_t(y) * d.width + x] >> 24; };
+    EXPECT_EQ(alpha(dib, 100, 50), 0xFFu); // inside
+    EXPECT_EQ(alpha(dib, 40, 50), 0u);     // the hole
+    EXPECT_EQ(alpha(dib, 110, 30), 0xFFu); // no word boxes without letter outlines
+
+    const auto cut = engine.GetQh4BackgroundImage([](const std::wstring&) {
+        return std::vector<Polygon>{{{0, 0}, {5, 0}}};
+    });
+    ASSERT_TRUE(cut);
+    Graphics::DIB_ARGB boxes;
+    ASSERT_TRUE(Graphics::MakeImageIO()->CreateDIBFromImageFileBytes(cut->ImageData.data(),
+                                                                      uint32_t(cut->ImageData.size()), boxes));
+    EXPECT_EQ(alpha(boxes, 110, 50), 0u);  // on the word's box
+    EXPECT_EQ(alpha(boxes, 150, 50), 0u);  // a letter point at the word's centre
+    EXPECT_EQ(alpha(boxes, 152, 50), 0xFFu); // between letter points
 }
 
 TEST(WordDesigns, NothingIsLetteredWithoutAnInstalledEngine)
