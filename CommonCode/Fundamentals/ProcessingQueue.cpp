@@ -1,8 +1,10 @@
 #include "Fundamentals/ProcessingQueue.h"
 
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Log.h"
 
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -42,8 +44,15 @@ void TakeTokens(QueueState& s, std::unique_lock<std::mutex>& lock)
             s.pending.pop_back();
         }
         lock.unlock();
-        if (job)
-            job();
+        if (job) {
+            try {
+                job();
+            } catch (const std::exception& e) {
+                QorPlatform::Foundation::Log("A background job failed: %s", e.what());
+            } catch (...) {
+                QorPlatform::Foundation::Log("A background job failed");
+            }
+        }
         job = nullptr;
         lock.lock();
     }

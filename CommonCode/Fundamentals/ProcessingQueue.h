@@ -42,14 +42,16 @@ public:
     virtual void SetQueueManipulationFn(ManipulationFn fn) = 0;
 };
 
-// The queue catches nothing: a job handles its own failures.
+// A job handles its own failures; an exception that still leaves one is logged and the
+// queue goes on with the next job.
 std::unique_ptr<IProcessingQueue> MakeProcessingQueue();
 
-// Keeps the queues added to it alive until the program ends.
+// The queues of the program. It does not keep them alive: a queue ends with its last
+// owner, so a closed window leaves neither a queue nor jobs behind.
 class ProcessingQueues {
 public:
     static ProcessingQueues& singleton();
-    std::list<std::shared_ptr<IProcessingQueue>> queues;
+    std::list<std::weak_ptr<IProcessingQueue>> queues;
 };
 
 } // namespace QorSoftware

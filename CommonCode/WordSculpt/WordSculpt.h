@@ -5,6 +5,8 @@
 #include "CanFileManager/MyObject.h"
 #include "CanFileManager/PointTypes.h"
 #include "Fundamentals/CommonTypes.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+#include "Qh4/IO/chunks/InfoRecords.h"
 
 #include <cstdint>
 #include <functional>
@@ -84,6 +86,15 @@ public:
     void SetShapesToFill(const std::vector<PointsAndTypes>& contours);
     // Replaces the placements; the low 32 bits of the seed are used.
     void CalculateWordSculptPlacement(uint64_t seed, const WordRectMaker& rectMaker);
+    // One lettering design per placement that could be lettered, in placement order,
+    // turned, moved onto its rectangle and coloured from the colours in turn.
+    std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> CreateWordDesigns() const;
+    // The outline as a black silhouette on a transparent PNG background, the word
+    // boxes (and, given the letters' outlines of a word, their points) cut out; null
+    // without an outline or for an outline beyond kMaxBackgroundSide.
+    using LetterOutlines = std::function<std::vector<Polygon>(const std::wstring& word)>;
+    std::unique_ptr<libQh4::Background> GetQh4BackgroundImage(const LetterOutlines& outlines = {}) const;
+    static constexpr int32_t kMaxBackgroundSide = 20000;
 };
 
 // An upright random scatter over the polygons' box: 1024 attempts.

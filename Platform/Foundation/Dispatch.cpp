@@ -245,7 +245,7 @@ public:
             std::lock_guard<std::mutex> guard(m_mutex);
             m_jobs.push_back(job);
         }
-        m_wake.notify_all();
+        m_wake.notify_one(); // one job wants one worker
     }
 
 private:

@@ -1,14 +1,26 @@
 // Word sculpt: placing 50 words in three fonts into a catalogue outline (words/s, with
-// the same placements on every run of a seed), decoding the 344-outline catalogue, and
-// drawing all 344 gallery previews at 40 x 40 (pictures/s).
+// the same placements on every run of a seed), decoding the 344-outline catalogue,
+// drawing all 344 gallery previews at 40 x 40 (pictures/s), a words job of 50 words
+// with the test letterer, pushing a job on a processing queue and how soon it starts,
+// and how many jobs a burst of 100 setter calls runs.
+#include "Fundamentals/ProcessingQueue.h"
 #include "WordSculpt/Shape.h"
 #include "WordSculpt/ShapePreview.h"
 #include "WordSculpt/WordSculpt.h"
+#include "WordSculpt/WordSculptController.h"
+#include "WordSculpt/WordSculptData.h"
+#include "WordSculpt/tests/FakeLettering.h"
 
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace QorSoftware;
 
@@ -86,5 +98,96 @@ static void DrawGalleryPreviews(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * int64_t(shapes.size()));
 }
 BENCHMARK(DrawGalleryPreviews)->Unit(benchmark::kMillisecond);
+
+static void WordsJobOfFiftyWords(benchmark::State& state)
+{
+    WordSculptTest::FakeLettering lettering;
+    lettering.Install();
+    WordSculpt::Data d;
+    for (const auto& shape : WordSculpt::MakeShapes())
+        if (shape.name == "Heart 1")
+            d.shape = shape;
+    // With a border the words are placed in the outline it was fitted to.
+    d.stitchType = WordSculpt::EStitchType(state.range(0));
+    d.width = d.height = 2000;
+    d.fontSize = 12;
+    d.colors = {0xFF, 0xFF00, 0xFF0000};
+    const wchar_t* stems[] = {L"sun", L"moon", L"star", L"cloud", L"rain", L"wind", L"sea", L"tree", L"leaf", L"bird"};
+    for (int i = 0; i < 50; ++i)
+        d.text += std::wstring(stems[i % 10]) + std::wstring(size_t(i / 10), L's') + L",";
+    WordSculptTest::ScopedFakeThreadLookup lookup;
+    std::size_t designs = 0;
+    for (auto _ : state) {
+        Lettering::ClearWordSizeCache();
+        designs = WordSculpt::CreateWordsDesigns(d).size();
+    }
+    state.counters["designs"] = double(designs);
+    state.SetItemsProcessed(state.iterations() * 50);
+}
+BENCHMARK(WordsJobOfFiftyWords)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The time PushJob takes; the job's start delay is reported as a counter.
+static void PushJobAndStart(benchmark::State& state)
+{
+    auto queue = MakeProcessingQueue();
+    double startedSum = 0;
+    for (auto _ : state) {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool started = false;
+        std::chrono::steady_clock::time_point at;
+        const auto before = std::chrono::steady_clock::now();
+        queue->PushJob(0, [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            at = std::chrono::steady_clock::now();
+            started = true;
+            cv.notify_all();
+        });
+        const auto pushed = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(pushed - before).count());
+        std::unique_lock<std::mutex> lock(mutex);
+        cv.wait(lock, [&] { return started; });
+        startedSum += std::chrono::duration<double, std::micro>(at - before).count();
+    }
+    state.counters["start_us"] = startedSum / double(state.iterations());
+}
+BENCHMARK(PushJobAndStart)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// 100 setter calls while a words job runs: the jobs run after it are counted.
+static void HundredRapidSetters(benchmark::State& state)
+{
+    WordSculptTest::FakeLettering lettering;
+    lettering.Install();
+    // Every border stitching asks for a thread lookup once: border jobs and words jobs
+    // (which fit the border for its transform) alike.
+    std::atomic<int> lookups{0};
+    Data::SetThreadLookupFactory([&](const optional<Data::ThreadDatabasePaths>&) {
+        ++lookups;
+        return std::unique_ptr<Data::IThreadLookup>();
+    });
+    for (auto _ : state) {
+        lookups = 0;
+        std::atomic<int> started{0};
+        auto c = WordSculpt::CreateWordSculptController();
+        c->RegisterNotificationReceiver([&](WordSculpt::IWordSculptController*,
+                                            WordSculpt::IWordSculptController::ENotification what,
+                                            WordSculpt::IWordSculptController::Flags) {
+            using C = WordSculpt::IWordSculptController;
+            if (what == C::WordsDesignsStarted)
+                ++started;
+        });
+        c->SetStitchType(WordSculpt::EStitchType::Running);
+        c->SetText(L"one, two, three");
+        for (int i = 0; i < 100; ++i)
+            c->SetAngle(i + 1);
+        while (!(c->IsDesignForBorderIsUpToDate() && c->IsDesignsForWordsIsUpToDate()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        c.reset();
+        state.counters["words_jobs"] = double(started.load());
+        state.counters["border_jobs"] = double(lookups.load() - started.load());
+    }
+    Data::SetThreadLookupFactory({});
+}
+BENCHMARK(HundredRapidSetters)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

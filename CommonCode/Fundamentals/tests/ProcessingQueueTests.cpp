@@ -7,6 +7,8 @@
 #include <chrono>
 #include <future>
 #include <mutex>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace QorSoftware {
@@ -92,18 +94,85 @@ TEST(ProcessingQueue, FinishRunsEarlierJobsAndNoneAfter)
     EXPECT_EQ(ran.Get(), (std::vector<int>{1}));
 }
 
-TEST(ProcessingQueue, RegistryKeepsQueuesAlive)
+TEST(ProcessingQueue, AnEmptiedListLeavesTokensIdleAndALaterJobRuns)
+{
+    Ran ran;
+    std::atomic<bool> drop{true};
+    auto queue = MakeProcessingQueue();
+    queue->SetQueueManipulationFn([&](IProcessingQueue::PendingList& pending) {
+        if (drop)
+            pending.clear();
+    });
+    for (int i = 1; i <= 3; ++i)
+        queue->PushJob(i, [&ran, i] { ran.Add(i); });
+    queue->SetQueueManipulationFn({});
+    queue->PushJob(4, [&] { ran.Add(4); });
+    queue.reset();
+    const auto order = ran.Get();
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back(), 4);
+}
+
+TEST(ProcessingQueue, FinishTwiceThenDestructionReturns)
+{
+    Ran ran;
+    {
+        auto queue = MakeProcessingQueue();
+        queue->Finish();
+        queue->Finish();
+        queue->PushJob(1, [&] { ran.Add(1); });
+    }
+    EXPECT_TRUE(ran.Get().empty());
+}
+
+// Many threads pushing at once: every job runs once and none overlap.
+TEST(ProcessingQueue, PushesFromManyThreadsRunOnceEachWithoutOverlap)
+{
+    constexpr int kThreads = 4, kJobs = 200;
+    std::atomic<int> ran{0}, running{0}, overlap{0};
+    {
+        auto queue = MakeProcessingQueue();
+        std::vector<std::thread> pushers;
+        for (int t = 0; t < kThreads; ++t)
+            pushers.emplace_back([&] {
+                for (int i = 0; i < kJobs; ++i)
+                    queue->PushJob(i, [&] {
+                        if (running.fetch_add(1) != 0)
+                            ++overlap;
+                        ++ran;
+                        running.fetch_sub(1);
+                    });
+            });
+        for (auto& t : pushers)
+            t.join();
+    }
+    EXPECT_EQ(ran.load(), kThreads * kJobs);
+    EXPECT_EQ(overlap.load(), 0);
+}
+
+TEST(ProcessingQueue, AJobThatThrowsDoesNotStopTheQueue)
+{
+    Ran ran;
+    {
+        auto queue = MakeProcessingQueue();
+        queue->PushJob(1, [&] { ran.Add(1); });
+        queue->PushJob(2, [] { throw std::runtime_error("bad font"); });
+        queue->PushJob(3, [&] { ran.Add(3); });
+    }
+    EXPECT_EQ(ran.Get(), (std::vector<int>{1, 3}));
+}
+
+TEST(ProcessingQueue, RegistryDoesNotKeepAReleasedQueueAlive)
 {
     std::weak_ptr<IProcessingQueue> weak;
     {
         std::shared_ptr<IProcessingQueue> queue = MakeProcessingQueue();
         weak = queue;
         ProcessingQueues::singleton().queues.push_back(queue);
+        EXPECT_FALSE(ProcessingQueues::singleton().queues.back().expired());
     }
-    EXPECT_FALSE(weak.expired());
-    ProcessingQueues::singleton().queues.remove_if(
-        [&](const auto& q) { return q == weak.lock(); });
     EXPECT_TRUE(weak.expired());
+    ProcessingQueues::singleton().queues.remove_if([](const auto& q) { return q.expired(); });
 }
 
 } // namespace

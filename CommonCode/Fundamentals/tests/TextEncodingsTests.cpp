@@ -1,8 +1,13 @@
 #include "Fundamentals/TextEncodings.h"
 
+#include "Platform/Foundation/tests/CommandRunner.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
 
 using namespace QorSoftware;
 
@@ -57,6 +62,31 @@ TEST(TextEncodings, MakeNSStringOfNullIsEmpty)
     EXPECT_EQ(makeNSString(nullptr), "");
     EXPECT_EQ(makeNSString(L""), "");
     EXPECT_EQ(makeNSString(L"\u00e9t\u00e9"), "\xC3\xA9t\xC3\xA9");
+}
+
+// ICU's own tool upper-cases in the root locale: the words of a word sculpt must come
+// out as it does, expansions (sharp s, ligatures) included.
+TEST(TextEncodings, UppercaseAgreesWithIcuRootLocale)
+{
+    if (!QorTest::HaveTool("uconv"))
+        GTEST_SKIP() << "uconv (icu-devtools) is not installed";
+    const std::vector<std::string> texts = {
+        "stra\xC3\x9F" "e",                       // sharp s
+        "\xEF\xAC\x81" "ne caf\xC3\xA9",          // fi ligature, e acute
+        "\xCE\xB1\xCE\xB2\xCE\xB3 \xCF\x82",     // Greek with final sigma
+        "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", // Cyrillic
+        "\xC5\x89" "a i \xC4\xB1",                // n preceded by apostrophe, dotless i
+        "\xD6\x87 \xE1\xBE\xB3",                 // Armenian ech-yiwn, Greek alpha with ypogegrammeni
+        "mixed Case 123, with spaces",
+    };
+    const std::string path = ::testing::TempDir() + "upper-" + std::to_string(::getpid()) + ".txt";
+    for (const std::string& text : texts) {
+        std::ofstream(path, std::ios::binary) << text;
+        const auto icu = QorTest::RunCommand("uconv -f utf-8 -t utf-8 -x upper < '" + path + "'");
+        ASSERT_TRUE(icu.ok()) << text;
+        EXPECT_EQ(MakeUppercase(text), icu.output) << text;
+    }
+    std::remove(path.c_str());
 }
 
 TEST(TextEncodings, CaseMappingFollowsUnicodeAndLocale)
