@@ -1,0 +1,593 @@
+#include "EmbroideryEditing/DesignElements/RibbonElement.h"
+
+#include "EmbroideryEditing/DesignElements/ElementDrawing.h"
+#include "EmbroideryEditing/DesignElements/ElementGeometry.h"
+#include "EmbroideryEditing/DesignElements/EmbellishmentGeometry.h"
+#include "EmbroideryEditing/DesignElements/VodElementBase.h"
+#include "EmbroideryEditing/EditingTools.h"
+#include "EmbroideryEditing/LocalizedString.h"
+#include "EmbroideryEditing/ScaleOperation.h"
+#include "Fundamentals/TextEncodings.h"
+#include "Maths/AffineTransformOps.h"
+#include "Maths/BezierChain.h"
+#include "Maths/CurveToPolyCubicBezier.h"
+#include "Maths/PolygonMeasures.h"
+#include "Qh4/Emb/EmbellishmentThread.h"
+#include "Qh4/Emb/MergeDesigns.h"
+#include "Qh4/Emb/RecreationParams/DrawRibbonElement.h"
+#include "Qh4/Emb/RecreationParams/RibbonHitTest.h"
+#include "Qh4/Emb/SubDesignQueries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace QorSoftware::EmbroideryEditing {
+
+using CommonTypes::PointF;
+using CommonTypes::PointI;
+using CommonTypes::RectF;
+using CommonTypes::RectI;
+using Localization::StringID;
+using Maths::AffineTransform;
+using Qh4::RecreationParams::CEmbRibbonParam;
+using Qh4::RecreationParams::DrawLineStyle;
+using Qh4::RecreationParams::DrawRibbonParams;
+using Qh4::RecreationParams::RibbonObject;
+
+namespace {
+
+// The drawing mode of the element: ribbons with their stitches, realistic.
+constexpr uint32_t kRibbonDrawingMode = 2;
+constexpr float kCurveTension = 0.6f;
+
+AffineTransform ScaleAbout(PointF c, float sx, float sy)
+{
+    return AffineTransform{sx, 0.0f, 0.0f, sy, c.x - c.x * sx, c.y - c.y * sy};
+}
+
+IDrawContext::dcRGBA ColourOf(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    return IDrawContext::dcRGBA{float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, float(a) / 255.0f};
+}
+
+std::vector<PointF> Mapped(const AffineTransform& v, const std::vector<PointF>& points)
+{
+    std::vector<PointF> out;
+    out.reserve(points.size());
+    for (const PointF p : points)
+        out.push_back(v.Apply(p));
+    return out;
+}
+
+} // namespace
+
+RibbonObjectProxy RibbonObjectProxy::Make(IDesignElement& element, uint32_t index, std::function<bool()> query,
+                                          std::function<void(bool)> select)
+{
+    return RibbonObjectProxy{element, index, std::move(query), std::move(select)};
+}
+
+DrawRibbonParams MakeDrawRibbonParams(IDrawContext& context, const AffineTransform& elementTransform,
+                                      const AffineTransform& view)
+{
+    DrawRibbonParams params;
+    params.transform = elementTransform;
+    IDrawContext* ctx = &context;
+    const float widthScale = (std::fabs(view.m0) + std::fabs(view.m3)) / 2.0f;
+    params.line = [ctx, view, widthScale](const std::vector<PointF>& points, const uint8_t& r, const uint8_t& g,
+                                          const uint8_t& b, const uint8_t& a, const DrawLineStyle& style) {
+        const std::vector<PointF> mapped = Mapped(view, points);
+        ctx->DrawCurveShape(mapped, std::vector<int32_t>(mapped.size(), 1), mapped.size(), ColourOf(r, g, b, a),
+                            style.width * widthScale, {}, false, false, {});
+    };
+    params.curve = [ctx, view, widthScale](const std::vector<PointF>& points, const uint8_t& r, const uint8_t& g,
+                                           const uint8_t& b, const uint8_t& a, const DrawLineStyle& style) {
+        const std::vector<PointF> mapped = Mapped(view, points);
+        ctx->DrawPolyCubicBezier(mapped, mapped.size(), ColourOf(r, g, b, a), style.width * widthScale, {}, false,
+                                 false, {});
+    };
+    params.fill = [ctx, view](const std::vector<PointF>& points, const uint8_t& r, const uint8_t& g, const uint8_t& b,
+                              const uint8_t& a) {
+        const std::vector<PointF> mapped = Mapped(view, points);
+        ctx->FillPolyCubicBezier(mapped, mapped.size(), ColourOf(r, g, b, a));
+    };
+    params.bitmap = [ctx, view](const std::vector<uint32_t>& pixels, const CommonTypes::SizeI& size, const float& x0,
+                                const float& y0, const float& x1, const float& y1) {
+        const PointF a = view.Apply(PointF{x0, y0});
+        const PointF b = view.Apply(PointF{x1, y1});
+        ctx->DrawBitmap(pixels, size, RectF{a.x, a.y, b.x - a.x, b.y - a.y});
+    };
+    params.mode = kRibbonDrawingMode;
+    params.scale = 1.0f;
+    return params;
+}
+
+CRibbonElement::CRibbonElement() : uniqueId(GenerateUniqueID()), ribbons(std::make_shared<Record>()) {}
+
+std::unique_ptr<CRibbonElement> CRibbonElement::CreateElement() { return std::make_unique<CRibbonElement>(); }
+
+std::unique_ptr<IBaseElement> CRibbonElement::Clone(bool) const
+{
+    auto copy = std::make_unique<CRibbonElement>(*this);
+    copy->uniqueId = GenerateUniqueID();
+    if (cachedDesign) {
+        auto design = std::make_shared<Qh4::CEmbSubDesign>();
+        Qh4::StitchAlgorithms::Copy(*cachedDesign, *design, true);
+        copy->cachedDesign = design;
+    }
+    return copy;
+}
+
+void CRibbonElement::SetSelected(bool value)
+{
+    selected = value;
+    enabled = true;
+    ResetRotationPoint(false);
+}
+
+AffineTransform CRibbonElement::GetTransform() const { return Maths::Concat(base, rotation); }
+
+std::shared_ptr<CRibbonElement::Record> CRibbonElement::MutateRibbonData()
+{
+    auto copy = std::make_shared<Record>(*ribbons);
+    ribbons = copy;
+    return copy;
+}
+
+void CRibbonElement::TransformLines(const AffineTransform& t)
+{
+    auto record = MutateRibbonData();
+    for (auto& line : record->ribbons)
+        line.Transform(t);
+}
+
+void CRibbonElement::AddRibbonLine(uint8_t red, uint8_t green, uint8_t blue, unsigned width,
+                                   const std::vector<PointI>& points, const std::vector<int>& corners)
+{
+    const AffineTransform m = GetTransform();
+    const double det = double(m.m0) * m.m3 - double(m.m1) * m.m2;
+    RibbonObject line;
+    line.Colour = libQh4::Qh4Rgb{red, green, blue};
+    line.Width = uint16_t(width & 0xFFFFu);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double dx = double(points[i].x) - m.m4, dy = double(points[i].y) - m.m5;
+        const float x = float((m.m3 * dx - m.m2 * dy) / det);
+        const float y = float((m.m0 * dy - m.m1 * dx) / det);
+        // A missing corner entry counts as a smooth point.
+        const bool corner = i < corners.size() && corners[i] != 0;
+        line.points.emplace_back(libQh4::Qh4PointF{x, y}, uint8_t(corner ? 1 : 0));
+    }
+    MutateRibbonData()->ribbons.push_back(std::move(line));
+    cachedDesign.reset();
+    ResetRotationPoint(true);
+}
+
+bool CRibbonElement::GetFirstSelectedRibbonsElement(unsigned long& index) const
+{
+    const auto& lines = ribbons->ribbons;
+    for (index = 0; index < lines.size(); ++index)
+        if (lines[index].lineFlag != 0)
+            return true;
+    return false;
+}
+
+std::shared_ptr<const libQh4::RecreationParameters> CRibbonElement::GetRecreationParameters() const
+{
+    auto record = std::make_shared<Record>();
+    record->ribbons = ribbons->ribbons;
+    record->Transform(GetTransform());
+    return record;
+}
+
+bool CRibbonElement::SetRecreationParameters(std::shared_ptr<const libQh4::RecreationParameters> record)
+{
+    const auto* given = dynamic_cast<const Record*>(record.get());
+    if (!given)
+        return false;
+    auto copy = std::make_shared<Record>();
+    copy->ribbons = given->ribbons;
+    ribbons = copy;
+    base = AffineTransform{};
+    rotation = AffineTransform{};
+    flippedLeftRight = flippedTopBottom = false;
+    cachedDesign.reset();
+    ResetRotationPoint(true);
+    return !ribbons->ribbons.empty();
+}
+
+std::shared_ptr<Qh4::IEmbSubDesign> CRibbonElement::GetTemporaryFinishedDesign()
+{
+    const auto params = GetRecreationParameters();
+    const auto* record = dynamic_cast<const Record*>(params.get());
+    if (!record)
+        return nullptr;
+    auto design = std::make_shared<Qh4::CEmbSubDesign>();
+    Qh4::RecreationParams::ReplaceEmbSubDesignStitchesFromRibbon(*record, *design);
+    design->SetGroupId(groupId);
+    design->SetDesignText(Qh4::EmbTextType::Notes, optional<std::string>(Utf16ToUtf8(notes)));
+    design->SetDesignText(Qh4::EmbTextType::Settings, optional<std::string>(Utf16ToUtf8(settings)));
+    return design;
+}
+
+std::shared_ptr<Qh4::IEmbSubDesign> CRibbonElement::GetSourceDesign()
+{
+    if (!cachedDesign)
+        cachedDesign = GetTemporaryFinishedDesign();
+    return cachedDesign;
+}
+
+CreateFinishedElementWarnings CRibbonElement::CreateFinishedElement()
+{
+    SetRecreationParameters(GetRecreationParameters());
+    cachedDesign = GetTemporaryFinishedDesign();
+    if (cachedDesign)
+        cachedDesign->SetRecreationParams(GetRecreationParameters());
+    CreateNotesForSaving();
+    return {};
+}
+
+uint64_t CRibbonElement::GetStitchCount()
+{
+    const auto design = GetSourceDesign();
+    return design ? design->GetStitchCount() : 0;
+}
+
+uint32_t CRibbonElement::GetRibbonStitchesCount(bool selectedOnly) const
+{
+    const AffineTransform m = GetTransform();
+    uint32_t count = 0;
+    for (const auto& line : ribbons->ribbons) {
+        if (selectedOnly && line.lineFlag == 0)
+            continue;
+        Record one;
+        one.ribbons = {line};
+        one.Transform(m);
+        Qh4::CEmbSubDesign design;
+        Qh4::RecreationParams::ReplaceEmbSubDesignStitchesFromRibbon(one, design);
+        count += uint32_t(design.GetStitchCount());
+    }
+    return count;
+}
+
+bool CRibbonElement::CheckStitchesWithinBounds(const RectI& bounds, bool recreate)
+{
+    if (recreate)
+        CreateFinishedElement();
+    if (!cachedDesign)
+        return true;
+    bool inside = true;
+    const size_t n = cachedDesign->GetStitchCount();
+    for (size_t i = 0; i < n && inside; ++i) {
+        const PointI p = cachedDesign->GetStitchAt(unsigned(i)).pt;
+        if (p.x < bounds.left || p.y < bounds.top || p.x >= bounds.right || p.y >= bounds.bottom)
+            inside = false;
+    }
+    return inside;
+}
+
+RectI CRibbonElement::GetDisplayRectangle()
+{
+    RectI r{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
+            std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
+    const AffineTransform m = GetTransform();
+    for (const auto& line : ribbons->ribbons) {
+        Record one;
+        one.ribbons = {line};
+        one.Transform(m);
+        one.UpdateBounds(r);
+    }
+    return r;
+}
+
+RectI CRibbonElement::GetUnderlyingDesignRectangle()
+{
+    RectI r = EmbellishmentGeometry::kStartBounds;
+    if (ribbons->ribbons.empty()) {
+        ribbons->UpdateBounds(r);
+        return r;
+    }
+    r = EmbellishmentGeometry::kEmptyRect;
+    for (const auto& line : ribbons->ribbons) {
+        const auto& pts = line.points;
+        const auto chain = Maths::QorCurveToPolyCubicBezier(
+            [&](uint32_t i) { return PointF{pts[i].first.x, pts[i].first.y}; },
+            [&](uint32_t i) { return pts[i].second != 0; }, uint32_t(pts.size()), kCurveTension);
+        const auto polyline = Maths::PolyBezierToPolyline(chain, false, false);
+        if (polyline.empty())
+            continue;
+        const RectI b = Maths::GetBoundingRectangle(polyline.data(), int(polyline.size()));
+        r.left = std::min(r.left, b.left);
+        r.top = std::min(r.top, b.top);
+        r.right = std::max(r.right, b.right);
+        r.bottom = std::max(r.bottom, b.bottom);
+    }
+    return r;
+}
+
+RectI CRibbonElement::GetDisplayStitchesRectangle()
+{
+    const auto design = GetTemporaryFinishedDesign();
+    return design ? Qh4::GetBounds(*design, Qh4::EGetBounds::Stitches) : GetDisplayRectangle();
+}
+
+void CRibbonElement::CreateNotesForSaving()
+{
+    if (!cachedDesign)
+        return;
+    cachedDesign->SetDesignText(Qh4::EmbTextType::Notes, optional<std::string>(Utf16ToUtf8(notes)));
+    cachedDesign->SetDesignText(Qh4::EmbTextType::Settings, optional<std::string>(Utf16ToUtf8(settings)));
+}
+
+void CRibbonElement::SetupNotesAndSettings()
+{
+    if (!cachedDesign)
+        return;
+    const std::wstring separator(1, L'\u2028');
+    notes = cachedDesign->HasTextType(Qh4::EmbTextType::Notes)
+                ? Utf8ToUtf16(cachedDesign->GetDesignText(Qh4::EmbTextType::Notes, separator))
+                : std::wstring();
+    settings = cachedDesign->HasTextType(Qh4::EmbTextType::Settings)
+                   ? Utf8ToUtf16(cachedDesign->GetDesignText(Qh4::EmbTextType::Settings, separator))
+                   : std::wstring();
+}
+
+Qh4::CEmbThread CRibbonElement::GetColour(unsigned long index)
+{
+    const auto& lines = ribbons->ribbons;
+    if (index >= lines.size())
+        return Qh4::MakeEmbellishmentThread(Qh4::EmbellishmentThreadType::Ribbon, 0, 0, 0);
+    const auto c = lines[index].Colour;
+    return Qh4::MakeEmbellishmentThread(Qh4::EmbellishmentThreadType::Ribbon, c.r, c.g, c.b);
+}
+
+void CRibbonElement::MergeInRibbons(Qh4::IEmbSubDesign* other, bool mergeTexts)
+{
+    if (!other)
+        return;
+    cachedDesign.reset();
+    CreateFinishedElement();
+    if (!cachedDesign)
+        return;
+    Qh4::StitchAlgorithms::MergeDesign(*cachedDesign, *other, mergeTexts);
+    SetupNotesAndSettings();
+    if (const auto merged = cachedDesign->GetRecreationParams())
+        SetRecreationParameters(merged);
+}
+
+void CRibbonElement::MergeInRibbons(CRibbonElement* other, bool mergeTexts)
+{
+    if (!other)
+        return;
+    const auto design = other->GetTemporaryFinishedDesign();
+    if (!design)
+        return;
+    design->SetRecreationParams(other->GetRecreationParameters());
+    MergeInRibbons(design.get(), mergeTexts);
+}
+
+bool CRibbonElement::BuildContextMenu(CContextMenuBuilder& builder, bool severalSelected)
+{
+    if (severalSelected)
+        builder.AddTopMostMenuItem(ContextMenuCommand::CombineSelected, GetLocalizedString(StringID::CombineSelected),
+                                   nullptr, nullptr, nullptr);
+    else
+        builder.AddTopMostMenuItem(ContextMenuCommand::ShowProperties, GetLocalizedString(StringID::Properties),
+                                   nullptr, nullptr, nullptr);
+    return true;
+}
+
+// Every change of the placement drops the finished design, so the stitches that
+// saving and the in-hoop test see follow the element.
+void CRibbonElement::Offset(float dx, float dy, bool)
+{
+    base.m4 += dx;
+    base.m5 += dy;
+    cachedDesign.reset();
+    ResetRotationPoint(false);
+}
+
+void CRibbonElement::SetPosition(float x, float y)
+{
+    base.m4 = x;
+    base.m5 = y;
+    cachedDesign.reset();
+    ResetRotationPoint(false);
+}
+
+void CRibbonElement::OffsetRotatePoint(float dx, float dy)
+{
+    rotationPoint.x += dx;
+    rotationPoint.y += dy;
+    rotationPointSetByUser = true;
+}
+
+void CRibbonElement::ResetRotationPoint(bool force)
+{
+    if (rotationPointSetByUser && !force)
+        return;
+    rotationPoint = EmbellishmentGeometry::CentreUnder(GetTransform(), GetUnderlyingDesignRectangle());
+    rotationPointSetByUser = false;
+}
+
+bool CRibbonElement::CalculateRotation(float angle, PointF* centre)
+{
+    const PointF pivot = centre ? *centre : GetRotatePoint();
+    if (!ElementGeometry::RotateAbout(angle, pivot, base, rotation))
+        return false;
+    cachedDesign.reset();
+    return true;
+}
+
+bool CRibbonElement::CalculateRotationEnd()
+{
+    ResetRotationPoint(false);
+    return true;
+}
+
+void CRibbonElement::SetRotateAngle(float angle, PointF* centre)
+{
+    CalculateRotation(angle - std::atan2(rotation.m1, rotation.m0), centre);
+    ResetRotationPoint(true);
+}
+
+void CRibbonElement::ScaleOperation(int x, int y, ExtendedEnum tool, bool proportional, bool fromCentre)
+{
+    const RectI r = GetUnderlyingDesignRectangle();
+    AffineTransform scale;
+    PointF fixed{0.0f, 0.0f};
+    if (const auto handle = CornerHandleOf(tool, r)) {
+        fixed = fromCentre ? ElementGeometry::CentreOf(r) : handle->anchor;
+        AffineTransform placement = base;
+        AdjustForScaleOperation(PointI{x, y}, fixed, handle->corner, proportional, r, placement, scale, rotation);
+    }
+    TransformLines(ScaleAbout(fixed, scale.m0, scale.m3));
+    cachedDesign.reset();
+}
+
+bool CRibbonElement::ScaleOperation(float factor)
+{
+    const PointF c = ElementGeometry::CentreOf(GetUnderlyingDesignRectangle());
+    AffineTransform placement = base, scale;
+    AdjustForScaleOperation(c, factor, placement, scale, rotation);
+    TransformLines(ScaleAbout(c, scale.m0, scale.m3));
+    cachedDesign.reset();
+    return true;
+}
+
+void CRibbonElement::ScaleOperation(PointF centre, float sx, float sy)
+{
+    const double theta = std::atan2(rotation.m1, rotation.m0);
+    const float c2 = float(std::cos(theta) * std::cos(theta));
+    const float s2 = float(std::sin(theta) * std::sin(theta));
+    TransformLines(AffineTransform{c2 * sx + s2 * sy, 0.0f, 0.0f, s2 * sx + c2 * sy, 0.0f, 0.0f});
+    base.m4 = centre.x + (base.m4 - centre.x) * sx;
+    base.m5 = centre.y + (base.m5 - centre.y) * sy;
+    cachedDesign.reset();
+}
+
+void CRibbonElement::SetScale(float sx, float sy)
+{
+    TransformLines(ScaleAbout(ElementGeometry::CentreOf(GetUnderlyingDesignRectangle()), sx, sy));
+    cachedDesign.reset();
+}
+
+void CRibbonElement::EndScaleOp()
+{
+    cachedDesign.reset();
+    ResetRotationPoint(false);
+}
+
+void CRibbonElement::FlipLeftToRight(bool leftRight)
+{
+    RectI b = EmbellishmentGeometry::kStartBounds;
+    ribbons->UpdateBounds(b);
+    const float cx = float(b.right) * 0.5f + float(b.left) * 0.5f;
+    const float cy = float(b.bottom) * 0.5f + float(b.top) * 0.5f;
+    auto record = MutateRibbonData();
+    if (leftRight) {
+        record->Transform(AffineTransform{-1.0f, 0.0f, 0.0f, 1.0f, 2.0f * cx, 0.0f});
+        flippedLeftRight = !flippedLeftRight;
+    } else {
+        record->Transform(AffineTransform{1.0f, 0.0f, 0.0f, -1.0f, 0.0f, 2.0f * cy});
+        flippedTopBottom = !flippedTopBottom;
+    }
+    cachedDesign.reset();
+}
+
+void CRibbonElement::SetFlipLeftRight(bool flip)
+{
+    if (flip != flippedLeftRight)
+        FlipLeftToRight(true);
+}
+
+void CRibbonElement::SetFlipTopBottom(bool flip)
+{
+    if (flip != flippedTopBottom)
+        FlipLeftToRight(false);
+}
+
+ExtendedEnum CRibbonElement::GetTrackerPoints(PointI point, float zoom, bool testHandles)
+{
+    CVodElementBase::GetTrackerPointsImplInfo info;
+    info.elementTransform = GetTransform();
+    info.trackerRectangle = GetUnderlyingDesignRectangle();
+    info.rotationCentre = rotationPoint;
+    return CVodElementBase::GetTrackerPointsImpl(point, zoom, testHandles, info);
+}
+
+PointI CRibbonElement::GetHitPoint(ExtendedEnum tool)
+{
+    return CVodElementBase::GetHitPointImpl(tool, GetUnderlyingDesignRectangle());
+}
+
+optional<RibbonObjectProxy> CRibbonElement::RibbonsLineHitTest(PointI point, int& lineIndex, int& pointIndex,
+                                                               float zoom)
+{
+    const auto hit = Qh4::RecreationParams::RibbonsLineHitTest(point, *ribbons, GetTransform(), zoom);
+    if (!hit.hit)
+        return {};
+    lineIndex = int(hit.ribbonIndex);
+    pointIndex = hit.pointIndex;
+    const uint32_t index = uint32_t(hit.ribbonIndex);
+    auto query = [this, index] { return index < ribbons->ribbons.size() && ribbons->ribbons[index].lineFlag != 0; };
+    auto select = [this, index](bool on) {
+        if (index >= ribbons->ribbons.size())
+            return;
+        MutateRibbonData()->ribbons[index].lineFlag = on ? 1 : 0;
+    };
+    return RibbonObjectProxy::Make(*this, index, std::move(query), std::move(select));
+}
+
+bool CRibbonElement::Draw(IDrawContext& context)
+{
+    Qh4::RecreationParams::DrawRibbonElement(*ribbons, MakeDrawRibbonParams(context, GetTransform(), AffineTransform{}));
+    return true;
+}
+
+BaseElementDrawFunction CRibbonElement::MakeDrawDesignFn(IDrawContext&)
+{
+    auto copy = std::make_shared<CRibbonElement>(*this);
+    const AffineTransform m = GetTransform();
+    const RectI rect = copy->GetDisplayRectangle();
+    if (rect.right < rect.left || rect.bottom < rect.top)
+        return BaseElementDrawFunction{{}, RectI{0, 0, 0, 0}};
+    BaseElementDrawFunction fn;
+    fn.rectangle = rect;
+    fn.draw = [copy, m](IDrawContext& context, const AffineTransform& view) {
+        Qh4::RecreationParams::DrawRibbonElement(copy->Ribbons(), MakeDrawRibbonParams(context, m, view));
+    };
+    return fn;
+}
+
+bool CRibbonElement::DrawSelectedEmbellishmentLines(IDrawContext& context, float zoom)
+{
+    const AffineTransform m = GetTransform();
+    for (const auto& line : ribbons->ribbons) {
+        if (line.lineFlag == 0 || line.points.size() < 2)
+            continue;
+        std::vector<PointF> points;
+        std::vector<int32_t> kinds;
+        for (const auto& [p, corner] : line.points) {
+            points.push_back(m.Apply(PointF{p.x, p.y}));
+            kinds.push_back(corner != 0 ? 1 : 0);
+        }
+        EmbellishmentGeometry::DrawLineWithHandles(context, points, kinds, zoom, EmbellishmentGeometry::BlackOnWhite());
+    }
+    return true;
+}
+
+void CRibbonElement::DrawTracker(IDrawContext& context, float zoom)
+{
+    bool handlesHidden = true;
+    context.DrawRectTrackers(GetTransform(), rotation, TrackerRectOf(GetUnderlyingDesignRectangle()), rotationPoint,
+                             zoom, inHoop == InHoop, enabled, EmbellishmentGeometry::kTrackerKind, handlesHidden);
+}
+
+void CRibbonElement::DrawRotateTracker(IDrawContext& context, float zoom)
+{
+    EmbellishmentGeometry::DrawRotateTracker(context, zoom, GetUnderlyingDesignRectangle(), GetTransform(),
+                                             GetRotatePoint());
+}
+
+} // namespace QorSoftware::EmbroideryEditing
