@@ -22,6 +22,10 @@ public:
     virtual int32_t importThread() { return m_importThread; }
     virtual void setImportThread(int32_t value) { m_importThread = value; }
 
+    // Lengths shown in millimetres (true) or inches.
+    virtual bool isMetric() { return m_metric; }
+    virtual void setMetric(bool value) { m_metric = value; }
+
     // Installs the object every later get returns; a null pointer brings the defaults
     // back on the next get.
     static void set(std::shared_ptr<ConfigureSettings> settings);
@@ -30,6 +34,7 @@ public:
 
 private:
     int32_t m_importThread = 0;
+    bool m_metric = true;
     bool m_resizeNotRescale = false;
     ESelectionMode m_selectionMode = Replace;
 };

@@ -30,6 +30,12 @@ void DrawLineWithHandles(IDrawContext& context, const std::vector<PointF>& point
     if (points.size() > 1)
         context.DrawCurveShape(points, kinds, points.size(), look.line, 1.0f / zoom, {}, false, false,
                                look.underneath);
+    DrawPointHandles(context, points, kinds, zoom, look);
+}
+
+void DrawPointHandles(IDrawContext& context, const std::vector<PointF>& points, const std::vector<int32_t>& kinds,
+                      float zoom, const LineHandleLook& look)
+{
     for (size_t i = 0; i < points.size(); ++i) {
         if (i < kinds.size() && kinds[i] != 0)
             context.DrawSquareCenteredOnPoint(points[i], Maths::AffineTransform{}, zoom, look.line, look.fill,

@@ -6,6 +6,7 @@
 #include "Fundamentals/CommonTypes.h"
 #include "Maths/AffineTransform.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -28,6 +29,15 @@ inline constexpr float kRotateHandleRadius = 4.5f;
 inline constexpr float kRotationCentreSize = 5.5f;
 
 inline bool IsEmpty(const CommonTypes::RectI& r) { return r.right < r.left || r.bottom < r.top; }
+
+// Smallest left and top, largest right and bottom.
+inline void Unite(CommonTypes::RectI& r, const CommonTypes::RectI& b)
+{
+    r.left = std::min(r.left, b.left);
+    r.top = std::min(r.top, b.top);
+    r.right = std::max(r.right, b.right);
+    r.bottom = std::max(r.bottom, b.bottom);
+}
 
 // The mean of the images of two opposite corners.
 inline CommonTypes::PointF CentreUnder(const Maths::AffineTransform& t, const CommonTypes::RectI& r)
@@ -52,7 +62,11 @@ struct LineHandleLook {
 LineHandleLook BlackOnWhite();
 
 // points are in view coordinates; kinds 1 for corners (square handles), 0 for smooth
-// points (round handles). The line itself only for two points or more.
+// points (round handles).
+void DrawPointHandles(IDrawContext& context, const std::vector<CommonTypes::PointF>& points,
+                      const std::vector<int32_t>& kinds, float zoom, const LineHandleLook& look);
+
+// The line through the points (only for two points or more) under their handles.
 void DrawLineWithHandles(IDrawContext& context, const std::vector<CommonTypes::PointF>& points,
                          const std::vector<int32_t>& kinds, float zoom, const LineHandleLook& look);
 

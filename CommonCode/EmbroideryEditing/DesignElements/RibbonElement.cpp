@@ -41,10 +41,6 @@ namespace {
 constexpr uint32_t kRibbonDrawingMode = 2;
 constexpr float kCurveTension = 0.6f;
 
-AffineTransform ScaleAbout(PointF c, float sx, float sy)
-{
-    return AffineTransform{sx, 0.0f, 0.0f, sy, c.x - c.x * sx, c.y - c.y * sy};
-}
 
 IDrawContext::dcRGBA ColourOf(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
@@ -103,7 +99,7 @@ DrawRibbonParams MakeDrawRibbonParams(IDrawContext& context, const AffineTransfo
     return params;
 }
 
-CRibbonElement::CRibbonElement() : uniqueId(GenerateUniqueID()), ribbons(std::make_shared<Record>()) {}
+CRibbonElement::CRibbonElement() : ribbons(std::make_shared<Record>()) {}
 
 std::unique_ptr<CRibbonElement> CRibbonElement::CreateElement() { return std::make_unique<CRibbonElement>(); }
 
@@ -111,22 +107,13 @@ std::unique_ptr<IBaseElement> CRibbonElement::Clone(bool) const
 {
     auto copy = std::make_unique<CRibbonElement>(*this);
     copy->uniqueId = GenerateUniqueID();
-    if (cachedDesign) {
+    if (finishedDesign) {
         auto design = std::make_shared<Qh4::CEmbSubDesign>();
-        Qh4::StitchAlgorithms::Copy(*cachedDesign, *design, true);
-        copy->cachedDesign = design;
+        Qh4::StitchAlgorithms::Copy(*finishedDesign, *design, true);
+        copy->finishedDesign = design;
     }
     return copy;
 }
-
-void CRibbonElement::SetSelected(bool value)
-{
-    selected = value;
-    enabled = true;
-    ResetRotationPoint(false);
-}
-
-AffineTransform CRibbonElement::GetTransform() const { return Maths::Concat(base, rotation); }
 
 std::shared_ptr<CRibbonElement::Record> CRibbonElement::MutateRibbonData()
 {
@@ -135,7 +122,7 @@ std::shared_ptr<CRibbonElement::Record> CRibbonElement::MutateRibbonData()
     return copy;
 }
 
-void CRibbonElement::TransformLines(const AffineTransform& t)
+void CRibbonElement::TransformRecord(const AffineTransform& t)
 {
     auto record = MutateRibbonData();
     for (auto& line : record->ribbons)
@@ -159,7 +146,7 @@ void CRibbonElement::AddRibbonLine(uint8_t red, uint8_t green, uint8_t blue, uns
         line.points.emplace_back(libQh4::Qh4PointF{x, y}, uint8_t(corner ? 1 : 0));
     }
     MutateRibbonData()->ribbons.push_back(std::move(line));
-    cachedDesign.reset();
+    finishedDesign.reset();
     ResetRotationPoint(true);
 }
 
@@ -188,49 +175,10 @@ bool CRibbonElement::SetRecreationParameters(std::shared_ptr<const libQh4::Recre
     auto copy = std::make_shared<Record>();
     copy->ribbons = given->ribbons;
     ribbons = copy;
-    base = AffineTransform{};
-    rotation = AffineTransform{};
-    flippedLeftRight = flippedTopBottom = false;
-    cachedDesign.reset();
+    ResetTransforms();
+    finishedDesign.reset();
     ResetRotationPoint(true);
     return !ribbons->ribbons.empty();
-}
-
-std::shared_ptr<Qh4::IEmbSubDesign> CRibbonElement::GetTemporaryFinishedDesign()
-{
-    const auto params = GetRecreationParameters();
-    const auto* record = dynamic_cast<const Record*>(params.get());
-    if (!record)
-        return nullptr;
-    auto design = std::make_shared<Qh4::CEmbSubDesign>();
-    Qh4::RecreationParams::ReplaceEmbSubDesignStitchesFromRibbon(*record, *design);
-    design->SetGroupId(groupId);
-    design->SetDesignText(Qh4::EmbTextType::Notes, optional<std::string>(Utf16ToUtf8(notes)));
-    design->SetDesignText(Qh4::EmbTextType::Settings, optional<std::string>(Utf16ToUtf8(settings)));
-    return design;
-}
-
-std::shared_ptr<Qh4::IEmbSubDesign> CRibbonElement::GetSourceDesign()
-{
-    if (!cachedDesign)
-        cachedDesign = GetTemporaryFinishedDesign();
-    return cachedDesign;
-}
-
-CreateFinishedElementWarnings CRibbonElement::CreateFinishedElement()
-{
-    SetRecreationParameters(GetRecreationParameters());
-    cachedDesign = GetTemporaryFinishedDesign();
-    if (cachedDesign)
-        cachedDesign->SetRecreationParams(GetRecreationParameters());
-    CreateNotesForSaving();
-    return {};
-}
-
-uint64_t CRibbonElement::GetStitchCount()
-{
-    const auto design = GetSourceDesign();
-    return design ? design->GetStitchCount() : 0;
 }
 
 uint32_t CRibbonElement::GetRibbonStitchesCount(bool selectedOnly) const
@@ -254,12 +202,12 @@ bool CRibbonElement::CheckStitchesWithinBounds(const RectI& bounds, bool recreat
 {
     if (recreate)
         CreateFinishedElement();
-    if (!cachedDesign)
+    if (!finishedDesign)
         return true;
     bool inside = true;
-    const size_t n = cachedDesign->GetStitchCount();
+    const size_t n = finishedDesign->GetStitchCount();
     for (size_t i = 0; i < n && inside; ++i) {
-        const PointI p = cachedDesign->GetStitchAt(unsigned(i)).pt;
+        const PointI p = finishedDesign->GetStitchAt(unsigned(i)).pt;
         if (p.x < bounds.left || p.y < bounds.top || p.x >= bounds.right || p.y >= bounds.bottom)
             inside = false;
     }
@@ -296,11 +244,7 @@ RectI CRibbonElement::GetUnderlyingDesignRectangle()
         const auto polyline = Maths::PolyBezierToPolyline(chain, false, false);
         if (polyline.empty())
             continue;
-        const RectI b = Maths::GetBoundingRectangle(polyline.data(), int(polyline.size()));
-        r.left = std::min(r.left, b.left);
-        r.top = std::min(r.top, b.top);
-        r.right = std::max(r.right, b.right);
-        r.bottom = std::max(r.bottom, b.bottom);
+        EmbellishmentGeometry::Unite(r, Maths::GetBoundingRectangle(polyline.data(), int(polyline.size())));
     }
     return r;
 }
@@ -309,27 +253,6 @@ RectI CRibbonElement::GetDisplayStitchesRectangle()
 {
     const auto design = GetTemporaryFinishedDesign();
     return design ? Qh4::GetBounds(*design, Qh4::EGetBounds::Stitches) : GetDisplayRectangle();
-}
-
-void CRibbonElement::CreateNotesForSaving()
-{
-    if (!cachedDesign)
-        return;
-    cachedDesign->SetDesignText(Qh4::EmbTextType::Notes, optional<std::string>(Utf16ToUtf8(notes)));
-    cachedDesign->SetDesignText(Qh4::EmbTextType::Settings, optional<std::string>(Utf16ToUtf8(settings)));
-}
-
-void CRibbonElement::SetupNotesAndSettings()
-{
-    if (!cachedDesign)
-        return;
-    const std::wstring separator(1, L'\u2028');
-    notes = cachedDesign->HasTextType(Qh4::EmbTextType::Notes)
-                ? Utf8ToUtf16(cachedDesign->GetDesignText(Qh4::EmbTextType::Notes, separator))
-                : std::wstring();
-    settings = cachedDesign->HasTextType(Qh4::EmbTextType::Settings)
-                   ? Utf8ToUtf16(cachedDesign->GetDesignText(Qh4::EmbTextType::Settings, separator))
-                   : std::wstring();
 }
 
 Qh4::CEmbThread CRibbonElement::GetColour(unsigned long index)
@@ -343,139 +266,24 @@ Qh4::CEmbThread CRibbonElement::GetColour(unsigned long index)
 
 void CRibbonElement::MergeInRibbons(Qh4::IEmbSubDesign* other, bool mergeTexts)
 {
-    if (!other)
-        return;
-    cachedDesign.reset();
-    CreateFinishedElement();
-    if (!cachedDesign)
-        return;
-    Qh4::StitchAlgorithms::MergeDesign(*cachedDesign, *other, mergeTexts);
-    SetupNotesAndSettings();
-    if (const auto merged = cachedDesign->GetRecreationParams())
-        SetRecreationParameters(merged);
+    if (other)
+        MergeInDesign(*other, mergeTexts);
 }
 
 void CRibbonElement::MergeInRibbons(CRibbonElement* other, bool mergeTexts)
 {
-    if (!other)
-        return;
-    const auto design = other->GetTemporaryFinishedDesign();
-    if (!design)
-        return;
-    design->SetRecreationParams(other->GetRecreationParameters());
-    MergeInRibbons(design.get(), mergeTexts);
+    if (other)
+        MergeInElement(*other, mergeTexts);
 }
 
-bool CRibbonElement::BuildContextMenu(CContextMenuBuilder& builder, bool severalSelected)
+std::shared_ptr<Qh4::IEmbSubDesign> CRibbonElement::StitchesOf(const libQh4::RecreationParameters& record) const
 {
-    if (severalSelected)
-        builder.AddTopMostMenuItem(ContextMenuCommand::CombineSelected, GetLocalizedString(StringID::CombineSelected),
-                                   nullptr, nullptr, nullptr);
-    else
-        builder.AddTopMostMenuItem(ContextMenuCommand::ShowProperties, GetLocalizedString(StringID::Properties),
-                                   nullptr, nullptr, nullptr);
-    return true;
-}
-
-// Every change of the placement drops the finished design, so the stitches that
-// saving and the in-hoop test see follow the element.
-void CRibbonElement::Offset(float dx, float dy, bool)
-{
-    base.m4 += dx;
-    base.m5 += dy;
-    cachedDesign.reset();
-    ResetRotationPoint(false);
-}
-
-void CRibbonElement::SetPosition(float x, float y)
-{
-    base.m4 = x;
-    base.m5 = y;
-    cachedDesign.reset();
-    ResetRotationPoint(false);
-}
-
-void CRibbonElement::OffsetRotatePoint(float dx, float dy)
-{
-    rotationPoint.x += dx;
-    rotationPoint.y += dy;
-    rotationPointSetByUser = true;
-}
-
-void CRibbonElement::ResetRotationPoint(bool force)
-{
-    if (rotationPointSetByUser && !force)
-        return;
-    rotationPoint = EmbellishmentGeometry::CentreUnder(GetTransform(), GetUnderlyingDesignRectangle());
-    rotationPointSetByUser = false;
-}
-
-bool CRibbonElement::CalculateRotation(float angle, PointF* centre)
-{
-    const PointF pivot = centre ? *centre : GetRotatePoint();
-    if (!ElementGeometry::RotateAbout(angle, pivot, base, rotation))
-        return false;
-    cachedDesign.reset();
-    return true;
-}
-
-bool CRibbonElement::CalculateRotationEnd()
-{
-    ResetRotationPoint(false);
-    return true;
-}
-
-void CRibbonElement::SetRotateAngle(float angle, PointF* centre)
-{
-    CalculateRotation(angle - std::atan2(rotation.m1, rotation.m0), centre);
-    ResetRotationPoint(true);
-}
-
-void CRibbonElement::ScaleOperation(int x, int y, ExtendedEnum tool, bool proportional, bool fromCentre)
-{
-    const RectI r = GetUnderlyingDesignRectangle();
-    AffineTransform scale;
-    PointF fixed{0.0f, 0.0f};
-    if (const auto handle = CornerHandleOf(tool, r)) {
-        fixed = fromCentre ? ElementGeometry::CentreOf(r) : handle->anchor;
-        AffineTransform placement = base;
-        AdjustForScaleOperation(PointI{x, y}, fixed, handle->corner, proportional, r, placement, scale, rotation);
-    }
-    TransformLines(ScaleAbout(fixed, scale.m0, scale.m3));
-    cachedDesign.reset();
-}
-
-bool CRibbonElement::ScaleOperation(float factor)
-{
-    const PointF c = ElementGeometry::CentreOf(GetUnderlyingDesignRectangle());
-    AffineTransform placement = base, scale;
-    AdjustForScaleOperation(c, factor, placement, scale, rotation);
-    TransformLines(ScaleAbout(c, scale.m0, scale.m3));
-    cachedDesign.reset();
-    return true;
-}
-
-void CRibbonElement::ScaleOperation(PointF centre, float sx, float sy)
-{
-    const double theta = std::atan2(rotation.m1, rotation.m0);
-    const float c2 = float(std::cos(theta) * std::cos(theta));
-    const float s2 = float(std::sin(theta) * std::sin(theta));
-    TransformLines(AffineTransform{c2 * sx + s2 * sy, 0.0f, 0.0f, s2 * sx + c2 * sy, 0.0f, 0.0f});
-    base.m4 = centre.x + (base.m4 - centre.x) * sx;
-    base.m5 = centre.y + (base.m5 - centre.y) * sy;
-    cachedDesign.reset();
-}
-
-void CRibbonElement::SetScale(float sx, float sy)
-{
-    TransformLines(ScaleAbout(ElementGeometry::CentreOf(GetUnderlyingDesignRectangle()), sx, sy));
-    cachedDesign.reset();
-}
-
-void CRibbonElement::EndScaleOp()
-{
-    cachedDesign.reset();
-    ResetRotationPoint(false);
+    const auto* ribbonRecord = dynamic_cast<const Record*>(&record);
+    if (!ribbonRecord)
+        return nullptr;
+    auto design = std::make_shared<Qh4::CEmbSubDesign>();
+    Qh4::RecreationParams::ReplaceEmbSubDesignStitchesFromRibbon(*ribbonRecord, *design);
+    return design;
 }
 
 void CRibbonElement::FlipLeftToRight(bool leftRight)
@@ -492,33 +300,7 @@ void CRibbonElement::FlipLeftToRight(bool leftRight)
         record->Transform(AffineTransform{1.0f, 0.0f, 0.0f, -1.0f, 0.0f, 2.0f * cy});
         flippedTopBottom = !flippedTopBottom;
     }
-    cachedDesign.reset();
-}
-
-void CRibbonElement::SetFlipLeftRight(bool flip)
-{
-    if (flip != flippedLeftRight)
-        FlipLeftToRight(true);
-}
-
-void CRibbonElement::SetFlipTopBottom(bool flip)
-{
-    if (flip != flippedTopBottom)
-        FlipLeftToRight(false);
-}
-
-ExtendedEnum CRibbonElement::GetTrackerPoints(PointI point, float zoom, bool testHandles)
-{
-    CVodElementBase::GetTrackerPointsImplInfo info;
-    info.elementTransform = GetTransform();
-    info.trackerRectangle = GetUnderlyingDesignRectangle();
-    info.rotationCentre = rotationPoint;
-    return CVodElementBase::GetTrackerPointsImpl(point, zoom, testHandles, info);
-}
-
-PointI CRibbonElement::GetHitPoint(ExtendedEnum tool)
-{
-    return CVodElementBase::GetHitPointImpl(tool, GetUnderlyingDesignRectangle());
+    finishedDesign.reset();
 }
 
 optional<RibbonObjectProxy> CRibbonElement::RibbonsLineHitTest(PointI point, int& lineIndex, int& pointIndex,
@@ -575,19 +357,6 @@ bool CRibbonElement::DrawSelectedEmbellishmentLines(IDrawContext& context, float
         EmbellishmentGeometry::DrawLineWithHandles(context, points, kinds, zoom, EmbellishmentGeometry::BlackOnWhite());
     }
     return true;
-}
-
-void CRibbonElement::DrawTracker(IDrawContext& context, float zoom)
-{
-    bool handlesHidden = true;
-    context.DrawRectTrackers(GetTransform(), rotation, TrackerRectOf(GetUnderlyingDesignRectangle()), rotationPoint,
-                             zoom, inHoop == InHoop, enabled, EmbellishmentGeometry::kTrackerKind, handlesHidden);
-}
-
-void CRibbonElement::DrawRotateTracker(IDrawContext& context, float zoom)
-{
-    EmbellishmentGeometry::DrawRotateTracker(context, zoom, GetUnderlyingDesignRectangle(), GetTransform(),
-                                             GetRotatePoint());
 }
 
 } // namespace QorSoftware::EmbroideryEditing

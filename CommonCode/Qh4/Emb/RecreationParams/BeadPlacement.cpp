@@ -276,6 +276,12 @@ std::vector<PlacementAndAngle> GetPointsAlongCurve(const Qh4::RecreationParams::
         return {};
 
     const float spacing = float(element.Spacing);
+    // Without a spacing there is no distance to the next bead: the row is one bead.
+    if (!(spacing > 0.0f)) {
+        std::vector<PlacementAndAngle> one{Bead(path.front().point, path.front().direction, size)};
+        one.front().angle = element.FollowLine ? Norm360(one.front().angle + offset) : offset;
+        return one;
+    }
     std::vector<PlacementAndAngle> beads = TryFit(path, spacing, size);
     const size_t firstCount = beads.size();
     const auto root = Maths::FindRootByBisectionMethod(
