@@ -31,7 +31,6 @@ using CommonTypes::RectI;
 using Localization::StringID;
 using Maths::AffineTransform;
 using Qh4::RecreationParams::CEmbRibbonParam;
-using Qh4::RecreationParams::DrawLineStyle;
 using Qh4::RecreationParams::DrawRibbonParams;
 using Qh4::RecreationParams::RibbonObject;
 
@@ -72,13 +71,13 @@ DrawRibbonParams MakeDrawRibbonParams(IDrawContext& context, const AffineTransfo
     IDrawContext* ctx = &context;
     const float widthScale = (std::fabs(view.m0) + std::fabs(view.m3)) / 2.0f;
     params.line = [ctx, view, widthScale](const std::vector<PointF>& points, const uint8_t& r, const uint8_t& g,
-                                          const uint8_t& b, const uint8_t& a, const DrawLineStyle& style) {
+                                          const uint8_t& b, const uint8_t& a, const DrawRibbonParams::LineParams& style) {
         const std::vector<PointF> mapped = Mapped(view, points);
         ctx->DrawCurveShape(mapped, std::vector<int32_t>(mapped.size(), 1), mapped.size(), ColourOf(r, g, b, a),
                             style.width * widthScale, {}, false, false, {});
     };
     params.curve = [ctx, view, widthScale](const std::vector<PointF>& points, const uint8_t& r, const uint8_t& g,
-                                           const uint8_t& b, const uint8_t& a, const DrawLineStyle& style) {
+                                           const uint8_t& b, const uint8_t& a, const DrawRibbonParams::LineParams& style) {
         const std::vector<PointF> mapped = Mapped(view, points);
         ctx->DrawPolyCubicBezier(mapped, mapped.size(), ColourOf(r, g, b, a), style.width * widthScale, {}, false,
                                  false, {});

@@ -5,6 +5,7 @@
 #include "EmbroideryEditing/tests/support/DecorationTestSupport.h"
 #include "EmbroideryEditing/tests/support/RecordingDrawContext.h"
 #include "EmbroideryEditing/tests/support/TestBeads.h"
+#include "Fundamentals/tests/ResourceTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -418,6 +419,36 @@ TEST(Beads, ContextMenuAndDecorationPanel)
     SetEditDecorationPropertiesHook({});
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].PtIndividual.x, 3.0f);
+}
+
+// One entry per bead kind (type, colour and size) that the bead resources describe.
+TEST(Beads, ContextMenuListsEachBeadKindOnce)
+{
+    QorTest::ScratchFolder folder;
+    folder.write("beads/b.qorres",
+                 QorTest::Descriptor("bead", QorTest::kTestBeadType, "Crystal", {},
+                                     ",\"tooltip\":{\"en\":\"Shiny\"}\n,\"beadType\":\"stone\"\n"
+                                     ",\"defaultRGB\":\"FF8000\"\n,\"defaultSize\":\"20\"\n"
+                                     ",\"displayOrder\":\"1\"\n,\"materialParameters\":{\"surfaceImage\":\"s\","
+                                     "\"blendMultiplyOverlay\":\"1\",\"blendSolid\":\"1\"}\n"));
+    QorTest::InstallSettings({{"BeadsSystemRootFolder", folder.wpath("beads")}});
+    auto e = TwoLines();
+    auto other = TestBeadSettings();
+    other.Size = 30;
+    other.BeadType = "unknown-kind";
+    e->AddBeadsLine(other, {{500, 500}}, {0});
+    CRecordingDrawContext dc;
+    e->Draw(dc);
+    QorTest::CTestMenuBuilder builder;
+    EXPECT_TRUE(e->BuildContextMenu(builder, false));
+    QorTest::InstallSettings({});
+    ASSERT_EQ(builder.MainItems().size(), 1u) << "two lines of one kind, one kind without a resource";
+    const auto& item = builder.MainItems()[0];
+    EXPECT_EQ(item.text.rfind(L"Shiny ", 0), 0u);
+    EXPECT_TRUE(item.image) << "the line's picture";
+    EXPECT_EQ(item.support, static_cast<IContextMenuSupport*>(e.get()));
+    ASSERT_TRUE(item.userData);
+    EXPECT_EQ(static_cast<const BeadsElement*>(item.userData.get())->Size, 20);
 }
 
 TEST(Beads, CloneAndMerge)
