@@ -400,3 +400,48 @@ TEST(RibbonDrawParams, CallbacksMapThroughTheView)
     EXPECT_EQ(dc.calls[1].rect, (CommonTypes::RectF{1, 1, 20, 20}));
     EXPECT_NEAR(dc.calls[2].colours[0].alpha, 128.0f / 255.0f, 1e-6f);
 }
+
+// Lines without points or with one point, and very many lines, are no trouble.
+TEST(RibbonElement, BadRecordsAreHandledSafely)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<PointI>> lines;
+        unsigned width;
+        // Stitches, hit test and drawing too (slow for a huge record).
+        bool stitched = true;
+    };
+    std::vector<std::vector<PointI>> many(100000, std::vector<PointI>{{0, 0}, {20, 0}});
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i] = {{int(i % 1000) * 10, int(i / 1000) * 10}, {int(i % 1000) * 10 + 5, int(i / 1000) * 10}};
+    const Case cases[] = {
+        {"no points", {{}}, 30},
+        {"one point", {{{5, 5}}}, 30},
+        {"zero width", {{{0, 0}, {100, 0}}}, 0},
+        {"widest", {{{0, 0}, {100, 0}}}, 0xFFFF},
+        {"100,000 lines", many, 10, false},
+    };
+    for (const auto& c : cases) {
+        CEmbRibbonParam record;
+        for (const auto& points : c.lines) {
+            Qh4::RecreationParams::RibbonObject line;
+            line.Width = uint16_t(c.width);
+            for (const PointI p : points)
+                line.points.emplace_back(libQh4::Qh4PointF{float(p.x), float(p.y)}, uint8_t(1));
+            record.ribbons.push_back(std::move(line));
+        }
+        auto e = CRibbonElement::CreateElement();
+        EXPECT_TRUE(e->SetRecreationParameters(std::make_shared<CEmbRibbonParam>(std::move(record)))) << c.what;
+        (void)e->GetUnderlyingDesignRectangle();
+        (void)e->GetTrackerPoints({5, 5}, 1.0f, true);
+        e->FlipLeftToRight(true);
+        e->ScaleOperation(2.0f);
+        if (!c.stitched)
+            continue;
+        (void)e->GetSourceDesign();
+        int line = 0, point = 0;
+        (void)e->RibbonsLineHitTest({5, 5}, line, point, 1.0f);
+        CRecordingDrawContext dc;
+        EXPECT_TRUE(e->Draw(dc)) << c.what;
+    }
+}
