@@ -542,6 +542,30 @@ TEST(Beads, MirroringReflectsFixedBeadAngles)
     EXPECT_EQ(e->Records().elements, once);
 }
 
+// A bead turned by 30 degrees and mirrored left and right is drawn along the mirrored
+// direction, so a symmetric bead looks as its mirror image should.
+TEST(Beads, MirroredBeadsKeepTheirLook)
+{
+    auto e = CBeads::CreateElement();
+    auto s = TestBeadSettings();
+    s.Rotation = 300;
+    e->AddBeadsLine(s, {{100, 40}}, {0});
+    auto frame = [&] {
+        CRecordingDrawContext dc;
+        e->Draw(dc);
+        return dc.calls.at(1).transforms.at(0);
+    };
+    const AffineTransform before = frame();
+    e->FlipLeftToRight(true);
+    const AffineTransform after = frame();
+    EXPECT_NEAR(after.m0, -before.m0, 1e-4f);
+    EXPECT_NEAR(after.m1, before.m1, 1e-4f);
+    e->FlipLeftToRight(false);
+    const AffineTransform both = frame();
+    EXPECT_NEAR(both.m0, -before.m0, 1e-4f);
+    EXPECT_NEAR(both.m1, -before.m1, 1e-4f);
+}
+
 TEST(Beads, TrackersDrawingAndRectangles)
 {
     auto e = TwoLines();
