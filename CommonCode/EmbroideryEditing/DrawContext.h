@@ -7,9 +7,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace QorSoftware::Qh4 {
 class IEmbSubDesign;
+}
+
+namespace QorSoftware::Graphics {
+class CColourMap32bit;
 }
 
 namespace QorSoftware::EmbroideryEditing {
@@ -40,6 +45,44 @@ public:
     virtual std::unique_ptr<ICachedImage> GenerateDesignBitmap(const Qh4::IEmbSubDesign& design, float angleDegrees,
                                                                const Maths::AffineTransform& scale) = 0;
     virtual void DrawDesignBitmap(const Maths::AffineTransform& transform, const ICachedImage& image) = 0;
+    // A picture of 32-bit pixels, drawn later with DrawDesignBitmap; null when none
+    // could be made.
+    virtual std::unique_ptr<ICachedImage> GenerateDesignBitmap(const Graphics::CColourMap32bit&) { return nullptr; }
+
+    // Vector drawing of decorations and line handles. A context that cannot draw a
+    // shape draws nothing.
+    // kinds: 1 a corner point, 0 a smooth one.
+    virtual void DrawCurveShape(const std::vector<CommonTypes::PointF>& /*points*/,
+                                const std::vector<int32_t>& /*kinds*/, size_t /*count*/, dcRGBA /*lineColour*/,
+                                float /*lineWidth*/, optional<dcRGBA> /*fillColour*/, bool /*closed*/,
+                                bool /*threePointCurves*/, optional<dcRGBA> /*underneath*/)
+    {
+    }
+    // points: a chain of cubic Bezier segments.
+    virtual void DrawPolyCubicBezier(const std::vector<CommonTypes::PointF>& /*points*/, size_t /*count*/,
+                                     dcRGBA /*lineColour*/, float /*lineWidth*/, optional<dcRGBA> /*fillColour*/,
+                                     bool /*closed*/, bool /*flag*/, optional<dcRGBA> /*underneath*/)
+    {
+    }
+    virtual void FillPolyCubicBezier(const std::vector<CommonTypes::PointF>& /*points*/, size_t /*count*/,
+                                     dcRGBA /*colour*/)
+    {
+    }
+    // ARGB pixels stretched over the rectangle.
+    virtual void DrawBitmap(const std::vector<uint32_t>& /*pixels*/, CommonTypes::SizeI /*size*/,
+                            const CommonTypes::RectF& /*rect*/)
+    {
+    }
+    virtual void DrawSquareCenteredOnPoint(CommonTypes::PointF /*centre*/, const Maths::AffineTransform& /*rotation*/,
+                                           float /*zoom*/, dcRGBA /*lineColour*/, dcRGBA /*fillColour*/,
+                                           float /*halfSide*/, optional<dcRGBA> /*underneath*/)
+    {
+    }
+    virtual void DrawEllipseCenteredOnPoint(CommonTypes::PointF /*centre*/, float /*zoom*/, dcRGBA /*lineColour*/,
+                                            dcRGBA /*fillColour*/, float /*radiusX*/, float /*radiusY*/,
+                                            optional<dcRGBA> /*underneath*/)
+    {
+    }
     // The rectangle with its corner handles; the handles beside them only when both
     // sides are long enough on screen. handlesHidden tells which was drawn.
     virtual void DrawRectTrackers(const Maths::AffineTransform& transform, const Maths::AffineTransform& rotation,

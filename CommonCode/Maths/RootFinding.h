@@ -1,6 +1,7 @@
 #pragma once
 // A memo for a function of one value, and bisection root finding with caller-supplied
 // stop and accept tests.
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -44,5 +45,49 @@ using BisectionTest = std::function<bool(float width, float value)>;
 BisectionRootResult FindRootByBisectionMethod(std::function<float(float)> f, float a, float b,
                                               unsigned maxIterations, const BisectionTest& stop,
                                               const BisectionTest& accept);
+
+namespace Detail {
+inline int SignOf(float v) { return v < 0.0f ? -1 : (v > 0.0f ? 1 : 0); }
+} // namespace Detail
+
+// The same bisection for a pure f and inline tests, without a memo or any allocation,
+// for hot loops; f is called once at a and once at every new midpoint.
+template <class F, class Stop, class Accept>
+BisectionRootResult BisectPure(F&& f, float a, float b, unsigned maxIterations, Stop&& stop, Accept&& accept)
+{
+    BisectionRootResult best;
+    bool haveBest = false;
+    if (maxIterations == 0)
+        return best;
+    float lo = a, hi = b;
+    float vlo = f(lo), vhi = 0.0f;
+    bool haveHi = false;
+    float mid = hi * 0.5f + lo * 0.5f;
+    for (unsigned i = 1;; ++i) {
+        // Once the interval no longer narrows the midpoint is an end already known.
+        const float vmid = mid == lo ? vlo : (haveHi && mid == hi ? vhi : f(mid));
+        const float width = hi - lo;
+        if (stop(width, vmid))
+            return BisectionRootResult{true, mid, vmid, i, true};
+        if ((!haveBest || std::fabs(vmid) < std::fabs(best.value)) && accept(width, vmid)) {
+            best = BisectionRootResult{true, mid, vmid, i, false};
+            haveBest = true;
+        }
+        if (i >= maxIterations) {
+            best.found = haveBest;
+            best.stopped = false;
+            return best;
+        }
+        if (Detail::SignOf(vmid) == Detail::SignOf(vlo)) {
+            lo = mid;
+            vlo = vmid;
+        } else {
+            hi = mid;
+            vhi = vmid;
+            haveHi = true;
+        }
+        mid = hi * 0.5f + lo * 0.5f;
+    }
+}
 
 } // namespace QorSoftware::Maths

@@ -99,3 +99,47 @@ TEST(Bisection, KeepsTheBestAcceptedCandidate)
     EXPECT_TRUE(zero.found);
     EXPECT_FLOAT_EQ(zero.x, 0.5f);
 }
+
+// The allocation-free bisection gives what the memoised one gives, call for call, on
+// functions that converge, that never change sign, that stall on an end, and for
+// stop and accept tests of every kind.
+TEST(Bisection, PureFormAgreesWithTheMemoisedOne)
+{
+    struct Case {
+        const char* what;
+        std::function<float(float)> f;
+        float a, b;
+        unsigned iterations;
+    };
+    const Case cases[] = {
+        {"root inside", [](float x) { return x * x - 2.0f; }, 0.0f, 2.0f, 30},
+        {"no sign change", [](float x) { return x + 10.0f; }, 0.0f, 1.0f, 40},
+        {"steps", [](float x) { return x < 31.3f ? 4.0f : -5.0f; }, 30.0f, 45.0f, 100},
+        {"one iteration", [](float x) { return x - 0.25f; }, 0.0f, 1.0f, 1},
+        {"none", [](float x) { return x; }, 0.0f, 1.0f, 0},
+    };
+    const std::pair<BisectionTest, BisectionTest> tests[] = {
+        {[](float w, float) { return w < 1e-4f; }, [](float, float v) { return std::fabs(v) < 0.5f; }},
+        {[](float, float v) { return v >= 0.0f && v < 0.05f; }, [](float, float v) { return v >= 0.0f; }},
+        {[](float, float) { return false; }, {}},
+    };
+    for (const auto& c : cases)
+        for (const auto& [stop, accept] : tests) {
+            int calls = 0;
+            auto counted = [&](float x) {
+                ++calls;
+                return c.f(x);
+            };
+            const auto memo = FindRootByBisectionMethod(counted, c.a, c.b, c.iterations, stop, accept);
+            const int memoCalls = calls;
+            calls = 0;
+            const auto pure = BisectPure(counted, c.a, c.b, c.iterations, stop,
+                                                [&](float w, float v) { return accept && accept(w, v); });
+            EXPECT_EQ(pure.found, memo.found) << c.what;
+            EXPECT_EQ(pure.x, memo.x) << c.what;
+            EXPECT_EQ(pure.value, memo.value) << c.what;
+            EXPECT_EQ(pure.iteration, memo.iteration) << c.what;
+            EXPECT_EQ(pure.stopped, memo.stopped) << c.what;
+            EXPECT_EQ(calls, memoCalls) << c.what << ": once per distinct argument";
+        }
+}

@@ -262,3 +262,18 @@ TEST(BeadPlacement, AbsurdlyLongOrNonFiniteRowsPlaceNothing)
     EXPECT_TRUE(Beads(Row({{0, 0}, {NAN, 5}}, 20, 25)).empty());
     EXPECT_TRUE(Beads(Row({{0, 0}, {INFINITY, 5}}, 20, 25)).empty());
 }
+
+// Without a spacing a row holds one bead at its start, so nothing lays a bead at
+// every sample of the path.
+TEST(BeadPlacement, RowWithoutSpacingIsOneBead)
+{
+    for (uint16_t size : {uint16_t(0), uint16_t(20)}) {
+        auto row = Row({{0, 0}, {300, 0}}, size, 0, true);
+        row.Rotation = 450;
+        const auto calls = Beads(row);
+        ASSERT_EQ(calls.size(), 1u) << size;
+        ExpectConsistentCalls(calls);
+        EXPECT_NEAR(calls[0].bead.position.x, float(size / 2), 1.0f);
+        EXPECT_EQ(calls[0].bead.angle, 45);
+    }
+}

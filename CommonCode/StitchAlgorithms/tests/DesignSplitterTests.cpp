@@ -271,7 +271,8 @@ TEST(DesignSplitter, BeadDesignsAreDividedBeadByBead)
     Qh4::RecreationParams::BeadsElement line;
     line.ElemType = 1;
     line.Size = 20;
-    line.Spacing = 0;
+    // Beads on both sides of the cut; a row without spacing would be a single bead.
+    line.Spacing = 20;
     line.points = {{{-60, 50}, 1}, {{60, 50}, 1}};
     record.elements = {single, line};
     std::vector<StitchCreation::Beads::PlacementAndAngle> beads;

@@ -3,6 +3,7 @@
 // its arguments, and editing preferences that a test sets and puts back.
 #include "EmbroideryEditing/ConfigureSettings.h"
 #include "EmbroideryEditing/DrawContext.h"
+#include "Graphics/ColourMap32bit.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
 #include <cmath>
@@ -41,6 +42,9 @@ public:
         int image = 0;       // serial of the image made or drawn
         std::string corners; // the corner handles of a tracker: "square" or "circle"
         bool rotateHandle = false;
+        std::vector<PointF> points;   // of the vector shapes
+        std::vector<int32_t> kinds;   // their point kinds
+        std::vector<dcRGBA> colours;  // line, fill, underneath where given, in call order
     };
     static constexpr float kMinimumHandleSide = 30.0f;
 
@@ -67,6 +71,71 @@ public:
             c.stitches = r->stitches;
             c.image = r->serial;
         }
+        calls.push_back(c);
+    }
+    std::unique_ptr<ICachedImage> GenerateDesignBitmap(const QorSoftware::Graphics::CColourMap32bit& picture) override
+    {
+        Call c = Named("GeneratePictureBitmap");
+        c.stitches = size_t(picture.GetSize().width) * size_t(picture.GetSize().height);
+        if (failBitmaps) {
+            calls.push_back(c);
+            return nullptr;
+        }
+        c.image = ++m_serial;
+        calls.push_back(c);
+        return std::make_unique<CRecordedImage>(c.stitches, c.image);
+    }
+    void DrawCurveShape(const std::vector<PointF>& points, const std::vector<int32_t>& kinds, size_t count,
+                        dcRGBA line, float width, QorSoftware::optional<dcRGBA> fill, bool closed, bool threePoint,
+                        QorSoftware::optional<dcRGBA> underneath) override
+    {
+        Call c = Shape("DrawCurveShape", points, count, line, width, fill, underneath);
+        c.kinds = kinds;
+        c.flags = {closed, threePoint};
+        calls.push_back(c);
+    }
+    void DrawPolyCubicBezier(const std::vector<PointF>& points, size_t count, dcRGBA line, float width,
+                             QorSoftware::optional<dcRGBA> fill, bool closed, bool flag,
+                             QorSoftware::optional<dcRGBA> underneath) override
+    {
+        Call c = Shape("DrawPolyCubicBezier", points, count, line, width, fill, underneath);
+        c.flags = {closed, flag};
+        calls.push_back(c);
+    }
+    void FillPolyCubicBezier(const std::vector<PointF>& points, size_t count, dcRGBA colour) override
+    {
+        calls.push_back(Shape("FillPolyCubicBezier", points, count, colour, 0.0f, {}, {}));
+    }
+    void DrawBitmap(const std::vector<uint32_t>& pixels, QorSoftware::CommonTypes::SizeI size,
+                    const RectF& rect) override
+    {
+        Call c = Named("DrawBitmap");
+        c.rect = rect;
+        c.stitches = pixels.size();
+        c.numbers = {float(size.width), float(size.height)};
+        calls.push_back(c);
+    }
+    void DrawSquareCenteredOnPoint(PointF centre, const AffineTransform& rotation, float zoom, dcRGBA line,
+                                   dcRGBA fill, float halfSide, QorSoftware::optional<dcRGBA> underneath) override
+    {
+        Call c = Named("DrawSquareCenteredOnPoint");
+        c.point = centre;
+        c.transforms = {rotation};
+        c.numbers = {zoom, halfSide};
+        c.colours = {line, fill};
+        if (underneath)
+            c.colours.push_back(*underneath);
+        calls.push_back(c);
+    }
+    void DrawEllipseCenteredOnPoint(PointF centre, float zoom, dcRGBA line, dcRGBA fill, float rx, float ry,
+                                    QorSoftware::optional<dcRGBA> underneath) override
+    {
+        Call c = Named("DrawEllipseCenteredOnPoint");
+        c.point = centre;
+        c.numbers = {zoom, rx, ry};
+        c.colours = {line, fill};
+        if (underneath)
+            c.colours.push_back(*underneath);
         calls.push_back(c);
     }
     void DrawRectTrackers(const AffineTransform& transform, const AffineTransform& rotation, const RectF& rect,
@@ -139,6 +208,19 @@ private:
         c.point = centre;
         c.numbers = {zoom, radius};
         calls.push_back(c);
+    }
+    static Call Shape(const char* name, const std::vector<PointF>& points, size_t count, dcRGBA line, float width,
+                      QorSoftware::optional<dcRGBA> fill, QorSoftware::optional<dcRGBA> underneath)
+    {
+        Call c = Named(name);
+        c.points = points;
+        c.numbers = {float(count), width};
+        c.colours = {line};
+        if (fill)
+            c.colours.push_back(*fill);
+        if (underneath)
+            c.colours.push_back(*underneath);
+        return c;
     }
     static Call Named(const char* name)
     {

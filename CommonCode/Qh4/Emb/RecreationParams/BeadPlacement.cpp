@@ -123,8 +123,13 @@ CoordinateAndDirectionLerper MakeCoordinateAndDirectionLerper(size_t index, cons
     return l;
 }
 
-bool FindNextPoint(const SampledPath& path, size_t i0, PointF from, float s, const OnVertexFn& onVertex,
-                   const OnPointFn& onPoint)
+namespace {
+
+// The next bead along the path. A trial fit wants only where the beads go and how
+// many there are: with kDirections false the directions handed on are left zero and
+// the costly turn between samples is not computed; the positions are the same.
+template <bool kDirections, class OnVertex, class OnPoint>
+bool NextPoint(const SampledPath& path, size_t i0, PointF from, float s, OnVertex&& onVertex, OnPoint&& onPoint)
 {
     if (i0 >= path.size())
         return false;
@@ -141,15 +146,80 @@ bool FindNextPoint(const SampledPath& path, size_t i0, PointF from, float s, con
         onVertex(k);
         return true;
     }
-    const auto lerper = MakeCoordinateAndDirectionLerper(k, path);
-    const auto root = Maths::FindRootByBisectionMethod(
+    CoordinateAndDirectionLerper lerper;
+    if constexpr (kDirections) {
+        lerper = MakeCoordinateAndDirectionLerper(k, path);
+    } else {
+        lerper.from = path[k - 1].point;
+        lerper.to = path[k].point;
+    }
+    const auto root = Maths::BisectPure(
         [&](float t) { return Distance(lerper.Position(t), from) - s; }, 0.0f, 1.0f, 8,
         [](float, float v) { return std::fabs(v) < 0.1f; }, [](float, float v) { return std::fabs(v) < 0.5f; });
     if (root.found)
-        onPoint(lerper.Position(root.x), lerper.Direction(root.x), k);
+        onPoint(lerper.Position(root.x), kDirections ? lerper.Direction(root.x) : PointF{0.0f, 0.0f}, k);
     else
         onVertex(k);
     return true;
+}
+
+template <bool kAngles>
+PlacementAndAngle BeadAt(PointF position, PointF direction, int32_t size)
+{
+    if constexpr (kAngles)
+        return Bead(position, direction, size);
+    else
+        return PlacementAndAngle{position, 0, size};
+}
+
+template <bool kAngles>
+std::vector<PlacementAndAngle> Fit(const SampledPath& path, float spacing, int32_t size)
+{
+    if (path.empty())
+        return {};
+    const SampledPath backward(path.rbegin(), path.rend());
+    std::vector<PlacementAndAngle> forwardBeads{BeadAt<kAngles>(path.front().point, path.front().direction, size)};
+    std::vector<PlacementAndAngle> backwardBeads{
+        BeadAt<kAngles>(backward.front().point, backward.front().direction, size)};
+    size_t forwardIndex = 0, backwardIndex = 0;
+    const size_t n = path.size();
+    bool forwardSide = true;
+    for (;;) {
+        const SampledPath& p = forwardSide ? path : backward;
+        auto& beads = forwardSide ? forwardBeads : backwardBeads;
+        size_t& index = forwardSide ? forwardIndex : backwardIndex;
+        const bool found = NextPoint<kAngles>(
+            p, index + 1, beads.back().position, spacing,
+            [&](size_t k) {
+                beads.push_back(BeadAt<kAngles>(p[k].point, p[k].direction, size));
+                index = k;
+            },
+            [&](PointF point, PointF direction, size_t k) {
+                beads.push_back(BeadAt<kAngles>(point, direction, size));
+                index = k;
+            });
+        if (!found)
+            break;
+        forwardSide = !forwardSide;
+        if (!(forwardIndex + backwardIndex + 1 < n)) {
+            beads.pop_back();
+            break;
+        }
+    }
+    std::reverse(backwardBeads.begin(), backwardBeads.end());
+    if (!forwardBeads.empty() && !backwardBeads.empty() &&
+        Distance(forwardBeads.back().position, backwardBeads.front().position) < spacing)
+        forwardBeads.pop_back();
+    forwardBeads.insert(forwardBeads.end(), backwardBeads.begin(), backwardBeads.end());
+    return forwardBeads;
+}
+
+} // namespace
+
+bool FindNextPoint(const SampledPath& path, size_t i0, PointF from, float s, const OnVertexFn& onVertex,
+                   const OnPointFn& onPoint)
+{
+    return NextPoint<true>(path, i0, from, s, onVertex, onPoint);
 }
 
 void TrimSubDivBeginning(SampledPath& path, float distance)
@@ -167,42 +237,7 @@ void TrimSubDivBeginning(SampledPath& path, float distance)
 
 std::vector<PlacementAndAngle> TryFit(const SampledPath& path, float spacing, int32_t size)
 {
-    if (path.empty())
-        return {};
-    const SampledPath backward(path.rbegin(), path.rend());
-    std::vector<PlacementAndAngle> forwardBeads{Bead(path.front().point, path.front().direction, size)};
-    std::vector<PlacementAndAngle> backwardBeads{Bead(backward.front().point, backward.front().direction, size)};
-    size_t forwardIndex = 0, backwardIndex = 0;
-    const size_t n = path.size();
-    bool forwardSide = true;
-    for (;;) {
-        const SampledPath& p = forwardSide ? path : backward;
-        auto& beads = forwardSide ? forwardBeads : backwardBeads;
-        size_t& index = forwardSide ? forwardIndex : backwardIndex;
-        const bool found = FindNextPoint(
-            p, index + 1, beads.back().position, spacing,
-            [&](size_t k) {
-                beads.push_back(Bead(p[k].point, p[k].direction, size));
-                index = k;
-            },
-            [&](PointF point, PointF direction, size_t k) {
-                beads.push_back(Bead(point, direction, size));
-                index = k;
-            });
-        if (!found)
-            break;
-        forwardSide = !forwardSide;
-        if (!(forwardIndex + backwardIndex + 1 < n)) {
-            beads.pop_back();
-            break;
-        }
-    }
-    std::reverse(backwardBeads.begin(), backwardBeads.end());
-    if (!forwardBeads.empty() && !backwardBeads.empty() &&
-        Distance(forwardBeads.back().position, backwardBeads.front().position) < spacing)
-        forwardBeads.pop_back();
-    forwardBeads.insert(forwardBeads.end(), backwardBeads.begin(), backwardBeads.end());
-    return forwardBeads;
+    return Fit<true>(path, spacing, size);
 }
 
 namespace {
@@ -276,11 +311,17 @@ std::vector<PlacementAndAngle> GetPointsAlongCurve(const Qh4::RecreationParams::
         return {};
 
     const float spacing = float(element.Spacing);
+    // Without a spacing there is no distance to the next bead: the row is one bead.
+    if (!(spacing > 0.0f)) {
+        std::vector<PlacementAndAngle> one{Bead(path.front().point, path.front().direction, size)};
+        one.front().angle = element.FollowLine ? Norm360(one.front().angle + offset) : offset;
+        return one;
+    }
     std::vector<PlacementAndAngle> beads = TryFit(path, spacing, size);
     const size_t firstCount = beads.size();
-    const auto root = Maths::FindRootByBisectionMethod(
+    const auto root = Maths::BisectPure(
         [&](float s) {
-            const auto fit = TryFit(path, s, size);
+            const auto fit = Fit<false>(path, s, size);
             if (fit.empty())
                 return -1.7014117e38f;
             if (fit.size() != firstCount)

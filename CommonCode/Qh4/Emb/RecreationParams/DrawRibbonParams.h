@@ -18,6 +18,8 @@ struct DrawLineStyle {
 };
 
 struct DrawRibbonParams {
+    // The line width and style a line or curve callback draws with.
+    using LineParams = DrawLineStyle;
     using LineFn = std::function<void(const std::vector<CommonTypes::PointF>&, const uint8_t&, const uint8_t&,
                                       const uint8_t&, const uint8_t&, const DrawLineStyle&)>;
     using FillFn = std::function<void(const std::vector<CommonTypes::PointF>&, const uint8_t&, const uint8_t&,

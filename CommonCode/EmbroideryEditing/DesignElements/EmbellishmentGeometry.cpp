@@ -1,0 +1,52 @@
+#include "EmbroideryEditing/DesignElements/EmbellishmentGeometry.h"
+
+#include "EmbroideryEditing/DesignElements/ElementDrawing.h"
+
+namespace QorSoftware::EmbroideryEditing::EmbellishmentGeometry {
+
+using CommonTypes::PointF;
+
+void DrawRotateTracker(IDrawContext& context, float zoom, const CommonTypes::RectI& rect,
+                       const Maths::AffineTransform& transform, PointF rotatePoint)
+{
+    const IDrawContext::dcRGBA line = context.getLineColor(kTrackerKind, true);
+    const IDrawContext::dcRGBA fill = context.getFillColor(kTrackerKind, true);
+    const CommonTypes::RectF r = TrackerRectOf(rect);
+    context.DrawRectangleTrackerLine(r, transform, zoom, line, 1.0f, {}, {});
+    const PointF handle = transform.Apply(PointF{float(rect.right), r.top + r.height * 0.5f});
+    context.DrawCircleCenteredOnPoint(handle, zoom, line, fill, kRotateHandleRadius, {});
+    context.DrawCircleAndCrossCenteredOnPoint(rotatePoint, zoom, line, fill, kRotationCentreSize, {});
+}
+
+LineHandleLook BlackOnWhite()
+{
+    const IDrawContext::dcRGBA white{1.0f, 1.0f, 1.0f, 1.0f};
+    return LineHandleLook{IDrawContext::dcRGBA{0.0f, 0.0f, 0.0f, 1.0f}, white, white, true};
+}
+
+void DrawLineWithHandles(IDrawContext& context, const std::vector<PointF>& points, const std::vector<int32_t>& kinds,
+                         float zoom, const LineHandleLook& look)
+{
+    if (points.size() > 1)
+        context.DrawCurveShape(points, kinds, points.size(), look.line, 1.0f / zoom, {}, false, false,
+                               look.underneath);
+    DrawPointHandles(context, points, kinds, zoom, look);
+}
+
+void DrawPointHandles(IDrawContext& context, const std::vector<PointF>& points, const std::vector<int32_t>& kinds,
+                      float zoom, const LineHandleLook& look)
+{
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i < kinds.size() && kinds[i] != 0)
+            context.DrawSquareCenteredOnPoint(points[i], Maths::AffineTransform{}, zoom, look.line, look.fill,
+                                              kPointHandleHalfSide, look.underneath);
+        else if (look.ellipses)
+            context.DrawEllipseCenteredOnPoint(points[i], zoom, look.line, look.fill, kPointHandleHalfSide,
+                                               kPointHandleHalfSide, look.underneath);
+        else
+            context.DrawCircleCenteredOnPoint(points[i], zoom, look.line, look.fill, kPointHandleHalfSide,
+                                              look.underneath);
+    }
+}
+
+} // namespace QorSoftware::EmbroideryEditing::EmbellishmentGeometry
