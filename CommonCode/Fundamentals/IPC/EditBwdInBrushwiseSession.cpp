@@ -12,7 +12,7 @@ const EditSessionNames kBwdNames{BwdEditName::kName,     "InstigatorRequestEdito
 
 struct CEditBwdInBrushwiseSession::Impl {
     explicit Impl(const Delegate& d)
-        : session(kBwdNames, EEditSessionTrust::RecordFields,
+        : session(kBwdNames,
                   {d.messageTarget, d.instigatorPid, d.sessionId, d.launchEditor, d.sendMessage, d.fileBytes,
                    d.onFileBytesUpdated, d.onEditorFinished,
                    [report = d.onDialogState](std::int32_t state) { report(static_cast<EDialogState>(state)); }})

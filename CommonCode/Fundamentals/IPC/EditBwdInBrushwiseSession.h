@@ -3,6 +3,8 @@
 // start the editor, ask until it acknowledges, hand it the picture, pass on every
 // picture it sends back, and tell the caller when the editor ends the session (or
 // dies). Records are GenericIPCMessage<BwdEditName> on EMessageTarget::ManyToMany.
+// Acknowledgement, updates and the finish are believed only from the editor's own
+// process, updates only once it acknowledged.
 #include "Fundamentals/IPC/GenericIPCMessage.h"
 #include "Fundamentals/IPC/MessageTarget.h"
 #include "Fundamentals/Optional.h"

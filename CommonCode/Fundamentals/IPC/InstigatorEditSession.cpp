@@ -114,7 +114,7 @@ void CInstigatorEditSession::Impl::OnHandleAck()
 
 bool CInstigatorEditSession::Impl::FromEditorProcess(const MessageSender& sender, const std::string& subName) const
 {
-    if (owner->m_trust == EEditSessionTrust::RecordFields || sender.pid == *editorPid)
+    if (sender.pid == *editorPid)
         return true;
     pf::Log("%s - dropped %s posted by process %u (%s), not the editor (process %u)\n", owner->m_names.logTag,
             subName.c_str(), sender.pid, sender.busName.empty() ? "unknown" : sender.busName.c_str(), *editorPid);
@@ -150,7 +150,7 @@ void CInstigatorEditSession::Impl::OnDataReceived(const MessageBytes& bytes, con
     } else if (subName == names.fileUpdate) {
         if (!FromEditorProcess(sender, subName))
             return;
-        if (owner->m_trust == EEditSessionTrust::EditorProcess && sessionState == 0) {
+        if (sessionState == 0) {
             pf::Log("%s - dropped %s before the editor acknowledged\n", names.logTag, subName.c_str());
             return;
         }
@@ -165,9 +165,8 @@ void CInstigatorEditSession::Impl::OnDataReceived(const MessageBytes& bytes, con
     }
 }
 
-CInstigatorEditSession::CInstigatorEditSession(const EditSessionNames& names, EEditSessionTrust trust,
-                                               Delegate delegate)
-    : m_names(names), m_trust(trust), m_delegate(std::move(delegate)), m_impl(std::make_unique<Impl>())
+CInstigatorEditSession::CInstigatorEditSession(const EditSessionNames& names, Delegate delegate)
+    : m_names(names), m_delegate(std::move(delegate)), m_impl(std::make_unique<Impl>())
 {
 }
 

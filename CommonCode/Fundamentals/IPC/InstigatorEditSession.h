@@ -3,7 +3,10 @@
 // paint-and-draw program, the stitch editor and the digitizer: start the editor,
 // ask until it acknowledges, hand it the file, pass on every file it sends back, and
 // tell the caller when the editor ends the session (or dies). The sessions differ
-// in the record name, the message names and how far they trust a message.
+// in the record name and the message names. The session id travels in every
+// broadcast, so the fields prove nothing: the acknowledgement, updates and the
+// finish are believed only from the editor's process, as the bus tells it, and
+// updates only once acknowledged.
 #include "Fundamentals/IPC/GenericIPCMessage.h"
 #include "Fundamentals/IPC/MessageTarget.h"
 #include "Fundamentals/Optional.h"
@@ -26,15 +29,6 @@ struct EditSessionNames {
     const char* logTag;
 };
 
-enum class EEditSessionTrust {
-    // Any record with the right fields is believed.
-    RecordFields,
-    // Acknowledgement, updates and the finish must also come from the editor's process,
-    // as the bus tells it, and updates only once acknowledged: the session id travels
-    // in every broadcast, so the fields prove nothing.
-    EditorProcess,
-};
-
 class CInstigatorEditSession {
 public:
     // 0 opening (after every request), 1 editing (once per accepted acknowledgement).
@@ -52,7 +46,7 @@ public:
         std::function<void(DialogState)> onDialogState; // always on the main thread
     };
 
-    CInstigatorEditSession(const EditSessionNames& names, EEditSessionTrust trust, Delegate delegate);
+    CInstigatorEditSession(const EditSessionNames& names, Delegate delegate);
     // Stops listening; a state report still queued for the main thread is dropped.
     ~CInstigatorEditSession();
     CInstigatorEditSession(const CInstigatorEditSession&) = delete;
@@ -64,7 +58,6 @@ public:
 private:
     struct Impl;
     const EditSessionNames& m_names;
-    EEditSessionTrust m_trust;
     Delegate m_delegate;
     std::unique_ptr<Impl> m_impl;
 };
@@ -92,8 +85,7 @@ std::unique_ptr<CInstigatorEditSession> MakeDesignEditSession(const EditSessionN
                                                               DesignEditSessionDelegate<EDialogState> d)
 {
     return std::make_unique<CInstigatorEditSession>(
-        names, EEditSessionTrust::EditorProcess,
-        CInstigatorEditSession::Delegate{
+        names, CInstigatorEditSession::Delegate{
             d.messageTarget, d.instigatorProcessId, d.sessionId, std::move(d.launchEditor), std::move(d.sendMessage),
             std::move(d.designBytes), std::move(d.onFileBytesReceived), std::move(d.onFinished),
             [report = std::move(d.onDialogState)](std::int32_t state) { report(static_cast<EDialogState>(state)); }});

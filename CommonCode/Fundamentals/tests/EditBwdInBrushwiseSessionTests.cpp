@@ -26,9 +26,9 @@ using Message = GenericIPCMessage<BwdEditName>;
 
 using FakeTarget = QorTest::FakeMessageTarget;
 
-// A process that outlives the test: the fake editor's process id.
-const auto kEditorPid = static_cast<std::uint32_t>(::getppid());
-const auto kInstigatorPid = static_cast<std::uint32_t>(::getpid());
+using QorTest::kEditorPid;
+using QorTest::kFromEditor;
+using QorTest::kInstigatorPid;
 
 class SessionFixture : public ::testing::Test {
 protected:
@@ -74,6 +74,11 @@ protected:
         m.payload = std::move(payload);
         m.hash = m.CalculateHash();
         return FormInstigatorEditorMessage(m);
+    }
+    // As the bus hands it on, by default from the editor's own process.
+    void Deliver(const MessageBytes& bytes, const MessageSender& sender = kFromEditor)
+    {
+        target.Deliver(bytes, sender);
     }
     std::vector<Message> Sent()
     {
@@ -143,12 +148,12 @@ TEST_F(SessionFixture, RequestsRepeatUntilAnAcknowledgementOfThisSession)
 
     UUID otherId = sessionId;
     otherId[0] ^= 1;
-    target.Deliver(FromEditorWithId("EditorAck", otherId));
-    target.Deliver(FromEditor("EditorAck", {}, kEditorPid, kInstigatorPid + 1));
-    target.Deliver(FromEditor("EditorAck", {}, kEditorPid + 1));
+    Deliver(FromEditorWithId("EditorAck", otherId));
+    Deliver(FromEditor("EditorAck", {}, kEditorPid, kInstigatorPid + 1));
+    Deliver(FromEditor("EditorAck", {}, kEditorPid + 1));
     EXPECT_EQ(CountSent("InstgStartSession"), 0u);
 
-    target.Deliver(FromEditor("EditorAck"));
+    Deliver(FromEditor("EditorAck"));
     const auto messages = Sent();
     ASSERT_EQ(messages.back().subName, "InstgStartSession");
     EXPECT_EQ(messages.back().payload, *delegate.fileBytes);
@@ -160,25 +165,28 @@ TEST_F(SessionFixture, RequestsRepeatUntilAnAcknowledgementOfThisSession)
     EXPECT_EQ(CountSent("InstigatorRequestEditorAck"), requests);
 
     // A repeated acknowledgement sends the picture again.
-    target.Deliver(FromEditor("EditorAck"));
+    Deliver(FromEditor("EditorAck"));
     EXPECT_EQ(CountSent("InstgStartSession"), 2u);
     EXPECT_EQ(std::count(states.begin(), states.end(), State::Editing), 2);
 }
 
-TEST_F(SessionFixture, UpdatesAndFinishArePassedOnInEveryState)
+TEST_F(SessionFixture, UpdatesArePassedOnOnlyOnceAcknowledged)
 {
     Session session(delegate);
     ASSERT_TRUE(session.StartEditingSession());
-    target.Deliver(FromEditor("EditorSendFileBytesUpdate", {1, 2, 3}));
+    Deliver(FromEditor("EditorSendFileBytesUpdate", {4}));
+    EXPECT_TRUE(updates.empty());
+    Deliver(FromEditor("EditorAck"));
+    Deliver(FromEditor("EditorSendFileBytesUpdate", {1, 2, 3}));
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(updates[0], (MessageBytes{1, 2, 3}));
-    target.Deliver(FromEditor("EditorFinishSession"));
+    Deliver(FromEditor("EditorFinishSession"));
     EXPECT_EQ(finished, 1);
 
     // The instigator's own records, echoed by the channel, cause nothing.
     const size_t before = Sent().size();
     for (const char* own : {"InstigatorRequestEditorAck", "InstgStartSession", "InstgFinishSession", "Other"})
-        target.Deliver(FromEditor(own, {9}));
+        Deliver(FromEditor(own, {9}));
     EXPECT_EQ(Sent().size(), before);
     EXPECT_EQ(updates.size(), 1u);
     EXPECT_EQ(finished, 1);
@@ -194,10 +202,10 @@ TEST_F(SessionFixture, MalformedRecordsAreDroppedWithALogLine)
     tampered.back() ^= 0x40;
     MessageBytes truncated = FromEditor("EditorFinishSession");
     truncated.resize(truncated.size() - 1);
-    target.Deliver(tampered);
-    target.Deliver(truncated);
-    target.Deliver({});
-    target.Deliver(MessageBytes(3, 0xFF));
+    Deliver(tampered);
+    Deliver(truncated);
+    Deliver({});
+    Deliver(MessageBytes(3, 0xFF));
     pf::SetLogSinkForTesting({});
     EXPECT_TRUE(updates.empty());
     EXPECT_EQ(finished, 0);
@@ -248,7 +256,7 @@ TEST_F(SessionFixture, CallbackMayEndTheSessionFromInsideTheMessage)
     delegate.onEditorFinished = [&] { session.reset(); };
     session = std::make_unique<Session>(delegate);
     ASSERT_TRUE(session->StartEditingSession());
-    target.Deliver(FromEditor("EditorFinishSession"));
+    Deliver(FromEditor("EditorFinishSession"));
     EXPECT_EQ(session, nullptr);
     EXPECT_EQ(target.removed, 1);
 }

@@ -1,4 +1,6 @@
-// The sessions with the stitch editor and the digitizer: one set of tests over both.
+// The edit sessions: one set of tests over the stitch editor and the digitizer, and
+// the rules on who is believed over all three, the paint-and-draw program too.
+#include "Fundamentals/IPC/EditBwdInBrushwiseSession.h"
 #include "Fundamentals/IPC/EditEmbInZudizoRuzodeSession.h"
 #include "Fundamentals/IPC/EmbDigEditingEmbroidery.h"
 #include "Fundamentals/IPC/EditingProgramLauncher.h"
@@ -26,8 +28,33 @@ namespace pf = QorPlatform::Foundation;
 
 namespace {
 
+using QorTest::kEditorPid;
+using QorTest::kFromEditor;
+using QorTest::kFromStranger;
+using QorTest::kInstigatorPid;
+
+// Fills what the delegates name differently.
+template <class EDialogState>
+void SetDesignFields(DesignEditSessionDelegate<EDialogState>& d, MessageBytes design,
+                     std::function<void(const MessageBytes&)> onUpdate, std::function<void()> onFinished)
+{
+    d.instigatorProcessId = kInstigatorPid;
+    d.designBytes = std::move(design);
+    d.onFileBytesReceived = std::move(onUpdate);
+    d.onFinished = std::move(onFinished);
+}
+void SetDesignFields(CEditBwdInBrushwiseSession::Delegate& d, MessageBytes design,
+                     std::function<void(const MessageBytes&)> onUpdate, std::function<void()> onFinished)
+{
+    d.instigatorPid = kInstigatorPid;
+    d.fileBytes = std::move(design);
+    d.onFileBytesUpdated = std::move(onUpdate);
+    d.onEditorFinished = std::move(onFinished);
+}
+
 struct StitchEditor {
     using Session = CEditEmbInZudizoRuzodeSession;
+    static constexpr int kUpdatesBack = 2;
     static constexpr const char* kRecord = "BwdEditName";
     static constexpr const char* kOtherRecord = "EmbDigEdit";
     static constexpr const char* kRequest = "InstigatorRequestEditorAck";
@@ -42,6 +69,7 @@ struct StitchEditor {
 
 struct Digitizer {
     using Session = CEmbDigEditingEmbroidery;
+    static constexpr int kUpdatesBack = 2;
     static constexpr const char* kRecord = "EmbDigEdit";
     static constexpr const char* kOtherRecord = "BwdEditName";
     static constexpr const char* kRequest = "EmbRequestDigAck";
@@ -52,6 +80,14 @@ struct Digitizer {
     static constexpr const char* kInstigatorFinish = "EmbFinishSession";
     static constexpr const char* kKind = "--kind=vod";
     static constexpr const char* kLaunchOption = kEditExistingVodLaunchOption;
+};
+
+// Speaks the stitch editor's records; its fake editor sends one picture back.
+struct Brushwise : StitchEditor {
+    using Session = CEditBwdInBrushwiseSession;
+    static constexpr int kUpdatesBack = 1;
+    static constexpr const char* kKind = "--kind=bwd";
+    static constexpr const char* kLaunchOption = kEditBwdInBrushwiseLaunchOption;
 };
 
 struct Record {
@@ -71,12 +107,6 @@ optional<Record> Parse(const MessageBytes& bytes, const char* name)
     return r;
 }
 
-// A process that outlives the test stands for the editor.
-const auto kEditorPid = static_cast<std::uint32_t>(::getppid());
-const auto kInstigatorPid = static_cast<std::uint32_t>(::getpid());
-const MessageSender kFromEditor{":1.7", kEditorPid};
-const MessageSender kFromStranger{":1.9", kEditorPid + 1000};
-
 template <class Kind>
 class EditSession : public ::testing::Test {
 protected:
@@ -87,17 +117,16 @@ protected:
     {
         sessionId = MakeUuidRandom();
         delegate.messageTarget = static_cast<IMessageTarget*>(&target);
-        delegate.instigatorProcessId = kInstigatorPid;
         delegate.sessionId = sessionId;
-        delegate.designBytes = MessageBytes{'D', 'E', 'S', 0x00, 0xFF};
+        SetDesignFields(
+            delegate, MessageBytes{'D', 'E', 'S', 0x00, 0xFF},
+            [this](const MessageBytes& b) { updates.push_back(b); }, [this] { ++finished; });
         delegate.launchEditor = []() -> optional<std::uint32_t> { return kEditorPid; };
         delegate.sendMessage = [this](IMessageTarget*, EMessageTarget channel, const MessageBytes& bytes) {
             EXPECT_EQ(channel, EMessageTarget::ManyToMany);
             std::lock_guard<std::mutex> guard(sentMutex);
             sent.push_back(*Parse(bytes, Kind::kRecord));
         };
-        delegate.onFileBytesReceived = [this](const MessageBytes& b) { updates.push_back(b); };
-        delegate.onFinished = [this] { ++finished; };
         delegate.onDialogState = [this](State s) {
             EXPECT_TRUE(pf::IsMainThread());
             states.push_back(s);
@@ -147,6 +176,11 @@ protected:
 
 using Kinds = ::testing::Types<StitchEditor, Digitizer>;
 TYPED_TEST_SUITE(EditSession, Kinds);
+// What holds for every edit session.
+using AllKinds = ::testing::Types<StitchEditor, Digitizer, Brushwise>;
+template <class Kind>
+class AnyEditSession : public EditSession<Kind> {};
+TYPED_TEST_SUITE(AnyEditSession, AllKinds);
 
 } // namespace
 
@@ -177,7 +211,7 @@ TYPED_TEST(EditSession, AcknowledgementFromTheEditorSendsTheDesign)
     EXPECT_EQ(this->sent.back().subName, TypeParam::kInstigatorFinish);
 }
 
-TYPED_TEST(EditSession, OnlyTheEditorsProcessIsBelievedAndUpdatesOnlyOnceAcknowledged)
+TYPED_TEST(AnyEditSession, OnlyTheEditorsProcessIsBelievedAndUpdatesOnlyOnceAcknowledged)
 {
     typename TestFixture::Session session(this->delegate);
     ASSERT_TRUE(session.StartEditingSession());
@@ -288,8 +322,11 @@ protected:
     pid_t editorPid = -1;
 };
 TYPED_TEST_SUITE(EditSessionWithEditor, Kinds);
+template <class Kind>
+class AnyEditSessionWithEditor : public EditSessionWithEditor<Kind> {};
+TYPED_TEST_SUITE(AnyEditSessionWithEditor, AllKinds);
 
-TYPED_TEST(EditSessionWithEditor, WholeSessionAndAForgedUpdateFromAnotherProcessIsDropped)
+TYPED_TEST(AnyEditSessionWithEditor, WholeSessionAndAForgedUpdateFromAnotherProcessIsDropped)
 {
     using State = typename TestFixture::State;
     typename TestFixture::Session session(this->delegate);
@@ -309,10 +346,12 @@ TYPED_TEST(EditSessionWithEditor, WholeSessionAndAForgedUpdateFromAnotherProcess
         pf::RunMainLoopUntil([&] { return ::waitpid(*poster, nullptr, WNOHANG) == *poster; }, 10s);
     }
     ASSERT_TRUE(pf::RunMainLoopUntil([&] { return this->finished == 1; }, 20s));
-    const MessageBytes back{0xFF, 0x00, 'S', 'E', 'D'};
-    MessageBytes backPlus = back;
-    backPlus.push_back('+');
-    EXPECT_EQ(this->updates, (std::vector<MessageBytes>{back, backPlus}));
+    std::vector<MessageBytes> back{{0xFF, 0x00, 'S', 'E', 'D'}};
+    if (TypeParam::kUpdatesBack == 2) {
+        back.push_back(back[0]);
+        back[1].push_back('+');
+    }
+    EXPECT_EQ(this->updates, back);
     if (!dbusSend.empty()) {
         std::lock_guard<std::mutex> guard(this->sentMutex);
         EXPECT_TRUE(std::any_of(this->log.begin(), this->log.end(),

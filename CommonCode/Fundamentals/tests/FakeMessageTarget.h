@@ -4,7 +4,17 @@
 #include "Fundamentals/IPC/MessageTarget.h"
 #include "Platform/Foundation/Dispatch.h"
 
+#include <cstdint>
+#include <unistd.h>
+
 namespace QorTest {
+
+// A process that outlives the test stands for the editor.
+inline const auto kEditorPid = static_cast<std::uint32_t>(::getppid());
+inline const auto kInstigatorPid = static_cast<std::uint32_t>(::getpid());
+// The senders the bus would name: the editor's process, and another process of the user.
+inline const QorSoftware::IPC::MessageSender kFromEditor{":1.7", kEditorPid};
+inline const QorSoftware::IPC::MessageSender kFromStranger{":1.9", kEditorPid + 1000};
 
 class FakeMessageTarget : public QorSoftware::IPC::IMessageTarget {
 public:
