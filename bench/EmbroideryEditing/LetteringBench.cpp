@@ -1,5 +1,5 @@
-// Lettering: the stitches of a 20-letter text made by the engine through the element
-// (letters/s), and the settings summary of a 20-letter lettering.
+// Lettering: the stitches of a 20-letter text and of long texts made by the engine
+// through the element (letters/s), and the settings summary of a 20-letter lettering.
 #include "EmbroideryEditing/DesignElements/Lettering.h"
 #include "EmbroideryEditing/tests/support/LetteringFonts.h"
 
@@ -34,6 +34,24 @@ static void MakeStitchesOfTwentyLetters(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * int64_t(kTwentyLetters.size()));
 }
 BENCHMARK(MakeStitchesOfTwentyLetters)->Unit(benchmark::kMillisecond);
+
+// A long text through the element: the letters' stitches must grow with the text.
+static void MakeStitchesOfLongText(benchmark::State& state)
+{
+    LetteringFonts::LetteringRoots roots;
+    auto l = TwentyLetters();
+    std::wstring text;
+    while (text.size() < std::size_t(state.range(0)))
+        text += kTwentyLetters;
+    text.resize(std::size_t(state.range(0)));
+    l->SetLetters(text);
+    if (!l->MakeStitches())
+        state.SkipWithError("no stitches");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(l->MakeStitches());
+    state.SetItemsProcessed(state.iterations() * state.range(0)); // letters
+}
+BENCHMARK(MakeStitchesOfLongText)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 static void SettingsSummaryOfTwentyLetters(benchmark::State& state)
 {

@@ -54,6 +54,31 @@ void BM_CreateLettersOneLine(benchmark::State& state)
 }
 BENCHMARK(BM_CreateLettersOneLine)->Unit(benchmark::kMillisecond);
 
+// A long text in one line, letters joined (1) or kept apart (0): the stitching must
+// grow with the text, not with its square.
+void BM_CreateLettersLongText(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    FontOptions options;
+    options.colourChange = true;
+    const auto font = MakeFont(Alphabet(), options);
+    LetterLib::LetterParameters p;
+    p.font = font;
+    p.connection = int32_t(state.range(1));
+    p.shapeKind = LetterLib::kShapeStraightLine;
+    for (int i = 0; i < n; ++i)
+        p.letters.push_back(wchar_t(L'a' + i % 26));
+    ShapeListObjects::CShapeList none;
+    for (auto _ : state) {
+        LetterLib::CLetterLib lib;
+        QorSoftware::Qh4::CEmbSubDesign design;
+        benchmark::DoNotOptimize(lib.CreateLetters(&p, LetterLib::PointI{0, 0}, design, none));
+    }
+    state.SetItemsProcessed(state.iterations() * n); // letters
+}
+BENCHMARK(BM_CreateLettersLongText)->Args({1000, 1})->Args({4000, 1})->Args({1000, 0})->Args({4000, 0})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_SmallestGap(benchmark::State& state)
 {
     const int n = int(state.range(0));

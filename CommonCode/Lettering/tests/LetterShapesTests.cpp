@@ -326,5 +326,47 @@ TEST(LetterShapes, WavyLettersTurnAlongTheCurveUnlessStepped)
     }
 }
 
+// The text's stitches do not depend on how the merge of its letters grows the design:
+// a design with room for every stitch from the start (nothing ever moves) gets the same
+// stitches, for short and long texts, letters apart or joined, straight or on a circle.
+TEST(LetterShapes, LongTextsGetTheSameStitchesWhateverRoomTheDesignHad)
+{
+    auto circle = std::make_shared<FakeCircle>();
+    circle->style = 1;
+    circle->centre = {0, 0};
+    circle->r1 = {0, -3000};
+    std::wstring longText;
+    for (int i = 0; i < 300; ++i)
+        longText.push_back(L"abcd"[i % 4]);
+    auto dump = [](const CEmbSubDesign& d) {
+        std::string out;
+        for (const auto& s : d.stitches)
+            out += std::to_string(int(s.stitchType)) + ':' + std::to_string(s.pt.x) + ',' + std::to_string(s.pt.y) +
+                   (s.visible ? "v " : " ");
+        return out + std::to_string(d.GetColourCount());
+    };
+    const Glyph twoLines{{{0, 0}, {20, 200}, {40, 0}}, {{0, 100}, {40, 100}}};
+    for (const std::wstring& text : {std::wstring(L"abcd"), longText})
+        for (int32_t connection : {0, 1})
+            for (int32_t kind : {kShapeStraightLine, kShapeCircle}) {
+                LetterParameters p = Params(text, kind, twoLines);
+                p.connection = connection;
+                if (kind == kShapeCircle)
+                    p.tracker = circle;
+                ShapeListObjects::CShapeList none;
+                CLetterLib grown, roomy;
+                CEmbSubDesign grownDesign, roomyDesign;
+                roomyDesign.stitches.reserve(1 << 16); // kept through the engine's clearing
+                ASSERT_TRUE(grown.CreateLetters(&p, PointI{0, 0}, grownDesign, none));
+                ASSERT_TRUE(grown.CreateLettersToShape(&p, PointI{0, 0}, false, grownDesign, none, {}));
+                ASSERT_TRUE(roomy.CreateLetters(&p, PointI{0, 0}, roomyDesign, none));
+                ASSERT_TRUE(roomy.CreateLettersToShape(&p, PointI{0, 0}, false, roomyDesign, none, {}));
+                ASSERT_EQ(roomyDesign.stitches.capacity(), std::size_t(1 << 16)); // nothing moved
+                EXPECT_GT(grownDesign.GetStitchCount(), text.size() * 2);
+                EXPECT_EQ(dump(grownDesign), dump(roomyDesign))
+                    << text.size() << " letters, connection " << connection << ", shape " << kind;
+            }
+}
+
 } // namespace
 } // namespace LetterLib

@@ -136,10 +136,16 @@ void MergeDesign(IEmbSubDesign& target, const IEmbSubDesign& source, bool mergeT
             target.PopLastStitch();
     }
     // Room for everything at once: merges of whole designs run over millions of stitches.
+    // The room at least doubles, so that many small merges into one target (a text's
+    // letters) move its stitches a few times rather than once per merge.
     auto* targetModel = dynamic_cast<CEmbSubDesign*>(&target);
     const auto* sourceModel = dynamic_cast<const CEmbSubDesign*>(&source);
-    if (targetModel)
-        targetModel->stitches.reserve(targetModel->stitches.size() + source.GetStitchCount());
+    if (targetModel) {
+        auto& list = targetModel->stitches;
+        const size_t needed = list.size() + source.GetStitchCount();
+        if (needed > list.capacity())
+            list.reserve(std::max(needed, list.capacity() * 2));
+    }
     if (target.GetStitchCount() == 0) {
         Copy(source, target, true);
         return;

@@ -238,3 +238,50 @@ TEST(MergeMultipleDesigns, ALoneEmbroideryIsOnlyCopiedByTheMergeByKind)
         EXPECT_TRUE(SameDrawing(*merged[0], *given));
     }
 }
+
+namespace {
+
+std::string Dump(const IEmbSubDesign& d)
+{
+    std::string out;
+    d.VisitStitches([&out](const CEmbStitch& s, unsigned, unsigned colour) {
+        out += std::to_string(int(s.stitchType)) + ':' + std::to_string(s.pt.x) + ',' + std::to_string(s.pt.y) +
+               (s.selected ? "s" : "") + (s.visible ? "v" : "") + '/' + std::to_string(colour) + ' ';
+        return IEmbSubDesign::VisitContinuation::Continue;
+    });
+    for (size_t b = 0; b < d.GetColourCount(); ++b)
+        out += d.GetColour(b).nickName + ' ';
+    return out;
+}
+
+} // namespace
+
+// Many small merges into one target (a text's letters) give the same stitches as each
+// merge made into a fresh copy of the target, and move the target's stitches only a few
+// times.
+TEST(MergeDesign, RepeatedMergesMatchMergesIntoFreshCopiesAndGrowGeometrically)
+{
+    const std::vector<std::shared_ptr<CEmbSubDesign>> sources{
+        Design({"a"}, 0, 3), Design({"b", "c"}, 10), Design({}), Design({"c"}, 20, 0), Design({"a", "a"}, 30, 1)};
+    CEmbSubDesign grown;
+    std::unique_ptr<IEmbSubDesign> plain = grown.Clone();
+    int moves = 0;
+    const CEmbStitch* where = nullptr;
+    for (int i = 0; i < 1000; ++i) {
+        const CEmbSubDesign& source = *sources[size_t(i) % sources.size()];
+        MergeDesign(grown, source, false);
+        std::unique_ptr<IEmbSubDesign> next = plain->Clone();
+        MergeDesign(*next, source, false);
+        plain = std::move(next);
+        if (grown.stitches.data() != where) {
+            where = grown.stitches.data();
+            ++moves;
+        }
+        if (i % 97 == 0) {
+            ASSERT_EQ(Dump(grown), Dump(*plain)) << "after merge " << i;
+        }
+    }
+    EXPECT_EQ(Dump(grown), Dump(*plain));
+    EXPECT_GT(grown.GetStitchCount(), 2000u);
+    EXPECT_LE(moves, 20);
+}
