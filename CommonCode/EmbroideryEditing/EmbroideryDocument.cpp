@@ -1,35 +1,27 @@
 #include "EmbroideryEditing/EmbroideryDocument.h"
 
-#include <mutex>
+#include "Fundamentals/InstalledSlot.h"
 
 namespace QorSoftware::EmbroideryEditing {
 
 namespace {
 
-std::mutex& FactoryMutex()
+InstalledSlot<WindowlessDocumentFactory>& Factory()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-WindowlessDocumentFactory& Factory()
-{
-    static WindowlessDocumentFactory factory;
-    return factory;
+    static InstalledSlot<WindowlessDocumentFactory> slot;
+    return slot;
 }
 
 } // namespace
 
 void SetWindowlessDocumentFactory(WindowlessDocumentFactory factory)
 {
-    std::lock_guard<std::mutex> lock(FactoryMutex());
-    Factory() = std::move(factory);
+    Factory().Set(std::move(factory));
 }
 
 WindowlessDocumentFactory GetWindowlessDocumentFactory()
 {
-    std::lock_guard<std::mutex> lock(FactoryMutex());
-    return Factory();
+    return Factory().Get();
 }
 
 } // namespace QorSoftware::EmbroideryEditing

@@ -1,39 +1,27 @@
 #include "EmbroideryEditing/LocalizedString.h"
 
+#include "Fundamentals/InstalledSlot.h"
 #include "Fundamentals/TextEncodings.h"
 
-#include <mutex>
+#include <memory>
 
 namespace QorSoftware::EmbroideryEditing {
 
 namespace {
 
-std::mutex& FactoryMutex()
+InstalledSlot<LocalizationFactory>& Factory()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-LocalizationFactory& Factory()
-{
-    static LocalizationFactory factory;
-    return factory;
+    static InstalledSlot<LocalizationFactory> slot;
+    return slot;
 }
 
 } // namespace
 
 std::wstring GetLocalizedString(Localization::StringID id)
 {
-    std::unique_ptr<Localization::ILocalization> localization;
-    {
-        std::unique_lock<std::mutex> lock(FactoryMutex());
-        if (Factory()) {
-            localization = Factory()();
-        } else {
-            lock.unlock();
-            localization = Localization::MakeDefaultOSLocalization();
-        }
-    }
+    const LocalizationFactory factory = Factory().Get();
+    const std::unique_ptr<Localization::ILocalization> localization =
+        factory ? factory() : Localization::MakeDefaultOSLocalization();
     if (!localization)
         return {};
     return Utf8ToUtf16(localization->GetLocalizedString(id));
@@ -41,8 +29,7 @@ std::wstring GetLocalizedString(Localization::StringID id)
 
 void SetLocalizationFactory(LocalizationFactory factory)
 {
-    std::lock_guard<std::mutex> lock(FactoryMutex());
-    Factory() = std::move(factory);
+    Factory().Set(std::move(factory));
 }
 
 } // namespace QorSoftware::EmbroideryEditing
