@@ -2,12 +2,12 @@
 // Base of every loader: registers with the file manager when constructed and
 // leaves it when destroyed; a kind of object the loader does not read answers
 // false with code 2.
-#include <initializer_list>
 #include <list>
 
 #include "Seamio/Framework/OMString.h"
 #include "Seamio/Interfaces/SDDesignProperties.h"
 #include "Seamio/Interfaces/SDTypes.h"
+#include "Seamio/Storage/SDF_ExtensionMatch.h"
 
 class ifcVFile;
 class ifcSDPattern;
@@ -17,9 +17,6 @@ class ifcSDFontCreate;
 class ifcSDColourEffect;
 class ifcSDEmbroideryShape;
 class SDF_Storage;
-
-// True when the extension equals one of the given ones, ignoring ASCII case.
-bool SDF_ExtensionIsOneOf(const OMString& extension, std::initializer_list<const char*> extensions);
 
 class SDF_ExtensionLoad {
 public:

@@ -6,6 +6,7 @@
 
 #include "Seamio/Framework/OMString.h"
 #include "Seamio/Interfaces/SDTypes.h"
+#include "Seamio/Storage/SDF_ExtensionMatch.h"
 
 class ifcVFile;
 class ifcSDPattern;
