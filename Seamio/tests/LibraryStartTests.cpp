@@ -8,6 +8,7 @@
 #include "MemoryFile.h"
 #include "Seamio/Config/QORSDLibCfg.h"
 #include "Seamio/Config/StitchDataLib.h"
+#include "Seamio/Framework/OMReactive.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
 #include "Seamio/PatternModel/SDLibraryLimits.h"
@@ -108,4 +109,15 @@ TEST(LibraryStart, StitchDataLibraryTellsItsUser)
     EXPECT_EQ(lib.SetConfiguration(cfg), 1);
     EXPECT_EQ(lib.Start(), 11);
     SD_PRODUCED_BY_STR = nullptr;
+}
+
+TEST(LibraryStart, AFrameworkThatFailsToStartBuildsNothing)
+{
+    ASSERT_TRUE(OXF::initialize()); // taken by someone else
+    EXPECT_EQ(InitializeSDLibrary(), -1);
+    EXPECT_EQ(ifcSDFileManager::Instance(), nullptr);
+    EXPECT_EQ(SDLibraryRoot(), nullptr);
+    OXF::end();
+    ASSERT_EQ(InitializeSDLibrary(), 0); // and the flag was not set
+    TearDownSDLibrary();
 }
