@@ -245,7 +245,28 @@ TEST_F(FileManager, AFailedSaveByPathLeavesTheOldFileByteForByte)
 
 TEST_F(FileManager, GetFileSizeRunsTheDesignSaverWithoutWriting)
 {
+    struct DesignSave : FakeSave {
+        using FakeSave::FakeSave;
+        using FakeSave::Save;
+        bool Save(ifcVFile* file, ifcSDDesign*) override
+        {
+            unsigned char bytes[20] = {};
+            file->Write(bytes, 20);
+            file->Seek(4, 1); // patch a size field: counted once
+            file->Write(16u);
+            file->Seek(20, 1);
+            file->Write(static_cast<unsigned short>(1));
+            return true;
+        }
+    } saver(".abc");
+    auto* design = reinterpret_cast<ifcSDDesign*>(&saver); // only passed through
     unsigned int size = 99;
+    EXPECT_EQ(storage.GetFileSize("/x/d.abc", design, size), 0);
+    EXPECT_EQ(size, 22u);
+    EXPECT_FALSE(hostExists("d.abc"));
+    EXPECT_EQ(storage.GetFileSize("/x/d.abc", design, size), 0); // reset between calls
+    EXPECT_EQ(size, 22u);
+    size = 99;
     EXPECT_EQ(storage.GetFileSize("/x/d.abc", nullptr, size), 8);
     EXPECT_EQ(size, 99u);
     EXPECT_EQ(storage.GetErrorCode(), 4);
