@@ -92,18 +92,21 @@ void QORSDLibCfg::DoTearDown()
 extern "C" int InitializeSDLibrary()
 {
     if (gOXFInited) return -2;
-    if (!OXF::initialize(100, 100, 6423)) return -1;
-    static std::once_flag atExit;
-    std::call_once(atExit, [] { std::atexit(endFrameworkAtExit); });
+    bool framework = false;
     // Started only once every component exists: a failure undoes what was built.
     try {
+        if (!OXF::initialize(100, 100, 6423)) return -1;
+        framework = true;
+        static std::once_flag atExit;
+        std::call_once(atExit, [] { std::atexit(endFrameworkAtExit); });
         auto root = std::make_unique<QORSDLibCfg>();
         root->DoInitializeStartup();
         root->DoConfigureComponents();
         installIteratorMakers();
         gRootObject = root.release();
     } catch (...) {
-        OXF::end();
+        uninstallIteratorMakers();
+        if (framework) OXF::end();
         return -1;
     }
     gOXFInited = true;
