@@ -1,5 +1,7 @@
 #include "Seamio/Services/ServiceLayer.h"
 
+#include <memory>
+
 #include "Seamio/Services/VFile_MacOS.h"
 
 ifcHWInfo* gHWInfo = nullptr;
@@ -84,8 +86,11 @@ void HWInfo_WIN32::GetProductInformation(unsigned short& brand, unsigned short& 
 
 void CommonCfgMinimalMacOS::initRelations()
 {
-    itsHWInfo = new HWInfo_WIN32();
-    itsFactory = new VFile_MacOS_Factory();
+    // Both or neither: a failure of the second leaves no first behind.
+    auto info = std::make_unique<HWInfo_WIN32>();
+    auto factory = std::make_unique<VFile_MacOS_Factory>();
+    itsHWInfo = info.release();
+    itsFactory = factory.release();
 }
 
 void CommonCfgMinimalMacOS::cleanUpRelations()

@@ -1,0 +1,59 @@
+#include "Seamio/Config/SDCreateLibConfig.h"
+
+#include "Seamio/Containers/SDS_MachineSettings.h"
+#include "Seamio/OutlinePatterns/SDS_OutlinePattern.h"
+#include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
+#include "Seamio/PatternModel/SDS_4DirPattern.h"
+#include "Seamio/PatternModel/SDS_ButtonHolePattern.h"
+#include "Seamio/PatternModel/SDS_NormalPattern.h"
+#include "Seamio/PatternModel/SDS_PartPatternGen.h"
+#include "Seamio/PatternModel/SDS_SewButtonPattern.h"
+#include "Seamio/Sequences/SDS_FontCharacterPattern.h"
+#include "Seamio/Sequences/SDS_PatternSequence.h"
+#include "Seamio/Spx/SDF_SPxLoad.h"
+#include "Seamio/Spx/SDF_SPxSave.h"
+#include "Seamio/Storage/SDF_Storage.h"
+
+SDCreateLibConfig::SDCreateLibConfig()
+{
+    m_storage = std::make_unique<SDF_Storage>();
+    m_machineSettings = std::make_unique<SDS_MachineSettings>();
+    m_fourDirFactory = std::make_unique<SDS_4DirPatternFactory>();
+    m_bartackFactory = std::make_unique<SDS_BartackPatternFactory>();
+    m_buttonHole4Factory = std::make_unique<SDS_ButtonHole4PatternFactory>();
+    m_buttonHole6Factory = std::make_unique<SDS_ButtonHole6PatternFactory>();
+    m_buttonHole7Factory = std::make_unique<SDS_ButtonHole7PatternFactory>();
+    m_divivirionFactory = std::make_unique<SDS_DivivirionPatternFactory>();
+    m_darningFactory = std::make_unique<SDS_DarningPatternFactory>();
+    m_normalFactory = std::make_unique<SDS_NormalPatternFactory>();
+    m_outlineFactory = std::make_unique<SDS_OutlinePatternFactory>();
+    m_sewButtonFactory = std::make_unique<SDS_SewButtonPatternFactory>();
+    m_bastingDesignFactory = std::make_unique<SDComponentStandIn>("SDE_BastingDesignFactory");
+    m_spxSave = std::make_unique<SDF_SPxSave>();
+    m_spxLoad = std::make_unique<SDF_SPxLoad>();
+    m_containerFactory = std::make_unique<SDC_StitchDataContainerFactory>();
+    m_staplingFactory = std::make_unique<SDS_StaplingPatternFactory>();
+    m_sequenceFactory = std::make_unique<SDS_PatternSequenceFactory>();
+    m_sewFontLoad = std::make_unique<SDF_StandInLoad>(".sfx");
+    m_sewFontSave = std::make_unique<SDF_StandInSave>(".sfx");
+    m_sewFontFactory = std::make_unique<SDComponentStandIn>("SDF_QORSewFontFactory");
+    m_fontCharacterFactory = std::make_unique<SDS_FontCharacterPatternFactory>();
+    m_characterDesignFactory = std::make_unique<SDComponentStandIn>("SDE_CharacterDesignFactory");
+    m_compositeDesignFactory = std::make_unique<SDComponentStandIn>("SDE_CompositeDesignFactory");
+    m_normalDesignFactory = std::make_unique<SDComponentStandIn>("SDE_NormalDesignFactory");
+    m_patternDesignFactory = std::make_unique<SDComponentStandIn>("SDE_PatternDesignFactory");
+    m_textDesignFactory = std::make_unique<SDComponentStandIn>("SDE_TextDesignFactory");
+    m_threadFactory = std::make_unique<SDComponentStandIn>("SDE_ThreadFactory");
+    m_zk3Load = std::make_unique<SDF_StandInLoad>(".zk3");
+    m_vp3Load = std::make_unique<SDF_StandInLoad>(".vp3");
+    m_pcSoftwareFileFixer = std::make_unique<SDComponentStandIn>("SDF_QOR3PCSoftwareFileFixerActive");
+    m_zk3Save = std::make_unique<SDF_StandInSave>(".zk3");
+    m_vp3Save = std::make_unique<SDF_StandInSave>(".vp3");
+    m_embroideryFontFactory = std::make_unique<SDComponentStandIn>("SDF_QOREmbFontFactory");
+    m_xmlSave = std::make_unique<SDF_StandInSave>(".xml");
+    m_xmlLoad = std::make_unique<SDF_StandInLoad>(".xml");
+    m_embroideryShapeFactory = std::make_unique<SDComponentStandIn>("SDE_EmbroideryShapeFactory");
+}
+
+// The members go in the reverse order of the table, the file manager last.
+SDCreateLibConfig::~SDCreateLibConfig() = default;

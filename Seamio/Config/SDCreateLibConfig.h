@@ -1,0 +1,78 @@
+#pragma once
+// The composition root: creates every component of the library in its fixed
+// order (the file manager first, so the loaders and savers find it) and
+// destroys them in the reverse order.
+#include <memory>
+
+#include "Seamio/Config/SDComponentStandIns.h"
+
+class SDF_Storage;
+class SDS_MachineSettings;
+class SDS_4DirPatternFactory;
+class SDS_BartackPatternFactory;
+class SDS_ButtonHole4PatternFactory;
+class SDS_ButtonHole6PatternFactory;
+class SDS_ButtonHole7PatternFactory;
+class SDS_DivivirionPatternFactory;
+class SDS_DarningPatternFactory;
+class SDS_NormalPatternFactory;
+class SDS_OutlinePatternFactory;
+class SDS_SewButtonPatternFactory;
+class SDF_SPxSave;
+class SDF_SPxLoad;
+class SDC_StitchDataContainerFactory;
+class SDS_StaplingPatternFactory;
+class SDS_PatternSequenceFactory;
+class SDS_FontCharacterPatternFactory;
+
+class SDCreateLibConfig {
+public:
+    SDCreateLibConfig();
+    ~SDCreateLibConfig();
+    SDCreateLibConfig(const SDCreateLibConfig&) = delete;
+    SDCreateLibConfig& operator=(const SDCreateLibConfig&) = delete;
+
+    SDF_Storage* getItsSDF_Storage() const { return m_storage.get(); }
+    SDF_SPxLoad* getItsSDF_SPxLoad() const { return m_spxLoad.get(); }
+    SDF_SPxSave* getItsSDF_SPxSave() const { return m_spxSave.get(); }
+
+private:
+    // Members are destroyed in the reverse order of their declaration.
+    std::unique_ptr<SDF_Storage> m_storage;
+    std::unique_ptr<SDS_MachineSettings> m_machineSettings;
+    std::unique_ptr<SDS_4DirPatternFactory> m_fourDirFactory;
+    std::unique_ptr<SDS_BartackPatternFactory> m_bartackFactory;
+    std::unique_ptr<SDS_ButtonHole4PatternFactory> m_buttonHole4Factory;
+    std::unique_ptr<SDS_ButtonHole6PatternFactory> m_buttonHole6Factory;
+    std::unique_ptr<SDS_ButtonHole7PatternFactory> m_buttonHole7Factory;
+    std::unique_ptr<SDS_DivivirionPatternFactory> m_divivirionFactory;
+    std::unique_ptr<SDS_DarningPatternFactory> m_darningFactory;
+    std::unique_ptr<SDS_NormalPatternFactory> m_normalFactory;
+    std::unique_ptr<SDS_OutlinePatternFactory> m_outlineFactory;
+    std::unique_ptr<SDS_SewButtonPatternFactory> m_sewButtonFactory;
+    std::unique_ptr<SDComponentStandIn> m_bastingDesignFactory;
+    std::unique_ptr<SDF_SPxSave> m_spxSave;
+    std::unique_ptr<SDF_SPxLoad> m_spxLoad;
+    std::unique_ptr<SDC_StitchDataContainerFactory> m_containerFactory;
+    std::unique_ptr<SDS_StaplingPatternFactory> m_staplingFactory;
+    std::unique_ptr<SDS_PatternSequenceFactory> m_sequenceFactory;
+    std::unique_ptr<SDF_StandInLoad> m_sewFontLoad;
+    std::unique_ptr<SDF_StandInSave> m_sewFontSave;
+    std::unique_ptr<SDComponentStandIn> m_sewFontFactory;
+    std::unique_ptr<SDS_FontCharacterPatternFactory> m_fontCharacterFactory;
+    std::unique_ptr<SDComponentStandIn> m_characterDesignFactory;
+    std::unique_ptr<SDComponentStandIn> m_compositeDesignFactory;
+    std::unique_ptr<SDComponentStandIn> m_normalDesignFactory;
+    std::unique_ptr<SDComponentStandIn> m_patternDesignFactory;
+    std::unique_ptr<SDComponentStandIn> m_textDesignFactory;
+    std::unique_ptr<SDComponentStandIn> m_threadFactory;
+    std::unique_ptr<SDF_StandInLoad> m_zk3Load;
+    std::unique_ptr<SDF_StandInLoad> m_vp3Load;
+    std::unique_ptr<SDComponentStandIn> m_pcSoftwareFileFixer;
+    std::unique_ptr<SDF_StandInSave> m_zk3Save;
+    std::unique_ptr<SDF_StandInSave> m_vp3Save;
+    std::unique_ptr<SDComponentStandIn> m_embroideryFontFactory;
+    std::unique_ptr<SDF_StandInSave> m_xmlSave;
+    std::unique_ptr<SDF_StandInLoad> m_xmlLoad;
+    std::unique_ptr<SDComponentStandIn> m_embroideryShapeFactory;
+};
