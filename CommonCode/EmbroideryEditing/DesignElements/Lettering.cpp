@@ -274,8 +274,18 @@ void CLettering::ScaleOperation(PointF anchor, float sx, float sy)
 
 void CLettering::EndScaleOp()
 {
-    if (auto* base = BaseOf(letterParameters->tracker))
+    // The drag's final scale becomes the letters' own, so that it is kept in the record.
+    if (auto* base = BaseOf(letterParameters->tracker)) {
         base->ScaleOperationEnd();
+        float sx = 1, sy = 1;
+        base->GetScale(&sx, &sy);
+        letterParameters->letterHeight = sy;
+        letterParameters->letterWidth = sx;
+    }
+    preTransform = AffineTransform{};
+    postTransform = AffineTransform{};
+    ResetRotationPoint(false);
+    UpdateElement();
 }
 
 void CLettering::FlipLeftToRight(bool leftToRight)

@@ -11,6 +11,8 @@
 #include "Lettering/LetterLib/EnvelopeValue.h"
 #include "Lettering/LetterLib/LetterLib.h"
 #include "Localization/StringID.h"
+#include "Qh4/Emb/RecreationParams/EmbRecreationParameters.h"
+#include "Qh4/IO/StreamArchiver.h"
 
 #include <cstdint>
 #include <map>
@@ -106,8 +108,15 @@ public:
     uint32_t GetNbOfApplique() override;
     bool CanEditApplique() override { return false; }
     CreateFinishedElementWarnings CreateFinishedElement() override { return {}; }
-    bool SetRecreationParameters(std::shared_ptr<const libQh4::RecreationParameters>) override { return false; }
-    std::shared_ptr<const libQh4::RecreationParameters> GetRecreationParameters() const override { return {}; }
+    // Rebuilds the element from a lettering or super-design record (LetteringRecords.cpp);
+    // a damaged or foreign record is refused with the element as it was.
+    bool SetRecreationParameters(std::shared_ptr<const libQh4::RecreationParameters> record) override;
+    // Null for a font lettering without a base tracker.
+    std::shared_ptr<const libQh4::RecreationParameters> GetRecreationParameters() const override;
+    // More stitch-property objects than any font holds mark a damaged record.
+    static constexpr uint32_t kMaxStitchPropertyObjects = 65536;
+    // Null when the bytes are damaged or hold more than the limit.
+    static std::unique_ptr<ShapeListObjects::CShapeList> ReadStitchProperties(const std::vector<uint8_t>& bytes);
 
     // Flips and texts.
     bool IsFlipLeftRight() override { return flipLeftRight; }
@@ -211,6 +220,9 @@ public:
 
 private:
     friend class TDesignColourHighlightImpl<CLettering>;
+
+    void PlaceFromRecord(libQh4::Qh4PointF position, uint16_t rotation,
+                         const std::vector<Qh4::RecreationParams::ThreadReplacement>& replacements);
 
     uint64_t uniqueId;
     std::shared_ptr<CFontDatabaseTracker> fontDbTracker;
