@@ -98,6 +98,8 @@ public:
     void DrawTracker(IDrawContext&, float) override {}
     ExtendedEnum GetTrackerPoints(CommonTypes::PointI point, float zoom, bool testHandles) override;
     CommonTypes::PointI GetHitPoint(ExtendedEnum handle) override;
+    ExtendedEnum AdjustTrackerForCursorDisplay(ExtendedEnum handle, bool a, bool b) override;
+    Maths::AffineTransform GetTranslate() const;
 
     // The design.
     std::shared_ptr<Qh4::IEmbSubDesign> GetSourceDesign() override { return finishedDesign ? finishedDesign : stitches; }
@@ -121,8 +123,16 @@ public:
     // Flips and texts.
     bool IsFlipLeftRight() override { return flipLeftRight; }
     bool IsFlipTopBottom() override { return flipTopBottom; }
-    void SetFlipLeftRight(bool flip) override { flipLeftRight = flip; }
-    void SetFlipTopBottom(bool flip) override { flipTopBottom = flip; }
+    void SetFlipLeftRight(bool flip) override
+    {
+        flipLeftRight = flip;
+        cachedBitmap.reset();
+    }
+    void SetFlipTopBottom(bool flip) override
+    {
+        flipTopBottom = flip;
+        cachedBitmap.reset();
+    }
     bool IsSettingsEditable() const override { return true; }
     std::wstring GetDesignNotes() const override { return designNotes; }
     std::wstring GetDesignSettings() const override { return designSettings; }
@@ -134,7 +144,12 @@ public:
     Maths::AffineTransform GetRotate() const override;
     CommonTypes::PointF GetRotatePoint() override;
     bool CalculateRotation(float angle, CommonTypes::PointF* pivot) override;
-    bool CalculateRotationEnd() override { return true; }
+    bool CalculateRotationEnd() override
+    {
+        cachedBitmap.reset();
+        ResetRotationPoint(false);
+        return true;
+    }
     void SetRotateAngle(float angle, CommonTypes::PointF* pivot) override;
     void ResetRotationPoint(bool force) override;
     void OffsetRotatePoint(float dx, float dy) override;
@@ -254,6 +269,11 @@ private:
     std::wstring fontFilePath;
     Qh4::EmbHoopSide hoopSide = Qh4::EmbHoopSide::First;
 };
+
+// The editing tools' anchor numbers to LetterLib's (1 for a tool outside the table) and
+// back (0 for a LetterLib anchor outside it); the point handle keeps its extra value.
+ExtendedEnum ConvertAnchor(ExtendedEnum tool);
+ExtendedEnum ConvertAnchorToTool(ExtendedEnum anchor);
 
 // The resource item of a lettering's font or set, searched in the type's root folders.
 std::unique_ptr<QorResources::IItem> GetQorResItemByUUID(std::wstring uuid, CLettering::shapeTypeContained type);
