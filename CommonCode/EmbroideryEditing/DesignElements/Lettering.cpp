@@ -245,8 +245,6 @@ ExtendedEnum CLettering::AdjustTrackerForCursorDisplay(ExtendedEnum handle, bool
     return ConvertAnchorToTool(adjusted);
 }
 
-RectI CLettering::GetRealSizeDesignRectangle() { return Qh4::GetBounds(*GetSourceDesign(), Qh4::EGetBounds::Stitches); }
-RectI CLettering::GetDisplayStitchesRectangle() { return GetRealSizeDesignRectangle(); }
 RectI CLettering::GetUnderlyingDesignRectangle()
 {
     if (auto* base = BaseOf(letterParameters->tracker))
@@ -254,12 +252,6 @@ RectI CLettering::GetUnderlyingDesignRectangle()
     return {};
 }
 
-std::shared_ptr<Qh4::IEmbSubDesign> CLettering::GetTemporaryFinishedDesign()
-{
-    auto copy = std::make_shared<Qh4::CEmbSubDesign>();
-    Qh4::StitchAlgorithms::Copy(*GetSourceDesign(), *copy, true);
-    return copy;
-}
 
 uint32_t CLettering::GetNbOfApplique()
 {

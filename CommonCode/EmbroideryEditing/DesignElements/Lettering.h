@@ -109,7 +109,17 @@ public:
     std::shared_ptr<Qh4::IEmbSubDesign> GetTemporaryFinishedDesign() override;
     uint32_t GetNbOfApplique() override;
     bool CanEditApplique() override { return false; }
-    CreateFinishedElementWarnings CreateFinishedElement() override { return {}; }
+    CreateFinishedElementWarnings CreateFinishedElement() override
+    {
+        CreateFinishedLettering();
+        return {};
+    }
+    // The finished form (LetteringFinished.cpp): the stitches mirrored, turned, placed and
+    // recoloured, made anew on every call of GetTemporaryFinishedDesign; the element is unchanged.
+    void FlipStitches(Qh4::IEmbSubDesign& design);
+    // Keeps the finished form with the record attached as the element's design; the placement,
+    // flips and colours then live only in it.
+    void CreateFinishedLettering();
     // Rebuilds the element from a lettering or super-design record (LetteringRecords.cpp);
     // a damaged or foreign record is refused with the element as it was.
     bool SetRecreationParameters(std::shared_ptr<const libQh4::RecreationParameters> record) override;

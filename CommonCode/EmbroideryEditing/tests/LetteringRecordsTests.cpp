@@ -18,6 +18,7 @@ using namespace QorSoftware::EmbroideryEditing;
 using Qh4::RecreationParams::CEmbLetteringParam;
 using Qh4::RecreationParams::CEmbSuperDesignParam;
 using LetteringFonts::LetteringFolder;
+using CommonTypes::PointI;
 
 namespace {
 
@@ -219,4 +220,83 @@ TEST_F(LetteringRecords, StitchPropertiesRoundTripThroughTheRecord)
     ASSERT_TRUE(list);
     EXPECT_EQ(list->size(), 2u);
     EXPECT_TRUE(CLettering::ReadStitchProperties({})->empty());
+}
+
+TEST(LetteringFinished, FlipsMirrorAboutTheCentreOfTheBoundsBeforeFlipping)
+{
+    CLettering l;
+    l.SetFlipLeftRight(true);
+    Qh4::CEmbSubDesign d;
+    d.AddColourStitch(Qh4::MakeSoldierBlue(), CommonTypes::PointI{10, 0});
+    d.AddStitch(Qh4::CEmbStitch(CommonTypes::PointI{21, 8}, Qh4::EmbStitchType::Stitch, true, true));
+    l.FlipStitches(d);
+    EXPECT_EQ(d.GetStitchAt(0).pt.x, 20);
+    EXPECT_EQ(d.GetStitchAt(1).pt.x, 9);
+    EXPECT_EQ(d.GetStitchAt(1).pt.y, 8);
+    l.SetFlipLeftRight(false);
+    l.SetFlipTopBottom(true);
+    l.FlipStitches(d);
+    EXPECT_EQ(d.GetStitchAt(0).pt.y, 8);
+    EXPECT_EQ(d.GetStitchAt(1).pt.y, 0);
+
+    EXPECT_EQ(CLettering().GetRealSizeDesignRectangle(), (CommonTypes::RectI{}));
+}
+
+TEST_F(LetteringRecords, FinishedFormSkipsOverridesBeyondTheColoursAndLeavesPlacementInIt)
+{
+    auto l = Make(L"Abc");
+    ASSERT_TRUE(l->MakeStitches());
+    ASSERT_EQ(l->GetColourCount(), 3u);
+    Qh4::CEmbThread thread = Qh4::MakeSoldierBlue();
+    l->SetColour(5, thread);
+    l->SetColour(1, thread);
+    l->Offset(100, 50, false);
+    const auto finished = l->GetTemporaryFinishedDesign();
+    EXPECT_EQ(finished->GetColourCount(), 3u);
+    EXPECT_EQ(finished->GetColour(1).serialNumber, thread.serialNumber);
+    EXPECT_EQ(finished->GetStitchAt(0).pt.x, l->GetSourceDesign()->GetStitchAt(0).pt.x + 100);
+
+    l->SetDesignNotes(L"notes");
+    l->CreateFinishedElement();
+    EXPECT_TRUE(l->ColourOverrides().empty());
+    EXPECT_FALSE(l->IsFlipLeftRight());
+    EXPECT_EQ(StitchesOf(*l->GetSourceDesign()), StitchesOf(*finished));
+    EXPECT_TRUE(std::dynamic_pointer_cast<const CEmbLetteringParam>(l->GetSourceDesign()->GetRecreationParams()));
+    // The tracker's placement is reset: the next finished form has none.
+    EXPECT_EQ(l->GetTemporaryFinishedDesign()->GetStitchAt(0).pt.x + 100, finished->GetStitchAt(0).pt.x);
+}
+
+TEST_F(LetteringRecords, MovedScaledTurnedMirroredLetteringSavesAndReloadsStitchForStitch)
+{
+    const char hexUUID[] = "0f0f0f0f111122223333444444444446";
+    FontFixtures::WriteFontItem(m_root / "Fonts", "Script", "Hex Font", hexUUID, LetteringFonts::AbcFont());
+    auto l = CLettering::CreateElement();
+    ASSERT_TRUE(l->SetUUID(Utf8ToUtf16(hexUUID), CLettering::FontLettering));
+    l->SetLetterEnvelope({0, false, 0});
+    l->SetLetters(L"Abc");
+    ASSERT_TRUE(l->MakeStitches());
+    l->SetSelected(true);
+    l->Offset(120, -40, false);
+    const PointI corner = l->GetHitPoint(ExtendedEnum(30u));
+    l->ScaleOperation(corner.x + 60, corner.y + 30, ExtendedEnum(30u), false, false);
+    l->EndScaleOp();
+    l->SetRotateAngle(float(30 * 0.017453292522222223), nullptr);
+    l->FlipLeftToRight(true);
+    const auto expected = StitchesOf(*l->GetTemporaryFinishedDesign());
+    l->CreateFinishedElement();
+
+    // Save the finished design into a container and load it back.
+    Qh4::Qh4DesignData design;
+    design.subDesigns.push_back(l->GetSourceDesign());
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(bool(Qh4::EmbIO::Save(bytes, design, Qh4::EmbIO::OverwriteCountsAndBounds)));
+    Qh4::Qh4DesignData back;
+    ASSERT_TRUE(bool(Qh4::EmbIO::Load(bytes, back)));
+    ASSERT_EQ(back.subDesigns.size(), 1u);
+    EXPECT_EQ(StitchesOf(*back.subDesigns[0]), expected);
+
+    auto rebuilt = CLettering::CreateElement();
+    ASSERT_TRUE(rebuilt->SetRecreationParameters(back.subDesigns[0]->GetRecreationParams()));
+    EXPECT_TRUE(rebuilt->IsFlipLeftRight());
+    EXPECT_EQ(StitchesOf(*rebuilt->GetTemporaryFinishedDesign()), expected);
 }
