@@ -120,6 +120,14 @@ public:
     // Keeps the finished form with the record attached as the element's design; the placement,
     // flips and colours then live only in it.
     void CreateFinishedLettering();
+    // A frame fitted around the design with a margin, scaled and placed on it; false when
+    // the engine cannot fit it. With a cut line, the engine's preparation part and the frame
+    // are handed back apart when both outputs are given, instead of being made again.
+    bool FitFrameAroundDesign(Qh4::IEmbSubDesign& design, int margin);
+    bool FitFrameAroundDesignWithCutLine(const Qh4::IEmbSubDesign& design, int margin,
+                                         std::vector<CommonTypes::PointI>* cutLine,
+                                         std::shared_ptr<Qh4::IEmbSubDesign>* firstPart,
+                                         std::shared_ptr<Qh4::IEmbSubDesign>* secondPart);
     // Rebuilds the element from a lettering or super-design record (LetteringRecords.cpp);
     // a damaged or foreign record is refused with the element as it was.
     bool SetRecreationParameters(std::shared_ptr<const libQh4::RecreationParameters> record) override;
@@ -246,6 +254,10 @@ public:
 private:
     friend class TDesignColourHighlightImpl<CLettering>;
 
+    // Opens the font file unless the letter parameters hold a valid one.
+    bool OpenFont();
+    // The letters' box at scale 1, centred on the origin; empty when the layout fails.
+    CommonTypes::RectI ReferenceBox(LetterLib::CLetterLib& engine, Qh4::IEmbSubDesign& scratch);
     void PlaceFromRecord(libQh4::Qh4PointF position, uint16_t rotation,
                          const std::vector<Qh4::RecreationParams::ThreadReplacement>& replacements);
 

@@ -18,6 +18,7 @@ using namespace QorSoftware::EmbroideryEditing;
 using Qh4::RecreationParams::CEmbLetteringParam;
 using Qh4::RecreationParams::CEmbSuperDesignParam;
 using LetteringFonts::LetteringFolder;
+using CommonTypes::PointF;
 using CommonTypes::PointI;
 
 namespace {
@@ -299,4 +300,35 @@ TEST_F(LetteringRecords, MovedScaledTurnedMirroredLetteringSavesAndReloadsStitch
     ASSERT_TRUE(rebuilt->SetRecreationParameters(back.subDesigns[0]->GetRecreationParams()));
     EXPECT_TRUE(rebuilt->IsFlipLeftRight());
     EXPECT_EQ(StitchesOf(*rebuilt->GetTemporaryFinishedDesign()), expected);
+}
+
+TEST_F(LetteringRecords, FrameFitFailsWithoutMovingWhenTheFrameCannotBeLaidOut)
+{
+    Qh4::CEmbSubDesign design;
+    design.AddColourStitch(Qh4::MakeSoldierBlue(), PointI{0, 0});
+    design.AddStitch(Qh4::CEmbStitch(PointI{100, 80}, Qh4::EmbStitchType::Stitch, true, true));
+
+    // No font file: the reference box is empty, so there is nothing to scale by.
+    CLettering none;
+    none.SetLetterEnvelope({0, false, 0});
+    none.SetLetters(L"A");
+    const PointF before = none.GetPosition();
+    EXPECT_FALSE(none.FitFrameAroundDesign(design, 10));
+    EXPECT_EQ(none.GetPosition(), before);
+    EXPECT_EQ(none.GetStitchCount(), 0u);
+
+    // A frame glyph without an inner outline cannot be fitted: the stitches stay.
+    WriteItem("Frames", "frame", "FR", "Oval", "file");
+    auto frame = CLettering::CreateElement();
+    ASSERT_TRUE(frame->SetUUID(L"FR", CLettering::Frame));
+    frame->SetLetterEnvelope({0, false, 0});
+    frame->SetLetters(L"A");
+    ASSERT_TRUE(frame->MakeStitches());
+    const auto stitches = StitchesOf(*frame->GetSourceDesign());
+    std::vector<PointI> cut;
+    std::shared_ptr<Qh4::IEmbSubDesign> a, b;
+    if (!frame->FitFrameAroundDesignWithCutLine(design, 10, &cut, &a, &b)) {
+        EXPECT_EQ(StitchesOf(*frame->GetSourceDesign()), stitches);
+        EXPECT_EQ(a, nullptr);
+    }
 }
