@@ -190,11 +190,12 @@ public:
     void SetColour(unsigned long index, const Qh4::CEmbThread& thread) override { colourOverrides[index] = thread; }
     const std::map<uint64_t, Qh4::CEmbThread>& ColourOverrides() const { return colourOverrides; }
 
-    bool BuildContextMenu(CContextMenuBuilder&, bool) override { return false; }
-    bool LaunchCommand(CEmbroideryViewBase*, optional<ContextMenuCommand>, std::shared_ptr<void>) override
-    {
-        return false;
-    }
+    // The context menu (LetteringMenu.cpp); always true.
+    bool BuildContextMenu(CContextMenuBuilder& builder, bool grouped) override;
+    // The block envelope's handle menu; false when the envelope offers none.
+    bool BuildHandlesContextMenu(CContextMenuBuilder& builder);
+    bool LaunchCommand(CEmbroideryViewBase* view, optional<ContextMenuCommand> command,
+                       std::shared_ptr<void> userData) override;
 
     // Letter parameters; none of these makes new stitches.
     void SetLetters(std::wstring letters) { letterParameters->letters = std::move(letters); }
@@ -291,6 +292,9 @@ private:
     std::wstring fontFilePath;
     Qh4::EmbHoopSide hoopSide = Qh4::EmbHoopSide::First;
 };
+
+// The font file of a font, super-design, frame or flourish item; false without one.
+bool GetFontPathByQorRes(const QorResources::IItem* item, std::wstring& path);
 
 // The editing tools' anchor numbers to LetterLib's (1 for a tool outside the table) and
 // back (0 for a LetterLib anchor outside it); the point handle keeps its extra value.

@@ -46,6 +46,8 @@ ResourceRoots RootsOf(CLettering::shapeTypeContained type)
     return {QorResources::Unknown, {}};
 }
 
+} // namespace
+
 bool GetFontPathByQorRes(const QorResources::IItem* item, std::wstring& path)
 {
     if (item == nullptr)
@@ -73,6 +75,8 @@ bool GetFontPathByQorRes(const QorResources::IItem* item, std::wstring& path)
     }
     return true;
 }
+
+namespace {
 
 // The style names in number order; empty when a listed style number lies outside 1 to
 // the style count (or beyond the most styles a set has), which would name no slot of
