@@ -4,6 +4,8 @@
 #include "CanFileManager/ObjectTypes.h"
 #include "EmbroideryEditing/DesignElements/LetterTrackers.h"
 #include "Maths/AffineTransformOps.h"
+#include "Maths/PolygonMeasures.h"
+#include "Maths/Rounding.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 
 #include <climits>
@@ -187,6 +189,24 @@ AffineTransform CLettering::GetTransform() const
     if (auto* base = BaseOf(letterParameters->tracker))
         t = Maths::Concat(base->GetTransform(), t);
     return Maths::Concat(postTransform, t);
+}
+
+optional<RectI> CLettering::GetTrackerRectangleForAlignment()
+{
+    const AffineTransform t = GetTransform();
+    const auto tracker = letterParameters->tracker;
+    const auto* block = dynamic_cast<const LetterLib::LLBlockTracker*>(tracker.get());
+    if (block == nullptr)
+        return {};
+    std::vector<CommonTypes::PointI> points;
+    for (const auto side : {LetterLib::EBlockSide::top, LetterLib::EBlockSide::bottom})
+        for (const CommonTypes::PointI p : block->PointsOnSide(side))
+            points.push_back(CommonTypes::PointI{
+                Maths::RoundHalfAwayFromZero(double(t.m0 * float(p.x) + t.m2 * float(p.y) + t.m4)),
+                Maths::RoundHalfAwayFromZero(double(t.m1 * float(p.x) + t.m3 * float(p.y) + t.m5))});
+    if (points.empty())
+        return {};
+    return Maths::GetBoundingRectangle(points.data(), int(points.size()));
 }
 
 AffineTransform CLettering::GetTranslate() const

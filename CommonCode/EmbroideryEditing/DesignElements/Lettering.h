@@ -100,6 +100,8 @@ public:
     CommonTypes::PointI GetHitPoint(ExtendedEnum handle) override;
     ExtendedEnum AdjustTrackerForCursorDisplay(ExtendedEnum handle, bool a, bool b) override;
     Maths::AffineTransform GetTranslate() const;
+    // The bounds of a block envelope's top and bottom points as placed; absent for any other.
+    optional<CommonTypes::RectI> GetTrackerRectangleForAlignment();
 
     // The design.
     std::shared_ptr<Qh4::IEmbSubDesign> GetSourceDesign() override { return finishedDesign ? finishedDesign : stitches; }

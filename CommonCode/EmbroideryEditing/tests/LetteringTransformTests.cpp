@@ -47,6 +47,7 @@ TEST(LetteringAnchors, WithoutATrackerTheFallbacksHold)
     EXPECT_EQ(bare->GetTrackerPoints({5, 5}, 1, true), ExtendedEnum(0u));
     EXPECT_EQ(bare->GetUnderlyingDesignRectangle(), (CommonTypes::RectI{}));
     EXPECT_EQ(bare->AdjustTrackerForCursorDisplay(ExtendedEnum(3u), false, false), ExtendedEnum(3u));
+    EXPECT_FALSE(bare->GetTrackerRectangleForAlignment().has_value());
 }
 
 class LetteringTransforms : public LetteringFonts::LetteringFolder {
@@ -119,4 +120,18 @@ TEST_F(LetteringTransforms, MovedRotationCentreSurvivesMovesUntilForced)
     l->FlipLeftToRight(true);
     l->FlipLeftToRight(true);
     EXPECT_FALSE(l->IsFlipLeftRight());
+}
+
+TEST_F(LetteringTransforms, AlignmentRectangleOfABlockEnvelopeOnly)
+{
+    EXPECT_FALSE(Make()->GetTrackerRectangleForAlignment().has_value());
+    auto block = Make({22, true, 0});
+    const auto r = block->GetTrackerRectangleForAlignment();
+    ASSERT_TRUE(r.has_value());
+    EXPECT_LT(r->left, r->right);
+    EXPECT_LT(r->top, r->bottom);
+    block->Offset(100, 0, false);
+    const auto moved = block->GetTrackerRectangleForAlignment();
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->left, r->left + 100);
 }
