@@ -2,6 +2,7 @@
 
 #include "CanFileManager/MyObject.h"
 #include "CanFileManager/ObjectTypes.h"
+#include "EmbroideryEditing/DesignElements/ElementDrawing.h"
 #include "EmbroideryEditing/DesignElements/LetterTrackers.h"
 #include "Maths/AffineTransformOps.h"
 #include "Maths/PolygonMeasures.h"
@@ -20,15 +21,24 @@ using CommonTypes::RectI;
 using Maths::AffineTransform;
 
 template <>
-bool TDesignColourHighlightImpl<CLettering>::DesignColourHighLightOn(IDrawContext&, int)
+bool TDesignColourHighlightImpl<CLettering>::DesignColourHighLightOn(IDrawContext& context, int colourIndex)
 {
-    // The lettering has no cached picture to show the highlight in yet.
-    return false;
+    auto& self = static_cast<CLettering&>(*this);
+    if (colourIndex < 0)
+        return false;
+    // The picture shows the highlight; the element's own colours stay as they were.
+    const auto overrides = self.colourOverrides;
+    self.colourOverrides[uint64_t(colourIndex)] = HighlightThread(self.GetColour(unsigned(colourIndex)));
+    self.GenerateBitmap(context);
+    self.colourOverrides = overrides;
+    highlightOn = true;
+    return true;
 }
 
 template <>
 bool TDesignColourHighlightImpl<CLettering>::DesignColourHighLightOff()
 {
+    static_cast<CLettering&>(*this).UpdateElement();
     highlightOn = false;
     return true;
 }
@@ -223,7 +233,32 @@ void CLettering::SetSelected(bool value)
     ResetRotationPoint(false);
 }
 
-bool CLettering::Draw(IDrawContext&) { return false; }
+bool CLettering::GenerateBitmap(IDrawContext& context)
+{
+    auto copy = std::make_shared<Qh4::CEmbSubDesign>();
+    Qh4::StitchAlgorithms::Copy(*stitches, *copy, true);
+    FlipStitches(*copy);
+    for (const auto& [index, thread] : colourOverrides)
+        if (index < copy->GetColourCount())
+            copy->SetColour(std::size_t(index), thread);
+    cachedBitmap = context.GenerateDesignBitmap(*copy, float(RotationDegrees(GetRotate())), AffineTransform{});
+    return cachedBitmap != nullptr;
+}
+
+bool CLettering::Draw(IDrawContext& context)
+{
+    if (!cachedBitmap)
+        GenerateBitmap(context);
+    if (cachedBitmap)
+        context.DrawDesignBitmap(GetTransform(), *cachedBitmap);
+    return true;
+}
+
+void CLettering::DrawOverViewDesign(IDrawContext& context)
+{
+    if (cachedBitmap)
+        context.DrawDesignBitmap(GetTransform(), *cachedBitmap);
+}
 
 void CLettering::UpdateElement()
 {
@@ -231,7 +266,13 @@ void CLettering::UpdateElement()
     MakeStitches();
 }
 
-BaseElementDrawFunction CLettering::MakeDrawDesignFn(IDrawContext&) { return {}; }
+BaseElementDrawFunction CLettering::MakeDrawDesignFn(IDrawContext& context)
+{
+    return MakeCachedImageDrawFn(
+        *this, cachedBitmap.get(),
+        [&]() -> const ICachedImage* { return GenerateBitmap(context) ? cachedBitmap.get() : nullptr; },
+        weak_from_this().lock());
+}
 
 ExtendedEnum CLettering::GetTrackerPoints(CommonTypes::PointI point, float zoom, bool testHandles)
 {

@@ -65,7 +65,8 @@ class QOR_ELEMENT_VISIBLE CLettering : public IDesignElement,
                                        public IEmbTextElement,
                                        public IDesignInfoElement,
                                        public IContextMenuSupport,
-                                       public TDesignColourHighlightImpl<CLettering> {
+                                       public TDesignColourHighlightImpl<CLettering>,
+                                       public std::enable_shared_from_this<CLettering> {
 public:
     enum shapeTypeContained : int32_t { FontLettering = 0, SuperDesign = 1, Frame = 2, Flourish = 3 };
 
@@ -90,7 +91,10 @@ public:
 
     // Drawing and handles.
     bool Draw(IDrawContext& context) override;
-    void DrawOverViewDesign(IDrawContext&) override {}
+    void DrawOverViewDesign(IDrawContext& context) override;
+    // Makes the cached picture again from the mirrored, recoloured stitches; false when the
+    // context gives none.
+    bool GenerateBitmap(IDrawContext& context);
     void InvalidatePreviewImage() override {}
     // Drops the cached picture and makes the stitches again; a failure is not reported.
     void UpdateElement() override;

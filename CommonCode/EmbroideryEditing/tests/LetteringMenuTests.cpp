@@ -1,6 +1,7 @@
 #include "EmbroideryEditing/DesignElements/LetterTrackers.h"
 #include "EmbroideryEditing/DesignElements/Lettering.h"
 #include "EmbroideryEditing/tests/support/LetteringFolder.h"
+#include "EmbroideryEditing/tests/support/RecordingDrawContext.h"
 #include "Fundamentals/TextEncodings.h"
 
 #include <gtest/gtest.h>
@@ -86,4 +87,28 @@ TEST_F(LetteringMenu, BlockEnvelopeHandleEntriesCarryTheirOperation)
     // Without a block envelope the same entry does nothing.
     l->SetLetterEnvelope({0, false, 0});
     EXPECT_FALSE(l->LaunchCommand(nullptr, {}, data));
+}
+
+TEST_F(LetteringMenu, DrawingMakesThePictureOnceAndHighlightLeavesTheColours)
+{
+    auto l = Make({0, false, 0});
+    QorTest::CRecordingDrawContext dc;
+    EXPECT_TRUE(l->Draw(dc));
+    EXPECT_TRUE(l->Draw(dc));
+    EXPECT_EQ(dc.Names(), (std::vector<std::string>{"GenerateDesignBitmap", "DrawDesignBitmap", "DrawDesignBitmap"}));
+    EXPECT_EQ(dc.calls[0].stitches, l->GetStitchCount());
+
+    const std::string before = l->GetColour(0).serialNumber;
+    EXPECT_TRUE(l->DesignColourHighLightOn(dc, 0));
+    EXPECT_TRUE(l->IsHighLightOn());
+    EXPECT_EQ(l->GetColour(0).serialNumber, before);
+    EXPECT_TRUE(l->ColourOverrides().empty());
+    EXPECT_TRUE(l->DesignColourHighLightOff());
+    EXPECT_FALSE(l->IsHighLightOn());
+
+    // A context that gives no picture: nothing drawn, still true; an empty deferred function.
+    QorTest::CRecordingDrawContext failing;
+    failing.failBitmaps = true;
+    EXPECT_TRUE(l->Draw(failing));
+    EXPECT_FALSE(l->MakeDrawDesignFn(failing).draw);
 }
