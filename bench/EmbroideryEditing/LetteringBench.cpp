@@ -1,7 +1,10 @@
 // Lettering: the stitches of a 20-letter text and of long texts made by the engine
-// through the element (letters/s), and the settings summary of a 20-letter lettering.
+// through the element (letters/s), the settings summary of a 20-letter lettering, and a
+// colour highlight switched on and off on it (the picture made through the recording
+// draw context).
 #include "EmbroideryEditing/DesignElements/Lettering.h"
 #include "EmbroideryEditing/tests/support/LetteringFonts.h"
+#include "EmbroideryEditing/tests/support/RecordingDrawContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,3 +66,17 @@ static void SettingsSummaryOfTwentyLetters(benchmark::State& state)
         benchmark::DoNotOptimize(l->AddToSettings());
 }
 BENCHMARK(SettingsSummaryOfTwentyLetters)->Unit(benchmark::kMicrosecond);
+
+static void ColourHighlightOnAndOffOfTwentyLetters(benchmark::State& state)
+{
+    LetteringFonts::LetteringRoots roots;
+    auto l = TwentyLetters();
+    if (!l->MakeStitches())
+        state.SkipWithError("no stitches");
+    for (auto _ : state) {
+        QorTest::CRecordingDrawContext dc;
+        benchmark::DoNotOptimize(l->DesignColourHighLightOn(dc, 1));
+        benchmark::DoNotOptimize(l->DesignColourHighLightOff());
+    }
+}
+BENCHMARK(ColourHighlightOnAndOffOfTwentyLetters)->Unit(benchmark::kMillisecond);

@@ -19,4 +19,7 @@ BaseElementDrawFunction MakeCachedImageDrawFn(IDesignElement& element, const ICa
                                               const std::function<const ICachedImage*()>& render,
                                               std::shared_ptr<const IBaseElement> self);
 
+// The highlight colour of a thread: blue for threads near orange, orange otherwise.
+Qh4::CEmbThread HighlightThread(const Qh4::CEmbThread& thread);
+
 } // namespace QorSoftware::EmbroideryEditing

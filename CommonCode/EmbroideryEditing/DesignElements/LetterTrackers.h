@@ -89,6 +89,13 @@ std::vector<Operation> OperationsOf(const CBlockTracker& tracker);
 
 } // namespace LetterTracker
 
+// The user data of the menu entries a lettering carries out itself: a template object of
+// its stitch properties (or, past their count, a style), or a block-envelope operation.
+struct LetterCommandData {
+    optional<uint32_t> itemIndex;
+    optional<LetterTracker::Operation> handleOperation;
+};
+
 // Carries out one handle-menu entry on a block tracker and then calls onChanged; false,
 // with nothing done, for an unknown kind.
 bool LaunchCommand_FontMenuHandleInfo(CBlockTracker& tracker, const LetterTracker::Operation& operation,

@@ -2,7 +2,11 @@
 
 #include "CanFileManager/MyObject.h"
 #include "CanFileManager/ObjectTypes.h"
+#include "EmbroideryEditing/DesignElements/ElementDrawing.h"
 #include "EmbroideryEditing/DesignElements/LetterTrackers.h"
+#include "Maths/AffineTransformOps.h"
+#include "Maths/PolygonMeasures.h"
+#include "Maths/Rounding.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 
 #include <climits>
@@ -17,15 +21,24 @@ using CommonTypes::RectI;
 using Maths::AffineTransform;
 
 template <>
-bool TDesignColourHighlightImpl<CLettering>::DesignColourHighLightOn(IDrawContext&, int)
+bool TDesignColourHighlightImpl<CLettering>::DesignColourHighLightOn(IDrawContext& context, int colourIndex)
 {
-    // The lettering has no cached picture to show the highlight in yet.
-    return false;
+    auto& self = static_cast<CLettering&>(*this);
+    if (colourIndex < 0)
+        return false;
+    // The picture shows the highlight; the element's own colours stay as they were.
+    const auto overrides = self.colourOverrides;
+    self.colourOverrides[uint64_t(colourIndex)] = HighlightThread(self.GetColour(unsigned(colourIndex)));
+    self.GenerateBitmap(context);
+    self.colourOverrides = overrides;
+    highlightOn = true;
+    return true;
 }
 
 template <>
 bool TDesignColourHighlightImpl<CLettering>::DesignColourHighLightOff()
 {
+    static_cast<CLettering&>(*this).UpdateElement();
     highlightOn = false;
     return true;
 }
@@ -77,6 +90,15 @@ bool RotateTracker(const std::shared_ptr<LetterLib::IBaseTracker>& tracker, floa
     return false;
 }
 
+// Tool and LetterLib anchor numbers, the same pairs both ways; tools 44 to 63 are
+// LetterLib 15 to 34.
+constexpr std::pair<uint32_t, uint32_t> kAnchorPairs[] = {
+    {1, 2},   {2, 11},  {3, 12},  {4, 9},   {5, 10},  {6, 43},  {28, 3},  {29, 4},  {30, 5},  {31, 6},  {32, 8},
+    {33, 7},  {34, 13}, {35, 14}, {36, 37}, {37, 39}, {38, 40}, {39, 41}, {41, 38}, {42, 35}, {43, 36}, {64, 42},
+};
+constexpr uint32_t kToolPointHandle = 64;
+constexpr uint32_t kLetterLibPointHandle = 42;
+
 std::wstring Trimmed(const std::wstring& text)
 {
     std::size_t first = 0, last = text.size();
@@ -88,6 +110,32 @@ std::wstring Trimmed(const std::wstring& text)
 }
 
 } // namespace
+
+ExtendedEnum ConvertAnchor(ExtendedEnum tool)
+{
+    const uint32_t v = tool.Value();
+    if (v == kToolPointHandle)
+        return ExtendedEnum(kLetterLibPointHandle, tool.Extra());
+    if (v >= 44 && v <= 63)
+        return ExtendedEnum(v - 29);
+    for (const auto& [t, l] : kAnchorPairs)
+        if (t == v)
+            return ExtendedEnum(l);
+    return ExtendedEnum(LetterLib::eLLAnchor_(1));
+}
+
+ExtendedEnum ConvertAnchorToTool(ExtendedEnum anchor)
+{
+    const uint32_t v = anchor.Value();
+    if (v == kLetterLibPointHandle)
+        return ExtendedEnum(kToolPointHandle, anchor.Extra());
+    if (v >= 15 && v <= 34)
+        return ExtendedEnum(v + 29);
+    for (const auto& [t, l] : kAnchorPairs)
+        if (l == v)
+            return ExtendedEnum(t);
+    return ExtendedEnum(0u);
+}
 
 CLettering::CLettering()
     : uniqueId(GenerateUniqueID()),
@@ -146,8 +194,35 @@ std::unique_ptr<IBaseElement> CLettering::Clone(bool deep) const
 
 AffineTransform CLettering::GetTransform() const
 {
+    // The pre-transform first, then the envelope's placement, then the post-transform.
+    AffineTransform t = preTransform;
     if (auto* base = BaseOf(letterParameters->tracker))
-        return base->GetTransform();
+        t = Maths::Concat(base->GetTransform(), t);
+    return Maths::Concat(postTransform, t);
+}
+
+optional<RectI> CLettering::GetTrackerRectangleForAlignment()
+{
+    const AffineTransform t = GetTransform();
+    const auto tracker = letterParameters->tracker;
+    const auto* block = dynamic_cast<const LetterLib::LLBlockTracker*>(tracker.get());
+    if (block == nullptr)
+        return {};
+    std::vector<CommonTypes::PointI> points;
+    for (const auto side : {LetterLib::EBlockSide::top, LetterLib::EBlockSide::bottom})
+        for (const CommonTypes::PointI p : block->PointsOnSide(side))
+            points.push_back(CommonTypes::PointI{
+                Maths::RoundHalfAwayFromZero(double(t.m0 * float(p.x) + t.m2 * float(p.y) + t.m4)),
+                Maths::RoundHalfAwayFromZero(double(t.m1 * float(p.x) + t.m3 * float(p.y) + t.m5))});
+    if (points.empty())
+        return {};
+    return Maths::GetBoundingRectangle(points.data(), int(points.size()));
+}
+
+AffineTransform CLettering::GetTranslate() const
+{
+    if (auto* base = BaseOf(letterParameters->tracker))
+        return base->GetTranslate();
     return {};
 }
 
@@ -158,7 +233,32 @@ void CLettering::SetSelected(bool value)
     ResetRotationPoint(false);
 }
 
-bool CLettering::Draw(IDrawContext&) { return false; }
+bool CLettering::GenerateBitmap(IDrawContext& context)
+{
+    auto copy = std::make_shared<Qh4::CEmbSubDesign>();
+    Qh4::StitchAlgorithms::Copy(*stitches, *copy, true);
+    FlipStitches(*copy);
+    for (const auto& [index, thread] : colourOverrides)
+        if (index < copy->GetColourCount())
+            copy->SetColour(std::size_t(index), thread);
+    cachedBitmap = context.GenerateDesignBitmap(*copy, float(RotationDegrees(GetRotate())), AffineTransform{});
+    return cachedBitmap != nullptr;
+}
+
+bool CLettering::Draw(IDrawContext& context)
+{
+    if (!cachedBitmap)
+        GenerateBitmap(context);
+    if (cachedBitmap)
+        context.DrawDesignBitmap(GetTransform(), *cachedBitmap);
+    return true;
+}
+
+void CLettering::DrawOverViewDesign(IDrawContext& context)
+{
+    if (cachedBitmap)
+        context.DrawDesignBitmap(GetTransform(), *cachedBitmap);
+}
 
 void CLettering::UpdateElement()
 {
@@ -166,32 +266,53 @@ void CLettering::UpdateElement()
     MakeStitches();
 }
 
-BaseElementDrawFunction CLettering::MakeDrawDesignFn(IDrawContext&) { return {}; }
+BaseElementDrawFunction CLettering::MakeDrawDesignFn(IDrawContext& context)
+{
+    return MakeCachedImageDrawFn(
+        *this, cachedBitmap.get(),
+        [&]() -> const ICachedImage* { return GenerateBitmap(context) ? cachedBitmap.get() : nullptr; },
+        weak_from_this().lock());
+}
 
 ExtendedEnum CLettering::GetTrackerPoints(CommonTypes::PointI point, float zoom, bool testHandles)
 {
-    if (auto* base = BaseOf(letterParameters->tracker))
-        return base->GetTrackerControlPoint(point, zoom, testHandles);
-    return ExtendedEnum(LetterLib::Outside);
+    const auto tracker = letterParameters->tracker;
+    if (auto* base = BaseOf(tracker); base && selected) {
+        const ExtendedEnum a = base->GetTrackerControlPoint(point, zoom, testHandles);
+        if (a.Value() != 0)
+            return ConvertAnchorToTool(a);
+    }
+    const RectI r = GetDisplayStitchesRectangle();
+    const bool inside = r.left <= point.x && point.x < r.right && r.top <= point.y && point.y < r.bottom;
+    return ExtendedEnum(inside ? 1u : 0u);
 }
 
 CommonTypes::PointI CLettering::GetHitPoint(ExtendedEnum handle)
 {
     if (auto* base = BaseOf(letterParameters->tracker))
-        return base->GetHitPoint(handle);
+        return base->GetHitPoint(ConvertAnchor(handle));
     return {};
 }
 
-RectI CLettering::GetRealSizeDesignRectangle() { return Qh4::GetBounds(*GetSourceDesign(), Qh4::EGetBounds::Stitches); }
-RectI CLettering::GetDisplayStitchesRectangle() { return GetRealSizeDesignRectangle(); }
-RectI CLettering::GetUnderlyingDesignRectangle() { return Qh4::GetBounds(*stitches, Qh4::EGetBounds::Stitches); }
-
-std::shared_ptr<Qh4::IEmbSubDesign> CLettering::GetTemporaryFinishedDesign()
+ExtendedEnum CLettering::AdjustTrackerForCursorDisplay(ExtendedEnum handle, bool a, bool b)
 {
-    auto copy = std::make_shared<Qh4::CEmbSubDesign>();
-    Qh4::StitchAlgorithms::Copy(*GetSourceDesign(), *copy, true);
-    return copy;
+    const auto tracker = letterParameters->tracker;
+    auto* block = dynamic_cast<LetterLib::LLBlockTracker*>(tracker.get());
+    if (block == nullptr)
+        return handle;
+    const ExtendedEnum adjusted = block->AdjustTrackerForCursorDisplay(ConvertAnchor(handle), a, b);
+    if (adjusted.Value() < 2 || adjusted.Value() > 43)
+        return ExtendedEnum(0u);
+    return ConvertAnchorToTool(adjusted);
 }
+
+RectI CLettering::GetUnderlyingDesignRectangle()
+{
+    if (auto* base = BaseOf(letterParameters->tracker))
+        return base->GetOriginalBounds();
+    return {};
+}
+
 
 uint32_t CLettering::GetNbOfApplique()
 {
@@ -215,7 +336,8 @@ PointF CLettering::GetRotatePoint()
 {
     if (auto* rotate = RotateOf(letterParameters->tracker))
         return rotate->GetRotatePoint();
-    return {};
+    // Outside every design.
+    return PointF{1000001, 1000001};
 }
 
 bool CLettering::CalculateRotation(float angle, PointF* pivot)
@@ -250,8 +372,30 @@ void CLettering::OffsetRotatePoint(float dx, float dy)
 
 void CLettering::ScaleOperation(int x, int y, ExtendedEnum handle, bool proportional, bool fromCentre)
 {
-    if (auto* base = BaseOf(letterParameters->tracker))
-        base->ScaleOperation(x, y, handle, proportional, fromCentre);
+    const auto tracker = letterParameters->tracker;
+    auto* base = BaseOf(tracker);
+    if (base == nullptr)
+        return;
+    const CommonTypes::RectF r0 = base->GetTrackerRect();
+    float sx0 = 1, sy0 = 1;
+    base->GetScale(&sx0, &sy0);
+    base->MoveHandle(x, y, ConvertAnchor(handle), proportional, fromCentre);
+    auto* block = dynamic_cast<LetterLib::LLBlockTracker*>(base);
+    if (dynamic_cast<LetterLib::LLRectangleTracker*>(base) || (block && block->IsSimpleRect())) {
+        // A plain rectangle shows the drag as a scale of the picture until the drag ends.
+        const CommonTypes::RectF r1 = base->GetTrackerRect();
+        float sx1 = 1, sy1 = 1;
+        base->GetScale(&sx1, &sy1);
+        if (sx0 != 0)
+            preTransform.m0 *= sx1 / sx0;
+        if (sy0 != 0)
+            preTransform.m3 *= sy1 / sy0;
+        const float dx = (r1.left + r1.width * 0.5f) - (r0.left + r0.width * 0.5f);
+        const float dy = (r1.top + r1.height * 0.5f) - (r0.top + r0.height * 0.5f);
+        const AffineTransform R = GetRotate();
+        postTransform.m4 += R.m0 * dx + R.m2 * dy + R.m4;
+        postTransform.m5 += R.m1 * dx + R.m3 * dy + R.m5;
+    }
     cachedBitmap.reset();
 }
 
@@ -267,15 +411,28 @@ bool CLettering::ScaleOperation(float factor)
 
 void CLettering::ScaleOperation(PointF anchor, float sx, float sy)
 {
-    if (auto* base = BaseOf(letterParameters->tracker))
+    if (auto* base = BaseOf(letterParameters->tracker)) {
         base->ScaleOperation(anchor, sx, sy);
+        preTransform.m0 *= sx;
+        preTransform.m3 *= sy;
+    }
     cachedBitmap.reset();
 }
 
 void CLettering::EndScaleOp()
 {
-    if (auto* base = BaseOf(letterParameters->tracker))
+    // The drag's final scale becomes the letters' own, so that it is kept in the record.
+    if (auto* base = BaseOf(letterParameters->tracker)) {
         base->ScaleOperationEnd();
+        float sx = 1, sy = 1;
+        base->GetScale(&sx, &sy);
+        letterParameters->letterHeight = sy;
+        letterParameters->letterWidth = sx;
+    }
+    preTransform = AffineTransform{};
+    postTransform = AffineTransform{};
+    ResetRotationPoint(false);
+    UpdateElement();
 }
 
 void CLettering::FlipLeftToRight(bool leftToRight)
@@ -297,21 +454,30 @@ AffineTransform CLettering::GetScale()
 
 void CLettering::SetScale(float sx, float sy)
 {
-    if (auto* base = BaseOf(letterParameters->tracker))
-        base->SetScale(sx, sy);
+    auto* base = BaseOf(letterParameters->tracker);
+    if (base == nullptr)
+        return;
+    float cx = 1, cy = 1;
+    base->GetScale(&cx, &cy);
+    if (cx == 0 || cy == 0)
+        return;
+    base->ScaleOperation(GetRotatePoint(), sx / cx, sy / cy);
+    EndScaleOp();
 }
 
 void CLettering::Offset(float dx, float dy, bool)
 {
-    if (auto* base = BaseOf(letterParameters->tracker))
+    if (auto* base = BaseOf(letterParameters->tracker); base && std::isfinite(dx) && std::isfinite(dy))
         base->Offset(dx, dy);
+    ResetRotationPoint(false);
     cachedBitmap.reset();
 }
 
 void CLettering::SetPosition(float x, float y)
 {
-    if (auto* base = BaseOf(letterParameters->tracker))
+    if (auto* base = BaseOf(letterParameters->tracker); base && std::isfinite(x) && std::isfinite(y))
         base->SetPosition(x, y);
+    ResetRotationPoint(false);
     cachedBitmap.reset();
 }
 

@@ -11,6 +11,8 @@
 #include "Lettering/LetterLib/EnvelopeValue.h"
 #include "Lettering/LetterLib/LetterLib.h"
 #include "Localization/StringID.h"
+#include "Qh4/Emb/RecreationParams/EmbRecreationParameters.h"
+#include "Qh4/IO/StreamArchiver.h"
 
 #include <cstdint>
 #include <map>
@@ -63,7 +65,8 @@ class QOR_ELEMENT_VISIBLE CLettering : public IDesignElement,
                                        public IEmbTextElement,
                                        public IDesignInfoElement,
                                        public IContextMenuSupport,
-                                       public TDesignColourHighlightImpl<CLettering> {
+                                       public TDesignColourHighlightImpl<CLettering>,
+                                       public std::enable_shared_from_this<CLettering> {
 public:
     enum shapeTypeContained : int32_t { FontLettering = 0, SuperDesign = 1, Frame = 2, Flourish = 3 };
 
@@ -88,7 +91,10 @@ public:
 
     // Drawing and handles.
     bool Draw(IDrawContext& context) override;
-    void DrawOverViewDesign(IDrawContext&) override {}
+    void DrawOverViewDesign(IDrawContext& context) override;
+    // Makes the cached picture again from the mirrored, recoloured stitches; false when the
+    // context gives none.
+    bool GenerateBitmap(IDrawContext& context);
     void InvalidatePreviewImage() override {}
     // Drops the cached picture and makes the stitches again; a failure is not reported.
     void UpdateElement() override;
@@ -96,6 +102,10 @@ public:
     void DrawTracker(IDrawContext&, float) override {}
     ExtendedEnum GetTrackerPoints(CommonTypes::PointI point, float zoom, bool testHandles) override;
     CommonTypes::PointI GetHitPoint(ExtendedEnum handle) override;
+    ExtendedEnum AdjustTrackerForCursorDisplay(ExtendedEnum handle, bool a, bool b) override;
+    Maths::AffineTransform GetTranslate() const;
+    // The bounds of a block envelope's top and bottom points as placed; absent for any other.
+    optional<CommonTypes::RectI> GetTrackerRectangleForAlignment();
 
     // The design.
     std::shared_ptr<Qh4::IEmbSubDesign> GetSourceDesign() override { return finishedDesign ? finishedDesign : stitches; }
@@ -105,15 +115,48 @@ public:
     std::shared_ptr<Qh4::IEmbSubDesign> GetTemporaryFinishedDesign() override;
     uint32_t GetNbOfApplique() override;
     bool CanEditApplique() override { return false; }
-    CreateFinishedElementWarnings CreateFinishedElement() override { return {}; }
-    bool SetRecreationParameters(std::shared_ptr<const libQh4::RecreationParameters>) override { return false; }
-    std::shared_ptr<const libQh4::RecreationParameters> GetRecreationParameters() const override { return {}; }
+    CreateFinishedElementWarnings CreateFinishedElement() override
+    {
+        CreateFinishedLettering();
+        return {};
+    }
+    // The finished form (LetteringFinished.cpp): the stitches mirrored, turned, placed and
+    // recoloured, made anew on every call of GetTemporaryFinishedDesign; the element is unchanged.
+    void FlipStitches(Qh4::IEmbSubDesign& design);
+    // Keeps the finished form with the record attached as the element's design; the placement,
+    // flips and colours then live only in it.
+    void CreateFinishedLettering();
+    // A frame fitted around the design with a margin, scaled and placed on it; false when
+    // the engine cannot fit it. With a cut line, the engine's preparation part and the frame
+    // are handed back apart when both outputs are given, instead of being made again.
+    bool FitFrameAroundDesign(Qh4::IEmbSubDesign& design, int margin);
+    bool FitFrameAroundDesignWithCutLine(const Qh4::IEmbSubDesign& design, int margin,
+                                         std::vector<CommonTypes::PointI>* cutLine,
+                                         std::shared_ptr<Qh4::IEmbSubDesign>* firstPart,
+                                         std::shared_ptr<Qh4::IEmbSubDesign>* secondPart);
+    // Rebuilds the element from a lettering or super-design record (LetteringRecords.cpp);
+    // a damaged or foreign record is refused with the element as it was.
+    bool SetRecreationParameters(std::shared_ptr<const libQh4::RecreationParameters> record) override;
+    // Null for a font lettering without a base tracker.
+    std::shared_ptr<const libQh4::RecreationParameters> GetRecreationParameters() const override;
+    // More stitch-property objects than any font holds mark a damaged record.
+    static constexpr uint32_t kMaxStitchPropertyObjects = 65536;
+    // Null when the bytes are damaged or hold more than the limit.
+    static std::unique_ptr<ShapeListObjects::CShapeList> ReadStitchProperties(const std::vector<uint8_t>& bytes);
 
     // Flips and texts.
     bool IsFlipLeftRight() override { return flipLeftRight; }
     bool IsFlipTopBottom() override { return flipTopBottom; }
-    void SetFlipLeftRight(bool flip) override { flipLeftRight = flip; }
-    void SetFlipTopBottom(bool flip) override { flipTopBottom = flip; }
+    void SetFlipLeftRight(bool flip) override
+    {
+        flipLeftRight = flip;
+        cachedBitmap.reset();
+    }
+    void SetFlipTopBottom(bool flip) override
+    {
+        flipTopBottom = flip;
+        cachedBitmap.reset();
+    }
     bool IsSettingsEditable() const override { return true; }
     std::wstring GetDesignNotes() const override { return designNotes; }
     std::wstring GetDesignSettings() const override { return designSettings; }
@@ -125,7 +168,12 @@ public:
     Maths::AffineTransform GetRotate() const override;
     CommonTypes::PointF GetRotatePoint() override;
     bool CalculateRotation(float angle, CommonTypes::PointF* pivot) override;
-    bool CalculateRotationEnd() override { return true; }
+    bool CalculateRotationEnd() override
+    {
+        cachedBitmap.reset();
+        ResetRotationPoint(false);
+        return true;
+    }
     void SetRotateAngle(float angle, CommonTypes::PointF* pivot) override;
     void ResetRotationPoint(bool force) override;
     void OffsetRotatePoint(float dx, float dy) override;
@@ -148,11 +196,12 @@ public:
     void SetColour(unsigned long index, const Qh4::CEmbThread& thread) override { colourOverrides[index] = thread; }
     const std::map<uint64_t, Qh4::CEmbThread>& ColourOverrides() const { return colourOverrides; }
 
-    bool BuildContextMenu(CContextMenuBuilder&, bool) override { return false; }
-    bool LaunchCommand(CEmbroideryViewBase*, optional<ContextMenuCommand>, std::shared_ptr<void>) override
-    {
-        return false;
-    }
+    // The context menu (LetteringMenu.cpp); always true.
+    bool BuildContextMenu(CContextMenuBuilder& builder, bool grouped) override;
+    // The block envelope's handle menu; false when the envelope offers none.
+    bool BuildHandlesContextMenu(CContextMenuBuilder& builder);
+    bool LaunchCommand(CEmbroideryViewBase* view, optional<ContextMenuCommand> command,
+                       std::shared_ptr<void> userData) override;
 
     // Letter parameters; none of these makes new stitches.
     void SetLetters(std::wstring letters) { letterParameters->letters = std::move(letters); }
@@ -212,6 +261,13 @@ public:
 private:
     friend class TDesignColourHighlightImpl<CLettering>;
 
+    // Opens the font file unless the letter parameters hold a valid one.
+    bool OpenFont();
+    // The letters' box at scale 1, centred on the origin; empty when the layout fails.
+    CommonTypes::RectI ReferenceBox(LetterLib::CLetterLib& engine, Qh4::IEmbSubDesign& scratch);
+    void PlaceFromRecord(libQh4::Qh4PointF position, uint16_t rotation,
+                         const std::vector<Qh4::RecreationParams::ThreadReplacement>& replacements);
+
     uint64_t uniqueId;
     std::shared_ptr<CFontDatabaseTracker> fontDbTracker;
     int32_t designNumber = 0;
@@ -242,6 +298,14 @@ private:
     std::wstring fontFilePath;
     Qh4::EmbHoopSide hoopSide = Qh4::EmbHoopSide::First;
 };
+
+// The font file of a font, super-design, frame or flourish item; false without one.
+bool GetFontPathByQorRes(const QorResources::IItem* item, std::wstring& path);
+
+// The editing tools' anchor numbers to LetterLib's (1 for a tool outside the table) and
+// back (0 for a LetterLib anchor outside it); the point handle keeps its extra value.
+ExtendedEnum ConvertAnchor(ExtendedEnum tool);
+ExtendedEnum ConvertAnchorToTool(ExtendedEnum anchor);
 
 // The resource item of a lettering's font or set, searched in the type's root folders.
 std::unique_ptr<QorResources::IItem> GetQorResItemByUUID(std::wstring uuid, CLettering::shapeTypeContained type);

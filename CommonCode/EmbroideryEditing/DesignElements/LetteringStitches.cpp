@@ -46,6 +46,8 @@ ResourceRoots RootsOf(CLettering::shapeTypeContained type)
     return {QorResources::Unknown, {}};
 }
 
+} // namespace
+
 bool GetFontPathByQorRes(const QorResources::IItem* item, std::wstring& path)
 {
     if (item == nullptr)
@@ -73,6 +75,8 @@ bool GetFontPathByQorRes(const QorResources::IItem* item, std::wstring& path)
     }
     return true;
 }
+
+namespace {
 
 // The style names in number order; empty when a listed style number lies outside 1 to
 // the style count (or beyond the most styles a set has), which would name no slot of
@@ -169,13 +173,9 @@ void CLettering::SetFont(std::wstring path)
     letterParameters->font.reset();
 }
 
-bool CLettering::MakeStitches()
+bool CLettering::OpenFont()
 {
-    LetterLib::CLetterLib engine;
-    const std::size_t colourCountBefore = stitches ? stitches->GetColourCount() : 0;
-    auto result = std::make_shared<Qh4::CEmbSubDesign>();
     LetterLib::LetterParameters& p = *letterParameters;
-
     if (p.font) {
         std::lock_guard<std::mutex> lock(fontDbTracker->mutex);
         const auto it = fontDbTracker->entries.find(p.font);
@@ -189,19 +189,35 @@ bool CLettering::MakeStitches()
         p.font = font;
         fontDbTracker->Add(font);
     }
+    return true;
+}
+
+RectI CLettering::ReferenceBox(LetterLib::CLetterLib& engine, Qh4::IEmbSubDesign& scratch)
+{
+    LetterLib::LetterParameters reference = *letterParameters;
+    reference.letterHeight = 1.0;
+    reference.letterWidth = 1.0;
+    if (!engine.CreateLetters(&reference, PointI{0, 0}, scratch, *stitchProperties))
+        return RectI{0, 0, 0, 0};
+    const RectI b = engine.GetCanBoundBox(true);
+    const int32_t cx = int32_t((int64_t(b.left) + b.right) / 2);
+    const int32_t cy = int32_t((int64_t(b.top) + b.bottom) / 2);
+    return RectI{b.left - cx, b.top - cy, b.right - cx, b.bottom - cy};
+}
+
+bool CLettering::MakeStitches()
+{
+    LetterLib::CLetterLib engine;
+    const std::size_t colourCountBefore = stitches ? stitches->GetColourCount() : 0;
+    auto result = std::make_shared<Qh4::CEmbSubDesign>();
+    LetterLib::LetterParameters& p = *letterParameters;
+
+    if (!OpenFont())
+        return false;
 
     RectI box{0, 0, 0, 0};
-    if (refitTracker) {
-        LetterLib::LetterParameters reference = p;
-        reference.letterHeight = 1.0;
-        reference.letterWidth = 1.0;
-        if (engine.CreateLetters(&reference, PointI{0, 0}, *result, *stitchProperties)) {
-            const RectI b = engine.GetCanBoundBox(true);
-            const int32_t cx = int32_t((int64_t(b.left) + b.right) / 2);
-            const int32_t cy = int32_t((int64_t(b.top) + b.bottom) / 2);
-            box = RectI{b.left - cx, b.top - cy, b.right - cx, b.bottom - cy};
-        }
-    }
+    if (refitTracker)
+        box = ReferenceBox(engine, *result);
     if (!engine.CreateLetters(&p, PointI{0, 0}, *result, *stitchProperties))
         return false;
     finishedDesign.reset();
