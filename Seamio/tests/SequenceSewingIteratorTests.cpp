@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string>
 
 #include "Seamio/Interfaces/ifcSDCommand.h"
@@ -391,3 +393,85 @@ TEST_F(SequenceSewing, StitchIteratorCloneWalksOnItsOwn)
     EXPECT_EQ(st->GoToStitch(nullptr), 0u);
 }
 } // namespace
+
+namespace {
+struct Geometry {
+    SD_GEOMETRIC_PROPERTIES g;
+    int offset;
+    bool operator==(const Geometry& o) const { return g == o.g && offset == o.offset; }
+};
+Geometry geometryOf(SDS_IfcStitchIterator* it)
+{
+    Geometry r {};
+    r.g = it->GetGeometricProperties(r.offset);
+    return r;
+}
+} // namespace
+
+TEST_F(SequenceSewing, KerningJoinsOnlyNeighbouringFontCharacters)
+{
+    SDS_FontCharacterPatternFactory characters;
+    auto character = [&](int before, int after) {
+        ifcSDFontCharacterPatternCreate* c = characters.Create();
+        // Two stitches, then the closing feed that kerning replaces (command 7).
+        c->AddStitchdata(MakeStitchData(SD_STITCH_DATA_SDC001, {10, 20, 0, 30, 0x80, 0x31, 0x02, 0x00, 0x28, 0x80, 0x11}));
+        SD_FONT_CHARACTER_PARAMETERS fc;
+        fc.kerningBefore = before;
+        fc.kerningAfter = after;
+        c->SetFontCharParameters(fc);
+        return c;
+    };
+    // c1 c2 P c3 FIX c4.
+    for (ifcSDPattern* p : std::initializer_list<ifcSDPattern*> {character(0, 40), character(30, 0), zigzag(),
+             character(0, 50)})
+        seq->PushBack(p);
+    seq->PushBack(SD_CMD_FIX);
+    seq->PushBack(character(70, 0));
+    auto it = sewing();
+    auto plain = [&](unsigned int i) {
+        std::unique_ptr<ifcSDStitchIterator> own(seq->GetItemAt(i)->GetPatternIfc()->CreateStitchIterator(1));
+        return geometryOf(SDS_StitchIteratorOf(own.get()));
+    };
+    auto cached = [&](unsigned int i) {
+        return geometryOf(it->getItsSDS_PatternStitchIterator(nodeAt(i))->getItsSDS_IfcStitchIterator());
+    };
+    // The first gets its kerning after plus the second's before; the rest none.
+    EXPECT_FALSE(cached(0) == plain(0));
+    for (unsigned int i : {1u, 3u, 5u}) EXPECT_TRUE(cached(i) == plain(i)) << i;
+}
+
+TEST_F(SequenceSewing, ASequenceHandsOutTheseIterators)
+{
+    seq->PushBack(zigzag());
+    seq->PushBack(zigzag());
+    std::unique_ptr<ifcSDSewingIterator> it(seq->CreateSewingIterator(0));
+    ASSERT_NE(dynamic_cast<SDS_SewingIteratorPatternSequence*>(it.get()), nullptr);
+    EXPECT_EQ(sew(*it, kFwd).size(), 6u);
+    std::unique_ptr<ifcSDStitchIterator> st(seq->CreateStitchIterator(0));
+    ASSERT_NE(dynamic_cast<SDS_StitchIteratorPatternSequence*>(st.get()), nullptr);
+    EXPECT_EQ(Walk(*st, kFwd).size(), 6u);
+}
+
+TEST_F(SequenceSewing, SewingWhileAnotherThreadEditsTheItems)
+{
+    for (int i = 0; i < 4; ++i) seq->PushBack(zigzag());
+    auto it = sewing();
+    std::atomic<bool> stop {false};
+    std::thread editor([&] {
+        // Changes that keep the item order; the iterator takes them over at once.
+        for (int i = 0; i < 50; ++i) {
+            seq->WidthInc();
+            seq->WidthDec();
+        }
+        stop = true;
+    });
+    int walks = 0;
+    while (!stop || walks < 3) {
+        EXPECT_EQ(sew(*it, kFwd).size(), 12u);
+        ++walks;
+    }
+    editor.join();
+    seq->LengthMirror();
+    it->Refresh();
+    EXPECT_EQ(sew(*it, kBwd).size(), 12u);
+}
