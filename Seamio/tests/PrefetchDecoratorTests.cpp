@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Seamio/Sequences/SDS_PatternSequence.h"
+#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
+#include "Seamio/SewingIterators/SDS_SewingIteratorPrefetchDecorator.h"
+#include "IteratorTestSupport.h"
+#include "PatternTestSupport.h"
+#include "SeamioTestLibrary.h"
+
+namespace {
+constexpr SD_DIRECTION kFwd = SD_DIRECTION_FORWARD;
+
+struct MaskGuard {
+    explicit MaskGuard(int m) : old(SDS_SewingIteratorPrefetchMask) { SDS_SewingIteratorPrefetchMask = m; }
+    ~MaskGuard() { SDS_SewingIteratorPrefetchMask = old; }
+    int old;
+};
+
+struct Sewn {
+    Stitch stitch;
+    bool jump;
+    unsigned int index;
+    bool operator==(const Sewn&) const = default;
+};
+
+Stitch of(const SD_STITCH_UM& s)
+{
+    return {static_cast<int>(s.x), static_cast<int>(s.y), static_cast<int>(s.z), s.command};
+}
+
+// What a client sews: each jump stitch (read and cleared), then the stitch.
+std::vector<Sewn> sew(ifcSDSewingIterator& it)
+{
+    std::vector<Sewn> out;
+    it.FirstItem(kFwd);
+    while (!it.IsDoneItem(kFwd) && out.size() < 10000) {
+        SD_STITCH_UM s;
+        if (it.GetJumpStitch(s)) {
+            out.push_back({of(s), true, 0});
+            it.ClearJumpStitch();
+        }
+        it.GetCurrentStitch(s);
+        out.push_back({of(s), false, it.GetCurrentStitchInSewingIndex()});
+        if (!it.NextStitch(kFwd)) it.NextItem(kFwd);
+    }
+    return out;
+}
+
+class PrefetchDecorator : public ::testing::Test {
+protected:
+    PrefetchDecorator()
+    {
+        SDS_InstallIterators();
+        seq.reset(dynamic_cast<SDS_PatternSequence*>(factory.Create()));
+        seq->PushBack(pattern({10, 10, 30, 10, static_cast<unsigned char>(-5), 10}));
+        seq->PushBack(SD_CMD_STOP);
+        seq->PushBack(pattern({static_cast<unsigned char>(-20), 10, 0, 10}));
+        seq->PushBack(pattern({5, 5, 5, 5, 5, 5, 5, 5}));
+    }
+    ~PrefetchDecorator() override
+    {
+        seq.reset();
+        SDS_UninstallIterators();
+    }
+    ifcSDNormalPatternCreate* pattern(const std::vector<unsigned char>& bytes)
+    {
+        ifcSDNormalPatternCreate* p = library.normal->Create();
+        p->AddStitchdata(MakeStitchData(SD_STITCH_DATA_SDC001, bytes));
+        return p;
+    }
+    SDS_IfcSewingIterator* bare() { return SDS_SewingIteratorOf(seq->CreateSewingIterator(0)); }
+    std::unique_ptr<SDS_SewingIteratorPrefetchDecorator> decorated()
+    {
+        return std::make_unique<SDS_SewingIteratorPrefetchDecorator>(bare(), seq.get(), seq->getM_mutex());
+    }
+    SeamioTestLibrary library {true};
+    SDS_PatternSequenceFactory factory;
+    std::unique_ptr<SDS_PatternSequence> seq;
+};
+} // namespace
+
+TEST_F(PrefetchDecorator, GivesExactlyTheStitchesOfTheChainWithoutIt)
+{
+    std::unique_ptr<SDS_IfcSewingIterator> plain(bare());
+    std::vector<Sewn> expected = sew(*plain);
+    ASSERT_GT(expected.size(), 8u);
+    for (int mask : {-1, -2, 1, 0}) {
+        MaskGuard guard(mask);
+        auto it = decorated();
+        EXPECT_EQ(sew(*it), expected) << "mask " << mask;
+        // Twice: the second walk starts from the window's end marker.
+        EXPECT_EQ(sew(*it), expected) << "mask " << mask;
+    }
+}
+
+TEST_F(PrefetchDecorator, GetStitchAtLooksAheadAsABareCloneWalks)
+{
+    for (int mask : {-1, 0}) {
+        MaskGuard guard(mask);
+        auto it = decorated();
+        it->FirstItem(kFwd);
+        std::unique_ptr<SDS_IfcSewingIterator> plain(bare());
+        // Every stitch a client sews from here, jump stitches as stitches of their own.
+        std::vector<Sewn> ahead = sew(*plain);
+        for (std::size_t at = 0; at + 3 < ahead.size(); ++at) {
+            // The window holds the current stitch and two more real stitches at least.
+            for (unsigned int k = 0; k < 3; ++k) {
+                SD_STITCH_UM s;
+                if (!it->GetStitchAt(k, s)) break;
+                EXPECT_EQ(of(s), ahead[at + k].stitch) << "mask " << mask << " at " << at << " k " << k;
+            }
+            // Step as a client does.
+            SD_STITCH_UM j;
+            if (it->GetJumpStitch(j)) {
+                it->ClearJumpStitch();
+                continue;
+            }
+            if (!it->NextStitch(kFwd)) it->NextItem(kFwd);
+        }
+    }
+}
+
+TEST_F(PrefetchDecorator, GoToAndCopyKeepTheWindowInStep)
+{
+    std::unique_ptr<SDS_IfcSewingIterator> plain(bare());
+    auto it = decorated();
+    for (unsigned int index : {1u, 3u, 5u, 7u}) {
+        EXPECT_EQ(it->GoToStitchInSewing(index), plain->GoToStitchInSewing(index)) << index;
+        SD_STITCH_UM a, b;
+        it->GetCurrentStitch(a);
+        plain->GetCurrentStitch(b);
+        EXPECT_EQ(of(a), of(b)) << index;
+        EXPECT_EQ(it->GetCurrentStitchInSewingIndex(), plain->GetCurrentStitchInSewingIndex());
+        EXPECT_EQ(it->GetCurrentStitchInSewingPosition(), plain->GetCurrentStitchInSewingPosition());
+    }
+    std::unique_ptr<SDS_IfcSewingIterator> copy(it->Clone());
+    auto other = decorated();
+    other->GoToStitch(it.get());
+    EXPECT_EQ(other->GetCurrentStitchInSewingIndex(), it->GetCurrentStitchInSewingIndex());
+    EXPECT_EQ(it->GetCurrentCommand(), nullptr);
+}
+
+TEST_F(PrefetchDecorator, RefreshOnlyAfterAChangeThatNeedsIt)
+{
+    auto it = decorated();
+    it->FirstItem(kFwd);
+    it->NotifyPropertyStatusChanged(0x20000);
+    EXPECT_FALSE(it->isRefreshPending());
+    it->NotifyPropertyStatusChanged(0x20001);
+    EXPECT_TRUE(it->isRefreshPending());
+    it->Refresh();
+    EXPECT_FALSE(it->isRefreshPending());
+    std::unique_ptr<SDS_IfcSewingIterator> plain(bare());
+    EXPECT_EQ(sew(*it), sew(*plain));
+}
+
+TEST_F(PrefetchDecorator, WithoutHeadEverythingAnswersItsDefault)
+{
+    SDS_SewingIteratorPrefetchDecorator empty(nullptr, nullptr, RCPtr<SharedMutex>());
+    empty.FirstItem(kFwd);
+    EXPECT_TRUE(empty.IsDoneItem(kFwd));
+    EXPECT_EQ(empty.NextItem(kFwd), 0);
+    EXPECT_EQ(empty.FastNextStitch(kFwd), 1);
+    EXPECT_EQ(empty.AllocatePrefetchIterator(), nullptr);
+    SD_STITCH_UM s;
+    s.command = 5;
+    EXPECT_EQ(empty.GetStitchAt(0, s), 0);
+    EXPECT_EQ(s.command, 0);
+}
