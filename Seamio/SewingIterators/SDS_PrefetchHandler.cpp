@@ -50,6 +50,13 @@ SDS_PrefetchHandler& SDS_PrefetchHandler::operator=(const SDS_PrefetchHandler& o
     return *this;
 }
 
+std::vector<unsigned int> SDS_PrefetchHandler::getEndMarkerIndexes() const
+{
+    std::vector<unsigned int> out;
+    for (std::size_t i = 0; i < endMarkerIndexes.size(); ++i) out.push_back(endMarkerIndexes[i]);
+    return out;
+}
+
 bool SDS_PrefetchHandler::IsFull() const
 {
     if (endMarkerIndexes.size() >= endMarkerLimit) return true;
@@ -125,7 +132,7 @@ void SDS_PrefetchHandler::DeleteOldest()
     if (stitches.empty()) return;
     stitches.pop_front();
     if (!endMarkerIndexes.empty() && endMarkerIndexes.front() == 0) endMarkerIndexes.pop_front();
-    for (unsigned int& i : endMarkerIndexes) --i;
+    endMarkerIndexes.forEach([](unsigned int& i) { --i; });
     updateRealIndexMap();
 }
 
@@ -153,7 +160,7 @@ void SDS_PrefetchHandler::ClearJumpStitch()
 
 void SDS_PrefetchHandler::InvertSewingDirection()
 {
-    for (SDS_PrefetchStitch& s : stitches) s.InvertSewingDirection();
+    stitches.forEach([](SDS_PrefetchStitch& s) { s.InvertSewingDirection(); });
 }
 
 void SDS_PrefetchHandler::updateRealIndexMap()

@@ -3,9 +3,60 @@
 // decorator's current position) to the newest, the window positions of the end
 // markers among them, and the map from real stitch indexes (a jump stitch counted
 // as a stitch of its own) to window positions.
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 #include "Seamio/SewingIterators/SDS_PrefetchStitch.h"
+
+// A queue over one buffer that grows to the largest size it held and is then
+// reused: the window slides by one entry per stitch without touching the heap.
+template <class T>
+class SDS_PrefetchRing {
+public:
+    bool empty() const { return count == 0; }
+    std::size_t size() const { return count; }
+    T& operator[](std::size_t i) { return buffer[(first + i) % buffer.size()]; }
+    const T& operator[](std::size_t i) const { return buffer[(first + i) % buffer.size()]; }
+    T& front() { return (*this)[0]; }
+    const T& front() const { return (*this)[0]; }
+    T& back() { return (*this)[count - 1]; }
+    const T& back() const { return (*this)[count - 1]; }
+    void clear()
+    {
+        first = 0;
+        count = 0;
+    }
+    void push_back(const T& value)
+    {
+        if (count == buffer.size()) grow();
+        (*this)[count++] = value;
+    }
+    void pop_front()
+    {
+        first = (first + 1) % buffer.size();
+        --count;
+    }
+    void pop_back() { --count; }
+    template <class F>
+    void forEach(F f)
+    {
+        for (std::size_t i = 0; i < count; ++i) f((*this)[i]);
+    }
+
+private:
+    void grow()
+    {
+        std::vector<T> bigger;
+        bigger.reserve(buffer.empty() ? 8 : buffer.size() * 2);
+        for (std::size_t i = 0; i < count; ++i) bigger.push_back((*this)[i]);
+        bigger.resize(bigger.capacity());
+        buffer.swap(bigger);
+        first = 0;
+    }
+    std::vector<T> buffer;
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
 
 // Stitch entries that make a new window full; at least 1 is taken.
 extern "C" int SDS_SewingIteratorPrefetchCapacity;
@@ -39,16 +90,16 @@ public:
 
     unsigned int getCapacity() const { return capacity; }
     unsigned int getEndMarkerLimit() const { return endMarkerLimit; }
-    const std::deque<unsigned int>& getEndMarkerIndexes() const { return endMarkerIndexes; }
-    const std::deque<int>& getRealIndexMap() const { return realIndexMap; }
+    std::vector<unsigned int> getEndMarkerIndexes() const;
+    const std::vector<int>& getRealIndexMap() const { return realIndexMap; }
 
 private:
     void updateRealIndexMap();
 
     unsigned int capacity;
     unsigned int endMarkerLimit;
-    std::deque<unsigned int> endMarkerIndexes;
+    SDS_PrefetchRing<unsigned int> endMarkerIndexes;
     bool newItemMarked = true;
-    std::deque<SDS_PrefetchStitch> stitches;
-    std::deque<int> realIndexMap;
+    SDS_PrefetchRing<SDS_PrefetchStitch> stitches;
+    std::vector<int> realIndexMap;
 };

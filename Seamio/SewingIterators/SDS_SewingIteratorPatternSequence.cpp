@@ -84,27 +84,32 @@ SDS_SewingIteratorPatternSequence::SDS_SewingIteratorPatternSequence(SDS_SewingI
         LogError(kUnit, __LINE__, "src pattern iterator == NULL");
         return;
     }
-    QORGuard sourceShared(src->shared());
-    QORGuard sourceOwn(src->mutex);
-    itsSDS_IfcPattern = src->itsSDS_IfcPattern;
-    itsSDS_IfcPatternIterator = src->itsSDS_IfcPatternIterator->Clone();
-    itsSDS_LengthBalanceFilter = src->itsSDS_LengthBalanceFilter;
-    itsSDS_PatternProperties = src->itsSDS_PatternProperties;
-    itsSDS_WidthBalanceFilter.SetTo(&src->itsSDS_WidthBalanceFilter);
-    jumpStitchPending = src->jumpStitchPending;
-    stitchIndexBase = src->stitchIndexBase;
-    itemOrigin = src->itemOrigin;
-    lengthBalanceMode = src->lengthBalanceMode;
-    lengthMirrored = src->lengthMirrored;
-    widthMirrored = src->widthMirrored;
-    creationFlags = src->creationFlags;
-    needleStartPos = src->needleStartPos;
-    autoRefreshMode = src->autoRefreshMode;
-    pendingChanges = src->pendingChanges;
-    jumpStitch = src->jumpStitch;
-    sharedMutex = src->sharedMutex;
-    widthBalanceMode = src->widthBalanceMode;
+    {
+        // The source's own mutex is let go before this one's is taken: copyTo takes
+        // them the other way round.
+        QORGuard sourceShared(src->shared());
+        QORGuard sourceOwn(src->mutex);
+        itsSDS_IfcPattern = src->itsSDS_IfcPattern;
+        itsSDS_IfcPatternIterator = src->itsSDS_IfcPatternIterator->Clone();
+        itsSDS_LengthBalanceFilter = src->itsSDS_LengthBalanceFilter;
+        itsSDS_PatternProperties = src->itsSDS_PatternProperties;
+        itsSDS_WidthBalanceFilter.SetTo(&src->itsSDS_WidthBalanceFilter);
+        jumpStitchPending = src->jumpStitchPending;
+        stitchIndexBase = src->stitchIndexBase;
+        itemOrigin = src->itemOrigin;
+        lengthBalanceMode = src->lengthBalanceMode;
+        lengthMirrored = src->lengthMirrored;
+        widthMirrored = src->widthMirrored;
+        creationFlags = src->creationFlags;
+        needleStartPos = src->needleStartPos;
+        autoRefreshMode = src->autoRefreshMode;
+        pendingChanges = src->pendingChanges;
+        jumpStitch = src->jumpStitch;
+        sharedMutex = src->sharedMutex;
+        widthBalanceMode = src->widthBalanceMode;
+    }
     if (creationFlags & kObserving) mutex = OMOSFactory::instance()->createOMOSMutex();
+    QORGuard guardShared(shared());
     QORGuard own(mutex);
     if (itsSDS_IfcPattern && (creationFlags & kObserving)) itsSDS_IfcPattern->AttachInternalObserver(this);
     updateStitchIterators();

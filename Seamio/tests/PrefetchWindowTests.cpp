@@ -113,7 +113,7 @@ TEST_P(PrefetchIndexMap, FollowsTheEntriesAfterEveryChange)
         h.StoreNewest(e);
     }
     EXPECT_EQ(mapOf(h), GetParam().map);
-    EXPECT_EQ(std::vector<unsigned int>(h.getEndMarkerIndexes().begin(), h.getEndMarkerIndexes().end()), GetParam().markers);
+    EXPECT_EQ(h.getEndMarkerIndexes(), GetParam().markers);
     // Deleting the newest and storing it again gives the same map, never a doubled element.
     SDS_PrefetchStitch last;
     if (!h.GetNewest(last)) return;
@@ -154,7 +154,7 @@ TEST(PrefetchWindow, DeleteOldestShiftsTheMarkers)
     for (SDS_PrefetchStitch e : {marker(), stitchEntry(1.0f), marker(), stitchEntry(1.0f, SDS_JUMP_STITCH_TYPE_JUMP)})
         h.StoreNewest(e);
     h.DeleteOldest();
-    EXPECT_EQ(std::vector<unsigned int>(h.getEndMarkerIndexes().begin(), h.getEndMarkerIndexes().end()),
+    EXPECT_EQ(h.getEndMarkerIndexes(),
         (std::vector<unsigned int> {1}));
     EXPECT_EQ(mapOf(h), (std::vector<int> {0, kJ | 2, 2}));
     h.ClearJumpStitch();
