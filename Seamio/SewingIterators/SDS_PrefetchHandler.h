@@ -78,6 +78,9 @@ public:
     bool GetOldest(SDS_PrefetchStitch& out) const;
     bool GetNewest(SDS_PrefetchStitch& out) const;
     bool GetAt(unsigned int index, bool realIndex, SDS_PrefetchStitch& out) const;
+    // The oldest and newest entries in place, or null: the per-stitch queries copy nothing.
+    const SDS_PrefetchStitch* PeekOldest() const { return stitches.empty() ? nullptr : &stitches.front(); }
+    const SDS_PrefetchStitch* PeekNewest() const { return stitches.empty() ? nullptr : &stitches.back(); }
     bool IsLast(unsigned int index) const;
     void StoreNewest(SDS_PrefetchStitch& entry);
     void DeleteOldest();

@@ -172,8 +172,8 @@ void SDS_SewingIteratorPrefetchDecorator::headOnlyFetchCurrent(SDS_PrefetchStitc
 
 void SDS_SewingIteratorPrefetchDecorator::headAndTailFetchCurrent(SDS_PrefetchStitch& stitch)
 {
-    SDS_PrefetchStitch previous;
-    bool previousOk = !window.IsNewItemMarked() && window.GetNewest(previous);
+    const SDS_PrefetchStitch* newest = window.PeekNewest();
+    bool previousOk = !window.IsNewItemMarked() && newest;
     if (!head) return;
     stitch.ClearJumpStitch();
     int done = head->IsDoneStitch(prefetchDirection);
@@ -184,6 +184,7 @@ void SDS_SewingIteratorPrefetchDecorator::headAndTailFetchCurrent(SDS_PrefetchSt
     stitch.SetTaperingBeginActive(head->TaperingBeginActive());
     stitch.SetTaperingEndActive(head->TaperingEndActive());
     if (previousOk) {
+        const SDS_PrefetchStitch& previous = *newest;
         stitch.SetCurrentNodeId(previous.GetCurrentNodeId());
         stitch.SetCurrentType(previous.GetCurrentType());
         stitch.SetCurrentItemIndex(previous.GetCurrentItemIndex());
@@ -430,146 +431,146 @@ void SDS_SewingIteratorPrefetchDecorator::Refresh()
 
 void SDS_SewingIteratorPrefetchDecorator::ClearJumpStitch()
 {
-    SDS_PrefetchStitch o;
-    if (oldest(o) && o.IsAnyJumpStitch()) window.ClearJumpStitch();
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o && o->IsAnyJumpStitch()) window.ClearJumpStitch();
 }
 
 // Queries
 
 void SDS_SewingIteratorPrefetchDecorator::GetCurrentStitch(ifcSDStitchXyz& stitch) const
 {
-    SDS_PrefetchStitch o;
-    if (oldest(o)) o.GetCurrentStitch(stitch);
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) o->GetCurrentStitch(stitch);
     else if (tail) tail->GetCurrentStitch(stitch);
 }
 
 void SDS_SewingIteratorPrefetchDecorator::GetCurrentStitch(SD_STITCH_UM& stitch) const
 {
-    SDS_PrefetchStitch o;
-    if (oldest(o)) o.GetCurrentStitch(stitch);
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) o->GetCurrentStitch(stitch);
     else if (tail) tail->GetCurrentStitch(stitch);
 }
 
 int SDS_SewingIteratorPrefetchDecorator::GetJumpStitch(ifcSDStitchXyz& stitch) const
 {
-    SDS_PrefetchStitch o;
-    if (oldest(o)) return o.GetJumpStitch(stitch);
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->GetJumpStitch(stitch);
     return tail ? tail->GetJumpStitch(stitch) : 0;
 }
 
 int SDS_SewingIteratorPrefetchDecorator::GetJumpStitch(SD_STITCH_UM& stitch) const
 {
-    SDS_PrefetchStitch o;
-    if (oldest(o)) return o.GetJumpStitch(stitch);
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->GetJumpStitch(stitch);
     return tail ? tail->GetJumpStitch(stitch) : 0;
 }
 
 unsigned short SDS_SewingIteratorPrefetchDecorator::GetCurrentType() const
 {
-    SDS_PrefetchStitch o;
-    if (oldest(o)) return o.GetCurrentType();
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->GetCurrentType();
     return tail ? tail->GetCurrentType() : 0;
 }
 
 unsigned short SDS_SewingIteratorPrefetchDecorator::GetCurrentNodeId() const
 {
-    SDS_PrefetchStitch o;
-    if (oldest(o)) return o.GetCurrentNodeId();
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->GetCurrentNodeId();
     return tail ? tail->GetCurrentNodeId() : 0;
 }
 
 unsigned int SDS_SewingIteratorPrefetchDecorator::GetCurrentItemIndex() const
 {
-    SDS_PrefetchStitch o;
-    if (oldest(o)) return o.GetCurrentItemIndex();
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->GetCurrentItemIndex();
     return tail ? tail->GetCurrentItemIndex() : 0;
 }
 
 int SDS_SewingIteratorPrefetchDecorator::GetScaleCenter() const
 {
-    SDS_PrefetchStitch o;
-    if (oldest(o)) return o.GetScaleCentre();
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->GetScaleCentre();
     return tail ? tail->GetScaleCenter() : 0;
 }
 
 unsigned int SDS_SewingIteratorPrefetchDecorator::GetCurrentStitchInSewingIndex() const
 {
-    SDS_PrefetchStitch o;
-    if (oldest(o)) return o.GetCurrentStitchInSewingIndex();
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->GetCurrentStitchInSewingIndex();
     return tail ? tail->GetCurrentStitchInSewingIndex() : 0;
 }
 
 unsigned int SDS_SewingIteratorPrefetchDecorator::GetCurrentStitchInItemIndex() const
 {
-    SDS_PrefetchStitch o;
-    if (oldest(o)) return o.GetCurrentStitchInItemIndex();
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->GetCurrentStitchInItemIndex();
     return tail ? tail->GetCurrentStitchInItemIndex() : 0;
 }
 
 Coordinate3D_T<int> SDS_SewingIteratorPrefetchDecorator::GetCurrentStitchInSewingPosition() const
 {
-    SDS_PrefetchStitch o;
+    const SDS_PrefetchStitch* o = window.PeekOldest();
     Coordinate3D_T<int> p;
-    if (oldest(o)) o.GetCurrentStitchInSewingPosition(p);
+    if (o) o->GetCurrentStitchInSewingPosition(p);
     else if (tail) p = tail->GetCurrentStitchInSewingPosition();
     return p;
 }
 
 Coordinate3D_T<int> SDS_SewingIteratorPrefetchDecorator::GetCurrentStitchInItemPosition() const
 {
-    SDS_PrefetchStitch o;
+    const SDS_PrefetchStitch* o = window.PeekOldest();
     Coordinate3D_T<int> p;
-    if (oldest(o)) o.GetCurrentStitchInItemPosition(p);
+    if (o) o->GetCurrentStitchInItemPosition(p);
     else if (tail) p = tail->GetCurrentStitchInItemPosition();
     return p;
 }
 
 int SDS_SewingIteratorPrefetchDecorator::TaperingActive() const
 {
-    SDS_PrefetchStitch o;
-    if (oldest(o)) return o.TaperingActive() ? 1 : 0;
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->TaperingActive() ? 1 : 0;
     return tail ? tail->TaperingActive() : 0;
 }
 
 int SDS_SewingIteratorPrefetchDecorator::TaperingBeginActive() const
 {
-    SDS_PrefetchStitch o;
-    if (oldest(o)) return o.TaperingBeginActive();
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->TaperingBeginActive();
     return tail ? tail->TaperingBeginActive() : 0;
 }
 
 int SDS_SewingIteratorPrefetchDecorator::TaperingEndActive() const
 {
-    SDS_PrefetchStitch o;
-    if (oldest(o)) return o.TaperingEndActive();
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->TaperingEndActive();
     return tail ? tail->TaperingEndActive() : 0;
 }
 
 int SDS_SewingIteratorPrefetchDecorator::IsDoneStitch(SD_DIRECTION direction) const
 {
-    SDS_PrefetchStitch o;
-    if (direction == kForward && oldest(o)) return o.IsDoneStitch();
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (direction == kForward && o) return o->IsDoneStitch();
     return tail ? tail->IsDoneStitch(direction) : 1;
 }
 
 int SDS_SewingIteratorPrefetchDecorator::IsDoneItem(SD_DIRECTION direction) const
 {
-    SDS_PrefetchStitch o;
-    if (direction == kForward && oldest(o)) return o.IsDoneItem();
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (direction == kForward && o) return o->IsDoneItem();
     return tail ? tail->IsDoneItem(direction) : 1;
 }
 
 int SDS_SewingIteratorPrefetchDecorator::IsFirstStitch(SD_DIRECTION direction) const
 {
-    SDS_PrefetchStitch o;
-    if (direction == kForward && oldest(o)) return o.IsFirstStitch();
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (direction == kForward && o) return o->IsFirstStitch();
     return tail ? tail->IsFirstStitch(direction) : 1;
 }
 
 int SDS_SewingIteratorPrefetchDecorator::IsFirstItem(SD_DIRECTION direction) const
 {
-    SDS_PrefetchStitch o;
-    if (direction == kForward && oldest(o)) return o.IsFirstItem();
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (direction == kForward && o) return o->IsFirstItem();
     return tail ? tail->IsFirstItem(direction) : 1;
 }
 

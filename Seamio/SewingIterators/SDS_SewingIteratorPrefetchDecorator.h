@@ -106,8 +106,6 @@ private:
     void headAndTailFetchCurrent(SDS_PrefetchStitch& stitch);
     void headOnlyFastForward();
     void headAndTailFastForward(bool advanceTail);
-    // The oldest entry, or false with an empty window.
-    bool oldest(SDS_PrefetchStitch& out) const { return window.GetOldest(out); }
 
     const SD_DIRECTION prefetchDirection = SD_DIRECTION_FORWARD;
     bool endNeedlePositionValid = false;
