@@ -3,6 +3,7 @@
 #include "Seamio/Framework/OMOSMutex.h"
 #include "Seamio/OutlinePatterns/LogError.h"
 #include "Seamio/Services/FloatingPointUtility.h"
+#include "Seamio/Services/ServiceLayer.h"
 #include "Seamio/SewingIterators/SDS_IteratorGuard.h"
 
 extern "C" {
@@ -65,8 +66,10 @@ SDS_SewingIteratorPrefetchDecorator::SDS_SewingIteratorPrefetchDecorator(SDS_Sew
     endNeedlePosition = src->endNeedlePosition;
     refreshPending = src->refreshPending;
     sharedMutex = src->sharedMutex;
+    threadPortionRestartEnabled = src->threadPortionRestartEnabled;
     QORGuard guard(shared());
     if (itsSDS_IfcPattern) itsSDS_IfcPattern->AttachInternalObserver(this);
+    if (src->calculator) threadPortionCalculationEnable(true);
 }
 
 SDS_SewingIteratorPrefetchDecorator::~SDS_SewingIteratorPrefetchDecorator()
@@ -77,6 +80,7 @@ SDS_SewingIteratorPrefetchDecorator::~SDS_SewingIteratorPrefetchDecorator()
     tail = nullptr;
     delete head;
     head = nullptr;
+    threadPortionCalculationEnable(false);
     itsSDS_IfcPattern = nullptr;
 }
 
@@ -296,6 +300,7 @@ void SDS_SewingIteratorPrefetchDecorator::resync(TailStep step, SD_DIRECTION fil
     step();
     prefetchSignificantChangeAtTail();
     prefetchFastForward(fill, false);
+    threadPortionCalculationRestart();
 }
 
 // Navigation
@@ -340,7 +345,10 @@ void SDS_SewingIteratorPrefetchDecorator::FirstStitch(SD_DIRECTION direction)
 int SDS_SewingIteratorPrefetchDecorator::FastNextStitch(SD_DIRECTION direction)
 {
     if (!tail) {
-        if (direction == kForward) window.DeleteOldest();
+        if (direction == kForward) {
+            window.DeleteOldest();
+            threadPortionCalculationStepOneStitch();
+        }
         return 1;
     }
     QORGuard guard(shared());
@@ -348,6 +356,7 @@ int SDS_SewingIteratorPrefetchDecorator::FastNextStitch(SD_DIRECTION direction)
     if (direction == kForward) {
         window.DeleteOldest();
         prefetchFastForward(kForward, true);
+        threadPortionCalculationStepOneStitch();
     } else {
         resync([&] { tail->FastNextStitch(direction); });
     }
@@ -412,6 +421,7 @@ void SDS_SewingIteratorPrefetchDecorator::SetSewingDirection(SD_DIRECTION direct
     head->SetSewingDirection(direction);
     tail->SetSewingDirection(direction);
     window.InvertSewingDirection();
+    threadPortionCalculationRestart();
     SDS_SewingIteratorBase::SetSewingDirection(direction);
 }
 
@@ -426,13 +436,17 @@ void SDS_SewingIteratorPrefetchDecorator::Refresh()
     if (tail->GetCurrentStitchInSewingIndex() == 0) tail->FirstStitch(prefetchDirection);
     prefetchSignificantChangeAtTail();
     prefetchFastForward(prefetchDirection, false);
+    threadPortionCalculationRestart();
     refreshPending = false;
 }
 
 void SDS_SewingIteratorPrefetchDecorator::ClearJumpStitch()
 {
     const SDS_PrefetchStitch* o = window.PeekOldest();
-    if (o && o->IsAnyJumpStitch()) window.ClearJumpStitch();
+    if (o && o->IsAnyJumpStitch()) {
+        window.ClearJumpStitch();
+        threadPortionCalculationStepOneStitch();
+    }
 }
 
 // Queries
@@ -673,4 +687,95 @@ void SDS_SewingIteratorPrefetchDecorator::copyTo(SDS_SewingIteratorPrefetchDecor
     dst->endNeedlePositionValid = endNeedlePositionValid;
     dst->endNeedlePosition = endNeedlePosition;
     dst->refreshPending = refreshPending;
+    dst->threadPortionRestartEnabled = threadPortionRestartEnabled;
+    if (calculator && dst->calculator) *dst->calculator = *calculator;
+}
+
+// Tapering through the window: the tail activates, the window is rebuilt.
+
+int SDS_SewingIteratorPrefetchDecorator::TaperingBeginActivate()
+{
+    if (!tail) return 0;
+    QORGuard guard(shared());
+    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    int result = 0;
+    resync([&] { result = tail->TaperingBeginActivate(); });
+    return result;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::TaperingEndActivate()
+{
+    if (!tail) return 0;
+    QORGuard guard(shared());
+    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    int result = 0;
+    resync([&] { result = tail->TaperingEndActivate(); });
+    return result;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::TaperingEndActivateEndOfRep(unsigned int repetitions)
+{
+    if (!tail) return 0;
+    QORGuard guard(shared());
+    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    int result = 0;
+    resync([&] { result = tail->TaperingEndActivateEndOfRep(repetitions); });
+    return result;
+}
+
+// Thread portions
+
+void SDS_SewingIteratorPrefetchDecorator::SetThreadPortionCalculation(unsigned int on, unsigned int off)
+{
+    if ((on & 1u) && !(off & 1u)) threadPortionCalculationEnable(SDThreadPortionCalculationSupported());
+    else if ((off & 1u) && !(on & 1u)) threadPortionCalculationEnable(false);
+    if ((on & 2u) && !(off & 2u)) threadPortionRestartEnabled = false;
+    else if ((off & 2u) && !(on & 2u)) threadPortionRestartEnabled = true;
+}
+
+void SDS_SewingIteratorPrefetchDecorator::threadPortionCalculationEnable(bool on)
+{
+    if (on && !calculator) {
+        auto* made = new SDS_ThreadPortionCalculator();
+        made->setItsSDS_SewingIteratorPrefetchDecorator(&threadPortionFace);
+    } else if (!on && calculator) {
+        SDS_ThreadPortionCalculator* gone = calculator;
+        calculator = nullptr;
+        gone->_clearItsSDS_SewingIteratorPrefetchDecorator();
+        delete gone;
+    }
+}
+
+void SDS_SewingIteratorPrefetchDecorator::threadPortionCalculationRestart()
+{
+    if (!threadPortionRestartEnabled || !calculator) return;
+    calculator->Reset();
+    calculator->Calculate();
+}
+
+void SDS_SewingIteratorPrefetchDecorator::threadPortionCalculationStepOneStitch()
+{
+    if (calculator) calculator->Calculate();
+}
+
+void SDS_SewingIteratorPrefetchDecorator::GetCurrentStitch(ifcSDStitchXyz& stitch, SD_STITCH_INFO& info) const
+{
+    if (!calculator) return;
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) o->GetCurrentStitch(stitch);
+    else if (tail) tail->GetCurrentStitch(stitch);
+    else return;
+    calculator->GetCurrentStitchInfo(info);
+}
+
+int SDS_SewingIteratorPrefetchDecorator::GetJumpStitch(ifcSDStitchXyz& stitch, SD_STITCH_INFO& info) const
+{
+    if (!calculator) return 0;
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    int result;
+    if (o) result = o->GetJumpStitch(stitch);
+    else if (tail) result = tail->GetJumpStitch(stitch);
+    else return 0;
+    calculator->GetCurrentStitchInfo(info);
+    return result;
 }

@@ -5,6 +5,7 @@
 // ahead filling the window, around the end of the pattern into its next
 // repetition; in the head-only mode the tail alone walks ahead and is walked
 // back to rewind.
+#include "Seamio/Containers/SDS_ThreadPortionCalculator.h"
 #include "Seamio/Interfaces/ifcSDPatternObserver.h"
 #include "Seamio/Interfaces/ifcSDPrefetchIterator.h"
 #include "Seamio/PatternModel/SDS_IfcPattern.h"
@@ -68,8 +69,18 @@ public:
     void SetSewingDirection(SD_DIRECTION direction) override;
     void SetWidthBalanceMode(SD_BALANCE_MODE mode) override;
     int TaperingActive() const override;
+    int TaperingBeginActivate() override;
     int TaperingBeginActive() const override;
+    int TaperingEndActivate() override;
+    int TaperingEndActivateEndOfRep(unsigned int repetitions) override;
     int TaperingEndActive() const override;
+
+    // Thread portions: bit 0 the calculation, bit 1 keeping its state over repositioning.
+    void SetThreadPortionCalculation(unsigned int on, unsigned int off) override;
+    void GetCurrentStitch(ifcSDStitchXyz& stitch, SD_STITCH_INFO& info) const override;
+    int GetJumpStitch(ifcSDStitchXyz& stitch, SD_STITCH_INFO& info) const override;
+    bool isThreadPortionCalculationEnabled() const { return calculator != nullptr; }
+    SDS_ThreadPortionCalculator* getItsSDS_ThreadPortionCalculator() const { return calculator; }
     void Lock() override;
     void Unlock() override;
     void copyTo(SDS_SewingIteratorTaperingDecorator* target) const override;
@@ -93,6 +104,30 @@ public:
     static RTMId s_rtmClass;
 
 private:
+    // The calculator's view of this decorator: the look-ahead and the current index.
+    class ThreadPortionFace : public SDS_IfcThreadPortionDecorator {
+    public:
+        explicit ThreadPortionFace(SDS_SewingIteratorPrefetchDecorator* owner) : owner(owner) {}
+        int GetStitchAt(unsigned int i, ifcSDStitchXyz& s) const override { return owner->GetStitchAt(i, s); }
+        int GetStitchAt(unsigned int i, SD_STITCH_UM& s) const override { return owner->GetStitchAt(i, s); }
+        int GetCurrentStitchInSewingIndex() const override
+        {
+            return static_cast<int>(owner->GetCurrentStitchInSewingIndex());
+        }
+        SDS_ThreadPortionCalculator* getItsSDS_ThreadPortionCalculator() const override { return owner->calculator; }
+        void __setItsSDS_ThreadPortionCalculator(SDS_ThreadPortionCalculator* c) override { owner->calculator = c; }
+        void _setItsSDS_ThreadPortionCalculator(SDS_ThreadPortionCalculator* c) override
+        {
+            if (owner->calculator && owner->calculator != c) owner->calculator->__setItsSDS_SewingIteratorPrefetchDecorator(nullptr);
+            owner->calculator = c;
+        }
+
+    private:
+        SDS_SewingIteratorPrefetchDecorator* owner;
+    };
+    void threadPortionCalculationEnable(bool on);
+    void threadPortionCalculationRestart();
+    void threadPortionCalculationStepOneStitch();
     static bool headAndTail() { return (SDS_SewingIteratorPrefetchMask & 1) != 0; }
     OMOSMutex* shared() const;
     // Rewind, the tail operation, head to tail, refill.
@@ -116,4 +151,7 @@ private:
     SDS_IfcSewingIterator* head = nullptr;
     SDS_IfcSewingIterator* tail = nullptr;
     SDS_PrefetchHandler window;
+    bool threadPortionRestartEnabled = true;
+    SDS_ThreadPortionCalculator* calculator = nullptr;
+    ThreadPortionFace threadPortionFace {this};
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Seamio/Sequences/SDS_PatternSequence.h"
+#include "Seamio/Services/ServiceLayer.h"
 #include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorPrefetchDecorator.h"
 #include "IteratorTestSupport.h"
@@ -170,4 +171,57 @@ TEST_F(PrefetchDecorator, WithoutHeadEverythingAnswersItsDefault)
     s.command = 5;
     EXPECT_EQ(empty.GetStitchAt(0, s), 0);
     EXPECT_EQ(s.command, 0);
+}
+
+TEST_F(PrefetchDecorator, ThreadPortionCalculationFollowsTheMasks)
+{
+    auto it = decorated();
+    SERVICE_LAYER_CFG_T cfg = ifcServiceLayerLib::Instance()->GetConfiguration();
+    // Not supported: asking for it switches it off.
+    it->SetThreadPortionCalculation(1, 0);
+    EXPECT_FALSE(it->isThreadPortionCalculationEnabled());
+    cfg.threadPortionCalculation = 1;
+    ifcServiceLayerLib::Instance()->SetConfiguration(cfg);
+    it->SetThreadPortionCalculation(1, 1);
+    it->SetThreadPortionCalculation(0, 0);
+    EXPECT_FALSE(it->isThreadPortionCalculationEnabled());
+    it->SetThreadPortionCalculation(1, 0);
+    SDS_ThreadPortionCalculator* calculator = it->getItsSDS_ThreadPortionCalculator();
+    ASSERT_NE(calculator, nullptr);
+    it->SetThreadPortionCalculation(1, 0);
+    EXPECT_EQ(it->getItsSDS_ThreadPortionCalculator(), calculator);
+    EXPECT_EQ(calculator->getItsSDS_SewingIteratorPrefetchDecorator()->GetCurrentStitchInSewingIndex(),
+        static_cast<int>(it->GetCurrentStitchInSewingIndex()));
+    it->FirstItem(kFwd);
+    ifcSDStitchXyz s;
+    SD_STITCH_INFO info;
+    info.stitch_type = -7;
+    it->GetCurrentStitch(s, info);
+    EXPECT_NE(info.stitch_type, -7);
+    info.stitch_type = -7;
+    EXPECT_EQ(it->GetJumpStitch(s, info), 0);
+    EXPECT_NE(info.stitch_type, -7);
+    // A clone calculates with a fresh calculator of its own.
+    std::unique_ptr<SDS_IfcSewingIterator> clone(it->Clone());
+    auto* copy = dynamic_cast<SDS_SewingIteratorPrefetchDecorator*>(clone.get());
+    ASSERT_NE(copy->getItsSDS_ThreadPortionCalculator(), nullptr);
+    EXPECT_NE(copy->getItsSDS_ThreadPortionCalculator(), calculator);
+    std::unique_ptr<SDS_IfcSewingIterator> plain(bare());
+    EXPECT_EQ(sew(*it), sew(*plain));
+    it->SetThreadPortionCalculation(0, 1);
+    EXPECT_FALSE(it->isThreadPortionCalculationEnabled());
+    cfg.threadPortionCalculation = 0;
+    ifcServiceLayerLib::Instance()->SetConfiguration(cfg);
+}
+
+TEST_F(PrefetchDecorator, TaperingActivationPassesToTheTail)
+{
+    auto it = decorated();
+    it->FirstItem(kFwd);
+    // A sequence tail has no tapering: the answer is the tail's, the window full again.
+    EXPECT_EQ(it->TaperingBeginActivate(), 0);
+    EXPECT_EQ(it->TaperingEndActivate(), 0);
+    EXPECT_TRUE(it->getItsSDS_PrefetchHandler().IsFull());
+    SDS_SewingIteratorPrefetchDecorator empty(nullptr, nullptr, RCPtr<SharedMutex>());
+    EXPECT_EQ(empty.TaperingEndActivateEndOfRep(2), 0);
 }
