@@ -723,6 +723,12 @@ int SDS_SewingIteratorPrefetchDecorator::TaperingEndActivateEndOfRep(unsigned in
     return result;
 }
 
+int SDS_SewingIteratorPrefetchDecorator::GetCurrentStitchNeedlePosition() const
+{
+    if (endNeedlePositionValid && window.IsLast(0)) return endNeedlePosition;
+    return SDS_SewingIteratorBase::GetCurrentStitchNeedlePosition();
+}
+
 // Thread portions
 
 void SDS_SewingIteratorPrefetchDecorator::SetThreadPortionCalculation(unsigned int on, unsigned int off)

@@ -51,6 +51,8 @@ public:
     int GetJumpStitch(SD_STITCH_UM& stitch) const override;
     ifcSDPrefetchIterator* GetPrefetchIteratorIfc() override { return this; }
     int GetScaleCenter() const override;
+    // At a tapered pattern end, the needle position recorded there.
+    int GetCurrentStitchNeedlePosition() const override;
     int GoToNodeId(unsigned short nodeId) override;
     int GoToStitch(ifcSDSewingIterator* other) override;
     int GoToStitchInItem(unsigned int index) override;

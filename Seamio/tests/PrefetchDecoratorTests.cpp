@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "Seamio/PatternModel/SDS_NormalPattern.h"
+#include "Seamio/SewingIterators/SDS_SewingIteratorCommon.h"
+#include "Seamio/SewingIterators/SDS_SewingIteratorTaperingDecorator.h"
+#include "Seamio/StitchIterators/SDS_StitchIteratorNormalPattern.h"
 #include "Seamio/Sequences/SDS_PatternSequence.h"
 #include "Seamio/Services/ServiceLayer.h"
 #include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
@@ -224,4 +228,49 @@ TEST_F(PrefetchDecorator, TaperingActivationPassesToTheTail)
     EXPECT_TRUE(it->getItsSDS_PrefetchHandler().IsFull());
     SDS_SewingIteratorPrefetchDecorator empty(nullptr, nullptr, RCPtr<SharedMutex>());
     EXPECT_EQ(empty.TaperingEndActivateEndOfRep(2), 0);
+}
+
+TEST_F(PrefetchDecorator, OverATaperedChainAfterSeeksAndActivations)
+{
+    std::vector<unsigned char> bytes;
+    for (int i = 0; i < 60; ++i) {
+        bytes.push_back(static_cast<unsigned char>(i % 2 ? -120 : 120));
+        bytes.push_back(20);
+    }
+    FakePattern p(Chunk(bytes));
+    p.beginShape = 1;
+    p.beginAngle = 60;
+    p.endShape = 1;
+    p.endAngle = 60;
+    auto chain = [&]() -> SDS_IfcSewingIterator* {
+        auto* stitches = new SDS_StitchIteratorNormalPattern(&p, p.mutex, 0, SDS_ITERATOR_DYNAMIC);
+        auto* tapering = new SDS_SewingIteratorTaperingDecorator(
+            new SDS_SewingIteratorCommon(nullptr, nullptr, stitches), &p, p.mutex);
+        tapering->SetAutoRefreshMode(0xFF);
+        return tapering;
+    };
+    for (int mask : {-1, 0}) {
+        MaskGuard guard(mask);
+        std::unique_ptr<SDS_IfcSewingIterator> plain(chain());
+        SDS_SewingIteratorPrefetchDecorator it(chain(), &p, p.mutex);
+        plain->FirstItem(kFwd);
+        it.FirstItem(kFwd);
+        ASSERT_EQ(plain->TaperingBeginActivate(), 1);
+        EXPECT_EQ(it.TaperingBeginActivate(), 1);
+        EXPECT_EQ(it.TaperingEndActivate(), plain->TaperingEndActivate());
+        EXPECT_EQ(it.TaperingActive(), plain->TaperingActive());
+        // After every seek the stitches from there on are shaped alike.
+        for (unsigned int index : {1u, 3u, 20u, 45u, 58u, 2u}) {
+            EXPECT_EQ(it.GoToStitchInSewing(index), plain->GoToStitchInSewing(index));
+            for (int k = 0; k < 12; ++k) {
+                SD_STITCH_UM a, b;
+                it.GetCurrentStitch(a);
+                plain->GetCurrentStitch(b);
+                EXPECT_EQ(of(a), of(b)) << "mask " << mask << " from " << index << " step " << k;
+                EXPECT_EQ(it.TaperingActive(), plain->TaperingActive()) << index << " " << k;
+                if (!plain->NextStitch(kFwd)) break;
+                it.NextStitch(kFwd);
+            }
+        }
+    }
 }
