@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -273,4 +275,38 @@ TEST_F(PrefetchDecorator, OverATaperedChainAfterSeeksAndActivations)
             }
         }
     }
+}
+
+TEST_F(PrefetchDecorator, RepositioningWhileThePatternNotifiesFromAnotherThread)
+{
+    std::vector<unsigned char> bytes;
+    for (int i = 0; i < 30; ++i) {
+        bytes.push_back(static_cast<unsigned char>(i % 2 ? -120 : 120));
+        bytes.push_back(20);
+    }
+    FakePattern p(Chunk(bytes));
+    p.beginShape = 1;
+    p.beginAngle = 60;
+    auto* stitches = new SDS_StitchIteratorNormalPattern(&p, p.mutex, 0, SDS_ITERATOR_DYNAMIC);
+    auto* tapering = new SDS_SewingIteratorTaperingDecorator(
+        new SDS_SewingIteratorCommon(nullptr, nullptr, stitches), &p, p.mutex);
+    SDS_SewingIteratorPrefetchDecorator it(tapering, &p, p.mutex);
+    it.FirstItem(kFwd);
+    std::atomic<bool> stop {false};
+    // Notifications hold the model's mutex and then take the iterators' own.
+    std::thread notifier([&] {
+        while (!stop) p.notifyPropertyStatusChanged(0x40);
+    });
+    for (int i = 0; i < 200; ++i) {
+        it.FirstStitch(kFwd);
+        it.GoToStitchInItem(5);
+        it.NeedleIsPositioned();
+        it.TaperingBeginActivate();
+        it.SetSewingDirection(i % 2 ? kFwd : SD_DIRECTION_BACKWARD);
+    }
+    stop = true;
+    notifier.join();
+    it.SetSewingDirection(kFwd);
+    it.Refresh();
+    EXPECT_FALSE(it.isRefreshPending());
 }
