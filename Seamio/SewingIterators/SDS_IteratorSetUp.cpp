@@ -6,11 +6,14 @@
 #include "Seamio/Sequences/SDS_SequenceItem.h"
 #include "Seamio/PatternModel/SDS_PartPattern.h"
 #include "Seamio/SewingIterators/SDS_PartIterator.h"
+#include "Seamio/Sequences/SDS_PatternSequence.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorCommon.h"
+#include "Seamio/SewingIterators/SDS_SewingIteratorPatternSequence.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorTaperingDecorator.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorCommand.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorNormalPattern.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorPartPattern.h"
+#include "Seamio/StitchIterators/SDS_StitchIteratorPatternSequence.h"
 
 namespace {
 ifcSDStitchIterator* face(SDS_IfcStitchIterator* it) { return it; }
@@ -65,6 +68,15 @@ SDS_IfcSewingIterator* tapered(SDS_IfcSewingIterator* inner, SDS_IfcPattern* pat
 {
     return new SDS_SewingIteratorTaperingDecorator(inner, pattern, mutex);
 }
+SDS_IfcSewingIterator* sequenceSewing(SDS_IfcPattern* sequence, SDS_IfcPatternIterator* items, RCPtr<SharedMutex> mutex,
+    unsigned int mode)
+{
+    return new SDS_SewingIteratorPatternSequence(sequence, items, mutex, mode);
+}
+ifcSDStitchIterator* sequenceStitches(SDS_IfcSewingIterator* sewing)
+{
+    return face(new SDS_StitchIteratorPatternSequence(sewing));
+}
 } // namespace
 
 void SDS_InstallIterators()
@@ -75,6 +87,7 @@ void SDS_InstallIterators()
     SDS_InstallIteratorMakers(partStitches, patternSewing);
     SDS_InstallCommandIteratorMakers(commandStitches, commandSewing);
     SDS_InstallTaperingDecoratorMaker(tapered);
+    SDS_InstallSequenceIteratorMakers(sequenceSewing, sequenceStitches);
 }
 
 void SDS_UninstallIterators()
@@ -85,4 +98,5 @@ void SDS_UninstallIterators()
     SDS_InstallIteratorMakers(nullptr, nullptr);
     SDS_InstallCommandIteratorMakers(nullptr, nullptr);
     SDS_InstallTaperingDecoratorMaker(nullptr);
+    SDS_InstallSequenceIteratorMakers(nullptr, nullptr);
 }

@@ -1,0 +1,787 @@
+#include "Seamio/SewingIterators/SDS_SewingIteratorPrefetchDecorator.h"
+
+#include "Seamio/Framework/OMOSMutex.h"
+#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Services/FloatingPointUtility.h"
+#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/SewingIterators/SDS_IteratorGuard.h"
+
+extern "C" {
+int SDS_SewingIteratorPrefetchMask = -1;
+}
+
+namespace {
+constexpr const char* kUnit = "SDS_SewingIteratorPrefetchDecorator";
+constexpr SD_DIRECTION kForward = SD_DIRECTION_FORWARD;
+constexpr SD_DIRECTION kBackward = SD_DIRECTION_BACKWARD;
+// Thread-portion and thread-tension changes need no rebuild of the window.
+constexpr unsigned int kStatusThreadOnly = 0x20000;
+
+Coordinate3D_T<VFIXED> advanced(Coordinate3D_T<VFIXED> p, ifcSDStitchXyz const& s)
+{
+    VFIXED x = p.getX(), y = p.getY(), z = p.getZ();
+    x += VFIXED(s.GetX());
+    y += VFIXED(s.GetY());
+    z += VFIXED(s.GetZ());
+    return Coordinate3D_T<VFIXED>(x, y, z);
+}
+} // namespace
+
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmClass {-1};
+
+OMOSMutex* SDS_SewingIteratorPrefetchDecorator::shared() const
+{
+    return sharedMutex.get() ? sharedMutex->GetTheMutex() : nullptr;
+}
+
+SDS_SewingIteratorPrefetchDecorator::SDS_SewingIteratorPrefetchDecorator(SDS_IfcSewingIterator* headIterator,
+    SDS_IfcPattern* pattern, RCPtr<SharedMutex> mutex)
+    : sharedMutex(mutex), itsSDS_IfcPattern(pattern), head(headIterator)
+{
+    if (head) tail = head->Clone();
+    if (itsSDS_IfcPattern) itsSDS_IfcPattern->AttachInternalObserver(this);
+    RTMRegister(s_rtmClass, kUnit, {});
+}
+
+SDS_SewingIteratorPrefetchDecorator::SDS_SewingIteratorPrefetchDecorator(SDS_SewingIteratorPrefetchDecorator const* src)
+    : SDS_SewingIteratorBase(src)
+{
+    if (!src) {
+        LogError(kUnit, __LINE__, "src == NULL");
+        return;
+    }
+    if (!src->tail) {
+        LogError(kUnit, __LINE__, "src sewing iterator tail == NULL");
+        return;
+    }
+    if (!src->head) {
+        LogError(kUnit, __LINE__, "src sewing iterator head == NULL");
+        return;
+    }
+    itsSDS_IfcPattern = src->itsSDS_IfcPattern;
+    tail = src->tail->Clone();
+    head = src->head->Clone();
+    window = src->window;
+    endNeedlePositionValid = src->endNeedlePositionValid;
+    endNeedlePosition = src->endNeedlePosition;
+    refreshPending = src->refreshPending;
+    sharedMutex = src->sharedMutex;
+    threadPortionRestartEnabled = src->threadPortionRestartEnabled;
+    QORGuard guard(shared());
+    if (itsSDS_IfcPattern) itsSDS_IfcPattern->AttachInternalObserver(this);
+    if (src->calculator) threadPortionCalculationEnable(true);
+}
+
+SDS_SewingIteratorPrefetchDecorator::~SDS_SewingIteratorPrefetchDecorator()
+{
+    QORGuard guard(shared());
+    if (itsSDS_IfcPattern) itsSDS_IfcPattern->DetachInternalObserver(this);
+    delete tail;
+    tail = nullptr;
+    delete head;
+    head = nullptr;
+    threadPortionCalculationEnable(false);
+    itsSDS_IfcPattern = nullptr;
+}
+
+ifcSDSewingIterator* SDS_SewingIteratorPrefetchDecorator::AllocatePrefetchIterator() const
+{
+    // The look-ahead facade comes later; until then a clone of the current position.
+    if (tail) return tail->Clone();
+    return head ? head->Clone() : nullptr;
+}
+
+void SDS_SewingIteratorPrefetchDecorator::NotifyPropertyStatusChanged(unsigned int status)
+{
+    if (status & ~kStatusThreadOnly) refreshPending = true;
+}
+
+// Window maintenance
+
+void SDS_SewingIteratorPrefetchDecorator::prefetchRewind()
+{
+    if (headAndTail()) {
+        window.Clear();
+        endNeedlePositionValid = false;
+        endNeedlePosition = 0;
+        return;
+    }
+    if (!tail) return;
+    while (!window.IsEmpty()) {
+        window.DeleteNewest();
+        tail->FastNextStitch(kBackward);
+    }
+}
+
+void SDS_SewingIteratorPrefetchDecorator::prefetchSignificantChangeAtTail()
+{
+    if (!headAndTail() || !head || !tail) return;
+    QORGuard guard(shared());
+    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    head->GoToStitch(tail);
+}
+
+void SDS_SewingIteratorPrefetchDecorator::prefetchFetchCurrent(SDS_PrefetchStitch& stitch)
+{
+    if (headAndTail()) headAndTailFetchCurrent(stitch);
+    else headOnlyFetchCurrent(stitch);
+}
+
+void SDS_SewingIteratorPrefetchDecorator::headOnlyFetchCurrent(SDS_PrefetchStitch& stitch)
+{
+    if (!tail) return;
+    SDS_PrefetchStitch previous;
+    bool havePrevious = window.GetNewest(previous);
+    ifcSDStitchXyz s;
+    tail->GetCurrentStitch(s);
+    stitch.SetCurrentStitch(s);
+    stitch.SetTaperingBeginActive(tail->TaperingBeginActive());
+    stitch.SetTaperingEndActive(tail->TaperingEndActive());
+    if (havePrevious) {
+        stitch.SetCurrentNodeId(previous.GetCurrentNodeId());
+        stitch.SetCurrentType(previous.GetCurrentType());
+        stitch.SetCurrentItemIndex(previous.GetCurrentItemIndex());
+        stitch.SetScaleCentre(previous.GetScaleCentre());
+        stitch.SetIsDoneItem(previous.IsDoneItem());
+        stitch.SetIsFirstItem(previous.IsFirstItem());
+        stitch.SetIsDoneStitch(0);
+        stitch.SetIsFirstStitch(0);
+        stitch.SetCurrentStitchInItemIndex(previous.GetCurrentStitchInItemIndex() + 1);
+        stitch.SetCurrentStitchInSewingIndex(previous.GetCurrentStitchInSewingIndex() + 1);
+        Coordinate3D_T<VFIXED> item, sewing;
+        previous.GetCurrentStitchInItemPosition(item);
+        previous.GetCurrentStitchInSewingPosition(sewing);
+        stitch.SetCurrentStitchInItemPosition(advanced(item, s));
+        stitch.SetCurrentStitchInSewingPosition(advanced(sewing, s));
+        // The jump stitch belongs to the item's first stitch only; carried on, it
+        // would be sewn again before every later stitch of the item.
+        stitch.ClearJumpStitch();
+        return;
+    }
+    stitch.SetCurrentNodeId(tail->GetCurrentNodeId());
+    stitch.SetCurrentType(tail->GetCurrentType());
+    stitch.SetCurrentItemIndex(tail->GetCurrentItemIndex());
+    stitch.SetScaleCentre(tail->GetScaleCenter());
+    stitch.SetIsDoneItem(tail->IsDoneItem(prefetchDirection));
+    stitch.SetIsFirstItem(tail->IsFirstItem(prefetchDirection));
+    stitch.SetIsDoneStitch(0);
+    stitch.SetIsFirstStitch(tail->IsFirstStitch(prefetchDirection));
+    stitch.SetCurrentStitchInItemIndex(tail->GetCurrentStitchInItemIndex());
+    stitch.SetCurrentStitchInSewingIndex(tail->GetCurrentStitchInSewingIndex());
+    stitch.SetCurrentStitchInItemPosition(tail->GetCurrentStitchInItemPosition());
+    stitch.SetCurrentStitchInSewingPosition(tail->GetCurrentStitchInSewingPosition());
+    ifcSDStitchXyz jump;
+    if (tail->GetJumpStitch(jump)) stitch.SetJumpStitch(jump, SDS_JUMP_STITCH_TYPE_JUMP);
+}
+
+void SDS_SewingIteratorPrefetchDecorator::headAndTailFetchCurrent(SDS_PrefetchStitch& stitch)
+{
+    const SDS_PrefetchStitch* newest = window.PeekNewest();
+    bool previousOk = !window.IsNewItemMarked() && newest;
+    if (!head) return;
+    stitch.ClearJumpStitch();
+    int done = head->IsDoneStitch(prefetchDirection);
+    stitch.SetIsDoneStitch(done);
+    ifcSDStitchXyz s;
+    if (!done) head->GetCurrentStitch(s);
+    stitch.SetCurrentStitch(s);
+    stitch.SetTaperingBeginActive(head->TaperingBeginActive());
+    stitch.SetTaperingEndActive(head->TaperingEndActive());
+    if (previousOk) {
+        const SDS_PrefetchStitch& previous = *newest;
+        stitch.SetCurrentNodeId(previous.GetCurrentNodeId());
+        stitch.SetCurrentType(previous.GetCurrentType());
+        stitch.SetCurrentItemIndex(previous.GetCurrentItemIndex());
+        stitch.SetScaleCentre(previous.GetScaleCentre());
+        stitch.SetIsFirstItem(previous.IsFirstItem());
+        stitch.SetIsDoneItem(previous.IsDoneItem());
+        stitch.SetIsFirstStitch(0);
+        stitch.SetCurrentStitchInItemIndex(previous.GetCurrentStitchInItemIndex() + 1);
+        stitch.SetCurrentStitchInSewingIndex(previous.GetCurrentStitchInSewingIndex() + 1);
+        ifcSDStitchXyz p;
+        previous.GetCurrentStitch(p);
+        Coordinate3D_T<VFIXED> item, sewing;
+        previous.GetCurrentStitchInItemPosition(item);
+        previous.GetCurrentStitchInSewingPosition(sewing);
+        stitch.SetCurrentStitchInItemPosition(advanced(item, p));
+        stitch.SetCurrentStitchInSewingPosition(advanced(sewing, p));
+    } else {
+        stitch.SetCurrentNodeId(head->GetCurrentNodeId());
+        stitch.SetCurrentType(head->GetCurrentType());
+        stitch.SetCurrentItemIndex(head->GetCurrentItemIndex());
+        stitch.SetScaleCentre(head->GetScaleCenter());
+        stitch.SetIsFirstItem(head->IsFirstItem(prefetchDirection));
+        stitch.SetIsFirstStitch(head->IsFirstStitch(prefetchDirection));
+        stitch.SetIsDoneItem(head->IsDoneItem(prefetchDirection));
+        stitch.SetCurrentStitchInItemIndex(head->GetCurrentStitchInItemIndex());
+        stitch.SetCurrentStitchInSewingIndex(head->GetCurrentStitchInSewingIndex());
+        stitch.SetCurrentStitchInItemPosition(head->GetCurrentStitchInItemPosition());
+        stitch.SetCurrentStitchInSewingPosition(head->GetCurrentStitchInSewingPosition());
+    }
+    ifcSDStitchXyz jump;
+    if (head->GetJumpStitch(jump)) {
+        stitch.SetJumpStitch(jump, SDS_JUMP_STITCH_TYPE_JUMP);
+        head->ClearJumpStitch();
+    }
+}
+
+void SDS_SewingIteratorPrefetchDecorator::prefetchFastForward(SD_DIRECTION direction, bool advanceTail)
+{
+    if (direction != prefetchDirection) return;
+    if (headAndTail()) headAndTailFastForward(advanceTail);
+    else headOnlyFastForward();
+}
+
+void SDS_SewingIteratorPrefetchDecorator::headOnlyFastForward()
+{
+    if (!tail) return;
+    while (!window.IsFull() && !tail->IsDoneStitch(prefetchDirection)) {
+        SDS_PrefetchStitch entry;
+        prefetchFetchCurrent(entry);
+        window.StoreNewest(entry);
+        tail->FastNextStitch(prefetchDirection);
+    }
+}
+
+void SDS_SewingIteratorPrefetchDecorator::headAndTailFastForward(bool advanceTail)
+{
+    if (!head || !tail) return;
+    if (advanceTail) tail->FastNextStitch(prefetchDirection);
+    SDS_PrefetchStitch working, previous;
+    ifcSDStitchXyz gapStitch;
+    bool pendingGap = false;
+    while (!window.IsFull()) {
+        if (head->IsDoneStitch(prefetchDirection)) {
+            working.SetIsDoneStitch(1);
+            int doneItem = 0;
+            bool havePrevious = window.GetNewest(previous);
+            if (!havePrevious) doneItem = head->IsDoneItem(prefetchDirection);
+            working.SetTaperingEndActive(previous.TaperingEndActive());
+            if (doneItem == 0 && head->NextItem(prefetchDirection)) {
+                head->FirstStitch(prefetchDirection);
+            } else {
+                // The pattern ended: the head starts it again.
+                Coordinate3D_T<int> end = head->GetCurrentStitchInSewingPosition();
+                head->GetCurrentStitch(gapStitch);
+                head->FirstItem(prefetchDirection);
+                if (havePrevious && previous.TaperingEndActive()) {
+                    endNeedlePositionValid = true;
+                    endNeedlePosition = end.getX();
+                } else {
+                    int gap = head->GetCurrentStitchInSewingPosition().getX()
+                        - (end.getX() + FloatingPointUtility::ToInt32(gapStitch.GetX()));
+                    if (gap != 0) {
+                        gapStitch = ifcSDStitchXyz();
+                        gapStitch.setM_x(static_cast<float>(gap));
+                        pendingGap = true;
+                    }
+                }
+                doneItem = 1;
+            }
+            working.SetIsDoneItem(doneItem);
+            window.StoreNewest(working);
+            window.MarkNewItem();
+            if (window.IsFull()) break;
+        }
+        prefetchFetchCurrent(working);
+        if (pendingGap) {
+            working.SetJumpStitch(gapStitch, SDS_JUMP_STITCH_TYPE_ITEM_CHANGE);
+            pendingGap = false;
+        }
+        window.StoreNewest(working);
+        head->FastNextStitch(prefetchDirection);
+    }
+}
+
+template <class TailStep>
+void SDS_SewingIteratorPrefetchDecorator::resync(TailStep step, SD_DIRECTION fill)
+{
+    prefetchRewind();
+    step();
+    prefetchSignificantChangeAtTail();
+    prefetchFastForward(fill, false);
+    threadPortionCalculationRestart();
+}
+
+// Navigation
+
+void SDS_SewingIteratorPrefetchDecorator::FirstItem(SD_DIRECTION direction)
+{
+    if (!tail) return;
+    if (direction == kForward && !refreshPending && window.IsFull() && IsDoneItem(kForward) && IsDoneStitch(kForward)) {
+        tail->FirstItem(direction);
+        window.DeleteOldest();
+        return;
+    }
+    QORGuard guard(shared());
+    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    resync([&] { tail->FirstItem(direction); });
+}
+
+int SDS_SewingIteratorPrefetchDecorator::NextItem(SD_DIRECTION direction)
+{
+    if (!tail) return 0;
+    if (direction == kForward && window.IsFull() && IsDoneStitch(direction)) {
+        tail->NextItem(direction);
+        bool done = IsDoneItem(direction) != 0;
+        if (!done) window.DeleteOldest();
+        return done ? 0 : 1;
+    }
+    QORGuard guard(shared());
+    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    resync([&] { tail->NextItem(direction); });
+    return IsDoneItem(direction) ? 0 : 1;
+}
+
+void SDS_SewingIteratorPrefetchDecorator::FirstStitch(SD_DIRECTION direction)
+{
+    if (!tail) return;
+    // One lock order everywhere: the model's mutex before the iterators'.
+    QORGuard guard(shared());
+    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    resync([&] { tail->FirstStitch(direction); }, direction);
+}
+
+int SDS_SewingIteratorPrefetchDecorator::FastNextStitch(SD_DIRECTION direction)
+{
+    if (!tail) {
+        if (direction == kForward) {
+            window.DeleteOldest();
+            threadPortionCalculationStepOneStitch();
+        }
+        return 1;
+    }
+    QORGuard guard(shared());
+    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    if (direction == kForward) {
+        window.DeleteOldest();
+        prefetchFastForward(kForward, true);
+        threadPortionCalculationStepOneStitch();
+    } else {
+        resync([&] { tail->FastNextStitch(direction); });
+    }
+    return 1;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::NextStitch(SD_DIRECTION direction)
+{
+    if (!FastNextStitch(direction)) return 0;
+    return IsDoneStitch(direction) ? 0 : 1;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::GoToStitchInSewing(unsigned int index)
+{
+    if (!tail) return 0;
+    QORGuard guard(shared());
+    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    int reached = 0;
+    resync([&] { reached = tail->GoToStitchInSewing(index); });
+    return reached;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::GoToStitchInItem(unsigned int index)
+{
+    if (!tail) return 0;
+    QORGuard guard(shared());
+    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    int reached = 0;
+    resync([&] { reached = tail->GoToStitchInItem(index); });
+    return reached;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::GoToNodeId(unsigned short nodeId)
+{
+    if (!tail) return 0;
+    QORGuard guard(shared());
+    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    int reached = 0;
+    resync([&] { reached = tail->GoToNodeId(nodeId); });
+    return reached;
+}
+
+void SDS_SewingIteratorPrefetchDecorator::NeedleIsPositioned()
+{
+    if (!tail) return;
+    QORGuard guard(shared());
+    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    resync([&] { tail->NeedleIsPositioned(); });
+}
+
+int SDS_SewingIteratorPrefetchDecorator::GoToStitch(ifcSDSewingIterator* other)
+{
+    if (SDS_IfcSewingIterator* source = SDS_SewingIteratorOf(other)) source->copyTo(this);
+    return static_cast<int>(GetCurrentStitchInSewingIndex());
+}
+
+void SDS_SewingIteratorPrefetchDecorator::SetSewingDirection(SD_DIRECTION direction)
+{
+    if (!head || !tail || direction == GetSewingDirection()) return;
+    QORGuard guard(shared());
+    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    head->SetSewingDirection(direction);
+    tail->SetSewingDirection(direction);
+    window.InvertSewingDirection();
+    threadPortionCalculationRestart();
+    SDS_SewingIteratorBase::SetSewingDirection(direction);
+}
+
+void SDS_SewingIteratorPrefetchDecorator::Refresh()
+{
+    if (!tail || !refreshPending) return;
+    QORGuard guard(shared());
+    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    prefetchRewind();
+    tail->Refresh();
+    if (head) head->Refresh();
+    if (tail->GetCurrentStitchInSewingIndex() == 0) tail->FirstStitch(prefetchDirection);
+    prefetchSignificantChangeAtTail();
+    prefetchFastForward(prefetchDirection, false);
+    threadPortionCalculationRestart();
+    refreshPending = false;
+}
+
+void SDS_SewingIteratorPrefetchDecorator::ClearJumpStitch()
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o && o->IsAnyJumpStitch()) {
+        window.ClearJumpStitch();
+        threadPortionCalculationStepOneStitch();
+    }
+}
+
+// Queries
+
+void SDS_SewingIteratorPrefetchDecorator::GetCurrentStitch(ifcSDStitchXyz& stitch) const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) o->GetCurrentStitch(stitch);
+    else if (tail) tail->GetCurrentStitch(stitch);
+}
+
+void SDS_SewingIteratorPrefetchDecorator::GetCurrentStitch(SD_STITCH_UM& stitch) const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) o->GetCurrentStitch(stitch);
+    else if (tail) tail->GetCurrentStitch(stitch);
+}
+
+int SDS_SewingIteratorPrefetchDecorator::GetJumpStitch(ifcSDStitchXyz& stitch) const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->GetJumpStitch(stitch);
+    return tail ? tail->GetJumpStitch(stitch) : 0;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::GetJumpStitch(SD_STITCH_UM& stitch) const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->GetJumpStitch(stitch);
+    return tail ? tail->GetJumpStitch(stitch) : 0;
+}
+
+unsigned short SDS_SewingIteratorPrefetchDecorator::GetCurrentType() const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->GetCurrentType();
+    return tail ? tail->GetCurrentType() : 0;
+}
+
+unsigned short SDS_SewingIteratorPrefetchDecorator::GetCurrentNodeId() const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->GetCurrentNodeId();
+    return tail ? tail->GetCurrentNodeId() : 0;
+}
+
+unsigned int SDS_SewingIteratorPrefetchDecorator::GetCurrentItemIndex() const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->GetCurrentItemIndex();
+    return tail ? tail->GetCurrentItemIndex() : 0;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::GetScaleCenter() const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->GetScaleCentre();
+    return tail ? tail->GetScaleCenter() : 0;
+}
+
+unsigned int SDS_SewingIteratorPrefetchDecorator::GetCurrentStitchInSewingIndex() const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->GetCurrentStitchInSewingIndex();
+    return tail ? tail->GetCurrentStitchInSewingIndex() : 0;
+}
+
+unsigned int SDS_SewingIteratorPrefetchDecorator::GetCurrentStitchInItemIndex() const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->GetCurrentStitchInItemIndex();
+    return tail ? tail->GetCurrentStitchInItemIndex() : 0;
+}
+
+Coordinate3D_T<int> SDS_SewingIteratorPrefetchDecorator::GetCurrentStitchInSewingPosition() const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    Coordinate3D_T<int> p;
+    if (o) o->GetCurrentStitchInSewingPosition(p);
+    else if (tail) p = tail->GetCurrentStitchInSewingPosition();
+    return p;
+}
+
+Coordinate3D_T<int> SDS_SewingIteratorPrefetchDecorator::GetCurrentStitchInItemPosition() const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    Coordinate3D_T<int> p;
+    if (o) o->GetCurrentStitchInItemPosition(p);
+    else if (tail) p = tail->GetCurrentStitchInItemPosition();
+    return p;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::TaperingActive() const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->TaperingActive() ? 1 : 0;
+    return tail ? tail->TaperingActive() : 0;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::TaperingBeginActive() const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->TaperingBeginActive();
+    return tail ? tail->TaperingBeginActive() : 0;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::TaperingEndActive() const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) return o->TaperingEndActive();
+    return tail ? tail->TaperingEndActive() : 0;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::IsDoneStitch(SD_DIRECTION direction) const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (direction == kForward && o) return o->IsDoneStitch();
+    return tail ? tail->IsDoneStitch(direction) : 1;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::IsDoneItem(SD_DIRECTION direction) const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (direction == kForward && o) return o->IsDoneItem();
+    return tail ? tail->IsDoneItem(direction) : 1;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::IsFirstStitch(SD_DIRECTION direction) const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (direction == kForward && o) return o->IsFirstStitch();
+    return tail ? tail->IsFirstStitch(direction) : 1;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::IsFirstItem(SD_DIRECTION direction) const
+{
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (direction == kForward && o) return o->IsFirstItem();
+    return tail ? tail->IsFirstItem(direction) : 1;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::GetStitchAt(unsigned int index, ifcSDStitchXyz& stitch) const
+{
+    SDS_PrefetchStitch e;
+    if (window.GetAt(index, true, e)) {
+        e.GetCurrentStitch(stitch);
+        return 1;
+    }
+    stitch = ifcSDStitchXyz();
+    return 0;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::GetStitchAt(unsigned int index, SD_STITCH_UM& stitch) const
+{
+    SDS_PrefetchStitch e;
+    if (window.GetAt(index, true, e)) {
+        e.GetCurrentStitch(stitch);
+        return 1;
+    }
+    stitch = SD_STITCH_UM();
+    return 0;
+}
+
+ifcSDCommand* SDS_SewingIteratorPrefetchDecorator::GetCurrentCommand()
+{
+    LogError(kUnit, __LINE__, "GetCurrentCommand() is not possible for a prefetch iterator");
+    return nullptr;
+}
+
+ifcSDPattern* SDS_SewingIteratorPrefetchDecorator::GetCurrentPattern()
+{
+    LogError(kUnit, __LINE__, "GetCurrentCommand() is not possible for a prefetch iterator");
+    return nullptr;
+}
+
+SD_GEOMETRIC_PROPERTIES SDS_SewingIteratorPrefetchDecorator::GetGeometricProperties() const
+{
+    return tail ? tail->GetGeometricProperties() : SD_GEOMETRIC_PROPERTIES();
+}
+
+SD_DYNAMIC_PROPERTIES SDS_SewingIteratorPrefetchDecorator::GetDynamicProperties() const
+{
+    return tail ? tail->GetDynamicProperties() : SD_DYNAMIC_PROPERTIES();
+}
+
+void SDS_SewingIteratorPrefetchDecorator::SetLengthBalanceMode(SD_BALANCE_MODE mode)
+{
+    if (!head || !tail) return;
+    head->SetLengthBalanceMode(mode);
+    tail->SetLengthBalanceMode(mode);
+}
+
+void SDS_SewingIteratorPrefetchDecorator::SetWidthBalanceMode(SD_BALANCE_MODE mode)
+{
+    if (!head || !tail) return;
+    head->SetWidthBalanceMode(mode);
+    tail->SetWidthBalanceMode(mode);
+}
+
+void SDS_SewingIteratorPrefetchDecorator::Lock()
+{
+    if (!head || !tail) return;
+    head->Lock();
+    tail->Lock();
+}
+
+void SDS_SewingIteratorPrefetchDecorator::Unlock()
+{
+    if (!head || !tail) return;
+    tail->Unlock();
+    head->Unlock();
+}
+
+void SDS_SewingIteratorPrefetchDecorator::copyTo(SDS_SewingIteratorTaperingDecorator* target) const
+{
+    if (target && tail) tail->copyTo(target);
+}
+
+void SDS_SewingIteratorPrefetchDecorator::copyTo(SDS_SewingIteratorCommon* target) const
+{
+    if (target && tail) tail->copyTo(target);
+}
+
+void SDS_SewingIteratorPrefetchDecorator::copyTo(SDS_SewingIteratorPatternSequence* target) const
+{
+    if (target && tail) tail->copyTo(target);
+}
+
+void SDS_SewingIteratorPrefetchDecorator::copyTo(SDS_SewingIteratorPrefetchDecorator* dst) const
+{
+    if (!dst || !tail || !dst->tail || !head || !dst->head || !dst->sharedMutex.get()) return;
+    QORGuard guard(dst->shared());
+    SDS_IteratorGuard source(static_cast<SDS_IfcSewingIterator const*>(this));
+    SDS_IteratorGuard target(static_cast<SDS_IfcSewingIterator*>(dst));
+    dst->tail->GoToStitch(tail);
+    dst->head->GoToStitch(head);
+    dst->window = window;
+    dst->endNeedlePositionValid = endNeedlePositionValid;
+    dst->endNeedlePosition = endNeedlePosition;
+    dst->refreshPending = refreshPending;
+    dst->threadPortionRestartEnabled = threadPortionRestartEnabled;
+    if (calculator && dst->calculator) *dst->calculator = *calculator;
+}
+
+// Tapering through the window: the tail activates, the window is rebuilt.
+
+int SDS_SewingIteratorPrefetchDecorator::TaperingBeginActivate()
+{
+    if (!tail) return 0;
+    QORGuard guard(shared());
+    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    int result = 0;
+    resync([&] { result = tail->TaperingBeginActivate(); });
+    return result;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::TaperingEndActivate()
+{
+    if (!tail) return 0;
+    QORGuard guard(shared());
+    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    int result = 0;
+    resync([&] { result = tail->TaperingEndActivate(); });
+    return result;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::TaperingEndActivateEndOfRep(unsigned int repetitions)
+{
+    if (!tail) return 0;
+    QORGuard guard(shared());
+    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    int result = 0;
+    resync([&] { result = tail->TaperingEndActivateEndOfRep(repetitions); });
+    return result;
+}
+
+int SDS_SewingIteratorPrefetchDecorator::GetCurrentStitchNeedlePosition() const
+{
+    if (endNeedlePositionValid && window.IsLast(0)) return endNeedlePosition;
+    return SDS_SewingIteratorBase::GetCurrentStitchNeedlePosition();
+}
+
+// Thread portions
+
+void SDS_SewingIteratorPrefetchDecorator::SetThreadPortionCalculation(unsigned int on, unsigned int off)
+{
+    if ((on & 1u) && !(off & 1u)) threadPortionCalculationEnable(SDThreadPortionCalculationSupported());
+    else if ((off & 1u) && !(on & 1u)) threadPortionCalculationEnable(false);
+    if ((on & 2u) && !(off & 2u)) threadPortionRestartEnabled = false;
+    else if ((off & 2u) && !(on & 2u)) threadPortionRestartEnabled = true;
+}
+
+void SDS_SewingIteratorPrefetchDecorator::threadPortionCalculationEnable(bool on)
+{
+    if (on && !calculator) {
+        auto* made = new SDS_ThreadPortionCalculator();
+        made->setItsSDS_SewingIteratorPrefetchDecorator(&threadPortionFace);
+    } else if (!on && calculator) {
+        SDS_ThreadPortionCalculator* gone = calculator;
+        calculator = nullptr;
+        gone->_clearItsSDS_SewingIteratorPrefetchDecorator();
+        delete gone;
+    }
+}
+
+void SDS_SewingIteratorPrefetchDecorator::threadPortionCalculationRestart()
+{
+    if (!threadPortionRestartEnabled || !calculator) return;
+    calculator->Reset();
+    calculator->Calculate();
+}
+
+void SDS_SewingIteratorPrefetchDecorator::threadPortionCalculationStepOneStitch()
+{
+    if (calculator) calculator->Calculate();
+}
+
+void SDS_SewingIteratorPrefetchDecorator::GetCurrentStitch(ifcSDStitchXyz& stitch, SD_STITCH_INFO& info) const
+{
+    if (!calculator) return;
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    if (o) o->GetCurrentStitch(stitch);
+    else if (tail) tail->GetCurrentStitch(stitch);
+    else return;
+    calculator->GetCurrentStitchInfo(info);
+}
+
+int SDS_SewingIteratorPrefetchDecorator::GetJumpStitch(ifcSDStitchXyz& stitch, SD_STITCH_INFO& info) const
+{
+    if (!calculator) return 0;
+    const SDS_PrefetchStitch* o = window.PeekOldest();
+    int result;
+    if (o) result = o->GetJumpStitch(stitch);
+    else if (tail) result = tail->GetJumpStitch(stitch);
+    else return 0;
+    calculator->GetCurrentStitchInfo(info);
+    return result;
+}

@@ -1,0 +1,159 @@
+#pragma once
+// Wraps a sewing iterator and keeps a window of prefetched stitches in front of
+// the current one, for look-ahead (GetStitchAt). In the head-and-tail mode (mask
+// bit 0 set) the tail stays on the current stitch and the head, a clone, runs
+// ahead filling the window, around the end of the pattern into its next
+// repetition; in the head-only mode the tail alone walks ahead and is walked
+// back to rewind.
+#include "Seamio/Containers/SDS_ThreadPortionCalculator.h"
+#include "Seamio/Interfaces/ifcSDPatternObserver.h"
+#include "Seamio/Interfaces/ifcSDPrefetchIterator.h"
+#include "Seamio/PatternModel/SDS_IfcPattern.h"
+#include "Seamio/SewingIterators/SDS_PrefetchHandler.h"
+#include "Seamio/SewingIterators/SDS_SewingIteratorBase.h"
+#include "Seamio/StitchIterators/RunTimeMonitor.h"
+
+// Bit 0: head-and-tail mode; bit 1: AllocatePrefetchIterator hands out the facade.
+extern "C" int SDS_SewingIteratorPrefetchMask;
+
+class SDS_SewingIteratorPrefetchDecorator : public SDS_SewingIteratorBase, public ifcSDPrefetchIterator,
+                                            public ifcSDPatternObserver {
+public:
+    // Owns head from here on.
+    SDS_SewingIteratorPrefetchDecorator(SDS_IfcSewingIterator* head, SDS_IfcPattern* pattern, RCPtr<SharedMutex> mutex);
+    explicit SDS_SewingIteratorPrefetchDecorator(SDS_SewingIteratorPrefetchDecorator const* src);
+    ~SDS_SewingIteratorPrefetchDecorator() override;
+    SDS_SewingIteratorPrefetchDecorator(const SDS_SewingIteratorPrefetchDecorator&) = delete;
+    SDS_SewingIteratorPrefetchDecorator& operator=(const SDS_SewingIteratorPrefetchDecorator&) = delete;
+
+    SDS_IfcSewingIterator* Clone() const override { return new SDS_SewingIteratorPrefetchDecorator(this); }
+    ifcSDSewingIterator* AllocatePrefetchIterator() const override;
+    void FreePrefetchIterator(ifcSDSewingIterator* iterator) const override { delete iterator; }
+    void ClearJumpStitch() override;
+    void FirstItem(SD_DIRECTION direction) override;
+    void FirstStitch(SD_DIRECTION direction) override;
+    ifcSDCommand* GetCurrentCommand() override;
+    unsigned int GetCurrentItemIndex() const override;
+    unsigned short GetCurrentNodeId() const override;
+    ifcSDPattern* GetCurrentPattern() override;
+    using SDS_SewingIteratorBase::GetCurrentStitch;
+    void GetCurrentStitch(ifcSDStitchXyz& stitch) const override;
+    void GetCurrentStitch(SD_STITCH_UM& stitch) const override;
+    unsigned int GetCurrentStitchInItemIndex() const override;
+    Coordinate3D_T<int> GetCurrentStitchInItemPosition() const override;
+    unsigned int GetCurrentStitchInSewingIndex() const override;
+    Coordinate3D_T<int> GetCurrentStitchInSewingPosition() const override;
+    unsigned short GetCurrentType() const override;
+    SD_DYNAMIC_PROPERTIES GetDynamicProperties() const override;
+    SD_GEOMETRIC_PROPERTIES GetGeometricProperties() const override;
+    using SDS_SewingIteratorBase::GetJumpStitch;
+    int GetJumpStitch(ifcSDStitchXyz& stitch) const override;
+    int GetJumpStitch(SD_STITCH_UM& stitch) const override;
+    ifcSDPrefetchIterator* GetPrefetchIteratorIfc() override { return this; }
+    int GetScaleCenter() const override;
+    // At a tapered pattern end, the needle position recorded there.
+    int GetCurrentStitchNeedlePosition() const override;
+    int GoToNodeId(unsigned short nodeId) override;
+    int GoToStitch(ifcSDSewingIterator* other) override;
+    int GoToStitchInItem(unsigned int index) override;
+    int GoToStitchInSewing(unsigned int index) override;
+    int IsDoneItem(SD_DIRECTION direction) const override;
+    int IsDoneStitch(SD_DIRECTION direction) const override;
+    int IsFirstItem(SD_DIRECTION direction) const override;
+    int IsFirstStitch(SD_DIRECTION direction) const override;
+    void NeedleIsPositioned() override;
+    int NextItem(SD_DIRECTION direction) override;
+    int NextStitch(SD_DIRECTION direction) override;
+    int FastNextStitch(SD_DIRECTION direction) override;
+    void Refresh() override;
+    void SetAutoRefreshMode(unsigned int) override {}
+    void SetLengthBalanceMode(SD_BALANCE_MODE mode) override;
+    void SetSewingDirection(SD_DIRECTION direction) override;
+    void SetWidthBalanceMode(SD_BALANCE_MODE mode) override;
+    int TaperingActive() const override;
+    int TaperingBeginActivate() override;
+    int TaperingBeginActive() const override;
+    int TaperingEndActivate() override;
+    int TaperingEndActivateEndOfRep(unsigned int repetitions) override;
+    int TaperingEndActive() const override;
+
+    // Thread portions: bit 0 the calculation, bit 1 keeping its state over repositioning.
+    void SetThreadPortionCalculation(unsigned int on, unsigned int off) override;
+    void GetCurrentStitch(ifcSDStitchXyz& stitch, SD_STITCH_INFO& info) const override;
+    int GetJumpStitch(ifcSDStitchXyz& stitch, SD_STITCH_INFO& info) const override;
+    bool isThreadPortionCalculationEnabled() const { return calculator != nullptr; }
+    SDS_ThreadPortionCalculator* getItsSDS_ThreadPortionCalculator() const { return calculator; }
+    void Lock() override;
+    void Unlock() override;
+    void copyTo(SDS_SewingIteratorTaperingDecorator* target) const override;
+    void copyTo(SDS_SewingIteratorCommon* target) const override;
+    void copyTo(SDS_SewingIteratorPatternSequence* target) const override;
+    void copyTo(SDS_SewingIteratorPrefetchDecorator* target) const override;
+
+    // Look-ahead: index 0 is the current stitch, or the jump stitch in front of it.
+    int GetStitchAt(unsigned int index, ifcSDStitchXyz& stitch) const override;
+    int GetStitchAt(unsigned int index, SD_STITCH_UM& stitch) const override;
+
+    void NotifyDelete() override { itsSDS_IfcPattern = nullptr; }
+    void NotifyPropertyStatusChanged(unsigned int status) override;
+
+    SDS_IfcSewingIterator* getItsSDS_IfcSewingIteratorHead() const { return head; }
+    SDS_IfcSewingIterator* getItsSDS_IfcSewingIteratorTail() const { return tail; }
+    const SDS_PrefetchHandler& getItsSDS_PrefetchHandler() const { return window; }
+    bool isRefreshPending() const { return refreshPending; }
+    bool isEndNeedlePositionValid() const { return endNeedlePositionValid; }
+
+    static RTMId s_rtmClass;
+
+private:
+    // The calculator's view of this decorator: the look-ahead and the current index.
+    class ThreadPortionFace : public SDS_IfcThreadPortionDecorator {
+    public:
+        explicit ThreadPortionFace(SDS_SewingIteratorPrefetchDecorator* owner) : owner(owner) {}
+        int GetStitchAt(unsigned int i, ifcSDStitchXyz& s) const override { return owner->GetStitchAt(i, s); }
+        int GetStitchAt(unsigned int i, SD_STITCH_UM& s) const override { return owner->GetStitchAt(i, s); }
+        int GetCurrentStitchInSewingIndex() const override
+        {
+            return static_cast<int>(owner->GetCurrentStitchInSewingIndex());
+        }
+        SDS_ThreadPortionCalculator* getItsSDS_ThreadPortionCalculator() const override { return owner->calculator; }
+        void __setItsSDS_ThreadPortionCalculator(SDS_ThreadPortionCalculator* c) override { owner->calculator = c; }
+        void _setItsSDS_ThreadPortionCalculator(SDS_ThreadPortionCalculator* c) override
+        {
+            if (owner->calculator && owner->calculator != c) owner->calculator->__setItsSDS_SewingIteratorPrefetchDecorator(nullptr);
+            owner->calculator = c;
+        }
+
+    private:
+        SDS_SewingIteratorPrefetchDecorator* owner;
+    };
+    void threadPortionCalculationEnable(bool on);
+    void threadPortionCalculationRestart();
+    void threadPortionCalculationStepOneStitch();
+    static bool headAndTail() { return (SDS_SewingIteratorPrefetchMask & 1) != 0; }
+    OMOSMutex* shared() const;
+    // Rewind, the tail operation, head to tail, refill.
+    template <class TailStep>
+    void resync(TailStep step, SD_DIRECTION fill = SD_DIRECTION_FORWARD);
+    void prefetchRewind();
+    void prefetchFetchCurrent(SDS_PrefetchStitch& stitch);
+    void prefetchFastForward(SD_DIRECTION direction, bool advanceTail);
+    void prefetchSignificantChangeAtTail();
+    void headOnlyFetchCurrent(SDS_PrefetchStitch& stitch);
+    void headAndTailFetchCurrent(SDS_PrefetchStitch& stitch);
+    void headOnlyFastForward();
+    void headAndTailFastForward(bool advanceTail);
+
+    const SD_DIRECTION prefetchDirection = SD_DIRECTION_FORWARD;
+    bool endNeedlePositionValid = false;
+    int endNeedlePosition = 0;
+    bool refreshPending = false;
+    RCPtr<SharedMutex> sharedMutex;
+    SDS_IfcPattern* itsSDS_IfcPattern = nullptr;
+    SDS_IfcSewingIterator* head = nullptr;
+    SDS_IfcSewingIterator* tail = nullptr;
+    SDS_PrefetchHandler window;
+    bool threadPortionRestartEnabled = true;
+    SDS_ThreadPortionCalculator* calculator = nullptr;
+    ThreadPortionFace threadPortionFace {this};
+};

@@ -1,0 +1,102 @@
+// The normal-pattern sewing chain with the prefetch decorator (prefetch ->
+// tapering -> common -> normal) against the bare stitch iterator over 100,000
+// stitches (target >= 3 M stitches/s, at most 5 x the bare walk), with the heap
+// allocations per stitch of the steady walk counted (target 0).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "Seamio/Containers/SDS_MachineSettings.h"
+#include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
+#include "Seamio/PatternModel/SDS_NormalPattern.h"
+#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
+#include "Seamio/SewingIterators/SDS_SewingIteratorPrefetchDecorator.h"
+
+namespace {
+std::atomic<long> gAllocations {0};
+} // namespace
+
+void* operator new(std::size_t n)
+{
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+constexpr int kStitches = 100000;
+
+struct Library {
+    Library() { SDS_InstallIterators(); }
+    ~Library() { SDS_UninstallIterators(); }
+    SDC_StitchDataContainerFactory containers;
+    SDS_MachineSettings machine;
+    SDS_NormalPatternFactory normal;
+};
+
+ifcSDNormalPatternCreate* zigzag(SDS_NormalPatternFactory& factory)
+{
+    ifcSDNormalPatternCreate* p = factory.Create();
+    SD_STITCH_DATA d;
+    d.containerType = SD_STITCH_DATA_SDC001;
+    d.resolutionX = d.resolutionY = 100;
+    d.size = 2 * kStitches;
+    d.data = new unsigned char[d.size];
+    for (int i = 0; i < kStitches; ++i) {
+        d.data[2 * i] = static_cast<unsigned char>(i % 2 ? -10 : 10);
+        d.data[2 * i + 1] = 10;
+    }
+    p->AddStitchdata(d);
+    return p;
+}
+
+void BareStitchIterator(benchmark::State& state)
+{
+    Library lib;
+    std::unique_ptr<ifcSDNormalPatternCreate> p(zigzag(lib.normal));
+    std::unique_ptr<ifcSDStitchIterator> it(p->CreateStitchIterator(1));
+    for (auto _ : state) {
+        SD_STITCH_UM s;
+        long sum = 0;
+        for (it->First(SD_DIRECTION_FORWARD); !it->IsDone(SD_DIRECTION_FORWARD); it->NextStitch(SD_DIRECTION_FORWARD)) {
+            it->GetCurrentStitch(s);
+            sum += static_cast<int>(s.x);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kStitches);
+}
+BENCHMARK(BareStitchIterator)->Unit(benchmark::kMillisecond);
+
+void PrefetchChain(benchmark::State& state)
+{
+    Library lib;
+    std::unique_ptr<ifcSDNormalPatternCreate> p(zigzag(lib.normal));
+    auto* pattern = dynamic_cast<SDS_NormalPattern*>(p.get());
+    SDS_IfcSewingIterator* inner = SDS_SewingIteratorOf(pattern->CreateSewingIterator(0x9));
+    SDS_SewingIteratorPrefetchDecorator it(inner, pattern, pattern->getM_mutex());
+    long allocations = 0;
+    for (auto _ : state) {
+        SD_STITCH_UM s;
+        long sum = 0;
+        it.FirstItem(SD_DIRECTION_FORWARD);
+        long before = gAllocations;
+        while (!it.IsDoneItem(SD_DIRECTION_FORWARD)) {
+            it.GetCurrentStitch(s);
+            sum += static_cast<int>(s.x);
+            if (!it.NextStitch(SD_DIRECTION_FORWARD)) it.NextItem(SD_DIRECTION_FORWARD);
+        }
+        allocations += gAllocations - before;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kStitches);
+    state.counters["allocations_per_stitch"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations() * kStitches);
+}
+BENCHMARK(PrefetchChain)->Unit(benchmark::kMillisecond);
+} // namespace
