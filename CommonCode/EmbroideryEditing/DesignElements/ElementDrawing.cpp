@@ -1,8 +1,10 @@
 #include "EmbroideryEditing/DesignElements/ElementDrawing.h"
 
 #include "Maths/AffineTransformOps.h"
+#include "Qh4Values/ColourEffect.h"
 
 #include <cmath>
+#include <memory>
 
 namespace QorSoftware::EmbroideryEditing {
 
@@ -34,18 +36,26 @@ BaseElementDrawFunction MakeCachedImageDrawFn(IDesignElement& element, const ICa
     return result;
 }
 
-// The highlight colour of a thread: blue for threads near orange, orange otherwise.
+// The highlight colour of a thread: light blue for threads near amber, amber otherwise
+// (integer terms of the weighted distance, its root in double precision). A felting
+// needle's effect takes the highlight colour; any other thread takes it as its colour.
 Qh4::CEmbThread HighlightThread(const Qh4::CEmbThread& thread)
 {
+    constexpr uint32_t kLightBlue = 0x00FF9B64, kAmber = 0x0000BAFF;
     const uint32_t rgb = thread.colours.empty() ? 0 : thread.colours.front().rgb;
-    const int r = int(rgb & 0xFF), g = int((rgb >> 8) & 0xFF), b = int((rgb >> 16) & 0xFF);
-    const double rMean = (r + 255) / 2.0;
-    const double dr = r - 255, dg = g - 186, db = b - 0;
-    const double distance = std::sqrt((2 + rMean / 256) * dr * dr + 4 * dg * dg + (2 + (255 - rMean) / 256) * db * db);
+    const int64_t r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
+    const int64_t rMean = (r + 255) / 2;
+    const int64_t d = (((512 + rMean) * (r - 255) * (r - 255)) >> 8) + 4 * (g - 186) * (g - 186) +
+                      (((767 - rMean) * b * b) >> 8);
+    const uint32_t colour = std::sqrt(double(d)) < 240 ? kLightBlue : kAmber;
     Qh4::CEmbThread highlight = thread;
-    highlight.colourEffect.reset();
-    highlight.colours = {distance <= 240 ? Qh4::CEmbThread::RGB_Length{100u | (154u << 8) | (255u << 16), 1}
-                                         : Qh4::CEmbThread::RGB_Length{255u | (186u << 8), 1}};
+    if (thread.colourEffect && thread.colourEffect->Type() == Qh4::ColourEffectType::FeltingNeedle) {
+        auto felting = std::make_shared<Qh4::CE_FeltingNeedle>();
+        felting->colour = colour;
+        highlight.colourEffect = std::move(felting);
+    } else {
+        highlight.colours = {Qh4::CEmbThread::RGB_Length{colour, 1}};
+    }
     return highlight;
 }
 

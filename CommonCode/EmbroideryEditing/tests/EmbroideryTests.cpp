@@ -1,3 +1,4 @@
+#include "EmbroideryEditing/DesignElements/ElementDrawing.h"
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "EmbroideryEditing/EditingTools.h"
 #include "EmbroideryEditing/tests/support/RecordingDrawContext.h"
@@ -5,6 +6,7 @@
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/RecreationParams/EmbTransformationParam.h"
 #include "Qh4/Emb/SubDesignQueries.h"
+#include "Qh4Values/ColourEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -482,6 +484,34 @@ TEST(EmbroideryDrawing, ColourHighlightRendersWithTheHighlightThread)
     EXPECT_EQ(dc.Names(), std::vector<std::string>{"GenerateDesignBitmap"});
     EXPECT_TRUE(e->DesignColourHighLightOff());
     EXPECT_FALSE(e->IsHighLightOn());
+}
+
+TEST(EmbroideryDrawing, HighlightColourIsLightBlueNearAmberElseAmber)
+{
+    // Colours 0x00BBGGRR; the weighted distance to amber in integer terms, < 240 is near.
+    const struct { uint32_t rgb, highlight; } cases[] = {
+        {0x0000BAFF, 0x00FF9B64}, // amber itself
+        {0x000043FF, 0x00FF9B64}, // distance 238
+        {0x000042FF, 0x0000BAFF}, // distance exactly 240: not near
+        {0x00000000, 0x0000BAFF}, // black
+        {0x00FF9B64, 0x0000BAFF}, // the light blue itself
+    };
+    for (const auto& c : cases) {
+        Qh4::CEmbThread thread;
+        thread.colours = {Qh4::CEmbThread::RGB_Length{c.rgb, 1}};
+        const Qh4::CEmbThread h = HighlightThread(thread);
+        ASSERT_EQ(h.colours.size(), 1u);
+        EXPECT_EQ(h.colours[0].rgb, c.highlight) << std::hex << c.rgb;
+    }
+    // A felting needle keeps its thread colour; its effect takes the highlight.
+    Qh4::CEmbThread felted;
+    felted.colours = {Qh4::CEmbThread::RGB_Length{0x0000BAFF, 1}};
+    felted.colourEffect = std::make_shared<Qh4::CE_FeltingNeedle>();
+    const Qh4::CEmbThread h = HighlightThread(felted);
+    EXPECT_EQ(h.colours[0].rgb, 0x0000BAFFu);
+    ASSERT_TRUE(h.colourEffect);
+    ASSERT_EQ(h.colourEffect->Type(), Qh4::ColourEffectType::FeltingNeedle);
+    EXPECT_EQ(static_cast<const Qh4::CE_FeltingNeedle&>(*h.colourEffect).colour, 0x00FF9B64u);
 }
 
 TEST(Embroidery, ResizeModeRegeneratesAtTheNewSize)
