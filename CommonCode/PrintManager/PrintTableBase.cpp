@@ -13,6 +13,16 @@ CPrintTableBase::SizeElement CPrintTableBase::GetRowHeight(unsigned) const { ret
 void CPrintTableBase::GetCellX(unsigned, unsigned, SizeElement&, SizeElement&) const {}
 void CPrintTableBase::DrawCell(CDC&, unsigned, unsigned, const RectI&) const {}
 
+void SetupTableFonts(CDC& dc, CFontIdentifier& heading, CFontIdentifier& body, int& headingHeight, int& bodyHeight)
+{
+    heading = DefaultPrintFont();
+    heading.SetFontFromStyleSheet(0);
+    body = DefaultPrintFont();
+    body.SetFontFromStyleSheet(1);
+    headingHeight = dc.GetTextHeight(heading) + 12;
+    bodyHeight = dc.GetTextHeight(body) + 6;
+}
+
 int64_t ResolveSize(const CPrintTableBase::SizeElement& size, int64_t reference)
 {
     return size.relative ? int64_t(size.value) * reference / 1000 : int64_t(size.value);
