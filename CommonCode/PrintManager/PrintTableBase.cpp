@@ -13,12 +13,13 @@ CPrintTableBase::SizeElement CPrintTableBase::GetRowHeight(unsigned) const { ret
 void CPrintTableBase::GetCellX(unsigned, unsigned, SizeElement&, SizeElement&) const {}
 void CPrintTableBase::DrawCell(CDC&, unsigned, unsigned, const RectI&) const {}
 
-void SetupTableFonts(CDC& dc, CFontIdentifier& heading, CFontIdentifier& body, int& headingHeight, int& bodyHeight)
+void SetupTableFonts(CDC& dc, CFontIdentifier& heading, CFontIdentifier& body, int& headingHeight, int& bodyHeight,
+                     int bodyStyle)
 {
     heading = DefaultPrintFont();
     heading.SetFontFromStyleSheet(0);
     body = DefaultPrintFont();
-    body.SetFontFromStyleSheet(1);
+    body.SetFontFromStyleSheet(bodyStyle);
     headingHeight = dc.GetTextHeight(heading) + 12;
     bodyHeight = dc.GetTextHeight(body) + 6;
 }

@@ -60,9 +60,10 @@ private:
     void WalkCells(CPrintInfo& info, Visit&& visit);
 };
 
-// The heading (style 0) and body (style 1) fonts of a table, with their row heights:
-// text height + 12 and + 6.
-void SetupTableFonts(CDC& dc, CFontIdentifier& heading, CFontIdentifier& body, int& headingHeight, int& bodyHeight);
+// The heading (style 0) and body (style 1 unless given) fonts of a table, with their row
+// heights: text height + 12 and + 6.
+void SetupTableFonts(CDC& dc, CFontIdentifier& heading, CFontIdentifier& body, int& headingHeight, int& bodyHeight,
+                     int bodyStyle = 1);
 
 // A length resolved against its reference: the integer product / 1000 when relative.
 int64_t ResolveSize(const CPrintTableBase::SizeElement& size, int64_t reference);

@@ -1,6 +1,7 @@
 #pragma once
 // Small modules for the print manager's tests: a block of one height that does not
 // split, and a table of given rows and columns whose cells log their place.
+#include "PrintManager/PrintManager.h"
 #include "PrintManager/PrintTableBase.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
@@ -133,6 +134,23 @@ inline std::shared_ptr<Qh4::CEmbSubDesign> StitchedDesign(std::initializer_list<
     }
     d->SetType(type);
     return d;
+}
+
+// A manager with the worksheet texts.
+struct WorksheetManager : CPrintManager {
+    WorksheetManager() { m_formatter = new Strings::CTableFormatter(Strings::CTableFormatter::Table::Worksheet); }
+};
+
+// The texts drawn by DrawText, in the order of a recording context's log.
+inline std::vector<std::string> DrawnTexts(const std::vector<std::string>& log)
+{
+    std::vector<std::string> out;
+    for (const auto& l : log) {
+        const auto open = l.find('"');
+        if (l.rfind("text", 0) == 0 && open != std::string::npos)
+            out.push_back(l.substr(open + 1, l.find("\" at ", open) - open - 1));
+    }
+    return out;
 }
 
 } // namespace QorSoftware::PrintManager::Testing

@@ -25,21 +25,10 @@ std::shared_ptr<CEmbSubDesign> Design(std::initializer_list<PointI> points)
     return Testing::StitchedDesign(points);
 }
 
-struct Manager : CPrintManager {
-    Manager() { m_formatter = new Strings::CTableFormatter(Strings::CTableFormatter::Table::Worksheet); }
-};
+using Manager = Testing::WorksheetManager;
 
 // The drawn texts of a log, in order.
-std::vector<std::string> Texts(const std::vector<std::string>& log)
-{
-    std::vector<std::string> out;
-    for (const auto& l : log) {
-        const auto open = l.find('"');
-        if (l.rfind("text", 0) == 0 && open != std::string::npos)
-            out.push_back(l.substr(open + 1, l.find("\" at ", open) - open - 1));
-    }
-    return out;
-}
+std::vector<std::string> Texts(const std::vector<std::string>& log) { return Testing::DrawnTexts(log); }
 
 // Estimates a module alone at the top of a page and prints its first page.
 std::vector<std::string> PrintAlone(CPrintTableBase& table, CRecordingDC& dc, int y = 1010)
