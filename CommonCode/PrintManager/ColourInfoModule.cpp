@@ -51,8 +51,6 @@ const Qh4::CEmbThread* SecondThreadOf(const Qh4::CEmbThread& t)
     return nullptr;
 }
 
-RectI Shrunk(RectI r, int by) { return RectI{r.left + by, r.top - by, r.right - by, r.bottom + by}; }
-
 std::wstring Trimmed(const std::string& utf8)
 {
     std::wstring w = Utf8ToUtf16(utf8);
@@ -222,9 +220,7 @@ void CColourInfoModule::SetupFont(CDC& dc)
 void CColourInfoModule::OnPrintEstimate(CDC& dc, int& y, unsigned& page, const RectI& area, bool lastModule)
 {
     SetupFont(dc);
-    KeepWithHeading(m_manager, *this, dc, y, page, area, lastModule, [&](int& ty, unsigned& tp, bool last) {
-        CPrintTableBase::OnPrintEstimate(dc, ty, tp, area, last);
-    });
+    KeepWithHeading(m_manager, *this, dc, y, page, area, lastModule);
 }
 
 unsigned CColourInfoModule::GetMinimumFirstPageHeight() const
@@ -265,18 +261,10 @@ void CColourInfoModule::DeflateCellForBoundary(CDC&, unsigned column, unsigned r
 {
     if (row == 0)
         return;
-    if (column < 2) {
-        const int top = cell.top;
-        cell.left += 4;
-        cell.right -= 4;
-        cell.top -= 2;
-        cell.bottom = top - m_bodyRowHeight + 4;
-    } else {
-        cell.left += 5;
-        cell.top += 3;
-        cell.right -= 5;
-        cell.bottom -= 3;
-    }
+    if (column < 2)
+        DeflateSwatchCell(cell, m_bodyRowHeight);
+    else
+        DeflateTextCell(cell);
 }
 
 void CColourInfoModule::DrawCellBoundary(CDC& dc, unsigned column, unsigned row, const RectI& cell) const
@@ -376,11 +364,11 @@ void CColourInfoModule::DrawCell(CDC& dc, unsigned column, unsigned row, const R
     const ColourInfo& info = m_rows[row - 2];
     if (info.kind == Stop) {
         if (column == 1 && f)
-            text(f->ReadString("IDS_COLOURINFO_STOP") + L" " + f->FormatInteger(info.colourIndex + 1), Shrunk(box, 2),
+            text(f->ReadString("IDS_COLOURINFO_STOP") + L" " + f->FormatInteger(info.colourIndex + 1), ShrunkBy(box, 2),
                  0x824, m_bodyFont);
         if (column == 2 && size_t(info.colourIndex) < m_stopTexts.size()) {
             box.right = m_area.right;
-            text(m_stopTexts[size_t(info.colourIndex)], Shrunk(box, 2), kText, m_bodyFont);
+            text(m_stopTexts[size_t(info.colourIndex)], ShrunkBy(box, 2), kText, m_bodyFont);
         }
         return;
     }
@@ -390,7 +378,7 @@ void CColourInfoModule::DrawCell(CDC& dc, unsigned column, unsigned row, const R
     switch (column) {
     case 0:
         if (info.kind != SecondThread && f)
-            text(f->FormatInteger(info.number + 1), Shrunk(box, 2), 0x825, m_bodyFont);
+            text(f->FormatInteger(info.number + 1), ShrunkBy(box, 2), 0x825, m_bodyFont);
         break;
     case 1:
         box.top += 2;

@@ -17,9 +17,7 @@ void CInformationTable::SetupFont(CDC& dc)
 void CInformationTable::OnPrintEstimate(CDC& dc, int& y, unsigned& page, const RectI& area, bool lastModule)
 {
     SetupFont(dc);
-    KeepWithHeading(m_manager, *this, dc, y, page, area, lastModule, [&](int& ty, unsigned& tp, bool last) {
-        CPrintTableBase::OnPrintEstimate(dc, ty, tp, area, last);
-    });
+    KeepWithHeading(m_manager, *this, dc, y, page, area, lastModule);
 }
 
 void CInformationTable::DeflateCellForBoundary(CDC&, unsigned, unsigned, RectI& cell) const

@@ -54,9 +54,9 @@ int TextWidth(CDC& dc, const std::wstring& text, const RectI& area, const CFontI
 } // namespace
 
 void KeepWithHeading(const CPrintManager* manager, CPrintTableBase& table, CDC& dc, int& y, unsigned& page,
-                     const RectI& area, bool lastModule, const std::function<void(int&, unsigned&, bool)>& estimateTable)
+                     const RectI& area, bool lastModule)
 {
-    estimateTable(y, page, lastModule);
+    table.CPrintTableBase::OnPrintEstimate(dc, y, page, area, lastModule);
     if (!manager)
         return;
     const CPrintModuleBase* previous = manager->GetPreviousPrintModule(&table);
@@ -71,7 +71,7 @@ void KeepWithHeading(const CPrintManager* manager, CPrintTableBase& table, CDC& 
     page = unsigned(table.GetFirstPageIndex());
     movable->OnPrintEstimate(dc, y, page, area, false);
     y -= manager->m_moduleSpacing;
-    estimateTable(y, page, lastModule);
+    table.CPrintTableBase::OnPrintEstimate(dc, y, page, area, lastModule);
 }
 
 // Notes
@@ -142,9 +142,7 @@ void CNotesModule::OnPrintEstimate(CDC& dc, int& y, unsigned& page, const RectI&
     SetupFont(dc);
     BreakupNotesIntoSections(dc, GetNoteContentString(), m_bodyFont, area, y - m_headingRowHeight, m_sections,
                              m_sectionHeights);
-    KeepWithHeading(m_manager, *this, dc, y, page, area, lastModule, [&](int& ty, unsigned& tp, bool last) {
-        CPrintTableBase::OnPrintEstimate(dc, ty, tp, area, last);
-    });
+    KeepWithHeading(m_manager, *this, dc, y, page, area, lastModule);
 }
 
 CPrintTableBase::SizeElement CNotesModule::GetRowHeight(unsigned row) const

@@ -4,7 +4,6 @@
 // heading line on the page where the table below it starts.
 #include "PrintManager/PrintTableBase.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,11 +16,10 @@ class CPrintManager;
 
 namespace QorSoftware::PrintManager::PrintModule {
 
-// After `estimateTable` placed `table`: a non-detached single line standing directly
-// before it moves onto the table's first page, and the table is estimated again below it.
+// The table estimate of `table`; then a non-detached single line standing directly before
+// it moves onto the table's first page, and the table is estimated again below it.
 void KeepWithHeading(const CPrintManager* manager, CPrintTableBase& table, CDC& dc, int& y, unsigned& page,
-                     const RectI& area, bool lastModule,
-                     const std::function<void(int&, unsigned&, bool)>& estimateTable);
+                     const RectI& area, bool lastModule);
 
 class CNotesModule : public CPrintTableBase {
 public:
