@@ -280,3 +280,15 @@ TEST(SingleLineText, StylesAndAlignment)
         EXPECT_EQ(line.GetTableHeight(), 36u);
     }
 }
+
+TEST(PrintManagerReset, ReleasesWhatItsModulesKeptAlive)
+{
+    CPrintManager manager;
+    auto merged = std::make_shared<int>(7);
+    const std::weak_ptr<int> watch = merged;
+    manager.m_keepAlive.push_back(std::move(merged));
+    manager.AddPrintModule(new Testing::CBlockModule(10), true);
+    manager.ResetModules();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(manager.m_modules.empty());
+}
