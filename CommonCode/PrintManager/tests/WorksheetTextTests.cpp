@@ -1,3 +1,4 @@
+#include "Platform/Foundation/tests/CommandRunner.h"
 #include "PrintManager/InformationModules.h"
 #include "PrintManager/OSX/DrawingContext.h"
 #include "PrintManager/PrintManager.h"
@@ -291,4 +292,33 @@ TEST(PrintManagerReset, ReleasesWhatItsModulesKeptAlive)
     manager.ResetModules();
     EXPECT_TRUE(watch.expired());
     EXPECT_TRUE(manager.m_modules.empty());
+}
+
+TEST(WorksheetTablesPdf, TextsPrintInTheirOrder)
+{
+    Manager manager;
+    auto design = Design({{0, 0}, {1234, 500}});
+    design->SetDesignText(EmbTextType::Notes, std::string("Hoop with tear-away stabiliser."));
+    auto* title = new CTitleModule(&manager);
+    title->m_titles = {L"Rose"};
+    manager.AddPrintModule(title, true);
+    manager.AddPrintModule(new CNotesModule(&manager, design.get()), true);
+    manager.AddPrintModule(new CSingleLineTextModule(L"Size of the design", CSingleLineTextModule::Left, 0, false), true);
+    manager.AddPrintModule(new CDimensionsModule(&manager, design.get(), true), true);
+    manager.AddPrintModule(new CExportOptionModule(&manager, true, true, false, false), true);
+    Testing::TempFolder folder;
+    const std::string pdf = folder.path + "/tables.pdf";
+    OSX::PdfPrintResult result;
+    ASSERT_TRUE(OSX::PrintToPdfFile(manager, OSX::PageSetup{}, pdf, &result));
+    EXPECT_EQ(result.pages, 1u);
+    const auto text = QorTest::RunCommand("pdftotext -layout '" + pdf + "' - 2>&1");
+    ASSERT_TRUE(text.ok()) << text.output;
+    size_t at = 0;
+    for (const char* expected : {"Design: Rose", "Notes", "Hoop with tear-away stabiliser.", "Size of the design",
+                                 "Dimensions", "Width: 123.4 mm", "Height: 50.0 mm", "Stitches: 2", "Export Options",
+                                 "Combine enabled", "Remove Overlap enabled"}) {
+        const size_t found = text.output.find(expected, at);
+        ASSERT_NE(found, std::string::npos) << expected << "\n" << text.output;
+        at = found;
+    }
 }
