@@ -63,9 +63,9 @@ CColourInfoModule::CColourInfoModule(const CPrintManager* manager, const Qh4::IE
                                      const Qh4::IEmbSubDesign* beadDesign, DesignList ribbons, DesignList yarns,
                                      DesignList pearls, bool metric, unsigned short leadingAlignment,
                                      unsigned short trailingAlignment)
-    : m_mainDesign(mainDesign), m_beadDesign(beadDesign), m_ribbonDesigns(std::move(ribbons)),
-      m_yarnDesigns(std::move(yarns)), m_pearlDesigns(std::move(pearls)), m_leadingAlignmentColours(leadingAlignment),
-      m_trailingAlignmentColours(trailingAlignment), m_metric(metric), m_manager(manager)
+    : CSwatchTable(manager, metric), m_mainDesign(mainDesign), m_beadDesign(beadDesign),
+      m_ribbonDesigns(std::move(ribbons)), m_yarnDesigns(std::move(yarns)), m_pearlDesigns(std::move(pearls)),
+      m_leadingAlignmentColours(leadingAlignment), m_trailingAlignmentColours(trailingAlignment)
 {
     SetupColourTableContent();
 }
@@ -212,29 +212,6 @@ CColourInfoModule::BlockStatistics CColourInfoModule::Statistics(const ColourInf
     return {};
 }
 
-void CColourInfoModule::SetupFont(CDC& dc)
-{
-    SetupTableFonts(dc, m_titleFont, m_bodyFont, m_titleRowHeight, m_bodyRowHeight, 2);
-}
-
-void CColourInfoModule::OnPrintEstimate(CDC& dc, int& y, unsigned& page, const RectI& area, bool lastModule)
-{
-    SetupFont(dc);
-    KeepWithHeading(m_manager, *this, dc, y, page, area, lastModule);
-}
-
-unsigned CColourInfoModule::GetMinimumFirstPageHeight() const
-{
-    const auto n = int64_t(m_rows.size());
-    return unsigned(n < 6 ? m_titleRowHeight + m_bodyRowHeight + n * m_bodyRowHeight
-                          : m_titleRowHeight + 5 * int64_t(m_bodyRowHeight));
-}
-
-CPrintTableBase::SizeElement CColourInfoModule::GetRowHeight(unsigned row) const
-{
-    return SizeElement{row == 0 ? m_titleRowHeight : m_bodyRowHeight, false};
-}
-
 void CColourInfoModule::GetCellX(unsigned column, unsigned row, SizeElement& left, SizeElement& right) const
 {
     const auto edge = [](int32_t v) { return SizeElement{v, true}; };
@@ -265,12 +242,6 @@ void CColourInfoModule::DeflateCellForBoundary(CDC&, unsigned column, unsigned r
         DeflateSwatchCell(cell, m_bodyRowHeight);
     else
         DeflateTextCell(cell);
-}
-
-void CColourInfoModule::DrawCellBoundary(CDC& dc, unsigned column, unsigned row, const RectI& cell) const
-{
-    if (row != 0)
-        CPrintTableBase::DrawCellBoundary(dc, column, row, cell);
 }
 
 void CColourInfoModule::DrawSolidColourToRect(CDC& dc, const Qh4::CEmbThread& thread, RectI box) const

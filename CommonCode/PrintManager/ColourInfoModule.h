@@ -2,7 +2,7 @@
 // The thread colours of a worksheet's design in sewing order, with swatches, effects,
 // stitch counts and thread lengths; stops as rows of their own; then the colours of the
 // bead, yarn, ribbon and pearl sub-designs, numbered on.
-#include "PrintManager/PrintTableBase.h"
+#include "PrintManager/SwatchTable.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@ class CPrintManager;
 
 namespace QorSoftware::PrintManager::PrintModule {
 
-class CColourInfoModule : public CPrintTableBase {
+class CColourInfoModule : public CSwatchTable {
 public:
     struct ColourInfo {
         int32_t kind = 0;
@@ -37,21 +37,14 @@ public:
                       bool metric, unsigned short leadingAlignment, unsigned short trailingAlignment);
     ~CColourInfoModule() override;
 
-    void OnPrintEstimate(CDC& dc, int& y, unsigned& page, const RectI& area, bool lastModule) override;
-    unsigned GetMinimumFirstPageHeight() const override;
     Win32::GUID GetModuleID() const override { return ModuleID::ColourInfo; }
     void DeflateCellForBoundary(CDC& dc, unsigned column, unsigned row, RectI& cell) const override;
-    void DrawCellBoundary(CDC& dc, unsigned column, unsigned row, const RectI& cell) const override;
-    void GetHeaderRows(std::vector<unsigned>& rows) const override { rows = {1}; }
     SizeI GetTableSize() const override { return SizeI{8, int32_t(m_rows.size() + 2)}; }
-    SizeElement GetRowHeight(unsigned row) const override;
     void GetCellX(unsigned column, unsigned row, SizeElement& left, SizeElement& right) const override;
     void DrawCell(CDC& dc, unsigned column, unsigned row, const RectI& cell) const override;
     using CPrintTableBase::GetCellX;
-    using CPrintTableBase::GetRowHeight;
 
     void SetupColourTableContent();
-    void SetupFont(CDC& dc);
     // Stitches of one colour block (every stitch of it) and the thread it sews: the sewn
     // segments inside the block, not the move into it nor jumps after a trim, times 5/3.
     static unsigned GetStitchCountAndThreadlength(const Qh4::IEmbSubDesign& design, int colourIndex, double& length);
@@ -69,12 +62,6 @@ public:
     DesignList m_pearlDesigns;
     unsigned short m_leadingAlignmentColours = 0;
     unsigned short m_trailingAlignmentColours = 0;
-    CFontIdentifier m_titleFont = DefaultPrintFont();
-    CFontIdentifier m_bodyFont = DefaultPrintFont();
-    int m_titleRowHeight = 0;
-    int m_bodyRowHeight = 0;
-    bool m_metric = true;
-    const CPrintManager* m_manager = nullptr;
     std::vector<ColourInfo> m_rows;
     std::vector<std::wstring> m_stopTexts;
 

@@ -83,7 +83,7 @@ std::vector<std::vector<BeadsElement>> DivideDecorationIntoColourGroups(const CE
 
 CDecorationInfoModule::CDecorationInfoModule(const CPrintManager* manager, const Qh4::IEmbSubDesign* beadDesign,
                                              bool metric)
-    : m_beadDesign(beadDesign), m_metric(metric), m_manager(manager)
+    : CSwatchTable(manager, metric), m_beadDesign(beadDesign)
 {
     SetupDecorationTableContent();
 }
@@ -128,28 +128,6 @@ void CDecorationInfoModule::SetupDecorationTableContent()
     }
 }
 
-void CDecorationInfoModule::SetupFont(CDC& dc)
-{
-    SetupTableFonts(dc, m_titleFont, m_bodyFont, m_titleRowHeight, m_bodyRowHeight, 2);
-}
-
-void CDecorationInfoModule::OnPrintEstimate(CDC& dc, int& y, unsigned& page, const RectI& area, bool lastModule)
-{
-    SetupFont(dc);
-    KeepWithHeading(m_manager, *this, dc, y, page, area, lastModule);
-}
-
-unsigned CDecorationInfoModule::GetMinimumFirstPageHeight() const
-{
-    const auto n = int64_t(m_rows.size());
-    return unsigned(n < 6 ? m_titleRowHeight + (n + 1) * m_bodyRowHeight : m_titleRowHeight + 5 * int64_t(m_bodyRowHeight));
-}
-
-CPrintTableBase::SizeElement CDecorationInfoModule::GetRowHeight(unsigned row) const
-{
-    return SizeElement{row == 0 ? m_titleRowHeight : m_bodyRowHeight, false};
-}
-
 void CDecorationInfoModule::GetCellX(unsigned column, unsigned row, SizeElement& left, SizeElement& right) const
 {
     const auto edge = [](int32_t v) { return SizeElement{v, true}; };
@@ -179,12 +157,6 @@ void CDecorationInfoModule::DeflateCellForBoundary(CDC&, unsigned column, unsign
         DeflateTextCell(cell);
     else
         DeflateSwatchCell(cell, m_bodyRowHeight);
-}
-
-void CDecorationInfoModule::DrawCellBoundary(CDC& dc, unsigned column, unsigned row, const RectI& cell) const
-{
-    if (row != 0)
-        CPrintTableBase::DrawCellBoundary(dc, column, row, cell);
 }
 
 void CDecorationInfoModule::DrawSolidColourToRect(CDC& dc, unsigned colour, RectI box) const

@@ -1,7 +1,7 @@
 #pragma once
 // The beads of a worksheet's bead decoration by colour group, lightest first: one row per
 // bead type and size with pictures, name, group, swatch, size and count.
-#include "PrintManager/PrintTableBase.h"
+#include "PrintManager/SwatchTable.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 
 #include <memory>
@@ -24,35 +24,22 @@ struct decorationInfo {
 
 namespace QorSoftware::PrintManager::PrintModule {
 
-class CDecorationInfoModule : public CPrintTableBase {
+class CDecorationInfoModule : public CSwatchTable {
 public:
     CDecorationInfoModule(const CPrintManager* manager, const Qh4::IEmbSubDesign* beadDesign, bool metric);
     ~CDecorationInfoModule() override;
 
-    void OnPrintEstimate(CDC& dc, int& y, unsigned& page, const RectI& area, bool lastModule) override;
-    unsigned GetMinimumFirstPageHeight() const override;
     Win32::GUID GetModuleID() const override { return ModuleID::DecorationInfo; }
     void DeflateCellForBoundary(CDC& dc, unsigned column, unsigned row, RectI& cell) const override;
-    void DrawCellBoundary(CDC& dc, unsigned column, unsigned row, const RectI& cell) const override;
-    void GetHeaderRows(std::vector<unsigned>& rows) const override { rows = {1}; }
     SizeI GetTableSize() const override { return SizeI{6, int32_t(m_rows.size() + 2)}; }
-    SizeElement GetRowHeight(unsigned row) const override;
     void GetCellX(unsigned column, unsigned row, SizeElement& left, SizeElement& right) const override;
     void DrawCell(CDC& dc, unsigned column, unsigned row, const RectI& cell) const override;
     using CPrintTableBase::GetCellX;
-    using CPrintTableBase::GetRowHeight;
 
     void SetupDecorationTableContent();
-    void SetupFont(CDC& dc);
     void DrawSolidColourToRect(CDC& dc, unsigned colour, RectI box) const;
 
     const Qh4::IEmbSubDesign* m_beadDesign = nullptr;
-    CFontIdentifier m_titleFont = DefaultPrintFont();
-    CFontIdentifier m_bodyFont = DefaultPrintFont();
-    int m_titleRowHeight = 0;
-    int m_bodyRowHeight = 0;
-    bool m_metric = true;
-    const CPrintManager* m_manager = nullptr;
     std::vector<std::unique_ptr<decorationInfo>> m_rows;
 };
 

@@ -53,7 +53,7 @@ std::vector<YarnOrPearlObject> ObjectsOf(const Qh4::RecreationParams::CEmbYarnPe
 
 CMaterialInfoModule::CMaterialInfoModule(Kind kind, const CPrintManager* manager,
                                          const std::vector<const Qh4::IEmbSubDesign*>& subDesigns, bool metric)
-    : m_kind(kind), m_metric(metric), m_manager(manager)
+    : CSwatchTable(manager, metric), m_kind(kind)
 {
     SetupRows(subDesigns);
 }
@@ -117,28 +117,6 @@ Win32::GUID CMaterialInfoModule::GetModuleID() const
     return m_kind == Kind::Ribbon ? ModuleID::RibbonInfo : m_kind == Kind::Yarn ? ModuleID::YarnInfo : ModuleID::PearlInfo;
 }
 
-void CMaterialInfoModule::SetupFont(CDC& dc)
-{
-    SetupTableFonts(dc, m_titleFont, m_bodyFont, m_titleRowHeight, m_bodyRowHeight, 2);
-}
-
-void CMaterialInfoModule::OnPrintEstimate(CDC& dc, int& y, unsigned& page, const RectI& area, bool lastModule)
-{
-    SetupFont(dc);
-    KeepWithHeading(m_manager, *this, dc, y, page, area, lastModule);
-}
-
-unsigned CMaterialInfoModule::GetMinimumFirstPageHeight() const
-{
-    const auto n = int64_t(m_rows.size());
-    return unsigned(m_titleRowHeight + int64_t(m_bodyRowHeight) * (1 + (n < 6 ? n : 4)));
-}
-
-CPrintTableBase::SizeElement CMaterialInfoModule::GetRowHeight(unsigned row) const
-{
-    return SizeElement{row == 0 ? m_titleRowHeight : m_bodyRowHeight, false};
-}
-
 void CMaterialInfoModule::GetCellX(unsigned column, unsigned row, SizeElement& left, SizeElement& right) const
 {
     const auto edge = [](int32_t v) { return SizeElement{v, true}; };
@@ -158,12 +136,6 @@ void CMaterialInfoModule::DeflateCellForBoundary(CDC&, unsigned column, unsigned
         DeflateSwatchCell(cell, m_bodyRowHeight);
     else
         DeflateTextCell(cell);
-}
-
-void CMaterialInfoModule::DrawCellBoundary(CDC& dc, unsigned column, unsigned row, const RectI& cell) const
-{
-    if (row != 0)
-        CPrintTableBase::DrawCellBoundary(dc, column, row, cell);
 }
 
 std::wstring CMaterialInfoModule::WidthText(const RibbonInfo& row) const

@@ -2,7 +2,7 @@
 // The ribbon, couched-yarn and string-of-beads objects of a worksheet's design: one row
 // per object with its colour block number, colour, width or size and the length of
 // material to prepare.
-#include "PrintManager/PrintTableBase.h"
+#include "PrintManager/SwatchTable.h"
 
 #include <memory>
 #include <string>
@@ -29,37 +29,24 @@ std::wstring ConvertMmToInches(const std::wstring& width);
 namespace QorSoftware::PrintManager::PrintModule {
 
 // What the three tables share; the kind picks the objects, lengths and texts.
-class CMaterialInfoModule : public CPrintTableBase {
+class CMaterialInfoModule : public CSwatchTable {
 public:
     enum class Kind { Ribbon, Yarn, Pearl };
     CMaterialInfoModule(Kind kind, const CPrintManager* manager,
                         const std::vector<const Qh4::IEmbSubDesign*>& subDesigns, bool metric);
     ~CMaterialInfoModule() override;
 
-    void OnPrintEstimate(CDC& dc, int& y, unsigned& page, const RectI& area, bool lastModule) override;
-    unsigned GetMinimumFirstPageHeight() const override;
     Win32::GUID GetModuleID() const override;
     void DeflateCellForBoundary(CDC& dc, unsigned column, unsigned row, RectI& cell) const override;
-    void DrawCellBoundary(CDC& dc, unsigned column, unsigned row, const RectI& cell) const override;
-    void GetHeaderRows(std::vector<unsigned>& rows) const override { rows = {1}; }
     SizeI GetTableSize() const override { return SizeI{4, int32_t(m_rows.size() + 2)}; }
-    SizeElement GetRowHeight(unsigned row) const override;
     void GetCellX(unsigned column, unsigned row, SizeElement& left, SizeElement& right) const override;
     void DrawCell(CDC& dc, unsigned column, unsigned row, const RectI& cell) const override;
     using CPrintTableBase::GetCellX;
-    using CPrintTableBase::GetRowHeight;
 
-    void SetupFont(CDC& dc);
     std::wstring WidthText(const RibbonInfo& row) const;
     std::wstring LengthText(const RibbonInfo& row) const;
 
     Kind m_kind;
-    CFontIdentifier m_titleFont = DefaultPrintFont();
-    CFontIdentifier m_bodyFont = DefaultPrintFont();
-    int m_titleRowHeight = 0;
-    int m_bodyRowHeight = 0;
-    bool m_metric = true;
-    const CPrintManager* m_manager = nullptr;
     std::vector<std::unique_ptr<RibbonInfo>> m_rows;
 
 protected:
