@@ -23,9 +23,7 @@ RectI Grown(RectI r, int by) { return RectI{r.left - by, r.top + by, r.right + b
 
 std::wstring CContentBlockModuleExt::ReadString(const char* id) const
 {
-    if (!m_printManager || !m_printManager->m_formatter)
-        return {};
-    return m_printManager->m_formatter->ReadString(id);
+    return ReadManagerString(m_printManager, id);
 }
 
 unsigned CContentBlockModuleExt::GetMinimumFirstPageHeight() const

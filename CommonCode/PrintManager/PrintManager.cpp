@@ -40,7 +40,6 @@ CPrintManager::~CPrintManager()
 {
     ResetModules();
     delete m_formatter;
-    m_keepAlive.clear();
 }
 
 void CPrintManager::ResetModules()
@@ -49,6 +48,9 @@ void CPrintManager::ResetModules()
         delete module;
     m_ownedModules.clear();
     m_modules.clear();
+    // What the modules kept alive (merged designs of earlier paginations) goes with them,
+    // so memory does not grow while a print dialog repaginates.
+    m_keepAlive.clear();
 }
 
 void CPrintManager::AddPrintModule(CPrintModuleBase* module, bool takeOwnership)

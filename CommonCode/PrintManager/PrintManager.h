@@ -62,4 +62,13 @@ private:
     void BuildAreas(const RectI& usable, RectI& border, RectI& whole) const;
 };
 
+// The formatter of a manager, or null.
+inline Strings::IFormatter* FormatterOf(const CPrintManager* manager) { return manager ? manager->m_formatter : nullptr; }
+// The text of an identifier; empty without a manager or formatter.
+inline std::wstring ReadManagerString(const CPrintManager* manager, const char* id)
+{
+    Strings::IFormatter* f = FormatterOf(manager);
+    return f ? f->ReadString(id) : std::wstring();
+}
+
 } // namespace QorSoftware::PrintManager

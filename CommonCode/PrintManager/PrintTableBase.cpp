@@ -13,6 +13,34 @@ CPrintTableBase::SizeElement CPrintTableBase::GetRowHeight(unsigned) const { ret
 void CPrintTableBase::GetCellX(unsigned, unsigned, SizeElement&, SizeElement&) const {}
 void CPrintTableBase::DrawCell(CDC&, unsigned, unsigned, const RectI&) const {}
 
+void SetupTableFonts(CDC& dc, CFontIdentifier& heading, CFontIdentifier& body, int& headingHeight, int& bodyHeight,
+                     int bodyStyle)
+{
+    heading = DefaultPrintFont();
+    heading.SetFontFromStyleSheet(0);
+    body = DefaultPrintFont();
+    body.SetFontFromStyleSheet(bodyStyle);
+    headingHeight = dc.GetTextHeight(heading) + 12;
+    bodyHeight = dc.GetTextHeight(body) + 6;
+}
+
+void DeflateSwatchCell(RectI& cell, int rowHeight)
+{
+    const int top = cell.top;
+    cell.left += 4;
+    cell.right -= 4;
+    cell.top -= 2;
+    cell.bottom = top - rowHeight + 4;
+}
+
+void DeflateTextCell(RectI& cell)
+{
+    cell.left += 5;
+    cell.top += 3;
+    cell.right -= 5;
+    cell.bottom -= 3;
+}
+
 int64_t ResolveSize(const CPrintTableBase::SizeElement& size, int64_t reference)
 {
     return size.relative ? int64_t(size.value) * reference / 1000 : int64_t(size.value);

@@ -60,6 +60,18 @@ private:
     void WalkCells(CPrintInfo& info, Visit&& visit);
 };
 
+// The heading (style 0) and body (style 1 unless given) fonts of a table, with their row
+// heights: text height + 12 and + 6.
+void SetupTableFonts(CDC& dc, CFontIdentifier& heading, CFontIdentifier& body, int& headingHeight, int& bodyHeight,
+                     int bodyStyle = 1);
+
+// Cell boxes of the tables with colour swatches: a swatch keeps a margin inside its row's
+// top; a text cell narrows by 5 and grows by 3 over its boundary.
+void DeflateSwatchCell(RectI& cell, int rowHeight);
+void DeflateTextCell(RectI& cell);
+// The rectangle moved inward by `by` on every side (page coordinates, top above bottom).
+inline RectI ShrunkBy(RectI r, int by) { return RectI{r.left + by, r.top - by, r.right - by, r.bottom + by}; }
+
 // A length resolved against its reference: the integer product / 1000 when relative.
 int64_t ResolveSize(const CPrintTableBase::SizeElement& size, int64_t reference);
 

@@ -19,18 +19,6 @@ namespace {
 
 constexpr Pen kCutPen{2.0f, 0};
 
-void SetupSplitFonts(CDC& dc, CFontIdentifier& header, CFontIdentifier& text, int& headerHeight, int& textHeight)
-{
-    header = DefaultPrintFont();
-    header.SetFontFromStyleSheet(0);
-    text = DefaultPrintFont();
-    text.SetFontFromStyleSheet(1);
-    headerHeight = dc.GetTextHeight(header) + 12;
-    textHeight = dc.GetTextHeight(text) + 6;
-}
-
-Strings::IFormatter* FormatterOf(const CPrintManager* manager) { return manager ? manager->m_formatter : nullptr; }
-
 bool Meets(const RectI& a, const RectI& b)
 {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
@@ -142,7 +130,7 @@ void CSplitOverviewPrint::AddSplit(const std::vector<PointI>& points, SizeI offs
 
 void CSplitOverviewPrint::SetupFont(CDC& dc)
 {
-    SetupSplitFonts(dc, m_headerFont, m_textFont, m_headerRowHeight, m_textRowHeight);
+    SetupTableFonts(dc, m_headerFont, m_textFont, m_headerRowHeight, m_textRowHeight);
 }
 
 void CSplitOverviewPrint::OnPrintEstimate(CDC& dc, int& pos, unsigned& page, const RectI& pageRect, bool last)
@@ -241,7 +229,7 @@ void CSplitInformation::SetInformation(bool isMetric, SizeI hoopSize, SizeI tota
 
 void CSplitInformation::SetupFont(CDC& dc)
 {
-    SetupSplitFonts(dc, m_headerFont, m_textFont, m_headerRowHeight, m_textRowHeight);
+    SetupTableFonts(dc, m_headerFont, m_textFont, m_headerRowHeight, m_textRowHeight);
 }
 
 void CSplitInformation::OnPrintEstimate(CDC& dc, int& y, unsigned& page, const RectI& area, bool lastModule)

@@ -1,7 +1,12 @@
 #pragma once
 // Small modules for the print manager's tests: a block of one height that does not
 // split, and a table of given rows and columns whose cells log their place.
+#include "PrintManager/PrintManager.h"
 #include "PrintManager/PrintTableBase.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+
+#include <initializer_list>
+#include <memory>
 
 #include <filesystem>
 #include <string>
@@ -112,6 +117,40 @@ inline std::vector<CPrintTableBase::SizeElement> Heights(std::initializer_list<i
     for (int h : heights)
         rows.push_back({h, false});
     return rows;
+}
+
+// A design of one thread colour starting at the first point and stitched to the others.
+inline std::shared_ptr<Qh4::CEmbSubDesign> StitchedDesign(std::initializer_list<PointI> points,
+                                                          Qh4::EmbSubDesignType type = Qh4::EmbSubDesignType::Embroidery)
+{
+    auto d = std::make_shared<Qh4::CEmbSubDesign>();
+    bool first = true;
+    for (PointI p : points) {
+        if (first)
+            d->AddColourStitch(Qh4::MakeSoldierBlue(), p, true, true);
+        else
+            d->AddStitch(Qh4::CEmbStitch(p, Qh4::EmbStitchType::Stitch, true, true));
+        first = false;
+    }
+    d->SetType(type);
+    return d;
+}
+
+// A manager with the worksheet texts.
+struct WorksheetManager : CPrintManager {
+    WorksheetManager() { m_formatter = new Strings::CTableFormatter(Strings::CTableFormatter::Table::Worksheet); }
+};
+
+// The texts drawn by DrawText, in the order of a recording context's log.
+inline std::vector<std::string> DrawnTexts(const std::vector<std::string>& log)
+{
+    std::vector<std::string> out;
+    for (const auto& l : log) {
+        const auto open = l.find('"');
+        if (l.rfind("text", 0) == 0 && open != std::string::npos)
+            out.push_back(l.substr(open + 1, l.find("\" at ", open) - open - 1));
+    }
+    return out;
 }
 
 } // namespace QorSoftware::PrintManager::Testing

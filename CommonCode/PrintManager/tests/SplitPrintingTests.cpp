@@ -21,17 +21,7 @@ namespace {
 
 std::shared_ptr<IEmbSubDesign> Piece(std::initializer_list<PointI> points, EmbSubDesignType type = EmbSubDesignType::Embroidery)
 {
-    auto d = std::make_shared<CEmbSubDesign>();
-    bool first = true;
-    for (PointI p : points) {
-        if (first)
-            d->AddColourStitch(QorSoftware::Qh4::MakeSoldierBlue(), p, true, true);
-        else
-            d->AddStitch(CEmbStitch(p, EmbStitchType::Stitch, true, true));
-        first = false;
-    }
-    d->SetType(type);
-    return d;
+    return QorSoftware::PrintManager::Testing::StitchedDesign(points, type);
 }
 
 std::vector<std::string> Lines(const std::vector<std::string>& log, const char* prefix)
