@@ -1,0 +1,261 @@
+#include "PrintManager/PrintManager.h"
+#include "PrintManager/RecordingDC.h"
+#include "PrintManager/WorksheetAssembly.h"
+#include "PrintManager/OSX/DrawingContext.h"
+#include "PrintTestModules.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace QorSoftware::PrintManager;
+using namespace QorSoftware::PrintManager::PrintModule;
+using QorSoftware::Qh4::CEmbSubDesign;
+using QorSoftware::Qh4::EmbSubDesignType;
+using QorSoftware::Qh4::EmbTextType;
+
+namespace {
+
+using Manager = Testing::WorksheetManager;
+
+std::string Name(const CPrintModuleBase* m)
+{
+    const struct {
+        Win32::GUID id;
+        const char* name;
+    } names[] = {{ModuleID::SectionStart, "start"},   {ModuleID::SectionEnd, "end"},
+                 {ModuleID::Title, "title"},          {ModuleID::ContentBlockDesign, "design"},
+                 {ModuleID::Dimensions, "dimensions"}, {ModuleID::HoopInfo, "hoop"},
+                 {ModuleID::ColourInfo, "colours"},   {ModuleID::DecorationInfo, "beads"},
+                 {ModuleID::YarnInfo, "yarn"},        {ModuleID::RibbonInfo, "ribbon"},
+                 {ModuleID::PearlInfo, "pearls"},     {ModuleID::NotesAndSettings, "notes"},
+                 {ModuleID::ExportOption, "export"},  {ModuleID::TechInfo, "tech"},
+                 {ModuleID::SingleLineText, "name"}};
+    for (const auto& n : names)
+        if (n.id == m->GetModuleID())
+            return n.name;
+    return "?";
+}
+
+std::vector<std::string> Names(const CPrintManager& manager)
+{
+    std::vector<std::string> out;
+    for (const CPrintModuleBase* m : manager.m_modules)
+        out.push_back(Name(m));
+    return out;
+}
+
+std::shared_ptr<CEmbSubDesign> Design(std::initializer_list<PointI> points,
+                                      EmbSubDesignType type = EmbSubDesignType::Embroidery)
+{
+    return Testing::StitchedDesign(points, type);
+}
+
+} // namespace
+
+TEST(WorksheetAssembly, StandardWorksheetAddsItsModulesInOrder)
+{
+    Manager manager;
+    auto main = Design({{0, 0}, {100, 50}});
+    main->SetDesignText(EmbTextType::Notes, std::string("Use a stabiliser."));
+    main->SetDesignText(EmbTextType::Settings, std::string("Speed 600"));
+    auto bead = Design({{0, 0}}, EmbSubDesignType::Beads);
+    auto yarn = Design({{0, 0}, {10, 0}});
+    auto ribbon = Design({{0, 0}, {10, 0}});
+    auto pearl = Design({{0, 0}, {10, 0}});
+    DesignWorksheetParams params;
+    params.titles = {L"Rose"};
+    params.designs = {main.get()};
+    params.beadDesigns = {bead.get()};
+    params.yarnDesigns = {yarn.get()};
+    params.ribbonDesigns = {ribbon.get()};
+    params.pearlDesigns = {pearl.get()};
+    AddStandardSingleDesignWorksheet(&manager, &params);
+    EXPECT_EQ(Names(manager), (std::vector<std::string>{"start", "title", "design", "dimensions", "hoop", "colours",
+                                                        "beads", "yarn", "ribbon", "pearls", "notes", "notes",
+                                                        "export", "tech", "end"}));
+    // One merge for both tables: one reference for each contributing design.
+    EXPECT_EQ(manager.m_keepAlive.size(), 5u);
+    EXPECT_EQ(manager.m_ownedModules.size(), manager.m_modules.size());
+}
+
+TEST(WorksheetAssembly, StandardWorksheetSwitchesAndMissingTexts)
+{
+    Manager manager;
+    DesignWorksheetParams params;
+    AddStandardSingleDesignWorksheet(&manager, &params);
+    EXPECT_TRUE(manager.m_modules.empty());
+
+    // Only a bead design: the merged design is a copy of it; no notes without a main design.
+    auto bead = Design({{0, 0}, {300, 200}}, EmbSubDesignType::Beads);
+    params.beadDesigns = {bead.get()};
+    params.showHoopInfo = params.showColourInfo = params.showDecorationInfo = params.showExportOptions = false;
+    AddStandardSingleDesignWorksheet(&manager, &params);
+    EXPECT_EQ(Names(manager), (std::vector<std::string>{"start", "title", "design", "dimensions", "tech", "end"}));
+    ASSERT_EQ(manager.m_keepAlive.size(), 1u);
+    const std::weak_ptr<const void> merged = manager.m_keepAlive[0];
+    EXPECT_NE(merged.lock().get(), static_cast<const void*>(bead.get()));
+
+    // An empty notes text adds no notes module; the export table stands alone.
+    manager.ResetModules();
+    EXPECT_TRUE(merged.expired());
+    auto main = Design({{0, 0}});
+    main->SetDesignText(EmbTextType::Notes, std::string());
+    params = DesignWorksheetParams{};
+    params.designs = {main.get()};
+    params.showDimensions = params.showHoopInfo = params.showColourInfo = params.showDecorationInfo = false;
+    params.showTechInfo = false;
+    AddStandardSingleDesignWorksheet(&manager, &params);
+    EXPECT_EQ(Names(manager), (std::vector<std::string>{"start", "title", "design", "export", "end"}));
+    EXPECT_TRUE(manager.m_keepAlive.empty());
+}
+
+TEST(WorksheetAssembly, RepeatedPaginationKeepsOneMergedDesign)
+{
+    Manager manager;
+    auto a = Design({{0, 0}, {100, 0}});
+    auto b = Design({{0, 0}, {0, 100}});
+    DesignWorksheetParams params;
+    params.designs = {a.get()};
+    params.yarnDesigns = {b.get()};
+    for (int i = 0; i < 3; ++i) {
+        manager.ResetModules();
+        AddStandardSingleDesignWorksheet(&manager, &params);
+        EXPECT_EQ(manager.m_keepAlive.size(), 2u);
+    }
+}
+
+TEST(WorksheetAssembly, MultiDesignTablesAreHeadedByTheirOwnDesign)
+{
+    Manager manager;
+    auto a = Design({{0, 0}, {100, 0}});
+    auto b = Design({{0, 0}, {0, 100}});
+    auto bead = Design({{0, 0}}, EmbSubDesignType::Beads);
+    DesignWorksheetParams params;
+    params.titles = {L"Rose", L"Leaf", L"Beads of the rose"};
+    params.designs = {a.get(), b.get()};
+    params.beadDesigns = {bead.get()};
+    params.showHoopInfo = params.showColourInfo = params.showNotes = params.showSettings = false;
+    params.showExportOptions = params.showTechInfo = false;
+    AddMultiPartHoopWorksheet(&manager, &params);
+    EXPECT_EQ(Names(manager), (std::vector<std::string>{"start", "title", "design", "name", "dimensions", "name",
+                                                        "dimensions", "dimensions", "beads", "end"}));
+    std::vector<std::wstring> headings;
+    for (const CPrintModuleBase* m : manager.m_modules)
+        if (auto* line = dynamic_cast<const CSingleLineTextModule*>(m))
+            headings.push_back(line->m_text);
+    EXPECT_EQ(headings, (std::vector<std::wstring>{L"Design Name: Rose", L"Design Name: Leaf"}));
+    EXPECT_TRUE(manager.m_keepAlive.empty());
+}
+
+TEST(WorksheetAssembly, MultiDesignWorksheetsSwitchesAndNameLines)
+{
+    Manager manager;
+    auto a = Design({{0, 0}, {100, 0}});
+    DesignWorksheetParams params;
+    params.titles = {L"Rose"};
+    params.designs = {a.get()};
+    // Export options alone are not a reason to walk the designs.
+    params.showDimensions = params.showHoopInfo = params.showColourInfo = params.showDecorationInfo = false;
+    params.showNotes = params.showSettings = params.showTechInfo = false;
+    AddMultiDesignsInRectangleWorksheet(&manager, &params, RectI{-500, -500, 500, 500});
+    EXPECT_EQ(Names(manager), (std::vector<std::string>{"start", "title", "design", "end"}));
+
+    // One design has no name line; notes are added without a text.
+    manager.ResetModules();
+    params.showNotes = true;
+    AddMultiDesignsInRectangleWorksheet(&manager, &params, RectI{-500, -500, 500, 500});
+    EXPECT_EQ(Names(manager), (std::vector<std::string>{"start", "title", "design", "notes", "export", "end"}));
+
+    // Empty lists still give the section, title and design block.
+    manager.ResetModules();
+    const DesignWorksheetParams empty;
+    AddMultiPartHoopWorksheet(&manager, &empty);
+    EXPECT_EQ(Names(manager), (std::vector<std::string>{"start", "title", "design", "end"}));
+}
+
+TEST(WorksheetAssembly, DesignBlockTakesTheWorksheetSettings)
+{
+    Manager manager;
+    auto a = Design({{0, 0}, {100, 0}});
+    DesignWorksheetParams params;
+    params.designs = {a.get()};
+    params.scale = 2.0;
+    params.fitToPage = true;
+    params.showScale = false;
+    params.frameWidth = 30;
+    params.showFrame = false;
+    params.gridSpacing = 50;
+    params.showGrid = false;
+    params.hoopSize = SizeI{1000, 800};
+    const std::unique_ptr<CContentBlockDesign> block(MakeStandardSingleDesignModule(&manager, &params));
+    EXPECT_EQ(block->m_hoopOrientation, 1);
+    EXPECT_EQ(block->m_printManager, &manager);
+    EXPECT_EQ(block->m_scale, 2.0);
+    EXPECT_TRUE(block->m_fitToPage);
+    EXPECT_FALSE(block->m_showScale);
+    EXPECT_EQ(block->m_frameWidth, 30);
+    EXPECT_FALSE(block->m_showFrame);
+    EXPECT_EQ(block->m_gridSpacing, 50);
+    EXPECT_FALSE(block->m_showGrid);
+    EXPECT_TRUE(block->m_onHoop);
+    ASSERT_EQ(block->m_designs[0].size(), 1u);
+    EXPECT_NE(block->m_designs[0][0].get(), a.get());
+
+    params.hoopOrientationKnown = true;
+    const std::unique_ptr<CContentBlockDesign> inRect(
+        MakeMultiDesignsInRectangleModule(&manager, &params, RectI{0, 0, 200, 100}));
+    EXPECT_EQ(inRect->m_hoopOrientation, 0);
+    EXPECT_FALSE(inRect->m_onHoop);
+}
+
+TEST(WorksheetAssembly, TextFactories)
+{
+    Manager manager;
+    const std::unique_ptr<CSingleLineTextModule> name(MakeDesignNameTextModule(&manager, L"Rose"));
+    EXPECT_EQ(name->m_text, L"Design Name: Rose");
+    const std::unique_ptr<CSingleLineTextModule> none(MakeDesignNameTextModule(nullptr, L"Rose"));
+    EXPECT_EQ(none->m_text, L"");
+    const std::unique_ptr<CSingleLineTextModule> title(MakeCenteredTitleModule(L"All", 1));
+    EXPECT_EQ(title->m_text, L"All");
+    EXPECT_EQ(title->m_align, CSingleLineTextModule::Centre);
+    EXPECT_EQ(title->m_style, 1u);
+    const std::unique_ptr<CTitleModule> titles(MakeTitleModule(&manager, {L"A", L"B"}));
+    EXPECT_EQ(titles->m_titles, (std::vector<std::wstring>{L"A", L"B"}));
+}
+
+TEST(WorksheetAssembly, StandardWorksheetPrintsItsTextsInOrder)
+{
+    Manager manager;
+    auto main = Design({{0, 0}, {1234, 500}});
+    main->SetDesignText(EmbTextType::Notes, std::string("Hoop with tear-away stabiliser."));
+    DesignWorksheetParams params;
+    params.titles = {L"Rose"};
+    params.designs = {main.get()};
+    params.hoopGroup = L"Standard";
+    params.hoopName = L"100 x 100";
+    params.hoopSize = SizeI{1000, 1000};
+    AddStandardSingleDesignWorksheet(&manager, &params);
+    CRecordingDC dc;
+    OSX::PrintInfo info;
+    manager.OnPreparePrinting(info);
+    ASSERT_TRUE(manager.OnBeginPrinting(dc, info));
+    std::vector<std::string> texts;
+    for (int page = 1; page <= info.GetMaxPage(); ++page) {
+        info.SetCurrentPage(page);
+        dc.ClearLog();
+        manager.OnPrepareDC(dc, info);
+        manager.OnPrint(dc, info);
+        for (const auto& t : Testing::DrawnTexts(dc.Log()))
+            texts.push_back(t);
+    }
+    size_t at = 0;
+    for (const char* expected : {"Rose", "Dimensions", "Width: 123.4 mm", "Standard", "100 x 100", "Notes",
+                                 "Hoop with tear-away stabiliser.", "Export Options"}) {
+        const auto found = std::find_if(texts.begin() + at, texts.end(),
+                                        [&](const std::string& t) { return t.find(expected) != std::string::npos; });
+        ASSERT_NE(found, texts.end()) << expected;
+        at = size_t(found - texts.begin());
+    }
+}
