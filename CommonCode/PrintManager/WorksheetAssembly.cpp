@@ -3,11 +3,14 @@
 #include "PrintManager/ColourInfoModule.h"
 #include "PrintManager/DecorationInfoModule.h"
 #include "PrintManager/MaterialInfoModules.h"
+#include "PrintManager/OverviewContent.h"
 #include "PrintManager/PrintManager.h"
 #include "PrintManager/PrintModuleBase.h"
+#include "Qh4/Drawing/DesignBounds.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/MergeDesigns.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace QorSoftware::PrintManager::PrintModule {
@@ -136,7 +139,138 @@ void AddMultiDesignWorksheet(CPrintManager* manager, const DesignWorksheetParams
     Add(manager, MakeSectionEndModule());
 }
 
+uint8_t OverviewOrientation(const OverviewSheetParams* p)
+{
+    return p->hoopOrientationKnown ? uint8_t(p->hoopInNatural) : uint8_t(1);
+}
+
+void CopyDesigns(COverviewContent& content, const OverviewSheetParams* p)
+{
+    content.m_designs[0] = p->designs;
+    content.m_designs[1] = p->beadDesigns;
+    content.m_designs[2] = p->ribbonDesigns;
+    content.m_designs[3] = p->yarnDesigns;
+    content.m_designs[4] = p->pearlDesigns;
+    content.m_render3D = true;
+}
+
+RectI OverallBounds(const OverviewSheetParams* p)
+{
+    return GetOverallBoundingRect(p->designs, p->beadDesigns, p->ribbonDesigns, p->yarnDesigns, p->pearlDesigns);
+}
+
+void Widen(RectI& r, int by)
+{
+    r.left -= by;
+    r.top -= by;
+    r.right += by;
+    r.bottom += by;
+}
+
+// Section start and centred title; the content and the section end follow.
+void AddOverviewHead(CPrintManager* manager, const OverviewSheetParams* p)
+{
+    std::wstring title = p->title;
+    if (title.empty())
+        title = ReadManagerString(manager, "IDS_ALL_EMBROIDERIES");
+    Add(manager, MakeSectionStartModule(false));
+    Add(manager, MakeCenteredTitleModule(title, 1));
+}
+
 } // namespace
+
+RectI GetOverallBoundingRect(const DesignPointers& designs, const DesignPointers& beadDesigns,
+                             const DesignPointers& ribbonDesigns, const DesignPointers& yarnDesigns,
+                             const DesignPointers& pearlDesigns)
+{
+    RectI all{0, 0, 0, 0};
+    for (const DesignPointers* list : {&designs, &beadDesigns, &ribbonDesigns, &yarnDesigns, &pearlDesigns})
+        for (const Qh4::IEmbSubDesign* d : *list) {
+            const RectI b = Qh4::GetBoundsIncludingOtherDrawables(*d, 0);
+            if (all.left >= all.right || all.top >= all.bottom) {
+                all = b;
+                continue;
+            }
+            all.left = std::min(all.left, b.left);
+            all.top = std::min(all.top, b.top);
+            all.right = std::max(all.right, b.right);
+            all.bottom = std::max(all.bottom, b.bottom);
+        }
+    return all;
+}
+
+void AddVisionOverviewWorksheet(CPrintManager* manager, const OverviewSheetParams* p)
+{
+    AddOverviewHead(manager, p);
+    const int w = p->hoopSize.width, h = p->hoopSize.height;
+    RectI area;
+    bool fit;
+    if (uint32_t(p->scaleMode) <= 1) {
+        area = RectI{-(w / 2), -(h / 2), w / 2, h / 2};
+        fit = p->scaleMode == 1;
+    } else {
+        fit = p->scaleMode != 2;
+        if (p->picture && !p->tilePicture) {
+            area = p->pictureRect;
+        } else {
+            area = OverallBounds(p);
+            if (!p->designs.empty())
+                Widen(area, 100);
+        }
+    }
+    Widen(area, 10);
+    std::unique_ptr<COverviewContent> content(new COverviewContent());
+    content->m_hoopOrientation = OverviewOrientation(p);
+    content->m_printManager = manager;
+    content->m_scale = 1.0;
+    content->m_fitToPage = fit;
+    content->m_showScale = true;
+    content->m_allowRotation = true;
+    content->SetContentArea(area);
+    const RectI& pr = p->pictureRect;
+    content->SetBackgroundImage(p->picture, SizeI{pr.right - pr.left, pr.bottom - pr.top}, p->tilePicture,
+                                PointI{(pr.left + pr.right) / 2, (pr.top + pr.bottom) / 2}, p->pictureAngle);
+    content->m_gridSpacing = 100;
+    content->m_showGrid = p->showGrid;
+    content->m_gridOffset = PointI{0, 0};
+    content->m_frameWidth = 50;
+    content->m_showFrame = true;
+    CopyDesigns(*content, p);
+    Add(manager, content.release());
+    Add(manager, MakeSectionEndModule());
+}
+
+void AddMultiDesignOverview(CPrintManager* manager, const OverviewSheetParams* p)
+{
+    AddOverviewHead(manager, p);
+    const int w = p->hoopSize.width, h = p->hoopSize.height;
+    RectI area;
+    PointI gridOffset{0, 0};
+    if (uint32_t(p->scaleMode) <= 1) {
+        area = RectI{w / 2 - w, h / 2 - h, w / 2, h / 2};
+    } else {
+        area = OverallBounds(p);
+        gridOffset = PointI{w / 2 - (area.left + area.right) / 2, (area.top + area.bottom) / 2 - h / 2};
+    }
+    const bool fit = p->scaleMode == 1 || p->scaleMode == 3;
+    Widen(area, 10);
+    std::unique_ptr<COverviewContent> content(new COverviewContent());
+    content->m_hoopOrientation = OverviewOrientation(p);
+    content->m_printManager = manager;
+    content->SetContentArea(area);
+    content->m_gridSpacing = 100;
+    content->m_showGrid = p->showGrid;
+    content->m_gridOffset = gridOffset;
+    content->m_frameWidth = 50;
+    content->m_showFrame = true;
+    content->m_scale = 1.0;
+    content->m_fitToPage = fit;
+    content->m_showScale = true;
+    content->m_allowRotation = true;
+    CopyDesigns(*content, p);
+    Add(manager, content.release());
+    Add(manager, MakeSectionEndModule());
+}
 
 void AddStandardSingleDesignWorksheet(CPrintManager* manager, const DesignWorksheetParams* p)
 {

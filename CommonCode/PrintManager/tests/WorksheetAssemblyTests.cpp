@@ -2,6 +2,8 @@
 #include "PrintManager/RecordingDC.h"
 #include "PrintManager/WorksheetAssembly.h"
 #include "PrintManager/OSX/DrawingContext.h"
+#include "PrintManager/OverviewContent.h"
+#include "Graphics/ColourMap32bit.h"
 #include "PrintTestModules.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
@@ -258,4 +260,73 @@ TEST(WorksheetAssembly, StandardWorksheetPrintsItsTextsInOrder)
         ASSERT_NE(found, texts.end()) << expected;
         at = size_t(found - texts.begin());
     }
+}
+
+namespace {
+
+struct OverviewCase {
+    const char* name;
+    bool vision;
+    int32_t scaleMode;
+    bool picture;
+    bool tile;
+    RectI area; // design coordinates, widened by 10
+    bool fit;
+};
+
+} // namespace
+
+TEST(WorksheetAssembly, OverviewAreasAndFit)
+{
+    auto a = Design({{100, 200}, {300, 400}});
+    QorSoftware::Graphics::CColourMap32bit picture;
+    picture.InitImpl();
+    const OverviewCase cases[] = {
+        {"picture overview, hoop, not fitted", true, 0, false, false, {-510, -410, 510, 410}, false},
+        {"picture overview, hoop, fitted", true, 1, false, false, {-510, -410, 510, 410}, true},
+        {"picture overview, untiled picture", true, 2, true, false, {-1010, -1010, 1010, 1010}, false},
+        {"picture overview, tiled picture uses the designs", true, 2, true, true, {-10, 90, 410, 510}, false},
+        {"picture overview, negative mode fits the designs", true, -1, false, false, {-10, 90, 410, 510}, true},
+        {"picture overview, mode 4 fits", true, 4, false, false, {-10, 90, 410, 510}, true},
+        {"design overview, odd hoop width", false, 0, false, false, {-511, -410, 510, 410}, false},
+        {"design overview, fitted", false, 3, false, false, {90, 190, 310, 410}, true},
+        {"design overview, mode 4 does not fit", false, 4, false, false, {90, 190, 310, 410}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Manager manager;
+        OverviewSheetParams params;
+        params.designs = {a.get()};
+        params.scaleMode = c.scaleMode;
+        params.hoopSize = SizeI{c.vision ? 1000 : 1001, 800};
+        params.picture = c.picture ? &picture : nullptr;
+        params.pictureRect = RectI{-1000, -1000, 1000, 1000};
+        params.tilePicture = c.tile;
+        if (c.vision)
+            AddVisionOverviewWorksheet(&manager, &params);
+        else
+            AddMultiDesignOverview(&manager, &params);
+        EXPECT_EQ(Names(manager), (std::vector<std::string>{"start", "name", "?", "end"}));
+        auto* title = dynamic_cast<const CSingleLineTextModule*>(manager.m_modules[1]);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->m_text, L"All embroideries");
+        auto* content = dynamic_cast<const COverviewContent*>(manager.m_modules[2]);
+        ASSERT_TRUE(content);
+        EXPECT_EQ(content->m_blockRect, (RectI{c.area.left, -c.area.top, c.area.right, -c.area.bottom}));
+        EXPECT_EQ(content->m_fitToPage, c.fit);
+        EXPECT_EQ(content->m_designs[0].size(), 1u);
+    }
+    // Without a formatter the default title is empty.
+    CPrintManager bare;
+    OverviewSheetParams params;
+    AddMultiDesignOverview(&bare, &params);
+    EXPECT_EQ(dynamic_cast<const CSingleLineTextModule*>(bare.m_modules[1])->m_text, L"");
+}
+
+TEST(WorksheetAssembly, OverallBoundingRectUnitesTheLists)
+{
+    auto a = Design({{100, 200}, {300, 400}});
+    auto b = Design({{-50, 250}, {120, 900}});
+    EXPECT_EQ(GetOverallBoundingRect({}, {}, {}, {}, {}), (RectI{0, 0, 0, 0}));
+    EXPECT_EQ(GetOverallBoundingRect({a.get()}, {}, {}, {}, {b.get()}), (RectI{-50, 200, 300, 900}));
 }
