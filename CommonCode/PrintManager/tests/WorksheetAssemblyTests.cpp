@@ -1,3 +1,5 @@
+#include "Platform/Foundation/tests/CommandRunner.h"
+#include "PrintManager/PageBorders.h"
 #include "PrintManager/PrintManager.h"
 #include "PrintManager/RecordingDC.h"
 #include "PrintManager/WorksheetAssembly.h"
@@ -5,11 +7,13 @@
 #include "PrintManager/OverviewContent.h"
 #include "Graphics/ColourMap32bit.h"
 #include "PrintTestModules.h"
+#include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace QorSoftware::PrintManager;
 using namespace QorSoftware::PrintManager::PrintModule;
@@ -329,4 +333,46 @@ TEST(WorksheetAssembly, OverallBoundingRectUnitesTheLists)
     auto b = Design({{-50, 250}, {120, 900}});
     EXPECT_EQ(GetOverallBoundingRect({}, {}, {}, {}, {}), (RectI{0, 0, 0, 0}));
     EXPECT_EQ(GetOverallBoundingRect({a.get()}, {}, {}, {}, {b.get()}), (RectI{-50, 200, 300, 900}));
+}
+
+TEST(WorksheetAssemblyPdf, SampleDesignStandardWorksheet)
+{
+    std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>> loaded;
+    ASSERT_TRUE(QorSoftware::Qh4::EmbIO::Load(std::filesystem::path(QOR_SAMPLE_DESIGN).wstring(), loaded));
+    Manager manager;
+    const std::unique_ptr<CQORStandardBorder> border(MakeQORStandardBorder(&manager));
+    manager.m_border = border.get();
+    DesignWorksheetParams params;
+    params.titles = {L"Flower"};
+    for (const auto& d : loaded)
+        if (d)
+            params.designs.push_back(d.get());
+    ASSERT_FALSE(params.designs.empty());
+    params.hoopGroup = L"Standard hoops";
+    params.hoopName = L"Hoop 100 x 100";
+    params.hoopSize = SizeI{1000, 1000};
+    AddStandardSingleDesignWorksheet(&manager, &params);
+    Testing::TempFolder folder;
+    const std::string pdf = folder.path + "/flower.pdf";
+    OSX::PdfPrintResult result;
+    ASSERT_TRUE(OSX::PrintToPdfFile(manager, OSX::PageSetup{}, pdf, &result));
+    const auto info = QorTest::RunCommand("pdfinfo '" + pdf + "' 2>&1");
+    ASSERT_TRUE(info.ok()) << info.output;
+    const size_t pages = info.output.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info.output;
+    EXPECT_EQ(std::stoul(info.output.substr(pages + 6)), result.pages);
+    // The picture in its 100 mm hoop and the tables share one A4 page.
+    EXPECT_EQ(result.pages, 1u);
+    EXPECT_NE(info.output.find("(A4)"), std::string::npos);
+    const auto text = QorTest::RunCommand("pdftotext -layout '" + pdf + "' - 2>&1");
+    ASSERT_TRUE(text.ok()) << text.output;
+    size_t at = 0;
+    for (const char* expected : {"Design: Flower", "Dimensions", "Stitches", "Standard hoops", "Hoop 100 x 100",
+                                 "Leaf Green", "Rose Pink", "Plum", "Sun Gold", "Notes",
+                                 "Sample flower of the Qor embroidery suite", "Settings",
+                                 "Satin petals 20 mm wide; fill 1.2 mm rows", "Export Options"}) {
+        const size_t found = text.output.find(expected, at);
+        ASSERT_NE(found, std::string::npos) << expected << "\n" << text.output;
+        at = found;
+    }
 }
