@@ -376,3 +376,48 @@ TEST(WorksheetAssemblyPdf, SampleDesignStandardWorksheet)
         at = found;
     }
 }
+
+TEST(WorksheetAssembly, MultiDesignWorksheetGoldenTexts)
+{
+    Manager manager;
+    auto a = Design({{0, 0}, {1000, 0}});
+    auto b = Design({{0, 0}, {0, 500}});
+    DesignWorksheetParams params;
+    params.titles = {L"Rose", L"Leaf"};
+    params.designs = {a.get(), b.get()};
+    params.hoopSize = SizeI{2000, 2000};
+    params.showHoopInfo = params.showColourInfo = params.showDecorationInfo = params.showNotes = false;
+    params.showSettings = params.showExportOptions = params.showTechInfo = false;
+    AddMultiDesignsInRectangleWorksheet(&manager, &params, RectI{-100, -100, 1100, 600});
+    CRecordingDC dc;
+    OSX::PrintInfo info;
+    manager.OnPreparePrinting(info);
+    ASSERT_TRUE(manager.OnBeginPrinting(dc, info));
+    std::vector<std::string> texts;
+    for (int page = 1; page <= info.GetMaxPage(); ++page) {
+        info.SetCurrentPage(page);
+        dc.ClearLog();
+        manager.OnPrepareDC(dc, info);
+        manager.OnPrint(dc, info);
+        for (const auto& l : dc.Log())
+            if (l.rfind("text", 0) == 0)
+                texts.push_back(l);
+    }
+    // Each design's name line heads its own tables, below the title and the picture.
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         R"(text "Designs: " at 910,2922 size 1180x40 left Arial 100 ellipsis)",
+                         R"(text "Rose" at 1100,2922 size 990x40 left Arial 100 ellipsis)",
+                         R"(text "Leaf" at 1100,2886 size 990x40 left Arial 100 ellipsis)",
+                         R"(text "Scale 100%" at 10,2850 size 2080x40 left Arial 100 ellipsis)",
+                         R"(text "Design Name: Rose" at 10,2011 size 2080x40 left Arial Bold 100 ellipsis)",
+                         R"(text "Dimensions" at 10,1969 size 2080x40 left Arial Bold 100 ellipsis)",
+                         R"(text "Width: 100.0 mm" at 10,1930 size 2080x40 left Arial 100 ellipsis)",
+                         R"(text "Height: 0.0 mm" at 10,1894 size 2080x40 left Arial 100 ellipsis)",
+                         R"(text "Stitches: 2" at 10,1858 size 2080x40 left Arial 100 ellipsis)",
+                         R"(text "Design Name: Leaf" at 10,1819 size 2080x40 left Arial Bold 100 ellipsis)",
+                         R"(text "Dimensions" at 10,1777 size 2080x40 left Arial Bold 100 ellipsis)",
+                         R"(text "Width: 0.0 mm" at 10,1738 size 2080x40 left Arial 100 ellipsis)",
+                         R"(text "Height: 50.0 mm" at 10,1702 size 2080x40 left Arial 100 ellipsis)",
+                         R"(text "Stitches: 2" at 10,1666 size 2080x40 left Arial 100 ellipsis)",
+                     }));
+}
