@@ -58,6 +58,27 @@ std::shared_ptr<CEmbSubDesign> Design(std::initializer_list<PointI> points,
     return Testing::StitchedDesign(points, type);
 }
 
+// The text calls of every page, in order.
+std::vector<std::string> TextCalls(CPrintManager& manager)
+{
+    CRecordingDC dc;
+    OSX::PrintInfo info;
+    manager.OnPreparePrinting(info);
+    std::vector<std::string> texts;
+    if (!manager.OnBeginPrinting(dc, info))
+        return texts;
+    for (int page = 1; page <= info.GetMaxPage(); ++page) {
+        info.SetCurrentPage(page);
+        dc.ClearLog();
+        manager.OnPrepareDC(dc, info);
+        manager.OnPrint(dc, info);
+        for (const auto& l : dc.Log())
+            if (l.rfind("text", 0) == 0)
+                texts.push_back(l);
+    }
+    return texts;
+}
+
 } // namespace
 
 TEST(WorksheetAssembly, StandardWorksheetAddsItsModulesInOrder)
@@ -243,19 +264,7 @@ TEST(WorksheetAssembly, StandardWorksheetPrintsItsTextsInOrder)
     params.hoopName = L"100 x 100";
     params.hoopSize = SizeI{1000, 1000};
     AddStandardSingleDesignWorksheet(&manager, &params);
-    CRecordingDC dc;
-    OSX::PrintInfo info;
-    manager.OnPreparePrinting(info);
-    ASSERT_TRUE(manager.OnBeginPrinting(dc, info));
-    std::vector<std::string> texts;
-    for (int page = 1; page <= info.GetMaxPage(); ++page) {
-        info.SetCurrentPage(page);
-        dc.ClearLog();
-        manager.OnPrepareDC(dc, info);
-        manager.OnPrint(dc, info);
-        for (const auto& t : Testing::DrawnTexts(dc.Log()))
-            texts.push_back(t);
-    }
+    const std::vector<std::string> texts = Testing::DrawnTexts(TextCalls(manager));
     size_t at = 0;
     for (const char* expected : {"Rose", "Dimensions", "Width: 123.4 mm", "Standard", "100 x 100", "Notes",
                                  "Hoop with tear-away stabiliser.", "Export Options"}) {
@@ -389,20 +398,7 @@ TEST(WorksheetAssembly, MultiDesignWorksheetGoldenTexts)
     params.showHoopInfo = params.showColourInfo = params.showDecorationInfo = params.showNotes = false;
     params.showSettings = params.showExportOptions = params.showTechInfo = false;
     AddMultiDesignsInRectangleWorksheet(&manager, &params, RectI{-100, -100, 1100, 600});
-    CRecordingDC dc;
-    OSX::PrintInfo info;
-    manager.OnPreparePrinting(info);
-    ASSERT_TRUE(manager.OnBeginPrinting(dc, info));
-    std::vector<std::string> texts;
-    for (int page = 1; page <= info.GetMaxPage(); ++page) {
-        info.SetCurrentPage(page);
-        dc.ClearLog();
-        manager.OnPrepareDC(dc, info);
-        manager.OnPrint(dc, info);
-        for (const auto& l : dc.Log())
-            if (l.rfind("text", 0) == 0)
-                texts.push_back(l);
-    }
+    const std::vector<std::string> texts = TextCalls(manager);
     // Each design's name line heads its own tables, below the title and the picture.
     EXPECT_EQ(texts, (std::vector<std::string>{
                          R"(text "Designs: " at 910,2922 size 1180x40 left Arial 100 ellipsis)",
