@@ -1,8 +1,12 @@
 // The colour table of a worksheet: rows and per-block statistics of 200 colour blocks over
-// 500,000 stitches, and its pagination with the recording context.
+// 500,000 stitches, and its pagination with the recording context; the full worksheet of
+// that design with five pages of notes, paginated and printed to PDF.
 #include "PrintManager/ColourInfoModule.h"
+#include "PrintManager/OSX/DrawingContext.h"
+#include "PrintManager/PageBorders.h"
 #include "PrintManager/PrintManager.h"
 #include "PrintManager/RecordingDC.h"
+#include "PrintManager/WorksheetAssembly.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
 #include <benchmark/benchmark.h>
@@ -40,5 +44,57 @@ void BM_ColourTable(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ColourTable)->Unit(benchmark::kMillisecond);
+
+struct FullWorksheet {
+    FullWorksheet()
+    {
+        manager.m_moduleSpacing = 50;
+        manager.m_formatter = new Strings::CTableFormatter(Strings::CTableFormatter::Table::Worksheet);
+        manager.m_border = border.get();
+        std::string notes;
+        for (int line = 0; line < 5 * 60; ++line)
+            notes += "Line " + std::to_string(line) + " of the notes for the machine operator\n";
+        design->SetDesignText(QorSoftware::Qh4::EmbTextType::Notes, notes);
+        params.titles = {L"Big"};
+        params.designs = {design.get()};
+        params.hoopSize = SizeI{2000, 2000};
+    }
+    void Assemble()
+    {
+        manager.ResetModules();
+        AddStandardSingleDesignWorksheet(&manager, &params);
+    }
+    std::shared_ptr<QorSoftware::Qh4::CEmbSubDesign> design = BigDesign();
+    CPrintManager manager;
+    std::unique_ptr<CQORStandardBorder> border{MakeQORStandardBorder(&manager)};
+    DesignWorksheetParams params;
+};
+
+void BM_PaginateFullWorksheet(benchmark::State& state)
+{
+    FullWorksheet sheet;
+    OSX::PrintInfo info;
+    for (auto _ : state) {
+        sheet.Assemble();
+        CRecordingDC dc;
+        sheet.manager.OnPreparePrinting(info);
+        sheet.manager.OnBeginPrinting(dc, info);
+    }
+    state.counters["pages"] = info.GetMaxPage();
+}
+BENCHMARK(BM_PaginateFullWorksheet)->Unit(benchmark::kMillisecond);
+
+void BM_FullWorksheetToPdf(benchmark::State& state)
+{
+    FullWorksheet sheet;
+    sheet.Assemble();
+    OSX::PdfPrintResult result;
+    for (auto _ : state) {
+        result = OSX::PrintToPdf(sheet.manager, OSX::PageSetup{});
+        benchmark::DoNotOptimize(result.pdf.data());
+    }
+    state.counters["pages"] = result.pages;
+}
+BENCHMARK(BM_FullWorksheetToPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
