@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace QorSoftware;
 using namespace QorSoftware::EmbroideryEditing;
 using Qh4::RecreationParams::CEmbMonogramParam;
@@ -81,7 +83,7 @@ TEST_F(MonogramElement, RecordRoundTripsThroughTheContainerAndRebuildsTheMonogra
     auto e = Make();
     ASSERT_TRUE(e);
     e->SetPosition(30, -40);
-    e->SetRotateAngle(90, nullptr);
+    e->SetRotateAngle(float(M_PI / 2), nullptr);
     Qh4::CEmbThread red = e->GetColour(1);
     red.serialNumber = "R1";
     e->SetColour(1, red);
@@ -101,6 +103,32 @@ TEST_F(MonogramElement, RecordRoundTripsThroughTheContainerAndRebuildsTheMonogra
     ASSERT_TRUE(back.GetMonogramData());
     EXPECT_EQ(back.GetMonogramData()->m_lettering.m_letters, L"AB");
     EXPECT_EQ(StitchesOf(*back.GetTemporaryFinishedDesign()), StitchesOf(*e->GetTemporaryFinishedDesign()));
+}
+
+TEST_F(MonogramElement, RotationIsRecordedInTenthsOfADegreeAndReadBack)
+{
+    auto e = Make();
+    ASSERT_TRUE(e);
+    struct Case {
+        float degrees;
+        uint16_t recorded;
+    };
+    // As for a plain embroidery: only what rounds to a whole turn is recorded as none.
+    const Case cases[] = {{0, 0}, {90, 900}, {-90, 2700}, {358.9f, 3589}, {359.5f, 3595}, {359.96f, 0}};
+    for (const Case& c : cases) {
+        e->SetRotateAngle(float(c.degrees * M_PI / 180.0), nullptr);
+        const auto r = std::dynamic_pointer_cast<const CEmbMonogramParam>(e->GetRecreationParameters());
+        ASSERT_TRUE(r) << c.degrees;
+        EXPECT_EQ(r->Rotation, c.recorded) << c.degrees;
+    }
+    auto r = std::make_shared<CEmbMonogramParam>(
+        *std::dynamic_pointer_cast<const CEmbMonogramParam>(e->GetRecreationParameters()));
+    r->Rotation = 900;
+    CMonogramElement back;
+    ASSERT_TRUE(back.SetRecreationParameters(r));
+    EXPECT_NEAR(back.GetRotate().m0, 0.0f, 1e-6f);
+    EXPECT_EQ(back.GetRotate().m1, 1.0f);
+    EXPECT_EQ(back.GetRotate().m2, -1.0f);
 }
 
 TEST_F(MonogramElement, ForeignAndDamagedRecordsAreRefused)
