@@ -1,6 +1,7 @@
 // The monogram element over the engine's test fonts: its parts centred and merged, its
 // "emng" record through the container, clones and the split back into parts.
 #include "EmbroideryEditing/DesignElements/MonogramElement.h"
+#include "EmbroideryEditing/EditingTools.h"
 #include "Fundamentals/TextEncodings.h"
 #include "Monogramming/tests/MonogramFontFolder.h"
 #include "Qh4/Emb/RecreationParams/EmbMonogramParam.h"
@@ -76,6 +77,23 @@ TEST_F(MonogramElement, CannotBeMirroredAndScalesOnlyProportionally)
     EXPECT_TRUE(e->IsProportionalOnly());
     EXPECT_FALSE(e->IsSettingsEditable());
     EXPECT_FALSE(e->CanEditApplique());
+}
+
+TEST_F(MonogramElement, ScaleDragIsAlwaysProportional)
+{
+    auto e = Make();
+    ASSERT_TRUE(e);
+    auto plain = e->Clone(true);
+    auto* free = dynamic_cast<CMonogramElement*>(plain.get());
+    ASSERT_TRUE(free);
+    const auto r = e->GetUnderlyingDesignRectangle();
+    e->ScaleOperation(r.right * 2, r.bottom * 2, ExtendedEnum(eEditingTools::BottomRightHandle), false, false);
+    free->CEmbroidery::ScaleOperation(r.right * 2, r.bottom * 2, ExtendedEnum(eEditingTools::BottomRightHandle), true,
+                                      false);
+    EXPECT_EQ(e->GetScale().m0, free->GetScale().m0);
+    EXPECT_EQ(e->GetScale().m3, free->GetScale().m3);
+    EXPECT_EQ(e->GetScale().m0, e->GetScale().m3);
+    EXPECT_GT(e->GetScale().m0, 1.0f);
 }
 
 TEST_F(MonogramElement, RecordRoundTripsThroughTheContainerAndRebuildsTheMonogram)
