@@ -129,20 +129,20 @@ bool CMonogramElement::SetRecreationParameters(std::shared_ptr<const libQh4::Rec
     rotationTransform = Maths::AffineTransform{cosine, sine, -sine, cosine, 0, 0};
     for (const auto& r : emng->replacements)
         threadReplacements.emplace(uint64_t(uint16_t(r.ColourIndex)), r.thread);
-    auto data = std::make_shared<Data>();
-    monogramData = data;
+    // A description that fails to load is not kept half read: the element holds an empty one.
+    monogramData = std::make_shared<const Data>();
     subDesigns.clear();
+    auto data = std::make_shared<Data>();
     try {
         MemoryReadArchiverT<CBaseArchiver> r(emng->MonogramData);
         if (data->Load(r) != 0)
             return false;
     } catch (const Archivers::ReadRanOutOfBytes&) {
-        monogramData = std::make_shared<const Data>();
         return false;
     } catch (const std::exception&) {
-        monogramData = std::make_shared<const Data>();
         return false;
     }
+    monogramData = std::move(data);
     return CreateStitches();
 }
 

@@ -162,6 +162,8 @@ TEST_F(MonogramElement, ForeignAndDamagedRecordsAreRefused)
         auto cut = std::make_shared<CEmbMonogramParam>(*good);
         cut->MonogramData.resize(keep);
         EXPECT_FALSE(back.SetRecreationParameters(cut)) << keep;
+        ASSERT_TRUE(back.GetMonogramData()) << keep;
+        EXPECT_EQ(back.GetMonogramData()->m_lettering.m_letters, Lettering::Monogramming::Data{}.m_lettering.m_letters) << keep;
     }
     auto junk = std::make_shared<CEmbMonogramParam>(*good);
     for (auto& b : junk->MonogramData)
