@@ -1,9 +1,14 @@
 // Reads one recreation record chunk from memory and hands it to a new lettering element,
-// which must refuse a damaged one without throwing. A lettering record is pointed at a
-// three-letter test font, so that its tracker bytes and stitch properties reach the engine.
+// or a monogram element for a monogram record, which must refuse a damaged one without
+// throwing. A lettering record is pointed at a three-letter test font, so that its tracker
+// bytes and stitch properties reach the engine; a monogram record names the large and
+// small fonts of the monogram tests, which are installed under the same ids.
 #include "EmbroideryEditing/DesignElements/Lettering.h"
+#include "EmbroideryEditing/DesignElements/MonogramElement.h"
 #include "EmbroideryEditing/tests/support/LetteringFonts.h"
+#include "Monogramming/tests/MonogramFonts.h"
 #include "Qh4/Emb/RecreationParams/EmbLetteringParam.h"
+#include "Qh4/Emb/RecreationParams/EmbMonogramParam.h"
 #include "Qh4/IO/Qh4Chunk.h"
 #include "Qh4/IO/RecreationParameters.h"
 #include "Qh4/IO/StreamArchiver.h"
@@ -24,7 +29,14 @@ struct Fonts {
     Fonts()
     {
         FontFixtures::WriteFontItem(folder.path() / "Fonts", "Fuzz", "Fuzz Font", kHexFont, LetteringFonts::AbcFont());
-        QorTest::InstallSettings({{"SysFontsRootFolder", (folder.path() / "Fonts").wstring()}});
+        const std::map<uint32_t, MonogramFonts::Glyph> letters{{'A', MonogramFonts::BoxGlyph(0, -100, 80, 0, "A")},
+                                                               {'B', MonogramFonts::BoxGlyph(0, -100, 60, 0, "B")}};
+        FontFixtures::WriteFontItem(folder.path() / "Fonts", "Block", "Block Large",
+                                    "11111111-1111-1111-1111-111111111111", MonogramFonts::FontBytes(letters, 0, 20, 40));
+        FontFixtures::WriteFontItem(folder.path() / "UserFonts", "Mine", "Small Hand",
+                                    "22222222-2222-2222-2222-222222222222", MonogramFonts::FontBytes(letters, 0, 8, 10));
+        QorTest::InstallSettings({{"SysFontsRootFolder", (folder.path() / "Fonts").wstring()},
+                                  {"UsrFontsRootFolder", (folder.path() / "UserFonts").wstring()}});
     }
     QorTest::TempFolder folder{"qor-fuzz-lettering"};
 };
@@ -47,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!record)
         return 0;
+    if (dynamic_cast<Qh4::RecreationParams::CEmbMonogramParam*>(record.get())) {
+        EmbroideryEditing::CMonogramElement monogram;
+        monogram.SetRecreationParameters(record);
+        return 0;
+    }
     if (auto* ltrg = dynamic_cast<Qh4::RecreationParams::CEmbLetteringParam*>(record.get()))
         ltrg->FontUUID = kHexFont;
     auto lettering = EmbroideryEditing::CLettering::CreateElement();

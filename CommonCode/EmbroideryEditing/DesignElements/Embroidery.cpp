@@ -85,6 +85,13 @@ const std::shared_ptr<const CEmbroidery::SizedDesign>& CEmbroidery::EmptySized()
 std::unique_ptr<IBaseElement> CEmbroidery::Clone(bool deep) const
 {
     auto c = std::make_unique<CEmbroidery>();
+    CopyStateInto(*c, deep);
+    return c;
+}
+
+void CEmbroidery::CopyStateInto(CEmbroidery& clone, bool deep) const
+{
+    CEmbroidery* c = &clone;
     c->translationTransform = translationTransform;
     c->rotationTransform = rotationTransform;
     c->scaleTransform = scaleTransform;
@@ -110,7 +117,6 @@ std::unique_ptr<IBaseElement> CEmbroidery::Clone(bool deep) const
     } else {
         c->sourceDesign = sourceDesign;
     }
-    return c;
 }
 
 void CEmbroidery::SetSelected(bool value)

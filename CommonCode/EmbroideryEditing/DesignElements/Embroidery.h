@@ -176,8 +176,11 @@ public:
         return false;
     }
 
-private:
+protected:
     friend class TDesignColourHighlightImpl<CEmbroidery>;
+
+    // Everything a clone carries over except the element's kind; deep copies the source.
+    void CopyStateInto(CEmbroidery& c, bool deep) const;
 
     struct SizedDesign {
         bool resizeMode = false;
