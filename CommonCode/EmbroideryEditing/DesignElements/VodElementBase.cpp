@@ -67,21 +67,6 @@ void ForEachColourSlot(const CShapeList& list, F f)
     }
 }
 
-void UpdateThreads(CShapeList& list, const std::map<uint64_t, Qh4::CEmbThread>& replacements)
-{
-    if (replacements.empty())
-        return;
-    ForEachColourSlot(list, [&](uint64_t slot, const ColourSlot& s) {
-        const auto it = replacements.find(slot);
-        if (it == replacements.end())
-            return;
-        if (s.colourChange)
-            s.colourChange->SetEmbThread(it->second);
-        else
-            s.threads->SetInternalThreadAt(s.internalIndex, it->second);
-    });
-}
-
 std::unique_ptr<CShapeList> CloneWithThreads(const CShapeList& list, const std::map<uint64_t, Qh4::CEmbThread>& threads)
 {
     auto clone = std::make_unique<CShapeList>();
@@ -104,6 +89,21 @@ ShapeListObjects::CreateStitchesParams StandardStitchParams()
 }
 
 } // namespace
+
+void UpdateThreads(CShapeList& list, const std::map<uint64_t, Qh4::CEmbThread>& replacements)
+{
+    if (replacements.empty())
+        return;
+    ForEachColourSlot(list, [&](uint64_t slot, const ColourSlot& s) {
+        const auto it = replacements.find(slot);
+        if (it == replacements.end())
+            return;
+        if (s.colourChange)
+            s.colourChange->SetEmbThread(it->second);
+        else
+            s.threads->SetInternalThreadAt(s.internalIndex, it->second);
+    });
+}
 
 CVodElementBase::CVodElementBase() : generalState(DefaultState()) {}
 

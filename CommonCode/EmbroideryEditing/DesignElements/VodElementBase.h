@@ -47,6 +47,9 @@ std::shared_ptr<Target> PermissiveDynamicCast(const std::shared_ptr<Source>& obj
     return std::shared_ptr<Target>(object, static_cast<Target*>(full));
 }
 
+// Sets each replacement's thread on the colour slot it names; other slots keep theirs.
+void UpdateThreads(ShapeListObjects::CShapeList& list, const std::map<uint64_t, Qh4::CEmbThread>& replacements);
+
 class QOR_ELEMENT_VISIBLE CVodElementBase {
 public:
     // Never changed once a base points to it: every change goes to a copy.
