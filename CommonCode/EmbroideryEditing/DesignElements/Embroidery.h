@@ -135,6 +135,12 @@ public:
     // Rotation.
     Maths::AffineTransform GetRotate() const override { return rotationTransform; }
     CommonTypes::PointF GetRotatePoint() override { return rotatePoint; }
+    // A point that follows the design: the next reset that is not forced moves it.
+    void SetRotatePoint(CommonTypes::PointF point)
+    {
+        rotatePoint = point;
+        rotatePointMoved = false;
+    }
     bool CalculateRotation(float angle, CommonTypes::PointF* pivot) override;
     bool CalculateRotationEnd() override;
     void SetRotateAngle(float angle, CommonTypes::PointF* pivot) override;
