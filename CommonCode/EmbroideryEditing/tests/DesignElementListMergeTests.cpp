@@ -411,6 +411,44 @@ TEST_F(DesignListLettering, LetteringBecomesPlainStitchesWhereItWasShown)
     EXPECT_NEAR(fixed->GetRotatePoint().y, (b.top + b.bottom) / 2.0f, 1.0f);
 }
 
+TEST_F(DesignListLettering, ConvertedAloneTheElementKeepsTheLetteringsRotationPoint)
+{
+    CDesignElementList list;
+    auto lettering = Make(L"Ab");
+    ASSERT_TRUE(lettering->MakeStitches());
+    lettering->Offset(300, 0, false);
+    Replacements out;
+    ASSERT_TRUE(list.ConvertToDesign(lettering, out));
+    ASSERT_EQ(out.size(), 1u);
+    auto* fixed = dynamic_cast<CEmbroidery*>(out[0].get());
+    ASSERT_TRUE(fixed);
+    const PointF kept = lettering->GetRotatePoint();
+    ASSERT_LE(kept.x, 1000000.0f);
+    EXPECT_EQ(fixed->GetRotatePoint(), kept);
+    // Not placed by the user: setting the selection puts it on the design's centre.
+    fixed->SetSelected(true);
+    const RectI b = fixed->GetDisplayStitchesRectangle();
+    EXPECT_NEAR(fixed->GetRotatePoint().x, (b.left + b.right) / 2.0f, 1.0f);
+}
+
+TEST_F(DesignListLettering, MergingForTheCallerConvertsOnlyAClone)
+{
+    Names n;
+    CDesignElementList list;
+    auto lettering = Make(L"Abc");
+    ASSERT_TRUE(lettering->MakeStitches());
+    lettering->Offset(0, 500, false);
+    const uint64_t letteringStitches = lettering->GetTemporaryFinishedDesign()->GetStitchCount();
+    list.Add(n(lettering, "lettering"));
+    auto e = Plain({0, 0});
+    list.Add(n(e, "e"));
+    const auto merged = list.MergeEmbroideryDesigns(false, false);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(StitchesOf(merged), letteringStitches + StitchesOf(e));
+    EXPECT_EQ(n.Layout(list), "lettering e");
+    EXPECT_EQ(lettering->GetTemporaryFinishedDesign()->GetStitchCount(), letteringStitches);
+}
+
 TEST_F(DesignListLettering, LetteringWithoutStitchesStaysUnchanged)
 {
     Names n;
