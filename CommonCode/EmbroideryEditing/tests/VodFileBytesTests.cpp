@@ -181,6 +181,15 @@ TEST(VodFileBytes, EmptyContainerIsTheBuiltInDesign)
               1);
 }
 
+TEST(VodFileBytes, EmptyDesignWrittenUnderItsOwnHoopIsTheSameBytes)
+{
+    CVodElementBase element = Returned(VodFileBytesForEmbroideryCreateInDigitizing());
+    const auto bytes = ExtractTransformedVodFileBytesFromVodElement(
+        element, ShapeListObjects::HoopInfo{"UniLarge3", 0, 2600, 2000, "universal"});
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, kEmptyVod);
+}
+
 TEST(VodFileBytes, UnchangedElementComesBackEqual)
 {
     CVodElementBase element = Returned(QorTest::TwoColourVod("my notes", "my settings"));
