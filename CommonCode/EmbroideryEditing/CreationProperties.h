@@ -4,7 +4,7 @@
 // values: raw pointers name templates that the calling panel owns and keeps alive for
 // the length of the command. Lengths are 0.1 mm unless a field says otherwise.
 #include "CanFileManager/ShapeList.h"
-#include "Monogramming/MonogramData.h"
+#include "Monogramming/MonogramData.h" // AppliqueOptions, shared with the monogram border
 
 #include <cstdint>
 #include <memory>
