@@ -99,7 +99,9 @@ public:
     // Drops the cached picture and makes the stitches again; a failure is not reported.
     void UpdateElement() override;
     BaseElementDrawFunction MakeDrawDesignFn(IDrawContext& context) override;
-    void DrawTracker(IDrawContext&, float) override {}
+    // The envelope, when its tracker draws itself: square handles in the hoop.
+    void DrawTracker(IDrawContext& context, float zoom) override;
+    void DrawRotateTracker(IDrawContext& context, float zoom) override;
     ExtendedEnum GetTrackerPoints(CommonTypes::PointI point, float zoom, bool testHandles) override;
     CommonTypes::PointI GetHitPoint(ExtendedEnum handle) override;
     ExtendedEnum AdjustTrackerForCursorDisplay(ExtendedEnum handle, bool a, bool b) override;
