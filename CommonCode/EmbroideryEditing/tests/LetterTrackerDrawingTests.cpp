@@ -357,6 +357,17 @@ TEST(LetterTrackerDrawing, BlockDrawsOutlineHandlesRotationAndTheFontMenuGlyph)
     t->DrawTracker(round, kZoom, false, true);
     EXPECT_EQ(Of(round, "DrawSquareCenteredOnPoint").size(), 1u) << "only the glyph";
     EXPECT_EQ(Of(round, "DrawCircleCenteredOnPoint").size(), t->GetTrackerPoints().size() + 1u);
+
+    // A copy draws where its source does.
+    const auto copy = std::dynamic_pointer_cast<CBlockTracker>(Trackers::copyTracker(t));
+    ASSERT_TRUE(copy);
+    CRecordingDrawContext copied;
+    copy->DrawTracker(copied, kZoom, false, true);
+    ASSERT_EQ(copied.Names(), round.Names());
+    for (size_t i = 0; i < copied.calls.size(); ++i) {
+        EXPECT_EQ(copied.calls[i].point, round.calls[i].point) << i;
+        EXPECT_EQ(copied.calls[i].points, round.calls[i].points) << i;
+    }
 }
 
 TEST(LetterTrackerDrawing, FontMenuGlyphSitsFourteenPixelsLeftOfTheTopLineAtAnyZoom)
