@@ -1,7 +1,8 @@
 #pragma once
 // The editing layer's envelope trackers of a lettering: one class per lettering-engine
-// tracker kind, the factory by kind number, the deep copy a cloned lettering takes, and
-// the handle-menu operations of the block envelope.
+// tracker kind that also draws itself (LetterTrackersDrawing.cpp), the factory by kind
+// number, the deep copy a cloned lettering takes, and the handle-menu operations of the
+// block envelope.
 #include "EmbroideryEditing/DesignElements/ElementInterfaces.h"
 #include "EmbroideryEditing/DesignElements/TrackerDrawing.h"
 #include "Lettering/Trackers/LLBlockTracker.h"
