@@ -1,6 +1,7 @@
 #include "EmbroideryEditing/DesignElements/EmbellishmentGeometry.h"
 
 #include "EmbroideryEditing/DesignElements/ElementDrawing.h"
+#include "EmbroideryEditing/DesignElements/TrackerDrawing.h"
 
 namespace QorSoftware::EmbroideryEditing::EmbellishmentGeometry {
 
@@ -9,13 +10,10 @@ using CommonTypes::PointF;
 void DrawRotateTracker(IDrawContext& context, float zoom, const CommonTypes::RectI& rect,
                        const Maths::AffineTransform& transform, PointF rotatePoint)
 {
-    const IDrawContext::dcRGBA line = context.getLineColor(kTrackerKind, true);
-    const IDrawContext::dcRGBA fill = context.getFillColor(kTrackerKind, true);
-    const CommonTypes::RectF r = TrackerRectOf(rect);
-    context.DrawRectangleTrackerLine(r, transform, zoom, line, 1.0f, {}, {});
-    const PointF handle = transform.Apply(PointF{float(rect.right), r.top + r.height * 0.5f});
-    context.DrawCircleCenteredOnPoint(handle, zoom, line, fill, kRotateHandleRadius, {});
-    context.DrawCircleAndCrossCenteredOnPoint(rotatePoint, zoom, line, fill, kRotationCentreSize, {});
+    TrackerDrawing::Colours colours = TrackerDrawing::ColoursOf(context, kTrackerKind, true);
+    colours.underneath.reset();
+    TrackerDrawing::DrawRectRotateTracker(context, zoom, TrackerRectOf(rect), transform, rotatePoint, colours,
+                                          kRotateHandleRadius, kRotationCentreSize);
 }
 
 LineHandleLook BlackOnWhite()
