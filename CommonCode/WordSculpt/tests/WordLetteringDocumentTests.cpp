@@ -1,16 +1,12 @@
-// The built-in word letterer over small fonts written by the font database into
-// temporary system and user font roots: A, B and C are running-stitch rectangles of
-// widths 80, 60 and 40 and height 100 in font units, each in a thread of its own.
+// The built-in word letterer over the small fonts of WordFonts.h.
 #include "WordSculpt/WordLetteringDocument.h"
 
-#include "Fundamentals/QorResources/ResourceSearch.h"
-#include "Fundamentals/TextConversions.h"
-#include "Monogramming/tests/MonogramFonts.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "WordSculpt/Shape.h"
 #include "WordSculpt/WordSculpt.h"
 #include "WordSculpt/WordSculptData.h"
 #include "WordSculpt/tests/FakeLettering.h"
+#include "WordSculpt/tests/WordFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -22,53 +18,20 @@ using namespace QorSoftware::Lettering;
 
 namespace {
 
-const std::wstring kSystemFont = L"5ca1ab1e-0000-4000-8000-000000000001";
-const std::wstring kUserFont = L"5ca1ab1e-0000-4000-8000-000000000002";
-// Without the glyph of editable stitch properties.
-const std::wstring kPlainFont = L"5ca1ab1e-0000-4000-8000-000000000003";
-const std::wstring kMissingFont = L"5ca1ab1e-0000-4000-8000-0000000000ff";
-
-std::vector<uint8_t> Abc(int widthOfA = 80, bool withProperties = true)
-{
-    std::map<uint32_t, MonogramFonts::Glyph> glyphs{{'A', MonogramFonts::BoxGlyph(0, -100, widthOfA, 0, "A")},
-                                                    {'B', MonogramFonts::BoxGlyph(0, -100, 60, 0, "B")},
-                                                    {'C', MonogramFonts::BoxGlyph(0, -100, 40, 0, "C")}};
-    if (withProperties)
-        glyphs[kPropertyTemplateCode] = MonogramFonts::BoxGlyph(0, -10, 10, 0, "A");
-    return MonogramFonts::FontBytes(glyphs);
-}
+using namespace WordSculptTest;
 
 CommonTypes::RectI Bounds(const Qh4::IEmbSubDesign& d) { return Qh4::GetBounds(d, Qh4::EGetBounds::Stitches); }
 
 class BlockWordLettering : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        QorTest::InstallSettings({{"SysFontsRootFolder", SysRoot().wstring()},
-                                  {"UsrFontsRootFolder", UsrRoot().wstring()}});
-        m_systemFile = FontFixtures::WriteFontItem(SysRoot(), "Block", "Block Sans", Utf16ToUtf8(kSystemFont), Abc());
-        FontFixtures::WriteFontItem(UsrRoot(), "Mine", "My Hand", Utf16ToUtf8(kUserFont), Abc());
-        FontFixtures::WriteFontItem(SysRoot(), "Plain", "Plain", Utf16ToUtf8(kPlainFont), Abc(80, false));
-        SetWordLettering({});
-        ClearWordSizeCache();
-    }
-    void TearDown() override
-    {
-        ClearWordSizeCache();
-        QorTest::InstallSettings({});
-        QorResources::ClearCacheForFindItem();
-    }
-    std::filesystem::path SysRoot() const { return m_folder.path() / "Fonts"; }
-    std::filesystem::path UsrRoot() const { return m_folder.path() / "UserFonts"; }
-
     std::shared_ptr<Qh4::IEmbSubDesign> Letter(const std::wstring& word, const std::wstring& font, int32_t size = 10)
     {
         auto document = GetWordLettering().setupDocument(word, font, size);
         return document ? document->ExtractDesign() : nullptr;
     }
 
-    QorTest::TempFolder m_folder{"qor-wordsculpt-fonts"};
-    std::filesystem::path m_systemFile;
+    WordFonts m_fonts;
+    const std::filesystem::path m_systemFile = m_fonts.systemFile;
 };
 
 TEST_F(BlockWordLettering, AWordIsLetteredInItsFontCentredOnTheOrigin)
@@ -166,7 +129,7 @@ TEST_F(BlockWordLettering, MeasuredSizesFollowAReplacedFontFile)
     EXPECT_GT(before.width, 0);
     EXPECT_EQ(rectMakerDefault(L"AAA", kSystemFont, 10), before);
     // A wider A written over the file, with a later modification time.
-    FontFixtures::WriteFile(m_systemFile, Abc(160));
+    FontFixtures::WriteFile(m_systemFile, AbcFont(160));
     std::filesystem::last_write_time(m_systemFile,
                                      std::filesystem::last_write_time(m_systemFile) + std::chrono::seconds(5));
     EXPECT_GT(rectMakerDefault(L"AAA", kSystemFont, 10).width, before.width);
@@ -215,6 +178,29 @@ TEST_F(BlockWordLettering, TheWordsJobLettersWithTheBuiltInLetterer)
         EXPECT_GT(design->GetStitchCount(), 0u);
         // Recoloured from the theme through the lookup.
         EXPECT_EQ(design->GetColour(0).serialNumber, "x");
+    }
+}
+
+TEST_F(BlockWordLettering, UnreadableFontFilesLetterNothing)
+{
+    const std::vector<uint8_t> good = AbcFont(80, false);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool lettered;
+    };
+    const Case cases[] = {
+        {"empty", {}, false},
+        {"foreign", std::vector<uint8_t>(200, 0x5A), false},
+        {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 64), false},
+        {"cut in half", std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)), false},
+        {"last byte missing", std::vector<uint8_t>(good.begin(), good.end() - 1), false},
+        {"whole again", good, true},
+    };
+    for (const Case& c : cases) {
+        FontFixtures::WriteFile(m_systemFile, c.bytes);
+        EXPECT_EQ(bool(GetWordLettering().setupDocument(L"ABC", kSystemFont, 10)), c.lettered) << c.name;
+        EXPECT_EQ(bool(GetPropertyShapelistFromFont(kSystemFont, false)), false) << c.name;
     }
 }
 
