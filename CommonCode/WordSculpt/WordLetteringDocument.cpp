@@ -88,6 +88,8 @@ private:
 std::unique_ptr<IWordLetteringDocument> LetterWord(const std::wstring& word, const std::wstring& fontUuid,
                                                    int32_t size)
 {
+    if (size < 1 || size > kMaxWordLetterSize)
+        return nullptr;
     LetterLib::LetterParameters p;
     p.letters = word;
     trim(p.letters, kBlanks);

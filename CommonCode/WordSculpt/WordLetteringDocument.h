@@ -7,6 +7,7 @@
 #include "CanFileManager/ShapeList.h"
 #include "WordSculpt/WordDesigns.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,10 @@ namespace QorSoftware::Lettering {
 // none.
 std::unique_ptr<ShapeListObjects::CShapeList> GetPropertyShapelistFromFont(const std::wstring& fontUuid,
                                                                             bool userFonts);
+
+// Words are lettered from 1 mm up to this size (millimetres): a larger word fits no
+// hoop, and its stitches would grow without bound with the size.
+inline constexpr int32_t kMaxWordLetterSize = 1000;
 
 WordLettering MakeBlockWordLettering();
 

@@ -204,4 +204,16 @@ TEST_F(BlockWordLettering, UnreadableFontFilesLetterNothing)
     }
 }
 
+TEST_F(BlockWordLettering, SizesOutsideTheLetterRangeLetterNothing)
+{
+    struct Case {
+        int32_t size;
+        bool lettered;
+    };
+    const Case cases[] = {{INT32_MIN, false}, {-5, false}, {0, false}, {1, true}, {kMaxWordLetterSize, true},
+                          {kMaxWordLetterSize + 1, false}, {INT32_MAX, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(bool(Letter(L"ABC", kSystemFont, c.size)), c.lettered) << c.size;
+}
+
 } // namespace
