@@ -119,12 +119,28 @@ void SDS_PrefetchHandler::StoreNewest(SDS_PrefetchStitch& entry)
         }
     }
     stitches.push_back(entry);
+    stored(entry);
+}
+
+void SDS_PrefetchHandler::stored(const SDS_PrefetchStitch& entry)
+{
     newItemMarked = false;
-    if (!entry.IsAnyDone()) {
-        int p = static_cast<int>(stitches.size() - 1);
-        if (entry.IsAnyJumpStitch()) realIndexMap.push_back(static_cast<int>(static_cast<unsigned int>(p) | kJumpBit));
-        realIndexMap.push_back(p);
+    if (entry.IsAnyDone()) return;
+    unsigned int p = static_cast<unsigned int>(stitches.size() - 1);
+    if (entry.IsAnyJumpStitch()) realIndexMap.push_back(static_cast<int>(p | kJumpBit));
+    realIndexMap.push_back(static_cast<int>(p));
+}
+
+void SDS_PrefetchHandler::StoreNewestSlot()
+{
+    SDS_PrefetchStitch& entry = stitches.slot();
+    if (entry.IsAnyDone()) {
+        SDS_PrefetchStitch marker(entry);
+        StoreNewest(marker);
+        return;
     }
+    stitches.commit();
+    stored(entry);
 }
 
 void SDS_PrefetchHandler::DeleteOldest()
@@ -133,7 +149,13 @@ void SDS_PrefetchHandler::DeleteOldest()
     stitches.pop_front();
     if (!endMarkerIndexes.empty() && endMarkerIndexes.front() == 0) endMarkerIndexes.pop_front();
     endMarkerIndexes.forEach([](unsigned int& i) { --i; });
-    updateRealIndexMap();
+    // The map loses the elements of the entry that went; the rest move up by one.
+    std::size_t kept = 0;
+    for (int e : realIndexMap) {
+        unsigned int u = static_cast<unsigned int>(e);
+        if ((u & ~kJumpBit) != 0) realIndexMap[kept++] = static_cast<int>(u - 1);
+    }
+    realIndexMap.resize(kept);
 }
 
 void SDS_PrefetchHandler::DeleteNewest()

@@ -19,12 +19,18 @@ constexpr SD_DIRECTION kBackward = SD_DIRECTION_BACKWARD;
 // Thread-portion and thread-tension changes need no rebuild of the window.
 constexpr unsigned int kStatusThreadOnly = 0x20000;
 
-Coordinate3D_T<VFIXED> advanced(Coordinate3D_T<VFIXED> p, ifcSDStitchXyz const& s)
+// A stitch's move in fixed point, converted once for both positions.
+struct FixedMove {
+    explicit FixedMove(ifcSDStitchXyz const& s) : x(s.GetX()), y(s.GetY()), z(s.GetZ()) {}
+    VFIXED x, y, z;
+};
+
+Coordinate3D_T<VFIXED> advanced(Coordinate3D_T<VFIXED> p, FixedMove const& m)
 {
     VFIXED x = p.getX(), y = p.getY(), z = p.getZ();
-    x += VFIXED(s.GetX());
-    y += VFIXED(s.GetY());
-    z += VFIXED(s.GetZ());
+    x += m.x;
+    y += m.y;
+    z += m.z;
     return Coordinate3D_T<VFIXED>(x, y, z);
 }
 } // namespace
@@ -271,14 +277,14 @@ void SDS_SewingIteratorPrefetchDecorator::prefetchSignificantChangeAtTail()
 
 void SDS_SewingIteratorPrefetchDecorator::prefetchFetchCurrent(SDS_PrefetchStitch& stitch)
 {
-    RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_PrefetchFetchCurrent));
-    if (headAndTail()) headAndTailFetchCurrent(stitch);
-    else headOnlyFetchCurrent(stitch);
+    if (!headAndTail()) headOnlyFetchCurrent(stitch);
+    else if (head) headAndTailFetchCurrent(stitch, head->IsDoneStitch(prefetchDirection));
 }
 
 void SDS_SewingIteratorPrefetchDecorator::headOnlyFetchCurrent(SDS_PrefetchStitch& stitch)
 {
     if (!tail) return;
+    RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_PrefetchFetchCurrent));
     SDS_PrefetchStitch previous;
     bool havePrevious = window.GetNewest(previous);
     ifcSDStitchXyz s;
@@ -302,8 +308,9 @@ void SDS_SewingIteratorPrefetchDecorator::headOnlyFetchCurrent(SDS_PrefetchStitc
         Coordinate3D_T<VFIXED> item, sewing;
         previous.GetCurrentStitchInItemPosition(item);
         previous.GetCurrentStitchInSewingPosition(sewing);
-        stitch.SetCurrentStitchInItemPosition(advanced(item, s));
-        stitch.SetCurrentStitchInSewingPosition(advanced(sewing, s));
+        FixedMove move(s);
+        stitch.SetCurrentStitchInItemPosition(advanced(item, move));
+        stitch.SetCurrentStitchInSewingPosition(advanced(sewing, move));
         // The jump stitch belongs to the item's first stitch only; carried on, it
         // would be sewn again before every later stitch of the item.
         stitch.ClearJumpStitch();
@@ -326,13 +333,12 @@ void SDS_SewingIteratorPrefetchDecorator::headOnlyFetchCurrent(SDS_PrefetchStitc
     if (tail->GetJumpStitch(jump)) stitch.SetJumpStitch(jump, SDS_JUMP_STITCH_TYPE_JUMP);
 }
 
-void SDS_SewingIteratorPrefetchDecorator::headAndTailFetchCurrent(SDS_PrefetchStitch& stitch)
+void SDS_SewingIteratorPrefetchDecorator::headAndTailFetchCurrent(SDS_PrefetchStitch& stitch, int done)
 {
+    RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_PrefetchFetchCurrent));
     const SDS_PrefetchStitch* newest = window.PeekNewest();
     bool previousOk = !window.IsNewItemMarked() && newest;
-    if (!head) return;
     stitch.ClearJumpStitch();
-    int done = head->IsDoneStitch(prefetchDirection);
     stitch.SetIsDoneStitch(done);
     ifcSDStitchXyz s;
     if (!done) head->GetCurrentStitch(s);
@@ -357,8 +363,9 @@ void SDS_SewingIteratorPrefetchDecorator::headAndTailFetchCurrent(SDS_PrefetchSt
         Coordinate3D_T<VFIXED> item, sewing;
         previous.GetCurrentStitchInItemPosition(item);
         previous.GetCurrentStitchInSewingPosition(sewing);
-        stitch.SetCurrentStitchInItemPosition(advanced(item, p));
-        stitch.SetCurrentStitchInSewingPosition(advanced(sewing, p));
+        FixedMove move(p);
+        stitch.SetCurrentStitchInItemPosition(advanced(item, move));
+        stitch.SetCurrentStitchInSewingPosition(advanced(sewing, move));
     } else {
         RunTimeMonitor::Function branch(RTMIdOf(s_rtmFunction_PrefetchCurrent_New));
         stitch.SetCurrentNodeId(head->GetCurrentNodeId());
@@ -403,14 +410,19 @@ void SDS_SewingIteratorPrefetchDecorator::headAndTailFastForward(bool advanceTai
 {
     if (!head || !tail) return;
     if (advanceTail) step(tail, prefetchDirection);
-    SDS_PrefetchStitch working, previous;
+    // Stitches are fetched into the window in place. An end marker keeps the
+    // fields of the entry stored last in this fill (the defaults before any).
+    bool storedInFill = false;
     ifcSDStitchXyz gapStitch;
     bool pendingGap = false;
     while (!window.IsFull()) {
-        if (head->IsDoneStitch(prefetchDirection)) {
+        int done = head->IsDoneStitch(prefetchDirection);
+        if (done) {
+            SDS_PrefetchStitch working, previous;
+            bool havePrevious = window.GetNewest(previous);
+            if (storedInFill) working = previous;
             working.SetIsDoneStitch(1);
             int doneItem = 0;
-            bool havePrevious = window.GetNewest(previous);
             if (!havePrevious) doneItem = head->IsDoneItem(prefetchDirection);
             working.SetTaperingEndActive(previous.TaperingEndActive());
             if (doneItem == 0 && head->NextItem(prefetchDirection)) {
@@ -437,14 +449,21 @@ void SDS_SewingIteratorPrefetchDecorator::headAndTailFastForward(bool advanceTai
             working.SetIsDoneItem(doneItem);
             prefetchStoreNewest(working);
             window.MarkNewItem();
+            storedInFill = true;
             if (window.IsFull()) break;
+            done = head->IsDoneStitch(prefetchDirection);
         }
-        prefetchFetchCurrent(working);
+        SDS_PrefetchStitch& entry = window.NewestSlot();
+        headAndTailFetchCurrent(entry, done);
         if (pendingGap) {
-            working.SetJumpStitch(gapStitch, SDS_JUMP_STITCH_TYPE_ITEM_CHANGE);
+            entry.SetJumpStitch(gapStitch, SDS_JUMP_STITCH_TYPE_ITEM_CHANGE);
             pendingGap = false;
         }
-        prefetchStoreNewest(working);
+        {
+            RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_StoreNewest));
+            window.StoreNewestSlot();
+        }
+        storedInFill = true;
         step(head, prefetchDirection);
     }
 }

@@ -23,7 +23,7 @@ class SDS_SewingIteratorPrefetchFacade;
 // Bit 0: head-and-tail mode; bit 1: AllocatePrefetchIterator hands out the facade.
 extern "C" int SDS_SewingIteratorPrefetchMask;
 
-class SDS_SewingIteratorPrefetchDecorator : public SDS_SewingIteratorBase, public ifcSDPrefetchIterator,
+class SDS_SewingIteratorPrefetchDecorator final : public SDS_SewingIteratorBase, public ifcSDPrefetchIterator,
                                             public ifcSDPatternObserver {
 public:
     // Owns head from here on.
@@ -221,7 +221,8 @@ private:
     void prefetchFastForward(SD_DIRECTION direction, bool advanceTail);
     void prefetchSignificantChangeAtTail();
     void headOnlyFetchCurrent(SDS_PrefetchStitch& stitch);
-    void headAndTailFetchCurrent(SDS_PrefetchStitch& stitch);
+    // done: the head's IsDoneStitch, which the fill has just asked.
+    void headAndTailFetchCurrent(SDS_PrefetchStitch& stitch, int done);
     void headOnlyFastForward();
     void headAndTailFastForward(bool advanceTail);
 
