@@ -94,6 +94,21 @@ bool SDS_PrefetchHandler::GetAt(unsigned int index, bool realIndex, SDS_Prefetch
     return true;
 }
 
+bool SDS_PrefetchHandler::GetStitchAt(unsigned int index, ifcSDStitchXyz& out) const
+{
+    if (stitches.empty() || index >= stitches.size()) return false;
+    if (index >= realIndexMap.size()) {
+        stitches[index].GetCurrentStitch(out);
+        return true;
+    }
+    int e = realIndexMap[index];
+    unsigned int p = static_cast<unsigned int>(e) & ~kJumpBit;
+    if (p >= stitches.size()) return false;
+    const SDS_PrefetchStitch& entry = stitches[p];
+    if (e >= 0 || !entry.GetAnyJumpStitch(out)) entry.GetCurrentStitch(out);
+    return true;
+}
+
 bool SDS_PrefetchHandler::IsLast(unsigned int index) const
 {
     return index + 1 < stitches.size() && stitches[index + 1].IsAllDone();

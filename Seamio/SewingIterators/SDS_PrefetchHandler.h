@@ -88,6 +88,8 @@ public:
     bool GetOldest(SDS_PrefetchStitch& out) const;
     bool GetNewest(SDS_PrefetchStitch& out) const;
     bool GetAt(unsigned int index, bool realIndex, SDS_PrefetchStitch& out) const;
+    // The stitch GetAt (index, true) gives, without copying the entry.
+    bool GetStitchAt(unsigned int index, ifcSDStitchXyz& out) const;
     // The oldest and newest entries in place, or null: the per-stitch queries copy nothing.
     const SDS_PrefetchStitch* PeekOldest() const { return stitches.empty() ? nullptr : &stitches.front(); }
     const SDS_PrefetchStitch* PeekNewest() const { return stitches.empty() ? nullptr : &stitches.back(); }

@@ -762,20 +762,16 @@ int SDS_SewingIteratorPrefetchDecorator::IsFirstItem(SD_DIRECTION direction) con
 
 int SDS_SewingIteratorPrefetchDecorator::GetStitchAt(unsigned int index, ifcSDStitchXyz& stitch) const
 {
-    SDS_PrefetchStitch e;
-    if (window.GetAt(index, true, e)) {
-        e.GetCurrentStitch(stitch);
-        return 1;
-    }
+    if (window.GetStitchAt(index, stitch)) return 1;
     stitch = ifcSDStitchXyz();
     return 0;
 }
 
 int SDS_SewingIteratorPrefetchDecorator::GetStitchAt(unsigned int index, SD_STITCH_UM& stitch) const
 {
-    SDS_PrefetchStitch e;
-    if (window.GetAt(index, true, e)) {
-        e.GetCurrentStitch(stitch);
+    ifcSDStitchXyz s;
+    if (window.GetStitchAt(index, s)) {
+        SDS_PrefetchStitch::ToFixed(s, stitch);
         return 1;
     }
     stitch = SD_STITCH_UM();

@@ -4,7 +4,8 @@
 // bit 0 set) the tail stays on the current stitch and the head, a clone, runs
 // ahead filling the window, around the end of the pattern into its next
 // repetition; in the head-only mode the tail alone walks ahead and is walked
-// back to rewind.
+// back to rewind. It owns the facade it hands out as look-ahead iterator and,
+// over a part pattern, the programming handler that programs its tail.
 #include <atomic>
 
 #include "Seamio/Containers/SDS_ThreadPortionCalculator.h"

@@ -244,6 +244,15 @@ TEST(PrefetchWindow, EntriesFilledInPlaceAreStoredAsCopiedOnes)
             ASSERT_TRUE(copied.GetAt(k, false, b));
             ASSERT_TRUE(a == b) << i << " " << k;
         }
+        // The look-ahead of the stitch alone is the stitch of the entry looked up.
+        for (unsigned int k = 0; k <= copied.GetSize(); ++k) {
+            SDS_PrefetchStitch e;
+            ifcSDStitchXyz fromEntry, alone;
+            bool found = copied.GetAt(k, true, e);
+            if (found) e.GetCurrentStitch(fromEntry);
+            ASSERT_EQ(copied.GetStitchAt(k, alone), found) << i << " " << k;
+            ASSERT_TRUE(alone == fromEntry) << i << " " << k;
+        }
     }
     // The map after a slide is the one the window's entries give.
     SDS_PrefetchHandler rebuilt;
