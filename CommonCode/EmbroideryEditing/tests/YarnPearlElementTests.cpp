@@ -773,6 +773,58 @@ TEST(YarnPearlElement, SelectedLinesAreDrawnWithTheirPointHandles)
     EXPECT_EQ(context.calls[3].name, "DrawSquareCenteredOnPoint");
 }
 
+// ---- bad input -----------------------------------------------------------------------
+
+// Lines that give nothing to sew in the normal form are stored in the relaxed form with
+// warning 1: a line without points, a yarn of one point, a pearl string too tight to
+// place. Sizes are taken as they are: yarn of width 0 or 65,535 is still couched, and
+// pearls of those sizes are still tied down.
+TEST(YarnPearlElement, BadLinesGiveWarningOneNeverACrash)
+{
+    std::vector<PointI> many;
+    many.reserve(100000);
+    for (int i = 0; i < 100000; ++i)
+        many.push_back(PointI{(i % 1000) * 3, (i / 1000) * 40});
+    struct Case {
+        const char* what;
+        std::vector<PointI> points;
+        uint16_t width;
+        bool yarnWarning;
+        bool pearlWarning;
+    };
+    const Case cases[] = {
+        {"no points", {}, 20, true, true},
+        {"one point", {{5, 5}}, 20, true, false},
+        {"width 0", {{0, 0}, {300, 0}}, 0, false, false},
+        {"width 65535", {{0, 0}, {300, 0}}, 65535, false, false},
+        {"100,000 points", many, 20, false, true},
+    };
+    for (bool yarn : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(yarn ? "yarn, " : "pearls, ") + c.what);
+            auto e = Make(yarn);
+            e->AddLine(Props(c.width), c.points, std::vector<int>(c.points.size(), 1));
+            const auto warnings = e->CreateFinishedElement();
+            EXPECT_EQ(warnings.Has(kWarning), yarn ? c.yarnWarning : c.pearlWarning);
+            const auto d = e->GetSourceDesign();
+            ASSERT_NE(d, nullptr);
+            // A pearl string that cannot be placed is marked in red in the relaxed form.
+            EXPECT_EQ(d->GetStitchCount() > 0, !(c.points.empty() || (yarn && c.points.size() == 1)));
+            e->GetDisplayRectangle();
+            e->GetDisplayStitchesRectangle();
+            CRecordingDrawContext context;
+            e->Draw(context);
+            int line = 0, point = 0;
+            e->LineHitTest(PointI{1, 1}, line, point, 1.0f);
+            const auto loaded = QorTest::SaveAndLoad(*e);
+            ASSERT_TRUE(loaded);
+            auto back = Make(yarn);
+            EXPECT_TRUE(back->SetRecreationParameters(loaded->GetRecreationParams()));
+            EXPECT_EQ(back->GetLines().at(0).points.size(), c.points.size());
+        }
+    }
+}
+
 // ---- a whole project -----------------------------------------------------------------
 
 // A yarn line and two crossing pearl lines drawn into a design, moved, turned and
