@@ -85,13 +85,14 @@ CYarnPearlElementBase::State& CYarnPearlElementBase::MutatedState()
     return *copy;
 }
 
-std::pair<CYarnPearlElementBase::State*, CYarnPearlElementBase::Lines*>
+std::pair<std::shared_ptr<CYarnPearlElementBase::State>, std::shared_ptr<CYarnPearlElementBase::Lines>>
 CYarnPearlElementBase::MutatedStateWithEditableObjects()
 {
-    State& s = MutatedState();
-    auto lines = s.lines ? std::make_shared<Lines>(*s.lines) : std::make_shared<Lines>();
-    s.lines = lines;
-    return {&s, lines.get()};
+    auto copy = std::make_shared<State>(*state);
+    auto lines = copy->lines ? std::make_shared<Lines>(*copy->lines) : std::make_shared<Lines>();
+    copy->lines = lines;
+    state = copy;
+    return {copy, lines};
 }
 
 std::unique_ptr<IBaseElement> CYarnPearlElementBase::Clone(bool deep) const

@@ -77,8 +77,9 @@ public:
 
     // A private copy of the state to write into.
     State& MutatedState();
-    // A private state and a private copy of its lines, both to write into.
-    std::pair<State*, Lines*> MutatedStateWithEditableObjects();
+    // A private state and a private copy of its lines, both to write into; no other
+    // element sees either.
+    std::pair<std::shared_ptr<State>, std::shared_ptr<Lines>> MutatedStateWithEditableObjects();
 
     // ---- identity and editing state -------------------------------------------------
     uint64_t UniqueID() const override { return state->uniqueId; }
