@@ -72,7 +72,13 @@ bool CYarnPearlElementBase::Draw(IDrawContext& context)
 {
     if (!state || !state->lines)
         return false;
-    DrawLines(IsYarn(), *state->lines, MakeDrawRibbonParams(context, GetTransform(), AffineTransform{}));
+    auto params = MakeDrawRibbonParams(context, GetTransform(), AffineTransform{});
+    params.scale = context.GetZoomScale();
+    if (const auto area = context.GetDrawingRectangle()) {
+        params.clip = true;
+        params.clipRect = *area;
+    }
+    DrawLines(IsYarn(), *state->lines, params);
     return true;
 }
 

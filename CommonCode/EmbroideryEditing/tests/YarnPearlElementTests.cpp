@@ -749,6 +749,36 @@ TEST(YarnPearlElement, DrawingGoesThroughTheDecorationDrawing)
     }
 }
 
+// A view that repaints only part of itself, at its own zoom.
+class CPartialViewContext : public CRecordingDrawContext {
+public:
+    float GetZoomScale() const override { return zoom; }
+    optional<RectI> GetDrawingRectangle() override { return area; }
+    float zoom = 1.0f;
+    optional<RectI> area;
+};
+
+TEST(YarnPearlElement, DrawingFollowsTheViewsZoomAndRepaintedArea)
+{
+    auto e = Make(true);
+    AddStraight(*e);
+    auto count = [](const CRecordingDrawContext& c, const std::string& name) {
+        size_t n = 0;
+        for (const auto& call : c.calls)
+            n += call.name == name ? 1 : 0;
+        return n;
+    };
+    CPartialViewContext whole, elsewhere, here;
+    elsewhere.area = RectI{5000, 5000, 6000, 6000};
+    here.area = RectI{-100, -100, 400, 100};
+    for (auto* c : {&whole, &elsewhere, &here})
+        EXPECT_TRUE(e->Draw(*c));
+    EXPECT_GT(count(whole, "DrawBitmap"), 0u);
+    EXPECT_GT(count(here, "DrawBitmap"), 0u);
+    // Nothing of the line lies in the repainted area: its stitch picture is not made.
+    EXPECT_EQ(count(elsewhere, "DrawBitmap"), 0u);
+}
+
 TEST(YarnPearlElement, SelectedLinesAreDrawnWithTheirPointHandles)
 {
     auto e = Make(true);
