@@ -621,7 +621,10 @@ TEST(YarnPearlElement, EveryChangeDropsTheFinishedDesign)
         auto e = Make(true);
         e->AddLine(Props(20), {{0, 0}, {300, 0}, {300, 40}}, {1, 1, 1});
         e->CreateFinishedElement();
+        const auto finished = e->GetState()->finishedDesign;
+        ASSERT_NE(finished, nullptr);
         change(*e);
+        EXPECT_EQ(e->GetState()->finishedDesign, nullptr) << what;
         const auto shown = e->GetSourceDesign();
         EXPECT_EQ(Qh4::GetBounds(*shown, Qh4::EGetBounds::Stitches),
                   Qh4::GetBounds(*e->GetTemporaryFinishedDesign(), Qh4::EGetBounds::Stitches))
