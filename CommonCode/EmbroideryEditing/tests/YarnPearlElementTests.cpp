@@ -750,6 +750,13 @@ TEST(YarnPearlElement, DrawingGoesThroughTheDecorationDrawing)
         for (size_t i = 0; i < now.calls.size(); ++i)
             EXPECT_EQ(now.calls[i].points, later.calls[i].points);
     }
+    // Lines that give no stitches cover nothing: there is nothing to defer.
+    auto dot = Make(true);
+    dot->AddLine(Props(20), {{5, 5}}, {1});
+    CRecordingDrawContext context;
+    const auto none = dot->MakeDrawDesignFn(context);
+    EXPECT_FALSE(none.draw);
+    EXPECT_EQ(none.rectangle, (RectI{0, 0, 0, 0}));
 }
 
 // A view that repaints only part of itself, at its own zoom.
