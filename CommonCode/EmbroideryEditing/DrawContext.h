@@ -41,6 +41,11 @@ public:
 
     virtual ~IDrawContext() = default;
 
+    // Screen units per design unit of the view being painted.
+    virtual float GetZoomScale() const { return 1.0f; }
+    // The area being repainted, in design units; nothing when the whole view is.
+    virtual optional<CommonTypes::RectI> GetDrawingRectangle() { return {}; }
+
     // Null when no picture could be made.
     virtual std::unique_ptr<ICachedImage> GenerateDesignBitmap(const Qh4::IEmbSubDesign& design, float angleDegrees,
                                                                const Maths::AffineTransform& scale) = 0;

@@ -10,6 +10,10 @@
 
 namespace QorSoftware::EmbroideryEditing {
 
+class CYarnPearlElementBase;
+class CYarnElement;
+class CPearlElement;
+
 class CDesignElementList : public CElementsContainer,
                            public CWithEmbroiderySettings,
                            public IDesignElementListDelegate {
@@ -45,6 +49,11 @@ public:
     // The stitch rectangle of the designs (the selected ones when asked); all zero
     // without designs.
     CommonTypes::RectI GetDisplayStitchesRectangle(bool selectedOnly) const;
+
+    // A new empty yarn or pearl element; with a source of that kind, one with its look
+    // and settings but no lines, no placement, texts or group, and an id of its own.
+    static std::shared_ptr<CYarnElement> CreateYarnElement(const std::shared_ptr<CYarnPearlElementBase>& source);
+    static std::shared_ptr<CPearlElement> CreatePearlElement(const std::shared_ptr<CYarnPearlElementBase>& source);
 
 private:
     // Add without the alignment pass, for callers that run it once afterwards.

@@ -1,6 +1,7 @@
 #include "EmbroideryEditing/DesignElements/MonogramElement.h"
 
 #include "EmbroideryEditing/DesignElements/ElementDrawing.h"
+#include "EmbroideryEditing/DesignElements/EmbellishmentGeometry.h"
 #include "EmbroideryEditing/DesignElements/VodElementBase.h"
 #include "EmbroideryEditing/LocalizedString.h"
 #include "Fundamentals/BaseArchiver.h"
@@ -262,12 +263,7 @@ void CMonogramElement::DrawRotateTracker(IDrawContext& context, float zoom)
 bool CMonogramElement::BuildContextMenu(CContextMenuBuilder& builder, bool severalSelected)
 {
     using Localization::StringID;
-    if (severalSelected)
-        builder.AddTopMostMenuItem(ContextMenuCommand::CombineSelected, GetLocalizedString(StringID::CombineSelected),
-                                   nullptr, nullptr, nullptr);
-    else
-        builder.AddTopMostMenuItem(ContextMenuCommand::ShowProperties, GetLocalizedString(StringID::Properties),
-                                   nullptr, nullptr, nullptr);
+    EmbellishmentGeometry::BuildCombineOrPropertiesMenu(builder, severalSelected);
     builder.AddTopMostMenuItem(ContextMenuCommand::FixAsStitches, GetLocalizedString(StringID::FixAsStitches), nullptr,
                                nullptr, nullptr);
     return true;
