@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace QorSoftware::EmbroideryEditing {
 
@@ -33,6 +34,19 @@ BaseElementDrawFunction MakeCachedImageDrawFn(IDesignElement& element, const ICa
         dc.DrawDesignBitmap(Maths::Concat(m, self ? self->GetTransform() : now), *copy);
     };
     result.rectangle = element.GetDisplayStitchesRectangle();
+    return result;
+}
+
+BaseElementDrawFunction MakeSequenceDrawFn(std::vector<BaseElementDrawFunction> steps, CommonTypes::RectI rectangle)
+{
+    auto shared = std::make_shared<const std::vector<BaseElementDrawFunction>>(std::move(steps));
+    BaseElementDrawFunction result;
+    result.draw = [shared](IDrawContext& dc, const AffineTransform& m) {
+        for (const auto& step : *shared)
+            if (step.draw)
+                step.draw(dc, m);
+    };
+    result.rectangle = rectangle;
     return result;
 }
 
