@@ -178,10 +178,16 @@ RectI CDesignElementList::GetDisplayStitchesRectangle(bool selectedOnly) const
         auto* design = dynamic_cast<IDesignElement*>(leaf.get());
         if (!design || (selectedOnly && !leaf->IsSelected(AnySelected)))
             return true;
-        const auto finished = design->GetTemporaryFinishedDesign();
-        if (!finished)
-            return true;
-        const RectI b = Qh4::GetBounds(*finished, Qh4::EGetBounds::Stitches);
+        RectI b;
+        // A plain embroidery element measures its finished design without making it.
+        if (auto* embroidery = dynamic_cast<CEmbroidery*>(design)) {
+            b = embroidery->GetDisplayStitchesRectangle();
+        } else {
+            const auto finished = design->GetTemporaryFinishedDesign();
+            if (!finished)
+                return true;
+            b = Qh4::GetBounds(*finished, Qh4::EGetBounds::Stitches);
+        }
         result = valid ? ElementGeometry::Merged(result, b) : b;
         valid = result.left <= result.right && result.top <= result.bottom;
         return true;

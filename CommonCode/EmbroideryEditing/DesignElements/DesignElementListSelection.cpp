@@ -4,6 +4,7 @@
 #include "EmbroideryEditing/DesignElements/Beads.h"
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
 #include "EmbroideryEditing/DesignElements/ElementGeometry.h"
+#include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
 #include "EmbroideryEditing/DesignElements/Lettering.h"
 #include "EmbroideryEditing/DesignElements/RibbonElement.h"
@@ -40,6 +41,9 @@ void ResetRotationPointOf(const Entry& e)
 template <class Inside>
 bool AllStitchesInside(const std::shared_ptr<IDesignElement>& element, const Inside& inside)
 {
+    // A plain embroidery element is read without making its finished design.
+    if (auto* embroidery = dynamic_cast<CEmbroidery*>(element.get()))
+        return embroidery->VisitFinishedStitches([&inside](const Qh4::CEmbStitch&, PointI p) { return inside(p); });
     const auto design = element ? element->GetTemporaryFinishedDesign() : nullptr;
     if (!design)
         return false;

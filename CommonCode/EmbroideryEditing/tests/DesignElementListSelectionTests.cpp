@@ -538,3 +538,47 @@ TEST(DesignListSelection, BeadAndRibbonElementsAreRecognised)
     EXPECT_EQ(delegate.DesignsSelected(), 0);
     EXPECT_TRUE(delegate.DeleteSubdesign(e.get()));
 }
+
+TEST(DesignListSelection, FinishedStitchesAreMeasuredWithoutMakingTheDesign)
+{
+    // Rotated, mirrored, scaled and moved elements, one with an appliqué stitch whose
+    // position never counts: the rectangle and the area test see the points of the
+    // temporary finished design.
+    const struct {
+        float angle, sx, sy, x, y;
+        bool flipX, flipY, applique;
+    } cases[] = {
+        {0.0f, 1.0f, 1.0f, 0.0f, 0.0f, false, false, false},
+        {0.3f, 1.0f, 1.0f, 10.5f, -3.25f, false, false, false},
+        {1.1f, 1.7f, 0.6f, -250.0f, 99.0f, true, false, false},
+        {2.5f, 0.9f, 0.9f, 7.0f, 7.0f, false, true, true},
+        {-0.7f, 2.0f, 1.3f, 0.5f, 0.5f, true, true, true},
+    };
+    for (const auto& c : cases) {
+        auto design = QorTest::TestDesign({{-100, -50}, {3, 7}, {51, -13}, {100, 50}, {-77, 31}});
+        if (c.applique)
+            design->AddStitch(Qh4::CEmbStitch({900, 900}, Qh4::EmbStitchType::Applique, true, true));
+        auto e = std::make_shared<CEmbroidery>();
+        e->SetSourceDesign(design);
+        e->SetFlipLeftRight(c.flipX);
+        e->SetFlipTopBottom(c.flipY);
+        e->SetScale(c.sx, c.sy);
+        e->SetRotateAngle(c.angle, nullptr);
+        e->SetPosition(c.x, c.y);
+        const RectI expected = Qh4::GetBounds(*e->GetTemporaryFinishedDesign(), Qh4::EGetBounds::Stitches);
+        EXPECT_EQ(e->GetDisplayStitchesRectangle(), expected) << c.angle;
+        e->Offset(13.0f, -2.0f, true);
+        const RectI moved = Qh4::GetBounds(*e->GetTemporaryFinishedDesign(), Qh4::EGetBounds::Stitches);
+        EXPECT_EQ(e->GetDisplayStitchesRectangle(), moved) << c.angle;
+
+        QorTest::CFakeConfigureSettings::Installed prefs;
+        CDesignElementList list;
+        list.Add(e);
+        EXPECT_EQ(list.GetDisplayStitchesRectangle(false), moved);
+        // The appliqué stitch's point is a stitch record too, and lies outside.
+        list.SelectDesignsWithRectangle({moved.left, moved.top, moved.right + 1, moved.bottom + 1});
+        EXPECT_EQ(e->IsSelected(AnySelected), !c.applique) << c.angle;
+        list.SelectDesignsWithRectangle({moved.left, moved.top, moved.right, moved.bottom + 1});
+        EXPECT_FALSE(e->IsSelected(AnySelected)) << c.angle;
+    }
+}
