@@ -8,27 +8,13 @@
 
 namespace QorSoftware::EmbroideryEditing {
 
-namespace {
-
-// The outline kind of an entry whose picture could not be made.
-constexpr IDrawContext::TrackerParamsType kUndrawnOutline = 0;
-
-} // namespace
-
 void CDesignElementList::DrawDesign(IDrawContext& context)
 {
     // An entry that cannot make its picture (out of memory, say) is outlined and kept:
     // dropping it would lose a design with no undo step. It tries again next time.
-    for (const auto& entry : m_elements) {
-        if (!entry || entry->Draw(context))
-            continue;
-        const CommonTypes::RectI r = entry->GetDisplayRectangle();
-        if (r.right <= r.left || r.bottom <= r.top)
-            continue;
-        context.DrawRectangleTrackerLine(TrackerRectOf(r), Maths::AffineTransform{}, 1.0f,
-                                         context.getLineColor(kUndrawnOutline, false), 1.0f, {},
-                                         context.getUnderneathColor(kUndrawnOutline, false));
-    }
+    for (const auto& entry : m_elements)
+        if (entry && !entry->Draw(context))
+            DrawOutlineOfUndrawn(context, entry->GetDisplayRectangle());
 }
 
 void CDesignElementList::DrawOverViewDesigns(IDrawContext& context)

@@ -37,6 +37,16 @@ BaseElementDrawFunction MakeCachedImageDrawFn(IDesignElement& element, const ICa
     return result;
 }
 
+void DrawOutlineOfUndrawn(IDrawContext& context, const CommonTypes::RectI& r)
+{
+    // The plain outline kind, dimmed.
+    constexpr IDrawContext::TrackerParamsType kOutline = 0;
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    context.DrawRectangleTrackerLine(TrackerRectOf(r), AffineTransform{}, 1.0f, context.getLineColor(kOutline, false),
+                                     1.0f, {}, context.getUnderneathColor(kOutline, false));
+}
+
 BaseElementDrawFunction MakeSequenceDrawFn(std::vector<BaseElementDrawFunction> steps, CommonTypes::RectI rectangle)
 {
     auto shared = std::make_shared<const std::vector<BaseElementDrawFunction>>(std::move(steps));

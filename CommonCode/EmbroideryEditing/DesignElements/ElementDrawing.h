@@ -20,6 +20,10 @@ BaseElementDrawFunction MakeCachedImageDrawFn(IDesignElement& element, const ICa
                                               const std::function<const ICachedImage*()>& render,
                                               std::shared_ptr<const IBaseElement> self);
 
+// Draws an element whose picture could not be made as the outline of its rectangle,
+// so that it stays visible; an empty rectangle draws nothing.
+void DrawOutlineOfUndrawn(IDrawContext& context, const CommonTypes::RectI& rectangle);
+
 // One step that runs the steps with a callable in their order, with the same
 // context and transform.
 BaseElementDrawFunction MakeSequenceDrawFn(std::vector<BaseElementDrawFunction> steps, CommonTypes::RectI rectangle);

@@ -493,9 +493,10 @@ void CGroupElement::Add(std::shared_ptr<IBaseElement> child)
 
 bool CGroupElement::Draw(IDrawContext& context)
 {
+    // A member that cannot draw is outlined, as the list does with its entries.
     for (auto& child : m_elements)
-        if (child)
-            child->Draw(context);
+        if (child && !child->Draw(context))
+            DrawOutlineOfUndrawn(context, child->GetDisplayRectangle());
     return true;
 }
 

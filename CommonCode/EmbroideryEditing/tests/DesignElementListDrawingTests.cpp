@@ -82,24 +82,32 @@ TEST(DesignListDrawing, EntryThatCannotDrawIsOutlinedAndKept)
 
 TEST(DesignListDrawing, EmbroideryWithoutAPictureIsOutlinedUntilOneIsMade)
 {
-    CDesignElementList list;
-    auto a = TestEmbroidery({0, 0});
-    auto b = TestEmbroidery({500, 0});
-    list.Add(a);
-    list.Add(b);
-    QorTest::CRecordingDrawContext dc;
-    dc.failBitmaps = true;
-    list.DrawDesign(dc);
-    EXPECT_EQ(dc.Names(), (std::vector<std::string>{"GenerateDesignBitmap", "DrawRectangleTrackerLine",
-                                                    "GenerateDesignBitmap", "DrawRectangleTrackerLine"}));
-    EXPECT_EQ(dc.calls[3].rect, (CommonTypes::RectF{400, -50, 200, 100}));
-    EXPECT_EQ(list.DesignCount(), 2u);
+    // Top-level entries, and members of a group, which draws them itself.
+    for (const std::string group : {"", "g"}) {
+        CDesignElementList list;
+        auto a = TestEmbroidery({0, 0});
+        auto b = TestEmbroidery({500, 0});
+        a->SetGroupID(group);
+        b->SetGroupID(group);
+        list.Add(a);
+        list.Add(b);
+        QorTest::CRecordingDrawContext dc;
+        dc.failBitmaps = true;
+        list.DrawDesign(dc);
+        EXPECT_EQ(dc.Names(), (std::vector<std::string>{"GenerateDesignBitmap", "DrawRectangleTrackerLine",
+                                                        "GenerateDesignBitmap", "DrawRectangleTrackerLine"}))
+            << group;
+        EXPECT_EQ(dc.calls[1].rect, (CommonTypes::RectF{-100, -50, 200, 100})) << group;
+        EXPECT_EQ(dc.calls[3].rect, (CommonTypes::RectF{400, -50, 200, 100})) << group;
+        EXPECT_EQ(list.NbOfDesigns(true), 2u);
 
-    dc.failBitmaps = false;
-    dc.calls.clear();
-    list.DrawDesign(dc);
-    EXPECT_EQ(dc.Names(), (std::vector<std::string>{"GenerateDesignBitmap", "DrawDesignBitmap",
-                                                    "GenerateDesignBitmap", "DrawDesignBitmap"}));
+        dc.failBitmaps = false;
+        dc.calls.clear();
+        list.DrawDesign(dc);
+        EXPECT_EQ(dc.Names(), (std::vector<std::string>{"GenerateDesignBitmap", "DrawDesignBitmap",
+                                                        "GenerateDesignBitmap", "DrawDesignBitmap"}))
+            << group;
+    }
 }
 
 TEST(DesignListDrawing, OverviewReachesEveryTopLevelEntry)

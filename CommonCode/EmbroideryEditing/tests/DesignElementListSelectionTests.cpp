@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 using namespace QorSoftware;
@@ -61,6 +62,15 @@ std::string SelectedOf(const std::vector<std::shared_ptr<CEmbroidery>>& elements
     for (const auto& e : elements)
         out += e->IsSelected(AnySelected) ? '1' : '0';
     return out;
+}
+
+// A group of designs at x 0 and 1000, then a design at x 2000.
+std::array<std::shared_ptr<CEmbroidery>, 3> GroupOfTwoThenOne(CDesignElementList& list)
+{
+    std::array<std::shared_ptr<CEmbroidery>, 3> e{At(0, 0, "g"), At(1000, 0, "g"), At(2000, 0)};
+    for (const auto& element : e)
+        list.Add(element);
+    return e;
 }
 
 class SelectionMode : public ::testing::Test {
@@ -127,6 +137,22 @@ TEST(DesignListSelection, ClickResetsTheRotationPointOfTheDesignItSelects)
     e->OffsetRotatePoint(30, 30);
     EXPECT_TRUE(list.SelectDesign({0, 0}, false, 1.0f));
     EXPECT_EQ(e->GetRotatePoint().x, 0.0f);
+}
+
+TEST(DesignListSelection, ClickOnAGroupedDesignSelectsTheGroupUnlessDesignsAreEditedOneByOne)
+{
+    CDesignElementList list;
+    const auto [a, b, c] = GroupOfTwoThenOne(list);
+    EXPECT_TRUE(list.SelectDesign({0, 0}, false, 1.0f));
+    EXPECT_EQ(SelectedOf({a, b, c}), "110");
+    EXPECT_EQ(list.DesignsSelected(), 1);
+    list.GetEmbroiderySettings()->individualEditMode = 1;
+    // b is selected with its group, so the click first goes through it to nothing.
+    EXPECT_FALSE(list.SelectDesign({1000, 0}, false, 1.0f));
+    EXPECT_EQ(SelectedOf({a, b, c}), "000");
+    EXPECT_TRUE(list.SelectDesign({1000, 0}, false, 1.0f));
+    EXPECT_EQ(SelectedOf({a, b, c}), "010");
+    EXPECT_EQ(list.DesignsSelected(), 1);
 }
 
 TEST(DesignListSelection, ToggleTakesTheFirstTopLevelEntryHit)
@@ -235,12 +261,7 @@ TEST_F(SelectionMode, RectangleSelectsDesignsWhollyInside)
 TEST_F(SelectionMode, RectangleJudgesAGroupAsAWholeOutsideIndividualMode)
 {
     CDesignElementList list;
-    auto a = At(0, 0, "g");
-    auto b = At(1000, 0, "g");
-    auto c = At(2000, 0);
-    list.Add(a);
-    list.Add(b);
-    list.Add(c);
+    const auto [a, b, c] = GroupOfTwoThenOne(list);
     const RectI aroundA{-200, -200, 200, 200};
     list.SelectDesignsWithRectangle(aroundA);
     EXPECT_EQ(SelectedOf({a, b, c}), "000");
