@@ -8,6 +8,7 @@
 #include "EmbroideryEditing/DesignElements/MonogramElement.h"
 #include "EmbroideryEditing/DesignElements/RibbonElement.h"
 #include "EmbroideryEditing/DesignElements/VodElement.h"
+#include "EmbroideryEditing/DesignElements/YarnPearlElement.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "StitchAlgorithms/RemoveOverlapStitches/RemoveOverlapStitchesQh4.h"
@@ -246,6 +247,7 @@ bool CDesignElementList::MergeDesigns(bool selectedOnly, bool mergeTexts)
     std::shared_ptr<CEmbroidery> embroidery;
     std::shared_ptr<CBeads> beads;
     std::set<const IBaseElement*> merged;
+    // Ribbons, yarns and pearls, which are merged on their own.
     std::vector<std::shared_ptr<IBaseElement>> ribbons;
     EnumerateLeafNodes([&](std::shared_ptr<IBaseElement> leaf) {
         if (!selectedOnly || leaf->IsSelected(AnySelected)) {
@@ -261,7 +263,7 @@ bool CDesignElementList::MergeDesigns(bool selectedOnly, bool mergeTexts)
                 merged.insert(leaf.get());
             }
         }
-        if (dynamic_cast<CRibbonElement*>(leaf.get())) {
+        if (dynamic_cast<CRibbonElement*>(leaf.get()) || dynamic_cast<CYarnPearlElementBase*>(leaf.get())) {
             leaf->SetSelected(false);
             ribbons.push_back(std::move(leaf));
         }
@@ -271,9 +273,6 @@ bool CDesignElementList::MergeDesigns(bool selectedOnly, bool mergeTexts)
         return false;
 
     // Only what went into the results leaves the list; elements of other kinds stay.
-    // Ribbons go too, to come back behind the results, into the groups of their ids.
-    for (const auto& ribbon : ribbons)
-        merged.insert(ribbon.get());
     DeleteElements(true, [&merged](std::shared_ptr<IBaseElement>& e) { return merged.count(e.get()) != 0; });
     DeleteEmptyGroups();
     if (embroidery) {
@@ -286,6 +285,11 @@ bool CDesignElementList::MergeDesigns(bool selectedOnly, bool mergeTexts)
         beads->ResetRotationPoint(true);
         Add(std::shared_ptr<IBaseElement>(beads));
     }
+    // Behind the results, or back into the group of their id where it still stands.
+    std::set<const IBaseElement*> moved;
+    for (const auto& ribbon : ribbons)
+        moved.insert(ribbon.get());
+    DeleteElements(true, [&moved](std::shared_ptr<IBaseElement>& e) { return moved.count(e.get()) != 0; });
     for (auto& ribbon : ribbons)
         Add(std::move(ribbon));
     GroupSelectedDesigns();

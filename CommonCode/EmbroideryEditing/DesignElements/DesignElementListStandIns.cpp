@@ -1,59 +1,13 @@
-// Stand-ins for list operations that the conversions and merges call and that other
-// parts of the list provide in full; each does what those callers rely on.
+// A stand-in for the element factory that the monogram conversion calls: the kinds a
+// monogram's pieces come as (plain, placed plain, lettering).
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
-#include "EmbroideryEditing/DesignElements/GroupElement.h"
 #include "EmbroideryEditing/DesignElements/Lettering.h"
 #include "Fundamentals/TextEncodings.h"
 #include "Qh4/Emb/RecreationParams/EmbLetteringParam.h"
 #include "Qh4/Emb/RecreationParams/EmbTransformationParam.h"
 
-#include <vector>
-
 namespace QorSoftware::EmbroideryEditing {
-
-void CDesignElementList::UpdateSelectedElements()
-{
-    EnumerateElements(IsIndividualEditMode(), ConstElementFn([](const std::shared_ptr<IBaseElement>& e) {
-                          if (e && e->IsSelected(AnySelected))
-                              e->UpdateElement();
-                          return true;
-                      }));
-}
-
-void CDesignElementList::GroupSelectedDesigns()
-{
-    const bool individual = IsIndividualEditMode();
-    std::vector<std::shared_ptr<IBaseElement>> selected;
-    EnumerateElements(individual, ConstElementFn([&](const std::shared_ptr<IBaseElement>& e) {
-                          if (e && e->IsSelected(AnySelected))
-                              selected.push_back(e);
-                          return true;
-                      }));
-    if (selected.size() < 2)
-        return;
-    auto group = std::make_shared<CGroupElement>(NewGroupID(), m_settings);
-    for (const auto& e : selected) {
-        std::vector<std::shared_ptr<IBaseElement>> leaves;
-        if (auto* container = AsContainer(e))
-            container->EnumerateElements(true, ConstElementFn([&](const std::shared_ptr<IBaseElement>& leaf) {
-                                             leaves.push_back(leaf);
-                                             return true;
-                                         }));
-        else
-            leaves.push_back(e);
-        for (const auto& leaf : leaves) {
-            std::shared_ptr<IBaseElement> clone = leaf->Clone(true);
-            clone->SetSelected(false);
-            group->Add(std::move(clone));
-        }
-    }
-    AddAfter(group, selected.front());
-    DeleteElements(individual, [](std::shared_ptr<IBaseElement>& e) { return e && e->IsSelected(AnySelected); });
-    DeleteEmptyGroups();
-    group->SetSelected(true);
-    UpdateAlignmentDesignsTypes();
-}
 
 std::unique_ptr<IBaseElement> CDesignElementList::CreateDesignElement(std::shared_ptr<Qh4::IEmbSubDesign> design)
 {

@@ -7,6 +7,7 @@
 #include "EmbroideryEditing/DesignElements/MonogramElement.h"
 #include "EmbroideryEditing/DesignElements/RibbonElement.h"
 #include "EmbroideryEditing/DesignElements/VodElement.h"
+#include "EmbroideryEditing/DesignElements/YarnPearlElement.h"
 #include "EmbroideryEditing/tests/support/LetteringFolder.h"
 #include "EmbroideryEditing/tests/support/TestBeads.h"
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
@@ -501,13 +502,19 @@ TEST(DesignListMerge, OnlyTheMergedElementsLeaveTheList)
     list.Add(n(Leaf("x"), "x"));
     list.Add(n(std::make_shared<CVodElement>(), "vod"));
     list.Add(n(Plain({0, 0}, false, "g"), "f"));
+    auto grouped = std::make_shared<CVodElement>();
+    grouped->SetGroupID("g");
+    list.Add(n(grouped, "vodG"));
     list.Add(n(Ribbon("g"), "R"));
     list.Add(n(Plain({0, 0}, false, "h"), "h1"));
     list.Add(n(Plain({0, 0}, false, "h"), "h2"));
+    list.Add(n(Plain({0, 0}, false, "k"), "k"));
+    list.Add(n(Ribbon("k"), "S"));
     list.CreateFinishedDesigns(false);
     EXPECT_TRUE(list.MergeDesigns(false, true));
-    // The ribbon went back into its group, which it alone now fills.
-    EXPECT_EQ(n.Layout(list), "x vod plain [R]");
+    // A ribbon goes back into its group where the group still stands; a group that held
+    // only it besides merged designs is gone.
+    EXPECT_EQ(n.Layout(list), "x vod [vodG R] plain S");
 
     // The selection: an object-file element whose fixed form cannot be made is kept
     // beside the merged design, and the two selected are grouped.
@@ -524,19 +531,43 @@ TEST(DesignListMerge, OnlyTheMergedElementsLeaveTheList)
     EXPECT_EQ(n.Layout(selection), "[vod plain] u");
 }
 
-TEST(DesignListMerge, NothingToMergeOnlyDeselectsRibbons)
+TEST(DesignListMerge, NothingToMergeOnlyDeselectsRibbonsYarnsAndPearls)
 {
     Names n;
     CDesignElementList list;
     auto r1 = Ribbon({}, true);
-    auto r2 = Ribbon({}, true);
+    std::shared_ptr<IBaseElement> yarn = CDesignElementList::CreateYarnElement(nullptr);
+    std::shared_ptr<IBaseElement> pearls = CDesignElementList::CreatePearlElement(nullptr);
+    yarn->SetSelected(true);
+    pearls->SetSelected(true);
     list.Add(n(r1, "R1"));
     list.Add(n(Leaf("x", true), "x"));
-    list.Add(n(r2, "R2"));
+    list.Add(n(yarn, "Y"));
+    list.Add(n(pearls, "P"));
     EXPECT_FALSE(list.MergeDesigns(false, true));
-    EXPECT_EQ(n.Layout(list), "R1 x R2");
-    EXPECT_FALSE(r1->IsSelected(AnySelected));
-    EXPECT_FALSE(r2->IsSelected(AnySelected));
+    EXPECT_EQ(n.Layout(list), "R1 x Y P");
+    for (const auto& e : {std::shared_ptr<IBaseElement>(r1), yarn, pearls})
+        EXPECT_FALSE(e->IsSelected(AnySelected)) << n.Of(e);
+}
+
+TEST(DesignListMerge, YarnsAndPearlsMoveBehindTheMergedDesignLikeRibbons)
+{
+    Names n;
+    CDesignElementList list;
+    std::shared_ptr<IBaseElement> pearls = CDesignElementList::CreatePearlElement(nullptr);
+    pearls->SetSelected(true);
+    std::shared_ptr<IBaseElement> yarn = CDesignElementList::CreateYarnElement(nullptr);
+    yarn->SetGroupID("g");
+    list.Add(n(pearls, "P"));
+    list.Add(Plain({0, 0}, true));
+    list.Add(n(Plain({0, 0}, false, "g"), "f"));
+    list.Add(n(yarn, "Y"));
+    list.Add(Plain({0, 0}, true));
+    list.Add(n(Ribbon(), "R"));
+    list.CreateFinishedDesigns(true);
+    EXPECT_TRUE(list.MergeDesigns(true, true));
+    EXPECT_EQ(n.Layout(list), "[f Y] plain P R");
+    EXPECT_FALSE(pearls->IsSelected(AnySelected));
 }
 
 TEST(DesignListMerge, BeadsMergeIntoOneBeadElementAfterTheEmbroidery)
