@@ -2,7 +2,10 @@
 // stitch data and the fabric look-up table, written from and read into patterns.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "MemoryFile.h"
@@ -47,6 +50,18 @@ SD_STITCH_DATA chunk(unsigned type, Bytes bytes, int resolution = 100)
     d.data = new unsigned char[bytes.size()];
     std::copy(bytes.begin(), bytes.end(), d.data);
     return d;
+}
+
+// With SEAMIO_FUZZ_SEEDS naming a folder, the records a test built become seeds
+// of the record fuzzer: the pattern kind (0 normal, 1 button hole, 2 part
+// pattern, 3 outline), then the records.
+void seed(const std::string& name, std::uint8_t kind, const Bytes& records)
+{
+    const char* folder = std::getenv("SEAMIO_FUZZ_SEEDS");
+    if (!folder || !*folder) return;
+    std::ofstream out(std::string(folder) + "/" + name, std::ios::binary);
+    out.put(static_cast<char>(kind));
+    out.write(reinterpret_cast<const char*>(records.data()), static_cast<std::streamsize>(records.size()));
 }
 
 // Restores the process-wide record versions a test changes.
@@ -166,6 +181,7 @@ TEST_F(SpxRecords, UserSettingsBodiesByVersion)
 
         const Bytes us1 = written([&](ifcVFile* f) { return parser.serializeUS001(source.get(), f); });
         const Bytes us3 = written([&](ifcVFile* f) { return parser.serializeUS003(source.get(), f); });
+        seed("us_v" + std::to_string(c.version), 0, cat({us1, us3}));
         ASSERT_EQ(us1.size(), 7 + c.body);
         ASSERT_EQ(us3.size(), 7 + c.body3);
         EXPECT_EQ(sizeField(us1), c.body);
@@ -239,6 +255,7 @@ TEST_F(SpxRecords, ButtonHoleUserSettingsNeedAButtonHole)
     auto hole = buttonHole();
     const Bytes us2 = written([&](ifcVFile* f) { return parser.serializeUS002(hole.get(), f); });
     ASSERT_EQ(us2.size(), 7u + 32);
+    seed("us002", 1, us2);
     auto plain = normal();
     EXPECT_TRUE(written([&](ifcVFile* f) { return parser.serializeUS002(plain.get(), f); }).empty());
     Bytes then = us2;
@@ -325,6 +342,7 @@ TEST_F(SpxRecords, OptionalParametersRoundTrip)
         op[7 + 9] = c.begin;
         op[7 + 10] = c.end;
         op[8] = op[9] = 0; // no speed limit
+        seed("op001_lock" + std::to_string(c.begin) + std::to_string(c.end), 0, op);
 
         auto back = normal();
         SD_SEW_RECOMMENDATIONS keep = back->GetRecommendations();
@@ -398,6 +416,7 @@ TEST_F(SpxRecords, ButtonHoleParametersCarrySlitFactorsAndDensity)
     const Bytes op = written([&](ifcVFile* f) { return parser.serializeOP002(source.get(), f); });
     const std::size_t v1 = 7 + 61 + 16;
     ASSERT_EQ(op.size(), v1 + 5 + 3 + 2);
+    seed("op002", 1, op);
     EXPECT_EQ(Bytes(op.begin() + v1, op.begin() + v1 + 5), (Bytes{1, 0, 2, 0, 3}));
 
     auto back = buttonHole();
@@ -424,6 +443,8 @@ TEST_F(SpxRecords, SD001HoldsOneChunk)
     const Bytes expected = cat({{0x03, 0x01, 0x01}, be32(27), be32(100), be32(100), be32(100), be32(0xFFFFFFFE),
                                 {0x02, 0x01, 0x01}, be32(4), {0x05, 0xFB, 0x80, 0x06}});
     EXPECT_EQ(record, expected);
+    seed("sd001", 0, record);
+    seed("sd001_us001", 0, cat({record, written([&](ifcVFile* f) { return parser.serializeUS001(source.get(), f); })}));
 
     auto back = normal();
     ASSERT_TRUE(read(record, SDF_SPX_CLASS_ID_SD001, back.get()));
@@ -509,6 +530,7 @@ TEST_F(SpxRecords, SD002HoldsPartsAndChunks)
     addChunks(source.get(), 2);
     const Bytes record = written([&](ifcVFile* f) { return parser.serializeSD002(source.get(), f); });
     ASSERT_FALSE(record.empty());
+    seed("sd002", 2, record);
     EXPECT_EQ(sizeField(record), record.size() - 7);
     // resolutions, 3 parts of 14 bytes, 2 chunks of 7 + 2 bytes
     EXPECT_EQ(record.size(), 7u + 12 + 2 + 3 * 14 + 2 + 2 * 9);
@@ -578,6 +600,7 @@ TEST_F(SpxRecords, SD003ThroughTheDispatcher)
     ASSERT_TRUE(source->GetOutlinePatternCreateIfc()->AddObjectdata(o));
     const Bytes record = written([&](ifcVFile* f) { return parser.serializeSD003(source.get(), f); });
     ASSERT_FALSE(record.empty());
+    seed("sd003", 3, record);
     auto back = outline();
     ASSERT_TRUE(read(record, SDF_SPX_CLASS_ID_SD003, back.get()));
     EXPECT_EQ(back->GetOutlinePatternIfc()->GetObjectdata().size(), 1u);
@@ -642,6 +665,7 @@ TEST_F(SpxRecords, LookUpTableRecord)
     // entries run fabric id, optional parameters, user settings, stitch data
     EXPECT_EQ(record, cat({{0x08, 0x01, 0x01}, be32(36), be32(2), be32(0), be32(2), be32(1), be32(3), be32(3), be32(0),
                            be32(0), be32(4)}));
+    seed("lut001", 0, record);
     auto p = normal();
     std::vector<SDF_SPxParser::SDF_SPX_LUT_DATA> back;
     MemoryFile file(record);
