@@ -93,20 +93,11 @@ bool SDF_SPxParser::deserializeLut(ifcVFile* file, std::uint8_t count, bool read
                                    std::uint16_t expectedClassId, std::uint8_t expectedVersion,
                                    ifcSDPatternCreate* pattern, std::vector<SDF_SPX_LUT_DATA>& table)
 {
-    if (!file || !pattern) return false;
-    std::uint8_t n = count;
-    if (readCount) {
-        unsigned char read = 0;
-        if (file->Read(read) != 1) return false;
-        n = read;
-    }
-    if ((exactCount ? n != count : n >= count) || n != 1) return false;
-    std::uint16_t classId = 0;
+    if (!pattern || expectedClassId != SDF_SPX_CLASS_ID_LUT001) return false;
     std::uint8_t version = 0;
-    std::uint32_t size = 0, consumed = 0;
-    if (!deserializeDataHeader(file, classId, version, size, consumed)) return false;
-    if (classId != expectedClassId || (expectedVersion != 0 && version != expectedVersion)) return false;
-    if (expectedClassId != SDF_SPX_CLASS_ID_LUT001) return false;
+    std::uint32_t size = 0;
+    if (!deserializeClassHeader(file, count, readCount, exactCount, expectedClassId, expectedVersion, version, size))
+        return false;
     if (!deserializeLUT001(file, version, size, table)) return false;
     for (const SDF_SPX_LUT_DATA& e : table) {
         const SD_FABRIC fabric = id2Fabric(e.fabricId);

@@ -109,9 +109,9 @@ bool SDF_SPxParser::writeBytes(ifcVFile* file, std::vector<unsigned char> const&
     return file->Write(const_cast<unsigned char*>(bytes.data()), static_cast<unsigned int>(bytes.size())) == bytes.size();
 }
 
-bool SDF_SPxParser::deserializeClass(ifcVFile* file, std::uint8_t count, bool readCount, bool exactCount,
-                                     std::uint16_t expectedClassId, std::uint8_t expectedVersion,
-                                     ifcSDPatternCreate* pattern)
+bool SDF_SPxParser::deserializeClassHeader(ifcVFile* file, std::uint8_t count, bool readCount, bool exactCount,
+                                           std::uint16_t expectedClassId, std::uint8_t expectedVersion,
+                                           std::uint8_t& version, std::uint32_t& size)
 {
     if (!file) return false;
     std::uint8_t n = count;
@@ -123,12 +123,20 @@ bool SDF_SPxParser::deserializeClass(ifcVFile* file, std::uint8_t count, bool re
     }
     if (n != 1) return false;
     std::uint16_t classId = 0;
-    std::uint8_t version = 0;
-    std::uint32_t size = 0;
     std::uint32_t consumed = 0;
     if (!deserializeDataHeader(file, classId, version, size, consumed)) return false;
-    if (classId != expectedClassId || (expectedVersion != 0 && version != expectedVersion)) return false;
-    auto it = classReaders().find(classId);
+    return classId == expectedClassId && (expectedVersion == 0 || version == expectedVersion);
+}
+
+bool SDF_SPxParser::deserializeClass(ifcVFile* file, std::uint8_t count, bool readCount, bool exactCount,
+                                     std::uint16_t expectedClassId, std::uint8_t expectedVersion,
+                                     ifcSDPatternCreate* pattern)
+{
+    std::uint8_t version = 0;
+    std::uint32_t size = 0;
+    if (!deserializeClassHeader(file, count, readCount, exactCount, expectedClassId, expectedVersion, version, size))
+        return false;
+    auto it = classReaders().find(expectedClassId);
     if (it == classReaders().end() || !it->second) return false;
     return it->second(*this, file, version, size, pattern);
 }

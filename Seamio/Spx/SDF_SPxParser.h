@@ -124,6 +124,11 @@ public:
     // Moves forward to the end of a record whose reader consumed less than its
     // size; never beyond the end of the file.
     static void handleVersionSizeDifference(ifcVFile* file, int recordSize, int consumed);
+    // The count before a class and its header: false unless the count and the
+    // class id (and the version, when one is expected) are the ones expected.
+    static bool deserializeClassHeader(ifcVFile* file, std::uint8_t count, bool readCount, bool exactCount,
+                                       std::uint16_t expectedClassId, std::uint8_t expectedVersion,
+                                       std::uint8_t& version, std::uint32_t& size);
     bool deserializeClass(ifcVFile* file, std::uint8_t count, bool readCount, bool exactCount,
                           std::uint16_t expectedClassId, std::uint8_t expectedVersion, ifcSDPatternCreate* pattern);
 
