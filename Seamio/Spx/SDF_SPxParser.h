@@ -1,7 +1,10 @@
 #pragma once
 // Base of the record parsers of the pattern files: the class-record framing,
 // the skip over record parts a newer version wrote, the dispatcher of the
-// sub-classes and the two parser factories.
+// sub-classes, the two parser factories, and the sub-class records the pattern
+// classes share (user settings, optional parameters, stitch data, the fabric
+// table). Every reader takes a record's body whole from the file and reads only
+// within it.
 #include <cstdint>
 #include <vector>
 

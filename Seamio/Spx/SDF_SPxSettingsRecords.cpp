@@ -1,6 +1,7 @@
 // The user-settings classes US001 to US003 and the optional-parameter classes
 // OP001 to OP003 of pattern files.
-#include <memory>
+#include <algorithm>
+#include <utility>
 
 #include "Seamio/Interfaces/ifcSDButtonHolePattern.h"
 #include "Seamio/Interfaces/ifcSDButtonHolePatternCreate.h"

@@ -60,6 +60,8 @@ void convert(const uint8_t* data, size_t size, unsigned from)
     design.containerType = SD_STITCH_DATA_DESIGN;
     SD_STITCH_DATA trimmed;
     if (c.autoTrim(design, trimmed)) delete[] trimmed.data;
+    Coordinate_T<int> first;
+    c.extract1stVector(design, first);
 }
 } // namespace
 
