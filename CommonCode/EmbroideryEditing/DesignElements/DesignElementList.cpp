@@ -26,13 +26,18 @@ std::shared_ptr<IBaseElement> CDesignElementList::Add(IBaseElement* element)
 
 std::shared_ptr<IBaseElement> CDesignElementList::Add(std::shared_ptr<IBaseElement> element)
 {
+    // A duplicate or pasted copy may carry its source's id.
+    if (element) {
+        LiveIDs live = CollectLiveIDs();
+        GiveUnusedIDs(*element, live);
+    }
     auto entry = AddEntry(std::move(element));
     if (entry)
         UpdateAlignmentDesignsTypes();
     return entry;
 }
 
-std::shared_ptr<IBaseElement> CDesignElementList::AddEntry(std::shared_ptr<IBaseElement> element)
+std::shared_ptr<IBaseElement> CDesignElementList::AddEntry(std::shared_ptr<IBaseElement> element, GroupIndex* groups)
 {
     if (!element)
         return nullptr;
@@ -42,16 +47,23 @@ std::shared_ptr<IBaseElement> CDesignElementList::AddEntry(std::shared_ptr<IBase
         const std::string id = element->GroupID();
         if (!id.empty()) {
             std::shared_ptr<CGroupElement> group;
-            for (const auto& entry : m_elements) {
-                auto candidate = std::dynamic_pointer_cast<CGroupElement>(entry);
-                if (candidate && candidate->GroupID() == id) {
-                    group = std::move(candidate);
-                    break;
+            if (groups) {
+                if (auto found = groups->find(id); found != groups->end())
+                    group = std::dynamic_pointer_cast<CGroupElement>(found->second);
+            } else {
+                for (const auto& entry : m_elements) {
+                    auto candidate = std::dynamic_pointer_cast<CGroupElement>(entry);
+                    if (candidate && candidate->GroupID() == id) {
+                        group = std::move(candidate);
+                        break;
+                    }
                 }
             }
             if (!group) {
                 group = std::make_shared<CGroupElement>(id, m_settings);
                 Append(group);
+                if (groups)
+                    (*groups)[id] = group;
             }
             group->Add(element);
             if (IsIndividualEditMode())
