@@ -192,8 +192,14 @@ optional<Qh4::Qh4DesignData> CDesignElementList::SaveToQh4dd(std::shared_ptr<lib
         if (auto* texts = dynamic_cast<IEmbTextElement*>(leaf.get()))
             texts->CreateNotesForSaving();
         warnings.Add(design->CompleteFinishedElementForSaving());
-        if (const auto finished = design->GetSourceDesign())
-            record.subDesigns.push_back(std::shared_ptr<Qh4::IEmbSubDesign>(finished->Clone()));
+        std::shared_ptr<Qh4::IEmbSubDesign> finished = design->GetSourceDesign();
+        if (!finished)
+            return true;
+        // Held only by this element of the private clone, which goes at the end: the
+        // record may keep it. Shared with anything else, it is copied.
+        if (finished.use_count() > 2)
+            finished = std::shared_ptr<Qh4::IEmbSubDesign>(finished->Clone());
+        record.subDesigns.push_back(std::move(finished));
         return true;
     });
     if (record.subDesigns.empty())
