@@ -4,7 +4,7 @@
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
 #include "Qh4/Emb/EmbIO.h"
-#include "ZigZagDesign.h"
+#include "BenchDesigns.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // element, on designs built here.
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
-#include "ZigZagDesign.h"
+#include "BenchDesigns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +14,10 @@
 
 using namespace QorSoftware;
 using namespace QorSoftware::EmbroideryEditing;
-using QorBench::ZigZag;
 
 namespace {
+
+using QorBench::ZigZag;
 
 void CloneDesignsShallow(benchmark::State& state)
 {

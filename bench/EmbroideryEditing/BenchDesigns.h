@@ -1,15 +1,15 @@
 #pragma once
-// The large plain design of the design-list benchmarks.
+// Large designs that the benchmarks of the design elements build for themselves.
 #include "Qh4/Emb/EmbSubDesign.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace QorBench {
 
-// A zig-zag of the given number of stitches in colour blocks of 1,000.
+// A zig-zag of the given number of stitches in colour blocks of 1,000, within
+// x -200..199 and y -450..467.
 inline std::shared_ptr<QorSoftware::Qh4::CEmbSubDesign> ZigZag(size_t stitches)
 {
     using namespace QorSoftware;
