@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <set>
 
@@ -310,19 +311,27 @@ TEST(DesignElementListLoad, ARecordOfAHundredThousandSubDesignsEntersWhole)
     EXPECT_EQ(LeafCount(list), kCount);
     EXPECT_EQ(list.GetCount(), kCount - 1); // the two that share a group id are one entry
 
+    // A full container in which every sub-design has a group of its own: each group of
+    // one is dissolved again.
     constexpr size_t kMostInAContainer = 65535;
-    const Bytes bytes = ContainerOf(ManySmallDesigns(kMostInAContainer));
+    auto alone = ManySmallDesigns(kMostInAContainer);
+    for (size_t i = 0; i < kMostInAContainer; ++i) {
+        char id[33];
+        std::snprintf(id, sizeof id, "%032zx", i + 1);
+        alone[i]->SetGroupId(id);
+    }
+    const Bytes bytes = ContainerOf(std::move(alone));
     Attempt a;
     a.FromBytes(bytes, L"many.qh4");
     ASSERT_TRUE(a.result.Succeeded());
     EXPECT_EQ(LeafCount(a.list), kMostInAContainer + 1);
+    EXPECT_EQ(a.list.GetCount(), kMostInAContainer + 1);
+    EXPECT_EQ(a.list.GetAt(kMostInAContainer)->GroupID(), "");
     EXPECT_EQ(a.result.designData.subDesigns.size(), kMostInAContainer);
 }
 
 TEST(DesignElementListLoad, TruncatedRecordsOfEveryKindAreRefusedOrKeptNeverACrash)
 {
-    auto bead = std::make_shared<RP::CEmbBeadParam>();
-    bead->thread = {};
     auto beads = CBeads::CreateElement();
     beads->AddBeadsLine(QorTest::TestBeadSettings(), {{0, 0}, {300, 0}}, {1, 1});
     beads->CreateFinishedElement();
