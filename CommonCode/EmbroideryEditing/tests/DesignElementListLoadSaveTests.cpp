@@ -535,3 +535,40 @@ TEST_F(DesignElementListLetteringSave, LetteringBeadsAndObjectElementsComeBackAs
     EXPECT_TRUE(dynamic_cast<CVodElement*>(back.GetAt(2).get()));
     EXPECT_EQ(back.GetAt(2)->GetDisplayRectangle(), vod->GetDisplayRectangle());
 }
+
+TEST(DesignElementListLoad, TheSampleDesignLoadsSavesAndLoadsBackLeafByLeaf)
+{
+    Qh4::Qh4DesignData sample;
+    ASSERT_TRUE(bool(Qh4::EmbIO::Load(std::filesystem::path(QOR_SAMPLE_DESIGN).wstring(), sample)));
+    CDesignElementList list;
+    std::shared_ptr<libQh4::Hoop> hoop;
+    std::shared_ptr<libQh4::Background> background;
+    const auto loaded = list.Load(std::filesystem::path(QOR_SAMPLE_DESIGN).wstring(), {0, 0}, hoop, background, true,
+                                  false);
+    ASSERT_TRUE(loaded.Succeeded()) << Utf16ToUtf8(GetDesignElementListErrorValues(loaded)->message);
+    EXPECT_EQ(hoop != nullptr, sample.hoop != nullptr);
+
+    Bytes bytes;
+    ASSERT_FALSE(list.Save(bytes, hoop, background));
+    CDesignElementList back;
+    ASSERT_TRUE(back.Load(bytes, L"Flower.qh4", {0, 0}, hoop, background, true, false).Succeeded());
+
+    struct Leaf {
+        RectI bounds;
+        uint64_t colours = 0, stitches = 0;
+        bool grouped = false;
+        bool operator==(const Leaf&) const = default;
+    };
+    const auto leaves = [](const CDesignElementList& l) {
+        std::vector<Leaf> out;
+        l.EnumerateLeafNodes([&](std::shared_ptr<IBaseElement> e) {
+            auto& info = dynamic_cast<IDesignInfoElement&>(*e);
+            out.push_back({e->GetDisplayRectangle(), info.GetColourCount(), info.GetStitchCount(), !e->GroupID().empty()});
+            return true;
+        });
+        return out;
+    };
+    const auto first = leaves(list);
+    EXPECT_EQ(first.size(), sample.subDesigns.size());
+    EXPECT_TRUE(first == leaves(back));
+}
