@@ -13,23 +13,29 @@
 #include "StitchFormatsDesign/DesignRecordLoadSave.h"
 
 #include <cstdio>
+#include <new>
+
+#include <sys/stat.h>
 
 namespace QorSoftware::EmbroideryEditing {
 
 namespace {
 
-// The whole file, or false when it cannot be opened or read whole.
+// The whole file, or false when it cannot be opened or read whole. Only a regular file
+// has a size to trust: a folder reports an end far beyond any file.
 bool ReadWholeFile(const std::wstring& path, std::vector<unsigned char>& bytes)
 {
     std::FILE* file = wfopen(path.c_str(), L"rb");
     if (file == nullptr)
         return false;
     bool read = false;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long size = std::ftell(file);
-        if (size >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-            bytes.resize(size_t(size));
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0) {
+        try {
+            bytes.resize(size_t(info.st_size));
             read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        } catch (const std::bad_alloc&) {
+            read = false;
         }
     }
     std::fclose(file);

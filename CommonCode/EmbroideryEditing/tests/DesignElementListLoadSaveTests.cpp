@@ -201,6 +201,9 @@ TEST(DesignElementListLoad, BadFilesGiveTheirCodesAndLeaveTheListAsItWas)
     WriteFile(folder.file("empty.qh4"), {});
     const Bytes garbage(100, 0xA5);
     WriteFile(folder.file("garbage.dst"), garbage);
+    std::filesystem::create_directories(folder.file("folder.vod"));
+    std::filesystem::create_directories(folder.file("folder.dst"));
+    std::filesystem::create_directories(folder.file("folder.qh4"));
     Bytes truncatedVod = QorTest::TwoColourVod();
     truncatedVod.resize(truncatedVod.size() / 2);
 
@@ -229,6 +232,12 @@ TEST(DesignElementListLoad, BadFilesGiveTheirCodesAndLeaveTheListAsItWas)
         {"object bytes named .vodx", [&](Attempt& a) { a.FromBytes(QorTest::TwoColourVod(), L"x.vodx"); }, 3, {},
          L"Unrecognized file format."},
         {"no name", [&](Attempt& a) { a.FromBytes(garbage, L""); }, 3, {}, L"Unrecognized file format."},
+        {"a folder named .vod", [&](Attempt& a) { a.FromPath(folder.file("folder.vod")); }, {}, VodCannotOpen,
+         L"Cannot open file."},
+        {"a folder named .dst", [&](Attempt& a) { a.FromPath(folder.file("folder.dst")); }, 4, {},
+         L"Embroidery is corrupt."},
+        {"a folder named .qh4", [&](Attempt& a) { a.FromPath(folder.file("folder.qh4")); }, 4, {},
+         L"Embroidery is corrupt."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
