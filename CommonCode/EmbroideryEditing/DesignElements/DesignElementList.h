@@ -53,8 +53,8 @@ public:
     // Sub-designs into elements, loading and saving.
     //
     // The element kind that can edit the sub-design again; empty without a sub-design.
-    // A record that its element refuses leaves a plain element that writes the record
-    // back unchanged as long as its stitches are not edited.
+    // A record that no element takes leaves a plain element that saves the record again,
+    // moved along when the element is only moved; any other edit saves the edits instead.
     static std::unique_ptr<IBaseElement> CreateDesignElement(std::shared_ptr<Qh4::IEmbSubDesign> design);
     // New group ids for the sub-designs; those that shared an id still share one.
     static void RecalculateGroupIds(std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs);
