@@ -41,6 +41,11 @@ public:
 
     virtual ~IDrawContext() = default;
 
+    // Screen units per design unit of the view being painted.
+    virtual float GetZoomScale() const { return 1.0f; }
+    // The area being repainted, in design units; nothing when the whole view is.
+    virtual optional<CommonTypes::RectI> GetDrawingRectangle() { return {}; }
+
     // Null when no picture could be made.
     virtual std::unique_ptr<ICachedImage> GenerateDesignBitmap(const Qh4::IEmbSubDesign& design, float angleDegrees,
                                                                const Maths::AffineTransform& scale) = 0;
@@ -95,6 +100,13 @@ public:
                                            dcRGBA fillColour, float radius, optional<dcRGBA> underneath) = 0;
     virtual void DrawCircleAndCrossCenteredOnPoint(CommonTypes::PointF centre, float zoom, dcRGBA lineColour,
                                                    dcRGBA fillColour, float radius, optional<dcRGBA> underneath) = 0;
+    // Tracker lines and glyph strokes: a straight line one screen pixel wide, the
+    // under-colour stroked first when given. A context that cannot draw lines draws
+    // nothing.
+    virtual void DrawLine(CommonTypes::PointF /*from*/, CommonTypes::PointF /*to*/, float /*zoom*/,
+                          dcRGBA /*lineColour*/, optional<dcRGBA> /*underneath*/)
+    {
+    }
     // With active false the alpha is the context's dimmed alpha.
     virtual dcRGBA getLineColor(TrackerParamsType kind, bool active) = 0;
     virtual dcRGBA getFillColor(TrackerParamsType kind, bool active) = 0;

@@ -3,6 +3,7 @@
 // truncated record leaves the description as it was.
 #include "Monogramming/MonogramData.h"
 
+#include "CanFileManager/ShapeListLimits.h"
 #include "Fundamentals/BaseArchiver.h"
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextEncodings.h"
@@ -203,7 +204,7 @@ int Font::Serialize(CBaseArchiver& ar, int version)
             list.SerializeWriteV1(ar, ShapeListObjects::SchemaWriteVersion::Current);
         } else {
             list.clear();
-            list.SerializeReadV1(ar, {});
+            ShapeListObjects::SerializeReadV1Bounded(ar, list);
         }
     }
     return 0;

@@ -9,6 +9,7 @@
 #include "Fundamentals/InstalledSlot.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "WordSculpt/WordSculpt.h"
+#include "WordSculpt/WordLetteringDocument.h"
 #include "WordSculpt/WordSculptHelpers.h"
 
 #include <cmath>
@@ -94,7 +95,11 @@ void SetWordLettering(WordLettering lettering)
 
 WordLettering GetWordLettering()
 {
-    return InstalledLettering().Get();
+    WordLettering installed = InstalledLettering().Get();
+    if (installed.setupDocument)
+        return installed;
+    static const WordLettering builtIn = MakeBlockWordLettering();
+    return builtIn;
 }
 
 void ClearWordSizeCache()

@@ -38,7 +38,8 @@ struct WordLettering {
     std::function<std::string(const std::wstring& fontUuid)> fontStamp;
 };
 
-// The lettering engine installs its documents here; until then no word is lettered.
+// Another letterer (the embroidery document's, a test's) is installed here; while none
+// is, words are lettered by this library's own (MakeBlockWordLettering).
 void SetWordLettering(WordLettering lettering);
 WordLettering GetWordLettering();
 

@@ -6,6 +6,7 @@
 #include "Maths/PolygonMeasures.h"
 #include "Maths/RandomNumberInIntegerRange.h"
 #include "Maths/Rounding.h"
+#include "WordSculpt/IndexedPolygon.h"
 #include "WordSculpt/WordSculptHelpers.h"
 
 #include <algorithm>
@@ -80,17 +81,12 @@ std::vector<std::vector<Polygon>> MakeParts(const std::vector<Polygon>& shapes, 
     return groups;
 }
 
-// A part's polygons with their bounds, so that the polygons far from a candidate cost
-// one comparison.
+// A part's polygons, indexed, so that the outline segments far from a candidate cost
+// nothing and the placed words far from it one comparison of bounds.
 struct PartPolygons {
-    std::vector<Polygon> polygons;
-    std::vector<RectI> bounds;
+    std::vector<WordSculptDetail::CIndexedPolygon> polygons;
 
-    void Add(Polygon polygon)
-    {
-        bounds.push_back(Maths::GetBoundingRectangle(polygon.data(), int(polygon.size())));
-        polygons.push_back(std::move(polygon));
-    }
+    void Add(Polygon polygon) { polygons.emplace_back(std::move(polygon)); }
 };
 
 bool Overlap(const RectI& a, const RectI& b)
@@ -98,32 +94,17 @@ bool Overlap(const RectI& a, const RectI& b)
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-// Whether an edge of the closed polygon has bounds that meet the box: no other edge
-// can cross a polygon inside the box, so the exact test runs only when one does.
-bool AnyEdgeNear(const Polygon& p, const RectI& box)
-{
-    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-        const RectI edge{std::min(p[i].x, p[j].x), std::min(p[i].y, p[j].y), std::max(p[i].x, p[j].x),
-                         std::max(p[i].y, p[j].y)};
-        if (Overlap(edge, box))
-            return true;
-    }
-    return false;
-}
-
 // Whether the word's grown rectangle q keeps clear of every polygon: no edge crosses
 // it, and no polygon lies wholly inside it (a small hole away from the word's centre).
 bool ClearOfPolygons(const Polygon& q, const PartPolygons& part)
 {
     const RectI qBounds = Maths::GetBoundingRectangle(q.data(), int(q.size()));
-    for (size_t i = 0; i < part.polygons.size(); ++i) {
-        const Polygon& p = part.polygons[i];
-        if (p.empty() || !Overlap(part.bounds[i], qBounds))
+    for (const auto& p : part.polygons) {
+        if (p.Points().empty() || !Overlap(p.Bounds(), qBounds))
             continue;
-        if (AnyEdgeNear(p, qBounds) &&
-            Maths::CheckPolygonIntersectsPolygon(p.data(), int(p.size()), q.data(), int(q.size())))
+        if (p.Crosses(q))
             return false;
-        if (Inside(q, p[0]))
+        if (Inside(q, p.Points()[0]))
             return false;
     }
     return true;
@@ -269,12 +250,12 @@ void CWordSculpt::CalculateWordSculptPlacement(uint64_t seed, const WordRectMake
                     R = {Clamp32(x), Clamp32(y), Clamp32(x + ww), Clamp32(y + wh)};
                     A = WordSculptDetail::OrientationAngle(settings.orientation, r);
                     const PointI centre{Clamp32((x + (x + ww)) / 2), Clamp32((y + (y + wh)) / 2)};
-                    if (!Inside(polygons.polygons[0], centre))
+                    if (!polygons.polygons[0].Contains(centre))
                         continue;
                     bool inHole = false;
                     for (size_t i = 1; i < polygons.polygons.size() && !inHole; ++i)
-                        inHole = Overlap(polygons.bounds[i], {centre.x, centre.y, centre.x, centre.y}) &&
-                                 Inside(polygons.polygons[i], centre);
+                        inHole = Overlap(polygons.polygons[i].Bounds(), {centre.x, centre.y, centre.x, centre.y}) &&
+                                 polygons.polygons[i].Contains(centre);
                     if (inHole)
                         continue;
                     accepted = ClearOfPolygons(GetRectPoints(R, A % 180, kWordClearance), polygons);

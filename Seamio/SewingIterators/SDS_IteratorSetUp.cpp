@@ -9,6 +9,7 @@
 #include "Seamio/Sequences/SDS_PatternSequence.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorCommon.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorPatternSequence.h"
+#include "Seamio/SewingIterators/SDS_SewingIteratorPrefetchDecorator.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorTaperingDecorator.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorCommand.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorNormalPattern.h"
@@ -68,6 +69,10 @@ SDS_IfcSewingIterator* tapered(SDS_IfcSewingIterator* inner, SDS_IfcPattern* pat
 {
     return new SDS_SewingIteratorTaperingDecorator(inner, pattern, mutex);
 }
+SDS_IfcSewingIterator* prefetched(SDS_IfcSewingIterator* inner, SDS_IfcPattern* pattern, RCPtr<SharedMutex> mutex)
+{
+    return new SDS_SewingIteratorPrefetchDecorator(inner, pattern, mutex);
+}
 SDS_IfcSewingIterator* sequenceSewing(SDS_IfcPattern* sequence, SDS_IfcPatternIterator* items, RCPtr<SharedMutex> mutex,
     unsigned int mode)
 {
@@ -87,6 +92,7 @@ void SDS_InstallIterators()
     SDS_InstallIteratorMakers(partStitches, patternSewing);
     SDS_InstallCommandIteratorMakers(commandStitches, commandSewing);
     SDS_InstallTaperingDecoratorMaker(tapered);
+    SDS_InstallPrefetchDecoratorMaker(prefetched);
     SDS_InstallSequenceIteratorMakers(sequenceSewing, sequenceStitches);
 }
 
@@ -98,5 +104,6 @@ void SDS_UninstallIterators()
     SDS_InstallIteratorMakers(nullptr, nullptr);
     SDS_InstallCommandIteratorMakers(nullptr, nullptr);
     SDS_InstallTaperingDecoratorMaker(nullptr);
+    SDS_InstallPrefetchDecoratorMaker(nullptr);
     SDS_InstallSequenceIteratorMakers(nullptr, nullptr);
 }

@@ -94,6 +94,21 @@ bool SDS_PrefetchHandler::GetAt(unsigned int index, bool realIndex, SDS_Prefetch
     return true;
 }
 
+bool SDS_PrefetchHandler::GetStitchAt(unsigned int index, ifcSDStitchXyz& out) const
+{
+    if (stitches.empty() || index >= stitches.size()) return false;
+    if (index >= realIndexMap.size()) {
+        stitches[index].GetCurrentStitch(out);
+        return true;
+    }
+    int e = realIndexMap[index];
+    unsigned int p = static_cast<unsigned int>(e) & ~kJumpBit;
+    if (p >= stitches.size()) return false;
+    const SDS_PrefetchStitch& entry = stitches[p];
+    if (e >= 0 || !entry.GetAnyJumpStitch(out)) entry.GetCurrentStitch(out);
+    return true;
+}
+
 bool SDS_PrefetchHandler::IsLast(unsigned int index) const
 {
     return index + 1 < stitches.size() && stitches[index + 1].IsAllDone();
@@ -119,12 +134,28 @@ void SDS_PrefetchHandler::StoreNewest(SDS_PrefetchStitch& entry)
         }
     }
     stitches.push_back(entry);
+    stored(entry);
+}
+
+void SDS_PrefetchHandler::stored(const SDS_PrefetchStitch& entry)
+{
     newItemMarked = false;
-    if (!entry.IsAnyDone()) {
-        int p = static_cast<int>(stitches.size() - 1);
-        if (entry.IsAnyJumpStitch()) realIndexMap.push_back(static_cast<int>(static_cast<unsigned int>(p) | kJumpBit));
-        realIndexMap.push_back(p);
+    if (entry.IsAnyDone()) return;
+    unsigned int p = static_cast<unsigned int>(stitches.size() - 1);
+    if (entry.IsAnyJumpStitch()) realIndexMap.push_back(static_cast<int>(p | kJumpBit));
+    realIndexMap.push_back(static_cast<int>(p));
+}
+
+void SDS_PrefetchHandler::StoreNewestSlot()
+{
+    SDS_PrefetchStitch& entry = stitches.slot();
+    if (entry.IsAnyDone()) {
+        SDS_PrefetchStitch marker(entry);
+        StoreNewest(marker);
+        return;
     }
+    stitches.commit();
+    stored(entry);
 }
 
 void SDS_PrefetchHandler::DeleteOldest()
@@ -133,7 +164,13 @@ void SDS_PrefetchHandler::DeleteOldest()
     stitches.pop_front();
     if (!endMarkerIndexes.empty() && endMarkerIndexes.front() == 0) endMarkerIndexes.pop_front();
     endMarkerIndexes.forEach([](unsigned int& i) { --i; });
-    updateRealIndexMap();
+    // The map loses the elements of the entry that went; the rest move up by one.
+    std::size_t kept = 0;
+    for (int e : realIndexMap) {
+        unsigned int u = static_cast<unsigned int>(e);
+        if ((u & ~kJumpBit) != 0) realIndexMap[kept++] = static_cast<int>(u - 1);
+    }
+    realIndexMap.resize(kept);
 }
 
 void SDS_PrefetchHandler::DeleteNewest()

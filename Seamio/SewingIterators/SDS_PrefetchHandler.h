@@ -10,13 +10,14 @@
 
 // A queue over one buffer that grows to the largest size it held and is then
 // reused: the window slides by one entry per stitch without touching the heap.
+// The buffer's size is a power of two, so a position wraps with a mask.
 template <class T>
 class SDS_PrefetchRing {
 public:
     bool empty() const { return count == 0; }
     std::size_t size() const { return count; }
-    T& operator[](std::size_t i) { return buffer[(first + i) % buffer.size()]; }
-    const T& operator[](std::size_t i) const { return buffer[(first + i) % buffer.size()]; }
+    T& operator[](std::size_t i) { return buffer[(first + i) & (buffer.size() - 1)]; }
+    const T& operator[](std::size_t i) const { return buffer[(first + i) & (buffer.size() - 1)]; }
     T& front() { return (*this)[0]; }
     const T& front() const { return (*this)[0]; }
     T& back() { return (*this)[count - 1]; }
@@ -31,9 +32,16 @@ public:
         if (count == buffer.size()) grow();
         (*this)[count++] = value;
     }
+    // The place behind the last element, filled in place and then taken in by commit.
+    T& slot()
+    {
+        if (count == buffer.size()) grow();
+        return (*this)[count];
+    }
+    void commit() { ++count; }
     void pop_front()
     {
-        first = (first + 1) % buffer.size();
+        first = (first + 1) & (buffer.size() - 1);
         --count;
     }
     void pop_back() { --count; }
@@ -44,12 +52,14 @@ public:
     }
 
 private:
+    static constexpr std::size_t kFirstSize = 8;
     void grow()
     {
+        std::size_t size = buffer.empty() ? kFirstSize : buffer.size() * 2;
         std::vector<T> bigger;
-        bigger.reserve(buffer.empty() ? 8 : buffer.size() * 2);
+        bigger.reserve(size);
         for (std::size_t i = 0; i < count; ++i) bigger.push_back((*this)[i]);
-        bigger.resize(bigger.capacity());
+        bigger.resize(size);
         buffer.swap(bigger);
         first = 0;
     }
@@ -78,11 +88,17 @@ public:
     bool GetOldest(SDS_PrefetchStitch& out) const;
     bool GetNewest(SDS_PrefetchStitch& out) const;
     bool GetAt(unsigned int index, bool realIndex, SDS_PrefetchStitch& out) const;
+    // The stitch GetAt (index, true) gives, without copying the entry.
+    bool GetStitchAt(unsigned int index, ifcSDStitchXyz& out) const;
     // The oldest and newest entries in place, or null: the per-stitch queries copy nothing.
     const SDS_PrefetchStitch* PeekOldest() const { return stitches.empty() ? nullptr : &stitches.front(); }
     const SDS_PrefetchStitch* PeekNewest() const { return stitches.empty() ? nullptr : &stitches.back(); }
     bool IsLast(unsigned int index) const;
     void StoreNewest(SDS_PrefetchStitch& entry);
+    // The entry behind the newest, to be filled in place (every field) and then
+    // stored as StoreNewest stores it; valid until the window next changes.
+    SDS_PrefetchStitch& NewestSlot() { return stitches.slot(); }
+    void StoreNewestSlot();
     void DeleteOldest();
     void DeleteNewest();
     void Clear();
@@ -98,6 +114,8 @@ public:
 
 private:
     void updateRealIndexMap();
+    // The newest entry was taken in: the map gets its real stitches.
+    void stored(const SDS_PrefetchStitch& entry);
 
     unsigned int capacity;
     unsigned int endMarkerLimit;

@@ -60,7 +60,7 @@ public:
     void SetCurrentType(unsigned short v) { currentType = v; }
 
     void GetCurrentStitch(ifcSDStitchXyz& out) const { out = currentStitch; }
-    void GetCurrentStitch(SD_STITCH_UM& out) const { toFixed(currentStitch, out); }
+    void GetCurrentStitch(SD_STITCH_UM& out) const { ToFixed(currentStitch, out); }
     void SetCurrentStitch(ifcSDStitchXyz const& s) { currentStitch = s; }
     void SetJumpStitch(ifcSDStitchXyz const& s, SDS_JUMP_STITCH_TYPE type)
     {
@@ -81,7 +81,7 @@ public:
     int GetJumpStitch(SD_STITCH_UM& out) const
     {
         if (!IsJumpStitch()) return 0;
-        toFixed(jumpStitch, out);
+        ToFixed(jumpStitch, out);
         return 1;
     }
     int GetAnyJumpStitch(ifcSDStitchXyz& out) const
@@ -108,14 +108,15 @@ public:
     bool operator==(const SDS_PrefetchStitch& o) const;
     bool operator!=(const SDS_PrefetchStitch& o) const { return !(*this == o); }
 
-private:
-    static void toFixed(ifcSDStitchXyz const& s, SD_STITCH_UM& out)
+    static void ToFixed(ifcSDStitchXyz const& s, SD_STITCH_UM& out)
     {
         out.x = VFIXED(s.GetX());
         out.y = VFIXED(s.GetY());
         out.z = VFIXED(s.GetZ());
         out.command = s.GetCommand();
     }
+
+private:
     static Coordinate3D_T<VFIXED> fixedOf(Coordinate3D_T<int> const& p)
     {
         return Coordinate3D_T<VFIXED>(VFIXED(p.getX()), VFIXED(p.getY()), VFIXED(p.getZ()));

@@ -5,6 +5,8 @@
 #include "Seamio/Services/FloatingPointUtility.h"
 #include "Seamio/Services/ServiceLayer.h"
 #include "Seamio/SewingIterators/SDS_IteratorGuard.h"
+#include "Seamio/SewingIterators/SDS_PrefetchProgrammingHandler.h"
+#include "Seamio/SewingIterators/SDS_SewingIteratorPrefetchFacade.h"
 
 extern "C" {
 int SDS_SewingIteratorPrefetchMask = -1;
@@ -17,17 +19,80 @@ constexpr SD_DIRECTION kBackward = SD_DIRECTION_BACKWARD;
 // Thread-portion and thread-tension changes need no rebuild of the window.
 constexpr unsigned int kStatusThreadOnly = 0x20000;
 
-Coordinate3D_T<VFIXED> advanced(Coordinate3D_T<VFIXED> p, ifcSDStitchXyz const& s)
+// A stitch's move in fixed point, converted once for both positions.
+struct FixedMove {
+    explicit FixedMove(ifcSDStitchXyz const& s) : x(s.GetX()), y(s.GetY()), z(s.GetZ()) {}
+    VFIXED x, y, z;
+};
+
+Coordinate3D_T<VFIXED> advanced(Coordinate3D_T<VFIXED> p, FixedMove const& m)
 {
     VFIXED x = p.getX(), y = p.getY(), z = p.getZ();
-    x += VFIXED(s.GetX());
-    y += VFIXED(s.GetY());
-    z += VFIXED(s.GetZ());
+    x += m.x;
+    y += m.y;
+    z += m.z;
     return Coordinate3D_T<VFIXED>(x, y, z);
 }
 } // namespace
 
 RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmClass {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_copyTo {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_DeleteNewest {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_DeleteOldest {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_FastNextStitch {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_FirstItem {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_FirstStitch {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_GoToNodeId {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_GoToStitchInItem {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_GoToStitchInSewing {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_IsDoneStitch {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_NeedleIsPositioned {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_NextItem {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_NotifyPropertyStatusChanged {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_PrefetchCurrent_Common {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_PrefetchCurrent_New {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_PrefetchCurrent_PreviousOk {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_PrefetchFastForward {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_PrefetchFetchCurrent {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_PrefetchInvertSewingDirection {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_PrefetchRewind {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_PrefetchSignificantChangeAtTail {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_Refresh {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_Refresh_First {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_SetSewingDirection {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_StoreNewest {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_TaperingBeginActivate {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_TaperingEndActivate {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_TaperingEndActivateEndOfRep {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_ThreadPortionCalculationRestart {-1};
+RTMId SDS_SewingIteratorPrefetchDecorator::s_rtmFunction_ThreadPortionCalculationStepOneStep {-1};
+
+void SDS_SewingIteratorPrefetchDecorator::registerAtMonitor()
+{
+    RTMRegister(s_rtmClass, kUnit,
+        {{&s_rtmFunction_copyTo, "copyTo"}, {&s_rtmFunction_DeleteNewest, "DeleteNewest"},
+            {&s_rtmFunction_DeleteOldest, "DeleteOldest"}, {&s_rtmFunction_FastNextStitch, "FastNextStitch"},
+            {&s_rtmFunction_FirstItem, "FirstItem"}, {&s_rtmFunction_FirstStitch, "FirstStitch"},
+            {&s_rtmFunction_GoToNodeId, "GoToNodeId"}, {&s_rtmFunction_GoToStitchInItem, "GoToStitchInItem"},
+            {&s_rtmFunction_GoToStitchInSewing, "GoToStitchInSewing"}, {&s_rtmFunction_IsDoneStitch, "IsDoneStitch"},
+            {&s_rtmFunction_NeedleIsPositioned, "NeedleIsPositioned"}, {&s_rtmFunction_NextItem, "NextItem"},
+            {&s_rtmFunction_NotifyPropertyStatusChanged, "NotifyPropertyStatusChanged"},
+            {&s_rtmFunction_PrefetchCurrent_Common, "PrefetchCurrent_Common"},
+            {&s_rtmFunction_PrefetchCurrent_New, "PrefetchCurrent_New"},
+            {&s_rtmFunction_PrefetchCurrent_PreviousOk, "PrefetchCurrent_PreviousOk"},
+            {&s_rtmFunction_PrefetchFastForward, "PrefetchFastForward"},
+            {&s_rtmFunction_PrefetchFetchCurrent, "PrefetchFetchCurrent"},
+            {&s_rtmFunction_PrefetchInvertSewingDirection, "PrefetchInvertSewingDirection"},
+            {&s_rtmFunction_PrefetchRewind, "PrefetchRewind"},
+            {&s_rtmFunction_PrefetchSignificantChangeAtTail, "PrefetchSignificantChangeAtTail"},
+            {&s_rtmFunction_Refresh, "Refresh"}, {&s_rtmFunction_Refresh_First, "Refresh_First"},
+            {&s_rtmFunction_SetSewingDirection, "SetSewingDirection"}, {&s_rtmFunction_StoreNewest, "StoreNewest"},
+            {&s_rtmFunction_TaperingBeginActivate, "TaperingBeginActivate"},
+            {&s_rtmFunction_TaperingEndActivate, "TaperingEndActivate"},
+            {&s_rtmFunction_TaperingEndActivateEndOfRep, "TaperingEndActivateEndOfRep"},
+            {&s_rtmFunction_ThreadPortionCalculationRestart, "ThreadPortionCalculationRestart"},
+            {&s_rtmFunction_ThreadPortionCalculationStepOneStep, "ThreadPortionCalculationStepOneStep"}});
+}
 
 OMOSMutex* SDS_SewingIteratorPrefetchDecorator::shared() const
 {
@@ -38,14 +103,17 @@ SDS_SewingIteratorPrefetchDecorator::SDS_SewingIteratorPrefetchDecorator(SDS_Ifc
     SDS_IfcPattern* pattern, RCPtr<SharedMutex> mutex)
     : sharedMutex(mutex), itsSDS_IfcPattern(pattern), head(headIterator)
 {
+    initRelations();
     if (head) tail = head->Clone();
+    makeProgrammingHandler();
     if (itsSDS_IfcPattern) itsSDS_IfcPattern->AttachInternalObserver(this);
-    RTMRegister(s_rtmClass, kUnit, {});
+    registerAtMonitor();
 }
 
 SDS_SewingIteratorPrefetchDecorator::SDS_SewingIteratorPrefetchDecorator(SDS_SewingIteratorPrefetchDecorator const* src)
     : SDS_SewingIteratorBase(src)
 {
+    initRelations();
     if (!src) {
         LogError(kUnit, __LINE__, "src == NULL");
         return;
@@ -64,9 +132,10 @@ SDS_SewingIteratorPrefetchDecorator::SDS_SewingIteratorPrefetchDecorator(SDS_Sew
     window = src->window;
     endNeedlePositionValid = src->endNeedlePositionValid;
     endNeedlePosition = src->endNeedlePosition;
-    refreshPending = src->refreshPending;
+    refreshPending = src->refreshPending.load();
     sharedMutex = src->sharedMutex;
     threadPortionRestartEnabled = src->threadPortionRestartEnabled;
+    makeProgrammingHandler();
     QORGuard guard(shared());
     if (itsSDS_IfcPattern) itsSDS_IfcPattern->AttachInternalObserver(this);
     if (src->calculator) threadPortionCalculationEnable(true);
@@ -80,15 +149,72 @@ SDS_SewingIteratorPrefetchDecorator::~SDS_SewingIteratorPrefetchDecorator()
     tail = nullptr;
     delete head;
     head = nullptr;
+    if (SDS_PrefetchProgrammingHandler* gone = programming) {
+        gone->cleanUpRelations();
+        delete gone;
+    }
     threadPortionCalculationEnable(false);
-    itsSDS_IfcPattern = nullptr;
+    cleanUpRelations();
 }
+
+void SDS_SewingIteratorPrefetchDecorator::initRelations()
+{
+    auto* made = new SDS_SewingIteratorPrefetchFacade();
+    made->setItsSDS_SewingIteratorPrefetchDecorator(this);
+}
+
+void SDS_SewingIteratorPrefetchDecorator::cleanUpRelations()
+{
+    if (SDS_SewingIteratorPrefetchFacade* gone = facade) {
+        gone->_clearItsSDS_SewingIteratorPrefetchDecorator();
+        facade = nullptr;
+        delete gone;
+    }
+    window.Clear();
+    itsSDS_IfcPattern = nullptr;
+    head = nullptr;
+    tail = nullptr;
+    if (programming) programming->_clearItsSDS_SewingIteratorPrefetchDecorator();
+    programming = nullptr;
+    if (calculator) calculator->_clearItsSDS_SewingIteratorPrefetchDecorator();
+    calculator = nullptr;
+}
+
+void SDS_SewingIteratorPrefetchDecorator::makeProgrammingHandler()
+{
+    if (!tail) return;
+    if (ifcSDProgrammableIterator* face = tail->GetProgrammableIteratorIfc()) {
+        auto* made = new SDS_PrefetchProgrammingHandler(face);
+        made->setItsSDS_SewingIteratorPrefetchDecorator(this);
+    }
+}
+
+void SDS_SewingIteratorPrefetchDecorator::_setItsSDS_SewingIteratorPrefetchFacade(SDS_SewingIteratorPrefetchFacade* f)
+{
+    if (facade && facade != f) facade->__setItsSDS_SewingIteratorPrefetchDecorator(nullptr);
+    facade = f;
+}
+
+void SDS_SewingIteratorPrefetchDecorator::_setItsSDS_PrefetchProgrammingHandler(SDS_PrefetchProgrammingHandler* h)
+{
+    if (programming && programming != h) programming->__setItsSDS_SewingIteratorPrefetchDecorator(nullptr);
+    programming = h;
+}
+
+ifcSDProgrammableIterator* SDS_SewingIteratorPrefetchDecorator::GetProgrammableIteratorIfc() { return programming; }
 
 ifcSDSewingIterator* SDS_SewingIteratorPrefetchDecorator::AllocatePrefetchIterator() const
 {
-    // The look-ahead facade comes later; until then a clone of the current position.
+    if ((SDS_SewingIteratorPrefetchMask & 2) && facade) return facade;
     if (tail) return tail->Clone();
     return head ? head->Clone() : nullptr;
+}
+
+void SDS_SewingIteratorPrefetchDecorator::FreePrefetchIterator(ifcSDSewingIterator* iterator) const
+{
+    // The facade stays with this decorator.
+    if (!iterator || iterator == static_cast<ifcSDSewingIterator*>(facade)) return;
+    delete iterator;
 }
 
 void SDS_SewingIteratorPrefetchDecorator::NotifyPropertyStatusChanged(unsigned int status)
@@ -98,8 +224,35 @@ void SDS_SewingIteratorPrefetchDecorator::NotifyPropertyStatusChanged(unsigned i
 
 // Window maintenance
 
+void SDS_SewingIteratorPrefetchDecorator::prefetchDeleteOldest()
+{
+    RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_DeleteOldest));
+    window.DeleteOldest();
+    if (facade) facade->PrefetchDeletedOldest();
+}
+
+void SDS_SewingIteratorPrefetchDecorator::prefetchDeleteNewest()
+{
+    RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_DeleteNewest));
+    window.DeleteNewest();
+    if (facade) facade->PrefetchDeletedNewest();
+}
+
+void SDS_SewingIteratorPrefetchDecorator::prefetchStoreNewest(SDS_PrefetchStitch& entry)
+{
+    RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_StoreNewest));
+    window.StoreNewest(entry);
+}
+
+int SDS_SewingIteratorPrefetchDecorator::step(SDS_IfcSewingIterator* it, SD_DIRECTION direction)
+{
+    RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_FastNextStitch));
+    return it->FastNextStitch(direction);
+}
+
 void SDS_SewingIteratorPrefetchDecorator::prefetchRewind()
 {
+    RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_PrefetchRewind));
     if (headAndTail()) {
         window.Clear();
         endNeedlePositionValid = false;
@@ -108,14 +261,15 @@ void SDS_SewingIteratorPrefetchDecorator::prefetchRewind()
     }
     if (!tail) return;
     while (!window.IsEmpty()) {
-        window.DeleteNewest();
-        tail->FastNextStitch(kBackward);
+        prefetchDeleteNewest();
+        step(tail, kBackward);
     }
 }
 
 void SDS_SewingIteratorPrefetchDecorator::prefetchSignificantChangeAtTail()
 {
     if (!headAndTail() || !head || !tail) return;
+    RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_PrefetchSignificantChangeAtTail));
     QORGuard guard(shared());
     SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
     head->GoToStitch(tail);
@@ -123,13 +277,14 @@ void SDS_SewingIteratorPrefetchDecorator::prefetchSignificantChangeAtTail()
 
 void SDS_SewingIteratorPrefetchDecorator::prefetchFetchCurrent(SDS_PrefetchStitch& stitch)
 {
-    if (headAndTail()) headAndTailFetchCurrent(stitch);
-    else headOnlyFetchCurrent(stitch);
+    if (!headAndTail()) headOnlyFetchCurrent(stitch);
+    else if (head) headAndTailFetchCurrent(stitch, head->IsDoneStitch(prefetchDirection));
 }
 
 void SDS_SewingIteratorPrefetchDecorator::headOnlyFetchCurrent(SDS_PrefetchStitch& stitch)
 {
     if (!tail) return;
+    RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_PrefetchFetchCurrent));
     SDS_PrefetchStitch previous;
     bool havePrevious = window.GetNewest(previous);
     ifcSDStitchXyz s;
@@ -137,7 +292,9 @@ void SDS_SewingIteratorPrefetchDecorator::headOnlyFetchCurrent(SDS_PrefetchStitc
     stitch.SetCurrentStitch(s);
     stitch.SetTaperingBeginActive(tail->TaperingBeginActive());
     stitch.SetTaperingEndActive(tail->TaperingEndActive());
+    RunTimeMonitor::Function common(RTMIdOf(s_rtmFunction_PrefetchCurrent_Common));
     if (havePrevious) {
+        RunTimeMonitor::Function branch(RTMIdOf(s_rtmFunction_PrefetchCurrent_PreviousOk));
         stitch.SetCurrentNodeId(previous.GetCurrentNodeId());
         stitch.SetCurrentType(previous.GetCurrentType());
         stitch.SetCurrentItemIndex(previous.GetCurrentItemIndex());
@@ -151,13 +308,15 @@ void SDS_SewingIteratorPrefetchDecorator::headOnlyFetchCurrent(SDS_PrefetchStitc
         Coordinate3D_T<VFIXED> item, sewing;
         previous.GetCurrentStitchInItemPosition(item);
         previous.GetCurrentStitchInSewingPosition(sewing);
-        stitch.SetCurrentStitchInItemPosition(advanced(item, s));
-        stitch.SetCurrentStitchInSewingPosition(advanced(sewing, s));
+        FixedMove move(s);
+        stitch.SetCurrentStitchInItemPosition(advanced(item, move));
+        stitch.SetCurrentStitchInSewingPosition(advanced(sewing, move));
         // The jump stitch belongs to the item's first stitch only; carried on, it
         // would be sewn again before every later stitch of the item.
         stitch.ClearJumpStitch();
         return;
     }
+    RunTimeMonitor::Function branch(RTMIdOf(s_rtmFunction_PrefetchCurrent_New));
     stitch.SetCurrentNodeId(tail->GetCurrentNodeId());
     stitch.SetCurrentType(tail->GetCurrentType());
     stitch.SetCurrentItemIndex(tail->GetCurrentItemIndex());
@@ -174,20 +333,21 @@ void SDS_SewingIteratorPrefetchDecorator::headOnlyFetchCurrent(SDS_PrefetchStitc
     if (tail->GetJumpStitch(jump)) stitch.SetJumpStitch(jump, SDS_JUMP_STITCH_TYPE_JUMP);
 }
 
-void SDS_SewingIteratorPrefetchDecorator::headAndTailFetchCurrent(SDS_PrefetchStitch& stitch)
+void SDS_SewingIteratorPrefetchDecorator::headAndTailFetchCurrent(SDS_PrefetchStitch& stitch, int done)
 {
+    RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_PrefetchFetchCurrent));
     const SDS_PrefetchStitch* newest = window.PeekNewest();
     bool previousOk = !window.IsNewItemMarked() && newest;
-    if (!head) return;
     stitch.ClearJumpStitch();
-    int done = head->IsDoneStitch(prefetchDirection);
     stitch.SetIsDoneStitch(done);
     ifcSDStitchXyz s;
     if (!done) head->GetCurrentStitch(s);
     stitch.SetCurrentStitch(s);
     stitch.SetTaperingBeginActive(head->TaperingBeginActive());
     stitch.SetTaperingEndActive(head->TaperingEndActive());
+    RunTimeMonitor::Function common(RTMIdOf(s_rtmFunction_PrefetchCurrent_Common));
     if (previousOk) {
+        RunTimeMonitor::Function branch(RTMIdOf(s_rtmFunction_PrefetchCurrent_PreviousOk));
         const SDS_PrefetchStitch& previous = *newest;
         stitch.SetCurrentNodeId(previous.GetCurrentNodeId());
         stitch.SetCurrentType(previous.GetCurrentType());
@@ -203,9 +363,11 @@ void SDS_SewingIteratorPrefetchDecorator::headAndTailFetchCurrent(SDS_PrefetchSt
         Coordinate3D_T<VFIXED> item, sewing;
         previous.GetCurrentStitchInItemPosition(item);
         previous.GetCurrentStitchInSewingPosition(sewing);
-        stitch.SetCurrentStitchInItemPosition(advanced(item, p));
-        stitch.SetCurrentStitchInSewingPosition(advanced(sewing, p));
+        FixedMove move(p);
+        stitch.SetCurrentStitchInItemPosition(advanced(item, move));
+        stitch.SetCurrentStitchInSewingPosition(advanced(sewing, move));
     } else {
+        RunTimeMonitor::Function branch(RTMIdOf(s_rtmFunction_PrefetchCurrent_New));
         stitch.SetCurrentNodeId(head->GetCurrentNodeId());
         stitch.SetCurrentType(head->GetCurrentType());
         stitch.SetCurrentItemIndex(head->GetCurrentItemIndex());
@@ -228,6 +390,7 @@ void SDS_SewingIteratorPrefetchDecorator::headAndTailFetchCurrent(SDS_PrefetchSt
 void SDS_SewingIteratorPrefetchDecorator::prefetchFastForward(SD_DIRECTION direction, bool advanceTail)
 {
     if (direction != prefetchDirection) return;
+    RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_PrefetchFastForward));
     if (headAndTail()) headAndTailFastForward(advanceTail);
     else headOnlyFastForward();
 }
@@ -238,23 +401,28 @@ void SDS_SewingIteratorPrefetchDecorator::headOnlyFastForward()
     while (!window.IsFull() && !tail->IsDoneStitch(prefetchDirection)) {
         SDS_PrefetchStitch entry;
         prefetchFetchCurrent(entry);
-        window.StoreNewest(entry);
-        tail->FastNextStitch(prefetchDirection);
+        prefetchStoreNewest(entry);
+        step(tail, prefetchDirection);
     }
 }
 
 void SDS_SewingIteratorPrefetchDecorator::headAndTailFastForward(bool advanceTail)
 {
     if (!head || !tail) return;
-    if (advanceTail) tail->FastNextStitch(prefetchDirection);
-    SDS_PrefetchStitch working, previous;
+    if (advanceTail) step(tail, prefetchDirection);
+    // Stitches are fetched into the window in place. An end marker keeps the
+    // fields of the entry stored last in this fill (the defaults before any).
+    bool storedInFill = false;
     ifcSDStitchXyz gapStitch;
     bool pendingGap = false;
     while (!window.IsFull()) {
-        if (head->IsDoneStitch(prefetchDirection)) {
+        int done = head->IsDoneStitch(prefetchDirection);
+        if (done) {
+            SDS_PrefetchStitch working, previous;
+            bool havePrevious = window.GetNewest(previous);
+            if (storedInFill) working = previous;
             working.SetIsDoneStitch(1);
             int doneItem = 0;
-            bool havePrevious = window.GetNewest(previous);
             if (!havePrevious) doneItem = head->IsDoneItem(prefetchDirection);
             working.SetTaperingEndActive(previous.TaperingEndActive());
             if (doneItem == 0 && head->NextItem(prefetchDirection)) {
@@ -279,28 +447,25 @@ void SDS_SewingIteratorPrefetchDecorator::headAndTailFastForward(bool advanceTai
                 doneItem = 1;
             }
             working.SetIsDoneItem(doneItem);
-            window.StoreNewest(working);
+            prefetchStoreNewest(working);
             window.MarkNewItem();
+            storedInFill = true;
             if (window.IsFull()) break;
+            done = head->IsDoneStitch(prefetchDirection);
         }
-        prefetchFetchCurrent(working);
+        SDS_PrefetchStitch& entry = window.NewestSlot();
+        headAndTailFetchCurrent(entry, done);
         if (pendingGap) {
-            working.SetJumpStitch(gapStitch, SDS_JUMP_STITCH_TYPE_ITEM_CHANGE);
+            entry.SetJumpStitch(gapStitch, SDS_JUMP_STITCH_TYPE_ITEM_CHANGE);
             pendingGap = false;
         }
-        window.StoreNewest(working);
-        head->FastNextStitch(prefetchDirection);
+        {
+            RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_StoreNewest));
+            window.StoreNewestSlot();
+        }
+        storedInFill = true;
+        step(head, prefetchDirection);
     }
-}
-
-template <class TailStep>
-void SDS_SewingIteratorPrefetchDecorator::resync(TailStep step, SD_DIRECTION fill)
-{
-    prefetchRewind();
-    step();
-    prefetchSignificantChangeAtTail();
-    prefetchFastForward(fill, false);
-    threadPortionCalculationRestart();
 }
 
 // Navigation
@@ -309,13 +474,12 @@ void SDS_SewingIteratorPrefetchDecorator::FirstItem(SD_DIRECTION direction)
 {
     if (!tail) return;
     if (direction == kForward && !refreshPending && window.IsFull() && IsDoneItem(kForward) && IsDoneStitch(kForward)) {
+        // The head already stands in the next repetition: the end marker goes.
         tail->FirstItem(direction);
-        window.DeleteOldest();
+        prefetchDeleteOldest();
         return;
     }
-    QORGuard guard(shared());
-    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
-    resync([&] { tail->FirstItem(direction); });
+    resyncLocked(s_rtmFunction_FirstItem, [&] { tail->FirstItem(direction); });
 }
 
 int SDS_SewingIteratorPrefetchDecorator::NextItem(SD_DIRECTION direction)
@@ -324,42 +488,39 @@ int SDS_SewingIteratorPrefetchDecorator::NextItem(SD_DIRECTION direction)
     if (direction == kForward && window.IsFull() && IsDoneStitch(direction)) {
         tail->NextItem(direction);
         bool done = IsDoneItem(direction) != 0;
-        if (!done) window.DeleteOldest();
+        if (!done) prefetchDeleteOldest();
         return done ? 0 : 1;
     }
-    QORGuard guard(shared());
-    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
-    resync([&] { tail->NextItem(direction); });
+    resyncLocked(s_rtmFunction_NextItem, [&] { tail->NextItem(direction); });
     return IsDoneItem(direction) ? 0 : 1;
 }
 
 void SDS_SewingIteratorPrefetchDecorator::FirstStitch(SD_DIRECTION direction)
 {
     if (!tail) return;
-    // One lock order everywhere: the model's mutex before the iterators'.
-    QORGuard guard(shared());
-    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
-    resync([&] { tail->FirstStitch(direction); }, direction);
+    resyncLocked(s_rtmFunction_FirstStitch, [&] { tail->FirstStitch(direction); }, direction);
 }
 
 int SDS_SewingIteratorPrefetchDecorator::FastNextStitch(SD_DIRECTION direction)
 {
     if (!tail) {
         if (direction == kForward) {
-            window.DeleteOldest();
+            prefetchDeleteOldest();
             threadPortionCalculationStepOneStitch();
         }
         return 1;
     }
+    if (direction != kForward) {
+        resyncLocked(s_rtmFunction_FastNextStitch, [&] { tail->FastNextStitch(direction); });
+        return 1;
+    }
+    // The forward step of every stitch opens no caller scope: a scope costs about
+    // as much as the step, and its inner scopes count only under a caller.
     QORGuard guard(shared());
     SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
-    if (direction == kForward) {
-        window.DeleteOldest();
-        prefetchFastForward(kForward, true);
-        threadPortionCalculationStepOneStitch();
-    } else {
-        resync([&] { tail->FastNextStitch(direction); });
-    }
+    prefetchDeleteOldest();
+    prefetchFastForward(kForward, true);
+    threadPortionCalculationStepOneStitch();
     return 1;
 }
 
@@ -372,39 +533,31 @@ int SDS_SewingIteratorPrefetchDecorator::NextStitch(SD_DIRECTION direction)
 int SDS_SewingIteratorPrefetchDecorator::GoToStitchInSewing(unsigned int index)
 {
     if (!tail) return 0;
-    QORGuard guard(shared());
-    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
     int reached = 0;
-    resync([&] { reached = tail->GoToStitchInSewing(index); });
+    resyncLocked(s_rtmFunction_GoToStitchInSewing, [&] { reached = tail->GoToStitchInSewing(index); });
     return reached;
 }
 
 int SDS_SewingIteratorPrefetchDecorator::GoToStitchInItem(unsigned int index)
 {
     if (!tail) return 0;
-    QORGuard guard(shared());
-    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
     int reached = 0;
-    resync([&] { reached = tail->GoToStitchInItem(index); });
+    resyncLocked(s_rtmFunction_GoToStitchInItem, [&] { reached = tail->GoToStitchInItem(index); });
     return reached;
 }
 
 int SDS_SewingIteratorPrefetchDecorator::GoToNodeId(unsigned short nodeId)
 {
     if (!tail) return 0;
-    QORGuard guard(shared());
-    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
     int reached = 0;
-    resync([&] { reached = tail->GoToNodeId(nodeId); });
+    resyncLocked(s_rtmFunction_GoToNodeId, [&] { reached = tail->GoToNodeId(nodeId); });
     return reached;
 }
 
 void SDS_SewingIteratorPrefetchDecorator::NeedleIsPositioned()
 {
     if (!tail) return;
-    QORGuard guard(shared());
-    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
-    resync([&] { tail->NeedleIsPositioned(); });
+    resyncLocked(s_rtmFunction_NeedleIsPositioned, [&] { tail->NeedleIsPositioned(); });
 }
 
 int SDS_SewingIteratorPrefetchDecorator::GoToStitch(ifcSDSewingIterator* other)
@@ -418,9 +571,13 @@ void SDS_SewingIteratorPrefetchDecorator::SetSewingDirection(SD_DIRECTION direct
     if (!head || !tail || direction == GetSewingDirection()) return;
     QORGuard guard(shared());
     SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    RunTimeMonitor::Caller caller(this, RTMIdOf(s_rtmClass), RTMIdOf(s_rtmFunction_SetSewingDirection));
     head->SetSewingDirection(direction);
     tail->SetSewingDirection(direction);
-    window.InvertSewingDirection();
+    {
+        RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_PrefetchInvertSewingDirection));
+        window.InvertSewingDirection();
+    }
     threadPortionCalculationRestart();
     SDS_SewingIteratorBase::SetSewingDirection(direction);
 }
@@ -430,10 +587,25 @@ void SDS_SewingIteratorPrefetchDecorator::Refresh()
     if (!tail || !refreshPending) return;
     QORGuard guard(shared());
     SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+    RunTimeMonitor::Caller caller(this, RTMIdOf(s_rtmClass), RTMIdOf(s_rtmFunction_Refresh));
+    // The facade's cursor stays on its stitch: an end marker or a jump stitch in
+    // front of it is not rebuilt.
+    if (facade) {
+        unsigned int n = facade->getWindowOffset();
+        SDS_PrefetchStitch e;
+        if (n != 0 && window.GetAt(0, false, e) && e.IsAllDone()) facade->PrefetchDeletedOldest();
+        if (n > 1 && window.GetAt(1, false, e) && e.IsAnyJumpStitch()) facade->PrefetchDeletedOldest();
+    }
     prefetchRewind();
-    tail->Refresh();
-    if (head) head->Refresh();
-    if (tail->GetCurrentStitchInSewingIndex() == 0) tail->FirstStitch(prefetchDirection);
+    {
+        RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_Refresh));
+        tail->Refresh();
+        if (head) head->Refresh();
+    }
+    {
+        RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_Refresh_First));
+        if (tail->GetCurrentStitchInSewingIndex() == 0) tail->FirstStitch(prefetchDirection);
+    }
     prefetchSignificantChangeAtTail();
     prefetchFastForward(prefetchDirection, false);
     threadPortionCalculationRestart();
@@ -590,20 +762,16 @@ int SDS_SewingIteratorPrefetchDecorator::IsFirstItem(SD_DIRECTION direction) con
 
 int SDS_SewingIteratorPrefetchDecorator::GetStitchAt(unsigned int index, ifcSDStitchXyz& stitch) const
 {
-    SDS_PrefetchStitch e;
-    if (window.GetAt(index, true, e)) {
-        e.GetCurrentStitch(stitch);
-        return 1;
-    }
+    if (window.GetStitchAt(index, stitch)) return 1;
     stitch = ifcSDStitchXyz();
     return 0;
 }
 
 int SDS_SewingIteratorPrefetchDecorator::GetStitchAt(unsigned int index, SD_STITCH_UM& stitch) const
 {
-    SDS_PrefetchStitch e;
-    if (window.GetAt(index, true, e)) {
-        e.GetCurrentStitch(stitch);
+    ifcSDStitchXyz s;
+    if (window.GetStitchAt(index, s)) {
+        SDS_PrefetchStitch::ToFixed(s, stitch);
         return 1;
     }
     stitch = SD_STITCH_UM();
@@ -681,12 +849,13 @@ void SDS_SewingIteratorPrefetchDecorator::copyTo(SDS_SewingIteratorPrefetchDecor
     QORGuard guard(dst->shared());
     SDS_IteratorGuard source(static_cast<SDS_IfcSewingIterator const*>(this));
     SDS_IteratorGuard target(static_cast<SDS_IfcSewingIterator*>(dst));
+    RunTimeMonitor::Caller caller(this, RTMIdOf(s_rtmClass), RTMIdOf(s_rtmFunction_copyTo));
     dst->tail->GoToStitch(tail);
     dst->head->GoToStitch(head);
     dst->window = window;
     dst->endNeedlePositionValid = endNeedlePositionValid;
     dst->endNeedlePosition = endNeedlePosition;
-    dst->refreshPending = refreshPending;
+    dst->refreshPending = refreshPending.load();
     dst->threadPortionRestartEnabled = threadPortionRestartEnabled;
     if (calculator && dst->calculator) *dst->calculator = *calculator;
 }
@@ -696,30 +865,24 @@ void SDS_SewingIteratorPrefetchDecorator::copyTo(SDS_SewingIteratorPrefetchDecor
 int SDS_SewingIteratorPrefetchDecorator::TaperingBeginActivate()
 {
     if (!tail) return 0;
-    QORGuard guard(shared());
-    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
     int result = 0;
-    resync([&] { result = tail->TaperingBeginActivate(); });
+    resyncLocked(s_rtmFunction_TaperingBeginActivate, [&] { result = tail->TaperingBeginActivate(); });
     return result;
 }
 
 int SDS_SewingIteratorPrefetchDecorator::TaperingEndActivate()
 {
     if (!tail) return 0;
-    QORGuard guard(shared());
-    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
     int result = 0;
-    resync([&] { result = tail->TaperingEndActivate(); });
+    resyncLocked(s_rtmFunction_TaperingEndActivate, [&] { result = tail->TaperingEndActivate(); });
     return result;
 }
 
 int SDS_SewingIteratorPrefetchDecorator::TaperingEndActivateEndOfRep(unsigned int repetitions)
 {
     if (!tail) return 0;
-    QORGuard guard(shared());
-    SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
     int result = 0;
-    resync([&] { result = tail->TaperingEndActivateEndOfRep(repetitions); });
+    resyncLocked(s_rtmFunction_TaperingEndActivateEndOfRep, [&] { result = tail->TaperingEndActivateEndOfRep(repetitions); });
     return result;
 }
 
@@ -755,13 +918,16 @@ void SDS_SewingIteratorPrefetchDecorator::threadPortionCalculationEnable(bool on
 void SDS_SewingIteratorPrefetchDecorator::threadPortionCalculationRestart()
 {
     if (!threadPortionRestartEnabled || !calculator) return;
+    RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_ThreadPortionCalculationRestart));
     calculator->Reset();
     calculator->Calculate();
 }
 
 void SDS_SewingIteratorPrefetchDecorator::threadPortionCalculationStepOneStitch()
 {
-    if (calculator) calculator->Calculate();
+    if (!calculator) return;
+    RunTimeMonitor::Function scope(RTMIdOf(s_rtmFunction_ThreadPortionCalculationStepOneStep));
+    calculator->Calculate();
 }
 
 void SDS_SewingIteratorPrefetchDecorator::GetCurrentStitch(ifcSDStitchXyz& stitch, SD_STITCH_INFO& info) const

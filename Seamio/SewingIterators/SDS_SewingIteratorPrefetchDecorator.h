@@ -4,19 +4,27 @@
 // bit 0 set) the tail stays on the current stitch and the head, a clone, runs
 // ahead filling the window, around the end of the pattern into its next
 // repetition; in the head-only mode the tail alone walks ahead and is walked
-// back to rewind.
+// back to rewind. It owns the facade it hands out as look-ahead iterator and,
+// over a part pattern, the programming handler that programs its tail.
+#include <atomic>
+
 #include "Seamio/Containers/SDS_ThreadPortionCalculator.h"
+#include "Seamio/Framework/OMOSMutex.h"
 #include "Seamio/Interfaces/ifcSDPatternObserver.h"
 #include "Seamio/Interfaces/ifcSDPrefetchIterator.h"
 #include "Seamio/PatternModel/SDS_IfcPattern.h"
+#include "Seamio/SewingIterators/SDS_IteratorGuard.h"
 #include "Seamio/SewingIterators/SDS_PrefetchHandler.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorBase.h"
 #include "Seamio/StitchIterators/RunTimeMonitor.h"
 
+class SDS_PrefetchProgrammingHandler;
+class SDS_SewingIteratorPrefetchFacade;
+
 // Bit 0: head-and-tail mode; bit 1: AllocatePrefetchIterator hands out the facade.
 extern "C" int SDS_SewingIteratorPrefetchMask;
 
-class SDS_SewingIteratorPrefetchDecorator : public SDS_SewingIteratorBase, public ifcSDPrefetchIterator,
+class SDS_SewingIteratorPrefetchDecorator final : public SDS_SewingIteratorBase, public ifcSDPrefetchIterator,
                                             public ifcSDPatternObserver {
 public:
     // Owns head from here on.
@@ -27,8 +35,9 @@ public:
     SDS_SewingIteratorPrefetchDecorator& operator=(const SDS_SewingIteratorPrefetchDecorator&) = delete;
 
     SDS_IfcSewingIterator* Clone() const override { return new SDS_SewingIteratorPrefetchDecorator(this); }
+    // The facade (mask bit 1) or a clone of the current position.
     ifcSDSewingIterator* AllocatePrefetchIterator() const override;
-    void FreePrefetchIterator(ifcSDSewingIterator* iterator) const override { delete iterator; }
+    void FreePrefetchIterator(ifcSDSewingIterator* iterator) const override;
     void ClearJumpStitch() override;
     void FirstItem(SD_DIRECTION direction) override;
     void FirstStitch(SD_DIRECTION direction) override;
@@ -50,6 +59,7 @@ public:
     int GetJumpStitch(ifcSDStitchXyz& stitch) const override;
     int GetJumpStitch(SD_STITCH_UM& stitch) const override;
     ifcSDPrefetchIterator* GetPrefetchIteratorIfc() override { return this; }
+    ifcSDProgrammableIterator* GetProgrammableIteratorIfc() override;
     int GetScaleCenter() const override;
     // At a tapered pattern end, the needle position recorded there.
     int GetCurrentStitchNeedlePosition() const override;
@@ -103,9 +113,48 @@ public:
     bool isRefreshPending() const { return refreshPending; }
     bool isEndNeedlePositionValid() const { return endNeedlePositionValid; }
 
+    SDS_SewingIteratorPrefetchFacade* getItsSDS_SewingIteratorPrefetchFacade() const { return facade; }
+    void _setItsSDS_SewingIteratorPrefetchFacade(SDS_SewingIteratorPrefetchFacade* f);
+    void __setItsSDS_SewingIteratorPrefetchFacade(SDS_SewingIteratorPrefetchFacade* f) { facade = f; }
+    SDS_PrefetchProgrammingHandler* getItsSDS_PrefetchProgrammingHandler() const { return programming; }
+    void _setItsSDS_PrefetchProgrammingHandler(SDS_PrefetchProgrammingHandler* h);
+    void __setItsSDS_PrefetchProgrammingHandler(SDS_PrefetchProgrammingHandler* h) { programming = h; }
+
     static RTMId s_rtmClass;
+    static RTMId s_rtmFunction_copyTo;
+    static RTMId s_rtmFunction_DeleteNewest;
+    static RTMId s_rtmFunction_DeleteOldest;
+    static RTMId s_rtmFunction_FastNextStitch;
+    static RTMId s_rtmFunction_FirstItem;
+    static RTMId s_rtmFunction_FirstStitch;
+    static RTMId s_rtmFunction_GoToNodeId;
+    static RTMId s_rtmFunction_GoToStitchInItem;
+    static RTMId s_rtmFunction_GoToStitchInSewing;
+    static RTMId s_rtmFunction_IsDoneStitch;
+    static RTMId s_rtmFunction_NeedleIsPositioned;
+    static RTMId s_rtmFunction_NextItem;
+    static RTMId s_rtmFunction_NotifyPropertyStatusChanged;
+    static RTMId s_rtmFunction_PrefetchCurrent_Common;
+    static RTMId s_rtmFunction_PrefetchCurrent_New;
+    static RTMId s_rtmFunction_PrefetchCurrent_PreviousOk;
+    static RTMId s_rtmFunction_PrefetchFastForward;
+    static RTMId s_rtmFunction_PrefetchFetchCurrent;
+    static RTMId s_rtmFunction_PrefetchInvertSewingDirection;
+    static RTMId s_rtmFunction_PrefetchRewind;
+    static RTMId s_rtmFunction_PrefetchSignificantChangeAtTail;
+    static RTMId s_rtmFunction_Refresh;
+    static RTMId s_rtmFunction_Refresh_First;
+    static RTMId s_rtmFunction_SetSewingDirection;
+    static RTMId s_rtmFunction_StoreNewest;
+    static RTMId s_rtmFunction_TaperingBeginActivate;
+    static RTMId s_rtmFunction_TaperingEndActivate;
+    static RTMId s_rtmFunction_TaperingEndActivateEndOfRep;
+    static RTMId s_rtmFunction_ThreadPortionCalculationRestart;
+    static RTMId s_rtmFunction_ThreadPortionCalculationStepOneStep;
 
 private:
+    friend class SDS_PrefetchProgrammingHandler;
+
     // The calculator's view of this decorator: the look-ahead and the current index.
     class ThreadPortionFace : public SDS_IfcThreadPortionDecorator {
     public:
@@ -132,22 +181,57 @@ private:
     void threadPortionCalculationStepOneStitch();
     static bool headAndTail() { return (SDS_SewingIteratorPrefetchMask & 1) != 0; }
     OMOSMutex* shared() const;
+    static void registerAtMonitor();
+    void initRelations();
+    void cleanUpRelations();
+    // A programming handler when the tail offers a programmable face.
+    void makeProgrammingHandler();
     // Rewind, the tail operation, head to tail, refill.
     template <class TailStep>
-    void resync(TailStep step, SD_DIRECTION fill = SD_DIRECTION_FORWARD);
+    void resync(TailStep step, SD_DIRECTION fill = SD_DIRECTION_FORWARD)
+    {
+        prefetchRewind();
+        step();
+        prefetchSignificantChangeAtTail();
+        prefetchFastForward(fill, false);
+        threadPortionCalculationRestart();
+    }
+    // The same under the model's shared mutex and then the iterators' guard, in a
+    // run-time monitor caller scope of caller's.
+    template <class TailStep>
+    void resyncLocked(const void* caller, unsigned int callerClass, unsigned int callerFunction, TailStep step,
+        SD_DIRECTION fill = SD_DIRECTION_FORWARD)
+    {
+        QORGuard guard(shared());
+        SDS_IteratorGuard iterators(static_cast<SDS_IfcSewingIterator*>(this));
+        RunTimeMonitor::Caller scope(caller, callerClass, callerFunction);
+        resync(step, fill);
+    }
+    template <class TailStep>
+    void resyncLocked(const RTMId& function, TailStep step, SD_DIRECTION fill = SD_DIRECTION_FORWARD)
+    {
+        resyncLocked(this, RTMIdOf(s_rtmClass), RTMIdOf(function), step, fill);
+    }
     void prefetchRewind();
+    void prefetchDeleteOldest();
+    void prefetchDeleteNewest();
+    void prefetchStoreNewest(SDS_PrefetchStitch& entry);
+    // One move of a wrapped iterator inside a rewind or a fill.
+    static int step(SDS_IfcSewingIterator* it, SD_DIRECTION direction);
     void prefetchFetchCurrent(SDS_PrefetchStitch& stitch);
     void prefetchFastForward(SD_DIRECTION direction, bool advanceTail);
     void prefetchSignificantChangeAtTail();
     void headOnlyFetchCurrent(SDS_PrefetchStitch& stitch);
-    void headAndTailFetchCurrent(SDS_PrefetchStitch& stitch);
+    // done: the head's IsDoneStitch, which the fill has just asked.
+    void headAndTailFetchCurrent(SDS_PrefetchStitch& stitch, int done);
     void headOnlyFastForward();
     void headAndTailFastForward(bool advanceTail);
 
     const SD_DIRECTION prefetchDirection = SD_DIRECTION_FORWARD;
     bool endNeedlePositionValid = false;
     int endNeedlePosition = 0;
-    bool refreshPending = false;
+    // Set by notifications from the thread that changes the pattern.
+    std::atomic<bool> refreshPending {false};
     RCPtr<SharedMutex> sharedMutex;
     SDS_IfcPattern* itsSDS_IfcPattern = nullptr;
     SDS_IfcSewingIterator* head = nullptr;
@@ -155,5 +239,7 @@ private:
     SDS_PrefetchHandler window;
     bool threadPortionRestartEnabled = true;
     SDS_ThreadPortionCalculator* calculator = nullptr;
+    SDS_PrefetchProgrammingHandler* programming = nullptr;
+    SDS_SewingIteratorPrefetchFacade* facade = nullptr;
     ThreadPortionFace threadPortionFace {this};
 };

@@ -199,19 +199,20 @@ void RunTimeMonitor::CallerLeave(const void*, unsigned int cls, unsigned int fun
     depth = 0;
 }
 
-RunTimeMonitor::Function::Function(unsigned int id) : functionId(id)
+void RunTimeMonitor::Function::enter()
 {
-    record.functionId = id;
-    record.startCount = gRTMSectorCounter;
-    record.elapsedCount = 0;
-    record.elapsedTime = 0;
-    record.startTime = RunTimeMonitor::Instance()->FunctionEnter();
+    startCount = gRTMSectorCounter;
+    startTime = monitor->FunctionEnter();
 }
 
-RunTimeMonitor::Function::~Function()
+void RunTimeMonitor::Function::leave()
 {
-    record.elapsedCount = gRTMSectorCounter - record.startCount;
-    RunTimeMonitor::Instance()->FunctionLeave(record);
+    tLog record;
+    record.functionId = functionId;
+    record.startCount = startCount;
+    record.startTime = startTime;
+    record.elapsedCount = gRTMSectorCounter - startCount;
+    monitor->FunctionLeave(record);
 }
 
 RunTimeMonitor::Caller::Caller(const void* o, unsigned int cls, unsigned int function)

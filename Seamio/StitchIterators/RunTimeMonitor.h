@@ -37,16 +37,29 @@ public:
         unsigned int functionId = 0;
     };
 
+    // Outside every caller scope a function scope counts nothing: it then costs
+    // two loads, as the iterators open them for every stitch.
     class Function {
     public:
-        explicit Function(unsigned int functionId);
-        ~Function();
+        explicit Function(unsigned int functionId) : functionId(functionId), monitor(RunTimeMonitor::underCaller())
+        {
+            if (monitor) enter();
+        }
+        ~Function()
+        {
+            if (monitor) leave();
+        }
         Function(const Function&) = delete;
         Function& operator=(const Function&) = delete;
 
     private:
+        void enter();
+        void leave();
         unsigned int functionId;
-        tLog record;
+        RunTimeMonitor* monitor;
+        // Set by enter only.
+        unsigned int startCount;
+        unsigned int startTime;
     };
 
     class Caller {
@@ -70,6 +83,12 @@ public:
 
     // Made on first use; safe from any thread.
     static RunTimeMonitor* Instance();
+    // The monitor while a caller scope is open, else null.
+    static RunTimeMonitor* underCaller()
+    {
+        RunTimeMonitor* m = s_theInstance.load(std::memory_order_acquire);
+        return m && m->callerFunction.load(std::memory_order_relaxed) != kNoCaller ? m : nullptr;
+    }
     static void TearDown();
 
     RunTimeMonitor();

@@ -219,3 +219,47 @@ TEST(PrefetchWindow, ACopiedOrBadlyConfiguredWindowStillFills)
         EXPECT_TRUE(h.IsFull()) << bad;
     }
 }
+
+TEST(PrefetchWindow, EntriesFilledInPlaceAreStoredAsCopiedOnes)
+{
+    // A long slide wraps the buffer many times; both windows see the same entries.
+    SDS_PrefetchHandler inPlace, copied;
+    const SDS_JUMP_STITCH_TYPE kinds[] = {SDS_JUMP_STITCH_TYPE_NONE, SDS_JUMP_STITCH_TYPE_JUMP,
+        SDS_JUMP_STITCH_TYPE_NONE, SDS_JUMP_STITCH_TYPE_ITEM_CHANGE};
+    for (int i = 0; i < 200; ++i) {
+        SDS_PrefetchStitch e = i % 7 == 3 ? marker() : stitchEntry(static_cast<float>(i), kinds[i % 4]);
+        inPlace.NewestSlot() = e;
+        inPlace.StoreNewestSlot();
+        copied.StoreNewest(e);
+        if (i % 3 != 0) {
+            inPlace.DeleteOldest();
+            copied.DeleteOldest();
+        }
+        ASSERT_EQ(inPlace.GetSize(), copied.GetSize()) << i;
+        ASSERT_EQ(mapOf(inPlace), mapOf(copied)) << i;
+        ASSERT_EQ(inPlace.getEndMarkerIndexes(), copied.getEndMarkerIndexes()) << i;
+        for (unsigned int k = 0; k < copied.GetSize(); ++k) {
+            SDS_PrefetchStitch a, b;
+            ASSERT_TRUE(inPlace.GetAt(k, false, a));
+            ASSERT_TRUE(copied.GetAt(k, false, b));
+            ASSERT_TRUE(a == b) << i << " " << k;
+        }
+        // The look-ahead of the stitch alone is the stitch of the entry looked up.
+        for (unsigned int k = 0; k <= copied.GetSize(); ++k) {
+            SDS_PrefetchStitch e;
+            ifcSDStitchXyz fromEntry, alone;
+            bool found = copied.GetAt(k, true, e);
+            if (found) e.GetCurrentStitch(fromEntry);
+            ASSERT_EQ(copied.GetStitchAt(k, alone), found) << i << " " << k;
+            ASSERT_TRUE(alone == fromEntry) << i << " " << k;
+        }
+    }
+    // The map after a slide is the one the window's entries give.
+    SDS_PrefetchHandler rebuilt;
+    for (unsigned int k = 0; k < copied.GetSize(); ++k) {
+        SDS_PrefetchStitch e;
+        copied.GetAt(k, false, e);
+        rebuilt.StoreNewest(e);
+    }
+    EXPECT_EQ(mapOf(rebuilt), mapOf(copied));
+}

@@ -1,7 +1,9 @@
 // The normal-pattern sewing chain with the prefetch decorator (prefetch ->
 // tapering -> common -> normal) against the bare stitch iterator over 100,000
 // stitches (target >= 3 M stitches/s, at most 5 x the bare walk), with the heap
-// allocations per stitch of the steady walk counted (target 0).
+// allocations per stitch of the steady walk counted (target 0). DefaultChain is
+// the chain a normal pattern creates when thread portions are supported, its
+// calculation on (without a calculator installed it reads the look-ahead only).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -12,6 +14,7 @@
 #include "Seamio/Containers/SDS_MachineSettings.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
 #include "Seamio/PatternModel/SDS_NormalPattern.h"
+#include "Seamio/Services/ServiceLayer.h"
 #include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorPrefetchDecorator.h"
 
@@ -73,13 +76,9 @@ void BareStitchIterator(benchmark::State& state)
 }
 BENCHMARK(BareStitchIterator)->Unit(benchmark::kMillisecond);
 
-void PrefetchChain(benchmark::State& state)
+template <class Iterator>
+void sewAll(benchmark::State& state, Iterator& it)
 {
-    Library lib;
-    std::unique_ptr<ifcSDNormalPatternCreate> p(zigzag(lib.normal));
-    auto* pattern = dynamic_cast<SDS_NormalPattern*>(p.get());
-    SDS_IfcSewingIterator* inner = SDS_SewingIteratorOf(pattern->CreateSewingIterator(0x9));
-    SDS_SewingIteratorPrefetchDecorator it(inner, pattern, pattern->getM_mutex());
     long allocations = 0;
     for (auto _ : state) {
         SD_STITCH_UM s;
@@ -98,5 +97,36 @@ void PrefetchChain(benchmark::State& state)
     state.counters["allocations_per_stitch"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations() * kStitches);
 }
+
+void PrefetchChain(benchmark::State& state)
+{
+    Library lib;
+    std::unique_ptr<ifcSDNormalPatternCreate> p(zigzag(lib.normal));
+    auto* pattern = dynamic_cast<SDS_NormalPattern*>(p.get());
+    SDS_IfcSewingIterator* inner = SDS_SewingIteratorOf(pattern->CreateSewingIterator(0x9));
+    SDS_SewingIteratorPrefetchDecorator it(inner, pattern, pattern->getM_mutex());
+    sewAll(state, it);
+}
 BENCHMARK(PrefetchChain)->Unit(benchmark::kMillisecond);
+
+void DefaultChain(benchmark::State& state)
+{
+    ServiceLayerLibCmp services;
+    SERVICE_LAYER_CFG_T cfg = ifcServiceLayerLib::Instance()->GetConfiguration();
+    cfg.threadPortionCalculation = 1;
+    ifcServiceLayerLib::Instance()->SetConfiguration(cfg);
+    {
+        Library lib;
+        std::unique_ptr<ifcSDNormalPatternCreate> p(zigzag(lib.normal));
+        std::unique_ptr<SDS_IfcSewingIterator> made(dynamic_cast<SDS_NormalPattern*>(p.get())->CreateSewingIterator());
+        auto* it = dynamic_cast<SDS_SewingIteratorPrefetchDecorator*>(made.get());
+        if (!it) {
+            state.SkipWithError("no prefetch decorator in the default chain");
+            return;
+        }
+        sewAll(state, *it);
+    }
+    ifcServiceLayerLib::TearDown();
+}
+BENCHMARK(DefaultChain)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -6,8 +6,6 @@
 #include "EmbroideryEditing/DesignElements/VodElementBase.h"
 #include "EmbroideryEditing/EditingTools.h"
 #include "EmbroideryEditing/ScaleOperation.h"
-#include "EmbroideryEditing/LocalizedString.h"
-#include "Fundamentals/TextEncodings.h"
 #include "Maths/AffineTransformOps.h"
 #include "Qh4/Emb/MergeDesigns.h"
 
@@ -17,29 +15,9 @@ namespace QorSoftware::EmbroideryEditing {
 
 using CommonTypes::PointF;
 using CommonTypes::PointI;
-using Localization::StringID;
 using Maths::AffineTransform;
-
-namespace {
-
-void WriteTexts(Qh4::IEmbSubDesign& design, const std::wstring& notes, const std::wstring& settings)
-{
-    design.SetDesignText(Qh4::EmbTextType::Notes, optional<std::string>(Utf16ToUtf8(notes)));
-    design.SetDesignText(Qh4::EmbTextType::Settings, optional<std::string>(Utf16ToUtf8(settings)));
-}
-
-std::wstring ReadText(const Qh4::IEmbSubDesign& design, Qh4::EmbTextType type)
-{
-    const std::wstring separator(1, L'\u2028');
-    return design.HasTextType(type) ? Utf8ToUtf16(design.GetDesignText(type, separator)) : std::wstring();
-}
-
-AffineTransform ScaleAbout(PointF c, float sx, float sy)
-{
-    return AffineTransform{sx, 0.0f, 0.0f, sy, c.x - c.x * sx, c.y - c.y * sy};
-}
-
-} // namespace
+using EmbellishmentGeometry::ScaleAbout;
+using EmbellishmentGeometry::WriteTexts;
 
 CDecorationElement::CDecorationElement() : uniqueId(GenerateUniqueID()) {}
 
@@ -98,8 +76,8 @@ void CDecorationElement::SetupNotesAndSettings()
 {
     if (!finishedDesign)
         return;
-    notes = ReadText(*finishedDesign, Qh4::EmbTextType::Notes);
-    settings = ReadText(*finishedDesign, Qh4::EmbTextType::Settings);
+    notes = EmbellishmentGeometry::ReadNotes(*finishedDesign);
+    settings = EmbellishmentGeometry::ReadSettings(*finishedDesign);
 }
 
 void CDecorationElement::MergeInDesign(Qh4::IEmbSubDesign& other, bool mergeTexts)
@@ -274,13 +252,7 @@ void CDecorationElement::DrawRotateTracker(IDrawContext& context, float zoom)
 
 bool CDecorationElement::BuildContextMenu(CContextMenuBuilder& builder, bool severalSelected)
 {
-    if (severalSelected)
-        builder.AddTopMostMenuItem(ContextMenuCommand::CombineSelected, GetLocalizedString(StringID::CombineSelected),
-                                   nullptr, nullptr, nullptr);
-    else
-        builder.AddTopMostMenuItem(ContextMenuCommand::ShowProperties, GetLocalizedString(StringID::Properties),
-                                   nullptr, nullptr, nullptr);
-    return true;
+    return EmbellishmentGeometry::BuildCombineOrPropertiesMenu(builder, severalSelected);
 }
 
 } // namespace QorSoftware::EmbroideryEditing

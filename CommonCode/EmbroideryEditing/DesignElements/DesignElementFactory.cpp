@@ -9,6 +9,7 @@
 #include "EmbroideryEditing/DesignElements/MonogramElement.h"
 #include "EmbroideryEditing/DesignElements/RibbonElement.h"
 #include "EmbroideryEditing/DesignElements/VodElement.h"
+#include "EmbroideryEditing/DesignElements/YarnPearlElement.h"
 #include "Fundamentals/TextEncodings.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 #include "Qh4/Emb/RecreationParams/EmbLetteringParam.h"
@@ -17,6 +18,7 @@
 #include "Qh4/Emb/RecreationParams/EmbSuperDesignParam.h"
 #include "Qh4/Emb/RecreationParams/EmbTransformationParam.h"
 #include "Qh4/Emb/RecreationParams/EmbVodSubDesignParam.h"
+#include "Qh4/Emb/RecreationParams/EmbYarnPearlParam.h"
 
 #include <map>
 
@@ -126,6 +128,10 @@ std::unique_ptr<IBaseElement> ElementForRecord(const libQh4::RecreationParameter
         return CRibbonElement::CreateElement();
     if (dynamic_cast<const RP::CEmbMonogramParam*>(&record))
         return std::make_unique<CMonogramElement>();
+    if (dynamic_cast<const RP::CEmbYarnParam*>(&record))
+        return std::make_unique<CYarnElement>();
+    if (dynamic_cast<const RP::CEmbPearlParam*>(&record))
+        return std::make_unique<CPearlElement>();
     return nullptr;
 }
 
@@ -201,9 +207,7 @@ std::shared_ptr<IBaseElement> CDesignElementList::Add(Qh4::IEmbSubDesign* design
 void CDesignElementList::AddDesigns(std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
                                     CommonTypes::PointI offset, bool includeAlignmentDesigns, bool asOneGroup)
 {
-    for (auto& entry : m_elements)
-        if (entry)
-            entry->SetSelected(false);
+    SetAllDesignsSelected(false);
     if (asOneGroup) {
         const std::string id = NewGroupID();
         for (const auto& design : designs)

@@ -1,5 +1,6 @@
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
 
+#include "EmbroideryEditing/DesignElements/ElementGeometry.h"
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
 #include "Qh4/Emb/SubDesignQueries.h"
@@ -194,15 +195,17 @@ RectI CDesignElementList::GetDisplayStitchesRectangle(bool selectedOnly) const
         auto* design = dynamic_cast<IDesignElement*>(leaf.get());
         if (!design || (selectedOnly && !leaf->IsSelected(AnySelected)))
             return true;
-        const RectI b = Qh4::GetBounds(*design->GetTemporaryFinishedDesign(), Qh4::EGetBounds::Stitches);
-        if (valid) {
-            result.left = std::min(result.left, b.left);
-            result.top = std::min(result.top, b.top);
-            result.right = std::max(result.right, b.right);
-            result.bottom = std::max(result.bottom, b.bottom);
+        RectI b;
+        // A plain embroidery element measures its finished design without making it.
+        if (auto* embroidery = dynamic_cast<CEmbroidery*>(design)) {
+            b = embroidery->GetDisplayStitchesRectangle();
         } else {
-            result = b;
+            const auto finished = design->GetTemporaryFinishedDesign();
+            if (!finished)
+                return true;
+            b = Qh4::GetBounds(*finished, Qh4::EGetBounds::Stitches);
         }
+        result = valid ? ElementGeometry::Merged(result, b) : b;
         valid = result.left <= result.right && result.top <= result.bottom;
         return true;
     });

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace QorSoftware::EmbroideryEditing {
 
@@ -33,6 +34,29 @@ BaseElementDrawFunction MakeCachedImageDrawFn(IDesignElement& element, const ICa
         dc.DrawDesignBitmap(Maths::Concat(m, self ? self->GetTransform() : now), *copy);
     };
     result.rectangle = element.GetDisplayStitchesRectangle();
+    return result;
+}
+
+void DrawOutlineOfUndrawn(IDrawContext& context, const CommonTypes::RectI& r)
+{
+    // The plain outline kind, dimmed.
+    constexpr IDrawContext::TrackerParamsType kOutline = 0;
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    context.DrawRectangleTrackerLine(TrackerRectOf(r), AffineTransform{}, 1.0f, context.getLineColor(kOutline, false),
+                                     1.0f, {}, context.getUnderneathColor(kOutline, false));
+}
+
+BaseElementDrawFunction MakeSequenceDrawFn(std::vector<BaseElementDrawFunction> steps, CommonTypes::RectI rectangle)
+{
+    auto shared = std::make_shared<const std::vector<BaseElementDrawFunction>>(std::move(steps));
+    BaseElementDrawFunction result;
+    result.draw = [shared](IDrawContext& dc, const AffineTransform& m) {
+        for (const auto& step : *shared)
+            if (step.draw)
+                step.draw(dc, m);
+    };
+    result.rectangle = rectangle;
     return result;
 }
 

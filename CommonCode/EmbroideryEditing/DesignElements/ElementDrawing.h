@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace QorSoftware::EmbroideryEditing {
 
@@ -18,6 +19,14 @@ CommonTypes::RectF TrackerRectOf(const CommonTypes::RectI& r);
 BaseElementDrawFunction MakeCachedImageDrawFn(IDesignElement& element, const ICachedImage* image,
                                               const std::function<const ICachedImage*()>& render,
                                               std::shared_ptr<const IBaseElement> self);
+
+// Draws an element whose picture could not be made as the outline of its rectangle,
+// so that it stays visible; an empty rectangle draws nothing.
+void DrawOutlineOfUndrawn(IDrawContext& context, const CommonTypes::RectI& rectangle);
+
+// One step that runs the steps with a callable in their order, with the same
+// context and transform.
+BaseElementDrawFunction MakeSequenceDrawFn(std::vector<BaseElementDrawFunction> steps, CommonTypes::RectI rectangle);
 
 // The highlight colour of a thread: blue for threads near orange, orange otherwise.
 Qh4::CEmbThread HighlightThread(const Qh4::CEmbThread& thread);

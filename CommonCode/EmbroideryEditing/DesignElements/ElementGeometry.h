@@ -5,6 +5,7 @@
 #include "Fundamentals/CommonTypes.h"
 #include "Maths/AffineTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace QorSoftware::EmbroideryEditing::ElementGeometry {
@@ -29,6 +30,13 @@ inline Maths::AffineTransform ScaleBy(float sx, float sy) { return Maths::Affine
 inline CommonTypes::PointF CentreOf(const CommonTypes::RectI& r)
 {
     return CommonTypes::PointF{float(r.left + r.right) * 0.5f, float(r.top + r.bottom) * 0.5f};
+}
+
+// Both rectangles' extremes, with no test of either.
+inline CommonTypes::RectI Merged(const CommonTypes::RectI& a, const CommonTypes::RectI& b)
+{
+    return CommonTypes::RectI{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                              std::max(a.bottom, b.bottom)};
 }
 
 inline bool UsableScaleFactor(float f) { return std::isfinite(f) && f > 0.0f && f <= kMaxScaleFactor; }

@@ -218,6 +218,16 @@ public:
     virtual ~IDesignElementListDelegate() = default;
     virtual void EnumerateLeafNodes(std::function<bool(std::shared_ptr<IBaseElement>)> fn) const = 0;
     virtual void EnumerateLeafNodesReverse(std::function<bool(std::shared_ptr<IBaseElement>)> fn) const = 0;
+
+    // Selection, deletion and grouping of the list.
+    virtual bool HasDesigns() const = 0;
+    virtual bool DeleteSubdesign(IBaseElement* element) = 0;
+    virtual int DesignsSelected() const = 0;
+    virtual std::shared_ptr<IBaseElement> GetFirstSelectedDesign() const = 0;
+    virtual void SetAllDesignsSelected(bool selected) = 0;
+    virtual void GroupSelectedDesigns() = 0;
+    virtual bool IsBeadElement(IBaseElement* element) const = 0;
+    virtual bool IsRibbonElement(IBaseElement* element) const = 0;
 };
 
 } // namespace QorSoftware::EmbroideryEditing

@@ -1,21 +1,42 @@
 #include "EmbroideryEditing/DesignElements/EmbellishmentGeometry.h"
 
 #include "EmbroideryEditing/DesignElements/ElementDrawing.h"
+#include "EmbroideryEditing/DesignElements/TrackerDrawing.h"
+#include "EmbroideryEditing/LocalizedString.h"
+#include "Fundamentals/TextEncodings.h"
+#include "Qh4/Emb/EmbSubDesign.h"
 
 namespace QorSoftware::EmbroideryEditing::EmbellishmentGeometry {
 
 using CommonTypes::PointF;
 
+namespace {
+
+std::wstring ReadText(const Qh4::IEmbSubDesign& design, Qh4::EmbTextType type)
+{
+    const std::wstring separator(1, L'\u2028');
+    return design.HasTextType(type) ? Utf8ToUtf16(design.GetDesignText(type, separator)) : std::wstring();
+}
+
+} // namespace
+
+void WriteTexts(Qh4::IEmbSubDesign& design, const std::wstring& notes, const std::wstring& settings)
+{
+    design.SetDesignText(Qh4::EmbTextType::Notes, optional<std::string>(Utf16ToUtf8(notes)));
+    design.SetDesignText(Qh4::EmbTextType::Settings, optional<std::string>(Utf16ToUtf8(settings)));
+}
+
+std::wstring ReadNotes(const Qh4::IEmbSubDesign& design) { return ReadText(design, Qh4::EmbTextType::Notes); }
+
+std::wstring ReadSettings(const Qh4::IEmbSubDesign& design) { return ReadText(design, Qh4::EmbTextType::Settings); }
+
 void DrawRotateTracker(IDrawContext& context, float zoom, const CommonTypes::RectI& rect,
                        const Maths::AffineTransform& transform, PointF rotatePoint)
 {
-    const IDrawContext::dcRGBA line = context.getLineColor(kTrackerKind, true);
-    const IDrawContext::dcRGBA fill = context.getFillColor(kTrackerKind, true);
-    const CommonTypes::RectF r = TrackerRectOf(rect);
-    context.DrawRectangleTrackerLine(r, transform, zoom, line, 1.0f, {}, {});
-    const PointF handle = transform.Apply(PointF{float(rect.right), r.top + r.height * 0.5f});
-    context.DrawCircleCenteredOnPoint(handle, zoom, line, fill, kRotateHandleRadius, {});
-    context.DrawCircleAndCrossCenteredOnPoint(rotatePoint, zoom, line, fill, kRotationCentreSize, {});
+    TrackerDrawing::Colours colours = TrackerDrawing::ColoursOf(context, kTrackerKind, true);
+    colours.underneath.reset();
+    TrackerDrawing::DrawRectRotateTracker(context, zoom, TrackerRectOf(rect), transform, rotatePoint, colours,
+                                          kRotateHandleRadius, kRotationCentreSize);
 }
 
 LineHandleLook BlackOnWhite()
@@ -47,6 +68,18 @@ void DrawPointHandles(IDrawContext& context, const std::vector<PointF>& points, 
             context.DrawCircleCenteredOnPoint(points[i], zoom, look.line, look.fill, kPointHandleHalfSide,
                                               look.underneath);
     }
+}
+
+bool BuildCombineOrPropertiesMenu(CContextMenuBuilder& builder, bool severalSelected)
+{
+    using Localization::StringID;
+    if (severalSelected)
+        builder.AddTopMostMenuItem(ContextMenuCommand::CombineSelected, GetLocalizedString(StringID::CombineSelected),
+                                   nullptr, nullptr, nullptr);
+    else
+        builder.AddTopMostMenuItem(ContextMenuCommand::ShowProperties, GetLocalizedString(StringID::Properties),
+                                   nullptr, nullptr, nullptr);
+    return true;
 }
 
 } // namespace QorSoftware::EmbroideryEditing::EmbellishmentGeometry

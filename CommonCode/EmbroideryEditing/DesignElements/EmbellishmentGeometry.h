@@ -1,15 +1,22 @@
 #pragma once
-// What the ribbon and bead elements share: their empty rectangles, the rotation point
-// under a transform, their rotate tracker and the drawing of an editable line with its
-// point handles.
+// What the decoration elements (beads, ribbons, yarns, pearls) share: their empty
+// rectangles, the rotation point under a transform, scaling of their points, the notes
+// and settings carried in their designs, their rotate tracker, their menu entry and the
+// drawing of an editable line with its point handles.
+#include "EmbroideryEditing/ContextMenu.h"
 #include "EmbroideryEditing/DrawContext.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Maths/AffineTransform.h"
 
 #include <algorithm>
+#include <string>
 #include <cstdint>
 #include <limits>
 #include <vector>
+
+namespace QorSoftware::Qh4 {
+class IEmbSubDesign;
+}
 
 namespace QorSoftware::EmbroideryEditing::EmbellishmentGeometry {
 
@@ -47,6 +54,17 @@ inline CommonTypes::PointF CentreUnder(const Maths::AffineTransform& t, const Co
     return CommonTypes::PointF{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
 }
 
+// Scaling by (sx, sy) with c fixed.
+inline Maths::AffineTransform ScaleAbout(CommonTypes::PointF c, float sx, float sy)
+{
+    return Maths::AffineTransform{sx, 0.0f, 0.0f, sy, c.x - c.x * sx, c.y - c.y * sy};
+}
+
+// The notes and settings texts of a design, UTF-8 inside; a missing text reads empty.
+void WriteTexts(Qh4::IEmbSubDesign& design, const std::wstring& notes, const std::wstring& settings);
+std::wstring ReadNotes(const Qh4::IEmbSubDesign& design);
+std::wstring ReadSettings(const Qh4::IEmbSubDesign& design);
+
 void DrawRotateTracker(IDrawContext& context, float zoom, const CommonTypes::RectI& rect,
                        const Maths::AffineTransform& transform, CommonTypes::PointF rotatePoint);
 
@@ -69,5 +87,9 @@ void DrawPointHandles(IDrawContext& context, const std::vector<CommonTypes::Poin
 // The line through the points (only for two points or more) under their handles.
 void DrawLineWithHandles(IDrawContext& context, const std::vector<CommonTypes::PointF>& points,
                          const std::vector<int32_t>& kinds, float zoom, const LineHandleLook& look);
+
+// The one top-most menu entry of a decoration: "Combine Selected" among several
+// selected elements, "Properties" alone.
+bool BuildCombineOrPropertiesMenu(CContextMenuBuilder& builder, bool severalSelected);
 
 } // namespace QorSoftware::EmbroideryEditing::EmbellishmentGeometry

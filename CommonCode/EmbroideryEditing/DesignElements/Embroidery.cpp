@@ -304,7 +304,19 @@ RectI CEmbroidery::GetRealSizeDesignRectangle() { return Qh4::GetBounds(*GetCach
 
 RectI CEmbroidery::GetDisplayStitchesRectangle()
 {
-    return Qh4::GetBounds(*GetTemporaryFinishedDesign(), Qh4::EGetBounds::Stitches);
+    // The bounds of the temporary finished design, measured without making it.
+    std::shared_ptr<const Qh4::IEmbSubDesign> sized = GetCachedDesign();
+    const AffineTransform placement = Maths::Concat(translationTransform, rotationTransform);
+    if (displayBounds.sized && displayBounds.sized == sized && displayBounds.placement == placement)
+        return displayBounds.bounds;
+    RectI bounds = Qh4::NoBounds();
+    VisitFinishedStitches([&bounds](const Qh4::CEmbStitch& s, PointI p) {
+        if (s.stitchType != Qh4::EmbStitchType::Applique)
+            Qh4::WidenBounds(bounds, p);
+        return true;
+    });
+    displayBounds = DisplayBounds{std::move(sized), placement, bounds};
+    return bounds;
 }
 
 CreateFinishedElementWarnings CEmbroidery::CreateFinishedElement()

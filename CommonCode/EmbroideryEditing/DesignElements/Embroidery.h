@@ -5,8 +5,10 @@
 // settings. Stitches are made from that state on demand.
 #include "EmbroideryEditing/DesignElements/ElementGeometry.h"
 #include "EmbroideryEditing/DesignElements/ElementInterfaces.h"
+#include "Maths/AffineTransformOps.h"
 #include "Maths/ControlPointFitting.h"
 #include "Qh4/Emb/AppliqueData.h"
+#include "Qh4/Emb/SubDesignQueries.h"
 
 #include <cstdint>
 #include <map>
@@ -84,6 +86,10 @@ public:
     std::shared_ptr<Qh4::IEmbSubDesign> GetTemporaryFinishedDesign() override;
     // The source mirrored and resized for the current scale; not rotated or moved.
     std::shared_ptr<Qh4::IEmbSubDesign> GetCachedDesign();
+    // Each stitch of the temporary finished design in order with the point it has there,
+    // without making that design; f answers false to stop, and then so does this.
+    template <class F>
+    bool VisitFinishedStitches(F&& f);
     void FlipStitches(Qh4::IEmbSubDesign& design) const;
     void ResizeDesign(Qh4::IEmbSubDesign& design) const;
     void ClearCache();
@@ -221,6 +227,35 @@ protected:
     std::string groupId;
     Qh4::EmbSubDesignType specialSubDesignType = Qh4::EmbSubDesignType::Embroidery;
     Qh4::EmbHoopSide hoopSide = Qh4::EmbHoopSide::First;
+
+private:
+    // The display stitch rectangle of one sized design at one placement, so that views
+    // redrawing unchanged elements do not walk their stitches again.
+    struct DisplayBounds {
+        std::shared_ptr<const Qh4::IEmbSubDesign> sized;
+        Maths::AffineTransform placement;
+        CommonTypes::RectI bounds;
+    };
+    DisplayBounds displayBounds;
 };
+
+template <class F>
+bool CEmbroidery::VisitFinishedStitches(F&& f)
+{
+    const auto sized = GetCachedDesign();
+    if (!sized)
+        return true;
+    const Maths::AffineTransform placement = Maths::Concat(translationTransform, rotationTransform);
+    bool going = true;
+    const auto visit = [&](const Qh4::CEmbStitch& s, unsigned, unsigned) {
+        going = f(s, Qh4::StitchAlgorithms::TransformedPoint(s.pt, placement));
+        return going ? Qh4::IEmbSubDesign::VisitContinuation::Continue : Qh4::IEmbSubDesign::VisitContinuation::Stop;
+    };
+    if (const auto* plain = dynamic_cast<const Qh4::CEmbSubDesign*>(sized.get()))
+        plain->VisitStitchesInPlace(visit);
+    else
+        sized->VisitStitches(visit);
+    return going;
+}
 
 } // namespace QorSoftware::EmbroideryEditing

@@ -73,14 +73,7 @@ RectI CBaseGroupElement::GetDisplayRectangle()
         if (!child)
             continue;
         const RectI r = child->GetDisplayRectangle();
-        if (IsEmpty(u)) {
-            u = r;
-        } else {
-            u.left = std::min(u.left, r.left);
-            u.top = std::min(u.top, r.top);
-            u.right = std::max(u.right, r.right);
-            u.bottom = std::max(u.bottom, r.bottom);
-        }
+        u = IsEmpty(u) ? r : ElementGeometry::Merged(u, r);
     }
     return u;
 }
@@ -500,9 +493,10 @@ void CGroupElement::Add(std::shared_ptr<IBaseElement> child)
 
 bool CGroupElement::Draw(IDrawContext& context)
 {
+    // A member that cannot draw is outlined, as the list does with its entries.
     for (auto& child : m_elements)
-        if (child)
-            child->Draw(context);
+        if (child && !child->Draw(context))
+            DrawOutlineOfUndrawn(context, child->GetDisplayRectangle());
     return true;
 }
 
@@ -531,18 +525,11 @@ void CGroupElement::UpdateElement()
 
 BaseElementDrawFunction CGroupElement::MakeDrawDesignFn(IDrawContext& context)
 {
-    auto steps = std::make_shared<std::vector<BaseElementDrawFunction>>();
+    std::vector<BaseElementDrawFunction> steps;
     for (auto& child : m_elements)
         if (child)
-            steps->push_back(child->MakeDrawDesignFn(context));
-    BaseElementDrawFunction result;
-    result.draw = [steps](IDrawContext& dc, const AffineTransform& m) {
-        for (const auto& step : *steps)
-            if (step.draw)
-                step.draw(dc, m);
-    };
-    result.rectangle = GetDisplayRectangle();
-    return result;
+            steps.push_back(child->MakeDrawDesignFn(context));
+    return MakeSequenceDrawFn(std::move(steps), GetDisplayRectangle());
 }
 
 void CGroupElement::DrawTracker(IDrawContext& context, float zoom)

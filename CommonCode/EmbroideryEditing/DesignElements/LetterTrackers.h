@@ -1,8 +1,10 @@
 #pragma once
 // The editing layer's envelope trackers of a lettering: one class per lettering-engine
-// tracker kind, the factory by kind number, the deep copy a cloned lettering takes, and
-// the handle-menu operations of the block envelope.
+// tracker kind that also draws itself (LetterTrackersDrawing.cpp), the factory by kind
+// number, the deep copy a cloned lettering takes, and the handle-menu operations of the
+// block envelope.
 #include "EmbroideryEditing/DesignElements/ElementInterfaces.h"
+#include "EmbroideryEditing/DesignElements/TrackerDrawing.h"
 #include "Lettering/Trackers/LLBlockTracker.h"
 #include "Lettering/Trackers/LLBridgeTracker.h"
 #include "Lettering/Trackers/LLCircleTracker.h"
@@ -18,20 +20,61 @@
 
 namespace QorSoftware::EmbroideryEditing {
 
-class QOR_ELEMENT_VISIBLE CRectangleTracker : public LetterLib::LLRectangleTracker {};
-class QOR_ELEMENT_VISIBLE CCircleTracker : public LetterLib::LLCircleTracker {};
-class QOR_ELEMENT_VISIBLE CBridgeTracker : public LetterLib::LLBridgeTracker {};
-class QOR_ELEMENT_VISIBLE CSideSlopeTracker : public LetterLib::LLSideSlopeTracker {};
-class QOR_ELEMENT_VISIBLE CWavyLineTracker : public LetterLib::LLWavyLineTracker {};
+// Each draws the envelope in the colours of tracker kind kEnvelopeColours.
+class QOR_ELEMENT_VISIBLE CRectangleTracker : public LetterLib::LLRectangleTracker, public IDrawTracker {
+public:
+    // The context draws frame and handles and tells whether the rotation handles fit.
+    void DrawTracker(IDrawContext& context, float zoom, bool squareHandles, bool enabled) override;
+    void DrawRotateTracker(IDrawContext& context, float zoom) override;
+};
 
-class QOR_ELEMENT_VISIBLE CBlockTracker : public LetterLib::LLBlockTracker {
+class QOR_ELEMENT_VISIBLE CCircleTracker : public LetterLib::LLCircleTracker, public IDrawTracker {
+public:
+    void DrawTracker(IDrawContext& context, float zoom, bool squareHandles, bool enabled) override;
+    // A circle is not turned by a handle.
+    void DrawRotateTracker(IDrawContext&, float) override {}
+};
+
+class QOR_ELEMENT_VISIBLE CBridgeTracker : public LetterLib::LLBridgeTracker, public IDrawTracker {
+public:
+    void DrawTracker(IDrawContext& context, float zoom, bool squareHandles, bool enabled) override;
+    void DrawRotateTracker(IDrawContext& context, float zoom) override;
+};
+
+class QOR_ELEMENT_VISIBLE CSideSlopeTracker : public LetterLib::LLSideSlopeTracker, public IDrawTracker {
+public:
+    // Below this many screen pixels on any side the slope handle and the rotation centre
+    // are left out, and the tracker is told its rotation handles are hidden.
+    static constexpr float kMinimumSidePixels = 30.0f;
+    void DrawTracker(IDrawContext& context, float zoom, bool squareHandles, bool enabled) override;
+    void DrawRotateTracker(IDrawContext& context, float zoom) override;
+};
+
+class QOR_ELEMENT_VISIBLE CWavyLineTracker : public LetterLib::LLWavyLineTracker, public IDrawTracker {
+public:
+    void DrawTracker(IDrawContext& context, float zoom, bool squareHandles, bool enabled) override;
+    // A wavy line is not turned by a handle.
+    void DrawRotateTracker(IDrawContext&, float) override {}
+};
+
+class QOR_ELEMENT_VISIBLE CBlockTracker : public LetterLib::LLBlockTracker, public IDrawTracker {
 public:
     // The font menu handle, in tracker coordinates: 14 screen pixels left of the top
     // line's first point; none while the top side has no point.
     std::optional<CommonTypes::PointF> GetFontMenuHandle(float zoom) override;
+    void DrawTracker(IDrawContext& context, float zoom, bool squareHandles, bool enabled) override;
+    void DrawRotateTracker(IDrawContext& context, float zoom) override;
+    // The menu glyph at a point in tracker coordinates.
+    void DrawMenuCenteredOnPoint(IDrawContext& context, float zoom, const CommonTypes::PointF& point);
 
     static constexpr float kFontMenuOffsetPixels = 14.0f;
+    // Half the side of the menu glyph, in screen pixels.
+    static constexpr float kMenuGlyphSize = 6.0f;
 };
+
+// The tracker colour kinds of an envelope and of the font menu button.
+inline constexpr IDrawContext::TrackerParamsType kEnvelopeColours = 2;
+inline constexpr IDrawContext::TrackerParamsType kMenuButtonColours = 13;
 
 namespace Trackers {
 

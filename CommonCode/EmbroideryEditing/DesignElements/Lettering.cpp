@@ -260,6 +260,20 @@ void CLettering::DrawOverViewDesign(IDrawContext& context)
         context.DrawDesignBitmap(GetTransform(), *cachedBitmap);
 }
 
+void CLettering::DrawTracker(IDrawContext& context, float zoom)
+{
+    const auto tracker = letterParameters->tracker;
+    if (auto* drawer = dynamic_cast<IDrawTracker*>(tracker.get()))
+        drawer->DrawTracker(context, zoom, IsInHoop() == InHoop, IsEnabled());
+}
+
+void CLettering::DrawRotateTracker(IDrawContext& context, float zoom)
+{
+    const auto tracker = letterParameters->tracker;
+    if (auto* drawer = dynamic_cast<IDrawTracker*>(tracker.get()))
+        drawer->DrawRotateTracker(context, zoom);
+}
+
 void CLettering::UpdateElement()
 {
     cachedBitmap.reset();

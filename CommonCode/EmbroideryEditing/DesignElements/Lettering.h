@@ -100,7 +100,9 @@ public:
     // Drops the cached picture and makes the stitches again; a failure is not reported.
     void UpdateElement() override;
     BaseElementDrawFunction MakeDrawDesignFn(IDrawContext& context) override;
-    void DrawTracker(IDrawContext&, float) override {}
+    // The envelope, when its tracker draws itself: square handles in the hoop.
+    void DrawTracker(IDrawContext& context, float zoom) override;
+    void DrawRotateTracker(IDrawContext& context, float zoom) override;
     ExtendedEnum GetTrackerPoints(CommonTypes::PointI point, float zoom, bool testHandles) override;
     CommonTypes::PointI GetHitPoint(ExtendedEnum handle) override;
     ExtendedEnum AdjustTrackerForCursorDisplay(ExtendedEnum handle, bool a, bool b) override;
@@ -140,9 +142,7 @@ public:
     bool SetRecreationParameters(std::shared_ptr<const libQh4::RecreationParameters> record) override;
     // Null for a font lettering without a base tracker.
     std::shared_ptr<const libQh4::RecreationParameters> GetRecreationParameters() const override;
-    // More stitch-property objects than any font holds mark a damaged record.
-    static constexpr uint32_t kMaxStitchPropertyObjects = 65536;
-    // Null when the bytes are damaged or hold more than the limit.
+    // Null when the bytes are damaged or hold more objects than a record may.
     static std::unique_ptr<ShapeListObjects::CShapeList> ReadStitchProperties(const std::vector<uint8_t>& bytes);
 
     // Flips and texts.

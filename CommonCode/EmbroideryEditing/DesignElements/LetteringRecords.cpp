@@ -2,6 +2,7 @@
 #include "EmbroideryEditing/DesignElements/Lettering.h"
 
 #include "CanFileManager/ShapeList.h"
+#include "CanFileManager/ShapeListLimits.h"
 #include "EmbroideryEditing/DesignElements/LetterTrackers.h"
 #include "Fundamentals/BaseArchiver.h"
 #include "Fundamentals/TextConversions.h"
@@ -11,7 +12,6 @@
 #include "Qh4/Emb/RecreationParams/EmbSuperDesignParam.h"
 
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <set>
 
@@ -64,16 +64,9 @@ std::unique_ptr<ShapeListObjects::CShapeList> CLettering::ReadStitchProperties(c
     auto list = std::make_unique<ShapeListObjects::CShapeList>();
     if (bytes.empty())
         return list;
-    // A count beyond the limit is a damaged record, not a list to cut short.
-    if (bytes.size() < 4)
-        return {};
-    uint32_t count = 0;
-    std::memcpy(&count, bytes.data(), 4);
-    if (count > kMaxStitchPropertyObjects)
-        return {};
     try {
         MemoryReadArchiverT<CBaseArchiver> r(bytes);
-        list->SerializeReadV1(r, kMaxStitchPropertyObjects);
+        ShapeListObjects::SerializeReadV1Bounded(r, *list);
     } catch (const Archivers::ReadRanOutOfBytes&) {
         return {};
     } catch (const std::exception&) {

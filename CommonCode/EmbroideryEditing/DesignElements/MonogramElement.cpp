@@ -1,6 +1,7 @@
 #include "EmbroideryEditing/DesignElements/MonogramElement.h"
 
 #include "EmbroideryEditing/DesignElements/ElementDrawing.h"
+#include "EmbroideryEditing/DesignElements/EmbellishmentGeometry.h"
 #include "EmbroideryEditing/DesignElements/VodElementBase.h"
 #include "EmbroideryEditing/LocalizedString.h"
 #include "Fundamentals/BaseArchiver.h"
@@ -13,8 +14,10 @@
 #include "Qh4/Emb/RecreationParams/EmbTransformationParam.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 namespace QorSoftware::EmbroideryEditing {
 
@@ -36,6 +39,43 @@ void CenterDesigns(CMonogramElement::SubDesigns& designs)
     const float cy = float((joint.top + joint.bottom) / 2);
     for (const auto& d : designs)
         Qh4::StitchAlgorithms::Transform(*d, Maths::AffineTransform{1, 0, 0, 1, -cx, -cy});
+}
+
+int32_t ScaledLength(int32_t length, double factor) { return Maths::RoundHalfAwayFromZero(double(length) * factor); }
+
+uint32_t ScaledLength(uint32_t length, double factor)
+{
+    return uint32_t(std::max(0, Maths::RoundHalfAwayFromZero(double(length) * factor)));
+}
+
+// The record keeps no scale, so a scaled monogram is written as the description of the
+// size it shows: letter heights, spacings, border margin and border line widths grow by
+// the factor. Stitch lengths and densities stay, as they do when the monogram is made
+// again at a new size.
+void ScaleLengths(Data& data, double factor)
+{
+    auto& m = data.m_monogram;
+    m.m_largeFont.m_size = ScaledLength(m.m_largeFont.m_size, factor);
+    m.m_smallFont.m_size = ScaledLength(m.m_smallFont.m_size, factor);
+    m.m_spacing1 = ScaledLength(m.m_spacing1, factor);
+    m.m_spacing2 = ScaledLength(m.m_spacing2, factor);
+    m.m_border.m_margin = ScaledLength(m.m_border.m_margin, factor);
+    m.m_border.m_satin.m_width = ScaledLength(m.m_border.m_satin.m_width, factor);
+    m.m_border.m_motif.motifWidth = ScaledLength(m.m_border.m_motif.motifWidth, factor);
+    m.m_border.m_motif.motifHeight = ScaledLength(m.m_border.m_motif.motifHeight, factor);
+}
+
+// The factor to bake into the description; none for an unscaled element. A monogram
+// scales only proportionally; should the two factors differ, their geometric mean
+// keeps its area.
+std::optional<double> BakedFactor(const Maths::AffineTransform& scale)
+{
+    const double sx = scale.m0, sy = scale.m3;
+    if (sx == 1.0 && sy == 1.0)
+        return std::nullopt;
+    if (!(sx > 0.0 && sy > 0.0 && std::isfinite(sx) && std::isfinite(sy)))
+        return std::nullopt;
+    return std::sqrt(sx * sy);
 }
 
 } // namespace
@@ -109,6 +149,8 @@ std::shared_ptr<const libQh4::RecreationParameters> CMonogramElement::GetRecreat
     MemoryWriteArchiverT<CBaseArchiver> w;
     // Save only reads the description; the copy keeps the shared one untouched.
     Data copy(*monogramData);
+    if (const auto factor = BakedFactor(scaleTransform))
+        ScaleLengths(copy, *factor);
     if (copy.Save(w) != 0)
         return nullptr;
     record->MonogramData = w.GetBytes();
@@ -221,12 +263,7 @@ void CMonogramElement::DrawRotateTracker(IDrawContext& context, float zoom)
 bool CMonogramElement::BuildContextMenu(CContextMenuBuilder& builder, bool severalSelected)
 {
     using Localization::StringID;
-    if (severalSelected)
-        builder.AddTopMostMenuItem(ContextMenuCommand::CombineSelected, GetLocalizedString(StringID::CombineSelected),
-                                   nullptr, nullptr, nullptr);
-    else
-        builder.AddTopMostMenuItem(ContextMenuCommand::ShowProperties, GetLocalizedString(StringID::Properties),
-                                   nullptr, nullptr, nullptr);
+    EmbellishmentGeometry::BuildCombineOrPropertiesMenu(builder, severalSelected);
     builder.AddTopMostMenuItem(ContextMenuCommand::FixAsStitches, GetLocalizedString(StringID::FixAsStitches), nullptr,
                                nullptr, nullptr);
     return true;

@@ -33,6 +33,7 @@ public:
     void DrawRotateTracker(IDrawContext& context, float zoom) override;
     bool CanEditApplique() override { return false; }
     bool SetRecreationParameters(std::shared_ptr<const libQh4::RecreationParameters> record) override;
+    // The record has no scale: a scaled monogram's description is written at the size it shows.
     std::shared_ptr<const libQh4::RecreationParameters> GetRecreationParameters() const override;
     bool IsSettingsEditable() const override { return false; }
     void SetFlipLeftRight(bool) override {}

@@ -1,6 +1,7 @@
 #include "EmbroideryEditing/DesignElements/VodElementBase.h"
 
 #include "EmbroideryEditing/DesignElements/ElementDrawing.h"
+#include "EmbroideryEditing/DesignElements/TrackerDrawing.h"
 #include "EmbroideryEditing/EditingTools.h"
 #include "Maths/PolygonMeasures.h"
 
@@ -98,13 +99,9 @@ void CVodElementBase::DrawRotateTracker(IDrawContext& context, float zoom, ERota
 void CVodElementBase::DrawRotateTrackerOfKind(IDrawContext& context, float zoom, IDrawContext::TrackerParamsType kind,
                                               const RectI& rect, const AffineTransform& f, PointF rotationCentre)
 {
-    const IDrawContext::dcRGBA line = context.getLineColor(kind, true);
-    const IDrawContext::dcRGBA fill = context.getFillColor(kind, true);
-    const optional<IDrawContext::dcRGBA> underneath = context.getUnderneathColor(kind, true);
-    context.DrawRectangleTrackerLine(TrackerRectOf(rect), f, zoom, line, 1.0f, {}, underneath);
-    const PointF handle = f.Apply(PointF{float(rect.right), float(rect.top + rect.bottom) * 0.5f});
-    context.DrawCircleCenteredOnPoint(handle, zoom, line, fill, kRotateHandleRadius, underneath);
-    context.DrawCircleAndCrossCenteredOnPoint(rotationCentre, zoom, line, fill, kRotationCentreRadius, underneath);
+    TrackerDrawing::DrawRectRotateTracker(context, zoom, TrackerRectOf(rect), f, rotationCentre,
+                                          TrackerDrawing::ColoursOf(context, kind, true), kRotateHandleRadius,
+                                          kRotationCentreRadius);
 }
 
 } // namespace QorSoftware::EmbroideryEditing

@@ -8,6 +8,7 @@
 #include "EmbroideryEditing/DesignElements/MonogramElement.h"
 #include "EmbroideryEditing/DesignElements/RibbonElement.h"
 #include "EmbroideryEditing/DesignElements/VodElement.h"
+#include "EmbroideryEditing/DesignElements/YarnPearlElement.h"
 #include "EmbroideryEditing/tests/support/LetteringFonts.h"
 #include "EmbroideryEditing/tests/support/TestBeads.h"
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
@@ -100,7 +101,7 @@ std::shared_ptr<RP::CEmbPearlParam> PearlRecord()
     return r;
 }
 
-enum class Kind { Plain, KeepsRecord, Vod, Lettering, Beads, Ribbon, Monogram };
+enum class Kind { Plain, KeepsRecord, Vod, Lettering, Beads, Ribbon, Monogram, Yarn, Pearl };
 
 const char* NameOf(Kind k)
 {
@@ -112,6 +113,8 @@ const char* NameOf(Kind k)
     case Kind::Beads: return "beads";
     case Kind::Ribbon: return "ribbon";
     case Kind::Monogram: return "monogram";
+    case Kind::Yarn: return "yarn";
+    case Kind::Pearl: return "pearl";
     }
     return "?";
 }
@@ -129,6 +132,10 @@ Kind KindOf(IBaseElement& e, const Qh4::IEmbSubDesign& from)
         return Kind::Ribbon;
     if (typeid(e) == typeid(CMonogramElement))
         return Kind::Monogram;
+    if (typeid(e) == typeid(CYarnElement))
+        return Kind::Yarn;
+    if (typeid(e) == typeid(CPearlElement))
+        return Kind::Pearl;
     auto* plain = dynamic_cast<CEmbroidery*>(&e);
     if (plain == nullptr)
         return Kind::Plain;
@@ -237,8 +244,12 @@ TEST_F(DesignElementFactory, EachSubDesignBecomesTheElementThatEditsItAgain)
         {"ribbon record without lines", [](auto&) { return WithRecord(std::make_shared<RP::CEmbRibbonParam>()); },
          Kind::KeepsRecord},
         {"monogram record", [](auto& f) { return f.FinishedMonogram(); }, Kind::Monogram},
-        {"yarn record", [](auto&) { return WithRecord(YarnRecord()); }, Kind::KeepsRecord},
-        {"pearl record", [](auto&) { return WithRecord(PearlRecord()); }, Kind::KeepsRecord},
+        {"yarn record", [](auto&) { return WithRecord(YarnRecord()); }, Kind::Yarn},
+        {"yarn record without lines", [](auto&) { return WithRecord(std::make_shared<RP::CEmbYarnParam>()); },
+         Kind::KeepsRecord},
+        {"pearl record", [](auto&) { return WithRecord(PearlRecord()); }, Kind::Pearl},
+        {"pearl record without lines", [](auto&) { return WithRecord(std::make_shared<RP::CEmbPearlParam>()); },
+         Kind::KeepsRecord},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

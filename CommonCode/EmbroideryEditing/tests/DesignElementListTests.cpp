@@ -1,5 +1,6 @@
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
+#include "EmbroideryEditing/tests/support/NamedElements.h"
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "EmbroideryEditing/tests/support/TestElements.h"
 #include "Qh4/Emb/SubDesignQueries.h"
@@ -10,26 +11,11 @@ using namespace QorSoftware;
 using namespace QorSoftware::EmbroideryEditing;
 using CommonTypes::PointF;
 using CommonTypes::RectI;
+using QorTest::Named;
+using QorTest::NameOf;
 using QorTest::TestEmbroidery;
 
 namespace {
-
-std::shared_ptr<CEmbroidery> Named(const std::string& notes, const std::string& group = {})
-{
-    auto e = TestEmbroidery();
-    e->SetDesignNotes(std::wstring(notes.begin(), notes.end()));
-    e->SetGroupID(group);
-    return e;
-}
-
-std::string NameOf(const std::shared_ptr<IBaseElement>& e)
-{
-    if (auto* text = dynamic_cast<IEmbTextElement*>(e.get())) {
-        const std::wstring n = text->GetDesignNotes();
-        return std::string(n.begin(), n.end());
-    }
-    return "G";
-}
 
 std::string Leaves(const CDesignElementList& list, bool reverse = false)
 {
@@ -45,21 +31,7 @@ std::string Leaves(const CDesignElementList& list, bool reverse = false)
     return out;
 }
 
-std::string TopLevel(const CDesignElementList& list)
-{
-    std::string out;
-    for (uint64_t i = 0; i < list.GetCount(); ++i) {
-        const auto e = list.GetAt((unsigned long)i);
-        out += (out.empty() ? "" : " ") + NameOf(e);
-        if (auto* c = AsContainer(e)) {
-            out += "(";
-            for (uint64_t j = 0; j < c->GetCount(); ++j)
-                out += NameOf(c->GetAt((unsigned long)j));
-            out += ")";
-        }
-    }
-    return out;
-}
+std::string TopLevel(const CDesignElementList& list) { return QorTest::TopLevelShape(list); }
 
 } // namespace
 

@@ -1,4 +1,6 @@
+#include "CanFileManager/LineObjects.h"
 #include "CanFileManager/ShapeList.h"
+#include "CanFileManager/ShapeListLimits.h"
 #include "EmbroideryEditing/DesignElements/Lettering.h"
 #include "EmbroideryEditing/tests/support/LetteringFolder.h"
 #include "Fundamentals/BaseArchiver.h"
@@ -221,6 +223,15 @@ TEST_F(LetteringRecords, StitchPropertiesRoundTripThroughTheRecord)
     ASSERT_TRUE(list);
     EXPECT_EQ(list->size(), 2u);
     EXPECT_TRUE(CLettering::ReadStitchProperties({})->empty());
+
+    // More objects than a record may hold, or a count cut short: a damaged record.
+    ShapeListObjects::CShapeList many;
+    for (uint32_t i = 0; i <= ShapeListObjects::kMaxRecordObjects; ++i)
+        many.push_back(std::make_shared<ShapeListObjects::SRunningStitch>());
+    MemoryWriteArchiverT<CBaseArchiver> w;
+    many.SerializeWriteV1(w, ShapeListObjects::SchemaWriteVersion::Current);
+    EXPECT_FALSE(CLettering::ReadStitchProperties(w.GetBytes()));
+    EXPECT_FALSE(CLettering::ReadStitchProperties({2, 0, 0}));
 }
 
 TEST(LetteringFinished, FlipsMirrorAboutTheCentreOfTheBoundsBeforeFlipping)

@@ -2,6 +2,7 @@
 // "emng" record through the container, clones and the split back into parts.
 #include "EmbroideryEditing/DesignElements/MonogramElement.h"
 #include "EmbroideryEditing/EditingTools.h"
+#include "Fundamentals/BaseArchiver.h"
 #include "Fundamentals/TextEncodings.h"
 #include "Monogramming/tests/MonogramFontFolder.h"
 #include "Qh4/Emb/RecreationParams/EmbMonogramParam.h"
@@ -188,6 +189,71 @@ TEST_F(MonogramElement, CloneKeepsTheScaleAndSharesTheDescription)
         EXPECT_EQ(deep, c->GetSourceDesign() != e->GetSourceDesign());
         EXPECT_EQ(StitchesOf(*c->GetTemporaryFinishedDesign()), StitchesOf(*e->GetTemporaryFinishedDesign()));
     }
+}
+
+TEST_F(MonogramElement, SavingAScaledMonogramBakesItsScaleIntoTheDescription)
+{
+    struct Case {
+        const char* what;
+        float scale;
+        bool border;
+    };
+    const Case cases[] = {
+        {"grown", 1.5f, false},
+        {"shrunk", 0.75f, false},
+        {"grown with a border", 2.0f, true},
+        {"shrunk with a border", 0.6f, true},
+    };
+    for (const Case& c : cases) {
+        auto e = Make();
+        ASSERT_TRUE(e) << c.what;
+        if (c.border) {
+            Lettering::Monogramming::Data d = *e->GetMonogramData();
+            d.m_monogram.m_useBorder = 1;
+            d.m_monogram.m_border.m_type = 2; // running stitch
+            d.m_monogram.m_border.m_margin = 40;
+            ASSERT_TRUE(e->SetMonogramData(d)) << c.what;
+            ASSERT_EQ(e->GetSubDesigns().size(), 3u) << c.what;
+        }
+        const auto unscaled = e->GetDisplayStitchesRectangle();
+        e->SetScale(c.scale, c.scale);
+        e->SetPosition(70, -30);
+        const auto shown = e->GetDisplayStitchesRectangle();
+        EXPECT_NE(shown.right - shown.left, unscaled.right - unscaled.left) << c.what;
+
+        const auto loaded = Qh4Test::LoadedRecord<CEmbMonogramParam>(Qh4Test::SaveLoadSave(e->GetRecreationParameters()));
+        ASSERT_TRUE(loaded) << c.what;
+        CMonogramElement back;
+        ASSERT_TRUE(back.SetRecreationParameters(loaded)) << c.what;
+        EXPECT_EQ(back.GetScale().m0, 1.0f);
+        const auto reopened = back.GetDisplayStitchesRectangle();
+        EXPECT_NEAR(reopened.left, shown.left, 1) << c.what;
+        EXPECT_NEAR(reopened.top, shown.top, 1) << c.what;
+        EXPECT_NEAR(reopened.right, shown.right, 1) << c.what;
+        EXPECT_NEAR(reopened.bottom, shown.bottom, 1) << c.what;
+        // The element itself keeps its description and its scale.
+        EXPECT_EQ(e->GetMonogramData()->m_monogram.m_largeFont.m_size, 100) << c.what;
+        EXPECT_EQ(e->GetScale().m0, c.scale);
+    }
+}
+
+TEST_F(MonogramElement, AnUnscaledMonogramWritesItsDescriptionUnchanged)
+{
+    auto e = Make();
+    ASSERT_TRUE(e);
+    e->SetPosition(12, 34);
+    const auto record = std::dynamic_pointer_cast<const CEmbMonogramParam>(e->GetRecreationParameters());
+    ASSERT_TRUE(record);
+    Lettering::Monogramming::Data copy(*e->GetMonogramData());
+    MemoryWriteArchiverT<CBaseArchiver> w;
+    ASSERT_EQ(copy.Save(w), 0);
+    EXPECT_EQ(record->MonogramData, w.GetBytes());
+    // Scaled and back to 1: nothing is baked either.
+    e->SetScale(3.0f, 3.0f);
+    e->SetScale(1.0f, 1.0f);
+    const auto again = std::dynamic_pointer_cast<const CEmbMonogramParam>(e->GetRecreationParameters());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->MonogramData, w.GetBytes());
 }
 
 TEST_F(MonogramElement, SplitsIntoPartsWhereItShowsThem)

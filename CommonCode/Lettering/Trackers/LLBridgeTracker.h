@@ -34,6 +34,7 @@ public:
     // and the rotate handle.
     void GetTrackerPoints(std::vector<PointI>& points, std::vector<int>& kinds, PointI& handle);
     void SetRotateHandlesHidden(bool hidden) { rotateHandlesHidden = hidden; }
+    bool AreRotateHandlesHidden() const { return rotateHandlesHidden; }
 
     const std::array<PointF, kMaxLinePoints>& GetTopPoints() const { return topPoints; }
     const std::array<PointF, kMaxLinePoints>& GetBottomPoints() const { return bottomPoints; }

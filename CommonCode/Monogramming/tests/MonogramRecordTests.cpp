@@ -1,5 +1,6 @@
 #include "Monogramming/MonogramData.h"
 
+#include "CanFileManager/ShapeListLimits.h"
 #include "Fundamentals/BaseArchiver.h"
 #include "Fundamentals/FileSystem.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
@@ -322,6 +323,30 @@ TEST(MonogramRecord, TruncatedOrHostileRecordsLeaveTheDescription)
         Data target;
         EXPECT_EQ(Loaded(target, bad), 4) << offset;
         EXPECT_EQ(target.m_lettering.m_letters, L"ABC") << offset;
+    }
+}
+
+TEST(MonogramRecord, ShapeListsBeyondTheObjectLimitAreRefused)
+{
+    const uint32_t limit = ShapeListObjects::kMaxRecordObjects;
+    for (const uint32_t n : {limit, limit + 1}) {
+        Data d;
+        d.m_lettering.m_letters = L"XYZ";
+        auto& list = d.m_monogram.m_smallFont.m_shapeLists[2];
+        for (uint32_t i = 0; i < n; ++i)
+            list.push_back(std::make_shared<ShapeListObjects::SRunningStitch>());
+        const Bytes bytes = Saved(d);
+        Data target;
+        if (n <= limit) {
+            EXPECT_EQ(Loaded(target, bytes), 0);
+            EXPECT_EQ(target.m_monogram.m_smallFont.m_shapeLists[2].size(), size_t(n));
+            EXPECT_EQ(target.m_lettering.m_letters, L"XYZ");
+        } else {
+            // Not cut short and read on from the middle of the list: the record is bad.
+            EXPECT_EQ(Loaded(target, bytes), 4);
+            EXPECT_EQ(target.m_lettering.m_letters, L"ABC");
+            EXPECT_TRUE(target.m_monogram.m_smallFont.m_shapeLists[2].empty());
+        }
     }
 }
 

@@ -113,10 +113,7 @@ void VisitAllStitches(const IEmbSubDesign& design, const std::function<void(cons
 void Transform(IEmbSubDesign& design, const Maths::AffineTransform& t)
 {
     design.MutateStitches([&t](CEmbStitch& s, unsigned, unsigned) {
-        const float x = float(s.pt.x), y = float(s.pt.y);
-        const float fx = (t.m0 * x + t.m2 * y) + t.m4;
-        const float fy = (t.m1 * x + t.m3 * y) + t.m5;
-        const PointI p{Maths::RoundHalfAwayFromZero(fx), Maths::RoundHalfAwayFromZero(fy)};
+        const PointI p = TransformedPoint(s.pt, t);
         const bool moved = !(p == s.pt);
         if (moved)
             s.pt = p;

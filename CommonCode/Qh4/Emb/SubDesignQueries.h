@@ -5,6 +5,7 @@
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 #include "Maths/AffineTransform.h"
+#include "Maths/Rounding.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
 #include <algorithm>
@@ -60,6 +61,13 @@ void VisitAllStitches(const IEmbSubDesign& design, const std::function<void(cons
 // Every stitch (rounded half away from zero, in single precision) and, for a record
 // of the design-model layer, a transformed clone of the recreation record.
 void Transform(IEmbSubDesign& design, const Maths::AffineTransform& t);
+// Where Transform puts a stitch's point.
+inline CommonTypes::PointI TransformedPoint(const CommonTypes::PointI& p, const Maths::AffineTransform& t)
+{
+    const float x = float(p.x), y = float(p.y);
+    return CommonTypes::PointI{Maths::RoundHalfAwayFromZero((t.m0 * x + t.m2 * y) + t.m4),
+                               Maths::RoundHalfAwayFromZero((t.m1 * x + t.m3 * y) + t.m5)};
+}
 
 void Copy(const IEmbSubDesign& source, IEmbSubDesign& target, bool withTexts);
 void CopyTexts(const IEmbSubDesign& source, IEmbSubDesign& target);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <random>
 #include <stdexcept>
 
 using namespace QorSoftware;
@@ -92,6 +94,111 @@ TEST(YarnAttachment, RightAngleIsSmoothedOnItsInnerSide)
     // inside the corner and the new points straddle it 3 units along the mean direction.
     const auto out = YarnStitchAlgorithm::SmoothTightCorners({{0, 0}, {100, 0}, {100, 100}});
     EXPECT_EQ(out, (std::vector<YPoint>{{0, 0}, {97, -1}, {101, 3}, {100, 100}}));
+}
+
+namespace {
+
+// The clean-up steps as first written: one list edit per removed or replaced point.
+// They are the oracle of the one-pass forms.
+double RefRound(double v) { return v >= 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5); }
+double RefAngle(const Point& a, const Point& b) { return std::atan2(b.y - a.y, b.x - a.x); }
+double RefTurn(const Point& a, const Point& p, const Point& b)
+{
+    double w = RefAngle(p, b) - RefAngle(p, a);
+    if (w < 0)
+        w += 2 * std::numbers::pi;
+    return std::fabs(w - std::numbers::pi);
+}
+
+VPoint ReferenceRemoveShortStitches(VPoint line)
+{
+    int i = 1;
+    while (i < line.Length()) {
+        const auto& p = line.points;
+        if (RefRound(std::hypot(p[size_t(i)].x - p[size_t(i - 1)].x, p[size_t(i)].y - p[size_t(i - 1)].y)) >= 10) {
+            ++i;
+            continue;
+        }
+        const int last = line.Length() - 1;
+        const double tPrev = i == 1 ? 0 : RefTurn(p[size_t(i - 2)], p[size_t(i - 1)], p[size_t(i)]);
+        const double tNext = i == last ? 0 : RefTurn(p[size_t(i - 1)], p[size_t(i)], p[size_t(i + 1)]);
+        if (i != 1 && i != last && tNext > tPrev) {
+            line = YarnAttachmentLogic::DeletePoints(std::move(line), i - 1, 1);
+            --i;
+        } else if (i == last) {
+            line = YarnAttachmentLogic::DeletePoints(std::move(line), i - 1, 1);
+            if (--i == 0)
+                break;
+        } else {
+            line = YarnAttachmentLogic::DeletePoints(std::move(line), i, 1);
+        }
+    }
+    return line;
+}
+
+VPoint ReferenceSmoothTightCorners(VPoint line)
+{
+    constexpr double kPi = std::numbers::pi;
+    if (line.Length() < 3)
+        return line;
+    auto dir = [](double a) { return Point{std::cos(a), std::sin(a)}; };
+    for (int j = line.Length() - 2; j >= 1; --j) {
+        const Point prev = line.points[size_t(j - 1)], cur = line.points[size_t(j)], next = line.points[size_t(j + 1)];
+        const double aOut = RefAngle(cur, next), aBack = RefAngle(cur, prev), aIn = RefAngle(prev, cur);
+        double w = aOut - aBack;
+        if (w < 0)
+            w += 2 * kPi;
+        const double t = w - kPi;
+        const double c = std::fabs(RefRound(t * 180.0 / kPi));
+        if (c < 75)
+            continue;
+        double m = aIn + t / 2;
+        if (m > kPi)
+            m -= 2 * kPi;
+        else if (m < -kPi)
+            m += 2 * kPi;
+        const double s = t >= 0 ? m - kPi / 2 : m + kPi / 2;
+        const Point ds = dir(s), dm = dir(m);
+        VPoint replacement;
+        if (c < 135) {
+            const Point q{RefRound(cur.x - 2 * ds.x), RefRound(cur.y - 2 * ds.y)};
+            replacement.points = {Point{RefRound(q.x - 3 * dm.x), RefRound(q.y - 3 * dm.y)},
+                                  Point{RefRound(q.x + 3 * dm.x), RefRound(q.y + 3 * dm.y)}};
+        } else {
+            const Point q{RefRound(cur.x - 3 * ds.x), RefRound(cur.y - 3 * ds.y)};
+            replacement.points = {Point{RefRound(q.x - 4 * dm.x), RefRound(q.y - 4 * dm.y)}, cur,
+                                  Point{RefRound(q.x + 4 * dm.x), RefRound(q.y + 4 * dm.y)}};
+        }
+        line = YarnAttachmentLogic::InsertPoints(std::move(line), j, 1, std::move(replacement));
+    }
+    return line;
+}
+
+} // namespace
+
+// Random needle point lists, dense and sparse, with short steps, sharp turns and
+// reversals: the one-pass clean-up gives exactly what the edit-by-edit form gives.
+TEST(YarnAttachment, OnePassCleanUpMatchesTheEditByEditForm)
+{
+    std::mt19937 random(1234);
+    for (int round = 0; round < 400; ++round) {
+        const int n = int(random() % 60);
+        const int step = 1 + int(random() % 40);
+        VPoint line;
+        double x = 0, y = 0;
+        for (int i = 0; i < n; ++i) {
+            line.points.push_back(Point{x, y});
+            x += double(int(random() % uint32_t(2 * step + 1)) - step);
+            y += double(int(random() % uint32_t(2 * step + 1)) - step);
+        }
+        const VPoint shortRemoved = YarnAttachmentLogic::RemoveShortStitches(line);
+        ASSERT_EQ(shortRemoved.points, ReferenceRemoveShortStitches(line).points) << round;
+        ASSERT_EQ(YarnAttachmentLogic::SmoothTightCorners(shortRemoved).points,
+                  ReferenceSmoothTightCorners(shortRemoved).points)
+            << round;
+        ASSERT_EQ(YarnAttachmentLogic::SmoothTightCorners(line).points, ReferenceSmoothTightCorners(line).points)
+            << round;
+    }
 }
 
 TEST(YarnAttachment, TieStitchesAtBothEndsAreShort)

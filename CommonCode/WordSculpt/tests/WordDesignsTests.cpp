@@ -4,6 +4,7 @@
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "WordSculpt/WordSculpt.h"
 #include "WordSculpt/tests/FakeLettering.h"
+#include "Fundamentals/tests/ResourceTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -175,8 +176,10 @@ TEST(WordDesigns, BackgroundIsTheOutlineInBlackWithHolesAndWordBoxesClear)
     EXPECT_EQ(alpha(boxes, 152, 50), 0xFFu); // between letter points
 }
 
-TEST(WordDesigns, NothingIsLetteredWithoutAnInstalledEngine)
+// Without an installed letterer the built-in one letters, and finds no font here.
+TEST(WordDesigns, WithoutAnInstalledLettererAnUnknownFontLettersNothing)
 {
+    QorTest::InstallSettings({});
     SetWordLettering({});
     ClearWordSizeCache();
     CWordSculpt engine;

@@ -1,6 +1,7 @@
 #include "WordSculpt/WordSculptController.h"
 
 #include "WordSculpt/tests/FakeLettering.h"
+#include "WordSculpt/tests/WordFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,25 @@ TEST(WordSculptController, BorderAndWordsAreMadeAndMerged)
     c->ForceWordsDesignsUpdate();
     ASSERT_TRUE(heard.WaitFor(Controller::WordsDesignsReady, 2));
     EXPECT_TRUE(c->GetTotalDesigns().empty());
+}
+
+TEST(WordSculptController, MakesWordsInARealFontWithTheBuiltInLetterer)
+{
+    WordSculptTest::WordFonts fonts;
+    Heard heard;
+    auto c = CreateWordSculptController();
+    c->RegisterNotificationReceiver(heard.Receiver());
+    c->SetOneFontUUID(QorSoftware::Utf16ToUtf8(WordSculptTest::kSystemFont));
+    c->SetFontSize(10);
+    c->SetText(L"ABC, CAB, BA, CC");
+    ASSERT_TRUE(heard.WaitFor(Controller::WordsDesignsReady));
+    ASSERT_TRUE(WaitUntil([&] { return c->IsDesignsForWordsIsUpToDate(); }));
+    const auto words = c->GetDesignsForWords();
+    ASSERT_FALSE(words.empty());
+    for (const auto& design : words) {
+        ASSERT_TRUE(design);
+        EXPECT_GT(design->GetStitchCount(), 0u);
+    }
 }
 
 TEST(WordSculptController, OnlyTheNewestOfSeveralWaitingWordsGenerationsRuns)

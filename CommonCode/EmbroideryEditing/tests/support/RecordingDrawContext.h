@@ -172,19 +172,35 @@ public:
         c.numbers = {zoom, lineWidth};
         calls.push_back(c);
     }
-    void DrawCircleCenteredOnPoint(PointF centre, float zoom, dcRGBA, dcRGBA, float radius,
-                                   QorSoftware::optional<dcRGBA>) override
+    void DrawCircleCenteredOnPoint(PointF centre, float zoom, dcRGBA line, dcRGBA fill, float radius,
+                                   QorSoftware::optional<dcRGBA> underneath) override
     {
-        Circle("DrawCircleCenteredOnPoint", centre, zoom, radius);
+        Circle("DrawCircleCenteredOnPoint", centre, zoom, radius, line, fill, underneath);
     }
-    void DrawCircleAndCrossCenteredOnPoint(PointF centre, float zoom, dcRGBA, dcRGBA, float radius,
-                                           QorSoftware::optional<dcRGBA>) override
+    void DrawCircleAndCrossCenteredOnPoint(PointF centre, float zoom, dcRGBA line, dcRGBA fill, float radius,
+                                           QorSoftware::optional<dcRGBA> underneath) override
     {
-        Circle("DrawCircleAndCrossCenteredOnPoint", centre, zoom, radius);
+        Circle("DrawCircleAndCrossCenteredOnPoint", centre, zoom, radius, line, fill, underneath);
+    }
+    // points: from, to; colours: line, underneath where given.
+    void DrawLine(PointF from, PointF to, float zoom, dcRGBA line, QorSoftware::optional<dcRGBA> underneath) override
+    {
+        Call c = Named("DrawLine");
+        c.points = {from, to};
+        c.numbers = {zoom};
+        c.colours = {line};
+        if (underneath)
+            c.colours.push_back(*underneath);
+        calls.push_back(c);
     }
     dcRGBA getLineColor(TrackerParamsType kind, bool active) override { return Colour(kind, active, 0.0f); }
     dcRGBA getFillColor(TrackerParamsType kind, bool active) override { return Colour(kind, active, 0.5f); }
-    QorSoftware::optional<dcRGBA> getUnderneathColor(TrackerParamsType, bool) override { return {}; }
+    QorSoftware::optional<dcRGBA> getUnderneathColor(TrackerParamsType kind, bool active) override
+    {
+        if (!underneathColours)
+            return {};
+        return Colour(kind, active, 1.0f);
+    }
 
     // The names of the calls so far, in order.
     std::vector<std::string> Names() const
@@ -200,13 +216,19 @@ public:
     bool failBitmaps = false;
     // Hides the extra handles of every tracker, whatever its size.
     bool hideHandles = false;
+    // Answers an underneath colour (blue 1) for every kind rather than none.
+    bool underneathColours = false;
 
 private:
-    void Circle(const char* name, PointF centre, float zoom, float radius)
+    void Circle(const char* name, PointF centre, float zoom, float radius, dcRGBA line, dcRGBA fill,
+                QorSoftware::optional<dcRGBA> underneath)
     {
         Call c = Named(name);
         c.point = centre;
         c.numbers = {zoom, radius};
+        c.colours = {line, fill};
+        if (underneath)
+            c.colours.push_back(*underneath);
         calls.push_back(c);
     }
     static Call Shape(const char* name, const std::vector<PointF>& points, size_t count, dcRGBA line, float width,

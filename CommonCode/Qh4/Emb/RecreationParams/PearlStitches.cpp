@@ -111,8 +111,10 @@ std::vector<ErrorLine> JoinedErrorLines(const std::vector<PointI>& points, const
     for (size_t s = 0; s + 1 < points.size(); ++s) {
         ErrorLine line(kindOf(s));
         line.AddPointPair(points[s], points[s + 1]);
+        // Joined in place: building each joined line anew would copy a long run over and
+        // over.
         if (!lines.empty() && lines.back().kind == line.kind)
-            lines.back() = lines.back().Concat(line);
+            lines.back().points.push_back(points[s + 1]);
         else
             lines.push_back(std::move(line));
     }

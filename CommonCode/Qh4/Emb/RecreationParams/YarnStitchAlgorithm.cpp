@@ -108,47 +108,66 @@ VPoint YarnAttachmentLogic::InsertStraightStitches(Point from, Point to, int lea
     return out;
 }
 
+// One pass: the points kept so far are a stack whose top is the point before the one
+// looked at, so removing either of the two costs nothing and a line of many short
+// stitches is cleaned in linear time.
 VPoint YarnAttachmentLogic::RemoveShortStitches(VPoint line)
 {
-    int i = 1;
-    while (i < line.Length()) {
-        const auto& p = line.points;
-        if (Round(Distance(p[size_t(i - 1)], p[size_t(i)])) >= 10) {
-            ++i;
+    const std::vector<Point>& in = line.points;
+    const size_t n = in.size();
+    if (n < 2)
+        return line;
+    std::vector<Point> kept;
+    kept.reserve(n);
+    kept.push_back(in[0]);
+    // The line is kept followed by in[next ...]; the point looked at is in[next], at
+    // position kept.size() of the line.
+    size_t next = 1;
+    while (next < n && !kept.empty()) {
+        const Point& before = kept.back();
+        const Point& p = in[next];
+        if (Round(Distance(before, p)) >= 10) {
+            kept.push_back(p);
+            ++next;
             continue;
         }
-        const int last = line.Length() - 1;
-        const double tPrev = i == 1 ? 0 : Turn(p[size_t(i - 2)], p[size_t(i - 1)], p[size_t(i)]);
-        const double tNext = i == last ? 0 : Turn(p[size_t(i - 1)], p[size_t(i)], p[size_t(i + 1)]);
-        if (i != 1 && i != last && tNext > tPrev) {
-            line = DeletePoints(std::move(line), i - 1, 1);
-            --i;
-        } else if (i == last) {
-            line = DeletePoints(std::move(line), i - 1, 1);
-            if (--i == 0)
-                break;
-        } else {
-            line = DeletePoints(std::move(line), i, 1);
-        }
+        const bool first = kept.size() == 1;
+        const bool last = next == n - 1;
+        const double tPrev = first ? 0 : Turn(kept[kept.size() - 2], before, p);
+        const double tNext = last ? 0 : Turn(before, p, in[next + 1]);
+        if ((!first && !last && tNext > tPrev) || last)
+            kept.pop_back();
+        else
+            ++next;
     }
-    return line;
+    kept.insert(kept.end(), in.begin() + std::ptrdiff_t(next), in.end());
+    return VPoint(std::move(kept));
 }
 
+// From the end to the start: a corner reads the original point before it and the first
+// point of what has already been rewritten after it, so the result is built backwards
+// in one pass rather than by inserting into the middle of the line.
 VPoint YarnAttachmentLogic::SmoothTightCorners(VPoint line)
 {
     if (line.Length() < 3)
         return line;
     auto dir = [](double a) { return Point{std::cos(a), std::sin(a)}; };
+    const std::vector<Point>& in = line.points;
+    std::vector<Point> reversed;
+    reversed.reserve(in.size() + in.size() / 2);
+    reversed.push_back(in.back());
     for (int j = line.Length() - 2; j >= 1; --j) {
-        const Point prev = line.points[size_t(j - 1)], cur = line.points[size_t(j)], next = line.points[size_t(j + 1)];
+        const Point prev = in[size_t(j - 1)], cur = in[size_t(j)], next = reversed.back();
         const double aOut = Angle(cur, next), aBack = Angle(cur, prev), aIn = Angle(prev, cur);
         double w = aOut - aBack;
         if (w < 0)
             w += 2 * kPi;
         const double t = w - kPi;
         const double c = std::fabs(Round(t * 180.0 / kPi));
-        if (c < 75)
+        if (c < 75) {
+            reversed.push_back(cur);
             continue;
+        }
         double m = aIn + t / 2;
         if (m > kPi)
             m -= 2 * kPi;
@@ -156,19 +175,20 @@ VPoint YarnAttachmentLogic::SmoothTightCorners(VPoint line)
             m += 2 * kPi;
         const double s = t >= 0 ? m - kPi / 2 : m + kPi / 2;
         const Point ds = dir(s), dm = dir(m);
-        VPoint replacement;
         if (c < 135) {
             const Point q{Round(cur.x - 2 * ds.x), Round(cur.y - 2 * ds.y)};
-            replacement.points = {Point{Round(q.x - 3 * dm.x), Round(q.y - 3 * dm.y)},
-                                  Point{Round(q.x + 3 * dm.x), Round(q.y + 3 * dm.y)}};
+            reversed.push_back(Point{Round(q.x + 3 * dm.x), Round(q.y + 3 * dm.y)});
+            reversed.push_back(Point{Round(q.x - 3 * dm.x), Round(q.y - 3 * dm.y)});
         } else {
             const Point q{Round(cur.x - 3 * ds.x), Round(cur.y - 3 * ds.y)};
-            replacement.points = {Point{Round(q.x - 4 * dm.x), Round(q.y - 4 * dm.y)}, cur,
-                                  Point{Round(q.x + 4 * dm.x), Round(q.y + 4 * dm.y)}};
+            reversed.push_back(Point{Round(q.x + 4 * dm.x), Round(q.y + 4 * dm.y)});
+            reversed.push_back(cur);
+            reversed.push_back(Point{Round(q.x - 4 * dm.x), Round(q.y - 4 * dm.y)});
         }
-        line = InsertPoints(std::move(line), j, 1, std::move(replacement));
     }
-    return line;
+    reversed.push_back(in.front());
+    std::reverse(reversed.begin(), reversed.end());
+    return VPoint(std::move(reversed));
 }
 
 VPoint YarnAttachmentLogic::AddTieStitches(VPoint line, int count)
