@@ -7,6 +7,7 @@
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
 #include "EmbroideryEditing/DesignElements/Lettering.h"
 #include "EmbroideryEditing/DesignElements/VodElement.h"
+#include "EmbroideryEditing/DesignElements/YarnPearlElement.h"
 #include "EmbroideryEditing/tests/support/LetteringFolder.h"
 #include "EmbroideryEditing/tests/support/TestBeads.h"
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
@@ -510,7 +511,7 @@ class DesignElementListLetteringSave : public LetteringFonts::LetteringFolder {}
 
 } // namespace
 
-TEST_F(DesignElementListLetteringSave, LetteringBeadsAndObjectElementsComeBackAsThemselves)
+TEST_F(DesignElementListLetteringSave, LetteringBeadsObjectAndYarnElementsComeBackAsThemselves)
 {
     // The container keeps a font id as 16 bytes: one of 32 hexadecimal digits comes back.
     const char hexUUID[] = "0f0f0f0f111122223333444444444446";
@@ -525,10 +526,14 @@ TEST_F(DesignElementListLetteringSave, LetteringBeadsAndObjectElementsComeBackAs
     auto vod = std::make_shared<CVodElement>();
     ASSERT_TRUE(vod->Base().InitializeFromVodFileBytes(QorTest::TwoColourVod()));
 
+    auto yarn = CDesignElementList::CreateYarnElement(nullptr);
+    yarn->AddLine(CYarnPearlProperties{200, 10, 10, 30}, {{0, 300}, {400, 300}, {400, 600}}, {1, 1, 1});
+
     CDesignElementList list;
     list.Add(std::shared_ptr<IBaseElement>(std::move(lettering)));
     list.Add(std::shared_ptr<IBaseElement>(std::move(beads)));
     list.Add(vod);
+    list.Add(yarn);
     Bytes bytes;
     ASSERT_FALSE(list.Save(bytes, nullptr, nullptr));
 
@@ -536,13 +541,16 @@ TEST_F(DesignElementListLetteringSave, LetteringBeadsAndObjectElementsComeBackAs
     std::shared_ptr<libQh4::Hoop> hoop;
     std::shared_ptr<libQh4::Background> background;
     ASSERT_TRUE(back.Load(bytes, L"kinds.qh4", {0, 0}, hoop, background, true, false).Succeeded());
-    ASSERT_EQ(back.GetCount(), 3u);
+    ASSERT_EQ(back.GetCount(), 4u);
     auto* letteringBack = dynamic_cast<CLettering*>(back.GetAt(0).get());
     ASSERT_TRUE(letteringBack);
     EXPECT_EQ(letteringBack->GetLetterParameters().letters, L"Abc");
     EXPECT_TRUE(dynamic_cast<CBeads*>(back.GetAt(1).get()));
     EXPECT_TRUE(dynamic_cast<CVodElement*>(back.GetAt(2).get()));
     EXPECT_EQ(back.GetAt(2)->GetDisplayRectangle(), vod->GetDisplayRectangle());
+    auto* yarnBack = dynamic_cast<CYarnElement*>(back.GetAt(3).get());
+    ASSERT_TRUE(yarnBack);
+    EXPECT_EQ(yarnBack->LineCount(), 1u);
 }
 
 TEST(DesignElementListLoad, TheSampleDesignLoadsSavesAndLoadsBackLeafByLeaf)
